@@ -1,0 +1,213 @@
+#include "platform/CArchive.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/CodePage.h"
+
+static_assert(std::endian::native == std::endian::little, "the archive writes little-endian memory images");
+
+using enum CArchiveException::Cause;
+
+namespace {
+constexpr std::uint32_t kTimeTag = 0x8000000A;
+}
+
+CArchive::CArchive() : m_mode(store), m_nCodePage(GetAnsiCodePage()) {}
+
+CArchive::CArchive(std::vector<std::uint8_t> data)
+    : m_mode(load), m_data(std::move(data)), m_nCodePage(GetAnsiCodePage()) {}
+
+CArchive::CArchive(const std::filesystem::path& path, Mode mode)
+    : m_mode(mode), m_path(path), m_nCodePage(GetAnsiCodePage()) {
+    if (mode == load) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw CArchiveException(fileError, "Cannot open " + path.string() + " for reading");
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        if (size < 0) throw CArchiveException(fileError, "Cannot read " + path.string());
+        in.seekg(0, std::ios::beg);
+        m_data.resize(static_cast<std::size_t>(size));
+        if (size > 0 && !in.read(reinterpret_cast<char*>(m_data.data()), size))
+            throw CArchiveException(fileError, "Cannot read " + path.string());
+    }
+}
+
+CArchive::~CArchive() = default;
+
+void CArchive::Close() {
+    if (m_bClosed) return;
+    m_bClosed = true;
+    if (m_mode != store || m_path.empty()) return;
+
+    // Write beside the target, flush, then rename over it: the old file stays
+    // intact until the new one is complete.
+    std::filesystem::path tmp = m_path;
+    tmp += ".tmp~";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) throw CArchiveException(fileError, "Cannot create " + tmp.string());
+    bool ok = m_data.empty() || std::fwrite(m_data.data(), 1, m_data.size(), f) == m_data.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = ::fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(tmp, m_path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(tmp, ec);
+        throw CArchiveException(fileError, "Cannot write " + m_path.string());
+    }
+}
+
+void CArchive::RequireLoading() const {
+    if (m_mode != load) throw CArchiveException(wrongMode, "Read from an archive that is storing");
+}
+
+void CArchive::RequireStoring() const {
+    if (m_mode != store) throw CArchiveException(wrongMode, "Write to an archive that is loading");
+    if (m_bClosed) throw CArchiveException(wrongMode, "Write to a closed archive");
+}
+
+void CArchive::ThrowBadFormat(const std::string& what) {
+    throw CArchiveException(badFormat, what);
+}
+
+void CArchive::Write(const void* p, std::size_t n) {
+    RequireStoring();
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    m_data.insert(m_data.end(), b, b + n);
+}
+
+void CArchive::Read(void* p, std::size_t n) {
+    RequireLoading();
+    if (n > GetRemaining())
+        throw CArchiveException(endOfFile, "Unexpected end of archive");
+    if (n) std::memcpy(p, m_data.data() + m_nPos, n);
+    m_nPos += n;
+}
+
+#define PUX_ARCHIVE_SCALAR(T)                                        \
+    CArchive& CArchive::operator<<(T v) { Write(&v, sizeof v); return *this; } \
+    CArchive& CArchive::operator>>(T& v) { Read(&v, sizeof v); return *this; }
+
+PUX_ARCHIVE_SCALAR(std::int32_t)
+PUX_ARCHIVE_SCALAR(std::uint32_t)
+PUX_ARCHIVE_SCALAR(std::int16_t)
+PUX_ARCHIVE_SCALAR(std::uint16_t)
+PUX_ARCHIVE_SCALAR(std::uint8_t)
+PUX_ARCHIVE_SCALAR(std::int64_t)
+PUX_ARCHIVE_SCALAR(std::uint64_t)
+PUX_ARCHIVE_SCALAR(double)
+PUX_ARCHIVE_SCALAR(float)
+#undef PUX_ARCHIVE_SCALAR
+
+void CArchive::ExchangeByteFlag(bool& flag) {
+    if (IsStoring()) {
+        *this << static_cast<std::uint8_t>(flag ? 1 : 0);
+    } else {
+        std::uint8_t b = 0;
+        *this >> b;
+        flag = b != 0;
+    }
+}
+
+void CArchive::WriteTextLength(std::size_t n) {
+    if (n < 0xFF) {
+        *this << static_cast<std::uint8_t>(n);
+    } else if (n < 0xFFFE) {
+        *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(n);
+    } else {
+        if (n >= 0xFFFFFFFFu) throw CArchiveException(badSpan, "Text too long for the archive");
+        *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFF)
+              << static_cast<std::uint32_t>(n);
+    }
+}
+
+std::uint32_t CArchive::ReadTextLength(bool& bUtf16) {
+    std::uint8_t b = 0;
+    *this >> b;
+    if (b < 0xFF) return b;
+    std::uint16_t w = 0;
+    *this >> w;
+    if (w == 0xFFFE) {
+        if (bUtf16) ThrowBadFormat("Repeated UTF-16 mark in a text length");
+        bUtf16 = true;
+        return ReadTextLength(bUtf16);
+    }
+    if (w < 0xFFFF) return w;
+    std::uint32_t d = 0;
+    *this >> d;
+    if (d == 0xFFFFFFFFu) ThrowBadFormat("Text length beyond 32 bits");
+    return d;
+}
+
+CArchive& CArchive::operator<<(const std::string& s) {
+    RequireStoring();
+    std::string bytes;
+    try {
+        bytes = Utf8ToCodePage(s, m_nCodePage);
+    } catch (const CCodePageError& e) {
+        throw CArchiveException(badCodePage, e.what());
+    }
+    WriteTextLength(bytes.size());
+    Write(bytes.data(), bytes.size());
+    return *this;
+}
+
+CArchive& CArchive::operator>>(std::string& s) {
+    RequireLoading();
+    bool bUtf16 = false;
+    const std::uint32_t n = ReadTextLength(bUtf16);
+    const std::uint64_t nBytes = bUtf16 ? std::uint64_t{n} * 2 : n;
+    if (nBytes > GetRemaining()) throw CArchiveException(endOfFile, "Unexpected end of archive in a text");
+    const std::uint8_t* p = m_data.data() + m_nPos;
+    m_nPos += static_cast<std::size_t>(nBytes);
+    try {
+        if (bUtf16) {
+            std::u16string units(n, u'\0');
+            for (std::uint32_t i = 0; i < n; ++i)
+                units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+            s = Utf16ToUtf8(units);
+        } else {
+            s = CodePageToUtf8(std::string_view(reinterpret_cast<const char*>(p), n), m_nCodePage);
+        }
+    } catch (const CCodePageError& e) {
+        throw CArchiveException(badCodePage, e.what());
+    }
+    return *this;
+}
+
+CArchive& CArchive::operator<<(CTime t) {
+    return *this << kTimeTag << static_cast<std::int64_t>(t.GetTime());
+}
+
+CArchive& CArchive::operator>>(CTime& t) {
+    std::uint32_t first = 0;
+    *this >> first;
+    if (first == kTimeTag) {
+        std::int64_t v = 0;
+        *this >> v;
+        t = CTime(v);
+    } else {
+        t = CTime(static_cast<std::int32_t>(first));  // old form: the time itself, sign-extended
+    }
+    return *this;
+}
+
+CArchive& CArchive::operator<<(CTimeSpan s) {
+    const std::int64_t v = s.GetTotalSeconds();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        throw CArchiveException(badSpan, "Time span outside the 32-bit range");
+    return *this << static_cast<std::int32_t>(v);
+}
+
+CArchive& CArchive::operator>>(CTimeSpan& s) {
+    std::int32_t v = 0;
+    *this >> v;
+    s = CTimeSpan(v);
+    return *this;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The binary archive: one Serialize per class reads and writes through it.
+// Forms (little-endian, no padding): int32, byte, counted text in the archive's
+// code page (1-byte length below 255, else 0xFF + 16-bit below 0xFFFE, else
+// 0xFF 0xFFFF + 32-bit; 0xFF 0xFFFE announces UTF-16 on reading), the tagged
+// 64-bit time and the 32-bit time span. Every short read or damaged form raises
+// CArchiveException; nothing is read past the end of the data.
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/CTime.h"
+
+class CObject;
+
+class CArchiveException : public std::runtime_error {
+public:
+    enum Cause {
+        endOfFile,    ///< the data ended inside an item
+        badFormat,    ///< an item's form is impossible (length prefix, class name ...)
+        badSpan,      ///< a value does not fit its 32-bit form
+        wrongMode,    ///< a write on a loading archive or a read on a storing one
+        fileError,    ///< the file could not be read or written
+        badCodePage,  ///< the archive's code page cannot be converted
+    };
+    CArchiveException(Cause cause, const std::string& message)
+        : std::runtime_error(message), m_cause(cause) {}
+    Cause m_cause;
+};
+
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1 };
+
+    /// A storing archive that collects its bytes in memory (GetBuffer).
+    CArchive();
+    /// A loading archive over a copy of the given bytes.
+    explicit CArchive(std::vector<std::uint8_t> data);
+    /// A file archive. Loading reads the whole file now (fileError when it cannot);
+    /// storing writes nothing until Close, which replaces the file atomically.
+    CArchive(const std::filesystem::path& path, Mode mode);
+    ~CArchive();
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return m_mode == load; }
+    bool IsStoring() const { return m_mode == store; }
+
+    /// Ends the archive. A storing file archive writes its file here, through a
+    /// temporary file renamed over the target; failure raises fileError and leaves
+    /// any previous file as it was.
+    void Close();
+
+    /// The bytes written so far (storing) or the whole data (loading).
+    const std::vector<std::uint8_t>& GetBuffer() const { return m_data; }
+    std::size_t GetPosition() const { return m_nPos; }
+    std::size_t GetRemaining() const { return m_data.size() - m_nPos; }
+
+    /// Code page of the counted texts (Windows number; 65001 = UTF-8).
+    int GetCodePage() const { return m_nCodePage; }
+    void SetCodePage(int nCodePage) { m_nCodePage = nCodePage; }
+
+    /// The document being read or written, for records that need its format version.
+    CObject* m_pDocument = nullptr;
+
+    // Raw bytes.
+    void Write(const void* p, std::size_t n);
+    void Read(void* p, std::size_t n);
+
+    CArchive& operator<<(std::int32_t v);
+    CArchive& operator<<(std::uint32_t v);
+    CArchive& operator<<(std::int16_t v);
+    CArchive& operator<<(std::uint16_t v);
+    CArchive& operator<<(std::uint8_t v);
+    CArchive& operator<<(std::int64_t v);
+    CArchive& operator<<(std::uint64_t v);
+    CArchive& operator<<(double v);
+    CArchive& operator<<(float v);
+    CArchive& operator<<(const std::string& s);
+    CArchive& operator<<(const char* s) { return *this << std::string(s); }
+    CArchive& operator<<(CTime t);
+    CArchive& operator<<(CTimeSpan s);
+    CArchive& operator<<(bool) = delete;  // say which width: a byte or an int32
+    CArchive& operator<<(char) = delete;
+
+    CArchive& operator>>(std::int32_t& v);
+    CArchive& operator>>(std::uint32_t& v);
+    CArchive& operator>>(std::int16_t& v);
+    CArchive& operator>>(std::uint16_t& v);
+    CArchive& operator>>(std::uint8_t& v);
+    CArchive& operator>>(std::int64_t& v);
+    CArchive& operator>>(std::uint64_t& v);
+    CArchive& operator>>(double& v);
+    CArchive& operator>>(float& v);
+    CArchive& operator>>(std::string& s);
+    CArchive& operator>>(CTime& t);
+    CArchive& operator>>(CTimeSpan& s);
+    CArchive& operator>>(bool&) = delete;
+    CArchive& operator>>(char&) = delete;
+
+    /// Both directions in one call: writes the value when storing, reads it when loading.
+    template <class T>
+    void Exchange(T& value) {
+        if (IsStoring())
+            *this << static_cast<const T&>(value);
+        else
+            *this >> value;
+    }
+    /// A flag kept as one byte (non-zero reads as true).
+    void ExchangeByteFlag(bool& flag);
+
+    /// Raises CArchiveException(badFormat) with the text; for readers that find an impossible value.
+    [[noreturn]] static void ThrowBadFormat(const std::string& what);
+
+private:
+    void RequireLoading() const;
+    void RequireStoring() const;
+    std::uint32_t ReadTextLength(bool& bUtf16);
+    void WriteTextLength(std::size_t n);
+
+    Mode m_mode;
+    std::vector<std::uint8_t> m_data;
+    std::size_t m_nPos = 0;
+    std::filesystem::path m_path;
+    bool m_bClosed = false;
+    int m_nCodePage;
+};

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/CArchive.h"
+#include "platform/CObject.h"
+
+namespace {
+
+std::vector<std::uint8_t> Store(const std::string& text) {
+    CArchive ar;
+    ar << text;
+    return ar.GetBuffer();
+}
+
+TEST(Archive, CountedTextPrefixes) {
+    struct Case {
+        std::size_t length;
+        std::vector<std::uint8_t> prefix;
+    };
+    const Case cases[] = {
+        {0, {0x00}},
+        {254, {0xFE}},
+        {255, {0xFF, 0xFF, 0x00}},
+        {65533, {0xFF, 0xFD, 0xFF}},
+        {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {65535, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00}},
+        {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string text(c.length, 'x');
+        const auto bytes = Store(text);
+        ASSERT_EQ(bytes.size(), c.prefix.size() + c.length);
+        EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin()));
+        CArchive in(bytes);
+        std::string back;
+        in >> back;
+        EXPECT_EQ(back, text);
+        EXPECT_EQ(in.GetRemaining(), 0u);
+    }
+}
+
+TEST(Archive, TextGoesThroughTheCodePage) {
+    CArchive ar;
+    ar.SetCodePage(1250);
+    ar << std::string("\xC5\xBD" "ilina");  // "Zilina" with a caron, in UTF-8
+    const std::vector<std::uint8_t> expected = {6, 0x8E, 'i', 'l', 'i', 'n', 'a'};
+    EXPECT_EQ(ar.GetBuffer(), expected);
+    CArchive in(expected);
+    in.SetCodePage(1250);
+    std::string back;
+    in >> back;
+    EXPECT_EQ(back, "\xC5\xBD" "ilina");
+}
+
+TEST(Archive, ReadsUtf16Form) {
+    // 0xFF 0xFFFE announces UTF-16; then the length again and two bytes per character.
+    const std::vector<std::uint8_t> bytes = {0xFF, 0xFE, 0xFF, 3, 'A', 0, 0x0D, 0x01, 'b', 0};
+    CArchive in(bytes);
+    std::string s;
+    in >> s;
+    EXPECT_EQ(s, "A\xC4\x8D" "b");  // A, c with caron, b
+}
+
+TEST(Archive, TimeForms) {
+    CArchive ar;
+    ar << CTime(1700000000);
+    const std::vector<std::uint8_t> expected = {0x0A, 0x00, 0x00, 0x80, 0x00, 0xF1, 0x53, 0x65, 0, 0, 0, 0};
+    EXPECT_EQ(ar.GetBuffer(), expected);
+
+    CTime t;
+    CArchive in(expected);
+    in >> t;
+    EXPECT_EQ(t.GetTime(), 1700000000);
+
+    // Old form: the first 32 bits are the time itself, sign-extended.
+    CArchive old(std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF});
+    old >> t;
+    EXPECT_EQ(t.GetTime(), -1);
+}
+
+TEST(Archive, SpanMustFitIn32Bits) {
+    CArchive ar;
+    ar << CTimeSpan(-5);
+    EXPECT_EQ(ar.GetBuffer(), (std::vector<std::uint8_t>{0xFB, 0xFF, 0xFF, 0xFF}));
+    try {
+        ar << CTimeSpan(std::int64_t{1} << 31);
+        FAIL() << "no exception";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badSpan);
+    }
+}
+
+TEST(Archive, TruncatedItemsRaiseEndOfFile) {
+    const std::vector<std::vector<std::uint8_t>> truncated = {
+        {},                        // int32 of nothing
+        {0x01, 0x02},              // half an int32
+        {0x05, 'a', 'b'},          // text shorter than its length
+        {0xFF, 0x10},              // cut 16-bit length
+        {0xFF, 0xFF, 0xFF, 0x00},  // cut 32-bit length
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'},  // huge length, no data
+        {0xFF, 0xFE, 0xFF, 4, 'a', 0},                    // UTF-16 text cut short
+    };
+    for (std::size_t i = 0; i < truncated.size(); ++i) {
+        SCOPED_TRACE(i);
+        CArchive in(truncated[i]);
+        std::string s;
+        std::int32_t n = 0;
+        try {
+            if (i < 2)
+                in >> n;
+            else
+                in >> s;
+            FAIL() << "no exception";
+        } catch (const CArchiveException& e) {
+            EXPECT_TRUE(e.m_cause == CArchiveException::endOfFile || e.m_cause == CArchiveException::badFormat);
+        }
+    }
+}
+
+TEST(Archive, WrongDirectionIsAnError) {
+    CArchive out;
+    std::int32_t n = 0;
+    EXPECT_THROW(out >> n, CArchiveException);
+    CArchive in(std::vector<std::uint8_t>{1, 2, 3, 4});
+    EXPECT_THROW(in << n, CArchiveException);
+}
+
+TEST(Archive, FileRoundTripReplacesAtomically) {
+    const auto dir = std::filesystem::temp_directory_path() / "pux_archive_test";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "a.bin";
+    {
+        CArchive ar(path, CArchive::store);
+        ar << std::int32_t{802} << std::string("ZELQA");
+        ar.Close();
+    }
+    {
+        // A store that is never closed leaves the previous file untouched.
+        CArchive ar(path, CArchive::store);
+        ar << std::int32_t{1};
+    }
+    CArchive in(path, CArchive::load);
+    std::int32_t v = 0;
+    std::string magic;
+    in >> v >> magic;
+    EXPECT_EQ(v, 802);
+    EXPECT_EQ(magic, "ZELQA");
+    EXPECT_THROW(CArchive(dir / "missing.bin", CArchive::load), CArchiveException);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Archive, RandomBytesNeverCrashTheReader) {
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::uint8_t> bytes(rng() % 64);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng() % 4 == 0 ? 0xFF : rng());
+        CArchive in(bytes);
+        try {
+            while (true) {
+                std::string s;
+                std::int32_t n = 0;
+                CTime t;
+                in >> s >> n >> t;
+            }
+        } catch (const CArchiveException&) {
+        }
+    }
+}
+
+class CSample : public CObject {
+    DECLARE_DYNCREATE(CSample)
+public:
+    std::int32_t m_nValue = 0;
+    void Serialize(CArchive& ar) override { ar.Exchange(m_nValue); }
+};
+IMPLEMENT_DYNCREATE(CSample, CObject)
+
+TEST(Object, CreatedByRegisteredName) {
+    CObject* p = CRuntimeClass::CreateObject("CSample");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->IsKindOf(RUNTIME_CLASS(CSample)));
+    EXPECT_TRUE(p->IsKindOf(RUNTIME_CLASS(CObject)));
+    EXPECT_NE(DynamicDowncast<CSample>(p), nullptr);
+    delete p;
+    EXPECT_EQ(CRuntimeClass::CreateObject("CNoSuchClass"), nullptr);
+    EXPECT_EQ(CRuntimeClass::CreateObject("CObject"), nullptr);  // not creatable
+}
+
+}  // namespace
