@@ -25,10 +25,11 @@ struct Iconv {
             std::size_t oLeft = sizeof buf;
             auto* i = const_cast<char*>(in);
             const std::size_t r = iconv(cd, &i, &inLeft, &o, &oLeft);
+            const int err = errno;
             out.append(buf, static_cast<std::size_t>(o - buf));
             in = i;
             if (r == static_cast<std::size_t>(-1)) {
-                if (errno == E2BIG) continue;
+                if (err == E2BIG) continue;
                 return false;
             }
         }
@@ -38,11 +39,18 @@ struct Iconv {
 
 /// Length of the UTF-8 sequence starting at s[0], or 0 when it is not valid.
 std::size_t Utf8SequenceLength(std::string_view s) {
+    // Well-formed sequences only: no overlong forms, surrogates or values above U+10FFFF.
     const auto c = static_cast<unsigned char>(s[0]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    std::size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >> 4) == 14 ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
     if (n == 0 || n > s.size()) return 0;
     for (std::size_t k = 1; k < n; ++k)
         if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 0;
+    if (n > 1) {
+        const auto c1 = static_cast<unsigned char>(s[1]);
+        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
+            (c == 0xF4 && c1 > 0x8F))
+            return 0;
+    }
     return n;
 }
 
@@ -107,7 +115,23 @@ std::string Utf8ToCodePage(std::string_view text, int nCodePage) {
     bool ascii = true;
     for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) return std::string(text);
-    if (nCodePage == 65001) return std::string(text);
+    if (nCodePage == 65001) {
+        // Keep valid UTF-8, take stray bytes as Latin-1.
+        std::string out;
+        out.reserve(text.size());
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            const std::size_t n = Utf8SequenceLength(text.substr(pos));
+            if (n == 0) {
+                AppendUtf8(out, static_cast<unsigned char>(text[pos]));
+                ++pos;
+            } else {
+                out.append(text.substr(pos, n));
+                pos += n;
+            }
+        }
+        return out;
+    }
     Iconv cv(name, "UTF-8");
     std::string out;
     out.reserve(text.size());

@@ -1,0 +1,140 @@
+#include "platform/FileUtil.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Writes all bytes to the descriptor; false on any failure.
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+/// Opens a new, uniquely named file beside the target; -1 when none can be created.
+int CreateTempBeside(const fs::path& target, fs::path& tmp) {
+    static std::atomic<unsigned> s_nCounter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = target;
+        tmp += fmt::format(".{}.{}.tmp~", ::getpid(), s_nCounter.fetch_add(1));
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool AppendToFile(const fs::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, text);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+fs::path ExecutableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+}  // namespace
+
+std::string ReadFileToString(const fs::path& path, bool* ok) {
+    if (ok) *ok = false;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return {};
+    if (ok) *ok = true;
+    return text;
+}
+
+bool WriteStringToFile(const fs::path& path, const std::string& text, bool append) {
+    if (path.empty()) return false;
+    if (append) return AppendToFile(path, text);
+
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
+    fs::path tmp;
+    const int fd = CreateTempBeside(path, tmp);
+    if (fd < 0) return false;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    bool ok = WriteAll(fd, text);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) {
+        fs::rename(tmp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(tmp, ec);
+    return ok;
+}
+
+bool CreateFolderTree(const std::string& path) {
+    std::string trimmed = path;
+    while (!trimmed.empty() && std::string_view(" \\/\r\n").find(trimmed.back()) != std::string_view::npos)
+        trimmed.pop_back();
+    if (trimmed.empty()) return !path.empty() && path.front() == '/';  // the root folder
+    std::error_code ec;
+    fs::create_directories(trimmed, ec);
+    return fs::is_directory(trimmed, ec);
+}
+
+fs::path GetProgramDataFolder() {
+    if (const char* env = std::getenv("PUX_DATA_DIR"); env && *env) return fs::path(env);
+    std::error_code ec;
+    fs::path dir = ExecutableFolder();
+    for (int up = 0; up <= 3 && !dir.empty(); ++up) {
+        if (fs::is_directory(dir / "data", ec)) return (dir / "data").lexically_normal();
+        if (!dir.has_parent_path() || dir.parent_path() == dir) break;
+        dir = dir.parent_path();
+    }
+    return fs::absolute("data", ec);
+}
+
+bool IsPathInside(const fs::path& base, const fs::path& candidate) {
+    if (base.empty() || candidate.empty()) return false;
+    std::string text = candidate.string();
+    if (text.find('\0') != std::string::npos) return false;
+    for (char& c : text)
+        if (c == '\\') c = '/';
+
+    std::error_code ec;
+    fs::path absBase = fs::absolute(base, ec).lexically_normal();
+    if (ec) return false;
+    if (!absBase.has_filename() && absBase.has_relative_path()) absBase = absBase.parent_path();
+    const fs::path joined = (absBase / fs::path(text)).lexically_normal();
+    const fs::path realBase = fs::weakly_canonical(absBase, ec);
+    if (ec) return false;
+    const fs::path realCandidate = fs::weakly_canonical(joined, ec);
+    if (ec) return false;
+
+    // Both the written form and the resolved form must stay below the base.
+    for (const auto& [b, c] : {std::pair{absBase, joined}, std::pair{realBase, realCandidate}}) {
+        const fs::path rel = c.lexically_relative(b);
+        if (rel.empty()) return false;
+        const auto first = *rel.begin();
+        if (first == "..") return false;
+    }
+    return true;
+}

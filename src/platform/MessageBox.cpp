@@ -1,0 +1,111 @@
+#include "platform/MessageBox.h"
+
+#include <atomic>
+#include <deque>
+#include <iterator>
+#include <mutex>
+
+#include "platform/Translate.h"
+
+namespace {
+
+constexpr std::size_t kMaxRecords = 1000;
+
+struct State {
+    std::mutex mutex;
+    std::shared_ptr<IMessageBoxPresenter> presenter;
+    std::deque<int> answers;
+    std::deque<CMessageBoxRecord> records;
+};
+
+State& GetState() {
+    static State s_state;
+    return s_state;
+}
+
+std::atomic<bool> s_bQuiet{false};
+
+}  // namespace
+
+int GetDefaultButton(unsigned style) {
+    static const std::vector<int> kButtons[] = {
+        {IDOK},                     // MB_OK
+        {IDOK, IDCANCEL},           // MB_OKCANCEL
+        {IDABORT, IDRETRY, IDIGNORE},
+        {IDYES, IDNO, IDCANCEL},    // MB_YESNOCANCEL
+        {IDYES, IDNO},              // MB_YESNO
+        {IDRETRY, IDCANCEL},        // MB_RETRYCANCEL
+    };
+    const unsigned type = style & MB_TYPEMASK;
+    const std::vector<int>& buttons = type < std::size(kButtons) ? kButtons[type] : kButtons[0];
+    const unsigned def = style & MB_DEFMASK;
+    const std::size_t index = def == MB_DEFBUTTON2 ? 1 : def == MB_DEFBUTTON3 ? 2 : 0;
+    return index < buttons.size() ? buttons[index] : buttons[0];
+}
+
+int tyvBox(const std::string& text, const std::string& caption, unsigned style) {
+    State& s = GetState();
+    std::shared_ptr<IMessageBoxPresenter> presenter;
+    int answer = GetDefaultButton(style);
+    bool bAnswered = IsQuietMode();
+    {
+        std::lock_guard lock(s.mutex);
+        if (!bAnswered && s.presenter) {
+            presenter = s.presenter;
+        } else if (!bAnswered && !s.answers.empty()) {
+            answer = s.answers.front();
+            s.answers.pop_front();
+        }
+    }
+    // The presenter may block on the user: call it without holding the lock.
+    if (presenter) answer = presenter->Show(text, caption, style);
+
+    std::lock_guard lock(s.mutex);
+    s.records.push_back(CMessageBoxRecord{text, caption, style, answer});
+    if (s.records.size() > kMaxRecords) s.records.pop_front();
+    return answer;
+}
+
+int AfxMessageBox(const std::string& text, unsigned style) { return tyvBox(text, "", style); }
+
+int MessageBoxId(int resourceId, unsigned style) { return tyvBox(TranslateId(resourceId), "", style); }
+
+void SetMessageBoxPresenter(std::shared_ptr<IMessageBoxPresenter> presenter) {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    s.presenter = std::move(presenter);
+}
+
+void SetQuietMode(bool bQuiet) { s_bQuiet.store(bQuiet); }
+
+bool IsQuietMode() { return s_bQuiet.load(); }
+
+void QueueAnswer(int button) {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    s.answers.push_back(button);
+}
+
+int GetQueuedAnswerCount() {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    return static_cast<int>(s.answers.size());
+}
+
+std::vector<CMessageBoxRecord> GetAskedBoxes() {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    return {s.records.begin(), s.records.end()};
+}
+
+void ClearAskedBoxes() {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    s.records.clear();
+}
+
+void ClearQueuedAnswers() {
+    State& s = GetState();
+    std::lock_guard lock(s.mutex);
+    s.answers.clear();
+}

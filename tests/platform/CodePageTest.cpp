@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/CodePage.h"
+
+namespace {
+
+TEST(CodePage, RoundTripsAndMissingCharacters) {
+    struct Case {
+        int codePage;
+        const char* utf8;
+        const char* bytes;
+    };
+    const Case roundTrips[] = {
+        {1250, "Žluťoučký kůň", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2"},
+        {1252, "Café €", "Caf\xE9 \x80"},
+        {1251, "Привет ё", "\xCF\xF0\xE8\xE2\xE5\xF2 \xB8"},
+        {1252, "plain ASCII", "plain ASCII"},
+    };
+    for (const Case& c : roundTrips) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(Utf8ToCodePage(c.utf8, c.codePage), c.bytes);
+        EXPECT_EQ(CodePageToUtf8(c.bytes, c.codePage), c.utf8);
+    }
+
+    const Case missing[] = {
+        {1252, "aЖb", "a?b"},
+        {1250, "Ж€", "?\x80"},
+        {1251, "é", "?"},
+        {1252, "日本", "??"},
+    };
+    for (const Case& c : missing) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(Utf8ToCodePage(c.utf8, c.codePage), c.bytes);
+    }
+}
+
+TEST(CodePage, UnknownCodePageThrows) {
+    for (int codePage : {0, 1234, 1249, 1259, 65000}) {
+        SCOPED_TRACE(codePage);
+        EXPECT_THROW(CodePageName(codePage), CCodePageError);
+        EXPECT_THROW(Utf8ToCodePage("abc", codePage), CCodePageError);
+        EXPECT_THROW(CodePageToUtf8("abc", codePage), CCodePageError);
+    }
+}
+
+}  // namespace
+
+TEST(CodePage, MalformedUtf8NeverBecomesHiddenCharacters) {
+    struct Case {
+        std::string utf8;
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        {"\xC0\x80", u"\uFFFD\uFFFD"},          // overlong NUL
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
+        {"\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
+    EXPECT_EQ(Utf8ToCodePage("a\xFF", 65001), "a\xC3\xBF");  // stray byte taken as Latin-1
+}

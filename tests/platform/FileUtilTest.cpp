@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "platform/FileUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileUtilTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("pux-fileutil-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    int FileCount() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_dir)) ++n;
+        return n;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(FileUtilTest, WriteReadAndAppend) {
+    const fs::path file = m_dir / "a.txt";
+    const std::string bytes("line\r\n\0binary\xFF", 14);
+    ASSERT_TRUE(WriteStringToFile(file, bytes, false));
+    bool ok = false;
+    EXPECT_EQ(ReadFileToString(file, &ok), bytes);
+    EXPECT_TRUE(ok);
+
+    ASSERT_TRUE(WriteStringToFile(file, "tail", true));
+    EXPECT_EQ(ReadFileToString(file), bytes + "tail");
+    ASSERT_TRUE(WriteStringToFile(file, "new", false));
+    EXPECT_EQ(ReadFileToString(file), "new");
+    ASSERT_TRUE(WriteStringToFile(m_dir / "b.txt", "created by append", true));
+    EXPECT_EQ(FileCount(), 2);  // no temporary file left behind
+
+    ok = true;
+    EXPECT_EQ(ReadFileToString(m_dir / "missing.txt", &ok), "");
+    EXPECT_FALSE(ok);
+    ok = true;
+    EXPECT_EQ(ReadFileToString(m_dir, &ok), "");
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(WriteStringToFile(m_dir / "no" / "folder.txt", "x", false));
+    EXPECT_FALSE(WriteStringToFile(m_dir, "x", false));
+}
+
+TEST_F(FileUtilTest, FailedWriteLeavesTheOldFile) {
+    const fs::path file = m_dir / "keep.txt";
+    ASSERT_TRUE(WriteStringToFile(file, "old content", false));
+
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteStringToFile(file, std::string(100000, 'x'), false);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFileToString(file), "old content");
+    EXPECT_EQ(FileCount(), 1);
+}
+
+TEST_F(FileUtilTest, CreateFolderTreeTrimsAndCreatesParents) {
+    const std::string base = m_dir.string();
+    EXPECT_TRUE(CreateFolderTree(base + "/a/b/c \\/\r\n"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "a" / "b" / "c"));
+    EXPECT_FALSE(fs::exists(m_dir / "a" / "b" / "c "));
+    EXPECT_TRUE(CreateFolderTree(base + "/a/b"));  // already there
+    ASSERT_TRUE(WriteStringToFile(m_dir / "file", "x", false));
+    EXPECT_FALSE(CreateFolderTree(base + "/file/sub"));
+    EXPECT_FALSE(CreateFolderTree(" \r\n"));
+}
+
+TEST_F(FileUtilTest, ProgramDataFolderFromEnvironmentOrBesideTheProgram) {
+    const char* saved = std::getenv("PUX_DATA_DIR");
+    const std::string restore = saved ? saved : "";
+    ::setenv("PUX_DATA_DIR", m_dir.c_str(), 1);
+    EXPECT_EQ(GetProgramDataFolder(), m_dir);
+    ::unsetenv("PUX_DATA_DIR");
+    const fs::path found = GetProgramDataFolder();
+    EXPECT_EQ(found.filename(), "data");
+    EXPECT_TRUE(found.is_absolute());
+    if (saved) ::setenv("PUX_DATA_DIR", restore.c_str(), 1);
+}
+
+TEST_F(FileUtilTest, IsPathInsideTable) {
+    fs::create_directories(m_dir / "sub");
+    const fs::path outside = m_dir.parent_path();
+    fs::create_directory_symlink(outside, m_dir / "out");
+    fs::create_directory_symlink(m_dir / "sub", m_dir / "in");
+    fs::create_directories(m_dir.string() + "x");
+
+    const std::pair<std::string, bool> cases[] = {
+        {"file.txt", true},
+        {"sub/x.png", true},
+        {"sub/../x", true},
+        {"./sub/.", true},
+        {".", true},
+        {"new/folder/file", true},
+        {"in/x", true},
+        {"../x", false},
+        {"sub/../../x", false},
+        {"..\\x", false},
+        {"sub\\..\\..\\x", false},
+        {"/etc/passwd", false},
+        {"out/x", false},
+        {"out", false},
+        {"", false},
+        {(m_dir / "sub" / "y").string(), true},
+        {m_dir.string() + "x/y", false},  // a sibling whose name starts like the base
+    };
+    for (const auto& [candidate, expected] : cases)
+        EXPECT_EQ(IsPathInside(m_dir, candidate), expected) << '"' << candidate << '"';
+    EXPECT_TRUE(IsPathInside(m_dir.string() + "/", "sub"));
+    EXPECT_FALSE(IsPathInside(m_dir / "in", "../x"));
+    fs::remove_all(m_dir.string() + "x");
+}
+
+}  // namespace
