@@ -1,1 +1,5 @@
-// placeholder until the model lands
+#include "model/CChrontaObj.h"
+
+IMPLEMENT_DYNAMIC(CChrontaObj, CRecord)
+
+bool CChrontaObj::GetBuiltInFieldValue(const std::string&, std::string&) const { return false; }

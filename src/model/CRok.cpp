@@ -1,0 +1,231 @@
+#include "model/CRok.h"
+
+#include "model/IRokDocument.h"
+#include "model/PositionMask.h"
+
+IMPLEMENT_DYNCREATE(CRok, CChrontaObj)
+
+CRok::CRok(IRokDocument* pDocument)
+    : m_pDocument(pDocument), m_CustomFields(this, CustomFieldTableSchool) {
+    ResetSettings();
+    RebuildCalendar(m_nTermCount, m_nTyzdenCount, m_nDenCount, false);
+    CreateMissingPeriods();
+}
+
+CRok::~CRok() = default;
+
+int CRok::GetFileVersion() const { return m_pDocument ? m_pDocument->GetFileVersion() : kCurrentFileVersion; }
+
+bool CRok::IsScratchCopy() const { return m_pDocument && m_pDocument->IsScratchCopy(); }
+
+void CRok::SetModified(bool bModified) {
+    if (m_pDocument) m_pDocument->SetModifiedFlag(bModified);
+}
+
+int CRok::GetObdobieCount(int nKind) const {
+    switch (nKind) {
+    case ObdobieTerms: return m_nTermCount;
+    case ObdobieWeeks: return m_nTyzdenCount;
+    case ObdobieDays: return m_nDenCount;
+    default: return 32;
+    }
+}
+
+// --- settings -------------------------------------------------------------------------
+
+void CRok::ResetSettings() {
+    m_nNameFormat = 2;
+    m_bNameFormatChosen = false;
+    m_bShortNamesRepeatNames = false;
+    m_bUseNumbers = false;
+    m_bOwnBellTimes = false;
+    m_bUvazokShowsPlaced = false;
+    m_bOwnSubjectText = false;
+    m_bStudentCount = false;
+    m_bLessonMinutes = false;
+    m_bWideTeacherList = false;
+    m_bExactNames = false;
+    m_bNonPlacedColumn = false;
+    m_nSpecialMode = 0;
+    m_nYearNumber = 0;
+    m_nMode = 1;
+    m_strDayNames.fill(std::string());
+    m_nBuildingTransfer = 0;
+    m_bOneBuildingPerDay = false;
+    m_nDenLabelMode = 0;
+    m_nOptionWord = {0, 0, 1, 0, 1, 0, 6, 0, 20, 1};
+    m_nHebrewOptionA = 0;
+    m_bHebrewOptionB = false;
+    m_bHebrewOptionC = false;
+    m_nHebrewOptionD = 0;
+    m_nHebrewDayOption = 0;
+    m_nSeminarPercentA = 30;
+    m_nSeminarPercentB = 10;
+    m_nSeminarPercentC = -1;
+    ResetGeneratorSettings();
+}
+
+void CRok::ResetGeneratorSettings() {
+    m_nGenerLevel = 1;
+    m_nRelaxMode = 0;
+    m_bDraftMode = false;
+    m_nGenerMode = 0;
+    m_bStrictAllowed = true;
+    m_bNahodneGener = true;
+    m_bUcitelZaSebou = false;
+    m_nUcitelZaSebou = 6;
+    m_bUcitelDiery = false;
+    m_nUcitelDiery = 20;
+    m_bAllowZeroPeriod = false;
+    m_bSpreadEvenly = false;
+}
+
+bool CRok::TestModeFeature(int nFeature) const {
+    int nAllowed = 0;
+    if (m_nSpecialMode == 1) nAllowed = 1 | 2 | 4;
+    else if (m_nSpecialMode == 2) nAllowed = 1 | 4;
+    return nFeature != 0 && (nFeature & nAllowed) == nFeature;
+}
+
+bool CRok::UsesNumbers(int nTableType) const {
+    if (nTableType != RokTableSubjects && nTableType != RokTableClasses && nTableType != RokTableTeachers)
+        return false;
+    if (m_bUseNumbers) return true;
+    if (const CFastObList* pList = GetListByType(nTableType)) {
+        for (CObject* p : *pList) {
+            const auto* pRecord = DynamicDowncast<CRokObject>(p);
+            if (pRecord && !pRecord->GetNumberText().empty()) return true;
+        }
+    }
+    return false;
+}
+
+std::string CRok::GetSchoolYearText() const { return m_CustomFields.GetValue("#1167"); }
+
+void CRok::SetSchoolYearText(const std::string& text) { m_CustomFields.SetValue("#1167", text); }
+
+// --- calendar finders -------------------------------------------------------------------
+
+const CFastObList* CRok::GetObdobieList(int nKind) const {
+    switch (nKind) {
+    case ObdobieTerms: return &m_lstTermy;
+    case ObdobieWeeks: return &m_lstTyzdne;
+    case ObdobieDays: return &m_lstDni;
+    default: return nullptr;
+    }
+}
+
+namespace {
+template <class T>
+T* FindAllEntry(const CRokList<T>& list) {
+    for (T* p : list)
+        if (p->m_nTyp == ObdobieAll) return p;
+    return nullptr;
+}
+
+template <class T>
+T* FindSingleEntry(const CRokList<T>& list, int nIndex) {
+    for (T* p : list)
+        if (p->m_nTyp == ObdobieSingle && p->m_nIndex == nIndex) return p;
+    return nullptr;
+}
+
+template <class T>
+T* FindEntryByMask(const CRokList<T>& list, int nMask) {
+    for (T* p : list) {
+        if (p->m_nTyp == ObdobieAnyOne || p->m_nTyp == ObdobieOneOfSets || p->m_masks.empty()) continue;
+        if (p->GetFirstMask() == nMask) return p;
+    }
+    return nullptr;
+}
+
+template <class T>
+int GetSingleIndexByMask(const CRokList<T>& list, int nMask) {
+    for (T* p : list)
+        if (p->m_nTyp == ObdobieSingle && !p->m_masks.empty() && p->GetFirstMask() == nMask) return p->m_nIndex;
+    return 0;
+}
+}  // namespace
+
+CTerm* CRok::FindAllTermEntry() const { return FindAllEntry(m_lstTermy); }
+CTyzden* CRok::FindAllTyzdenEntry() const { return FindAllEntry(m_lstTyzdne); }
+CDen* CRok::FindAllDenEntry() const { return FindAllEntry(m_lstDni); }
+CTerm* CRok::FindTermByIndex(int nIndex) const { return FindSingleEntry(m_lstTermy, nIndex); }
+CTyzden* CRok::FindTyzdenByIndex(int nIndex) const { return FindSingleEntry(m_lstTyzdne, nIndex); }
+CDen* CRok::FindDenByIndex(int nIndex) const { return FindSingleEntry(m_lstDni, nIndex); }
+CTerm* CRok::FindTermByMask(int nMask) const { return FindEntryByMask(m_lstTermy, nMask); }
+CTyzden* CRok::FindTyzdenByMask(int nMask) const { return FindEntryByMask(m_lstTyzdne, nMask); }
+CDen* CRok::FindDenByMask(int nMask) const { return FindEntryByMask(m_lstDni, nMask); }
+int CRok::GetTermIndexByMask(int nMask) const { return GetSingleIndexByMask(m_lstTermy, nMask); }
+int CRok::GetTyzdenIndexByMask(int nMask) const { return GetSingleIndexByMask(m_lstTyzdne, nMask); }
+int CRok::GetDenIndexByMask(int nMask) const { return GetSingleIndexByMask(m_lstDni, nMask); }
+
+std::string CRok::GetDenLabel(int nIndex) const {
+    if (nIndex < 0 || nIndex > 9) return {};
+    const CDen* pDen = FindDenByIndex(nIndex);
+    if (!pDen) return {};
+    if (m_nDenLabelMode == 1) return pDen->GetName();
+    return pDen->GetShortOrName();
+}
+
+std::string CRok::GetDenNameByIndex(int nIndex, bool bShort) const {
+    const CDen* pDen = FindDenByIndex(nIndex);
+    if (!pDen) return {};
+    return bShort ? pDen->GetShortName() : pDen->GetName();
+}
+
+std::string CRok::GetDefaultDenName(int nIndex, bool bShort) const {
+    static constexpr const char* kNames[kMaxDays] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
+                                                     "Saturday", "Sunday", "Day 8", "Day 9", "Day 10"};
+    static constexpr const char* kShort[kMaxDays] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su", "D8", "D9", "D10"};
+    if (nIndex < 0 || nIndex >= kMaxDays) return std::to_string(nIndex + 1);
+    const std::string& text = m_strDayNames[static_cast<std::size_t>(nIndex)];
+    if (!text.empty()) {
+        const std::size_t semi = text.find(';');
+        std::string name = text.substr(0, semi);
+        std::string shortName = semi == std::string::npos ? std::string() : text.substr(semi + 1);
+        if (!bShort) return name.empty() ? shortName : name;
+        return shortName.empty() ? name : shortName;
+    }
+    return bShort ? kShort[nIndex] : kNames[nIndex];
+}
+
+// --- periods ---------------------------------------------------------------------------
+
+CPeriod* CRok::FindPeriod(int nNumber, bool bBreak) const {
+    for (CPeriod* p : m_lstPeriody)
+        if (p->m_nNumber == nNumber && p->m_bBreak == bBreak && !p->m_bPlaceholder) return p;
+    return nullptr;
+}
+
+std::string CRok::GetPeriodOrBreakName(int nIndex, bool bBreak, bool bLong) const {
+    if (const CPeriod* p = FindPeriod(nIndex, bBreak)) {
+        const std::string& first = bLong ? p->GetName() : p->GetShortName();
+        if (!first.empty()) return first;
+        const std::string& second = bLong ? p->GetShortName() : p->GetName();
+        if (!second.empty()) return second;
+    }
+    if (!bBreak) return std::to_string(nIndex);
+    return GetPeriodOrBreakName(nIndex - 1, false, bLong) + "/" + std::to_string(nIndex);
+}
+
+// --- lists by kind ----------------------------------------------------------------------
+
+CFastObList* CRok::GetListByType(int nTableType) {
+    switch (nTableType) {
+    case RokTablePeriods: return &m_lstPeriody;
+    // Later records answer here: 0 subjects, 1 classes, 2 rooms, 3 teachers, 7 students,
+    // 8 lessons, 9 custom objects, 14 student subjects.
+    default: return nullptr;
+    }
+}
+
+const CFastObList* CRok::GetListByType(int nTableType) const {
+    return const_cast<CRok*>(this)->GetListByType(nTableType);
+}
+
+// --- rooms -------------------------------------------------------------------------------
+
+CRecord* CRok::FindUcebnaById(int) const { return nullptr; }
+CRecord* CRok::GetSpecialUcebna(int) const { return nullptr; }
+int CRok::GetSpecialUcebnaKind(const CRecord*) const { return UcebnaSpecialNone; }

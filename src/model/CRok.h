@@ -1,0 +1,216 @@
+#pragma once
+// CRok: the school year, the data root of a timetable document. It owns every
+// record in typed lists, keeps the calendar counts and the per-timetable
+// settings, and reads and writes the whole year through one Serialize.
+
+#include <array>
+#include <string>
+
+#include "core/JSONNode.h"
+#include "model/CChrontaObj.h"
+#include "model/CCustomFields.h"
+#include "model/CObdobie.h"
+#include "model/CPeriod.h"
+#include "model/CRokList.h"
+
+class IRokDocument;
+
+class CRok : public CChrontaObj, public IUcebnaResolver {
+    DECLARE_DYNCREATE(CRok)
+public:
+    /// A new year with the default calendar (1 term, 1 week, 5 days, periods 1..8 with
+    /// the zero period off) and default settings.
+    explicit CRok(IRokDocument* pDocument = nullptr);
+    ~CRok() override;
+    CRok(const CRok&) = delete;
+    CRok& operator=(const CRok&) = delete;
+
+    static constexpr int kMaxTerms = 12;
+    static constexpr int kMaxWeeks = 32;
+    static constexpr int kMaxDays = ::kMaxDays;
+    static constexpr int kMaxPeriods = 32;
+
+    // --- document --------------------------------------------------------------
+    IRokDocument* m_pDocument;  ///< the owning document; null for a free-standing year
+    /// Format version of the file being read or written; kCurrentFileVersion without a document.
+    int GetFileVersion() const;
+    /// The year is a working copy (generator threads, undo): readers skip cleaning names.
+    bool IsScratchCopy() const;
+    /// Marks the owning document modified.
+    void SetModified(bool bModified = true);
+
+    // --- record lists (owning, in the year's order) ------------------------------
+    CRokList<CDen> m_lstDni;         ///< day entries
+    CRokList<CTerm> m_lstTermy;      ///< term entries
+    CRokList<CTyzden> m_lstTyzdne;   ///< week entries
+    CRokList<CPeriod> m_lstPeriody;  ///< periods and breaks, ordered by number (a break before its period)
+    // The records of later subsystems take their lists here, each a CRokList of its
+    // class: subject types, subjects, teachers, groups (m_lstSkupiny), classes, buildings,
+    // rooms and the special rooms, lessons, cards, students and course requests, course
+    // groups, seminars, relations, supervision duties, grades, importance objects, views.
+
+    CCustomFields m_CustomFields;    ///< the school-level custom fields (table 4)
+
+    // --- counts ------------------------------------------------------------------
+    int GetTermCount() const { return m_nTermCount; }
+    int GetTyzdenCount() const { return m_nTyzdenCount; }
+    int GetDenCount() const { return m_nDenCount; }
+    /// P: the highest period number + 1.
+    int GetPeriodCount() const { return m_nPeriodCount; }
+    /// Count of the terms (ObdobieTerms), weeks (ObdobieWeeks) or days (ObdobieDays); 32 for other kinds.
+    int GetObdobieCount(int nKind) const;
+    /// 1 while the zero period is switched off.
+    int m_nZeroPeriodOff = 1;
+    bool IsZeroPeriodOff() const { return m_nZeroPeriodOff != 0; }
+    /// The first valid period index: 1 with the zero period off, else 0.
+    int GetFirstPeriod() const { return IsZeroPeriodOff() ? 1 : 0; }
+    /// Valid periods are 0..P-1, or 1..P-1 with the zero period off.
+    bool IsValidPeriod(int nPeriod) const { return nPeriod >= GetFirstPeriod() && nPeriod < m_nPeriodCount; }
+
+    /// Sets the numbers of terms (1..12), weeks (1..32) and days (1..10) and rebuilds the
+    /// calendar lists; false (nothing changed) when a count is out of range.
+    bool SetObdobieCounts(int nTerms, int nWeeks, int nDays);
+    /// Sets P: creates the missing numbered periods and deletes the periods and breaks
+    /// numbered P or above; false when P is above kMaxPeriods or leaves no valid period.
+    bool SetPeriodCount(int nCount);
+    /// Takes a calendar entry into the list of its kind: gives it the year as owner and,
+    /// when it has none, a free record id, then appends it. False (the entry is not
+    /// taken) for an entry of no known kind.
+    bool AddObdobie(CObdobie* pEntry);
+    /// Takes a period or break into the bell list (owner, free id when 0) at its place by number.
+    void AddPeriod(CPeriod* pPeriod);
+    /// Switches the zero period on (creating period 0 when missing) or off (removing
+    /// period 0 with breaks 0 and 1, and clearing m_bAllowZeroPeriod).
+    void EnableZeroPeriod(bool bOn);
+
+    // --- settings ------------------------------------------------------------------
+    int m_nNameFormat;                 ///< person-name format 0..7
+    bool m_bNameFormatChosen;
+    bool m_bShortNamesRepeatNames;     ///< short names repeat the full names
+    bool m_bUseNumbers;                ///< the numbers option
+    bool m_bOwnBellTimes;              ///< own bell times (a JSON "bell" read switches it on)
+    bool m_bUvazokShowsPlaced;         ///< workload texts show placed periods
+    bool m_bOwnSubjectText;            ///< some lesson carries its own subject text
+    bool m_bStudentCount;              ///< student counts in use
+    bool m_bLessonMinutes;             ///< lesson minutes in use
+    bool m_bWideTeacherList;           ///< wide teacher list
+    bool m_bExactNames;                ///< name lookups match exactly
+    bool m_bNonPlacedColumn;           ///< the "Non Placed" workload column
+    int m_nSpecialMode;                ///< 1 or 2 for particular school systems, else 0
+    int m_nYearNumber;                 ///< the year's number field
+    int m_nMode;                       ///< mode value, 1 in every new document
+    std::array<std::string, kMaxDays> m_strDayNames;  ///< per day: empty, or name ";" short name
+    int m_nBuildingTransfer;           ///< periods needed to move between buildings, 0..9
+    bool m_bOneBuildingPerDay;
+    int m_nDenLabelMode;               ///< day labels: 0 short names, 1 the days' names
+    std::array<int, 10> m_nOptionWord; ///< option words 1..10 at [0..9]
+    int m_nHebrewOptionA;
+    bool m_bHebrewOptionB;
+    bool m_bHebrewOptionC;
+    int m_nHebrewOptionD;
+    int m_nHebrewDayOption;
+    // generation settings
+    int m_nGenerLevel;                 ///< 1 normal, 2 large, 3 huge
+    int m_nRelaxMode;                  ///< 0 strict, 1 relaxed, 2 relaxed with points
+    bool m_bDraftMode;
+    int m_nGenerMode;                  ///< record id of the chosen generation mode, 0 none
+    bool m_bStrictAllowed;
+    bool m_bNahodneGener;              ///< randomised generation
+    bool m_bUcitelZaSebou;             ///< limit of teachers' consecutive periods
+    int m_nUcitelZaSebou;
+    bool m_bUcitelDiery;               ///< limit of teachers' gaps
+    int m_nUcitelDiery;
+    bool m_bAllowZeroPeriod;           ///< the generator may use the zero period
+    bool m_bSpreadEvenly;
+    int m_nSeminarPercentA;            ///< advanced seminar dialog: first percentage (30)
+    int m_nSeminarPercentB;            ///< second percentage (10)
+    int m_nSeminarPercentC;            ///< third, -1 = not set
+
+    /// Every setting back to its default (counts and lists are not touched).
+    void ResetSettings();
+    /// The generation settings back to their defaults.
+    void ResetGeneratorSettings();
+    /// Special mode 1 allows features 1, 2 and 4, mode 2 features 1 and 4, other modes none.
+    bool TestModeFeature(int nFeature) const;
+    /// For subjects (0), classes (1) and teachers (3): the numbers option is on or some
+    /// record of the kind has a number; false for other kinds.
+    bool UsesNumbers(int nTableType) const;
+    /// The school-level custom field "#1167".
+    std::string GetSchoolYearText() const;
+    void SetSchoolYearText(const std::string& text);
+
+    // --- calendar finders --------------------------------------------------------------
+    /// The list of the kind as a plain list (terms, weeks or days); null for other kinds.
+    const CFastObList* GetObdobieList(int nKind) const;
+    /// The first entry of type 0 (all), or null.
+    CTerm* FindAllTermEntry() const;
+    CTyzden* FindAllTyzdenEntry() const;
+    CDen* FindAllDenEntry() const;
+    /// The single entry (type 1) of an index, or null.
+    CTerm* FindTermByIndex(int nIndex) const;
+    CTyzden* FindTyzdenByIndex(int nIndex) const;
+    CDen* FindDenByIndex(int nIndex) const;
+    /// The first entry whose first mask equals the mask (choice entries, types 2 and 4, are
+    /// skipped), or null.
+    CTerm* FindTermByMask(int nMask) const;
+    CTyzden* FindTyzdenByMask(int nMask) const;
+    CDen* FindDenByMask(int nMask) const;
+    /// Index of the single entry whose first mask equals the mask, 0 when none.
+    int GetTermIndexByMask(int nMask) const;
+    int GetTyzdenIndexByMask(int nMask) const;
+    int GetDenIndexByMask(int nMask) const;
+    /// Label of day 0..9 for grids: the short name (the name when the day-label mode is 1);
+    /// empty above 9 or without such a day.
+    std::string GetDenLabel(int nIndex) const;
+    /// Name (or short name) of the single day of the index; empty when none.
+    std::string GetDenNameByIndex(int nIndex, bool bShort = false) const;
+    /// Default name of a single day: the day-name text when set, else the built-in name.
+    std::string GetDefaultDenName(int nIndex, bool bShort) const;
+
+    // --- periods -------------------------------------------------------------------
+    /// The first period (or break) entry of that number that is not a placeholder, or null.
+    CPeriod* FindPeriod(int nNumber, bool bBreak) const;
+    /// Name of a period or break (long or short form). An unknown period gives its number,
+    /// an unknown break the previous period's name, "/" and its number.
+    std::string GetPeriodOrBreakName(int nIndex, bool bBreak, bool bLong) const;
+
+    // --- lists by kind ------------------------------------------------------------------
+    /// The list of the records of a table kind (RokTableType): 6 periods; null for kinds
+    /// whose records do not exist (yet).
+    CFastObList* GetListByType(int nTableType);
+    const CFastObList* GetListByType(int nTableType) const;
+
+    // --- rooms (answers come once the rooms exist) -----------------------------------------
+    CRecord* FindUcebnaById(int nId) const override;
+    CRecord* GetSpecialUcebna(int nKind) const override;
+    int GetSpecialUcebnaKind(const CRecord* pRoom) const override;
+
+    // --- identity and archive -----------------------------------------------------------
+    int GetObjectTypeCode() const override { return ObjectTypeSchoolYear; }
+    CRok* GetOwningRok() const override { return const_cast<CRok*>(this); }
+    /// The whole year in the order of CRok_Serialize.cpp; a damaged archive raises
+    /// CArchiveException (the year is then half-read and must be discarded).
+    void Serialize(CArchive& ar) override;
+
+private:
+    struct ArchiveStep;
+    static const ArchiveStep s_archiveSteps[];
+    static const ArchiveStep s_postLoadSteps[];
+
+    void SerializeSettings(CArchive& ar);
+    void SerializeDni(CArchive& ar);
+    void SerializeTermy(CArchive& ar);
+    void SerializeTyzdne(CArchive& ar);
+    void SerializePeriody(CArchive& ar);
+    void RepairCalendarAfterLoad(CArchive& ar);
+
+    /// Brings the three calendar lists in line with the counts (see CRok_Calendar.cpp).
+    void RebuildCalendar(int nOldTerms, int nOldWeeks, int nOldDays, bool bDropTermChoices);
+    void CreateMissingPeriods();
+    void SortPeriods();
+
+    int m_nTermCount = 1;
+    int m_nTyzdenCount = 1;
+    int m_nDenCount = 5;
+    int m_nPeriodCount = 9;
+};

@@ -1,0 +1,136 @@
+#pragma once
+// CRokObject: the base of every school-year record. It carries the record id,
+// the table kind, the owning year, colours, custom fields, print designs and
+// the flags every record has, and the virtual operations every record answers:
+// its archive form, its JSON form, its exchange row and its list columns.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/CXList.h"
+#include "core/Defs.h"
+#include "model/CRokObjectBase.h"
+
+class CArchive;
+class CCustomFields;
+class CFastObList;
+class CObList;
+class CRok;
+class CVolno;
+class IDbColumnContext;
+class JSONNode;
+
+/// Font colour of a record that has no own font colour (palette-relative black).
+inline constexpr COLORREF kDefaultFontColour = kPaletteRelativeMark;
+
+class CRokObject : public CRokObjectBase {
+    DECLARE_DYNCREATE(CRokObject)
+public:
+    CRokObject();
+    ~CRokObject() override;
+    CRokObject(const CRokObject&) = delete;
+    CRokObject& operator=(const CRokObject&) = delete;
+
+    // --- fields -----------------------------------------------------------------
+    int m_nRecordId = 0;                 ///< the id files and exchanges store
+    CRok* m_pRok = nullptr;              ///< owning school year, null until attached
+    int m_nTableType = RokTableNone;     ///< RokTableType; set by CreateCustomFields
+    std::unique_ptr<CCustomFields> m_pCustomFields;  ///< null until CreateCustomFields
+    COLORREF m_rgbColor;                 ///< a random entry of palette entries 0..131 at construction
+    bool m_bOwnFontColor = false;        ///< the record uses its own font colours
+    COLORREF m_rgbFontScreen = kDefaultFontColour;
+    COLORREF m_rgbFontPrint = kDefaultFontColour;
+    COLORREF m_rgbFontPrint2 = kDefaultFontColour;
+    std::string m_strPictureName;
+    /// A list the subclass keeps here (a lesson its room-slot lists, a subject its
+    /// allowed rooms); owned by the subclass that sets it, null in the base.
+    CObList* m_pList = nullptr;
+    int m_nSlotCount = 1;                ///< number of room slots
+    /// The record's time-off grid; owned by the subclass that creates it, null in the base.
+    CVolno* m_pVolno = nullptr;
+    CXList m_lstHodiny;                  ///< lessons that refer to the record (not owned)
+    /// Assigned print designs: ";"-separated entries "slot|design name".
+    std::string m_strPrintDesigns;
+    bool m_bEnabled = true;              ///< active flag (relations)
+    float AnalysisValue = -1.0f;         ///< 0..1 from the generation analysis, -1 = no value
+    std::string m_strSavedName;          ///< name kept by the name swap
+    std::string m_strSavedShortName;
+    int m_nStarMark = 0;                 ///< 0 none, 1..4 the star colours
+    bool m_bVisible = true;
+    int m_nHighlight = 0;                ///< highlight mark of the views
+    std::string m_strDbId;               ///< foreign id of an exchange ("%DBID")
+    std::string m_strTempId;             ///< temporary id of an exchange ("%TEMPID"); not stored
+
+    // --- identity ---------------------------------------------------------------
+    int GetRecordId() const override { return m_nRecordId; }
+    CRok* GetOwningRok() const override { return m_pRok; }
+    /// Sets the owning year (the list readers call it before Serialize).
+    void AttachOwner(CObject* pOwner) override;
+    /// Format version of the file at hand: the year's, or kCurrentFileVersion without one.
+    int GetFileVersion() const;
+    /// JSON table name of the record's table kind (empty when it has none).
+    const char* GetJsonTableName() const;
+
+    // --- names and colours ------------------------------------------------------
+    /// Store the name / short name when it differs; true when it changed.
+    virtual bool SetName(const std::string& name);
+    virtual bool SetShortName(const std::string& name);
+    /// Removes control characters other than tab, CR and LF from the name and short name.
+    void RemoveControlCharsFromNames();
+    /// Gives the record a new 64-bit unique id.
+    void NewChrId();
+    /// Renews the unique id when the name or the short name differs from the old ones.
+    void UpdateChrIdOnRename(const std::string& oldName, const std::string& oldShortName);
+    virtual COLORREF GetColor() const { return m_rgbColor; }
+    /// Lightens a colour read from an old archive when it is too dark to read text on.
+    void AvoidDarkColor();
+    /// The picture name, else "subject", "class", "room" or "teacher" by table kind.
+    std::string GetDefaultPictureName() const;
+    /// The record's number text (classes, subjects, teachers have one); empty in the base.
+    virtual std::string GetNumberText() const { return {}; }
+
+    // --- custom fields and print designs -------------------------------------------
+    /// Creates the custom fields for a custom-field table and sets the matching table kind.
+    void CreateCustomFields(int nCustomFieldTable);
+    /// The custom field's value, "" when the record has no such field.
+    std::string GetCustomFieldValue(const std::string& name) const;
+    /// The design name of a print slot, empty when none is assigned.
+    std::string GetPrintDesignName(int nSlot) const;
+    /// Stores "slot|name" in the print design list, replacing the slot's entry (an empty name removes it).
+    void SetPrintDesignName(int nSlot, const std::string& name);
+
+    // --- forms ------------------------------------------------------------------
+    /// The common record part; every record calls it first, in both directions. Loading
+    /// cleans control characters from the names unless the year is a working copy.
+    void Serialize(CArchive& ar) override;
+    /// The common JSON members ("name", "short", "color", "id", "zelqachrid", the font
+    /// colours, then "customfields"); bWrite true writes the record into the node.
+    virtual void ExchangeJson(JSONNode& node, bool bWrite);
+    /// Common exchange columns: 0-2 keys, 5 name, 6 short, 38 unique id, 51 colour,
+    /// 98-107 custom fields; empty for others.
+    virtual std::string GetDbColumnValue(int nField, IDbColumnContext* pContext) const;
+    /// The setter of the same columns; false for a column it does not handle or a value it cannot take.
+    virtual bool SetDbColumnValue(int nField, const std::string& value, IDbColumnContext* pContext);
+    /// List column texts: 1 name, 2 short name, 3 picture name; a negative id names a
+    /// custom field (CCustomFields::GetFieldColumnId); empty for other ids.
+    virtual std::string GetColumnText(int nColumn) const;
+    /// Copies the common values (names, colours, picture, print designs, custom-field values,
+    /// flags) of another record; ids, owner, lists and grids are not copied.
+    void CopyCommonFrom(const CRokObject& src);
+
+    // --- lessons and cards (filled in by the records that have them) ----------------
+    /// Appends the record's lessons (flags bit 0: all).
+    virtual void GetLessons(CFastObList& out, int nFlags) const;
+    /// Appends the cards of the record's lessons.
+    virtual void GetCards(CFastObList& out, int nFlags) const;
+    virtual bool IsInLesson(const CObject* pLesson) const;
+    virtual bool IsInCard(const CObject* pCard) const;
+    /// Appends without duplicates the record's cards at a position (-1 = any).
+    virtual void CollectKartaAtSlot(CFastObList& out, int nTerm, int nWeek, int nDay, int nPeriod, int nFlags) const;
+    /// Appends without duplicates the record's cards that share a position with the card.
+    virtual void CollectKartaCollidingWith(CFastObList& out, const CObject* pCard, int nFlags) const;
+};
+
+/// The first record of the list with that record id, or null.
+CRokObject* FindRokObjectById(const CFastObList& list, int nId);

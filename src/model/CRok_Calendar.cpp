@@ -1,0 +1,206 @@
+// The year's calendar: the terms, weeks and days lists kept in line with the
+// counts, and the bell list kept in line with the period count.
+//
+// Each calendar list is ordered: the "all" entry (type 0), the single entries
+// (type 1) by index, then the other entries in their own order. Rebuilding
+// keeps every entry that still fits (with its name and id), drops single
+// entries beyond the count, creates the missing ones, and cuts the masks of
+// the other entries to the count. The days list also keeps one "any one day"
+// entry (type 2), which new lessons take as their day definition.
+
+#include <vector>
+
+#include "model/CRok.h"
+#include "model/PositionMask.h"
+
+namespace {
+
+struct EntryNames {
+    const char* pszAll;
+    const char* pszAllShort;
+    const char* pszSingle;       ///< printf-free prefix: "Term " + (index + 1)
+    const char* pszSingleShort;  ///< "T" + (index + 1)
+};
+
+constexpr EntryNames kTermNames{"All terms", "All", "Term ", "T"};
+constexpr EntryNames kWeekNames{"All weeks", "All", "Week ", "W"};
+constexpr EntryNames kDayNames{"All days", "All", nullptr, nullptr};  // single days: CRok::GetDefaultDenName
+
+/// True when the entry offers exactly each index below nCount as one alternative.
+bool IsAnyOfAll(const CObdobie& entry, int nCount) {
+    if (entry.m_nTyp != ObdobieAnyOne || entry.GetMaskCount() != nCount) return false;
+    for (int i = 0; i < nCount; ++i)
+        if (entry.m_masks[static_cast<std::size_t>(i)] != IndexToMask(i)) return false;
+    return true;
+}
+
+template <class T>
+void RebuildList(CRok& rok, CRokList<T>& list, int nCount, int nOldCount, bool bDropChoices, const EntryNames& names) {
+    std::vector<T*> alls;
+    std::vector<T*> singles(static_cast<std::size_t>(nCount), nullptr);
+    std::vector<T*> others;
+    std::vector<T*> dropped;
+    int nNextId = list.GetNextFreeId();
+
+    for (T* p : list) {
+        if (p->m_nTyp == ObdobieAll) {
+            alls.push_back(p);
+        } else if (p->m_nTyp == ObdobieSingle) {
+            if (p->m_nIndex >= 0 && p->m_nIndex < nCount && !singles[static_cast<std::size_t>(p->m_nIndex)])
+                singles[static_cast<std::size_t>(p->m_nIndex)] = p;
+            else
+                dropped.push_back(p);
+        } else if (bDropChoices) {
+            dropped.push_back(p);
+        } else {
+            others.push_back(p);
+        }
+    }
+    list.Clear();
+    for (T* p : dropped) delete p;
+
+    auto create = [&](const std::string& name, const std::string& shortName) {
+        T* p = new T;
+        p->AttachOwner(&rok);
+        p->m_nRecordId = nNextId++;
+        p->m_strName = name;
+        p->m_strShortName = shortName;
+        return p;
+    };
+
+    if (alls.empty()) alls.push_back(create(names.pszAll, names.pszAllShort));
+    for (T* p : alls) p->SetAll(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        T*& p = singles[static_cast<std::size_t>(i)];
+        if (!p) {
+            if (names.pszSingle)
+                p = create(names.pszSingle + std::to_string(i + 1), names.pszSingleShort + std::to_string(i + 1));
+            else
+                p = create(rok.GetDefaultDenName(i, false), rok.GetDefaultDenName(i, true));
+        }
+        p->SetSingle(i);
+    }
+    for (T* p : others) {
+        if (IsAnyOfAll(*p, nOldCount)) {
+            p->SetAnyOne(nCount);
+            continue;
+        }
+        std::vector<int> masks;
+        for (int m : p->m_masks)
+            if (CutMask(m, nCount) != 0) masks.push_back(CutMask(m, nCount));
+        p->m_masks.swap(masks);
+    }
+
+    for (T* p : alls) list.Add(p);
+    for (T* p : singles) list.Add(p);
+    for (T* p : others) list.Add(p);
+}
+
+}  // namespace
+
+void CRok::RebuildCalendar(int nOldTerms, int nOldWeeks, int nOldDays, bool bDropTermChoices) {
+    RebuildList(*this, m_lstTermy, m_nTermCount, nOldTerms, bDropTermChoices, kTermNames);
+    RebuildList(*this, m_lstTyzdne, m_nTyzdenCount, nOldWeeks, false, kWeekNames);
+    RebuildList(*this, m_lstDni, m_nDenCount, nOldDays, false, kDayNames);
+
+    bool bHasAnyDay = false;
+    for (CDen* p : m_lstDni) bHasAnyDay = bHasAnyDay || p->m_nTyp == ObdobieAnyOne;
+    if (!bHasAnyDay) {
+        auto* p = new CDen;
+        p->AttachOwner(this);
+        p->m_nRecordId = m_lstDni.GetNextFreeId();
+        p->m_strName = "Any day";
+        p->m_strShortName = "Any";
+        p->SetAnyOne(m_nDenCount);
+        m_lstDni.Add(p);
+    }
+}
+
+namespace {
+template <class T>
+void AddEntry(CRok& rok, CRokList<T>& list, T* p) {
+    p->AttachOwner(&rok);
+    if (p->m_nRecordId == 0) p->m_nRecordId = list.GetNextFreeId();
+    list.Add(p);
+}
+}  // namespace
+
+bool CRok::AddObdobie(CObdobie* pEntry) {
+    if (auto* pTerm = DynamicDowncast<CTerm>(pEntry)) AddEntry(*this, m_lstTermy, pTerm);
+    else if (auto* pTyzden = DynamicDowncast<CTyzden>(pEntry)) AddEntry(*this, m_lstTyzdne, pTyzden);
+    else if (auto* pDen = DynamicDowncast<CDen>(pEntry)) AddEntry(*this, m_lstDni, pDen);
+    else return false;
+    return true;
+}
+
+void CRok::AddPeriod(CPeriod* pPeriod) {
+    AddEntry(*this, m_lstPeriody, pPeriod);
+    SortPeriods();
+}
+
+bool CRok::SetObdobieCounts(int nTerms, int nWeeks, int nDays) {
+    if (nTerms < 1 || nTerms > kMaxTerms || nWeeks < 1 || nWeeks > kMaxWeeks || nDays < 1 || nDays > kMaxDays)
+        return false;
+    const int nOldTerms = m_nTermCount;
+    const int nOldWeeks = m_nTyzdenCount;
+    const int nOldDays = m_nDenCount;
+    m_nTermCount = nTerms;
+    m_nTyzdenCount = nWeeks;
+    m_nDenCount = nDays;
+    // Term combinations and choices do not survive a change of the term count.
+    RebuildCalendar(nOldTerms, nOldWeeks, nOldDays, nTerms != nOldTerms);
+    SetModified();
+    return true;
+}
+
+// --- the bell list -------------------------------------------------------------------------
+
+void CRok::SortPeriods() {
+    m_lstPeriody.Sort([](const CPeriod* a, const CPeriod* b) {
+        if (a->m_nNumber != b->m_nNumber) return a->m_nNumber < b->m_nNumber;
+        return a->m_bBreak && !b->m_bBreak;  // break n lies before period n
+    });
+}
+
+void CRok::CreateMissingPeriods() {
+    for (int n = GetFirstPeriod(); n < m_nPeriodCount; ++n) {
+        if (FindPeriod(n, false)) continue;
+        auto* p = new CPeriod;
+        p->AttachOwner(this);
+        p->m_nRecordId = m_lstPeriody.GetNextFreeId();
+        p->m_nNumber = n;
+        p->m_strName = p->m_strShortName = std::to_string(n);
+        m_lstPeriody.Add(p);
+    }
+    SortPeriods();
+}
+
+bool CRok::SetPeriodCount(int nCount) {
+    if (nCount > kMaxPeriods || nCount <= GetFirstPeriod()) return false;
+    std::vector<CPeriod*> gone;
+    for (CPeriod* p : m_lstPeriody)
+        if (p->m_nNumber >= nCount) gone.push_back(p);
+    for (CPeriod* p : gone) m_lstPeriody.Delete(p);
+    m_nPeriodCount = nCount;
+    CreateMissingPeriods();
+    SetModified();
+    return true;
+}
+
+void CRok::EnableZeroPeriod(bool bOn) {
+    if (bOn) {
+        m_nZeroPeriodOff = 0;
+        for (CPeriod* p : m_lstPeriody)
+            if (p->m_nNumber == 0 && !p->m_bBreak) p->m_bPlaceholder = false;
+    } else {
+        m_nZeroPeriodOff = 1;
+        m_bAllowZeroPeriod = false;
+        std::vector<CPeriod*> gone;
+        for (CPeriod* p : m_lstPeriody)
+            if (p->m_bBreak ? p->m_nNumber <= 1 : p->m_nNumber <= 0) gone.push_back(p);
+        for (CPeriod* p : gone) m_lstPeriody.Delete(p);
+        if (m_nPeriodCount < 2) m_nPeriodCount = 2;
+    }
+    CreateMissingPeriods();
+    SetModified();
+}

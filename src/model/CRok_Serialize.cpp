@@ -1,0 +1,152 @@
+// The school year's archive form. The year is stored as a sequence of steps in
+// the fixed order below; each list is a count followed by its records. Records
+// refer to lists read before them by id, so the order matters. Steps without a
+// function belong to records of later subsystems: they plug in at their place
+// with a member function of their own. Loading skips the steps that a file's
+// format version does not carry. After loading, the post-load steps resolve
+// what could only be resolved once all lists were in.
+
+#include "model/CRok.h"
+#include "platform/CArchive.h"
+
+struct CRok::ArchiveStep {
+    const char* pszWhat;
+    void (CRok::*pfn)(CArchive& ar);  ///< null: nothing is stored at this place yet
+    int nFromVersion;                 ///< files older than this do not carry the step
+    int nBeforeVersion;               ///< 0, or: files of this version and later do not carry it
+};
+
+const CRok::ArchiveStep CRok::s_archiveSteps[] = {
+    {"counts and settings, school custom fields", &CRok::SerializeSettings, 0, 0},
+    {"subject types", nullptr, 0, 0},
+    {"days", &CRok::SerializeDni, 0, 0},
+    {"terms", &CRok::SerializeTermy, 0, 0},
+    {"weeks", &CRok::SerializeTyzdne, 0, 0},
+    {"periods and breaks", &CRok::SerializePeriody, 0, 0},
+    {"subjects", nullptr, 0, 0},
+    {"teachers", nullptr, 0, 0},
+    {"groups", nullptr, 0, 0},
+    {"classes (CTrieda::AttachToRok before each, CTrieda::RemoveEmptyDelenia after all)", nullptr, 0, 0},
+    {"buildings", nullptr, 57, 0},
+    {"rooms", nullptr, 0, 0},
+    {"lessons with their cards", nullptr, 0, 0},
+    {"supervision duties (numbered by position)", nullptr, 0, 0},
+    {"supervision-duty criteria", nullptr, 115, 0},
+    {"students, course requests, course groups, seminars", nullptr, 0, 0},
+    {"card relationships, basic and advanced", nullptr, 0, 0},
+    {nullptr, nullptr, 0, 0},
+};
+
+const CRok::ArchiveStep CRok::s_postLoadSteps[] = {
+    {"calendar lists in line with the counts, bell list complete", &CRok::RepairCalendarAfterLoad, 0, 0},
+    {"classes' classroom ids", nullptr, 111, 0},
+    {"rooms' nearby room ids", nullptr, 112, 0},
+    {"teachers' pending class ids and room placeholders", nullptr, 0, 0},
+    {"subjects' legacy room ids", nullptr, 0, 269},
+    {"drop buildings whose name and short name are empty", nullptr, 57, 0},
+    {nullptr, nullptr, 0, 0},
+};
+
+namespace {
+bool StepApplies(int nFromVersion, int nBeforeVersion, int nVersion) {
+    return nVersion >= nFromVersion && (nBeforeVersion == 0 || nVersion < nBeforeVersion);
+}
+}  // namespace
+
+void CRok::Serialize(CArchive& ar) {
+    const int nVersion = ar.IsStoring() ? kCurrentFileVersion : GetFileVersion();
+    for (const ArchiveStep* p = s_archiveSteps; p->pszWhat; ++p)
+        if (p->pfn && StepApplies(p->nFromVersion, p->nBeforeVersion, nVersion)) (this->*p->pfn)(ar);
+    if (ar.IsStoring()) return;
+    for (const ArchiveStep* p = s_postLoadSteps; p->pszWhat; ++p)
+        if (p->pfn && StepApplies(p->nFromVersion, p->nBeforeVersion, nVersion)) (this->*p->pfn)(ar);
+}
+
+// --- steps --------------------------------------------------------------------------------
+
+namespace {
+void ExchangeInt(CArchive& ar, int& v) {
+    std::int32_t x = v;
+    ar.Exchange(x);
+    v = x;
+}
+}  // namespace
+
+void CRok::SerializeSettings(CArchive& ar) {
+    int nTerms = m_nTermCount, nWeeks = m_nTyzdenCount, nDays = m_nDenCount, nPeriods = m_nPeriodCount;
+    ExchangeInt(ar, nTerms);
+    ExchangeInt(ar, nWeeks);
+    ExchangeInt(ar, nDays);
+    ExchangeInt(ar, nPeriods);
+    ExchangeInt(ar, m_nZeroPeriodOff);
+    if (ar.IsLoading()) {
+        m_nZeroPeriodOff = m_nZeroPeriodOff != 0 ? 1 : 0;
+        if (nTerms < 1 || nTerms > kMaxTerms || nWeeks < 1 || nWeeks > kMaxWeeks || nDays < 1 || nDays > kMaxDays ||
+            nPeriods <= GetFirstPeriod() || nPeriods > kMaxPeriods)
+            CArchive::ThrowBadFormat("Bad calendar counts of the school year");
+        m_nTermCount = nTerms;
+        m_nTyzdenCount = nWeeks;
+        m_nDenCount = nDays;
+        m_nPeriodCount = nPeriods;
+    }
+
+    ExchangeInt(ar, m_nNameFormat);
+    ar.ExchangeByteFlag(m_bNameFormatChosen);
+    ar.ExchangeByteFlag(m_bShortNamesRepeatNames);
+    ar.ExchangeByteFlag(m_bUseNumbers);
+    ar.ExchangeByteFlag(m_bOwnBellTimes);
+    ar.ExchangeByteFlag(m_bUvazokShowsPlaced);
+    ar.ExchangeByteFlag(m_bOwnSubjectText);
+    ar.ExchangeByteFlag(m_bStudentCount);
+    ar.ExchangeByteFlag(m_bLessonMinutes);
+    ar.ExchangeByteFlag(m_bWideTeacherList);
+    ar.ExchangeByteFlag(m_bExactNames);
+    ar.ExchangeByteFlag(m_bNonPlacedColumn);
+    ExchangeInt(ar, m_nSpecialMode);
+    ExchangeInt(ar, m_nYearNumber);
+    ExchangeInt(ar, m_nMode);
+    for (std::string& s : m_strDayNames) ar.Exchange(s);
+    ExchangeInt(ar, m_nBuildingTransfer);
+    ar.ExchangeByteFlag(m_bOneBuildingPerDay);
+    ExchangeInt(ar, m_nDenLabelMode);
+    // Option words 1..10 travel in the document header, not here.
+    ExchangeInt(ar, m_nHebrewOptionA);
+    ar.ExchangeByteFlag(m_bHebrewOptionB);
+    ar.ExchangeByteFlag(m_bHebrewOptionC);
+    ExchangeInt(ar, m_nHebrewOptionD);
+    ExchangeInt(ar, m_nHebrewDayOption);
+
+    ExchangeInt(ar, m_nGenerLevel);
+    ExchangeInt(ar, m_nRelaxMode);
+    ar.ExchangeByteFlag(m_bDraftMode);
+    ExchangeInt(ar, m_nGenerMode);
+    ar.ExchangeByteFlag(m_bStrictAllowed);
+    ar.ExchangeByteFlag(m_bNahodneGener);
+    ar.ExchangeByteFlag(m_bUcitelZaSebou);
+    ExchangeInt(ar, m_nUcitelZaSebou);
+    ar.ExchangeByteFlag(m_bUcitelDiery);
+    ExchangeInt(ar, m_nUcitelDiery);
+    ar.ExchangeByteFlag(m_bAllowZeroPeriod);
+    ar.ExchangeByteFlag(m_bSpreadEvenly);
+    ExchangeInt(ar, m_nSeminarPercentA);
+    ExchangeInt(ar, m_nSeminarPercentB);
+    ExchangeInt(ar, m_nSeminarPercentC);
+
+    m_CustomFields.Serialize(ar);
+
+    if (ar.IsLoading()) {
+        // Out-of-range settings are brought back into range rather than refused.
+        if (m_nNameFormat < 0 || m_nNameFormat > 7) m_nNameFormat = 2;
+        if (m_nBuildingTransfer < 0 || m_nBuildingTransfer > 9) m_nBuildingTransfer = 0;
+    }
+}
+
+void CRok::SerializeDni(CArchive& ar) { m_lstDni.Serialize(ar, this); }
+void CRok::SerializeTermy(CArchive& ar) { m_lstTermy.Serialize(ar, this); }
+void CRok::SerializeTyzdne(CArchive& ar) { m_lstTyzdne.Serialize(ar, this); }
+void CRok::SerializePeriody(CArchive& ar) { m_lstPeriody.Serialize(ar, this); }
+
+void CRok::RepairCalendarAfterLoad(CArchive&) {
+    RebuildCalendar(m_nTermCount, m_nTyzdenCount, m_nDenCount, false);
+    CreateMissingPeriods();
+}

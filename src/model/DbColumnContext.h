@@ -1,0 +1,32 @@
+#pragma once
+// What a record's exchange-row operations need of the exchange table they are
+// read or written for: the key pseudo-columns and the names of the custom
+// fields behind the custom-field columns. The exchange layer implements it.
+
+#include <string>
+
+class CRokObject;
+
+class IDbColumnContext {
+public:
+    virtual ~IDbColumnContext() = default;
+    /// The record's key text in key mode 0..2 (columns 0 "id", 1 "ids", 2 "id2").
+    virtual std::string GetObjectKeyText(const CRokObject& record, int nMode) const = 0;
+    /// Writes the record's key in mode 0..2; false when the value cannot be taken.
+    virtual bool SetObjectKeyText(CRokObject& record, int nMode, const std::string& text) = 0;
+    /// Name of the record custom field behind column 98..107 of the table; empty when none.
+    virtual std::string GetCustomFieldName(int nColumn) const = 0;
+};
+
+/// Exchange columns the record base answers.
+enum CommonDbColumn : int {
+    DbColumnId = 0,
+    DbColumnIds = 1,
+    DbColumnId2 = 2,
+    DbColumnName = 5,
+    DbColumnShort = 6,
+    DbColumnUniqueId = 38,
+    DbColumnColor = 51,
+    DbColumnCustomFirst = 98,
+    DbColumnCustomLast = 107,
+};

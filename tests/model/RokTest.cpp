@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/CRok.h"
+#include "model/IRokDocument.h"
+
+namespace {
+
+std::vector<int> SingleIndexes(const CFastObList& list) {
+    std::vector<int> v;
+    for (CObject* p : list) {
+        auto* e = static_cast<CObdobie*>(p);
+        if (e->m_nTyp == ObdobieSingle) v.push_back(e->m_nIndex);
+    }
+    return v;
+}
+
+TEST(Rok, DefaultCalendar) {
+    CRok rok;
+    EXPECT_EQ(rok.GetTermCount(), 1);
+    EXPECT_EQ(rok.GetTyzdenCount(), 1);
+    EXPECT_EQ(rok.GetDenCount(), 5);
+    EXPECT_EQ(rok.GetPeriodCount(), 9);
+    EXPECT_TRUE(rok.IsZeroPeriodOff());
+    EXPECT_FALSE(rok.IsValidPeriod(0));
+    EXPECT_TRUE(rok.IsValidPeriod(1));
+    EXPECT_TRUE(rok.IsValidPeriod(8));
+    EXPECT_FALSE(rok.IsValidPeriod(9));
+    EXPECT_EQ(rok.m_lstPeriody.GetCount(), 8);
+    EXPECT_EQ(rok.GetFileVersion(), kCurrentFileVersion);
+
+    // days: all, Monday..Friday, any one day
+    ASSERT_EQ(rok.m_lstDni.GetCount(), 7);
+    EXPECT_EQ(rok.m_lstDni[0], rok.FindAllDenEntry());
+    EXPECT_EQ(rok.FindAllDenEntry()->GetFirstMask(), 0b11111);
+    EXPECT_EQ(rok.m_lstDni[6]->m_nTyp, ObdobieAnyOne);
+    EXPECT_EQ(rok.m_lstDni[6]->GetMaskCount(), 5);
+    EXPECT_EQ(SingleIndexes(rok.m_lstDni), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(rok.GetDenNameByIndex(0), "Monday");
+    EXPECT_EQ(rok.GetDenLabel(4), "Fr");
+    EXPECT_EQ(rok.GetDenLabel(5), "");
+    EXPECT_EQ(rok.GetDenLabel(10), "");
+    rok.m_nDenLabelMode = 1;
+    EXPECT_EQ(rok.GetDenLabel(4), "Friday");
+
+    // record ids are distinct within each list
+    for (const CFastObList* pList : {rok.GetObdobieList(ObdobieDays), rok.GetObdobieList(ObdobieTerms),
+                                     static_cast<const CFastObList*>(&rok.m_lstPeriody)}) {
+        std::vector<int> ids;
+        for (CObject* p : *pList) ids.push_back(static_cast<CRokObject*>(p)->m_nRecordId);
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+        EXPECT_GT(ids.front(), 0);
+    }
+}
+
+TEST(Rok, CalendarFinders) {
+    CRok rok;
+    ASSERT_TRUE(rok.SetObdobieCounts(2, 3, 5));
+    CTyzden* pAll = rok.FindAllTyzdenEntry();
+    ASSERT_TRUE(pAll);
+    EXPECT_EQ(pAll->GetFirstMask(), 0b111);
+    EXPECT_EQ(rok.FindTyzdenByMask(0b111), pAll);
+    EXPECT_EQ(rok.FindTyzdenByMask(0b010), rok.FindTyzdenByIndex(1));
+    EXPECT_EQ(rok.FindTyzdenByIndex(1)->GetFirstMask(), 0b010);
+    EXPECT_EQ(rok.FindTyzdenByIndex(3), nullptr);
+    EXPECT_EQ(rok.FindTyzdenByMask(0b011), nullptr);
+    EXPECT_EQ(rok.GetTyzdenIndexByMask(0b100), 2);
+    EXPECT_EQ(rok.GetTyzdenIndexByMask(0b110), 0);  // none: 0
+    EXPECT_EQ(rok.GetTermIndexByMask(0b10), 1);
+    EXPECT_EQ(rok.FindTermByIndex(1)->GetName(), "Term 2");
+    // the any-one-day entry's first mask is Monday's, but the mask finds the single day
+    EXPECT_EQ(rok.FindDenByMask(0b1), rok.FindDenByIndex(0));
+    EXPECT_EQ(rok.GetDenIndexByMask(0b1000), 3);
+}
+
+TEST(Rok, SetObdobieCountsKeepsWhatStillFits) {
+    CRok rok;
+    rok.FindDenByIndex(1)->m_strName = "Tue (edited)";
+    const int nTuesdayId = rok.FindDenByIndex(1)->m_nRecordId;
+    auto* pCombo = new CDen;
+    pCombo->m_nTyp = ObdobieCombination;
+    pCombo->m_masks = {0b10001};
+    rok.AddObdobie(pCombo);
+    EXPECT_EQ(pCombo->m_pRok, &rok);
+    EXPECT_EQ(pCombo->m_nRecordId, 8);  // after all, five days and any day
+    auto* pTermCombo = new CTerm;
+    pTermCombo->m_nTyp = ObdobieCombination;
+    pTermCombo->m_masks = {0b1};
+    rok.AddObdobie(pTermCombo);
+
+    ASSERT_TRUE(rok.SetObdobieCounts(2, 1, 3));
+    EXPECT_EQ(rok.GetDenCount(), 3);
+    EXPECT_EQ(SingleIndexes(rok.m_lstDni), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(rok.FindDenByIndex(1)->m_nRecordId, nTuesdayId);
+    EXPECT_EQ(rok.FindDenByIndex(1)->GetName(), "Tue (edited)");
+    EXPECT_EQ(rok.FindAllDenEntry()->GetFirstMask(), 0b111);
+    EXPECT_EQ(pCombo->m_masks, std::vector<int>{0b1});  // cut to three days
+    int nAny = 0;
+    for (CDen* p : rok.m_lstDni)
+        if (p->m_nTyp == ObdobieAnyOne) {
+            ++nAny;
+            EXPECT_EQ(p->GetMaskCount(), 3);  // follows the day count
+        }
+    EXPECT_EQ(nAny, 1);
+    // a change of the term count drops the term combinations
+    EXPECT_EQ(rok.m_lstTermy.GetCount(), 3);
+    EXPECT_EQ(rok.m_lstTermy.IndexOf(pTermCombo), -1);
+
+    // growing again adds the missing single days with default names
+    ASSERT_TRUE(rok.SetObdobieCounts(2, 1, 6));
+    EXPECT_EQ(rok.GetDenNameByIndex(5, true), "Sa");
+
+    // out of range: nothing changes
+    for (auto counts : {std::array{0, 1, 5}, std::array{1, 0, 5}, std::array{1, 1, 11}, std::array{13, 1, 5},
+                        std::array{1, 33, 5}}) {
+        EXPECT_FALSE(rok.SetObdobieCounts(counts[0], counts[1], counts[2]));
+        EXPECT_EQ(rok.GetDenCount(), 6);
+    }
+}
+
+TEST(Rok, PeriodCountAndZeroPeriod) {
+    CRok rok;
+    auto numbers = [&rok] {
+        std::vector<int> v;
+        for (CPeriod* p : rok.m_lstPeriody) v.push_back(p->m_bBreak ? -p->m_nNumber : p->m_nNumber);
+        return v;
+    };
+    auto* pBreak = new CPeriod;
+    pBreak->m_bBreak = true;
+    pBreak->m_nNumber = 4;
+    rok.m_lstPeriody.Add(pBreak);  // out of order on purpose: SetPeriodCount sorts
+
+    ASSERT_TRUE(rok.SetPeriodCount(6));
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, -4, 4, 5}));  // the break sorted before period 4
+    ASSERT_TRUE(rok.SetPeriodCount(4));                            // break 4 goes with period 4
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(rok.SetPeriodCount(1));                           // no valid period would be left
+    EXPECT_FALSE(rok.SetPeriodCount(33));
+
+    rok.EnableZeroPeriod(true);
+    EXPECT_FALSE(rok.IsZeroPeriodOff());
+    EXPECT_TRUE(rok.IsValidPeriod(0));
+    EXPECT_EQ(numbers(), (std::vector<int>{0, 1, 2, 3}));
+    rok.m_bAllowZeroPeriod = true;
+    rok.EnableZeroPeriod(false);
+    EXPECT_FALSE(rok.m_bAllowZeroPeriod);
+    EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Rok, PeriodAndBreakNames) {
+    CRok rok;
+    rok.FindPeriod(2, false)->m_strName = "Second";
+    rok.FindPeriod(2, false)->m_strShortName = "";
+    auto* pBreak = new CPeriod;
+    pBreak->m_bBreak = true;
+    pBreak->m_nNumber = 5;
+    pBreak->m_strName = "Lunch";
+    pBreak->m_strShortName = "L";
+    rok.AddPeriod(pBreak);
+    EXPECT_EQ(rok.m_lstPeriody[4], pBreak);
+
+    struct Case {
+        int nIndex;
+        bool bBreak, bLong;
+        const char* pszName;
+    } cases[] = {
+        {2, false, true, "Second"}, {2, false, false, "Second"},  // short form falls back to the name
+        {3, false, true, "3"},      {20, false, true, "20"},      // unknown period: its number
+        {5, true, true, "Lunch"},   {5, true, false, "L"},
+        {3, true, true, "Second/3"},                              // unknown break: previous name / number
+        {21, true, false, "20/21"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rok.GetPeriodOrBreakName(c.nIndex, c.bBreak, c.bLong), c.pszName);
+}
+
+TEST(Rok, ModeFeaturesAndNumbers) {
+    CRok rok;
+    struct Case {
+        int nMode, nFeature;
+        bool bAllowed;
+    } cases[] = {{0, 1, false}, {1, 1, true}, {1, 2, true},  {1, 4, true}, {1, 8, false}, {1, 0, false},
+                 {2, 1, true},  {2, 2, false}, {2, 4, true}, {2, 5, true}, {2, 6, false}, {3, 1, false}};
+    for (const Case& c : cases) {
+        rok.m_nSpecialMode = c.nMode;
+        EXPECT_EQ(rok.TestModeFeature(c.nFeature), c.bAllowed) << c.nMode << "/" << c.nFeature;
+    }
+    EXPECT_FALSE(rok.UsesNumbers(RokTableTeachers));
+    rok.m_bUseNumbers = true;
+    EXPECT_TRUE(rok.UsesNumbers(RokTableTeachers));
+    EXPECT_FALSE(rok.UsesNumbers(RokTableClassrooms));
+    EXPECT_EQ(rok.GetListByType(RokTablePeriods), &rok.m_lstPeriody);
+    EXPECT_EQ(rok.GetListByType(RokTableTeachers), nullptr);
+}
+
+TEST(Rok, DocumentInterface) {
+    struct CDoc : IRokDocument {
+        int GetFileVersion() const override { return 300; }
+        bool IsScratchCopy() const override { return false; }
+        void SetModifiedFlag(bool b) override { bModified = b; }
+        bool bModified = false;
+    } doc;
+    CRok rok(&doc);
+    EXPECT_EQ(rok.GetFileVersion(), 300);
+    EXPECT_FALSE(doc.bModified);  // building the new year does not count as a change
+    rok.SetPeriodCount(7);
+    EXPECT_TRUE(doc.bModified);
+}
+
+TEST(Rok, SettingsDefaults) {
+    CRok rok;
+    EXPECT_EQ(rok.m_nOptionWord, (std::array<int, 10>{0, 0, 1, 0, 1, 0, 6, 0, 20, 1}));
+    EXPECT_EQ(rok.m_nMode, 1);
+    EXPECT_EQ(rok.m_nUcitelZaSebou, 6);
+    EXPECT_EQ(rok.m_nUcitelDiery, 20);
+    EXPECT_TRUE(rok.m_bNahodneGener);
+    rok.SetSchoolYearText("2024/2025");
+    EXPECT_EQ(rok.GetSchoolYearText(), "2024/2025");
+    EXPECT_EQ(rok.m_CustomFields.GetFieldName(0), "#1167");
+}
+
+}  // namespace
