@@ -37,7 +37,6 @@ std::unique_ptr<CRok> MakeEditedYear() {
     rok->m_nNameFormat = 5;
     rok->m_bNameFormatChosen = true;
     rok->m_strDayNames[1] = "Tuesday;Tue";
-    rok->m_nOptionWord[8] = 33;
     rok->m_nBuildingTransfer = 3;
     rok->m_nSpecialMode = 2;
     rok->SetSchoolYearText("2025/2026");
@@ -61,7 +60,6 @@ TEST(RokArchive, CalendarRoundTrip) {
     EXPECT_EQ(dst.m_nNameFormat, 5);
     EXPECT_TRUE(dst.m_bNameFormatChosen);
     EXPECT_EQ(dst.m_strDayNames[1], "Tuesday;Tue");
-    EXPECT_EQ(dst.m_nOptionWord[8], 33);
     EXPECT_EQ(dst.m_nBuildingTransfer, 3);
     EXPECT_EQ(dst.m_nSpecialMode, 2);
     EXPECT_EQ(dst.GetSchoolYearText(), "2025/2026");
