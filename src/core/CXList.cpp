@@ -7,42 +7,55 @@
 #include "core/CRecord.h"
 #include "platform/CArchive.h"
 
-namespace {
-CObject* CopyEntry(CObject* p) {
-    if (auto* ph = dynamic_cast<CPlaceholderRecord*>(p)) return new CPlaceholderRecord(ph->GetRecordId());
-    return p;
-}
-}  // namespace
-
-CXList::CXList(const CXList& other) : CObList(), m_bOwnsObjects(false) {
-    m_items.reserve(other.m_items.size());
-    for (CObject* p : other.m_items) m_items.push_back(CopyEntry(p));
-}
+CXList::CXList(const CXList& other) : CObList(), m_bOwnsObjects(false) { *this = other; }
 
 CXList& CXList::operator=(const CXList& other) {
-    if (this != &other) {
-        RemoveAll();
-        for (CObject* p : other.m_items) m_items.push_back(CopyEntry(p));
+    if (this == &other) return *this;
+    RemoveAll();
+    m_items.reserve(other.m_items.size());
+    for (CObject* p : other.m_items) {
+        if (other.IsOwnedPlaceholder(p)) {
+            auto* copy = new CPlaceholderRecord(static_cast<CPlaceholderRecord*>(p)->GetRecordId());
+            m_placeholders.push_back(copy);
+            m_items.push_back(copy);
+        } else {
+            m_items.push_back(p);
+        }
     }
     return *this;
 }
 
 CXList::~CXList() { RemoveAll(); }
 
+bool CXList::IsOwnedPlaceholder(const CObject* p) const {
+    return p && std::find(m_placeholders.begin(), m_placeholders.end(), p) != m_placeholders.end();
+}
+
+void CXList::DeletePlaceholders() {
+    for (CPlaceholderRecord* p : m_placeholders) delete p;
+    m_placeholders.clear();
+}
+
 void CXList::RemoveAll() {
     if (m_bOwnsObjects) {
-        DeleteAll();
+        // An owning list may hold its placeholders too; delete each object once.
+        std::vector<CObject*> items;
+        items.swap(m_items);
+        for (CObject* p : items)
+            if (!IsOwnedPlaceholder(p)) delete p;
+        DeletePlaceholders();
         return;
     }
-    for (CObject* p : m_items)
-        if (dynamic_cast<CPlaceholderRecord*>(p)) delete p;
     m_items.clear();
+    DeletePlaceholders();
 }
 
 void CXList::DeleteAll() {
     std::vector<CObject*> items;
     items.swap(m_items);
-    for (CObject* p : items) delete p;
+    for (CObject* p : items)
+        if (!IsOwnedPlaceholder(p)) delete p;
+    DeletePlaceholders();
 }
 
 void CXList::SerializeIds(CArchive& ar, const CFastObList* pLookup, bool bPlaceholders) {
@@ -67,7 +80,11 @@ void CXList::SerializeIds(CArchive& ar, const CFastObList* pLookup, bool bPlaceh
         CObject* p = nullptr;
         if (id != -1 && id <= kMaxRecordId) {
             if (pLookup) p = FindRecordById(*pLookup, id);
-            if (!p && bPlaceholders) p = new CPlaceholderRecord(id);
+            if (!p && bPlaceholders) {
+                auto* ph = new CPlaceholderRecord(id);
+                m_placeholders.push_back(ph);
+                p = ph;
+            }
         }
         m_items.push_back(p);
     }
@@ -115,9 +132,6 @@ void CXList::IntersectWith(const CObList& other) {
     std::vector<CObject*> kept;
     for (CObject* p : other)
         if (Contains(p) && std::find(kept.begin(), kept.end(), p) == kept.end()) kept.push_back(p);
-    for (CObject* p : m_items)
-        if (dynamic_cast<CPlaceholderRecord*>(p) && std::find(kept.begin(), kept.end(), p) == kept.end())
-            delete p;
     m_items.swap(kept);
 }
 
@@ -146,21 +160,17 @@ bool CXList::IsSameSet(const CObList& other) const {
     return true;
 }
 
-bool CXList::HasPlaceholders() const {
-    return std::any_of(m_items.begin(), m_items.end(),
-                       [](CObject* p) { return dynamic_cast<CPlaceholderRecord*>(p) != nullptr; });
-}
-
 void CXList::ResolvePlaceholders(const CFastObList& lookup) {
     std::vector<CObject*> resolved;
     resolved.reserve(m_items.size());
     for (CObject* p : m_items) {
-        if (auto* ph = dynamic_cast<CPlaceholderRecord*>(p)) {
-            if (CRecord* r = FindRecordById(lookup, ph->GetRecordId())) resolved.push_back(r);
-            delete ph;
+        if (IsOwnedPlaceholder(p)) {
+            if (CRecord* r = FindRecordById(lookup, static_cast<CPlaceholderRecord*>(p)->GetRecordId()))
+                resolved.push_back(r);
         } else {
             resolved.push_back(p);
         }
     }
     m_items.swap(resolved);
+    DeletePlaceholders();
 }

@@ -4,11 +4,13 @@
 // deletes them).
 
 #include <string>
+#include <vector>
 
 #include "platform/CObList.h"
 
 class CArchive;
 class CFastObList;
+class CPlaceholderRecord;
 class CRecord;
 
 class CXList : public CObList {
@@ -55,5 +57,13 @@ public:
     /// Replaces every placeholder by the record of its id in the lookup list (dropping
     /// placeholders that match none) and deletes the placeholders.
     void ResolvePlaceholders(const CFastObList& lookup);
-    bool HasPlaceholders() const;
+    bool HasPlaceholders() const { return !m_placeholders.empty(); }
+
+private:
+    bool IsOwnedPlaceholder(const CObject* p) const;
+    void DeletePlaceholders();
+
+    /// Placeholders made by SerializeIds; the list owns them whatever its flag. Kept
+    /// apart so that emptying the list never looks at records that may be gone.
+    std::vector<CPlaceholderRecord*> m_placeholders;
 };
