@@ -1,6 +1,7 @@
 #include "model/RokTypes.h"
 
 #include "core/JSONNode.h"
+#include "model/CChrontaObj.h"
 
 namespace {
 constexpr const char* kTableNames[RokTableCount] = {
@@ -47,4 +48,32 @@ int ParseDistributionLevelName(const std::string& name) {
     for (const JSONEnumPair* p = kDistributionLevelPairs; p->name; ++p)
         if (name == p->name) return p->value;
     return -2;
+}
+
+int GetObjectTypeCode(const CObject* pObject) {
+    const auto* p = dynamic_cast<const CChrontaObj*>(pObject);
+    if (!p) return -1;
+    const int nCode = p->GetObjectTypeCode();
+    return nCode == ObjectTypeNone ? -1 : nCode;
+}
+
+const char* GetObjectTypeKeyword(int nCode) {
+    switch (nCode) {
+        case ObjectTypeTeacher: return "teacher";
+        case ObjectTypeClass: return "class";
+        case ObjectTypeSubject: return "subject";
+        case ObjectTypeRoom: return "room";
+        case ObjectTypeStudent: return "student";
+        case ObjectTypeGroup: return "group";
+        case ObjectTypeLesson:
+        case ObjectTypeCard: return "lessons";
+        case ObjectTypeRelations: return "constraints";
+        case ObjectTypeTerm: return "term";
+        case ObjectTypeWeek: return "week";
+        case ObjectTypeDay: return "day";
+        case ObjectTypeSupervisionDuty: return "supervision";
+        case ObjectTypeCourseGroup:
+        case ObjectTypeCourseGroupSection: return "coursegroup";
+        default: return "";
+    }
 }

@@ -106,3 +106,10 @@ const char* GetDistributionLevelName(int nLevel);
 int ParseDistributionLevelName(const std::string& name);
 /// The names above as pairs for JSONNode::ExchangeEnum (ended by a null name).
 extern const JSONEnumPair kDistributionLevelPairs[];
+
+class CObject;
+/// The record's ObjectTypeCode by its run-time class; -1 for null or an object that is no record.
+int GetObjectTypeCode(const CObject* pObject);
+/// The keyword of a record kind, also a popup item's icon name ("class", "room",
+/// "lessons" for lessons and cards ...); empty for unknown codes.
+const char* GetObjectTypeKeyword(int nCode);

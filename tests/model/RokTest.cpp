@@ -222,3 +222,16 @@ TEST(Rok, SettingsDefaults) {
 }
 
 }  // namespace
+
+TEST(RokTypes, ObjectTypeCodesOfRecords) {
+    CRok rok;
+    EXPECT_EQ(GetObjectTypeCode(nullptr), -1);
+    EXPECT_EQ(GetObjectTypeCode(&rok), ObjectTypeSchoolYear);
+    ASSERT_GT(rok.m_lstDni.GetCount(), 0);
+    EXPECT_EQ(GetObjectTypeCode(rok.m_lstDni.GetAt(0)), ObjectTypeDay);
+    CObject plain;
+    EXPECT_EQ(GetObjectTypeCode(&plain), -1);
+    EXPECT_STREQ(GetObjectTypeKeyword(ObjectTypeCard), "lessons");
+    EXPECT_STREQ(GetObjectTypeKeyword(ObjectTypeClass), "class");
+    EXPECT_STREQ(GetObjectTypeKeyword(99), "");
+}
