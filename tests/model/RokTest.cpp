@@ -107,7 +107,7 @@ TEST(Rok, SetObdobieCountsKeepsWhatStillFits) {
     EXPECT_EQ(nAny, 1);
     // a change of the term count drops the term combinations
     EXPECT_EQ(rok.m_lstTermy.GetCount(), 3);
-    EXPECT_EQ(rok.m_lstTermy.IndexOf(pTermCombo), -1);
+    for (CTerm* p : rok.m_lstTermy) EXPECT_NE(p->m_nTyp, ObdobieCombination);
 
     // growing again adds the missing single days with default names
     ASSERT_TRUE(rok.SetObdobieCounts(2, 1, 6));
