@@ -1,5 +1,7 @@
 #include "core/StringUtil.h"
 
+#include "platform/CodePage.h"
+
 #include <algorithm>
 #include <charconv>
 #include <clocale>
@@ -42,24 +44,6 @@ CodePoint Decode(std::string_view s, std::size_t i) {
         if (c >= 0x10000 && c <= 0x10FFFF) return {c, 4, true};
     }
     return {b0, 1, false};
-}
-
-void Encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 char32_t FoldChar(char32_t c) {
@@ -106,7 +90,7 @@ std::string MapText(std::string_view text, Map map) {
     for (std::size_t i = 0; i < text.size();) {
         CodePoint cp = Decode(text, i);
         char32_t m = cp.valid ? map(cp.c) : cp.c;
-        if (cp.valid && m != cp.c) Encode(m, out);
+        if (cp.valid && m != cp.c) AppendUtf8(out, m);
         else out.append(text.substr(i, cp.len));
         i += cp.len;
     }

@@ -37,6 +37,8 @@ struct Iconv {
     }
 };
 
+}  // namespace
+
 /// Length of the UTF-8 sequence starting at s[0], or 0 when it is not valid.
 std::size_t Utf8SequenceLength(std::string_view s) {
     // Well-formed sequences only: no overlong forms, surrogates or values above U+10FFFF.
@@ -71,7 +73,6 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-}  // namespace
 
 std::string CodePageName(int nCodePage) {
     switch (nCodePage) {

@@ -27,6 +27,12 @@ std::string Utf16ToUtf8(std::u16string_view text);
 /// UTF-8 -> UTF-16 code units (invalid bytes become U+FFFD).
 std::u16string Utf8ToUtf16(std::string_view text);
 
+/// Length of the well-formed UTF-8 sequence at the start of s, 0 when it is not one
+/// (overlong forms, surrogates and values above U+10FFFF are not).
+std::size_t Utf8SequenceLength(std::string_view s);
+/// Appends the code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 /// The 8-bit code page of the user's language (1252 until a language sets another).
 int GetAnsiCodePage();
 void SetAnsiCodePage(int nCodePage);
