@@ -2,6 +2,14 @@
 
 #include "model/IRokDocument.h"
 #include "model/PositionMask.h"
+#include "records/CBudova.h"
+#include "records/CDefNastavenie.h"
+#include "records/CGrade.h"
+#include "records/CImportanceObj.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
 
 IMPLEMENT_DYNCREATE(CRok, CChrontaObj)
 
@@ -10,6 +18,8 @@ CRok::CRok(IRokDocument* pDocument)
     ResetSettings();
     RebuildCalendar(m_nTermCount, m_nTyzdenCount, m_nDenCount, false);
     CreateMissingPeriods();
+    CreateSpecialUcebne();
+    CreateDefaultRecords();
 }
 
 CRok::~CRok() = default;
@@ -226,6 +236,3 @@ const CFastObList* CRok::GetListByType(int nTableType) const {
 
 // --- rooms -------------------------------------------------------------------------------
 
-CRecord* CRok::FindUcebnaById(int) const { return nullptr; }
-CRecord* CRok::GetSpecialUcebna(int) const { return nullptr; }
-int CRok::GetSpecialUcebnaKind(const CRecord*) const { return UcebnaSpecialNone; }

@@ -4,6 +4,7 @@
 // settings, and reads and writes the whole year through one Serialize.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "core/JSONNode.h"
@@ -13,6 +14,14 @@
 #include "model/CPeriod.h"
 #include "model/CRokList.h"
 
+class CBudova;
+class CDefNastavenie;
+class CGrade;
+class CImportanceObj;
+class CSkupina;
+class CTrieda;
+class CUcebna;
+class CUcitel;
 class IRokDocument;
 
 class CRok : public CChrontaObj, public IUcebnaResolver {
@@ -44,10 +53,56 @@ public:
     CRokList<CTerm> m_lstTermy;      ///< term entries
     CRokList<CTyzden> m_lstTyzdne;   ///< week entries
     CRokList<CPeriod> m_lstPeriody;  ///< periods and breaks, ordered by number (a break before its period)
-    // The records of later subsystems take their lists here, each a CRokList of its
-    // class: subject types, subjects, teachers, groups (m_lstSkupiny), classes, buildings,
-    // rooms and the special rooms, lessons, cards, students and course requests, course
-    // groups, seminars, relations, supervision duties, grades, importance objects, views.
+    CRokList<CUcitel> m_lstUcitelia;          ///< teachers
+    CRokList<CSkupina> m_lstSkupiny;          ///< every group of every class
+    CRokList<CTrieda> m_lstTriedy;            ///< classes
+    CRokList<CBudova> m_lstBudovy;            ///< buildings
+    CRokList<CUcebna> m_lstUcebne;            ///< classrooms
+    CRokList<CUcebna> m_lstSpecialUcebne;     ///< the eight special rooms, kinds 1..8 in order
+    CFastObList m_lstSharedUcebne;            ///< rooms flagged as shared (RebuildSharedUcebne)
+    CRokList<CGrade> m_lstGrades;             ///< the 20 grades created with the year
+    CRokList<CImportanceObj> m_lstImportance; ///< the eight importance records
+    std::unique_ptr<CDefNastavenie> m_pDefNastavenie;  ///< default settings with the palette copy
+    // Later records take their lists here, each a CRokList of its class: subject types,
+    // subjects, lessons, cards, students and course requests, course groups, seminars,
+    // relations, supervision duties, views.
+
+    // --- teachers (CRok_Ucitelia.cpp) ----------------------------------------------------
+    /// Appends the teacher (giving it an id when it has none) and marks the year modified.
+    void AddUcitel(CUcitel* pUcitel);
+    /// Removes the teacher with everything that refers to it and deletes it.
+    void DeleteUcitel(CUcitel* pUcitel);
+    /// The teacher whose name equals the text exactly, or null.
+    CUcitel* FindUcitelByName(const std::string& text) const;
+    CUcitel* FindUcitelByShortName(const std::string& text) const;
+    /// The teacher whose displayed name (composed by the name format) equals the text, or null.
+    CUcitel* FindUcitelByDisplayedName(const std::string& text) const;
+
+    // --- classes and groups (CRok_Triedy.cpp) -------------------------------------------------
+    /// Appends the class and, when asked, its groups to the year's group list.
+    void AddTrieda(CTrieda* pTrieda, bool bWithSkupiny);
+    /// False when the group is not in the year; otherwise removes it from its lessons (deleting,
+    /// when asked, lessons left without any group), its class and the year, and deletes it.
+    bool DeleteSkupina(CSkupina* pSkupina, bool bDeleteHodinyWithoutSkupina);
+    /// Removes the class with its students and groups, unlinks it and deletes it.
+    void DeleteTrieda(CTrieda* pTrieda);
+    /// The class whose name equals the text (without bExact also ignoring case), or null.
+    CTrieda* FindTriedaByName(const std::string& text, bool bExact) const;
+    CTrieda* FindTriedaByShortNameNoCase(const std::string& text) const;
+
+    // --- rooms and buildings (CRok_Ucebne.cpp) -------------------------------------------------
+    void AddUcebna(CUcebna* pUcebna);
+    void AddBudova(CBudova* pBudova);
+    /// Removes the room from everything that refers to it and deletes it.
+    void DeleteUcebna(CUcebna* pUcebna);
+    /// The room whose name or short name equals the text (without bExact also ignoring case), or null.
+    CUcebna* FindUcebnaByName(const std::string& text, bool bExact) const;
+    /// The special room of a kind 1..8, or null.
+    CUcebna* GetSpecialUcebnaByKind(int nKind) const;
+    /// Appends the year's rooms flagged as shared.
+    void CollectSharedUcebna(CFastObList& out) const;
+    /// Rebuilds m_lstSharedUcebne from the rooms' shared flags.
+    void RebuildSharedUcebne();
 
     CCustomFields m_CustomFields;    ///< the school-level custom fields (table 4)
 
@@ -196,6 +251,21 @@ private:
     struct ArchiveStep;
     static const ArchiveStep s_archiveSteps[];
     static const ArchiveStep s_postLoadSteps[];
+
+    // Records made with every new year.
+    void CreateSpecialUcebne();     // CRok_Ucebne.cpp
+    void CreateDefaultRecords();    // CRok_Defaults.cpp: grades, importance objects, default settings
+
+    // Archive steps (see CRok_Serialize.cpp for their order) and post-load resolution.
+    void SerializeUcitelia(CArchive& ar);      // CRok_Ucitelia.cpp
+    void ResolveUcitelIds(CArchive& ar);
+    void SerializeSkupiny(CArchive& ar);       // CRok_Triedy.cpp
+    void SerializeTriedy(CArchive& ar);
+    void ResolveTriedaIds(CArchive& ar);
+    void SerializeBudovy(CArchive& ar);        // CRok_Ucebne.cpp
+    void SerializeUcebne(CArchive& ar);
+    void ResolveUcebnaIds(CArchive& ar);
+    void DropEmptyBudovy(CArchive& ar);
 
     void SerializeSettings(CArchive& ar);
     void SerializeDni(CArchive& ar);

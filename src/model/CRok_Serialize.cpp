@@ -24,11 +24,11 @@ const CRok::ArchiveStep CRok::s_archiveSteps[] = {
     {"weeks", &CRok::SerializeTyzdne, 0, 0},
     {"periods and breaks", &CRok::SerializePeriody, 0, 0},
     {"subjects", nullptr, 0, 0},
-    {"teachers", nullptr, 0, 0},
-    {"groups", nullptr, 0, 0},
-    {"classes (CTrieda::AttachToRok before each, CTrieda::RemoveEmptyDelenia after all)", nullptr, 0, 0},
-    {"buildings", nullptr, 57, 0},
-    {"rooms", nullptr, 0, 0},
+    {"teachers", &CRok::SerializeUcitelia, 0, 0},
+    {"groups", &CRok::SerializeSkupiny, 0, 0},
+    {"classes (CTrieda::AttachToRok before each, CTrieda::RemoveEmptyDelenia after all)", &CRok::SerializeTriedy, 0, 0},
+    {"buildings", &CRok::SerializeBudovy, 57, 0},
+    {"rooms", &CRok::SerializeUcebne, 0, 0},
     {"lessons with their cards", nullptr, 0, 0},
     {"supervision duties (numbered by position)", nullptr, 0, 0},
     {"supervision-duty criteria", nullptr, 115, 0},
@@ -39,11 +39,11 @@ const CRok::ArchiveStep CRok::s_archiveSteps[] = {
 
 const CRok::ArchiveStep CRok::s_postLoadSteps[] = {
     {"calendar lists in line with the counts, bell list complete", &CRok::RepairCalendarAfterLoad, 0, 0},
-    {"classes' classroom ids", nullptr, 111, 0},
-    {"rooms' nearby room ids", nullptr, 112, 0},
-    {"teachers' pending class ids and room placeholders", nullptr, 0, 0},
+    {"classes' classroom ids", &CRok::ResolveTriedaIds, 111, 0},
+    {"rooms' nearby room ids", &CRok::ResolveUcebnaIds, 112, 0},
+    {"teachers' pending class ids and room placeholders", &CRok::ResolveUcitelIds, 0, 0},
     {"subjects' legacy room ids", nullptr, 0, 269},
-    {"drop buildings whose name and short name are empty", nullptr, 57, 0},
+    {"drop buildings whose name and short name are empty", &CRok::DropEmptyBudovy, 57, 0},
     {nullptr, nullptr, 0, 0},
 };
 

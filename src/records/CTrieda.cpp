@@ -1,0 +1,6 @@
+#include "records/CTrieda.h"
+
+IMPLEMENT_DYNCREATE(CTrieda, CRokObject)
+
+CTrieda::CTrieda() = default;
+CTrieda::~CTrieda() = default;

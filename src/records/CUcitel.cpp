@@ -1,0 +1,6 @@
+#include "records/CUcitel.h"
+
+IMPLEMENT_DYNCREATE(CUcitel, CRokObject)
+
+CUcitel::CUcitel() = default;
+CUcitel::~CUcitel() = default;

@@ -1,0 +1,6 @@
+#include "records/CVolno.h"
+
+IMPLEMENT_DYNCREATE(CVolno, CObject)
+
+CVolno::CVolno(int) {}
+CVolno::~CVolno() = default;
