@@ -5,6 +5,7 @@
 
 #include <string>
 
+class CFastObList;
 class CRokObject;
 
 class IDbColumnContext {
@@ -16,6 +17,21 @@ public:
     virtual bool SetObjectKeyText(CRokObject& record, int nMode, const std::string& text) = 0;
     /// Name of the record custom field behind column 98..107 of the table; empty when none.
     virtual std::string GetCustomFieldName(int nColumn) const = 0;
+
+    // What row forms need of the database they exchange with (DbKeyKind in exchange/DbFields.h).
+    /// The key text by which a record is referenced in the database's tables.
+    virtual std::string GetKeyOf(const CRokObject* /*pRecord*/, int /*nKeyKind*/) const { return {}; }
+    /// The records' keys joined with ",".
+    virtual std::string GetKeyList(const CFastObList& /*records*/, int /*nKeyKind*/) const { return {}; }
+    /// Appends the records of the ","-separated keys in key order; keys that do not resolve are left out.
+    virtual void ResolveKeyList(const std::string& /*keys*/, int /*nKeyKind*/, CFastObList& /*out*/) const {}
+    /// The record of one key, or null.
+    virtual CRokObject* FindObjectByKey(int /*nKeyKind*/, const std::string& /*key*/) const { return nullptr; }
+    /// Number of decimals and the decimal separator for numbers written as text.
+    virtual int GetDecimals() const { return 2; }
+    virtual char GetDecimalSeparator() const { return '.'; }
+    /// Added to day indexes in day columns (0 or 1).
+    virtual int GetDayNumberBase() const { return 0; }
 };
 
 /// Exchange columns the record base answers.

@@ -10,4 +10,12 @@ public:
     /// True for a working copy (generator threads, undo copies): readers skip the cleaning of names.
     virtual bool IsScratchCopy() const = 0;
     virtual void SetModifiedFlag(bool bModified = true) = 0;
+    /// A generator worker's copy (subjects then keep their stored custom texts).
+    virtual bool IsWorkerCopy() const { return false; }
+    /// The document is being copied in memory (teachers neither trim nor clean their names).
+    virtual bool IsMemoryCopy() const { return false; }
+    /// The header's legacy-name flag: subjects translate their old default names on load.
+    virtual bool TranslatesLegacyNames() const { return false; }
+    /// The timetable-type questionnaire answer of an item id: -1 unanswered, else its flag.
+    virtual int GetQuestionAnswer(int /*nItemId*/) const { return -1; }
 };
