@@ -73,6 +73,7 @@ enum DbKeyKind : int {
     DbKeyStudent = 5,
     DbKeyGroup = 6,
     DbKeyTerm = 30,
+    DbKeyGrade = 35,
     DbKeyWeek = 31,
     DbKeyDay = 32,
 };

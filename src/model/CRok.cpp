@@ -223,9 +223,13 @@ std::string CRok::GetPeriodOrBreakName(int nIndex, bool bBreak, bool bLong) cons
 
 CFastObList* CRok::GetListByType(int nTableType) {
     switch (nTableType) {
+    case RokTableClasses: return &m_lstTriedy;
+    case RokTableClassrooms: return &m_lstUcebne;
+    case RokTableTeachers: return &m_lstUcitelia;
+    case RokTableGroups: return &m_lstSkupiny;
     case RokTablePeriods: return &m_lstPeriody;
-    // Later records answer here: 0 subjects, 1 classes, 2 rooms, 3 teachers, 7 students,
-    // 8 lessons, 9 custom objects, 14 student subjects.
+    // Later records answer here: 0 subjects, 7 students, 8 lessons, 9 custom objects,
+    // 14 student subjects.
     default: return nullptr;
     }
 }

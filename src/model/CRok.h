@@ -72,10 +72,10 @@ public:
     void AddUcitel(CUcitel* pUcitel);
     /// Removes the teacher with everything that refers to it and deletes it.
     void DeleteUcitel(CUcitel* pUcitel);
-    /// The teacher whose name equals the text exactly, or null.
+    /// The first teacher whose name (short name) equals the text exactly, or null.
     CUcitel* FindUcitelByName(const std::string& text) const;
     CUcitel* FindUcitelByShortName(const std::string& text) const;
-    /// The teacher whose displayed name (composed by the name format) equals the text, or null.
+    /// The first teacher whose displayed name (the record's name operation) equals the text exactly, or null.
     CUcitel* FindUcitelByDisplayedName(const std::string& text) const;
 
     // --- classes and groups (CRok_Triedy.cpp) -------------------------------------------------
@@ -89,6 +89,9 @@ public:
     /// The class whose name equals the text (without bExact also ignoring case), or null.
     CTrieda* FindTriedaByName(const std::string& text, bool bExact) const;
     CTrieda* FindTriedaByShortNameNoCase(const std::string& text) const;
+    /// Takes a group into the year's groups list (owner, a free id when it has none); the
+    /// class that made it no longer owns it. Does nothing for a group already in the list.
+    void AddSkupina(CSkupina* pSkupina);
 
     // --- rooms and buildings (CRok_Ucebne.cpp) -------------------------------------------------
     void AddUcebna(CUcebna* pUcebna);
@@ -103,6 +106,14 @@ public:
     void CollectSharedUcebna(CFastObList& out) const;
     /// Rebuilds m_lstSharedUcebne from the rooms' shared flags.
     void RebuildSharedUcebne();
+    /// Rebuilds the shared-room list and every room's card list, and drops empty nearby entries.
+    void RebuildUcebnaCaches();
+    /// Takes the first occurrence of the room out of a sectioned room list and, unless only
+    /// removing, appends it to the section of kind 5..8; the list is written back in its
+    /// normal form (optimal rooms without a head, then each non-empty section behind its
+    /// head). False (list unchanged) for a null room, a section head, or a section outside
+    /// 5..8 when not only removing.
+    bool MoveUcebnaToSection(CObList& list, CUcebna* pUcebna, int nSection, bool bRemoveOnly) const;
 
     CCustomFields m_CustomFields;    ///< the school-level custom fields (table 4)
 
@@ -137,6 +148,12 @@ public:
     /// Switches the zero period on (creating period 0 when missing) or off (removing
     /// period 0 with breaks 0 and 1, and clearing m_bAllowZeroPeriod).
     void EnableZeroPeriod(bool bOn);
+
+    // --- expression network ----------------------------------------------------------
+    /// Partition pools of the generator's expression network (owning; the last is the
+    /// current one). The year only keeps them so that they live as long as the year;
+    /// the generator library makes and finds them (GetEkvivalenciaPool).
+    CFastDObList m_lstEkvivalenciaPools;
 
     // --- settings ------------------------------------------------------------------
     int m_nNameFormat;                 ///< person-name format 0..7
@@ -266,6 +283,9 @@ private:
     void SerializeUcebne(CArchive& ar);
     void ResolveUcebnaIds(CArchive& ar);
     void DropEmptyBudovy(CArchive& ar);
+    // grades (CRok_Defaults.cpp)
+    /// The grade list (count, then each grade); loading replaces the year's grades.
+    void SerializeGrades(CArchive& ar);
 
     void SerializeSettings(CArchive& ar);
     void SerializeDni(CArchive& ar);

@@ -1,5 +1,6 @@
 #include "model/CRokObject.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/CFastObList.h"
@@ -9,8 +10,10 @@
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
+#include "model/PositionMask.h"
 #include "model/RecordPalette.h"
 #include "platform/CArchive.h"
+#include "records/CVolno.h"
 
 IMPLEMENT_DYNCREATE(CRokObject, CRokObjectBase)
 
@@ -294,6 +297,22 @@ bool CRokObject::IsInLesson(const CObject*) const { return false; }
 bool CRokObject::IsInCard(const CObject*) const { return false; }
 void CRokObject::CollectKartaAtSlot(CFastObList&, int, int, int, int, int) const {}
 void CRokObject::CollectKartaCollidingWith(CFastObList&, const CObject*, int) const {}
+
+int CRokObject::CountAvailablePeriods(int nWeek) const {
+    if (!m_pRok || m_pRok->GetTermCount() > 1) return -1;
+    const int nDays = std::min(m_pRok->GetDenCount(), CVolnoTT::kDays);
+    const int nFirst = m_pRok->GetFirstPeriod();
+    const int nPeriods = std::min(m_pRok->GetPeriodCount(), CVolnoTT::kPeriods);
+    if (!m_pVolno) return nDays * std::max(nPeriods - nFirst, 0);
+    const int nWeekMask = nWeek < 0 ? -1 : IndexToMask(nWeek);
+    int nCount = 0;
+    for (int d = 0; d < nDays; ++d)
+        for (int p = nFirst; p < nPeriods; ++p) {
+            const int nValue = m_pVolno->AccessCells(-1, nWeekMask, IndexToMask(d), p, nullptr, CVolno::OpMin);
+            if (nValue == kVolnoIfNecessary || nValue == kVolnoAvailable) ++nCount;
+        }
+    return nCount;
+}
 
 CRokObject* FindRokObjectById(const CFastObList& list, int nId) {
     for (CObject* p : list) {

@@ -79,7 +79,7 @@ public:
     /// Removes control characters other than tab, CR and LF from the name and short name.
     void RemoveControlCharsFromNames();
     /// Gives the record a new 64-bit unique id.
-    void NewChrId();
+    virtual void NewChrId();
     /// Renews the unique id when the name or the short name differs from the old ones.
     void UpdateChrIdOnRename(const std::string& oldName, const std::string& oldShortName);
     virtual COLORREF GetColor() const { return m_rgbColor; }
@@ -130,6 +130,13 @@ public:
     virtual void CollectKartaAtSlot(CFastObList& out, int nTerm, int nWeek, int nDay, int nPeriod, int nFlags) const;
     /// Appends without duplicates the record's cards that share a position with the card.
     virtual void CollectKartaCollidingWith(CFastObList& out, const CObject* pCard, int nFlags) const;
+
+    // --- time off -------------------------------------------------------------------
+    /// Number of (day, period) positions of the record's time-off grid that are available
+    /// (4) or available if necessary (2) in the week (-1: in every week). -1 when the year
+    /// has more than one term or the record has no year; every valid position counts for a
+    /// record without a grid.
+    int CountAvailablePeriods(int nWeek) const;
 };
 
 /// The first record of the list with that record id, or null.

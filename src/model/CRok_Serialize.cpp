@@ -23,6 +23,7 @@ const CRok::ArchiveStep CRok::s_archiveSteps[] = {
     {"terms", &CRok::SerializeTermy, 0, 0},
     {"weeks", &CRok::SerializeTyzdne, 0, 0},
     {"periods and breaks", &CRok::SerializePeriody, 0, 0},
+    {"grades (fixed ids: files without them keep the defaults)", &CRok::SerializeGrades, 249, 0},
     {"subjects", nullptr, 0, 0},
     {"teachers", &CRok::SerializeUcitelia, 0, 0},
     {"groups", &CRok::SerializeSkupiny, 0, 0},

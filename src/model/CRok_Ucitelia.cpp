@@ -5,10 +5,51 @@
 #include "platform/CArchive.h"
 #include "records/CUcitel.h"
 
-void CRok::AddUcitel(CUcitel* pUcitel) { m_lstUcitelia.Add(pUcitel); }
-void CRok::DeleteUcitel(CUcitel* pUcitel) { m_lstUcitelia.Delete(pUcitel); }
-CUcitel* CRok::FindUcitelByName(const std::string&) const { return nullptr; }
-CUcitel* CRok::FindUcitelByShortName(const std::string&) const { return nullptr; }
-CUcitel* CRok::FindUcitelByDisplayedName(const std::string&) const { return nullptr; }
+void CRok::AddUcitel(CUcitel* pUcitel) {
+    if (!pUcitel || m_lstUcitelia.IndexOf(pUcitel) >= 0) return;
+    if (pUcitel->m_pRok != this) pUcitel->AttachOwner(this);
+    if (pUcitel->m_nRecordId == 0) pUcitel->m_nRecordId = m_lstUcitelia.GetNextFreeId();
+    m_lstUcitelia.Add(pUcitel);
+    SetModified();
+}
+
+void CRok::DeleteUcitel(CUcitel* pUcitel) {
+    // Only a teacher of this year is deleted: anything else belongs to someone else.
+    if (!pUcitel || !m_lstUcitelia.Remove(pUcitel)) return;
+    // Today nothing but the year's list points to a teacher (classes find their class
+    // teacher through the teachers' class lists).
+    delete pUcitel;
+    SetModified();
+}
+
+CUcitel* CRok::FindUcitelByName(const std::string& text) const {
+    for (CUcitel* p : m_lstUcitelia)
+        if (p->m_strName == text) return p;
+    return nullptr;
+}
+
+CUcitel* CRok::FindUcitelByShortName(const std::string& text) const {
+    for (CUcitel* p : m_lstUcitelia)
+        if (p->m_strShortName == text) return p;
+    return nullptr;
+}
+
+CUcitel* CRok::FindUcitelByDisplayedName(const std::string& text) const {
+    for (CUcitel* p : m_lstUcitelia)
+        if (p->GetName() == text) return p;
+    return nullptr;
+}
+
 void CRok::SerializeUcitelia(CArchive& ar) { m_lstUcitelia.Serialize(ar, this); }
-void CRok::ResolveUcitelIds(CArchive&) {}
+
+void CRok::ResolveUcitelIds(CArchive&) {
+    CFastObList rooms;
+    rooms.Append(m_lstUcebne);
+    rooms.Append(m_lstSpecialUcebne);
+    for (CUcitel* pUcitel : m_lstUcitelia) {
+        for (int nId : pUcitel->m_aPendingTriedaIds)
+            if (CRecord* pTrieda = FindRecordById(m_lstTriedy, nId)) pUcitel->m_lstTriedy.AddTail(pTrieda);
+        pUcitel->m_aPendingTriedaIds.clear();
+        pUcitel->GetUcebne().ResolvePlaceholders(rooms);
+    }
+}

@@ -1,6 +1,126 @@
 #include "records/CSkupina.h"
 
+#include <cstdint>
+
+#include "core/JSONNode.h"
+#include "core/StringUtil.h"
+#include "model/CCustomFields.h"
+#include "model/CRok.h"
+#include "platform/CArchive.h"
+#include "platform/Translate.h"
+#include "records/CTrieda.h"
+
 IMPLEMENT_DYNCREATE(CSkupina, CRokObject)
 
-CSkupina::CSkupina() = default;
-CSkupina::~CSkupina() = default;
+std::string LoadResourceTextOr(int nResourceId, const char* pszTextId) {
+    const std::string resource = LoadResourceString(nResourceId);
+    return TranslateText(resource.empty() ? std::string(pszTextId) : resource);
+}
+
+namespace {
+/// Group names of old files in two languages, and the string resource (with its text id)
+/// whose translation replaces each.
+struct LegacySkupinaName {
+    const char* pszName;
+    int nResourceId;
+    const char* pszTextId;
+};
+
+const LegacySkupinaName kLegacyNames[] = {
+    {"Celá trieda", 63092, "#1643"}, {"Egész osztály", 63092, "#1643"},
+    {"1. Skupina", 63093, "#1690"},  {"1. Csoport", 63093, "#1690"},
+    {"2. Skupina", 63094, "#1691"},  {"2. Csoport", 63094, "#1691"},
+    {"Chlapci", 63095, "#1689"},     {"Fiúk", 63095, "#1689"},
+    {"Dievčatá", 63096, "#1688"},    {"Lányok", 63096, "#1688"},
+};
+
+void ExchangeInt(CArchive& ar, int& v) {
+    std::int32_t x = v;
+    ar.Exchange(x);
+    v = x;
+}
+}  // namespace
+
+CSkupina::CSkupina() {
+    m_strName2.clear();
+    CreateCustomFields(kSkupinaCustomFieldTable);
+    m_nTableType = RokTableGroups;
+}
+
+CSkupina::~CSkupina() {
+    // Students hold the group in their own group lists; they drop it once the student
+    // records exist. Here the group only forgets them.
+    m_lstZiaci.RemoveAll();
+}
+
+const std::string& CSkupina::GetName() const {
+    if (!m_bAutomatic) return m_strNazov;
+    m_strShownName = LoadResourceTextOr(63227, "#2609");
+    return m_strShownName;
+}
+
+void CSkupina::SetSeminar(CRecord* pSeminar) {
+    m_pSeminar = pSeminar;
+    m_nSeminarId = pSeminar ? pSeminar->GetRecordId() : -1;
+}
+
+std::string CSkupina::GetZiakCountText() const {
+    return m_nZiakCount == -1 ? std::string() : std::to_string(m_nZiakCount);
+}
+
+void CSkupina::SetZiakCountText(const std::string& text) {
+    const int n = TextToInt(text);
+    m_nZiakCount = (n >= 1 && n <= 1000) ? n : -1;
+}
+
+void CSkupina::Serialize(CArchive& ar) {
+    CRokObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << m_strNazov;
+        ar << static_cast<std::int32_t>(m_bEntireClass);
+        ar << static_cast<std::int32_t>(m_nDelenie);
+        ar << static_cast<std::int32_t>(m_pSeminar ? m_pSeminar->GetRecordId() : m_nSeminarId);
+        ar << static_cast<std::int32_t>(m_bAutomatic);
+        ar << m_strName2;
+        ar << static_cast<std::int32_t>(m_nZiakCount);
+        return;
+    }
+
+    const int nVersion = GetFileVersion();
+    ar >> m_strNazov;
+    for (const LegacySkupinaName& legacy : kLegacyNames) {
+        if (m_strNazov == legacy.pszName) {
+            m_strNazov = LoadResourceTextOr(legacy.nResourceId, legacy.pszTextId);
+            break;
+        }
+    }
+    ExchangeInt(ar, m_bEntireClass);
+    ExchangeInt(ar, m_nDelenie);
+    // A negative division cannot stand in any class; it is taken as division 0.
+    if (m_nDelenie < 0) m_nDelenie = 0;
+    m_nSeminarId = -1;
+    if (nVersion >= 15) ExchangeInt(ar, m_nSeminarId);
+    m_pSeminar = nullptr;
+    if (nVersion >= 29) ExchangeInt(ar, m_bAutomatic);
+    if (nVersion >= 64) ar >> m_strName2;
+    if (nVersion >= 116) ExchangeInt(ar, m_nZiakCount);
+    // The common part has already cleaned the base names (unless the year is a working
+    // copy); the group's own name stays as read.
+}
+
+void CSkupina::ExchangeJson(JSONNode& node, bool bWrite) {
+    CRokObject::ExchangeJson(node, bWrite);
+
+    static const CFastObList kNoClasses;
+    const CFastObList& classes = m_pRok ? static_cast<const CFastObList&>(m_pRok->m_lstTriedy) : kNoClasses;
+    CRecord* pClass = m_pTrieda;
+    if (node.ExchangeObjectRef(pClass, "classid", bWrite, classes) && !bWrite)
+        m_pTrieda = DynamicDowncast<CTrieda>(pClass);
+
+    node.ExchangeInt(m_bEntireClass, "entireclass", bWrite);
+    if (!bWrite) m_bEntireClass = m_bEntireClass != 0 ? 1 : 0;
+    node.ExchangeOptionalInt(m_nDelenie, "zelqadivision", bWrite);
+    node.ExchangeString(m_strNazov, "name", bWrite);
+    node.ExchangeIntOrLabel(m_nZiakCount, "students_count", bWrite, "");
+    if (!bWrite && m_nDelenie < 0) m_nDelenie = 0;
+}

@@ -1,11 +1,62 @@
 #pragma once
-// CSkupina: a group of a class, one part of one of its divisions.
+// CSkupina: a group of a class, one part of one of its divisions. Division 0 holds
+// the entire-class group; the groups of one division together make up the class.
+// The year's groups list owns every group; classes, lessons and students only point.
 
+#include <string>
+
+#include "core/CXList.h"
 #include "model/CRokObject.h"
+
+class CTrieda;
+
+/// The custom-field table of groups.
+inline constexpr int kSkupinaCustomFieldTable = 6;
 
 class CSkupina : public CRokObject {
     DECLARE_DYNCREATE(CSkupina)
 public:
     CSkupina();
+    /// Every student of the group loses the group; students are not deleted.
     ~CSkupina() override;
+
+    // --- fields -------------------------------------------------------------------
+    std::string m_strNazov;        ///< the group's name (kept here, not in the base's long name)
+    int m_nZiakCount = -1;         ///< declared number of students, -1 = not set
+    CTrieda* m_pTrieda = nullptr;  ///< the class the group belongs to (not owned)
+    CXList m_lstZiaci;             ///< students of the group (not owned)
+    int m_nDelenie = 0;            ///< division number (set by every creator)
+    int m_nIndex = 0;              ///< position within the division (CTrieda::RenumberSkupina)
+    /// The seminar the group was made for (not owned). Kept as a plain record until the
+    /// seminar records exist; m_nSeminarId follows it (SetSeminar).
+    CRecord* m_pSeminar = nullptr;
+    int m_nSeminarId = -1;         ///< the seminar's id; read from files, resolved by the year
+    int m_bAutomatic = 0;          ///< made automatically from the students' choices
+    int m_bEntireClass = 0;        ///< the class's entire-class group (set by every creator)
+    CObject* m_pLink = nullptr;    ///< linked object (not stored)
+
+    // --- identity -------------------------------------------------------------------
+    int GetObjectTypeCode() const override { return ObjectTypeGroup; }
+    /// The seminar text ("#2609") for an automatic group, else the name.
+    const std::string& GetName() const override;
+    CObject* GetLinkedObject() const { return m_pLink; }
+    /// Sets the seminar and its id (-1 without one).
+    void SetSeminar(CRecord* pSeminar);
+
+    // --- students count -------------------------------------------------------------
+    /// The students count as decimal text, empty when it is not set.
+    std::string GetZiakCountText() const;
+    /// The text's leading integer when it is 1..1000, else -1 (not set).
+    void SetZiakCountText(const std::string& text);
+
+    // --- forms ------------------------------------------------------------------------
+    void Serialize(CArchive& ar) override;
+    void ExchangeJson(JSONNode& node, bool bWrite) override;
+
+private:
+    mutable std::string m_strShownName;  ///< GetName's translated text of an automatic group
 };
+
+/// Translated text of a string resource, falling back to the text id it holds when the
+/// resource table has no entry for it.
+std::string LoadResourceTextOr(int nResourceId, const char* pszTextId);

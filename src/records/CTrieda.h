@@ -1,11 +1,189 @@
 #pragma once
-// CTrieda: a class with its groups and divisions.
+// CTrieda: a class (form) of the school year with its groups and divisions, its
+// time-off grid and class-teacher positions, its home classrooms, its grade and
+// the rules the generator applies to its timetable.
+//
+// Groups: the class's list only points; the year's groups list owns the groups.
+// Groups that the class makes before it is added to the year (CreateDefaultSkupina,
+// ImportDeleniaText) belong to the class until the year takes them (CRok::AddTrieda
+// with its groups, or CRok::AddSkupina); a class deleted before that deletes them.
 
+#include <string>
+#include <vector>
+
+#include "core/CFastObList.h"
+#include "core/CXList.h"
 #include "model/CRokObject.h"
+#include "records/CVolno.h"
+
+class CGrade;
+class CSkupina;
+class CStringVector;
+class CUcitel;
 
 class CTrieda : public CRokObject {
     DECLARE_DYNCREATE(CTrieda)
 public:
+    /// The defaults of a new class; creates the main grid (kind 2), the class-teacher
+    /// positions grid (kind 4) and the custom fields.
     CTrieda();
+    /// Deletes both grids and the groups the year has not taken; the lists are emptied
+    /// without deleting what they point to.
     ~CTrieda() override;
+
+    // --- fields (in declaration order of the record) ------------------------------------
+    CXList m_lstSkupiny;               ///< groups in division order (not owned)
+    CXList m_lstKarty;                 ///< cards of lessons of the class (kept by the year; not stored)
+    CXList m_lstUcebne;                ///< home classrooms (not owned); JSON "classroomids"
+    bool m_bPrintSubjectPictures = true;  ///< "printsubjectpictures"
+    int m_nBell = 0;                   ///< bell times the class uses (0 = default); "bell"
+    int m_nDeleniaCount = 0;           ///< number of divisions, division 0 included
+    int m_bDruheHodiny = 0;
+    int m_bMaxNeedsPreparation = 0;    ///< "maxneedspreparation" limit on
+    int m_nMaxNeedsPreparation = 5;    ///< that limit (1..20 in the details dialog)
+    int m_nWeekCycle = 1;              ///< lcm of the week cycles of the class cards' lessons; not stored
+    int m_bKoncitNaraz = 0;
+    int m_nLunchPeriodFrom = 5;        ///< "lunch_periodfrom": first period of the lunch window
+    int m_nLunchPeriodTo = 7;          ///< "lunch_periodto": last period of the lunch window
+    int m_bSecondLunch = 0;
+    int m_bLunch = 0;                  ///< the lunch break rule is on
+    int m_nLegacyValue = 1;            ///< stored and read back, always 1 after loading
+    int m_nManualnyBlok = 0;           ///< block mode: 0 one run a day, 1 the four limits below, 2 free periods allowed
+    int m_nMinBlokOd = 1;              ///< mode 1: latest period at which a day begins
+    int m_nMinBlokDo = 5;              ///< mode 1: earliest period at which a day ends
+    int m_nMaxVyucDo = -1;             ///< mode 1: latest period at which a day ends, -1 = not set
+    int m_nMaxVyucOd = -1;             ///< mode 1: earliest period at which a day begins, -1 = not set
+    int m_bMaxQuestionMarked = 0;      ///< "maxquestionmarked" limit on
+    int m_nMaxQuestionMarked = 3;
+    // The saved names of the name-hiding command are the base's m_strSavedName and
+    // m_strSavedShortName; the archive stores them in place of the shown names.
+    CVolno m_VolnoClassTeacher{VolnoKindClassTeacherPos};  ///< class-teacher positions, all 0 at first
+    int m_bClassTeacherPos = 0;        ///< "classteacherpos": the positions are in use
+    std::string m_strAdvanced;         ///< free text of the advanced dialog
+    int m_bPeriodsPerDay = 0;          ///< the two limits below are on ("minperiodsday", "maxperiodsday")
+    int m_nMinPeriodsPerDay = 0;
+    int m_nMaxPeriodsPerDay = 32;
+    int m_bExtraLimit = 0;
+    int m_nExtraLimit = 5;             ///< 1..10 in the advanced dialog
+    int m_nWork = 0;                   ///< work value; not stored
+    CGrade* m_pGrade = nullptr;        ///< the class's grade (not owned)
+    std::string m_strNumber;           ///< the class's number
+
+    // --- identity -------------------------------------------------------------------
+    int GetObjectTypeCode() const override { return ObjectTypeClass; }
+    std::string GetNumberText() const override { return m_strNumber; }
+    /// Sets the owner to the year, the week cycle to 1, binds both grids to the class and
+    /// its year, and switches the block mode to 2 when the timetable-type questionnaire
+    /// answered "gaps" with no or the year's special mode is 1 or 2.
+    void AttachToRok(CRok* pRok);
+    /// Sets the owning year and binds both grids to the class (list readers call it).
+    void AttachOwner(CObject* pOwner) override;
+
+    // --- queries ---------------------------------------------------------------------
+    /// The first teacher of the year whose class list holds the class, or null.
+    CUcitel* GetTriednyUcitel() const;
+    /// That teacher's long name, or empty text.
+    std::string GetTriednyUcitelName() const;
+    /// The long names of every such teacher in teacher-list order, joined with ", ".
+    std::string GetTriednyUcitelText() const;
+    /// Short names of the home classrooms joined with ", ".
+    std::string GetUcebneText() const;
+    /// The grade's name, or "???" without a grade.
+    std::string GetGradeName() const;
+    /// The members of the entire-class group (in member order, or sorted by long name);
+    /// returns their number (0 without an entire-class group). A null list only counts.
+    virtual int CollectEntireZiak(CFastObList* pList, bool bSorted) const;
+    /// The number of members of the entire-class group.
+    int GetZiakCount() const;
+    /// Appends, unless already there, every lesson of every group's lesson list, groups in
+    /// order. The seminar lessons (bWithSeminar) join once the year keeps lessons.
+    void CollectLessons(CFastObList& list, bool bWithSeminar) const;
+    /// Sets the colour of a class that is being added: the next palette entry that no
+    /// class of the year uses, starting at the number of classes; a random one of entries
+    /// 0..127 once the year has more than 80 classes.
+    void PickDefaultColour();
+
+    // --- week cycle ------------------------------------------------------------------
+    /// The week cycle (1..8) of a class card's lesson. The lessons part installs it; while
+    /// it is null every card counts with cycle 1.
+    static int (*s_pfnKartaWeekCycle)(const CObject* pKarta);
+    /// The least common multiple of every week cycle 1..8 set in the mask (bit c for cycle c); 1 for none.
+    static int CombineWeekCycles(unsigned nCycleMask);
+    /// Recomputes m_nWeekCycle from the class cards.
+    void RecalcWeekCycle();
+
+    // --- groups and divisions ------------------------------------------------------------
+    /// Division count = 1 + the highest division of the groups (at least 1); the groups of
+    /// each division get indexes 0, 1, ... in list order.
+    void RenumberSkupina();
+    /// Inserts the group after the last group of its division (or at the end) and gives it
+    /// the class's year as owner. Does not renumber.
+    void AddSkupina(CSkupina* pSkupina);
+    int CountSkupinaInDelenie(int nDelenie) const;
+    /// Empties the list and appends the groups of the division in list order.
+    void CollectSkupinaOfDelenie(int nDelenie, CFastObList& list) const;
+    /// Some group of the division has a students count.
+    bool HasZiakCountInDelenie(int nDelenie) const;
+    /// The first group flagged as the entire class, or null.
+    CSkupina* GetEntireSkupina() const;
+    /// The group of the division whose name matches: for each index in turn an exact match,
+    /// then (unless bExactOnly) a match regardless of case. Null when none.
+    CSkupina* FindSkupinaInDelenie(int nDelenie, const std::string& name, bool bExactOnly) const;
+    /// A built-in entire-class name gives group (0, 0); otherwise FindSkupinaInDelenie over
+    /// divisions 0, 1, ... in turn.
+    CSkupina* FindSkupinaByName(const std::string& name, bool bExactOnly) const;
+    /// The first division with as many groups as the list in which every listed group's
+    /// name occurs exactly; -1 when none.
+    int FindDelenieBySkupinaNames(const CFastObList& skupiny) const;
+    /// Adds a new division copying the names of the groups of another class (at least
+    /// two); the new groups go into the class and the year. The new division, or -1.
+    int AddDelenieCopy(const CFastObList& skupiny);
+    /// Deletes the groups of the division (through the year, with their lessons left
+    /// without groups) and moves the higher divisions down by one.
+    void DeleteDelenie(int nDelenie);
+    /// Deletes every division above 0 that has no group.
+    void RemoveEmptyDelenia();
+    /// Makes the entire-class group and, unless asked for it only, two groups of
+    /// division 1 and (except in the language "F") two of division 2. The groups go into
+    /// the class only.
+    void CreateDefaultSkupina(bool bEntireClassOnly);
+    /// Names of the groups of the division joined with ", "; empty when one is automatic.
+    std::string GetDelenieText(int nDelenie) const;
+    /// GetDelenieText of every division joined with ",".
+    std::string GetDivisionsText() const;
+    /// Appends each non-empty division text that the list does not hold yet.
+    void CollectDeleniaTexts(CStringVector& texts) const;
+    /// Adds divisions from text: divisions separated by "|", groups by ","; blanks around
+    /// names are dropped, empty names and divisions the class already has are skipped.
+    void ImportDeleniaText(const std::string& text);
+
+    /// Built-in entire-class names that FindSkupinaByName recognises in every language.
+    static bool IsBuiltInEntireClassName(const std::string& name);
+
+    // --- forms ------------------------------------------------------------------------
+    void Serialize(CArchive& ar) override;
+    void ExchangeJson(JSONNode& node, bool bWrite) override;
+    std::string GetDbColumnValue(int nField, IDbColumnContext* pContext) const override;
+    bool SetDbColumnValue(int nField, const std::string& value, IDbColumnContext* pContext) override;
+
+    /// Room ids read from the archive, resolved by the year once its rooms are in.
+    std::vector<int> m_aPendingUcebnaIds;
+    /// Replaces the pending room ids by the year's rooms (ids naming no room are dropped).
+    void ResolvePendingUcebnaIds();
+
+    /// The year has taken the group: the class no longer deletes it with itself.
+    void ReleaseSkupina(const CSkupina* pSkupina);
+    /// True while the class itself owns the group (made by the class, not yet in the year).
+    bool OwnsSkupina(const CSkupina* pSkupina) const;
+
+private:
+    /// A new group of this class (owner, name, division, entire-class flag).
+    CSkupina* NewSkupina(const std::string& name, int nDelenie, bool bEntireClass);
+    /// Takes the group out of the class's list and deletes it when the class owns it;
+    /// otherwise deletes it through the year.
+    void DeleteOwnSkupina(CSkupina* pSkupina);
+    /// Sets the main grid from the exchange time-off text (days by ",", one character per period).
+    void SetVolnoFromDbText(const std::string& text);
+
+    CFastObList m_lstOwnSkupiny;  ///< groups the class made that the year has not taken yet
 };

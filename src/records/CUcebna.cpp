@@ -1,6 +1,318 @@
 #include "records/CUcebna.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "core/JSONNode.h"
+#include "core/StringUtil.h"
+#include "exchange/DbFields.h"
+#include "model/CCustomFields.h"
+#include "model/CRok.h"
+#include "model/DbColumnContext.h"
+#include "model/RecordPalette.h"
+#include "platform/CArchive.h"
+#include "records/CBudova.h"
+#include "records/CTrieda.h"
+#include "records/CVolno.h"
+
 IMPLEMENT_DYNCREATE(CUcebna, CRokObject)
 
-CUcebna::CUcebna() = default;
-CUcebna::~CUcebna() = default;
+/// One day's single-period answers of CollectKartaAt.
+struct CUcebnaKartaCache {
+    static constexpr int kPeriods = 32;
+    int nTerm = -1;
+    int nWeek = -1;
+    int nDay = -1;
+    std::array<std::unique_ptr<CFastObList>, kPeriods> lists;
+
+    bool HasKey(int t, int w, int d) const { return nTerm == t && nWeek == w && nDay == d; }
+};
+
+namespace {
+/// Name of the custom field behind the exchange column "partner_id".
+constexpr const char* kPartnerIdField = "Partner_ID";
+
+void ExchangeInt(CArchive& ar, int& v) {
+    std::int32_t x = v;
+    ar.Exchange(x);
+    v = x;
+}
+
+int ReadInt(CArchive& ar) {
+    std::int32_t x = 0;
+    ar >> x;
+    return x;
+}
+
+const CFastObList& EmptyList() {
+    static const CFastObList empty;
+    return empty;
+}
+}  // namespace
+
+CUcebna::CUcebna() {
+    m_pVolno = new CVolno(VolnoKindRoom);
+    m_pVolno->SetOwner(this);
+    CreateCustomFields(CustomFieldTableRooms);
+}
+
+CUcebna::~CUcebna() {
+    delete m_pVolno;
+    m_pVolno = nullptr;
+}
+
+void CUcebna::AttachOwner(CObject* pOwner) {
+    CRokObject::AttachOwner(pOwner);
+    if (m_pVolno) {
+        m_pVolno->SetOwner(this);
+        m_pVolno->m_pRok = m_pRok;
+    }
+}
+
+void CUcebna::AttachToRok(CRok* pRok) {
+    AttachOwner(pRok);
+    RebuildKartaList();
+}
+
+// --- archive ---------------------------------------------------------------------------------
+
+void CUcebna::Serialize(CArchive& ar) {
+    CRokObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        RemoveEmptyNearby();
+        ar << m_strName << m_strShortName << m_strName2;
+        ar << static_cast<std::int32_t>(m_nSharedRoom);
+        m_pVolno->Serialize(ar);
+        ar << static_cast<std::int32_t>(m_nCapacity);
+        ar << static_cast<std::int32_t>(m_pBudova ? m_pBudova->GetRecordId() : -1);
+        ar.ExchangeByteFlag(m_bNeedsSupervision);
+        m_lstNearby.SerializeIds(ar, nullptr);
+        ar << static_cast<std::int32_t>(m_nSpecialKind);
+        ar << static_cast<std::int32_t>(m_nMaxCardsPerPosition);
+        return;
+    }
+
+    const int v = GetFileVersion();
+    ar >> m_strName >> m_strShortName;
+    m_strName2.clear();
+    if (v >= 55) ar >> m_strName2;
+    const int nLegacyHomeFlag = v < 111 ? ReadInt(ar) : 0;
+    ExchangeInt(ar, m_nSharedRoom);
+    const int nLegacyHomeClass = v < 111 ? ReadInt(ar) : -1;
+    m_pVolno->Serialize(ar);
+
+    m_nCapacity = -1;
+    if (v >= 42) {
+        ExchangeInt(ar, m_nCapacity);
+        // Old files wrote 0 for a room without a limit.
+        if (v <= 117 && m_nCapacity == 0) m_nCapacity = -1;
+    }
+
+    m_pBudova = nullptr;
+    if (v >= 57) {
+        const int nBudovaId = ReadInt(ar);
+        if (m_pRok && nBudovaId != -1) m_pBudova = m_pRok->m_lstBudovy.FindById(nBudovaId);
+    }
+
+    m_bNeedsSupervision = false;
+    if (v >= 110) ar.ExchangeByteFlag(m_bNeedsSupervision);
+
+    // Nearby ids stay placeholders until the year has read every room (ResolveUcebnaIds).
+    if (v >= 112)
+        m_lstNearby.SerializeIds(ar, nullptr, true);
+    else
+        m_lstNearby.RemoveAll();
+
+    m_nSpecialKind = UcebnaSpecialNone;
+    if (v >= 269) ExchangeInt(ar, m_nSpecialKind);
+    if (m_nSpecialKind < UcebnaSpecialNone || m_nSpecialKind > UcebnaSpecialEmergency)
+        m_nSpecialKind = UcebnaSpecialNone;
+
+    m_nMaxCardsPerPosition = 1;
+    if (v >= 272) ExchangeInt(ar, m_nMaxCardsPerPosition);
+
+    m_nSharedRoom = m_nSharedRoom != 0 ? 1 : 0;
+    if (nLegacyHomeFlag != 0) AddToLegacyHomeClass(nLegacyHomeClass);
+
+    ClearKartaCache();
+    if (!(m_pRok && m_pRok->IsScratchCopy())) RemoveControlCharsFromNames();
+}
+
+void CUcebna::AddToLegacyHomeClass(int nTriedaId) {
+    if (!m_pRok) return;
+    CTrieda* pTrieda = m_pRok->m_lstTriedy.FindById(nTriedaId);
+    if (pTrieda && !pTrieda->m_lstUcebne.Contains(this)) pTrieda->m_lstUcebne.AddTail(this);
+}
+
+// --- JSON ----------------------------------------------------------------------------------------
+
+void CUcebna::ExchangeJson(JSONNode& node, bool bWrite) {
+    CRokObject::ExchangeJson(node, bWrite);
+    m_pVolno->ExchangeJson(node, bWrite);
+    node.ExchangeBoolInt(m_nSharedRoom, "sharedroom", bWrite);
+    node.ExchangeBool(m_bNeedsSupervision, "needssupervision", bWrite);
+    if (JSONNode* pConstraints = node.ExchangeObjectMember("constraints", bWrite);
+        pConstraints && pConstraints->GetKind() == JSONNode::Object) {
+        pConstraints->ExchangeInt(m_nMaxCardsPerPosition, "maxcardspos", bWrite);
+        pConstraints->ExchangeIntOrLabel(m_nCapacity, "maxstudentspos", bWrite, "");
+    }
+
+    const CFastObList& budovy = m_pRok ? static_cast<const CFastObList&>(m_pRok->m_lstBudovy) : EmptyList();
+    CRecord* pBudova = m_pBudova;
+    if (node.ExchangeObjectRef(pBudova, "buildingid", bWrite, budovy) && !bWrite)
+        m_pBudova = DynamicDowncast<CBudova>(pBudova);
+
+    const CFastObList& ucebne = m_pRok ? static_cast<const CFastObList&>(m_pRok->m_lstUcebne) : EmptyList();
+    if (bWrite) {
+        RemoveEmptyNearby();
+        node.ExchangeIdList(m_lstNearby, "nearbyclassroomids", true, ucebne);
+    } else if (node.FindChild("nearbyclassroomids")) {
+        // The member replaces the list; ids of no room are left out.
+        m_lstNearby.RemoveAll();
+        node.ExchangeIdList(m_lstNearby, "nearbyclassroomids", false, ucebne);
+        RemoveEmptyNearby();
+    }
+}
+
+// --- exchange row -------------------------------------------------------------------------------
+
+std::string CUcebna::GetDbColumnValue(int nField, IDbColumnContext* pContext) const {
+    switch (nField) {
+    case DbFieldCapacity: return m_nCapacity < 0 ? std::string("*") : IntToStr(m_nCapacity);
+    case DbFieldBuildingId:
+        return m_pBudova && pContext ? pContext->GetKeyOf(m_pBudova, DbTableBuilding) : std::string();
+    case DbFieldPartnerId: return GetCustomFieldValue(kPartnerIdField);
+    default: return CRokObject::GetDbColumnValue(nField, pContext);
+    }
+}
+
+bool CUcebna::SetDbColumnValue(int nField, const std::string& value, IDbColumnContext* pContext) {
+    switch (nField) {
+    case DbFieldCapacity: {
+        if (value.empty()) return false;
+        if (value == "*") {
+            m_nCapacity = -1;
+            return true;
+        }
+        const int n = TextToInt(value);
+        if (n < 0) return false;
+        m_nCapacity = n;
+        return true;
+    }
+    case DbFieldBuildingId:
+        if (!pContext) return false;
+        m_pBudova = DynamicDowncast<CBudova>(pContext->FindObjectByKey(DbTableBuilding, value));
+        return true;
+    case DbFieldPartnerId:
+        if (value.empty()) return false;
+        if (!m_pCustomFields) CreateCustomFields(CustomFieldTableRooms);
+        m_pCustomFields->SetValueKeepName(kPartnerIdField, value);
+        return true;
+    default: return CRokObject::SetDbColumnValue(nField, value, pContext);
+    }
+}
+
+COLORREF CUcebna::GetColor() const {
+    if (!m_pRok) return m_rgbColor;
+    const int nIndex = m_pRok->m_lstUcebne.IndexOf(this);
+    const int nPos = nIndex >= 0 ? nIndex : m_pRok->m_lstUcebne.GetCount();
+    return GetRecordPaletteColour(nPos % kRecordPaletteSize);
+}
+
+// --- nearby rooms -------------------------------------------------------------------------------
+
+void CUcebna::SyncNearbyUcebna() {
+    m_lstNearby.RemoveAllOf(this);
+    RemoveEmptyNearby();
+    if (!m_pRok) return;
+    for (CUcebna* pOther : m_pRok->m_lstUcebne) {
+        if (pOther == this) continue;
+        if (m_lstNearby.Contains(pOther))
+            pOther->m_lstNearby.AddUnique(this);
+        else
+            pOther->m_lstNearby.RemoveAllOf(this);
+    }
+}
+
+void CUcebna::RemoveEmptyNearby() {
+    // A placeholder left in the list names a room that does not exist (the year resolves
+    // the others), so it goes too.
+    if (m_lstNearby.HasPlaceholders()) m_lstNearby.ResolvePlaceholders(EmptyList());
+    m_lstNearby.RemoveAllOf(nullptr);
+}
+
+bool CUcebna::IsSameOrNearby(const CUcebna* pOther) const {
+    return pOther && (pOther == this || m_lstNearby.Contains(pOther));
+}
+
+// --- classes ------------------------------------------------------------------------------------
+
+void CUcebna::CollectTriedaWithUcebna(CObList& out) const {
+    out.RemoveAll();
+    if (!m_pRok) return;
+    for (CTrieda* pTrieda : m_pRok->m_lstTriedy)
+        if (pTrieda->m_lstUcebne.Contains(this)) out.AddTail(pTrieda);
+}
+
+std::string CUcebna::GetTriedaWithUcebnaText() const {
+    CXList triedy;
+    CollectTriedaWithUcebna(triedy);
+    std::string text;
+    for (CObject* p : triedy) {
+        if (!text.empty()) text += ", ";
+        text += static_cast<const CTrieda*>(p)->GetShortName();
+    }
+    return text;
+}
+
+// --- cards --------------------------------------------------------------------------------------
+
+void CUcebna::RebuildKartaList() {
+    // Cards register themselves with their rooms once the year keeps cards; until then
+    // a room stands empty.
+    m_lstKarty.Clear();
+}
+
+void CUcebna::CollectKartaAt(int nTerm, int nWeek, int nDay, int nPeriod, int nExtra, CFastObList& out) {
+    nExtra = std::max(nExtra, 0);
+    const bool bSingle = nExtra == 0 && nPeriod >= 0 && nPeriod < CUcebnaKartaCache::kPeriods;
+    if (bSingle && m_pKartaCache && m_pKartaCache->HasKey(nTerm, nWeek, nDay)) {
+        if (const CFastObList* pCached = m_pKartaCache->lists[static_cast<std::size_t>(nPeriod)].get()) {
+            out.AppendUnique(*pCached);
+            return;
+        }
+    }
+
+    CFastObList found;
+    if (nPeriod >= 0) {
+        const int nLast = std::min(nPeriod + nExtra, CRok::kMaxPeriods - 1);
+        for (int p = nPeriod; p <= nLast; ++p) CollectKartaAtSlot(found, nTerm, nWeek, nDay, p, 0);
+    } else {
+        // Any period: one collection answers every repetition.
+        CollectKartaAtSlot(found, nTerm, nWeek, nDay, -1, 0);
+    }
+    out.AppendUnique(found);
+    if (bSingle) StoreKartaCache(nTerm, nWeek, nDay, nPeriod, found);
+}
+
+void CUcebna::StoreKartaCache(int nTerm, int nWeek, int nDay, int nPeriod, const CFastObList& cards) {
+    if (nPeriod < 0 || nPeriod >= CUcebnaKartaCache::kPeriods) return;
+    if (!m_pKartaCache) m_pKartaCache = std::make_unique<CUcebnaKartaCache>();
+    if (!m_pKartaCache->HasKey(nTerm, nWeek, nDay)) {
+        for (auto& pList : m_pKartaCache->lists) pList.reset();
+        m_pKartaCache->nTerm = nTerm;
+        m_pKartaCache->nWeek = nWeek;
+        m_pKartaCache->nDay = nDay;
+    }
+    auto& pList = m_pKartaCache->lists[static_cast<std::size_t>(nPeriod)];
+    if (!pList) pList = std::make_unique<CFastObList>();
+    pList->Assign(cards);
+}
+
+void CUcebna::ClearKartaCache() { m_pKartaCache.reset(); }
+
+void CollectKartaOverlappingKarta(const CRokObject& record, const CObject* pKarta, CFastObList& out) {
+    out.Clear();
+    record.CollectKartaCollidingWith(out, pKarta, 0);
+}

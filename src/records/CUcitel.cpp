@@ -1,6 +1,321 @@
+// CUcitel: construction, the archive form, names and the gender guess. The JSON
+// form, the exchange row and the texts are in CUcitel_Exchange.cpp.
+
 #include "records/CUcitel.h"
+
+#include <cstdint>
+
+#include "core/CFastObList.h"
+#include "core/Colour.h"
+#include "core/PersonName.h"
+#include "core/StringUtil.h"
+#include "model/CCustomFields.h"
+#include "model/CRok.h"
+#include "model/IRokDocument.h"
+#include "platform/CArchive.h"
+#include "platform/Translate.h"
+#include "records/CVolno.h"
 
 IMPLEMENT_DYNCREATE(CUcitel, CRokObject)
 
-CUcitel::CUcitel() = default;
-CUcitel::~CUcitel() = default;
+namespace {
+/// Name format of a teacher without a year: the one every new year starts with.
+constexpr int kDefaultNameFormat = 2;
+
+void ExchangeInt(CArchive& ar, int& v) {
+    std::int32_t x = v;
+    ar.Exchange(x);
+    v = x;
+}
+
+/// Reads an int written as a placeholder (0) and ignores it; writes 0.
+int ExchangeDummyInt(CArchive& ar) {
+    std::int32_t x = 0;
+    ar.Exchange(x);
+    return x;
+}
+
+/// A count of int32 items that follow; refused when the rest of the archive cannot hold them.
+std::int32_t ReadIdCount(CArchive& ar) {
+    std::int32_t n = 0;
+    ar >> n;
+    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
+        CArchive::ThrowBadFormat("Bad count in a teacher's id list");
+    return n;
+}
+
+/// The number of UTF-8 characters (continuation bytes are not counted).
+std::size_t CountUtf8Chars(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+}  // namespace
+
+CUcitel::CUcitel() {
+    m_strName2.clear();
+    CreateCustomFields(CustomFieldTableTeachers);
+    m_pList = new CXList;
+    m_pVolno = new CVolno(VolnoKindTeacher);
+    m_pVolno->SetOwner(this);
+}
+
+CUcitel::~CUcitel() {
+    delete m_pVolno;
+    m_pVolno = nullptr;
+    delete m_pList;
+    m_pList = nullptr;
+}
+
+void CUcitel::AttachOwner(CObject* pOwner) {
+    CRokObject::AttachOwner(pOwner);
+    if (m_pVolno) m_pVolno->SetOwner(this);
+}
+
+// --- archive ------------------------------------------------------------------------------
+
+void CUcitel::Serialize(CArchive& ar) {
+    const bool bStoring = ar.IsStoring();
+    const int nVersion = bStoring ? kCurrentFileVersion : GetFileVersion();
+    const bool bMemoryCopy = m_pRok && m_pRok->m_pDocument && m_pRok->m_pDocument->IsMemoryCopy();
+
+    if (bStoring && !bMemoryCopy) {
+        TrimSpaces(m_strSavedName);
+        TrimSpaces(m_strName);
+    }
+    CRokObject::Serialize(ar);
+
+    // Names: while the name-coding command shows codes, the kept names are the real ones.
+    if (bStoring) {
+        ar << (m_strSavedName.empty() ? m_strName : m_strSavedName);
+        ar << (m_strSavedShortName.empty() ? m_strShortName : m_strSavedShortName);
+    } else {
+        ar >> m_strName;
+        TrimSpaces(m_strName);
+        ar >> m_strShortName;
+        TrimSpaces(m_strShortName);
+    }
+    if (nVersion > 54) ar.Exchange(m_strName2);
+
+    ExchangeDummyInt(ar);
+    {
+        const int nColour = ExchangeDummyInt(ar);
+        if (nVersion <= 202) m_rgbColor = static_cast<COLORREF>(nColour) | kPaletteRelativeMark;
+        if (nVersion < 35 && GetRValue(m_rgbColor) == 0 && GetGValue(m_rgbColor) == 0 && GetBValue(m_rgbColor) == 0)
+            m_rgbColor = RandomColour();
+    }
+
+    ExchangeInt(ar, m_bMaxGapsWeek);
+    ExchangeInt(ar, m_bMaxDaysWeek);
+    ExchangeInt(ar, m_nMaxGapsWeek);
+    ExchangeInt(ar, m_nMaxDaysWeek);
+
+    m_pVolno->Serialize(ar);
+
+    if (nVersion > 3) {
+        ExchangeInt(ar, m_nMaxConsecutive);
+        ExchangeInt(ar, m_bMaxConsecutive);
+    }
+    if (nVersion > 5) {
+        ExchangeInt(ar, m_nOption1221);
+        ExchangeInt(ar, m_nMaxGapsDayCode);
+    }
+    if (nVersion > 6) {
+        ExchangeDummyInt(ar);
+        const int nScreen = ExchangeDummyInt(ar);
+        const int nPrint = ExchangeDummyInt(ar);
+        if (nVersion <= 202) {
+            m_rgbFontScreen = static_cast<COLORREF>(nScreen) | kPaletteRelativeMark;
+            m_rgbFontPrint = static_cast<COLORREF>(nPrint) | kPaletteRelativeMark;
+        }
+    }
+
+    if (nVersion > 7) {
+        if (bStoring) {
+            m_lstPredmety.SerializeIds(ar, nullptr);
+            ar << static_cast<std::int32_t>(m_lstTriedy.GetCount());
+            for (CObject* p : m_lstTriedy) {
+                const auto* pRecord = static_cast<const CRecord*>(p);
+                ar << static_cast<std::int32_t>(pRecord ? pRecord->GetRecordId() : -1);
+            }
+        } else {
+            // Subjects are loaded before teachers: their ids resolve at once.
+            m_lstPredmety.RemoveAll();
+            const CFastObList* pSubjects = m_pRok ? m_pRok->GetListByType(RokTableSubjects) : nullptr;
+            for (std::int32_t i = 0, n = ReadIdCount(ar); i < n; ++i) {
+                std::int32_t nId = 0;
+                ar >> nId;
+                if (CRecord* pSubject = pSubjects ? FindRecordById(*pSubjects, nId) : nullptr)
+                    m_lstPredmety.AddTail(pSubject);
+            }
+            // Classes come later: the year resolves these ids after loading them.
+            m_lstTriedy.RemoveAll();
+            m_aPendingTriedaIds.clear();
+            for (std::int32_t i = 0, n = ReadIdCount(ar); i < n; ++i) {
+                std::int32_t nId = 0;
+                ar >> nId;
+                m_aPendingTriedaIds.push_back(nId);
+            }
+        }
+    }
+
+    if (nVersion > 9)
+        ExchangeInt(ar, m_nGender);
+    else if (ar.IsLoading())
+        m_nGender = GuessGender();
+
+    if (nVersion > 22) {
+        ExchangeInt(ar, m_bPeriodsPerDay);
+        ExchangeInt(ar, m_nMinPeriodsPerDay);
+        ExchangeInt(ar, m_nMaxPeriodsPerDay);
+    } else {
+        m_bPeriodsPerDay = 0;
+        m_nMinPeriodsPerDay = 0;
+        m_nMaxPeriodsPerDay = 20;
+    }
+    if (nVersion > 27) ExchangeInt(ar, m_nOption2700);
+    if (nVersion > 35) {
+        ExchangeInt(ar, m_bMaxQuestionMarked);
+        ExchangeInt(ar, m_nMaxQuestionMarked);
+    } else {
+        m_bMaxQuestionMarked = 0;
+        m_nMaxQuestionMarked = 3;
+    }
+    if (nVersion > 42) {
+        ExchangeInt(ar, m_bOption2741);
+        ExchangeInt(ar, m_nOption2740);
+        ExchangeInt(ar, m_nOption2741);
+    } else {
+        m_bOption2741 = 0;
+        m_nOption2740 = 0;
+        m_nOption2741 = 3;
+    }
+    if (nVersion > 43)
+        ExchangeInt(ar, m_nOption2743);
+    else
+        m_nOption2743 = 0;
+    if (nVersion > 45)
+        ExchangeInt(ar, m_nOption2745);
+    else
+        m_nOption2745 = 0;
+    if (nVersion > 57) {
+        ExchangeInt(ar, m_bPrechodyBudov);
+        ExchangeInt(ar, m_nMaxPrechodovBudovDen);
+    }
+    if (nVersion > 119) ExchangeInt(ar, m_nMaxPrechodovBudovTyzden);
+    if (nVersion > 112) {
+        ExchangeInt(ar, m_nMaxDozorovPocet);
+        ExchangeInt(ar, m_nMaxDozorovMinut);
+    }
+    if (nVersion > 113) {
+        ExchangeInt(ar, m_nMinDozorovPocet);
+        ExchangeInt(ar, m_nMinDozorovMinut);
+    }
+    if (nVersion > 115) {
+        std::string legacyPicture;
+        ar.Exchange(legacyPicture);
+        if (nVersion <= 205) m_strPictureName = legacyPicture;
+    }
+
+    if (bStoring) {
+        ar << m_dContract;
+    } else if (nVersion >= 125 && nVersion <= 199) {
+        ar >> m_dContract;
+        if (m_dContract == -1.0) m_dContract = kUnsetDecimal;
+    } else if (nVersion > 211) {
+        ar >> m_dContract;
+    }
+
+    if (nVersion > 267) {
+        ar.Exchange(m_strEmail);
+        ar.Exchange(m_strMobile);
+    }
+    // Rooms are loaded after teachers: placeholders until the year resolves them.
+    if (nVersion > 268) GetUcebne().SerializeIds(ar, nullptr, true);
+    if (ar.IsLoading()) m_aSuplDozorCache.clear();
+    if (nVersion > 287) ExchangeInt(ar, m_nBell);
+    if (nVersion > 308) ar.Exchange(m_strNumber);
+    if (nVersion > 309) {
+        ar.Exchange(m_strFirstName);
+        ar.Exchange(m_strLastName);
+        ar.Exchange(m_strNameSuffix);
+        ar.Exchange(m_strNamePrefix);
+        ar.ExchangeByteFlag(m_bNameParts);
+    } else {
+        m_strFirstName.clear();
+        m_strLastName.clear();
+        m_strNameSuffix.clear();
+        m_strNamePrefix.clear();
+        m_bNameParts = false;
+    }
+
+    if (ar.IsLoading() && !bMemoryCopy) {
+        RemoveControlCharsFromNames();
+        TrimSpaces(m_strLastName);
+        TrimSpaces(m_strFirstName);
+        TrimSpaces(m_strName);
+        TrimSpaces(m_strShortName);
+    }
+}
+
+// --- names --------------------------------------------------------------------------------
+
+int CUcitel::GetNameFormat() const { return m_pRok ? m_pRok->m_nNameFormat : kDefaultNameFormat; }
+
+std::string CUcitel::FormatFullName(int nFormat) const {
+    return FormatPersonName(nFormat < 0 ? GetNameFormat() : nFormat, m_strFirstName, m_strLastName, m_strNamePrefix,
+                            m_strNameSuffix);
+}
+
+void CUcitel::GetNameParts(std::string& first, std::string& last, std::string& prefix, std::string& suffix) const {
+    if (m_bNameParts) {
+        first = m_strFirstName;
+        last = m_strLastName;
+        prefix = m_strNamePrefix;
+        suffix = m_strNameSuffix;
+        return;
+    }
+    SplitPersonName(GetNameFormat(), m_strName, first, last, prefix, suffix);
+}
+
+int CUcitel::GuessGender() const {
+    const std::string& name = m_strName;
+    if (CountUtf8Chars(name) < 3) return 0;
+    const bool bHungarian = GetLanguageLetter() == 'h';
+    std::size_t nStart = 0;
+    while (nStart <= name.size()) {
+        std::size_t nEnd = name.find(' ', nStart);
+        if (nEnd == std::string::npos) nEnd = name.size();
+        const std::string word = name.substr(nStart, nEnd - nStart);
+        if (!word.empty()) {
+            if (bHungarian) {
+                if (EndsWith(word, "n\xC3\xA9")) return 1;
+            } else if (EndsWith(word, "\xC3\xA1") || EndsWith(word, "ova")) {
+                return 1;
+            }
+        }
+        nStart = nEnd + 1;
+    }
+    return 0;
+}
+
+void CUcitel::ClearNamePartsIfEmpty() {
+    if (m_strFirstName.empty() && m_strLastName.empty()) m_bNameParts = false;
+}
+
+void CUcitel::NewChrId() {
+    // The card texts of the teacher's lessons are dropped here once lessons exist.
+    if (m_pCustomFields && !m_pCustomFields->GetValue("Wendora ID").empty())
+        m_pCustomFields->SetValueKeepName("Wendora ID", "");
+    CRokObject::NewChrId();
+}
+
+void CUcitel::GetLessons(CFastObList& out, int) const {
+    out.Clear();
+    out.AppendCObList(m_lstHodiny);
+}

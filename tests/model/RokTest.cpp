@@ -192,7 +192,8 @@ TEST(Rok, ModeFeaturesAndNumbers) {
     EXPECT_TRUE(rok.UsesNumbers(RokTableTeachers));
     EXPECT_FALSE(rok.UsesNumbers(RokTableClassrooms));
     EXPECT_EQ(rok.GetListByType(RokTablePeriods), &rok.m_lstPeriody);
-    EXPECT_EQ(rok.GetListByType(RokTableTeachers), nullptr);
+    EXPECT_EQ(rok.GetListByType(RokTableTeachers), &rok.m_lstUcitelia);
+    EXPECT_EQ(rok.GetListByType(RokTableCustomObject), nullptr);
 }
 
 TEST(Rok, DocumentInterface) {
