@@ -38,15 +38,16 @@ CGrade* FindGradeByNumber(const CRok* pRok, int nNumber) {
 /// whether the text differs from the label and, when on, the limit to its number. A
 /// missing member reads as the label (off).
 void ExchangeLimit(JSONNode& node, const char* pszKey, bool bWrite, int& bFlag, int& nValue, const char* pszOff) {
-    std::string text = bFlag ? std::to_string(nValue) : std::string(pszOff);
+    const std::string off(pszOff);
     if (bWrite) {
+        std::string text = bFlag ? std::to_string(nValue) : off;
         node.ExchangeString(text, pszKey, true);
         return;
     }
-    text = pszOff;
-    node.ExchangeString(text, pszKey, false);
-    bFlag = text != pszOff ? 1 : 0;
-    if (bFlag) nValue = TextToInt(text);
+    std::string read(off);
+    node.ExchangeString(read, pszKey, false);
+    bFlag = read != off ? 1 : 0;
+    if (bFlag) nValue = TextToInt(read);
 }
 }  // namespace
 
