@@ -2,14 +2,20 @@
 
 #include "model/IRokDocument.h"
 #include "model/PositionMask.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "records/CBudova.h"
 #include "records/CDefNastavenie.h"
 #include "records/CGrade.h"
 #include "records/CImportanceObj.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
+#include "records/CTypPredmetu.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 IMPLEMENT_DYNCREATE(CRok, CChrontaObj)
 
@@ -223,13 +229,17 @@ std::string CRok::GetPeriodOrBreakName(int nIndex, bool bBreak, bool bLong) cons
 
 CFastObList* CRok::GetListByType(int nTableType) {
     switch (nTableType) {
+    case RokTableSubjects: return &m_lstPredmety;
     case RokTableClasses: return &m_lstTriedy;
     case RokTableClassrooms: return &m_lstUcebne;
     case RokTableTeachers: return &m_lstUcitelia;
     case RokTableGroups: return &m_lstSkupiny;
     case RokTablePeriods: return &m_lstPeriody;
-    // Later records answer here: 0 subjects, 7 students, 8 lessons, 9 custom objects,
-    // 14 student subjects.
+    case RokTableStudents: return &m_lstZiaci;
+    case RokTableLessons: return &m_lstHodiny;
+    case RokTableCards: return &m_lstKarty;
+    case RokTableStudentSubjects: return &m_lstZiakPredmety;
+    // Later records answer here: 9 custom objects.
     default: return nullptr;
     }
 }

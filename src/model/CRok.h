@@ -17,6 +17,12 @@
 class CBudova;
 class CDefNastavenie;
 class CGrade;
+class CHodina;
+class CKarta;
+class CPredmet;
+class CTypPredmetu;
+class CZiak;
+class CZiakPredmet;
 class CImportanceObj;
 class CSkupina;
 class CTrieda;
@@ -63,9 +69,59 @@ public:
     CRokList<CGrade> m_lstGrades;             ///< the 20 grades created with the year
     CRokList<CImportanceObj> m_lstImportance; ///< the eight importance records
     std::unique_ptr<CDefNastavenie> m_pDefNastavenie;  ///< default settings with the palette copy
-    // Later records take their lists here, each a CRokList of its class: subject types,
-    // subjects, lessons, cards, students and course requests, course groups, seminars,
-    // relations, supervision duties, views.
+    CRokList<CTypPredmetu> m_lstTypyPredmetov;  ///< subject types
+    CRokList<CPredmet> m_lstPredmety;         ///< subjects
+    CRokList<CHodina> m_lstHodiny;            ///< lessons
+    CRokList<CKarta> m_lstKarty;              ///< every card of every lesson
+    CRokList<CZiak> m_lstZiaci;               ///< students
+    CRokList<CZiakPredmet> m_lstZiakPredmety; ///< every course request of every student
+    // Later records take their lists here, each a CRokList of its class: course groups,
+    // seminars, relations, supervision duties, views.
+
+    // --- subjects and subject types (CRok_Predmety.cpp) ------------------------------------
+    void AddPredmet(CPredmet* pPredmet);
+    void AddTypPredmetu(CTypPredmetu* pTyp);
+    /// Deletes the subject's lessons and requests, unlinks it from the other records and deletes it.
+    void DeletePredmet(CPredmet* pPredmet);
+    /// The first subject whose long name equals the text exactly, or null.
+    CPredmet* FindPredmetByName(const std::string& text) const;
+    /// The subject whose displayed name equals the text, or null.
+    CPredmet* FindPredmetByDisplayedName(const std::string& text) const;
+
+    // --- lessons and cards (CRok_Hodiny.cpp) -------------------------------------------------
+    /// Appends the lesson, links it into its teachers', classes' and groups' lists, gives it the
+    /// first subject when it has none, and marks the year modified.
+    void AddHodina(CHodina* pHodina);
+    /// Registers a card with its lesson, the year and once with each class of the lesson's groups.
+    void AddKarta(CKarta* pKarta);
+    /// Creates cards until the lesson has as many as its count.
+    void CreateMissingKarta(CHodina* pHodina);
+    /// Edits a lesson in place keeping its cards' placements (the model side; the dialog flag is
+    /// for the caller). Returns true when the lesson changed; bFullRefresh asks for a full redraw.
+    bool ModifyHodina(CHodina* pHodina, bool bShowDialog, CPredmet* pNewPredmet, int nNewCount,
+                      int nNewLengthIndex, bool* pbFullRefresh = nullptr);
+    /// Takes the lesson out of the year with its cards and back-references; deletes it when asked.
+    void DeleteHodina(CHodina* pHodina, bool bDelete);
+    /// Deletes one card; the lesson goes with its last card.
+    void DeleteKarta(CKarta* pKarta);
+    /// Least common multiple of the classes' week cycles (and the subjects' with the flag).
+    int GetCycleLength(bool bIncludePredmety) const;
+
+    // --- students and course requests (CRok_Ziaci.cpp) ----------------------------------------
+    void AddZiak(CZiak* pZiak);
+    /// Removes the student with its course requests and deletes it.
+    void DeleteZiak(CZiak* pZiak);
+    /// Links a request with a student into the year, the student and the subject, unless the year
+    /// already holds one for that student and subject (then nothing is linked).
+    void AddZiakPredmet(CZiakPredmet* pRequest);
+    /// Takes the student out of the request's groups, unlinks the request and deletes it when asked.
+    void DeleteZiakPredmet(CZiakPredmet* pRequest, bool bDelete);
+    /// Regroups the students of each class into automatic groups by their choices.
+    void RebuildStudentGroups();
+    /// Drops from students the lessons of classes they do not belong to.
+    void RemoveZiakFromForeignHodina();
+    /// Course requests of an importance (-6: every importance but 4..7); only unplaced ones when asked.
+    int CountStudentSubjects(int nImportance, bool bUnplacedOnly) const;
 
     // --- teachers (CRok_Ucitelia.cpp) ----------------------------------------------------
     /// Appends the teacher (giving it an id when it has none) and marks the year modified.
@@ -286,6 +342,14 @@ private:
     // grades (CRok_Defaults.cpp)
     /// The grade list (count, then each grade); loading replaces the year's grades.
     void SerializeGrades(CArchive& ar);
+
+    void SerializeTypyPredmetov(CArchive& ar);  // CRok_Predmety.cpp
+    void SerializePredmety(CArchive& ar);
+    void ResolvePredmetIds(CArchive& ar);
+    void SerializeHodiny(CArchive& ar);         // CRok_Hodiny.cpp: lessons with their cards
+    void ResolveHodinaIds(CArchive& ar);
+    void SerializeZiaci(CArchive& ar);          // CRok_Ziaci.cpp: students and course requests
+    void ResolveZiakIds(CArchive& ar);
 
     void SerializeSettings(CArchive& ar);
     void SerializeDni(CArchive& ar);

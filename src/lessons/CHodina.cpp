@@ -1,0 +1,6 @@
+#include "lessons/CHodina.h"
+
+IMPLEMENT_DYNCREATE(CHodina, CRokObject)
+
+CHodina::CHodina() = default;
+CHodina::~CHodina() = default;

@@ -1,0 +1,4 @@
+#include "lessons/CMHodina.h"
+
+CMHodina::CMHodina() = default;
+CMHodina::~CMHodina() = default;

@@ -1,0 +1,6 @@
+#include "records/CTypPredmetu.h"
+
+IMPLEMENT_DYNCREATE(CTypPredmetu, CRokObject)
+
+CTypPredmetu::CTypPredmetu() = default;
+CTypPredmetu::~CTypPredmetu() = default;
