@@ -1,0 +1,139 @@
+// Propagated changes per second through an expression network of about the size
+// of a school with 500 lessons: 1000 card position nodes feed lesson sums, and
+// those feed teacher, class and room occupancy sums with their day sums, day
+// counts and year totals. One move takes a card off its period and puts it on
+// another; every change step it causes is counted.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "../tests/engine/TestNodeKinds.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSInteger.h"
+
+using pux_test::CTestBoolCount;
+using pux_test::CTestSum;
+
+namespace {
+
+constexpr int kDays = 5;
+constexpr int kPeriods = 9;
+constexpr int kCardsPerLesson = 2;
+// Helpers per 500 lessons.
+constexpr int kTeachers = 50;
+constexpr int kClasses = 30;
+constexpr int kRooms = 40;
+
+struct SchoolNetwork {
+    CSIEkvivalenciaPool pool{1, 1, kDays, kPeriods};
+    CFastDObList owner;
+    std::vector<CSInteger*> cards;
+    std::vector<int> cardPosition;
+    std::vector<CSInteger*> all;
+
+    CSInteger* Track(CSInteger* p) {
+        all.push_back(p);
+        return p;
+    }
+
+    /// Occupancy of a helper: period sum, day sum, days with cards, year total and the
+    /// number of periods with more than one card (a collision count).
+    void AddHelper(const std::vector<CSInteger*>& lessons, CTestSum* pCollisions) {
+        auto* pPos = static_cast<CTestSum*>(Track(new CTestSum(STypH, &owner)));
+        for (CSInteger* p : lessons) pPos->AddSource(p);
+        auto* pDay = static_cast<CTestSum*>(Track(new CTestSum(STypD, &owner)));
+        pDay->AddSource(pPos);
+        auto* pDays = static_cast<CTestBoolCount*>(Track(new CTestBoolCount(STypY, &owner)));
+        pDays->AddSource(pDay);
+        auto* pTotal = static_cast<CTestSum*>(Track(new CTestSum(STypY, &owner)));
+        pTotal->AddSource(pDay);
+        // pos - 1 counted where at least 1: more than one card in a period
+        auto* pOver = static_cast<CTestSum*>(Track(new CTestSum(STypH, &owner)));
+        pOver->AddSource(pPos);
+        auto* pOne = Track(new CSInteger(STypH, &owner));
+        pOne->BindPool(&pool);
+        pOne->SetAllValues(1);
+        pOver->AddNegativeSource(pOne);
+        auto* pCount = static_cast<CTestBoolCount*>(Track(new CTestBoolCount(STypY, &owner)));
+        pCount->AddSource(pOver);
+        pCollisions->AddSource(pCount);
+    }
+
+    SchoolNetwork(int nLessons, std::uint64_t nSeed) {
+        std::mt19937_64 rng(nSeed);
+        const int nPositions = pool.GetPositionCount();
+        std::uniform_int_distribution<int> anyPosition(0, nPositions - 1);
+        std::vector<CSInteger*> lessons;
+        for (int l = 0; l < nLessons; ++l) {
+            auto* pLesson = static_cast<CTestSum*>(Track(new CTestSum(STypH, &owner)));
+            pLesson->BindPool(&pool);
+            for (int c = 0; c < kCardsPerLesson; ++c) {
+                auto* pCard = Track(new CSInteger(STypH, &owner));
+                pCard->SetEkvivalencia(pool.GetFullEkvivalencia());
+                const int p = anyPosition(rng);
+                pCard->SetValue(p, 1);
+                cards.push_back(pCard);
+                cardPosition.push_back(p);
+                pLesson->AddSource(pCard);
+            }
+            lessons.push_back(pLesson);
+        }
+        auto* pCollisions = static_cast<CTestSum*>(Track(new CTestSum(STypY, &owner)));
+        pCollisions->BindPool(&pool);
+        auto addHelpers = [&](int nHelpers, int nPerLesson) {
+            std::vector<std::vector<CSInteger*>> members(static_cast<std::size_t>(nHelpers));
+            std::uniform_int_distribution<int> anyHelper(0, nHelpers - 1);
+            for (CSInteger* pLesson : lessons)
+                for (int k = 0; k < nPerLesson; ++k) members[static_cast<std::size_t>(anyHelper(rng))].push_back(pLesson);
+            for (const auto& m : members) AddHelper(m, pCollisions);
+        };
+        const auto scaled = [nLessons](int n) { return std::max(1, n * nLessons / 500); };
+        addHelpers(scaled(kTeachers), 1);
+        addHelpers(scaled(kClasses), 1);
+        addHelpers(scaled(kRooms), 1);
+    }
+
+    std::int64_t ChangeSteps() const {
+        std::int64_t n = 0;
+        for (const CSInteger* p : all) n += p->m_nChangeCount;
+        return n;
+    }
+};
+
+void BM_MoveCards(benchmark::State& state) {
+    SchoolNetwork net(static_cast<int>(state.range(0)), 42);
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> anyCard(0, static_cast<int>(net.cards.size()) - 1);
+    std::uniform_int_distribution<int> anyPosition(0, net.pool.GetPositionCount() - 1);
+    // Pre-drawn moves keep the random generator out of the measured loop.
+    std::vector<std::pair<int, int>> moves(4096);
+    for (auto& m : moves) m = {anyCard(rng), anyPosition(rng)};
+    const std::int64_t nStepsBefore = net.ChangeSteps();
+    std::int64_t nMoves = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto [nCard, nTo] = moves[i++ & (moves.size() - 1)];
+        CSInteger* pCard = net.cards[static_cast<std::size_t>(nCard)];
+        int& nFrom = net.cardPosition[static_cast<std::size_t>(nCard)];
+        pCard->ApplyChange(pCard->GetClassOf(nFrom), -1);
+        pCard->ApplyChange(pCard->GetClassOf(nTo), 1);
+        nFrom = nTo;
+        ++nMoves;
+    }
+    const auto nSteps = static_cast<double>(net.ChangeSteps() - nStepsBefore);
+    state.counters["moves/s"] = benchmark::Counter(static_cast<double>(nMoves), benchmark::Counter::kIsRate);
+    state.counters["changes/s"] = benchmark::Counter(nSteps, benchmark::Counter::kIsRate);
+    state.counters["changes/move"] = nSteps / static_cast<double>(std::max<std::int64_t>(nMoves, 1));
+    state.counters["nodes"] = static_cast<double>(net.all.size());
+}
+// 500 lessons is the school this is about; 50 shows the same network when it fits in the caches.
+BENCHMARK(BM_MoveCards)->Arg(500)->Arg(50);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+#pragma once
+// CAlgoritmusBase: what the expression network needs of the generator it is
+// attached to: the partition pool of the generator's school year and the
+// compilation settings. The generator (CAlgoritmus) derives from it.
+
+#include <cstddef>
+
+class CSIEkvivalenciaPool;
+class CSInteger;
+
+/// Entry of a node's compiled change step: (class index, delta); calling it has exactly
+/// the effect of the node's interpreted change step with the same arguments.
+using SJitChangeFn = void (*)(int nIndex, int nDelta);
+
+/// The run-time code generator of change steps. The generator installs one; without it
+/// nodes stay interpreted.
+class CSJitCompiler {
+public:
+    virtual ~CSJitCompiler() = default;
+    /// Builds the node's compiled change step; null when it cannot.
+    virtual SJitChangeFn Compile(CSInteger& node) = 0;
+    /// Releases a function made by Compile.
+    virtual void Release(SJitChangeFn pCode) = 0;
+    /// Bytes of code memory in use (shared by the whole process).
+    virtual std::size_t GetAllocatedSize() const = 0;
+};
+
+class CAlgoritmusBase {
+public:
+    /// Compilation is allowed only while the code memory in use is below this (512 MiB).
+    static constexpr std::size_t kJitMemoryLimit = 0x20000000;
+
+    explicit CAlgoritmusBase(CSIEkvivalenciaPool* pPool = nullptr) : m_pEkvivalenciaPool(pPool) {}
+    virtual ~CAlgoritmusBase() = default;
+    CAlgoritmusBase(const CAlgoritmusBase&) = delete;
+    CAlgoritmusBase& operator=(const CAlgoritmusBase&) = delete;
+
+    /// The partition pool of the generator's school year.
+    CSIEkvivalenciaPool* GetEkvivalenciaPool() const { return m_pEkvivalenciaPool; }
+    void SetEkvivalenciaPool(CSIEkvivalenciaPool* pPool) { m_pEkvivalenciaPool = pPool; }
+
+    /// A node may be compiled after this many interpreted changes, when compilation is on
+    /// and a compiler is installed; 0 or less never.
+    int GetJitCompileCount() const {
+        return m_nJit != 0 && m_pJitCompiler != nullptr ? m_nEngine_JitCompileCount : 0;
+    }
+
+    int m_nEngine_JitCompileCount = 1000;          ///< interpreted changes before compilation
+    int m_nEngine_JitCompileCountListeners = 50;   ///< listener limit for inlining
+    int m_nJit = 1;                                ///< "jit": 1 compile, 0 never
+    int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
+    CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
+
+protected:
+    CSIEkvivalenciaPool* m_pEkvivalenciaPool;
+};

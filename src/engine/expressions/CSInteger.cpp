@@ -1,0 +1,253 @@
+#include "engine/expressions/CSInteger.h"
+
+#include <cstdint>
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+
+IMPLEMENT_DYNAMIC(CSInteger, CScriptObject)
+IMPLEMENT_DYNAMIC(CSIntegerW, CSInteger)
+IMPLEMENT_DYNAMIC(CSIntegerD, CSInteger)
+IMPLEMENT_DYNAMIC(CSIntegerH, CSInteger)
+
+CSInteger::CSInteger(int nSTyp, CFastObList* pOwner) : m_nSTyp(nSTyp) {
+    if (pOwner) pOwner->Add(this);
+}
+
+CSInteger::~CSInteger() {
+    FreeDependentJit();
+    FreeJit();
+    if (m_pValues != m_aSmallValues) delete[] m_pValues;
+}
+
+// --- compiled code -------------------------------------------------------------------
+
+bool CSInteger::CompileForChange() {
+    CSJitCompiler* pCompiler = m_pAlgoritmus->m_pJitCompiler;
+    if (pCompiler->GetAllocatedSize() < CAlgoritmusBase::kJitMemoryLimit && CompileJit()) return true;
+    m_nChangeCount = 0;
+    return false;
+}
+
+bool CSInteger::CompileJit() {
+    if (m_pJitCode) return true;
+    if (!m_pAlgoritmus || !m_pAlgoritmus->m_pJitCompiler || !m_pEkvivalencia) return false;
+    m_pJitCode = m_pAlgoritmus->m_pJitCompiler->Compile(*this);
+    return m_pJitCode != nullptr;
+}
+
+void CSInteger::FreeJit() {
+    if (m_pJitCode && m_pAlgoritmus && m_pAlgoritmus->m_pJitCompiler) m_pAlgoritmus->m_pJitCompiler->Release(m_pJitCode);
+    m_pJitCode = nullptr;
+    ClearJitContents();
+    m_nChangeCount = 0;
+}
+
+// --- wiring --------------------------------------------------------------------------
+
+void CSInteger::AddListener(int nKind, CScriptObject* pListener) {
+    FreeDependentJit();
+    (nKind == SIListenerBool ? m_BoolListeners : m_IntListeners).Add(pListener);
+    if (auto* pNode = DynamicDowncast<CSInteger>(pListener)) pNode->m_Sources.Add(this);
+    m_bPrepared = false;
+    if (m_pAlgoritmus) pListener->SetAlgoritmus(m_pAlgoritmus);
+    pListener->HandleEvent(ScriptEventSourceAttached, this);
+    // Replay: a listener that starts from zeros is consistent with this node on return.
+    const int nClasses = GetClassCount();
+    for (int c = 0; c < nClasses; ++c) {
+        const int v = m_pValues[static_cast<std::size_t>(c)];
+        if (nKind == SIListenerBool) {
+            if (v > 0) pListener->OnSourceChanged(this, c, 1);
+        } else if (v != 0) {
+            pListener->OnSourceChanged(this, c, v);
+        }
+    }
+}
+
+void CSInteger::RemoveListener(CScriptObject* pListener) {
+    // Compiled code that contains this node's step may call the listener: it must go too.
+    FreeDependentJit();
+    if (auto* pNode = DynamicDowncast<CSInteger>(pListener)) pNode->m_Sources.Remove(this);
+    while (m_BoolListeners.RemoveFast(pListener)) {}
+    while (m_IntListeners.RemoveFast(pListener)) {}
+    m_bPrepared = false;
+}
+
+void CSInteger::DetachFromSources() {
+    CFastObList sources;
+    GetSources(sources);
+    for (CObject* p : sources) static_cast<CSInteger*>(p)->RemoveListener(this);
+}
+
+// --- partitions ----------------------------------------------------------------------
+
+void CSInteger::SetEkvivalencia(CSIEkvivalencia* pPartition) {
+    FreeDependentJit();
+    m_bPrepared = false;
+    if (!pPartition || pPartition == m_pEkvivalencia) return;
+    m_pPool = pPartition->GetPool();
+    const int nClasses = pPartition->GetClassCount();
+    std::unique_ptr<int[]> pNewBlock;
+    int aNewSmall[kSmallValues] = {};
+    int* pNew = aNewSmall;
+    if (nClasses > kSmallValues) {
+        pNewBlock = std::make_unique<int[]>(static_cast<std::size_t>(nClasses));
+        pNew = pNewBlock.get();
+    }
+    if (m_pEkvivalencia && m_pValues) {
+        const int nOldPositions = m_pEkvivalencia->GetPositionCount();
+        for (int c = 0; c < nClasses; ++c) {
+            const int p = pPartition->GetFirstPosition(c);
+            pNew[static_cast<std::size_t>(c)] =
+                p < nOldPositions ? m_pValues[static_cast<std::size_t>(m_pEkvivalencia->GetClass(p))] : 0;
+        }
+    }
+    m_pEkvivalencia = pPartition;
+    m_nSlot = pPartition->GetSlot(m_nSTyp);
+    UpdateSecondEkvivalencia();
+    if (m_pValues != m_aSmallValues) delete[] m_pValues;
+    if (pNewBlock) {
+        m_pValues = pNewBlock.release();
+    } else {
+        std::copy(aNewSmall, aNewSmall + kSmallValues, m_aSmallValues);
+        m_pValues = m_aSmallValues;
+    }
+    for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
+        static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->HandleEvent(ScriptEventSourceAttached, this);
+    for (int k = 0; k < m_IntListeners.GetCount(); ++k)
+        static_cast<CScriptObject*>(m_IntListeners.GetAt(k))->HandleEvent(ScriptEventSourceAttached, this);
+}
+
+void CSInteger::JoinEkvivalencia(CSIEkvivalencia* pPartition) {
+    if (!pPartition) return;
+    CSIEkvivalencia* pProjected = pPartition->ProjectToLevel(m_nSTyp);
+    if (!m_pEkvivalencia) BindPool(pProjected->GetPool());
+    if (!m_pEkvivalencia) {
+        SetEkvivalencia(pProjected);
+        return;
+    }
+    SetEkvivalencia(m_pEkvivalencia->CombineWith(pProjected));
+}
+
+void CSInteger::JoinEkvivalenciaOf(const CSInteger* pOther) {
+    if (pOther) JoinEkvivalencia(pOther->m_pEkvivalencia);
+}
+
+void CSInteger::JoinOnSourceEvent(int nCode, CObject* pSender) {
+    if (nCode != ScriptEventSourceAttached) return;
+    if (auto* pSource = DynamicDowncast<CSInteger>(pSender)) JoinEkvivalenciaOf(pSource);
+}
+
+void CSInteger::SetSecondSTyp(int nSecondSTyp) {
+    m_nSecondSTyp = nSecondSTyp;
+    if (nSecondSTyp < 0) {
+        m_pSecondEkvivalencia = nullptr;
+        m_nSecondSlot = -1;
+        return;
+    }
+    UpdateSecondEkvivalencia();
+}
+
+void CSInteger::UpdateSecondEkvivalencia() {
+    if (m_nSecondSTyp < 0 || !m_pEkvivalencia) return;
+    FreeDependentJit();
+    CSIEkvivalencia* pSecond = m_pEkvivalencia;
+    if (m_nSecondSTyp < m_nSTyp) {
+        pSecond = m_pEkvivalencia->ProjectToLevel(m_nSecondSTyp);
+    } else {
+        for (int nLevel = m_nSTyp + 1; nLevel <= m_nSecondSTyp; ++nLevel)
+            pSecond = pSecond->CombineWith(m_pPool->GetLevelEkvivalencia(nLevel));
+    }
+    m_pSecondEkvivalencia = pSecond;
+    m_nSecondSlot = pSecond->GetSlot(m_nSecondSTyp);
+}
+
+void CSInteger::ShrinkEkvivalencia() {
+    if (!m_pEkvivalencia) return;
+    CSIEkvivalenciaPool& pool = *m_pPool;
+    const int nPositions = pool.GetPositionCount();
+    auto buildCandidate = [&pool](const bool* bVarying) {
+        std::vector<CSIEkvivalencia*> parts{pool.GetLevelEkvivalencia(STypY)};
+        for (int l = STypT; l < kLevelCount; ++l)
+            if (bVarying[l]) parts.push_back(pool.GetLevelEkvivalencia(l));
+        return pool.BuildCombined(parts);
+    };
+    // Quick test: each class's first position against its predecessor along each level.
+    bool bVarying[kLevelCount] = {};
+    const int nClasses = GetClassCount();
+    for (int c = 0; c < nClasses; ++c) {
+        const int p = GetFirstPosition(c);
+        for (int l = STypT; l < kLevelCount; ++l) {
+            if (bVarying[l] || pool.GetCoord(l, p) < 1) continue;
+            if (GetValue(p) != GetValue(p - pool.GetStride(l))) bVarying[l] = true;
+        }
+    }
+    CSIEkvivalencia* pCandidate = buildCandidate(bVarying);
+    if (pCandidate->GetClassCount() >= nClasses) return;
+    // The quick test only looks at first positions; a partition that does not follow the
+    // levels can hide a difference elsewhere. Merge only when the values really agree.
+    bool bExact = true;
+    for (int p = 0; p < nPositions && bExact; ++p)
+        bExact = GetValue(p) == GetValue(pCandidate->GetFirstPosition(pCandidate->GetClass(p)));
+    if (!bExact) {
+        for (int l = STypT; l < kLevelCount; ++l) {
+            const int nStride = pool.GetStride(l);
+            for (int p = 0; p < nPositions && !bVarying[l]; ++p)
+                if (pool.GetCoord(l, p) >= 1 && GetValue(p) != GetValue(p - nStride)) bVarying[l] = true;
+        }
+        pCandidate = buildCandidate(bVarying);
+        if (pCandidate->GetClassCount() >= nClasses) return;
+    }
+    SetEkvivalencia(pCandidate);
+}
+
+// --- attachment and preparation -----------------------------------------------------
+
+void CSInteger::SetAlgoritmus(CAlgoritmusBase* pAlgoritmus) {
+    if (pAlgoritmus == m_pAlgoritmus) return;
+    m_pAlgoritmus = pAlgoritmus;
+    if (!pAlgoritmus) return;
+    if (CSIEkvivalenciaPool* pPool = pAlgoritmus->GetEkvivalenciaPool()) BindPool(pPool);
+    for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
+        static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->SetAlgoritmus(pAlgoritmus);
+    for (int k = 0; k < m_IntListeners.GetCount(); ++k)
+        static_cast<CScriptObject*>(m_IntListeners.GetAt(k))->SetAlgoritmus(pAlgoritmus);
+}
+
+void CSInteger::BindPool(CSIEkvivalenciaPool* pPool) {
+    if (!m_pEkvivalencia && pPool) SetEkvivalencia(pPool->GetLevelEkvivalencia(STypY));
+}
+
+void CSInteger::Prepare() {
+    if (m_bPrepared) return;
+    m_bPrepared = true;
+    CFastObList sources;
+    GetSources(sources);
+    for (CObject* p : sources) static_cast<CScriptObject*>(p)->Prepare();
+    Finalize();
+}
+
+void CSInteger::Finalize() {}
+
+void CSInteger::GetRiesenia(const SRiesenieRequest&, CFastObList&) {}
+
+void CSInteger::GetSources(CFastObList&) const {}
+
+// --- generator moves -----------------------------------------------------------------
+
+bool CSInteger::ProposeStepMove(const SRiesenieRequest& request, CFastObList& moves) {
+    const std::int64_t v = GetValue(request.m_nPosition);
+    const std::int64_t t = request.m_nTarget;
+    if (request.m_bAtLeast ? v >= t : v <= t) return true;
+    if (request.m_bAtLeast ? v == t - 1 : v == t + 1) return false;
+    moves.Add(new CRieseniePostupneSI(this, request));
+    return true;
+}
+
+std::string CSInteger::GetDebugName() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " 0x%llX",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(this)));
+    return std::string(GetRuntimeClass()->m_lpszClassName) + buf;
+}

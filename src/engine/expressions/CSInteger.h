@@ -1,0 +1,264 @@
+#pragma once
+// CSInteger: an expression node. It holds one 32-bit integer per class of its
+// partition of the school year's positions at one level (STyp), knows the nodes it
+// is computed from and the objects that listen to it, and passes every change of a
+// value on to its listeners at once, as a delta.
+//
+// Node kinds derive from CSInteger and differ only in the common protocol: their
+// change step is OnSourceChanged (one virtual operation per kind), which computes
+// the affected classes and ends in ApplyChange, the only way a value changes.
+// ApplyChange hands a node over to compiled code once it is hot.
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/CFastObList.h"
+#include "engine/expressions/CAlgoritmusBase.h"
+#include "engine/expressions/CRieseniePostupneSI.h"
+#include "engine/expressions/CSIEkvivalencia.h"
+#include "engine/expressions/CScriptObject.h"
+
+class CRok;
+class CVolno;
+struct SDumpLinks;
+
+/// Listener kinds of AddListener.
+enum SIListenerKind : int {
+    SIListenerBool = 0,  ///< receives +1 / -1 when a value crosses between below 1 and at least 1
+    SIListenerInt = 1,   ///< receives every delta, 0 included
+};
+
+/// The empty-selection values of the day scans.
+inline constexpr int kSIEmptyMax = -1000000;
+inline constexpr int kSIEmptyMin = 1000000;
+
+class CSInteger : public CScriptObject {
+    DECLARE_DYNAMIC(CSInteger)
+public:
+    /// An unbound node of a level; with an owner list the node is appended to it (the list
+    /// owns and deletes it).
+    explicit CSInteger(int nSTyp, CFastObList* pOwner = nullptr);
+    ~CSInteger() override;
+
+    // --- the change step ---------------------------------------------------------------
+    /// Changes the value of class nIndex by nDelta and tells the listeners: bool listeners
+    /// on crossings between < 1 and >= 1, then every int listener (also for a delta of 0).
+    inline void ApplyChange(int nIndex, int nDelta);
+    /// Steps 3-5 of the change step without the compiled-code hand-over; compiled code of the
+    /// node has exactly this effect.
+    inline void ApplyChangeInterpreted(int nIndex, int nDelta);
+
+    // --- wiring --------------------------------------------------------------------------
+    /// Makes pListener a listener (SIListenerBool or SIListenerInt) and replays the current
+    /// values to it. No duplicate check: adding twice delivers every change twice.
+    void AddListener(int nKind, CScriptObject* pListener);
+    /// Removes every occurrence of the listener from both lists; its accumulated
+    /// contributions are not withdrawn.
+    void RemoveListener(CScriptObject* pListener);
+    /// RemoveListener(this) on every source GetSources reports.
+    void DetachFromSources();
+
+    // --- partitions -------------------------------------------------------------------
+    /// Rebinds the node to a partition: every new class takes the old value of its first position.
+    void SetEkvivalencia(CSIEkvivalencia* pPartition);
+    /// Rebinds to the combination of the present partition with the given one projected to
+    /// the node's level (binding to that partition's pool first when unbound).
+    void JoinEkvivalencia(CSIEkvivalencia* pPartition);
+    void JoinEkvivalenciaOf(const CSInteger* pOther);
+    /// The shared HandleEvent body of the aggregate kinds: joins the sender's partition on
+    /// code 17 and ignores every other code.
+    void JoinOnSourceEvent(int nCode, CObject* pSender);
+    /// Sets the level of the second view (-1 none) and refreshes it.
+    void SetSecondSTyp(int nSecondSTyp);
+    /// Refreshes the second view of the node at m_nSecondSTyp.
+    void UpdateSecondEkvivalencia();
+    /// Rebinds the node to the coarsest combination of level partitions on which its values
+    /// vary, when that has fewer classes.
+    void ShrinkEkvivalencia();
+
+    // --- values -------------------------------------------------------------------------
+    bool IsBound() const { return m_pEkvivalencia != nullptr; }
+    int GetSTyp() const { return m_nSTyp; }
+    CSIEkvivalenciaPool* GetPool() const { return m_pPool; }
+    CSIEkvivalencia* GetEkvivalencia() const { return m_pEkvivalencia; }
+    int GetClassCount() const { return m_pEkvivalencia ? m_pEkvivalencia->GetClassCount() : 0; }
+    /// The class of a position (the node must be bound).
+    int GetClassOf(int nPosition) const { return m_pEkvivalencia->GetClass(nPosition); }
+    int GetFirstPosition(int nClass) const { return m_pEkvivalencia->GetFirstPosition(nClass); }
+    int GetClassValue(int nClass) const { return m_pValues[static_cast<std::size_t>(nClass)]; }
+    /// The value at a position; 0 for an unbound node.
+    int GetValue(int nPosition) const {
+        return m_pEkvivalencia ? m_pValues[static_cast<std::size_t>(m_pEkvivalencia->GetClass(nPosition))] : 0;
+    }
+    /// Sets one class through the change step (nothing when the value is already there).
+    void SetClassValue(int nClass, int nValue);
+    /// Sets the class of a position through the change step.
+    void SetValue(int nPosition, int nValue) { SetClassValue(GetClassOf(nPosition), nValue); }
+
+    // bulk updates: differences are applied class by class through the change step
+    void SetAllValues(int nValue);
+    /// Makes every position's value equal to the other node's (joining its partition when
+    /// both share a pool).
+    void AssignFrom(const CSInteger* pOther);
+    /// AssignFrom for nodes of one pool, without the pool test.
+    void CopyValuesFrom(const CSInteger* pOther);
+    /// Every class whose first position has the other node's value >= 1 becomes 1.
+    void SetOneWhere(const CSInteger* pOther);
+    /// Adds the other node's value (at each class's first position) to every class.
+    void AddValuesOf(const CSInteger* pOther);
+    void AddValuesFrom(const CSInteger* pOther) { AddValuesOf(pOther); }
+    /// Adds a delta once to every class met at the selected terms, weeks, days and periods.
+    void AddOverDays(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount, int nDelta);
+    void AddRange(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount, int nDelta) {
+        AddOverDays(nTermMask, nWeekMask, nDayMask, nFirstPeriod, nPeriodCount, nDelta);
+    }
+    /// 1 at every coordinate of the node's level whose bit (c mod 32) is set in the mask.
+    void SetMaskValues(CSIEkvivalenciaPool* pPool, int nIgnored, int nMask);
+    /// The grid's cell value at every position.
+    void SetFromVolno(CVolno* pVolno);
+    /// Attaches to the generator, then 1 where the grid's cell value lies in nLow..nHigh.
+    void SetFromVolnoRange(CAlgoritmusBase* pAlgoritmus, CVolno* pVolno, int nLow, int nHigh);
+
+    // queries
+    int GetMaxValue() const;
+    int GetMinValue() const;
+    /// The smallest value above 0; 0 when none is above 0.
+    int GetMinPositiveValue() const;
+    /// The largest value over the selected terms, weeks, days and periods first..first+count-1
+    /// (at least the first); -1000000 when nothing is selected.
+    int GetMaxOverDays(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount) const;
+    /// The smallest such value; 1000000 when nothing is selected.
+    int GetMinOverDays(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount) const;
+    /// The largest value of one day of the year (term, week and day together) over the periods.
+    int GetMaxInDay(int nDay, int nFirstPeriod, int nPeriodCount) const;
+    /// Equal values at every position.
+    bool HasSameValues(const CSInteger* pOther) const;
+    /// In every week of the term, each day's pattern of positive values equals day 0's.
+    bool HasSameDayPattern(int nTerm, const CRok* pRok) const;
+    bool HasSameDayPatternInWeek(int nTerm, int nWeek, const CRok* pRok) const;
+
+    // --- generator moves ------------------------------------------------------------------
+    /// The common first step of GetRiesenia: true when the request is satisfied (nothing
+    /// proposed) or a step-wise move was proposed; false when the value is one step away.
+    bool ProposeStepMove(const SRiesenieRequest& request, CFastObList& moves);
+
+    // --- compiled code ------------------------------------------------------------------
+    /// Builds and installs the compiled change step through the generator's compiler.
+    bool CompileJit();
+
+    // --- developer texts --------------------------------------------------------------------
+    /// The node's sources, looking through unnamed intermediate nodes (which stay in the list).
+    void CollectNamedSources(CFastObList& list) const;
+    /// The node's listeners, looking through unnamed intermediate nodes.
+    void CollectNamedListeners(CFastObList& list) const;
+
+    // --- virtual protocol ---------------------------------------------------------------
+    std::string ToString() const override;
+    void Prepare() override;
+    void SetAlgoritmus(CAlgoritmusBase* pAlgoritmus) override;
+    void BindPool(CSIEkvivalenciaPool* pPool) override;
+    std::string GetDebugName() const override;
+    void FreeJit() override;
+    std::string GetScriptName() const override { return m_sName; }
+    /// Sets the kind's flags (m_bNeverNegative ...) once the sources are prepared.
+    virtual void Finalize();
+    /// Appends moves that would bring the value at the request's position to the target.
+    virtual void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves);
+    /// Appends every source once (not when already in the list).
+    virtual void GetSources(CFastObList& list) const;
+    /// The node's entry in the generator's developer data browser.
+    virtual void DumpLinks(SDumpLinks& request);
+
+    // --- fields: the ones of the change step first, close together --------------------------
+    SJitChangeFn m_pJitCode = nullptr;          ///< compiled change step; null while interpreted
+    int* m_pValues = nullptr;                   ///< one value per class (owned); null until bound
+    CAlgoritmusBase* m_pAlgoritmus = nullptr;   ///< the generator the node is attached to
+    int m_nChangeCount = 0;                     ///< interpreted changes since the last compilation or release
+    const int m_nSTyp;                          ///< level 0..4, fixed at construction
+
+private:
+    static constexpr int kSmallValues = 4;
+    /// The values of a partition of at most kSmallValues classes (m_pValues points here), kept
+    /// next to the fields of the change step.
+    int m_aSmallValues[kSmallValues] = {};
+
+public:
+    CFastObList m_IntListeners;                 ///< listeners of kind 1 (not owned)
+    CFastObList m_BoolListeners;                ///< listeners of kind 0 (not owned)
+    int m_nSlot = -1;                           ///< slot of (partition, level) in the pool
+    CSIEkvivalencia* m_pEkvivalencia = nullptr; ///< owned by the pool
+    CSIEkvivalenciaPool* m_pPool = nullptr;
+    CFastObList m_Sources;                      ///< one entry per AddListener made on a source with this node
+    CSIEkvivalencia* m_pSecondEkvivalencia = nullptr;
+    int m_nSecondSTyp = -1;
+    int m_nSecondSlot = -1;
+    std::string m_sName;                        ///< empty for intermediate nodes
+    bool m_bConst = false;                      ///< values never change through generator moves
+    bool m_bPrepared = false;                   ///< Prepare ran since the last structural change
+    bool m_bNeverNegative = false;
+    bool m_bZeroedByOneMove = false;            ///< one direct generator move brings the value to 0
+
+private:
+    bool CompileForChange();
+    /// Joins like AssignFrom: bind to the other's pool when unbound, join when pools agree.
+    void JoinForCopy(const CSInteger* pOther, bool bTestPool);
+    /// The combination of the present partition with the full partition projected to the level.
+    void RefineToFullLevel();
+    /// Scans the selected positions of a day scan.
+    template <class F>
+    void ForEachDayScanPosition(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount, F&& f) const;
+};
+
+/// Plain value holders at a fixed level.
+class CSIntegerW : public CSInteger {
+    DECLARE_DYNAMIC(CSIntegerW)
+public:
+    explicit CSIntegerW(CFastObList* pOwner = nullptr) : CSInteger(STypW, pOwner) {}
+};
+class CSIntegerD : public CSInteger {
+    DECLARE_DYNAMIC(CSIntegerD)
+public:
+    explicit CSIntegerD(CFastObList* pOwner = nullptr) : CSInteger(STypD, pOwner) {}
+};
+class CSIntegerH : public CSInteger {
+    DECLARE_DYNAMIC(CSIntegerH)
+public:
+    explicit CSIntegerH(CFastObList* pOwner = nullptr) : CSInteger(STypH, pOwner) {}
+};
+
+inline void CSInteger::ApplyChange(int nIndex, int nDelta) {
+    if (m_pJitCode) {
+        m_pJitCode(nIndex, nDelta);
+        return;
+    }
+    m_nChangeCount += m_nChangeCount != INT_MAX;
+    if (m_pAlgoritmus) {
+        const int nCompileAt = m_pAlgoritmus->GetJitCompileCount();
+        if (nCompileAt > 0 && m_nChangeCount >= nCompileAt && CompileForChange()) {
+            m_pJitCode(nIndex, nDelta);
+            return;
+        }
+    }
+    ApplyChangeInterpreted(nIndex, nDelta);
+}
+
+inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {
+    int& nCell = m_pValues[static_cast<std::size_t>(nIndex)];
+    const int nOld = nCell;
+    // Values wrap like the machine's integers: the network does not check for overflow.
+    const int nNew = static_cast<int>(static_cast<std::uint32_t>(nOld) + static_cast<std::uint32_t>(nDelta));
+    nCell = nNew;
+    if (!m_BoolListeners.IsEmpty()) {
+        const int nStep = nOld < 1 ? (nNew >= 1 ? 1 : 0) : (nNew < 1 ? -1 : 0);
+        if (nStep != 0) {
+            // Indexed: a listener may not rewire during propagation, but a reallocation
+            // of the list must never leave a dangling iterator.
+            for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
+                static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
+        }
+    }
+    for (int k = 0; k < m_IntListeners.GetCount(); ++k)
+        static_cast<CScriptObject*>(m_IntListeners.GetAt(k))->OnSourceChanged(this, nIndex, nDelta);
+}

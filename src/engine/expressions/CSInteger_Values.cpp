@@ -1,0 +1,273 @@
+// Value operations of CSInteger on a node's values as a whole: bulk updates (all
+// through the change step, class by class in increasing order, skipping
+// differences of 0), fills from masks and time-off grids, scans and comparisons.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSInteger.h"
+#include "model/CRok.h"
+#include "model/PositionMask.h"
+#include "records/CVolno.h"
+
+namespace {
+
+int WrapDiff(int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+bool MaskHas(int nMask, int nCoord) { return (static_cast<std::uint32_t>(nMask) >> (nCoord & 31)) & 1u; }
+
+/// The other node's value at a position; 0 where it has none (unbound, or another pool
+/// with fewer positions).
+int ValueAt(const CSInteger* pNode, int nPosition) {
+    const CSIEkvivalencia* p = pNode->GetEkvivalencia();
+    if (!p || nPosition >= p->GetPositionCount()) return 0;
+    return pNode->GetValue(nPosition);
+}
+
+}  // namespace
+
+void CSInteger::SetClassValue(int nClass, int nValue) {
+    const int d = WrapDiff(nValue, m_pValues[static_cast<std::size_t>(nClass)]);
+    if (d != 0) ApplyChange(nClass, d);
+}
+
+void CSInteger::SetAllValues(int nValue) {
+    const int nClasses = GetClassCount();
+    for (int c = 0; c < nClasses; ++c) SetClassValue(c, nValue);
+}
+
+void CSInteger::JoinForCopy(const CSInteger* pOther, bool bTestPool) {
+    if (!m_pEkvivalencia && pOther->m_pPool) BindPool(pOther->m_pPool);
+    if (!pOther->m_pEkvivalencia) return;
+    if (!bTestPool || pOther->m_pPool == m_pPool) JoinEkvivalenciaOf(pOther);
+}
+
+void CSInteger::AssignFrom(const CSInteger* pOther) {
+    if (!pOther) return;
+    JoinForCopy(pOther, true);
+    const int nClasses = GetClassCount();
+    for (int c = 0; c < nClasses; ++c) SetClassValue(c, ValueAt(pOther, GetFirstPosition(c)));
+}
+
+void CSInteger::CopyValuesFrom(const CSInteger* pOther) {
+    if (!pOther) return;
+    JoinForCopy(pOther, false);
+    const int nClasses = GetClassCount();
+    for (int c = 0; c < nClasses; ++c) SetClassValue(c, ValueAt(pOther, GetFirstPosition(c)));
+}
+
+void CSInteger::SetOneWhere(const CSInteger* pOther) {
+    if (!pOther) return;
+    JoinForCopy(pOther, true);
+    const int nClasses = GetClassCount();
+    for (int c = 0; c < nClasses; ++c)
+        if (ValueAt(pOther, GetFirstPosition(c)) >= 1) SetClassValue(c, 1);
+}
+
+void CSInteger::AddValuesOf(const CSInteger* pOther) {
+    if (!pOther) return;
+    JoinForCopy(pOther, true);
+    const int nClasses = GetClassCount();
+    for (int c = 0; c < nClasses; ++c) {
+        const int v = ValueAt(pOther, GetFirstPosition(c));
+        if (v != 0) ApplyChange(c, v);
+    }
+}
+
+void CSInteger::AddOverDays(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount, int nDelta) {
+    if (!m_pEkvivalencia) return;
+    const CSIEkvivalenciaPool& pool = *m_pPool;
+    const int nH = pool.GetDim(STypH);
+    const int nFrom = std::max(nFirstPeriod, 0);
+    const int nTo = std::min(nFirstPeriod + std::max(nPeriodCount, 0), nH);
+    // Each class receives the delta once, however many selected positions it holds.
+    std::vector<bool> applied(static_cast<std::size_t>(GetClassCount()), false);
+    for (int t = 0; t < pool.GetDim(STypT); ++t) {
+        if (!MaskHas(nTermMask, t)) continue;
+        for (int w = 0; w < pool.GetDim(STypW); ++w) {
+            if (!MaskHas(nWeekMask, w)) continue;
+            for (int d = 0; d < pool.GetDim(STypD); ++d) {
+                if (!MaskHas(nDayMask, d)) continue;
+                for (int h = nFrom; h < nTo; ++h) {
+                    const int c = GetClassOf(pool.GetPosition(t, w, d, h));
+                    if (applied[static_cast<std::size_t>(c)]) continue;
+                    applied[static_cast<std::size_t>(c)] = true;
+                    ApplyChange(c, nDelta);
+                }
+            }
+        }
+    }
+}
+
+void CSInteger::SetMaskValues(CSIEkvivalenciaPool* pPool, int, int nMask) {
+    BindPool(pPool);
+    if (!m_pPool) return;
+    const int nDim = m_pPool->GetDim(m_nSTyp);
+    bool bAll = true;
+    for (int j = 0; j < nDim && bAll; ++j) bAll = MaskHas(nMask, j);
+    if (bAll) {
+        SetAllValues(1);
+        return;
+    }
+    SetEkvivalencia(m_pPool->GetLevelEkvivalencia(m_nSTyp));
+    const int nStride = m_pPool->GetStride(m_nSTyp);
+    for (int j = 0; j < nDim; ++j)
+        if (MaskHas(nMask, j)) SetClassValue(GetClassOf(j * nStride), 1);
+    ShrinkEkvivalencia();
+}
+
+void CSInteger::RefineToFullLevel() {
+    SetEkvivalencia(m_pEkvivalencia->CombineWith(m_pPool->GetFullEkvivalencia()->ProjectToLevel(m_nSTyp)));
+}
+
+void CSInteger::SetFromVolno(CVolno* pVolno) {
+    if (!pVolno || !m_pEkvivalencia) return;
+    RefineToFullLevel();
+    const CSIEkvivalenciaPool& pool = *m_pPool;
+    const int nClasses = GetClassCount();
+    for (int c = 0; c < nClasses; ++c) {
+        const int p = GetFirstPosition(c);
+        const int v = pVolno->AccessCells(IndexToMask(pool.GetCoord(STypT, p)), IndexToMask(pool.GetCoord(STypW, p)),
+                                          IndexToMask(pool.GetCoord(STypD, p)), pool.GetCoord(STypH, p), nullptr,
+                                          CVolno::OpMin);
+        SetClassValue(c, v);
+    }
+    ShrinkEkvivalencia();
+}
+
+void CSInteger::SetFromVolnoRange(CAlgoritmusBase* pAlgoritmus, CVolno* pVolno, int nLow, int nHigh) {
+    SetAlgoritmus(pAlgoritmus);
+    if (!pVolno || !m_pEkvivalencia) return;
+    RefineToFullLevel();
+    const CSIEkvivalenciaPool& pool = *m_pPool;
+    const int nClasses = GetClassCount();
+    for (int c = 0; c < nClasses; ++c) {
+        const int p = GetFirstPosition(c);
+        const int v = pVolno->AccessCells(IndexToMask(pool.GetCoord(STypT, p)), IndexToMask(pool.GetCoord(STypW, p)),
+                                          IndexToMask(pool.GetCoord(STypD, p)), pool.GetCoord(STypH, p), nullptr,
+                                          CVolno::OpMin);
+        if (v >= nLow && v <= nHigh) SetClassValue(c, 1);
+    }
+    ShrinkEkvivalencia();
+}
+
+// --- queries --------------------------------------------------------------------------
+
+int CSInteger::GetMaxValue() const {
+    const int nClasses = GetClassCount();
+    if (nClasses == 0) return 0;
+    const int* p = m_pValues;
+    int nMax = p[0];
+    for (int c = 1; c < nClasses; ++c) nMax = std::max(nMax, p[c]);
+    return nMax;
+}
+
+int CSInteger::GetMinValue() const {
+    const int nClasses = GetClassCount();
+    if (nClasses == 0) return 0;
+    const int* p = m_pValues;
+    int nMin = p[0];
+    for (int c = 1; c < nClasses; ++c) nMin = std::min(nMin, p[c]);
+    return nMin;
+}
+
+int CSInteger::GetMinPositiveValue() const {
+    const int nClasses = GetClassCount();
+    int nMin = 0;
+    for (int c = 0; c < nClasses; ++c) {
+        const int v = m_pValues[static_cast<std::size_t>(c)];
+        if (v > 0 && (nMin == 0 || v < nMin)) nMin = v;
+    }
+    return nMin;
+}
+
+template <class F>
+void CSInteger::ForEachDayScanPosition(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount,
+                                       F&& f) const {
+    if (!m_pEkvivalencia) return;
+    const CSIEkvivalenciaPool& pool = *m_pPool;
+    const int nH = pool.GetDim(STypH);
+    // At least the first period is read; periods outside the day are not.
+    const int nFrom = std::max(nFirstPeriod, 0);
+    const int nTo = std::min(nFirstPeriod + std::max(nPeriodCount, 1), nH);
+    for (int t = 0; t < pool.GetDim(STypT); ++t) {
+        if (!MaskHas(nTermMask, t)) continue;
+        for (int w = 0; w < pool.GetDim(STypW); ++w) {
+            if (!MaskHas(nWeekMask, w)) continue;
+            for (int d = 0; d < pool.GetDim(STypD); ++d) {
+                if (!MaskHas(nDayMask, d)) continue;
+                const int nDayStart = pool.GetPosition(t, w, d, 0);
+                for (int h = nFrom; h < nTo; ++h) f(GetValue(nDayStart + h));
+            }
+        }
+    }
+}
+
+int CSInteger::GetMaxOverDays(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount) const {
+    int nMax = kSIEmptyMax;
+    ForEachDayScanPosition(nTermMask, nWeekMask, nDayMask, nFirstPeriod, nPeriodCount,
+                           [&nMax](int v) { nMax = std::max(nMax, v); });
+    return nMax;
+}
+
+int CSInteger::GetMinOverDays(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount) const {
+    int nMin = kSIEmptyMin;
+    ForEachDayScanPosition(nTermMask, nWeekMask, nDayMask, nFirstPeriod, nPeriodCount,
+                           [&nMin](int v) { nMin = std::min(nMin, v); });
+    return nMin;
+}
+
+int CSInteger::GetMaxInDay(int nDay, int nFirstPeriod, int nPeriodCount) const {
+    int nMax = kSIEmptyMax;
+    if (!m_pEkvivalencia) return nMax;
+    const int nH = m_pPool->GetDim(STypH);
+    if (nDay < 0 || nDay >= m_pPool->GetPositionCount() / nH) return nMax;
+    const int nFrom = std::max(nFirstPeriod, 0);
+    const int nTo = std::min(nFirstPeriod + std::max(nPeriodCount, 1), nH);
+    for (int h = nFrom; h < nTo; ++h) nMax = std::max(nMax, GetValue(nDay * nH + h));
+    return nMax;
+}
+
+bool CSInteger::HasSameValues(const CSInteger* pOther) const {
+    if (!pOther) return false;
+    if (!m_pEkvivalencia && !pOther->m_pEkvivalencia) return true;
+    if (m_pEkvivalencia && pOther->m_pEkvivalencia && m_pPool == pOther->m_pPool) {
+        CSIEkvivalencia* pBoth = m_pEkvivalencia->CombineWith(pOther->m_pEkvivalencia);
+        for (int c = 0; c < pBoth->GetClassCount(); ++c) {
+            const int p = pBoth->GetFirstPosition(c);
+            if (GetValue(p) != pOther->GetValue(p)) return false;
+        }
+        return true;
+    }
+    // One side unbound (0 everywhere) or nodes of two pools: compare position by position.
+    const CSInteger* pBound = m_pEkvivalencia ? this : pOther;
+    const CSInteger* pRest = pBound == this ? pOther : this;
+    const int nPositions = pBound->m_pEkvivalencia->GetPositionCount();
+    if (pRest->m_pEkvivalencia && pRest->m_pEkvivalencia->GetPositionCount() != nPositions) return false;
+    for (int p = 0; p < nPositions; ++p)
+        if (pBound->GetValue(p) != ValueAt(pRest, p)) return false;
+    return true;
+}
+
+bool CSInteger::HasSameDayPatternInWeek(int nTerm, int nWeek, const CRok* pRok) const {
+    if (!m_pEkvivalencia) return true;
+    const CSIEkvivalenciaPool& pool = *m_pPool;
+    if (nTerm < 0 || nTerm >= pool.GetDim(STypT) || nWeek < 0 || nWeek >= pool.GetDim(STypW)) return true;
+    const int h0 = pRok && pRok->m_nZeroPeriodOff == 1 ? 1 : 0;
+    for (int d = 0; d < pool.GetDim(STypD); ++d)
+        for (int h = h0; h < pool.GetDim(STypH); ++h)
+            if ((GetValue(pool.GetPosition(nTerm, nWeek, d, h)) > 0) != (GetValue(pool.GetPosition(nTerm, nWeek, 0, h)) > 0))
+                return false;
+    return true;
+}
+
+bool CSInteger::HasSameDayPattern(int nTerm, const CRok* pRok) const {
+    if (!m_pEkvivalencia) return true;
+    for (int w = 0; w < m_pPool->GetDim(STypW); ++w)
+        if (!HasSameDayPatternInWeek(nTerm, w, pRok)) return false;
+    return true;
+}

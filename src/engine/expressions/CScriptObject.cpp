@@ -1,0 +1,42 @@
+#include "engine/expressions/CScriptObject.h"
+
+IMPLEMENT_DYNAMIC(CScriptObject, CObject)
+
+CScriptObject::~CScriptObject() {
+    FreeDependentJit();
+    ClearJitContents();
+}
+
+void CScriptObject::HandleEvent(int, CObject*) {}
+
+void CScriptObject::OnSourceChanged(CSInteger*, int, int) {}
+
+std::string CScriptObject::ToString() const { return "ToString() method undefined"; }
+
+void CScriptObject::Prepare() {}
+
+void CScriptObject::SetAlgoritmus(CAlgoritmusBase*) {}
+
+void CScriptObject::BindPool(CSIEkvivalenciaPool*) {}
+
+std::string CScriptObject::GetDebugName() const { return "?CScriptObject?"; }
+
+void CScriptObject::FreeJit() {}
+
+std::string CScriptObject::GetScriptName() const { return {}; }
+
+void CScriptObject::FreeDependentJit() {
+    if (m_JitDependents.IsEmpty()) return;
+    const CFastObList dependents(m_JitDependents);
+    for (CObject* p : dependents) static_cast<CScriptObject*>(p)->FreeJit();
+}
+
+void CScriptObject::AddJitContent(CScriptObject* pObject) {
+    if (!m_JitContents.AddUnique(pObject)) return;
+    pObject->m_JitDependents.Add(this);
+}
+
+void CScriptObject::ClearJitContents() {
+    for (CObject* p : m_JitContents) static_cast<CScriptObject*>(p)->m_JitDependents.RemoveFast(this);
+    m_JitContents.Clear();
+}

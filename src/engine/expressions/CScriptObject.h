@@ -1,0 +1,59 @@
+#pragma once
+// CScriptObject: the base of every object of the generator's expression network:
+// nodes (CSInteger), checks, areas and decision variables. It carries the
+// bookkeeping of compiled code and the common virtual protocol. Objects of the
+// network never own each other.
+
+#include <string>
+
+#include "core/CFastObList.h"
+#include "platform/CObject.h"
+
+class CAlgoritmusBase;
+class CSIEkvivalenciaPool;
+class CSInteger;
+
+/// Event codes of HandleEvent.
+enum ScriptEventCode : int {
+    ScriptEventPlaced = 1,          ///< a card was placed or entered a room (sender: the card)
+    ScriptEventRemoved = 2,         ///< a card was taken away or left a room (sender: the card)
+    ScriptEventChoiceChanged = 16,  ///< a student's section choice or term override changed
+    ScriptEventSourceAttached = 17, ///< a source was attached or changed its partition (sender: the source)
+};
+
+class CScriptObject : public CObject {
+    DECLARE_DYNAMIC(CScriptObject)
+public:
+    CScriptObject() = default;
+    ~CScriptObject() override;
+    CScriptObject(const CScriptObject&) = delete;
+    CScriptObject& operator=(const CScriptObject&) = delete;
+
+    /// An event from the solver model or the network; the base ignores it.
+    virtual void HandleEvent(int nCode, CObject* pSender);
+    /// The change step of this object's kind: a value of one class of the source changed by
+    /// nDelta (a class of the source's partition). The base ignores it.
+    virtual void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta);
+    virtual std::string ToString() const;
+    /// Readies the object (and everything it is computed from) for the search.
+    virtual void Prepare();
+    /// Attaches the object to a generator.
+    virtual void SetAlgoritmus(CAlgoritmusBase* pAlgoritmus);
+    /// Binds the object to a partition pool when it has none.
+    virtual void BindPool(CSIEkvivalenciaPool* pPool);
+    virtual std::string GetDebugName() const;
+    /// Releases the object's compiled code.
+    virtual void FreeJit();
+    /// The name the developer texts show; empty for intermediate objects.
+    virtual std::string GetScriptName() const;
+
+    /// Releases the compiled code of every object whose code contains this object's step.
+    void FreeDependentJit();
+    /// Records that this object's compiled code contains the step of pObject.
+    void AddJitContent(CScriptObject* pObject);
+    /// Forgets the contents of this object's compiled code.
+    void ClearJitContents();
+
+    CFastObList m_JitContents;    ///< objects whose steps are inside this object's code (not owned)
+    CFastObList m_JitDependents;  ///< compiled objects whose code contains this object's step (not owned)
+};
