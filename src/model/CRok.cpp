@@ -26,6 +26,7 @@ CRok::CRok(IRokDocument* pDocument)
     CreateMissingPeriods();
     CreateSpecialUcebne();
     CreateDefaultRecords();
+    CreateSummaryRecords();
 }
 
 CRok::~CRok() = default;

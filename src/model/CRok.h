@@ -23,6 +23,13 @@ class CPredmet;
 class CTypPredmetu;
 class CZiak;
 class CZiakPredmet;
+class CTriedaSum;
+class CPredmetSum;
+class CUcebnaSum;
+class CUcitelSum;
+class CZiakSum;
+class CHodinaSum;
+class CGlobalSum;
 class CImportanceObj;
 class CSkupina;
 class CTrieda;
@@ -87,6 +94,8 @@ public:
     CPredmet* FindPredmetByName(const std::string& text) const;
     /// The subject whose displayed name equals the text, or null.
     CPredmet* FindPredmetByDisplayedName(const std::string& text) const;
+    /// Takes a room out of every subject's allowed-room list (for DeleteUcebna).
+    void RemoveUcebnaFromPredmety(CUcebna* pUcebna);
 
     // --- lessons and cards (CRok_Hodiny.cpp) -------------------------------------------------
     /// Appends the lesson, links it into its teachers', classes' and groups' lists, gives it the
@@ -100,12 +109,36 @@ public:
     /// for the caller). Returns true when the lesson changed; bFullRefresh asks for a full redraw.
     bool ModifyHodina(CHodina* pHodina, bool bShowDialog, CPredmet* pNewPredmet, int nNewCount,
                       int nNewLengthIndex, bool* pbFullRefresh = nullptr);
+    /// ModifyHodina with an edited copy (the lesson dialog's): saves the cards' positions, resets
+    /// the lesson from the copy (CHodina::ApplyEdit with the two student lists), restores the
+    /// positions (rooms only where still allowed) and rebuilds the student groups. False when the
+    /// lesson is not in the year. The copy may be the lesson itself.
+    bool ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPredmet, int nNewCount,
+                          int nNewLengthIndex, const CObList* pZiaci1 = nullptr,
+                          const CObList* pZiaci2 = nullptr, bool* pbFullRefresh = nullptr);
     /// Takes the lesson out of the year with its cards and back-references; deletes it when asked.
     void DeleteHodina(CHodina* pHodina, bool bDelete);
     /// Deletes one card; the lesson goes with its last card.
     void DeleteKarta(CKarta* pKarta);
+    /// Takes one card out of the year's and its classes' card lists (week cycles recomputed);
+    /// with bDelete also off the timetable (rooms released), out of its lesson's list, and
+    /// deletes it. Without bDelete the card keeps its lesson and position, ready for AddKarta.
+    void DetachKarta(CKarta* pKarta, bool bDelete);  // CRok_Karty.cpp
     /// Least common multiple of the classes' week cycles (and the subjects' with the flag).
     int GetCycleLength(bool bIncludePredmety) const;
+    /// The lesson side of deleting a teacher: lessons taught by the teacher alone are deleted,
+    /// the teacher leaves the others.
+    void RemoveUcitelFromHodiny(CUcitel* pUcitel);
+    /// The lesson side of deleting a group: the group leaves every lesson (the class's cards
+    /// and lesson lists follow); with bDeleteEmpty a lesson left without groups and seminar
+    /// classes is deleted.
+    void RemoveSkupinaFromHodiny(CSkupina* pSkupina, bool bDeleteEmpty);
+    /// The lesson side of deleting a class (after its groups): the class leaves the seminar
+    /// classes; a lesson left without seminar classes and groups is deleted.
+    void RemoveTriedaFromHodiny(CTrieda* pTrieda);
+    /// The lesson side of deleting a room: it leaves every slot list (sections kept) and the
+    /// derived lists are rebuilt.
+    void RemoveUcebnaFromHodiny(CUcebna* pUcebna);
 
     // --- students and course requests (CRok_Ziaci.cpp) ----------------------------------------
     void AddZiak(CZiak* pZiak);
@@ -122,6 +155,22 @@ public:
     void RemoveZiakFromForeignHodina();
     /// Course requests of an importance (-6: every importance but 4..7); only unplaced ones when asked.
     int CountStudentSubjects(int nImportance, bool bUnplacedOnly) const;
+
+    // --- summary records (students/SummaryRecords.cpp) -------------------------------------------
+    /// Makes the seven summary records, in the order class, subject, room, teacher, student,
+    /// lesson, global (the constructor calls it).
+    void CreateSummaryRecords();
+    /// The summary records, each standing for all records of its kind (owned, in that order).
+    CFastDObList m_lstSummary;
+    CTriedaSum* GetTriedaSum() const;
+    CPredmetSum* GetPredmetSum() const;
+    CUcebnaSum* GetUcebnaSum() const;
+    CUcitelSum* GetUcitelSum() const;
+    CZiakSum* GetZiakSum() const;
+    CHodinaSum* GetHodinaSum() const;
+    CGlobalSum* GetGlobalSum() const;
+    /// The record is one of the year's summary records.
+    bool IsSummaryRecord(const CObject* pRecord) const;
 
     // --- teachers (CRok_Ucitelia.cpp) ----------------------------------------------------
     /// Appends the teacher (giving it an id when it has none) and marks the year modified.

@@ -44,7 +44,7 @@ const CRok::ArchiveStep CRok::s_postLoadSteps[] = {
     {"classes' classroom ids", &CRok::ResolveTriedaIds, 111, 0},
     {"rooms' nearby room ids", &CRok::ResolveUcebnaIds, 112, 0},
     {"teachers' pending class ids and room placeholders", &CRok::ResolveUcitelIds, 0, 0},
-    {"subjects' legacy room ids", &CRok::ResolvePredmetIds, 0, 269},
+    {"subjects' room ids (legacy ids before format 269)", &CRok::ResolvePredmetIds, 0, 0},
     {"lessons' and cards' pending ids, rooms' card lists", &CRok::ResolveHodinaIds, 0, 0},
     {"students' pending ids", &CRok::ResolveZiakIds, 0, 0},
     {"drop buildings whose name and short name are empty", &CRok::DropEmptyBudovy, 57, 0},

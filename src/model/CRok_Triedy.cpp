@@ -11,6 +11,7 @@
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "students/CZiak.h"
 
 void CRok::AddSkupina(CSkupina* pSkupina) {
     if (!pSkupina || m_lstSkupiny.IndexOf(pSkupina) >= 0) return;
@@ -30,10 +31,16 @@ void CRok::AddTrieda(CTrieda* pTrieda, bool bWithSkupiny) {
     SetModified();
 }
 
-bool CRok::DeleteSkupina(CSkupina* pSkupina, bool /*bDeleteHodinyWithoutSkupina*/) {
+bool CRok::DeleteSkupina(CSkupina* pSkupina, bool bDeleteHodinyWithoutSkupina) {
     if (!pSkupina || m_lstSkupiny.IndexOf(pSkupina) < 0) return false;
-    // Lessons and students drop the group once they exist; here it leaves the classes.
+    // The group leaves its lessons (those left without any group go when asked), its
+    // students and the classes.
+    RemoveSkupinaFromHodiny(pSkupina, bDeleteHodinyWithoutSkupina);
     for (CTrieda* pTrieda : m_lstTriedy) pTrieda->m_lstSkupiny.RemoveAllOf(pSkupina);
+    for (CZiak* pZiak : m_lstZiaci) {
+        pZiak->m_lstSkupiny.RemoveAllOf(pSkupina);
+        if (pZiak->m_pOldSkupina == pSkupina) pZiak->m_pOldSkupina = nullptr;
+    }
     if (pSkupina->m_pTrieda) {
         pSkupina->m_pTrieda->m_lstSkupiny.RemoveAllOf(pSkupina);
         pSkupina->m_pTrieda->ReleaseSkupina(pSkupina);
@@ -46,6 +53,11 @@ bool CRok::DeleteSkupina(CSkupina* pSkupina, bool /*bDeleteHodinyWithoutSkupina*
 void CRok::DeleteTrieda(CTrieda* pTrieda) {
     // Only a class of this year is deleted: anything else belongs to someone else.
     if (!pTrieda || m_lstTriedy.IndexOf(pTrieda) < 0) return;
+    // Its students go with it, with their course requests.
+    std::vector<CZiak*> ziaci;
+    for (CZiak* p : m_lstZiaci)
+        if (p->m_pTrieda == pTrieda) ziaci.push_back(p);
+    for (CZiak* p : ziaci) DeleteZiak(p);
     // Its groups: those it lists and any of the year's groups that still point to it.
     std::vector<CSkupina*> skupiny;
     for (CObject* p : pTrieda->m_lstSkupiny) skupiny.push_back(static_cast<CSkupina*>(p));
@@ -53,6 +65,7 @@ void CRok::DeleteTrieda(CTrieda* pTrieda) {
         if (p->m_pTrieda == pTrieda && std::find(skupiny.begin(), skupiny.end(), p) == skupiny.end())
             skupiny.push_back(p);
     for (CSkupina* p : skupiny) DeleteSkupina(p, true);
+    RemoveTriedaFromHodiny(pTrieda);
     for (CUcitel* pUcitel : m_lstUcitelia) pUcitel->m_lstTriedy.RemoveAllOf(pTrieda);
     m_lstTriedy.Remove(pTrieda);
     delete pTrieda;  // also deletes the groups the class made that the year never took

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/StringUtil.h"
+#include "lessons/CKarta.h"
+#include "lessons/CHodina.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "records/CBudova.h"
@@ -54,11 +56,14 @@ void RemoveFromSectionedList(const CRok& rok, CObList& list, CUcebna* pUcebna) {
 void CRok::DeleteUcebna(CUcebna* pUcebna) {
     // Only the year's own ordinary rooms can be deleted; special rooms live with the year.
     if (!pUcebna || m_lstUcebne.IndexOf(pUcebna) < 0) return;
+    for (CKarta* pKarta : m_lstKarty) pKarta->RemoveUcebna(pUcebna);
     for (CUcebna* pOther : m_lstUcebne) pOther->m_lstNearby.RemoveAllOf(pUcebna);
     while (m_lstSharedUcebne.Remove(pUcebna)) continue;
     for (CTrieda* pTrieda : m_lstTriedy) pTrieda->m_lstUcebne.RemoveAllOf(pUcebna);
     for (CUcitel* pUcitel : m_lstUcitelia)
         if (pUcitel->m_pList) RemoveFromSectionedList(*this, *pUcitel->m_pList, pUcebna);
+    RemoveUcebnaFromPredmety(pUcebna);
+    RemoveUcebnaFromHodiny(pUcebna);
     m_lstUcebne.Delete(pUcebna);
     SetModified();
 }
@@ -90,6 +95,7 @@ void CRok::RebuildSharedUcebne() {
 
 void CRok::RebuildUcebnaCaches() {
     RebuildSharedUcebne();
+    for (CHodina* p : m_lstHodiny) p->RebuildSlotUcebna();
     for (CUcebna* p : m_lstUcebne) {
         p->RebuildKartaList();
         p->RemoveEmptyNearby();

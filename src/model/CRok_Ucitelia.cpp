@@ -16,8 +16,9 @@ void CRok::AddUcitel(CUcitel* pUcitel) {
 void CRok::DeleteUcitel(CUcitel* pUcitel) {
     // Only a teacher of this year is deleted: anything else belongs to someone else.
     if (!pUcitel || !m_lstUcitelia.Remove(pUcitel)) return;
-    // Today nothing but the year's list points to a teacher (classes find their class
-    // teacher through the teachers' class lists).
+    // Lessons taught by the teacher alone go; the teacher leaves the others. Classes find
+    // their class teacher through the teachers' class lists.
+    RemoveUcitelFromHodiny(pUcitel);
     delete pUcitel;
     SetModified();
 }

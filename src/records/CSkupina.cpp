@@ -4,9 +4,11 @@
 
 #include "core/JSONNode.h"
 #include "core/StringUtil.h"
+#include "lessons/CHodina.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
+#include "records/CPredmet.h"
 #include "platform/Translate.h"
 #include "records/CTrieda.h"
 
@@ -123,4 +125,20 @@ void CSkupina::ExchangeJson(JSONNode& node, bool bWrite) {
     node.ExchangeString(m_strNazov, "name", bWrite);
     node.ExchangeIntOrLabel(m_nZiakCount, "students_count", bWrite, "");
     if (!bWrite && m_nDelenie < 0) m_nDelenie = 0;
+}
+
+void CSkupina::AddHodinaSorted(CHodina* pHodina) {
+    if (!pHodina || m_lstHodiny.Contains(pHodina)) return;
+    const std::string teachers = pHodina->GetUcitelText();
+    const std::string subject = pHodina->m_pPredmet ? pHodina->m_pPredmet->m_strName : std::string();
+    for (int i = 0; i < m_lstHodiny.GetCount(); ++i) {
+        const auto* pOther = static_cast<const CHodina*>(m_lstHodiny.GetAt(i));
+        const int nTeachers = CompareTextLocale(pOther->GetUcitelText(), teachers);
+        const int nSubject = CompareTextLocale(pOther->m_pPredmet ? pOther->m_pPredmet->m_strName : std::string(), subject);
+        if (nTeachers == 3 || (nTeachers == 2 && nSubject == 3)) {
+            m_lstHodiny.InsertAt(i, pHodina);
+            return;
+        }
+    }
+    m_lstHodiny.AddTail(pHodina);
 }

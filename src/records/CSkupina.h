@@ -8,6 +8,7 @@
 #include "core/CXList.h"
 #include "model/CRokObject.h"
 
+class CHodina;
 class CTrieda;
 
 /// The custom-field table of groups.
@@ -42,6 +43,9 @@ public:
     CObject* GetLinkedObject() const { return m_pLink; }
     /// Sets the seminar and its id (-1 without one).
     void SetSeminar(CRecord* pSeminar);
+    /// Inserts the lesson (unless listed) before the first listed lesson whose teacher text is
+    /// greater, or equal with a greater subject name (user's locale); otherwise at the end.
+    void AddHodinaSorted(CHodina* pHodina);
 
     // --- students count -------------------------------------------------------------
     /// The students count as decimal text, empty when it is not set.

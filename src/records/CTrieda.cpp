@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "core/StringUtil.h"
+#include "lessons/CKarta.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
@@ -180,7 +181,7 @@ int CTrieda::CombineWeekCycles(unsigned nCycleMask) {
 void CTrieda::RecalcWeekCycle() {
     unsigned nMask = 0;
     for (CObject* pKarta : m_lstKarty) {
-        const int c = s_pfnKartaWeekCycle ? s_pfnKartaWeekCycle(pKarta) : 1;
+        const int c = s_pfnKartaWeekCycle ? s_pfnKartaWeekCycle(pKarta) : KartaWeekCycle(pKarta);
         if (c >= 1 && c <= 8) nMask |= 1u << c;
     }
     m_nWeekCycle = CombineWeekCycles(nMask);

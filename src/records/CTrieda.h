@@ -104,8 +104,8 @@ public:
     void PickDefaultColour();
 
     // --- week cycle ------------------------------------------------------------------
-    /// The week cycle (1..8) of a class card's lesson. The lessons part installs it; while
-    /// it is null every card counts with cycle 1.
+    /// Replaces the week cycle (1..8) of a class card's lesson when set (tests); while it
+    /// is null the cycle of the card's lesson counts (KartaWeekCycle).
     static int (*s_pfnKartaWeekCycle)(const CObject* pKarta);
     /// The least common multiple of every week cycle 1..8 set in the mask (bit c for cycle c); 1 for none.
     static int CombineWeekCycles(unsigned nCycleMask);

@@ -1,11 +1,26 @@
 #pragma once
-// CTypPredmetu: a subject type that subjects belong to.
+// CTypPredmetu: a subject type of old documents: a name, a short name and a
+// time-off grid (kind 1). The year still keeps and stores its list; a subject
+// loaded from an old archive takes over its type's grid.
+
+#include <string>
 
 #include "model/CRokObject.h"
 
 class CTypPredmetu : public CRokObject {
     DECLARE_DYNCREATE(CTypPredmetu)
 public:
+    /// Empty names and a time-off grid of kind 1.
     CTypPredmetu();
     ~CTypPredmetu() override;
+
+    /// Sets the owning year and makes the type the owner of its grid (the grid takes the year).
+    void AttachOwner(CObject* pOwner) override;
+
+    /// The common part, name, short name, the grid. Loading renames the old default types.
+    void Serialize(CArchive& ar) override;
 };
+
+/// Renames an old default subject-type name (compared byte for byte, U+FFFD as its raw
+/// UTF-8 bytes EF BF BD) to its translation; true when the name changed.
+bool TranslateLegacyTypPredmetuName(std::string& name);

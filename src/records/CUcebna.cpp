@@ -7,6 +7,7 @@
 #include "core/JSONNode.h"
 #include "core/StringUtil.h"
 #include "exchange/DbFields.h"
+#include "lessons/CKarta.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
@@ -269,9 +270,15 @@ std::string CUcebna::GetTriedaWithUcebnaText() const {
 // --- cards --------------------------------------------------------------------------------------
 
 void CUcebna::RebuildKartaList() {
-    // Cards register themselves with their rooms once the year keeps cards; until then
-    // a room stands empty.
     m_lstKarty.Clear();
+    if (!m_pRok) return;
+    // A card holding the room in two slots stands in the list twice.
+    for (CKarta* pKarta : m_pRok->m_lstKarty) {
+        if (!pKarta->IsPlaced()) continue;
+        const int nSlots = pKarta->GetLessonSlotCount();
+        for (int k = 0; k < nSlots; ++k)
+            if (pKarta->GetUcebnaInSlot(k) == this) m_lstKarty.Add(pKarta);
+    }
 }
 
 void CUcebna::CollectKartaAt(int nTerm, int nWeek, int nDay, int nPeriod, int nExtra, CFastObList& out) {
