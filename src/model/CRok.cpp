@@ -3,6 +3,8 @@
 #include "model/IRokDocument.h"
 #include "model/PositionMask.h"
 #include "lessons/CHodina.h"
+#include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
 #include "lessons/CKarta.h"
 #include "records/CBudova.h"
 #include "records/CDefNastavenie.h"
@@ -14,6 +16,8 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "students/CCourseGroup.h"
+#include "students/CSeminar.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 

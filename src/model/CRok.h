@@ -16,7 +16,11 @@
 
 class CBudova;
 class CDefNastavenie;
+class CCourseGroup;
 class CGrade;
+class CSeminar;
+class CVztah;
+class CVztahAdv;
 class CHodina;
 class CKarta;
 class CPredmet;
@@ -82,8 +86,12 @@ public:
     CRokList<CKarta> m_lstKarty;              ///< every card of every lesson
     CRokList<CZiak> m_lstZiaci;               ///< students
     CRokList<CZiakPredmet> m_lstZiakPredmety; ///< every course request of every student
-    // Later records take their lists here, each a CRokList of its class: course groups,
-    // seminars, relations, supervision duties, views.
+    CRokList<CVztah> m_lstVztahy;             ///< basic card relationships
+    CRokList<CVztahAdv> m_lstVztahyAdv;       ///< advanced card relationships
+    CRokList<CCourseGroup> m_lstCourseGroups; ///< course groups
+    CRokList<CSeminar> m_lstSeminare;         ///< legacy electives (turned into seminar lessons on load)
+    // Later records take their lists here, each a CRokList of its class: supervision
+    // duties, views.
 
     // --- subjects and subject types (CRok_Predmety.cpp) ------------------------------------
     void AddPredmet(CPredmet* pPredmet);
@@ -399,6 +407,11 @@ private:
     void ResolveHodinaIds(CArchive& ar);
     void SerializeZiaci(CArchive& ar);          // CRok_Ziaci.cpp: students and course requests
     void ResolveZiakIds(CArchive& ar);
+
+    void SerializeVztahy(CArchive& ar);        // CRok_Vztahy.cpp: basic and advanced relationships
+    void ResolveVztahIds(CArchive& ar);
+    void SerializeCourseGroups(CArchive& ar);  // CRok_Kurzy.cpp: course groups and seminars
+    void ResolveCourseGroupIds(CArchive& ar);
 
     void SerializeSettings(CArchive& ar);
     void SerializeDni(CArchive& ar);

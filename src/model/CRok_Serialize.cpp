@@ -34,8 +34,8 @@ const CRok::ArchiveStep CRok::s_archiveSteps[] = {
     {"supervision duties (numbered by position)", nullptr, 0, 0},
     {"supervision-duty criteria", nullptr, 115, 0},
     {"students and course requests", &CRok::SerializeZiaci, 0, 0},
-    {"course groups, seminars", nullptr, 0, 0},
-    {"card relationships, basic and advanced", nullptr, 0, 0},
+    {"course groups, seminars", &CRok::SerializeCourseGroups, 0, 0},
+    {"card relationships, basic and advanced", &CRok::SerializeVztahy, 0, 0},
     {nullptr, nullptr, 0, 0},
 };
 
@@ -47,6 +47,8 @@ const CRok::ArchiveStep CRok::s_postLoadSteps[] = {
     {"subjects' room ids (legacy ids before format 269)", &CRok::ResolvePredmetIds, 0, 0},
     {"lessons' and cards' pending ids, rooms' card lists", &CRok::ResolveHodinaIds, 0, 0},
     {"students' pending ids", &CRok::ResolveZiakIds, 0, 0},
+    {"course groups' and seminars' pending ids, seminar lessons", &CRok::ResolveCourseGroupIds, 0, 0},
+    {"relationships' pending ids and descriptions", &CRok::ResolveVztahIds, 0, 0},
     {"drop buildings whose name and short name are empty", &CRok::DropEmptyBudovy, 57, 0},
     {nullptr, nullptr, 0, 0},
 };

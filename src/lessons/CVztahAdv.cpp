@@ -1,0 +1,6 @@
+#include "lessons/CVztahAdv.h"
+
+IMPLEMENT_DYNCREATE(CVztahAdv, CVztahObject)
+
+CVztahAdv::CVztahAdv() = default;
+CVztahAdv::~CVztahAdv() = default;

@@ -1,0 +1,6 @@
+#include "lessons/CVztahObject.h"
+
+IMPLEMENT_DYNCREATE(CVztahObject, CRokObject)
+
+CVztahObject::CVztahObject() = default;
+CVztahObject::~CVztahObject() = default;
