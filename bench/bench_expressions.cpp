@@ -12,12 +12,9 @@
 #include <random>
 #include <vector>
 
-#include "../tests/engine/TestNodeKinds.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
-
-using pux_test::CTestBoolCount;
-using pux_test::CTestSum;
+#include "engine/expressions/CSIntegerSum.h"
 
 namespace {
 
@@ -43,23 +40,21 @@ struct SchoolNetwork {
 
     /// Occupancy of a helper: period sum, day sum, days with cards, year total and the
     /// number of periods with more than one card (a collision count).
-    void AddHelper(const std::vector<CSInteger*>& lessons, CTestSum* pCollisions) {
-        auto* pPos = static_cast<CTestSum*>(Track(new CTestSum(STypH, &owner)));
+    void AddHelper(const std::vector<CSInteger*>& lessons, CSIntegerSum* pCollisions) {
+        auto* pPos = static_cast<CSIntegerSum*>(Track(new CSIntegerSum(STypH, &owner)));
         for (CSInteger* p : lessons) pPos->AddSource(p);
-        auto* pDay = static_cast<CTestSum*>(Track(new CTestSum(STypD, &owner)));
+        auto* pDay = static_cast<CSIntegerSum*>(Track(new CSIntegerSum(STypD, &owner)));
         pDay->AddSource(pPos);
-        auto* pDays = static_cast<CTestBoolCount*>(Track(new CTestBoolCount(STypY, &owner)));
+        auto* pDays = static_cast<CSIntegerSumBool*>(Track(new CSIntegerSumBool(STypY, &owner)));
         pDays->AddSource(pDay);
-        auto* pTotal = static_cast<CTestSum*>(Track(new CTestSum(STypY, &owner)));
+        auto* pTotal = static_cast<CSIntegerSum*>(Track(new CSIntegerSum(STypY, &owner)));
         pTotal->AddSource(pDay);
         // pos - 1 counted where at least 1: more than one card in a period
-        auto* pOver = static_cast<CTestSum*>(Track(new CTestSum(STypH, &owner)));
+        auto* pOver = static_cast<CSIntegerSum*>(Track(new CSIntegerSum(STypH, &owner)));
         pOver->AddSource(pPos);
-        auto* pOne = Track(new CSInteger(STypH, &owner));
-        pOne->BindPool(&pool);
-        pOne->SetAllValues(1);
+        auto* pOne = Track(new CSIntegerConstant(&pool, STypH, 1, &owner));
         pOver->AddNegativeSource(pOne);
-        auto* pCount = static_cast<CTestBoolCount*>(Track(new CTestBoolCount(STypY, &owner)));
+        auto* pCount = static_cast<CSIntegerSumBool*>(Track(new CSIntegerSumBool(STypY, &owner)));
         pCount->AddSource(pOver);
         pCollisions->AddSource(pCount);
     }
@@ -70,7 +65,7 @@ struct SchoolNetwork {
         std::uniform_int_distribution<int> anyPosition(0, nPositions - 1);
         std::vector<CSInteger*> lessons;
         for (int l = 0; l < nLessons; ++l) {
-            auto* pLesson = static_cast<CTestSum*>(Track(new CTestSum(STypH, &owner)));
+            auto* pLesson = static_cast<CSIntegerSum*>(Track(new CSIntegerSum(STypH, &owner)));
             pLesson->BindPool(&pool);
             for (int c = 0; c < kCardsPerLesson; ++c) {
                 auto* pCard = Track(new CSInteger(STypH, &owner));
@@ -83,7 +78,7 @@ struct SchoolNetwork {
             }
             lessons.push_back(pLesson);
         }
-        auto* pCollisions = static_cast<CTestSum*>(Track(new CTestSum(STypY, &owner)));
+        auto* pCollisions = static_cast<CSIntegerSum*>(Track(new CSIntegerSum(STypY, &owner)));
         pCollisions->BindPool(&pool);
         auto addHelpers = [&](int nHelpers, int nPerLesson) {
             std::vector<std::vector<CSInteger*>> members(static_cast<std::size_t>(nHelpers));

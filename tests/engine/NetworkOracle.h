@@ -6,7 +6,8 @@
 // refining a leaf's partition, and after every step compares every node's value at
 // every position with a from-scratch recomputation (each kind's oracle). At the end
 // it undoes the stream and checks that every value is back. A failing case reports
-// its seed; set PUX_ORACLE_SEED to replay one seed.
+// its seed; set PUX_ORACLE_SEED to replay one seed (and PUX_ORACLE_DUMP to print the
+// network of a failure).
 //
 // To test a new node kind, add an SOracleKind: how to wire it over chosen sources and
 // how to compute its value at a position from the sources' expected values.
@@ -65,6 +66,10 @@ struct SOracleConfig {
     int m_nSteps = 40;
     int m_nMaxDelta = 3;
     int m_nRefinePercent = 5;  ///< chance of a leaf refinement in a step
+    int m_nZeroUnionPercent = 0;  ///< chance that a random partition is a zero-union combination
+    /// Chance per step that a random node is asked for moves at a random position (the
+    /// proposals are deleted; the run checks only that asking is safe and changes no value).
+    int m_nProposePercent = 0;
 };
 
 class COracleNetwork {
@@ -108,8 +113,9 @@ private:
     std::vector<SOracleNode> m_nodes;
 };
 
-/// A random canonical partition of the pool, projected to a level.
-inline CSIEkvivalencia* RandomPartition(CSIEkvivalenciaPool& pool, int nLevel, Rng& rng) {
+/// A random canonical partition of the pool, projected to a level. With a zero-union
+/// chance, some are zero-union combinations, whose classes do not follow the levels.
+inline CSIEkvivalencia* RandomPartition(CSIEkvivalenciaPool& pool, int nLevel, Rng& rng, int nZeroUnionPercent = 0) {
     auto one = [&]() -> CSIEkvivalencia* {
         switch (RandInt(rng, 0, 3)) {
         case 0: return pool.GetLevelEkvivalencia(RandInt(rng, 0, kLevelCount - 1));
@@ -123,6 +129,7 @@ inline CSIEkvivalencia* RandomPartition(CSIEkvivalenciaPool& pool, int nLevel, R
     };
     CSIEkvivalencia* p = one();
     if (RandInt(rng, 0, 2) == 0) p = p->CombineWith(one());
+    if (nZeroUnionPercent > 0 && RandInt(rng, 0, 99) < nZeroUnionPercent) p = p->CombineWithZeroUnion(one());
     return p->ProjectToLevel(nLevel);
 }
 
@@ -168,6 +175,28 @@ inline std::vector<std::vector<int>> Snapshot(const COracleNetwork& net) {
     return all;
 }
 
+/// Every node's kind, sources, parameters, values, expectations and classes.
+inline std::string Describe(const COracleNetwork& net, const SOracleConfig& cfg) {
+    std::ostringstream s;
+    const int nPositions = net.Pool().GetPositionCount();
+    for (int i = 0; i < net.NodeCount(); ++i) {
+        const SOracleNode& n = net.Node(i);
+        s << "node " << i << " " << (n.m_nKind < 0 ? std::string("leaf") : cfg.m_kinds[static_cast<std::size_t>(n.m_nKind)].m_strName)
+          << " at " << GetLevelLetter(n.m_nLevel) << ", sources";
+        for (int k : n.m_sources) s << ' ' << k;
+        s << ", params";
+        for (int k : n.m_params) s << ' ' << k;
+        s << "\n  values  ";
+        for (int p = 0; p < nPositions; ++p) s << ' ' << n.m_pNode->GetValue(p);
+        s << "\n  expected";
+        for (int p = 0; p < nPositions; ++p) s << ' ' << n.m_expected[static_cast<std::size_t>(p)];
+        s << "\n  classes ";
+        for (int p = 0; p < nPositions; ++p) s << ' ' << n.m_pNode->GetClassOf(p);
+        s << '\n';
+    }
+    return s.str();
+}
+
 }  // namespace detail
 
 /// Runs one case; empty on success, else what went wrong (with the seed).
@@ -179,8 +208,9 @@ inline std::string RunOracleCase(const SOracleConfig& cfg, std::uint64_t nSeed) 
     const int nPositions = pool.GetPositionCount();
     auto fail = [&](const std::string& what, const std::string& phase) {
         std::ostringstream s;
-        s << "seed=" << nSeed << " (replay: PUX_ORACLE_SEED=" << nSeed << ") space T" << nT << " W" << nW << " D" << nD
-          << " H" << nH << ", " << phase << ": " << what;
+        s << "seed=" << nSeed << " (replay: PUX_ORACLE_SEED=" << nSeed << ", with PUX_ORACLE_DUMP=1 for the network) space T"
+          << nT << " W" << nW << " D" << nD << " H" << nH << ", " << phase << ": " << what;
+        if (std::getenv("PUX_ORACLE_DUMP")) s << '\n' << detail::Describe(net, cfg);
         return s.str();
     };
 
@@ -191,7 +221,7 @@ inline std::string RunOracleCase(const SOracleConfig& cfg, std::uint64_t nSeed) 
         SOracleNode n;
         n.m_nLevel = RandInt(rng, 0, kLevelCount - 1);
         n.m_pNode = new CSInteger(n.m_nLevel, &net.Owner());
-        n.m_pNode->SetEkvivalencia(RandomPartition(pool, n.m_nLevel, rng));
+        n.m_pNode->SetEkvivalencia(RandomPartition(pool, n.m_nLevel, rng, cfg.m_nZeroUnionPercent));
         for (int c = 0; c < n.m_pNode->GetClassCount(); ++c)
             if (RandInt(rng, 0, 1)) n.m_pNode->ApplyChange(c, RandInt(rng, -2, 3));
         n.m_expected.assign(static_cast<std::size_t>(nPositions), 0);
@@ -233,7 +263,7 @@ inline std::string RunOracleCase(const SOracleConfig& cfg, std::uint64_t nSeed) 
         const int nLeaf = leaves[static_cast<std::size_t>(RandInt(rng, 0, nLeaves - 1))];
         SOracleNode& leaf = net.Node(nLeaf);
         if (RandInt(rng, 0, 99) < cfg.m_nRefinePercent) {
-            leaf.m_pNode->JoinEkvivalencia(RandomPartition(pool, leaf.m_nLevel, rng));
+            leaf.m_pNode->JoinEkvivalencia(RandomPartition(pool, leaf.m_nLevel, rng, cfg.m_nZeroUnionPercent));
             detail::RecomputeDerived(net, cfg);
             if (std::string e = detail::Compare(net, cfg); !e.empty())
                 return fail(e, "after refining leaf " + std::to_string(nLeaf) + " at step " + std::to_string(s));
@@ -246,6 +276,13 @@ inline std::string RunOracleCase(const SOracleConfig& cfg, std::uint64_t nSeed) 
             step.positions.push_back(p);
         leaf.m_pNode->ApplyChange(c, nDelta);
         steps.push_back(std::move(step));
+        if (cfg.m_nProposePercent > 0 && RandInt(rng, 0, 99) < cfg.m_nProposePercent) {
+            CSInteger* pAsked = net.Get(RandInt(rng, 0, net.NodeCount() - 1));
+            const SRiesenieRequest request{RandInt(rng, 0, nPositions - 1), RandInt(rng, -2, 4),
+                                           static_cast<std::uint8_t>(RandInt(rng, 0, 1))};
+            CFastDObList moves;
+            pAsked->GetRiesenia(request, moves);
+        }
         detail::RecomputeLeaf(net, leaf);
         detail::RecomputeDerived(net, cfg);
         if (std::string e = detail::Compare(net, cfg); !e.empty())

@@ -1,76 +1,30 @@
 #pragma once
-// Node kinds and listeners used only by the engine tests and the benchmark: a
-// translated sum and a bool count that follow the common protocol of a node kind
-// (join on event 17, translated change step), and a probe that records what it is
-// told. The real aggregate kinds of the generator replace the two kinds here.
+// Helpers of the engine tests and the benchmark: the names the older tests use for
+// the sum and the count, a source that records the move requests it is asked, and
+// a probe listener that records what it is told.
 
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSIntegerSum.h"
 
 namespace pux_test {
 
-/// Sum of positive sources minus negative sources, each translated to the node's level.
-class CTestSum : public CSInteger {
+/// The engine tests and the benchmark build their aggregates from the real sum and count.
+using CTestSum = CSIntegerSum;
+using CTestBoolCount = CSIntegerSumBool;
+
+/// A source whose proposals record every request it is asked, so a test sees what a node
+/// passes down; it proposes nothing itself.
+class CTestRequestProbe : public CSInteger {
 public:
-    explicit CTestSum(int nLevel, CFastObList* pOwner = nullptr) : CSInteger(nLevel, pOwner) {}
+    using CSInteger::CSInteger;
 
-    void AddSource(CSInteger* pNode) {
-        m_Positive.Add(pNode);
-        pNode->AddListener(SIListenerInt, this);
-    }
-    void AddNegativeSource(CSInteger* pNode) {
-        m_Negative.Add(pNode);
-        pNode->AddListener(SIListenerInt, this);
-    }
+    void GetRiesenia(const SRiesenieRequest& request, CFastObList&) override { m_requests.push_back(request); }
 
-    void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
-    void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override {
-        if (m_Negative.Contains(pSource)) nDelta = -nDelta;
-        if (pSource->m_nSlot == m_nSlot) {
-            ApplyChange(nIndex, nDelta);
-            return;
-        }
-        if (nDelta == 0) return;
-        for (const int* pRow = pSource->m_pEkvivalencia->GetTranslationRow(pSource->m_nSTyp, m_nSlot, nIndex); *pRow >= 0;
-             ++pRow)
-            ApplyChange(*pRow, nDelta);
-    }
-    void GetSources(CFastObList& list) const override {
-        for (CObject* p : m_Positive) list.AddUnique(p);
-        for (CObject* p : m_Negative) list.AddUnique(p);
-    }
-
-    CFastObList m_Positive;
-    CFastObList m_Negative;
-};
-
-/// The number of sources whose value is at least 1, accumulated like a sum.
-class CTestBoolCount : public CSInteger {
-public:
-    explicit CTestBoolCount(int nLevel, CFastObList* pOwner = nullptr) : CSInteger(nLevel, pOwner) {
-        m_bNeverNegative = true;
-    }
-
-    void AddSource(CSInteger* pNode) {
-        m_Sources2.Add(pNode);
-        pNode->AddListener(SIListenerBool, this);
-    }
-
-    void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
-    void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override {
-        if (nDelta == 0) return;
-        for (const int* pRow = pSource->m_pEkvivalencia->GetTranslationRow(pSource->m_nSTyp, m_nSlot, nIndex); *pRow >= 0;
-             ++pRow)
-            ApplyChange(*pRow, nDelta);
-    }
-    void GetSources(CFastObList& list) const override {
-        for (CObject* p : m_Sources2) list.AddUnique(p);
-    }
-
-    CFastObList m_Sources2;
+    std::vector<SRiesenieRequest> m_requests;
 };
 
 /// Records every call it receives.

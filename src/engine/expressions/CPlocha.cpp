@@ -1,0 +1,283 @@
+// CPlocha: construction, the mask, the aggregate cache, checks and the placement answer.
+
+#include "engine/expressions/CPlocha.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSIntegerSum.h"
+#include "engine/expressions/CSIntegerFilter.h"
+#include "lessons/CHodina.h"
+#include "records/CPredmet.h"
+#include "records/CVolno.h"
+
+IMPLEMENT_DYNAMIC(CPlocha, CScriptObject)
+
+namespace {
+
+/// The mask's value at day d, period h of the first week of the first term; -1 when the
+/// object is no mask (neither a node nor a time-off grid).
+int MaskValueAt(CObject* pMask, const CSIEkvivalenciaPool& pool, int d, int h) {
+    if (auto* pVolno = DynamicDowncast<CVolno>(pMask))
+        return pVolno->AccessCells(1, 1, 1 << d, h, nullptr, CVolno::OpMin);
+    if (auto* pNode = DynamicDowncast<CSInteger>(pMask)) {
+        const int p = d * pool.GetDim(STypH) + h;
+        const CSIEkvivalencia* pPartition = pNode->GetEkvivalencia();
+        return pPartition && p < pPartition->GetPositionCount() ? pNode->GetValue(p) : 0;
+    }
+    return -1;
+}
+
+/// Calls f(d, h, value) for every day of the week and every period in use.
+template <class F>
+void ForEachMaskCell(CObject* pMask, CPlochaAlgoritmus* pAlgoritmus, F&& f) {
+    const CSIEkvivalenciaPool* pPool = pAlgoritmus ? pAlgoritmus->GetEkvivalenciaPool() : nullptr;
+    if (!pMask || !pPool) return;
+    const int nFirst = pAlgoritmus->GetFirstPeriodIndex();
+    const int nLast = pAlgoritmus->GetLastPeriodIndex();
+    for (int d = 0; d < pPool->GetDim(STypD); ++d)
+        for (int h = nFirst; h <= nLast; ++h)
+            if (!f(d, h, MaskValueAt(pMask, *pPool, d, h))) return;
+}
+
+bool IsSameLessonSet(const CFastObList& a, const CFastObList& b) { return a.ContainsAll(b) && b.ContainsAll(a); }
+
+}  // namespace
+
+// --- the mask --------------------------------------------------------------------------
+
+bool IsPlochaMaskFull(CObject* pMask, CPlochaAlgoritmus* pAlgoritmus) {
+    bool bFull = true;
+    ForEachMaskCell(pMask, pAlgoritmus, [&bFull](int, int, int v) {
+        if (v == 0) bFull = false;
+        return bFull;
+    });
+    return bFull;
+}
+
+CSInteger* BuildPlochaMask(CObject* pMask, CPlochaAlgoritmus* pAlgoritmus, CFastObList* pOwner) {
+    if (IsPlochaMaskFull(pMask, pAlgoritmus)) return nullptr;
+    CSIEkvivalenciaPool* pPool = pAlgoritmus->GetEkvivalenciaPool();
+    auto* pNode = new CSIntegerConstantH(pPool, 0, pOwner);
+    pNode->m_bConst = true;
+    // One value per (day of the week, period), the same in every week and term.
+    pNode->JoinEkvivalencia(
+        pPool->GetLevelEkvivalencia(STypH)->CombineWith(pPool->GetLevelEkvivalencia(STypD))->ProjectToLevel(STypH));
+    const int nH = pPool->GetDim(STypH);
+    ForEachMaskCell(pMask, pAlgoritmus, [&](int d, int h, int v) {
+        if (v != 0) pNode->SetValue(d * nH + h, 1);
+        return true;
+    });
+    return pNode;
+}
+
+bool IsSamePlochaMask(const CSInteger* pMaskNode, CObject* pMask, CPlochaAlgoritmus* pAlgoritmus) {
+    if (!pMaskNode) return IsPlochaMaskFull(pMask, pAlgoritmus);
+    if (IsPlochaMaskFull(pMask, pAlgoritmus)) return false;
+    const int nH = pAlgoritmus->GetEkvivalenciaPool()->GetDim(STypH);
+    bool bSame = true;
+    ForEachMaskCell(pMask, pAlgoritmus, [&](int d, int h, int v) {
+        bSame = (v != 0) == (pMaskNode->GetValue(d * nH + h) != 0);
+        return bSame;
+    });
+    return bSame;
+}
+
+// --- construction ------------------------------------------------------------------------
+
+CPlocha::CPlocha(CPlochaAlgoritmus* pAlgoritmus, const CFastObList& lessons, CHelperBase* pHelper, CObject* pMask)
+    : m_pAlgoritmus(pAlgoritmus), m_pHelper(pHelper) {
+    m_Hodiny.Append(lessons);
+    pHelper->m_Plochy.Add(this);
+    try {
+        m_pMask = BuildPlochaMask(pMask, pAlgoritmus, &m_Nodes);
+        if (m_pMask) {
+            m_pParent = pHelper->FindOrCreatePlocha(m_Hodiny);
+            m_pParent->m_SubPlochy.Add(this);
+        } else {
+            pHelper->m_UnmaskedPlochy.Add(this);
+            if (IsSameLessonSet(m_Hodiny, pHelper->m_Hodiny)) pHelper->m_pPlocha = this;
+        }
+        m_bAllCertain = true;
+        for (CObject* p : m_Hodiny)
+            if (!pHelper->IsCardOptional(static_cast<CHodina*>(p))) m_bAllCertain = false;
+    } catch (...) {
+        // The half-built area must not stay in the helper's lists.
+        pHelper->m_Plochy.Remove(this);
+        pHelper->m_UnmaskedPlochy.Remove(this);
+        if (pHelper->m_pPlocha == this) pHelper->m_pPlocha = nullptr;
+        if (m_pParent) m_pParent->m_SubPlochy.Remove(this);
+        throw;
+    }
+}
+
+CPlocha::~CPlocha() {
+    FreeDependentJit();
+    m_Nodes.RemoveAll();
+}
+
+CHodinaHelperBase* CPlocha::GetHodinaHelper(CHodina* pHodina) const {
+    return m_pAlgoritmus ? m_pAlgoritmus->GetHodinaHelper(pHodina) : nullptr;
+}
+
+bool CPlocha::ContainsHodina(const CHodina* pHodina) const { return pHodina && m_Hodiny.Contains(pHodina); }
+
+// --- aggregates ---------------------------------------------------------------------------
+
+CSInteger* CPlocha::GetAggregate(int nKind) {
+    if (nKind < 0 || nKind >= PAK_KIND_COUNT) return nullptr;
+    const auto k = static_cast<std::size_t>(nKind);
+    if (m_bBuilt[k]) return m_Aggregates[k];
+    // A recipe that comes back to its own kind (a helper that answers through its own
+    // area without supplying the node) would never end: it gets null instead.
+    if (m_bBuilding[k]) return nullptr;
+    m_bBuilding[k] = 1;
+    struct SDone {
+        std::uint8_t& m_bFlag;
+        ~SDone() { m_bFlag = 0; }
+    } done{m_bBuilding[k]};
+    if (!m_pMask && m_pHelper) {
+        m_pHelper->CreateAggregate(*this, nKind);
+        if (m_bBuilt[k]) return m_Aggregates[k];
+    }
+    CSInteger* pNode = BuildAggregate(nKind);
+    m_Aggregates[k] = pNode;
+    m_bBuilt[k] = 1;
+    return pNode;
+}
+
+void CPlocha::SetAggregate(int nKind, CSInteger* pNode) {
+    if (nKind < 0 || nKind >= PAK_KIND_COUNT) return;
+    m_Aggregates[static_cast<std::size_t>(nKind)] = pNode;
+    m_bBuilt[static_cast<std::size_t>(nKind)] = 1;
+}
+
+bool CPlocha::IsAggregateBuilt(int nKind) const {
+    return nKind >= 0 && nKind < PAK_KIND_COUNT && m_bBuilt[static_cast<std::size_t>(nKind)];
+}
+
+int CPlocha::GetFamilyKind(int nFamily, int nLevel) {
+    struct SFamily {
+        int m_nFamily;
+        int m_aKinds[kLevelCount];  // by level Y T W D H; -1 none
+    };
+    static constexpr SFamily kFamilies[] = {
+        {5, {7, 6, 5, -1, -1}},     {9, {12, 11, 10, 9, -1}},   {13, {15, 16, 14, 13, -1}},
+        {17, {19, 18, 17, -1, -1}}, {57, {59, 58, 57, -1, -1}}, {66, {68, 67, 66, -1, -1}},
+        {74, {-1, 75, 74, -1, -1}}, {76, {78, 77, 76, -1, -1}}, {80, {82, 81, 80, -1, -1}},
+    };
+    if (nLevel < 0 || nLevel >= kLevelCount) return -1;
+    for (const SFamily& family : kFamilies)
+        if (family.m_nFamily == nFamily) return family.m_aKinds[nLevel];
+    return -1;
+}
+
+CSInteger* CPlocha::GetAggregateAtLevel(int nFamily, int nLevel) {
+    const int nKind = GetFamilyKind(nFamily, nLevel);
+    return nKind >= 0 ? GetAggregate(nKind) : nullptr;
+}
+
+void CPlocha::BuildBuildingNodes() {
+    if (!m_BuildingNodes.IsEmpty() || !m_pAlgoritmus) return;
+    for (CObject* pBudova : m_pAlgoritmus->m_lstBudovy) {
+        CSInteger* pNode = m_pAlgoritmus->CreateBuildingNode(m_Hodiny, pBudova, &m_Nodes);
+        if (!pNode) continue;
+        if (m_pMask) pNode = new CSIntegerFilter(pNode, m_pMask, false, &m_Nodes);
+        m_BuildingNodes.Add(pNode);
+    }
+}
+
+// --- areas around this one ------------------------------------------------------------------
+
+CPlocha* CPlocha::GetSubPlocha(const CFastObList& lessons) {
+    CFastObList kept;
+    for (CObject* p : m_Hodiny)
+        if (lessons.Contains(p)) kept.Add(p);
+    return m_pHelper->FindPlochaWithMask(kept, m_pMask);
+}
+
+void CPlocha::SplitBySubject(CFastObList& out) {
+    out.RemoveAll();
+    std::vector<CObject*> subjects;  // a lesson without a subject forms a group of its own
+    for (CObject* p : m_Hodiny) {
+        CObject* pSubject = static_cast<CHodina*>(p)->m_pPredmet;
+        if (std::find(subjects.begin(), subjects.end(), pSubject) != subjects.end()) continue;
+        subjects.push_back(pSubject);
+        CFastObList lessons;
+        for (CObject* q : m_Hodiny)
+            if (static_cast<CHodina*>(q)->m_pPredmet == pSubject) lessons.Add(q);
+        out.Add(m_pHelper->FindPlochaWithMask(lessons, m_pMask));
+    }
+}
+
+CPlocha* CPlocha::FilterPlochaByObjects(const CFastObList* pList1, const CFastObList* pList2, const CFastObList* pList3,
+                                        CObject* pMask, int nClassFilter) {
+    auto anyObjectIn = [](const CFastObList& helpers, const CFastObList& objects) {
+        for (CObject* p : helpers)
+            if (objects.Contains(static_cast<CHelperBase*>(p)->m_pObject)) return true;
+        return false;
+    };
+    CFastObList kept;
+    for (CObject* p : m_Hodiny) {
+        auto* pHodina = static_cast<CHodina*>(p);
+        CHodinaHelperBase* pHelper = GetHodinaHelper(pHodina);
+        if (pList1 && !(pHelper && anyObjectIn(pHelper->m_MembershipHelpers, *pList1))) continue;
+        if (pList2 && !(pHelper && anyObjectIn(pHelper->m_UcitelHelpers, *pList2))) continue;
+        if (pList3 && !pList3->Contains(pHodina->m_pPredmet)) continue;
+        if (nClassFilter != 0 && !m_pAlgoritmus->MatchesClassFilter(nClassFilter, pHodina, pList1)) continue;
+        kept.Add(p);
+    }
+    CHelperBase* pMaker = m_pHelper->m_pPlochaMaker ? m_pHelper->m_pPlochaMaker : m_pHelper;
+    return pMaker->FindPlochaWithMask(kept, pMask);
+}
+
+bool CPlocha::IsSingleLessonOutside(const CPlocha* pOther) const {
+    if (m_Hodiny.GetCount() == 1) return !pOther->m_Hodiny.Contains(m_Hodiny.GetAt(0));
+    if (pOther->m_Hodiny.GetCount() == 1) return !m_Hodiny.Contains(pOther->m_Hodiny.GetAt(0));
+    return false;
+}
+
+int CPlocha::GetCalendarLevel() const {
+    int nLevel = STypH;
+    for (CObject* p : m_Hodiny)
+        if (CHodinaHelperBase* pHelper = GetHodinaHelper(static_cast<CHodina*>(p)))
+            nLevel = std::min(nLevel, pHelper->m_nCalendarLevel);
+    return nLevel;
+}
+
+// --- checks --------------------------------------------------------------------------------
+
+namespace {
+
+/// The better of two candidates of FindCheckByType: the larger sign x limit, the first on ties.
+void ConsiderCheck(CCheck*& pBest, CCheck* pCheck, int nType, int nSign) {
+    if (pCheck->m_nTyp != nType || pCheck->m_bOptimize) return;
+    if (!pBest || static_cast<long long>(nSign) * pCheck->m_nLimit > static_cast<long long>(nSign) * pBest->m_nLimit)
+        pBest = pCheck;
+}
+
+}  // namespace
+
+CCheck* CPlocha::FindCheckByType(int nType, int nSign) const {
+    CCheck* pBest = nullptr;
+    for (CObject* p : m_SimpleChecks) ConsiderCheck(pBest, static_cast<CCheck*>(p), nType, nSign);
+    return pBest;
+}
+
+CCheck* FindCheckInPlochy(const CFastObList& plochy, int nType, int nSign) {
+    CCheck* pBest = nullptr;
+    for (CObject* pArea : plochy)
+        for (CObject* p : static_cast<CPlocha*>(pArea)->m_SimpleChecks)
+            if (static_cast<CCheck*>(p)->m_pBody) ConsiderCheck(pBest, static_cast<CCheck*>(p), nType, nSign);
+    return pBest;
+}
+
+int CPlocha::MaxCheckResult(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod) {
+    int nResult = 0;
+    for (CObject* p : m_PlacementChecks)
+        nResult = std::max(nResult, static_cast<CCheck*>(p)->CheckPlacement(pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod));
+    return nResult;
+}

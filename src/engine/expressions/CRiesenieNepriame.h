@@ -1,0 +1,80 @@
+#pragma once
+// Indirect generator moves that the node kinds propose: CRiesenieNepriameSI stands
+// for a request on a node that is expanded later through the node's GetRiesenia,
+// and CRiesenieNepriameCompound is one move made of sub-moves that must happen
+// together. Both come from per-thread free lists (refilled 100 blocks at a time;
+// deleting returns the block to the deleting thread's list). Applying and undoing
+// them belong to the generator search, which gives them their place among its
+// move classes; the network only builds and collects them.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/CFastObList.h"
+#include "engine/expressions/CRieseniePostupneSI.h"
+#include "platform/CObject.h"
+
+class CSInteger;
+
+/// An indirect move: the request (position, target, direction) on a node.
+class CRiesenieNepriameSI : public CObject {
+    DECLARE_DYNAMIC(CRiesenieNepriameSI)
+public:
+    CRiesenieNepriameSI(CSInteger* pNode, const SRiesenieRequest& request);
+    ~CRiesenieNepriameSI() override;
+    CRiesenieNepriameSI(const CRiesenieNepriameSI&) = delete;
+    CRiesenieNepriameSI& operator=(const CRiesenieNepriameSI&) = delete;
+
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* p, std::size_t nSize);
+
+    SRiesenieRequest GetRequest() const { return {m_nPosition, m_nTarget, m_bAtLeast}; }
+
+    CSInteger* m_pNode;
+    int m_nPosition;
+    int m_nTarget;
+    std::uint8_t m_bAtLeast;
+};
+
+/// A move made of sub-moves that are applied together; it owns them.
+class CRiesenieNepriameCompound : public CObject {
+    DECLARE_DYNAMIC(CRiesenieNepriameCompound)
+public:
+    CRiesenieNepriameCompound();
+    ~CRiesenieNepriameCompound() override;
+    CRiesenieNepriameCompound(const CRiesenieNepriameCompound&) = delete;
+    CRiesenieNepriameCompound& operator=(const CRiesenieNepriameCompound&) = delete;
+
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* p, std::size_t nSize);
+
+    /// Appends a sub-move (the compound takes it).
+    void Add(CObject* pMove) { m_lstRiesenia.Add(pMove); }
+    int GetCount() const { return m_lstRiesenia.GetCount(); }
+    CObject* GetAt(int i) const { return m_lstRiesenia.GetAt(i); }
+    /// Sets the valid flag when every sub-move is valid, clears it when one is not.
+    void RecomputeValid();
+
+    CFastDObList m_lstRiesenia;  ///< the sub-moves, in the order added (owned)
+    bool m_bValid = true;
+};
+
+/// A move is valid unless it is a compound move whose valid flag is clear.
+bool IsRiesenieValid(const CObject* pMove);
+
+/// An empty compound move from the calling thread's free list.
+CRiesenieNepriameCompound* AllocRiesenieNepriameCompound();
+
+/// One move standing for the request on the node: for an at-most request with target 0 on
+/// a node zeroed by one move, the node's own proposal when it makes exactly one; otherwise
+/// a new CRiesenieNepriameSI.
+CObject* CreateRiesenieNepriameSI(CSInteger* pNode, const SRiesenieRequest& request);
+
+/// Collects moves that must happen together: an empty slot takes the move, a compound slot
+/// gets it appended, a slot holding another move becomes a compound of both.
+void MergeIntoCompoundRiesenie(CObject*& pSlot, CObject* pMove);
+
+/// Adds a proposal to a list: nothing for null; a compound move is refreshed and appended;
+/// an indirect move is expanded at once through its node's GetRiesenia and deleted; any
+/// other move is appended.
+void AppendRiesenieToList(CObject* pMove, CFastObList& moves);

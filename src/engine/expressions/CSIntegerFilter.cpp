@@ -1,0 +1,151 @@
+#include "engine/expressions/CSIntegerFilter.h"
+
+#include <algorithm>
+
+#include "engine/expressions/CRiesenieNepriame.h"
+#include "engine/expressions/CSIntegerKindUtil.h"
+#include "engine/expressions/SDumpLinks.h"
+
+IMPLEMENT_DYNAMIC(CSIntegerFilter, CSInteger)
+IMPLEMENT_DYNAMIC(CSIntegerFilterY, CSIntegerFilter)
+IMPLEMENT_DYNAMIC(CSIntegerFilterW, CSIntegerFilter)
+IMPLEMENT_DYNAMIC(CSIntegerFilterD, CSIntegerFilter)
+IMPLEMENT_DYNAMIC(CSIntegerFilterH, CSIntegerFilter)
+IMPLEMENT_DYNAMIC(CSIntegerThreshold, CSInteger)
+IMPLEMENT_DYNAMIC(CSIntegerThresholdY, CSIntegerThreshold)
+
+// --- filters ------------------------------------------------------------------------------
+
+CSIntegerFilter::CSIntegerFilter(CSInteger* pValue, CSInteger* pCondition, bool bInvert, CFastObList* pOwner)
+    : CSInteger(pValue->m_nSTyp, pOwner) {
+    SetSources(pValue, pCondition, bInvert);
+}
+
+CSIntegerFilter::CSIntegerFilter(int nSTyp, CSInteger* pValue, CSInteger* pCondition, int, CFastObList* pOwner)
+    : CSInteger(nSTyp, pOwner) {
+    SetSources(pValue, pCondition, false);
+}
+
+void CSIntegerFilter::SetSources(CSInteger* pValue, CSInteger* pCondition, bool bInvert) {
+    m_pValueSource = pValue;
+    m_pCondition = pCondition;
+    m_bInvert = bInvert;
+    JoinEkvivalenciaOf(pValue);
+    JoinEkvivalenciaOf(pCondition);
+    pValue->AddListener(SIListenerInt, this);
+    pCondition->AddListener(SIListenerBool, this);
+}
+
+int CSIntegerFilter::ComputeAt(int nPosition) const {
+    const bool bPass = (m_pCondition->GetValue(nPosition) >= 1) != m_bInvert;
+    return bPass ? m_pValueSource->GetValue(nPosition) : 0;
+}
+
+void CSIntegerFilter::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
+    ForEachMappedClass(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
+}
+
+void CSIntegerFilter::Finalize() { m_bNeverNegative = m_pValueSource->m_bNeverNegative; }
+
+void CSIntegerFilter::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
+    const int p = request.m_nPosition;
+    const int t = request.m_nTarget;
+    const bool bAtLeast = request.m_bAtLeast != 0;
+    const int a = m_pValueSource->GetValue(p);
+    const bool bPassing = (m_pCondition->GetValue(p) >= 1) != m_bInvert;
+    const SRiesenieRequest open = m_bInvert ? SRiesenieRequest{p, 0, 0} : SRiesenieRequest{p, 1, 1};
+    if (bPassing) {
+        m_pValueSource->GetRiesenia(request, moves);
+        // Closing the filter gives 0, which cannot meet such a request.
+        if ((bAtLeast && t > 0) || (!bAtLeast && t < 0)) return;
+        const SRiesenieRequest close = m_bInvert ? SRiesenieRequest{p, 1, 1} : SRiesenieRequest{p, 0, 0};
+        m_pCondition->GetRiesenia(close, moves);
+        return;
+    }
+    if (m_bNoCompound) return;
+    const bool bValueMeets = bAtLeast ? a >= t : a <= t;
+    if (bValueMeets) {
+        m_pCondition->GetRiesenia(open, moves);
+        return;
+    }
+    if (m_pValueSource->m_bConst || m_pCondition->m_bConst) return;
+    // The filter must open and the value change together.
+    CRiesenieNepriameCompound* pCompound = AllocRiesenieNepriameCompound();
+    pCompound->Add(CreateRiesenieNepriameSI(m_pCondition, open));
+    pCompound->Add(CreateRiesenieNepriameSI(m_pValueSource, request));
+    pCompound->RecomputeValid();
+    moves.Add(pCompound);
+}
+
+void CSIntegerFilter::GetSources(CFastObList& list) const {
+    AddSourceOnce(list, m_pValueSource);
+    AddSourceOnce(list, m_pCondition);
+}
+
+// --- thresholds ---------------------------------------------------------------------------
+
+namespace {
+
+int ThresholdLevel(const CSInteger* pValue, const CSInteger* pLimit) {
+    return pLimit ? std::max(pValue->m_nSTyp, pLimit->m_nSTyp) : pValue->m_nSTyp;
+}
+
+}  // namespace
+
+CSIntegerThreshold::CSIntegerThreshold(CSInteger* pValue, CSInteger* pLimit, int nDelta, CFastObList* pOwner)
+    : CSInteger(ThresholdLevel(pValue, pLimit), pOwner), m_pValueNode(pValue), m_pLimitNode(pLimit), m_nDelta(nDelta) {
+    m_bNeverNegative = true;
+    BindPool(pValue->GetPool());
+    if (pLimit) BindPool(pLimit->GetPool());
+    // While both sources are still 0 to it, the node holds max(0, -constant).
+    if (nDelta < 0) SetAllValues(WrapNeg(nDelta));
+    // Fine enough for both sources before either replays: the first replay reads the
+    // other source at this node's classes.
+    JoinEkvivalenciaOf(pValue);
+    JoinEkvivalenciaOf(pLimit);
+    pValue->AddListener(SIListenerInt, this);
+    if (pLimit) pLimit->AddListener(SIListenerInt, this);
+}
+
+int CSIntegerThreshold::ComputeAt(int nPosition) const {
+    int v = m_pValueNode->GetValue(nPosition);
+    if (m_pLimitNode) v = WrapSub(v, m_pLimitNode->GetValue(nPosition));
+    v = WrapSub(v, m_nDelta);
+    return v < 0 ? 0 : v;
+}
+
+void CSIntegerThreshold::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
+    ForEachMappedClass(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
+}
+
+void CSIntegerThreshold::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
+    if (!m_pEkvivalencia) return;
+    const int p = request.m_nPosition;
+    if (!request.m_bAtLeast && request.m_nTarget < 0) return;  // never negative
+    if (ProposeStepMove(request, moves)) return;
+    const int a = GetValue(p);
+    const int b = m_pValueNode->GetValue(p);
+    const int c = m_pLimitNode ? WrapAdd(m_nDelta, m_pLimitNode->GetValue(p)) : m_nDelta;
+    if (request.m_bAtLeast) {
+        m_pValueNode->GetRiesenia(SRiesenieRequest{p, WrapAdd(WrapAdd(c, a), 1), 1}, moves);
+        if (m_pLimitNode) m_pLimitNode->GetRiesenia(SRiesenieRequest{p, WrapSub(WrapSub(WrapSub(b, a), m_nDelta), 1), 0}, moves);
+    } else {
+        m_pValueNode->GetRiesenia(SRiesenieRequest{p, WrapSub(WrapAdd(c, a), 1), 0}, moves);
+        if (m_pLimitNode && !m_bNoLimitRaise)
+            m_pLimitNode->GetRiesenia(SRiesenieRequest{p, WrapAdd(WrapSub(WrapSub(b, a), m_nDelta), 1), 1}, moves);
+    }
+}
+
+void CSIntegerThreshold::GetSources(CFastObList& list) const {
+    AddSourceOnce(list, m_pValueNode);
+    AddSourceOnce(list, m_pLimitNode);
+}
+
+void CSIntegerThreshold::DumpLinks(SDumpLinks& request) {
+    if (request.m_strKey == "delta") {
+        request.m_strCaption = "Delta=" + std::to_string(m_nDelta);
+        return;
+    }
+    CSInteger::DumpLinks(request);
+    if (request.m_strKey.empty() && m_nDelta != 0) request.m_childKeys.emplace_back("delta");
+}

@@ -1,0 +1,212 @@
+#include "engine/expressions/CSIntegerSum.h"
+
+#include <new>
+
+#include "engine/expressions/CRiesenieNepriame.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerKindUtil.h"
+
+IMPLEMENT_DYNAMIC(CSIntegerConstant, CSInteger)
+IMPLEMENT_DYNAMIC(CSIntegerConstantY, CSIntegerConstant)
+IMPLEMENT_DYNAMIC(CSIntegerConstantT, CSIntegerConstant)
+IMPLEMENT_DYNAMIC(CSIntegerConstantW, CSIntegerConstant)
+IMPLEMENT_DYNAMIC(CSIntegerConstantD, CSIntegerConstant)
+IMPLEMENT_DYNAMIC(CSIntegerConstantH, CSIntegerConstant)
+IMPLEMENT_DYNAMIC(CSIntegerSum, CSInteger)
+IMPLEMENT_DYNAMIC(CSIntegerSumY, CSIntegerSum)
+IMPLEMENT_DYNAMIC(CSIntegerSumW, CSIntegerSum)
+IMPLEMENT_DYNAMIC(CSIntegerSumD, CSIntegerSum)
+IMPLEMENT_DYNAMIC(CSIntegerSumH, CSIntegerSum)
+IMPLEMENT_DYNAMIC(CSIntegerSumBool, CSInteger)
+IMPLEMENT_DYNAMIC(CSIntegerSumBoolY, CSIntegerSumBool)
+IMPLEMENT_DYNAMIC(CSIntegerSumBoolT, CSIntegerSumBool)
+IMPLEMENT_DYNAMIC(CSIntegerSumBoolW, CSIntegerSumBool)
+IMPLEMENT_DYNAMIC(CSIntegerSumBoolD, CSIntegerSumBool)
+IMPLEMENT_DYNAMIC(CSIntegerSumBoolH, CSIntegerSumBool)
+
+// --- constants ----------------------------------------------------------------------------
+
+CSIntegerConstant::CSIntegerConstant(CSIEkvivalenciaPool* pPool, int nSTyp, int nValue, CFastObList* pOwner)
+    : CSInteger(nSTyp, pOwner) {
+    m_bConst = true;
+    if (pPool) BindPool(pPool);
+    if (nValue != 0) SetAllValues(nValue);
+}
+
+CSIntegerConstant::CSIntegerConstant(const CSInteger* pNode, CFastObList* pOwner) : CSInteger(pNode->m_nSTyp, pOwner) {
+    SetEkvivalencia(pNode->GetEkvivalencia());
+    m_bConst = true;
+    AssignFrom(pNode);
+}
+
+CSIntegerConstantW* CreateConstantW(CSIEkvivalenciaPool* pPool, int nValue, CFastObList* pOwner) {
+    return new (std::nothrow) CSIntegerConstantW(pPool, nValue, pOwner);
+}
+
+CSIntegerConstantD* CreateConstantD(CSIEkvivalenciaPool* pPool, int nValue, CFastObList* pOwner) {
+    return new (std::nothrow) CSIntegerConstantD(pPool, nValue, pOwner);
+}
+
+// --- sums ---------------------------------------------------------------------------------
+
+void CSIntegerSum::AddSource(CSInteger* pNode) {
+    m_Positive.Add(pNode);
+    pNode->AddListener(SIListenerInt, this);
+}
+
+void CSIntegerSum::AddNegativeSource(CSInteger* pNode) {
+    m_Negative.Add(pNode);
+    pNode->AddListener(SIListenerInt, this);
+}
+
+void CSIntegerSum::BindAndAddSource(CSInteger* pNode) {
+    BindPool(pNode->GetPool());
+    AddSource(pNode);
+}
+
+void CSIntegerSum::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
+    if (!m_Negative.IsEmpty() && m_Negative.Contains(pSource)) nDelta = WrapNeg(nDelta);
+    if (pSource->m_nSlot == m_nSlot) {
+        ApplyChange(nIndex, nDelta);  // a delta of 0 is passed on as well
+        return;
+    }
+    if (nDelta == 0) return;
+    for (const int* pRow = pSource->m_pEkvivalencia->GetTranslationRow(pSource->m_nSTyp, m_nSlot, nIndex); *pRow >= 0; ++pRow)
+        ApplyChange(*pRow, nDelta);
+}
+
+void CSIntegerSum::Finalize() {
+    if (!m_Negative.IsEmpty()) return;
+    m_bNeverNegative = true;
+    m_bZeroedByOneMove = true;
+    for (CObject* p : m_Positive) {
+        const auto* pSource = static_cast<const CSInteger*>(p);
+        if (!pSource->m_bNeverNegative) m_bNeverNegative = false;
+        if (!pSource->m_bZeroedByOneMove) m_bZeroedByOneMove = false;
+    }
+}
+
+void CSIntegerSum::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
+    if (!m_pEkvivalencia) return;
+    const int p = request.m_nPosition;
+    const int t = request.m_nTarget;
+    const bool bAtLeast = request.m_bAtLeast != 0;
+    const int b = GetClassOf(p);
+    if (m_bNeverNegative && !bAtLeast) {
+        if (t < 0) return;
+        if (t == 0 && GetValue(p) > 1) {
+            // Every positive source above 0 must come down together: one move.
+            CObject* pSlot = nullptr;
+            for (CObject* o : m_Positive) {
+                auto* pSource = static_cast<CSInteger*>(o);
+                ForEachSourcePositionOf(this, b, pSource, [&](int q) {
+                    if (pSource->GetValue(q) > 0)
+                        MergeIntoCompoundRiesenie(pSlot, CreateRiesenieNepriameSI(pSource, SRiesenieRequest{q, 0, 0}));
+                });
+            }
+            AppendRiesenieToList(pSlot, moves);
+            return;
+        }
+    }
+    if (ProposeStepMove(request, moves)) return;
+    const int d = bAtLeast ? 1 : -1;
+    if (!(bAtLeast && m_bNoRaiseViaPositive)) {
+        for (CObject* o : m_Positive) {
+            auto* pSource = static_cast<CSInteger*>(o);
+            auto ask = [&](int q) {
+                const int e = WrapAdd(pSource->GetValue(q), d);
+                if (!pSource->m_bNeverNegative || e >= 0 || bAtLeast)
+                    pSource->GetRiesenia(SRiesenieRequest{q, e, request.m_bAtLeast}, moves);
+            };
+            if (pSource->m_nSlot == m_nSlot)
+                ask(pSource->GetFirstPosition(b));
+            else
+                ForEachSourcePositionOf(this, b, pSource, ask);
+        }
+    }
+    if (!(!bAtLeast && m_bNoLowerViaNegative)) {
+        const std::uint8_t bOpposite = bAtLeast ? 0 : 1;
+        for (CObject* o : m_Negative) {
+            auto* pSource = static_cast<CSInteger*>(o);
+            ForEachSourcePositionOf(this, b, pSource, [&](int q) {
+                pSource->GetRiesenia(SRiesenieRequest{q, WrapSub(pSource->GetValue(q), d), bOpposite}, moves);
+            });
+        }
+    }
+}
+
+void CSIntegerSum::GetSources(CFastObList& list) const {
+    for (CObject* p : m_Positive) list.AddUnique(p);
+    for (CObject* p : m_Negative) list.AddUnique(p);
+}
+
+CSInteger* CreateSumNode(CSIEkvivalenciaPool* pPool, int nSTyp, const CFastObList& sources, CFastObList* pOwner) {
+    if (sources.GetCount() == 1) {
+        auto* pOnly = static_cast<CSInteger*>(sources.GetAt(0));
+        if (pOnly->m_nSTyp == nSTyp) return pOnly;
+    }
+    auto* pSum = new CSIntegerSum(nSTyp, pOwner);
+    pSum->BindPool(pPool);
+    for (CObject* p : sources) pSum->AddSource(static_cast<CSInteger*>(p));
+    return pSum;
+}
+
+CSInteger* CreateLevelSumNode(CSInteger* pNode, int nSTyp, CFastObList* pOwner) {
+    if (pNode->m_nSTyp == nSTyp) return pNode;
+    auto* pSum = new CSIntegerSum(nSTyp, pOwner);
+    pSum->BindPool(pNode->GetPool());
+    pSum->AddSource(pNode);
+    return pSum;
+}
+
+// --- counts -------------------------------------------------------------------------------
+
+CSIntegerSumBool::CSIntegerSumBool(int nSTyp, CFastObList* pOwner) : CSInteger(nSTyp, pOwner) { m_bNeverNegative = true; }
+
+void CSIntegerSumBool::AddSource(CSInteger* pNode) {
+    m_lstSources.Add(pNode);
+    pNode->AddListener(SIListenerBool, this);
+}
+
+void CSIntegerSumBool::BindAndAddSource(CSInteger* pNode) {
+    BindPool(pNode->GetPool());
+    AddSource(pNode);
+}
+
+void CSIntegerSumBool::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
+    if (nDelta == 0) return;
+    if (pSource->m_nSlot == m_nSlot) {
+        ApplyChange(nIndex, nDelta);
+        return;
+    }
+    for (const int* pRow = pSource->m_pEkvivalencia->GetTranslationRow(pSource->m_nSTyp, m_nSlot, nIndex); *pRow >= 0; ++pRow)
+        ApplyChange(*pRow, nDelta);
+}
+
+void CSIntegerSumBool::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
+    if (!m_pEkvivalencia) return;
+    if (!request.m_bAtLeast && request.m_nTarget < 0) return;
+    if (ProposeStepMove(request, moves)) return;
+    const int b = GetClassOf(request.m_nPosition);
+    for (CObject* o : m_lstSources) {
+        auto* pSource = static_cast<CSInteger*>(o);
+        ForEachSourcePositionOf(this, b, pSource, [&](int q) {
+            const int v = pSource->GetValue(q);
+            if (request.m_bAtLeast && v < 1)
+                pSource->GetRiesenia(SRiesenieRequest{q, 1, 1}, moves);
+            else if (!request.m_bAtLeast && v > 0)
+                pSource->GetRiesenia(SRiesenieRequest{q, 0, 0}, moves);
+        });
+    }
+}
+
+void CSIntegerSumBool::GetSources(CFastObList& list) const {
+    for (CObject* p : m_lstSources) list.AddUnique(p);
+}
+
+CSIntegerSumBool* CreateSumBoolNode(CSIEkvivalenciaPool* pPool, int nSTyp, const CFastObList& sources, CFastObList* pOwner) {
+    auto* pCount = new CSIntegerSumBool(nSTyp, pOwner);
+    pCount->BindPool(pPool);
+    for (CObject* p : sources) pCount->AddSource(static_cast<CSInteger*>(p));
+    return pCount;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The basic aggregate nodes: constants, sums of positive and negative sources, and
+// counts of sources that are at least 1, with the factories that build sums and
+// counts over lists of sources. (Filters and thresholds: CSIntegerFilter.h.)
+//
+// Each kind differs from the node protocol of CSInteger only in its own virtual
+// operations; its whole reaction to a source change is OnSourceChanged, which
+// translates the source's class through the pool's translation rows and ends in
+// ApplyChange.
+
+#include "engine/expressions/CSInteger.h"
+
+class CSIEkvivalenciaPool;
+
+// --- constants ----------------------------------------------------------------------------
+
+/// A node whose values never change through generator moves. It has no sources, no
+/// propagation and proposes no moves.
+class CSIntegerConstant : public CSInteger {
+    DECLARE_DYNAMIC(CSIntegerConstant)
+public:
+    /// Bound to the pool's year partition (one class) when a pool is given, every position
+    /// holding the value.
+    CSIntegerConstant(CSIEkvivalenciaPool* pPool, int nSTyp, int nValue, CFastObList* pOwner = nullptr);
+    /// A constant copy of a node: its level, its partition and its values.
+    explicit CSIntegerConstant(const CSInteger* pNode, CFastObList* pOwner = nullptr);
+};
+
+class CSIntegerConstantY : public CSIntegerConstant {
+    DECLARE_DYNAMIC(CSIntegerConstantY)
+public:
+    CSIntegerConstantY(CSIEkvivalenciaPool* pPool, int nValue, CFastObList* pOwner = nullptr)
+        : CSIntegerConstant(pPool, STypY, nValue, pOwner) {}
+};
+class CSIntegerConstantT : public CSIntegerConstant {
+    DECLARE_DYNAMIC(CSIntegerConstantT)
+public:
+    CSIntegerConstantT(CSIEkvivalenciaPool* pPool, int nValue, CFastObList* pOwner = nullptr)
+        : CSIntegerConstant(pPool, STypT, nValue, pOwner) {}
+};
+class CSIntegerConstantW : public CSIntegerConstant {
+    DECLARE_DYNAMIC(CSIntegerConstantW)
+public:
+    CSIntegerConstantW(CSIEkvivalenciaPool* pPool, int nValue, CFastObList* pOwner = nullptr)
+        : CSIntegerConstant(pPool, STypW, nValue, pOwner) {}
+};
+class CSIntegerConstantD : public CSIntegerConstant {
+    DECLARE_DYNAMIC(CSIntegerConstantD)
+public:
+    CSIntegerConstantD(CSIEkvivalenciaPool* pPool, int nValue, CFastObList* pOwner = nullptr)
+        : CSIntegerConstant(pPool, STypD, nValue, pOwner) {}
+};
+/// A period-level constant, 0 everywhere; its builders fill it (SetMaskValues, SetFromVolno...).
+class CSIntegerConstantH : public CSIntegerConstant {
+    DECLARE_DYNAMIC(CSIntegerConstantH)
+public:
+    CSIntegerConstantH(CSIEkvivalenciaPool* pPool, int /*nIgnored*/, CFastObList* pOwner = nullptr)
+        : CSIntegerConstant(pPool, STypH, 0, pOwner) {}
+};
+
+/// A new week or day constant; null when it cannot be allocated.
+CSIntegerConstantW* CreateConstantW(CSIEkvivalenciaPool* pPool, int nValue, CFastObList* pOwner);
+CSIntegerConstantD* CreateConstantD(CSIEkvivalenciaPool* pPool, int nValue, CFastObList* pOwner);
+
+// --- sums ---------------------------------------------------------------------------------
+
+/// The sum of the positive sources minus the negative sources; a coarser sum adds each
+/// finer unit of a source once.
+class CSIntegerSum : public CSInteger {
+    DECLARE_DYNAMIC(CSIntegerSum)
+public:
+    explicit CSIntegerSum(int nSTyp, CFastObList* pOwner = nullptr) : CSInteger(nSTyp, pOwner) {}
+
+    void AddSource(CSInteger* pNode);
+    void AddNegativeSource(CSInteger* pNode);
+    /// Binds to the node's pool (when unbound), then AddSource.
+    void BindAndAddSource(CSInteger* pNode);
+
+    void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
+    void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void Finalize() override;
+    void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void GetSources(CFastObList& list) const override;
+
+    CFastObList m_Positive;              ///< positive sources (not owned)
+    CFastObList m_Negative;              ///< negative sources (not owned)
+    bool m_bNoLowerViaNegative = false;  ///< requests to lower the sum are not passed to negative sources
+    bool m_bNoRaiseViaPositive = false;  ///< requests to raise the sum are not passed to positive sources
+};
+
+class CSIntegerSumY : public CSIntegerSum {
+    DECLARE_DYNAMIC(CSIntegerSumY)
+public:
+    explicit CSIntegerSumY(CFastObList* pOwner = nullptr) : CSIntegerSum(STypY, pOwner) {}
+};
+class CSIntegerSumW : public CSIntegerSum {
+    DECLARE_DYNAMIC(CSIntegerSumW)
+public:
+    explicit CSIntegerSumW(CFastObList* pOwner = nullptr) : CSIntegerSum(STypW, pOwner) {}
+};
+class CSIntegerSumD : public CSIntegerSum {
+    DECLARE_DYNAMIC(CSIntegerSumD)
+public:
+    explicit CSIntegerSumD(CFastObList* pOwner = nullptr) : CSIntegerSum(STypD, pOwner) {}
+};
+class CSIntegerSumH : public CSIntegerSum {
+    DECLARE_DYNAMIC(CSIntegerSumH)
+public:
+    explicit CSIntegerSumH(CFastObList* pOwner = nullptr) : CSIntegerSum(STypH, pOwner) {}
+};
+
+/// The one source itself when it is alone and at the level; otherwise a new sum at the
+/// level, bound to the pool, over every listed node as a positive source.
+CSInteger* CreateSumNode(CSIEkvivalenciaPool* pPool, int nSTyp, const CFastObList& sources, CFastObList* pOwner);
+/// The node itself at its own level; otherwise a new sum at the level over the node.
+CSInteger* CreateLevelSumNode(CSInteger* pNode, int nSTyp, CFastObList* pOwner);
+
+// --- counts -------------------------------------------------------------------------------
+
+/// The number of sources whose value is at least 1 (a coarser count adds each finer unit).
+class CSIntegerSumBool : public CSInteger {
+    DECLARE_DYNAMIC(CSIntegerSumBool)
+public:
+    explicit CSIntegerSumBool(int nSTyp, CFastObList* pOwner = nullptr);
+
+    /// Appends the source and listens to it as a bool listener.
+    void AddSource(CSInteger* pNode);
+    void BindAndAddSource(CSInteger* pNode);
+
+    void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
+    void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void GetSources(CFastObList& list) const override;
+
+    CFastObList m_lstSources;  ///< the counted sources in the order added (not owned)
+};
+
+class CSIntegerSumBoolY : public CSIntegerSumBool {
+    DECLARE_DYNAMIC(CSIntegerSumBoolY)
+public:
+    explicit CSIntegerSumBoolY(CFastObList* pOwner = nullptr) : CSIntegerSumBool(STypY, pOwner) {}
+};
+class CSIntegerSumBoolT : public CSIntegerSumBool {
+    DECLARE_DYNAMIC(CSIntegerSumBoolT)
+public:
+    explicit CSIntegerSumBoolT(CFastObList* pOwner = nullptr) : CSIntegerSumBool(STypT, pOwner) {}
+};
+class CSIntegerSumBoolW : public CSIntegerSumBool {
+    DECLARE_DYNAMIC(CSIntegerSumBoolW)
+public:
+    explicit CSIntegerSumBoolW(CFastObList* pOwner = nullptr) : CSIntegerSumBool(STypW, pOwner) {}
+};
+class CSIntegerSumBoolD : public CSIntegerSumBool {
+    DECLARE_DYNAMIC(CSIntegerSumBoolD)
+public:
+    explicit CSIntegerSumBoolD(CFastObList* pOwner = nullptr) : CSIntegerSumBool(STypD, pOwner) {}
+};
+class CSIntegerSumBoolH : public CSIntegerSumBool {
+    DECLARE_DYNAMIC(CSIntegerSumBoolH)
+public:
+    explicit CSIntegerSumBoolH(CFastObList* pOwner = nullptr) : CSIntegerSumBool(STypH, pOwner) {}
+};
+
+/// A new count at the level, bound to the pool, over every listed node.
+CSIntegerSumBool* CreateSumBoolNode(CSIEkvivalenciaPool* pPool, int nSTyp, const CFastObList& sources, CFastObList* pOwner);
