@@ -1,5 +1,6 @@
 #include "model/CRok.h"
 
+#include "model/CSettings.h"
 #include "model/IRokDocument.h"
 #include "model/PositionMask.h"
 #include "lessons/CHodina.h"
@@ -25,6 +26,7 @@ IMPLEMENT_DYNCREATE(CRok, CChrontaObj)
 
 CRok::CRok(IRokDocument* pDocument)
     : m_pDocument(pDocument), m_CustomFields(this, CustomFieldTableSchool) {
+    m_pSettings = std::make_unique<CSettings>(this);
     ResetSettings();
     RebuildCalendar(m_nTermCount, m_nTyzdenCount, m_nDenCount, false);
     CreateMissingPeriods();
@@ -243,6 +245,9 @@ CFastObList* CRok::GetListByType(int nTableType) {
     case RokTableStudents: return &m_lstZiaci;
     case RokTableLessons: return &m_lstHodiny;
     case RokTableCards: return &m_lstKarty;
+    case RokTableCardRelationships: return &m_lstVztahy;
+    case RokTableCardRelationshipsAdv: return &m_lstVztahyAdv;
+    case RokTableCourseGroups: return &m_lstCourseGroups;
     case RokTableStudentSubjects: return &m_lstZiakPredmety;
     // Later records answer here: 9 custom objects.
     default: return nullptr;

@@ -35,6 +35,7 @@ class CZiakSum;
 class CHodinaSum;
 class CGlobalSum;
 class CImportanceObj;
+class CSettings;
 class CSkupina;
 class CTrieda;
 class CUcebna;
@@ -164,6 +165,12 @@ public:
     /// Course requests of an importance (-6: every importance but 4..7); only unplaced ones when asked.
     int CountStudentSubjects(int nImportance, bool bUnplacedOnly) const;
 
+    // --- relationships (CRok_Vztahy.cpp) ---------------------------------------------------------
+    /// Empties the list and fills it with the basic relationships, then the advanced ones,
+    /// sorted by their order numbers (unnumbered ones after the highest, in list order; ties in
+    /// list order); then renumbers them 1, 2, ... in that order.
+    void GetRelationsInOrder(CObList& out);
+
     // --- summary records (students/SummaryRecords.cpp) -------------------------------------------
     /// Makes the seven summary records, in the order class, subject, room, teacher, student,
     /// lesson, global (the constructor calls it).
@@ -269,6 +276,8 @@ public:
     CFastDObList m_lstEkvivalenciaPools;
 
     // --- settings ------------------------------------------------------------------
+    /// The timetable's settings record (created with the year; the document stores it).
+    std::unique_ptr<CSettings> m_pSettings;
     int m_nNameFormat;                 ///< person-name format 0..7
     bool m_bNameFormatChosen;
     bool m_bShortNamesRepeatNames;     ///< short names repeat the full names
@@ -410,6 +419,9 @@ private:
 
     void SerializeVztahy(CArchive& ar);        // CRok_Vztahy.cpp: basic and advanced relationships
     void ResolveVztahIds(CArchive& ar);
+    /// Takes a deleted subject or class out of every basic relationship and rebuilds the
+    /// description of each one that held it.
+    void RemoveRecordFromVztahy(const CObject* pRecord);
     void SerializeCourseGroups(CArchive& ar);  // CRok_Kurzy.cpp: course groups and seminars
     void ResolveCourseGroupIds(CArchive& ar);
 

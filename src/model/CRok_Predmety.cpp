@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "lessons/CHodina.h"
+#include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "records/CPredmet.h"
 #include "records/CTypPredmetu.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "students/CCourseGroup.h"
 #include "students/CZiakPredmet.h"
 
 void CRok::AddPredmet(CPredmet* pPredmet) {
@@ -46,10 +48,13 @@ void CRok::DeletePredmet(CPredmet* pPredmet) {
     }
     for (CZiakPredmet* pRequest : requests) DeleteZiakPredmet(pRequest, true);
 
+    for (CCourseGroup* pGroup : m_lstCourseGroups) pGroup->RemovePredmet(pPredmet);
     for (CUcitel* pUcitel : m_lstUcitelia) pUcitel->m_lstPredmety.RemoveAllOf(pPredmet);
     for (CPredmet* pOther : m_lstPredmety)
         if (pOther != pPredmet) pOther->RemoveCompanion(pPredmet);
 
+    for (CVztahAdv* pVztahAdv : m_lstVztahyAdv) pVztahAdv->RemoveRecord(pPredmet);
+    RemoveRecordFromVztahy(pPredmet);
     m_lstPredmety.Delete(pPredmet);
     SetModified();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/StringUtil.h"
+#include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "records/CSkupina.h"
@@ -67,6 +68,8 @@ void CRok::DeleteTrieda(CTrieda* pTrieda) {
     for (CSkupina* p : skupiny) DeleteSkupina(p, true);
     RemoveTriedaFromHodiny(pTrieda);
     for (CUcitel* pUcitel : m_lstUcitelia) pUcitel->m_lstTriedy.RemoveAllOf(pTrieda);
+    for (CVztahAdv* pVztahAdv : m_lstVztahyAdv) pVztahAdv->RemoveRecord(pTrieda);
+    RemoveRecordFromVztahy(pTrieda);
     m_lstTriedy.Remove(pTrieda);
     delete pTrieda;  // also deletes the groups the class made that the year never took
     SetModified();

@@ -7,6 +7,7 @@
 #include "core/StringUtil.h"
 #include "lessons/CKarta.h"
 #include "lessons/CHodina.h"
+#include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "records/CBudova.h"
@@ -64,6 +65,7 @@ void CRok::DeleteUcebna(CUcebna* pUcebna) {
         if (pUcitel->m_pList) RemoveFromSectionedList(*this, *pUcitel->m_pList, pUcebna);
     RemoveUcebnaFromPredmety(pUcebna);
     RemoveUcebnaFromHodiny(pUcebna);
+    for (CVztahAdv* pVztahAdv : m_lstVztahyAdv) pVztahAdv->RemoveRecord(pUcebna);
     m_lstUcebne.Delete(pUcebna);
     SetModified();
 }

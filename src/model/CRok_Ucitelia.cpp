@@ -1,6 +1,7 @@
 // The year's teachers: adding, deleting, finding, their archive step and the
 // resolution of their pending ids after loading.
 
+#include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "records/CUcitel.h"
@@ -19,6 +20,7 @@ void CRok::DeleteUcitel(CUcitel* pUcitel) {
     // Lessons taught by the teacher alone go; the teacher leaves the others. Classes find
     // their class teacher through the teachers' class lists.
     RemoveUcitelFromHodiny(pUcitel);
+    for (CVztahAdv* pVztahAdv : m_lstVztahyAdv) pVztahAdv->RemoveRecord(pUcitel);
     delete pUcitel;
     SetModified();
 }

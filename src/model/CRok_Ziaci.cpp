@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lessons/CHodina.h"
+#include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "records/CPredmet.h"
@@ -33,6 +34,7 @@ void CRok::DeleteZiak(CZiak* pZiak) {
             requests.push_back(p);
     for (CZiakPredmet* p : requests) DeleteZiakPredmet(p, true);
     pZiak->LeaveAllSkupiny();
+    for (CVztahAdv* pVztahAdv : m_lstVztahyAdv) pVztahAdv->RemoveRecord(pZiak);
     m_lstZiaci.Delete(pZiak);
     SetModified();
 }
