@@ -16,8 +16,11 @@
 
 #include "core/CFastObList.h"
 #include "core/CStringVector.h"
+#include "core/Defs.h"
 #include "platform/CObject.h"
+#include "platform/Geometry.h"
 
+class CDC;
 class CHodina;
 class CKarta;
 class CObList;
@@ -27,6 +30,24 @@ class CSkupina;
 class CTrieda;
 class CUcitel;
 class CZiak;
+
+/// What the drawing of a card or lesson box reads of its view and document: the view's
+/// three label field codes and colouring modes, and the document's display toggles.
+struct CardViewStyle {
+    int m_anLabelCodes[3] = {1, 3, 0};  ///< GetText codes of the label; 0 none
+    int m_nFillMode = 1;                ///< GetColours mode of the fill
+    int m_nStripeMode = 0;              ///< GetColours mode of the bottom stripe; 0 none
+    bool m_bShowCardValues = false;     ///< colour cards by their generator value
+    bool m_bWhiteText = false;          ///< labels in white
+};
+
+/// What a card carries for its box beyond its position.
+struct KartaLook {
+    int m_nColour = -1;         ///< own fill colour; negative: none
+    int m_nColour2 = -1;        ///< own stripe colour; negative: none
+    std::string m_strText;      ///< own text, shown in brackets before the label
+    float m_fValue = -1.0f;     ///< the generator's value 0..1; negative: none
+};
 
 class CMHodina : public CObject {
 public:
@@ -156,6 +177,26 @@ public:
     std::string GetText(int nCode, int nNameMode);
     /// The text of a report field id.
     std::string GetTextById(int nId);
+    /// The lesson-length text of the context class's cell (see FormatLengthText); empty when
+    /// the columns of the cell do not all hold the same lengths.
+    std::string GetLengthText();
+
+    // --- colours and drawing -------------------------------------------------------------
+    /// Colours of a colouring mode (1 subjects, 2 teachers, 3 classes, 4 none, 5 rooms,
+    /// 6 buildings, 7 terms and weeks used, 8 seminar groups, 9 status); at most nMaxCount
+    /// are written. bAll: mode 7 also when every term and week is used.
+    void GetColours(int nMode, int nMaxCount, COLORREF* pColours, int& nCount, bool bAll);
+    /// The label of a card or lesson box in a view.
+    std::string GetViewLabel(const CardViewStyle& view, bool bFirstLineOnly);
+    /// Draws a complete card or lesson box; answers its main colour.
+    COLORREF Draw(CDC& dc, const CRect& rect, const CardViewStyle& view, bool bDimmed, bool bKeepColours,
+                  bool bFramed, bool bPlainFill, bool bFirstLineOnly);
+    /// Draws the subject, class-and-group, teacher and room lines (a rectangle whose top is
+    /// 10 or more has its top halved first).
+    void DrawLabelLines(CDC& dc, CRect& rect);
+    /// Reads a card's own colours, text and generator value; installed by the card record.
+    /// While it is null a card has none of them.
+    static void (*s_pfnGetKartaLook)(const CKarta* pKarta, KartaLook& look);
 
 private:
     void RecalculateLists();
@@ -174,3 +215,30 @@ bool EqualUcebnaSlots(const CHodina& a, const CHodina& b);
 void GetDelenieSkupinaNames(const CTrieda* pTrieda, CStringVector& names, int nDelenie);
 /// The first division from 1 on whose group names equal the list; -1 when none.
 int FindDelenieBySkupinaNames(const CTrieda* pTrieda, const CStringVector& names);
+
+/// The lesson-length text of eight counts (entry k: lessons of k + 1 periods): N singles as
+/// "N" up to 20 and "=N" above; one lesson of 2..8 periods as "L*"; otherwise one digit per
+/// lesson, longest first. Empty for no periods.
+std::string FormatLengthText(const int anCounts[CMHodina::kLengthCount]);
+/// Reads a lesson-length text back into the counts (zeroed first): "1".."20" singles, "L*"
+/// one lesson of 1..8 periods, "=N" 1..50 singles, else digits 1..8 one lesson each. False
+/// for anything else (the counts may then be partly filled).
+bool ParseLengthText(const std::string& text, int anCounts[CMHodina::kLengthCount]);
+
+// --- card box drawing ------------------------------------------------------------------------
+
+/// The program setting that lets card boxes take a vertical gradient (on at start).
+void SetCardGradientAllowed(bool bAllowed);
+bool IsCardGradientAllowed();
+/// Fills the box with the colours as equal columns, left to right (white when none); dimmed
+/// turns each into a light grey of its brightness; unless plain, a vertical gradient from a
+/// lighter shade at the top when the setting allows it and the box is more than 9 pixels
+/// high. Answers the first colour as filled.
+COLORREF FillCardBox(const COLORREF* pColours, int nCount, CDC& dc, const CRect& rect, bool bDimmed, bool bPlain);
+/// Fills the rectangle with the colours as equal bands from top to bottom (white when none);
+/// answers the first colour.
+COLORREF DrawColourStripes(const COLORREF* pColours, int nCount, CDC& dc, const CRect& rect);
+/// Draws the text word-wrapped into the rectangle; nHorzAlign DT_LEFT, DT_CENTER or
+/// DT_RIGHT, nVertAlign DT_TOP, DT_VCENTER or DT_BOTTOM (a text taller than the rectangle
+/// starts at its top).
+void DrawWrappedText(const std::string& text, CDC& dc, const CRect& rect, unsigned nHorzAlign, unsigned nVertAlign);

@@ -1,7 +1,8 @@
-// The lesson descriptor's texts: field codes and report field ids.
+// The lesson descriptor's texts: field codes, report field ids and the lesson-length text.
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/StringUtil.h"
@@ -235,4 +236,91 @@ std::string CMHodina::GetTextById(int nId) {
     }
     default: return {};
     }
+}
+
+// --- lesson-length text ----------------------------------------------------------------------------
+
+std::string CMHodina::GetLengthText() {
+    if (IsEmpty()) return {};
+    const int nColumns = GetGroupCount();
+    if (nColumns <= 0) return {};
+    int anFirst[kLengthCount] = {};
+    bool bAny = false;
+    for (int n = 0; n < nColumns; ++n) {
+        CMHodina column;
+        FillForGroup(n, column);
+        if (column.m_lstHodina.IsEmpty()) continue;
+        int anCounts[kLengthCount] = {};
+        if (!column.GetLengthCounts(anCounts)) return {};
+        if (!bAny) {
+            std::copy(anCounts, anCounts + kLengthCount, anFirst);
+            bAny = true;
+        } else if (!std::equal(anCounts, anCounts + kLengthCount, anFirst)) {
+            return {};
+        }
+    }
+    return bAny ? FormatLengthText(anFirst) : std::string();
+}
+
+std::string FormatLengthText(const int anCounts[CMHodina::kLengthCount]) {
+    int nLengths = 0;
+    int nPeriods = 0;
+    int nLongest = 0;
+    for (int k = 0; k < CMHodina::kLengthCount; ++k) {
+        if (anCounts[k] <= 0) continue;
+        ++nLengths;
+        nPeriods += anCounts[k] * (k + 1);
+        nLongest = k + 1;
+    }
+    if (nLengths == 0 || nPeriods == 0) return {};
+    if (nLengths == 1) {
+        const int nCount = anCounts[nLongest - 1];
+        if (nLongest == 1) return nCount <= 20 ? IntToStr(nCount) : "=" + IntToStr(nCount);
+        if (nCount == 1) return IntToStr(nLongest) + "*";
+    }
+    std::string text;
+    for (int k = CMHodina::kLengthCount - 1; k >= 0; --k)
+        if (anCounts[k] > 0) text.append(static_cast<std::size_t>(anCounts[k]), static_cast<char>('1' + k));
+    return text;
+}
+
+namespace {
+
+/// The text is the plain decimal writing (no sign, no leading zero) of a number within the bounds.
+bool ReadBoundedNumber(std::string_view text, int nMin, int nMax, int& nValue) {
+    if (text.empty() || text.size() > 3 || text[0] == '0') return false;
+    nValue = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        nValue = nValue * 10 + (c - '0');
+    }
+    return nValue >= nMin && nValue <= nMax;
+}
+
+}  // namespace
+
+bool ParseLengthText(const std::string& text, int anCounts[CMHodina::kLengthCount]) {
+    std::fill(anCounts, anCounts + CMHodina::kLengthCount, 0);
+    if (text.empty()) return false;
+    const std::string_view view = text;
+    int nValue = 0;
+    if (text.size() <= 2 && ReadBoundedNumber(view, 1, 20, nValue)) {
+        anCounts[0] = nValue;
+        return true;
+    }
+    if (text.back() == '*') {
+        if (!ReadBoundedNumber(view.substr(0, view.size() - 1), 1, CMHodina::kLengthCount, nValue)) return false;
+        anCounts[nValue - 1] = 1;
+        return true;
+    }
+    if (text.front() == '=') {
+        if (!ReadBoundedNumber(view.substr(1), 1, 50, nValue)) return false;
+        anCounts[0] = nValue;
+        return true;
+    }
+    for (char c : text) {
+        if (c < '1' || c > '0' + CMHodina::kLengthCount) return false;
+        ++anCounts[c - '1'];
+    }
+    return true;
 }
