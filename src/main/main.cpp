@@ -1,9 +1,13 @@
-#include <cstdio>
-#include <cstring>
+// The executable: "pux --version", or "pux FILE.pux" to load a timetable headless
+// and print a short summary of it.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "document/DocumentSummary.h"
 
 int main(int argc, char** argv) {
-    std::printf("pux 0.1.0 - school timetabling\n");
-    if (argc > 1 && (std::strcmp(argv[1], "--version") == 0)) return 0;
-    std::printf("usage: pux [--version] [file.pux]\n");
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return RunPuxCommand(args, std::cout, std::cerr);
 }

@@ -1,0 +1,338 @@
+#include "document/CPuxDoc.h"
+
+#include <algorithm>
+
+#include "document/CPositionsRecord.h"
+#include "document/CVyberVeci.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "online/CFeedback.h"
+#include "platform/Translate.h"
+#include "printing/CPrintKartyManag.h"
+#include "printing/render/CTlacTempData.h"
+#include "printing/render/CTlacZostava.h"
+#include "model/RecordPalette.h"
+#include "records/CBudova.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "students/CZiak.h"
+
+IMPLEMENT_DYNCREATE(CPuxDoc, CObject)
+IMPLEMENT_DYNCREATE(CTypPuxvrhuOtazky, CObject)
+IMPLEMENT_DYNCREATE(CXmlTimetable, CObject)
+
+SPuxDocEnvironment& GetPuxDocEnvironment() {
+    static SPuxDocEnvironment s_environment;
+    return s_environment;
+}
+
+namespace {
+constexpr int kZostavaObjectSlots = 9;
+}
+
+CPuxDoc::CPuxDoc() {
+    m_pRok = new CRok(this);
+    m_pRok->m_nMode = 1;
+
+    if (GetLanguageLetter() == 'B') {
+        // A new Hebrew timetable: one term and week, six days of nine periods.
+        m_pRok->m_nHebrewOptionA = 1;
+        m_pRok->m_bHebrewOptionB = true;
+        m_pRok->SetObdobieCounts(1, 1, 6);
+        m_pRok->SetPeriodCount(9);
+        m_pRok->m_nMode = 1;
+        m_pRok->m_nHebrewDayOption = 6;
+        m_bViewOption = 1;
+        m_pRok->m_bHebrewOptionC = true;
+        m_pRok->m_nHebrewOptionD = 1;
+    }
+
+    m_timeCreated = CTime::GetCurrentTime();
+    m_timeOpened = m_timeCreated;
+    m_AnalysisHeat.fill(-1.0f);
+    m_Selector.m_pDocument = this;
+    m_PickedHodina.m_pRok = m_pRok;
+    m_HighlightedHodina.m_pRok = m_pRok;
+    for (CXList& list : m_Selections) list.m_bOwnsObjects = true;
+
+    m_pCardPrint = new CPrintKartyManag(this);
+    m_pPrintTemp = new CTlacTempData;
+    m_pFeedback = new CFeedback;
+
+    for (int i = 0; i < kZostavaObjectSlots; ++i) {
+        auto* pSlot = new CTlacDefObject(i);
+        pSlot->m_pRok = m_pRok;
+        m_ZostavaObjects.AddTail(pSlot);
+    }
+    EnsureDefaultZostavy();
+
+    m_strStampCreated = std::to_string(m_timeCreated.GetTime());
+    m_Positions = new PositionsRecord;
+    m_nShellValue = GetPuxDocEnvironment().m_nShellValue;
+}
+
+CPuxDoc::~CPuxDoc() {
+    StopAnalysisThread();
+    delete m_Positions;
+    m_ErrorList.DeleteAll();
+    // Reports, report objects and selections refer to the year: they go before it.
+    m_pCurrentZostava = nullptr;
+    m_Zostavy.RemoveAll();
+    m_ZostavaObjects.RemoveAll();
+    for (CXList& list : m_Selections) list.RemoveAll();
+    delete m_pCardPrint;
+    m_pUndo.reset();
+    delete m_pRok;
+    delete m_pCompareDoc;
+    delete m_pServerEntry;
+    delete m_pPrintTemp;
+    delete m_pFeedback;
+    delete m_pCurrentError;
+    m_Advisors.RemoveAll();
+    m_QuestionAnswers.RemoveAll();
+}
+
+int CPuxDoc::GetQuestionAnswer(int nItemId) const {
+    for (CObject* p : m_QuestionAnswers) {
+        const auto* pItem = static_cast<const CTypPuxvrhuOtazky*>(p);
+        if (pItem->m_nId == nItemId) return pItem->m_nAnswer;
+    }
+    return -1;
+}
+
+// --- views -------------------------------------------------------------------------------
+
+void CPuxDoc::UpdateAllViews(int nHint, CObject* pHint) {
+    // A view may detach itself while it is told: walk a copy.
+    const std::vector<IPuxDocView*> views = m_Views;
+    for (IPuxDocView* pView : views)
+        if (std::find(m_Views.begin(), m_Views.end(), pView) != m_Views.end()) pView->OnUpdate(this, nHint, pHint);
+}
+
+void CPuxDoc::AddView(IPuxDocView* pView) {
+    if (pView && std::find(m_Views.begin(), m_Views.end(), pView) == m_Views.end()) m_Views.push_back(pView);
+}
+
+void CPuxDoc::RemoveView(IPuxDocView* pView) { std::erase(m_Views, pView); }
+
+// --- the year ----------------------------------------------------------------------------
+
+void CPuxDoc::AdoptRok(std::unique_ptr<CRok> pRok) {
+    if (!pRok) return;
+    m_pCurrentZostava = nullptr;
+    m_Zostavy.RemoveAll();
+    m_ZostavaObjects.RemoveAll();
+    for (CXList& list : m_Selections) list.RemoveAll();
+    for (CObList& list : m_Selector.m_Lists) list.RemoveAll();
+    // Nothing may keep pointing into the old year.
+    m_PickedHodina.Clear(true);
+    m_HighlightedHodina.Clear(true);
+    ClearErrorList();
+    delete m_pCurrentError;
+    m_pCurrentError = nullptr;
+    delete m_pCardPrint;
+    m_pCardPrint = nullptr;
+    m_pUndo.reset();
+    delete m_pRok;
+    m_pRok = pRok.release();
+    m_pRok->m_pDocument = this;
+    m_PickedHodina.m_pRok = m_pRok;
+    m_HighlightedHodina.m_pRok = m_pRok;
+    m_pCardPrint = new CPrintKartyManag(this);
+    for (int i = 0; i < kZostavaObjectSlots; ++i) {
+        auto* pSlot = new CTlacDefObject(i);
+        pSlot->m_pRok = m_pRok;
+        m_ZostavaObjects.AddTail(pSlot);
+    }
+    EnsureDefaultZostavy();
+    ResetUndo();
+}
+
+int CPuxDoc::GetPlacedCardCount() const {
+    int n = 0;
+    for (const CKarta* pKarta : m_pRok->m_lstKarty)
+        if (pKarta->IsPlaced()) ++n;
+    return n;
+}
+
+void CPuxDoc::StopAnalysisThread() {
+    if (!m_hAnalysisThread.joinable()) return;
+    m_bStopAnalysis = true;
+    m_hAnalysisThread.join();
+    m_bStopAnalysis = false;
+}
+
+// --- small shared operations -----------------------------------------------------------------
+
+void CPuxDoc::SetListSortOrder(const std::vector<int>& order, int nIndex) {
+    if (nIndex < 0 || nIndex >= kSortOrders) return;
+    m_SortOrders[static_cast<std::size_t>(nIndex)] = order;
+}
+
+bool CPuxDoc::HasSelectorItems() const {
+    int nList;
+    switch (m_Selector.m_nMode) {
+    case 1: nList = 0; break;
+    case 2: nList = 1; break;
+    case 3: nList = 3; break;
+    case 4: nList = 2; break;
+    case 6: nList = 5; break;
+    default: return false;
+    }
+    return !m_Selector.m_Lists[static_cast<std::size_t>(nList)].IsEmpty();
+}
+
+const CFastObList* CPuxDoc::GetSelectionKindList(int nKind) const {
+    switch (nKind) {
+    case 0: return &m_pRok->m_lstTriedy;
+    case 1: return &m_pRok->m_lstUcebne;
+    case 2: return &m_pRok->m_lstUcitelia;
+    case 3: return &m_pRok->m_lstPredmety;
+    case 4: return &m_pRok->m_lstZiaci;
+    case 5: return &m_pRok->m_lstUcebne;
+    default: return nullptr;
+    }
+}
+
+void CPuxDoc::MatchSelection(CObList& out, int nKind, const CVyberVeci& selection) const {
+    out.RemoveAll();
+    if (nKind == 4) return;  // stored student selections are not matched back
+    const CFastObList* pList = GetSelectionKindList(nKind);
+    if (!pList) return;
+    for (CObject* p : *pList) {
+        const auto* pRecord = dynamic_cast<const CRecord*>(p);
+        if (pRecord && selection.m_strKey.find("|" + pRecord->GetName() + "|") != std::string::npos) out.AddTail(p);
+    }
+}
+
+void CPuxDoc::BuildSelection(CVyberVeci& out, int nKind, const CObList& records) const {
+    out.m_strKey.clear();
+    out.m_strDisplay.clear();
+    const CFastObList* pList = GetSelectionKindList(nKind);
+    std::string rangeFirst, rangeLast;
+    bool bInRange = false;
+    int nLastIndex = -1;
+    auto CloseRange = [&]() {
+        if (!bInRange) return;
+        if (!out.m_strDisplay.empty()) out.m_strDisplay += ", ";
+        out.m_strDisplay += rangeFirst == rangeLast ? rangeFirst : rangeFirst + "-" + rangeLast;
+    };
+    for (CObject* p : records) {
+        const auto* pRecord = dynamic_cast<const CRecord*>(p);
+        if (!pRecord) continue;
+        out.m_strKey += "|" + pRecord->GetName();
+        // A record that directly follows the previous one in the year's list extends the range.
+        const int nIndex = pList ? pList->Find(p) : -1;
+        if (bInRange && nIndex >= 0 && nLastIndex >= 0 && nIndex == nLastIndex + 1) {
+            rangeLast = pRecord->GetShortName();
+        } else {
+            CloseRange();
+            rangeFirst = rangeLast = pRecord->GetShortName();
+            bInRange = true;
+        }
+        nLastIndex = nIndex;
+    }
+    CloseRange();
+    if (!out.m_strKey.empty()) out.m_strKey += "|";
+}
+
+// --- print reports ----------------------------------------------------------------------------
+
+CTlacZostava* CPuxDoc::CreateZostavaCopy(int nKind) const {
+    auto* pCopy = new CTlacZostava;
+    pCopy->m_pRok = m_pRok;
+    pCopy->m_nTyp = nKind;
+    const CTlacZostava* pSource = nullptr;
+    for (CObject* p : m_Zostavy)
+        if (static_cast<const CTlacZostava*>(p)->m_nTyp == nKind) {
+            pSource = static_cast<const CTlacZostava*>(p);
+            break;
+        }
+    if (pSource)
+        pCopy->CopyFrom(*pSource);
+    else
+        pCopy->ResetToDefaults();
+    pCopy->m_bPreviewCopy1 = pCopy->m_bPreviewCopy2 = true;
+    return pCopy;
+}
+
+void CPuxDoc::EnsureDefaultZostavy() {
+    for (int t = 0; t <= 28; ++t) {
+        if (t >= 11 && t <= 14) continue;
+        if (t == 16) continue;
+        bool bFound = false;
+        for (CObject* p : m_Zostavy)
+            if (static_cast<CTlacZostava*>(p)->m_nTyp == t) bFound = true;
+        if (bFound) continue;
+        auto* pReport = new CTlacZostava;
+        pReport->m_pRok = m_pRok;
+        pReport->m_nTyp = t;
+        pReport->m_bSelected = t == 0;
+        pReport->ResetToDefaults();
+        m_Zostavy.AddTail(pReport);
+    }
+    m_pCurrentZostava = nullptr;
+    for (CObject* p : m_Zostavy)
+        if (static_cast<CTlacZostava*>(p)->m_nTyp == 0) {
+            m_pCurrentZostava = static_cast<CTlacZostava*>(p);
+            break;
+        }
+}
+
+void CPuxDoc::DeleteAllZostavy() {
+    m_pCurrentZostava = nullptr;
+    m_Zostavy.RemoveAll();
+}
+
+void CPuxDoc::ResetPrintReports() {
+    DeleteAllZostavy();
+    EnsureDefaultZostavy();
+}
+
+// --- error pane state -------------------------------------------------------------------------
+
+void CPuxDoc::ClearErrorList() { m_ErrorList.RemoveAll(); }
+
+void CPuxDoc::CloseErrorPane() {
+    m_nErrorPaneMode = 0;
+    m_bErrorPaneOption = 0;
+    delete m_pCompareDoc;
+    m_pCompareDoc = nullptr;
+    m_CompareTeachers.RemoveAll();
+    m_CompareRooms.RemoveAll();
+    m_CompareClasses.RemoveAll();
+    ClearErrorList();
+    delete m_pCurrentError;
+    m_pCurrentError = nullptr;
+    if (m_bErrorPaneOpen) {
+        UpdateAllViews(0);
+        m_bErrorPaneOpen = 0;
+        UpdateAllViews(102);
+    }
+}
+
+// --- load repairs -------------------------------------------------------------------------------
+
+void CPuxDoc::RepairClassDivisions() {
+    for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
+        bool bShift = false;
+        for (CObject* p : pTrieda->m_lstSkupiny)
+            if (static_cast<CSkupina*>(p)->m_nDelenie == -1) bShift = true;
+        if (bShift) {
+            for (CObject* p : pTrieda->m_lstSkupiny) static_cast<CSkupina*>(p)->m_nDelenie += 1;
+            pTrieda->m_nDeleniaCount += 1;
+        }
+        if (pTrieda->m_lstSkupiny.GetCount() == 1 && pTrieda->m_nDeleniaCount == -1) pTrieda->m_nDeleniaCount = 1;
+    }
+}
+
+void CPuxDoc::ApplyBuildingColours() {
+    int i = 0;
+    for (CBudova* pBudova : m_pRok->m_lstBudovy) {
+        pBudova->m_rgbColor = GetRecordPaletteColour(i % kRecordPaletteSize);
+        ++i;
+    }
+}

@@ -1,0 +1,354 @@
+#pragma once
+// CPuxDoc: the timetable document. It owns the school year and everything that
+// belongs to the timetable but not to the year: print reports and card print
+// settings, saved selections, the quick check's error list, the editing times,
+// usage counters and questionnaire answers. It reads and writes the ".pux"
+// archive (CPuxDoc_Serialize.cpp) and carries the open/save/close hooks
+// (CPuxDoc_File.cpp). Backups, undo and the placement state are in their own
+// files (Backup*.cpp, CUndo.*, Placement*.cpp).
+//
+// The program has no GUI framework document class underneath: the few parts of
+// one the document needs (path, title, modified flag, views to update) live here.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/CXList.h"
+#include "lessons/CMHodina.h"
+#include "model/IRokDocument.h"
+#include "model/RokTypes.h"
+#include "platform/CObList.h"
+#include "platform/CObject.h"
+#include "platform/CTime.h"
+
+class CArchive;
+class CFastObList;
+class CKarta;
+class CPrintKartyManag;
+class CFeedback;
+class CRok;
+class CRokObject;
+class CTlacTempData;
+class CTlacZostava;
+class CUndo;
+class CVyberVeci;
+class CXmlTimetable;
+class PositionsRecord;
+class CPuxDoc;
+
+/// A view of the document: told about every UpdateAllViews hint (0 everything,
+/// 12 view settings, 14 held lesson, 15 selector, 26 placement state, 101/102 error
+/// pane opened/closed, 110 error item, 121 highlighted lesson, 122 structure, ...).
+class IPuxDocView {
+public:
+    virtual ~IPuxDocView() = default;
+    virtual void OnUpdate(CPuxDoc* pDoc, int nHint, CObject* pHint) = 0;
+};
+
+/// The card selector by mode: its records' view kind (0 none, 1 classes, 2 teachers,
+/// 3 rooms, 4 subjects, 5 lessons, 6 students), a count, seven further values and six
+/// record lists (not owning) at fixed places 0..5.
+class CRadSelector {
+public:
+    CPuxDoc* m_pDocument = nullptr;
+    int m_nMode = 0;
+    int m_nCount = 0;
+    std::array<int, 7> m_nValues{};
+    std::array<CObList, 6> m_Lists;
+};
+
+/// One questionnaire item of the timetable-type wizard: item id and answer.
+class CTypPuxvrhuOtazky : public CObject {
+    DECLARE_DYNCREATE(CTypPuxvrhuOtazky)
+public:
+    CTypPuxvrhuOtazky() = default;
+    CTypPuxvrhuOtazky(int nId, int nAnswer) : m_nId(nId), m_nAnswer(nAnswer) {}
+    int m_nId = 0;
+    int m_nAnswer = -1;
+};
+
+/// One entry of the online service's timetable list: three texts, no serialisation.
+class CXmlTimetable : public CObject {
+    DECLARE_DYNCREATE(CXmlTimetable)
+public:
+    std::string m_strId;
+    std::string m_strName;
+    std::string m_strDescription;
+};
+
+/// A view-update hint (122) naming a structural change.
+class CUpdateStructureHint : public CObject {
+public:
+    explicit CUpdateStructureHint(const std::string& text) : m_strText(text) {}
+    const std::string& m_strText;
+};
+
+/// Writes or reads the whole timetable archive, by the archive's direction. False only
+/// when a file of a newer format version was refused (nothing after its magic was read).
+/// A damaged archive raises CArchiveException; a wrong magic raises CUserException.
+bool SerializeDocument(CPuxDoc* pDoc, CArchive& ar);
+
+/// The framework's silent user exception: the load was refused and the user has already
+/// been told (or the refusal was logged); callers fail without a further message.
+class CUserException : public std::exception {
+public:
+    const char* what() const noexcept override { return "operation cancelled"; }
+};
+
+/// What the document takes from the application around it. The application shell fills
+/// it at start; tests set it directly. Defaults fit a headless run.
+struct SPuxDocEnvironment {
+    std::string m_strInstallationId;   ///< the installation identity written into each saved file
+    std::int32_t m_nShellValue = 0;    ///< copied into every new document
+    /// The activity log, when the application keeps one (a refused file is logged there).
+    std::function<void(const std::string&)> m_ActivityLog;
+    /// Refreshes the main frame's document controls after a load or save; null headless.
+    std::function<void(CPuxDoc*)> m_RefreshControls;
+    bool m_bSuppressRefresh = false;   ///< skip that refresh
+    /// Link shown with the newer-version message.
+    std::string m_strDownloadUrl = "https://pux.example.org/download";
+};
+SPuxDocEnvironment& GetPuxDocEnvironment();
+
+class CPuxDoc : public CObject, public IRokDocument {
+    DECLARE_DYNCREATE(CPuxDoc)
+public:
+    CPuxDoc();
+    ~CPuxDoc() override;
+    CPuxDoc(const CPuxDoc&) = delete;
+    CPuxDoc& operator=(const CPuxDoc&) = delete;
+
+    static constexpr int kSelectionKinds = 6;   ///< 0 classes, 1 rooms, 2 teachers, 3 subjects, 4 students, 5 rooms
+    static constexpr int kSortOrders = 8;
+    static constexpr int kAdvisorKinds = 16;
+    static constexpr int kAnalysisHeatSize = 960;
+    static constexpr int kReportRepairThreshold = 30;  ///< this many print reports or more ask for a reset
+
+    // --- IRokDocument ---------------------------------------------------------------
+    int GetFileVersion() const override { return m_nFileVersion; }
+    bool IsScratchCopy() const override { return m_bScratchCopy; }
+    void SetModifiedFlag(bool bModified = true) override { m_bModified = bModified; }
+    bool IsWorkerCopy() const override { return m_bWorkerDocument; }
+    bool IsMemoryCopy() const override { return m_bScratchCopy; }
+    bool TranslatesLegacyNames() const override { return m_nOldSubjectNames != 0; }
+    int GetQuestionAnswer(int nItemId) const override;
+
+    // --- framework document part ----------------------------------------------------
+    bool IsModified() const { return m_bModified; }
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path) { m_strPathName = path; }
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& title) { m_strTitle = title; }
+    /// Tells every attached view (none in a headless run).
+    void UpdateAllViews(int nHint, CObject* pHint = nullptr);
+    void AddView(IPuxDocView* pView);
+    void RemoveView(IPuxDocView* pView);
+    const std::vector<IPuxDocView*>& GetViews() const { return m_Views; }
+
+    // --- the archive (CPuxDoc_Serialize.cpp) -------------------------------------------
+    /// Forwards to SerializeDocument and ignores its result.
+    void Serialize(CArchive& ar) override;
+    /// The whole document as archive bytes (a scratch or backup caller sets its flags first).
+    std::vector<std::uint8_t> SaveToBytes();
+    /// Reads the document from archive bytes into this (new) document; false when refused
+    /// (newer version, wrong magic). A damaged archive raises CArchiveException.
+    bool LoadFromBytes(const std::vector<std::uint8_t>& data);
+    /// Takes over a year built elsewhere (tests, generated schools) in place of the current one.
+    void AdoptRok(std::unique_ptr<CRok> pRok);
+
+    // --- open, save, close (CPuxDoc_File.cpp) -------------------------------------------
+    /// New document: keeps what the constructor set up; clears path and modified flag.
+    bool OnNewDocument();
+    /// Backs up the file, reads it. False (with the reason in GetLastError) when it cannot be
+    /// read or is refused; a refused or damaged file leaves no path name behind.
+    bool OnOpenDocument(const std::string& path);
+    /// The framework's open without the backup: reads the file into this document. False
+    /// (reason in GetLastError) when it cannot be read or is refused; the document then has
+    /// no path name and refuses to be saved.
+    bool ReadDocumentFile(const std::string& path);
+    /// Writes the archive to a temporary file renamed over the path, then backs it up.
+    /// False when the save was cancelled or failed; the previous file is then untouched.
+    bool OnSaveDocument(const std::string& path);
+    /// The framework's save command: saves to the document's path; false without a path
+    /// (a save-as needs the file dialog) or when the save fails.
+    bool DoFileSave();
+    /// True when the caller may go on (close, open another file), false to stop.
+    bool SaveModified();
+    /// Stops a running analysis, detaches the views; the owner then deletes the document.
+    void OnCloseDocument();
+    /// Loads the file into a scratch document and discards it (the load test command);
+    /// the result says whether it loaded.
+    static bool OnTestLoadFile(const std::string& path);
+    /// Text of the last failed open or save ("" after success).
+    const std::string& GetLastError() const { return m_strLastError; }
+
+    // --- local backups (Backup*.cpp) ---------------------------------------------------
+    /// Zips the file at the path (bSerialize false) or this document's archive (true) into
+    /// the backup folder with the reason text. Never fails the caller.
+    void SaveLocalBackup(const std::string& path, bool bSerialize, const std::string& reason);
+
+    // --- placement state and error pane (Placement*.cpp) ---------------------------------
+    void SetPickedLesson(const CMHodina& hodina);
+    void ClearPickedLesson();
+    void SetPickedCards(const CObList& cards, bool bBlink);
+    void ShowObject(CObject* pObject, bool bBlink);
+    void PickObjectLessons(CObject* pObject, const CObList* pCardFilter = nullptr);
+    void PickObjectLessonsForCard(CObject* pObject, CKarta* pKarta);
+    void ExtendPickedCardInClass();
+    bool RevealPickedLesson();
+    void SetHighlightedLesson(const CMHodina& hodina);
+    void ClearHighlightedLesson();
+    void UpdatePickCursor(bool bHighlight);
+    int CreatePickCursor(const CMHodina& hodina, bool bHighlight);
+    void ShowErrorPane(int nMode, std::uint8_t nOption);
+    int GetCollidingCards(CKarta* pKarta, CObList& out);
+    void OnTutorialTeacherFilter();
+
+    // --- undo (CUndo.cpp) -----------------------------------------------------------------
+    /// Takes an undo checkpoint of the year, then sets the modified flag.
+    void SaveUndoAndSetModified();
+    void OnEditUndo();
+    void OnEditRedo();
+    // -- added by the undo helper: the history's home until the year owns it --
+    /// Command 57643 / 57644 enabled: the undo (redo) list is not empty.
+    bool OnUpdateEditUndo();
+    bool OnUpdateEditRedo();
+    /// The undo history of m_pRok (a new one when the year was replaced); null without a year.
+    CUndo* GetUndo();
+    /// Empties the history and takes the present state as its start (after a load, after
+    /// the year was replaced, after the settings sheet).
+    void ResetUndo();
+    std::shared_ptr<CUndo> m_pUndo;  ///< made by GetUndo; shared_ptr so this header needs no CUndo
+    // -- end of the undo helper's block --
+
+    // --- shared operations (CPuxDoc.cpp) ---------------------------------------------------
+    /// Replaces sort order nIndex (0..7) by a copy of the list.
+    void SetListSortOrder(const std::vector<int>& order, int nIndex);
+    /// Whether the selector's list for its current mode holds records.
+    bool HasSelectorItems() const;
+    /// The records of the kind's list whose "|" + name + "|" occurs in the selection's key,
+    /// in the year's order; kind 4 (students) gives none.
+    void MatchSelection(CObList& out, int nKind, const CVyberVeci& selection) const;
+    /// Builds the key and display texts of a selection from the records, in the list's order.
+    void BuildSelection(CVyberVeci& out, int nKind, const CObList& records) const;
+    /// The year's list of a selection kind (0..5: classes, rooms, teachers, subjects,
+    /// students, rooms), or null.
+    const CFastObList* GetSelectionKindList(int nKind) const;
+    /// A new report copying the first report of that kind (or a fresh one of that kind),
+    /// bound to the year, with both preview-copy flags set. The caller owns it.
+    CTlacZostava* CreateZostavaCopy(int nKind) const;
+    /// Makes sure a report of every default kind exists and picks the current one.
+    void EnsureDefaultZostavy();
+    /// Deletes every print report (the current one with them).
+    void DeleteAllZostavy();
+    /// Deletes the error items and empties the list.
+    void ClearErrorList();
+    /// Resets the pane mode, drops the comparison document and the error items, and closes
+    /// the pane (hints 0 and 102) when it was open.
+    void CloseErrorPane();
+    /// Gives building n the palette colour n (beyond the palette: the colour of n modulo its size).
+    void ApplyBuildingColours();
+    /// Repair of class divisions after a load. For every class with a group of division -1: every group's division and the class's
+    /// division count go up by 1; then a class with one group and a count of -1 gets 1.
+    void RepairClassDivisions();
+    /// Number of placed cards of the year.
+    int GetPlacedCardCount() const;
+    /// Deletes every print report and creates the defaults again (the report-settings repair).
+    void ResetPrintReports();
+
+    // --- data ---------------------------------------------------------------------------
+    bool m_bScratchCopy = false;     ///< a working copy, or being copied through memory
+    bool m_bWorkerDocument = false;  ///< set with m_bScratchCopy by the generator's master and workers
+    CRok* m_pRok = nullptr;          ///< the school year; owned
+    int m_nFileVersion = kCurrentFileVersion;  ///< format version of the file the document came from
+    int m_hPickCursor = 104;         ///< cursor for manual placement (resource id until one is built)
+    std::int32_t m_bViewOption = 0;  ///< display option of command 41460; stored in the file
+    int m_nCellWidth = 32;
+    int m_nCellHeight = 32;
+    std::uint8_t m_bPickedByProblem = 0;
+    CMHodina m_PickedHodina;         ///< lesson descriptor held for manual placement
+    CMHodina m_HighlightedHodina;
+    CPuxDoc* m_pCompareDoc = nullptr;  ///< comparison document; owned
+    CObList m_CompareTeachers, m_CompareRooms, m_CompareClasses;
+    int m_nErrorPaneMode = 0;
+    std::uint8_t m_bErrorPaneOption = 0;
+    CXList m_Zostavy{true};          ///< print reports (CTlacZostava); owning
+    CXList m_ZostavaObjects{true};   ///< the nine print-report object slots (CTlacDefObject)
+    CTlacZostava* m_pCurrentZostava = nullptr;
+    CRadSelector m_Selector;
+    CTime m_timeCreated;
+    CTime m_timeOpened;
+    CTime m_timeSaved;
+    CTimeSpan m_spanEditing;
+    std::int32_t m_nLegacyA = 0;
+    std::int32_t m_nLegacyB = 0;
+    std::int32_t m_nLegacyC = 0;
+    std::string m_strLegacyText;
+    std::array<std::vector<int>, kSortOrders> m_SortOrders;
+    std::string m_strResultFile;
+    int m_nResultFileValue = 0;      ///< the int after m_strResultFile; generation sets it to -1
+    std::int32_t m_bBackupCopy = 0;  ///< set while a backup or emergency copy is written
+    std::int32_t m_nLegacyD = 1;
+    std::int32_t m_bWhiteCards = 0;
+    std::array<CXList, kSelectionKinds> m_Selections;  ///< saved selections (CVyberVeci); owning
+    std::int32_t m_bErrorPaneOpen = 0;
+    CXList m_ErrorList{true};        ///< error items of the quick check; owning
+    CObject* m_pCurrentError = nullptr;  ///< the error item shown in the grid; owned
+    std::int32_t m_nErrorPaneOpenHeight = -1;
+    std::int32_t m_nErrorPaneHeight = -1;
+    CPrintKartyManag* m_pCardPrint = nullptr;  ///< owned
+    CXmlTimetable* m_pServerEntry = nullptr;   ///< owned
+    CTlacTempData* m_pPrintTemp = nullptr;     ///< owned
+    CFeedback* m_pFeedback = nullptr;          ///< owned, stored in the file
+    std::int32_t m_nOldSubjectNames = 0;       ///< header value; non-zero: subjects translate legacy names
+    int m_nTutorialTeacher = 0;
+    std::atomic<bool> m_bGenerating{false};
+    bool m_bResetEditingTime = true;  ///< the next save stores only the time since opening
+    std::string m_strServerId;
+    /// Open password. The file format keeps it in the clear; it is never logged or shown.
+    std::string m_strPassword;
+    bool m_bUnlocked = true;
+    std::string m_strTypeChoice1, m_strTypeChoice2;
+    std::string m_strExtraText1;
+    std::string m_strPrintFooter;
+    std::string m_strExtraText3;
+    bool m_bShowAnalysis = false;
+    std::array<float, kAnalysisHeatSize> m_AnalysisHeat;  ///< all -1.0 when new
+    std::thread m_hAnalysisThread;            ///< running analysis thread
+    std::atomic<bool> m_bStopAnalysis{false};  ///< asks the analysis thread to stop
+    std::string m_strSavedBy;
+    CXList m_Advisors{true};                   ///< advisor tasks; owning
+    std::array<bool, kAdvisorKinds> m_bAdvisorKindOff{};
+    CXList m_QuestionAnswers{true};            ///< CTypPuxvrhuOtazky; owning
+    std::string m_strStampCreated, m_strStampSaved;
+    PositionsRecord* m_Positions = nullptr;    ///< usage counters; owned
+    std::string m_strSaverPositions;
+    std::int32_t m_nShellValue = 0;
+
+private:
+    friend bool SerializeDocument(CPuxDoc* pDoc, CArchive& ar);
+    void SerializeStore(CArchive& ar);
+    bool SerializeLoad(CArchive& ar);
+    void AfterSerialize();
+    void RefuseWrongMagic();
+    void AskReportSettingsRepair();
+    void ReadQuestionAnswers(CArchive& ar);
+    void SerializeAdvisorFlags(CArchive& ar, int nCount);
+    /// Recomputes the saved stamp before a save (not for scratch copies).
+    void RefreshSavedStamp();
+    void StopAnalysisThread();
+
+    bool m_bModified = false;
+    bool m_bLoadFailed = false;  ///< an open failed: the contents are not a timetable to save
+    std::string m_strPathName;
+    std::string m_strTitle;
+    std::string m_strLastError;
+    std::vector<IPuxDocView*> m_Views;
+};

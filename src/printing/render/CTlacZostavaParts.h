@@ -1,0 +1,72 @@
+#pragma once
+// The parts a print report keeps: its object tables (CTlacDefObject), extra rows
+// and columns (CTlacZostavaExtraItem), the supervision cell with its items
+// (CTlacZostavaCell, CTlacZostavaCellItem) and the five colour parts
+// (CPrintColorRect). Here they keep their stored values.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/CXList.h"
+#include "model/CRokObject.h"
+#include "printing/CPrintFont.h"
+
+/// One of the nine print object definitions: the table type 0..8 (days, periods,
+/// weeks, terms, classes, teachers, subjects, rooms, students).
+class CTlacDefObject : public CRokObject {
+    DECLARE_DYNCREATE(CTlacDefObject)
+public:
+    CTlacDefObject() = default;
+    explicit CTlacDefObject(int nType) : m_nType(nType) {}
+    std::int32_t m_nType = 0;
+    /// The table type only; the record base is not written.
+    void Serialize(CArchive& ar) override;
+};
+
+/// An extra column or row of a print report.
+class CTlacZostavaExtraItem : public CRokObject {
+    DECLARE_DYNCREATE(CTlacZostavaExtraItem)
+public:
+    std::int32_t m_nContent = 0;
+    std::string m_strReserved;
+    std::string m_strCaption;
+    std::optional<CPrintFont> m_CellFont;
+    std::optional<CPrintFont> m_HeaderFont;
+    std::int32_t m_nSize = 0;
+    /// Content, reserved text, caption (226), cell font (246), header font (317), size (325).
+    void Serialize(CArchive& ar) override;
+};
+
+/// One text item of the supervision cell.
+class CTlacZostavaCellItem : public CObject {
+    DECLARE_DYNCREATE(CTlacZostavaCellItem)
+public:
+    std::int32_t m_nContent = 2;
+    double m_fRelSize = 1.0;
+    std::int32_t m_bOption = 0;
+    std::optional<SLogFont> m_Font;
+    std::int32_t m_nPosition = 0;
+    void Serialize(CArchive& ar) override;
+};
+
+/// How supervision duties are labelled in a report: a kind, a base height and items.
+class CTlacZostavaCell : public CObject {
+public:
+    explicit CTlacZostavaCell(int nKind = 1) : m_nKind(nKind) {}
+    std::int32_t m_nKind;
+    double m_fBaseHeight = 1.0;
+    CXList m_Items{true};  ///< CTlacZostavaCellItem
+    void Serialize(CArchive& ar) override;
+};
+
+/// A colour part of a report (row header, column header, inside, break, card).
+class CPrintColorRect : public CObject {
+public:
+    std::int32_t m_nPaddingLeft = 0, m_nPaddingRight = 0, m_nPaddingTop = 0, m_nPaddingBottom = 0;
+    bool m_bTlacitPozadie = false;
+    std::int32_t m_rgbBackColor1 = 0xFFFFFF, m_rgbBackColor2 = 0xFFFFFF, m_rgbColorFont = 0;
+    std::string m_strPicture;
+    void Serialize(CArchive& ar) override;
+};

@@ -1,0 +1,207 @@
+// Opening, saving and closing timetable files: what a refused or failed open leaves
+// behind, saves that fail without losing the old file, the password question and the
+// question whether to save changes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "DocumentFixtures.h"
+#include "document/Backup.h"
+#include "model/CRok.h"
+#include "records/CUcitel.h"
+
+using namespace docfix;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocumentFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("pux-doc-file-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "backup");
+        SetBackupFolder(m_dir / "backup");
+    }
+    void TearDown() override {
+        SetBackupFolder({});
+        fs::remove_all(m_dir);
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    int BackupCount() const {
+        return static_cast<int>(std::distance(fs::directory_iterator(m_dir / "backup"), fs::directory_iterator()));
+    }
+    static void WriteFile(const std::string& path, const Bytes& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static Bytes ReadFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path m_dir;
+    ScopedBoxes m_boxes;
+};
+
+CUcitel* AddTeacher(CPuxDoc& doc, const std::string& name) {
+    auto* pUcitel = new CUcitel;
+    pUcitel->SetName(name);
+    doc.m_pRok->AddUcitel(pUcitel);
+    return pUcitel;
+}
+
+}  // namespace
+
+TEST_F(DocumentFile, SaveAndOpenGoThroughTheFileWithBackups) {
+    CPuxDoc doc;
+    AddTeacher(doc, "Adams");
+    ASSERT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.OnSaveDocument(Path("school.pux")));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), Path("school.pux"));
+    EXPECT_EQ(doc.GetTitle(), "school.pux");
+    EXPECT_EQ(BackupCount(), 1);
+    EXPECT_FALSE(fs::exists(Path("school.pux") + ".tmp~"));
+
+    CPuxDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(Path("school.pux")));
+    EXPECT_EQ(opened.m_pRok->m_lstUcitelia.GetCount(), 1);
+    EXPECT_EQ(opened.GetPathName(), Path("school.pux"));
+    EXPECT_FALSE(opened.m_bUnlocked);  // the application decides about the password
+    EXPECT_FALSE(opened.IsModified());
+    EXPECT_EQ(BackupCount(), 2);
+    EXPECT_TRUE(GetAskedBoxes().empty());
+    EXPECT_TRUE(CPuxDoc::OnTestLoadFile(Path("school.pux")));
+}
+
+// A file that is refused (newer version, not a timetable, damaged) leaves no document
+// under its name: nothing can be saved over it afterwards.
+TEST_F(DocumentFile, RefusedFilesLeaveNoDocumentUnderTheirName) {
+    CPuxDoc good;
+    const Bytes goodBytes = good.SaveToBytes();
+    SFixture wrongMagic;
+    wrongMagic.nVersion = 300;
+    wrongMagic.magic = "WORD";
+    SFixture newer;
+    newer.nVersion = 803;
+    const Bytes truncated(goodBytes.begin(), goodBytes.begin() + static_cast<std::ptrdiff_t>(goodBytes.size() / 2));
+    const std::vector<std::pair<const char*, Bytes>> files = {
+        {"newer.pux", MakeFixture(newer)},
+        {"word.pux", MakeFixture(wrongMagic)},
+        {"short.pux", truncated},
+        {"empty.pux", {}},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const std::string path = Path(name);
+        WriteFile(path, bytes);
+        const int nBackups = BackupCount();
+        ClearAskedBoxes();
+        CPuxDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        EXPECT_EQ(BackupCount(), nBackups + 1);  // the file was backed up before it was read
+        EXPECT_EQ(GetAskedBoxes().size(), 1u);    // one message says why
+        EXPECT_FALSE(doc.GetLastError().empty());
+        EXPECT_TRUE(doc.GetPathName().empty());
+        EXPECT_FALSE(doc.DoFileSave());
+        EXPECT_FALSE(doc.OnSaveDocument(path));
+        EXPECT_EQ(ReadFile(path), bytes);
+        EXPECT_FALSE(CPuxDoc::OnTestLoadFile(path));
+    }
+    CPuxDoc missing;
+    EXPECT_FALSE(missing.OnOpenDocument(Path("missing.pux")));
+    EXPECT_FALSE(fs::exists(Path("missing.pux")));
+}
+
+// Saving writes a temporary file and renames it over the old one: when the write fails,
+// the old file is untouched and the document stays modified.
+TEST_F(DocumentFile, FailedSaveLosesNothing) {
+    CPuxDoc doc;
+    AddTeacher(doc, "Adams");
+    const std::string path = Path("school.pux");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const Bytes before = ReadFile(path);
+    const int nBackups = BackupCount();
+    const CTimeSpan span = doc.m_spanEditing;
+
+    AddTeacher(doc, "Baker");
+    fs::create_directory(path + ".tmp~");  // the temporary file cannot be made
+    ClearAskedBoxes();
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_spanEditing, span);
+    EXPECT_EQ(BackupCount(), nBackups);  // a failed save makes no backup
+    EXPECT_EQ(GetAskedBoxes().size(), 1u);
+
+    fs::remove(path + ".tmp~");
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    CPuxDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(path));
+    EXPECT_EQ(reread.m_pRok->m_lstUcitelia.GetCount(), 2);
+}
+
+TEST_F(DocumentFile, PasswordQuestionKeepsClearsOrCancels) {
+    struct Case {
+        int nAnswer;
+        bool bSaved;
+        const char* pszStored;
+    };
+    for (const Case& c : {Case{IDYES, true, "open sesame"}, Case{IDNO, true, ""}, Case{IDCANCEL, false, ""}}) {
+        SCOPED_TRACE(c.nAnswer);
+        const std::string path = Path("locked.pux");
+        fs::remove(path);
+        const int nBackups = BackupCount();
+        CPuxDoc doc;
+        doc.m_strPassword = "open sesame";
+        doc.SetModifiedFlag();
+        ClearAskedBoxes();
+        QueueAnswer(c.nAnswer);
+        EXPECT_EQ(doc.OnSaveDocument(path), c.bSaved);
+        ASSERT_EQ(GetAskedBoxes().size(), 1u);
+        EXPECT_EQ(fs::exists(path), c.bSaved);
+        EXPECT_EQ(BackupCount(), nBackups + (c.bSaved ? 1 : 0));
+        EXPECT_EQ(doc.IsModified(), !c.bSaved);
+        if (!c.bSaved) continue;
+        CPuxDoc reread;
+        ASSERT_TRUE(reread.OnOpenDocument(path));
+        EXPECT_EQ(reread.m_strPassword, c.pszStored);
+    }
+    // The password is file content only: no message ever shows it.
+    for (const CMessageBoxRecord& box : GetAskedBoxes()) EXPECT_EQ(box.m_strText.find("sesame"), std::string::npos);
+}
+
+TEST_F(DocumentFile, SaveModifiedAsksOnlyForModifiedDocuments) {
+    CPuxDoc doc;
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(GetAskedBoxes().empty());
+
+    doc.SetModifiedFlag();
+    QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(doc.SaveModified());
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_NE(GetAskedBoxes()[0].m_strText.find("Untitled"), std::string::npos);
+    EXPECT_EQ(GetAskedBoxes()[0].m_nStyle & MB_TYPEMASK, MB_YESNOCANCEL);
+
+    QueueAnswer(IDNO);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(doc.IsModified());
+
+    // Yes without a file name cannot save headless (save-as needs the file dialog).
+    QueueAnswer(IDYES);
+    EXPECT_FALSE(doc.SaveModified());
+
+    ASSERT_TRUE(doc.OnSaveDocument(Path("named.pux")));
+    doc.SetModifiedFlag();
+    ClearAskedBoxes();
+    QueueAnswer(IDYES);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_NE(GetAskedBoxes()[0].m_strText.find("named.pux"), std::string::npos);
+    EXPECT_FALSE(doc.IsModified());
+}
