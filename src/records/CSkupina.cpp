@@ -98,8 +98,9 @@ void CSkupina::Serialize(CArchive& ar) {
     }
     ExchangeInt(ar, m_bEntireClass);
     ExchangeInt(ar, m_nDelenie);
-    // A negative division cannot stand in any class; it is taken as division 0.
-    if (m_nDelenie < 0) m_nDelenie = 0;
+    // Old files may hold division -1: the document moves every division of such a class
+    // up by one after loading. Other negative divisions cannot stand; they are taken as 0.
+    if (m_nDelenie < -1) m_nDelenie = 0;
     m_nSeminarId = -1;
     if (nVersion >= 15) ExchangeInt(ar, m_nSeminarId);
     m_pSeminar = nullptr;
