@@ -13,6 +13,9 @@
 #include "engine/expressions/CSIntegerMinMax.h"
 #include "engine/expressions/CSIntegerShift.h"
 #include "engine/expressions/CSIntegerVertical.h"
+#include "engine/expressions/CSIntegerBuilding.h"
+#include "engine/expressions/CSIntegerEdge.h"
+#include "engine/expressions/CSIntegerSequence.h"
 #include "lessons/CHodina.h"
 #include "records/CPredmet.h"
 
@@ -178,6 +181,35 @@ CSInteger* CPlocha::BuildAggregate(int nKind) {
         if (!pValue || !pCondition) return nullptr;
         return new CSIntegerFilter(pValue, pCondition, nInvert != 0, pNodes);
     };
+    auto edgeOf = [&](int nLast, int nSourceKind) -> CSInteger* {
+        CSInteger* pSource = GetAggregate(nSourceKind);
+        return pSource ? new CSIntegerKrajnaHodina(nLast, pSource, pNodes) : nullptr;
+    };
+    auto borderOf = [&](int nLevel, int nLast, int nSourceKind) -> CSInteger* {
+        CSInteger* pSource = GetAggregate(nSourceKind);
+        return pSource ? new CSIntegerOkraj(pPool, nLevel, nLast, pSource, pNodes) : nullptr;
+    };
+    auto spanOf = [&](int nLastKind, int nFirstKind) -> CSInteger* {
+        CSInteger* pLast = GetAggregate(nLastKind);
+        CSInteger* pFirst = GetAggregate(nFirstKind);
+        return pLast && pFirst ? new CSIntegerThreshold(pLast, pFirst, -1, pNodes) : nullptr;
+    };
+    auto betweenOf = [&](int nLevel, int nFirstKind, int nLastKind) -> CSInteger* {
+        CSInteger* pFirst = GetAggregate(nFirstKind);
+        CSInteger* pLast = GetAggregate(nLastKind);
+        return pFirst && pLast ? new CSIntegerMedzi(nLevel, pFirst, pLast, pNodes) : nullptr;
+    };
+    auto sequenceOf = [&](int nSourceKind) -> CSInteger* {
+        CSInteger* pSource = GetAggregate(nSourceKind);
+        return pSource ? new CSIntegerSekvencia(pSource, pNodes) : nullptr;
+    };
+    auto weekSumOf = [&](int nSourceKind) -> CSInteger* {
+        CSInteger* pSource = GetAggregate(nSourceKind);
+        if (!pSource) return nullptr;
+        auto* pSum = new CSIntegerSumW(pNodes);
+        pSum->BindAndAddSource(pSource);
+        return pSum;
+    };
     auto timeOff = [&](int nLow, int nHigh) -> CSInteger* {
         auto* pNode = new CSIntegerConstantH(pPool, 0, pNodes);
         if (CVolno* pVolno = m_pHelper->GetVolno()) pNode->SetFromVolnoRange(m_pAlgoritmus, pVolno, nLow, nHigh);
@@ -213,6 +245,48 @@ CSInteger* CPlocha::BuildAggregate(int nKind) {
     case PAK_TERM_SUMBOOLDNI: return countOf(STypT, PAK_DEN_SUM);
     case PAK_ROK_SUMBOOLDNI: return countOf(STypY, PAK_DEN_SUM);
     case PAK_ROK_SUMBOOLTYZDNOV: return countOf(STypY, PAK_TYZDEN_SUM);
+    case PAK_DEN_PRVAHODINA: return edgeOf(0, PAK_POS);
+    case PAK_DEN_POSLEDNAHODINA: return edgeOf(1, PAK_POS);
+    case 23: return edgeOf(0, PAK_LASTPOS);
+    case 24: return edgeOf(1, PAK_FIRSTPOS);
+    case 25: return borderOf(STypW, 0, PAK_POS);
+    case 26: return borderOf(STypW, 1, PAK_POS);
+    case 27: return borderOf(STypW, 0, PAK_DEN_SUM);
+    case 28: return borderOf(STypW, 1, PAK_DEN_SUM);
+    case 29: return borderOf(STypT, 0, PAK_DEN_SUM);
+    case 30: return borderOf(STypT, 1, PAK_DEN_SUM);
+    case 31: return borderOf(STypY, 0, PAK_TYZDEN_SUM);
+    case 32: return borderOf(STypY, 1, PAK_TYZDEN_SUM);
+    case PAK_DEN_RANGE: return spanOf(PAK_DEN_POSLEDNAHODINA, PAK_DEN_PRVAHODINA);
+    case 34: return spanOf(28, 27);
+    case 35: return spanOf(30, 29);
+    case 36: return weekSumOf(PAK_DEN_RANGE);
+    case 37: return spanOf(32, 31);
+    case 38: return sequenceOf(PAK_DEN_SUM);
+    case 39: return sequenceOf(PAK_POS);
+    case 40: return betweenOf(STypH, PAK_DEN_PRVAHODINA, PAK_DEN_POSLEDNAHODINA);
+    case 41: return filterOf(40, PAK_POS, 1);
+    case 42: return betweenOf(STypD, 27, 28);
+    case 43: return filterOf(42, PAK_DEN_SUMBOOL, 1);
+    case 44: return betweenOf(STypD, 29, 30);
+    case 45: return filterOf(44, PAK_DEN_SUMBOOL, 1);
+    case 54: {
+        BuildBuildingNodes();
+        auto* pChanges = new CSIntegerSiteChangesPerDay(pNodes);
+        pChanges->BindPool(pPool);
+        for (CObject* p : m_BuildingNodes) pChanges->AddSource(static_cast<CSInteger*>(p));
+        return pChanges;
+    }
+    case 55: return weekSumOf(54);
+    case 56: {
+        BuildBuildingNodes();
+        CFastObList stretched;
+        const int nChange = m_pAlgoritmus->m_nBuildingChangePeriods;
+        for (CObject* p : m_BuildingNodes) stretched.Add(new CSIntegerHodinaExtend(static_cast<CSInteger*>(p), nChange, pNodes));
+        return CreateSumBoolNode(pPool, STypH, stretched, pNodes);
+    }
+    case 85: return edgeOf(0, PAK_IBAPOZICIE);
+    case 86: return edgeOf(1, PAK_IBAPOZICIE);
     case PAK_BEFOREFIRSTPOS: {
         CSInteger* pFirst = GetAggregate(PAK_FIRSTPOS);
         return pFirst ? new CSIntegerHodinaShift(pFirst, -1, pNodes) : nullptr;

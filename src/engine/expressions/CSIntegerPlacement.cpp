@@ -1,0 +1,201 @@
+#include "engine/expressions/CSIntegerPlacement.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/expressions/BlockPool.h"
+#include "engine/expressions/CRiesenieNepriame.h"
+
+IMPLEMENT_DYNAMIC(CRiesenieParameter, CObject)
+IMPLEMENT_DYNAMIC(CSIntegerHodinaPos2, CSInteger)
+
+// --- coverage -------------------------------------------------------------------------------
+
+bool PlacementCovers(const CSIEkvivalenciaPool& pool, const SKartaPlacement& placement, int nMode, int nPosition) {
+    bool bCovers = false;
+    ForEachPlacementPosition(pool, placement, nMode, [&](int p) { bCovers = bCovers || p == nPosition; });
+    return bCovers;
+}
+
+namespace {
+
+/// The classes of the positions, sorted, with repeats.
+void ClassesOf(const CSInteger& node, const std::vector<int>& positions, std::vector<int>& classes) {
+    classes.clear();
+    for (int p : positions) classes.push_back(node.GetClassOf(p));
+    std::sort(classes.begin(), classes.end());
+}
+
+/// Every class met holds only covered positions (positions are distinct).
+bool CoversWholeClasses(const CSInteger& node, const std::vector<int>& classes) {
+    const CSIEkvivalencia& partition = *node.GetEkvivalencia();
+    for (std::size_t i = 0; i < classes.size();) {
+        std::size_t j = i;
+        while (j < classes.size() && classes[j] == classes[i]) ++j;
+        const std::size_t nCovered = j - i;
+        std::size_t nSize = 0;
+        for (int p = partition.GetFirstPosition(classes[i]); p >= 0 && nSize <= nCovered; p = partition.GetNextPosition(p)) ++nSize;
+        if (nSize != nCovered) return false;
+        i = j;
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+/// Per-thread buffers of AddOverPlacement, one pair per nesting depth (a listener may place
+/// while a placement is being added), so that adding allocates nothing once warm.
+struct SPlacementScratch {
+    std::vector<int> m_positions;
+    std::vector<int> m_classes;
+};
+
+class CPlacementScratchLease {
+public:
+    CPlacementScratchLease() {
+        if (Stack().size() <= Depth()) Stack().push_back(std::make_unique<SPlacementScratch>());
+        m_pScratch = Stack()[Depth()++].get();
+    }
+    ~CPlacementScratchLease() { --Depth(); }
+    CPlacementScratchLease(const CPlacementScratchLease&) = delete;
+    CPlacementScratchLease& operator=(const CPlacementScratchLease&) = delete;
+    SPlacementScratch& Get() { return *m_pScratch; }
+
+private:
+    static std::vector<std::unique_ptr<SPlacementScratch>>& Stack() {
+        thread_local std::vector<std::unique_ptr<SPlacementScratch>> t_stack;
+        return t_stack;
+    }
+    static std::size_t& Depth() {
+        thread_local std::size_t t_nDepth = 0;
+        return t_nDepth;
+    }
+    SPlacementScratch* m_pScratch;
+};
+
+}  // namespace
+
+void AddOverPlacement(CSInteger& node, const SKartaPlacement& placement, int nMode, int nDelta) {
+    if (!node.IsBound()) return;
+    CSIEkvivalenciaPool& pool = *node.GetPool();
+    CPlacementScratchLease lease;
+    std::vector<int>& positions = lease.Get().m_positions;
+    std::vector<int>& classes = lease.Get().m_classes;
+    positions.clear();
+    ForEachPlacementPosition(pool, placement, nMode, [&](int p) { positions.push_back(p); });
+    if (positions.empty()) return;
+    ClassesOf(node, positions, classes);
+    if (!CoversWholeClasses(node, classes)) {
+        // The partition merges covered and uncovered positions: split them.
+        std::vector<int> covered(static_cast<std::size_t>(pool.GetPositionCount()), 0);
+        for (int p : positions) covered[static_cast<std::size_t>(p)] = 1;
+        node.JoinEkvivalencia(pool.FromClasses(covered));
+        ClassesOf(node, positions, classes);
+    }
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    for (int c : classes) node.ApplyChange(c, nDelta);
+}
+
+// --- parameter moves --------------------------------------------------------------------
+
+void* CRiesenieParameter::operator new(std::size_t nSize) {
+    return CBlockPool<sizeof(CRiesenieParameter)>::Allocate(nSize);
+}
+void CRiesenieParameter::operator delete(void* p, std::size_t nSize) {
+    CBlockPool<sizeof(CRiesenieParameter)>::Free(p, nSize);
+}
+
+CRiesenieParameter::~CRiesenieParameter() = default;
+
+CRiesenieParameter* AllocRiesenieParameter(CObject* pParameter, IKartaPlacement* pKarta) {
+    return new CRiesenieParameter(pParameter, -1, pKarta);
+}
+
+void AddParameterRiesenie(CObject* pParameter, CFastObList& moves, IKartaPlacement* pKarta) {
+    if (pParameter) moves.Add(AllocRiesenieParameter(pParameter, pKarta));
+}
+
+// --- CSIntegerHodinaPos2 ------------------------------------------------------------------
+
+CSIntegerHodinaPos2::CSIntegerHodinaPos2(IHodinaPlacement* pHelper, bool bOnlyLocked, int nMode, CFastObList* pOwner)
+    : CSInteger(STypH, pOwner), m_pHelper(pHelper), m_bOnlyLocked(bOnlyLocked), m_nMode(nMode) {
+    SetAlgoritmus(pHelper->GetPlacementAlgoritmus());
+    if (CSIEkvivalencia* pPartition = pHelper->GetPositionPartition()) SetEkvivalencia(pPartition);
+    m_bNeverNegative = true;
+    m_bZeroedByOneMove = pHelper->GetLessonParameter() == nullptr;
+    for (int i = 0; i < pHelper->GetCardCount(); ++i) {
+        IKartaPlacement* pKarta = pHelper->GetCard(i);
+        if (!pKarta) continue;
+        pKarta->AddPlacementListener(this);
+        if (pKarta->IsPlaced()) Count(pKarta);
+    }
+}
+
+const SKartaPlacement* CSIntegerHodinaPos2::FindCounted(const IKartaPlacement* pKarta) const {
+    for (const SCounted& c : m_counted)
+        if (c.m_pKarta == pKarta) return &c.m_placement;
+    return nullptr;
+}
+
+void CSIntegerHodinaPos2::Withdraw(IKartaPlacement* pKarta) {
+    for (std::size_t i = 0; i < m_counted.size(); ++i) {
+        if (m_counted[i].m_pKarta != pKarta) continue;
+        const SKartaPlacement placement = m_counted[i].m_placement;
+        m_counted.erase(m_counted.begin() + static_cast<std::ptrdiff_t>(i));
+        AddOverPlacement(*this, placement, m_nMode, -1);
+        return;
+    }
+}
+
+void CSIntegerHodinaPos2::Count(IKartaPlacement* pKarta) {
+    // A card told twice is counted once, with its present placement.
+    Withdraw(pKarta);
+    if (m_bOnlyLocked && !pKarta->IsPositionLocked()) return;
+    const SKartaPlacement placement = pKarta->GetPlacement();
+    m_counted.push_back({pKarta, placement});
+    AddOverPlacement(*this, placement, m_nMode, +1);
+}
+
+void CSIntegerHodinaPos2::HandleEvent(int nCode, CObject* pSender) {
+    if (nCode != ScriptEventPlaced && nCode != ScriptEventRemoved) return;
+    auto* pKarta = dynamic_cast<IKartaPlacement*>(pSender);
+    if (!pKarta) return;
+    if (nCode == ScriptEventPlaced)
+        Count(pKarta);
+    else
+        Withdraw(pKarta);
+}
+
+void CSIntegerHodinaPos2::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
+    if (!m_pEkvivalencia || request.m_bAtLeast) return;
+    const int p = request.m_nPosition;
+    const int t = request.m_nTarget;
+    if (GetValue(p) == 0 || t < 0) return;  // never negative: a target below 0 cannot be met
+    if (CObject* pLesson = m_pHelper->GetLessonParameter(); pLesson && !m_pHelper->IsLessonParameterLocked())
+        AddParameterRiesenie(pLesson, moves);
+    if (t != 0) {
+        if (ProposeStepMove(request, moves)) return;
+        for (int i = 0; i < m_pHelper->GetCardCount(); ++i) {
+            IKartaPlacement* pKarta = m_pHelper->GetCard(i);
+            const SKartaPlacement* pCounted = pKarta ? FindCounted(pKarta) : nullptr;
+            if (!pCounted || !PlacementCovers(*m_pPool, *pCounted, m_nMode, p)) continue;
+            if (!pKarta->IsPositionLocked()) AddParameterRiesenie(pKarta->GetPositionParameter(), moves, pKarta);
+        }
+        return;
+    }
+    // Every covering card must go, all in one move; a locked one makes it impossible.
+    CObject* pMove = nullptr;
+    for (int i = 0; i < m_pHelper->GetCardCount(); ++i) {
+        IKartaPlacement* pKarta = m_pHelper->GetCard(i);
+        const SKartaPlacement* pCounted = pKarta ? FindCounted(pKarta) : nullptr;
+        if (!pCounted || !PlacementCovers(*m_pPool, *pCounted, m_nMode, p)) continue;
+        if (pKarta->IsPositionLocked() || !pKarta->GetPositionParameter()) {
+            delete pMove;
+            return;
+        }
+        MergeIntoCompoundRiesenie(pMove, AllocRiesenieParameter(pKarta->GetPositionParameter(), pKarta));
+    }
+    AppendRiesenieToList(pMove, moves);
+}
