@@ -1,0 +1,227 @@
+// The device context on QPainter.
+
+#include "platform/qt/CQtDC.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/qt/QtConvert.h"
+
+using namespace pux_qt;
+
+struct CQtDC::FontEntry {
+    QFont font;
+    double dAscent = 0;
+    double dDescent = 0;
+    double dUnderlinePos = 1;
+    double dLineWidth = 1;
+    int nHeight = kDefaultFontHeight;  ///< the line height asked for
+};
+
+CQtDC::CQtDC(QPainter& painter) : m_pPainter(&painter) {
+    if (painter.device()) m_surface = CSize(painter.device()->width(), painter.device()->height());
+}
+
+CQtDC::CQtDC(QPainter& painter, CSize surface) : m_pPainter(&painter), m_surface(surface) {}
+
+CQtDC::CQtDC(QPaintDevice& device) : m_pOwnPainter(std::make_unique<QPainter>()), m_pPainter(m_pOwnPainter.get()) {
+    if (m_pOwnPainter->begin(&device)) m_surface = CSize(device.width(), device.height());
+}
+
+CQtDC::~CQtDC() { End(); }
+
+bool CQtDC::IsValid() const { return m_pPainter && m_pPainter->isActive(); }
+
+void CQtDC::End() {
+    if (m_pOwnPainter && m_pOwnPainter->isActive()) m_pOwnPainter->end();
+}
+
+QFont CQtDC::MakeQFont(const FontSpec& spec) const { return GetFontEntry(spec).font; }
+
+const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
+    const std::string key = fmt::format("{}|{}|{}{}{}|{}", spec.nHeight, spec.nWeight, spec.bItalic, spec.bUnderline,
+                                        spec.bStrikeOut, spec.strFace);
+    auto it = m_fonts.find(key);
+    if (it != m_fonts.end()) return *it->second;
+
+    const QPaintDevice* pDevice = m_pPainter && m_pPainter->isActive() ? m_pPainter->device() : nullptr;
+    const auto metrics = [pDevice](const QFont& f) {
+        return pDevice ? QFontMetricsF(f, pDevice) : QFontMetricsF(f);
+    };
+    auto entry = std::make_unique<FontEntry>();
+    const int nHeight = std::max(1, std::abs(spec.nHeight));
+    entry->nHeight = nHeight;
+    QFont font = spec.strFace.empty() ? QGuiApplication::font() : QFont(ToQString(spec.strFace));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.nWeight == FW_DONTCARE ? FW_NORMAL : spec.nWeight, 1, 1000)));
+    font.setItalic(spec.bItalic);
+    font.setUnderline(spec.bUnderline);
+    font.setStrikeOut(spec.bStrikeOut);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // Scale the face so that ascent plus descent fill the line height.
+    font.setPixelSize(nHeight);
+    const double dNatural = metrics(font).height();
+    int nPixels = dNatural > 0 ? std::max(1, static_cast<int>(std::lround(nHeight * nHeight / dNatural))) : nHeight;
+    font.setPixelSize(nPixels);
+    while (nPixels > 1 && metrics(font).height() > nHeight + 0.5) font.setPixelSize(--nPixels);
+    const QFontMetricsF fm = metrics(font);
+    entry->font = font;
+    entry->dAscent = fm.ascent();
+    entry->dDescent = fm.descent();
+    entry->dUnderlinePos = std::max(1.0, fm.underlinePos());
+    entry->dLineWidth = std::max(1.0, fm.lineWidth());
+    return *m_fonts.emplace(key, std::move(entry)).first->second;
+}
+
+CSize CQtDC::MeasureText(const FontSpec& font, std::string_view text) const {
+    const FontEntry& entry = GetFontEntry(font);
+    if (text.empty()) return CSize(0, entry.nHeight);
+    const QPaintDevice* pDevice = m_pPainter && m_pPainter->isActive() ? m_pPainter->device() : nullptr;
+    const QFontMetricsF fm = pDevice ? QFontMetricsF(entry.font, pDevice) : QFontMetricsF(entry.font);
+    return CSize(static_cast<int>(std::ceil(fm.horizontalAdvance(ToQString(text)) - 1e-6)), entry.nHeight);
+}
+
+CRect CQtDC::GetSurfaceRect() const { return CRect(CPoint(0, 0), m_surface); }
+
+bool CQtDC::BeginPrimitive(const CRect* pExtraClip) {
+    if (!IsValid()) return false;
+    CRect clip = GetEffectiveClip();
+    if (pExtraClip) {
+        CRect extra = *pExtraClip;
+        extra.NormalizeRect();
+        clip.IntersectRect(clip, extra);
+    }
+    if (clip.IsRectEmpty()) return false;
+    m_pPainter->save();
+    m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+    m_pPainter->setClipRect(ToQRect(clip), Qt::IntersectClip);
+    return true;
+}
+
+void CQtDC::EndPrimitive() { m_pPainter->restore(); }
+
+void CQtDC::OnFillSolidRect(const CRect& rect, COLORREF crColour) {
+    CRect r = rect;
+    r.NormalizeRect();
+    if (r.IsRectEmpty() || !BeginPrimitive()) return;
+    m_pPainter->fillRect(ToQRect(r), ToQColor(crColour));
+    EndPrimitive();
+}
+
+void CQtDC::OnFillRect(const CRect& rect, const BrushSpec& brush) {
+    if (brush.nStyle == BS_NULL) return;
+    OnFillSolidRect(rect, brush.crColour);
+}
+
+void CQtDC::OnRectangle(const CRect& rect) {
+    CRect r = rect;
+    r.NormalizeRect();
+    if (r.IsRectEmpty() || !BeginPrimitive()) return;
+    const State& state = GetState();
+    const bool bPen = state.pen.nStyle != PS_NULL;
+    // The outline lies inside the rectangle; without a pen the fill stops one pixel short
+    // of the right and bottom edges, as GDI's does.
+    const int w = bPen ? std::min({std::max(1, state.pen.nWidth), (r.Width() + 1) / 2, (r.Height() + 1) / 2}) : 0;
+    CRect inner = r;
+    if (bPen)
+        inner.DeflateRect(w, w);
+    else
+        inner.DeflateRect(0, 0, 1, 1);
+    if (state.brush.nStyle != BS_NULL && !inner.IsRectEmpty())
+        m_pPainter->fillRect(ToQRect(inner), ToQColor(state.brush.crColour));
+    if (bPen) {
+        const QColor pen = ToQColor(state.pen.crColour);
+        m_pPainter->fillRect(QRect(r.left, r.top, r.Width(), w), pen);
+        m_pPainter->fillRect(QRect(r.left, r.bottom - w, r.Width(), w), pen);
+        m_pPainter->fillRect(QRect(r.left, r.top + w, w, r.Height() - 2 * w), pen);
+        m_pPainter->fillRect(QRect(r.right - w, r.top + w, w, r.Height() - 2 * w), pen);
+    }
+    EndPrimitive();
+}
+
+void CQtDC::OnLine(const CPoint& from, const CPoint& to) {
+    const PenSpec& pen = GetState().pen;
+    if (pen.nStyle == PS_NULL || from == to || !BeginPrimitive()) return;
+    const int w = std::max(1, pen.nWidth);
+    const QColor colour = ToQColor(pen.crColour);
+    const int nBefore = (w - 1) / 2;  // pen pixels above or left of the line
+    if (from.y == to.y) {
+        // From the start point up to, not including, the end point.
+        m_pPainter->fillRect(QRect(from.x < to.x ? from.x : to.x + 1, from.y - nBefore, std::abs(to.x - from.x), w), colour);
+    } else if (from.x == to.x) {
+        m_pPainter->fillRect(QRect(from.x - nBefore, from.y < to.y ? from.y : to.y + 1, w, std::abs(to.y - from.y)), colour);
+    } else {
+        // A slanted line: stop one step short of the end point along the longer axis.
+        const double dx = to.x - from.x;
+        const double dy = to.y - from.y;
+        const double steps = std::max(std::abs(dx), std::abs(dy));
+        const QPointF end(to.x - dx / steps, to.y - dy / steps);
+        QPen qpen(colour);
+        qpen.setWidth(w == 1 ? 0 : w);
+        qpen.setCapStyle(Qt::SquareCap);
+        m_pPainter->setPen(qpen);
+        m_pPainter->drawLine(QPointF(from.x, from.y), end);
+    }
+    EndPrimitive();
+}
+
+void CQtDC::OnGradient(const CRect& rect, COLORREF crFrom, COLORREF crTo, bool bVertical) {
+    CRect r = rect;
+    r.NormalizeRect();
+    if (r.IsRectEmpty() || !BeginPrimitive()) return;
+    // The first colour on the first pixel row or column, the second on the last.
+    QLinearGradient gradient = bVertical ? QLinearGradient(0, r.top + 0.5, 0, r.bottom - 0.5)
+                                         : QLinearGradient(r.left + 0.5, 0, r.right - 0.5, 0);
+    gradient.setColorAt(0, ToQColor(crFrom));
+    gradient.setColorAt(1, ToQColor(crTo));
+    m_pPainter->fillRect(ToQRect(r), QBrush(gradient));
+    EndPrimitive();
+}
+
+void CQtDC::DrawTextLine(const FontEntry& font, const TextLine& line) {
+    const State& state = GetState();
+    if (state.nBkMode == OPAQUE && !line.rect.IsRectEmpty())
+        m_pPainter->fillRect(ToQRect(line.rect), ToQColor(state.crBk));
+    if (line.strText.empty()) return;
+    // Centre the face's ascent plus descent in the line.
+    const double dTop = line.rect.top + (font.nHeight - (font.dAscent + font.dDescent)) / 2.0;
+    const double dBaseline = dTop + font.dAscent;
+    m_pPainter->setFont(font.font);
+    m_pPainter->setPen(ToQColor(state.crText));
+    m_pPainter->drawText(QPointF(line.rect.left, dBaseline), ToQString(line.strText));
+    if (line.nUnderline >= 0 && static_cast<std::size_t>(line.nUnderline) < line.strText.size()) {
+        const std::string_view text = line.strText;
+        const auto start = static_cast<std::size_t>(line.nUnderline);
+        std::size_t end = start + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        const int x = line.rect.left + MeasureText(state.font, text.substr(0, start)).cx;
+        const int w = MeasureText(state.font, text.substr(start, end - start)).cx;
+        const int y = static_cast<int>(std::lround(dBaseline + font.dUnderlinePos));
+        m_pPainter->fillRect(QRect(x, y, std::max(1, w), static_cast<int>(std::lround(font.dLineWidth))),
+                             ToQColor(state.crText));
+    }
+}
+
+void CQtDC::OnDrawText(std::string_view, const CRect& rect, unsigned nFormat, const TextLayout& layout) {
+    const bool bClip = !(nFormat & DT_NOCLIP);
+    if (!BeginPrimitive(bClip ? &rect : nullptr)) return;
+    const FontEntry& font = GetFontEntry(GetState().font);
+    for (const TextLine& line : layout.lines) DrawTextLine(font, line);
+    EndPrimitive();
+}
+
+void CQtDC::OnTextOut(const CPoint& at, std::string_view text, const CSize& extent) {
+    if (!BeginPrimitive()) return;
+    DrawTextLine(GetFontEntry(GetState().font), TextLine{std::string(text), CRect(at, extent), -1});
+    EndPrimitive();
+}

@@ -1,0 +1,66 @@
+// Dialogs, menus, task dialogs and shell targets on Qt.
+
+#include "platform/qt/CQtDialogPresenter.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "platform/qt/QtApp.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtPopupMenu.h"
+#include "platform/qt/QtTaskDialog.h"
+
+using namespace pux_qt;
+
+CQtDialogPresenter::CQtDialogPresenter() = default;
+
+CQtDialogPresenter::~CQtDialogPresenter() {
+    for (auto& [pDlg, pWindow] : m_modeless) {
+        pWindow->Detach();
+        pWindow->deleteLater();
+    }
+}
+
+void CQtDialogPresenter::RunModal(CDialog& dlg) {
+    // Without an application no window can show: the dialog stays unanswered and is cancelled.
+    if (!EnsureQtApplication()) return;
+    CQtDialogWindow window(dlg, DefaultOwnerWindow(), true);
+    window.RunModal();
+}
+
+void CQtDialogPresenter::ShowModeless(CDialog& dlg, bool bShow) {
+    auto it = m_modeless.find(&dlg);
+    if (bShow) {
+        if (!EnsureQtApplication()) return;
+        if (it == m_modeless.end()) it = m_modeless.emplace(&dlg, new CQtDialogWindow(dlg, DefaultOwnerWindow(), false)).first;
+        it->second->show();
+        it->second->raise();
+        return;
+    }
+    if (it == m_modeless.end()) return;
+    // The window may be inside one of its own handlers: it lets go of the dialog now and
+    // goes away once the event loop is back.
+    CQtDialogWindow* pWindow = it->second;
+    m_modeless.erase(it);
+    pWindow->Detach();
+    pWindow->hide();
+    pWindow->deleteLater();
+}
+
+int CQtDialogPresenter::TrackPopupMenu(const CMenuModel& menu, const CPoint& screenPoint, CWnd*) {
+    if (!EnsureQtApplication()) return 0;
+    return RunPopupMenu(menu, screenPoint, DefaultOwnerWindow());
+}
+
+int CQtDialogPresenter::ShowTaskDialog(CTaskDialogData& data, CWnd*) {
+    if (!EnsureQtApplication()) return data.m_buttons.empty() ? IDOK : data.m_buttons.front().first;
+    return RunTaskDialog(data, DefaultOwnerWindow());
+}
+
+bool CQtDialogPresenter::OpenShellTarget(const std::string& target) {
+    if (target.empty() || !EnsureQtApplication()) return false;
+    const QUrl url = QUrl::fromUserInput(ToQString(target));
+    if (!url.isValid()) return false;
+    return QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,90 @@
+// The QApplication and the installation of the Qt presenters.
+
+#include "platform/qt/QtApp.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/MessageBox.h"
+#include "platform/DialogModel.h"
+#include "platform/qt/CQtDialogPresenter.h"
+#include "platform/qt/CQtMessageBoxPresenter.h"
+
+namespace {
+
+std::string s_strError;
+bool s_bInstalled = false;
+/// Reachable to the end, so leak checkers do not count it.
+QApplication* s_pApp = nullptr;
+
+/// Whether Qt can reach a platform; without one QApplication ends the process.
+bool HasPlatform() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+bool MakeApplication(int* pArgc, char** argv) {
+    s_strError.clear();
+    if (QCoreApplication* pApp = QCoreApplication::instance()) {
+        if (qobject_cast<QApplication*>(pApp)) return true;
+        s_strError = "a Qt application without widgets is already running";
+        return false;
+    }
+    if (!HasPlatform()) {
+        s_strError = "no display: set DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM (for example offscreen)";
+        return false;
+    }
+    static int s_argc = 1;
+    static char s_name[] = "pux";
+    static char* s_argv[] = {s_name, nullptr};
+    if (!pArgc || *pArgc < 1 || !argv) {
+        pArgc = &s_argc;
+        argv = s_argv;
+    }
+    // The application lives until the process ends: widgets and fonts made anywhere may
+    // refer to it up to the last moment, so it is never destroyed.
+    s_pApp = new QApplication(*pArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("pux"));
+    QApplication::setOrganizationName(QStringLiteral("Tyv"));
+    return true;
+}
+
+}  // namespace
+
+bool EnsureQtApplication() { return MakeApplication(nullptr, nullptr); }
+
+bool EnsureQtApplication(int& argc, char** argv) { return MakeApplication(&argc, argv); }
+
+std::string GetQtApplicationError() { return s_strError; }
+
+namespace {
+
+bool Install(int* pArgc, char** argv) {
+    if (!MakeApplication(pArgc, argv)) return false;
+    SetMessageBoxPresenter(std::make_shared<CQtMessageBoxPresenter>());
+    SetDialogPresenter(std::make_shared<CQtDialogPresenter>());
+    s_bInstalled = true;
+    return true;
+}
+
+}  // namespace
+
+bool InstallQtBackend() { return Install(nullptr, nullptr); }
+
+bool InstallQtBackend(int& argc, char** argv) { return Install(&argc, argv); }
+
+void UninstallQtBackend() {
+    if (!s_bInstalled) return;
+    SetMessageBoxPresenter(nullptr);
+    SetDialogPresenter(nullptr);
+    s_bInstalled = false;
+}
+
+bool IsQtBackendInstalled() { return s_bInstalled; }
+
+int RunQtEventLoop() { return QCoreApplication::instance() ? QCoreApplication::exec() : -1; }

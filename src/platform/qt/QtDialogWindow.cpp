@@ -1,0 +1,1044 @@
+// The window of a dialog of the control model: automatic layout, widgets kept in
+// step with the model both ways, user actions routed to the dialog's handlers.
+
+#include "platform/qt/QtDialogWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <set>
+
+#include "platform/Translate.h"
+#include "platform/qt/CQtDC.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/QtInput.h"
+
+namespace pux_qt {
+
+namespace {
+
+constexpr int kHelpId = 9;
+constexpr const char* kIdProperty = "puxControlId";
+
+bool IsFieldKind(EControlKind kind) {
+    return kind == EControlKind::Edit || kind == EControlKind::ComboBox || kind == EControlKind::DropDownList ||
+           kind == EControlKind::ListBox || kind == EControlKind::OwnerDraw;
+}
+
+bool IsMultiline(const CDialogControl& control) {
+    return control.GetKind() == EControlKind::Edit && (control.GetStyle() & DCS_MULTILINE);
+}
+
+/// The text a static, button or frame shows: translated unless the control says not to.
+QString ShownText(const CDialogControl& control) {
+    const std::string text = control.GetWindowText();
+    return ToQString(control.GetStyle() & DCS_NOTRANSLATE ? text : TranslateText(text));
+}
+
+/// A text with "&" marks as a label without a buddy shows it: "&&" is "&", a single "&" goes.
+QString StripMnemonics(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+
+/// Multi-line edits show LF; the model keeps the line ends it was given.
+QString ToEditorText(const std::string& text) {
+    QString s = ToQString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+Qt::Alignment TextAlignment(unsigned style) {
+    if (style & DCS_CENTER) return Qt::AlignHCenter | Qt::AlignVCenter;
+    if (style & DCS_RIGHTALIGN) return Qt::AlignRight | Qt::AlignVCenter;
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+/// A control drawn by its IOwnerDrawControl through CQtDC; mouse and key events go to it.
+class COwnerDrawWidget : public QWidget {
+public:
+    /// bClickable: a button or link whose painting its behaviour took over; a full click on it
+    /// also reaches the dialog as the control's click. fallback: the size without a preferred
+    /// or template size.
+    COwnerDrawWidget(CQtDialogWindow& window, CDialogControl& control, bool bClickable, QSize fallback)
+        : m_window(window),
+          m_nId(control.GetDlgCtrlID()),
+          m_initial(control.GetWindowRect().Size()),
+          m_bClickable(bClickable),
+          m_fallback(fallback) {
+        setFocusPolicy(control.GetKind() == EControlKind::Static ? Qt::NoFocus : Qt::StrongFocus);
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        if (control.GetKind() == EControlKind::Link) setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override {
+        if (const QSize preferred = Preferred(); preferred.isValid()) return preferred;
+        if (m_initial.cx > 0 && m_initial.cy > 0) return QSize(m_initial.cx, m_initial.cy);
+        return m_fallback;
+    }
+    QSize minimumSizeHint() const override {
+        if (const QSize preferred = Preferred(); preferred.isValid()) return preferred;
+        return m_bClickable ? sizeHint() : QSize(60, std::min(40, sizeHint().height()));
+    }
+    QSize Preferred() const {
+        const CDialogControl* pControl = m_window.GetDialog().GetDlgItem(m_nId);
+        IOwnerDrawControl* pOwner = pControl ? pControl->GetOwnerDraw() : nullptr;
+        const CSize size = pOwner ? pOwner->GetPreferredSize() : CSize();
+        return size.cx > 0 && size.cy > 0 ? QSize(size.cx, size.cy) : QSize();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_window.PaintOwnerDraw(m_nId, painter, size());
+    }
+    void mousePressEvent(QMouseEvent* pEvent) override {
+        if (pEvent->button() == Qt::LeftButton) {
+            m_bPressed = true;
+            Send(EMouseEvent::LButtonDown, *pEvent);
+        } else if (pEvent->button() == Qt::RightButton) {
+            Send(EMouseEvent::RButtonDown, *pEvent);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* pEvent) override {
+        if (pEvent->button() == Qt::LeftButton) {
+            const bool bClick = m_bPressed && m_bClickable && rect().contains(pEvent->position().toPoint());
+            m_bPressed = false;
+            Send(EMouseEvent::LButtonUp, *pEvent);
+            if (bClick) m_window.Act(m_nId, [&]() { m_window.GetDialog().UserClick(m_nId); });
+        } else if (pEvent->button() == Qt::RightButton) {
+            Send(EMouseEvent::RButtonUp, *pEvent);
+        }
+    }
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override {
+        if (pEvent->button() == Qt::LeftButton) Send(EMouseEvent::LButtonDblClk, *pEvent);
+    }
+    void mouseMoveEvent(QMouseEvent* pEvent) override { Send(EMouseEvent::MouseMove, *pEvent); }
+    void wheelEvent(QWheelEvent* pEvent) override {
+        CControlMouseEvent event;
+        event.m_kind = EMouseEvent::MouseWheel;
+        event.m_point = FromQPoint(pEvent->position().toPoint());
+        event.m_nFlags = ButtonFlags(pEvent->buttons()) | ModifierFlags(pEvent->modifiers());
+        event.m_nWheelDelta = pEvent->angleDelta().y();
+        m_window.Act(m_nId, [&]() { m_window.GetDialog().UserMouse(m_nId, event); });
+    }
+    void keyPressEvent(QKeyEvent* pEvent) override {
+        const CControlKeyEvent key = KeyDownOf(*pEvent);
+        const unsigned nChar = CharOf(*pEvent);
+        m_window.Act(m_nId, [&]() {
+            if (key.m_nChar) m_window.GetDialog().UserKey(key);
+            if (nChar) m_window.GetDialog().UserKey(CControlKeyEvent{EKeyEvent::Char, nChar, key.m_nFlags});
+        });
+        // Every key stays here: the dialog keys already went through UserKey.
+        pEvent->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* pEvent) override {
+        CControlKeyEvent key = KeyDownOf(*pEvent);
+        key.m_kind = EKeyEvent::KeyUp;
+        if (key.m_nChar) m_window.Act(m_nId, [&]() { m_window.GetDialog().UserKey(key); });
+        pEvent->accept();
+    }
+    void contextMenuEvent(QContextMenuEvent* pEvent) override {
+        // A right click already reached the control as its button-up; only the keyboard's
+        // menu key comes this way.
+        if (pEvent->reason() == QContextMenuEvent::Mouse) return;
+        const CPoint point = FromQPoint(pEvent->pos());
+        m_window.Act(m_nId, [&]() {
+            if (CDialogControl* pControl = m_window.GetDialog().GetDlgItem(m_nId))
+                if (IOwnerDrawControl* pOwner = pControl->GetOwnerDraw()) pOwner->OnContextMenu(point);
+        });
+    }
+
+private:
+    void Send(EMouseEvent kind, const QMouseEvent& qevent) {
+        CControlMouseEvent event;
+        event.m_kind = kind;
+        event.m_point = FromQPoint(qevent.position().toPoint());
+        event.m_nFlags = ButtonFlags(qevent.buttons()) | ModifierFlags(qevent.modifiers());
+        if (kind == EMouseEvent::LButtonDown || kind == EMouseEvent::LButtonDblClk) event.m_nFlags |= MK_LBUTTON;
+        if (kind == EMouseEvent::RButtonDown) event.m_nFlags |= MK_RBUTTON;
+        m_window.Act(m_nId, [&]() { m_window.GetDialog().UserMouse(m_nId, event); });
+    }
+
+    CQtDialogWindow& m_window;
+    int m_nId;
+    CSize m_initial;
+    bool m_bClickable;
+    QSize m_fallback;
+    bool m_bPressed = false;
+};
+
+/// What a link shows: "?" for a help topic, an address without its "mailto:".
+QString LinkDisplayText(const QString& text) {
+    if (text.startsWith(QLatin1Char('?'))) return QStringLiteral("?");
+    if (text.startsWith(QStringLiteral("mailto:"))) return text.mid(7);
+    return text;
+}
+
+/// Items of owner-drawn combos and lists, painted by the control's IOwnerDrawControl.
+class COwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    COwnerDrawDelegate(CDialog& dlg, int nId, QObject* pParent) : QStyledItemDelegate(pParent), m_dlg(dlg), m_nId(nId) {}
+
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        CDialogControl* pControl = m_dlg.GetDlgItem(m_nId);
+        IOwnerDrawControl* pOwner = pControl ? pControl->GetOwnerDraw() : nullptr;
+        if (!pOwner) {
+            QStyledItemDelegate::paint(pPainter, option, index);
+            return;
+        }
+        pPainter->save();
+        {
+            CQtDC dc(*pPainter);
+            CDrawItemStruct item;
+            item.m_nCtlId = m_nId;
+            item.m_nItemId = index.row();
+            item.m_nItemState = (option.state & QStyle::State_Selected ? ODS_SELECTED : 0) |
+                                (option.state & QStyle::State_HasFocus ? ODS_FOCUS : 0) |
+                                (option.state & QStyle::State_Enabled ? 0 : ODS_DISABLED);
+            item.m_pDC = &dc;
+            item.m_rcItem = FromQRect(option.rect);
+            item.m_nItemData = pControl->GetItemData(index.row());
+            try {
+                pOwner->OnDrawItem(item);
+            } catch (...) {
+                // A painting fault must not leave the event loop; the item stays blank.
+            }
+        }
+        pPainter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (CDialogControl* pControl = m_dlg.GetDlgItem(m_nId)) {
+            IOwnerDrawControl* pOwner = pControl->GetOwnerDraw();
+            const int nHeight = pOwner ? pOwner->OnMeasureItem(index.row()) : 0;
+            size.setHeight(nHeight > 0 ? nHeight : pControl->GetItemHeight());
+        }
+        return size;
+    }
+
+private:
+    CDialog& m_dlg;
+    int m_nId;
+};
+
+/// A combo box that reports its list opening and closing and lets its owner draw the
+/// closed box's current item.
+class CPuxComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void(bool)> m_onPopup;
+    std::function<void(QPainter&, const QRect&)> m_paintCurrent;
+
+    void showPopup() override {
+        if (m_onPopup) m_onPopup(true);
+        QComboBox::showPopup();
+    }
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (m_onPopup) m_onPopup(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override {
+        if (!m_paintCurrent || isEditable()) {
+            QComboBox::paintEvent(pEvent);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        m_paintCurrent(painter, field);
+    }
+};
+
+}  // namespace
+
+// --- construction --------------------------------------------------------------------------------
+
+CQtDialogWindow::CQtDialogWindow(CDialog& dlg, QWidget* pParent, bool bModal)
+    : QDialog(pParent), m_dlg(dlg), m_bModal(bModal) {
+    setObjectName(QStringLiteral("dialog%1").arg(dlg.GetTemplateId()));
+    setSizeGripEnabled(true);
+    setModal(bModal);
+    CDialogModel& model = m_dlg.GetModel();
+    m_pPreviousListener = model.GetListener();
+    model.SetListener(this);
+    Build();
+    qApp->installEventFilter(this);
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) {
+        if (m_nSyncing || m_bFinished || !pNow || pNow->window() != this) return;
+        const int nId = ControlIdOf(pNow);
+        if (nId > 0 && nId != m_dlg.GetModel().GetFocusId()) Act(nId, [&]() { m_dlg.UserFocus(nId); });
+    });
+}
+
+CQtDialogWindow::~CQtDialogWindow() { Detach(); }
+
+void CQtDialogWindow::Detach() {
+    if (qApp) qApp->removeEventFilter(this);
+    disconnect(m_focusConnection);
+    if (m_dlg.GetModel().GetListener() == this) m_dlg.GetModel().SetListener(m_pPreviousListener);
+    m_bFinished = true;
+}
+
+CQtDialogWindow::View* CQtDialogWindow::FindView(int nId) {
+    const CDialogControl* pControl = m_dlg.GetDlgItem(nId);
+    auto it = pControl ? m_views.find(pControl) : m_views.end();
+    return it == m_views.end() ? nullptr : &it->second;
+}
+
+const CQtDialogWindow::View* CQtDialogWindow::FindView(int nId) const {
+    const CDialogControl* pControl = m_dlg.GetDlgItem(nId);
+    auto it = pControl ? m_views.find(pControl) : m_views.end();
+    return it == m_views.end() ? nullptr : &it->second;
+}
+
+QWidget* CQtDialogWindow::GetControlWidget(int nId) const {
+    const View* pView = FindView(nId);
+    return pView ? pView->pWidget : nullptr;
+}
+
+int CQtDialogWindow::ControlIdOf(QWidget* pWidget) const {
+    for (QWidget* p = pWidget; p && p != this; p = p->parentWidget()) {
+        const QVariant id = p->property(kIdProperty);
+        if (id.isValid()) return id.toInt();
+    }
+    return 0;
+}
+
+bool CQtDialogWindow::IsBottomButton(const CDialogControl& control) const {
+    const int nId = control.GetDlgCtrlID();
+    return control.GetKind() == EControlKind::Button && EffectiveGroup(control) == 0 &&
+           (nId == IDOK || nId == IDCANCEL || nId == kHelpId);
+}
+
+int CQtDialogWindow::EffectiveGroup(const CDialogControl& control) const {
+    std::set<int> seen{control.GetDlgCtrlID()};
+    for (int nGroup = control.GetGroup(); nGroup != 0;) {
+        const CDialogControl* pGroup = m_dlg.GetDlgItem(nGroup);
+        if (!pGroup || pGroup->GetKind() != EControlKind::GroupBox || !seen.insert(nGroup).second) return 0;
+        nGroup = pGroup->GetGroup();
+    }
+    return control.GetGroup();
+}
+
+bool CQtDialogWindow::ExpandsVertically(const CDialogControl& control, int nDepth) const {
+    switch (control.GetKind()) {
+    case EControlKind::ListBox: return true;
+    case EControlKind::Edit: return IsMultiline(control);
+    case EControlKind::OwnerDraw: {
+        IOwnerDrawControl* pOwner = control.GetOwnerDraw();
+        const CSize preferred = pOwner ? pOwner->GetPreferredSize() : CSize();
+        return preferred.cx <= 0 || preferred.cy <= 0;
+    }
+    case EControlKind::GroupBox:
+        if (nDepth > 16) return false;
+        for (const auto& pChild : m_dlg.GetModel().GetControls())
+            if (pChild.get() != &control && EffectiveGroup(*pChild) == control.GetDlgCtrlID() &&
+                pChild->IsWindowVisible() && ExpandsVertically(*pChild, nDepth + 1))
+                return true;
+        return false;
+    default: return false;
+    }
+}
+
+CQtDialogWindow::Container& CQtDialogWindow::ContainerOf(const CDialogControl& control) {
+    auto it = m_containers.find(EffectiveGroup(control));
+    return it != m_containers.end() ? it->second : m_containers[0];
+}
+
+void CQtDialogWindow::Build() {
+    auto& controls = m_dlg.GetModel().GetControls();
+    m_pMainLayout = new QVBoxLayout(this);
+    auto* pBody = new QGridLayout;
+    pBody->setColumnStretch(1, 1);
+    m_containers[0] = Container{pBody};
+    m_pMainLayout->addLayout(pBody, 1);
+
+    // Frames first, so that controls listed before their frame find it.
+    for (const auto& pControl : controls)
+        if (pControl->GetKind() == EControlKind::GroupBox && !m_containers.count(pControl->GetDlgCtrlID())) {
+            QWidget* pBox = CreateWidget(*pControl);
+            auto* pGrid = new QGridLayout(pBox);
+            pGrid->setColumnStretch(1, 1);
+            m_containers[pControl->GetDlgCtrlID()] = Container{pGrid};
+            m_views[pControl.get()] = View{pControl.get(), pBox, nullptr, false};
+        }
+    // Which containers have labelled rows (their check boxes then line up with the fields).
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const CDialogControl& c = *controls[i];
+        const CDialogControl* pNext = i + 1 < controls.size() ? controls[i + 1].get() : nullptr;
+        const bool bStaticLabel = c.GetKind() == EControlKind::Static && !c.GetOwnerDraw() && pNext &&
+                                  IsFieldKind(pNext->GetKind()) &&
+                                  pNext->GetLabel().empty() && EffectiveGroup(*pNext) == EffectiveGroup(c);
+        if ((!c.GetLabel().empty() && !IsBottomButton(c)) || bStaticLabel) ContainerOf(c).bHasLabels = true;
+    }
+    QLabel* pPendingLabel = nullptr;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        PlaceControl(*controls[i], i + 1 < controls.size() ? controls[i + 1].get() : nullptr, pPendingLabel);
+
+    // The button row: Help at the left, OK and Cancel at the right.
+    m_pBottomRow = new QHBoxLayout;
+    const auto addBottom = [&](int nId) {
+        View* pView = FindView(nId);
+        if (pView && pView->bBottom) m_pBottomRow->addWidget(pView->pWidget);
+    };
+    addBottom(kHelpId);
+    m_pBottomRow->addStretch(1);
+    addBottom(IDOK);
+    addBottom(IDCANCEL);
+    m_pMainLayout->addLayout(m_pBottomRow);
+
+    AlignLabelColumns();
+
+    // Without a control that takes extra height, the extra height goes below the body.
+    if (!m_containers[0].bStretches) pBody->setRowStretch(pBody->rowCount(), 1);
+
+    for (auto& entry : m_views)
+        SyncView(entry.second, DCC_TEXT | DCC_CHECK | DCC_ITEMS | DCC_SELECTION | DCC_VISIBLE | DCC_ENABLED | DCC_STYLE);
+    SyncControl(0, DCC_CAPTION | DCC_LAYOUT);
+    UpdateTabOrder();
+
+    const QSize hint = sizeHint();
+    const CSize modelSize = m_dlg.GetModel().GetSize();
+    resize(std::max({hint.width(), 360, modelSize.cx}), std::max(hint.height(), modelSize.cy));
+    SyncFocus();
+}
+
+void CQtDialogWindow::AlignLabelColumns() {
+    // The left inset of each frame's grid against the body, frames nested in frames adding up.
+    std::map<int, int> insets{{0, 0}};
+    const std::function<int(int, int)> insetOf = [&](int nGroup, int nDepth) -> int {
+        if (auto it = insets.find(nGroup); it != insets.end()) return it->second;
+        const CDialogControl* pGroup = m_dlg.GetDlgItem(nGroup);
+        auto view = pGroup ? m_views.find(pGroup) : m_views.end();
+        if (!pGroup || view == m_views.end() || nDepth > 16) return insets[nGroup] = 0;
+        QWidget* pBox = view->second.pWidget;
+        pBox->ensurePolished();
+        const int nOwn = pBox->contentsMargins().left() + m_containers[nGroup].pGrid->contentsMargins().left();
+        return insets[nGroup] = nOwn + insetOf(EffectiveGroup(*pGroup), nDepth + 1);
+    };
+    // The widest label decides where the fields of the body and of every frame begin.
+    int nColumn = 0;
+    for (auto& [nGroup, box] : m_containers) {
+        if (!box.bHasLabels) continue;
+        for (int nRow = 0; nRow < box.pGrid->rowCount(); ++nRow) {
+            QLayoutItem* pItem = box.pGrid->itemAtPosition(nRow, 0);
+            auto* pLabel = pItem ? qobject_cast<QLabel*>(pItem->widget()) : nullptr;
+            int nRowSpan = 0, nColSpan = 0, r = 0, c = 0;
+            if (pLabel) box.pGrid->getItemPosition(box.pGrid->indexOf(pLabel), &r, &c, &nRowSpan, &nColSpan);
+            if (pLabel && nColSpan == 1) nColumn = std::max(nColumn, pLabel->sizeHint().width() + insetOf(nGroup, 0));
+        }
+    }
+    for (auto& [nGroup, box] : m_containers)
+        if (box.bHasLabels) box.pGrid->setColumnMinimumWidth(0, std::max(0, nColumn - insetOf(nGroup, 0)));
+}
+
+void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl* pNext, QLabel*& pPendingLabel) {
+    if (m_views.count(&control) && control.GetKind() != EControlKind::GroupBox) return;
+    const EControlKind kind = control.GetKind();
+    if (kind == EControlKind::GroupBox && !m_containers.count(control.GetDlgCtrlID())) {
+        QWidget* pBox = CreateWidget(control);
+        auto* pGrid = new QGridLayout(pBox);
+        pGrid->setColumnStretch(1, 1);
+        m_containers[control.GetDlgCtrlID()] = Container{pGrid};
+        m_views[&control] = View{&control, pBox, nullptr, false};
+    }
+    if (IsBottomButton(control)) {
+        m_views[&control] = View{&control, CreateWidget(control), nullptr, true};
+        return;
+    }
+    QWidget* pWidget = kind == EControlKind::GroupBox ? m_views[&control].pWidget : CreateWidget(control);
+    View& view = m_views[&control];
+    view.pControl = &control;
+    view.pWidget = pWidget;
+    Container& box = ContainerOf(control);
+    QGridLayout* pGrid = box.pGrid;
+    const bool bTall = ExpandsVertically(control);
+    const Qt::Alignment labelAlign = (bTall ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft;
+
+    if (kind != EControlKind::Button) box.pButtonRow = nullptr;
+    switch (kind) {
+    case EControlKind::Static: {
+        auto* pLabel = dynamic_cast<QLabel*>(pWidget);
+        if (!pLabel) {
+            pGrid->addWidget(pWidget, box.nRow++, 0, 1, 2);
+            return;
+        }
+        if (pNext && IsFieldKind(pNext->GetKind()) && pNext->GetLabel().empty() &&
+            EffectiveGroup(*pNext) == EffectiveGroup(control) && !control.GetWindowText().empty()) {
+            pPendingLabel = pLabel;  // placed beside the field that follows
+            return;
+        }
+        pLabel->setWordWrap(true);
+        pGrid->addWidget(pLabel, box.nRow++, 0, 1, 2);
+        return;
+    }
+    case EControlKind::Button: {
+        if (!box.pButtonRow) {
+            box.pButtonRow = new QHBoxLayout;
+            box.pButtonRow->addStretch(1);
+            if (box.bHasLabels)
+                pGrid->addLayout(box.pButtonRow, box.nRow++, 1);
+            else
+                pGrid->addLayout(box.pButtonRow, box.nRow++, 0, 1, 2);
+        }
+        box.pButtonRow->insertWidget(box.pButtonRow->count() - 1, pWidget);
+        return;
+    }
+    default: break;
+    }
+
+    QLabel* pLabel = nullptr;
+    if (!control.GetLabel().empty()) {
+        pLabel = new QLabel(ToQString(TranslateText(control.GetLabel())));
+        pLabel->setObjectName(QStringLiteral("label%1").arg(control.GetDlgCtrlID()));
+    } else if (pPendingLabel && IsFieldKind(kind)) {
+        pLabel = pPendingLabel;
+    }
+    pPendingLabel = nullptr;
+    const int nRow = box.nRow++;
+    if (pLabel) {
+        pLabel->setBuddy(pWidget);
+        pGrid->addWidget(pLabel, nRow, 0, labelAlign);
+        pGrid->addWidget(pWidget, nRow, 1);
+        view.pLabel = pLabel;  // shown, hidden and enabled with the field
+    } else if (box.bHasLabels && (kind == EControlKind::Check || kind == EControlKind::Radio || kind == EControlKind::Link)) {
+        pGrid->addWidget(pWidget, nRow, 1);
+    } else {
+        pGrid->addWidget(pWidget, nRow, 0, 1, 2);
+    }
+    // A control of fixed width keeps to the left of its cell rather than capping the column.
+    if (pWidget->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed)
+        if (QLayoutItem* pItem = pGrid->itemAtPosition(nRow, pLabel ? 1 : 0)) pItem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (bTall) {
+        pGrid->setRowStretch(nRow, 1);
+        box.bStretches = true;
+    }
+}
+
+QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
+    const int nId = control.GetDlgCtrlID();
+    CDialogControl* pControl = &control;
+    QWidget* pWidget = nullptr;
+    const auto click = [this, nId]() { Act(nId, [&]() { m_dlg.UserClick(nId); }); };
+    const EControlKind kind = control.GetKind();
+    if (control.GetOwnerDraw() && (kind == EControlKind::Static || kind == EControlKind::Link ||
+                                   kind == EControlKind::Button || kind == EControlKind::Check ||
+                                   kind == EControlKind::Radio)) {
+        // Its behaviour paints it (flat buttons, help links, headers): drawn through CQtDC.
+        const QFontMetrics metrics(font());
+        const QString text = StripMnemonics(ShownText(control));
+        const QSize fallback = kind == EControlKind::Static ? QSize(240, 40)
+                               : kind == EControlKind::Link
+                                   ? QSize(metrics.horizontalAdvance(LinkDisplayText(text)) + 8, metrics.height() + 6)
+                                   : QSize(metrics.horizontalAdvance(text) + 40, metrics.height() + 12);
+        auto* pOwnerDraw = new COwnerDrawWidget(*this, control, kind != EControlKind::Static, fallback);
+        pOwnerDraw->setSizePolicy(kind == EControlKind::Static ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+        pWidget = pOwnerDraw;
+    }
+    if (!pWidget) switch (kind) {
+    case EControlKind::Static: pWidget = new QLabel; break;
+    case EControlKind::Link: {
+        auto* pLabel = new QLabel;
+        pLabel->setTextFormat(Qt::RichText);
+        pLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        pLabel->setOpenExternalLinks(false);
+        connect(pLabel, &QLabel::linkActivated, this, click);
+        pWidget = pLabel;
+        break;
+    }
+    case EControlKind::Edit:
+        if (control.GetStyle() & DCS_MULTILINE) {
+            auto* pEdit = new QPlainTextEdit;
+            pEdit->setTabChangesFocus(true);
+            connect(pEdit, &QPlainTextEdit::textChanged, this, [this, pEdit, pControl, nId]() {
+                if (m_nSyncing) return;
+                QString text = pEdit->toPlainText();
+                if (pControl->GetWindowText().find("\r\n") != std::string::npos)
+                    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+                const std::string value = FromQString(text);
+                Act(nId, [&]() { m_dlg.UserSetText(nId, value); });
+            });
+            pWidget = pEdit;
+        } else {
+            auto* pEdit = new QLineEdit;
+            connect(pEdit, &QLineEdit::textEdited, this, [this, nId](const QString& text) {
+                const std::string value = FromQString(text);
+                Act(nId, [&]() { m_dlg.UserSetText(nId, value); });
+            });
+            pWidget = pEdit;
+        }
+        break;
+    case EControlKind::Button: {
+        auto* pButton = new QPushButton;
+        pButton->setAutoDefault(false);
+        connect(pButton, &QPushButton::clicked, this, click);
+        pWidget = pButton;
+        break;
+    }
+    case EControlKind::Check:
+    case EControlKind::Radio: {
+        QAbstractButton* pButton = nullptr;
+        if (control.GetStyle() & DCS_PUSHLIKE) {
+            auto* pPush = new QPushButton;
+            pPush->setCheckable(true);
+            pPush->setAutoDefault(false);
+            pButton = pPush;
+        } else if (control.GetKind() == EControlKind::Check) {
+            auto* pCheck = new QCheckBox;
+            pCheck->setTristate((control.GetStyle() & DCS_TRISTATE) != 0);
+            pButton = pCheck;
+        } else {
+            pButton = new QRadioButton;
+        }
+        // The model decides the states (radio groups, manual buttons); the widget shows them.
+        pButton->setAutoExclusive(false);
+        connect(pButton, &QAbstractButton::clicked, this, click);
+        pWidget = pButton;
+        break;
+    }
+    case EControlKind::ComboBox:
+    case EControlKind::DropDownList: {
+        auto* pCombo = new CPuxComboBox;
+        pCombo->setEditable(control.GetKind() == EControlKind::ComboBox);
+        pCombo->setInsertPolicy(QComboBox::NoInsert);
+        pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        pCombo->setMinimumContentsLength(12);
+        connect(pCombo, &QComboBox::activated, this, [this, nId](int nIndex) {
+            Act(nId, [&]() { m_dlg.UserSelect(nId, nIndex); });
+        });
+        if (QLineEdit* pEdit = pCombo->lineEdit())
+            connect(pEdit, &QLineEdit::textEdited, this, [this, nId](const QString& text) {
+                const std::string value = FromQString(text);
+                Act(nId, [&]() { m_dlg.UserSetText(nId, value); });
+            });
+        pCombo->m_onPopup = [this, pControl, nId](bool bShown) {
+            if (m_nSyncing) return;
+            Act(nId, [&]() { pControl->Notify(bShown ? CBN_DROPDOWN : CBN_CLOSEUP); });
+        };
+        if (control.GetStyle() & DCS_OWNERDRAWITEMS) {
+            pCombo->setItemDelegate(new COwnerDrawDelegate(m_dlg, nId, pCombo));
+            pCombo->m_paintCurrent = [this, pControl, nId](QPainter& painter, const QRect& field) {
+                IOwnerDrawControl* pOwner = pControl->GetOwnerDraw();
+                if (!pOwner) return;
+                CQtDC dc(painter);
+                CDrawItemStruct item;
+                item.m_nCtlId = nId;
+                item.m_nItemId = pControl->GetCurSel();
+                item.m_nItemState = ODS_COMBOBOXEDIT | (pControl->IsWindowEnabled() ? 0 : ODS_DISABLED);
+                item.m_pDC = &dc;
+                item.m_rcItem = FromQRect(field);
+                item.m_nItemData = pControl->GetItemData(pControl->GetCurSel());
+                try {
+                    pOwner->OnDrawItem(item);
+                } catch (...) {
+                    // A painting fault must not leave the event loop.
+                }
+            };
+        }
+        pWidget = pCombo;
+        break;
+    }
+    case EControlKind::ListBox: {
+        auto* pList = new QListWidget;
+        pList->setSelectionMode(control.GetStyle() & DCS_MULTISELECT ? QAbstractItemView::ExtendedSelection
+                                                                     : QAbstractItemView::SingleSelection);
+        if (control.GetStyle() & DCS_OWNERDRAWITEMS) pList->setItemDelegate(new COwnerDrawDelegate(m_dlg, nId, pList));
+        if (control.GetStyle() & DCS_MULTISELECT) {
+            connect(pList, &QListWidget::itemSelectionChanged, this, [this, pList, pControl, nId]() {
+                if (m_nSyncing) return;
+                // Read the whole selection first: setting the model shows it in the list again.
+                std::vector<bool> selection;
+                for (int i = 0; i < pList->count(); ++i) selection.push_back(pList->item(i)->isSelected());
+                Act(nId, [&]() {
+                    m_dlg.UserFocus(nId);
+                    for (std::size_t i = 0; i < selection.size(); ++i) pControl->SetSel(static_cast<int>(i), selection[i]);
+                    pControl->Notify(LBN_SELCHANGE);
+                });
+            });
+        } else {
+            connect(pList, &QListWidget::currentRowChanged, this, [this, nId](int nRow) {
+                if (m_nSyncing || nRow < 0) return;
+                Act(nId, [&]() { m_dlg.UserSelect(nId, nRow); });
+            });
+        }
+        connect(pList, &QListWidget::itemDoubleClicked, this, [this, pList, nId](QListWidgetItem* pItem) {
+            const int nRow = pList->row(pItem);
+            Act(nId, [&]() { m_dlg.UserDoubleClick(nId, nRow); });
+        });
+        pWidget = pList;
+        break;
+    }
+    case EControlKind::GroupBox: pWidget = new QGroupBox; break;
+    case EControlKind::OwnerDraw: {
+        auto* pOwnerDraw = new COwnerDrawWidget(*this, control, false, QSize(240, 140));
+        pOwnerDraw->setSizePolicy(ExpandsVertically(control) ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+                                  ExpandsVertically(control) ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+        pWidget = pOwnerDraw;
+        break;
+    }
+    }
+    pWidget->setObjectName(QStringLiteral("ctl%1").arg(nId));
+    pWidget->setProperty(kIdProperty, nId);
+    return pWidget;
+}
+
+void CQtDialogWindow::ApplyStyle(const CDialogControl& control, QWidget* pWidget) {
+    const unsigned style = control.GetStyle();
+    if (auto* pEdit = dynamic_cast<QLineEdit*>(pWidget)) {
+        pEdit->setReadOnly(style & DCS_READONLY);
+        pEdit->setEchoMode(style & DCS_PASSWORD ? QLineEdit::Password : QLineEdit::Normal);
+        pEdit->setAlignment(TextAlignment(style));
+        if (style & DCS_NUMBER) {
+            if (!pEdit->validator())
+                pEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), pEdit));
+        } else if (pEdit->validator()) {
+            pEdit->setValidator(nullptr);
+        }
+        pEdit->setMaxLength(std::max(control.GetLimitText() > 0 ? control.GetLimitText() : 32767,
+                                     static_cast<int>(ToQString(control.GetWindowText()).size())));
+    } else if (auto* pText = dynamic_cast<QPlainTextEdit*>(pWidget)) {
+        pText->setReadOnly(style & DCS_READONLY);
+    } else if (auto* pButton = dynamic_cast<QPushButton*>(pWidget); pButton && !pButton->isCheckable()) {
+        bool bDefault = (style & DCS_DEFAULT) != 0;
+        if (!bDefault && control.GetDlgCtrlID() == IDOK) {
+            bDefault = true;  // OK is the default unless another button claims it
+            for (const auto& pOther : m_dlg.GetModel().GetControls())
+                if (pOther->GetKind() == EControlKind::Button && (pOther->GetStyle() & DCS_DEFAULT)) bDefault = false;
+        }
+        pButton->setDefault(bDefault);
+    } else if (auto* pLabel = dynamic_cast<QLabel*>(pWidget)) {
+        pLabel->setAlignment(TextAlignment(style) | (pLabel->wordWrap() ? Qt::AlignTop : Qt::Alignment()));
+    } else if (auto* pList = dynamic_cast<QListWidget*>(pWidget)) {
+        pList->setSelectionMode(style & DCS_MULTISELECT ? QAbstractItemView::ExtendedSelection
+                                                        : QAbstractItemView::SingleSelection);
+    }
+}
+
+// --- model -> widgets --------------------------------------------------------------------------------
+
+void CQtDialogWindow::OnControlChanged(int nId, unsigned what) {
+    if (m_bFinished) return;
+    if (what & DCC_ADDED) {
+        CDialogControl* pControl = m_dlg.GetDlgItem(nId);
+        if (pControl && !m_views.count(pControl)) {
+            QLabel* pPending = nullptr;
+            PlaceControl(*pControl, nullptr, pPending);
+            if (IsBottomButton(*pControl)) m_pBottomRow->addWidget(m_views[pControl].pWidget);
+            SyncControl(nId, DCC_TEXT | DCC_CHECK | DCC_ITEMS | DCC_SELECTION | DCC_VISIBLE | DCC_ENABLED | DCC_STYLE);
+            UpdateTabOrder();
+        }
+        return;
+    }
+    SyncControl(nId, what);
+}
+
+void CQtDialogWindow::SyncControl(int nId, unsigned what) {
+    ++m_nSyncing;
+    if (nId == 0) {
+        if (what & DCC_CAPTION) setWindowTitle(ToQString(m_dlg.GetModel().GetCaption()));
+        if (what & DCC_LAYOUT) setLayoutDirection(m_dlg.GetModel().IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        --m_nSyncing;
+        return;
+    }
+    --m_nSyncing;
+    if (View* pView = FindView(nId)) SyncView(*pView, what);
+}
+
+void CQtDialogWindow::SyncView(View& view, unsigned what) {
+    if (!view.pWidget || !view.pControl) return;
+    View* pView = &view;
+    ++m_nSyncing;
+    const CDialogControl& control = *pView->pControl;
+    QWidget* pWidget = pView->pWidget;
+    if (what & DCC_STYLE) ApplyStyle(control, pWidget);
+    const bool bOwnerPainted = dynamic_cast<COwnerDrawWidget*>(pWidget) != nullptr;
+    if (bOwnerPainted && (what & (DCC_TEXT | DCC_CHECK | DCC_ITEMS | DCC_SELECTION))) {
+        pWidget->updateGeometry();
+        pWidget->update();
+        what &= ~(DCC_TEXT | DCC_CHECK | DCC_ITEMS | DCC_SELECTION);
+    }
+    if (what & DCC_TEXT) {
+        switch (control.GetKind()) {
+        case EControlKind::Static: {
+            auto* pLabel = static_cast<QLabel*>(pWidget);
+            pLabel->setText(pLabel->buddy() ? ShownText(control) : StripMnemonics(ShownText(control)));
+            break;
+        }
+        case EControlKind::Link:
+            static_cast<QLabel*>(pWidget)->setText(
+                QStringLiteral("<a href=\"#\">%1</a>").arg(LinkDisplayText(ShownText(control)).toHtmlEscaped()));
+            break;
+        case EControlKind::Edit:
+            if (auto* pEdit = dynamic_cast<QLineEdit*>(pWidget)) {
+                const QString text = ToQString(control.GetWindowText());
+                // The limit binds the user's typing only; the program may set a longer text.
+                const int nLimit = control.GetLimitText() > 0 ? control.GetLimitText() : 32767;
+                pEdit->setMaxLength(std::max(nLimit, static_cast<int>(text.size())));
+                if (pEdit->text() != text) {
+                    const int nCursor = pEdit->cursorPosition();
+                    pEdit->setText(text);
+                    pEdit->setCursorPosition(std::min<int>(nCursor, static_cast<int>(text.size())));
+                }
+            } else if (auto* pText = dynamic_cast<QPlainTextEdit*>(pWidget)) {
+                const QString text = ToEditorText(control.GetWindowText());
+                if (pText->toPlainText() != text) pText->setPlainText(text);
+            }
+            break;
+        case EControlKind::Button:
+        case EControlKind::Check:
+        case EControlKind::Radio: static_cast<QAbstractButton*>(pWidget)->setText(ShownText(control)); break;
+        case EControlKind::GroupBox: static_cast<QGroupBox*>(pWidget)->setTitle(ShownText(control)); break;
+        case EControlKind::ComboBox: {
+            auto* pCombo = static_cast<QComboBox*>(pWidget);
+            const QString text = ToQString(control.GetWindowText());
+            if (pCombo->currentText() != text) pCombo->setEditText(text);
+            break;
+        }
+        case EControlKind::DropDownList:
+        case EControlKind::ListBox: break;
+        case EControlKind::OwnerDraw: pWidget->update(); break;
+        }
+    }
+    if (what & DCC_CHECK) {
+        if (auto* pCheck = dynamic_cast<QCheckBox*>(pWidget))
+            pCheck->setCheckState(control.GetCheck() == BST_CHECKED         ? Qt::Checked
+                                  : control.GetCheck() == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                                            : Qt::Unchecked);
+        else if (auto* pButton = dynamic_cast<QAbstractButton*>(pWidget); pButton && pButton->isCheckable())
+            pButton->setChecked(control.GetCheck() == BST_CHECKED);
+    }
+    if (what & DCC_ITEMS) SyncItems(control, pWidget);
+    if (what & DCC_SELECTION) SyncSelection(control, pWidget);
+    if (what & DCC_VISIBLE) {
+        // Shown controls appear with the window; only a change after that is applied.
+        const bool bVisible = control.IsWindowVisible();
+        if (!bVisible || isVisible() || pWidget->isHidden()) pWidget->setVisible(bVisible);
+        if (pView->pLabel) pView->pLabel->setVisible(bVisible);
+    }
+    if (what & DCC_ENABLED) {
+        pWidget->setEnabled(control.IsWindowEnabled());
+        if (pView->pLabel) pView->pLabel->setEnabled(control.IsWindowEnabled());
+    }
+    if (what & DCC_REDRAW) pWidget->update();
+    --m_nSyncing;
+    if (what & DCC_FOCUS) SyncFocus();
+}
+
+void CQtDialogWindow::SyncItems(const CDialogControl& control, QWidget* pWidget) {
+    if (auto* pCombo = dynamic_cast<QComboBox*>(pWidget)) {
+        const QSignalBlocker blocker(pCombo);
+        pCombo->clear();
+        for (const CControlItem& item : control.GetItems()) pCombo->addItem(ToQString(item.m_strText));
+        SyncSelection(control, pWidget);
+    } else if (auto* pList = dynamic_cast<QListWidget*>(pWidget)) {
+        const QSignalBlocker blocker(pList);
+        pList->clear();
+        for (const CControlItem& item : control.GetItems()) pList->addItem(ToQString(item.m_strText));
+        SyncSelection(control, pWidget);
+    } else if (control.GetKind() == EControlKind::OwnerDraw) {
+        pWidget->updateGeometry();
+        pWidget->update();
+    }
+}
+
+void CQtDialogWindow::SyncSelection(const CDialogControl& control, QWidget* pWidget) {
+    if (auto* pCombo = dynamic_cast<QComboBox*>(pWidget)) {
+        const QSignalBlocker blocker(pCombo);
+        pCombo->setCurrentIndex(control.GetCurSel());
+        if (pCombo->isEditable()) pCombo->setEditText(ToQString(control.GetWindowText()));
+    } else if (auto* pList = dynamic_cast<QListWidget*>(pWidget)) {
+        const QSignalBlocker blocker(pList);
+        if (control.GetStyle() & DCS_MULTISELECT) {
+            for (int i = 0; i < pList->count(); ++i) pList->item(i)->setSelected(control.GetSel(i) > 0);
+        } else if (control.GetCurSel() >= 0) {
+            pList->setCurrentRow(control.GetCurSel());
+        } else {
+            pList->clearSelection();
+            pList->setCurrentRow(-1);
+        }
+    } else if (control.GetKind() == EControlKind::OwnerDraw) {
+        pWidget->update();
+    }
+}
+
+void CQtDialogWindow::SyncFocus() {
+    QWidget* pWidget = GetControlWidget(m_dlg.GetModel().GetFocusId());
+    if (!pWidget || QApplication::focusWidget() == pWidget || pWidget->isAncestorOf(QApplication::focusWidget())) return;
+    ++m_nSyncing;
+    pWidget->setFocus(Qt::OtherFocusReason);
+    --m_nSyncing;
+}
+
+void CQtDialogWindow::UpdateTabOrder() {
+    std::vector<QWidget*> order;
+    std::vector<QWidget*> bottom;
+    for (const auto& pControl : m_dlg.GetModel().GetControls()) {
+        auto it = m_views.find(pControl.get());
+        if (it == m_views.end() || !it->second.pWidget) continue;
+        const EControlKind kind = pControl->GetKind();
+        if (kind == EControlKind::Static || kind == EControlKind::GroupBox) continue;
+        (it->second.bBottom ? bottom : order).push_back(it->second.pWidget);
+    }
+    // The button row reads left to right after the body.
+    std::sort(bottom.begin(), bottom.end(),
+              [this](QWidget* a, QWidget* b) { return m_pBottomRow->indexOf(a) < m_pBottomRow->indexOf(b); });
+    order.insert(order.end(), bottom.begin(), bottom.end());
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void CQtDialogWindow::StoreRects() {
+    if (m_bFinished) return;
+    ++m_nSyncing;
+    for (auto& entry : m_views) {
+        View& view = entry.second;
+        if (!view.pWidget) continue;
+        const QRect rect(view.pWidget->mapTo(this, QPoint(0, 0)), view.pWidget->size());
+        view.pControl->MoveWindow(FromQRect(rect));
+    }
+    m_dlg.GetModel().SetSize(CSize(width(), height()));
+    --m_nSyncing;
+}
+
+// --- widgets -> model ---------------------------------------------------------------------------------
+
+void CQtDialogWindow::Act(int nId, const std::function<void()>& action) {
+    if (m_bFinished) return;
+    ++m_nActing;
+    try {
+        action();
+        m_dlg.PumpPostedMessages();
+    } catch (...) {
+        if (!m_error) m_error = std::current_exception();
+    }
+    --m_nActing;
+    // The acted control shows what the model kept (a handler may have refused or cut it).
+    if (nId > 0 && !m_error) SyncControl(nId, DCC_TEXT | DCC_CHECK | DCC_SELECTION);
+    FinishIfEnded();
+}
+
+void CQtDialogWindow::FinishIfEnded() {
+    if (m_bFinished || (!m_error && !m_dlg.IsEnded())) return;
+    m_bFinished = true;
+    if (m_bModal)
+        QDialog::done(m_error ? -1 : m_dlg.GetModalResult());
+    else
+        hide();
+}
+
+void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& size) {
+    painter.fillRect(QRect(QPoint(0, 0), size), palette().base());
+    CQtDC dc(painter, CSize(size.width(), size.height()));
+    try {
+        m_dlg.PaintControl(nId, dc);
+    } catch (...) {
+        // A painting fault must not leave the event loop; the control stays blank.
+    }
+}
+
+void CQtDialogWindow::RunModal() {
+    if (m_dlg.IsEnded()) return;
+    exec();
+    Detach();
+    if (m_error) std::rethrow_exception(m_error);
+}
+
+bool CQtDialogWindow::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (m_bFinished) return false;
+    if (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Move) {
+        if (pWatched != this && pWatched->property(kIdProperty).isValid()) {
+            auto* pWidget = static_cast<QWidget*>(pWatched);
+            if (pWidget->window() == this) StoreRects();
+        }
+        return false;
+    }
+    if (pEvent->type() != QEvent::KeyPress || !pWatched->isWidgetType()) return false;
+    auto* pWidget = static_cast<QWidget*>(pWatched);
+    QWidget* pFocus = QApplication::focusWidget();
+    // Once per key press: when it reaches the focused control (or the window without one).
+    if (pWidget->window() != this || pWidget != (pFocus ? pFocus : this)) return false;
+    if (dynamic_cast<COwnerDrawWidget*>(pFocus)) return false;  // its keys go through UserKey
+    const int nId = ControlIdOf(pFocus);
+    const CDialogControl* pControl = nId > 0 ? m_dlg.GetDlgItem(nId) : nullptr;
+    const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    const CControlKeyEvent key = KeyDownOf(*pKey);
+    if (key.m_nChar == VK_ESCAPE || (key.m_nChar == VK_RETURN && !(pControl && IsMultiline(*pControl)))) {
+        // The dialog keys act through the model only (default button, Cancel).
+        Act(0, [&]() { m_dlg.UserKey(key); });
+        return true;
+    }
+    if (key.m_nChar == 0) return false;
+    bool bConsumed = false;
+    Act(0, [&]() { bConsumed = m_dlg.PreTranslateKey(key); });
+    return bConsumed;
+}
+
+void CQtDialogWindow::closeEvent(QCloseEvent* pEvent) {
+    if (!m_bFinished) Act(0, [&]() { m_dlg.UserClose(); });
+    if (m_bFinished)
+        pEvent->accept();
+    else
+        pEvent->ignore();
+}
+
+void CQtDialogWindow::reject() {
+    if (m_bFinished) {
+        QDialog::reject();
+        return;
+    }
+    Act(0, [&]() { m_dlg.UserClose(); });
+}
+
+void CQtDialogWindow::accept() {
+    if (m_bFinished) {
+        QDialog::accept();
+        return;
+    }
+    Act(0, [&]() { m_dlg.OnCommand(IDOK, BN_CLICKED); });
+}
+
+void CQtDialogWindow::showEvent(QShowEvent* pEvent) {
+    QDialog::showEvent(pEvent);
+    StoreRects();
+    SyncFocus();
+}
+
+void CQtDialogWindow::resizeEvent(QResizeEvent* pEvent) {
+    QDialog::resizeEvent(pEvent);
+    StoreRects();
+}
+
+}  // namespace pux_qt

@@ -1,0 +1,110 @@
+#pragma once
+// The window of a dialog of the control model. Private to the Qt back-end (Qt
+// types): the presenter makes one per open dialog.
+//
+// The window lays the dialog's controls out automatically, keeps every widget in
+// step with the model (the model is the truth: widgets show it, user actions go
+// into it through CDialog's User* members), and ends when the dialog ends.
+
+#include <QDialog>
+#include <QPointer>
+
+#include <exception>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/DialogModel.h"
+
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace pux_qt {
+
+class CQtDialogWindow : public QDialog, public IDialogModelListener {
+public:
+    CQtDialogWindow(CDialog& dlg, QWidget* pParent, bool bModal);
+    ~CQtDialogWindow() override;
+
+    CDialog& GetDialog() { return m_dlg; }
+    /// Runs modally until the dialog ends; rethrows what a handler threw.
+    void RunModal();
+    /// Lets go of the dialog (listener, filters); the window then only waits to be deleted.
+    void Detach();
+    /// The widget showing a control (also named "ctl<id>"), or null.
+    QWidget* GetControlWidget(int nId) const;
+
+    /// Runs one user action against the dialog: posted messages are delivered after it, the
+    /// acted control is shown as the model has it, and the window closes when the dialog
+    /// ended. An exception leaves the dialog's run (RunModal rethrows it).
+    void Act(int nId, const std::function<void()>& action);
+    /// Paints an owner-drawn control (client coordinates) through CQtDC.
+    void PaintOwnerDraw(int nId, QPainter& painter, const QSize& size);
+
+    // IDialogModelListener
+    void OnControlChanged(int nId, unsigned what) override;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void reject() override;
+    void accept() override;
+    void showEvent(QShowEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+
+private:
+    struct View {
+        CDialogControl* pControl = nullptr;
+        QWidget* pWidget = nullptr;
+        QLabel* pLabel = nullptr;      ///< the label before it, when it has one
+        bool bBottom = false;          ///< in the button row at the bottom
+    };
+    struct Container {
+        QGridLayout* pGrid = nullptr;
+        int nRow = 0;
+        bool bHasLabels = false;
+        bool bStretches = false;       ///< a row takes extra height
+        QHBoxLayout* pButtonRow = nullptr;  ///< the row the last buttons went into
+    };
+
+    void Build();
+    /// Lines the fields of the body and of the frames up behind one label column.
+    void AlignLabelColumns();
+    void PlaceControl(CDialogControl& control, const CDialogControl* pNext, QLabel*& pPendingLabel);
+    QWidget* CreateWidget(CDialogControl& control);
+    void ApplyStyle(const CDialogControl& control, QWidget* pWidget);
+    /// The group box that holds the control, or 0 (also for a broken chain of groups).
+    int EffectiveGroup(const CDialogControl& control) const;
+    bool ExpandsVertically(const CDialogControl& control, int nDepth = 0) const;
+    Container& ContainerOf(const CDialogControl& control);
+    void SyncControl(int nId, unsigned what);
+    void SyncView(View& view, unsigned what);
+    void SyncItems(const CDialogControl& control, QWidget* pWidget);
+    void SyncSelection(const CDialogControl& control, QWidget* pWidget);
+    void SyncFocus();
+    void UpdateTabOrder();
+    void StoreRects();
+    void FinishIfEnded();
+    int ControlIdOf(QWidget* pWidget) const;
+    bool IsBottomButton(const CDialogControl& control) const;
+
+    CDialog& m_dlg;
+    bool m_bModal;
+    IDialogModelListener* m_pPreviousListener = nullptr;
+    View* FindView(int nId);
+    const View* FindView(int nId) const;
+
+    std::map<const CDialogControl*, View> m_views;
+    std::map<int, Container> m_containers;  ///< by group-box id; 0 the dialog's body
+    QVBoxLayout* m_pMainLayout = nullptr;
+    QHBoxLayout* m_pBottomRow = nullptr;
+    int m_nSyncing = 0;                      ///< >0 while widgets are set from the model
+    int m_nActing = 0;                       ///< >0 while a user action runs
+    bool m_bFinished = false;
+    std::exception_ptr m_error;
+    QMetaObject::Connection m_focusConnection;
+};
+
+}  // namespace pux_qt

@@ -1,0 +1,26 @@
+#pragma once
+// Qt keyboard and mouse events as the platform layer's events. Private to the Qt
+// back-end (Qt types).
+
+#include <Qt>
+
+#include "platform/DialogModel.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+namespace pux_qt {
+
+/// MK_SHIFT / MK_CONTROL / MK_ALT of the modifiers.
+unsigned ModifierFlags(Qt::KeyboardModifiers modifiers);
+/// MK_LBUTTON / MK_RBUTTON of the buttons held.
+unsigned ButtonFlags(Qt::MouseButtons buttons);
+/// The virtual key of a Qt key; 0 for keys without one.
+unsigned VirtualKeyOf(int nQtKey);
+/// The key-down event of a key press (0 as the key when it has no virtual key).
+CControlKeyEvent KeyDownOf(const QKeyEvent& event);
+/// The character of a key press (0 when it types none).
+unsigned CharOf(const QKeyEvent& event);
+
+}  // namespace pux_qt

@@ -1,0 +1,121 @@
+// Popup menus as QMenu; markup rows as labels.
+
+#include "platform/qt/QtPopupMenu.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QWidgetAction>
+#include <QXmlStreamReader>
+
+#include "platform/qt/QtConvert.h"
+
+namespace pux_qt {
+
+MenuMarkupRow ParseMenuMarkup(const std::string& markup) {
+    MenuMarkupRow row;
+    // Several top-level elements may follow each other: read them under one root.
+    QXmlStreamReader xml(QStringLiteral("<root>") + ToQString(markup) + QStringLiteral("</root>"));
+    QString text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes attrs = xml.attributes();
+            if (attrs.hasAttribute(QStringLiteral("Background")) && row.strBackground.empty())
+                row.strBackground = FromQString(attrs.value(QStringLiteral("Background")).toString());
+            if (attrs.hasAttribute(QStringLiteral("Foreground")))
+                row.strForeground = FromQString(attrs.value(QStringLiteral("Foreground")).toString());
+            if (attrs.value(QStringLiteral("FontWeight")).compare(QStringLiteral("Bold"), Qt::CaseInsensitive) == 0)
+                row.bBold = true;
+            if (attrs.hasAttribute(QStringLiteral("FontSize")))
+                row.nFontSize = attrs.value(QStringLiteral("FontSize")).toInt();
+            if (xml.name() == QStringLiteral("Image") && attrs.hasAttribute(QStringLiteral("Source")))
+                row.strPicture = FromQString(attrs.value(QStringLiteral("Source")).toString());
+        } else if (token == QXmlStreamReader::Characters) {
+            text += xml.text();
+        }
+    }
+    if (xml.hasError()) {
+        MenuMarkupRow plain;
+        plain.strText = markup;
+        return plain;
+    }
+    row.strText = FromQString(text.simplified());
+    return row;
+}
+
+namespace {
+
+QWidgetAction* MakeMarkupAction(QMenu& menu, const std::string& markup) {
+    const MenuMarkupRow row = ParseMenuMarkup(markup);
+    auto* pAction = new QWidgetAction(&menu);
+    auto* pRow = new QWidget;
+    pRow->setObjectName(QStringLiteral("menuMarkupRow"));
+    auto* pLayout = new QHBoxLayout(pRow);
+    pLayout->setContentsMargins(7, 5, 7, 5);
+    if (!row.strPicture.empty() && QFile::exists(ToQString(row.strPicture))) {
+        auto* pPicture = new QLabel;
+        pPicture->setPixmap(QIcon(ToQString(row.strPicture)).pixmap(32, 32));
+        pLayout->addWidget(pPicture);
+    }
+    auto* pText = new QLabel(ToQString(row.strText));
+    pText->setTextFormat(Qt::PlainText);
+    QString css;
+    if (!row.strForeground.empty()) css += QStringLiteral("color:%1;").arg(ToQString(row.strForeground));
+    if (row.bBold) css += QStringLiteral("font-weight:bold;");
+    if (row.nFontSize > 0) css += QStringLiteral("font-size:%1px;").arg(row.nFontSize);
+    pText->setStyleSheet(css);
+    pLayout->addWidget(pText, 1);
+    if (!row.strBackground.empty()) {
+        const QColor background(ToQString(row.strBackground));
+        if (background.isValid()) pRow->setStyleSheet(QStringLiteral("#menuMarkupRow{background:%1;}").arg(background.name()));
+    }
+    pRow->setAttribute(Qt::WA_StyledBackground);
+    pAction->setDefaultWidget(pRow);
+    pAction->setEnabled(false);  // a header, never chosen
+    return pAction;
+}
+
+}  // namespace
+
+void FillQMenu(QMenu& menu, const CMenuModel& model) {
+    for (const CMenuEntry& entry : model.m_entries) {
+        if (entry.m_bSeparator) {
+            menu.addSeparator();
+            continue;
+        }
+        if (entry.m_bBeginGroup && !menu.isEmpty()) menu.addSeparator();
+        if (entry.m_bMarkup) {
+            menu.addAction(MakeMarkupAction(menu, entry.m_strText));
+            continue;
+        }
+        if (entry.m_pSubmenu) {
+            QMenu* pSub = menu.addMenu(ToQString(entry.m_strText));
+            pSub->setEnabled(entry.m_bEnabled);
+            FillQMenu(*pSub, *entry.m_pSubmenu);
+            continue;
+        }
+        QAction* pAction = menu.addAction(ToQString(entry.m_strText));
+        pAction->setData(entry.m_nId);
+        pAction->setEnabled(entry.m_bEnabled && entry.m_nId != 0);
+        if (entry.m_bChecked) {
+            pAction->setCheckable(true);
+            pAction->setChecked(true);
+        }
+        if (!entry.m_strIcon.empty() && QFile::exists(ToQString(entry.m_strIcon)))
+            pAction->setIcon(QIcon(ToQString(entry.m_strIcon)));
+    }
+}
+
+int RunPopupMenu(const CMenuModel& model, const CPoint& screenPoint, QWidget* pOwner) {
+    QMenu menu(pOwner);
+    menu.setObjectName(QStringLiteral("popupMenu"));
+    FillQMenu(menu, model);
+    if (menu.isEmpty()) return 0;
+    QAction* pChosen = menu.exec(ToQPoint(screenPoint));
+    return pChosen && pChosen->isEnabled() ? pChosen->data().toInt() : 0;
+}
+
+}  // namespace pux_qt

@@ -1,0 +1,23 @@
+#pragma once
+// Task dialogs and message boxes on Qt. Private to the Qt back-end (Qt types).
+
+#include <string>
+
+class QWidget;
+struct CTaskDialogData;
+
+namespace pux_qt {
+
+/// The window a new modal box belongs to: the active modal window, else the active window.
+QWidget* DefaultOwnerWindow();
+
+/// Shows the task dialog modally and answers the id of the button that ended it; IDCANCEL
+/// for Esc and the close button when the data allows cancelling. nDefaultId names the
+/// default button (0: the first). The verification check box's state is written back.
+int RunTaskDialog(CTaskDialogData& data, QWidget* pOwner, int nDefaultId = 0);
+
+/// The content as rich text: everything escaped except <A HREF="...">...</A> anchors
+/// (when links are enabled); line breaks kept.
+std::string TaskContentToHtml(const std::string& content, bool bLinks);
+
+}  // namespace pux_qt

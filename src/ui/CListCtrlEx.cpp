@@ -1,0 +1,826 @@
+#include "ui/CListCtrlEx.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+#include "core/StringUtil.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "lessons/CMHodina.h"
+#include "model/CObdobie.h"
+#include "model/CRok.h"
+#include "model/CRokObject.h"
+#include "platform/FileUtil.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
+#include "ui/SkinImage.h"
+
+IMPLEMENT_DYNAMIC(CHeaderCtrlEx, CObject)
+IMPLEMENT_DYNAMIC(CListCtrlEx, CObject)
+
+namespace {
+
+/// The UTF-8 text cut to at most n characters.
+std::string CutText(const std::string& text, int n) { return Utf8Left(text, n); }
+
+/// Byte offset of the start of the last character of a non-empty UTF-8 text.
+std::size_t LastCharStart(const std::string& text) {
+    std::size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+}  // namespace
+
+// --- free functions --------------------------------------------------------------------------------
+
+int FindListItemByData(const CListCtrlEx& list, const CObject* pData) {
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemData(i) == pData) return i;
+    return 0;
+}
+
+std::string FitTextToWidth(const CDC& dc, const std::string& text, int nWidth, int nMargin) {
+    if (text.empty()) return text;
+    if (dc.GetTextExtent(text).cx + nMargin <= nWidth) return text;
+    const int nDots = dc.GetTextExtent("...").cx;
+    std::string kept = text;
+    // Cut one character at a time, keeping at least one.
+    while (Utf8Length(kept) > 1 && dc.GetTextExtent(kept).cx + nDots + nMargin > nWidth)
+        kept.erase(LastCharStart(kept));
+    return kept + "...";
+}
+
+void DrawVolnoGrid(CDC& dc, const CRect& rect, const CObject* pRecord) {
+    const auto* pRec = DynamicDowncast<CRokObject>(pRecord);
+    if (!pRec || !pRec->m_pVolno || rect.IsRectEmpty()) return;
+    CVolno& volno = *pRec->m_pVolno;
+    const int nDays = std::max(1, volno.GetDayCount());
+    const int nFirst = volno.GetFirstPeriod();
+    const int nPeriods = std::max(1, volno.GetPeriodCount() - nFirst);
+    const int cw = std::max(1, (rect.Width() - 2) / nPeriods);
+    const int ch = std::max(1, (rect.Height() - 2) / nDays);
+    for (int d = 0; d < nDays; ++d) {
+        for (int p = 0; p < nPeriods; ++p) {
+            const int v = volno.AccessCellsAt(0, 0, d, p + nFirst, nullptr, CVolno::OpMin);
+            const COLORREF c = v == kVolnoAvailable   ? RGB(0, 176, 80)
+                               : v == kVolnoIfNecessary ? RGB(255, 210, 0)
+                                                        : RGB(220, 40, 40);
+            const int x = rect.left + 1 + p * cw;
+            const int y = rect.top + 1 + d * ch;
+            dc.FillSolidRect(CRect(x, y, x + std::max(1, cw - 1), y + std::max(1, ch - 1)), c);
+        }
+    }
+}
+
+// --- CHeaderCtrlEx -------------------------------------------------------------------------------
+
+void CHeaderCtrlEx::SetItemOwnerDraw(int nItem) {
+    if (!m_pList) return;
+    m_pList->SetHeaderFormat(nItem, m_pList->GetHeaderFormat(nItem) | HDF_OWNERDRAW);
+}
+
+void CHeaderCtrlEx::DrawItem(CDC& dc, int nItem, const CRect& rectIn, bool bPressed) {
+    if (!m_pList) return;
+    const int nSaved = dc.SaveDC();
+    const CRect r = rectIn;
+    dc.FillSolidRect(r, ListColours::kButtonFace);
+    // Raised frame: highlight top-left, shadow bottom-right.
+    CPen penHi(PS_SOLID, 1, ListColours::kButtonHighlight);
+    CPen penShadow(PS_SOLID, 1, ListColours::kButtonShadow);
+    dc.SelectObject(&penHi);
+    dc.MoveTo(r.left, r.bottom - 1);
+    dc.LineTo(r.left, r.top);
+    dc.LineTo(r.right - 1, r.top);
+    dc.SelectObject(&penShadow);
+    dc.LineTo(r.right - 1, r.bottom - 1);
+    dc.LineTo(r.left - 1, r.bottom - 1);
+    dc.SetBkMode(TRANSPARENT);
+
+    const int S = 2 * dc.GetTextExtent(" ").cx;
+    const std::string text = CutText(m_pList->GetColumnHeading(nItem), 255);
+    const unsigned fmt = m_pList->GetHeaderFormat(nItem);
+    unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+    if ((fmt & HDF_JUSTIFYMASK) == HDF_CENTER) flags |= DT_CENTER;
+    else if ((fmt & HDF_JUSTIFYMASK) == HDF_RIGHT) flags |= DT_RIGHT;
+
+    int k = 0;  // rank of the column among the keys, 1 for the first
+    bool bDecreasing = false;
+    for (std::size_t i = 0; i < m_pList->m_sortKeys.size(); ++i) {
+        const int key = m_pList->m_sortKeys[i];
+        if (key % CListCtrlEx::kDecreasing == nItem) {
+            k = static_cast<int>(i) + 1;
+            bDecreasing = key >= CListCtrlEx::kDecreasing;
+            break;
+        }
+    }
+    CRect rcText(r.left + S, r.top, r.right - (k ? 4 * S : S), r.bottom);
+    if (bPressed) rcText.OffsetRect(1, 2), rcText.right += 1;
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.DrawText(text, rcText, flags);
+
+    if (k) {
+        // y is measured from the header's top.
+        const int top = r.top;
+        if (!bDecreasing) {
+            dc.SelectObject(&penHi);
+            dc.MoveTo(r.right - 2 * S, top + S - 1);
+            dc.LineTo(r.right - 3 * S / 2, top + r.Height() - S);
+            dc.LineTo(r.right - 5 * S / 2 - 2, top + r.Height() - S);
+            dc.SelectObject(&penShadow);
+            dc.MoveTo(r.right - 5 * S / 2 - 1, top + r.Height() - S - 1);
+            dc.LineTo(r.right - 2 * S, top + S - 2);
+        } else {
+            dc.SelectObject(&penHi);
+            dc.MoveTo(r.right - 3 * S / 2, top + S - 1);
+            dc.LineTo(r.right - 2 * S - 1, top + r.Height() - S + 1);
+            dc.SelectObject(&penShadow);
+            dc.MoveTo(r.right - 2 * S - 1, top + r.Height() - S);
+            dc.LineTo(r.right - 5 * S / 2 - 1, top + S - 1);
+            dc.LineTo(r.right - 3 * S / 2, top + S - 1);
+        }
+        if (k >= 2) {
+            CFont small;
+            small.CreateFont(8, FW_BOLD, false, "Small fonts");
+            dc.SelectObject(&small);
+            dc.SetTextColor(RGB(255, 255, 255));
+            dc.TextOut(r.right - 3 * S / 2, top + S - 1, std::to_string(k));
+        }
+    }
+    dc.RestoreDC(nSaved);
+}
+
+int CHeaderCtrlEx::OnToolHitTest(const CPoint& point, CHeaderToolInfo* pInfo) const {
+    if (!m_pList) return -1;
+    int x = 0;
+    for (int i = 0; i < m_pList->GetColumnCount(); ++i) {
+        int nWidth = 0;
+        m_pList->GetColumn(i, nullptr, &nWidth);
+        const CRect rc(x, 0, x + nWidth, m_pList->m_nHeaderHeight);
+        if (rc.PtInRect(point)) {
+            if (pInfo) {
+                pInfo->m_rect = rc;
+                pInfo->m_strText = CutText(m_pList->GetColumnHeading(i), 99);
+            }
+            return i;
+        }
+        x += nWidth;
+    }
+    return -1;
+}
+
+// --- CListCtrlEx: control and columns --------------------------------------------------------------
+
+CListCtrlEx::CListCtrlEx() { m_header.m_pList = this; }
+
+CListCtrlEx::~CListCtrlEx() {
+    if (m_pControl && m_pControl->GetOwnerDraw() == this) m_pControl->SetOwnerDraw(nullptr);
+}
+
+bool CListCtrlEx::Attach(CDialog* pDialog, int nId) {
+    if (!pDialog || !pDialog->SubclassDlgItem(nId, this)) return false;
+    m_pDialog = pDialog;
+    m_pControl = pDialog->GetDlgItem(nId);
+    const CRect rc = m_pControl->GetClientRect();
+    if (!rc.IsRectEmpty()) m_clientRect = rc;
+    return true;
+}
+
+int CListCtrlEx::GetDlgCtrlID() const { return m_pControl ? m_pControl->GetDlgCtrlID() : 0; }
+
+void CListCtrlEx::Invalidate() {
+    if (m_pControl) m_pControl->Invalidate();
+}
+
+int CListCtrlEx::InsertColumn(int nCol, const std::string& heading, int nFormat, int nWidth) {
+    nCol = std::clamp(nCol, 0, GetColumnCount());
+    Column c;
+    c.strHeading = heading;
+    c.nFormat = nFormat & LVCFMT_JUSTIFYMASK;
+    c.nWidth = std::max(0, nWidth);
+    c.nHeaderFormat = static_cast<unsigned>(c.nFormat);
+    m_columns.insert(m_columns.begin() + nCol, c);
+    for (Row& r : m_rows)
+        if (static_cast<int>(r.texts.size()) > nCol) r.texts.insert(r.texts.begin() + nCol, std::string());
+    return nCol;
+}
+
+bool CListCtrlEx::GetColumn(int nCol, int* pFormat, int* pWidth) const {
+    if (nCol < 0 || nCol >= GetColumnCount()) return false;
+    if (pFormat) *pFormat = m_columns[static_cast<std::size_t>(nCol)].nFormat;
+    if (pWidth) *pWidth = m_columns[static_cast<std::size_t>(nCol)].nWidth;
+    return true;
+}
+
+bool CListCtrlEx::SetColumnWidth(int nCol, int nWidth) {
+    if (nCol < 0 || nCol >= GetColumnCount()) return false;
+    m_columns[static_cast<std::size_t>(nCol)].nWidth = std::max(0, nWidth);
+    return true;
+}
+
+std::string CListCtrlEx::GetColumnHeading(int nCol) const {
+    return nCol >= 0 && nCol < GetColumnCount() ? m_columns[static_cast<std::size_t>(nCol)].strHeading
+                                               : std::string();
+}
+
+unsigned CListCtrlEx::GetHeaderFormat(int nCol) const {
+    return nCol >= 0 && nCol < GetColumnCount() ? m_columns[static_cast<std::size_t>(nCol)].nHeaderFormat : 0;
+}
+
+void CListCtrlEx::SetHeaderFormat(int nCol, unsigned nFormat) {
+    if (nCol >= 0 && nCol < GetColumnCount()) m_columns[static_cast<std::size_t>(nCol)].nHeaderFormat = nFormat;
+}
+
+void CListCtrlEx::DeleteAllColumns() {
+    m_columns.clear();
+    for (Row& r : m_rows) r.texts.clear();
+}
+
+int CListCtrlEx::ColumnLeft(int nCol) const {
+    int x = 0;
+    for (int i = 0; i < nCol && i < GetColumnCount(); ++i) x += m_columns[static_cast<std::size_t>(i)].nWidth;
+    return x;
+}
+
+// --- rows ----------------------------------------------------------------------------------------------
+
+int CListCtrlEx::InsertItem(int nItem, const std::string& text, int nImage) {
+    nItem = std::clamp(nItem, 0, GetItemCount());
+    Row r;
+    r.texts.push_back(text);
+    r.nImage = nImage;
+    if (m_bCheckBoxes) r.nState = INDEXTOSTATEIMAGEMASK(1);
+    m_rows.insert(m_rows.begin() + nItem, std::move(r));
+    if (m_nAnchor >= nItem) ++m_nAnchor;
+    return nItem;
+}
+
+bool CListCtrlEx::DeleteItem(int nItem) {
+    if (nItem < 0 || nItem >= GetItemCount()) return false;
+    m_rows.erase(m_rows.begin() + nItem);
+    if (m_nAnchor == nItem) m_nAnchor = -1;
+    else if (m_nAnchor > nItem) --m_nAnchor;
+    return true;
+}
+
+void CListCtrlEx::DeleteAllItems() {
+    m_rows.clear();
+    m_nAnchor = -1;
+    m_nTopIndex = 0;
+}
+
+bool CListCtrlEx::SetItemText(int nItem, int nSubItem, const std::string& text) {
+    if (nItem < 0 || nItem >= GetItemCount() || nSubItem < 0) return false;
+    auto& texts = m_rows[static_cast<std::size_t>(nItem)].texts;
+    if (static_cast<int>(texts.size()) <= nSubItem) texts.resize(static_cast<std::size_t>(nSubItem) + 1);
+    texts[static_cast<std::size_t>(nSubItem)] = text;
+    return true;
+}
+
+std::string CListCtrlEx::GetItemText(int nItem, int nSubItem) const {
+    if (nItem < 0 || nItem >= GetItemCount() || nSubItem < 0) return {};
+    const auto& texts = m_rows[static_cast<std::size_t>(nItem)].texts;
+    return nSubItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(nSubItem)] : std::string();
+}
+
+bool CListCtrlEx::SetItemData(int nItem, CObject* pData) {
+    if (nItem < 0 || nItem >= GetItemCount()) return false;
+    m_rows[static_cast<std::size_t>(nItem)].pData = pData;
+    return true;
+}
+
+CObject* CListCtrlEx::GetItemData(int nItem) const {
+    return nItem >= 0 && nItem < GetItemCount() ? m_rows[static_cast<std::size_t>(nItem)].pData : nullptr;
+}
+
+CRokObject* CListCtrlEx::GetItemRecord(int nItem) const { return DynamicDowncast<CRokObject>(GetItemData(nItem)); }
+
+int CListCtrlEx::GetItemImage(int nItem) const {
+    return nItem >= 0 && nItem < GetItemCount() ? m_rows[static_cast<std::size_t>(nItem)].nImage : 0;
+}
+
+void CListCtrlEx::ChangeState(int nItem, unsigned nState, unsigned nMask, bool bNotify) {
+    Row& r = m_rows[static_cast<std::size_t>(nItem)];
+    const unsigned old = r.nState;
+    r.nState = (old & ~nMask) | (nState & nMask);
+    if (bNotify && old != r.nState) Notify(LVN_ITEMCHANGED, nItem, 0, old, r.nState);
+}
+
+bool CListCtrlEx::SetItemState(int nItem, unsigned nState, unsigned nMask) {
+    if (nItem == -1) {
+        for (int i = 0; i < GetItemCount(); ++i) ChangeState(i, nState, nMask, false);
+        return true;
+    }
+    if (nItem < 0 || nItem >= GetItemCount()) return false;
+    if ((nMask & LVIS_FOCUSED) && (nState & LVIS_FOCUSED))
+        for (Row& r : m_rows) r.nState &= ~LVIS_FOCUSED;
+    ChangeState(nItem, nState, nMask, false);
+    return true;
+}
+
+unsigned CListCtrlEx::GetItemState(int nItem, unsigned nMask) const {
+    return nItem >= 0 && nItem < GetItemCount() ? m_rows[static_cast<std::size_t>(nItem)].nState & nMask : 0;
+}
+
+bool CListCtrlEx::SetCheck(int nItem, bool bCheck) {
+    return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(bCheck ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+bool CListCtrlEx::GetCheck(int nItem) const { return (GetItemState(nItem, LVIS_STATEIMAGEMASK) >> 12) == 2; }
+
+std::vector<int> CListCtrlEx::GetSelectedItems() const {
+    std::vector<int> out;
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (m_rows[static_cast<std::size_t>(i)].nState & LVIS_SELECTED) out.push_back(i);
+    return out;
+}
+
+void CListCtrlEx::SelectItems(const std::vector<int>& items) {
+    for (Row& r : m_rows) r.nState &= ~LVIS_SELECTED;
+    for (int i : items)
+        if (i >= 0 && i < GetItemCount()) m_rows[static_cast<std::size_t>(i)].nState |= LVIS_SELECTED;
+    Invalidate();
+}
+
+int CListCtrlEx::GetFocusedItem() const {
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (m_rows[static_cast<std::size_t>(i)].nState & LVIS_FOCUSED) return i;
+    return -1;
+}
+
+void CListCtrlEx::SetSmallImageSize(int cx, int cy) {
+    m_nSmallImageCx = std::max(0, cx);
+    m_nSmallImageCy = std::max(0, cy);
+    m_nRowHeight = std::max(m_nRowHeight, m_nSmallImageCy);
+}
+
+// --- geometry ------------------------------------------------------------------------------------------
+
+CRect CListCtrlEx::GetItemRect(int nItem, int nCode) const {
+    const int top = m_nHeaderHeight + (nItem - m_nTopIndex) * m_nRowHeight;
+    const int col0 = GetColumnCount() > 0 ? m_columns[0].nWidth : 0;
+    const int iconLeft = StateImageWidth();
+    const int iconRight = iconLeft + m_nSmallImageCx;
+    switch (nCode) {
+    case LVIR_ICON: return CRect(iconLeft, top, iconRight, top + m_nRowHeight);
+    case LVIR_LABEL: return CRect(iconRight, top, std::max(iconRight, col0), top + m_nRowHeight);
+    default: return CRect(0, top, ColumnLeft(GetColumnCount()), top + m_nRowHeight);
+    }
+}
+
+int CListCtrlEx::HitTest(const CPoint& point, int* pSubItem) const {
+    if (point.y < m_nHeaderHeight || point.x < 0) return -1;
+    const int nItem = m_nTopIndex + (point.y - m_nHeaderHeight) / std::max(1, m_nRowHeight);
+    if (nItem < 0 || nItem >= GetItemCount()) return -1;
+    int nCol = -1;
+    int x = 0;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        const int w = m_columns[static_cast<std::size_t>(i)].nWidth;
+        if (point.x >= x && point.x < x + w) {
+            nCol = i;
+            break;
+        }
+        x += w;
+    }
+    if (nCol < 0) return -1;
+    if (pSubItem) *pSubItem = nCol;
+    return nItem;
+}
+
+// --- sorting ------------------------------------------------------------------------------------------
+
+void CListCtrlEx::SortByColumn(int nColumn, bool bAddKey) {
+    if (nColumn < 0 || nColumn >= kDecreasing) return;
+    if (!m_sortKeys.empty() && m_sortKeys.back() % kDecreasing == nColumn) {
+        int& last = m_sortKeys.back();
+        last = last >= kDecreasing ? nColumn : nColumn + kDecreasing;
+        return;
+    }
+    if (bAddKey) {
+        for (int key : m_sortKeys)
+            if (key % kDecreasing == nColumn) return;
+        m_sortKeys.push_back(nColumn);
+        return;
+    }
+    m_sortKeys.assign(1, nColumn);
+}
+
+int CListCtrlEx::CompareItems(int nIndex1, int nIndex2, CListCtrlEx* pList) {
+    if (!pList) return 0;
+    for (int key : pList->m_sortKeys) {
+        const int nCol = key % kDecreasing;
+        const int r = CompareNatural(pList->GetItemText(nIndex1, nCol), pList->GetItemText(nIndex2, nCol));
+        if (r == 2) continue;
+        return key >= kDecreasing ? 2 - r : r - 2;
+    }
+    return 0;
+}
+
+void CListCtrlEx::SortItemsEx(const std::function<int(int, int)>& compare) {
+    std::vector<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (int i : order) sorted.push_back(std::move(m_rows[static_cast<std::size_t>(i)]));
+    m_rows = std::move(sorted);
+    m_nAnchor = -1;
+}
+
+bool CListCtrlEx::OnColumnClick(int nSubItem, bool bCtrl) {
+    if (!m_bSortOnClick) {
+        Notify(LVN_COLUMNCLICK, -1, nSubItem);
+        return false;
+    }
+    SortByColumn(nSubItem, bCtrl);
+    SortItemsEx([this](int a, int b) { return CompareItems(a, b, this); });
+    Notify(LVN_ENDSCROLL, -1, -1);
+    Invalidate();
+    return true;
+}
+
+// --- marks, pictures, focus ---------------------------------------------------------------------------
+
+void CListCtrlEx::ResetItemMarks() {
+    m_rowMarks1.assign(m_rows.size(), 0);
+    m_rowMarks2.assign(m_rows.size(), 0);
+    Invalidate();
+}
+
+void CListCtrlEx::SetBackgroundPicture(const std::string& file) { m_strIconPicture = file; }
+
+void CListCtrlEx::OnSetFocus() {
+    m_bHasFocus = true;
+    Invalidate();
+}
+
+void CListCtrlEx::OnKillFocus() {
+    m_bHasFocus = false;
+    Invalidate();
+}
+
+// --- drawing --------------------------------------------------------------------------------------------
+
+void CListCtrlEx::DrawCheckBox(CDC& dc, const CRect& at, bool bChecked) const {
+    const CRect box(at.left + 2, at.top + (at.Height() - 12) / 2, at.left + 14, at.top + (at.Height() - 12) / 2 + 12);
+    CPen pen(PS_SOLID, 1, RGB(80, 80, 80));
+    CBrush brush(RGB(255, 255, 255));
+    CPen tick(PS_SOLID, 2, RGB(0, 0, 0));
+    const CPen* pOldPen = dc.SelectObject(&pen);
+    const CBrush* pOldBrush = dc.SelectObject(&brush);
+    dc.Rectangle(box);
+    if (bChecked) {
+        dc.SelectObject(&tick);
+        dc.MoveTo(box.left + 2, box.top + 6);
+        dc.LineTo(box.left + 5, box.top + 9);
+        dc.LineTo(box.left + 10, box.top + 3);
+    }
+    dc.SelectObject(pOldPen);
+    dc.SelectObject(pOldBrush);
+}
+
+std::string CListCtrlEx::IconPathFor(const CRokObject* pRecord) const {
+    if (const auto* pPredmet = DynamicDowncast<CPredmet>(pRecord)) {
+        // A subject shows its own picture, else the skin's subject picture. The list's
+        // icon picture stays as it was for the rows after it.
+        if (!pPredmet->m_strPictureName.empty()) return pPredmet->m_strPictureName;
+        return ResolveSkinImage("subject", 16);
+    }
+    return m_strIconPicture;
+}
+
+void CListCtrlEx::DrawIconArea(CDC& dc, int nItem, const CRect& rcIcon, COLORREF crRow, COLORREF /*crBack*/) const {
+    const Row& row = m_rows[static_cast<std::size_t>(nItem)];
+    const CRect rcRow = GetItemRect(nItem, LVIR_BOUNDS);
+    const unsigned nStateImage = (row.nState & LVIS_STATEIMAGEMASK) >> 12;
+    if (nStateImage && m_bCheckBoxes)
+        DrawCheckBox(dc, CRect(rcRow.left, rcRow.top, rcRow.left + 16, rcRow.bottom), nStateImage == 2);
+    if (m_nSmallImageCx <= 0 || rcRow.Width() <= 1) return;
+
+    CRokObject* pRecord = GetItemRecord(nItem);
+    if (pRecord && (m_bColorBoxes || DynamicDowncast<CUcitel>(pRecord))) {
+        CPen pen(PS_SOLID, 1, crRow);
+        CBrush brush(pRecord->GetColor());
+        const CPen* pOldPen = dc.SelectObject(&pen);
+        const CBrush* pOldBrush = dc.SelectObject(&brush);
+        dc.Rectangle(rcIcon.left + 17, rcIcon.top + 1, rcIcon.left + 34, rcIcon.top + 19);
+        dc.SelectObject(pOldPen);
+        dc.SelectObject(pOldBrush);
+    }
+    if (m_strIconPicture.empty()) return;  // image-list images: the back-end has none to draw
+    const int mid = rcIcon.top + rcIcon.Height() / 2;
+    const CRect rcPic(rcIcon.left, mid - 8, rcIcon.left + 16, mid + 8);
+    if (m_bPartnerMarks) {
+        if (!m_pPartnerList || !row.pData) return;
+        bool bInPartner = false;
+        for (int i = 0; i < m_pPartnerList->GetItemCount() && !bInPartner; ++i)
+            bInPartner = m_pPartnerList->GetItemData(i) == row.pData;
+        if (!bInPartner) return;
+        // A bare name is looked up in the list icons of the skins; a full path is taken as it is.
+        std::string path = m_strIconPicture;
+        const std::filesystem::path folder = GetProgramDataFolder() / "skins" / "listicons";
+        if (std::filesystem::path(path).is_relative()) {
+            if (!IsPathInside(folder, folder / path)) return;
+            path = (folder / path).string();
+        }
+        DrawPictureFileInto(dc, path, rcPic, true, false);
+        return;
+    }
+    DrawPictureFileInto(dc, IconPathFor(pRecord), rcPic, true, false);
+}
+
+void CListCtrlEx::DrawCard(CDC& dc, CRokObject* pRecord, CRect rc, bool bHighlight, COLORREF crRow) const {
+    dc.FillSolidRect(rc, bHighlight ? ListColours::kHighlight : crRow);
+    const int w = rc.Width() - 5;
+    const int h = rc.Height() - 4;
+    rc = CRect(rc.left + 2, rc.top + 2, rc.left + 2 + w, rc.top + 2 + h);
+    auto* pHodina = DynamicDowncast<CHodina>(pRecord);
+    if (!pHodina || !pHodina->m_pRok || w <= 0 || h <= 0) return;
+    CKarta* pKarta = nullptr;
+    for (CKarta* k : pHodina->m_pRok->m_lstKarty)
+        if (k->m_pHodina == pHodina) {
+            pKarta = k;
+            break;
+        }
+    if (!pKarta) return;
+    const int width = pHodina->GetPeriodsPerCard() > 1 ? w : w / 2;
+    int n = 1;
+    int band = 0;
+    if (const CTrieda* pTrieda = pHodina->GetMainTrieda()) {
+        for (CObject* p : pHodina->m_lstSkupiny) {
+            const auto* pSkupina = static_cast<const CSkupina*>(p);
+            if (pSkupina->m_pTrieda != pTrieda) continue;
+            n = pTrieda->CountSkupinaInDelenie(pSkupina->m_nDelenie);
+            band = pSkupina->m_nIndex;
+            break;
+        }
+    }
+    if (n < 1 || n > 10) n = 1, band = 0;
+    band = std::clamp(band, 0, n - 1);
+    const int bandHeight = h / n;
+    const CRect rcCard(rc.left, rc.top + band * bandHeight, rc.left + width, rc.top + (band + 1) * bandHeight);
+    CMHodina desc;
+    desc.SetContextObject(pHodina);
+    desc.AddKarta(pKarta);
+    desc.Draw(dc, rcCard, CardViewStyle(), false, false, false, false, true);
+}
+
+bool CListCtrlEx::DrawPattern(CDC& dc, const CRect& rc, const CObject* pEntry) const {
+    const auto* pObdobie = DynamicDowncast<CObdobie>(pEntry);
+    if (!pObdobie || pObdobie->m_nTyp == ObdobieAll) return false;
+    const int nCount = pObdobie->GetYearCount();
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush brush(RGB(255, 255, 255));
+    const CPen* pOldPen = dc.SelectObject(&pen);
+    const CBrush* pOldBrush = dc.SelectObject(&brush);
+    for (int i = 0; i < nCount; ++i) {
+        const CRect box(rc.left + 4 + 14 * i, rc.top + 2, rc.left + 18 + 14 * i, rc.top + 16);
+        dc.Rectangle(box);
+        dc.FillSolidRect(CRect(box.left + 2, box.top + 2, box.right - 1, box.bottom - 1),
+                         pObdobie->ContainsIndex(i) ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    }
+    dc.SelectObject(pOldPen);
+    dc.SelectObject(pOldBrush);
+    return true;
+}
+
+void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool bHighlight, CRokObject* pRecord) {
+    bool bSkipText = false;
+    if (pRecord) {
+        auto* pHodina = DynamicDowncast<CHodina>(pRecord);
+        auto* pUcebna = DynamicDowncast<CUcebna>(pRecord);
+        if (nCol == m_nTimeOffColumn && DynamicDowncast<CUcitel>(pRecord)) DrawVolnoGrid(dc, rc, pRecord);
+        if (nCol == m_nIconColumn && pUcebna) {
+            // Marks of 11 by 12 pixels, then the classes that use the room as a classroom.
+            int x = rc.left;
+            const std::string classes = pUcebna->GetTriedaWithUcebnaText();
+            auto mark = [&](COLORREF fill, COLORREF line) {
+                const CRect box(x + 4, rc.top + 4, x + 15, rc.top + 16);
+                dc.FillSolidRect(box, fill);
+                CPen pen(PS_SOLID, 1, line);
+                const CPen* pOld = dc.SelectObject(&pen);
+                dc.MoveTo(box.left + 2, box.top + box.Height() / 2);
+                dc.LineTo(box.right - 2, box.top + box.Height() / 2);
+                dc.SelectObject(pOld);
+                x += 12;
+            };
+            if (!classes.empty()) mark(RGB(150, 90, 40), RGB(255, 255, 255));     // house
+            if (pUcebna->IsShared()) mark(RGB(220, 30, 30), RGB(255, 255, 255));  // no entry
+            if (pUcebna->m_bNeedsSupervision) mark(RGB(40, 170, 60), RGB(255, 255, 255));  // triangle
+            if (!classes.empty()) {
+                dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : RGB(0, 0, 0));
+                CRect rcText(x + 5, rc.top, rc.right - 6, rc.bottom);
+                dc.DrawText(FitTextToWidth(dc, classes, rcText.Width(), 0), rcText,
+                            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+            }
+            return;
+        }
+        if (nCol == 3 && (pUcebna || DynamicDowncast<CTrieda>(pRecord) || DynamicDowncast<CPredmet>(pRecord)))
+            DrawVolnoGrid(dc, rc, pRecord);
+        if (pHodina && (nCol == m_nWeeksColumn || nCol == m_nTermsColumn)) {
+            const CObdobie* pEntry = nCol == m_nWeeksColumn ? static_cast<const CObdobie*>(pHodina->m_pTyzdenDef)
+                                                            : static_cast<const CObdobie*>(pHodina->m_pTermDef);
+            if (!DrawPattern(dc, rc, pEntry)) bSkipText = pEntry && pEntry->m_nTyp == ObdobieAll;
+        }
+    }
+    if (bSkipText) return;
+    const std::string text = CutText(GetItemText(nItem, nCol), kMaxItemText);
+    if (text.empty()) return;
+    dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    const std::string shown = FitTextToWidth(dc, text, rc.Width(), 12);
+    unsigned align = DT_LEFT;
+    if (shown == text) {
+        const int fmt = m_columns[static_cast<std::size_t>(nCol)].nFormat;
+        if (fmt == LVCFMT_RIGHT) align = DT_RIGHT;
+        else if (fmt == LVCFMT_CENTER) align = DT_CENTER;
+    }
+    const CRect rcText(rc.left + 6, rc.top, rc.right - 6, rc.bottom);
+    dc.DrawText(shown, rcText, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
+}
+
+void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
+    const int nItem = dis.m_nItemId;
+    if (!dis.m_pDC || nItem < 0 || nItem >= GetItemCount()) return;
+    CDC& dc = *dis.m_pDC;
+    const int nSaved = dc.SaveDC();
+    const COLORREF crRow = nItem % 2 == 0 ? ListColours::kEvenRow : ListColours::kWindow;
+    const Row& row = m_rows[static_cast<std::size_t>(nItem)];
+    const unsigned state = row.nState;
+    const bool bHighlight =
+        ((m_bHasFocus || m_bShowSelAlways) && (state & LVIS_SELECTED)) || (state & LVIS_DROPHILITED);
+
+    CRect rcBounds = GetItemRect(nItem, LVIR_BOUNDS);
+    const CRect rcLabel = GetItemRect(nItem, LVIR_LABEL);
+    const CRect rcIcon = GetItemRect(nItem, LVIR_ICON);
+    rcBounds.left = rcLabel.left;
+
+    COLORREF crBack = crRow;
+    if (bHighlight) {
+        dc.SetTextColor(ListColours::kHighlightText);
+        dc.SetBkColor(ListColours::kHighlight);
+        crBack = ListColours::kHighlight;
+    } else if (m_rowMarks1.size() == m_rows.size() && m_rowMarks2.size() == m_rows.size()) {
+        if (m_rowMarks1[static_cast<std::size_t>(nItem)] == 1) crBack = m_crMark1;
+        else if (m_rowMarks2[static_cast<std::size_t>(nItem)] == 1) crBack = m_crMark2;
+    }
+    dc.FillSolidRect(rcBounds, crBack);
+    if (!rcIcon.IsRectEmpty()) dc.FillSolidRect(rcIcon, crBack);
+
+    CRokObject* pRecord = GetItemRecord(nItem);
+    if (m_bCardMode) DrawCard(dc, pRecord, rcIcon, bHighlight, crRow);
+    else DrawIconArea(dc, nItem, rcIcon, crRow, crBack);
+
+    // First column.
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    const std::string text = CutText(row.texts.empty() ? std::string() : row.texts[0], kMaxItemText);
+    const std::string shown = FitTextToWidth(dc, text, rcLabel.Width(), 4);
+    const CRect rcText(rcLabel.left + 2, rcLabel.top, rcLabel.right - 2, rcLabel.bottom);
+    if (!shown.empty()) dc.DrawText(shown, rcText, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
+
+    // Further columns.
+    int x = rcLabel.right;
+    for (int nCol = 1; nCol < GetColumnCount(); ++nCol) {
+        const int w = m_columns[static_cast<std::size_t>(nCol)].nWidth;
+        const CRect rc(x, rcBounds.top, x + w, rcBounds.bottom);
+        x += w;
+        DrawColumn(dc, nItem, nCol, rc, bHighlight, pRecord);
+    }
+    dc.RestoreDC(nSaved);
+}
+
+void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
+    m_clientRect = client;
+    dc.FillSolidRect(client, ListColours::kWindow);
+    int x = 0;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        const int w = m_columns[static_cast<std::size_t>(i)].nWidth;
+        const CRect rc(x, 0, x + w, m_nHeaderHeight);
+        if (m_columns[static_cast<std::size_t>(i)].nHeaderFormat & HDF_OWNERDRAW) {
+            m_header.DrawItem(dc, i, rc, false);
+        } else {
+            dc.FillSolidRect(rc, ListColours::kButtonFace);
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(RGB(0, 0, 0));
+            dc.DrawText(m_columns[static_cast<std::size_t>(i)].strHeading, CRect(rc.left + 4, rc.top, rc.right - 4, rc.bottom),
+                        DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        }
+        x += w;
+    }
+    const int nVisible = std::max(0, (client.Height() - m_nHeaderHeight + m_nRowHeight - 1) / std::max(1, m_nRowHeight));
+    for (int i = m_nTopIndex; i < GetItemCount() && i < m_nTopIndex + nVisible; ++i) {
+        CDrawItemStruct dis;
+        dis.m_nCtlId = GetDlgCtrlID();
+        dis.m_nItemId = i;
+        dis.m_pDC = &dc;
+        dis.m_rcItem = GetItemRect(i, LVIR_BOUNDS);
+        dis.m_nItemState = (GetItemState(i, LVIS_SELECTED) ? ODS_SELECTED : 0u) |
+                           (GetItemState(i, LVIS_FOCUSED) ? ODS_FOCUS : 0u);
+        DrawItem(dis);
+    }
+}
+
+// --- user input --------------------------------------------------------------------------------------------
+
+void CListCtrlEx::Notify(int nCode, int nItem, int nSubItem, unsigned nOld, unsigned nNew) {
+    m_nNotifyItem = nItem;
+    m_nNotifySubItem = nSubItem;
+    m_nNotifyOldState = nOld;
+    m_nNotifyNewState = nNew;
+    if (m_pControl) m_pControl->Notify(nCode);
+}
+
+void CListCtrlEx::SetSelection(int nItem, unsigned nMods) {
+    if (nMods & MK_SHIFT && m_nAnchor >= 0) {
+        const int lo = std::min(m_nAnchor, nItem);
+        const int hi = std::max(m_nAnchor, nItem);
+        for (int i = 0; i < GetItemCount(); ++i)
+            ChangeState(i, i >= lo && i <= hi ? LVIS_SELECTED : 0, LVIS_SELECTED, true);
+    } else if (nMods & MK_CONTROL) {
+        ChangeState(nItem, GetItemState(nItem, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED, true);
+        m_nAnchor = nItem;
+    } else {
+        for (int i = 0; i < GetItemCount(); ++i)
+            if (i != nItem) ChangeState(i, 0, LVIS_SELECTED, true);
+        ChangeState(nItem, LVIS_SELECTED, LVIS_SELECTED, true);
+        m_nAnchor = nItem;
+    }
+    for (Row& r : m_rows) r.nState &= ~LVIS_FOCUSED;
+    if (nItem >= 0) m_rows[static_cast<std::size_t>(nItem)].nState |= LVIS_FOCUSED;
+}
+
+bool CListCtrlEx::OnMouse(const CControlMouseEvent& event) {
+    const CPoint pt = event.m_point;
+    if (event.m_kind == EMouseEvent::LButtonDown && pt.y >= 0 && pt.y < m_nHeaderHeight) {
+        CHeaderToolInfo info;
+        const int nCol = m_header.OnToolHitTest(pt, &info);
+        if (nCol >= 0) OnColumnClick(nCol, (event.m_nFlags & MK_CONTROL) != 0);
+        return true;
+    }
+    int nSub = -1;
+    const int nItem = HitTest(pt, &nSub);
+    switch (event.m_kind) {
+    case EMouseEvent::LButtonDown:
+        if (!m_bHasFocus) OnSetFocus();
+        if (nItem < 0) {
+            if (!(event.m_nFlags & (MK_CONTROL | MK_SHIFT)))
+                for (int i = 0; i < GetItemCount(); ++i) ChangeState(i, 0, LVIS_SELECTED, true);
+            Notify(NM_LIST_SELCHANGED, -1, -1);
+            Notify(NM_CLICK, -1, -1);
+            Invalidate();
+            return true;
+        }
+        if (m_bCheckBoxes && pt.x < StateImageWidth()) {
+            const bool bCheck = !GetCheck(nItem);
+            ChangeState(nItem, INDEXTOSTATEIMAGEMASK(bCheck ? 2 : 1), LVIS_STATEIMAGEMASK, true);
+        } else {
+            SetSelection(nItem, event.m_nFlags);
+            Notify(NM_LIST_SELCHANGED, nItem, nSub);
+        }
+        Notify(NM_CLICK, nItem, nSub);
+        Invalidate();
+        return true;
+    case EMouseEvent::LButtonDblClk:
+        Notify(NM_DBLCLK, nItem, nSub);
+        return true;
+    case EMouseEvent::RButtonDown:
+        Notify(NM_RCLICK, nItem, nSub);
+        return true;
+    case EMouseEvent::MouseWheel: {
+        const int nMax = std::max(0, GetItemCount() - 1);
+        m_nTopIndex = std::clamp(m_nTopIndex - event.m_nWheelDelta / 40, 0, nMax);
+        Invalidate();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool CListCtrlEx::OnKey(const CControlKeyEvent& event) {
+    if (event.m_kind != EKeyEvent::KeyDown || GetItemCount() == 0) return false;
+    int nFocus = GetFocusedItem();
+    switch (event.m_nChar) {
+    case VK_UP: nFocus = std::max(0, nFocus - 1); break;
+    case VK_DOWN: nFocus = std::min(GetItemCount() - 1, nFocus + 1); break;
+    case VK_HOME: nFocus = 0; break;
+    case VK_END: nFocus = GetItemCount() - 1; break;
+    case VK_SPACE:
+        if (m_bCheckBoxes && nFocus >= 0) {
+            ChangeState(nFocus, INDEXTOSTATEIMAGEMASK(GetCheck(nFocus) ? 1 : 2), LVIS_STATEIMAGEMASK, true);
+            Invalidate();
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+    SetSelection(nFocus, event.m_nFlags & MK_SHIFT);
+    Notify(NM_LIST_SELCHANGED, nFocus, 0);
+    if (nFocus < m_nTopIndex) m_nTopIndex = nFocus;
+    Invalidate();
+    return true;
+}

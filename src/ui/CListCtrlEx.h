@@ -1,0 +1,266 @@
+#pragma once
+// CListCtrlEx: the program's report-style list, drawn row by row through CDC, and
+// its header CHeaderCtrlEx. Rows carry the object they show (usually a school-year
+// record) as item data; the owner configures what is drawn through the public m_
+// fields before it fills the rows: shaded alternate rows, rows marked in one of two
+// colours, colour boxes, row icons, miniature cards of lessons, availability grids
+// and week/term patterns in given columns. Clicking a header sorts by one or more
+// columns (Ctrl+click adds a key); the header shows each key's direction and rank.
+//
+// The list keeps its rows, columns and states itself (no window behind it) and is
+// attached to an owner-drawn control of a dialog, which paints it through OnPaint
+// and feeds it mouse and key events. It tells the dialog about clicks, double
+// clicks, selection and check changes with the list-view notification codes; the
+// details of the last one are in GetNotifyItem / GetNotifySubItem.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/CDC.h"
+#include "platform/CObject.h"
+#include "platform/Colour.h"
+#include "platform/DialogModel.h"
+#include "platform/Geometry.h"
+
+class CListCtrlEx;
+class CRokObject;
+
+// --- list-view values (the framework's) --------------------------------------------------------
+
+inline constexpr int LVCFMT_LEFT = 0;
+inline constexpr int LVCFMT_RIGHT = 1;
+inline constexpr int LVCFMT_CENTER = 2;
+inline constexpr int LVCFMT_JUSTIFYMASK = 3;
+
+inline constexpr unsigned LVIS_FOCUSED = 0x0001;
+inline constexpr unsigned LVIS_SELECTED = 0x0002;
+inline constexpr unsigned LVIS_CUT = 0x0004;
+inline constexpr unsigned LVIS_DROPHILITED = 0x0008;
+inline constexpr unsigned LVIS_STATEIMAGEMASK = 0xF000;
+constexpr unsigned INDEXTOSTATEIMAGEMASK(unsigned i) { return i << 12; }
+
+inline constexpr int LVIR_BOUNDS = 0;
+inline constexpr int LVIR_ICON = 1;
+inline constexpr int LVIR_LABEL = 2;
+
+/// Notification codes sent to the dialog (CDialogControl::Notify).
+inline constexpr int NM_CLICK = -2;
+inline constexpr int NM_DBLCLK = -3;
+inline constexpr int NM_RCLICK = -5;
+inline constexpr int LVN_ITEMCHANGED = -101;
+inline constexpr int LVN_COLUMNCLICK = -108;
+inline constexpr int LVN_ENDSCROLL = -181;
+/// Sent once after a user action (click, key) changed or confirmed the selection.
+inline constexpr int NM_LIST_SELCHANGED = -1101;
+
+inline constexpr unsigned HDF_LEFT = 0x0000;
+inline constexpr unsigned HDF_RIGHT = 0x0001;
+inline constexpr unsigned HDF_CENTER = 0x0002;
+inline constexpr unsigned HDF_JUSTIFYMASK = 0x0003;
+inline constexpr unsigned HDF_OWNERDRAW = 0x8000;
+
+/// The system colours the lists draw with.
+namespace ListColours {
+inline constexpr COLORREF kWindow = RGB(255, 255, 255);
+inline constexpr COLORREF kHighlight = RGB(0, 120, 215);
+inline constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+inline constexpr COLORREF kButtonFace = RGB(240, 240, 240);
+inline constexpr COLORREF kButtonHighlight = RGB(255, 255, 255);
+inline constexpr COLORREF kButtonShadow = RGB(160, 160, 160);
+inline constexpr COLORREF kEvenRow = RGB(245, 245, 245);
+}  // namespace ListColours
+
+/// A header tooltip: the item's rectangle and its text.
+struct CHeaderToolInfo {
+    CRect m_rect;
+    std::string m_strText;   ///< at most 99 characters
+};
+
+/// The list's header: draws owner-drawn items with the sort marks and gives tooltips.
+class CHeaderCtrlEx : public CObject {
+    DECLARE_DYNAMIC(CHeaderCtrlEx)
+public:
+    CListCtrlEx* m_pList = nullptr;
+
+    /// Marks the header item as owner-drawn (only those get sort marks).
+    void SetItemOwnerDraw(int nItem);
+    /// Draws header item nItem into its rectangle (y from the header's top).
+    void DrawItem(CDC& dc, int nItem, const CRect& rect, bool bPressed);
+    /// The tooltip of the item under the point (header coordinates): its index, -1 for none.
+    int OnToolHitTest(const CPoint& point, CHeaderToolInfo* pInfo) const;
+};
+
+/// The report list.
+class CListCtrlEx : public CObject, public IOwnerDrawControl {
+    DECLARE_DYNAMIC(CListCtrlEx)
+public:
+    CListCtrlEx();
+    ~CListCtrlEx() override;
+    CListCtrlEx(const CListCtrlEx&) = delete;
+    CListCtrlEx& operator=(const CListCtrlEx&) = delete;
+
+    // --- configuration (public as the owners set them) ---------------------------------------
+    bool m_bColorBoxes = false;            ///< colour box for every record (else teachers only)
+    std::string m_strIconPicture;          ///< the row icon's picture file; empty: none
+    CHeaderCtrlEx m_header;
+    bool m_bCardMode = false;              ///< the icon area shows a miniature card of the row's lesson
+    bool m_bPartnerMarks = false;          ///< the icon only for rows whose data is in the partner list
+    CListCtrlEx* m_pPartnerList = nullptr;
+    std::vector<int> m_sortKeys;           ///< column c increasing, c + 1000 decreasing; first key first
+    std::vector<int> m_rowMarks1;          ///< one entry per row, 1 marks the row (m_crMark1)
+    std::vector<int> m_rowMarks2;          ///< one entry per row, 1 marks the row (m_crMark2)
+    bool m_bSortOnClick = false;
+    COLORREF m_crMark1 = RGB(255, 179, 174);
+    COLORREF m_crMark2 = RGB(0, 179, 174);
+    int m_nTimeOffColumn = -1;             ///< sub-item with a teacher's availability grid
+    int m_nWeeksColumn = -1;               ///< sub-item with a lesson's week pattern
+    int m_nTermsColumn = -1;               ///< sub-item with a lesson's term pattern
+    int m_nIconColumn = -1;                ///< sub-item with a lesson's or room's marks
+
+    static constexpr int kDecreasing = 1000;
+    static constexpr int kMaxItemText = 259;
+
+    // --- the control ---------------------------------------------------------------------------
+    /// Attaches the list to an owner-drawn control of the dialog; false when it is missing.
+    bool Attach(CDialog* pDialog, int nId);
+    CDialogControl* GetControl() const { return m_pControl; }
+    int GetDlgCtrlID() const;
+    /// Asks the dialog to paint the list again.
+    void Invalidate();
+
+    // --- columns ------------------------------------------------------------------------------------
+    int InsertColumn(int nCol, const std::string& heading, int nFormat = LVCFMT_LEFT, int nWidth = 80);
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    /// The column's format and width; false when there is no such column.
+    bool GetColumn(int nCol, int* pFormat, int* pWidth) const;
+    bool SetColumnWidth(int nCol, int nWidth);
+    std::string GetColumnHeading(int nCol) const;
+    /// Header item format (HDF_ flags) and writing it back.
+    unsigned GetHeaderFormat(int nCol) const;
+    void SetHeaderFormat(int nCol, unsigned nFormat);
+    void DeleteAllColumns();
+
+    // --- rows -------------------------------------------------------------------------------------
+    int GetItemCount() const { return static_cast<int>(m_rows.size()); }
+    /// Inserts a row at the index (past the end: appended); answers its index.
+    int InsertItem(int nItem, const std::string& text, int nImage = 0);
+    bool DeleteItem(int nItem);
+    void DeleteAllItems();
+    bool SetItemText(int nItem, int nSubItem, const std::string& text);
+    std::string GetItemText(int nItem, int nSubItem) const;
+    bool SetItemData(int nItem, CObject* pData);
+    CObject* GetItemData(int nItem) const;
+    /// The row's data as a school-year record, or null.
+    CRokObject* GetItemRecord(int nItem) const;
+    int GetItemImage(int nItem) const;
+    bool SetItemState(int nItem, unsigned nState, unsigned nMask);
+    unsigned GetItemState(int nItem, unsigned nMask) const;
+    /// Check boxes (state images 1 unchecked, 2 checked).
+    void SetCheckBoxes(bool bOn) { m_bCheckBoxes = bOn; }
+    bool HasCheckBoxes() const { return m_bCheckBoxes; }
+    bool SetCheck(int nItem, bool bCheck);
+    bool GetCheck(int nItem) const;
+    std::vector<int> GetSelectedItems() const;
+    int GetSelectedCount() const { return static_cast<int>(GetSelectedItems().size()); }
+    /// Selects exactly these rows (program change: no notification).
+    void SelectItems(const std::vector<int>& items);
+    int GetFocusedItem() const;
+    /// The small image list's size (0 wide: none); it sizes the icon area and the rows.
+    void SetSmallImageSize(int cx, int cy);
+
+    // --- state of the window ---------------------------------------------------------------------------
+    bool m_bHasFocus = false;
+    bool m_bShowSelAlways = false;
+    int m_nHeaderHeight = 20;
+    int m_nRowHeight = 20;
+    int m_nTopIndex = 0;                  ///< first row shown
+    CRect m_clientRect{0, 0, 400, 300};   ///< set by OnPaint and Attach
+
+    /// Row rectangles in client coordinates (LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL).
+    CRect GetItemRect(int nItem, int nCode) const;
+    /// Row under the point (client coordinates), -1 for none; pSubItem gets the column.
+    int HitTest(const CPoint& point, int* pSubItem = nullptr) const;
+
+    // --- sorting ------------------------------------------------------------------------------------------
+    /// Updates m_sortKeys for a click on the column; does not sort.
+    void SortByColumn(int nColumn, bool bAddKey);
+    /// The sort comparison of two rows by m_sortKeys: -1, 0 or 1.
+    static int CompareItems(int nIndex1, int nIndex2, CListCtrlEx* pList);
+    /// Sorts the rows with the comparison (stable: equal rows keep their order).
+    void SortItemsEx(const std::function<int(int, int)>& compare);
+    /// A header click: with m_bSortOnClick updates the keys, sorts, tells the dialog
+    /// (LVN_ENDSCROLL) and answers true (handled); otherwise false.
+    bool OnColumnClick(int nSubItem, bool bCtrl);
+
+    // --- marks and pictures ------------------------------------------------------------------------------
+    /// Both mark arrays sized to the row count, all 0.
+    void ResetItemMarks();
+    void SetBackgroundPicture(const std::string& file);
+    /// The focus came: the focused and selected rows are drawn again.
+    void OnSetFocus();
+    void OnKillFocus();
+
+    // --- drawing ---------------------------------------------------------------------------------------------
+    /// Draws one row (m_nItemId) into the DC.
+    void DrawItem(CDrawItemStruct& dis);
+    void OnPaint(CDC& dc, const CRect& client) override;
+    bool OnMouse(const CControlMouseEvent& event) override;
+    bool OnKey(const CControlKeyEvent& event) override;
+
+    // --- notifications ---------------------------------------------------------------------------------------
+    int GetNotifyItem() const { return m_nNotifyItem; }
+    int GetNotifySubItem() const { return m_nNotifySubItem; }
+    /// For LVN_ITEMCHANGED: the state bits before and after.
+    unsigned GetNotifyOldState() const { return m_nNotifyOldState; }
+    unsigned GetNotifyNewState() const { return m_nNotifyNewState; }
+
+private:
+    struct Column {
+        std::string strHeading;
+        int nFormat = LVCFMT_LEFT;
+        int nWidth = 80;
+        unsigned nHeaderFormat = HDF_LEFT;
+    };
+    struct Row {
+        std::vector<std::string> texts;
+        CObject* pData = nullptr;
+        unsigned nState = 0;
+        int nImage = 0;
+    };
+
+    int ColumnLeft(int nCol) const;
+    int StateImageWidth() const { return m_bCheckBoxes ? 16 : 0; }
+    void Notify(int nCode, int nItem, int nSubItem, unsigned nOld = 0, unsigned nNew = 0);
+    void SetSelection(int nItem, unsigned nMods);
+    void ChangeState(int nItem, unsigned nState, unsigned nMask, bool bNotify);
+    void DrawCheckBox(CDC& dc, const CRect& at, bool bChecked) const;
+    void DrawIconArea(CDC& dc, int nItem, const CRect& rcIcon, COLORREF crRow, COLORREF crBack) const;
+    void DrawCard(CDC& dc, CRokObject* pRecord, CRect rcIcon, bool bHighlight, COLORREF crRow) const;
+    void DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool bHighlight, CRokObject* pRecord);
+    bool DrawPattern(CDC& dc, const CRect& rc, const CObject* pEntry) const;
+    std::string IconPathFor(const CRokObject* pRecord) const;
+
+    std::vector<Column> m_columns;
+    std::vector<Row> m_rows;
+    bool m_bCheckBoxes = false;
+    int m_nSmallImageCx = 0;
+    int m_nSmallImageCy = 0;
+    int m_nAnchor = -1;
+    CDialog* m_pDialog = nullptr;
+    CDialogControl* m_pControl = nullptr;
+    int m_nNotifyItem = -1;
+    int m_nNotifySubItem = -1;
+    unsigned m_nNotifyOldState = 0;
+    unsigned m_nNotifyNewState = 0;
+};
+
+/// Index of the first row whose item data is the object; 0 when none has it.
+int FindListItemByData(const CListCtrlEx& list, const CObject* pData);
+/// The text as it fits the width with the margin: unchanged when it fits, else cut at the
+/// end (at least one character kept) and ended with "...". Measured in the DC's font.
+std::string FitTextToWidth(const CDC& dc, const std::string& text, int nWidth, int nMargin);
+/// Draws a record's availability grid (days by periods of its first term and week) into
+/// the rectangle: available cells green, cells available if necessary yellow, others red.
+void DrawVolnoGrid(CDC& dc, const CRect& rect, const CObject* pRecord);

@@ -1,0 +1,182 @@
+#include "ui/DialogServices.h"
+
+#include <mutex>
+
+#include "platform/DialogModel.h"
+#include "platform/Translate.h"
+
+namespace {
+
+constexpr std::size_t kMaxTrail = 4000;
+
+struct Services {
+    std::mutex mutex;
+    bool bRightToLeft = false;
+    bool bTrailEnabled = true;
+    std::string strTrail;
+    std::function<void()> translateDialog;
+    std::string strHelpSite = "https://pux.example.org/help/text";
+    std::string strLanguageCode = "en";
+    bool bSubstitutionMode = false;
+    bool bHeaderAvailable = false;
+    std::string strHeaderTemplate;
+};
+
+Services& S() {
+    static Services s;
+    return s;
+}
+
+bool IsTranslatedKind(EControlKind kind) {
+    switch (kind) {
+    case EControlKind::Static:
+    case EControlKind::Button:
+    case EControlKind::Check:
+    case EControlKind::Radio:
+    case EControlKind::GroupBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The first five characters translated, the rest kept; texts of up to 4 characters unchanged.
+std::string TranslatePrefixed(const std::string& text) {
+    if (Utf8Length(text) <= 4)
+        return text;
+    const std::string head = Utf8Left(text, 5);
+    return TranslateText(head) + text.substr(head.size());
+}
+
+}  // namespace
+
+void SetRightToLeftLayout(bool bRightToLeft) {
+    std::lock_guard lock(S().mutex);
+    S().bRightToLeft = bRightToLeft;
+}
+
+bool IsRightToLeftLayout() {
+    std::lock_guard lock(S().mutex);
+    return S().bRightToLeft;
+}
+
+void SetActionTrailEnabled(bool bEnabled) {
+    std::lock_guard lock(S().mutex);
+    S().bTrailEnabled = bEnabled;
+}
+
+void AppendActionTrail(const std::string& text) {
+    std::lock_guard lock(S().mutex);
+    if (!S().bTrailEnabled)
+        return;
+    std::string& trail = S().strTrail;
+    trail += text;
+    trail += '/';
+    if (trail.size() > kMaxTrail)
+        trail.erase(0, trail.size() - kMaxTrail);
+}
+
+int AppendActionTrailId(int nId) {
+    AppendActionTrail(std::to_string(nId));
+    return 0;
+}
+
+std::string GetActionTrail() {
+    std::lock_guard lock(S().mutex);
+    return S().strTrail;
+}
+
+void ClearActionTrail() {
+    std::lock_guard lock(S().mutex);
+    S().strTrail.clear();
+}
+
+void SetTranslateDialogHandler(std::function<void()> fn) {
+    std::lock_guard lock(S().mutex);
+    S().translateDialog = std::move(fn);
+}
+
+bool ShowTranslateDialog() {
+    std::function<void()> fn;
+    {
+        std::lock_guard lock(S().mutex);
+        fn = S().translateDialog;
+    }
+    if (!fn)
+        return false;
+    fn();
+    return true;
+}
+
+void SetHelpSiteAddress(const std::string& address) {
+    std::lock_guard lock(S().mutex);
+    S().strHelpSite = address;
+}
+
+std::string GetHelpSiteAddress() {
+    std::lock_guard lock(S().mutex);
+    return S().strHelpSite;
+}
+
+void SetHelpLanguageCode(const std::string& code) {
+    std::lock_guard lock(S().mutex);
+    S().strLanguageCode = code;
+}
+
+std::string GetHelpLanguageCode() {
+    std::lock_guard lock(S().mutex);
+    return S().strLanguageCode;
+}
+
+void SetSubstitutionMode(bool bOn) {
+    std::lock_guard lock(S().mutex);
+    S().bSubstitutionMode = bOn;
+}
+
+bool IsSubstitutionMode() {
+    std::lock_guard lock(S().mutex);
+    return S().bSubstitutionMode;
+}
+
+void SetDialogHeaderTemplate(bool bAvailable, const std::string& markup) {
+    std::lock_guard lock(S().mutex);
+    S().bHeaderAvailable = bAvailable;
+    S().strHeaderTemplate = bAvailable ? markup : std::string();
+}
+
+bool HasDialogHeaderTemplate() {
+    std::lock_guard lock(S().mutex);
+    return S().bHeaderAvailable;
+}
+
+std::string GetDialogHeaderTemplate() {
+    std::lock_guard lock(S().mutex);
+    return S().strHeaderTemplate;
+}
+
+std::string TrimLabel(const std::string& text) {
+    std::string s = text;
+    auto trimTrailing = [&s](char c) {
+        while (!s.empty() && s.back() == c)
+            s.pop_back();
+    };
+    trimTrailing(' ');
+    trimTrailing(':');
+    trimTrailing('.');
+    trimTrailing(',');
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+void TranslateDialogControls(CDialog& dlg) {
+    dlg.SetWindowText(TranslatePrefixed(dlg.GetWindowText()));
+    for (auto& c : dlg.GetModel().GetControls()) {
+        if (!c->GetLabel().empty())
+            c->SetLabel(TranslateText(c->GetLabel()));
+        if (!IsTranslatedKind(c->GetKind()) || (c->GetStyle() & DCS_NOTRANSLATE))
+            continue;
+        c->SetWindowText(TranslatePrefixed(c->GetWindowText()));
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Where the kit's controls find skin pictures and how they draw picture files.
+//
+// - ResolveSkinImage: the path of a skin picture "<name>_<size>.png". The
+//   application installs its own resolver (current skin, then the standard skin);
+//   until then the standard skin under the data folder answers.
+// - IPictureRenderer: draws a picture file into a device context. The Qt back-end
+//   (or the picture subsystem) installs one; without one nothing is drawn and the
+//   call answers "not drawn", so headless drawing stays plain and testable.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Geometry.h"
+
+class CDC;
+
+/// The path of the skin picture of that name and pixel size, empty when there is none.
+std::string ResolveSkinImage(const std::string& name, int nSize);
+/// Installs the resolver; an empty function restores the built-in one (the file
+/// "skins/standard/<name>_<size>.png" of the data folder when it exists).
+void SetSkinImageResolver(std::function<std::string(const std::string& name, int nSize)> fn);
+
+/// What drawing a picture file gave.
+struct CPictureDrawResult {
+    bool m_bDrawn = false;   ///< the file was loaded and drawn
+    CRect m_occupied;        ///< where the picture stands
+    CSize m_pictureSize;     ///< the picture's own size in pixels
+};
+
+/// Draws picture files (PNG and the other formats of the back-end).
+class IPictureRenderer {
+public:
+    virtual ~IPictureRenderer() = default;
+    /// Draws the file into the rectangle: scaled into it keeping the aspect ratio and
+    /// centred when bFit, else at its own size from the top-left corner when
+    /// bActualSize, else stretched over it.
+    virtual CPictureDrawResult DrawPicture(CDC& dc, const std::string& path, const CRect& rect, bool bFit,
+                                           bool bActualSize) = 0;
+};
+
+/// Installs the renderer; null: pictures are not drawn.
+void SetPictureRenderer(std::shared_ptr<IPictureRenderer> renderer);
+std::shared_ptr<IPictureRenderer> GetPictureRenderer();
+/// Draws through the installed renderer; an empty path or no renderer draws nothing.
+CPictureDrawResult DrawPictureFileInto(CDC& dc, const std::string& path, const CRect& rect, bool bFit,
+                                       bool bActualSize);

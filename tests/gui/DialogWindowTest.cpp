@@ -1,0 +1,398 @@
+// Dialogs of the control model as real Qt windows: typing, clicking, choosing and
+// pressing OK through Qt reaches the model and the dialog's members; the model's
+// changes reach the widgets; owner-drawn controls paint through CQtDC and get
+// mouse events; popup menus answer the chosen command id.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <stdexcept>
+
+#include "GuiTestUtil.h"
+#include "platform/CDC.h"
+#include "platform/DialogModel.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+constexpr int kTemplate = 9101;
+constexpr COLORREF kSwatch = RGB(40, 120, 200);
+
+enum : int {
+    kNameLabel = 1001,
+    kName = 1002,
+    kShort = 1003,
+    kOptions = 1010,
+    kPartTime = 1011,
+    kMorning = 1012,
+    kAfternoon = 1013,
+    kSubject = 1020,
+    kClasses = 1030,
+    kColour = 1040,
+    kClear = 1050,
+    kNote = 1060,
+};
+
+/// A colour swatch that counts its clicks.
+class CSwatch : public IOwnerDrawControl {
+public:
+    void OnPaint(CDC& dc, const CRect& client) override {
+        dc.FillSolidRect(client, kSwatch);
+        ++m_nPaints;
+    }
+    bool OnMouse(const CControlMouseEvent& event) override {
+        if (event.m_kind == EMouseEvent::LButtonDown) m_clicks.push_back(event.m_point);
+        return true;
+    }
+    CSize GetPreferredSize() const override { return CSize(120, 28); }
+    std::vector<CPoint> m_clicks;
+    int m_nPaints = 0;
+};
+
+class CTeacherTestDlg : public CDialog {
+public:
+    CTeacherTestDlg() : CDialog(kTemplate) {
+        // The short name follows the name's initials while the user types.
+        OnCommandHandler(kName, EN_CHANGE, [this] {
+            std::string initials;
+            bool bStart = true;
+            for (char c : GetDlgItemText(kName)) {
+                if (bStart && c != ' ') initials += c;
+                bStart = c == ' ';
+            }
+            SetDlgItemText(kShort, initials);
+        });
+        OnCommandHandler(kClear, BN_CLICKED, [this] {
+            SetDlgItemText(kName, "");
+            GetDlgItem(kPartTime)->EnableWindow(false);
+            GetDlgItem(kNote)->ShowWindow(SW_SHOW);
+        });
+        OnCommandHandler(kSubject, CBN_SELCHANGE, [this] { ++m_nSubjectChanges; });
+    }
+    bool OnInitDialog() override {
+        CDialog::OnInitDialog();
+        SubclassDlgItem(kColour, &m_swatch);
+        return true;
+    }
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, kName, m_strName);
+        DDX_Text(pDX, kShort, m_strShort);
+        DDV_MaxChars(pDX, m_strShort, 4);
+        DDX_Check(pDX, kPartTime, m_bPartTime);
+        DDX_Radio(pDX, kMorning, m_nShift);
+        DDX_CBIndex(pDX, kSubject, m_nSubject);
+        DDX_LBIndex(pDX, kClasses, m_nClass);
+    }
+
+    std::string m_strName = "Grace";
+    std::string m_strShort = "G";
+    bool m_bPartTime = false;
+    int m_nShift = 0;
+    int m_nSubject = 0;
+    int m_nClass = -1;
+    int m_nSubjectChanges = 0;
+    CSwatch m_swatch;
+};
+
+void SendKey(QWidget* pTarget, int nKey, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, text);
+    QApplication::sendEvent(pTarget, &press);
+    QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier, text);
+    QApplication::sendEvent(pTarget, &release);
+}
+
+void TypeText(QWidget* pTarget, const QString& text) {
+    for (const QChar c : text) SendKey(pTarget, c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : Qt::Key_Space, c);
+}
+
+void Click(QWidget* pTarget, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, pTarget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pTarget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, pTarget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pTarget, &release);
+}
+
+template <class T>
+T* Ctl(QWidget* pWindow, int nId) {
+    return pWindow->findChild<T*>(QStringLiteral("ctl%1").arg(nId));
+}
+
+class DialogWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+        SetQuietMode(false);
+        CDialogTemplate t;
+        t.m_nId = kTemplate;
+        t.m_strCaption = "Teacher";
+        t.m_controls = {
+            {kNameLabel, EControlKind::Static, "&Name:"},
+            {kName, EControlKind::Edit},
+            {kShort, EControlKind::Edit, "", "Short name"},
+            {kSubject, EControlKind::DropDownList, "", "Main subject", 0, 0, {"Mathematics", "Physics", "Chemistry"}},
+            {kOptions, EControlKind::GroupBox, "Options"},
+            {kPartTime, EControlKind::Check, "Part-time", "", kOptions},
+            {kMorning, EControlKind::Radio, "Mornings", "", kOptions, DCS_GROUPSTART},
+            {kAfternoon, EControlKind::Radio, "Afternoons", "", kOptions},
+            {kColour, EControlKind::OwnerDraw, "", "Colour", kOptions},
+            {kClasses, EControlKind::ListBox, "", "Class teacher of", 0, 0, {"1.A", "1.B", "2.A", "2.B"}},
+            {kNote, EControlKind::Static, "The name was cleared.", "", 0, DCS_HIDDEN},
+            {kClear, EControlKind::Button, "C&lear"},
+            {IDOK, EControlKind::Button, "OK"},
+            {IDCANCEL, EControlKind::Button, "Cancel"},
+        };
+        RegisterDialogTemplate(t);
+    }
+    void TearDown() override {
+        UnregisterDialogTemplate(kTemplate);
+        UninstallQtBackend();
+    }
+};
+
+TEST_F(DialogWindowTest, TypingClickingAndOkThroughQtReachTheDialog) {
+    CTeacherTestDlg dlg;
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bChecked = true;
+        EXPECT_EQ(pWindow->windowTitle(), QStringLiteral("Teacher"));
+        auto* pName = Ctl<QLineEdit>(pWindow, kName);
+        auto* pShort = Ctl<QLineEdit>(pWindow, kShort);
+        ASSERT_TRUE(pName && pShort);
+        // The static before the edit is its label, in the same row.
+        auto* pLabel = Ctl<QLabel>(pWindow, kNameLabel);
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_EQ(pLabel->buddy(), pName);
+        EXPECT_NEAR(pLabel->geometry().center().y(), pName->geometry().center().y(), 3);
+        EXPECT_LT(pLabel->x(), pName->x());
+        EXPECT_EQ(pName->text(), QStringLiteral("Grace"));  // OnInitDialog's exchange
+
+        // Type a name: the model follows, and the handler's change to the short name shows.
+        pName->setFocus();
+        pName->selectAll();
+        SendKey(pName, Qt::Key_Delete);
+        TypeText(pName, QStringLiteral("Ada Lovelace"));
+        EXPECT_EQ(dlg.GetDlgItemText(kName), "Ada Lovelace");
+        EXPECT_EQ(pShort->text(), QStringLiteral("AL"));
+        EXPECT_EQ(dlg.GetModel().GetFocusId(), kName);
+
+        Ctl<QCheckBox>(pWindow, kPartTime)->click();
+        Ctl<QRadioButton>(pWindow, kAfternoon)->click();
+        EXPECT_FALSE(Ctl<QRadioButton>(pWindow, kMorning)->isChecked());
+        auto* pSubject = Ctl<QComboBox>(pWindow, kSubject);
+        pSubject->setFocus();
+        SendKey(pSubject, Qt::Key_Down);
+        EXPECT_EQ(dlg.m_nSubjectChanges, 1);
+        auto* pClasses = Ctl<QListWidget>(pWindow, kClasses);
+        pClasses->setCurrentRow(2);
+
+        // The owner-drawn swatch paints through CQtDC and hears the mouse.
+        QWidget* pSwatch = pWindow->findChild<QWidget*>(QStringLiteral("ctl%1").arg(kColour));
+        ASSERT_NE(pSwatch, nullptr);
+        const QImage shot = pWindow->grab().toImage();
+        const QPoint centre = pSwatch->mapTo(pWindow, pSwatch->rect().center());
+        EXPECT_EQ(shot.pixelColor(centre), QColor(40, 120, 200));
+        Click(pSwatch, QPoint(10, 5));
+        ASSERT_EQ(dlg.m_swatch.m_clicks.size(), 1u);
+        EXPECT_EQ(dlg.m_swatch.m_clicks[0], CPoint(10, 5));
+        EXPECT_EQ(dlg.GetDlgItem(kColour)->GetWindowRect().Size(), CSize(120, 28));
+
+        const std::string png = (gui_test::ArtifactDir() / "dialog-teacher-test.png").string();
+        EXPECT_TRUE(pWindow->grab().save(QString::fromStdString(png)));
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(dlg.m_strName, "Ada Lovelace");
+    EXPECT_EQ(dlg.m_strShort, "AL");
+    EXPECT_TRUE(dlg.m_bPartTime);
+    EXPECT_EQ(dlg.m_nShift, 1);
+    EXPECT_EQ(dlg.m_nSubject, 1);
+    EXPECT_EQ(dlg.m_nClass, 2);
+    EXPECT_GT(dlg.m_swatch.m_nPaints, 0);
+    EXPECT_EQ(dlg.GetModel().GetListener(), nullptr);
+}
+
+TEST_F(DialogWindowTest, ModelChangesShowAndAFailedExchangeKeepsTheDialogOpen) {
+    CTeacherTestDlg dlg;
+    int nOkPresses = 0;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        auto* pNote = Ctl<QLabel>(pWindow, kNote);
+        EXPECT_FALSE(pNote->isVisible());
+        Ctl<QPushButton>(pWindow, kClear)->click();
+        EXPECT_EQ(Ctl<QLineEdit>(pWindow, kName)->text(), QString());
+        EXPECT_FALSE(Ctl<QCheckBox>(pWindow, kPartTime)->isEnabled());
+        EXPECT_TRUE(pNote->isVisible());
+
+        // A short name longer than 4 characters fails the exchange: a message, and the
+        // dialog stays open with the focus on the field.
+        dlg.SetDlgItemText(kShort, "ABCDEF");
+        EXPECT_EQ(Ctl<QLineEdit>(pWindow, kShort)->text(), QStringLiteral("ABCDEF"));
+        QueueAnswer(IDOK);
+        SetQuietMode(true);  // the exchange's message box answers at once
+        SendKey(Ctl<QLineEdit>(pWindow, kName), Qt::Key_Return);
+        ++nOkPresses;
+        SetQuietMode(false);
+        EXPECT_TRUE(pWindow->isVisible());
+        EXPECT_EQ(dlg.GetModel().GetFocusId(), kShort);
+        EXPECT_EQ(QApplication::focusWidget(), Ctl<QLineEdit>(pWindow, kShort));
+        SendKey(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(nOkPresses, 1);
+    ClearQueuedAnswers();
+}
+
+TEST_F(DialogWindowTest, ADialogOpenedByAHandlerRunsOnTopAndHandsBack) {
+    constexpr int kInner = kTemplate + 2;
+    CDialogTemplate t;
+    t.m_nId = kInner;
+    t.m_strCaption = "Rename";
+    t.m_controls = {{2001, EControlKind::Edit, "", "New name"}, {IDOK, EControlKind::Button, "OK"}};
+    RegisterDialogTemplate(t);
+    CTeacherTestDlg outer;
+    std::string inner;
+    outer.OnCommandHandler(kClear, BN_CLICKED, [&] {
+        CDialog dlg(kInner);
+        if (dlg.DoModal() == IDOK) outer.SetDlgItemText(kName, inner = dlg.GetDlgItemText(2001));
+    });
+    gui_test::WhenModalShown([&](QWidget* pOuter) {
+        gui_test::WhenModalShown(
+            [&](QWidget* pInner) {
+                EXPECT_EQ(pInner->windowTitle(), QStringLiteral("Rename"));
+                auto* pEdit = Ctl<QLineEdit>(pInner, 2001);
+                pEdit->setFocus();
+                TypeText(pEdit, QStringLiteral("Babbage"));
+                SendKey(pEdit, Qt::Key_Return);  // the default button
+            },
+            10000, pOuter);
+        Ctl<QPushButton>(pOuter, kClear)->click();
+        EXPECT_EQ(Ctl<QLineEdit>(pOuter, kName)->text(), QStringLiteral("Babbage"));
+        Ctl<QPushButton>(pOuter, IDOK)->click();
+    });
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(inner, "Babbage");
+    EXPECT_EQ(outer.m_strName, "Babbage");
+    UnregisterDialogTemplate(kInner);
+}
+
+TEST_F(DialogWindowTest, AHandlerThatThrowsEndsTheRunWithMinusOne) {
+    CTeacherTestDlg dlg;
+    dlg.OnCommandHandler(kPartTime, BN_CLICKED, [] { throw std::runtime_error("broken handler"); });
+    gui_test::WhenModalShown([&](QWidget* pWindow) { Ctl<QCheckBox>(pWindow, kPartTime)->click(); });
+    EXPECT_EQ(dlg.DoModal(), -1);
+}
+
+/// A flat button's painter: one colour; pushed while the mouse holds it.
+class CFlatButton : public IOwnerDrawControl {
+public:
+    void OnPaint(CDC& dc, const CRect& client) override { dc.FillSolidRect(client, m_bPushed ? RGB(200, 0, 0) : kSwatch); }
+    bool OnMouse(const CControlMouseEvent& event) override {
+        m_bPushed = event.m_kind == EMouseEvent::LButtonDown;
+        return false;  // the click itself reaches the dialog
+    }
+    bool m_bPushed = false;
+};
+
+TEST_F(DialogWindowTest, OwnerPaintedButtonsAndLinksClickThroughToTheDialog) {
+    constexpr int kFlat = 1201;
+    constexpr int kHelp = 1202;
+    constexpr int kTags = 1203;
+    CDialogTemplate t;
+    t.m_nId = kTemplate + 1;
+    t.m_strCaption = "Links";
+    t.m_controls = {
+        {kTags, EControlKind::ListBox, "", "Tags", 0, DCS_MULTISELECT, {"red", "green", "blue"}},
+        {kHelp, EControlKind::Link, "?relaxation"},
+        {kFlat, EControlKind::Button, "Flat"},
+        {IDCANCEL, EControlKind::Button, "Close"},
+    };
+    RegisterDialogTemplate(t);
+    /// Behaviours attach to the open dialog's controls, in OnInitDialog.
+    class CLinksDlg : public CDialog {
+    public:
+        CLinksDlg(int nTemplate, IOwnerDrawControl& flat, int nFlat) : CDialog(nTemplate), m_flat(flat), m_nFlat(nFlat) {}
+        bool OnInitDialog() override {
+            CDialog::OnInitDialog();
+            SubclassDlgItem(m_nFlat, &m_flat);
+            return true;
+        }
+        IOwnerDrawControl& m_flat;
+        int m_nFlat;
+    };
+    CFlatButton flat;
+    CLinksDlg dlg(kTemplate + 1, flat, kFlat);
+    int nFlatClicks = 0, nLinkClicks = 0, nTagChanges = 0;
+    dlg.OnCommandHandler(kFlat, BN_CLICKED, [&] { ++nFlatClicks; });
+    dlg.OnCommandHandler(kHelp, STN_CLICKED, [&] { ++nLinkClicks; });
+    dlg.OnCommandHandler(kTags, LBN_SELCHANGE, [&] { ++nTagChanges; });
+    std::vector<int> selected;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        QWidget* pFlat = pWindow->findChild<QWidget*>(QStringLiteral("ctl%1").arg(kFlat));
+        ASSERT_NE(pFlat, nullptr);
+        EXPECT_EQ(qobject_cast<QPushButton*>(pFlat), nullptr);  // painted by its behaviour
+        EXPECT_EQ(pFlat->grab().toImage().pixelColor(2, 2), QColor(40, 120, 200));
+        Click(pFlat, QPoint(3, 3));
+        auto* pLink = Ctl<QLabel>(pWindow, kHelp);
+        ASSERT_NE(pLink, nullptr);
+        EXPECT_TRUE(pLink->text().contains(QStringLiteral(">?</a>")));  // a topic shows as "?"
+        emit pLink->linkActivated(QStringLiteral("#"));
+        auto* pTags = Ctl<QListWidget>(pWindow, kTags);
+        pTags->item(0)->setSelected(true);
+        pTags->item(2)->setSelected(true);
+        selected = dlg.GetDlgItem(kTags)->GetSelItems();
+        Ctl<QPushButton>(pWindow, IDCANCEL)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(nFlatClicks, 1);
+    EXPECT_FALSE(flat.m_bPushed);
+    EXPECT_EQ(nLinkClicks, 1);
+    EXPECT_EQ(selected, (std::vector<int>{0, 2}));
+    EXPECT_EQ(nTagChanges, 2);
+    UnregisterDialogTemplate(kTemplate + 1);
+}
+
+TEST_F(DialogWindowTest, PopupMenuAnswersTheChosenCommandId) {
+    CMenuModel menu;
+    menu.AppendSeparator();
+    CMenuEntry& header = menu.Append(0, "<TextBlock FontWeight='Bold' Background='#e3efff'>Card</TextBlock>");
+    header.m_bMarkup = true;
+    menu.Append(3000, "Lock");
+    menu.Append(3001, "Unlock").m_bEnabled = false;
+    menu.Append(3002, "Take off the timetable").m_bBeginGroup = true;
+    CMenuModel& rooms = menu.AppendSubmenu("Rooms");
+    rooms.Append(3003, "Room 12");
+
+    const auto whenMenu = [](std::function<void(QMenu*)> act) {
+        auto* pTimer = new QTimer(qApp);
+        pTimer->setInterval(10);
+        QObject::connect(pTimer, &QTimer::timeout, pTimer, [pTimer, act]() {
+            if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                pTimer->stop();
+                pTimer->deleteLater();
+                act(pMenu);
+            }
+        });
+        pTimer->start();
+    };
+    // Down twice: past the header and the disabled entry to the entry after the group line.
+    whenMenu([](QMenu* pMenu) {
+        SendKey(pMenu, Qt::Key_Down);
+        SendKey(pMenu, Qt::Key_Down);
+        SendKey(pMenu, Qt::Key_Return);
+    });
+    EXPECT_EQ(TrackPopupMenu(menu, CPoint(100, 100)), 3002);
+    whenMenu([](QMenu* pMenu) { SendKey(pMenu, Qt::Key_Escape); });
+    EXPECT_EQ(TrackPopupMenu(menu, CPoint(100, 100)), 0);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// Helpers of the GUI smoke tests: the artifact folder and running code once a
+// modal window is up.
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/qt/QtApp.h"
+
+namespace gui_test {
+
+/// $PUX_ARTIFACT_DIR (created when missing), else a folder under the system's temporary folder.
+inline std::filesystem::path ArtifactDir() {
+    const char* dir = std::getenv("PUX_ARTIFACT_DIR");
+    std::filesystem::path path =
+        dir && *dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path() / "pux-artifacts";
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+/// Calls the action with the active modal window as soon as one is shown (polling the event
+/// loop), at most once; gives up after the timeout so a test never hangs. A window given as
+/// pNotThis is passed over (to wait for a window opened on top of it).
+inline void WhenModalShown(std::function<void(QWidget*)> action, int nTimeoutMs = 10000, QWidget* pNotThis = nullptr) {
+    auto* pTimer = new QTimer(qApp);
+    auto nElapsed = std::make_shared<int>(0);
+    pTimer->setInterval(10);
+    QPointer<QWidget> pSkip(pNotThis);
+    QObject::connect(pTimer, &QTimer::timeout, pTimer, [pTimer, nElapsed, action = std::move(action), nTimeoutMs, pSkip, bSkip = pNotThis != nullptr]() {
+        *nElapsed += 10;
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (pModal && pModal->isVisible() && !(bSkip && pModal == pSkip)) {
+            pTimer->stop();
+            pTimer->deleteLater();
+            action(pModal);
+            // A window the action left open is closed later, so a failing test never hangs.
+            QPointer<QWidget> pLeft(pModal);
+            QTimer::singleShot(nTimeoutMs, qApp, [pLeft]() {
+                if (pLeft && pLeft->isVisible()) pLeft->close();
+            });
+        } else if (*nElapsed > nTimeoutMs) {
+            pTimer->stop();
+            pTimer->deleteLater();
+        }
+    });
+    pTimer->start();
+}
+
+}  // namespace gui_test

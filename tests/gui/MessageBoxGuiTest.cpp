@@ -1,0 +1,157 @@
+// Message boxes and task dialogs shown through Qt: buttons by style, default
+// button, Esc, command links, the check box and content links.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include "GuiTestUtil.h"
+#include "platform/DialogModel.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/CQtMessageBoxPresenter.h"
+#include "platform/qt/QtTaskDialog.h"
+
+namespace {
+
+void SendKey(QWidget* pTarget, int nKey) {
+    QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier);
+    QApplication::sendEvent(pTarget, &press);
+    QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier);
+    QApplication::sendEvent(pTarget, &release);
+}
+
+QAbstractButton* Button(QWidget* pBox, int nId) {
+    return pBox->findChild<QAbstractButton*>(QStringLiteral("button%1").arg(nId));
+}
+
+class MessageBoxGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+        SetQuietMode(false);
+        ClearAskedBoxes();
+    }
+    void TearDown() override { UninstallQtBackend(); }
+};
+
+TEST(MessageBoxPlanTest, ButtonsDefaultsAndCancelByStyle) {
+    struct Case {
+        unsigned style;
+        std::vector<int> ids;
+        int nDefault;
+        bool bEsc;
+    };
+    const Case cases[] = {
+        {MB_OK, {IDOK}, IDOK, true},
+        {MB_OKCANCEL | MB_DEFBUTTON2, {IDOK, IDCANCEL}, IDCANCEL, true},
+        {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDYES, true},
+        {MB_YESNO | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, true},
+        {MB_YESNO | MB_DEFBUTTON3, {IDYES, IDNO}, IDYES, true},  // no third button: the first
+        {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, IDABORT, false},
+        {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDRETRY, true},
+        {0xE, {IDOK}, IDOK, true},  // unknown type: as MB_OK
+    };
+    for (const Case& c : cases) {
+        const MessageBoxPlan plan = PlanMessageBox("", c.style);
+        std::vector<int> ids;
+        for (const auto& button : plan.buttons) ids.push_back(button.first);
+        EXPECT_EQ(ids, c.ids) << "style " << c.style;
+        EXPECT_EQ(plan.nDefault, c.nDefault) << "style " << c.style;
+        EXPECT_EQ(plan.bEscCancels, c.bEsc) << "style " << c.style;
+        EXPECT_FALSE(plan.strTitle.empty());
+    }
+    // Untranslated button ids never show as "#1007".
+    EXPECT_EQ(PlanMessageBox("", MB_OKCANCEL).buttons[1].second, "Cancel");
+    // The task-dialog styles always carry the information icon; the others their own.
+    EXPECT_EQ(PlanMessageBox("", MB_YESNO | MB_ICONERROR).icon, MessageBoxPlan::Icon::Information);
+    EXPECT_EQ(PlanMessageBox("", MB_RETRYCANCEL | MB_ICONERROR).icon, MessageBoxPlan::Icon::Error);
+}
+
+TEST(TaskContentTest, EscapesTextAndKeepsOnlyAnchors) {
+    EXPECT_EQ(pux_qt::TaskContentToHtml("a < b & c\nnext", true), "a &lt; b &amp; c<br>next");
+    EXPECT_EQ(pux_qt::TaskContentToHtml("See <A HREF=\"https://x.org/?a=1&b=2\">help</A>.", true),
+              "See <a href=\"https://x.org/?a=1&amp;b=2\">help</a>.");
+    EXPECT_EQ(pux_qt::TaskContentToHtml("<b>bold</b>", true), "&lt;b&gt;bold&lt;/b&gt;");
+    EXPECT_EQ(pux_qt::TaskContentToHtml("<A HREF=\"x\">y</A>", false), "&lt;A HREF=&quot;x&quot;&gt;y&lt;/A&gt;");
+}
+
+TEST_F(MessageBoxGuiTest, KeysAndClicksAnswerByTheBoxStyle) {
+    struct Case {
+        unsigned style;
+        std::function<void(QWidget*)> act;
+        int nExpected;
+    };
+    const Case cases[] = {
+        {MB_YESNOCANCEL, [](QWidget* p) { SendKey(p, Qt::Key_Escape); }, IDCANCEL},
+        {MB_YESNO, [](QWidget* p) { SendKey(p, Qt::Key_Escape); }, IDCANCEL},  // cancelling is allowed
+        {MB_YESNO | MB_DEFBUTTON2, [](QWidget* p) { SendKey(p, Qt::Key_Return); }, IDNO},
+        {MB_OKCANCEL, [](QWidget* p) { Button(p, IDOK)->click(); }, IDOK},
+        {MB_ABORTRETRYIGNORE,
+         [](QWidget* p) {
+             SendKey(p, Qt::Key_Escape);  // no way out but the buttons: Esc does nothing
+             p->close();                  // nor does the close button
+             if (p->isVisible()) Button(p, IDRETRY)->click();
+         },
+         IDRETRY},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> order;
+        gui_test::WhenModalShown([&](QWidget* pBox) {
+            QList<QAbstractButton*> buttons = pBox->findChildren<QAbstractButton*>();
+            std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+            for (QAbstractButton* b : buttons) order.push_back(b->objectName().mid(6).toInt());
+            c.act(pBox);
+        });
+        EXPECT_EQ(tyvBox("Save the changes to the timetable?", "Timetable", c.style), c.nExpected) << "style " << c.style;
+        // The buttons stand in the style's order, left to right.
+        std::vector<int> expected;
+        for (const auto& button : PlanMessageBox("", c.style).buttons) expected.push_back(button.first);
+        EXPECT_EQ(order, expected) << "style " << c.style;
+    }
+    ASSERT_EQ(GetAskedBoxes().size(), std::size(cases));
+    EXPECT_EQ(GetAskedBoxes().back().m_nAnswer, IDRETRY);
+}
+
+TEST_F(MessageBoxGuiTest, TaskDialogWithCommandLinksCheckBoxAndLinks) {
+    CTaskDialogData data;
+    data.m_strWindowTitle = "Generator";
+    data.m_strMainInstruction = "The timetable has unplaced cards.";
+    data.m_strContent = "Read <A HREF=\"https://example.org/help\">the help</A> first.";
+    data.m_buttons = {{101, "Continue\nKeep the placed cards"}, {102, "Start again"}};
+    data.m_bCommandLinks = true;
+    data.m_strVerificationText = "Do not ask again";
+    std::vector<std::string> links;
+    data.m_onHyperlink = [&](const std::string& link) { links.push_back(link); };
+    bool bStillOpenAfterLink = false;
+    gui_test::WhenModalShown([&](QWidget* pBox) {
+        auto* pLabel = pBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(pLabel, nullptr);
+        EXPECT_TRUE(pLabel->text().contains(QStringLiteral("href=\"https://example.org/help\"")));
+        emit pLabel->linkActivated(QStringLiteral("https://example.org/help"));
+        bStillOpenAfterLink = pBox->isVisible();
+        pBox->findChild<QCheckBox*>()->click();
+        ASSERT_NE(Button(pBox, 102), nullptr);
+        Button(pBox, 102)->click();
+    });
+    EXPECT_EQ(ShowTaskDialog(data), 102);
+    EXPECT_TRUE(bStillOpenAfterLink);
+    EXPECT_EQ(links, std::vector<std::string>{"https://example.org/help"});
+    EXPECT_TRUE(data.m_bVerificationChecked);
+
+    // Without cancelling allowed, Esc leaves the box open; with it, Esc answers IDCANCEL.
+    data.m_bAllowCancel = false;
+    gui_test::WhenModalShown([](QWidget* pBox) {
+        SendKey(pBox, Qt::Key_Escape);
+        if (pBox->isVisible()) Button(pBox, 101)->click();
+    });
+    EXPECT_EQ(ShowTaskDialog(data), 101);
+    data.m_bAllowCancel = true;
+    data.m_bCommandLinks = false;
+    gui_test::WhenModalShown([](QWidget* pBox) { SendKey(pBox, Qt::Key_Escape); });
+    EXPECT_EQ(ShowTaskDialog(data), IDCANCEL);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The device context on QPainter: pixels of fills and shapes, text measure and
+// wrapping, PNG and PDF files.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <fstream>
+
+#include "GuiTestUtil.h"
+#include "platform/qt/CQtDC.h"
+#include "platform/qt/QtExport.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(220, 30, 40);
+constexpr COLORREF kGreen = RGB(20, 160, 60);
+constexpr COLORREF kBlue = RGB(30, 60, 200);
+
+COLORREF PixelAt(const QImage& image, int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    return RGB(static_cast<unsigned>(qRed(p)), static_cast<unsigned>(qGreen(p)), static_cast<unsigned>(qBlue(p)));
+}
+
+/// Whether any pixel in the rectangle differs from white.
+bool HasInk(const QImage& image, const CRect& r) {
+    for (int y = std::max(0, r.top); y < std::min(image.height(), r.bottom); ++y)
+        for (int x = std::max(0, r.left); x < std::min(image.width(), r.right); ++x)
+            if (PixelAt(image, x, y) != kWhite) return true;
+    return false;
+}
+
+class QtDCTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureQtApplication()) << GetQtApplicationError();
+        m_image = QImage(200, 120, QImage::Format_RGB32);
+        m_image.fill(Qt::white);
+    }
+    QImage m_image;
+};
+
+TEST_F(QtDCTest, FillsShapesAndLinesCoverExactlyTheirPixels) {
+    {
+        CQtDC dc(m_image);
+        ASSERT_TRUE(dc.IsValid());
+        dc.FillSolidRect(CRect(10, 10, 50, 40), kRed);
+        CPen pen(PS_SOLID, 1, kBlue);
+        CBrush brush(kGreen);
+        dc.SelectObject(&pen);
+        dc.SelectObject(&brush);
+        dc.Rectangle(60, 10, 90, 30);
+        dc.MoveTo(10, 60);
+        dc.LineTo(40, 60);  // the end point stays out
+        dc.FillGradientRect(CRect(100, 10, 200, 20), RGB(0, 0, 0), kWhite, GRADIENT_FILL_RECT_H);
+        // Clipped: only the clip's part of the fill shows.
+        dc.SaveDC();
+        dc.IntersectClipRect(120, 50, 130, 60);
+        dc.FillSolidRect(CRect(100, 40, 160, 80), kBlue);
+        dc.RestoreDC(-1);
+        // A hollow brush fills nothing.
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(10, 80, 40, 110);
+    }
+    struct Case {
+        int x, y;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {10, 10, kRed},    {49, 39, kRed},     {50, 39, kWhite},  {49, 40, kWhite},  {9, 10, kWhite},
+        {60, 10, kBlue},   {89, 29, kBlue},    {90, 29, kWhite},  {61, 11, kGreen},  {88, 28, kGreen},
+        {10, 60, kBlue},   {39, 60, kBlue},    {40, 60, kWhite},  {10, 61, kWhite},  {9, 60, kWhite},
+        {120, 50, kBlue},  {129, 59, kBlue},   {119, 50, kWhite}, {130, 59, kWhite}, {120, 60, kWhite},
+        {10, 80, kBlue},   {39, 109, kBlue},   {20, 95, kWhite},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PixelAt(m_image, c.x, c.y), c.colour) << "at " << c.x << "," << c.y;
+    // The gradient runs from black at its left edge to white at its right edge.
+    EXPECT_EQ(PixelAt(m_image, 100, 15), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(m_image, 199, 15), kWhite);
+    const unsigned mid = GetRValue(PixelAt(m_image, 150, 15));
+    EXPECT_GT(mid, 100u);
+    EXPECT_LT(mid, 160u);
+}
+
+TEST_F(QtDCTest, FontsFillTheirLineHeightAndTextWrapsInsideItsRectangle) {
+    CQtDC dc(m_image);
+    for (const int nHeight : {10, 16, 24}) {
+        CFont font;
+        font.CreateFont(nHeight, FW_NORMAL, false, "");
+        dc.SelectObject(&font);
+        EXPECT_EQ(dc.GetTextExtent("Mg").cy, nHeight);
+        EXPECT_LE(QFontMetricsF(dc.MakeQFont(font.GetSpec()), &m_image).height(), nHeight + 0.5);
+        EXPECT_GT(dc.GetTextExtent("Mathematics").cx, dc.GetTextExtent("Math").cx);
+        dc.SelectStockObject(SYSTEM_FONT);
+    }
+    CFont font;
+    font.CreateFont(16, FW_BOLD, false, "");
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kBlue);
+    const CRect box(10, 10, 140, 110);
+    const std::string text = "Mathematics and physics in the afternoon, &room 12";
+    const TextLayout layout = dc.LayoutText(text, box, DT_WORDBREAK);
+    ASSERT_GE(layout.lines.size(), 3u);
+    for (const TextLine& line : layout.lines) EXPECT_LE(line.rect.right, box.right) << line.strText;
+    dc.DrawText(text, box, DT_WORDBREAK);
+    dc.End();
+    // Every laid-out line leaves ink in its own band, and nothing is drawn outside the box.
+    for (const TextLine& line : layout.lines) EXPECT_TRUE(HasInk(m_image, line.rect)) << line.strText;
+    EXPECT_FALSE(HasInk(m_image, CRect(140, 0, 200, 120)));
+    EXPECT_FALSE(HasInk(m_image, CRect(0, 10 + 16 * static_cast<int>(layout.lines.size()) + 2, 200, 120)));
+}
+
+TEST_F(QtDCTest, ExportsPngAndPdfAndRefusesUnwritablePaths) {
+    const auto draw = [](CDC& dc) {
+        dc.FillSolidRect(CRect(0, 0, 300, 40), RGB(227, 239, 255));
+        CPen pen(PS_SOLID, 2, kBlue);
+        dc.SelectObject(&pen);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(10, 50, 290, 190);
+        dc.SetBkMode(TRANSPARENT);
+        dc.DrawText("Timetable", CRect(0, 0, 300, 40), DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        dc.DrawText("Monday: mathematics, physics, chemistry, history and a long afternoon of sport", CRect(20, 60, 280, 180),
+                    DT_WORDBREAK | DT_END_ELLIPSIS);
+    };
+    const std::filesystem::path dir = gui_test::ArtifactDir();
+    const std::string png = (dir / "qtdc-drawing.png").string();
+    ASSERT_TRUE(RenderToPng(png, CSize(300, 200), draw));
+    QImage image(QString::fromStdString(png));
+    ASSERT_EQ(image.size(), QSize(300, 200));
+    EXPECT_EQ(PixelAt(image, 2, 2), RGB(227, 239, 255));
+    EXPECT_EQ(PixelAt(image, 10, 100), kBlue);
+
+    const std::string pdf = (dir / "qtdc-drawing.pdf").string();
+    int nPagesDrawn = 0;
+    ASSERT_TRUE(RenderToPdf(pdf, PdfPageSetup{}, 2, [&](CDC& dc, int nPage) {
+        EXPECT_EQ(nPage, nPagesDrawn++);
+        // An A4 page at 96 dpi.
+        EXPECT_NEAR(dc.GetClipBox().Width(), 794, 2);
+        EXPECT_NEAR(dc.GetClipBox().Height(), 1123, 2);
+        draw(dc);
+    }));
+    EXPECT_EQ(nPagesDrawn, 2);
+    std::ifstream in(pdf, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
+
+    const std::string bad = (dir / "no-such-folder" / "x.png").string();
+    EXPECT_FALSE(RenderToPng(bad, CSize(10, 10), draw));
+    EXPECT_FALSE(RenderToPdf((dir / "no-such-folder" / "x.pdf").string(), PdfPageSetup{}, 1, nullptr));
+    EXPECT_FALSE(RenderToPng((dir / "empty.png").string(), CSize(0, 10), draw));
+    EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
+}
+
+}  // namespace
