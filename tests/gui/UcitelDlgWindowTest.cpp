@@ -1,0 +1,129 @@
+// The teacher dialog as a real Qt window: typing a new teacher's names through Qt
+// fills the short name, and OK writes the teacher.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "GuiTestUtil.h"
+#include "core/Defs.h"
+#include "platform/DialogModel.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "model/CRok.h"
+#include "records/CUcitel.h"
+#include "ui/CSettingsNameFormatDlg.h"
+#include "ui/CUcitelDlg.h"
+
+namespace {
+
+void TypeInto(QWidget* pTarget, const QString& text) {
+    for (const QChar c : text) {
+        const int nKey = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                         : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
+                         : c == ',' ? Qt::Key_Comma : Qt::Key_Space;
+        QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pTarget, &press);
+        QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pTarget, &release);
+    }
+}
+
+template <class T>
+T* Ctl(QWidget* pWindow, int nId) {
+    return pWindow->findChild<T*>(QStringLiteral("ctl%1").arg(nId));
+}
+
+class UcitelDlgWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+        SetQuietMode(false);
+        ClearTranslations();
+        const std::pair<const char*, const char*> texts[] = {
+            {"#1048", "Teacher"},      {"#1050", "Name"},      {"#3657", "First name"},
+            {"#3658", "Last name"},    {"#4046", "Titles"},    {"#1051", "Short"},
+            {"#1056", "Male"},         {"#3313", "Contract"},  {"#3170", "periods a week"},
+            {"#3768", "E-mail"},       {"#3769", "Mobile"},    {"#1052", "Class teacher"},
+            {"#1054", "Edit..."},      {"#1085", "Rooms"},     {"#1045", "Colour"},
+            {"#3119", "Custom fields"}, {"#3333", "OK"},       {"#1049", "Cancel"},
+        };
+        for (const auto& [id, text] : texts) RegisterTranslation(id, text);
+    }
+    void TearDown() override {
+        ClearTranslations();
+        UninstallQtBackend();
+    }
+};
+
+TEST_F(UcitelDlgWindowTest, TypingNamesThroughQtFillsShortNameAndOkSaves) {
+    CUcitel u;
+    CUcitelDlg dlg(&u);
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bChecked = true;
+        EXPECT_EQ(pWindow->windowTitle(), QStringLiteral("Teacher"));
+        auto* pFirst = Ctl<QLineEdit>(pWindow, IDC_UCITEL_FIRST);
+        auto* pLast = Ctl<QLineEdit>(pWindow, IDC_UCITEL_LAST);
+        auto* pShort = Ctl<QLineEdit>(pWindow, IDC_UCITEL_SHORT);
+        auto* pContract = Ctl<QLineEdit>(pWindow, IDC_UCITEL_CONTRACT);
+        ASSERT_TRUE(pFirst && pLast && pShort && pContract);
+        EXPECT_FALSE(Ctl<QLineEdit>(pWindow, IDC_UCITEL_NAME)->isVisible());
+
+        pFirst->setFocus();
+        TypeInto(pFirst, QStringLiteral("Ada"));
+        EXPECT_EQ(pShort->text(), QStringLiteral("A"));
+        pLast->setFocus();
+        TypeInto(pLast, QStringLiteral("Lovelace"));
+        EXPECT_EQ(pShort->text(), QStringLiteral("AL"));
+        pContract->setFocus();
+        TypeInto(pContract, QStringLiteral("22,5"));
+
+        const std::string png = (gui_test::ArtifactDir() / "teacher-dialog.png").string();
+        EXPECT_TRUE(pWindow->grab().save(QString::fromStdString(png)));
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(u.m_strFirstName, "Ada");
+    EXPECT_EQ(u.m_strLastName, "Lovelace");
+    EXPECT_EQ(u.m_strShortName, "AL");
+    EXPECT_EQ(u.m_strName, u.FormatFullName());
+    EXPECT_DOUBLE_EQ(u.m_dContract, 22.5);
+    EXPECT_NE(u.m_nChrId, 0);
+}
+
+TEST_F(UcitelDlgWindowTest, NameFormatChosenThroughQtIsStored) {
+    CRok rok;
+    rok.m_nNameFormat = 0;
+    auto* p = new CUcitel;
+    p->m_bNameParts = false;
+    p->m_strName = "Novak Peter";
+    rok.AddUcitel(p);
+    CSettingsNameFormatDlg dlg(&rok);
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bChecked = true;
+        auto* pCombo = Ctl<QComboBox>(pWindow, IDC_NAME_FORMAT_COMBO);
+        ASSERT_NE(pCombo, nullptr);
+        EXPECT_EQ(pCombo->count(), 8);
+        pCombo->setFocus();
+        for (int i = 0; i < 2; ++i) {   // two steps down: code 2, last name first
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(pCombo, &press);
+        }
+        EXPECT_EQ(dlg.GetPreview().GetItemText(0, 1), "Novak");
+        const std::string png = (gui_test::ArtifactDir() / "name-format-dialog.png").string();
+        EXPECT_TRUE(pWindow->grab().save(QString::fromStdString(png)));
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(rok.m_nNameFormat, 2);
+    EXPECT_TRUE(rok.m_bNameFormatChosen);
+}
+
+}  // namespace
