@@ -1,0 +1,83 @@
+// The teacher details dialog as a real Qt window: a limit checkbox clicked through Qt
+// enables its field, and OK writes the typed limit into the teacher.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "GuiTestUtil.h"
+#include "model/CRok.h"
+#include "platform/DialogModel.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "records/CUcitel.h"
+#include "ui/CUcitelDetailsDlg.h"
+
+namespace {
+
+template <class T>
+T* Ctl(QWidget* pWindow, int nId) {
+    return pWindow->findChild<T*>(QStringLiteral("ctl%1").arg(nId));
+}
+
+class UcitelDetailsDlgWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+        SetQuietMode(false);
+        ClearTranslations();
+        const std::pair<const char*, const char*> texts[] = {
+            {"#1206", "Teacher details"}, {"#1208", "Teacher"},        {"#1209", "Workload"},
+            {"#1212", "Limit gaps"},      {"#1213", "Limit days"},     {"#1218", "Limit consecutive"},
+            {"#2650", "Periods a day"},   {"#1216", "Copy..."},        {"#1870", "No limit"},
+            {"#3333", "OK"},              {"#1207", "Cancel"},
+        };
+        for (const auto& [id, text] : texts) RegisterTranslation(id, text);
+    }
+    void TearDown() override {
+        ClearTranslations();
+        UninstallQtBackend();
+    }
+};
+
+TEST_F(UcitelDetailsDlgWindowTest, CheckingDaysLimitThroughQtEnablesFieldAndOkSaves) {
+    CRok rok;
+    CUcitel u;
+    u.m_pRok = &rok;
+    u.m_strName = "Ada Lovelace";
+    u.m_nMaxDaysWeek = 5;
+    CUcitelDetailyDlg dlg(&u);
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bChecked = true;
+        EXPECT_EQ(pWindow->windowTitle(), QStringLiteral("Teacher details - Ada Lovelace"));
+        auto* pCheck = Ctl<QCheckBox>(pWindow, IDC_UD_DAYS_CHECK);
+        auto* pDays = Ctl<QLineEdit>(pWindow, IDC_UD_DAYS);
+        auto* pQuestion = Ctl<QComboBox>(pWindow, IDC_UD_QUESTION);
+        ASSERT_TRUE(pCheck && pDays && pQuestion);
+        EXPECT_EQ(pQuestion->count(), 7);
+        EXPECT_FALSE(pDays->isEnabled());
+        pCheck->click();
+        EXPECT_TRUE(pDays->isEnabled());
+        pDays->setFocus();
+        pDays->selectAll();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+        QApplication::sendEvent(pDays, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+        QApplication::sendEvent(pDays, &release);
+        EXPECT_EQ(pDays->text(), QStringLiteral("4"));
+        const std::string png = (gui_test::ArtifactDir() / "teacher-details-dialog.png").string();
+        EXPECT_TRUE(pWindow->grab().save(QString::fromStdString(png)));
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(u.m_bMaxDaysWeek, 1);
+    EXPECT_EQ(u.m_nMaxDaysWeek, 4);
+}
+
+}  // namespace
