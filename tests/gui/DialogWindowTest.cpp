@@ -122,10 +122,7 @@ void Click(QWidget* pTarget, QPoint at) {
     QApplication::sendEvent(pTarget, &release);
 }
 
-template <class T>
-T* Ctl(QWidget* pWindow, int nId) {
-    return pWindow->findChild<T*>(QStringLiteral("ctl%1").arg(nId));
-}
+using gui_test::Ctl;
 
 class DialogWindowTest : public ::testing::Test {
 protected:

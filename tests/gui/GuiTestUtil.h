@@ -17,6 +17,12 @@
 
 namespace gui_test {
 
+/// The widget the dialog renderer made for control nId (named "ctl" and the id).
+template <class T>
+T* Ctl(QWidget* pWindow, int nId) {
+    return pWindow->findChild<T*>(QStringLiteral("ctl%1").arg(nId));
+}
+
 /// $PUX_ARTIFACT_DIR (created when missing), else a folder under the system's temporary folder.
 inline std::filesystem::path ArtifactDir() {
     const char* dir = std::getenv("PUX_ARTIFACT_DIR");

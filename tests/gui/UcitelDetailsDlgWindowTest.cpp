@@ -19,10 +19,7 @@
 
 namespace {
 
-template <class T>
-T* Ctl(QWidget* pWindow, int nId) {
-    return pWindow->findChild<T*>(QStringLiteral("ctl%1").arg(nId));
-}
+using gui_test::Ctl;
 
 class UcitelDetailsDlgWindowTest : public ::testing::Test {
 protected:

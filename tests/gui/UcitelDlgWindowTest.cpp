@@ -32,10 +32,7 @@ void TypeInto(QWidget* pTarget, const QString& text) {
     }
 }
 
-template <class T>
-T* Ctl(QWidget* pWindow, int nId) {
-    return pWindow->findChild<T*>(QStringLiteral("ctl%1").arg(nId));
-}
+using gui_test::Ctl;
 
 class UcitelDlgWindowTest : public ::testing::Test {
 protected:
