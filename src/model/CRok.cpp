@@ -2,6 +2,7 @@
 
 #include "model/CSettings.h"
 #include "model/IRokDocument.h"
+#include "model/IRokServices.h"
 #include "model/PositionMask.h"
 #include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
@@ -25,7 +26,7 @@
 IMPLEMENT_DYNCREATE(CRok, CChrontaObj)
 
 CRok::CRok(IRokDocument* pDocument)
-    : m_pDocument(pDocument), m_CustomFields(this, CustomFieldTableSchool) {
+    : m_pDocument(pDocument), m_pServices(&IRokServices::Null()), m_CustomFields(this, CustomFieldTableSchool) {
     m_pSettings = std::make_unique<CSettings>(this);
     ResetSettings();
     RebuildCalendar(m_nTermCount, m_nTyzdenCount, m_nDenCount, false);
@@ -38,6 +39,8 @@ CRok::CRok(IRokDocument* pDocument)
 CRok::~CRok() = default;
 
 int CRok::GetFileVersion() const { return m_pDocument ? m_pDocument->GetFileVersion() : kCurrentFileVersion; }
+
+void CRok::SetServices(IRokServices* pServices) { m_pServices = pServices ? pServices : &IRokServices::Null(); }
 
 bool CRok::IsScratchCopy() const { return m_pDocument && m_pDocument->IsScratchCopy(); }
 
@@ -260,3 +263,8 @@ const CFastObList* CRok::GetListByType(int nTableType) const {
 
 // --- rooms -------------------------------------------------------------------------------
 
+
+IRokServices& IRokServices::Null() {
+    static IRokServices s_null;
+    return s_null;
+}

@@ -41,6 +41,7 @@ class CTrieda;
 class CUcebna;
 class CUcitel;
 class IRokDocument;
+class IRokServices;
 
 class CRok : public CChrontaObj, public IUcebnaResolver {
     DECLARE_DYNCREATE(CRok)
@@ -59,12 +60,20 @@ public:
 
     // --- document --------------------------------------------------------------
     IRokDocument* m_pDocument;  ///< the owning document; null for a free-standing year
+private:
+    IRokServices* m_pServices;  ///< never null
+public:
     /// Format version of the file being read or written; kCurrentFileVersion without a document.
     int GetFileVersion() const;
     /// The year is a working copy (generator threads, undo): readers skip cleaning names.
     bool IsScratchCopy() const;
     /// Marks the owning document modified.
     void SetModified(bool bModified = true);
+    /// What the records need of the layers above (duty parts, card look, card generation);
+    /// the null object until the document or a test installs one.
+    IRokServices& GetServices() const { return *m_pServices; }
+    /// Installs the services (null restores the null object); the year does not own them.
+    void SetServices(IRokServices* pServices);
 
     // --- record lists (owning, in the year's order) ------------------------------
     CRokList<CDen> m_lstDni;         ///< day entries
