@@ -27,6 +27,7 @@
 #include "platform/CObList.h"
 #include "platform/CObject.h"
 #include "platform/CTime.h"
+#include "printing/IPrintDocument.h"
 
 class CArchive;
 class CFastObList;
@@ -117,7 +118,7 @@ struct SPuxDocEnvironment {
 };
 SPuxDocEnvironment& GetPuxDocEnvironment();
 
-class CPuxDoc : public CObject, public IRokDocument {
+class CPuxDoc : public CObject, public IRokDocument, public IPrintDocument {
     DECLARE_DYNCREATE(CPuxDoc)
 public:
     CPuxDoc();
@@ -139,6 +140,11 @@ public:
     bool IsMemoryCopy() const override { return m_bScratchCopy; }
     bool TranslatesLegacyNames() const override { return m_nOldSubjectNames != 0; }
     int GetQuestionAnswer(int nItemId) const override;
+
+    // --- IPrintDocument -------------------------------------------------------------
+    int GetPrintFileVersion() const override { return m_nFileVersion; }
+    CRok* GetPrintRok() const override { return m_pRok; }
+    const CXList& GetPrintReportObjects() const override { return m_ZostavaObjects; }
 
     // --- framework document part ----------------------------------------------------
     bool IsModified() const { return m_bModified; }
