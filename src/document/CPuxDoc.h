@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/CXList.h"
+#include "document/CPuxDocServices.h"
 #include "lessons/CMHodina.h"
 #include "model/IRokDocument.h"
 #include "model/RokTypes.h"
@@ -145,6 +146,11 @@ public:
     int GetPrintFileVersion() const override { return m_nFileVersion; }
     CRok* GetPrintRok() const override { return m_pRok; }
     const CXList& GetPrintReportObjects() const override { return m_ZostavaObjects; }
+
+    // --- the year's services ----------------------------------------------------------
+    /// What the records of the year reach through CRok::GetServices; installed on every
+    /// year the document makes or adopts (a working copy has its own).
+    CPuxDocServices m_RokServices{*this};
 
     // --- framework document part ----------------------------------------------------
     bool IsModified() const { return m_bModified; }
