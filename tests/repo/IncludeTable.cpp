@@ -132,8 +132,9 @@ SIncludeTable ParseIncludeTable(const std::string& text, std::vector<std::string
         }
         const std::string folder = TrimIncludeText(line.substr(0, colon));
         const std::vector<std::string> allowed = SplitIncludeWords(line.substr(colon + 1));
-        if (folder == "circle") {
-            table.m_circle.insert(table.m_circle.end(), allowed.begin(), allowed.end());
+        if (folder == "circle" || folder == "qt") {
+            std::vector<std::string>& list = folder == "circle" ? table.m_circle : table.m_qt;
+            list.insert(list.end(), allowed.begin(), allowed.end());
             pLast = nullptr;
             continue;
         }
@@ -147,6 +148,7 @@ SIncludeTable ParseIncludeTable(const std::string& text, std::vector<std::string
 std::vector<SIncludeViolation> CheckIncludes(const fs::path& root, const SIncludeTable& table) {
     std::vector<SIncludeViolation> out;
     static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    static const std::regex kQtInclude(R"re(^\s*#\s*include\s*<(Q[A-Za-z0-9_]*)[/>])re");
     std::vector<fs::path> files;
     for (const char* top : {"src", "tests"}) {
         std::error_code ec;
@@ -172,6 +174,17 @@ std::vector<SIncludeViolation> CheckIncludes(const fs::path& root, const SInclud
         for (std::string line; std::getline(in, line);) {
             ++nLine;
             std::smatch m;
+            if (std::regex_search(line, m, kQtInclude)) {
+                const bool bQtFolder = std::any_of(table.m_qt.begin(), table.m_qt.end(),
+                                                   [&folder](const std::string& p) { return IncludeFolderMatches(p, folder); });
+                if (!bQtFolder) {
+                    std::string rule = "qt:";
+                    for (const std::string& q : table.m_qt) rule += " " + q;
+                    out.push_back({rel, nLine, "#include <" + std::string(m[1]) + ">: only the Qt back-end includes Qt (rule \"" +
+                                                   rule + "\")"});
+                }
+                continue;
+            }
             if (!std::regex_search(line, m, kInclude)) continue;
             const std::string name = m[1];
             const std::string target = ResolveIncludeFolder(root, file, name);

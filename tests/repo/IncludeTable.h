@@ -5,7 +5,8 @@
 // that the table itself draws no circle except the one it declares.
 //
 // Table lines: "folder : allowed folders" (a line that starts with blanks goes on
-// with the row above), "circle : folders" for the deliberate circle, "#" comments.
+// with the row above), "circle : folders" for the deliberate circle, "qt : folders"
+// for the only folders that may include Qt's headers (<Q...>), "#" comments.
 // A folder is a path below src/ ("records/dlg") or a test folder ("tests/gui"). A
 // "*" in a folder matches any text, so "*/dlg" is every dialogs folder.
 //
@@ -27,6 +28,7 @@ struct SIncludeRow {
 struct SIncludeTable {
     std::vector<SIncludeRow> m_rows;
     std::vector<std::string> m_circle;   ///< folders that may include each other
+    std::vector<std::string> m_qt;       ///< folders that may include Qt's headers
 
     /// The row of the folder: its own, else the first pattern row matching it; null when none.
     const SIncludeRow* FindRow(const std::string& folder) const;
@@ -48,7 +50,7 @@ struct SIncludeViolation {
 };
 
 /// Every forbidden or unresolvable #include "..." of the .h and .cpp files under
-/// root/src and root/tests.
+/// root/src and root/tests, and every #include <Q...> outside the Qt folders.
 std::vector<SIncludeViolation> CheckIncludes(const std::filesystem::path& root, const SIncludeTable& table);
 
 /// The circles the table draws outside its declared circle (each as "a -> b -> a");

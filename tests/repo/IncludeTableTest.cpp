@@ -80,6 +80,8 @@ TEST(IncludeTable, ForbiddenAndUnknownIncludesAreNamedWithFileLineAndRule) {
     tree.Write("src/platform/Base.h", "#pragma once\n");
     tree.Write("src/core/Text.h", "#pragma once\n#include \"platform/Base.h\"\n");
     tree.Write("src/platform/Bad.cpp", "// a lower folder reaching up\n#include <string>\n#include \"core/Text.h\"\n");
+    tree.Write("src/core/Window.cpp", "#include <QWidget>\n#include <queue>\n");
+    tree.Write("src/platform/qt/Window.cpp", "#include <QWidget>\n#include <QtGui/QPainter>\n");
     tree.Write("src/core/Missing.cpp", "#include \"core/Nothing.h\"\n");
     tree.Write("src/stray/Stray.cpp", "#include \"core/Text.h\"\n");
     tree.Write("src/records/dlg/Dlg.cpp", "#include \"core/Text.h\"\n#include \"ui/Kit.h\"\n");
@@ -90,7 +92,9 @@ TEST(IncludeTable, ForbiddenAndUnknownIncludesAreNamedWithFileLineAndRule) {
     std::vector<std::string> errors;
     const SIncludeTable table = ParseIncludeTable(
         "# folder : may include\n"
+        "qt       : platform/qt\n"
         "platform :\n"
+        "platform/qt : platform\n"
         "core     : platform\n"
         "ui       : platform\n"
         "         core\n"
@@ -104,6 +108,7 @@ TEST(IncludeTable, ForbiddenAndUnknownIncludesAreNamedWithFileLineAndRule) {
     const std::vector<std::string> expected = {
         "src/core/Missing.cpp:1: #include \"core/Nothing.h\": no such file under the including folder, src/ or tests/",
         "src/core/Uses.cpp:1: #include \"core/Helper.h\": program code may not include test code (tests/core)",
+        "src/core/Window.cpp:1: #include <QWidget>: only the Qt back-end includes Qt (rule \"qt: platform/qt\")",
         "src/platform/Bad.cpp:3: #include \"core/Text.h\": folder platform may not include core (rule \"platform: "
         "(nothing)\")",
         "src/stray/Stray.cpp:1: #include \"core/Text.h\": folder stray has no row in the include table",
