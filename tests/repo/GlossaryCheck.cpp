@@ -1,8 +1,10 @@
 #include "GlossaryCheck.h"
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -54,11 +56,30 @@ std::string TrimGlossaryCell(std::string text) {
 }  // namespace
 
 std::vector<std::string> FindClassDeclarations(const std::string& text) {
-    static const std::regex kClass(R"((\benum\s+)?\bclass\s+(C[A-Z]\w*)\s*(final\s*)?(:[^;{}()]*)?\{)");
+    // By hand rather than by regular expression: this runs over every source file.
     const std::string code = StripGlossaryComments(text);
+    auto IsWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    auto SkipBlanks = [&code](std::size_t i) {
+        while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+        return i;
+    };
     std::vector<std::string> out;
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), kClass); it != std::sregex_iterator(); ++it)
-        if (!(*it)[1].matched) out.push_back((*it)[2]);
+    for (std::size_t at = code.find("class"); at != std::string::npos; at = code.find("class", at + 5)) {
+        if ((at > 0 && IsWordChar(code[at - 1])) || (at + 5 < code.size() && IsWordChar(code[at + 5]))) continue;
+        std::size_t back = at;
+        while (back > 0 && std::isspace(static_cast<unsigned char>(code[back - 1]))) --back;
+        if (back >= 4 && code.compare(back - 4, 4, "enum") == 0 && (back == 4 || !IsWordChar(code[back - 5]))) continue;
+        std::size_t i = SkipBlanks(at + 5);
+        const std::size_t nameStart = i;
+        while (i < code.size() && IsWordChar(code[i])) ++i;
+        const std::string name = code.substr(nameStart, i - nameStart);
+        if (name.size() < 2 || name[0] != 'C' || !std::isupper(static_cast<unsigned char>(name[1]))) continue;
+        i = SkipBlanks(i);
+        if (code.compare(i, 5, "final") == 0 && (i + 5 == code.size() || !IsWordChar(code[i + 5]))) i = SkipBlanks(i + 5);
+        if (i < code.size() && code[i] == ':')
+            while (i < code.size() && std::string_view(";{}()").find(code[i]) == std::string_view::npos) ++i;
+        if (i < code.size() && code[i] == '{') out.push_back(name);
+    }
     return out;
 }
 

@@ -173,6 +173,7 @@ std::vector<SIncludeViolation> CheckIncludes(const fs::path& root, const SInclud
         int nLine = 0;
         for (std::string line; std::getline(in, line);) {
             ++nLine;
+            if (line.find("include") == std::string::npos) continue;
             std::smatch m;
             if (std::regex_search(line, m, kQtInclude)) {
                 const bool bQtFolder = std::any_of(table.m_qt.begin(), table.m_qt.end(),
