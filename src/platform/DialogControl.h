@@ -97,7 +97,6 @@ inline constexpr unsigned DCC_ADDED = 0x0400;    ///< a control was added after 
 inline constexpr unsigned DCC_CAPTION = 0x0800;  ///< the dialog's caption (id 0)
 inline constexpr unsigned DCC_LAYOUT = 0x1000;   ///< the dialog's layout flags (id 0)
 
-
 /// Kinds that hold items (combos, lists, owner-drawn lists).
 bool IsListControlKind(EControlKind kind);
 /// Combo boxes (editable or drop-down lists).
