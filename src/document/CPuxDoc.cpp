@@ -35,6 +35,7 @@ constexpr int kZostavaObjectSlots = 9;
 
 CPuxDoc::CPuxDoc() {
     m_pRok = new CRok(this);
+    m_pRok->SetServices(&m_RokServices);
     m_pRok->m_nMode = 1;
 
     if (GetLanguageLetter() == 'B') {
@@ -139,6 +140,7 @@ void CPuxDoc::AdoptRok(std::unique_ptr<CRok> pRok) {
     delete m_pRok;
     m_pRok = pRok.release();
     m_pRok->m_pDocument = this;
+    m_pRok->SetServices(&m_RokServices);
     m_PickedHodina.m_pRok = m_pRok;
     m_HighlightedHodina.m_pRok = m_pRok;
     m_pCardPrint = new CPrintKartyManag(this);

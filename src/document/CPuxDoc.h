@@ -21,12 +21,14 @@
 #include <vector>
 
 #include "core/CXList.h"
+#include "document/CPuxDocServices.h"
 #include "lessons/CMHodina.h"
 #include "model/IRokDocument.h"
 #include "model/RokTypes.h"
 #include "platform/CObList.h"
 #include "platform/CObject.h"
 #include "platform/CTime.h"
+#include "printing/IPrintDocument.h"
 
 class CArchive;
 class CFastObList;
@@ -117,7 +119,7 @@ struct SPuxDocEnvironment {
 };
 SPuxDocEnvironment& GetPuxDocEnvironment();
 
-class CPuxDoc : public CObject, public IRokDocument {
+class CPuxDoc : public CObject, public IRokDocument, public IPrintDocument {
     DECLARE_DYNCREATE(CPuxDoc)
 public:
     CPuxDoc();
@@ -139,6 +141,16 @@ public:
     bool IsMemoryCopy() const override { return m_bScratchCopy; }
     bool TranslatesLegacyNames() const override { return m_nOldSubjectNames != 0; }
     int GetQuestionAnswer(int nItemId) const override;
+
+    // --- IPrintDocument -------------------------------------------------------------
+    int GetPrintFileVersion() const override { return m_nFileVersion; }
+    CRok* GetPrintRok() const override { return m_pRok; }
+    const CXList& GetPrintReportObjects() const override { return m_ZostavaObjects; }
+
+    // --- the year's services ----------------------------------------------------------
+    /// What the records of the year reach through CRok::GetServices; installed on every
+    /// year the document makes or adopts (a working copy has its own).
+    CPuxDocServices m_RokServices{*this};
 
     // --- framework document part ----------------------------------------------------
     bool IsModified() const { return m_bModified; }

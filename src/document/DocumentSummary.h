@@ -1,10 +1,8 @@
 #pragma once
-// The headless summary of a timetable file: "pux FILE.pux" loads the file and
-// prints what it holds. main() is a thin layer over RunPuxCommand.
+// The headless summary of a timetable file: what "pux FILE.pux" prints of the
+// document it loaded (the command line itself is the program's, in src/app).
 
-#include <iosfwd>
 #include <string>
-#include <vector>
 
 class CPuxDoc;
 
@@ -24,11 +22,3 @@ struct SDocumentSummary {
 SDocumentSummary SummarizeDocument(const CPuxDoc& doc);
 /// The summary as the command line prints it (one "name: value" line each).
 std::string FormatDocumentSummary(const SDocumentSummary& summary);
-
-/// The command line: "--version" prints the version; one file name loads the file and
-/// prints its summary. Returns the process exit code: 0 on success, 1 when the file
-/// cannot be read or is refused (the reason goes to err), 2 for a wrong command line.
-/// Message boxes are answered quietly.
-int RunPuxCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-inline constexpr const char* kPuxVersionText = "pux 0.1.0";

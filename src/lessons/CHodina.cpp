@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "lessons/CKarta.h"
+#include "lessons/CPrintTextKarta.h"
 #include "model/CCustomFields.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
-#include "printing/CPrintTextKarta.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"

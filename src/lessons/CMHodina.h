@@ -227,13 +227,10 @@ bool ParseLengthText(const std::string& text, int anCounts[CMHodina::kLengthCoun
 
 // --- card box drawing ------------------------------------------------------------------------
 
-/// The program setting that lets card boxes take a vertical gradient (on at start).
-void SetCardGradientAllowed(bool bAllowed);
-bool IsCardGradientAllowed();
 /// Fills the box with the colours as equal columns, left to right (white when none); dimmed
 /// turns each into a light grey of its brightness; unless plain, a vertical gradient from a
-/// lighter shade at the top when the setting allows it and the box is more than 9 pixels
-/// high. Answers the first colour as filled.
+/// lighter shade at the top when the box is more than 9 pixels high (a caller makes the box
+/// plain where the year's services forbid the gradient). Answers the first colour as filled.
 COLORREF FillCardBox(const COLORREF* pColours, int nCount, CDC& dc, const CRect& rect, bool bDimmed, bool bPlain);
 /// Fills the rectangle with the colours as equal bands from top to bottom (white when none);
 /// answers the first colour.

@@ -13,6 +13,7 @@
 #include "lessons/CMHodina.h"
 #include "model/CPeriod.h"
 #include "model/CRok.h"
+#include "model/IRokServices.h"
 #include "model/RecordPalette.h"
 #include "platform/CDC.h"
 #include "records/CBudova.h"
@@ -38,8 +39,6 @@ constexpr int kMaxBoxColours = 400;
 constexpr int kMaxFillColours = 100;
 /// Emergency rooms of a room slot (section 8, the fourth section).
 constexpr int kEmergencySection = 3;
-
-bool g_bCardGradient = true;
 
 KartaLook GetKartaLook(const CKarta* pKarta) {
     KartaLook look;
@@ -276,12 +275,26 @@ std::string CMHodina::GetViewLabel(const CardViewStyle& view, bool bFirstLineOnl
 
 // --- drawing ---------------------------------------------------------------------------------------
 
+namespace {
+/// The year whose services a box asks: the descriptor's, else that of its first card or lesson.
+const CRok* CardBoxYearOf(const CMHodina& m) {
+    if (m.m_pRok) return m.m_pRok;
+    for (const CFastObList* pList : {&m.m_lstKarta, &m.m_lstHodina})
+        if (const auto* pRecord = DynamicDowncast<CRokObject>(pList->GetCount() ? pList->GetAt(0) : nullptr))
+            return pRecord->m_pRok;
+    return nullptr;
+}
+}  // namespace
+
 COLORREF CMHodina::Draw(CDC& dc, const CRect& rect, const CardViewStyle& view, bool bDimmed, bool bKeepColours,
                         bool bFramed, bool bPlainFill, bool bFirstLineOnly) {
     Validate(kValidLists);
     const CKarta* pKarta = m_lstKarta.GetCount() == 1 ? static_cast<const CKarta*>(m_lstKarta.GetAt(0)) : nullptr;
     const KartaLook look = GetKartaLook(pKarta);
     const bool bDimFill = bDimmed && !bKeepColours;
+    // The year's services may forbid the gradient (printing, plain exports).
+    const CRok* pYear = CardBoxYearOf(*this);
+    const bool bPlainBox = bPlainFill || (pYear && !pYear->GetServices().IsCardGradientAllowed());
     const int nSaved = dc.SaveDC();
 
     // Fill.
@@ -296,7 +309,7 @@ COLORREF CMHodina::Draw(CDC& dc, const CRect& rect, const CardViewStyle& view, b
         colours[0] = CardValueColour(look.m_fValue);
         nCount = 1;
     }
-    COLORREF result = FillCardBox(colours.data(), nCount, dc, rect, bDimFill, bPlainFill);
+    COLORREF result = FillCardBox(colours.data(), nCount, dc, rect, bDimFill, bPlainBox);
 
     // Bottom stripe.
     nCount = 0;
@@ -309,7 +322,7 @@ COLORREF CMHodina::Draw(CDC& dc, const CRect& rect, const CardViewStyle& view, b
     }
     if (bStripe) {
         const int nTop = rect.Height() > 5 ? rect.bottom - rect.Height() / 4 : rect.bottom - 1;
-        FillCardBox(colours.data(), nCount, dc, CRect(rect.left, nTop, rect.right, rect.bottom), bDimFill, bPlainFill);
+        FillCardBox(colours.data(), nCount, dc, CRect(rect.left, nTop, rect.right, rect.bottom), bDimFill, bPlainBox);
         if (nCount > 0) result = colours[static_cast<std::size_t>(nCount - 1)];
     }
 
@@ -417,17 +430,13 @@ void CMHodina::DrawLabelLines(CDC& dc, CRect& rect) {
 
 // --- card box helpers ----------------------------------------------------------------------------
 
-void SetCardGradientAllowed(bool bAllowed) { g_bCardGradient = bAllowed; }
-
-bool IsCardGradientAllowed() { return g_bCardGradient; }
-
 COLORREF FillCardBox(const COLORREF* pColours, int nCount, CDC& dc, const CRect& rect, bool bDimmed, bool bPlain) {
     const COLORREF white = P(255, 255, 255);
     if (!pColours || nCount <= 0) {
         pColours = &white;
         nCount = 1;
     }
-    const bool bGradient = !bPlain && g_bCardGradient && rect.Height() > 9;
+    const bool bGradient = !bPlain && rect.Height() > 9;
     COLORREF first = 0;
     for (int i = 0; i < nCount; ++i) {
         const COLORREF c = bDimmed ? DimmedColour(pColours[i]) : pColours[i];

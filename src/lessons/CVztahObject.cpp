@@ -3,12 +3,11 @@
 #include "core/CFastObList.h"
 #include "core/Colour.h"
 #include "model/CRok.h"
+#include "model/IRokServices.h"
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
 
 IMPLEMENT_DYNCREATE(CVztahObject, CRokObject)
-
-void (*CVztahObject::s_pfnGenerateForKarta)(CRok* pRok, CFastObList& objects) = nullptr;
 
 namespace {
 /// Files of this format version and later carry the active flag of a relationship.
@@ -40,7 +39,7 @@ void CVztahObject::CollectGenerateObjects(CFastObList&) {}
 void CVztahObject::GenerateCards() {
     CFastObList objects;
     CollectGenerateObjects(objects);
-    if (s_pfnGenerateForKarta) s_pfnGenerateForKarta(m_pRok, objects);
+    if (m_pRok) m_pRok->GetServices().GenerateForKarta(m_pRok, objects);
 }
 
 std::string CVztahObject::GetImportanceText() const {

@@ -50,15 +50,12 @@ public:
     virtual bool Contains(const CMHodina& descriptor) const;
     /// Copies the rule of another relationship of the same kind (nothing in the base).
     virtual void CopyFrom(const CVztahObject& other);
-    /// Collects what the relationship covers and hands it to the document's generation.
+    /// Collects what the relationship covers and hands it to the document's generation
+    /// (the year's services; nothing happens without a generator behind them).
     virtual void GenerateCards();
     /// The objects (lessons, course requests, relationships) whose cards GenerateCards
     /// would generate; nothing in the base.
     virtual void CollectGenerateObjects(CFastObList& out);
-
-    /// The document's generation for a list of objects; installed by the document (null:
-    /// GenerateCards does nothing).
-    static void (*s_pfnGenerateForKarta)(CRok* pRok, CFastObList& objects);
 
     // --- importance, colour, list columns -----------------------------------------------
     /// Translated "#3065" for 0, "#3066" for 2, "#3073" for 3; empty otherwise.

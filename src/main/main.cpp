@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "document/DocumentSummary.h"
+#include "app/PuxCommand.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

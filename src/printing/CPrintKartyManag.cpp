@@ -1,12 +1,12 @@
 #include "printing/CPrintKartyManag.h"
 
-#include "document/CPuxDoc.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/CArchive.h"
 #include "printing/CPrintKartaStyle.h"
+#include "printing/IPrintDocument.h"
 
-CPrintKartyManag::CPrintKartyManag(CPuxDoc* pDoc) : m_pDoc(pDoc) { InitPrintKinds(); }
+CPrintKartyManag::CPrintKartyManag(IPrintDocument* pDoc) : m_pDoc(pDoc) { InitPrintKinds(); }
 
 CPrintKartyManag::~CPrintKartyManag() = default;
 
@@ -41,8 +41,8 @@ void SerializeRecords(CArchive& ar, CXList& list, const CRuntimeClass* pClass, C
 }  // namespace
 
 void CPrintKartyManag::Serialize(CArchive& ar) {
-    const int nVersion = ar.IsStoring() ? kCurrentFileVersion : (m_pDoc ? m_pDoc->m_nFileVersion : kCurrentFileVersion);
-    CRok* pRok = m_pDoc ? m_pDoc->m_pRok : nullptr;
+    const int nVersion = ar.IsStoring() ? kCurrentFileVersion : (m_pDoc ? m_pDoc->GetPrintFileVersion() : kCurrentFileVersion);
+    CRok* pRok = m_pDoc ? m_pDoc->GetPrintRok() : nullptr;
 
     SerializeRecords(ar, m_listStyles, RUNTIME_CLASS(CPrintKartaStyle), pRok);
 

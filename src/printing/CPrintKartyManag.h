@@ -10,18 +10,18 @@
 #include "core/CXList.h"
 #include "printing/CPrintGridParts.h"
 
-class CPuxDoc;
+class IPrintDocument;
 
 class CPrintKartyManag : public CObject {
 public:
     static constexpr int kPrintKinds = 29;
 
-    explicit CPrintKartyManag(CPuxDoc* pDoc);
+    explicit CPrintKartyManag(IPrintDocument* pDoc);
     ~CPrintKartyManag() override;
     CPrintKartyManag(const CPrintKartyManag&) = delete;
     CPrintKartyManag& operator=(const CPrintKartyManag&) = delete;
 
-    CPuxDoc* m_pDoc;  ///< owning document, not owned; set again before every Serialize
+    IPrintDocument* m_pDoc;  ///< owning document, not owned; set again before every Serialize
     std::array<CPrintHeader, kPrintKinds> m_aHeader;
     CXList m_listZvonenie{true};   ///< CPrintZvonenie
     CXList m_listStyles{true};     ///< CPrintKartaStyle

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "exchange/DbFields.h"
 #include "model/CCustomFields.h"
+#include "model/DbFields.h"
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/CRecord.h"
 #include "platform/CArchive.h"
-#include "substitutions/ISuplArchiveInfo.h"
+#include "records/ISuplArchiveInfo.h"
 
 CSuplVolno::CSuplVolno(CSuplDoc* pSuplDoc, ISuplArchiveInfo* pInfo) : m_pSuplInfo(pInfo) {
     m_pSuplDoc = pSuplDoc;

@@ -22,8 +22,6 @@
 
 IMPLEMENT_DYNCREATE(CTrieda, CRokObject)
 
-int (*CTrieda::s_pfnKartaWeekCycle)(const CObject* pKarta) = nullptr;
-
 namespace {
 /// The questionnaire item whose "no" answer lets classes have free periods.
 constexpr int kQuestionGaps = 9000;
@@ -181,7 +179,7 @@ int CTrieda::CombineWeekCycles(unsigned nCycleMask) {
 void CTrieda::RecalcWeekCycle() {
     unsigned nMask = 0;
     for (CObject* pKarta : m_lstKarty) {
-        const int c = s_pfnKartaWeekCycle ? s_pfnKartaWeekCycle(pKarta) : KartaWeekCycle(pKarta);
+        const int c = KartaWeekCycle(pKarta);
         if (c >= 1 && c <= 8) nMask |= 1u << c;
     }
     m_nWeekCycle = CombineWeekCycles(nMask);

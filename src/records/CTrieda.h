@@ -104,9 +104,6 @@ public:
     void PickDefaultColour();
 
     // --- week cycle ------------------------------------------------------------------
-    /// Replaces the week cycle (1..8) of a class card's lesson when set (tests); while it
-    /// is null the cycle of the card's lesson counts (KartaWeekCycle).
-    static int (*s_pfnKartaWeekCycle)(const CObject* pKarta);
     /// The least common multiple of every week cycle 1..8 set in the mask (bit c for cycle c); 1 for none.
     static int CombineWeekCycles(unsigned nCycleMask);
     /// Recomputes m_nWeekCycle from the class cards.

@@ -5,10 +5,10 @@
 
 #include "core/JSONNode.h"
 #include "core/StringUtil.h"
-#include "exchange/DbFields.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
+#include "model/DbFields.h"
 #include "records/CGrade.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"

@@ -6,11 +6,11 @@
 
 #include "core/JSONNode.h"
 #include "core/StringUtil.h"
-#include "exchange/DbFields.h"
 #include "lessons/CKarta.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
+#include "model/DbFields.h"
 #include "model/RecordPalette.h"
 #include "platform/CArchive.h"
 #include "records/CBudova.h"

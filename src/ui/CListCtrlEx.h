@@ -1,5 +1,5 @@
 #pragma once
-// CListCtrlEx: the program's report-style list, drawn row by row through CDC, and
+// CListCtrlEx: the program's report-style list, drawn row by row through CDC, with
 // its header CHeaderCtrlEx. Rows carry the object they show (usually a school-year
 // record) as item data; the owner configures what is drawn through the public m_
 // fields before it fills the rows: shaded alternate rows, rows marked in one of two
@@ -23,6 +23,7 @@
 #include "platform/Colour.h"
 #include "platform/DialogModel.h"
 #include "platform/Geometry.h"
+#include "ui/CHeaderCtrlEx.h"
 
 class CListCtrlEx;
 class CRokObject;
@@ -55,12 +56,6 @@ inline constexpr int LVN_ENDSCROLL = -181;
 /// Sent once after a user action (click, key) changed or confirmed the selection.
 inline constexpr int NM_LIST_SELCHANGED = -1101;
 
-inline constexpr unsigned HDF_LEFT = 0x0000;
-inline constexpr unsigned HDF_RIGHT = 0x0001;
-inline constexpr unsigned HDF_CENTER = 0x0002;
-inline constexpr unsigned HDF_JUSTIFYMASK = 0x0003;
-inline constexpr unsigned HDF_OWNERDRAW = 0x8000;
-
 /// The system colours the lists draw with.
 namespace ListColours {
 inline constexpr COLORREF kWindow = RGB(255, 255, 255);
@@ -71,26 +66,6 @@ inline constexpr COLORREF kButtonHighlight = RGB(255, 255, 255);
 inline constexpr COLORREF kButtonShadow = RGB(160, 160, 160);
 inline constexpr COLORREF kEvenRow = RGB(245, 245, 245);
 }  // namespace ListColours
-
-/// A header tooltip: the item's rectangle and its text.
-struct CHeaderToolInfo {
-    CRect m_rect;
-    std::string m_strText;   ///< at most 99 characters
-};
-
-/// The list's header: draws owner-drawn items with the sort marks and gives tooltips.
-class CHeaderCtrlEx : public CObject {
-    DECLARE_DYNAMIC(CHeaderCtrlEx)
-public:
-    CListCtrlEx* m_pList = nullptr;
-
-    /// Marks the header item as owner-drawn (only those get sort marks).
-    void SetItemOwnerDraw(int nItem);
-    /// Draws header item nItem into its rectangle (y from the header's top).
-    void DrawItem(CDC& dc, int nItem, const CRect& rect, bool bPressed);
-    /// The tooltip of the item under the point (header coordinates): its index, -1 for none.
-    int OnToolHitTest(const CPoint& point, CHeaderToolInfo* pInfo) const;
-};
 
 /// The report list.
 class CListCtrlEx : public CObject, public IOwnerDrawControl {

@@ -15,7 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CUcitel.h"
-#include "ui/CUcitelDetailsDlg.h"
+#include "records/dlg/CUcitelDetailsDlg.h"
 
 namespace {
 

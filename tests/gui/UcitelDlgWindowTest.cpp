@@ -15,8 +15,8 @@
 #include "platform/Translate.h"
 #include "model/CRok.h"
 #include "records/CUcitel.h"
-#include "ui/CSettingsNameFormatDlg.h"
-#include "ui/CUcitelDlg.h"
+#include "records/dlg/CSettingsNameFormatDlg.h"
+#include "records/dlg/CUcitelDlg.h"
 
 namespace {
 

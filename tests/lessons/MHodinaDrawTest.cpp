@@ -12,6 +12,7 @@
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
 #include "model/CRok.h"
+#include "model/IRokServices.h"
 #include "model/RecordPalette.h"
 #include "platform/CRecordingDC.h"
 #include "records/CPredmet.h"
@@ -119,9 +120,8 @@ struct LookHook {
 };
 
 /// Plain fills for the geometry tests.
-struct NoGradient {
-    NoGradient() { SetCardGradientAllowed(false); }
-    ~NoGradient() { SetCardGradientAllowed(true); }
+struct NoGradient : IRokServices {
+    bool IsCardGradientAllowed() const override { return false; }
 };
 
 std::vector<COLORREF> Colours(CMHodina& m, int nMode, bool bAll = false, int nMax = 50) {
@@ -312,6 +312,7 @@ TEST(MHodinaDrawTest, StatusColours) {
 TEST(MHodinaDrawTest, CardBoxGeometry) {
     NoGradient plain;
     School s;
+    s.rok.SetServices(&plain);
     CHodina* pLesson = s.Lesson({s.whole}, 1, 0);
     CKarta* pKarta = School::Card(pLesson);
     ASSERT_TRUE(PlaceKarta(pKarta, 1, 3, 3, 3));  // every term and week: no left strip
@@ -429,6 +430,7 @@ TEST(MHodinaDrawTest, CardOwnColoursTextAndValue) {
     NoGradient plain;
     LookHook hook(&ReadLook);
     School s;
+    s.rok.SetServices(&plain);
     CKarta* pKarta = School::Card(s.Lesson({s.whole}, 1, 0));
     ASSERT_TRUE(PlaceKarta(pKarta, 1, 3, 3, 3));
     CMHodina m;

@@ -17,6 +17,7 @@
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
+#include "model/IRokServices.h"
 #include "platform/CArchive.h"
 #include "platform/CObList.h"
 #include "records/CPredmet.h"
@@ -844,12 +845,23 @@ TEST(VztahSchool, GenerateCardsCollectsCoveredLessonsAndRequests) {
         nAll += static_cast<CPredmet*>(p)->m_lstHodiny.GetCount() + static_cast<CPredmet*>(p)->m_lstZiakPredmety.GetCount();
     EXPECT_EQ(every.GetCount(), nAll);
 
-    // GenerateCards hands the objects to the document's generation.
-    static int s_nHanded = -1;
-    CVztahObject::s_pfnGenerateForKarta = [](CRok*, CFastObList& objects) { s_nHanded = objects.GetCount(); };
+    // GenerateCards hands the objects to the year's services (the document's generation);
+    // with the default services nothing happens.
     all->GenerateCards();
-    CVztahObject::s_pfnGenerateForKarta = nullptr;
-    EXPECT_EQ(s_nHanded, nAll);
+    struct RecordingServices : IRokServices {
+        CRok* pRok = nullptr;
+        int nHanded = -1;
+        bool GenerateForKarta(CRok* pYear, CFastObList& objects) override {
+            pRok = pYear;
+            nHanded = objects.GetCount();
+            return true;
+        }
+    } services;
+    school->SetServices(&services);
+    all->GenerateCards();
+    school->SetServices(nullptr);
+    EXPECT_EQ(services.pRok, school.get());
+    EXPECT_EQ(services.nHanded, nAll);
 }
 
 }  // namespace vztah_test

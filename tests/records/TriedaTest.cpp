@@ -11,10 +11,12 @@
 
 #include "TestDocument.h"
 #include "core/JSONNode.h"
-#include "exchange/DbFields.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
+#include "model/DbFields.h"
 #include "model/RecordPalette.h"
 #include "platform/CArchive.h"
 #include "records/CGrade.h"
@@ -747,34 +749,37 @@ TEST(Trieda, PickDefaultColour) {
     }
 }
 
-struct FakeCard : CObject {
-    int nCycle;
-    explicit FakeCard(int n) : nCycle(n) {}
+/// A card of a lesson that repeats every nCycle weeks (not in any year).
+struct CycleCard {
+    CHodina lesson;
+    CKarta card;
+    explicit CycleCard(int nCycle) {
+        lesson.m_nWeekCycle = nCycle;
+        card.m_pHodina = &lesson;
+    }
 };
 
 TEST(Trieda, WeekCycleIsTheLcmOfTheCardsLessonsCycles) {
-    CTrieda::s_pfnKartaWeekCycle = [](const CObject* p) { return static_cast<const FakeCard*>(p)->nCycle; };
     struct Case {
         std::vector<int> cycles;
         int expected;
     };
     for (const Case& c : {Case{{}, 1}, Case{{2, 3}, 6}, Case{{4, 6}, 12}, Case{{2, 2, 1}, 2}, Case{{5, 7, 8}, 280},
                           Case{{0, 9, 3}, 3}}) {
-        std::vector<std::unique_ptr<FakeCard>> cards;
+        std::vector<std::unique_ptr<CycleCard>> cards;
         CTrieda cls;
         for (int n : c.cycles) {
-            cards.push_back(std::make_unique<FakeCard>(n));
-            cls.m_lstKarty.AddTail(cards.back().get());
+            cards.push_back(std::make_unique<CycleCard>(n));
+            cls.m_lstKarty.AddTail(&cards.back()->card);
         }
         cls.RecalcWeekCycle();
         EXPECT_EQ(cls.m_nWeekCycle, c.expected);
         if (c.expected == 6) {  // the cycle-3 lesson's card goes: back to 2
-            cls.m_lstKarty.RemoveAllOf(cards[1].get());
+            cls.m_lstKarty.RemoveAllOf(&cards[1]->card);
             cls.RecalcWeekCycle();
             EXPECT_EQ(cls.m_nWeekCycle, 2);
         }
     }
-    CTrieda::s_pfnKartaWeekCycle = nullptr;
 }
 
 // --- the year's class operations ------------------------------------------------------------

@@ -9,10 +9,10 @@
 
 #include "TestDocument.h"
 #include "core/JSONNode.h"
-#include "exchange/DbFields.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
+#include "model/DbFields.h"
 #include "model/RecordPalette.h"
 #include "platform/CArchive.h"
 #include "records/CBudova.h"

@@ -7,10 +7,10 @@
 
 #include "core/JSONNode.h"
 #include "core/PersonName.h"
-#include "exchange/DbFields.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
+#include "model/DbFields.h"
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
 #include "records/CTrieda.h"

@@ -15,8 +15,8 @@
 #include "platform/CArchive.h"
 #include "records/CSuplVolno.h"
 #include "records/CVolno.h"
+#include "records/ISuplArchiveInfo.h"
 #include "records/TestDocument.h"
-#include "substitutions/ISuplArchiveInfo.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "StudentFixture.h"
 #include "core/JSONNode.h"
-#include "exchange/DbFields.h"
 #include "model/DbColumnContext.h"
+#include "model/DbFields.h"
 #include "platform/CArchive.h"
 #include "records/CUcitel.h"
 #include "students/CCourseGroup.h"

@@ -11,9 +11,9 @@
 
 #include "StudentFixture.h"
 #include "core/JSONNode.h"
-#include "exchange/DbFields.h"
 #include "lessons/CMHodina.h"
 #include "model/DbColumnContext.h"
+#include "model/DbFields.h"
 #include "platform/CArchive.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "StudentFixture.h"
 #include "core/JSONNode.h"
-#include "exchange/DbFields.h"
+#include "model/DbFields.h"
 #include "platform/CArchive.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"

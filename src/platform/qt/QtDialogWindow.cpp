@@ -14,22 +14,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
-#include <QStylePainter>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <set>
 
 #include "platform/Translate.h"
+#include "platform/qt/COwnerDrawDelegate.h"
+#include "platform/qt/COwnerDrawWidget.h"
+#include "platform/qt/CPuxComboBox.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtInput.h"
@@ -80,208 +78,12 @@ Qt::Alignment TextAlignment(unsigned style) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-/// A control drawn by its IOwnerDrawControl through CQtDC; mouse and key events go to it.
-class COwnerDrawWidget : public QWidget {
-public:
-    /// bClickable: a button or link whose painting its behaviour took over; a full click on it
-    /// also reaches the dialog as the control's click. fallback: the size without a preferred
-    /// or template size.
-    COwnerDrawWidget(CQtDialogWindow& window, CDialogControl& control, bool bClickable, QSize fallback)
-        : m_window(window),
-          m_nId(control.GetDlgCtrlID()),
-          m_initial(control.GetWindowRect().Size()),
-          m_bClickable(bClickable),
-          m_fallback(fallback) {
-        setFocusPolicy(control.GetKind() == EControlKind::Static ? Qt::NoFocus : Qt::StrongFocus);
-        setMouseTracking(true);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        if (control.GetKind() == EControlKind::Link) setCursor(Qt::PointingHandCursor);
-    }
-
-    QSize sizeHint() const override {
-        if (const QSize preferred = Preferred(); preferred.isValid()) return preferred;
-        if (m_initial.cx > 0 && m_initial.cy > 0) return QSize(m_initial.cx, m_initial.cy);
-        return m_fallback;
-    }
-    QSize minimumSizeHint() const override {
-        if (const QSize preferred = Preferred(); preferred.isValid()) return preferred;
-        return m_bClickable ? sizeHint() : QSize(60, std::min(40, sizeHint().height()));
-    }
-    QSize Preferred() const {
-        const CDialogControl* pControl = m_window.GetDialog().GetDlgItem(m_nId);
-        IOwnerDrawControl* pOwner = pControl ? pControl->GetOwnerDraw() : nullptr;
-        const CSize size = pOwner ? pOwner->GetPreferredSize() : CSize();
-        return size.cx > 0 && size.cy > 0 ? QSize(size.cx, size.cy) : QSize();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        m_window.PaintOwnerDraw(m_nId, painter, size());
-    }
-    void mousePressEvent(QMouseEvent* pEvent) override {
-        if (pEvent->button() == Qt::LeftButton) {
-            m_bPressed = true;
-            Send(EMouseEvent::LButtonDown, *pEvent);
-        } else if (pEvent->button() == Qt::RightButton) {
-            Send(EMouseEvent::RButtonDown, *pEvent);
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* pEvent) override {
-        if (pEvent->button() == Qt::LeftButton) {
-            const bool bClick = m_bPressed && m_bClickable && rect().contains(pEvent->position().toPoint());
-            m_bPressed = false;
-            Send(EMouseEvent::LButtonUp, *pEvent);
-            if (bClick) m_window.Act(m_nId, [&]() { m_window.GetDialog().UserClick(m_nId); });
-        } else if (pEvent->button() == Qt::RightButton) {
-            Send(EMouseEvent::RButtonUp, *pEvent);
-        }
-    }
-    void mouseDoubleClickEvent(QMouseEvent* pEvent) override {
-        if (pEvent->button() == Qt::LeftButton) Send(EMouseEvent::LButtonDblClk, *pEvent);
-    }
-    void mouseMoveEvent(QMouseEvent* pEvent) override { Send(EMouseEvent::MouseMove, *pEvent); }
-    void wheelEvent(QWheelEvent* pEvent) override {
-        CControlMouseEvent event;
-        event.m_kind = EMouseEvent::MouseWheel;
-        event.m_point = FromQPoint(pEvent->position().toPoint());
-        event.m_nFlags = ButtonFlags(pEvent->buttons()) | ModifierFlags(pEvent->modifiers());
-        event.m_nWheelDelta = pEvent->angleDelta().y();
-        m_window.Act(m_nId, [&]() { m_window.GetDialog().UserMouse(m_nId, event); });
-    }
-    void keyPressEvent(QKeyEvent* pEvent) override {
-        const CControlKeyEvent key = KeyDownOf(*pEvent);
-        const unsigned nChar = CharOf(*pEvent);
-        m_window.Act(m_nId, [&]() {
-            if (key.m_nChar) m_window.GetDialog().UserKey(key);
-            if (nChar) m_window.GetDialog().UserKey(CControlKeyEvent{EKeyEvent::Char, nChar, key.m_nFlags});
-        });
-        // Every key stays here: the dialog keys already went through UserKey.
-        pEvent->accept();
-    }
-    void keyReleaseEvent(QKeyEvent* pEvent) override {
-        CControlKeyEvent key = KeyDownOf(*pEvent);
-        key.m_kind = EKeyEvent::KeyUp;
-        if (key.m_nChar) m_window.Act(m_nId, [&]() { m_window.GetDialog().UserKey(key); });
-        pEvent->accept();
-    }
-    void contextMenuEvent(QContextMenuEvent* pEvent) override {
-        // A right click already reached the control as its button-up; only the keyboard's
-        // menu key comes this way.
-        if (pEvent->reason() == QContextMenuEvent::Mouse) return;
-        const CPoint point = FromQPoint(pEvent->pos());
-        m_window.Act(m_nId, [&]() {
-            if (CDialogControl* pControl = m_window.GetDialog().GetDlgItem(m_nId))
-                if (IOwnerDrawControl* pOwner = pControl->GetOwnerDraw()) pOwner->OnContextMenu(point);
-        });
-    }
-
-private:
-    void Send(EMouseEvent kind, const QMouseEvent& qevent) {
-        CControlMouseEvent event;
-        event.m_kind = kind;
-        event.m_point = FromQPoint(qevent.position().toPoint());
-        event.m_nFlags = ButtonFlags(qevent.buttons()) | ModifierFlags(qevent.modifiers());
-        if (kind == EMouseEvent::LButtonDown || kind == EMouseEvent::LButtonDblClk) event.m_nFlags |= MK_LBUTTON;
-        if (kind == EMouseEvent::RButtonDown) event.m_nFlags |= MK_RBUTTON;
-        m_window.Act(m_nId, [&]() { m_window.GetDialog().UserMouse(m_nId, event); });
-    }
-
-    CQtDialogWindow& m_window;
-    int m_nId;
-    CSize m_initial;
-    bool m_bClickable;
-    QSize m_fallback;
-    bool m_bPressed = false;
-};
-
 /// What a link shows: "?" for a help topic, an address without its "mailto:".
 QString LinkDisplayText(const QString& text) {
     if (text.startsWith(QLatin1Char('?'))) return QStringLiteral("?");
     if (text.startsWith(QStringLiteral("mailto:"))) return text.mid(7);
     return text;
 }
-
-/// Items of owner-drawn combos and lists, painted by the control's IOwnerDrawControl.
-class COwnerDrawDelegate : public QStyledItemDelegate {
-public:
-    COwnerDrawDelegate(CDialog& dlg, int nId, QObject* pParent) : QStyledItemDelegate(pParent), m_dlg(dlg), m_nId(nId) {}
-
-    void paint(QPainter* pPainter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        CDialogControl* pControl = m_dlg.GetDlgItem(m_nId);
-        IOwnerDrawControl* pOwner = pControl ? pControl->GetOwnerDraw() : nullptr;
-        if (!pOwner) {
-            QStyledItemDelegate::paint(pPainter, option, index);
-            return;
-        }
-        pPainter->save();
-        {
-            CQtDC dc(*pPainter);
-            CDrawItemStruct item;
-            item.m_nCtlId = m_nId;
-            item.m_nItemId = index.row();
-            item.m_nItemState = (option.state & QStyle::State_Selected ? ODS_SELECTED : 0) |
-                                (option.state & QStyle::State_HasFocus ? ODS_FOCUS : 0) |
-                                (option.state & QStyle::State_Enabled ? 0 : ODS_DISABLED);
-            item.m_pDC = &dc;
-            item.m_rcItem = FromQRect(option.rect);
-            item.m_nItemData = pControl->GetItemData(index.row());
-            try {
-                pOwner->OnDrawItem(item);
-            } catch (...) {
-                // A painting fault must not leave the event loop; the item stays blank.
-            }
-        }
-        pPainter->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (CDialogControl* pControl = m_dlg.GetDlgItem(m_nId)) {
-            IOwnerDrawControl* pOwner = pControl->GetOwnerDraw();
-            const int nHeight = pOwner ? pOwner->OnMeasureItem(index.row()) : 0;
-            size.setHeight(nHeight > 0 ? nHeight : pControl->GetItemHeight());
-        }
-        return size;
-    }
-
-private:
-    CDialog& m_dlg;
-    int m_nId;
-};
-
-/// A combo box that reports its list opening and closing and lets its owner draw the
-/// closed box's current item.
-class CPuxComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void(bool)> m_onPopup;
-    std::function<void(QPainter&, const QRect&)> m_paintCurrent;
-
-    void showPopup() override {
-        if (m_onPopup) m_onPopup(true);
-        QComboBox::showPopup();
-    }
-    void hidePopup() override {
-        QComboBox::hidePopup();
-        if (m_onPopup) m_onPopup(false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* pEvent) override {
-        if (!m_paintCurrent || isEditable()) {
-            QComboBox::paintEvent(pEvent);
-            return;
-        }
-        QStylePainter painter(this);
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        option.currentText.clear();
-        option.currentIcon = QIcon();
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        m_paintCurrent(painter, field);
-    }
-};
 
 }  // namespace
 

@@ -1,10 +1,11 @@
 #include "printing/render/CTlacZostava.h"
 
-#include "document/CPuxDoc.h"
 #include "model/CRok.h"
+#include "model/IRokDocument.h"
 #include "model/RokTypes.h"
 #include "platform/CArchive.h"
 #include "printing/CPrintKartaStyle.h"
+#include "printing/IPrintDocument.h"
 
 IMPLEMENT_DYNCREATE(CTlacZostava, CRokObject)
 
@@ -144,11 +145,11 @@ void CTlacZostava::CopyFrom(const CTlacZostava& o) {
 }
 
 namespace {
-CPuxDoc* DocumentOf(const CRok* pRok) {
-    return pRok ? dynamic_cast<CPuxDoc*>(pRok->m_pDocument) : nullptr;
+const IPrintDocument* DocumentOf(const CRok* pRok) {
+    return pRok ? dynamic_cast<const IPrintDocument*>(pRok->m_pDocument) : nullptr;
 }
 
-void SerializeTables(CArchive& ar, CXList& tables, const CPuxDoc* pDoc) {
+void SerializeTables(CArchive& ar, CXList& tables, const IPrintDocument* pDoc) {
     if (ar.IsStoring()) {
         ar << static_cast<std::int32_t>(tables.GetCount());
         for (CObject* p : tables) {
@@ -167,7 +168,7 @@ void SerializeTables(CArchive& ar, CXList& tables, const CPuxDoc* pDoc) {
         ar >> nType;
         CObject* pFound = nullptr;
         if (pDoc)
-            for (CObject* p : pDoc->m_ZostavaObjects) {
+            for (CObject* p : pDoc->GetPrintReportObjects()) {
                 auto* pDef = DynamicDowncast<CTlacDefObject>(p);
                 if (pDef && pDef->m_nType == nType) {
                     pFound = pDef;
@@ -187,7 +188,7 @@ bool SameStyleKey(const CPrintKartaStyle& a, const CPrintKartaStyle& b) {
 void CTlacZostava::Serialize(CArchive& ar) {
     CRokObject::Serialize(ar);
     const int nVersion = ar.IsStoring() ? kCurrentFileVersion : GetFileVersion();
-    const CPuxDoc* pDoc = DocumentOf(m_pRok);
+    const IPrintDocument* pDoc = DocumentOf(m_pRok);
 
     ar.Exchange(m_strName);
     ar.Exchange(m_strShortName);

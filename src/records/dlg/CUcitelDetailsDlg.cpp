@@ -1,4 +1,4 @@
-#include "ui/CUcitelDetailsDlg.h"
+#include "records/dlg/CUcitelDetailsDlg.h"
 
 #include <cstdlib>
 #include <string>

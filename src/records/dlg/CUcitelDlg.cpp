@@ -1,4 +1,4 @@
-#include "ui/CUcitelDlg.h"
+#include "records/dlg/CUcitelDlg.h"
 
 #include <atomic>
 

@@ -1,7 +1,8 @@
 #pragma once
 // Field and table numbers of the exchange schema: a field number is its index in
 // the schema's field-name table, a table number its index in the table-name table.
-// Records switch on these numbers in their row getters and setters.
+// Records switch on these numbers in their row getters and setters, so they live
+// with the model; the exchange code above reads the same numbers.
 
 enum DbField : int {
     DbFieldFirstName = 3,         // "firstname"

@@ -7,8 +7,8 @@
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CUcitel.h"
-#include "ui/CSettingsNameFormatDlg.h"
-#include "DialogKitFixture.h"
+#include "records/dlg/CSettingsNameFormatDlg.h"
+#include "ui/DialogKitFixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "model/CRok.h"
 #include "records/CBudova.h"
 #include "records/CUcitel.h"
-#include "ui/CUcitelDetailsDlg.h"
+#include "records/dlg/CUcitelDetailsDlg.h"
 #include "ui/CVyberDlg.h"
-#include "DialogKitFixture.h"
+#include "ui/DialogKitFixture.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #pragma once
 // CPrintTextKarta: a lesson's own card texts, printed on its cards in place of the
-// texts built from its records. The lesson owns at most one. The class is kept
-// header-only so that the school-year library (which stores lessons) carries it
-// without depending on the printing layer.
+// texts built from its records. The lesson owns at most one, so the record lives
+// with the lessons; the printing code reads it from there.
 
 #include <string>
 

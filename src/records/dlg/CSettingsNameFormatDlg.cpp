@@ -1,4 +1,4 @@
-#include "ui/CSettingsNameFormatDlg.h"
+#include "records/dlg/CSettingsNameFormatDlg.h"
 
 #include "core/PersonName.h"
 #include "model/CRok.h"

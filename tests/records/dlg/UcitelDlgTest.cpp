@@ -8,8 +8,8 @@
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CUcitel.h"
-#include "ui/CUcitelDlg.h"
-#include "DialogKitFixture.h"
+#include "records/dlg/CUcitelDlg.h"
+#include "ui/DialogKitFixture.h"
 
 namespace {
 

@@ -1,0 +1,38 @@
+#include "app/PuxCommand.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "document/CPuxDoc.h"
+#include "document/DocumentSummary.h"
+#include "platform/MessageBox.h"
+
+int RunPuxCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && args[0] == "--version") {
+        out << kPuxVersionText << " - school timetabling\n";
+        return 0;
+    }
+    if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
+        err << "usage: pux [--version] FILE.pux\n";
+        return 2;
+    }
+    const std::string& path = args[0];
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        err << "pux: " << path << ": no such file\n";
+        return 1;
+    }
+    const bool bWasQuiet = IsQuietMode();
+    SetQuietMode(true);
+    auto pDoc = std::make_unique<CPuxDoc>();
+    const bool bOpened = pDoc->ReadDocumentFile(path);  // a look at the file: no backup
+    SetQuietMode(bWasQuiet);
+    if (!bOpened) {
+        err << "pux: " << pDoc->GetLastError() << "\n";
+        return 1;
+    }
+    out << FormatDocumentSummary(SummarizeDocument(*pDoc));
+    pDoc->OnCloseDocument();
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "platform/qt/COwnerDrawWidget.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "platform/qt/QtConvert.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtInput.h"
+
+namespace pux_qt {
+
+COwnerDrawWidget::COwnerDrawWidget(CQtDialogWindow& window, CDialogControl& control, bool bClickable, QSize fallback)
+    : m_window(window),
+      m_nId(control.GetDlgCtrlID()),
+      m_initial(control.GetWindowRect().Size()),
+      m_bClickable(bClickable),
+      m_fallback(fallback) {
+    setFocusPolicy(control.GetKind() == EControlKind::Static ? Qt::NoFocus : Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (control.GetKind() == EControlKind::Link) setCursor(Qt::PointingHandCursor);
+}
+
+QSize COwnerDrawWidget::sizeHint() const {
+    if (const QSize preferred = Preferred(); preferred.isValid()) return preferred;
+    if (m_initial.cx > 0 && m_initial.cy > 0) return QSize(m_initial.cx, m_initial.cy);
+    return m_fallback;
+}
+
+QSize COwnerDrawWidget::minimumSizeHint() const {
+    if (const QSize preferred = Preferred(); preferred.isValid()) return preferred;
+    return m_bClickable ? sizeHint() : QSize(60, std::min(40, sizeHint().height()));
+}
+
+QSize COwnerDrawWidget::Preferred() const {
+    const CDialogControl* pControl = m_window.GetDialog().GetDlgItem(m_nId);
+    IOwnerDrawControl* pOwner = pControl ? pControl->GetOwnerDraw() : nullptr;
+    const CSize size = pOwner ? pOwner->GetPreferredSize() : CSize();
+    return size.cx > 0 && size.cy > 0 ? QSize(size.cx, size.cy) : QSize();
+}
+
+void COwnerDrawWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    m_window.PaintOwnerDraw(m_nId, painter, size());
+}
+
+void COwnerDrawWidget::mousePressEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton) {
+        m_bPressed = true;
+        Send(EMouseEvent::LButtonDown, *pEvent);
+    } else if (pEvent->button() == Qt::RightButton) {
+        Send(EMouseEvent::RButtonDown, *pEvent);
+    }
+}
+
+void COwnerDrawWidget::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton) {
+        const bool bClick = m_bPressed && m_bClickable && rect().contains(pEvent->position().toPoint());
+        m_bPressed = false;
+        Send(EMouseEvent::LButtonUp, *pEvent);
+        if (bClick) m_window.Act(m_nId, [&]() { m_window.GetDialog().UserClick(m_nId); });
+    } else if (pEvent->button() == Qt::RightButton) {
+        Send(EMouseEvent::RButtonUp, *pEvent);
+    }
+}
+
+void COwnerDrawWidget::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton) Send(EMouseEvent::LButtonDblClk, *pEvent);
+}
+
+void COwnerDrawWidget::mouseMoveEvent(QMouseEvent* pEvent) { Send(EMouseEvent::MouseMove, *pEvent); }
+
+void COwnerDrawWidget::wheelEvent(QWheelEvent* pEvent) {
+    CControlMouseEvent event;
+    event.m_kind = EMouseEvent::MouseWheel;
+    event.m_point = FromQPoint(pEvent->position().toPoint());
+    event.m_nFlags = ButtonFlags(pEvent->buttons()) | ModifierFlags(pEvent->modifiers());
+    event.m_nWheelDelta = pEvent->angleDelta().y();
+    m_window.Act(m_nId, [&]() { m_window.GetDialog().UserMouse(m_nId, event); });
+}
+
+void COwnerDrawWidget::keyPressEvent(QKeyEvent* pEvent) {
+    const CControlKeyEvent key = KeyDownOf(*pEvent);
+    const unsigned nChar = CharOf(*pEvent);
+    m_window.Act(m_nId, [&]() {
+        if (key.m_nChar) m_window.GetDialog().UserKey(key);
+        if (nChar) m_window.GetDialog().UserKey(CControlKeyEvent{EKeyEvent::Char, nChar, key.m_nFlags});
+    });
+    // Every key stays here: the dialog keys already went through UserKey.
+    pEvent->accept();
+}
+
+void COwnerDrawWidget::keyReleaseEvent(QKeyEvent* pEvent) {
+    CControlKeyEvent key = KeyDownOf(*pEvent);
+    key.m_kind = EKeyEvent::KeyUp;
+    if (key.m_nChar) m_window.Act(m_nId, [&]() { m_window.GetDialog().UserKey(key); });
+    pEvent->accept();
+}
+
+void COwnerDrawWidget::contextMenuEvent(QContextMenuEvent* pEvent) {
+    // A right click already reached the control as its button-up; only the keyboard's
+    // menu key comes this way.
+    if (pEvent->reason() == QContextMenuEvent::Mouse) return;
+    const CPoint point = FromQPoint(pEvent->pos());
+    m_window.Act(m_nId, [&]() {
+        if (CDialogControl* pControl = m_window.GetDialog().GetDlgItem(m_nId))
+            if (IOwnerDrawControl* pOwner = pControl->GetOwnerDraw()) pOwner->OnContextMenu(point);
+    });
+}
+
+void COwnerDrawWidget::Send(EMouseEvent kind, const QMouseEvent& qevent) {
+    CControlMouseEvent event;
+    event.m_kind = kind;
+    event.m_point = FromQPoint(qevent.position().toPoint());
+    event.m_nFlags = ButtonFlags(qevent.buttons()) | ModifierFlags(qevent.modifiers());
+    if (kind == EMouseEvent::LButtonDown || kind == EMouseEvent::LButtonDblClk) event.m_nFlags |= MK_LBUTTON;
+    if (kind == EMouseEvent::RButtonDown) event.m_nFlags |= MK_RBUTTON;
+    m_window.Act(m_nId, [&]() { m_window.GetDialog().UserMouse(m_nId, event); });
+}
+
+}  // namespace pux_qt

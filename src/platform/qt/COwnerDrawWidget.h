@@ -1,0 +1,49 @@
+#pragma once
+// COwnerDrawWidget: the widget of a control drawn by its IOwnerDrawControl through
+// CQtDC; its mouse and key events go to the control through the dialog window.
+// Private to the Qt back-end (Qt types).
+
+#include <QSize>
+#include <QWidget>
+
+#include "platform/DialogModel.h"
+
+namespace pux_qt {
+
+class CQtDialogWindow;
+
+class COwnerDrawWidget : public QWidget {
+public:
+    /// bClickable: a button or link whose painting its behaviour took over; a full click on it
+    /// also reaches the dialog as the control's click. fallback: the size without a preferred
+    /// or template size.
+    COwnerDrawWidget(CQtDialogWindow& window, CDialogControl& control, bool bClickable, QSize fallback);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    /// The control's preferred size (IOwnerDrawControl::GetPreferredSize); invalid when none.
+    QSize Preferred() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void wheelEvent(QWheelEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void keyReleaseEvent(QKeyEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
+private:
+    void Send(EMouseEvent kind, const QMouseEvent& qevent);
+
+    CQtDialogWindow& m_window;
+    int m_nId;
+    CSize m_initial;
+    bool m_bClickable;
+    QSize m_fallback;
+    bool m_bPressed = false;
+};
+
+}  // namespace pux_qt

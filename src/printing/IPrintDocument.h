@@ -1,0 +1,19 @@
+#pragma once
+// What the print settings and print reports need of the document that stores them
+// while they are read or written: the file's format version, the school year their
+// records belong to, and the document's print-report object slots. The timetable
+// document implements it, so the printing code never includes the document.
+
+class CRok;
+class CXList;
+
+class IPrintDocument {
+public:
+    virtual ~IPrintDocument() = default;
+    /// Format version of the file being read (the newest when writing).
+    virtual int GetPrintFileVersion() const = 0;
+    /// The school year; null when there is none.
+    virtual CRok* GetPrintRok() const = 0;
+    /// The print-report object slots (CTlacDefObject) that reports name by type.
+    virtual const CXList& GetPrintReportObjects() const = 0;
+};

@@ -1,0 +1,71 @@
+// The program's command line: the version, a timetable file's summary, and the
+// refusals (wrong command line, missing, newer or foreign files).
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/PuxCommand.h"
+#include "document/CPuxDoc.h"
+#include "document/DocumentFixtures.h"
+#include "model/CRok.h"
+#include "platform/CArchive.h"
+#include "records/CTrieda.h"
+
+using namespace docfix;
+
+TEST(CommandLine, SummaryVersionAndRefusals) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("pux-doc-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto Run = [](std::vector<std::string> args, std::string& out, std::string& err) {
+        std::ostringstream o, e;
+        const int rc = RunPuxCommand(args, o, e);
+        out = o.str();
+        err = e.str();
+        return rc;
+    };
+    std::string out, err;
+    EXPECT_EQ(Run({"--version"}, out, err), 0);
+    EXPECT_EQ(out.rfind("pux 0.1.0", 0), 0u);
+    EXPECT_EQ(Run({}, out, err), 2);
+
+    CPuxDoc doc;
+    doc.m_pRok->SetSchoolYearText("Hill School");
+    doc.m_strPassword = "hidden-pw";
+    auto* pTrieda = new CTrieda;
+    pTrieda->SetName("1A");
+    doc.m_pRok->AddTrieda(pTrieda, false);
+    const std::string good = (dir / "good.pux").string();
+    {
+        CArchive ar(fs::path(good), CArchive::store);
+        SerializeDocument(&doc, ar);
+        ar.Close();
+    }
+    ASSERT_EQ(Run({good}, out, err), 0) << err;
+    EXPECT_NE(out.find("School: Hill School\n"), std::string::npos);
+    EXPECT_NE(out.find("Classes: 1\n"), std::string::npos);
+    EXPECT_NE(out.find("Placed cards: 0\n"), std::string::npos);
+    EXPECT_EQ(out.find("hidden-pw"), std::string::npos);
+
+    SFixture newer;
+    newer.nVersion = 900;
+    SFixture word;
+    word.magic = "WORD";
+    for (const auto& [name, bytes] : {std::pair{"newer.pux", MakeFixture(newer)}, std::pair{"word.pux", MakeFixture(word)}}) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        EXPECT_EQ(Run({path}, out, err), 1) << name;
+        EXPECT_NE(err.find(path), std::string::npos) << err;
+        EXPECT_TRUE(out.empty());
+    }
+    EXPECT_EQ(Run({(dir / "missing.pux").string()}, out, err), 1);
+    fs::remove_all(dir);
+}

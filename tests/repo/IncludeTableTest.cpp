@@ -1,0 +1,143 @@
+// The include table of ARCHITECTURE.md holds for every file of src/ and tests/, and
+// the table draws the folders in layers (no circle but the declared one). The
+// checker itself is tried on a small tree with a forbidden include.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "IncludeTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadRepoText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+SIncludeTable RepositoryTable() {
+    const std::string block = ExtractIncludeTable(ReadRepoText(fs::path(PUX_SOURCE_DIR) / "ARCHITECTURE.md"));
+    EXPECT_FALSE(block.empty()) << "ARCHITECTURE.md has no include-table block";
+    std::vector<std::string> errors;
+    SIncludeTable table = ParseIncludeTable(block, errors);
+    for (const std::string& e : errors) ADD_FAILURE() << "include table, " << e;
+    return table;
+}
+
+/// A throw-away source tree.
+class IncludeTree {
+public:
+    IncludeTree() : m_root(fs::temp_directory_path() / ("pux-include-table-" + std::to_string(::getpid()))) {
+        fs::remove_all(m_root);
+    }
+    ~IncludeTree() { fs::remove_all(m_root); }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((m_root / rel).parent_path());
+        std::ofstream(m_root / rel) << text;
+    }
+    const fs::path& Root() const { return m_root; }
+
+private:
+    fs::path m_root;
+};
+
+}  // namespace
+
+TEST(IncludeTable, EveryIncludeOfTheRepositoryKeepsTheTable) {
+    const SIncludeTable table = RepositoryTable();
+    ASSERT_FALSE(table.m_rows.empty());
+    for (const SIncludeViolation& v : CheckIncludes(PUX_SOURCE_DIR, table))
+        ADD_FAILURE() << v.m_strFile << ":" << v.m_nLine << ": " << v.m_strText;
+}
+
+TEST(IncludeTable, TheTableDrawsLayersWithOneDeclaredCircle) {
+    const SIncludeTable table = RepositoryTable();
+    EXPECT_EQ(table.m_circle, (std::vector<std::string>{"model", "records", "lessons", "students"}));
+    for (const std::string& circle : FindIncludeCircles(table)) ADD_FAILURE() << "circle outside the model: " << circle;
+    // The generator never sees the user interface, and nothing below the document sees it.
+    for (const char* folder : {"engine/expressions", "engine/model", "engine/constraints", "engine/search", "document",
+                               "printing", "model", "records", "core", "platform"}) {
+        const SIncludeRow* pRow = table.FindRow(folder);
+        ASSERT_NE(pRow, nullptr) << folder;
+        for (const std::string& allowed : pRow->m_allowed)
+            EXPECT_FALSE(IncludeFolderMatches(allowed, "ui") || IncludeFolderMatches(allowed, "records/dlg"))
+                << folder << " may include " << allowed;
+    }
+}
+
+TEST(IncludeTable, ForbiddenAndUnknownIncludesAreNamedWithFileLineAndRule) {
+    IncludeTree tree;
+    tree.Write("src/platform/Base.h", "#pragma once\n");
+    tree.Write("src/core/Text.h", "#pragma once\n#include \"platform/Base.h\"\n");
+    tree.Write("src/platform/Bad.cpp", "// a lower folder reaching up\n#include <string>\n#include \"core/Text.h\"\n");
+    tree.Write("src/core/Window.cpp", "#include <QWidget>\n#include <queue>\n");
+    tree.Write("src/platform/qt/Window.cpp", "#include <QWidget>\n#include <QtGui/QPainter>\n");
+    tree.Write("src/core/Missing.cpp", "#include \"core/Nothing.h\"\n");
+    tree.Write("src/stray/Stray.cpp", "#include \"core/Text.h\"\n");
+    tree.Write("src/records/dlg/Dlg.cpp", "#include \"core/Text.h\"\n#include \"ui/Kit.h\"\n");
+    tree.Write("src/ui/Kit.h", "#pragma once\n");
+    tree.Write("src/core/Uses.cpp", "#include \"core/Helper.h\"\n");
+    tree.Write("tests/core/Helper.h", "#pragma once\n");
+    tree.Write("tests/core/TextTest.cpp", "#include \"Helper.h\"\n#include \"core/Text.h\"\n#include \"ui/Kit.h\"\n");
+    std::vector<std::string> errors;
+    const SIncludeTable table = ParseIncludeTable(
+        "# folder : may include\n"
+        "qt       : platform/qt\n"
+        "platform :\n"
+        "platform/qt : platform\n"
+        "core     : platform\n"
+        "ui       : platform\n"
+        "         core\n"
+        "*/dlg    : core ui\n",
+        errors);
+    EXPECT_TRUE(errors.empty());
+
+    std::vector<std::string> found;
+    for (const SIncludeViolation& v : CheckIncludes(tree.Root(), table))
+        found.push_back(v.m_strFile + ":" + std::to_string(v.m_nLine) + ": " + v.m_strText);
+    const std::vector<std::string> expected = {
+        "src/core/Missing.cpp:1: #include \"core/Nothing.h\": no such file under the including folder, src/ or tests/",
+        "src/core/Uses.cpp:1: #include \"core/Helper.h\": program code may not include test code (tests/core)",
+        "src/core/Window.cpp:1: #include <QWidget>: only the Qt back-end includes Qt (rule \"qt: platform/qt\")",
+        "src/platform/Bad.cpp:3: #include \"core/Text.h\": folder platform may not include core (rule \"platform: "
+        "(nothing)\")",
+        "src/stray/Stray.cpp:1: #include \"core/Text.h\": folder stray has no row in the include table",
+        "tests/core/TextTest.cpp:3: #include \"ui/Kit.h\": test folder tests/core may not include ui (rule \"core: "
+        "platform\")",
+    };
+    EXPECT_EQ(found, expected);
+}
+
+TEST(IncludeTable, CirclesOutsideTheDeclaredOneAreFound) {
+    std::vector<std::string> errors;
+    const SIncludeTable layered = ParseIncludeTable(
+        "circle : model records\nmodel : records core\nrecords : model core\ncore :\nui : model records core\n", errors);
+    EXPECT_TRUE(FindIncludeCircles(layered).empty());
+    const SIncludeTable broken = ParseIncludeTable("core : ui\nui : *\n", errors);
+    EXPECT_EQ(FindIncludeCircles(broken), (std::vector<std::string>{"core -> ui -> core"}));
+    EXPECT_TRUE(errors.empty());
+    ParseIncludeTable("core : ui\ncore : platform\nno colon here\n", errors);
+    EXPECT_EQ(errors.size(), 2u);
+}
+
+TEST(IncludeTable, FolderPatterns) {
+    struct Case {
+        const char* pattern;
+        const char* folder;
+        bool bMatch;
+    };
+    for (const Case& c : {Case{"*/dlg", "records/dlg", true}, Case{"*/dlg", "exchange/backends/dlg", true},
+                          Case{"*/dlg", "records", false}, Case{"engine/*", "engine/search", true},
+                          Case{"engine/*", "engine", false}, Case{"core", "core", true}, Case{"core", "corex", false}})
+        EXPECT_EQ(IncludeFolderMatches(c.pattern, c.folder), c.bMatch) << c.pattern << " " << c.folder;
+}
