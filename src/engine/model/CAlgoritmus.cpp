@@ -185,6 +185,10 @@ CMiniHelper* CAlgoritmus::GetHelperFor(const CObject* pRecord) const {
     return it == m_HelperByRecord.end() ? nullptr : it->second;
 }
 
+CObject* CAlgoritmus::GetCurrentSearchItem() const {
+    return m_nDepth >= 0 && m_nDepth < m_lstSearchOrder.GetCount() ? m_lstSearchOrder.GetAt(m_nDepth) : nullptr;
+}
+
 void CAlgoritmus::CollectWarningTexts(std::vector<std::string>& out) const {
     auto collect = [&out](const CHelper* pHelper) {
         for (CObject* p : pHelper->m_Podmienky)

@@ -144,6 +144,8 @@ public:
     void SetHelperFor(const CObject* pRecord, CMiniHelper* pHelper);
     /// The helper that stands for the record, or null.
     CMiniHelper* GetHelperFor(const CObject* pRecord) const;
+    /// The placement unit at the current depth of the search order; null outside it.
+    CObject* GetCurrentSearchItem() const;
     /// The texts of the warning constraints in creation order.
     void CollectWarningTexts(std::vector<std::string>& out) const;
     CRok* GetRok() const { return m_pRok; }

@@ -146,6 +146,22 @@ TEST(Generator, SeveralGeneratorsAtOnceKeepTheirThreadsApart) {
     EXPECT_EQ(CKolizia2::GetThreadFreeCount(), nFree == 0 ? 100 : nFree);
 }
 
+TEST(Generator, ProgressTextAndSearchItem) {
+    EXPECT_EQ(FormatProgressPercent(375, 0, 1000), "37.50%");
+    EXPECT_EQ(FormatProgressPercent(15, 10, 20), "50.00%");
+    EXPECT_EQ(FormatProgressPercent(5, 5, 5), "0.00%");
+    TinyYear year;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    EXPECT_EQ(alg.GetCurrentSearchItem(), nullptr);
+    auto* pUnit = new CObject;
+    alg.m_lstPriebezneProblemy.Add(pUnit);
+    alg.m_lstSearchOrder.Add(pUnit);
+    EXPECT_EQ(alg.GetCurrentSearchItem(), pUnit);
+    alg.m_nDepth = 1;
+    EXPECT_EQ(alg.GetCurrentSearchItem(), nullptr);
+}
+
 TEST(Generator, AbortFlagIsSetFromAnotherThread) {
     TinyYear year;
     auto host = MakeQuietHost();
