@@ -1,5 +1,6 @@
 #include "model/CRok.h"
 
+#include "model/CDraftZlavaObject.h"
 #include "model/CSettings.h"
 #include "model/IRokDocument.h"
 #include "model/IRokServices.h"
@@ -34,6 +35,7 @@ CRok::CRok(IRokDocument* pDocument)
     CreateSpecialUcebne();
     CreateDefaultRecords();
     CreateSummaryRecords();
+    CreateZlavaGroups();
 }
 
 CRok::~CRok() = default;

@@ -16,6 +16,7 @@
 
 class CBudova;
 class CDefNastavenie;
+class CDraftZlavaObject;
 class CCourseGroup;
 class CGrade;
 class CSeminar;
@@ -100,6 +101,9 @@ public:
     CRokList<CVztahAdv> m_lstVztahyAdv;       ///< advanced card relationships
     CRokList<CCourseGroup> m_lstCourseGroups; ///< course groups
     CRokList<CSeminar> m_lstSeminare;         ///< legacy electives (turned into seminar lessons on load)
+    /// The nineteen relaxation groups of draft mode in their fixed order (made with the year,
+    /// not stored in the file).
+    CRokList<CDraftZlavaObject> m_lstZlava;
     // Later records take their lists here, each a CRokList of its class: supervision
     // duties, views.
 
@@ -179,6 +183,14 @@ public:
     /// sorted by their order numbers (unnumbered ones after the highest, in list order; ties in
     /// list order); then renumbers them 1, 2, ... in that order.
     void GetRelationsInOrder(CObList& out);
+
+    // --- relaxation groups of draft mode (CRok_Zlava.cpp) ------------------------------------
+    /// Makes the nineteen groups, inactive and strict, in their fixed order (the constructor calls it).
+    void CreateZlavaGroups();
+    /// Empties the list, then appends the child entries that directly follow the entry.
+    void GetZlavaChildren(const CDraftZlavaObject* pParent, CFastObList& out) const;
+    /// The entry of a relaxation key, or null.
+    CDraftZlavaObject* FindZlava(int nKey) const;
 
     // --- summary records (students/SummaryRecords.cpp) -------------------------------------------
     /// Makes the seven summary records, in the order class, subject, room, teacher, student,

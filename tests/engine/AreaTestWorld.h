@@ -53,7 +53,7 @@ struct AreaWorld {
         owner.reset();  // areas first: their nodes listen to the lessons' leaves
         lessonHelpers.clear();
     }
-    CHodina* AddLesson(CHelperBase* pOwner) {
+    CHodina* AddLesson(CHelper* pOwner) {
         auto pHodina = std::make_unique<CHodina>();
         pHodina->m_nRecordId = 100 + static_cast<int>(lessons.size());
         lessonHelpers.push_back(std::make_unique<CTestHodinaHelper>(&alg, pHodina.get()));

@@ -77,16 +77,16 @@ public:
 };
 
 /// A solver helper that may supply nodes of chosen kinds and counts what it is asked.
-class CTestHelper : public CHelperBase {
+class CTestHelper : public CHelper {
 public:
-    using CHelperBase::CHelperBase;
+    using CHelper::CHelper;
 
     void CreateAggregate(CPlocha& plocha, int nKind) override {
         ++m_nAsked[nKind];
         auto it = m_supplied.find(nKind);
         if (it != m_supplied.end() && &plocha == m_pPlocha) plocha.SetAggregate(nKind, it->second);
     }
-    bool IsCardOptional(CHodina* pHodina) override { return !m_uncertain.Contains(pHodina); }
+    bool IsLessonCertain(CHodina* pHodina) override { return !m_uncertain.Contains(pHodina); }
     void CollectLinkedHelpers(CFastObList& list) override { list.AppendUnique(m_linked); }
     CVolno* GetVolno() const override { return m_pVolno; }
 

@@ -492,8 +492,6 @@ TEST(PlochaNames, KeywordsAndNumbers) {
     EXPECT_EQ(CPlocha::FindAggregateKind("PV50"), -1);
     EXPECT_EQ(CPlocha::GetFamilyKind(5, STypT), 6);
     EXPECT_EQ(CPlocha::GetFamilyKind(13, STypY), 15);
-    EXPECT_EQ(CPlocha::GetFamilyKind(74, STypY), -1);
-    EXPECT_EQ(CPlocha::GetFamilyKind(6, STypW), -1);
 }
 
 TEST_F(PlochaFixture, DeveloperTree) {

@@ -34,16 +34,24 @@ inline std::filesystem::path ArtifactDir() {
 
 /// Calls the action with the active modal window as soon as one is shown (polling the event
 /// loop), at most once; gives up after the timeout so a test never hangs. A window given as
-/// pNotThis is passed over (to wait for a window opened on top of it).
+/// pNotThis is passed over (to wait for a window opened on top of it). The action runs once
+/// the window is also the active one (focus events reach only the active window), or after
+/// two seconds of asking for it, whichever comes first.
 inline void WhenModalShown(std::function<void(QWidget*)> action, int nTimeoutMs = 10000, QWidget* pNotThis = nullptr) {
     auto* pTimer = new QTimer(qApp);
     auto nElapsed = std::make_shared<int>(0);
+    auto nSeenAt = std::make_shared<int>(-1);
     pTimer->setInterval(10);
     QPointer<QWidget> pSkip(pNotThis);
-    QObject::connect(pTimer, &QTimer::timeout, pTimer, [pTimer, nElapsed, action = std::move(action), nTimeoutMs, pSkip, bSkip = pNotThis != nullptr]() {
+    QObject::connect(pTimer, &QTimer::timeout, pTimer, [pTimer, nElapsed, nSeenAt, action = std::move(action), nTimeoutMs, pSkip, bSkip = pNotThis != nullptr]() {
         *nElapsed += 10;
         QWidget* pModal = QApplication::activeModalWidget();
         if (pModal && pModal->isVisible() && !(bSkip && pModal == pSkip)) {
+            if (*nSeenAt < 0) *nSeenAt = *nElapsed;
+            if (QApplication::activeWindow() != pModal && *nElapsed - *nSeenAt < 2000) {
+                pModal->activateWindow();
+                return;
+            }
             pTimer->stop();
             pTimer->deleteLater();
             action(pModal);

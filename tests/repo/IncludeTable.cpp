@@ -132,9 +132,13 @@ SIncludeTable ParseIncludeTable(const std::string& text, std::vector<std::string
         }
         const std::string folder = TrimIncludeText(line.substr(0, colon));
         const std::vector<std::string> allowed = SplitIncludeWords(line.substr(colon + 1));
-        if (folder == "circle" || folder == "qt") {
-            std::vector<std::string>& list = folder == "circle" ? table.m_circle : table.m_qt;
-            list.insert(list.end(), allowed.begin(), allowed.end());
+        if (folder == "circle") {  // each circle line declares one group
+            table.m_circles.push_back(allowed);
+            pLast = nullptr;
+            continue;
+        }
+        if (folder == "qt") {
+            table.m_qt.insert(table.m_qt.end(), allowed.begin(), allowed.end());
             pLast = nullptr;
             continue;
         }
@@ -220,15 +224,15 @@ std::vector<SIncludeViolation> CheckIncludes(const fs::path& root, const SInclud
 }
 
 std::vector<std::string> FindIncludeCircles(const SIncludeTable& table) {
-    // Nodes are the rows; the declared circle counts as one node.
-    const std::string circleNode = [&table] {
-        std::string name;
-        for (const std::string& f : table.m_circle) name += (name.empty() ? "" : "+") + f;
-        return name;
-    }();
+    // Nodes are the rows; each declared circle counts as one node.
     auto NodeOf = [&](const std::string& folder) {
-        return std::find(table.m_circle.begin(), table.m_circle.end(), folder) != table.m_circle.end() ? circleNode
-                                                                                                      : folder;
+        for (const std::vector<std::string>& circle : table.m_circles) {
+            if (std::find(circle.begin(), circle.end(), folder) == circle.end()) continue;
+            std::string name;
+            for (const std::string& f : circle) name += (name.empty() ? "" : "+") + f;
+            return name;
+        }
+        return folder;
     };
     std::map<std::string, std::set<std::string>> edges;
     for (const SIncludeRow& row : table.m_rows) {

@@ -27,7 +27,7 @@ struct SIncludeRow {
 
 struct SIncludeTable {
     std::vector<SIncludeRow> m_rows;
-    std::vector<std::string> m_circle;   ///< folders that may include each other
+    std::vector<std::vector<std::string>> m_circles;  ///< groups of folders that may include each other
     std::vector<std::string> m_qt;       ///< folders that may include Qt's headers
 
     /// The row of the folder: its own, else the first pattern row matching it; null when none.

@@ -62,7 +62,8 @@ TEST(IncludeTable, EveryIncludeOfTheRepositoryKeepsTheTable) {
 
 TEST(IncludeTable, TheTableDrawsLayersWithOneDeclaredCircle) {
     const SIncludeTable table = RepositoryTable();
-    EXPECT_EQ(table.m_circle, (std::vector<std::string>{"model", "records", "lessons", "students"}));
+    ASSERT_FALSE(table.m_circles.empty());
+    EXPECT_EQ(table.m_circles.front(), (std::vector<std::string>{"model", "records", "lessons", "students"}));
     for (const std::string& circle : FindIncludeCircles(table)) ADD_FAILURE() << "circle outside the model: " << circle;
     // The generator never sees the user interface, and nothing below the document sees it.
     for (const char* folder : {"engine/expressions", "engine/model", "engine/constraints", "engine/search", "document",

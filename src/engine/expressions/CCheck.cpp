@@ -122,7 +122,7 @@ void CCheck::RegisterWithHelpers() {
         pPlocha->m_PlacementChecks.AddUnique(this);
         for (CObject* pLesson : pPlocha->m_Hodiny) {
             auto* pHodina = static_cast<CHodina*>(pLesson);
-            if (!pPlocha->m_pHelper || !pPlocha->m_pHelper->IsCardOptional(pHodina)) continue;
+            if (!pPlocha->m_pHelper || !pPlocha->m_pHelper->IsLessonCertain(pHodina)) continue;
             if (CHodinaHelperBase* pHelper = pPlocha->m_pAlgoritmus->GetHodinaHelper(pHodina))
                 pHelper->m_PlacementPlochy.AddUnique(pPlocha);
         }

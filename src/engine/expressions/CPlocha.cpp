@@ -43,8 +43,6 @@ void ForEachMaskCell(CObject* pMask, CPlochaAlgoritmus* pAlgoritmus, F&& f) {
             if (!f(d, h, MaskValueAt(pMask, *pPool, d, h))) return;
 }
 
-bool IsSameLessonSet(const CFastObList& a, const CFastObList& b) { return a.ContainsAll(b) && b.ContainsAll(a); }
-
 }  // namespace
 
 // --- the mask --------------------------------------------------------------------------
@@ -88,7 +86,7 @@ bool IsSamePlochaMask(const CSInteger* pMaskNode, CObject* pMask, CPlochaAlgorit
 
 // --- construction ------------------------------------------------------------------------
 
-CPlocha::CPlocha(CPlochaAlgoritmus* pAlgoritmus, const CFastObList& lessons, CHelperBase* pHelper, CObject* pMask)
+CPlocha::CPlocha(CPlochaAlgoritmus* pAlgoritmus, const CFastObList& lessons, CHelper* pHelper, CObject* pMask)
     : m_pAlgoritmus(pAlgoritmus), m_pHelper(pHelper) {
     m_Hodiny.Append(lessons);
     pHelper->m_Plochy.Add(this);
@@ -99,11 +97,11 @@ CPlocha::CPlocha(CPlochaAlgoritmus* pAlgoritmus, const CFastObList& lessons, CHe
             m_pParent->m_SubPlochy.Add(this);
         } else {
             pHelper->m_UnmaskedPlochy.Add(this);
-            if (IsSameLessonSet(m_Hodiny, pHelper->m_Hodiny)) pHelper->m_pPlocha = this;
+            if (IsSameHelperLessonSet(m_Hodiny, pHelper->m_Hodiny)) pHelper->m_pPlocha = this;
         }
         m_bAllCertain = true;
         for (CObject* p : m_Hodiny)
-            if (!pHelper->IsCardOptional(static_cast<CHodina*>(p))) m_bAllCertain = false;
+            if (!pHelper->IsLessonCertain(static_cast<CHodina*>(p))) m_bAllCertain = false;
     } catch (...) {
         // The half-built area must not stay in the helper's lists.
         pHelper->m_Plochy.Remove(this);
@@ -159,26 +157,28 @@ bool CPlocha::IsAggregateBuilt(int nKind) const {
     return nKind >= 0 && nKind < PAK_KIND_COUNT && m_bBuilt[static_cast<std::size_t>(nKind)];
 }
 
-int CPlocha::GetFamilyKind(int nFamily, int nLevel) {
+int CPlocha::GetFamilyKind(int nKind, int nLevel) {
     struct SFamily {
-        int m_nFamily;
+        int m_nFirst;
+        int m_nLast;
         int m_aKinds[kLevelCount];  // by level Y T W D H; -1 none
     };
     static constexpr SFamily kFamilies[] = {
-        {5, {7, 6, 5, -1, -1}},     {9, {12, 11, 10, 9, -1}},   {13, {15, 16, 14, 13, -1}},
-        {17, {19, 18, 17, -1, -1}}, {57, {59, 58, 57, -1, -1}}, {66, {68, 67, 66, -1, -1}},
-        {74, {-1, 75, 74, -1, -1}}, {76, {78, 77, 76, -1, -1}}, {80, {82, 81, 80, -1, -1}},
+        {5, 7, {7, 6, 5, -1, -1}},      {9, 12, {12, 11, 10, 9, -1}},   {13, 16, {15, 16, 14, 13, -1}},
+        {17, 19, {19, 18, 17, -1, -1}}, {57, 59, {59, 58, 57, -1, -1}}, {66, 68, {68, 67, 66, -1, -1}},
+        {74, 75, {-1, 75, 74, -1, -1}}, {76, 78, {78, 77, 76, -1, -1}}, {80, 82, {82, 81, 80, -1, -1}},
+        {87, 91, {91, 90, 89, 88, 87}}, {95, 96, {-1, 96, 95, -1, -1}},
     };
-    if (nLevel < 0 || nLevel >= kLevelCount) return -1;
-    for (const SFamily& family : kFamilies)
-        if (family.m_nFamily == nFamily) return family.m_aKinds[nLevel];
-    return -1;
+    if (nLevel < 0 || nLevel >= kLevelCount) return nKind;
+    for (const SFamily& family : kFamilies) {
+        if (nKind < family.m_nFirst || nKind > family.m_nLast) continue;
+        const int nMember = family.m_aKinds[nLevel];
+        return nMember >= 0 ? nMember : nKind;
+    }
+    return nKind;
 }
 
-CSInteger* CPlocha::GetAggregateAtLevel(int nFamily, int nLevel) {
-    const int nKind = GetFamilyKind(nFamily, nLevel);
-    return nKind >= 0 ? GetAggregate(nKind) : nullptr;
-}
+CSInteger* CPlocha::GetAggregateAtLevel(int nKind, int nLevel) { return GetAggregate(GetFamilyKind(nKind, nLevel)); }
 
 void CPlocha::BuildBuildingNodes() {
     if (!m_BuildingNodes.IsEmpty() || !m_pAlgoritmus) return;
@@ -217,7 +217,7 @@ CPlocha* CPlocha::FilterPlochaByObjects(const CFastObList* pList1, const CFastOb
                                         CObject* pMask, int nClassFilter) {
     auto anyObjectIn = [](const CFastObList& helpers, const CFastObList& objects) {
         for (CObject* p : helpers)
-            if (objects.Contains(static_cast<CHelperBase*>(p)->m_pObject)) return true;
+            if (objects.Contains(static_cast<CMiniHelper*>(p)->m_pObject)) return true;
         return false;
     };
     CFastObList kept;
@@ -230,8 +230,7 @@ CPlocha* CPlocha::FilterPlochaByObjects(const CFastObList* pList1, const CFastOb
         if (nClassFilter != 0 && !m_pAlgoritmus->MatchesClassFilter(nClassFilter, pHodina, pList1)) continue;
         kept.Add(p);
     }
-    CHelperBase* pMaker = m_pHelper->m_pPlochaMaker ? m_pHelper->m_pPlochaMaker : m_pHelper;
-    return pMaker->FindPlochaWithMask(kept, pMask);
+    return m_pHelper->FindPlochaWithMask(kept, pMask);
 }
 
 bool CPlocha::IsSingleLessonOutside(const CPlocha* pOther) const {

@@ -96,7 +96,7 @@ public:
     /// An area of the helper over the lessons (CHodina, copied in order), restricted by the
     /// mask: an expression node, a time-off grid (CVolno) or null. Appends itself to the
     /// helper's areas; with a mask its parent is the helper's unmasked area over the lessons.
-    CPlocha(CPlochaAlgoritmus* pAlgoritmus, const CFastObList& lessons, CHelperBase* pHelper, CObject* pMask);
+    CPlocha(CPlochaAlgoritmus* pAlgoritmus, const CFastObList& lessons, CHelper* pHelper, CObject* pMask);
     ~CPlocha() override;
 
     // --- aggregates ---------------------------------------------------------------------
@@ -106,11 +106,12 @@ public:
     /// Stores a node as the kind's cached aggregate (what a helper's CreateAggregate does).
     void SetAggregate(int nKind, CSInteger* pNode);
     bool IsAggregateBuilt(int nKind) const;
-    /// The aggregate of a family's member at a level (family 5: 5 at W, 6 at T, 7 at Y; the
-    /// families 9, 13, 17, 57, 66, 74, 76 and 80 likewise); null when the family has none there.
-    CSInteger* GetAggregateAtLevel(int nFamily, int nLevel);
-    /// The kind of a family at a level, -1 when none.
-    static int GetFamilyKind(int nFamily, int nLevel);
+    /// The aggregate of the kind's family member at a calendar level (0 Y .. 4 H), built on
+    /// first use: kind 10 at level 3 gives kind 9; a level without a member, and a kind outside
+    /// the families, keep the kind asked for.
+    CSInteger* GetAggregateAtLevel(int nKind, int nLevel);
+    /// The kind that GetAggregateAtLevel asks for.
+    static int GetFamilyKind(int nKind, int nLevel);
     /// The catalogue's new node of the kind (not cached here); null without a recipe.
     CSInteger* BuildAggregate(int nKind);
     /// The keyword of a kind, or "PV" and the number.
@@ -158,7 +159,7 @@ public:
     CPlochaAlgoritmus* m_pAlgoritmus;
     CFastDObList m_Nodes;                ///< every node the area builds (owned)
     CFastObList m_Hodiny;                ///< the lessons (CHodina), in the constructor's order
-    CHelperBase* m_pHelper;              ///< the owner helper
+    CHelper* m_pHelper;                  ///< the owner helper
     std::string m_sName = "Plocha";
     CFastObList m_SimpleChecks;          ///< checks whose own area this is
     CSInteger* m_pMask = nullptr;        ///< period-level 0/1 mask in m_Nodes; null = every position

@@ -6,9 +6,8 @@
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "lessons/CHodina.h"
 
-IMPLEMENT_DYNAMIC(CHelperBase, CObject)
-IMPLEMENT_DYNAMIC(CHodinaHelperBase, CHelperBase)
-IMPLEMENT_DYNAMIC(CKartaHelperBase, CObject)
+IMPLEMENT_DYNAMIC(CHodinaHelperBase, CHelper)
+IMPLEMENT_DYNAMIC(CKartaHelperBase, CHelper)
 
 // --- the generator ---------------------------------------------------------------------
 
@@ -25,62 +24,10 @@ int CPlochaAlgoritmus::GetLastPeriodIndex() const {
     return m_nLastHodina < 0 ? nLastOfDay : std::min(m_nLastHodina, nLastOfDay);
 }
 
-// --- helpers ---------------------------------------------------------------------------
-
-CHelperBase::~CHelperBase() {
-    // The areas go with their helper; none of them refers to another while dying.
-    m_Plochy.RemoveAll();
-}
-
-void CHelperBase::CreateAggregate(CPlocha&, int) {}
-
-bool CHelperBase::IsCardOptional(CHodina*) { return true; }
-
-void CHelperBase::CollectLinkedHelpers(CFastObList&) {}
-
-CSInteger* CHelperBase::GetCardAggregate(CHodina* pHodina, int nKind) {
-    CHodinaHelperBase* pHelper = m_pAlgoritmus ? m_pAlgoritmus->GetHodinaHelper(pHodina) : nullptr;
-    return pHelper ? pHelper->GetAggregate(nKind) : nullptr;
-}
-
-CVolno* CHelperBase::GetVolno() const { return nullptr; }
-
-namespace {
-
-bool IsSameLessonSet(const CFastObList& a, const CFastObList& b) { return a.ContainsAll(b) && b.ContainsAll(a); }
-
-}  // namespace
-
-CPlocha* CHelperBase::FindOrCreatePlocha(const CFastObList& lessons) {
-    if (m_pPlocha && IsSameLessonSet(lessons, m_pPlocha->m_Hodiny)) return m_pPlocha;
-    for (CObject* p : m_UnmaskedPlochy)
-        if (IsSameLessonSet(static_cast<CPlocha*>(p)->m_Hodiny, lessons)) return static_cast<CPlocha*>(p);
-    return new CPlocha(m_pAlgoritmus, lessons, this, nullptr);  // appends itself to m_Plochy
-}
-
-CPlocha* CHelperBase::FindPlochaWithMask(const CFastObList& lessons, CObject* pMask) {
-    if (IsPlochaMaskFull(pMask, m_pAlgoritmus)) return FindOrCreatePlocha(lessons);
-    for (CObject* p : m_Plochy) {
-        auto* pPlocha = static_cast<CPlocha*>(p);
-        if (pPlocha->m_pMask && IsSameLessonSet(pPlocha->m_Hodiny, lessons) &&
-            IsSamePlochaMask(pPlocha->m_pMask, pMask, m_pAlgoritmus))
-            return pPlocha;
-    }
-    return new CPlocha(m_pAlgoritmus, lessons, this, pMask);
-}
-
-CPlocha* CHelperBase::GetOwnPlocha() {
-    if (!m_pPlocha) m_pPlocha = FindOrCreatePlocha(m_Hodiny);
-    return m_pPlocha;
-}
-
-CSInteger* CHelperBase::GetAggregate(int nKind) {
-    CPlocha* pPlocha = GetOwnPlocha();
-    return pPlocha ? pPlocha->GetAggregate(nKind) : nullptr;
-}
+// --- lessons -------------------------------------------------------------------------
 
 CHodinaHelperBase::CHodinaHelperBase(CPlochaAlgoritmus* pAlgoritmus, CHodina* pHodina)
-    : CHelperBase(pAlgoritmus), m_pHodina(pHodina) {
+    : CHelper(pAlgoritmus), m_pHodina(pHodina) {
     if (pHodina) m_Hodiny.Add(pHodina);
 }
 

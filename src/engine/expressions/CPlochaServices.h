@@ -1,13 +1,15 @@
 #pragma once
 // What the areas (CPlocha) need of the solver model: the generator's position
-// settings and nodes, the solver helpers that own areas, the lessons' and cards'
-// solver objects. The solver model's classes (CAlgoritmus, CHelper, CHodinaHelper,
-// CKartaHelper) derive from these; the areas and checks see nothing else of them.
+// settings and nodes, and the lessons' and cards' solver objects. The areas are
+// owned by the solver model's helpers (CHelper, engine/model), which the lesson and
+// card bases here extend; the solver model's CAlgoritmus, CHodinaHelper and
+// CKartaHelper derive from these classes.
 
 #include <string>
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CCheckServices.h"
+#include "engine/model/CHelper.h"
 
 class CHodina;
 class CHodinaHelperBase;
@@ -42,52 +44,8 @@ public:
     int m_nBuildingChangePeriods = 0;    ///< periods needed to change buildings (0-9)
 };
 
-/// A solver helper: the owner of areas over its lessons.
-class CHelperBase : public CObject {
-    DECLARE_DYNAMIC(CHelperBase)
-public:
-    explicit CHelperBase(CPlochaAlgoritmus* pAlgoritmus) : m_pAlgoritmus(pAlgoritmus) {}
-    ~CHelperBase() override;
-    CHelperBase(const CHelperBase&) = delete;
-    CHelperBase& operator=(const CHelperBase&) = delete;
-
-    /// A helper with a specialised node for the kind stores it into the area's cache
-    /// entry and sets its built flag (CPlocha::SetAggregate); the base does nothing.
-    virtual void CreateAggregate(CPlocha& plocha, int nKind);
-    /// True when the lesson belongs to the helper for certain; base true.
-    virtual bool IsCardOptional(CHodina* pHodina);
-    /// Appends the helpers linked to this one; base nothing.
-    virtual void CollectLinkedHelpers(CFastObList& list);
-    /// A node standing for the lesson in an aggregate of the kind, or null; base: the
-    /// aggregate of the lesson helper's own area.
-    virtual CSInteger* GetCardAggregate(CHodina* pHodina, int nKind);
-    /// The time-off grid of the helper's document object; base null.
-    virtual CVolno* GetVolno() const;
-    /// The helper's unmasked area over exactly these lessons: its own area when the set
-    /// equals its lessons, else an existing area with the same set, else a new one.
-    virtual CPlocha* FindOrCreatePlocha(const CFastObList& lessons);
-    /// The helper's area over these lessons restricted by the mask (a node, a time-off
-    /// grid or null), found among its areas or created.
-    virtual CPlocha* FindPlochaWithMask(const CFastObList& lessons, CObject* pMask);
-
-    /// The own area, made over the helper's lessons when missing.
-    CPlocha* GetOwnPlocha();
-    /// The aggregate of the kind on the own area, built on first use.
-    CSInteger* GetAggregate(int nKind);
-
-    CPlochaAlgoritmus* m_pAlgoritmus;
-    CFastDObList m_Plochy;               ///< every area of the helper (owned; each new area appends itself)
-    CFastObList m_UnmaskedPlochy;        ///< the areas without a mask
-    CPlocha* m_pPlocha = nullptr;        ///< the own area (over the helper's lessons)
-    CFastObList m_Hodiny;                ///< the helper's lessons (CHodina, in order)
-    std::string m_sName;
-    CHelperBase* m_pPlochaMaker = nullptr;  ///< the helper that makes its filtered areas; null = itself
-    CFastObList m_SubHelpers;            ///< helpers with lesson lists of their own (CHelperBase)
-    CObject* m_pObject = nullptr;        ///< the helper's document object (class, teacher, ...)
-};
-
 /// The solver object of a lesson.
-class CHodinaHelperBase : public CHelperBase {
+class CHodinaHelperBase : public CHelper {
     DECLARE_DYNAMIC(CHodinaHelperBase)
 public:
     /// m_Hodiny holds the lesson alone.
@@ -108,9 +66,10 @@ public:
 };
 
 /// The solver object of a card.
-class CKartaHelperBase : public CObject {
+class CKartaHelperBase : public CHelper {
     DECLARE_DYNAMIC(CKartaHelperBase)
 public:
+    explicit CKartaHelperBase(CPlochaAlgoritmus* pAlgoritmus = nullptr) : CHelper(pAlgoritmus) {}
     /// Kind 0 the card's period-level position node; 9, 10, 11, 12 its sums at D, W, T, Y;
     /// built on first use; other kinds null.
     virtual CSInteger* GetPositionAggregate(int nKind) = 0;

@@ -75,8 +75,8 @@ int CPlocha::FindAggregateKind(const std::string& strKeyword) {
 
 CSInteger* CPlocha::GetLessonAggregate(CHodina* pHodina, int nKind) {
     CHodinaHelperBase* pLessonHelper = GetHodinaHelper(pHodina);
-    if (!m_pHelper->IsCardOptional(pHodina)) {
-        if (CSInteger* pNode = m_pHelper->GetCardAggregate(pHodina, nKind)) return pNode;
+    if (!m_pHelper->IsLessonCertain(pHodina)) {
+        if (CSInteger* pNode = m_pHelper->GetLessonAggregate(pHodina, nKind)) return pNode;
     }
     return pLessonHelper ? pLessonHelper->GetAggregate(nKind) : nullptr;
 }
@@ -86,7 +86,7 @@ CSInteger* CPlocha::BuildSummedOverParts(int nKind, int nLevel) {
     CFastObList operands;
     CFastObList remaining(m_Hodiny);
     for (CObject* pObject : m_pHelper->m_SubHelpers) {
-        auto* pSub = static_cast<CHelperBase*>(pObject);
+        auto* pSub = static_cast<CHelper*>(pObject);
         CFastObList inSub;
         CFastObList rest;
         for (CObject* p : remaining) (pSub->m_Hodiny.Contains(p) ? inSub : rest).Add(p);

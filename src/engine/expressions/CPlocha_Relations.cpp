@@ -13,11 +13,14 @@ void CPlocha::CollectNadplochy(CFastObList& list) {
     CFastObList linked;
     m_pHelper->CollectLinkedHelpers(linked);
     for (CObject* p : linked)
-        if (CPlocha* pOwn = static_cast<CHelperBase*>(p)->GetOwnPlocha()) list.AddUnique(pOwn);
+        if (CPlocha* pOwn = static_cast<CMiniHelper*>(p)->GetOwnPlocha()) list.AddUnique(pOwn);
     if (!m_bAllCertain) return;
     if (auto* pLessonHelper = DynamicDowncast<CHodinaHelperBase>(m_pHelper)) {
         for (CObject* p : linked) {
-            const CFastObList areas(static_cast<CHelperBase*>(p)->m_Plochy);
+            // A mini helper's areas are kept by its owner.
+            const CHelper* pKeeper = static_cast<CMiniHelper*>(p)->GetOwner();
+            if (!pKeeper) continue;
+            const CFastObList areas(pKeeper->m_Plochy);
             for (CObject* pArea : areas)
                 if (static_cast<CPlocha*>(pArea)->ContainsHodina(pLessonHelper->m_pHodina)) list.AddUnique(pArea);
         }

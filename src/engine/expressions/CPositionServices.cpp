@@ -9,13 +9,13 @@
 
 IMPLEMENT_DYNAMIC(CKartaPlacementBase, CKartaHelperBase)
 IMPLEMENT_DYNAMIC(CHodinaPlacementBase, CHodinaHelperBase)
-IMPLEMENT_DYNAMIC(CUcebnaHelperBase, CHelperBase)
-IMPLEMENT_DYNAMIC(CZiakSeminarPredmetHelperBase, CObject)
+IMPLEMENT_DYNAMIC(CUcebnaHelperBase, CHelper)
+IMPLEMENT_DYNAMIC(CZiakSeminarPredmetHelperBase, CMiniHelper)
 
 // --- card ------------------------------------------------------------------------------
 
 CKartaPlacementBase::CKartaPlacementBase(CHodinaPlacementBase* pLesson, int nSortKey)
-    : m_pLessonHelper(pLesson), m_nSortKey(nSortKey) {
+    : CKartaHelperBase(pLesson ? pLesson->m_pAlgoritmus : nullptr), m_pLessonHelper(pLesson), m_nSortKey(nSortKey) {
     if (pLesson) pLesson->m_Karty.Add(this);
 }
 

@@ -132,10 +132,10 @@ public:
 };
 
 /// A room's solver object: the cards placed in it and the nodes counting them.
-class CUcebnaHelperBase : public CHelperBase {
+class CUcebnaHelperBase : public CHelper {
     DECLARE_DYNAMIC(CUcebnaHelperBase)
 public:
-    using CHelperBase::CHelperBase;
+    using CHelper::CHelper;
     ~CUcebnaHelperBase() override;
 
     /// Adds a room node; code 1 at once for every card placed in the room.
@@ -150,13 +150,14 @@ public:
     CObject* m_pBudova = nullptr;  ///< the building's solver helper; null none
 };
 
-/// A student's seminar-subject solver object.
-class CZiakSeminarPredmetHelperBase : public CObject {
+/// A student's seminar-subject solver object (a mini helper of the student's helper).
+class CZiakSeminarPredmetHelperBase : public CMiniHelper {
     DECLARE_DYNAMIC(CZiakSeminarPredmetHelperBase)
 public:
-    explicit CZiakSeminarPredmetHelperBase(CAlgoritmusBase* pAlgoritmus) : m_pAlgoritmus(pAlgoritmus) {}
-    CZiakSeminarPredmetHelperBase(const CZiakSeminarPredmetHelperBase&) = delete;
-    CZiakSeminarPredmetHelperBase& operator=(const CZiakSeminarPredmetHelperBase&) = delete;
+    explicit CZiakSeminarPredmetHelperBase(CPlochaAlgoritmus* pAlgoritmus, CHelper* pOwner = nullptr)
+        : CMiniHelper(pOwner) {
+        m_pAlgoritmus = pAlgoritmus;
+    }
 
     /// The override key of a term (-1 none, also outside the list).
     int GetOverrideKey(int nTerm) const;
@@ -167,7 +168,6 @@ public:
     /// Code 16 to the registered nodes (the choice or an override changed).
     void NotifyChoiceChanged();
 
-    CAlgoritmusBase* m_pAlgoritmus;
     CParameterNetworkBase* m_pChoice = nullptr;  ///< values: the section keys of m_SectionKeys
     std::vector<int> m_SectionKeys;
     int m_nDefaultSection = -1;                  ///< -1: none

@@ -157,7 +157,7 @@ public:
     int m_nValue = -1;
     int m_nValueCount;
     int m_nNoPositionValue = -1;         ///< value index meaning "not placed"; -1 none
-    int m_nKind = 0;
+    int m_nTyp = 0;                      ///< parameter type: 0 card position, 1 card room, 2 seminar group, 3 term-section override, 4 lesson term, 5 internal
     std::array<std::uint8_t, kLockCount> m_aLock{};
     CSIntegerParameterNeprideleny m_Neprideleny;
     CSIntegerParameterCheckPrideleny m_CheckPrideleny;

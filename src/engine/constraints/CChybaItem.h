@@ -1,0 +1,89 @@
+#pragma once
+// CChybaItem: one finding of the timetable check (a violated, satisfied or only
+// optimised constraint, or a warning), filled by the constraints and listed by the
+// generator; the front end shows it. Each row (CChybaItemRiadok) stands for one
+// record whose timetable the finding touches, with the lessons and cards concerned
+// and period-level nodes of the positions to highlight. The rows own copies of
+// those nodes, so an item outlives the generator that made it.
+//
+// Here stands what the solver model and the constraints fill; the presentation,
+// ordering and grouping of items belong to the generation front end.
+
+#include <cstdint>
+#include <string>
+
+#include "core/CFastObList.h"
+#include "model/CRokObject.h"
+
+class CChybaItem;
+class CSIEkvivalenciaPool;
+class CSInteger;
+
+class CChybaItemRiadok : public CObject {
+    DECLARE_DYNAMIC(CChybaItemRiadok)
+public:
+    explicit CChybaItemRiadok(CChybaItem* pOwner) : m_pOwner(pOwner) {}
+    ~CChybaItemRiadok() override;
+    CChybaItemRiadok(const CChybaItemRiadok&) = delete;
+    CChybaItemRiadok& operator=(const CChybaItemRiadok&) = delete;
+
+    /// Appends the lessons, cards and bad cards not listed yet; bBad marks every position
+    /// bad; each node given marks the positions where it is positive (marks only add).
+    void AddContents(const CFastObList* pLessons, const CFastObList* pCards, const CFastObList* pBadCards, bool bBad,
+                     CSInteger* pBad, CSInteger* pNode1, CSInteger* pNode2);
+
+    CChybaItem* m_pOwner;
+    CObject* m_pRiadokObject = nullptr;  ///< the record the row stands for
+    CFastObList m_RelevantneHodiny;
+    CFastObList m_RelevantneKarty;
+    CFastObList m_ZleKarty;
+    CSInteger* m_pVysvietZle = nullptr;  ///< positions in fault (1)
+    CSInteger* m_pVysviet1 = nullptr;    ///< first secondary highlight
+    CSInteger* m_pVysviet2 = nullptr;    ///< second secondary highlight
+    CFastDObList m_Nodes;                ///< owns the row's nodes
+
+private:
+    /// The highlight node, made at level H over the item's pool on first use.
+    CSInteger* EnsureNode(CSInteger*& pNode);
+};
+
+class CChybaItem : public CRokObject {
+    DECLARE_DYNAMIC(CChybaItem)
+public:
+    /// An empty item over the partition pool of the generator that makes it.
+    explicit CChybaItem(CSIEkvivalenciaPool* pPool) : m_pPool(pPool) {}
+
+    /// The row of the record the object stands for (a helper stands for its record, a mini
+    /// helper without one for its owner's), filled with the contents and mirrored into the
+    /// row of the record's school year; null when the object stands for no record.
+    CChybaItemRiadok* AddRowForObject(CObject* pObject, const CFastObList* pLessons = nullptr,
+                                      const CFastObList* pCards = nullptr, const CFastObList* pBadCards = nullptr,
+                                      bool bBad = false, CSInteger* pBad = nullptr, CSInteger* pNode1 = nullptr,
+                                      CSInteger* pNode2 = nullptr);
+    /// The first row of the record, or null.
+    CChybaItemRiadok* FindRow(const CObject* pRecord) const;
+    /// Appends a line to the details: "<imgchyba>" before it for severity 1, "<imgwarning>"
+    /// for 2, then the text and CR LF; an empty text adds nothing.
+    void AppendMessage(const std::string& strText, int nSeverity);
+
+    CSIEkvivalenciaPool* m_pPool;
+    CObject* m_pKde = nullptr;           ///< the record where the finding lies
+    CObject* m_pKde2 = nullptr;          ///< the subject beside a class or a student
+    std::string m_Text;
+    std::string m_TextAppend;
+    std::string m_TextDetaily;
+    std::int64_t m_nBody = 0;            ///< points
+    bool m_bLocked = false;
+    bool m_bHeuristika = false;
+    int m_nIkona = -1;                   ///< -1 unset, 0 ok, 1 error, 2 warning, 3 optimisation only
+    int m_nWarningType = -1;
+    int m_nImportance = -1;
+    int m_nLimit = -1;
+    CObject* m_pPodmienka = nullptr;     ///< the constraint that made the item
+    std::string m_PodmienkaNazov;
+    CFastDObList m_Riadky;               ///< rows (owned)
+    std::string m_Nastav;                ///< settings page of the editor that fixes the cause
+    CObject* m_pNastavObject = nullptr;
+    CFastDObList m_ZgrcnuteChyby;        ///< items merged into this one (owned)
+    std::string m_HelpID;
+};

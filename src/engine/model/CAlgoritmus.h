@@ -1,0 +1,279 @@
+#pragma once
+// CAlgoritmus: the timetable generator, one object per generation over one school
+// year. It owns the solver model of the year (helpers with their decision variables,
+// areas and constraints), the engine settings, the placement units and the search
+// state, and it is the context every helper, variable, constraint and node reaches
+// through its back-pointer. It is built by the generation commands, by each slave
+// thread for its own copy of the year, and by analysis tools; it is never stored.
+//
+// Files: CAlgoritmus.cpp (construction, lists, helpers by record, warnings, draft
+// mode, the class filter), CAlgoritmus_Engine.cpp (the engine settings, their text
+// and the thread count).
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/CFastObList.h"
+#include "engine/expressions/CPlochaServices.h"
+#include "engine/model/CGenerThread.h"
+#include "engine/model/CGeneratorRandom.h"
+#include "platform/CObject.h"
+
+class CHelper;
+class CMiniHelper;
+class CParameter;
+class CPodmWarning;
+class CRok;
+class CRokHelper;
+class IGeneratorHost;
+class IGeneratorProgress;
+
+/// The kinds of helpers, one owning list each, in the order of the list of all helpers.
+enum HelperKind : int {
+    HelperKindBudova = 0,
+    HelperKindPredmet,
+    HelperKindTypPredmetu,
+    HelperKindUcebna,
+    HelperKindTrieda,
+    HelperKindDelenie,
+    HelperKindSkupina,
+    HelperKindTriedaPredmet,
+    HelperKindUcitel,
+    HelperKindHodina,
+    HelperKindHodinaDelenie,
+    HelperKindKarta,
+    HelperKindZiak,
+    HelperKindZiakSeminarPredmet,
+    HelperKindSeminarPredmetSkupinaTried,
+    HelperKindMnozinaUcebni,
+    HelperKindRocnik,
+    HelperKindCourseGroup,
+    HelperKindCourseGroupSection,
+    HelperKindCount,  ///< nineteen
+};
+
+/// Where an engine parameter text comes from. Only the user's own settings may set the
+/// keys that make an upload carry the timetable file ("profile", "savefile").
+enum EngineTextSource : int {
+    EngineTextUser = 0,   ///< the application's text and "autogenerparam.txt"
+    EngineTextOther = 1,  ///< a text given by the caller or stored in a document
+};
+
+/// The kick-out search as the repair test of the constraints sees it.
+class IRepairSearch {
+public:
+    virtual ~IRepairSearch() = default;
+    /// Runs the search (mode 2) with the collision as its only problem, within the limit of
+    /// tries; true when it found a repair.
+    virtual bool TryRepair(CKolizia2* pCollision, int nLimit) = 0;
+};
+
+/// The worker-thread count of the engine settings from the processor cores: with the
+/// second table 4 cores give 3, 5 or more give 4, fewer give the count (spin-lock mode
+/// 0); without it 7 or more give 7, 6 give 5, fewer give the count (mode 1). Then more
+/// than 1000 lessons give 1, and more than 500 lessons or students cap 4 or more at 3.
+int ComputeEngineThreadCount(int nCores, bool bSecondTable, int nLessons, int nStudents, int* pSpinLockMode);
+
+class CAlgoritmus : public CObject, public CPlochaAlgoritmus, public CGenerThread {
+    DECLARE_DYNAMIC(CAlgoritmus)
+public:
+    /// Builds the generator over the year: the calendar figures, the root helper and the
+    /// engine settings in their layers (constructor values, the mode's defaults, the batch
+    /// file, the user's text, the caller's text). bAuxiliary marks a generator made for a
+    /// check, an analysis or a quick model (one thread; with bWithProgress its own progress
+    /// display). pThread is given by a slave thread only. pHost: null for the installed host.
+    CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAuxiliary, CGenerThread* pThread,
+                bool bWithProgress, IGeneratorHost* pHost = nullptr);
+    ~CAlgoritmus() override;
+    CAlgoritmus(const CAlgoritmus&) = delete;
+    CAlgoritmus& operator=(const CAlgoritmus&) = delete;
+
+    // --- the network's view -------------------------------------------------------------
+    CHodinaHelperBase* GetHodinaHelper(const CHodina* pHodina) const override;
+    /// Filter 0 passes every lesson; the bits 256, 512 and 1024 pass a lesson that has a group
+    /// in the first, second or a later part of a division (of a listed class when a class list
+    /// is given). Other bits do not restrict.
+    bool MatchesClassFilter(int nFilter, CHodina* pHodina, const CFastObList* pObjects) const override;
+    std::string GetLessonDebugName(const CHodina* pHodina) const override;
+
+    // --- threads ------------------------------------------------------------------------
+    int GetGenerThreadNumber() const override;
+    CAlgoritmus* GetMasterAlgoritmus() const override;
+    /// The generator whose school year answers the draft-mode questions: the master's,
+    /// followed through every slave link.
+    const CAlgoritmus* GetTopMaster() const;
+
+    // --- engine settings (CAlgoritmus_Engine.cpp) ------------------------------------------
+    /// The defaults of a generation mode, the thread count from the processor cores, then
+    /// t0, t1 and t2 times 3.
+    void InitEngineSettings(int nMode);
+    /// Parses blank-separated "key=value" pairs (comma, tab, CR and LF count as blanks) into
+    /// the settings. A value "lo-hi" draws lo + k(hi-lo)/100 with k from the generator's own
+    /// random source. With bRangesOnly only range values are applied (the others are accepted
+    /// as they stand). Each illegal token adds the warning "Illegal advanced parameter: " and
+    /// the token; a parse that accepted tokens adds "Using engine parameters: " and the list.
+    void ParseEngineParameters(const std::string& strText, bool bRangesOnly, EngineTextSource source = EngineTextOther);
+    /// The importance keyword an "importance:" token set for a constraint class (the name
+    /// compares without case); empty when none.
+    std::string GetImportanceOverride(const std::string& strConstraintName) const;
+    /// Every setting as "key=value" lines (the first key of each setting), in the key order.
+    std::string GetEngineSettingsText() const;
+
+    // --- draft mode ---------------------------------------------------------------------
+    /// True exactly when draft mode is on and the group of the key is switched off.
+    bool IsZlavaOff(int nKey) const;
+    /// Outside draft mode bValueOutsideDraft; in draft mode true exactly when the group of
+    /// the key is active and relaxed or mixed.
+    bool IsZlavaSoft(int nKey, bool bValueOutsideDraft) const;
+
+    // --- model -------------------------------------------------------------------------
+    /// A new warning constraint under the helper of the object (the root helper when the
+    /// object has none): class name "CPodmWarning", the display text, the settings object,
+    /// settings page and help id (when not empty), and the problem kind recorded.
+    CPodmWarning* AddWarning(int nProblemKind, const std::string& strText, CObject* pObject,
+                             const std::string& strSettingsPage, const std::string& strHelpId);
+    /// Appends a helper to the owning list of its kind (the generator deletes it).
+    void AddHelper(int nKind, CMiniHelper* pHelper);
+    /// Makes the helper the one that stands for the record (the record's helper query).
+    void SetHelperFor(const CObject* pRecord, CMiniHelper* pHelper);
+    /// The helper that stands for the record, or null.
+    CMiniHelper* GetHelperFor(const CObject* pRecord) const;
+    /// The placement unit at the current depth of the search order; null outside it.
+    CObject* GetCurrentSearchItem() const;
+    /// The texts of the warning constraints in creation order.
+    void CollectWarningTexts(std::vector<std::string>& out) const;
+    CRok* GetRok() const { return m_pRok; }
+    CRokHelper* GetRootHelper() const { return m_pRootHelper.get(); }
+    IGeneratorHost& GetHost() const { return *m_pHost; }
+
+    // --- randomness -----------------------------------------------------------------------
+    /// The next value of the generator's own random source, 0 .. CGeneratorRandom::kMax.
+    int Rand() { return m_Random.Next(); }
+    /// Seeds the generator's own random source (the run seed before each pass).
+    void SeedRandom(std::uint32_t nSeed) { m_Random.Seed(nSeed); }
+
+    // --- links to the outside -----------------------------------------------------------------
+    CRok* m_pRok;
+    CGenerThread* m_pThread;             ///< the slave thread that owns this generator; null for the master's
+    bool m_bAuxiliary;
+    bool m_bWithProgress;
+    std::string m_strOwnParameters;      ///< the constructor's text (handed to the slave threads)
+
+    // --- model lists ---------------------------------------------------------------------
+    CFastObList m_lstVztahy;             ///< switched-on basic card relationships (not owned)
+    CFastObList m_lstVztahyAdv;          ///< switched-on advanced card relationships (not owned)
+    std::array<CFastDObList, HelperKindCount> m_HelperLists;  ///< helpers by kind (owned)
+    CFastObList m_lstAllHelpers;         ///< the root helper, then the kind lists in order (not owned)
+    CFastObList m_lstPrepareOrder;       ///< helpers in the order their checks are prepared
+    CFastObList m_lstParametre;          ///< every decision variable (owned by their helpers)
+    CFastObList m_lstPseudoParametre;    ///< the internal variables among them
+    CFastDObList m_lstPriebezneProblemy; ///< placement units (owned)
+    CFastObList m_lstSearchOrder;        ///< the placement units in search order
+    CFastObList m_lstViolatedChecks;     ///< checks now violated, kept by the checks
+    IRepairSearch* m_pRepairSearch = nullptr;  ///< the kick-out search's repair test (not owned); null none
+
+    // --- calendar figures ----------------------------------------------------------------
+    int m_nTermCount = 1;
+    int m_nWeekCount = 1;
+    int m_nDenCount = 1;
+    int m_nPeriodCount = 1;              ///< raised to the end of the latest placed card
+    int m_nMinPeriodMinutes = 1000;      ///< shortest period in use, in minutes
+    int m_nMaxPeriodMinutes = 1;         ///< longest period in use, in minutes
+
+    // --- engine settings (names after their keys) ----------------------------------------------
+    int m_nEngine_typ = 0;               ///< the generation mode of the last InitEngineSettings
+    std::string m_strEngineParameters;   ///< the text last parsed, prepared
+    std::map<std::string, std::string> m_ImportanceOverrides;  ///< constraint name (lower case) -> keyword
+    int m_nEngine_t0 = 0;
+    int m_nEngine_t1 = 0;
+    int m_nEngine_t2 = 0;
+    int m_nengine_fast_triesmin = 0;
+    int m_bengine_fastchecktries05 = 0;
+    int m_bengine_priorita2 = 1;
+    int m_nengine_suvis_pridaj = 0;
+    int m_nengine_suvis_t2 = 0;
+    int m_nEngine_Mrtvost = 0;
+    std::uint8_t m_boptimalizujpozlave = 1;
+    int m_bengine_doubleoptimtries = 0;
+    int m_nengine_mintriesver = 0;
+    int m_bEngine_BackTrack = 0;
+    int m_nEngine_Lock_Threads = 0;
+    int m_nengine_checkkoliziaseminarovpoziakoch = 0;
+    float m_nengine_ptypkartapoziciab = 1.0f;
+    float m_nengine_ptypziakpredmetskupinab = 1.0f;
+    float m_nengine_ptypziakpredmetskupinaf = 1.0f;
+    int m_nEngine_OptimalizujBody = 0;
+    int m_nEngine_JIT_MaxUcebniPlocha = 0;
+    int m_bengine_optimizenastavpoziciu = 0;
+    int m_nEngine_min_vykop = 0;
+    int m_nEngine_max_vykop = 0;
+    float m_fEngine_max_dozadu_percent = 0.0f;
+    int m_nEngine_max_vykop_celkom = 0;
+    std::uint8_t m_bNahodneGener = 0;
+    std::uint8_t m_bEngine_zlava_enabled = 0;
+    float m_fEngine_mrtva_stress = 0.0f;
+    int m_nEngine_Suvis_Kolko = 0;
+    int m_nEngine_Suvis_PuxnychHodin = 0;
+    int m_nEngine_VykopMaxZMojej = 0;
+    int m_nEngineThreads = 1;
+    int dumpfail = 0;
+    std::uint8_t optimize = 1;
+    std::uint8_t autogenerzlav = 0;
+    int genericparam1 = 0;
+    int rndseed = 0;
+    std::uint8_t hsmode = 1;
+    int m_nEngine_stop_pp = -1;
+    int m_nengine_stop_zl = -1;
+    int m_nengine_stop_time = -1;
+    int m_nengine_stop_time_dokonci = -1;
+    int m_nEngine_batchmode = 0;
+    int m_nEngine_batchmode_maxStagnacia = -1;
+    std::array<float, 6> m_fMr{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};  ///< "mr:0" .. "mr:5"
+    int m_nengine_spinlockmode = 1;
+    std::uint8_t timers = 0;
+    int lessonstrictmaxovercapacity = -1;
+    int lessonstrictmaxundercapacity = -1;
+    // "jit", "m_nengine_jitcompilecount", "m_nengine_jitcompilecountlisteners" and
+    // "m_nengine_simple_puxvrh" are kept in the network's base (m_nJit and the others).
+
+    // --- randomness --------------------------------------------------------------------------
+    std::uint32_t m_nSeed = 0;           ///< the seed of the current run
+    std::uint32_t m_nRandomCounter = 0;  ///< counter of the run's mixed random values
+
+    // --- search state ------------------------------------------------------------------------
+    int m_nDepth = 0;                    ///< index in the search order of the unit being placed
+    int m_nDepthShown = 0;
+    std::atomic<bool> m_bAbort{false};   ///< set from another thread; the search ends at its next step
+    std::atomic<bool> m_bFinish{false};  ///< the finishing time is up: remaining units are given up
+    int m_nRunMode = 0;
+    int m_nSearchFlags = 0;              ///< bit 10: no kick-out and at most 150 tries; bit 11: no placement pass
+
+    // --- counters ----------------------------------------------------------------------------
+    int m_nUnplaced = 0;                 ///< units given up
+    int m_nViolated = 0;                 ///< violated checks that are not disabled
+    std::array<int, 8> m_aViolatedByType{};
+    std::array<int, 8> m_aReferenceByType{5504, 5504, 5504, 5504, 5504, 5504, 5504, 5504};
+    std::int64_t m_nTries = 0;
+    std::int64_t m_nTriesOptimization = 0;
+    std::int64_t m_nMoves = 0;
+    std::int64_t m_nReturns = 0;
+
+private:
+    /// The generation mode and the layers of engine texts of the constructor.
+    void InitEngineLayers(const std::string& strParameters);
+    /// Applies one token; false when it is illegal.
+    bool ApplyEngineToken(const std::string& strKey, const std::string& strValue, EngineTextSource source);
+
+    std::shared_ptr<IGeneratorHost> m_pHostHolder;  ///< keeps the installed host alive
+    IGeneratorHost* m_pHost;
+    std::unique_ptr<IGeneratorProgress> m_pProgress;
+    std::unique_ptr<CRokHelper> m_pRootHelper;
+    std::unordered_map<const CObject*, CMiniHelper*> m_HelperByRecord;
+    CGeneratorRandom m_Random;
+};

@@ -1,0 +1,410 @@
+// CAlgoritmus: the engine settings, the modes' defaults, the engine parameter text
+// and the thread count.
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "core/Importance.h"
+#include "core/StringUtil.h"
+#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/IGeneratorHost.h"
+#include "lessons/CHodina.h"
+#include "model/CRok.h"
+#include "platform/FileUtil.h"
+
+namespace {
+
+enum class EngineKeyKind {
+    Int,           ///< the text's leading integer
+    Float,         ///< the text's leading number
+    Flag,          ///< the leading integer is not 0
+    FlagNotZero,   ///< set unless the value is exactly "0"
+    FlagExactOne,  ///< set only when the value is exactly "1"
+    Threads,       ///< 0 keeps the count; others clamped to 1..8
+    Profile,       ///< the application's profiling value (the user's own settings only)
+    SaveFile,      ///< the application's save-file value (the user's own settings only)
+};
+
+struct SEngineKey {
+    const char* m_aKeys[4];  ///< lower-case keys, unused entries null
+    EngineKeyKind m_kind;
+    int CAlgoritmus::*m_pInt;
+    float CAlgoritmus::*m_pFloat;
+    std::uint8_t CAlgoritmus::*m_pFlag;
+};
+
+constexpr SEngineKey EngineInt(const char* a, const char* b, const char* c, int CAlgoritmus::*p) {
+    return {{a, b, c, nullptr}, EngineKeyKind::Int, p, nullptr, nullptr};
+}
+constexpr SEngineKey EngineFloat(const char* a, const char* b, float CAlgoritmus::*p) {
+    return {{a, b, nullptr, nullptr}, EngineKeyKind::Float, nullptr, p, nullptr};
+}
+constexpr SEngineKey EngineFlag(const char* a, EngineKeyKind kind, std::uint8_t CAlgoritmus::*p) {
+    return {{a, nullptr, nullptr, nullptr}, kind, nullptr, nullptr, p};
+}
+
+/// The keys in the order they are compared; each key's first name is the one listed.
+const SEngineKey kEngineKeyTable[] = {
+    EngineInt("t0", "m_nengine_t0", nullptr, &CAlgoritmus::m_nEngine_t0),
+    EngineInt("t1", "m_nengine_t1", nullptr, &CAlgoritmus::m_nEngine_t1),
+    EngineInt("t2", "m_nengine_t2", nullptr, &CAlgoritmus::m_nEngine_t2),
+    EngineInt("m_nengine_simple_puxvrh", nullptr, nullptr, &CAlgoritmus::m_nengine_simple_puxvrh),
+    EngineInt("m_nengine_jitcompilecount", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitCompileCount),
+    EngineInt("m_nengine_jitcompilecountlisteners", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitCompileCountListeners),
+    EngineInt("m_nengine_fast_triesmin", nullptr, nullptr, &CAlgoritmus::m_nengine_fast_triesmin),
+    EngineInt("m_bengine_fastchecktries05", nullptr, nullptr, &CAlgoritmus::m_bengine_fastchecktries05),
+    EngineInt("m_bengine_priorita2", nullptr, nullptr, &CAlgoritmus::m_bengine_priorita2),
+    EngineInt("m_nengine_suvis_pridaj", nullptr, nullptr, &CAlgoritmus::m_nengine_suvis_pridaj),
+    EngineInt("m_nengine_suvis_t2", nullptr, nullptr, &CAlgoritmus::m_nengine_suvis_t2),
+    EngineInt("m_nengine_mrtvost", nullptr, nullptr, &CAlgoritmus::m_nEngine_Mrtvost),
+    EngineFlag("m_boptimalizujpozlave", EngineKeyKind::Flag, &CAlgoritmus::m_boptimalizujpozlave),
+    EngineInt("m_bengine_doubleoptimtries", nullptr, nullptr, &CAlgoritmus::m_bengine_doubleoptimtries),
+    EngineInt("m_nengine_mintriesver", nullptr, nullptr, &CAlgoritmus::m_nengine_mintriesver),
+    EngineInt("m_bengine_backtrack", nullptr, nullptr, &CAlgoritmus::m_bEngine_BackTrack),
+    EngineInt("m_nengine_lock_threads", nullptr, nullptr, &CAlgoritmus::m_nEngine_Lock_Threads),
+    EngineInt("m_nengine_checkkoliziaseminarovpoziakoch", nullptr, nullptr,
+              &CAlgoritmus::m_nengine_checkkoliziaseminarovpoziakoch),
+    EngineFloat("m_nengine_ptypkartapoziciab", nullptr, &CAlgoritmus::m_nengine_ptypkartapoziciab),
+    EngineFloat("m_nengine_ptypziakpredmetskupinab", nullptr, &CAlgoritmus::m_nengine_ptypziakpredmetskupinab),
+    EngineFloat("m_nengine_ptypziakpredmetskupinaf", nullptr, &CAlgoritmus::m_nengine_ptypziakpredmetskupinaf),
+    EngineInt("m_nengine_optimalizujbody", nullptr, nullptr, &CAlgoritmus::m_nEngine_OptimalizujBody),
+    EngineInt("m_nengine_jit_maxucebniplocha", nullptr, nullptr, &CAlgoritmus::m_nEngine_JIT_MaxUcebniPlocha),
+    EngineInt("m_bengine_optimizenastavpoziciu", nullptr, nullptr, &CAlgoritmus::m_bengine_optimizenastavpoziciu),
+    EngineInt("mink", "m_nengine_min_vykop", nullptr, &CAlgoritmus::m_nEngine_min_vykop),
+    EngineInt("maxk", "m_nengine_max_vykop", "l", &CAlgoritmus::m_nEngine_max_vykop),
+    EngineFloat("maxkp", "m_fengine_max_dozadu_percent", &CAlgoritmus::m_fEngine_max_dozadu_percent),
+    EngineInt("m_nengine_max_vykop_celkom", nullptr, nullptr, &CAlgoritmus::m_nEngine_max_vykop_celkom),
+    EngineFlag("m_bnahodnegener", EngineKeyKind::Flag, &CAlgoritmus::m_bNahodneGener),
+    EngineFlag("m_bengine_zlava_enabled", EngineKeyKind::Flag, &CAlgoritmus::m_bEngine_zlava_enabled),
+    EngineFloat("ds", "m_fengine_mrtva_stress", &CAlgoritmus::m_fEngine_mrtva_stress),
+    EngineInt("rc", "m_nengine_suvis_kolko", nullptr, &CAlgoritmus::m_nEngine_Suvis_Kolko),
+    EngineInt("rmindl", "m_nengine_suvis_puxnychhodin", nullptr, &CAlgoritmus::m_nEngine_Suvis_PuxnychHodin),
+    EngineInt("komaxfml", "m_nengine_vykopmaxzmojej", nullptr, &CAlgoritmus::m_nEngine_VykopMaxZMojej),
+    {{"threads", "m_nenginethreads", nullptr, nullptr}, EngineKeyKind::Threads, &CAlgoritmus::m_nEngineThreads, nullptr,
+     nullptr},
+    EngineInt("dumpfail", nullptr, nullptr, &CAlgoritmus::dumpfail),
+    EngineFlag("optimize", EngineKeyKind::FlagNotZero, &CAlgoritmus::optimize),
+    EngineFlag("autogenerzlav", EngineKeyKind::FlagNotZero, &CAlgoritmus::autogenerzlav),
+    EngineInt("genericparam1", nullptr, nullptr, &CAlgoritmus::genericparam1),
+    EngineInt("rndseed", nullptr, nullptr, &CAlgoritmus::rndseed),
+    EngineFlag("hsmode", EngineKeyKind::Flag, &CAlgoritmus::hsmode),
+    EngineInt("stoppp", "m_nengine_stop_pp", nullptr, &CAlgoritmus::m_nEngine_stop_pp),
+    EngineInt("stopzl", "m_nengine_stop_zl", nullptr, &CAlgoritmus::m_nengine_stop_zl),
+    EngineInt("stoptime", "m_nengine_stop_time", nullptr, &CAlgoritmus::m_nengine_stop_time),
+    EngineInt("stoptimedokonci", "m_nengine_stop_time_dokonci", nullptr, &CAlgoritmus::m_nengine_stop_time_dokonci),
+    EngineInt("batchmode", "huge2", "m_nengine_batchmode", &CAlgoritmus::m_nEngine_batchmode),
+    EngineInt("m_nengine_batchmode_maxstagnacia", nullptr, nullptr, &CAlgoritmus::m_nEngine_batchmode_maxStagnacia),
+    EngineInt("jit", nullptr, nullptr, &CAlgoritmus::m_nJit),
+    EngineInt("spinlockmode", "m_nengine_spinlockmode", nullptr, &CAlgoritmus::m_nengine_spinlockmode),
+    EngineFlag("timers", EngineKeyKind::FlagExactOne, &CAlgoritmus::timers),
+    EngineInt("lessonstrictmaxovercapacity", nullptr, nullptr, &CAlgoritmus::lessonstrictmaxovercapacity),
+    EngineInt("lessonstrictmaxundercapacity", nullptr, nullptr, &CAlgoritmus::lessonstrictmaxundercapacity),
+    {{"profile", nullptr, nullptr, nullptr}, EngineKeyKind::Profile, nullptr, nullptr, nullptr},
+    {{"savefile", nullptr, nullptr, nullptr}, EngineKeyKind::SaveFile, nullptr, nullptr, nullptr},
+};
+
+constexpr const char* kEngineImportancePrefix = "importance:";
+constexpr const char* kEngineMrPrefix = "mr:";
+
+/// The text's leading number, as the C library's atof reads it; 0 when there is none.
+float EngineTextToFloat(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    double d = 0.0;
+    const auto result = std::from_chars(text.data() + i, text.data() + text.size(), d);
+    if (result.ec != std::errc()) return 0.0f;
+    return static_cast<float>(d);
+}
+
+std::string EngineToLower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// Tabs, CR, LF and commas become blanks; blanks around are trimmed.
+std::string PrepareEngineText(const std::string& strText) {
+    std::string text = strText;
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n' || c == ',') c = ' ';
+    TrimSpaces(text);
+    return text;
+}
+
+std::string FormatEngineFloat(float f) { return fmt::format("{}", f); }
+
+}  // namespace
+
+// --- the thread count ---------------------------------------------------------------------------
+
+int ComputeEngineThreadCount(int nCores, bool bSecondTable, int nLessons, int nStudents, int* pSpinLockMode) {
+    nCores = std::max(nCores, 1);
+    int nThreads = 1;
+    if (bSecondTable) {
+        nThreads = nCores == 4 ? 3 : nCores >= 5 ? 4 : nCores;
+        if (pSpinLockMode) *pSpinLockMode = 0;
+    } else {
+        nThreads = nCores >= 7 ? 7 : nCores == 6 ? 5 : nCores;
+        if (pSpinLockMode) *pSpinLockMode = 1;
+    }
+    if (nLessons > 1000) nThreads = 1;
+    if ((nLessons > 500 || nStudents > 500) && nThreads >= 4) nThreads = 3;
+    return nThreads;
+}
+
+// --- the layers -----------------------------------------------------------------------------------
+
+void CAlgoritmus::InitEngineLayers(const std::string& strParameters) {
+    const bool bBatch = m_pHost->IsBatchMode();
+    if (m_pRok->m_nRelaxMode == 2) {
+        m_nEngine_OptimalizujBody = 2;
+        m_nEngine_Mrtvost = 3;
+    }
+    int nSeminarLessons = 0;
+    for (CHodina* pHodina : m_pRok->m_lstHodiny)
+        if (pHodina->m_pPredmet && pHodina->m_nSeminar != 0) ++nSeminarLessons;
+    m_nengine_checkkoliziaseminarovpoziakoch = nSeminarLessons < 400 ? 1 : 0;
+
+    const int nMode = m_pRok->m_nGenerLevel;
+    if (m_pRok->TestModeFeature(1) && !bBatch) {
+        InitEngineSettings(1);
+        if (nMode == 2) {
+            m_nEngine_batchmode = 2;
+            m_nEngine_batchmode_maxStagnacia = 10;
+        } else if (nMode == 3) {
+            m_nEngine_batchmode = 3;
+            m_nEngine_batchmode_maxStagnacia = -1;
+        }
+    } else {
+        InitEngineSettings(nMode);
+    }
+
+    if (bBatch) {
+        // A missing file is an empty text and no message.
+        const std::string strFile = ReadFileToString(m_pHost->GetProgramFolder() / "autogenerparam.txt");
+        ParseEngineParameters(strFile, false, EngineTextUser);
+        m_bEngine_zlava_enabled = autogenerzlav;
+        optimize = optimize && autogenerzlav ? 1 : 0;
+    }
+    ParseEngineParameters(m_pHost->GetEngineParameters(), false, EngineTextUser);
+    if (!strParameters.empty()) ParseEngineParameters(strParameters, false, EngineTextOther);
+}
+
+void CAlgoritmus::InitEngineSettings(int nMode) {
+    m_nEngine_typ = nMode;
+    m_nEngine_t0 = 50;
+    m_nEngine_t1 = 0;
+    m_nEngine_t2 = 500;
+    m_nEngine_max_vykop_celkom = 60;
+    m_nEngine_min_vykop = 5;
+    m_nEngine_max_vykop = 20;
+    m_fEngine_max_dozadu_percent = 0.1f;
+    m_fEngine_mrtva_stress = 0.3f;
+    m_nEngine_Suvis_Kolko = 200;
+    m_nEngine_Suvis_PuxnychHodin = -1;
+    m_nEngine_VykopMaxZMojej = -1;
+    m_nEngine_stop_pp = -1;
+    m_nengine_stop_zl = -1;
+    m_nengine_stop_time = -1;
+    m_nengine_stop_time_dokonci = -1;
+    m_nEngine_batchmode = 0;
+    m_nEngine_batchmode_maxStagnacia = -1;
+    m_nJit = 1;
+    m_fMr.fill(1.0f);
+    m_nEngineThreads = 1;
+
+    m_bEngine_zlava_enabled = m_pRok->m_nRelaxMode != 0 ? 1 : 0;
+    m_bNahodneGener = m_pRok->m_bNahodneGener ? 1 : 0;
+    if (m_pHost->IsBatchMode()) {
+        m_bEngine_zlava_enabled = autogenerzlav;
+        optimize = autogenerzlav;
+    }
+
+    if (m_pHost->AllowsSeveralCores() && !m_bAuxiliary) {
+        int nStudents = m_pRok->m_lstZiaci.GetCount();
+        m_nEngineThreads = ComputeEngineThreadCount(m_pHost->GetProcessorCoreCount(), m_pHost->UsesSecondThreadTable(),
+                                                    m_pRok->m_lstHodiny.GetCount(), nStudents, &m_nengine_spinlockmode);
+    }
+
+    const bool bOB2 = m_nEngine_OptimalizujBody == 2;
+    switch (nMode) {
+    case -5:
+        m_nEngine_t0 = 50;
+        m_nEngine_t1 = 0;
+        m_nEngine_t2 = 52000;
+        m_nEngine_max_vykop_celkom = 200;
+        m_nEngine_min_vykop = 10;
+        m_nEngine_max_vykop = 40;
+        m_fEngine_max_dozadu_percent = 0.2f;
+        m_fEngine_mrtva_stress = 0.05f;
+        m_bEngine_zlava_enabled = 0;
+        break;
+    case -4: m_bEngine_zlava_enabled = 1; break;
+    case -3:
+        m_nEngine_t0 = 50;
+        m_nEngine_t2 = 1000;
+        m_nEngine_max_vykop_celkom = 100;
+        m_bEngine_zlava_enabled = 0;
+        break;
+    case -2:
+        m_nEngine_t0 = 50;
+        m_nEngine_t2 = 0;
+        m_bEngine_zlava_enabled = 0;
+        break;
+    case -1:
+        m_nEngine_t0 = 50;
+        m_nEngine_t2 = 200;
+        m_bEngine_zlava_enabled = 0;
+        break;
+    case 0:
+        m_nEngine_t0 = 50;
+        m_nEngine_t2 = 250;
+        m_bEngine_zlava_enabled = 0;
+        break;
+    case 1:
+        m_nEngine_t2 = bOB2 ? 1000 : 500;
+        m_nEngine_max_vykop_celkom = 60;
+        break;
+    case 2:
+    case 3:
+        m_nEngine_t0 = 50;
+        m_nEngine_t1 = 0;
+        m_nEngine_t2 = nMode == 2 ? (bOB2 ? 15000 : 600) : (bOB2 ? 40000 : 2000);
+        m_nEngine_max_vykop_celkom = nMode == 2 ? (bOB2 ? 100 : 500) : (bOB2 ? 2000 : 20000);
+        m_nEngine_min_vykop = 10;
+        m_nEngine_max_vykop = 40;
+        m_fEngine_max_dozadu_percent = 0.2f;
+        m_fEngine_mrtva_stress = nMode == 2 ? 0.1f : 0.05f;
+        break;
+    default: break;
+    }
+    m_nEngine_t0 *= 3;
+    m_nEngine_t1 *= 3;
+    m_nEngine_t2 *= 3;
+}
+
+// --- the text ----------------------------------------------------------------------------------------
+
+void CAlgoritmus::ParseEngineParameters(const std::string& strText, bool bRangesOnly, EngineTextSource source) {
+    const std::string text = PrepareEngineText(strText);
+    m_strEngineParameters = text;
+    std::string strUsed;
+    std::size_t nPos = 0;
+    while (nPos < text.size()) {
+        // One token: up to the next blank. A token must be "key=value" (a bare key would
+        // otherwise be read with a value cut from its own name).
+        std::size_t nEnd = text.find(' ', nPos);
+        if (nEnd == std::string::npos) nEnd = text.size();
+        const std::string strToken = text.substr(nPos, nEnd - nPos);
+        nPos = nEnd;
+        while (nPos < text.size() && text[nPos] == ' ') ++nPos;
+        if (strToken.empty()) continue;
+
+        const std::size_t nEq = strToken.find('=');
+        bool bLegal = nEq != std::string::npos && nEq > 0;
+        std::string strKey;
+        std::string strValue;
+        if (bLegal) {
+            strKey = strToken.substr(0, nEq);
+            strValue = strToken.substr(nEq + 1);
+            TrimSpaces(strKey);
+            TrimSpaces(strValue);
+            strKey = EngineToLower(strKey);
+            bLegal = !strKey.empty() && !strValue.empty();
+        }
+        bool bApply = true;
+        if (bLegal) {
+            const std::size_t nDash = strValue.find('-', 1);
+            if (nDash != std::string::npos) {
+                const float fLo = EngineTextToFloat(strValue.substr(0, nDash));
+                const float fHi = EngineTextToFloat(strValue.substr(nDash + 1));
+                const int k = Rand() % 100;
+                strValue = fmt::format("{:.6f}", static_cast<double>(fLo) + k * (static_cast<double>(fHi) - fLo) / 100.0);
+            } else if (bRangesOnly) {
+                bApply = false;
+            }
+            if (bApply) bLegal = ApplyEngineToken(strKey, strValue, source);
+        }
+        if (!bLegal) {
+            AddWarning(ProblemKindNone, "Illegal advanced parameter: " + strToken, m_pRok, "advanced", "");
+            continue;
+        }
+        if (!strUsed.empty()) strUsed += " ";
+        strUsed += strToken;
+    }
+    if (!strUsed.empty()) AddWarning(ProblemKindNone, "Using engine parameters: " + strUsed, m_pRok, "advanced", "");
+}
+
+bool CAlgoritmus::ApplyEngineToken(const std::string& strKey, const std::string& strValue, EngineTextSource source) {
+    for (const SEngineKey& entry : kEngineKeyTable) {
+        const bool bMatch = std::any_of(std::begin(entry.m_aKeys), std::end(entry.m_aKeys),
+                                        [&strKey](const char* pKey) { return pKey && strKey == pKey; });
+        if (!bMatch) continue;
+        const int nValue = TextToInt(strValue);
+        switch (entry.m_kind) {
+        case EngineKeyKind::Int: this->*entry.m_pInt = nValue; break;
+        case EngineKeyKind::Float: this->*entry.m_pFloat = EngineTextToFloat(strValue); break;
+        case EngineKeyKind::Flag: this->*entry.m_pFlag = nValue != 0 ? 1 : 0; break;
+        case EngineKeyKind::FlagNotZero: this->*entry.m_pFlag = strValue != "0" ? 1 : 0; break;
+        case EngineKeyKind::FlagExactOne: this->*entry.m_pFlag = strValue == "1" ? 1 : 0; break;
+        case EngineKeyKind::Threads:
+            if (nValue != 0) this->*entry.m_pInt = std::clamp(nValue, 1, 8);
+            break;
+        case EngineKeyKind::Profile:
+        case EngineKeyKind::SaveFile:
+            // These make a result upload carry the whole timetable file: a text that came with a
+            // document or a caller must not switch that on.
+            if (source != EngineTextUser) return false;
+            if (entry.m_kind == EngineKeyKind::Profile)
+                m_pHost->SetProfilingValue(nValue);
+            else
+                m_pHost->SetSaveFileValue(nValue);
+            break;
+        }
+        return true;
+    }
+    if (strKey.compare(0, 11, kEngineImportancePrefix) == 0) {
+        if (ParseImportanceKeyword(strValue) < 0) return false;
+        m_ImportanceOverrides[strKey.substr(11)] = strValue;
+        return true;
+    }
+    if (strKey.size() >= 4 && strKey.compare(0, 3, kEngineMrPrefix) == 0) {
+        const int n = TextToInt(strKey.substr(3));
+        const float w = EngineTextToFloat(strValue);
+        if (n < 0 || n > 5 || !(w > 0.0f)) return false;
+        m_fMr[static_cast<std::size_t>(n)] = w;
+        return true;
+    }
+    return false;
+}
+
+std::string CAlgoritmus::GetImportanceOverride(const std::string& strConstraintName) const {
+    const auto it = m_ImportanceOverrides.find(EngineToLower(strConstraintName));
+    return it == m_ImportanceOverrides.end() ? std::string() : it->second;
+}
+
+std::string CAlgoritmus::GetEngineSettingsText() const {
+    std::string text;
+    for (const SEngineKey& entry : kEngineKeyTable) {
+        std::string strValue;
+        switch (entry.m_kind) {
+        case EngineKeyKind::Int:
+        case EngineKeyKind::Threads: strValue = std::to_string(this->*entry.m_pInt); break;
+        case EngineKeyKind::Float: strValue = FormatEngineFloat(this->*entry.m_pFloat); break;
+        case EngineKeyKind::Flag:
+        case EngineKeyKind::FlagNotZero:
+        case EngineKeyKind::FlagExactOne: strValue = std::to_string(static_cast<int>(this->*entry.m_pFlag)); break;
+        case EngineKeyKind::Profile: strValue = std::to_string(m_pHost->GetProfilingValue()); break;
+        case EngineKeyKind::SaveFile: strValue = std::to_string(m_pHost->GetSaveFileValue()); break;
+        }
+        text += std::string(entry.m_aKeys[0]) + "=" + strValue + "\n";
+    }
+    for (std::size_t n = 0; n < m_fMr.size(); ++n) text += "mr:" + std::to_string(n) + "=" + FormatEngineFloat(m_fMr[n]) + "\n";
+    for (const auto& [strName, strKeyword] : m_ImportanceOverrides) text += "importance:" + strName + "=" + strKeyword + "\n";
+    return text;
+}

@@ -1,0 +1,130 @@
+#include "engine/model/CMiniHelper.h"
+
+#include "core/CRecord.h"
+#include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSInteger.h"
+#include "engine/expressions/SDumpLinks.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CHelper.h"
+#include "lessons/CHodina.h"
+#include "model/CDraftZlavaObject.h"
+#include "model/CRokObject.h"
+#include "model/RokTypes.h"
+#include "platform/Translate.h"
+
+IMPLEMENT_DYNAMIC(CMiniHelper, CMicroHelper)
+
+bool IsSameHelperLessonSet(const CFastObList& a, const CFastObList& b) { return a.ContainsAll(b) && b.ContainsAll(a); }
+
+CMiniHelper::CMiniHelper(CHelper* pOwner) : m_pOwner(pOwner) {}
+
+CMiniHelper::~CMiniHelper() { m_OwnedObjects.RemoveAll(); }
+
+CAlgoritmus* CMiniHelper::GetAlgoritmus() const { return dynamic_cast<CAlgoritmus*>(m_pAlgoritmus); }
+
+std::string CMiniHelper::GetObjectName(bool bLong) const {
+    const auto* pRecord = DynamicDowncast<CRecord>(m_pObject);
+    if (!pRecord) return m_sName;
+    if (!bLong) return pRecord->GetShortName();
+    return pRecord->GetShortName() + " (" + pRecord->GetName() + ")";
+}
+
+CVolno* CMiniHelper::GetVolno() const {
+    auto* pRecord = DynamicDowncast<CRokObject>(m_pObject);
+    if (!pRecord) return nullptr;
+    int nKey = 0;
+    switch (GetObjectTypeCode(pRecord)) {
+    case ObjectTypeTeacher: nKey = ZlavaTeacherTimeOff; break;
+    case ObjectTypeSubject: nKey = ZlavaSubjectTimeOff; break;
+    case ObjectTypeRoom: nKey = ZlavaRoomTimeOff; break;
+    case ObjectTypeClass:
+    case ObjectTypeStudent: nKey = ZlavaClassTimeOff; break;
+    default: return nullptr;
+    }
+    if (const CAlgoritmus* pAlgoritmus = GetAlgoritmus())
+        if (pAlgoritmus->IsZlavaOff(nKey) && !pAlgoritmus->IsZlavaSoft(nKey, true)) return nullptr;
+    return pRecord->m_pVolno;
+}
+
+void CMiniHelper::GetErrorPlace(CObject*&, CObject*&) const {}
+
+// --- named objects ----------------------------------------------------------------------
+
+std::string CMiniHelper::AddNamedObject(const std::string& strName, CObject* pObject) {
+    std::string strFinal = strName;
+    if (m_NamedObjects.count(strFinal)) {
+        for (int n = 1;; ++n) {
+            std::string strCandidate = strName + "@" + std::to_string(n);
+            if (!m_NamedObjects.count(strCandidate)) {
+                strFinal = std::move(strCandidate);
+                break;
+            }
+        }
+    }
+    m_NamedObjects.emplace(strFinal, pObject);
+    m_NameOrder.push_back(strFinal);
+    if (auto* pNode = DynamicDowncast<CSInteger>(pObject); pNode && pNode->m_sName.empty())
+        pNode->m_sName = strFinal + " <- " + m_sName;
+    return strFinal;
+}
+
+std::string CMiniHelper::AddNamedObject(int nResourceId, CObject* pObject) {
+    return AddNamedObject(LoadTranslatedString(nResourceId), pObject);
+}
+
+CObject* CMiniHelper::FindNamedObject(const std::string& strName) const {
+    const auto it = m_NamedObjects.find(strName);
+    return it == m_NamedObjects.end() ? nullptr : it->second;
+}
+
+// --- areas -----------------------------------------------------------------------------
+
+CPlocha* CMiniHelper::GetOwnPlocha() {
+    if (!m_pPlocha && m_pOwner) m_pPlocha = m_pOwner->FindOrCreateUnmaskedPlocha(m_Hodiny);
+    return m_pPlocha;
+}
+
+CSInteger* CMiniHelper::GetAggregate(int nKind) {
+    CPlocha* pPlocha = GetOwnPlocha();
+    return pPlocha ? pPlocha->GetAggregate(nKind) : nullptr;
+}
+
+CPlocha* CMiniHelper::FindOrCreatePlocha(const CFastObList& lessons) {
+    if (IsSameHelperLessonSet(lessons, m_Hodiny)) return GetOwnPlocha();
+    return m_pOwner ? m_pOwner->FindOrCreateUnmaskedPlocha(lessons) : nullptr;
+}
+
+CPlocha* CMiniHelper::FindPlochaWithMask(const CFastObList& lessons, CObject* pMask) {
+    CPlocha* pUnmasked = FindOrCreatePlocha(lessons);
+    if (!pUnmasked || IsPlochaMaskFull(pMask, m_pAlgoritmus)) return pUnmasked;
+    for (CObject* p : pUnmasked->m_SubPlochy) {
+        auto* pVariant = static_cast<CPlocha*>(p);
+        if (IsSamePlochaMask(pVariant->m_pMask, pMask, m_pAlgoritmus)) return pVariant;
+    }
+    return new CPlocha(m_pAlgoritmus, lessons, m_pOwner, pMask);
+}
+
+// --- developer tree ----------------------------------------------------------------------
+
+void CMiniHelper::Describe(SDumpLinks& request) {
+    const std::string& strKey = request.m_strKey;
+    if (strKey.empty()) {
+        request.m_strCaption = m_sName;
+        request.m_strDetails = GetDebugName();
+        request.m_childKeys.push_back("fields");
+        request.m_childKeys.push_back("hodiny");
+        if (!m_Podplochy.IsEmpty()) request.m_childKeys.push_back("Podplochy_KartyMozuBytSpolu");
+    } else if (strKey == "fields") {
+        request.m_strCaption = "Fields";
+        for (const std::string& strName : m_NameOrder) request.m_childObjects.Add(FindNamedObject(strName));
+    } else if (strKey == "hodiny") {
+        request.m_strCaption = "Hodiny: " + std::to_string(m_Hodiny.GetCount());
+        if (m_pAlgoritmus)
+            for (CObject* p : m_Hodiny)
+                if (CObject* pHelper = m_pAlgoritmus->GetHodinaHelper(static_cast<CHodina*>(p)))
+                    request.m_childObjects.Add(pHelper);
+    } else if (strKey == "Podplochy_KartyMozuBytSpolu") {
+        request.m_strCaption = "Podplochy_KartyMozuBytSpolu: " + std::to_string(m_Podplochy.GetCount());
+        request.m_childObjects.Append(m_Podplochy);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The number of processor cores, for the generator's thread count and the
+// developer figures. Linux reads the processor topology from sysfs (distinct
+// package and core pairs among the processors this process may run on); where
+// that cannot be read it falls back to the processor count. A count is always
+// at least 1: no error code is ever returned in its place.
+
+#include <filesystem>
+#include <set>
+
+/// Physical cores the process may use (at least 1).
+int CountProcessorCores();
+/// The core count clamped to 1..8; without a readable topology the processor count:
+/// more than 16 processors give 4, otherwise the count clamped to 1..4.
+int GetCoreCountForThreads();
+
+/// Distinct (package, core) pairs of the processors under root ("cpu<N>/topology"), counting
+/// only the processors in the set when it is not empty and only the online ones when root
+/// has an "online" list; 0 when none can be read.
+int CountCoresInSysfs(const std::filesystem::path& root, const std::set<int>& allowed = {});
+/// The processor numbers of a list such as "0-3,8,10-11"; empty for a malformed list.
+std::set<int> ParseCpuList(const std::string& text);
