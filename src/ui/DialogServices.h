@@ -15,9 +15,13 @@ void SetRightToLeftLayout(bool bRightToLeft);
 bool IsRightToLeftLayout();
 
 /// The user-action trail carried by crash reports: ids and texts, each followed by "/".
-/// Enabled at start; only the last 4000 characters are kept.
+/// Enabled at start; a trail grown past 10000 characters is emptied before the next entry.
 void SetActionTrailEnabled(bool bEnabled);
+bool IsActionTrailEnabled();
+/// The text and "/".
 void AppendActionTrail(const std::string& text);
+/// The text alone.
+void AppendActionTrailRaw(const std::string& text);
 /// Appends the id and "/"; answers 0.
 int AppendActionTrailId(int nId);
 std::string GetActionTrail();

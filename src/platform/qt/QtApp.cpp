@@ -9,7 +9,9 @@
 
 #include "platform/MessageBox.h"
 #include "platform/DialogModel.h"
+#include "platform/MainWindowHost.h"
 #include "platform/qt/CQtDialogPresenter.h"
+#include "platform/qt/CQtMainWindowHost.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
 
 namespace {
@@ -68,6 +70,7 @@ bool Install(int* pArgc, char** argv) {
     if (!MakeApplication(pArgc, argv)) return false;
     SetMessageBoxPresenter(std::make_shared<CQtMessageBoxPresenter>());
     SetDialogPresenter(std::make_shared<CQtDialogPresenter>());
+    SetMainWindowHost(std::make_shared<CQtMainWindowHost>());
     s_bInstalled = true;
     return true;
 }
@@ -82,6 +85,7 @@ void UninstallQtBackend() {
     if (!s_bInstalled) return;
     SetMessageBoxPresenter(nullptr);
     SetDialogPresenter(nullptr);
+    SetMainWindowHost(nullptr);
     s_bInstalled = false;
 }
 
