@@ -61,6 +61,9 @@ CPuxApp::CPuxApp(SAppEnvironment env)
       m_pTranslation(std::make_shared<CTranslationEngine>()) {
     g_pPuxApp = this;
     SetTranslationEngine(m_pTranslation);
+    // The trail of this run starts once start-up knows the mode.
+    ClearActionTrail();
+    SetActionTrailEnabled(false);
     RefreshKitServices();
 }
 
@@ -75,6 +78,7 @@ CPuxApp::~CPuxApp() {
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();
     SetTranslationEngine(nullptr);
+    SetActionTrailEnabled(true);
     SetLanguageLetter('e');
     SetFallbackLanguageLetter('e');
     if (g_pPuxApp == this) g_pPuxApp = nullptr;
