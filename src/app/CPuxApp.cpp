@@ -8,6 +8,7 @@
 #include "app/LanguageTable.h"
 #include "document/CPuxDoc.h"
 #include "platform/CProfile.h"
+#include "platform/InstanceChannel.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
@@ -58,6 +59,7 @@ CPuxApp::CPuxApp(SAppEnvironment env)
     : m_strProgramFolder(WithTrailingSlash(env.m_strProgramFolder)),
       m_strUserFolder(WithTrailingSlash(env.m_strUserFolder)),
       m_strTempFolder(WithTrailingSlash(env.m_strTempFolder)),
+      m_strInstanceChannelName(GetDefaultInstanceChannelName()),
       m_pTranslation(std::make_shared<CTranslationEngine>()) {
     g_pPuxApp = this;
     SetTranslationEngine(m_pTranslation);
@@ -175,6 +177,15 @@ bool CPuxApp::OnMainWindowClose() {
     if (nAnswer == IDCANCEL) return false;
     if (nAnswer == IDYES && SavePersonalTexts()) tyvBox("Translation changes have been saved");
     return true;
+}
+
+void CPuxApp::OnArgumentsFromAnotherStart(const std::vector<std::string>& args) {
+    const SCommandLine cl = ParseCommandLine(args);
+    if (m_bSubstMode) return;
+    for (const std::string& file : cl.m_files) {
+        if (!OpenDocumentFile(file)) tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+    }
+    if (m_pHost) m_pHost->ShowMainWindow(true);
 }
 
 void CPuxApp::CreateDefaultPalettes() {

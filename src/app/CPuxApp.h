@@ -26,6 +26,7 @@
 #include "platform/Colour.h"
 
 class CPuxDoc;
+class IInstanceChannel;
 class IMainWindowHost;
 
 /// Where the application finds its installation and keeps its files.
@@ -192,6 +193,9 @@ public:
     /// Asked when the user closes the main window: unsaved personal translations are offered
     /// for saving; false keeps the window open.
     bool OnMainWindowClose();
+    /// The arguments of a later start, handed over by the desktop ("/dde"): their timetable
+    /// files open here and the main window comes to the front.
+    void OnArgumentsFromAnotherStart(const std::vector<std::string>& args);
 
     // --- state read by the rest of the program ------------------------------------------------
     SAppServices m_services;
@@ -226,6 +230,10 @@ public:
     int m_nUsage = 0;                 ///< the start counter read at start-up
     std::string m_strBuildTag;        ///< stored when the version text is first built
     int m_nExitCode = 0;
+    /// The files of this start went to the program already running; nothing else to do.
+    bool m_bHandedToRunningInstance = false;
+    /// The name under which the running program receives later starts' files.
+    std::string m_strInstanceChannelName;
 
 private:
     void CreateDefaultPalettes();
@@ -240,6 +248,7 @@ private:
 
     std::shared_ptr<CTranslationEngine> m_pTranslation;
     std::shared_ptr<IMainWindowHost> m_pHost;
+    std::shared_ptr<IInstanceChannel> m_pChannel;
     SDataFolders m_folders;
     std::vector<std::unique_ptr<CPuxDoc>> m_documents;
     CPuxDoc* m_pLastOpenedDoc = nullptr;

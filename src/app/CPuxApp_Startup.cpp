@@ -17,6 +17,7 @@
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
 #include "platform/FileUtil.h"
+#include "platform/InstanceChannel.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
@@ -73,6 +74,19 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     m_bTutorialMode = m_commandLine.m_bTutorial;
     if (m_commandLine.m_bAuto) m_bAutoMode = true;
 
+    // Opened by the desktop while the program runs already: the files go to it.
+    m_pChannel = m_pHost ? GetInstanceChannel() : nullptr;
+    if (m_pChannel && m_commandLine.m_bDde && !m_commandLine.m_bSubstMode && !m_commandLine.m_files.empty()) {
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (const std::string& file : m_commandLine.m_files)
+            files.push_back(std::filesystem::absolute(file, ec).lexically_normal().string());
+        if (m_pChannel->SendToRunningInstance(m_strInstanceChannelName, files)) {
+            m_bHandedToRunningInstance = true;
+            return false;
+        }
+    }
+
     // The recent-file list, newest first.
     m_recentFiles.clear();
     for (int i = 1; i <= 8; ++i) {
@@ -115,6 +129,10 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
             return false;
         }
         m_pHost->SetCloseHandler([this] { return OnMainWindowClose(); });
+        if (m_pChannel && !m_bSubstMode && !m_bTutorialMode &&
+            !m_pChannel->Listen(m_strInstanceChannelName,
+                                [this](const std::vector<std::string>& files) { OnArgumentsFromAnotherStart(files); }))
+            m_pChannel.reset();  // another program listens: this one runs on its own
         WriteErrorLogEntry("Subst:", m_bSubstMode ? "Yes" : "No", true);
         WriteErrorLogEntry("Tutor:", m_bTutorialMode ? "Yes" : "No", true);
         WriteErrorLogEntry("m_pMainWnd1:", std::to_string(reinterpret_cast<std::uintptr_t>(m_pHost.get())), true);
@@ -245,6 +263,10 @@ int CPuxApp::ExitInstance() {
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();
     m_pLastOpenedDoc = nullptr;
+    if (m_pChannel) {
+        m_pChannel->Close();
+        m_pChannel.reset();
+    }
     if (m_pHost) {
         m_pHost->SetCloseHandler({});
         m_pHost->DestroyMainWindow();

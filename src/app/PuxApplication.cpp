@@ -20,6 +20,7 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
     CPuxApp app;
     if (!app.InitInstance(args)) {
         app.ExitInstance();
+        if (app.m_bHandedToRunningInstance) return 0;
         err << "pux: start-up failed";
         if (!app.GetLastOpenError().empty()) err << ": " << app.GetLastOpenError();
         err << "\n";

@@ -9,8 +9,10 @@
 
 #include "platform/MessageBox.h"
 #include "platform/DialogModel.h"
+#include "platform/InstanceChannel.h"
 #include "platform/MainWindowHost.h"
 #include "platform/qt/CQtDialogPresenter.h"
+#include "platform/qt/CQtInstanceChannel.h"
 #include "platform/qt/CQtMainWindowHost.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
 
@@ -71,6 +73,7 @@ bool Install(int* pArgc, char** argv) {
     SetMessageBoxPresenter(std::make_shared<CQtMessageBoxPresenter>());
     SetDialogPresenter(std::make_shared<CQtDialogPresenter>());
     SetMainWindowHost(std::make_shared<CQtMainWindowHost>());
+    SetInstanceChannel(std::make_shared<CQtInstanceChannel>());
     s_bInstalled = true;
     return true;
 }
@@ -86,6 +89,7 @@ void UninstallQtBackend() {
     SetMessageBoxPresenter(nullptr);
     SetDialogPresenter(nullptr);
     SetMainWindowHost(nullptr);
+    SetInstanceChannel(nullptr);
     s_bInstalled = false;
 }
 
