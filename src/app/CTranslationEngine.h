@@ -61,7 +61,7 @@ public:
     std::string TranslateIfTextId(const std::string& text) const;
     /// The id (1000 .. 5999) whose current text, without trailing " ", ".", ":" and ">",
     /// equals the text; -1 when none (and for an empty text).
-    int FindTextId(const std::string& text) const;
+    int FindTextId(const std::string& text) const override;
     /// "#" and the id FindTextId finds, else the text unchanged.
     std::string TextToTextId(const std::string& text) const;
     /// American school terms in place of the usual ones, only in US English.

@@ -180,6 +180,14 @@ std::string TrimLabel(const std::string& text) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
+std::string TrimLabelLower(const std::string& text) {
+    std::string s = TrimLabel(text);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 void TranslateDialogControls(CDialog& dlg) {
     dlg.SetWindowText(TranslatePrefixed(dlg.GetWindowText()));
     for (auto& c : dlg.GetModel().GetControls()) {

@@ -51,6 +51,8 @@ std::string GetDialogHeaderTemplate();
 /// The text without trailing blanks, then without a trailing run of ':', then of '.', then
 /// of ',', and finally without surrounding blanks.
 std::string TrimLabel(const std::string& text);
+/// TrimLabel, then lower-cased (ASCII letters).
+std::string TrimLabelLower(const std::string& text);
 /// Translates the dialog's caption and the texts of its buttons (push buttons, check boxes,
 /// radios, group boxes) and static texts: a text longer than 4 characters has its first five
 /// characters translated and the rest appended unchanged ("#3333:" gives text 3333 and ":").

@@ -222,3 +222,26 @@ TEST(LangResTest, OwnTableWithEnglishFallback) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TranslationHookTest, TheInstalledEngineAnswersThePlatformCalls) {
+    auto engine = std::make_shared<CTranslationEngine>();
+    engine->SetLanguageLetters('e');
+    engine->LoadLangLines(SplitTyvLines("#1200\nEN [Teacher:]\n#1050\nEN [Name %s]\n"));
+    SetTranslationEngine(engine);
+    EXPECT_EQ(TranslateText("#7000"), "???");
+    EXPECT_EQ(FindTextId("Teacher"), 1200);
+    EXPECT_EQ(TextToTextId("Teacher"), "#1200");
+    EXPECT_EQ(TextToTextId("Pupil"), "Pupil");
+    EXPECT_EQ(TranslateIfTextId("#1200"), "Teacher:");
+    EXPECT_EQ(TranslateIfTextId("#6100"), "#6100");
+    EXPECT_EQ(TranslateIfTextId("#500"), "???");
+    EXPECT_EQ(TranslateIfTextId("#12"), "#12");
+    EXPECT_EQ(FormatTranslated("#1050", "Ann %s"), "Name Ann %s");
+    EXPECT_EQ(TranslateId(62559), "");  // the resource's text id has no text in this table
+    SetTranslationEngine(nullptr);
+    EXPECT_EQ(FindTextId("Teacher"), -1);
+}
+
+}  // namespace
