@@ -1,6 +1,8 @@
 // CPuxApp: start-up, the message loop and exit.
 
 #include <filesystem>
+#include <cctype>
+#include <cstdint>
 #include <iostream>
 
 #include <fmt/format.h>
