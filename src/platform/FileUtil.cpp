@@ -104,6 +104,9 @@ fs::path GetProgramDataFolder() {
     if (const char* env = std::getenv("PUX_DATA_DIR"); env && *env) return fs::path(env);
     std::error_code ec;
     fs::path dir = ExecutableFolder();
+    // An installed program: <prefix>/bin/pux with its data in <prefix>/share/pux.
+    if (!dir.empty() && fs::is_directory(dir / ".." / "share" / "pux" / "lang", ec))
+        return (dir / ".." / "share" / "pux").lexically_normal();
     for (int up = 0; up <= 3 && !dir.empty(); ++up) {
         if (fs::is_directory(dir / "data", ec)) return (dir / "data").lexically_normal();
         if (!dir.has_parent_path() || dir.parent_path() == dir) break;

@@ -17,8 +17,9 @@ bool WriteStringToFile(const std::filesystem::path& path, const std::string& tex
 /// blanks, "\", "/", CR and LF. True when the folder exists afterwards.
 bool CreateFolderTree(const std::string& path);
 
-/// The installation's data folder: $PUX_DATA_DIR when set, else the first "data" folder
-/// found beside the executable or up to three folders above it, else "./data" (absolute).
+/// The installation's data folder: $PUX_DATA_DIR when set, else "../share/pux" beside the
+/// executable's folder when it holds "lang" (an installed program), else the first "data"
+/// folder found beside the executable or up to three folders above it, else "./data".
 std::filesystem::path GetProgramDataFolder();
 
 /// True when the candidate (relative to base, or absolute) stays inside base, or is base,

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -71,7 +72,30 @@ public:
         }
         return ExtractLanguageSegment(text, GetLanguageLetter(), GetFallbackLanguageLetter());
     }
+    int FindTextId(const std::string& text) const override {
+        if (text.empty()) return -1;
+        Tables& t = GetTables();
+        std::shared_lock lock(t.mutex);
+        int nFound = -1;
+        for (const auto& [id, value] : t.texts) {
+            std::string trimmed = value;
+            while (trimmed.size() > 1 && std::string_view(" .:>").find(trimmed.back()) != std::string_view::npos)
+                trimmed.pop_back();
+            if (id >= 1000 && id <= 5999 && trimmed == text && (nFound < 0 || id < nFound)) nFound = id;
+        }
+        return nFound;
+    }
 };
+
+const CBuiltinTranslationEngine& GetBuiltinTranslationEngine() {
+    static const CBuiltinTranslationEngine s_builtin;
+    return s_builtin;
+}
+
+std::shared_ptr<const ITranslationEngine> GetInstalledTranslationEngine() {
+    std::lock_guard lock(s_engineMutex);
+    return s_engine;
+}
 
 struct Segment {
     char letter;
@@ -87,13 +111,34 @@ void SetTranslationEngine(std::shared_ptr<const ITranslationEngine> engine) {
 }
 
 std::string TranslateText(const std::string& text) {
-    static const CBuiltinTranslationEngine s_builtin;
-    std::shared_ptr<const ITranslationEngine> engine;
-    {
-        std::lock_guard lock(s_engineMutex);
-        engine = s_engine;
-    }
-    return engine ? engine->TranslateText(text) : s_builtin.TranslateText(text);
+    const std::shared_ptr<const ITranslationEngine> engine = GetInstalledTranslationEngine();
+    return engine ? engine->TranslateText(text) : GetBuiltinTranslationEngine().TranslateText(text);
+}
+
+std::string TranslateIfTextId(const std::string& text) {
+    if (text.size() < 3 || text[0] != '#') return text;
+    long long n = 0;
+    std::size_t i = 1;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && n <= 5999; ++i) n = n * 10 + (text[i] - '0');
+    return n >= 1 && n <= 5999 ? TranslateText("#" + std::to_string(n)) : text;
+}
+
+int FindTextId(const std::string& text) {
+    const std::shared_ptr<const ITranslationEngine> engine = GetInstalledTranslationEngine();
+    return engine ? engine->FindTextId(text) : GetBuiltinTranslationEngine().FindTextId(text);
+}
+
+std::string TextToTextId(const std::string& text) {
+    const int nId = FindTextId(text);
+    return nId < 0 ? text : "#" + std::to_string(nId);
+}
+
+std::string FormatTranslated(const std::string& format, const std::string& arg) {
+    std::string text = TranslateText(format);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, arg);
+    return text;
 }
 
 std::string TranslateId(int id) {

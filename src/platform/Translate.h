@@ -17,6 +17,12 @@ public:
     virtual ~ITranslationEngine() = default;
     /// The translation of one text (text id, inline multi-language text or plain text).
     virtual std::string TranslateText(const std::string& text) const = 0;
+    /// The id (1000 .. 5999) whose current text, without trailing " ", ".", ":" and ">",
+    /// equals the text; -1 when none.
+    virtual int FindTextId(const std::string& text) const {
+        (void)text;
+        return -1;
+    }
 };
 
 /// Installs the engine; null restores the built-in table.
@@ -33,6 +39,18 @@ std::string LoadTranslatedString(const char* text);
 std::string LoadTranslatedString(const std::string& text);
 /// TranslateId with every "%1" replaced by the argument; empty when the translation is empty.
 std::string FormatTranslatedId(int resourceOrTextId, const std::string& arg);
+
+/// A text id from "#1" to "#5999" translated (so "#100" to "#999" give the engine's mark for a
+/// bad id); any other text, and a text shorter than three characters, unchanged. For fields
+/// that hold either a user's text or a text id.
+std::string TranslateIfTextId(const std::string& text);
+/// The text id whose current text matches (trailing " ", ".", ":" and ">" aside), -1 when none.
+int FindTextId(const std::string& text);
+/// "#" and the id FindTextId finds, else the text unchanged (to store a shown text
+/// independently of the language).
+std::string TextToTextId(const std::string& text);
+/// TranslateText of the format with its first "%s" replaced by the argument (taken literally).
+std::string FormatTranslated(const std::string& format, const std::string& arg);
 
 /// The string resource's own text (a text id), or empty when none is registered.
 std::string LoadResourceString(int resourceId);

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::size_t kMaxTrail = 4000;
+/// A trail longer than this is emptied before the next entry.
+constexpr std::size_t kMaxTrail = 10000;
 
 struct Services {
     std::mutex mutex;
@@ -65,15 +66,24 @@ void SetActionTrailEnabled(bool bEnabled) {
     S().bTrailEnabled = bEnabled;
 }
 
-void AppendActionTrail(const std::string& text) {
+bool IsActionTrailEnabled() {
+    std::lock_guard lock(S().mutex);
+    return S().bTrailEnabled;
+}
+
+void AppendActionTrailRaw(const std::string& text) {
     std::lock_guard lock(S().mutex);
     if (!S().bTrailEnabled)
         return;
     std::string& trail = S().strTrail;
-    trail += text;
-    trail += '/';
     if (trail.size() > kMaxTrail)
-        trail.erase(0, trail.size() - kMaxTrail);
+        trail.clear();
+    trail += text;
+}
+
+void AppendActionTrail(const std::string& text) {
+    AppendActionTrailRaw(text);
+    AppendActionTrailRaw("/");
 }
 
 int AppendActionTrailId(int nId) {
@@ -168,6 +178,14 @@ std::string TrimLabel(const std::string& text) {
     if (first == std::string::npos)
         return {};
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string TrimLabelLower(const std::string& text) {
+    std::string s = TrimLabel(text);
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
 }
 
 void TranslateDialogControls(CDialog& dlg) {

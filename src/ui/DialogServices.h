@@ -15,9 +15,13 @@ void SetRightToLeftLayout(bool bRightToLeft);
 bool IsRightToLeftLayout();
 
 /// The user-action trail carried by crash reports: ids and texts, each followed by "/".
-/// Enabled at start; only the last 4000 characters are kept.
+/// Enabled at start; a trail grown past 10000 characters is emptied before the next entry.
 void SetActionTrailEnabled(bool bEnabled);
+bool IsActionTrailEnabled();
+/// The text and "/".
 void AppendActionTrail(const std::string& text);
+/// The text alone.
+void AppendActionTrailRaw(const std::string& text);
 /// Appends the id and "/"; answers 0.
 int AppendActionTrailId(int nId);
 std::string GetActionTrail();
@@ -47,6 +51,8 @@ std::string GetDialogHeaderTemplate();
 /// The text without trailing blanks, then without a trailing run of ':', then of '.', then
 /// of ',', and finally without surrounding blanks.
 std::string TrimLabel(const std::string& text);
+/// TrimLabel, then lower-cased (ASCII letters).
+std::string TrimLabelLower(const std::string& text);
 /// Translates the dialog's caption and the texts of its buttons (push buttons, check boxes,
 /// radios, group boxes) and static texts: a text longer than 4 characters has its first five
 /// characters translated and the rest appended unchanged ("#3333:" gives text 3333 and ":").

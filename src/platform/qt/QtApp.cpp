@@ -9,7 +9,11 @@
 
 #include "platform/MessageBox.h"
 #include "platform/DialogModel.h"
+#include "platform/InstanceChannel.h"
+#include "platform/MainWindowHost.h"
 #include "platform/qt/CQtDialogPresenter.h"
+#include "platform/qt/CQtInstanceChannel.h"
+#include "platform/qt/CQtMainWindowHost.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
 
 namespace {
@@ -68,6 +72,8 @@ bool Install(int* pArgc, char** argv) {
     if (!MakeApplication(pArgc, argv)) return false;
     SetMessageBoxPresenter(std::make_shared<CQtMessageBoxPresenter>());
     SetDialogPresenter(std::make_shared<CQtDialogPresenter>());
+    SetMainWindowHost(std::make_shared<CQtMainWindowHost>());
+    SetInstanceChannel(std::make_shared<CQtInstanceChannel>());
     s_bInstalled = true;
     return true;
 }
@@ -82,6 +88,8 @@ void UninstallQtBackend() {
     if (!s_bInstalled) return;
     SetMessageBoxPresenter(nullptr);
     SetDialogPresenter(nullptr);
+    SetMainWindowHost(nullptr);
+    SetInstanceChannel(nullptr);
     s_bInstalled = false;
 }
 

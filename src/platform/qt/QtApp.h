@@ -17,7 +17,8 @@ bool EnsureQtApplication(int& argc, char** argv);
 std::string GetQtApplicationError();
 
 /// Creates the application if needed and installs the Qt presenters: message boxes, modal
-/// dialogs and popup menus then show real windows. False (nothing installed) when the
+/// dialogs and popup menus then show real windows, and the application shell gets its main
+/// window, splash window, event loop and the channel to a running program. False (nothing installed) when the
 /// application cannot be made.
 bool InstallQtBackend();
 bool InstallQtBackend(int& argc, char** argv);

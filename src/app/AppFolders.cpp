@@ -1,0 +1,116 @@
+#include "app/AppFolders.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include "platform/FileUtil.h"
+
+namespace {
+
+std::string EnvValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : std::string();
+}
+
+std::mutex g_appLogMutex;
+std::string g_strAppLogPath;
+
+/// True when the folder exists as a real folder (not a link) owned by this user and closed
+/// to others; a missing folder is made so.
+bool PreparePrivateFolder(const std::filesystem::path& path) {
+    ::mkdir(path.c_str(), 0700);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string WithTrailingSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string GetProgramFolder() { return WithTrailingSlash(GetProgramDataFolder().string()); }
+
+std::string GetUserDataFolder() {
+    std::string folder = EnvValue("PUX_USER_DATA_DIR");
+    if (folder.empty()) {
+        const std::string xdg = EnvValue("XDG_DATA_HOME");
+        if (!xdg.empty()) {
+            folder = xdg + "/Tyv/pux";
+        } else {
+            const std::string home = EnvValue("HOME");
+            folder = (home.empty() ? std::filesystem::temp_directory_path().string() : home) + "/.local/share/Tyv/pux";
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return WithTrailingSlash(folder);
+}
+
+std::string GetTempFolder() {
+    const std::string given = EnvValue("PUX_TEMP_DIR");
+    if (!given.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(given, ec);
+        return WithTrailingSlash(given);
+    }
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    const std::filesystem::path folder = base / ("pux-" + std::to_string(::getuid()));
+    if (PreparePrivateFolder(folder)) return WithTrailingSlash(folder.string());
+    // Someone else holds that name: a fresh private folder for this run.
+    std::string pattern = (base / "pux-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) return WithTrailingSlash(pattern);
+    return WithTrailingSlash(base.string());
+}
+
+void SetErrorLogPath(const std::string& path) {
+    std::lock_guard lock(g_appLogMutex);
+    g_strAppLogPath = path;
+}
+
+std::string GetErrorLogPath() {
+    {
+        std::lock_guard lock(g_appLogMutex);
+        if (!g_strAppLogPath.empty()) return g_strAppLogPath;
+    }
+    return GetTempFolder() + "tterror.log";
+}
+
+void WriteErrorLogEntry(const std::string& key, const std::string& text, bool bTimeStamp) {
+    const std::string path = GetErrorLogPath();
+    std::lock_guard lock(g_appLogMutex);
+    bool bRead = false;
+    const std::string old = ReadFileToString(path, &bRead);
+    std::string kept;
+    std::size_t start = 0;
+    while (bRead && start < old.size()) {
+        std::size_t end = old.find('\n', start);
+        if (end == std::string::npos) end = old.size();
+        const std::string line = old.substr(start, end - start);
+        if (!line.empty() && (key.empty() || line.find(key) == std::string::npos)) kept += line + "\n";
+        start = end + 1;
+    }
+    std::string line = key;
+    if (!text.empty()) line += " " + text;
+    if (bTimeStamp) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        line += fmt::format(" [{:04}-{:02}-{:02} {:02}:{:02}:{:02}]", local.tm_year + 1900, local.tm_mon + 1,
+                            local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    }
+    WriteStringToFile(path, kept + line + "\n");
+}

@@ -1,0 +1,194 @@
+#include "app/CPuxApp.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "app/AppFolders.h"
+#include "app/LanguageTable.h"
+#include "document/CPuxDoc.h"
+#include "platform/CProfile.h"
+#include "platform/InstanceChannel.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "ui/DialogServices.h"
+
+namespace {
+
+CPuxApp* g_pPuxApp = nullptr;
+
+/// The string resources whose texts name default objects, in the order documents expect
+/// them after a language switch.
+constexpr int kDefaultNameResources[] = {63095, 63096, 62500, 62501, 63092, 63087, 63088, 63089, 62485, 63179};
+
+}  // namespace
+
+CPuxApp* GetPuxApp() { return g_pPuxApp; }
+
+SAppEnvironment SAppEnvironment::FromSystem() {
+    SAppEnvironment env;
+    env.m_strProgramFolder = GetProgramFolder();
+    env.m_strUserFolder = GetUserDataFolder();
+    env.m_strTempFolder = GetTempFolder();
+    return env;
+}
+
+ViewColours ReadViewColours() {
+    ViewColours c;
+    const auto read = [](const char* name, COLORREF def) {
+        return static_cast<COLORREF>(GetProfileInt("Settings", name, static_cast<int>(def)));
+    };
+    const int nStored = GetProfileInt("Settings", "m_XTTheme", 0);
+    switch (nStored) {
+    case 0: c.m_nTheme = 1; break;
+    case 1: c.m_nTheme = 0; break;
+    case 2: c.m_nTheme = 2; break;
+    case 3: c.m_nTheme = 3; break;
+    case 4: c.m_nTheme = 10; break;
+    default: c.m_nTheme = 1; break;
+    }
+    c.m_rgbBackground = read("m_PuxvrhBackColor", c.m_rgbBackground);
+    c.m_rgbPanel = read("m_PuxvrhPanelColor", c.m_rgbPanel);
+    c.m_rgbInfoCard = read("m_PuxvrhInfoCardColor", c.m_rgbInfoCard);
+    c.m_nCardShadows = GetProfileInt("Settings", "CardShadows", c.m_nCardShadows);
+    return c;
+}
+
+CPuxApp::CPuxApp(SAppEnvironment env)
+    : m_strProgramFolder(WithTrailingSlash(env.m_strProgramFolder)),
+      m_strUserFolder(WithTrailingSlash(env.m_strUserFolder)),
+      m_strTempFolder(WithTrailingSlash(env.m_strTempFolder)),
+      m_strInstanceChannelName(GetDefaultInstanceChannelName()),
+      m_pTranslation(std::make_shared<CTranslationEngine>()) {
+    g_pPuxApp = this;
+    SetTranslationEngine(m_pTranslation);
+    // The trail of this run starts once start-up knows the mode.
+    ClearActionTrail();
+    SetActionTrailEnabled(false);
+    RefreshKitServices();
+}
+
+CPuxApp::~CPuxApp() {
+    if (m_bInitialised && !m_bExited) ExitInstance();
+    if (m_bInitialised) {
+        // The end of the program: the DPI mode and the design settings are kept. A
+        // downloaded installer is never started by the program itself.
+        RegWriteString("Loramesh", "Design", "DPI2", std::to_string(m_nDpiMode));
+        SaveDesignSettings();
+    }
+    for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
+    m_documents.clear();
+    SetTranslationEngine(nullptr);
+    SetActionTrailEnabled(true);
+    SetLanguageLetter('e');
+    SetFallbackLanguageLetter('e');
+    if (g_pPuxApp == this) g_pPuxApp = nullptr;
+}
+
+void CPuxApp::RefreshKitServices() {
+    const int nLanguage = GetLanguage();
+    SetLanguageLetter(static_cast<char>(nLanguage));
+    SetFallbackLanguageLetter(static_cast<char>(GetFallbackLanguage()));
+    SetRightToLeftLayout(IsRightToLeft());
+    const std::string code = LangLetterToCode(nLanguage);
+    SetHelpLanguageCode(code.empty() ? "en" : code);
+    SetSubstitutionMode(m_bSubstMode);
+}
+
+// --- languages -------------------------------------------------------------------------------
+
+std::string CPuxApp::GetLangFilePath() const { return m_strProgramFolder + "lang/lang.tyv"; }
+
+void CPuxApp::LoadLangFile() {
+    m_nFontCharset = GetLanguageCharset(-1);
+    if (!m_pTranslation->LoadLangFile(GetLangFilePath())) {
+        std::string text = TranslateText("#2568");
+        // Without the file there is no text to show: the reason is given in English.
+        if (text.empty()) text = "The language file cannot be read: " + GetLangFilePath();
+        tyvBox(text, "", MB_OK | MB_ICONERROR);
+    }
+    RefreshKitServices();
+}
+
+SPersonalLoadResult CPuxApp::LoadPersonalTexts() {
+    return m_pTranslation->LoadPersonalTexts(GetPersonalTranslationPath());
+}
+
+bool CPuxApp::SavePersonalTexts() { return m_pTranslation->SavePersonalTexts(GetPersonalTranslationPath()); }
+
+std::string CPuxApp::CurrentLanguageCode() const { return LangLetterToUpperCode(GetLanguage()); }
+
+std::string CPuxApp::GetPersonalTranslationPath() const {
+    return m_strUserFolder + "lang_personal_" + CurrentLanguageCode();
+}
+
+void CPuxApp::SetLanguage(int nLetter) {
+    if (nLetter != GetLanguage()) {
+        m_design.m_nForceRtl = -1;
+        if (m_bSubstMode) {
+            m_pTranslation->SetLanguageLetters(nLetter);
+            LoadLangFile();
+            LoadPersonalTexts();
+        } else {
+            std::vector<std::string> oldTexts;
+            for (int nResource : kDefaultNameResources) oldTexts.push_back(TranslateId(nResource));
+            m_pTranslation->SetLanguageLetters(nLetter);
+            LoadLangFile();
+            LoadPersonalTexts();
+            if (m_services.m_renameDefaultObjects)
+                for (auto& pDoc : m_documents) m_services.m_renameDefaultObjects(*pDoc, oldTexts);
+        }
+    }
+    m_strDialogFaceName = TranslateText("#3589");
+    if (m_strDialogFaceName.empty()) m_strDialogFaceName = "Arial";
+    RefreshKitServices();
+    ApplyAppTitle();
+}
+
+bool CPuxApp::IsRightToLeft() const {
+    if (m_design.m_nForceRtl != -1) return m_design.m_nForceRtl == 1;
+    return IsRightToLeftLanguage(GetLanguage());
+}
+
+int CPuxApp::GetLanguageCharset(int nLetter) const {
+    return GetLanguageRowCharset(nLetter < 0 ? GetLanguage() : nLetter);
+}
+
+bool CPuxApp::IsLanguageGHTE() const {
+    const int n = GetLanguage();
+    return n == 'G' || n == 'H' || n == 'T' || n == 'E';
+}
+
+// --- helpers ----------------------------------------------------------------------------------
+
+void CPuxApp::AppendActionTrail(const std::string& text) {
+    AppendActionTrailRaw(text);
+    AppendActionTrailRaw("/");
+}
+
+void CPuxApp::AppendActionTrailRaw(const std::string& text) { ::AppendActionTrailRaw(text); }
+
+bool CPuxApp::IsWebContactAllowed() const { return GetProfileString("versioncheck", "Enabled", "1") != "0"; }
+
+bool CPuxApp::OnMainWindowClose() {
+    if (!m_pTranslation->m_bPersonalTextsChanged) return true;
+    const int nAnswer = tyvBox("Save translation changes to harddrive?", "", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (nAnswer == IDCANCEL) return false;
+    if (nAnswer == IDYES && SavePersonalTexts()) tyvBox("Translation changes have been saved");
+    return true;
+}
+
+void CPuxApp::OnArgumentsFromAnotherStart(const std::vector<std::string>& args) {
+    const SCommandLine cl = ParseCommandLine(args);
+    if (m_bSubstMode) return;
+    for (const std::string& file : cl.m_files) {
+        if (!OpenDocumentFile(file)) tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+    }
+    if (m_pHost) m_pHost->ShowMainWindow(true);
+}
+
+void CPuxApp::CreateDefaultPalettes() {
+    std::copy(DefaultRecordColours.begin(), DefaultRecordColours.end(), m_palDefault.begin());
+    m_palDefault2 = m_palDefault;
+}

@@ -1,0 +1,269 @@
+#pragma once
+// CPuxApp: the application object. Start-up (InitInstance) brings the program up in a
+// fixed order: the error log, the design settings, the program and data folders, the
+// command line, the profile and recent files, the user-interface language, the splash
+// window, the language texts, the mode, the main window, the first-use bookkeeping, the
+// command line's file and the start screen. ExitInstance and the destructor undo it.
+//
+// The application keeps the process-wide state that the rest of the program reads through
+// it: the language (through its translation engine, installed as the platform's
+// translation hook), the mode, the folders, the design settings, the colours of the
+// timetable views and the palettes. Headless (no main-window host installed) it starts and
+// ends the same way without windows.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/CTranslationEngine.h"
+#include "app/DataFolders.h"
+#include "app/DesignSettings.h"
+#include "app/StartScreen.h"
+#include "model/RecordPalette.h"
+#include "platform/Colour.h"
+
+class CPuxDoc;
+class IInstanceChannel;
+class IMainWindowHost;
+
+/// Where the application finds its installation and keeps its files.
+struct SAppEnvironment {
+    std::string m_strProgramFolder;  ///< the installation's data folder, "/" at the end
+    std::string m_strUserFolder;     ///< the user's writable data folder, "/" at the end
+    std::string m_strTempFolder;     ///< the user's private temporary folder, "/" at the end
+    /// The folders of this system (AppFolders.h).
+    static SAppEnvironment FromSystem();
+};
+
+/// Colours and theme of the timetable views.
+struct ViewColours {
+    int m_nTheme = 0;                                ///< the GUI kit's theme number
+    COLORREF m_rgbBackground = RGB(206, 206, 211);
+    COLORREF m_rgbPanel = RGB(121, 121, 144);
+    COLORREF m_rgbInfoCard = RGB(144, 144, 161);
+    COLORREF m_rgbFace = RGB(240, 240, 240);         ///< the system's 3-D face colour
+    COLORREF m_rgbHighlight = RGB(236, 233, 216);
+    int m_nCardShadows = 1;
+};
+/// The colours from the profile section "Settings" ("m_XTTheme", "m_PuxvrhBackColor",
+/// "m_PuxvrhPanelColor", "m_PuxvrhInfoCardColor", "CardShadows"); missing values keep the
+/// defaults. The stored theme maps 0->1, 1->0, 2->2, 3->3, 4->10; other values give 1.
+ViewColours ReadViewColours();
+
+/// What other subsystems plug into the application; each may stay empty.
+struct SAppServices {
+    /// Asks the update server whether a newer version exists (with data of the document,
+    /// which may be null); false when it has no result. Never runs downloaded code.
+    std::function<bool(CPuxDoc*)> m_versionCheck;
+    /// Shows the anonymous questionnaire for the document.
+    std::function<void(CPuxDoc*)> m_anonymousFeedback;
+    /// Runs the batch generation over the open timetables; answers the exit code.
+    std::function<int(const std::vector<CPuxDoc*>&)> m_batchGeneration;
+    /// Downloads the start screen's pictures.
+    std::shared_ptr<IStartScreenDownloader> m_pDownloader;
+    /// Lets open documents rename their default-named objects after a language switch
+    /// (the ten old texts in their fixed order).
+    std::function<void(CPuxDoc&, const std::vector<std::string>&)> m_renameDefaultObjects;
+};
+
+class CPuxApp {
+public:
+    explicit CPuxApp(SAppEnvironment env = SAppEnvironment::FromSystem());
+    virtual ~CPuxApp();
+    CPuxApp(const CPuxApp&) = delete;
+    CPuxApp& operator=(const CPuxApp&) = delete;
+
+    // --- start-up and exit ------------------------------------------------------------
+    /// Brings the program up; false when it must end (the main window cannot be made, or the
+    /// file named on the command line cannot be opened).
+    bool InitInstance(const std::vector<std::string>& args);
+    /// The message loop while the main window is open; 0 at once headless (or the exit code
+    /// a batch run posted).
+    int Run();
+    /// Waits for background work, saves the start-screen data, frees what the application
+    /// keeps; answers the exit code.
+    int ExitInstance();
+
+    // --- languages and texts ------------------------------------------------------------
+    CTranslationEngine& GetTranslationEngine() { return *m_pTranslation; }
+    const CTranslationEngine& GetTranslationEngine() const { return *m_pTranslation; }
+    int GetLanguage() const { return m_pTranslation->GetLanguage(); }
+    int GetFallbackLanguage() const { return m_pTranslation->GetFallbackLanguage(); }
+    /// Loads "lang/lang.tyv" of the program folder for the current language; shows "#2568"
+    /// when it cannot be read (the tables keep what they held).
+    void LoadLangFile();
+    /// Loads the personal translations of the current language (GetPersonalTranslationPath).
+    SPersonalLoadResult LoadPersonalTexts();
+    bool SavePersonalTexts();
+    /// Switches the user-interface language (texts, fallback, layout direction, face name,
+    /// title); the caller writes "Language"/"Lang0" when the choice is to last.
+    void SetLanguage(int nLetter);
+    /// The forced setting when it is not -1, else whether the language reads right to left.
+    bool IsRightToLeft() const;
+    /// The character set of a letter (negative: the current language); -1 for '*'.
+    int GetLanguageCharset(int nLetter) const;
+    /// True for the languages 'G', 'H', 'T' and 'E'.
+    bool IsLanguageGHTE() const;
+    /// The two code characters of the current language ("SK"), empty when not in the table.
+    std::string CurrentLanguageCode() const;
+    /// The user folder, "lang_personal_" and the current code, without an extension.
+    std::string GetPersonalTranslationPath() const;
+    /// The path of the language file.
+    std::string GetLangFilePath() const;
+    /// The character set that fonts use (set with the language).
+    int GetFontCharset() const { return m_nFontCharset; }
+    /// The dialogs' face name: the translation of "#3589" ("Arial" before the texts load).
+    const std::string& GetDialogFaceName() const { return m_strDialogFaceName; }
+
+    // --- folders ------------------------------------------------------------------------
+    const SDataFolders& GetDataFolders() const { return m_folders; }
+    /// The folder set-up: defaults, then "path.tyv" (the user's profile folder first, then
+    /// the program folder); refused redirections are written to the error log.
+    void SetupDataFolders();
+    /// Adapts the designs, substitution and backup folders to m_strSchoolId.
+    void ApplySchoolFolders();
+    std::string GetSubstDataPath() const;
+    /// The designs folder + "general/".
+    std::string GetGeneralDesignsFolder() const;
+    /// "SchoolLogo.png", else "SchoolLogo_template.png" of the general designs folder (full
+    /// path or bare name), else empty.
+    std::string GetSchoolLogoPath(bool bFullPath) const;
+    /// The pictures folder (empty name), a name holding a separator unchanged, else the
+    /// name in the pictures folder.
+    std::string GetPicturePath(const std::string& name) const;
+
+    // --- design and skins ----------------------------------------------------------------
+    void LoadDesignSettings();
+    void SaveDesignSettings() const;
+    void SetSkinName(const std::string& name);
+    /// The path of a skin picture with its fallbacks; empty when there is none.
+    std::string GetSkinImagePath(const std::string& name, int nSize) const;
+    /// Tells the user when the system's code page does not fit the language; true when told.
+    bool CheckSystemCodePage(const std::string& systemLocaleId);
+    /// The partner's first-run help page (only for the partner keeping a support site).
+    void ShowInitialHelp(bool bOnlyFirstTime);
+
+    // --- commands and version -------------------------------------------------------------
+    /// "2025.4.1" with the dot form, else "2025 " (with the blank).
+    std::string GetVersionString(bool bDotForm);
+    /// The title: "#1079" (or "#2119" in substitution mode) translated, a blank, the version.
+    std::string GetAppTitle() const;
+    /// Puts the title on the main window when it begins with "Tyv" and is longer than 8.
+    void ApplyAppTitle();
+    /// Every five days, when the user's settings allow and an update service is plugged in,
+    /// asks "#3010" and runs the version check.
+    void PeriodicVersionCheck();
+    /// The version check at once; without a result the maker's website opens.
+    void OnCheckForUpdates();
+    /// A copy of the most recent document, read without a window; null when there is none.
+    std::unique_ptr<CPuxDoc> LoadRecentDocumentCopy();
+    /// Opens the recent file of a command 57616..57631; false in substitution mode.
+    bool OpenRecentFile(int nCommandId);
+    /// The help page ("?SubstHelp" in substitution mode, else the start page).
+    void OpenHelp();
+    /// Opens a timetable file into a new document kept by the application; null (reason in
+    /// GetLastOpenError) when it cannot be read.
+    CPuxDoc* OpenDocumentFile(const std::string& path);
+    const std::string& GetLastOpenError() const { return m_strLastOpenError; }
+    /// The open timetable documents, oldest first.
+    std::vector<CPuxDoc*> GetOpenDocuments() const;
+    /// The document the user works in (the last one opened), null when none.
+    CPuxDoc* GetActiveFrameDocument() const { return m_pLastOpenedDoc; }
+    /// The recent-file list, newest first (at most 8 entries).
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+    /// Puts the path at the front of the recent-file list and stores the list.
+    void AddToRecentFiles(const std::string& path);
+
+    // --- helpers ----------------------------------------------------------------------------
+    /// The text and "/" onto the user-action trail (while the trail records).
+    void AppendActionTrail(const std::string& text);
+    /// The text onto the trail; a trail past 10000 characters is emptied first.
+    void AppendActionTrailRaw(const std::string& text);
+    bool IsPartnerEdition() const { return !m_strDistributor.empty() && m_strDistributor == m_strPartner1; }
+    bool IsSecondPartner() const { return !m_strDistributor.empty() && m_strDistributor == m_strPartner2; }
+    bool IsThirdPartner() const { return !m_strDistributor.empty() && m_strDistributor == m_strPartner3; }
+    bool IsSupportSitePartner() const { return IsThirdPartner(); }
+    bool IsOnlinePartnerDistributor() const { return IsPartnerEdition(); }
+    /// Whether the user's settings allow the program to contact the maker's website on its
+    /// own (profile "versioncheck"/"Enabled", on unless "0").
+    bool IsWebContactAllowed() const;
+    /// Asked when the user closes the main window: unsaved personal translations are offered
+    /// for saving; false keeps the window open.
+    bool OnMainWindowClose();
+    /// The arguments of a later start, handed over by the desktop ("/dde"): their timetable
+    /// files open here and the main window comes to the front.
+    void OnArgumentsFromAnotherStart(const std::vector<std::string>& args);
+
+    // --- state read by the rest of the program ------------------------------------------------
+    SAppServices m_services;
+    SCommandLine m_commandLine;
+    bool m_bSubstMode = false;        ///< substitution mode ("-Z1"), fixed for the run
+    bool m_bAutoMode = false;         ///< "/auto"
+    bool m_bTutorialMode = false;     ///< "/xtutor"
+    bool m_bCmdLineExport = false;    ///< "-Z2" or "-XML_OUT"
+    bool m_bBatchGenerate = false;    ///< batch generation requested and allowed
+    bool m_bOpenDetached = false;     ///< "-W"
+    bool m_bNewDocumentFromCommand = false;
+    bool m_bLoadingDocument = false;  ///< set while the version check loads a document copy
+    std::string m_strAdvancedText;
+    std::string m_strEngineText;
+    std::string m_strProgramFolder;
+    std::string m_strUserFolder;
+    std::string m_strTempFolder;
+    std::string m_strRunId;           ///< 16 hexadecimal digits, fresh at every start
+    std::string m_strAppName;         ///< the translation of string resource 62559 (at most 99 characters)
+    std::unique_ptr<ViewColours> m_pColours;
+    COLORREF m_rgbButtonFace = RGB(240, 240, 240);
+    std::array<COLORREF, kRecordPaletteSize> m_palDefault{};
+    std::array<COLORREF, kRecordPaletteSize> m_palDefault2{};
+    SDesignSettings m_design;
+    int m_nDpiMode = 1;
+    std::string m_strSchoolId;
+    std::string m_strDistributor;     ///< the installation's distributor (none in this build)
+    std::string m_strInstallerToRun;  ///< a downloaded installer; never started by the program
+    std::string m_strWebSite = "https://pux.example.org";  ///< the maker's website
+    SStartScreenData m_startScreen;
+    std::string m_strPendingStartScreen;
+    int m_nUsage = 0;                 ///< the start counter read at start-up
+    std::string m_strBuildTag;        ///< stored when the version text is first built
+    int m_nExitCode = 0;
+    /// The files of this start went to the program already running; nothing else to do.
+    bool m_bHandedToRunningInstance = false;
+    /// The name under which the running program receives later starts' files.
+    std::string m_strInstanceChannelName;
+
+private:
+    void CreateDefaultPalettes();
+    void PickLanguage(const std::string& stored);
+    void CountUsage();
+    void FirstUseBookkeeping();
+    void RefreshKitServices();
+    /// The maker's website + path + "?" + the URL-encoded pairs joined by "&".
+    std::string BuildWebAddress(const std::string& path,
+                                const std::vector<std::pair<std::string, std::string>>& query) const;
+    std::shared_ptr<IMainWindowHost> Host() const { return m_pHost; }
+
+    std::shared_ptr<CTranslationEngine> m_pTranslation;
+    std::shared_ptr<IMainWindowHost> m_pHost;
+    std::shared_ptr<IInstanceChannel> m_pChannel;
+    SDataFolders m_folders;
+    std::vector<std::unique_ptr<CPuxDoc>> m_documents;
+    CPuxDoc* m_pLastOpenedDoc = nullptr;
+    std::string m_strLastOpenError;
+    std::vector<std::string> m_recentFiles;
+    std::string m_strDialogFaceName = "Arial";
+    int m_nFontCharset = 0;
+    bool m_bSplashShown = false;
+    bool m_bInitialised = false;
+    bool m_bExited = false;
+    std::string m_strPartner1, m_strPartner2, m_strPartner3;
+};
+
+/// The application object of the process, null when there is none.
+CPuxApp* GetPuxApp();
+/// True for the start counts (read before the increment) at which start-up offers the
+/// anonymous questionnaire: 30 and every positive multiple of 200.
+bool IsAnonymousFeedbackStart(int nUsage);

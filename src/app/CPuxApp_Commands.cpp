@@ -1,0 +1,176 @@
+// CPuxApp: the application's own commands, the version and its periodic check, recent
+// files and the documents the application keeps.
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "platform/CProfile.h"
+#include "platform/CTime.h"
+#include "platform/DialogModel.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "ui/HelpLinks.h"
+
+namespace {
+
+constexpr int kVersionYear = 2025;
+constexpr int kVersionMajor = 4;
+constexpr int kVersionMinor = 1;
+constexpr const char* kBuildTag = "2020a";
+/// The periodic version check asks again after five days.
+constexpr std::int64_t kVersionCheckInterval = 432000;
+constexpr int kFirstRecentFileCommand = 57616;
+constexpr int kLastRecentFileCommand = 57631;
+constexpr std::size_t kRecentFileCount = 8;
+
+std::string UrlEncodeQueryValue(const std::string& value) {
+    std::string out;
+    for (unsigned char c : value) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", c);
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+std::int64_t ParseStoredSeconds(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const long long n = std::stoll(text, &used);
+        return used == text.size() ? n : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+std::string CPuxApp::BuildWebAddress(const std::string& path,
+                                     const std::vector<std::pair<std::string, std::string>>& query) const {
+    std::string url = m_strWebSite + path;
+    char separator = '?';
+    for (const auto& [name, value] : query) {
+        url += separator + name + "=" + UrlEncodeQueryValue(value);
+        separator = '&';
+    }
+    return url;
+}
+
+std::string CPuxApp::GetVersionString(bool bDotForm) {
+    m_strBuildTag = kBuildTag;
+    if (bDotForm) return std::to_string(kVersionYear) + "." + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor);
+    return std::to_string(kVersionYear) + " ";
+}
+
+std::string CPuxApp::GetAppTitle() const {
+    const std::string name = m_bSubstMode ? TranslateText("#2119") : TranslateId(62559);
+    return name + " " + std::to_string(kVersionYear) + " ";
+}
+
+void CPuxApp::ApplyAppTitle() {
+    if (!m_pHost || !m_pHost->HasMainWindow()) return;
+    const std::string title = GetAppTitle();
+    if (title.compare(0, 3, "Tyv") == 0 && title.size() > 8) m_pHost->SetMainWindowTitle(title);
+}
+
+void CPuxApp::PeriodicVersionCheck() {
+    if (m_bBatchGenerate || m_commandLine.m_bBatchSwitch) return;
+    // The check reaches the network: only with the user's consent in the settings, only
+    // when an update service is plugged in, and only with a window to ask in.
+    if (!IsWebContactAllowed() || !m_services.m_versionCheck || !m_pHost) return;
+    const std::int64_t now = CTime::GetCurrentTime().GetTime();
+    std::string stored = GetProfileString("versioncheck", "last");
+    if (stored.empty()) {
+        stored = std::to_string(now);
+        WriteProfileString("versioncheck", "last", stored);
+    }
+    const std::int64_t elapsed = now - ParseStoredSeconds(stored);
+    if (elapsed < 0 || elapsed <= kVersionCheckInterval) return;
+    WriteProfileString("versioncheck", "last", std::to_string(now));
+    if (tyvBox(TranslateText("#3010"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    m_bLoadingDocument = true;
+    std::unique_ptr<CPuxDoc> pDoc = LoadRecentDocumentCopy();
+    m_bLoadingDocument = false;
+    m_services.m_versionCheck(pDoc.get());
+    if (pDoc) pDoc->OnCloseDocument();
+}
+
+void CPuxApp::OnCheckForUpdates() {
+    CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+    const bool bResult = m_services.m_versionCheck && m_services.m_versionCheck(pDoc);
+    if (!bResult && !m_strWebSite.empty()) ShellOpen(m_strWebSite);
+}
+
+std::unique_ptr<CPuxDoc> CPuxApp::LoadRecentDocumentCopy() {
+    const auto it = std::find_if(m_recentFiles.begin(), m_recentFiles.end(), [](const std::string& s) { return !s.empty(); });
+    if (it == m_recentFiles.end()) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*it, ec)) return nullptr;
+    const bool bWasQuiet = IsQuietMode();
+    SetQuietMode(true);
+    auto pDoc = std::make_unique<CPuxDoc>();
+    const bool bRead = pDoc->ReadDocumentFile(*it);
+    SetQuietMode(bWasQuiet);
+    if (!bRead) {
+        pDoc->OnCloseDocument();
+        return nullptr;
+    }
+    return pDoc;
+}
+
+bool CPuxApp::OpenRecentFile(int nCommandId) {
+    if (m_bSubstMode) return false;
+    if (nCommandId < kFirstRecentFileCommand || nCommandId > kLastRecentFileCommand) return false;
+    const std::size_t index = static_cast<std::size_t>(nCommandId - kFirstRecentFileCommand);
+    if (index < m_recentFiles.size()) {
+        const std::string path = m_recentFiles[index];
+        if (CPuxDoc* pDoc = OpenDocumentFile(path)) AppendActionTrail("o:" + pDoc->GetPathName());
+    }
+    return true;
+}
+
+void CPuxApp::OpenHelp() { OpenHelpLink(m_bSubstMode ? "?SubstHelp" : ""); }
+
+CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) {
+    m_strLastOpenError.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        m_strLastOpenError = "The file " + path + " does not exist.";
+        return nullptr;
+    }
+    auto pDoc = std::make_unique<CPuxDoc>();
+    if (!pDoc->OnOpenDocument(path)) {
+        m_strLastOpenError = pDoc->GetLastError();
+        pDoc->OnCloseDocument();
+        return nullptr;
+    }
+    AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
+    m_pLastOpenedDoc = pDoc.get();
+    m_documents.push_back(std::move(pDoc));
+    return m_pLastOpenedDoc;
+}
+
+std::vector<CPuxDoc*> CPuxApp::GetOpenDocuments() const {
+    std::vector<CPuxDoc*> docs;
+    for (const auto& p : m_documents) docs.push_back(p.get());
+    return docs;
+}
+
+void CPuxApp::AddToRecentFiles(const std::string& path) {
+    if (path.empty()) return;
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > kRecentFileCount) m_recentFiles.resize(kRecentFileCount);
+    for (std::size_t i = 0; i < kRecentFileCount; ++i)
+        WriteProfileString("Recent File List", "File" + std::to_string(i + 1), i < m_recentFiles.size() ? m_recentFiles[i] : "");
+}

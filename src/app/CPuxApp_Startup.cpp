@@ -1,0 +1,278 @@
+// CPuxApp: start-up, the message loop and exit.
+
+#include <filesystem>
+#include <cctype>
+#include <cstdint>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "app/AppFolders.h"
+#include "app/CInitJazykDlg.h"
+#include "app/CPuxApp.h"
+#include "app/LanguageTable.h"
+#include "app/LocaleTable.h"
+#include "core/UniqueId.h"
+#include "core/XMLNode.h"
+#include "document/Backup.h"
+#include "document/CPuxDoc.h"
+#include "platform/CProfile.h"
+#include "platform/CTime.h"
+#include "platform/FileUtil.h"
+#include "platform/InstanceChannel.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "ui/DialogServices.h"
+#include "ui/SkinImage.h"
+
+namespace {
+
+/// The splash window's size.
+constexpr int kSplashWidth = 500;
+constexpr int kSplashHeight = 278;
+
+/// The locale id whose code page start-up checks: only where the environment names a
+/// locale with an 8-bit code page (a UTF-8 system shows every language's texts).
+std::string GetLocaleIdForCodePageCheck() {
+    std::string value;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* p = std::getenv(name);
+        if (p && *p) {
+            value = p;
+            break;
+        }
+    }
+    if (value.empty() || value == "C" || value == "POSIX") return {};
+    std::string lower;
+    for (char c : value) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos) return {};
+    return GetUserDefaultLocaleId();
+}
+
+}  // namespace
+
+bool IsAnonymousFeedbackStart(int nUsage) { return nUsage == 30 || (nUsage > 0 && nUsage % 200 == 0); }
+
+bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
+    m_bInitialised = true;
+    m_pHost = GetMainWindowHost();
+
+    m_strRunId = fmt::format("{:016X}", static_cast<unsigned long long>(MakeUniqueId64()));
+    m_pLastOpenedDoc = nullptr;
+    m_nDpiMode = 1;
+    m_rgbButtonFace = RGB(240, 240, 240);
+
+    SetErrorLogPath(m_strTempFolder + "tterror.log");
+    WriteErrorLogEntry("Start", "", true);
+
+    LoadDesignSettings();
+    SetSkinImageResolver([this](const std::string& name, int nSize) { return GetSkinImagePath(name, nSize); });
+
+    SetupDataFolders();
+    CreateDefaultPalettes();
+
+    m_commandLine = ParseCommandLine(args);
+    m_bTutorialMode = m_commandLine.m_bTutorial;
+    if (m_commandLine.m_bAuto) m_bAutoMode = true;
+
+    // Opened by the desktop while the program runs already: the files go to it.
+    m_pChannel = m_pHost ? GetInstanceChannel() : nullptr;
+    if (m_pChannel && m_commandLine.m_bDde && !m_commandLine.m_bSubstMode && !m_commandLine.m_files.empty()) {
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (const std::string& file : m_commandLine.m_files)
+            files.push_back(std::filesystem::absolute(file, ec).lexically_normal().string());
+        if (m_pChannel->SendToRunningInstance(m_strInstanceChannelName, files)) {
+            m_bHandedToRunningInstance = true;
+            return false;
+        }
+    }
+
+    // The recent-file list, newest first.
+    m_recentFiles.clear();
+    for (int i = 1; i <= 8; ++i) {
+        const std::string entry = GetProfileString("Recent File List", "File" + std::to_string(i));
+        if (!entry.empty()) m_recentFiles.push_back(entry);
+    }
+
+    PickLanguage(GetProfileString("Language", "Lang0"));
+
+    // The start-screen data cached by the last run.
+    if (auto pRoot = XMLNode::Parse(ReadFileToString(m_strTempFolder + "start.tyv")))
+        m_startScreen = ReadStartScreenData(*pRoot);
+
+    if (!m_bTutorialMode && m_pHost)
+        m_bSplashShown = m_pHost->ShowSplash("pux", GetSkinImagePath("splash", -1) + ".png", kSplashWidth, kSplashHeight);
+
+    m_pTranslation->SetEnglishTexts(GetProfileString("Language", "EnglishTexts") == "True");
+    LoadLangFile();
+    LoadPersonalTexts();
+
+    WriteErrorLogEntry("CmdLine:", m_commandLine.GetText(), true);
+
+    m_strAppName = TranslateId(62559).substr(0, 99);
+    m_strDialogFaceName = TranslateText("#3589");
+    if (m_strDialogFaceName.empty()) m_strDialogFaceName = "Arial";
+
+    ApplySchoolFolders();
+    SetBackupFolder(m_folders.m_strBackupFolder);
+
+    // The mode holds for the whole run; the trail starts with it and the start count.
+    m_nUsage = GetProfileInt("versioncheck", "usage", 0);
+    SetActionTrailEnabled(true);
+    m_bSubstMode = m_commandLine.m_bSubstMode;
+    AppendActionTrail((m_bSubstMode ? "S" : "T") + std::to_string(m_nUsage));
+    RefreshKitServices();
+
+    if (m_pHost) {
+        if (!m_pHost->CreateMainWindow(m_strAppName)) {
+            if (m_bSplashShown) m_pHost->HideSplash();
+            return false;
+        }
+        m_pHost->SetCloseHandler([this] { return OnMainWindowClose(); });
+        if (m_pChannel && !m_bSubstMode && !m_bTutorialMode &&
+            !m_pChannel->Listen(m_strInstanceChannelName,
+                                [this](const std::vector<std::string>& files) { OnArgumentsFromAnotherStart(files); }))
+            m_pChannel.reset();  // another program listens: this one runs on its own
+        WriteErrorLogEntry("Subst:", m_bSubstMode ? "Yes" : "No", true);
+        WriteErrorLogEntry("Tutor:", m_bTutorialMode ? "Yes" : "No", true);
+        WriteErrorLogEntry("m_pMainWnd1:", std::to_string(reinterpret_cast<std::uintptr_t>(m_pHost.get())), true);
+    }
+
+    m_pColours = std::make_unique<ViewColours>(ReadViewColours());
+
+    m_bCmdLineExport = m_commandLine.m_bExport;
+    m_bOpenDetached = m_commandLine.m_bOpenDetached;
+    m_bBatchGenerate = m_commandLine.WantsBatchGeneration();
+
+    if (m_bSplashShown) {
+        m_pHost->HideSplash();
+        m_bSplashShown = false;
+    }
+
+    if (!m_bSubstMode) ApplyAppTitle();
+    SetLanguage(GetLanguage());
+
+    if (!m_commandLine.m_bDde) PeriodicVersionCheck();
+    FirstUseBookkeeping();
+
+    if (m_pHost) m_pHost->ShowMainWindow(true);
+
+    CountUsage();
+
+    if (m_bTutorialMode) return true;
+
+    if (!m_bSubstMode && !m_commandLine.m_files.empty()) {
+        CPuxDoc* pDoc = OpenDocumentFile(m_commandLine.m_files.front());
+        if (!pDoc) {
+            tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+            return false;
+        }
+        if (m_bOpenDetached) {
+            pDoc->SetPathName("");
+            pDoc->SetModifiedFlag(true);
+            pDoc->SetTitle("generated timetable");
+        }
+    }
+
+    if (m_bBatchGenerate) {
+        if (m_services.m_batchGeneration) {
+            m_nExitCode = m_services.m_batchGeneration(GetOpenDocuments());
+        } else {
+            std::cerr << "pux: batch generation is not available in this build\n";
+            m_nExitCode = 1;
+        }
+    }
+
+    if (m_pHost) WriteErrorLogEntry("m_pMainWnd2:", std::to_string(reinterpret_cast<std::uintptr_t>(m_pHost.get())), true);
+
+    if (!m_bTutorialMode) {
+        const std::string localeId = GetLocaleIdForCodePageCheck();
+        if (!localeId.empty()) CheckSystemCodePage(localeId);
+        ShowInitialHelp(true);
+    }
+    return true;
+}
+
+void CPuxApp::PickLanguage(const std::string& stored) {
+    int nLetter = 'e';
+    if (!stored.empty()) {
+        const int c = static_cast<unsigned char>(stored[0]);
+        if (FindLanguageRow(c)) nLetter = c;
+    } else if (IsSecondPartner()) {
+        nLetter = 'F';
+    } else {
+        CInitJazykDlg dlg(false);
+        dlg.DoModal();
+        const int c = dlg.m_nChosenLanguage;
+        if (FindLanguageRow(c)) {
+            nLetter = c;
+            WriteProfileString("Language", "Lang0", std::string(1, static_cast<char>(c)));
+        }
+    }
+    m_pTranslation->SetLanguageLetters(nLetter);
+    m_nFontCharset = GetLanguageCharset(-1);
+    RefreshKitServices();
+}
+
+void CPuxApp::CountUsage() {
+    if (m_commandLine.m_bDde || m_bSubstMode || m_bTutorialMode || m_bBatchGenerate || IsSupportSitePartner()) return;
+    const int nUsage = GetProfileInt("versioncheck", "usage", 0);
+    WriteProfileInt("versioncheck", "usage", nUsage + 1);
+    if (!IsAnonymousFeedbackStart(nUsage)) return;
+    std::unique_ptr<CPuxDoc> pDoc = LoadRecentDocumentCopy();
+    if (pDoc && m_services.m_anonymousFeedback) m_services.m_anonymousFeedback(pDoc.get());
+    if (pDoc) pDoc->OnCloseDocument();
+}
+
+void CPuxApp::FirstUseBookkeeping() {
+    const std::string version = GetVersionString(true);
+    const bool bOpenPages = m_pHost && IsWebContactAllowed() && !m_strWebSite.empty();
+    const std::string lang = LangLetterToCode(GetLanguage());
+    if (GetProfileString("versioncheck", "firstuse").empty()) {
+        WriteProfileString("versioncheck", "firstuse", std::to_string(CTime::GetCurrentTime().GetTime()));
+        if (bOpenPages)
+            ShellOpen(BuildWebAddress("/thankyou_install.php", {{"version", version},
+                                                               {"lang", lang},
+                                                               {"utm_source", "zelqa"},
+                                                               {"utm_medium", "zelqa"},
+                                                               {"utm_campaign", "thankyou_install.php"}}));
+    } else {
+        const std::string last = GetProfileString("versioncheck", "lastversion");
+        if (last != version && bOpenPages)
+            ShellOpen(BuildWebAddress("/thankyou_upgrade.php", {{"version", version},
+                                                               {"utm_source", "zelqa"},
+                                                               {"utm_medium", "zelqa"},
+                                                               {"utm_campaign", "thankyou_upgrade.php"},
+                                                               {"lastversion", last},
+                                                               {"lang", lang}}));
+    }
+    WriteProfileString("versioncheck", "lastversion", version);
+}
+
+int CPuxApp::Run() {
+    if (m_bBatchGenerate) return m_nExitCode;
+    if (m_pHost && m_pHost->HasMainWindow()) m_nExitCode = m_pHost->RunMessageLoop();
+    return m_nExitCode;
+}
+
+int CPuxApp::ExitInstance() {
+    if (m_bExited) return m_nExitCode;
+    m_bExited = true;
+    SaveStartScreen(m_strPendingStartScreen, m_startScreen, m_strTempFolder, m_services.m_pDownloader.get(),
+                    IsOnlinePartnerDistributor());
+    for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
+    m_documents.clear();
+    m_pLastOpenedDoc = nullptr;
+    if (m_pChannel) {
+        m_pChannel->Close();
+        m_pChannel.reset();
+    }
+    if (m_pHost) {
+        m_pHost->SetCloseHandler({});
+        m_pHost->DestroyMainWindow();
+    }
+    SetSkinImageResolver({});
+    return m_nExitCode;
+}

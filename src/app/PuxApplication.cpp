@@ -1,0 +1,36 @@
+#include "app/PuxApplication.h"
+
+#include <ostream>
+
+#include "app/CPuxApp.h"
+#include "platform/MainWindowHost.h"
+
+bool WantsApplicationWindows(const std::vector<std::string>& args) {
+    const SCommandLine cl = ParseCommandLine(args);
+    return !cl.m_bHelp && !cl.WantsBatchGeneration() && !cl.m_bExport;
+}
+
+int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const SCommandLine cl = ParseCommandLine(args);
+    if (cl.m_bHelp) {
+        out << GetCommandLineUsage();
+        return 0;
+    }
+    const bool bHeadless = !GetMainWindowHost();
+    CPuxApp app;
+    if (!app.InitInstance(args)) {
+        app.ExitInstance();
+        if (app.m_bHandedToRunningInstance) return 0;
+        err << "pux: start-up failed";
+        if (!app.GetLastOpenError().empty()) err << ": " << app.GetLastOpenError();
+        err << "\n";
+        return 1;
+    }
+    int nExitCode = app.Run();
+    nExitCode = app.ExitInstance() != 0 ? app.ExitInstance() : nExitCode;
+    if (bHeadless && !app.m_bBatchGenerate && !app.m_bCmdLineExport) {
+        err << "pux: no display to open the main window on (set DISPLAY or WAYLAND_DISPLAY); see pux --help\n";
+        return 1;
+    }
+    return nExitCode;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The application's main window, its splash window and its message loop, as the
+// application shell needs them. A GUI back-end (the Qt one) installs a host; without
+// one the program runs headless: there is no main window and no message loop.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class IMainWindowHost {
+public:
+    virtual ~IMainWindowHost() = default;
+
+    /// Creates the main window, hidden, with its caption; false when it cannot.
+    virtual bool CreateMainWindow(const std::string& title) = 0;
+    virtual bool HasMainWindow() const = 0;
+    virtual void SetMainWindowTitle(const std::string& title) = 0;
+    virtual std::string GetMainWindowTitle() const = 0;
+    /// Shows the main window, maximised when asked.
+    virtual void ShowMainWindow(bool bMaximized) = 0;
+    virtual bool IsMainWindowVisible() const = 0;
+    /// Closes the main window as its close box does: the close handler may keep it open.
+    virtual void CloseMainWindow() = 0;
+    /// Destroys the main window without asking.
+    virtual void DestroyMainWindow() = 0;
+    /// Asked when the user closes the main window; false keeps it open.
+    virtual void SetCloseHandler(std::function<bool()> fn) = 0;
+
+    /// Shows the splash window (width x height, centred on the screen) with the title and,
+    /// when the file exists, the picture; it is painted at once. False when it cannot.
+    virtual bool ShowSplash(const std::string& title, const std::string& picturePath, int nWidth, int nHeight) = 0;
+    virtual void HideSplash() = 0;
+
+    /// Runs the message loop until the main window closes or PostQuit; answers the exit code.
+    virtual int RunMessageLoop() = 0;
+    /// Ends the message loop with the exit code (once it runs).
+    virtual void PostQuit(int nExitCode) = 0;
+    /// Runs the function on the user-interface thread after the delay, once the loop runs.
+    virtual void PostDelayed(int nMilliseconds, std::function<void()> fn) = 0;
+};
+
+/// Installs the host; null returns to headless running.
+void SetMainWindowHost(std::shared_ptr<IMainWindowHost> host);
+/// The installed host, null when headless.
+std::shared_ptr<IMainWindowHost> GetMainWindowHost();

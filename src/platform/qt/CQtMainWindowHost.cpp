@@ -1,0 +1,164 @@
+#include "platform/qt/CQtMainWindowHost.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/qt/QtConvert.h"
+
+namespace {
+
+/// The main window: asks the close handler before it closes.
+class CQtPuxMainWindow final : public QMainWindow {
+public:
+    std::function<bool()> m_closeHandler;
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override {
+        if (m_closeHandler && !m_closeHandler()) {
+            pEvent->ignore();
+            return;
+        }
+        pEvent->accept();
+    }
+};
+
+/// The splash window: the picture when there is one, else the title on a plain panel.
+class CQtPuxSplash final : public QWidget {
+public:
+    CQtPuxSplash(const QString& title, const QPixmap& picture)
+        : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
+          m_title(title), m_picture(picture) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (!m_picture.isNull()) {
+            painter.drawPixmap(rect(), m_picture);
+            return;
+        }
+        painter.fillRect(rect(), QColor(240, 240, 240));
+        painter.setPen(QColor(121, 121, 144));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        QFont font = painter.font();
+        font.setPixelSize(32);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter, m_title);
+    }
+
+private:
+    QString m_title;
+    QPixmap m_picture;
+};
+
+}  // namespace
+
+struct CQtMainWindowHost::SImpl {
+    QPointer<CQtPuxMainWindow> m_pWindow;
+    QPointer<CQtPuxSplash> m_pSplash;
+    std::function<bool()> m_closeHandler;
+};
+
+CQtMainWindowHost::CQtMainWindowHost() : m_pImpl(std::make_unique<SImpl>()) {}
+
+CQtMainWindowHost::~CQtMainWindowHost() {
+    HideSplash();
+    DestroyMainWindow();
+}
+
+bool CQtMainWindowHost::CreateMainWindow(const std::string& title) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    DestroyMainWindow();
+    auto* pWindow = new CQtPuxMainWindow;
+    pWindow->setObjectName(QStringLiteral("puxMainWindow"));
+    pWindow->setWindowTitle(pux_qt::ToQString(title));
+    pWindow->setCentralWidget(new QWidget(pWindow));
+    pWindow->resize(1024, 700);
+    pWindow->m_closeHandler = m_pImpl->m_closeHandler;
+    m_pImpl->m_pWindow = pWindow;
+    return true;
+}
+
+bool CQtMainWindowHost::HasMainWindow() const { return !m_pImpl->m_pWindow.isNull(); }
+
+void CQtMainWindowHost::SetMainWindowTitle(const std::string& title) {
+    if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->setWindowTitle(pux_qt::ToQString(title));
+}
+
+std::string CQtMainWindowHost::GetMainWindowTitle() const {
+    return m_pImpl->m_pWindow ? pux_qt::FromQString(m_pImpl->m_pWindow->windowTitle()) : std::string();
+}
+
+void CQtMainWindowHost::ShowMainWindow(bool bMaximized) {
+    if (!m_pImpl->m_pWindow) return;
+    if (bMaximized)
+        m_pImpl->m_pWindow->showMaximized();
+    else
+        m_pImpl->m_pWindow->show();
+}
+
+bool CQtMainWindowHost::IsMainWindowVisible() const { return m_pImpl->m_pWindow && m_pImpl->m_pWindow->isVisible(); }
+
+void CQtMainWindowHost::CloseMainWindow() {
+    if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->close();
+}
+
+void CQtMainWindowHost::DestroyMainWindow() {
+    if (m_pImpl->m_pWindow) delete m_pImpl->m_pWindow.data();
+}
+
+void CQtMainWindowHost::SetCloseHandler(std::function<bool()> fn) {
+    m_pImpl->m_closeHandler = std::move(fn);
+    if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->m_closeHandler = m_pImpl->m_closeHandler;
+}
+
+bool CQtMainWindowHost::ShowSplash(const std::string& title, const std::string& picturePath, int nWidth, int nHeight) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    HideSplash();
+    QPixmap picture;
+    if (!picturePath.empty()) picture.load(pux_qt::ToQString(picturePath));
+    auto* pSplash = new CQtPuxSplash(pux_qt::ToQString(title), picture);
+    pSplash->setObjectName(QStringLiteral("puxSplash"));
+    pSplash->setFixedSize(nWidth, nHeight);
+    if (QScreen* pScreen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = pScreen->geometry();
+        pSplash->move(desktop.width() / 2 - nWidth / 2, desktop.height() / 2 - nHeight / 2);
+    }
+    pSplash->show();
+    pSplash->repaint();
+    QCoreApplication::processEvents();
+    m_pImpl->m_pSplash = pSplash;
+    return true;
+}
+
+void CQtMainWindowHost::HideSplash() {
+    if (m_pImpl->m_pSplash) {
+        m_pImpl->m_pSplash->hide();
+        delete m_pImpl->m_pSplash.data();
+    }
+}
+
+int CQtMainWindowHost::RunMessageLoop() {
+    if (!QCoreApplication::instance()) return -1;
+    QApplication::setQuitOnLastWindowClosed(true);
+    return QCoreApplication::exec();
+}
+
+void CQtMainWindowHost::PostQuit(int nExitCode) {
+    if (QCoreApplication* pApp = QCoreApplication::instance())
+        QTimer::singleShot(0, pApp, [nExitCode] { QCoreApplication::exit(nExitCode); });
+}
+
+void CQtMainWindowHost::PostDelayed(int nMilliseconds, std::function<void()> fn) {
+    if (QCoreApplication* pApp = QCoreApplication::instance())
+        QTimer::singleShot(nMilliseconds, pApp, std::move(fn));
+}

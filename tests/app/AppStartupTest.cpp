@@ -1,0 +1,346 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "app/AppFolders.h"
+#include "app/CInitJazykDlg.h"
+#include "document/CPuxDoc.h"
+#include "platform/CTime.h"
+#include "platform/Translate.h"
+#include "ui/DialogServices.h"
+
+namespace {
+
+using app_test::CAppTest;
+using app_test::CRecordingMainWindowHost;
+
+TEST_F(CAppTest, FirstStartAsksForTheLanguageOnceAndStoresIt) {
+    {
+        CPuxApp app(Env());
+        QueueCheck(1267, 1);  // Slovak
+        QueueClick(IDOK);
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_TRUE(DialogRan(IDD_INIT_JAZYK));
+        EXPECT_EQ(GetProfileString("Language", "Lang0"), "s");
+        EXPECT_EQ(app.GetLanguage(), 's');
+        EXPECT_EQ(TranslateText("#1007"), "Zrušiť");
+        EXPECT_EQ(GetLanguageLetter(), 's');
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    ClearDialogRuns();
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_FALSE(DialogRan(IDD_INIT_JAZYK));
+    EXPECT_EQ(app.GetLanguage(), 's');
+}
+
+TEST_F(CAppTest, ClosingTheFirstRunDialogKeepsTheCheckedLanguage) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));  // nobody answers: the dialog is closed
+    EXPECT_TRUE(DialogRan(IDD_INIT_JAZYK));
+    EXPECT_EQ(GetProfileString("Language", "Lang0"), "e");
+    EXPECT_EQ(TranslateText("#1007"), "Cancel");
+}
+
+TEST_F(CAppTest, StoredLanguageAndItsCharset) {
+    struct Case {
+        const char* stored;
+        int nLanguage;
+        int nCharset;
+    };
+    const Case cases[] = {{"s", 's', 238}, {"e", 'e', 0}, {"Z", 'e', 0}, {"R", 'R', 204}};
+    for (const Case& c : cases) {
+        WriteProfileString("Language", "Lang0", c.stored);
+        CPuxApp app(Env());
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.GetLanguage(), c.nLanguage) << c.stored;
+        EXPECT_EQ(app.GetFontCharset(), c.nCharset) << c.stored;
+        EXPECT_FALSE(DialogRan(IDD_INIT_JAZYK));
+    }
+}
+
+TEST_F(CAppTest, HeadlessStartAndExitLeaveTheirTraces) {
+    WriteProfileString("Language", "Lang0", "e");
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({"/auto"}));
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.ExitInstance(), 0);
+    const std::string log = ReadFileToString(TempFolder() + "tterror.log");
+    EXPECT_NE(log.find("Start"), std::string::npos);
+    EXPECT_NE(log.find("CmdLine: /auto"), std::string::npos);
+    EXPECT_EQ(app.m_strRunId.size(), 16u);
+    EXPECT_TRUE(app.m_bAutoMode);
+    EXPECT_EQ(app.m_palDefault, app.m_palDefault2);
+    EXPECT_EQ(app.m_palDefault[0], DefaultRecordColours[0]);
+    EXPECT_EQ(GetActionTrail().rfind("T0/", 0), 0u);
+    EXPECT_EQ(GetProfileInt("versioncheck", "usage"), 1);
+    EXPECT_EQ(GetProfileString("versioncheck", "lastversion"), "2025.4.1");
+    EXPECT_FALSE(GetProfileString("versioncheck", "firstuse").empty());
+    EXPECT_EQ(app.GetDialogFaceName(), "Arial");
+    EXPECT_TRUE(GetShellOpened().empty());  // no window: no web page opens on its own
+}
+
+TEST_F(CAppTest, BatchGenerationOnlyWithoutSubstitutionExportAndTutorial) {
+    WriteProfileString("Language", "Lang0", "e");
+    struct Case {
+        std::vector<std::string> args;
+        bool bBatch;
+    };
+    const Case cases[] = {
+        {{"/g"}, true},           {{"/G"}, true},           {{"/g", "-Z1"}, false}, {{"/g", "/xtutor"}, false},
+        {{"/g", "-Z2"}, false},   {{"/g", "-XML_OUT"}, false}, {{}, false},
+        {{"/home/gymnasium.pux"}, false},  // a path is no switch
+    };
+    for (const Case& c : cases) {
+        CPuxApp app(Env());
+        int nRuns = 0;
+        app.m_services.m_batchGeneration = [&nRuns](const std::vector<CPuxDoc*>&) {
+            ++nRuns;
+            return 0;
+        };
+        app.InitInstance(c.args);
+        EXPECT_EQ(app.m_bBatchGenerate, c.bBatch) << ParseCommandLine(c.args).GetText();
+        EXPECT_EQ(nRuns, c.bBatch ? 1 : 0);
+    }
+}
+
+TEST_F(CAppTest, StartCountsThatOfferTheQuestionnaire) {
+    WriteProfileString("Language", "Lang0", "e");
+    WriteProfileString("Recent File List", "File1", DemoFile());
+    const std::pair<int, bool> cases[] = {{0, false},  {29, false}, {30, true},  {199, false},
+                                          {200, true}, {230, false}, {400, true}};
+    for (const auto& [nUsage, bFeedback] : cases) {
+        EXPECT_EQ(IsAnonymousFeedbackStart(nUsage), bFeedback) << nUsage;
+        WriteProfileInt("versioncheck", "usage", nUsage);
+        CPuxApp app(Env());
+        int nCalls = 0;
+        app.m_services.m_anonymousFeedback = [&nCalls](CPuxDoc* pDoc) { nCalls += pDoc ? 1 : 100; };
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(nCalls, bFeedback ? 1 : 0) << nUsage;
+        EXPECT_EQ(GetProfileInt("versioncheck", "usage"), nUsage + 1);
+    }
+    // "/dde" and substitution mode neither count nor ask.
+    for (const char* sw : {"/dde", "-Z1"}) {
+        WriteProfileInt("versioncheck", "usage", 30);
+        CPuxApp app(Env());
+        int nCalls = 0;
+        app.m_services.m_anonymousFeedback = [&nCalls](CPuxDoc*) { ++nCalls; };
+        ASSERT_TRUE(app.InitInstance({sw}));
+        EXPECT_EQ(nCalls, 0) << sw;
+        EXPECT_EQ(GetProfileInt("versioncheck", "usage"), 30) << sw;
+    }
+}
+
+TEST_F(CAppTest, TheFileOfTheCommandLineOpens) {
+    WriteProfileString("Language", "Lang0", "e");
+    {
+        CPuxApp app(Env());
+        ASSERT_TRUE(app.InitInstance({DemoFile()}));
+        ASSERT_EQ(app.GetOpenDocuments().size(), 1u);
+        EXPECT_EQ(app.GetActiveFrameDocument(), app.GetOpenDocuments()[0]);
+        EXPECT_EQ(app.GetRecentFiles().front(), DemoFile());
+        EXPECT_EQ(GetProfileString("Recent File List", "File1"), DemoFile());
+    }
+    {
+        CPuxApp app(Env());
+        ASSERT_TRUE(app.InitInstance({"-W", DemoFile()}));
+        ASSERT_EQ(app.GetOpenDocuments().size(), 1u);
+        EXPECT_EQ(app.GetOpenDocuments()[0]->GetPathName(), "");
+        EXPECT_TRUE(app.GetOpenDocuments()[0]->IsModified());
+    }
+    CPuxApp app(Env());
+    SetQuietMode(true);
+    EXPECT_FALSE(app.InitInstance({m_root.Folder() + "missing.pux"}));
+    EXPECT_NE(app.GetLastOpenError().find("missing.pux"), std::string::npos);
+}
+
+TEST_F(CAppTest, WindowTitleSplashAndCloseWithAHost) {
+    WriteProfileString("Language", "Lang0", "e");
+    auto host = std::make_shared<CRecordingMainWindowHost>();
+    SetMainWindowHost(host);
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(host->m_strTitle, "Tyv Loramesh 2025 ");
+    EXPECT_TRUE(host->m_bVisible);
+    EXPECT_TRUE(host->m_bMaximized);
+    EXPECT_EQ(host->m_nSplashes, 1);
+    EXPECT_EQ(host->m_nSplashesHidden, 1);
+    EXPECT_EQ(host->m_nSplashWidth, 500);
+    EXPECT_EQ(host->m_nSplashHeight, 278);
+
+    // Unsaved personal translations: Cancel keeps the window open, Yes saves them.
+    app.GetTranslationEngine().AcceptPersonalText(1007, "Stop");
+    app.GetTranslationEngine().m_bPersonalTextsChanged = true;
+    QueueAnswer(IDCANCEL);
+    host->CloseMainWindow();
+    EXPECT_TRUE(host->m_bVisible);
+    QueueAnswer(IDYES);
+    host->CloseMainWindow();
+    EXPECT_FALSE(host->m_bVisible);
+    EXPECT_EQ(ReadFileToString(app.GetPersonalTranslationPath() + ".tyv"), "#1007\r\nEN [Stop]\r\r\n\r\r\n");
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_FALSE(host->m_bWindow);
+
+    // A tutorial start shows no splash window.
+    CPuxApp tutorial(Env());
+    ASSERT_TRUE(tutorial.InitInstance({"/xtutor"}));
+    EXPECT_EQ(host->m_nSplashes, 1);
+}
+
+TEST_F(CAppTest, AMainWindowThatCannotBeMadeEndsTheStart) {
+    WriteProfileString("Language", "Lang0", "e");
+    auto host = std::make_shared<CRecordingMainWindowHost>();
+    host->m_bCanCreate = false;
+    SetMainWindowHost(host);
+    CPuxApp app(Env());
+    EXPECT_FALSE(app.InitInstance({}));
+}
+
+TEST_F(CAppTest, TheTitleNeedsItsPrefix) {
+    WriteProfileString("Language", "Lang0", "e");
+    app_test::WriteBytes(ProgramFolder() + "lang/lang.tyv", "#1079\nEN [Other name]\n");
+    auto host = std::make_shared<CRecordingMainWindowHost>();
+    SetMainWindowHost(host);
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(host->m_strTitle, "Other name");  // the creation caption stays
+}
+
+TEST_F(CAppTest, SwitchingTheLanguage) {
+    WriteProfileString("Language", "Lang0", "e");
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({DemoFile()}));
+    std::vector<std::string> oldTexts;
+    app.m_services.m_renameDefaultObjects = [&oldTexts](CPuxDoc&, const std::vector<std::string>& texts) {
+        oldTexts = texts;
+    };
+    app.m_design.m_nForceRtl = 0;
+    app.SetLanguage('s');
+    EXPECT_EQ(TranslateText("#1007"), "Zrušiť");
+    EXPECT_EQ(app.m_design.m_nForceRtl, -1);
+    EXPECT_EQ(oldTexts, (std::vector<std::string>{"Boys", "Girls", "1. Group", "2. Group", "Entire class", "Difficult",
+                                                  "Normal", "Easy", "Teachers", "Rooms"}));
+    EXPECT_EQ(GetHelpLanguageCode(), "sk");
+
+    app.m_design.m_nForceRtl = 0;
+    app.SetLanguage('s');  // the same letter: the forced setting stays
+    EXPECT_EQ(app.m_design.m_nForceRtl, 0);
+    EXPECT_FALSE(app.IsRightToLeft());
+
+    app.m_design.m_nForceRtl = 0;
+    app.SetLanguage('o');
+    EXPECT_TRUE(app.IsRightToLeft());
+    EXPECT_TRUE(IsRightToLeftLayout());
+    EXPECT_EQ(app.GetFallbackLanguage(), 'e');
+}
+
+TEST_F(CAppTest, PersonalTranslationsLoadAtStart) {
+    WriteProfileString("Language", "Lang0", "s");
+    app_test::WriteBytes(UserFolder() + "lang_personal_SK.tyv", "#1007\nSK [Zrušiť]\n#1011\nSK [Môj predmet]\n");
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(TranslateText("#1011"), "Môj predmet");
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_EQ(GetAskedBoxes()[0].m_strText.rfind("1 string(s) were accepted", 0), 0u);
+    EXPECT_EQ(ReadFileToString(UserFolder() + "lang_personal_SK.tyv"), "#1011\r\nSK [Môj predmet]\r\r\n\r\r\n");
+}
+
+TEST_F(CAppTest, AMissingLanguageFileIsReportedInEnglish) {
+    WriteProfileString("Language", "Lang0", "e");
+    std::filesystem::remove(ProgramFolder() + "lang/lang.tyv");
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    const auto boxes = GetAskedBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].m_strText.find("lang.tyv"), std::string::npos);
+    EXPECT_EQ(boxes[0].m_nStyle & MB_ICONMASK, MB_ICONERROR);
+}
+
+TEST_F(CAppTest, PeriodicVersionCheckEveryFiveDaysWithConsent) {
+    WriteProfileString("Language", "Lang0", "e");
+    WriteProfileString("Recent File List", "File1", DemoFile());
+    auto host = std::make_shared<CRecordingMainWindowHost>();
+    SetMainWindowHost(host);
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({"/dde"}));  // no check during start-up
+    int nChecks = 0;
+    bool bHadDocument = false;
+    app.m_services.m_versionCheck = [&](CPuxDoc* pDoc) {
+        ++nChecks;
+        bHadDocument = pDoc != nullptr;
+        return true;
+    };
+    const std::int64_t now = CTime::GetCurrentTime().GetTime();
+    ClearAskedBoxes();
+
+    app.PeriodicVersionCheck();  // first time: the time is stored, nothing is asked
+    EXPECT_FALSE(GetProfileString("versioncheck", "last").empty());
+    EXPECT_TRUE(GetAskedBoxes().empty());
+
+    WriteProfileString("versioncheck", "last", std::to_string(now - 6 * 86400));
+    QueueAnswer(IDYES);
+    app.PeriodicVersionCheck();
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_EQ(GetAskedBoxes()[0].m_strText, TranslateText("#3010"));
+    EXPECT_EQ(nChecks, 1);
+    EXPECT_TRUE(bHadDocument);
+
+    WriteProfileString("versioncheck", "last", std::to_string(now + 86400));  // clock set back
+    app.PeriodicVersionCheck();
+    EXPECT_EQ(nChecks, 1);
+
+    WriteProfileString("versioncheck", "last", std::to_string(now - 6 * 86400));
+    QueueAnswer(IDNO);
+    app.PeriodicVersionCheck();
+    EXPECT_EQ(nChecks, 1);
+
+    WriteProfileString("versioncheck", "last", std::to_string(now - 6 * 86400));
+    WriteProfileString("versioncheck", "Enabled", "0");
+    app.PeriodicVersionCheck();
+    EXPECT_EQ(GetAskedBoxes().size(), 2u);
+    EXPECT_EQ(nChecks, 1);
+
+    // The explicit command falls back to the website when the check has no result.
+    app.m_services.m_versionCheck = [](CPuxDoc*) { return false; };
+    app.OnCheckForUpdates();
+    ASSERT_FALSE(GetShellOpened().empty());
+    EXPECT_EQ(GetShellOpened().back(), app.m_strWebSite);
+}
+
+TEST_F(CAppTest, CodePageCheckForLanguagesThatNeedOne) {
+    WriteProfileString("Language", "Lang0", "s");
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    ClearAskedBoxes();
+    EXPECT_FALSE(app.CheckSystemCodePage("041B"));
+    EXPECT_TRUE(app.CheckSystemCodePage("0409"));
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_NE(GetAskedBoxes()[0].m_strText.find("/wrongcodepage_direct.php?lang=115&cp=1252"), std::string::npos);
+    EXPECT_EQ(GetAskedBoxes()[0].m_strText.find("%HELP%"), std::string::npos);
+    app.SetLanguage('e');
+    EXPECT_FALSE(app.CheckSystemCodePage("0409"));
+}
+
+TEST_F(CAppTest, RecentFilesAndTheActionTrail) {
+    WriteProfileString("Language", "Lang0", "e");
+    WriteProfileString("Recent File List", "File1", DemoFile());
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_TRUE(app.OpenRecentFile(57616));
+    ASSERT_EQ(app.GetOpenDocuments().size(), 1u);
+    EXPECT_NE(GetActionTrail().find("o:" + DemoFile() + "/"), std::string::npos);
+
+    std::string chunk(999, 'x');
+    for (int i = 0; i < 11; ++i) app.AppendActionTrail(chunk);
+    EXPECT_LE(GetActionTrail().size(), 10000u + 1000u);
+    app.AppendActionTrail("last");
+    EXPECT_TRUE(GetActionTrail().size() < 10000u);
+
+    CPuxApp subst(Env());
+    ASSERT_TRUE(subst.InitInstance({"-Z1"}));
+    EXPECT_FALSE(subst.OpenRecentFile(57616));
+    EXPECT_TRUE(subst.GetOpenDocuments().empty());
+}
+
+}  // namespace
