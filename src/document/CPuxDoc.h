@@ -173,6 +173,17 @@ public:
     /// (reason in GetLastError) when it cannot be read or is refused; the document then has
     /// no path name and refuses to be saved.
     bool ReadDocumentFile(const std::string& path);
+    /// How ReadTimetableBytes ended: the whole file was read; only its first bytes were read
+    /// because they cannot begin a timetable (the archive reader refuses them with its own
+    /// message); or the file cannot be read at all (the reason says why).
+    enum class FileReadResult { Read, HeaderOnly, Unreadable };
+    /// Reads a timetable file for loading. A folder, pipe or device is named as what it is;
+    /// the header is checked before the rest is read, and a file larger than any timetable
+    /// (kMaxDocumentBytes) is refused without reading it.
+    static FileReadResult ReadTimetableBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                                             std::string& reason);
+    static constexpr std::size_t kHeaderCheckBytes = 64 * 1024;
+    static constexpr std::uint64_t kMaxDocumentBytes = 256ull * 1024 * 1024;
     /// Writes the archive to a temporary file renamed over the path, then backs it up.
     /// False when the save was cancelled or failed; the previous file is then untouched.
     bool OnSaveDocument(const std::string& path);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/CodePage.h"
+#include "platform/SafeFile.h"
 
 static_assert(std::endian::native == std::endian::little, "the archive writes little-endian memory images");
 
@@ -45,22 +46,11 @@ void CArchive::Close() {
     m_bClosed = true;
     if (m_mode != store || m_path.empty()) return;
 
-    // Write beside the target, flush, then rename over it: the old file stays
-    // intact until the new one is complete.
-    std::filesystem::path tmp = m_path;
-    tmp += ".tmp~";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw CArchiveException(fileError, "Cannot create " + tmp.string());
-    bool ok = m_data.empty() || std::fwrite(m_data.data(), 1, m_data.size(), f) == m_data.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, m_path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        throw CArchiveException(fileError, "Cannot write " + m_path.string());
-    }
+    // A fresh temporary file beside the target, flushed and renamed over it: the old
+    // file stays intact until the new one is complete.
+    std::string reason;
+    if (!SafeFile::Replace(m_path, m_data, reason))
+        throw CArchiveException(fileError, "Cannot write " + m_path.string() + ": " + reason);
 }
 
 void CArchive::RequireLoading() const {

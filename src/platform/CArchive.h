@@ -49,9 +49,8 @@ public:
     bool IsLoading() const { return m_mode == load; }
     bool IsStoring() const { return m_mode == store; }
 
-    /// Ends the archive. A storing file archive writes its file here, through a
-    /// temporary file renamed over the target; failure raises fileError and leaves
-    /// any previous file as it was.
+    /// Ends the archive. A storing file archive writes its file here (SafeFile::Replace);
+    /// failure raises fileError with the reason and leaves any previous file as it was.
     void Close();
 
     /// The bytes written so far (storing) or the whole data (loading).
