@@ -12,6 +12,8 @@
 
 #include "DocumentFixtures.h"
 #include "document/Backup.h"
+#include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "records/CUcitel.h"
 
@@ -219,4 +221,45 @@ TEST_F(DocumentFile, SaveModifiedAsksOnlyForModifiedDocuments) {
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_NE(GetAskedBoxes()[0].m_strText.find("named.pux"), std::string::npos);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// What the user set survives opening and saving the file again: the questionnaire answers
+// of the timetable-type wizard and the switches of card relationships.
+TEST_F(DocumentFile, AnswersAndRelationshipSwitchesSurviveOpenSaveAndReopen) {
+    const std::string path = Path("answers.pux");
+    {
+        CPuxDoc doc;
+        AddTeacher(doc, "Adams");
+        doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(8000, 1));
+        doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(9000, 0));
+        doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(9001, 7));
+        for (bool bEnabled : {false, true}) {
+            auto* pVztah = new CVztah;
+            pVztah->AttachOwner(doc.m_pRok);
+            pVztah->m_bEnabled = bEnabled;
+            doc.m_pRok->m_lstVztahy.Add(pVztah);
+            auto* pAdv = new CVztahAdv;
+            pAdv->SetOwner(doc.m_pRok);
+            pAdv->m_bEnabled = bEnabled;
+            doc.m_pRok->m_lstVztahyAdv.Add(pAdv);
+        }
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CPuxDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.GetQuestionAnswer(8000), 1);
+        EXPECT_EQ(doc.GetQuestionAnswer(9000), 0);
+        EXPECT_EQ(doc.GetQuestionAnswer(9001), 7);
+        EXPECT_EQ(doc.m_QuestionAnswers.GetCount(), 3);
+        ASSERT_EQ(doc.m_pRok->m_lstVztahy.GetCount(), 2);
+        ASSERT_EQ(doc.m_pRok->m_lstVztahyAdv.GetCount(), 2);
+        EXPECT_FALSE(doc.m_pRok->m_lstVztahy.GetAt(0)->m_bEnabled);
+        EXPECT_TRUE(doc.m_pRok->m_lstVztahy.GetAt(1)->m_bEnabled);
+        EXPECT_FALSE(doc.m_pRok->m_lstVztahyAdv.GetAt(0)->m_bEnabled);
+        EXPECT_TRUE(doc.m_pRok->m_lstVztahyAdv.GetAt(1)->m_bEnabled);
+        doc.SetModifiedFlag();
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
 }
