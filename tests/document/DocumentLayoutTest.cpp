@@ -64,7 +64,7 @@ TEST(DocumentLayout, YearWithEveryKindOfRecordFollowsTheLayout) {
     // The walk met every kind of record.
     EXPECT_EQ(walker.m_nTerms, 2);
     EXPECT_EQ(walker.m_nWeeks, 2);
-    EXPECT_GE(walker.m_nGridsWithCells, 30);
+    EXPECT_GE(walker.m_nGridsWithCells, 40);
     int nPartsRequests = 0;
     for (CZiakPredmet* p : pDoc->m_pRok->m_lstZiakPredmety) nPartsRequests += p->m_pPredmet->m_bPerStudentParts ? 1 : 0;
     EXPECT_GE(nPartsRequests, 1);
@@ -73,6 +73,7 @@ TEST(DocumentLayout, YearWithEveryKindOfRecordFollowsTheLayout) {
     EXPECT_EQ(walker.m_counts["class teacher positions"], pDoc->m_pRok->m_lstTriedy.GetCount());
     EXPECT_EQ(walker.m_counts["section"], 6);
     EXPECT_EQ(walker.m_counts["positions A"], 12);
+    EXPECT_EQ(walker.m_counts["positions B"], 12);
     EXPECT_EQ(walker.m_counts["extra item"], 2);
     EXPECT_EQ(walker.m_counts["saved selection"], 6);
     // What the walk read comes back whole through the program's reader, too.

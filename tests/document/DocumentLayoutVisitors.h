@@ -75,7 +75,15 @@ public:
     void Enter(const std::string& what) override {
         LayoutVisitor::Enter(what);
         ++m_counts[what];
+        m_open.emplace_back(what, m_nPos);
     }
+    void Leave() override {
+        m_ranges[m_open.back().first].emplace_back(m_open.back().second, m_nPos);
+        m_open.pop_back();
+        LayoutVisitor::Leave();
+    }
+    /// Where each named part of the file lies: [first byte, end) of every occurrence.
+    std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> m_ranges;
 
     [[noreturn]] void Fail(const char* pszWhat, const std::string& why) const {
         throw LayoutError("at byte " + std::to_string(m_nPos) + " of " + std::to_string(m_bytes.size()) + " in " +
@@ -113,6 +121,7 @@ private:
 
     const std::vector<std::uint8_t>& m_bytes;
     std::size_t m_nPos = 0;
+    std::vector<std::pair<std::string, std::size_t>> m_open;
 };
 
 /// Writes a file of the visitor's version with the values the layout gives the fixture.

@@ -161,7 +161,8 @@ inline void RichRelationships(CRok& rok) {
         if (a->m_bZiaci) a->m_lstZiaci.AddTail(rok.m_lstZiaci.GetAt(t % rok.m_lstZiaci.GetCount()));
         a->m_bEnabled = t % 2 == 0;
         a->m_nPoradie = 20 + t;
-        RichMarkGrid(a->m_pPositionsA.get(), t);
+        if (t < 2) RichMarkGrid(a->m_pPositionsA.get(), t);
+        if (t == 1) RichMarkGrid(a->m_pPositionsB.get(), t);
         a->BuildCaption();
         rok.m_lstVztahyAdv.Add(a);
     }
@@ -204,18 +205,22 @@ inline void RichCourses(CRok& rok) {
     }
 }
 
-/// Everything the generated school lacks, on its records.
-inline void RichRecords(CRok& rok) {
+/// Everything the generated school lacks, on its records. With bEveryRecord the time-off
+/// grids of all records get cells, else only the first of each kind (a smaller file).
+inline void RichRecords(CRok& rok, bool bEveryRecord) {
     // Time-off grids of every kind of record that has one.
     int nSeed = 0;
-    for (CUcitel* p : rok.m_lstUcitelia) RichMarkGrid(p->m_pVolno, ++nSeed);
-    for (CTrieda* p : rok.m_lstTriedy) {
+    auto Each = [bEveryRecord](auto& list, auto&& f) {
+        for (int i = 0; i < list.GetCount() && (bEveryRecord || i == 0); ++i) f(list.GetAt(i));
+    };
+    Each(rok.m_lstUcitelia, [&](CUcitel* p) { RichMarkGrid(p->m_pVolno, ++nSeed); });
+    Each(rok.m_lstTriedy, [&](CTrieda* p) {
         RichMarkGrid(p->m_pVolno, ++nSeed);
         p->m_VolnoClassTeacher.AccessCellsAt(0, 0, 1, 2, nullptr, CVolno::OpSet(4));
-    }
-    for (CUcebna* p : rok.m_lstUcebne) RichMarkGrid(p->m_pVolno, ++nSeed);
-    for (CPredmet* p : rok.m_lstPredmety) RichMarkGrid(p->m_pVolno, ++nSeed);
-    for (int i = 0; i < rok.m_lstZiaci.GetCount(); i += 3) RichMarkGrid(rok.m_lstZiaci.GetAt(i)->m_pVolno, ++nSeed);
+    });
+    Each(rok.m_lstUcebne, [&](CUcebna* p) { RichMarkGrid(p->m_pVolno, ++nSeed); });
+    Each(rok.m_lstPredmety, [&](CPredmet* p) { RichMarkGrid(p->m_pVolno, ++nSeed); });
+    Each(rok.m_lstZiaci, [&](CZiak* p) { RichMarkGrid(p->m_pVolno, ++nSeed); });
     auto* pType = new CTypPredmetu;
     pType->AttachOwner(&rok);
     pType->m_nRecordId = rok.m_lstTypyPredmetov.GetNextFreeId();
@@ -247,7 +252,7 @@ inline void RichRecords(CRok& rok) {
 }
 
 /// A document over a generated school with every kind of record.
-inline std::unique_ptr<CPuxDoc> MakeRichDocument(unsigned nSeed = 7) {
+inline std::unique_ptr<CPuxDoc> MakeRichDocument(unsigned nSeed = 7, bool bEveryGrid = true) {
     auto pDoc = std::make_unique<CPuxDoc>();
     SSchoolSize size;
     size.nClasses = 4;
@@ -259,7 +264,7 @@ inline std::unique_ptr<CPuxDoc> MakeRichDocument(unsigned nSeed = 7) {
     pDoc->AdoptRok(GenerateSchool(size));
     CRok& rok = *pDoc->m_pRok;
     rok.SetObdobieCounts(2, 2, rok.GetDenCount());
-    RichRecords(rok);
+    RichRecords(rok, bEveryGrid);
     RichCourses(rok);
     RichRelationships(rok);
     RichDocumentParts(*pDoc);
