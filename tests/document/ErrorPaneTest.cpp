@@ -251,7 +251,7 @@ TEST(DocumentCommands, ChecksAreCountedInBothUsageRecordsAndTravelInTheFile) {
     EXPECT_EQ(reread.m_Positions->m_nCounters[PositionsRecord::Kontrola], 2);
     EXPECT_EQ(reread.m_strSaverPositions, FormatPositionsRecord(GetApplicationPositions()));
     const PositionsRecord counted = GetApplicationPositions();
-    { ApplicationPositionsRun run; }  // a run that counts nothing writes the record back as it was
+    SaveApplicationPositions(counted);  // what an earlier run left in the profile
     ClearPositionsRecord(GetApplicationPositions());
     {
         ApplicationPositionsRun run;
