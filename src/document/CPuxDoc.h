@@ -368,7 +368,7 @@ public:
     CTlacTempData* m_pPrintTemp = nullptr;     ///< owned
     CFeedback* m_pFeedback = nullptr;          ///< owned, stored in the file
     std::int32_t m_nOldSubjectNames = 0;       ///< header value; non-zero: subjects translate legacy names
-    int m_nTutorialTeacher = 0;
+    int m_nTutorialTeacher = -1;  ///< teacher index of the tutorial player; -1 none
     std::atomic<bool> m_bGenerating{false};
     bool m_bResetEditingTime = true;  ///< the next save stores only the time since opening
     std::string m_strServerId;

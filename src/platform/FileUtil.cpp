@@ -45,12 +45,24 @@ fs::path ExecutableFolder() {
 
 std::string ReadFileToString(const fs::path& path, bool* ok) {
     if (ok) *ok = false;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
+    // Only a plain file is read: a folder, pipe or device is refused (a pipe would block).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string text;
+    bool bRead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char chunk[65536];
+    while (bRead) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            bRead = n == 0;
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!bRead) return {};
     if (ok) *ok = true;
     return text;
 }

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <string>
 
-/// The whole file as bytes; an empty text and *ok = false when it cannot be read.
+/// The whole file as bytes; an empty text and *ok = false when it cannot be read or is
+/// not a plain file (a folder, a pipe, a device).
 std::string ReadFileToString(const std::filesystem::path& path, bool* ok = nullptr);
 
 /// Writes the text; true on success. A non-appending write replaces the file through
