@@ -1,14 +1,12 @@
 #include "platform/CArchive.h"
 
 #include <bit>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/CodePage.h"
+#include "platform/FileUtil.h"
 #include "platform/SafeFile.h"
 
 static_assert(std::endian::native == std::endian::little, "the archive writes little-endian memory images");
@@ -27,15 +25,10 @@ CArchive::CArchive(std::vector<std::uint8_t> data)
 CArchive::CArchive(const std::filesystem::path& path, Mode mode)
     : m_mode(mode), m_path(path), m_nCodePage(GetAnsiCodePage()) {
     if (mode == load) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw CArchiveException(fileError, "Cannot open " + path.string() + " for reading");
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        if (size < 0) throw CArchiveException(fileError, "Cannot read " + path.string());
-        in.seekg(0, std::ios::beg);
-        m_data.resize(static_cast<std::size_t>(size));
-        if (size > 0 && !in.read(reinterpret_cast<char*>(m_data.data()), size))
-            throw CArchiveException(fileError, "Cannot read " + path.string());
+        bool ok = false;
+        const std::string bytes = ReadFileToString(path, &ok);  // plain files only
+        if (!ok) throw CArchiveException(fileError, "Cannot read " + path.string());
+        m_data.assign(bytes.begin(), bytes.end());
     }
 }
 

@@ -39,7 +39,8 @@ public:
     CArchive();
     /// A loading archive over a copy of the given bytes.
     explicit CArchive(std::vector<std::uint8_t> data);
-    /// A file archive. Loading reads the whole file now (fileError when it cannot);
+    /// A file archive. Loading reads the whole file now (fileError when it cannot, or when
+    /// the path names no plain file);
     /// storing writes nothing until Close, which replaces the file atomically.
     CArchive(const std::filesystem::path& path, Mode mode);
     ~CArchive();
