@@ -1,11 +1,11 @@
 #pragma once
-// The timetable file's layout, written down once from the file-format tables and
+// The timetable file's layout, written down once from the file format, and
 // independently of the program's readers: the document header and tail, the
 // school year's lists in their order, and every record's fields with the format
 // version from which a reader finds them. A layout visitor goes through it: the
 // walker reads a file field by field and must end exactly at its closing magic;
 // the fixture writer writes a small file of any older version from the same
-// tables. Where the layout is the program's own (the common record part, the
+// layout. Where the layout is the program's own (the common record part, the
 // year's settings block and calendar lists, the timetable settings record, the
 // feedback counters) it follows the folder READMEs.
 

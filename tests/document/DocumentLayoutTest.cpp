@@ -1,6 +1,6 @@
-// The saved file read field by field from the file-format tables (DocumentLayout.h):
+// The saved file read field by field by the file layout (DocumentLayout.h):
 // a new document, the bundled demo school and a year with every kind of record end
-// exactly at the closing magic; older format versions written from the same tables
+// exactly at the closing magic; older format versions written from the same layout
 // still open.
 
 #include <gtest/gtest.h>
@@ -116,7 +116,7 @@ std::vector<int> LayoutGateVersions() {
 
 }  // namespace
 
-// A small year of one record of each kind, written from the layout tables in the form of
+// A small year of one record of each kind, written by the layout in the form of
 // every version at a gate (and the one before it): each opens, uses up its bytes and comes
 // back with its records.
 TEST(DocumentLayout, OlderVersionsWrittenFromTheTablesStillOpen) {

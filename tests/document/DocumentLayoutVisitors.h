@@ -1,7 +1,7 @@
 #pragma once
 // The two visitors of the file layout: the walker, which reads a saved file field by
-// field from the layout tables (with its own reading of the primitive forms), and the
-// fixture writer, which writes a small file of any format version from the same tables.
+// field by the layout (with its own reading of the primitive forms), and the
+// fixture writer, which writes a small file of any format version from the same layout.
 
 #include <cstring>
 #include <stdexcept>
