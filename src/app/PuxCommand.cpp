@@ -1,6 +1,5 @@
 #include "app/PuxCommand.h"
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -18,11 +17,6 @@ int RunPuxCommand(const std::vector<std::string>& args, std::ostream& out, std::
         return 2;
     }
     const std::string& path = args[0];
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        err << "pux: " << path << ": no such file\n";
-        return 1;
-    }
     const bool bWasQuiet = IsQuietMode();
     SetQuietMode(true);
     auto pDoc = std::make_unique<CPuxDoc>();

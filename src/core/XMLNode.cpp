@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -21,6 +22,10 @@ constexpr int kMaxDepth = 512;
 /// Stands in for an empty root element name while pugixml reads the document.
 constexpr const char* kEmptyRootName = "pux.empty-root";
 constexpr int kUtf8 = 65001;
+/// References are replaced by DecodeXmlReferences and blank text is kept, so that the
+/// reader can tell written blanks from the layout of the written form.
+constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_wconv_attribute | pugi::parse_eol |
+                                   pugi::parse_ws_pcdata | pugi::parse_pi;
 
 // --- UTF-8 ----------------------------------------------------------------------
 
@@ -73,6 +78,144 @@ std::string SanitizeUtf8(const std::string& s) {
 
 // --- writing ----------------------------------------------------------------------
 
+/// True for a character that may begin an XML 1.0 name.
+bool IsXmlNameStart(char32_t c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+/// True for a character that may stand in an XML 1.0 name after its first.
+bool IsXmlNameChar(char32_t c) {
+    return IsXmlNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsXmlBlankOnly(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return IsXmlBlank(c); });
+}
+
+/// The UTF-8 form of a code point.
+std::string XmlEncodeUtf8(char32_t cp) {
+    std::string utf8;
+    if (cp < 0x80) {
+        utf8 += static_cast<char>(cp);
+        return utf8;
+    }
+    if (cp < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (cp >> 6));
+    } else if (cp < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | (cp >> 12));
+        utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | (cp >> 18));
+        utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+    return utf8;
+}
+
+int XmlHexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+/// The name stored for an empty name (only a root may be written as "<>").
+constexpr const char* kEmptyNameEscape = "_x_";
+
+/// Length of a name escape "_xHHHH_" or "_xHHHHHHHH_" at pos (its code point in cp); 0 when none.
+std::size_t XmlNameEscapeAt(const std::string& s, std::size_t pos, char32_t& cp) {
+    if (s.compare(pos, 2, "_x") != 0) return 0;
+    for (std::size_t nDigits : {std::size_t{4}, std::size_t{8}}) {
+        if (pos + 2 + nDigits >= s.size() || s[pos + 2 + nDigits] != '_') continue;
+        char32_t v = 0;
+        bool ok = true;
+        for (std::size_t i = 0; i < nDigits && ok; ++i) {
+            const int d = XmlHexDigit(s[pos + 2 + i]);
+            ok = d >= 0;
+            v = (v << 4) | static_cast<char32_t>(std::max(d, 0));
+        }
+        if (ok && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
+            cp = v;
+            return nDigits + 3;
+        }
+    }
+    return 0;
+}
+
+/// A written name back to the node's name: "_x_" is the empty name, every "_xHHHH_"
+/// (or "_xHHHHHHHH_") the character it names.
+std::string DecodeXmlName(const std::string& name) {
+    if (name == kEmptyNameEscape) return {};
+    if (name.find("_x") == std::string::npos) return name;
+    std::string out;
+    for (std::size_t pos = 0; pos < name.size();) {
+        char32_t cp = 0;
+        if (const std::size_t n = XmlNameEscapeAt(name, pos, cp)) {
+            out += XmlEncodeUtf8(cp);
+            pos += n;
+        } else {
+            out += name[pos++];
+        }
+    }
+    return out;
+}
+
+/// Replaces the references of a text read without reference processing: the five
+/// predefined entities and decimal and hexadecimal character references. Anything
+/// else (an entity of a DTD, a malformed reference) stays as written.
+std::string DecodeXmlReferences(const char* raw) {
+    std::string out;
+    for (const char* p = raw; *p;) {
+        if (*p != '&') {
+            out += *p++;
+            continue;
+        }
+        const char* semi = std::strchr(p, ';');
+        if (!semi || semi - p > 12) {
+            out += *p++;
+            continue;
+        }
+        const std::string ref(p + 1, semi);
+        static const std::pair<const char*, char> kNamed[] = {
+            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+        bool bDone = false;
+        for (const auto& [name, c] : kNamed)
+            if (ref == name) {
+                out += c;
+                bDone = true;
+            }
+        if (!bDone && ref.size() >= 2 && ref[0] == '#') {
+            const bool bHex = ref[1] == 'x';
+            const std::size_t first = bHex ? 2 : 1;
+            char32_t v = 0;
+            bool ok = first < ref.size();
+            for (std::size_t i = first; i < ref.size() && ok; ++i) {
+                const int d = bHex ? XmlHexDigit(ref[i]) : (ref[i] >= '0' && ref[i] <= '9' ? ref[i] - '0' : -1);
+                ok = d >= 0 && v <= 0x10FFFF;
+                v = v * (bHex ? 16 : 10) + static_cast<char32_t>(std::max(d, 0));
+            }
+            if (ok && v > 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
+                out += XmlEncodeUtf8(v);
+                bDone = true;
+            }
+        }
+        if (bDone) {
+            p = semi + 1;
+        } else {
+            out += *p++;
+        }
+    }
+    return out;
+}
+
 /// Writes a tree as text in one code page, remembering how each character converts.
 class CXmlWriter {
 public:
@@ -81,55 +224,86 @@ public:
     std::string m_out;
 
     void Raw(const std::string& text) { Text(text, Mode::Raw); }
-    void Name(const std::string& name) { Text(name, Mode::Raw); }
     void Attribute(const std::string& value) { Text(value, Mode::Attribute); }
     void Content(const std::string& value) { Text(value, Mode::Content); }
 
-    void Node(const XMLNode& node, int nLevel) {
-        if (nLevel > 0) {
+    /// A name as a valid XML name in the code page: every character that may not stand
+    /// there, or that the code page lacks, is written "_xHHHH_" (8 digits beyond the
+    /// basic plane), and so is a "_" that is followed by "x", so that reading can tell
+    /// escapes from text. An empty name is "_x_" (but an empty root is written "<>").
+    void Name(const std::string& name, bool bRoot) {
+        if (name.empty()) {
+            if (!bRoot) m_out += kEmptyNameEscape;
+            return;
+        }
+        bool bFirst = true;
+        for (std::size_t pos = 0; pos < name.size();) {
+            char32_t cp = 0xFFFD;
+            std::size_t n = DecodeUtf8(name, pos, cp);
+            if (n == 0) {
+                cp = 0xFFFD;
+                n = 1;
+            }
+            const bool bUnderscoreX = cp == '_' && pos + 1 < name.size() && name[pos + 1] == 'x';
+            pos += n;
+            const bool bAllowed = bFirst ? IsXmlNameStart(cp) : IsXmlNameChar(cp);
+            bFirst = false;
+            const std::string& bytes = Convert(cp);
+            if (bAllowed && !bUnderscoreX && !bytes.empty()) {
+                m_out += bytes;
+            } else {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, cp > 0xFFFF ? "_x%08X_" : "_x%04X_", static_cast<unsigned>(cp));
+                m_out += buf;
+            }
+        }
+    }
+
+    /// bNewLine: the node starts on a line of its own, indented for its level. The children
+    /// of a node with a text value are written inline, so no blank that is not its text
+    /// stands between them; a value of blanks only is written as references, so that
+    /// reading can tell it from the line ends and indents of the other form.
+    void Node(const XMLNode& node, int nLevel, bool bNewLine, bool bRoot) {
+        if (bNewLine && nLevel > 0) {
             m_out += '\n';
             m_out.append(static_cast<std::size_t>(nLevel) * 3, ' ');
         }
         Raw(node.GetPrefix());
         m_out += '<';
-        Name(node.GetName());
+        Name(node.GetName(), bRoot);
         const int nCount = node.GetChildCount();
-        int i = 0;
-        for (; i < nCount; ++i) {
+        const int nAttributes = node.GetAttributeCount();
+        for (int i = 0; i < nAttributes; ++i) {
             const XMLNode* child = node.GetChild(i);
-            if (!child->IsLeaf() || child->IsElement() || !IsAttributeName(child->GetName())) break;
-            // A repeated name cannot be a second attribute: it and the rest become elements.
-            bool bRepeated = false;
-            for (int j = 0; j < i && !bRepeated; ++j) bRepeated = node.GetChild(j)->GetName() == child->GetName();
-            if (bRepeated) break;
             m_out += ' ';
-            Name(child->GetName());
+            Name(child->GetName(), false);
             m_out += "=\"";
             Attribute(child->GetValue());
             m_out += '"';
         }
-        if (i == nCount && node.GetValue().empty() && !node.IsKeepOpen()) {
+        if (nAttributes == nCount && node.GetValue().empty() && !node.IsKeepOpen()) {
             m_out += "/>";
             return;
         }
         m_out += '>';
-        Content(node.GetValue());
-        for (int j = i; j < nCount; ++j) Node(*node.GetChild(j), nLevel + 1);
-        if (i < nCount) {
+        const bool bMixed = !node.GetValue().empty() && nAttributes < nCount;
+        if (bMixed && IsXmlBlankOnly(node.GetValue())) {
+            for (char c : node.GetValue()) m_out += "&#" + std::to_string(static_cast<int>(c)) + ';';
+        } else {
+            Content(node.GetValue());
+        }
+        for (int j = nAttributes; j < nCount; ++j) Node(*node.GetChild(j), nLevel + 1, !bMixed, false);
+        if (nAttributes < nCount && !bMixed) {
             m_out += '\n';
             m_out.append(static_cast<std::size_t>(nLevel) * 3, ' ');
         }
         m_out += "</";
-        Name(node.GetName());
+        Name(node.GetName(), bRoot);
         m_out += '>';
     }
 
 private:
     enum class Mode { Raw, Attribute, Content };
-
-    static bool IsAttributeName(const std::string& name) {
-        return !name.empty() && name.find_first_of(" \t\r\n=\"'<>/&") == std::string::npos;
-    }
 
     void Text(const std::string& text, Mode mode) {
         for (std::size_t pos = 0; pos < text.size();) {
@@ -184,20 +358,9 @@ private:
     const std::string& Convert(char32_t cp) {
         auto it = m_cache.find(cp);
         if (it != m_cache.end()) return it->second;
-        std::string utf8;
-        if (cp < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (cp >> 6));
-        } else if (cp < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (cp >> 12));
-            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (cp >> 18));
-            utf8 += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        }
-        utf8 += static_cast<char>(0x80 | (cp & 0x3F));
+        const std::string utf8 = XmlEncodeUtf8(cp);
         std::string bytes;
-        if (m_nCodePage == kUtf8) {
+        if (m_nCodePage == kUtf8 || cp < 0x80) {
             bytes = utf8;
         } else {
             bytes = Utf8ToCodePage(utf8, m_nCodePage);
@@ -494,28 +657,42 @@ std::string XMLNode::GetChildValue(const std::string& name) const {
     return p ? p->m_strValue : std::string();
 }
 
+int XMLNode::GetAttributeCount() const {
+    int n = 0;
+    for (; n < GetChildCount(); ++n) {
+        const XMLNode& child = *m_children[static_cast<std::size_t>(n)];
+        if (!child.IsLeaf() || child.m_bElement) break;
+        // A repeated name cannot be a second attribute: it and the rest are elements.
+        bool bRepeated = false;
+        for (int j = 0; j < n && !bRepeated; ++j) bRepeated = m_children[static_cast<std::size_t>(j)]->m_strName == child.m_strName;
+        if (bRepeated) break;
+    }
+    return n;
+}
+
 std::string XMLNode::GetAttribute(const std::string& name) const {
-    for (const auto& child : m_children)
-        if (child->m_strName == name && child->IsLeaf() && !child->m_bElement) return child->m_strValue;
+    const int n = GetAttributeCount();
+    for (int i = 0; i < n; ++i)
+        if (GetChild(i)->m_strName == name) return GetChild(i)->m_strValue;
     return {};
 }
 
 bool XMLNode::HasAttribute(const std::string& name) const {
-    for (const auto& child : m_children)
-        if (child->m_strName == name && child->IsLeaf() && !child->m_bElement) return true;
+    const int n = GetAttributeCount();
+    for (int i = 0; i < n; ++i)
+        if (GetChild(i)->m_strName == name) return true;
     return false;
 }
 
 void XMLNode::SetAttribute(const std::string& name, const std::string& value) {
-    for (auto& child : m_children) {
-        if (child->m_strName == name && child->IsLeaf() && !child->m_bElement) {
-            child->m_strValue = value;
+    const int n = GetAttributeCount();
+    for (int i = 0; i < n; ++i) {
+        if (GetChild(i)->m_strName == name) {
+            GetChild(i)->m_strValue = value;
             return;
         }
     }
-    std::size_t i = 0;
-    while (i < m_children.size() && m_children[i]->IsLeaf() && !m_children[i]->m_bElement) ++i;
-    m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(i), std::make_unique<XMLNode>(name, value));
+    m_children.insert(m_children.begin() + n, std::make_unique<XMLNode>(name, value));
 }
 
 // --- whole-tree operations ------------------------------------------------------------
@@ -562,7 +739,7 @@ bool XMLNode::FindTextInTree(const std::string& text, const std::string& rowName
 
 std::string XMLNode::GetXmlText(int nLevel) const {
     CXmlWriter writer(kUtf8);
-    writer.Node(*this, nLevel);
+    writer.Node(*this, nLevel, true, true);
     return std::move(writer.m_out);
 }
 
@@ -583,7 +760,7 @@ std::string XMLNode::WriteDocument(int nCodePage) const {
     const std::string charset = GetCharsetName(nCodePage);
     CXmlWriter writer(charset.empty() ? kUtf8 : nCodePage);
     if (!charset.empty()) writer.m_out = "<?xml version=\"1.0\" encoding=\"" + charset + "\"?>\n";
-    writer.Node(*this, 0);
+    writer.Node(*this, 0, true, true);
     return std::move(writer.m_out);
 }
 
@@ -609,7 +786,7 @@ bool XMLNode::LoadText(const std::string& bytes, std::string* error) {
 
     pugi::xml_document doc;
     const pugi::xml_parse_result result =
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_pi, pugi::encoding_utf8);
+        doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     if (result.status == pugi::status_no_document_element) return fail("Malformed XML: no root element");
     if (!result)
         return fail(std::string("Malformed XML (") + result.description() + ") at " +
@@ -646,17 +823,30 @@ bool XMLNode::LoadText(const std::string& bytes, std::string* error) {
         const Pending item = stack.back();
         stack.pop_back();
         XMLNode& dst = *item.dst;
-        dst.m_strName = item.src.name();
+        dst.m_strName = DecodeXmlName(item.src.name());
         dst.m_bElement = true;
         for (pugi::xml_attribute a : item.src.attributes())
-            dst.m_children.push_back(std::make_unique<XMLNode>(a.name(), a.value()));
+            dst.m_children.push_back(std::make_unique<XMLNode>(DecodeXmlName(a.name()), DecodeXmlReferences(a.value())));
+        // The text of a node with element children is its text pieces together, unless
+        // all of them are blanks written literally: those are the line ends and indents of
+        // the written form (a value of blanks only is written as references).
+        bool bHasElements = false;
+        bool bLayoutOnly = true;
+        for (pugi::xml_node n : item.src.children()) {
+            if (n.type() == pugi::node_element) bHasElements = true;
+            if (n.type() == pugi::node_cdata || (n.type() == pugi::node_pcdata && !IsXmlBlankOnly(n.value())))
+                bLayoutOnly = false;
+        }
+        const bool bKeepText = !bHasElements || !bLayoutOnly;
         for (pugi::xml_node n : item.src.children()) {
             if (n.type() == pugi::node_element) {
                 if (item.nDepth >= kMaxDepth)
                     return fail("XML nested deeper than " + std::to_string(kMaxDepth) + " levels");
                 dst.m_children.push_back(std::make_unique<XMLNode>());
                 stack.push_back({n, dst.m_children.back().get(), item.nDepth + 1});
-            } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+            } else if (bKeepText && n.type() == pugi::node_pcdata) {
+                dst.m_strValue += DecodeXmlReferences(n.value());
+            } else if (bKeepText && n.type() == pugi::node_cdata) {
                 dst.m_strValue += n.value();
             }
         }

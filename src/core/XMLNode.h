@@ -1,10 +1,11 @@
 #pragma once
 // The program's XML tree. A node has a name, a text value and an ordered list of
-// owned children. Attributes are children too: a leaf child (no children of its
-// own) without the element flag that stands before a node's first element child is
-// written as an attribute of that node, and a parsed attribute becomes such a
-// child, so FindChild finds attributes and child elements alike. Parsed elements
-// carry the element flag, so a document read and written again keeps its form.
+// owned children. Attributes are children too: the leading run of leaf children
+// (no children of their own) without the element flag and with distinct names is
+// written as the node's attributes, and a parsed attribute becomes such a child, so
+// FindChild finds attributes and child elements alike. Parsed elements carry the
+// element flag. A written tree parses back to the same tree: names, values (blanks
+// included), children in order, and which children are attributes.
 // Values are UTF-8; files may be UTF-8, UTF-16 or an 8-bit code page.
 
 #include <memory>
@@ -76,8 +77,10 @@ public:
     /// The value of FindChild(name), or an empty text.
     std::string GetChildValue(const std::string& name) const;
 
-    /// The value of the first attribute child (a leaf without the element flag) of
-    /// that name; an empty text when there is none.
+    /// How many leading children are attributes: leaves without the element flag, up to
+    /// the first child that is not or that repeats an earlier one's name.
+    int GetAttributeCount() const;
+    /// The value of the attribute child of that name; an empty text when there is none.
     std::string GetAttribute(const std::string& name) const;
     bool HasAttribute(const std::string& name) const;
     /// Sets the attribute child of that name, or inserts one after the leading
@@ -99,14 +102,15 @@ public:
 
     // --- text --------------------------------------------------------------------
     /// The tree as XML text, UTF-8: from level 1 on each element starts on a new line
-    /// indented three blanks per level; leading leaf children without the element flag
-    /// are attributes; an element without value and further children closes with "/>".
-    /// No line end follows the last closing tag.
+    /// indented three blanks per level (the children of a node that has a value are
+    /// written inline instead); the attribute children are attributes; an element without
+    /// value and further children closes with "/>". No line end follows the last closing
+    /// tag. Names that are not valid XML names are escaped ("_xHHHH_", see the README).
     std::string GetXmlText(int nLevel = 0) const;
     /// A whole document as bytes in the code page: the declaration naming its encoding
     /// ('<?xml version="1.0" encoding="utf-8"?>' for 65001), a line feed and the tree.
     /// Characters the code page lacks are written as character references in values
-    /// (as '?' in names). An unknown code page gives UTF-8 without a declaration.
+    /// and as name escapes in names. An unknown code page gives UTF-8 without a declaration.
     std::string WriteDocument(int nCodePage = 65001) const;
     /// WriteDocument in UTF-8, or in the code page of the user's language.
     std::string GetDocumentText(bool bUtf8) const;

@@ -1,6 +1,7 @@
 #include "document/Backup.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -30,6 +31,31 @@ constexpr int kMaxNameTries = 999;
 
 std::mutex g_folderMutex;
 fs::path g_backupFolder;
+
+/// The bytes of a plain file no larger than any timetable. A folder, pipe or device, or a
+/// larger file, is not copied: it cannot be a timetable, and reading a pipe could block.
+bool BackupReadPlainFile(const std::string& path, std::string& bytes) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uint64_t>(st.st_size) > CPuxDoc::kMaxDocumentBytes)
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char chunk[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        ok = bytes.size() <= CPuxDoc::kMaxDocumentBytes;
+    }
+    ::close(fd);
+    return ok;
+}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -175,9 +201,8 @@ fs::path WriteBackupZip(const fs::path& folder, const std::string& fileName, con
 }
 
 fs::path SaveBackupOfFile(const fs::path& folder, const std::string& path, const std::string& reason, CTime time) {
-    bool ok = false;
-    const std::string bytes = ReadFileToString(fs::path(path), &ok);
-    if (!ok) return {};
+    std::string bytes;
+    if (!BackupReadPlainFile(path, bytes)) return {};
     const SBackupStamp stamp = MakeBackupStamp(time);
     return WriteBackupZip(folder, MakeBackupFileName(stamp, path, reason), kBackupCopyEntryName, bytes, stamp);
 }

@@ -35,3 +35,14 @@ void LoadApplicationPositions(PositionsRecord& record);
 void SaveApplicationPositions(const PositionsRecord& record);
 /// The application's own record (created cleared on first use; LoadApplicationPositions fills it).
 PositionsRecord& GetApplicationPositions();
+
+/// The application's record for one run of the program: the application makes one at
+/// start (the record is cleared and loaded from the profile) and it writes the record
+/// back when it ends. Counted actions go through CPuxDoc::CountAction meanwhile.
+class ApplicationPositionsRun {
+public:
+    ApplicationPositionsRun() { LoadApplicationPositions(GetApplicationPositions()); }
+    ~ApplicationPositionsRun() { SaveApplicationPositions(GetApplicationPositions()); }
+    ApplicationPositionsRun(const ApplicationPositionsRun&) = delete;
+    ApplicationPositionsRun& operator=(const ApplicationPositionsRun&) = delete;
+};

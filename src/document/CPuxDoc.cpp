@@ -4,6 +4,7 @@
 
 #include "document/CPositionsRecord.h"
 #include "document/CVyberVeci.h"
+#include "document/PlacementView.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "online/CFeedback.h"
@@ -31,7 +32,16 @@ SPuxDocEnvironment& GetPuxDocEnvironment() {
 
 namespace {
 constexpr int kZostavaObjectSlots = 9;
-}
+constexpr int kHintErrorItem = 110;
+/// The generator behind the quick check.
+IErrorItemCollector* g_pErrorItemCollector = nullptr;
+/// Engine parameters of the quick check.
+constexpr const char* kQuickCheckParams =
+    "m_nEngine_OptimalizujBody=2 threads=1 jit=0 t2=1000 m_nengine_max_vykop_celkom=40";
+}  // namespace
+
+IErrorItemCollector* GetErrorItemCollector() { return g_pErrorItemCollector; }
+void SetErrorItemCollector(IErrorItemCollector* pCollector) { g_pErrorItemCollector = pCollector; }
 
 CPuxDoc::CPuxDoc() {
     m_pRok = new CRok(this);
@@ -310,10 +320,79 @@ void CPuxDoc::CloseErrorPane() {
     delete m_pCurrentError;
     m_pCurrentError = nullptr;
     if (m_bErrorPaneOpen) {
+        // The pane's height as the user left it is what it opens with next time.
+        if (IErrorPaneSplitter* pSplitter = GetErrorPaneSplitter()) {
+            int nCurrent = 0, nMinimum = 0;
+            pSplitter->GetRowInfo(1, nCurrent, nMinimum);
+            m_nErrorPaneHeight = nCurrent;
+        }
         UpdateAllViews(0);
         m_bErrorPaneOpen = 0;
         UpdateAllViews(102);
     }
+}
+
+void CPuxDoc::RebuildErrorList() {
+    ClearErrorList();
+    IErrorItemCollector* pCollector = GetErrorItemCollector();
+    if (!pCollector) return;
+    const int nMode = m_nErrorPaneMode == 1 || m_nErrorPaneMode == 3 ? m_nErrorPaneMode : 0;
+    pCollector->CollectErrorItems(*m_pRok, kQuickCheckParams, nMode, m_bErrorPaneOption, m_ErrorList);
+}
+
+void CPuxDoc::ShowErrorItem(const CObject* pItem) {
+    const auto* pError = dynamic_cast<const IErrorItem*>(pItem);
+    if (!pError) return;
+    ITriedyView* pGrid = FindTriedyView(*this);
+    if (pGrid) pGrid->RedrawAllRows();
+    CObject* pNew = pError->CloneErrorItem();
+    auto* pNewError = dynamic_cast<IErrorItem*>(pNew);
+    if (!pNewError) {
+        delete pNew;
+        return;
+    }
+    if (!pNewError->ShowRowsInGrid(pGrid)) {
+        // The grid shows other records: switch to the kind of the item's first record it can show.
+        for (CObject* pRecord : pNewError->GetErrorRecords()) {
+            int nType = -1;
+            if (dynamic_cast<CTrieda*>(pRecord))
+                nType = 0;
+            else if (dynamic_cast<CUcitel*>(pRecord))
+                nType = 3;
+            else if (dynamic_cast<CUcebna*>(pRecord))
+                nType = 4;
+            else if (dynamic_cast<CPredmet*>(pRecord))
+                nType = 7;
+            else if (dynamic_cast<CZiak*>(pRecord))
+                nType = 8;
+            if (nType < 0) continue;
+            SetActivePohladByType(nType);
+            pNewError->ShowRowsInGrid(pGrid);
+            break;
+        }
+    }
+    CObject* pOld = m_pCurrentError;
+    m_pCurrentError = pNew;
+    if (pOld) {
+        UpdateAllViews(kHintErrorItem, pOld);
+        delete pOld;
+    }
+    UpdateAllViews(kHintErrorItem, pNew);
+}
+
+void CPuxDoc::SetActivePohlad(CObject* pPohlad) {
+    if (!m_pPohladList || !pPohlad || m_pPohladList->GetCurrentPohlad() == pPohlad) return;
+    m_pPohladList->SetCurrentPohlad(pPohlad);
+    UpdateAllViews(12);
+    const SPuxDocEnvironment& env = GetPuxDocEnvironment();
+    if (env.m_RefreshControls) env.m_RefreshControls(this);
+}
+
+void CPuxDoc::SetActivePohladByType(int nType) {
+    if (!m_pPohladList) return;
+    const CObject* pCurrent = m_pPohladList->GetCurrentPohlad();
+    if (pCurrent && m_pPohladList->GetPohladType(pCurrent) == nType) return;
+    if (CObject* pFound = m_pPohladList->FindFirstPohladOfType(nType)) SetActivePohlad(pFound);
 }
 
 // --- load repairs -------------------------------------------------------------------------------

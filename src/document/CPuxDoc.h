@@ -42,6 +42,7 @@ class CTlacZostava;
 class CUndo;
 class CVyberVeci;
 class CXmlTimetable;
+class IPohladList;
 class PositionsRecord;
 class CPuxDoc;
 
@@ -185,6 +186,17 @@ public:
     /// (reason in GetLastError) when it cannot be read or is refused; the document then has
     /// no path name and refuses to be saved.
     bool ReadDocumentFile(const std::string& path);
+    /// How ReadTimetableBytes ended: the whole file was read; only its first bytes were read
+    /// because they cannot begin a timetable (the archive reader refuses them with its own
+    /// message); or the file cannot be read at all (the reason says why).
+    enum class FileReadResult { Read, HeaderOnly, Unreadable };
+    /// Reads a timetable file for loading. A folder, pipe or device is named as what it is;
+    /// the header is checked before the rest is read, and a file larger than any timetable
+    /// (kMaxDocumentBytes) is refused without reading it.
+    static FileReadResult ReadTimetableBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                                             std::string& reason);
+    static constexpr std::size_t kHeaderCheckBytes = 64 * 1024;
+    static constexpr std::uint64_t kMaxDocumentBytes = 256ull * 1024 * 1024;
     /// Writes the archive to a temporary file renamed over the path, then backs it up.
     /// False when the save was cancelled or failed; the previous file is then untouched.
     bool OnSaveDocument(const std::string& path);
@@ -263,8 +275,56 @@ public:
     /// Deletes the error items and empties the list.
     void ClearErrorList();
     /// Resets the pane mode, drops the comparison document and the error items, and closes
-    /// the pane (hints 0 and 102) when it was open.
+    /// the pane (hints 0 and 102) when it was open, remembering the height of its row.
     void CloseErrorPane();
+    /// Fills the error list anew from the generator's quick check of the present timetable
+    /// (the pane mode when it is 1 or 3, else 0, and the pane option).
+    void RebuildErrorList();
+    /// Makes a copy of the error item the current one and shows its rows in the grid view,
+    /// switching the view definition to the item's first record's kind when the grid cannot
+    /// show them; the views hear hint 110 with the old item (then deleted) and the new one.
+    void ShowErrorItem(const CObject* pItem);
+    /// Makes the view definition current (hint 12 and the main frame's refresh) unless it is.
+    void SetActivePohlad(CObject* pPohlad);
+    /// Makes the first view definition of that type current unless the current one has the
+    /// type; nothing when none has it.
+    void SetActivePohladByType(int nType);
+    /// The year's view definitions (set by the views; null: none).
+    void SetPohladList(IPohladList* pList) { m_pPohladList = pList; }
+    IPohladList* GetPohladList() const { return m_pPohladList; }
+
+    // --- commands (CPuxDoc_Commands.cpp) -------------------------------------------------------
+    /// The state a command shows: enabled, checked.
+    struct SCommandState {
+        bool bEnabled = true;
+        bool bChecked = false;
+    };
+    /// Runs the document's command of that id; false when the document has no such command.
+    bool OnCommand(int nId);
+    /// The state of the document's command of that id; false when it has none.
+    bool GetCommandState(int nId, SCommandState& state);
+    /// The ids the document's command table holds, in table order.
+    static std::vector<int> GetCommandIds();
+    /// Command 35935: opens the error pane in mode 0 and counts a check.
+    void OnCheckTimetable();
+    /// Command 38993: as 35935, unless the tutorial player runs a ".pxq" file.
+    void OnCheckTimetableOutsideTutorial();
+    /// Command 35935 is shown checked while the error pane is open in a mode other than 2.
+    bool OnUpdateCheckTimetable() const { return m_bErrorPaneOpen && m_nErrorPaneMode != 2; }
+    /// Command 42732 (Ctrl+I): the error pane in mode 3 (the selection display).
+    void OnShowSelectionPane();
+    /// Command 42501: the error pane in mode 1.
+    void OnShowErrorListPane();
+    /// Command 45772 (developer mode only): this document's and its last saver's usage
+    /// counters and the feedback counters in a message box.
+    void OnDeveloperStatistics();
+    /// The text command 45772 shows.
+    std::string FormatDeveloperStatistics() const;
+    /// Counts one action in the application's usage record and, unless this is a working
+    /// copy, in this document's.
+    void CountAction(int nCounter);
+    /// The tutorial player's file name (a check command is skipped while it holds ".pxq").
+    static std::string& TutorialFileName();
     /// Gives building n the palette colour n (beyond the palette: the colour of n modulo its size).
     void ApplyBuildingColours();
     /// Repair of class divisions after a load. For every class with a group of division -1: every group's division and the class's
@@ -320,7 +380,7 @@ public:
     CTlacTempData* m_pPrintTemp = nullptr;     ///< owned
     CFeedback* m_pFeedback = nullptr;          ///< owned, stored in the file
     std::int32_t m_nOldSubjectNames = 0;       ///< header value; non-zero: subjects translate legacy names
-    int m_nTutorialTeacher = 0;
+    int m_nTutorialTeacher = -1;  ///< teacher index of the tutorial player; -1 none
     std::atomic<bool> m_bGenerating{false};
     bool m_bResetEditingTime = true;  ///< the next save stores only the time since opening
     std::string m_strServerId;
@@ -363,4 +423,5 @@ private:
     std::string m_strTitle;
     std::string m_strLastError;
     std::vector<IPuxDocView*> m_Views;
+    IPohladList* m_pPohladList = nullptr;
 };

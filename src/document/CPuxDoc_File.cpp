@@ -1,15 +1,23 @@
 // The document's hooks into the file life cycle: new, open, save, the question
 // whether to save changes, close, and the load test.
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "platform/MessageBox.h"
+#include "platform/SafeFile.h"
 #include "platform/Translate.h"
 
 namespace {
+using Bytes = std::vector<std::uint8_t>;
+
 constexpr int kSaveChangesPromptId = 61699;  // the framework's "save changes to %1?" prompt
 
 // The framework's prompt text as a string resource; a headless run without language
@@ -26,7 +34,100 @@ void EnsureFileTexts() {
 std::string FileTitleOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
+
+/// What a path names when it is not a plain file, for the reason of a refused open.
+const char* DocFileKindText(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a plain file";
+}
+
+/// Reads up to nMax bytes from the descriptor into out; false with errno kept on failure.
+bool DocFileReadUpTo(int fd, std::size_t nMax, Bytes& out) {
+    out.clear();
+    std::uint8_t chunk[65536];
+    while (out.size() < nMax) {
+        const std::size_t nWant = std::min(sizeof chunk, nMax - out.size());
+        const ssize_t n = ::read(fd, chunk, nWant);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    return true;
+}
+
+/// True when the first bytes can begin a timetable this program reads: a version 0..802
+/// and, from 248 on, the opening magic. Anything else is left to the archive reader on
+/// these bytes alone, which refuses it with its usual message.
+bool DocFileHeaderLooksRight(const Bytes& head) {
+    try {
+        CArchive ar(head);
+        std::int32_t nVersion = 0;
+        ar >> nVersion;
+        if (nVersion < 0 || nVersion > kCurrentFileVersion) return false;
+        if (nVersion < 248) return true;
+        std::string magic;
+        ar >> magic;
+        return magic == "ZELQA";
+    } catch (const CArchiveException&) {
+        return false;
+    }
+}
 }  // namespace
+
+CPuxDoc::FileReadResult CPuxDoc::ReadTimetableBytes(const std::string& path, Bytes& out, std::string& reason) {
+    out.clear();
+    reason.clear();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        reason = errno == ENOENT ? "The file " + path + " does not exist."
+                                 : "The file " + path + " cannot be read: " + std::strerror(errno) + ".";
+        return FileReadResult::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = path + " is " + DocFileKindText(st.st_mode) + ", not a timetable file.";
+        return FileReadResult::Unreadable;
+    }
+    // Non-blocking, so that a pipe put in the file's place meanwhile cannot hang the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        reason = "The file " + path + " cannot be read: " + std::strerror(errno) + ".";
+        return FileReadResult::Unreadable;
+    }
+    FileReadResult result = FileReadResult::Read;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = path + " is " + DocFileKindText(st.st_mode) + ", not a timetable file.";
+        result = FileReadResult::Unreadable;
+    } else if (!DocFileReadUpTo(fd, kHeaderCheckBytes, out)) {
+        reason = "The file " + path + " cannot be read: " + std::strerror(errno) + ".";
+        result = FileReadResult::Unreadable;
+    } else if (!DocFileHeaderLooksRight(out)) {
+        result = FileReadResult::HeaderOnly;  // the caller lets the archive reader refuse it
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxDocumentBytes) {
+        reason = "The file " + path + " is too large for a timetable (" + std::to_string(st.st_size) + " bytes).";
+        result = FileReadResult::Unreadable;
+    } else {
+        Bytes rest;
+        if (!DocFileReadUpTo(fd, kMaxDocumentBytes + 1 - out.size(), rest)) {
+            reason = "The file " + path + " cannot be read: " + std::strerror(errno) + ".";
+            result = FileReadResult::Unreadable;
+        } else {
+            out.insert(out.end(), rest.begin(), rest.end());
+            if (out.size() > kMaxDocumentBytes) {
+                reason = "The file " + path + " is too large for a timetable.";
+                result = FileReadResult::Unreadable;
+            }
+        }
+    }
+    ::close(fd);
+    if (result == FileReadResult::Unreadable) out.clear();
+    return result;
+}
 
 bool CPuxDoc::OnNewDocument() {
     m_strPathName.clear();
@@ -47,10 +148,20 @@ bool CPuxDoc::ReadDocumentFile(const std::string& path) {
     m_strPathName.clear();
     m_bLoadFailed = true;  // until the load has gone through
     try {
-        CArchive ar(std::filesystem::path(path), CArchive::load);
+        Bytes bytes;
+        const FileReadResult read = ReadTimetableBytes(path, bytes, m_strLastError);
+        if (read == FileReadResult::Unreadable) {
+            tyvBox(m_strLastError, "", MB_OK | MB_ICONERROR);
+            return false;
+        }
+        CArchive ar(std::move(bytes));
         if (!SerializeDocument(this, ar)) {
             m_strLastError = "The file " + path + " was saved by a newer version of the program.";
             return false;
+        }
+        if (read == FileReadResult::HeaderOnly) {
+            // The reader accepted a start the header check refused: never half a file.
+            CArchive::ThrowBadFormat("Bad format version");
         }
     } catch (const CUserException&) {
         m_strLastError = "The file " + path + " is not a timetable document.";
@@ -94,17 +205,22 @@ bool CPuxDoc::OnSaveDocument(const std::string& path) {
     const CTime timeSaved = m_timeSaved;
     const CTimeSpan spanEditing = m_spanEditing;
     const std::string stampSaved = m_strStampSaved;
+    std::string reason;
+    bool bSaved = false;
     try {
-        CArchive ar(std::filesystem::path(path), CArchive::store);
+        CArchive ar;
         SerializeDocument(this, ar);
-        ar.Close();  // temporary file renamed over the old one
+        bSaved = SafeFile::Replace(path, ar.GetBuffer(), reason);
     } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (!bSaved) {
         m_bModified = bWasModified;
         m_bResetEditingTime = bWasReset;
         m_timeSaved = timeSaved;
         m_spanEditing = spanEditing;
         m_strStampSaved = stampSaved;
-        m_strLastError = "The file " + path + " cannot be saved: " + e.what();
+        m_strLastError = "The file " + path + " cannot be saved: " + reason + ".";
         tyvBox(m_strLastError, "", MB_OK | MB_ICONERROR);
         return false;
     }

@@ -305,10 +305,17 @@ void CPuxDoc::ReadQuestionAnswers(CArchive& ar) {
     for (std::int32_t i = 0; i < n; ++i) {
         std::int32_t nId = 0, nAnswer = 0;
         ar >> nId >> nAnswer;
+        // The list starts empty in a loaded document: an answer whose item is not there yet
+        // makes the item, so that every answer survives the next save.
+        CTypPuxvrhuOtazky* pFound = nullptr;
         for (CObject* p : m_QuestionAnswers) {
             auto* pItem = static_cast<CTypPuxvrhuOtazky*>(p);
-            if (pItem->m_nId == nId) pItem->m_nAnswer = nAnswer;
+            if (pItem->m_nId == nId) pFound = pItem;
         }
+        if (pFound)
+            pFound->m_nAnswer = nAnswer;
+        else
+            m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(nId, nAnswer));
     }
 }
 

@@ -188,6 +188,12 @@ ITriedyView* FindTriedyView(const CPuxDoc& doc) {
     return nullptr;
 }
 
+IPuxView* FindPuxView(const CPuxDoc& doc) {
+    for (IPuxDocView* pView : doc.GetViews())
+        if (auto* pMain = dynamic_cast<IPuxView*>(pView)) return pMain;
+    return nullptr;
+}
+
 IErrorPaneSplitter* GetErrorPaneSplitter() { return g_pErrorPaneSplitter; }
 
 void SetErrorPaneSplitter(IErrorPaneSplitter* pSplitter) { g_pErrorPaneSplitter = pSplitter; }

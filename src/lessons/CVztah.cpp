@@ -204,7 +204,6 @@ void CVztah::Serialize(CArchive& ar) {
         ExchangeInt32(ar, m_nImportance);
         ExchangeInt32(ar, m_nPoradie);
         ar << static_cast<std::uint32_t>(m_rgbColor);
-        SerializeActiveFlag(ar);
         return;
     }
 
@@ -280,7 +279,6 @@ void CVztah::Serialize(CArchive& ar) {
     m_nPoradie = V >= 501 ? ReadInt32(ar) : -1;
     if (V < 502) m_rgbColor = RGB(255, 255, 255);
     if (V >= 702) ReadInt32(ar);  // the colour once more; the common part's stays in force
-    SerializeActiveFlag(ar);
 }
 
 // --- JSON -------------------------------------------------------------------------------------

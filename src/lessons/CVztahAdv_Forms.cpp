@@ -156,8 +156,6 @@ void CVztahAdv::Serialize(CArchive& ar) {
     else
         m_nPoradie = -1;
 
-    SerializeActiveFlag(ar);
-
     if (bStoring) return;
     if (nVersion < kColourFrom) m_rgbColor = RGB(255, 255, 255);
     BuildCaption();

@@ -9,11 +9,6 @@
 
 IMPLEMENT_DYNCREATE(CVztahObject, CRokObject)
 
-namespace {
-/// Files of this format version and later carry the active flag of a relationship.
-constexpr int kActiveFlagFromVersion = 802;
-}  // namespace
-
 CVztahObject::CVztahObject() {
     m_rgbColor = RGB(255, 255, 255);
     m_bEnabled = true;
@@ -86,12 +81,4 @@ std::string CVztahObject::GetColumnText(int nColumn) const {
     case 1911: return GetTypeText();
     default: return CRokObject::GetColumnText(nColumn);
     }
-}
-
-void CVztahObject::SerializeActiveFlag(CArchive& ar) {
-    if (ar.IsStoring()) {
-        ar.ExchangeByteFlag(m_bEnabled);
-        return;
-    }
-    if (GetFileVersion() >= kActiveFlagFromVersion) ar.ExchangeByteFlag(m_bEnabled);
 }

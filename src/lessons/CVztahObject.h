@@ -69,11 +69,6 @@ public:
     /// "base.png".
     std::string GetPictureFile() const { return "base.png"; }
 
-protected:
-    /// The active flag as one byte; read only from files of format version 802 on
-    /// (older files keep the flag as it is). Both kinds write it last.
-    void SerializeActiveFlag(CArchive& ar);
-
 private:
     mutable std::string m_strNameCache;
 };

@@ -177,6 +177,7 @@ void CRokObject::Serialize(CArchive& ar) {
     std::int32_t nStar = m_nStarMark;
     ar.Exchange(nStar);
     ar.Exchange(m_strDbId);
+    ar.ExchangeByteFlag(m_bEnabled);
     if (ar.IsStoring()) {
         if (m_pCustomFields) {
             m_pCustomFields->Serialize(ar);

@@ -52,7 +52,7 @@ public:
     CXList m_lstHodiny;                  ///< lessons that refer to the record (not owned)
     /// Assigned print designs: ";"-separated entries "slot|design name".
     std::string m_strPrintDesigns;
-    bool m_bEnabled = true;              ///< active flag (relations)
+    bool m_bEnabled = true;              ///< active flag (a relationship's switch); in the common part
     float AnalysisValue = -1.0f;         ///< 0..1 from the generation analysis, -1 = no value
     std::string m_strSavedName;          ///< name kept by the name swap
     std::string m_strSavedShortName;

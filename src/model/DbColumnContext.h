@@ -18,7 +18,7 @@ public:
     /// Name of the record custom field behind column 98..107 of the table; empty when none.
     virtual std::string GetCustomFieldName(int nColumn) const = 0;
 
-    // What row forms need of the database they exchange with (DbKeyKind in exchange/DbFields.h).
+    // What row forms need of the database they exchange with (DbKeyKind in model/DbFields.h).
     /// The key text by which a record is referenced in the database's tables.
     virtual std::string GetKeyOf(const CRokObject* /*pRecord*/, int /*nKeyKind*/) const { return {}; }
     /// The records' keys joined with ",".

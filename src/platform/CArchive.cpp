@@ -1,14 +1,13 @@
 #include "platform/CArchive.h"
 
 #include <bit>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/CodePage.h"
+#include "platform/FileUtil.h"
+#include "platform/SafeFile.h"
 
 static_assert(std::endian::native == std::endian::little, "the archive writes little-endian memory images");
 
@@ -26,15 +25,10 @@ CArchive::CArchive(std::vector<std::uint8_t> data)
 CArchive::CArchive(const std::filesystem::path& path, Mode mode)
     : m_mode(mode), m_path(path), m_nCodePage(GetAnsiCodePage()) {
     if (mode == load) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw CArchiveException(fileError, "Cannot open " + path.string() + " for reading");
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        if (size < 0) throw CArchiveException(fileError, "Cannot read " + path.string());
-        in.seekg(0, std::ios::beg);
-        m_data.resize(static_cast<std::size_t>(size));
-        if (size > 0 && !in.read(reinterpret_cast<char*>(m_data.data()), size))
-            throw CArchiveException(fileError, "Cannot read " + path.string());
+        bool ok = false;
+        const std::string bytes = ReadFileToString(path, &ok);  // plain files only
+        if (!ok) throw CArchiveException(fileError, "Cannot read " + path.string());
+        m_data.assign(bytes.begin(), bytes.end());
     }
 }
 
@@ -45,22 +39,11 @@ void CArchive::Close() {
     m_bClosed = true;
     if (m_mode != store || m_path.empty()) return;
 
-    // Write beside the target, flush, then rename over it: the old file stays
-    // intact until the new one is complete.
-    std::filesystem::path tmp = m_path;
-    tmp += ".tmp~";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) throw CArchiveException(fileError, "Cannot create " + tmp.string());
-    bool ok = m_data.empty() || std::fwrite(m_data.data(), 1, m_data.size(), f) == m_data.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = ::fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(tmp, m_path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(tmp, ec);
-        throw CArchiveException(fileError, "Cannot write " + m_path.string());
-    }
+    // A fresh temporary file beside the target, flushed and renamed over it: the old
+    // file stays intact until the new one is complete.
+    std::string reason;
+    if (!SafeFile::Replace(m_path, m_data, reason))
+        throw CArchiveException(fileError, "Cannot write " + m_path.string() + ": " + reason);
 }
 
 void CArchive::RequireLoading() const {

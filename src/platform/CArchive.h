@@ -39,7 +39,8 @@ public:
     CArchive();
     /// A loading archive over a copy of the given bytes.
     explicit CArchive(std::vector<std::uint8_t> data);
-    /// A file archive. Loading reads the whole file now (fileError when it cannot);
+    /// A file archive. Loading reads the whole file now (fileError when it cannot, or when
+    /// the path names no plain file);
     /// storing writes nothing until Close, which replaces the file atomically.
     CArchive(const std::filesystem::path& path, Mode mode);
     ~CArchive();
@@ -49,9 +50,8 @@ public:
     bool IsLoading() const { return m_mode == load; }
     bool IsStoring() const { return m_mode == store; }
 
-    /// Ends the archive. A storing file archive writes its file here, through a
-    /// temporary file renamed over the target; failure raises fileError and leaves
-    /// any previous file as it was.
+    /// Ends the archive. A storing file archive writes its file here (SafeFile::Replace);
+    /// failure raises fileError with the reason and leaves any previous file as it was.
     void Close();
 
     /// The bytes written so far (storing) or the whole data (loading).

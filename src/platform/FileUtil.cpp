@@ -1,6 +1,5 @@
 #include "platform/FileUtil.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -8,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fmt/format.h>
+#include "platform/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +25,6 @@ bool WriteAll(int fd, const std::string& text) {
         done += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-/// Opens a new, uniquely named file beside the target; -1 when none can be created.
-int CreateTempBeside(const fs::path& target, fs::path& tmp) {
-    static std::atomic<unsigned> s_nCounter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = target;
-        tmp += fmt::format(".{}.{}.tmp~", ::getpid(), s_nCounter.fetch_add(1));
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 bool AppendToFile(const fs::path& path, const std::string& text) {
@@ -58,12 +45,24 @@ fs::path ExecutableFolder() {
 
 std::string ReadFileToString(const fs::path& path, bool* ok) {
     if (ok) *ok = false;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return {};
+    // Only a plain file is read: a folder, pipe or device is refused (a pipe would block).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string text;
+    bool bRead = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    char chunk[65536];
+    while (bRead) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            bRead = n == 0;
+            break;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!bRead) return {};
     if (ok) *ok = true;
     return text;
 }
@@ -72,22 +71,8 @@ bool WriteStringToFile(const fs::path& path, const std::string& text, bool appen
     if (path.empty()) return false;
     if (append) return AppendToFile(path, text);
 
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return false;
-    fs::path tmp;
-    const int fd = CreateTempBeside(path, tmp);
-    if (fd < 0) return false;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, text);
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
-        fs::rename(tmp, path, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(tmp, ec);
-    return ok;
+    std::string reason;
+    return SafeFile::Replace(path, text, reason);
 }
 
 bool CreateFolderTree(const std::string& path) {

@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <string>
 
-/// The whole file as bytes; an empty text and *ok = false when it cannot be read.
+/// The whole file as bytes; an empty text and *ok = false when it cannot be read or is
+/// not a plain file (a folder, a pipe, a device).
 std::string ReadFileToString(const std::filesystem::path& path, bool* ok = nullptr);
 
-/// Writes the text; true on success. A non-appending write goes through a temporary
-/// file beside the target renamed over it, so a failed write leaves the old file as it was.
-/// The target's folder must exist.
+/// Writes the text; true on success. A non-appending write replaces the file through
+/// SafeFile::Replace, so a failed write leaves the old file as it was. The target's
+/// folder must exist.
 bool WriteStringToFile(const std::filesystem::path& path, const std::string& text, bool append = false);
 
 /// Creates every missing folder of the path, parents first, after trimming trailing

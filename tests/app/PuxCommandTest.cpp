@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -67,5 +68,12 @@ TEST(CommandLine, SummaryVersionAndRefusals) {
         EXPECT_TRUE(out.empty());
     }
     EXPECT_EQ(Run({(dir / "missing.pux").string()}, out, err), 1);
+    EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
+    // A folder or a pipe is named for what it is.
+    EXPECT_EQ(Run({dir.string()}, out, err), 1);
+    EXPECT_NE(err.find("is a folder"), std::string::npos) << err;
+    ASSERT_EQ(::mkfifo((dir / "pipe.pux").c_str(), 0600), 0);
+    EXPECT_EQ(Run({(dir / "pipe.pux").string()}, out, err), 1);
+    EXPECT_NE(err.find("is a pipe"), std::string::npos) << err;
     fs::remove_all(dir);
 }

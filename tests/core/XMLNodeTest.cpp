@@ -40,13 +40,9 @@ TEST(XMLNodeText, ElementFormsOfLeaves) {
     root.AddChildText("late", "3");  // after an element child: an element itself
     root.AddChild("empty");
     root.AddChild("open")->SetKeepOpen();
+    // A node with a value writes its children inline: no layout blanks join its text.
     EXPECT_EQ(root.GetXmlText(),
-              "<r a=\"1\">text &amp; more\nline\n"
-              "   <flagged>2</flagged>\n"
-              "   <late>3</late>\n"
-              "   <empty/>\n"
-              "   <open></open>\n"
-              "</r>");
+              "<r a=\"1\">text &amp; more\nline<flagged>2</flagged><late>3</late><empty/><open></open></r>");
 
     XMLNode repeated("r", "");
     repeated.AddChildText("a", "1");

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 
 #include "DocumentFixtures.h"
 #include "document/Backup.h"
+#include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "records/CUcitel.h"
 
@@ -120,7 +124,7 @@ TEST_F(DocumentFile, RefusedFilesLeaveNoDocumentUnderTheirName) {
 }
 
 // Saving writes a temporary file and renames it over the old one: when the write fails,
-// the old file is untouched and the document stays modified.
+// the old file is untouched, the document stays modified and the message gives the reason.
 TEST_F(DocumentFile, FailedSaveLosesNothing) {
     CPuxDoc doc;
     AddTeacher(doc, "Adams");
@@ -131,16 +135,29 @@ TEST_F(DocumentFile, FailedSaveLosesNothing) {
     const CTimeSpan span = doc.m_spanEditing;
 
     AddTeacher(doc, "Baker");
-    fs::create_directory(path + ".tmp~");  // the temporary file cannot be made
     ClearAskedBoxes();
-    EXPECT_FALSE(doc.OnSaveDocument(path));
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = before.size() / 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool bSaved = doc.OnSaveDocument(path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(bSaved);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.m_spanEditing, span);
     EXPECT_EQ(BackupCount(), nBackups);  // a failed save makes no backup
-    EXPECT_EQ(GetAskedBoxes().size(), 1u);
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_NE(GetAskedBoxes()[0].m_strText.find("File too large"), std::string::npos) << GetAskedBoxes()[0].m_strText;
+    EXPECT_NE(doc.GetLastError().find(path), std::string::npos);
+    // Nothing but the file itself and the backup folder is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
 
-    fs::remove(path + ".tmp~");
     EXPECT_TRUE(doc.OnSaveDocument(path));
     CPuxDoc reread;
     ASSERT_TRUE(reread.OnOpenDocument(path));
@@ -204,4 +221,45 @@ TEST_F(DocumentFile, SaveModifiedAsksOnlyForModifiedDocuments) {
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_NE(GetAskedBoxes()[0].m_strText.find("named.pux"), std::string::npos);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// What the user set survives opening and saving the file again: the questionnaire answers
+// of the timetable-type wizard and the switches of card relationships.
+TEST_F(DocumentFile, AnswersAndRelationshipSwitchesSurviveOpenSaveAndReopen) {
+    const std::string path = Path("answers.pux");
+    {
+        CPuxDoc doc;
+        AddTeacher(doc, "Adams");
+        doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(8000, 1));
+        doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(9000, 0));
+        doc.m_QuestionAnswers.AddTail(new CTypPuxvrhuOtazky(9001, 7));
+        for (bool bEnabled : {false, true}) {
+            auto* pVztah = new CVztah;
+            pVztah->AttachOwner(doc.m_pRok);
+            pVztah->m_bEnabled = bEnabled;
+            doc.m_pRok->m_lstVztahy.Add(pVztah);
+            auto* pAdv = new CVztahAdv;
+            pAdv->SetOwner(doc.m_pRok);
+            pAdv->m_bEnabled = bEnabled;
+            doc.m_pRok->m_lstVztahyAdv.Add(pAdv);
+        }
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CPuxDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.GetQuestionAnswer(8000), 1);
+        EXPECT_EQ(doc.GetQuestionAnswer(9000), 0);
+        EXPECT_EQ(doc.GetQuestionAnswer(9001), 7);
+        EXPECT_EQ(doc.m_QuestionAnswers.GetCount(), 3);
+        ASSERT_EQ(doc.m_pRok->m_lstVztahy.GetCount(), 2);
+        ASSERT_EQ(doc.m_pRok->m_lstVztahyAdv.GetCount(), 2);
+        EXPECT_FALSE(doc.m_pRok->m_lstVztahy.GetAt(0)->m_bEnabled);
+        EXPECT_TRUE(doc.m_pRok->m_lstVztahy.GetAt(1)->m_bEnabled);
+        EXPECT_FALSE(doc.m_pRok->m_lstVztahyAdv.GetAt(0)->m_bEnabled);
+        EXPECT_TRUE(doc.m_pRok->m_lstVztahyAdv.GetAt(1)->m_bEnabled);
+        doc.SetModifiedFlag();
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
 }

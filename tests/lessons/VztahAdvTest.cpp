@@ -437,7 +437,7 @@ TEST(VztahAdv, GetSubjectsBySide) {
 /// What a hand-written stream of one format version carries, as the version gates say.
 struct Gate {
     int nVersion;
-    bool bCommon, bSideB, bRooms, bFilters, bNote, bZiaci, bOrder, bActive;
+    bool bCommon, bSideB, bRooms, bFilters, bNote, bZiaci, bOrder;
     int nTypeStored, nTypeLoaded;
     bool bWhite;  ///< the colour is set to white after loading
 };
@@ -470,6 +470,7 @@ std::vector<std::uint8_t> WriteStream(const Year& y, const Gate& g) {
         common.m_nRecordId = 42;
         common.m_strName = "stored";
         common.m_rgbColor = RGB(1, 2, 3);
+        common.m_bEnabled = false;
         common.Serialize(ar);
     }
     for (int flag : {0, 0, 0, 0, 0}) WriteInt(ar, flag);  // all teachers A, classes A/B, subjects A/B
@@ -503,33 +504,32 @@ std::vector<std::uint8_t> WriteStream(const Year& y, const Gate& g) {
         WriteIds(ar, {y.z2->m_nRecordId, -1});
     }
     if (g.bOrder) WriteInt(ar, 8);
-    if (g.bActive) ar << std::uint8_t{0};
     return ar.GetBuffer();
 }
 
 TEST(VztahAdv, ArchiveVersionGates) {
-    //  version  common sideB  rooms  filter note   ziaci  order  active stored loaded white
+    //  version  common sideB  rooms  filter note   ziaci  order  stored loaded white
     const Gate gates[] = {
-        {100, false, false, false, false, false, false, false, false, 8, 9, true},
-        {101, false, true, false, false, false, false, false, false, 12, 13, true},
-        {107, false, true, false, false, false, false, false, false, 7, 7, true},
-        {108, false, true, true, false, false, false, false, false, 7, 7, true},
-        {118, false, true, true, false, false, false, false, false, 7, 7, true},
-        {119, false, true, true, true, false, false, false, false, 7, 7, true},
-        {220, false, true, true, true, false, false, false, false, 8, 9, true},
-        {221, true, true, true, true, false, false, false, false, 8, 9, true},
-        {255, true, true, true, true, false, false, false, false, 8, 9, true},
-        {255, true, true, true, true, false, false, false, false, 7, 7, true},
-        {256, true, true, true, true, false, false, false, false, 8, 8, true},
-        {283, true, true, true, true, false, false, false, false, 80, 80, true},
-        {284, true, true, true, true, true, false, false, false, 80, 80, true},
-        {331, true, true, true, true, true, false, false, false, 80, 80, true},
-        {332, true, true, true, true, true, true, false, false, 80, 80, true},
-        {500, true, true, true, true, true, true, false, false, 80, 80, true},
-        {501, true, true, true, true, true, true, true, false, 80, 80, true},
-        {502, true, true, true, true, true, true, true, false, 80, 80, false},
-        {801, true, true, true, true, true, true, true, false, 81, 81, false},
-        {802, true, true, true, true, true, true, true, true, 81, 81, false},
+        {100, false, false, false, false, false, false, false, 8, 9, true},
+        {101, false, true, false, false, false, false, false, 12, 13, true},
+        {107, false, true, false, false, false, false, false, 7, 7, true},
+        {108, false, true, true, false, false, false, false, 7, 7, true},
+        {118, false, true, true, false, false, false, false, 7, 7, true},
+        {119, false, true, true, true, false, false, false, 7, 7, true},
+        {220, false, true, true, true, false, false, false, 8, 9, true},
+        {221, true, true, true, true, false, false, false, 8, 9, true},
+        {255, true, true, true, true, false, false, false, 8, 9, true},
+        {255, true, true, true, true, false, false, false, 7, 7, true},
+        {256, true, true, true, true, false, false, false, 8, 8, true},
+        {283, true, true, true, true, false, false, false, 80, 80, true},
+        {284, true, true, true, true, true, false, false, 80, 80, true},
+        {331, true, true, true, true, true, false, false, 80, 80, true},
+        {332, true, true, true, true, true, true, false, 80, 80, true},
+        {500, true, true, true, true, true, true, false, 80, 80, true},
+        {501, true, true, true, true, true, true, true, 80, 80, true},
+        {502, true, true, true, true, true, true, true, 80, 80, false},
+        {801, true, true, true, true, true, true, true, 81, 81, false},
+        {802, true, true, true, true, true, true, true, 81, 81, false},
     };
     for (const Gate& g : gates) {
         SCOPED_TRACE(g.nVersion);
@@ -587,7 +587,7 @@ TEST(VztahAdv, ArchiveVersionGates) {
         EXPECT_EQ(v.m_bZiaci, g.bZiaci ? 1 : 0);
         EXPECT_EQ(v.m_lstZiaci.GetCount(), g.bZiaci ? 1 : 0);
         EXPECT_EQ(v.m_nPoradie, g.bOrder ? 8 : -1);
-        EXPECT_EQ(v.m_bEnabled, !g.bActive);
+        EXPECT_EQ(v.m_bEnabled, !g.bCommon);  // the stored switch comes with the common part
         EXPECT_EQ(v.m_rgbColor, g.bWhite ? RGB(255, 255, 255) : RGB(1, 2, 3));
         EXPECT_EQ(v.m_strCaption, "T1 - " + CVztahAdv::GetTypeName(g.nTypeLoaded));
     }

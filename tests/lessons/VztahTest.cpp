@@ -109,6 +109,7 @@ struct OldRecord {
             common.m_nRecordId = nId;
             common.m_rgbColor = rgbCommon;
             common.m_strName = "stored name";
+            common.m_bEnabled = bActive;
             common.Serialize(ar);
         }
         auto i32 = [&ar](int v) { ar << static_cast<std::int32_t>(v); };
@@ -145,7 +146,6 @@ struct OldRecord {
         if (V >= 286) i32(nImportance);
         if (V >= 501) i32(nOrder);
         if (V >= 702) ar << static_cast<std::uint32_t>(rgbRepeated);
-        if (V >= 802) ar << static_cast<std::uint8_t>(bActive ? 1 : 0);
         return ar.GetBuffer();
     }
 };
@@ -341,26 +341,26 @@ TEST(Vztah, DocumentVersionGates) {
         int nImportance;  // from 286; 1 read from 291 or lower becomes -1
         int nOrder;       // from 501, else -1
         COLORREF rgb;     // white below 502; the common part's colour otherwise
-        bool bActive;     // from 802
+        bool bActive;     // with the common part, from 221
     };
     const COLORREF common = RGB(10, 200, 30);
     const std::vector<Case> cases = {
         {9, 0, -1, 0, "", 1, -1, kWhite, true},
         {219, 0, -1, 0, "", 1, -1, kWhite, true},
         {220, 0, 4, 0, "", 1, -1, kWhite, true},
-        {221, 7, 4, 0, "", 1, -1, kWhite, true},
-        {261, 7, 4, 0, "", 1, -1, kWhite, true},
-        {262, 7, 4, 2, "", 1, -1, kWhite, true},
-        {284, 7, 4, 2, "remember", 1, -1, kWhite, true},
-        {286, 7, 4, 2, "remember", -1, -1, kWhite, true},
-        {291, 7, 4, 2, "remember", -1, -1, kWhite, true},
-        {292, 7, 4, 2, "remember", 1, -1, kWhite, true},
-        {500, 7, 4, 2, "remember", 1, -1, kWhite, true},
-        {501, 7, 4, 2, "remember", 1, 12, kWhite, true},
-        {502, 7, 4, 2, "remember", 1, 12, common, true},
-        {701, 7, 4, 2, "remember", 1, 12, common, true},
-        {702, 7, 4, 2, "remember", 1, 12, common, true},
-        {801, 7, 4, 2, "remember", 1, 12, common, true},
+        {221, 7, 4, 0, "", 1, -1, kWhite, false},
+        {261, 7, 4, 0, "", 1, -1, kWhite, false},
+        {262, 7, 4, 2, "", 1, -1, kWhite, false},
+        {284, 7, 4, 2, "remember", 1, -1, kWhite, false},
+        {286, 7, 4, 2, "remember", -1, -1, kWhite, false},
+        {291, 7, 4, 2, "remember", -1, -1, kWhite, false},
+        {292, 7, 4, 2, "remember", 1, -1, kWhite, false},
+        {500, 7, 4, 2, "remember", 1, -1, kWhite, false},
+        {501, 7, 4, 2, "remember", 1, 12, kWhite, false},
+        {502, 7, 4, 2, "remember", 1, 12, common, false},
+        {701, 7, 4, 2, "remember", 1, 12, common, false},
+        {702, 7, 4, 2, "remember", 1, 12, common, false},
+        {801, 7, 4, 2, "remember", 1, 12, common, false},
         {802, 7, 4, 2, "remember", 1, 12, common, false},
     };
     for (const Case& c : cases) {

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileUtil.h"
+#include "platform/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -135,3 +137,37 @@ TEST_F(FileUtilTest, IsPathInsideTable) {
 }
 
 }  // namespace
+
+namespace {
+
+class SafeFileTest : public FileUtilTest {};
+
+}  // namespace
+
+// Only plain files are read; writing replaces the file a link points to and keeps its mode.
+TEST_F(SafeFileTest, PlainFilesOnlyAndLinksWrittenThrough) {
+    const fs::path pipe = m_dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    bool ok = true;
+    EXPECT_EQ(ReadFileToString(pipe, &ok), "");  // refused at once, not blocked
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(WriteStringToFile(pipe, "x", false));
+
+    const fs::path real = m_dir / "real.ini";
+    ASSERT_TRUE(WriteStringToFile(real, "old", false));
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    fs::create_symlink("real.ini", m_dir / "link.ini");
+    ASSERT_TRUE(WriteStringToFile(m_dir / "link.ini", "new", false));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.ini"));
+    EXPECT_EQ(ReadFileToString(real), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    std::string reason;
+    ASSERT_EQ(::chmod(real.c_str(), 0444), 0);
+    EXPECT_FALSE(SafeFile::Replace(real, std::string_view("x"), reason));
+    EXPECT_EQ(reason, "The file is read-only");
+    EXPECT_EQ(ReadFileToString(real), "new");
+    EXPECT_EQ(FileCount(), 3);
+}

@@ -1,0 +1,133 @@
+// The document's command table: command ids with their handler and the update
+// handler that gives the command's state, and the small commands of the error
+// pane, the checks and the usage counters. Commands of other Parts join the table
+// as they are built.
+
+#include <array>
+
+#include "document/CPositionsRecord.h"
+#include "document/CPuxDoc.h"
+#include "model/CRok.h"
+#include "online/CFeedback.h"
+#include "platform/CProfile.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+struct SPuxDocCommandEntry {
+    int nId;
+    void (CPuxDoc::*pfnCommand)();                        ///< null: the entry only gives a state
+    void (*pfnState)(CPuxDoc& doc, CPuxDoc::SCommandState& state);  ///< null: always enabled
+};
+
+const SPuxDocCommandEntry kPuxDocCommands[] = {
+    {57643, &CPuxDoc::OnEditUndo, [](CPuxDoc& d, CPuxDoc::SCommandState& s) { s.bEnabled = d.OnUpdateEditUndo(); }},
+    {57644, &CPuxDoc::OnEditRedo, [](CPuxDoc& d, CPuxDoc::SCommandState& s) { s.bEnabled = d.OnUpdateEditRedo(); }},
+    {35935, &CPuxDoc::OnCheckTimetable,
+     [](CPuxDoc& d, CPuxDoc::SCommandState& s) { s.bChecked = d.OnUpdateCheckTimetable(); }},
+    {38993, &CPuxDoc::OnCheckTimetableOutsideTutorial, nullptr},
+    {42732, &CPuxDoc::OnShowSelectionPane, nullptr},
+    {42501, &CPuxDoc::OnShowErrorListPane, nullptr},
+    {121, &CPuxDoc::OnTutorialTeacherFilter, nullptr},
+    {45772, &CPuxDoc::OnDeveloperStatistics, nullptr},
+};
+
+const SPuxDocCommandEntry* FindPuxDocCommand(int nId) {
+    for (const SPuxDocCommandEntry& e : kPuxDocCommands)
+        if (e.nId == nId) return &e;
+    return nullptr;
+}
+
+/// Labels of the usage counters in the developer statistics (two put the colon last).
+constexpr std::array<const char*, PositionsRecord::kCount> kPositionLabels = {
+    "NewTeacher:   ", "NewClass:   ",     "NewLesson:   ",    "EditLesson:   ",        "Test:   ",
+    "Gener:   ",      "ManualPlace:   ",  "PrintPreview:   ", "PrintClass:   ",        "PrintTeacher:   ",
+    "PrintSummary:   ", "PublishTimeTable   :", "PublishSubst   :", "Kontrola:   ", "ExportHTML:   ",
+    "ExportXML:   ",  "ImportXML:   "};
+
+struct SFeedbackLabel {
+    const char* pszLabel;
+    CFeedback::Counter counter;
+};
+constexpr SFeedbackLabel kFeedbackLabels[] = {
+    {"Kontrola:", CFeedback::Kontrola}, {"ManualUmiestneni:", CFeedback::ManualUmiestneni},
+    {"Html:", CFeedback::Html},         {"Flash:", CFeedback::Flash},
+    {"Excel:", CFeedback::Excel},       {"ImportXML:", CFeedback::ImportXML},
+    {"Gener:", CFeedback::Gener},       {"Lang:", CFeedback::Lang},
+    {"Prints:", CFeedback::Prints},     {"Use:", CFeedback::Use}};
+
+}  // namespace
+
+bool CPuxDoc::OnCommand(int nId) {
+    const SPuxDocCommandEntry* pEntry = FindPuxDocCommand(nId);
+    if (!pEntry || !pEntry->pfnCommand) return false;
+    SCommandState state;
+    if (pEntry->pfnState) pEntry->pfnState(*this, state);
+    if (!state.bEnabled) return true;  // a disabled command is taken and does nothing
+    (this->*pEntry->pfnCommand)();
+    return true;
+}
+
+bool CPuxDoc::GetCommandState(int nId, SCommandState& state) {
+    const SPuxDocCommandEntry* pEntry = FindPuxDocCommand(nId);
+    if (!pEntry) return false;
+    state = SCommandState();
+    if (pEntry->pfnState) pEntry->pfnState(*this, state);
+    return true;
+}
+
+std::vector<int> CPuxDoc::GetCommandIds() {
+    std::vector<int> ids;
+    for (const SPuxDocCommandEntry& e : kPuxDocCommands) ids.push_back(e.nId);
+    return ids;
+}
+
+std::string& CPuxDoc::TutorialFileName() {
+    static std::string s_name;
+    return s_name;
+}
+
+void CPuxDoc::OnCheckTimetable() {
+    ShowErrorPane(0, 0);
+    m_pFeedback->Increment(CFeedback::Kontrola);
+    CountAction(PositionsRecord::Kontrola);
+}
+
+void CPuxDoc::OnCheckTimetableOutsideTutorial() {
+    if (TutorialFileName().find(".pxq") != std::string::npos) return;
+    OnCheckTimetable();
+}
+
+void CPuxDoc::OnShowSelectionPane() { ShowErrorPane(3, 0); }
+
+void CPuxDoc::OnShowErrorListPane() { ShowErrorPane(1, 0); }
+
+void CPuxDoc::CountAction(int nCounter) {
+    if (nCounter < 0 || nCounter >= PositionsRecord::kCount) return;
+    const auto i = static_cast<std::size_t>(nCounter);
+    ++GetApplicationPositions().m_nCounters[i];
+    // Working copies stay away from the usage counters.
+    if (!m_bScratchCopy) ++m_Positions->m_nCounters[i];
+}
+
+std::string CPuxDoc::FormatDeveloperStatistics() const {
+    PositionsRecord saver;
+    ClearPositionsRecord(saver);
+    ParsePositionsRecord(saver, m_strSaverPositions);
+    std::string text;
+    for (std::size_t i = 0; i < kPositionLabels.size(); ++i)
+        text += std::string(kPositionLabels[i]) + std::to_string(m_Positions->m_nCounters[i]) + "/" +
+                std::to_string(saver.m_nCounters[i]) + "\n";
+    text += "\n";
+    for (std::size_t i = 0; i < std::size(kFeedbackLabels); ++i) {
+        if (i > 0) text += "\n";
+        text += std::string(kFeedbackLabels[i].pszLabel) +
+                std::to_string(m_pFeedback->m_nCounters[static_cast<std::size_t>(kFeedbackLabels[i].counter)]);
+    }
+    return text;
+}
+
+void CPuxDoc::OnDeveloperStatistics() {
+    if (GetProfileInt("Develop", "Quorvex", 0) == 0) return;
+    tyvBox(FormatDeveloperStatistics(), "", MB_OK);
+}

@@ -1,0 +1,192 @@
+#include "platform/SafeFile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSafeFileMaxLinks = 40;  // as the kernel's own limit for one path
+
+std::atomic<unsigned> g_nSafeFileCounter{0};
+
+std::string SafeFileErrnoText(int nError) { return std::strerror(nError); }
+
+/// The process's file-creation mask, read without changing it (umask() would, for a
+/// moment, for every thread).
+mode_t SafeFileCurrentUmask() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+    return 022;
+}
+
+std::string SafeFileTempName(const std::string& name, unsigned nCounter) {
+    return fmt::format(".{}.{}.{}.tmp~", name, ::getpid(), nCounter);
+}
+
+bool SafeFileWriteAll(int fd, const char* p, std::size_t n, int& nError) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t k = ::write(fd, p + done, n - done);
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            nError = errno;
+            return false;
+        }
+        if (k == 0) {
+            nError = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
+/// Closes a descriptor when it goes out of scope.
+struct SafeFileDescriptor {
+    int fd = -1;
+    ~SafeFileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+fs::path SafeFile::ResolveTarget(const fs::path& path, std::string& error) {
+    fs::path p = path;
+    for (int i = 0; i <= kSafeFileMaxLinks; ++i) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(p, ec);
+        if (ec) {
+            error = ec.message();
+            return {};
+        }
+        p = link.is_absolute() ? link : p.parent_path() / link;
+    }
+    error = SafeFileErrnoText(ELOOP);
+    return {};
+}
+
+std::vector<fs::path> SafeFile::NextTempNames(const fs::path& target, int nCount) {
+    std::vector<fs::path> names;
+    const unsigned nFirst = g_nSafeFileCounter.load();
+    const std::string name = target.filename().string();
+    for (int i = 0; i < nCount; ++i)
+        names.push_back(target.parent_path() / SafeFileTempName(name, nFirst + static_cast<unsigned>(i)));
+    return names;
+}
+
+bool SafeFile::Replace(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    return Replace(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+bool SafeFile::Replace(const fs::path& path, std::string_view bytes, std::string& error) {
+    error.clear();
+    if (path.empty()) {
+        error = "No file name was given";
+        return false;
+    }
+    const fs::path target = ResolveTarget(path, error);
+    if (target.empty()) return false;
+    const std::string name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") {
+        error = "It is a folder, not a file";
+        return false;
+    }
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+    SafeFileDescriptor dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd < 0) {
+        error = SafeFileErrnoText(errno);
+        return false;
+    }
+
+    // What is there now decides the new file's permissions, and whether it may be replaced.
+    struct stat old {};
+    const bool bExists = ::fstatat(dir.fd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!bExists && errno != ENOENT) {
+        error = SafeFileErrnoText(errno);
+        return false;
+    }
+    if (bExists) {
+        if (S_ISDIR(old.st_mode)) {
+            error = "It is a folder, not a file";
+            return false;
+        }
+        if (!S_ISREG(old.st_mode)) {
+            error = "It is not a regular file";
+            return false;
+        }
+        if ((old.st_mode & 0222) == 0) {
+            error = "The file is read-only";
+            return false;
+        }
+        if (::faccessat(dir.fd, name.c_str(), W_OK, AT_EACCESS) != 0) {
+            error = errno == EACCES ? std::string("The file is read-only") : SafeFileErrnoText(errno);
+            return false;
+        }
+    }
+    const mode_t mode = bExists ? (old.st_mode & 07777) : (0666 & ~SafeFileCurrentUmask());
+
+    // A fresh temporary file beside the target. O_EXCL never opens what is already there,
+    // a symbolic link included; a taken name moves on to the next.
+    std::string tmp;
+    SafeFileDescriptor file;
+    for (int attempt = 0; attempt < kTempAttempts && file.fd < 0; ++attempt) {
+        tmp = SafeFileTempName(name, g_nSafeFileCounter.fetch_add(1));
+        file.fd = ::openat(dir.fd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (file.fd < 0 && errno != EEXIST) {
+            error = SafeFileErrnoText(errno);
+            return false;
+        }
+    }
+    if (file.fd < 0) {
+        error = "No temporary file could be created beside it";
+        return false;
+    }
+
+    auto Fail = [&](int nError) {
+        error = SafeFileErrnoText(nError);
+        if (file.fd >= 0) {
+            ::close(file.fd);
+            file.fd = -1;
+        }
+        ::unlinkat(dir.fd, tmp.c_str(), 0);
+        return false;
+    };
+
+    // Owner and group as before where allowed (a user may only give the file to a group of
+    // his own), then the permission bits: chown may clear the set-id bits, chmod restores them.
+    if (bExists && ::fchown(file.fd, old.st_uid, old.st_gid) != 0) {
+        const int nIgnored = ::fchown(file.fd, static_cast<uid_t>(-1), old.st_gid);
+        (void)nIgnored;
+    }
+    if (::fchmod(file.fd, mode) != 0) return Fail(errno);
+    int nError = 0;
+    if (!SafeFileWriteAll(file.fd, bytes.data(), bytes.size(), nError)) return Fail(nError);
+    if (::fsync(file.fd) != 0) return Fail(errno);
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0) return Fail(errno);
+    if (::renameat(dir.fd, tmp.c_str(), dir.fd, name.c_str()) != 0) return Fail(errno);
+    // The rename itself reaches the disk only with the folder.
+    if (::fsync(dir.fd) != 0 && errno != EINVAL) {
+        error = SafeFileErrnoText(errno);
+        return false;
+    }
+    return true;
+}
