@@ -25,8 +25,6 @@
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 
-void (*CMHodina::s_pfnGetKartaLook)(const CKarta*, KartaLook&) = nullptr;
-
 namespace {
 
 /// Palette-relative colour.
@@ -43,7 +41,7 @@ bool g_bCardGradient = true;
 
 KartaLook GetKartaLook(const CKarta* pKarta) {
     KartaLook look;
-    if (pKarta && CMHodina::s_pfnGetKartaLook) CMHodina::s_pfnGetKartaLook(pKarta, look);
+    if (pKarta) pKarta->GetLook(look);
     return look;
 }
 

@@ -16,7 +16,8 @@ class IRokServices {
 public:
     virtual ~IRokServices() = default;
 
-    /// Adds what only a running generator knows to a card's look (its value 0..1); unchanged when none.
+    /// Adds what only a running generator knows to a card's look (its value 0..1 in m_fValue);
+    /// unchanged when none. The card fills its own colours and text before it asks.
     virtual void GetKartaLook(const CKarta* /*pKarta*/, KartaLook& /*look*/) const {}
     /// Generates cards for the relationships' objects (the document's generation command);
     /// false when the year has no generator behind it.

@@ -421,7 +421,7 @@ void CPredmet::GetLessons(CFastObList& out, int) const {
     for (CObject* p : m_lstHodiny) out.Add(p);
 }
 
-bool CPredmet::IsInLesson(const CObject* pLesson) const {
+bool CPredmet::IsInLesson(const CObject* pLesson, int) const {
     const auto* pHodina = DynamicDowncast<CHodina>(pLesson);
     return pHodina && pHodina->m_pPredmet == this;
 }

@@ -99,7 +99,7 @@ public:
     /// Empties out and copies the subject's own lesson list into it (flags unused).
     void GetLessons(CFastObList& out, int nFlags) const override;
     /// True when the lesson's subject is this subject.
-    bool IsInLesson(const CObject* pLesson) const override;
+    bool IsInLesson(const CObject* pLesson, int nFlags) const override;
 
     // --- custom text -----------------------------------------------------------------------
     void SetCustomText3375(const std::string& text);

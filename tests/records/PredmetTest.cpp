@@ -832,9 +832,9 @@ TEST(PredmetYear, LessonsAndNewChrId) {
     CObList lessons;
     p->CollectLessons(lessons);
     EXPECT_EQ(lessons.GetCount(), 2);
-    EXPECT_TRUE(p->IsInLesson(pNoCard));
-    EXPECT_FALSE(p->IsInLesson(pMath));
-    EXPECT_FALSE(p->IsInLesson(p));
+    EXPECT_TRUE(p->IsInLesson(pNoCard, 0));
+    EXPECT_FALSE(p->IsInLesson(pMath, 0));
+    EXPECT_FALSE(p->IsInLesson(p, 0));
 
     p->m_lstHodiny.AddTail(pNoCard);
     CFastObList own;
