@@ -22,6 +22,9 @@ public:
     /// Generates cards for the relationships' objects (the document's generation command);
     /// false when the year has no generator behind it.
     virtual bool GenerateForKarta(CRok* /*pRok*/, CFastObList& /*objects*/) { return false; }
+    /// Runs the supervision-duty generator over the year's duties with the year's weights (it
+    /// shows its own progress); false when the year has no generator behind it.
+    virtual bool RunDozorGenerator(CRok& /*rok*/) { return false; }
     /// Cards may be drawn with a gradient (switched off for printing and plain exports).
     virtual bool IsCardGradientAllowed() const { return true; }
 
