@@ -151,6 +151,18 @@ public:
     int CountUnplacedCourseRequests() const { return CountUnplacedZiakPredmety(); }
     std::string GetCourseRequestsText() const { return GetZiakPredmetyText(); }
 
+    // --- moving students here (CTrieda_Lessons.cpp) ------------------------------------
+    /// The grade check before students move into this class: false (after a message) when a
+    /// student's class has another grade; when no class involved has a grade, true only when
+    /// the user answers Yes to going on unchecked; true for an empty list.
+    bool ConfirmGradeForZiak(const CObList& students) const;
+    bool CanMoveZiakList(const CObList& students) const { return ConfirmGradeForZiak(students); }
+    /// Asks whether the courses go along (Cancel moves nobody and answers false), moves every
+    /// student here (with Yes asking, course by course, to add a course the class lacks; with
+    /// No keeping only the courses the class has), and tells the user who moved.
+    bool MoveZiakListHere(const CObList& students);
+    bool MoveZiakListToTrieda(const CObList& students) { return MoveZiakListHere(students); }
+
     // --- list columns (CTrieda_Lessons.cpp) --------------------------------------------
     /// 22000 unplaced requests, 22001 requests, 22002 their text, 22003 students, 22004
     /// students with open requests, 22005 class teachers, 22006 home classrooms, 22007 periods

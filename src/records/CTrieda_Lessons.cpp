@@ -14,7 +14,9 @@
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CGrade.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -290,6 +292,49 @@ int CTrieda::CountZiakWithOpenRequests() const {
 
 std::string CTrieda::GetZiakPredmetyText() const {
     return IntToStr(CountUnplacedZiakPredmety()) + "/" + IntToStr(CountZiakPredmety());
+}
+
+// --- moving students here --------------------------------------------------------------------------
+
+bool CTrieda::ConfirmGradeForZiak(const CObList& students) const {
+    bool bAnyGrade = m_pGrade != nullptr;
+    for (CObject* p : students) {
+        const auto* pZiak = DynamicDowncast<CZiak>(p);
+        if (!pZiak) continue;
+        const CTrieda* pFrom = pZiak->m_pTrieda;
+        const CGrade* pFromGrade = pFrom ? pFrom->m_pGrade : nullptr;
+        if (pFromGrade != m_pGrade) {
+            std::string text = "Cannot change student %s to different grade. Grade of his/her class: %s, grade of the new class: %s";
+            for (const std::string& value :
+                 {pZiak->GetName(), pFrom ? pFrom->GetGradeName() : std::string("???"), GetGradeName()}) {
+                const std::size_t at = text.find("%s");
+                if (at != std::string::npos) text.replace(at, 2, value);
+            }
+            tyvBox(text, "", MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        bAnyGrade = bAnyGrade || pFromGrade;
+    }
+    if (students.IsEmpty() || bAnyGrade) return true;
+    const std::string question =
+        "Your classes do not have grades assigned so it is not possible to check if you are not accidentally "
+        "switching student between grades.\r\n\r\nIt is advised to input grade for each class in class's details "
+        "dialog.\r\n\r\nDo you want to continue?";
+    return tyvBox(question, "", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES;
+}
+
+bool CTrieda::MoveZiakListHere(const CObList& students) {
+    const int nAnswer = tyvBox("Do you want to copy the courses that these students currently attend also into the new class?",
+                               "", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (nAnswer == IDCANCEL) return false;
+    CXList moved;
+    for (CObject* p : students)
+        if (auto* pZiak = DynamicDowncast<CZiak>(p)) {
+            MoveZiakToTrieda(pZiak, this, nAnswer == IDYES);
+            moved.AddTail(pZiak);
+        }
+    tyvBox(TranslateText("#2787") + "\r\n\r\n" + moved.GetNamesText(",", false) + "\r\n\r\n->\r\n\r\n" + GetName());
+    return true;
 }
 
 // --- list columns ---------------------------------------------------------------------------------
