@@ -14,11 +14,13 @@
 #include "model/CCustomFields.h"
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
+#include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
 #include "model/PositionMask.h"
 #include "model/RokTypes.h"
 #include "platform/CArchive.h"
+#include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -646,6 +648,28 @@ std::string CKarta::GetColumnText(int nColumn) const {
     }
     default: return CRokObject::GetColumnText(nColumn);
     }
+}
+
+void CKarta::GetProperties(CObList& out) const {
+    CRokObject::GetProperties(out);
+    const auto add = [&out](int nId, const std::string& caption) { out.AddTail(new CProperty(nId, caption)); };
+    add(22005, TranslateText("#1532"));
+    add(22006, TranslateText("#1067"));
+    add(22007, TranslateText("#1159"));
+    add(KartaColumnSubject, TranslateText("#1011"));
+    add(KartaColumnSubjectShort, LoadTranslatedString(TranslateText("#1011") + "/" + TranslateText("#1647")));
+    add(KartaColumnTeachers, TranslateText("#1048"));
+    add(KartaColumnTeachersShort, LoadTranslatedString(TranslateText("#1048") + "/" + TranslateText("#1647")));
+    const std::pair<int, const char*> plain[] = {
+        {KartaColumnClasses, "Class"},      {KartaColumnGroups, "Group"},         {KartaColumnLength, "Length"},
+        {KartaColumnPosition, "Position"},  {KartaColumnUcebne, "Used classrooms"},
+        {KartaColumnSeminarGroup, "Seminar group"}, {KartaColumnSectionNr, "Section Nr."},
+        {KartaColumnFirstTerm, "First term"}, {KartaColumnLastTerm, "Last term"}, {KartaColumnDay, "Day"},
+        {KartaColumnWeek, "Week"},          {KartaColumnTerm, "Term"},            {KartaColumnPeriods, "Period"},
+        {KartaColumnClassGroup, "Class/Group"},
+    };
+    for (const auto& [nId, pszCaption] : plain) add(nId, LoadTranslatedString(pszCaption));
+    AddCustomFieldProperties(out, 0);
 }
 
 // --- the year's card operations ------------------------------------------------------------------------

@@ -175,6 +175,9 @@ public:
     std::string GetDbColumnValue(int nField, IDbColumnContext* pContext) const override;
     bool SetDbColumnValue(int nField, const std::string& value, IDbColumnContext* pContext) override;
     std::string GetColumnText(int nColumn) const override;
+    /// The base's properties, the card's columns 22005..22007 and 29100..29117, then one per
+    /// custom field.
+    void GetProperties(CObList& out) const override;
     /// The exchange row of the card was deleted: a placed card is taken off the timetable.
     /// True when the card is no longer placed.
     bool OnDbRowDeleted();

@@ -11,11 +11,13 @@
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
 #include "model/CCustomFields.h"
+#include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
 #include "model/PositionMask.h"
 #include "model/RecordPalette.h"
 #include "platform/CArchive.h"
+#include "platform/Translate.h"
 #include "records/CVolno.h"
 
 IMPLEMENT_DYNCREATE(CRokObject, CRokObjectBase)
@@ -266,6 +268,34 @@ std::string CRokObject::GetColumnText(int nColumn) const {
     default: break;
     }
     if (nColumn < 0 && m_pCustomFields) return m_pCustomFields->GetValueByColumnId(nColumn);
+    return {};
+}
+
+void CRokObject::GetProperties(CObList& out) const {
+    struct Item {
+        int nId;
+        const char* pszCaption;
+        int nKind;
+    };
+    static constexpr Item kItems[] = {{0, "", PropertyKindText},      {1, "#1635", PropertyKindText},
+                                      {2, "#1647", PropertyKindText}, {6, "#1045", PropertyKindText},
+                                      {3, "#3142", PropertyKindPicture}, {5, "#3487", PropertyKindText}};
+    for (const Item& item : kItems) out.AddTail(new CProperty(item.nId, TranslateText(item.pszCaption), item.nKind));
+}
+
+void CRokObject::GetExtraProperties(CObList&) const {}
+
+void CRokObject::AddCustomFieldProperties(CObList& out, int) const {
+    if (!m_pCustomFields) return;
+    for (const std::string& name : m_pCustomFields->CollectFieldNames())
+        out.AddTail(new CProperty(CCustomFields::GetFieldColumnId(name), TranslateText(name)));
+}
+
+std::string CRokObject::GetPropertyCaption(int nId) const {
+    CXList properties(true);
+    GetProperties(properties);
+    for (CObject* p : properties)
+        if (static_cast<const CProperty*>(p)->m_nId == nId) return static_cast<const CProperty*>(p)->m_strCaption;
     return {};
 }
 

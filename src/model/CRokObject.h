@@ -115,6 +115,15 @@ public:
     /// List column texts: 1 name, 2 short name, 3 picture name; a negative id names a
     /// custom field (CCustomFields::GetFieldColumnId); empty for other ids.
     virtual std::string GetColumnText(int nColumn) const;
+    /// Appends the record's properties (new CProperty items the caller deletes): id 0 without a
+    /// caption, 1 name, 2 short name, 6 colour, 3 picture (kind 3), 5 note; records add theirs.
+    virtual void GetProperties(CObList& out) const;
+    /// Further properties a record kind offers; none in the base.
+    virtual void GetExtraProperties(CObList& out) const;
+    /// One property per custom field of the record (id: the field's negative column id).
+    virtual void AddCustomFieldProperties(CObList& out, int nFlag) const;
+    /// The caption of the record's property with that id; empty when there is none.
+    std::string GetPropertyCaption(int nId) const;
     /// Copies the common values (names, colours, picture, print designs, custom-field values,
     /// flags) of another record; ids, owner, lists and grids are not copied.
     void CopyCommonFrom(const CRokObject& src);

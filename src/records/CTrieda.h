@@ -168,6 +168,9 @@ public:
     /// students with open requests, 22005 class teachers, 22006 home classrooms, 22007 periods
     /// per week, 22008 and 22009 the study-level texts, 22012 boys "|" girls; others as the base.
     std::string GetColumnText(int nColumn) const override;
+    /// The base's properties, 22005..22007, the extra properties, 22009 and 22008, then one per
+    /// custom field.
+    void GetProperties(CObList& out) const override;
     /// Sets the colour of a class that is being added: the next palette entry that no
     /// class of the year uses, starting at the number of classes; a random one of entries
     /// 0..127 once the year has more than 80 classes.

@@ -12,6 +12,7 @@
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
 #include "model/CObdobie.h"
+#include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
 #include "platform/MessageBox.h"
@@ -338,6 +339,17 @@ bool CTrieda::MoveZiakListHere(const CObList& students) {
 }
 
 // --- list columns ---------------------------------------------------------------------------------
+
+void CTrieda::GetProperties(CObList& out) const {
+    CRokObject::GetProperties(out);
+    out.AddTail(new CProperty(22005, TranslateText("#1532")));
+    out.AddTail(new CProperty(22006, TranslateText("#1067")));
+    out.AddTail(new CProperty(22007, TranslateText("#1159")));
+    GetExtraProperties(out);
+    out.AddTail(new CProperty(22009, TranslateText("#4375")));
+    out.AddTail(new CProperty(22008, TranslateText("#4376")));
+    AddCustomFieldProperties(out, 0);
+}
 
 std::string CTrieda::GetColumnText(int nColumn) const {
     switch (nColumn) {

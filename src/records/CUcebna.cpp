@@ -218,6 +218,12 @@ bool CUcebna::SetDbColumnValue(int nField, const std::string& value, IDbColumnCo
     }
 }
 
+void CUcebna::GetProperties(CObList& out) const {
+    CRokObject::GetProperties(out);
+    GetExtraProperties(out);
+    AddCustomFieldProperties(out, 0);
+}
+
 COLORREF CUcebna::GetColor() const {
     if (!m_pRok) return m_rgbColor;
     const int nIndex = m_pRok->m_lstUcebne.IndexOf(this);

@@ -56,6 +56,8 @@ public:
     /// The palette colour of the room's position in the year's room list (the stored
     /// colour when the room has no year).
     COLORREF GetColor() const override;
+    /// The base's properties, the extra properties, then one per custom field.
+    void GetProperties(CObList& out) const override;
 
     // --- nearby rooms ---------------------------------------------------------------
     /// Removes the room from its own nearby list, then makes every other room of the year

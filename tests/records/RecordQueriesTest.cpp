@@ -13,6 +13,8 @@
 #include "core/StringUtil.h"
 #include "exchange/DbFields.h"
 #include "lessons/CMHodina.h"
+#include "model/CCustomFields.h"
+#include "model/CProperty.h"
 #include "model/CSettings.h"
 #include "model/RecordPalette.h"
 #include "platform/Translate.h"
@@ -483,4 +485,34 @@ TEST(CourseSections, CardsOfOneSectionDoNotCountAsOverlap) {
     EXPECT_TRUE(s.r1->OverlapsOnlySameSection(k1));
     pSection->SetSeminarGroupText(s.physics, 0, "5");
     EXPECT_FALSE(KartaInSameCourseSection(k1, k2));
+}
+
+TEST(RecordProperties, BaseCardAndClassProperties) {
+    QueriesTranslations t;
+    t.Register("#1635", "Name");
+    t.Register("#1011", "Subject");
+    t.Register("#1647", "Short");
+    RoomSchool s;
+    s.a->m_pCustomFields->SetValueKeepName("Level", "3");
+    const auto ids = [](const CRokObject& record) {
+        CXList properties(true);
+        record.GetProperties(properties);
+        std::vector<int> out;
+        for (CObject* p : properties) out.push_back(static_cast<const CProperty*>(p)->m_nId);
+        return out;
+    };
+    EXPECT_EQ(ids(*s.r1), (std::vector<int>{0, 1, 2, 6, 3, 5}));
+    const std::vector<int> card = ids(*s.pDouble);
+    EXPECT_EQ(std::vector<int>(card.begin(), card.begin() + 10), (std::vector<int>{0, 1, 2, 6, 3, 5, 22005, 22006, 22007, 29100}));
+    EXPECT_EQ(card.back(), KartaColumnClassGroup);
+    EXPECT_EQ(s.pDouble->GetPropertyCaption(KartaColumnSubjectShort), "Subject/Short");
+    EXPECT_EQ(s.pDouble->GetPropertyCaption(1), "Name");
+    EXPECT_EQ(s.pDouble->GetPropertyCaption(4242), "");
+    const std::vector<int> cls = ids(*s.a);
+    EXPECT_EQ(std::vector<int>(cls.begin() + 6, cls.end() - 1), (std::vector<int>{22005, 22006, 22007, 22009, 22008}));
+    EXPECT_EQ(cls.back(), CCustomFields::GetFieldColumnId("Level"));
+    CXList properties(true);
+    s.rok.GetUcebnaSum()->GetProperties(properties);
+    EXPECT_EQ(static_cast<const CProperty*>(properties.GetAt(3))->m_nKind, PropertyKindText);
+    EXPECT_EQ(static_cast<const CProperty*>(properties.GetAt(4))->m_nKind, PropertyKindPicture);
 }
