@@ -379,6 +379,11 @@ void CZiak::OnCardsMoved(int nTerm, int nWeek, int nDay, int nPeriod, CFastObLis
     }
 }
 
+void CZiak::GetProperties(CObList& out) const {
+    CRokObject::GetProperties(out);
+    AddCustomFieldProperties(out, 0);
+}
+
 COLORREF CZiak::GetColor() const {
     if (!m_pRok) return m_rgbColor;
     // A student not yet in the list takes the entry the list's next position gives.

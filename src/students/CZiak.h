@@ -137,6 +137,8 @@ public:
     void Serialize(CArchive& ar) override;
     void ExchangeJson(JSONNode& node, bool bWrite) override;
     std::string GetColumnText(int nColumn) const override;
+    /// The common properties, then one per custom field.
+    void GetProperties(CObList& out) const override;
     /// Column 10000 of one subject: the seminar group of the request, empty without one.
     std::string GetSubjectColumnText(const CPredmet* pPredmet) const;
     std::string GetDbColumnValue(int nField, IDbColumnContext* pContext) const override;
