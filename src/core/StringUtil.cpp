@@ -212,6 +212,20 @@ std::string FormatTimeRange(int nStartHour, int nStartMinute, int nEndHour, int 
     return start + " - " + end;
 }
 
+void ReplaceAllText(std::string& text, const std::string& pattern, const std::string& value) {
+    if (pattern.empty()) return;
+    std::string out;
+    std::size_t pos = 0;
+    for (std::size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, pos)) {
+        out.append(text, pos, at - pos);
+        out += value;
+        pos = at + pattern.size();
+    }
+    if (pos == 0) return;
+    out.append(text, pos, std::string::npos);
+    text.swap(out);
+}
+
 void TrimSpaces(std::string& text) {
     std::size_t first = 0;
     while (first < text.size() && IsSpace(text[first])) ++first;

@@ -46,6 +46,9 @@ std::string TrimTrailingPunctuation(const std::string& text);
 void RemoveWhitespace(std::string& text);
 /// A copy with every "." and ":" replaced by "_".
 std::string ReplaceDotsAndColons(const std::string& text);
+/// Replaces every occurrence of the pattern, left to right; inserted text is never searched
+/// again (a value holding the pattern stays as it is). An empty pattern changes nothing.
+void ReplaceAllText(std::string& text, const std::string& pattern, const std::string& value);
 
 /// Comparison in the user's collation locale (LC_COLLATE): 1 less, 2 equal, 3 greater.
 /// Under the "C"/"POSIX" locale it orders by letters without case and accents

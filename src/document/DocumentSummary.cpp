@@ -1,7 +1,10 @@
 #include "document/DocumentSummary.h"
 
 #include "document/CPuxDoc.h"
+#include "core/CFastObList.h"
 #include "model/CRok.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
 
 SDocumentSummary SummarizeDocument(const CPuxDoc& doc) {
     SDocumentSummary s;
@@ -17,6 +20,18 @@ SDocumentSummary SummarizeDocument(const CPuxDoc& doc) {
     s.m_nCards = rok.m_lstKarty.GetCount();
     s.m_nPlacedCards = doc.GetPlacedCardCount();
     s.m_nStudents = rok.m_lstZiaci.GetCount();
+    // Asked through the records' own queries, as the views ask them.
+    for (const CUcebna* pUcebna : rok.m_lstUcebne) {
+        CFastObList cards;
+        pUcebna->GetCards(cards, 0);
+        if (!cards.IsEmpty()) ++s.m_nRoomsWithCards;
+    }
+    for (const CTrieda* pTrieda : rok.m_lstTriedy) {
+        CFastObList lessons;
+        pTrieda->GetLessons(lessons, 2);
+        if (!lessons.IsEmpty()) ++s.m_nClassesWithLessons;
+    }
+    s.m_nDuties = rok.m_lstDozory.GetCount();
     return s;
 }
 
@@ -33,5 +48,8 @@ std::string FormatDocumentSummary(const SDocumentSummary& s) {
     Line("Lessons", std::to_string(s.m_nLessons));
     Line("Cards", std::to_string(s.m_nCards));
     Line("Placed cards", std::to_string(s.m_nPlacedCards));
+    Line("Rooms with cards", std::to_string(s.m_nRoomsWithCards));
+    Line("Classes with lessons", std::to_string(s.m_nClassesWithLessons));
+    Line("Supervision duties", std::to_string(s.m_nDuties));
     return out;
 }

@@ -17,6 +17,9 @@ struct SDocumentSummary {
     int m_nCards = 0;
     int m_nPlacedCards = 0;
     int m_nStudents = 0;
+    int m_nRoomsWithCards = 0;      ///< rooms in which at least one card stands
+    int m_nClassesWithLessons = 0;  ///< classes that take part in at least one lesson (seminar lessons too)
+    int m_nDuties = 0;              ///< supervision duties
 };
 
 SDocumentSummary SummarizeDocument(const CPuxDoc& doc);

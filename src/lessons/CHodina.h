@@ -218,6 +218,32 @@ public:
     /// as a counted group has a negative count.
     int GetZiakCount(const CTrieda* pTrieda = nullptr) const;
 
+    // --- texts (CHodina_Text.cpp) -----------------------------------------------------------
+    /// The own subject text when set; "n/a" without a subject; else the subject's name with
+    /// " (N)" for seminar group N >= 1, or (bShort) its short name (its number with bNumber when
+    /// it has one) with N appended ("-" first when the text ends in a digit).
+    std::string GetPredmetText(bool bShort, bool bNumber = false) const;
+    /// The teachers' short names joined with ",".
+    std::string GetUcitelShortText() const;
+    /// Class names joined with ",": the given class first when a group belongs to it, then
+    /// the other groups' classes, then the seminar classes, each once; "#2825" without any.
+    std::string GetTriedaNamesFirst(const CTrieda* pFirst) const;
+    /// Short names of the seminar classes (when asked) and the groups' classes, each once,
+    /// joined with ", "; "#2825" when there is none.
+    std::string GetTriedaShortNames(bool bWithSeminar) const;
+    /// Per group the short name of its class, joined with "/"; "#2825" without groups.
+    std::string GetSkupinaTriedaShortNames() const;
+    /// Group names joined with "/": the seminar text per seminar class (unless bNoSeminar),
+    /// then the groups that are not automatic (entire-class groups only when wanted or when
+    /// the lesson mixes them with parts); with bOnce and a single distinct name only once.
+    std::string GetSkupinaNamesText(bool bOnce, bool bNoSeminar, bool bEntireClass) const;
+    /// The seminar text for a seminar lesson; else the group names joined with "," (an
+    /// automatic group gives the seminar text once per class).
+    std::string GetTriedaSkupinaText() const;
+    /// GetTriedaNamesFirst without a first class, then " (groups)" when GetSkupinaNamesText
+    /// (once) is not empty.
+    std::string GetTriedaAndSkupinaText() const;
+
 private:
     void SetSlotSpecialUcebnaNoRebuild(int nKind, int nSlot, bool bOn);
     void NormalizeOneSlot(int nSlot);

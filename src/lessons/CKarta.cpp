@@ -9,19 +9,25 @@
 #include "core/JSONNode.h"
 #include "core/StringUtil.h"
 #include "lessons/CHodina.h"
+#include "lessons/CMHodina.h"
 #include "model/CCustomFields.h"
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
+#include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
 #include "model/DbFields.h"
 #include "model/PositionMask.h"
 #include "model/RokTypes.h"
 #include "platform/CArchive.h"
+#include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
+#include "model/CSettings.h"
+#include "model/IRokServices.h"
+#include "students/CCourseGroup.h"
 
 IMPLEMENT_DYNCREATE(CKarta, CRokObject)
 
@@ -537,6 +543,35 @@ std::string CKarta::GetTimeValue(bool bEnd) const {
     return FormatMinutesAsTime(nHour * 60 + nMinute);
 }
 
+std::string CKarta::GetClockTimeText(bool bStart, bool bEnd) const {
+    if (!m_pRok || !IsPlaced()) return {};
+    const CPeriod* pFirst = m_pRok->FindPeriod(m_nPeriod, false);
+    const CPeriod* pLast = m_pRok->FindPeriod(m_nPeriod + GetLessonLength(), false);
+    if (!pFirst || !pLast) return {};
+    int nBell = 0;
+    if (const CTrieda* pTrieda = GetBellTrieda()) nBell = pTrieda->m_nBell;
+    const int nDay = MaskSingleIndex(m_nDays);
+    int nStartHour = -1, nStartMinute = -1, nEndHour = -1, nEndMinute = -1;
+    pFirst->GetStartTime(nBell, nDay, nStartHour, nStartMinute);
+    pLast->GetEndTime(nBell, nDay, nEndHour, nEndMinute);
+    const int nFormat = m_pRok->m_pSettings ? m_pRok->m_pSettings->m_nClockFormat : ClockFormat24;
+    const bool bHasStart = nStartHour >= 0 && nStartMinute >= 0;
+    const bool bHasEnd = nEndHour >= 0 && nEndMinute >= 0;
+    if (bStart && !bEnd) return bHasStart ? FormatClockTime(nStartHour, nStartMinute, nFormat) : std::string();
+    if (bEnd && !bStart) return bHasEnd ? FormatClockTime(nEndHour, nEndMinute, nFormat) : std::string();
+    if (!bHasStart || !bHasEnd) return {};
+    return FormatTimeRange(nStartHour, nStartMinute, nEndHour, nEndMinute, nFormat);
+}
+
+void CKarta::GetLook(KartaLook& look) const {
+    look.m_nColour = m_nOwnColour;
+    look.m_nColour2 = m_nOwnColour2;
+    look.m_strText = m_strOwnText;
+    look.m_fValue = -1.0f;
+    if (const CRok* pRok = m_pRok ? m_pRok : (m_pHodina ? m_pHodina->m_pRok : nullptr))
+        pRok->GetServices().GetKartaLook(this, look);
+}
+
 const CTrieda* CKarta::GetBellTrieda() const {
     if (!m_pHodina) return nullptr;
     if (const auto* p = DynamicDowncast<CTrieda>(m_pHodina->m_lstSeminarTriedy.GetHead())) return p;
@@ -549,8 +584,20 @@ const CTrieda* CKarta::GetBellTrieda() const {
 std::string CKarta::GetColumnText(int nColumn) const {
     const CHodina* pHodina = m_pHodina;
     switch (nColumn) {
+    case KartaColumnSubject: return pHodina ? pHodina->GetPredmetText(false) : std::string();
+    case KartaColumnSubjectShort: return pHodina ? pHodina->GetPredmetText(true) : std::string();
     case KartaColumnTeachers: return pHodina ? pHodina->GetUcitelText() : std::string();
-    case KartaColumnTeachersShort: return pHodina ? pHodina->GetUcitelText(false, true) : std::string();
+    case KartaColumnTeachersShort: return pHodina ? pHodina->GetUcitelShortText() : std::string();
+    case KartaColumnClasses: return pHodina ? pHodina->GetTriedaNamesFirst(nullptr) : std::string();
+    case KartaColumnGroups: return pHodina ? pHodina->GetTriedaSkupinaText() : std::string();
+    case KartaColumnSeminarGroup: {
+        if (!pHodina) return {};
+        CMHodina hodina;
+        hodina.AddHodina(const_cast<CHodina*>(pHodina));
+        return hodina.GetText(9, 0);
+    }
+    case KartaColumnClassGroup: return pHodina ? pHodina->GetTriedaAndSkupinaText() : std::string();
+    case KartaColumnGroupsShort: return pHodina ? pHodina->GetSkupinaTriedaShortNames() : std::string();
     case KartaColumnLength: return IntToStr(GetLength());
     case KartaColumnUcebne: return GetUcebnaNames(",", false);
     case KartaColumnUcebneShort: return GetUcebnaNames(",", true);
@@ -603,6 +650,28 @@ std::string CKarta::GetColumnText(int nColumn) const {
     }
 }
 
+void CKarta::GetProperties(CObList& out) const {
+    CRokObject::GetProperties(out);
+    const auto add = [&out](int nId, const std::string& caption) { out.AddTail(new CProperty(nId, caption)); };
+    add(22005, TranslateText("#1532"));
+    add(22006, TranslateText("#1067"));
+    add(22007, TranslateText("#1159"));
+    add(KartaColumnSubject, TranslateText("#1011"));
+    add(KartaColumnSubjectShort, LoadTranslatedString(TranslateText("#1011") + "/" + TranslateText("#1647")));
+    add(KartaColumnTeachers, TranslateText("#1048"));
+    add(KartaColumnTeachersShort, LoadTranslatedString(TranslateText("#1048") + "/" + TranslateText("#1647")));
+    const std::pair<int, const char*> plain[] = {
+        {KartaColumnClasses, "Class"},      {KartaColumnGroups, "Group"},         {KartaColumnLength, "Length"},
+        {KartaColumnPosition, "Position"},  {KartaColumnUcebne, "Used classrooms"},
+        {KartaColumnSeminarGroup, "Seminar group"}, {KartaColumnSectionNr, "Section Nr."},
+        {KartaColumnFirstTerm, "First term"}, {KartaColumnLastTerm, "Last term"}, {KartaColumnDay, "Day"},
+        {KartaColumnWeek, "Week"},          {KartaColumnTerm, "Term"},            {KartaColumnPeriods, "Period"},
+        {KartaColumnClassGroup, "Class/Group"},
+    };
+    for (const auto& [nId, pszCaption] : plain) add(nId, LoadTranslatedString(pszCaption));
+    AddCustomFieldProperties(out, 0);
+}
+
 // --- the year's card operations ------------------------------------------------------------------------
 
 bool PlaceKarta(CKarta* pKarta, int nDays, int nPeriod, int nTerms, int nWeeks) {
@@ -635,6 +704,38 @@ void UnplaceKarta(CKarta* pKarta) {
 int KartaWeekCycle(const CObject* pKarta) {
     const auto* p = DynamicDowncast<CKarta>(pKarta);
     return p ? p->GetLessonWeekCycle() : 1;
+}
+
+bool KartaInSameCourseSection(const CKarta* pA, const CKarta* pB) {
+    if (!pA || !pB) return false;
+    if (pA == pB) return true;
+    const CHodina* pHodinaA = pA->m_pHodina;
+    const CHodina* pHodinaB = pB->m_pHodina;
+    if (!pHodinaA || !pHodinaB || pHodinaA == pHodinaB || !pHodinaA->IsSeminar() || !pHodinaB->IsSeminar())
+        return false;
+    const CRok* pRok = pHodinaA->m_pRok;
+    if (!pRok || !pHodinaA->m_pPredmet || !pHodinaB->m_pPredmet) return false;
+    for (const CCourseGroup* pGroup : pRok->m_lstCourseGroups) {
+        if (!pGroup->m_bSamePeriod && !pGroup->m_bSamePositions) continue;
+        if (!pGroup->m_lstPredmet.Contains(pHodinaA->m_pPredmet) || !pGroup->m_lstPredmet.Contains(pHodinaB->m_pPredmet))
+            continue;
+        for (CObject* pSectionObject : pGroup->m_lstSections) {
+            const auto* pSection = static_cast<const CCourseGroupSection*>(pSectionObject);
+            const CObject* pEntryA = nullptr;
+            const CObject* pEntryB = nullptr;
+            for (CObject* p : pSection->m_lstSectionPredmet) {
+                const auto* pEntry = static_cast<const CCourseGroupSectionPredmet*>(p);
+                if (!pEntryA && pEntry->m_pPredmet == pHodinaA->m_pPredmet &&
+                    pEntry->m_nSeminarGroup == pHodinaA->m_nSeminarGroup)
+                    pEntryA = pEntry;
+                else if (!pEntryB && pEntry->m_pPredmet == pHodinaB->m_pPredmet &&
+                         pEntry->m_nSeminarGroup == pHodinaB->m_nSeminarGroup)
+                    pEntryB = pEntry;
+            }
+            if (pEntryA && pEntryB) return true;
+        }
+    }
+    return false;
 }
 
 void CollectKartaAtSlotFrom(const CFastObList& cards, CFastObList& out, int t, int w, int d, int p) {

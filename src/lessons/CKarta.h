@@ -20,6 +20,7 @@ class CHodina;
 class CObdobie;
 class CTrieda;
 class CUcebna;
+struct KartaLook;
 
 /// List columns of cards (GetColumnText).
 enum KartaColumn : int {
@@ -85,6 +86,10 @@ public:
     int m_nOldDay = kNoOldDay;     ///< day index read from files before version 206
     int m_nOldPeriod = -1;         ///< period read from such files
     std::uint8_t m_nOldPlaced = 0; ///< placed flag read from such files
+    // The card's own look, set by the views' card commands; not stored.
+    int m_nOwnColour = -1;         ///< own fill colour; negative: none
+    int m_nOwnColour2 = -1;        ///< own stripe colour; negative: none
+    std::string m_strOwnText;      ///< own text, shown in brackets before the label
 
     bool IsPlaced() const { return m_nPlaced != 0; }
     bool IsLocked() const { return m_nLocked != 0; }
@@ -153,6 +158,16 @@ public:
     /// no old position.
     bool ApplyOldPosition();
 
+    // --- times ------------------------------------------------------------------------------
+    /// The clock time of a placed card from the bell times of its first and last period (the
+    /// bell of the lesson's first seminar class or first group's class, on the card's day) in
+    /// the year's clock format: the start alone (bStart only), the end alone (bEnd only), or
+    /// both joined with " - "; empty when a period or its time is not found.
+    std::string GetClockTimeText(bool bStart, bool bEnd) const;
+    /// The card's own fill and stripe colours and own text, and the value a running generator
+    /// gives it (through the year's services; -1 when none).
+    void GetLook(KartaLook& look) const;
+
     // --- forms ----------------------------------------------------------------------------
     /// The card's own layout (no common record part); see lessons/README.md.
     void Serialize(CArchive& ar) override;
@@ -160,6 +175,9 @@ public:
     std::string GetDbColumnValue(int nField, IDbColumnContext* pContext) const override;
     bool SetDbColumnValue(int nField, const std::string& value, IDbColumnContext* pContext) override;
     std::string GetColumnText(int nColumn) const override;
+    /// The base's properties, the card's columns 22005..22007 and 29100..29117, then one per
+    /// custom field.
+    void GetProperties(CObList& out) const override;
     /// The exchange row of the card was deleted: a placed card is taken off the timetable.
     /// True when the card is no longer placed.
     bool OnDbRowDeleted();
@@ -186,6 +204,11 @@ bool PlaceKarta(CKarta* pKarta, int nDays, int nPeriod, int nTerms, int nWeeks);
 void UnplaceKarta(CKarta* pKarta);
 /// The week cycle of a card's lesson (1 for anything that is not a card with a lesson).
 int KartaWeekCycle(const CObject* pKarta);
+
+/// True for the same card; otherwise true when both cards belong to different seminar lessons
+/// whose (subject, seminar group) pairs stand as two entries of one section of a course group
+/// of the year that has "Same period" or "Same positions" set and holds both subjects.
+bool KartaInSameCourseSection(const CKarta* pA, const CKarta* pB);
 
 /// Appends without duplicates the cards of the list that cover the position (-1 = any).
 void CollectKartaAtSlotFrom(const CFastObList& cards, CFastObList& out, int t, int w, int d, int p);

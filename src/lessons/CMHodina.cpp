@@ -9,6 +9,7 @@
 #include "lessons/CKarta.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
+#include "records/CDozor.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -17,7 +18,6 @@
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 
-void (*CMHodina::s_pfnGetDozorParts)(const CObject*, CObject**, CObject**) = nullptr;
 
 namespace {
 
@@ -130,18 +130,14 @@ void CMHodina::AddPlacedKarta(CHodina* pHodina) {
     }
 }
 
-void CMHodina::AddDozor(CObject* pDozor) {
+void CMHodina::AddDozor(CDozor* pDozor) {
     if (!pDozor) return;
     m_nFocus = ObjectTypeSupervisionDuty;
     m_nValid = 0;
     m_lstDozor.Add(pDozor);
     m_bDozor = true;
-    if (!s_pfnGetDozorParts) return;
-    CObject* pUcebna = nullptr;
-    CObject* pUcitel = nullptr;
-    s_pfnGetDozorParts(pDozor, &pUcebna, &pUcitel);
-    if (pUcebna) m_lstUcebna.Add(pUcebna);
-    if (pUcitel) m_lstUcitel.Add(pUcitel);
+    if (pDozor->m_pUcebna) m_lstUcebna.Add(pDozor->m_pUcebna);
+    if (pDozor->m_pUcitel) m_lstUcitel.Add(pDozor->m_pUcitel);
 }
 
 void CMHodina::AddObject(CObject* pObject) {
@@ -153,7 +149,7 @@ void CMHodina::AddObject(CObject* pObject) {
     case ObjectTypeStudent: m_lstZiak.Add(pObject); m_nFocus = -1; break;
     case ObjectTypeLesson: AddHodina(DynamicDowncast<CHodina>(pObject)); break;
     case ObjectTypeCard: AddKarta(DynamicDowncast<CKarta>(pObject)); break;
-    case ObjectTypeSupervisionDuty: AddDozor(pObject); break;
+    case ObjectTypeSupervisionDuty: AddDozor(DynamicDowncast<CDozor>(pObject)); break;
     default: break;
     }
 }
@@ -200,7 +196,7 @@ void CMHodina::Assign(const CMHodina& src) {
         for (CObject* p : src.m_lstKarta) AddKarta(static_cast<CKarta*>(p));
         break;
     case ObjectTypeSupervisionDuty:
-        for (CObject* p : src.m_lstDozor) AddDozor(p);
+        for (CObject* p : src.m_lstDozor) AddDozor(static_cast<CDozor*>(p));
         break;
     default:
         m_lstHodina.Append(src.m_lstHodina);
@@ -267,14 +263,10 @@ void CMHodina::RecalculateLists() {
         break;
     case ObjectTypeSupervisionDuty:
         m_bDozor = true;
-        if (s_pfnGetDozorParts) {
-            for (CObject* p : m_lstDozor) {
-                CObject* pUcebna = nullptr;
-                CObject* pUcitel = nullptr;
-                s_pfnGetDozorParts(p, &pUcebna, &pUcitel);
-                if (pUcebna) m_lstUcebna.AddUnique(pUcebna);
-                if (pUcitel) m_lstUcitel.AddUnique(pUcitel);
-            }
+        for (CObject* p : m_lstDozor) {
+            const auto* pDozor = static_cast<const CDozor*>(p);
+            if (pDozor->m_pUcebna) m_lstUcebna.AddUnique(pDozor->m_pUcebna);
+            if (pDozor->m_pUcitel) m_lstUcitel.AddUnique(pDozor->m_pUcitel);
         }
         return;
     default:

@@ -21,6 +21,7 @@
 #include "platform/Geometry.h"
 
 class CDC;
+class CDozor;
 class CHodina;
 class CKarta;
 class CObList;
@@ -105,12 +106,9 @@ public:
     void AddKartaList(const CObList& list);
     /// The lesson's placed cards.
     void AddPlacedKarta(CHodina* pHodina);
-    /// Duty focus; null ignored; duties are not checked for repeats. Takes the duty as
-    /// a plain object so that callers need not see the duty record's class.
-    void AddDozor(CObject* pDozor);
-    /// Reads a duty's room and teacher (either may come back null); installed by the duty
-    /// record. While it is null a duty adds no room or teacher.
-    static void (*s_pfnGetDozorParts)(const CObject* pDozor, CObject** ppUcebna, CObject** ppUcitel);
+    /// Duty focus; null ignored; duties are not checked for repeats. The duty's place joins
+    /// the rooms and its teacher the teachers (when set).
+    void AddDozor(CDozor* pDozor);
     /// By object type: teacher, class, subject, room, student go to their lists (focus
     /// -1); lessons, cards and duties to AddHodina, AddKarta, AddDozor.
     void AddObject(CObject* pObject);
@@ -194,9 +192,6 @@ public:
     /// Draws the subject, class-and-group, teacher and room lines (a rectangle whose top is
     /// 10 or more has its top halved first).
     void DrawLabelLines(CDC& dc, CRect& rect);
-    /// Reads a card's own colours, text and generator value; installed by the card record.
-    /// While it is null a card has none of them.
-    static void (*s_pfnGetKartaLook)(const CKarta* pKarta, KartaLook& look);
 
 private:
     void RecalculateLists();

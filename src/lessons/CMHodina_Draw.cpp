@@ -26,8 +26,6 @@
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 
-void (*CMHodina::s_pfnGetKartaLook)(const CKarta*, KartaLook&) = nullptr;
-
 namespace {
 
 /// Palette-relative colour.
@@ -42,7 +40,7 @@ constexpr int kEmergencySection = 3;
 
 KartaLook GetKartaLook(const CKarta* pKarta) {
     KartaLook look;
-    if (pKarta && CMHodina::s_pfnGetKartaLook) CMHodina::s_pfnGetKartaLook(pKarta, look);
+    if (pKarta) pKarta->GetLook(look);
     return look;
 }
 

@@ -153,9 +153,10 @@ std::string CMHodina::GetText(int nCode, int nNameMode) {
         for (int n : groups) parts.push_back(IntToStr(n));
         return Join(parts, ", ");
     }
-    case 10:
-        // The clock time of the first card comes with the bell times of the card record.
-        return {};
+    case 10: {
+        const auto* pKarta = m_lstKarta.IsEmpty() ? nullptr : static_cast<const CKarta*>(m_lstKarta.GetAt(0));
+        return pKarta ? pKarta->GetClockTimeText(true, true) : std::string();
+    }
     case 11:
     case 12: {
         unsigned nTerms = 0;

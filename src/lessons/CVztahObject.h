@@ -41,7 +41,7 @@ public:
     /// The kind's name (the list's info column); empty in the base.
     virtual std::string GetInfoText() const { return {}; }
     /// Condition + "/" + subjects + "/" + extra + "/" + info text.
-    std::string GetNameText() const;
+    std::string GetNameText() const override;
     /// GetNameText (kept in a cache that the next call rebuilds).
     const std::string& GetName() const override;
 

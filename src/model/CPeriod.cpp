@@ -54,6 +54,12 @@ CBellTime CPeriod::GetBellTimes(int nBell, int nDay) const {
     return t;
 }
 
+int CPeriod::GetDurationMinutes(int nDay) const {
+    const CBellTime t = GetBellTimes(-1, nDay);
+    if (t.nStartHour < 0 || t.nStartMinute < 0 || t.nEndHour < 0 || t.nEndMinute < 0) return -1;
+    return (t.nEndHour - t.nStartHour) * 60 + t.nEndMinute - t.nStartMinute;
+}
+
 void CPeriod::Serialize(CArchive& ar) {
     CRokObject::Serialize(ar);
     ar.Exchange(m_nNumber);

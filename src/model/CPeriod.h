@@ -43,6 +43,9 @@ public:
     bool GetEndTime(int nBell, int nDay, int& nHour, int& nMinute) const;
     /// Both times at once.
     CBellTime GetBellTimes(int nBell, int nDay) const;
+    /// (end hour - start hour) x 60 + end minute - start minute on the day (any bell variant);
+    /// -1 when a time is not set.
+    int GetDurationMinutes(int nDay) const;
 
     /// Common record part, then number, flags, bell variant, inherit index, own times and
     /// the ten day overrides.

@@ -11,6 +11,8 @@
 #include "lessons/CKarta.h"
 #include "records/CBudova.h"
 #include "records/CDefNastavenie.h"
+#include "records/CDozor.h"
+#include "records/CDozoryKriteria.h"
 #include "records/CGrade.h"
 #include "records/CImportanceObj.h"
 #include "records/CPredmet.h"
@@ -29,6 +31,7 @@ IMPLEMENT_DYNCREATE(CRok, CChrontaObj)
 CRok::CRok(IRokDocument* pDocument)
     : m_pDocument(pDocument), m_pServices(&IRokServices::Null()), m_CustomFields(this, CustomFieldTableSchool) {
     m_pSettings = std::make_unique<CSettings>(this);
+    m_pDozoryKriteria = std::make_unique<CDozoryKriteria>();
     ResetSettings();
     RebuildCalendar(m_nTermCount, m_nTyzdenCount, m_nDenCount, false);
     CreateMissingPeriods();

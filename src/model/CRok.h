@@ -16,6 +16,8 @@
 
 class CBudova;
 class CDefNastavenie;
+class CDozor;
+class CDozoryKriteria;
 class CDraftZlavaObject;
 class CCourseGroup;
 class CGrade;
@@ -101,11 +103,13 @@ public:
     CRokList<CVztahAdv> m_lstVztahyAdv;       ///< advanced card relationships
     CRokList<CCourseGroup> m_lstCourseGroups; ///< course groups
     CRokList<CSeminar> m_lstSeminare;         ///< legacy electives (turned into seminar lessons on load)
+    CRokList<CDozor> m_lstDozory;             ///< supervision duties
+    /// The supervision-duty generator's weights (one per year, created with it).
+    std::unique_ptr<CDozoryKriteria> m_pDozoryKriteria;
     /// The nineteen relaxation groups of draft mode in their fixed order (made with the year,
     /// not stored in the file).
     CRokList<CDraftZlavaObject> m_lstZlava;
-    // Later records take their lists here, each a CRokList of its class: supervision
-    // duties, views.
+    // Later records take their lists here, each a CRokList of its class: views.
 
     // --- subjects and subject types (CRok_Predmety.cpp) ------------------------------------
     void AddPredmet(CPredmet* pPredmet);
@@ -177,6 +181,23 @@ public:
     void RemoveZiakFromForeignHodina();
     /// Course requests of an importance (-6: every importance but 4..7); only unplaced ones when asked.
     int CountStudentSubjects(int nImportance, bool bUnplacedOnly) const;
+
+    // --- supervision duties (CRok_Dozory.cpp) ------------------------------------------------
+    /// The teacher's first duty at the position (-1 on either side matches any term or week),
+    /// or null.
+    CDozor* FindDozor(const CObject* pUcitel, int nTerm, int nWeek, int nDay, int nIndex, bool bBreak) const;
+    /// Empties the list and appends the duties whose teacher or place is the record, on the day
+    /// (any day for a negative one), at the index, of the kind (nKind -1 any, 0 period, 1 break),
+    /// and in the term and week (-1 on either side matches); true when one was found.
+    bool CollectDozorFor(const CObject* pRecord, int nTerm, int nWeek, int nDay, int nIndex, int nKind,
+                         CObList& out) const;
+    /// The place's first duty exactly at the position, made when there is none.
+    CDozor* FindOrAddDozor(CUcebna* pUcebna, int nTerm, int nWeek, int nDay, int nIndex, bool bBreak);
+    /// Makes the number of the place's duties exactly at the position equal to nCount: surplus
+    /// duties go from the end of the list, missing ones are appended without a teacher.
+    void SetDozorCount(CUcebna* pUcebna, int nTerm, int nWeek, int nDay, int nIndex, bool bBreak, int nCount);
+    /// Some room needs supervision or is the place of a duty.
+    bool HasSupervisedUcebna() const;
 
     // --- relationships (CRok_Vztahy.cpp) ---------------------------------------------------------
     /// Empties the list and fills it with the basic relationships, then the advanced ones,
@@ -438,6 +459,8 @@ private:
     void SerializeZiaci(CArchive& ar);          // CRok_Ziaci.cpp: students and course requests
     void ResolveZiakIds(CArchive& ar);
 
+    void SerializeDozory(CArchive& ar);        // CRok_Dozory.cpp: the duties, numbered by position
+    void SerializeDozoryKriteria(CArchive& ar);
     void SerializeVztahy(CArchive& ar);        // CRok_Vztahy.cpp: basic and advanced relationships
     void ResolveVztahIds(CArchive& ar);
     /// Takes a deleted subject or class out of every basic relationship and rebuilds the

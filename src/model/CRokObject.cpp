@@ -7,12 +7,17 @@
 #include "core/Colour.h"
 #include "core/JSONNode.h"
 #include "core/UniqueId.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "lessons/CMHodina.h"
 #include "model/CCustomFields.h"
+#include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
 #include "model/PositionMask.h"
 #include "model/RecordPalette.h"
 #include "platform/CArchive.h"
+#include "platform/Translate.h"
 #include "records/CVolno.h"
 
 IMPLEMENT_DYNCREATE(CRokObject, CRokObjectBase)
@@ -267,6 +272,34 @@ std::string CRokObject::GetColumnText(int nColumn) const {
     return {};
 }
 
+void CRokObject::GetProperties(CObList& out) const {
+    struct Item {
+        int nId;
+        const char* pszCaption;
+        int nKind;
+    };
+    static constexpr Item kItems[] = {{0, "", PropertyKindText},      {1, "#1635", PropertyKindText},
+                                      {2, "#1647", PropertyKindText}, {6, "#1045", PropertyKindText},
+                                      {3, "#3142", PropertyKindPicture}, {5, "#3487", PropertyKindText}};
+    for (const Item& item : kItems) out.AddTail(new CProperty(item.nId, TranslateText(item.pszCaption), item.nKind));
+}
+
+void CRokObject::GetExtraProperties(CObList&) const {}
+
+void CRokObject::AddCustomFieldProperties(CObList& out, int) const {
+    if (!m_pCustomFields) return;
+    for (const std::string& name : m_pCustomFields->CollectFieldNames())
+        out.AddTail(new CProperty(CCustomFields::GetFieldColumnId(name), TranslateText(name)));
+}
+
+std::string CRokObject::GetPropertyCaption(int nId) const {
+    CXList properties(true);
+    GetProperties(properties);
+    for (CObject* p : properties)
+        if (static_cast<const CProperty*>(p)->m_nId == nId) return static_cast<const CProperty*>(p)->m_strCaption;
+    return {};
+}
+
 void CRokObject::CopyCommonFrom(const CRokObject& src) {
     if (&src == this) return;
     m_strName = src.m_strName;
@@ -292,12 +325,79 @@ void CRokObject::CopyCommonFrom(const CRokObject& src) {
     }
 }
 
-void CRokObject::GetLessons(CFastObList&, int) const {}
-void CRokObject::GetCards(CFastObList&, int) const {}
-bool CRokObject::IsInLesson(const CObject*) const { return false; }
-bool CRokObject::IsInCard(const CObject*) const { return false; }
-void CRokObject::CollectKartaAtSlot(CFastObList&, int, int, int, int, int) const {}
-void CRokObject::CollectKartaCollidingWith(CFastObList&, const CObject*, int) const {}
+// --- lessons and cards ----------------------------------------------------------------------
+
+void CRokObject::AppendLessons(CFastObList& out, int nFlags) const {
+    if (!m_pRok) return;
+    for (CHodina* pHodina : m_pRok->m_lstHodiny)
+        if (IsInLesson(pHodina, nFlags)) out.AddUnique(pHodina);
+}
+
+void CRokObject::GetLessons(CFastObList& out, int nFlags) const {
+    if (!m_pRok) return;
+    for (CHodina* pHodina : m_pRok->m_lstHodiny)
+        if (IsInLesson(pHodina, nFlags)) out.Add(pHodina);
+}
+
+void CRokObject::GetCards(CFastObList& out, int nFlags) const {
+    CFastObList lessons;
+    GetLessons(lessons, nFlags);
+    for (CObject* pLesson : lessons) {
+        const auto* pHodina = DynamicDowncast<CHodina>(pLesson);
+        if (!pHodina) continue;
+        for (CObject* pCard : pHodina->m_lstKarty)
+            if ((nFlags & 1) || IsInCard(pCard, nFlags)) out.AddUnique(pCard);
+    }
+}
+
+bool CRokObject::IsInLesson(const CObject*, int) const { return false; }
+
+bool CRokObject::IsInCard(const CObject* pCard, int nFlags) const {
+    const auto* pKarta = DynamicDowncast<CKarta>(pCard);
+    return pKarta && pKarta->IsPlaced() && pKarta->m_pHodina && IsInLesson(pKarta->m_pHodina, nFlags);
+}
+
+void CRokObject::CollectKartaAtSlot(CFastObList& out, int nTerm, int nWeek, int nDay, int nPeriod, int nFlags) const {
+    CFastObList cards;
+    GetCards(cards, nFlags & ~1);
+    CollectKartaAtSlotFrom(cards, out, nTerm, nWeek, nDay, nPeriod);
+}
+
+void CRokObject::CollectKartaCollidingWith(CFastObList& out, const CObject* pCard, int nFlags) const {
+    const auto* pKarta = DynamicDowncast<CKarta>(pCard);
+    if (!pKarta || !pKarta->IsPlaced()) return;
+    CFastObList cards;
+    GetCards(cards, nFlags & ~1);
+    CollectKartaCollidingFrom(cards, out, *pKarta);
+}
+
+bool CRokObject::OverlapsOnlySameSection(const CObject* pCard) const {
+    const auto* pKarta = DynamicDowncast<CKarta>(pCard);
+    if (!pKarta) return true;
+    CFastObList overlapping;
+    CollectKartaOverlappingKarta(*this, pKarta, overlapping);
+    for (CObject* p : overlapping)
+        if (!KartaInSameCourseSection(pKarta, static_cast<const CKarta*>(p))) return false;
+    return true;
+}
+
+std::string CRokObject::GetPeriodsPerWeekText() const {
+    CFastObList lessons;
+    GetLessons(lessons, 2);
+    CMHodina hodina;
+    hodina.SetContextObject(const_cast<CRokObject*>(this));
+    for (CObject* p : lessons) hodina.AddHodina(static_cast<CHodina*>(p));
+    return hodina.GetText(7, 0);
+}
+
+std::string CRokObject::GetNameText() const { return GetName(); }
+
+CRokObject* CRokObject::GetRealObject() const { return const_cast<CRokObject*>(this); }
+
+void CollectKartaOverlappingKarta(const CRokObject& record, const CObject* pKarta, CFastObList& out) {
+    out.Clear();
+    record.CollectKartaCollidingWith(out, pKarta, 0);
+}
 
 int CRokObject::CountAvailablePeriods(int nWeek) const {
     if (!m_pRok || m_pRok->GetTermCount() > 1) return -1;

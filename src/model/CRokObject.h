@@ -115,21 +115,51 @@ public:
     /// List column texts: 1 name, 2 short name, 3 picture name; a negative id names a
     /// custom field (CCustomFields::GetFieldColumnId); empty for other ids.
     virtual std::string GetColumnText(int nColumn) const;
+    /// Appends the record's properties (new CProperty items the caller deletes): id 0 without a
+    /// caption, 1 name, 2 short name, 6 colour, 3 picture (kind 3), 5 note; records add theirs.
+    virtual void GetProperties(CObList& out) const;
+    /// Further properties a record kind offers; none in the base.
+    virtual void GetExtraProperties(CObList& out) const;
+    /// One property per custom field of the record (id: the field's negative column id).
+    virtual void AddCustomFieldProperties(CObList& out, int nFlag) const;
+    /// The caption of the record's property with that id; empty when there is none.
+    std::string GetPropertyCaption(int nId) const;
     /// Copies the common values (names, colours, picture, print designs, custom-field values,
     /// flags) of another record; ids, owner, lists and grids are not copied.
     void CopyCommonFrom(const CRokObject& src);
 
-    // --- lessons and cards (filled in by the records that have them) ----------------
-    /// Appends the record's lessons (flags bit 0: all).
+    // --- lessons and cards ------------------------------------------------------------
+    // Lesson flags: bit 0 (1) all (every card, placed or not; a student: the class's answer),
+    // bit 1 (2) seminar lessons too (lessons the record's classes take as seminar classes);
+    // the views pass their display flags on unchanged.
+    /// The record's own lesson collection (a class: its groups' lessons, with flag 1 its
+    /// seminar lessons too); by default the year's lessons for which IsInLesson holds.
+    virtual void AppendLessons(CFastObList& out, int nFlags) const;
+    /// Appends the year's lessons in which the record takes part (IsInLesson), in the year's order.
     virtual void GetLessons(CFastObList& out, int nFlags) const;
-    /// Appends the cards of the record's lessons.
+    /// Appends the cards of the record's lessons (GetLessons) for which IsInCard holds;
+    /// with flag bit 0 every card of those lessons.
     virtual void GetCards(CFastObList& out, int nFlags) const;
-    virtual bool IsInLesson(const CObject* pLesson) const;
-    virtual bool IsInCard(const CObject* pCard) const;
-    /// Appends without duplicates the record's cards at a position (-1 = any).
+    /// The record takes part in the lesson; false in the base.
+    virtual bool IsInLesson(const CObject* pLesson, int nFlags) const;
+    /// The card is placed and the record takes part in its lesson.
+    virtual bool IsInCard(const CObject* pCard, int nFlags) const;
+    /// Appends without duplicates the record's placed cards at a position (-1 = any).
     virtual void CollectKartaAtSlot(CFastObList& out, int nTerm, int nWeek, int nDay, int nPeriod, int nFlags) const;
-    /// Appends without duplicates the record's cards that share a position with the card.
+    /// Appends without duplicates the record's placed cards that share a position with the card.
     virtual void CollectKartaCollidingWith(CFastObList& out, const CObject* pCard, int nFlags) const;
+    /// Every card that CollectKartaOverlappingKarta gives for the record stands in one
+    /// course-group section with the card (true when there is none).
+    bool OverlapsOnlySameSection(const CObject* pCard) const;
+    /// The periods per week of the record's lessons as text (lesson descriptor text code 7,
+    /// the record as context).
+    virtual std::string GetPeriodsPerWeekText() const;
+
+    // --- summary records ---------------------------------------------------------------
+    /// The text that names the record in lists (the name; a summary record its own words).
+    virtual std::string GetNameText() const;
+    /// The record itself; a summary record the first record of its kind (null when none).
+    virtual CRokObject* GetRealObject() const;
 
     // --- time off -------------------------------------------------------------------
     /// Number of (day, period) positions of the record's time-off grid that are available
@@ -141,3 +171,7 @@ public:
 
 /// The first record of the list with that record id, or null.
 CRokObject* FindRokObjectById(const CFastObList& list, int nId);
+
+/// Empties the output list and fills it with the record's placed cards that share a term,
+/// week, day and period with the placed card (rooms and every other record kind).
+void CollectKartaOverlappingKarta(const CRokObject& record, const CObject* pKarta, CFastObList& out);

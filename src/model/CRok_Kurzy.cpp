@@ -5,6 +5,7 @@
 
 #include "model/CRok.h"
 #include "platform/CArchive.h"
+#include "records/CSkupina.h"
 #include "students/CCourseGroup.h"
 #include "students/CSeminar.h"
 
@@ -51,6 +52,8 @@ void CRok::SerializeCourseGroups(CArchive& ar) {
 }
 
 void CRok::ResolveCourseGroupIds(CArchive&) {
+    // Groups were read before the seminars: they find their seminar by its id now.
+    for (CSkupina* pSkupina : m_lstSkupiny) pSkupina->ResolveSeminar();
     // Subjects are read before the groups and resolved at once; only the sections' links
     // to their group and year are made sure of here.
     for (CCourseGroup* pGroup : m_lstCourseGroups)

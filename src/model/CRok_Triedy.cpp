@@ -10,6 +10,7 @@
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "records/CSkupina.h"
+#include "students/CSeminar.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "students/CZiak.h"
@@ -90,7 +91,15 @@ CTrieda* CRok::FindTriedaByShortNameNoCase(const std::string& text) const {
     return nullptr;
 }
 
-void CRok::SerializeSkupiny(CArchive& ar) { m_lstSkupiny.Serialize(ar, this); }
+void CRok::SerializeSkupiny(CArchive& ar) {
+    // Seminars are stored later with the ids of their positions; groups refer to them by
+    // those ids, so the seminars are numbered before the groups write them.
+    if (ar.IsStoring()) {
+        int nId = 0;
+        for (CSeminar* pSeminar : m_lstSeminare) pSeminar->m_nRecordId = nId++;
+    }
+    m_lstSkupiny.Serialize(ar, this);
+}
 
 void CRok::SerializeTriedy(CArchive& ar) {
     if (ar.IsStoring()) {

@@ -11,6 +11,7 @@
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "records/CBudova.h"
+#include "records/CDozor.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
@@ -66,6 +67,8 @@ void CRok::DeleteUcebna(CUcebna* pUcebna) {
     RemoveUcebnaFromPredmety(pUcebna);
     RemoveUcebnaFromHodiny(pUcebna);
     for (CVztahAdv* pVztahAdv : m_lstVztahyAdv) pVztahAdv->RemoveRecord(pUcebna);
+    for (CDozor* pDozor : m_lstDozory)
+        if (pDozor->m_pUcebna == pUcebna) pDozor->m_pUcebna = nullptr;
     m_lstUcebne.Delete(pUcebna);
     SetModified();
 }

@@ -4,6 +4,7 @@
 #include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
+#include "records/CDozor.h"
 #include "records/CUcitel.h"
 
 void CRok::AddUcitel(CUcitel* pUcitel) {
@@ -21,6 +22,9 @@ void CRok::DeleteUcitel(CUcitel* pUcitel) {
     // their class teacher through the teachers' class lists.
     RemoveUcitelFromHodiny(pUcitel);
     for (CVztahAdv* pVztahAdv : m_lstVztahyAdv) pVztahAdv->RemoveRecord(pUcitel);
+    // The teacher's duties stay and wait for another teacher.
+    for (CDozor* pDozor : m_lstDozory)
+        if (pDozor->m_pUcitel == pUcitel) pDozor->m_pUcitel = nullptr;
     delete pUcitel;
     SetModified();
 }

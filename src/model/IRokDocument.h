@@ -18,4 +18,8 @@ public:
     virtual bool TranslatesLegacyNames() const { return false; }
     /// The timetable-type questionnaire answer of an item id: -1 unanswered, else its flag.
     virtual int GetQuestionAnswer(int /*nItemId*/) const { return -1; }
+    /// The records of a table kind (RokTableType) gained or lost members (groups, classes ...).
+    virtual void OnStructureChanged(int /*nTableType*/) {}
+    /// Every view of the document redraws for the hint.
+    virtual void UpdateAllViews(int /*nHint*/) {}
 };

@@ -16,11 +16,15 @@ class IRokServices {
 public:
     virtual ~IRokServices() = default;
 
-    /// Adds what only a running generator knows to a card's look (its value 0..1); unchanged when none.
+    /// Adds what only a running generator knows to a card's look (its value 0..1 in m_fValue);
+    /// unchanged when none. The card fills its own colours and text before it asks.
     virtual void GetKartaLook(const CKarta* /*pKarta*/, KartaLook& /*look*/) const {}
     /// Generates cards for the relationships' objects (the document's generation command);
     /// false when the year has no generator behind it.
     virtual bool GenerateForKarta(CRok* /*pRok*/, CFastObList& /*objects*/) { return false; }
+    /// Runs the supervision-duty generator over the year's duties with the year's weights (it
+    /// shows its own progress); false when the year has no generator behind it.
+    virtual bool RunDozorGenerator(CRok& /*rok*/) { return false; }
     /// Cards may be drawn with a gradient (switched off for printing and plain exports).
     virtual bool IsCardGradientAllowed() const { return true; }
 

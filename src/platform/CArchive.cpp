@@ -141,8 +141,11 @@ CArchive& CArchive::operator<<(const std::string& s) {
     return *this;
 }
 
-CArchive& CArchive::operator>>(std::string& s) {
+CArchive& CArchive::operator>>(std::string& s) { return ReadText(s, nullptr); }
+
+CArchive& CArchive::ReadText(std::string& s, std::string* pStored) {
     RequireLoading();
+    if (pStored) pStored->clear();
     bool bUtf16 = false;
     const std::uint32_t n = ReadTextLength(bUtf16);
     const std::uint64_t nBytes = bUtf16 ? std::uint64_t{n} * 2 : n;
@@ -156,7 +159,9 @@ CArchive& CArchive::operator>>(std::string& s) {
                 units[i] = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
             s = Utf16ToUtf8(units);
         } else {
-            s = CodePageToUtf8(std::string_view(reinterpret_cast<const char*>(p), n), m_nCodePage);
+            const std::string_view bytes(reinterpret_cast<const char*>(p), n);
+            if (pStored) pStored->assign(bytes);
+            s = CodePageToUtf8(bytes, m_nCodePage);
         }
     } catch (const CCodePageError& e) {
         throw CArchiveException(badCodePage, e.what());

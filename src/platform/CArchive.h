@@ -96,6 +96,9 @@ public:
     CArchive& operator>>(double& v);
     CArchive& operator>>(float& v);
     CArchive& operator>>(std::string& s);
+    /// Reads a counted text as operator>> does; pStored (when given) receives the bytes the
+    /// archive holds for it, before the code page's decoding (empty for a UTF-16 text).
+    CArchive& ReadText(std::string& text, std::string* pStored);
     CArchive& operator>>(CTime& t);
     CArchive& operator>>(CTimeSpan& s);
     CArchive& operator>>(bool&) = delete;

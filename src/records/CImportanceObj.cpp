@@ -1,7 +1,13 @@
 #include "records/CImportanceObj.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Importance.h"
 #include "core/StringUtil.h"
+#include "model/CRok.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 IMPLEMENT_DYNCREATE(CImportanceObj, CRokObject)
 
@@ -24,15 +30,46 @@ std::string CImportanceObj::FormatUnplacedText(int nTotal, int nUnplaced) {
     return text;
 }
 
+int CImportanceObj::CountZiakWithoutSeminarGroup() const {
+    if (!m_pRok) return 0;
+    int nStudents = 0;
+    for (const CZiak* pZiak : m_pRok->m_lstZiaci) {
+        int nOpen = 0;
+        for (CObject* p : pZiak->m_lstZiakPredmety) {
+            const auto* pRequest = static_cast<const CZiakPredmet*>(p);
+            if (MatchesLevel(GetLevel(), pRequest->m_nImportance) && pRequest->GetSeminarGroup() < 0) ++nOpen;
+        }
+        if (nOpen >= 2) ++nStudents;
+    }
+    return nStudents;
+}
+
+int CImportanceObj::SumZiakOverload() const {
+    if (!m_pRok) return 0;
+    const int nValid = m_pRok->GetPeriodCount() - m_pRok->GetFirstPeriod();
+    int nSum = 0;
+    for (const CZiak* pZiak : m_pRok->m_lstZiaci) {
+        std::string text;
+        std::vector<int> totals;
+        pZiak->GetUvazokByTerm(text, GetLevel(), &totals);
+        int nExcess = 0;
+        for (int nTotal : totals) nExcess = std::max(nExcess, nTotal - nValid);
+        nSum += nExcess;
+    }
+    return nSum;
+}
+
 std::string CImportanceObj::GetColumnText(int nColumn) const {
     switch (nColumn) {
     case ImportanceColumnName: return GetImportanceText(GetLevel());
-    // Course requests and students are not part of the school year yet, so every count
-    // over them is 0; these columns count the year's requests once they exist.
-    case ImportanceColumnRequests: return IntToStr(0);
-    case ImportanceColumnUnplaced: return FormatUnplacedText(0, 0);
-    case ImportanceColumnNoSeminar: return IntToStr(0);
-    case ImportanceColumnOverload: return IntToStr(0);
+    case ImportanceColumnRequests: return IntToStr(m_pRok ? m_pRok->CountStudentSubjects(GetLevel(), false) : 0);
+    case ImportanceColumnUnplaced: {
+        const int nTotal = m_pRok ? m_pRok->CountStudentSubjects(GetLevel(), false) : 0;
+        const int nUnplaced = m_pRok ? m_pRok->CountStudentSubjects(GetLevel(), true) : 0;
+        return FormatUnplacedText(nTotal, nUnplaced);
+    }
+    case ImportanceColumnNoSeminar: return IntToStr(CountZiakWithoutSeminarGroup());
+    case ImportanceColumnOverload: return IntToStr(SumZiakOverload());
     default: return CRokObject::GetColumnText(nColumn);
     }
 }

@@ -33,5 +33,11 @@ public:
     /// placed share with 2 decimals and "%)", or "(100%)" when nothing is unplaced.
     static std::string FormatUnplacedText(int nTotal, int nUnplaced);
 
+    /// Students with at least two matching requests that have no seminar group.
+    int CountZiakWithoutSeminarGroup() const;
+    /// Over the students: the largest excess, over the single terms, of the student's matching
+    /// periods per week above the year's valid periods (positive excesses only), summed.
+    int SumZiakOverload() const;
+
     std::string GetColumnText(int nColumn) const override;
 };

@@ -147,12 +147,12 @@ std::string ExpandLegacyNameText(const char* pszText) {
     return out;
 }
 
-bool TranslateLegacyPredmetName(std::string& name, std::string& shortName) {
+bool TranslateLegacyPredmetName(const std::string& stored, std::string& name, std::string& shortName) {
     shortName.clear();
     bool bMatched = false;
     for (const LegacyNameRow& row : kLegacyNames) {
-        if (name == ExpandLegacyNameText(row.pszName1) ||
-            (row.pszName2 && name == ExpandLegacyNameText(row.pszName2))) {
+        if (stored == ExpandLegacyNameText(row.pszName1) ||
+            (row.pszName2 && stored == ExpandLegacyNameText(row.pszName2))) {
             name = TranslateText(row.pszTextId);
             shortName = row.pszAbbrev;
             bMatched = true;
@@ -208,19 +208,22 @@ void CPredmet::Serialize(CArchive& ar) {
 
     CRokObject::Serialize(ar);
 
+    std::string storedName;
     // 1-3: names (the stored overrides win when writing), the second string.
     if (bStoring) {
         ar << (m_strStoredName.empty() ? m_strName : m_strStoredName);
         ar << (m_strStoredShortName.empty() ? m_strShortName : m_strStoredShortName);
     } else {
-        ar >> m_strName;
+        ar.ReadText(m_strName, &storedName);
         ar >> m_strShortName;
         ReplaceSpecialCharsInName(m_strName);
         ReplaceSpecialCharsInName(m_strShortName);
     }
     if (nVersion >= kVerName2) ar.Exchange(m_strName2);
+    // Old default names hold bytes the archive's code page turns into other letters: the
+    // table is compared with what the file holds.
     if (!bStoring && pDoc && pDoc->TranslatesLegacyNames() && GetLanguageLetter() != 's')
-        TranslateLegacyPredmetName(m_strName, m_strShortName);
+        TranslateLegacyPredmetName(storedName, m_strName, m_strShortName);
 
     // 4: the subject type of old documents; the subject takes over its grid.
     if (bStoring) {
@@ -421,7 +424,7 @@ void CPredmet::GetLessons(CFastObList& out, int) const {
     for (CObject* p : m_lstHodiny) out.Add(p);
 }
 
-bool CPredmet::IsInLesson(const CObject* pLesson) const {
+bool CPredmet::IsInLesson(const CObject* pLesson, int) const {
     const auto* pHodina = DynamicDowncast<CHodina>(pLesson);
     return pHodina && pHodina->m_pPredmet == this;
 }

@@ -99,7 +99,7 @@ public:
     /// Empties out and copies the subject's own lesson list into it (flags unused).
     void GetLessons(CFastObList& out, int nFlags) const override;
     /// True when the lesson's subject is this subject.
-    bool IsInLesson(const CObject* pLesson) const override;
+    bool IsInLesson(const CObject* pLesson, int nFlags) const override;
 
     // --- custom text -----------------------------------------------------------------------
     void SetCustomText3375(const std::string& text);
@@ -116,9 +116,10 @@ public:
 
 /// The old-default-name translation of a subject loaded from a document that asks for it:
 /// empties the short name, renames a name of the legacy table to the translation of its
-/// text id, then derives the short name. True when a table row matched. The name is
-/// compared byte for byte (U+FFFD as its raw UTF-8 bytes EF BF BD).
-bool TranslateLegacyPredmetName(std::string& name, std::string& shortName);
+/// text id, then derives the short name. True when a table row matched. The bytes the file
+/// holds for the name (stored, before the archive's decoding) are compared byte for byte
+/// with the table (U+FFFD as its raw UTF-8 bytes EF BF BD).
+bool TranslateLegacyPredmetName(const std::string& stored, std::string& name, std::string& shortName);
 
 /// A text of the old-name tables, where '?' stands for the bytes EF BF BD (U+FFFD), as
 /// the bytes to compare with.

@@ -5,12 +5,14 @@
 #include "core/JSONNode.h"
 #include "core/StringUtil.h"
 #include "lessons/CHodina.h"
+#include "lessons/CMHodina.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "records/CPredmet.h"
 #include "platform/Translate.h"
 #include "records/CTrieda.h"
+#include "students/CSeminar.h"
 
 IMPLEMENT_DYNCREATE(CSkupina, CRokObject)
 
@@ -61,9 +63,13 @@ const std::string& CSkupina::GetName() const {
     return m_strShownName;
 }
 
-void CSkupina::SetSeminar(CRecord* pSeminar) {
+void CSkupina::SetSeminar(CSeminar* pSeminar) {
     m_pSeminar = pSeminar;
     m_nSeminarId = pSeminar ? pSeminar->GetRecordId() : -1;
+}
+
+void CSkupina::ResolveSeminar() {
+    SetSeminar(m_pRok && m_nSeminarId >= 0 ? m_pRok->m_lstSeminare.FindById(m_nSeminarId) : nullptr);
 }
 
 std::string CSkupina::GetZiakCountText() const {
@@ -126,6 +132,28 @@ void CSkupina::ExchangeJson(JSONNode& node, bool bWrite) {
     node.ExchangeString(m_strNazov, "name", bWrite);
     node.ExchangeIntOrLabel(m_nZiakCount, "students_count", bWrite, "");
     if (!bWrite && m_nDelenie < 0) m_nDelenie = 0;
+}
+
+bool CSkupina::IsInLesson(const CObject* pLesson, int nFlags) const {
+    const auto* pHodina = DynamicDowncast<CHodina>(pLesson);
+    if (!pHodina || !m_pTrieda) return false;
+    if ((nFlags & 2) && pHodina->m_lstSeminarTriedy.Contains(m_pTrieda)) return true;
+    for (CObject* p : pHodina->m_lstSkupiny) {
+        const auto* pOther = DynamicDowncast<CSkupina>(p);
+        if (!pOther || pOther->m_pTrieda != m_pTrieda) continue;
+        if (pOther == this || pOther->m_nDelenie != m_nDelenie) return true;
+    }
+    return false;
+}
+
+void CSkupina::AppendLessons(CFastObList& out, int) const {
+    for (CObject* p : m_lstHodiny) out.AddUnique(p);
+}
+
+std::string CSkupina::GetPeriodsPerWeekText() const {
+    CMHodina hodina;
+    for (CObject* p : m_lstHodiny) hodina.AddHodina(static_cast<CHodina*>(p));
+    return hodina.GetText(7, 0);
 }
 
 void CSkupina::AddHodinaSorted(CHodina* pHodina) {

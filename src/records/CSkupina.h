@@ -9,6 +9,7 @@
 #include "model/CRokObject.h"
 
 class CHodina;
+class CSeminar;
 class CTrieda;
 
 /// The custom-field table of groups.
@@ -28,10 +29,9 @@ public:
     CXList m_lstZiaci;             ///< students of the group (not owned)
     int m_nDelenie = 0;            ///< division number (set by every creator)
     int m_nIndex = 0;              ///< position within the division (CTrieda::RenumberSkupina)
-    /// The seminar the group was made for (not owned). Kept as a plain record until the
-    /// seminar records exist; m_nSeminarId follows it (SetSeminar).
-    CRecord* m_pSeminar = nullptr;
-    int m_nSeminarId = -1;         ///< the seminar's id; read from files, resolved by the year
+    /// The legacy seminar the group was made for (not owned); m_nSeminarId follows it (SetSeminar).
+    CSeminar* m_pSeminar = nullptr;
+    int m_nSeminarId = -1;         ///< the seminar's id; read from files, resolved by the year (ResolveSeminar)
     int m_bAutomatic = 0;          ///< made automatically from the students' choices
     int m_bEntireClass = 0;        ///< the class's entire-class group (set by every creator)
     CObject* m_pLink = nullptr;    ///< linked object (not stored)
@@ -42,10 +42,20 @@ public:
     const std::string& GetName() const override;
     CObject* GetLinkedObject() const { return m_pLink; }
     /// Sets the seminar and its id (-1 without one).
-    void SetSeminar(CRecord* pSeminar);
+    void SetSeminar(CSeminar* pSeminar);
+    /// After loading: the year's seminar with the id read, or none (also for an unknown id).
+    void ResolveSeminar();
     /// Inserts the lesson (unless listed) before the first listed lesson whose teacher text is
     /// greater, or equal with a greater subject name (user's locale); otherwise at the end.
     void AddHodinaSorted(CHodina* pHodina);
+    /// One of the lesson's groups belongs to the group's class and is this group or a group of
+    /// another division (their students meet); with flag 2 also when the lesson's seminar
+    /// classes hold the group's class.
+    bool IsInLesson(const CObject* pLesson, int nFlags) const override;
+    /// The group's own lessons (its lesson list).
+    void AppendLessons(CFastObList& out, int nFlags) const override;
+    /// Periods per week (descriptor text code 7) of the group's own lessons.
+    std::string GetPeriodsPerWeekText() const override;
 
     // --- students count -------------------------------------------------------------
     /// The students count as decimal text, empty when it is not set.

@@ -19,6 +19,7 @@
 #include "records/CSkupina.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "students/CZiak.h"
 
 IMPLEMENT_DYNCREATE(CTrieda, CRokObject)
 
@@ -137,11 +138,17 @@ int CTrieda::CollectEntireZiak(CFastObList* pList, bool bSorted) const {
 
 int CTrieda::GetZiakCount() const { return CollectEntireZiak(nullptr, false); }
 
-void CTrieda::CollectLessons(CFastObList& list, bool /*bWithSeminar*/) const {
-    for (CObject* p : m_lstSkupiny) {
-        const auto* pSkupina = static_cast<const CSkupina*>(p);
-        for (CObject* pHodina : pSkupina->m_lstHodiny) list.AddUnique(pHodina);
-    }
+void CTrieda::CollectZiak(CFastObList& list) const {
+    list.RemoveAll();
+    if (!m_pRok) return;
+    for (CZiak* pZiak : m_pRok->m_lstZiaci)
+        if (pZiak->m_pTrieda == this) list.Add(pZiak);
+}
+
+int CTrieda::CountZiak() const {
+    if (!m_pRok) return 0;
+    return static_cast<int>(std::count_if(m_pRok->m_lstZiaci.begin(), m_pRok->m_lstZiaci.end(),
+                                          [this](const CZiak* pZiak) { return pZiak->m_pTrieda == this; }));
 }
 
 // --- default colour ---------------------------------------------------------------------

@@ -17,6 +17,8 @@
 #include "records/CVolno.h"
 
 class CGrade;
+class CHodina;
+class CPredmet;
 class CSkupina;
 class CStringVector;
 class CUcitel;
@@ -93,11 +95,82 @@ public:
     /// The members of the entire-class group (in member order, or sorted by long name);
     /// returns their number (0 without an entire-class group). A null list only counts.
     virtual int CollectEntireZiak(CFastObList* pList, bool bSorted) const;
-    /// The number of members of the entire-class group.
+    int CollectSkupinaZiak(CFastObList* pList, bool bSorted) const { return CollectEntireZiak(pList, bSorted); }
+    /// The number of members of the entire-class group (the summary class: every student).
     int GetZiakCount() const;
+    /// Empties the list, then appends every student of the year whose class is this class.
+    void CollectZiak(CFastObList& list) const;
+    /// The number of the year's students whose class is this class.
+    int CountZiak() const;
+
+    // --- lessons (CTrieda_Lessons.cpp) -------------------------------------------------
     /// Appends, unless already there, every lesson of every group's lesson list, groups in
-    /// order. The seminar lessons (bWithSeminar) join once the year keeps lessons.
+    /// order; with bWithSeminar then every lesson of the year whose seminar classes hold the class.
     void CollectLessons(CFastObList& list, bool bWithSeminar) const;
+    /// CollectLessons, with the seminar lessons when flag 1 or 2 is set.
+    void AppendLessons(CFastObList& out, int nFlags) const override;
+    /// One of the lesson's groups belongs to the class, or (flag 2) its seminar classes hold it.
+    bool IsInLesson(const CObject* pLesson, int nFlags) const override;
+    /// The placed cards of the class cards; with flag 1 or 2 as every record (the seminar
+    /// lessons' cards are not class cards).
+    void GetCards(CFastObList& out, int nFlags) const override;
+    /// The lessons whose seminar classes hold the class, ordered by seminar group number
+    /// (a lesson goes before listed lessons with the same number), inserted into the list when
+    /// one is given; their number.
+    int CollectSeminarHodina(CFastObList* pList) const;
+    /// Periods per week of the class's lessons with seminar lessons, the class as context.
+    std::string GetPeriodsPerWeekText() const override;
+    /// -1.0 with more than one term; else the periods per week in the week of that index of the
+    /// class's lessons (with seminar lessons, without those whose week may vary); -1.0 when the
+    /// descriptor cannot tell.
+    double GetPeriodsPerWeekInTyzden(int nWeek) const;
+    /// Appends one new descriptor per subject of the class's lessons (first-seen order), with the
+    /// class and the subject as context; the caller owns them.
+    void MakeMHodinaPerPredmet(CFastObList& list) const;
+    /// The teacher text of the first of the class's lessons with the subject, or empty text.
+    std::string GetUcitelTextForPredmet(const CPredmet* pPredmet) const;
+    /// Copies a lesson of class pOther into this class (the lesson taught to this class instead);
+    /// copies the division it needs when this class lacks it. True when a lesson was added.
+    bool CopyHodinaFromTrieda(CHodina* pHodina, CTrieda* pOther);
+    /// Advisor check: the groups of each division above 0 must have equal periods per week;
+    /// at the first division that differs sets "#1801" with the groups' figures and answers false.
+    bool CheckDelenieHodinaCounts(std::string& text) const;
+
+    // --- students' course requests (CTrieda_Lessons.cpp) -------------------------------
+    /// The number of course requests of the class's students.
+    virtual int CountZiakPredmety() const;
+    /// Requests of the class's students whose lessons are not all placed; every such request
+    /// of the year when called on a summary record.
+    int CountUnplacedZiakPredmety() const;
+    /// The number of the class's students with more than one open request (a request whose
+    /// subject's first lesson in the student's lessons is missing or has no seminar group).
+    virtual int CountZiakWithOpenRequests() const;
+    /// "%d/%d" of CountUnplacedZiakPredmety and CountZiakPredmety.
+    virtual std::string GetZiakPredmetyText() const;
+    int CountCourseRequests() const { return CountZiakPredmety(); }
+    int CountUnplacedCourseRequests() const { return CountUnplacedZiakPredmety(); }
+    std::string GetCourseRequestsText() const { return GetZiakPredmetyText(); }
+
+    // --- moving students here (CTrieda_Lessons.cpp) ------------------------------------
+    /// The grade check before students move into this class: false (after a message) when a
+    /// student's class has another grade; when no class involved has a grade, true only when
+    /// the user answers Yes to going on unchecked; true for an empty list.
+    bool ConfirmGradeForZiak(const CObList& students) const;
+    bool CanMoveZiakList(const CObList& students) const { return ConfirmGradeForZiak(students); }
+    /// Asks whether the courses go along (Cancel moves nobody and answers false), moves every
+    /// student here (with Yes asking, course by course, to add a course the class lacks; with
+    /// No keeping only the courses the class has), and tells the user who moved.
+    bool MoveZiakListHere(const CObList& students);
+    bool MoveZiakListToTrieda(const CObList& students) { return MoveZiakListHere(students); }
+
+    // --- list columns (CTrieda_Lessons.cpp) --------------------------------------------
+    /// 22000 unplaced requests, 22001 requests, 22002 their text, 22003 students, 22004
+    /// students with open requests, 22005 class teachers, 22006 home classrooms, 22007 periods
+    /// per week, 22008 and 22009 the study-level texts, 22012 boys "|" girls; others as the base.
+    std::string GetColumnText(int nColumn) const override;
+    /// The base's properties, 22005..22007, the extra properties, 22009 and 22008, then one per
+    /// custom field.
+    void GetProperties(CObList& out) const override;
     /// Sets the colour of a class that is being added: the next palette entry that no
     /// class of the year uses, starting at the number of classes; a random one of entries
     /// 0..127 once the year has more than 80 classes.

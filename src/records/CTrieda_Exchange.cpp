@@ -146,10 +146,12 @@ std::string CTrieda::GetDbColumnValue(int nField, IDbColumnContext* pContext) co
         return pContext->GetKeyList(rooms, DbKeyRoom);
     }
     case DbFieldStudentCount: {
-        // The class's students are not counted yet; the entire-class group's declared
-        // count stands for them.
-        const CSkupina* pEntire = GetEntireSkupina();
-        const int nCount = pEntire ? pEntire->m_nZiakCount : -1;
+        // The class's students; without any, the entire-class group's declared count.
+        int nCount = CountZiak();
+        if (nCount == 0) {
+            const CSkupina* pEntire = GetEntireSkupina();
+            nCount = pEntire ? pEntire->m_nZiakCount : -1;
+        }
         return nCount < 0 ? std::string() : std::to_string(nCount);
     }
     case DbFieldClassLevel: return GetCustomFieldValue(kClassLevelField);

@@ -32,16 +32,21 @@ bool EqualsAnyOf(const std::string& name, std::initializer_list<const char*> tex
 }
 }  // namespace
 
-bool TranslateLegacyTypPredmetuName(std::string& name) {
+bool TranslateLegacyTypPredmetuName(const std::string& stored, std::string& name) {
     const std::string old = name;
     // '?' stands for the bytes EF BF BD (see ExpandLegacyNameText).
-    if (EqualsAnyOf(name, {"?a?k? predmet", "Ta?k? predmet", "Neh?z tant?rgy"}))
+    bool bRenamed = true;
+    if (EqualsAnyOf(stored, {"?a?k? predmet", "Ta?k? predmet", "Neh?z tant?rgy"}))
         name = ResourceTextOr(63087, "#2226", "Difficult");
-    else if (EqualsAnyOf(name, {"?ahk? predmet", "K?nny? tant?rgy"}))
+    else if (EqualsAnyOf(stored, {"?ahk? predmet", "K?nny? tant?rgy"}))
         name = ResourceTextOr(63088, "#2423", "Normal");
-    else if (EqualsAnyOf(name, {"?pln? vo?no", "Teljesen szabad"}))
+    else if (EqualsAnyOf(stored, {"?pln? vo?no", "Teljesen szabad"}))
         name = ResourceTextOr(63089, "#1687", "Easy");
-    if (EqualsAnyOf(name, {"Vo?n? predmet", "Teljesen szabad"})) name = ResourceTextOr(63089, "#1687", "Easy");
+    else
+        bRenamed = false;
+    // A renamed type is compared by its new name, another by what the file holds.
+    if (EqualsAnyOf(bRenamed ? name : stored, {"Vo?n? predmet", "Teljesen szabad"}))
+        name = ResourceTextOr(63089, "#1687", "Easy");
     return name != old;
 }
 
@@ -62,8 +67,13 @@ void CTypPredmetu::AttachOwner(CObject* pOwner) {
 
 void CTypPredmetu::Serialize(CArchive& ar) {
     CRokObject::Serialize(ar);
-    ar.Exchange(m_strName);
-    if (ar.IsLoading()) TranslateLegacyTypPredmetuName(m_strName);
+    if (ar.IsLoading()) {
+        std::string stored;
+        ar.ReadText(m_strName, &stored);
+        TranslateLegacyTypPredmetuName(stored, m_strName);
+    } else {
+        ar << m_strName;
+    }
     ar.Exchange(m_strShortName);
     m_pVolno->Serialize(ar);
 }

@@ -21,6 +21,7 @@ public:
     void Serialize(CArchive& ar) override;
 };
 
-/// Renames an old default subject-type name (compared byte for byte, U+FFFD as its raw
-/// UTF-8 bytes EF BF BD) to its translation; true when the name changed.
-bool TranslateLegacyTypPredmetuName(std::string& name);
+/// Renames an old default subject-type name to its translation; true when the name changed.
+/// The bytes the file holds for the name (stored, before the archive's decoding) are compared
+/// byte for byte with the table (U+FFFD as its raw UTF-8 bytes EF BF BD).
+bool TranslateLegacyTypPredmetuName(const std::string& stored, std::string& name);

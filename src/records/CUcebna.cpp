@@ -6,7 +6,12 @@
 
 #include "core/JSONNode.h"
 #include "core/StringUtil.h"
+#include "model/DbFields.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/CMHodina.h"
+#include "model/CObdobie.h"
+#include "platform/Translate.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
@@ -214,6 +219,12 @@ bool CUcebna::SetDbColumnValue(int nField, const std::string& value, IDbColumnCo
     }
 }
 
+void CUcebna::GetProperties(CObList& out) const {
+    CRokObject::GetProperties(out);
+    GetExtraProperties(out);
+    AddCustomFieldProperties(out, 0);
+}
+
 COLORREF CUcebna::GetColor() const {
     if (!m_pRok) return m_rgbColor;
     const int nIndex = m_pRok->m_lstUcebne.IndexOf(this);
@@ -265,6 +276,158 @@ std::string CUcebna::GetTriedaWithUcebnaText() const {
         text += static_cast<const CTrieda*>(p)->GetShortName();
     }
     return text;
+}
+
+// --- lessons and cards ---------------------------------------------------------------------------
+
+bool CUcebna::SlotAllows(const CObject* pLesson, int nSlot, const CUcebna* pUcebna) {
+    const auto* pHodina = static_cast<const CHodina*>(pLesson);
+    return pHodina->GetSlotList(nSlot).Contains(pUcebna) ||
+           pHodina->m_aResolvedUcebne[static_cast<std::size_t>(nSlot)].Contains(pUcebna);
+}
+
+bool CUcebna::IsInLesson(const CObject* pLesson, int) const {
+    const auto* pHodina = DynamicDowncast<CHodina>(pLesson);
+    if (!pHodina) return false;
+    const int nSlots = std::clamp(pHodina->GetSlotCount(), 0, CHodina::kMaxSlots);
+    for (int k = 0; k < nSlots; ++k)
+        if (SlotAllows(pHodina, k, this)) return true;
+    return false;
+}
+
+bool CUcebna::IsInCard(const CObject* pCard, int) const {
+    const auto* pKarta = DynamicDowncast<CKarta>(pCard);
+    if (!pKarta || !pKarta->IsPlaced()) return false;
+    const int nSlots = pKarta->GetLessonSlotCount();
+    for (int k = 0; k < nSlots; ++k)
+        if (pKarta->GetUcebnaInSlot(k) == this) return true;
+    return false;
+}
+
+void CUcebna::CollectLessons(CObList& out) const {
+    if (!m_pRok) return;
+    for (CHodina* pHodina : m_pRok->m_lstHodiny)
+        if (IsInLesson(pHodina, 0) && !out.Contains(pHodina)) out.AddTail(pHodina);
+}
+
+void CUcebna::GetCards(CFastObList& out, int nFlags) const {
+    if (nFlags & 1) {
+        CRokObject::GetCards(out, nFlags);
+        return;
+    }
+    // The derived card list is exact: it also holds cards whose lesson no longer allows the room.
+    out.AppendUnique(m_lstKarty);
+}
+
+void CUcebna::CollectKartaAtSlot(CFastObList& out, int nTerm, int nWeek, int nDay, int nPeriod, int) const {
+    CollectKartaAtSlotFrom(m_lstKarty, out, nTerm, nWeek, nDay, nPeriod);
+}
+
+void CUcebna::CollectKartaCollidingWith(CFastObList& out, const CObject* pCard, int) const {
+    const auto* pKarta = DynamicDowncast<CKarta>(pCard);
+    if (pKarta && pKarta->IsPlaced()) CollectKartaCollidingFrom(m_lstKarty, out, *pKarta);
+}
+
+std::string CUcebna::GetHodinyText() const {
+    CXList lessons;
+    CollectLessons(lessons);
+    CMHodina hodina;
+    hodina.SetContextObject(const_cast<CUcebna*>(this));
+    for (CObject* p : lessons) hodina.AddHodina(static_cast<CHodina*>(p));
+    return hodina.GetText(7, 0);
+}
+
+std::string CUcebna::GetKartyText() const {
+    CMHodina hodina;
+    hodina.SetContextObject(const_cast<CUcebna*>(this));
+    for (CObject* p : m_lstKarty) hodina.AddKarta(static_cast<CKarta*>(p));
+    return hodina.GetText(7, 0);
+}
+
+// --- input checks ---------------------------------------------------------------------------------
+
+namespace {
+/// The capacity message "#4050" appended to the messages after a line break.
+void AppendUcebnaCapacityMessage(std::string& messages, const std::string& names, int nNeeded, int nAvailable) {
+    if (!messages.empty()) messages += "\r\n";
+    std::string text = TranslateText("#4050");
+    ReplaceAllText(text, "%1", names);
+    ReplaceAllText(text, "%2", IntToStr(nNeeded));
+    ReplaceAllText(text, "%3", IntToStr(nAvailable));
+    messages += text;
+}
+
+/// The lesson's one room slot can only take a room of the set (its resolved rooms all lie in it).
+bool HodinaOnlyInUcebny(const CHodina& hodina, const CObList& rooms) {
+    if (hodina.GetSlotCount() != 1) return false;
+    const CXList& resolved = hodina.m_aResolvedUcebne[0];
+    if (resolved.IsEmpty()) return false;
+    for (CObject* p : resolved)
+        if (!rooms.Contains(p)) return false;
+    return true;
+}
+}  // namespace
+
+bool CUcebna::CheckPeriodCapacity(std::string& messages) const {
+    if (m_nMaxCardsPerPosition > 1 || !m_pRok) return true;
+    CXList self;
+    self.AddTail(const_cast<CUcebna*>(this));
+    for (int w = 0; w < m_pRok->GetTyzdenCount(); ++w) {
+        double dNeeded = 0.0;
+        for (CHodina* pHodina : m_pRok->m_lstHodiny) {
+            // Only lessons that can go nowhere else, in weeks that cannot vary.
+            if (!HodinaOnlyInUcebny(*pHodina, self) || pHodina->m_aResolvedUcebne[0].GetCount() != 1) continue;
+            if (pHodina->m_pTyzdenDef &&
+                (pHodina->m_pTyzdenDef->m_nTyp == ObdobieAnyOne || pHodina->m_pTyzdenDef->m_nTyp == ObdobieOneOfSets))
+                continue;
+            CMHodina hodina;
+            hodina.SetContextObject(const_cast<CUcebna*>(this));
+            hodina.SetContextObject(m_pRok->FindTyzdenByIndex(w));
+            hodina.AddHodina(pHodina);
+            hodina.Validate(CMHodina::kValidPeriods);
+            if (!hodina.m_bUnequal) dNeeded += hodina.m_dPeriods;
+        }
+        const int nNeeded = static_cast<int>(dNeeded);
+        const int nAvailable = CountAvailablePeriods(w);
+        if (nNeeded == -1 || nAvailable == -1) return true;
+        if (nAvailable < nNeeded) {
+            std::string names = GetName();
+            if (m_pRok->GetTyzdenCount() > 1)
+                if (const CTyzden* pTyzden = m_pRok->FindTyzdenByIndex(w)) names += " " + pTyzden->GetName();
+            AppendUcebnaCapacityMessage(messages, names, nNeeded, nAvailable);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckUcebnaGroupPeriodCapacity(std::string& messages, const CObList& rooms, CRok* pRok) {
+    if (!pRok) return true;
+    for (CObject* p : rooms)
+        if (static_cast<const CUcebna*>(p)->m_nMaxCardsPerPosition > 1) return true;
+    CXList lessons;
+    for (CObject* p : rooms) static_cast<const CUcebna*>(p)->CollectLessons(lessons);
+    const CTerm* pAllTerms = pRok->FindAllTermEntry();
+    const CTyzden* pAllWeeks = pRok->FindAllTyzdenEntry();
+    int nNeeded = 0;
+    for (CObject* p : lessons) {
+        const auto* pHodina = static_cast<const CHodina*>(p);
+        if (pHodina->m_pTermDef != pAllTerms || pHodina->m_pTyzdenDef != pAllWeeks) continue;
+        if (!HodinaOnlyInUcebny(*pHodina, rooms)) continue;
+        // Every card needs as many periods as it is long.
+        nNeeded += pHodina->m_nCount * pHodina->GetPeriodsPerCard();
+    }
+    int nAvailable = 0;
+    for (CObject* p : rooms) {
+        const int n = static_cast<const CUcebna*>(p)->CountAvailablePeriods(0);
+        if (n == -1) return true;
+        nAvailable += n;
+    }
+    if (nAvailable >= nNeeded) return true;
+    CXList names;
+    names.AddTail(rooms);
+    AppendUcebnaCapacityMessage(messages, names.GetNamesText(",", false), nNeeded, nAvailable);
+    return false;
 }
 
 // --- cards --------------------------------------------------------------------------------------
@@ -319,7 +482,3 @@ void CUcebna::StoreKartaCache(int nTerm, int nWeek, int nDay, int nPeriod, const
 
 void CUcebna::ClearKartaCache() { m_pKartaCache.reset(); }
 
-void CollectKartaOverlappingKarta(const CRokObject& record, const CObject* pKarta, CFastObList& out) {
-    out.Clear();
-    record.CollectKartaCollidingWith(out, pKarta, 0);
-}

@@ -56,6 +56,8 @@ public:
     /// The palette colour of the room's position in the year's room list (the stored
     /// colour when the room has no year).
     COLORREF GetColor() const override;
+    /// The base's properties, the extra properties, then one per custom field.
+    void GetProperties(CObList& out) const override;
 
     // --- nearby rooms ---------------------------------------------------------------
     /// Removes the room from its own nearby list, then makes every other room of the year
@@ -73,6 +75,31 @@ public:
     /// The short names of those classes joined with ", ".
     std::string GetTriedaWithUcebnaText() const;
 
+    // --- lessons and cards ---------------------------------------------------------------
+    /// One of the lesson's room slots in use allows the room (its allowed-room list names the
+    /// room, or one of its choices stands for it).
+    bool IsInLesson(const CObject* pLesson, int nFlags) const override;
+    /// The card is placed and an assigned room slot (below its lesson's slot count) holds the room.
+    bool IsInCard(const CObject* pCard, int nFlags) const override;
+    /// Appends every lesson of the year that allows the room, once each.
+    void CollectLessons(CObList& out) const;
+    /// The cards standing in the room (each once); with flag bit 0 every card of its lessons.
+    void GetCards(CFastObList& out, int nFlags) const override;
+    /// Appends without duplicates the room's cards that cover the position.
+    void CollectKartaAtSlot(CFastObList& out, int nTerm, int nWeek, int nDay, int nPeriod, int nFlags) const override;
+    /// Appends without duplicates the room's cards that overlap the placed card.
+    void CollectKartaCollidingWith(CFastObList& out, const CObject* pCard, int nFlags) const override;
+    /// Periods per week (descriptor text code 7) of the lessons that allow the room.
+    std::string GetHodinyText() const;
+    /// Periods per week (descriptor text code 7) of the cards standing in the room, each once.
+    std::string GetKartyText() const;
+
+    // --- input checks -------------------------------------------------------------------
+    /// Compares, week by week, the periods of the lessons that can only go to this room with the
+    /// periods the room has free; appends "#4050" to the messages and answers false when too
+    /// few. Passes a room that holds more than one card per position.
+    bool CheckPeriodCapacity(std::string& messages) const;
+
     // --- cards --------------------------------------------------------------------------
     /// Rebuilds the card list from the year's placed cards.
     void RebuildKartaList();
@@ -86,12 +113,15 @@ public:
     void ClearKartaCache();
 
 private:
+    /// A slot allows the room: the room stands in its allowed-room list or its resolved rooms.
+    static bool SlotAllows(const CObject* pLesson, int nSlot, const CUcebna* pUcebna);
     /// Appends the room to the home classrooms of the class with that id (files before 111).
     void AddToLegacyHomeClass(int nTriedaId);
 
     std::unique_ptr<CUcebnaKartaCache> m_pKartaCache;  ///< one day's single-period answers
 };
 
-/// Empties the output list and fills it with the record's cards that share a term, week,
-/// day and period with the placed card.
-void CollectKartaOverlappingKarta(const CRokObject& record, const CObject* pKarta, CFastObList& out);
+/// Compares the periods of the lessons that can only go to rooms of the set (all terms, all
+/// weeks, one room slot) with the periods the rooms have free together; appends "#4050" and
+/// answers false when too few. Passes when a room holds more than one card per position.
+bool CheckUcebnaGroupPeriodCapacity(std::string& messages, const CObList& rooms, CRok* pRok);

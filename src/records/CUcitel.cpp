@@ -9,11 +9,14 @@
 #include "core/Colour.h"
 #include "core/PersonName.h"
 #include "core/StringUtil.h"
+#include "lessons/CHodina.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
+#include "lessons/CKarta.h"
+#include "records/CDozor.h"
 #include "records/CVolno.h"
 
 IMPLEMENT_DYNCREATE(CUcitel, CRokObject)
@@ -318,4 +321,39 @@ void CUcitel::NewChrId() {
 void CUcitel::GetLessons(CFastObList& out, int) const {
     out.Clear();
     out.AppendCObList(m_lstHodiny);
+}
+
+bool CUcitel::FindKartaAt(int nDay, int nPeriod, int nWeek, int nTerm, CKarta*& pOut) const {
+    CFastObList cards;
+    CollectKartaAtSlot(cards, nTerm, nWeek, nDay, nPeriod, 0);
+    pOut = cards.IsEmpty() ? nullptr : static_cast<CKarta*>(cards.GetAt(0));
+    return pOut != nullptr;
+}
+
+void CUcitel::GetDozorStats(int& nCount, int& nMinutes) const {
+    nCount = 0;
+    nMinutes = 0;
+    if (!m_pRok) return;
+    for (const CDozor* pDozor : m_pRok->m_lstDozory) {
+        if (pDozor->m_pUcitel != this) continue;
+        ++nCount;
+        nMinutes += pDozor->GetDurationMinutes();
+    }
+}
+
+std::string CUcitel::GetDozorStatText(int nWhich) const {
+    if (nWhich != 0 && nWhich != 1) return {};
+    int nCount = 0;
+    int nMinutes = 0;
+    GetDozorStats(nCount, nMinutes);
+    const int nValue = nWhich == 0 ? nCount : nMinutes;
+    const int nMin = nWhich == 0 ? m_nMinDozorovPocet : m_nMinDozorovMinut;
+    const int nMax = nWhich == 0 ? m_nMaxDozorovPocet : m_nMaxDozorovMinut;
+    if (nMin >= 0 || nMax >= 0) return std::to_string(nValue) + "/" + FormatMinMaxText(nMin, nMax);
+    return nValue != 0 ? std::to_string(nValue) : std::string();
+}
+
+bool CUcitel::IsInLesson(const CObject* pLesson, int) const {
+    const auto* pHodina = DynamicDowncast<CHodina>(pLesson);
+    return pHodina && pHodina->m_lstUcitelia.Contains(this);
 }

@@ -11,6 +11,7 @@
 #include "core/CXList.h"
 #include "model/CRokObject.h"
 
+class CKarta;
 class CUcitelHelper;
 
 class CUcitel : public CRokObject {
@@ -89,6 +90,19 @@ public:
     std::string GetNumberText() const override { return m_strNumber; }
     /// Copies the teacher's own lesson list into out (which is emptied first, deleting nothing).
     void GetLessons(CFastObList& out, int nFlags) const override;
+    /// The lesson's teacher list holds the teacher.
+    bool IsInLesson(const CObject* pLesson, int nFlags) const override;
+    /// The teacher's first card at the day and period in the week and term (-1 any); false
+    /// (out null) when there is none.
+    bool FindKartaAt(int nDay, int nPeriod, int nWeek, int nTerm, CKarta*& pOut) const;
+
+    // --- supervision duties -------------------------------------------------------------
+    /// The number of the year's duties of the teacher and the sum of their minutes.
+    void GetDozorStats(int& nCount, int& nMinutes) const;
+    void CountDozor(int& nCount, int& nMinutes) const { GetDozorStats(nCount, nMinutes); }
+    /// which 0 the count, 1 the minutes: the figure, "/" and FormatMinMaxText of the limits
+    /// when a limit is set; else the figure unless it is 0; empty for other values.
+    std::string GetDozorStatText(int nWhich) const;
 
     // --- teacher operations ---------------------------------------------------------------------
     /// The solver helper (null without a solver model).

@@ -265,6 +265,23 @@ void CZiak::GetUvazokByTerm(std::string& text, int nImportanceFilter, std::vecto
 
 // --- lessons and cards ------------------------------------------------------------------------
 
+int CZiak::CountOpenRequests() const {
+    int nOpen = 0;
+    for (CObject* r : m_lstZiakPredmety) {
+        const auto* pRequest = static_cast<const CZiakPredmet*>(r);
+        const CHodina* pFirst = nullptr;
+        for (CObject* p : m_lstHodiny) {
+            const auto* pHodina = static_cast<const CHodina*>(p);
+            if (pHodina && pHodina->m_pPredmet == pRequest->m_pPredmet) {
+                pFirst = pHodina;
+                break;
+            }
+        }
+        if (!pFirst || pFirst->m_nSeminarGroup == -1) ++nOpen;
+    }
+    return nOpen;
+}
+
 void CZiak::AppendLessons(CFastObList& out, int /*nFlags*/) const {
     if (!m_pTrieda || !m_pRok) return;
     if (m_pOldSkupina)
@@ -307,8 +324,8 @@ bool CZiak::IsInLessonFlags(const CHodina* pHodina, int nFlags) const {
     return false;
 }
 
-bool CZiak::IsInLesson(const CObject* pLesson) const {
-    return IsInLessonFlags(dynamic_cast<const CHodina*>(pLesson), 0);
+bool CZiak::IsInLesson(const CObject* pLesson, int nFlags) const {
+    return IsInLessonFlags(dynamic_cast<const CHodina*>(pLesson), nFlags);
 }
 
 bool CZiak::IsInCardFlags(const CObject* pCard, int nFlags) const {
@@ -327,7 +344,7 @@ bool CZiak::IsInCardFlags(const CObject* pCard, int nFlags) const {
     return m_lstHodiny.Contains(pHodina);
 }
 
-bool CZiak::IsInCard(const CObject* pCard) const { return IsInCardFlags(pCard, 0); }
+bool CZiak::IsInCard(const CObject* pCard, int nFlags) const { return IsInCardFlags(pCard, nFlags); }
 
 bool CZiak::NeedsPlacementAt(const CMHodina& cell) const {
     for (CObject* p : cell.m_lstHodina) {
@@ -362,10 +379,17 @@ void CZiak::OnCardsMoved(int nTerm, int nWeek, int nDay, int nPeriod, CFastObLis
     }
 }
 
+void CZiak::GetProperties(CObList& out) const {
+    CRokObject::GetProperties(out);
+    AddCustomFieldProperties(out, 0);
+}
+
 COLORREF CZiak::GetColor() const {
-    const int nIndex = m_pRok ? m_pRok->m_lstZiaci.IndexOf(this) : -1;
-    if (nIndex < 0) return m_rgbColor;
-    return GetRecordPaletteColour(nIndex % kRecordPaletteSize);
+    if (!m_pRok) return m_rgbColor;
+    // A student not yet in the list takes the entry the list's next position gives.
+    const int nIndex = m_pRok->m_lstZiaci.IndexOf(this);
+    const int nPos = nIndex >= 0 ? nIndex : m_pRok->m_lstZiaci.GetCount();
+    return GetRecordPaletteColour(nPos % kRecordPaletteSize);
 }
 
 // --- moving between classes -------------------------------------------------------------------

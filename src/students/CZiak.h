@@ -78,6 +78,9 @@ public:
     int CountUnfulfilled() const;
     /// Number of requests whose importance is not 4..7.
     int CountActiveRequests() const;
+    /// Number of open requests: the subject's first lesson in the student's lessons is missing
+    /// or has no seminar group.
+    int CountOpenRequests() const;
     /// After bulk request changes: keeps per subject only the lessons of the first lesson's
     /// group, then places every request into the group its first lesson gives (-1 without).
     void SyncSeminarHodina();
@@ -113,10 +116,10 @@ public:
     // --- lessons ----------------------------------------------------------------------------
     /// The student's lessons without the requests: lessons of the old group, and the class's
     /// non-seminar-group lessons that have one of the student's groups.
-    virtual void AppendLessons(CFastObList& out, int nFlags) const;
+    void AppendLessons(CFastObList& out, int nFlags) const override;
     void GetLessons(CFastObList& out, int nFlags) const override;
-    bool IsInLesson(const CObject* pLesson) const override;
-    bool IsInCard(const CObject* pCard) const override;
+    bool IsInLesson(const CObject* pLesson, int nFlags) const override;
+    bool IsInCard(const CObject* pCard, int nFlags) const override;
     /// IsInLesson with the caller's flags (bit 0: the class's answer).
     bool IsInLessonFlags(const CHodina* pHodina, int nFlags) const;
     /// IsInCard with the caller's flags (bit 4: term (flags >> 5) & 63).
@@ -134,6 +137,8 @@ public:
     void Serialize(CArchive& ar) override;
     void ExchangeJson(JSONNode& node, bool bWrite) override;
     std::string GetColumnText(int nColumn) const override;
+    /// The common properties, then one per custom field.
+    void GetProperties(CObList& out) const override;
     /// Column 10000 of one subject: the seminar group of the request, empty without one.
     std::string GetSubjectColumnText(const CPredmet* pPredmet) const;
     std::string GetDbColumnValue(int nField, IDbColumnContext* pContext) const override;

@@ -14,6 +14,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
+#include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
 #include "model/DbFields.h"
@@ -382,6 +383,14 @@ std::string CZiakPredmet::GetColumnText(int nColumn) const {
                     return std::string(1, *c);
     }
     return CRokObject::GetColumnText(nColumn);
+}
+
+void CZiakPredmet::GetProperties(CObList& out) const {
+    const std::pair<int, const char*> items[] = {{23000, "#1011"}, {23004, "#3529"}, {23001, "#3578"},
+                                                 {23005, "#1048"}, {23007, "#3310"}, {23006, "#3067"},
+                                                 {23016, "#1666"}, {23017, "#3678"}};
+    for (const auto& [nId, pszCaption] : items) out.AddTail(new CProperty(nId, TranslateText(pszCaption)));
+    AddCustomFieldProperties(out, 0);
 }
 
 // --- exchange rows --------------------------------------------------------------------------------

@@ -89,6 +89,9 @@ public:
     void Serialize(CArchive& ar) override;
     void ExchangeJson(JSONNode& node, bool bWrite) override;
     std::string GetColumnText(int nColumn) const override;
+    /// 23000 subject, 23004 seminar group, 23001 groups, 23005 teachers, 23007 alternative for,
+    /// 23006 importance, 23016 class, 23017 number, then one per custom field.
+    void GetProperties(CObList& out) const override;
     std::string GetDbColumnValue(int nField, IDbColumnContext* pContext) const override;
     bool SetDbColumnValue(int nField, const std::string& value, IDbColumnContext* pContext) override;
 

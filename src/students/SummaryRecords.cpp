@@ -1,30 +1,33 @@
 #include "students/SummaryRecords.h"
 
 #include "core/CFastObList.h"
+#include "lessons/CKarta.h"
+#include "lessons/CMHodina.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "students/CZiakPredmet.h"
 
 namespace {
-void AppendAllHodiny(const CRok* pRok, CFastObList& out) {
+void SummaryAppendAllHodiny(const CRok* pRok, CFastObList& out) {
     if (!pRok) return;
-    for (CHodina* p : pRok->m_lstHodiny) out.Add(p);
+    for (CHodina* p : pRok->m_lstHodiny) out.AddUnique(p);
+}
+
+/// A summary record takes part in every lesson of its year.
+bool SummaryIsYearHodina(const CRok* pRok, const CObject* pLesson) {
+    const auto* pHodina = DynamicDowncast<CHodina>(pLesson);
+    return pRok && pHodina && pHodina->m_pRok == pRok;
+}
+
+bool SummaryIsYearKarta(const CRok* pRok, const CObject* pCard) {
+    const auto* pKarta = DynamicDowncast<CKarta>(pCard);
+    return pKarta && pKarta->IsPlaced() && SummaryIsYearHodina(pRok, pKarta->m_pHodina);
 }
 
 template <class List>
-CRokObject* FirstOf(const CRok* pRok, List CRok::*pList) {
+CRokObject* SummaryFirstOf(const CRok* pRok, List CRok::*pList) {
     if (!pRok || (pRok->*pList).IsEmpty()) return nullptr;
     return (pRok->*pList).GetAt(0);
-}
-
-/// A request is open when the first lesson of its subject in the student's lessons is
-/// missing or has no seminar group.
-bool IsOpenRequest(const CZiak& ziak, const CZiakPredmet& request) {
-    for (CObject* p : ziak.m_lstHodiny) {
-        auto* pHodina = static_cast<CHodina*>(p);
-        if (pHodina && pHodina->m_pPredmet == request.m_pPredmet) return pHodina->m_nSeminarGroup == -1;
-    }
-    return true;
 }
 }  // namespace
 
@@ -34,9 +37,20 @@ CTriedaSum::CTriedaSum(CRok* pRok) { AttachOwner(pRok); }
 
 std::string CTriedaSum::GetNameText() const { return TranslateText("#3591"); }
 
-void CTriedaSum::AppendLessons(CFastObList& out, int) const { AppendAllHodiny(m_pRok, out); }
+CRokObject* CTriedaSum::GetRealObject() const { return SummaryFirstOf(m_pRok, &CRok::m_lstTriedy); }
 
-CRokObject* CTriedaSum::GetRealObject() const { return FirstOf(m_pRok, &CRok::m_lstTriedy); }
+void CTriedaSum::AppendLessons(CFastObList& out, int) const { SummaryAppendAllHodiny(m_pRok, out); }
+
+bool CTriedaSum::IsInLesson(const CObject* pLesson, int) const { return SummaryIsYearHodina(m_pRok, pLesson); }
+
+void CTriedaSum::GetCards(CFastObList& out, int nFlags) const { CRokObject::GetCards(out, nFlags); }
+
+std::string CTriedaSum::GetPeriodsPerWeekText() const {
+    CMHodina hodina;
+    if (m_pRok)
+        for (CHodina* p : m_pRok->m_lstHodiny) hodina.AddHodina(p);
+    return hodina.GetText(7, 0);
+}
 
 int CTriedaSum::CollectEntireZiak(CFastObList* pList, bool) const {
     if (!m_pRok) return 0;
@@ -50,12 +64,8 @@ int CTriedaSum::CountZiakPredmety() const { return m_pRok ? m_pRok->m_lstZiakPre
 int CTriedaSum::CountZiakWithOpenRequests() const {
     if (!m_pRok) return 0;
     int nStudents = 0;
-    for (CZiak* pZiak : m_pRok->m_lstZiaci) {
-        int nOpen = 0;
-        for (CObject* p : pZiak->m_lstZiakPredmety)
-            if (IsOpenRequest(*pZiak, *static_cast<CZiakPredmet*>(p))) ++nOpen;
-        if (nOpen >= 2) ++nStudents;
-    }
+    for (const CZiak* pZiak : m_pRok->m_lstZiaci)
+        if (pZiak->CountOpenRequests() >= 2) ++nStudents;
     return nStudents;
 }
 
@@ -64,30 +74,50 @@ std::string CTriedaSum::GetZiakPredmetyText() const { return "1/1"; }
 // --- subjects ----------------------------------------------------------------------------------
 
 CPredmetSum::CPredmetSum(CRok* pRok) { AttachOwner(pRok); }
-
 std::string CPredmetSum::GetNameText() const { return TranslateText("#3590"); }
+CRokObject* CPredmetSum::GetRealObject() const { return SummaryFirstOf(m_pRok, &CRok::m_lstPredmety); }
+void CPredmetSum::AppendLessons(CFastObList& out, int) const { SummaryAppendAllHodiny(m_pRok, out); }
+void CPredmetSum::GetLessons(CFastObList& out, int) const { SummaryAppendAllHodiny(m_pRok, out); }
+bool CPredmetSum::IsInLesson(const CObject* pLesson, int) const { return SummaryIsYearHodina(m_pRok, pLesson); }
 
-void CPredmetSum::AppendLessons(CFastObList& out, int) const { AppendAllHodiny(m_pRok, out); }
-
-CRokObject* CPredmetSum::GetRealObject() const { return FirstOf(m_pRok, &CRok::m_lstPredmety); }
-
-// --- rooms, teachers, students, lessons --------------------------------------------------------
+// --- rooms ---------------------------------------------------------------------------------------
 
 CUcebnaSum::CUcebnaSum(CRok* pRok) { AttachOwner(pRok); }
-void CUcebnaSum::AppendLessons(CFastObList& out, int) const { AppendAllHodiny(m_pRok, out); }
-CRokObject* CUcebnaSum::GetRealObject() const { return FirstOf(m_pRok, &CRok::m_lstUcebne); }
+CRokObject* CUcebnaSum::GetRealObject() const { return SummaryFirstOf(m_pRok, &CRok::m_lstUcebne); }
+void CUcebnaSum::AppendLessons(CFastObList& out, int) const { SummaryAppendAllHodiny(m_pRok, out); }
+bool CUcebnaSum::IsInLesson(const CObject* pLesson, int) const { return SummaryIsYearHodina(m_pRok, pLesson); }
+bool CUcebnaSum::IsInCard(const CObject* pCard, int) const { return SummaryIsYearKarta(m_pRok, pCard); }
+void CUcebnaSum::GetCards(CFastObList& out, int nFlags) const { CRokObject::GetCards(out, nFlags); }
+void CUcebnaSum::CollectKartaAtSlot(CFastObList& out, int nTerm, int nWeek, int nDay, int nPeriod, int nFlags) const {
+    CRokObject::CollectKartaAtSlot(out, nTerm, nWeek, nDay, nPeriod, nFlags);
+}
+void CUcebnaSum::CollectKartaCollidingWith(CFastObList& out, const CObject* pCard, int nFlags) const {
+    CRokObject::CollectKartaCollidingWith(out, pCard, nFlags);
+}
+
+// --- teachers ------------------------------------------------------------------------------------
 
 CUcitelSum::CUcitelSum(CRok* pRok) { AttachOwner(pRok); }
-void CUcitelSum::AppendLessons(CFastObList& out, int) const { AppendAllHodiny(m_pRok, out); }
-CRokObject* CUcitelSum::GetRealObject() const { return FirstOf(m_pRok, &CRok::m_lstUcitelia); }
+CRokObject* CUcitelSum::GetRealObject() const { return SummaryFirstOf(m_pRok, &CRok::m_lstUcitelia); }
+void CUcitelSum::AppendLessons(CFastObList& out, int) const { SummaryAppendAllHodiny(m_pRok, out); }
+void CUcitelSum::GetLessons(CFastObList& out, int) const { SummaryAppendAllHodiny(m_pRok, out); }
+bool CUcitelSum::IsInLesson(const CObject* pLesson, int) const { return SummaryIsYearHodina(m_pRok, pLesson); }
+
+// --- students ------------------------------------------------------------------------------------
 
 CZiakSum::CZiakSum(CRok* pRok) : CZiak(SummaryTag{}) { CRokObject::AttachOwner(pRok); }
-void CZiakSum::AppendLessons(CFastObList& out, int) const { AppendAllHodiny(m_pRok, out); }
-CRokObject* CZiakSum::GetRealObject() const { return FirstOf(m_pRok, &CRok::m_lstZiaci); }
+CRokObject* CZiakSum::GetRealObject() const { return SummaryFirstOf(m_pRok, &CRok::m_lstZiaci); }
+void CZiakSum::AppendLessons(CFastObList& out, int) const { SummaryAppendAllHodiny(m_pRok, out); }
+void CZiakSum::GetLessons(CFastObList& out, int) const { SummaryAppendAllHodiny(m_pRok, out); }
+bool CZiakSum::IsInLesson(const CObject* pLesson, int) const { return SummaryIsYearHodina(m_pRok, pLesson); }
+bool CZiakSum::IsInCard(const CObject* pCard, int) const { return SummaryIsYearKarta(m_pRok, pCard); }
+
+// --- lessons -------------------------------------------------------------------------------------
 
 CHodinaSum::CHodinaSum(CRok* pRok) { AttachOwner(pRok); }
-void CHodinaSum::AppendLessons(CFastObList& out, int) const { AppendAllHodiny(m_pRok, out); }
-CRokObject* CHodinaSum::GetRealObject() const { return FirstOf(m_pRok, &CRok::m_lstHodiny); }
+CRokObject* CHodinaSum::GetRealObject() const { return SummaryFirstOf(m_pRok, &CRok::m_lstHodiny); }
+void CHodinaSum::AppendLessons(CFastObList& out, int) const { SummaryAppendAllHodiny(m_pRok, out); }
+bool CHodinaSum::IsInLesson(const CObject* pLesson, int) const { return SummaryIsYearHodina(m_pRok, pLesson); }
 
 CGlobalSum::CGlobalSum(CRok* pRok) { AttachOwner(pRok); }
 

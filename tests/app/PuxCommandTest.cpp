@@ -53,6 +53,8 @@ TEST(CommandLine, SummaryVersionAndRefusals) {
     EXPECT_NE(out.find("School: Hill School\n"), std::string::npos);
     EXPECT_NE(out.find("Classes: 1\n"), std::string::npos);
     EXPECT_NE(out.find("Placed cards: 0\n"), std::string::npos);
+    EXPECT_NE(out.find("Rooms with cards: 0\n"), std::string::npos);
+    EXPECT_NE(out.find("Classes with lessons: 0\n"), std::string::npos);
     EXPECT_EQ(out.find("hidden-pw"), std::string::npos);
 
     SFixture newer;

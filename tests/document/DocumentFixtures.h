@@ -39,8 +39,8 @@ struct SFixture {
     std::int32_t nShellValue = 42;
 };
 
-/// The empty year as a file of that version carries it: the grade list came in with
-/// 249 and the course-group list with 276.
+/// The empty year as a file of that version carries it: the duty generator's weights came
+/// in with 115, the grade list with 249 and the course-group list with 276.
 inline Bytes EmptyYearBytes(int nVersion) {
     CRok rok;
     CArchive ar;
@@ -49,8 +49,10 @@ inline Bytes EmptyYearBytes(int nVersion) {
     CArchive grades;
     rok.m_lstGrades.Serialize(grades, &rok);
     const Bytes& g = grades.GetBuffer();
-    // The year ends with the counts of course groups, seminars and both relation lists.
-    EXPECT_GE(year.size(), 16u);
+    // The year ends with the duty count, the 14 duty weights, the counts of students and
+    // requests, of course groups, seminars and both relation lists.
+    EXPECT_GE(year.size(), 140u);
+    if (nVersion < 115) year.erase(year.end() - 24 - 112, year.end() - 24);
     if (nVersion < 276) year.erase(year.end() - 16, year.end() - 12);
     if (nVersion < 249) {
         auto it = std::search(year.begin(), year.end(), g.begin(), g.end());

@@ -225,7 +225,7 @@ TEST(DocumentFuzz, MutantsReachTheReaderOfEveryKindOfRecord) {
         "card",           "grades",           "buildings",       "rooms",
         "teachers",       "classes",          "groups",          "subjects",
         "common part",    "settings block",   "card print settings", "print reports",
-        "settings record", "saved selection", "questionnaire answers"};
+        "settings record", "saved selection", "questionnaire answers", "supervision duties"};
     const int nPerKind = std::max(8, Iterations() / 40);
     Watchdog watchdog(std::chrono::seconds(60));
     for (const char* pszKind : kKinds) {

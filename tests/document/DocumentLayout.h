@@ -631,10 +631,28 @@ void LayoutList(LayoutVisitor& x, const char* pszWhat, int nWrite, F&& record) {
     }
 }
 
-/// Supervision duties and their criteria stand here, between the lessons and the
-/// students (a count and each duty, then from 115 the criteria); the year does not
-/// store them yet.
-inline void LayoutDuties(LayoutVisitor&) {}
+/// One supervision duty: its position, place, teacher, lock, number and term.
+inline void LayoutDuty(LayoutVisitor& x) {
+    if (x.From(299)) x.I32("week", -1);
+    x.I32("day");
+    x.I32("index");
+    x.U8("break");
+    x.I32("place id", -1);
+    x.I32("teacher id", -1);
+    if (x.From(114)) x.U8("locked");
+    if (x.From(122)) x.I32("number");
+    if (x.From(309)) x.I32("term", -1);
+}
+
+/// Supervision duties and their criteria stand between the lessons and the students (a
+/// count and each duty, then from 115 the fourteen weights).
+inline void LayoutDuties(LayoutVisitor& x) {
+    LayoutList(x, "supervision duties", 1, [&] { LayoutDuty(x); });
+    if (x.From(115)) {
+        LayoutScope s(x, "supervision-duty criteria");
+        for (int i = 0; i < 14; ++i) x.F64("weight", 1.0);
+    }
+}
 
 inline void LayoutRok(LayoutVisitor& x) {
     LayoutScope s(x, "school year");

@@ -33,6 +33,7 @@
 #include "records/CGrade.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
+#include "records/CDozor.h"
 #include "records/CTrieda.h"
 #include "records/CTypPredmetu.h"
 #include "records/CUcebna.h"
@@ -249,6 +250,11 @@ inline void RichRecords(CRok& rok, bool bEveryRecord) {
     pLesson->m_pPrintText->m_strSubjects = "Sub";
     pLesson->m_pPrintText->m_strTeachers = "Tea";
     pLesson->m_lstSeminarTriedy.AddTail(rok.m_lstTriedy.GetAt(1));
+
+    // A locked supervision duty of one term and week, with its teacher.
+    CDozor* pDuty = rok.FindOrAddDozor(rok.m_lstUcebne.GetAt(0), 1, 0, 2, 3, true);
+    pDuty->m_pUcitel = pTeacher;
+    pDuty->m_bLocked = true;
 }
 
 /// A document over a generated school with every kind of record.

@@ -113,10 +113,13 @@ struct School {
     }
 };
 
-/// Installs a card-look reader for one test.
-struct LookHook {
-    explicit LookHook(void (*pfn)(const CKarta*, KartaLook&)) { CMHodina::s_pfnGetKartaLook = pfn; }
-    ~LookHook() { CMHodina::s_pfnGetKartaLook = nullptr; }
+/// The value a running generator gives every card (negative: none).
+struct FakeGeneratorServices : IRokServices {
+    float m_fValue = -1.0f;
+    bool IsCardGradientAllowed() const override { return false; }
+    void GetKartaLook(const CKarta*, KartaLook& look) const override {
+        if (m_fValue >= 0.0f) look.m_fValue = m_fValue;
+    }
 };
 
 /// Plain fills for the geometry tests.
@@ -421,16 +424,10 @@ TEST(MHodinaDrawTest, StripsDimmingAndGradient) {
     EXPECT_EQ(white.GetEntries(DrawKind::DrawText).at(0)->colour, P(255, 255, 255));
 }
 
-namespace {
-KartaLook g_look;
-void ReadLook(const CKarta*, KartaLook& look) { look = g_look; }
-}  // namespace
-
 TEST(MHodinaDrawTest, CardOwnColoursTextAndValue) {
-    NoGradient plain;
-    LookHook hook(&ReadLook);
     School s;
-    s.rok.SetServices(&plain);
+    FakeGeneratorServices generator;
+    s.rok.SetServices(&generator);
     CKarta* pKarta = School::Card(s.Lesson({s.whole}, 1, 0));
     ASSERT_TRUE(PlaceKarta(pKarta, 1, 3, 3, 3));
     CMHodina m;
@@ -439,10 +436,9 @@ TEST(MHodinaDrawTest, CardOwnColoursTextAndValue) {
     view.m_anLabelCodes[1] = 0;
     const CRect box(0, 0, 80, 40);
 
-    g_look = KartaLook{};
-    g_look.m_nColour = static_cast<int>(RGB(1, 1, 1));
-    g_look.m_nColour2 = static_cast<int>(RGB(2, 2, 2));  // a stripe even with stripe mode 0
-    g_look.m_strText = "x";
+    pKarta->m_nOwnColour = static_cast<int>(RGB(1, 1, 1));
+    pKarta->m_nOwnColour2 = static_cast<int>(RGB(2, 2, 2));  // a stripe even with stripe mode 0
+    pKarta->m_strOwnText = "x";
     CRecordingDC dc;
     EXPECT_EQ(m.Draw(dc, box, view, false, false, false, false, false), RGB(2, 2, 2));
     EXPECT_EQ(dc.GetEntries().at(0).colour, RGB(1, 1, 1));
@@ -450,18 +446,21 @@ TEST(MHodinaDrawTest, CardOwnColoursTextAndValue) {
     EXPECT_EQ(dc.GetEntries(DrawKind::DrawText).at(0)->text, "[x] MA");
 
     // The generator's value: white toward (255, 68, 0) by 1 - (1 - v)^4.
-    g_look = KartaLook{};
+    pKarta->m_nOwnColour = -1;
+    pKarta->m_nOwnColour2 = -1;
+    pKarta->m_strOwnText.clear();
     view.m_bShowCardValues = true;
     const std::pair<float, COLORREF> values[] = {
         {0.0f, RGB(255, 255, 255)}, {1.0f, RGB(255, 68, 0)}, {0.5f, RGB(255, 80, 16)}};
     for (const auto& [fValue, colour] : values) {
-        g_look.m_fValue = fValue;
+        generator.m_fValue = fValue;
         CRecordingDC valued;
         EXPECT_EQ(m.Draw(valued, box, view, false, false, false, false, false), colour);
     }
-    g_look.m_fValue = -1.0f;  // none: the subject's colour
+    generator.m_fValue = -1.0f;  // none: the subject's colour
     CRecordingDC unvalued;
     EXPECT_EQ(m.Draw(unvalued, box, view, false, false, false, false, false), RGB(200, 220, 240));
+    s.rok.SetServices(nullptr);
 }
 
 TEST(MHodinaDrawTest, ViewLabels) {

@@ -12,6 +12,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
+#include "records/CDozor.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
@@ -369,30 +370,24 @@ TEST(MHodinaTest, WeekShareFollowsTheContextWeeks) {
 }
 
 TEST(MHodinaTest, DutiesAreListedEachTimeAndAddTheirRoomAndTeacher) {
-    struct FakeDuty : CObject {
-        CObject* pRoom = nullptr;
-        CObject* pTeacher = nullptr;
-    };
     School s;
-    CMHodina::s_pfnGetDozorParts = [](const CObject* p, CObject** ppRoom, CObject** ppTeacher) {
-        *ppRoom = static_cast<const FakeDuty*>(p)->pRoom;
-        *ppTeacher = static_cast<const FakeDuty*>(p)->pTeacher;
-    };
-    FakeDuty withRoom;
-    withRoom.pRoom = s.lab;
-    withRoom.pTeacher = s.jones;
-    FakeDuty withoutRoom;
+    CDozor* withRoom = s.rok.FindOrAddDozor(s.lab, -1, -1, 0, 2, true);
+    withRoom->m_pUcitel = s.jones;
+    CDozor withoutRoom(&s.rok);
     CMHodina m;
-    m.AddDozor(&withRoom);
-    m.AddDozor(&withRoom);
+    m.AddDozor(withRoom);
+    m.AddDozor(withRoom);
     m.AddDozor(&withoutRoom);
-    EXPECT_EQ(m.m_lstDozor.GetCount(), 3);
+    m.AddObject(withRoom);
+    EXPECT_EQ(m.m_lstDozor.GetCount(), 4);
     m.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
     EXPECT_EQ(m.m_lstUcebna.GetCount(), 1);
     EXPECT_EQ(m.GetText(5, 0), "L");
     EXPECT_EQ(m.GetText(2, 1), "Jones");
     EXPECT_TRUE(m.m_bDozor);
-    CMHodina::s_pfnGetDozorParts = nullptr;
+    CObList duties;
+    duties.AddTail(withRoom);
+    EXPECT_EQ(GetDozoryText(duties), "JO");
 }
 
 TEST(MHodinaTest, TextsOverTheSchool) {

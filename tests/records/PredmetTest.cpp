@@ -21,6 +21,7 @@
 #include "model/DbColumnContext.h"
 #include "model/DbFields.h"
 #include "platform/CArchive.h"
+#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CGrade.h"
@@ -472,7 +473,7 @@ TEST(PredmetLegacyNames, NamesMatchOnlyWithTheReplacementCharacterBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string name = c.name, shortName = "old";
-        TranslateLegacyPredmetName(name, shortName);
+        TranslateLegacyPredmetName(c.name, name, shortName);
         EXPECT_EQ(name, c.expectName);
         EXPECT_EQ(shortName, c.expectShort);
     }
@@ -499,6 +500,49 @@ TEST(PredmetLegacyNames, LoadTranslatesOnlyWithTheFlagAndOutsideLanguageS) {
         auto p = y.Load(Store(src));
         EXPECT_EQ(p->m_strName, c.bTranslated ? "Chemistry" : src.m_strName);
         EXPECT_EQ(p->m_strShortName, c.bTranslated ? "Ch" : "CH");
+    }
+}
+
+TEST(PredmetLegacyNames, EightBitFilesMatchByTheBytesTheyHold) {
+    // Old files store the bytes EF BF BD inside texts of an 8-bit code page, which decodes
+    // them into other letters; subject and subject-type names still match.
+    TranslationGuard guard;
+    guard.Register("#2586", "Chemistry");
+    SetLanguageLetter('e');
+    const int nCodePage = 1250;
+    const std::string chemistry = CodePageToUtf8("Ch\xEF\xBF\xBDmia", nCodePage);
+    const std::string hard = CodePageToUtf8("Neh\xEF\xBF\xBDz tant\xEF\xBF\xBDrgy", nCodePage);
+    ASSERT_NE(chemistry, "Ch" + kFffd + "mia");
+
+    SubjectYear y;
+    y.doc.m_bLegacyNames = true;
+    CPredmet src;
+    src.m_strName = chemistry;
+    src.m_strShortName = "CH";
+    CTypPredmetu typ;
+    typ.m_strName = hard;
+    for (const bool bType : {false, true}) {
+        SCOPED_TRACE(bType ? "type" : "subject");
+        CArchive out;
+        out.SetCodePage(nCodePage);
+        if (bType)
+            typ.Serialize(out);
+        else
+            src.Serialize(out);
+        CArchive in(out.GetBuffer());
+        in.SetCodePage(nCodePage);
+        if (bType) {
+            CTypPredmetu dst;
+            dst.AttachOwner(&y.rok);
+            dst.Serialize(in);
+            EXPECT_EQ(dst.m_strName, "Difficult");
+        } else {
+            CPredmet dst;
+            dst.AttachOwner(&y.rok);
+            dst.Serialize(in);
+            EXPECT_EQ(dst.m_strName, "Chemistry");
+            EXPECT_EQ(dst.m_strShortName, "Ch");
+        }
     }
 }
 
@@ -538,7 +582,7 @@ TEST(TypPredmetu, OldDefaultNamesAreRenamedInEveryLanguage) {
     // A translation of the resource's text id wins over the English fallback.
     guard.Register("#1687", "Leicht");
     std::string name = "Teljesen szabad";
-    EXPECT_TRUE(TranslateLegacyTypPredmetuName(name));
+    EXPECT_TRUE(TranslateLegacyTypPredmetuName(std::string(name), name));
     EXPECT_EQ(name, "Leicht");
 }
 
@@ -832,9 +876,9 @@ TEST(PredmetYear, LessonsAndNewChrId) {
     CObList lessons;
     p->CollectLessons(lessons);
     EXPECT_EQ(lessons.GetCount(), 2);
-    EXPECT_TRUE(p->IsInLesson(pNoCard));
-    EXPECT_FALSE(p->IsInLesson(pMath));
-    EXPECT_FALSE(p->IsInLesson(p));
+    EXPECT_TRUE(p->IsInLesson(pNoCard, 0));
+    EXPECT_FALSE(p->IsInLesson(pMath, 0));
+    EXPECT_FALSE(p->IsInLesson(p, 0));
 
     p->m_lstHodiny.AddTail(pNoCard);
     CFastObList own;

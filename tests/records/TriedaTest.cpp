@@ -25,6 +25,7 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "students/CSeminar.h"
 
 namespace {
 
@@ -400,7 +401,11 @@ struct FullYear {
         auto* pGroup = static_cast<CSkupina*>(c.m_lstSkupiny.GetAt(2));
         pGroup->m_nZiakCount = 12;
         pGroup->m_bAutomatic = 1;
-        pGroup->m_nSeminarId = 44;
+        auto* pSeminar = new CSeminar;
+        pSeminar->AttachOwner(&rok);
+        pSeminar->m_sPredmetName = "Seminar";
+        rok.m_lstSeminare.Add(pSeminar);
+        pGroup->SetSeminar(pSeminar);
         pGroup->m_strName2 = "g2";
     }
 };

@@ -759,46 +759,4 @@ TEST(UcebnaSections, QualityNames) {
     EXPECT_EQ(GetUcebnaQualityName(-1, true), "");
 }
 
-// --- per-day card cache --------------------------------------------------------------------------
-
-/// A room whose cards at a position are made-up objects, counting each collection.
-class CCountingUcebna : public CUcebna {
-public:
-    mutable int m_nCalls = 0;
-    mutable std::vector<std::unique_ptr<CObject>> m_cards;
-    void CollectKartaAtSlot(CFastObList& out, int, int, int nDay, int nPeriod, int) const override {
-        ++m_nCalls;
-        if (nDay == 0 && nPeriod == 2) {
-            m_cards.push_back(std::make_unique<CObject>());
-            out.AddUnique(m_cards.back().get());
-        }
-    }
-};
-
-TEST(UcebnaKartaCache, SinglePeriodAnswersAreKeptForOneDay) {
-    CCountingUcebna room;
-    CFastObList out;
-    room.CollectKartaAt(0, 0, 0, 2, 0, out);
-    room.CollectKartaAt(0, 0, 0, 2, 0, out);
-    EXPECT_EQ(room.m_nCalls, 1);
-    EXPECT_EQ(out.GetCount(), 1);  // the cached answer is appended without duplicates
-
-    room.CollectKartaAt(0, 0, 0, 3, 0, out);  // another period of the same day
-    EXPECT_EQ(room.m_nCalls, 2);
-    room.CollectKartaAt(0, 0, 1, 2, 0, out);  // another day replaces the whole cache
-    room.CollectKartaAt(0, 0, 0, 2, 0, out);
-    room.CollectKartaAt(0, 0, 0, 3, 0, out);
-    EXPECT_EQ(room.m_nCalls, 5);
-
-    room.CollectKartaAt(0, 0, 0, 1, 2, out);  // several periods are not cached
-    room.CollectKartaAt(0, 0, 0, 40, 0, out);  // nor periods above 31
-    room.CollectKartaAt(0, 0, 0, 40, 0, out);
-    room.CollectKartaAt(0, 0, 0, -1, 0, out);  // nor any period
-    room.CollectKartaAt(0, 0, 0, -1, 0, out);
-    EXPECT_EQ(room.m_nCalls, 5 + 3 + 0 + 2);
-    room.ClearKartaCache();
-    room.CollectKartaAt(0, 0, 0, 2, 0, out);
-    EXPECT_EQ(room.m_nCalls, 11);
-}
-
 }  // namespace

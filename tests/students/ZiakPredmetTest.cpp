@@ -12,6 +12,7 @@
 #include "StudentFixture.h"
 #include "core/JSONNode.h"
 #include "lessons/CMHodina.h"
+#include "model/CProperty.h"
 #include "model/DbColumnContext.h"
 #include "model/DbFields.h"
 #include "platform/CArchive.h"
@@ -435,4 +436,20 @@ TEST(ZiakPredmetColumns, EveryColumnAnswersWithAndWithoutGroup) {
         for (int nField = 0; nField <= 107; ++nField) s.r->GetDbColumnValue(nField, nullptr);
     }
     EXPECT_EQ(s.r->GetColumnText(23004), "#1101 : 3");
+}
+
+TEST(ZiakPredmetProperties, ColumnsInTheirOrder) {
+    School s;
+    CTrieda* a = s.AddClass("1.A");
+    CZiak* z = s.AddStudent(a, "Ann", "Lee");
+    CZiakPredmet* r = s.Request(z, s.AddSubject("Art"));
+    CXList properties(true);
+    r->GetProperties(properties);
+    std::vector<int> ids;
+    for (CObject* p : properties) ids.push_back(static_cast<const CProperty*>(p)->m_nId);
+    EXPECT_EQ(ids, (std::vector<int>{23000, 23004, 23001, 23005, 23007, 23006, 23016, 23017}));
+    CXList studentProperties(true);
+    z->GetProperties(studentProperties);
+    ASSERT_GE(studentProperties.GetCount(), 6);
+    EXPECT_EQ(static_cast<const CProperty*>(studentProperties.GetAt(1))->m_nId, 1);
 }

@@ -503,12 +503,12 @@ TEST(ZiakLessons, RequestsGroupsAndCards) {
     ASSERT_TRUE(s.Request(z, math)->SetSeminarGroup(1));
 
     EXPECT_EQ(z->FindZiakPredmetForHodina(m2), z->GetZiakPredmet(math, false));
-    EXPECT_TRUE(z->IsInLesson(m2));            // requests the subject taught to its class
-    EXPECT_TRUE(z->IsInLesson(groupLesson));   // no group of division 1 yet
+    EXPECT_TRUE(z->IsInLesson(m2, 0));            // requests the subject taught to its class
+    EXPECT_TRUE(z->IsInLesson(groupLesson, 0));   // no group of division 1 yet
     z->JoinSkupina(School::Group(a, 1, 1));
-    EXPECT_FALSE(z->IsInLesson(groupLesson));  // in the other group of the division
-    EXPECT_TRUE(z->IsInCard(k1));
-    EXPECT_FALSE(z->IsInCard(k2));
+    EXPECT_FALSE(z->IsInLesson(groupLesson, 0));  // in the other group of the division
+    EXPECT_TRUE(z->IsInCard(k1, 0));
+    EXPECT_FALSE(z->IsInCard(k2, 0));
 
     CFastObList own;
     z->AppendLessons(own, 0);

@@ -1,0 +1,3 @@
+#include "model/CProperty.h"
+
+IMPLEMENT_DYNAMIC(CProperty, CObject)

@@ -1,0 +1,24 @@
+// The bundled demo school loads with this program's reader, and its summary shows that
+// the rooms and classes answer their cards and lessons.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/PuxCommand.h"
+
+TEST(DemoSchool, LoadsAndItsRecordsAnswerTheirQueries) {
+    const char* pszData = std::getenv("PUX_DATA_DIR");
+    ASSERT_NE(pszData, nullptr);
+    const std::filesystem::path demo = std::filesystem::path(pszData) / "demos" / "demo.pux";
+    ASSERT_TRUE(std::filesystem::is_regular_file(demo)) << demo;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunPuxCommand({demo.string()}, out, err), 0) << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Rooms with cards: 30\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Classes with lessons: 25\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Supervision duties: 30\n"), std::string::npos) << text;
+}

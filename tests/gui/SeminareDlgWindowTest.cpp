@@ -1,0 +1,102 @@
+// The seminar dialogs as real Qt windows: the combinations list with its buttons (the
+// hidden generate button stays hidden), and the advanced settings taking a typed percentage.
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "GuiTestUtil.h"
+#include "model/CRok.h"
+#include "platform/DialogModel.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "students/CSeminareKombinacia.h"
+#include "students/CZiak.h"
+#include "students/dlg/CSeminareAdvancedDlg.h"
+#include "students/dlg/CSeminareKombinacieDlg.h"
+
+namespace {
+
+using gui_test::Ctl;
+
+class SeminareDlgWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+        SetQuietMode(false);
+        ClearTranslations();
+        const std::pair<const char*, const char*> texts[] = {
+            {"#3830", "Seminar combinations"}, {"#2713", "Seminars"}, {"#2974", "Upper"}, {"#2975", "Lower"},
+            {"#3333", "OK"},                   {"#1007", "Cancel"},
+        };
+        for (const auto& [id, text] : texts) RegisterTranslation(id, text);
+    }
+    void TearDown() override {
+        ClearTranslations();
+        UninstallQtBackend();
+    }
+};
+
+TEST_F(SeminareDlgWindowTest, CombinationsWindowShowsItsList) {
+    CRok rok;
+    auto* pTrieda = new CTrieda;
+    pTrieda->AttachToRok(&rok);
+    pTrieda->m_strName = pTrieda->m_strShortName = "1.A";
+    pTrieda->CreateDefaultSkupina(true);
+    rok.AddTrieda(pTrieda, true);
+    auto* pZiak = new CZiak(&rok);
+    pZiak->m_strName = "Ann";
+    rok.AddZiak(pZiak);
+    pZiak->SetTrieda(pTrieda);
+    CSeminarFilter filter;
+    CSeminareKombinacieDlg dlg(&rok, &filter);
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bChecked = true;
+        EXPECT_EQ(pWindow->windowTitle(), QStringLiteral("Seminar combinations"));
+        QWidget* pList = Ctl<QWidget>(pWindow, IDC_KOMBINACIE_LIST);
+        ASSERT_TRUE(pList);
+        EXPECT_TRUE(pList->isVisible());
+        auto* pGenerate = Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_GENERATE);
+        ASSERT_TRUE(pGenerate);
+        EXPECT_FALSE(pGenerate->isVisible());
+        EXPECT_EQ(Ctl<QPushButton>(pWindow, IDC_KOMBINACIE_CLASSES)->text(), QStringLiteral("*"));
+        const std::string png = (gui_test::ArtifactDir() / "seminar-combinations-dialog.png").string();
+        EXPECT_TRUE(pWindow->grab().save(QString::fromStdString(png)));
+        Ctl<QPushButton>(pWindow, IDCANCEL)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(dlg.GetList().GetItemCount(), 1);
+}
+
+TEST_F(SeminareDlgWindowTest, AdvancedSettingsTakeATypedPercentage) {
+    CRok rok;
+    int nMode = 0;
+    CSeminareAdvancedDlg dlg(&rok, &nMode);
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        auto* pLower = Ctl<QLineEdit>(pWindow, IDC_SEMINAR_PERCENT_LOWER);
+        ASSERT_TRUE(pLower);
+        EXPECT_EQ(pLower->text(), QStringLiteral("30"));
+        pLower->setFocus();
+        pLower->selectAll();
+        for (const char c : {'4', '5'}) {
+            const QString text(QChar::fromLatin1(c));
+            const auto key = static_cast<Qt::Key>(Qt::Key_0 + (c - '0'));
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QApplication::sendEvent(pLower, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QApplication::sendEvent(pLower, &release);
+        }
+        EXPECT_EQ(pLower->text(), QStringLiteral("45"));
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(rok.m_nSeminarPercentA, 45);
+}
+
+}  // namespace
