@@ -15,8 +15,9 @@
 #include "platform/CArchive.h"
 #include "records/CSuplVolno.h"
 #include "records/CVolno.h"
-#include "records/TestDocument.h"
 #include "substitutions/ISuplArchiveInfo.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 

@@ -47,14 +47,14 @@ CVolno* CHelperBase::GetVolno() const { return nullptr; }
 
 namespace {
 
-bool IsSameLessonSet(const CFastObList& a, const CFastObList& b) { return a.ContainsAll(b) && b.ContainsAll(a); }
+bool IsSameServicesLessonSet(const CFastObList& a, const CFastObList& b) { return a.ContainsAll(b) && b.ContainsAll(a); }
 
 }  // namespace
 
 CPlocha* CHelperBase::FindOrCreatePlocha(const CFastObList& lessons) {
-    if (m_pPlocha && IsSameLessonSet(lessons, m_pPlocha->m_Hodiny)) return m_pPlocha;
+    if (m_pPlocha && IsSameServicesLessonSet(lessons, m_pPlocha->m_Hodiny)) return m_pPlocha;
     for (CObject* p : m_UnmaskedPlochy)
-        if (IsSameLessonSet(static_cast<CPlocha*>(p)->m_Hodiny, lessons)) return static_cast<CPlocha*>(p);
+        if (IsSameServicesLessonSet(static_cast<CPlocha*>(p)->m_Hodiny, lessons)) return static_cast<CPlocha*>(p);
     return new CPlocha(m_pAlgoritmus, lessons, this, nullptr);  // appends itself to m_Plochy
 }
 
@@ -62,7 +62,7 @@ CPlocha* CHelperBase::FindPlochaWithMask(const CFastObList& lessons, CObject* pM
     if (IsPlochaMaskFull(pMask, m_pAlgoritmus)) return FindOrCreatePlocha(lessons);
     for (CObject* p : m_Plochy) {
         auto* pPlocha = static_cast<CPlocha*>(p);
-        if (pPlocha->m_pMask && IsSameLessonSet(pPlocha->m_Hodiny, lessons) &&
+        if (pPlocha->m_pMask && IsSameServicesLessonSet(pPlocha->m_Hodiny, lessons) &&
             IsSamePlochaMask(pPlocha->m_pMask, pMask, m_pAlgoritmus))
             return pPlocha;
     }
