@@ -33,7 +33,8 @@ std::string DescribePlacementMove(CObject* pMove) {
         return "P" + static_cast<CTestVariable*>(pParameter->m_pParameter)->m_strName;
     if (auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(pMove)) {
         std::string s = "C(";
-        for (int i = 0; i < pCompound->GetCount(); ++i) s += (i ? " " : "") + DescribePlacementMove(pCompound->GetAt(i));
+        for (int i = 0; i < pCompound->GetCount(); ++i)
+            s += (i ? " " : "") + DescribePlacementMove(pCompound->GetAt(i));
         return s + ")";
     }
     return "?";

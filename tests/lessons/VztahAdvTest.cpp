@@ -461,11 +461,11 @@ std::vector<std::uint8_t> WriteStream(const Year& y, const Gate& g) {
         common.Serialize(ar);
     }
     for (int flag : {0, 0, 0, 0, 0}) PutInt32(ar, flag);  // all teachers A, classes A/B, subjects A/B
-    PutIdList(ar, {y.c1->m_nRecordId, 999});                // classes A (999 names no class)
-    PutIdList(ar, {y.c2->m_nRecordId});                     // classes B
-    PutIdList(ar, {y.s1->m_nRecordId});                     // subjects A
-    PutIdList(ar, {y.s2->m_nRecordId});                     // subjects B
-    PutIdList(ar, {y.t1->m_nRecordId});                     // teachers A
+    PutIdList(ar, {y.c1->m_nRecordId, 999});              // classes A (999 names no class)
+    PutIdList(ar, {y.c2->m_nRecordId});                   // classes B
+    PutIdList(ar, {y.s1->m_nRecordId});                   // subjects A
+    PutIdList(ar, {y.s2->m_nRecordId});                   // subjects B
+    PutIdList(ar, {y.t1->m_nRecordId});                   // teachers A
     PutInt32(ar, g.nTypeStored);
     PutInt32(ar, 3);
     PutInt32(ar, 4);

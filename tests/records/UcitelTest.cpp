@@ -425,8 +425,8 @@ TEST(UcitelArchive, DamagedRecordsRaiseAnArchiveError) {
     for (int i = 0; i < 6; ++i) PutInt32(ar, 0);
     PutOldGrid(ar, kCurrentFileVersion);
     for (int i = 0; i < 7; ++i) PutInt32(ar, 0);
-    PutInt32(ar, 0);            // subjects
-    PutInt32(ar, 0x7FFFFFFF);   // classes
+    PutInt32(ar, 0);           // subjects
+    PutInt32(ar, 0x7FFFFFFF);  // classes
     CUcitel t;
     t.AttachOwner(&y.rok);
     CArchive in(ar.GetBuffer());

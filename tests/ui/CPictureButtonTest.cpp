@@ -20,7 +20,8 @@ constexpr int kButton = 3001;
 /// A dialog with one importance button at (10, 10), 30 by 22 pixels.
 class ConstraintDialog : public CMLDialog {
 public:
-    ConstraintDialog(int nImportance, std::string help) : CMLDialog(kPictureButtonTemplate), m_nStart(nImportance), m_help(std::move(help)) {
+    ConstraintDialog(int nImportance, std::string help)
+        : CMLDialog(kPictureButtonTemplate), m_nStart(nImportance), m_help(std::move(help)) {
         CDialogTemplate t;
         t.m_nId = kPictureButtonTemplate;
         t.m_strCaption = "test";

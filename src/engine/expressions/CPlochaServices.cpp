@@ -47,7 +47,9 @@ CVolno* CHelperBase::GetVolno() const { return nullptr; }
 
 namespace {
 
-bool IsSameServicesLessonSet(const CFastObList& a, const CFastObList& b) { return a.ContainsAll(b) && b.ContainsAll(a); }
+bool IsSameServicesLessonSet(const CFastObList& a, const CFastObList& b) {
+    return a.ContainsAll(b) && b.ContainsAll(a);
+}
 
 }  // namespace
 
