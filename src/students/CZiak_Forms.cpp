@@ -340,7 +340,7 @@ std::string CZiak::GetDbColumnValue(int nField, IDbColumnContext* pContext) cons
     case DbFieldEmail: return m_strEmail;
     case DbFieldMobile: return m_strMobile;
     case DbFieldNumber: return m_strNumber;
-    case DbFieldPartnerId: return GetCustomFieldValue("Partner_ID");
+    case DbFieldPartnerId: return GetCustomFieldValue(kPartnerIdField);
     default: break;
     }
     return CRokObject::GetDbColumnValue(nField, pContext);
@@ -404,7 +404,7 @@ bool CZiak::SetDbColumnValue(int nField, const std::string& value, IDbColumnCont
     case DbFieldPartnerId:
         if (!value.empty()) {
             if (!m_pCustomFields) CreateCustomFields(CustomFieldTableStudents);
-            m_pCustomFields->SetValueKeepName("Partner_ID", value);
+            m_pCustomFields->SetValueKeepName(kPartnerIdField, value);
         }
         return true;
     default: break;
