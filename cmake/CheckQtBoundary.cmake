@@ -11,8 +11,8 @@ endforeach()
 
 set(failures "")
 
-# A Qt header (<QString>, <QtCore/...>, <qglobal.h>) or a back-end header.
-set(include_pattern "^[ \t]*#[ \t]*include[ \t]*(<[Qq]|\"platform/qt/)")
+# A Qt header (<QString>, <QtCore/...>, <qglobal.h>; not <queue>) or a back-end header.
+set(include_pattern "^[ \t]*#[ \t]*include[ \t]*(<Q|<q[A-Za-z0-9_]*\\.h>|\"platform/qt/)")
 file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/src/*" "${SOURCE_DIR}/tests/*" "${SOURCE_DIR}/bench/*")
 set(checked 0)
@@ -40,6 +40,8 @@ foreach(exe IN LISTS executables)
     string(APPEND failures "  ${exe}: not built\n")
     continue()
   endif()
+  # The dynamic section names the libraries the executable loads; a Qt library passed to
+  # the linker but never used is not among them.
   execute_process(COMMAND "${READELF}" -d "${exe}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     string(APPEND failures "  ${exe}: readelf failed\n")
