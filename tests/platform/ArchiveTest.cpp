@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/CArchive.h"
@@ -184,7 +185,8 @@ TEST(Archive, WrongDirectionIsAnError) {
 }
 
 TEST(Archive, FileRoundTripReplacesAtomically) {
-    const auto dir = std::filesystem::temp_directory_path() / "pux_archive_test";
+    // One folder per process: builds and test runs on the same machine do not share it.
+    const auto dir = std::filesystem::temp_directory_path() / ("pux_archive_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / "a.bin";
     {
