@@ -69,12 +69,9 @@ void CXList::SerializeIds(CArchive& ar, const CFastObList* pLookup, bool bPlaceh
     }
     RemoveAll();
 
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad count in a record id list");
+    const int n = ar.ReadCount("a record", "record ids");
     m_items.reserve(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         std::int32_t id = 0;
         ar >> id;
         CObject* p = nullptr;
@@ -97,11 +94,8 @@ void CXList::SerializeObjects(CArchive& ar, const CRuntimeClass* pClass, CObject
         return;
     }
     RemoveAll();
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining())
-        CArchive::ThrowBadFormat("Bad count in a record list");
-    for (std::int32_t i = 0; i < n; ++i) {
+    const int n = ar.ReadCount("a record", "records", 1);
+    for (int i = 0; i < n; ++i) {
         CObject* p = pClass->CreateObject();
         if (!p) CArchive::ThrowBadFormat(std::string("Cannot create ") + pClass->m_lpszClassName);
         try {

@@ -7,7 +7,7 @@
 
 namespace {
 
-int HexDigit(char c) {
+int ColourHexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -57,8 +57,8 @@ bool HexToColour(const std::string& text, COLORREF& colour) {
     if (first == std::string::npos || last - first + 1 != 7 || text[first] != '#') return false;
     unsigned parts[3];
     for (int i = 0; i < 3; ++i) {
-        const int hi = HexDigit(text[first + 1 + 2 * i]);
-        const int lo = HexDigit(text[first + 2 + 2 * i]);
+        const int hi = ColourHexDigit(text[first + 1 + 2 * i]);
+        const int lo = ColourHexDigit(text[first + 2 + 2 * i]);
         if (hi < 0 || lo < 0) return false;
         parts[i] = static_cast<unsigned>(hi * 16 + lo);
     }

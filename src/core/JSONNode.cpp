@@ -17,7 +17,7 @@
 namespace {
 
 /// Deepest nesting of objects and arrays that Parse accepts.
-constexpr std::size_t kMaxDepth = 512;
+constexpr std::size_t kMaxJsonDepth = 512;
 
 /// Leading integer of the text by atoi rules, saturating at the int64 range; false
 /// when the text has no leading integer.
@@ -168,8 +168,8 @@ private:
     }
 
     bool Open(JSONNode::Kind kind) {
-        if (m_stack.size() >= kMaxDepth) {
-            m_strError = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        if (m_stack.size() >= kMaxJsonDepth) {
+            m_strError = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
             return false;
         }
         m_stack.push_back(Add(kind));

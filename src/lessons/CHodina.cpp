@@ -26,27 +26,6 @@ IMPLEMENT_DYNCREATE(CHodina, CRokObject)
 
 namespace {
 
-void ExchangeInt(CArchive& ar, int& v) {
-    std::int32_t x = v;
-    ar.Exchange(x);
-    v = x;
-}
-
-int ReadInt(CArchive& ar) {
-    std::int32_t x = 0;
-    ar >> x;
-    return x;
-}
-
-/// A count read from the archive: refused when negative or when the rest of the archive
-/// cannot hold that many ints.
-int ReadCount(CArchive& ar, const char* what) {
-    const int n = ReadInt(ar);
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat(std::string("Bad count of a lesson's ") + what);
-    return n;
-}
-
 int IdOf(const CObject* p) {
     const auto* pRecord = dynamic_cast<const CRecord*>(p);
     return pRecord ? pRecord->GetRecordId() : -1;
@@ -61,9 +40,9 @@ void SerializeRecordIds(CArchive& ar, CXList& list, const CFastObList* pLookup, 
         return;
     }
     list.RemoveAll();
-    const int n = ReadCount(ar, what);
+    const int n = ar.ReadCount("a lesson", what);
     for (int i = 0; i < n; ++i) {
-        const int nId = ReadInt(ar);
+        const int nId = ar.ReadInt();
         if (!pLookup || nId < 0 || nId > CXList::kMaxRecordId) continue;
         if (CRecord* p = FindRecordById(*pLookup, nId)) list.AddTail(p);
     }
@@ -243,29 +222,29 @@ void CHodina::Serialize(CArchive& ar) {
     }
 
     // --- load ---
-    for (int i = 0; i < 3; ++i) ReadInt(ar);
+    for (int i = 0; i < 3; ++i) ar.ReadInt();
     ar >> m_strName;
-    ExchangeInt(ar, m_nLength);
-    ExchangeInt(ar, m_nCount);
+    ar.ExchangeInt(m_nLength);
+    ar.ExchangeInt(m_nCount);
     ar >> m_strShortName;
-    ExchangeInt(ar, m_nReservedA);
+    ar.ExchangeInt(m_nReservedA);
     // A stored slot count above 7 cannot be held: the extra slots are read and dropped.
     int nStoredSlots = 1;
-    if (v >= 12) nStoredSlots = ReadCount(ar, "room slots");
+    if (v >= 12) nStoredSlots = ar.ReadCount("a lesson", "room slots");
     m_nSlotCount = std::min(nStoredSlots, kMaxSlots);
     for (CXList& list : m_aSlotUcebne) list.RemoveAll();
     if (v < 269) {
         for (int i = 0; i < nStoredSlots; ++i) {
-            const int nShared = ReadInt(ar);
-            const int nHome = ReadInt(ar);
-            ReadInt(ar);
+            const int nShared = ar.ReadInt();
+            const int nHome = ar.ReadInt();
+            ar.ReadInt();
             if (i >= kMaxSlots) continue;
             SetSlotSpecialUcebnaNoRebuild(UcebnaSpecialShared, i, nShared != 0);
             SetSlotSpecialUcebnaNoRebuild(UcebnaSpecialHome, i, nHome != 0);
         }
     }
-    ExchangeInt(ar, m_nReservedC);
-    const int nPredmetId = ReadInt(ar);
+    ar.ExchangeInt(m_nReservedC);
+    const int nPredmetId = ar.ReadInt();
     m_pPredmet = pRok ? pRok->m_lstPredmety.FindById(nPredmetId) : nullptr;
     SerializeRecordIds(ar, m_lstSkupiny, pRok ? &pRok->m_lstSkupiny : nullptr, "groups");
     SerializeRecordIds(ar, m_lstUcitelia, pRok ? &pRok->m_lstUcitelia : nullptr, "teachers");
@@ -285,29 +264,29 @@ void CHodina::Serialize(CArchive& ar) {
         }
     }
     if (v >= 5) {
-        const int nCycle = ReadCount(ar, "week cycle");
+        const int nCycle = ar.ReadCount("a lesson", "week cycle");
         m_aCycleWeeks.fill(1);
         for (int i = 0; i < nCycle; ++i) {
-            const int nFlag = ReadInt(ar);
+            const int nFlag = ar.ReadInt();
             if (i < kMaxWeekCycle) m_aCycleWeeks[static_cast<std::size_t>(i)] = nFlag;
         }
         m_nWeekCycle = std::clamp(nCycle, 1, kMaxWeekCycle);
     }
-    if (v >= 14) ReadInt(ar);
+    if (v >= 14) ar.ReadInt();
     m_nLegacy = 0;
-    if (v >= 22) ReadInt(ar);
+    if (v >= 22) ar.ReadInt();
     if (v >= 31) {
-        ExchangeInt(ar, m_nSeminarId);
-        ExchangeInt(ar, m_nSeminarGroup);
+        ar.ExchangeInt(m_nSeminarId);
+        ar.ExchangeInt(m_nSeminarGroup);
     } else {
         m_nSeminarId = -1;
         m_nSeminarGroup = 0;
     }
     if (v >= 34)
-        ExchangeInt(ar, m_nSeminar);
+        ar.ExchangeInt(m_nSeminar);
     else
         m_nSeminar = 0;
-    if (v >= 42) ExchangeInt(ar, m_nReservedB);
+    if (v >= 42) ar.ExchangeInt(m_nReservedB);
     m_pPrintText.reset();
     if (v >= 53) {
         std::uint8_t bTexts = 0;
@@ -323,11 +302,11 @@ void CHodina::Serialize(CArchive& ar) {
         m_nSeminar = m_lstSeminarTriedy.IsEmpty() ? 0 : 1;
     }
     if (v >= 64) ar >> m_strName2;
-    if (v >= 202) ExchangeInt(ar, m_nMaxStudents);
+    if (v >= 202) ar.ExchangeInt(m_nMaxStudents);
     if (v >= 210) {
-        const int nTermId = ReadInt(ar);
-        const int nTyzdenId = ReadInt(ar);
-        const int nDenId = ReadInt(ar);
+        const int nTermId = ar.ReadInt();
+        const int nTyzdenId = ar.ReadInt();
+        const int nDenId = ar.ReadInt();
         m_pTermDef = pRok ? pRok->m_lstTermy.FindById(nTermId) : nullptr;
         m_pTyzdenDef = pRok ? pRok->m_lstTyzdne.FindById(nTyzdenId) : nullptr;
         m_pDenDef = pRok ? pRok->m_lstDni.FindById(nDenId) : nullptr;
@@ -344,14 +323,14 @@ void CHodina::Serialize(CArchive& ar) {
             }
         ValidateTermTyzdenDen();
     }
-    if (v >= 210) ExchangeInt(ar, m_nTerms);
-    if (v >= 233) ExchangeInt(ar, m_nMinutes);
-    if (v >= 307) ExchangeInt(ar, m_nDistribution);
+    if (v >= 210) ar.ExchangeInt(m_nTerms);
+    if (v >= 233) ar.ExchangeInt(m_nMinutes);
+    if (v >= 307) ar.ExchangeInt(m_nDistribution);
     if (v >= 323) {
         ar >> m_strOwnSubjectText;
         if (!m_strOwnSubjectText.empty() && pRok) pRok->m_bOwnSubjectText = true;
     }
-    if (v >= 327) ExchangeInt(ar, m_nMinStudents);
+    if (v >= 327) ar.ExchangeInt(m_nMinStudents);
     if (v >= 335) ar >> m_strAltCardText1 >> m_strAltCardText0;
     DropRepeatedSeminarTrieda();
     // Definitions that named no entry are filled as for a new lesson, so that a loaded

@@ -49,15 +49,7 @@ enum : int {
     kDbFieldEndTime = 46,        // "endtime"
 };
 
-int ReadInt(CArchive& ar) {
-    std::int32_t x = 0;
-    ar >> x;
-    return x;
-}
-
-void WriteInt(CArchive& ar, int v) { ar << static_cast<std::int32_t>(v); }
-
-bool IsValidSlot(int k) { return k >= 0 && k < CKarta::kSlotCount; }
+bool IsValidCardSlot(int k) { return k >= 0 && k < CKarta::kSlotCount; }
 
 std::size_t SlotIndex(int k) { return static_cast<std::size_t>(k); }
 
@@ -101,13 +93,13 @@ int CKarta::GetLessonWeekCycle() const { return m_pHodina ? m_pHodina->m_nWeekCy
 // --- room slots -----------------------------------------------------------------------------
 
 bool CKarta::IsSlotUsed(int k) const {
-    return IsValidSlot(k) && m_anUcebnaAssigned[SlotIndex(k)] != 0 && m_apUcebna[SlotIndex(k)] != nullptr;
+    return IsValidCardSlot(k) && m_anUcebnaAssigned[SlotIndex(k)] != 0 && m_apUcebna[SlotIndex(k)] != nullptr;
 }
 
 CUcebna* CKarta::GetUcebnaInSlot(int k) const { return IsSlotUsed(k) ? m_apUcebna[SlotIndex(k)] : nullptr; }
 
 void CKarta::AssignUcebna(CUcebna* pUcebna, int k) {
-    if (!IsPlaced() || !IsValidSlot(k)) return;
+    if (!IsPlaced() || !IsValidCardSlot(k)) return;
     if (m_apUcebna[SlotIndex(k)]) ReleaseUcebna(k);
     if (pUcebna && k < GetLessonSlotCount()) {
         m_apUcebna[SlotIndex(k)] = pUcebna;
@@ -120,7 +112,7 @@ void CKarta::AssignUcebna(CUcebna* pUcebna, int k) {
 }
 
 void CKarta::ReleaseUcebna(int k) {
-    if (!IsPlaced() || !IsValidSlot(k)) return;
+    if (!IsPlaced() || !IsValidCardSlot(k)) return;
     // A slot whose flag is clear never entered the room's list.
     if (IsSlotUsed(k)) m_apUcebna[SlotIndex(k)]->m_lstKarty.RemoveFast(this);
     m_apUcebna[SlotIndex(k)] = nullptr;
@@ -268,14 +260,14 @@ void CKarta::Serialize(CArchive& ar) {
     // The card's form has no common record part.
     if (ar.IsStoring()) {
         const int nSlots = GetLessonSlotCount();
-        WriteInt(ar, kLayoutMarker);
-        for (int k = 0; k < kSlotCount; ++k) WriteInt(ar, k < nSlots && IsSlotUsed(k) ? 1 : 0);
-        WriteInt(ar, m_nPlaced);
+        ar.WriteInt(kLayoutMarker);
+        for (int k = 0; k < kSlotCount; ++k) ar.WriteInt(k < nSlots && IsSlotUsed(k) ? 1 : 0);
+        ar.WriteInt(m_nPlaced);
         ar << m_strText1 << m_strText2;
-        WriteInt(ar, m_nLocked);
-        WriteInt(ar, m_pHodina ? m_pHodina->GetRecordId() : -1);
+        ar.WriteInt(m_nLocked);
+        ar.WriteInt(m_pHodina ? m_pHodina->GetRecordId() : -1);
         for (int k = 0; k < nSlots; ++k)
-            if (IsSlotUsed(k)) WriteInt(ar, m_apUcebna[SlotIndex(k)]->GetRecordId());
+            if (IsSlotUsed(k)) ar.WriteInt(m_apUcebna[SlotIndex(k)]->GetRecordId());
         if (IsPlaced()) SerializePosition(ar);
         ar << m_strText3;
         return;
@@ -284,31 +276,31 @@ void CKarta::Serialize(CArchive& ar) {
     const int v = GetFileVersion();
     m_apUcebna.fill(nullptr);
     m_anUcebnaAssigned.fill(0);
-    const int n = ReadInt(ar);
+    const int n = ar.ReadInt();
     if (n >= 0) {
         m_anUcebnaAssigned[0] = n;
     } else {
         const int nFlags = v < 38 ? kOldSlotCount : kSlotCount;
-        for (int k = 0; k < nFlags; ++k) m_anUcebnaAssigned[SlotIndex(k)] = ReadInt(ar);
+        for (int k = 0; k < nFlags; ++k) m_anUcebnaAssigned[SlotIndex(k)] = ar.ReadInt();
     }
-    m_nPlaced = ReadInt(ar);
+    m_nPlaced = ar.ReadInt();
     ar >> m_strText1 >> m_strText2;
-    m_nLocked = ReadInt(ar);
+    m_nLocked = ar.ReadInt();
 
-    const int nHodinaId = ReadInt(ar);
+    const int nHodinaId = ar.ReadInt();
     m_pHodina = m_pRok ? m_pRok->m_lstHodiny.FindById(nHodinaId) : nullptr;
     if (m_pHodina) {
         const int nSlots = GetLessonSlotCount();
         for (int k = 0; k < nSlots; ++k) {
             if (m_anUcebnaAssigned[SlotIndex(k)] == 0) continue;
-            const int nUcebnaId = ReadInt(ar);
+            const int nUcebnaId = ar.ReadInt();
             m_apUcebna[SlotIndex(k)] = m_pRok->m_lstUcebne.FindById(nUcebnaId);
         }
     } else {
         // Without its lesson the slot count is unknown; the writer stored one id per set
         // flag, so those are read and dropped. The year drops cards without a lesson.
         for (int k = 0; k < kSlotCount; ++k)
-            if (m_anUcebnaAssigned[SlotIndex(k)] != 0) (void)ReadInt(ar);
+            if (m_anUcebnaAssigned[SlotIndex(k)] != 0) (void)ar.ReadInt();
     }
     // A flag is set exactly when the slot holds a classroom.
     for (int k = 0; k < kSlotCount; ++k) {
@@ -335,21 +327,21 @@ void CKarta::Serialize(CArchive& ar) {
 
 void CKarta::SerializePosition(CArchive& ar) {
     if (ar.IsStoring()) {
-        WriteInt(ar, 1);
-        WriteInt(ar, -1);
-        WriteInt(ar, m_nPeriod);
-        WriteInt(ar, GetLessonLength());
-        WriteInt(ar, 0);
-        WriteInt(ar, m_nDays);
-        WriteInt(ar, m_nWeeks);
+        ar.WriteInt(1);
+        ar.WriteInt(-1);
+        ar.WriteInt(m_nPeriod);
+        ar.WriteInt(GetLessonLength());
+        ar.WriteInt(0);
+        ar.WriteInt(m_nDays);
+        ar.WriteInt(m_nWeeks);
         return;
     }
     const int v = GetFileVersion();
-    const int f = ReadInt(ar);
-    int d = ReadInt(ar);
-    int p = ReadInt(ar);
-    const int l = ReadInt(ar);
-    if (v >= 22) (void)ReadInt(ar);
+    const int f = ar.ReadInt();
+    int d = ar.ReadInt();
+    int p = ar.ReadInt();
+    const int l = ar.ReadInt();
+    if (v >= 22) (void)ar.ReadInt();
     if (f != 0) {
         if (d >= kMaxLoadedDay) {
             m_nPlaced = 0;
@@ -362,8 +354,8 @@ void CKarta::SerializePosition(CArchive& ar) {
         }
     }
     if (v >= 206) {
-        m_nDays = ReadInt(ar);
-        m_nWeeks = ReadInt(ar);
+        m_nDays = ar.ReadInt();
+        m_nWeeks = ar.ReadInt();
         m_nPeriod = p;
     } else {
         m_nOldDay = d;

@@ -50,7 +50,7 @@ COLORREF ColourOf(const CObject* p) {
 }
 
 /// The highest seminar group of the subject's seminar lessons (0 without any).
-int MaxSeminarGroupOf(const CPredmet* pPredmet) {
+int MaxSeminarGroupForLabel(const CPredmet* pPredmet) {
     int nMax = 0;
     if (pPredmet)
         for (CObject* p : pPredmet->m_lstHodiny) {
@@ -257,7 +257,7 @@ std::string CMHodina::GetViewLabel(const CardViewStyle& view, bool bFirstLineOnl
                 if (pFirst && nStudents >= 0 && nStudents == pFirst->GetZiakCount()) bNamed = true;
             }
             const CPredmet* pPredmet = pHodina ? pHodina->m_pPredmet : GetSinglePredmet();
-            if (!bNamed && (m_nSeminarGroup >= 2 || (m_nSeminarGroup == 1 && MaxSeminarGroupOf(pPredmet) > 1))) {
+            if (!bNamed && (m_nSeminarGroup >= 2 || (m_nSeminarGroup == 1 && MaxSeminarGroupForLabel(pPredmet) > 1))) {
                 if (!text.empty() && text.back() >= '0' && text.back() <= '9') text += ' ';
                 text += IntToStr(m_nSeminarGroup);
             }

@@ -20,18 +20,6 @@ IMPLEMENT_DYNCREATE(CVztah, CVztahObject)
 
 namespace {
 
-void ExchangeInt32(CArchive& ar, int& value) {
-    std::int32_t v = value;
-    ar.Exchange(v);
-    value = v;
-}
-
-int ReadInt32(CArchive& ar) {
-    std::int32_t v = 0;
-    ar >> v;
-    return v;
-}
-
 /// A record list as a count and record ids. Loading empties the list and keeps only
 /// the ids that name a record of the lookup list (null: none does).
 void SerializeIdList(CArchive& ar, CXList& list, const CFastObList* pLookup) {
@@ -44,18 +32,16 @@ void SerializeIdList(CArchive& ar, CXList& list, const CFastObList* pLookup) {
         return;
     }
     list.RemoveAll();
-    const int n = ReadInt32(ar);
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad count in a relationship's record list");
+    const int n = ar.ReadCount("a relationship", "records");
     for (int i = 0; i < n; ++i) {
-        const int nId = ReadInt32(ar);
+        const int nId = ar.ReadInt();
         if (!pLookup) continue;
         if (CRokObject* pRecord = FindRokObjectById(*pLookup, nId)) list.AddTail(pRecord);
     }
 }
 
 /// Short names of the listed records joined with ", ".
-std::string JoinShortNames(const CObList& list) {
+std::string JoinVztahShortNames(const CObList& list) {
     std::string text;
     for (CObject* p : list) {
         const auto* pRecord = dynamic_cast<const CRecord*>(p);
@@ -101,19 +87,19 @@ void CVztahRovnomerne::CopyFrom(const CVztahRovnomerne& other) {
 }
 
 void CVztahRovnomerne::Serialize(CArchive& ar) {
-    ExchangeInt32(ar, m_bSkupinaKariet);
-    ExchangeInt32(ar, m_nMinDni);
-    ExchangeInt32(ar, m_nMaxDni);
-    ExchangeInt32(ar, m_nMinHodinDen);
-    ExchangeInt32(ar, m_nMaxHodinDen);
-    ExchangeInt32(ar, m_bCheckDniZaSebou);
-    ExchangeInt32(ar, m_bKartyZaSebou);
-    ExchangeInt32(ar, m_bCheckCelaMedziDelenymi);
-    ExchangeInt32(ar, m_bCheckCelaDelenaNemozuJedenDen);
-    ExchangeInt32(ar, m_nPocetKarietPredHodinou);
-    ExchangeInt32(ar, m_nPredHodinou);
-    ExchangeInt32(ar, m_nMinHodinVTriede);
-    ExchangeInt32(ar, m_nMaxHodinVTriede);
+    ar.ExchangeInt(m_bSkupinaKariet);
+    ar.ExchangeInt(m_nMinDni);
+    ar.ExchangeInt(m_nMaxDni);
+    ar.ExchangeInt(m_nMinHodinDen);
+    ar.ExchangeInt(m_nMaxHodinDen);
+    ar.ExchangeInt(m_bCheckDniZaSebou);
+    ar.ExchangeInt(m_bKartyZaSebou);
+    ar.ExchangeInt(m_bCheckCelaMedziDelenymi);
+    ar.ExchangeInt(m_bCheckCelaDelenaNemozuJedenDen);
+    ar.ExchangeInt(m_nPocetKarietPredHodinou);
+    ar.ExchangeInt(m_nPredHodinou);
+    ar.ExchangeInt(m_nMinHodinVTriede);
+    ar.ExchangeInt(m_nMaxHodinVTriede);
 }
 
 void CVztahRovnomerne::ExchangeJson(JSONNode& node, bool bWrite) {
@@ -188,46 +174,46 @@ void CVztah::Serialize(CArchive& ar) {
         ar << m_strPopis;
         SerializeIdList(ar, m_lstTriedy, pTriedy);
         SerializeIdList(ar, m_lstPredmety, pPredmety);
-        ExchangeInt32(ar, m_nTyp);
-        ExchangeInt32(ar, m_bVsetkyTriedy);
-        ExchangeInt32(ar, m_bIbaDelene);
+        ar.ExchangeInt(m_nTyp);
+        ar.ExchangeInt(m_bVsetkyTriedy);
+        ar.ExchangeInt(m_bIbaDelene);
         if (m_pRovnomerne) {
             ar << std::int32_t{1};
             m_pRovnomerne->Serialize(ar);
         } else {
             ar << std::int32_t{0};
         }
-        ExchangeInt32(ar, m_nOmanParam1);
-        ExchangeInt32(ar, m_nOmanParam2);
-        ExchangeInt32(ar, m_nPrvaAleboPosledna);
+        ar.ExchangeInt(m_nOmanParam1);
+        ar.ExchangeInt(m_nOmanParam2);
+        ar.ExchangeInt(m_nPrvaAleboPosledna);
         ar << m_strNote;
-        ExchangeInt32(ar, m_nImportance);
-        ExchangeInt32(ar, m_nPoradie);
+        ar.ExchangeInt(m_nImportance);
+        ar.ExchangeInt(m_nPoradie);
         ar << static_cast<std::uint32_t>(m_rgbColor);
         return;
     }
 
     const int V = GetFileVersion();
     if (V >= 221) CRokObject::Serialize(ar);
-    const int R = ReadInt32(ar);
+    const int R = ar.ReadInt();
     ar >> m_strPopis;
     SerializeIdList(ar, m_lstTriedy, pTriedy);
     SerializeIdList(ar, m_lstPredmety, pPredmety);
-    m_nTyp = ReadInt32(ar);
-    m_bVsetkyTriedy = ReadInt32(ar);
-    if (R >= 2) m_bIbaDelene = ReadInt32(ar);
+    m_nTyp = ar.ReadInt();
+    m_bVsetkyTriedy = ar.ReadInt();
+    if (R >= 2) m_bIbaDelene = ar.ReadInt();
 
     // Values of relationship versions 3 and 4 that become the even-distribution record.
     int A = 0, B = 0, C = 0, D = -1, E = -1, F = -1;
     if (R == 3 || R == 4) {
-        A = ReadInt32(ar);
-        B = ReadInt32(ar);
+        A = ar.ReadInt();
+        B = ar.ReadInt();
     }
     if (R == 4) {
-        C = ReadInt32(ar);
-        D = ReadInt32(ar);
-        E = ReadInt32(ar);
-        F = ReadInt32(ar);
+        C = ar.ReadInt();
+        D = ar.ReadInt();
+        E = ar.ReadInt();
+        F = ar.ReadInt();
     }
     if (R <= 4) {
         switch (m_nTyp) {
@@ -258,7 +244,7 @@ void CVztah::Serialize(CArchive& ar) {
         }
         default: m_pRovnomerne.reset(); break;
         }
-    } else if (ReadInt32(ar) != 0) {
+    } else if (ar.ReadInt() != 0) {
         EnsureRovnomerne().Serialize(ar);
     } else {
         m_pRovnomerne.reset();
@@ -267,18 +253,18 @@ void CVztah::Serialize(CArchive& ar) {
     if (m_nTyp == VztahRovnomerne) EnsureRovnomerne();
 
     if (V >= 220) {
-        m_nOmanParam1 = ReadInt32(ar);
-        m_nOmanParam2 = ReadInt32(ar);
+        m_nOmanParam1 = ar.ReadInt();
+        m_nOmanParam2 = ar.ReadInt();
     }
-    if (V >= 262) m_nPrvaAleboPosledna = ReadInt32(ar);
+    if (V >= 262) m_nPrvaAleboPosledna = ar.ReadInt();
     if (V >= 284) ar >> m_strNote;
     if (V >= 286) {
-        m_nImportance = ReadInt32(ar);
+        m_nImportance = ar.ReadInt();
         if (V <= 291 && m_nImportance == ImportanceNormal) m_nImportance = ImportanceDefault;
     }
-    m_nPoradie = V >= 501 ? ReadInt32(ar) : -1;
+    m_nPoradie = V >= 501 ? ar.ReadInt() : -1;
     if (V < 502) m_rgbColor = RGB(255, 255, 255);
-    if (V >= 702) ReadInt32(ar);  // the colour once more; the common part's stays in force
+    if (V >= 702) ar.ReadInt();  // the colour once more; the common part's stays in force
 }
 
 // --- JSON -------------------------------------------------------------------------------------
@@ -349,10 +335,10 @@ std::string CVztah::GetInfoText() const {
 std::string CVztah::GetClassesText(bool bAll) const {
     // String resource 62684, whose text is the text id "#1868".
     if (bAll) return TranslateText("#1868");
-    return JoinShortNames(m_lstTriedy);
+    return JoinVztahShortNames(m_lstTriedy);
 }
 
-std::string CVztah::GetSubjectsText() const { return JoinShortNames(m_lstPredmety); }
+std::string CVztah::GetSubjectsText() const { return JoinVztahShortNames(m_lstPredmety); }
 
 std::string CVztah::GetObjectsText() const {
     if (m_nTyp == VztahRovnomerne && m_pRovnomerne) {

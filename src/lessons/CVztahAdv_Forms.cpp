@@ -28,12 +28,6 @@ constexpr int kZiaciFrom = 332;
 constexpr int kOrderFrom = 501;
 constexpr int kColourFrom = 502;          ///< older files read as white
 
-void ExchangeInt(CArchive& ar, int& value) {
-    std::int32_t v = value;
-    ar.Exchange(v);
-    value = v;
-}
-
 /// A record list: its count, then each record id. Loading empties the list and takes the
 /// records of the ids found in the lookup list, each once; other ids are dropped.
 void ExchangeIdList(CArchive& ar, CXList& list, const CFastObList* pLookup) {
@@ -46,11 +40,8 @@ void ExchangeIdList(CArchive& ar, CXList& list, const CFastObList* pLookup) {
         return;
     }
     list.RemoveAll();
-    std::int32_t nCount = 0;
-    ar >> nCount;
-    if (nCount < 0 || static_cast<std::size_t>(nCount) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad count in a relationship's record list");
-    for (std::int32_t i = 0; i < nCount; ++i) {
+    const int nCount = ar.ReadCount("an advanced relationship", "records");
+    for (int i = 0; i < nCount; ++i) {
         std::int32_t nId = 0;
         ar >> nId;
         if (pLookup)
@@ -103,11 +94,11 @@ void CVztahAdv::Serialize(CArchive& ar) {
 
     if (bStoring || nVersion >= kCommonFieldsFrom) CRokObject::Serialize(ar);
 
-    ExchangeInt(ar, m_bAllUcitelA);
-    ExchangeInt(ar, m_bAllTriedaA);
-    ExchangeInt(ar, m_bAllTriedaB);
-    ExchangeInt(ar, m_bAllPredmetA);
-    ExchangeInt(ar, m_bAllPredmetB);
+    ar.ExchangeInt(m_bAllUcitelA);
+    ar.ExchangeInt(m_bAllTriedaA);
+    ar.ExchangeInt(m_bAllTriedaB);
+    ar.ExchangeInt(m_bAllPredmetA);
+    ar.ExchangeInt(m_bAllPredmetB);
 
     ExchangeIdList(ar, m_lstTriedaA, pTriedy);
     ExchangeIdList(ar, m_lstTriedaB, pTriedy);
@@ -115,19 +106,19 @@ void CVztahAdv::Serialize(CArchive& ar) {
     ExchangeIdList(ar, m_lstPredmetB, pPredmety);
     ExchangeIdList(ar, m_lstUcitelA, pUcitelia);
 
-    ExchangeInt(ar, m_nType);
-    ExchangeInt(ar, m_nParam1);
-    ExchangeInt(ar, m_nParam2);
+    ar.ExchangeInt(m_nType);
+    ar.ExchangeInt(m_nParam1);
+    ar.ExchangeInt(m_nParam2);
     if (!bStoring && nVersion <= kOldTypeNumbersUpTo && m_nType >= 8) ++m_nType;
 
     m_pPositionsA->Serialize(ar);
     m_pPositionsB->Serialize(ar);
 
     if (bStoring || nVersion >= kSideBFrom) {
-        ExchangeInt(ar, m_bAllUcitelB);
+        ar.ExchangeInt(m_bAllUcitelB);
         ExchangeIdList(ar, m_lstUcitelB, pUcitelia);
-        ExchangeInt(ar, m_nApplyTo);
-        ExchangeInt(ar, m_nImportance);
+        ar.ExchangeInt(m_nApplyTo);
+        ar.ExchangeInt(m_nImportance);
     } else {
         m_bAllUcitelB = 1;
         m_lstUcitelB.RemoveAll();
@@ -136,23 +127,23 @@ void CVztahAdv::Serialize(CArchive& ar) {
     }
 
     if (bStoring || nVersion >= kUcebneFrom) {
-        ExchangeInt(ar, m_bAllUcebne);
+        ar.ExchangeInt(m_bAllUcebne);
         ExchangeIdList(ar, m_lstUcebne, pUcebne);
     } else {
         m_bAllUcebne = 1;
     }
 
     if (bStoring || nVersion >= kFiltersFrom) {
-        ExchangeInt(ar, m_nFilterA);
-        ExchangeInt(ar, m_nFilterB);
+        ar.ExchangeInt(m_nFilterA);
+        ar.ExchangeInt(m_nFilterB);
     }
     if (bStoring || nVersion >= kNoteFrom) ar.Exchange(m_strNote);
     if (bStoring || nVersion >= kZiaciFrom) {
-        ExchangeInt(ar, m_bZiaci);
+        ar.ExchangeInt(m_bZiaci);
         ExchangeIdList(ar, m_lstZiaci, pZiaci);
     }
     if (bStoring || nVersion >= kOrderFrom)
-        ExchangeInt(ar, m_nPoradie);
+        ar.ExchangeInt(m_nPoradie);
     else
         m_nPoradie = -1;
 

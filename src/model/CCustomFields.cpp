@@ -148,11 +148,8 @@ void CCustomFields::Serialize(CArchive& ar) {
         for (const auto& field : m_fields) ar << field.first << field.second;
         return;
     }
-    std::int32_t n = 0;
-    ar >> n;
     // Each field takes at least two bytes (two empty texts).
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 2)
-        CArchive::ThrowBadFormat("Bad count of custom fields");
+    const int n = ar.ReadCount("a record", "custom fields", 2);
     std::vector<std::pair<std::string, std::string>> fields(static_cast<std::size_t>(n));
     for (auto& field : fields) ar >> field.first >> field.second;
     m_fields.swap(fields);

@@ -79,10 +79,7 @@ void CObdobie::Serialize(CArchive& ar) {
         return;
     }
     if (m_nTyp < ObdobieAll || m_nTyp > ObdobieOneOfSets) CArchive::ThrowBadFormat("Bad calendar entry type");
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad mask count of a calendar entry");
+    const int n = ar.ReadCount("a calendar entry", "masks");
     std::vector<int> masks(static_cast<std::size_t>(n));
     for (int& m : masks) ar >> m;
     m_masks.swap(masks);

@@ -91,11 +91,8 @@ public:
             return;
         }
         RemoveAll();
-        std::int32_t n = 0;
-        ar >> n;
-        if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining())
-            CArchive::ThrowBadFormat("Bad count in a record list");
-        for (std::int32_t i = 0; i < n; ++i) {
+        const int n = ar.ReadCount("the year", "records", 1);
+        for (int i = 0; i < n; ++i) {
             T* p = new T;
             try {
                 p->AttachOwner(pOwner);

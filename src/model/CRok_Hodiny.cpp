@@ -202,11 +202,8 @@ void CRok::SerializeHodiny(CArchive& ar) {
 
     while (!m_lstHodiny.IsEmpty()) DeleteHodina(m_lstHodiny.GetLast(), true);
     while (!m_lstKarty.IsEmpty()) DetachKarta(m_lstKarty.GetLast(), true);
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining())
-        CArchive::ThrowBadFormat("Bad count in the lessons list");
-    for (std::int32_t i = 0; i < n; ++i) {
+    const int n = ar.ReadCount("the year", "lessons", 1);
+    for (int i = 0; i < n; ++i) {
         auto* pHodina = new CHodina;
         try {
             pHodina->AttachToRok(this);
@@ -218,11 +215,8 @@ void CRok::SerializeHodiny(CArchive& ar) {
         m_lstHodiny.Add(pHodina);
         LinkHodina(*pHodina);
 
-        std::int32_t nKarty = 0;
-        ar >> nKarty;
-        if (nKarty < 0 || static_cast<std::size_t>(nKarty) > ar.GetRemaining())
-            CArchive::ThrowBadFormat("Bad count of a lesson's cards");
-        for (std::int32_t k = 0; k < nKarty; ++k) {
+        const int nKarty = ar.ReadCount("the year", "a lesson's cards", 1);
+        for (int k = 0; k < nKarty; ++k) {
             auto* pKarta = new CKarta;
             try {
                 pKarta->AttachOwner(this);

@@ -33,11 +33,8 @@ void CRok::SerializeCourseGroups(CArchive& ar) {
 
     m_lstSeminare.RemoveAll();
     if (v <= 12) return;
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining())
-        CArchive::ThrowBadFormat("Bad count in the seminars list");
-    for (std::int32_t i = 0; i < n; ++i) {
+    const int n = ar.ReadCount("the year", "seminars", 1);
+    for (int i = 0; i < n; ++i) {
         auto* pSeminar = new CSeminar;
         try {
             pSeminar->AttachOwner(this);

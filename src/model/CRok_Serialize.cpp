@@ -70,21 +70,13 @@ void CRok::Serialize(CArchive& ar) {
 
 // --- steps --------------------------------------------------------------------------------
 
-namespace {
-void ExchangeInt(CArchive& ar, int& v) {
-    std::int32_t x = v;
-    ar.Exchange(x);
-    v = x;
-}
-}  // namespace
-
 void CRok::SerializeSettings(CArchive& ar) {
     int nTerms = m_nTermCount, nWeeks = m_nTyzdenCount, nDays = m_nDenCount, nPeriods = m_nPeriodCount;
-    ExchangeInt(ar, nTerms);
-    ExchangeInt(ar, nWeeks);
-    ExchangeInt(ar, nDays);
-    ExchangeInt(ar, nPeriods);
-    ExchangeInt(ar, m_nZeroPeriodOff);
+    ar.ExchangeInt(nTerms);
+    ar.ExchangeInt(nWeeks);
+    ar.ExchangeInt(nDays);
+    ar.ExchangeInt(nPeriods);
+    ar.ExchangeInt(m_nZeroPeriodOff);
     if (ar.IsLoading()) {
         m_nZeroPeriodOff = m_nZeroPeriodOff != 0 ? 1 : 0;
         if (nTerms < 1 || nTerms > kMaxTerms || nWeeks < 1 || nWeeks > kMaxWeeks || nDays < 1 || nDays > kMaxDays ||
@@ -96,7 +88,7 @@ void CRok::SerializeSettings(CArchive& ar) {
         m_nPeriodCount = nPeriods;
     }
 
-    ExchangeInt(ar, m_nNameFormat);
+    ar.ExchangeInt(m_nNameFormat);
     ar.ExchangeByteFlag(m_bNameFormatChosen);
     ar.ExchangeByteFlag(m_bShortNamesRepeatNames);
     ar.ExchangeByteFlag(m_bUseNumbers);
@@ -108,35 +100,35 @@ void CRok::SerializeSettings(CArchive& ar) {
     ar.ExchangeByteFlag(m_bWideTeacherList);
     ar.ExchangeByteFlag(m_bExactNames);
     ar.ExchangeByteFlag(m_bNonPlacedColumn);
-    ExchangeInt(ar, m_nSpecialMode);
-    ExchangeInt(ar, m_nYearNumber);
-    ExchangeInt(ar, m_nMode);
+    ar.ExchangeInt(m_nSpecialMode);
+    ar.ExchangeInt(m_nYearNumber);
+    ar.ExchangeInt(m_nMode);
     for (std::string& s : m_strDayNames) ar.Exchange(s);
-    ExchangeInt(ar, m_nBuildingTransfer);
+    ar.ExchangeInt(m_nBuildingTransfer);
     ar.ExchangeByteFlag(m_bOneBuildingPerDay);
-    ExchangeInt(ar, m_nDenLabelMode);
+    ar.ExchangeInt(m_nDenLabelMode);
     // Option words 1..10 travel in the document header, not here.
-    ExchangeInt(ar, m_nHebrewOptionA);
+    ar.ExchangeInt(m_nHebrewOptionA);
     ar.ExchangeByteFlag(m_bHebrewOptionB);
     ar.ExchangeByteFlag(m_bHebrewOptionC);
-    ExchangeInt(ar, m_nHebrewOptionD);
-    ExchangeInt(ar, m_nHebrewDayOption);
+    ar.ExchangeInt(m_nHebrewOptionD);
+    ar.ExchangeInt(m_nHebrewDayOption);
 
-    ExchangeInt(ar, m_nGenerLevel);
-    ExchangeInt(ar, m_nRelaxMode);
+    ar.ExchangeInt(m_nGenerLevel);
+    ar.ExchangeInt(m_nRelaxMode);
     ar.ExchangeByteFlag(m_bDraftMode);
-    ExchangeInt(ar, m_nGenerMode);
+    ar.ExchangeInt(m_nGenerMode);
     ar.ExchangeByteFlag(m_bStrictAllowed);
     ar.ExchangeByteFlag(m_bNahodneGener);
     ar.ExchangeByteFlag(m_bUcitelZaSebou);
-    ExchangeInt(ar, m_nUcitelZaSebou);
+    ar.ExchangeInt(m_nUcitelZaSebou);
     ar.ExchangeByteFlag(m_bUcitelDiery);
-    ExchangeInt(ar, m_nUcitelDiery);
+    ar.ExchangeInt(m_nUcitelDiery);
     ar.ExchangeByteFlag(m_bAllowZeroPeriod);
     ar.ExchangeByteFlag(m_bSpreadEvenly);
-    ExchangeInt(ar, m_nSeminarPercentA);
-    ExchangeInt(ar, m_nSeminarPercentB);
-    ExchangeInt(ar, m_nSeminarPercentC);
+    ar.ExchangeInt(m_nSeminarPercentA);
+    ar.ExchangeInt(m_nSeminarPercentB);
+    ar.ExchangeInt(m_nSeminarPercentC);
 
     m_CustomFields.Serialize(ar);
 

@@ -107,11 +107,8 @@ void CRok::SerializeTriedy(CArchive& ar) {
         return;
     }
     m_lstTriedy.RemoveAll();
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining())
-        CArchive::ThrowBadFormat("Bad count in the classes list");
-    for (std::int32_t i = 0; i < n; ++i) {
+    const int n = ar.ReadCount("the year", "classes", 1);
+    for (int i = 0; i < n; ++i) {
         auto* pTrieda = new CTrieda;
         try {
             pTrieda->AttachToRok(this);

@@ -57,6 +57,9 @@ enum DbField : int {
     DbFieldQuickPosition = 96,    // "quickposition"
 };
 
+/// The custom field that holds a record's "partner_id" column (DbFieldPartnerId).
+inline constexpr const char* kPartnerIdField = "Partner_ID";
+
 enum DbTable : int {
     DbTableTeacher = 1,               // "teacher"
     DbTableClassroom = 4,             // "classroom"

@@ -22,11 +22,8 @@ void CFeedback::Serialize(CArchive& ar) {
         return;
     }
     m_nCounters.fill(0);
-    std::int32_t nCount = 0;
-    ar >> nCount;
-    if (nCount < 0 || static_cast<std::size_t>(nCount) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad usage counter count");
-    for (std::int32_t i = 0; i < nCount; ++i) {
+    const int nCount = ar.ReadCount("the feedback record", "usage counters");
+    for (int i = 0; i < nCount; ++i) {
         std::int32_t n = 0;
         ar >> n;
         if (i < kCounters) m_nCounters[static_cast<std::size_t>(i)] = n;

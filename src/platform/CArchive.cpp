@@ -1,5 +1,6 @@
 #include "platform/CArchive.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -96,6 +97,27 @@ void CArchive::ExchangeByteFlag(bool& flag) {
         *this >> b;
         flag = b != 0;
     }
+}
+
+void CArchive::ExchangeInt(int& value) {
+    std::int32_t v = value;
+    Exchange(v);
+    value = v;
+}
+
+int CArchive::ReadInt() {
+    std::int32_t v = 0;
+    *this >> v;
+    return v;
+}
+
+void CArchive::WriteInt(int value) { *this << static_cast<std::int32_t>(value); }
+
+int CArchive::ReadCount(const char* pszRecord, const char* pszItems, std::size_t nItemBytes) {
+    const int n = ReadInt();
+    if (n < 0 || static_cast<std::size_t>(n) > GetRemaining() / std::max<std::size_t>(nItemBytes, 1))
+        ThrowBadFormat(std::string("Bad count of ") + pszItems + " in " + pszRecord);
+    return n;
 }
 
 void CArchive::WriteTextLength(std::size_t n) {

@@ -115,6 +115,17 @@ public:
     /// A flag kept as one byte (non-zero reads as true).
     void ExchangeByteFlag(bool& flag);
 
+    /// An int kept as int32: written when storing, read when loading.
+    void ExchangeInt(int& value);
+    /// Reads one int32.
+    int ReadInt();
+    /// Writes an int as int32.
+    void WriteInt(int value);
+    /// Reads the int32 count of the items that follow, each at least nItemBytes long. A
+    /// negative count, or one the bytes left cannot hold, is a damaged file: badFormat with
+    /// "Bad count of <items> in <record>" (record as "a teacher", "the year" ...).
+    int ReadCount(const char* pszRecord, const char* pszItems, std::size_t nItemBytes = 4);
+
     /// Raises CArchiveException(badFormat) with the text; for readers that find an impossible value.
     [[noreturn]] static void ThrowBadFormat(const std::string& what);
 

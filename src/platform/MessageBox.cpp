@@ -9,17 +9,17 @@
 
 namespace {
 
-constexpr std::size_t kMaxRecords = 1000;
+constexpr std::size_t kMaxMessageBoxRecords = 1000;
 
-struct State {
+struct MessageBoxState {
     std::mutex mutex;
     std::shared_ptr<IMessageBoxPresenter> presenter;
     std::deque<int> answers;
     std::deque<CMessageBoxRecord> records;
 };
 
-State& GetState() {
-    static State s_state;
+MessageBoxState& GetMessageBoxState() {
+    static MessageBoxState s_state;
     return s_state;
 }
 
@@ -44,7 +44,7 @@ int GetDefaultButton(unsigned style) {
 }
 
 int tyvBox(const std::string& text, const std::string& caption, unsigned style) {
-    State& s = GetState();
+    MessageBoxState& s = GetMessageBoxState();
     std::shared_ptr<IMessageBoxPresenter> presenter;
     int answer = GetDefaultButton(style);
     bool bAnswered = IsQuietMode();
@@ -62,7 +62,7 @@ int tyvBox(const std::string& text, const std::string& caption, unsigned style) 
 
     std::lock_guard lock(s.mutex);
     s.records.push_back(CMessageBoxRecord{text, caption, style, answer});
-    if (s.records.size() > kMaxRecords) s.records.pop_front();
+    if (s.records.size() > kMaxMessageBoxRecords) s.records.pop_front();
     return answer;
 }
 
@@ -71,7 +71,7 @@ int AfxMessageBox(const std::string& text, unsigned style) { return tyvBox(text,
 int MessageBoxId(int resourceId, unsigned style) { return tyvBox(TranslateId(resourceId), "", style); }
 
 void SetMessageBoxPresenter(std::shared_ptr<IMessageBoxPresenter> presenter) {
-    State& s = GetState();
+    MessageBoxState& s = GetMessageBoxState();
     std::lock_guard lock(s.mutex);
     s.presenter = std::move(presenter);
 }
@@ -81,31 +81,31 @@ void SetQuietMode(bool bQuiet) { s_bQuiet.store(bQuiet); }
 bool IsQuietMode() { return s_bQuiet.load(); }
 
 void QueueAnswer(int button) {
-    State& s = GetState();
+    MessageBoxState& s = GetMessageBoxState();
     std::lock_guard lock(s.mutex);
     s.answers.push_back(button);
 }
 
 int GetQueuedAnswerCount() {
-    State& s = GetState();
+    MessageBoxState& s = GetMessageBoxState();
     std::lock_guard lock(s.mutex);
     return static_cast<int>(s.answers.size());
 }
 
 std::vector<CMessageBoxRecord> GetAskedBoxes() {
-    State& s = GetState();
+    MessageBoxState& s = GetMessageBoxState();
     std::lock_guard lock(s.mutex);
     return {s.records.begin(), s.records.end()};
 }
 
 void ClearAskedBoxes() {
-    State& s = GetState();
+    MessageBoxState& s = GetMessageBoxState();
     std::lock_guard lock(s.mutex);
     s.records.clear();
 }
 
 void ClearQueuedAnswers() {
-    State& s = GetState();
+    MessageBoxState& s = GetMessageBoxState();
     std::lock_guard lock(s.mutex);
     s.answers.clear();
 }

@@ -28,7 +28,6 @@
 IMPLEMENT_DYNCREATE(CPredmet, CRokObject)
 
 namespace {
-constexpr const char* kPartnerIdField = "Partner_ID";
 constexpr const char* kCustomText3375 = "#3375";
 
 /// First format versions of the subject's items.
@@ -54,26 +53,6 @@ enum : int {
     kVerNumber = 309,
     kVerMinStudents = 328,
 };
-
-void ExchangeInt(CArchive& ar, int& v) {
-    std::int32_t x = v;
-    ar.Exchange(x);
-    v = x;
-}
-
-std::int32_t ReadInt(CArchive& ar) {
-    std::int32_t x = 0;
-    ar >> x;
-    return x;
-}
-
-/// A count of int32 items that follow; refused when the rest of the archive cannot hold them.
-std::int32_t ReadIdCount(CArchive& ar) {
-    const std::int32_t n = ReadInt(ar);
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad count in a subject's room id list");
-    return n;
-}
 
 const JSONEnumPair kDistribPairs[] = {{"U", 1}, {"", 0}, {nullptr, 0}};
 
@@ -229,7 +208,7 @@ void CPredmet::Serialize(CArchive& ar) {
     if (bStoring) {
         ar << std::int32_t{-1};
     } else {
-        const std::int32_t nTypId = ReadInt(ar);
+        const std::int32_t nTypId = ar.ReadInt();
         if (nTypId != -1 && m_pRok) {
             m_pLegacyTyp = m_pRok->m_lstTypyPredmetov.FindById(nTypId);
             if (m_pLegacyTyp && m_pLegacyTyp->m_pVolno) m_pVolno->Assign(*m_pLegacyTyp->m_pVolno);
@@ -240,26 +219,27 @@ void CPredmet::Serialize(CArchive& ar) {
 
     // 5-8
     if (nVersion >= kVerLimits) {
-        ExchangeInt(ar, m_bNeedsPreparation);
+        ar.ExchangeInt(m_bNeedsPreparation);
         if (!bStoring && nVersion < kVerRoomList)
-            for (int i = 0; i < 3; ++i) ReadInt(ar);
-        ExchangeInt(ar, m_nMaxQuestionMarked);
+            for (int i = 0; i < 3; ++i) ar.ReadInt();
+        ar.ExchangeInt(m_nMaxQuestionMarked);
         if (bStoring || nVersion >= kVerRoomList) {
             // Rooms come later in the archive: placeholders until the year resolves them.
             GetUcebne().SerializeIds(ar, nullptr, true);
         } else {
             m_aLegacyUcebnaIds.clear();
-            for (std::int32_t i = 0, n = ReadIdCount(ar); i < n; ++i) m_aLegacyUcebnaIds.push_back(ReadInt(ar));
+            for (int i = 0, n = ar.ReadCount("a subject", "room ids"); i < n; ++i)
+                m_aLegacyUcebnaIds.push_back(ar.ReadInt());
         }
     }
 
     // 9-12
     if (nVersion >= kVerReserved)
-        ExchangeInt(ar, m_nReserved);
+        ar.ExchangeInt(m_nReserved);
     else
         m_nReserved = 0;
     if (nVersion >= kVerDoubleSpan)
-        ExchangeInt(ar, m_bDoubleCanSpanBreak);
+        ar.ExchangeInt(m_bDoubleCanSpanBreak);
     else
         m_bDoubleCanSpanBreak = 0;
     if (nVersion >= kVerOldPicture) {
@@ -270,16 +250,16 @@ void CPredmet::Serialize(CArchive& ar) {
     if (nVersion >= kVerVolno) m_pVolno->Serialize(ar);
 
     // 13-18
-    if (nVersion >= kVerMaxStudents) ExchangeInt(ar, m_nMaxStudents);
+    if (nVersion >= kVerMaxStudents) ar.ExchangeInt(m_nMaxStudents);
     if (nVersion >= kVerContractWeight)
-        ExchangeInt(ar, m_nContractWeight);
+        ar.ExchangeInt(m_nContractWeight);
     else
         m_nContractWeight = 100;
     if (nVersion >= kVerLunch)
-        ExchangeInt(ar, m_bCanBeOverLunch);
+        ar.ExchangeInt(m_bCanBeOverLunch);
     else
         m_bCanBeOverLunch = 0;
-    if (nVersion >= kVerDistribution) ExchangeInt(ar, m_nDistributionLevel);
+    if (nVersion >= kVerDistribution) ar.ExchangeInt(m_nDistributionLevel);
     if (nVersion >= kVerPerStudent) ar.ExchangeByteFlag(m_bPerStudentParts);
     if (nVersion >= kVerGrade) {
         std::int32_t nGradeId = m_pGrade ? m_pGrade->GetRecordId() : -1;
@@ -300,9 +280,9 @@ void CPredmet::Serialize(CArchive& ar) {
         ar.ExchangeByteFlag(m_bHiddenInLists);
     }
     if (nVersion >= kVerTemporaryKey) ar.Exchange(m_strTemporaryKey);
-    if (nVersion >= kVerDistrib) ExchangeInt(ar, m_bDistrib);
+    if (nVersion >= kVerDistrib) ar.ExchangeInt(m_bDistrib);
     if (nVersion >= kVerNumber) ar.Exchange(m_strNumber);
-    if (nVersion >= kVerMinStudents) ExchangeInt(ar, m_nMinStudents);
+    if (nVersion >= kVerMinStudents) ar.ExchangeInt(m_nMinStudents);
 
     if (bStoring || (m_pRok && m_pRok->IsScratchCopy())) return;
     if (m_nMaxStudents < 0 || m_nMaxStudents > kMaxStudentsLimit) m_nMaxStudents = -1;

@@ -30,7 +30,7 @@ struct LegacySkupinaName {
     const char* pszTextId;
 };
 
-const LegacySkupinaName kLegacyNames[] = {
+const LegacySkupinaName kLegacySkupinaNames[] = {
     {"Celá trieda", 63092, "#1643"}, {"Egész osztály", 63092, "#1643"},
     {"1. Skupina", 63093, "#1690"},  {"1. Csoport", 63093, "#1690"},
     {"2. Skupina", 63094, "#1691"},  {"2. Csoport", 63094, "#1691"},
@@ -38,11 +38,6 @@ const LegacySkupinaName kLegacyNames[] = {
     {"Dievčatá", 63096, "#1688"},    {"Lányok", 63096, "#1688"},
 };
 
-void ExchangeInt(CArchive& ar, int& v) {
-    std::int32_t x = v;
-    ar.Exchange(x);
-    v = x;
-}
 }  // namespace
 
 CSkupina::CSkupina() {
@@ -96,23 +91,23 @@ void CSkupina::Serialize(CArchive& ar) {
 
     const int nVersion = GetFileVersion();
     ar >> m_strNazov;
-    for (const LegacySkupinaName& legacy : kLegacyNames) {
+    for (const LegacySkupinaName& legacy : kLegacySkupinaNames) {
         if (m_strNazov == legacy.pszName) {
             m_strNazov = LoadResourceTextOr(legacy.nResourceId, legacy.pszTextId);
             break;
         }
     }
-    ExchangeInt(ar, m_bEntireClass);
-    ExchangeInt(ar, m_nDelenie);
+    ar.ExchangeInt(m_bEntireClass);
+    ar.ExchangeInt(m_nDelenie);
     // Old files may hold division -1: the document moves every division of such a class
     // up by one after loading. Other negative divisions cannot stand; they are taken as 0.
     if (m_nDelenie < -1) m_nDelenie = 0;
     m_nSeminarId = -1;
-    if (nVersion >= 15) ExchangeInt(ar, m_nSeminarId);
+    if (nVersion >= 15) ar.ExchangeInt(m_nSeminarId);
     m_pSeminar = nullptr;
-    if (nVersion >= 29) ExchangeInt(ar, m_bAutomatic);
+    if (nVersion >= 29) ar.ExchangeInt(m_bAutomatic);
     if (nVersion >= 64) ar >> m_strName2;
-    if (nVersion >= 116) ExchangeInt(ar, m_nZiakCount);
+    if (nVersion >= 116) ar.ExchangeInt(m_nZiakCount);
     // The common part has already cleaned the base names (unless the year is a working
     // copy); the group's own name stays as read.
 }

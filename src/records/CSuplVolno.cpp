@@ -15,7 +15,7 @@ CSuplVolno::CSuplVolno(CSuplDoc* pSuplDoc, ISuplArchiveInfo* pInfo) : m_pSuplInf
 CSuplVolno::~CSuplVolno() = default;
 
 namespace {
-int ReadCount(CArchive& ar, const char* what) {
+int ReadSuplGridCount(CArchive& ar, const char* what) {
     std::int32_t n = 0;
     ar >> n;
     if (n < 1 || n > 32) CArchive::ThrowBadFormat(std::string("Bad ") + what + " count in a substitution grid");
@@ -46,8 +46,8 @@ void CSuplVolno::Serialize(CArchive& ar) {
     std::string name;
     ar >> name;
     m_pOwner = m_pSuplInfo ? m_pSuplInfo->FindSuplUcitelByName(name) : nullptr;
-    const int nWeeks = nVersion >= kVersionWeekCount ? ReadCount(ar, "week") : 1;
-    const int nTerms = nVersion >= kVersionTermCount ? ReadCount(ar, "term") : 1;
+    const int nWeeks = nVersion >= kVersionWeekCount ? ReadSuplGridCount(ar, "week") : 1;
+    const int nTerms = nVersion >= kVersionTermCount ? ReadSuplGridCount(ar, "term") : 1;
     m_nWeekCount = nWeeks;
     m_nTermCount = nTerms;
     RemoveAllBlocks();

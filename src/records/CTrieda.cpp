@@ -31,19 +31,6 @@ constexpr int kSequentialColourClasses = 80;
 constexpr int kRandomColourEntries = 128;
 /// CompareTextLocale's answer for "greater".
 constexpr int kCompareGreater = 3;
-
-void ExchangeInt(CArchive& ar, int& v) {
-    std::int32_t x = v;
-    ar.Exchange(x);
-    v = x;
-}
-
-std::int32_t ReadCount(CArchive& ar, const char* pszWhat) {
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4) CArchive::ThrowBadFormat(pszWhat);
-    return n;
-}
 }  // namespace
 
 CTrieda::CTrieda() {
@@ -248,11 +235,11 @@ void CTrieda::Serialize(CArchive& ar) {
     m_strSavedName.clear();
     m_strSavedShortName.clear();
     if (nVersion >= 55) ar >> m_strName2;
-    ExchangeInt(ar, m_nDeleniaCount);
+    ar.ExchangeInt(m_nDeleniaCount);
 
     // Groups are read before classes; an id that names no group of the year, a group
     // listed twice or a group that another class has claimed is left out.
-    const std::int32_t nSkupiny = ReadCount(ar, "Bad group count of a class");
+    const std::int32_t nSkupiny = ar.ReadCount("a class", "groups");
     m_lstSkupiny.RemoveAll();
     for (std::int32_t i = 0; i < nSkupiny; ++i) {
         std::int32_t nId = 0;
@@ -272,9 +259,9 @@ void CTrieda::Serialize(CArchive& ar) {
 
     m_pVolno->Serialize(ar);
     if (nVersion >= 6) {
-        ExchangeInt(ar, m_bDruheHodiny);
-        ExchangeInt(ar, m_bMaxNeedsPreparation);
-        ExchangeInt(ar, m_nMaxNeedsPreparation);
+        ar.ExchangeInt(m_bDruheHodiny);
+        ar.ExchangeInt(m_bMaxNeedsPreparation);
+        ar.ExchangeInt(m_nMaxNeedsPreparation);
     }
     if (nVersion >= 7) {
         std::uint32_t aColours[3] = {};
@@ -289,52 +276,52 @@ void CTrieda::Serialize(CArchive& ar) {
         }
     }
     AvoidDarkColor();
-    if (nVersion >= 18) ExchangeInt(ar, m_bKoncitNaraz);
+    if (nVersion >= 18) ar.ExchangeInt(m_bKoncitNaraz);
     else m_bKoncitNaraz = 0;
     if (nVersion >= 20) {
-        ExchangeInt(ar, m_bLunch);
-        ExchangeInt(ar, m_nLunchPeriodFrom);
-        ExchangeInt(ar, m_nLunchPeriodTo);
-        ExchangeInt(ar, m_bSecondLunch);
+        ar.ExchangeInt(m_bLunch);
+        ar.ExchangeInt(m_nLunchPeriodFrom);
+        ar.ExchangeInt(m_nLunchPeriodTo);
+        ar.ExchangeInt(m_bSecondLunch);
     }
     if (nVersion >= 32) {
-        ExchangeInt(ar, m_nLegacyValue);
+        ar.ExchangeInt(m_nLegacyValue);
         m_nLegacyValue = 1;
     }
     if (nVersion >= 33) {
-        ExchangeInt(ar, m_nManualnyBlok);
-        if (nVersion >= 57) ExchangeInt(ar, m_nMaxVyucOd);
-        ExchangeInt(ar, m_nMinBlokOd);
-        ExchangeInt(ar, m_nMinBlokDo);
-        ExchangeInt(ar, m_nMaxVyucDo);
+        ar.ExchangeInt(m_nManualnyBlok);
+        if (nVersion >= 57) ar.ExchangeInt(m_nMaxVyucOd);
+        ar.ExchangeInt(m_nMinBlokOd);
+        ar.ExchangeInt(m_nMinBlokDo);
+        ar.ExchangeInt(m_nMaxVyucDo);
         if (m_nManualnyBlok == 0) {
             m_nMaxVyucOd = -1;
             m_nMaxVyucDo = -1;
         }
     }
     if (nVersion >= 36) {
-        ExchangeInt(ar, m_bMaxQuestionMarked);
-        ExchangeInt(ar, m_nMaxQuestionMarked);
+        ar.ExchangeInt(m_bMaxQuestionMarked);
+        ar.ExchangeInt(m_nMaxQuestionMarked);
     } else {
         m_bMaxQuestionMarked = 0;
         m_nMaxQuestionMarked = 3;
     }
     if (nVersion >= 37) {
-        ExchangeInt(ar, m_bClassTeacherPos);
+        ar.ExchangeInt(m_bClassTeacherPos);
         m_VolnoClassTeacher.Serialize(ar);
     } else {
         m_bClassTeacherPos = 0;
     }
     if (nVersion >= 47) ar >> m_strAdvanced;
     if (nVersion >= 57) {
-        ExchangeInt(ar, m_bPeriodsPerDay);
-        ExchangeInt(ar, m_nMinPeriodsPerDay);
-        ExchangeInt(ar, m_nMaxPeriodsPerDay);
-        ExchangeInt(ar, m_bExtraLimit);
-        ExchangeInt(ar, m_nExtraLimit);
+        ar.ExchangeInt(m_bPeriodsPerDay);
+        ar.ExchangeInt(m_nMinPeriodsPerDay);
+        ar.ExchangeInt(m_nMaxPeriodsPerDay);
+        ar.ExchangeInt(m_bExtraLimit);
+        ar.ExchangeInt(m_nExtraLimit);
     }
     if (nVersion >= 111) {
-        const std::int32_t nUcebne = ReadCount(ar, "Bad classroom count of a class");
+        const std::int32_t nUcebne = ar.ReadCount("a class", "classrooms");
         m_lstUcebne.RemoveAll();
         m_aPendingUcebnaIds.clear();
         m_aPendingUcebnaIds.reserve(static_cast<std::size_t>(nUcebne));
@@ -345,7 +332,7 @@ void CTrieda::Serialize(CArchive& ar) {
         }
     }
     if (nVersion >= 113) ar.ExchangeByteFlag(m_bPrintSubjectPictures);
-    if (nVersion >= 247) ExchangeInt(ar, m_nBell);
+    if (nVersion >= 247) ar.ExchangeInt(m_nBell);
     m_pGrade = nullptr;
     if (nVersion >= 249) {
         std::int32_t nGradeId = -1;

@@ -20,7 +20,6 @@ namespace {
 
 /// Custom fields behind exchange columns 59 and 90.
 const char* const kClassLevelField = "#3232";
-const char* const kPartnerIdField = "Partner_ID";
 
 const CFastObList& EmptyList() {
     static const CFastObList kEmpty;

@@ -36,22 +36,8 @@ struct CUcebnaKartaCache {
 };
 
 namespace {
-/// Name of the custom field behind the exchange column "partner_id".
-constexpr const char* kPartnerIdField = "Partner_ID";
 
-void ExchangeInt(CArchive& ar, int& v) {
-    std::int32_t x = v;
-    ar.Exchange(x);
-    v = x;
-}
-
-int ReadInt(CArchive& ar) {
-    std::int32_t x = 0;
-    ar >> x;
-    return x;
-}
-
-const CFastObList& EmptyList() {
+const CFastObList& EmptyUcebnaList() {
     static const CFastObList empty;
     return empty;
 }
@@ -103,21 +89,21 @@ void CUcebna::Serialize(CArchive& ar) {
     ar >> m_strName >> m_strShortName;
     m_strName2.clear();
     if (v >= 55) ar >> m_strName2;
-    const int nLegacyHomeFlag = v < 111 ? ReadInt(ar) : 0;
-    ExchangeInt(ar, m_nSharedRoom);
-    const int nLegacyHomeClass = v < 111 ? ReadInt(ar) : -1;
+    const int nLegacyHomeFlag = v < 111 ? ar.ReadInt() : 0;
+    ar.ExchangeInt(m_nSharedRoom);
+    const int nLegacyHomeClass = v < 111 ? ar.ReadInt() : -1;
     m_pVolno->Serialize(ar);
 
     m_nCapacity = -1;
     if (v >= 42) {
-        ExchangeInt(ar, m_nCapacity);
+        ar.ExchangeInt(m_nCapacity);
         // Old files wrote 0 for a room without a limit.
         if (v <= 117 && m_nCapacity == 0) m_nCapacity = -1;
     }
 
     m_pBudova = nullptr;
     if (v >= 57) {
-        const int nBudovaId = ReadInt(ar);
+        const int nBudovaId = ar.ReadInt();
         if (m_pRok && nBudovaId != -1) m_pBudova = m_pRok->m_lstBudovy.FindById(nBudovaId);
     }
 
@@ -131,12 +117,12 @@ void CUcebna::Serialize(CArchive& ar) {
         m_lstNearby.RemoveAll();
 
     m_nSpecialKind = UcebnaSpecialNone;
-    if (v >= 269) ExchangeInt(ar, m_nSpecialKind);
+    if (v >= 269) ar.ExchangeInt(m_nSpecialKind);
     if (m_nSpecialKind < UcebnaSpecialNone || m_nSpecialKind > UcebnaSpecialEmergency)
         m_nSpecialKind = UcebnaSpecialNone;
 
     m_nMaxCardsPerPosition = 1;
-    if (v >= 272) ExchangeInt(ar, m_nMaxCardsPerPosition);
+    if (v >= 272) ar.ExchangeInt(m_nMaxCardsPerPosition);
 
     m_nSharedRoom = m_nSharedRoom != 0 ? 1 : 0;
     if (nLegacyHomeFlag != 0) AddToLegacyHomeClass(nLegacyHomeClass);
@@ -164,12 +150,12 @@ void CUcebna::ExchangeJson(JSONNode& node, bool bWrite) {
         pConstraints->ExchangeIntOrLabel(m_nCapacity, "maxstudentspos", bWrite, "");
     }
 
-    const CFastObList& budovy = m_pRok ? static_cast<const CFastObList&>(m_pRok->m_lstBudovy) : EmptyList();
+    const CFastObList& budovy = m_pRok ? static_cast<const CFastObList&>(m_pRok->m_lstBudovy) : EmptyUcebnaList();
     CRecord* pBudova = m_pBudova;
     if (node.ExchangeObjectRef(pBudova, "buildingid", bWrite, budovy) && !bWrite)
         m_pBudova = DynamicDowncast<CBudova>(pBudova);
 
-    const CFastObList& ucebne = m_pRok ? static_cast<const CFastObList&>(m_pRok->m_lstUcebne) : EmptyList();
+    const CFastObList& ucebne = m_pRok ? static_cast<const CFastObList&>(m_pRok->m_lstUcebne) : EmptyUcebnaList();
     if (bWrite) {
         RemoveEmptyNearby();
         node.ExchangeIdList(m_lstNearby, "nearbyclassroomids", true, ucebne);
@@ -250,7 +236,7 @@ void CUcebna::SyncNearbyUcebna() {
 void CUcebna::RemoveEmptyNearby() {
     // A placeholder left in the list names a room that does not exist (the year resolves
     // the others), so it goes too.
-    if (m_lstNearby.HasPlaceholders()) m_lstNearby.ResolvePlaceholders(EmptyList());
+    if (m_lstNearby.HasPlaceholders()) m_lstNearby.ResolvePlaceholders(EmptyUcebnaList());
     m_lstNearby.RemoveAllOf(nullptr);
 }
 

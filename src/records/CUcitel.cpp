@@ -25,26 +25,11 @@ namespace {
 /// Name format of a teacher without a year: the one every new year starts with.
 constexpr int kDefaultNameFormat = 2;
 
-void ExchangeInt(CArchive& ar, int& v) {
-    std::int32_t x = v;
-    ar.Exchange(x);
-    v = x;
-}
-
 /// Reads an int written as a placeholder (0) and ignores it; writes 0.
 int ExchangeDummyInt(CArchive& ar) {
     std::int32_t x = 0;
     ar.Exchange(x);
     return x;
-}
-
-/// A count of int32 items that follow; refused when the rest of the archive cannot hold them.
-std::int32_t ReadIdCount(CArchive& ar) {
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad count in a teacher's id list");
-    return n;
 }
 
 /// The number of UTF-8 characters (continuation bytes are not counted).
@@ -113,20 +98,20 @@ void CUcitel::Serialize(CArchive& ar) {
             m_rgbColor = RandomColour();
     }
 
-    ExchangeInt(ar, m_bMaxGapsWeek);
-    ExchangeInt(ar, m_bMaxDaysWeek);
-    ExchangeInt(ar, m_nMaxGapsWeek);
-    ExchangeInt(ar, m_nMaxDaysWeek);
+    ar.ExchangeInt(m_bMaxGapsWeek);
+    ar.ExchangeInt(m_bMaxDaysWeek);
+    ar.ExchangeInt(m_nMaxGapsWeek);
+    ar.ExchangeInt(m_nMaxDaysWeek);
 
     m_pVolno->Serialize(ar);
 
     if (nVersion > 3) {
-        ExchangeInt(ar, m_nMaxConsecutive);
-        ExchangeInt(ar, m_bMaxConsecutive);
+        ar.ExchangeInt(m_nMaxConsecutive);
+        ar.ExchangeInt(m_bMaxConsecutive);
     }
     if (nVersion > 5) {
-        ExchangeInt(ar, m_nOption1221);
-        ExchangeInt(ar, m_nMaxGapsDayCode);
+        ar.ExchangeInt(m_nOption1221);
+        ar.ExchangeInt(m_nMaxGapsDayCode);
     }
     if (nVersion > 6) {
         ExchangeDummyInt(ar);
@@ -150,7 +135,7 @@ void CUcitel::Serialize(CArchive& ar) {
             // Subjects are loaded before teachers: their ids resolve at once.
             m_lstPredmety.RemoveAll();
             const CFastObList* pSubjects = m_pRok ? m_pRok->GetListByType(RokTableSubjects) : nullptr;
-            for (std::int32_t i = 0, n = ReadIdCount(ar); i < n; ++i) {
+            for (int i = 0, n = ar.ReadCount("a teacher", "subject ids"); i < n; ++i) {
                 std::int32_t nId = 0;
                 ar >> nId;
                 if (CRecord* pSubject = pSubjects ? FindRecordById(*pSubjects, nId) : nullptr)
@@ -159,7 +144,7 @@ void CUcitel::Serialize(CArchive& ar) {
             // Classes come later: the year resolves these ids after loading them.
             m_lstTriedy.RemoveAll();
             m_aPendingTriedaIds.clear();
-            for (std::int32_t i = 0, n = ReadIdCount(ar); i < n; ++i) {
+            for (int i = 0, n = ar.ReadCount("a teacher", "class ids"); i < n; ++i) {
                 std::int32_t nId = 0;
                 ar >> nId;
                 m_aPendingTriedaIds.push_back(nId);
@@ -168,56 +153,56 @@ void CUcitel::Serialize(CArchive& ar) {
     }
 
     if (nVersion > 9)
-        ExchangeInt(ar, m_nGender);
+        ar.ExchangeInt(m_nGender);
     else if (ar.IsLoading())
         m_nGender = GuessGender();
 
     if (nVersion > 22) {
-        ExchangeInt(ar, m_bPeriodsPerDay);
-        ExchangeInt(ar, m_nMinPeriodsPerDay);
-        ExchangeInt(ar, m_nMaxPeriodsPerDay);
+        ar.ExchangeInt(m_bPeriodsPerDay);
+        ar.ExchangeInt(m_nMinPeriodsPerDay);
+        ar.ExchangeInt(m_nMaxPeriodsPerDay);
     } else {
         m_bPeriodsPerDay = 0;
         m_nMinPeriodsPerDay = 0;
         m_nMaxPeriodsPerDay = 20;
     }
-    if (nVersion > 27) ExchangeInt(ar, m_nOption2700);
+    if (nVersion > 27) ar.ExchangeInt(m_nOption2700);
     if (nVersion > 35) {
-        ExchangeInt(ar, m_bMaxQuestionMarked);
-        ExchangeInt(ar, m_nMaxQuestionMarked);
+        ar.ExchangeInt(m_bMaxQuestionMarked);
+        ar.ExchangeInt(m_nMaxQuestionMarked);
     } else {
         m_bMaxQuestionMarked = 0;
         m_nMaxQuestionMarked = 3;
     }
     if (nVersion > 42) {
-        ExchangeInt(ar, m_bOption2741);
-        ExchangeInt(ar, m_nOption2740);
-        ExchangeInt(ar, m_nOption2741);
+        ar.ExchangeInt(m_bOption2741);
+        ar.ExchangeInt(m_nOption2740);
+        ar.ExchangeInt(m_nOption2741);
     } else {
         m_bOption2741 = 0;
         m_nOption2740 = 0;
         m_nOption2741 = 3;
     }
     if (nVersion > 43)
-        ExchangeInt(ar, m_nOption2743);
+        ar.ExchangeInt(m_nOption2743);
     else
         m_nOption2743 = 0;
     if (nVersion > 45)
-        ExchangeInt(ar, m_nOption2745);
+        ar.ExchangeInt(m_nOption2745);
     else
         m_nOption2745 = 0;
     if (nVersion > 57) {
-        ExchangeInt(ar, m_bPrechodyBudov);
-        ExchangeInt(ar, m_nMaxPrechodovBudovDen);
+        ar.ExchangeInt(m_bPrechodyBudov);
+        ar.ExchangeInt(m_nMaxPrechodovBudovDen);
     }
-    if (nVersion > 119) ExchangeInt(ar, m_nMaxPrechodovBudovTyzden);
+    if (nVersion > 119) ar.ExchangeInt(m_nMaxPrechodovBudovTyzden);
     if (nVersion > 112) {
-        ExchangeInt(ar, m_nMaxDozorovPocet);
-        ExchangeInt(ar, m_nMaxDozorovMinut);
+        ar.ExchangeInt(m_nMaxDozorovPocet);
+        ar.ExchangeInt(m_nMaxDozorovMinut);
     }
     if (nVersion > 113) {
-        ExchangeInt(ar, m_nMinDozorovPocet);
-        ExchangeInt(ar, m_nMinDozorovMinut);
+        ar.ExchangeInt(m_nMinDozorovPocet);
+        ar.ExchangeInt(m_nMinDozorovMinut);
     }
     if (nVersion > 115) {
         std::string legacyPicture;
@@ -241,7 +226,7 @@ void CUcitel::Serialize(CArchive& ar) {
     // Rooms are loaded after teachers: placeholders until the year resolves them.
     if (nVersion > 268) GetUcebne().SerializeIds(ar, nullptr, true);
     if (ar.IsLoading()) m_aSuplDozorCache.clear();
-    if (nVersion > 287) ExchangeInt(ar, m_nBell);
+    if (nVersion > 287) ar.ExchangeInt(m_nBell);
     if (nVersion > 308) ar.Exchange(m_strNumber);
     if (nVersion > 309) {
         ar.Exchange(m_strFirstName);

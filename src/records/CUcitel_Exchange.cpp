@@ -15,7 +15,6 @@
 #include "records/CVolno.h"
 
 namespace {
-const char* const kPartnerIdField = "Partner_ID";
 
 /// A limit written as "i" when off, "*" from 100 up, else its value; read back into flag and maximum.
 void ExchangeGapLimit(JSONNode& node, const char* key, bool bWrite, int& bFlag, int& nMax) {

@@ -26,20 +26,6 @@ namespace {
 
 constexpr int kFieldConstraints = 65;  // "constraints"
 
-int ReadInt(CArchive& ar) {
-    std::int32_t n = 0;
-    ar >> n;
-    return n;
-}
-
-/// A count read from the archive that the rest of the data can hold.
-int ReadCount(CArchive& ar, const char* pszWhat) {
-    const int n = ReadInt(ar);
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining())
-        CArchive::ThrowBadFormat(std::string("Bad count of a course group's ") + pszWhat);
-    return n;
-}
-
 /// The keys of the "constraints" column, in the order they are written and tried.
 struct ConstraintKey {
     const char* pszKey;
@@ -196,7 +182,7 @@ void CCourseGroup::Serialize(CArchive& ar) {
     const int v = GetFileVersion();
     m_lstSections.RemoveAll();
     const auto readSections = [&] {
-        const int n = ReadCount(ar, "sections");
+        const int n = ar.ReadCount("a course group", "sections", 1);
         for (int i = 0; i < n; ++i) {
             // The section joins the group first: it reads one value per subject entry.
             auto* pSection = new CCourseGroupSection(this, i + 1, m_pRok);
@@ -214,11 +200,11 @@ void CCourseGroup::Serialize(CArchive& ar) {
         ar.ExchangeByteFlag(m_bDifferentTerms);
     }
     if (v > 304) ar.ExchangeByteFlag(m_bSameTerm);
-    if (v > 276) m_nMaxStudents = ReadInt(ar);
+    if (v > 276) m_nMaxStudents = ar.ReadInt();
     if (v == 277) {
         // Whole subjects, matched with the year's subjects by their unique ids.
         m_lstPredmet.RemoveAll();
-        const int n = ReadCount(ar, "subjects");
+        const int n = ar.ReadCount("a course group", "subjects", 1);
         std::vector<std::unique_ptr<CPredmet>> read;
         for (int i = 0; i < n; ++i) {
             auto pPredmet = std::make_unique<CPredmet>();

@@ -27,15 +27,9 @@ constexpr int kKeyLesson = 8;
 constexpr int kKeyCourseGroup = 39;
 
 constexpr int kMinSeminarGroup = 1;
-constexpr int kMaxSeminarGroup = 10000;
+constexpr int kMaxSectionSeminarGroup = 10000;
 /// Highest occurrence index of a subject a section takes (a group lists far fewer entries).
 constexpr int kMaxOccurrence = 10000;
-
-int ReadInt(CArchive& ar) {
-    std::int32_t n = 0;
-    ar >> n;
-    return n;
-}
 
 }  // namespace
 
@@ -102,7 +96,7 @@ void CCourseGroupSection::SetSeminarGroupText(CPredmet* pPredmet, int nOccurrenc
     const std::size_t nBlank = number.find(' ');
     if (nBlank != std::string_view::npos) number = number.substr(0, nBlank);
     int nValue = TextToInt(number);
-    if (nValue < kMinSeminarGroup || nValue > kMaxSeminarGroup) nValue = -1;
+    if (nValue < kMinSeminarGroup || nValue > kMaxSectionSeminarGroup) nValue = -1;
 
     if (nOccurrence < 0 || nOccurrence > kMaxOccurrence) return;
     if (CCourseGroupSectionPredmet* pEntry = FindEntry(pPredmet, nOccurrence)) {
@@ -158,14 +152,14 @@ void CCourseGroupSection::Serialize(CArchive& ar) {
                 if (p->m_nChrId == nChrId) m_pOldPredmet = p;
         }
     }
-    m_nNumber = ReadInt(ar);
+    m_nNumber = ar.ReadInt();
     if (v < 277) return;
-    m_nMaxStudents = ReadInt(ar);
+    m_nMaxStudents = ar.ReadInt();
     if (!m_pGroup) return;
     const int nEntries = m_pGroup->m_lstPredmet.GetCount();
     for (int i = 0; i < nEntries; ++i) {
         auto* pPredmet = static_cast<CPredmet*>(m_pGroup->m_lstPredmet.GetAt(i));
-        SetSeminarGroupText(pPredmet, m_pGroup->GetOccurrence(i), IntToStr(ReadInt(ar)));
+        SetSeminarGroupText(pPredmet, m_pGroup->GetOccurrence(i), IntToStr(ar.ReadInt()));
     }
 }
 

@@ -23,26 +23,18 @@ std::atomic<int> CSeminar::s_nCounter{0};
 
 namespace {
 
-int ReadInt(CArchive& ar) {
-    std::int32_t n = 0;
-    ar >> n;
-    return n;
-}
-
 /// A record list as a count and the records' ids; reading keeps the records of the ids
 /// found in the lookup list (in the file's order) and drops the others.
-void SerializeIdList(CArchive& ar, CXList& list, const CFastObList* pLookup) {
+void SerializeSeminarIdList(CArchive& ar, CXList& list, const CFastObList* pLookup) {
     if (ar.IsStoring()) {
         ar << static_cast<std::int32_t>(list.GetCount());
         for (CObject* p : list) ar << static_cast<std::int32_t>(p ? static_cast<CRokObject*>(p)->m_nRecordId : -1);
         return;
     }
     list.RemoveAll();
-    const int n = ReadInt(ar);
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad count in a seminar's record list");
+    const int n = ar.ReadCount("a seminar", "records");
     for (int i = 0; i < n; ++i) {
-        const int nId = ReadInt(ar);
+        const int nId = ar.ReadInt();
         if (CRokObject* p = pLookup ? FindRokObjectById(*pLookup, nId) : nullptr) list.AddTail(p);
     }
 }
@@ -65,9 +57,9 @@ CSeminar::~CSeminar() = default;
 void CSeminar::Serialize(CArchive& ar) {
     CRokObject::Serialize(ar);
     ar.Exchange(m_sPredmetName);
-    SerializeIdList(ar, m_lstUcitel, m_pRok ? &m_pRok->m_lstUcitelia : nullptr);
-    SerializeIdList(ar, m_lstTrieda, m_pRok ? &m_pRok->m_lstTriedy : nullptr);
-    SerializeIdList(ar, m_lstUcebna, m_pRok ? &m_pRok->m_lstUcebne : nullptr);
+    SerializeSeminarIdList(ar, m_lstUcitel, m_pRok ? &m_pRok->m_lstUcitelia : nullptr);
+    SerializeSeminarIdList(ar, m_lstTrieda, m_pRok ? &m_pRok->m_lstTriedy : nullptr);
+    SerializeSeminarIdList(ar, m_lstUcebna, m_pRok ? &m_pRok->m_lstUcebne : nullptr);
     for (int* pValue : {&m_nLength, &m_nExtra1, &m_nCount}) {
         std::int32_t n = *pValue;
         ar.Exchange(n);
@@ -87,12 +79,12 @@ void CSeminar::Serialize(CArchive& ar) {
         ar << static_cast<std::int32_t>(m_nExtra2);
         return;
     }
-    const int nBlock = ReadInt(ar);
+    const int nBlock = ar.ReadInt();
     if (nBlock < 0 || nBlock > static_cast<int>(m_aBlock.size()))
         CArchive::ThrowBadFormat("Bad block count of a seminar");
     m_nBlockCount = nBlock;
-    for (int i = 0; i < nBlock; ++i) m_aBlock[static_cast<std::size_t>(i)] = ReadInt(ar);
-    m_nExtra2 = ReadInt(ar);
+    for (int i = 0; i < nBlock; ++i) m_aBlock[static_cast<std::size_t>(i)] = ar.ReadInt();
+    m_nExtra2 = ar.ReadInt();
 }
 
 // --- the seminar's lesson ------------------------------------------------------------------------
@@ -239,6 +231,6 @@ void CMaSeminar::Serialize(CArchive& ar) {
         ar << static_cast<std::int32_t>(m_pSeminar ? m_pSeminar->m_nRecordId : -1);
         return;
     }
-    const int nId = ReadInt(ar);
+    const int nId = ar.ReadInt();
     m_pSeminar = m_pRok ? m_pRok->m_lstSeminare.FindById(nId) : nullptr;
 }

@@ -29,15 +29,6 @@ namespace {
 constexpr int kDbFieldGroupNamesOfStudent = 31;
 constexpr int kDbFieldLessonSubjectIds = 60;
 
-/// An id count read from the archive; a count the rest of the data cannot hold is damage.
-std::int32_t ReadIdCount(CArchive& ar) {
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad count in a student's id list");
-    return n;
-}
-
 std::int32_t RecordIdOf(const CObject* p) {
     const auto* pRecord = dynamic_cast<const CRecord*>(p);
     return pRecord ? pRecord->GetRecordId() : -1;
@@ -122,7 +113,7 @@ void CZiak::LoadOwnFields(CArchive& ar, int nVersion, bool bScratch) {
     if (m_pRok) m_pTrieda = m_pRok->m_lstTriedy.FindById(nId);
 
     if (nVersion >= 58) {
-        for (std::int32_t i = 0, n = ReadIdCount(ar); i < n; ++i) {
+        for (std::int32_t i = 0, n = ar.ReadCount("a student", "ids"); i < n; ++i) {
             ar >> nId;
             if (CHodina* pHodina = m_pRok ? m_pRok->m_lstHodiny.FindById(nId) : nullptr)
                 m_lstHodiny.AddUnique(pHodina);
@@ -130,11 +121,8 @@ void CZiak::LoadOwnFields(CArchive& ar, int nVersion, bool bScratch) {
     } else {
         // Electives of old files: each is a common record part and the seminar's id. The
         // seminars come later in the file; the year turns the ids into lessons afterwards.
-        std::int32_t n = 0;
-        ar >> n;
-        if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining())
-            CArchive::ThrowBadFormat("Bad count of a student's electives");
-        for (std::int32_t i = 0; i < n; ++i) {
+        const int n = ar.ReadCount("a student", "electives", 1);
+        for (int i = 0; i < n; ++i) {
             CRokObject elective;
             elective.AttachOwner(m_pRok);
             elective.CRokObject::Serialize(ar);
@@ -153,7 +141,7 @@ void CZiak::LoadOwnFields(CArchive& ar, int nVersion, bool bScratch) {
     }
 
     if (nVersion >= 59) {
-        for (std::int32_t i = 0, n = ReadIdCount(ar); i < n; ++i) {
+        for (std::int32_t i = 0, n = ar.ReadCount("a student", "ids"); i < n; ++i) {
             ar >> nId;
             CHodina* pHodina = m_pRok ? m_pRok->m_lstHodiny.FindById(nId) : nullptr;
             if (pHodina && m_lstHodiny.Contains(pHodina)) m_lstLockedHodiny.AddUnique(pHodina);
@@ -169,7 +157,7 @@ void CZiak::LoadOwnFields(CArchive& ar, int nVersion, bool bScratch) {
     }
 
     if (nVersion >= 242) {
-        for (std::int32_t i = 0, n = ReadIdCount(ar); i < n; ++i) {
+        for (std::int32_t i = 0, n = ar.ReadCount("a student", "ids"); i < n; ++i) {
             ar >> nId;
             CSkupina* pSkupina = m_pRok ? m_pRok->m_lstSkupiny.FindById(nId) : nullptr;
             // Only groups of the student's own class: a student is never in a foreign group.
@@ -352,7 +340,7 @@ std::string CZiak::GetDbColumnValue(int nField, IDbColumnContext* pContext) cons
     case DbFieldEmail: return m_strEmail;
     case DbFieldMobile: return m_strMobile;
     case DbFieldNumber: return m_strNumber;
-    case DbFieldPartnerId: return GetCustomFieldValue("Partner_ID");
+    case DbFieldPartnerId: return GetCustomFieldValue(kPartnerIdField);
     default: break;
     }
     return CRokObject::GetDbColumnValue(nField, pContext);
@@ -416,7 +404,7 @@ bool CZiak::SetDbColumnValue(int nField, const std::string& value, IDbColumnCont
     case DbFieldPartnerId:
         if (!value.empty()) {
             if (!m_pCustomFields) CreateCustomFields(CustomFieldTableStudents);
-            m_pCustomFields->SetValueKeepName("Partner_ID", value);
+            m_pCustomFields->SetValueKeepName(kPartnerIdField, value);
         }
         return true;
     default: break;

@@ -19,7 +19,7 @@ private:
     int m_nId;
 };
 
-std::unique_ptr<JSONNode> ParseOk(const std::string& text) {
+std::unique_ptr<JSONNode> ParseJsonOk(const std::string& text) {
     std::string error;
     auto p = JSONNode::Parse(text, &error);
     EXPECT_NE(p, nullptr) << text << ": " << error;
@@ -95,7 +95,7 @@ TEST(JSONNodeExchange, ReadTable) {
         {"flagged: integer sets flag and value", R"({"k":12})", Flagged, 7, true, 12},
     };
     for (const ReadCase& c : cases) {
-        auto node = ParseOk(c.json);
+        auto node = ParseJsonOk(c.json);
         ASSERT_TRUE(node);
         int v = c.nInitial;
         EXPECT_EQ(c.read(*node, v), c.bResult) << c.what;
@@ -104,7 +104,7 @@ TEST(JSONNodeExchange, ReadTable) {
 }
 
 TEST(JSONNodeExchange, ReadOtherValueTypes) {
-    auto node = ParseOk(
+    auto node = ParseJsonOk(
         R"({"n":42,"s":"txt","b1":"1","b2":"true","b3":2,"b4":0,"e":"","d":"2.5","i":3,"c1":"#a0B1c2","c2":"#12345","c3":"red"})");
     std::string s = "keep";
     EXPECT_TRUE(node->ExchangeString(s, "n", false));
@@ -213,7 +213,7 @@ struct JSONNodeRecords : ::testing::Test {
 };
 
 TEST_F(JSONNodeRecords, IdListAppendsFoundRecordsAfterExistingEntries) {
-    auto node = ParseOk(R"({"k":[1,"2",null,99,3.7,"x",{}]})");
+    auto node = ParseJsonOk(R"({"k":[1,"2",null,99,3.7,"x",{}]})");
     CObList list;
     list.AddTail(&r3);
     EXPECT_TRUE(node->ExchangeIdList(list, "k", false, lookup));
@@ -252,7 +252,7 @@ TEST_F(JSONNodeRecords, IdListAll) {
     EXPECT_EQ(bAll, 1);
     EXPECT_EQ(list.GetCount(), 1);  // left alone
 
-    auto ids = ParseOk(R"({"k":[2],"e":[],"two":["",""]})");
+    auto ids = ParseJsonOk(R"({"k":[2],"e":[],"two":["",""]})");
     EXPECT_TRUE(ids->ExchangeIdListAll(bAll, list, "k", false, lookup));
     EXPECT_EQ(bAll, 0);
     ASSERT_EQ(list.GetCount(), 2);
@@ -274,7 +274,7 @@ TEST_F(JSONNodeRecords, ObjectRef) {
     out.ExchangeObjectRef(p, "two", true, lookup);
     EXPECT_EQ(out.ToText(), R"({"none":"","two":2})");
 
-    auto in = ParseOk(R"({"none":"","three":"3","unknown":42})");
+    auto in = ParseJsonOk(R"({"none":"","three":"3","unknown":42})");
     p = &r1;
     EXPECT_TRUE(in->ExchangeObjectRef(p, "none", false, lookup));
     EXPECT_EQ(p, nullptr);
@@ -330,7 +330,7 @@ TEST(JSONNodeExchange, UcebnaIdsWithSpecialRooms) {
     out.ExchangeUcebnaIds(rooms, "k", true, rok);
     EXPECT_EQ(out.ToText(), R"({"k":[10,"*teacher",11]})");
 
-    auto in = ParseOk(R"({"k":["*emergency",11,"*bogus",77,"10"]})");
+    auto in = ParseJsonOk(R"({"k":["*emergency",11,"*bogus",77,"10"]})");
     EXPECT_TRUE(in->ExchangeUcebnaIds(rooms, "k", false, rok));  // rebuilt, not appended
     ASSERT_EQ(rooms.GetCount(), 3);
     EXPECT_EQ(rooms.GetAt(0), rok.GetSpecialUcebna(8));
@@ -350,7 +350,7 @@ TEST(JSONNodeExchange, ObjectAndArrayMembers) {
     arr->AddArrayItem(JSONNode::Integer)->SetInt(2);
     EXPECT_EQ(root.ToText(), R"({"o":{"x":1},"a":[{"y":1},2]})");
 
-    auto in = ParseOk(root.ToText());
+    auto in = ParseJsonOk(root.ToText());
     EXPECT_NE(in->ExchangeObjectMember("o", false), nullptr);
     EXPECT_EQ(in->ExchangeObjectMember("a", false), nullptr);  // an array is not an object
     ASSERT_NE(in->ExchangeArrayMember("a", false), nullptr);
@@ -363,14 +363,14 @@ TEST(JSONNodeExchange, ObjectAndArrayMembers) {
 TEST(JSONNodeText, RoundTripKeepsOrderAndValues) {
     const std::string text =
         R"({"z":1,"a":[true,false,null,1.5,"s",-9223372036854775808],"m":{"q\"\\\n\t\u0001":"é€😀"},"e":{},"f":[]})";
-    auto node = ParseOk(text);
+    auto node = ParseJsonOk(text);
     ASSERT_TRUE(node);
     EXPECT_EQ(node->GetMemberKey(0), "z");
     EXPECT_EQ(node->GetMemberKey(1), "a");
     EXPECT_EQ(node->GetMemberKey(2), "m");
     EXPECT_EQ(node->ToText(), text);
 
-    auto escaped = ParseOk(R"(["\u00e9\ud83d\ude00", 9223372036854775807, 9223372036854775808, 1e2])");
+    auto escaped = ParseJsonOk(R"(["\u00e9\ud83d\ude00", 9223372036854775807, 9223372036854775808, 1e2])");
     EXPECT_EQ(escaped->GetItem(0)->GetValueText(), "é😀");
     EXPECT_EQ(escaped->GetItem(1)->GetKind(), JSONNode::Integer);
     EXPECT_EQ(escaped->GetItem(1)->GetInt(), INT64_MAX);
@@ -378,12 +378,12 @@ TEST(JSONNodeText, RoundTripKeepsOrderAndValues) {
     EXPECT_EQ(escaped->GetItem(3)->GetKind(), JSONNode::Double);
     EXPECT_EQ(escaped->GetItem(3)->GetValueText(), "100");
 
-    EXPECT_EQ(ParseOk(R"({"a":{"b":[1,2]},"c":[]})")->ToText(2),
+    EXPECT_EQ(ParseJsonOk(R"({"a":{"b":[1,2]},"c":[]})")->ToText(2),
               "{\n  \"a\": {\n    \"b\": [\n      1,\n      2\n    ]\n  },\n  \"c\": []\n}");
 }
 
 TEST(JSONNodeText, DuplicateKeysKeepTheLastValue) {
-    auto node = ParseOk(R"({"a":1,"b":2,"a":{"x":3},"a":4})");
+    auto node = ParseJsonOk(R"({"a":1,"b":2,"a":{"x":3},"a":4})");
     EXPECT_EQ(node->ToText(), R"({"a":4,"b":2})");
 }
 
@@ -414,7 +414,7 @@ TEST(JSONNodeText, MalformedInputGivesNullAndAMessage) {
 }
 
 TEST(JSONNodeText, ValueTextAndConversions) {
-    auto node = ParseOk(R"([1.5,-7,true,null,"x",2e20])");
+    auto node = ParseJsonOk(R"([1.5,-7,true,null,"x",2e20])");
     EXPECT_EQ(node->GetItem(0)->GetValueText(), "1.5");
     EXPECT_EQ(node->GetItem(1)->GetValueText(), "-7");
     EXPECT_EQ(node->GetItem(2)->GetValueText(), "1");

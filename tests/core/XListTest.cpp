@@ -10,8 +10,8 @@
 
 namespace {
 
-struct CNamed : CRecord {
-    CNamed(int id, std::string name, std::string shortName = {})
+struct CXListNamed : CRecord {
+    CXListNamed(int id, std::string name, std::string shortName = {})
         : m_nId(id), m_strName(std::move(name)), m_strShort(std::move(shortName)) {}
     int GetRecordId() const override { return m_nId; }
     const std::string& GetName() const override { return m_strName; }
@@ -28,7 +28,7 @@ std::vector<std::uint8_t> IdArchive(const std::vector<std::int32_t>& ids) {
 }
 
 TEST(XList, SerializeIdsReadsOutOfRangeAndUnknownIdsAsNull) {
-    CNamed a(5, "A"), b(199999, "B");
+    CXListNamed a(5, "A"), b(199999, "B");
     CFastObList lookup;
     lookup.Add(&a);
     lookup.Add(&b);
@@ -60,7 +60,7 @@ TEST(XList, PlaceholdersCarryIdsUntilResolved) {
 
     CXList copy(list);  // copies get their own placeholders (ASan checks no double delete)
 
-    CNamed seven(7, "Seven");
+    CXListNamed seven(7, "Seven");
     CFastObList lookup;
     lookup.Add(&seven);
     list.ResolvePlaceholders(lookup);  // 8 matches nothing and goes
@@ -82,7 +82,7 @@ TEST(XList, TruncatedIdListIsAnArchiveError) {
 }
 
 TEST(XList, NamesIntersectionAndRemoval) {
-    CNamed a(1, "Alpha", "A"), b(2, "", "B"), c(3, "Gamma", "");
+    CXListNamed a(1, "Alpha", "A"), b(2, "", "B"), c(3, "Gamma", "");
     CXList list;
     list.AddTail(&a);
     list.AddTail(&b);

@@ -20,7 +20,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "records/CUcebna.h"
-#include "records/TestDocument.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -373,7 +373,7 @@ TEST_F(UndoYear, SnapshotThatNoLongerFitsChangesNothingAndResetsTheHistory) {
 
 // --- the document's commands -----------------------------------------------------------------
 
-struct CHintView : IPuxDocView, ITriedyView {
+struct CUndoHintView : IPuxDocView, ITriedyView {
     std::vector<int> hints;
     void OnUpdate(CPuxDoc*, int nHint, CObject*) override { hints.push_back(nHint); }
     void RepaintKarta(CKarta*) override {}
@@ -384,7 +384,7 @@ TEST(UndoDocument, UndoAndRedoCommands) {
     CPuxDoc doc;
     doc.AdoptRok(GenerateSchool(SmallSchool(), &doc));
     doc.SetModifiedFlag(false);
-    CHintView view;
+    CUndoHintView view;
     doc.AddView(&view);
     EXPECT_FALSE(doc.OnUpdateEditUndo());
     doc.OnEditUndo();  // nothing to undo: no hint, not modified

@@ -28,12 +28,13 @@ struct PlacementFixture : ::testing::Test {
 };
 
 /// The moves as text: "P<name>" a parameter move, "C(...)" a compound of them.
-std::string Describe(CObject* pMove) {
+std::string DescribePlacementMove(CObject* pMove) {
     if (auto* pParameter = DynamicDowncast<CRiesenieParameter>(pMove))
         return "P" + static_cast<CTestVariable*>(pParameter->m_pParameter)->m_strName;
     if (auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(pMove)) {
         std::string s = "C(";
-        for (int i = 0; i < pCompound->GetCount(); ++i) s += (i ? " " : "") + Describe(pCompound->GetAt(i));
+        for (int i = 0; i < pCompound->GetCount(); ++i)
+            s += (i ? " " : "") + DescribePlacementMove(pCompound->GetAt(i));
         return s + ")";
     }
     return "?";
@@ -43,7 +44,7 @@ std::vector<std::string> Propose(CSInteger* pNode, const SRiesenieRequest& reque
     CFastDObList moves;
     pNode->GetRiesenia(request, moves);
     std::vector<std::string> v;
-    for (CObject* p : moves) v.push_back(Describe(p));
+    for (CObject* p : moves) v.push_back(DescribePlacementMove(p));
     return v;
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-void SendKey(QWidget* pTarget, int nKey) {
+void SendMessageBoxKey(QWidget* pTarget, int nKey) {
     QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier);
     QApplication::sendEvent(pTarget, &press);
     QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier);
@@ -85,13 +85,13 @@ TEST_F(MessageBoxGuiTest, KeysAndClicksAnswerByTheBoxStyle) {
         int nExpected;
     };
     const Case cases[] = {
-        {MB_YESNOCANCEL, [](QWidget* p) { SendKey(p, Qt::Key_Escape); }, IDCANCEL},
-        {MB_YESNO, [](QWidget* p) { SendKey(p, Qt::Key_Escape); }, IDCANCEL},  // cancelling is allowed
-        {MB_YESNO | MB_DEFBUTTON2, [](QWidget* p) { SendKey(p, Qt::Key_Return); }, IDNO},
+        {MB_YESNOCANCEL, [](QWidget* p) { SendMessageBoxKey(p, Qt::Key_Escape); }, IDCANCEL},
+        {MB_YESNO, [](QWidget* p) { SendMessageBoxKey(p, Qt::Key_Escape); }, IDCANCEL},  // cancelling is allowed
+        {MB_YESNO | MB_DEFBUTTON2, [](QWidget* p) { SendMessageBoxKey(p, Qt::Key_Return); }, IDNO},
         {MB_OKCANCEL, [](QWidget* p) { Button(p, IDOK)->click(); }, IDOK},
         {MB_ABORTRETRYIGNORE,
          [](QWidget* p) {
-             SendKey(p, Qt::Key_Escape);  // no way out but the buttons: Esc does nothing
+             SendMessageBoxKey(p, Qt::Key_Escape);  // no way out but the buttons: Esc does nothing
              p->close();                  // nor does the close button
              if (p->isVisible()) Button(p, IDRETRY)->click();
          },
@@ -144,13 +144,13 @@ TEST_F(MessageBoxGuiTest, TaskDialogWithCommandLinksCheckBoxAndLinks) {
     // Without cancelling allowed, Esc leaves the box open; with it, Esc answers IDCANCEL.
     data.m_bAllowCancel = false;
     gui_test::WhenModalShown([](QWidget* pBox) {
-        SendKey(pBox, Qt::Key_Escape);
+        SendMessageBoxKey(pBox, Qt::Key_Escape);
         if (pBox->isVisible()) Button(pBox, 101)->click();
     });
     EXPECT_EQ(ShowTaskDialog(data), 101);
     data.m_bAllowCancel = true;
     data.m_bCommandLinks = false;
-    gui_test::WhenModalShown([](QWidget* pBox) { SendKey(pBox, Qt::Key_Escape); });
+    gui_test::WhenModalShown([](QWidget* pBox) { SendMessageBoxKey(pBox, Qt::Key_Escape); });
     EXPECT_EQ(ShowTaskDialog(data), IDCANCEL);
 }
 

@@ -22,7 +22,8 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
-#include "records/TestDocument.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -110,14 +111,8 @@ std::vector<std::string> Names(const CObList& list) {
 }
 using V = std::vector<std::string>;
 
-Bytes Store(CHodina& h) {
-    CArchive ar;
-    h.Serialize(ar);
-    return ar.GetBuffer();
-}
-
 /// Loads bytes into a new lesson of the year (at the document's version), as the reader does.
-std::unique_ptr<CHodina> Load(CRok& rok, const Bytes& bytes, std::size_t* pRemaining = nullptr) {
+std::unique_ptr<CHodina> LoadHodina(CRok& rok, const Bytes& bytes, std::size_t* pRemaining = nullptr) {
     auto p = std::make_unique<CHodina>();
     p->AttachToRok(&rok);
     CArchive ar(bytes);
@@ -217,7 +212,7 @@ TEST(HodinaArchive, OldRoomFlagsBecomeSpecialChoicesBeforeTheRooms) {
         old.oldFlags = {c.flags};
         old.slotIds = {{y.A->GetRecordId()}};
         std::size_t nRest = 1;
-        auto h = Load(y.rok, old.Write(c.v), &nRest);
+        auto h = LoadHodina(y.rok, old.Write(c.v), &nRest);
         EXPECT_EQ(nRest, 0u) << c.v;
         std::vector<std::string> names;
         for (CObject* p : h->GetSlotList(0)) names.push_back(static_cast<CUcebna*>(p)->m_strName);
@@ -380,11 +375,11 @@ TEST(HodinaArchive, CurrentVersionRoundTripsEveryStoredField) {
     h->m_nWork = 99;
     h->m_strWorkTexts[1] = "work";
 
-    const Bytes first = Store(*h);
+    const Bytes first = StoreToBytes(*h);
     std::size_t nRest = 1;
-    auto copy = Load(y.rok, first, &nRest);
+    auto copy = LoadHodina(y.rok, first, &nRest);
     EXPECT_EQ(nRest, 0u);
-    EXPECT_EQ(Store(*copy), first);
+    EXPECT_EQ(StoreToBytes(*copy), first);
     EXPECT_EQ(Names(copy->GetSlotList(0)), (V{"A", "*bad", "#1067"}));
     EXPECT_EQ(copy->GetSlotList(0).GetAt(1), y.Special(UcebnaSpecialBad));  // the same special-room object
     EXPECT_EQ(Names(copy->m_lstUcitelia), (V{"T2", "T1"}));
@@ -402,11 +397,11 @@ TEST(HodinaArchive, DamagedRecordsGiveAClearErrorOrAreHeld) {
     CHodina* h = y.AddLesson(y.s1, {y.t1}, {y.g1});
     h->m_nSlotCount = 1;
     h->GetSlotList(0).AddTail(y.A);
-    const Bytes good = Store(*h);
+    const Bytes good = StoreToBytes(*h);
     // Every truncation raises the archive exception and leaks nothing.
     for (std::size_t n = 0; n < good.size(); ++n) {
         Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_THROW(Load(y.rok, cut), CArchiveException) << n;
+        EXPECT_THROW(LoadHodina(y.rok, cut), CArchiveException) << n;
     }
     // Counts that cannot be held: slots above 7 and a cycle above 8 are read and cut.
     y.doc.m_nVersion = 300;
@@ -416,7 +411,7 @@ TEST(HodinaArchive, DamagedRecordsGiveAClearErrorOrAreHeld) {
     old.cycle = std::vector<int>(12, 1);
     old.cycle[1] = 0;
     std::size_t nRest = 1;
-    auto big = Load(y.rok, old.Write(300), &nRest);
+    auto big = LoadHodina(y.rok, old.Write(300), &nRest);
     EXPECT_EQ(nRest, 0u);
     EXPECT_EQ(big->m_nSlotCount, 7);
     EXPECT_EQ(big->m_nWeekCycle, 8);
@@ -426,7 +421,7 @@ TEST(HodinaArchive, DamagedRecordsGiveAClearErrorOrAreHeld) {
         OldLesson o;
         o.nSlots = nBad;
         o.slotIds.clear();
-        EXPECT_THROW(Load(y.rok, o.Write(300)), CArchiveException) << nBad;
+        EXPECT_THROW(LoadHodina(y.rok, o.Write(300)), CArchiveException) << nBad;
     }
 }
 

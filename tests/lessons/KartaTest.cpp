@@ -20,7 +20,8 @@
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
-#include "records/TestDocument.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -118,15 +119,9 @@ std::vector<int> SlotIds(const CKarta& k) {
     return ids;
 }
 
-Bytes Store(CKarta& k) {
-    CArchive ar;
-    k.Serialize(ar);
-    return ar.GetBuffer();
-}
-
 /// Loads the bytes into a new card of the year (at the document's version); the card is
 /// owned by the returned pointer, not the year.
-std::unique_ptr<CKarta> Load(CRok& rok, const Bytes& bytes, std::size_t* pRemaining = nullptr) {
+std::unique_ptr<CKarta> LoadKarta(CRok& rok, const Bytes& bytes, std::size_t* pRemaining = nullptr) {
     auto p = std::make_unique<CKarta>();
     p->AttachOwner(&rok);
     CArchive ar(bytes);
@@ -193,7 +188,7 @@ TEST(KartaArchive, PlacedTwoSlotCardBytes) {
              << 7 << 3 << 5                            // lesson id, room ids
              << 1 << -1 << 3 << 1 << 0 << 4 << 1       // position block
              << "c";
-    EXPECT_EQ(Store(*k), expected.Bytes_());
+    EXPECT_EQ(StoreToBytes(*k), expected.Bytes_());
 }
 
 TEST(KartaArchive, RoundTripKeepsEveryStoredField) {
@@ -202,9 +197,9 @@ TEST(KartaArchive, RoundTripKeepsEveryStoredField) {
     k->m_nLocked = 1;
     k->m_strText1 = "one";
     k->m_strText3 = "three";
-    const Bytes bytes = Store(*k);
+    const Bytes bytes = StoreToBytes(*k);
     std::size_t nRemaining = 1;
-    auto copy = Load(y.rok, bytes, &nRemaining);
+    auto copy = LoadKarta(y.rok, bytes, &nRemaining);
     EXPECT_EQ(nRemaining, 0u);
     EXPECT_EQ(copy->m_pHodina, y.pDouble);
     EXPECT_EQ(SlotIds(*copy), (std::vector<int>{3, 5, 0, 0, 0, 0, 0}));
@@ -214,7 +209,7 @@ TEST(KartaArchive, RoundTripKeepsEveryStoredField) {
     EXPECT_EQ(copy->m_nLocked, 1);
     EXPECT_EQ(copy->m_strText1, "one");
     EXPECT_EQ(copy->m_strText3, "three");
-    EXPECT_EQ(Store(*copy), bytes);
+    EXPECT_EQ(StoreToBytes(*copy), bytes);
     // Loading leaves the rooms' lists to the year.
     EXPECT_EQ(y.r3->m_lstKarty.GetCount(), 1);
 }
@@ -222,12 +217,12 @@ TEST(KartaArchive, RoundTripKeepsEveryStoredField) {
 TEST(KartaArchive, UnplacedCardHasNoPositionBlock) {
     CardYear y;
     CKarta* k = y.NewCard(y.pDouble);
-    const Bytes bytes = Store(*k);
+    const Bytes bytes = StoreToBytes(*k);
     EXPECT_EQ(bytes.size(), 4u * 11 + 3);  // 11 ints and three empty texts of one byte each
-    auto copy = Load(y.rok, bytes);
+    auto copy = LoadKarta(y.rok, bytes);
     EXPECT_FALSE(copy->IsPlaced());
     EXPECT_EQ(copy->m_nPeriod, -1);
-    EXPECT_EQ(Store(*copy), bytes);
+    EXPECT_EQ(StoreToBytes(*copy), bytes);
 }
 
 struct OldCardCase {
@@ -296,7 +291,7 @@ TEST(KartaArchive, VersionGatesAndRanges) {
         Writer w;
         c.write(w);
         std::size_t nRemaining = 1;
-        auto k = Load(y.rok, w.Bytes_(), &nRemaining);
+        auto k = LoadKarta(y.rok, w.Bytes_(), &nRemaining);
         EXPECT_EQ(nRemaining, 0u);
         EXPECT_EQ(k->IsPlaced(), c.bPlaced);
         EXPECT_EQ(k->m_nPeriod, c.nPeriod);
@@ -313,7 +308,7 @@ TEST(KartaArchive, OldPositionIsAppliedByTheYear) {
     y.doc.m_nVersion = 100;
     Writer w;
     w << -1 << 1 << 0 << 0 << 0 << 0 << 0 << 0 << 1 << "" << "" << 0 << 9 << 8 << 1 << 4 << 2 << 0 << 0 << "";
-    auto k = Load(y.rok, w.Bytes_());
+    auto k = LoadKarta(y.rok, w.Bytes_());
     EXPECT_EQ(k->m_nOldPeriod, 2);
     EXPECT_TRUE(k->ApplyOldPosition());
     EXPECT_EQ(k->m_nDays, 1 << 4);
@@ -326,16 +321,16 @@ TEST(KartaArchive, OldPositionIsAppliedByTheYear) {
 TEST(KartaArchive, DamagedInputThrowsAndNeverCrashes) {
     CardYear y;
     CKarta* k = y.PlacedCard();
-    const Bytes bytes = Store(*k);
+    const Bytes bytes = StoreToBytes(*k);
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
-        EXPECT_THROW(Load(y.rok, cut), CArchiveException) << "prefix " << n;
+        EXPECT_THROW(LoadKarta(y.rok, cut), CArchiveException) << "prefix " << n;
     }
     // A card whose lesson is missing skips its room ids and stays without a lesson.
     Writer w;
     w << -1 << 1 << 1 << 0 << 0 << 0 << 0 << 0 << 0 << "" << "" << 0 << 555 << 3 << 5 << "";
     std::size_t nRemaining = 1;
-    auto orphan = Load(y.rok, w.Bytes_(), &nRemaining);
+    auto orphan = LoadKarta(y.rok, w.Bytes_(), &nRemaining);
     EXPECT_EQ(nRemaining, 0u);
     EXPECT_EQ(orphan->m_pHodina, nullptr);
     EXPECT_EQ(SlotIds(*orphan), (std::vector<int>(7, 0)));
@@ -346,7 +341,7 @@ TEST(KartaArchive, DamagedInputThrowsAndNeverCrashes) {
     };
     for (const Bytes& b : garbage) {
         try {
-            (void)Load(y.rok, b);
+            (void)LoadKarta(y.rok, b);
         } catch (const CArchiveException&) {
         }
     }

@@ -21,7 +21,7 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
-#include "records/TestDocument.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr COLORREF P(unsigned r, unsigned g, unsigned b) { return RGB(r, g, b) |
 
 /// Two terms, two weeks, five days; class 1A (whole; Boys, Girls), teacher Smith (SM),
 /// Mathematics (MA) and the rooms R1 and Lab.
-struct School {
+struct DrawSchool {
     CTestDocument doc;
     CRok rok{&doc};
     CTrieda* c1A = nullptr;
@@ -41,7 +41,7 @@ struct School {
     CUcebna* r1 = nullptr;
     CUcebna* lab = nullptr;
 
-    School() {
+    DrawSchool() {
         rok.SetObdobieCounts(2, 2, 5);
         c1A = new CTrieda;
         c1A->m_strName = "Class 1A";
@@ -144,7 +144,7 @@ const DrawEntry* FindFill(const CRecordingDC& dc, const CRect& rect) {
 }  // namespace
 
 TEST(MHodinaDrawTest, PeriodsAndStudentCountTexts) {
-    School s;
+    DrawSchool s;
     CMHodina four;
     four.SetContextObject(s.c1A);
     four.AddHodina(s.Lesson({s.whole}, 4, 0));
@@ -233,7 +233,7 @@ TEST(MHodinaDrawTest, LengthTextWriterAndParser) {
 }
 
 TEST(MHodinaDrawTest, LengthTextOfAClassCell) {
-    School s;
+    DrawSchool s;
     const auto cell = [&s](std::vector<CHodina*> lessons) {
         CMHodina m;
         m.SetContextObject(s.c1A);
@@ -250,7 +250,7 @@ TEST(MHodinaDrawTest, LengthTextOfAClassCell) {
 }
 
 TEST(MHodinaDrawTest, ColourModes) {
-    School s;
+    DrawSchool s;
     CHodina* pLesson = s.Lesson({s.whole}, 1, 0, {s.r1});
     CMHodina m;
     m.AddHodina(pLesson);
@@ -263,7 +263,7 @@ TEST(MHodinaDrawTest, ColourModes) {
     EXPECT_TRUE(Colours(m, 10).empty());
 
     // Mode 7: greys of the terms and weeks used, v = (i x W + j) x 255 / (T x W - 1).
-    CKarta* pKarta = School::Card(pLesson);
+    CKarta* pKarta = DrawSchool::Card(pLesson);
     ASSERT_TRUE(PlaceKarta(pKarta, 1, 3, 2, 3));  // term 2, both weeks
     CMHodina card;
     card.AddKarta(pKarta);
@@ -287,10 +287,10 @@ TEST(MHodinaDrawTest, ColourModes) {
 }
 
 TEST(MHodinaDrawTest, StatusColours) {
-    School s;
+    DrawSchool s;
     // A placed card without its room although the slot allows rooms: white.
     CHodina* pLesson = s.Lesson({s.boys}, 1, 1, {s.r1});
-    CKarta* pKarta = School::Card(pLesson);
+    CKarta* pKarta = DrawSchool::Card(pLesson);
     ASSERT_TRUE(PlaceKarta(pKarta, 1, 3, 1, 1));
     CMHodina card;
     card.AddKarta(pKarta);
@@ -314,10 +314,10 @@ TEST(MHodinaDrawTest, StatusColours) {
 
 TEST(MHodinaDrawTest, CardBoxGeometry) {
     NoGradient plain;
-    School s;
+    DrawSchool s;
     s.rok.SetServices(&plain);
     CHodina* pLesson = s.Lesson({s.whole}, 1, 0);
-    CKarta* pKarta = School::Card(pLesson);
+    CKarta* pKarta = DrawSchool::Card(pLesson);
     ASSERT_TRUE(PlaceKarta(pKarta, 1, 3, 3, 3));  // every term and week: no left strip
     pKarta->m_nLocked = 1;
     CMHodina m;
@@ -378,9 +378,9 @@ TEST(MHodinaDrawTest, CardBoxGeometry) {
 }
 
 TEST(MHodinaDrawTest, StripsDimmingAndGradient) {
-    School s;
+    DrawSchool s;
     CHodina* pLesson = s.Lesson({s.whole}, 1, 0, {s.r1});
-    CKarta* pKarta = School::Card(pLesson);
+    CKarta* pKarta = DrawSchool::Card(pLesson);
     ASSERT_TRUE(PlaceKarta(pKarta, 1, 3, 1, 1));  // term 1, week 1 of two each: a black left strip
     CMHodina m;
     m.AddKarta(pKarta);
@@ -425,10 +425,10 @@ TEST(MHodinaDrawTest, StripsDimmingAndGradient) {
 }
 
 TEST(MHodinaDrawTest, CardOwnColoursTextAndValue) {
-    School s;
+    DrawSchool s;
     FakeGeneratorServices generator;
     s.rok.SetServices(&generator);
-    CKarta* pKarta = School::Card(s.Lesson({s.whole}, 1, 0));
+    CKarta* pKarta = DrawSchool::Card(s.Lesson({s.whole}, 1, 0));
     ASSERT_TRUE(PlaceKarta(pKarta, 1, 3, 3, 3));
     CMHodina m;
     m.AddKarta(pKarta);
@@ -464,7 +464,7 @@ TEST(MHodinaDrawTest, CardOwnColoursTextAndValue) {
 }
 
 TEST(MHodinaDrawTest, ViewLabels) {
-    School s;
+    DrawSchool s;
     CHodina* pLesson = s.Lesson({s.boys}, 1, 0, {s.r1});
     CMHodina m;
     m.AddHodina(pLesson);
@@ -511,7 +511,7 @@ TEST(MHodinaDrawTest, ViewLabels) {
 }
 
 TEST(MHodinaDrawTest, LabelLines) {
-    School s;
+    DrawSchool s;
     CMHodina m;
     m.AddHodina(s.Lesson({s.boys}, 1, 0, {s.r1}));
 

@@ -21,8 +21,8 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
-#include "records/TestDocument.h"
 #include "students/CZiak.h"
+#include "support/TestDocument.h"
 
 namespace {
 

@@ -23,8 +23,9 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
-#include "records/TestDocument.h"
 #include "students/CZiak.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -78,12 +79,6 @@ struct Year {
         return p;
     }
 };
-
-std::vector<std::uint8_t> Store(CRok& rok) {
-    CArchive ar;
-    rok.Serialize(ar);
-    return ar.GetBuffer();
-}
 
 std::string ToJson(CVztahAdv& v) {
     JSONNode node;
@@ -442,25 +437,18 @@ struct Gate {
     bool bWhite;  ///< the colour is set to white after loading
 };
 
-void WriteInt(CArchive& ar, int v) { ar << static_cast<std::int32_t>(v); }
-
-void WriteIds(CArchive& ar, std::initializer_list<int> ids) {
-    WriteInt(ar, static_cast<int>(ids.size()));
-    for (int id : ids) WriteInt(ar, id);
-}
-
 /// A position grid of kind 5 with every cell available, in the form of the version.
 void WriteGrid(CArchive& ar, int nVersion) {
-    WriteInt(ar, VolnoKindRelation);
+    PutInt32(ar, VolnoKindRelation);
     if (nVersion >= 259) {
         ar << std::uint8_t{0};
         return;
     }
     int nDays = 10, nPeriods = 32;
-    if (nVersion < 225 && nVersion >= 21) WriteInt(ar, 1);  // weeks
+    if (nVersion < 225 && nVersion >= 21) PutInt32(ar, 1);  // weeks
     if (nVersion < 100) nPeriods = 19;
     if (nVersion < 23) nDays = 7;
-    for (int i = 0; i < nDays * nPeriods; ++i) WriteInt(ar, kVolnoAvailable);
+    for (int i = 0; i < nDays * nPeriods; ++i) PutInt32(ar, kVolnoAvailable);
 }
 
 std::vector<std::uint8_t> WriteStream(const Year& y, const Gate& g) {
@@ -473,37 +461,37 @@ std::vector<std::uint8_t> WriteStream(const Year& y, const Gate& g) {
         common.m_bEnabled = false;
         common.Serialize(ar);
     }
-    for (int flag : {0, 0, 0, 0, 0}) WriteInt(ar, flag);  // all teachers A, classes A/B, subjects A/B
-    WriteIds(ar, {y.c1->m_nRecordId, 999});                // classes A (999 names no class)
-    WriteIds(ar, {y.c2->m_nRecordId});                     // classes B
-    WriteIds(ar, {y.s1->m_nRecordId});                     // subjects A
-    WriteIds(ar, {y.s2->m_nRecordId});                     // subjects B
-    WriteIds(ar, {y.t1->m_nRecordId});                     // teachers A
-    WriteInt(ar, g.nTypeStored);
-    WriteInt(ar, 3);
-    WriteInt(ar, 4);
+    for (int flag : {0, 0, 0, 0, 0}) PutInt32(ar, flag);  // all teachers A, classes A/B, subjects A/B
+    PutIdList(ar, {y.c1->m_nRecordId, 999});              // classes A (999 names no class)
+    PutIdList(ar, {y.c2->m_nRecordId});                   // classes B
+    PutIdList(ar, {y.s1->m_nRecordId});                   // subjects A
+    PutIdList(ar, {y.s2->m_nRecordId});                   // subjects B
+    PutIdList(ar, {y.t1->m_nRecordId});                   // teachers A
+    PutInt32(ar, g.nTypeStored);
+    PutInt32(ar, 3);
+    PutInt32(ar, 4);
     WriteGrid(ar, g.nVersion);
     WriteGrid(ar, g.nVersion);
     if (g.bSideB) {
-        WriteInt(ar, 0);
-        WriteIds(ar, {y.t2->m_nRecordId});
-        WriteInt(ar, 7);  // apply-to
-        WriteInt(ar, 2);  // importance
+        PutInt32(ar, 0);
+        PutIdList(ar, {y.t2->m_nRecordId});
+        PutInt32(ar, 7);  // apply-to
+        PutInt32(ar, 2);  // importance
     }
     if (g.bRooms) {
-        WriteInt(ar, 0);
-        WriteIds(ar, {y.r2->m_nRecordId});
+        PutInt32(ar, 0);
+        PutIdList(ar, {y.r2->m_nRecordId});
     }
     if (g.bFilters) {
-        WriteInt(ar, 5);
-        WriteInt(ar, 6);
+        PutInt32(ar, 5);
+        PutInt32(ar, 6);
     }
     if (g.bNote) ar << std::string("stored note");
     if (g.bZiaci) {
-        WriteInt(ar, 1);
-        WriteIds(ar, {y.z2->m_nRecordId, -1});
+        PutInt32(ar, 1);
+        PutIdList(ar, {y.z2->m_nRecordId, -1});
     }
-    if (g.bOrder) WriteInt(ar, 8);
+    if (g.bOrder) PutInt32(ar, 8);
     return ar.GetBuffer();
 }
 
@@ -610,8 +598,8 @@ TEST(VztahAdv, DamagedStreamsRaiseArchiveErrors) {
     }
     // A list count beyond the data (here the classes A count of an old stream) is refused.
     CArchive bad;
-    for (int i = 0; i < 5; ++i) WriteInt(bad, 1);
-    WriteInt(bad, 0x7FFFFFFF);
+    for (int i = 0; i < 5; ++i) PutInt32(bad, 1);
+    PutInt32(bad, 0x7FFFFFFF);
     y.doc.m_nVersion = 200;
     CVztahAdv v;
     v.SetOwner(&y.rok);
@@ -745,7 +733,7 @@ TEST(VztahAdv, DeletingARecordTakesItOutOfEveryList) {
         }
         EXPECT_TRUE(rels[0]->m_lstUcitelA.Contains(y.t2));
         // The year stores and reloads without the deleted record.
-        const auto bytes = Store(y.rok);
+        const auto bytes = StoreYearToBytes(y.rok);
         CTestDocument doc;
         CRok again(&doc);
         CArchive in(bytes);
@@ -760,13 +748,13 @@ TEST(VztahAdv, DeletingARecordTakesItOutOfEveryList) {
 /// Stores the year, reads it into a new year and stores that again: the bytes must agree,
 /// and every relationship must come back with its records.
 void ExpectYearRoundTrip(CRok& rok) {
-    const auto bytes = Store(rok);
+    const auto bytes = StoreYearToBytes(rok);
     CTestDocument doc;
     CRok copy(&doc);
     CArchive in(bytes);
     copy.Serialize(in);
     EXPECT_EQ(in.GetRemaining(), 0u);
-    const auto again = Store(copy);
+    const auto again = StoreYearToBytes(copy);
     EXPECT_EQ(again.size(), bytes.size());
     const auto diff = std::mismatch(again.begin(), again.end(), bytes.begin(), bytes.end());
     EXPECT_TRUE(diff.first == again.end()) << "first difference at byte " << (diff.first - again.begin());

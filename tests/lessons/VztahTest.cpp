@@ -22,13 +22,14 @@
 #include "platform/CObList.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
-#include "records/TestDocument.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 
 // The lessons tests do not link the fixtures library, so the school generator is
 // compiled in here.
 #include "fixtures/SchoolGenerator.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace vztah_test {
 
@@ -165,12 +166,6 @@ std::unique_ptr<CVztah> FromJson(CRok& rok, const std::string& text) {
     return p;
 }
 
-std::vector<int> Ids(const CObList& list) {
-    std::vector<int> ids;
-    for (CObject* p : list) ids.push_back(static_cast<CRokObject*>(p)->m_nRecordId);
-    return ids;
-}
-
 // --- defaults ----------------------------------------------------------------------------------
 
 TEST(Vztah, NewRelationshipDefaults) {
@@ -233,8 +228,8 @@ TEST(Vztah, SaveWritesRelationshipVersion5AndRoundTrips) {
     }
     auto copy = y.Load(out.GetBuffer(), kCurrentFileVersion);
     EXPECT_EQ(copy->m_nRecordId, 3);
-    EXPECT_EQ(Ids(copy->m_lstTriedy), (std::vector<int>{2}));
-    EXPECT_EQ(Ids(copy->m_lstPredmety), (std::vector<int>{13, 11}));
+    EXPECT_EQ(ListRecordIds(copy->m_lstTriedy), (std::vector<int>{2}));
+    EXPECT_EQ(ListRecordIds(copy->m_lstPredmety), (std::vector<int>{13, 11}));
     EXPECT_EQ(copy->m_nTyp, 4);
     EXPECT_EQ(copy->m_bVsetkyTriedy, 0);
     EXPECT_EQ(copy->m_bIbaDelene, 1);
@@ -379,8 +374,8 @@ TEST(Vztah, DocumentVersionGates) {
         EXPECT_EQ(v->m_nPoradie, c.nOrder);
         EXPECT_EQ(v->m_rgbColor, c.rgb);
         EXPECT_EQ(v->m_bEnabled, c.bActive);
-        EXPECT_EQ(Ids(v->m_lstTriedy), (std::vector<int>{1}));
-        EXPECT_EQ(Ids(v->m_lstPredmety), (std::vector<int>{11, 12}));
+        EXPECT_EQ(ListRecordIds(v->m_lstTriedy), (std::vector<int>{1}));
+        EXPECT_EQ(ListRecordIds(v->m_lstPredmety), (std::vector<int>{11, 12}));
     }
     // Importance other than 1 is kept at 291.
     VztahYear y;
@@ -397,8 +392,8 @@ TEST(Vztah, BadInputIsRefusedOrRepaired) {
     rec.classIds = {2, 99, -1, 1};
     rec.subjectIds = {500000, 13};
     auto v = y.Load(rec.Write(), kCurrentFileVersion);
-    EXPECT_EQ(Ids(v->m_lstTriedy), (std::vector<int>{2, 1}));
-    EXPECT_EQ(Ids(v->m_lstPredmety), (std::vector<int>{13}));
+    EXPECT_EQ(ListRecordIds(v->m_lstTriedy), (std::vector<int>{2, 1}));
+    EXPECT_EQ(ListRecordIds(v->m_lstPredmety), (std::vector<int>{13}));
 
     // Every truncation raises an archive exception; nothing leaks (ASan).
     const Bytes full = rec.Write();
@@ -453,7 +448,7 @@ TEST(Vztah, JsonForm) {
     auto back = FromJson(y.rok, text);
     EXPECT_EQ(back->m_nTyp, 4);
     EXPECT_EQ(back->m_bVsetkyTriedy, 1);
-    EXPECT_EQ(Ids(back->m_lstPredmety), (std::vector<int>{12}));
+    EXPECT_EQ(ListRecordIds(back->m_lstPredmety), (std::vector<int>{12}));
     EXPECT_EQ(back->m_nImportance, -1);
     EXPECT_FALSE(back->m_bEnabled);
     EXPECT_EQ(back->m_rgbColor, RGB(0x12, 0x34, 0x56));
@@ -489,7 +484,7 @@ TEST(Vztah, JsonReadCases) {
         auto v = FromJson(y.rok, c.json);
         EXPECT_EQ(v->m_nTyp, c.nTyp);
         EXPECT_EQ(v->m_bVsetkyTriedy, c.bAll);
-        EXPECT_EQ(Ids(v->m_lstTriedy), c.classes);
+        EXPECT_EQ(ListRecordIds(v->m_lstTriedy), c.classes);
         EXPECT_EQ(v->m_bIbaDelene, c.bIbaDelene);
         EXPECT_EQ(v->m_nPrvaAleboPosledna, c.nPrva);
         EXPECT_EQ(static_cast<bool>(v->m_pRovnomerne), c.nTyp == 4);
@@ -501,7 +496,7 @@ TEST(Vztah, JsonReadCases) {
     node.AddMemberNew("classids", JSONNode::Array)->AddArrayItem(JSONNode::String);
     v->ExchangeJson(node, false);
     EXPECT_EQ(v->m_bVsetkyTriedy, 1);
-    EXPECT_EQ(Ids(v->m_lstTriedy), (std::vector<int>{1}));
+    EXPECT_EQ(ListRecordIds(v->m_lstTriedy), (std::vector<int>{1}));
     // Kind 4 from JSON gets its record even without "special".
     EXPECT_TRUE(FromJson(y.rok, R"({"typ":"n_4"})")->m_pRovnomerne);
 }
@@ -647,8 +642,8 @@ TEST(Vztah, CopyFromCopiesTheRuleOnly) {
     copy.AttachOwner(&y.rok);
     copy.CopyFrom(*src);
     EXPECT_EQ(copy.m_strPopis, src->m_strPopis);
-    EXPECT_EQ(Ids(copy.m_lstPredmety), (std::vector<int>{11}));
-    EXPECT_EQ(Ids(copy.m_lstTriedy), (std::vector<int>{2}));
+    EXPECT_EQ(ListRecordIds(copy.m_lstPredmety), (std::vector<int>{11}));
+    EXPECT_EQ(ListRecordIds(copy.m_lstTriedy), (std::vector<int>{2}));
     EXPECT_EQ(copy.m_nTyp, 4);
     EXPECT_EQ(copy.m_bVsetkyTriedy, 0);
     EXPECT_EQ(copy.m_bIbaDelene, 1);
@@ -718,23 +713,17 @@ TEST(Vztah, DeletingSubjectsAndClassesUpdatesRelationships) {
     other->m_strPopis = "untouched";
 
     y.rok.DeletePredmet(y.en);
-    EXPECT_EQ(Ids(v->m_lstPredmety), (std::vector<int>{11}));
+    EXPECT_EQ(ListRecordIds(v->m_lstPredmety), (std::vector<int>{11}));
     EXPECT_EQ(v->m_strPopis, "Ma  -  1A, 1B  -  #1867");
     EXPECT_EQ(other->m_strPopis, "untouched");
 
     y.rok.DeleteTrieda(y.t1);
-    EXPECT_EQ(Ids(v->m_lstTriedy), (std::vector<int>{2}));
+    EXPECT_EQ(ListRecordIds(v->m_lstTriedy), (std::vector<int>{2}));
     EXPECT_EQ(v->m_strPopis, "Ma  -  1B  -  #1867");
     EXPECT_EQ(other->m_strPopis, "untouched");
 }
 
 // --- a generated school -----------------------------------------------------------------------------
-
-std::vector<std::uint8_t> Store(CRok& rok) {
-    CArchive ar;
-    rok.Serialize(ar);
-    return ar.GetBuffer();
-}
 
 /// A small generated school with relationships of several kinds.
 std::unique_ptr<CRok> SchoolWithVztahy(IRokDocument* pDoc) {
@@ -773,14 +762,14 @@ std::unique_ptr<CRok> SchoolWithVztahy(IRokDocument* pDoc) {
 TEST(VztahSchool, ArchiveAndJsonRoundTrips) {
     CTestDocument doc;
     auto school = SchoolWithVztahy(&doc);
-    const auto bytes = Store(*school);
+    const auto bytes = StoreYearToBytes(*school);
 
     CTestDocument doc2;
     CRok copy(&doc2);
     CArchive in(bytes);
     copy.Serialize(in);
     EXPECT_EQ(in.GetRemaining(), 0u);
-    EXPECT_EQ(Store(copy), bytes);
+    EXPECT_EQ(StoreYearToBytes(copy), bytes);
     ASSERT_EQ(copy.m_lstVztahy.GetCount(), VztahKindCount);
     for (int i = 0; i < VztahKindCount; ++i) {
         const CVztah* a = school->m_lstVztahy.GetAt(i);
@@ -789,8 +778,8 @@ TEST(VztahSchool, ArchiveAndJsonRoundTrips) {
         EXPECT_EQ(b->m_pRok, &copy);
         EXPECT_EQ(b->m_nTyp, a->m_nTyp);
         EXPECT_EQ(b->m_strPopis, a->m_strPopis);  // rebuilt after loading: the same names
-        EXPECT_EQ(Ids(b->m_lstPredmety), Ids(a->m_lstPredmety));
-        EXPECT_EQ(Ids(b->m_lstTriedy), Ids(a->m_lstTriedy));
+        EXPECT_EQ(ListRecordIds(b->m_lstPredmety), ListRecordIds(a->m_lstPredmety));
+        EXPECT_EQ(ListRecordIds(b->m_lstTriedy), ListRecordIds(a->m_lstTriedy));
         EXPECT_EQ(b->m_nPoradie, i + 1);
         EXPECT_EQ(b->m_bEnabled, a->m_bEnabled);
         EXPECT_EQ(b->m_nImportance, a->m_nImportance);
@@ -802,7 +791,7 @@ TEST(VztahSchool, ArchiveAndJsonRoundTrips) {
         const std::string text = ToJson(*src);
         auto back = FromJson(copy, text);
         EXPECT_EQ(ToJson(*back), text);
-        EXPECT_EQ(Ids(back->m_lstPredmety), Ids(a->m_lstPredmety));
+        EXPECT_EQ(ListRecordIds(back->m_lstPredmety), ListRecordIds(a->m_lstPredmety));
         EXPECT_EQ(back->m_bVsetkyTriedy, a->m_bVsetkyTriedy);
         EXPECT_EQ(back->m_bEnabled, a->m_bEnabled);
     }

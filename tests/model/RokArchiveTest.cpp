@@ -4,14 +4,9 @@
 
 #include "model/CRok.h"
 #include "platform/CArchive.h"
+#include "support/ArchiveTestUtil.h"
 
 namespace {
-
-std::vector<std::uint8_t> Store(CRok& rok) {
-    CArchive ar;
-    rok.Serialize(ar);
-    return ar.GetBuffer();
-}
 
 /// A year whose calendar and settings differ from the defaults everywhere the archive reaches.
 std::unique_ptr<CRok> MakeEditedYear() {
@@ -45,7 +40,7 @@ std::unique_ptr<CRok> MakeEditedYear() {
 
 TEST(RokArchive, CalendarRoundTrip) {
     auto src = MakeEditedYear();
-    const auto bytes = Store(*src);
+    const auto bytes = StoreYearToBytes(*src);
 
     CRok dst;
     CArchive in(bytes);
@@ -80,14 +75,14 @@ TEST(RokArchive, CalendarRoundTrip) {
     EXPECT_EQ(dst.FindPeriod(4, false)->GetBellTimes(-1, 0), (CBellTime{10, 5, 10, 50}));
 
     // storing what was read gives the same bytes
-    EXPECT_EQ(Store(dst), bytes);
+    EXPECT_EQ(StoreYearToBytes(dst), bytes);
 }
 
 // Every cut of the archive raises the archive exception; nothing leaks (ASan) and the
 // half-read year can still be destroyed.
 TEST(RokArchive, TruncatedArchiveThrows) {
     auto src = MakeEditedYear();
-    const auto bytes = Store(*src);
+    const auto bytes = StoreYearToBytes(*src);
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
         auto dst = std::make_unique<CRok>();
@@ -98,7 +93,7 @@ TEST(RokArchive, TruncatedArchiveThrows) {
 
 TEST(RokArchive, DamagedCountsAreRefused) {
     CRok src;
-    auto bytes = Store(src);
+    auto bytes = StoreYearToBytes(src);
     bytes[8] = 11;  // the day count (third int32)
     CRok dst;
     CArchive in(bytes);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/CArchive.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Store(const std::string& text) {
+std::vector<std::uint8_t> StoreText(const std::string& text) {
     CArchive ar;
     ar << text;
     return ar.GetBuffer();
@@ -35,7 +36,7 @@ TEST(Archive, CountedTextPrefixes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         const std::string text(c.length, 'x');
-        const auto bytes = Store(text);
+        const auto bytes = StoreText(text);
         ASSERT_EQ(bytes.size(), c.prefix.size() + c.length);
         EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin()));
         CArchive in(bytes);
@@ -124,6 +125,57 @@ TEST(Archive, TruncatedItemsRaiseEndOfFile) {
     }
 }
 
+TEST(Archive, IntsGoBothWaysAsInt32) {
+    CArchive out;
+    int a = -7, b = INT32_MIN;
+    out.ExchangeInt(a);
+    out.WriteInt(123456789);
+    out.ExchangeInt(b);
+    EXPECT_EQ(out.GetBuffer().size(), 12u);
+    CArchive in(out.GetBuffer());
+    int c = 0, d = 0;
+    in.ExchangeInt(c);
+    EXPECT_EQ(c, -7);
+    EXPECT_EQ(in.ReadInt(), 123456789);
+    in.ExchangeInt(d);
+    EXPECT_EQ(d, INT32_MIN);
+    EXPECT_THROW(in.ReadInt(), CArchiveException);
+}
+
+TEST(Archive, CountIsBoundedByTheBytesLeft) {
+    struct Case {
+        std::int32_t nCount;
+        std::size_t nBytesAfter;
+        std::size_t nItemBytes;
+        bool bAccepted;
+    };
+    const Case cases[] = {
+        {0, 0, 4, true},   {2, 8, 4, true},  {3, 8, 4, false},     {-1, 64, 4, false},
+        {8, 8, 1, true},   {9, 8, 1, false}, {4, 8, 2, true},      {5, 8, 2, false},
+        {8, 8, 0, true},   {9, 8, 0, false}, {INT32_MAX, 8, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nCount) + " items of " + std::to_string(c.nItemBytes) + " bytes in " +
+                     std::to_string(c.nBytesAfter));
+        CArchive out;
+        out << c.nCount;
+        for (std::size_t i = 0; i < c.nBytesAfter; ++i) out << std::uint8_t{0};
+        CArchive in(out.GetBuffer());
+        if (c.bAccepted) {
+            EXPECT_EQ(in.ReadCount("a test record", "items", c.nItemBytes), c.nCount);
+            EXPECT_EQ(in.GetRemaining(), c.nBytesAfter);
+            continue;
+        }
+        try {
+            in.ReadCount("a test record", "items", c.nItemBytes);
+            ADD_FAILURE() << "accepted";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badFormat);
+            EXPECT_STREQ(e.what(), "Bad count of items in a test record");
+        }
+    }
+}
+
 TEST(Archive, WrongDirectionIsAnError) {
     CArchive out;
     std::int32_t n = 0;
@@ -133,7 +185,8 @@ TEST(Archive, WrongDirectionIsAnError) {
 }
 
 TEST(Archive, FileRoundTripReplacesAtomically) {
-    const auto dir = std::filesystem::temp_directory_path() / "pux_archive_test";
+    // One folder per process: builds and test runs on the same machine do not share it.
+    const auto dir = std::filesystem::temp_directory_path() / ("pux_archive_test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / "a.bin";
     {

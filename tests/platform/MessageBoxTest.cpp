@@ -23,7 +23,7 @@ protected:
     }
 };
 
-class FakePresenter : public IMessageBoxPresenter {
+class FakeMessageBoxPresenter : public IMessageBoxPresenter {
 public:
     int Show(const std::string& text, const std::string&, unsigned) override {
         m_shown.push_back(text);
@@ -106,7 +106,7 @@ TEST_F(MessageBoxTest, MessageBoxIdShowsTheTranslatedResourceText) {
 }
 
 TEST_F(MessageBoxTest, PresenterAnswersUnlessQuiet) {
-    auto presenter = std::make_shared<FakePresenter>();
+    auto presenter = std::make_shared<FakeMessageBoxPresenter>();
     SetMessageBoxPresenter(presenter);
     QueueAnswer(IDNO);
     EXPECT_EQ(tyvBox("shown", "", MB_RETRYCANCEL), IDRETRY);

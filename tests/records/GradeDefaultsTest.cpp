@@ -14,7 +14,8 @@
 #include "records/CDefNastavenie.h"
 #include "records/CGrade.h"
 #include "records/CImportanceObj.h"
-#include "records/TestDocument.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 // --- palette ---------------------------------------------------------------------------------
 

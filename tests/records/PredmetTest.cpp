@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "TestDocument.h"
 #include "core/CRecord.h"
 #include "core/JSONNode.h"
 #include "lessons/CHodina.h"
@@ -31,6 +30,8 @@
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "students/CZiakPredmet.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -79,20 +80,7 @@ struct SubjectYear {
     }
 };
 
-Bytes Store(CObject& obj) {
-    CArchive out;
-    out.SetCodePage(65001);
-    obj.Serialize(out);
-    return out.GetBuffer();
-}
-
 int Cell(CVolno& volno, int nDay, int nPeriod) { return volno.AccessCellsAt(0, 0, nDay, nPeriod, nullptr, CVolno::OpMin); }
-
-std::vector<int> Ids(const CObList& list) {
-    std::vector<int> ids;
-    for (CObject* p : list) ids.push_back(p ? static_cast<CRecord*>(p)->GetRecordId() : -1);
-    return ids;
-}
 
 /// A time-off grid (kind 1) in the form a document of that version holds: every cell 4
 /// but day 1, period 2, which is 0.
@@ -208,7 +196,7 @@ void ExpectSameSubject(CPredmet& a, CPredmet& b, bool bArchive) {
     EXPECT_EQ(a.m_strNumber, b.m_strNumber);
     EXPECT_EQ(a.GetCustomText3375(), b.GetCustomText3375());
     EXPECT_EQ(a.GetCustomFieldValue("Partner_ID"), b.GetCustomFieldValue("Partner_ID"));
-    EXPECT_EQ(Ids(a.GetUcebne()), Ids(b.GetUcebne()));
+    EXPECT_EQ(ListRecordIds(a.GetUcebne()), ListRecordIds(b.GetUcebne()));
     for (int d = 0; d < 5; ++d)
         for (int p = 1; p < 9; ++p) EXPECT_EQ(Cell(*a.m_pVolno, d, p), Cell(*b.m_pVolno, d, p)) << d << "/" << p;
 }
@@ -251,7 +239,7 @@ TEST(PredmetArchive, EveryVersionGateReadsExactlyItsItems) {
         EXPECT_EQ(p->m_nMaxQuestionMarked, v >= 6 ? 4 : -1);
         const std::vector<int> rooms = v >= 269 ? std::vector<int>{5, 10006, 12} : std::vector<int>{};
         const std::vector<int> legacyIds = v >= 6 && v < 269 ? std::vector<int>{5, 77} : std::vector<int>{};
-        EXPECT_EQ(Ids(p->GetUcebne()), rooms);
+        EXPECT_EQ(ListRecordIds(p->GetUcebne()), rooms);
         EXPECT_EQ(p->m_aLegacyUcebnaIds, legacyIds);
         EXPECT_EQ(p->m_nReserved, v >= 16 ? 9 : 0);
         EXPECT_EQ(p->m_bDoubleCanSpanBreak, v >= 45 ? 1 : 0);
@@ -282,7 +270,7 @@ TEST(PredmetArchive, RoomsResolveAgainstRoomsThenSpecialRoomsAndLegacyIdsSkipUnk
         y.doc.m_nVersion = 268;
         auto p = y.Load(WriteOldSubject(268));
         p->ResolvePendingUcebnaIds();
-        EXPECT_EQ(Ids(p->GetUcebne()), std::vector<int>{5});
+        EXPECT_EQ(ListRecordIds(p->GetUcebne()), std::vector<int>{5});
         EXPECT_EQ(p->GetUcebne().GetAt(0), y.pRoom5);
         EXPECT_TRUE(p->m_aLegacyUcebnaIds.empty());
     }
@@ -303,14 +291,14 @@ TEST(PredmetArchive, CurrentVersionRoundTripKeepsEveryStoredField) {
     CPredmet src;
     src.AttachOwner(&y.rok);
     FillSubject(src, y);
-    auto dst = y.Load(Store(src));
+    auto dst = y.Load(StoreToBytes(src, 65001));
     dst->ResolvePendingUcebnaIds();
     ExpectSameSubject(src, *dst, true);
     EXPECT_EQ(dst->m_pGrade, src.m_pGrade);
     EXPECT_EQ(dst->m_pLegacyTyp, nullptr);
     EXPECT_TRUE(dst->m_lstCompanions.IsEmpty());
     // Storing the loaded copy gives the same bytes again.
-    EXPECT_EQ(Store(*dst), Store(src));
+    EXPECT_EQ(StoreToBytes(*dst, 65001), StoreToBytes(src, 65001));
 }
 
 TEST(PredmetArchive, StoredNameOverridesAreWrittenInPlaceOfTheNames) {
@@ -320,7 +308,7 @@ TEST(PredmetArchive, StoredNameOverridesAreWrittenInPlaceOfTheNames) {
     src.m_strName = "U12";
     src.m_strShortName = "C";
     src.m_strStoredName = "Mathematics";
-    auto dst = y.Load(Store(src));
+    auto dst = y.Load(StoreToBytes(src, 65001));
     EXPECT_EQ(dst->m_strName, "Mathematics");
     EXPECT_EQ(dst->m_strShortName, "C");  // an empty override writes the short name
     EXPECT_TRUE(dst->m_strStoredName.empty());
@@ -373,7 +361,7 @@ TEST(PredmetArchive, LoadCapsGroupSizesAndWeightExceptInInternalCopies) {
             src.m_nMaxStudents = c.nMax;
             src.m_nMinStudents = c.nMin;
             src.m_nContractWeight = c.nWeight;
-            auto p = y.Load(Store(src));
+            auto p = y.Load(StoreToBytes(src, 65001));
             EXPECT_EQ(p->m_nMaxStudents, bScratch ? c.nMax : c.nExpectMax);
             EXPECT_EQ(p->m_nMinStudents, bScratch ? c.nMin : c.nExpectMin);
             EXPECT_EQ(p->m_nContractWeight, bScratch ? c.nWeight : c.nExpectWeight);
@@ -397,7 +385,7 @@ TEST(PredmetArchive, EmptyCustomTextMakesNoField) {
     CPredmet src;
     src.AttachOwner(&y.rok);
     src.m_pCustomFields->RemoveAll();
-    auto p = y.Load(Store(src));
+    auto p = y.Load(StoreToBytes(src, 65001));
     EXPECT_TRUE(p->m_pCustomFields->IsEmpty());
 }
 
@@ -408,7 +396,7 @@ TEST(PredmetArchive, ControlCharactersAndCode31AreCleanedOnLoad) {
     src.AttachOwner(&y.rok);
     src.m_strName = "Ma\x1Fth\x01";
     src.m_strShortName = "M\x1F";
-    auto p = y.Load(Store(src));
+    auto p = y.Load(StoreToBytes(src, 65001));
     EXPECT_EQ(p->m_strName, "Ma th");
     EXPECT_EQ(p->m_strShortName, "M ");
     SetQuietMode(false);
@@ -419,7 +407,7 @@ TEST(PredmetArchive, DamagedInputRaisesArchiveErrors) {
     CPredmet src;
     src.AttachOwner(&y.rok);
     FillSubject(src, y);
-    const Bytes good = Store(src);
+    const Bytes good = StoreToBytes(src, 65001);
     // Every cut-off point: a clear archive error, never a crash or a leak.
     for (std::size_t n = 0; n < good.size(); ++n) {
         Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
@@ -438,7 +426,7 @@ TEST(PredmetArchive, UnknownGradeIdGivesNoGrade) {
     auto* pGrade = new CGrade;
     pGrade->m_nRecordId = 777;
     src.m_pGrade = pGrade;
-    auto p = y.Load(Store(src));
+    auto p = y.Load(StoreToBytes(src, 65001));
     EXPECT_EQ(p->m_pGrade, nullptr);
     delete pGrade;
 }
@@ -497,7 +485,7 @@ TEST(PredmetLegacyNames, LoadTranslatesOnlyWithTheFlagAndOutsideLanguageS) {
         src.AttachOwner(&y.rok);
         src.m_strName = "Ch" + kFffd + "mia";  // the bytes travel raw through a UTF-8 archive
         src.m_strShortName = "CH";
-        auto p = y.Load(Store(src));
+        auto p = y.Load(StoreToBytes(src, 65001));
         EXPECT_EQ(p->m_strName, c.bTranslated ? "Chemistry" : src.m_strName);
         EXPECT_EQ(p->m_strShortName, c.bTranslated ? "Ch" : "CH");
     }
@@ -572,7 +560,7 @@ TEST(TypPredmetu, OldDefaultNamesAreRenamedInEveryLanguage) {
             src.m_strShortName = "T";
             auto dst = std::make_unique<CTypPredmetu>();
             dst->AttachOwner(&y.rok);
-            CArchive in(Store(src));
+            CArchive in(StoreToBytes(src, 65001));
             in.SetCodePage(65001);
             dst->Serialize(in);
             EXPECT_EQ(dst->m_strName, c.expect);
@@ -596,7 +584,7 @@ TEST(TypPredmetu, RoundTripKeepsNamesAndGrid) {
     src.m_pVolno->AccessCellsAt(0, 0, 3, 5, nullptr, CVolno::OpSet(kVolnoIfNecessary));
     CTypPredmetu dst;
     dst.AttachOwner(&y.rok);
-    CArchive in(Store(src));
+    CArchive in(StoreToBytes(src, 65001));
     dst.Serialize(in);
     EXPECT_EQ(in.GetRemaining(), 0u);
     EXPECT_EQ(dst.m_nRecordId, 4);
@@ -604,7 +592,7 @@ TEST(TypPredmetu, RoundTripKeepsNamesAndGrid) {
     EXPECT_EQ(dst.m_strShortName, "H");
     EXPECT_EQ(Cell(*dst.m_pVolno, 3, 5), kVolnoIfNecessary);
     EXPECT_EQ(dst.m_pVolno->m_pOwner, &dst);
-    EXPECT_EQ(Store(dst), Store(src));
+    EXPECT_EQ(StoreToBytes(dst, 65001), StoreToBytes(src, 65001));
 }
 
 // --- JSON --------------------------------------------------------------------------------------------
@@ -685,7 +673,7 @@ TEST(PredmetJson, LabelsAndEnumsRead) {
         {R"({"timeoff":"x","picture":[],"metaclassroomids":["*nope","abc",null,5,"*home"],
              "constraints":{"maxstudents":{},"distributionlevel":[1],"maxquestionmarked":"3"}})",
          [](const CPredmet& p) {
-             EXPECT_EQ(Ids(p.GetUcebne()), (std::vector<int>{5, 10001}));
+             EXPECT_EQ(ListRecordIds(p.GetUcebne()), (std::vector<int>{5, 10001}));
              EXPECT_EQ(p.m_nMaxStudents, 9);
              EXPECT_EQ(p.m_nDistributionLevel, DistributionStrict);
              EXPECT_EQ(p.m_nMaxQuestionMarked, 3);
@@ -734,7 +722,7 @@ TEST(PredmetExchange, NumberAndPartnerId) {
 
 namespace {
 /// The year stored and read back into a fresh year (whose own rooms the load replaces).
-std::unique_ptr<SubjectYear> YearRoundTrip(SubjectYear& y) {
+std::unique_ptr<SubjectYear> SubjectYearRoundTrip(SubjectYear& y) {
     CArchive out;
     y.rok.Serialize(out);
     auto z = std::make_unique<SubjectYear>();
@@ -754,7 +742,7 @@ TEST(PredmetYear, YearRoundTripKeepsSubjectsAndTypes) {
     pTyp->m_strName = "Light";
     y.rok.AddTypPredmetu(pTyp);
 
-    auto z = YearRoundTrip(y);
+    auto z = SubjectYearRoundTrip(y);
     ASSERT_EQ(z->rok.m_lstPredmety.GetCount(), 1);
     CPredmet* pDst = z->rok.m_lstPredmety[0];
     ExpectSameSubject(*pSrc, *pDst, true);
@@ -772,7 +760,7 @@ TEST(PredmetYear, YearResolvesTheAllowedRoomsOfCurrentFiles) {
     pSrc->GetUcebne().AddTail(y.rok.GetSpecialUcebnaByKind(UcebnaSpecialBad));
     pSrc->GetUcebne().AddTail(y.pRoom5);
 
-    auto z = YearRoundTrip(y);
+    auto z = SubjectYearRoundTrip(y);
     CPredmet* pDst = z->rok.m_lstPredmety[0];
     ASSERT_EQ(pDst->GetUcebne().GetCount(), 3);
     EXPECT_EQ(pDst->GetUcebne().GetAt(0), z->rok.m_lstUcebne.FindById(12));
@@ -826,7 +814,7 @@ TEST(PredmetYear, DeleteRemovesEveryReference) {
 
     y.rok.DeletePredmet(pMath);
     EXPECT_EQ(y.rok.m_lstPredmety.GetCount(), 1);
-    EXPECT_EQ(Ids(pUcitel->m_lstPredmety), std::vector<int>{pArt->m_nRecordId});
+    EXPECT_EQ(ListRecordIds(pUcitel->m_lstPredmety), std::vector<int>{pArt->m_nRecordId});
     ASSERT_EQ(y.rok.m_lstHodiny.GetCount(), 1);
     EXPECT_EQ(y.rok.m_lstHodiny[0], pArtLesson);
     ASSERT_EQ(y.rok.m_lstZiakPredmety.GetCount(), 1);
@@ -850,7 +838,7 @@ TEST(PredmetYear, DeletingARoomKeepsTheSectionsOfAllowedRooms) {
     p->GetUcebne().AddTail(pNormal);
     p->GetUcebne().AddTail(y.pRoom12);
     y.rok.RemoveUcebnaFromPredmety(y.pRoom12);
-    EXPECT_EQ(Ids(p->GetUcebne()), std::vector<int>{5});  // an emptied section loses its head
+    EXPECT_EQ(ListRecordIds(p->GetUcebne()), std::vector<int>{5});  // an emptied section loses its head
 }
 
 TEST(PredmetYear, LessonsAndNewChrId) {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "TestDocument.h"
+#include "support/TestDocument.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "TestDocument.h"
 #include "core/CStringVector.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "TestDocument.h"
 #include "core/JSONNode.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -26,6 +25,8 @@
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "students/CSeminar.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr COLORREF kMark = kPaletteRelativeMark;
 
-CUcebna* AddRoom(CRok& rok, int nId, const std::string& shortName) {
+CUcebna* AddTriedaRoom(CRok& rok, int nId, const std::string& shortName) {
     auto* p = new CUcebna;
     p->m_nRecordId = nId;
     p->m_strName = "Room " + shortName;
@@ -42,7 +43,7 @@ CUcebna* AddRoom(CRok& rok, int nId, const std::string& shortName) {
     return p;
 }
 
-CUcitel* AddTeacher(CRok& rok, int nId, const std::string& name) {
+CUcitel* AddTriedaTeacher(CRok& rok, int nId, const std::string& name) {
     auto* p = new CUcitel;
     p->m_nRecordId = nId;
     p->m_strName = name;
@@ -50,7 +51,7 @@ CUcitel* AddTeacher(CRok& rok, int nId, const std::string& name) {
     return p;
 }
 
-CSkupina* AddGroup(CRok& rok, int nId, const std::string& name, int nDelenie, bool bEntire = false) {
+CSkupina* AddTriedaGroup(CRok& rok, int nId, const std::string& name, int nDelenie, bool bEntire = false) {
     auto* p = new CSkupina;
     p->m_nRecordId = nId;
     p->m_strNazov = name;
@@ -61,7 +62,7 @@ CSkupina* AddGroup(CRok& rok, int nId, const std::string& name, int nDelenie, bo
 }
 
 /// A class of the year with the default groups, added to the year with them.
-CTrieda* AddClass(CRok& rok, const std::string& name, bool bWithGroups = true) {
+CTrieda* AddTriedaClass(CRok& rok, const std::string& name, bool bWithGroups = true) {
     auto* p = new CTrieda;
     p->AttachToRok(&rok);
     p->m_strName = name;
@@ -71,24 +72,10 @@ CTrieda* AddClass(CRok& rok, const std::string& name, bool bWithGroups = true) {
     return p;
 }
 
-Bytes StoreYear(CRok& rok) {
-    CArchive ar;
-    rok.Serialize(ar);
-    return ar.GetBuffer();
-}
-
-void LoadYear(CRok& rok, const Bytes& bytes) {
-    CArchive ar(bytes);
-    rok.Serialize(ar);
-    EXPECT_EQ(ar.GetRemaining(), 0u);
-}
-
-void PutInt(CArchive& ar, int v) { ar << static_cast<std::int32_t>(v); }
-
 /// A time-off grid as a file of version V holds it (the year: 1 term, 1 week, periods 1..8).
 void WriteGrid(CArchive& ar, int nVersion, int nKind, const std::function<int(int, int)>& cell) {
-    PutInt(ar, nKind);
-    if (nVersion >= 21 && nVersion <= 224) PutInt(ar, 1);
+    PutInt32(ar, nKind);
+    if (nVersion >= 21 && nVersion <= 224) PutInt32(ar, 1);
     int nDays = CVolnoTT::kDays, nPeriods = CVolnoTT::kPeriods;
     if (nVersion < 225) {
         if (nVersion < 23) nDays = 7;
@@ -97,7 +84,7 @@ void WriteGrid(CArchive& ar, int nVersion, int nKind, const std::function<int(in
         ar << std::uint8_t{1};
     }
     for (int d = 0; d < nDays; ++d)
-        for (int p = 0; p < nPeriods; ++p) PutInt(ar, p >= 1 && p < 9 ? cell(d, p) : kVolnoNoCell);
+        for (int p = 0; p < nPeriods; ++p) PutInt32(ar, p >= 1 && p < 9 ? cell(d, p) : kVolnoNoCell);
 }
 
 int MainCell(int d, int p) { return d == 1 && p == 2 ? 0 : 4; }
@@ -113,44 +100,44 @@ Bytes ClassFile(CRokObject& common, int nVersion, int nManual, const std::vector
     if (nVersion >= 248) ar << std::string("CLASSTT");
     ar << std::string("7.A") << std::string("7A");
     if (nVersion >= 55) ar << std::string("second");
-    PutInt(ar, 2);
-    PutInt(ar, static_cast<int>(groupIds.size()));
-    for (int nId : groupIds) PutInt(ar, nId);
+    PutInt32(ar, 2);
+    PutInt32(ar, static_cast<int>(groupIds.size()));
+    for (int nId : groupIds) PutInt32(ar, nId);
     WriteGrid(ar, nVersion, VolnoKindClass, MainCell);
     if (nVersion >= 6) {
-        PutInt(ar, 1);
-        PutInt(ar, 1);
-        PutInt(ar, 9);
+        PutInt32(ar, 1);
+        PutInt32(ar, 1);
+        PutInt32(ar, 9);
     }
     if (nVersion >= 7)
-        for (COLORREF c : kFileColours) PutInt(ar, bCurrent ? 0 : static_cast<int>(c));
-    if (nVersion >= 18) PutInt(ar, 1);
+        for (COLORREF c : kFileColours) PutInt32(ar, bCurrent ? 0 : static_cast<int>(c));
+    if (nVersion >= 18) PutInt32(ar, 1);
     if (nVersion >= 20)
-        for (int v : {1, 4, 6, 1}) PutInt(ar, v);
-    if (nVersion >= 32) PutInt(ar, bCurrent ? 1 : 7);
+        for (int v : {1, 4, 6, 1}) PutInt32(ar, v);
+    if (nVersion >= 32) PutInt32(ar, bCurrent ? 1 : 7);
     if (nVersion >= 33) {
-        PutInt(ar, nManual);
-        if (nVersion >= 57) PutInt(ar, 2);
-        for (int v : {3, 4, 8}) PutInt(ar, v);
+        PutInt32(ar, nManual);
+        if (nVersion >= 57) PutInt32(ar, 2);
+        for (int v : {3, 4, 8}) PutInt32(ar, v);
     }
     if (nVersion >= 36) {
-        PutInt(ar, 1);
-        PutInt(ar, 6);
+        PutInt32(ar, 1);
+        PutInt32(ar, 6);
     }
     if (nVersion >= 37) {
-        PutInt(ar, 1);
+        PutInt32(ar, 1);
         WriteGrid(ar, nVersion, VolnoKindClassTeacherPos, TeacherPosCell);
     }
     if (nVersion >= 47) ar << std::string("adv");
     if (nVersion >= 57)
-        for (int v : {1, 2, 7, 1, 4}) PutInt(ar, v);
+        for (int v : {1, 2, 7, 1, 4}) PutInt32(ar, v);
     if (nVersion >= 111) {
-        PutInt(ar, 1);
-        PutInt(ar, nRoomId);
+        PutInt32(ar, 1);
+        PutInt32(ar, nRoomId);
     }
     if (nVersion >= 113) ar << std::uint8_t{0};
-    if (nVersion >= 247) PutInt(ar, 2);
-    if (nVersion >= 249) PutInt(ar, 5);
+    if (nVersion >= 247) PutInt32(ar, 2);
+    if (nVersion >= 249) PutInt32(ar, 5);
     if (nVersion >= 309) ar << std::string("N1");
     if (nVersion >= 248) ar << std::string("CLASSTT_END");
     return ar.GetBuffer();
@@ -160,10 +147,10 @@ Bytes ClassFile(CRokObject& common, int nVersion, int nManual, const std::vector
 struct OldFileYear {
     CTestDocument doc;
     CRok rok{&doc};
-    CSkupina* pEntire = AddGroup(rok, 11, "All", 0, true);
-    CSkupina* pA = AddGroup(rok, 12, "A", 1);
-    CSkupina* pB = AddGroup(rok, 13, "B", 1);
-    CUcebna* pRoom = AddRoom(rok, 21, "R1");
+    CSkupina* pEntire = AddTriedaGroup(rok, 11, "All", 0, true);
+    CSkupina* pA = AddTriedaGroup(rok, 12, "A", 1);
+    CSkupina* pB = AddTriedaGroup(rok, 13, "B", 1);
+    CUcebna* pRoom = AddTriedaRoom(rok, 21, "R1");
 
     /// Reads the class part of a file of version V into the class (attached to the year).
     void Load(CTrieda& cls, int nVersion, int nManual) {
@@ -272,11 +259,11 @@ TEST(TriedaArchive, StoreWritesTheCurrentLayout) {
 TEST(TriedaArchive, HiddenNamesAreStoredInsteadOfTheShownOnes) {
     CTestDocument doc;
     CRok rok(&doc);
-    CTrieda* pCls = AddClass(rok, "T3");
+    CTrieda* pCls = AddTriedaClass(rok, "T3");
     pCls->m_strSavedName = "7.A";
     pCls->m_strSavedShortName = "7A";
     CRok copy(&doc);
-    LoadYear(copy, StoreYear(rok));
+    LoadYearFromBytes(copy, StoreYearToBytes(rok));
     ASSERT_EQ(copy.m_lstTriedy.GetCount(), 1);
     EXPECT_EQ(copy.m_lstTriedy[0]->m_strName, "7.A");
     EXPECT_EQ(copy.m_lstTriedy[0]->m_strShortName, "7A");
@@ -356,10 +343,10 @@ void ExpectSameClass(const CTrieda& a, const CTrieda& b, bool bArchiveOnly) {
 struct FullYear {
     CTestDocument doc;
     CRok rok{&doc};
-    CUcebna* pRoom1 = AddRoom(rok, 31, "R1");
-    CUcebna* pRoom2 = AddRoom(rok, 32, "R2");
-    CTrieda* pA = AddClass(rok, "1.A");
-    CTrieda* pB = AddClass(rok, "1.B");
+    CUcebna* pRoom1 = AddTriedaRoom(rok, 31, "R1");
+    CUcebna* pRoom2 = AddTriedaRoom(rok, 32, "R2");
+    CTrieda* pA = AddTriedaClass(rok, "1.A");
+    CTrieda* pB = AddTriedaClass(rok, "1.B");
 
     FullYear() {
         CTrieda& c = *pA;
@@ -413,7 +400,7 @@ struct FullYear {
 TEST(TriedaArchive, ClassWithGroupsRoundTripsThroughTheYear) {
     FullYear y;
     CRok copy(&y.doc);
-    LoadYear(copy, StoreYear(y.rok));
+    LoadYearFromBytes(copy, StoreYearToBytes(y.rok));
     ASSERT_EQ(copy.m_lstTriedy.GetCount(), 2);
     EXPECT_EQ(copy.m_lstSkupiny.GetCount(), 10);
     ExpectSameClass(*y.pA, *copy.m_lstTriedy[0], true);
@@ -423,7 +410,7 @@ TEST(TriedaArchive, ClassWithGroupsRoundTripsThroughTheYear) {
 
 TEST(TriedaArchive, DamagedClassPartsFailCleanlyOrAreRepaired) {
     FullYear y;
-    const Bytes good = StoreYear(y.rok);
+    const Bytes good = StoreYearToBytes(y.rok);
     // Every cut inside the year raises an archive exception; the half-read year is safe to destroy.
     for (std::size_t n = good.size() - 1; n > 0; n -= std::max<std::size_t>(1, n / 64)) {
         CRok copy(&y.doc);
@@ -437,8 +424,8 @@ TEST(TriedaArchive, DamagedClassPartsFailCleanlyOrAreRepaired) {
         CArchive ar;
         common.CRokObject::Serialize(ar);
         ar << std::string("CLASSTT") << std::string("x") << std::string("x") << std::string("");
-        PutInt(ar, 1);
-        PutInt(ar, nBadCount);
+        PutInt32(ar, 1);
+        PutInt32(ar, nBadCount);
         CTrieda cls;
         cls.AttachToRok(&o.rok);
         CArchive in(ar.GetBuffer());
@@ -469,16 +456,16 @@ TEST(TriedaArchive, DamagedClassPartsFailCleanlyOrAreRepaired) {
 TEST(TriedaArchive, YearDropsEmptyDivisionsAndUnclaimedGroups) {
     CTestDocument doc;
     CRok rok(&doc);
-    CTrieda* pCls = AddClass(rok, "1.A");
+    CTrieda* pCls = AddTriedaClass(rok, "1.A");
     // Remove division 1's groups behind the class's back: division 2 is left after a gap.
     CFastObList division1;
     pCls->CollectSkupinaOfDelenie(1, division1);
     for (CObject* p : division1) pCls->m_lstSkupiny.RemoveAllOf(p);
-    auto* pStray = AddGroup(rok, 0, "stray", 1);
+    auto* pStray = AddTriedaGroup(rok, 0, "stray", 1);
     EXPECT_EQ(rok.m_lstSkupiny.GetCount(), 6);
 
     CRok copy(&doc);
-    LoadYear(copy, StoreYear(rok));
+    LoadYearFromBytes(copy, StoreYearToBytes(rok));
     const CTrieda* pLoaded = copy.m_lstTriedy[0];
     EXPECT_EQ(pLoaded->m_nDeleniaCount, 2);
     EXPECT_EQ(pLoaded->GetDivisionsText(), pLoaded->GetDelenieText(0) + "," + pLoaded->GetDelenieText(1));
@@ -617,8 +604,8 @@ TEST(TriedaExchange, RowColumns) {
     FullYear y;
     FakeContext ctx(&y.rok);
     CTrieda& c = *y.pA;
-    CUcitel* pOld = AddTeacher(y.rok, 51, "Old");
-    CUcitel* pNew = AddTeacher(y.rok, 52, "New");
+    CUcitel* pOld = AddTriedaTeacher(y.rok, 51, "Old");
+    CUcitel* pNew = AddTriedaTeacher(y.rok, 52, "New");
     pOld->m_lstTriedy.AddTail(&c);
 
     EXPECT_EQ(c.GetDbColumnValue(DbFieldTeacherId, &ctx), "k51");
@@ -700,12 +687,12 @@ TEST(Trieda, AttachToRokSetsTheBlockModeForNoGapsAndSpecialModes) {
 TEST(Trieda, ClassTeacherQueries) {
     CTestDocument doc;
     CRok rok(&doc);
-    CTrieda* pCls = AddClass(rok, "1.A");
+    CTrieda* pCls = AddTriedaClass(rok, "1.A");
     EXPECT_EQ(pCls->GetTriednyUcitel(), nullptr);
     EXPECT_EQ(pCls->GetTriednyUcitelName(), "");
-    AddTeacher(rok, 1, "Ann");
-    CUcitel* pBob = AddTeacher(rok, 2, "Bob");
-    CUcitel* pCyd = AddTeacher(rok, 3, "Cyd");
+    AddTriedaTeacher(rok, 1, "Ann");
+    CUcitel* pBob = AddTriedaTeacher(rok, 2, "Bob");
+    CUcitel* pCyd = AddTriedaTeacher(rok, 3, "Cyd");
     pCyd->m_lstTriedy.AddTail(pCls);
     pBob->m_lstTriedy.AddTail(pCls);
     EXPECT_EQ(pCls->GetTriednyUcitel(), pBob);
@@ -736,7 +723,7 @@ TEST(Trieda, PickDefaultColour) {
         CTestDocument doc;
         CRok rok(&doc);
         for (COLORREF colour : c.used) {
-            CTrieda* p = AddClass(rok, "c", false);
+            CTrieda* p = AddTriedaClass(rok, "c", false);
             p->m_rgbColor = colour;
         }
         for (int nTry = 0; nTry < (c.expected ? 1 : 40); ++nTry) {
@@ -792,8 +779,8 @@ TEST(Trieda, WeekCycleIsTheLcmOfTheCardsLessonsCycles) {
 TEST(RokTriedy, AddAndDeleteKeepTheGroupListsInStep) {
     CTestDocument doc;
     CRok rok(&doc);
-    CTrieda* pA = AddClass(rok, "1.A");
-    CTrieda* pB = AddClass(rok, "1.B");
+    CTrieda* pA = AddTriedaClass(rok, "1.A");
+    CTrieda* pB = AddTriedaClass(rok, "1.B");
     EXPECT_EQ(rok.m_lstSkupiny.GetCount(), 10);
     for (CObject* p : pA->m_lstSkupiny) {
         EXPECT_TRUE(rok.m_lstSkupiny.IndexOf(static_cast<CSkupina*>(p)) >= 0);
@@ -816,7 +803,7 @@ TEST(RokTriedy, AddAndDeleteKeepTheGroupListsInStep) {
     EXPECT_EQ(pA->m_lstSkupiny.GetCount(), 4);
     EXPECT_EQ(rok.m_lstSkupiny.GetCount(), 9);
 
-    CUcitel* pTeacher = AddTeacher(rok, 1, "T");
+    CUcitel* pTeacher = AddTriedaTeacher(rok, 1, "T");
     pTeacher->m_lstTriedy.AddTail(pA);
     pTeacher->m_lstTriedy.AddTail(pB);
     rok.DeleteTrieda(pA);
@@ -834,8 +821,8 @@ TEST(RokTriedy, AddAndDeleteKeepTheGroupListsInStep) {
 TEST(RokTriedy, FindersByName) {
     CTestDocument doc;
     CRok rok(&doc);
-    CTrieda* pLower = AddClass(rok, "1.a", false);
-    CTrieda* pUpper = AddClass(rok, "1.A", false);
+    CTrieda* pLower = AddTriedaClass(rok, "1.a", false);
+    CTrieda* pUpper = AddTriedaClass(rok, "1.A", false);
     pUpper->m_strShortName = "Ix";
     EXPECT_EQ(rok.FindTriedaByName("1.A", true), pUpper);
     EXPECT_EQ(rok.FindTriedaByName("1.A", false), pUpper);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "TestDocument.h"
 #include "core/JSONNode.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
@@ -21,6 +20,8 @@
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "records/UcebnaSections.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -61,20 +62,6 @@ CUcitel* AddTeacher(CRok& rok, int nId) {
     rok.m_lstUcitelia.Add(p);
     return p;
 }
-
-Bytes StoreYear(CRok& rok) {
-    CArchive ar;
-    rok.Serialize(ar);
-    return ar.GetBuffer();
-}
-
-void LoadYear(CRok& rok, const Bytes& bytes) {
-    CArchive ar(bytes);
-    rok.Serialize(ar);
-    EXPECT_EQ(ar.GetRemaining(), 0u);
-}
-
-std::vector<CObject*> Items(const CObList& list) { return {list.begin(), list.end()}; }
 
 /// A room with every field away from its default, in a year with a building and a neighbour.
 struct RoomYear {
@@ -168,7 +155,7 @@ TEST(SpecialUcebne, RoomListsRoundTripThroughJsonKeywords) {
     CXList back;
     back.AddTail(pRoom);  // reading replaces the list
     ASSERT_TRUE(node.ExchangeUcebnaIds(back, "rooms", false, rok));
-    EXPECT_EQ(Items(back), Items(list));
+    EXPECT_EQ(ListItems(back), ListItems(list));
 
     // An ordinary room with a special kind of its own is still written by id.
     CUcebna impostor;
@@ -317,11 +304,11 @@ TEST(UcebnaArchive, YearRoundTripResolvesNearbyAndDropsUnknownIds) {
     // The room leaves the year but stays in the nearby list: its id names no room in the file.
     ASSERT_TRUE(y.rok.m_lstUcebne.Remove(pGone));
     std::unique_ptr<CUcebna> keep(pGone);
-    const Bytes bytes = StoreYear(y.rok);
+    const Bytes bytes = StoreYearToBytes(y.rok);
 
     CTestDocument doc;
     CRok rok(&doc);
-    LoadYear(rok, bytes);
+    LoadYearFromBytes(rok, bytes);
     ASSERT_EQ(rok.m_lstUcebne.GetCount(), 2);
     CUcebna* pRoom = rok.m_lstUcebne.FindById(1);
     ASSERT_NE(pRoom, nullptr);
@@ -338,11 +325,11 @@ TEST(UcebnaArchive, YearRoundTripResolvesNearbyAndDropsUnknownIds) {
 TEST(UcebnaArchive, StoringWritesOnlyResolvedNearbyRooms) {
     RoomYear y;
     y.pRoom->m_lstNearby.AddTail(nullptr);
-    const Bytes bytes = StoreYear(y.rok);
+    const Bytes bytes = StoreYearToBytes(y.rok);
     EXPECT_EQ(y.pRoom->m_lstNearby.GetCount(), 1);  // the null entry was dropped before writing
 
     CRok rok;
-    LoadYear(rok, bytes);
+    LoadYearFromBytes(rok, bytes);
     EXPECT_EQ(rok.m_lstUcebne.FindById(1)->m_lstNearby.GetCount(), 1);
 }
 
@@ -354,10 +341,10 @@ TEST(UcebnaArchive, UnnamedBuildingsAreDroppedAndRoomsLeaveThem) {
     CUcebna* pB = AddRoom(src, 2, "B");
     pA->m_pBudova = pNamed;
     pB->m_pBudova = pUnnamed;
-    const Bytes bytes = StoreYear(src);
+    const Bytes bytes = StoreYearToBytes(src);
 
     CRok rok;
-    LoadYear(rok, bytes);
+    LoadYearFromBytes(rok, bytes);
     ASSERT_EQ(rok.m_lstBudovy.GetCount(), 1);
     EXPECT_EQ(rok.m_lstBudovy.GetAt(0)->m_strShortName, "N");
     EXPECT_EQ(rok.m_lstUcebne.FindById(1)->m_pBudova, rok.m_lstBudovy.GetAt(0));
@@ -367,7 +354,7 @@ TEST(UcebnaArchive, UnnamedBuildingsAreDroppedAndRoomsLeaveThem) {
 TEST(UcebnaArchive, UnknownBuildingIdAndSpecialKindInRoomListAreRepaired) {
     RoomYear y;
     y.pRoom->m_nSpecialKind = UcebnaSpecialOptimal;
-    const Bytes bytes = StoreYear(y.rok);
+    const Bytes bytes = StoreYearToBytes(y.rok);
     CArchive out;
     y.pRoom->Serialize(out);
 
@@ -380,7 +367,7 @@ TEST(UcebnaArchive, UnknownBuildingIdAndSpecialKindInRoomListAreRepaired) {
     EXPECT_EQ(orphan.m_nSpecialKind, UcebnaSpecialOptimal);  // the record keeps what it read ...
 
     CRok rok;
-    LoadYear(rok, bytes);
+    LoadYearFromBytes(rok, bytes);
     EXPECT_EQ(rok.m_lstUcebne.FindById(1)->m_nSpecialKind, UcebnaSpecialNone);  // ... the year's list does not
 }
 
@@ -450,7 +437,7 @@ TEST(UcebnaArchive, NearbyIdsOutOfRangeLeaveNoEntry) {
     EXPECT_EQ(pRoom->m_lstNearby.GetCount(), 3);
     pRoom->m_lstNearby.ResolvePlaceholders(rok.m_lstUcebne);
     rok.RebuildUcebnaCaches();
-    EXPECT_EQ(Items(pRoom->m_lstNearby), std::vector<CObject*>{pTwo});
+    EXPECT_EQ(ListItems(pRoom->m_lstNearby), std::vector<CObject*>{pTwo});
 }
 
 // --- JSON ----------------------------------------------------------------------------------------
@@ -510,12 +497,12 @@ TEST(UcebnaJson, MissingMembersKeepFieldsAndUnknownIdsAreLeftOut) {
     EXPECT_EQ(y.pRoom->m_nMaxCardsPerPosition, 3);
     EXPECT_EQ(y.pRoom->m_nSharedRoom, 1);
     EXPECT_EQ(y.pRoom->m_pBudova, nullptr);
-    EXPECT_EQ(Items(y.pRoom->m_lstNearby), std::vector<CObject*>{y.pOther});
+    EXPECT_EQ(ListItems(y.pRoom->m_lstNearby), std::vector<CObject*>{y.pOther});
 
     auto empty = JSONNode::Parse(R"({"constraints":{}})");
     y.pRoom->ExchangeJson(*empty, false);
     EXPECT_EQ(y.pRoom->m_nCapacity, 28);
-    EXPECT_EQ(Items(y.pRoom->m_lstNearby), std::vector<CObject*>{y.pOther});
+    EXPECT_EQ(ListItems(y.pRoom->m_lstNearby), std::vector<CObject*>{y.pOther});
 }
 
 TEST(UcebnaJson, BuildingRoundTripsWithTheCommonMembers) {
@@ -647,11 +634,11 @@ TEST(RokUcebne, DeleteRemovesTheRoomFromEveryList) {
 
     rok.DeleteUcebna(pB);
     EXPECT_EQ(rok.m_lstUcebne.GetCount(), 2);
-    EXPECT_EQ(Items(pA->m_lstNearby), std::vector<CObject*>{pC});
+    EXPECT_EQ(ListItems(pA->m_lstNearby), std::vector<CObject*>{pC});
     EXPECT_TRUE(pC->m_lstNearby.IsEmpty());
     EXPECT_TRUE(rok.m_lstSharedUcebne.IsEmpty());
-    EXPECT_EQ(Items(pTrieda->m_lstUcebne), std::vector<CObject*>{pA});
-    EXPECT_EQ(Items(rooms), std::vector<CObject*>{pA});  // the empty bad section lost its head
+    EXPECT_EQ(ListItems(pTrieda->m_lstUcebne), std::vector<CObject*>{pA});
+    EXPECT_EQ(ListItems(rooms), std::vector<CObject*>{pA});  // the empty bad section lost its head
 
     // Special rooms and rooms of no year are not the year's to delete.
     rok.DeleteUcebna(rok.GetSpecialUcebnaByKind(UcebnaSpecialHome));
@@ -671,8 +658,8 @@ TEST(UcebnaNearby, SyncKeepsTheRelationSymmetric) {
     pA->m_lstNearby.AddTail(pA);
     pA->m_lstNearby.AddTail(pB);
     pA->SyncNearbyUcebna();
-    EXPECT_EQ(Items(pA->m_lstNearby), std::vector<CObject*>{pB});
-    EXPECT_EQ(Items(pB->m_lstNearby), std::vector<CObject*>{pA});
+    EXPECT_EQ(ListItems(pA->m_lstNearby), std::vector<CObject*>{pB});
+    EXPECT_EQ(ListItems(pB->m_lstNearby), std::vector<CObject*>{pA});
     EXPECT_TRUE(pC->m_lstNearby.IsEmpty());
     pA->SyncNearbyUcebna();
     EXPECT_EQ(pB->m_lstNearby.GetCount(), 1);
@@ -694,7 +681,7 @@ TEST(UcebnaClasses, ClassesWithTheRoom) {
     CXList out;
     out.AddTail(pRoom);
     pRoom->CollectTriedaWithUcebna(out);
-    EXPECT_EQ(Items(out), (std::vector<CObject*>{p1, p3}));
+    EXPECT_EQ(ListItems(out), (std::vector<CObject*>{p1, p3}));
     EXPECT_EQ(pRoom->GetTriedaWithUcebnaText(), "1.A, 1.C");
 }
 
@@ -717,9 +704,9 @@ TEST(UcebnaSections, SplitAtTheHeads) {
         list.AddTail(p);
     CObList s[4];
     SplitUcebnaSections(list, s[0], s[1], s[2], s[3]);
-    EXPECT_EQ(Items(s[0]), (std::vector<CObject*>{y.a, y.c, y.head(UcebnaSpecialHome)}));
+    EXPECT_EQ(ListItems(s[0]), (std::vector<CObject*>{y.a, y.c, y.head(UcebnaSpecialHome)}));
     EXPECT_TRUE(s[1].IsEmpty());
-    EXPECT_EQ(Items(s[2]), std::vector<CObject*>{y.b});
+    EXPECT_EQ(ListItems(s[2]), std::vector<CObject*>{y.b});
     EXPECT_TRUE(s[3].IsEmpty());
 }
 
@@ -743,12 +730,12 @@ TEST(UcebnaSections, MoveToSection) {
     CXList list;
     for (const Step& step : steps) {
         EXPECT_TRUE(y.rok.MoveUcebnaToSection(list, step.pRoom, step.nSection, step.bRemove));
-        EXPECT_EQ(Items(list), step.expected);
+        EXPECT_EQ(ListItems(list), step.expected);
     }
     EXPECT_FALSE(y.rok.MoveUcebnaToSection(list, y.a, 4, false));
     EXPECT_FALSE(y.rok.MoveUcebnaToSection(list, y.head(6), 6, false));
     EXPECT_FALSE(y.rok.MoveUcebnaToSection(list, nullptr, 6, false));
-    EXPECT_EQ(Items(list), (std::vector<CObject*>{y.c, y.a}));
+    EXPECT_EQ(ListItems(list), (std::vector<CObject*>{y.c, y.a}));
 }
 
 TEST(UcebnaSections, QualityNames) {

@@ -17,7 +17,8 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
-#include "records/TestDocument.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -132,26 +133,18 @@ void ExpectSameTeacher(const CUcitel& a, CUcitel& b, bool bArchive = true) {
     EXPECT_TRUE(b.m_pVolno->Equals(*a.m_pVolno));
 }
 
-std::vector<int> Ids(const CObList& list) {
-    std::vector<int> ids;
-    for (CObject* p : list) ids.push_back(p ? static_cast<CRecord*>(p)->GetRecordId() : -1);
-    return ids;
-}
-
 // --- hand-written archives of old format versions --------------------------------------------
-
-void PutInt(CArchive& ar, int v) { ar << static_cast<std::int32_t>(v); }
 
 /// A teacher's grid as an archive of version V holds it: every cell available.
 void PutOldGrid(CArchive& ar, int V) {
-    PutInt(ar, 0);  // kind
-    if (V >= 21 && V <= 224) PutInt(ar, 1);  // week count
+    PutInt32(ar, 0);  // kind
+    if (V >= 21 && V <= 224) PutInt32(ar, 1);  // week count
     if (V >= 259) {
         ar << std::uint8_t{0};  // no data: every cell 4
         return;
     }
     const int nCells = V < 225 ? (V < 23 ? 7 : 10) * (V < 100 ? 19 : 32) : 10 * 32;
-    for (int i = 0; i < nCells; ++i) PutInt(ar, 4);
+    for (int i = 0; i < nCells; ++i) PutInt32(ar, 4);
 }
 
 struct OldTeacherValues {
@@ -170,36 +163,36 @@ std::vector<std::uint8_t> WriteOldTeacher(int V, const OldTeacherValues& v = {})
     base.Serialize(ar);
     ar << v.name << std::string("EM");
     if (V > 54) ar << std::string("second");
-    PutInt(ar, 0);
-    PutInt(ar, v.nColour);
-    PutInt(ar, 1);  // weekly-gaps flag
-    PutInt(ar, 1);  // days-per-week flag
-    PutInt(ar, 4);  // weekly-gaps maximum
-    PutInt(ar, 3);  // days-per-week maximum
+    PutInt32(ar, 0);
+    PutInt32(ar, v.nColour);
+    PutInt32(ar, 1);  // weekly-gaps flag
+    PutInt32(ar, 1);  // days-per-week flag
+    PutInt32(ar, 4);  // weekly-gaps maximum
+    PutInt32(ar, 3);  // days-per-week maximum
     PutOldGrid(ar, V);
-    if (V > 3) { PutInt(ar, 5); PutInt(ar, 1); }
-    if (V > 5) { PutInt(ar, 1); PutInt(ar, 2); }
-    if (V > 6) { PutInt(ar, 0); PutInt(ar, 0x111111); PutInt(ar, 0x222222); }
+    if (V > 3) { PutInt32(ar, 5); PutInt32(ar, 1); }
+    if (V > 5) { PutInt32(ar, 1); PutInt32(ar, 2); }
+    if (V > 6) { PutInt32(ar, 0); PutInt32(ar, 0x111111); PutInt32(ar, 0x222222); }
     if (V > 7) {
-        PutInt(ar, 1); PutInt(ar, 50);           // one subject, unknown
-        PutInt(ar, 2); PutInt(ar, 4); PutInt(ar, 9);  // two classes
+        PutInt32(ar, 1); PutInt32(ar, 50);           // one subject, unknown
+        PutInt32(ar, 2); PutInt32(ar, 4); PutInt32(ar, 9);  // two classes
     }
-    if (V > 9) PutInt(ar, 0);
-    if (V > 22) { PutInt(ar, 1); PutInt(ar, 2); PutInt(ar, 6); }
-    if (V > 27) PutInt(ar, 1);
-    if (V > 35) { PutInt(ar, 1); PutInt(ar, 2); }
-    if (V > 42) { PutInt(ar, 1); PutInt(ar, 1); PutInt(ar, 5); }
-    if (V > 43) PutInt(ar, 1);
-    if (V > 45) PutInt(ar, 1);
-    if (V > 57) { PutInt(ar, 1); PutInt(ar, 2); }
-    if (V > 119) PutInt(ar, 3);
-    if (V > 112) { PutInt(ar, 4); PutInt(ar, 90); }
-    if (V > 113) { PutInt(ar, 1); PutInt(ar, 30); }
+    if (V > 9) PutInt32(ar, 0);
+    if (V > 22) { PutInt32(ar, 1); PutInt32(ar, 2); PutInt32(ar, 6); }
+    if (V > 27) PutInt32(ar, 1);
+    if (V > 35) { PutInt32(ar, 1); PutInt32(ar, 2); }
+    if (V > 42) { PutInt32(ar, 1); PutInt32(ar, 1); PutInt32(ar, 5); }
+    if (V > 43) PutInt32(ar, 1);
+    if (V > 45) PutInt32(ar, 1);
+    if (V > 57) { PutInt32(ar, 1); PutInt32(ar, 2); }
+    if (V > 119) PutInt32(ar, 3);
+    if (V > 112) { PutInt32(ar, 4); PutInt32(ar, 90); }
+    if (V > 113) { PutInt32(ar, 1); PutInt32(ar, 30); }
     if (V > 115) ar << std::string("pic");
     if ((V >= 125 && V <= 199) || V > 211) ar << v.dContract;
     if (V > 267) ar << std::string("eva@example.org") << std::string("0900");
-    if (V > 268) { PutInt(ar, 2); PutInt(ar, 3); PutInt(ar, -1); }
-    if (V > 287) PutInt(ar, 2);
+    if (V > 268) { PutInt32(ar, 2); PutInt32(ar, 3); PutInt32(ar, -1); }
+    if (V > 287) PutInt32(ar, 2);
     if (V > 308) ar << std::string("N7");
     if (V > 309) {
         ar << std::string("Eva") << std::string("Mal" + kA) << std::string("PhD.") << std::string("Mgr.");
@@ -273,7 +266,7 @@ TEST(UcitelArchive, EveryVersionGateReadsItsItemsOrTheOlderDefaults) {
         const bool bContract = (V >= 125 && V <= 199) || V > 211;
         EXPECT_EQ(t.m_dContract, bContract ? 22.5 : kUnsetDecimal);
         EXPECT_EQ(t.m_strEmail, V > 267 ? "eva@example.org" : "");
-        EXPECT_EQ(Ids(t.GetUcebne()), V > 268 ? std::vector<int>({3, -1}) : std::vector<int>());
+        EXPECT_EQ(ListRecordIds(t.GetUcebne()), V > 268 ? std::vector<int>({3, -1}) : std::vector<int>());
         EXPECT_EQ(t.m_nBell, V > 287 ? 2 : -1);
         EXPECT_EQ(t.m_strNumber, V > 308 ? "N7" : "");
         EXPECT_EQ(t.m_strFirstName, V > 309 ? "Eva" : "");
@@ -429,11 +422,11 @@ TEST(UcitelArchive, DamagedRecordsRaiseAnArchiveError) {
     CArchive ar;
     CRokObject().Serialize(ar);
     ar << std::string("A") << std::string("B") << std::string("");
-    for (int i = 0; i < 6; ++i) PutInt(ar, 0);
+    for (int i = 0; i < 6; ++i) PutInt32(ar, 0);
     PutOldGrid(ar, kCurrentFileVersion);
-    for (int i = 0; i < 7; ++i) PutInt(ar, 0);
-    PutInt(ar, 0);            // subjects
-    PutInt(ar, 0x7FFFFFFF);   // classes
+    for (int i = 0; i < 7; ++i) PutInt32(ar, 0);
+    PutInt32(ar, 0);           // subjects
+    PutInt32(ar, 0x7FFFFFFF);  // classes
     CUcitel t;
     t.AttachOwner(&y.rok);
     CArchive in(ar.GetBuffer());
@@ -568,7 +561,7 @@ TEST(UcitelJson, IdListsAppendKnownRecordsAndSkipUnknownOnes) {
     auto node = JSONNode::Parse(R"({"classids":[5,"77",null],"classroomids":[3,99,)" +
                                 std::to_string(pSpecial->m_nRecordId) + "]}");
     t.ExchangeJson(*node, false);
-    EXPECT_EQ(Ids(t.m_lstTriedy), std::vector<int>({5}));
+    EXPECT_EQ(ListRecordIds(t.m_lstTriedy), std::vector<int>({5}));
     ASSERT_EQ(t.GetUcebne().GetCount(), 3);
     EXPECT_EQ(t.GetUcebne().GetAt(0), room);
     EXPECT_EQ(t.GetUcebne().GetAt(1), room);

@@ -16,7 +16,8 @@
 #include "records/CSuplVolno.h"
 #include "records/CVolno.h"
 #include "records/ISuplArchiveInfo.h"
-#include "records/TestDocument.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 

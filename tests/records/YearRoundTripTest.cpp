@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "TestDocument.h"
 #include "model/CRok.h"
 #include "records/CBudova.h"
 #include "records/CSkupina.h"
@@ -14,6 +13,8 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "support/ArchiveTestUtil.h"
+#include "support/TestDocument.h"
 
 namespace {
 
@@ -61,15 +62,9 @@ std::unique_ptr<CRok> MakeYear() {
     return rok;
 }
 
-std::vector<std::uint8_t> Store(CRok& rok) {
-    CArchive ar;
-    rok.Serialize(ar);
-    return ar.GetBuffer();
-}
-
 TEST(YearRoundTrip, ArchiveKeepsRecordsAndLinks) {
     auto src = MakeYear();
-    const auto bytes = Store(*src);
+    const auto bytes = StoreYearToBytes(*src);
 
     CTestDocument doc;
     CRok dst(&doc);
@@ -78,7 +73,7 @@ TEST(YearRoundTrip, ArchiveKeepsRecordsAndLinks) {
     EXPECT_EQ(in.GetRemaining(), 0u);
 
     // Stored again, the year gives the same bytes: nothing was lost or changed on the way.
-    EXPECT_EQ(Store(dst), bytes);
+    EXPECT_EQ(StoreYearToBytes(dst), bytes);
 
     ASSERT_EQ(dst.m_lstUcitelia.GetCount(), 1);
     ASSERT_EQ(dst.m_lstTriedy.GetCount(), 2);
@@ -107,7 +102,7 @@ TEST(YearRoundTrip, ArchiveKeepsRecordsAndLinks) {
 
 TEST(YearRoundTrip, EveryTruncationIsAnArchiveError) {
     auto src = MakeYear();
-    const auto bytes = Store(*src);
+    const auto bytes = StoreYearToBytes(*src);
     for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
         std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         CTestDocument doc;

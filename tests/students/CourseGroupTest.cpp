@@ -21,6 +21,7 @@
 
 // The students tests do not link the fixtures library, so the school generator is built in.
 #include "fixtures/SchoolGenerator.h"
+#include "support/ArchiveTestUtil.h"
 
 namespace {
 
@@ -122,15 +123,6 @@ struct Courses : School {
     }
 };
 
-Bytes Store(CObject& obj) {
-    CArchive out;
-    obj.Serialize(out);
-    return out.GetBuffer();
-}
-
-std::vector<CObject*> Items(const CObList& list) { return {list.begin(), list.end()}; }
-std::vector<CObject*> Items(const CFastObList& list) { return {list.begin(), list.end()}; }
-
 void WriteCommon(CArchive& ar, int nId, const std::string& name) {
     CRokObject base;
     base.m_nRecordId = nId;
@@ -212,7 +204,7 @@ TEST(CourseGroupArchive, WritesTheCurrentLayoutInOrder) {
     sec->SetSeminarGroupText(s.art, 0, "2");
     sec->SetSeminarGroupText(s.math, 1, "3");
 
-    CArchive in(Store(*g));
+    CArchive in(StoreToBytes(*g));
     CRokObject common;
     common.Serialize(in);
     EXPECT_EQ(common.m_strName, "Block A");
@@ -275,7 +267,7 @@ TEST(CourseGroupArchive, ReadsEveryVersionGate) {
         if (c.v <= 276) {
             // The oldest layout: sections of one subject each (the one without a subject
             // stays without); the subject joins the group.
-            EXPECT_EQ(Items(g->m_lstPredmet), (std::vector<CObject*>{s.math}));
+            EXPECT_EQ(ListItems(g->m_lstPredmet), (std::vector<CObject*>{s.math}));
             ASSERT_EQ(g->GetSectionCount(), 2);
             EXPECT_EQ(Section(*g, 0)->m_pOldPredmet, s.math);
             EXPECT_EQ(Section(*g, 0)->m_nNumber, 2);
@@ -285,7 +277,7 @@ TEST(CourseGroupArchive, ReadsEveryVersionGate) {
             EXPECT_EQ(Section(*g, 1)->m_nNumber, 7);
         } else {
             // At 277 the unknown whole subject is dropped.
-            EXPECT_EQ(Items(g->m_lstPredmet), (std::vector<CObject*>{s.math, s.art}));
+            EXPECT_EQ(ListItems(g->m_lstPredmet), (std::vector<CObject*>{s.math, s.art}));
             ASSERT_EQ(g->GetSectionCount(), 1);
             const CCourseGroupSection* sec = Section(*g, 0);
             EXPECT_EQ(sec->m_pGroup, g.get());
@@ -302,13 +294,13 @@ TEST(CourseGroupArchive, OldSectionsKeepTheirSubjectWhenSavedAgain) {
     s.doc.m_nVersion = 276;
     auto old = s.Load(WriteGroup(276));
     s.doc.m_nVersion = kCurrentFileVersion;
-    auto again = s.Load(Store(*old));
+    auto again = s.Load(StoreToBytes(*old));
     ASSERT_EQ(again->GetSectionCount(), 2);
-    EXPECT_EQ(Items(again->m_lstPredmet), (std::vector<CObject*>{s.math}));
+    EXPECT_EQ(ListItems(again->m_lstPredmet), (std::vector<CObject*>{s.math}));
     // The section of math keeps math as its subject; the other has no seminar group of it.
     EXPECT_EQ(Section(*again, 0)->GetSeminarGroup(s.math, 0), 2);
     EXPECT_EQ(Section(*again, 1)->GetSeminarGroup(s.math, 0), -1);
-    EXPECT_EQ(Store(*again), Store(*old));
+    EXPECT_EQ(StoreToBytes(*again), StoreToBytes(*old));
 }
 
 TEST(CourseGroupArchive, RepeatedSubjectAndSubjectlessGroupRoundTrip) {
@@ -317,7 +309,7 @@ TEST(CourseGroupArchive, RepeatedSubjectAndSubjectlessGroupRoundTrip) {
     auto* sec = new CCourseGroupSection(g, 0, &s.rok);
     sec->SetSeminarGroupText(s.math, 0, "1");
     sec->SetSeminarGroupText(s.math, 1, "2");
-    auto copy = s.Load(Store(*g));
+    auto copy = s.Load(StoreToBytes(*g));
     EXPECT_EQ(Section(*copy, 0)->GetSeminarGroup(s.math, 0), 1);
     EXPECT_EQ(Section(*copy, 0)->GetSeminarGroup(s.math, 1), 2);
 
@@ -325,7 +317,7 @@ TEST(CourseGroupArchive, RepeatedSubjectAndSubjectlessGroupRoundTrip) {
     CCourseGroup* empty = s.AddGroup({});
     auto* bare = new CCourseGroupSection(empty, 0, &s.rok);
     bare->SetSeminarGroupText(s.art, 0, "4");  // an entry of no subject entry: not stored
-    auto back = s.Load(Store(*empty));
+    auto back = s.Load(StoreToBytes(*empty));
     ASSERT_EQ(back->GetSectionCount(), 1);
     EXPECT_TRUE(Section(*back, 0)->m_lstSectionPredmet.IsEmpty());
 }
@@ -335,7 +327,7 @@ TEST(CourseGroupArchive, DamagedDataRaisesAnArchiveError) {
     CCourseGroup* g = s.AddGroup({s.math, s.art});
     auto* sec = new CCourseGroupSection(g, 0, &s.rok);
     sec->SetSeminarGroupText(s.art, 0, "1");
-    const Bytes good = Store(*g);
+    const Bytes good = StoreToBytes(*g);
     for (std::size_t n = 0; n < good.size(); n += 3) {
         const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
         EXPECT_THROW(s.Load(cut), CArchiveException) << n;
@@ -409,15 +401,15 @@ TEST(CourseGroupSection, LessonsAndTeachersOfTheSections) {
 
     CFastObList lessons;
     first->GetLessons(lessons, 0);
-    EXPECT_EQ(Items(lessons), (std::vector<CObject*>{s.math1, s.math1b, s.art2}));
+    EXPECT_EQ(ListItems(lessons), (std::vector<CObject*>{s.math1, s.math1b, s.art2}));
 
     CFastObList all;
     g->CollectSectionLessons(all);
-    EXPECT_EQ(Items(all), (std::vector<CObject*>{s.math1, s.math1b, s.art2, s.math2}));
+    EXPECT_EQ(ListItems(all), (std::vector<CObject*>{s.math1, s.math1b, s.art2, s.math2}));
 
     CFastObList teachers;
     g->CollectUcitel(teachers);
-    EXPECT_EQ(Items(teachers), (std::vector<CObject*>{s.t1, s.t2}));
+    EXPECT_EQ(ListItems(teachers), (std::vector<CObject*>{s.t1, s.t2}));
     EXPECT_EQ(g->GetColumnText(29604), "Kovac, Mala");
 }
 
@@ -481,7 +473,7 @@ TEST(CourseGroupExchange, GroupColumns) {
     CCourseGroup* g = s.AddGroup({s.math, s.art});
     EXPECT_EQ(g->GetDbColumnValue(DbFieldSubjectIds, &keys), "Math higher,Art");
     EXPECT_TRUE(g->SetDbColumnValue(DbFieldSubjectIds, "Biology,Math higher", &keys));
-    EXPECT_EQ(Items(g->m_lstPredmet), (std::vector<CObject*>{s.bio, s.math}));
+    EXPECT_EQ(ListItems(g->m_lstPredmet), (std::vector<CObject*>{s.bio, s.math}));
 
     g->m_nMaxStudents = -1;
     EXPECT_EQ(g->GetDbColumnValue(DbFieldCapacity, &keys), "*");
@@ -580,7 +572,7 @@ TEST(CourseGroupJson, RoundTripAndLabels) {
     back.AttachOwner(&s.rok);
     back.ExchangeJson(*parsed, false);
     EXPECT_EQ(back.m_strName, "Block");
-    EXPECT_EQ(Items(back.m_lstPredmet), (std::vector<CObject*>{s.math, s.art}));
+    EXPECT_EQ(ListItems(back.m_lstPredmet), (std::vector<CObject*>{s.math, s.art}));
     EXPECT_TRUE(back.m_bSameTerm);
     EXPECT_TRUE(back.m_bSamePositions);
     EXPECT_FALSE(back.m_bSameDay);
@@ -599,7 +591,7 @@ TEST(CourseGroupJson, RoundTripAndLabels) {
     back.ExchangeJson(*parsed, false);
     EXPECT_TRUE(back.m_bSameDay);
     EXPECT_EQ(back.GetSectionCount(), 2);
-    EXPECT_EQ(Items(back.m_lstPredmet), (std::vector<CObject*>{s.math, s.art}));
+    EXPECT_EQ(ListItems(back.m_lstPredmet), (std::vector<CObject*>{s.math, s.art}));
 }
 
 // --- the year ------------------------------------------------------------------------------------------
@@ -612,7 +604,7 @@ TEST(CourseGroupYear, DeletingASubjectLeavesTheGroupsAndSections) {
     sec->SetSeminarGroupText(s.art, 0, "2");
     sec->SetSeminarGroupText(s.math, 1, "2");
     s.rok.DeletePredmet(s.math);
-    EXPECT_EQ(Items(g->m_lstPredmet), (std::vector<CObject*>{s.art}));
+    EXPECT_EQ(ListItems(g->m_lstPredmet), (std::vector<CObject*>{s.art}));
     ASSERT_EQ(sec->m_lstSectionPredmet.GetCount(), 1);
     EXPECT_EQ(sec->GetSeminarGroup(s.art, 0), 2);
 }
@@ -651,13 +643,13 @@ TEST(CourseGroupYear, GeneratedYearWithCourseGroupsRoundTrips) {
     }
     ASSERT_EQ(rok->m_lstCourseGroups.GetAt(0)->GetSectionCount(), 2);
 
-    const Bytes bytes = Store(*rok);
+    const Bytes bytes = StoreToBytes(*rok);
     CTestDocument doc2;
     CRok copy(&doc2);
     CArchive in(bytes);
     copy.Serialize(in);
     EXPECT_EQ(in.GetRemaining(), 0u);
-    EXPECT_EQ(Store(copy), bytes);
+    EXPECT_EQ(StoreToBytes(copy), bytes);
     ASSERT_EQ(copy.m_lstCourseGroups.GetCount(), 2);
     const CCourseGroup* g = copy.m_lstCourseGroups.GetAt(0);
     EXPECT_EQ(g->m_strName, "Electives 1");

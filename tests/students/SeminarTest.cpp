@@ -17,19 +17,12 @@
 #include "records/CUcitel.h"
 #include "students/CCourseGroup.h"
 #include "students/CSeminar.h"
+#include "support/ArchiveTestUtil.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using i32 = std::int32_t;
-
-std::vector<CObject*> Items(const CObList& list) { return {list.begin(), list.end()}; }
-
-Bytes Store(CObject& obj) {
-    CArchive out;
-    obj.Serialize(out);
-    return out.GetBuffer();
-}
 
 /// Classes A and B, teacher T, rooms R1 and R2, subject Chemistry.
 struct Electives : School {
@@ -134,9 +127,9 @@ TEST(SeminarRecord, ReadsEveryVersionGate) {
         EXPECT_EQ(in.GetRemaining(), 0u);
         EXPECT_EQ(s.m_sPredmetName, "Chemistry");
         EXPECT_EQ(s.m_sPredmetShort, v > 16 ? "Ch" : "Chemistry");
-        EXPECT_EQ(Items(s.m_lstUcitel), (std::vector<CObject*>{e.T}));  // the unknown id is dropped
-        EXPECT_EQ(Items(s.m_lstTrieda), (std::vector<CObject*>{e.A}));
-        EXPECT_EQ(Items(s.m_lstUcebna), (std::vector<CObject*>{e.R2}));
+        EXPECT_EQ(ListItems(s.m_lstUcitel), (std::vector<CObject*>{e.T}));  // the unknown id is dropped
+        EXPECT_EQ(ListItems(s.m_lstTrieda), (std::vector<CObject*>{e.A}));
+        EXPECT_EQ(ListItems(s.m_lstUcebna), (std::vector<CObject*>{e.R2}));
         EXPECT_EQ(s.m_nLength, 1);
         EXPECT_EQ(s.m_nExtra1, 7);
         EXPECT_EQ(s.m_nCount, 3);
@@ -155,15 +148,15 @@ TEST(SeminarRecord, RoundTripAndDamagedData) {
     src->m_nExtra2 = 5;
     CSeminar back;
     back.AttachOwner(&e.rok);
-    CArchive in(Store(*src));
+    CArchive in(StoreToBytes(*src));
     back.Serialize(in);
     EXPECT_EQ(back.m_sPredmetShort, "Ch");
-    EXPECT_EQ(Items(back.m_lstUcebna), (std::vector<CObject*>{e.R1}));
+    EXPECT_EQ(ListItems(back.m_lstUcebna), (std::vector<CObject*>{e.R1}));
     EXPECT_EQ(back.m_nBlockCount, 3);
     EXPECT_EQ(back.m_aBlock, src->m_aBlock);
     EXPECT_EQ(back.m_nExtra1, 4);
     EXPECT_EQ(back.m_nExtra2, 5);
-    EXPECT_EQ(Store(back), Store(*src));
+    EXPECT_EQ(StoreToBytes(back), StoreToBytes(*src));
 
     for (i32 nBlock : {9, -1}) {
         CSeminar bad;
@@ -171,7 +164,7 @@ TEST(SeminarRecord, RoundTripAndDamagedData) {
         CArchive damaged(WriteSeminar(kCurrentFileVersion, e, nBlock));
         EXPECT_THROW(bad.Serialize(damaged), CArchiveException) << nBlock;
     }
-    const Bytes good = Store(*src);
+    const Bytes good = StoreToBytes(*src);
     const Bytes cut(good.begin(), good.end() - 5);
     CSeminar shortOne;
     shortOne.AttachOwner(&e.rok);
@@ -193,7 +186,7 @@ TEST(SeminarLesson, TheLegacyIndexComesFirst) {
     EXPECT_EQ(s->m_pHodina, other);
     EXPECT_EQ(e.rok.m_lstHodiny.GetCount(), nLessons);
     EXPECT_EQ(other->m_nSeminar, 1);
-    EXPECT_EQ(Items(other->m_lstSeminarTriedy), (std::vector<CObject*>{e.A}));
+    EXPECT_EQ(ListItems(other->m_lstSeminarTriedy), (std::vector<CObject*>{e.A}));
     EXPECT_TRUE(e.A->m_lstHodiny.Contains(other));
     // Matching again appends no class twice.
     s->MatchOrCreateHodina(1);
@@ -277,15 +270,15 @@ TEST(SeminarLesson, MakesALessonAndItsSubject) {
     EXPECT_EQ(geo->m_strShortName, "Ge");
     EXPECT_EQ(h->m_pPredmet, geo);
     EXPECT_TRUE(geo->m_lstHodiny.Contains(h));
-    EXPECT_EQ(Items(h->m_lstUcitelia), (std::vector<CObject*>{e.T}));
-    EXPECT_EQ(Items(h->GetSlotList(0)), (std::vector<CObject*>{e.R1}));
+    EXPECT_EQ(ListItems(h->m_lstUcitelia), (std::vector<CObject*>{e.T}));
+    EXPECT_EQ(ListItems(h->GetSlotList(0)), (std::vector<CObject*>{e.R1}));
     EXPECT_EQ(h->m_nLength, 1);
     EXPECT_EQ(h->m_nCount, 3);
     EXPECT_EQ(h->m_nWeekCycle, 2);
     EXPECT_EQ(h->m_aCycleWeeks[0], 1);
     EXPECT_EQ(h->m_aCycleWeeks[1], 0);
     EXPECT_EQ(h->m_nSeminar, 1);
-    EXPECT_EQ(Items(h->m_lstSeminarTriedy), (std::vector<CObject*>{e.A}));
+    EXPECT_EQ(ListItems(h->m_lstSeminarTriedy), (std::vector<CObject*>{e.A}));
     EXPECT_EQ(h->m_lstKarty.GetCount(), 3);
     EXPECT_EQ(h->m_nSeminarId, 0);
 
@@ -331,7 +324,7 @@ TEST(SeminarLesson, SubjectsOfTheSameNameAreMerged) {
     for (CZiakPredmet* r : e.rok.m_lstZiakPredmety) nOfY += r->m_pZiak == y ? 1 : 0;
     EXPECT_EQ(nOfY, 1);
     // The course group follows the subject.
-    EXPECT_EQ(Items(g->m_lstPredmet), (std::vector<CObject*>{e.chem}));
+    EXPECT_EQ(ListItems(g->m_lstPredmet), (std::vector<CObject*>{e.chem}));
     EXPECT_EQ(g->GetSection(0)->GetSeminarGroup(e.chem, 0), 2);
 }
 
@@ -346,7 +339,7 @@ TEST(SeminarYear, SeminarsFindTheirLessonsAgainOnEveryLoad) {
     // The user changes a seminar lesson: it no longer looks like its seminar.
     e.rok.m_lstSeminare.GetAt(1)->m_pHodina->m_nCount = 5;
 
-    Bytes bytes = Store(e.rok);
+    Bytes bytes = StoreToBytes(e.rok);
     for (int i = 0; i < e.rok.m_lstSeminare.GetCount(); ++i) EXPECT_EQ(e.rok.m_lstSeminare.GetAt(i)->m_nRecordId, i);
     for (int nLoad = 0; nLoad < 2; ++nLoad) {
         CTestDocument doc;
@@ -361,7 +354,7 @@ TEST(SeminarYear, SeminarsFindTheirLessonsAgainOnEveryLoad) {
             ASSERT_NE(h, nullptr);
             EXPECT_EQ(h->m_nRecordId, e.rok.m_lstSeminare.GetAt(i)->m_pHodina->m_nRecordId);
         }
-        const Bytes again = Store(copy);
+        const Bytes again = StoreToBytes(copy);
         EXPECT_EQ(again, bytes);
         bytes = again;
     }
@@ -371,16 +364,16 @@ TEST(SeminarYear, StudentChoiceNamesItsSeminar) {
     Electives e;
     e.AddSeminar();
     CSeminar* second = e.AddSeminar();
-    Store(e.rok);  // numbers the seminars 0, 1
+    StoreToBytes(e.rok);  // numbers the seminars 0, 1
     CMaSeminar choice;
     choice.m_pSeminar = second;
     CMaSeminar back;
     back.AttachOwner(&e.rok);
-    CArchive in(Store(choice));
+    CArchive in(StoreToBytes(choice));
     back.Serialize(in);
     EXPECT_EQ(back.m_pSeminar, second);
     choice.m_pSeminar = nullptr;
-    CArchive none(Store(choice));
+    CArchive none(StoreToBytes(choice));
     back.Serialize(none);
     EXPECT_EQ(back.m_pSeminar, nullptr);
 }

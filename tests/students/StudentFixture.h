@@ -11,9 +11,9 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
-#include "records/TestDocument.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
+#include "support/TestDocument.h"
 
 struct School {
     CTestDocument doc;

@@ -16,17 +16,16 @@
 #include "model/DbColumnContext.h"
 #include "model/DbFields.h"
 #include "platform/CArchive.h"
+#include "support/ArchiveTestUtil.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<CObject*> Items(const CObList& list) { return {list.begin(), list.end()}; }
-
 /// Exchange keys are the records' names.
-struct NameKeys : IDbColumnContext {
+struct ZiakPredmetNameKeys : IDbColumnContext {
     CRok* pRok;
-    explicit NameKeys(CRok* p) : pRok(p) {}
+    explicit ZiakPredmetNameKeys(CRok* p) : pRok(p) {}
     std::string GetObjectKeyText(const CRokObject& r, int) const override { return r.GetName(); }
     bool SetObjectKeyText(CRokObject&, int, const std::string&) override { return false; }
     std::string GetCustomFieldName(int) const override { return {}; }
@@ -144,7 +143,7 @@ TEST(ZiakPredmetGroups, SetSeminarGroupRules) {
 
     // Both lessons of group 3 that admit the class.
     EXPECT_TRUE(s.r->SetSeminarGroup(3));
-    EXPECT_EQ(Items(s.z->m_lstHodiny), (std::vector<CObject*>{s.art1, s.g3a, s.g3b}));
+    EXPECT_EQ(ListItems(s.z->m_lstHodiny), (std::vector<CObject*>{s.art1, s.g3a, s.g3b}));
     EXPECT_EQ(s.r->GetSeminarGroup(), 3);
 
     // A locked request moves its lock along.
@@ -152,12 +151,12 @@ TEST(ZiakPredmetGroups, SetSeminarGroupRules) {
     s.r->RelinkHodina(true);
     EXPECT_TRUE(s.r->IsLocked());
     EXPECT_TRUE(s.r->SetSeminarGroup(2));
-    EXPECT_EQ(Items(s.z->m_lstLockedHodiny), std::vector<CObject*>{s.g2});
+    EXPECT_EQ(ListItems(s.z->m_lstLockedHodiny), std::vector<CObject*>{s.g2});
     EXPECT_TRUE(s.r->IsLocked());
 
     // No group: nothing of the subject stays, and the lock is gone.
     EXPECT_TRUE(s.r->SetSeminarGroup(-1));
-    EXPECT_EQ(Items(s.z->m_lstHodiny), std::vector<CObject*>{s.art1});
+    EXPECT_EQ(ListItems(s.z->m_lstHodiny), std::vector<CObject*>{s.art1});
     EXPECT_TRUE(s.z->m_lstLockedHodiny.IsEmpty());
     EXPECT_FALSE(s.r->IsLocked());
     EXPECT_EQ(s.r->GetSeminarGroupText(), "---");
@@ -166,12 +165,12 @@ TEST(ZiakPredmetGroups, SetSeminarGroupRules) {
     EXPECT_TRUE(s.r->SetSeminarGroup(1));
     EXPECT_FALSE(s.r->SetSeminarGroup(5));
     EXPECT_EQ(s.r->GetSeminarGroup(), -1);
-    EXPECT_EQ(Items(s.z->m_lstHodiny), std::vector<CObject*>{s.art1});
+    EXPECT_EQ(ListItems(s.z->m_lstHodiny), std::vector<CObject*>{s.art1});
 
     // Unlocking removes; locking copies the current lessons.
     EXPECT_TRUE(s.r->SetSeminarGroup(3));
     s.r->RelinkHodina(true);
-    EXPECT_EQ(Items(s.z->m_lstLockedHodiny), (std::vector<CObject*>{s.g3a, s.g3b}));
+    EXPECT_EQ(ListItems(s.z->m_lstLockedHodiny), (std::vector<CObject*>{s.g3a, s.g3b}));
     s.r->RelinkHodina(false);
     EXPECT_TRUE(s.z->m_lstLockedHodiny.IsEmpty());
 }
@@ -267,7 +266,7 @@ TEST(ZiakPredmetColumns, GroupTextsAndQuickPosition) {
 
 TEST(ZiakPredmetExchange, ImportTable) {
     Sections s;
-    NameKeys keys(&s.rok);
+    ZiakPredmetNameKeys keys(&s.rok);
     ASSERT_TRUE(s.r->SetSeminarGroup(1));
     struct Case {
         int nField;

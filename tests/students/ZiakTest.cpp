@@ -17,15 +17,11 @@
 #include "platform/Translate.h"
 #include "records/CVolno.h"
 #include "students/SummaryRecords.h"
+#include "support/ArchiveTestUtil.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void WriteIds(CArchive& ar, std::initializer_list<int> ids) {
-    ar << static_cast<std::int32_t>(ids.size());
-    for (int n : ids) ar << static_cast<std::int32_t>(n);
-}
 
 /// A time-off grid of one term and week as files of that version carry it, with cell
 /// (day 1, period 3) unavailable.
@@ -58,7 +54,7 @@ struct GateSchool : School {
         if (v >= 60) ar << std::string("N17") << std::string("extra");
         ar << static_cast<std::int32_t>(A->m_nRecordId);
         if (v >= 58) {
-            WriteIds(ar, {L1->m_nRecordId, L2->m_nRecordId});
+            PutIdList(ar, {L1->m_nRecordId, L2->m_nRecordId});
         } else {
             ar << std::int32_t{1};  // one elective: a common record part and the seminar's id
             CRokObject elective;
@@ -66,10 +62,10 @@ struct GateSchool : School {
             ar << std::int32_t{5};
         }
         if (v >= 40) ar << static_cast<std::int32_t>(G->m_nRecordId);
-        if (v >= 59) WriteIds(ar, {L2->m_nRecordId, L3->m_nRecordId});
+        if (v >= 59) PutIdList(ar, {L2->m_nRecordId, L3->m_nRecordId});
         if (v >= 64) ar << std::string("DB9");
         if (v >= 204) ar << std::uint8_t{'F'};
-        if (v >= 242) WriteIds(ar, {G2->m_nRecordId});
+        if (v >= 242) PutIdList(ar, {G2->m_nRecordId});
         if (v >= 258) WriteVolno(ar, v);
         if (v >= 268) ar << std::string("a@b.c") << std::string("0900");
         if (v >= 311) ar << std::uint8_t{1} << std::string("Jan") << std::string("Novak") << std::string("")
@@ -77,8 +73,6 @@ struct GateSchool : School {
         return ar.GetBuffer();
     }
 };
-
-std::vector<CObject*> Items(const CObList& list) { return {list.begin(), list.end()}; }
 
 }  // namespace
 
@@ -102,7 +96,7 @@ TEST(ZiakArchive, EveryFormatGate) {
         EXPECT_EQ(z->m_strExtra, v >= 60 ? "extra" : "");
         EXPECT_EQ(z->m_pTrieda, s.A);
         if (v >= 58) {
-            EXPECT_EQ(Items(z->m_lstHodiny), (std::vector<CObject*>{s.L1, s.L2}));
+            EXPECT_EQ(ListItems(z->m_lstHodiny), (std::vector<CObject*>{s.L1, s.L2}));
             EXPECT_TRUE(z->m_aLegacySeminarIds.empty());
         } else {
             EXPECT_TRUE(z->m_lstHodiny.IsEmpty());
@@ -110,7 +104,7 @@ TEST(ZiakArchive, EveryFormatGate) {
         }
         EXPECT_EQ(z->m_pOldSkupina, v >= 40 ? s.G : nullptr);
         // Locked lessons exist from 59 and only as a subset of the lessons (L3 is not one).
-        EXPECT_EQ(Items(z->m_lstLockedHodiny), v >= 59 ? std::vector<CObject*>{s.L2} : std::vector<CObject*>{});
+        EXPECT_EQ(ListItems(z->m_lstLockedHodiny), v >= 59 ? std::vector<CObject*>{s.L2} : std::vector<CObject*>{});
         EXPECT_EQ(z->m_strDbId, v >= 64 ? "DB9" : "");
         EXPECT_EQ(z->m_cGender, v >= 204 ? 'F' : '?');
 
@@ -118,7 +112,7 @@ TEST(ZiakArchive, EveryFormatGate) {
         std::vector<CObject*> groups;
         if (v >= 40) groups.push_back(s.G);
         groups.push_back(v >= 242 ? static_cast<CObject*>(s.G2) : s.entire);
-        EXPECT_EQ(Items(z->m_lstSkupiny), groups);
+        EXPECT_EQ(ListItems(z->m_lstSkupiny), groups);
         for (CObject* g : groups) EXPECT_TRUE(static_cast<CSkupina*>(g)->m_lstZiaci.Contains(z));
 
         EXPECT_EQ(z->m_pVolno->AccessCellsAt(0, 0, 1, 3, nullptr, CVolno::OpMin), v >= 258 ? 0 : 4);
@@ -207,7 +201,7 @@ TEST(ZiakArchive, StudentWithRequestsRoundTripsUnchanged) {
 
     // The links came back too.
     EXPECT_EQ(z2->m_pTrieda, dst.A);
-    EXPECT_EQ(Items(z2->m_lstHodiny), (std::vector<CObject*>{dst.m2, dst.a1}));
+    EXPECT_EQ(ListItems(z2->m_lstHodiny), (std::vector<CObject*>{dst.m2, dst.a1}));
     ASSERT_EQ(z2->m_lstZiakPredmety.GetCount(), 2);
     auto* r2 = static_cast<CZiakPredmet*>(z2->m_lstZiakPredmety.GetAt(0));
     EXPECT_EQ(r2->m_pPredmet, dst.math);
@@ -245,11 +239,11 @@ TEST(ZiakArchive, DamagedRecordThrowsAndLeavesNoGroupBehind) {
         CArchive ar;
         CRokObject().Serialize(ar);
         ar << std::string("x") << std::string("") << std::string("") << std::int32_t{999};
-        WriteIds(ar, {998, -1});
+        PutIdList(ar, {998, -1});
         ar << std::int32_t{997};
-        WriteIds(ar, {996});
+        PutIdList(ar, {996});
         ar << std::string("") << std::uint8_t{'Q'};
-        WriteIds(ar, {995});
+        PutIdList(ar, {995});
         WriteVolno(ar, 802);
         ar << std::string("") << std::string("") << std::uint8_t{0};
         for (int i = 0; i < 4; ++i) ar << std::string("");
@@ -344,14 +338,14 @@ TEST(ZiakGroups, JoinSetClassAndMembership) {
     CSkupina* a10 = School::Group(a, 1, 0);
     CSkupina* a11 = School::Group(a, 1, 1);
     CSkupina* a20 = School::Group(a, 2, 0);
-    EXPECT_EQ(Items(z->m_lstSkupiny), std::vector<CObject*>{a->GetEntireSkupina()});
+    EXPECT_EQ(ListItems(z->m_lstSkupiny), std::vector<CObject*>{a->GetEntireSkupina()});
 
     z->JoinSkupina(a10);
     z->JoinSkupina(a20);
     z->JoinSkupina(a11);  // leaves a10: same division
     z->JoinSkupina(School::Group(b, 1, 0));  // another class: nothing
     z->JoinSkupina(a->GetEntireSkupina());   // entire class: nothing
-    EXPECT_EQ(Items(z->m_lstSkupiny), (std::vector<CObject*>{a->GetEntireSkupina(), a20, a11}));
+    EXPECT_EQ(ListItems(z->m_lstSkupiny), (std::vector<CObject*>{a->GetEntireSkupina(), a20, a11}));
     EXPECT_FALSE(a10->m_lstZiaci.Contains(z));
     EXPECT_TRUE(a11->m_lstZiaci.Contains(z));
 
@@ -364,7 +358,7 @@ TEST(ZiakGroups, JoinSetClassAndMembership) {
     EXPECT_FALSE(z->HasSkupinaInText("x" + a11->GetName()));
 
     z->SetTrieda(b);
-    EXPECT_EQ(Items(z->m_lstSkupiny), std::vector<CObject*>{b->GetEntireSkupina()});
+    EXPECT_EQ(ListItems(z->m_lstSkupiny), std::vector<CObject*>{b->GetEntireSkupina()});
     EXPECT_FALSE(a11->m_lstZiaci.Contains(z));
     EXPECT_TRUE(b->GetEntireSkupina()->m_lstZiaci.Contains(z));
 }
@@ -571,9 +565,9 @@ TEST(ZiakYear, RebuildGroupsByIdenticalChoices) {
         EXPECT_EQ(automatic[0]->m_strNazov, "G1");
         EXPECT_EQ(automatic[1]->m_strNazov, "G2");
         EXPECT_EQ(automatic[2]->m_strNazov, "G3");
-        EXPECT_EQ(Items(automatic[0]->m_lstZiaci), (std::vector<CObject*>{z1, z3}));
-        EXPECT_EQ(Items(automatic[1]->m_lstZiaci), std::vector<CObject*>{z2});
-        EXPECT_EQ(Items(automatic[2]->m_lstZiaci), std::vector<CObject*>{z4});
+        EXPECT_EQ(ListItems(automatic[0]->m_lstZiaci), (std::vector<CObject*>{z1, z3}));
+        EXPECT_EQ(ListItems(automatic[1]->m_lstZiaci), std::vector<CObject*>{z2});
+        EXPECT_EQ(ListItems(automatic[2]->m_lstZiaci), std::vector<CObject*>{z4});
         const int nDelenie = automatic[0]->m_nDelenie;
         EXPECT_EQ(nDelenie, 3);  // after divisions 0, 1 and 2
         for (CSkupina* g : automatic) {
@@ -609,7 +603,7 @@ TEST(ZiakYear, ForeignLessonsCountsAndDeletion) {
     z->m_lstHodiny.AddTail(mB);
     z->m_lstLockedHodiny.AddTail(mB);
     s.rok.RemoveZiakFromForeignHodina();
-    EXPECT_EQ(Items(z->m_lstHodiny), std::vector<CObject*>{mA});
+    EXPECT_EQ(ListItems(z->m_lstHodiny), std::vector<CObject*>{mA});
     EXPECT_TRUE(z->m_lstLockedHodiny.IsEmpty());
 
     CZiak* y = s.AddStudent(b, "Jan", "Novy");

@@ -71,7 +71,7 @@ protected:
     std::unique_ptr<CRok> rok;
 };
 
-std::vector<std::string> Items(const CDialogControl& c) {
+std::vector<std::string> ComboItems(const CDialogControl& c) {
     std::vector<std::string> out;
     for (const auto& item : c.GetItems()) out.push_back(item.m_strText);
     return out;
@@ -90,7 +90,7 @@ TEST_F(ComboBoxPuxTest, FillWithNoneExcludedAndSelected) {
         EXPECT_EQ(combo.m_nDropWidth, 250);
         combo.Fill(rok->m_lstTriedy, nullptr, true, "(none)");
         const CDialogControl& c = *d.GetDlgItem(kCombo);
-        EXPECT_EQ(Items(c), (std::vector<std::string>{"(none)", "Class 1\tC1", "Class 2\tC2", "Class 3\tC3"}));
+        EXPECT_EQ(ComboItems(c), (std::vector<std::string>{"(none)", "Class 1\tC1", "Class 2\tC2", "Class 3\tC3"}));
         EXPECT_EQ(c.GetCurSel(), 0);
         EXPECT_EQ(combo.GetRecordAt(0), nullptr);
         EXPECT_EQ(combo.GetRecordAt(2), c2);
@@ -101,13 +101,13 @@ TEST_F(ComboBoxPuxTest, FillWithNoneExcludedAndSelected) {
         combo.m_excluded.AddTail(c1);
         combo.m_bNoneLast = true;
         combo.Fill(rok->m_lstTriedy, c1, false, "");
-        EXPECT_EQ(Items(c), (std::vector<std::string>{"Class 2\tC2", "Class 3\tC3"}));
+        EXPECT_EQ(ComboItems(c), (std::vector<std::string>{"Class 2\tC2", "Class 3\tC3"}));
         EXPECT_EQ(c.GetCurSel(), -1);
         EXPECT_EQ(combo.m_nCurrentIndex, -1);
 
         combo.m_bShowShortName = false;
         combo.Fill(rok->m_lstTriedy, c2, true, "none");
-        EXPECT_EQ(Items(c), (std::vector<std::string>{"Class 2", "Class 3", "none"}));
+        EXPECT_EQ(ComboItems(c), (std::vector<std::string>{"Class 2", "Class 3", "none"}));
         EXPECT_EQ(c.GetCurSel(), 0);   // the selected record wins over the "none" entry
         EXPECT_EQ(combo.m_nCurrentIndex, 0);
         EXPECT_EQ(combo.SelectRecord(rok->m_lstTriedy.GetAt(2)), 1);

@@ -14,15 +14,16 @@
 
 namespace {
 
-constexpr int kTemplate = 48001;
+constexpr int kPictureButtonTemplate = 48001;
 constexpr int kButton = 3001;
 
 /// A dialog with one importance button at (10, 10), 30 by 22 pixels.
 class ConstraintDialog : public CMLDialog {
 public:
-    ConstraintDialog(int nImportance, std::string help) : CMLDialog(kTemplate), m_nStart(nImportance), m_help(std::move(help)) {
+    ConstraintDialog(int nImportance, std::string help)
+        : CMLDialog(kPictureButtonTemplate), m_nStart(nImportance), m_help(std::move(help)) {
         CDialogTemplate t;
-        t.m_nId = kTemplate;
+        t.m_nId = kPictureButtonTemplate;
         t.m_strCaption = "test";
         CControlDesc button{kButton, EControlKind::OwnerDraw};
         button.m_rect = CRect(10, 10, 40, 32);

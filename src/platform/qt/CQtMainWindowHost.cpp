@@ -14,7 +14,6 @@
 
 #include "platform/qt/QtConvert.h"
 
-namespace {
 
 /// The main window: asks the close handler before it closes.
 class CQtPuxMainWindow final : public QMainWindow {
@@ -60,7 +59,6 @@ private:
     QPixmap m_picture;
 };
 
-}  // namespace
 
 struct CQtMainWindowHost::SImpl {
     QPointer<CQtPuxMainWindow> m_pWindow;

@@ -159,11 +159,8 @@ void SerializeTables(CArchive& ar, CXList& tables, const IPrintDocument* pDoc) {
         return;
     }
     tables.RemoveAll();
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / 4)
-        CArchive::ThrowBadFormat("Bad table count of a print report");
-    for (std::int32_t i = 0; i < n; ++i) {
+    const int n = ar.ReadCount("a print report", "tables");
+    for (int i = 0; i < n; ++i) {
         std::int32_t nType = 0;
         ar >> nType;
         CObject* pFound = nullptr;
