@@ -269,6 +269,8 @@ void CAlgoritmus::BuildModel() {
 void CAlgoritmus::ReleaseModelLinks() {
     // Cards and rooms call back into the nodes they know when they die, and nodes into the
     // cards and rooms: every such link is cut first, so the model deletes in any order.
-    for (CObject* p : GetHelpers(HelperKindKarta)) static_cast<CKartaHelper*>(p)->DetachNodes();
-    for (CObject* p : GetHelpers(HelperKindUcebna)) static_cast<CUcebnaHelper*>(p)->DetachNodes();
+    for (CObject* p : GetHelpers(HelperKindKarta))
+        if (auto* pKarta = DynamicDowncast<CKartaPlacementBase>(p)) pKarta->DetachNodes();
+    for (CObject* p : GetHelpers(HelperKindUcebna))
+        if (auto* pUcebna = DynamicDowncast<CUcebnaHelperBase>(p)) pUcebna->DetachNodes();
 }
