@@ -20,13 +20,20 @@ CKartaPlacementBase::CKartaPlacementBase(CHodinaPlacementBase* pLesson, int nSor
 }
 
 CKartaPlacementBase::~CKartaPlacementBase() {
+    DetachNodes();
+}
+
+void CKartaPlacementBase::DetachNodes() {
     // Nodes that outlive the card must not call it back.
     for (CObject* p : m_lstNodes)
         if (auto* pPos = DynamicDowncast<CSIntegerKartaPos>(p))
             pPos->m_pKartaHelper = nullptr;
         else if (auto* pLoad = DynamicDowncast<CSIntegerHodinaHodinFloat>(p))
             pLoad->ForgetKarta(this);
+    m_lstNodes.RemoveAll();
+    m_lstRoomNodes.RemoveAll();
     if (m_pLessonHelper) m_pLessonHelper->m_Karty.Remove(this);
+    m_pLessonHelper = nullptr;
 }
 
 CSInteger* CKartaPlacementBase::GetPositionAggregate(int nKind) {
@@ -96,7 +103,15 @@ void CKartaPlacementBase::RegisterNode(CScriptObject* pNode) {
     if (IsPlaced()) pNode->HandleEvent(ScriptEventPlaced, this);
 }
 
-void CKartaPlacementBase::UnregisterNode(CScriptObject* pNode) { m_lstNodes.Remove(pNode); }
+void CKartaPlacementBase::UnregisterNode(CScriptObject* pNode) {
+    m_lstNodes.Remove(pNode);
+    m_lstRoomNodes.Remove(pNode);
+}
+
+void CKartaPlacementBase::RegisterRoomNode(CScriptObject* pNode) {
+    m_lstRoomNodes.AddUnique(pNode);
+    RegisterNode(pNode);
+}
 
 void CKartaPlacementBase::Send(int nCode) {
     // Indexed: a node may register others while it reacts.
@@ -136,9 +151,17 @@ void CKartaPlacementBase::AssignRoom(int nSlot, CUcebnaHelperBase* pUcebna) {
     if (static_cast<std::size_t>(nSlot) >= m_RoomSlots.size()) m_RoomSlots.resize(static_cast<std::size_t>(nSlot) + 1);
     SKartaRoomSlot& slot = m_RoomSlots[static_cast<std::size_t>(nSlot)];
     if (slot.m_pUcebna == pUcebna) return;
-    if (slot.m_pUcebna && IsPlaced()) slot.m_pUcebna->CardLeft(this);
+    const bool bPlaced = IsPlaced();
+    // Indexed: a node may register others while it reacts.
+    if (bPlaced)
+        for (int i = 0; i < m_lstRoomNodes.GetCount(); ++i)
+            static_cast<CScriptObject*>(m_lstRoomNodes.GetAt(i))->HandleEvent(ScriptEventRemoved, this);
+    if (slot.m_pUcebna && bPlaced) slot.m_pUcebna->CardLeft(this);
     slot.m_pUcebna = pUcebna;
-    if (pUcebna && IsPlaced()) pUcebna->CardEntered(this);
+    if (pUcebna && bPlaced) pUcebna->CardEntered(this);
+    if (bPlaced)
+        for (int i = 0; i < m_lstRoomNodes.GetCount(); ++i)
+            static_cast<CScriptObject*>(m_lstRoomNodes.GetAt(i))->HandleEvent(ScriptEventPlaced, this);
 }
 
 // --- lesson ----------------------------------------------------------------------------
@@ -176,9 +199,13 @@ void CHodinaPlacementBase::SetTermMask(int nTermMask) {
 
 // --- room ----------------------------------------------------------------------------------
 
-CUcebnaHelperBase::~CUcebnaHelperBase() {
+CUcebnaHelperBase::~CUcebnaHelperBase() { DetachNodes(); }
+
+void CUcebnaHelperBase::DetachNodes() {
     for (CObject* p : m_lstNodes)
         if (auto* pNode = DynamicDowncast<CSIntegerUcebnaPos2>(p)) pNode->m_pUcebnaHelper = nullptr;
+    m_lstNodes.RemoveAll();
+    m_lstKarty.RemoveAll();
 }
 
 void CUcebnaHelperBase::RegisterNode(CScriptObject* pNode) {

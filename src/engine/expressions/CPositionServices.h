@@ -70,16 +70,23 @@ public:
     /// A card without a position variable cannot be moved: it counts as locked.
     bool IsPositionLocked() const override { return !m_pPositionParameter || m_pPositionParameter->IsLocked(); }
     void AddPlacementListener(CScriptObject* pNode) override { RegisterNode(pNode); }
+    void AddRoomListener(CScriptObject* pNode) override { RegisterRoomNode(pNode); }
 
     /// Adds a node to the card's node list; code 1 at once when the card is placed.
     void RegisterNode(CScriptObject* pNode);
     void UnregisterNode(CScriptObject* pNode);
+    /// Forgets every registered node and the lesson (the model is being deleted): the nodes
+    /// that point back at the card stop doing so.
+    void DetachNodes();
+    /// Adds a node that hears placements and room changes; code 1 at once when placed.
+    void RegisterRoomNode(CScriptObject* pNode);
     /// Takes the card away when placed, then places it (masks 0: stays away; lessons placed
     /// by day number use nDayNumber instead of the masks).
     void Place(int nWeekMask, int nDayMask, int nFirstPeriod, int nDayNumber = -1);
     /// Code 2 to the nodes and the rooms of the assigned slots, then the masks become 0.
     void Remove();
-    /// Assigns a room slot (null: none); a placed card leaves the old room and enters the new.
+    /// Assigns a room slot (null: none). For a placed card: code 2 to the room nodes, the old
+    /// room loses the card, the new room gets it, code 1 to the room nodes.
     void AssignRoom(int nSlot, CUcebnaHelperBase* pUcebna);
 
     CHodinaPlacementBase* m_pLessonHelper;
@@ -91,6 +98,7 @@ public:
     std::vector<SKartaRoomSlot> m_RoomSlots;
     int m_nSortKey;
     CFastObList m_lstNodes;  ///< registered position nodes and listeners (not owned)
+    CFastObList m_lstRoomNodes;  ///< those of them that also hear room changes (not owned)
     CFastDObList m_lstOwnNodes;  ///< the position aggregates (owned)
 
 private:
@@ -141,6 +149,8 @@ public:
     /// Adds a room node; code 1 at once for every card placed in the room.
     void RegisterNode(CScriptObject* pNode);
     void UnregisterNode(CScriptObject* pNode);
+    /// Forgets every registered node and card (the model is being deleted).
+    void DetachNodes();
     /// A placed card entered the room (code 1 to the nodes) or left it (code 2).
     void CardEntered(CKartaPlacementBase* pKarta);
     void CardLeft(CKartaPlacementBase* pKarta);

@@ -37,7 +37,7 @@ void CSIntegerHodinyBudovaFilter::Register(IHodinaPlacement* pHelper) {
     for (int i = 0; i < pHelper->GetCardCount(); ++i) {
         IKartaPlacement* pKarta = pHelper->GetCard(i);
         if (!pKarta) continue;
-        pKarta->AddPlacementListener(this);
+        pKarta->AddRoomListener(this);
         if (pKarta->IsPlaced()) Count(pKarta);
     }
 }

@@ -68,7 +68,9 @@ int CSIntegerHodinaHodinFloat::ComputeAt(int nPosition) const {
     const CSIEkvivalenciaPool& pool = *m_pPool;
     const int c = lesson.m_Karty.GetCount();
     int b = !lesson.m_pMoznyT || lesson.m_pMoznyT->GetValue(nPosition) >= 1 ? c : 0;
-    if (lesson.m_pTermParameter && lesson.m_nTermMask != 0 && !Bit(lesson.m_nTermMask, pool.GetCoord(STypT, nPosition))) b = 0;
+    if (lesson.m_pTermParameter && lesson.m_nTermMask != 0 && lesson.m_nTermMask != kHodinaPlacementNoTerm &&
+        !Bit(lesson.m_nTermMask, pool.GetCoord(STypT, nPosition)))
+        b = 0;
     if (b > 0 && m_nSTyp > STypT) {
         if (lesson.m_pMoznyW && lesson.m_pMoznyW->GetValue(nPosition) < 1) {
             b = 0;
@@ -112,7 +114,8 @@ void CSIntegerHodinaHodinFloat::GetRiesenia(const SRiesenieRequest& request, CFa
     if (m_nSTyp > STypT && lesson.m_pMoznyW && lesson.m_pMoznyW->GetValue(p) < 1) return;
     if (ProposeStepMove(request, moves)) return;
     CParameterNetworkBase* pTerm = lesson.m_pTermParameter;
-    if (lesson.m_nTermMask != 0 && !Bit(lesson.m_nTermMask, m_pPool->GetCoord(STypT, p)) && pTerm && !pTerm->IsLocked())
+    if (lesson.m_nTermMask != 0 && lesson.m_nTermMask != kHodinaPlacementNoTerm && !Bit(lesson.m_nTermMask, m_pPool->GetCoord(STypT, p)) &&
+        pTerm && !pTerm->IsLocked())
         AddParameterRiesenie(pTerm, moves);
     if (m_nSTyp <= STypT) return;
     const int w = m_pPool->GetCoord(STypW, p);

@@ -33,6 +33,11 @@ struct SKartaPlacement {
     int m_nLessonKind = 0;   ///< the lesson helper's kind code
 };
 
+/// A lesson's term mask that covers no term: the lesson has not chosen its term yet (a bit
+/// above every term a year can have). Nodes that count what a lesson may still bring treat
+/// it like 0 (every term).
+inline constexpr int kHodinaPlacementNoTerm = static_cast<int>(0x80000000u);
+
 /// Lesson kinds that place by an absolute day number instead of masks.
 inline constexpr int kHodinaKindDayPosition = 100;  ///< one position: day number × H + first period
 inline constexpr int kHodinaKindDayPeriods = 101;   ///< the periods first .. first + extent of that day
@@ -61,6 +66,9 @@ public:
     /// Registers a node for placement events and resets the card's cached index. The card
     /// may send code 1 at once when placed; the nodes count a card once however often told.
     virtual void AddPlacementListener(CScriptObject* pNode) = 0;
+    /// Registers a node that also depends on the card's rooms: besides the placement events it
+    /// hears code 2 before and code 1 after a room change of the placed card.
+    virtual void AddRoomListener(CScriptObject* pNode) { AddPlacementListener(pNode); }
 };
 
 /// What the placement nodes need of a lesson's solver object.

@@ -76,6 +76,7 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
 
 CAlgoritmus::~CAlgoritmus() {
     m_pProgress.reset();
+    ReleaseModelLinks();
     // Lists that only point go first, so nothing refers to the model while it is deleted.
     // The pools of moves and collision records belong to the threads, not to a generator:
     // nothing here touches another generator's or another thread's free lists.

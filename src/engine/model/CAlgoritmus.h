@@ -31,6 +31,7 @@ class CParameter;
 class CPodmWarning;
 class CRok;
 class CRokHelper;
+class CSInteger;
 class IGeneratorHost;
 class IGeneratorProgress;
 
@@ -132,6 +133,34 @@ public:
     /// the key is active and relaxed or mixed.
     bool IsZlavaSoft(int nKey, bool bValueOutsideDraft) const;
 
+    // --- model build (CAlgoritmus_Build.cpp) --------------------------------------------------
+    /// The named constant nodes ("ZakazanePozicie", "GlobalVolno", the break, minute and
+    /// analysis nodes, the weekend nodes), registered on the root helper.
+    void CreateNamedConstants();
+    /// True when the year fits the model's fixed limits (terms, weeks, days, periods, room
+    /// slots, card lengths); otherwise a warning names the first excess and the model stays empty.
+    bool CheckModelLimits();
+    /// One helper per building (or the default building), subject, subject type, room, class
+    /// (with its divisions and groups), teacher and lesson (with its cards); the shared-room
+    /// set; the list of all helpers. Nothing when the year exceeds the limits.
+    void CreateHelpers();
+    /// The group helpers' block wiring.
+    void PrepareHelpers();
+    /// The constraints of teachers, lessons, cards, subjects and rooms, in that order.
+    void CreateConstraints();
+    /// The lessons' terms and the cards' positions and rooms from the document.
+    void ReadDocumentValues();
+    /// The build steps above in order, then every helper prepares its checks.
+    void BuildModel();
+    /// The period-level node of the lessons' cards in a building's rooms.
+    CSInteger* CreateBuildingNode(const CFastObList& lessons, CObject* pBudova, CFastObList* pOwner) override;
+    /// Cuts the links between cards, rooms and the nodes that know them (before deletion).
+    void ReleaseModelLinks();
+    /// The owning list of a kind.
+    const CFastDObList& GetHelpers(int nKind) const { return m_HelperLists[static_cast<std::size_t>(nKind)]; }
+    /// A named constant node of the root helper, or null.
+    CSInteger* GetNamedNode(const std::string& strName) const;
+
     // --- model -------------------------------------------------------------------------
     /// A new warning constraint under the helper of the object (the root helper when the
     /// object has none): class name "CPodmWarning", the display text, the settings object,
@@ -144,6 +173,11 @@ public:
     void SetHelperFor(const CObject* pRecord, CMiniHelper* pHelper);
     /// The helper that stands for the record, or null.
     CMiniHelper* GetHelperFor(const CObject* pRecord) const;
+    /// The same as a helper class; null when the record's helper is of another class.
+    template <class T>
+    T* GetHelperAs(const CObject* pRecord) const {
+        return DynamicDowncast<T>(GetHelperFor(pRecord));
+    }
     /// The placement unit at the current depth of the search order; null outside it.
     CObject* GetCurrentSearchItem() const;
     /// The texts of the warning constraints in creation order.
@@ -177,6 +211,25 @@ public:
     CFastObList m_lstSearchOrder;        ///< the placement units in search order
     CFastObList m_lstViolatedChecks;     ///< checks now violated, kept by the checks
     IRepairSearch* m_pRepairSearch = nullptr;  ///< the kick-out search's repair test (not owned); null none
+
+    // --- named constant nodes (owned by m_lstNamedNodes) -------------------------------------
+    CFastDObList m_lstNamedNodes;
+    CSInteger* m_pZakazanePozicie = nullptr;   ///< 1 at the positions no card may use
+    CSInteger* m_pGlobalVolno = nullptr;       ///< 4 at the usable positions, 0 elsewhere
+    CSInteger* m_pGlobalDni = nullptr;         ///< per day, the usable positions
+    CSInteger* m_pPrestavkaPredHodinou = nullptr;      ///< 1 at a period that follows a break
+    CSInteger* m_pVelkaPrestavkaPredHodinou = nullptr; ///< 1 at a period that follows a big break
+    CSInteger* m_pHodinaMinut = nullptr;       ///< the length of each period in minutes
+    CSInteger* m_pZeroW = nullptr;
+    CSInteger* m_pZeroD = nullptr;
+    CSInteger* m_pZeroH = nullptr;
+    CSInteger* m_pOneH = nullptr;
+    CSInteger* m_pVikend = nullptr;            ///< D: 1 on the sixth and later days of the week
+    CSInteger* m_pVikendH = nullptr;
+    CSInteger* m_pPracovnyDen = nullptr;       ///< D: 1 on the first five days of the week
+    CSInteger* m_pPracovnyDenH = nullptr;
+    std::array<CSInteger*, 3> m_aAnalyzePozicie{};  ///< classes, teachers, rooms
+    bool m_bModelRefused = false;              ///< the year exceeds the limits: no helpers
 
     // --- calendar figures ----------------------------------------------------------------
     int m_nTermCount = 1;

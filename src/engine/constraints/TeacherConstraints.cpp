@@ -1,0 +1,129 @@
+#include "engine/constraints/TeacherConstraints.h"
+
+#include "core/Importance.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CUcitelHelper.h"
+#include "model/CRok.h"
+#include "records/CUcitel.h"
+
+IMPLEMENT_DYNAMIC(CPodmUcitelLimit, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmUcitelDiery, CPodmUcitelLimit)
+IMPLEMENT_DYNAMIC(CPodmUcitelDieryDen, CPodmUcitelLimit)
+IMPLEMENT_DYNAMIC(CPodmUcitelZaSebou, CPodmUcitelLimit)
+IMPLEMENT_DYNAMIC(CPodmUcitelDni, CPodmUcitelLimit)
+IMPLEMENT_DYNAMIC(CPodmUcitelMinMaxHodinDen, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmUcitelMaxBuildingChanges, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmUcitelJeCasNaPrechod, CPodmienka)
+
+namespace {
+
+constexpr int kUcitelKeyGaps = 8192;
+constexpr int kUcitelKeyConsecutive = 32768;
+constexpr int kUcitelKeyDays = 65536;
+constexpr int kUcitelKeyPeriodsDay = 16384;
+
+CCheck* UcitelCheck(CPodmienka* pPodmienka, CUcitelHelper* pUcitel, int nType, int nLimit, int nImportance) {
+    CCheck* pCheck = CreateCheckForNode(pPodmienka, nType, pUcitel->GetOwnPlocha(), nLimit);
+    if (nImportance >= 0) pCheck->SetImportance(nImportance);
+    return pCheck;
+}
+
+}  // namespace
+
+CPodmUcitelLimit::CPodmUcitelLimit(CUcitelHelper* pUcitel, int nLimit) : CPodmienka(pUcitel), m_pUcitel(pUcitel), m_nLimit(nLimit) {
+    m_pNastavObject = pUcitel->m_pUcitel;
+    m_sNastav = "constraints";
+}
+
+CPodmUcitelDiery::CPodmUcitelDiery(CUcitelHelper* pUcitel, int nLimit, const char* pszNastav) : CPodmUcitelLimit(pUcitel, nLimit) {
+    m_sName = "CPodmUcitelDiery";
+    m_sNastav = pszNastav;
+    UcitelCheck(this, pUcitel, 22, nLimit, ImportanceNormal);
+    PrepareChecks(kUcitelKeyGaps);
+}
+
+CPodmUcitelDieryDen::CPodmUcitelDieryDen(CUcitelHelper* pUcitel, int nLimit) : CPodmUcitelLimit(pUcitel, nLimit) {
+    m_sName = "CPodmUcitelDieryDen";
+    UcitelCheck(this, pUcitel, 21, nLimit, ImportanceNormal);
+    PrepareChecks(kUcitelKeyGaps);
+}
+
+CPodmUcitelZaSebou::CPodmUcitelZaSebou(CUcitelHelper* pUcitel, int nLimit, const char* pszNastav)
+    : CPodmUcitelLimit(pUcitel, nLimit) {
+    m_sName = "CPodmUcitelZaSebou";
+    m_sNastav = pszNastav;
+    UcitelCheck(this, pUcitel, 40, nLimit, -1);
+    PrepareChecks(kUcitelKeyConsecutive);
+}
+
+CPodmUcitelDni::CPodmUcitelDni(CUcitelHelper* pUcitel, int nLimit) : CPodmUcitelLimit(pUcitel, nLimit) {
+    m_sName = "CPodmUcitelDni";
+    UcitelCheck(this, pUcitel, 14, nLimit, ImportanceHigh);
+    PrepareChecks(kUcitelKeyDays);
+}
+
+CPodmUcitelMinMaxHodinDen::CPodmUcitelMinMaxHodinDen(CUcitelHelper* pUcitel) : CPodmienka(pUcitel) {
+    m_sName = "CPodmUcitelMinMaxHodinDen";
+    m_sUINazov = CCheck::GetTypeName(6) + ", " + CCheck::GetTypeName(8);
+    m_sNastav = "constraints";
+    const CUcitel* pRecord = pUcitel->m_pUcitel;
+    m_pNastavObject = pUcitel->m_pUcitel;
+    if (pRecord->m_nMinPeriodsPerDay > 0) {
+        UcitelCheck(this, pUcitel, 5, pRecord->m_nMinPeriodsPerDay, ImportanceNormal);
+        if (pRecord->m_bMaxDaysWeek) UcitelCheck(this, pUcitel, 19, pRecord->m_nMaxDaysWeek, ImportanceNormal);
+    }
+    UcitelCheck(this, pUcitel, 8, pRecord->m_nMaxPeriodsPerDay, ImportanceNormal);
+    PrepareChecks(kUcitelKeyPeriodsDay);
+}
+
+CPodmUcitelMaxBuildingChanges::CPodmUcitelMaxBuildingChanges(CUcitelHelper* pUcitel) : CPodmienka(pUcitel) {
+    m_sName = "CPodmUcitelMaxBuildingChanges";
+    m_sNastav = "constraints";
+    m_pNastavObject = pUcitel->m_pUcitel;
+    const CUcitel* pRecord = pUcitel->m_pUcitel;
+    if (pRecord->m_nMaxPrechodovBudovDen >= 0) UcitelCheck(this, pUcitel, 58, pRecord->m_nMaxPrechodovBudovDen, ImportanceNormal);
+    if (pRecord->m_nMaxPrechodovBudovTyzden >= 0)
+        UcitelCheck(this, pUcitel, 59, pRecord->m_nMaxPrechodovBudovTyzden, ImportanceNormal);
+    PrepareChecks(kUcitelKeyDays);
+}
+
+CPodmUcitelJeCasNaPrechod::CPodmUcitelJeCasNaPrechod(CUcitelHelper* pUcitel) : CPodmienka(pUcitel) {
+    m_sName = "CPodmUcitelJeCasNaPrechod";
+    m_sNastav = "buildings";
+    CAlgoritmus* pAlgoritmus = pUcitel->GetAlgoritmus();
+    m_pNastavObject = pAlgoritmus ? pAlgoritmus->GetRok() : nullptr;
+    UcitelCheck(this, pUcitel, 60, -1, ImportanceHigh);
+    PrepareChecks(kUcitelKeyDays);
+}
+
+void AddUcitelDieryConstraints(CUcitelHelper* pUcitel) {
+    CAlgoritmus* pAlgoritmus = pUcitel->GetAlgoritmus();
+    const CRok* pRok = pAlgoritmus->GetRok();
+    if (pAlgoritmus->IsZlavaOff(kUcitelKeyGaps) || !pRok->m_bUcitelDiery) return;
+    const CUcitel* pRecord = pUcitel->m_pUcitel;
+    int nLimit = pRok->m_nUcitelDiery;
+    const char* pszNastav = "constraints/global";
+    if (pRecord->m_bMaxGapsWeek) {
+        nLimit = pRecord->m_nMaxGapsWeek;
+        pszNastav = "constraints";
+    }
+    if (nLimit >= 0) new CPodmUcitelDiery(pUcitel, nLimit, pszNastav);
+    if (pRecord->m_nMaxGapsDayCode != 0) new CPodmUcitelDieryDen(pUcitel, pRecord->m_nMaxGapsDayCode == 2 ? 1 : 2);
+}
+
+void AddUcitelZaSebouConstraint(CUcitelHelper* pUcitel) {
+    CAlgoritmus* pAlgoritmus = pUcitel->GetAlgoritmus();
+    const CRok* pRok = pAlgoritmus->GetRok();
+    if (pAlgoritmus->IsZlavaOff(kUcitelKeyConsecutive) || !pRok->m_bUcitelZaSebou) return;
+    const CUcitel* pRecord = pUcitel->m_pUcitel;
+    const bool bOwn = pRecord->m_bMaxConsecutive != 0;
+    const int nLimit = bOwn ? pRecord->m_nMaxConsecutive : pRok->m_nUcitelZaSebou;
+    if (nLimit > 0) new CPodmUcitelZaSebou(pUcitel, nLimit, bOwn ? "constraints" : "constraints/global");
+}
+
+void AddUcitelMaxBuildingChangesConstraint(CUcitelHelper* pUcitel) {
+    CAlgoritmus* pAlgoritmus = pUcitel->GetAlgoritmus();
+    if (pAlgoritmus->IsZlavaOff(kUcitelKeyDays) || pAlgoritmus->GetHelpers(HelperKindBudova).GetCount() <= 1) return;
+    if (pUcitel->m_pUcitel->m_bPrechodyBudov) new CPodmUcitelMaxBuildingChanges(pUcitel);
+}

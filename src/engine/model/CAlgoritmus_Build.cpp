@@ -1,0 +1,276 @@
+// CAlgoritmus: the model build: the named constant nodes, the limits of the model, the
+// helpers of the school's records, their constraints and the document's values.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/constraints/PlacementConstraints.h"
+#include "engine/constraints/CPodmienka.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerBuilding.h"
+#include "engine/expressions/CSIntegerSum.h"
+#include "engine/model/BreakNodes.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CBudovaHelper.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CMnozinaUcebniHelper.h"
+#include "engine/model/CPredmetHelper.h"
+#include "engine/model/CRokHelper.h"
+#include "engine/model/CSkupinaHelper.h"
+#include "engine/model/CTriedaHelper.h"
+#include "engine/model/CTypPredmetuHelper.h"
+#include "engine/model/CUcebnaHelper.h"
+#include "engine/model/CUcitelHelper.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CPeriod.h"
+#include "model/CRok.h"
+#include "records/CBudova.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
+
+namespace {
+
+/// The minutes of period h on day d from the first period entry of that number; -1 unknown.
+int AlgoritmusPeriodMinutes(const CRok& rok, int d, int h) {
+    const CPeriod* pPeriod = rok.FindPeriod(h, false);
+    if (!pPeriod) return -1;
+    int nStartH = -1;
+    int nStartM = -1;
+    int nEndH = -1;
+    int nEndM = -1;
+    if (!pPeriod->GetStartTime(0, d, nStartH, nStartM) || !pPeriod->GetEndTime(0, d, nEndH, nEndM)) return -1;
+    if (nStartH < 0 || nEndH < 0) return -1;
+    const int nMinutes = (nEndH * 60 + nEndM) - (nStartH * 60 + nStartM);
+    return nMinutes > 0 ? nMinutes : -1;
+}
+
+}  // namespace
+
+// --- named constant nodes ----------------------------------------------------------------------
+
+void CAlgoritmus::CreateNamedConstants() {
+    if (m_pGlobalVolno) return;
+    CSIEkvivalenciaPool* pPool = GetEkvivalenciaPool();
+    CSIEkvivalencia* pDayPeriod =
+        pPool->GetLevelEkvivalencia(STypH)->CombineWith(pPool->GetLevelEkvivalencia(STypD))->ProjectToLevel(STypH);
+    auto periodNode = [&](int nValue) {
+        auto* pNode = new CSIntegerConstantH(pPool, 0, &m_lstNamedNodes);
+        pNode->SetEkvivalencia(pDayPeriod);
+        pNode->SetAllValues(nValue);
+        pNode->m_bConst = true;
+        return pNode;
+    };
+    m_pZeroW = new CSIntegerConstantW(pPool, 0, &m_lstNamedNodes);
+    m_pZeroD = new CSIntegerConstantD(pPool, 0, &m_lstNamedNodes);
+    m_pZeroH = new CSIntegerConstantH(pPool, 0, &m_lstNamedNodes);
+    m_pOneH = new CSIntegerConstantH(pPool, 0, &m_lstNamedNodes);
+    m_pOneH->SetAllValues(1);
+    m_pGlobalVolno = periodNode(0);
+    m_pZakazanePozicie = periodNode(1);
+    m_pHodinaMinut = periodNode(1);
+    CSInteger* pPozicie = periodNode(0);
+    for (CSInteger*& pNode : m_aAnalyzePozicie) pNode = periodNode(0);
+
+    const int nH = pPool->GetDim(STypH);
+    const int nFirst = GetFirstPeriodIndex();
+    const int nLast = GetLastPeriodIndex();
+    const int nDays = m_pRok->GetDenCount();
+    m_nMinPeriodMinutes = 1000;
+    m_nMaxPeriodMinutes = 1;
+    for (int d = 0; d < pPool->GetDim(STypD); ++d) {
+        for (int h = 0; h < nH; ++h) {
+            const int p = pPool->GetPosition(0, 0, d, h);
+            if (d >= nDays || h < nFirst || h > nLast) continue;
+            m_pGlobalVolno->SetValue(p, 4);
+            m_pZakazanePozicie->SetValue(p, 0);
+            pPozicie->SetValue(p, 1);
+            const int nMinutes = AlgoritmusPeriodMinutes(*m_pRok, d, h);
+            if (nMinutes > 0) {
+                m_pHodinaMinut->SetValue(p, nMinutes);
+                m_nMinPeriodMinutes = std::min(m_nMinPeriodMinutes, nMinutes);
+                m_nMaxPeriodMinutes = std::max(m_nMaxPeriodMinutes, nMinutes);
+            }
+        }
+    }
+    m_pPrestavkaPredHodinou = BuildBreakNode(*pPool, *m_pRok, nullptr, false, &m_lstNamedNodes);
+    m_pVelkaPrestavkaPredHodinou = BuildBreakNode(*pPool, *m_pRok, nullptr, true, &m_lstNamedNodes);
+    auto* pGlobalDni = new CSIntegerSumBoolD(&m_lstNamedNodes);
+    pGlobalDni->BindAndAddSource(m_pGlobalVolno);
+    m_pGlobalDni = pGlobalDni;
+    m_pPozicie = pPozicie;
+    m_pDlzkaPozicii = m_pHodinaMinut;
+    m_nBuildingChangePeriods = std::clamp(m_pRok->m_nBuildingTransfer, 0, 9);
+
+    CRokHelper* pRoot = GetRootHelper();
+    pRoot->AddNamedObject("ZakazanePozicie", m_pZakazanePozicie);
+    pRoot->AddNamedObject("GlobalVolno", m_pGlobalVolno);
+    pRoot->AddNamedObject("GlobalDni", m_pGlobalDni);
+    pRoot->AddNamedObject("PrestavkaPredHodinou", m_pPrestavkaPredHodinou);
+    pRoot->AddNamedObject("VelkaPrestavkaPredHodinou", m_pVelkaPrestavkaPredHodinou);
+    pRoot->AddNamedObject("HodinaMinut", m_pHodinaMinut);
+    pRoot->AddNamedObject("ZeroW", m_pZeroW);
+    pRoot->AddNamedObject("ZeroD", m_pZeroD);
+    pRoot->AddNamedObject("ZeroH", m_pZeroH);
+    pRoot->AddNamedObject("OneH", m_pOneH);
+    pRoot->AddNamedObject("Analyze_pozicie:Triedy", m_aAnalyzePozicie[0]);
+    pRoot->AddNamedObject("Analyze_pozicie:Ucitelia", m_aAnalyzePozicie[1]);
+    pRoot->AddNamedObject("Analyze_pozicie:Ucebne", m_aAnalyzePozicie[2]);
+
+    // Weekend: the sixth and later days of the week.
+    auto* pVikend = new CSIntegerConstantD(pPool, 0, &m_lstNamedNodes);
+    pVikend->SetEkvivalencia(pPool->GetLevelEkvivalencia(STypD));
+    auto* pPracovny = new CSIntegerConstantD(pPool, 0, &m_lstNamedNodes);
+    pPracovny->SetEkvivalencia(pPool->GetLevelEkvivalencia(STypD));
+    m_pVikendH = periodNode(0);
+    m_pPracovnyDenH = periodNode(0);
+    for (int d = 0; d < pPool->GetDim(STypD); ++d) {
+        const int nWeekend = d > 4 ? 1 : 0;
+        pVikend->SetValue(pPool->GetPosition(0, 0, d, 0), nWeekend);
+        pPracovny->SetValue(pPool->GetPosition(0, 0, d, 0), 1 - nWeekend);
+        for (int h = 0; h < nH; ++h) {
+            m_pVikendH->SetValue(pPool->GetPosition(0, 0, d, h), nWeekend);
+            m_pPracovnyDenH->SetValue(pPool->GetPosition(0, 0, d, h), 1 - nWeekend);
+        }
+    }
+    m_pVikend = pVikend;
+    m_pPracovnyDen = pPracovny;
+    pRoot->AddNamedObject("Vikend", m_pVikend);
+}
+
+CSInteger* CAlgoritmus::GetNamedNode(const std::string& strName) const {
+    return DynamicDowncast<CSInteger>(m_pRootHelper ? m_pRootHelper->FindNamedObject(strName) : nullptr);
+}
+
+CSInteger* CAlgoritmus::CreateBuildingNode(const CFastObList& lessons, CObject* pBudova, CFastObList* pOwner) {
+    return new CSIntegerHodinyBudovaFilter(static_cast<CPlochaAlgoritmus*>(this), lessons, pBudova, pOwner);
+}
+
+// --- limits ------------------------------------------------------------------------------------
+
+bool CAlgoritmus::CheckModelLimits() {
+    std::string strExcess;
+    const CRok& rok = *m_pRok;
+    auto over = [&strExcess](const std::string& strWhat, int nValue, int nLimit) {
+        if (strExcess.empty() && nValue > nLimit)
+            strExcess = strWhat + " " + std::to_string(nValue) + " > " + std::to_string(nLimit);
+    };
+    over("terms", rok.GetTermCount(), CRok::kMaxTerms);
+    over("weeks", rok.GetTyzdenCount(), CRok::kMaxWeeks);
+    over("days", rok.GetDenCount(), CRok::kMaxDays);
+    over("periods", rok.GetPeriodCount(), CRok::kMaxPeriods);
+    for (const CHodina* pHodina : rok.m_lstHodiny) {
+        if (!strExcess.empty()) break;
+        over("room slots of a lesson", pHodina->GetSlotCount(), CHodinaHelper::kMaxRoomSlots);
+        over("periods of a card", pHodina->GetPeriodsPerCard(), rok.GetPeriodCount());
+        if (pHodina->GetSlotCount() < 0 || pHodina->m_nLength < 0 || pHodina->m_nCount < 0)
+            strExcess = "a lesson with a negative count";
+    }
+    if (strExcess.empty()) return true;
+    m_bModelRefused = true;
+    AddWarning(ProblemKindDefinition, "The timetable exceeds the generator's limits (" + strExcess + ")", m_pRok,
+               "constraints", "");
+    return false;
+}
+
+// --- helpers -----------------------------------------------------------------------------------
+
+void CAlgoritmus::CreateHelpers() {
+    CreateNamedConstants();
+    if (!CheckModelLimits()) return;
+    CRok* pRok = m_pRok;
+    if (pRok->m_lstBudovy.IsEmpty())
+        new CBudovaHelper(this, nullptr);
+    else
+        for (CBudova* pBudova : pRok->m_lstBudovy) new CBudovaHelper(this, pBudova);
+    for (CPredmet* pPredmet : pRok->m_lstPredmety) new CPredmetHelper(this, pPredmet);
+    for (CPredmet* pPredmet : pRok->m_lstPredmety) {
+        CTypPredmetuHelper* pSame = nullptr;
+        for (CObject* p : GetHelpers(HelperKindTypPredmetu)) {
+            auto* pTyp = static_cast<CTypPredmetuHelper*>(p);
+            if (pTyp->m_pVolno && pPredmet->m_pVolno && pTyp->m_pVolno->Equals(*pPredmet->m_pVolno)) pSame = pTyp;
+            if (pSame) break;
+        }
+        if (pSame)
+            pSame->AddPredmet(pPredmet);
+        else
+            new CTypPredmetuHelper(this, pPredmet);
+    }
+    for (CUcebna* pUcebna : pRok->m_lstUcebne) new CUcebnaHelper(this, pUcebna);
+    for (CTrieda* pTrieda : pRok->m_lstTriedy) new CTriedaHelper(this, pTrieda);
+    for (CUcitel* pUcitel : pRok->m_lstUcitelia) new CUcitelHelper(this, pUcitel);
+    for (CHodina* pHodina : pRok->m_lstHodiny) {
+        pHodina->RebuildSlotUcebna();
+        new CHodinaHelper(this, pHodina);
+    }
+    // The set of the shared rooms.
+    CFastObList shared;
+    for (CObject* p : GetHelpers(HelperKindUcebna))
+        if (static_cast<CUcebnaHelper*>(p)->m_pUcebna->IsShared()) shared.Add(p);
+    if (!shared.IsEmpty() && !FindRoomSet(*this, shared)) new CMnozinaUcebniHelper(this, shared);
+
+    m_lstAllHelpers.RemoveAll();
+    m_lstAllHelpers.Add(m_pRootHelper.get());
+    for (const CFastDObList& list : m_HelperLists) m_lstAllHelpers.Append(list);
+    m_lstPrepareOrder.Assign(m_lstAllHelpers);
+}
+
+void CAlgoritmus::PrepareHelpers() {
+    for (CObject* p : GetHelpers(HelperKindSkupina)) static_cast<CSkupinaHelper*>(p)->BuildBlockNodes();
+}
+
+void CAlgoritmus::CreateConstraints() {
+    for (CObject* p : GetHelpers(HelperKindUcitel)) static_cast<CUcitelHelper*>(p)->CreateTeacherConstraints();
+    for (CObject* p : GetHelpers(HelperKindHodina)) static_cast<CHodinaHelper*>(p)->CreateLessonConstraints();
+    for (CObject* p : GetHelpers(HelperKindKarta)) new CPodmKartaUmiestnena(static_cast<CKartaHelper*>(p));
+    for (CObject* p : GetHelpers(HelperKindPredmet)) AddKrizikovaPoziciaConstraint(static_cast<CHelper*>(p), true, 8);
+    for (CObject* p : GetHelpers(HelperKindUcebna)) {
+        auto* pUcebna = static_cast<CUcebnaHelper*>(p);
+        if (pUcebna->m_nCapacity == 1)
+            new CPodmDveKartyNaPozicii(pUcebna->GetOwnPlocha(), 0);
+        else
+            new CPodmUcebnaViacKarietNaPozicii(pUcebna);
+        AddKrizikovaPoziciaConstraint(pUcebna, false, 4);
+        AddOtaznikyOptimizeConstraint(pUcebna, 16);
+    }
+}
+
+void CAlgoritmus::ReadDocumentValues() {
+    for (CObject* p : GetHelpers(HelperKindHodina)) {
+        auto* pHodina = static_cast<CHodinaHelper*>(p);
+        const int nKey = pHodina->m_pHodina->m_nTerms;
+        if (pHodina->m_pTermVariable) {
+            int nValue = -1;
+            const CObdobie* pDef = pHodina->m_pTermsDef;
+            for (int i = 0; pDef && nKey != 0 && i < pDef->GetMaskCount(); ++i)
+                if (pDef->m_masks[static_cast<std::size_t>(i)] == nKey) nValue = i;
+            pHodina->m_pTermVariable->SetValue(nValue);
+        }
+    }
+    for (CObject* p : GetHelpers(HelperKindKarta)) static_cast<CKartaHelper*>(p)->ReadFromDocument();
+}
+
+void CAlgoritmus::BuildModel() {
+    CreateHelpers();
+    if (m_bModelRefused) return;
+    PrepareHelpers();
+    CreateConstraints();
+    ReadDocumentValues();
+    for (CObject* p : m_lstPrepareOrder)
+        if (auto* pHelper = DynamicDowncast<CHelper>(p)) pHelper->PrepareChecks();
+}
+
+// --- teardown ------------------------------------------------------------------------------------
+
+void CAlgoritmus::ReleaseModelLinks() {
+    // Cards and rooms call back into the nodes they know when they die, and nodes into the
+    // cards and rooms: every such link is cut first, so the model deletes in any order.
+    for (CObject* p : GetHelpers(HelperKindKarta))
+        if (auto* pKarta = DynamicDowncast<CKartaPlacementBase>(p)) pKarta->DetachNodes();
+    for (CObject* p : GetHelpers(HelperKindUcebna))
+        if (auto* pUcebna = DynamicDowncast<CUcebnaHelperBase>(p)) pUcebna->DetachNodes();
+}

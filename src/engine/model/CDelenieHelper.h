@@ -1,0 +1,62 @@
+#pragma once
+// CDelenieHelper: one division of one class (division 0 is the class with its
+// entire-class group), or the class's students division (index -1). It makes the
+// helpers of its groups, collects the lessons of its groups and keeps the nodes
+// through which the division's in-block counts reach the class.
+
+#include <string>
+
+#include "core/CFastObList.h"
+#include "engine/model/CMiniHelper.h"
+
+class CAlgoritmus;
+class CDelenieHelper;
+class CSIntegerMax;
+class CSIntegerMin;
+class CTriedaHelper;
+
+/// The groups part of a division.
+class CDelenieHelper_Skupiny : public CObject {
+    DECLARE_DYNAMIC(CDelenieHelper_Skupiny)
+public:
+    CDelenieHelper_Skupiny(CDelenieHelper* pOwner, int nDelenie) : m_pOwner(pOwner), m_nDelenie(nDelenie) {}
+
+    CDelenieHelper* m_pOwner;
+    CFastObList m_Skupiny;               ///< CSkupinaHelper, in creation order
+    int m_nDelenie;
+    int m_nSkupinCount = 0;
+};
+
+/// The students part of a division.
+class CDelenieHelper_Ziaci : public CObject {
+    DECLARE_DYNAMIC(CDelenieHelper_Ziaci)
+public:
+    explicit CDelenieHelper_Ziaci(CDelenieHelper* pOwner) : m_pOwner(pOwner) {}
+
+    CDelenieHelper* m_pOwner;
+    CFastObList m_Ziaci;                 ///< student helpers of the class
+};
+
+class CDelenieHelper : public CMiniHelper {
+    DECLARE_DYNAMIC(CDelenieHelper)
+public:
+    /// Index -1 makes the students division; otherwise one group helper per group of the
+    /// division, in the class's group order.
+    CDelenieHelper(CTriedaHelper* pTrieda, int nDelenie);
+
+    std::string GetDebugName() const override;
+
+    CAlgoritmus* m_pGenerator;
+    CTriedaHelper* m_pTrieda;
+    int m_nDelenie;
+    CDelenieHelper_Skupiny* m_pSkupiny = nullptr;
+    CDelenieHelper_Ziaci* m_pZiaci = nullptr;
+    bool m_bSingleGroup = false;
+    CSIntegerMax* m_pHodinMax = nullptr;      ///< W: the largest weekly periods of a member
+    CSIntegerMin* m_pMaxInBlokW = nullptr;    ///< W: the smallest in-block periods of a member
+    CSIntegerMin* m_pMaxInBlokY = nullptr;
+    CSIntegerMin* m_pMaxInBlokMaxW = nullptr; ///< W: the smallest weekly periods of a member
+    CSIntegerMin* m_pMaxInBlokMaxY = nullptr;
+    CFastObList m_HodinaDelenia;              ///< the lesson divisions of the division
+    CFastObList m_JednoznacnyUcitelia;
+};

@@ -1,0 +1,208 @@
+// CKartaHelper: construction, moves, room changes, reading the document and the card's nodes.
+
+#include "engine/model/CKartaHelper.h"
+
+#include <algorithm>
+
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerParameter.h"
+#include "engine/expressions/CSIntegerPosition.h"
+#include "engine/expressions/CSIntegerSum.h"
+#include "engine/expressions/SDumpLinks.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "engine/model/CParameterKartaUcebna.h"
+#include "engine/model/CUcebnaHelper.h"
+#include "engine/model/GeneratorNames.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "records/CUcebna.h"
+
+IMPLEMENT_DYNAMIC(CKartaHelper, CKartaPlacementBase)
+IMPLEMENT_DYNAMIC(CKartaHelperPotrebnaUcebna, CObject)
+
+namespace {
+
+/// The index of a mask's only bit; -1 for no bit or several.
+int KartaSingleBitIndex(int nMask) {
+    const auto u = static_cast<unsigned>(nMask);
+    if (u == 0 || (u & (u - 1)) != 0) return -1;
+    int i = 0;
+    while (((u >> i) & 1u) == 0) ++i;
+    return i;
+}
+
+bool KartaHasBit(int nMask, int i) { return i >= 0 && i < 32 && ((static_cast<unsigned>(nMask) >> i) & 1u) != 0; }
+
+}  // namespace
+
+CKartaHelper::CKartaHelper(CHodinaHelper* pHodinaHelper, CKarta* pKarta)
+    : CKartaPlacementBase(pHodinaHelper, pHodinaHelper->m_Karty.GetCount()), m_pGenerator(pHodinaHelper->m_pGenerator),
+      m_pKarta(pKarta), m_pHodinaHelper(pHodinaHelper),
+      m_nIndex(m_pGenerator->GetHelpers(HelperKindKarta).GetCount()), m_nExtraPeriods(pHodinaHelper->m_nExtraPeriods),
+      m_nCardKind(pHodinaHelper->m_nCardKind), m_pWeeksDef(pHodinaHelper->m_pWeeksDef), m_pDaysDef(pHodinaHelper->m_pDaysDef) {
+    m_pObject = pKarta;
+    m_pGenerator->SetHelperFor(pKarta, this);
+    m_pGenerator->AddHelper(HelperKindKarta, this);
+    m_sName = "Karta: " + GetLessonDebugName(pHodinaHelper->m_pHodina) + "#" + std::to_string(m_nIndex);
+    m_nWeekMask = 0;
+    m_nDayMask = 0;
+    m_nFirstPeriod = -1;
+
+    m_pPozicia = new CParameterKartaPozicia(this);
+    m_pPositionParameter = m_pPozicia;
+    m_nRoomSlotCount = pHodinaHelper->m_nRoomSlotCount;
+    m_RoomSlots.resize(static_cast<std::size_t>(m_nRoomSlotCount));
+    for (int i = 0; i < m_nRoomSlotCount; ++i) {
+        auto* pSlot = new CKartaHelperPotrebnaUcebna(this, i);
+        m_aRoomSlots[static_cast<std::size_t>(i)] = pSlot;
+        m_OwnedObjects.Add(pSlot);
+        m_RoomSlots[static_cast<std::size_t>(i)].m_pParameter = pSlot->m_pParameter;
+    }
+    if (pHodinaHelper->m_pPlaced) pHodinaHelper->m_pPlaced->BindAndAddSource(m_pPozicia->GetAssignedNode());
+
+    if (pKarta->IsLocked()) {
+        ReadFromDocument();
+        m_pPozicia->m_aLock[ParameterLockDocument] = 1;
+        for (int i = 0; i < m_nRoomSlotCount; ++i) m_aRoomSlots[static_cast<std::size_t>(i)]->m_pParameter->m_aLock[ParameterLockDocument] = 1;
+    }
+}
+
+CKartaHelper::~CKartaHelper() = default;
+
+// --- moves ----------------------------------------------------------------------------------
+
+void CKartaHelper::SetPosition(int nWeekKey, int nDayKey, int nPeriod) {
+    if (nWeekKey == m_nWeekMask && nDayKey == m_nDayMask && nPeriod == m_nFirstPeriod) return;
+    Place(nWeekKey, nDayKey, nPeriod);
+    // An unplaced card keeps day key 0 and period -1, whatever it was given.
+    if (!IsPlaced()) {
+        m_nWeekMask = 0;
+        m_nDayMask = 0;
+        m_nFirstPeriod = -1;
+    }
+    m_nSingleDay = KartaSingleBitIndex(m_nDayMask);
+}
+
+void CKartaHelper::SetRoom(int nSlot, CUcebnaHelper* pUcebna) {
+    if (nSlot < 0 || nSlot >= m_nRoomSlotCount) return;
+    AssignRoom(nSlot, pUcebna);
+}
+
+void CKartaHelper::ReadFromDocument() {
+    if (!m_pKarta->IsPlaced()) {
+        m_pPozicia->SetValue(-1);
+        return;
+    }
+    const int nValue = m_pKarta->m_nDays == 0 ? -1 : m_pHodinaHelper->PositionIndexOf(m_pKarta->m_nWeeks, m_pKarta->m_nDays, m_pKarta->m_nPeriod);
+    m_pPozicia->SetValue(nValue >= 0 && nValue < m_pPozicia->GetValueCount() ? nValue : -1);
+    for (int i = 0; i < m_nRoomSlotCount; ++i) {
+        CParameterKartaUcebna* pParameter = m_aRoomSlots[static_cast<std::size_t>(i)]->m_pParameter;
+        int nIndex = -1;
+        if (CUcebna* pUcebna = m_pKarta->GetUcebnaInSlot(i))
+            nIndex = pParameter->m_Ucebne.Find(m_pGenerator->GetHelperFor(pUcebna));
+        pParameter->SetValue(nIndex);
+    }
+}
+
+void CKartaHelper::CollectParameters(CFastObList& list) {
+    list.AddUnique(m_pPozicia);
+    for (int i = 0; i < m_nRoomSlotCount; ++i) list.AddUnique(m_aRoomSlots[static_cast<std::size_t>(i)]->m_pParameter);
+    if (m_pHodinaHelper->m_pTermVariable) list.AddUnique(m_pHodinaHelper->m_pTermVariable);
+}
+
+// --- nodes ------------------------------------------------------------------------------------
+
+CSInteger* CKartaHelper::GetCardNode(int nKind) {
+    const bool bNew = nKind == 0 && !FindNamedObject("Pos");
+    CSInteger* pNode = GetPositionAggregate(nKind);
+    if (bNew && pNode) {
+        m_nCached = -1;
+        AddNamedObject("Pos", pNode);
+    }
+    return pNode;
+}
+
+void CKartaHelper::AddPositionListener(CScriptObject* pNode) {
+    m_nCached = -1;
+    RegisterNode(pNode);
+}
+
+CSInteger* CKartaHelper::GetInRoomNode(CObject* pUcebna) {
+    CObject* pHelper = DynamicDowncast<CUcebnaHelper>(pUcebna) ? pUcebna : m_pGenerator->GetHelperFor(pUcebna);
+    auto* pRoom = DynamicDowncast<CUcebnaHelper>(pHelper);
+    if (!pRoom) return nullptr;
+    CFastObList sources;
+    for (int i = 0; i < m_nRoomSlotCount; ++i) {
+        CParameterKartaUcebna* pParameter = m_aRoomSlots[static_cast<std::size_t>(i)]->m_pParameter;
+        const int nIndex = pParameter->m_Ucebne.Find(pRoom);
+        if (nIndex < 0) continue;
+        // A room listed k times in the slot's list is counted k times.
+        for (CObject* p : pParameter->m_Ucebne)
+            if (p == pRoom) sources.Add(pParameter->GetValueNode(nIndex));
+    }
+    CSInteger* pNode = CreateSumNode(m_pGenerator->GetEkvivalenciaPool(), STypY, sources, &m_OwnedObjects);
+    if (pNode) AddNamedObject("Classroom=" + pRoom->GetObjectName(false), pNode);
+    return pNode;
+}
+
+bool CKartaHelper::CoversCell(int nTerm, int nWeek, int nDay, int nPeriod, int nMode) const {
+    if (m_nDayMask == 0 || m_nFirstPeriod < 0) return false;
+    const int nLast = m_nFirstPeriod + m_nExtraPeriods;
+    if (nMode == 0 && (nPeriod < m_nFirstPeriod || nPeriod > nLast)) return false;
+    if (nMode > 0 && nPeriod != nLast) return false;
+    if (nMode < 0 && nPeriod != m_nFirstPeriod) return false;
+    const int nTermKey = m_pHodinaHelper->m_nTerm;
+    return KartaHasBit(m_nDayMask, nDay) && KartaHasBit(m_nWeekMask, nWeek) && KartaHasBit(nTermKey, nTerm);
+}
+
+CUcebnaHelper* CKartaHelper::GetRoom(int nSlot) const {
+    if (nSlot < 0 || nSlot >= static_cast<int>(m_RoomSlots.size())) return nullptr;
+    return static_cast<CUcebnaHelper*>(m_RoomSlots[static_cast<std::size_t>(nSlot)].m_pUcebna);
+}
+
+CKartaHelperPotrebnaUcebna* CKartaHelper::GetRoomSlot(int nSlot) const {
+    return nSlot >= 0 && nSlot < m_nRoomSlotCount ? m_aRoomSlots[static_cast<std::size_t>(nSlot)] : nullptr;
+}
+
+// --- developer texts -------------------------------------------------------------------------------
+
+void CKartaHelper::Describe(SDumpLinks& request) {
+    CHelper::Describe(request);
+    if (!request.m_strKey.empty()) return;
+    CFastObList parameters;
+    CollectParameters(parameters);
+    request.m_childObjects.Append(parameters);
+}
+
+std::string CKartaHelper::GetDebugName() const {
+    std::string text = CHelper::GetDebugName() + "\r\n";
+    if (m_pPozicia && m_pPozicia->m_aLock[ParameterLockMove]) text += "PoziciaALocked\r\n";
+    const CRok* pRok = m_pGenerator->GetRok();
+    const int nDay = KartaSingleBitIndex(m_nDayMask);
+    text += "Den: " + (pRok && nDay >= 0 ? pRok->GetDenNameByIndex(nDay) : std::to_string(m_nDayMask)) + "\r\n";
+    text += "Hodina: " + std::to_string(m_nFirstPeriod) + "\r\n";
+    return text;
+}
+
+// --- room slot of a card ------------------------------------------------------------------------
+
+CKartaHelperPotrebnaUcebna::CKartaHelperPotrebnaUcebna(CKartaHelper* pKartaHelper, int nSlot)
+    : m_pKartaHelper(pKartaHelper), m_pKarta(pKartaHelper->m_pKarta),
+      m_pPotrebna(pKartaHelper->m_pHodinaHelper->GetRoomSlot(nSlot)), m_nSlot(nSlot), m_pGenerator(pKartaHelper->m_pGenerator) {
+    m_pParameter = new CParameterKartaUcebna(pKartaHelper, nSlot);
+}
+
+CUcebnaHelper* CKartaHelperPotrebnaUcebna::GetRoom() const { return m_pKartaHelper->GetRoom(m_nSlot); }
+
+CSInteger* CKartaHelperPotrebnaUcebna::GetParameterToIntNode() {
+    if (m_pQuality) return m_pQuality;
+    std::vector<int> table;
+    if (m_pPotrebna) table = m_pPotrebna->m_aPriorita;
+    m_pQuality = new CSIntegerParameterToInt(m_pParameter, table, &m_pKartaHelper->m_OwnedObjects, 0);
+    m_pParameter->AddValueDependent(m_pQuality);
+    m_pQuality->Update();
+    return m_pQuality;
+}

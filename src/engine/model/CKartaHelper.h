@@ -1,0 +1,105 @@
+#pragma once
+// CKartaHelper: the working copy of one card inside the generator. It keeps the
+// card's week key, day key, start period and rooms (in the network's card base), owns
+// the card's position variable and one room variable per room slot, tells every
+// listening node when the card is placed, taken away or changes room, and reads the
+// card's stored state from the document.
+//
+// Also here: CKartaHelperPotrebnaUcebna, one room slot of one card.
+
+#include <array>
+#include <string>
+
+#include "engine/expressions/CPositionServices.h"
+
+class CAlgoritmus;
+class CHodinaHelper;
+class CHodinaHelperPotrebnaUcebna;
+class CKarta;
+class CKartaHelperPotrebnaUcebna;
+class CObdobie;
+class CParameterKartaPozicia;
+class CParameterKartaUcebna;
+class CSIntegerParameterToInt;
+class CUcebnaHelper;
+
+class CKartaHelper : public CKartaPlacementBase {
+    DECLARE_DYNAMIC(CKartaHelper)
+public:
+    /// A helper of the card of the lesson helper: its variables, its room slots; a locked
+    /// card reads its place from the document and its variables are locked.
+    CKartaHelper(CHodinaHelper* pHodinaHelper, CKarta* pKarta);
+    ~CKartaHelper() override;
+
+    // --- operations ----------------------------------------------------------------------
+    /// Moves the card: a placed card is taken away first (code 2 to every listener and room),
+    /// then placed (code 1) unless the day key is 0. The same place changes nothing.
+    void SetPosition(int nWeekKey, int nDayKey, int nPeriod);
+    /// Changes the room of a slot: code 2 to the room listeners, the old room loses the card,
+    /// the new one gets it, code 1 to the room listeners (only while the card is placed).
+    void SetRoom(int nSlot, CUcebnaHelper* pUcebna);
+    /// The variables from the card's stored state.
+    void ReadFromDocument();
+    /// Appends the position variable, each room variable and the lesson's term variable,
+    /// each once.
+    void CollectParameters(CFastObList& list);
+    /// Kind 0 the card's "Pos" node; 9, 10, 11, 12 its sums at D, W, T, Y; others null.
+    CSInteger* GetCardNode(int nKind);
+    /// Registers a node for placement events (code 1 at once when placed).
+    void AddPositionListener(CScriptObject* pNode);
+    /// 1 where the card is in the room (a CUcebna or its helper): the sum of the room
+    /// variables' value nodes of that room, registered as "Classroom=" and the short name.
+    CSInteger* GetInRoomNode(CObject* pUcebna) override;
+    /// Whether the card occupies the cell (mode 0 any period of the card, >0 the last, <0 the first).
+    bool CoversCell(int nTerm, int nWeek, int nDay, int nPeriod, int nMode) const;
+    /// The room of a slot, or null.
+    CUcebnaHelper* GetRoom(int nSlot) const;
+    CKartaHelperPotrebnaUcebna* GetRoomSlot(int nSlot) const;
+    int GetWeekKey() const { return m_nWeekMask; }
+    int GetDayKey() const { return m_nDayMask; }
+    int GetPeriod() const { return m_nFirstPeriod; }
+
+    // --- virtual operations ----------------------------------------------------------------
+    void Describe(SDumpLinks& request) override;
+    std::string GetDebugName() const override;
+    void AddPlacementListener(CScriptObject* pNode) override { AddPositionListener(pNode); }
+
+    // --- fields ------------------------------------------------------------------------------
+    // The week key, day key and period are the network base's m_nWeekMask, m_nDayMask and
+    // m_nFirstPeriod; the position listeners its m_lstNodes, the room listeners its
+    // m_lstRoomNodes, each slot's room its m_RoomSlots.
+    CAlgoritmus* m_pGenerator;
+    CKarta* m_pKarta;
+    CHodinaHelper* m_pHodinaHelper;
+    int m_nIndex;                        ///< place in the generator's card helpers
+    int m_nExtraPeriods;
+    int m_nCardKind;
+    int m_nSingleDay = -1;               ///< the day of a one-day key, else -1
+    int m_nCached = -1;                  ///< reset whenever a position node registers
+    CParameterKartaPozicia* m_pPozicia = nullptr;
+    const CObdobie* m_pWeeksDef;
+    const CObdobie* m_pDaysDef;
+    int m_nRoomSlotCount = 0;
+    std::array<CKartaHelperPotrebnaUcebna*, 7> m_aRoomSlots{};
+};
+
+/// One room slot of one card.
+class CKartaHelperPotrebnaUcebna : public CObject {
+    DECLARE_DYNAMIC(CKartaHelperPotrebnaUcebna)
+public:
+    CKartaHelperPotrebnaUcebna(CKartaHelper* pKartaHelper, int nSlot);
+
+    /// The slot's current room, or null.
+    CUcebnaHelper* GetRoom() const;
+    /// Y: the quality level (1..4) of the room the card uses in the slot, 0 for none; built
+    /// on first use.
+    CSInteger* GetParameterToIntNode();
+
+    CKartaHelper* m_pKartaHelper;
+    CKarta* m_pKarta;
+    CHodinaHelperPotrebnaUcebna* m_pPotrebna;
+    int m_nSlot;
+    CAlgoritmus* m_pGenerator;
+    CParameterKartaUcebna* m_pParameter = nullptr;
+    CSIntegerParameterToInt* m_pQuality = nullptr;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// CMnozinaUcebniHelper: one distinct set of rooms that a lesson's room slot allows (or
+// the set of the shared rooms). The room constraints compare the cards that need a
+// set with the positions its rooms offer.
+
+#include "engine/model/CHelper.h"
+
+class CAlgoritmus;
+
+class CMnozinaUcebniHelper : public CHelper {
+    DECLARE_DYNAMIC(CMnozinaUcebniHelper)
+public:
+    /// A set of the room helpers (in the order given); each room helper lists the set.
+    CMnozinaUcebniHelper(CAlgoritmus* pAlgoritmus, const CFastObList& ucebnaHelpers);
+
+    /// H: the sum of the users' lessons' "POS", built on first use.
+    CSInteger* GetPosPotrebneNode();
+    void Describe(SDumpLinks& request) override;
+
+    CSInteger* m_pPosPotrebne = nullptr;
+    CFastObList m_UcebnaHelpers;
+    CFastObList m_Ucebne;                ///< the rooms (CUcebna) in the same order
+    CFastObList m_Users;                 ///< the lesson room slots that need the set
+    bool m_bMissingRoom = false;         ///< a locked placed card of a user has no room in its slot
+};
+
+/// The room sets of the generator whose rooms all stand in the list, each once.
+void FindContainedRoomSets(const CAlgoritmus& algoritmus, const CFastObList& ucebne, CFastObList& out);
+/// The room set with exactly these room helpers (in any order), or null.
+CMnozinaUcebniHelper* FindRoomSet(const CAlgoritmus& algoritmus, const CFastObList& ucebnaHelpers);

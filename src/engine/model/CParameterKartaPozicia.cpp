@@ -1,0 +1,154 @@
+#include "engine/model/CParameterKartaPozicia.h"
+
+#include <algorithm>
+
+#include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSInteger.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CUcebnaHelper.h"
+#include "lessons/CHodina.h"
+#include "model/CObdobie.h"
+#include "model/CRok.h"
+
+IMPLEMENT_DYNAMIC(CParameterKartaPozicia, CParameter)
+
+namespace {
+
+/// The option index whose mask equals the key; -1 when none.
+int PoziciaOptionOf(const CObdobie* pDef, int nKey) {
+    if (!pDef) return nKey == 0 ? 0 : -1;
+    for (int i = 0; i < pDef->GetMaskCount(); ++i)
+        if (pDef->m_masks[static_cast<std::size_t>(i)] == nKey) return i;
+    return -1;
+}
+
+int PoziciaOptionCount(const CObdobie* pDef) { return pDef ? pDef->GetMaskCount() : 1; }
+
+int PoziciaOptionMask(const CObdobie* pDef, int i) {
+    return pDef && i >= 0 && i < pDef->GetMaskCount() ? pDef->m_masks[static_cast<std::size_t>(i)] : 0;
+}
+
+}  // namespace
+
+int PositionIndexOf(const CObdobie* pWeeksDef, const CObdobie* pDaysDef, int nFirstPeriod, int nP, int nWeekKey, int nDayKey,
+                    int nPeriod) {
+    const int nOffset = nPeriod - nFirstPeriod;
+    if (nOffset < 0 || nOffset >= nP) return -1;
+    const int w = PoziciaOptionOf(pWeeksDef, nWeekKey);
+    const int d = PoziciaOptionOf(pDaysDef, nDayKey);
+    const int nWeekDay = w < 0 || d < 0 ? 0 : w * PoziciaOptionCount(pDaysDef) + d;
+    return nWeekDay * nP + nOffset;
+}
+
+CParameterKartaPozicia::CParameterKartaPozicia(CKartaHelper* pKartaHelper)
+    : CParameter(pKartaHelper, ParameterTypeKartaPozicia), m_pKartaHelper(pKartaHelper),
+      m_pWeeksDef(pKartaHelper->m_pWeeksDef), m_pDaysDef(pKartaHelper->m_pDaysDef),
+      m_nW(PoziciaOptionCount(pKartaHelper->m_pWeeksDef)), m_nD(PoziciaOptionCount(pKartaHelper->m_pDaysDef)),
+      m_nP(pKartaHelper->m_pHodinaHelper->GetStartPeriodCount()) {
+    m_sName = "KartaPozicia: " + pKartaHelper->m_sName;
+    m_nLengthMinusOne = pKartaHelper->m_nExtraPeriods;
+    m_pHodina = pKartaHelper->m_pHodinaHelper->m_pHodina;
+    // One day option of one day: every value lies on that day.
+    const int nOnlyDay = m_nD == 1 ? PoziciaOptionMask(m_pDaysDef, 0) : 0;
+    for (int d = 0; d < 32 && nOnlyDay != 0; ++d)
+        if (static_cast<unsigned>(nOnlyDay) == (1u << d)) m_nFixedDay = d;
+    Init();
+}
+
+int CParameterKartaPozicia::ComputeValueCount() const { return m_nW * m_nD * m_nP; }
+
+bool CParameterKartaPozicia::Decode(int nValue, int& nWeekKey, int& nDayKey, int& nPeriod) const {
+    if (nValue < 0 || nValue >= ComputeValueCount() || m_nP <= 0) return false;
+    const int nWeekDay = nValue / m_nP;
+    nWeekKey = PoziciaOptionMask(m_pWeeksDef, nWeekDay / m_nD);
+    nDayKey = PoziciaOptionMask(m_pDaysDef, nWeekDay % m_nD);
+    nPeriod = nValue % m_nP + (m_pGenerator ? m_pGenerator->GetFirstPeriodIndex() : 0);
+    return true;
+}
+
+int CParameterKartaPozicia::GetDocumentValue() const {
+    if (m_pKartaHelper->GetDayKey() == 0) return -1;
+    return m_pKartaHelper->m_pHodinaHelper->PositionIndexOf(m_pKartaHelper->GetWeekKey(), m_pKartaHelper->GetDayKey(),
+                                                              m_pKartaHelper->GetPeriod());
+}
+
+void CParameterKartaPozicia::ApplyToDocument(int nValue) {
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!Decode(nValue, nWeekKey, nDayKey, nPeriod)) {
+        m_pKartaHelper->SetPosition(0, 0, -1);
+        return;
+    }
+    m_pKartaHelper->SetPosition(nWeekKey, nDayKey, nPeriod);
+}
+
+int CParameterKartaPozicia::GetValuePenalty(int nValue) {
+    if (m_nValue >= 0 || nValue < 0) return 0;
+    CHodinaHelper* pHodina = m_pKartaHelper->m_pHodinaHelper;
+    if (pHodina->m_nCount > 1) {
+        for (CObject* p : pHodina->m_Karty) {
+            auto* pOther = static_cast<CKartaHelper*>(p);
+            if (pOther != m_pKartaHelper && pOther->m_pPozicia && pOther->m_pPozicia->GetValue() == nValue) return 1000003;
+        }
+    }
+    const int nTerm = pHodina->m_nTerm;
+    if (nTerm == 0) return 0;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!Decode(nValue, nWeekKey, nDayKey, nPeriod)) return 0;
+    int nResult = 0;
+    for (CObject* p : pHodina->m_PlacementPlochy)
+        nResult = std::max(nResult, static_cast<CPlocha*>(p)->MaxCheckResult(this, nTerm, nWeekKey, nDayKey, nPeriod));
+    for (int i = m_pKartaHelper->m_nRoomSlotCount - 1; i >= 0; --i) {
+        CUcebnaHelper* pUcebna = m_pKartaHelper->GetRoom(i);
+        if (!pUcebna) continue;
+        if (CPlocha* pPlocha = pUcebna->GetOwnPlocha())
+            nResult = std::max(nResult, pPlocha->MaxCheckResult(this, nTerm, nWeekKey, nDayKey, nPeriod));
+    }
+    return nResult;
+}
+
+std::string CParameterKartaPozicia::GetValueText(int nValue) const {
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!Decode(nValue, nWeekKey, nDayKey, nPeriod)) return "neumiestnena";
+    const CRok* pRok = m_pGenerator ? m_pGenerator->GetRok() : nullptr;
+    std::string strWeek = std::to_string(nWeekKey);
+    std::string strDay = std::to_string(nDayKey);
+    if (pRok) {
+        if (const CTyzden* pTyzden = pRok->FindTyzdenByMask(nWeekKey)) strWeek = pTyzden->GetName();
+        if (const CDen* pDen = pRok->FindDenByMask(nDayKey)) strDay = pDen->GetName();
+    }
+    return strWeek + ":" + strDay + ":" + std::to_string(nPeriod) + "(" + std::to_string(nValue) + ")";
+}
+
+void CParameterKartaPozicia::MarkValue(int nValue) {
+    if (!m_pGenerator || nValue < 0 || nValue >= static_cast<int>(m_pGenerator->m_aAnalyzePozicie.size())) return;
+    CSInteger* pNode = m_pGenerator->m_aAnalyzePozicie[static_cast<std::size_t>(nValue)];
+    const int nPeriod = m_pKartaHelper->GetPeriod();
+    if (!pNode || nPeriod < 0 || m_pKartaHelper->GetDayKey() == 0) return;
+    pNode->AddOverDays(-1, -1, m_pKartaHelper->GetDayKey(), nPeriod, 1, m_pKartaHelper->m_nExtraPeriods + 1);
+}
+
+void CParameterKartaPozicia::EmitPenaltyJit() {
+    // No machine-code emitter is installed for penalty tests: the interpreted test stands,
+    // and its answer is the one the compiled form would have to give.
+}
+
+void CParameterKartaPozicia::CompileJitForCard() {
+    if (IsFree()) {
+        auto compileList = [](const CFastObList& nodes) {
+            for (CObject* p : nodes)
+                if (auto* pNode = DynamicDowncast<CSInteger>(p); pNode && !pNode->m_pJitCode && pNode->m_JitDependents.IsEmpty())
+                    pNode->CompileJit();
+        };
+        compileList(m_pKartaHelper->m_lstNodes);
+        compileList(m_pKartaHelper->m_lstRoomNodes);
+    }
+    CompileJit();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// CParameterKartaPozicia: where a card stands, one value per (week option, day option,
+// start period): value = (week option x D + day option) x P + (period - the first
+// period in use), where P = the periods in use minus the lesson's extra periods. A
+// negative value leaves the card unplaced. Its penalty test judges a tentative value
+// through the checks of the areas the card surely belongs to and of its rooms.
+
+#include <string>
+
+#include "engine/model/CParameter.h"
+
+class CKartaHelper;
+class CObdobie;
+
+class CParameterKartaPozicia : public CParameter {
+    DECLARE_DYNAMIC(CParameterKartaPozicia)
+public:
+    /// The variable of the card ("KartaPozicia: " and the card's name), owned by the card
+    /// helper, initialised.
+    explicit CParameterKartaPozicia(CKartaHelper* pKartaHelper);
+
+    /// W x D x P.
+    int ComputeValueCount() const override;
+    /// -1 while the card helper is unplaced, else the value of its place.
+    int GetDocumentValue() const override;
+    /// Moves the card helper (a negative value unplaces it).
+    void ApplyToDocument(int nValue) override;
+    /// 0 while assigned or for a negative value; 1000003 when another card of the lesson
+    /// holds the value; 0 while the lesson has no term; otherwise the largest placement answer
+    /// of the lesson's quick-check areas and of the current rooms' areas.
+    int GetValuePenalty(int nValue) override;
+    /// "neumiestnena", or week name ":" day name ":" period; then "(" value ")".
+    std::string GetValueText(int nValue) const override;
+    /// Adds the card's length at its day and start period to an analysis node (0 classes,
+    /// 1 teachers, 2 rooms), in every term and week.
+    void MarkValue(int nValue) override;
+    /// Compiled code only where a compiler is installed; the interpreted test answers the same.
+    void EmitPenaltyJit() override;
+    /// Compiles the free variable's listeners first, then the base steps.
+    void CompileJitForCard();
+
+    /// Decodes a value: week key, day key and period; false for a value outside the count.
+    bool Decode(int nValue, int& nWeekKey, int& nDayKey, int& nPeriod) const;
+
+    CKartaHelper* m_pKartaHelper;
+    const CObdobie* m_pWeeksDef;
+    const CObdobie* m_pDaysDef;
+    int m_nW;
+    int m_nD;
+    int m_nP;
+};
+
+/// The card position value of a week key, day key and period over the definitions (option
+/// lists); the week-and-day part counts as 0 when either key is no option; -1 when the
+/// period lies outside the start periods.
+int PositionIndexOf(const CObdobie* pWeeksDef, const CObdobie* pDaysDef, int nFirstPeriod, int nP, int nWeekKey,
+                    int nDayKey, int nPeriod);
