@@ -46,15 +46,6 @@ int SelectionListCount(int nVersion) {
     return 6;
 }
 
-/// A count read from the file, refused when the items it announces (each at least
-/// nMinItemBytes long) cannot fit into what is left.
-std::int32_t ReadCount(CArchive& ar, std::size_t nMinItemBytes, const char* pszWhat) {
-    std::int32_t n = 0;
-    ar >> n;
-    if (n < 0 || static_cast<std::size_t>(n) > ar.GetRemaining() / nMinItemBytes)
-        CArchive::ThrowBadFormat(std::string("Bad count of ") + pszWhat);
-    return n;
-}
 }  // namespace
 
 bool SerializeDocument(CPuxDoc* pDoc, CArchive& ar) {
@@ -237,7 +228,7 @@ bool CPuxDoc::SerializeLoad(CArchive& ar) {
         for (CXList& list : m_Selections) list.RemoveAll();
         const int nLists = SelectionListCount(nVersion);
         for (int i = 0; i < nLists; ++i) {
-            const std::int32_t n = ReadCount(ar, 2, "saved selections");
+            const std::int32_t n = ar.ReadCount("the document", "saved selections", 2);
             for (std::int32_t k = 0; k < n; ++k) {
                 auto* pSel = new CVyberVeci(m_pRok);
                 m_Selections[static_cast<std::size_t>(i)].AddTail(pSel);
@@ -259,7 +250,7 @@ bool CPuxDoc::SerializeLoad(CArchive& ar) {
 
     m_strPassword.clear();
     if (nVersion >= 255) {
-        const std::int32_t n = ReadCount(ar, 1, "password bytes");
+        const std::int32_t n = ar.ReadCount("the document", "password bytes", 1);
         for (std::int32_t i = 0; i < n; ++i) {
             std::uint8_t c = 0;
             ar >> c;
@@ -301,7 +292,7 @@ void CPuxDoc::RefuseWrongMagic() {
 }
 
 void CPuxDoc::ReadQuestionAnswers(CArchive& ar) {
-    const std::int32_t n = ReadCount(ar, 8, "questionnaire answers");
+    const std::int32_t n = ar.ReadCount("the document", "questionnaire answers", 8);
     for (std::int32_t i = 0; i < n; ++i) {
         std::int32_t nId = 0, nAnswer = 0;
         ar >> nId >> nAnswer;
