@@ -63,6 +63,8 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
 
     InitEngineLayers(strParameters);
 
+    BuildModel();
+
     // The end of the build: a generator made for a check or a quick model with its own
     // progress display runs with the mode-1 table, whatever the texts set.
     if (m_bAuxiliary && m_bWithProgress) {

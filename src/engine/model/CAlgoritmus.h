@@ -230,6 +230,7 @@ public:
     CSInteger* m_pPracovnyDenH = nullptr;
     std::array<CSInteger*, 3> m_aAnalyzePozicie{};  ///< classes, teachers, rooms
     bool m_bModelRefused = false;              ///< the year exceeds the limits: no helpers
+    bool m_bModelBuilt = false;                ///< BuildModel has run (the constructor runs it)
 
     // --- calendar figures ----------------------------------------------------------------
     int m_nTermCount = 1;

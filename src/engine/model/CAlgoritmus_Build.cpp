@@ -12,6 +12,7 @@
 #include "engine/model/BreakNodes.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CBudovaHelper.h"
+#include "engine/model/CDelenieHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
@@ -220,7 +221,16 @@ void CAlgoritmus::CreateHelpers() {
 }
 
 void CAlgoritmus::PrepareHelpers() {
+    for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->BuildBlockNetwork();
     for (CObject* p : GetHelpers(HelperKindSkupina)) static_cast<CSkupinaHelper*>(p)->BuildBlockNodes();
+    for (CObject* p : GetHelpers(HelperKindDelenie)) static_cast<CDelenieHelper*>(p)->BuildNodes();
+    for (CObject* p : GetHelpers(HelperKindTrieda)) {
+        auto* pTrieda = static_cast<CTriedaHelper*>(p);
+        for (CObject* q : pTrieda->m_Delenia) static_cast<CDelenieHelper*>(q)->MarkLockedGaps();
+        if (pTrieda->m_pLockedGaps) pTrieda->m_pLockedGaps->ShrinkEkvivalencia();
+        pTrieda->BuildLunchNodes();
+        pTrieda->ComputeBlockWindows();
+    }
 }
 
 void CAlgoritmus::CreateConstraints() {
@@ -255,6 +265,8 @@ void CAlgoritmus::ReadDocumentValues() {
 }
 
 void CAlgoritmus::BuildModel() {
+    if (m_bModelBuilt) return;
+    m_bModelBuilt = true;
     CreateHelpers();
     if (m_bModelRefused) return;
     PrepareHelpers();
