@@ -11,7 +11,10 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/BreakNodes.h"
 #include "engine/model/CAlgoritmus.h"
+#include "core/Importance.h"
+#include "engine/expressions/CCheck.h"
 #include "engine/model/CBudovaHelper.h"
+#include "engine/model/IGeneratorHost.h"
 #include "engine/model/CDelenieHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
@@ -267,13 +270,57 @@ void CAlgoritmus::ReadDocumentValues() {
 void CAlgoritmus::BuildModel() {
     if (m_bModelBuilt) return;
     m_bModelBuilt = true;
+    // The build's progress: the generator's own display, else a display of the host's.
+    std::unique_ptr<IGeneratorProgress> pOwnProgress;
+    IGeneratorProgress* pProgress = m_pProgress.get();
+    if (!pProgress && m_bWithProgress) {
+        pOwnProgress = m_pHost->CreateProgress();
+        pProgress = pOwnProgress.get();
+    }
+    auto step = [pProgress](int nPercent) {
+        if (!pProgress) return;
+        pProgress->SetProgress(nPercent);
+        pProgress->PumpMessages();
+    };
+    if (pProgress) pProgress->SetRange(0, 100);
+    step(0);
     CreateHelpers();
     if (m_bModelRefused) return;
+    step(30);
     PrepareHelpers();
+    step(50);
     CreateConstraints();
+    step(70);
     ReadDocumentValues();
-    for (CObject* p : m_lstPrepareOrder)
+    DropInvalidPlacements();
+    step(80);
+    const int nHelpers = m_lstPrepareOrder.GetCount();
+    int nDone = 0;
+    for (CObject* p : m_lstPrepareOrder) {
         if (auto* pHelper = DynamicDowncast<CHelper>(p)) pHelper->PrepareChecks();
+        ++nDone;
+        if (nHelpers > 0 && nDone % 64 == 0) step(80 + 20 * nDone / nHelpers);
+    }
+    ApplyImportanceOverrides();
+    step(100);
+}
+
+void CAlgoritmus::ApplyImportanceOverrides() {
+    if (m_ImportanceOverrides.empty()) return;
+    for (CObject* p : m_lstAllHelpers) {
+        auto* pHelper = DynamicDowncast<CHelper>(p);
+        if (!pHelper) continue;
+        for (CObject* q : pHelper->m_Podmienky) {
+            auto* pPodm = static_cast<CPodmienka*>(q);
+            const std::string strKeyword = GetImportanceOverride(pPodm->m_sName);
+            const int nLevel = strKeyword.empty() ? -1 : ParseImportanceKeyword(strKeyword);
+            if (nLevel < 0) continue;
+            for (CObject* c : pPodm->m_lstChecks) {
+                auto* pCheck = static_cast<CCheck*>(c);
+                if (!pCheck->IsDisabled()) pCheck->SetImportance(nLevel);
+            }
+        }
+    }
 }
 
 // --- teardown ------------------------------------------------------------------------------------
