@@ -195,7 +195,8 @@ CObject* CAlgoritmus::GetCurrentSearchItem() const {
 void CAlgoritmus::CollectWarningTexts(std::vector<std::string>& out) const {
     auto collect = [&out](const CHelper* pHelper) {
         for (CObject* p : pHelper->m_Podmienky)
-            if (auto* pWarning = DynamicDowncast<CPodmWarning>(p)) out.push_back(pWarning->m_sUINazov);
+            if (auto* pWarning = DynamicDowncast<CPodmWarning>(p); pWarning && !pWarning->m_lstZlavaKeys.empty())
+                out.push_back(pWarning->m_sUINazov);
     };
     collect(m_pRootHelper.get());
     for (const CFastDObList& list : m_HelperLists)

@@ -189,7 +189,7 @@ public:
     }
     /// The placement unit at the current depth of the search order; null outside it.
     CObject* GetCurrentSearchItem() const;
-    /// The texts of the warning constraints in creation order.
+    /// The texts of the warning constraints that found a problem, in creation order.
     void CollectWarningTexts(std::vector<std::string>& out) const;
     CRok* GetRok() const { return m_pRok; }
     CRokHelper* GetRootHelper() const { return m_pRootHelper.get(); }

@@ -237,6 +237,7 @@ void CAlgoritmus::PrepareHelpers() {
 }
 
 void CAlgoritmus::CreateConstraints() {
+    for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateConstraints();
     for (CObject* p : GetHelpers(HelperKindUcitel)) static_cast<CUcitelHelper*>(p)->CreateTeacherConstraints();
     for (CObject* p : GetHelpers(HelperKindHodina)) static_cast<CHodinaHelper*>(p)->CreateLessonConstraints();
     for (CObject* p : GetHelpers(HelperKindKarta)) new CPodmKartaUmiestnena(static_cast<CKartaHelper*>(p));
@@ -250,6 +251,7 @@ void CAlgoritmus::CreateConstraints() {
         AddKrizikovaPoziciaConstraint(pUcebna, false, 4);
         AddOtaznikyOptimizeConstraint(pUcebna, 16);
     }
+    for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
 }
 
 void CAlgoritmus::ReadDocumentValues() {

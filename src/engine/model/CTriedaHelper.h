@@ -43,6 +43,13 @@ public:
     /// Sets the maximum teaching window (from, to) at one index of its partition, propagating.
     void SetMaxVyucWindow(int nIndex, int nFrom, int nTo);
 
+    /// The class's constraints of the first step (block, lunch, cards per group, periods a
+    /// day, one building a day, the crossed and question-marked positions).
+    void CreateConstraints();
+    /// The second step: the warning about block positions no card can fill (at most 1000
+    /// lessons in the year, block rules on).
+    void CreateRelationConstraints();
+
     /// Splits the lessons into the lesson sets that one set of students attends (one list per
     /// group; the output owns the lists). False when the lessons are not to be split.
     bool PartitionLessonsByGroups(const CFastObList& lessons, std::vector<std::vector<CHodina*>>& groups);
