@@ -12,6 +12,7 @@
 
 #include "GeneratorTestYear.h"
 #include "engine/constraints/CPodmienka.h"
+#include "engine/constraints/ClassConstraints.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
@@ -375,4 +376,70 @@ TEST(ClassModel, ConsoleProgressKeepsOneLine) {
     }
     EXPECT_EQ(std::ftell(pPlain), 0);
     std::fclose(pPlain);
+}
+
+namespace {
+
+/// The constraints of a helper of a class (by internal name).
+int ClassModelCountConstraints(const CHelper* pHelper, const std::string& name) {
+    int n = 0;
+    for (CObject* p : pHelper->m_Podmienky) n += static_cast<CPodmienka*>(p)->m_sName == name ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST(ClassConstraints, BlockPlacementRejectsACardReachingOutsideTheRange) {
+    TinyYear year;
+    CTrieda* pTrieda = AddBusyClass(year, "Manual", 20, 1);
+    pTrieda->m_nMinBlokOd = 1;
+    pTrieda->m_nMinBlokDo = 2;
+    pTrieda->m_nMaxVyucOd = 1;
+    pTrieda->m_nMaxVyucDo = 3;
+    CHodina* pDouble = year.AddLesson(year.s2, {year.t2}, {pTrieda->GetEntireSkupina()});
+    pDouble->m_nLength = 1;  // two periods
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+    CPodmBlok* pBlok = nullptr;
+    for (CObject* p : pHelper->m_Podmienky)
+        if (auto* pFound = DynamicDowncast<CPodmBlok>(p)) pBlok = pFound;
+    ASSERT_NE(pBlok, nullptr);
+    ASSERT_NE(pBlok->m_pBlokCheck, nullptr);
+    auto* pKarta = alg.GetHelperAs<CKartaHelper>(static_cast<CKarta*>(pDouble->m_lstKarty.GetHead()));
+    ASSERT_NE(pKarta, nullptr);
+    EXPECT_EQ(pBlok->CheckPlacement(pBlok->m_pBlokCheck, pKarta->m_pPozicia, 1, 1, 1, 2), RejectNone) << "periods 2 and 3";
+    EXPECT_EQ(pBlok->CheckPlacement(pBlok->m_pBlokCheck, pKarta->m_pPozicia, 1, 1, 1, 3), RejectOutsideBlock)
+        << "the second period lies outside the range";
+    EXPECT_EQ(pBlok->CheckPlacement(pBlok->m_pBlokCheck, pKarta->m_pPozicia, 1, 1, 1, 0), RejectOutsideBlock);
+}
+
+TEST(ClassConstraints, WhichConstraintsAClassGets) {
+    TinyYear year;
+    CTrieda* pBlocked = AddBusyClass(year, "Blocked", 26, 0);
+    CTrieda* pFree = AddBusyClass(year, "Free", 26, 2);
+    pBlocked->m_bPeriodsPerDay = 1;
+    pBlocked->m_nMinPeriodsPerDay = 2;
+    pBlocked->m_nMaxPeriodsPerDay = 7;
+    pBlocked->m_bLunch = 1;
+    auto host = MakeQuietHost();
+    {
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        CTriedaHelper* pB = ClassHelperOf(alg, pBlocked);
+        CTriedaHelper* pF = ClassHelperOf(alg, pFree);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmBlok"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmW_NezaplnitelnaPoziciaVBloku"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmObed"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmTriedaMinDenHodin"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmTriedaMaxDenHodin"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmBlok"), 0) << "block mode 2";
+        EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmW_NezaplnitelnaPoziciaVBloku"), 0);
+        EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmTriedaDveKartyNaPozicii"), 1) << "every class";
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmTriedaVJednejBudoveZaDen"), 0) << "one building";
+    }
+    // 1001 lessons in the year: no unfillable-position warning for any class.
+    while (year.rok.m_lstHodiny.GetCount() < 1001) year.AddLesson(year.s2, {year.t2}, {year.c2->GetEntireSkupina()});
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, pBlocked), "CPodmW_NezaplnitelnaPoziciaVBloku"), 0);
+    EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, pBlocked), "CPodmBlok"), 1);
 }
