@@ -443,3 +443,52 @@ TEST(ClassConstraints, WhichConstraintsAClassGets) {
     EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, pBlocked), "CPodmW_NezaplnitelnaPoziciaVBloku"), 0);
     EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, pBlocked), "CPodmBlok"), 1);
 }
+
+TEST(ClassModel, SharedRoomSetIsNotDuplicated) {
+    TinyYear year;
+    auto* pOther = new CUcebna;
+    pOther->m_strName = pOther->m_strShortName = "R2";
+    year.rok.AddUcebna(pOther);
+    year.room->m_nSharedRoom = 1;
+    pOther->m_nSharedRoom = 1;
+    CHodina* pLesson = year.rok.m_lstHodiny.GetAt(0);
+    pLesson->GetSlotList(0).AddTail(pOther);
+    pLesson->GetSlotList(0).AddTail(year.room);
+    pLesson->m_nSlotCount = 1;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    EXPECT_EQ(alg.GetHelpers(HelperKindMnozinaUcebni).GetCount(), 1) << "the shared rooms equal the lesson's set";
+}
+
+TEST(ClassModel, LockedCardOfOneGroupLeavesAGapForTheOther) {
+    // While the model is built only locked cards stand: an unlocked card of group B is still
+    // to be placed and excuses the position.
+    struct Case {
+        bool bOtherThere;
+        bool bOtherLocked;
+        int nGap;
+    };
+    for (const Case& c : {Case{false, true, 1}, Case{true, true, 0}, Case{false, false, 0}}) {
+        const bool bOtherThere = c.bOtherThere;
+        TinyYear year;
+        CTrieda* pTrieda = year.AddClass("Split");
+        pTrieda->m_nManualnyBlok = 1;
+        std::vector<CSkupina*> halves = AddDivision(year, pTrieda, 2);
+        CHodina* pA = year.AddLesson(year.s1, {year.t1}, {halves[0]});
+        CHodina* pB = year.AddLesson(year.s2, {year.t2}, {halves[1]});
+        auto* pCardA = static_cast<CKarta*>(pA->m_lstKarty.GetHead());
+        auto* pCardB = static_cast<CKarta*>(pB->m_lstKarty.GetHead());
+        ASSERT_TRUE(PlaceKarta(pCardA, 1, 2, pA->m_nTerms, 1));
+        pCardA->m_nLocked = 1;
+        // Group B's only card stands at the same position, or on another day.
+        ASSERT_TRUE(PlaceKarta(pCardB, bOtherThere ? 1 : 2, 2, pB->m_nTerms, 1));
+        pCardB->m_nLocked = c.bOtherLocked ? 1 : 0;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+        ASSERT_NE(pHelper->m_pLockedGaps, nullptr);
+        const int x = alg.GetEkvivalenciaPool()->GetPosition(0, 0, 0, 2);
+        EXPECT_EQ(pHelper->m_pLockedGaps->GetValue(x), c.nGap) << bOtherThere << c.bOtherLocked;
+        EXPECT_EQ(pHelper->m_pLockedGaps->GetValue(alg.GetEkvivalenciaPool()->GetPosition(0, 0, 0, 3)), 0);
+    }
+}
