@@ -63,6 +63,8 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
 
     InitEngineLayers(strParameters);
 
+    BuildModel();
+
     // The end of the build: a generator made for a check or a quick model with its own
     // progress display runs with the mode-1 table, whatever the texts set.
     if (m_bAuxiliary && m_bWithProgress) {
@@ -193,7 +195,8 @@ CObject* CAlgoritmus::GetCurrentSearchItem() const {
 void CAlgoritmus::CollectWarningTexts(std::vector<std::string>& out) const {
     auto collect = [&out](const CHelper* pHelper) {
         for (CObject* p : pHelper->m_Podmienky)
-            if (auto* pWarning = DynamicDowncast<CPodmWarning>(p)) out.push_back(pWarning->m_sUINazov);
+            if (auto* pWarning = DynamicDowncast<CPodmWarning>(p); pWarning && !pWarning->m_lstZlavaKeys.empty())
+                out.push_back(pWarning->m_sUINazov);
     };
     collect(m_pRootHelper.get());
     for (const CFastDObList& list : m_HelperLists)

@@ -150,8 +150,17 @@ public:
     void CreateConstraints();
     /// The lessons' terms and the cards' positions and rooms from the document.
     void ReadDocumentValues();
-    /// The build steps above in order, then every helper prepares its checks.
+    /// The build steps above in order (once), then every helper prepares its checks. The
+    /// document is only read: what the model corrects, it corrects in its own state.
     void BuildModel();
+    /// Cards placed where the model cannot hold them (outside the usable periods, on a day,
+    /// week or term their lesson does not allow) are unplaced and unlocked in the model only.
+    void DropInvalidPlacements();
+    /// The "importance:" settings of the engine text on the checks of the named constraints.
+    void ApplyImportanceOverrides();
+    /// Writes the lessons' terms and the cards' positions and rooms into the document. A card
+    /// locked in the model keeps its place (its rooms are written); the cards' texts stay.
+    void ApplySolution();
     /// The period-level node of the lessons' cards in a building's rooms.
     CSInteger* CreateBuildingNode(const CFastObList& lessons, CObject* pBudova, CFastObList* pOwner) override;
     /// Cuts the links between cards, rooms and the nodes that know them (before deletion).
@@ -180,7 +189,7 @@ public:
     }
     /// The placement unit at the current depth of the search order; null outside it.
     CObject* GetCurrentSearchItem() const;
-    /// The texts of the warning constraints in creation order.
+    /// The texts of the warning constraints that found a problem, in creation order.
     void CollectWarningTexts(std::vector<std::string>& out) const;
     CRok* GetRok() const { return m_pRok; }
     CRokHelper* GetRootHelper() const { return m_pRootHelper.get(); }
@@ -230,6 +239,8 @@ public:
     CSInteger* m_pPracovnyDenH = nullptr;
     std::array<CSInteger*, 3> m_aAnalyzePozicie{};  ///< classes, teachers, rooms
     bool m_bModelRefused = false;              ///< the year exceeds the limits: no helpers
+    int m_nDroppedPlacements = 0;              ///< document placements the model did not take
+    bool m_bModelBuilt = false;                ///< BuildModel has run (the constructor runs it)
 
     // --- calendar figures ----------------------------------------------------------------
     int m_nTermCount = 1;

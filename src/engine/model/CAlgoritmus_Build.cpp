@@ -11,7 +11,11 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/BreakNodes.h"
 #include "engine/model/CAlgoritmus.h"
+#include "core/Importance.h"
+#include "engine/expressions/CCheck.h"
 #include "engine/model/CBudovaHelper.h"
+#include "engine/model/IGeneratorHost.h"
+#include "engine/model/CDelenieHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
@@ -220,10 +224,20 @@ void CAlgoritmus::CreateHelpers() {
 }
 
 void CAlgoritmus::PrepareHelpers() {
+    for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->BuildBlockNetwork();
     for (CObject* p : GetHelpers(HelperKindSkupina)) static_cast<CSkupinaHelper*>(p)->BuildBlockNodes();
+    for (CObject* p : GetHelpers(HelperKindDelenie)) static_cast<CDelenieHelper*>(p)->BuildNodes();
+    for (CObject* p : GetHelpers(HelperKindTrieda)) {
+        auto* pTrieda = static_cast<CTriedaHelper*>(p);
+        for (CObject* q : pTrieda->m_Delenia) static_cast<CDelenieHelper*>(q)->MarkLockedGaps();
+        if (pTrieda->m_pLockedGaps) pTrieda->m_pLockedGaps->ShrinkEkvivalencia();
+        pTrieda->BuildLunchNodes();
+        pTrieda->ComputeBlockWindows();
+    }
 }
 
 void CAlgoritmus::CreateConstraints() {
+    for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateConstraints();
     for (CObject* p : GetHelpers(HelperKindUcitel)) static_cast<CUcitelHelper*>(p)->CreateTeacherConstraints();
     for (CObject* p : GetHelpers(HelperKindHodina)) static_cast<CHodinaHelper*>(p)->CreateLessonConstraints();
     for (CObject* p : GetHelpers(HelperKindKarta)) new CPodmKartaUmiestnena(static_cast<CKartaHelper*>(p));
@@ -237,6 +251,7 @@ void CAlgoritmus::CreateConstraints() {
         AddKrizikovaPoziciaConstraint(pUcebna, false, 4);
         AddOtaznikyOptimizeConstraint(pUcebna, 16);
     }
+    for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
 }
 
 void CAlgoritmus::ReadDocumentValues() {
@@ -255,13 +270,59 @@ void CAlgoritmus::ReadDocumentValues() {
 }
 
 void CAlgoritmus::BuildModel() {
+    if (m_bModelBuilt) return;
+    m_bModelBuilt = true;
+    // The build's progress: the generator's own display, else a display of the host's.
+    std::unique_ptr<IGeneratorProgress> pOwnProgress;
+    IGeneratorProgress* pProgress = m_pProgress.get();
+    if (!pProgress && m_bWithProgress) {
+        pOwnProgress = m_pHost->CreateProgress();
+        pProgress = pOwnProgress.get();
+    }
+    auto step = [pProgress](int nPercent) {
+        if (!pProgress) return;
+        pProgress->SetProgress(nPercent);
+        pProgress->PumpMessages();
+    };
+    if (pProgress) pProgress->SetRange(0, 100);
+    step(0);
     CreateHelpers();
     if (m_bModelRefused) return;
+    step(30);
     PrepareHelpers();
+    step(50);
     CreateConstraints();
+    step(70);
     ReadDocumentValues();
-    for (CObject* p : m_lstPrepareOrder)
+    DropInvalidPlacements();
+    step(80);
+    const int nHelpers = m_lstPrepareOrder.GetCount();
+    int nDone = 0;
+    for (CObject* p : m_lstPrepareOrder) {
         if (auto* pHelper = DynamicDowncast<CHelper>(p)) pHelper->PrepareChecks();
+        ++nDone;
+        if (nHelpers > 0 && nDone % 64 == 0) step(80 + 20 * nDone / nHelpers);
+    }
+    ApplyImportanceOverrides();
+    step(100);
+}
+
+void CAlgoritmus::ApplyImportanceOverrides() {
+    if (m_ImportanceOverrides.empty()) return;
+    for (CObject* p : m_lstAllHelpers) {
+        auto* pHelper = DynamicDowncast<CHelper>(p);
+        if (!pHelper) continue;
+        for (CObject* q : pHelper->m_Podmienky) {
+            auto* pPodm = static_cast<CPodmienka*>(q);
+            const std::string strKeyword = GetImportanceOverride(pPodm->m_sName);
+            const int nLevel = strKeyword.empty() ? -1 : ParseImportanceKeyword(strKeyword);
+            if (nLevel < 0) continue;
+            for (CObject* c : pPodm->m_lstChecks) {
+                auto* pCheck = static_cast<CCheck*>(c);
+                if (!pCheck->IsDisabled()) pCheck->SetImportance(nLevel);
+            }
+        }
+    }
 }
 
 // --- teardown ------------------------------------------------------------------------------------

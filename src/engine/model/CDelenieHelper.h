@@ -10,10 +10,16 @@
 #include "engine/model/CMiniHelper.h"
 
 class CAlgoritmus;
+class CSInteger;
+class CSIntegerFilter;
+class CSIntegerSumBool;
 class CDelenieHelper;
 class CSIntegerMax;
 class CSIntegerMin;
 class CTriedaHelper;
+
+/// The aggregate kind "POS_VSETCIZIACI": 1 at a period where every member has a lesson.
+constexpr int kAggregatePosVsetciZiaci = 97;
 
 /// The groups part of a division.
 class CDelenieHelper_Skupiny : public CObject {
@@ -46,6 +52,18 @@ public:
 
     std::string GetDebugName() const override;
 
+    /// Wires the division's in-block counts into the class (not in block mode 2) and collects
+    /// the lessons of its groups.
+    void BuildNodes();
+    /// Marks the class's locked gaps: positions where a locked card of one group leaves
+    /// another group of the division idle.
+    void MarkLockedGaps();
+    /// The division's aggregate of a kind (80, 81, 82, 97) over a subset of its lessons; null
+    /// for other kinds.
+    CSInteger* GetAggregateForLessons(int nKind, const CFastObList& lessons);
+    /// The member helpers: the group helpers, or the student helpers of the students kind.
+    const CFastObList& GetMembers() const;
+
     CAlgoritmus* m_pGenerator;
     CTriedaHelper* m_pTrieda;
     int m_nDelenie;
@@ -57,6 +75,8 @@ public:
     CSIntegerMin* m_pMaxInBlokY = nullptr;
     CSIntegerMin* m_pMaxInBlokMaxW = nullptr; ///< W: the smallest weekly periods of a member
     CSIntegerMin* m_pMaxInBlokMaxY = nullptr;
+    CSIntegerFilter* m_pPosInBlok = nullptr;  ///< H: the division's positions inside the block
+    CSIntegerSumBool* m_pBlokPozicii = nullptr; ///< W: PosInBlok positions per week
     CFastObList m_HodinaDelenia;              ///< the lesson divisions of the division
     CFastObList m_JednoznacnyUcitelia;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerDayShape.h"
 #include "engine/expressions/CSIntegerFilter.h"
 #include "engine/expressions/CSIntegerMinMax.h"
 #include "engine/expressions/CSIntegerSum.h"

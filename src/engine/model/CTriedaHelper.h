@@ -7,11 +7,17 @@
 // the group partition are built on top of it by the class model.
 
 #include <string>
+#include <vector>
 
 #include "engine/model/CHelper.h"
 
 class CAlgoritmus;
 class CDelenieHelper;
+class CPlocha;
+class CSIntegerBlok;
+class CSIntegerSum;
+class CSIntegerSumBool;
+class CSIntegerSwitchD;
 class CPredmet;
 class CSkupina;
 class CTrieda;
@@ -24,6 +30,37 @@ public:
     /// Gathers the class's lessons and subjects, the break nodes, one class-subject helper per
     /// subject and one division helper per division (and the students division when needed).
     CTriedaHelper(CAlgoritmus* pAlgoritmus, CTrieda* pTrieda);
+
+    /// The block, window and active-day nodes (nothing but the block node's binding in block mode 2).
+    void BuildBlockNetwork();
+    /// The lunch nodes ("obedRange" always; the others with the class's lunch rule).
+    void BuildLunchNodes();
+    /// Chooses the block windows and the block area, and connects the lunch and day-limit
+    /// corrections. A block that cannot reach three periods adds "CPodmBlok-incomplete".
+    void ComputeBlockWindows();
+    /// Sets the minimum-block window (from, to) at one index of its partition, propagating.
+    void SetMinBlokWindow(int nIndex, int nFrom, int nTo);
+    /// Sets the maximum teaching window (from, to) at one index of its partition, propagating.
+    void SetMaxVyucWindow(int nIndex, int nFrom, int nTo);
+
+    /// The class's constraints of the first step (block, lunch, cards per group, periods a
+    /// day, one building a day, the crossed and question-marked positions).
+    void CreateConstraints();
+    /// The second step: the warning about block positions no card can fill (at most 1000
+    /// lessons in the year, block rules on).
+    void CreateRelationConstraints();
+
+    /// Splits the lessons into the lesson sets that one set of students attends (one list per
+    /// group; the output owns the lists). False when the lessons are not to be split.
+    bool PartitionLessonsByGroups(const CFastObList& lessons, std::vector<std::vector<CHodina*>>& groups);
+    /// Per group, the sub-area of every input area restricted to the group. False (result
+    /// untouched) when the lessons are not to be split.
+    bool PartitionAreasByGroups(const std::vector<CPlocha*>& areas, std::vector<std::vector<CPlocha*>>& result);
+    /// The one-area form: appends the group's sub-area of the area per group.
+    bool PartitionAreaByGroups(CPlocha* pArea, std::vector<CPlocha*>& areas);
+
+    /// Aggregates the class computes from its divisions (80, 81, 82, 97).
+    void CreateAggregate(CPlocha& plocha, int nKind) override;
 
     /// The class-subject helper of the subject; with bCreate a new one when missing.
     CTriedaPredmetHelper* GetTriedaPredmetHelper(CPredmet* pPredmet, bool bCreate);
@@ -57,7 +94,45 @@ public:
     bool m_bMultiPeriod = false;         ///< some lesson lasts two or more periods
     CSInteger* m_pPrestavkaPredHodinou = nullptr;       ///< H: 1 after a break of the class
     CSInteger* m_pVelkaPrestavkaPredHodinou = nullptr;  ///< H: 1 after a big break of the class
-    CSInteger* m_pBlok = nullptr;        ///< H: the class's block ("Blok"); made by the block network
     bool m_bDayLimitSwitch = false;
     int m_nMaxDays = 16;
+    bool m_bBlokIncomplete = false;      ///< the block could not reach three periods
+
+    // --- the block, day and lunch network (owned by m_OwnedObjects) ---------------------------
+    CSIntegerSwitchD* m_pAktivneDni = nullptr;          ///< D: window-or-locked positions (or lessons) per day
+    CSIntegerSumBool* m_pAktivnychDniW = nullptr;       ///< W: days with AktivneDni >= 1
+    CSIntegerSum* m_pAktivnychDniY = nullptr;
+    CSInteger* m_pLockedGaps = nullptr;                 ///< H: 1 where a locked card leaves a group idle
+    CSInteger* m_pBlokVolno = nullptr;                  ///< H: 4 at open positions not crossed and no locked gap
+    CSInteger* m_pMinBlokOd = nullptr;                  ///< D: minimum-block window start
+    CSInteger* m_pMinBlokDo = nullptr;
+    CSIntegerBlok* m_pMinBlok = nullptr;
+    CSIntegerSumBool* m_pMinBlokDen = nullptr;
+    CSIntegerSum* m_pMinBlokVelkostAktivna = nullptr;   ///< W
+    CSIntegerBlok* m_pBlok = nullptr;                   ///< H: the class's block ("Blok")
+    CSInteger* m_pBlokDen = nullptr;                    ///< D: block positions per day
+    CSIntegerSum* m_pBlokVelkostAktivnaW = nullptr;
+    CSIntegerSum* m_pBlokVelkostAktivnaY = nullptr;
+    CSInteger* m_pMaxVyucVolno = nullptr;
+    CSInteger* m_pMaxVyucOd = nullptr;                  ///< D: maximum teaching window start
+    CSInteger* m_pMaxVyucDo = nullptr;
+    CSIntegerBlok* m_pMaxVyuc = nullptr;
+    CSIntegerBlok* m_pMaxVyucRange = nullptr;
+    CSIntegerSumBool* m_pMaxVyucDenVelkost = nullptr;
+    CSIntegerSum* m_pMaxVyucVelkostAktivna = nullptr;   ///< W
+    CSIntegerSum* m_pMaxVyucVelkostAktivnaY = nullptr;  ///< Y: sums the weekly sizes
+    CSIntegerSumBool* m_pMaxVyucPlusLockedPos = nullptr;
+    CSIntegerSumBool* m_pMaxVyucPlusLockedPosDenVelkost = nullptr;
+    CSIntegerSumBool* m_pMaxVyucPlusLockedPosDni = nullptr;
+    CSIntegerSum* m_pMaxInBlokW = nullptr;
+    CSIntegerSum* m_pMaxInBlokY = nullptr;
+    CSIntegerSum* m_pMaxInBlokMaxW = nullptr;
+    CSIntegerSum* m_pMaxInBlokMaxY = nullptr;
+    CSIntegerSum* m_pOutMinBlokVelkost = nullptr;
+    CPlocha* m_pBlokPlocha = nullptr;                   ///< the area the block is measured over
+    CSInteger* m_pObedRange = nullptr;                  ///< H: the lunch periods of each day
+    CSIntegerBlok* m_pObedBlok = nullptr;
+    CSInteger* m_pObedDieraKrizikDen = nullptr;
+    CSInteger* m_pObedInBlok = nullptr;                 ///< D: 1 on active days with a lunch gap
+    CSInteger* m_pObedInBlokW = nullptr;                ///< W: the week's sum of obedInBlok
 };

@@ -4,7 +4,9 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/model/CConsoleProgress.h"
 #include "engine/model/ProcessorCores.h"
+#include "platform/Translate.h"
 #include "platform/CProfile.h"
 
 std::string GetDefaultEngineParameters() {
@@ -60,4 +62,8 @@ std::shared_ptr<IGeneratorHost> GetGeneratorHost() {
     std::shared_ptr<IGeneratorHost>& pHost = InstalledGeneratorHost();
     if (!pHost) pHost = std::make_shared<CHeadlessGeneratorHost>();
     return pHost;
+}
+
+std::unique_ptr<IGeneratorProgress> CHeadlessGeneratorHost::CreateProgress() {
+    return std::make_unique<CConsoleProgress>(TranslateText("#6301"));
 }

@@ -84,7 +84,8 @@ public:
     bool IsProgressWindowSuppressed() const override { return m_bNoProgress; }
     bool IsCloudDialogOpen() const override { return m_bCloudDialogOpen; }
     bool IsDeveloperMode() const override;
-    std::unique_ptr<IGeneratorProgress> CreateProgress() override { return nullptr; }
+    /// A one-line display on a terminal (nothing when the output is not a terminal).
+    std::unique_ptr<IGeneratorProgress> CreateProgress() override;
     void AddActivityLine(const std::string&) override {}
     void SetProfilingValue(int nValue) override { m_nProfile = nValue; }
     int GetProfilingValue() const override { return m_nProfile; }

@@ -79,12 +79,15 @@ TEST(Generator, WarningsGoToTheObjectsHelper) {
     TinyYear year;
     auto host = MakeQuietHost();
     CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    // The built model has helpers for the year's records: a teacher outside the year has none.
+    CUcitel outsider;
+    alg.SetHelperFor(year.t1, nullptr);
     auto* pTeacherHelper = new CHelper(&alg);
     pTeacherHelper->m_pObject = year.t1;
     alg.AddHelper(HelperKindUcitel, pTeacherHelper);
     alg.SetHelperFor(year.t1, pTeacherHelper);
     CPodmWarning* pOwn = alg.AddWarning(ProblemKindDefinition, "Teacher text", year.t1, "constraints", "teacher-help");
-    CPodmWarning* pRoot = alg.AddWarning(ProblemKindNone, "Root text", year.t2, "advanced", "");
+    CPodmWarning* pRoot = alg.AddWarning(ProblemKindNone, "Root text", &outsider, "advanced", "");
     EXPECT_EQ(pOwn->GetOwningHelper(), pTeacherHelper);
     EXPECT_EQ(pRoot->GetOwningHelper(), alg.GetRootHelper()) << "an object without a helper";
     EXPECT_EQ(pOwn->m_sName, "CPodmWarning");

@@ -67,6 +67,8 @@ struct TinyYear {
         p->AttachToRok(&rok);
         p->m_strName = p->m_strShortName = name;
         p->CreateDefaultSkupina(true);
+        // A class of two or three lessons a week has no block to build.
+        p->m_nManualnyBlok = 2;
         rok.AddTrieda(p, true);
         return p;
     }

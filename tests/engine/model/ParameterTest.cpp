@@ -103,11 +103,13 @@ TEST_F(ParameterFixture, NamesOfRegisteredNodes) {
 }
 
 TEST_F(ParameterFixture, ListIndexLocksAndMoves) {
+    // The built model's own variables come first.
+    const int nBase = alg.m_lstParametre.GetCount();
     auto* pA = new CRecordingParameter(helper, -1);
     auto* pB = new CRecordingParameter(helper, 1);
-    EXPECT_EQ(pA->GetIndex(), 0);
-    EXPECT_EQ(pB->GetIndex(), 1);
-    EXPECT_EQ(alg.m_lstParametre.GetCount(), 2);
+    EXPECT_EQ(pA->GetIndex(), nBase);
+    EXPECT_EQ(pB->GetIndex(), nBase + 1);
+    EXPECT_EQ(alg.m_lstParametre.GetCount(), nBase + 2);
     EXPECT_EQ(pA->GetAlgoritmus(), &alg);
 
     CFastDObList moves;

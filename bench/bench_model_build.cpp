@@ -1,0 +1,82 @@
+// The whole solver model built by the generator's constructor (helpers, the class
+// block and lunch network, constraints, the document's values, prepared checks) over
+// the bundled demo school and over the generated school of 600 lessons, headless. The
+// peak memory of the process is printed at the end (VmHWM); run one benchmark per
+// process (--benchmark_filter) for the peak of each school alone.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "document/CPuxDoc.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/IGeneratorHost.h"
+#include "fixtures/SchoolGenerator.h"
+#include "model/CRok.h"
+#include "platform/FileUtil.h"
+
+namespace {
+
+CHeadlessGeneratorHost& ModelBuildBenchHost() {
+    static const std::unique_ptr<CHeadlessGeneratorHost> s_host = [] {
+        auto host = std::make_unique<CHeadlessGeneratorHost>();
+        host->m_strEngineParameters.clear();
+        host->m_bSeveralCores = false;
+        host->m_nCores = 1;
+        host->m_nDeveloperMode = 0;
+        return host;
+    }();
+    return *s_host;
+}
+
+long ModelBuildBenchPeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+void ModelBuildBenchRun(benchmark::State& state, CRok& rok) {
+    long nHelpers = 0;
+    for (auto _ : state) {
+        CAlgoritmus alg(&rok, "", false, nullptr, false, &ModelBuildBenchHost());
+        nHelpers = alg.m_lstAllHelpers.GetCount();
+        benchmark::DoNotOptimize(nHelpers);
+    }
+    state.counters["helpers"] = static_cast<double>(nHelpers);
+    state.counters["lessons"] = static_cast<double>(rok.m_lstHodiny.GetCount());
+    state.counters["peak_MiB"] = static_cast<double>(ModelBuildBenchPeakKb()) / 1024.0;
+}
+
+void BM_ModelBuildDemo(benchmark::State& state) {
+    static CPuxDoc s_doc;
+    static const bool s_bRead = s_doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string());
+    if (!s_bRead || !s_doc.m_pRok) {
+        state.SkipWithError("the demo school could not be read");
+        return;
+    }
+    ModelBuildBenchRun(state, *s_doc.m_pRok);
+}
+BENCHMARK(BM_ModelBuildDemo)->Unit(benchmark::kMillisecond);
+
+void BM_ModelBuildGenerated600(benchmark::State& state) {
+    static const std::unique_ptr<CRok> s_school = GenerateSchool(SSchoolSize{});
+    ModelBuildBenchRun(state, *s_school);
+}
+BENCHMARK(BM_ModelBuildGenerated600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("peak memory (VmHWM): %.1f MiB\n", static_cast<double>(ModelBuildBenchPeakKb()) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,198 @@
+#include "engine/constraints/ClassConstraints.h"
+
+#include "core/Importance.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CCheckConstruct.h"
+#include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerDayShape.h"
+#include "engine/expressions/CSIntegerFilter.h"
+#include "engine/expressions/CSIntegerMinMax.h"
+#include "engine/expressions/CSIntegerSum.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CDelenieHelper.h"
+#include "engine/model/CSkupinaHelper.h"
+#include "engine/model/CTriedaHelper.h"
+#include "model/CRok.h"
+#include "platform/Translate.h"
+#include "records/CTrieda.h"
+
+IMPLEMENT_DYNAMIC(CPodmBlok, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmObed, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmTriedaDveKartyNaPozicii, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmTriedaMinDenHodin, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmTriedaMaxDenHodin, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmTriedaVJednejBudoveZaDen, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmW_NezaplnitelnaPoziciaVBloku, CPodmWarning)
+
+namespace {
+
+constexpr int kTriedaKeyBlocks = 262144;
+constexpr int kTriedaKeyLoadPerDay = 131072;
+constexpr int kTriedaKeyRules = 256;
+
+/// A check over a node, linked with the area and registered with its cards' helpers.
+CCheck* TriedaNodeCheck(CPodmienka* pPodmienka, CSInteger* pNode, int nAllowed, CPlocha* pArea) {
+    CCheck* pCheck = CreateNodeCheck(pPodmienka, pNode, nAllowed);
+    pCheck->AddPlocha(pArea);
+    return pCheck;
+}
+
+}  // namespace
+
+// --- teaching blocks -------------------------------------------------------------------------------
+
+CPodmBlok::CPodmBlok(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pTrieda) {
+    m_sName = "CPodmBlok";
+    m_sUINazov = TranslateText("#2971");
+    m_sNastav = "constraints";
+    m_pNastavObject = pTrieda->m_pTrieda;
+    m_bDetailedReport = false;
+    if (pTrieda->m_pTrieda->m_bLunch) {
+        m_pObedRange = pTrieda->m_pObedRange;
+        m_pObedInBlok = pTrieda->m_pObedInBlok;
+    }
+    CSIEkvivalenciaPool* pPool = pTrieda->m_pGenerator->GetEkvivalenciaPool();
+    CPlocha* pOwn = pTrieda->GetOwnPlocha();
+    if (!pTrieda->m_pMaxVyucRange) return;
+
+    // 2. Cards outside the range.
+    auto* pOutside = new CSIntegerFilter(pTrieda->GetAggregate(PAK_POS), pTrieda->m_pMaxVyucRange, true, &m_lstNodes);
+    m_pBlokCheck = TriedaNodeCheck(this, pOutside, 0, pOwn);
+    m_pBlokCheck->m_nTyp = CheckTypeCustom;
+    m_pBlokCheck->RegisterWithHelpers();
+
+    // 3. Block positions no lesson fills, within the gap limit.
+    const int nLimit = std::max(0, pTrieda->m_nGapLimit);
+    auto* pUnfilled = new CSIntegerSumW(&m_lstNodes);
+    pUnfilled->BindAndAddSource(pTrieda->m_pBlokVelkostAktivnaW);
+    pUnfilled->AddNegativeSource(pTrieda->m_pMaxInBlokW);
+    TriedaNodeCheck(this, pUnfilled, nLimit, pOwn);
+
+    // 4. Per division: no more block positions than its lessons can fill.
+    CFastObList thresholds;
+    for (CObject* p : pTrieda->m_Delenia) {
+        auto* pDelenie = static_cast<CDelenieHelper*>(p);
+        if (!pDelenie->m_pBlokPozicii || pDelenie->m_Hodiny.IsEmpty()) continue;
+        auto* pOver = new CSIntegerThreshold(pDelenie->m_pBlokPozicii, pDelenie->m_pMaxInBlokW, 0, &m_lstNodes);
+        if (nLimit < 1)
+            TriedaNodeCheck(this, pOver, nLimit, pOwn);
+        else
+            thresholds.Add(pOver);
+    }
+    if (!thresholds.IsEmpty()) TriedaNodeCheck(this, CreateSumNode(pPool, STypW, thresholds, &m_lstNodes), nLimit, pOwn);
+
+    // 5. Locked cards that leave a group idle inside the block.
+    if (pTrieda->m_pLockedGaps && pTrieda->m_pLockedGaps->GetMaxValue() > 0) {
+        CPodmWarning* pWarning = pTrieda->m_pGenerator->AddWarning(0, TranslateText("#3490"), pTrieda->m_pTrieda, "", "");
+        pWarning->m_pColour3->CopyValuesFrom(pTrieda->m_pLockedGaps);
+    }
+    PrepareChecks(kTriedaKeyBlocks);
+}
+
+int CPodmBlok::CheckPlacement(CCheck* pCheck, CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
+                              int nFirstPeriod) {
+    if (pCheck != m_pBlokCheck || !pVariable || !m_pTrieda->m_pMaxVyucRange) return RejectNone;
+    const int nMin = m_pTrieda->m_pMaxVyucRange->GetMinOverDays(nTermMask, nWeekMask, nDayMask, nFirstPeriod,
+                                                               pVariable->m_nLengthMinusOne + 1);
+    return nMin <= 0 ? RejectOutsideBlock : RejectNone;
+}
+
+// --- lunch -------------------------------------------------------------------------------------------
+
+CPodmObed::CPodmObed(CTriedaHelper* pTrieda)
+    : CPodmienka(pTrieda), m_pTrieda(pTrieda), m_bSecondLunch(pTrieda->m_pTrieda->m_bSecondLunch != 0) {
+    m_sName = "CPodmObed";
+    m_sUINazov = TranslateText("#2641");
+    m_pNastavObject = pTrieda->m_pTrieda;
+    m_sNastav = "constraints";
+    if (!pTrieda->m_pObedRange || !pTrieda->m_pAktivneDni) return;
+    CPlocha* pArea = pTrieda->FindPlochaWithMask(pTrieda->m_Hodiny, pTrieda->m_pObedRange);
+    if (!pArea) return;
+    auto* pFull = new CSIntegerThreshold(pArea->GetAggregate(PAK_DEN_SUMBOOL), pArea->GetAggregate(PAK_DEN_IBAPOZICII), -1,
+                                         &m_lstNodes);
+    auto* pOnActive = new CSIntegerFilter(pFull, pTrieda->m_pAktivneDni, false, &m_lstNodes);
+    m_pCheck = TriedaNodeCheck(this, pOnActive, 0, pArea);
+}
+
+// --- one card per group --------------------------------------------------------------------------------
+
+CPodmTriedaDveKartyNaPozicii::CPodmTriedaDveKartyNaPozicii(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pTrieda) {
+    m_sName = "CPodmTriedaDveKartyNaPozicii";
+    m_sUINazov = TranslateText("#3501");
+    CFastObList divisionAreas;
+    for (CObject* p : pTrieda->m_Delenia) {
+        auto* pDelenie = static_cast<CDelenieHelper*>(p);
+        if (!pDelenie->m_pSkupiny) continue;
+        for (CObject* q : pDelenie->m_pSkupiny->m_Skupiny) {
+            auto* pGroup = static_cast<CSkupinaHelper*>(q);
+            if (pGroup->m_Hodiny.IsEmpty()) continue;
+            CreateCheckForNode(this, 4, pGroup->GetOwnPlocha(), 1)->SetImportance(ImportanceStrict);
+        }
+        if (!pDelenie->m_Hodiny.IsEmpty()) divisionAreas.Add(pDelenie->GetOwnPlocha());
+    }
+    if (CCheck* pCheck = CreateCheck(this, 33, divisionAreas, 1)) pCheck->SetImportance(ImportanceStrict);
+}
+
+// --- periods a day -------------------------------------------------------------------------------------
+
+CPodmTriedaMinDenHodin::CPodmTriedaMinDenHodin(CTriedaHelper* pTrieda)
+    : CPodmienka(pTrieda), m_nLimit(pTrieda->m_pTrieda->m_nMinPeriodsPerDay) {
+    m_sName = "CPodmTriedaMinDenHodin";
+    m_sUINazov = CCheck::GetTypeName(5);
+    m_sNastav = "constraints-advanced";
+    m_pNastavObject = pTrieda->m_pTrieda;
+    std::vector<std::vector<CPlocha*>> groups;
+    if (!pTrieda->PartitionAreasByGroups({pTrieda->GetOwnPlocha()}, groups)) {
+        AddZlavaKey(2);
+        return;
+    }
+    for (const auto& group : groups) CreateCheckForNode(this, 5, group.front(), m_nLimit)->SetImportance(ImportanceNormal);
+    PrepareChecks(kTriedaKeyLoadPerDay);
+}
+
+CPodmTriedaMaxDenHodin::CPodmTriedaMaxDenHodin(CTriedaHelper* pTrieda)
+    : CPodmienka(pTrieda), m_nLimit(pTrieda->m_pTrieda->m_nMaxPeriodsPerDay) {
+    m_sName = "CPodmTriedaMaxDenHodin";
+    m_sUINazov = CCheck::GetTypeName(8);
+    m_sNastav = "constraints-advanced";
+    m_pNastavObject = pTrieda->m_pTrieda;
+    CSIEkvivalenciaPool* pPool = pTrieda->m_pGenerator->GetEkvivalenciaPool();
+    CFastObList maxima;
+    for (CObject* p : pTrieda->m_Delenia) {
+        auto* pDelenie = static_cast<CDelenieHelper*>(p);
+        if (!pDelenie->m_pSkupiny) continue;
+        CFastObList counts;
+        for (CObject* q : pDelenie->m_pSkupiny->m_Skupiny)
+            if (CSInteger* pCount = static_cast<CSkupinaHelper*>(q)->GetAggregate(PAK_DEN_SUMBOOL)) counts.Add(pCount);
+        if (!counts.IsEmpty()) maxima.Add(CreateMaxNode(pPool, STypD, counts, &m_lstNodes));
+    }
+    if (maxima.IsEmpty()) return;
+    TriedaNodeCheck(this, CreateSumNode(pPool, STypD, maxima, &m_lstNodes), m_nLimit, pTrieda->GetOwnPlocha())
+        ->SetImportance(ImportanceLow);
+    PrepareChecks(kTriedaKeyLoadPerDay);
+}
+
+// --- one building a day ----------------------------------------------------------------------------------
+
+CPodmTriedaVJednejBudoveZaDen::CPodmTriedaVJednejBudoveZaDen(CTriedaHelper* pTrieda) : CPodmienka(pTrieda) {
+    m_sName = "CPodmTriedaVJednejBudoveZaDen";
+    m_sNastav = "buildings";
+    m_pNastavObject = pTrieda->m_pGenerator->GetRok();
+    CreateCheckForNode(this, 58, pTrieda->GetOwnPlocha(), 0)->SetImportance(ImportanceHigh);
+    PrepareChecks(kTriedaKeyRules);
+}
+
+// --- unfillable block positions -----------------------------------------------------------------------------
+
+CPodmW_NezaplnitelnaPoziciaVBloku::CPodmW_NezaplnitelnaPoziciaVBloku(CTriedaHelper* pTrieda) : CPodmWarning(pTrieda) {
+    m_sName = "CPodmW_NezaplnitelnaPoziciaVBloku";
+    m_sUINazov = TranslateText("#4051");
+    m_sNastav = "timeoff";
+    m_pNastavObject = pTrieda->m_pTrieda;
+    if (!pTrieda->m_pMinBlok) return;
+    auto* pUnfillable = new CSIntegerFilter(pTrieda->m_pMinBlok, pTrieda->GetAggregate(PAK_MOZNEPOS), true, &m_lstNodes);
+    if (pUnfillable->GetMaxValue() <= 0) return;
+    AddZlavaKey(0);
+    m_pColour1->CopyValuesFrom(pUnfillable);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The rules that shape a class's day: the teaching block, lunch, periods a day, one card
+// per group at a position, one building a day, and the warning about block positions no
+// card can fill. The class helper makes them in its two constraint steps.
+
+#include "engine/constraints/CPodmienka.h"
+
+class CTriedaHelper;
+
+/// Teaching blocks: no card outside the class's range, no unfilled block positions beyond
+/// the gap limit ("blokMaxDier"), per division no more block positions than its lessons.
+class CPodmBlok : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmBlok)
+public:
+    explicit CPodmBlok(CTriedaHelper* pTrieda);
+    /// 1000001 for the block check when a period of the tentative card lies outside the
+    /// class's range ("MaxVyucRange" 0 there); else 0.
+    int CheckPlacement(CCheck* pCheck, CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
+                       int nFirstPeriod) override;
+
+    CSInteger* m_pObedRange = nullptr;   ///< the class's lunch range (with lunch), else null
+    CSInteger* m_pObedInBlok = nullptr;
+    CCheck* m_pBlokCheck = nullptr;      ///< cards outside the range
+    CTriedaHelper* m_pTrieda;
+};
+
+/// Lunch: on every active day one lunch period of the class stays free.
+class CPodmObed : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmObed)
+public:
+    explicit CPodmObed(CTriedaHelper* pTrieda);
+
+    CTriedaHelper* m_pTrieda;
+    bool m_bSecondLunch;
+    CCheck* m_pCheck = nullptr;
+};
+
+/// At most one card of each group at a position, and no two cards of the class's divisions
+/// together (types 4 and 33, strict).
+class CPodmTriedaDveKartyNaPozicii : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmTriedaDveKartyNaPozicii)
+public:
+    explicit CPodmTriedaDveKartyNaPozicii(CTriedaHelper* pTrieda);
+
+    CTriedaHelper* m_pTrieda;
+};
+
+/// The least periods a day, per independent group of the class's students (type 5).
+class CPodmTriedaMinDenHodin : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmTriedaMinDenHodin)
+public:
+    explicit CPodmTriedaMinDenHodin(CTriedaHelper* pTrieda);
+    int GetLimit() override { return m_nLimit; }
+
+    int m_nLimit;
+};
+
+/// The most periods a day: per division the busiest group, summed over the divisions.
+class CPodmTriedaMaxDenHodin : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmTriedaMaxDenHodin)
+public:
+    explicit CPodmTriedaMaxDenHodin(CTriedaHelper* pTrieda);
+    int GetLimit() override { return m_nLimit; }
+
+    int m_nLimit;
+};
+
+/// One building a day (type 58, high).
+class CPodmTriedaVJednejBudoveZaDen : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmTriedaVJednejBudoveZaDen)
+public:
+    explicit CPodmTriedaVJednejBudoveZaDen(CTriedaHelper* pTrieda);
+};
+
+/// A warning: a position of the minimum block that no card of the class can take.
+class CPodmW_NezaplnitelnaPoziciaVBloku : public CPodmWarning {
+    DECLARE_DYNAMIC(CPodmW_NezaplnitelnaPoziciaVBloku)
+public:
+    explicit CPodmW_NezaplnitelnaPoziciaVBloku(CTriedaHelper* pTrieda);
+};

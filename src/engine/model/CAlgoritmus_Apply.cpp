@@ -1,0 +1,64 @@
+// CAlgoritmus: the result written back into the document, and the model's own view of
+// cards whose document placement is not valid for the model.
+
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "engine/model/CParameterKartaUcebna.h"
+#include "engine/model/CUcebnaHelper.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+
+void CAlgoritmus::DropInvalidPlacements() {
+    const int nFirst = GetFirstPeriodIndex();
+    const int nLast = GetLastPeriodIndex();
+    for (CObject* p : GetHelpers(HelperKindKarta)) {
+        auto* pKarta = static_cast<CKartaHelper*>(p);
+        const CKarta* pRecord = pKarta->m_pKarta;
+        if (!pRecord->IsPlaced()) {
+            // A card that is not placed is not locked in the model.
+            pKarta->m_pPozicia->m_aLock[ParameterLockDocument] = 0;
+            continue;
+        }
+        const bool bInRange = pRecord->m_nPeriod >= nFirst && pRecord->m_nPeriod + pRecord->GetLength() - 1 <= nLast;
+        if (bInRange && pKarta->m_pPozicia->GetValue() >= 0) continue;
+        // The model's card is unplaced and unlocked; the document keeps its card as it is.
+        pKarta->m_pPozicia->m_aLock[ParameterLockDocument] = 0;
+        for (int i = 0; i < pKarta->m_nRoomSlotCount; ++i)
+            pKarta->m_aRoomSlots[static_cast<std::size_t>(i)]->m_pParameter->m_aLock[ParameterLockDocument] = 0;
+        pKarta->m_pPozicia->SetValue(-1);
+        ++m_nDroppedPlacements;
+    }
+}
+
+void CAlgoritmus::ApplySolution() {
+    if (!m_bModelBuilt || m_bModelRefused) return;
+    for (CObject* p : GetHelpers(HelperKindHodina)) {
+        auto* pHodina = static_cast<CHodinaHelper*>(p);
+        pHodina->m_pHodina->m_nTerms = pHodina->m_nTerm;
+    }
+    for (CObject* p : GetHelpers(HelperKindKarta)) {
+        auto* pKarta = static_cast<CKartaHelper*>(p);
+        CKarta* pRecord = pKarta->m_pKarta;
+        const bool bLocked = pKarta->m_pPozicia->m_aLock[ParameterLockDocument] != 0;
+        // A locked card keeps its place, whatever the lesson's term.
+        if (!bLocked) {
+            const int nTerms = pRecord->m_pHodina ? pRecord->m_pHodina->m_nTerms : 0;
+            if (pRecord->IsPlaced()) UnplaceKarta(pRecord);
+            if (pKarta->IsPlaced() && pKarta->m_nDayMask != 0 && nTerms != 0)
+                PlaceKarta(pRecord, pKarta->m_nDayMask, pKarta->m_nFirstPeriod, nTerms, pKarta->m_nWeekMask);
+        }
+        if (!pRecord->IsPlaced()) continue;
+        const int nSlots = pRecord->GetLessonSlotCount();
+        for (int i = 0; i < nSlots && i < pKarta->m_nRoomSlotCount; ++i) {
+            const CParameterKartaUcebna* pParameter = pKarta->m_aRoomSlots[static_cast<std::size_t>(i)]->m_pParameter;
+            const int nValue = pParameter->GetValue();
+            CUcebna* pUcebna = nullptr;
+            if (nValue >= 0 && nValue < pParameter->m_Ucebne.GetCount())
+                pUcebna = static_cast<CUcebnaHelper*>(pParameter->m_Ucebne.GetAt(nValue))->m_pUcebna;
+            pRecord->AssignUcebna(pUcebna, i);
+        }
+    }
+    if (hsmode) m_pRok->RebuildStudentGroups();
+}

@@ -1,0 +1,38 @@
+// CTriedaHelper: the class's constraints, in the two steps of the model build.
+
+#include "engine/constraints/ClassConstraints.h"
+#include "engine/constraints/PlacementConstraints.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CTriedaHelper.h"
+#include "model/CRok.h"
+#include "records/CTrieda.h"
+
+namespace {
+
+constexpr int kTriedaHelperKeyBlocks = 262144;
+constexpr int kTriedaHelperKeyLoadPerDay = 131072;
+constexpr int kTriedaHelperKeyRules = 256;
+
+}  // namespace
+
+void CTriedaHelper::CreateConstraints() {
+    CAlgoritmus& alg = *m_pGenerator;
+    const CTrieda& trieda = *m_pTrieda;
+    AddKrizikovaPoziciaConstraint(this, false, 2);
+    AddOtaznikyOptimizeConstraint(this, kTriedaHelperKeyRules);
+    if (!alg.IsZlavaOff(kTriedaHelperKeyBlocks) && !m_bNoBlok) new CPodmBlok(this);
+    // Per student the lunch rule needs the student helpers, which the student model makes.
+    if (trieda.m_bLunch && !m_bPoZiakoch) new CPodmObed(this);
+    new CPodmTriedaDveKartyNaPozicii(this);
+    if (!alg.IsZlavaOff(kTriedaHelperKeyLoadPerDay) && trieda.m_bPeriodsPerDay) {
+        if (trieda.m_nMinPeriodsPerDay > 0) new CPodmTriedaMinDenHodin(this);
+        if (trieda.m_nMaxPeriodsPerDay >= 0) new CPodmTriedaMaxDenHodin(this);
+    }
+    if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && alg.GetHelpers(HelperKindBudova).GetCount() >= 2 &&
+        alg.GetRok()->m_bOneBuildingPerDay)
+        new CPodmTriedaVJednejBudoveZaDen(this);
+}
+
+void CTriedaHelper::CreateRelationConstraints() {
+    if (m_pGenerator->GetRok()->m_lstHodiny.GetCount() <= 1000 && !m_bNoBlok) new CPodmW_NezaplnitelnaPoziciaVBloku(this);
+}

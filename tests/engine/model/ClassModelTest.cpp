@@ -1,0 +1,494 @@
+// The class model: break nodes, the block windows (automatic, manual, switched off,
+// incomplete), the lunch range, the gap limit, the group partition; the whole model
+// build over generated schools, which leaves the document as it was; the write-back.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GeneratorTestYear.h"
+#include "engine/constraints/CPodmienka.h"
+#include "engine/constraints/ClassConstraints.h"
+#include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSIntegerDayShape.h"
+#include "engine/model/CConsoleProgress.h"
+#include "engine/model/CDelenieHelper.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "engine/model/CParameterKartaUcebna.h"
+#include "engine/model/CRokHelper.h"
+#include "engine/model/CTriedaHelper.h"
+#include "engine/model/CTypPredmetuHelper.h"
+#include "engine/model/CUcebnaHelper.h"
+#include "fixtures/SchoolGenerator.h"
+#include "lessons/CKarta.h"
+#include "model/CCustomFields.h"
+#include "model/CPeriod.h"
+#include "records/CVolno.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_gen_test::TinyYear;
+
+/// A class of its own with n one-period lessons of one subject a week, in block mode nMode.
+CTrieda* AddBusyClass(TinyYear& year, const std::string& name, int nLessons, int nMode) {
+    CTrieda* pTrieda = year.AddClass(name);
+    pTrieda->m_nManualnyBlok = nMode;
+    year.AddLesson(year.s1, {year.t1}, {pTrieda->GetEntireSkupina()}, nLessons);
+    return pTrieda;
+}
+
+/// Group names by number.
+std::string ClassModelGroupName(int i) { return "g" + std::to_string(i + 1); }
+
+/// A new division of the class with n groups (named by number); the groups in order.
+std::vector<CSkupina*> AddDivision(TinyYear& year, CTrieda* pTrieda, int nGroups) {
+    const int nDelenie = pTrieda->m_nDeleniaCount;
+    std::vector<CSkupina*> groups;
+    for (int i = 0; i < nGroups; ++i) {
+        auto* pSkupina = new CSkupina;
+        pSkupina->m_strNazov = ClassModelGroupName(i);
+        pSkupina->m_nDelenie = nDelenie;
+        pSkupina->m_pTrieda = pTrieda;
+        pTrieda->AddSkupina(pSkupina);
+        year.rok.AddSkupina(pSkupina);
+        groups.push_back(pSkupina);
+    }
+    pTrieda->RenumberSkupina();
+    return groups;
+}
+
+std::string ClassModelEveryValue(const CSInteger* pNode, const CSIEkvivalenciaPool& pool) {
+    std::string text;
+    for (int p = 0; p < pool.GetPositionCount(); ++p) text += std::to_string(pNode->GetValue(p)) + ",";
+    return text;
+}
+
+/// Everything of the document a build could change: cards, their rooms and texts, terms.
+std::string DocumentSnapshot(const CRok& rok) {
+    std::ostringstream out;
+    for (const CKarta* pKarta : rok.m_lstKarty) {
+        out << pKarta->m_nPlaced << pKarta->m_nLocked << ':' << pKarta->m_nPeriod << ':' << pKarta->m_nDays << ':'
+            << pKarta->m_nWeeks << ':' << pKarta->m_strText1 << pKarta->m_strText2 << pKarta->m_strText3 << ':';
+        for (int i = 0; i < 7; ++i) out << (pKarta->GetUcebnaInSlot(i) ? pKarta->GetUcebnaInSlot(i)->m_strShortName : "-");
+        out << '\n';
+    }
+    for (const CHodina* pHodina : rok.m_lstHodiny) out << pHodina->m_nTerms << ',';
+    return out.str();
+}
+
+CTriedaHelper* ClassHelperOf(const CAlgoritmus& alg, CTrieda* pTrieda) { return alg.GetHelperAs<CTriedaHelper>(pTrieda); }
+
+bool HasWarningNamed(const CAlgoritmus& alg, const CMiniHelper* pHelper, const std::string& name) {
+    const auto* pOwner = DynamicDowncast<CHelper>(pHelper);
+    if (!pOwner) return false;
+    for (CObject* p : pOwner->m_Podmienky)
+        if (static_cast<CPodmienka*>(p)->m_sName == name) return true;
+    (void)alg;
+    return false;
+}
+
+}  // namespace
+
+TEST(ClassModel, BreakNodesStartAtPeriodTwo) {
+    TinyYear year;
+    for (int nNumber : {1, 2}) {
+        auto* pBreak = new CPeriod;
+        pBreak->m_bBreak = true;
+        pBreak->m_nNumber = nNumber;
+        year.rok.AddPeriod(pBreak);
+    }
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CTriedaHelper* pHelper = ClassHelperOf(alg, year.c1);
+    ASSERT_NE(pHelper, nullptr);
+    auto* pNode = DynamicDowncast<CSInteger>(pHelper->FindNamedObject("PrestavkaPredHodinou"));
+    ASSERT_NE(pNode, nullptr) << "registered in block mode 2 too";
+    const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+    for (int d = 0; d < year.rok.GetDenCount(); ++d) {
+        EXPECT_EQ(pNode->GetValue(pool.GetPosition(0, 0, d, 1)), 0) << "a break after period 0 never marks period 1";
+        EXPECT_EQ(pNode->GetValue(pool.GetPosition(0, 0, d, 2)), 1);
+    }
+}
+
+TEST(ClassModel, BlockModes) {
+    TinyYear year;
+    CTrieda* pAuto = AddBusyClass(year, "Auto", 26, 0);
+    CTrieda* pManual = AddBusyClass(year, "Manual", 26, 1);
+    pManual->m_nMinBlokOd = -1;
+    pManual->m_nMinBlokDo = 4;
+    CTrieda* pFree = AddBusyClass(year, "Free", 26, 2);
+    pFree->m_bLunch = 1;
+    CTrieda* pSmall = AddBusyClass(year, "Small", 2, 0);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+
+    CTriedaHelper* pA = ClassHelperOf(alg, pAuto);
+    ASSERT_NE(pA->m_pMinBlokDo, nullptr);
+    EXPECT_FALSE(pA->m_bNoBlok);
+    EXPECT_GE(pA->m_pMinBlokDo->GetValue(0), 3) << "26 lessons a week fill a block of several periods";
+    EXPECT_EQ(pA->m_pMinBlokOd->GetValue(0), 1) << "the automatic block grows from the second period";
+    EXPECT_NE(pA->FindNamedObject("Blok"), nullptr);
+    EXPECT_FALSE(HasWarningNamed(alg, pA, "CPodmBlok-incomplete"));
+
+    CTriedaHelper* pM = ClassHelperOf(alg, pManual);
+    EXPECT_EQ(pM->m_pMinBlokOd->GetValue(0), 32) << "a negative manual start lies past any day";
+    EXPECT_EQ(pM->m_pMinBlokDo->GetValue(0), 4);
+    EXPECT_EQ(pM->m_pMaxVyucOd->GetValue(0), 0);
+    EXPECT_EQ(pM->m_pMaxVyucDo->GetValue(0), 31);
+    EXPECT_EQ(ClassModelEveryValue(pM->m_pMinBlok, pool), ClassModelEveryValue(alg.m_pZeroH, pool));
+
+    CTriedaHelper* pF = ClassHelperOf(alg, pFree);
+    EXPECT_TRUE(pF->m_bNoBlok);
+    EXPECT_EQ(pF->FindNamedObject("Blok"), nullptr) << "block mode 2 wires no block";
+    auto* pRange = DynamicDowncast<CSInteger>(pF->FindNamedObject("obedRange"));
+    ASSERT_NE(pRange, nullptr) << "the lunch range is registered in block mode 2";
+    EXPECT_EQ(pRange->GetMaxValue(), 0);
+    EXPECT_FALSE(HasWarningNamed(alg, pF, "CPodmBlok-incomplete"));
+
+    CTriedaHelper* pS = ClassHelperOf(alg, pSmall);
+    EXPECT_TRUE(pS->m_bBlokIncomplete) << "two lessons a week cannot reach a block of three periods";
+    EXPECT_TRUE(pS->m_bNoBlok);
+    EXPECT_TRUE(HasWarningNamed(alg, pS, "CPodmBlok-incomplete"));
+    EXPECT_EQ(pS->m_pBlok->GetMaxValue(), 0);
+    EXPECT_EQ(pS->m_pMinBlokOd->GetValue(0), pool.GetDim(STypH)) << "an empty minimum block";
+}
+
+TEST(ClassModel, LunchRangeFollowsTheClassWindow) {
+    TinyYear year;
+    CTrieda* pTrieda = AddBusyClass(year, "Lunch", 26, 0);
+    pTrieda->m_bLunch = 1;
+    pTrieda->m_nLunchPeriodFrom = 4;
+    pTrieda->m_nLunchPeriodTo = 5;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+    CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+    auto* pRange = DynamicDowncast<CSInteger>(pHelper->FindNamedObject("obedRange"));
+    ASSERT_NE(pRange, nullptr);
+    for (int h = 0; h < pool.GetDim(STypH); ++h)
+        EXPECT_EQ(pRange->GetValue(pool.GetPosition(0, 0, 0, h)), h == 4 || h == 5 ? 1 : 0) << h;
+    EXPECT_NE(pHelper->FindNamedObject("obedInBlok"), nullptr);
+}
+
+TEST(ClassModel, GapLimitFromTheCustomField) {
+    struct Case {
+        const char* pValue;
+        int nLimit;
+    };
+    for (const Case& c : {Case{"-3", 0}, Case{"", 0}, Case{"2", 2}}) {
+        TinyYear year;
+        if (!year.c1->m_pCustomFields) year.c1->CreateCustomFields(CustomFieldTableClasses);
+        year.c1->m_pCustomFields->SetValue("blokMaxDier", c.pValue);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        CTriedaHelper* pHelper = ClassHelperOf(alg, year.c1);
+        EXPECT_EQ(pHelper->m_nGapLimit, c.nLimit) << c.pValue;
+        EXPECT_EQ(pHelper->m_bGapLimitSet, c.nLimit >= 1) << c.pValue;
+    }
+}
+
+TEST(ClassModel, GroupPartition) {
+    TinyYear year;
+    CTrieda* pOne = year.AddClass("One");
+    std::vector<CSkupina*> twelve = AddDivision(year, pOne, 12);
+    CHodina* pWhole = year.AddLesson(year.s1, {year.t1}, {pOne->GetEntireSkupina()});
+    CFastObList oneLessons;
+    oneLessons.Add(pWhole);
+    for (CSkupina* pGroup : twelve) oneLessons.Add(year.AddLesson(year.s2, {year.t2}, {pGroup}));
+
+    CTrieda* pTwo = year.AddClass("Two");
+    std::vector<CSkupina*> first = AddDivision(year, pTwo, 6);
+    std::vector<CSkupina*> second = AddDivision(year, pTwo, 6);
+    CFastObList twoLessons;
+    for (CSkupina* pGroup : first) twoLessons.Add(year.AddLesson(year.s1, {year.t1}, {pGroup}));
+    for (CSkupina* pGroup : second) twoLessons.Add(year.AddLesson(year.s2, {year.t2}, {pGroup}));
+
+    CTrieda* pSmall = year.AddClass("Small");
+    std::vector<CSkupina*> a = AddDivision(year, pSmall, 2);
+    std::vector<CSkupina*> b = AddDivision(year, pSmall, 2);
+    CFastObList smallLessons;
+    for (CSkupina* pGroup : a) smallLessons.Add(year.AddLesson(year.s1, {year.t1}, {pGroup}));
+    for (CSkupina* pGroup : b) smallLessons.Add(year.AddLesson(year.s2, {year.t2}, {pGroup}));
+
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    std::vector<std::vector<CHodina*>> groups;
+
+    CTriedaHelper* pOneHelper = ClassHelperOf(alg, pOne);
+    ASSERT_TRUE(pOneHelper->PartitionLessonsByGroups(oneLessons, groups));
+    ASSERT_EQ(groups.size(), 12u) << "one division of 12 groups is split";
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        ASSERT_EQ(groups[i].size(), 2u);
+        EXPECT_EQ(groups[i][0], pWhole) << "the whole class's lesson belongs to every part";
+        EXPECT_EQ(groups[i][1], oneLessons.GetAt(static_cast<int>(i) + 1));
+    }
+    std::vector<CPlocha*> areas;
+    ASSERT_TRUE(pOneHelper->PartitionAreaByGroups(pOneHelper->GetOwnPlocha(), areas));
+    ASSERT_EQ(areas.size(), 12u);
+    EXPECT_EQ(areas[3]->m_Hodiny.GetCount(), 2);
+
+    groups.clear();
+    EXPECT_FALSE(ClassHelperOf(alg, pTwo)->PartitionLessonsByGroups(twoLessons, groups)) << "two divisions of 6 groups";
+
+    groups.clear();
+    ASSERT_TRUE(ClassHelperOf(alg, pSmall)->PartitionLessonsByGroups(smallLessons, groups));
+    EXPECT_EQ(groups.size(), 4u) << "2 x 2 groups give at most four parts";
+    for (const auto& part : groups) EXPECT_EQ(part.size(), 2u);
+
+    CFastObList foreign = oneLessons;
+    foreign.Add(year.rok.m_lstHodiny.GetAt(0));  // a lesson of class 1A
+    groups.clear();
+    EXPECT_FALSE(pOneHelper->PartitionLessonsByGroups(foreign, groups));
+
+    // A class without divisions: one part with every lesson.
+    groups.clear();
+    CFastObList plain;
+    plain.Add(year.rok.m_lstHodiny.GetAt(0));
+    ASSERT_TRUE(ClassHelperOf(alg, year.c1)->PartitionLessonsByGroups(plain, groups));
+    EXPECT_EQ(groups.size(), 1u);
+    EXPECT_EQ(ClassHelperOf(alg, year.c1)->GetTriedaPredmetHelper(year.s2, false), nullptr);
+}
+
+TEST(ClassModel, NamedConstantsAndSubjectTypes) {
+    TinyYear year;
+    year.AddSubject("Music");  // the same (empty) time-off grid as the others
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+    EXPECT_EQ(alg.GetNamedNode("Vikend")->GetMaxValue(), 0) << "five days have no weekend";
+    CSInteger* pVolno = alg.GetNamedNode("GlobalVolno");
+    for (int d = 0; d < pool.GetDim(STypD); ++d)
+        for (int h = 0; h < pool.GetDim(STypH); ++h) {
+            const bool bUsable = d < year.rok.GetDenCount() && h >= alg.GetFirstPeriodIndex() && h <= alg.GetLastPeriodIndex();
+            EXPECT_EQ(pVolno->GetValue(pool.GetPosition(0, 0, d, h)), bUsable ? 4 : 0) << d << "/" << h;
+        }
+    EXPECT_EQ(alg.GetHelpers(HelperKindTypPredmetu).GetCount(), 1) << "equal time-off grids share one helper";
+}
+
+TEST(ClassModel, BuildLeavesTheDocumentAsItWasAndDropsInvalidPlacementsInTheModel) {
+    SSchoolSize size;
+    size.nStudents = 0;
+    pux_gen_test::CTinyDocument doc;
+    std::unique_ptr<CRok> pRok = GenerateSchool(size, &doc);
+    ASSERT_GE(pRok->m_lstHodiny.GetCount(), 600);
+    // A placed, locked card beyond the last period.
+    CKarta* pFar = nullptr;
+    for (CKarta* pKarta : pRok->m_lstKarty)
+        if (pKarta->IsPlaced()) {
+            pFar = pKarta;
+            break;
+        }
+    ASSERT_NE(pFar, nullptr);
+    pFar->m_nPeriod = pRok->GetPeriodCount() + 1;
+    pFar->m_nLocked = 1;
+    pFar->m_strText1 = "note";
+    const std::string before = DocumentSnapshot(*pRok);
+    auto host = MakeQuietHost();
+    {
+        CAlgoritmus alg(pRok.get(), "", true, nullptr, true, host.get());
+        ASSERT_FALSE(alg.m_bModelRefused);
+        EXPECT_EQ(alg.GetHelpers(HelperKindHodina).GetCount(), pRok->m_lstHodiny.GetCount());
+        EXPECT_EQ(alg.GetHelpers(HelperKindTrieda).GetCount(), pRok->m_lstTriedy.GetCount());
+        auto* pFarHelper = alg.GetHelperAs<CKartaHelper>(pFar);
+        ASSERT_NE(pFarHelper, nullptr);
+        EXPECT_EQ(pFarHelper->m_pPozicia->GetValue(), -1) << "unplaced in the model";
+        EXPECT_EQ(pFarHelper->m_pPozicia->m_aLock[ParameterLockDocument], 0) << "and unlocked";
+        EXPECT_GE(alg.m_nDroppedPlacements, 1);
+        // An independent count: every valid placed card of the document is placed in the model.
+        int nValid = 0;
+        int nModel = 0;
+        for (CKarta* pKarta : pRok->m_lstKarty)
+            if (pKarta->IsPlaced() && pKarta != pFar) ++nValid;
+        for (CObject* p : alg.GetHelpers(HelperKindKarta)) nModel += static_cast<CKartaHelper*>(p)->IsPlaced() ? 1 : 0;
+        EXPECT_EQ(nModel, nValid);
+        EXPECT_EQ(DocumentSnapshot(*pRok), before) << "the build only reads the document";
+    }
+    EXPECT_EQ(DocumentSnapshot(*pRok), before);
+}
+
+TEST(ClassModel, WriteBack) {
+    TinyYear year;
+    CHodina* pLesson = year.rok.m_lstHodiny.GetAt(0);  // Math of 1A, two cards
+    pLesson->GetSlotList(0).AddTail(year.room);
+    pLesson->m_nSlotCount = 1;
+    CKarta* pLocked = nullptr;
+    CKarta* pFree = nullptr;
+    for (CKarta* pKarta : year.rok.m_lstKarty)
+        if (pKarta->m_pHodina == pLesson) (pLocked ? pFree : pLocked) = pKarta;
+    ASSERT_NE(pFree, nullptr);
+    ASSERT_TRUE(PlaceKarta(pLocked, 1, 2, pLesson->m_nTerms, 1));
+    pLocked->m_nLocked = 1;
+    pLocked->m_strText1 = "keep me";
+    pFree->m_strText2 = "me too";
+    pLesson->m_nTerms = 0;  // the lesson has no term chosen
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    auto* pLockedHelper = alg.GetHelperAs<CKartaHelper>(pLocked);
+    auto* pFreeHelper = alg.GetHelperAs<CKartaHelper>(pFree);
+    ASSERT_NE(pLockedHelper, nullptr);
+    ASSERT_EQ(pLockedHelper->m_pPozicia->m_aLock[ParameterLockDocument], 1);
+    // The locked card gets its room in the model; the free card a position.
+    ASSERT_GE(pLockedHelper->m_nRoomSlotCount, 1);
+    pLockedHelper->m_aRoomSlots[0]->m_pParameter->SetValue(0);
+    pFreeHelper->m_pPozicia->SetValue(0);
+    alg.ApplySolution();
+    EXPECT_TRUE(pLocked->IsPlaced()) << "a locked card keeps its place although its lesson has term 0";
+    EXPECT_EQ(pLocked->m_nPeriod, 2);
+    EXPECT_EQ(pLocked->m_nDays, 1);
+    EXPECT_EQ(pLocked->GetUcebnaInSlot(0), year.room) << "the rooms of a locked card are written";
+    EXPECT_EQ(pLocked->m_strText1, "keep me");
+    EXPECT_EQ(pFree->m_strText2, "me too") << "write-back keeps the cards' texts";
+    EXPECT_TRUE(pLocked->IsLocked());
+}
+
+TEST(ClassModel, ConsoleProgressKeepsOneLine) {
+    std::FILE* pFile = std::tmpfile();
+    ASSERT_NE(pFile, nullptr);
+    {
+        CConsoleProgress progress("Building", pFile, true);
+        progress.SetRange(0, 200);
+        progress.SetProgress(50);
+        progress.SetProgress(50);
+        progress.SetProgress(200);
+        EXPECT_EQ(progress.GetLastLine(), "Building: 100.00%");
+    }
+    std::rewind(pFile);
+    std::string text;
+    for (int c = std::fgetc(pFile); c != EOF; c = std::fgetc(pFile)) text += static_cast<char>(c);
+    EXPECT_EQ(text, "\rBuilding: 25.00%\rBuilding: 100.00%\n");
+    std::fclose(pFile);
+
+    std::FILE* pPlain = std::tmpfile();
+    {
+        CConsoleProgress quiet("Building", pPlain);  // not a terminal: nothing
+        quiet.SetProgress(10);
+        EXPECT_EQ(quiet.GetLastLine(), "");
+    }
+    EXPECT_EQ(std::ftell(pPlain), 0);
+    std::fclose(pPlain);
+}
+
+namespace {
+
+/// The constraints of a helper of a class (by internal name).
+int ClassModelCountConstraints(const CHelper* pHelper, const std::string& name) {
+    int n = 0;
+    for (CObject* p : pHelper->m_Podmienky) n += static_cast<CPodmienka*>(p)->m_sName == name ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST(ClassConstraints, BlockPlacementRejectsACardReachingOutsideTheRange) {
+    TinyYear year;
+    CTrieda* pTrieda = AddBusyClass(year, "Manual", 20, 1);
+    pTrieda->m_nMinBlokOd = 1;
+    pTrieda->m_nMinBlokDo = 2;
+    pTrieda->m_nMaxVyucOd = 1;
+    pTrieda->m_nMaxVyucDo = 3;
+    CHodina* pDouble = year.AddLesson(year.s2, {year.t2}, {pTrieda->GetEntireSkupina()});
+    pDouble->m_nLength = 1;  // two periods
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+    CPodmBlok* pBlok = nullptr;
+    for (CObject* p : pHelper->m_Podmienky)
+        if (auto* pFound = DynamicDowncast<CPodmBlok>(p)) pBlok = pFound;
+    ASSERT_NE(pBlok, nullptr);
+    ASSERT_NE(pBlok->m_pBlokCheck, nullptr);
+    auto* pKarta = alg.GetHelperAs<CKartaHelper>(static_cast<CKarta*>(pDouble->m_lstKarty.GetHead()));
+    ASSERT_NE(pKarta, nullptr);
+    EXPECT_EQ(pBlok->CheckPlacement(pBlok->m_pBlokCheck, pKarta->m_pPozicia, 1, 1, 1, 2), RejectNone) << "periods 2 and 3";
+    EXPECT_EQ(pBlok->CheckPlacement(pBlok->m_pBlokCheck, pKarta->m_pPozicia, 1, 1, 1, 3), RejectOutsideBlock)
+        << "the second period lies outside the range";
+    EXPECT_EQ(pBlok->CheckPlacement(pBlok->m_pBlokCheck, pKarta->m_pPozicia, 1, 1, 1, 0), RejectOutsideBlock);
+}
+
+TEST(ClassConstraints, WhichConstraintsAClassGets) {
+    TinyYear year;
+    CTrieda* pBlocked = AddBusyClass(year, "Blocked", 26, 0);
+    CTrieda* pFree = AddBusyClass(year, "Free", 26, 2);
+    pBlocked->m_bPeriodsPerDay = 1;
+    pBlocked->m_nMinPeriodsPerDay = 2;
+    pBlocked->m_nMaxPeriodsPerDay = 7;
+    pBlocked->m_bLunch = 1;
+    auto host = MakeQuietHost();
+    {
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        CTriedaHelper* pB = ClassHelperOf(alg, pBlocked);
+        CTriedaHelper* pF = ClassHelperOf(alg, pFree);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmBlok"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmW_NezaplnitelnaPoziciaVBloku"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmObed"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmTriedaMinDenHodin"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmTriedaMaxDenHodin"), 1);
+        EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmBlok"), 0) << "block mode 2";
+        EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmW_NezaplnitelnaPoziciaVBloku"), 0);
+        EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmTriedaDveKartyNaPozicii"), 1) << "every class";
+        EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmTriedaVJednejBudoveZaDen"), 0) << "one building";
+    }
+    // 1001 lessons in the year: no unfillable-position warning for any class.
+    while (year.rok.m_lstHodiny.GetCount() < 1001) year.AddLesson(year.s2, {year.t2}, {year.c2->GetEntireSkupina()});
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, pBlocked), "CPodmW_NezaplnitelnaPoziciaVBloku"), 0);
+    EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, pBlocked), "CPodmBlok"), 1);
+}
+
+TEST(ClassModel, SharedRoomSetIsNotDuplicated) {
+    TinyYear year;
+    auto* pOther = new CUcebna;
+    pOther->m_strName = pOther->m_strShortName = "R2";
+    year.rok.AddUcebna(pOther);
+    year.room->m_nSharedRoom = 1;
+    pOther->m_nSharedRoom = 1;
+    CHodina* pLesson = year.rok.m_lstHodiny.GetAt(0);
+    pLesson->GetSlotList(0).AddTail(pOther);
+    pLesson->GetSlotList(0).AddTail(year.room);
+    pLesson->m_nSlotCount = 1;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    EXPECT_EQ(alg.GetHelpers(HelperKindMnozinaUcebni).GetCount(), 1) << "the shared rooms equal the lesson's set";
+}
+
+TEST(ClassModel, LockedCardOfOneGroupLeavesAGapForTheOther) {
+    // While the model is built only locked cards stand: an unlocked card of group B is still
+    // to be placed and excuses the position.
+    struct Case {
+        bool bOtherThere;
+        bool bOtherLocked;
+        int nGap;
+    };
+    for (const Case& c : {Case{false, true, 1}, Case{true, true, 0}, Case{false, false, 0}}) {
+        const bool bOtherThere = c.bOtherThere;
+        TinyYear year;
+        CTrieda* pTrieda = year.AddClass("Split");
+        pTrieda->m_nManualnyBlok = 1;
+        std::vector<CSkupina*> halves = AddDivision(year, pTrieda, 2);
+        CHodina* pA = year.AddLesson(year.s1, {year.t1}, {halves[0]});
+        CHodina* pB = year.AddLesson(year.s2, {year.t2}, {halves[1]});
+        auto* pCardA = static_cast<CKarta*>(pA->m_lstKarty.GetHead());
+        auto* pCardB = static_cast<CKarta*>(pB->m_lstKarty.GetHead());
+        ASSERT_TRUE(PlaceKarta(pCardA, 1, 2, pA->m_nTerms, 1));
+        pCardA->m_nLocked = 1;
+        // Group B's only card stands at the same position, or on another day.
+        ASSERT_TRUE(PlaceKarta(pCardB, bOtherThere ? 1 : 2, 2, pB->m_nTerms, 1));
+        pCardB->m_nLocked = c.bOtherLocked ? 1 : 0;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+        ASSERT_NE(pHelper->m_pLockedGaps, nullptr);
+        const int x = alg.GetEkvivalenciaPool()->GetPosition(0, 0, 0, 2);
+        EXPECT_EQ(pHelper->m_pLockedGaps->GetValue(x), c.nGap) << bOtherThere << c.bOtherLocked;
+        EXPECT_EQ(pHelper->m_pLockedGaps->GetValue(alg.GetEkvivalenciaPool()->GetPosition(0, 0, 0, 3)), 0);
+    }
+}
