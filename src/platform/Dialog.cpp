@@ -366,6 +366,14 @@ void CDialog::NextDlgCtrl(bool bPrevious) {
         m_model.SetFocusId(id);
 }
 
+void CDialog::ClientToScreen(CPoint& point) const {
+    if (const auto presenter = GetDialogPresenter()) presenter->MapDialogPoint(*this, point, true);
+}
+
+void CDialog::ScreenToClient(CPoint& point) const {
+    if (const auto presenter = GetDialogPresenter()) presenter->MapDialogPoint(*this, point, false);
+}
+
 bool CDialog::SubclassDlgItem(int nId, IOwnerDrawControl* p) {
     CDialogControl* c = m_model.Find(nId);
     if (!c)
