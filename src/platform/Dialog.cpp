@@ -571,12 +571,13 @@ void CDialog::UserClose() {
     OnCommand(IDCANCEL, BN_CLICKED);
 }
 
-void CDialog::PaintControl(int nId, CDC& dc) {
+void CDialog::PaintControl(int nId, CDC& dc, int nScrollWidth) {
     CDialogControl* c = m_model.Find(nId);
     if (!c || !c->GetOwnerDraw())
         return;
     IOwnerDrawControl* od = c->GetOwnerDraw();
-    const CRect client = c->GetClientRect();
+    CRect client = c->GetClientRect();
+    client.right = std::max(client.left, client.right - std::max(0, nScrollWidth));
     if (!(c->GetStyle() & DCS_OWNERDRAWITEMS)) {
         od->OnPaint(dc, client);
         return;

@@ -761,11 +761,11 @@ void CQtDialogWindow::FinishIfEnded() {
         hide();
 }
 
-void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& size) {
+void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth) {
     painter.fillRect(QRect(QPoint(0, 0), size), palette().base());
-    CQtDC dc(painter, CSize(size.width(), size.height()));
+    CQtDC dc(painter, CSize(size.width() - nScrollWidth, size.height()));
     try {
-        m_dlg.PaintControl(nId, dc);
+        m_dlg.PaintControl(nId, dc, nScrollWidth);
     } catch (...) {
         // A painting fault must not leave the event loop; the control stays blank.
     }

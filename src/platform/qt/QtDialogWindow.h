@@ -40,8 +40,9 @@ public:
     /// acted control is shown as the model has it, and the window closes when the dialog
     /// ended. An exception leaves the dialog's run (RunModal rethrows it).
     void Act(int nId, const std::function<void()>& action);
-    /// Paints an owner-drawn control (client coordinates) through CQtDC.
-    void PaintOwnerDraw(int nId, QPainter& painter, const QSize& size);
+    /// Paints an owner-drawn control (client coordinates) through CQtDC; a scroll bar of that
+    /// width takes the control's right edge.
+    void PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth = 0);
 
     // IDialogModelListener
     void OnControlChanged(int nId, unsigned what) override;
