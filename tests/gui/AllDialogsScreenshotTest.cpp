@@ -216,12 +216,12 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
     }
     {
         std::string value = "Room 12";
-        CInputDlg dlg(&value, "#1050");
+        CInputDlg dlg(&value, "Name of the room:");
         Look("input-text", dlg);
     }
     {
         int nChoice = 0;
-        CInputRadioDlg dlg(&nChoice, "#1048", "#1056", "#1052");
+        CInputRadioDlg dlg(&nChoice, "Print the timetable of", "Classes", "Teachers");
         Look("input-choice", dlg);
     }
     {
