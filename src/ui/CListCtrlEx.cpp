@@ -533,6 +533,17 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
         }
     }
     if (bSkipText) return;
+    if (nCol == m_nPictureNameColumn) {
+        // A picture's name is never shown as text: the picture, or nothing.
+        const std::string name = GetItemText(nItem, nCol);
+        const int nSize = std::max(8, std::min(16, rc.Height() - 2));
+        if (!name.empty())
+            DrawPictureFileInto(dc, ResolveSkinImage(name, 16),
+                                CRect(rc.left + 2, rc.top + (rc.Height() - nSize) / 2, rc.left + 2 + nSize,
+                                      rc.top + (rc.Height() - nSize) / 2 + nSize),
+                                true, false);
+        return;
+    }
     const std::string text = CutText(GetItemText(nItem, nCol), kMaxItemText);
     if (text.empty()) return;
     dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : RGB(0, 0, 0));

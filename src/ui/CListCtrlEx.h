@@ -93,6 +93,7 @@ public:
     int m_nWeeksColumn = -1;               ///< sub-item with a lesson's week pattern
     int m_nTermsColumn = -1;               ///< sub-item with a lesson's term pattern
     int m_nIconColumn = -1;                ///< sub-item with a lesson's or room's marks
+    int m_nPictureNameColumn = -1;         ///< sub-item whose text names a skin picture, drawn as it
 
     static constexpr int kDecreasing = 1000;
     static constexpr int kMaxItemText = 259;

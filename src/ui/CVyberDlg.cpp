@@ -309,6 +309,7 @@ bool CVyberDlg::OnInitDialog() {
     m_left.Attach(this, IDC_VYBER_CANDIDATES);
     m_right.Attach(this, IDC_VYBER_SELECTION);
     m_left.m_bShowSelAlways = m_right.m_bShowSelAlways = true;
+    m_right.m_nPictureNameColumn = 0;   // the section pictures of kind 5
     for (CListCtrlEx* pList : {&m_left, &m_right}) {
         pList->m_crMark1 = kHighlightedBack;
         pList->m_crMark2 = kSpecialRoomBack;
