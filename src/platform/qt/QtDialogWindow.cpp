@@ -31,6 +31,7 @@
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtInput.h"
+#include "platform/qt/QtTaskDialog.h"
 
 namespace pux_qt {
 
@@ -689,6 +690,8 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
             }
             break;
         case EControlKind::Button:
+            static_cast<QAbstractButton*>(pWidget)->setText(ButtonTextOrStandard(control.GetDlgCtrlID(), ShownText(control)));
+            break;
         case EControlKind::Check:
         case EControlKind::Radio: static_cast<QAbstractButton*>(pWidget)->setText(ShownText(control)); break;
         case EControlKind::GroupBox: static_cast<QGroupBox*>(pWidget)->setTitle(ShownText(control)); break;
