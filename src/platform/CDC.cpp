@@ -428,3 +428,26 @@ TextLayout CDC::LayoutText(std::string_view text, const CRect& rect, unsigned nF
         layout.nResult = layout.lines.back().rect.bottom - rect.top;
     return layout;
 }
+
+// --- pictures ---------------------------------------------------------------------------------------
+
+CRect CDC::PlacePicture(const CSize& picture, const CRect& rect, bool bFit, bool bActualSize) {
+    if (picture.cx <= 0 || picture.cy <= 0) return {};
+    if (bFit) {
+        // The larger scale that keeps the whole picture inside, centred.
+        const double scale = std::min(static_cast<double>(rect.Width()) / picture.cx,
+                                      static_cast<double>(rect.Height()) / picture.cy);
+        const int cx = std::max(1, static_cast<int>(picture.cx * scale + 0.5));
+        const int cy = std::max(1, static_cast<int>(picture.cy * scale + 0.5));
+        const int x = rect.left + (rect.Width() - cx) / 2;
+        const int y = rect.top + (rect.Height() - cy) / 2;
+        return CRect(x, y, x + cx, y + cy);
+    }
+    if (bActualSize) return CRect(rect.left, rect.top, rect.left + picture.cx, rect.top + picture.cy);
+    return rect;
+}
+
+CPictureDrawResult CDC::DrawPicture(const std::string& path, const CRect& rect, bool bFit, bool bActualSize) {
+    if (path.empty() || rect.Width() <= 0 || rect.Height() <= 0) return {};
+    return OnDrawPicture(path, rect, bFit, bActualSize);
+}

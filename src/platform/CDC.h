@@ -193,6 +193,13 @@ struct TextLayout {
 
 // --- the device context ---------------------------------------------------------------------------
 
+/// What drawing a picture file gave.
+struct CPictureDrawResult {
+    bool m_bDrawn = false;   ///< the file was loaded and drawn
+    CRect m_occupied;        ///< where the picture stands
+    CSize m_pictureSize;     ///< the picture's own size in pixels
+};
+
 class CDC {
 public:
     CDC();
@@ -291,6 +298,16 @@ public:
     /// - DT_LEFT/DT_CENTER/DT_RIGHT place each line; DT_VCENTER/DT_BOTTOM the single line.
     TextLayout LayoutText(std::string_view text, const CRect& rect, unsigned nFormat) const;
 
+    // --- pictures ------------------------------------------------------------------------------
+    /// Draws a picture file (PNG, SVG and the other formats the back-end reads) into the
+    /// rectangle: scaled into it keeping the aspect ratio and centred when bFit, else at its
+    /// own size from the top-left corner when bActualSize, else stretched over it. Clipped as
+    /// the other drawing. A file the back-end cannot read, or a back-end without pictures,
+    /// draws nothing and answers m_bDrawn false.
+    CPictureDrawResult DrawPicture(const std::string& path, const CRect& rect, bool bFit, bool bActualSize);
+    /// Where a picture of that size goes in the rectangle (the rules of DrawPicture).
+    static CRect PlacePicture(const CSize& picture, const CRect& rect, bool bFit, bool bActualSize);
+
 protected:
     /// The state a context keeps and SaveDC saves.
     struct State {
@@ -326,6 +343,11 @@ protected:
     /// DrawText's lines; clipped to the rectangle unless DT_NOCLIP is in the format.
     virtual void OnDrawText(std::string_view text, const CRect& rect, unsigned nFormat, const TextLayout& layout) = 0;
     virtual void OnTextOut(const CPoint& at, std::string_view text, const CSize& extent) = 0;
+    /// Loads and draws the picture file (PlacePicture gives the place); the base draws none.
+    virtual CPictureDrawResult OnDrawPicture(const std::string& /*path*/, const CRect& /*rect*/, bool /*bFit*/,
+                                             bool /*bActualSize*/) {
+        return {};
+    }
 
 private:
     State m_state;

@@ -1,6 +1,7 @@
 #include "platform/Dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "platform/CDC.h"
 #include "platform/DialogRunner.h"
+#include "platform/NumberText.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -66,15 +68,13 @@ void DDX_Text(CDataExchange* pDX, int nId, int& value) {
 void DDX_Text(CDataExchange* pDX, int nId, double& value) {
     pDX->PrepareCtrl(nId);
     if (!pDX->m_bSaveAndValidate) {
-        pDX->m_pDlgWnd->SetDlgItemText(nId, fmt::format("{}", value));
+        pDX->m_pDlgWnd->SetDlgItemText(nId, FormatDecimal(value));
         return;
     }
     std::string text = TrimExchangedText(pDX->m_pDlgWnd->GetDlgItemText(nId));
-    std::replace(text.begin(), text.end(), ',', '.');
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || errno == ERANGE) {
+    std::size_t nUsed = 0;
+    const double v = ParseLeadingDecimal(text, &nUsed);
+    if (text.empty() || nUsed != text.size() || !std::isfinite(v)) {
         ShowDataExchangeFailure("Please enter a number.");
         pDX->Fail();
     }
@@ -366,6 +366,14 @@ void CDialog::NextDlgCtrl(bool bPrevious) {
         m_model.SetFocusId(id);
 }
 
+void CDialog::ClientToScreen(CPoint& point) const {
+    if (const auto presenter = GetDialogPresenter()) presenter->MapDialogPoint(*this, point, true);
+}
+
+void CDialog::ScreenToClient(CPoint& point) const {
+    if (const auto presenter = GetDialogPresenter()) presenter->MapDialogPoint(*this, point, false);
+}
+
 bool CDialog::SubclassDlgItem(int nId, IOwnerDrawControl* p) {
     CDialogControl* c = m_model.Find(nId);
     if (!c)
@@ -563,12 +571,13 @@ void CDialog::UserClose() {
     OnCommand(IDCANCEL, BN_CLICKED);
 }
 
-void CDialog::PaintControl(int nId, CDC& dc) {
+void CDialog::PaintControl(int nId, CDC& dc, int nScrollWidth) {
     CDialogControl* c = m_model.Find(nId);
     if (!c || !c->GetOwnerDraw())
         return;
     IOwnerDrawControl* od = c->GetOwnerDraw();
-    const CRect client = c->GetClientRect();
+    CRect client = c->GetClientRect();
+    client.right = std::max(client.left, client.right - std::max(0, nScrollWidth));
     if (!(c->GetStyle() & DCS_OWNERDRAWITEMS)) {
         od->OnPaint(dc, client);
         return;

@@ -118,6 +118,11 @@ public:
     void GotoDlgCtrl(int nId) { m_model.SetFocusId(nId); }
     /// Moves the focus to the next (or previous) control in tab order.
     void NextDlgCtrl(bool bPrevious = false);
+    /// Dialog (client) coordinates to screen coordinates, as the presenter places the window;
+    /// headless the dialog sits at the screen's origin and the point stays as it is.
+    void ClientToScreen(CPoint& point) const;
+    /// Screen coordinates to dialog (client) coordinates.
+    void ScreenToClient(CPoint& point) const;
     /// Attaches an owner-drawn behaviour to a control; false when the control is missing.
     bool SubclassDlgItem(int nId, IOwnerDrawControl* p);
 
@@ -145,8 +150,9 @@ public:
     bool UserFocus(int nId);
     /// The close box: as Esc.
     void UserClose();
-    /// Paints an owner-drawn control into the DC (rect: the client rectangle).
-    void PaintControl(int nId, CDC& dc);
+    /// Paints an owner-drawn control into the DC (rect: the client rectangle, less the part
+    /// a scroll bar takes at the right when nScrollWidth is given).
+    void PaintControl(int nId, CDC& dc, int nScrollWidth = 0);
 
 protected:
     /// Loads the template into the model; false when it is missing. A dialog without a

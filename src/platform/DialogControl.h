@@ -137,6 +137,14 @@ struct CDrawItemStruct {
     std::uintptr_t m_nItemData = 0;
 };
 
+/// A scroll bar's state: positions nMin..nMax, nPage of them shown at once from nPos.
+struct CScrollInfo {
+    int m_nMin = 0;
+    int m_nMax = 0;
+    int m_nPage = 1;
+    int m_nPos = 0;
+};
+
 /// The behaviour of an owner-drawn control; attached to a control, not owned by it.
 /// The presenter paints every control that has one through it (kind OwnerDraw, and any
 /// other kind it is attached to, such as flat buttons and help links), and passes it the
@@ -160,6 +168,13 @@ public:
     virtual bool OnContextMenu(const CPoint& /*point*/) { return false; }
     /// The size the control would like for the automatic layout; empty for the default.
     virtual CSize GetPreferredSize() const { return {}; }
+    /// The vertical scroll bar the control wants (rows, say): its range, page and position.
+    /// False for none; the presenter then gives the control its whole width.
+    virtual bool GetVScrollInfo(CScrollInfo& /*info*/) const { return false; }
+    /// The user moved the scroll bar to the position.
+    virtual void OnVScroll(int /*nPos*/) {}
+    /// The tooltip at the point (client coordinates); empty for none.
+    virtual std::string GetToolTipText(const CPoint& /*point*/) const { return {}; }
 };
 
 // --- live controls --------------------------------------------------------------------------

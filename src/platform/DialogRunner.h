@@ -29,6 +29,9 @@ public:
     virtual void ShowModeless(CDialog& /*dlg*/, bool /*bShow*/) {}
     /// Shows a popup menu; the chosen command id or 0.
     virtual int TrackPopupMenu(const CMenuModel& menu, const CPoint& screenPoint, CWnd* pOwner) = 0;
+    /// Maps a point between the open dialog's client coordinates and the screen (bToScreen:
+    /// client to screen); false when the dialog shows no window (the point is left alone).
+    virtual bool MapDialogPoint(const CDialog& /*dlg*/, CPoint& /*point*/, bool /*bToScreen*/) { return false; }
     /// Shows a task dialog; the button id (IDCANCEL for Esc when cancelling is allowed).
     virtual int ShowTaskDialog(CTaskDialogData& data, CWnd* pOwner) = 0;
     /// Opens a web address, "mailto:" address or file with the desktop's default program.

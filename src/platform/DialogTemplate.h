@@ -42,6 +42,15 @@ inline constexpr unsigned DCS_PUSHLIKE = 0x2000;      ///< check / radio shown a
 inline constexpr unsigned DCS_HIDDEN = 0x4000;        ///< desc only: starts hidden
 inline constexpr unsigned DCS_DISABLED = 0x8000;      ///< desc only: starts disabled
 inline constexpr unsigned DCS_NOTRANSLATE = 0x10000;  ///< the dialog base leaves the text as written
+/// Layout: beside the control before it in the table, in the same row (a field's unit, the
+/// second field of a range, a group's copy button, a row of a grid of fields).
+inline constexpr unsigned DCS_SAMEROW = 0x20000;
+/// Layout: a text that starts in the field column rather than across the row (the column
+/// headings above a grid of fields).
+inline constexpr unsigned DCS_FIELDCOLUMN = 0x40000;
+/// Layout: a control outside frames that starts a further column of the dialog, to the right
+/// of the controls before it (a second list beside the first).
+inline constexpr unsigned DCS_NEWCOLUMN = 0x80000;
 
 /// One control of a dialog template: `{1002, EControlKind::Edit, "", "#1136"}`.
 struct CControlDesc {

@@ -13,8 +13,8 @@ void RegisterDateTemplate() {
         t.m_controls = {
             {-1, EControlKind::Static, "#1136"},
             {IDC_DATE_DAY, EControlKind::DropDownList},
-            {IDC_DATE_MONTH, EControlKind::DropDownList},
-            {IDC_DATE_YEAR, EControlKind::DropDownList},
+            {IDC_DATE_MONTH, EControlKind::DropDownList, "", "", 0, DCS_SAMEROW},
+            {IDC_DATE_YEAR, EControlKind::DropDownList, "", "", 0, DCS_SAMEROW},
             {IDOK, EControlKind::Button, "OK", "", 0, DCS_DEFAULT},
         };
         RegisterDialogTemplate(t);

@@ -1,6 +1,7 @@
 #include "ui/CListCtrlEx.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <numeric>
 
@@ -532,6 +533,17 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
         }
     }
     if (bSkipText) return;
+    if (nCol == m_nPictureNameColumn) {
+        // A picture's name is never shown as text: the picture, or nothing.
+        const std::string name = GetItemText(nItem, nCol);
+        const int nSize = std::max(8, std::min(16, rc.Height() - 2));
+        if (!name.empty())
+            DrawPictureFileInto(dc, ResolveSkinImage(name, 16),
+                                CRect(rc.left + 2, rc.top + (rc.Height() - nSize) / 2, rc.left + 2 + nSize,
+                                      rc.top + (rc.Height() - nSize) / 2 + nSize),
+                                true, false);
+        return;
+    }
     const std::string text = CutText(GetItemText(nItem, nCol), kMaxItemText);
     if (text.empty()) return;
     dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : RGB(0, 0, 0));
@@ -657,8 +669,58 @@ void CListCtrlEx::SetSelection(int nItem, unsigned nMods) {
     if (nItem >= 0) m_rows[static_cast<std::size_t>(nItem)].nState |= LVIS_FOCUSED;
 }
 
+int CListCtrlEx::GetCountPerPage() const {
+    return std::max(1, (m_clientRect.Height() - m_nHeaderHeight) / std::max(1, m_nRowHeight));
+}
+
+void CListCtrlEx::EnsureVisible(int nItem) {
+    if (nItem < 0 || nItem >= GetItemCount()) return;
+    if (nItem < m_nTopIndex) m_nTopIndex = nItem;
+    else if (nItem >= m_nTopIndex + GetCountPerPage()) m_nTopIndex = nItem - GetCountPerPage() + 1;
+}
+
+bool CListCtrlEx::GetVScrollInfo(CScrollInfo& info) const {
+    info.m_nMin = 0;
+    info.m_nMax = std::max(0, GetItemCount() - 1);
+    info.m_nPage = GetCountPerPage();
+    info.m_nPos = m_nTopIndex;
+    return true;
+}
+
+void CListCtrlEx::OnVScroll(int nPos) {
+    m_nTopIndex = std::clamp(nPos, 0, std::max(0, GetItemCount() - GetCountPerPage()));
+    Invalidate();
+}
+
+std::string CListCtrlEx::GetToolTipText(const CPoint& point) const {
+    if (point.y < 0 || point.y >= m_nHeaderHeight) return {};
+    CHeaderToolInfo info;
+    return m_header.OnToolHitTest(point, &info) >= 0 ? info.m_strText : std::string();
+}
+
 bool CListCtrlEx::OnMouse(const CControlMouseEvent& event) {
     const CPoint pt = event.m_point;
+    // A heading's right edge drags the column's width.
+    if (m_nResizeColumn >= 0) {
+        if (event.m_kind == EMouseEvent::MouseMove && (event.m_nFlags & MK_LBUTTON)) {
+            SetColumnWidth(m_nResizeColumn, std::max(8, pt.x - m_nResizeGrab));
+            Invalidate();
+            return true;
+        }
+        if (event.m_kind == EMouseEvent::LButtonUp || event.m_kind == EMouseEvent::MouseMove) {
+            m_nResizeColumn = -1;
+            return true;
+        }
+    }
+    if (event.m_kind == EMouseEvent::LButtonDown && pt.y >= 0 && pt.y < m_nHeaderHeight)
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            const int nRight = ColumnLeft(c) + m_columns[static_cast<std::size_t>(c)].nWidth;
+            if (std::abs(pt.x - nRight) <= 3) {
+                m_nResizeColumn = c;
+                m_nResizeGrab = pt.x - m_columns[static_cast<std::size_t>(c)].nWidth;
+                return true;
+            }
+        }
     if (event.m_kind == EMouseEvent::LButtonDown && pt.y >= 0 && pt.y < m_nHeaderHeight) {
         CHeaderToolInfo info;
         const int nCol = m_header.OnToolHitTest(pt, &info);
@@ -694,12 +756,9 @@ bool CListCtrlEx::OnMouse(const CControlMouseEvent& event) {
     case EMouseEvent::RButtonDown:
         Notify(NM_RCLICK, nItem, nSub);
         return true;
-    case EMouseEvent::MouseWheel: {
-        const int nMax = std::max(0, GetItemCount() - 1);
-        m_nTopIndex = std::clamp(m_nTopIndex - event.m_nWheelDelta / 40, 0, nMax);
-        Invalidate();
+    case EMouseEvent::MouseWheel:
+        OnVScroll(m_nTopIndex - event.m_nWheelDelta / 40);
         return true;
-    }
     default: return false;
     }
 }
@@ -712,6 +771,8 @@ bool CListCtrlEx::OnKey(const CControlKeyEvent& event) {
     case VK_DOWN: nFocus = std::min(GetItemCount() - 1, nFocus + 1); break;
     case VK_HOME: nFocus = 0; break;
     case VK_END: nFocus = GetItemCount() - 1; break;
+    case VK_PRIOR: nFocus = std::max(0, nFocus - GetCountPerPage()); break;
+    case VK_NEXT: nFocus = std::min(GetItemCount() - 1, std::max(0, nFocus) + GetCountPerPage()); break;
     case VK_SPACE:
         if (m_bCheckBoxes && nFocus >= 0) {
             ChangeState(nFocus, INDEXTOSTATEIMAGEMASK(GetCheck(nFocus) ? 1 : 2), LVIS_STATEIMAGEMASK, true);
@@ -723,7 +784,7 @@ bool CListCtrlEx::OnKey(const CControlKeyEvent& event) {
     }
     SetSelection(nFocus, event.m_nFlags & MK_SHIFT);
     Notify(NM_LIST_SELCHANGED, nFocus, 0);
-    if (nFocus < m_nTopIndex) m_nTopIndex = nFocus;
+    EnsureVisible(nFocus);
     Invalidate();
     return true;
 }

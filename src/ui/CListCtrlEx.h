@@ -93,6 +93,7 @@ public:
     int m_nWeeksColumn = -1;               ///< sub-item with a lesson's week pattern
     int m_nTermsColumn = -1;               ///< sub-item with a lesson's term pattern
     int m_nIconColumn = -1;                ///< sub-item with a lesson's or room's marks
+    int m_nPictureNameColumn = -1;         ///< sub-item whose text names a skin picture, drawn as it
 
     static constexpr int kDecreasing = 1000;
     static constexpr int kMaxItemText = 259;
@@ -183,6 +184,14 @@ public:
     void OnPaint(CDC& dc, const CRect& client) override;
     bool OnMouse(const CControlMouseEvent& event) override;
     bool OnKey(const CControlKeyEvent& event) override;
+    bool GetVScrollInfo(CScrollInfo& info) const override;
+    void OnVScroll(int nPos) override;
+    /// The header's tooltip over a heading (the full heading text); empty elsewhere.
+    std::string GetToolTipText(const CPoint& point) const override;
+    /// Rows that fit whole below the header (at least 1).
+    int GetCountPerPage() const;
+    /// Scrolls as little as needed for the row to show whole.
+    void EnsureVisible(int nItem);
 
     // --- notifications ---------------------------------------------------------------------------------------
     int GetNotifyItem() const { return m_nNotifyItem; }
@@ -223,6 +232,8 @@ private:
     int m_nSmallImageCx = 0;
     int m_nSmallImageCy = 0;
     int m_nAnchor = -1;
+    int m_nResizeColumn = -1;      ///< the column whose right edge is being dragged
+    int m_nResizeGrab = 0;         ///< where the drag began, less the column's width then
     CDialog* m_pDialog = nullptr;
     CDialogControl* m_pControl = nullptr;
     int m_nNotifyItem = -1;

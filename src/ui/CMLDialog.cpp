@@ -9,6 +9,7 @@
 #include "model/CRokObject.h"
 #include "platform/CDC.h"
 #include "platform/FileUtil.h"
+#include "platform/NumberText.h"
 #include "platform/Translate.h"
 #include "ui/DialogServices.h"
 #include "ui/HelpLinks.h"
@@ -87,11 +88,12 @@ double ParseItemDecimal(const std::string& text, bool bAllowZero, bool bUseDefau
         s.pop_back();
     if (s.empty())
         return dFallback;
-    // "," and "." both separate the decimals; the leading number counts, as atof reads it.
-    for (char& c : s)
-        if (c == ',')
-            c = '.';
-    const double d = std::strtod(s.c_str(), nullptr);
+    // "," and "." both separate the decimals; the leading number counts, as atof reads it,
+    // whatever the process locale says.
+    std::size_t nUsed = 0;
+    const double d = ParseLeadingDecimal(s, &nUsed);
+    if (nUsed == 0)
+        return dFallback;
     if (!std::isfinite(d))
         return dFallback;
     if (d == 0.0 && !bAllowZero)

@@ -153,6 +153,7 @@ void CPictureButtonConstraint::ShowMenu(const CPoint& point) {
 
     CPoint screen = point;
     if (m_pControl) screen.Offset(m_pControl->GetWindowRect().left, m_pControl->GetWindowRect().top);
+    if (m_pDialog) m_pDialog->ClientToScreen(screen);
     const CPopupMenuItem* pChosen = menu.Track(m_pDialog, screen.x, screen.y);
     if (!pChosen) return;   // dismissed: nothing changes
     const int nValue = pChosen->m_nValue;

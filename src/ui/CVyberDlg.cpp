@@ -26,21 +26,21 @@ void RegisterVyberTemplate() {
         t.m_nId = IDD_VYBER;
         t.m_strCaption = "#1298";
         t.m_controls = {
-            {IDC_VYBER_CANDIDATES, EControlKind::OwnerDraw, "", "#4340"},
+            {IDC_VYBER_CANDIDATES, EControlKind::OwnerDraw, "", "#4340", 0, 0, {}, CRect(0, 0, 340, 420)},
             {IDC_VYBER_ALL, EControlKind::Button, "#1297"},
             {IDC_VYBER_NONE, EControlKind::Button, "#1025"},
             {IDC_VYBER_SAVED, EControlKind::DropDownList, "", "#3068"},
-            {IDC_VYBER_SAVE, EControlKind::Button, "+", "", 0, DCS_NOTRANSLATE},
-            {IDC_VYBER_DELETE, EControlKind::Button, "-", "", 0, DCS_NOTRANSLATE},
-            {IDC_VYBER_SELECTION, EControlKind::OwnerDraw, "", "#1298"},
+            {IDC_VYBER_SAVE, EControlKind::Button, "+", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
+            {IDC_VYBER_DELETE, EControlKind::Button, "-", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
+            {IDC_VYBER_NAMES, EControlKind::Edit, "", "#4339", 0, DCS_MULTILINE},
+            {IDC_VYBER_ADD_NAMES, EControlKind::Button, "#1401"},
+            {IDC_VYBER_SELECTION, EControlKind::OwnerDraw, "", "#1298", 0, DCS_NEWCOLUMN, {}, CRect(0, 0, 340, 420)},
             {IDC_VYBER_UP, EControlKind::Button, "\xE2\x96\xB2", "", 0, DCS_NOTRANSLATE},
             {IDC_VYBER_DOWN, EControlKind::Button, "\xE2\x96\xBC", "", 0, DCS_NOTRANSLATE},
             {IDC_VYBER_OPTIMAL, EControlKind::Button, "#4359"},
             {IDC_VYBER_NORMAL, EControlKind::Button, "#4361"},
             {IDC_VYBER_BAD, EControlKind::Button, "#4363"},
             {IDC_VYBER_EMERGENCY, EControlKind::Button, "#4365"},
-            {IDC_VYBER_NAMES, EControlKind::Edit, "", "#4339", 0, DCS_MULTILINE},
-            {IDC_VYBER_ADD_NAMES, EControlKind::Button, "#1401"},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
         };
         RegisterDialogTemplate(t);
@@ -309,6 +309,7 @@ bool CVyberDlg::OnInitDialog() {
     m_left.Attach(this, IDC_VYBER_CANDIDATES);
     m_right.Attach(this, IDC_VYBER_SELECTION);
     m_left.m_bShowSelAlways = m_right.m_bShowSelAlways = true;
+    m_right.m_nPictureNameColumn = 0;   // the section pictures of kind 5
     for (CListCtrlEx* pList : {&m_left, &m_right}) {
         pList->m_crMark1 = kHighlightedBack;
         pList->m_crMark2 = kSpecialRoomBack;

@@ -56,6 +56,6 @@ CPictureDrawResult DrawPictureFileInto(CDC& dc, const std::string& path, const C
                                        bool bActualSize) {
     if (path.empty()) return {};
     const std::shared_ptr<IPictureRenderer> renderer = GetPictureRenderer();
-    if (!renderer) return {};
+    if (!renderer) return dc.DrawPicture(path, rect, bFit, bActualSize);
     return renderer->DrawPicture(dc, path, rect, bFit, bActualSize);
 }

@@ -4,17 +4,17 @@
 // - ResolveSkinImage: the path of a skin picture "<name>_<size>.png". The
 //   application installs its own resolver (current skin, then the standard skin);
 //   until then the standard skin under the data folder answers.
-// - IPictureRenderer: draws a picture file into a device context. The Qt back-end
-//   (or the picture subsystem) installs one; without one nothing is drawn and the
-//   call answers "not drawn", so headless drawing stays plain and testable.
+// - IPictureRenderer: draws a picture file into a device context in place of the
+//   context's own picture drawing (tests record the calls through one). Without one
+//   the context draws the file itself: the Qt back-end reads it with Qt's image
+//   readers, a headless context draws nothing and answers "not drawn".
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/CDC.h"
 #include "platform/Geometry.h"
-
-class CDC;
 
 /// The path of the skin picture of that name and pixel size, empty when there is none.
 std::string ResolveSkinImage(const std::string& name, int nSize);
@@ -22,12 +22,6 @@ std::string ResolveSkinImage(const std::string& name, int nSize);
 /// "skins/standard/<name>_<size>.png" of the data folder when it exists).
 void SetSkinImageResolver(std::function<std::string(const std::string& name, int nSize)> fn);
 
-/// What drawing a picture file gave.
-struct CPictureDrawResult {
-    bool m_bDrawn = false;   ///< the file was loaded and drawn
-    CRect m_occupied;        ///< where the picture stands
-    CSize m_pictureSize;     ///< the picture's own size in pixels
-};
 
 /// Draws picture files (PNG and the other formats of the back-end).
 class IPictureRenderer {
@@ -43,6 +37,7 @@ public:
 /// Installs the renderer; null: pictures are not drawn.
 void SetPictureRenderer(std::shared_ptr<IPictureRenderer> renderer);
 std::shared_ptr<IPictureRenderer> GetPictureRenderer();
-/// Draws through the installed renderer; an empty path or no renderer draws nothing.
+/// Draws through the installed renderer, else through the device context's own picture
+/// drawing (CDC::DrawPicture); an empty path draws nothing.
 CPictureDrawResult DrawPictureFileInto(CDC& dc, const std::string& path, const CRect& rect, bool bFit,
                                        bool bActualSize);

@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "GuiTestUtil.h"
+#include "ui/CPopupMenu.h"
 #include "platform/CDC.h"
 #include "platform/DialogModel.h"
 #include "platform/MessageBox.h"
@@ -390,6 +391,56 @@ TEST_F(DialogWindowTest, PopupMenuAnswersTheChosenCommandId) {
     EXPECT_EQ(TrackPopupMenu(menu, CPoint(100, 100)), 3002);
     whenMenu([](QMenu* pMenu) { SendKey(pMenu, Qt::Key_Escape); });
     EXPECT_EQ(TrackPopupMenu(menu, CPoint(100, 100)), 0);
+}
+
+// A long menu of the kit runs in columns of 20 entries, opened where the dialog's point is
+// on the screen.
+TEST_F(DialogWindowTest, LongMenuRunsInColumnsAtTheDialogPointOnTheScreen) {
+    CTeacherTestDlg dlg;
+    int nChosen = -1;
+    QPoint menuAt, expectedAt;
+    std::vector<QRect> entries;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        pWindow->move(300, 200);
+        CPoint point(10, 20);
+        dlg.ClientToScreen(point);
+        expectedAt = pWindow->mapToGlobal(QPoint(10, 20));
+        EXPECT_EQ(QPoint(point.x, point.y), expectedAt);
+        CPoint back = point;
+        dlg.ScreenToClient(back);
+        EXPECT_EQ(back, CPoint(10, 20));
+        auto* pTimer = new QTimer(qApp);
+        pTimer->setInterval(10);
+        QObject::connect(pTimer, &QTimer::timeout, pTimer, [&, pTimer]() {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu) return;
+            pTimer->stop();
+            pTimer->deleteLater();
+            menuAt = pMenu->pos();
+            for (int i = 1; i <= 45; ++i)
+                if (auto* pEntry = pMenu->findChild<QPushButton*>(QStringLiteral("menuEntry%1").arg(i)))
+                    entries.push_back(QRect(pEntry->mapTo(pMenu, QPoint(0, 0)), pEntry->size()));
+            pMenu->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "menu-in-columns.png").string()));
+            pMenu->findChild<QPushButton*>(QStringLiteral("menuEntry%1").arg(42))->click();
+        });
+        pTimer->start();
+        CPopupMenu menu;
+        for (int i = 1; i <= 45; ++i) menu.AddItemWithId(i, ("Room " + std::to_string(i)).c_str());
+        const CPopupMenuItem* pItem = menu.Track(&dlg, point.x, point.y);
+        nChosen = pItem ? pItem->m_nId : 0;
+        Ctl<QPushButton>(pWindow, IDCANCEL)->click();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(nChosen, 42);
+    EXPECT_EQ(menuAt, expectedAt);
+    ASSERT_EQ(entries.size(), 45u);
+    // Entries 1, 21 and 41 head three columns side by side; a column holds 20 entries.
+    EXPECT_EQ(entries[20].top(), entries[0].top());
+    EXPECT_EQ(entries[40].top(), entries[0].top());
+    EXPECT_GT(entries[20].left(), entries[19].right());
+    EXPECT_GT(entries[40].left(), entries[39].right());
+    EXPECT_EQ(entries[19].left(), entries[0].left());
+    EXPECT_GT(entries[19].top(), entries[18].top());
 }
 
 }  // namespace

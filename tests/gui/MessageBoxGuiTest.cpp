@@ -13,6 +13,8 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
 #include "platform/qt/QtTaskDialog.h"
+#include "platform/Translate.h"
+#include "ui/CTyvBox.h"
 
 namespace {
 
@@ -152,6 +154,27 @@ TEST_F(MessageBoxGuiTest, TaskDialogWithCommandLinksCheckBoxAndLinks) {
     data.m_bCommandLinks = false;
     gui_test::WhenModalShown([](QWidget* pBox) { SendMessageBoxKey(pBox, Qt::Key_Escape); });
     EXPECT_EQ(ShowTaskDialog(data), IDCANCEL);
+}
+
+// Without a language file the kit's Yes/No box shows the platform's own button texts, never
+// the text ids; a text the program has is kept, and other buttons keep theirs.
+TEST_F(MessageBoxGuiTest, StandardButtonsWithoutTextsShowThePlatformTexts) {
+    ClearTranslations();
+    QString yes, no;
+    gui_test::WhenModalShown([&](QWidget* pBox) {
+        if (auto* p = Button(pBox, IDYES)) yes = p->text();
+        if (auto* p = Button(pBox, IDNO)) no = p->text();
+        Button(pBox, IDNO)->click();
+    });
+    EXPECT_EQ(ShowMessageBox(MB_YESNO, "Delete the teacher?"), IDNO);
+    EXPECT_FALSE(yes.isEmpty());
+    EXPECT_FALSE(yes.contains(QLatin1Char('#')));
+    EXPECT_FALSE(no.contains(QLatin1Char('#')));
+    EXPECT_NE(yes, no);
+    EXPECT_EQ(pux_qt::ButtonTextOrStandard(IDYES, QStringLiteral("#2917")), yes);
+    EXPECT_EQ(pux_qt::ButtonTextOrStandard(IDYES, QStringLiteral("Ano")), QStringLiteral("Ano"));
+    EXPECT_EQ(pux_qt::ButtonTextOrStandard(1234, QStringLiteral("#2917")), QStringLiteral("#2917"));
+    EXPECT_FALSE(pux_qt::ButtonTextOrStandard(IDCANCEL, QString()).isEmpty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <filesystem>
 #include <fstream>
 
 #include "GuiTestUtil.h"
@@ -155,6 +156,45 @@ TEST_F(QtDCTest, ExportsPngAndPdfAndRefusesUnwritablePaths) {
     EXPECT_FALSE(RenderToPdf((dir / "no-such-folder" / "x.pdf").string(), PdfPageSetup{}, 1, nullptr));
     EXPECT_FALSE(RenderToPng((dir / "empty.png").string(), CSize(0, 10), draw));
     EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
+}
+
+// Picture files drawn through Qt's image readers: fitted (aspect kept, centred), at their own
+// size, stretched, clipped; a file that is no picture draws nothing and says so.
+TEST_F(QtDCTest, PictureFilesAreDrawnFittedAtOwnSizeOrStretched) {
+    const std::filesystem::path folder = gui_test::ArtifactDir();
+    const std::string png = (folder / "dc-picture-4x2.png").string();
+    QImage picture(4, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y) picture.setPixel(x, y, x < 2 ? qRgb(220, 30, 40) : qRgb(30, 60, 200));
+    ASSERT_TRUE(picture.save(QString::fromStdString(png), "PNG"));
+    const std::string notPicture = (folder / "dc-not-a-picture.png").string();
+    std::ofstream(notPicture) << "plain text";
+    {
+        CQtDC dc(m_image);
+        const CPictureDrawResult fitted = dc.DrawPicture(png, CRect(0, 0, 40, 40), true, false);
+        EXPECT_TRUE(fitted.m_bDrawn);
+        EXPECT_EQ(fitted.m_occupied, CRect(0, 10, 40, 30));
+        EXPECT_EQ(fitted.m_pictureSize, CSize(4, 2));
+        const CPictureDrawResult own = dc.DrawPicture(png, CRect(50, 0, 90, 40), false, true);
+        EXPECT_EQ(own.m_occupied, CRect(50, 0, 54, 2));
+        const CPictureDrawResult stretched = dc.DrawPicture(png, CRect(100, 0, 140, 40), false, false);
+        EXPECT_EQ(stretched.m_occupied, CRect(100, 0, 140, 40));
+        dc.IntersectClipRect(CRect(150, 0, 160, 40));
+        dc.DrawPicture(png, CRect(150, 0, 190, 40), false, false);
+        EXPECT_FALSE(dc.DrawPicture(notPicture, CRect(0, 50, 40, 90), true, false).m_bDrawn);
+        EXPECT_FALSE(dc.DrawPicture((folder / "no-such-picture.png").string(), CRect(0, 50, 40, 90), true, false).m_bDrawn);
+    }
+    EXPECT_EQ(PixelAt(m_image, 5, 20), kRed);
+    EXPECT_EQ(PixelAt(m_image, 35, 20), kBlue);
+    EXPECT_EQ(PixelAt(m_image, 20, 5), kWhite);    // above the fitted picture
+    EXPECT_EQ(PixelAt(m_image, 50, 0), kRed);
+    EXPECT_EQ(PixelAt(m_image, 53, 1), kBlue);
+    EXPECT_EQ(PixelAt(m_image, 55, 1), kWhite);
+    EXPECT_EQ(PixelAt(m_image, 105, 35), kRed);
+    EXPECT_EQ(PixelAt(m_image, 135, 35), kBlue);
+    EXPECT_EQ(PixelAt(m_image, 155, 20), kRed);
+    EXPECT_EQ(PixelAt(m_image, 165, 20), kWhite);  // outside the clip
+    EXPECT_FALSE(HasInk(m_image, CRect(0, 50, 40, 90)));
 }
 
 }  // namespace

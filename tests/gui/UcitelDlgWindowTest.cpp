@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <clocale>
+#include <string>
+
 #include "GuiTestUtil.h"
 #include "core/Defs.h"
 #include "platform/DialogModel.h"
@@ -24,7 +27,7 @@ void TypeInto(QWidget* pTarget, const QString& text) {
     for (const QChar c : text) {
         const int nKey = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                          : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
-                         : c == ',' ? Qt::Key_Comma : Qt::Key_Space;
+                         : c == ',' ? Qt::Key_Comma : c == '.' ? Qt::Key_Period : Qt::Key_Space;
         QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, QString(c));
         QApplication::sendEvent(pTarget, &press);
         QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier, QString(c));
@@ -121,6 +124,59 @@ TEST_F(UcitelDlgWindowTest, NameFormatChosenThroughQtIsStored) {
     EXPECT_TRUE(bChecked);
     EXPECT_EQ(rok.m_nNameFormat, 2);
     EXPECT_TRUE(rok.m_bNameFormatChosen);
+}
+
+/// Sets the C library's number format for one test and puts the old one back.
+class NumericLocaleScope {
+public:
+    explicit NumericLocaleScope(const char* name) {
+        if (const char* old = std::setlocale(LC_NUMERIC, nullptr)) m_old = old;
+        m_bSet = std::setlocale(LC_NUMERIC, name) != nullptr;
+    }
+    ~NumericLocaleScope() { std::setlocale(LC_NUMERIC, m_old.c_str()); }
+    bool IsSet() const { return m_bSet; }
+
+private:
+    std::string m_old = "C";
+    bool m_bSet = false;
+};
+
+// The contract typed with either separator keeps its decimals, whatever the desktop's number
+// format (a running Qt application takes it into the C library). The build folder holds a
+// comma-decimal locale of its own (LOCPATH) where the system has none.
+TEST_F(UcitelDlgWindowTest, DecimalTypedWithEitherSeparatorKeepsItsFractionUnderAnyLocale) {
+    for (const char* locale : {"C", "sk_SK.UTF-8"}) {
+        NumericLocaleScope scope(locale);
+        if (!scope.IsSet()) {
+            ADD_FAILURE() << "locale " << locale << " is not available";
+            continue;
+        }
+        if (std::string(locale) != "C") {
+            ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+        }
+        for (const char* typed : {"22,5", "22.5"}) {
+            CUcitel u;
+            u.m_strFirstName = "Ada";
+            u.m_strLastName = "Lovelace";
+            u.m_dContract = 18.25;
+            CUcitelDlg dlg(&u);
+            QString shown;
+            gui_test::WhenModalShown([&](QWidget* pWindow) {
+                auto* pContract = Ctl<QLineEdit>(pWindow, IDC_UCITEL_CONTRACT);
+                ASSERT_NE(pContract, nullptr);
+                shown = pContract->text();
+                pContract->setFocus();
+                pContract->selectAll();
+                QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+                QApplication::sendEvent(pContract, &del);
+                TypeInto(pContract, QString::fromLatin1(typed));
+                Ctl<QPushButton>(pWindow, IDOK)->click();
+            });
+            EXPECT_EQ(dlg.DoModal(), IDOK) << locale << " " << typed;
+            EXPECT_EQ(shown, QStringLiteral("18.25")) << locale;
+            EXPECT_DOUBLE_EQ(u.m_dContract, 22.5) << locale << " " << typed;
+        }
+    }
 }
 
 }  // namespace

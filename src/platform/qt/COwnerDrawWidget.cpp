@@ -3,7 +3,10 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -44,9 +47,62 @@ QSize COwnerDrawWidget::Preferred() const {
     return size.cx > 0 && size.cy > 0 ? QSize(size.cx, size.cy) : QSize();
 }
 
+IOwnerDrawControl* COwnerDrawWidget::Owner() const {
+    const CDialogControl* pControl = m_window.GetDialog().GetDlgItem(m_nId);
+    return pControl ? pControl->GetOwnerDraw() : nullptr;
+}
+
+int COwnerDrawWidget::SyncScrollBar() {
+    IOwnerDrawControl* pOwner = Owner();
+    CScrollInfo info;
+    const bool bWanted = pOwner && pOwner->GetVScrollInfo(info) && info.m_nMax - info.m_nMin + 1 > info.m_nPage;
+    if (!bWanted) {
+        if (m_pScrollBar) m_pScrollBar->hide();
+        return 0;
+    }
+    if (!m_pScrollBar) {
+        m_pScrollBar = new QScrollBar(Qt::Vertical, this);
+        m_pScrollBar->setObjectName(QStringLiteral("scroll%1").arg(m_nId));
+        m_pScrollBar->setFocusPolicy(Qt::NoFocus);
+        connect(m_pScrollBar, &QScrollBar::valueChanged, this, [this](int nPos) {
+            if (m_nSyncingScroll) return;
+            m_window.Act(m_nId, [&]() {
+                if (IOwnerDrawControl* p = Owner()) p->OnVScroll(nPos);
+            });
+            update();
+        });
+    }
+    ++m_nSyncingScroll;
+    m_pScrollBar->setRange(info.m_nMin, std::max(info.m_nMin, info.m_nMax - info.m_nPage + 1));
+    m_pScrollBar->setPageStep(std::max(1, info.m_nPage));
+    m_pScrollBar->setValue(info.m_nPos);
+    --m_nSyncingScroll;
+    const int nWidth = m_pScrollBar->sizeHint().width();
+    m_pScrollBar->setGeometry(width() - nWidth, 0, nWidth, height());
+    m_pScrollBar->show();
+    return nWidth;
+}
+
+bool COwnerDrawWidget::event(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::ToolTip) {
+        auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        IOwnerDrawControl* pOwner = Owner();
+        const std::string text = pOwner ? pOwner->GetToolTipText(FromQPoint(pHelp->pos())) : std::string();
+        if (text.empty()) {
+            QToolTip::hideText();
+            pEvent->ignore();
+        } else {
+            QToolTip::showText(pHelp->globalPos(), ToQString(text), this);
+        }
+        return true;
+    }
+    return QWidget::event(pEvent);
+}
+
 void COwnerDrawWidget::paintEvent(QPaintEvent*) {
+    const int nScrollWidth = SyncScrollBar();
     QPainter painter(this);
-    m_window.PaintOwnerDraw(m_nId, painter, size());
+    m_window.PaintOwnerDraw(m_nId, painter, size(), nScrollWidth);
 }
 
 void COwnerDrawWidget::mousePressEvent(QMouseEvent* pEvent) {

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QWidget>
 
+class QScrollBar;
+
 #include "platform/DialogModel.h"
 
 namespace pux_qt {
@@ -23,8 +25,11 @@ public:
     QSize minimumSizeHint() const override;
     /// The control's preferred size (IOwnerDrawControl::GetPreferredSize); invalid when none.
     QSize Preferred() const;
+    /// The vertical scroll bar shown for a control that asks for one (null until then).
+    QScrollBar* GetScrollBar() const { return m_pScrollBar; }
 
 protected:
+    bool event(QEvent* pEvent) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
@@ -37,6 +42,9 @@ protected:
 
 private:
     void Send(EMouseEvent kind, const QMouseEvent& qevent);
+    IOwnerDrawControl* Owner() const;
+    /// Shows, hides and sets the scroll bar as the control asks; answers the width it takes.
+    int SyncScrollBar();
 
     CQtDialogWindow& m_window;
     int m_nId;
@@ -44,6 +52,8 @@ private:
     bool m_bClickable;
     QSize m_fallback;
     bool m_bPressed = false;
+    QScrollBar* m_pScrollBar = nullptr;
+    int m_nSyncingScroll = 0;
 };
 
 }  // namespace pux_qt

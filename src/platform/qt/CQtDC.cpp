@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
@@ -224,4 +226,39 @@ void CQtDC::OnTextOut(const CPoint& at, std::string_view text, const CSize& exte
     if (!BeginPrimitive()) return;
     DrawTextLine(GetFontEntry(GetState().font), TextLine{std::string(text), CRect(at, extent), -1});
     EndPrimitive();
+}
+
+CPictureDrawResult CQtDC::OnDrawPicture(const std::string& path, const CRect& rect, bool bFit, bool bActualSize) {
+    // Qt's image readers know the format by the content (PNG, JPEG, GIF; SVG with its plugin).
+    QImageReader reader(ToQString(path));
+    reader.setDecideFormatFromContent(true);
+    const QSize own = reader.size();
+    CSize ownSize(own.width(), own.height());
+    CPictureDrawResult result;
+    if (ownSize.cx <= 0 || ownSize.cy <= 0) {
+        // Some readers only know the size after reading.
+        const QImage probe(ToQString(path));
+        if (probe.isNull()) return result;
+        ownSize = CSize(probe.width(), probe.height());
+    }
+    const CRect place = PlacePicture(ownSize, rect, bFit, bActualSize);
+    if (place.IsRectEmpty()) return result;
+    QImageReader scaled(ToQString(path));
+    scaled.setDecideFormatFromContent(true);
+    // A scalable format is rendered at the size it is shown; the others are scaled smoothly.
+    if (scaled.supportsOption(QImageIOHandler::ScaledSize)) scaled.setScaledSize(QSize(place.Width(), place.Height()));
+    const QImage image = scaled.read();
+    if (image.isNull()) return result;
+    if (!BeginPrimitive()) {
+        result.m_occupied = place;
+        result.m_pictureSize = ownSize;
+        return result;
+    }
+    m_pPainter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    m_pPainter->drawImage(ToQRect(place), image);
+    EndPrimitive();
+    result.m_bDrawn = true;
+    result.m_occupied = place;
+    result.m_pictureSize = ownSize;
+    return result;
 }

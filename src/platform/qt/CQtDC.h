@@ -48,6 +48,7 @@ protected:
     void OnGradient(const CRect& rect, COLORREF crFrom, COLORREF crTo, bool bVertical) override;
     void OnDrawText(std::string_view text, const CRect& rect, unsigned nFormat, const TextLayout& layout) override;
     void OnTextOut(const CPoint& at, std::string_view text, const CSize& extent) override;
+    CPictureDrawResult OnDrawPicture(const std::string& path, const CRect& rect, bool bFit, bool bActualSize) override;
 
 private:
     struct FontEntry;

@@ -53,6 +53,15 @@ int CQtDialogPresenter::TrackPopupMenu(const CMenuModel& menu, const CPoint& scr
     return RunPopupMenu(menu, screenPoint, DefaultOwnerWindow());
 }
 
+bool CQtDialogPresenter::MapDialogPoint(const CDialog& dlg, CPoint& point, bool bToScreen) {
+    // The open dialog's window listens to its model.
+    auto* pWindow = dynamic_cast<CQtDialogWindow*>(dlg.GetModel().GetListener());
+    if (!pWindow) return false;
+    const QPoint mapped = bToScreen ? pWindow->mapToGlobal(ToQPoint(point)) : pWindow->mapFromGlobal(ToQPoint(point));
+    point = CPoint(mapped.x(), mapped.y());
+    return true;
+}
+
 int CQtDialogPresenter::ShowTaskDialog(CTaskDialogData& data, CWnd*) {
     if (!EnsureQtApplication()) return data.m_buttons.empty() ? IDOK : data.m_buttons.front().first;
     return RunTaskDialog(data, DefaultOwnerWindow());

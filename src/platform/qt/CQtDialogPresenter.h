@@ -21,6 +21,7 @@ public:
     void ShowModeless(CDialog& dlg, bool bShow) override;
     int TrackPopupMenu(const CMenuModel& menu, const CPoint& screenPoint, CWnd* pOwner) override;
     int ShowTaskDialog(CTaskDialogData& data, CWnd* pOwner) override;
+    bool MapDialogPoint(const CDialog& dlg, CPoint& point, bool bToScreen) override;
     bool OpenShellTarget(const std::string& target) override;
 
 private:

@@ -31,6 +31,7 @@
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtInput.h"
+#include "platform/qt/QtTaskDialog.h"
 
 namespace pux_qt {
 
@@ -187,7 +188,9 @@ void CQtDialogWindow::Build() {
     auto* pBody = new QGridLayout;
     pBody->setColumnStretch(1, 1);
     m_containers[0] = Container{pBody};
-    m_pMainLayout->addLayout(pBody, 1);
+    m_pBodyColumns = new QHBoxLayout;
+    m_pBodyColumns->addLayout(pBody, 1);
+    m_pMainLayout->addLayout(m_pBodyColumns, 1);
 
     // Frames first, so that controls listed before their frame find it.
     for (const auto& pControl : controls)
@@ -226,7 +229,7 @@ void CQtDialogWindow::Build() {
     AlignLabelColumns();
 
     // Without a control that takes extra height, the extra height goes below the body.
-    if (!m_containers[0].bStretches) pBody->setRowStretch(pBody->rowCount(), 1);
+    if (!m_containers[0].bStretches) m_containers[0].pGrid->setRowStretch(m_containers[0].pGrid->rowCount(), 1);
 
     for (auto& entry : m_views)
         SyncView(entry.second, DCC_TEXT | DCC_CHECK | DCC_ITEMS | DCC_SELECTION | DCC_VISIBLE | DCC_ENABLED | DCC_STYLE);
@@ -268,8 +271,57 @@ void CQtDialogWindow::AlignLabelColumns() {
         if (box.bHasLabels) box.pGrid->setColumnMinimumWidth(0, std::max(0, nColumn - insetOf(nGroup, 0)));
 }
 
+void CQtDialogWindow::NoteLast(Container& box, QWidget* pWidget, int nRow, int nColumn, int nSpan) {
+    box.pLast = pWidget;
+    box.nLastRow = nRow;
+    box.nLastColumn = nColumn;
+    box.nLastSpan = nSpan;
+    box.pRowBox = nullptr;
+    box.bHeadingRow = false;
+}
+
+void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QWidget* pWidget) {
+    const auto stretchOf = [&box](QWidget* p, const CDialogControl* pControl) {
+        if (box.bHeadingRow) return 1;
+        return pControl && IsFieldKind(pControl->GetKind()) && p->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed ? 1 : 0;
+    };
+    if (!box.pRowBox) {
+        // The last control leaves its cell for a row of controls that takes the cell.
+        box.bHeadingRow = qobject_cast<QLabel*>(box.pLast) && box.nLastColumn == 1 && box.nLastSpan == 1;
+        const int nAlone = box.pGrid->indexOf(box.pLast);
+        const Qt::Alignment align = nAlone >= 0 ? box.pGrid->itemAt(nAlone)->alignment() : Qt::Alignment();
+        box.pGrid->removeWidget(box.pLast);
+        box.pRowBox = new QHBoxLayout;
+        box.pRowBox->setContentsMargins(0, 0, 0, 0);
+        const CDialogControl* pLastControl = nullptr;
+        for (const auto& entry : m_views)
+            if (entry.second.pWidget == box.pLast) pLastControl = entry.first;
+        box.pRowBox->addWidget(box.pLast, stretchOf(box.pLast, pLastControl));
+        box.pRowBox->addStretch(0);
+        box.pGrid->addLayout(box.pRowBox, box.nLastRow, box.nLastColumn, 1, box.nLastSpan, align);
+    }
+    const int nStretch = stretchOf(pWidget, &control);
+    box.pRowBox->insertWidget(box.pRowBox->count() - 1, pWidget, nStretch);
+    // Without a part that takes the width, the row keeps to the left of its cell.
+    bool bAnyStretch = false;
+    for (int i = 0; i + 1 < box.pRowBox->count(); ++i) bAnyStretch |= box.pRowBox->stretch(i) > 0;
+    box.pRowBox->setStretch(box.pRowBox->count() - 1, bAnyStretch ? 0 : 1);
+}
+
+void CQtDialogWindow::StartBodyColumn() {
+    Container& old = m_containers[0];
+    if (!old.bStretches) old.pGrid->setRowStretch(old.pGrid->rowCount(), 1);
+    auto* pGrid = new QGridLayout;
+    pGrid->setColumnStretch(1, 1);
+    Container next{pGrid};
+    next.bHasLabels = old.bHasLabels;
+    m_pBodyColumns->addLayout(pGrid, 1);
+    m_containers[0] = next;
+}
+
 void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl* pNext, QLabel*& pPendingLabel) {
     if (m_views.count(&control) && control.GetKind() != EControlKind::GroupBox) return;
+    if ((control.GetStyle() & DCS_NEWCOLUMN) && EffectiveGroup(control) == 0) StartBodyColumn();
     const EControlKind kind = control.GetKind();
     if (kind == EControlKind::GroupBox && !m_containers.count(control.GetDlgCtrlID())) {
         QWidget* pBox = CreateWidget(control);
@@ -291,12 +343,23 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
     const bool bTall = ExpandsVertically(control);
     const Qt::Alignment labelAlign = (bTall ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft;
 
+    if ((control.GetStyle() & DCS_SAMEROW) && box.pLast && kind != EControlKind::GroupBox) {
+        PlaceInSameRow(box, control, pWidget);
+        pPendingLabel = nullptr;
+        return;
+    }
     if (kind != EControlKind::Button) box.pButtonRow = nullptr;
     switch (kind) {
     case EControlKind::Static: {
         auto* pLabel = dynamic_cast<QLabel*>(pWidget);
         if (!pLabel) {
+            NoteLast(box, pWidget, box.nRow, 0, 2);
             pGrid->addWidget(pWidget, box.nRow++, 0, 1, 2);
+            return;
+        }
+        if (control.GetStyle() & DCS_FIELDCOLUMN) {
+            NoteLast(box, pLabel, box.nRow, 1, 1);
+            pGrid->addWidget(pLabel, box.nRow++, 1);
             return;
         }
         if (pNext && IsFieldKind(pNext->GetKind()) && pNext->GetLabel().empty() &&
@@ -305,6 +368,7 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
             return;
         }
         pLabel->setWordWrap(true);
+        NoteLast(box, pLabel, box.nRow, 0, 2);
         pGrid->addWidget(pLabel, box.nRow++, 0, 1, 2);
         return;
     }
@@ -318,6 +382,7 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
                 pGrid->addLayout(box.pButtonRow, box.nRow++, 0, 1, 2);
         }
         box.pButtonRow->insertWidget(box.pButtonRow->count() - 1, pWidget);
+        box.pLast = nullptr;  // a button row takes no further controls beside it
         return;
     }
     default: break;
@@ -336,17 +401,21 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
         pLabel->setBuddy(pWidget);
         pGrid->addWidget(pLabel, nRow, 0, labelAlign);
         pGrid->addWidget(pWidget, nRow, 1);
+        NoteLast(box, pWidget, nRow, 1, 1);
         view.pLabel = pLabel;  // shown, hidden and enabled with the field
     } else if (box.bHasLabels && (kind == EControlKind::Check || kind == EControlKind::Radio || kind == EControlKind::Link)) {
         pGrid->addWidget(pWidget, nRow, 1);
+        NoteLast(box, pWidget, nRow, 1, 1);
     } else {
         pGrid->addWidget(pWidget, nRow, 0, 1, 2);
+        NoteLast(box, pWidget, nRow, 0, 2);
     }
     // A control of fixed width keeps to the left of its cell rather than capping the column.
     if (pWidget->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed)
         if (QLayoutItem* pItem = pGrid->itemAtPosition(nRow, pLabel ? 1 : 0)) pItem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     if (bTall) {
-        pGrid->setRowStretch(nRow, 1);
+        // Lists take the most of the extra height, several-line texts a share of it.
+        pGrid->setRowStretch(nRow, IsMultiline(control) ? 1 : 3);
         box.bStretches = true;
     }
 }
@@ -621,6 +690,8 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
             }
             break;
         case EControlKind::Button:
+            static_cast<QAbstractButton*>(pWidget)->setText(ButtonTextOrStandard(control.GetDlgCtrlID(), ShownText(control)));
+            break;
         case EControlKind::Check:
         case EControlKind::Radio: static_cast<QAbstractButton*>(pWidget)->setText(ShownText(control)); break;
         case EControlKind::GroupBox: static_cast<QGroupBox*>(pWidget)->setTitle(ShownText(control)); break;
@@ -761,11 +832,11 @@ void CQtDialogWindow::FinishIfEnded() {
         hide();
 }
 
-void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& size) {
+void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth) {
     painter.fillRect(QRect(QPoint(0, 0), size), palette().base());
-    CQtDC dc(painter, CSize(size.width(), size.height()));
+    CQtDC dc(painter, CSize(size.width() - nScrollWidth, size.height()));
     try {
-        m_dlg.PaintControl(nId, dc);
+        m_dlg.PaintControl(nId, dc, nScrollWidth);
     } catch (...) {
         // A painting fault must not leave the event loop; the control stays blank.
     }

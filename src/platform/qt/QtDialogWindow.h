@@ -40,8 +40,9 @@ public:
     /// acted control is shown as the model has it, and the window closes when the dialog
     /// ended. An exception leaves the dialog's run (RunModal rethrows it).
     void Act(int nId, const std::function<void()>& action);
-    /// Paints an owner-drawn control (client coordinates) through CQtDC.
-    void PaintOwnerDraw(int nId, QPainter& painter, const QSize& size);
+    /// Paints an owner-drawn control (client coordinates) through CQtDC; a scroll bar of that
+    /// width takes the control's right edge.
+    void PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth = 0);
 
     // IDialogModelListener
     void OnControlChanged(int nId, unsigned what) override;
@@ -67,12 +68,21 @@ private:
         bool bHasLabels = false;
         bool bStretches = false;       ///< a row takes extra height
         QHBoxLayout* pButtonRow = nullptr;  ///< the row the last buttons went into
+        QWidget* pLast = nullptr;      ///< the control placed last in the grid, alone in its cell
+        int nLastRow = 0, nLastColumn = 0, nLastSpan = 1;
+        QHBoxLayout* pRowBox = nullptr;     ///< the cell's row of controls once one joined it
+        bool bHeadingRow = false;      ///< the row of pRowBox holds column headings
     };
 
     void Build();
     /// Lines the fields of the body and of the frames up behind one label column.
     void AlignLabelColumns();
     void PlaceControl(CDialogControl& control, const CDialogControl* pNext, QLabel*& pPendingLabel);
+    /// Puts the widget beside the container's last control, in its cell.
+    void PlaceInSameRow(Container& box, CDialogControl& control, QWidget* pWidget);
+    static void NoteLast(Container& box, QWidget* pWidget, int nRow, int nColumn, int nSpan);
+    /// Ends the body's column and starts another to its right.
+    void StartBodyColumn();
     QWidget* CreateWidget(CDialogControl& control);
     void ApplyStyle(const CDialogControl& control, QWidget* pWidget);
     /// The group box that holds the control, or 0 (also for a broken chain of groups).
@@ -99,6 +109,7 @@ private:
     std::map<const CDialogControl*, View> m_views;
     std::map<int, Container> m_containers;  ///< by group-box id; 0 the dialog's body
     QVBoxLayout* m_pMainLayout = nullptr;
+    QHBoxLayout* m_pBodyColumns = nullptr;   ///< the body's columns side by side
     QHBoxLayout* m_pBottomRow = nullptr;
     int m_nSyncing = 0;                      ///< >0 while widgets are set from the model
     int m_nActing = 0;                       ///< >0 while a user action runs

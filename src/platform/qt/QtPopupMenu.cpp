@@ -3,10 +3,13 @@
 #include "platform/qt/QtPopupMenu.h"
 
 #include <QFile>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidgetAction>
 #include <QXmlStreamReader>
 
@@ -78,9 +81,114 @@ QWidgetAction* MakeMarkupAction(QMenu& menu, const std::string& markup) {
     return pAction;
 }
 
+constexpr const char* kMenuChosenProperty = "puxChosenId";
+
+bool MenuHasColumns(const CMenuModel& model) {
+    for (const CMenuEntry& entry : model.m_entries)
+        if (entry.m_bNewColumn) return true;
+    return false;
+}
+
+/// The menu that is shown (the one exec runs): a submenu's choice closes it too.
+QMenu* MenuTopOf(QMenu* pMenu) {
+    while (pMenu && pMenu->property("puxParentMenu").value<QObject*>())
+        pMenu = qobject_cast<QMenu*>(pMenu->property("puxParentMenu").value<QObject*>());
+    return pMenu;
+}
+
+void ChooseMenuEntry(QMenu* pMenu, int nId) {
+    QMenu* pTop = MenuTopOf(pMenu);
+    pTop->setProperty(kMenuChosenProperty, nId);
+    pTop->close();
+}
+
+/// A menu whose entries run in columns: the entries as flat buttons, a new column at each
+/// entry that begins one (QMenu itself only wraps when a column outgrows the screen).
+void FillColumnMenu(QMenu& menu, const CMenuModel& model) {
+    auto* pAction = new QWidgetAction(&menu);
+    auto* pPanel = new QWidget;
+    pPanel->setObjectName(QStringLiteral("menuColumns"));
+    auto* pColumns = new QHBoxLayout(pPanel);
+    pColumns->setContentsMargins(2, 2, 2, 2);
+    pColumns->setSpacing(2);
+    QVBoxLayout* pColumn = nullptr;
+    const auto newColumn = [&]() {
+        if (pColumn) pColumn->addStretch(1);
+        if (pColumn) {
+            auto* pLine = new QFrame;
+            pLine->setFrameShape(QFrame::VLine);
+            pLine->setFrameShadow(QFrame::Sunken);
+            pColumns->addWidget(pLine);
+        }
+        pColumn = new QVBoxLayout;
+        pColumn->setSpacing(0);
+        pColumns->addLayout(pColumn);
+    };
+    newColumn();
+    for (const CMenuEntry& entry : model.m_entries) {
+        if (entry.m_bNewColumn && pColumn->count() > 0) newColumn();
+        if (entry.m_bSeparator || (entry.m_bBeginGroup && pColumn->count() > 0)) {
+            auto* pLine = new QFrame;
+            pLine->setFrameShape(QFrame::HLine);
+            pLine->setFrameShadow(QFrame::Sunken);
+            pColumn->addWidget(pLine);
+            if (entry.m_bSeparator) continue;
+        }
+        if (entry.m_bMarkup) {
+            const MenuMarkupRow row = ParseMenuMarkup(entry.m_strText);
+            auto* pLabel = new QLabel(ToQString(row.strText));
+            pLabel->setTextFormat(Qt::PlainText);
+            pLabel->setContentsMargins(7, 4, 7, 4);
+            if (row.bBold) {
+                QFont font = pLabel->font();
+                font.setBold(true);
+                pLabel->setFont(font);
+            }
+            pColumn->addWidget(pLabel);
+            continue;
+        }
+        auto* pButton = new QPushButton;
+        pButton->setObjectName(QStringLiteral("menuEntry%1").arg(entry.m_nId));
+        pButton->setText(ToQString(entry.m_strText));
+        pButton->setFlat(true);
+        pButton->setAutoDefault(false);
+        pButton->setFocusPolicy(Qt::TabFocus);
+        pButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        pButton->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:3px 12px;border:none;}"
+                                              "QPushButton:hover{background:palette(highlight);color:palette(highlighted-text);}"));
+        pButton->setEnabled(entry.m_bEnabled && (entry.m_nId != 0 || entry.m_pSubmenu));
+        if (entry.m_bChecked) {
+            pButton->setCheckable(true);
+            pButton->setChecked(true);
+        }
+        if (!entry.m_strIcon.empty() && QFile::exists(ToQString(entry.m_strIcon)))
+            pButton->setIcon(QIcon(ToQString(entry.m_strIcon)));
+        if (entry.m_pSubmenu) {
+            auto* pSub = new QMenu(pButton);
+            pSub->setProperty("puxParentMenu", QVariant::fromValue<QObject*>(&menu));
+            FillQMenu(*pSub, *entry.m_pSubmenu);
+            QObject::connect(pSub, &QMenu::triggered, &menu, [pMenu = &menu](QAction* pChosen) {
+                if (pChosen->isEnabled() && pChosen->data().toInt() != 0) ChooseMenuEntry(pMenu, pChosen->data().toInt());
+            });
+            pButton->setMenu(pSub);
+        } else {
+            QObject::connect(pButton, &QPushButton::clicked, &menu,
+                             [pMenu = &menu, nId = entry.m_nId]() { ChooseMenuEntry(pMenu, nId); });
+        }
+        pColumn->addWidget(pButton);
+    }
+    if (pColumn) pColumn->addStretch(1);
+    pAction->setDefaultWidget(pPanel);
+    menu.addAction(pAction);
+}
+
 }  // namespace
 
 void FillQMenu(QMenu& menu, const CMenuModel& model) {
+    if (MenuHasColumns(model)) {
+        FillColumnMenu(menu, model);
+        return;
+    }
     for (const CMenuEntry& entry : model.m_entries) {
         if (entry.m_bSeparator) {
             menu.addSeparator();
@@ -94,6 +202,7 @@ void FillQMenu(QMenu& menu, const CMenuModel& model) {
         if (entry.m_pSubmenu) {
             QMenu* pSub = menu.addMenu(ToQString(entry.m_strText));
             pSub->setEnabled(entry.m_bEnabled);
+            pSub->setProperty("puxParentMenu", QVariant::fromValue<QObject*>(&menu));
             FillQMenu(*pSub, *entry.m_pSubmenu);
             continue;
         }
@@ -115,7 +224,8 @@ int RunPopupMenu(const CMenuModel& model, const CPoint& screenPoint, QWidget* pO
     FillQMenu(menu, model);
     if (menu.isEmpty()) return 0;
     QAction* pChosen = menu.exec(ToQPoint(screenPoint));
-    return pChosen && pChosen->isEnabled() ? pChosen->data().toInt() : 0;
+    if (pChosen) return pChosen->isEnabled() ? pChosen->data().toInt() : 0;
+    return menu.property(kMenuChosenProperty).toInt();  // an entry of a menu in columns
 }
 
 }  // namespace pux_qt

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QCommandLinkButton>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -106,6 +107,29 @@ QString BoxHtml(const CTaskDialogData& data) {
 
 using ButtonList = std::vector<std::pair<int, std::string>>;
 
+}  // namespace
+
+QString ButtonTextOrStandard(int nId, const QString& text) {
+    static const QRegularExpression untranslated(QStringLiteral("^#\\d+$"));
+    if (!text.trimmed().isEmpty() && !untranslated.match(text.trimmed()).hasMatch()) return text;
+    QDialogButtonBox::StandardButton standard = QDialogButtonBox::NoButton;
+    switch (nId) {
+    case IDOK: standard = QDialogButtonBox::Ok; break;
+    case IDCANCEL: standard = QDialogButtonBox::Cancel; break;
+    case IDYES: standard = QDialogButtonBox::Yes; break;
+    case IDNO: standard = QDialogButtonBox::No; break;
+    case IDABORT: standard = QDialogButtonBox::Abort; break;
+    case IDRETRY: standard = QDialogButtonBox::Retry; break;
+    case IDIGNORE: standard = QDialogButtonBox::Ignore; break;
+    default: return text;
+    }
+    QDialogButtonBox box;
+    QPushButton* pButton = box.addButton(standard);
+    return pButton ? pButton->text() : text;
+}
+
+namespace {
+
 int RunPushButtons(CTaskDialogData& data, const ButtonList& buttons, QWidget* pOwner, int nDefaultId) {
     CCancelGuard<QMessageBox> box(data.m_bAllowCancel, pOwner);
     box.setWindowTitle(ToQString(data.m_strWindowTitle));
@@ -116,7 +140,7 @@ int RunPushButtons(CTaskDialogData& data, const ButtonList& buttons, QWidget* pO
     std::map<QAbstractButton*, int> ids;
     for (const auto& [nId, strText] : buttons) {
         // One role for all keeps the buttons in the order given on every platform layout.
-        QPushButton* pButton = box.addButton(ToQString(strText), QMessageBox::ActionRole);
+        QPushButton* pButton = box.addButton(ButtonTextOrStandard(nId, ToQString(strText)), QMessageBox::ActionRole);
         pButton->setObjectName(QStringLiteral("button%1").arg(nId));
         ids[pButton] = nId;
         if (nId == nDefaultId || (nDefaultId == 0 && ids.size() == 1)) box.setDefaultButton(pButton);
@@ -163,7 +187,7 @@ int RunCommandLinks(CTaskDialogData& data, const ButtonList& buttons, QWidget* p
     bool bFirst = true;
     for (const auto& [nId, strText] : buttons) {
         // "Title\nexplanation": the second part is the link's description.
-        const QString text = ToQString(strText);
+        const QString text = ButtonTextOrStandard(nId, ToQString(strText));
         const qsizetype nBreak = text.indexOf(QLatin1Char('\n'));
         auto* pButton = nBreak < 0 ? new QCommandLinkButton(text) : new QCommandLinkButton(text.left(nBreak), text.mid(nBreak + 1));
         pButton->setObjectName(QStringLiteral("button%1").arg(nId));

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <QString>
+
 class QWidget;
 struct CTaskDialogData;
 
@@ -15,6 +17,12 @@ QWidget* DefaultOwnerWindow();
 /// for Esc and the close button when the data allows cancelling. nDefaultId names the
 /// default button (0: the first). The verification check box's state is written back.
 int RunTaskDialog(CTaskDialogData& data, QWidget* pOwner, int nDefaultId = 0);
+
+/// The text a standard button (IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY, IDIGNORE) shows
+/// when the program has no text of its own for it: Qt's, in the desktop's language. text is
+/// what the program would show; it is kept unless it is empty or a text id no language file
+/// translated ("#2917"), and for other buttons.
+QString ButtonTextOrStandard(int nId, const QString& text);
 
 /// The content as rich text: everything escaped except <A HREF="...">...</A> anchors
 /// (when links are enabled); line breaks kept.

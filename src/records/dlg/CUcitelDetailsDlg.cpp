@@ -19,59 +19,58 @@ void RegisterTemplate() {
         t.m_strCaption = "#1206";
         t.m_controls = {
             {1208, EControlKind::Static, "#1208"},
-            {IDC_UD_NAME, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_UD_NAME, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {1209, EControlKind::Static, "#1209"},
-            {IDC_UD_WORKLOAD, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_UD_WORKLOAD, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {IDC_UD_GAPS_WEEK_CHECK, EControlKind::Check, "#1212"},
+            {IDC_UD_COPY_GAPS_WEEK, EControlKind::Button, "#1216", "", 0, DCS_SAMEROW},
             {1127, EControlKind::Static, "#1210"},
             {IDC_UD_GAPS_WEEK, EControlKind::Edit},
-            {1128, EControlKind::Static, "#1215"},
+            {1128, EControlKind::Static, "#1215", "", 0, DCS_SAMEROW},
             {IDC_UD_DAYS_CHECK, EControlKind::Check, "#1213"},
+            {IDC_UD_COPY_DAYS, EControlKind::Button, "#1216", "", 0, DCS_SAMEROW},
             {1129, EControlKind::Static, "#1211"},
             {IDC_UD_DAYS, EControlKind::Edit},
-            {1130, EControlKind::Static, "#1214"},
+            {1130, EControlKind::Static, "#1214", "", 0, DCS_SAMEROW},
             {IDC_UD_PERIODS_CHECK, EControlKind::Check, "#2650"},
+            {IDC_UD_COPY_PERIODS, EControlKind::Button, "#1216", "", 0, DCS_SAMEROW},
             {1132, EControlKind::Static, "#2651"},
             {IDC_UD_PERIODS_MIN, EControlKind::Edit},
-            {1437, EControlKind::Static, "-", "", 0, DCS_NOTRANSLATE},
-            {IDC_UD_PERIODS_MAX, EControlKind::Edit},
+            {1437, EControlKind::Static, "-", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
+            {IDC_UD_PERIODS_MAX, EControlKind::Edit, "", "", 0, DCS_SAMEROW},
             {IDC_UD_OPTION2745, EControlKind::Check, "#2745"},
             {IDC_UD_CONSEC_CHECK, EControlKind::Check, "#1218"},
+            {IDC_UD_COPY_CONSEC, EControlKind::Button, "#1216", "", 0, DCS_SAMEROW},
             {1131, EControlKind::Static, "#1217"},
             {IDC_UD_CONSEC, EControlKind::Edit},
-            {1133, EControlKind::Static, "#1219"},
+            {1133, EControlKind::Static, "#1219", "", 0, DCS_SAMEROW},
             {IDC_UD_OPTION2740, EControlKind::Check, "#2740"},
             {IDC_UD_GAPS_DAY, EControlKind::Check, "#1220"},
+            {IDC_UD_COPY_GAPS_DAY, EControlKind::Button, "#1216", "", 0, DCS_SAMEROW},
             {IDC_UD_GAPS_DAY_STRICT, EControlKind::Check, "#1222"},
             {1259, EControlKind::Static, "#1020"},
             {IDC_UD_QUESTION, EControlKind::DropDownList},
             {IDC_UD_OPTION2743, EControlKind::Check, "#2743"},
             {IDC_UD_BUILDING_CHECK, EControlKind::Check, "#2969"},
+            {IDC_UD_COPY_BUILDING, EControlKind::Button, "#1216", "", 0, DCS_SAMEROW},
             {1974, EControlKind::Static, "#3288"},
             {IDC_UD_BUILDING_DAY, EControlKind::DropDownList},
             {1975, EControlKind::Static, "#3287"},
             {IDC_UD_BUILDING_WEEK, EControlKind::DropDownList},
-            {1889, EControlKind::GroupBox, ""},
-            {1886, EControlKind::Static, "#3121", "", 1889},
-            {1941, EControlKind::Static, "#1266", "", 1889},
-            {1942, EControlKind::Static, "#3162", "", 1889},
+            {1889, EControlKind::GroupBox, "#3121"},
+            {1941, EControlKind::Static, "#1266", "", 1889, DCS_FIELDCOLUMN},
+            {1942, EControlKind::Static, "#3162", "", 1889, DCS_SAMEROW},
             {1943, EControlKind::Static, "#3002", "", 1889},
             {IDC_UD_DUTY_MIN_COUNT, EControlKind::Edit, "", "", 1889},
-            {IDC_UD_DUTY_MIN_MINUTES, EControlKind::Edit, "", "", 1889},
+            {IDC_UD_DUTY_MIN_MINUTES, EControlKind::Edit, "", "", 1889, DCS_SAMEROW},
             {1944, EControlKind::Static, "#3001", "", 1889},
             {IDC_UD_DUTY_MAX_COUNT, EControlKind::Edit, "", "", 1889},
-            {IDC_UD_DUTY_MAX_MINUTES, EControlKind::Edit, "", "", 1889},
+            {IDC_UD_DUTY_MAX_MINUTES, EControlKind::Edit, "", "", 1889, DCS_SAMEROW},
+            {IDC_UD_COPY_DUTIES, EControlKind::Button, "#1216", "", 1889},
             {IDC_UD_OPTION1221, EControlKind::Check, "#1221", "", 0, DCS_HIDDEN},
             {IDC_UD_OPTION2741_CHECK, EControlKind::Check, "#2741", "", 0, DCS_HIDDEN},
             {IDC_UD_OPTION2741, EControlKind::Edit, "", "", 0, DCS_HIDDEN},
-            {1493, EControlKind::Static, "#2742", "", 0, DCS_HIDDEN},
-            {IDC_UD_COPY_GAPS_WEEK, EControlKind::Button, "#1216"},
-            {IDC_UD_COPY_DAYS, EControlKind::Button, "#1216"},
-            {IDC_UD_COPY_PERIODS, EControlKind::Button, "#1216"},
-            {IDC_UD_COPY_CONSEC, EControlKind::Button, "#1216"},
-            {IDC_UD_COPY_GAPS_DAY, EControlKind::Button, "#1216"},
-            {IDC_UD_COPY_BUILDING, EControlKind::Button, "#1216"},
-            {IDC_UD_COPY_DUTIES, EControlKind::Button, "#1216"},
+            {1493, EControlKind::Static, "#2742", "", 0, DCS_HIDDEN | DCS_SAMEROW},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
             {IDCANCEL, EControlKind::Button, "#1207"},
         };
@@ -81,7 +80,7 @@ void RegisterTemplate() {
     (void)bDone;
 }
 
-constexpr int kDutyIds[] = {1886, 1889, IDC_UD_DUTY_MIN_COUNT, IDC_UD_DUTY_MIN_MINUTES, IDC_UD_DUTY_MAX_COUNT,
+constexpr int kDutyIds[] = {1889, IDC_UD_DUTY_MIN_COUNT, IDC_UD_DUTY_MIN_MINUTES, IDC_UD_DUTY_MAX_COUNT,
                             IDC_UD_DUTY_MAX_MINUTES, 1941, 1942, 1943, 1944, IDC_UD_COPY_DUTIES};
 
 }  // namespace
@@ -118,8 +117,10 @@ bool CUcitelDetailyDlg::OnInitDialog() {
     CMLDialog::OnInitDialog();   // loads the controls
     UpdateEnabling();
     SetWindowText(TranslateText("#1206") + " - " + m_pUcitel->m_strName);
+    // The duty limits only where the year uses supervision.
+    const bool bDuties = m_pUcitel->m_pRok && m_pUcitel->m_pRok->HasSupervisedUcebna();
     for (int nId : kDutyIds)
-        if (CDialogControl* p = GetDlgItem(nId)) p->ShowWindow(m_bShowDuties ? SW_SHOW : SW_HIDE);
+        if (CDialogControl* p = GetDlgItem(nId)) p->ShowWindow(bDuties ? SW_SHOW : SW_HIDE);
     return true;
 }
 

@@ -49,10 +49,6 @@ class CUcitelDetailyDlg : public CMLDialog {
 public:
     explicit CUcitelDetailyDlg(CUcitel* pUcitel, CWnd* pParent = nullptr);
 
-    /// Whether the school year uses supervision duties; the duty group is shown only then.
-    /// (Set by the caller until the year can answer this itself.)
-    void SetShowDuties(bool bShow) { m_bShowDuties = bShow; }
-
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
@@ -69,5 +65,4 @@ private:
     int DailyGapsCode() const;
 
     CUcitel* m_pUcitel;   ///< not owned
-    bool m_bShowDuties = false;
 };

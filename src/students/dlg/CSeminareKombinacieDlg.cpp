@@ -39,10 +39,12 @@ void RegisterKombinacieTemplate() {
     (void)bDone;
 }
 
-/// The translated text with its first "%s" replaced.
+/// The translated text with its first "%s" (or, as the language file writes it, "%1") replaced.
 std::string KombinacieFormat(const std::string& format, const std::string& value) {
     std::string text = LoadTranslatedString(format);
-    if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+    std::size_t at = text.find("%s");
+    if (at == std::string::npos) at = text.find("%1");
+    if (at != std::string::npos) text.replace(at, 2, value);
     return text;
 }
 }  // namespace

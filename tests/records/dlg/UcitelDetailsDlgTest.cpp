@@ -5,6 +5,7 @@
 
 #include "model/CRok.h"
 #include "records/CBudova.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "ui/CVyberDlg.h"
@@ -14,10 +15,20 @@ namespace {
 
 class UcitelDetailsDlgTest : public DialogKitTest {
 protected:
+    /// bDuties: the teacher's year (a year of its own when it has none) uses supervision.
     static int Run(CUcitel& u, bool bDuties = false) {
+        CRok own;
+        CRok* pRok = u.m_pRok;
+        if (bDuties) {
+            if (!pRok) u.m_pRok = pRok = &own;
+            auto* pHall = new CUcebna;
+            pHall->m_bNeedsSupervision = true;
+            pRok->AddUcebna(pHall);
+        }
         CUcitelDetailyDlg dlg(&u);
-        dlg.SetShowDuties(bDuties);
-        return dlg.DoModal();
+        const int nResult = dlg.DoModal();
+        if (u.m_pRok == &own) u.m_pRok = nullptr;
+        return nResult;
     }
 };
 

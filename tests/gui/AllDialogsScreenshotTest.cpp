@@ -1,0 +1,244 @@
+// Every dialog built so far, opened over the demo school in a real Qt window: a picture of
+// each is saved beside the build, and Qt's own geometry shows that no two controls overlap,
+// every control lies inside its dialog and every input field has a visible label or sits in
+// a frame with a caption.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GuiTestUtil.h"
+#include "document/CPuxDoc.h"
+#include "model/CRok.h"
+#include "platform/CTime.h"
+#include "platform/DialogModel.h"
+#include "platform/FileUtil.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "platform/qt/COwnerDrawWidget.h"
+#include "records/CDozoryKriteria.h"
+#include "records/CUcitel.h"
+#include "records/dlg/CDozorGenerDlg.h"
+#include "records/dlg/CSettingsNameFormatDlg.h"
+#include "records/dlg/CUcitelDetailsDlg.h"
+#include "records/dlg/CUcitelDlg.h"
+#include "students/CSeminareKombinacia.h"
+#include "students/dlg/CSeminareAdvancedDlg.h"
+#include "students/dlg/CSeminareKombinacieDlg.h"
+#include "ui/CInputDateDlg.h"
+#include "ui/CInputDlg.h"
+#include "ui/CVyberDlg.h"
+
+namespace {
+
+/// The English texts of the program's language file, so the windows show what users see.
+void ScreensLoadEnglishTexts() {
+    std::ifstream in(GetProgramDataFolder() / "lang" / "lang.tyv");
+    std::string line, id;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '#') {
+            id = line;
+        } else if (!id.empty() && line.rfind("EN [", 0) == 0 && line.size() > 4) {
+            std::string text = line.substr(4, line.rfind(']') - 4);
+            for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+            RegisterTranslation(id, text);
+        }
+    }
+}
+
+QRect ScreensRectIn(QWidget* pWidget, QWidget* pWindow) {
+    return QRect(pWidget->mapTo(pWindow, QPoint(0, 0)), pWidget->size());
+}
+
+bool ScreensIsInput(QWidget* p) {
+    return qobject_cast<QLineEdit*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QPlainTextEdit*>(p) ||
+           qobject_cast<QListWidget*>(p);
+}
+
+/// A visible frame with a caption around the widget.
+bool ScreensInCaptionedFrame(QWidget* p, QWidget* pWindow) {
+    for (QWidget* q = p->parentWidget(); q && q != pWindow; q = q->parentWidget())
+        if (auto* pBox = qobject_cast<QGroupBox*>(q); pBox && !pBox->title().trimmed().isEmpty()) return true;
+    return false;
+}
+
+/// A visible label with text beside the field (left of it in its row) or just above it, or its buddy.
+bool ScreensHasLabel(QWidget* pField, QWidget* pWindow, const std::vector<QLabel*>& labels) {
+    const QRect field = ScreensRectIn(pField, pWindow);
+    for (QLabel* pLabel : labels) {
+        if (!pLabel->isVisibleTo(pWindow) || pLabel->text().trimmed().isEmpty()) continue;
+        if (pLabel->buddy() == pField) return true;
+        if (pLabel->buddy()) continue;  // another field's label
+        const QRect label = ScreensRectIn(pLabel, pWindow);
+        const bool bLeft = label.right() <= field.left() + 2 && field.left() - label.right() < 60 &&
+                           label.top() < field.bottom() && label.bottom() > field.top();
+        const bool bAbove = label.bottom() <= field.top() + 2 && field.top() - label.bottom() < 24 &&
+                            label.left() < field.right() && label.right() > field.left();
+        if (bLeft || bAbove) return true;
+    }
+    return false;
+}
+
+/// A field with a label, or one of a row of fields (a range, the parts of a date) that follows
+/// a labelled field: the row's label names them all.
+bool ScreensLabelledOrInLabelledRow(QWidget* pField, QWidget* pWindow, const std::vector<QLabel*>& labels,
+                                    const std::vector<QWidget*>& fields, int nDepth = 0) {
+    if (ScreensHasLabel(pField, pWindow, labels)) return true;
+    if (nDepth > 8) return false;
+    const QRect field = ScreensRectIn(pField, pWindow);
+    for (QWidget* pOther : fields) {
+        if (pOther == pField) continue;
+        const QRect other = ScreensRectIn(pOther, pWindow);
+        // Beside it on the left, with at most a short text (a dash) between them.
+        const bool bBeside = other.right() < field.left() && field.left() - other.right() < 40 &&
+                             other.top() < field.bottom() && other.bottom() > field.top();
+        if (bBeside && ScreensLabelledOrInLabelledRow(pOther, pWindow, labels, fields, nDepth + 1)) return true;
+    }
+    return false;
+}
+
+/// Saves the picture and answers what a user would find wrong in the window's geometry.
+std::vector<std::string> ScreensCheckWindow(QWidget* pWindow, const std::string& name) {
+    std::vector<std::string> faults;
+    const std::string png = (gui_test::ArtifactDir() / ("dialog-" + name + ".png")).string();
+    if (!pWindow->grab().save(QString::fromStdString(png))) faults.push_back("picture not saved");
+    std::vector<QWidget*> controls;
+    std::vector<QLabel*> labels;
+    for (QWidget* p : pWindow->findChildren<QWidget*>()) {
+        if (!p->isVisibleTo(pWindow)) continue;
+        const QString objectName = p->objectName();
+        if (objectName.startsWith(QStringLiteral("ctl")) || objectName.startsWith(QStringLiteral("label"))) {
+            controls.push_back(p);
+            if (auto* pLabel = qobject_cast<QLabel*>(p)) labels.push_back(pLabel);
+        }
+    }
+    const QRect window = pWindow->rect();
+    const auto nameOf = [](QWidget* p) { return p->objectName().toStdString(); };
+    std::vector<QWidget*> fields;
+    for (QWidget* p : controls)
+        if (ScreensIsInput(p)) fields.push_back(p);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        QWidget* a = controls[i];
+        const QRect ra = ScreensRectIn(a, pWindow);
+        if (!window.contains(ra)) faults.push_back(nameOf(a) + " lies outside the dialog");
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            QWidget* b = controls[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+            // Two rectangles touching at an edge do not overlap.
+            if (ra.intersects(ScreensRectIn(b, pWindow)) && ra.intersected(ScreensRectIn(b, pWindow)).width() > 1 &&
+                ra.intersected(ScreensRectIn(b, pWindow)).height() > 1)
+                faults.push_back(nameOf(a) + " overlaps " + nameOf(b));
+        }
+        if (ScreensIsInput(a) && !ScreensInCaptionedFrame(a, pWindow) &&
+            !ScreensLabelledOrInLabelledRow(a, pWindow, labels, fields))
+            faults.push_back(nameOf(a) + " has no label");
+    }
+    return faults;
+}
+
+class AllDialogsScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+        SetQuietMode(false);
+        ClearTranslations();
+        ScreensLoadEnglishTexts();
+        const std::filesystem::path demo = GetProgramDataFolder() / "demos" / "demo.pux";
+        ASSERT_TRUE(m_doc.ReadDocumentFile(demo.string())) << m_doc.GetLastError();
+        ASSERT_NE(m_doc.m_pRok, nullptr);
+    }
+    void TearDown() override {
+        ClearTranslations();
+        UninstallQtBackend();
+    }
+
+    /// Runs the dialog, checks its window once it shows and cancels it.
+    void Look(const std::string& name, CDialog& dlg) {
+        bool bShown = false;
+        std::vector<std::string> faults;
+        gui_test::WhenModalShown([&](QWidget* pWindow) {
+            bShown = true;
+            faults = ScreensCheckWindow(pWindow, name);
+            pWindow->close();
+        });
+        dlg.DoModal();
+        EXPECT_TRUE(bShown) << name;
+        for (const std::string& fault : faults) ADD_FAILURE() << name << ": " << fault;
+    }
+
+    CRok& Rok() { return *m_doc.m_pRok; }
+    CPuxDoc m_doc;
+};
+
+TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
+    CRok& rok = Rok();
+    ASSERT_GT(rok.m_lstUcitelia.GetCount(), 0);
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    {
+        CUcitelDlg dlg(pTeacher);
+        Look("teacher", dlg);
+    }
+    {
+        CUcitelDetailyDlg dlg(pTeacher);
+        Look("teacher-details", dlg);
+    }
+    {
+        CDozoryKriteria criteria;
+        CDozorGenerDlg dlg(rok.m_pDozoryKriteria ? rok.m_pDozoryKriteria.get() : &criteria);
+        Look("duty-generation", dlg);
+    }
+    {
+        CSettingsNameFormatDlg dlg(&rok);
+        Look("name-format", dlg);
+    }
+    {
+        int nMode = 0;
+        CSeminareAdvancedDlg dlg(&rok, &nMode);
+        Look("seminar-advanced", dlg);
+    }
+    {
+        CSeminarFilter filter;
+        CSeminareKombinacieDlg dlg(&rok, &filter);
+        Look("seminar-combinations", dlg);
+    }
+    {
+        std::string value = "Room 12";
+        CInputDlg dlg(&value, "Name of the room:");
+        Look("input-text", dlg);
+    }
+    {
+        int nChoice = 0;
+        CInputRadioDlg dlg(&nChoice, "Print the timetable of", "Classes", "Teachers");
+        Look("input-choice", dlg);
+    }
+    {
+        CTime date(1788220861);  // 1 September 2026
+        CInputDateDlg dlg(&date);
+        Look("input-date", dlg);
+    }
+    {
+        CObList selection;
+        CVyberDlg dlg(&rok, VyberUcitelia, &selection);
+        Look("select-teachers", dlg);
+    }
+    {
+        CObList selection;
+        CVyberDlg dlg(&rok, VyberUcebneSections, &selection);
+        Look("select-rooms", dlg);
+    }
+}
+
+}  // namespace
