@@ -76,7 +76,7 @@ void RibbonLayoutTimetableTabs(SRibbonModel& model, const SRibbonLayoutOptions& 
     find.m_bVisible = false;
     find.m_style = ERibbonButtonStyle::CaptionOnly;
     find.m_nWidth = 190;
-    find.m_strCaption = TranslateText("#3621");
+    find.m_strCaption = FinishCommandText("#3621");
     SRibbonControl spacer = RibbonLayoutMake(0, Kind::Static);
     spacer.m_strCaption = "  ";
     spacer.m_bRightAligned = true;
@@ -190,9 +190,13 @@ void RibbonLayoutTimetableTabs(SRibbonModel& model, const SRibbonLayoutOptions& 
         RibbonLayoutGroup(1993, RibbonLayoutButtons({41311, 41308})),
         RibbonLayoutGroup(5255, {RibbonLayoutMake(41180, Kind::Popup, look), RibbonLayoutMake(45776, Kind::Popup, textSize)})};
     if (options.m_cLanguage != 'g') optionGroups.push_back(RibbonLayoutGroup(5256, RibbonLayoutButtons({42745})));
-    optionGroups.push_back(RibbonLayoutGroup(1948, {RibbonLayoutMake(59393, Kind::CheckBox),
-                                                    RibbonLayoutMake(42498, Kind::CheckBox),
-                                                    RibbonLayoutMake(42495, Kind::CheckBox)}));
+    SRibbonControl statusBar = RibbonLayoutMake(59393, Kind::CheckBox);
+    statusBar.m_bChecked = true;
+    SRibbonControl expanded = RibbonLayoutMake(42498, Kind::CheckBox);
+    expanded.m_bChecked = options.m_bRibbonExpanded;
+    SRibbonControl below = RibbonLayoutMake(42495, Kind::CheckBox);
+    below.m_bChecked = options.m_bQuickAccessBelow;
+    optionGroups.push_back(RibbonLayoutGroup(1948, {statusBar, expanded, below}));
     model.m_tabs.push_back(RibbonLayoutTab(1977, optionGroups));
 
     model.m_tabs.push_back(RibbonLayoutTab(
@@ -336,6 +340,8 @@ void CRibbonLayout::ApplyCommandTable(SRibbonModel& model, const CCommandTable& 
     table.ApplyCommandInfo(model.m_tabRow);
     table.ApplyCommandInfo(model.m_systemButton.m_items);
     table.ApplyCommandInfo(model.m_quickAccess);
+    model.m_systemButton.m_strCaption = table.GetCommandInfo(704).m_strCaption;
+    model.m_systemButton.m_strTooltip = MakeCommandTooltip(model.m_systemButton.m_strCaption, {});
     icons.SetFontSize(model.m_nFontSize);
     // Icons are loaded once per command id: every place of the id shares the same files.
     auto fill = [&](std::vector<SRibbonControl>& controls) { RibbonLayoutApplyIcons(controls, icons); };
@@ -344,6 +350,7 @@ void CRibbonLayout::ApplyCommandTable(SRibbonModel& model, const CCommandTable& 
     fill(model.m_tabRow);
     fill(model.m_systemButton.m_items);
     fill(model.m_quickAccess);
+    icons.LoadCommandIconSet(model.m_systemButton.m_strIconName, model.m_systemButton.m_icons);
 }
 
 SRibbonControl* CRibbonLayout::FindControl(SRibbonModel& model, int nId) {
