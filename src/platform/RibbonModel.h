@@ -24,6 +24,7 @@ struct SRibbonControl {
     bool m_bRightAligned = false;
     bool m_bChecked = false;
     std::string m_strCaption;
+    std::string m_strCaptionId;  ///< a text the caption is made from instead of the command table's
     std::string m_strDescription;
     std::string m_strTooltip;
     std::string m_strIconName;

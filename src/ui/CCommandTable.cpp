@@ -181,7 +181,8 @@ SCommandInfo CCommandTable::GetCommandInfo(int nId) const {
 }
 
 void CCommandTable::ApplyCommandInfo(SRibbonControl& control) const {
-    const SCommandInfo info = GetCommandInfo(control.m_nId);
+    SCommandInfo info = GetCommandInfo(control.m_nId);
+    if (!control.m_strCaptionId.empty()) info.m_strCaption = FinishCommandText(control.m_strCaptionId);
     if (!info.m_strCaption.empty()) control.m_strCaption = info.m_strCaption;
     control.m_strDescription = info.m_strDescription;
     control.m_strTooltip = MakeCommandTooltip(info.m_strCaption, info.m_strDescription);

@@ -42,8 +42,6 @@ void CMainFrame::PushModel() {
 
 void CMainFrame::RefreshCommandTexts() {
     CRibbonLayout::ApplyCommandTable(m_model, m_table, m_icons);
-    if (SRibbonControl* pFind = CRibbonLayout::FindControl(m_model, 42704)) pFind->m_strCaption = FinishCommandText("#3621");
-    if (SRibbonControl* pOptions = CRibbonLayout::FindControl(m_model, 5209)) pOptions->m_strCaption = TranslateText("#3256");
     PushModel();
     UpdateZoomPanes();
 }

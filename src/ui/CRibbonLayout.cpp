@@ -76,7 +76,7 @@ void RibbonLayoutTimetableTabs(SRibbonModel& model, const SRibbonLayoutOptions& 
     find.m_bVisible = false;
     find.m_style = ERibbonButtonStyle::CaptionOnly;
     find.m_nWidth = 190;
-    find.m_strCaption = FinishCommandText("#3621");
+    find.m_strCaptionId = "#3621";
     SRibbonControl spacer = RibbonLayoutMake(0, Kind::Static);
     spacer.m_strCaption = "  ";
     spacer.m_bRightAligned = true;
@@ -87,9 +87,9 @@ void RibbonLayoutTimetableTabs(SRibbonModel& model, const SRibbonLayoutOptions& 
     preview.m_bVisible = false;
     SRibbonControl views = RibbonLayoutGallery(42502, 150, false);
     SRibbonControl defineView = RibbonLayoutButton(35782);
-    defineView.m_strCaption = TranslateText("#1161");
+    defineView.m_strCaptionId = "#1161";
     SRibbonControl viewDefinitions = RibbonLayoutButton(35783);
-    viewDefinitions.m_strCaption = TranslateText("#3303");
+    viewDefinitions.m_strCaptionId = "#3303";
     views.m_items.push_back(defineView);
     views.m_items.push_back(viewDefinitions);
 
@@ -206,7 +206,7 @@ void RibbonLayoutTimetableTabs(SRibbonModel& model, const SRibbonLayoutOptions& 
 
     SRibbonControl reports = RibbonLayoutGallery(42710, 270, true);
     SRibbonControl modify = RibbonLayoutButton(42712);
-    modify.m_strCaption = TranslateText("#3446");
+    modify.m_strCaptionId = "#3446";
     reports.m_items.push_back(modify);
     model.m_tabs.push_back(RibbonLayoutTab(
         2036, {RibbonLayoutGroup(42714, RibbonLayoutButtons({42716, 42717})),
@@ -327,7 +327,7 @@ SRibbonModel CRibbonLayout::Build(const SRibbonLayoutOptions& options, const CCo
     }
     SRibbonControl optionsPopup = RibbonLayoutMake(5209, Kind::Popup, optionsMenu);
     optionsPopup.m_bRightAligned = true;
-    optionsPopup.m_strCaption = TranslateText("#3256");
+    optionsPopup.m_strCaptionId = "#3256";
     model.m_tabRow.push_back(optionsPopup);
     return model;
 }

@@ -95,4 +95,27 @@ TEST(MainFrameTest, CommandsOfLaterWorkSayNotAvailableYet) {
     ClearAskedBoxes();
 }
 
+TEST(MainFrameTest, ALanguageSwitchRewritesEveryCaption) {
+    RegisterTranslation("#1586", "Open...\tCtrl+O");
+    RegisterTranslation("#1161", "New view");
+    RegisterTranslation("#1609", "Define view");
+    CMainFrame frame([](const std::string& name) { return "/nonexistent/" + name; }, "/nonexistent/");
+    ASSERT_TRUE(frame.CreateRibbon({}, nullptr));
+    SRibbonModel model = frame.GetModel();
+    EXPECT_EQ(CRibbonLayout::FindControl(model, 57601)->m_strCaption, "Open");
+    // The views gallery's own button keeps its caption; the view tab's 35782 is the table's.
+    EXPECT_EQ(CRibbonLayout::FindControl(model, 42502)->m_items[1].m_strCaption, "New view");
+    EXPECT_EQ(CRibbonLayout::FindTab(model, 1953)->m_groups[2].m_controls[0].m_strCaption, "Define view");
+    const std::size_t nRead = frame.GetIconLoader().GetReadFiles().size();
+    RegisterTranslation("#1586", "Otvoriť...");
+    frame.RefreshCommandTexts();
+    model = frame.GetModel();
+    EXPECT_EQ(CRibbonLayout::FindControl(model, 57601)->m_strCaption, "Otvoriť");
+    EXPECT_EQ(CRibbonLayout::FindControl(model, 57601)->m_strTooltip, "Otvoriť\n");
+    EXPECT_EQ(frame.GetIconLoader().GetReadFiles().size(), nRead);
+    frame.SetFontSize(15);
+    EXPECT_GT(frame.GetIconLoader().GetReadFiles().size(), nRead);
+    ClearTranslations();
+}
+
 }  // namespace
