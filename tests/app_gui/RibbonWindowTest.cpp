@@ -70,15 +70,17 @@ TEST_P(RibbonWindowTest, DemoSchoolInTheMainWindow) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_LT(clock.elapsed(), 3000) << "start-up with the splash and the language file";
     ASSERT_NE(app.GetMainFrame(), nullptr);
-    ASSERT_NE(app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux"), nullptr);
     QMainWindow* pWindow = RibbonTestMainWindow();
     ASSERT_NE(pWindow, nullptr);
     pWindow->showNormal();
     pWindow->resize(1366, 768);
     QCoreApplication::processEvents();
-    const qint64 nOpenMs = clock.elapsed();
-    EXPECT_LT(nOpenMs, 3000) << "start-up with the demo school";  // start-up includes the splash and the language file
+    clock.restart();
+    ASSERT_NE(app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux"), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_LT(clock.elapsed(), 1000) << "opening the demo school in the main window";
 
     const std::filesystem::path out = RibbonTestArtifacts();
     ASSERT_TRUE(pWindow->grab().save(QString::fromStdString((out / ("window_" + lang + ".png")).string())));

@@ -181,11 +181,13 @@ struct CQtRibbonHost::SImpl {
             const bool bLarge = !bSmallKind && (i < nLarge || control.m_style == ERibbonButtonStyle::Large);
             QWidget* pWidget = MakeControl(control, pFrame, bLarge);
             if (bLarge) {
+                if (pColumn) pColumn->addStretch();
                 pRow->addWidget(pWidget);
                 pColumn = nullptr;
                 continue;
             }
             if (!pColumn || nInColumn == 3) {
+                if (pColumn) pColumn->addStretch();
                 pColumn = new QVBoxLayout;
                 pColumn->setSpacing(1);
                 pRow->addLayout(pColumn);
