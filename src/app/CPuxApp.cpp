@@ -7,6 +7,7 @@
 #include "app/AppFolders.h"
 #include "app/LanguageTable.h"
 #include "document/CPuxDoc.h"
+#include "ui/CMainFrame.h"
 #include "platform/CProfile.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MainWindowHost.h"
@@ -144,6 +145,7 @@ void CPuxApp::SetLanguage(int nLetter) {
     if (m_strDialogFaceName.empty()) m_strDialogFaceName = "Arial";
     RefreshKitServices();
     ApplyAppTitle();
+    if (m_pMainFrame) m_pMainFrame->RefreshCommandTexts();
 }
 
 bool CPuxApp::IsRightToLeft() const {

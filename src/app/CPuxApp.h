@@ -25,6 +25,7 @@
 #include "model/RecordPalette.h"
 #include "platform/Colour.h"
 
+class CMainFrame;
 class CPuxDoc;
 class IInstanceChannel;
 class IMainWindowHost;
@@ -172,6 +173,8 @@ public:
     std::vector<CPuxDoc*> GetOpenDocuments() const;
     /// The document the user works in (the last one opened), null when none.
     CPuxDoc* GetActiveFrameDocument() const { return m_pLastOpenedDoc; }
+    /// The main frame of the main window; null when headless.
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     /// The recent-file list, newest first (at most 8 entries).
     const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
     /// Puts the path at the front of the recent-file list and stores the list.
@@ -245,9 +248,14 @@ private:
     std::string BuildWebAddress(const std::string& path,
                                 const std::vector<std::pair<std::string, std::string>>& query) const;
     std::shared_ptr<IMainWindowHost> Host() const { return m_pHost; }
+    /// Builds the main frame's ribbon in the main window (when the back-end has a ribbon host).
+    void CreateMainFrame();
+    /// Shows the active document in the main frame.
+    void ShowDocumentInFrame();
 
     std::shared_ptr<CTranslationEngine> m_pTranslation;
     std::shared_ptr<IMainWindowHost> m_pHost;
+    std::shared_ptr<CMainFrame> m_pMainFrame;  ///< the ribbon, zoom and find box of the main window
     std::shared_ptr<IInstanceChannel> m_pChannel;
     SDataFolders m_folders;
     std::vector<std::unique_ptr<CPuxDoc>> m_documents;

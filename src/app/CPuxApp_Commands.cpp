@@ -157,6 +157,7 @@ CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) {
     AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));
+    ShowDocumentInFrame();
     return m_pLastOpenedDoc;
 }
 

@@ -131,6 +131,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
             return false;
         }
         m_pHost->SetCloseHandler([this] { return OnMainWindowClose(); });
+        CreateMainFrame();
         if (m_pChannel && !m_bSubstMode && !m_bTutorialMode &&
             !m_pChannel->Listen(m_strInstanceChannelName,
                                 [this](const std::vector<std::string>& files) { OnArgumentsFromAnotherStart(files); }))
@@ -269,6 +270,7 @@ int CPuxApp::ExitInstance() {
         m_pChannel->Close();
         m_pChannel.reset();
     }
+    m_pMainFrame.reset();
     if (m_pHost) {
         m_pHost->SetCloseHandler({});
         m_pHost->DestroyMainWindow();

@@ -14,6 +14,8 @@
 #include "platform/qt/CQtDialogPresenter.h"
 #include "platform/qt/CQtInstanceChannel.h"
 #include "platform/qt/CQtMainWindowHost.h"
+#include "platform/qt/CQtRibbonHost.h"
+#include "platform/RibbonModel.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
 
 namespace {
@@ -73,6 +75,7 @@ bool Install(int* pArgc, char** argv) {
     SetMessageBoxPresenter(std::make_shared<CQtMessageBoxPresenter>());
     SetDialogPresenter(std::make_shared<CQtDialogPresenter>());
     SetMainWindowHost(std::make_shared<CQtMainWindowHost>());
+    SetRibbonHost(std::make_shared<CQtRibbonHost>());
     SetInstanceChannel(std::make_shared<CQtInstanceChannel>());
     s_bInstalled = true;
     return true;
@@ -89,6 +92,7 @@ void UninstallQtBackend() {
     SetMessageBoxPresenter(nullptr);
     SetDialogPresenter(nullptr);
     SetMainWindowHost(nullptr);
+    SetRibbonHost(nullptr);
     SetInstanceChannel(nullptr);
     s_bInstalled = false;
 }

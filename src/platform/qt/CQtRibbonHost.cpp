@@ -1,0 +1,447 @@
+#include "platform/qt/CQtRibbonHost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/qt/QtConvert.h"
+
+namespace {
+
+QMainWindow* QtRibbonMainWindow() {
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (pWidget->objectName() == QStringLiteral("puxMainWindow")) return qobject_cast<QMainWindow*>(pWidget);
+    return nullptr;
+}
+
+QIcon QtRibbonIcon(const SRibbonControl& control) {
+    QIcon icon;
+    for (const auto& [nSize, path] : control.m_icons) icon.addFile(pux_qt::ToQString(path), QSize(nSize, nSize));
+    return icon;
+}
+
+/// The caption as Qt shows it: "&" marks a mnemonic in both, a lone "&&" stays.
+QString QtRibbonCaption(const SRibbonControl& control) { return pux_qt::ToQString(control.m_strCaption); }
+
+QString QtRibbonTooltip(const SRibbonControl& control) {
+    QString tip = pux_qt::ToQString(control.m_strTooltip).trimmed();
+    const qsizetype nBreak = tip.indexOf('\n');
+    if (nBreak > 0) tip = "<b>" + tip.left(nBreak).toHtmlEscaped() + "</b><br>" + tip.mid(nBreak + 1).toHtmlEscaped();
+    return tip;
+}
+
+}  // namespace
+
+struct CQtRibbonHost::SImpl {
+    QPointer<QMainWindow> m_pWindow;
+    QPointer<QWidget> m_pRibbon;
+    QTabBar* m_pTabs = nullptr;
+    QStackedWidget* m_pPages = nullptr;
+    QToolBar* m_pQuickAccess = nullptr;
+    QLineEdit* m_pFind = nullptr;
+    QListWidget* m_pFindList = nullptr;
+    QToolButton* m_pZoomPane = nullptr;
+    QSlider* m_pSlider = nullptr;
+    QLabel* m_pStatus = nullptr;
+    QLabel* m_pDocTitle = nullptr;
+    QLabel* m_pDocText = nullptr;
+    QWidget* m_pDocArea = nullptr;
+    std::vector<int> m_tabIds;
+    SRibbonCallbacks m_callbacks;
+    int m_nIconSize = 32;
+
+    void Command(int nId) const {
+        if (m_callbacks.m_onCommand) m_callbacks.m_onCommand(nId);
+    }
+
+    void FillMenu(QMenu* pMenu, const std::vector<SRibbonControl>& items) {
+        bool bAny = false;
+        for (const SRibbonControl& item : items) {
+            if (item.m_kind == ERibbonControlKind::Label) {
+                if (bAny) pMenu->addSeparator();
+                continue;
+            }
+            if (!item.m_items.empty() || item.m_kind == ERibbonControlKind::Popup) {
+                QMenu* pSub = pMenu->addMenu(QtRibbonIcon(item), QtRibbonCaption(item));
+                pSub->setObjectName(QStringLiteral("cmd_%1").arg(item.m_nId));
+                FillMenu(pSub, item.m_items);
+                bAny = true;
+                continue;
+            }
+            QAction* pAction = pMenu->addAction(QtRibbonIcon(item), QtRibbonCaption(item));
+            pAction->setObjectName(QStringLiteral("cmd_%1").arg(item.m_nId));
+            pAction->setToolTip(QtRibbonTooltip(item));
+            pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox);
+            pAction->setChecked(item.m_bChecked);
+            const int nId = item.m_nId;
+            QObject::connect(pAction, &QAction::triggered, pMenu, [this, nId] { Command(nId); });
+            bAny = true;
+        }
+        if (!bAny) {
+            QAction* pNone = pMenu->addAction(QStringLiteral("-"));
+            pNone->setEnabled(false);
+        }
+        pMenu->setToolTipsVisible(true);
+    }
+
+    QWidget* MakeControl(const SRibbonControl& control, QWidget* pParent, bool bLarge) {
+        const int nId = control.m_nId;
+        switch (control.m_kind) {
+            case ERibbonControlKind::Label:
+            case ERibbonControlKind::Static: {
+                auto* pLabel = new QLabel(QtRibbonCaption(control), pParent);
+                pLabel->setObjectName(QStringLiteral("label_%1").arg(nId));
+                return pLabel;
+            }
+            case ERibbonControlKind::CheckBox: {
+                auto* pCheck = new QCheckBox(QtRibbonCaption(control), pParent);
+                pCheck->setObjectName(QStringLiteral("cmd_%1").arg(nId));
+                pCheck->setProperty("commandId", nId);
+                pCheck->setToolTip(QtRibbonTooltip(control));
+                pCheck->setChecked(control.m_bChecked);
+                QObject::connect(pCheck, &QCheckBox::clicked, pCheck, [this, nId] { Command(nId); });
+                return pCheck;
+            }
+            case ERibbonControlKind::GalleryCombo: {
+                auto* pCombo = new QComboBox(pParent);
+                pCombo->setObjectName(QStringLiteral("cmd_%1").arg(nId));
+                pCombo->setProperty("commandId", nId);
+                if (control.m_nWidth > 0) pCombo->setFixedWidth(control.m_nWidth);
+                for (const SRibbonControl& item : control.m_items)
+                    if (item.m_kind != ERibbonControlKind::Label) pCombo->addItem(QtRibbonIcon(item), QtRibbonCaption(item));
+                return pCombo;
+            }
+            default: break;
+        }
+        auto* pButton = new QToolButton(pParent);
+        pButton->setObjectName(QStringLiteral("cmd_%1").arg(nId));
+        pButton->setProperty("commandId", nId);
+        pButton->setText(QtRibbonCaption(control));
+        pButton->setIcon(QtRibbonIcon(control));
+        pButton->setToolTip(QtRibbonTooltip(control));
+        pButton->setAutoRaise(true);
+        if (bLarge) {
+            pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            pButton->setIconSize(QSize(m_nIconSize, m_nIconSize));
+            pButton->setMinimumWidth(control.m_nWidth > 0 ? control.m_nWidth : 56);
+            pButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        } else {
+            pButton->setToolButtonStyle(control.m_style == ERibbonButtonStyle::CaptionOnly ? Qt::ToolButtonTextOnly
+                                                                                            : Qt::ToolButtonTextBesideIcon);
+            pButton->setIconSize(QSize(16, 16));
+            pButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        }
+        if (control.m_kind == ERibbonControlKind::Popup || control.m_kind == ERibbonControlKind::DropDown) {
+            auto* pMenu = new QMenu(pButton);
+            FillMenu(pMenu, control.m_items);
+            pButton->setMenu(pMenu);
+            pButton->setPopupMode(QToolButton::InstantPopup);
+        } else {
+            QObject::connect(pButton, &QToolButton::clicked, pButton, [this, nId] { Command(nId); });
+        }
+        return pButton;
+    }
+
+    /// A group: up to three large buttons side by side; where a group holds more than three
+    /// buttons the later ones stack as small buttons in columns of three.
+    QWidget* MakeGroup(const SRibbonGroup& group, QWidget* pParent) {
+        auto* pFrame = new QFrame(pParent);
+        pFrame->setObjectName(QStringLiteral("group_%1").arg(group.m_nId));
+        auto* pRow = new QHBoxLayout(pFrame);
+        pRow->setContentsMargins(4, 2, 4, 2);
+        pRow->setSpacing(2);
+        std::vector<const SRibbonControl*> controls;
+        for (const SRibbonControl& control : group.m_controls)
+            if (control.m_bVisible) controls.push_back(&control);
+        const std::size_t nLarge = controls.size() <= 4 ? controls.size() : 2;
+        QVBoxLayout* pColumn = nullptr;
+        int nInColumn = 0;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const SRibbonControl& control = *controls[i];
+            const bool bSmallKind = control.m_kind == ERibbonControlKind::CheckBox ||
+                                    control.m_kind == ERibbonControlKind::GalleryCombo ||
+                                    control.m_kind == ERibbonControlKind::Label;
+            const bool bLarge = !bSmallKind && (i < nLarge || control.m_style == ERibbonButtonStyle::Large);
+            QWidget* pWidget = MakeControl(control, pFrame, bLarge);
+            if (bLarge) {
+                if (pColumn) pColumn->addStretch();
+                pRow->addWidget(pWidget);
+                pColumn = nullptr;
+                continue;
+            }
+            if (!pColumn || nInColumn == 3) {
+                if (pColumn) pColumn->addStretch();
+                pColumn = new QVBoxLayout;
+                pColumn->setSpacing(1);
+                pRow->addLayout(pColumn);
+                nInColumn = 0;
+            }
+            pColumn->addWidget(pWidget);
+            ++nInColumn;
+        }
+        if (pColumn) pColumn->addStretch();
+        return pFrame;
+    }
+
+    QWidget* MakePage(const SRibbonTab& tab) {
+        auto* pPage = new QWidget;
+        pPage->setObjectName(QStringLiteral("tab_%1").arg(tab.m_nId));
+        auto* pRow = new QHBoxLayout(pPage);
+        pRow->setContentsMargins(2, 2, 2, 2);
+        pRow->setSpacing(0);
+        bool bFirst = true;
+        for (const SRibbonGroup& group : tab.m_groups) {
+            if (!group.m_bVisible) continue;
+            bool bAnyVisible = false;
+            for (const SRibbonControl& control : group.m_controls) bAnyVisible = bAnyVisible || control.m_bVisible;
+            if (!bAnyVisible) continue;
+            if (!bFirst) {
+                auto* pLine = new QFrame(pPage);
+                pLine->setFrameShape(QFrame::VLine);
+                pLine->setFrameShadow(QFrame::Sunken);
+                pRow->addWidget(pLine);
+            }
+            bFirst = false;
+            pRow->addWidget(MakeGroup(group, pPage));
+        }
+        pRow->addStretch();
+        return pPage;
+    }
+
+    void Build(const SRibbonModel& model) {
+        QMainWindow* pWindow = m_pWindow;
+        delete m_pRibbon.data();
+        m_nIconSize = model.m_nFontSize >= 21 ? 64 : model.m_nFontSize >= 15 ? 48 : 32;
+        auto* pRibbon = new QWidget(pWindow);
+        pRibbon->setObjectName(QStringLiteral("puxRibbon"));
+        auto* pColumn = new QVBoxLayout(pRibbon);
+        pColumn->setContentsMargins(0, 0, 0, 0);
+        pColumn->setSpacing(0);
+
+        m_pQuickAccess = new QToolBar(pRibbon);
+        m_pQuickAccess->setObjectName(QStringLiteral("puxQuickAccess"));
+        m_pQuickAccess->setIconSize(QSize(16, 16));
+        for (const SRibbonControl& control : model.m_quickAccess) {
+            QAction* pAction = m_pQuickAccess->addAction(QtRibbonIcon(control), QtRibbonCaption(control));
+            pAction->setObjectName(QStringLiteral("cmd_%1").arg(control.m_nId));
+            pAction->setToolTip(QtRibbonTooltip(control));
+            const int nId = control.m_nId;
+            QObject::connect(pAction, &QAction::triggered, pRibbon, [this, nId] { Command(nId); });
+        }
+
+        auto* pTabRow = new QWidget(pRibbon);
+        auto* pTabLayout = new QHBoxLayout(pTabRow);
+        pTabLayout->setContentsMargins(2, 0, 4, 0);
+        auto* pFile = new QToolButton(pTabRow);
+        pFile->setObjectName(QStringLiteral("puxFileButton"));
+        pFile->setText(QtRibbonCaption(model.m_systemButton));
+        pFile->setToolTip(QtRibbonTooltip(model.m_systemButton));
+        pFile->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        pFile->setIcon(QtRibbonIcon(model.m_systemButton));
+        pFile->setIconSize(QSize(20, 20));
+        pFile->setPopupMode(QToolButton::InstantPopup);
+        pFile->setAutoRaise(true);
+        auto* pFileMenu = new QMenu(pFile);
+        FillMenu(pFileMenu, model.m_systemButton.m_items);
+        pFile->setMenu(pFileMenu);
+        pTabLayout->addWidget(pFile);
+        m_pTabs = new QTabBar(pTabRow);
+        m_pTabs->setObjectName(QStringLiteral("puxRibbonTabs"));
+        m_pTabs->setDrawBase(false);
+        m_pTabs->setExpanding(false);
+        pTabLayout->addWidget(m_pTabs);
+        pTabLayout->addStretch();
+        m_pFind = nullptr;
+        for (const SRibbonControl& control : model.m_tabRow) {
+            if (control.m_kind == ERibbonControlKind::FindBox) {
+                m_pFind = new QLineEdit(pTabRow);
+                m_pFind->setObjectName(QStringLiteral("puxFindBox"));
+                m_pFind->setPlaceholderText(QtRibbonCaption(control));
+                m_pFind->setClearButtonEnabled(true);
+                m_pFind->setFixedWidth(control.m_nWidth);
+                m_pFind->setVisible(control.m_bVisible);
+                QObject::connect(m_pFind, &QLineEdit::textChanged, m_pFind, [this](const QString& text) {
+                    if (m_callbacks.m_onFindText) m_callbacks.m_onFindText(pux_qt::FromQString(text));
+                });
+                pTabLayout->addWidget(m_pFind);
+            } else if (control.m_kind == ERibbonControlKind::Static) {
+                pTabLayout->addSpacing(8);
+            } else {
+                QWidget* pWidget = MakeControl(control, pTabRow, false);
+                if (auto* pButton = qobject_cast<QToolButton*>(pWidget)) pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                pTabLayout->addWidget(pWidget);
+            }
+        }
+        if (!model.m_bQuickAccessBelow) pColumn->addWidget(m_pQuickAccess);
+        pColumn->addWidget(pTabRow);
+
+        m_pPages = new QStackedWidget(pRibbon);
+        m_pPages->setObjectName(QStringLiteral("puxRibbonPages"));
+        m_tabIds.clear();
+        for (const SRibbonTab& tab : model.m_tabs) {
+            const int nIndex = m_pTabs->addTab(pux_qt::ToQString(tab.m_strCaption));
+            m_pTabs->setTabVisible(nIndex, tab.m_bVisible);
+            m_pTabs->setTabData(nIndex, tab.m_nId);
+            m_pPages->addWidget(MakePage(tab));
+            m_tabIds.push_back(tab.m_nId);
+        }
+        auto* pLine = new QFrame(pRibbon);
+        pLine->setFrameShape(QFrame::HLine);
+        pLine->setFrameShadow(QFrame::Sunken);
+        pColumn->addWidget(m_pPages);
+        pColumn->addWidget(pLine);
+        if (model.m_bQuickAccessBelow) pColumn->addWidget(m_pQuickAccess);
+        m_pPages->setVisible(!model.m_bMinimised);
+        QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pPages, &QStackedWidget::setCurrentIndex);
+        pWindow->setMenuWidget(pRibbon);
+        m_pRibbon = pRibbon;
+    }
+
+    void BuildStatusAndDocument() {
+        QMainWindow* pWindow = m_pWindow;
+        QStatusBar* pBar = pWindow->statusBar();
+        pBar->setObjectName(QStringLiteral("puxStatusBar"));
+        pBar->setMinimumHeight(22);
+        m_pStatus = new QLabel(pBar);
+        m_pStatus->setObjectName(QStringLiteral("puxStatusText"));
+        pBar->addWidget(m_pStatus, 1);
+        m_pZoomPane = new QToolButton(pBar);
+        m_pZoomPane->setObjectName(QStringLiteral("puxZoomPane"));
+        m_pZoomPane->setText(QStringLiteral("100%"));
+        m_pZoomPane->setAutoRaise(true);
+        QObject::connect(m_pZoomPane, &QToolButton::clicked, m_pZoomPane, [this] {
+            if (m_callbacks.m_onZoomPaneClick) m_callbacks.m_onZoomPaneClick();
+        });
+        m_pSlider = new QSlider(Qt::Horizontal, pBar);
+        m_pSlider->setObjectName(QStringLiteral("puxZoomSlider"));
+        m_pSlider->setRange(0, 401);
+        m_pSlider->setValue(100);
+        m_pSlider->setSingleStep(10);
+        m_pSlider->setPageStep(10);
+        m_pSlider->setFixedWidth(130);
+        m_pSlider->setToolTip(QStringLiteral("Zoom"));
+        QObject::connect(m_pSlider, &QSlider::actionTriggered, m_pSlider, [this](int nAction) {
+            if (!m_callbacks.m_onZoomScroll) return;
+            int nCode = ZoomThumbTrack;
+            switch (nAction) {
+                case QAbstractSlider::SliderSingleStepAdd: nCode = ZoomLineDown; break;
+                case QAbstractSlider::SliderSingleStepSub: nCode = ZoomLineUp; break;
+                case QAbstractSlider::SliderPageStepAdd: nCode = ZoomPageDown; break;
+                case QAbstractSlider::SliderPageStepSub: nCode = ZoomPageUp; break;
+                case QAbstractSlider::SliderToMinimum: nCode = ZoomTop; break;
+                case QAbstractSlider::SliderToMaximum: nCode = ZoomBottom; break;
+                default: break;
+            }
+            m_callbacks.m_onZoomScroll(nCode, m_pSlider->sliderPosition());
+        });
+        pBar->addPermanentWidget(m_pZoomPane);
+        pBar->addPermanentWidget(m_pSlider);
+
+        m_pDocArea = new QWidget(pWindow);
+        m_pDocArea->setObjectName(QStringLiteral("puxDocumentArea"));
+        auto* pLayout = new QVBoxLayout(m_pDocArea);
+        pLayout->setContentsMargins(24, 24, 24, 24);
+        m_pDocTitle = new QLabel(m_pDocArea);
+        QFont font = m_pDocTitle->font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        font.setBold(true);
+        m_pDocTitle->setFont(font);
+        m_pDocText = new QLabel(m_pDocArea);
+        m_pDocText->setTextFormat(Qt::PlainText);
+        m_pFindList = new QListWidget(m_pDocArea);
+        m_pFindList->setObjectName(QStringLiteral("puxFindResults"));
+        m_pFindList->setVisible(false);
+        m_pFindList->setMaximumWidth(450);
+        QObject::connect(m_pFindList, &QListWidget::itemActivated, m_pFindList, [this](QListWidgetItem* pItem) {
+            if (m_callbacks.m_onFindResultChosen) m_callbacks.m_onFindResultChosen(m_pFindList->row(pItem));
+        });
+        pLayout->addWidget(m_pDocTitle);
+        pLayout->addWidget(m_pDocText);
+        pLayout->addWidget(m_pFindList);
+        pLayout->addStretch();
+        pWindow->setCentralWidget(m_pDocArea);
+    }
+};
+
+CQtRibbonHost::CQtRibbonHost() : m_pImpl(std::make_unique<SImpl>()) {}
+
+CQtRibbonHost::~CQtRibbonHost() = default;
+
+bool CQtRibbonHost::ShowRibbon(const SRibbonModel& model, SRibbonCallbacks callbacks) {
+    m_pImpl->m_pWindow = QtRibbonMainWindow();
+    if (!m_pImpl->m_pWindow) return false;
+    m_pImpl->m_callbacks = std::move(callbacks);
+    m_pImpl->Build(model);
+    m_pImpl->BuildStatusAndDocument();
+    return true;
+}
+
+void CQtRibbonHost::UpdateRibbon(const SRibbonModel& model) {
+    if (!m_pImpl->m_pWindow) return;
+    const int nCurrent = m_pImpl->m_pTabs ? m_pImpl->m_pTabs->currentIndex() : 0;
+    const QString findText = m_pImpl->m_pFind ? m_pImpl->m_pFind->text() : QString();
+    m_pImpl->Build(model);
+    if (nCurrent >= 0 && nCurrent < m_pImpl->m_pTabs->count()) m_pImpl->m_pTabs->setCurrentIndex(nCurrent);
+    if (m_pImpl->m_pFind) {
+        const QSignalBlocker blocker(m_pImpl->m_pFind);
+        m_pImpl->m_pFind->setText(findText);
+    }
+}
+
+void CQtRibbonHost::SelectTab(int nTabId) {
+    if (!m_pImpl->m_pTabs) return;
+    for (std::size_t i = 0; i < m_pImpl->m_tabIds.size(); ++i)
+        if (m_pImpl->m_tabIds[i] == nTabId) m_pImpl->m_pTabs->setCurrentIndex(static_cast<int>(i));
+}
+
+void CQtRibbonHost::SetZoom(int nSliderPosition, const std::string& paneText) {
+    if (!m_pImpl->m_pSlider) return;
+    const QSignalBlocker blocker(m_pImpl->m_pSlider);
+    m_pImpl->m_pSlider->setValue(nSliderPosition < 0 ? 0 : nSliderPosition);
+    m_pImpl->m_pZoomPane->setText(pux_qt::ToQString(paneText));
+}
+
+void CQtRibbonHost::SetStatusText(const std::string& text) {
+    if (m_pImpl->m_pStatus) m_pImpl->m_pStatus->setText(pux_qt::ToQString(text));
+}
+
+void CQtRibbonHost::SetDocumentArea(const std::string& title, const std::vector<std::string>& lines) {
+    if (!m_pImpl->m_pDocTitle) return;
+    m_pImpl->m_pDocTitle->setText(pux_qt::ToQString(title));
+    QStringList text;
+    for (const std::string& line : lines) text << pux_qt::ToQString(line);
+    m_pImpl->m_pDocText->setText(text.join('\n'));
+}
+
+void CQtRibbonHost::SetFindResults(const std::vector<std::string>& captions) {
+    if (!m_pImpl->m_pFindList) return;
+    m_pImpl->m_pFindList->clear();
+    for (const std::string& caption : captions) m_pImpl->m_pFindList->addItem(pux_qt::ToQString(caption));
+    m_pImpl->m_pFindList->setVisible(!captions.empty());
+}
+
+int CQtRibbonHost::TrackZoomMenu(const std::vector<std::string>& entries) {
+    if (!m_pImpl->m_pZoomPane) return -1;
+    QMenu menu(m_pImpl->m_pZoomPane);
+    for (const std::string& entry : entries) menu.addAction(pux_qt::ToQString(entry));
+    const QPoint at = m_pImpl->m_pZoomPane->mapToGlobal(QPoint(0, 0));
+    QAction* pChosen = menu.exec(QPoint(at.x(), at.y() - menu.sizeHint().height()));
+    return pChosen ? static_cast<int>(menu.actions().indexOf(pChosen)) : -1;
+}

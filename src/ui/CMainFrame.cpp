@@ -1,0 +1,148 @@
+#include "ui/CMainFrame.h"
+
+#include "core/CFastObList.h"
+#include "model/CRok.h"
+#include "model/CRokObjectBase.h"
+#include "model/RokTypes.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "ui/ZoomControl.h"
+
+CMainFrame::CMainFrame(std::function<std::string(const std::string&)> resolveIcon, std::string vendorFolder)
+    : m_icons(std::move(resolveIcon), std::move(vendorFolder)) {}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::CreateRibbon(const SRibbonLayoutOptions& options, std::shared_ptr<IRibbonHost> host) {
+    m_options = options;
+    m_pHost = std::move(host);
+    m_model = CRibbonLayout::Build(options, m_table);
+    CRibbonLayout::ApplyCommandTable(m_model, m_table, m_icons);
+    if (!m_pHost) return true;
+    SRibbonCallbacks callbacks;
+    callbacks.m_onCommand = [this](int nId) { OnCommand(nId); };
+    callbacks.m_onZoomScroll = [this](int nCode, int nPosition) { OnZoomScroll(nCode, nPosition); };
+    callbacks.m_onZoomPaneClick = [this] { OnZoomPaneClick(); };
+    callbacks.m_onFindText = [this](const std::string& text) { OnFindText(text); };
+    callbacks.m_onFindResultChosen = [this](int nIndex) {
+        const auto& items = m_find.GetItems();
+        if (nIndex >= 0 && nIndex < static_cast<int>(items.size()) && items[nIndex].m_pRecord)
+            m_pHost->SetStatusText(items[nIndex].m_strCaption);
+    };
+    if (!m_pHost->ShowRibbon(m_model, callbacks)) return false;
+    UpdateZoomPanes();
+    SetDocument(m_pRok, {});
+    return true;
+}
+
+void CMainFrame::PushModel() {
+    if (m_pHost) m_pHost->UpdateRibbon(m_model);
+}
+
+void CMainFrame::RefreshCommandTexts() {
+    CRibbonLayout::ApplyCommandTable(m_model, m_table, m_icons);
+    PushModel();
+    UpdateZoomPanes();
+}
+
+void CMainFrame::SetFontSize(int nFontSize) {
+    m_options.m_nFontSize = nFontSize;
+    m_model.m_nFontSize = nFontSize;
+    m_icons.Reset();
+    RefreshCommandTexts();
+}
+
+void CMainFrame::SetDocument(const CRok* pRok, const std::string& title) {
+    m_pRok = pRok;
+    m_find = CFindResults();
+    m_pFindSelection = nullptr;
+    if (SRibbonControl* pFind = CRibbonLayout::FindControl(m_model, 42704)) pFind->m_bVisible = pRok != nullptr;
+    PushModel();
+    if (!m_pHost) return;
+    if (!pRok) {
+        m_pHost->SetDocumentArea({}, {});
+        return;
+    }
+    std::vector<std::string> lines;
+    const std::pair<int, const char*> kinds[] = {{RokTableClasses, "#1026"}, {RokTableTeachers, "#1038"},
+                                                 {RokTableSubjects, "#1021"}, {RokTableClassrooms, "#1085"},
+                                                 {RokTableStudents, "#4391"}, {RokTableLessons, "#1032"}};
+    for (const auto& [nTable, textId] : kinds)
+        if (const CFastObList* pList = pRok->GetListByType(nTable))
+            lines.push_back(FinishCommandText(textId) + ": " + std::to_string(pList->GetCount()));
+    m_pHost->SetDocumentArea(title, lines);
+}
+
+void CMainFrame::OnCommand(int nId) {
+    if (m_commandHandler && m_commandHandler(nId)) return;
+    switch (nId) {
+        case 1997:
+            if (m_pHost && !m_model.m_tabs.empty()) m_pHost->SelectTab(m_model.m_tabs.front().m_nId);
+            return;
+        case 42498:
+            m_model.m_bMinimised = !m_model.m_bMinimised;
+            if (SRibbonControl* p = CRibbonLayout::FindControl(m_model, 42498)) p->m_bChecked = !m_model.m_bMinimised;
+            PushModel();
+            return;
+        case 42495:
+            m_model.m_bQuickAccessBelow = !m_model.m_bQuickAccessBelow;
+            if (SRibbonControl* p = CRibbonLayout::FindControl(m_model, 42495)) p->m_bChecked = m_model.m_bQuickAccessBelow;
+            PushModel();
+            return;
+        case 38980: SetZoom(100); return;
+        case 38981: SetZoom(50); return;
+        case 38982: SetZoom(200); return;
+        case 38984: SetZoom(-1); return;
+        case 57665:
+            if (auto pWindow = GetMainWindowHost()) pWindow->CloseMainWindow();
+            return;
+        default: break;
+    }
+    const std::string caption = m_table.GetCommandInfo(nId).m_strCaption;
+    std::string text = TranslateText("#4390");
+    if (!caption.empty() && caption != "???") text = caption + ": " + text;
+    tyvBox(text, "", MB_OK | MB_ICONINFORMATION);
+}
+
+void CMainFrame::SetZoom(int nZoom) {
+    m_nZoom = nZoom;
+    UpdateZoomPanes();
+}
+
+void CMainFrame::UpdateZoomPanes() {
+    if (m_pHost) m_pHost->SetZoom(ZoomSliderPosition(m_nZoom), ZoomPaneText(m_nZoom));
+}
+
+void CMainFrame::OnZoomScroll(int nCode, int nPosition) {
+    const int nZoom = ApplyZoomScroll(nCode, m_nZoom, nPosition);
+    if (nZoom != m_nZoom) SetZoom(nZoom);
+}
+
+void CMainFrame::OnZoomPaneClick() {
+    SetZoom(100);
+    if (!m_pHost) return;
+    const int nChoice = m_pHost->TrackZoomMenu({TranslateText("#4392"), "100%"});
+    if (nChoice == 0) SetZoom(-1);
+    if (nChoice == 1) SetZoom(100);
+}
+
+std::vector<const CRokObjectBase*> CMainFrame::SearchableRecords() const {
+    std::vector<const CRokObjectBase*> records;
+    if (!m_pRok) return records;
+    for (int nTable : {RokTableSubjects, RokTableTeachers, RokTableClasses, RokTableClassrooms, RokTableStudents,
+                       RokTableLessons})
+        if (const CFastObList* pList = m_pRok->GetListByType(nTable))
+            for (int i = 0; i < pList->GetCount(); ++i)
+                if (const auto* pRecord = dynamic_cast<const CRokObjectBase*>(pList->GetAt(i))) records.push_back(pRecord);
+    return records;
+}
+
+void CMainFrame::OnFindText(const std::string& text) {
+    m_pFindSelection = m_find.Update(text, SearchableRecords());
+    if (!m_pHost) return;
+    std::vector<std::string> captions;
+    for (const SFindResultItem& item : m_find.GetItems()) captions.push_back(item.m_strCaption);
+    m_pHost->SetFindResults(captions);
+    m_pHost->SetStatusText(m_pFindSelection ? CFindResults::Caption(*m_pFindSelection) : std::string());
+}

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "platform/RibbonModel.h"
+#include "platform/Translate.h"
+#include "records/CUcitel.h"
+#include "ui/CFindResults.h"
+#include "ui/CMainFrame.h"
+#include "ui/ZoomControl.h"
+
+namespace {
+
+TEST(ZoomControlTest, SliderStepsAndPaneText) {
+    struct SCase {
+        int nCode, nZoom, nPosition, nExpected;
+    };
+    const SCase cases[] = {{ZoomLineDown, 95, 0, 100}, {ZoomLineDown, 400, 0, 400}, {ZoomLineUp, 5, 0, 0},
+                           {ZoomLineUp, 100, 0, 90},   {ZoomPageDown, 395, 0, 400}, {ZoomPageUp, 5, 0, 0},
+                           {ZoomPageDown, 95, 0, 105}, {ZoomThumbTrack, 100, 237, 237}, {ZoomTop, 150, 0, 0},
+                           {ZoomBottom, 150, 0, 400}};
+    for (const SCase& c : cases)
+        EXPECT_EQ(ApplyZoomScroll(c.nCode, c.nZoom, c.nPosition), c.nExpected) << c.nCode << " " << c.nZoom;
+    RegisterTranslation("#3510", "Fit");
+    EXPECT_EQ(ZoomPaneText(100), "100%");
+    EXPECT_EQ(ZoomPaneText(0), "0%");
+    EXPECT_EQ(ZoomPaneText(-1), "Fit");
+    EXPECT_EQ(ZoomPaneText(401), "400%");
+    EXPECT_EQ(ZoomSliderPosition(-1), -1);
+    EXPECT_EQ(ZoomSliderPosition(401), 400);
+    ClearTranslations();
+}
+
+std::unique_ptr<CUcitel> FindTestTeacher(const std::string& name, const std::string& shortName) {
+    auto p = std::make_unique<CUcitel>();
+    p->m_strName = name;
+    p->m_strShortName = shortName;
+    return p;
+}
+
+std::vector<std::string> FindTestCaptions(const CFindResults& results) {
+    std::vector<std::string> out;
+    for (const auto& item : results.GetItems()) out.push_back(item.m_strCaption);
+    return out;
+}
+
+TEST(FindResultsTest, ItemsStayInOrderWhileTyping) {
+    auto anna = FindTestTeacher("Anna Brown", "AB");
+    auto andrew = FindTestTeacher("Andrew Black", "AK");
+    auto ann = FindTestTeacher("Annie Smith", "AS");
+    std::vector<const CRokObjectBase*> records{andrew.get(), anna.get(), ann.get()};
+    CFindResults results;
+    results.AddPlainItem("plain");
+    EXPECT_EQ(results.Update("an", records), andrew.get());
+    EXPECT_EQ(FindTestCaptions(results),
+              (std::vector<std::string>{"plain", "(AK) Andrew Black", "(AB) Anna Brown", "(AS) Annie Smith"}));
+    // One more letter: Andrew goes, the others keep their order, nothing twice.
+    EXPECT_EQ(results.Update("ann", records), anna.get());
+    EXPECT_EQ(FindTestCaptions(results), (std::vector<std::string>{"plain", "(AB) Anna Brown", "(AS) Annie Smith"}));
+    // The first match is the first of the list, even when an older item stands higher.
+    std::vector<const CRokObjectBase*> reordered{ann.get(), anna.get()};
+    EXPECT_EQ(results.Update("ann", reordered), ann.get());
+    EXPECT_EQ(FindTestCaptions(results), (std::vector<std::string>{"plain", "(AB) Anna Brown", "(AS) Annie Smith"}));
+    // A record that left the list goes.
+    EXPECT_EQ(results.Update("ann", {anna.get()}), anna.get());
+    EXPECT_EQ(FindTestCaptions(results), (std::vector<std::string>{"plain", "(AB) Anna Brown"}));
+    // An empty text clears every record item.
+    EXPECT_EQ(results.Update("", records), nullptr);
+    EXPECT_EQ(FindTestCaptions(results), (std::vector<std::string>{"plain"}));
+    EXPECT_EQ(results.Update("as", records), ann.get());  // short names match too
+}
+
+TEST(MainFrameTest, CommandsOfLaterWorkSayNotAvailableYet) {
+    ClearAskedBoxes();
+    ClearQueuedAnswers();
+    RegisterTranslation("#4390", "This command is not available yet.");
+    RegisterTranslation("#2047", "Test timetable");
+    CMainFrame frame([](const std::string& name) { return "/nonexistent/" + name; }, "/nonexistent/");
+    ASSERT_TRUE(frame.CreateRibbon({}, nullptr));
+    frame.OnCommand(37955);
+    const auto boxes = GetAskedBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].m_strText, "Test timetable: This command is not available yet.");
+    frame.OnCommand(38981);
+    EXPECT_EQ(frame.GetZoom(), 50);
+    frame.OnZoomScroll(ZoomLineDown, 0);
+    EXPECT_EQ(frame.GetZoom(), 60);
+    EXPECT_TRUE(frame.IsRibbonExpanded());
+    frame.OnCommand(42498);
+    EXPECT_FALSE(frame.IsRibbonExpanded());
+    EXPECT_EQ(GetAskedBoxes().size(), 1u);
+    ClearTranslations();
+    ClearAskedBoxes();
+}
+
+TEST(MainFrameTest, ALanguageSwitchRewritesEveryCaption) {
+    RegisterTranslation("#1586", "Open...\tCtrl+O");
+    RegisterTranslation("#1161", "New view");
+    RegisterTranslation("#1609", "Define view");
+    CMainFrame frame([](const std::string& name) { return "/nonexistent/" + name; }, "/nonexistent/");
+    ASSERT_TRUE(frame.CreateRibbon({}, nullptr));
+    SRibbonModel model = frame.GetModel();
+    EXPECT_EQ(CRibbonLayout::FindControl(model, 57601)->m_strCaption, "Open");
+    // The views gallery's own button keeps its caption; the view tab's 35782 is the table's.
+    EXPECT_EQ(CRibbonLayout::FindControl(model, 42502)->m_items[1].m_strCaption, "New view");
+    EXPECT_EQ(CRibbonLayout::FindTab(model, 1953)->m_groups[2].m_controls[0].m_strCaption, "Define view");
+    const std::size_t nRead = frame.GetIconLoader().GetReadFiles().size();
+    RegisterTranslation("#1586", "Otvoriť...");
+    frame.RefreshCommandTexts();
+    model = frame.GetModel();
+    EXPECT_EQ(CRibbonLayout::FindControl(model, 57601)->m_strCaption, "Otvoriť");
+    EXPECT_EQ(CRibbonLayout::FindControl(model, 57601)->m_strTooltip, "Otvoriť\n");
+    EXPECT_EQ(frame.GetIconLoader().GetReadFiles().size(), nRead);
+    frame.SetFontSize(15);
+    EXPECT_GT(frame.GetIconLoader().GetReadFiles().size(), nRead);
+    ClearTranslations();
+}
+
+}  // namespace
