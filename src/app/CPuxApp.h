@@ -252,6 +252,11 @@ private:
     void CreateMainFrame();
     /// Shows the active document in the main frame.
     void ShowDocumentInFrame();
+    /// The ribbon commands the application answers (open, demo file, save, close, help).
+    bool OnFrameCommand(int nId);
+    void OpenFileFromFrame(const std::string& path);
+    /// Closes the active document after asking to save its changes.
+    void CloseActiveDocument();
 
     std::shared_ptr<CTranslationEngine> m_pTranslation;
     std::shared_ptr<IMainWindowHost> m_pHost;

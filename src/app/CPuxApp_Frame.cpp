@@ -5,7 +5,10 @@
 
 #include "document/CPuxDoc.h"
 #include "app/DesignSettings.h"
+#include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "platform/RibbonModel.h"
 #include "ui/CMainFrame.h"
 
@@ -19,14 +22,7 @@ void CPuxApp::CreateMainFrame() {
     table.SetDistributorName(m_strDistributor);
     table.SetVendorIconExists(FileExists(vendorFolder + "vendor_32.png"));
     table.SetOnlinePartner(IsOnlinePartnerDistributor());
-    m_pMainFrame->SetCommandHandler([this](int nId) {
-        switch (nId) {
-            case 41175:
-            case 41321:
-            case 41323: OpenHelp(); return true;
-            default: return false;
-        }
-    });
+    m_pMainFrame->SetCommandHandler([this](int nId) { return OnFrameCommand(nId); });
     SRibbonLayoutOptions options;
     options.m_bSubstitutionMode = m_bSubstMode;
     options.m_cLanguage = static_cast<char>(GetLanguage());
@@ -39,4 +35,49 @@ void CPuxApp::ShowDocumentInFrame() {
     if (!m_pMainFrame) return;
     CPuxDoc* pDoc = GetActiveFrameDocument();
     m_pMainFrame->SetDocument(pDoc ? pDoc->GetPrintRok() : nullptr, pDoc ? pDoc->GetTitle() : std::string());
+}
+
+bool CPuxApp::OnFrameCommand(int nId) {
+    switch (nId) {
+        case 41175:
+        case 41321:
+        case 41323: OpenHelp(); return true;
+        case 57601: {
+            if (m_bSubstMode) return false;
+            const std::optional<std::string> path =
+                AskOpenFileName(FinishCommandText("#1586"), {}, FinishCommandText("#1000") + " (*.pux)");
+            if (path) OpenFileFromFrame(*path);
+            return true;
+        }
+        case 41186:
+            if (m_bSubstMode) return false;
+            OpenFileFromFrame(m_strProgramFolder + "demos/demo.pux");
+            return true;
+        case 57603: {
+            CPuxDoc* pDoc = GetActiveFrameDocument();
+            if (!pDoc) return true;
+            if (pDoc->GetPathName().empty()) return false;  // save as needs the save dialog
+            if (pDoc->DoFileSave()) ShowDocumentInFrame();
+            return true;
+        }
+        case 57602: CloseActiveDocument(); return true;
+        default: return false;
+    }
+}
+
+void CPuxApp::OpenFileFromFrame(const std::string& path) {
+    if (CPuxDoc* pDoc = OpenDocumentFile(path)) {
+        AppendActionTrail("o:" + pDoc->GetPathName());
+        return;
+    }
+    tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+}
+
+void CPuxApp::CloseActiveDocument() {
+    CPuxDoc* pDoc = GetActiveFrameDocument();
+    if (!pDoc || !pDoc->SaveModified()) return;
+    pDoc->OnCloseDocument();
+    std::erase_if(m_documents, [pDoc](const std::unique_ptr<CPuxDoc>& p) { return p.get() == pDoc; });
+    m_pLastOpenedDoc = m_documents.empty() ? nullptr : m_documents.back().get();
+    ShowDocumentInFrame();
 }

@@ -128,6 +128,16 @@ TEST_P(RibbonWindowTest, DemoSchoolInTheMainWindow) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(pWindow->grab().save(QString::fromStdString((out / ("find_" + lang + ".png")).string())));
 
+    // Close from the ribbon, then open the demo school again through the demo-files command.
+    app.GetMainFrame()->OnCommand(57602);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.GetActiveFrameDocument(), nullptr);
+    EXPECT_FALSE(pWindow->findChild<QLineEdit*>(QStringLiteral("puxFindBox"))->isVisible());
+    app.GetMainFrame()->OnCommand(41186);
+    QCoreApplication::processEvents();
+    ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
+    EXPECT_TRUE(pWindow->findChild<QLineEdit*>(QStringLiteral("puxFindBox"))->isVisible());
+
     QElapsedTimer closeClock;
     closeClock.start();
     GetMainWindowHost()->CloseMainWindow();

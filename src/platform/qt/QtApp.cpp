@@ -3,6 +3,7 @@
 #include "platform/qt/QtApp.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 #include <cstdlib>
 #include <memory>
@@ -15,8 +16,10 @@
 #include "platform/qt/CQtInstanceChannel.h"
 #include "platform/qt/CQtMainWindowHost.h"
 #include "platform/qt/CQtRibbonHost.h"
+#include "platform/FileChooser.h"
 #include "platform/RibbonModel.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
+#include "platform/qt/QtConvert.h"
 
 namespace {
 
@@ -76,6 +79,13 @@ bool Install(int* pArgc, char** argv) {
     SetDialogPresenter(std::make_shared<CQtDialogPresenter>());
     SetMainWindowHost(std::make_shared<CQtMainWindowHost>());
     SetRibbonHost(std::make_shared<CQtRibbonHost>());
+    SetFileChooser([](const std::string& title, const std::string& folder, const std::string& filter)
+                       -> std::optional<std::string> {
+        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), pux_qt::ToQString(title),
+                                                          pux_qt::ToQString(folder), pux_qt::ToQString(filter));
+        if (path.isEmpty()) return std::nullopt;
+        return pux_qt::FromQString(path);
+    });
     SetInstanceChannel(std::make_shared<CQtInstanceChannel>());
     s_bInstalled = true;
     return true;
@@ -93,6 +103,7 @@ void UninstallQtBackend() {
     SetDialogPresenter(nullptr);
     SetMainWindowHost(nullptr);
     SetRibbonHost(nullptr);
+    SetFileChooser({});
     SetInstanceChannel(nullptr);
     s_bInstalled = false;
 }

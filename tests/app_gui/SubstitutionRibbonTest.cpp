@@ -1,0 +1,82 @@
+// The substitution layout of the ribbon in a real main window: screenshots of its
+// categories, and a caption (the arrows and date faces aside) and an icon on every command.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMainWindow>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "app/AppFolders.h"
+#include "app/CTranslationEngine.h"
+#include "platform/MainWindowHost.h"
+#include "platform/Translate.h"
+#include "platform/RibbonModel.h"
+#include "platform/qt/QtApp.h"
+#include "ui/CMainFrame.h"
+#include "ui/SkinImage.h"
+
+namespace {
+
+TEST(SubstitutionRibbonTest, EveryCategoryShowsCaptionsAndIcons) {
+    ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+    auto pEngine = std::make_shared<CTranslationEngine>();
+    pEngine->SetLanguageLetters('s');
+    ASSERT_TRUE(pEngine->LoadLangFile(GetProgramFolder() + "lang/lang.tyv"));
+    SetTranslationEngine(pEngine);
+    auto pHost = GetMainWindowHost();
+    ASSERT_TRUE(pHost->CreateMainWindow("pux"));
+    CMainFrame frame(
+        [](const std::string& name) {
+            const std::string path = ResolveSkinImage(name, 32);
+            return path.size() > 7 ? path.substr(0, path.size() - 7) : std::string("/nonexistent/" + name);
+        },
+        "/nonexistent/");
+    SRibbonLayoutOptions options;
+    options.m_bSubstitutionMode = true;
+    ASSERT_TRUE(frame.CreateRibbon(options, GetRibbonHost()));
+    pHost->ShowMainWindow(false);
+    QMainWindow* pWindow = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("puxMainWindow")) pWindow = qobject_cast<QMainWindow*>(w);
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1366, 300);
+    QCoreApplication::processEvents();
+
+    const char* dir = std::getenv("PUX_ARTIFACT_DIR");
+    std::filesystem::path out = dir && *dir ? dir : std::filesystem::temp_directory_path() / "pux-artifacts";
+    out /= "ribbon";
+    std::filesystem::create_directories(out);
+    auto* pTabs = pWindow->findChild<QTabBar*>(QStringLiteral("puxRibbonTabs"));
+    auto* pPages = pWindow->findChild<QStackedWidget*>(QStringLiteral("puxRibbonPages"));
+    ASSERT_NE(pTabs, nullptr);
+    for (int i = 0; i < pTabs->count(); ++i) {
+        if (!pTabs->isTabVisible(i)) continue;
+        pTabs->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        for (QAbstractButton* pButton : pPages->currentWidget()->findChildren<QAbstractButton*>()) {
+            if (!pButton->isVisibleTo(pWindow) || !pButton->property("commandId").isValid()) continue;
+            const int nId = pButton->property("commandId").toInt();
+            const bool bNoCaption = nId == 2197 || nId == 2199 || nId == 5241;
+            if (!bNoCaption) {
+                EXPECT_FALSE(pButton->text().isEmpty()) << nId;
+                EXPECT_FALSE(pButton->text().startsWith('#')) << nId;
+            }
+            if (qobject_cast<QToolButton*>(pButton)) {
+                EXPECT_FALSE(pButton->icon().isNull()) << nId;
+            }
+        }
+        EXPECT_TRUE(pWindow->menuWidget()->grab().save(
+            QString::fromStdString((out / ("substitution_" + std::to_string(i) + ".png")).string())));
+    }
+    pHost->DestroyMainWindow();
+    SetTranslationEngine(nullptr);
+    UninstallQtBackend();
+}
+
+}  // namespace
