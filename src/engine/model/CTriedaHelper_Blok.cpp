@@ -19,6 +19,7 @@
 #include "engine/model/CTriedaHelper.h"
 #include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
+#include "records/CPredmet.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CTrieda.h"
