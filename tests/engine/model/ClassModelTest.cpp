@@ -492,3 +492,36 @@ TEST(ClassModel, LockedCardOfOneGroupLeavesAGapForTheOther) {
         EXPECT_EQ(pHelper->m_pLockedGaps->GetValue(alg.GetEkvivalenciaPool()->GetPosition(0, 0, 0, 3)), 0);
     }
 }
+
+TEST(ClassConstraints, PreparationGroupsTogetherAndAnUnsplitMinimum) {
+    TinyYear year;
+    CTrieda* pTrieda = year.AddClass("Rules");
+    pTrieda->m_nManualnyBlok = 1;
+    std::vector<CSkupina*> first = AddDivision(year, pTrieda, 6);
+    std::vector<CSkupina*> second = AddDivision(year, pTrieda, 6);
+    for (CSkupina* pGroup : first) year.AddLesson(year.s1, {year.t1}, {pGroup});
+    for (CSkupina* pGroup : second) year.AddLesson(year.s2, {year.t2}, {pGroup});
+    year.s1->m_bNeedsPreparation = 1;
+    pTrieda->m_bMaxNeedsPreparation = 1;
+    pTrieda->m_nMaxNeedsPreparation = 2;
+    pTrieda->m_bKoncitNaraz = 1;
+    pTrieda->m_bPeriodsPerDay = 1;
+    pTrieda->m_nMinPeriodsPerDay = 2;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+    for (CObject* p : pHelper->m_Podmienky) {
+        auto* pPodm = static_cast<CPodmienka*>(p);
+        if (pPodm->m_sName == "CPodmPriprava") {
+            EXPECT_EQ(pPodm->m_lstChecks.GetCount(), 1);
+            EXPECT_EQ(pPodm->GetLimit(), 2);
+        }
+        if (pPodm->m_sName == "CPodmTriedaMinDenHodin") {
+            EXPECT_EQ(pPodm->m_lstChecks.GetCount(), 0) << "two divisions of six groups do not split";
+            EXPECT_EQ(pPodm->m_lstZlavaKeys, std::vector<int>{2});
+        }
+    }
+    EXPECT_EQ(ClassModelCountConstraints(pHelper, "CPodmPriprava"), 1);
+    EXPECT_EQ(ClassModelCountConstraints(pHelper, "CPodmSkupinyMusiaSpolu"), 1);
+    EXPECT_EQ(ClassModelCountConstraints(pHelper, "CPodmTriedaMinDenHodin"), 1);
+}
