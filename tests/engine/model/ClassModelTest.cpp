@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "GeneratorTestYear.h"
+#include "document/CPuxDoc.h"
+#include "platform/FileUtil.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/constraints/ClassConstraints.h"
 #include "engine/expressions/CPlocha.h"
@@ -524,4 +528,46 @@ TEST(ClassConstraints, PreparationGroupsTogetherAndAnUnsplitMinimum) {
     EXPECT_EQ(ClassModelCountConstraints(pHelper, "CPodmPriprava"), 1);
     EXPECT_EQ(ClassModelCountConstraints(pHelper, "CPodmSkupinyMusiaSpolu"), 1);
     EXPECT_EQ(ClassModelCountConstraints(pHelper, "CPodmTriedaMinDenHodin"), 1);
+}
+
+TEST(ClassModel, ACardStoredForEveryWeekKeepsItsDay) {
+    // The demo school stores its cards with every week bit set (-1): such a card stood on the
+    // first day in the model, whatever its day.
+    for (int nWeeks : {1, -1}) {
+        TinyYear year;
+        CHodina* pLesson = year.rok.m_lstHodiny.GetAt(0);
+        auto* pCard = static_cast<CKarta*>(pLesson->m_lstKarty.GetHead());
+        ASSERT_TRUE(PlaceKarta(pCard, 4, 2, pLesson->m_nTerms, nWeeks));
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        auto* pHelper = alg.GetHelperAs<CKartaHelper>(pCard);
+        EXPECT_EQ(pHelper->m_nDayMask, 4) << nWeeks;
+        EXPECT_EQ(pHelper->m_nFirstPeriod, 2) << nWeeks;
+        CSInteger* pPos = ClassHelperOf(alg, year.c1)->GetAggregate(PAK_POS);
+        const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+        EXPECT_EQ(pPos->GetValue(pool.GetPosition(0, 0, 2, 2)), 1) << nWeeks;
+        EXPECT_EQ(pPos->GetValue(pool.GetPosition(0, 0, 0, 2)), 0) << nWeeks;
+    }
+}
+
+TEST(ClassModel, DemoSchoolRoomsHoldWhatTheDocumentHolds) {
+    // An independent count over the document: per room the most cards at one day and period;
+    // the room's position count in the model never exceeds it.
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string()));
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(doc.m_pRok, "", false, nullptr, false, host.get());
+    for (CObject* p : alg.GetHelpers(HelperKindUcebna)) {
+        auto* pRoom = static_cast<CUcebnaHelper*>(p);
+        std::map<std::pair<int, int>, int> count;
+        int nMost = 0;
+        for (CKarta* pKarta : doc.m_pRok->m_lstKarty) {
+            if (!pKarta->IsPlaced()) continue;
+            bool bHere = false;
+            for (int i = 0; i < 7; ++i) bHere = bHere || pKarta->GetUcebnaInSlot(i) == pRoom->m_pUcebna;
+            if (!bHere) continue;
+            for (int l = 0; l < pKarta->GetLength(); ++l) nMost = std::max(nMost, ++count[{pKarta->m_nDays, pKarta->m_nPeriod + l}]);
+        }
+        EXPECT_LE(pRoom->GetAggregate(PAK_POS)->GetMaxValue(), nMost) << pRoom->m_pUcebna->m_strShortName;
+    }
 }
