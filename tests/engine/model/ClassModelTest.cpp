@@ -571,3 +571,20 @@ TEST(ClassModel, DemoSchoolRoomsHoldWhatTheDocumentHolds) {
         EXPECT_LE(pRoom->GetAggregate(PAK_POS)->GetMaxValue(), nMost) << pRoom->m_pUcebna->m_strShortName;
     }
 }
+
+TEST(ClassModel, OneWindowPerWeek) {
+    TinyYear year(1, 2, 5);
+    CTrieda* pTrieda = AddBusyClass(year, "Weeks", 26, 0);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+    ASSERT_FALSE(pHelper->m_bYearLevel);
+    const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+    EXPECT_EQ(pHelper->m_pMinBlokDo->GetClassCount(), 2) << "one window per week";
+    for (int w = 0; w < 2; ++w) {
+        const int p = pool.GetPosition(0, w, 0, 0);
+        EXPECT_GE(pHelper->m_pMinBlokDo->GetValue(p), 3) << w;
+        EXPECT_EQ(pHelper->m_pBlok->GetValue(pool.GetPosition(0, w, 1, 1)), 1) << "the block's first period, week " << w;
+    }
+    EXPECT_FALSE(pHelper->m_bBlokIncomplete);
+}
