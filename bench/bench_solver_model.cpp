@@ -1,8 +1,6 @@
-// Building the solver model's helpers (buildings, subjects, rooms, classes with their
-// divisions and groups, teachers, lessons with their cards and variables, room sets),
-// their placement constraints and the document's placements for the generated school
-// of realistic size (30 classes, 60 teachers, 40 rooms, 600 lessons). The peak memory of
-// the process is printed at the end (VmHWM).
+// The generator built over the generated school of realistic size (30 classes, 60
+// teachers, 40 rooms, 600 lessons); its constructor builds the whole solver model. The
+// peak memory of the process is printed at the end (VmHWM).
 
 #include <benchmark/benchmark.h>
 

@@ -11,6 +11,9 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CDelenieHelper.h"
+#include "engine/model/CHodinaHelper.h"
+#include "lessons/CHodina.h"
+#include "records/CPredmet.h"
 #include "engine/model/CSkupinaHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "model/CRok.h"
@@ -24,6 +27,8 @@ IMPLEMENT_DYNAMIC(CPodmTriedaMinDenHodin, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmTriedaMaxDenHodin, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmTriedaVJednejBudoveZaDen, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmW_NezaplnitelnaPoziciaVBloku, CPodmWarning)
+IMPLEMENT_DYNAMIC(CPodmPriprava, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmSkupinyMusiaSpolu, CPodmienka)
 
 namespace {
 
@@ -195,4 +200,71 @@ CPodmW_NezaplnitelnaPoziciaVBloku::CPodmW_NezaplnitelnaPoziciaVBloku(CTriedaHelp
     if (pUnfillable->GetMaxValue() <= 0) return;
     AddZlavaKey(0);
     m_pColour1->CopyValuesFrom(pUnfillable);
+}
+
+// --- preparation ----------------------------------------------------------------------------------------
+
+CPodmPriprava::CPodmPriprava(CTriedaHelper* pTrieda)
+    : CPodmienka(pTrieda), m_pTrieda(pTrieda), m_nLimit(pTrieda->m_pTrieda->m_nMaxNeedsPreparation) {
+    m_sName = "CPodmPriprava";
+    m_sUINazov = TranslateText("#1384");
+    m_sNastav = "constraints";
+    m_pNastavObject = pTrieda->m_pTrieda;
+    CAlgoritmus& alg = *pTrieda->m_pGenerator;
+    CSIEkvivalenciaPool* pPool = alg.GetEkvivalenciaPool();
+    CFastObList prepared;
+    CFastObList maxima;
+    for (CObject* p : pTrieda->m_Delenia) {
+        auto* pDelenie = static_cast<CDelenieHelper*>(p);
+        if (!pDelenie->m_pSkupiny) continue;
+        CFastObList counts;
+        for (CObject* q : pDelenie->m_pSkupiny->m_Skupiny) {
+            CFastObList days;
+            for (CObject* h : static_cast<CSkupinaHelper*>(q)->m_Hodiny) {
+                const auto* pHodina = static_cast<CHodina*>(h);
+                if (!pHodina->m_pPredmet || !pHodina->m_pPredmet->m_bNeedsPreparation) continue;
+                prepared.AddUnique(h);
+                if (auto* pLesson = alg.GetHelperAs<CHodinaHelper>(pHodina))
+                    if (CSInteger* pDays = pLesson->GetAggregate(PAK_DEN_SUMBOOL)) days.Add(pDays);
+            }
+            if (!days.IsEmpty()) counts.Add(CreateSumBoolNode(pPool, STypD, days, &m_lstNodes));
+        }
+        if (!counts.IsEmpty()) maxima.Add(CreateMaxNode(pPool, STypD, counts, &m_lstNodes));
+    }
+    if (maxima.IsEmpty()) return;
+    m_pCheck = TriedaNodeCheck(this, CreateSumNode(pPool, STypD, maxima, &m_lstNodes), m_nLimit, pTrieda->FindOrCreatePlocha(prepared));
+    m_pCheck->SetImportance(ImportanceNormal);
+    PrepareChecks(kTriedaKeyRules);
+}
+
+// --- groups finish together -------------------------------------------------------------------------------
+
+CPodmSkupinyMusiaSpolu::CPodmSkupinyMusiaSpolu(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pTrieda) {
+    m_sName = "CPodmSkupinyMusiaSpolu";
+    m_sUINazov = TranslateText("#2625");
+    m_sNastav = "constraints";
+    m_pNastavObject = pTrieda->m_pTrieda;
+    CSIEkvivalenciaPool* pPool = pTrieda->m_pGenerator->GetEkvivalenciaPool();
+    for (CObject* p : pTrieda->m_Delenia) {
+        auto* pDelenie = static_cast<CDelenieHelper*>(p);
+        if (!pDelenie->m_pSkupiny || pDelenie->m_Hodiny.IsEmpty()) continue;
+        CSInteger* pTarget = pDelenie->GetAggregateForLessons(PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA, pDelenie->m_Hodiny);
+        bool bSame = pTarget != nullptr;
+        for (CObject* q : pDelenie->m_pSkupiny->m_Skupiny) {
+            auto* pGroup = static_cast<CSkupinaHelper*>(q);
+            if (!bSame || pGroup->m_Hodiny.IsEmpty()) continue;
+            CSInteger* pGroupTarget = pGroup->GetAggregate(PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA);
+            bSame = pGroupTarget && pGroupTarget->HasSameValues(pTarget);
+        }
+        if (!bSame) {
+            AddZlavaKey(7);
+            continue;
+        }
+        auto* pMissing = new CSIntegerSumW(&m_lstNodes);
+        pMissing->BindPool(pPool);
+        pMissing->AddSource(pDelenie->GetAggregate(PAK_TYZDEN_SUMBOOL));
+        pMissing->AddNegativeSource(pTarget);
+        TriedaNodeCheck(this, pMissing, 0, pDelenie->GetOwnPlocha())->SetImportance(ImportanceHigh);
+    }
+    PrepareChecks(kTriedaKeyRules);
 }

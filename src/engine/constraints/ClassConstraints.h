@@ -72,6 +72,28 @@ public:
     explicit CPodmTriedaVJednejBudoveZaDen(CTriedaHelper* pTrieda);
 };
 
+/// Lessons that need preparation: at most the limit a day (per division its busiest group).
+class CPodmPriprava : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmPriprava)
+public:
+    explicit CPodmPriprava(CTriedaHelper* pTrieda);
+    int GetLimit() override { return m_nLimit; }
+
+    CTriedaHelper* m_pTrieda;
+    int m_nLimit;
+    CCheck* m_pCheck = nullptr;
+};
+
+/// The groups of a division finish together: every week each group uses the days of the
+/// division's target. A division whose groups have different targets gets problem kind 7.
+class CPodmSkupinyMusiaSpolu : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmSkupinyMusiaSpolu)
+public:
+    explicit CPodmSkupinyMusiaSpolu(CTriedaHelper* pTrieda);
+
+    CTriedaHelper* m_pTrieda;
+};
+
 /// A warning: a position of the minimum block that no card of the class can take.
 class CPodmW_NezaplnitelnaPoziciaVBloku : public CPodmWarning {
     DECLARE_DYNAMIC(CPodmW_NezaplnitelnaPoziciaVBloku)

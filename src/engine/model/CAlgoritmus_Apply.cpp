@@ -9,6 +9,7 @@
 #include "engine/model/CUcebnaHelper.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "model/CRok.h"
 
 void CAlgoritmus::DropInvalidPlacements() {
     const int nFirst = GetFirstPeriodIndex();

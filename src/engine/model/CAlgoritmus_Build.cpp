@@ -2,6 +2,9 @@
 // helpers of the school's records, their constraints and the document's values.
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/constraints/PlacementConstraints.h"
@@ -51,6 +54,24 @@ int AlgoritmusPeriodMinutes(const CRok& rok, int d, int h) {
     if (nStartH < 0 || nEndH < 0) return -1;
     const int nMinutes = (nEndH * 60 + nEndM) - (nStartH * 60 + nStartM);
     return nMinutes > 0 ? nMinutes : -1;
+}
+
+/// The lock of a year's model builds. Reading a time-off grid may add the grid's missing
+/// term-week blocks, so two builds over one year (a worker and a quick check on other
+/// threads) must not read the year at the same time.
+std::shared_ptr<std::mutex> AlgoritmusBuildLockOf(const CRok* pRok) {
+    static std::mutex s_guard;
+    static std::map<const CRok*, std::weak_ptr<std::mutex>> s_locks;
+    std::lock_guard<std::mutex> guard(s_guard);
+    std::weak_ptr<std::mutex>& slot = s_locks[pRok];
+    std::shared_ptr<std::mutex> pLock = slot.lock();
+    if (!pLock) {
+        pLock = std::make_shared<std::mutex>();
+        slot = pLock;
+    }
+    for (auto it = s_locks.begin(); it != s_locks.end();)
+        it = it->second.expired() ? s_locks.erase(it) : std::next(it);
+    return pLock;
 }
 
 }  // namespace
@@ -272,6 +293,8 @@ void CAlgoritmus::ReadDocumentValues() {
 void CAlgoritmus::BuildModel() {
     if (m_bModelBuilt) return;
     m_bModelBuilt = true;
+    const std::shared_ptr<std::mutex> pYearLock = AlgoritmusBuildLockOf(m_pRok);
+    std::lock_guard<std::mutex> yearGuard(*pYearLock);
     // The build's progress: the generator's own display, else a display of the host's.
     std::unique_ptr<IGeneratorProgress> pOwnProgress;
     IGeneratorProgress* pProgress = m_pProgress.get();

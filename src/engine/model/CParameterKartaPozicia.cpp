@@ -16,11 +16,20 @@ IMPLEMENT_DYNAMIC(CParameterKartaPozicia, CParameter)
 
 namespace {
 
-/// The option index whose mask equals the key; -1 when none.
+/// The option index whose mask equals the key; a key with bits beyond every option (a card
+/// stored with every week, -1) matches the option equal to its bits within the options. -1
+/// when none. Without a definition there is the one option 0.
 int PoziciaOptionOf(const CObdobie* pDef, int nKey) {
-    if (!pDef) return nKey == 0 ? 0 : -1;
-    for (int i = 0; i < pDef->GetMaskCount(); ++i)
+    if (!pDef) return 0;
+    int nAll = 0;
+    for (int i = 0; i < pDef->GetMaskCount(); ++i) {
         if (pDef->m_masks[static_cast<std::size_t>(i)] == nKey) return i;
+        nAll |= pDef->m_masks[static_cast<std::size_t>(i)];
+    }
+    const int nWithin = nKey & nAll;
+    if (nWithin == nKey || nWithin == 0) return -1;
+    for (int i = 0; i < pDef->GetMaskCount(); ++i)
+        if (pDef->m_masks[static_cast<std::size_t>(i)] == nWithin) return i;
     return -1;
 }
 
@@ -38,8 +47,9 @@ int PositionIndexOf(const CObdobie* pWeeksDef, const CObdobie* pDaysDef, int nFi
     if (nOffset < 0 || nOffset >= nP) return -1;
     const int w = PoziciaOptionOf(pWeeksDef, nWeekKey);
     const int d = PoziciaOptionOf(pDaysDef, nDayKey);
-    const int nWeekDay = w < 0 || d < 0 ? 0 : w * PoziciaOptionCount(pDaysDef) + d;
-    return nWeekDay * nP + nOffset;
+    // A key that is no option of the lesson is no position (it was read as the first option).
+    if (w < 0 || d < 0) return -1;
+    return (w * PoziciaOptionCount(pDaysDef) + d) * nP + nOffset;
 }
 
 CParameterKartaPozicia::CParameterKartaPozicia(CKartaHelper* pKartaHelper)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerDayShape.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/BreakNodes.h"
 #include "engine/model/CAlgoritmus.h"
@@ -125,5 +126,20 @@ CSInteger* CTriedaHelper::GetLessonAggregate(CHodina* pHodina, int nKind) {
 std::string CTriedaHelper::GetDebugName() const {
     std::string text = "TriedaHelper: " + m_pTrieda->GetName() + "\r\n";
     if (m_bPoZiakoch) text += "po ziakoch\r\n";
-    return text + "Ziakov: " + std::to_string(m_Ziaci.GetCount()) + "\r\n";
+    text += "Ziakov: " + std::to_string(m_Ziaci.GetCount()) + "\r\n";
+    auto nodeText = [](const CSInteger* pNode) { return pNode ? pNode->ToString() : std::string(); };
+    text += "m_MaxInBlokMax: " + nodeText(m_pMaxInBlokMaxW) + "\r\n";
+    text += "m_MaxVyuc:\r\n" + nodeText(m_pMaxVyuc) + "\r\n";
+    text += "m_MaxVyucVelkostAktivna: " + nodeText(m_pMaxVyucVelkostAktivna) + "\r\n";
+    text += "m_Blok:\r\n" + nodeText(m_pBlok) + "\r\n";
+    text += "m_BlokVelkostAktivna: " + nodeText(m_pBlokVelkostAktivnaW) + "\r\n";
+    text += "m_MaxInBlok: " + nodeText(m_pMaxInBlokW) + "\r\n";
+    text += "m_MinBlokVelkostAktivna: " + nodeText(m_pMinBlokVelkostAktivna) + "\r\n";
+    text += "m_OutMinBlokVelkost: " + nodeText(m_pOutMinBlokVelkost) + "\r\n";
+    for (const std::string& strName : GetNameOrder()) {
+        const CObject* pObject = FindNamedObject(strName);
+        const auto* pNode = DynamicDowncast<CSInteger>(pObject);
+        text += strName + ":\r\n" + (pNode ? pNode->ToString() : std::string()) + "\r\n";
+    }
+    return text;
 }

@@ -19,6 +19,7 @@
 #include "engine/model/CTriedaHelper.h"
 #include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
+#include "records/CPredmet.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CTrieda.h"
@@ -44,13 +45,13 @@ void CTriedaHelper::BuildBlockNetwork() {
     CSIEkvivalenciaPool* pPool = m_pGenerator->GetEkvivalenciaPool();
     CFastObList* pOwn = &m_OwnedObjects;
     CSInteger* pVolno = m_pGenerator->m_pGlobalVolno;
-    CSIEkvivalencia* pYear = pPool->GetLevelEkvivalencia(STypY);
+    // One window per week, or one for the whole year when lessons choose their term or week.
+    CSIEkvivalencia* pWindows = pPool->GetLevelEkvivalencia(m_bYearLevel ? STypY : STypW);
 
-    m_pMinBlokOd = TriedaBlokDayNode(pYear, 1, pOwn);
-    m_pMinBlokDo = TriedaBlokDayNode(pYear, 0, pOwn);
-    m_pMaxVyucOd = TriedaBlokDayNode(pYear, 0, pOwn);
-    m_pMaxVyucDo = TriedaBlokDayNode(pYear, pPool->GetDim(STypH) - 1, pOwn);
-    m_pBlokVolno = new CSIntegerConstant(pPool, STypH, 0, pOwn);
+    m_pMinBlokOd = TriedaBlokDayNode(pWindows, 1, pOwn);
+    m_pMinBlokDo = TriedaBlokDayNode(pWindows, 0, pOwn);
+    m_pMaxVyucOd = TriedaBlokDayNode(pWindows, 0, pOwn);
+    m_pMaxVyucDo = TriedaBlokDayNode(pWindows, pPool->GetDim(STypH) - 1, pOwn);
     m_pBlok = new CSIntegerBlok(pOwn);
     m_pMaxInBlokW = new CSIntegerSumW(pOwn);
     m_pMaxInBlokMaxW = new CSIntegerSumW(pOwn);
@@ -59,8 +60,10 @@ void CTriedaHelper::BuildBlockNetwork() {
     for (CSInteger* pNode : {static_cast<CSInteger*>(m_pMaxInBlokW), static_cast<CSInteger*>(m_pMaxInBlokMaxW),
                              static_cast<CSInteger*>(m_pMaxInBlokY), static_cast<CSInteger*>(m_pMaxInBlokMaxY)})
         pNode->BindPool(pPool);
-    m_pBlok->SetSources(m_pGenerator, m_pMinBlokOd, m_pMinBlokDo, m_pBlokVolno);
     if (m_bNoBlok) {
+        // Block mode 2: the block node stays 0 over a block with no usable position.
+        m_pBlokVolno = new CSIntegerConstant(pPool, STypH, 0, pOwn);
+        m_pBlok->SetSources(m_pGenerator, m_pMinBlokOd, m_pMinBlokDo, m_pBlokVolno);
         AddNamedObject("PrestavkaPredHodinou", m_pPrestavkaPredHodinou);
         AddNamedObject("VelkaPrestavkaPredHodinou", m_pVelkaPrestavkaPredHodinou);
         return;
@@ -224,9 +227,7 @@ void CTriedaHelper::ComputeBlockWindows() {
         return;
     }
 
-    // 1. Partitions: one window per week, or one for the whole year.
-    CSIEkvivalencia* pPartition = m_bYearLevel ? pPool->GetLevelEkvivalencia(STypY) : pPool->GetLevelEkvivalencia(STypW);
-    for (CSInteger* pNode : {m_pMinBlokOd, m_pMinBlokDo, m_pMaxVyucOd, m_pMaxVyucDo}) pNode->SetEkvivalencia(pPartition);
+    // 1. The window nodes are bound to the week (or year) partition since the block network.
     const int nIndexCount = m_pMinBlokOd->GetClassCount();
 
     // 2. Day limit (the class record keeps no day-count limit: 16).

@@ -24,6 +24,7 @@ void CTriedaHelper::CreateConstraints() {
     // Per student the lunch rule needs the student helpers, which the student model makes.
     if (trieda.m_bLunch && !m_bPoZiakoch) new CPodmObed(this);
     new CPodmTriedaDveKartyNaPozicii(this);
+    if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && trieda.m_bMaxNeedsPreparation) new CPodmPriprava(this);
     if (!alg.IsZlavaOff(kTriedaHelperKeyLoadPerDay) && trieda.m_bPeriodsPerDay) {
         if (trieda.m_nMinPeriodsPerDay > 0) new CPodmTriedaMinDenHodin(this);
         if (trieda.m_nMaxPeriodsPerDay >= 0) new CPodmTriedaMaxDenHodin(this);
@@ -31,6 +32,7 @@ void CTriedaHelper::CreateConstraints() {
     if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && alg.GetHelpers(HelperKindBudova).GetCount() >= 2 &&
         alg.GetRok()->m_bOneBuildingPerDay)
         new CPodmTriedaVJednejBudoveZaDen(this);
+    if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && trieda.m_bKoncitNaraz) new CPodmSkupinyMusiaSpolu(this);
 }
 
 void CTriedaHelper::CreateRelationConstraints() {

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "GeneratorTestYear.h"
+#include "document/CPuxDoc.h"
+#include "platform/FileUtil.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/constraints/ClassConstraints.h"
 #include "engine/expressions/CPlocha.h"
@@ -491,4 +495,96 @@ TEST(ClassModel, LockedCardOfOneGroupLeavesAGapForTheOther) {
         EXPECT_EQ(pHelper->m_pLockedGaps->GetValue(x), c.nGap) << bOtherThere << c.bOtherLocked;
         EXPECT_EQ(pHelper->m_pLockedGaps->GetValue(alg.GetEkvivalenciaPool()->GetPosition(0, 0, 0, 3)), 0);
     }
+}
+
+TEST(ClassConstraints, PreparationGroupsTogetherAndAnUnsplitMinimum) {
+    TinyYear year;
+    CTrieda* pTrieda = year.AddClass("Rules");
+    pTrieda->m_nManualnyBlok = 1;
+    std::vector<CSkupina*> first = AddDivision(year, pTrieda, 6);
+    std::vector<CSkupina*> second = AddDivision(year, pTrieda, 6);
+    for (CSkupina* pGroup : first) year.AddLesson(year.s1, {year.t1}, {pGroup});
+    for (CSkupina* pGroup : second) year.AddLesson(year.s2, {year.t2}, {pGroup});
+    year.s1->m_bNeedsPreparation = 1;
+    pTrieda->m_bMaxNeedsPreparation = 1;
+    pTrieda->m_nMaxNeedsPreparation = 2;
+    pTrieda->m_bKoncitNaraz = 1;
+    pTrieda->m_bPeriodsPerDay = 1;
+    pTrieda->m_nMinPeriodsPerDay = 2;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+    for (CObject* p : pHelper->m_Podmienky) {
+        auto* pPodm = static_cast<CPodmienka*>(p);
+        if (pPodm->m_sName == "CPodmPriprava") {
+            EXPECT_EQ(pPodm->m_lstChecks.GetCount(), 1);
+            EXPECT_EQ(pPodm->GetLimit(), 2);
+        }
+        if (pPodm->m_sName == "CPodmTriedaMinDenHodin") {
+            EXPECT_EQ(pPodm->m_lstChecks.GetCount(), 0) << "two divisions of six groups do not split";
+            EXPECT_EQ(pPodm->m_lstZlavaKeys, std::vector<int>{2});
+        }
+    }
+    EXPECT_EQ(ClassModelCountConstraints(pHelper, "CPodmPriprava"), 1);
+    EXPECT_EQ(ClassModelCountConstraints(pHelper, "CPodmSkupinyMusiaSpolu"), 1);
+    EXPECT_EQ(ClassModelCountConstraints(pHelper, "CPodmTriedaMinDenHodin"), 1);
+}
+
+TEST(ClassModel, ACardStoredForEveryWeekKeepsItsDay) {
+    // The demo school stores its cards with every week bit set (-1): such a card stood on the
+    // first day in the model, whatever its day.
+    for (int nWeeks : {1, -1}) {
+        TinyYear year;
+        CHodina* pLesson = year.rok.m_lstHodiny.GetAt(0);
+        auto* pCard = static_cast<CKarta*>(pLesson->m_lstKarty.GetHead());
+        ASSERT_TRUE(PlaceKarta(pCard, 4, 2, pLesson->m_nTerms, nWeeks));
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        auto* pHelper = alg.GetHelperAs<CKartaHelper>(pCard);
+        EXPECT_EQ(pHelper->m_nDayMask, 4) << nWeeks;
+        EXPECT_EQ(pHelper->m_nFirstPeriod, 2) << nWeeks;
+        CSInteger* pPos = ClassHelperOf(alg, year.c1)->GetAggregate(PAK_POS);
+        const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+        EXPECT_EQ(pPos->GetValue(pool.GetPosition(0, 0, 2, 2)), 1) << nWeeks;
+        EXPECT_EQ(pPos->GetValue(pool.GetPosition(0, 0, 0, 2)), 0) << nWeeks;
+    }
+}
+
+TEST(ClassModel, DemoSchoolRoomsHoldWhatTheDocumentHolds) {
+    // An independent count over the document: per room the most cards at one day and period;
+    // the room's position count in the model never exceeds it.
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string()));
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(doc.m_pRok, "", false, nullptr, false, host.get());
+    for (CObject* p : alg.GetHelpers(HelperKindUcebna)) {
+        auto* pRoom = static_cast<CUcebnaHelper*>(p);
+        std::map<std::pair<int, int>, int> count;
+        int nMost = 0;
+        for (CKarta* pKarta : doc.m_pRok->m_lstKarty) {
+            if (!pKarta->IsPlaced()) continue;
+            bool bHere = false;
+            for (int i = 0; i < 7; ++i) bHere = bHere || pKarta->GetUcebnaInSlot(i) == pRoom->m_pUcebna;
+            if (!bHere) continue;
+            for (int l = 0; l < pKarta->GetLength(); ++l) nMost = std::max(nMost, ++count[{pKarta->m_nDays, pKarta->m_nPeriod + l}]);
+        }
+        EXPECT_LE(pRoom->GetAggregate(PAK_POS)->GetMaxValue(), nMost) << pRoom->m_pUcebna->m_strShortName;
+    }
+}
+
+TEST(ClassModel, OneWindowPerWeek) {
+    TinyYear year(1, 2, 5);
+    CTrieda* pTrieda = AddBusyClass(year, "Weeks", 26, 0);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+    ASSERT_FALSE(pHelper->m_bYearLevel);
+    const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+    EXPECT_EQ(pHelper->m_pMinBlokDo->GetClassCount(), 2) << "one window per week";
+    for (int w = 0; w < 2; ++w) {
+        const int p = pool.GetPosition(0, w, 0, 0);
+        EXPECT_GE(pHelper->m_pMinBlokDo->GetValue(p), 3) << w;
+        EXPECT_EQ(pHelper->m_pBlok->GetValue(pool.GetPosition(0, w, 1, 1)), 1) << "the block's first period, week " << w;
+    }
+    EXPECT_FALSE(pHelper->m_bBlokIncomplete);
 }
