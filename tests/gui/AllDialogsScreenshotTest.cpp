@@ -38,6 +38,7 @@
 #include "students/dlg/CSeminareAdvancedDlg.h"
 #include "students/dlg/CSeminareKombinacieDlg.h"
 #include "ui/CInputDateDlg.h"
+#include "ui/CInputDateRangeDlg.h"
 #include "ui/CInputDlg.h"
 #include "ui/CVyberDlg.h"
 
@@ -228,6 +229,11 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         CTime date(1788220861);  // 1 September 2026
         CInputDateDlg dlg(&date);
         Look("input-date", dlg);
+    }
+    {
+        CTime start(1788220861), end(1788220861 + 14 * 86400);
+        CInputDateRangeDlg dlg(&start, &end, start, CTime(1788220861 + 300 * 86400), false);
+        Look("input-date-range", dlg);
     }
     {
         CObList selection;
