@@ -21,6 +21,7 @@
 
 #include "GuiTestUtil.h"
 #include "document/CPuxDoc.h"
+#include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "platform/CTime.h"
 #include "platform/DialogModel.h"
@@ -37,6 +38,8 @@
 #include "students/CSeminareKombinacia.h"
 #include "students/dlg/CSeminareAdvancedDlg.h"
 #include "students/dlg/CSeminareKombinacieDlg.h"
+#include "ui/CColorPictureDlg.h"
+#include "ui/CCustomFieldsDlg.h"
 #include "ui/CInputDateDlg.h"
 #include "ui/CInputDateRangeDlg.h"
 #include "ui/CInputDlg.h"
@@ -195,6 +198,18 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
     {
         CUcitelDetailyDlg dlg(pTeacher);
         Look("teacher-details", dlg);
+    }
+    {
+        pTeacher->m_bOwnFontColor = true;
+        CColorPictureDlg dlg(pTeacher);
+        Look("colour-picture", dlg);
+    }
+    {
+        if (!pTeacher->m_pCustomFields) pTeacher->CreateCustomFields(CustomFieldTableTeachers);
+        pTeacher->m_pCustomFields->SetValueKeepName("Office", "B12");
+        pTeacher->m_pCustomFields->SetValueKeepName("Phone", "555 0101");
+        CCustomFieldsDlg dlg(pTeacher->m_pCustomFields.get());
+        Look("custom-fields", dlg);
     }
     {
         CDozoryKriteria criteria;
