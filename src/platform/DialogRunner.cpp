@@ -245,3 +245,42 @@ void ClearDialogRuns() {
     std::lock_guard lock(s.mutex);
     s.runs.clear();
 }
+
+// --- colour chooser ----------------------------------------------------------------------------------
+
+namespace {
+
+struct SColourChoiceState {
+    std::mutex mutex;
+    std::deque<COLORREF> queued;
+};
+
+SColourChoiceState& ColourChoiceState() {
+    static SColourChoiceState s;
+    return s;
+}
+
+}  // namespace
+
+bool ChooseColour(COLORREF& colour, CWnd* pOwner) {
+    if (const std::shared_ptr<IDialogPresenter> presenter = GetDialogPresenter())
+        return presenter->ChooseColour(colour, pOwner);
+    auto& s = ColourChoiceState();
+    std::lock_guard lock(s.mutex);
+    if (s.queued.empty()) return false;
+    colour = s.queued.front();
+    s.queued.pop_front();
+    return true;
+}
+
+void QueueColourChoice(COLORREF colour) {
+    auto& s = ColourChoiceState();
+    std::lock_guard lock(s.mutex);
+    s.queued.push_back(colour);
+}
+
+void ClearColourChoices() {
+    auto& s = ColourChoiceState();
+    std::lock_guard lock(s.mutex);
+    s.queued.clear();
+}

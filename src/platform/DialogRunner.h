@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Colour.h"
 #include "platform/Dialog.h"
 #include "platform/DialogMenu.h"
 #include "platform/TaskDialog.h"
@@ -36,6 +37,8 @@ public:
     virtual int ShowTaskDialog(CTaskDialogData& data, CWnd* pOwner) = 0;
     /// Opens a web address, "mailto:" address or file with the desktop's default program.
     virtual bool OpenShellTarget(const std::string& /*target*/) { return false; }
+    /// The desktop's colour chooser on the colour; false when cancelled (the colour stays).
+    virtual bool ChooseColour(COLORREF& /*colour*/, CWnd* /*pOwner*/) { return false; }
 };
 
 /// Installs the presenter; null returns to the scripted runner.
@@ -47,6 +50,14 @@ std::shared_ptr<IDialogPresenter> GetDialogPresenter();
 bool ShellOpen(const std::string& target);
 std::vector<std::string> GetShellOpened();
 void ClearShellOpened();
+
+/// Asks the user for a colour, starting from the given one (the presenter's chooser); true and
+/// the new colour when chosen. Headless: the next queued colour (QueueColourChoice), else
+/// cancelled.
+bool ChooseColour(COLORREF& colour, CWnd* pOwner = nullptr);
+/// Queues the colour the next headless colour chooser answers.
+void QueueColourChoice(COLORREF colour);
+void ClearColourChoices();
 
 // --- the scripted runner (headless) ------------------------------------------------------------
 

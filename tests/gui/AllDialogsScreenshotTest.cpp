@@ -21,6 +21,7 @@
 
 #include "GuiTestUtil.h"
 #include "document/CPuxDoc.h"
+#include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "platform/CTime.h"
 #include "platform/DialogModel.h"
@@ -37,7 +38,10 @@
 #include "students/CSeminareKombinacia.h"
 #include "students/dlg/CSeminareAdvancedDlg.h"
 #include "students/dlg/CSeminareKombinacieDlg.h"
+#include "ui/CColorPictureDlg.h"
+#include "ui/CCustomFieldsDlg.h"
 #include "ui/CInputDateDlg.h"
+#include "ui/CInputDateRangeDlg.h"
 #include "ui/CInputDlg.h"
 #include "ui/CVyberDlg.h"
 
@@ -196,6 +200,18 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         Look("teacher-details", dlg);
     }
     {
+        pTeacher->m_bOwnFontColor = true;
+        CColorPictureDlg dlg(pTeacher);
+        Look("colour-picture", dlg);
+    }
+    {
+        if (!pTeacher->m_pCustomFields) pTeacher->CreateCustomFields(CustomFieldTableTeachers);
+        pTeacher->m_pCustomFields->SetValueKeepName("Office", "B12");
+        pTeacher->m_pCustomFields->SetValueKeepName("Phone", "555 0101");
+        CCustomFieldsDlg dlg(pTeacher->m_pCustomFields.get());
+        Look("custom-fields", dlg);
+    }
+    {
         CDozoryKriteria criteria;
         CDozorGenerDlg dlg(rok.m_pDozoryKriteria ? rok.m_pDozoryKriteria.get() : &criteria);
         Look("duty-generation", dlg);
@@ -228,6 +244,11 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         CTime date(1788220861);  // 1 September 2026
         CInputDateDlg dlg(&date);
         Look("input-date", dlg);
+    }
+    {
+        CTime start(1788220861), end(1788220861 + 14 * 86400);
+        CInputDateRangeDlg dlg(&start, &end, start, CTime(1788220861 + 300 * 86400), false);
+        Look("input-date-range", dlg);
     }
     {
         CObList selection;

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <vector>
+
 #include "GuiTestUtil.h"
 #include "model/CRok.h"
 #include "platform/DialogModel.h"
@@ -75,6 +77,53 @@ TEST_F(UcitelDetailsDlgWindowTest, CheckingDaysLimitThroughQtEnablesFieldAndOkSa
     EXPECT_TRUE(bChecked);
     EXPECT_EQ(u.m_bMaxDaysWeek, 1);
     EXPECT_EQ(u.m_nMaxDaysWeek, 4);
+}
+
+void DetailsSendKey(QWidget* pTarget, int nKey) {
+    QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier);
+    QApplication::sendEvent(pTarget, &press);
+    QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier);
+    QApplication::sendEvent(pTarget, &release);
+}
+
+// Tab follows the layout: a limit's checkbox, its copy button beside it, then its field and
+// the next limit below; Esc cancels and leaves the teacher alone.
+TEST_F(UcitelDetailsDlgWindowTest, TabFollowsTheRowsAndEscCancels) {
+    CRok rok;
+    CUcitel u;
+    u.m_pRok = &rok;
+    u.m_strName = "Ada Lovelace";
+    u.m_bMaxDaysWeek = 1;
+    u.m_nMaxDaysWeek = 5;
+    CUcitelDetailyDlg dlg(&u);
+    std::vector<QString> order;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        auto* pCheck = Ctl<QCheckBox>(pWindow, IDC_UD_DAYS_CHECK);
+        ASSERT_NE(pCheck, nullptr);
+        pCheck->setFocus();
+        for (int i = 0; i < 4; ++i) {
+            order.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            DetailsSendKey(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // The copy button stands in the checkbox's row, right of it; the field below both.
+        auto* pCopy = Ctl<QPushButton>(pWindow, IDC_UD_COPY_DAYS);
+        auto* pDays = Ctl<QLineEdit>(pWindow, IDC_UD_DAYS);
+        const QPoint check = pCheck->mapTo(pWindow, QPoint(0, 0));
+        const QPoint copy = pCopy->mapTo(pWindow, QPoint(0, 0));
+        const QPoint days = pDays->mapTo(pWindow, QPoint(0, 0));
+        EXPECT_NEAR(check.y() + pCheck->height() / 2, copy.y() + pCopy->height() / 2, 4);
+        EXPECT_GT(copy.x(), check.x() + pCheck->width() / 2);
+        EXPECT_GT(days.y(), check.y());
+        pDays->setFocus();
+        pDays->selectAll();
+        DetailsSendKey(pDays, Qt::Key_2);
+        DetailsSendKey(pDays, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    const auto name = [](int nId) { return QStringLiteral("ctl%1").arg(nId); };
+    EXPECT_EQ(order, (std::vector<QString>{name(IDC_UD_DAYS_CHECK), name(IDC_UD_COPY_DAYS), name(IDC_UD_DAYS),
+                                           name(IDC_UD_PERIODS_CHECK)}));
+    EXPECT_EQ(u.m_nMaxDaysWeek, 5);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ protected:
         ClearDialogActions();
         ClearDialogRuns();
         ClearShellOpened();
+        ClearColourChoices();
         SetQuietMode(false);
         ClearQueuedAnswers();
         ClearAskedBoxes();

@@ -2,6 +2,7 @@
 
 #include "platform/qt/CQtDialogPresenter.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -72,4 +73,12 @@ bool CQtDialogPresenter::OpenShellTarget(const std::string& target) {
     const QUrl url = QUrl::fromUserInput(ToQString(target));
     if (!url.isValid()) return false;
     return QDesktopServices::openUrl(url);
+}
+
+bool CQtDialogPresenter::ChooseColour(COLORREF& colour, CWnd*) {
+    if (!EnsureQtApplication()) return false;
+    const QColor chosen = QColorDialog::getColor(ToQColor(colour), DefaultOwnerWindow());
+    if (!chosen.isValid()) return false;
+    colour = RGB(static_cast<unsigned>(chosen.red()), static_cast<unsigned>(chosen.green()), static_cast<unsigned>(chosen.blue()));
+    return true;
 }

@@ -23,6 +23,7 @@ public:
     int ShowTaskDialog(CTaskDialogData& data, CWnd* pOwner) override;
     bool MapDialogPoint(const CDialog& dlg, CPoint& point, bool bToScreen) override;
     bool OpenShellTarget(const std::string& target) override;
+    bool ChooseColour(COLORREF& colour, CWnd* pOwner) override;
 
 private:
     /// The open modeless windows (owned through Qt's parent-less lifetime, deleted here).

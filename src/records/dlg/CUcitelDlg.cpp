@@ -4,8 +4,11 @@
 
 #include "core/Defs.h"
 #include "core/PersonName.h"
+#include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
+#include "ui/CColorPictureDlg.h"
+#include "ui/CCustomFieldsDlg.h"
 #include "records/CUcitel.h"
 #include "ui/CVyberDlg.h"
 
@@ -131,7 +134,7 @@ CUcitelDlg::CUcitelDlg(CUcitel* pUcitel, CUcitelLinkedRow* pRow, CWnd* pParent)
     OnCommandHandler(IDC_UCITEL_COLOUR, BN_CLICKED, [this] { OnColour(); });
     // The custom-fields editor saves the controls into the teacher first; the editor
     // itself is opened here once it exists.
-    OnCommandHandler(IDC_UCITEL_CUSTOM, BN_CLICKED, [this] { UpdateData(true); });
+    OnCommandHandler(IDC_UCITEL_CUSTOM, BN_CLICKED, [this] { OnCustomFields(); });
 }
 
 int CUcitelDlg::NameFormat() const { return m_pUcitel ? m_pUcitel->GetNameFormat() : 0; }
@@ -329,7 +332,16 @@ void CUcitelDlg::OnEditClassrooms() {
 }
 
 void CUcitelDlg::OnColour() {
-    // The colour and picture dialog opens here once it exists; the button shows the
-    // teacher's colour and picture again afterwards.
+    CColorPictureDlg dlg(m_pUcitel);
+    dlg.DoModal();
     InitObjectColorButton(m_pUcitel);
+}
+
+void CUcitelDlg::OnCustomFields() {
+    // The controls go into the teacher first, so the fields dialog works on what is typed.
+    if (!UpdateData(true)) return;
+    if (!m_pUcitel->m_pCustomFields) m_pUcitel->CreateCustomFields(CustomFieldTableTeachers);
+    if (!m_pUcitel->m_pCustomFields) return;
+    CCustomFieldsDlg dlg(m_pUcitel->m_pCustomFields.get(), 0, this);
+    dlg.DoModal();
 }

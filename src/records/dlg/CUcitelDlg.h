@@ -78,6 +78,8 @@ public:
     void OnEditSubjects();
     void OnEditClassrooms();
     void OnColour();
+    /// Saves the controls into the teacher, then edits the teacher's custom fields.
+    void OnCustomFields();
 
     bool NamesChanged() const { return m_bNamesChanged; }
     bool IsNewTeacher() const { return m_bNewTeacher; }

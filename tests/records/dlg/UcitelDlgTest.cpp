@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Defs.h"
+#include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CUcitel.h"
@@ -244,6 +245,38 @@ TEST(MakeInitials, WordsAndBlanks) {
     EXPECT_EQ(MakeInitials("  Jan  Maria Kral "), "JMK");
     EXPECT_EQ(MakeInitials(""), "");
     EXPECT_EQ(MakeInitials("\xC3\x81gota Nov\xC3\xA1"), "\xC3\x81N");
+}
+
+}  // namespace
+
+namespace {
+
+// The colour button opens the colour and picture dialog on the teacher; the custom-fields
+// button saves the typed name into the teacher first, then edits the teacher's fields.
+TEST_F(UcitelDlgTest, ColourAndCustomFieldsButtonsOpenTheirDialogs) {
+    CUcitel u;
+    u.m_strName = "Ada Lovelace";
+    u.m_strShortName = "AL";
+    u.m_bNameParts = false;
+    QueueColourChoice(RGB(0, 128, 255));
+    QueueClick(IDC_UCITEL_COLOUR);
+    QueueClick(1006);   // inside the colour dialog: the record colour
+    QueueClick(IDOK);
+    QueueSetText(IDC_UCITEL_NAME, "Ada King");
+    QueueClick(IDC_UCITEL_CUSTOM);
+    QueueCall([&u](CDialog&) { EXPECT_EQ(u.m_strName, "Ada King"); });
+    QueueSetText(1101, "Office");
+    QueueSetText(1102, "B12");
+    QueueClick(IDOK);
+    QueueClick(IDCANCEL);
+    CUcitelDlg dlg(&u);
+    dlg.DoModal();
+    EXPECT_EQ(u.m_rgbColor, RGB(0, 128, 255) | kPaletteRelativeMark);
+    ASSERT_NE(u.m_pCustomFields, nullptr);
+    EXPECT_EQ(u.m_pCustomFields->GetValue("Office"), "B12");
+    std::vector<int> templates;
+    for (const CDialogRunRecord& run : GetDialogRuns()) templates.push_back(run.m_nTemplateId);
+    EXPECT_EQ(templates, (std::vector<int>{184, 616, IDD_UCITEL}));
 }
 
 }  // namespace

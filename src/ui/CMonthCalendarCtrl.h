@@ -1,0 +1,81 @@
+#pragma once
+// CMonthCalendarCtrl: the kit's month calendar, drawn through CDC on an owner-drawn
+// control of a dialog: a grid of months (3 rows of 5 by default) of day numbers,
+// Monday first. A click picks a day, Shift+click (or Shift+arrows) stretches the
+// selection into a range unless the calendar picks single days; arrows move the
+// picked day. Days outside the allowed span are shown grey and cannot be picked.
+// A change of the selection reaches the dialog as MCN_SELCHANGE.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "platform/CDC.h"
+#include "platform/CObject.h"
+#include "platform/CTime.h"
+#include "platform/DialogModel.h"
+
+/// Sent to the dialog when the user changed the calendar's selection.
+inline constexpr int MCN_SELCHANGE = -749;
+
+class CMonthCalendarCtrl : public CObject, public IOwnerDrawControl {
+    DECLARE_DYNAMIC(CMonthCalendarCtrl)
+public:
+    using Day = std::chrono::sys_days;
+
+    /// Attaches the calendar to an owner-drawn control of the dialog; false when it is missing.
+    bool Attach(CDialog* pDialog, int nId);
+
+    /// Months shown: rows by columns (at least 1 by 1).
+    void SetMonthGrid(int nRows, int nColumns);
+    /// The first month shown is the month of the day.
+    void ShowMonthOf(Day day);
+    Day GetFirstShownMonth() const { return m_firstMonth; }
+    /// Only days from..to can be picked (either may be absent).
+    void SetRange(std::optional<Day> from, std::optional<Day> to);
+    /// One day only: a range collapses to its first day.
+    void SetSingleSelection(bool bSingle);
+    /// Selects first..last (program change: no notification); a reversed range is kept as given.
+    void SetSelection(std::optional<Day> first, std::optional<Day> last);
+    std::optional<Day> GetSelectionStart() const { return m_selStart; }
+    std::optional<Day> GetSelectionEnd() const { return m_selEnd; }
+    /// The day under the point (client coordinates), or none.
+    std::optional<Day> HitTest(const CPoint& point) const;
+    bool IsAllowed(Day day) const;
+
+    // IOwnerDrawControl
+    void OnPaint(CDC& dc, const CRect& client) override;
+    bool OnMouse(const CControlMouseEvent& event) override;
+    bool OnKey(const CControlKeyEvent& event) override;
+    CSize GetPreferredSize() const override;
+
+    static constexpr int kCellWidth = 24;
+    static constexpr int kCellHeight = 18;
+    static constexpr int kTitleHeight = 22;
+    static constexpr int kMonthGap = 10;
+
+private:
+    int MonthWidth() const { return 7 * kCellWidth; }
+    int MonthHeight() const { return kTitleHeight + 6 * kCellHeight; }
+    /// The month shown at that place of the grid.
+    std::chrono::year_month MonthAt(int nIndex) const;
+    void Pick(Day day, bool bExtend);
+
+    CDialog* m_pDialog = nullptr;
+    CDialogControl* m_pControl = nullptr;
+    int m_nRows = 3;
+    int m_nColumns = 5;
+    Day m_firstMonth{};
+    std::optional<Day> m_min, m_max, m_selStart, m_selEnd;
+    bool m_bSingle = false;
+};
+
+/// The day of a time in local time; none for the time 0 (no date).
+std::optional<std::chrono::sys_days> LocalDayOf(const CTime& time);
+/// The day at 01:01:01 local time (the time the date dialogs store).
+CTime LocalTimeOfDay(std::chrono::sys_days day);
+/// "2026-09-01".
+std::string FormatCalendarDay(std::chrono::sys_days day);
+/// Reads "2026-09-01", "1.9.2026" or "1/9/2026" (blanks around allowed); none for other texts
+/// and for days that do not exist.
+std::optional<std::chrono::sys_days> ParseCalendarDay(const std::string& text);
