@@ -5,6 +5,8 @@
 
 #include "engine/constraints/CPodmienka.h"
 
+class CPlocha;
+class CSInteger;
 class CTriedaHelper;
 
 /// Teaching blocks: no card outside the class's range, no unfilled block positions beyond
@@ -29,10 +31,28 @@ class CPodmObed : public CPodmienka {
     DECLARE_DYNAMIC(CPodmObed)
 public:
     explicit CPodmObed(CTriedaHelper* pTrieda);
+    /// When the lunch check is violated: a row with the lunch range of the full days.
+    void ReportErrors(CChybaItem& item) override;
 
     CTriedaHelper* m_pTrieda;
     bool m_bSecondLunch;
     CCheck* m_pCheck = nullptr;
+    CSInteger* m_pFullDays = nullptr;    ///< the lunch range on the days whose lunch periods are all taken
+};
+
+/// The class teacher's period: on every day that has an allowed position (at most the
+/// teacher's day limit a week) the class teacher teaches the class at one of them.
+class CPodmTriednickaHodina : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmTriednickaHodina)
+public:
+    explicit CPodmTriednickaHodina(CTriedaHelper* pTrieda);
+    /// When violated: the missing days as "n>0", a row with the teacher's cards and a row
+    /// with the allowed positions of the days without such a card.
+    void ReportErrors(CChybaItem& item) override;
+
+    CPlocha* m_pPlocha = nullptr;        ///< the class teacher's cards at the allowed positions
+    CCheck* m_pCheck = nullptr;
+    CSInteger* m_pEmptyDays = nullptr;   ///< allowed positions of the days without such a card
 };
 
 /// At most one card of each group at a position, and no two cards of the class's divisions
@@ -61,6 +81,8 @@ class CPodmTriedaMaxDenHodin : public CPodmienka {
 public:
     explicit CPodmTriedaMaxDenHodin(CTriedaHelper* pTrieda);
     int GetLimit() override { return m_nLimit; }
+    /// Appends the limit line, as an error line when a check is violated.
+    void ReportErrors(CChybaItem& item) override;
 
     int m_nLimit;
 };
@@ -78,6 +100,8 @@ class CPodmPriprava : public CPodmienka {
 public:
     explicit CPodmPriprava(CTriedaHelper* pTrieda);
     int GetLimit() override { return m_nLimit; }
+    /// The limit when satisfied, else the largest day count, ">" and the limit.
+    void ReportErrors(CChybaItem& item) override;
 
     CTriedaHelper* m_pTrieda;
     int m_nLimit;
