@@ -6,6 +6,7 @@
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerDayShape.h"
+#include "engine/expressions/CSIntegerEdge.h"
 #include "engine/expressions/CSIntegerFilter.h"
 #include "engine/expressions/CSIntegerMinMax.h"
 #include "engine/expressions/CSIntegerSum.h"
@@ -122,6 +123,28 @@ CPodmObed::CPodmObed(CTriedaHelper* pTrieda)
     auto* pOnActive = new CSIntegerFilter(pFull, pTrieda->m_pAktivneDni, false, &m_lstNodes);
     m_pCheck = TriedaNodeCheck(this, pOnActive, 0, pArea);
     m_pFullDays = new CSIntegerFilter(pTrieda->m_pObedRange, pOnActive, false, &m_lstNodes);
+    if (m_bSecondLunch) BuildSecondLunchCheck(pArea);
+}
+
+void CPodmObed::BuildSecondLunchCheck(CPlocha* pArea) {
+    auto* pRange = DynamicDowncast<CSIntegerMedzi>(m_pTrieda->m_pObedRange);
+    if (!pRange || !pRange->m_pFirst || !pRange->m_pLast) return;
+    CSIEkvivalenciaPool* pPool = m_pTrieda->m_pGenerator->GetEkvivalenciaPool();
+    // After: the periods past the lunch window; early: the window without its last period.
+    auto* pDayLast = new CSIntegerConstantD(pPool, pPool->GetDim(STypH) - 1, &m_lstNodes);
+    auto* pAfter = new CSIntegerMedzi(STypH, new CSIntegerDelta(pRange->m_pLast, 1, &m_lstNodes), pDayLast, &m_lstNodes);
+    auto* pEarly = new CSIntegerMedzi(STypH, pRange->m_pFirst, new CSIntegerDelta(pRange->m_pLast, -1, &m_lstNodes),
+                                      &m_lstNodes);
+    CFastObList early;
+    early.Add(new CSIntegerFilter(pArea->GetAggregate(PAK_POS), pEarly, false, &m_lstNodes));
+    CFastObList after;
+    after.Add(new CSIntegerFilter(m_pTrieda->GetAggregate(PAK_POS), pAfter, false, &m_lstNodes));
+    CFastObList parts;
+    parts.Add(CreateSumNode(pPool, STypD, early, &m_lstNodes));
+    parts.Add(CreateSumBoolNode(pPool, STypD, after, &m_lstNodes));
+    auto* pFull = new CSIntegerThreshold(CreateSumNode(pPool, STypD, parts, &m_lstNodes),
+                                         pArea->GetAggregate(PAK_DEN_IBAPOZICII), -1, &m_lstNodes);
+    m_pCheck2 = TriedaNodeCheck(this, pFull, 0, pArea);
 }
 
 void CPodmObed::ReportErrors(CChybaItem& item) {

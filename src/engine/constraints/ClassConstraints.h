@@ -38,6 +38,11 @@ public:
     bool m_bSecondLunch;
     CCheck* m_pCheck = nullptr;
     CSInteger* m_pFullDays = nullptr;    ///< the lunch range on the days whose lunch periods are all taken
+    CCheck* m_pCheck2 = nullptr;         ///< with the second lunch: the window's early periods free once
+                                         ///< the class is taught after it
+
+private:
+    void BuildSecondLunchCheck(CPlocha* pArea);
 };
 
 /// The class teacher's period: on every day that has an allowed position (at most the

@@ -683,3 +683,68 @@ TEST(ClassConstraints, ClassTeacherPeriodNeedsTheSettingAndATeacher) {
     EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, year.c1), "CPodmTriednickaHodina"), 0) << "no class teacher";
     EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, year.c2), "CPodmTriednickaHodina"), 0) << "setting off";
 }
+
+namespace {
+
+/// The second lunch rule counted over the document for one day: the class's cards in the
+/// lunch window without its last period, plus 1 when a card stands after the window; the
+/// excess over the window's length minus 1.
+int SecondLunchExcess(CTrieda* pTrieda, int nDay) {
+    int nEarly = 0;
+    bool bAfter = false;
+    for (CKarta* pKarta : pTrieda->m_pRok->m_lstKarty) {
+        if (!pKarta->IsPlaced() || !(pKarta->m_nDays & (1 << nDay))) continue;
+        if (!pKarta->m_pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina())) continue;
+        if (pKarta->m_nPeriod >= pTrieda->m_nLunchPeriodFrom && pKarta->m_nPeriod < pTrieda->m_nLunchPeriodTo) ++nEarly;
+        if (pKarta->m_nPeriod > pTrieda->m_nLunchPeriodTo) bAfter = true;
+    }
+    const int nWindow = pTrieda->m_nLunchPeriodTo - pTrieda->m_nLunchPeriodFrom + 1;
+    return std::max(0, nEarly + (bAfter ? 1 : 0) - nWindow + 1);
+}
+
+}  // namespace
+
+TEST(ClassConstraints, SecondLunchKeepsAnEarlyPeriodFreeWhenTheDayGoesOn) {
+    // Lunch window 5-7; the class's one-period cards stand on Monday at the given periods.
+    struct Case {
+        std::vector<int> periods;
+        int nExcess;
+    };
+    for (const Case& c : {Case{{5, 6}, 0}, Case{{5, 6, 8}, 1}, Case{{5, 8}, 0}, Case{{5, 6, 7}, 0}, Case{{6, 8}, 0}}) {
+        TinyYear year;
+        CTrieda* pTrieda = AddBusyClass(year, "Lunch", 4, 1);
+        pTrieda->m_bLunch = 1;
+        pTrieda->m_bSecondLunch = 1;
+        pTrieda->m_nLunchPeriodFrom = 5;
+        pTrieda->m_nLunchPeriodTo = 7;
+        CHodina* pHodina = year.rok.m_lstHodiny.GetAt(year.rok.m_lstHodiny.GetCount() - 1);
+        ASSERT_EQ(pHodina->m_lstKarty.GetCount(), 4);
+        auto it = c.periods.begin();
+        for (CObject* p : pHodina->m_lstKarty) {
+            if (it == c.periods.end()) break;
+            ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(p), 1, *it++, pHodina->m_nTerms, 1));
+        }
+        const int nExpected = SecondLunchExcess(pTrieda, 0);
+        ASSERT_EQ(nExpected, c.nExcess);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        ASSERT_GE(alg.GetEkvivalenciaPool()->GetDim(STypH), 9);
+        CPodmObed* pObed = nullptr;
+        for (CObject* p : ClassHelperOf(alg, pTrieda)->m_Podmienky)
+            if (auto* pFound = DynamicDowncast<CPodmObed>(p)) pObed = pFound;
+        ASSERT_NE(pObed, nullptr);
+        ASSERT_NE(pObed->m_pCheck2, nullptr);
+        EXPECT_EQ(pObed->m_pCheck2->m_pOutput->GetMaxValue(), nExpected) << c.periods.size();
+        EXPECT_EQ(pObed->m_pCheck->IsSatisfied(), (c.periods != std::vector<int>{5, 6, 7})) << "the first lunch rule";
+    }
+    TinyYear year;
+    CTrieda* pTrieda = AddBusyClass(year, "OneLunch", 4, 1);
+    pTrieda->m_bLunch = 1;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    for (CObject* p : ClassHelperOf(alg, pTrieda)->m_Podmienky) {
+        if (auto* pObed = DynamicDowncast<CPodmObed>(p)) {
+            EXPECT_EQ(pObed->m_pCheck2, nullptr) << "no second lunch";
+        }
+    }
+}
