@@ -66,8 +66,8 @@ CPodmBlok::CPodmBlok(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pT
     if (!pTrieda->m_pMaxVyucRange) return;
 
     // 2. Cards outside the range.
-    auto* pOutside = new CSIntegerFilter(pTrieda->GetAggregate(PAK_POS), pTrieda->m_pMaxVyucRange, true, &m_lstNodes);
-    m_pBlokCheck = TriedaNodeCheck(this, pOutside, 0, pOwn);
+    m_pOutside = new CSIntegerFilter(pTrieda->GetAggregate(PAK_POS), pTrieda->m_pMaxVyucRange, true, &m_lstNodes);
+    m_pBlokCheck = TriedaNodeCheck(this, m_pOutside, 0, pOwn);
     m_pBlokCheck->m_nTyp = CheckTypeCustom;
     m_pBlokCheck->RegisterWithHelpers();
 
@@ -105,6 +105,18 @@ int CPodmBlok::CheckPlacement(CCheck* pCheck, CParameterBase* pVariable, int nTe
     const int nMin = m_pTrieda->m_pMaxVyucRange->GetMinOverDays(nTermMask, nWeekMask, nDayMask, nFirstPeriod,
                                                                pVariable->m_nLengthMinusOne + 1);
     return nMin <= 0 ? RejectOutsideBlock : RejectNone;
+}
+
+void CPodmBlok::ReportErrors(CChybaItem& item) {
+    if (!m_pOutside) return;
+    std::string strFirst = TranslateText("#1821");
+    if (const auto nAt = strFirst.find("%1"); nAt != std::string::npos)
+        strFirst.replace(nAt, 2, m_pTrieda->m_pTrieda->m_strName);
+    item.AddRowForObject(m_pTrieda, nullptr, nullptr, nullptr, false, m_pOutside, m_pTrieda->m_pBlok, m_pTrieda->m_pMaxVyuc);
+    item.m_TextDetaily = strFirst + "\r\nRed - " + TranslateText("#3004") + "\r\nYellow - " + TranslateText("#2714") +
+                         "\r\nOrange - " + strFirst;
+    if (m_pBlokCheck && !m_pBlokCheck->IsSatisfied())
+        item.AddRowForObject(m_pTrieda, nullptr, nullptr, nullptr, false, m_pBlokCheck->m_pOutput);
 }
 
 // --- lunch -------------------------------------------------------------------------------------------

@@ -20,9 +20,14 @@ public:
     int CheckPlacement(CCheck* pCheck, CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
                        int nFirstPeriod) override;
 
+    /// A row with the cards outside the range, the block and the range; with the block check
+    /// violated a second row with its cards.
+    void ReportErrors(CChybaItem& item) override;
+
     CSInteger* m_pObedRange = nullptr;   ///< the class's lunch range (with lunch), else null
     CSInteger* m_pObedInBlok = nullptr;
     CCheck* m_pBlokCheck = nullptr;      ///< cards outside the range
+    CSInteger* m_pOutside = nullptr;     ///< the class's cards where the range is 0
     CTriedaHelper* m_pTrieda;
 };
 

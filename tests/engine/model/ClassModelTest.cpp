@@ -748,3 +748,34 @@ TEST(ClassConstraints, SecondLunchKeepsAnEarlyPeriodFreeWhenTheDayGoesOn) {
         }
     }
 }
+
+TEST(ClassConstraints, BlockReportShowsTheCardsOutsideTheRange) {
+    TinyYear year;
+    CTrieda* pTrieda = AddBusyClass(year, "Manual", 20, 1);
+    pTrieda->m_nMinBlokOd = 1;
+    pTrieda->m_nMinBlokDo = 2;
+    pTrieda->m_nMaxVyucOd = 1;
+    pTrieda->m_nMaxVyucDo = 3;
+    CHodina* pHodina = year.rok.m_lstHodiny.GetAt(year.rok.m_lstHodiny.GetCount() - 1);
+    auto* pKarta = static_cast<CKarta*>(pHodina->m_lstKarty.GetHead());
+    ASSERT_TRUE(PlaceKarta(pKarta, 1, 5, pHodina->m_nTerms, 1));
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CPodmBlok* pBlok = nullptr;
+    for (CObject* p : ClassHelperOf(alg, pTrieda)->m_Podmienky)
+        if (auto* pFound = DynamicDowncast<CPodmBlok>(p)) pBlok = pFound;
+    ASSERT_NE(pBlok, nullptr);
+    ASSERT_NE(pBlok->m_pBlokCheck, nullptr);
+    EXPECT_FALSE(pBlok->m_pBlokCheck->IsSatisfied()) << "one card at period 5, the range ends at 3";
+    CChybaItem item(alg.GetEkvivalenciaPool());
+    item.m_pRok = &year.rok;
+    pBlok->FillErrorItem(item);
+    EXPECT_NE(item.m_TextDetaily.find("\r\nRed - "), std::string::npos) << item.m_TextDetaily;
+    EXPECT_NE(item.m_TextDetaily.find("\r\nOrange - "), std::string::npos);
+    CChybaItemRiadok* pRow = item.FindRow(pTrieda);
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_NE(pRow->m_pVysvietZle, nullptr);
+    const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+    EXPECT_GT(pRow->m_pVysvietZle->GetValue(pool.GetPosition(0, 0, 0, 5)), 0) << "the card outside";
+    EXPECT_EQ(pRow->m_pVysvietZle->GetValue(pool.GetPosition(0, 0, 0, 3)), 0);
+}
