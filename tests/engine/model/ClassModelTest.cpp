@@ -442,6 +442,18 @@ TEST(ClassConstraints, WhichConstraintsAClassGets) {
         EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmW_NezaplnitelnaPoziciaVBloku"), 0);
         EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmTriedaDveKartyNaPozicii"), 1) << "every class";
         EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmTriedaVJednejBudoveZaDen"), 0) << "one building";
+        for (CObject* p : pB->m_Podmienky) {
+            auto* pMax = DynamicDowncast<CPodmTriedaMaxDenHodin>(p);
+            if (!pMax) continue;
+            ASSERT_EQ(pMax->m_lstChecks.GetCount(), 1);
+            EXPECT_EQ(static_cast<CCheck*>(pMax->m_lstChecks.GetAt(0))->m_nMaxRelaxation,
+                      std::max(1, alg.GetEkvivalenciaPool()->GetDim(STypH) - 7))
+                << "acceptance bound: periods a day minus the maximum";
+            CChybaItem item(alg.GetEkvivalenciaPool());
+            item.m_pRok = &year.rok;
+            pMax->FillErrorItem(item);
+            EXPECT_NE(item.m_TextDetaily.find(": 7"), std::string::npos) << item.m_TextDetaily;
+        }
     }
     // 1001 lessons in the year: no unfillable-position warning for any class.
     while (year.rok.m_lstHodiny.GetCount() < 1001) year.AddLesson(year.s2, {year.t2}, {year.c2->GetEntireSkupina()});
