@@ -6,6 +6,7 @@
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerDayShape.h"
+#include "engine/expressions/CSIntegerEdge.h"
 #include "engine/expressions/CSIntegerFilter.h"
 #include "engine/expressions/CSIntegerMinMax.h"
 #include "engine/expressions/CSIntegerSum.h"
@@ -19,6 +20,8 @@
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
+#include "engine/constraints/CChybaItem.h"
 
 IMPLEMENT_DYNAMIC(CPodmBlok, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmObed, CPodmienka)
@@ -29,6 +32,7 @@ IMPLEMENT_DYNAMIC(CPodmTriedaVJednejBudoveZaDen, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmW_NezaplnitelnaPoziciaVBloku, CPodmWarning)
 IMPLEMENT_DYNAMIC(CPodmPriprava, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmSkupinyMusiaSpolu, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmTriednickaHodina, CPodmienka)
 
 namespace {
 
@@ -62,8 +66,8 @@ CPodmBlok::CPodmBlok(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pT
     if (!pTrieda->m_pMaxVyucRange) return;
 
     // 2. Cards outside the range.
-    auto* pOutside = new CSIntegerFilter(pTrieda->GetAggregate(PAK_POS), pTrieda->m_pMaxVyucRange, true, &m_lstNodes);
-    m_pBlokCheck = TriedaNodeCheck(this, pOutside, 0, pOwn);
+    m_pOutside = new CSIntegerFilter(pTrieda->GetAggregate(PAK_POS), pTrieda->m_pMaxVyucRange, true, &m_lstNodes);
+    m_pBlokCheck = TriedaNodeCheck(this, m_pOutside, 0, pOwn);
     m_pBlokCheck->m_nTyp = CheckTypeCustom;
     m_pBlokCheck->RegisterWithHelpers();
 
@@ -103,6 +107,18 @@ int CPodmBlok::CheckPlacement(CCheck* pCheck, CParameterBase* pVariable, int nTe
     return nMin <= 0 ? RejectOutsideBlock : RejectNone;
 }
 
+void CPodmBlok::ReportErrors(CChybaItem& item) {
+    if (!m_pOutside) return;
+    std::string strFirst = TranslateText("#1821");
+    if (const auto nAt = strFirst.find("%1"); nAt != std::string::npos)
+        strFirst.replace(nAt, 2, m_pTrieda->m_pTrieda->m_strName);
+    item.AddRowForObject(m_pTrieda, nullptr, nullptr, nullptr, false, m_pOutside, m_pTrieda->m_pBlok, m_pTrieda->m_pMaxVyuc);
+    item.m_TextDetaily = strFirst + "\r\nRed - " + TranslateText("#3004") + "\r\nYellow - " + TranslateText("#2714") +
+                         "\r\nOrange - " + strFirst;
+    if (m_pBlokCheck && !m_pBlokCheck->IsSatisfied())
+        item.AddRowForObject(m_pTrieda, nullptr, nullptr, nullptr, false, m_pBlokCheck->m_pOutput);
+}
+
 // --- lunch -------------------------------------------------------------------------------------------
 
 CPodmObed::CPodmObed(CTriedaHelper* pTrieda)
@@ -118,6 +134,79 @@ CPodmObed::CPodmObed(CTriedaHelper* pTrieda)
                                          &m_lstNodes);
     auto* pOnActive = new CSIntegerFilter(pFull, pTrieda->m_pAktivneDni, false, &m_lstNodes);
     m_pCheck = TriedaNodeCheck(this, pOnActive, 0, pArea);
+    m_pFullDays = new CSIntegerFilter(pTrieda->m_pObedRange, pOnActive, false, &m_lstNodes);
+    if (m_bSecondLunch) BuildSecondLunchCheck(pArea);
+}
+
+void CPodmObed::BuildSecondLunchCheck(CPlocha* pArea) {
+    auto* pRange = DynamicDowncast<CSIntegerMedzi>(m_pTrieda->m_pObedRange);
+    if (!pRange || !pRange->m_pFirst || !pRange->m_pLast) return;
+    CSIEkvivalenciaPool* pPool = m_pTrieda->m_pGenerator->GetEkvivalenciaPool();
+    // After: the periods past the lunch window; early: the window without its last period.
+    auto* pDayLast = new CSIntegerConstantD(pPool, pPool->GetDim(STypH) - 1, &m_lstNodes);
+    auto* pAfter = new CSIntegerMedzi(STypH, new CSIntegerDelta(pRange->m_pLast, 1, &m_lstNodes), pDayLast, &m_lstNodes);
+    auto* pEarly = new CSIntegerMedzi(STypH, pRange->m_pFirst, new CSIntegerDelta(pRange->m_pLast, -1, &m_lstNodes),
+                                      &m_lstNodes);
+    CFastObList early;
+    early.Add(new CSIntegerFilter(pArea->GetAggregate(PAK_POS), pEarly, false, &m_lstNodes));
+    CFastObList after;
+    after.Add(new CSIntegerFilter(m_pTrieda->GetAggregate(PAK_POS), pAfter, false, &m_lstNodes));
+    CFastObList parts;
+    parts.Add(CreateSumNode(pPool, STypD, early, &m_lstNodes));
+    parts.Add(CreateSumBoolNode(pPool, STypD, after, &m_lstNodes));
+    auto* pFull = new CSIntegerThreshold(CreateSumNode(pPool, STypD, parts, &m_lstNodes),
+                                         pArea->GetAggregate(PAK_DEN_IBAPOZICII), -1, &m_lstNodes);
+    m_pCheck2 = TriedaNodeCheck(this, pFull, 0, pArea);
+}
+
+void CPodmObed::ReportErrors(CChybaItem& item) {
+    if (!m_pCheck || m_pCheck->IsSatisfied() || !m_pFullDays) return;
+    item.AddRowForObject(m_pOwningHelper, nullptr, nullptr, nullptr, false, m_pFullDays, m_pTrieda->m_pObedRange);
+}
+
+// --- class teacher's period --------------------------------------------------------------------------------
+
+CPodmTriednickaHodina::CPodmTriednickaHodina(CTriedaHelper* pTrieda) : CPodmienka(pTrieda) {
+    m_sName = "CPodmTriednickaHodina";
+    m_sUINazov = TranslateText("#2722");
+    m_sNastav = "constraints";
+    m_pNastavObject = pTrieda->m_pTrieda;
+    CTrieda& trieda = *pTrieda->m_pTrieda;
+    CUcitel* pUcitel = trieda.GetTriednyUcitel();
+    if (!pUcitel) return;
+    CFastObList lessons;
+    for (CObject* p : pTrieda->m_Hodiny)
+        if (static_cast<CHodina*>(p)->m_lstUcitelia.Contains(pUcitel)) lessons.Add(p);
+    m_pPlocha = pTrieda->FindPlochaWithMask(lessons, &trieda.m_VolnoClassTeacher);
+    if (!m_pPlocha) return;
+    CSIEkvivalenciaPool* pPool = pTrieda->m_pGenerator->GetEkvivalenciaPool();
+    // Days a week that need the period: those with an allowed position, at most the
+    // teacher's teaching days.
+    CSInteger* pTarget = m_pPlocha->GetAggregate(PAK_TYZDEN_DNI_MOZNEPOS);
+    if (pUcitel->m_bMaxDaysWeek) {
+        CFastObList targets;
+        targets.Add(pTarget);
+        targets.Add(new CSIntegerConstantW(pPool, pUcitel->m_nMaxDaysWeek, &m_lstNodes));
+        pTarget = CreateMinNode(pPool, STypW, targets, &m_lstNodes);
+    }
+    CFastObList parts;
+    parts.Add(new CSIntegerThreshold(pTarget, m_pPlocha->GetAggregate(PAK_TYZDEN_SUMBOOLDNI), 0, &m_lstNodes));
+    parts.Add(m_pPlocha->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH));
+    m_pCheck = TriedaNodeCheck(this, CreateSumNode(pPool, STypW, parts, &m_lstNodes), 0, m_pPlocha);
+    m_pEmptyDays = new CSIntegerFilter(m_pPlocha->GetAggregate(PAK_IBAPOZICIE), m_pPlocha->GetAggregate(PAK_DEN_SUM), true,
+                                       &m_lstNodes);
+    PrepareChecks(kTriedaKeyRules);
+}
+
+void CPodmTriednickaHodina::ReportErrors(CChybaItem& item) {
+    if (!m_pCheck || m_pCheck->IsSatisfied()) return;
+    item.m_TextAppend = std::to_string(m_pCheck->m_pOutput->GetMaxValue()) + ">0";
+    CFastObList cards;
+    for (CObject* p : m_pPlocha->m_Hodiny)
+        for (CObject* k : static_cast<CHodina*>(p)->m_lstKarty) cards.Add(k);
+    item.AddRowForObject(m_pPlocha->m_pHelper, &m_pPlocha->m_Hodiny, &cards, nullptr, false, nullptr,
+                         m_pPlocha->GetAggregate(PAK_LOCKEDPOS));
+    item.AddRowForObject(m_pPlocha->m_pHelper, nullptr, nullptr, nullptr, false, m_pEmptyDays);
 }
 
 // --- one card per group --------------------------------------------------------------------------------
@@ -173,9 +262,14 @@ CPodmTriedaMaxDenHodin::CPodmTriedaMaxDenHodin(CTriedaHelper* pTrieda)
         if (!counts.IsEmpty()) maxima.Add(CreateMaxNode(pPool, STypD, counts, &m_lstNodes));
     }
     if (maxima.IsEmpty()) return;
-    TriedaNodeCheck(this, CreateSumNode(pPool, STypD, maxima, &m_lstNodes), m_nLimit, pTrieda->GetOwnPlocha())
-        ->SetImportance(ImportanceLow);
+    CCheck* pCheck = TriedaNodeCheck(this, CreateSumNode(pPool, STypD, maxima, &m_lstNodes), m_nLimit, pTrieda->GetOwnPlocha());
+    pCheck->m_nMaxRelaxation = std::max(1, pPool->GetDim(STypH) - m_nLimit);
+    pCheck->SetImportance(ImportanceLow);
     PrepareChecks(kTriedaKeyLoadPerDay);
+}
+
+void CPodmTriedaMaxDenHodin::ReportErrors(CChybaItem& item) {
+    item.AppendMessage(CCheck::GetTypeName(8) + ": " + std::to_string(m_nLimit), IsSatisfied() ? 0 : 1);
 }
 
 // --- one building a day ----------------------------------------------------------------------------------
@@ -233,8 +327,16 @@ CPodmPriprava::CPodmPriprava(CTriedaHelper* pTrieda)
     }
     if (maxima.IsEmpty()) return;
     m_pCheck = TriedaNodeCheck(this, CreateSumNode(pPool, STypD, maxima, &m_lstNodes), m_nLimit, pTrieda->FindOrCreatePlocha(prepared));
+    m_pCheck->m_nMaxRelaxation = 5;
     m_pCheck->SetImportance(ImportanceNormal);
     PrepareChecks(kTriedaKeyRules);
+}
+
+void CPodmPriprava::ReportErrors(CChybaItem& item) {
+    if (!m_pCheck || m_pCheck->IsSatisfied())
+        item.m_TextAppend = std::to_string(m_nLimit);
+    else
+        item.m_TextAppend = std::to_string(m_pCheck->m_pOutput->GetMaxValue()) + ">" + std::to_string(m_nLimit);
 }
 
 // --- groups finish together -------------------------------------------------------------------------------
@@ -264,7 +366,9 @@ CPodmSkupinyMusiaSpolu::CPodmSkupinyMusiaSpolu(CTriedaHelper* pTrieda) : CPodmie
         pMissing->BindPool(pPool);
         pMissing->AddSource(pDelenie->GetAggregate(PAK_TYZDEN_SUMBOOL));
         pMissing->AddNegativeSource(pTarget);
-        TriedaNodeCheck(this, pMissing, 0, pDelenie->GetOwnPlocha())->SetImportance(ImportanceHigh);
+        CCheck* pCheck = TriedaNodeCheck(this, pMissing, 0, pDelenie->GetOwnPlocha());
+        pCheck->m_nMaxRelaxation = 10;
+        pCheck->SetImportance(ImportanceHigh);
     }
     PrepareChecks(kTriedaKeyRules);
 }

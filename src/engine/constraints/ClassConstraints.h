@@ -5,6 +5,8 @@
 
 #include "engine/constraints/CPodmienka.h"
 
+class CPlocha;
+class CSInteger;
 class CTriedaHelper;
 
 /// Teaching blocks: no card outside the class's range, no unfilled block positions beyond
@@ -18,9 +20,14 @@ public:
     int CheckPlacement(CCheck* pCheck, CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
                        int nFirstPeriod) override;
 
+    /// A row with the cards outside the range, the block and the range; with the block check
+    /// violated a second row with its cards.
+    void ReportErrors(CChybaItem& item) override;
+
     CSInteger* m_pObedRange = nullptr;   ///< the class's lunch range (with lunch), else null
     CSInteger* m_pObedInBlok = nullptr;
     CCheck* m_pBlokCheck = nullptr;      ///< cards outside the range
+    CSInteger* m_pOutside = nullptr;     ///< the class's cards where the range is 0
     CTriedaHelper* m_pTrieda;
 };
 
@@ -29,10 +36,33 @@ class CPodmObed : public CPodmienka {
     DECLARE_DYNAMIC(CPodmObed)
 public:
     explicit CPodmObed(CTriedaHelper* pTrieda);
+    /// When the lunch check is violated: a row with the lunch range of the full days.
+    void ReportErrors(CChybaItem& item) override;
 
     CTriedaHelper* m_pTrieda;
     bool m_bSecondLunch;
     CCheck* m_pCheck = nullptr;
+    CSInteger* m_pFullDays = nullptr;    ///< the lunch range on the days whose lunch periods are all taken
+    CCheck* m_pCheck2 = nullptr;         ///< with the second lunch: the window's early periods free once
+                                         ///< the class is taught after it
+
+private:
+    void BuildSecondLunchCheck(CPlocha* pArea);
+};
+
+/// The class teacher's period: on every day that has an allowed position (at most the
+/// teacher's day limit a week) the class teacher teaches the class at one of them.
+class CPodmTriednickaHodina : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmTriednickaHodina)
+public:
+    explicit CPodmTriednickaHodina(CTriedaHelper* pTrieda);
+    /// When violated: the missing days as "n>0", a row with the teacher's cards and a row
+    /// with the allowed positions of the days without such a card.
+    void ReportErrors(CChybaItem& item) override;
+
+    CPlocha* m_pPlocha = nullptr;        ///< the class teacher's cards at the allowed positions
+    CCheck* m_pCheck = nullptr;
+    CSInteger* m_pEmptyDays = nullptr;   ///< allowed positions of the days without such a card
 };
 
 /// At most one card of each group at a position, and no two cards of the class's divisions
@@ -61,6 +91,8 @@ class CPodmTriedaMaxDenHodin : public CPodmienka {
 public:
     explicit CPodmTriedaMaxDenHodin(CTriedaHelper* pTrieda);
     int GetLimit() override { return m_nLimit; }
+    /// Appends the limit line, as an error line when a check is violated.
+    void ReportErrors(CChybaItem& item) override;
 
     int m_nLimit;
 };
@@ -78,6 +110,8 @@ class CPodmPriprava : public CPodmienka {
 public:
     explicit CPodmPriprava(CTriedaHelper* pTrieda);
     int GetLimit() override { return m_nLimit; }
+    /// The limit when satisfied, else the largest day count, ">" and the limit.
+    void ReportErrors(CChybaItem& item) override;
 
     CTriedaHelper* m_pTrieda;
     int m_nLimit;

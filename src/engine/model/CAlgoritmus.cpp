@@ -61,7 +61,13 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
 
     if (m_bAuxiliary && m_bWithProgress && !m_pHost->IsProgressWindowSuppressed()) m_pProgress = m_pHost->CreateProgress();
 
-    InitEngineLayers(strParameters);
+    {
+        // The engine texts may add warnings, whose nodes take slots of the year's partition
+        // pool, which other generators over the year may be filling at the same time.
+        const std::shared_ptr<std::mutex> pYearLock = GetYearBuildLock(m_pRok);
+        std::lock_guard<std::mutex> yearGuard(*pYearLock);
+        InitEngineLayers(strParameters);
+    }
 
     BuildModel();
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -329,6 +330,8 @@ public:
     std::int64_t m_nReturns = 0;
 
 private:
+    /// The lock of a year's model builds (shared by every generator over the year).
+    static std::shared_ptr<std::mutex> GetYearBuildLock(const CRok* pRok);
     /// The generation mode and the layers of engine texts of the constructor.
     void InitEngineLayers(const std::string& strParameters);
     /// Applies one token; false when it is illegal.

@@ -76,6 +76,8 @@ std::shared_ptr<std::mutex> AlgoritmusBuildLockOf(const CRok* pRok) {
 
 }  // namespace
 
+std::shared_ptr<std::mutex> CAlgoritmus::GetYearBuildLock(const CRok* pRok) { return AlgoritmusBuildLockOf(pRok); }
+
 // --- named constant nodes ----------------------------------------------------------------------
 
 void CAlgoritmus::CreateNamedConstants() {

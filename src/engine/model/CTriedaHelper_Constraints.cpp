@@ -29,6 +29,8 @@ void CTriedaHelper::CreateConstraints() {
         if (trieda.m_nMinPeriodsPerDay > 0) new CPodmTriedaMinDenHodin(this);
         if (trieda.m_nMaxPeriodsPerDay >= 0) new CPodmTriedaMaxDenHodin(this);
     }
+    if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && trieda.m_bClassTeacherPos && trieda.GetTriednyUcitel())
+        new CPodmTriednickaHodina(this);
     if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && alg.GetHelpers(HelperKindBudova).GetCount() >= 2 &&
         alg.GetRok()->m_bOneBuildingPerDay)
         new CPodmTriedaVJednejBudoveZaDen(this);

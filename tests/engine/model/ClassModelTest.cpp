@@ -15,6 +15,8 @@
 #include "GeneratorTestYear.h"
 #include "document/CPuxDoc.h"
 #include "platform/FileUtil.h"
+#include "engine/constraints/CChybaItem.h"
+#include "engine/expressions/CCheck.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/constraints/ClassConstraints.h"
 #include "engine/expressions/CPlocha.h"
@@ -440,6 +442,18 @@ TEST(ClassConstraints, WhichConstraintsAClassGets) {
         EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmW_NezaplnitelnaPoziciaVBloku"), 0);
         EXPECT_EQ(ClassModelCountConstraints(pF, "CPodmTriedaDveKartyNaPozicii"), 1) << "every class";
         EXPECT_EQ(ClassModelCountConstraints(pB, "CPodmTriedaVJednejBudoveZaDen"), 0) << "one building";
+        for (CObject* p : pB->m_Podmienky) {
+            auto* pMax = DynamicDowncast<CPodmTriedaMaxDenHodin>(p);
+            if (!pMax) continue;
+            ASSERT_EQ(pMax->m_lstChecks.GetCount(), 1);
+            EXPECT_EQ(static_cast<CCheck*>(pMax->m_lstChecks.GetAt(0))->m_nMaxRelaxation,
+                      std::max(1, alg.GetEkvivalenciaPool()->GetDim(STypH) - 7))
+                << "acceptance bound: periods a day minus the maximum";
+            CChybaItem item(alg.GetEkvivalenciaPool());
+            item.m_pRok = &year.rok;
+            pMax->FillErrorItem(item);
+            EXPECT_NE(item.m_TextDetaily.find(": 7"), std::string::npos) << item.m_TextDetaily;
+        }
     }
     // 1001 lessons in the year: no unfillable-position warning for any class.
     while (year.rok.m_lstHodiny.GetCount() < 1001) year.AddLesson(year.s2, {year.t2}, {year.c2->GetEntireSkupina()});
@@ -517,8 +531,16 @@ TEST(ClassConstraints, PreparationGroupsTogetherAndAnUnsplitMinimum) {
     for (CObject* p : pHelper->m_Podmienky) {
         auto* pPodm = static_cast<CPodmienka*>(p);
         if (pPodm->m_sName == "CPodmPriprava") {
-            EXPECT_EQ(pPodm->m_lstChecks.GetCount(), 1);
+            ASSERT_EQ(pPodm->m_lstChecks.GetCount(), 1);
             EXPECT_EQ(pPodm->GetLimit(), 2);
+            EXPECT_EQ(static_cast<CCheck*>(pPodm->m_lstChecks.GetAt(0))->m_nMaxRelaxation, 5) << "acceptance bound";
+            CChybaItem item(alg.GetEkvivalenciaPool());
+            item.m_pRok = &year.rok;
+            pPodm->FillErrorItem(item);
+            EXPECT_EQ(item.m_TextAppend, "2") << "nothing placed: the limit";
+        }
+        if (pPodm->m_sName == "CPodmSkupinyMusiaSpolu") {
+            for (CObject* q : pPodm->m_lstChecks) EXPECT_EQ(static_cast<CCheck*>(q)->m_nMaxRelaxation, 10);
         }
         if (pPodm->m_sName == "CPodmTriedaMinDenHodin") {
             EXPECT_EQ(pPodm->m_lstChecks.GetCount(), 0) << "two divisions of six groups do not split";
@@ -587,4 +609,185 @@ TEST(ClassModel, OneWindowPerWeek) {
         EXPECT_EQ(pHelper->m_pBlok->GetValue(pool.GetPosition(0, w, 1, 1)), 1) << "the block's first period, week " << w;
     }
     EXPECT_FALSE(pHelper->m_bBlokIncomplete);
+}
+
+namespace {
+
+/// The class teacher's missing days, counted over the document: days with an allowed
+/// position (at most the teacher's day limit) minus days on which a card of the class
+/// teacher's lessons of the class stands at an allowed position.
+int ClassTeacherMissingDays(CTrieda* pTrieda, int nDays) {
+    CUcitel* pUcitel = pTrieda->GetTriednyUcitel();
+    int nAllowedDays = 0;
+    int nCovered = 0;
+    for (int d = 0; d < nDays; ++d) {
+        bool bAllowed = false;
+        bool bCovered = false;
+        for (int h = 0; h < pTrieda->m_pRok->GetPeriodCount(); ++h) {
+            // A period the grid does not hold (the zero period) reads as 6.
+            const int v = pTrieda->m_VolnoClassTeacher.AccessCells(1, 1, 1 << d, h, nullptr, CVolno::OpMin);
+            if (v <= 0 || v > kVolnoAvailable) continue;
+            bAllowed = true;
+            for (CKarta* pKarta : pTrieda->m_pRok->m_lstKarty) {
+                const CHodina* pHodina = pKarta->m_pHodina;
+                if (!pKarta->IsPlaced() || !pHodina->m_lstUcitelia.Contains(pUcitel)) continue;
+                if (!pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina())) continue;
+                if ((pKarta->m_nDays & (1 << d)) && pKarta->m_nPeriod == h) bCovered = true;
+            }
+        }
+        nAllowedDays += bAllowed ? 1 : 0;
+        nCovered += bCovered ? 1 : 0;
+    }
+    const int nTarget = pUcitel->m_bMaxDaysWeek ? std::min(nAllowedDays, pUcitel->m_nMaxDaysWeek) : nAllowedDays;
+    return std::max(0, nTarget - nCovered);
+}
+
+}  // namespace
+
+TEST(ClassConstraints, ClassTeacherPeriodOnEveryAllowedDay) {
+    // The class teacher's two cards and another teacher's card; positions allowed on
+    // Monday and Tuesday at period 3.
+    struct Case {
+        int nDayFirst;      // day masks of the class teacher's two cards
+        int nDaySecond;
+        int nMaxDays;       // the teacher's day limit, -1 none
+        int nMissing;
+    };
+    for (const Case& c : {Case{1, 2, -1, 0}, Case{1, 4, -1, 1}, Case{4, 8, -1, 2}, Case{1, 4, 1, 0}, Case{4, 8, 1, 1}}) {
+        TinyYear year;
+        year.t1->m_lstTriedy.AddTail(year.c1);
+        year.c1->m_bClassTeacherPos = 1;
+        year.c1->m_VolnoClassTeacher.AccessCells(1, 1, 1 | 2, 3, nullptr, CVolno::OpSet(kVolnoAvailable));
+        year.t1->m_bMaxDaysWeek = c.nMaxDays >= 0 ? 1 : 0;
+        year.t1->m_nMaxDaysWeek = std::max(c.nMaxDays, 0);
+        CHodina* pOwn = year.rok.m_lstHodiny.GetAt(0);
+        ASSERT_EQ(pOwn->m_lstKarty.GetCount(), 2);
+        CHodina* pOther = year.AddLesson(year.s2, {year.t2}, {year.c1->GetEntireSkupina()});
+        ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(pOwn->m_lstKarty.GetHead()), c.nDayFirst, 3, pOwn->m_nTerms, 1));
+        ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(pOwn->m_lstKarty.GetTail()), c.nDaySecond, 3, pOwn->m_nTerms, 1));
+        ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(pOther->m_lstKarty.GetHead()), 2, 3, pOther->m_nTerms, 1))
+            << "another teacher's card on Tuesday does not count";
+        ASSERT_EQ(ClassTeacherMissingDays(year.c1, 5), c.nMissing);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        CPodmTriednickaHodina* pPodm = nullptr;
+        for (CObject* p : ClassHelperOf(alg, year.c1)->m_Podmienky)
+            if (auto* pFound = DynamicDowncast<CPodmTriednickaHodina>(p)) pPodm = pFound;
+        ASSERT_NE(pPodm, nullptr);
+        ASSERT_NE(pPodm->m_pCheck, nullptr);
+        EXPECT_EQ(pPodm->m_pCheck->m_pOutput->GetMaxValue(), c.nMissing) << c.nDayFirst << c.nDaySecond << c.nMaxDays;
+        EXPECT_EQ(pPodm->IsSatisfied(), c.nMissing == 0);
+        CChybaItem item(alg.GetEkvivalenciaPool());
+        item.m_pRok = &year.rok;
+        pPodm->FillErrorItem(item);
+        EXPECT_EQ(item.m_TextAppend, c.nMissing == 0 ? "" : std::to_string(c.nMissing) + ">0");
+        EXPECT_EQ(item.m_Riadky.IsEmpty(), c.nMissing == 0);
+    }
+}
+
+TEST(ClassConstraints, ClassTeacherPeriodNeedsTheSettingAndATeacher) {
+    TinyYear year;
+    year.c1->m_bClassTeacherPos = 1;
+    year.c2->m_bClassTeacherPos = 0;
+    year.t2->m_lstTriedy.AddTail(year.c2);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, year.c1), "CPodmTriednickaHodina"), 0) << "no class teacher";
+    EXPECT_EQ(ClassModelCountConstraints(ClassHelperOf(alg, year.c2), "CPodmTriednickaHodina"), 0) << "setting off";
+}
+
+namespace {
+
+/// The second lunch rule counted over the document for one day: the class's cards in the
+/// lunch window without its last period, plus 1 when a card stands after the window; the
+/// excess over the window's length minus 1.
+int SecondLunchExcess(CTrieda* pTrieda, int nDay) {
+    int nEarly = 0;
+    bool bAfter = false;
+    for (CKarta* pKarta : pTrieda->m_pRok->m_lstKarty) {
+        if (!pKarta->IsPlaced() || !(pKarta->m_nDays & (1 << nDay))) continue;
+        if (!pKarta->m_pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina())) continue;
+        if (pKarta->m_nPeriod >= pTrieda->m_nLunchPeriodFrom && pKarta->m_nPeriod < pTrieda->m_nLunchPeriodTo) ++nEarly;
+        if (pKarta->m_nPeriod > pTrieda->m_nLunchPeriodTo) bAfter = true;
+    }
+    const int nWindow = pTrieda->m_nLunchPeriodTo - pTrieda->m_nLunchPeriodFrom + 1;
+    return std::max(0, nEarly + (bAfter ? 1 : 0) - nWindow + 1);
+}
+
+}  // namespace
+
+TEST(ClassConstraints, SecondLunchKeepsAnEarlyPeriodFreeWhenTheDayGoesOn) {
+    // Lunch window 5-7; the class's one-period cards stand on Monday at the given periods.
+    struct Case {
+        std::vector<int> periods;
+        int nExcess;
+    };
+    for (const Case& c : {Case{{5, 6}, 0}, Case{{5, 6, 8}, 1}, Case{{5, 8}, 0}, Case{{5, 6, 7}, 0}, Case{{6, 8}, 0}}) {
+        TinyYear year;
+        CTrieda* pTrieda = AddBusyClass(year, "Lunch", 4, 1);
+        pTrieda->m_bLunch = 1;
+        pTrieda->m_bSecondLunch = 1;
+        pTrieda->m_nLunchPeriodFrom = 5;
+        pTrieda->m_nLunchPeriodTo = 7;
+        CHodina* pHodina = year.rok.m_lstHodiny.GetAt(year.rok.m_lstHodiny.GetCount() - 1);
+        ASSERT_EQ(pHodina->m_lstKarty.GetCount(), 4);
+        auto it = c.periods.begin();
+        for (CObject* p : pHodina->m_lstKarty) {
+            if (it == c.periods.end()) break;
+            ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(p), 1, *it++, pHodina->m_nTerms, 1));
+        }
+        const int nExpected = SecondLunchExcess(pTrieda, 0);
+        ASSERT_EQ(nExpected, c.nExcess);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        ASSERT_GE(alg.GetEkvivalenciaPool()->GetDim(STypH), 9);
+        CPodmObed* pObed = nullptr;
+        for (CObject* p : ClassHelperOf(alg, pTrieda)->m_Podmienky)
+            if (auto* pFound = DynamicDowncast<CPodmObed>(p)) pObed = pFound;
+        ASSERT_NE(pObed, nullptr);
+        ASSERT_NE(pObed->m_pCheck2, nullptr);
+        EXPECT_EQ(pObed->m_pCheck2->m_pOutput->GetMaxValue(), nExpected) << c.periods.size();
+        EXPECT_EQ(pObed->m_pCheck->IsSatisfied(), (c.periods != std::vector<int>{5, 6, 7})) << "the first lunch rule";
+    }
+    TinyYear year;
+    CTrieda* pTrieda = AddBusyClass(year, "OneLunch", 4, 1);
+    pTrieda->m_bLunch = 1;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    for (CObject* p : ClassHelperOf(alg, pTrieda)->m_Podmienky) {
+        if (auto* pObed = DynamicDowncast<CPodmObed>(p)) {
+            EXPECT_EQ(pObed->m_pCheck2, nullptr) << "no second lunch";
+        }
+    }
+}
+
+TEST(ClassConstraints, BlockReportShowsTheCardsOutsideTheRange) {
+    TinyYear year;
+    CTrieda* pTrieda = AddBusyClass(year, "Manual", 20, 1);
+    pTrieda->m_nMinBlokOd = 1;
+    pTrieda->m_nMinBlokDo = 2;
+    pTrieda->m_nMaxVyucOd = 1;
+    pTrieda->m_nMaxVyucDo = 3;
+    CHodina* pHodina = year.rok.m_lstHodiny.GetAt(year.rok.m_lstHodiny.GetCount() - 1);
+    auto* pKarta = static_cast<CKarta*>(pHodina->m_lstKarty.GetHead());
+    ASSERT_TRUE(PlaceKarta(pKarta, 1, 5, pHodina->m_nTerms, 1));
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CPodmBlok* pBlok = nullptr;
+    for (CObject* p : ClassHelperOf(alg, pTrieda)->m_Podmienky)
+        if (auto* pFound = DynamicDowncast<CPodmBlok>(p)) pBlok = pFound;
+    ASSERT_NE(pBlok, nullptr);
+    ASSERT_NE(pBlok->m_pBlokCheck, nullptr);
+    EXPECT_FALSE(pBlok->m_pBlokCheck->IsSatisfied()) << "one card at period 5, the range ends at 3";
+    CChybaItem item(alg.GetEkvivalenciaPool());
+    item.m_pRok = &year.rok;
+    pBlok->FillErrorItem(item);
+    EXPECT_NE(item.m_TextDetaily.find("\r\nRed - "), std::string::npos) << item.m_TextDetaily;
+    EXPECT_NE(item.m_TextDetaily.find("\r\nOrange - "), std::string::npos);
+    CChybaItemRiadok* pRow = item.FindRow(pTrieda);
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_NE(pRow->m_pVysvietZle, nullptr);
+    const CSIEkvivalenciaPool& pool = *alg.GetEkvivalenciaPool();
+    EXPECT_GT(pRow->m_pVysvietZle->GetValue(pool.GetPosition(0, 0, 0, 5)), 0) << "the card outside";
+    EXPECT_EQ(pRow->m_pVysvietZle->GetValue(pool.GetPosition(0, 0, 0, 3)), 0);
 }
