@@ -844,6 +844,10 @@ void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& si
 
 void CQtDialogWindow::RunModal() {
     if (m_dlg.IsEnded()) return;
+    if (const std::optional<CRect> anchor = m_dlg.GetDropDownAnchor()) {
+        adjustSize();
+        move(anchor->right - width(), anchor->bottom);
+    }
     exec();
     Detach();
     if (m_error) std::rethrow_exception(m_error);
