@@ -156,8 +156,9 @@ public:
     /// The close box: as Esc.
     void UserClose();
     /// Paints an owner-drawn control into the DC (rect: the client rectangle, less the part
-    /// a scroll bar takes at the right when nScrollWidth is given).
-    void PaintControl(int nId, CDC& dc, int nScrollWidth = 0);
+    /// a scroll bar takes at the right when nScrollWidth is given, and at the bottom when
+    /// nScrollHeight is).
+    void PaintControl(int nId, CDC& dc, int nScrollWidth = 0, int nScrollHeight = 0);
 
 protected:
     /// Loads the template into the model; false when it is missing. A dialog without a

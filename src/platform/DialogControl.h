@@ -173,6 +173,11 @@ public:
     virtual bool GetVScrollInfo(CScrollInfo& /*info*/) const { return false; }
     /// The user moved the scroll bar to the position.
     virtual void OnVScroll(int /*nPos*/) {}
+    /// The horizontal scroll bar the control wants (columns wider than the control): range in
+    /// pixels, page and position. False for none.
+    virtual bool GetHScrollInfo(CScrollInfo& /*info*/) const { return false; }
+    /// The user moved the horizontal scroll bar to the position.
+    virtual void OnHScroll(int /*nPos*/) {}
     /// The tooltip at the point (client coordinates); empty for none.
     virtual std::string GetToolTipText(const CPoint& /*point*/) const { return {}; }
 };

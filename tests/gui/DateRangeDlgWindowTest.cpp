@@ -38,8 +38,9 @@ QPoint RangeDayPoint(const CMonthCalendarCtrl& calendar, sys_days day) {
     const sys_days first{ymd.year() / ymd.month() / 1};
     const int nCell = static_cast<int>((weekday{first}.c_encoding() + 6) % 7) + static_cast<int>(static_cast<unsigned>(ymd.day())) - 1;
     const int x = nCol * (7 * CMonthCalendarCtrl::kCellWidth + CMonthCalendarCtrl::kMonthGap) + (nCell % 7) * CMonthCalendarCtrl::kCellWidth + 5;
-    const int y = nRow * (CMonthCalendarCtrl::kTitleHeight + 6 * CMonthCalendarCtrl::kCellHeight + CMonthCalendarCtrl::kMonthGap) +
-                  CMonthCalendarCtrl::kTitleHeight + (nCell / 7) * CMonthCalendarCtrl::kCellHeight + 5;
+    const int nHeads = CMonthCalendarCtrl::kTitleHeight + CMonthCalendarCtrl::kWeekdayHeight;
+    const int y = nRow * (nHeads + 6 * CMonthCalendarCtrl::kCellHeight + CMonthCalendarCtrl::kMonthGap) + nHeads +
+                  (nCell / 7) * CMonthCalendarCtrl::kCellHeight + 5;
     return QPoint(x, y);
 }
 

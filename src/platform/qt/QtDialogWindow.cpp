@@ -832,11 +832,12 @@ void CQtDialogWindow::FinishIfEnded() {
         hide();
 }
 
-void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth) {
+void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth,
+                                     int nScrollHeight) {
     painter.fillRect(QRect(QPoint(0, 0), size), palette().base());
     CQtDC dc(painter, CSize(size.width() - nScrollWidth, size.height()));
     try {
-        m_dlg.PaintControl(nId, dc, nScrollWidth);
+        m_dlg.PaintControl(nId, dc, nScrollWidth, nScrollHeight);
     } catch (...) {
         // A painting fault must not leave the event loop; the control stays blank.
     }
