@@ -283,9 +283,14 @@ void CComboBoxPux::OnDrawItem(CDrawItemStruct& item) {
     int i = item.m_nItemId;
     const int nSaved = dc.SaveDC();
     dc.SetTextColor(RGB(0, 0, 0));
+    // The closed box's field (no entry, or the window says so) is drawn plain with the name
+    // only, a dropped entry with its tints and second column. Widths alone cannot tell them
+    // apart: the layout may stretch the field past the threshold, and the dropped list may be
+    // no wider than the box.
+    const bool bEntry = (item.m_nItemState & ODS_COMBOBOXEDIT) == 0 && item.m_nItemId >= 0;
     if (i == -1 && m_nForcedIndex != -1) i = m_nForcedIndex;
     if (i == -1) {
-        if (r.Width() < m_nWideThreshold && m_pControl) {
+        if (m_pControl) {
             const CObject* pCurrent = GetRecordAt(m_pControl->GetCurSel());
             if (m_pControl->GetCurSel() >= 0 && pCurrent) {
                 dc.SetBkMode(TRANSPARENT);
@@ -301,7 +306,7 @@ void CComboBoxPux::OnDrawItem(CDrawItemStruct& item) {
     COLORREF crBack = kWindowColour;
     if (item.m_nItemState & ODS_SELECTED) {
         crBack = kSelectedBack;
-    } else if (r.Width() >= m_nWideThreshold) {
+    } else if (bEntry) {
         crBack = i < kMaxTints ? m_itemColors[static_cast<std::size_t>(i)] : kWindowColour;
         if (i == m_nCurrentIndex) crBack = kCurrentBack;
         else if (m_bMarkUnavailable && pRecord && !IsRecordAvailable(pRecord)) crBack = kUnavailableBack;
@@ -327,7 +332,7 @@ void CComboBoxPux::OnDrawItem(CDrawItemStruct& item) {
     r.left += 2;
     // Names are data, not labels: "&" is shown as it is.
     dc.DrawText(name, r, DT_LEFT | DT_TOP | DT_NOPREFIX);
-    if (r.right - r.left >= m_nWideThreshold) {
+    if (bEntry) {
         r.left += m_nSecondColumnOffset;
         dc.DrawText(second, r, DT_LEFT | DT_TOP | DT_NOPREFIX);
     }

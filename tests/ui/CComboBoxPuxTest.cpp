@@ -151,6 +151,8 @@ TEST_F(ComboBoxPuxTest, EntryDrawing) {
             {"highlighted entry", 0, ODS_SELECTED, 250, CComboBoxPux::kSelectedBack, {"Class 1", "C1"}},
             {"own tint", 2, 0, 250, RGB(1, 2, 3), {"Class 3", "C3"}},
             {"selection field: plain, name only", 1, ODS_COMBOBOXEDIT, 200, CComboBoxPux::kWindowColour, {"Class 2"}},
+            {"field stretched by the layout", 1, ODS_COMBOBOXEDIT, 400, CComboBoxPux::kWindowColour, {"Class 2"}},
+            {"entry of a list as narrow as the box", 2, 0, 200, RGB(1, 2, 3), {"Class 3", "C3"}},
         };
         for (const Case& c : cases) {
             CRecordingDC dc;
