@@ -160,6 +160,16 @@ bool CMonthCalendarCtrl::OnMouse(const CControlMouseEvent& event) {
 bool CMonthCalendarCtrl::OnKey(const CControlKeyEvent& event) {
     if (event.m_kind != EKeyEvent::KeyDown) return false;
     int nStep = 0;
+    const bool bExtendKey = (event.m_nFlags & MK_SHIFT) != 0;
+    if (event.m_nChar == VK_PRIOR || event.m_nChar == VK_NEXT) {
+        // A month back or on, to the same day (or the month's last one).
+        const std::optional<Day> fromDay = bExtendKey && m_selEnd ? m_selEnd : m_selStart;
+        const year_month_day ymd{fromDay ? *fromDay : floor<days>(system_clock::now())};
+        const year_month target = year_month{ymd.year(), ymd.month()} + months{event.m_nChar == VK_PRIOR ? -1 : 1};
+        const day lastDay = year_month_day_last{target / last}.day();
+        Pick(sys_days{target / std::min(ymd.day(), lastDay)}, bExtendKey);
+        return true;
+    }
     switch (event.m_nChar) {
     case VK_LEFT: nStep = -1; break;
     case VK_RIGHT: nStep = 1; break;

@@ -47,3 +47,20 @@ TEST(MonthCalendar, WeekdayHeadingsAboveTheDays) {
     EXPECT_EQ(calendar.HitTest(CPoint(CMonthCalendarCtrl::kCellWidth + 2, y)), sys_days{2026y / September / 1});
     EXPECT_EQ(calendar.HitTest(CPoint(CMonthCalendarCtrl::kCellWidth + 2, y - 4)), std::nullopt);
 }
+
+TEST(MonthCalendar, PageKeysMoveAMonthToTheSameDayOrTheMonthsLast) {
+    CMonthCalendarCtrl calendar;
+    calendar.SetMonthGrid(1, 1);
+    calendar.ShowMonthOf(2026y / January / 1);
+    calendar.SetSelection(sys_days{2026y / January / 31}, sys_days{2026y / January / 31});
+    CControlKeyEvent key;
+    key.m_kind = EKeyEvent::KeyDown;
+    key.m_nChar = VK_NEXT;
+    EXPECT_TRUE(calendar.OnKey(key));
+    EXPECT_EQ(calendar.GetSelectionStart(), sys_days{2026y / February / 28});
+    EXPECT_EQ(calendar.GetFirstShownMonth(), sys_days{2026y / February / 1});  // brought into view
+    key.m_nChar = VK_PRIOR;
+    EXPECT_TRUE(calendar.OnKey(key));
+    EXPECT_EQ(calendar.GetSelectionStart(), sys_days{2026y / January / 28});
+    EXPECT_EQ(calendar.GetFirstShownMonth(), sys_days{2026y / January / 1});
+}
