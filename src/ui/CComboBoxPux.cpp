@@ -65,6 +65,7 @@ void CComboBoxPux::Attach(int nId, CMLDialog* pDialog, CRok* pRok) {
     m_pRok = pRok;
     const int nWidth = m_pControl->GetWindowRect().Width();
     m_nDropWidth = nWidth + 50;
+    m_pControl->SetDroppedWidth(m_nDropWidth);
     m_nWideThreshold = nWidth + 10;
     m_nSecondColumnOffset = nWidth - 30;
 }

@@ -89,6 +89,7 @@ TEST_F(ComboBoxPuxTest, FillWithNoneExcludedAndSelected) {
         EXPECT_EQ(combo.m_nWideThreshold, 210);
         EXPECT_EQ(combo.m_nSecondColumnOffset, 170);
         EXPECT_EQ(combo.m_nDropWidth, 250);
+        EXPECT_EQ(d.GetDlgItem(kCombo)->GetDroppedWidth(), 250);
         combo.Fill(rok->m_lstTriedy, nullptr, true, "(none)");
         const CDialogControl& c = *d.GetDlgItem(kCombo);
         EXPECT_EQ(ComboItems(c), (std::vector<std::string>{"(none)", "Class 1\tC1", "Class 2\tC2", "Class 3\tC3"}));

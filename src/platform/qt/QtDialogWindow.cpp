@@ -516,7 +516,8 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
                 const std::string value = FromQString(text);
                 Act(nId, [&]() { m_dlg.UserSetText(nId, value); });
             });
-        pCombo->m_onPopup = [this, pControl, nId](bool bShown) {
+        pCombo->m_onPopup = [this, pCombo, pControl, nId](bool bShown) {
+            if (bShown) pCombo->view()->setMinimumWidth(pControl->GetDroppedWidth());
             if (m_nSyncing) return;
             Act(nId, [&]() { pControl->Notify(bShown ? CBN_DROPDOWN : CBN_CLOSEUP); });
         };
