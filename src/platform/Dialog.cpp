@@ -571,13 +571,14 @@ void CDialog::UserClose() {
     OnCommand(IDCANCEL, BN_CLICKED);
 }
 
-void CDialog::PaintControl(int nId, CDC& dc, int nScrollWidth) {
+void CDialog::PaintControl(int nId, CDC& dc, int nScrollWidth, int nScrollHeight) {
     CDialogControl* c = m_model.Find(nId);
     if (!c || !c->GetOwnerDraw())
         return;
     IOwnerDrawControl* od = c->GetOwnerDraw();
     CRect client = c->GetClientRect();
     client.right = std::max(client.left, client.right - std::max(0, nScrollWidth));
+    client.bottom = std::max(client.top, client.bottom - std::max(0, nScrollHeight));
     if (!(c->GetStyle() & DCS_OWNERDRAWITEMS)) {
         od->OnPaint(dc, client);
         return;

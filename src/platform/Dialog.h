@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,10 @@ public:
     void ClientToScreen(CPoint& point) const;
     /// Screen coordinates to dialog (client) coordinates.
     void ScreenToClient(CPoint& point) const;
+    /// A drop-down window: it opens just below this screen rectangle with its right edge at the
+    /// rectangle's right edge (none: the presenter places it).
+    void SetDropDownAnchor(std::optional<CRect> screenRect) { m_dropDownAnchor = screenRect; }
+    std::optional<CRect> GetDropDownAnchor() const { return m_dropDownAnchor; }
     /// Attaches an owner-drawn behaviour to a control; false when the control is missing.
     bool SubclassDlgItem(int nId, IOwnerDrawControl* p);
 
@@ -151,8 +156,9 @@ public:
     /// The close box: as Esc.
     void UserClose();
     /// Paints an owner-drawn control into the DC (rect: the client rectangle, less the part
-    /// a scroll bar takes at the right when nScrollWidth is given).
-    void PaintControl(int nId, CDC& dc, int nScrollWidth = 0);
+    /// a scroll bar takes at the right when nScrollWidth is given, and at the bottom when
+    /// nScrollHeight is).
+    void PaintControl(int nId, CDC& dc, int nScrollWidth = 0, int nScrollHeight = 0);
 
 protected:
     /// Loads the template into the model; false when it is missing. A dialog without a
@@ -180,4 +186,5 @@ private:
     bool m_bEnded = false;
     bool m_bOpen = false;
     int m_nModalResult = -1;
+    std::optional<CRect> m_dropDownAnchor;
 };

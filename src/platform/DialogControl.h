@@ -173,6 +173,11 @@ public:
     virtual bool GetVScrollInfo(CScrollInfo& /*info*/) const { return false; }
     /// The user moved the scroll bar to the position.
     virtual void OnVScroll(int /*nPos*/) {}
+    /// The horizontal scroll bar the control wants (columns wider than the control): range in
+    /// pixels, page and position. False for none.
+    virtual bool GetHScrollInfo(CScrollInfo& /*info*/) const { return false; }
+    /// The user moved the horizontal scroll bar to the position.
+    virtual void OnHScroll(int /*nPos*/) {}
     /// The tooltip at the point (client coordinates); empty for none.
     virtual std::string GetToolTipText(const CPoint& /*point*/) const { return {}; }
 };
@@ -252,6 +257,9 @@ public:
     std::vector<int> GetSelItems() const;
     int GetItemHeight() const { return m_nItemHeight; }
     void SetItemHeight(int nHeight);
+    /// Combo: the least width of its dropped list (0: as wide as the box).
+    int GetDroppedWidth() const { return m_nDroppedWidth; }
+    void SetDroppedWidth(int nWidth) { m_nDroppedWidth = nWidth > 0 ? nWidth : 0; }
     const std::vector<CControlItem>& GetItems() const { return m_items; }
 
     // owner drawing
@@ -278,6 +286,7 @@ private:
     int m_nCurSel = -1;
     int m_nLimitText = 0;
     int m_nItemHeight = 16;
+    int m_nDroppedWidth = 0;
     std::vector<CControlItem> m_items;
     CRect m_rect;
     IOwnerDrawControl* m_pOwnerDraw = nullptr;

@@ -7,6 +7,7 @@
 #include "core/CFastObList.h"
 #include "lessons/CHodina.h"
 #include "lessons/CMHodina.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
 #include "platform/CDC.h"
@@ -24,6 +25,23 @@ namespace {
 
 std::vector<CObject*> ToVector(const CFastObList& list) { return {list.begin(), list.end()}; }
 std::vector<CObject*> ToVector(const CObList& list) { return {list.begin(), list.end()}; }
+
+/// The name of the single entry of index i in the year's list of the entry's kind; empty when none.
+template <typename TList>
+std::string ComboBoxPuxSingleName(const TList& list, int i) {
+    for (const auto* p : list)
+        if (p->m_nTyp == ObdobieSingle && p->m_nIndex == i) return p->GetName();
+    return {};
+}
+
+std::string ComboBoxPuxSingleEntryName(const CObdobie& entry, int i) {
+    const CRok& rok = *entry.m_pRok;
+    switch (entry.GetKind()) {
+    case ObdobieWeeks: return ComboBoxPuxSingleName(rok.m_lstTyzdne, i);
+    case ObdobieTerms: return ComboBoxPuxSingleName(rok.m_lstTermy, i);
+    default: return ComboBoxPuxSingleName(rok.m_lstDni, i);
+    }
+}
 
 }  // namespace
 
@@ -47,6 +65,7 @@ void CComboBoxPux::Attach(int nId, CMLDialog* pDialog, CRok* pRok) {
     m_pRok = pRok;
     const int nWidth = m_pControl->GetWindowRect().Width();
     m_nDropWidth = nWidth + 50;
+    m_pControl->SetDroppedWidth(m_nDropWidth);
     m_nWideThreshold = nWidth + 10;
     m_nSecondColumnOffset = nWidth - 30;
 }
@@ -64,6 +83,39 @@ std::string CComboBoxPux::GetRecordShortName(const CObject* pRecord) const {
 std::string CComboBoxPux::GetRecordPictureName(const CObject* pRecord) const {
     const auto* pRec = DynamicDowncast<CRokObject>(pRecord);
     return pRec ? pRec->GetDefaultPictureName() : std::string();
+}
+
+std::string CComboBoxPux::GetRecordInfoText(const CObject* pRecord) const {
+    if (DynamicDowncast<CObdobie>(pRecord)) return GetRecordChoiceText(pRecord);
+    const auto* pRec = DynamicDowncast<CRokObject>(pRecord);
+    return pRec ? pRec->GetNameText() : GetRecordText(pRecord);
+}
+
+std::string CComboBoxPux::GetRecordChoiceText(const CObject* pRecord) const {
+    const auto* pEntry = DynamicDowncast<CObdobie>(pRecord);
+    if (!pEntry) return GetRecordText(pRecord);
+    // A set entry names the single entries it stands for: "Name (A, B)"; an "all" or a single
+    // entry needs no more than its name.
+    std::string text = pEntry->GetName();
+    if (pEntry->m_nTyp == ObdobieAll || pEntry->m_nTyp == ObdobieSingle || !pEntry->m_pRok) return text;
+    // "A + B": all of them together; "A / B": one of them.
+    const std::string sep = pEntry->m_nTyp == ObdobieCombination ? " + " : " / ";
+    std::string parts;
+    const int nCount = std::min(pEntry->GetYearCount(), 32);
+    const int nUnion = pEntry->GetMaskUnion();
+    for (int i = 0; i < nCount; ++i) {
+        if (!(nUnion & (1 << i))) continue;
+        const std::string one = ComboBoxPuxSingleEntryName(*pEntry, i);
+        if (one.empty()) continue;
+        parts += (parts.empty() ? "" : sep) + one;
+    }
+    return parts.empty() ? text : text + " (" + parts + ")";
+}
+
+std::string CComboBoxPux::GetEntryText(const CObject* pRecord) const {
+    if (m_nDisplayMode == 1) return GetRecordInfoText(pRecord);
+    if (m_nDisplayMode == 2) return GetRecordChoiceText(pRecord);
+    return GetRecordText(pRecord);
 }
 
 bool CComboBoxPux::RecordHasPicture(const CObject* pRecord) const {
@@ -94,7 +146,7 @@ void CComboBoxPux::Fill(const std::vector<CObject*>& records, CObject* pSelected
     if (bWithNone && !m_bNoneLast) AddNoneEntry(noneText, n);
     for (CObject* p : records) {
         if (!p || m_excluded.Contains(p)) continue;
-        std::string text = GetRecordText(p);
+        std::string text = GetEntryText(p);
         if (m_bShowShortName) text += "\t" + GetRecordShortName(p);
         const int i = m_pControl->InsertString(-1, text);
         m_items.AddTail(p);
@@ -232,13 +284,18 @@ void CComboBoxPux::OnDrawItem(CDrawItemStruct& item) {
     int i = item.m_nItemId;
     const int nSaved = dc.SaveDC();
     dc.SetTextColor(RGB(0, 0, 0));
+    // The closed box's field (no entry, or the window says so) is drawn plain with the name
+    // only, a dropped entry with its tints and second column. Widths alone cannot tell them
+    // apart: the layout may stretch the field past the threshold, and the dropped list may be
+    // no wider than the box.
+    const bool bEntry = (item.m_nItemState & ODS_COMBOBOXEDIT) == 0 && item.m_nItemId >= 0;
     if (i == -1 && m_nForcedIndex != -1) i = m_nForcedIndex;
     if (i == -1) {
-        if (r.Width() < m_nWideThreshold && m_pControl) {
+        if (m_pControl) {
             const CObject* pCurrent = GetRecordAt(m_pControl->GetCurSel());
             if (m_pControl->GetCurSel() >= 0 && pCurrent) {
                 dc.SetBkMode(TRANSPARENT);
-                dc.DrawText(GetRecordText(pCurrent), r, DT_LEFT | DT_TOP | DT_NOPREFIX);
+                dc.DrawText(GetEntryText(pCurrent), r, DT_LEFT | DT_TOP | DT_NOPREFIX);
             }
         }
         dc.RestoreDC(nSaved);
@@ -250,7 +307,7 @@ void CComboBoxPux::OnDrawItem(CDrawItemStruct& item) {
     COLORREF crBack = kWindowColour;
     if (item.m_nItemState & ODS_SELECTED) {
         crBack = kSelectedBack;
-    } else if (r.Width() >= m_nWideThreshold) {
+    } else if (bEntry) {
         crBack = i < kMaxTints ? m_itemColors[static_cast<std::size_t>(i)] : kWindowColour;
         if (i == m_nCurrentIndex) crBack = kCurrentBack;
         else if (m_bMarkUnavailable && pRecord && !IsRecordAvailable(pRecord)) crBack = kUnavailableBack;
@@ -276,7 +333,7 @@ void CComboBoxPux::OnDrawItem(CDrawItemStruct& item) {
     r.left += 2;
     // Names are data, not labels: "&" is shown as it is.
     dc.DrawText(name, r, DT_LEFT | DT_TOP | DT_NOPREFIX);
-    if (r.right - r.left >= m_nWideThreshold) {
+    if (bEntry) {
         r.left += m_nSecondColumnOffset;
         dc.DrawText(second, r, DT_LEFT | DT_TOP | DT_NOPREFIX);
     }

@@ -110,6 +110,14 @@ protected:
     // What the combo box asks of an entry's record (the records' own answers where they have them).
     virtual std::string GetRecordText(const CObject* pRecord) const;
     virtual std::string GetRecordShortName(const CObject* pRecord) const;
+    /// The second info text, shown in display mode 1 (a calendar entry its choice text, other
+    /// records the text that names them in lists).
+    virtual std::string GetRecordInfoText(const CObject* pRecord) const;
+    /// The text with which a calendar entry (term, week or day set) is offered, display mode 2;
+    /// other records their name.
+    virtual std::string GetRecordChoiceText(const CObject* pRecord) const;
+    /// The entry's text in the current display mode, without the short name.
+    std::string GetEntryText(const CObject* pRecord) const;
     /// The picture name: the record's own, or the default of its table kind.
     virtual std::string GetRecordPictureName(const CObject* pRecord) const;
     /// Whether the record may be picked (true unless a subclass knows better).

@@ -85,7 +85,7 @@ void CHeaderCtrlEx::DrawItem(CDC& dc, int nItem, const CRect& rectIn, bool bPres
 
 int CHeaderCtrlEx::OnToolHitTest(const CPoint& point, CHeaderToolInfo* pInfo) const {
     if (!m_pList) return -1;
-    int x = 0;
+    int x = -m_pList->m_nScrollX;
     for (int i = 0; i < m_pList->GetColumnCount(); ++i) {
         int nWidth = 0;
         m_pList->GetColumn(i, nullptr, &nWidth);

@@ -41,11 +41,17 @@ CInputDateRangeDlg::CInputDateRangeDlg(CTime* pStart, CTime* pEnd, CTime earlies
     OnCommandHandler(IDC_DATE_RANGE_START, CBN_EDITCHANGE, [this] { OnDateTyped(IDC_DATE_RANGE_START); });
     OnCommandHandler(IDC_DATE_RANGE_END, CBN_EDITCHANGE, [this] { OnDateTyped(IDC_DATE_RANGE_END); });
     OnCommandHandler(IDC_DATE_RANGE_CALENDAR, MCN_SELCHANGE, [this] { OnCalendarChanged(); });
+    OnMessageHandler(WM_DATE_PICKER_CHANGED, [this](std::uintptr_t, std::intptr_t) {
+        OnDatePicked();
+        return std::intptr_t{0};
+    });
 }
 
 bool CInputDateRangeDlg::OnInitDialog() {
     const bool bResult = CMLDialog::OnInitDialog();
     m_calendar.Attach(this, IDC_DATE_RANGE_CALENDAR);
+    m_startPicker.Attach(this, IDC_DATE_RANGE_START);
+    m_endPicker.Attach(this, IDC_DATE_RANGE_END);
     m_calendar.SetMonthGrid(3, 5);
     m_calendar.SetRange(m_earliest, m_latest);
     m_calendar.SetSingleSelection(m_bSingle);
@@ -77,6 +83,20 @@ void CInputDateRangeDlg::OnDateTyped(int nId) {
     (nId == IDC_DATE_RANGE_START ? start : end) = typed;
     m_calendar.SetSelection(start, end);
     m_calendar.ShowMonthOf(m_earliest && *typed >= *m_earliest ? *m_earliest : *typed);
+}
+
+void CInputDateRangeDlg::OnDatePicked() {
+    std::optional<Day> start = m_startPicker.ParseText();
+    std::optional<Day> end = m_bSingle ? start : m_endPicker.ParseText();
+    if (!start && !end) {
+        m_calendar.SetSelection(std::nullopt, std::nullopt);
+    } else {
+        if (!start) start = end;
+        if (!end || *end < *start) end = start;
+        m_calendar.SetSelection(start, end);
+        m_calendar.ShowMonthOf(m_earliest && *start >= *m_earliest ? *m_earliest : *start);
+    }
+    if (CDialogControl* c = GetDlgItem(IDC_DATE_RANGE_CALENDAR)) c->Invalidate();
 }
 
 void CInputDateRangeDlg::OnCalendarChanged() { ShowSelection(); }

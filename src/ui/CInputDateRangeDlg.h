@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/CTime.h"
+#include "ui/CComboBoxDatePicker.h"
 #include "ui/CMLDialog.h"
 #include "ui/CMonthCalendarCtrl.h"
 
@@ -36,10 +37,13 @@ private:
     /// The calendar's selection written into the two texts.
     void OnCalendarChanged();
     void ShowSelection();
+    /// A date field's drop-down calendar closed: the big calendar follows the two fields.
+    void OnDatePicked();
 
     CTime* m_pStart;
     CTime* m_pEnd;
     std::optional<Day> m_earliest, m_latest, m_start, m_end;
     bool m_bSingle;
     CMonthCalendarCtrl m_calendar;
+    CComboBoxDatePicker m_startPicker, m_endPicker;
 };

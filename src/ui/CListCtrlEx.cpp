@@ -145,8 +145,13 @@ void CListCtrlEx::DeleteAllColumns() {
     for (Row& r : m_rows) r.texts.clear();
 }
 
+namespace {
+/// Pixels the left and right arrows scroll the columns.
+constexpr int kListKeyScrollStep = 20;
+}  // namespace
+
 int CListCtrlEx::ColumnLeft(int nCol) const {
-    int x = 0;
+    int x = -m_nScrollX;
     for (int i = 0; i < nCol && i < GetColumnCount(); ++i) x += m_columns[static_cast<std::size_t>(i)].nWidth;
     return x;
 }
@@ -267,13 +272,13 @@ void CListCtrlEx::SetSmallImageSize(int cx, int cy) {
 
 CRect CListCtrlEx::GetItemRect(int nItem, int nCode) const {
     const int top = m_nHeaderHeight + (nItem - m_nTopIndex) * m_nRowHeight;
-    const int col0 = GetColumnCount() > 0 ? m_columns[0].nWidth : 0;
-    const int iconLeft = StateImageWidth();
+    const int col0 = (GetColumnCount() > 0 ? m_columns[0].nWidth : 0) - m_nScrollX;
+    const int iconLeft = StateImageWidth() - m_nScrollX;
     const int iconRight = iconLeft + m_nSmallImageCx;
     switch (nCode) {
     case LVIR_ICON: return CRect(iconLeft, top, iconRight, top + m_nRowHeight);
     case LVIR_LABEL: return CRect(iconRight, top, std::max(iconRight, col0), top + m_nRowHeight);
-    default: return CRect(0, top, ColumnLeft(GetColumnCount()), top + m_nRowHeight);
+    default: return CRect(-m_nScrollX, top, ColumnLeft(GetColumnCount()), top + m_nRowHeight);
     }
 }
 
@@ -282,7 +287,7 @@ int CListCtrlEx::HitTest(const CPoint& point, int* pSubItem) const {
     const int nItem = m_nTopIndex + (point.y - m_nHeaderHeight) / std::max(1, m_nRowHeight);
     if (nItem < 0 || nItem >= GetItemCount()) return -1;
     int nCol = -1;
-    int x = 0;
+    int x = -m_nScrollX;
     for (int i = 0; i < GetColumnCount(); ++i) {
         const int w = m_columns[static_cast<std::size_t>(i)].nWidth;
         if (point.x >= x && point.x < x + w) {
@@ -612,7 +617,8 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
 void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
     m_clientRect = client;
     dc.FillSolidRect(client, ListColours::kWindow);
-    int x = 0;
+    OnHScroll(m_nScrollX);  // a wider control or narrower columns need less scrolling
+    int x = -m_nScrollX;
     for (int i = 0; i < GetColumnCount(); ++i) {
         const int w = m_columns[static_cast<std::size_t>(i)].nWidth;
         const CRect rc(x, 0, x + w, m_nHeaderHeight);
@@ -689,6 +695,24 @@ bool CListCtrlEx::GetVScrollInfo(CScrollInfo& info) const {
 
 void CListCtrlEx::OnVScroll(int nPos) {
     m_nTopIndex = std::clamp(nPos, 0, std::max(0, GetItemCount() - GetCountPerPage()));
+    Invalidate();
+}
+
+bool CListCtrlEx::GetHScrollInfo(CScrollInfo& info) const {
+    const int nTotal = ColumnLeft(GetColumnCount()) + m_nScrollX;
+    if (nTotal <= m_clientRect.Width()) return false;
+    info.m_nMin = 0;
+    info.m_nMax = nTotal - 1;
+    info.m_nPage = std::max(1, m_clientRect.Width());
+    info.m_nPos = m_nScrollX;
+    return true;
+}
+
+void CListCtrlEx::OnHScroll(int nPos) {
+    const int nTotal = ColumnLeft(GetColumnCount()) + m_nScrollX;
+    const int nScroll = std::clamp(nPos, 0, std::max(0, nTotal - m_clientRect.Width()));
+    if (nScroll == m_nScrollX) return;
+    m_nScrollX = nScroll;
     Invalidate();
 }
 
@@ -773,6 +797,11 @@ bool CListCtrlEx::OnKey(const CControlKeyEvent& event) {
     case VK_END: nFocus = GetItemCount() - 1; break;
     case VK_PRIOR: nFocus = std::max(0, nFocus - GetCountPerPage()); break;
     case VK_NEXT: nFocus = std::min(GetItemCount() - 1, std::max(0, nFocus) + GetCountPerPage()); break;
+    case VK_LEFT:
+    case VK_RIGHT:
+        // Columns wider than the control: the arrows scroll them.
+        OnHScroll(m_nScrollX + (event.m_nChar == VK_LEFT ? -kListKeyScrollStep : kListKeyScrollStep));
+        return true;
     case VK_SPACE:
         if (m_bCheckBoxes && nFocus >= 0) {
             ChangeState(nFocus, INDEXTOSTATEIMAGEMASK(GetCheck(nFocus) ? 1 : 2), LVIS_STATEIMAGEMASK, true);

@@ -152,6 +152,7 @@ public:
     int m_nHeaderHeight = 20;
     int m_nRowHeight = 20;
     int m_nTopIndex = 0;                  ///< first row shown
+    int m_nScrollX = 0;                   ///< pixels the columns are scrolled to the left
     CRect m_clientRect{0, 0, 400, 300};   ///< set by OnPaint and Attach
 
     /// Row rectangles in client coordinates (LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL).
@@ -186,6 +187,9 @@ public:
     bool OnKey(const CControlKeyEvent& event) override;
     bool GetVScrollInfo(CScrollInfo& info) const override;
     void OnVScroll(int nPos) override;
+    /// A horizontal scroll bar when the columns are wider than the control.
+    bool GetHScrollInfo(CScrollInfo& info) const override;
+    void OnHScroll(int nPos) override;
     /// The header's tooltip over a heading (the full heading text); empty elsewhere.
     std::string GetToolTipText(const CPoint& point) const override;
     /// Rows that fit whole below the header (at least 1).

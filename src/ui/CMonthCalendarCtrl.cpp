@@ -84,7 +84,7 @@ std::optional<CMonthCalendarCtrl::Day> CMonthCalendarCtrl::HitTest(const CPoint&
     const int nRow = point.y / nStepY;
     if (nCol >= m_nColumns || nRow >= m_nRows) return std::nullopt;
     const int x = point.x - nCol * nStepX;
-    const int y = point.y - nRow * nStepY - kTitleHeight;
+    const int y = point.y - nRow * nStepY - kTitleHeight - kWeekdayHeight;
     if (x >= MonthWidth() || y < 0 || y >= 6 * kCellHeight) return std::nullopt;
     const year_month month = MonthAt(nRow * m_nColumns + nCol);
     const sys_days first{month / 1};
@@ -109,13 +109,21 @@ void CMonthCalendarCtrl::OnPaint(CDC& dc, const CRect& client) {
             dc.SetTextColor(RGB(0, 0, 0));
             dc.DrawText(fmt::format("{}-{:02}", static_cast<int>(month.year()), static_cast<unsigned>(month.month())),
                         title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            for (int w = 0; w < 7; ++w) {
+                const CRect heading(left + w * kCellWidth, top + kTitleHeight, left + (w + 1) * kCellWidth,
+                                    top + kTitleHeight + kWeekdayHeight);
+                dc.SetTextColor(w >= 5 ? RGB(160, 0, 0) : RGB(90, 90, 90));
+                dc.DrawText(Utf8Left(m_weekdayNames[static_cast<std::size_t>(w)], 2), heading,
+                            DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            }
             const sys_days first{month / 1};
             const int nOffset = CalendarWeekdayIndex(first);
             const int nDays = static_cast<int>(static_cast<unsigned>(year_month_day_last{month / last}.day()));
             for (int d = 0; d < nDays; ++d) {
                 const int nCell = nOffset + d;
-                const CRect cell(left + (nCell % 7) * kCellWidth, top + kTitleHeight + (nCell / 7) * kCellHeight,
-                                 left + (nCell % 7 + 1) * kCellWidth, top + kTitleHeight + (nCell / 7 + 1) * kCellHeight);
+                const int nDaysTop = top + kTitleHeight + kWeekdayHeight;
+                const CRect cell(left + (nCell % 7) * kCellWidth, nDaysTop + (nCell / 7) * kCellHeight,
+                                 left + (nCell % 7 + 1) * kCellWidth, nDaysTop + (nCell / 7 + 1) * kCellHeight);
                 const Day day = first + days{d};
                 const bool bSelected = lo && hi && day >= *lo && day <= *hi;
                 if (bSelected) dc.FillSolidRect(cell, kCalendarSelected);
@@ -152,6 +160,16 @@ bool CMonthCalendarCtrl::OnMouse(const CControlMouseEvent& event) {
 bool CMonthCalendarCtrl::OnKey(const CControlKeyEvent& event) {
     if (event.m_kind != EKeyEvent::KeyDown) return false;
     int nStep = 0;
+    const bool bExtendKey = (event.m_nFlags & MK_SHIFT) != 0;
+    if (event.m_nChar == VK_PRIOR || event.m_nChar == VK_NEXT) {
+        // A month back or on, to the same day (or the month's last one).
+        const std::optional<Day> fromDay = bExtendKey && m_selEnd ? m_selEnd : m_selStart;
+        const year_month_day ymd{fromDay ? *fromDay : floor<days>(system_clock::now())};
+        const year_month target = year_month{ymd.year(), ymd.month()} + months{event.m_nChar == VK_PRIOR ? -1 : 1};
+        const day lastDay = year_month_day_last{target / last}.day();
+        Pick(sys_days{target / std::min(ymd.day(), lastDay)}, bExtendKey);
+        return true;
+    }
     switch (event.m_nChar) {
     case VK_LEFT: nStep = -1; break;
     case VK_RIGHT: nStep = 1; break;
@@ -167,6 +185,17 @@ bool CMonthCalendarCtrl::OnKey(const CControlKeyEvent& event) {
 
 CSize CMonthCalendarCtrl::GetPreferredSize() const {
     return CSize(m_nColumns * MonthWidth() + (m_nColumns - 1) * kMonthGap, m_nRows * MonthHeight() + (m_nRows - 1) * kMonthGap);
+}
+
+std::array<std::string, 7> LocaleWeekdayNames() {
+    std::array<std::string, 7> names;
+    for (int i = 0; i < 7; ++i) {
+        std::tm t{};
+        t.tm_wday = (i + 1) % 7;  // Monday first
+        char buffer[64] = {};
+        names[static_cast<std::size_t>(i)] = std::strftime(buffer, sizeof buffer, "%a", &t) ? buffer : "";
+    }
+    return names;
 }
 
 std::optional<sys_days> LocalDayOf(const CTime& time) {

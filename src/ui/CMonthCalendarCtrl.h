@@ -6,6 +6,7 @@
 // picked day. Days outside the allowed span are shown grey and cannot be picked.
 // A change of the selection reaches the dialog as MCN_SELCHANGE.
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@
 
 /// Sent to the dialog when the user changed the calendar's selection.
 inline constexpr int MCN_SELCHANGE = -749;
+
+/// The locale's short day names (the time locale of the process), Monday first.
+std::array<std::string, 7> LocaleWeekdayNames();
 
 class CMonthCalendarCtrl : public CObject, public IOwnerDrawControl {
     DECLARE_DYNAMIC(CMonthCalendarCtrl)
@@ -39,6 +43,10 @@ public:
     void SetSelection(std::optional<Day> first, std::optional<Day> last);
     std::optional<Day> GetSelectionStart() const { return m_selStart; }
     std::optional<Day> GetSelectionEnd() const { return m_selEnd; }
+    /// The headings of the weekday columns, Monday first (the year's day names, say); each is
+    /// shown by its first two characters. Until set: the locale's short day names.
+    void SetWeekdayNames(const std::array<std::string, 7>& names) { m_weekdayNames = names; }
+    const std::array<std::string, 7>& GetWeekdayNames() const { return m_weekdayNames; }
     /// The day under the point (client coordinates), or none.
     std::optional<Day> HitTest(const CPoint& point) const;
     bool IsAllowed(Day day) const;
@@ -53,10 +61,11 @@ public:
     static constexpr int kCellHeight = 18;
     static constexpr int kTitleHeight = 22;
     static constexpr int kMonthGap = 10;
+    static constexpr int kWeekdayHeight = 16;
 
 private:
     int MonthWidth() const { return 7 * kCellWidth; }
-    int MonthHeight() const { return kTitleHeight + 6 * kCellHeight; }
+    int MonthHeight() const { return kTitleHeight + kWeekdayHeight + 6 * kCellHeight; }
     /// The month shown at that place of the grid.
     std::chrono::year_month MonthAt(int nIndex) const;
     void Pick(Day day, bool bExtend);
@@ -68,6 +77,7 @@ private:
     Day m_firstMonth{};
     std::optional<Day> m_min, m_max, m_selStart, m_selEnd;
     bool m_bSingle = false;
+    std::array<std::string, 7> m_weekdayNames = LocaleWeekdayNames();
 };
 
 /// The day of a time in local time; none for the time 0 (no date).

@@ -8,12 +8,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QAbstractItemView>
 #include <QPushButton>
 
 #include "GuiTestUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "platform/qt/COwnerDrawWidget.h"
+#include "ui/CComboBoxDatePicker.h"
 #include "ui/CInputDateRangeDlg.h"
 
 namespace {
@@ -38,8 +40,9 @@ QPoint RangeDayPoint(const CMonthCalendarCtrl& calendar, sys_days day) {
     const sys_days first{ymd.year() / ymd.month() / 1};
     const int nCell = static_cast<int>((weekday{first}.c_encoding() + 6) % 7) + static_cast<int>(static_cast<unsigned>(ymd.day())) - 1;
     const int x = nCol * (7 * CMonthCalendarCtrl::kCellWidth + CMonthCalendarCtrl::kMonthGap) + (nCell % 7) * CMonthCalendarCtrl::kCellWidth + 5;
-    const int y = nRow * (CMonthCalendarCtrl::kTitleHeight + 6 * CMonthCalendarCtrl::kCellHeight + CMonthCalendarCtrl::kMonthGap) +
-                  CMonthCalendarCtrl::kTitleHeight + (nCell / 7) * CMonthCalendarCtrl::kCellHeight + 5;
+    const int nHeads = CMonthCalendarCtrl::kTitleHeight + CMonthCalendarCtrl::kWeekdayHeight;
+    const int y = nRow * (nHeads + 6 * CMonthCalendarCtrl::kCellHeight + CMonthCalendarCtrl::kMonthGap) + nHeads +
+                  (nCell / 7) * CMonthCalendarCtrl::kCellHeight + 5;
     return QPoint(x, y);
 }
 
@@ -53,6 +56,8 @@ protected:
         RegisterTranslation("#3785", "Date");
         RegisterTranslation("#1457", "From:");
         RegisterTranslation("#1458", "To:");
+        RegisterTranslation("#3786", "Today");
+        RegisterTranslation("#1025", "None");
     }
     void TearDown() override {
         ClearTranslations();
@@ -114,6 +119,44 @@ TEST_F(DateRangeDlgWindowTest, SingleDateModeAsksForOneDayAndCancelLeavesIt) {
     EXPECT_EQ(title, QStringLiteral("Date"));
     EXPECT_EQ(LocalDayOf(day), oct5);
     EXPECT_EQ(untouched.GetTime(), 0);
+}
+
+TEST_F(DateRangeDlgWindowTest, DateFieldDropsDownACalendarBelowItself) {
+    const sys_days oct5 = 2026y / October / 5;
+    CTime day = LocalTimeOfDay(oct5);
+    CTime untouched;
+    CInputDateRangeDlg dlg(&day, &untouched, CTime(), CTime(), true);
+    QRect fieldOnScreen, pickerOnScreen;
+    QString picked;
+    bool bListShown = true;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        auto* pStart = Ctl<QComboBox>(pWindow, IDC_DATE_RANGE_START);
+        fieldOnScreen = QRect(pStart->mapToGlobal(QPoint(0, 0)), pStart->size());
+        gui_test::WhenModalShown(
+            [&](QWidget* pPicker) {
+                pickerOnScreen = pPicker->frameGeometry();
+                auto* pCalendar = Ctl<pux_qt::COwnerDrawWidget>(pPicker, IDC_DATE_PICKER_CALENDAR);
+                ASSERT_NE(pCalendar, nullptr);
+                pCalendar->setFocus();
+                QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                QApplication::sendEvent(pCalendar, &right);
+                const std::string png = (gui_test::ArtifactDir() / "dialog-date-picker.png").string();
+                pPicker->grab().save(QString::fromStdString(png));
+                Ctl<QPushButton>(pPicker, IDOK)->click();
+            },
+            10000, pWindow);
+        pStart->showPopup();
+        bListShown = pStart->view()->isVisible();
+        picked = pStart->currentText();
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(picked, QStringLiteral("2026-10-06"));
+    EXPECT_FALSE(bListShown);  // the field's own (empty) list never opens
+    EXPECT_EQ(LocalDayOf(day), sys_days{2026y / October / 6});
+    // Below the field, right edges together (the window frame may add a little).
+    EXPECT_NEAR(pickerOnScreen.top(), fieldOnScreen.bottom() + 1, 4);
+    EXPECT_NEAR(pickerOnScreen.right(), fieldOnScreen.right(), 4);
 }
 
 TEST(CalendarDayText, ReadsIsoAndDayFirstDatesOnly) {

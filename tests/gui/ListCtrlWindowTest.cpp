@@ -130,6 +130,18 @@ TEST_F(ListCtrlWindowTest, ScrollsWithTheArrowKeysResizesColumnsAndShowsHeadingT
         QHelpEvent help(QEvent::ToolTip, QPoint(200, y), pList->mapToGlobal(QPoint(200, y)));
         EXPECT_TRUE(QApplication::sendEvent(pList, &help));
 
+        // Columns wider than the list: a horizontal bar that moves them, above which the rows end.
+        list.SetColumnWidth(1, 400);
+        pList->repaint();
+        QScrollBar* pHBar = pList->GetHScrollBar();
+        ASSERT_NE(pHBar, nullptr);
+        EXPECT_TRUE(pHBar->isVisible());
+        EXPECT_EQ(pHBar->maximum(), 570 - list.m_clientRect.Width());
+        EXPECT_LE(list.m_clientRect.bottom, pHBar->y());
+        pHBar->setValue(100);
+        EXPECT_EQ(list.m_nScrollX, 100);
+        EXPECT_EQ(list.GetItemRect(0, LVIR_BOUNDS).left, -100);
+
         const std::string png = (gui_test::ArtifactDir() / "list-scrolled.png").string();
         EXPECT_TRUE(pWindow->grab().save(QString::fromStdString(png)));
         gui_test::Ctl<QPushButton>(pWindow, IDOK)->click();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixtures/SchoolGenerator.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "platform/DialogModel.h"
@@ -88,6 +89,7 @@ TEST_F(ComboBoxPuxTest, FillWithNoneExcludedAndSelected) {
         EXPECT_EQ(combo.m_nWideThreshold, 210);
         EXPECT_EQ(combo.m_nSecondColumnOffset, 170);
         EXPECT_EQ(combo.m_nDropWidth, 250);
+        EXPECT_EQ(d.GetDlgItem(kCombo)->GetDroppedWidth(), 250);
         combo.Fill(rok->m_lstTriedy, nullptr, true, "(none)");
         const CDialogControl& c = *d.GetDlgItem(kCombo);
         EXPECT_EQ(ComboItems(c), (std::vector<std::string>{"(none)", "Class 1\tC1", "Class 2\tC2", "Class 3\tC3"}));
@@ -150,6 +152,8 @@ TEST_F(ComboBoxPuxTest, EntryDrawing) {
             {"highlighted entry", 0, ODS_SELECTED, 250, CComboBoxPux::kSelectedBack, {"Class 1", "C1"}},
             {"own tint", 2, 0, 250, RGB(1, 2, 3), {"Class 3", "C3"}},
             {"selection field: plain, name only", 1, ODS_COMBOBOXEDIT, 200, CComboBoxPux::kWindowColour, {"Class 2"}},
+            {"field stretched by the layout", 1, ODS_COMBOBOXEDIT, 400, CComboBoxPux::kWindowColour, {"Class 2"}},
+            {"entry of a list as narrow as the box", 2, 0, 200, RGB(1, 2, 3), {"Class 3", "C3"}},
         };
         for (const Case& c : cases) {
             CRecordingDC dc;
@@ -180,6 +184,46 @@ TEST_F(ComboBoxPuxTest, EntryDrawing) {
         combo.OnDrawItem(item);
         ASSERT_EQ(dc.GetEntries(DrawKind::DrawText).size(), 1u);
         EXPECT_EQ(dc.GetEntries(DrawKind::DrawText)[0]->ShownText(), "Class 3");
+    });
+}
+
+TEST_F(ComboBoxPuxTest, DisplayModesShowInfoAndChoiceTexts) {
+    // The year's days: "all", one single entry per day, then an "any one day" entry.
+    std::vector<CObject*> days;
+    for (CDen* p : rok->m_lstDni) days.push_back(p);
+    ASSERT_GE(days.size(), 3u);
+    CDen* pAny = rok->m_lstDni[rok->m_lstDni.GetCount() - 1];
+    ASSERT_EQ(pAny->m_nTyp, ObdobieAnyOne);
+    std::string singles;
+    for (CDen* p : rok->m_lstDni)
+        if (p->m_nTyp == ObdobieSingle) singles += (singles.empty() ? "" : " / ") + p->GetName();
+    CDen* pFirstSingle = rok->m_lstDni[1];
+    ASSERT_EQ(pFirstSingle->m_nTyp, ObdobieSingle);
+    RunDialog([&](ComboDialog& d) {
+        CComboBoxPux& combo = d.m_combo;
+        combo.m_bShowShortName = false;
+        combo.Init(kCombo, &d, days, rok.get(), pAny, false, {}, 2);
+        const CDialogControl& c = *d.GetDlgItem(kCombo);
+        const std::vector<std::string> items = ComboItems(c);
+        EXPECT_EQ(items.back(), pAny->GetName() + " (" + singles + ")");
+        EXPECT_EQ(items[1], pFirstSingle->GetName());  // a single entry needs only its name
+        // The closed field without an entry shows the selected record in the same mode.
+        CRecordingDC dc;
+        CDrawItemStruct item;
+        item.m_pDC = &dc;
+        item.m_nItemId = -1;
+        item.m_rcItem = CRect(0, 0, 200, 18);
+        combo.OnDrawItem(item);
+        ASSERT_EQ(dc.GetEntries(DrawKind::DrawText).size(), 1u);
+        EXPECT_EQ(dc.GetEntries(DrawKind::DrawText)[0]->ShownText(), items.back());
+
+        // Mode 1: the second info text; a class answers the text that names it in lists.
+        combo.m_nDisplayMode = 1;
+        combo.m_bShowShortName = true;
+        combo.Fill(rok->m_lstTriedy, nullptr, false, "");
+        EXPECT_EQ(ComboItems(c)[0], rok->m_lstTriedy.GetAt(0)->GetNameText() + "\tC1");
+        combo.Fill(days, nullptr, false, "");
+        EXPECT_EQ(ComboItems(c).back(), items.back() + "\t" + pAny->GetShortName());
     });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -335,4 +336,48 @@ TEST(ListCtrlEx, CardModeDrawsTheLessonsFirstCard) {
     CRecordingDC dcLonely;
     DrawRow(list, dcLonely, 1);
     EXPECT_EQ(dcLonely.GetEntries(DrawKind::FillSolidRect).size(), 3u);   // row, icon area, card area
+}
+
+TEST(ListCtrlEx, WideColumnsScrollSideways) {
+    CListCtrlEx list;
+    for (int i = 0; i < 3; ++i) list.InsertColumn(i, "Heading " + std::to_string(i), LVCFMT_LEFT, 150);
+    for (int r = 0; r < 3; ++r) {
+        list.InsertItem(r, "row " + std::to_string(r));
+        for (int c = 1; c < 3; ++c) list.SetItemText(r, c, "cell " + std::to_string(r) + std::to_string(c));
+    }
+    CRecordingDC paint;
+    list.OnPaint(paint, CRect(0, 0, 200, 100));
+    CScrollInfo info;
+    ASSERT_TRUE(list.GetHScrollInfo(info));
+    EXPECT_EQ(info.m_nMax, 449);
+    EXPECT_EQ(info.m_nPage, 200);
+    EXPECT_EQ(info.m_nPos, 0);
+
+    list.OnHScroll(1000);  // no further than the last column's right edge
+    EXPECT_EQ(list.m_nScrollX, 250);
+    // Rows, hits, headings and their tooltips all move with the columns.
+    int nSub = -1;
+    EXPECT_EQ(list.HitTest(CPoint(10, 30), &nSub), 0);
+    EXPECT_EQ(nSub, 1);
+    EXPECT_EQ(list.GetItemRect(0, LVIR_BOUNDS).left, -250);
+    CHeaderToolInfo tip;
+    EXPECT_EQ(list.m_header.OnToolHitTest(CPoint(60, 5), &tip), 2);
+    EXPECT_EQ(tip.m_rect, CRect(50, 0, 200, 20));
+    CRecordingDC shifted;
+    list.OnPaint(shifted, CRect(0, 0, 200, 100));
+    const std::vector<std::string> texts = Texts(shifted);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Heading 2"), texts.end());
+
+    CControlKeyEvent key;
+    key.m_kind = EKeyEvent::KeyDown;
+    key.m_nChar = VK_LEFT;
+    EXPECT_TRUE(list.OnKey(key));
+    EXPECT_EQ(list.m_nScrollX, 230);
+
+    // Narrower columns that fit: no bar, back at the left edge.
+    for (int i = 0; i < 3; ++i) list.SetColumnWidth(i, 60);
+    CRecordingDC fitted;
+    list.OnPaint(fitted, CRect(0, 0, 200, 100));
+    EXPECT_EQ(list.m_nScrollX, 0);
+    EXPECT_FALSE(list.GetHScrollInfo(info));
 }

@@ -78,9 +78,43 @@ int COwnerDrawWidget::SyncScrollBar() {
     m_pScrollBar->setValue(info.m_nPos);
     --m_nSyncingScroll;
     const int nWidth = m_pScrollBar->sizeHint().width();
-    m_pScrollBar->setGeometry(width() - nWidth, 0, nWidth, height());
+    const int nBelow = m_pHScrollBar && m_pHScrollBar->isVisible() ? m_pHScrollBar->height() : 0;
+    m_pScrollBar->setGeometry(width() - nWidth, 0, nWidth, height() - nBelow);
     m_pScrollBar->show();
     return nWidth;
+}
+
+int COwnerDrawWidget::SyncHScrollBar() {
+    IOwnerDrawControl* pOwner = Owner();
+    CScrollInfo info;
+    const bool bWanted = pOwner && pOwner->GetHScrollInfo(info) && info.m_nMax - info.m_nMin + 1 > info.m_nPage;
+    if (!bWanted) {
+        if (m_pHScrollBar) m_pHScrollBar->hide();
+        return 0;
+    }
+    if (!m_pHScrollBar) {
+        m_pHScrollBar = new QScrollBar(Qt::Horizontal, this);
+        m_pHScrollBar->setObjectName(QStringLiteral("hscroll%1").arg(m_nId));
+        m_pHScrollBar->setFocusPolicy(Qt::NoFocus);
+        connect(m_pHScrollBar, &QScrollBar::valueChanged, this, [this](int nPos) {
+            if (m_nSyncingScroll) return;
+            m_window.Act(m_nId, [&]() {
+                if (IOwnerDrawControl* p = Owner()) p->OnHScroll(nPos);
+            });
+            update();
+        });
+    }
+    ++m_nSyncingScroll;
+    m_pHScrollBar->setRange(info.m_nMin, std::max(info.m_nMin, info.m_nMax - info.m_nPage + 1));
+    m_pHScrollBar->setPageStep(std::max(1, info.m_nPage));
+    m_pHScrollBar->setSingleStep(20);
+    m_pHScrollBar->setValue(info.m_nPos);
+    --m_nSyncingScroll;
+    const int nHeight = m_pHScrollBar->sizeHint().height();
+    const int nBeside = m_pScrollBar && m_pScrollBar->isVisible() ? m_pScrollBar->width() : 0;
+    m_pHScrollBar->setGeometry(0, height() - nHeight, width() - nBeside, nHeight);
+    m_pHScrollBar->show();
+    return nHeight;
 }
 
 bool COwnerDrawWidget::event(QEvent* pEvent) {
@@ -100,9 +134,12 @@ bool COwnerDrawWidget::event(QEvent* pEvent) {
 }
 
 void COwnerDrawWidget::paintEvent(QPaintEvent*) {
+    // The horizontal bar first: the rows left above it decide whether the vertical one shows.
+    const int nScrollHeight = SyncHScrollBar();
     const int nScrollWidth = SyncScrollBar();
+    if (nScrollHeight) SyncHScrollBar();
     QPainter painter(this);
-    m_window.PaintOwnerDraw(m_nId, painter, size(), nScrollWidth);
+    m_window.PaintOwnerDraw(m_nId, painter, QSize(width(), height() - nScrollHeight), nScrollWidth, nScrollHeight);
 }
 
 void COwnerDrawWidget::mousePressEvent(QMouseEvent* pEvent) {

@@ -27,6 +27,8 @@ public:
     QSize Preferred() const;
     /// The vertical scroll bar shown for a control that asks for one (null until then).
     QScrollBar* GetScrollBar() const { return m_pScrollBar; }
+    /// The horizontal scroll bar shown for a control that asks for one (null until then).
+    QScrollBar* GetHScrollBar() const { return m_pHScrollBar; }
 
 protected:
     bool event(QEvent* pEvent) override;
@@ -45,6 +47,8 @@ private:
     IOwnerDrawControl* Owner() const;
     /// Shows, hides and sets the scroll bar as the control asks; answers the width it takes.
     int SyncScrollBar();
+    /// The same for the horizontal scroll bar; answers the height it takes.
+    int SyncHScrollBar();
 
     CQtDialogWindow& m_window;
     int m_nId;
@@ -53,6 +57,7 @@ private:
     QSize m_fallback;
     bool m_bPressed = false;
     QScrollBar* m_pScrollBar = nullptr;
+    QScrollBar* m_pHScrollBar = nullptr;
     int m_nSyncingScroll = 0;
 };
 

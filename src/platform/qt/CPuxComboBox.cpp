@@ -7,6 +7,11 @@ namespace pux_qt {
 
 void CPuxComboBox::showPopup() {
     if (m_onPopup) m_onPopup(true);
+    // An empty list has nothing to offer (a date field opens its own calendar instead).
+    if (count() == 0) {
+        if (m_onPopup) m_onPopup(false);
+        return;
+    }
     QComboBox::showPopup();
 }
 

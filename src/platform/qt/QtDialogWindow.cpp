@@ -516,7 +516,8 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
                 const std::string value = FromQString(text);
                 Act(nId, [&]() { m_dlg.UserSetText(nId, value); });
             });
-        pCombo->m_onPopup = [this, pControl, nId](bool bShown) {
+        pCombo->m_onPopup = [this, pCombo, pControl, nId](bool bShown) {
+            if (bShown) pCombo->view()->setMinimumWidth(pControl->GetDroppedWidth());
             if (m_nSyncing) return;
             Act(nId, [&]() { pControl->Notify(bShown ? CBN_DROPDOWN : CBN_CLOSEUP); });
         };
@@ -832,11 +833,12 @@ void CQtDialogWindow::FinishIfEnded() {
         hide();
 }
 
-void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth) {
+void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth,
+                                     int nScrollHeight) {
     painter.fillRect(QRect(QPoint(0, 0), size), palette().base());
     CQtDC dc(painter, CSize(size.width() - nScrollWidth, size.height()));
     try {
-        m_dlg.PaintControl(nId, dc, nScrollWidth);
+        m_dlg.PaintControl(nId, dc, nScrollWidth, nScrollHeight);
     } catch (...) {
         // A painting fault must not leave the event loop; the control stays blank.
     }
@@ -844,6 +846,10 @@ void CQtDialogWindow::PaintOwnerDraw(int nId, QPainter& painter, const QSize& si
 
 void CQtDialogWindow::RunModal() {
     if (m_dlg.IsEnded()) return;
+    if (const std::optional<CRect> anchor = m_dlg.GetDropDownAnchor()) {
+        adjustSize();
+        move(anchor->right - width(), anchor->bottom);
+    }
     exec();
     Detach();
     if (m_error) std::rethrow_exception(m_error);

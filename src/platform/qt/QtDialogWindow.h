@@ -42,7 +42,7 @@ public:
     void Act(int nId, const std::function<void()>& action);
     /// Paints an owner-drawn control (client coordinates) through CQtDC; a scroll bar of that
     /// width takes the control's right edge.
-    void PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth = 0);
+    void PaintOwnerDraw(int nId, QPainter& painter, const QSize& size, int nScrollWidth = 0, int nScrollHeight = 0);
 
     // IDialogModelListener
     void OnControlChanged(int nId, unsigned what) override;
