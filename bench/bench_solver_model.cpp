@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "GeneratorBench.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/IGeneratorHost.h"
 #include "fixtures/SchoolGenerator.h"
 #include "model/CRok.h"
 
@@ -21,38 +20,16 @@ CRok& SolverBenchSchool() {
     return *s_school;
 }
 
-CHeadlessGeneratorHost& SolverBenchHost() {
-    static const std::unique_ptr<CHeadlessGeneratorHost> s_host = [] {
-        auto host = std::make_unique<CHeadlessGeneratorHost>();
-        host->m_strEngineParameters.clear();
-        host->m_bSeveralCores = false;
-        host->m_nCores = 1;
-        host->m_nDeveloperMode = 0;
-        return host;
-    }();
-    return *s_host;
-}
-
-/// The process's peak resident memory in kB (VmHWM), -1 when unknown.
-long SolverBenchPeakKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 void BM_BuildSolverModel(benchmark::State& state) {
     CRok& rok = SolverBenchSchool();
     long nHelpers = 0;
     for (auto _ : state) {
-        CAlgoritmus alg(&rok, "", false, nullptr, false, &SolverBenchHost());
-        alg.BuildModel();
+        CAlgoritmus alg(&rok, "", false, nullptr, false, &generator_bench::QuietHost());
         nHelpers = alg.m_lstAllHelpers.GetCount();
         benchmark::DoNotOptimize(nHelpers);
     }
     state.counters["helpers"] = static_cast<double>(nHelpers);
-    state.counters["peak_MiB"] = static_cast<double>(SolverBenchPeakKb()) / 1024.0;
+    state.counters["peak_MiB"] = static_cast<double>(generator_bench::PeakKb()) / 1024.0;
 }
 BENCHMARK(BM_BuildSolverModel)->Unit(benchmark::kMillisecond);
 
@@ -63,6 +40,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("peak memory (VmHWM): %.1f MiB\n", static_cast<double>(SolverBenchPeakKb()) / 1024.0);
+    std::printf("peak memory (VmHWM): %.1f MiB\n", static_cast<double>(generator_bench::PeakKb()) / 1024.0);
     return 0;
 }

@@ -56,7 +56,8 @@ public:
     /// written.
     void Init();
     /// Sets the value (any negative value means unassigned). The same value changes nothing;
-    /// otherwise the nodes follow and ApplyToDocument writes it to the document.
+    /// otherwise the nodes follow and ApplyToDocument mirrors it into the helper's own state
+    /// (the document itself is written only by the generator's write-back).
     void SetValue(int nValue) { CParameterNetworkBase::SetValue(nValue); }
     /// Compiles the value nodes and the unassigned node (only for a free variable) and, when
     /// missing, the penalty test.
@@ -69,7 +70,7 @@ public:
     virtual int ComputeValueCount() const;
     /// The value the document holds; base -1.
     virtual int GetDocumentValue() const;
-    /// Writes a value into the document; base nothing.
+    /// Mirrors a new value into the helper's state (a lesson's chosen term); base nothing.
     virtual void ApplyToDocument(int nValue);
     /// The rejection code of a tentative value (0 accepts); base 0.
     virtual int GetValuePenalty(int nValue);
