@@ -19,6 +19,7 @@
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CHelper.h"
+#include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CPriebeznyProblem.h"
@@ -445,6 +446,71 @@ TEST(MixRandomGolden, FixedValues) {
         {0, 0, 2421}, {1, 2, 2463}, {0x67549854, 38949, 1837614722}, {-1, 9991750, 43690}, {4711, 0x75f4e8bc, 8169760},
     };
     for (const Case& c : cases) EXPECT_EQ(MixRandom(c.a, c.b), c.expected) << c.a << " " << c.b;
+}
+
+}  // namespace
+
+namespace {
+
+/// One day whose usable periods U are exactly filled for the first teacher, the first
+/// class and the room (which the first class's lessons need), with a double card: most
+/// placements collide and only a few arrangements work.
+struct CrowdedYear : TinyYear {
+    CrowdedYear() : TinyYear(1, 1, 1) {
+        const int nUsable = rok.GetPeriodCount() - rok.GetFirstPeriod();
+        // From the tiny year: Math t1 1A x2, Art t2 2A x1.
+        AddLesson(s1, {t1}, {c2->GetEntireSkupina()}, nUsable - 4);
+        AddLesson(s2, {t2}, {c1->GetEntireSkupina()}, nUsable - 2);
+        pDouble = AddLesson(s2, {t1}, {c2->GetEntireSkupina()}, 1);
+        pDouble->m_nLength = 1;
+        for (CHodina* pHodina : rok.m_lstHodiny) {
+            if (pHodina->m_lstSkupiny.GetHead() != c1->GetEntireSkupina()) continue;
+            pHodina->m_nSlotCount = 1;
+            pHodina->GetSlotList(0).AddTail(room);
+            pHodina->RebuildSlotUcebna();
+        }
+    }
+    CHodina* pDouble = nullptr;
+};
+
+TEST(PlaceUnits, EveryUnitOfASmallYearPlacedOneByOneWithoutClashes) {
+    int nMoved = 0;  // seeds where some placement had to move other cards
+    for (std::uint32_t nSeed : {1u, 7u, 0x67549854u, 99u, 12345u}) {
+        CrowdedYear year;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "threads=1 jit=0", false, nullptr, false, host.get());
+        alg.m_nSeed = nSeed;
+        // The double card last: by then the first teacher's two free periods are seldom
+        // next to each other, so placing it takes moving others.
+        for (CKarta* pKarta : year.rok.m_lstKarty)
+            if (pKarta->m_pHodina == year.pDouble) alg.GetHelperAs<CKartaHelper>(pKarta)->m_pPozicia->m_dPriorita = -100.0;
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        ASSERT_GE(alg.m_lstSearchOrder.GetCount(), year.rok.m_lstKarty.GetCount());
+        CBacktrack& search = *alg.m_pBacktrack;
+        for (CObject* pObject : alg.m_lstSearchOrder) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(pObject);
+            ASSERT_TRUE(pUnit->Place(search, 500, false, true)) << pUnit->GetLogName() << " seed " << nSeed;
+            EXPECT_TRUE(pUnit->IsPlaced()) << pUnit->GetLogName();
+            EXPECT_EQ(pUnit->m_bALocked, 0);
+        }
+        nMoved += alg.m_nTries > alg.m_lstSearchOrder.GetCount() ? 1 : 0;
+        EXPECT_EQ(alg.m_nTriesUsed, 0) << "reset at the end of each run";
+        for (CObject* pObject : alg.m_lstSearchOrder) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(pObject);
+            EXPECT_TRUE(pUnit->IsPlaced()) << "kicked-out units were placed again: " << pUnit->GetLogName();
+            EXPECT_EQ(pUnit->m_pParameter->m_aLock[ParameterLockMove], 0);
+        }
+        alg.ApplySolution();
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount()) << "seed " << nSeed;
+        EXPECT_EQ(audit.nTeacherClashes, 0);
+        EXPECT_EQ(audit.nGroupClashes, 0);
+        EXPECT_EQ(audit.nRoomOverflows, 0);
+        EXPECT_EQ(audit.nOutside, 0);
+        EXPECT_EQ(audit.nOnTimeOff, 0);
+    }
+    EXPECT_GT(nMoved, 0) << "the year is crowded enough to need the kick-out search";
 }
 
 }  // namespace
