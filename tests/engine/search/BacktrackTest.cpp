@@ -13,6 +13,7 @@
 
 #include "../model/GeneratorTestYear.h"
 #include "support/PlacementAudit.h"
+#include "core/Importance.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CRiesenieNepriame.h"
@@ -20,6 +21,7 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CHelper.h"
 #include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CPriebeznyProblem.h"
