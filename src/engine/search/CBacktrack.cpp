@@ -502,7 +502,8 @@ std::int64_t CBacktrack::TotalViolation() const {
 
 int CBacktrack::EstimateMinTries() const {
     int nEstimate = 0;
-    std::vector<const CCheck*> walked;
+    std::vector<const CCheck*>& walked = m_scratchChecks;
+    walked.clear();
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
         if (!pRecord->m_pCheck || !IsViolated(pRecord)) continue;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/CFastObList.h"
 #include "engine/model/CAlgoritmus.h"
@@ -125,6 +126,8 @@ public:
     std::string m_strLog;
 
 private:
+    mutable std::vector<const CCheck*> m_scratchChecks;  ///< reused by EstimateMinTries
+
     /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).
     int EstimateByAreas(bool bStrict);
     /// Violated parameter records, plus 2 when another violated record with a check exists.
