@@ -51,7 +51,8 @@ public:
     void Reset();
     /// One search over the present collision list.
     bool Run(int nTries);
-    /// The constraints' unlock test: mode 2, the collision as the only problem.
+    /// The constraints' unlock test: mode 2, the collision as the only problem. False while
+    /// a run of this search is in progress (the test would destroy its path).
     bool TryRepair(CKolizia2* pCollision, int nLimit) override;
 
     // --- the search ------------------------------------------------------------------------
@@ -122,6 +123,7 @@ public:
     int* m_pSplitClaims = nullptr;
     int* m_pSplitBest = nullptr;
     // log
+    std::uint8_t m_bRunning = 0;         ///< Run is in progress
     std::uint8_t m_bLog = 0;             ///< set by the caller; the log goes to "backtrack.txt"
     std::string m_strLog;
 

@@ -440,6 +440,35 @@ TEST_F(BacktrackFixture, CollisionPriorityByKind) {
     EXPECT_EQ(search.CollisionPriority(pNodeRecord.get()), 1.0);
 }
 
+TEST_F(BacktrackFixture, DefaultEstimateCountsUnitsOnceAndOtherChecksTwice) {
+    auto* pA = NewVar(2);
+    auto* pB = NewVar(2);
+    new CPriebeznyProblem(pA);
+    new CPriebeznyProblem(pB);
+    auto* pPodmienka = new CPodmienka(helper);
+    CSInteger* pOne = Constant(1);
+    CCheck* pFirst = CreateNodeCheck(pPodmienka, pOne, 0);
+    CCheck* pSecond = CreateNodeCheck(pPodmienka, pOne, 0);
+    struct Case {
+        std::vector<CKolizia2*> records;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, 0},
+        {{Record(pA->GetCheckNode(), 0, -1, 0, pA->m_pCheck)}, 1},
+        {{Record(pA->GetCheckNode(), 0, -1, 0, pA->m_pCheck), Record(pA->GetCheckNode(), 0, -1, 0, pA->m_pCheck)}, 1},
+        {{Record(pA->GetCheckNode(), 0, -1, 0, pA->m_pCheck), Record(pB->GetCheckNode(), 0, -1, 0, pB->m_pCheck)}, 2},
+        {{Record(pOne, 0, 0, 0, pFirst), Record(pOne, 1, 0, 0, pSecond)}, 2},  // no areas: alike
+        {{Record(pA->GetCheckNode(), 0, -1, 0, pA->m_pCheck), Record(pOne, 0, 0, 0, pFirst)}, 3},
+        {{Record(pOne, 0, 1, 0, pFirst)}, 0},  // not violated
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        for (CKolizia2* p : cases[i].records) search.m_lstKolizie.Add(p);
+        EXPECT_EQ(search.EstimateMinTries(), cases[i].expected) << "case " << i;
+        search.DropCollisionsFrom(0);
+    }
+}
+
 TEST(MixRandomGolden, FixedValues) {
     struct Case {
         std::int32_t a, b, expected;
