@@ -129,7 +129,8 @@ TEST_F(BacktrackFixture, ModeZeroSetsTheFoundValueAndLeavesNoState) {
     CostOf(pVar, 0, ImportanceNormal);
     Require(pVar);
     ASSERT_EQ(collisions.GetCount(), 1);
-    EXPECT_TRUE(search.Solve(20, collisions, 0));
+    const std::string log = BacktrackLogOf([&] { EXPECT_TRUE(search.Solve(20, collisions, 0)); });
+    EXPECT_EQ(log, "") << "no backtrack.txt unless the caller asks for the log";
     EXPECT_GE(pVar->GetValue(), 0);
     EXPECT_EQ(pVar->m_aLock[ParameterLockMove], 0) << "the move lock is gone after the run";
     EXPECT_EQ(search.GetCollisionCount(), 0);
