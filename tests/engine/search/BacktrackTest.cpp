@@ -16,6 +16,7 @@
 #include "core/Importance.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/expressions/CSIntegerSum.h"
@@ -466,6 +467,55 @@ TEST_F(BacktrackFixture, DefaultEstimateCountsUnitsOnceAndOtherChecksTwice) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         for (CKolizia2* p : cases[i].records) search.m_lstKolizie.Add(p);
         EXPECT_EQ(search.EstimateMinTries(), cases[i].expected) << "case " << i;
+        search.DropCollisionsFrom(0);
+    }
+}
+
+TEST_F(BacktrackFixture, AreaEstimatesCountDisjointAreas) {
+    CHodina* h0 = year.rok.m_lstHodiny.GetAt(0);
+    CHodina* h1 = year.rok.m_lstHodiny.GetAt(1);
+    const auto area = [&](std::vector<CHodina*> lessons) {
+        CFastObList list;
+        for (CHodina* h : lessons) list.Add(h);
+        return new CPlocha(&alg, list, helper, nullptr);
+    };
+    CPlocha* pOnly0 = area({h0});
+    CPlocha* pBoth = area({h0, h1});
+    CPlocha* pOnly1 = area({h1});
+    auto* pPodmienka = new CPodmienka(helper);
+    CSInteger* pOne = Constant(1);
+    const auto check = [&](CPlocha* pArea, int nType) {
+        CCheck* pCheck = CreateNodeCheck(pPodmienka, pOne, 0);
+        if (pArea) pCheck->AddPlocha(pArea);
+        pCheck->m_nTyp = nType;
+        return pCheck;
+    };
+    CCheck* p0 = check(pOnly0, 5);
+    CCheck* pB = check(pBoth, 5);
+    CCheck* p1 = check(pOnly1, 5);
+    CCheck* pNone = check(nullptr, 5);
+    CCheck* pCross = check(pOnly0, 36);  // its node proposes nothing
+    auto* pVar = NewVar(2);
+    struct Case {
+        std::vector<CCheck*> checks;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {{p0}, 2},
+        {{p0, pB}, 2},          // the larger area shares a lesson with the smaller one
+        {{p0, pB, p1}, 4},      // sorted by size: {h0}, {h1} count, {h0, h1} does not
+        {{pNone}, 2},           // no area at all: the "other" flag
+        {{pNone, p0}, 2},
+        {{pVar->m_pCheck, p0}, 3},
+        {{p0, pCross}, CBacktrack::kImpossibleTries},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        for (CCheck* pCheck : cases[i].checks) {
+            CSInteger* pNode = pCheck == pVar->m_pCheck ? static_cast<CSInteger*>(pVar->GetCheckNode()) : pOne;
+            search.m_lstKolizie.Add(Record(pNode, 0, -1, 0, pCheck));
+        }
+        EXPECT_EQ(search.EstimateMinTriesByAreas(), cases[i].expected) << "case " << i;
+        EXPECT_EQ(search.EstimateMinTriesByAreasStrict(), cases[i].expected) << "case " << i;
         search.DropCollisionsFrom(0);
     }
 }
