@@ -13,6 +13,7 @@
 #include "model/CRokObject.h"
 
 class CFastObList;
+class CMHodina;
 class JSONNode;
 
 /// View types of CPohlad::m_nType.
@@ -94,6 +95,12 @@ public:
     /// The view's icon: "<icon stem>_32.png" for the types with a skin icon, else the
     /// record's picture name; the caller resolves it against the skin.
     virtual std::string GetPictureFile() const;
+    /// The hint the grid paints an empty cell with while the descriptor's cards or lessons
+    /// are held: 0 not allowed, 2 allowed only in another term, 4 free, a lower time-off
+    /// level of its teachers or subjects, 100 taken by a card of its teachers or classes.
+    /// A negative position member matches anything; nLessonFlags are the grid's lesson flags.
+    /// Only the grid asks (a document without a grid has no cells to hint).
+    int GetSlotState(CMHodina& desc, int nTerm, int nWeek, int nDay, int nPeriod, int nLessonFlags) const;
     /// The number of card text lines the grid draws (1..3).
     int GetCardLineCount() const;
     bool IsCustom() const { return m_nType == PohladCustom; }

@@ -9,9 +9,11 @@
 
 #include "RecordSchool.h"
 #include "core/JSONNode.h"
+#include "lessons/CMHodina.h"
 #include "model/CSettings.h"
 #include "platform/Translate.h"
 #include "records/CPohlad.h"
+#include "records/CVolno.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -381,4 +383,51 @@ TEST(RokPohlady, TimetableSettingKeepsOrResetsStoredKinds) {
         EXPECT_EQ(pTeachers->m_nCardText[1], bKeep ? 5 : 0);
         EXPECT_EQ(pCustom->m_nCardText[1], 5);
     }
+}
+
+TEST(Pohlad, SlotStateWhilePlacing) {
+    RecordSchool s;
+    CHodina* pHeld = s.AddLesson(s.math, {RecordSchool::Group(s.a, 0, 0)}, s.smith, 2, 1, {s.r1});
+    CHodina* pSmithB = s.AddLesson(s.physics, {RecordSchool::Group(s.b, 0, 0)}, s.smith, 1, 1, {s.r2});
+    CHodina* pJonesA = s.AddLesson(s.art, {RecordSchool::Group(s.a, 0, 0)}, s.jones, 1, 1, {s.lab});
+    RecordSchool::Place(pSmithB, 0, 1, 3, s.r2);
+    RecordSchool::Place(pJonesA, 0, 3, 2, s.lab);
+    s.smith->m_pVolno->AccessCellsAt(0, 0, 0, 1, nullptr, CVolno::OpSet(kVolnoUnavailable));
+    s.smith->m_pVolno->AccessCellsAt(0, 0, 0, 2, nullptr, CVolno::OpSet(kVolnoIfNecessary));
+
+    CMHodina held;
+    held.AddKarta(RecordSchool::Card(pHeld));
+    CPohlad classes(PohladClasses), teachers(PohladTeachers);
+    classes.AttachOwner(&s.rok);
+    teachers.AttachOwner(&s.rok);
+    struct Case {
+        const char* what;
+        int d, p;
+        int nClasses, nTeachers;
+    };
+    const Case cases[] = {
+        {"free", 2, 3, 4, 4},
+        {"the teacher teaches another class then", 1, 3, 100, 4},
+        {"the class has another teacher's card then", 3, 2, 4, 100},
+        {"the teacher's time off", 0, 1, 0, 0},
+        {"the teacher only if necessary", 0, 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(classes.GetSlotState(held, 0, 0, c.d, c.p, 0), c.nClasses);
+        EXPECT_EQ(teachers.GetSlotState(held, 0, 0, c.d, c.p, 0), c.nTeachers);
+    }
+
+    // Rooms: a held placed card answers where it stands; students: where the lessons have cards.
+    CMHodina placed;
+    placed.AddKarta(RecordSchool::Card(pSmithB));
+    CPohlad rooms(PohladRooms), students(PohladStudents);
+    rooms.AttachOwner(&s.rok);
+    students.AttachOwner(&s.rok);
+    EXPECT_EQ(rooms.GetSlotState(placed, 0, 0, 1, 3, 0), 4);
+    EXPECT_EQ(rooms.GetSlotState(placed, 0, 0, 2, 3, 0), 0);
+    CMHodina lessons;
+    lessons.AddHodina(pSmithB);
+    EXPECT_EQ(students.GetSlotState(lessons, 0, 0, 1, 3, 0), 4);
+    EXPECT_EQ(students.GetSlotState(lessons, 0, 0, 1, 4, 0), 0);
 }
