@@ -12,6 +12,8 @@
 #include "records/CPohlad.h"
 #include "records/CUcebna.h"
 #include "views/CChildFrame.h"
+#include "document/CPositionsRecord.h"
+#include "ui/DialogServices.h"
 
 namespace {
 
@@ -205,4 +207,46 @@ TEST(ViewSwitcher, PaintsTheCurrentTabLastInWhite) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->from, CPoint(16, 0));
     EXPECT_EQ(lines[0]->to, CPoint(16, 400 - 150 - CSplitterWnd::kBarHeight));
+}
+
+namespace {
+
+/// A card pane that notes the print commands it receives.
+class PrintNotingPane : public CViewWindow, public IPrintCommandPane {
+public:
+    void OnFilePrint() override { calls.push_back("print"); }
+    void OnFilePrintDirect() override { calls.push_back("direct"); }
+    void OnFilePrintPreview() override { calls.push_back("preview"); }
+    std::vector<std::string> calls;
+};
+
+}  // namespace
+
+TEST(ChildFrame, PrintCommandsGoToTheCardPane) {
+    CPuxDoc bare;
+    CChildFrame withoutPane(bare, 15);
+    withoutPane.CreateFrame(nullptr, CRect(0, 0, 800, 600));
+    const int nPreviews = GetApplicationPositions().m_nCounters[PositionsRecord::PrintPreview];
+    EXPECT_TRUE(withoutPane.OnCommand(57609));  // known, but nothing to do it
+    EXPECT_EQ(GetApplicationPositions().m_nCounters[PositionsRecord::PrintPreview], nPreviews);
+
+    CPuxDoc doc;
+    SChildFrameViews views;
+    PrintNotingPane* pPane = nullptr;
+    views.makeCardPane = [&pPane](CPuxDoc&) {
+        auto p = std::make_unique<PrintNotingPane>();
+        pPane = p.get();
+        return p;
+    };
+    CChildFrame frame(doc, 15, views);
+    frame.CreateFrame(nullptr, CRect(0, 0, 800, 600));
+    ASSERT_NE(pPane, nullptr);
+    EXPECT_TRUE(frame.OnCommand(57607));
+    EXPECT_TRUE(frame.OnCommand(57608));
+    EXPECT_TRUE(frame.OnCommand(57609));
+    EXPECT_FALSE(frame.OnCommand(57603));
+    EXPECT_EQ(pPane->calls, std::vector<std::string>({"print", "direct", "preview"}));
+    EXPECT_EQ(GetApplicationPositions().m_nCounters[PositionsRecord::PrintPreview], nPreviews + 1);
+    EXPECT_EQ(doc.m_Positions->m_nCounters[PositionsRecord::PrintPreview], 1);
+    EXPECT_NE(GetActionTrail().find("PP/"), std::string::npos);
 }
