@@ -10,9 +10,9 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
-#include "model/PositionMask.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
+#include "model/PositionMask.h"
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
@@ -28,10 +28,10 @@ namespace {
 
 struct PohladTypeInfo {
     int nType;
-    const char* pszJson;     ///< "typ", null when the type has none
-    const char* pszName;     ///< default name (a text id, or "Master"), null when none
-    const char* pszIcon;     ///< skin icon stem, null: the record's picture
-    int nRowType;            ///< ObjectTypeCode of the rows
+    const char* pszJson;  ///< "typ", null when the type has none
+    const char* pszName;  ///< default name (a text id, or "Master"), null when none
+    const char* pszIcon;  ///< skin icon stem, null: the record's picture
+    int nRowType;         ///< ObjectTypeCode of the rows
 };
 
 constexpr PohladTypeInfo kPohladTypes[] = {
@@ -59,17 +59,21 @@ const PohladTypeInfo* FindPohladTypeInfo(int nType) {
 
 /// "typ" names in the order ExchangeEnum looks them up.
 constexpr JSONEnumPair kPohladTypPairs[] = {
-    {"classes", PohladClasses},  {"teachers", PohladTeachers},
-    {"classrooms", PohladRooms}, {"lessongrid", PohladLessonGrid},
-    {"classroomsupervision", PohladSupervision}, {"subjects", PohladSubjects},
-    {"students", PohladStudents}, {"custom", PohladCustom},
+    {"classes", PohladClasses},
+    {"teachers", PohladTeachers},
+    {"classrooms", PohladRooms},
+    {"lessongrid", PohladLessonGrid},
+    {"classroomsupervision", PohladSupervision},
+    {"subjects", PohladSubjects},
+    {"students", PohladStudents},
+    {"custom", PohladCustom},
     {nullptr, 0},
 };
 
 /// JSON names of the card text kinds 0..17 (empty: none).
 const char* const kPohladTextKindNames[18] = {
-    "", "subjects", "teachers", "classes", "groupnames", "classrooms", "buildings", "", "",
-    "seminargroup", "", "", "", "", "students_count", "", "", "",
+    "", "subjects", "teachers", "classes", "groupnames",     "classrooms", "buildings", "", "", "seminargroup",
+    "", "",         "",         "",        "students_count", "",           "",          "",
 };
 
 /// Highest stored period number a view keeps; a later one reads as the last usable.
@@ -130,7 +134,9 @@ void ExchangePohladIds(JSONNode& node, const char* pszKey, bool bWrite, CXList& 
 bool PohladMaskHolds(int nMask, int nIndex) { return nIndex < 0 || (nMask & IndexToMask(nIndex)) != 0; }
 
 /// An allowed-set definition holds an index; a negative index, or no definition, matches.
-bool PohladDefinitionHolds(const CObdobie* pDef, int nIndex) { return nIndex < 0 || !pDef || pDef->ContainsIndex(nIndex); }
+bool PohladDefinitionHolds(const CObdobie* pDef, int nIndex) {
+    return nIndex < 0 || !pDef || pDef->ContainsIndex(nIndex);
+}
 
 bool RokHasSeminarLessons(const CRok& rok) {
     for (const CHodina* p : rok.m_lstHodiny)
@@ -215,7 +221,7 @@ void CPohlad::UpdateObjectKinds() {
     case PohladRooms:
     case PohladSupervision: t[0] = PohladTextClasses; break;
     case PohladLessonGrid:
-        t[0] = PohladTextLessonKind7;
+        t[0] = PohladTextCount;
         if (bModeOneOrTwo) t[1] = PohladTextStudentsCount;
         break;
     case PohladSeminarColumns:

@@ -17,8 +17,8 @@ class CPuxDoc;
 class IPrintCommandPane {
 public:
     virtual ~IPrintCommandPane() = default;
-    virtual void OnFilePrint() = 0;         ///< print with the print dialog
-    virtual void OnFilePrintDirect() = 0;   ///< print without it
+    virtual void OnFilePrint() = 0;        ///< print with the print dialog
+    virtual void OnFilePrintDirect() = 0;  ///< print without it
     virtual void OnFilePrintPreview() = 0;
 };
 

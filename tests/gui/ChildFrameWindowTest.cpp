@@ -70,8 +70,8 @@ TEST(ChildFrameWindow, DemoSchoolWithItsViewTabs) {
     const QPointF at = pSwitcherWidget->mapFrom(pWidget, QPointF(5, nMid1));
     QMouseEvent press(QEvent::MouseButtonPress, at, pSwitcherWidget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, pSwitcherWidget->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, pSwitcherWidget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(pSwitcherWidget, &press);
     QCoreApplication::sendEvent(pSwitcherWidget, &release);
     EXPECT_EQ(doc.GetPrintRok()->GetCurrentPohlad(), tabs[1].pPohlad);

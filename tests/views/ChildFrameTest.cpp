@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "records/CPohlad.h"
 #include "records/CUcebna.h"
-#include "views/CChildFrame.h"
-#include "document/CPositionsRecord.h"
 #include "ui/DialogServices.h"
+#include "views/CChildFrame.h"
 
 namespace {
 
