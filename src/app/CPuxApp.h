@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/Colour.h"
 
 class CMainFrame;
+class CChildFrame;
 class CPuxDoc;
 class IInstanceChannel;
 class IMainWindowHost;
@@ -257,6 +259,9 @@ private:
     void OpenFileFromFrame(const std::string& path);
     /// Closes the active document after asking to save its changes.
     void CloseActiveDocument();
+    /// Takes every document's window out of the main window and destroys it (before the
+    /// documents go).
+    void CloseDocumentWindows();
 
     std::shared_ptr<CTranslationEngine> m_pTranslation;
     std::shared_ptr<IMainWindowHost> m_pHost;
@@ -265,6 +270,9 @@ private:
     SDataFolders m_folders;
     std::vector<std::unique_ptr<CPuxDoc>> m_documents;
     CPuxDoc* m_pLastOpenedDoc = nullptr;
+    /// The window of each open document while the main window shows documents; declared
+    /// after the documents so that the windows go first.
+    std::map<const CPuxDoc*, std::unique_ptr<CChildFrame>> m_childFrames;
     std::string m_strLastOpenError;
     std::vector<std::string> m_recentFiles;
     std::string m_strDialogFaceName = "Arial";

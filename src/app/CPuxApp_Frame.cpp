@@ -11,6 +11,7 @@
 #include "platform/Translate.h"
 #include "platform/RibbonModel.h"
 #include "ui/CMainFrame.h"
+#include "views/CChildFrame.h"
 
 void CPuxApp::CreateMainFrame() {
     const std::shared_ptr<IRibbonHost> pRibbonHost = GetRibbonHost();
@@ -35,9 +36,28 @@ void CPuxApp::ShowDocumentInFrame() {
     if (!m_pMainFrame) return;
     CPuxDoc* pDoc = GetActiveFrameDocument();
     m_pMainFrame->SetDocument(pDoc ? pDoc->GetPrintRok() : nullptr, pDoc ? pDoc->GetTitle() : std::string());
+    if (!pDoc || m_bSubstMode) {
+        m_pMainFrame->SetDocumentWindow(nullptr);
+        return;
+    }
+    std::unique_ptr<CChildFrame>& pFrame = m_childFrames[pDoc];
+    if (!pFrame) {
+        SChildFrameViews views;
+        views.faceName = m_strDialogFaceName;
+        pFrame = std::make_unique<CChildFrame>(*pDoc, m_design.m_nFontSize, std::move(views));
+        pFrame->CreateFrame(nullptr, CRect(0, 0, 1000, 700));
+    }
+    m_pMainFrame->SetDocumentWindow(pFrame.get());
+    // With several documents open, showing one starts again from the first ribbon tab.
+    if (m_documents.size() > 1) m_pMainFrame->SelectFirstTab();
 }
 
 bool CPuxApp::OnFrameCommand(int nId) {
+    // The active document's window has the first word on the commands it knows.
+    if (CPuxDoc* pActive = GetActiveFrameDocument()) {
+        auto it = m_childFrames.find(pActive);
+        if (it != m_childFrames.end() && it->second->OnCommand(nId)) return true;
+    }
     switch (nId) {
         case 41175:
         case 41321:
@@ -65,6 +85,11 @@ bool CPuxApp::OnFrameCommand(int nId) {
     }
 }
 
+void CPuxApp::CloseDocumentWindows() {
+    if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
+    m_childFrames.clear();
+}
+
 void CPuxApp::OpenFileFromFrame(const std::string& path) {
     if (CPuxDoc* pDoc = OpenDocumentFile(path)) {
         AppendActionTrail("o:" + pDoc->GetPathName());
@@ -76,6 +101,8 @@ void CPuxApp::OpenFileFromFrame(const std::string& path) {
 void CPuxApp::CloseActiveDocument() {
     CPuxDoc* pDoc = GetActiveFrameDocument();
     if (!pDoc || !pDoc->SaveModified()) return;
+    if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
+    m_childFrames.erase(pDoc);
     pDoc->OnCloseDocument();
     std::erase_if(m_documents, [pDoc](const std::unique_ptr<CPuxDoc>& p) { return p.get() == pDoc; });
     m_pLastOpenedDoc = m_documents.empty() ? nullptr : m_documents.back().get();
