@@ -8,6 +8,9 @@
 #include <string>
 
 #include "engine/constraints/PlacementConstraints.h"
+#include "engine/constraints/RelationConstraints.h"
+#include "engine/constraints/RoomConstraints.h"
+#include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerBuilding.h"
@@ -263,7 +266,11 @@ void CAlgoritmus::CreateConstraints() {
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateConstraints();
     for (CObject* p : GetHelpers(HelperKindUcitel)) static_cast<CUcitelHelper*>(p)->CreateTeacherConstraints();
     for (CObject* p : GetHelpers(HelperKindHodina)) static_cast<CHodinaHelper*>(p)->CreateLessonConstraints();
-    for (CObject* p : GetHelpers(HelperKindKarta)) new CPodmKartaUmiestnena(static_cast<CKartaHelper*>(p));
+    for (CObject* p : GetHelpers(HelperKindKarta)) {
+        new CPodmKartaUmiestnena(static_cast<CKartaHelper*>(p));
+        AddKartaUcebnaConstraints(static_cast<CKartaHelper*>(p));
+    }
+    for (CObject* p : GetHelpers(HelperKindTriedaPredmet)) AddVztahDeleneConstraints(static_cast<CTriedaPredmetHelper*>(p));
     for (CObject* p : GetHelpers(HelperKindPredmet)) AddKrizikovaPoziciaConstraint(static_cast<CHelper*>(p), true, 8);
     for (CObject* p : GetHelpers(HelperKindUcebna)) {
         auto* pUcebna = static_cast<CUcebnaHelper*>(p);
@@ -275,6 +282,7 @@ void CAlgoritmus::CreateConstraints() {
         AddOtaznikyOptimizeConstraint(pUcebna, 16);
     }
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
+    AddVztahSchoolConstraints(this);
 }
 
 void CAlgoritmus::ReadDocumentValues() {

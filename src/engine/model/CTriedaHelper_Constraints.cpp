@@ -2,6 +2,7 @@
 
 #include "engine/constraints/ClassConstraints.h"
 #include "engine/constraints/PlacementConstraints.h"
+#include "engine/constraints/RelationConstraints.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CTriedaHelper.h"
 #include "model/CRok.h"
@@ -35,8 +36,10 @@ void CTriedaHelper::CreateConstraints() {
         alg.GetRok()->m_bOneBuildingPerDay)
         new CPodmTriedaVJednejBudoveZaDen(this);
     if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && trieda.m_bKoncitNaraz) new CPodmSkupinyMusiaSpolu(this);
+    AddVztahConstraintsFirstPass(this);
 }
 
 void CTriedaHelper::CreateRelationConstraints() {
+    AddVztahConstraintsSecondPass(this);
     if (m_pGenerator->GetRok()->m_lstHodiny.GetCount() <= 1000 && !m_bNoBlok) new CPodmW_NezaplnitelnaPoziciaVBloku(this);
 }
