@@ -415,17 +415,15 @@ CPodmVztahPredmetyTuIstuHodinu::CPodmVztahPredmetyTuIstuHodinu(CTriedaHelper* pT
 void AddVztahConstraintsFirstPass(CTriedaHelper* pTrieda) {
     CAlgoritmus* pAlgoritmus = pTrieda->m_pGenerator;
     if (pAlgoritmus->IsZlavaOff(kVztahKeyRelations)) return;
-    for (CObject* p : pAlgoritmus->m_lstVztahy) {
-        auto* pVztah = static_cast<CVztah*>(p);
-        if (!pVztah->CoversTrieda(pTrieda->m_pTrieda)) continue;
-        switch (pVztah->m_nTyp) {
-        case VztahNesmuZaSebou: new CPodmVztahNesmuZaSebou(pTrieda, pVztah); break;
-        case VztahNesmuVJedenDen:
-            if (pVztah->m_lstPredmety.GetCount() > 1) new CPodmVztahNesmuVJedenDen(pTrieda, pVztah);
-            break;
-        case VztahPredmetyTuIstuHodinu: new CPodmVztahPredmetyTuIstuHodinu(pTrieda, pVztah); break;
-        case VztahPrvaAleboPosledna: new CPodmVztahPrvaAleboPosledna(pTrieda, pVztah); break;
-        default: break;
+    // One pass per kind, in this order: 1, 0, 14, 16.
+    for (const int nTyp : {VztahNesmuVJedenDen, VztahNesmuZaSebou, VztahPredmetyTuIstuHodinu, VztahPrvaAleboPosledna}) {
+        for (CObject* p : pAlgoritmus->m_lstVztahy) {
+            auto* pVztah = static_cast<CVztah*>(p);
+            if (pVztah->m_nTyp != nTyp || !pVztah->CoversTrieda(pTrieda->m_pTrieda)) continue;
+            if (nTyp == VztahNesmuVJedenDen && pVztah->m_lstPredmety.GetCount() > 1) new CPodmVztahNesmuVJedenDen(pTrieda, pVztah);
+            if (nTyp == VztahNesmuZaSebou) new CPodmVztahNesmuZaSebou(pTrieda, pVztah);
+            if (nTyp == VztahPredmetyTuIstuHodinu) new CPodmVztahPredmetyTuIstuHodinu(pTrieda, pVztah);
+            if (nTyp == VztahPrvaAleboPosledna) new CPodmVztahPrvaAleboPosledna(pTrieda, pVztah);
         }
     }
 }
@@ -433,15 +431,14 @@ void AddVztahConstraintsFirstPass(CTriedaHelper* pTrieda) {
 void AddVztahConstraintsSecondPass(CTriedaHelper* pTrieda) {
     CAlgoritmus* pAlgoritmus = pTrieda->m_pGenerator;
     if (pAlgoritmus->IsZlavaOff(kVztahKeyRelations)) return;
-    for (CObject* p : pAlgoritmus->m_lstVztahy) {
-        auto* pVztah = static_cast<CVztah*>(p);
-        if (!pVztah->CoversTrieda(pTrieda->m_pTrieda)) continue;
-        switch (pVztah->m_nTyp) {
-        case VztahMusiaZaSebouAnyOrder:
-        case VztahMusiaZaSebou: new CPodmVztahMusiaZaSebou(pTrieda, pVztah); break;
-        case VztahMusiaVJedenDenAnyOrder:
-        case VztahMusiaVJedenDen: new CPodmVztahMusiaVJedenDen(pTrieda, pVztah); break;
-        default: break;
+    for (const bool bZaSebou : {true, false}) {
+        for (CObject* p : pAlgoritmus->m_lstVztahy) {
+            auto* pVztah = static_cast<CVztah*>(p);
+            if (!pVztah->CoversTrieda(pTrieda->m_pTrieda)) continue;
+            const int nTyp = pVztah->m_nTyp;
+            if (bZaSebou && (nTyp == VztahMusiaZaSebouAnyOrder || nTyp == VztahMusiaZaSebou)) new CPodmVztahMusiaZaSebou(pTrieda, pVztah);
+            if (!bZaSebou && (nTyp == VztahMusiaVJedenDenAnyOrder || nTyp == VztahMusiaVJedenDen))
+                new CPodmVztahMusiaVJedenDen(pTrieda, pVztah);
         }
     }
 }

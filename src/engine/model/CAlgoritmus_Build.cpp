@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/constraints/PlacementConstraints.h"
+#include "engine/constraints/HeuristicConstraints.h"
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/constraints/RoomConstraints.h"
 #include "engine/model/CTriedaPredmetHelper.h"
@@ -270,7 +271,10 @@ void CAlgoritmus::CreateConstraints() {
         new CPodmKartaUmiestnena(static_cast<CKartaHelper*>(p));
         AddKartaUcebnaConstraints(static_cast<CKartaHelper*>(p));
     }
-    for (CObject* p : GetHelpers(HelperKindTriedaPredmet)) AddVztahDeleneConstraints(static_cast<CTriedaPredmetHelper*>(p));
+    for (CObject* p : GetHelpers(HelperKindTriedaPredmet)) {
+        AddVztahDeleneConstraints(static_cast<CTriedaPredmetHelper*>(p));
+        new CPodmI_HodinaMoznychPozicii(static_cast<CTriedaPredmetHelper*>(p));
+    }
     for (CObject* p : GetHelpers(HelperKindPredmet)) AddKrizikovaPoziciaConstraint(static_cast<CHelper*>(p), true, 8);
     for (CObject* p : GetHelpers(HelperKindUcebna)) {
         auto* pUcebna = static_cast<CUcebnaHelper*>(p);
@@ -283,6 +287,10 @@ void CAlgoritmus::CreateConstraints() {
     }
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
     AddVztahSchoolConstraints(this);
+}
+
+void CAlgoritmus::CreateHeuristicConstraints() {
+    for (CObject* p : GetHelpers(HelperKindDelenie)) AddDelenieTeacherHeuristics(static_cast<CDelenieHelper*>(p));
 }
 
 void CAlgoritmus::ReadDocumentValues() {
@@ -325,6 +333,7 @@ void CAlgoritmus::BuildModel() {
     PrepareHelpers();
     step(50);
     CreateConstraints();
+    CreateHeuristicConstraints();
     step(70);
     ReadDocumentValues();
     DropInvalidPlacements();
