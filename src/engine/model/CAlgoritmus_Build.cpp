@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/constraints/PlacementConstraints.h"
+#include "engine/constraints/EvenDistributionConstraints.h"
 #include "engine/constraints/HeuristicConstraints.h"
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/constraints/RoomConstraints.h"
@@ -287,6 +288,7 @@ void CAlgoritmus::CreateConstraints() {
     }
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
     AddVztahSchoolConstraints(this);
+    for (CObject* p : GetHelpers(HelperKindTrieda)) BuildEvenDistributionConstraints(static_cast<CTriedaHelper*>(p));
 }
 
 void CAlgoritmus::CreateHeuristicConstraints() {
