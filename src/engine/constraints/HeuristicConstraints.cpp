@@ -6,7 +6,11 @@
 #include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSIntegerDayShape.h"
 #include "engine/expressions/CSIntegerFilter.h"
+#include "engine/expressions/CSIntegerLogic.h"
+#include "engine/expressions/CSIntegerShift.h"
+#include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CDelenieHelper.h"
 #include "engine/model/CHodinaHelper.h"
@@ -17,11 +21,13 @@
 #include "lessons/CHodina.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "records/CUcitel.h"
 
 IMPLEMENT_DYNAMIC(CPodmH_DelenieJednoznacnyUcitel, CPodmienkaHeuristika)
 IMPLEMENT_DYNAMIC(CPodmH_KomplikovanaHodinaNatesno, CPodmienkaHeuristika)
 IMPLEMENT_DYNAMIC(CPodmHodinaTermPrideleny, CPodmienkaParameterPrideleny)
+IMPLEMENT_DYNAMIC(CPodmSingleCardRequired, CPodmienkaHeuristika)
 
 namespace {
 
@@ -67,7 +73,7 @@ void CPodmH_DelenieJednoznacnyUcitel::ReportErrors(CChybaItem& item) {
 
 void AddDelenieTeacherHeuristics(CDelenieHelper* pDelenie) {
     CTriedaHelper* pTrieda = pDelenie->m_pTrieda;
-    if (pTrieda->m_bAutoBlok || pTrieda->m_bNoBlok || !pDelenie->m_pSkupiny) return;
+    if (pTrieda->m_bAutoBlok || pTrieda->m_bNoBlok || !pDelenie->m_pSkupiny || pDelenie->m_pSkupiny->m_Skupiny.GetCount() < 2) return;
     for (CObject* p : pDelenie->m_pSkupiny->m_Skupiny)
         pDelenie->m_JednoznacnyUcitelia.AppendUnique(static_cast<CSkupinaHelper*>(p)->m_JednoznacnyUcitelia);
     for (CObject* p : pDelenie->m_JednoznacnyUcitelia)
@@ -102,6 +108,85 @@ void AddKomplikovanaHodinaHeuristic(CHodinaHelper* pHodina) {
         if (HeuristikaIsSaturated(static_cast<CMiniHelper*>(p))) saturated.AddUnique(p);
     if (saturated.GetCount() < 2) return;
     new CPodmH_KomplikovanaHodinaNatesno(pHodina, saturated);
+}
+
+// --- single free periods of the block ------------------------------------------------------------------------
+
+namespace {
+
+/// The class's lessons of single-period cards (bSingle) or of longer cards.
+CFastObList HeuristikaLessonsByLength(const CTriedaHelper* pTrieda, bool bSingle) {
+    CFastObList out;
+    for (CObject* p : pTrieda->m_Hodiny)
+        if ((static_cast<CHodina*>(p)->m_nLength <= 0) == bSingle) out.Add(p);
+    return out;
+}
+
+}  // namespace
+
+CPodmSingleCardRequired::CPodmSingleCardRequired(CTriedaHelper* pTrieda, CPlocha* pSingle, CPlocha* pOther)
+    : CPodmienkaHeuristika(pTrieda), m_pTrieda(pTrieda) {
+    m_sName = "CPodmSingleCardRequired";
+    m_sUINazov = TranslateText("#3502");
+    std::vector<std::vector<CPlocha*>> groups;
+    if (!pTrieda->PartitionAreasByGroups({pTrieda->GetOwnPlocha(), pSingle, pOther}, groups)) return;
+    const std::string strPrefix = "CPodmSingleCardRequired.";
+    auto* pNotMaxVyuc = new CSIntegerNot(pTrieda->m_pMaxVyuc, &m_lstNodes);
+    pTrieda->AddNamedObject(strPrefix + "notMaxVyuc", pNotMaxVyuc);
+    auto* pBeforeBreak = new CSIntegerHodinaShift(pTrieda->m_pVelkaPrestavkaPredHodinou, -1, &m_lstNodes);
+    for (const std::vector<CPlocha*>& group : groups) {
+        CPlocha* pG = group[0];
+        CPlocha* pS = group[1];
+        CPlocha* pO = group[2];
+        // Edges: a period after which the group cannot go on (left), before which it cannot start (right).
+        auto* pLeft = new CSIntegerSumBoolH(&m_lstNodes);
+        pLeft->BindAndAddSource(pNotMaxVyuc);
+        pLeft->AddSource(pBeforeBreak);
+        pLeft->AddSource(pG->GetAggregate(PAK_LASTPOS));
+        auto* pRight = new CSIntegerSumBoolH(&m_lstNodes);
+        pRight->BindAndAddSource(pNotMaxVyuc);
+        pRight->AddSource(pTrieda->m_pVelkaPrestavkaPredHodinou);
+        pRight->AddSource(pG->GetAggregate(PAK_FIRSTPOS));
+        // A free period inside the teaching window with an edge just before and just after it.
+        auto* pEnclosed = new CSIntegerOperator(new CSIntegerHodinaShift(pLeft, 1, &m_lstNodes), false,
+                                                new CSIntegerHodinaShift(pRight, -1, &m_lstNodes), false, true, &m_lstNodes);
+        auto* pFree = new CSIntegerOperator(pG->GetAggregate(PAK_POS), true, pTrieda->m_pMaxVyuc, false, true, &m_lstNodes);
+        auto* pSingleGap = new CSIntegerOperator(pEnclosed, false, pFree, false, true, &m_lstNodes);
+        auto* pInBlok = new CSIntegerOperator(pSingleGap, false, pTrieda->m_pBlok, false, true, &m_lstNodes);
+        CSInteger* pUncovered = new CSIntegerOperator(pInBlok, false, pS->GetAggregate(PAK_POS), true, true, &m_lstNodes);
+        CSInteger* pLocked = pO->GetAggregate(PAK_LOCKEDPOS);
+        if (pLocked && pLocked->GetMaxValue() > 0) pUncovered = new CSIntegerFilter(pUncovered, pLocked, true, &m_lstNodes);
+        pTrieda->AddNamedObject(strPrefix + "left", pLeft);
+        pTrieda->AddNamedObject(strPrefix + "right", pRight);
+        pTrieda->AddNamedObject(strPrefix + "single", pSingleGap);
+        pTrieda->AddNamedObject(strPrefix + "singleVBloku", pInBlok);
+        pTrieda->AddNamedObject(strPrefix + "nezakryteSingle", pUncovered);
+        auto* pWeek = new CSIntegerSumW(&m_lstNodes);
+        pWeek->BindAndAddSource(pUncovered);
+        auto* pCheck = new CCheck(this);
+        if (CSInteger* pUnplaced = pG->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH))
+            pCheck->WatchSumOf(pWeek, pUnplaced, 0);
+        else
+            pCheck->WatchNode(pWeek, 0);
+        pCheck->AddPlocha(pTrieda->GetOwnPlocha());
+        pCheck->m_pShownNode = pUncovered;
+    }
+}
+
+void AddSingleCardRequired(CTriedaHelper* pTrieda) {
+    if (pTrieda->m_bNoBlok || pTrieda->m_pTrieda->m_bLunch || !pTrieda->m_pMaxVyuc || !pTrieda->m_pBlok) return;
+    CPlocha* pOwn = pTrieda->GetOwnPlocha();
+    CPlocha* pSingle = pOwn->GetSubPlocha(HeuristikaLessonsByLength(pTrieda, true));
+    CPlocha* pOther = pOwn->GetSubPlocha(HeuristikaLessonsByLength(pTrieda, false));
+    if (pOther->m_Hodiny.IsEmpty()) return;
+    std::vector<CPlocha*> groups;
+    if (!pTrieda->PartitionAreaByGroups(pSingle, groups)) return;
+    int c = 0;
+    for (CPlocha* p : groups)
+        if (CSInteger* pHodin = p->GetAggregate(PAK_TYZDEN_HODIN)) c = std::max(c, pHodin->GetMaxValue());
+    const int m = pTrieda->m_pMaxInBlokMaxW ? pTrieda->m_pMaxInBlokMaxW->GetMaxValue() : 0;
+    const int e = m / 2 > 11 ? m / 2 : 12;
+    if (c <= e) new CPodmSingleCardRequired(pTrieda, pSingle, pOther);
 }
 
 // --- the lesson's term ------------------------------------------------------------------------------------

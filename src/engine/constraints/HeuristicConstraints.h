@@ -7,6 +7,8 @@
 
 class CDelenieHelper;
 class CHodinaHelper;
+class CPlocha;
+class CTriedaHelper;
 class CUcitelHelper;
 
 /// The teacher of a division's lesson is free wherever the division has a lesson in the block
@@ -29,6 +31,22 @@ public:
 
     CFastObList m_lstSaturated;          ///< the saturated helpers (not owned)
 };
+
+/// A free period of a class's block enclosed on both sides can only be covered by a
+/// single-period card: there must not be more of them than cards left to place.
+class CPodmSingleCardRequired : public CPodmienkaHeuristika {
+    DECLARE_DYNAMIC(CPodmSingleCardRequired)
+public:
+    /// Per group of the class: the enclosed single free periods of the block (not covered by a
+    /// locked card of the longer lessons) against the cards the group still has to place.
+    CPodmSingleCardRequired(CTriedaHelper* pTrieda, CPlocha* pSingle, CPlocha* pOther);
+
+    CTriedaHelper* m_pTrieda;
+};
+
+/// The single-card rule of a class with block rules and no lunch, when its longer lessons
+/// leave its single cards few enough to matter.
+void AddSingleCardRequired(CTriedaHelper* pTrieda);
 
 /// The teacher heuristics of a division (its class without automatic block and with block
 /// rules): one per unambiguous teacher of the division's groups.

@@ -11,14 +11,18 @@
 #include "engine/expressions/CSIntegerFilter.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CDelenieHelper.h"
+#include "engine/model/CSkupinaHelper.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 
 IMPLEMENT_DYNAMIC(CPodmVztahTriedy, CPodmienka)
@@ -29,13 +33,13 @@ IMPLEMENT_DYNAMIC(CPodmVztahMusiaVJedenDen, CPodmVztahTriedy)
 IMPLEMENT_DYNAMIC(CPodmVztahDeleneMusiaVJedenDen, CPodmVztahTriedy)
 IMPLEMENT_DYNAMIC(CPodmVztahPrvaAleboPosledna, CPodmVztahTriedy)
 IMPLEMENT_DYNAMIC(CPodmVztahMedziPrestavkami, CPodmVztahTriedy)
+IMPLEMENT_DYNAMIC(CPodmTriedaVztahSubjectGroupsTogether, CPodmVztahTriedy)
 IMPLEMENT_DYNAMIC(CPodmVztahPredmetyMusiaNaraz, CPodmVztahTriedy)
 IMPLEMENT_DYNAMIC(CPodmVztahPredmetyTuIstuHodinu, CPodmVztahTriedy)
 
 namespace {
 
 constexpr int kVztahKeyRelations = 32;
-constexpr int kVztahDividedFilter = 512;
 constexpr int kVztahMaxSegments = 33;
 
 /// The relationship's subjects.
@@ -45,12 +49,29 @@ CFastObList VztahPredmety(const CVztah* pVztah) {
     return out;
 }
 
+/// A lesson taught to a group of a division of the class other than the entire class.
+bool VztahIsDivided(const CHodina* pHodina, const CTrieda* pTrieda) {
+    for (CObject* p : pHodina->m_lstSkupiny) {
+        const auto* pSkupina = DynamicDowncast<CSkupina>(p);
+        if (pSkupina && pSkupina->m_pTrieda == pTrieda && pSkupina->m_nDelenie > 0) return true;
+    }
+    return false;
+}
+
+/// The helper's area over its divided lessons of the class.
+CPlocha* VztahDividedPlocha(CMiniHelper* pHelper, CPlocha* pArea, const CTrieda* pTrieda) {
+    CFastObList lessons;
+    for (CObject* p : pArea->m_Hodiny)
+        if (VztahIsDivided(static_cast<CHodina*>(p), pTrieda)) lessons.Add(p);
+    return pHelper->FindOrCreatePlocha(lessons);
+}
+
 /// The class's cards of one subject (of the divided lessons only when the relationship says so).
 CPlocha* VztahSubjectPlocha(CTriedaHelper* pTrieda, const CVztah* pVztah, CObject* pPredmet) {
     CFastObList one;
     one.Add(pPredmet);
-    return pTrieda->GetOwnPlocha()->FilterPlochaByObjects(nullptr, nullptr, &one, nullptr,
-                                                          pVztah->m_bIbaDelene ? kVztahDividedFilter : 0);
+    CPlocha* pArea = pTrieda->GetOwnPlocha()->FilterPlochaByObjects(nullptr, nullptr, &one, nullptr, 0);
+    return pVztah->m_bIbaDelene ? VztahDividedPlocha(pTrieda, pArea, pTrieda->m_pTrieda) : pArea;
 }
 
 /// The display name of a kind with an order variant: the text, and " (" "#3474" ")" for the ordered kind.
@@ -77,6 +98,22 @@ CSInteger* VztahSegmentNode(CSIEkvivalenciaPool* pPool, const std::vector<std::v
                 pNode->SetValue(pPool->GetPosition(0, 0, static_cast<int>(d), static_cast<int>(h)), 1);
     pNode->m_bConst = true;
     return pNode;
+}
+
+/// The periods a week of a lesson in the term and week (0 when it is not taught then).
+int VztahLessonPeriodsIn(const CHodina* pHodina, int nTerm, int nWeek) {
+    const int nTerms = pHodina->m_pTermDef ? pHodina->m_pTermDef->GetMaskUnion() : -1;
+    const int nWeeks = pHodina->m_pTyzdenDef ? pHodina->m_pTyzdenDef->GetMaskUnion() : -1;
+    if (!(nTerms & (1 << nTerm)) || !(nWeeks & (1 << nWeek))) return 0;
+    return std::max(pHodina->m_nCount, 0) * pHodina->GetPeriodsPerCard();
+}
+
+/// Two lessons that cannot run at the same time: a shared group (or class), or the same one teacher.
+bool VztahLessonsClash(const CHodina* pA, const CHodina* pB) {
+    for (CObject* p : pA->m_lstSkupiny)
+        if (pB->m_lstSkupiny.Find(p) >= 0) return true;
+    return pA->m_lstUcitelia.GetCount() == 1 && pB->m_lstUcitelia.GetCount() == 1 &&
+           pA->m_lstUcitelia.GetAt(0) == pB->m_lstUcitelia.GetAt(0);
 }
 
 }  // namespace
@@ -220,7 +257,7 @@ CPodmVztahDeleneMusiaVJedenDen::CPodmVztahDeleneMusiaVJedenDen(CTriedaPredmetHel
     m_sName = "CPodmVztahDeleneMusiaVJedenDen";
     m_sUINazov = TranslateText("#2769");
     CTriedaHelper* pTrieda = pHelper->m_pTriedaHelper;
-    m_pDelenePlocha = pHelper->GetOwnPlocha()->FilterPlochaByObjects(nullptr, nullptr, nullptr, nullptr, kVztahDividedFilter);
+    m_pDelenePlocha = VztahDividedPlocha(pHelper, pHelper->GetOwnPlocha(), pHelper->m_pTrieda);
     std::vector<CPlocha*> groups;
     if (!pTrieda->PartitionAreaByGroups(m_pDelenePlocha, groups)) {
         AddZlavaKey(ProblemKindNotSplit);
@@ -374,6 +411,63 @@ void CPodmVztahMedziPrestavkami::ReportErrors(CChybaItem& item) {
     }
 }
 
+// --- subject groups together -----------------------------------------------------------------------------
+
+CPodmTriedaVztahSubjectGroupsTogether::CPodmTriedaVztahSubjectGroupsTogether(CTriedaHelper* pTrieda, CVztah* pVztah,
+                                                                             CDelenieHelper* pDelenie)
+    : CPodmVztahTriedy(pTrieda, pVztah) {
+    m_sName = "CPodmTriedaVztahSubjectGroupsTogether";
+    m_sUINazov = pVztah->m_strPopis;
+    m_bDetailedReport = false;
+    CAlgoritmus* pAlgoritmus = pTrieda->m_pGenerator;
+    CSIEkvivalenciaPool* pPool = pAlgoritmus->GetEkvivalenciaPool();
+    const CFastObList predmety = VztahPredmety(pVztah);
+    auto* pTarget = new CSIntegerConstantW(pPool, 0, &m_lstNodes);
+    pTarget->m_bConst = true;
+    m_pTarget = pTarget;
+    for (int t = 0; t < pPool->GetDim(STypT); ++t)
+        for (int w = 0; w < pPool->GetDim(STypW); ++w) {
+            int nTarget = 0;
+            std::vector<const CHodina*> largest;
+            for (CObject* g : pDelenie->m_pSkupiny->m_Skupiny) {
+                int nSum = 0;
+                const CHodina* pLargest = nullptr;
+                for (CObject* p : static_cast<CSkupinaHelper*>(g)->m_Hodiny) {
+                    auto* pHodina = static_cast<CHodina*>(p);
+                    if (!predmety.Contains(pHodina->m_pPredmet)) continue;
+                    const int nPeriods = VztahLessonPeriodsIn(pHodina, t, w);
+                    if (nPeriods <= 0) continue;
+                    nSum += nPeriods;
+                    if (!pLargest || nPeriods > VztahLessonPeriodsIn(pLargest, t, w)) pLargest = pHodina;
+                }
+                nTarget = std::max(nTarget, nSum);
+                if (pLargest) largest.push_back(pLargest);
+            }
+            for (std::size_t i = 0; i < largest.size(); ++i)
+                for (std::size_t j = i + 1; j < largest.size(); ++j)
+                    if (VztahLessonsClash(largest[i], largest[j]))
+                        nTarget = std::max(nTarget, VztahLessonPeriodsIn(largest[i], t, w) + VztahLessonPeriodsIn(largest[j], t, w));
+            pTarget->SetValue(pPool->GetPosition(t, w, 0, 0), nTarget);
+        }
+    m_pPlocha = pDelenie->GetOwnPlocha()->FilterPlochaByObjects(nullptr, nullptr, &predmety, nullptr, 0);
+    auto* pStarts = new CSIntegerSumBoolW(&m_lstNodes);
+    if (CSInteger* pFirst = m_pPlocha->GetAggregate(PAK_FIRSTPOS)) pStarts->BindAndAddSource(pFirst);
+    auto* pOver = new CSIntegerThreshold(pStarts, m_pTarget, 0, &m_lstNodes);
+    m_pCheck = CreateNodeCheck(this, pOver, 0);
+    m_pCheck->AddPlocha(m_pPlocha);
+    m_pCheck->m_nMaxRelaxation = 10;
+    m_pCheck->SetImportance(pVztah->m_nImportance >= 0 ? pVztah->m_nImportance : ImportanceNormal);
+    PrepareChecks(kVztahKeyRelations);
+}
+
+void CPodmTriedaVztahSubjectGroupsTogether::ReportErrors(CChybaItem& item) {
+    if (!m_pPlocha) return;
+    item.AddRowForObject(m_pPlocha->m_pHelper, &m_pPlocha->m_Hodiny, nullptr, nullptr, false, nullptr,
+                         m_pPlocha->GetAggregate(PAK_LOCKEDPOS));
+    CSInteger* pMarked = m_pCheck && !m_pCheck->IsSatisfied() ? m_pPlocha->GetAggregate(PAK_FIRSTPOS) : nullptr;
+    item.AddRowForObject(GetOwningHelper(), nullptr, nullptr, nullptr, false, pMarked);
+}
+
 // --- subjects at the same time -------------------------------------------------------------------------------
 
 CPodmVztahPredmetyMusiaNaraz::CPodmVztahPredmetyMusiaNaraz(CHelper* pRoot, CVztah* pVztah) : CPodmVztahTriedy(pRoot, pVztah) {
@@ -415,14 +509,22 @@ CPodmVztahPredmetyTuIstuHodinu::CPodmVztahPredmetyTuIstuHodinu(CTriedaHelper* pT
 void AddVztahConstraintsFirstPass(CTriedaHelper* pTrieda) {
     CAlgoritmus* pAlgoritmus = pTrieda->m_pGenerator;
     if (pAlgoritmus->IsZlavaOff(kVztahKeyRelations)) return;
-    // One pass per kind, in this order: 1, 0, 14, 16.
-    for (const int nTyp : {VztahNesmuVJedenDen, VztahNesmuZaSebou, VztahPredmetyTuIstuHodinu, VztahPrvaAleboPosledna}) {
+    // One pass per kind, in this order: 1, 0, 12, 14, 16.
+    const int aOrder[] = {VztahNesmuVJedenDen, VztahNesmuZaSebou, VztahSubjectGroupsTogether, VztahPredmetyTuIstuHodinu,
+                          VztahPrvaAleboPosledna};
+    for (const int nTyp : aOrder) {
         for (CObject* p : pAlgoritmus->m_lstVztahy) {
             auto* pVztah = static_cast<CVztah*>(p);
             if (pVztah->m_nTyp != nTyp || !pVztah->CoversTrieda(pTrieda->m_pTrieda)) continue;
             if (nTyp == VztahNesmuVJedenDen && pVztah->m_lstPredmety.GetCount() > 1) new CPodmVztahNesmuVJedenDen(pTrieda, pVztah);
             if (nTyp == VztahNesmuZaSebou) new CPodmVztahNesmuZaSebou(pTrieda, pVztah);
             if (nTyp == VztahPredmetyTuIstuHodinu) new CPodmVztahPredmetyTuIstuHodinu(pTrieda, pVztah);
+            if (nTyp == VztahSubjectGroupsTogether)
+                for (CObject* q : pTrieda->m_Delenia) {
+                    auto* pDelenie = static_cast<CDelenieHelper*>(q);
+                    if (pDelenie->m_pSkupiny && pDelenie->m_pSkupiny->m_Skupiny.GetCount() > 1)
+                        new CPodmTriedaVztahSubjectGroupsTogether(pTrieda, pVztah, pDelenie);
+                }
             if (nTyp == VztahPrvaAleboPosledna) new CPodmVztahPrvaAleboPosledna(pTrieda, pVztah);
         }
     }
@@ -449,7 +551,7 @@ void AddVztahDeleneConstraints(CTriedaPredmetHelper* pHelper) {
     bool bDivided = false;
     for (CObject* p : pHelper->m_Hodiny) {
         auto* pHodina = static_cast<CHodina*>(p);
-        if (!pHodina->m_lstKarty.IsEmpty() && pAlgoritmus->MatchesClassFilter(kVztahDividedFilter, pHodina, nullptr)) bDivided = true;
+        if (!pHodina->m_lstKarty.IsEmpty() && VztahIsDivided(pHodina, pHelper->m_pTrieda)) bDivided = true;
     }
     if (!bDivided) return;
     for (CObject* p : pAlgoritmus->m_lstVztahy) {

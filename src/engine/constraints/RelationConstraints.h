@@ -10,6 +10,7 @@
 
 #include "engine/constraints/CPodmienka.h"
 
+class CDelenieHelper;
 class CTriedaHelper;
 class CTriedaPredmetHelper;
 class CVztah;
@@ -99,6 +100,20 @@ public:
     CFastObList m_lstFiltre;             ///< W: per group, segments where others have cards and it has none
 };
 
+/// The groups of a division have their cards of the subjects at the same positions: a week's
+/// distinct starting positions at most what the largest group needs (kind 12).
+class CPodmTriedaVztahSubjectGroupsTogether : public CPodmVztahTriedy {
+    DECLARE_DYNAMIC(CPodmTriedaVztahSubjectGroupsTogether)
+public:
+    CPodmTriedaVztahSubjectGroupsTogether(CTriedaHelper* pTrieda, CVztah* pVztah, CDelenieHelper* pDelenie);
+    /// A row for the division's cards, and one for the class marked where the check counts.
+    void ReportErrors(CChybaItem& item) override;
+
+    CCheck* m_pCheck = nullptr;
+    CPlocha* m_pPlocha = nullptr;        ///< the division's cards of the subjects
+    CSInteger* m_pTarget = nullptr;      ///< W: the starting positions the groups need
+};
+
 /// Subjects that must run at the same time in a set of classes (kind 13; type 9 check).
 class CPodmVztahPredmetyMusiaNaraz : public CPodmVztahTriedy {
     DECLARE_DYNAMIC(CPodmVztahPredmetyMusiaNaraz)
@@ -115,7 +130,7 @@ public:
     CPodmVztahPredmetyTuIstuHodinu(CTriedaHelper* pTrieda, CVztah* pVztah);
 };
 
-/// The class's relationships of the first pass (kinds 0, 1, 14, 16).
+/// The class's relationships of the first pass (kinds 1, 0, 12, 14, 16).
 void AddVztahConstraintsFirstPass(CTriedaHelper* pTrieda);
 /// The class's relationships of the second pass (kinds 5, 6, 8, 9).
 void AddVztahConstraintsSecondPass(CTriedaHelper* pTrieda);

@@ -1,6 +1,7 @@
 // CTriedaHelper: the class's constraints, in the two steps of the model build.
 
 #include "engine/constraints/ClassConstraints.h"
+#include "engine/constraints/HeuristicConstraints.h"
 #include "engine/constraints/InfoConstraints.h"
 #include "engine/constraints/PlacementConstraints.h"
 #include "engine/constraints/RelationConstraints.h"
@@ -38,6 +39,7 @@ void CTriedaHelper::CreateConstraints() {
         alg.GetRok()->m_bOneBuildingPerDay)
         new CPodmTriedaVJednejBudoveZaDen(this);
     if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && trieda.m_bKoncitNaraz) new CPodmSkupinyMusiaSpolu(this);
+    AddSingleCardRequired(this);
     new CPodmI_MoznychHodin(this);
     if (m_pTriedny) new CPodmI_TriednyObsadeny(this);
     if (m_pTrieda->GetZiakCount() > 0) new CPodmI_TriedaPocetZiakov(this);

@@ -27,7 +27,12 @@
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/model/CUcitelHelper.h"
 #include "lessons/CVztah.h"
+#include "engine/model/CDelenieHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
 #include "model/CObdobie.h"
+#include "model/CPeriod.h"
+#include "model/RokTypes.h"
+#include "records/CSkupina.h"
 #include "records/CVolno.h"
 
 namespace {
@@ -75,6 +80,22 @@ struct RuleFixture : ::testing::Test {
         for (CPredmet* s : predmety) p->m_lstPredmety.AddTail(s);
         Y().rok.m_lstVztahy.Add(p);
         return p;
+    }
+    /// A new division of the class with two groups.
+    std::vector<CSkupina*> AddRuleDivision(CTrieda* pTrieda) {
+        const int nDelenie = pTrieda->m_nDeleniaCount;
+        std::vector<CSkupina*> groups;
+        for (const char* pszName : {"g1", "g2"}) {
+            auto* pSkupina = new CSkupina;
+            pSkupina->m_strNazov = pszName;
+            pSkupina->m_nDelenie = nDelenie;
+            pSkupina->m_pTrieda = pTrieda;
+            pTrieda->AddSkupina(pSkupina);
+            Y().rok.AddSkupina(pSkupina);
+            groups.push_back(pSkupina);
+        }
+        pTrieda->RenumberSkupina();
+        return groups;
     }
     CTriedaHelper* Trieda(CTrieda* p) { return alg->GetHelperAs<CTriedaHelper>(p); }
     CUcitelHelper* Ucitel(CUcitel* p) { return alg->GetHelperAs<CUcitelHelper>(p); }
@@ -245,6 +266,48 @@ TEST_F(RoomFixture, UnknownCapacityShowsNoViolation) {
     EXPECT_EQ(Excess(CheckAt(pKapacita, 0)), 0);
 }
 
+TEST_F(RoomFixture, PriorityChecksFollowTheRoomLevels) {
+    struct SCase {
+        int m_nFirstSection;   // sections 0..3 are the levels 1..4
+        int m_nSecondSection;
+        bool m_bConstraint;
+        int m_nStrict;
+        int m_nOptimize;
+    };
+    const std::vector<SCase> cases = {{1, 3, true, 1, 1}, {0, 1, true, 0, 1}, {3, 3, true, 0, 0}, {1, 1, false, 0, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_nFirstSection * 10 + c.m_nSecondSection);
+        Fresh();
+        SetUpRooms(30, 30, 10);
+        lesson->m_nSlotCount = 1;
+        lesson->GetSlotList(1).RemoveAll();
+        lesson->GetSlotList(0).AddTail(small);
+        CObList first, second;
+        first.AddTail(big);
+        second.AddTail(small);
+        lesson->AddSlotUcebny(0, first, UcebnaSpecialOptimal + c.m_nFirstSection);
+        lesson->AddSlotUcebny(0, second, UcebnaSpecialOptimal + c.m_nSecondSection);
+        lesson->RebuildSlotUcebna();
+        Build();
+        auto* pPriorita = Find<CPodmKartaUcebnaPriorita>(Card());
+        ASSERT_EQ(pPriorita != nullptr, c.m_bConstraint);
+        if (!pPriorita) continue;
+        EXPECT_EQ(pPriorita->m_lstStrict.GetCount(), c.m_nStrict);
+        EXPECT_EQ(pPriorita->m_lstOptimize.GetCount(), c.m_nOptimize);
+        if (c.m_nStrict == 0) continue;
+        // The emergency room (level 4) breaks the low check and costs 4 points of optimisation.
+        CParameterKartaUcebna* pRoom = Card()->GetRoomSlot(0)->m_pParameter;
+        const int nEmergency = Card()->GetRoomSlot(0)->m_pPotrebna->m_aPriorita[0] == 4 ? 0 : 1;
+        pRoom->SetValue(nEmergency);
+        auto* pStrict = static_cast<CCheck*>(pPriorita->m_lstStrict.GetAt(0));
+        EXPECT_FALSE(pStrict->IsSatisfied());
+        EXPECT_EQ(pStrict->m_nImportance, ImportanceLow);
+        EXPECT_EQ(static_cast<CCheck*>(pPriorita->m_lstOptimize.GetAt(0))->m_pBody->GetMaxValue(), 4);
+        pRoom->SetValue(1 - nEmergency);
+        EXPECT_TRUE(pStrict->IsSatisfied());
+    }
+}
+
 // --- relationships ---------------------------------------------------------------------------------
 
 TEST_F(RuleFixture, RelationshipChecksPerKind) {
@@ -351,6 +414,112 @@ TEST_F(RuleFixture, RelationsGroupOffBuildsNoRelationship) {
     EXPECT_EQ(Find<CPodmVztahTriedy>(alg->GetRootHelper()), nullptr);
 }
 
+TEST_F(RuleFixture, DividedClassRelationships) {
+    const std::vector<CSkupina*> groups = AddRuleDivision(Y().c1);
+    CHodina* pG1 = Y().AddLesson(Y().s2, {Y().t1}, {groups[0]}, 2);
+    CHodina* pG2 = Y().AddLesson(Y().s2, {Y().t2}, {groups[1]}, 2);
+    AddVztah(VztahMusiaVJedenDen, {Y().s1, Y().s2});
+    AddVztah(VztahDeleneMusiaVJedenDen, {Y().s2});
+    CVztah* pTogether = AddVztah(VztahSubjectGroupsTogether, {Y().s2});
+    pTogether->m_nImportance = ImportanceHigh;
+    Build();
+    auto* pSameDay = Find<CPodmVztahMusiaVJedenDen>(Trieda(Y().c1));
+    ASSERT_NE(pSameDay, nullptr);
+    EXPECT_EQ(Types(pSameDay), (std::vector<int>{51, 44, 51, 44})) << "kind 9: two checks for each of the two groups";
+    auto* pDivided = Find<CPodmVztahDeleneMusiaVJedenDen>(Trieda(Y().c1));
+    ASSERT_NE(pDivided, nullptr);
+    EXPECT_EQ(pDivided->GetHelper(), Trieda(Y().c1)->GetTriedaPredmetHelper(Y().s2, false));
+    ASSERT_EQ(Types(pDivided), std::vector<int>{51});
+    EXPECT_EQ(CheckAt(pDivided, 0)->m_Plochy.GetCount(), 2);
+    auto* pGroups = Find<CPodmTriedaVztahSubjectGroupsTogether>(Trieda(Y().c1));
+    ASSERT_NE(pGroups, nullptr);
+    EXPECT_EQ(pGroups->m_pTarget->GetMaxValue(), 2) << "the larger group needs two starting positions";
+    EXPECT_EQ(pGroups->m_pCheck->m_nImportance, ImportanceHigh);
+    // The groups' cards at two different positions: three starts where two are needed.
+    auto* pCard1 = static_cast<CKartaHelper*>(Lesson(pG1)->m_Karty.GetAt(0));
+    auto* pCard2 = static_cast<CKartaHelper*>(Lesson(pG2)->m_Karty.GetAt(0));
+    auto* pCard3 = static_cast<CKartaHelper*>(Lesson(pG2)->m_Karty.GetAt(1));
+    pCard1->m_pPozicia->SetValue(0);
+    pCard2->m_pPozicia->SetValue(0);
+    EXPECT_TRUE(pGroups->m_pCheck->IsSatisfied());
+    pCard3->m_pPozicia->SetValue(pCard3->m_pPozicia->m_nP);
+    static_cast<CKartaHelper*>(Lesson(pG1)->m_Karty.GetAt(1))->m_pPozicia->SetValue(2);
+    EXPECT_FALSE(pGroups->m_pCheck->IsSatisfied());
+
+    // One teacher for both groups: they cannot run together, so both need their own starts.
+    pG2->m_lstUcitelia.RemoveAll();
+    pG2->m_lstUcitelia.AddTail(Y().t1);
+    Build();
+    EXPECT_EQ(Find<CPodmTriedaVztahSubjectGroupsTogether>(Trieda(Y().c1))->m_pTarget->GetMaxValue(), 4);
+}
+
+TEST_F(RuleFixture, BetweenTheSameBreaksNeedsTheSameBreaks) {
+    auto* pBreak = new CPeriod;
+    pBreak->m_bBreak = true;
+    pBreak->m_nNumber = 3;
+    Y().rok.AddPeriod(pBreak);
+    Y().AddLesson(Y().s1, {Y().t2}, {Y().c2->GetEntireSkupina()}, 1);
+    AddVztah(VztahMedziPrestavkami, {Y().s1});
+    AddVztah(VztahVJedenDenViacTried, {Y().s1});
+    Build();
+    std::vector<CPodmVztahMedziPrestavkami*> all = All<CPodmVztahMedziPrestavkami>(alg->GetRootHelper());
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_TRUE(all[0]->m_lstZlavaKeys.empty());
+    EXPECT_EQ(all[0]->m_lstSegmenty.GetCount(), 2) << "before and after the one break";
+    EXPECT_EQ(all[0]->m_lstPlochy.GetCount(), 2) << "the Math cards of 1A and of 2A";
+    EXPECT_EQ(all[0]->m_lstChecks.GetCount(), 2);
+    EXPECT_EQ(all[1]->m_lstSegmenty.GetCount(), 1) << "kind 10: the whole day";
+
+    pBreak->m_nBell = 2;  // the break now belongs to the second bell only
+    Y().c2->m_nBell = 2;
+    Build();
+    all = All<CPodmVztahMedziPrestavkami>(alg->GetRootHelper());
+    EXPECT_TRUE(all[0]->HasZlavaKey(ProblemKindDefinition)) << "1A and 2A have different breaks";
+    EXPECT_TRUE(all[0]->m_lstChecks.IsEmpty());
+    EXPECT_FALSE(all[1]->HasZlavaKey(ProblemKindDefinition)) << "kind 10 does not look at breaks";
+}
+
+TEST_F(RuleFixture, DivisionTeacherHeuristicNeedsBlockRules) {
+    const std::vector<CSkupina*> groups = AddRuleDivision(Y().c1);
+    Y().AddLesson(Y().s2, {Y().t1}, {groups[0]}, 2);
+    Y().AddLesson(Y().s2, {Y().t2}, {groups[1]}, 2);
+    for (const int nMode : {2, 0, 1}) {
+        SCOPED_TRACE(nMode);
+        Y().c1->m_nManualnyBlok = nMode;
+        Build();
+        const std::vector<CPodmH_DelenieJednoznacnyUcitel*> all = All<CPodmH_DelenieJednoznacnyUcitel>(Trieda(Y().c1));
+        EXPECT_EQ(all.size(), nMode == 1 ? 2u : 0u) << "only with the block rules of mode 1";
+        for (auto* p : all) {
+            EXPECT_TRUE(p->IsHeuristic());
+            EXPECT_EQ(p->m_lstChecks.GetCount(), 1);
+        }
+    }
+}
+
+TEST_F(RuleFixture, SingleCardRuleOnlyForFewSingleCards) {
+    struct SCase {
+        int m_nSingles;
+        bool m_bBuilt;
+    };
+    for (const SCase& c : std::vector<SCase>{{4, true}, {20, false}}) {
+        SCOPED_TRACE(c.m_nSingles);
+        Fresh();
+        Y().c1->m_nManualnyBlok = 1;
+        CHodina* pDouble = Y().AddLesson(Y().s2, {Y().t2}, {Y().c1->GetEntireSkupina()}, 1);
+        pDouble->m_nLength = 1;
+        Y().rok.m_lstHodiny.GetAt(0)->m_nCount = c.m_nSingles;
+        Y().rok.CreateMissingKarta(Y().rok.m_lstHodiny.GetAt(0));
+        Build();
+        auto* pSingle = Find<CPodmSingleCardRequired>(Trieda(Y().c1));
+        EXPECT_EQ(pSingle != nullptr, c.m_bBuilt);
+        if (pSingle) {
+            EXPECT_EQ(pSingle->m_lstChecks.GetCount(), 1) << "one group";
+            EXPECT_TRUE(pSingle->IsSatisfied()) << "nothing placed leaves no enclosed gap";
+            EXPECT_NE(Trieda(Y().c1)->FindNamedObject("CPodmSingleCardRequired.nezakryteSingle"), nullptr);
+        }
+    }
+}
+
 // --- even distribution ---------------------------------------------------------------------------------
 
 TEST_F(RuleFixture, EvenDistributionDefaultsAndTooManyCards) {
@@ -418,9 +587,27 @@ TEST_F(RuleFixture, EvenDistributionFromARelationship) {
 // --- lesson term, heuristics and information ---------------------------------------------------------------
 
 TEST_F(RuleFixture, LessonTermConstraintOnlyWithATermChoice) {
-    CHodina* pHodina = Y().rok.m_lstHodiny.GetAt(0);
+    Fresh();
+    pYear = std::make_unique<TinyYear>(2, 1, 5);
+    CHodina* pFixed = Y().rok.m_lstHodiny.GetAt(1);
+    CHodina* pChoice = Y().rok.m_lstHodiny.GetAt(0);
+    auto* pTerm = new CTerm;
+    pTerm->SetAnyOne(2);
+    Y().rok.m_lstTermy.Add(pTerm);
+    pChoice->m_pTermDef = pTerm;
     Build();
-    EXPECT_EQ(Find<CPodmHodinaTermPrideleny>(Lesson(pHodina)), nullptr);
+    EXPECT_EQ(Find<CPodmHodinaTermPrideleny>(Lesson(pFixed)), nullptr);
+    const std::vector<CPodmHodinaTermPrideleny*> all = All<CPodmHodinaTermPrideleny>(Lesson(pChoice));
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(Types(all[0]), std::vector<int>{1});
+    EXPECT_FALSE(CheckAt(all[0], 0)->IsSatisfied()) << "no term yet";
+    EXPECT_TRUE(all[0]->IsSatisfied()) << "never listed as a violation";
+    CChybaItem item(alg->GetEkvivalenciaPool());
+    all[0]->ReportErrors(item);
+    ASSERT_EQ(item.m_Riadky.GetCount(), 2) << "the lesson's row and its year's";
+    EXPECT_NE(static_cast<CChybaItemRiadok*>(item.m_Riadky.GetAt(0))->m_pVysvietZle, nullptr);
+    Lesson(pChoice)->m_pTermVariable->SetValue(1);
+    EXPECT_TRUE(CheckAt(all[0], 0)->IsSatisfied());
 }
 
 TEST_F(RuleFixture, PossiblePositionsMessage) {
