@@ -7,6 +7,7 @@
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerCurriculum.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CDelenieHelper.h"
@@ -21,9 +22,12 @@
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 
 IMPLEMENT_DYNAMIC(CPodmVztahRovnomerne, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmCD, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmCDDen, CPodmienka)
 
 namespace {
 
@@ -110,7 +114,65 @@ CSInteger* RovnomerneEarlyMask(CSIEkvivalenciaPool* pPool, int nLast, CFastObLis
     return pNode;
 }
 
+/// A lesson of the entire class (a group of a division of one group).
+bool RovnomerneIsWholeClass(CAlgoritmus* pAlgoritmus, CTriedaHelper* pTrieda, CObject* pHodina) {
+    auto* pHelper = pAlgoritmus->GetHelperAs<CHodinaHelper>(pHodina);
+    CDelenieHelper* pDelenie = pHelper ? pHelper->FindDivisionForClass(pTrieda) : nullptr;
+    return pDelenie && pDelenie->m_bSingleGroup;
+}
+
 }  // namespace
+
+CPodmCD::CPodmCD(CMiniHelper* pHelper, CTrieda* pTrieda, CPlocha* pSpecial, const std::vector<CPlocha*>& ordinary)
+    : CPodmienka(pHelper) {
+    m_sName = "CPodmCD";
+    m_sUINazov = TranslateText("#1347");
+    m_sNastav = "vztah";
+    m_pNastavObject = pTrieda;
+    CFastObList counted, plochy, lessons;
+    plochy.Add(pSpecial);
+    lessons.AppendUnique(pSpecial->m_Hodiny);
+    for (CPlocha* p : ordinary) {
+        counted.Add(p->GetAggregate(PAK_POS));
+        plochy.Add(p);
+        lessons.AppendUnique(p->m_Hodiny);
+    }
+    auto* pNeeded = new CSIntegerCDNeededCards(pSpecial->GetAggregate(PAK_POS), counted, &m_lstNodes);
+    CPlocha* pUnion = pSpecial->m_pHelper->FindOrCreatePlocha(lessons);
+    auto* pCheck = new CCheck(this);
+    pCheck->AddPlocha(pSpecial);
+    pCheck->m_Plochy.AppendUnique(plochy);
+    pCheck->WatchSumOf(pNeeded, pUnion->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH), 0);
+    pCheck->m_nMaxRelaxation = 10;
+    pCheck->SetImportance(ImportanceNormal);
+    PrepareChecks(kRovnomerneKeyDistribution);
+}
+
+CPodmCDDen::CPodmCDDen(CTriedaHelper* pTrieda, CVztah* pVztah, CPlocha* pWhole, CPlocha* pDivided) : CPodmienka(pTrieda) {
+    m_sName = "CPodmCD";
+    m_sUINazov = TranslateText("#1337");
+    m_sNastav = "vztah";
+    m_pNastavObject = pVztah;
+    CFastObList plochy;
+    plochy.Add(pWhole);
+    plochy.Add(pDivided);
+    CreateCheck(this, 34, plochy, 1)->SetImportance(ImportanceNormal);
+    PrepareChecks(kRovnomerneKeyDistribution);
+}
+
+CPodmCD* CreateDivisionNeedsConstraint(CMiniHelper* pHelper, CTrieda* pTrieda, CPlocha* pSpecial,
+                                       const std::vector<CPlocha*>& ordinary) {
+    if (!pSpecial || pSpecial->m_Hodiny.IsEmpty() || ordinary.size() < 2) return nullptr;
+    return new CPodmCD(pHelper, pTrieda, pSpecial, ordinary);
+}
+
+CPodmCDDen* CreateDivisionDayConstraint(CTriedaHelper* pTrieda, CVztah* pVztah, const CFastObList& lessons) {
+    CAlgoritmus* pAlgoritmus = pTrieda->m_pGenerator;
+    CFastObList whole, divided;
+    for (CObject* p : lessons) (RovnomerneIsWholeClass(pAlgoritmus, pTrieda, p) ? whole : divided).Add(p);
+    if (whole.IsEmpty() || divided.IsEmpty()) return nullptr;
+    return new CPodmCDDen(pTrieda, pVztah, pTrieda->FindOrCreatePlocha(whole), pTrieda->FindOrCreatePlocha(divided));
+}
 
 CPodmVztahRovnomerne::CPodmVztahRovnomerne(CMiniHelper* pHelper, CVztah* pVztah, CPredmet* pPredmet, bool bDefault)
     : CPodmienka(pHelper), m_pVztah(pVztah), m_pPredmet(pPredmet), m_bDefault(bDefault) {
@@ -300,6 +362,60 @@ void BuildEvenDistributionForSubject(CTriedaHelper* pTrieda, CVztah* pVztah, CPr
         if (std::find(divisions.begin(), divisions.end(), pDelenie) == divisions.end()) divisions.push_back(pDelenie);
     }
     if (lessons.IsEmpty()) return;
+    CFastObList special;
+    bool bOrdinary = false;
+    for (CObject* p : lessons) {
+        if (RovnomerneIsWholeClass(pAlgoritmus, pTrieda, p)) special.Add(p);
+        else bOrdinary = true;
+    }
+    const bool bJoint = setting.m_bCheckCelaMedziDelenymi != 0;
+    const bool bDay = setting.m_bCheckCelaDelenaNemozuJedenDen != 0;
+    if (!special.IsEmpty() && bOrdinary && (bJoint || bDay)) {
+        // 3. Split mode: each part of the division together with the whole-class lessons.
+        std::vector<CFastObList> sets;
+        for (CDelenieHelper* pDelenie : divisions) {
+            if (pDelenie->m_bSingleGroup) continue;
+            auto addSet = [&](const CFastObList& own) {
+                if (own.IsEmpty()) return;
+                CFastObList set = own;
+                set.AppendUnique(special);
+                sets.push_back(set);
+            };
+            if (!pDelenie->m_pSkupiny) {
+                for (int i = 1; i <= 99; ++i) {
+                    CFastObList own;
+                    for (CObject* p : lessons)
+                        if (!special.Contains(p) && static_cast<CHodina*>(p)->m_nSeminarGroup == i) own.Add(p);
+                    addSet(own);
+                }
+                continue;
+            }
+            for (CObject* g : pDelenie->m_pSkupiny->m_Skupiny) {
+                CFastObList own;
+                for (CObject* p : lessons)
+                    if (!special.Contains(p) && static_cast<CSkupinaHelper*>(g)->m_Hodiny.Contains(p)) own.Add(p);
+                addSet(own);
+            }
+        }
+        std::vector<CPlocha*> ordinary;
+        bool bMade = false;
+        for (const CFastObList& set : sets) {
+            if (!EvenDistributionFits(pAlgoritmus, pVztah, set) || (bDefault && ListIsSubsetOf(set, handled))) continue;
+            CreateEvenDistributionConstraint(pPredmet, pVztah, bDefault, set, pTrieda);
+            handled.AppendUnique(set);
+            bMade = true;
+            CFastObList own;
+            for (CObject* p : set)
+                if (!special.Contains(p)) own.Add(p);
+            ordinary.push_back(pTrieda->FindOrCreatePlocha(own));
+        }
+        if (bMade && bJoint) {
+            CMiniHelper* pOwner = pPredmet ? static_cast<CMiniHelper*>(pTrieda->GetTriedaPredmetHelper(pPredmet, true)) : pTrieda;
+            CreateDivisionNeedsConstraint(pOwner, pTrieda->m_pTrieda, pTrieda->FindOrCreatePlocha(special), ordinary);
+        }
+        if (bMade && bDay) CreateDivisionDayConstraint(pTrieda, pVztah, lessons);
+        return;
+    }
     // 4. The sets: by group of each division, or by seminar group number without groups.
     std::vector<CFastObList> sets;
     for (CDelenieHelper* pDelenie : divisions) {

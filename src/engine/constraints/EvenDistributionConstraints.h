@@ -11,7 +11,9 @@
 
 #include "engine/constraints/CPodmienka.h"
 
+class CPlocha;
 class CPredmet;
+class CTrieda;
 class CTriedaHelper;
 class CVztah;
 
@@ -31,6 +33,27 @@ public:
     int m_nL4 = -1;                      ///< at most this many periods a day
     int m_nSpacing = -1;                 ///< the spacing value C, -1 none
 };
+
+/// A whole-class lesson stands between the divided ones: the parts of a division need the
+/// whole-class cards to separate them.
+class CPodmCD : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmCD)
+public:
+    CPodmCD(CMiniHelper* pHelper, CTrieda* pTrieda, CPlocha* pSpecial, const std::vector<CPlocha*>& ordinary);
+};
+
+/// The whole-class and the divided lessons of a relationship do not share a day.
+class CPodmCDDen : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmCDDen)
+public:
+    CPodmCDDen(CTriedaHelper* pTrieda, CVztah* pVztah, CPlocha* pWhole, CPlocha* pDivided);
+};
+
+/// CPodmCD when the whole-class area has cards and there are two or more divided areas.
+CPodmCD* CreateDivisionNeedsConstraint(CMiniHelper* pHelper, CTrieda* pTrieda, CPlocha* pSpecial,
+                                       const std::vector<CPlocha*>& ordinary);
+/// CPodmCDDen over the relationship's whole-class and divided lessons of the class, when both exist.
+CPodmCDDen* CreateDivisionDayConstraint(CTriedaHelper* pTrieda, CVztah* pVztah, const CFastObList& lessons);
 
 /// Every element of a is in b (true for an empty a).
 bool ListIsSubsetOf(const CFastObList& a, const CFastObList& b);

@@ -394,7 +394,8 @@ CPodmVztahMedziPrestavkami::CPodmVztahMedziPrestavkami(CHelper* pRoot, CVztah* p
         pBody->BindAndAddSource(pCount);
         if (CSInteger* pUnplaced = pArea->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH)) pBody->AddSource(pUnplaced);
         CCheck* pCheck = CreateNodeCheck(this, pBody, 0);
-        for (CObject* q : m_lstPlochy) pCheck->AddPlocha(static_cast<CPlocha*>(q));
+        pCheck->AddPlocha(pArea);
+        pCheck->m_Plochy.AppendUnique(m_lstPlochy);
         pCheck->m_nMaxRelaxation = 10;
         pCheck->SetImportance(ImportanceHigh);
     }

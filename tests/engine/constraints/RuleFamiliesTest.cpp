@@ -584,6 +584,35 @@ TEST_F(RuleFixture, EvenDistributionFromARelationship) {
     EXPECT_TRUE(all[0]->m_bDefault) << "the set did not fit, so the default covers it";
 }
 
+TEST_F(RuleFixture, EvenDistributionOfAWholeClassAndItsParts) {
+    const std::vector<CSkupina*> groups = AddRuleDivision(Y().c1);
+    Y().AddLesson(Y().s1, {Y().t1}, {groups[0]}, 1);
+    Y().AddLesson(Y().s1, {Y().t2}, {groups[1]}, 1);
+    CVztah* pVztah = AddVztah(VztahRovnomerne, {Y().s1});
+    CVztahRovnomerne& setting = pVztah->EnsureRovnomerne();
+    setting.m_nMaxHodinDen = 1;
+    for (const bool bFlags : {false, true}) {
+        SCOPED_TRACE(bFlags);
+        setting.m_bCheckCelaMedziDelenymi = bFlags;
+        setting.m_bCheckCelaDelenaNemozuJedenDen = bFlags;
+        Build();
+        std::vector<int> sizes;
+        for (auto* p : All<CPodmVztahRovnomerne>(Trieda(Y().c1)))
+            if (!p->m_bDefault) sizes.push_back(CheckAt(p, 0)->m_pPlocha->m_Hodiny.GetCount());
+        // Split: each group's lesson with the whole-class lesson; else the three lessons by their own group.
+        EXPECT_EQ(sizes, bFlags ? (std::vector<int>{2, 2}) : (std::vector<int>{1, 1, 1}));
+        auto* pNeeds = Find<CPodmCD>(Trieda(Y().c1));
+        auto* pDay = Find<CPodmCDDen>(Trieda(Y().c1));
+        EXPECT_EQ(pNeeds != nullptr, bFlags);
+        EXPECT_EQ(pDay != nullptr, bFlags);
+        if (!bFlags) continue;
+        EXPECT_EQ(pNeeds->GetHelper(), Trieda(Y().c1)->GetTriedaPredmetHelper(Y().s1, false));
+        EXPECT_EQ(CheckAt(pNeeds, 0)->m_Plochy.GetCount(), 3) << "the whole-class cards and the two parts";
+        EXPECT_EQ(Types(pDay), std::vector<int>{34});
+        EXPECT_EQ(CheckAt(pDay, 0)->m_nLimit, 1);
+    }
+}
+
 // --- lesson term, heuristics and information ---------------------------------------------------------------
 
 TEST_F(RuleFixture, LessonTermConstraintOnlyWithATermChoice) {
