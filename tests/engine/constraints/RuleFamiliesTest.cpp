@@ -27,6 +27,7 @@
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/model/CUcitelHelper.h"
 #include "lessons/CVztah.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/model/CDelenieHelper.h"
 #include "engine/model/CParameterKartaPozicia.h"
 #include "model/CObdobie.h"
@@ -694,6 +695,28 @@ TEST_F(RuleFixture, InformationConstraintsOfClassesAndTeachers) {
         EXPECT_TRUE(item.m_TextAppend.empty());
         EXPECT_TRUE(item.m_Riadky.IsEmpty());
     }
+}
+
+TEST_F(RuleFixture, ClassTeacherBusyWhileTheClassIsFree) {
+    // Horak is 2A's class teacher and teaches Art in 2A; he also teaches 1A once.
+    Y().t2->m_lstTriedy.AddTail(Y().c2);
+    CHodina* pOther = Y().AddLesson(Y().s2, {Y().t2}, {Y().c1->GetEntireSkupina()}, 1);
+    Build();
+    auto* pInfo = Find<CPodmI_TriednyObsadeny>(Trieda(Y().c2));
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(Find<CPodmI_TriednyObsadeny>(Trieda(Y().c1)), nullptr);
+    static_cast<CKartaHelper*>(Lesson(pOther)->m_Karty.GetAt(0))->m_pPozicia->SetValue(0);
+    CChybaItem item(alg->GetEkvivalenciaPool());
+    pInfo->ReportErrors(item);
+    EXPECT_EQ(item.m_nIkona, 2);
+    CChybaItemRiadok* pRow = item.FindRow(Y().c2);
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_NE(pRow->m_pVysvietZle, nullptr);
+    CSIEkvivalenciaPool* pPool = alg->GetEkvivalenciaPool();
+    int nMarked = 0;
+    for (int p = 0; p < pPool->GetPositionCount(); ++p) nMarked += pRow->m_pVysvietZle->GetValue(p) >= 1 ? 1 : 0;
+    EXPECT_EQ(nMarked, 1) << "the one period Horak teaches 1A while 2A is free";
+    EXPECT_NE(item.FindRow(Y().t2), nullptr);
 }
 
 TEST_F(RuleFixture, HeuristicNameListsEachSourceConstraintOnce) {
