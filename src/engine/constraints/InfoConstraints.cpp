@@ -117,7 +117,7 @@ void CPodmI_MoznychHodin::ReportErrors(CChybaItem& item) {
     CFastDObList temporary;
     CSIntegerSumBool* pCount = InfoFreeCount(lessons, &temporary);
     item.AddRowForObject(pHelper, &pHelper->m_Hodiny);
-    if (CChybaItemRiadok* pRow = item.AddRowForObject(pHelper)) pRow->AssignNode(1, pCount);
+    if (CChybaItemRiadok* pRow = item.AddRowForObject(pHelper)) pRow->AssignNode(0, pCount);
     item.m_nIkona = 2;
     InfoReleaseTemporary(temporary);
 }
@@ -140,7 +140,7 @@ void CPodmI_TriedaPocetZiakov::ReportErrors(CChybaItem& item) {
     CSIntegerSumBool* pCount = CreateSumBoolNode(pPool, STypH, sources, &temporary);
     CSInteger* pAll = CreateMinNode(pPool, STypH, sources, &temporary);
     item.AddRowForObject(m_pTrieda, nullptr, nullptr, nullptr, false, nullptr, nullptr, pAll);
-    if (CChybaItemRiadok* pRow = item.AddRowForObject(m_pTrieda)) pRow->AssignNode(2, pCount);
+    if (CChybaItemRiadok* pRow = item.AddRowForObject(m_pTrieda)) pRow->AssignNode(1, pCount);
     InfoReleaseTemporary(temporary);
 }
 

@@ -33,6 +33,7 @@
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
 #include "model/RokTypes.h"
+#include "platform/Translate.h"
 #include "records/CSkupina.h"
 #include "records/CVolno.h"
 
@@ -695,6 +696,26 @@ TEST_F(RuleFixture, InformationConstraintsOfClassesAndTeachers) {
         EXPECT_TRUE(item.m_TextAppend.empty());
         EXPECT_TRUE(item.m_Riadky.IsEmpty());
     }
+}
+
+TEST_F(RuleFixture, PossiblePeriodsCountTheLessonsThatCouldGoThere) {
+    Y().AddLesson(Y().s2, {Y().t2}, {Y().c1->GetEntireSkupina()}, 1);
+    const int nFirst = Y().rok.GetFirstPeriod();
+    Y().s1->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst, nullptr, CVolno::OpSet(0));  // no Math on Monday's first period
+    Build();
+    auto* pInfo = Find<CPodmI_MoznychHodin>(Trieda(Y().c1));
+    ASSERT_NE(pInfo, nullptr);
+    EXPECT_EQ(pInfo->m_sUINazov, TranslateText("#3714") + " (" + TranslateText("#1035") + ")");
+    CChybaItem item(alg->GetEkvivalenciaPool());
+    pInfo->ReportErrors(item);
+    CChybaItemRiadok* pRow = item.FindRow(Y().c1);
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_NE(pRow->m_pVysvietZle, nullptr);
+    EXPECT_EQ(pRow->m_RelevantneHodiny.GetCount(), 2);
+    CSIEkvivalenciaPool* pPool = alg->GetEkvivalenciaPool();
+    EXPECT_EQ(pRow->m_pVysvietZle->GetValue(pPool->GetPosition(0, 0, 0, nFirst)), 1) << "only Art may go there";
+    EXPECT_EQ(pRow->m_pVysvietZle->GetValue(pPool->GetPosition(0, 0, 1, nFirst)), 2);
+    EXPECT_EQ(item.m_nIkona, 2);
 }
 
 TEST_F(RuleFixture, ClassTeacherBusyWhileTheClassIsFree) {
