@@ -9,6 +9,7 @@
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerFilter.h"
+#include "engine/expressions/CSIntegerLogic.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CDelenieHelper.h"
@@ -386,9 +387,10 @@ CPodmVztahMedziPrestavkami::CPodmVztahMedziPrestavkami(CHelper* pRoot, CVztah* p
         auto* pCount = new CSIntegerSumBoolW(&m_lstNodes);
         for (int s = 0; s < nSegments; ++s) {
             CSInteger* pOwn = inSegment[static_cast<std::size_t>(s)][static_cast<std::size_t>(g)];
-            pCount->BindAndAddSource(new CSIntegerFilter(static_cast<CSInteger*>(m_lstSucty.GetAt(s)), pOwn, true, &m_lstNodes));
+            auto* pFilter = new CSIntegerFilter(static_cast<CSInteger*>(m_lstSucty.GetAt(s)), pOwn, true, &m_lstNodes);
+            m_lstFiltre.Add(pFilter);
+            pCount->BindAndAddSource(pFilter);
         }
-        m_lstFiltre.Add(pCount);
         auto* pArea = static_cast<CPlocha*>(m_lstPlochy.GetAt(g));
         auto* pBody = new CSIntegerSumW(&m_lstNodes);
         pBody->BindAndAddSource(pCount);
@@ -404,12 +406,29 @@ CPodmVztahMedziPrestavkami::CPodmVztahMedziPrestavkami(CHelper* pRoot, CVztah* p
 }
 
 void CPodmVztahMedziPrestavkami::ReportErrors(CChybaItem& item) {
+    const int nSegments = m_lstSegmenty.GetCount();
+    if (nSegments == 0 || m_lstPlochy.IsEmpty()) return;
+    CSIEkvivalenciaPool* pPool = GetAlgoritmus()->GetEkvivalenciaPool();
+    CFastDObList temporary;
+    // The segments drawn alternately: even ones in the third colour, odd ones in the second.
+    CFastObList even, odd;
+    for (int s = 0; s < nSegments; ++s) (s % 2 == 0 ? even : odd).Add(m_lstSegmenty.GetAt(s));
+    CSInteger* pEven = CreateSumNode(pPool, STypH, even, &temporary);
+    CSInteger* pOdd = odd.IsEmpty() ? nullptr : CreateSumNode(pPool, STypH, odd, &temporary);
     for (CObject* p : m_lstPlochy) {
         auto* pArea = static_cast<CPlocha*>(p);
-        CSInteger* pEven = m_lstSegmenty.GetCount() > 0 ? static_cast<CSInteger*>(m_lstSegmenty.GetAt(0)) : nullptr;
-        CSInteger* pOdd = m_lstSegmenty.GetCount() > 1 ? static_cast<CSInteger*>(m_lstSegmenty.GetAt(1)) : nullptr;
         item.AddRowForObject(pArea->m_pHelper, &pArea->m_Hodiny, nullptr, nullptr, false, nullptr, pOdd, pEven);
     }
+    // Where other groups have cards in a segment and a group has none.
+    for (int i = 0; i < m_lstFiltre.GetCount(); ++i) {
+        auto* pFilter = static_cast<CSInteger*>(m_lstFiltre.GetAt(i));
+        if (pFilter->GetMaxValue() <= 0) continue;
+        auto* pArea = static_cast<CPlocha*>(m_lstPlochy.GetAt(i / nSegments));
+        auto* pSegment = static_cast<CSInteger*>(m_lstSegmenty.GetAt(i % nSegments));
+        auto* pMissing = new CSIntegerOperator(pSegment, false, pFilter, false, true, &temporary);
+        item.AddRowForObject(pArea->m_pHelper, nullptr, nullptr, nullptr, false, pMissing);
+    }
+    for (CObject* p : temporary) static_cast<CSInteger*>(p)->DetachFromSources();
 }
 
 // --- subject groups together -----------------------------------------------------------------------------

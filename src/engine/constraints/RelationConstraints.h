@@ -97,7 +97,7 @@ public:
     CFastObList m_lstSegmenty;           ///< H: 1 inside a time segment between breaks
     CFastObList m_lstPlochy;             ///< the group areas
     CFastObList m_lstSucty;              ///< D: per segment, the groups' cards
-    CFastObList m_lstFiltre;             ///< W: per group, segments where others have cards and it has none
+    CFastObList m_lstFiltre;             ///< D: per group and segment (group-major), others' cards where it has none
 };
 
 /// The groups of a division have their cards of the subjects at the same positions: a week's

@@ -460,7 +460,7 @@ TEST_F(RuleFixture, BetweenTheSameBreaksNeedsTheSameBreaks) {
     pBreak->m_bBreak = true;
     pBreak->m_nNumber = 3;
     Y().rok.AddPeriod(pBreak);
-    Y().AddLesson(Y().s1, {Y().t2}, {Y().c2->GetEntireSkupina()}, 1);
+    CHodina* pMath2 = Y().AddLesson(Y().s1, {Y().t2}, {Y().c2->GetEntireSkupina()}, 1);
     AddVztah(VztahMedziPrestavkami, {Y().s1});
     AddVztah(VztahVJedenDenViacTried, {Y().s1});
     Build();
@@ -471,6 +471,26 @@ TEST_F(RuleFixture, BetweenTheSameBreaksNeedsTheSameBreaks) {
     EXPECT_EQ(all[0]->m_lstPlochy.GetCount(), 2) << "the Math cards of 1A and of 2A";
     EXPECT_EQ(all[0]->m_lstChecks.GetCount(), 2);
     EXPECT_EQ(all[1]->m_lstSegmenty.GetCount(), 1) << "kind 10: the whole day";
+    // 1A's Math before the break and 2A's after it on Monday: each misses the other's segment.
+    const int nFirst = alg->GetFirstPeriodIndex();
+    auto place = [&](CHodina* pHodina, int nPeriod) {
+        CParameterKartaPozicia* pPozicia = static_cast<CKartaHelper*>(Lesson(pHodina)->m_Karty.GetAt(0))->m_pPozicia;
+        pPozicia->SetValue(nPeriod - nFirst);
+    };
+    place(Y().rok.m_lstHodiny.GetAt(0), 2);
+    place(pMath2, 4);
+    EXPECT_FALSE(all[0]->IsSatisfied());
+    CChybaItem item(alg->GetEkvivalenciaPool());
+    all[0]->ReportErrors(item);
+    CChybaItemRiadok* pRow = item.FindRow(Y().c1);
+    ASSERT_NE(pRow, nullptr);
+    ASSERT_NE(pRow->m_pVysvietZle, nullptr) << "1A misses the segment where 2A has Math";
+    CSIEkvivalenciaPool* pPool = alg->GetEkvivalenciaPool();
+    EXPECT_GE(pRow->m_pVysvietZle->GetValue(pPool->GetPosition(0, 0, 0, 4)), 1);
+    EXPECT_EQ(pRow->m_pVysvietZle->GetValue(pPool->GetPosition(0, 0, 0, 2)), 0);
+    place(pMath2, 1);
+    for (CObject* p : all[0]->m_lstFiltre)
+        EXPECT_EQ(static_cast<CSInteger*>(p)->GetMaxValue(), 0) << "both in the first segment";
 
     pBreak->m_nBell = 2;  // the break now belongs to the second bell only
     Y().c2->m_nBell = 2;
