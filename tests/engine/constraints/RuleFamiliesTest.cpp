@@ -30,6 +30,7 @@
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/model/CDelenieHelper.h"
 #include "engine/model/CParameterKartaPozicia.h"
+#include "model/CCustomFields.h"
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
 #include "model/RokTypes.h"
@@ -758,6 +759,28 @@ TEST_F(RuleFixture, ClassTeacherBusyWhileTheClassIsFree) {
     for (int p = 0; p < pPool->GetPositionCount(); ++p) nMarked += pRow->m_pVysvietZle->GetValue(p) >= 1 ? 1 : 0;
     EXPECT_EQ(nMarked, 1) << "the one period Horak teaches 1A while 2A is free";
     EXPECT_NE(item.FindRow(Y().t2), nullptr);
+}
+
+TEST_F(RuleFixture, ComplicatedLessonNeedsTheFieldAndTwoSaturatedHelpers) {
+    for (const char* pszValue : {"1", "yes", ""}) {
+        SCOPED_TRACE(pszValue);
+        Fresh();
+        pYear = std::make_unique<TinyYear>(1, 1, 1);
+        // Math fills every period of the one day: 1A's group and Novak have no position to spare.
+        CHodina* pMath = Y().rok.m_lstHodiny.GetAt(0);
+        pMath->m_nCount = Y().rok.GetPeriodCount() - Y().rok.GetFirstPeriod();
+        Y().rok.CreateMissingKarta(pMath);
+        if (!Y().s1->m_pCustomFields) Y().s1->CreateCustomFields(CustomFieldTableSubjects);
+        Y().s1->m_pCustomFields->SetValue("CPodmH_KomplikovanaHodinaNatesno", pszValue);
+        Build();
+        auto* pHeuristic = Find<CPodmH_KomplikovanaHodinaNatesno>(Lesson(pMath));
+        ASSERT_EQ(pHeuristic != nullptr, std::string(pszValue) == "1");
+        if (!pHeuristic) continue;
+        EXPECT_GE(pHeuristic->m_lstSaturated.GetCount(), 2);
+        EXPECT_TRUE(pHeuristic->IsHeuristic());
+        EXPECT_EQ(Types(pHeuristic), std::vector<int>{9});
+        EXPECT_EQ(CheckAt(pHeuristic, 0)->m_nImportance, ImportanceHigh);
+    }
 }
 
 TEST_F(RuleFixture, HeuristicNameListsEachSourceConstraintOnce) {
