@@ -78,15 +78,20 @@ SRovnomerneIndex RovnomerneAutoIndex(int nPossibleDays, int nLevelDays, int nPer
     int nW = 0, nB = 0;
     if (nLevel == 1) {
         if (nDays == 2) {
-            if (nPeriods <= 3) nW = 1;
-            else if (nPeriods <= 7) nB = 1;
-            else nB = 2;
+            if (nPeriods <= 3)
+                nW = 1;
+            else if (nPeriods <= 7)
+                nB = 1;
+            else
+                nB = 2;
         } else if (nDays >= 3) {
             nW = nDays == 3 ? 1 : nDays <= 5 ? 2 : nDays <= 7 ? 3 : nDays <= 9 ? 4 : 5;
         }
     } else if (nLevel == 2) {
-        if (nDays == 2) nB = 1;
-        else if (nDays == 3) (nPossibleDays == 3 ? nW : nB) = 1;
+        if (nDays == 2)
+            nB = 1;
+        else if (nDays == 3)
+            (nPossibleDays == 3 ? nW : nB) = 1;
     }
     if (nW > 0) {
         r.m_nDays = std::min(r.m_nDays, std::max(1, r.m_nUsable - nW));
@@ -107,7 +112,8 @@ SRovnomerneIndex RovnomerneAutoIndex(int nPossibleDays, int nLevelDays, int nPer
 /// A period-level mask of the periods up to the last one (inclusive), every day.
 CSInteger* RovnomerneEarlyMask(CSIEkvivalenciaPool* pPool, int nLast, CFastObList* pOwner) {
     auto* pNode = new CSIntegerConstantH(pPool, 0, pOwner);
-    pNode->SetEkvivalencia(pPool->GetLevelEkvivalencia(STypH)->CombineWith(pPool->GetLevelEkvivalencia(STypD))->ProjectToLevel(STypH));
+    pNode->SetEkvivalencia(
+        pPool->GetLevelEkvivalencia(STypH)->CombineWith(pPool->GetLevelEkvivalencia(STypD))->ProjectToLevel(STypH));
     for (int d = 0; d < pPool->GetDim(STypD); ++d)
         for (int h = 0; h <= nLast && h < pPool->GetDim(STypH); ++h) pNode->SetValue(pPool->GetPosition(0, 0, d, h), 1);
     pNode->m_bConst = true;
@@ -148,7 +154,8 @@ CPodmCD::CPodmCD(CMiniHelper* pHelper, CTrieda* pTrieda, CPlocha* pSpecial, cons
     PrepareChecks(kRovnomerneKeyDistribution);
 }
 
-CPodmCDDen::CPodmCDDen(CTriedaHelper* pTrieda, CVztah* pVztah, CPlocha* pWhole, CPlocha* pDivided) : CPodmienka(pTrieda) {
+CPodmCDDen::CPodmCDDen(CTriedaHelper* pTrieda, CVztah* pVztah, CPlocha* pWhole, CPlocha* pDivided)
+    : CPodmienka(pTrieda) {
     m_sName = "CPodmCD";
     m_sUINazov = TranslateText("#1337");
     m_sNastav = "vztah";
@@ -231,7 +238,8 @@ CPodmVztahRovnomerne* CreateEvenDistributionConstraint(CPredmet* pPredmet, CVzta
     } else {
         bool bAny = false;
         for (CObject* p : pVztah->m_lstPredmety) {
-            w = bAny ? std::min(w, RovnomerneLevel(static_cast<CPredmet*>(p))) : RovnomerneLevel(static_cast<CPredmet*>(p));
+            w = bAny ? std::min(w, RovnomerneLevel(static_cast<CPredmet*>(p)))
+                     : RovnomerneLevel(static_cast<CPredmet*>(p));
             bAny = true;
         }
     }
@@ -248,13 +256,17 @@ CPodmVztahRovnomerne* CreateEvenDistributionConstraint(CPredmet* pPredmet, CVzta
         auto* pHodina = pAlgoritmus->GetHelperAs<CHodinaHelper>(p);
         if (!pHodina) continue;
         if (pHodina->m_pWeeksDef && pHodina->m_pWeeksDef->GetMaskCount() > 1) bTermLevel = true;
-        if (pHodina->m_pTermsDef && pHodina->m_pTermsDef->GetMaskCount() > 1) ++nSeveralTerms; else ++nSingleTerms;
+        if (pHodina->m_pTermsDef && pHodina->m_pTermsDef->GetMaskCount() > 1)
+            ++nSeveralTerms;
+        else
+            ++nSingleTerms;
         if (nFirstLength >= 0 && nFirstLength != pHodina->m_nLength) bSameLength = false;
         nFirstLength = pHodina->m_nLength;
     }
     const int nLevel = bTermLevel ? STypT : STypW;
     auto* pPodmienka = new CPodmVztahRovnomerne(pOwner, pVztah, pPredmet, bDefault);
-    const bool bExplicit = setting.m_nMinDni >= 0 || setting.m_nMaxDni >= 0 || setting.m_nMinHodinDen >= 0 || setting.m_nMaxHodinDen >= 0;
+    const bool bExplicit =
+        setting.m_nMinDni >= 0 || setting.m_nMaxDni >= 0 || setting.m_nMinHodinDen >= 0 || setting.m_nMaxHodinDen >= 0;
     int L1 = -1, L2 = -1, L3 = -1, L4 = -1;
     if (bExplicit) {
         L1 = setting.m_nMinDni;
@@ -262,9 +274,12 @@ CPodmVztahRovnomerne* CreateEvenDistributionConstraint(CPredmet* pPredmet, CVzta
         L3 = setting.m_nMinHodinDen;
         L4 = setting.m_nMaxHodinDen;
     } else if (w != 0) {
-        const std::vector<int> possible = RovnomerneValues(pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_DNI_MOZNEPOS : PAK_TYZDEN_DNI_MOZNEPOS), nLevel);
-        const std::vector<int> levelDays = RovnomerneValues(pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_DNI : PAK_TYZDEN_DNI), nLevel);
-        const std::vector<int> periods = RovnomerneValues(pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_HODIN : PAK_TYZDEN_HODIN), nLevel);
+        const std::vector<int> possible = RovnomerneValues(
+            pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_DNI_MOZNEPOS : PAK_TYZDEN_DNI_MOZNEPOS), nLevel);
+        const std::vector<int> levelDays =
+            RovnomerneValues(pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_DNI : PAK_TYZDEN_DNI), nLevel);
+        const std::vector<int> periods =
+            RovnomerneValues(pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_HODIN : PAK_TYZDEN_HODIN), nLevel);
         CSInteger* pMax = pArea->GetAggregate(PAK_MAXDLZKA);
         CSInteger* pMin = pArea->GetAggregate(PAK_MINDLZKA);
         const int nLongest = std::max(1, pMax ? pMax->GetMaxValue() : 1);
@@ -272,7 +287,8 @@ CPodmVztahRovnomerne* CreateEvenDistributionConstraint(CPredmet* pPredmet, CVzta
         bool bFirst = true;
         for (std::size_t i = 0; i < periods.size(); ++i) {
             if (periods[i] <= 0) continue;
-            const SRovnomerneIndex r = RovnomerneAutoIndex(possible[i], std::max(1, levelDays[i]), periods[i], nLongest, nShortest, w, bSameLength);
+            const SRovnomerneIndex r = RovnomerneAutoIndex(possible[i], std::max(1, levelDays[i]), periods[i], nLongest,
+                                                           nShortest, w, bSameLength);
             L1 = bFirst ? r.m_nDays : std::min(L1, r.m_nDays);
             L2 = bFirst ? r.m_nUsable : std::max(L2, r.m_nUsable);
             L3 = bFirst ? r.m_nSpread : std::min(L3, r.m_nSpread);
@@ -290,9 +306,12 @@ CPodmVztahRovnomerne* CreateEvenDistributionConstraint(CPredmet* pPredmet, CVzta
     if (bSpacing && !bDefault) {
         CSInteger* pDays = pArea->GetAggregate(bTermLevel ? PAK_TERM_DNI : PAK_TYZDEN_DNI);
         const int n = std::min(pDays ? pDays->GetMaxValue() : 0, L2 >= 0 ? L2 : 1000);
-        const int m = RovnomerneMinPositive(RovnomerneValues(pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_DNI_MOZNEPOS : PAK_TYZDEN_DNI_MOZNEPOS), nLevel));
-        if (n == 2) C = m >= 3 ? 1 : -1;
-        else if (n == 3 && m >= 4) C = 2;
+        const int m = RovnomerneMinPositive(RovnomerneValues(
+            pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_DNI_MOZNEPOS : PAK_TYZDEN_DNI_MOZNEPOS), nLevel));
+        if (n == 2)
+            C = m >= 3 ? 1 : -1;
+        else if (n == 3 && m >= 4)
+            C = 2;
     }
     pPodmienka->m_nSpacing = C;
     // 6. Too many single cards of one lesson for the days.
@@ -309,7 +328,8 @@ CPodmVztahRovnomerne* CreateEvenDistributionConstraint(CPredmet* pPredmet, CVzta
     // 7. Too few periods for the limits: the checks are made inactive.
     int nTypeFlag = 0;
     {
-        const std::vector<int> periods = RovnomerneValues(pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_HODIN : PAK_TYZDEN_HODIN), nLevel);
+        const std::vector<int> periods =
+            RovnomerneValues(pPool, pArea->GetAggregate(bTermLevel ? PAK_TERM_HODIN : PAK_TYZDEN_HODIN), nLevel);
         int nSum = 0;
         for (int v : periods) nSum += v;
         if (L1 >= 0 && L3 >= 0 && nSum < L3 * L1) {
@@ -353,7 +373,7 @@ void BuildEvenDistributionForSubject(CTriedaHelper* pTrieda, CVztah* pVztah, CPr
     for (CObject* p : pTrieda->m_Hodiny) {
         auto* pHodina = static_cast<CHodina*>(p);
         const bool bSubject = setting.m_bSkupinaKariet == 0 ? pHodina->m_pPredmet == pPredmet
-                                                             : pVztah->m_lstPredmety.Find(pHodina->m_pPredmet) >= 0;
+                                                            : pVztah->m_lstPredmety.Find(pHodina->m_pPredmet) >= 0;
         if (!bSubject) continue;
         auto* pHelper = pAlgoritmus->GetHelperAs<CHodinaHelper>(pHodina);
         CDelenieHelper* pDelenie = pHelper ? pHelper->FindDivisionForClass(pTrieda) : nullptr;
@@ -365,8 +385,10 @@ void BuildEvenDistributionForSubject(CTriedaHelper* pTrieda, CVztah* pVztah, CPr
     CFastObList special;
     bool bOrdinary = false;
     for (CObject* p : lessons) {
-        if (RovnomerneIsWholeClass(pAlgoritmus, pTrieda, p)) special.Add(p);
-        else bOrdinary = true;
+        if (RovnomerneIsWholeClass(pAlgoritmus, pTrieda, p))
+            special.Add(p);
+        else
+            bOrdinary = true;
     }
     const bool bJoint = setting.m_bCheckCelaMedziDelenymi != 0;
     const bool bDay = setting.m_bCheckCelaDelenaNemozuJedenDen != 0;
@@ -410,7 +432,8 @@ void BuildEvenDistributionForSubject(CTriedaHelper* pTrieda, CVztah* pVztah, CPr
             ordinary.push_back(pTrieda->FindOrCreatePlocha(own));
         }
         if (bMade && bJoint) {
-            CMiniHelper* pOwner = pPredmet ? static_cast<CMiniHelper*>(pTrieda->GetTriedaPredmetHelper(pPredmet, true)) : pTrieda;
+            CMiniHelper* pOwner =
+                pPredmet ? static_cast<CMiniHelper*>(pTrieda->GetTriedaPredmetHelper(pPredmet, true)) : pTrieda;
             CreateDivisionNeedsConstraint(pOwner, pTrieda->m_pTrieda, pTrieda->FindOrCreatePlocha(special), ordinary);
         }
         if (bMade && bDay) CreateDivisionDayConstraint(pTrieda, pVztah, lessons);
@@ -450,7 +473,9 @@ void BuildEvenDistributionConstraints(CTriedaHelper* pTrieda) {
     if (!pAlgoritmus->IsZlavaOff(kRovnomerneKeyRelations)) {
         for (CObject* p : pAlgoritmus->m_lstVztahy) {
             auto* pVztah = static_cast<CVztah*>(p);
-            if (pVztah->m_nTyp != VztahRovnomerne || !pVztah->m_pRovnomerne || !pVztah->CoversTrieda(pTrieda->m_pTrieda)) continue;
+            if (pVztah->m_nTyp != VztahRovnomerne || !pVztah->m_pRovnomerne ||
+                !pVztah->CoversTrieda(pTrieda->m_pTrieda))
+                continue;
             if (pVztah->m_pRovnomerne->m_bSkupinaKariet != 0) {
                 BuildEvenDistributionForSubject(pTrieda, pVztah, nullptr, handled, false);
                 continue;

@@ -25,13 +25,13 @@ public:
     CPodmVztahRovnomerne(CMiniHelper* pHelper, CVztah* pVztah, CPredmet* pPredmet, bool bDefault);
 
     CVztah* m_pVztah;
-    CPredmet* m_pPredmet;                ///< null for the relationship's subjects together
-    bool m_bDefault;                     ///< made from the default setting
-    int m_nL1 = -1;                      ///< at least this many days
-    int m_nL2 = -1;                      ///< at most this many days
-    int m_nL3 = -1;                      ///< at least this many periods on a teaching day
-    int m_nL4 = -1;                      ///< at most this many periods a day
-    int m_nSpacing = -1;                 ///< the spacing value C, -1 none
+    CPredmet* m_pPredmet;  ///< null for the relationship's subjects together
+    bool m_bDefault;       ///< made from the default setting
+    int m_nL1 = -1;        ///< at least this many days
+    int m_nL2 = -1;        ///< at most this many days
+    int m_nL3 = -1;        ///< at least this many periods on a teaching day
+    int m_nL4 = -1;        ///< at most this many periods a day
+    int m_nSpacing = -1;   ///< the spacing value C, -1 none
 };
 
 /// A whole-class lesson stands between the divided ones: the parts of a division need the

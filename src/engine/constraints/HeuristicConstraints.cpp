@@ -73,7 +73,9 @@ void CPodmH_DelenieJednoznacnyUcitel::ReportErrors(CChybaItem& item) {
 
 void AddDelenieTeacherHeuristics(CDelenieHelper* pDelenie) {
     CTriedaHelper* pTrieda = pDelenie->m_pTrieda;
-    if (pTrieda->m_bAutoBlok || pTrieda->m_bNoBlok || !pDelenie->m_pSkupiny || pDelenie->m_pSkupiny->m_Skupiny.GetCount() < 2) return;
+    if (pTrieda->m_bAutoBlok || pTrieda->m_bNoBlok || !pDelenie->m_pSkupiny ||
+        pDelenie->m_pSkupiny->m_Skupiny.GetCount() < 2)
+        return;
     for (CObject* p : pDelenie->m_pSkupiny->m_Skupiny)
         pDelenie->m_JednoznacnyUcitelia.AppendUnique(static_cast<CSkupinaHelper*>(p)->m_JednoznacnyUcitelia);
     for (CObject* p : pDelenie->m_JednoznacnyUcitelia)
@@ -92,18 +94,22 @@ CPodmH_KomplikovanaHodinaNatesno::CPodmH_KomplikovanaHodinaNatesno(CHodinaHelper
             if (q != pHodina->m_pHodina) lessons.AddUnique(q);
     CPlocha* pArea = pHodina->GetAlgoritmus()->GetRootHelper()->FindOrCreatePlocha(lessons);
     CSInteger* pPositions = pArea->GetAggregate(PAK_TYZDEN_POZICII);
-    const int nLimit = (pPositions ? pPositions->GetMaxValue() : 0) - std::max(0, HeuristikaAggregateMin(pHodina, PAK_TYZDEN_HODIN));
+    const int nLimit =
+        (pPositions ? pPositions->GetMaxValue() : 0) - std::max(0, HeuristikaAggregateMin(pHodina, PAK_TYZDEN_HODIN));
     CreateCheckForNode(this, 9, pArea, nLimit)->SetImportance(ImportanceHigh);
 }
 
 void AddKomplikovanaHodinaHeuristic(CHodinaHelper* pHodina) {
-    if (!pHodina->m_pPredmet || pHodina->m_pPredmet->GetCustomFieldValue("CPodmH_KomplikovanaHodinaNatesno") != "1") return;
+    if (!pHodina->m_pPredmet || pHodina->m_pPredmet->GetCustomFieldValue("CPodmH_KomplikovanaHodinaNatesno") != "1")
+        return;
     if (pHodina->m_nCount < 3) return;
     CFastObList saturated;
     for (CObject* p : pHodina->m_MembershipHelpers)
-        if (DynamicDowncast<CSkupinaHelper>(p) && HeuristikaIsSaturated(static_cast<CMiniHelper*>(p))) saturated.AddUnique(p);
+        if (DynamicDowncast<CSkupinaHelper>(p) && HeuristikaIsSaturated(static_cast<CMiniHelper*>(p)))
+            saturated.AddUnique(p);
     for (CObject* p : pHodina->m_MembershipHelpers)
-        if (!DynamicDowncast<CSkupinaHelper>(p) && HeuristikaIsSaturated(static_cast<CMiniHelper*>(p))) saturated.AddUnique(p);
+        if (!DynamicDowncast<CSkupinaHelper>(p) && HeuristikaIsSaturated(static_cast<CMiniHelper*>(p)))
+            saturated.AddUnique(p);
     for (CObject* p : pHodina->m_UcitelHelpers)
         if (HeuristikaIsSaturated(static_cast<CMiniHelper*>(p))) saturated.AddUnique(p);
     if (saturated.GetCount() < 2) return;
@@ -148,14 +154,18 @@ CPodmSingleCardRequired::CPodmSingleCardRequired(CTriedaHelper* pTrieda, CPlocha
         pRight->AddSource(pTrieda->m_pVelkaPrestavkaPredHodinou);
         pRight->AddSource(pG->GetAggregate(PAK_FIRSTPOS));
         // A free period inside the teaching window with an edge just before and just after it.
-        auto* pEnclosed = new CSIntegerOperator(new CSIntegerHodinaShift(pLeft, 1, &m_lstNodes), false,
-                                                new CSIntegerHodinaShift(pRight, -1, &m_lstNodes), false, true, &m_lstNodes);
-        auto* pFree = new CSIntegerOperator(pG->GetAggregate(PAK_POS), true, pTrieda->m_pMaxVyuc, false, true, &m_lstNodes);
+        auto* pEnclosed =
+            new CSIntegerOperator(new CSIntegerHodinaShift(pLeft, 1, &m_lstNodes), false,
+                                  new CSIntegerHodinaShift(pRight, -1, &m_lstNodes), false, true, &m_lstNodes);
+        auto* pFree =
+            new CSIntegerOperator(pG->GetAggregate(PAK_POS), true, pTrieda->m_pMaxVyuc, false, true, &m_lstNodes);
         auto* pSingleGap = new CSIntegerOperator(pEnclosed, false, pFree, false, true, &m_lstNodes);
         auto* pInBlok = new CSIntegerOperator(pSingleGap, false, pTrieda->m_pBlok, false, true, &m_lstNodes);
-        CSInteger* pUncovered = new CSIntegerOperator(pInBlok, false, pS->GetAggregate(PAK_POS), true, true, &m_lstNodes);
+        CSInteger* pUncovered =
+            new CSIntegerOperator(pInBlok, false, pS->GetAggregate(PAK_POS), true, true, &m_lstNodes);
         CSInteger* pLocked = pO->GetAggregate(PAK_LOCKEDPOS);
-        if (pLocked && pLocked->GetMaxValue() > 0) pUncovered = new CSIntegerFilter(pUncovered, pLocked, true, &m_lstNodes);
+        if (pLocked && pLocked->GetMaxValue() > 0)
+            pUncovered = new CSIntegerFilter(pUncovered, pLocked, true, &m_lstNodes);
         pTrieda->AddNamedObject(strPrefix + "left", pLeft);
         pTrieda->AddNamedObject(strPrefix + "right", pRight);
         pTrieda->AddNamedObject(strPrefix + "single", pSingleGap);

@@ -29,7 +29,7 @@ class CPodmH_KomplikovanaHodinaNatesno : public CPodmienkaHeuristika {
 public:
     CPodmH_KomplikovanaHodinaNatesno(CHodinaHelper* pHodina, const CFastObList& saturated);
 
-    CFastObList m_lstSaturated;          ///< the saturated helpers (not owned)
+    CFastObList m_lstSaturated;  ///< the saturated helpers (not owned)
 };
 
 /// A free period of a class's block enclosed on both sides can only be covered by a

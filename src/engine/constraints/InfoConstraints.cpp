@@ -46,7 +46,8 @@ CFastObList InfoLessonsWithUnplaced(CAlgoritmus* pAlgoritmus, const CFastObList&
 CSIntegerSumBool* InfoFreeCount(const CFastObList& lessonHelpers, CFastObList* pTemporary) {
     auto* pCount = new CSIntegerSumBoolH(pTemporary);
     for (CObject* p : lessonHelpers)
-        if (CSInteger* pFree = static_cast<CHodinaHelper*>(p)->GetAggregate(kInfoFreePositions)) pCount->BindAndAddSource(pFree);
+        if (CSInteger* pFree = static_cast<CHodinaHelper*>(p)->GetAggregate(kInfoFreePositions))
+            pCount->BindAndAddSource(pFree);
     return pCount;
 }
 
@@ -59,7 +60,9 @@ void InfoReleaseTemporary(CFastDObList& temporary) {
 
 // --- bases -----------------------------------------------------------------------------------------
 
-CPodmienkaHeuristika::CPodmienkaHeuristika(CMiniHelper* pHelper) : CPodmienka(pHelper) { m_sUINazov = TranslateText("#3635"); }
+CPodmienkaHeuristika::CPodmienkaHeuristika(CMiniHelper* pHelper) : CPodmienka(pHelper) {
+    m_sUINazov = TranslateText("#3635");
+}
 
 void CPodmienkaHeuristika::BuildName() {
     std::string strNames;
@@ -79,7 +82,8 @@ CPodmienkaInfo::CPodmienkaInfo(CMiniHelper* pHelper) : CPodmienka(pHelper) {
     auto* pCheck = new CCheck(this);
     pCheck->AddPlocha(pHelper->GetOwnPlocha());
     CAlgoritmus* pAlgoritmus = pHelper->GetAlgoritmus();
-    auto* pZero = new CSIntegerConstant(pAlgoritmus ? pAlgoritmus->GetEkvivalenciaPool() : nullptr, STypY, 0, &m_lstNodes);
+    auto* pZero =
+        new CSIntegerConstant(pAlgoritmus ? pAlgoritmus->GetEkvivalenciaPool() : nullptr, STypY, 0, &m_lstNodes);
     pZero->m_bConst = true;
     pCheck->WatchNode(pZero, 0);
 }
@@ -122,7 +126,8 @@ void CPodmI_MoznychHodin::ReportErrors(CChybaItem& item) {
     InfoReleaseTemporary(temporary);
 }
 
-CPodmI_TriedaPocetZiakov::CPodmI_TriedaPocetZiakov(CTriedaHelper* pTrieda) : CPodmienkaInfo(pTrieda), m_pTrieda(pTrieda) {
+CPodmI_TriedaPocetZiakov::CPodmI_TriedaPocetZiakov(CTriedaHelper* pTrieda)
+    : CPodmienkaInfo(pTrieda), m_pTrieda(pTrieda) {
     m_sName = "CPodmI_TriedaPocetZiakov";
     m_sUINazov = TranslateText("#3926");
 }
@@ -153,7 +158,8 @@ void CPodmI_HodinaMoznychPozicii::ReportErrors(CChybaItem& item) {
     CMiniHelper* pHelper = GetHelper();
     const CFastObList lessons = InfoLessonsWithUnplaced(GetAlgoritmus(), pHelper->m_Hodiny);
     int nSum = 0;
-    for (CObject* p : lessons) nSum += static_cast<CHodinaHelper*>(p)->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH)->GetMaxValue();
+    for (CObject* p : lessons)
+        nSum += static_cast<CHodinaHelper*>(p)->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH)->GetMaxValue();
     if (nSum == 0) return;
     CFastDObList temporary;
     CSIntegerSumBool* pCount = InfoFreeCount(lessons, &temporary);

@@ -20,7 +20,7 @@ public:
     /// distinct non-empty name once, in list order, joined by ", ".
     void BuildName();
 
-    CFastObList m_lstSources;            ///< checks of other constraints it was derived from (not owned)
+    CFastObList m_lstSources;  ///< checks of other constraints it was derived from (not owned)
 };
 
 class CPodmienkaInfo : public CPodmienka {

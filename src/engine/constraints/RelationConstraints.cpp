@@ -13,8 +13,8 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CDelenieHelper.h"
-#include "engine/model/CSkupinaHelper.h"
 #include "engine/model/CRokHelper.h"
+#include "engine/model/CSkupinaHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "lessons/CHodina.h"
@@ -92,7 +92,8 @@ int VztahAggregateMax(CPlocha* pPlocha, int nKind, int nFallback) {
 CSInteger* VztahSegmentNode(CSIEkvivalenciaPool* pPool, const std::vector<std::vector<int>>& segmentOf, int nSegment,
                             CFastObList* pOwner) {
     auto* pNode = new CSIntegerConstantH(pPool, 0, pOwner);
-    pNode->SetEkvivalencia(pPool->GetLevelEkvivalencia(STypH)->CombineWith(pPool->GetLevelEkvivalencia(STypD))->ProjectToLevel(STypH));
+    pNode->SetEkvivalencia(
+        pPool->GetLevelEkvivalencia(STypH)->CombineWith(pPool->GetLevelEkvivalencia(STypD))->ProjectToLevel(STypH));
     for (std::size_t d = 0; d < segmentOf.size(); ++d)
         for (std::size_t h = 0; h < segmentOf[d].size(); ++h)
             if (segmentOf[d][h] == nSegment)
@@ -126,7 +127,8 @@ CPodmVztahTriedy::CPodmVztahTriedy(CMiniHelper* pHelper, CVztah* pVztah) : CPodm
 
 // --- must not follow ------------------------------------------------------------------------------
 
-CPodmVztahNesmuZaSebou::CPodmVztahNesmuZaSebou(CTriedaHelper* pTrieda, CVztah* pVztah) : CPodmVztahTriedy(pTrieda, pVztah) {
+CPodmVztahNesmuZaSebou::CPodmVztahNesmuZaSebou(CTriedaHelper* pTrieda, CVztah* pVztah)
+    : CPodmVztahTriedy(pTrieda, pVztah) {
     m_sName = "CPodmVztahNesmuZaSebou";
     m_sNastav.clear();
     m_pNastavObject = nullptr;
@@ -217,7 +219,8 @@ CPodmVztahMusiaZaSebou::CPodmVztahMusiaZaSebou(CTriedaHelper* pTrieda, CVztah* p
         CSInteger* pUsedA = group[0]->GetAggregate(PAK_TYZDEN_SUMBOOL);
         CSInteger* pUsedB = group[1]->GetAggregate(PAK_TYZDEN_SUMBOOL);
         int nAllowed = 0;
-        if (nDays >= 0 && pUsedA && pUsedB) nAllowed = std::max(0, nDays - std::min(pUsedA->GetMinValue(), pUsedB->GetMinValue()));
+        if (nDays >= 0 && pUsedA && pUsedB)
+            nAllowed = std::max(0, nDays - std::min(pUsedA->GetMinValue(), pUsedB->GetMinValue()));
         CreateCheck(this, m_bAnyOrder ? 41 : 42, plochy, nAllowed)->SetImportance(ImportanceNormal);
     }
     PrepareChecks(kVztahKeyRelations);
@@ -312,7 +315,8 @@ void CPodmVztahPrvaAleboPosledna::ReportErrors(CChybaItem& item) {
 
 // --- between the same breaks ---------------------------------------------------------------------------------
 
-CPodmVztahMedziPrestavkami::CPodmVztahMedziPrestavkami(CHelper* pRoot, CVztah* pVztah) : CPodmVztahTriedy(pRoot, pVztah) {
+CPodmVztahMedziPrestavkami::CPodmVztahMedziPrestavkami(CHelper* pRoot, CVztah* pVztah)
+    : CPodmVztahTriedy(pRoot, pVztah) {
     m_sName = "CPodmVztahMedziPrestavkami";
     CAlgoritmus* pAlgoritmus = GetAlgoritmus();
     CSIEkvivalenciaPool* pPool = pAlgoritmus->GetEkvivalenciaPool();
@@ -324,13 +328,15 @@ CPodmVztahMedziPrestavkami::CPodmVztahMedziPrestavkami(CHelper* pRoot, CVztah* p
         if (pVztah->CoversTrieda(pTrieda->m_pTrieda)) triedy.push_back(pTrieda);
     }
     // The segment of each day and period: 0 before the first break, then one more after each.
-    std::vector<std::vector<int>> segmentOf(static_cast<std::size_t>(nDays), std::vector<int>(static_cast<std::size_t>(nH), -1));
+    std::vector<std::vector<int>> segmentOf(static_cast<std::size_t>(nDays),
+                                            std::vector<int>(static_cast<std::size_t>(nH), -1));
     const int nFirst = pAlgoritmus->GetFirstPeriodIndex();
     const int nLast = pAlgoritmus->GetLastPeriodIndex();
     int nSegments = 1;
     if (pVztah->m_nTyp == VztahMedziPrestavkami) {
         m_sUINazov = TranslateText("#2731");
-        CSInteger* pBreaks = triedy.empty() ? pAlgoritmus->m_pPrestavkaPredHodinou : triedy.front()->m_pPrestavkaPredHodinou;
+        CSInteger* pBreaks =
+            triedy.empty() ? pAlgoritmus->m_pPrestavkaPredHodinou : triedy.front()->m_pPrestavkaPredHodinou;
         for (CTriedaHelper* pTrieda : triedy)
             if (!pTrieda->m_pPrestavkaPredHodinou || !pTrieda->m_pPrestavkaPredHodinou->HasSameValues(pBreaks)) {
                 AddZlavaKey(ProblemKindDefinition);
@@ -349,7 +355,8 @@ CPodmVztahMedziPrestavkami::CPodmVztahMedziPrestavkami(CHelper* pRoot, CVztah* p
         m_sUINazov = TranslateText("#2748");
         m_sHelpID = "CPodmVztahVJedenDenViacTried";
         for (int d = 0; d < nDays; ++d)
-            for (int h = nFirst; h <= nLast && h < nH; ++h) segmentOf[static_cast<std::size_t>(d)][static_cast<std::size_t>(h)] = 0;
+            for (int h = nFirst; h <= nLast && h < nH; ++h)
+                segmentOf[static_cast<std::size_t>(d)][static_cast<std::size_t>(h)] = 0;
     }
     for (int s = 0; s < nSegments; ++s) m_lstSegmenty.Add(VztahSegmentNode(pPool, segmentOf, s, &m_lstNodes));
 
@@ -466,7 +473,8 @@ CPodmTriedaVztahSubjectGroupsTogether::CPodmTriedaVztahSubjectGroupsTogether(CTr
             for (std::size_t i = 0; i < largest.size(); ++i)
                 for (std::size_t j = i + 1; j < largest.size(); ++j)
                     if (VztahLessonsClash(largest[i], largest[j]))
-                        nTarget = std::max(nTarget, VztahLessonPeriodsIn(largest[i], t, w) + VztahLessonPeriodsIn(largest[j], t, w));
+                        nTarget = std::max(
+                            nTarget, VztahLessonPeriodsIn(largest[i], t, w) + VztahLessonPeriodsIn(largest[j], t, w));
             pTarget->SetValue(pPool->GetPosition(t, w, 0, 0), nTarget);
         }
     m_pPlocha = pDelenie->GetOwnPlocha()->FilterPlochaByObjects(nullptr, nullptr, &predmety, nullptr, 0);
@@ -490,7 +498,8 @@ void CPodmTriedaVztahSubjectGroupsTogether::ReportErrors(CChybaItem& item) {
 
 // --- subjects at the same time -------------------------------------------------------------------------------
 
-CPodmVztahPredmetyMusiaNaraz::CPodmVztahPredmetyMusiaNaraz(CHelper* pRoot, CVztah* pVztah) : CPodmVztahTriedy(pRoot, pVztah) {
+CPodmVztahPredmetyMusiaNaraz::CPodmVztahPredmetyMusiaNaraz(CHelper* pRoot, CVztah* pVztah)
+    : CPodmVztahTriedy(pRoot, pVztah) {
     m_sName = "CPodmPredmetyMusiaNaraz";
     m_sUINazov = pVztah->m_strPopis;
     CAlgoritmus* pAlgoritmus = GetAlgoritmus();
@@ -503,14 +512,16 @@ CPodmVztahPredmetyMusiaNaraz::CPodmVztahPredmetyMusiaNaraz(CHelper* pRoot, CVzta
     CFastObList lessons;
     for (CHodina* pHodina : pAlgoritmus->GetRok()->m_lstHodiny) lessons.Add(pHodina);
     CPlocha* pAll = pRoot->FindOrCreatePlocha(lessons);
-    CPlocha* pArea = pAll->FilterPlochaByObjects(pVztah->m_bVsetkyTriedy ? nullptr : &triedy, nullptr, &predmety, nullptr, 0);
+    CPlocha* pArea =
+        pAll->FilterPlochaByObjects(pVztah->m_bVsetkyTriedy ? nullptr : &triedy, nullptr, &predmety, nullptr, 0);
     for (CObject* p : triedy) {
         auto* pTrieda = pAlgoritmus->GetHelperAs<CTriedaHelper>(p);
         if (!pTrieda) continue;
         CPlocha* pClassArea = pTrieda->GetOwnPlocha()->FilterPlochaByObjects(nullptr, nullptr, &predmety, nullptr, 0);
         m_nParameter = std::max(m_nParameter, VztahAggregateMax(pClassArea, PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA, 0));
     }
-    CreateCheckForNode(this, 9, pArea, m_nParameter)->SetImportance(pVztah->m_nImportance >= 0 ? pVztah->m_nImportance : ImportanceNormal);
+    CreateCheckForNode(this, 9, pArea, m_nParameter)
+        ->SetImportance(pVztah->m_nImportance >= 0 ? pVztah->m_nImportance : ImportanceNormal);
     PrepareChecks(kVztahKeyRelations);
 }
 
@@ -536,7 +547,8 @@ void AddVztahConstraintsFirstPass(CTriedaHelper* pTrieda) {
         for (CObject* p : pAlgoritmus->m_lstVztahy) {
             auto* pVztah = static_cast<CVztah*>(p);
             if (pVztah->m_nTyp != nTyp || !pVztah->CoversTrieda(pTrieda->m_pTrieda)) continue;
-            if (nTyp == VztahNesmuVJedenDen && pVztah->m_lstPredmety.GetCount() > 1) new CPodmVztahNesmuVJedenDen(pTrieda, pVztah);
+            if (nTyp == VztahNesmuVJedenDen && pVztah->m_lstPredmety.GetCount() > 1)
+                new CPodmVztahNesmuVJedenDen(pTrieda, pVztah);
             if (nTyp == VztahNesmuZaSebou) new CPodmVztahNesmuZaSebou(pTrieda, pVztah);
             if (nTyp == VztahPredmetyTuIstuHodinu) new CPodmVztahPredmetyTuIstuHodinu(pTrieda, pVztah);
             if (nTyp == VztahSubjectGroupsTogether)
@@ -558,7 +570,8 @@ void AddVztahConstraintsSecondPass(CTriedaHelper* pTrieda) {
             auto* pVztah = static_cast<CVztah*>(p);
             if (!pVztah->CoversTrieda(pTrieda->m_pTrieda)) continue;
             const int nTyp = pVztah->m_nTyp;
-            if (bZaSebou && (nTyp == VztahMusiaZaSebouAnyOrder || nTyp == VztahMusiaZaSebou)) new CPodmVztahMusiaZaSebou(pTrieda, pVztah);
+            if (bZaSebou && (nTyp == VztahMusiaZaSebouAnyOrder || nTyp == VztahMusiaZaSebou))
+                new CPodmVztahMusiaZaSebou(pTrieda, pVztah);
             if (!bZaSebou && (nTyp == VztahMusiaVJedenDenAnyOrder || nTyp == VztahMusiaVJedenDen))
                 new CPodmVztahMusiaVJedenDen(pTrieda, pVztah);
         }

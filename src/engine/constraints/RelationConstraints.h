@@ -40,7 +40,7 @@ public:
     /// Clears the details text.
     void ReportErrors(CChybaItem& item) override;
 
-    CFastObList m_lstPlochy;             ///< the subject areas (CPlocha)
+    CFastObList m_lstPlochy;  ///< the subject areas (CPlocha)
 };
 
 /// Cards of the two subjects must follow each other (type 41; 42 in list order).
@@ -49,7 +49,7 @@ class CPodmVztahMusiaZaSebou : public CPodmVztahTriedy {
 public:
     CPodmVztahMusiaZaSebou(CTriedaHelper* pTrieda, CVztah* pVztah);
 
-    bool m_bAnyOrder;                    ///< kind 5
+    bool m_bAnyOrder;  ///< kind 5
 };
 
 /// Cards of the two subjects must share a day (type 51; kind 9 also 44).
@@ -58,7 +58,7 @@ class CPodmVztahMusiaVJedenDen : public CPodmVztahTriedy {
 public:
     CPodmVztahMusiaVJedenDen(CTriedaHelper* pTrieda, CVztah* pVztah);
 
-    bool m_bAnyOrder;                    ///< kind 8
+    bool m_bAnyOrder;  ///< kind 8
 };
 
 /// The divided cards of one class and subject must share a day (type 51 over the groups).
@@ -80,9 +80,9 @@ public:
     /// A row for the subjects' cards, marked where the check is violated.
     void ReportErrors(CChybaItem& item) override;
 
-    CFastObList m_lstPredmety;           ///< the relationship's subjects
+    CFastObList m_lstPredmety;  ///< the relationship's subjects
     CCheck* m_pCheck = nullptr;
-    CPlocha* m_pOwnPlocha = nullptr;     ///< the class's cards of the subjects
+    CPlocha* m_pOwnPlocha = nullptr;  ///< the class's cards of the subjects
 };
 
 /// Cards of the subjects in all the classes stand between the same breaks (kind 7) or on
@@ -94,10 +94,10 @@ public:
     /// A row per group with its cards.
     void ReportErrors(CChybaItem& item) override;
 
-    CFastObList m_lstSegmenty;           ///< H: 1 inside a time segment between breaks
-    CFastObList m_lstPlochy;             ///< the group areas
-    CFastObList m_lstSucty;              ///< D: per segment, the groups' cards
-    CFastObList m_lstFiltre;             ///< D: per group and segment (group-major), others' cards where it has none
+    CFastObList m_lstSegmenty;  ///< H: 1 inside a time segment between breaks
+    CFastObList m_lstPlochy;    ///< the group areas
+    CFastObList m_lstSucty;     ///< D: per segment, the groups' cards
+    CFastObList m_lstFiltre;    ///< D: per group and segment (group-major), others' cards where it has none
 };
 
 /// The groups of a division have their cards of the subjects at the same positions: a week's
@@ -110,8 +110,8 @@ public:
     void ReportErrors(CChybaItem& item) override;
 
     CCheck* m_pCheck = nullptr;
-    CPlocha* m_pPlocha = nullptr;        ///< the division's cards of the subjects
-    CSInteger* m_pTarget = nullptr;      ///< W: the starting positions the groups need
+    CPlocha* m_pPlocha = nullptr;    ///< the division's cards of the subjects
+    CSInteger* m_pTarget = nullptr;  ///< W: the starting positions the groups need
 };
 
 /// Subjects that must run at the same time in a set of classes (kind 13; type 9 check).
@@ -120,7 +120,7 @@ class CPodmVztahPredmetyMusiaNaraz : public CPodmVztahTriedy {
 public:
     CPodmVztahPredmetyMusiaNaraz(CHelper* pRoot, CVztah* pVztah);
 
-    int m_nParameter = 1;                ///< the largest weekly target count of the classes, at least 1
+    int m_nParameter = 1;  ///< the largest weekly target count of the classes, at least 1
 };
 
 /// Subjects in the same period inside one class (kind 14; type 61 check).

@@ -15,9 +15,9 @@
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameterKartaUcebna.h"
 #include "engine/model/CUcebnaHelper.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
-#include "lessons/CKarta.h"
 #include "records/CUcebna.h"
 
 IMPLEMENT_DYNAMIC(CPodmKartaUcebnaKapacita, CPodmienka)
@@ -101,7 +101,8 @@ void CPodmKartaUcebnaKapacita::ReportErrors(CChybaItem& item) {
         item.AddRowForObject(pRoom);
         const int nCapacity = pRoom->m_pUcebna->m_nCapacity;
         nOnlyCapacity = nCapacity;
-        item.AppendMessage(TranslateText("#3492") + ": " + (nCapacity < 0 ? std::string("*") : std::to_string(nCapacity)), 0);
+        item.AppendMessage(
+            TranslateText("#3492") + ": " + (nCapacity < 0 ? std::string("*") : std::to_string(nCapacity)), 0);
     }
     item.AddRowForObject(m_pKarta);
     const bool bViolated = !m_lstChecks.IsEmpty() && !static_cast<CCheck*>(m_lstChecks.GetAt(0))->IsSatisfied();

@@ -19,7 +19,7 @@ public:
     void ReportErrors(CChybaItem& item) override;
 
     CKartaHelper* m_pKarta;
-    CSInteger* m_pStudents = nullptr;    ///< Y: the lesson's students
+    CSInteger* m_pStudents = nullptr;  ///< Y: the lesson's students
 };
 
 /// Rooms of a better quality level are preferred; a room of the emergency level is a fault.
@@ -31,8 +31,8 @@ public:
     void ReportErrors(CChybaItem& item) override;
 
     CKartaHelper* m_pKarta;
-    CFastObList m_lstStrict;             ///< the low-importance checks against level 3 (CCheck)
-    CFastObList m_lstOptimize;           ///< the optimisation checks (CCheck)
+    CFastObList m_lstStrict;    ///< the low-importance checks against level 3 (CCheck)
+    CFastObList m_lstOptimize;  ///< the optimisation checks (CCheck)
 };
 
 /// The room rules of a card: capacity when the lesson needs a room, priority when some room

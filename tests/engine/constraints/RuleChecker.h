@@ -88,7 +88,8 @@ std::map<int, std::set<int>> RuleOccupied(const SPlacedCards& cards, F filter) {
 /// The most free periods between a teacher's first and last period on one day.
 inline int TeacherMaxGapsInADay(const SPlacedCards& cards, const CUcitel* pUcitel) {
     int nMax = 0;
-    for (const auto& [day, periods] : RuleOccupied(cards, [&](const SPlacedCard& c) { return RuleHasTeacher(c.m_pHodina, pUcitel); })) {
+    for (const auto& [day, periods] :
+         RuleOccupied(cards, [&](const SPlacedCard& c) { return RuleHasTeacher(c.m_pHodina, pUcitel); })) {
         const int nSpan = *periods.rbegin() - *periods.begin() + 1;
         nMax = std::max(nMax, nSpan - static_cast<int>(periods.size()));
     }
@@ -129,7 +130,8 @@ inline int CapacityShortfall(const SPlacedCards& cards) {
     int nMax = 0;
     for (const SPlacedCard& c : cards) {
         int nStudents = 0;
-        for (CObject* p : c.m_pHodina->m_lstSkupiny) nStudents += std::max(0, static_cast<const CSkupina*>(p)->m_nZiakCount);
+        for (CObject* p : c.m_pHodina->m_lstSkupiny)
+            nStudents += std::max(0, static_cast<const CSkupina*>(p)->m_nZiakCount);
         int nSeats = 0;
         bool bUnknown = false;
         for (const CUcebna* pUcebna : c.m_rooms) {
@@ -146,14 +148,18 @@ inline int SubjectNotFirstOfDay(const SPlacedCards& cards, const CTrieda* pTried
     const auto days = RuleOccupied(cards, [&](const SPlacedCard& c) { return RuleHasClass(c.m_pHodina, pTrieda); });
     int n = 0;
     for (const SPlacedCard& c : cards)
-        if (c.m_pHodina->m_pPredmet == pPredmet && RuleHasClass(c.m_pHodina, pTrieda) && *days.at(c.m_nDay).begin() != c.m_nPeriod) ++n;
+        if (c.m_pHodina->m_pPredmet == pPredmet && RuleHasClass(c.m_pHodina, pTrieda) &&
+            *days.at(c.m_nDay).begin() != c.m_nPeriod)
+            ++n;
     return n;
 }
 
 /// Pairs of the class's cards of the subjects where one ends right before the other starts.
-inline int SubjectsFollowing(const SPlacedCards& cards, const CTrieda* pTrieda, const std::vector<const CPredmet*>& predmety) {
+inline int SubjectsFollowing(const SPlacedCards& cards, const CTrieda* pTrieda,
+                             const std::vector<const CPredmet*>& predmety) {
     auto counts = [&](const SPlacedCard& c) {
-        return RuleHasClass(c.m_pHodina, pTrieda) && std::find(predmety.begin(), predmety.end(), c.m_pHodina->m_pPredmet) != predmety.end();
+        return RuleHasClass(c.m_pHodina, pTrieda) &&
+               std::find(predmety.begin(), predmety.end(), c.m_pHodina->m_pPredmet) != predmety.end();
     };
     int n = 0;
     for (const SPlacedCard& a : cards)

@@ -19,17 +19,17 @@
 #include "engine/constraints/TeacherConstraints.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/model/CDelenieHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CParameterKartaUcebna.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/model/CUcitelHelper.h"
 #include "lessons/CVztah.h"
-#include "engine/expressions/CSIEkvivalenciaPool.h"
-#include "engine/model/CDelenieHelper.h"
-#include "engine/model/CParameterKartaPozicia.h"
 #include "model/CCustomFields.h"
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
@@ -71,7 +71,9 @@ struct RuleFixture : ::testing::Test {
         const std::vector<T*> all = All<T>(pHelper);
         return all.empty() ? nullptr : all.front();
     }
-    static CCheck* CheckAt(CPodmienka* pPodmienka, int i) { return static_cast<CCheck*>(pPodmienka->m_lstChecks.GetAt(i)); }
+    static CCheck* CheckAt(CPodmienka* pPodmienka, int i) {
+        return static_cast<CCheck*>(pPodmienka->m_lstChecks.GetAt(i));
+    }
     static std::vector<int> Types(CPodmienka* pPodmienka) {
         std::vector<int> out;
         for (CObject* p : pPodmienka->m_lstChecks) out.push_back(static_cast<CCheck*>(p)->m_nTyp);
@@ -111,15 +113,27 @@ TEST_F(RuleFixture, TeacherGapAndConsecutiveLimits) {
     struct SCase {
         const char* m_pszWhat;
         bool m_bGlobalGaps;
-        int m_nOwnGapsWeek;      // -1: the teacher's own flag off
+        int m_nOwnGapsWeek;  // -1: the teacher's own flag off
         int m_nGapsDayCode;
-        int m_nConsecutive;      // the teacher's own limit
+        int m_nConsecutive;  // the teacher's own limit
         std::vector<std::string> m_names;
         std::vector<int> m_limits;
     };
     const std::vector<SCase> cases = {
-        {"day code 2 is at most one gap", true, -1, 2, 3, {"CPodmUcitelDiery", "CPodmUcitelDieryDen", "CPodmUcitelZaSebou"}, {4, 1, 3}},
-        {"day code 1 is at most two gaps", true, -1, 1, 3, {"CPodmUcitelDiery", "CPodmUcitelDieryDen", "CPodmUcitelZaSebou"}, {4, 2, 3}},
+        {"day code 2 is at most one gap",
+         true,
+         -1,
+         2,
+         3,
+         {"CPodmUcitelDiery", "CPodmUcitelDieryDen", "CPodmUcitelZaSebou"},
+         {4, 1, 3}},
+        {"day code 1 is at most two gaps",
+         true,
+         -1,
+         1,
+         3,
+         {"CPodmUcitelDiery", "CPodmUcitelDieryDen", "CPodmUcitelZaSebou"},
+         {4, 2, 3}},
         {"own week limit 0 beats the global 4", true, 0, 0, 3, {"CPodmUcitelDiery", "CPodmUcitelZaSebou"}, {0, 3}},
         {"global switch off: no gap rule at all", false, 2, 2, 3, {"CPodmUcitelZaSebou"}, {3}},
         {"consecutive limit 0 builds nothing", true, -1, 0, 0, {"CPodmUcitelDiery"}, {4}},
@@ -207,15 +221,13 @@ TEST_F(RoomFixture, CapacityOfTwoRoomsAndTheTolerance) {
     struct SCase {
         int m_nStudents;
         int m_nTolerance;
-        int m_nExcess;         // of the first check
-        int m_nTolerantExcess; // of the second; -1 no second check
+        int m_nExcess;          // of the first check
+        int m_nTolerantExcess;  // of the second; -1 no second check
         bool m_bProblem;
     };
     const std::vector<SCase> cases = {
-        {25, -1, 0, -1, false},
-        {35, -1, 5, -1, true},
-        {30, 10, 0, 0, false},
-        {33, 10, 3, 0, true},   // 20 -> 22 and 10 -> 11 seat 33
+        {25, -1, 0, -1, false}, {35, -1, 5, -1, true},
+        {30, 10, 0, 0, false},  {33, 10, 3, 0, true},  // 20 -> 22 and 10 -> 11 seat 33
         {34, 10, 4, 1, true},
     };
     for (const SCase& c : cases) {
@@ -271,7 +283,7 @@ TEST_F(RoomFixture, UnknownCapacityShowsNoViolation) {
 
 TEST_F(RoomFixture, PriorityChecksFollowTheRoomLevels) {
     struct SCase {
-        int m_nFirstSection;   // sections 0..3 are the levels 1..4
+        int m_nFirstSection;  // sections 0..3 are the levels 1..4
         int m_nSecondSection;
         bool m_bConstraint;
         int m_nStrict;
@@ -320,14 +332,10 @@ TEST_F(RuleFixture, RelationshipChecksPerKind) {
         std::vector<int> m_types;
     };
     const std::vector<SCase> cases = {
-        {VztahMusiaVJedenDenAnyOrder, 0, {51}},
-        {VztahMusiaVJedenDen, 0, {51, 44}},
-        {VztahMusiaZaSebouAnyOrder, 0, {41}},
-        {VztahMusiaZaSebou, 0, {42}},
-        {VztahNesmuVJedenDen, 0, {34}},
-        {VztahNesmuZaSebou, 0, {57}},
-        {VztahPrvaAleboPosledna, 0, {44}},
-        {VztahPrvaAleboPosledna, 1, {45}},
+        {VztahMusiaVJedenDenAnyOrder, 0, {51}}, {VztahMusiaVJedenDen, 0, {51, 44}},
+        {VztahMusiaZaSebouAnyOrder, 0, {41}},   {VztahMusiaZaSebou, 0, {42}},
+        {VztahNesmuVJedenDen, 0, {34}},         {VztahNesmuZaSebou, 0, {57}},
+        {VztahPrvaAleboPosledna, 0, {44}},      {VztahPrvaAleboPosledna, 1, {45}},
         {VztahPrvaAleboPosledna, 2, {46}},
     };
     CPredmet* pThird = Y().AddSubject("Bio");
@@ -553,10 +561,10 @@ TEST_F(RuleFixture, EvenDistributionDefaultsAndTooManyCards) {
         std::vector<int> m_types;
     };
     const std::vector<SCase> cases = {
-        {5, 3, false, {8, 17, 14}},   // one a day on five days
-        {11, 3, true, {}},            // 11 single cards on 5 days
+        {5, 3, false, {8, 17, 14}},  // one a day on five days
+        {11, 3, true, {}},           // 11 single cards on 5 days
         {10, 3, false, {8, 17, 14}},
-        {5, 0, false, {}},            // level 0: no limits
+        {5, 0, false, {}},  // level 0: no limits
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.m_nCards);
@@ -682,8 +690,10 @@ TEST_F(RuleFixture, PossiblePositionsMessage) {
         int nLeft = c.m_nFree;
         for (int d = 0; d < 5; ++d)
             for (int h = nFirst; h < nPeriods; ++h) {
-                if (nLeft > 0) --nLeft;
-                else pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(0));
+                if (nLeft > 0)
+                    --nLeft;
+                else
+                    pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(0));
             }
         Build();
         CTriedaPredmetHelper* pMath = Trieda(Y().c1)->GetTriedaPredmetHelper(Y().s1, false);

@@ -47,8 +47,9 @@ bool RuleGenerate(CRok& rok, IGeneratorHost* pHost, unsigned nSeed) {
 }
 
 constexpr bool kRuleGeneratorRuns = RuleGeneratorRuns<CAlgoritmus>;
-constexpr const char* kRuleNoRunReason = "the generator has no run yet (CAlgoritmus::Run): the year is built and the checker tested, "
-                                         "the generated part waits for the search";
+constexpr const char* kRuleNoRunReason =
+    "the generator has no run yet (CAlgoritmus::Run): the year is built and the checker tested, "
+    "the generated part waits for the search";
 
 // --- the small years where each rule bites ------------------------------------------------------------
 
@@ -79,7 +80,9 @@ SRuleYear MakeSpreadYear(bool bRule) {
     y.s1->m_nDistributionLevel = bRule ? 3 : 0;
     const CTrieda* pTrieda = y.c1;
     const CPredmet* pPredmet = y.s1;
-    r.m_measure = [pTrieda, pPredmet](const SPlacedCards& cards) { return std::max(0, SubjectMaxPeriodsInADay(cards, pTrieda, pPredmet) - 1); };
+    r.m_measure = [pTrieda, pPredmet](const SPlacedCards& cards) {
+        return std::max(0, SubjectMaxPeriodsInADay(cards, pTrieda, pPredmet) - 1);
+    };
     return r;
 }
 
@@ -137,7 +140,9 @@ SRuleYear MakeFirstOfDayYear(bool bRule) {
         y.rok.m_lstVztahy.Add(pVztah);
     }
     const CTrieda* pTrieda = y.c1;
-    r.m_measure = [pTrieda, pReading](const SPlacedCards& cards) { return SubjectNotFirstOfDay(cards, pTrieda, pReading); };
+    r.m_measure = [pTrieda, pReading](const SPlacedCards& cards) {
+        return SubjectNotFirstOfDay(cards, pTrieda, pReading);
+    };
     return r;
 }
 
@@ -148,10 +153,8 @@ struct SRuleFamily {
 
 const std::vector<SRuleFamily>& RuleFamilies() {
     static const std::vector<SRuleFamily> families = {
-        {"teacher without gaps", MakeTeacherGapsYear},
-        {"a subject spread over the days", MakeSpreadYear},
-        {"two subjects at the same time", MakeSameTimeYear},
-        {"rooms that seat the class", MakeCapacityYear},
+        {"teacher without gaps", MakeTeacherGapsYear},       {"a subject spread over the days", MakeSpreadYear},
+        {"two subjects at the same time", MakeSameTimeYear}, {"rooms that seat the class", MakeCapacityYear},
         {"a subject first of the day", MakeFirstOfDayYear},
     };
     return families;
@@ -183,7 +186,8 @@ TEST(RuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
             RuleGenerate(without.m_pYear->rok, host.get(), nSeed);
             bBroken = without.m_measure(CollectPlacedCards(without.m_pYear->rok)) > 0;
         }
-        EXPECT_TRUE(bBroken) << "without the rule no timetable broke it: the checker would not catch a rule that does nothing";
+        EXPECT_TRUE(bBroken)
+            << "without the rule no timetable broke it: the checker would not catch a rule that does nothing";
     }
 }
 
@@ -191,8 +195,8 @@ TEST(RuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
 
 struct RuleCheckerFixture : ::testing::Test {
     TinyYear y;
-    CHodina* math = y.rok.m_lstHodiny.GetAt(0);   // 1A, Novak, two cards
-    CHodina* art = y.rok.m_lstHodiny.GetAt(1);    // 2A, Horak, one card
+    CHodina* math = y.rok.m_lstHodiny.GetAt(0);  // 1A, Novak, two cards
+    CHodina* art = y.rok.m_lstHodiny.GetAt(1);   // 2A, Horak, one card
 
     static SPlacedCard At(const CHodina* pHodina, int nDay, int nPeriod) {
         SPlacedCard card;
