@@ -13,6 +13,8 @@
 
 #include "../model/GeneratorTestYear.h"
 #include "RuleChecker.h"
+#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CHelper.h"
 #include "lessons/CVztah.h"
 
 namespace {
@@ -78,6 +80,7 @@ SRuleYear MakeSpreadYear(bool bRule) {
     pMath->m_nCount = 5;
     y.rok.CreateMissingKarta(pMath);
     y.s1->m_nDistributionLevel = bRule ? 3 : 0;
+    y.s2->m_nDistributionLevel = 0;  // 2A's Art is not part of the rule
     const CTrieda* pTrieda = y.c1;
     const CPredmet* pPredmet = y.s1;
     r.m_measure = [pTrieda, pPredmet](const SPlacedCards& cards) {
@@ -110,17 +113,20 @@ SRuleYear MakeCapacityYear(bool bRule) {
     TinyYear& y = *r.m_pYear;
     auto* pSmall = new CUcebna;
     pSmall->m_strName = pSmall->m_strShortName = "Small";
-    pSmall->m_nCapacity = bRule ? 20 : -1;  // without the rule the generator does not know it
+    // Without the rule the generator knows neither capacity.
+    pSmall->m_nCapacity = bRule ? 20 : -1;
     y.rok.AddUcebna(pSmall);
-    y.room->m_nCapacity = 30;
+    y.room->m_nCapacity = bRule ? 30 : -1;
+    CUcebna* pBig = y.room;
     y.c1->GetEntireSkupina()->m_nZiakCount = 25;
     CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
     pMath->m_nSlotCount = 1;
     pMath->GetSlotList(0).AddTail(pSmall);
     pMath->GetSlotList(0).AddTail(y.room);
     pMath->RebuildSlotUcebna();
-    r.m_measure = [pSmall](const SPlacedCards& cards) {
+    r.m_measure = [pSmall, pBig](const SPlacedCards& cards) {
         pSmall->m_nCapacity = 20;
+        pBig->m_nCapacity = 30;
         return CapacityShortfall(cards);
     };
     return r;
@@ -149,13 +155,26 @@ SRuleYear MakeFirstOfDayYear(bool bRule) {
 struct SRuleFamily {
     const char* m_pszName;
     SRuleYear (*m_make)(bool bRule);
+    const char* m_pszRule;  ///< the internal name of the constraint that carries the rule
 };
+
+/// The checks of the model's constraints of that internal name.
+int RuleCheckCount(const CAlgoritmus& alg, const std::string& strName) {
+    int n = 0;
+    for (CObject* p : alg.m_lstAllHelpers)
+        if (auto* pHelper = DynamicDowncast<CHelper>(p))
+            for (CObject* q : pHelper->m_Podmienky)
+                if (static_cast<CPodmienka*>(q)->m_sName == strName) n += static_cast<CPodmienka*>(q)->m_lstChecks.GetCount();
+    return n;
+}
 
 const std::vector<SRuleFamily>& RuleFamilies() {
     static const std::vector<SRuleFamily> families = {
-        {"teacher without gaps", MakeTeacherGapsYear},       {"a subject spread over the days", MakeSpreadYear},
-        {"two subjects at the same time", MakeSameTimeYear}, {"rooms that seat the class", MakeCapacityYear},
-        {"a subject first of the day", MakeFirstOfDayYear},
+        {"teacher without gaps", MakeTeacherGapsYear, "CPodmUcitelDiery"},
+        {"a subject spread over the days", MakeSpreadYear, "CPodmVztahRovnomerne"},
+        {"two subjects at the same time", MakeSameTimeYear, "CPodmPredmetyMusiaNaraz"},
+        {"rooms that seat the class", MakeCapacityYear, "CPodmKartaUcebnaKapacita"},
+        {"a subject first of the day", MakeFirstOfDayYear, "CPodmVztahPrvaAleboPosledna"},
     };
     return families;
 }
@@ -170,6 +189,7 @@ TEST(RuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
             CAlgoritmus alg(&year.m_pYear->rok, "", false, nullptr, false, host.get());
             alg.BuildModel();
             EXPECT_FALSE(alg.m_bModelRefused);
+            EXPECT_EQ(RuleCheckCount(alg, family.m_pszRule) > 0, bRule) << "the rule's checks exist exactly with the rule";
             EXPECT_EQ(year.m_measure(CollectPlacedCards(year.m_pYear->rok)), 0) << "nothing placed breaks nothing";
         }
     }
