@@ -420,7 +420,7 @@ TEST_F(RuleFixture, RelationsGroupOffBuildsNoRelationship) {
     Y().rok.m_bDraftMode = true;
     Y().rok.m_nRelaxMode = 1;
     Build();
-    if (!alg->IsZlavaOff(32)) GTEST_SKIP() << "draft mode does not switch the relations group off in this year";
+    ASSERT_TRUE(alg->IsZlavaOff(32)) << "draft mode with relaxation 1 switches the relations group off";
     EXPECT_EQ(Find<CPodmVztahTriedy>(Trieda(Y().c1)), nullptr);
     EXPECT_EQ(Find<CPodmVztahTriedy>(alg->GetRootHelper()), nullptr);
 }
