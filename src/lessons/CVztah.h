@@ -59,6 +59,9 @@ public:
     int m_nPredHodinou = 0;              ///< period of the rule "#2747" (0-32)
     int m_nMinHodinVTriede = -1;         ///< lower limit of periods in the class (0-320)
     int m_nMaxHodinVTriede = -1;         ///< upper limit of periods in the class (0-320)
+    /// The subject's own distribution level and importance apply (the generator's default
+    /// setting; not stored, not copied, not compared).
+    int m_bPodlaPredmetu = 0;
 
     /// Copies the 13 fields.
     void CopyFrom(const CVztahRovnomerne& other);

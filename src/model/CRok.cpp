@@ -112,6 +112,8 @@ void CRok::ResetGeneratorSettings() {
     m_nUcitelDiery = 20;
     m_bAllowZeroPeriod = false;
     m_bSpreadEvenly = false;
+    m_nKapacitaTolerancia = -1;
+    m_bAlternativeGapRule = false;
 }
 
 bool CRok::TestModeFeature(int nFeature) const {

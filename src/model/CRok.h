@@ -391,6 +391,10 @@ public:
     bool m_bUcitelDiery;               ///< limit of teachers' gaps
     int m_nUcitelDiery;
     bool m_bAllowZeroPeriod;           ///< the generator may use the zero period
+    /// Room capacities count this many percent more students; -1 no tolerance (not stored).
+    int m_nKapacitaTolerancia = -1;
+    /// Teachers' gaps are counted by the alternative rule (from the first period; not stored).
+    bool m_bAlternativeGapRule = false;
     bool m_bSpreadEvenly;
     int m_nSeminarPercentA;            ///< advanced seminar dialog: first percentage (30)
     int m_nSeminarPercentB;            ///< second percentage (10)

@@ -20,6 +20,12 @@ CSInteger* CChybaItemRiadok::EnsureNode(CSInteger*& pNode) {
     return pNode;
 }
 
+void CChybaItemRiadok::AssignNode(int nSlot, const CSInteger* pSource) {
+    if (!pSource) return;
+    CSInteger*& pNode = nSlot == 0 ? m_pVysvietZle : nSlot == 1 ? m_pVysviet1 : m_pVysviet2;
+    EnsureNode(pNode)->AssignFrom(pSource);
+}
+
 void CChybaItemRiadok::AddContents(const CFastObList* pLessons, const CFastObList* pCards, const CFastObList* pBadCards,
                                    bool bBad, CSInteger* pBad, CSInteger* pNode1, CSInteger* pNode2) {
     if (pLessons) m_RelevantneHodiny.AppendUnique(*pLessons);

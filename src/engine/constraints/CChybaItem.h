@@ -32,6 +32,10 @@ public:
     void AddContents(const CFastObList* pLessons, const CFastObList* pCards, const CFastObList* pBadCards, bool bBad,
                      CSInteger* pBad, CSInteger* pNode1, CSInteger* pNode2);
 
+    /// Copies the node's values into the row's node of the slot (0 the fault node, 1 and 2 the
+    /// secondary highlights), made at level H on first use.
+    void AssignNode(int nSlot, const CSInteger* pSource);
+
     CChybaItem* m_pOwner;
     CObject* m_pRiadokObject = nullptr;  ///< the record the row stands for
     CFastObList m_RelevantneHodiny;

@@ -39,7 +39,11 @@ CPodmUcitelLimit::CPodmUcitelLimit(CUcitelHelper* pUcitel, int nLimit) : CPodmie
 CPodmUcitelDiery::CPodmUcitelDiery(CUcitelHelper* pUcitel, int nLimit, const char* pszNastav) : CPodmUcitelLimit(pUcitel, nLimit) {
     m_sName = "CPodmUcitelDiery";
     m_sNastav = pszNastav;
-    UcitelCheck(this, pUcitel, 22, nLimit, ImportanceNormal);
+    CAlgoritmus* pAlgoritmus = pUcitel->GetAlgoritmus();
+    if (pAlgoritmus && pAlgoritmus->GetRok()->m_bAlternativeGapRule)
+        UcitelCheck(this, pUcitel, 69, nLimit, ImportanceHigh);
+    else
+        UcitelCheck(this, pUcitel, 22, nLimit, ImportanceNormal);
     PrepareChecks(kUcitelKeyGaps);
 }
 

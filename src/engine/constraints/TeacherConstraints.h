@@ -18,7 +18,7 @@ public:
     int m_nLimit;
 };
 
-/// Gaps per week (check type 22, normal).
+/// Gaps per week (check type 22, normal; 69, high, under the year's alternative gap rule).
 class CPodmUcitelDiery : public CPodmUcitelLimit {
     DECLARE_DYNAMIC(CPodmUcitelDiery)
 public:

@@ -151,6 +151,8 @@ public:
     void PrepareHelpers();
     /// The constraints of teachers, lessons, cards, subjects and rooms, in that order.
     void CreateConstraints();
+    /// The heuristic constraints the generator derives from the data (the divisions' teachers).
+    void CreateHeuristicConstraints();
     /// The lessons' terms and the cards' positions and rooms from the document.
     void ReadDocumentValues();
     /// The build steps above in order (once), then every helper prepares its checks. The

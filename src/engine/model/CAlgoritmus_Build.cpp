@@ -8,6 +8,11 @@
 #include <string>
 
 #include "engine/constraints/PlacementConstraints.h"
+#include "engine/constraints/EvenDistributionConstraints.h"
+#include "engine/constraints/HeuristicConstraints.h"
+#include "engine/constraints/RelationConstraints.h"
+#include "engine/constraints/RoomConstraints.h"
+#include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerBuilding.h"
@@ -264,7 +269,14 @@ void CAlgoritmus::CreateConstraints() {
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateConstraints();
     for (CObject* p : GetHelpers(HelperKindUcitel)) static_cast<CUcitelHelper*>(p)->CreateTeacherConstraints();
     for (CObject* p : GetHelpers(HelperKindHodina)) static_cast<CHodinaHelper*>(p)->CreateLessonConstraints();
-    for (CObject* p : GetHelpers(HelperKindKarta)) new CPodmKartaUmiestnena(static_cast<CKartaHelper*>(p));
+    for (CObject* p : GetHelpers(HelperKindKarta)) {
+        new CPodmKartaUmiestnena(static_cast<CKartaHelper*>(p));
+        AddKartaUcebnaConstraints(static_cast<CKartaHelper*>(p));
+    }
+    for (CObject* p : GetHelpers(HelperKindTriedaPredmet)) {
+        AddVztahDeleneConstraints(static_cast<CTriedaPredmetHelper*>(p));
+        new CPodmI_HodinaMoznychPozicii(static_cast<CTriedaPredmetHelper*>(p));
+    }
     for (CObject* p : GetHelpers(HelperKindPredmet)) AddKrizikovaPoziciaConstraint(static_cast<CHelper*>(p), true, 8);
     for (CObject* p : GetHelpers(HelperKindUcebna)) {
         auto* pUcebna = static_cast<CUcebnaHelper*>(p);
@@ -276,6 +288,12 @@ void CAlgoritmus::CreateConstraints() {
         AddOtaznikyOptimizeConstraint(pUcebna, 16);
     }
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
+    AddVztahSchoolConstraints(this);
+    for (CObject* p : GetHelpers(HelperKindTrieda)) BuildEvenDistributionConstraints(static_cast<CTriedaHelper*>(p));
+}
+
+void CAlgoritmus::CreateHeuristicConstraints() {
+    for (CObject* p : GetHelpers(HelperKindDelenie)) AddDelenieTeacherHeuristics(static_cast<CDelenieHelper*>(p));
 }
 
 void CAlgoritmus::ReadDocumentValues() {
@@ -322,6 +340,7 @@ void CAlgoritmus::BuildModel() {
     PrepareHelpers();
     step(50);
     CreateConstraints();
+    CreateHeuristicConstraints();
     step(70);
     ReadDocumentValues();
     DropInvalidPlacements();

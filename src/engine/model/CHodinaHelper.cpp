@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/constraints/HeuristicConstraints.h"
 #include "engine/constraints/LessonConstraints.h"
 #include "engine/constraints/PlacementConstraints.h"
 #include "engine/expressions/CPlocha.h"
@@ -315,6 +316,8 @@ void CHodinaHelper::CreateLessonConstraints() {
     if (pAlgoritmus->GetRok()->m_bLessonMinutes && m_pHodina->m_nMinutes >= 1 && m_pHodina->m_nMinutes <= 4000)
         new CPodmHodinaMinut(this);
     if (m_bSharedPosition) new CPodmDveKartyNaPozicii(GetOwnPlocha(), 0);
+    if (m_pTermVariable) new CPodmHodinaTermPrideleny(this);
+    AddKomplikovanaHodinaHeuristic(this);
 }
 
 // --- developer texts ---------------------------------------------------------------------------

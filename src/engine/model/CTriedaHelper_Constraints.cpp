@@ -1,7 +1,10 @@
 // CTriedaHelper: the class's constraints, in the two steps of the model build.
 
 #include "engine/constraints/ClassConstraints.h"
+#include "engine/constraints/HeuristicConstraints.h"
+#include "engine/constraints/InfoConstraints.h"
 #include "engine/constraints/PlacementConstraints.h"
+#include "engine/constraints/RelationConstraints.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CTriedaHelper.h"
 #include "model/CRok.h"
@@ -25,6 +28,7 @@ void CTriedaHelper::CreateConstraints() {
     if (trieda.m_bLunch && !m_bPoZiakoch) new CPodmObed(this);
     new CPodmTriedaDveKartyNaPozicii(this);
     if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && trieda.m_bMaxNeedsPreparation) new CPodmPriprava(this);
+    AddVztahConstraintsFirstPass(this);
     if (!alg.IsZlavaOff(kTriedaHelperKeyLoadPerDay) && trieda.m_bPeriodsPerDay) {
         if (trieda.m_nMinPeriodsPerDay > 0) new CPodmTriedaMinDenHodin(this);
         if (trieda.m_nMaxPeriodsPerDay >= 0) new CPodmTriedaMaxDenHodin(this);
@@ -35,8 +39,13 @@ void CTriedaHelper::CreateConstraints() {
         alg.GetRok()->m_bOneBuildingPerDay)
         new CPodmTriedaVJednejBudoveZaDen(this);
     if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && trieda.m_bKoncitNaraz) new CPodmSkupinyMusiaSpolu(this);
+    AddSingleCardRequired(this);
+    new CPodmI_MoznychHodin(this);
+    if (m_pTriedny) new CPodmI_TriednyObsadeny(this);
+    if (m_pTrieda->GetZiakCount() > 0) new CPodmI_TriedaPocetZiakov(this);
 }
 
 void CTriedaHelper::CreateRelationConstraints() {
+    AddVztahConstraintsSecondPass(this);
     if (m_pGenerator->GetRok()->m_lstHodiny.GetCount() <= 1000 && !m_bNoBlok) new CPodmW_NezaplnitelnaPoziciaVBloku(this);
 }

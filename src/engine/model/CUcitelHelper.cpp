@@ -1,5 +1,6 @@
 #include "engine/model/CUcitelHelper.h"
 
+#include "engine/constraints/InfoConstraints.h"
 #include "engine/constraints/PlacementConstraints.h"
 #include "engine/constraints/TeacherConstraints.h"
 #include "engine/expressions/CPlocha.h"
@@ -44,6 +45,7 @@ void CUcitelHelper::CreateTeacherConstraints() {
     if (!pAlgoritmus->IsZlavaOff(65536) && pAlgoritmus->GetHelpers(HelperKindBudova).GetCount() > 1 &&
         pRok->m_nBuildingTransfer > 0)
         new CPodmUcitelJeCasNaPrechod(this);
+    new CPodmI_MoznychHodin(this);
 }
 
 CSInteger* CUcitelHelper::CreateSpecialNode(int nKind) {

@@ -117,7 +117,7 @@ TEST_F(PlacementFixture, TwoCardsAtOnePositionAndTheTeachersConstraints) {
     std::vector<std::string> names;
     for (CObject* p : pUcitel->m_Podmienky) names.push_back(static_cast<CPodmienka*>(p)->m_sName);
     EXPECT_EQ(names, (std::vector<std::string>{"CPodmDveKartyNaPozicii", "CPodmKrizikovaPozicia", "CPodmUcitelDiery",
-                                               "CPodmUcitelZaSebou"}));
+                                               "CPodmUcitelZaSebou", "CPodmI_MoznychHodin"}));
     auto* pOther = alg->GetHelperAs<CUcitelHelper>(year.t2);
     ASSERT_GE(pOther->m_Podmienky.GetCount(), 1);
     EXPECT_EQ(static_cast<CPodmienka*>(pOther->m_Podmienky.GetAt(0))->m_sName, "CPodmDveKartyNaPozicii");

@@ -1,0 +1,291 @@
+// One generated timetable per rule family: a small year where the rule bites is generated
+// and the independent checker (RuleChecker.h, plain counts over the placed cards) confirms
+// the rule holds; the same year without the rule must be able to break it, so a rule that
+// does nothing is caught. The checker itself is tested on placements written by hand.
+
+#include <gtest/gtest.h>
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../model/GeneratorTestYear.h"
+#include "RuleChecker.h"
+#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CHelper.h"
+#include "lessons/CVztah.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_gen_test::TinyYear;
+using namespace pux_rule_check;
+
+// --- the generator's run, once it exists ---------------------------------------------------------
+
+template <class A>
+concept RuleGeneratorRuns = requires(A& a, const CFastObList& objects) {
+    { a.Run(objects, 0) } -> std::convertible_to<bool>;
+};
+
+/// Generates the year and writes the result into it; false when the run did not place
+/// everything (or when the generator cannot run yet).
+template <class A = CAlgoritmus>
+bool RuleGenerate(CRok& rok, IGeneratorHost* pHost, unsigned nSeed) {
+    if constexpr (RuleGeneratorRuns<A>) {
+        A alg(&rok, "", false, nullptr, false, pHost);
+        alg.BuildModel();
+        alg.SeedRandom(nSeed);
+        CFastObList objects;
+        objects.Add(&rok);
+        const bool bPlaced = alg.Run(objects, 0);
+        alg.ApplySolution();
+        return bPlaced;
+    } else {
+        return false;
+    }
+}
+
+constexpr bool kRuleGeneratorRuns = RuleGeneratorRuns<CAlgoritmus>;
+constexpr const char* kRuleNoRunReason =
+    "the generator has no run yet (CAlgoritmus::Run): the year is built and the checker tested, "
+    "the generated part waits for the search";
+
+// --- the small years where each rule bites ------------------------------------------------------------
+
+/// A year of one rule family, with the rule or without it, and how far a timetable breaks it.
+struct SRuleYear {
+    std::unique_ptr<TinyYear> m_pYear = std::make_unique<TinyYear>();
+    std::function<int(const SPlacedCards&)> m_measure;
+};
+
+SRuleYear MakeTeacherGapsYear(bool bRule) {
+    SRuleYear r;
+    TinyYear& y = *r.m_pYear;
+    for (int i = 0; i < 3; ++i) y.AddLesson(y.s2, {y.t1}, {y.c1->GetEntireSkupina()}, 1);
+    y.rok.m_bUcitelDiery = bRule;
+    y.t1->m_bMaxGapsWeek = 1;
+    y.t1->m_nMaxGapsWeek = 0;
+    const CUcitel* pUcitel = y.t1;
+    r.m_measure = [pUcitel](const SPlacedCards& cards) { return TeacherMaxGapsInADay(cards, pUcitel); };
+    return r;
+}
+
+SRuleYear MakeSpreadYear(bool bRule) {
+    SRuleYear r;
+    TinyYear& y = *r.m_pYear;
+    CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
+    pMath->m_nCount = 5;
+    y.rok.CreateMissingKarta(pMath);
+    y.s1->m_nDistributionLevel = bRule ? 3 : 0;
+    y.s2->m_nDistributionLevel = 0;  // 2A's Art is not part of the rule
+    const CTrieda* pTrieda = y.c1;
+    const CPredmet* pPredmet = y.s1;
+    r.m_measure = [pTrieda, pPredmet](const SPlacedCards& cards) {
+        return std::max(0, SubjectMaxPeriodsInADay(cards, pTrieda, pPredmet) - 1);
+    };
+    return r;
+}
+
+SRuleYear MakeSameTimeYear(bool bRule) {
+    SRuleYear r;
+    TinyYear& y = *r.m_pYear;
+    CPredmet* pSport = y.AddSubject("Sport");
+    CPredmet* pMusic = y.AddSubject("Music");
+    y.AddLesson(pSport, {y.t1}, {y.c1->GetEntireSkupina()}, 2);
+    y.AddLesson(pMusic, {y.t2}, {y.c2->GetEntireSkupina()}, 2);
+    if (bRule) {
+        auto* pVztah = new CVztah;
+        pVztah->SetTyp(VztahPredmetyMusiaNaraz);
+        pVztah->m_lstPredmety.AddTail(pSport);
+        pVztah->m_lstPredmety.AddTail(pMusic);
+        pVztah->m_nImportance = 3;
+        y.rok.m_lstVztahy.Add(pVztah);
+    }
+    r.m_measure = [pSport, pMusic](const SPlacedCards& cards) { return SubjectsApart(cards, pSport, pMusic); };
+    return r;
+}
+
+SRuleYear MakeCapacityYear(bool bRule) {
+    SRuleYear r;
+    TinyYear& y = *r.m_pYear;
+    auto* pSmall = new CUcebna;
+    pSmall->m_strName = pSmall->m_strShortName = "Small";
+    // Without the rule the generator knows neither capacity.
+    pSmall->m_nCapacity = bRule ? 20 : -1;
+    y.rok.AddUcebna(pSmall);
+    y.room->m_nCapacity = bRule ? 30 : -1;
+    CUcebna* pBig = y.room;
+    y.c1->GetEntireSkupina()->m_nZiakCount = 25;
+    CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
+    pMath->m_nSlotCount = 1;
+    pMath->GetSlotList(0).AddTail(pSmall);
+    pMath->GetSlotList(0).AddTail(y.room);
+    pMath->RebuildSlotUcebna();
+    r.m_measure = [pSmall, pBig](const SPlacedCards& cards) {
+        pSmall->m_nCapacity = 20;
+        pBig->m_nCapacity = 30;
+        return CapacityShortfall(cards);
+    };
+    return r;
+}
+
+SRuleYear MakeFirstOfDayYear(bool bRule) {
+    SRuleYear r;
+    TinyYear& y = *r.m_pYear;
+    y.rok.SetObdobieCounts(1, 1, 1);
+    CPredmet* pReading = y.AddSubject("Reading");
+    y.AddLesson(pReading, {y.t2}, {y.c1->GetEntireSkupina()}, 1);
+    if (bRule) {
+        auto* pVztah = new CVztah;
+        pVztah->SetTyp(VztahPrvaAleboPosledna);
+        pVztah->m_lstPredmety.AddTail(pReading);
+        pVztah->m_nPrvaAleboPosledna = 0;
+        y.rok.m_lstVztahy.Add(pVztah);
+    }
+    const CTrieda* pTrieda = y.c1;
+    r.m_measure = [pTrieda, pReading](const SPlacedCards& cards) {
+        return SubjectNotFirstOfDay(cards, pTrieda, pReading);
+    };
+    return r;
+}
+
+struct SRuleFamily {
+    const char* m_pszName;
+    SRuleYear (*m_make)(bool bRule);
+    const char* m_pszRule;  ///< the internal name of the constraint that carries the rule
+};
+
+/// The checks of the model's constraints of that internal name.
+int RuleCheckCount(const CAlgoritmus& alg, const std::string& strName) {
+    int n = 0;
+    for (CObject* p : alg.m_lstAllHelpers)
+        if (auto* pHelper = DynamicDowncast<CHelper>(p))
+            for (CObject* q : pHelper->m_Podmienky)
+                if (static_cast<CPodmienka*>(q)->m_sName == strName) n += static_cast<CPodmienka*>(q)->m_lstChecks.GetCount();
+    return n;
+}
+
+const std::vector<SRuleFamily>& RuleFamilies() {
+    static const std::vector<SRuleFamily> families = {
+        {"teacher without gaps", MakeTeacherGapsYear, "CPodmUcitelDiery"},
+        {"a subject spread over the days", MakeSpreadYear, "CPodmVztahRovnomerne"},
+        {"two subjects at the same time", MakeSameTimeYear, "CPodmPredmetyMusiaNaraz"},
+        {"rooms that seat the class", MakeCapacityYear, "CPodmKartaUcebnaKapacita"},
+        {"a subject first of the day", MakeFirstOfDayYear, "CPodmVztahPrvaAleboPosledna"},
+    };
+    return families;
+}
+
+TEST(RuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
+    // The years build and their model takes them, with and without the rule.
+    auto host = MakeQuietHost();
+    for (const SRuleFamily& family : RuleFamilies()) {
+        SCOPED_TRACE(family.m_pszName);
+        for (bool bRule : {true, false}) {
+            SRuleYear year = family.m_make(bRule);
+            CAlgoritmus alg(&year.m_pYear->rok, "", false, nullptr, false, host.get());
+            alg.BuildModel();
+            EXPECT_FALSE(alg.m_bModelRefused);
+            EXPECT_EQ(RuleCheckCount(alg, family.m_pszRule) > 0, bRule) << "the rule's checks exist exactly with the rule";
+            EXPECT_EQ(year.m_measure(CollectPlacedCards(year.m_pYear->rok)), 0) << "nothing placed breaks nothing";
+        }
+    }
+    if (!kRuleGeneratorRuns) GTEST_SKIP() << kRuleNoRunReason;
+    for (const SRuleFamily& family : RuleFamilies()) {
+        SCOPED_TRACE(family.m_pszName);
+        SRuleYear year = family.m_make(true);
+        EXPECT_TRUE(RuleGenerate(year.m_pYear->rok, host.get(), 1));
+        EXPECT_EQ(CountUnplacedCards(year.m_pYear->rok), 0);
+        EXPECT_EQ(year.m_measure(CollectPlacedCards(year.m_pYear->rok)), 0);
+        bool bBroken = false;
+        for (unsigned nSeed = 1; nSeed <= 12 && !bBroken; ++nSeed) {
+            SRuleYear without = family.m_make(false);
+            RuleGenerate(without.m_pYear->rok, host.get(), nSeed);
+            bBroken = without.m_measure(CollectPlacedCards(without.m_pYear->rok)) > 0;
+        }
+        EXPECT_TRUE(bBroken)
+            << "without the rule no timetable broke it: the checker would not catch a rule that does nothing";
+    }
+}
+
+// --- the checker on placements written by hand ------------------------------------------------------------
+
+struct RuleCheckerFixture : ::testing::Test {
+    TinyYear y;
+    CHodina* math = y.rok.m_lstHodiny.GetAt(0);  // 1A, Novak, two cards
+    CHodina* art = y.rok.m_lstHodiny.GetAt(1);   // 2A, Horak, one card
+
+    static SPlacedCard At(const CHodina* pHodina, int nDay, int nPeriod) {
+        SPlacedCard card;
+        card.m_pHodina = pHodina;
+        card.m_nDay = nDay;
+        card.m_nPeriod = nPeriod;
+        return card;
+    }
+};
+
+TEST_F(RuleCheckerFixture, TeacherGapsAndSubjectsPerDay) {
+    CHodina* pMore = y.AddLesson(y.s2, {y.t1}, {y.c1->GetEntireSkupina()}, 1);
+    struct SCase {
+        const char* m_pszWhat;
+        SPlacedCards m_cards;
+        int m_nGaps;
+        int m_nMathPerDay;
+    };
+    const std::vector<SCase> cases = {
+        {"in a row", {At(math, 0, 1), At(math, 0, 2), At(pMore, 0, 3)}, 0, 2},
+        {"one free period", {At(math, 0, 1), At(pMore, 0, 3)}, 1, 1},
+        {"two free periods, other days apart", {At(math, 0, 1), At(pMore, 0, 4), At(math, 1, 6)}, 2, 1},
+        {"other teachers do not count", {At(math, 0, 1), At(art, 0, 3)}, 0, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszWhat);
+        EXPECT_EQ(TeacherMaxGapsInADay(c.m_cards, y.t1), c.m_nGaps);
+        EXPECT_EQ(SubjectMaxPeriodsInADay(c.m_cards, y.c1, y.s1), c.m_nMathPerDay);
+    }
+}
+
+TEST_F(RuleCheckerFixture, SameTimeFirstOfDayFollowingAndCapacity) {
+    CHodina* pArt1 = y.AddLesson(y.s2, {y.t2}, {y.c1->GetEntireSkupina()}, 1);
+    EXPECT_EQ(SubjectsApart({At(math, 0, 2), At(art, 0, 2)}, y.s1, y.s2), 0);
+    EXPECT_EQ(SubjectsApart({At(math, 0, 2), At(math, 1, 2), At(art, 0, 2)}, y.s1, y.s2), 1);
+    EXPECT_EQ(SubjectsApart({At(math, 0, 2), At(art, 0, 3)}, y.s1, y.s2), 2);
+
+    EXPECT_EQ(SubjectNotFirstOfDay({At(math, 0, 1), At(pArt1, 0, 2)}, y.c1, y.s1), 0);
+    EXPECT_EQ(SubjectNotFirstOfDay({At(math, 0, 3), At(pArt1, 0, 2), At(math, 1, 5)}, y.c1, y.s1), 1);
+    EXPECT_EQ(SubjectNotFirstOfDay({At(math, 0, 3), At(art, 0, 1)}, y.c1, y.s1), 0) << "2A's card is not 1A's day";
+
+    EXPECT_EQ(SubjectsFollowing({At(math, 0, 1), At(math, 0, 2)}, y.c1, {y.s1}), 1);
+    EXPECT_EQ(SubjectsFollowing({At(math, 0, 1), At(math, 0, 3)}, y.c1, {y.s1}), 0);
+    EXPECT_EQ(SubjectsFollowing({At(math, 0, 1), At(pArt1, 0, 2)}, y.c1, {y.s1, y.s2}), 1);
+
+    y.c1->GetEntireSkupina()->m_nZiakCount = 25;
+    auto* pSmall = new CUcebna;
+    pSmall->m_nCapacity = 20;
+    y.rok.AddUcebna(pSmall);
+    y.room->m_nCapacity = 30;
+    SPlacedCard inSmall = At(math, 0, 1);
+    inSmall.m_rooms = {pSmall};
+    SPlacedCard inBig = At(math, 1, 1);
+    inBig.m_rooms = {y.room};
+    EXPECT_EQ(CapacityShortfall({inBig}), 0);
+    EXPECT_EQ(CapacityShortfall({inBig, inSmall}), 5);
+    inSmall.m_rooms = {pSmall, pSmall};
+    EXPECT_EQ(CapacityShortfall({inSmall}), 0) << "two slots seat 40";
+}
+
+TEST_F(RuleCheckerFixture, ReadsTheYearsPlacedCards) {
+    auto* pKarta = static_cast<CKarta*>(math->m_lstKarty.GetAt(1));
+    ASSERT_TRUE(PlaceKarta(pKarta, 1 << 2, 3, 1, 1));
+    const SPlacedCards cards = CollectPlacedCards(y.rok);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].m_pHodina, math);
+    EXPECT_EQ(cards[0].m_nDay, 2);
+    EXPECT_EQ(cards[0].m_nPeriod, 3);
+    EXPECT_EQ(CountUnplacedCards(y.rok), 2);
+}
+
+}  // namespace
