@@ -660,7 +660,9 @@ TEST_F(RuleFixture, LessonTermConstraintOnlyWithATermChoice) {
     const std::vector<CPodmHodinaTermPrideleny*> all = All<CPodmHodinaTermPrideleny>(Lesson(pChoice));
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(Types(all[0]), std::vector<int>{1});
-    EXPECT_FALSE(CheckAt(all[0], 0)->IsSatisfied()) << "no term yet";
+    // A parameter check is violated only while its variable is required and unassigned.
+    Lesson(pChoice)->m_pTermVariable->GetCheckNode()->SetRequired(true);
+    EXPECT_FALSE(CheckAt(all[0], 0)->IsSatisfied()) << "required, no term yet";
     EXPECT_TRUE(all[0]->IsSatisfied()) << "never listed as a violation";
     CChybaItem item(alg->GetEkvivalenciaPool());
     all[0]->ReportErrors(item);
