@@ -1,0 +1,231 @@
+// The grid's mouse, wheel and keys: hover, picking and placing cards, the row
+// selection of the title column and the header band's menus.
+
+#include <algorithm>
+
+#include "document/CPuxDoc.h"
+#include "document/CUndo.h"
+#include "lessons/CKarta.h"
+#include "lessons/CMHodina.h"
+#include "model/CRok.h"
+#include "printing/render/CTTRowRenderer.h"
+#include "records/CPohlad.h"
+#include "ui/CPopupMenu.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+#include "views/GridPlacement.h"
+
+namespace {
+
+/// Menu values of the grid's own menus.
+constexpr int kTriedyMenuCard = 10;
+constexpr int kTriedyMenuCancel = 2;
+constexpr int kTriedyMenuLock = 10;
+constexpr int kTriedyMenuUnlock = 11;
+
+}  // namespace
+
+void CTriedyView::OnSize(int /*cx*/, int /*cy*/) { RecalcLayout(); }
+
+void CTriedyView::SetHover(CVRiadok* pRow, CVPolicko* pCell) {
+    if (pRow != m_pHoverRow) {
+        if (m_pHoverRow) InvalidateRect(CRect(0, GetRowTop(std::max(0, m_rows.Find(m_pHoverRow))), m_nTitleWidth,
+                                              GetRowTop(std::max(0, m_rows.Find(m_pHoverRow))) + m_nRowHeight));
+        m_pHoverRow = pRow;
+        if (pRow) InvalidateRect(CRect(0, GetRowTop(m_rows.Find(pRow)), m_nTitleWidth, GetRowTop(m_rows.Find(pRow)) + m_nRowHeight));
+    }
+    if (pCell != m_pHoverCell) {
+        if (m_pHoverCell) InvalidateColumnHeader(m_pHoverCell);
+        m_pHoverCell = pCell;
+        if (pCell) InvalidateColumnHeader(pCell);
+    }
+}
+
+void CTriedyView::OnMouseMove(unsigned /*nFlags*/, CPoint point) {
+    CVRiadok* pRow = nullptr;
+    CVPolicko* pCell = nullptr;
+    double dFraction = 0.0;
+    HitTest(point.x, point.y, pRow, pCell, &dFraction, true);
+    if (!m_pDoc || !m_pDoc->m_pRok) return;
+    CMHodina hodina;
+    hodina.SetContextObject(reinterpret_cast<CObject*>(m_pDoc->m_pRok));
+    if (pRow) hodina.SetContextObject(pRow->GetObject());
+    SetHover(pRow, pCell);
+    if (!m_bSubjectColumns && pRow) {
+        bool bThin = false;
+        if (CKarta* pKarta = CardFromPoint(dFraction, pRow, pCell, bThin)) hodina.AddKarta(pKarta);
+    }
+    hodina.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
+    m_pDoc->m_HighlightedHodina.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
+    if (!hodina.Equals(m_pDoc->m_HighlightedHodina)) m_pDoc->SetHighlightedLesson(hodina);
+}
+
+CKarta* CTriedyView::CardFromPoint(double dFraction, CVRiadok* pRow, CVPolicko* pCell, bool& bThin) {
+    bThin = false;
+    if (m_bSubjectColumns || !pRow || !pCell) return nullptr;
+    CTTRowRenderer* pRenderer = pRow->DrawCards(this, nullptr, pCell, 0, 0, 0, 0);
+    if (!pRenderer) return nullptr;
+    const int i = pRenderer->FindCell(pCell);
+    for (const CTTRowRenderer::Box& box : pRenderer->GetBoxes()) {
+        if (i < box.m_nFirstSlot || i > box.m_nLastSlot) continue;
+        if (dFraction < box.m_dUpper || dFraction > box.m_dLower) continue;
+        if (box.m_cards.GetCount() != 1) return nullptr;
+        bThin = static_cast<int>((box.m_dLower - box.m_dUpper) * m_nRowHeight) < m_nMinPickHeight;
+        return static_cast<CKarta*>(box.m_cards.GetAt(0));
+    }
+    return nullptr;
+}
+
+void CTriedyView::OnLButtonDown(unsigned nFlags, CPoint point) {
+    if (m_bSubjectColumns) {
+        OnTitleClick(nFlags, point.x, point.y);
+        return;
+    }
+    if (!OnTitleClick(nFlags, point.x, point.y)) OnCellClick(nFlags, point.x, point.y);
+}
+
+bool CTriedyView::OnCellClick(unsigned /*nFlags*/, int x, int y) {
+    CVRiadok* pRow = nullptr;
+    CVPolicko* pCell = nullptr;
+    double dFraction = 0.0;
+    if (!m_pDoc || !HitTest(x, y, pRow, pCell, &dFraction, true)) return false;
+    auto* pRecord = DynamicDowncast<CRokObject>(pRow->GetObject());
+    if (!pRecord) return false;
+    if (m_pDoc->m_PickedHodina.IsEmpty()) {
+        bool bThin = false;
+        CKarta* pKarta = CardFromPoint(dFraction, pRow, pCell, bThin);
+        if (bThin) {
+            CFastObList cards;
+            pRecord->CollectKartaAtSlot(cards, pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, pCell->m_nPeriod,
+                                        m_nLessonFlags);
+            if (cards.GetCount() > 1) {
+                CPopupMenu menu;
+                for (CObject* p : cards) menu.AddCommand(kTriedyMenuCard, {}, p);
+                menu.AddSeparator();
+                menu.AddCommand(kTriedyMenuCancel, "#1007");
+                CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+                pKarta = pChosen && pChosen->m_nValue == kTriedyMenuCard ? DynamicDowncast<CKarta>(pChosen->m_pData)
+                                                                         : nullptr;
+            }
+        }
+        if (pKarta && GridDropCard(*pRecord, *this, pCell, pKarta)) m_pDoc->SaveUndoAndSetModified();
+        return true;
+    }
+    CMHodina held;
+    held.Assign(m_pDoc->m_PickedHodina);
+    if (GridPlaceHeldLesson(*pRecord, *this, held, pCell)) m_pDoc->SaveUndoAndSetModified();
+    return true;
+}
+
+bool CTriedyView::OnTitleClick(unsigned nFlags, int x, int y) {
+    if (x < 0 || x >= m_nTitleWidth || y < GetHeaderHeight() || !m_pDoc) return false;
+    CVRiadok* pRow = RowFromPoint(y, nullptr, true);
+    if (!pRow) return false;
+    CObject* pRecord = pRow->GetObject();
+    const int nKind = pRow->m_pTrieda ? 1 : pRow->m_pUcitel ? 2 : pRow->m_pUcebna ? 3 : pRow->m_pPredmet ? 4
+                      : pRow->m_pZiak ? 6 : 0;
+    CRadSelector& selector = m_pDoc->m_Selector;
+    const int nList = std::clamp(nKind - 1, 0, 5);
+    CObList& list = selector.m_Lists[static_cast<std::size_t>(nList)];
+    const auto clearAll = [&] {
+        for (CObList& l : selector.m_Lists) l.RemoveAll();
+    };
+    if (nFlags & MK_SHIFT) {
+        if (selector.m_nMode != nKind) {
+            clearAll();
+            selector.m_nMode = nKind;
+            list.AddTail(pRecord);
+        }
+        // Gather rows toward the nearest row already selected, upward first.
+        const int nClicked = m_rows.Find(pRow);
+        for (int nStep : {-1, 1}) {
+            std::vector<CObject*> gathered;
+            bool bFound = false;
+            for (int i = nClicked; i >= 0 && i < m_rows.GetCount(); i += nStep) {
+                CObject* p = static_cast<CVRiadok*>(m_rows.GetAt(i))->GetObject();
+                if (i != nClicked && list.Find(p)) {
+                    bFound = true;
+                    break;
+                }
+                gathered.push_back(p);
+            }
+            if (bFound) {
+                for (CObject* p : gathered)
+                    if (!list.Find(p)) list.AddTail(p);
+                break;
+            }
+        }
+    } else if (nFlags & MK_CONTROL) {
+        if (selector.m_nMode == nKind && list.Find(pRecord)) {
+            list.RemoveAt(list.Find(pRecord));
+        } else {
+            if (selector.m_nMode != nKind) clearAll();
+            selector.m_nMode = nKind;
+            list.AddTail(pRecord);
+        }
+    } else {
+        clearAll();
+        selector.m_nMode = nKind;
+        list.AddTail(pRecord);
+    }
+    m_pDoc->UpdateAllViews(15);
+    return true;
+}
+
+void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
+    if (!m_pDoc) return;
+    if (!m_pDoc->m_PickedHodina.IsEmpty()) {
+        m_pDoc->ClearPickedLesson();
+        return;
+    }
+    if (ShowCornerMenu(nFlags, point.x, point.y)) return;
+    ShowPeriodHeaderMenu(nFlags, point.x, point.y);
+}
+
+bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {
+    // The relationships menu is not offered yet: the corner stays quiet.
+    return y < GetHeaderHeight() && x < m_nTitleWidth;
+}
+
+bool CTriedyView::ShowPeriodHeaderMenu(unsigned /*nFlags*/, int x, int y) {
+    if (y >= GetHeaderHeight() || m_bSubjectColumns || !m_pDoc) return false;
+    CVPolicko* pCell = CellFromPoint(nullptr, x);
+    if (!pCell) return false;
+    CPopupMenu menu;
+    menu.AddHeader(pCell->GetCaption(), "#e3efff");
+    menu.SetItemIcon(menu.AddCommand(kTriedyMenuLock, "#1618")->m_nId, "lock");
+    menu.SetItemIcon(menu.AddCommand(kTriedyMenuUnlock, "#1619")->m_nId, "unlock");
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen || (pChosen->m_nValue != kTriedyMenuLock && pChosen->m_nValue != kTriedyMenuUnlock)) return true;
+    const int nLock = pChosen->m_nValue == kTriedyMenuLock ? 1 : 0;
+    CFastObList cards;
+    for (CObject* p : m_rows)
+        if (const auto* pRecord = DynamicDowncast<CRokObject>(static_cast<CVRiadok*>(p)->GetObject()))
+            pRecord->CollectKartaAtSlot(cards, pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, -1, m_nLessonFlags);
+    for (CObject* p : cards) {
+        auto* pKarta = static_cast<CKarta*>(p);
+        if (!pKarta->IsPlaced() || pKarta->m_nLocked == nLock) continue;
+        pKarta->m_nLocked = nLock;
+        InvalidateCardRects(pKarta);
+    }
+    m_pDoc->SaveUndoAndSetModified();
+    return true;
+}
+
+void CTriedyView::OnMouseWheel(unsigned /*nFlags*/, int nDelta, CPoint /*point*/) {
+    if (nDelta > 0) OnScroll(SB_LINEUP, 0);
+    else if (nDelta < 0) OnScroll(SB_LINEDOWN, 0);
+}
+
+void CTriedyView::OnKeyDown(unsigned nKey, unsigned /*nFlags*/) {
+    switch (nKey) {
+        case VK_PRIOR: OnScroll(SB_PAGEUP, 0); break;
+        case VK_NEXT: OnScroll(SB_PAGEDOWN, 0); break;
+        case VK_END: OnScroll(SB_BOTTOM, 0); break;
+        case VK_HOME: OnScroll(SB_TOP, 0); break;
+        case VK_UP: OnScroll(SB_LINEUP, 0); break;
+        case VK_DOWN: OnScroll(SB_LINEDOWN, 0); break;
+        default: break;
+    }
+}

@@ -1,0 +1,162 @@
+// A grid row: its record, title and the drawing of its cards.
+
+#include "views/CVRiadok.h"
+
+#include <array>
+
+#include "lessons/CMHodina.h"
+#include "model/CRok.h"
+#include "platform/CDC.h"
+#include "printing/render/CTTRowRenderer.h"
+#include "records/CPohlad.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
+#include "students/CZiak.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadokDesign.h"
+
+namespace {
+
+/// A time-off cross: a dark stroke and a light one a pixel lower.
+void RiadokDrawCross(CDC& dc, int cx, int cy, const CPen& dark, const CPen& light) {
+    dc.SelectObject(&dark);
+    dc.MoveTo(cx - 2, cy - 2);
+    dc.LineTo(cx + 3, cy + 3);
+    dc.MoveTo(cx - 2, cy + 2);
+    dc.LineTo(cx + 3, cy - 3);
+    dc.SelectObject(&light);
+    dc.MoveTo(cx - 2, cy - 1);
+    dc.LineTo(cx + 3, cy + 4);
+    dc.MoveTo(cx - 2, cy + 3);
+    dc.LineTo(cx + 3, cy - 2);
+}
+
+}  // namespace
+
+bool CVRiadok::SetObject(CObject* pObject) {
+    m_pTrieda = nullptr;
+    m_pUcitel = nullptr;
+    m_pUcebna = nullptr;
+    m_pPredmet = nullptr;
+    m_pZiak = nullptr;
+    m_pRok = nullptr;
+    if (auto* p = DynamicDowncast<CTrieda>(pObject)) m_pTrieda = p;
+    else if (auto* p2 = DynamicDowncast<CUcitel>(pObject)) m_pUcitel = p2;
+    else if (auto* p3 = DynamicDowncast<CUcebna>(pObject)) m_pUcebna = p3;
+    else if (auto* p4 = DynamicDowncast<CPredmet>(pObject)) m_pPredmet = p4;
+    else if (auto* p5 = DynamicDowncast<CZiak>(pObject)) m_pZiak = p5;
+    else if (auto* p6 = DynamicDowncast<CRok>(pObject)) m_pRok = p6;
+    else return false;
+    return true;
+}
+
+CObject* CVRiadok::GetObject() const {
+    if (m_pTrieda) return m_pTrieda;
+    if (m_pUcitel) return m_pUcitel;
+    if (m_pUcebna) return m_pUcebna;
+    if (m_pPredmet) return m_pPredmet;
+    if (m_pZiak) return m_pZiak;
+    return m_pRok;
+}
+
+std::string CVRiadok::GetTitle() const {
+    if (m_pTrieda) return m_pTrieda->GetShortName();
+    if (m_pUcitel) return m_pUcitel->GetShortName();
+    if (m_pUcebna) return m_pUcebna->GetShortName();
+    if (m_pPredmet) return m_pPredmet->GetShortName();
+    if (m_pZiak) return m_pZiak->GetName();
+    if (m_pRok) return "*";
+    return {};
+}
+
+CTTRowRenderer* CVRiadok::DrawCards(CTriedyView* pView, CDC* pDC, CVPolicko* pFindCell, int left, int top,
+                                    int right, int bottom) {
+    auto* pRecord = DynamicDowncast<CRokObject>(GetObject());
+    if (!pRecord || !pView || !m_pDesign) return nullptr;
+    CPohlad* pPohlad = m_pPohlad ? m_pPohlad : pView->GetPohlad();
+    if (!pPohlad) return nullptr;
+    CFastObList cards;
+    pRecord->GetCards(cards, 1);
+    CTTRowRenderer& renderer = *pView->m_pRenderer;
+    const CardViewStyle style = CTriedyView::MakeCardStyle(pPohlad);
+    const int nHeight = bottom - top;
+    const int nWidth = right - left;
+    const CPen dark(PS_SOLID, 1, RGB(0x28, 0x28, 0x28));
+    const CPen light(PS_SOLID, 1, RGB(0xE6, 0xE6, 0xE6));
+
+    const int nCells = m_pDesign->GetCount();
+    int i = 0;
+    while (i < nCells) {
+        CVPolicko* pFirst = m_pDesign->GetCell(i);
+        renderer.Reset();
+        renderer.m_pRok = pFirst->m_pRok;
+        renderer.m_pObject = pRecord;
+        renderer.m_pVolno = pRecord->m_pVolno;
+        renderer.m_nFlags = pView->m_nLessonFlags;
+        renderer.m_nTermMask = pFirst->m_nTerm < 0 ? -1 : 1 << pFirst->m_nTerm;
+        renderer.m_nWeekMask = pFirst->m_nWeek < 0 ? -1 : 1 << pFirst->m_nWeek;
+        renderer.m_nDayMask = pFirst->m_nDay < 0 ? -1 : 1 << pFirst->m_nDay;
+        renderer.m_nFirstPeriod = pFirst->m_nPeriod;
+        renderer.m_pCards = &cards;
+        bool bHolds = false;
+        int j = i;
+        for (; j < nCells && m_pDesign->GetCell(j)->IsSameDay(*pFirst); ++j) {
+            renderer.AddCell(m_pDesign->GetCell(j));
+            if (m_pDesign->GetCell(j) == pFindCell) bHolds = true;
+        }
+        renderer.m_nLastPeriod = m_pDesign->GetCell(j - 1)->m_nPeriod;
+        const int nGroup = j - i;
+        if (!pDC) {
+            if (bHolds) {
+                renderer.Layout();
+                return &renderer;
+            }
+            i = j;
+            continue;
+        }
+        if (renderer.Layout() != nGroup) return nullptr;
+        CDC& dc = *pDC;
+        const auto cellX = [&](int nSlot, bool bRight) {
+            const CVPolicko* pCell = m_pDesign->GetCell(i + nSlot);
+            return static_cast<int>(nWidth * (bRight ? pCell->m_dEnd : pCell->m_dStart)) + left;
+        };
+
+        // Time off: a cross on every sub-slot that is off.
+        if (pRecord->m_pVolno) {
+            for (int s = 0; s < nGroup; ++s) {
+                const int nSub = renderer.GetSubRowCount(s);
+                const int cx = (cellX(s, false) + cellX(s, true)) / 2;
+                for (int r = 0; r < nSub; ++r) {
+                    const int cy = top + static_cast<int>((r + 0.5) * nHeight / nSub);
+                    if (renderer.GetVolnoValue(s, r) == 0) RiadokDrawCross(dc, cx, cy, dark, light);
+                }
+            }
+        }
+
+        // The boxes.
+        for (const CTTRowRenderer::Box& box : renderer.GetBoxes()) {
+            const CRect rect(cellX(box.m_nFirstSlot, false) + 1, top + static_cast<int>(nHeight * box.m_dUpper + 0.5),
+                             cellX(box.m_nLastSlot, true), top + static_cast<int>(nHeight * box.m_dLower + 0.5));
+            box.m_pHodina->Draw(dc, rect, style, false, false, false, !pView->m_bCardShadowsNow, false);
+        }
+
+        // Borders between sub-rows.
+        const CPen grey(PS_SOLID, 1, RGB(0xC0, 0xC0, 0xC0));
+        for (int s = 0; s < nGroup; ++s) {
+            const int nSub = renderer.GetSubRowCount(s);
+            for (int l = 1; l < nSub; ++l) {
+                const int y = top + static_cast<int>(static_cast<double>(l) * nHeight / nSub + 0.5);
+                dc.SelectObject(&grey);
+                dc.MoveTo(cellX(s, false) + 1, y);
+                dc.LineTo(cellX(s, true), y);
+            }
+        }
+        dc.SelectStockObject(BLACK_PEN);
+        i = j;
+    }
+    return pDC ? &renderer : nullptr;
+}
