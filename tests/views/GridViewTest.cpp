@@ -1,0 +1,388 @@
+// The timetable grid on generated schools: layout, painting through the recording
+// context, picking and placing cards, the choice menu, dropping and day locks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "document/CPuxDoc.h"
+#include "document/CUndo.h"
+#include "fixtures/SchoolGenerator.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/CRecordingDC.h"
+#include "platform/DialogMenu.h"
+#include "platform/Translate.h"
+#include "printing/render/CTTRowRenderer.h"
+#include "records/CPohlad.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "records/CVolno.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+
+namespace {
+
+struct GridFixture {
+    CPuxDoc doc;
+    CTriedyView view;
+
+    explicit GridFixture(int nClasses = 3, int nLessons = 24) {
+        SSchoolSize size;
+        size.nClasses = nClasses;
+        size.nTeachers = 6;
+        size.nRooms = 4;
+        size.nLessons = nLessons;
+        size.nStudents = 0;
+        size.nSeed = 7;
+        size.nPlacedPercent = 100;
+        doc.AdoptRok(GenerateSchool(size, &doc));
+        doc.ResetUndo();
+        doc.SetModifiedFlag(false);
+        view.SetClientSize(900, 400);
+        view.OnInitialUpdate(&doc);
+    }
+    CRok& Rok() { return *doc.m_pRok; }
+    CVRiadok* Row(int i) { return static_cast<CVRiadok*>(view.m_rows.GetAt(i)); }
+    int UndoSteps() { return doc.GetUndo()->m_UndoList.GetCount(); }
+    /// The column of a day and period.
+    CVPolicko* Cell(int nDay, int nPeriod) {
+        for (int i = 0; i < view.m_design.GetCount(); ++i) {
+            CVPolicko* p = view.m_design.GetCell(i);
+            if (p->m_nDay == nDay && p->m_nPeriod == nPeriod) return p;
+        }
+        return nullptr;
+    }
+    /// The client point in the middle of a cell of a row (at a fraction of the row height).
+    CPoint PointAt(int nRow, const CVPolicko* pCell, double dFraction = 0.5) {
+        int x0 = 0;
+        int x1 = 0;
+        view.GetCellSpan(pCell, x0, x1);
+        return CPoint((x0 + x1) / 2, view.GetRowTop(nRow) + static_cast<int>(view.m_nRowHeight * dFraction));
+    }
+    /// A placed card of the row's class alone in its slot (no other card of the class there).
+    CKarta* LoneCard(int nRow) {
+        auto* pTrieda = Row(nRow)->m_pTrieda;
+        CFastObList cards;
+        pTrieda->GetCards(cards, 1);
+        for (CObject* p : cards) {
+            auto* pKarta = static_cast<CKarta*>(p);
+            if (!pKarta->IsPlaced() || pKarta->IsLocked()) continue;
+            CFastObList at;
+            pTrieda->CollectKartaAtSlot(at, -1, -1, pKarta->GetDenIndex(), pKarta->m_nPeriod, 0);
+            if (at.GetCount() == 1 && pKarta->GetLength() == 1) return pKarta;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(GridLayout, HeaderAndRowHeightFollowTheDisplaySize) {
+    struct Case { int nSize, nHeader, nRow; };
+    for (const Case& c : {Case{12, 26, 27}, Case{15, 33, 34}, Case{18, 40, 42}, Case{21, 47, 53}}) {
+        GridFixture f;
+        f.view.SetDisplaySize(c.nSize);
+        EXPECT_EQ(GetGridHeaderHeight(c.nSize), c.nHeader) << c.nSize;
+        EXPECT_EQ(f.view.m_nRowHeight, c.nRow) << c.nSize;
+    }
+}
+
+TEST(GridLayout, RowHeightLimits) {
+    GridFixture f;
+    CPohlad* pPohlad = f.view.GetPohlad();
+    struct Case { int nPercent, nClientHeight, nExpected; };
+    // 10 % of 27 is 2, raised to 4; 1000 % is limited to 90 % of the client; -1 shares the height.
+    for (const Case& c : {Case{10, 400, 4}, Case{1000, 100, 90}, Case{-1, 400, (400 - 26) / 3}}) {
+        pPohlad->m_nRowHeightPercent = c.nPercent;
+        f.view.SetClientSize(900, c.nClientHeight);
+        EXPECT_EQ(f.view.m_nRowHeight, c.nExpected) << c.nPercent;
+    }
+    // No rows and a negative percentage: 10.
+    pPohlad->m_nType = PohladCustom;
+    pPohlad->m_classes.RemoveAll();
+    pPohlad->m_teachers.RemoveAll();
+    f.view.RebuildRows(true);
+    EXPECT_EQ(f.view.m_rows.GetCount(), 0);
+    EXPECT_EQ(f.view.m_nRowHeight, 10);
+}
+
+TEST(GridLayout, ScrollingKeepsWholeRowsAndShowsTheLastRow) {
+    GridFixture f(20, 60);
+    f.view.SetClientSize(900, 200);
+    const int h = f.view.m_nRowHeight;
+    ASSERT_TRUE(f.view.OnScroll(SB_THUMBTRACK, h * 3 + h / 2));
+    EXPECT_EQ(f.view.GetScrollPos(), h * 3);
+    f.view.OnScroll(SB_LINEDOWN, 0);
+    EXPECT_EQ(f.view.GetScrollPos() % h, 0);
+    f.view.OnScroll(SB_BOTTOM, 0);
+    int top = 0;
+    int bottom = 0;
+    ASSERT_TRUE(f.view.GetRowSpan(f.Row(19), top, bottom));
+    EXPECT_LE(bottom, 200);
+    EXPECT_EQ(f.view.GetScrollPos() % h, 0);
+    // A small move scrolls the pixels and repaints only the uncovered strip.
+    f.view.OnScroll(SB_TOP, 0);
+    f.view.ClearInvalidRects();
+    f.view.OnScroll(SB_LINEDOWN, 0);
+    ASSERT_EQ(f.view.GetInvalidRects().size(), 1u);
+    EXPECT_EQ(f.view.GetInvalidRects()[0].Height(), h);
+}
+
+TEST(GridLayout, SubjectColumnParts) {
+    struct Case { int nSubjects, nParts; };
+    for (const Case& c : {Case{60, 1}, Case{61, 2}, Case{500, 10}}) {
+        GridFixture f(2, 4);
+        ASSERT_LE(f.Rok().m_lstPredmety.GetCount(), c.nSubjects);
+        while (f.Rok().m_lstPredmety.GetCount() < c.nSubjects) {
+            auto* pPredmet = new CPredmet;
+            pPredmet->SetName("S" + std::to_string(f.Rok().m_lstPredmety.GetCount()));
+            f.Rok().AddPredmet(pPredmet);
+        }
+        f.view.GetPohlad()->m_nType = PohladLessonGrid;
+        f.view.RebuildRows(true);
+        EXPECT_TRUE(f.view.m_bSubjectColumns);
+        EXPECT_EQ(f.view.m_nColumnParts, c.nParts) << c.nSubjects;
+        EXPECT_EQ(f.view.m_design.GetCount(), c.nSubjects + 1) << "all parts shown, then the summary";
+    }
+}
+
+TEST(GridLayout, BordersBelongToTheLeftCellAndDayBandsNameDays) {
+    GridFixture f;
+    CVPolicko* pFirst = f.view.m_design.GetCell(0);
+    CVPolicko* pSecond = f.view.m_design.GetCell(1);
+    const int nWidth = 900 - f.view.m_nTitleWidth;
+    // A point exactly on the border (when the border falls on a whole pixel) or just left of it.
+    const double dBorder = nWidth * pFirst->m_dEnd;
+    const int x = static_cast<int>(std::floor(dBorder)) + f.view.m_nTitleWidth;
+    EXPECT_EQ(f.view.CellFromPoint(nullptr, x), pFirst);
+    EXPECT_EQ(f.view.CellFromPoint(nullptr, x + 1), pSecond);
+    EXPECT_EQ(f.view.CellFromPoint(nullptr, f.view.m_nTitleWidth - 1), nullptr);
+
+    CVPolicko dayOnly;
+    dayOnly.m_pRok = &f.Rok();
+    dayOnly.m_nTerm = -1;
+    dayOnly.m_nWeek = -1;
+    dayOnly.m_nDay = 0;
+    EXPECT_EQ(dayOnly.GetCaption(), f.Rok().FindDenByIndex(0)->GetName());
+}
+
+TEST(GridPaint, HeatColour) {
+    EXPECT_EQ(GetGridHeatColour(0.0), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(GetGridHeatColour(1.0), RGB(0xFF, 0x44, 0x00));
+    // v = 0.5: factor 1 - 0.5^4 = 0.9375.
+    EXPECT_EQ(GetGridHeatColour(0.5), RGB(static_cast<int>(0xC0 + (0xFF - 0xC0) * 0.9375 + 0.5),
+                                          static_cast<int>(0xC0 + (0x44 - 0xC0) * 0.9375 + 0.5),
+                                          static_cast<int>(0xC0 * 0.0625 + 0.5)));
+}
+
+// The semantic picture of a small class view: header captions, row titles, one box per
+// placed card where its cells are, and the crosses of time off.
+TEST(GridPaint, GoldenClassView) {
+    GridFixture f(2, 10);
+    CTrieda* pTrieda = f.Row(0)->m_pTrieda;
+    ASSERT_NE(pTrieda->m_pVolno, nullptr);
+    // Day 0: a free period becomes time off.
+    int nOffPeriod = -1;
+    for (int p = f.Rok().GetFirstPeriod(); p < f.Rok().GetPeriodCount() && nOffPeriod < 0; ++p) {
+        CFastObList at;
+        pTrieda->CollectKartaAtSlot(at, -1, -1, 0, p, 0);
+        if (at.IsEmpty()) nOffPeriod = p;
+    }
+    ASSERT_GE(nOffPeriod, 0);
+    pTrieda->m_pVolno->AccessCellsAt(-1, -1, 0, nOffPeriod, nullptr, CVolno::OpSet(0));
+
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+
+    // Period captions and day bands in grey with the header font.
+    int nPeriodTexts = 0;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+        if (e->colour == RGB(0x80, 0x80, 0x80) && e->rect.top >= 15 && e->rect.bottom == 26) ++nPeriodTexts;
+    EXPECT_EQ(nPeriodTexts, f.view.m_design.GetCount());
+
+    // Row titles: the classes' short names in black.
+    for (int r = 0; r < 2; ++r) {
+        const std::string title = f.Row(r)->GetTitle();
+        const bool bShown = std::any_of(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return e.kind == DrawKind::DrawText && e.ShownText() == title && e.rect.right <= f.view.m_nTitleWidth;
+        });
+        EXPECT_TRUE(bShown) << title;
+    }
+
+    // Every placed card of the first class has a box filled over its cells.
+    CFastObList cards;
+    pTrieda->GetCards(cards, 1);
+    const int top = f.view.GetRowTop(0) + 1;
+    for (CObject* p : cards) {
+        auto* pKarta = static_cast<CKarta*>(p);
+        if (!pKarta->IsPlaced()) continue;
+        int x0 = 0;
+        int x1 = 0;
+        int dummy = 0;
+        f.view.GetCellSpan(f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod), x0, dummy);
+        f.view.GetCellSpan(f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod + pKarta->GetLessonLength()), dummy, x1);
+        const bool bBox = std::any_of(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return (e.kind == DrawKind::FillSolidRect || e.kind == DrawKind::Gradient) && e.rect.left == x0 + 1 &&
+                   e.rect.right == x1 && e.rect.top >= top && e.rect.bottom <= top + f.view.m_nRowHeight;
+        });
+        EXPECT_TRUE(bBox) << "card at day " << pKarta->GetDenIndex() << " period " << pKarta->m_nPeriod;
+    }
+
+    // The cross: two dark strokes, then the same one pixel lower in light grey.
+    int x0 = 0;
+    int x1 = 0;
+    f.view.GetCellSpan(f.Cell(0, nOffPeriod), x0, x1);
+    const int cx = (x0 + x1) / 2;
+    const int cy = top + static_cast<int>(0.5 * (f.view.m_nRowHeight - 1));
+    struct Stroke { CPoint from, to; COLORREF colour; };
+    const Stroke expected[] = {{{cx - 2, cy - 2}, {cx + 3, cy + 3}, RGB(0x28, 0x28, 0x28)},
+                               {{cx - 2, cy + 2}, {cx + 3, cy - 3}, RGB(0x28, 0x28, 0x28)},
+                               {{cx - 2, cy - 1}, {cx + 3, cy + 4}, RGB(0xE6, 0xE6, 0xE6)},
+                               {{cx - 2, cy + 3}, {cx + 3, cy - 2}, RGB(0xE6, 0xE6, 0xE6)}};
+    const auto lines = dc.GetEntries(DrawKind::Line);
+    const auto it = std::find_if(lines.begin(), lines.end(), [&](const DrawEntry* e) { return e->from == expected[0].from && e->to == expected[0].to; });
+    ASSERT_NE(it, lines.end()) << dc.Describe();
+    for (std::size_t k = 0; k < 4; ++k) {
+        ASSERT_LT(static_cast<std::size_t>(it - lines.begin()) + k, lines.size());
+        const DrawEntry* e = *(it + static_cast<std::ptrdiff_t>(k));
+        EXPECT_EQ(e->from, expected[k].from) << k;
+        EXPECT_EQ(e->to, expected[k].to) << k;
+        EXPECT_EQ(e->colour, expected[k].colour) << k;
+    }
+}
+
+TEST(GridInteraction, ClickPicksAndPlacesEachInOneUndoStep) {
+    GridFixture f;
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    const int nDay = pKarta->GetDenIndex();
+    const int nPeriod = pKarta->m_nPeriod;
+    // An empty period of the class on the same day.
+    int nTarget = -1;
+    for (int p = f.Rok().GetFirstPeriod(); p < f.Rok().GetPeriodCount() && nTarget < 0; ++p) {
+        CFastObList at;
+        f.Row(0)->m_pTrieda->CollectKartaAtSlot(at, -1, -1, nDay, p, 0);
+        if (at.IsEmpty()) nTarget = p;
+    }
+    ASSERT_GE(nTarget, 0);
+
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nPeriod)));
+    EXPECT_FALSE(pKarta->IsPlaced());
+    EXPECT_TRUE(f.doc.m_PickedHodina.m_lstKarta.Contains(pKarta));
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(f.UndoSteps(), 1);
+
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nTarget)));
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+    EXPECT_TRUE(f.doc.m_PickedHodina.IsEmpty());
+    EXPECT_EQ(f.UndoSteps(), 2);
+
+    f.doc.OnEditUndo();
+    f.doc.OnEditUndo();
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_EQ(pKarta->m_nPeriod, nPeriod);
+    f.doc.OnEditRedo();
+    f.doc.OnEditRedo();
+    EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+
+    // A locked card is not picked and takes no undo step.
+    pKarta->m_nLocked = 1;
+    const int nSteps = f.UndoSteps();
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nTarget)));
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_EQ(f.UndoSteps(), nSteps);
+}
+
+TEST(GridInteraction, ThinBoxWithTwoCardsAsksWhichCard) {
+    GridFixture f;
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    // A second card of the class in the same slot: the slot gets two sub-rows.
+    CKarta* pOther = nullptr;
+    CFastObList cards;
+    f.Row(0)->m_pTrieda->GetCards(cards, 1);
+    for (CObject* p : cards) {
+        auto* pCandidate = static_cast<CKarta*>(p);
+        if (pCandidate != pKarta && pCandidate->GetLength() == 1 && pCandidate->m_pHodina != pKarta->m_pHodina) {
+            pOther = pCandidate;
+            break;
+        }
+    }
+    ASSERT_NE(pOther, nullptr);
+    UnplaceKarta(pOther);
+    ASSERT_TRUE(PlaceKarta(pOther, pKarta->m_nDays, pKarta->m_nPeriod, -1, -1));
+    // Rows 6 pixels high: each box is 3 pixels.
+    f.view.GetPohlad()->m_nRowHeightPercent = 23;
+    f.view.RecalcLayout();
+    ASSERT_EQ(f.view.m_nRowHeight, 6);
+
+    ClearMenuChoices();
+    ClearTrackedMenus();
+    QueueMenuChoice(3001);  // the second card's entry
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod), 0.2));
+    const auto menus = GetTrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    const int nSecondPicked = pKarta->IsPlaced() ? (pOther->IsPlaced() ? 0 : 2) : 1;
+    EXPECT_NE(nSecondPicked, 0);
+    EXPECT_EQ(f.UndoSteps(), 1);
+
+    // One card in a thin box is picked at once, without a menu.
+    f.view.OnRButtonDown(0, CPoint(5, 5));
+    f.doc.OnEditUndo();
+    UnplaceKarta(pOther);
+    ClearTrackedMenus();
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod), 0.5));
+    EXPECT_TRUE(GetTrackedMenus().empty());
+    EXPECT_FALSE(pKarta->IsPlaced());
+}
+
+TEST(GridInteraction, RightClickWhileHoldingOnlyDrops) {
+    GridFixture f;
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod)));
+    ASSERT_FALSE(f.doc.m_PickedHodina.IsEmpty());
+    ClearTrackedMenus();
+    // Over a period header, which would otherwise open the day menu.
+    f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.Cell(0, f.Rok().GetFirstPeriod())).x, 20));
+    EXPECT_TRUE(f.doc.m_PickedHodina.IsEmpty());
+    EXPECT_TRUE(GetTrackedMenus().empty());
+    EXPECT_FALSE(pKarta->IsPlaced());
+}
+
+TEST(GridInteraction, DayLockChangesOnlyDifferingCardsInOneStep) {
+    GridFixture f;
+    const int nDay = 1;
+    CFastObList dayCards;
+    for (CTrieda* pTrieda : f.Rok().m_lstTriedy) pTrieda->CollectKartaAtSlot(dayCards, -1, -1, nDay, -1, 0);
+    ASSERT_GE(dayCards.GetCount(), 2);
+    auto* pAlreadyLocked = static_cast<CKarta*>(dayCards.GetAt(0));
+    pAlreadyLocked->m_nLocked = 1;
+    CFastObList otherCards;
+    for (CTrieda* pTrieda : f.Rok().m_lstTriedy) pTrieda->CollectKartaAtSlot(otherCards, -1, -1, 0, -1, 0);
+
+    ClearMenuChoices();
+    for (int nLock : {1, 0}) {
+        const int nSteps = f.UndoSteps();
+        f.view.ClearInvalidRects();
+        QueueMenuChoiceText(TranslateText(nLock ? "#1618" : "#1619"));
+        f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.Cell(nDay, f.Rok().GetFirstPeriod())).x, 20));
+        for (CObject* p : dayCards) EXPECT_EQ(static_cast<CKarta*>(p)->m_nLocked, nLock);
+        for (CObject* p : otherCards) EXPECT_EQ(static_cast<CKarta*>(p)->m_nLocked, 0);
+        EXPECT_EQ(f.UndoSteps(), nSteps + 1);
+        EXPECT_TRUE(f.doc.IsModified());
+        if (nLock) {
+            // The card that was locked already is not repainted.
+            std::vector<CRect> rects;
+            f.view.CollectCardRects(pAlreadyLocked, rects);
+            for (const CRect& r : rects)
+                EXPECT_EQ(std::count(f.view.GetInvalidRects().begin(), f.view.GetInvalidRects().end(), r), 0);
+        }
+    }
+}
