@@ -234,7 +234,7 @@ void CTriedyView::DrawRowTitle(CDC& dc, const CVRiadok* pRow) {
     bool bSelected = false;
     if (m_pDoc && pRecord)
         for (const CObList& list : m_pDoc->m_Selector.m_Lists)
-            if (list.Find(pRecord)) bSelected = true;
+            if (list.Contains(pRecord)) bSelected = true;
     if (bSelected) crBase = RGB(0, 255, 255);
     const bool bHover = pRow == m_pHoverRow && !m_bStatistics;
     if (bHover) {

@@ -144,7 +144,7 @@ bool CTriedyView::OnTitleClick(unsigned nFlags, int x, int y) {
             bool bFound = false;
             for (int i = nClicked; i >= 0 && i < m_rows.GetCount(); i += nStep) {
                 CObject* p = static_cast<CVRiadok*>(m_rows.GetAt(i))->GetObject();
-                if (i != nClicked && list.Find(p)) {
+                if (i != nClicked && list.Contains(p)) {
                     bFound = true;
                     break;
                 }
@@ -152,12 +152,12 @@ bool CTriedyView::OnTitleClick(unsigned nFlags, int x, int y) {
             }
             if (bFound) {
                 for (CObject* p : gathered)
-                    if (!list.Find(p)) list.AddTail(p);
+                    if (!list.Contains(p)) list.AddTail(p);
                 break;
             }
         }
     } else if (nFlags & MK_CONTROL) {
-        if (selector.m_nMode == nKind && list.Find(pRecord)) {
+        if (selector.m_nMode == nKind && list.Contains(pRecord)) {
             list.RemoveAt(list.Find(pRecord));
         } else {
             if (selector.m_nMode != nKind) clearAll();

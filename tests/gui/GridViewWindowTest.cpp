@@ -1,0 +1,127 @@
+// The timetable grid of the demo school on the Qt back-end: a picture of the class
+// view, and a card moved by two mouse clicks, undone and redone.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "document/CPuxDoc.h"
+#include "gui/GuiTestUtil.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/qt/QtApp.h"
+#include "platform/qt/QtExport.h"
+#include "platform/qt/QtViewWindow.h"
+#include "records/CTrieda.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+
+namespace {
+
+std::filesystem::path GridDemoPath() {
+    const char* pszData = std::getenv("PUX_DATA_DIR");
+    return std::filesystem::path(pszData ? pszData : "data") / "demos" / "demo.pux";
+}
+
+CVPolicko* GridDemoCell(CTriedyView& view, int nDay, int nPeriod) {
+    for (int i = 0; i < view.m_design.GetCount(); ++i) {
+        CVPolicko* p = view.m_design.GetCell(i);
+        if (p->m_nDay == nDay && p->m_nPeriod == nPeriod) return p;
+    }
+    return nullptr;
+}
+
+CPoint GridDemoPoint(CTriedyView& view, int nRow, const CVPolicko* pCell) {
+    int x0 = 0;
+    int x1 = 0;
+    view.GetCellSpan(pCell, x0, x1);
+    return CPoint((x0 + x1) / 2, view.GetRowTop(nRow) + view.m_nRowHeight / 2);
+}
+
+}  // namespace
+
+TEST(GridViewWindow, PaintsTheDemoClassViewToPng) {
+    ASSERT_TRUE(EnsureQtApplication());
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile(GridDemoPath().string())) << doc.GetLastError();
+    CTriedyView view;
+    view.SetClientSize(1200, 740);
+    view.OnInitialUpdate(&doc);
+    ASSERT_EQ(view.m_rows.GetCount(), doc.m_pRok->m_lstTriedy.GetCount());
+    const auto path = gui_test::ArtifactDir() / "grid_demo_classes.png";
+    ASSERT_TRUE(RenderToPng(path.string(), CSize(1200, 740), [&](CDC& dc) { view.OnDraw(dc); }));
+    QImage image(QString::fromStdString(path.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 1200);
+    // Cards are drawn: the image is not one colour over the rows area.
+    const QRgb first = image.pixel(view.m_nTitleWidth + 5, 40);
+    bool bVaried = false;
+    for (int x = view.m_nTitleWidth + 1; x < 1200 && !bVaried; x += 7)
+        for (int y = 30; y < 700 && !bVaried; y += 5) bVaried = image.pixel(x, y) != first;
+    EXPECT_TRUE(bVaried);
+    view.Detach();
+}
+
+TEST(GridViewWindow, ClicksMoveACardThenUndoAndRedo) {
+    ASSERT_TRUE(EnsureQtApplication());
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile(GridDemoPath().string())) << doc.GetLastError();
+    doc.ResetUndo();
+    CTriedyView view;
+    view.OnInitialUpdate(&doc);
+    ASSERT_TRUE(OpenViewWindow(view, "grid", 1200, 740));
+    ProcessViewWindowEvents();
+
+    // A single-period card alone in its slot of the first class, and a free period that day.
+    CTrieda* pTrieda = static_cast<CVRiadok*>(view.m_rows.GetAt(0))->m_pTrieda;
+    ASSERT_NE(pTrieda, nullptr);
+    CFastObList cards;
+    pTrieda->GetCards(cards, 1);
+    CKarta* pKarta = nullptr;
+    int nTarget = -1;
+    for (CObject* p : cards) {
+        auto* pCandidate = static_cast<CKarta*>(p);
+        if (!pCandidate->IsPlaced() || pCandidate->IsLocked() || pCandidate->GetLength() != 1) continue;
+        CFastObList at;
+        pTrieda->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
+        if (at.GetCount() != 1) continue;
+        for (int h = doc.m_pRok->GetFirstPeriod(); h < doc.m_pRok->GetPeriodCount() && nTarget < 0; ++h) {
+            CFastObList there;
+            pTrieda->CollectKartaAtSlot(there, -1, -1, pCandidate->GetDenIndex(), h, 0);
+            if (there.IsEmpty()) nTarget = h;
+        }
+        if (nTarget >= 0) {
+            pKarta = pCandidate;
+            break;
+        }
+    }
+    ASSERT_NE(pKarta, nullptr);
+    const int nDay = pKarta->GetDenIndex();
+    const int nPeriod = pKarta->m_nPeriod;
+
+    ASSERT_TRUE(ClickViewWindow(view, GridDemoPoint(view, 0, GridDemoCell(view, nDay, nPeriod))));
+    EXPECT_FALSE(pKarta->IsPlaced());
+    ASSERT_TRUE(ClickViewWindow(view, GridDemoPoint(view, 0, GridDemoCell(view, nDay, nTarget))));
+    ProcessViewWindowEvents();
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(GrabViewWindow(view, (gui_test::ArtifactDir() / "grid_demo_moved.png").string()));
+
+    // Undo takes back the placing, then the picking; redo does both again.
+    doc.OnEditUndo();
+    EXPECT_FALSE(pKarta->IsPlaced());
+    doc.OnEditUndo();
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_EQ(pKarta->m_nPeriod, nPeriod);
+    doc.OnEditRedo();
+    doc.OnEditRedo();
+    EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+    ProcessViewWindowEvents();
+    CloseViewWindow(view);
+    view.Detach();
+}
