@@ -22,6 +22,7 @@
 
 #include "core/CXList.h"
 #include "document/CPuxDocServices.h"
+#include "document/CRokPohladList.h"
 #include "lessons/CMHodina.h"
 #include "model/IRokDocument.h"
 #include "model/RokTypes.h"
@@ -289,8 +290,8 @@ public:
     /// Makes the first view definition of that type current unless the current one has the
     /// type; nothing when none has it.
     void SetActivePohladByType(int nType);
-    /// The year's view definitions (set by the views; null: none).
-    void SetPohladList(IPohladList* pList) { m_pPohladList = pList; }
+    /// Installs another keeper of the view definitions (null: the year's own list again).
+    void SetPohladList(IPohladList* pList) { m_pPohladList = pList ? pList : &m_RokPohlady; }
     IPohladList* GetPohladList() const { return m_pPohladList; }
 
     // --- commands (CPuxDoc_Commands.cpp) -------------------------------------------------------
@@ -423,5 +424,6 @@ private:
     std::string m_strTitle;
     std::string m_strLastError;
     std::vector<IPuxDocView*> m_Views;
-    IPohladList* m_pPohladList = nullptr;
+    CRokPohladList m_RokPohlady{&m_pRok};  ///< the year's own view definitions
+    IPohladList* m_pPohladList = &m_RokPohlady;
 };

@@ -61,7 +61,7 @@ bool DocFileReadUpTo(int fd, std::size_t nMax, Bytes& out) {
     return true;
 }
 
-/// True when the first bytes can begin a timetable this program reads: a version 0..802
+/// True when the first bytes can begin a timetable this program reads: a version 0..kCurrentFileVersion
 /// and, from 248 on, the opening magic. Anything else is left to the archive reader on
 /// these bytes alone, which refuses it with its usual message.
 bool DocFileHeaderLooksRight(const Bytes& head) {

@@ -238,6 +238,7 @@ bool CPuxDoc::SerializeLoad(CArchive& ar) {
     }
     if (nVersion >= 108) ar >> m_bViewOption;
     if (nVersion >= 123 && nVersion != 200) rok.m_pSettings->Serialize(ar);
+    rok.ApplyPohladKindsSetting();
 
     RepairClassDivisions();
 

@@ -15,6 +15,7 @@
 #include "records/CDozoryKriteria.h"
 #include "records/CGrade.h"
 #include "records/CImportanceObj.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTypPredmetu.h"
@@ -39,6 +40,8 @@ CRok::CRok(IRokDocument* pDocument)
     CreateDefaultRecords();
     CreateSummaryRecords();
     CreateZlavaGroups();
+    EnsureDefaultPohlad();
+    EnsureSeminarPohlady();
 }
 
 CRok::~CRok() = default;

@@ -26,6 +26,8 @@ class CVztah;
 class CVztahAdv;
 class CHodina;
 class CKarta;
+class CPohlad;
+class CPohladSeminar;
 class CPredmet;
 class CTypPredmetu;
 class CZiak;
@@ -104,6 +106,8 @@ public:
     CRokList<CCourseGroup> m_lstCourseGroups; ///< course groups
     CRokList<CSeminar> m_lstSeminare;         ///< legacy electives (turned into seminar lessons on load)
     CRokList<CDozor> m_lstDozory;             ///< supervision duties
+    CRokList<CPohlad> m_lstPohlady;           ///< view definitions of the grid, ordered by GetSortKey
+    CRokList<CPohladSeminar> m_lstPohladySeminar;  ///< the students dialog's seminar views
     /// The supervision-duty generator's weights (one per year, created with it).
     std::unique_ptr<CDozoryKriteria> m_pDozoryKriteria;
     /// The nineteen relaxation groups of draft mode in their fixed order (made with the year,
@@ -181,6 +185,36 @@ public:
     void RemoveZiakFromForeignHodina();
     /// Course requests of an importance (-6: every importance but 4..7); only unplaced ones when asked.
     int CountStudentSubjects(int nImportance, bool bUnplacedOnly) const;
+
+    // --- view definitions (CRok_Pohlady.cpp) --------------------------------------------------
+    /// The current view definition (one of m_lstPohlady), or null.
+    CPohlad* GetCurrentPohlad() const { return m_pCurrentPohlad; }
+    /// Makes the view current; a view that is not in the list makes none current.
+    void SetCurrentPohlad(CPohlad* pPohlad);
+    /// Creates the missing built-in views (types 0, 13, 3, 4, 7, 8, 11, 5, 6), orders the
+    /// list by GetSortKey and chooses a current view when the current one is not in the list.
+    void EnsureDefaultPohlad();
+    /// Appends seminar views of types 10 and 9 when none of type 9 exists, and one of type
+    /// 12 when none of that type exists.
+    void EnsureSeminarPohlady();
+    /// Takes a new view into the list: owner, a free record id when it has none, its card
+    /// kinds from its type; the list is ordered again.
+    void AddPohlad(CPohlad* pPohlad);
+    /// Deletes a view of the list; deleting the current one makes the first view current.
+    bool DeletePohlad(CPohlad* pPohlad);
+    /// Orders the view list by GetSortKey (stable).
+    void SortPohlady();
+    /// The first view of type 0 (classes), or null.
+    CPohlad* FindMainPohlad() const;
+    /// The first view of that type, or null.
+    CPohlad* FindPohladByType(int nType) const;
+    /// The first view of type 13, or null.
+    CPohlad* FindPohladKind13() const { return FindPohladByType(13); }
+    /// Sets the card kinds of the main and standard views (types 0, 13, 3, 7, 5) from their types again.
+    void ReinitDefaultPohlad();
+    /// After the timetable settings are read: unless they keep the views' card settings,
+    /// the built-in views (all but types 2, 9, 10 and 12) take their kinds from their types.
+    void ApplyPohladKindsSetting();
 
     // --- supervision duties (CRok_Dozory.cpp) ------------------------------------------------
     /// The teacher's first duty at the position (-1 on either side matches any term or week),
@@ -469,6 +503,9 @@ private:
     void SerializeCourseGroups(CArchive& ar);  // CRok_Kurzy.cpp: course groups and seminars
     void ResolveCourseGroupIds(CArchive& ar);
 
+    void SerializePohlady(CArchive& ar);        // CRok_Pohlady.cpp: views, seminar views, current view
+    void EnsurePohladyAfterLoad(CArchive& ar);
+
     void SerializeSettings(CArchive& ar);
     void SerializeDni(CArchive& ar);
     void SerializeTermy(CArchive& ar);
@@ -481,6 +518,7 @@ private:
     void CreateMissingPeriods();
     void SortPeriods();
 
+    CPohlad* m_pCurrentPohlad = nullptr;  ///< one of m_lstPohlady, or null
     int m_nTermCount = 1;
     int m_nTyzdenCount = 1;
     int m_nDenCount = 5;

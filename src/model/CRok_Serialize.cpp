@@ -36,6 +36,7 @@ const CRok::ArchiveStep CRok::s_archiveSteps[] = {
     {"students and course requests", &CRok::SerializeZiaci, 0, 0},
     {"course groups, seminars", &CRok::SerializeCourseGroups, 0, 0},
     {"card relationships, basic and advanced", &CRok::SerializeVztahy, 0, 0},
+    {"view definitions, seminar views, the current view's position", &CRok::SerializePohlady, 803, 0},
     {nullptr, nullptr, 0, 0},
 };
 
@@ -50,6 +51,7 @@ const CRok::ArchiveStep CRok::s_postLoadSteps[] = {
     {"course groups' and seminars' pending ids, seminar lessons", &CRok::ResolveCourseGroupIds, 0, 0},
     {"relationships' pending ids and descriptions", &CRok::ResolveVztahIds, 0, 0},
     {"drop buildings whose name and short name are empty", &CRok::DropEmptyBudovy, 57, 0},
+    {"built-in and seminar views complete, a current view", &CRok::EnsurePohladyAfterLoad, 0, 0},
     {nullptr, nullptr, 0, 0},
 };
 

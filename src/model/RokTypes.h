@@ -9,7 +9,7 @@ struct JSONEnumPair;
 
 /// The document format version written at the head of every timetable file.
 /// Every record's Serialize compares against the version of the file at hand.
-inline constexpr int kCurrentFileVersion = 802;
+inline constexpr int kCurrentFileVersion = 803;
 
 /// The table kind every record stores; it also names the record's JSON table.
 enum RokTableType : int {

@@ -14,6 +14,7 @@
 #include "model/CRok.h"
 #include "model/CSettings.h"
 #include "records/CGrade.h"
+#include "records/CPohlad.h"
 #include "platform/CArchive.h"
 #include "platform/MessageBox.h"
 
@@ -40,12 +41,19 @@ struct SFixture {
 };
 
 /// The empty year as a file of that version carries it: the duty generator's weights came
-/// in with 115, the grade list with 249 and the course-group list with 276.
+/// in with 115, the grade list with 249, the course-group list with 276 and the views with 803.
 inline Bytes EmptyYearBytes(int nVersion) {
     CRok rok;
     CArchive ar;
     rok.Serialize(ar);
     Bytes year = ar.GetBuffer();
+    // The view lists and the current view's position close the year from 803 on.
+    CArchive views;
+    rok.m_lstPohlady.Serialize(views, &rok);
+    rok.m_lstPohladySeminar.Serialize(views, &rok);
+    views << static_cast<std::int32_t>(rok.m_lstPohlady.IndexOf(rok.GetCurrentPohlad()));
+    const Bytes viewBytes = views.GetBuffer();
+    year.erase(year.end() - static_cast<std::ptrdiff_t>(viewBytes.size()), year.end());
     CArchive grades;
     rok.m_lstGrades.Serialize(grades, &rok);
     const Bytes& g = grades.GetBuffer();
@@ -59,6 +67,7 @@ inline Bytes EmptyYearBytes(int nVersion) {
         EXPECT_NE(it, year.end());
         year.erase(it, it + static_cast<std::ptrdiff_t>(g.size()));
     }
+    if (nVersion >= 803) year.insert(year.end(), viewBytes.begin(), viewBytes.end());
     return year;
 }
 

@@ -37,7 +37,7 @@ std::int64_t Int64At(const Bytes& b, std::size_t pos) {
     return v;
 }
 
-// Offsets of the header items of a version-802 archive.
+// Offsets of the header items of a version-803 archive.
 constexpr std::size_t kCreatedAt = 14, kSpanAt = 26, kSavedAt = 30, kYearAt = 42;
 
 }  // namespace
@@ -55,8 +55,8 @@ TEST(DocumentFormat, NewDocumentHeaderAndTailAreExact) {
 
     const Bytes b = doc.SaveToBytes();
 
-    // 802, the counted "ZELQA", item 3 always 0, then the tagged times around the span.
-    const std::uint8_t head[] = {0x22, 0x03, 0, 0, 5, 'Z', 'E', 'L', 'Q', 'A', 0, 0, 0, 0, 0x0A, 0, 0, 0x80};
+    // 803, the counted "ZELQA", item 3 always 0, then the tagged times around the span.
+    const std::uint8_t head[] = {0x23, 0x03, 0, 0, 5, 'Z', 'E', 'L', 'Q', 'A', 0, 0, 0, 0, 0x0A, 0, 0, 0x80};
     ASSERT_GE(b.size(), kYearAt);
     EXPECT_EQ(0, std::memcmp(b.data(), head, sizeof head));
     EXPECT_EQ(Int64At(b, 18), 1600000000);
@@ -79,7 +79,7 @@ TEST(DocumentFormat, NewDocumentHeaderAndTailAreExact) {
 
 TEST(DocumentFormat, NewDocumentState) {
     CPuxDoc doc;
-    EXPECT_EQ(doc.m_nFileVersion, 802);
+    EXPECT_EQ(doc.m_nFileVersion, 803);
     EXPECT_EQ(doc.m_pRok->m_nMode, 1);
     EXPECT_EQ(doc.m_ZostavaObjects.GetCount(), 9);
     EXPECT_EQ(doc.m_Zostavy.GetCount(), 24);  // kinds 0..28 except 11..14 and 16
@@ -107,7 +107,7 @@ TEST(DocumentFormat, VersionGates) {
         {104, 4, false, 0},  {199, 4, true, 0},   {200, 4, false, 0},  {201, 4, true, 0},   {220, 4, true, 0},
         {221, 5, true, 0},   {247, 5, true, 0},   {249, 5, true, 0},   {255, 5, true, 0},   {256, 5, true, 0},
         {270, 5, true, 0},   {271, 6, true, 0},   {276, 6, true, 0},   {316, 6, true, 10},  {325, 6, true, 10},
-        {326, 6, true, 12},  {399, 6, true, 12},  {400, 6, true, 13},  {801, 6, true, 13},  {802, 6, true, 16},
+        {326, 6, true, 12},  {399, 6, true, 12},  {400, 6, true, 13},  {801, 6, true, 13},  {802, 6, true, 16},  {803, 6, true, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nVersion);
@@ -194,7 +194,7 @@ TEST(DocumentFormat, WrongMagicIsRefusedWithTheExactMessage) {
 TEST(DocumentFormat, NewerVersionIsRefusedAfterItsMagic) {
     ScopedBoxes boxes;
     CArchive ar;
-    ar << std::int32_t{803} << std::string("ZELQA") << std::int32_t{0} << std::string("whatever follows");
+    ar << std::int32_t{kCurrentFileVersion + 1} << std::string("ZELQA") << std::int32_t{0} << std::string("whatever follows");
     CPuxDoc doc;
     std::size_t nRemaining = 0;
     EXPECT_FALSE(Load(doc, ar.GetBuffer(), &nRemaining));

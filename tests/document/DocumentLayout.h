@@ -620,6 +620,21 @@ inline void LayoutVztahAdv(LayoutVisitor& x) {
     if (x.From(501)) x.I32("order", 1);
 }
 
+/// A view definition: the common part, the name, type, last and first period, the class
+/// ids, the row height, the teacher ids, three card text kinds and two colour kinds.
+inline void LayoutPohlad(LayoutVisitor& x, int nType) {
+    LayoutCommon(x);
+    x.Text("name", "Mine");
+    x.I32("type", nType);
+    x.I32("last period", 6);
+    x.I32("first period", 1);
+    LayoutIds(x, "classes", {1});
+    x.I32("row height percent", 100);
+    LayoutIds(x, "teachers", {1});
+    for (int i = 0; i < 3; ++i) x.I32("card text kind", i == 0 ? 1 : 0);
+    for (int i = 0; i < 2; ++i) x.I32("card colour kind", i == 0 ? 2 : 0);
+}
+
 /// A list of records: a count, then each record (the fixture writes one).
 template <class F>
 void LayoutList(LayoutVisitor& x, const char* pszWhat, int nWrite, F&& record) {
@@ -677,6 +692,11 @@ inline void LayoutRok(LayoutVisitor& x) {
     if (x.After(12)) LayoutList(x, "seminars", 1, [&] { LayoutSeminar(x); });
     if (x.From(9)) LayoutList(x, "card relationships", 1, [&] { LayoutVztah(x); });
     LayoutList(x, "advanced card relationships", 1, [&] { LayoutVztahAdv(x); });
+    if (x.From(803)) {
+        LayoutList(x, "view definitions", 1, [&] { LayoutPohlad(x, 2); });
+        LayoutList(x, "seminar views", 1, [&] { LayoutPohlad(x, 9); });
+        x.I32("current view position", 0);
+    }
 }
 
 // --- the document-level objects -----------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "model/DbColumnContext.h"
 #include "platform/CArchive.h"
 #include "records/CDozor.h"
+#include "records/CPohlad.h"
 #include "records/CDozoryKriteria.h"
 #include "records/CVolno.h"
 
@@ -191,8 +192,11 @@ TEST(DozorArchive, DutiesStandAfterTheLessonsAndTheWeightsAfterTheDuties) {
     const std::size_t nDutyBytes = 4 + 4 + 4 + 1 + 4 + 4 + 1 + 4 + 4;
     ASSERT_EQ(b.size(), a.size() + nDutyBytes);
     // The year ends with: duty count, duties, 14 weights, then 6 counts (students, requests,
-    // course groups, seminars, both relation lists).
-    const std::size_t nTail = 112 + 6 * 4;
+    // course groups, seminars, both relation lists), then the view lists and the current view.
+    CArchive views;
+    rok.m_lstPohlady.Serialize(views, &rok);
+    rok.m_lstPohladySeminar.Serialize(views, &rok);
+    const std::size_t nTail = 112 + 6 * 4 + views.GetBuffer().size() + 4;
     const std::size_t nCountAt = a.size() - nTail - 4;
     EXPECT_EQ(a[nCountAt], 0);
     EXPECT_EQ(b[nCountAt], 1);
