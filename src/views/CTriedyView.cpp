@@ -90,6 +90,7 @@ void CTriedyView::CreateHeaderFont() {
 CPohlad* CTriedyView::GetPohlad() const {
     if (m_pDoc && m_pDoc->GetPohladList())
         if (auto* p = DynamicDowncast<CPohlad>(m_pDoc->GetPohladList()->GetCurrentPohlad())) return p;
+    if (m_pDoc && m_pDoc->m_pRok && m_pDoc->m_pRok->GetCurrentPohlad()) return m_pDoc->m_pRok->GetCurrentPohlad();
     if (!m_pOwnPohlad) {
         auto* pSelf = const_cast<CTriedyView*>(this);
         pSelf->m_pOwnPohlad = std::make_unique<CPohlad>(PohladClasses);
@@ -143,6 +144,7 @@ void CTriedyView::RebuildRows(bool bReload) {
     if (m_bSubjectColumns) m_nLessonFlags |= 2;
     m_pHoverCell = nullptr;
     m_pHoverRow = nullptr;
+    m_selectedCells.clear();
     RecalcLayout();
 
     CRecordingDC measure;
@@ -509,6 +511,8 @@ void CTriedyView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
         case 107:
             if (const CVRiadok* pRow = FindRowByObject(pHint)) EnsureRowVisible(pRow);
             break;
+        case 121: break;  // the companion rows that follow the highlighted lesson are not shown
+        case 52: break;   // nor their count
         default: Invalidate(); break;
     }
 }

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CFastObList.h"
@@ -38,6 +39,10 @@ int GetGridHeaderHeight(int nDisplaySize);
 /// The statistic heat colour of a value 0..1: each channel from 0xC0C0C0 toward 0x0044FF
 /// by the factor 1 - (1 - v)^4.
 COLORREF GetGridHeatColour(double dValue);
+
+/// The row selector's kind of a row's record: 1 classes, 2 teachers, 3 rooms, 4 subjects,
+/// 6 students; 0 for the year.
+int TriedyRowKind(const CVRiadok* pRow);
 
 class CTriedyView : public CViewWnd, public IPuxDocView, public ITriedyView {
     DECLARE_DYNAMIC(CTriedyView)
@@ -128,6 +133,7 @@ public:
     void OnVScroll(int nCode, int nPos) override { OnScroll(nCode, nPos); }
     void OnMouseMove(unsigned nFlags, CPoint point) override;
     void OnLButtonDown(unsigned nFlags, CPoint point) override;
+    void OnLButtonUp(unsigned nFlags, CPoint point) override;
     void OnRButtonDown(unsigned nFlags, CPoint point) override;
     void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
     void OnKeyDown(unsigned nKey, unsigned nFlags) override;
@@ -143,6 +149,16 @@ public:
     /// Lock or unlock a whole day from its column header.
     bool ShowPeriodHeaderMenu(unsigned nFlags, int x, int y);
 
+    // --- subject columns (CTriedyView_Subjects.cpp) ------------------------------------------------------
+    bool IsCellSelected(const CVRiadok* pRow, const CVPolicko* pCell) const;
+    void SelectCell(CVRiadok* pRow, CVPolicko* pCell, bool bSelect);
+    void ClearCellSelection();
+    /// The lessons of the row's class in the column's subject (every lesson of the class in
+    /// the summary column) as a descriptor seen from the class and subject; false when empty.
+    bool GetCellLessons(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const;
+    /// Paints the subject cells of a row.
+    void DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int bottom);
+
     // --- state -------------------------------------------------------------------------------------------
     CPuxDoc* m_pDoc = nullptr;
     std::unique_ptr<CTTRowRenderer> m_pRenderer;
@@ -154,6 +170,7 @@ public:
     int m_nContentHeight = 0;
     CVPolicko* m_pHoverCell = nullptr;
     CVRiadok* m_pHoverRow = nullptr;
+    std::vector<std::pair<CVRiadok*, CVPolicko*>> m_selectedCells;  ///< subject columns only
     CVRiadokDesign m_design;
     CFastDObList m_rows;             ///< CVRiadok, owned, in the view definition's order
     int m_nRowHeight = 26;

@@ -51,6 +51,15 @@ COLORREF TriedyHighlightColour(int nCode) {
 
 }  // namespace
 
+int TriedyRowKind(const CVRiadok* pRow) {
+    if (pRow->m_pTrieda) return 1;
+    if (pRow->m_pUcitel) return 2;
+    if (pRow->m_pUcebna) return 3;
+    if (pRow->m_pPredmet) return 4;
+    if (pRow->m_pZiak) return 6;
+    return 0;
+}
+
 CardViewStyle CTriedyView::MakeCardStyle(const CPohlad* pPohlad) {
     CardViewStyle style;
     if (!pPohlad) return style;
@@ -140,7 +149,8 @@ void CTriedyView::OnDraw(CDC& dc) {
         auto* pRow = static_cast<CVRiadok*>(m_rows.GetAt(r));
         const CRect rowRect(m_nTitleWidth, top, client.right, bottom);
         if (rowRect.top < clip.bottom && rowRect.bottom > clip.top && rowRect.right > clip.left) {
-            if (!m_bSubjectColumns) pRow->DrawCards(this, &dc, nullptr, m_nTitleWidth, top + 1, client.right, bottom);
+            if (m_bSubjectColumns) DrawSubjectCells(dc, pRow, top, bottom);
+            else pRow->DrawCards(this, &dc, nullptr, m_nTitleWidth, top + 1, client.right, bottom);
         }
         DrawRowTitle(dc, pRow);
         TriedyLine(dc, black, 0, top, client.right - 1, top);
@@ -248,8 +258,15 @@ void CTriedyView::DrawRowTitle(CDC& dc, const CVRiadok* pRow) {
             if (!pKarta->IsPlaced() && pKarta->m_pHodina && pRecord->IsInLesson(pKarta->m_pHodina, m_nLessonFlags))
                 bTakesPart = true;
         }
-    dc.FillSolidRect(rect, bTakesPart ? RGB(0, 255, 0) : crBase);
-    if (bFrame) TriedyFrame(dc, rect, 0x0233FCFF);
+    COLORREF crFrame = bFrame ? 0x0233FCFF : 0;
+    if (bTakesPart && m_pDoc->m_Selector.m_nMode == TriedyRowKind(pRow) && !bSelected) {
+        dc.FillSolidRect(rect, crBase);
+        crFrame = RGB(0, 255, 0);
+        bFrame = true;
+    } else {
+        dc.FillSolidRect(rect, bTakesPart ? RGB(0, 255, 0) : crBase);
+    }
+    if (bFrame) TriedyFrame(dc, rect, crFrame);
     if (pRecord && pRecord->m_nHighlight > 0) {
         CRect inner = rect;
         const int nInset = 3 + (bSelected ? 3 : 0) + (bHover ? 3 : 0);

@@ -79,7 +79,12 @@ CKarta* CTriedyView::CardFromPoint(double dFraction, CVRiadok* pRow, CVPolicko* 
 
 void CTriedyView::OnLButtonDown(unsigned nFlags, CPoint point) {
     if (m_bSubjectColumns) {
-        OnTitleClick(nFlags, point.x, point.y);
+        if (OnTitleClick(nFlags, point.x, point.y) || (nFlags & MK_CONTROL)) return;
+        CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);
+        CVPolicko* pCell = pRow ? CellFromPoint(pRow, point.x) : nullptr;
+        if (!pRow || !pCell || pCell->m_bSummary) return;
+        if (!(nFlags & MK_SHIFT)) ClearCellSelection();
+        SelectCell(pRow, pCell, true);
         return;
     }
     if (!OnTitleClick(nFlags, point.x, point.y)) OnCellClick(nFlags, point.x, point.y);
@@ -123,8 +128,7 @@ bool CTriedyView::OnTitleClick(unsigned nFlags, int x, int y) {
     CVRiadok* pRow = RowFromPoint(y, nullptr, true);
     if (!pRow) return false;
     CObject* pRecord = pRow->GetObject();
-    const int nKind = pRow->m_pTrieda ? 1 : pRow->m_pUcitel ? 2 : pRow->m_pUcebna ? 3 : pRow->m_pPredmet ? 4
-                      : pRow->m_pZiak ? 6 : 0;
+    const int nKind = TriedyRowKind(pRow);
     CRadSelector& selector = m_pDoc->m_Selector;
     const int nList = std::clamp(nKind - 1, 0, 5);
     CObList& list = selector.m_Lists[static_cast<std::size_t>(nList)];
@@ -171,6 +175,14 @@ bool CTriedyView::OnTitleClick(unsigned nFlags, int x, int y) {
     }
     m_pDoc->UpdateAllViews(15);
     return true;
+}
+
+void CTriedyView::OnLButtonUp(unsigned nFlags, CPoint point) {
+    // Ctrl+click toggles a subject cell.
+    if (!m_bSubjectColumns || !(nFlags & MK_CONTROL)) return;
+    CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);
+    CVPolicko* pCell = pRow ? CellFromPoint(pRow, point.x) : nullptr;
+    if (pRow && pCell && !pCell->m_bSummary) SelectCell(pRow, pCell, !IsCellSelected(pRow, pCell));
 }
 
 void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {

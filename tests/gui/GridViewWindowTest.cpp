@@ -63,6 +63,12 @@ TEST(GridViewWindow, PaintsTheDemoClassViewToPng) {
     for (int x = view.m_nTitleWidth + 1; x < 1200 && !bVaried; x += 7)
         for (int y = 30; y < 700 && !bVaried; y += 5) bVaried = image.pixel(x, y) != first;
     EXPECT_TRUE(bVaried);
+
+    // The lesson grid of the same school: subjects as columns.
+    doc.SetActivePohladByType(5);
+    EXPECT_TRUE(view.m_bSubjectColumns);
+    const auto gridPath = gui_test::ArtifactDir() / "grid_demo_lessongrid.png";
+    EXPECT_TRUE(RenderToPng(gridPath.string(), CSize(1200, 740), [&](CDC& dc) { view.OnDraw(dc); }));
     view.Detach();
 }
 

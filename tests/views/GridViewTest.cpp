@@ -386,3 +386,74 @@ TEST(GridInteraction, DayLockChangesOnlyDifferingCardsInOneStep) {
         }
     }
 }
+
+TEST(GridInteraction, TitleClicksSelectRows) {
+    GridFixture f(6, 24);
+    CRadSelector& s = f.doc.m_Selector;
+    CObList& classes = s.m_Lists[0];
+    const auto titleClick = [&](int nRow, unsigned nFlags) {
+        EXPECT_TRUE(f.view.OnTitleClick(nFlags, 5, f.view.GetRowTop(nRow) + 2));
+    };
+    titleClick(1, 0);
+    EXPECT_EQ(s.m_nMode, 1);
+    ASSERT_EQ(classes.GetCount(), 1);
+    EXPECT_EQ(classes.GetHead(), f.Row(1)->m_pTrieda);
+    titleClick(4, MK_SHIFT);  // rows 2..4 join the selected row 1
+    EXPECT_EQ(classes.GetCount(), 4);
+    titleClick(2, MK_CONTROL);  // Ctrl takes a selected row out
+    EXPECT_EQ(classes.GetCount(), 3);
+    EXPECT_FALSE(classes.Contains(f.Row(2)->m_pTrieda));
+    // Shift with nothing selected while the selector already holds classes adds nothing.
+    classes.RemoveAll();
+    titleClick(3, MK_SHIFT);
+    EXPECT_EQ(classes.GetCount(), 0);
+    // Outside the title column or above the rows: not a title click.
+    EXPECT_FALSE(f.view.OnTitleClick(0, f.view.m_nTitleWidth, f.view.GetRowTop(0) + 2));
+    EXPECT_FALSE(f.view.OnTitleClick(0, 5, 10));
+}
+
+TEST(GridPaint, ThinCardRectanglesAreRepaintedOverTenPixels) {
+    GridFixture f;
+    f.view.GetPohlad()->m_nRowHeightPercent = 15;  // int(0.15 x 27) = 4
+    f.view.RecalcLayout();
+    ASSERT_EQ(f.view.m_nRowHeight, 4);
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    std::vector<CRect> rects;
+    f.view.CollectCardRects(pKarta, rects);
+    ASSERT_FALSE(rects.empty());
+    f.view.ClearInvalidRects();
+    f.view.InvalidateCardRects(pKarta);
+    ASSERT_EQ(f.view.GetInvalidRects().size(), rects.size());
+    EXPECT_EQ(f.view.GetInvalidRects()[0].top, rects[0].top - 4);
+    EXPECT_EQ(f.view.GetInvalidRects()[0].Height(), 10);
+}
+
+TEST(GridPaint, LessonGridShowsPeriodsPerWeekAndSelects) {
+    GridFixture f;
+    f.view.GetPohlad()->m_nType = PohladLessonGrid;
+    f.view.RebuildRows(true);
+    ASSERT_TRUE(f.view.m_bSubjectColumns);
+    CVPolicko* pSummary = f.view.m_design.GetCell(f.view.m_design.GetCount() - 1);
+    ASSERT_TRUE(pSummary->m_bSummary);
+    CMHodina all;
+    ASSERT_TRUE(f.view.GetCellLessons(f.Row(0), pSummary, all));
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    const std::string total = all.GetText(7, 0);
+    const bool bShown = std::any_of(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+        return e.kind == DrawKind::DrawText && e.ShownText() == total && e.rect.top > f.view.GetRowTop(0);
+    });
+    EXPECT_TRUE(bShown) << total;
+
+    // A click selects one subject cell; Shift adds; a click on the summary column does nothing.
+    CVPolicko* pFirst = f.view.m_design.GetCell(0);
+    f.view.OnLButtonDown(0, f.PointAt(0, pFirst));
+    EXPECT_TRUE(f.view.IsCellSelected(f.Row(0), pFirst));
+    f.view.OnLButtonDown(MK_SHIFT, f.PointAt(1, pFirst));
+    EXPECT_EQ(f.view.m_selectedCells.size(), 2u);
+    f.view.OnLButtonDown(0, f.PointAt(1, pSummary));
+    EXPECT_EQ(f.view.m_selectedCells.size(), 2u);
+    f.view.OnLButtonUp(MK_CONTROL, f.PointAt(0, pFirst));
+    EXPECT_FALSE(f.view.IsCellSelected(f.Row(0), pFirst));
+}
