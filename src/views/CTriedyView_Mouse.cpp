@@ -7,7 +7,11 @@
 #include "document/CUndo.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
+#include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
+#include "lessons/CVztahObject.h"
 #include "model/CRok.h"
+#include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CPohlad.h"
 #include "ui/CPopupMenu.h"
@@ -23,6 +27,8 @@ constexpr int kTriedyMenuCard = 10;
 constexpr int kTriedyMenuCancel = 2;
 constexpr int kTriedyMenuLock = 10;
 constexpr int kTriedyMenuUnlock = 11;
+constexpr int kTriedyMenuVztah = 10;
+constexpr int kTriedyMenuVztahAdv = 11;
 
 }  // namespace
 
@@ -196,8 +202,24 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
 }
 
 bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {
-    // The relationships menu is not offered yet: the corner stays quiet.
-    return y < GetHeaderHeight() && x < m_nTitleWidth;
+    if (y >= GetHeaderHeight() || x >= m_nTitleWidth) return false;
+    if (!m_pDoc || !m_pDoc->m_pRok) return true;
+    CPopupMenu menu;
+    CPopupMenu* pSub = menu.AddSubmenu(TranslateText("#2047") + " - " + TranslateText("#1400"));
+    const auto add = [&](CVztahObject* pVztah, int nValue) {
+        std::string caption = pVztah->GetTypeText();
+        if (const std::string objects = pVztah->GetObjectsText(); !objects.empty())
+            caption += caption.empty() ? objects : " - " + objects;
+        CPopupMenuItem* pItem = pSub->AddItem(nValue, caption, pVztah, false, "button");
+        pSub->SetItemIcon(pItem->m_nId, "constraints");
+        if (!pVztah->m_bEnabled) pItem->Enable(false);
+    };
+    for (CVztah* p : m_pDoc->m_pRok->m_lstVztahy) add(p, kTriedyMenuVztah);
+    for (CVztahAdv* p : m_pDoc->m_pRok->m_lstVztahyAdv) add(p, kTriedyMenuVztahAdv);
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (pChosen && (pChosen->m_nValue == kTriedyMenuVztah || pChosen->m_nValue == kTriedyMenuVztahAdv))
+        if (auto* pVztah = DynamicDowncast<CVztahObject>(pChosen->m_pData)) pVztah->GenerateCards();
+    return true;
 }
 
 bool CTriedyView::ShowPeriodHeaderMenu(unsigned /*nFlags*/, int x, int y) {

@@ -457,3 +457,25 @@ TEST(GridPaint, LessonGridShowsPeriodsPerWeekAndSelects) {
     f.view.OnLButtonUp(MK_CONTROL, f.PointAt(0, pFirst));
     EXPECT_FALSE(f.view.IsCellSelected(f.Row(0), pFirst));
 }
+
+TEST(GridInteraction, HeaderCornerOffersRelationshipsNeverTheDayMenu) {
+    GridFixture f;
+    ClearMenuChoices();
+    ClearTrackedMenus();
+    f.view.OnRButtonDown(0, CPoint(3, 3));
+    auto menus = GetTrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    ASSERT_FALSE(menus[0].m_entries.empty());
+    EXPECT_EQ(menus[0].m_entries[0].m_strText, TranslateText("#2047") + " - " + TranslateText("#1400"));
+    EXPECT_NE(menus[0].m_entries[0].m_pSubmenu, nullptr);
+
+    // Over a period header the day menu opens; in the lesson grid it does not.
+    ClearTrackedMenus();
+    f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.view.m_design.GetCell(0)).x, 20));
+    EXPECT_EQ(GetTrackedMenus().size(), 1u);
+    f.view.GetPohlad()->m_nType = PohladLessonGrid;
+    f.view.RebuildRows(true);
+    ClearTrackedMenus();
+    f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.view.m_design.GetCell(0)).x, 20));
+    EXPECT_TRUE(GetTrackedMenus().empty());
+}
