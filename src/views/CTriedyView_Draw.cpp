@@ -150,7 +150,10 @@ void CTriedyView::OnDraw(CDC& dc) {
         const CRect rowRect(m_nTitleWidth, top, client.right, bottom);
         if (rowRect.top < clip.bottom && rowRect.bottom > clip.top && rowRect.right > clip.left) {
             if (m_bSubjectColumns) DrawSubjectCells(dc, pRow, top, bottom);
-            else pRow->DrawCards(this, &dc, nullptr, m_nTitleWidth, top + 1, client.right, bottom);
+            else {
+                pRow->DrawCards(this, &dc, nullptr, m_nTitleWidth, top + 1, client.right, bottom);
+                pRow->DrawDuties(dc, *this);
+            }
         }
         DrawRowTitle(dc, pRow);
         TriedyLine(dc, black, 0, top, client.right - 1, top);

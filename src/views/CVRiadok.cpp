@@ -5,9 +5,12 @@
 #include <array>
 
 #include "lessons/CMHodina.h"
+#include "core/Colour.h"
 #include "model/CRok.h"
+#include "platform/CObList.h"
 #include "platform/CDC.h"
 #include "printing/render/CTTRowRenderer.h"
+#include "records/CDozor.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
@@ -159,4 +162,80 @@ CTTRowRenderer* CVRiadok::DrawCards(CTriedyView* pView, CDC* pDC, CVPolicko* pFi
         i = j;
     }
     return pDC ? &renderer : nullptr;
+}
+
+void CVRiadok::DrawDuties(CDC& dc, CTriedyView& view) {
+    int T = 0;
+    int B = 0;
+    if (!view.GetRowSpan(this, T, B) || !m_pDesign) return;
+    CRokObject* pRecord = m_pUcebna ? static_cast<CRokObject*>(m_pUcebna) : static_cast<CRokObject*>(m_pUcitel);
+    if (!pRecord || !pRecord->m_pRok) return;
+    const CRok& rok = *pRecord->m_pRok;
+    const int nSaved = dc.SaveDC();
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(&view.m_uiFont);
+    const CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    const int nWidth = view.GetClientRect().right - view.m_nTitleWidth;
+    const auto toX = [&](double f) { return static_cast<int>(nWidth * f) + view.m_nTitleWidth; };
+    for (int i = 0; i < m_pDesign->GetCount(); ++i) {
+        const CVPolicko* pCell = m_pDesign->GetCell(i);
+        const CVPolicko* pPrev = i > 0 ? m_pDesign->GetCell(i - 1) : nullptr;
+        const double w = pCell->m_dEnd - pCell->m_dStart;
+        for (int k = 0; k < 2; ++k) {
+            CObList duties;
+            rok.CollectDozorFor(pRecord, pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, pCell->m_nPeriod, k, duties);
+            if (m_pDozor && (m_pDozor->m_nDay < 0 || m_pDozor->m_nDay == pCell->m_nDay) &&
+                (m_pDozor->m_nIndex < 0 || m_pDozor->m_nIndex == pCell->m_nPeriod) && m_pDozor->m_bBreak == (k == 1) &&
+                !duties.Contains(m_pDozor))
+                duties.AddTail(m_pDozor);
+            const int n = duties.GetCount();
+            if (n == 0) continue;
+            int x0 = 0;
+            int x1 = 0;
+            if (k == 0) {
+                x0 = toX(pCell->m_dStart + w / 4);
+                x1 = toX(pCell->m_dStart + 3 * w / 4);
+            } else if (pPrev && pPrev->m_nDay == pCell->m_nDay) {
+                x0 = toX(pPrev->m_dStart + 3 * (pPrev->m_dEnd - pPrev->m_dStart) / 4);
+                x1 = toX(pCell->m_dStart + w / 4);
+            } else {
+                x0 = toX(pCell->m_dStart);
+                x1 = toX(pCell->m_dStart + w / 4);
+            }
+            const int bandTop = (B + 3 * T) / 4;
+            const int bandBottom = (T + 3 * B) / 4;
+            for (int d = 0; d < n; ++d) {
+                const auto* pDozor = static_cast<const CDozor*>(duties.GetAt(d));
+                const CRect box(x0, bandTop + (bandBottom - bandTop) * d / n, x1,
+                                bandTop + (bandBottom - bandTop) * (d + 1) / n);
+                COLORREF crFill = view.m_crBack;
+                if (m_pDozor && m_pDozor->m_pUcebna && m_pDozor->m_pUcebna == pDozor->m_pUcebna) crFill = RGB(255, 255, 0);
+                else if (m_pUcebna && pDozor->m_pUcebna) crFill = pDozor->m_pUcebna->GetColor();
+                dc.FillSolidRect(box, crFill);
+                // A bar at the left edge: the week's grey (or the term's) when there are several.
+                const auto bar = [&](int nIndex, int nCount) {
+                    const int g = nCount > 1 ? nIndex * 255 / (nCount - 1) : 0;
+                    dc.FillSolidRect(CRect(box.left, box.top, box.left + 2, box.bottom), RGB(g, g, g));
+                };
+                if (pDozor->m_nWeek >= 0 && rok.GetTyzdenCount() > 1) bar(pDozor->m_nWeek, rok.GetTyzdenCount());
+                else if (pDozor->m_nTerm >= 0 && rok.GetTermCount() > 1) bar(pDozor->m_nTerm, rok.GetTermCount());
+                dc.SelectObject(&black);
+                dc.SelectStockObject(NULL_BRUSH);
+                dc.Rectangle(box);
+                if (!pDozor->m_pUcitel) dc.DrawText("?", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                if (pDozor->m_bLocked) {
+                    const bool bClose = AreColoursClose(crFill, RGB(0xC0, 0xC0, 0xC0));
+                    const CPen sign(PS_SOLID, 1, bClose ? RGB(0, 0, 0) : RGB(0xC0, 0xC0, 0xC0));
+                    dc.SelectObject(&sign);
+                    dc.MoveTo(box.right - 5, box.bottom - 1);
+                    dc.LineTo(box.right, box.bottom - 6);
+                    dc.MoveTo(box.right - 4, box.bottom - 1);
+                    dc.LineTo(box.right, box.bottom - 5);
+                    dc.SelectObject(&black);
+                }
+            }
+        }
+    }
+    dc.RestoreDC(nSaved);
 }

@@ -51,4 +51,9 @@ public:
     /// a layout whose slot count does not match its cells.
     CTTRowRenderer* DrawCards(CTriedyView* pView, CDC* pDC, CVPolicko* pFindCell, int left, int top, int right,
                               int bottom);
+    /// Draws the supervision duties of a room (else teacher) row over its cards: per column,
+    /// the duties in the period (kind 0, the column's middle half) and in the break before it
+    /// (kind 1, across the border with the column before on the same day), stacked in the
+    /// row's middle half.
+    void DrawDuties(CDC& dc, CTriedyView& view);
 };

@@ -17,9 +17,11 @@
 #include "platform/DialogMenu.h"
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
+#include "records/CDozor.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CVolno.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -478,4 +480,53 @@ TEST(GridInteraction, HeaderCornerOffersRelationshipsNeverTheDayMenu) {
     ClearTrackedMenus();
     f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.view.m_design.GetCell(0)).x, 20));
     EXPECT_TRUE(GetTrackedMenus().empty());
+}
+
+TEST(GridPaint, TwoDutiesInOneBreakShareTheMiddleBand) {
+    GridFixture f;
+    f.view.GetPohlad()->m_nType = PohladRooms;
+    f.view.RebuildRows(true);
+    ASSERT_GT(f.view.m_rows.GetCount(), 0);
+    CUcebna* pUcebna = f.Row(0)->m_pUcebna;
+    ASSERT_NE(pUcebna, nullptr);
+    const int nPeriod = f.Rok().GetFirstPeriod() + 2;
+    f.Rok().SetDozorCount(pUcebna, -1, -1, 0, nPeriod, true, 2);
+
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    int T = 0;
+    int B = 0;
+    ASSERT_TRUE(f.view.GetRowSpan(f.Row(0), T, B));
+    const int bandTop = (B + 3 * T) / 4;
+    const int bandBottom = (T + 3 * B) / 4;
+    // Across the border: from 3/4 of the period before to 1/4 of this one.
+    int x0 = 0;
+    int x1 = 0;
+    int p0 = 0;
+    int p1 = 0;
+    f.view.GetCellSpan(f.Cell(0, nPeriod), x0, x1);
+    f.view.GetCellSpan(f.Cell(0, nPeriod - 1), p0, p1);
+    std::vector<CRect> frames;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::Rectangle))
+        if (e->pen.crColour == RGB(0, 0, 0) && e->brush.nStyle == BS_NULL && e->rect.top >= bandTop &&
+            e->rect.bottom <= bandBottom && e->rect.right <= x1 && e->rect.left >= p0)
+            frames.push_back(e->rect);
+    ASSERT_EQ(frames.size(), 2u) << dc.Describe();
+    EXPECT_EQ(frames[0].top, bandTop);
+    EXPECT_EQ(frames[0].bottom, bandTop + (bandBottom - bandTop) / 2);
+    EXPECT_EQ(frames[1].top, frames[0].bottom);
+    EXPECT_EQ(frames[1].bottom, bandBottom);
+    EXPECT_LT(frames[0].left, x0);
+    EXPECT_GT(frames[0].right, x0);
+    // A duty without a teacher shows "?".
+    CObList duties;
+    f.Rok().CollectDozorFor(pUcebna, -1, -1, 0, nPeriod, 1, duties);
+    EXPECT_EQ(duties.GetCount(), 2);
+    int nWithout = 0;
+    for (CObject* p : duties)
+        if (!static_cast<CDozor*>(p)->m_pUcitel) ++nWithout;
+    int nQuestion = 0;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+        if (e->text == "?") ++nQuestion;
+    EXPECT_EQ(nQuestion, nWithout);
 }
