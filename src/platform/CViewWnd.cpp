@@ -38,6 +38,12 @@ CPoint CViewWnd::ClientToScreen(const CPoint& point) const {
     return m_pHost ? m_pHost->ClientToScreen(point) : point;
 }
 
+void CViewWnd::AttachHost(IViewWindowHost* pHost) {
+    m_pHost = pHost;
+    if (m_pHost)
+        for (const auto& [nId, nInterval] : m_timers) m_pHost->SetTimer(nId, nInterval);
+}
+
 void CViewWnd::SetCursorPos(const CPoint& screen) {
     m_lastCursor = screen;
     if (m_pHost) m_pHost->SetCursorPos(screen);
@@ -57,4 +63,19 @@ void CViewWnd::SetScrollPos(int nPos) {
 
 void CViewWnd::SyncScrollBar() {
     if (m_pHost) m_pHost->SetScrollBar(m_nScrollTotal, m_nScrollPage, m_nScrollLine, m_nScrollPos);
+}
+
+void CViewWnd::SetTimer(int nId, int nMilliseconds) {
+    m_timers[nId] = nMilliseconds;
+    if (m_pHost) m_pHost->SetTimer(nId, nMilliseconds);
+}
+
+void CViewWnd::KillTimer(int nId) {
+    m_timers.erase(nId);
+    if (m_pHost) m_pHost->KillTimer(nId);
+}
+
+int CViewWnd::GetTimerInterval(int nId) const {
+    const auto it = m_timers.find(nId);
+    return it == m_timers.end() ? 0 : it->second;
 }

@@ -8,6 +8,7 @@
 // ScrollWindow only records the move, so views run and are tested without a
 // display.
 
+#include <map>
 #include <vector>
 
 #include "platform/CDC.h"
@@ -48,8 +49,9 @@ public:
     virtual void SetScrollBar(int nTotal, int nPage, int nLine, int nPos) = 0;
     virtual CPoint ClientToScreen(const CPoint& point) const = 0;
     virtual void SetCursorPos(const CPoint& screen) = 0;
-    /// The window's own id (0 when it has none) for tests and scripts.
-    virtual int GetHostId() const { return 0; }
+    /// Starts (or restarts) a repeating timer; each tick calls the view's OnTimer.
+    virtual void SetTimer(int nId, int nMilliseconds) = 0;
+    virtual void KillTimer(int nId) = 0;
 };
 
 class CViewWnd : public CWnd {
@@ -60,7 +62,8 @@ public:
 
     // --- the window ----------------------------------------------------------------
     /// Attaches the back-end window (null: headless again).
-    void AttachHost(IViewWindowHost* pHost) { m_pHost = pHost; }
+    /// The running timers move to the host.
+    void AttachHost(IViewWindowHost* pHost);
     IViewWindowHost* GetHost() const { return m_pHost; }
     /// The client rectangle from (0, 0).
     CRect GetClientRect() const;
@@ -77,6 +80,14 @@ public:
     const std::vector<CRect>& GetInvalidRects() const { return m_invalid; }
     void ClearInvalidRects() { m_invalid.clear(); }
     CPoint GetLastCursorPos() const { return m_lastCursor; }
+
+    // --- timers ---------------------------------------------------------------------------
+    /// Starts a repeating timer of that id (OnTimer at each tick); headless, the timer is only
+    /// recorded (tests call OnTimer themselves).
+    void SetTimer(int nId, int nMilliseconds);
+    void KillTimer(int nId);
+    /// The interval of a running timer, 0 when it does not run.
+    int GetTimerInterval(int nId) const;
 
     // --- scrolling (vertical only) ---------------------------------------------------
     /// Total height, page and line steps (MM_TEXT pixels).
@@ -99,6 +110,7 @@ public:
     virtual void OnMouseWheel(unsigned /*nFlags*/, int /*nDelta*/, CPoint /*point*/) {}
     virtual void OnKeyDown(unsigned /*nKey*/, unsigned /*nFlags*/) {}
     virtual void OnKeyUp(unsigned /*nKey*/, unsigned /*nFlags*/) {}
+    virtual void OnTimer(int /*nId*/) {}
     /// A scroll bar action (SB_* code, the thumb position for SB_THUMBTRACK).
     virtual void OnVScroll(int /*nCode*/, int /*nPos*/) {}
 
@@ -108,6 +120,7 @@ private:
     IViewWindowHost* m_pHost = nullptr;
     CSize m_headlessSize{400, 300};
     std::vector<CRect> m_invalid;
+    std::map<int, int> m_timers;  ///< id -> interval of the running timers
     CPoint m_lastCursor;
     int m_nScrollTotal = 1;
     int m_nScrollPage = 0;

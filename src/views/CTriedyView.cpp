@@ -64,9 +64,12 @@ void CTriedyView::OnInitialUpdate(CPuxDoc* pDoc) {
         if (m_pDoc) m_pDoc->AddView(this);
     }
     RebuildRows(true);
+    SetTimer(kBackupTimer, kBackupInterval);
 }
 
 void CTriedyView::Detach() {
+    KillTimer(kBackupTimer);
+    KillTimer(kBlinkTimer);
     if (m_pDoc) m_pDoc->RemoveView(this);
     m_pDoc = nullptr;
 }

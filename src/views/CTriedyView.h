@@ -69,6 +69,8 @@ public:
     CObject* GetRowObjectOf(const CMHodina& hodina) override;
     int GetLessonFlags() override { return m_nLessonFlags; }
     void RedrawAllRows() override { Invalidate(); }
+    /// Blinks the held lesson's cursor: timer 12 every 200 ms from phase 0.
+    void StartBlink() override;
 
     // --- the view definition ---------------------------------------------------------------
     /// The document's current view definition, else the view's own class view.
@@ -138,6 +140,12 @@ public:
     void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
     void OnKeyDown(unsigned nKey, unsigned nFlags) override;
     void SetHover(CVRiadok* pRow, CVPolicko* pCell);
+    /// Timer 12 blinks the held lesson's cursor three times; timer 14 writes a local backup
+    /// of a document changed and unsaved for more than 25 minutes, every 15 minutes.
+    void OnTimer(int nId) override;
+    static constexpr int kBlinkTimer = 12;
+    static constexpr int kBackupTimer = 14;
+    static constexpr int kBackupInterval = 900000;
     /// The card under the point of the row: the only card of the box there (bThin when the
     /// box is thinner than m_nMinPickHeight pixels); null over an empty spot or a box of
     /// several cards.
@@ -167,6 +175,7 @@ public:
     int m_nColumnParts = 1;          ///< subject columns split into this many parts (1..10)
     int m_nColumnPart = -1;          ///< the part shown; -1 all
     int m_nMinPickHeight = 4;
+    int m_nBlinkPhase = 0;
     int m_nContentHeight = 0;
     CVPolicko* m_pHoverCell = nullptr;
     CVRiadok* m_pHoverRow = nullptr;

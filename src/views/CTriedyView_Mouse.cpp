@@ -2,6 +2,7 @@
 // selection of the title column and the header band's menus.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
@@ -11,6 +12,7 @@
 #include "lessons/CVztahAdv.h"
 #include "lessons/CVztahObject.h"
 #include "model/CRok.h"
+#include "platform/CTime.h"
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CPohlad.h"
@@ -65,6 +67,41 @@ void CTriedyView::OnMouseMove(unsigned /*nFlags*/, CPoint point) {
     hodina.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
     m_pDoc->m_HighlightedHodina.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
     if (!hodina.Equals(m_pDoc->m_HighlightedHodina)) m_pDoc->SetHighlightedLesson(hodina);
+    if (m_nBlinkPhase > 2) m_nBlinkPhase = 6;
+}
+
+void CTriedyView::StartBlink() {
+    m_nBlinkPhase = 0;
+    SetTimer(kBlinkTimer, 200);
+}
+
+void CTriedyView::OnTimer(int nId) {
+    if (!m_pDoc) return;
+    if (nId == kBlinkTimer) {
+        if (m_pDoc->m_PickedHodina.IsEmpty()) {
+            KillTimer(kBlinkTimer);
+            m_nBlinkPhase = 1;
+            return;
+        }
+        m_pDoc->UpdatePickCursor(m_nBlinkPhase % 2 == 0);
+        // A phase moved past 6 by the mouse ends the blinking at this tick as well.
+        if (++m_nBlinkPhase >= 6) {
+            KillTimer(kBlinkTimer);
+            m_nBlinkPhase = 0;
+            m_pDoc->UpdatePickCursor(false);
+        }
+        return;
+    }
+    if (nId == kBackupTimer) {
+        const CTime last = m_pDoc->m_timeSaved.GetTime() > m_pDoc->m_timeOpened.GetTime() ? m_pDoc->m_timeSaved
+                                                                                          : m_pDoc->m_timeOpened;
+        const std::int64_t nElapsed = (CTime::GetCurrentTime() - last).GetTotalSeconds();
+        if (nElapsed > 1500 && m_pDoc->IsModified() && m_pDoc->m_PickedHodina.IsEmpty() && !m_pDoc->m_bGenerating) {
+            KillTimer(kBackupTimer);
+            m_pDoc->SaveLocalBackup(m_pDoc->GetTitle(), true, "auto");
+            SetTimer(kBackupTimer, kBackupInterval);
+        }
+    }
 }
 
 CKarta* CTriedyView::CardFromPoint(double dFraction, CVRiadok* pRow, CVPolicko* pCell, bool& bThin) {

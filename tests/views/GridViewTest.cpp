@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "document/CPuxDoc.h"
+#include "document/Backup.h"
 #include "document/CUndo.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
@@ -529,4 +531,58 @@ TEST(GridPaint, TwoDutiesInOneBreakShareTheMiddleBand) {
     for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
         if (e->text == "?") ++nQuestion;
     EXPECT_EQ(nQuestion, nWithout);
+}
+
+TEST(GridTimers, AutomaticBackupOnlyForALongUnsavedChangeWithNothingHeld) {
+    const auto folder = std::filesystem::temp_directory_path() / "pux_grid_backup_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    SetBackupFolder(folder);
+    const auto count = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    GridFixture f;
+    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBackupTimer), 900000);
+    f.doc.SetTitle("grid-backup");
+    const CTime now = CTime::GetCurrentTime();
+    struct Case { std::int64_t nAgo; bool bModified; bool bHold; bool bWritten; };
+    for (const Case& c : {Case{1400, true, false, false}, Case{2000, false, false, false},
+                          Case{2000, true, true, false}, Case{2000, true, false, true}}) {
+        f.doc.m_timeSaved = CTime(now.GetTime() - c.nAgo);
+        f.doc.m_timeOpened = f.doc.m_timeSaved;
+        f.doc.SetModifiedFlag(c.bModified);
+        if (c.bHold) f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(f.LoneCard(0)->GetDenIndex(), f.LoneCard(0)->m_nPeriod)));
+        f.doc.SetModifiedFlag(c.bModified);
+        const auto before = count();
+        f.view.OnTimer(CTriedyView::kBackupTimer);
+        EXPECT_EQ(count() - before, c.bWritten ? 1 : 0) << c.nAgo << c.bModified << c.bHold;
+        EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBackupTimer), 900000);
+        f.doc.ClearPickedLesson();
+    }
+    SetBackupFolder({});
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GridTimers, BlinkEndsAfterSixTicksOrWhenNothingIsHeld) {
+    GridFixture f;
+    f.view.StartBlink();
+    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 200);
+    f.view.OnTimer(CTriedyView::kBlinkTimer);  // nothing held: stops
+    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 0);
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod)));
+    f.view.StartBlink();
+    for (int i = 0; i < 5; ++i) {
+        f.view.OnTimer(CTriedyView::kBlinkTimer);
+        EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 200) << i;
+    }
+    f.view.OnTimer(CTriedyView::kBlinkTimer);
+    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 0);
+    // Moving the mouse during a long blink ends it at the next tick.
+    f.view.StartBlink();
+    for (int i = 0; i < 3; ++i) f.view.OnTimer(CTriedyView::kBlinkTimer);
+    f.view.OnMouseMove(0, CPoint(1, 1));
+    f.view.OnTimer(CTriedyView::kBlinkTimer);
+    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 0);
 }

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <map>
@@ -90,6 +91,20 @@ CPoint CQtViewWidget::ClientToScreen(const CPoint& point) const {
 }
 
 void CQtViewWidget::SetCursorPos(const CPoint& screen) { QCursor::setPos(screen.x, screen.y); }
+
+void CQtViewWidget::SetTimer(int nId, int nMilliseconds) {
+    QTimer*& pTimer = m_timers[nId];
+    if (!pTimer) {
+        pTimer = new QTimer(this);
+        QObject::connect(pTimer, &QTimer::timeout, [this, nId] { m_view.OnTimer(nId); });
+    }
+    pTimer->start(std::max(1, nMilliseconds));
+}
+
+void CQtViewWidget::KillTimer(int nId) {
+    const auto it = m_timers.find(nId);
+    if (it != m_timers.end()) it->second->stop();
+}
 
 void CQtViewWidget::paintEvent(QPaintEvent* pEvent) {
     QPainter painter(this);

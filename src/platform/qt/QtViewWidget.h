@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
+#include <map>
+
 #include "platform/CViewWnd.h"
 
 class QScrollBar;
+class QTimer;
 
 namespace pux_qt {
 
@@ -25,6 +28,8 @@ public:
     void SetScrollBar(int nTotal, int nPage, int nLine, int nPos) override;
     CPoint ClientToScreen(const CPoint& point) const override;
     void SetCursorPos(const CPoint& screen) override;
+    void SetTimer(int nId, int nMilliseconds) override;
+    void KillTimer(int nId) override;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
@@ -41,6 +46,7 @@ private:
     CViewWnd& m_view;
     QScrollBar* m_pScrollBar;
     int m_nSyncing = 0;
+    std::map<int, QTimer*> m_timers;
 };
 
 /// A widget for the view inside the parent (the caller owns it through Qt's parenting).
