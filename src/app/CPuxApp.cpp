@@ -7,6 +7,7 @@
 #include "app/AppFolders.h"
 #include "app/LanguageTable.h"
 #include "document/CPuxDoc.h"
+#include "views/CChildFrame.h"
 #include "ui/CMainFrame.h"
 #include "platform/CProfile.h"
 #include "platform/InstanceChannel.h"
@@ -78,6 +79,8 @@ CPuxApp::~CPuxApp() {
         RegWriteString("Loramesh", "Design", "DPI2", std::to_string(m_nDpiMode));
         SaveDesignSettings();
     }
+    if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
+    m_childFrames.clear();
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();
     SetTranslationEngine(nullptr);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/Colour.h"
 
 class CMainFrame;
+class CChildFrame;
 class CPuxDoc;
 class IInstanceChannel;
 class IMainWindowHost;
@@ -265,6 +267,9 @@ private:
     SDataFolders m_folders;
     std::vector<std::unique_ptr<CPuxDoc>> m_documents;
     CPuxDoc* m_pLastOpenedDoc = nullptr;
+    /// The window of each open document while the main window shows documents; declared
+    /// after the documents so that the windows go first.
+    std::map<const CPuxDoc*, std::unique_ptr<CChildFrame>> m_childFrames;
     std::string m_strLastOpenError;
     std::vector<std::string> m_recentFiles;
     std::string m_strDialogFaceName = "Arial";

@@ -11,6 +11,7 @@
 #include "platform/Translate.h"
 #include "platform/RibbonModel.h"
 #include "ui/CMainFrame.h"
+#include "views/CChildFrame.h"
 
 void CPuxApp::CreateMainFrame() {
     const std::shared_ptr<IRibbonHost> pRibbonHost = GetRibbonHost();
@@ -35,6 +36,18 @@ void CPuxApp::ShowDocumentInFrame() {
     if (!m_pMainFrame) return;
     CPuxDoc* pDoc = GetActiveFrameDocument();
     m_pMainFrame->SetDocument(pDoc ? pDoc->GetPrintRok() : nullptr, pDoc ? pDoc->GetTitle() : std::string());
+    if (!pDoc || m_bSubstMode) {
+        m_pMainFrame->SetDocumentWindow(nullptr);
+        return;
+    }
+    std::unique_ptr<CChildFrame>& pFrame = m_childFrames[pDoc];
+    if (!pFrame) {
+        SChildFrameViews views;
+        views.faceName = m_strDialogFaceName;
+        pFrame = std::make_unique<CChildFrame>(*pDoc, m_design.m_nFontSize, std::move(views));
+        pFrame->CreateFrame(nullptr, CRect(0, 0, 1000, 700));
+    }
+    m_pMainFrame->SetDocumentWindow(pFrame.get());
 }
 
 bool CPuxApp::OnFrameCommand(int nId) {
@@ -76,6 +89,8 @@ void CPuxApp::OpenFileFromFrame(const std::string& path) {
 void CPuxApp::CloseActiveDocument() {
     CPuxDoc* pDoc = GetActiveFrameDocument();
     if (!pDoc || !pDoc->SaveModified()) return;
+    if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
+    m_childFrames.erase(pDoc);
     pDoc->OnCloseDocument();
     std::erase_if(m_documents, [pDoc](const std::unique_ptr<CPuxDoc>& p) { return p.get() == pDoc; });
     m_pLastOpenedDoc = m_documents.empty() ? nullptr : m_documents.back().get();

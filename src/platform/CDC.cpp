@@ -281,6 +281,12 @@ bool CDC::Rectangle(const CRect& rect) {
     return true;
 }
 
+bool CDC::Polygon(const CPoint* pPoints, int nCount) {
+    if (!pPoints || nCount < 2) return false;
+    OnPolygon(std::vector<CPoint>(pPoints, pPoints + nCount));
+    return true;
+}
+
 void CDC::FillSolidRect(const CRect& rect, COLORREF crColour) { OnFillSolidRect(rect, crColour); }
 
 void CDC::FillRect(const CRect& rect, const CBrush* pBrush) {

@@ -111,6 +111,9 @@ struct FontSpec {
     bool bUnderline = false;
     bool bStrikeOut = false;
     std::string strFace;               ///< family name; empty: the back-end's default face
+    /// Direction of the text in tenths of a degree counter-clockwise: 0 along x, 900 upward
+    /// (TextOut then runs from its point towards smaller y, the glyphs' tops to the left).
+    int nEscapement = 0;
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
@@ -262,6 +265,8 @@ public:
     /// left..right-1 and top..bottom-1.
     bool Rectangle(const CRect& rect);
     bool Rectangle(int l, int t, int r, int b) { return Rectangle(CRect(l, t, r, b)); }
+    /// A closed polygon through the points: filled with the brush, outlined with the pen.
+    bool Polygon(const CPoint* pPoints, int nCount);
 
     // --- fills --------------------------------------------------------------------------------------
     /// Fills with the colour; the background colour stays as it was.
@@ -340,6 +345,7 @@ protected:
     virtual void OnRectangle(const CRect& rect) = 0;
     virtual void OnLine(const CPoint& from, const CPoint& to) = 0;
     virtual void OnGradient(const CRect& rect, COLORREF crFrom, COLORREF crTo, bool bVertical) = 0;
+    virtual void OnPolygon(const std::vector<CPoint>& points) = 0;
     /// DrawText's lines; clipped to the rectangle unless DT_NOCLIP is in the format.
     virtual void OnDrawText(std::string_view text, const CRect& rect, unsigned nFormat, const TextLayout& layout) = 0;
     virtual void OnTextOut(const CPoint& at, std::string_view text, const CSize& extent) = 0;

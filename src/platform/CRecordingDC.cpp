@@ -62,6 +62,20 @@ void CRecordingDC::OnRectangle(const CRect& rect) {
     entry.colour = entry.brush.crColour;
 }
 
+void CRecordingDC::OnPolygon(const std::vector<CPoint>& points) {
+    DrawEntry& entry = Add(DrawKind::Polygon);
+    entry.points = points;
+    CRect bounds(points.front(), points.front());
+    for (const CPoint& p : points) {
+        bounds.left = std::min(bounds.left, p.x);
+        bounds.top = std::min(bounds.top, p.y);
+        bounds.right = std::max(bounds.right, p.x);
+        bounds.bottom = std::max(bounds.bottom, p.y);
+    }
+    entry.rect = bounds;
+    entry.colour = entry.brush.crColour;
+}
+
 void CRecordingDC::OnLine(const CPoint& from, const CPoint& to) {
     DrawEntry& entry = Add(DrawKind::Line);
     entry.from = from;
@@ -94,7 +108,9 @@ void CRecordingDC::OnDrawText(std::string_view text, const CRect& rect, unsigned
 
 void CRecordingDC::OnTextOut(const CPoint& at, std::string_view text, const CSize& extent) {
     DrawEntry& entry = Add(DrawKind::TextOut);
-    entry.rect = CRect(at, extent);
+    // Text running upward (escapement 900) stands above its point, its top to the left.
+    entry.rect = GetState().font.nEscapement == 900 ? CRect(at.x, at.y - extent.cx, at.x + extent.cy, at.y)
+                                                     : CRect(at, extent);
     entry.text = text;
     entry.lines.push_back(TextLine{std::string(text), entry.rect, -1});
     entry.colour = GetTextColor();
@@ -102,7 +118,7 @@ void CRecordingDC::OnTextOut(const CPoint& at, std::string_view text, const CSiz
 
 std::string CRecordingDC::Describe() const {
     static const char* const kNames[] = {"FillSolidRect", "FillRect", "Rectangle", "Line",
-                                         "Gradient",      "DrawText", "TextOut"};
+                                         "Gradient",      "DrawText", "TextOut",  "Polygon"};
     std::string out;
     for (const DrawEntry& e : m_entries) {
         out += fmt::format("{} ({},{},{},{}) colour {:#08x}", kNames[static_cast<int>(e.kind)], e.rect.left, e.rect.top,

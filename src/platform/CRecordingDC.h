@@ -19,6 +19,7 @@ enum class DrawKind {
     Gradient,       ///< rect, colour (start), colour2 (end), bVertical
     DrawText,       ///< rect, text, format, lines, font, colour (text), bk mode and colour
     TextOut,        ///< rect (the text's box), text, lines (one), font, colour, bk mode and colour
+    Polygon,        ///< points, rect (their bounds), pen, brush (colour = the brush's)
 };
 
 /// One recorded call with the state it was drawn in.
@@ -38,6 +39,7 @@ struct DrawEntry {
     std::vector<TextLine> lines;  ///< the text as laid out
     int nBkMode = OPAQUE;
     COLORREF bkColour = 0;
+    std::vector<CPoint> points;  ///< a polygon's corners
     CRect clip;            ///< the clip in force (DrawText's own rectangle included unless DT_NOCLIP)
 
     /// All shown lines joined with "\n".
@@ -67,6 +69,7 @@ protected:
     void OnRectangle(const CRect& rect) override;
     void OnLine(const CPoint& from, const CPoint& to) override;
     void OnGradient(const CRect& rect, COLORREF crFrom, COLORREF crTo, bool bVertical) override;
+    void OnPolygon(const std::vector<CPoint>& points) override;
     void OnDrawText(std::string_view text, const CRect& rect, unsigned nFormat, const TextLayout& layout) override;
     void OnTextOut(const CPoint& at, std::string_view text, const CSize& extent) override;
 

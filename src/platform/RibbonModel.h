@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CViewWindow;
+
 enum class ERibbonControlKind { Button, Popup, DropDown, Label, CheckBox, GalleryCombo, FindBox, Static };
 
 /// Button styles: automatic, caption only, icon and caption, large (icon above caption).
@@ -80,6 +82,9 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     /// The document area: a title and lines of text (the document's summary).
     virtual void SetDocumentArea(const std::string& title, const std::vector<std::string>& lines) = 0;
+    /// Shows the window (a document's window) in the document area in place of the summary;
+    /// null shows the summary again. The caller keeps the window alive while it is shown.
+    virtual void SetDocumentWindow(CViewWindow* /*pWindow*/) {}
     virtual void SetFindResults(const std::vector<std::string>& captions) = 0;
     /// Shows a small menu at the zoom pane; answers the chosen entry's index, -1 when dismissed.
     virtual int TrackZoomMenu(const std::vector<std::string>& entries) = 0;

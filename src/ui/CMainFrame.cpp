@@ -74,6 +74,10 @@ void CMainFrame::SetDocument(const CRok* pRok, const std::string& title) {
     m_pHost->SetDocumentArea(title, lines);
 }
 
+void CMainFrame::SetDocumentWindow(CViewWindow* pWindow) {
+    if (m_pHost) m_pHost->SetDocumentWindow(pWindow);
+}
+
 void CMainFrame::OnCommand(int nId) {
     if (m_commandHandler && m_commandHandler(nId)) return;
     switch (nId) {

@@ -14,6 +14,7 @@
 #include "ui/CRibbonLayout.h"
 
 class CRok;
+class CViewWindow;
 
 class CMainFrame {
 public:
@@ -33,6 +34,8 @@ public:
 
     /// The open document's school year and title; null closes the document area.
     void SetDocument(const CRok* pRok, const std::string& title);
+    /// Shows the document's window in the document area (null: the summary again).
+    void SetDocumentWindow(CViewWindow* pWindow);
 
     /// A command from the ribbon, the file menu or the quick-access bar.
     void OnCommand(int nId);

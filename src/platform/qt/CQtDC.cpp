@@ -10,7 +10,9 @@
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QBrush>
 #include <QPen>
+#include <QPolygon>
 
 #include <algorithm>
 #include <cmath>
@@ -224,7 +226,28 @@ void CQtDC::OnDrawText(std::string_view, const CRect& rect, unsigned nFormat, co
 
 void CQtDC::OnTextOut(const CPoint& at, std::string_view text, const CSize& extent) {
     if (!BeginPrimitive()) return;
-    DrawTextLine(GetFontEntry(GetState().font), TextLine{std::string(text), CRect(at, extent), -1});
+    const int nEscapement = GetState().font.nEscapement;
+    if (nEscapement != 0) {
+        // Turned about its point: the line is laid out along x and rotated counter-clockwise.
+        m_pPainter->translate(at.x, at.y);
+        m_pPainter->rotate(-nEscapement / 10.0);
+        DrawTextLine(GetFontEntry(GetState().font), TextLine{std::string(text), CRect(CPoint(0, 0), extent), -1});
+    } else {
+        DrawTextLine(GetFontEntry(GetState().font), TextLine{std::string(text), CRect(at, extent), -1});
+    }
+    EndPrimitive();
+}
+
+void CQtDC::OnPolygon(const std::vector<CPoint>& points) {
+    if (!BeginPrimitive()) return;
+    const State& state = GetState();
+    QPolygon polygon;
+    for (const CPoint& p : points) polygon << QPoint(p.x, p.y);
+    m_pPainter->setPen(state.pen.nStyle == PS_NULL
+                           ? QPen(Qt::NoPen)
+                           : QPen(ToQColor(state.pen.crColour), std::max(1, state.pen.nWidth)));
+    m_pPainter->setBrush(state.brush.nStyle == BS_NULL ? QBrush(Qt::NoBrush) : QBrush(ToQColor(state.brush.crColour)));
+    m_pPainter->drawPolygon(polygon);
     EndPrimitive();
 }
 

@@ -45,6 +45,7 @@ protected:
     void OnFillRect(const CRect& rect, const BrushSpec& brush) override;
     void OnRectangle(const CRect& rect) override;
     void OnLine(const CPoint& from, const CPoint& to) override;
+    void OnPolygon(const std::vector<CPoint>& points) override;
     void OnGradient(const CRect& rect, COLORREF crFrom, COLORREF crTo, bool bVertical) override;
     void OnDrawText(std::string_view text, const CRect& rect, unsigned nFormat, const TextLayout& layout) override;
     void OnTextOut(const CPoint& at, std::string_view text, const CSize& extent) override;

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtConvert.h"
 
 namespace {
@@ -63,6 +64,9 @@ struct CQtRibbonHost::SImpl {
     QLabel* m_pDocTitle = nullptr;
     QLabel* m_pDocText = nullptr;
     QWidget* m_pDocArea = nullptr;
+    QStackedWidget* m_pCentral = nullptr;   ///< page 0 the summary, page 1 the document window
+    QWidget* m_pDocHolder = nullptr;
+    CViewWindow* m_pDocWindow = nullptr;
     std::vector<int> m_tabIds;
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
@@ -376,7 +380,15 @@ struct CQtRibbonHost::SImpl {
         pLayout->addWidget(m_pDocText);
         pLayout->addWidget(m_pFindList);
         pLayout->addStretch();
-        pWindow->setCentralWidget(m_pDocArea);
+        m_pCentral = new QStackedWidget(pWindow);
+        m_pCentral->setObjectName(QStringLiteral("puxCentral"));
+        m_pCentral->addWidget(m_pDocArea);
+        m_pDocHolder = new QWidget(m_pCentral);
+        m_pDocHolder->setObjectName(QStringLiteral("puxDocumentWindow"));
+        auto* pHolderLayout = new QVBoxLayout(m_pDocHolder);
+        pHolderLayout->setContentsMargins(0, 0, 0, 0);
+        m_pCentral->addWidget(m_pDocHolder);
+        pWindow->setCentralWidget(m_pCentral);
     }
 };
 
@@ -428,6 +440,21 @@ void CQtRibbonHost::SetDocumentArea(const std::string& title, const std::vector<
     QStringList text;
     for (const std::string& line : lines) text << pux_qt::ToQString(line);
     m_pImpl->m_pDocText->setText(text.join('\n'));
+}
+
+void CQtRibbonHost::SetDocumentWindow(CViewWindow* pWindow) {
+    SImpl& d = *m_pImpl;
+    if (!d.m_pCentral || pWindow == d.m_pDocWindow) return;
+    if (d.m_pDocWindow) d.m_pDocWindow->AttachPeer(nullptr);  // its widget goes with the peer
+    d.m_pDocWindow = pWindow;
+    if (!pWindow) {
+        d.m_pCentral->setCurrentWidget(d.m_pDocArea);
+        return;
+    }
+    CQtViewWidget* pWidget = pux_qt::ShowViewWindowTree(*pWindow, d.m_pDocHolder);
+    pWidget->setFocusPolicy(Qt::StrongFocus);
+    d.m_pDocHolder->layout()->addWidget(pWidget);
+    d.m_pCentral->setCurrentWidget(d.m_pDocHolder);
 }
 
 void CQtRibbonHost::SetFindResults(const std::vector<std::string>& captions) {

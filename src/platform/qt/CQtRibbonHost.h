@@ -19,6 +19,7 @@ public:
     void SetZoom(int nSliderPosition, const std::string& paneText) override;
     void SetStatusText(const std::string& text) override;
     void SetDocumentArea(const std::string& title, const std::vector<std::string>& lines) override;
+    void SetDocumentWindow(CViewWindow* pWindow) override;
     void SetFindResults(const std::vector<std::string>& captions) override;
     int TrackZoomMenu(const std::vector<std::string>& entries) override;
 

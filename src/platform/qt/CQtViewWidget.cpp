@@ -1,0 +1,147 @@
+#include "platform/qt/CQtViewWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "platform/qt/CQtDC.h"
+#include "platform/qt/QtInput.h"
+
+/// The peer a window holds: it forwards the window's requests to its widget, which the
+/// Qt parent owns (the pointer turns null when Qt deletes the widget first).
+class CQtViewWindowPeer final : public IViewWindowPeer {
+public:
+    explicit CQtViewWindowPeer(CQtViewWidget* pWidget) : m_pWidget(pWidget) {}
+    ~CQtViewWindowPeer() override {
+        if (!m_pWidget) return;
+        m_pWidget->Detach();
+        m_pWidget->deleteLater();
+        m_pWidget->hide();
+    }
+    void Invalidate(const CRect* pRect) override {
+        if (!m_pWidget) return;
+        if (pRect)
+            m_pWidget->update(QRect(pRect->left, pRect->top, pRect->Width(), pRect->Height()));
+        else
+            m_pWidget->update();
+    }
+    void SetGeometry(const CRect& rect) override {
+        if (m_pWidget) m_pWidget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    void SetVisible(bool bVisible) override {
+        if (m_pWidget) m_pWidget->setVisible(bVisible);
+    }
+    void CreateChildPeer(CViewWindow& child) override {
+        if (m_pWidget) pux_qt::ShowViewWindowTree(child, m_pWidget);
+    }
+    void SetTimer(int nId, int nMilliseconds) override {
+        if (!m_pWidget) return;
+        QTimer*& pTimer = m_pWidget->m_timers[nId];
+        if (!pTimer) {
+            pTimer = new QTimer(m_pWidget);
+            QObject::connect(pTimer, &QTimer::timeout, m_pWidget, [w = m_pWidget.data(), nId] {
+                if (w->GetWindow()) w->GetWindow()->OnTimer(nId);
+            });
+        }
+        pTimer->start(nMilliseconds);
+    }
+    void KillTimer(int nId) override {
+        if (!m_pWidget) return;
+        auto it = m_pWidget->m_timers.find(nId);
+        if (it != m_pWidget->m_timers.end()) it->second->stop();
+    }
+    void SetFocus() override {
+        if (m_pWidget) m_pWidget->setFocus();
+    }
+    void SetCapture(bool bCapture) override {
+        if (!m_pWidget) return;
+        if (bCapture)
+            m_pWidget->grabMouse();
+        else
+            m_pWidget->releaseMouse();
+    }
+
+private:
+    QPointer<CQtViewWidget> m_pWidget;
+};
+
+CQtViewWidget::CQtViewWidget(CViewWindow& window, QWidget* pParent) : QWidget(pParent), m_pWindow(&window) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    const CRect rect = window.GetWindowRect();
+    setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    setVisible(window.IsWindowVisible());
+}
+
+CQtViewWidget::~CQtViewWidget() = default;
+
+void CQtViewWidget::paintEvent(QPaintEvent* pEvent) {
+    if (!m_pWindow) return;
+    QPainter painter(this);
+    CQtDC dc(painter, CSize(width(), height()));
+    const QRect r = pEvent->rect();
+    dc.IntersectClipRect(CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    m_pWindow->OnPaint(dc);
+    m_pWindow->ValidateAll();
+}
+
+void CQtViewWidget::resizeEvent(QResizeEvent* pEvent) {
+    if (m_pWindow) m_pWindow->SetSizeFromPeer(pEvent->size().width(), pEvent->size().height());
+}
+
+namespace {
+CPoint QtViewPoint(const QPointF& p) { return CPoint(static_cast<int>(p.x()), static_cast<int>(p.y())); }
+unsigned QtViewFlags(const QMouseEvent& event) {
+    return pux_qt::ButtonFlags(event.buttons()) | pux_qt::ModifierFlags(event.modifiers());
+}
+}  // namespace
+
+void CQtViewWidget::mousePressEvent(QMouseEvent* pEvent) {
+    if (!m_pWindow) return;
+    if (pEvent->button() == Qt::LeftButton) m_pWindow->OnLButtonDown(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+    if (pEvent->button() == Qt::RightButton) m_pWindow->OnRButtonDown(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+}
+
+void CQtViewWidget::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (!m_pWindow) return;
+    if (pEvent->button() == Qt::LeftButton) m_pWindow->OnLButtonUp(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+    if (pEvent->button() == Qt::RightButton) m_pWindow->OnRButtonUp(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+}
+
+void CQtViewWidget::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    if (m_pWindow && pEvent->button() == Qt::LeftButton)
+        m_pWindow->OnLButtonDblClk(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+}
+
+void CQtViewWidget::mouseMoveEvent(QMouseEvent* pEvent) {
+    if (m_pWindow) m_pWindow->OnMouseMove(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+}
+
+void CQtViewWidget::wheelEvent(QWheelEvent* pEvent) {
+    if (m_pWindow)
+        m_pWindow->OnMouseWheel(pux_qt::ButtonFlags(pEvent->buttons()) | pux_qt::ModifierFlags(pEvent->modifiers()),
+                                pEvent->angleDelta().y(), QtViewPoint(pEvent->position()));
+}
+
+void CQtViewWidget::keyPressEvent(QKeyEvent* pEvent) {
+    const unsigned nKey = pux_qt::VirtualKeyOf(pEvent->key());
+    if (!m_pWindow || nKey == 0) {
+        QWidget::keyPressEvent(pEvent);
+        return;
+    }
+    m_pWindow->OnKeyDown(nKey, 1, pux_qt::ModifierFlags(pEvent->modifiers()));
+}
+
+CQtViewWidget* pux_qt::ShowViewWindowTree(CViewWindow& window, QWidget* pParent) {
+    auto* pWidget = new CQtViewWidget(window, pParent);
+    window.AttachPeer(std::make_unique<CQtViewWindowPeer>(pWidget));
+    for (CViewWindow* pChild : window.GetChildren()) ShowViewWindowTree(*pChild, pWidget);
+    pWidget->show();
+    pWidget->setVisible(window.IsWindowVisible());
+    return pWidget;
+}

@@ -1,0 +1,143 @@
+#include "views/CPohladSwitcherView.h"
+
+#include <algorithm>
+
+#include "model/CRok.h"
+#include "records/CPohlad.h"
+
+namespace {
+
+/// What the switcher hosts until a grid is given: a white area.
+class SwitcherEmptyGrid : public CViewWindow {
+public:
+    void OnPaint(CDC& dc) override { dc.FillSolidRect(GetClientRect(), RGB(255, 255, 255)); }
+};
+
+}  // namespace
+
+CPohladSwitcherView::CPohladSwitcherView(CPuxDoc& doc, GridFactory makeGrid, std::string faceName)
+    : m_doc(doc), m_makeGrid(std::move(makeGrid)) {
+    CreateLanguageFont(m_font, kFontHeight, 0, 900, 900, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, faceName);
+    m_doc.AddView(this);
+}
+
+CPohladSwitcherView::~CPohladSwitcherView() {
+    m_doc.RemoveView(this);
+    m_pGrid.reset();
+}
+
+bool CPohladSwitcherView::CreateLanguageFont(CFont& font, int nHeight, int, int nEscapement, int nOrientation,
+                                             int nWeight, int, int bUnderline, int, int, int, int, int, int,
+                                             const std::string& face) {
+    FontSpec spec;
+    spec.nHeight = nHeight;
+    spec.nWeight = nWeight;
+    spec.bUnderline = bUnderline != 0;
+    spec.strFace = face;
+    spec.nEscapement = nEscapement != 0 ? nEscapement : nOrientation;
+    return font.CreateFontIndirect(spec);
+}
+
+CRect CPohladSwitcherView::GetGridRect() const {
+    CRect rect = GetClientRect();
+    if (m_bShowStrip) rect.left += kStripWidth + 1;
+    return rect;
+}
+
+void CPohladSwitcherView::OnInitialUpdate(bool bSubstitutionMode) {
+    if (bSubstitutionMode || m_pGrid) return;
+    m_pGrid = m_makeGrid ? m_makeGrid(m_doc) : nullptr;
+    if (!m_pGrid) m_pGrid = std::make_unique<SwitcherEmptyGrid>();
+    m_pGrid->Create(this, GetGridRect(), kGridId);
+    Invalidate();
+}
+
+void CPohladSwitcherView::OnUpdate(CPuxDoc*, int nHint, CObject*) {
+    if (nHint == 123) {
+        if (m_pGrid) m_pGrid->MoveWindow(GetGridRect());
+    } else if (nHint == 12) {
+        Invalidate();
+    }
+}
+
+void CPohladSwitcherView::OnSize(int, int) {
+    if (m_pGrid) m_pGrid->MoveWindow(GetGridRect());
+}
+
+void CPohladSwitcherView::LayoutTabs(CDC& dc) {
+    m_tabs.clear();
+    const CRok* pRok = m_doc.GetPrintRok();
+    if (!pRok) return;
+    const CFont* pOld = static_cast<const CFont*>(dc.SelectObject(&m_font));
+    int y = 10;
+    for (CPohlad* p : pRok->m_lstPohlady) {
+        if (static_cast<int>(m_tabs.size()) >= kMaxTabs) break;
+        if (!p->IsAvailable()) continue;
+        STab tab;
+        tab.pPohlad = p;
+        tab.nStart = y + 5;
+        tab.nEnd = tab.nStart + dc.GetTextExtent(p->m_strName).cx;
+        y = tab.nEnd + 5;
+        m_tabs.push_back(tab);
+    }
+    dc.SelectObject(pOld);
+}
+
+void CPohladSwitcherView::OnPaint(CDC& dc) {
+    if (!m_bShowStrip) return;
+    const CRect client = GetClientRect();
+    dc.FillSolidRect(client, kBackColour);
+    LayoutTabs(dc);
+    const CRok* pRok = m_doc.GetPrintRok();
+    const CPohlad* pCurrent = pRok ? pRok->GetCurrentPohlad() : nullptr;
+
+    // The current tab last, so that it lies on top of its neighbours.
+    std::vector<const STab*> order;
+    const STab* pCurrentTab = nullptr;
+    for (const STab& tab : m_tabs) {
+        if (tab.pPohlad == pCurrent)
+            pCurrentTab = &tab;
+        else
+            order.push_back(&tab);
+    }
+    if (pCurrentTab) order.push_back(pCurrentTab);
+
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush white(RGB(255, 255, 255));
+    CBrush tabBrush(kTabColour);
+    const CPen* pOldPen = static_cast<const CPen*>(dc.SelectObject(&black));
+    const CBrush* pOldBrush = static_cast<const CBrush*>(dc.SelectObject(&tabBrush));
+    const CFont* pOldFont = static_cast<const CFont*>(dc.SelectObject(&m_font));
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    for (const STab* pTab : order) {
+        dc.SelectObject(pTab == pCurrentTab ? &white : &tabBrush);
+        const CPoint corners[4] = {CPoint(kStripWidth, pTab->nStart - 8), CPoint(0, pTab->nStart),
+                                   CPoint(0, pTab->nEnd), CPoint(kStripWidth, pTab->nEnd + 8)};
+        dc.Polygon(corners, 4);
+        dc.TextOut((kStripWidth - kFontHeight) / 2, pTab->nEnd, pTab->pPohlad->m_strName);
+    }
+    dc.MoveTo(kStripWidth, 0);
+    dc.LineTo(kStripWidth, client.bottom);
+    dc.SelectObject(pOldFont);
+    dc.SelectObject(pOldBrush);
+    dc.SelectObject(pOldPen);
+}
+
+const CPohladSwitcherView::STab* CPohladSwitcherView::HitTab(int y) const {
+    for (const STab& tab : m_tabs)
+        if (tab.nStart <= y && tab.nEnd >= y) return &tab;
+    return nullptr;
+}
+
+void CPohladSwitcherView::OnLButtonUp(unsigned, CPoint point) {
+    if (point.x >= kStripWidth) return;
+    const STab* pTab = HitTab(point.y);
+    const CRok* pRok = m_doc.GetPrintRok();
+    if (!pTab || !pRok || pRok->m_lstPohlady.IndexOf(pTab->pPohlad) < 0) return;
+    m_doc.SetActivePohlad(pTab->pPohlad);
+}
+
+void CPohladSwitcherView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
+    if (m_pGrid) m_pGrid->OnKeyDown(nChar, nRepCnt, nFlags);
+}

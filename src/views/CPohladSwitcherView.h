@@ -1,0 +1,75 @@
+#pragma once
+// CPohladSwitcherView: the upper row of a timetable document's window. A narrow strip
+// on the left holds one tab per view definition the year can show (the current one in
+// white), with its name written upward; a click on a tab makes that view definition
+// current. The rest of the area hosts the timetable grid.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/CPuxDoc.h"
+#include "platform/CDC.h"
+#include "platform/ViewWindow.h"
+
+class CPohlad;
+
+class CPohladSwitcherView : public CViewWindow, public IPuxDocView {
+public:
+    using GridFactory = std::function<std::unique_ptr<CViewWindow>(CPuxDoc&)>;
+
+    static constexpr int kStripWidth = 16;   ///< width of the tab strip
+    static constexpr int kFontHeight = 13;   ///< height of the tabs' upward font
+    static constexpr int kMaxTabs = 20;
+    static constexpr int kGridId = 1000;     ///< the hosted grid's window id
+    static constexpr COLORREF kBackColour = RGB(0xDD, 0xE7, 0xF4);
+    static constexpr COLORREF kTabColour = RGB(0xB9, 0xCD, 0xE8);
+
+    /// One laid-out tab: its view definition and its extent along y.
+    struct STab {
+        CPohlad* pPohlad = nullptr;
+        int nStart = 0;
+        int nEnd = 0;
+    };
+
+    /// makeGrid makes the grid the switcher hosts (null: an empty view); faceName is the
+    /// dialog font's face.
+    CPohladSwitcherView(CPuxDoc& doc, GridFactory makeGrid, std::string faceName);
+    ~CPohladSwitcherView() override;
+
+    /// Creates the hosted grid (nothing in substitution mode).
+    void OnInitialUpdate(bool bSubstitutionMode);
+    void OnUpdate(CPuxDoc* pDoc, int nHint, CObject* pHint) override;
+    void OnSize(int cx, int cy) override;
+    void OnPaint(CDC& dc) override;
+    /// A release in the strip makes the view definition of the tab under it current.
+    void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    /// Keys go to the grid.
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+
+    /// Lays the tabs out with the context's measure (the rotated font is selected).
+    void LayoutTabs(CDC& dc);
+    const std::vector<STab>& GetTabs() const { return m_tabs; }
+    /// The tab whose extent holds y, or null.
+    const STab* HitTab(int y) const;
+    CViewWindow* GetGrid() const { return m_pGrid.get(); }
+    /// The strip is shown (the grid then leaves it free).
+    bool m_bShowStrip = true;
+
+    /// A font from the framework's fourteen font arguments, of which the height, escapement,
+    /// orientation (taken as the escapement when that is 0), weight, underline flag and face
+    /// count; no italics or strike-out.
+    static bool CreateLanguageFont(CFont& font, int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight,
+                                   int bItalic, int bUnderline, int bStrikeOut, int nCharSet, int nOutPrecision,
+                                   int nClipPrecision, int nQuality, int nPitchAndFamily, const std::string& face);
+
+private:
+    CRect GetGridRect() const;
+
+    CPuxDoc& m_doc;
+    GridFactory m_makeGrid;
+    CFont m_font;
+    std::unique_ptr<CViewWindow> m_pGrid;
+    std::vector<STab> m_tabs;
+};
