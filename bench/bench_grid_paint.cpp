@@ -22,7 +22,7 @@ void BM_GridPaintDemoClasses(benchmark::State& state) {
         return;
     }
     CTriedyView view;
-    view.SetClientSize(1200, 740);
+    view.Create(nullptr, CRect(0, 0, 1200, 740), 1000);
     view.OnInitialUpdate(&doc);
     CRecordingDC dc(CSize(1200, 740));
     for (auto _ : state) {

@@ -19,8 +19,6 @@
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 
-IMPLEMENT_DYNAMIC(CTriedyView, CViewWnd)
-
 namespace {
 
 /// The four size classes of the display size: below 15, 15..17, 18..20, from 21.
@@ -45,6 +43,12 @@ COLORREF GetGridHeatColour(double dValue) {
     const double f = 1.0 - std::pow(1.0 - v, 4.0);
     const auto channel = [f](int base, int target) { return static_cast<int>(base + (target - base) * f + 0.5); };
     return RGB(channel(0xC0, 0xFF), channel(0xC0, 0x44), channel(0xC0, 0x00));
+}
+
+CRect CTriedyView::GetGridClientRect() const {
+    CRect rect = GetClientRect();
+    if (HasScrollBar()) rect.right = std::max(rect.left, rect.right - kScrollBarWidth);
+    return rect;
 }
 
 CTriedyView::CTriedyView() : m_pRenderer(std::make_unique<CTTRowRenderer>()) {
@@ -170,7 +174,7 @@ bool CTriedyView::UpdateTitleWidth(CDC& dc) {
 }
 
 void CTriedyView::RecalcLayout() {
-    const CRect client = GetClientRect();
+    const CRect client = GetGridClientRect();
     const int H = GetHeaderHeight();
     const CPohlad* pPohlad = GetPohlad();
     const int p = pPohlad ? pPohlad->m_nRowHeightPercent : 100;
@@ -194,7 +198,7 @@ void CTriedyView::RecalcLayout() {
 }
 
 bool CTriedyView::OnScroll(int nCode, int nPos) {
-    const CRect client = GetClientRect();
+    const CRect client = GetGridClientRect();
     const int H = GetHeaderHeight();
     const int nRowsTop = H + m_nCompanionHeight;
     SetHover(nullptr, nullptr);
@@ -245,11 +249,11 @@ bool CTriedyView::GetRowSpan(const CVRiadok* pRow, int& top, int& bottom) const 
     if (i < 0) return false;
     top = GetRowTop(i);
     bottom = GetRowTop(i + 1);
-    return bottom > GetHeaderHeight() + m_nCompanionHeight && top < GetClientRect().Height();
+    return bottom > GetHeaderHeight() + m_nCompanionHeight && top < GetGridClientRect().Height();
 }
 
 void CTriedyView::GetCellSpan(const CVPolicko* pCell, int& x0, int& x1) const {
-    const int nWidth = GetClientRect().right - m_nTitleWidth;
+    const int nWidth = GetGridClientRect().right - m_nTitleWidth;
     x0 = static_cast<int>(nWidth * pCell->m_dStart) + m_nTitleWidth;
     x1 = static_cast<int>(nWidth * pCell->m_dEnd) + m_nTitleWidth;
 }
@@ -266,7 +270,7 @@ CVRiadok* CTriedyView::RowFromPoint(int y, double* pFraction, bool /*bCompanion*
 
 CVPolicko* CTriedyView::CellFromPoint(const CVRiadok* pRow, int x) const {
     const int x2 = x - m_nTitleWidth;
-    const int nWidth = GetClientRect().right - m_nTitleWidth;
+    const int nWidth = GetGridClientRect().right - m_nTitleWidth;
     if (x2 < 0 || nWidth <= 0) return nullptr;
     const CVRiadokDesign& design = pRow && pRow->m_pDesign ? *pRow->m_pDesign : m_design;
     const double f = static_cast<double>(x2) / nWidth;
@@ -315,7 +319,7 @@ void CTriedyView::InvalidateCell(const CVRiadok* pRow, const CVPolicko* pCell) {
         InvalidateCell(pRow, m_design.GetCell(m_design.GetCount() - 1));
 }
 
-void CTriedyView::InvalidateRowTitles() { InvalidateRect(CRect(0, 0, m_nTitleWidth, 10000), true); }
+void CTriedyView::InvalidateRowTitles() { InvalidateRect(CRect(0, 0, m_nTitleWidth, 10000)); }
 
 void CTriedyView::InvalidateColumnHeader(const CVPolicko* pCell) {
     const int H = GetHeaderHeight();
@@ -393,7 +397,7 @@ void CTriedyView::EnsureRowVisible(const CVRiadok* pRow) {
     if (i < 0) return;
     const int top = GetRowTop(i);
     const int bottom = GetRowTop(i + 1);
-    const int nWindow = GetClientRect().Height();
+    const int nWindow = GetGridClientRect().Height();
     const int H = GetHeaderHeight();
     int f = 0;
     if (top < H + m_nCompanionHeight) f = (top - m_nCompanionHeight - H) / m_nRowHeight;
@@ -402,7 +406,7 @@ void CTriedyView::EnsureRowVisible(const CVRiadok* pRow) {
 }
 
 void CTriedyView::ScrollRowsIntoView(const CFastObList& rows) {
-    const int nWindow = GetClientRect().Height();
+    const int nWindow = GetGridClientRect().Height();
     for (CObject* p : rows) {
         int top = 0;
         int bottom = 0;
@@ -489,7 +493,7 @@ CObject* CTriedyView::GetRowObjectOf(const CMHodina& hodina) {
 
 CPopupMenuItem* CTriedyView::TrackPopupMenuAt(CPopupMenu* pMenu, int x, int y) {
     const CPoint screen = ClientToScreen(CPoint(x, y));
-    return pMenu->Track(this, screen.x, screen.y);
+    return pMenu->Track(nullptr, screen.x, screen.y);
 }
 
 // --- document hints -----------------------------------------------------------------------------------

@@ -19,7 +19,8 @@
 #include "document/CPuxDoc.h"
 #include "document/PlacementView.h"
 #include "platform/CDC.h"
-#include "platform/CViewWnd.h"
+#include "platform/DialogControl.h"
+#include "platform/ViewWindow.h"
 #include "views/CVRiadokDesign.h"
 
 class CKarta;
@@ -44,8 +45,7 @@ COLORREF GetGridHeatColour(double dValue);
 /// 6 students; 0 for the year.
 int TriedyRowKind(const CVRiadok* pRow);
 
-class CTriedyView : public CViewWnd, public IPuxDocView, public ITriedyView {
-    DECLARE_DYNAMIC(CTriedyView)
+class CTriedyView : public CViewWindow, public IPuxDocView, public ITriedyView {
 public:
     CTriedyView();
     ~CTriedyView() override;
@@ -121,8 +121,12 @@ public:
     /// Tracks the menu at the client point; the chosen item or null.
     CPopupMenuItem* TrackPopupMenuAt(CPopupMenu* pMenu, int x, int y);
 
+    /// The client area left of the scroll bar (the whole client while no bar is shown).
+    CRect GetGridClientRect() const;
+
     // --- painting (CTriedyView_Draw.cpp) ---------------------------------------------------------------
-    void OnDraw(CDC& dc) override;
+    void OnPaint(CDC& dc) override { OnDraw(dc); }
+    void OnDraw(CDC& dc);
     void DrawRowTitle(CDC& dc, const CVRiadok* pRow);
     void DrawPeriodHeader(CDC& dc, const CVPolicko* pCell);
     void DrawDayBand(CDC& dc, int left, int right, const CVPolicko* pCell);
@@ -138,7 +142,7 @@ public:
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
     void OnRButtonDown(unsigned nFlags, CPoint point) override;
     void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
-    void OnKeyDown(unsigned nKey, unsigned nFlags) override;
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void SetHover(CVRiadok* pRow, CVPolicko* pCell);
     /// Timer 12 blinks the held lesson's cursor three times; timer 14 writes a local backup
     /// of a document changed and unsaved for more than 25 minutes, every 15 minutes.

@@ -74,7 +74,7 @@ CardViewStyle CTriedyView::MakeCardStyle(const CPohlad* pPohlad) {
 }
 
 void CTriedyView::OnDraw(CDC& dc) {
-    const CRect client = GetClientRect();
+    const CRect client = GetGridClientRect();
     const int H = GetHeaderHeight();
     const int nSize = TriedyDrawSizeClass(m_nDisplaySize);
     CRok* pRok = m_pDoc ? m_pDoc->m_pRok : nullptr;

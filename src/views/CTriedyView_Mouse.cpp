@@ -289,8 +289,8 @@ void CTriedyView::OnMouseWheel(unsigned /*nFlags*/, int nDelta, CPoint /*point*/
     else if (nDelta < 0) OnScroll(SB_LINEDOWN, 0);
 }
 
-void CTriedyView::OnKeyDown(unsigned nKey, unsigned /*nFlags*/) {
-    switch (nKey) {
+void CTriedyView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {
+    switch (nChar) {
         case VK_PRIOR: OnScroll(SB_PAGEUP, 0); break;
         case VK_NEXT: OnScroll(SB_PAGEDOWN, 0); break;
         case VK_END: OnScroll(SB_BOTTOM, 0); break;

@@ -176,7 +176,7 @@ void CVRiadok::DrawDuties(CDC& dc, CTriedyView& view) {
     dc.SetBkMode(TRANSPARENT);
     dc.SelectObject(&view.m_uiFont);
     const CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-    const int nWidth = view.GetClientRect().right - view.m_nTitleWidth;
+    const int nWidth = view.GetGridClientRect().right - view.m_nTitleWidth;
     const auto toX = [&](double f) { return static_cast<int>(nWidth * f) + view.m_nTitleWidth; };
     for (int i = 0; i < m_pDesign->GetCount(); ++i) {
         const CVPolicko* pCell = m_pDesign->GetCell(i);

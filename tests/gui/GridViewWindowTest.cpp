@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +16,7 @@
 #include "model/CRok.h"
 #include "platform/qt/QtApp.h"
 #include "platform/qt/QtExport.h"
-#include "platform/qt/QtViewWindow.h"
+#include "platform/qt/CQtViewWidget.h"
 #include "records/CTrieda.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -49,7 +51,7 @@ TEST(GridViewWindow, PaintsTheDemoClassViewToPng) {
     CPuxDoc doc;
     ASSERT_TRUE(doc.ReadDocumentFile(GridDemoPath().string())) << doc.GetLastError();
     CTriedyView view;
-    view.SetClientSize(1200, 740);
+    view.Create(nullptr, CRect(0, 0, 1200, 740), 1000);
     view.OnInitialUpdate(&doc);
     ASSERT_EQ(view.m_rows.GetCount(), doc.m_pRok->m_lstTriedy.GetCount());
     const auto path = gui_test::ArtifactDir() / "grid_demo_classes.png";
@@ -78,9 +80,19 @@ TEST(GridViewWindow, ClicksMoveACardThenUndoAndRedo) {
     ASSERT_TRUE(doc.ReadDocumentFile(GridDemoPath().string())) << doc.GetLastError();
     doc.ResetUndo();
     CTriedyView view;
+    view.Create(nullptr, CRect(0, 0, 1200, 740), 1000);
     view.OnInitialUpdate(&doc);
-    ASSERT_TRUE(OpenViewWindow(view, "grid", 1200, 740));
-    ProcessViewWindowEvents();
+    std::unique_ptr<CQtViewWidget> pWidget(pux_qt::ShowViewWindowTree(view, nullptr));
+    QApplication::processEvents();
+    const auto click = [&](CPoint point) {
+        const QPointF local(point.x, point.y);
+        QMouseEvent press(QEvent::MouseButtonPress, local, pWidget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pWidget.get(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pWidget.get(), &release);
+    };
 
     // A single-period card alone in its slot of the first class, and a free period that day.
     CTrieda* pTrieda = static_cast<CVRiadok*>(view.m_rows.GetAt(0))->m_pTrieda;
@@ -109,14 +121,14 @@ TEST(GridViewWindow, ClicksMoveACardThenUndoAndRedo) {
     const int nDay = pKarta->GetDenIndex();
     const int nPeriod = pKarta->m_nPeriod;
 
-    ASSERT_TRUE(ClickViewWindow(view, GridDemoPoint(view, 0, GridDemoCell(view, nDay, nPeriod))));
+    click(GridDemoPoint(view, 0, GridDemoCell(view, nDay, nPeriod)));
     EXPECT_FALSE(pKarta->IsPlaced());
-    ASSERT_TRUE(ClickViewWindow(view, GridDemoPoint(view, 0, GridDemoCell(view, nDay, nTarget))));
-    ProcessViewWindowEvents();
+    click(GridDemoPoint(view, 0, GridDemoCell(view, nDay, nTarget)));
+    QApplication::processEvents();
     EXPECT_TRUE(pKarta->IsPlaced());
     EXPECT_EQ(pKarta->m_nPeriod, nTarget);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(GrabViewWindow(view, (gui_test::ArtifactDir() / "grid_demo_moved.png").string()));
+    EXPECT_TRUE(pWidget->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "grid_demo_moved.png").string())));
 
     // Undo takes back the placing, then the picking; redo does both again.
     doc.OnEditUndo();
@@ -127,7 +139,7 @@ TEST(GridViewWindow, ClicksMoveACardThenUndoAndRedo) {
     doc.OnEditRedo();
     doc.OnEditRedo();
     EXPECT_EQ(pKarta->m_nPeriod, nTarget);
-    ProcessViewWindowEvents();
-    CloseViewWindow(view);
+    QApplication::processEvents();
     view.Detach();
+    pWidget.reset();
 }

@@ -47,7 +47,7 @@ struct GridFixture {
         doc.AdoptRok(GenerateSchool(size, &doc));
         doc.ResetUndo();
         doc.SetModifiedFlag(false);
-        view.SetClientSize(900, 400);
+        view.Create(nullptr, CRect(0, 0, 900, 400), 1000);
         view.OnInitialUpdate(&doc);
     }
     CRok& Rok() { return *doc.m_pRok; }
@@ -84,6 +84,12 @@ struct GridFixture {
     }
 };
 
+/// The interval of a running timer of the window, 0 when it does not run.
+int TimerOf(const CViewWindow& window, int nId) {
+    const auto it = window.GetTimers().find(nId);
+    return it == window.GetTimers().end() ? 0 : it->second;
+}
+
 }  // namespace
 
 TEST(GridLayout, HeaderAndRowHeightFollowTheDisplaySize) {
@@ -103,7 +109,8 @@ TEST(GridLayout, RowHeightLimits) {
     // 10 % of 27 is 2, raised to 4; 1000 % is limited to 90 % of the client; -1 shares the height.
     for (const Case& c : {Case{10, 400, 4}, Case{1000, 100, 90}, Case{-1, 400, (400 - 26) / 3}}) {
         pPohlad->m_nRowHeightPercent = c.nPercent;
-        f.view.SetClientSize(900, c.nClientHeight);
+        f.view.MoveWindow(CRect(0, 0, 900, c.nClientHeight));
+        f.view.RecalcLayout();
         EXPECT_EQ(f.view.m_nRowHeight, c.nExpected) << c.nPercent;
     }
     // No rows and a negative percentage: 10.
@@ -117,7 +124,7 @@ TEST(GridLayout, RowHeightLimits) {
 
 TEST(GridLayout, ScrollingKeepsWholeRowsAndShowsTheLastRow) {
     GridFixture f(20, 60);
-    f.view.SetClientSize(900, 200);
+    f.view.MoveWindow(CRect(0, 0, 900, 200));
     const int h = f.view.m_nRowHeight;
     ASSERT_TRUE(f.view.OnScroll(SB_THUMBTRACK, h * 3 + h / 2));
     EXPECT_EQ(f.view.GetScrollPos(), h * 3);
@@ -131,7 +138,7 @@ TEST(GridLayout, ScrollingKeepsWholeRowsAndShowsTheLastRow) {
     EXPECT_EQ(f.view.GetScrollPos() % h, 0);
     // A small move scrolls the pixels and repaints only the uncovered strip.
     f.view.OnScroll(SB_TOP, 0);
-    f.view.ClearInvalidRects();
+    f.view.ValidateAll();
     f.view.OnScroll(SB_LINEDOWN, 0);
     ASSERT_EQ(f.view.GetInvalidRects().size(), 1u);
     EXPECT_EQ(f.view.GetInvalidRects()[0].Height(), h);
@@ -374,7 +381,7 @@ TEST(GridInteraction, DayLockChangesOnlyDifferingCardsInOneStep) {
     ClearMenuChoices();
     for (int nLock : {1, 0}) {
         const int nSteps = f.UndoSteps();
-        f.view.ClearInvalidRects();
+        f.view.ValidateAll();
         QueueMenuChoiceText(TranslateText(nLock ? "#1618" : "#1619"));
         f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.Cell(nDay, f.Rok().GetFirstPeriod())).x, 20));
         for (CObject* p : dayCards) EXPECT_EQ(static_cast<CKarta*>(p)->m_nLocked, nLock);
@@ -426,7 +433,7 @@ TEST(GridPaint, ThinCardRectanglesAreRepaintedOverTenPixels) {
     std::vector<CRect> rects;
     f.view.CollectCardRects(pKarta, rects);
     ASSERT_FALSE(rects.empty());
-    f.view.ClearInvalidRects();
+    f.view.ValidateAll();
     f.view.InvalidateCardRects(pKarta);
     ASSERT_EQ(f.view.GetInvalidRects().size(), rects.size());
     EXPECT_EQ(f.view.GetInvalidRects()[0].top, rects[0].top - 4);
@@ -542,7 +549,7 @@ TEST(GridTimers, AutomaticBackupOnlyForALongUnsavedChangeWithNothingHeld) {
         return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
     };
     GridFixture f;
-    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBackupTimer), 900000);
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBackupTimer), 900000);
     f.doc.SetTitle("grid-backup");
     const CTime now = CTime::GetCurrentTime();
     struct Case { std::int64_t nAgo; bool bModified; bool bHold; bool bWritten; };
@@ -556,7 +563,7 @@ TEST(GridTimers, AutomaticBackupOnlyForALongUnsavedChangeWithNothingHeld) {
         const auto before = count();
         f.view.OnTimer(CTriedyView::kBackupTimer);
         EXPECT_EQ(count() - before, c.bWritten ? 1 : 0) << c.nAgo << c.bModified << c.bHold;
-        EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBackupTimer), 900000);
+        EXPECT_EQ(TimerOf(f.view, CTriedyView::kBackupTimer), 900000);
         f.doc.ClearPickedLesson();
     }
     SetBackupFolder({});
@@ -566,23 +573,23 @@ TEST(GridTimers, AutomaticBackupOnlyForALongUnsavedChangeWithNothingHeld) {
 TEST(GridTimers, BlinkEndsAfterSixTicksOrWhenNothingIsHeld) {
     GridFixture f;
     f.view.StartBlink();
-    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 200);
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 200);
     f.view.OnTimer(CTriedyView::kBlinkTimer);  // nothing held: stops
-    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 0);
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 0);
     CKarta* pKarta = f.LoneCard(0);
     ASSERT_NE(pKarta, nullptr);
     f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod)));
     f.view.StartBlink();
     for (int i = 0; i < 5; ++i) {
         f.view.OnTimer(CTriedyView::kBlinkTimer);
-        EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 200) << i;
+        EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 200) << i;
     }
     f.view.OnTimer(CTriedyView::kBlinkTimer);
-    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 0);
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 0);
     // Moving the mouse during a long blink ends it at the next tick.
     f.view.StartBlink();
     for (int i = 0; i < 3; ++i) f.view.OnTimer(CTriedyView::kBlinkTimer);
     f.view.OnMouseMove(0, CPoint(1, 1));
     f.view.OnTimer(CTriedyView::kBlinkTimer);
-    EXPECT_EQ(f.view.GetTimerInterval(CTriedyView::kBlinkTimer), 0);
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 0);
 }
