@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
@@ -18,6 +20,7 @@
 #include "platform/qt/QtExport.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "records/CTrieda.h"
+#include "views/CChildFrame.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -141,5 +144,39 @@ TEST(GridViewWindow, ClicksMoveACardThenUndoAndRedo) {
     EXPECT_EQ(pKarta->m_nPeriod, nTarget);
     QApplication::processEvents();
     view.Detach();
+    pWidget.reset();
+}
+
+TEST(GridViewWindow, ScrollsInsideTheDocumentWindow) {
+    ASSERT_TRUE(EnsureQtApplication());
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile(GridDemoPath().string())) << doc.GetLastError();
+    SChildFrameViews views;
+    views.makeGrid = [](CPuxDoc& d) -> std::unique_ptr<CViewWindow> {
+        auto pGrid = std::make_unique<CTriedyView>();
+        pGrid->OnInitialUpdate(&d);
+        return pGrid;
+    };
+    CChildFrame frame(doc, 12, std::move(views));
+    frame.CreateFrame(nullptr, CRect(0, 0, 1000, 560));
+    std::unique_ptr<CQtViewWidget> pWidget(pux_qt::ShowViewWindowTree(frame, nullptr));
+    QApplication::processEvents();
+    // The grid, somewhere below the frame.
+    std::function<CTriedyView*(CViewWindow&)> find = [&](CViewWindow& w) -> CTriedyView* {
+        if (auto* p = dynamic_cast<CTriedyView*>(&w)) return p;
+        for (CViewWindow* pChild : w.GetChildren())
+            if (CTriedyView* p = find(*pChild)) return p;
+        return nullptr;
+    };
+    CTriedyView* pGrid = find(frame);
+    ASSERT_NE(pGrid, nullptr);
+    EXPECT_EQ(pGrid->GetDlgCtrlID(), 1000);
+    ASSERT_TRUE(pGrid->HasScrollBar()) << "25 classes do not fit above the card pane";
+    pGrid->OnVScroll(SB_PAGEDOWN, 0);
+    EXPECT_GT(pGrid->GetScrollPos(), 0);
+    EXPECT_EQ(pGrid->GetScrollPos() % pGrid->m_nRowHeight, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(pWidget->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "grid_in_frame.png").string())));
+    pGrid->Detach();
     pWidget.reset();
 }
