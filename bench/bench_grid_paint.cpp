@@ -36,5 +36,6 @@ void BM_GridPaintDemoClasses(benchmark::State& state) {
 }
 BENCHMARK(BM_GridPaintDemoClasses)->Unit(benchmark::kMillisecond);
 
+
 }  // namespace
 BENCHMARK_MAIN();

@@ -192,9 +192,13 @@ void CTriedyView::RecalcLayout() {
         h += client.Height() - m_nRowHeight * std::max(0, nWhole) - m_nCompanionHeight - H;
     }
     m_nContentHeight = h;
+    const bool bHadBar = HasScrollBar();
     SetScrollSizes(h, 8 * m_nRowHeight, m_nRowHeight);
-    const int nPos = GetScrollPos();
-    if (nPos % m_nRowHeight != 0) SetScrollPos(nPos - nPos % m_nRowHeight);
+    if (bHadBar != HasScrollBar()) Invalidate();  // the columns change width with the bar
+    // A whole number of rows, and never past the end (fewer rows after a rebuild).
+    int nPos = std::min(GetScrollPos(), std::max(0, h - client.Height()));
+    nPos -= nPos % m_nRowHeight;
+    if (nPos != GetScrollPos()) SetScrollPos(nPos);
 }
 
 bool CTriedyView::OnScroll(int nCode, int nPos) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "document/CPuxDoc.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
 #include "model/CPeriod.h"
