@@ -55,9 +55,16 @@ void CPuxApp::ShowDocumentInFrame() {
         pFrame->CreateFrame(nullptr, CRect(0, 0, 1000, 700));
     }
     m_pMainFrame->SetDocumentWindow(pFrame.get());
+    // With several documents open, showing one starts again from the first ribbon tab.
+    if (m_documents.size() > 1) m_pMainFrame->SelectFirstTab();
 }
 
 bool CPuxApp::OnFrameCommand(int nId) {
+    // The active document's window has the first word on the commands it knows.
+    if (CPuxDoc* pActive = GetActiveFrameDocument()) {
+        auto it = m_childFrames.find(pActive);
+        if (it != m_childFrames.end() && it->second->OnCommand(nId)) return true;
+    }
     switch (nId) {
         case 41175:
         case 41321:

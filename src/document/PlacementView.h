@@ -51,8 +51,8 @@ public:
     virtual ~IPuxView() = default;
 };
 
-/// The school year's view definitions (CPohlad) as the document sees them; set on the
-/// document by whoever keeps them (CPuxDoc::SetPohladList). Types: 0 classes, 3 teachers,
+/// The school year's view definitions (CPohlad) as the document sees them: the year's own
+/// list (CRokPohladList) unless another is set (CPuxDoc::SetPohladList). Types: 0 classes, 3 teachers,
 /// 4 rooms, 7 subjects, 8 students, ...
 class IPohladList {
 public:

@@ -11,8 +11,8 @@
 namespace {
 
 /// The built-in views every year holds, in the order they are created.
-constexpr int kRokBuiltInPohladTypes[] = {PohladClasses,  PohladMaster,   PohladTeachers,
-                                          PohladRooms,    PohladSubjects, PohladStudents,
+constexpr int kRokBuiltInPohladTypes[] = {PohladClasses,     PohladMaster,     PohladTeachers,
+                                          PohladRooms,       PohladSubjects,   PohladStudents,
                                           PohladUnfulfilled, PohladLessonGrid, PohladSupervision};
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "records/CPohlad.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -7,13 +8,18 @@
 #include "core/JSONNode.h"
 #include "core/StringUtil.h"
 #include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "lessons/CMHodina.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
+#include "model/PositionMask.h"
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 #include "students/CZiak.h"
 
 IMPLEMENT_DYNCREATE(CPohlad, CRokObject)
@@ -22,10 +28,10 @@ namespace {
 
 struct PohladTypeInfo {
     int nType;
-    const char* pszJson;     ///< "typ", null when the type has none
-    const char* pszName;     ///< default name (a text id, or "Master"), null when none
-    const char* pszIcon;     ///< skin icon stem, null: the record's picture
-    int nRowType;            ///< ObjectTypeCode of the rows
+    const char* pszJson;  ///< "typ", null when the type has none
+    const char* pszName;  ///< default name (a text id, or "Master"), null when none
+    const char* pszIcon;  ///< skin icon stem, null: the record's picture
+    int nRowType;         ///< ObjectTypeCode of the rows
 };
 
 constexpr PohladTypeInfo kPohladTypes[] = {
@@ -53,17 +59,21 @@ const PohladTypeInfo* FindPohladTypeInfo(int nType) {
 
 /// "typ" names in the order ExchangeEnum looks them up.
 constexpr JSONEnumPair kPohladTypPairs[] = {
-    {"classes", PohladClasses},  {"teachers", PohladTeachers},
-    {"classrooms", PohladRooms}, {"lessongrid", PohladLessonGrid},
-    {"classroomsupervision", PohladSupervision}, {"subjects", PohladSubjects},
-    {"students", PohladStudents}, {"custom", PohladCustom},
+    {"classes", PohladClasses},
+    {"teachers", PohladTeachers},
+    {"classrooms", PohladRooms},
+    {"lessongrid", PohladLessonGrid},
+    {"classroomsupervision", PohladSupervision},
+    {"subjects", PohladSubjects},
+    {"students", PohladStudents},
+    {"custom", PohladCustom},
     {nullptr, 0},
 };
 
 /// JSON names of the card text kinds 0..17 (empty: none).
 const char* const kPohladTextKindNames[18] = {
-    "", "subjects", "teachers", "classes", "groupnames", "classrooms", "buildings", "", "",
-    "seminargroup", "", "", "", "", "students_count", "", "", "",
+    "", "subjects", "teachers", "classes", "groupnames",     "classrooms", "buildings", "", "", "seminargroup",
+    "", "",         "",         "",        "students_count", "",           "",          "",
 };
 
 /// Highest stored period number a view keeps; a later one reads as the last usable.
@@ -118,6 +128,14 @@ void ExchangePohladIds(JSONNode& node, const char* pszKey, bool bWrite, CXList& 
         if (pLookup && !pItem->IsNull()) pFound = FindRokObjectById(*pLookup, static_cast<int>(pItem->GetInt()));
         list.AddTail(pFound);
     }
+}
+
+/// A mask holds an index; a negative index matches anything.
+bool PohladMaskHolds(int nMask, int nIndex) { return nIndex < 0 || (nMask & IndexToMask(nIndex)) != 0; }
+
+/// An allowed-set definition holds an index; a negative index, or no definition, matches.
+bool PohladDefinitionHolds(const CObdobie* pDef, int nIndex) {
+    return nIndex < 0 || !pDef || pDef->ContainsIndex(nIndex);
 }
 
 bool RokHasSeminarLessons(const CRok& rok) {
@@ -203,7 +221,7 @@ void CPohlad::UpdateObjectKinds() {
     case PohladRooms:
     case PohladSupervision: t[0] = PohladTextClasses; break;
     case PohladLessonGrid:
-        t[0] = PohladTextLessonKind7;
+        t[0] = PohladTextCount;
         if (bModeOneOrTwo) t[1] = PohladTextStudentsCount;
         break;
     case PohladSeminarColumns:
@@ -350,6 +368,70 @@ std::string CPohlad::GetPictureFile() const {
 std::string CPohladSeminar::GetPictureFile() const {
     if (!m_strPictureName.empty()) return "views/" + m_strPictureName;
     return m_nType == PohladSeminarColumns ? "views/subjects_columns.png" : "views/subjects_bystudent.png";
+}
+
+// --- empty cells while placing -------------------------------------------------------------
+
+int CPohlad::GetSlotState(CMHodina& desc, int t, int w, int d, int p, int nLessonFlags) const {
+    const int nRows = GetRowObjectType();
+    if (nRows == ObjectTypeStudent) {
+        for (CObject* pObject : desc.m_lstHodina) {
+            const auto* pHodina = static_cast<const CHodina*>(pObject);
+            for (CObject* pCard : pHodina->m_lstKarty)
+                if (static_cast<const CKarta*>(pCard)->CoversSlot(t, w, d, p)) return 4;
+        }
+        return 0;
+    }
+    if (nRows == ObjectTypeRoom) {
+        bool bHasPlaced = false;
+        for (CObject* pObject : desc.m_lstKarta) {
+            const auto* pKarta = static_cast<const CKarta*>(pObject);
+            if (!pKarta->IsPlaced()) continue;
+            bHasPlaced = true;
+            if (pKarta->CoversSlot(t, w, d, p)) return 4;
+        }
+        if (bHasPlaced) return 0;
+    }
+
+    int nResult = 4;
+    for (CObject* pObject : desc.m_lstKarta) {
+        const auto* pKarta = static_cast<const CKarta*>(pObject);
+        const CHodina* pHodina = pKarta->m_pHodina;
+        if (!pHodina) continue;
+        const int nLessonTerms = pKarta->GetLessonTermsMask();
+        const bool bPlacedHere = pKarta->IsPlaced() && PohladMaskHolds(nLessonTerms, t) &&
+                                 PohladMaskHolds(pKarta->m_nWeeks, w) && PohladMaskHolds(pKarta->m_nDays, d);
+        if (!bPlacedHere &&
+            !(PohladDefinitionHolds(pHodina->m_pTermDef, t) && PohladDefinitionHolds(pHodina->m_pTyzdenDef, w) &&
+              PohladDefinitionHolds(pHodina->m_pDenDef, d)))
+            return 0;
+        if (t >= 0 && !(pKarta->IsPlaced() && PohladMaskHolds(nLessonTerms, t))) {
+            const bool bPlacedElsewhere = pHodina->FindPlacedKarta() && !PohladMaskHolds(nLessonTerms, t);
+            if (bPlacedElsewhere || !PohladDefinitionHolds(pHodina->m_pTermDef, t)) nResult = 2;
+        }
+    }
+
+    auto timeOff = [&](const CFastObList& records) {
+        for (CObject* pObject : records) {
+            CVolno* pVolno = static_cast<CRokObject*>(pObject)->m_pVolno;
+            if (pVolno) nResult = std::min(nResult, pVolno->AccessCellsAt(t, w, d, p, nullptr, CVolno::OpMin));
+        }
+    };
+    desc.Validate(CMHodina::kValidLists);
+    timeOff(desc.m_lstUcitel);
+    timeOff(desc.m_lstPredmet);
+
+    if (nResult >= 1) {
+        CFastObList taken;
+        if (nRows == ObjectTypeClass || nRows == ObjectTypeRoom)
+            for (CObject* pTeacher : desc.m_lstUcitel)
+                static_cast<CRokObject*>(pTeacher)->CollectKartaAtSlot(taken, t, w, d, p, nLessonFlags);
+        if (nRows == ObjectTypeTeacher || nRows == ObjectTypeRoom)
+            for (CObject* pClass : desc.m_lstTrieda)
+                static_cast<CRokObject*>(pClass)->CollectKartaAtSlot(taken, t, w, d, p, nLessonFlags);
+        if (!taken.IsEmpty()) nResult = 100;
+    }
+    return nResult;
 }
 
 // --- forms ----------------------------------------------------------------------------------

@@ -13,24 +13,25 @@
 #include "model/CRokObject.h"
 
 class CFastObList;
+class CMHodina;
 class JSONNode;
 
 /// View types of CPohlad::m_nType.
 enum PohladType : int {
     PohladClasses = 0,
-    PohladObsolete = 1,        ///< an old kind that is never offered
-    PohladCustom = 2,          ///< chosen classes or chosen teachers
+    PohladObsolete = 1,  ///< an old kind that is never offered
+    PohladCustom = 2,    ///< chosen classes or chosen teachers
     PohladTeachers = 3,
     PohladRooms = 4,
-    PohladLessonGrid = 5,      ///< classes by subject columns
-    PohladSupervision = 6,     ///< rooms that need supervision duties
+    PohladLessonGrid = 5,   ///< classes by subject columns
+    PohladSupervision = 6,  ///< rooms that need supervision duties
     PohladSubjects = 7,
     PohladStudents = 8,
-    PohladSeminarColumns = 9,  ///< seminar view: subjects in columns
-    PohladSeminarPicks = 10,   ///< seminar view: picks by student
-    PohladUnfulfilled = 11,    ///< students with an unfulfilled course request
+    PohladSeminarColumns = 9,     ///< seminar view: subjects in columns
+    PohladSeminarPicks = 10,      ///< seminar view: picks by student
+    PohladUnfulfilled = 11,       ///< students with an unfulfilled course request
     PohladSeminarDivisions = 12,  ///< seminar view: class divisions
-    PohladMaster = 13,         ///< the whole school in one row
+    PohladMaster = 13,            ///< the whole school in one row
 };
 
 /// Card text kinds of CPohlad::m_nCardText (0 = none).
@@ -42,8 +43,8 @@ enum PohladCardText : int {
     PohladTextGroupNames = 4,
     PohladTextRooms = 5,
     PohladTextBuildings = 6,
-    PohladTextLessonKind7 = 7,
-    PohladTextKind8 = 8,
+    PohladTextCount = 7,
+    PohladTextNote = 8,
     PohladTextSeminarGroup = 9,
     PohladTextStudentsCount = 14,
     PohladTextGroupAndCount = 15,
@@ -58,13 +59,13 @@ public:
     ~CPohlad() override;
 
     int m_nType = -1;
-    int m_nFirstPeriod = -1;          ///< first period shown (custom views); -1 the year's first
-    int m_nLastPeriod = -1;           ///< last period shown (custom views); -1 the year's last
-    int m_nCardText[3] = {0, 0, 0};   ///< text kinds of card lines 1..3
-    int m_nCardColor[2] = {0, 0};     ///< colour kinds; the grid colours cards by the first
-    CXList m_classes;                 ///< classes of a custom view (not owned; may hold null)
-    CXList m_teachers;                ///< teachers of a custom view (not owned; may hold null)
-    int m_nRowHeightPercent = 100;    ///< row height in % of the standard; -1 rows share the window
+    int m_nFirstPeriod = -1;         ///< first period shown (custom views); -1 the year's first
+    int m_nLastPeriod = -1;          ///< last period shown (custom views); -1 the year's last
+    int m_nCardText[3] = {0, 0, 0};  ///< text kinds of card lines 1..3
+    int m_nCardColor[2] = {0, 0};    ///< colour kinds; the grid colours cards by the first
+    CXList m_classes;                ///< classes of a custom view (not owned; may hold null)
+    CXList m_teachers;               ///< teachers of a custom view (not owned; may hold null)
+    int m_nRowHeightPercent = 100;   ///< row height in % of the standard; -1 rows share the window
 
     // --- forms ------------------------------------------------------------------
     /// Archive form: the common part, the name, type, last and first period, class ids,
@@ -94,6 +95,12 @@ public:
     /// The view's icon: "<icon stem>_32.png" for the types with a skin icon, else the
     /// record's picture name; the caller resolves it against the skin.
     virtual std::string GetPictureFile() const;
+    /// The hint the grid paints an empty cell with while the descriptor's cards or lessons
+    /// are held: 0 not allowed, 2 allowed only in another term, 4 free, a lower time-off
+    /// level of its teachers or subjects, 100 taken by a card of its teachers or classes.
+    /// A negative position member matches anything; nLessonFlags are the grid's lesson flags.
+    /// Only the grid asks (a document without a grid has no cells to hint).
+    int GetSlotState(CMHodina& desc, int nTerm, int nWeek, int nDay, int nPeriod, int nLessonFlags) const;
     /// The number of card text lines the grid draws (1..3).
     int GetCardLineCount() const;
     bool IsCustom() const { return m_nType == PohladCustom; }

@@ -78,6 +78,10 @@ void CMainFrame::SetDocumentWindow(CViewWindow* pWindow) {
     if (m_pHost) m_pHost->SetDocumentWindow(pWindow);
 }
 
+void CMainFrame::SelectFirstTab() {
+    if (m_pHost && !m_model.m_tabs.empty()) m_pHost->SelectTab(m_model.m_tabs.front().m_nId);
+}
+
 void CMainFrame::OnCommand(int nId) {
     if (m_commandHandler && m_commandHandler(nId)) return;
     switch (nId) {

@@ -36,6 +36,8 @@ public:
     void SetDocument(const CRok* pRok, const std::string& title);
     /// Shows the document's window in the document area (null: the summary again).
     void SetDocumentWindow(CViewWindow* pWindow);
+    /// Selects the ribbon's first tab.
+    void SelectFirstTab();
 
     /// A command from the ribbon, the file menu or the quick-access bar.
     void OnCommand(int nId);

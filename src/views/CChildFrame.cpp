@@ -1,6 +1,8 @@
 #include "views/CChildFrame.h"
 
+#include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
+#include "ui/DialogServices.h"
 
 namespace {
 
@@ -58,4 +60,22 @@ void CChildFrame::OnSize(int cx, int cy) {
         m_splitter.SetRowInfo(1, cyLower, kMinRowHeight);
     }
     m_splitter.RecalcLayout();
+}
+
+bool CChildFrame::OnCommand(int nId) {
+    if (nId != 57607 && nId != 57608 && nId != 57609) return false;
+    auto* pPane = dynamic_cast<IPrintCommandPane*>(m_pCardPane.get());
+    if (!pPane) return true;
+    switch (nId) {
+    case 57607: pPane->OnFilePrint(); break;
+    case 57608: pPane->OnFilePrintDirect(); break;
+    default:
+        AppendActionTrailRaw("PP");
+        AppendActionTrailRaw("/");
+        ++GetApplicationPositions().m_nCounters[PositionsRecord::PrintPreview];
+        if (m_doc.m_Positions) ++m_doc.m_Positions->m_nCounters[PositionsRecord::PrintPreview];
+        pPane->OnFilePrintPreview();
+        break;
+    }
+    return true;
 }

@@ -13,6 +13,15 @@
 
 class CPuxDoc;
 
+/// The print commands of the card pane, which the frame passes on (the card pane implements it).
+class IPrintCommandPane {
+public:
+    virtual ~IPrintCommandPane() = default;
+    virtual void OnFilePrint() = 0;        ///< print with the print dialog
+    virtual void OnFilePrintDirect() = 0;  ///< print without it
+    virtual void OnFilePrintPreview() = 0;
+};
+
 /// How a document window makes its views; a missing maker gives an empty view.
 struct SChildFrameViews {
     CPohladSwitcherView::GridFactory makeGrid;
@@ -34,6 +43,11 @@ public:
     /// The card pane's height for an interface font size: 120 up to 14, 150 up to 17, 200
     /// up to 20, else 250.
     static int GetLowerRowHeight(int nFontSize);
+
+    /// The print commands 57607 (print), 57608 (print without dialog) and 57609 (print
+    /// preview, counted in the usage counters and the action trail) go to the card pane;
+    /// true for these ids, even when there is no card pane to do them.
+    bool OnCommand(int nId);
 
     /// Keeps the lower row's height and gives the change to the upper row.
     void OnSize(int cx, int cy) override;

@@ -55,7 +55,7 @@ void CPohladSwitcherView::OnInitialUpdate(bool bSubstitutionMode) {
 void CPohladSwitcherView::OnUpdate(CPuxDoc*, int nHint, CObject*) {
     if (nHint == 123) {
         if (m_pGrid) m_pGrid->MoveWindow(GetGridRect());
-    } else if (nHint == 12) {
+    } else if (nHint == 12 || nHint == 0) {
         Invalidate();
     }
 }

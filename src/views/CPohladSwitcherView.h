@@ -19,10 +19,10 @@ class CPohladSwitcherView : public CViewWindow, public IPuxDocView {
 public:
     using GridFactory = std::function<std::unique_ptr<CViewWindow>(CPuxDoc&)>;
 
-    static constexpr int kStripWidth = 16;   ///< width of the tab strip
-    static constexpr int kFontHeight = 13;   ///< height of the tabs' upward font
+    static constexpr int kStripWidth = 16;  ///< width of the tab strip
+    static constexpr int kFontHeight = 13;  ///< height of the tabs' upward font
     static constexpr int kMaxTabs = 20;
-    static constexpr int kGridId = 1000;     ///< the hosted grid's window id
+    static constexpr int kGridId = 1000;  ///< the hosted grid's window id
     static constexpr COLORREF kBackColour = RGB(0xDD, 0xE7, 0xF4);
     static constexpr COLORREF kTabColour = RGB(0xB9, 0xCD, 0xE8);
 

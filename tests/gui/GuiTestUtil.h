@@ -9,13 +9,33 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/FileUtil.h"
+#include "platform/Translate.h"
 #include "platform/qt/QtApp.h"
 
 namespace gui_test {
+
+/// Registers the English texts of the program's language file, so windows show what users see
+/// (ClearTranslations undoes it).
+inline void LoadEnglishTexts() {
+    std::ifstream in(GetProgramDataFolder() / "lang" / "lang.tyv");
+    std::string line, id;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '#') {
+            id = line;
+        } else if (!id.empty() && line.rfind("EN [", 0) == 0 && line.size() > 4) {
+            std::string text = line.substr(4, line.rfind(']') - 4);
+            for (std::size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+            RegisterTranslation(id, text);
+        }
+    }
+}
 
 /// The widget the dialog renderer made for control nId (named "ctl" and the id).
 template <class T>

@@ -9,9 +9,11 @@
 
 #include "RecordSchool.h"
 #include "core/JSONNode.h"
+#include "lessons/CMHodina.h"
 #include "model/CSettings.h"
 #include "platform/Translate.h"
 #include "records/CPohlad.h"
+#include "records/CVolno.h"
 #include "support/ArchiveTestUtil.h"
 
 namespace {
@@ -118,27 +120,92 @@ TEST(PohladArchive, VersionGatesAndRepairs) {
     const int t[3] = {5, 4, 3};
     const int c[2] = {6, 1};
     const Case cases[] = {
-        {"v56: no row height, no first period, no teachers", {56, 2, "Old", 4, 0, {1}, 0, {}, {}, {}, 2, 3},
-         "Old", 0, 4, 100, 1, 0, false},
+        {"v56: no row height, no first period, no teachers",
+         {56, 2, "Old", 4, 0, {1}, 0, {}, {}, {}, 2, 3},
+         "Old",
+         0,
+         4,
+         100,
+         1,
+         0,
+         false},
         {"v57 reads the row height", {57, 2, "Old", 4, 0, {1}, 70, {}, {}, {}}, "Old", 0, 4, 70, 1, 0, false},
-        {"v60: no first period (custom gets 0)", {60, 2, "Old", 5, 0, {}, 70, {}, {}, {}}, "Old", 0, 5, 70, 0, 0, false},
+        {"v60: no first period (custom gets 0)",
+         {60, 2, "Old", 5, 0, {}, 70, {}, {}, {}},
+         "Old",
+         0,
+         5,
+         70,
+         0,
+         0,
+         false},
         {"v60: no first period (others -1)", {60, 3, "Old", 5, 0, {}, 70, {}, {}, {}}, "", -1, -1, 70, 0, 0, false},
-        {"v61 reads first period and teachers", {61, 2, "Old", 7, 3, {}, 90, {2}, {}, {}}, "Old", 3, 7, 90, 0, 1, false},
+        {"v61 reads first period and teachers",
+         {61, 2, "Old", 7, 3, {}, 90, {2}, {}, {}},
+         "Old",
+         3,
+         7,
+         90,
+         0,
+         1,
+         false},
         {"v104 derives the card kinds", {104, 2, "Old", 7, 3, {}, 90, {}, {}, {}}, "Old", 3, 7, 90, 0, 0, false},
-        {"v105 reads the card kinds", {105, 2, "", 7, 3, {}, 90, {}, {t[0], t[1], t[2]}, {c[0], c[1]}}, "", 3, 7, 90, 0, 0,
+        {"v105 reads the card kinds",
+         {105, 2, "", 7, 3, {}, 90, {}, {t[0], t[1], t[2]}, {c[0], c[1]}},
+         "",
+         3,
+         7,
+         90,
+         0,
+         0,
          true},
-        {"v215 still has the old block", {215, 2, "X", 7, 3, {}, 90, {}, {1, 2, 3}, {1, 2}, 3, 4}, "X", 3, 7, 90, 0, 0,
+        {"v215 still has the old block",
+         {215, 2, "X", 7, 3, {}, 90, {}, {1, 2, 3}, {1, 2}, 3, 4},
+         "X",
+         3,
+         7,
+         90,
+         0,
+         0,
          true},
         {"v216 has no old block", {216, 2, "X", 7, 3, {}, 90, {}, {1, 2, 3}, {1, 2}}, "X", 3, 7, 90, 0, 0, true},
-        {"last 40 gives 31, first 40 gives 0", {803, 2, "X", 40, 40, {}, 100, {}, {1, 0, 0}, {2, 0}}, "X", 0, 31, 100,
-         0, 0, true},
+        {"last 40 gives 31, first 40 gives 0",
+         {803, 2, "X", 40, 40, {}, 100, {}, {1, 0, 0}, {2, 0}},
+         "X",
+         0,
+         31,
+         100,
+         0,
+         0,
+         true},
         {"first -5 gives 0", {803, 2, "X", 8, -5, {}, 100, {}, {1, 0, 0}, {2, 0}}, "X", 0, 8, 100, 0, 0, true},
-        {"an unknown class id gives a null entry", {803, 2, "X", 8, 1, {1, 999}, 100, {}, {1, 0, 0}, {2, 0}}, "X", 1, 8,
-         100, 2, 0, true},
-        {"a type-3 view takes its default name", {803, 3, "Mine", 8, 1, {}, 100, {}, {1, 0, 0}, {2, 0}}, "", -1, -1, 100,
-         0, 0, true},
-        {"an empty custom name takes the custom default", {803, 2, "", 8, 1, {}, 100, {}, {1, 0, 0}, {2, 0}}, "", 1, 8,
-         100, 0, 0, true},
+        {"an unknown class id gives a null entry",
+         {803, 2, "X", 8, 1, {1, 999}, 100, {}, {1, 0, 0}, {2, 0}},
+         "X",
+         1,
+         8,
+         100,
+         2,
+         0,
+         true},
+        {"a type-3 view takes its default name",
+         {803, 3, "Mine", 8, 1, {}, 100, {}, {1, 0, 0}, {2, 0}},
+         "",
+         -1,
+         -1,
+         100,
+         0,
+         0,
+         true},
+        {"an empty custom name takes the custom default",
+         {803, 2, "", 8, 1, {}, 100, {}, {1, 0, 0}, {2, 0}},
+         "",
+         1,
+         8,
+         100,
+         0,
+         0,
+         true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -231,7 +298,8 @@ TEST(PohladJson, CardKindsMoveUpAndReadBack) {
     view.m_nCardColor[1] = 3;
     JSONNode node;
     view.ExchangeJson(node, true);
-    EXPECT_EQ(node.ToText(), R"({"typ":"teachers","texttables":["subjects","students_count"],"colortables":["classes"]})");
+    EXPECT_EQ(node.ToText(),
+              R"({"typ":"teachers","texttables":["subjects","students_count"],"colortables":["classes"]})");
 
     CPohlad back(PohladClasses);
     back.AttachOwner(&s.rok);
@@ -277,7 +345,8 @@ TEST(Pohlad, SortKeyAndAvailability) {
         int nType;
         float fKey;
     };
-    const Case keys[] = {{13, 0.5f}, {0, 1}, {3, 2}, {4, 3}, {7, 4}, {8, 5}, {11, 6}, {6, 7}, {5, 8}, {1, 100}, {9, 100}};
+    const Case keys[] = {{13, 0.5f}, {0, 1}, {3, 2}, {4, 3},   {7, 4},  {8, 5},
+                         {11, 6},    {6, 7}, {5, 8}, {1, 100}, {9, 100}};
     for (const Case& k : keys) EXPECT_FLOAT_EQ(CPohlad(k.nType).GetSortKey(), k.fKey) << k.nType;
     CPohlad custom(PohladCustom);
     custom.m_nRecordId = 2500;
@@ -307,9 +376,9 @@ TEST(Pohlad, CardKindsFollowTypeAndMode) {
         int nColor;
     };
     const Case cases[] = {
-        {0, 0, {1, 0, 0}, 2},  {0, 1, {1, 9, 14}, 2}, {3, 0, {3, 0, 0}, 2}, {3, 1, {1, 14, 0}, 2},
+        {0, 0, {1, 0, 0}, 2},  {0, 1, {1, 9, 14}, 2}, {3, 0, {3, 0, 0}, 2},   {3, 1, {1, 14, 0}, 2},
         {3, 2, {3, 14, 0}, 2}, {7, 2, {2, 9, 14}, 2}, {13, 2, {1, 14, 0}, 2}, {5, 0, {7, 0, 0}, 2},
-        {6, 0, {3, 0, 0}, 2},  {9, 0, {9, 0, 0}, 0},  {10, 0, {1, 0, 0}, 0}, {12, 0, {4, 0, 0}, 0},
+        {6, 0, {3, 0, 0}, 2},  {9, 0, {9, 0, 0}, 0},  {10, 0, {1, 0, 0}, 0},  {12, 0, {4, 0, 0}, 0},
         {2, 0, {1, 0, 0}, 2},  {42, 0, {0, 0, 0}, 2},
     };
     for (const Case& k : cases) {
@@ -381,4 +450,51 @@ TEST(RokPohlady, TimetableSettingKeepsOrResetsStoredKinds) {
         EXPECT_EQ(pTeachers->m_nCardText[1], bKeep ? 5 : 0);
         EXPECT_EQ(pCustom->m_nCardText[1], 5);
     }
+}
+
+TEST(Pohlad, SlotStateWhilePlacing) {
+    RecordSchool s;
+    CHodina* pHeld = s.AddLesson(s.math, {RecordSchool::Group(s.a, 0, 0)}, s.smith, 2, 1, {s.r1});
+    CHodina* pSmithB = s.AddLesson(s.physics, {RecordSchool::Group(s.b, 0, 0)}, s.smith, 1, 1, {s.r2});
+    CHodina* pJonesA = s.AddLesson(s.art, {RecordSchool::Group(s.a, 0, 0)}, s.jones, 1, 1, {s.lab});
+    RecordSchool::Place(pSmithB, 0, 1, 3, s.r2);
+    RecordSchool::Place(pJonesA, 0, 3, 2, s.lab);
+    s.smith->m_pVolno->AccessCellsAt(0, 0, 0, 1, nullptr, CVolno::OpSet(kVolnoUnavailable));
+    s.smith->m_pVolno->AccessCellsAt(0, 0, 0, 2, nullptr, CVolno::OpSet(kVolnoIfNecessary));
+
+    CMHodina held;
+    held.AddKarta(RecordSchool::Card(pHeld));
+    CPohlad classes(PohladClasses), teachers(PohladTeachers);
+    classes.AttachOwner(&s.rok);
+    teachers.AttachOwner(&s.rok);
+    struct Case {
+        const char* what;
+        int d, p;
+        int nClasses, nTeachers;
+    };
+    const Case cases[] = {
+        {"free", 2, 3, 4, 4},
+        {"the teacher teaches another class then", 1, 3, 100, 4},
+        {"the class has another teacher's card then", 3, 2, 4, 100},
+        {"the teacher's time off", 0, 1, 0, 0},
+        {"the teacher only if necessary", 0, 2, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(classes.GetSlotState(held, 0, 0, c.d, c.p, 0), c.nClasses);
+        EXPECT_EQ(teachers.GetSlotState(held, 0, 0, c.d, c.p, 0), c.nTeachers);
+    }
+
+    // Rooms: a held placed card answers where it stands; students: where the lessons have cards.
+    CMHodina placed;
+    placed.AddKarta(RecordSchool::Card(pSmithB));
+    CPohlad rooms(PohladRooms), students(PohladStudents);
+    rooms.AttachOwner(&s.rok);
+    students.AttachOwner(&s.rok);
+    EXPECT_EQ(rooms.GetSlotState(placed, 0, 0, 1, 3, 0), 4);
+    EXPECT_EQ(rooms.GetSlotState(placed, 0, 0, 2, 3, 0), 0);
+    CMHodina lessons;
+    lessons.AddHodina(pSmithB);
+    EXPECT_EQ(students.GetSlotState(lessons, 0, 0, 1, 3, 0), 4);
+    EXPECT_EQ(students.GetSlotState(lessons, 0, 0, 1, 4, 0), 0);
 }

@@ -137,14 +137,18 @@ unsigned QtViewFlags(const QMouseEvent& event) {
 
 void CQtViewWidget::mousePressEvent(QMouseEvent* pEvent) {
     if (!m_pWindow) return;
-    if (pEvent->button() == Qt::LeftButton) m_pWindow->OnLButtonDown(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
-    if (pEvent->button() == Qt::RightButton) m_pWindow->OnRButtonDown(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+    if (pEvent->button() == Qt::LeftButton)
+        m_pWindow->OnLButtonDown(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+    if (pEvent->button() == Qt::RightButton)
+        m_pWindow->OnRButtonDown(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
 }
 
 void CQtViewWidget::mouseReleaseEvent(QMouseEvent* pEvent) {
     if (!m_pWindow) return;
-    if (pEvent->button() == Qt::LeftButton) m_pWindow->OnLButtonUp(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
-    if (pEvent->button() == Qt::RightButton) m_pWindow->OnRButtonUp(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+    if (pEvent->button() == Qt::LeftButton)
+        m_pWindow->OnLButtonUp(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
+    if (pEvent->button() == Qt::RightButton)
+        m_pWindow->OnRButtonUp(QtViewFlags(*pEvent), QtViewPoint(pEvent->position()));
 }
 
 void CQtViewWidget::mouseDoubleClickEvent(QMouseEvent* pEvent) {
