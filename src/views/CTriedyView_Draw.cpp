@@ -186,7 +186,15 @@ void CTriedyView::DrawPeriodHeader(CDC& dc, const CVPolicko* pCell) {
         crFill = 0x0232FFFF;
         bFrame = true;
     }
-    if (m_pDoc && !m_pDoc->m_PickedHodina.IsEmpty()) bFrame = false;
+    // The frame of the hover column stays while cards are held; the fill tells the hint.
+    if (m_pDoc && !m_pDoc->m_PickedHodina.IsEmpty()) {
+        // While cards are held each column tells whether they can go there.
+        const CPohlad* pPohlad = GetPohlad();
+        const int nState = pPohlad ? pPohlad->GetSlotState(m_pDoc->m_PickedHodina, pCell->m_nTerm, pCell->m_nWeek,
+                                                             pCell->m_nDay, pCell->m_nPeriod, m_nLessonFlags)
+                                   : 0;
+        crFill = nState == 2 ? 0x02FF4444 : nState == 4 ? RGB(0, 255, 0) : nState == 100 ? RGB(255, 0, 0) : m_crBack;
+    }
     dc.FillSolidRect(rect, crFill);
     if (bFrame) TriedyFrame(dc, rect, 0x0232FFFF);
 

@@ -593,3 +593,34 @@ TEST(GridTimers, BlinkEndsAfterSixTicksOrWhenNothingIsHeld) {
     f.view.OnTimer(CTriedyView::kBlinkTimer);
     EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 0);
 }
+
+TEST(GridPaint, HeldCardsColourThePeriodHeaders) {
+    GridFixture f;
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    const int nDay = pKarta->GetDenIndex();
+    const int nPeriod = pKarta->m_nPeriod;
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nPeriod)));
+    ASSERT_FALSE(f.doc.m_PickedHodina.IsEmpty());
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    const auto headerFill = [&](const CVPolicko* pCell) {
+        int x0 = 0;
+        int x1 = 0;
+        f.view.GetCellSpan(pCell, x0, x1);
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::FillSolidRect))
+            if (e->rect == CRect(x0 + 1, 15, x1, 26)) return e->colour;
+        return static_cast<COLORREF>(0xFFFFFFFF);
+    };
+    // Every column is coloured by the view definition's hint for the held card.
+    for (int i = 0; i < f.view.m_design.GetCount(); ++i) {
+        const CVPolicko* pCell = f.view.m_design.GetCell(i);
+        const int nState = f.view.GetPohlad()->GetSlotState(f.doc.m_PickedHodina, pCell->m_nTerm, pCell->m_nWeek,
+                                                            pCell->m_nDay, pCell->m_nPeriod, f.view.m_nLessonFlags);
+        const COLORREF expected = nState == 2 ? 0x02FF4444 : nState == 4 ? RGB(0, 255, 0)
+                                  : nState == 100 ? RGB(255, 0, 0) : RGB(255, 255, 255);
+        EXPECT_EQ(headerFill(pCell), expected) << "column " << i << " state " << nState;
+    }
+    // The card's own slot is free again.
+    EXPECT_EQ(headerFill(f.Cell(nDay, nPeriod)), RGB(0, 255, 0));
+}
