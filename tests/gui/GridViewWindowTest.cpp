@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "platform/qt/QtApp.h"
 #include "platform/qt/QtExport.h"
 #include "platform/qt/CQtViewWidget.h"
+#include "records/CPohlad.h"
 #include "records/CTrieda.h"
 #include "views/CChildFrame.h"
 #include "views/CTriedyView.h"
@@ -149,6 +151,7 @@ TEST(GridViewWindow, ClicksMoveACardThenUndoAndRedo) {
 
 TEST(GridViewWindow, ScrollsInsideTheDocumentWindow) {
     ASSERT_TRUE(EnsureQtApplication());
+    gui_test::LoadEnglishTexts();
     CPuxDoc doc;
     ASSERT_TRUE(doc.ReadDocumentFile(GridDemoPath().string())) << doc.GetLastError();
     SChildFrameViews views;
@@ -177,6 +180,18 @@ TEST(GridViewWindow, ScrollsInsideTheDocumentWindow) {
     EXPECT_EQ(pGrid->GetScrollPos() % pGrid->m_nRowHeight, 0);
     QApplication::processEvents();
     EXPECT_TRUE(pWidget->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "grid_in_frame.png").string())));
+
+    // A click on the teachers' tab shows the teachers' rows; the position stays whole rows.
+    CPohladSwitcherView* pSwitcher = frame.GetSwitcher();
+    const auto& tabs = pSwitcher->GetTabs();
+    const auto it = std::find_if(tabs.begin(), tabs.end(), [](const auto& tab) { return tab.pPohlad->m_nType == PohladTeachers; });
+    ASSERT_NE(it, tabs.end());
+    pSwitcher->OnLButtonUp(0, CPoint(8, (it->nStart + it->nEnd) / 2));
+    ASSERT_EQ(pGrid->m_rows.GetCount(), doc.m_pRok->m_lstUcitelia.GetCount());
+    EXPECT_NE(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pUcitel, nullptr);
+    EXPECT_EQ(pGrid->GetScrollPos() % pGrid->m_nRowHeight, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(pWidget->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "grid_in_frame_teachers.png").string())));
     pGrid->Detach();
     pWidget.reset();
 }
