@@ -624,3 +624,32 @@ TEST(GridPaint, HeldCardsColourThePeriodHeaders) {
     // The card's own slot is free again.
     EXPECT_EQ(headerFill(f.Cell(nDay, nPeriod)), RGB(0, 255, 0));
 }
+
+TEST(GridLayout, PeriodRangeOfTheViewDefinition) {
+    GridFixture f;
+    CPohlad* pPohlad = f.view.GetPohlad();
+    ASSERT_TRUE(f.Rok().IsZeroPeriodOff());
+    // A stored first period of 0 shows the periods from 1 and is stored back as -1.
+    pPohlad->m_nFirstPeriod = 0;
+    pPohlad->m_nLastPeriod = 40;  // out of range: the year's last
+    f.view.RebuildRows(true);
+    EXPECT_EQ(pPohlad->m_nFirstPeriod, -1);
+    EXPECT_EQ(pPohlad->m_nLastPeriod, -1);
+    EXPECT_EQ(f.view.m_design.GetCell(0)->m_nPeriod, 1);
+    EXPECT_EQ(f.view.m_design.GetCount(), f.Rok().GetDenCount() * (f.Rok().GetPeriodCount() - 1));
+
+    // One period per day: one day band per day, the last day's included.
+    pPohlad->m_nFirstPeriod = 3;
+    pPohlad->m_nLastPeriod = 3;
+    f.view.RebuildRows(true);
+    ASSERT_EQ(f.view.m_design.GetCount(), f.Rok().GetDenCount());
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    for (int d = 0; d < f.Rok().GetDenCount(); ++d) {
+        const std::string caption = f.view.m_design.GetCell(d)->GetCaption();
+        const auto n = std::count_if(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return e.kind == DrawKind::DrawText && e.text == caption && e.rect.bottom <= 14;
+        });
+        EXPECT_EQ(n, 1) << caption;
+    }
+}
