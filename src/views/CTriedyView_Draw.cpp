@@ -11,6 +11,7 @@
 #include "model/CRok.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
+#include "students/CZiakPredmet.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -300,6 +301,23 @@ void CTriedyView::DrawRowTitle(CDC& dc, const CVRiadok* pRow) {
             dc.SetTextColor(kTriedyGrey);
             const CRect counts(rect.left, rect.top, rect.right - 1, rect.bottom - 2);
             dc.DrawText(std::to_string(nUnplaced), counts, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        // Unfulfilled course requests: red when one of them has no seminar group yet, else blue.
+        CFastObList requests;
+        pRow->GetSubjectRequests(requests, m_nLessonFlags);
+        int nOpen = 0;
+        bool bWithoutGroup = false;
+        for (CObject* p : requests) {
+            const auto* pRequest = static_cast<const CZiakPredmet*>(p);
+            if (pRequest->IsFulfilled(false)) continue;
+            ++nOpen;
+            if (pRequest->GetSeminarGroup() < 0) bWithoutGroup = true;
+        }
+        if (nOpen > 0) {
+            dc.SelectObject(&m_headerFont);
+            dc.SetTextColor(bWithoutGroup ? RGB(255, 0, 0) : RGB(0, 0, 255));
+            const CRect counts(rect.left, rect.top, rect.right - 1, rect.bottom - 2);
+            dc.DrawText(std::to_string(nOpen), counts, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         }
     }
     dc.RestoreDC(nSaved);

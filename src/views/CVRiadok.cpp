@@ -18,6 +18,8 @@
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+#include "lessons/CHodina.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadokDesign.h"
@@ -74,6 +76,32 @@ std::string CVRiadok::GetTitle() const {
     if (m_pZiak) return m_pZiak->GetName();
     if (m_pRok) return "*";
     return {};
+}
+
+void CVRiadok::GetSubjectRequests(CFastObList& out, int nFlags) const {
+    out.RemoveAll();
+    if (m_pPredmet) {
+        for (CObject* p : m_pPredmet->m_lstZiakPredmety) out.Add(p);
+    } else if (m_pZiak) {
+        for (CObject* p : m_pZiak->m_lstZiakPredmety) out.Add(p);
+    } else if (m_pTrieda) {
+        CFastObList students;
+        m_pTrieda->CollectZiak(students);
+        for (CObject* pZiak : students)
+            for (CObject* p : static_cast<CZiak*>(pZiak)->m_lstZiakPredmety) out.Add(p);
+    } else if (const auto* pRecord = DynamicDowncast<CRokObject>(GetObject())) {
+        CFastObList lessons;
+        pRecord->GetLessons(lessons, nFlags);
+        for (CObject* p : lessons) {
+            const auto* pHodina = static_cast<const CHodina*>(p);
+            if (!pHodina->IsSeminar() || !pHodina->m_pPredmet) continue;
+            for (CObject* pRequest : pHodina->m_pPredmet->m_lstZiakPredmety) {
+                const auto* pZp = static_cast<const CZiakPredmet*>(pRequest);
+                if (pZp->m_pZiak && pHodina->m_lstSeminarTriedy.Contains(pZp->m_pZiak->m_pTrieda))
+                    out.AddUnique(pRequest);
+            }
+        }
+    }
 }
 
 CTTRowRenderer* CVRiadok::DrawCards(CTriedyView* pView, CDC* pDC, CVPolicko* pFindCell, int left, int top,

@@ -45,6 +45,11 @@ public:
     /// year shows full teacher names); a student's name; "*" for the year.
     std::string GetTitle() const;
 
+    /// Empties the list and fills it with the students' course requests the row stands for:
+    /// a subject's or a student's own, every request of a class's students, or for any
+    /// other record the requests of the subjects of its seminar lessons by students of
+    /// those lessons' seminar classes (each request once).
+    void GetSubjectRequests(CFastObList& out, int nFlags) const;
     /// Lays the cards out day by day and, with a context, draws them into the rectangle.
     /// Without a context it stops at the day of pFindCell and answers the renderer laid out
     /// for that day (null when no day holds it). Null as well for a row without a record or

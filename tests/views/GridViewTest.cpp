@@ -25,6 +25,8 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CVolno.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -652,4 +654,45 @@ TEST(GridLayout, PeriodRangeOfTheViewDefinition) {
         });
         EXPECT_EQ(n, 1) << caption;
     }
+}
+
+TEST(GridPaint, RowTitlesCountUnplacedCardsAndOpenRequests) {
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 6;
+    size.nRooms = 4;
+    size.nLessons = 20;
+    size.nStudents = 40;
+    size.nSeed = 3;
+    size.nPlacedPercent = 70;
+    CPuxDoc doc;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    CTriedyView view;
+    view.Create(nullptr, CRect(0, 0, 900, 400), 1000);
+    view.OnInitialUpdate(&doc);
+    ASSERT_GT(view.m_nRowHeight, 15);
+    auto* pRow = static_cast<CVRiadok*>(view.m_rows.GetAt(0));
+    // Independent counts over the year's lists.
+    int nUnplaced = 0;
+    for (CKarta* pKarta : doc.m_pRok->m_lstKarty)
+        if (!pKarta->IsPlaced() && pKarta->m_pHodina && pRow->m_pTrieda->IsInLesson(pKarta->m_pHodina, 1)) ++nUnplaced;
+    int nOpen = 0;
+    for (CZiakPredmet* pRequest : doc.m_pRok->m_lstZiakPredmety)
+        if (pRequest->m_pZiak && pRequest->m_pZiak->m_pTrieda == pRow->m_pTrieda && !pRequest->IsFulfilled(false)) ++nOpen;
+    CRecordingDC dc(CSize(900, 400));
+    view.OnDraw(dc);
+    const auto shownIn = [&](int n, unsigned nVertical) {
+        return std::any_of(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return e.kind == DrawKind::DrawText && e.text == std::to_string(n) && (e.nFormat & (DT_BOTTOM | DT_TOP)) == nVertical &&
+                   e.rect.right == view.m_nTitleWidth - 1 && e.rect.top == view.GetRowTop(0) + 1;
+        });
+    };
+    if (nUnplaced > 0) {
+        EXPECT_TRUE(shownIn(nUnplaced, DT_BOTTOM)) << nUnplaced;
+    }
+    if (nOpen > 0) {
+        EXPECT_TRUE(shownIn(nOpen, DT_TOP)) << nOpen;
+    }
+    EXPECT_GT(nUnplaced + nOpen, 0) << "the fixture shows at least one count";
+    view.Detach();
 }
