@@ -524,6 +524,12 @@ void CTriedyView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
             break;
         case 121: break;  // the companion rows that follow the highlighted lesson are not shown
         case 52: break;   // nor their count
+        case 0:
+        case 122:
+            // A general refresh or a change of the year's structure may have removed records
+            // that rows show: the rows follow the view definition again before repainting.
+            RebuildRows(true);
+            break;
         default: Invalidate(); break;
     }
 }

@@ -696,3 +696,16 @@ TEST(GridPaint, RowTitlesCountUnplacedCardsAndOpenRequests) {
     EXPECT_GT(nUnplaced + nOpen, 0) << "the fixture shows at least one count";
     view.Detach();
 }
+
+TEST(GridLayout, StructureChangeRebuildsRowsOfRemovedRecords) {
+    GridFixture f(4, 16);
+    ASSERT_EQ(f.view.m_rows.GetCount(), 4);
+    CTrieda* pGone = f.Rok().m_lstTriedy.GetAt(3);
+    f.Rok().m_lstTriedy.RemoveFast(pGone);  // the list no longer names it; the record itself stays alive here
+    f.doc.UpdateAllViews(122);
+    EXPECT_EQ(f.view.m_rows.GetCount(), 3);
+    EXPECT_EQ(f.view.FindRowByObject(pGone), nullptr);
+    f.Rok().m_lstTriedy.Add(pGone);
+    f.doc.UpdateAllViews(0);
+    EXPECT_EQ(f.view.m_rows.GetCount(), 4);
+}
