@@ -170,6 +170,12 @@ public:
     bool GetCellLessons(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const;
     /// Paints the subject cells of a row.
     void DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int bottom);
+    /// A black bar joining the cell to the nearest rows above and below that show another
+    /// class of the same lessons (reaching the cell's edge when that row is adjacent).
+    void DrawJoinedClassBars(CDC& dc, const CVRiadok* pRow, const CMHodina& hodina, const CRect& rect);
+    /// A triangle in the lower right corner when a card relationship involves the lessons:
+    /// orange for an enabled one of type 15, blue of type 4, grey when none is enabled, else green.
+    void DrawRelationMark(CDC& dc, const CMHodina& hodina, const CRect& rect);
 
     // --- state -------------------------------------------------------------------------------------------
     CPuxDoc* m_pDoc = nullptr;

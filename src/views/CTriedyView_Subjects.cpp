@@ -4,10 +4,14 @@
 
 #include "lessons/CHodina.h"
 #include "lessons/CMHodina.h"
+#include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
+#include "lessons/CVztahObject.h"
 #include "model/CRok.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
+#include "document/CPuxDoc.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -80,18 +84,44 @@ void CTriedyView::DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int b
             dc.DrawText(hodina.GetText(7, 0), rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             continue;
         }
-        const bool bNoTeacher = hodina.m_lstUcitel.IsEmpty();
-        dc.FillSolidRect(rect, bSelected ? kSubjectCellGrey : bNoTeacher ? kSubjectCellPink : kSubjectCellFill);
-        COLORREF colours[100];
-        int nCount = 0;
-        hodina.GetColours(7, 100, colours, nCount, false);
-        if (nCount > 0) DrawColourStripes(colours, nCount, dc, CRect(rect.left, rect.top, rect.left + 2, rect.bottom));
-        const int nMode = pPohlad ? pPohlad->m_nCardColor[0] : 0;
-        if (nMode > 0) {
-            hodina.GetColours(nMode, 100, colours, nCount, false);
+        // The cell is split into one part per seminar group or per group of the division.
+        int nParts = 1;
+        if (hodina.m_bSeminar && hodina.m_pPredmet) nParts = hodina.GetSeminarGroup();
+        else if (hodina.m_nDelenie >= 0 && hodina.m_pTrieda) nParts = hodina.m_pTrieda->CountSkupinaInDelenie(hodina.m_nDelenie);
+        nParts = std::max(1, nParts);
+        const int h = rect.Height();
+        CMHodina part;
+        for (int k = 0; k < nParts; ++k) {
+            const CRect partRect(rect.left, rect.top + k + ((h - nParts + 1) * k + nParts / 2) / nParts, rect.right,
+                                 rect.top + k + (nParts / 2 + (k + 1) * (h - nParts + 1)) / nParts);
+            CMHodina* pPart = &hodina;
+            if (nParts > 1) {
+                part.Clear(true);
+                hodina.FillForGroup(k, part);
+                part.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
+                pPart = &part;
+            }
+            if (pPart->IsEmpty()) continue;
+            const bool bNoTeacher = pPart->m_lstUcitel.IsEmpty();
+            const bool bUnrequested = pPart->m_bSeminar && pPart->m_pPredmet && pPart->CountZiakPredmet() == 0;
+            dc.FillSolidRect(partRect, bSelected                    ? kSubjectCellGrey
+                                       : bNoTeacher || bUnrequested ? kSubjectCellPink
+                                                                    : kSubjectCellFill);
+            COLORREF colours[100];
+            int nCount = 0;
+            pPart->GetColours(7, 100, colours, nCount, false);
             if (nCount > 0)
-                DrawColourStripes(colours, nCount, dc, CRect(rect.left + 2, rect.top, rect.left + 6, rect.bottom));
+                DrawColourStripes(colours, nCount, dc, CRect(partRect.left, partRect.top, partRect.left + 2, partRect.bottom));
+            const int nMode = pPohlad ? pPohlad->m_nCardColor[0] : 0;
+            if (nMode > 0) {
+                pPart->GetColours(nMode, 100, colours, nCount, false);
+                if (nCount > 0)
+                    DrawColourStripes(colours, nCount, dc,
+                                      CRect(partRect.left + 2, partRect.top, partRect.left + 6, partRect.bottom));
+            }
         }
+        DrawJoinedClassBars(dc, pRow, hodina, rect);
+        DrawRelationMark(dc, hodina, rect);
         // The view's text lines, right-aligned, one slice each.
         const int nLines = pPohlad ? pPohlad->GetCardLineCount() : 1;
         dc.SelectObject(&m_headerFont);
@@ -109,4 +139,50 @@ void CTriedyView::DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int b
             dc.DrawText(text, slice, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         }
     }
+}
+
+void CTriedyView::DrawJoinedClassBars(CDC& dc, const CVRiadok* pRow, const CMHodina& hodina, const CRect& rect) {
+    if (hodina.m_lstTrieda.GetCount() < 2) return;
+    const int nRow = m_rows.Find(pRow);
+    int nAbove = -1;
+    int nBelow = -1;
+    for (int i = 0; i < m_rows.GetCount(); ++i) {
+        if (i == nRow) continue;
+        const CTrieda* pTrieda = static_cast<CVRiadok*>(m_rows.GetAt(i))->m_pTrieda;
+        if (!pTrieda || pTrieda == pRow->m_pTrieda || !hodina.m_lstTrieda.Contains(pTrieda)) continue;
+        if (i < nRow) nAbove = std::max(nAbove, i);
+        else if (nBelow < 0) nBelow = i;
+    }
+    const int x = rect.left + 6;
+    const int nMiddle = (rect.top + rect.bottom) / 2;
+    if (nAbove >= 0)
+        dc.FillSolidRect(CRect(x, nAbove == nRow - 1 ? rect.top : rect.top + 2, x + 2, nMiddle - 1), RGB(0, 0, 0));
+    if (nBelow >= 0)
+        dc.FillSolidRect(CRect(x, nMiddle + 1, x + 2, nBelow == nRow + 1 ? rect.bottom : rect.bottom - 2), RGB(0, 0, 0));
+}
+
+void CTriedyView::DrawRelationMark(CDC& dc, const CMHodina& hodina, const CRect& rect) {
+    if (!m_pDoc || !m_pDoc->m_pRok) return;
+    bool bAny = false;
+    bool bAnyEnabled = false;
+    bool bType15 = false;
+    bool bType4 = false;
+    const auto consider = [&](const CVztahObject& vztah, int nType) {
+        if (!vztah.Contains(hodina)) return;
+        bAny = true;
+        if (!vztah.m_bEnabled) return;
+        bAnyEnabled = true;
+        if (nType == 15) bType15 = true;
+        if (nType == 4) bType4 = true;
+    };
+    for (CVztah* p : m_pDoc->m_pRok->m_lstVztahy) consider(*p, p->m_nTyp);
+    for (CVztahAdv* p : m_pDoc->m_pRok->m_lstVztahyAdv) consider(*p, -1);
+    if (!bAny) return;
+    const COLORREF crMark = bType15 ? RGB(0xFF, 0x9C, 0x00)
+                            : bType4 ? RGB(0, 0, 0xFF)
+                            : !bAnyEnabled ? RGB(0xC0, 0xC0, 0xC0)
+                                           : RGB(0, 0xC0, 0);
+    // A right-angled triangle of five pixel rows in the lower right corner.
+    for (int r = 0; r < 5; ++r)
+        dc.FillSolidRect(CRect(rect.right - 1 - r, rect.bottom - 5 + r, rect.right, rect.bottom - 4 + r), crMark);
 }
