@@ -40,6 +40,24 @@ void RiadokDrawCross(CDC& dc, int cx, int cy, const CPen& dark, const CPen& ligh
     dc.LineTo(cx + 3, cy - 2);
 }
 
+/// The lunch mark, 10 x 10 pixels from its top-left corner: a fork and a knife.
+void RiadokDrawLunch(CDC& dc, int x, int y) {
+    const CPen grey(PS_SOLID, 1, RGB(0x80, 0x80, 0x80));
+    dc.SelectObject(&grey);
+    for (int i = 0; i < 3; ++i) {  // the fork's prongs
+        dc.MoveTo(x + 1 + 2 * i, y);
+        dc.LineTo(x + 1 + 2 * i, y + 4);
+    }
+    dc.MoveTo(x + 1, y + 4);
+    dc.LineTo(x + 6, y + 4);
+    dc.MoveTo(x + 3, y + 4);  // the fork's handle
+    dc.LineTo(x + 3, y + 10);
+    dc.MoveTo(x + 8, y);      // the knife
+    dc.LineTo(x + 8, y + 10);
+    dc.MoveTo(x + 9, y);
+    dc.LineTo(x + 9, y + 5);
+}
+
 }  // namespace
 
 bool CVRiadok::SetObject(CObject* pObject) {
@@ -156,14 +174,19 @@ CTTRowRenderer* CVRiadok::DrawCards(CTriedyView* pView, CDC* pDC, CVPolicko* pFi
             return static_cast<int>(nWidth * (bRight ? pCell->m_dEnd : pCell->m_dStart)) + left;
         };
 
-        // Time off: a cross on every sub-slot that is off.
+        // Time off: a cross on every sub-slot that is off; else the lunch mark of a class in
+        // its lunch window.
         if (pRecord->m_pVolno) {
+            const bool bLunch = m_pTrieda && m_pTrieda->m_bLunch && nHeight >= 12;
             for (int s = 0; s < nGroup; ++s) {
                 const int nSub = renderer.GetSubRowCount(s);
                 const int cx = (cellX(s, false) + cellX(s, true)) / 2;
+                const int nPeriod = renderer.GetSlotPeriod(s);
                 for (int r = 0; r < nSub; ++r) {
                     const int cy = top + static_cast<int>((r + 0.5) * nHeight / nSub);
                     if (renderer.GetVolnoValue(s, r) == 0) RiadokDrawCross(dc, cx, cy, dark, light);
+                    else if (bLunch && nPeriod >= m_pTrieda->m_nLunchPeriodFrom && nPeriod <= m_pTrieda->m_nLunchPeriodTo)
+                        RiadokDrawLunch(dc, cx - 5, cy - 5);
                 }
             }
         }

@@ -709,3 +709,36 @@ TEST(GridLayout, StructureChangeRebuildsRowsOfRemovedRecords) {
     f.doc.UpdateAllViews(0);
     EXPECT_EQ(f.view.m_rows.GetCount(), 4);
 }
+
+TEST(GridPaint, LunchMarkOnlyWhereTheClassIsNotOff) {
+    GridFixture f(2, 6);
+    CTrieda* pTrieda = f.Row(0)->m_pTrieda;
+    pTrieda->m_bLunch = 1;
+    pTrieda->m_nLunchPeriodFrom = 5;
+    pTrieda->m_nLunchPeriodTo = 6;
+    // Free the lunch window on day 0, and make period 6 time off.
+    for (int p : {5, 6}) {
+        CFastObList at;
+        pTrieda->CollectKartaAtSlot(at, -1, -1, 0, p, 0);
+        for (CObject* c : at) UnplaceKarta(static_cast<CKarta*>(c));
+    }
+    pTrieda->m_pVolno->AccessCellsAt(-1, -1, 0, 6, nullptr, CVolno::OpSet(0));
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    const int top = f.view.GetRowTop(0) + 1;
+    const int cy = top + static_cast<int>(0.5 * (f.view.m_nRowHeight - 1));
+    const auto markAt = [&](int nPeriod, COLORREF colour) {
+        int x0 = 0;
+        int x1 = 0;
+        f.view.GetCellSpan(f.Cell(0, nPeriod), x0, x1);
+        const int cx = (x0 + x1) / 2;
+        return std::count_if(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return e.kind == DrawKind::Line && e.colour == colour && e.from.x >= cx - 5 && e.from.x <= cx + 5 &&
+                   e.from.y >= cy - 5 && e.from.y <= cy + 5;
+        });
+    };
+    EXPECT_GT(markAt(5, RGB(0x80, 0x80, 0x80)), 0) << "lunch mark";
+    EXPECT_EQ(markAt(5, RGB(0x28, 0x28, 0x28)), 0);
+    EXPECT_EQ(markAt(6, RGB(0x80, 0x80, 0x80)), 0) << "off and in the lunch window: only the cross";
+    EXPECT_EQ(markAt(6, RGB(0x28, 0x28, 0x28)), 2);
+}
