@@ -79,8 +79,7 @@ CPuxApp::~CPuxApp() {
         RegWriteString("Loramesh", "Design", "DPI2", std::to_string(m_nDpiMode));
         SaveDesignSettings();
     }
-    if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
-    m_childFrames.clear();
+    CloseDocumentWindows();
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();
     SetTranslationEngine(nullptr);

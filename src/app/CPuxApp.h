@@ -259,6 +259,9 @@ private:
     void OpenFileFromFrame(const std::string& path);
     /// Closes the active document after asking to save its changes.
     void CloseActiveDocument();
+    /// Takes every document's window out of the main window and destroys it (before the
+    /// documents go).
+    void CloseDocumentWindows();
 
     std::shared_ptr<CTranslationEngine> m_pTranslation;
     std::shared_ptr<IMainWindowHost> m_pHost;

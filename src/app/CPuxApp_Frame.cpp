@@ -92,6 +92,11 @@ bool CPuxApp::OnFrameCommand(int nId) {
     }
 }
 
+void CPuxApp::CloseDocumentWindows() {
+    if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
+    m_childFrames.clear();
+}
+
 void CPuxApp::OpenFileFromFrame(const std::string& path) {
     if (CPuxDoc* pDoc = OpenDocumentFile(path)) {
         AppendActionTrail("o:" + pDoc->GetPathName());

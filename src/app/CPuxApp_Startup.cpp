@@ -263,6 +263,7 @@ int CPuxApp::ExitInstance() {
     m_bExited = true;
     SaveStartScreen(m_strPendingStartScreen, m_startScreen, m_strTempFolder, m_services.m_pDownloader.get(),
                     IsOnlinePartnerDistributor());
+    CloseDocumentWindows();
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();
     m_pLastOpenedDoc = nullptr;
