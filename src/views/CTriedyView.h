@@ -165,6 +165,11 @@ public:
     bool IsCellSelected(const CVRiadok* pRow, const CVPolicko* pCell) const;
     void SelectCell(CVRiadok* pRow, CVPolicko* pCell, bool bSelect);
     void ClearCellSelection();
+    /// The last selected cell, else the first row and column (null when there are none).
+    void GetSelectionAnchor(CVRiadok*& pRow, CVPolicko*& pCell) const;
+    /// Arrow, Home, End and page keys over the subject columns: move or (Shift with Up and
+    /// Down) grow or shrink the selection from the anchor. True when the key was used.
+    bool OnSubjectKey(unsigned nChar, bool bShift);
     /// The lessons of the row's class in the column's subject (every lesson of the class in
     /// the summary column) as a descriptor seen from the class and subject; false when empty.
     bool GetCellLessons(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const;

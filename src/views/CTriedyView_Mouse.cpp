@@ -126,7 +126,21 @@ void CTriedyView::OnLButtonDown(unsigned nFlags, CPoint point) {
         CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);
         CVPolicko* pCell = pRow ? CellFromPoint(pRow, point.x) : nullptr;
         if (!pRow || !pCell || pCell->m_bSummary) return;
-        if (!(nFlags & MK_SHIFT)) ClearCellSelection();
+        if (!(nFlags & MK_SHIFT)) {
+            ClearCellSelection();
+            SelectCell(pRow, pCell, true);
+            return;
+        }
+        // Shift: from the anchor in the same column, every row between is taken as well.
+        CVRiadok* pAnchorRow = nullptr;
+        CVPolicko* pAnchorCell = nullptr;
+        GetSelectionAnchor(pAnchorRow, pAnchorCell);
+        if (!m_selectedCells.empty() && pAnchorCell == pCell && pAnchorRow != pRow) {
+            const int a = m_rows.Find(pAnchorRow);
+            const int b = m_rows.Find(pRow);
+            for (int i = std::min(a, b); i <= std::max(a, b); ++i)
+                if (i != b) SelectCell(static_cast<CVRiadok*>(m_rows.GetAt(i)), pCell, true);
+        }
         SelectCell(pRow, pCell, true);
         return;
     }
@@ -289,7 +303,58 @@ void CTriedyView::OnMouseWheel(unsigned /*nFlags*/, int nDelta, CPoint /*point*/
     else if (nDelta < 0) OnScroll(SB_LINEDOWN, 0);
 }
 
-void CTriedyView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {
+void CTriedyView::GetSelectionAnchor(CVRiadok*& pRow, CVPolicko*& pCell) const {
+    if (!m_selectedCells.empty()) {
+        pRow = m_selectedCells.back().first;
+        pCell = m_selectedCells.back().second;
+        return;
+    }
+    pRow = m_rows.IsEmpty() ? nullptr : static_cast<CVRiadok*>(m_rows.GetAt(0));
+    pCell = m_design.GetCell(0);
+}
+
+bool CTriedyView::OnSubjectKey(unsigned nChar, bool bShift) {
+    CVRiadok* pRow = nullptr;
+    CVPolicko* pCell = nullptr;
+    GetSelectionAnchor(pRow, pCell);
+    if (!pRow || !pCell) return false;
+    int nRow = m_rows.Find(pRow);
+    int nCol = m_design.IndexOf(pCell);
+    switch (nChar) {
+        case VK_PRIOR: OnScroll(SB_PAGEUP, 0); return true;
+        case VK_NEXT: OnScroll(SB_PAGEDOWN, 0); return true;
+        case VK_END: nCol = m_design.GetCount() - 1; break;
+        case VK_HOME: nCol = m_design.GetCell(0) && m_design.GetCell(0)->m_bSummary ? 1 : 0; break;
+        case VK_LEFT: --nCol; break;
+        case VK_RIGHT: ++nCol; break;
+        case VK_UP: --nRow; break;
+        case VK_DOWN: ++nRow; break;
+        default: return false;
+    }
+    if (nRow < 0 || nRow >= m_rows.GetCount()) return true;
+    CVPolicko* pTargetCell = m_design.GetCell(nCol);
+    if (!pTargetCell || pTargetCell->m_bSummary) return true;
+    auto* pTargetRow = static_cast<CVRiadok*>(m_rows.GetAt(nRow));
+    if (bShift && (nChar == VK_UP || nChar == VK_DOWN)) {
+        // The selection grows toward the target, or shrinks when the target is selected already.
+        if (IsCellSelected(pTargetRow, pTargetCell)) {
+            SelectCell(pRow, pCell, false);
+        } else {
+            SelectCell(pTargetRow, pTargetCell, true);
+        }
+    } else {
+        ClearCellSelection();
+        SelectCell(pTargetRow, pTargetCell, true);
+    }
+    EnsureRowVisible(pTargetRow);
+    return true;
+}
+
+void CTriedyView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned nFlags) {
+    if (m_bSubjectColumns) {
+        OnSubjectKey(nChar, (nFlags & MK_SHIFT) != 0);
+        return;
+    }
     switch (nChar) {
         case VK_PRIOR: OnScroll(SB_PAGEUP, 0); break;
         case VK_NEXT: OnScroll(SB_PAGEDOWN, 0); break;

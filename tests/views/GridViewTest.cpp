@@ -742,3 +742,30 @@ TEST(GridPaint, LunchMarkOnlyWhereTheClassIsNotOff) {
     EXPECT_EQ(markAt(6, RGB(0x80, 0x80, 0x80)), 0) << "off and in the lunch window: only the cross";
     EXPECT_EQ(markAt(6, RGB(0x28, 0x28, 0x28)), 2);
 }
+
+TEST(GridInteraction, LessonGridKeysAndShiftClicksGrowAndShrinkTheSelection) {
+    GridFixture f(5, 20);
+    f.view.GetPohlad()->m_nType = PohladLessonGrid;
+    f.view.RebuildRows(true);
+    CVPolicko* pColumn = f.view.m_design.GetCell(1);
+    const auto selectedRows = [&] {
+        std::vector<int> rows;
+        for (const auto& [pRow, pCell] : f.view.m_selectedCells) {
+            EXPECT_EQ(pCell, pColumn);
+            rows.push_back(f.view.m_rows.Find(pRow));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    f.view.OnLButtonDown(0, f.PointAt(1, pColumn));
+    f.view.OnKeyDown(VK_DOWN, 1, MK_SHIFT);
+    f.view.OnKeyDown(VK_DOWN, 1, MK_SHIFT);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2, 3}));
+    f.view.OnKeyDown(VK_UP, 1, MK_SHIFT);  // over a selected cell: the anchor goes
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2}));
+    f.view.OnKeyDown(VK_DOWN, 1, 0);  // a plain move selects the target alone
+    EXPECT_EQ(selectedRows(), (std::vector<int>{3}));
+    // Shift+click in the anchor's column takes every row between.
+    f.view.OnLButtonDown(MK_SHIFT, f.PointAt(0, pColumn));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2, 3}));
+}
