@@ -82,6 +82,11 @@ void CTriedyView::OnDraw(CDC& dc) {
     CRok* pRok = m_pDoc ? m_pDoc->m_pRok : nullptr;
     m_bCardShadowsNow = m_bCardShadows && m_nRowHeight >= 10 && !(pRok && pRok->m_lstKarty.GetCount() > 1000);
     if (UpdateTitleWidth(dc)) Invalidate();
+    // The card pane sizes its card boxes like the grid's cells.
+    if (m_pDoc && !m_bSubjectColumns) {
+        m_pDoc->m_nCellWidth = std::max(1, client.Width() / std::max(1, m_design.GetCount()));
+        m_pDoc->m_nCellHeight = m_nRowHeight;
+    }
     const int nSaved = dc.SaveDC();
 
     // The frame of the whole client area.
