@@ -43,7 +43,7 @@ void RiadokDrawCross(CDC& dc, int cx, int cy, const CPen& dark, const CPen& ligh
 /// The lunch mark, 10 x 10 pixels from its top-left corner: a fork and a knife.
 void RiadokDrawLunch(CDC& dc, int x, int y) {
     const CPen grey(PS_SOLID, 1, RGB(0x80, 0x80, 0x80));
-    dc.SelectObject(&grey);
+    const CPen* pOld = dc.SelectObject(&grey);
     for (int i = 0; i < 3; ++i) {  // the fork's prongs
         dc.MoveTo(x + 1 + 2 * i, y);
         dc.LineTo(x + 1 + 2 * i, y + 4);
@@ -56,6 +56,7 @@ void RiadokDrawLunch(CDC& dc, int x, int y) {
     dc.LineTo(x + 8, y + 10);
     dc.MoveTo(x + 9, y);
     dc.LineTo(x + 9, y + 5);
+    dc.SelectObject(pOld);  // the pen goes when this returns
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/CObject.h"
 
 class CDC;
+class CFastObList;
 class CPohlad;
 class CPredmet;
 class CRok;
