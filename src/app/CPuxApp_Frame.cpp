@@ -12,6 +12,7 @@
 #include "platform/RibbonModel.h"
 #include "ui/CMainFrame.h"
 #include "views/CChildFrame.h"
+#include "views/CTriedyView.h"
 
 void CPuxApp::CreateMainFrame() {
     const std::shared_ptr<IRibbonHost> pRibbonHost = GetRibbonHost();
@@ -44,6 +45,12 @@ void CPuxApp::ShowDocumentInFrame() {
     if (!pFrame) {
         SChildFrameViews views;
         views.faceName = m_strDialogFaceName;
+        views.makeGrid = [nFontSize = m_design.m_nFontSize](CPuxDoc& doc) -> std::unique_ptr<CViewWindow> {
+            auto pGrid = std::make_unique<CTriedyView>();
+            pGrid->m_nDisplaySize = nFontSize;
+            pGrid->OnInitialUpdate(&doc);
+            return pGrid;
+        };
         pFrame = std::make_unique<CChildFrame>(*pDoc, m_design.m_nFontSize, std::move(views));
         pFrame->CreateFrame(nullptr, CRect(0, 0, 1000, 700));
     }

@@ -72,6 +72,37 @@ void CViewWindow::KillTimer(int nId) {
     if (m_pPeer) m_pPeer->KillTimer(nId);
 }
 
+void CViewWindow::SetScrollSizes(int nTotal, int nPage, int nLine) {
+    m_nScrollTotal = std::max(0, nTotal);
+    m_nScrollPage = std::max(0, nPage);
+    m_nScrollLine = std::max(1, nLine);
+    if (m_pPeer) m_pPeer->SetScrollBar(m_nScrollTotal, m_nScrollPage, m_nScrollLine, m_nScrollPos);
+}
+
+void CViewWindow::SetScrollPos(int nPos) {
+    m_nScrollPos = std::max(0, nPos);
+    if (m_pPeer) m_pPeer->SetScrollBar(m_nScrollTotal, m_nScrollPage, m_nScrollLine, m_nScrollPos);
+}
+
+void CViewWindow::ScrollWindow(int dy, const CRect& area) {
+    if (m_pPeer) m_pPeer->ScrollWindow(dy, area);
+}
+
+CPoint CViewWindow::ClientToScreen(const CPoint& point) const {
+    if (m_pPeer) return m_pPeer->ClientToScreen(point);
+    CPoint p = point;
+    for (const CViewWindow* w = this; w; w = w->m_pParent) {
+        p.x += w->m_rect.left;
+        p.y += w->m_rect.top;
+    }
+    return p;
+}
+
+void CViewWindow::SetCursorPos(const CPoint& screen) {
+    m_lastCursor = screen;
+    if (m_pPeer) m_pPeer->SetCursorPos(screen);
+}
+
 void CViewWindow::SetFocus() {
     if (m_pPeer) m_pPeer->SetFocus();
 }

@@ -19,6 +19,17 @@
 class CDC;
 class CViewWindow;
 
+/// Vertical scroll codes (OnVScroll).
+inline constexpr int SB_LINEUP = 0;
+inline constexpr int SB_LINEDOWN = 1;
+inline constexpr int SB_PAGEUP = 2;
+inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_THUMBPOSITION = 4;
+inline constexpr int SB_THUMBTRACK = 5;
+inline constexpr int SB_TOP = 6;
+inline constexpr int SB_BOTTOM = 7;
+inline constexpr int SB_ENDSCROLL = 8;
+
 /// What a GUI back-end keeps for one shown window.
 class IViewWindowPeer {
 public:
@@ -36,6 +47,14 @@ public:
     /// The window takes the keyboard focus; it takes and gives up the mouse capture.
     virtual void SetFocus() {}
     virtual void SetCapture(bool /*bCapture*/) {}
+    /// The vertical scroll bar at the window's right edge: shown when nTotal is more than the
+    /// window's height, range 0..nTotal - height, page and line steps, position.
+    virtual void SetScrollBar(int /*nTotal*/, int /*nPage*/, int /*nLine*/, int /*nPos*/) {}
+    /// Moves the pixels of the area by dy; the window invalidates the uncovered strip itself.
+    virtual void ScrollWindow(int /*dy*/, const CRect& /*area*/) {}
+    /// A client point in screen coordinates; puts the mouse pointer at a screen point.
+    virtual CPoint ClientToScreen(const CPoint& point) const { return point; }
+    virtual void SetCursorPos(const CPoint& /*screen*/) {}
 };
 
 class CViewWindow {
@@ -84,6 +103,23 @@ public:
     void ReleaseCapture();
     bool HasCapture() const { return m_bCapture; }
 
+    // --- vertical scrolling (a view that scrolls keeps its position here) --------------------------
+    /// Total height, page and line steps; the scroll bar follows.
+    void SetScrollSizes(int nTotal, int nPage, int nLine);
+    int GetScrollTotal() const { return m_nScrollTotal; }
+    int GetScrollPos() const { return m_nScrollPos; }
+    void SetScrollPos(int nPos);
+    /// Width the scroll bar takes at the right edge while the total is more than the height.
+    static constexpr int kScrollBarWidth = 16;
+    bool HasScrollBar() const { return m_nScrollTotal > m_rect.Height(); }
+    /// Moves the pixels of the area by dy (headless: nothing to move).
+    void ScrollWindow(int dy, const CRect& area);
+    /// A client point in screen coordinates (headless: the offsets of the window and its parents).
+    CPoint ClientToScreen(const CPoint& point) const;
+    /// Puts the mouse pointer at a screen point (headless: only remembered).
+    void SetCursorPos(const CPoint& screen);
+    CPoint GetLastCursorPos() const { return m_lastCursor; }
+
     // --- events (the back-end and tests call them) -------------------------------------------
     /// Paints the client area; the context is clipped to the part that needs painting.
     virtual void OnPaint(CDC& /*dc*/) {}
@@ -98,6 +134,8 @@ public:
     virtual void OnMouseWheel(unsigned /*nFlags*/, int /*nDelta*/, CPoint /*point*/) {}
     virtual void OnKeyDown(unsigned /*nChar*/, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {}
     virtual void OnTimer(int /*nId*/) {}
+    /// A scroll bar action: an SB_* code, with the thumb's position for SB_THUMBTRACK.
+    virtual void OnVScroll(int /*nCode*/, int /*nPos*/) {}
 
     // --- the back-end's side ----------------------------------------------------------------------
     void AttachPeer(std::unique_ptr<IViewWindowPeer> pPeer);
@@ -117,6 +155,11 @@ private:
     std::vector<CRect> m_invalid;
     std::map<int, int> m_timers;
     std::unique_ptr<IViewWindowPeer> m_pPeer;
+    int m_nScrollTotal = 0;
+    int m_nScrollPage = 0;
+    int m_nScrollLine = 1;
+    int m_nScrollPos = 0;
+    CPoint m_lastCursor;
 };
 
 /// A static splitter of rows: each child (in creation order) is one row, laid out top to

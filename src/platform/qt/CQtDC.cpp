@@ -19,6 +19,8 @@
 
 #include <fmt/format.h>
 
+#include <unordered_map>
+
 #include "platform/qt/QtConvert.h"
 
 using namespace pux_qt;
@@ -30,6 +32,9 @@ struct CQtDC::FontEntry {
     double dUnderlinePos = 1;
     double dLineWidth = 1;
     int nHeight = kDefaultFontHeight;  ///< the line height asked for
+    /// Widths measured with this font on this context's device, by text: a grid or a page
+    /// measures the same short texts again and again.
+    std::unordered_map<std::string, int> widths;
 };
 
 CQtDC::CQtDC(QPainter& painter) : m_pPainter(&painter) {
@@ -53,10 +58,15 @@ void CQtDC::End() {
 QFont CQtDC::MakeQFont(const FontSpec& spec) const { return GetFontEntry(spec).font; }
 
 const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
+    if (m_pLastFont && spec == m_lastFontSpec) return *m_pLastFont;
     const std::string key = fmt::format("{}|{}|{}{}{}|{}", spec.nHeight, spec.nWeight, spec.bItalic, spec.bUnderline,
                                         spec.bStrikeOut, spec.strFace);
     auto it = m_fonts.find(key);
-    if (it != m_fonts.end()) return *it->second;
+    if (it != m_fonts.end()) {
+        m_lastFontSpec = spec;
+        m_pLastFont = it->second.get();
+        return *it->second;
+    }
 
     const QPaintDevice* pDevice = m_pPainter && m_pPainter->isActive() ? m_pPainter->device() : nullptr;
     const auto metrics = [pDevice](const QFont& f) {
@@ -84,15 +94,22 @@ const CQtDC::FontEntry& CQtDC::GetFontEntry(const FontSpec& spec) const {
     entry->dDescent = fm.descent();
     entry->dUnderlinePos = std::max(1.0, fm.underlinePos());
     entry->dLineWidth = std::max(1.0, fm.lineWidth());
+    m_lastFontSpec = spec;
+    m_pLastFont = entry.get();
     return *m_fonts.emplace(key, std::move(entry)).first->second;
 }
 
 CSize CQtDC::MeasureText(const FontSpec& font, std::string_view text) const {
     const FontEntry& entry = GetFontEntry(font);
     if (text.empty()) return CSize(0, entry.nHeight);
+    auto& widths = const_cast<FontEntry&>(entry).widths;
+    const auto it = widths.find(std::string(text));
+    if (it != widths.end()) return CSize(it->second, entry.nHeight);
     const QPaintDevice* pDevice = m_pPainter && m_pPainter->isActive() ? m_pPainter->device() : nullptr;
     const QFontMetricsF fm = pDevice ? QFontMetricsF(entry.font, pDevice) : QFontMetricsF(entry.font);
-    return CSize(static_cast<int>(std::ceil(fm.horizontalAdvance(ToQString(text)) - 1e-6)), entry.nHeight);
+    const int nWidth = static_cast<int>(std::ceil(fm.horizontalAdvance(ToQString(text)) - 1e-6));
+    widths.emplace(std::string(text), nWidth);
+    return CSize(nWidth, entry.nHeight);
 }
 
 CRect CQtDC::GetSurfaceRect() const { return CRect(CPoint(0, 0), m_surface); }

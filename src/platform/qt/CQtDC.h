@@ -64,4 +64,7 @@ private:
     QPainter* m_pPainter = nullptr;
     CSize m_surface;
     mutable std::map<std::string, std::unique_ptr<FontEntry>> m_fonts;
+    /// The font asked for last and its entry: drawing asks for one font many times in a row.
+    mutable FontSpec m_lastFontSpec;
+    mutable const FontEntry* m_pLastFont = nullptr;
 };

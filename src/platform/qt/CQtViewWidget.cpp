@@ -1,11 +1,13 @@
 #include "platform/qt/CQtViewWidget.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -66,6 +68,35 @@ public:
             m_pWidget->releaseMouse();
     }
 
+    void SetScrollBar(int nTotal, int nPage, int nLine, int nPos) override {
+        if (!m_pWidget) return;
+        QScrollBar*& pBar = m_pWidget->m_pScrollBar;
+        if (!pBar) {
+            pBar = new QScrollBar(Qt::Vertical, m_pWidget);
+            QObject::connect(pBar, &QScrollBar::valueChanged, m_pWidget, [w = m_pWidget.data()](int nValue) {
+                if (w->m_nScrollSyncing == 0 && w->GetWindow()) w->GetWindow()->OnVScroll(SB_THUMBTRACK, nValue);
+            });
+        }
+        ++m_pWidget->m_nScrollSyncing;
+        const int nHeight = m_pWidget->height();
+        pBar->setRange(0, std::max(0, nTotal - nHeight));
+        pBar->setPageStep(std::max(1, nPage));
+        pBar->setSingleStep(std::max(1, nLine));
+        pBar->setValue(nPos);
+        pBar->setGeometry(m_pWidget->width() - CViewWindow::kScrollBarWidth, 0, CViewWindow::kScrollBarWidth, nHeight);
+        pBar->setVisible(nTotal > nHeight);
+        --m_pWidget->m_nScrollSyncing;
+    }
+    void ScrollWindow(int dy, const CRect& area) override {
+        if (m_pWidget) m_pWidget->scroll(0, dy, QRect(area.left, area.top, area.Width(), area.Height()));
+    }
+    CPoint ClientToScreen(const CPoint& point) const override {
+        if (!m_pWidget) return point;
+        const QPoint p = m_pWidget->mapToGlobal(QPoint(point.x, point.y));
+        return CPoint(p.x(), p.y());
+    }
+    void SetCursorPos(const CPoint& screen) override { QCursor::setPos(screen.x, screen.y); }
+
 private:
     QPointer<CQtViewWidget> m_pWidget;
 };
@@ -73,6 +104,7 @@ private:
 CQtViewWidget::CQtViewWidget(CViewWindow& window, QWidget* pParent) : QWidget(pParent), m_pWindow(&window) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
     const CRect rect = window.GetWindowRect();
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     setVisible(window.IsWindowVisible());
@@ -91,6 +123,8 @@ void CQtViewWidget::paintEvent(QPaintEvent* pEvent) {
 }
 
 void CQtViewWidget::resizeEvent(QResizeEvent* pEvent) {
+    if (m_pScrollBar)
+        m_pScrollBar->setGeometry(width() - CViewWindow::kScrollBarWidth, 0, CViewWindow::kScrollBarWidth, height());
     if (m_pWindow) m_pWindow->SetSizeFromPeer(pEvent->size().width(), pEvent->size().height());
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/ViewWindow.h"
 
+class QScrollBar;
 class QTimer;
 
 class CQtViewWidget : public QWidget {
@@ -34,6 +35,8 @@ private:
     friend class CQtViewWindowPeer;
     CViewWindow* m_pWindow;
     std::map<int, QTimer*> m_timers;
+    QScrollBar* m_pScrollBar = nullptr;  ///< made when the window first asks for one
+    int m_nScrollSyncing = 0;
 };
 
 namespace pux_qt {

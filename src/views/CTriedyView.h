@@ -1,0 +1,218 @@
+#pragma once
+// CTriedyView: the timetable grid. One row per record of the current view
+// definition (classes, teachers, rooms, subjects, students or the whole year),
+// one column per time slot of the week (or, for the lesson-grid view, per
+// subject), a header band with day captions and period numbers above, a title
+// column with the rows' names on the left. Rows scroll by whole rows; the header
+// stays. A click on a card hands it to the row's record to hold, a click on a
+// cell while a lesson is held places it there; each change is one undo step.
+//
+// Painting is in CTriedyView_Draw.cpp, the mouse, keys and menus in
+// CTriedyView_Mouse.cpp.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/CFastObList.h"
+#include "document/CPuxDoc.h"
+#include "document/PlacementView.h"
+#include "platform/CDC.h"
+#include "platform/DialogControl.h"
+#include "platform/ViewWindow.h"
+#include "views/CVRiadokDesign.h"
+
+class CKarta;
+class CMHodina;
+class CObList;
+class CPohlad;
+class CPopupMenu;
+class CPopupMenuItem;
+class CRokObject;
+class CTTRowRenderer;
+class CVPolicko;
+class CVRiadok;
+
+/// Height of the grid's header band for a display size (12 normal, 15 large, 21 extra
+/// large): 26, 33, 40 or 47.
+int GetGridHeaderHeight(int nDisplaySize);
+/// The statistic heat colour of a value 0..1: each channel from 0xC0C0C0 toward 0x0044FF
+/// by the factor 1 - (1 - v)^4.
+COLORREF GetGridHeatColour(double dValue);
+
+/// The row selector's kind of a row's record: 1 classes, 2 teachers, 3 rooms, 4 subjects,
+/// 6 students; 0 for the year.
+int TriedyRowKind(const CVRiadok* pRow);
+
+class CTriedyView : public CViewWindow, public IPuxDocView, public ITriedyView {
+public:
+    CTriedyView();
+    ~CTriedyView() override;
+
+    /// Attaches the view to the document (as one of its views) and builds the rows.
+    void OnInitialUpdate(CPuxDoc* pDoc);
+    /// Detaches from the document.
+    void Detach();
+    CPuxDoc* GetDocument() const { return m_pDoc; }
+    /// The display size (12, 15 or 21) the grid is sized by; the layout follows.
+    void SetDisplaySize(int nSize);
+    int GetDisplaySize() const { return m_nDisplaySize; }
+
+    // --- IPuxDocView --------------------------------------------------------------------
+    void OnUpdate(CPuxDoc* pDoc, int nHint, CObject* pHint) override;
+
+    // --- ITriedyView ---------------------------------------------------------------------
+    void RepaintKarta(CKarta* pKarta) override { InvalidateCardRects(pKarta); }
+    void RepaintObjectRows(CObject* pObject) override { InvalidateObjectRow(pObject); }
+    bool ScrollToHodina(const CMHodina& hodina) override;
+    CObject* GetRowObjectOf(const CMHodina& hodina) override;
+    int GetLessonFlags() override { return m_nLessonFlags; }
+    void RedrawAllRows() override { Invalidate(); }
+    /// Blinks the held lesson's cursor: timer 12 every 200 ms from phase 0.
+    void StartBlink() override;
+
+    // --- the view definition ---------------------------------------------------------------
+    /// The document's current view definition, else the view's own class view.
+    CPohlad* GetPohlad() const;
+
+    // --- rows and layout ---------------------------------------------------------------------
+    /// Rebuilds the columns and (with bReload, when the records changed) the rows from the
+    /// current view definition, then the layout and the title width.
+    void RebuildRows(bool bReload);
+    /// Row height, content height and scroll sizes from the view definition and the client.
+    void RecalcLayout();
+    /// Sets the title width from the widest row title measured in the context; true when it changed.
+    bool UpdateTitleWidth(CDC& dc);
+    /// Moves the rows (SB_* code); the position stays a whole number of rows.
+    bool OnScroll(int nCode, int nPos);
+
+    // --- geometry (client pixels) --------------------------------------------------------------
+    int GetHeaderHeight() const { return GetGridHeaderHeight(m_nDisplaySize); }
+    int GetRowTop(int i) const;
+    /// The row's span; false when it is not a row of the view or lies outside the rows area.
+    bool GetRowSpan(const CVRiadok* pRow, int& top, int& bottom) const;
+    void GetCellSpan(const CVPolicko* pCell, int& x0, int& x1) const;
+    CVRiadok* RowFromPoint(int y, double* pFraction, bool bCompanion) const;
+    /// The first column whose span holds x (a point on a border belongs to the left column).
+    CVPolicko* CellFromPoint(const CVRiadok* pRow, int x) const;
+    bool HitTest(int x, int y, CVRiadok*& pRow, CVPolicko*& pCell, double* pFraction, bool bCompanion) const;
+
+    // --- repainting ------------------------------------------------------------------------------
+    void InvalidateRow(const CVRiadok* pRow);
+    void InvalidateObjectRow(const CObject* pObject);
+    void InvalidateCell(const CVRiadok* pRow, const CVPolicko* pCell);
+    void InvalidateRowTitles();
+    /// The column's header; null: the whole header strip.
+    void InvalidateColumnHeader(const CVPolicko* pCell);
+    /// Appends one rectangle per row and day run that shows the card.
+    void CollectCardRects(const CKarta* pKarta, std::vector<CRect>& out) const;
+    /// Repaints the card's rectangles; one 1 to 4 pixels high is widened to 10.
+    void InvalidateCardRects(const CKarta* pKarta);
+
+    // --- finding and revealing ------------------------------------------------------------------------
+    CVRiadok* FindRowByObject(const CObject* pObject) const;
+    void EnsureRowVisible(const CVRiadok* pRow);
+    void ScrollRowsIntoView(const CFastObList& rows);
+    void SelectCard(CKarta* pKarta, CVRiadok* pRow, CVPolicko* pCell);
+    void MoveCursorToCell(const CVRiadok* pRow, const CVPolicko* pCell);
+    bool ShowPickedLessonRows();
+    void ShowColumnPart(int nPart);
+    /// Tracks the menu at the client point; the chosen item or null.
+    CPopupMenuItem* TrackPopupMenuAt(CPopupMenu* pMenu, int x, int y);
+
+    /// The client area left of the scroll bar (the whole client while no bar is shown).
+    CRect GetGridClientRect() const;
+
+    // --- painting (CTriedyView_Draw.cpp) ---------------------------------------------------------------
+    void OnPaint(CDC& dc) override { OnDraw(dc); }
+    void OnDraw(CDC& dc);
+    void DrawRowTitle(CDC& dc, const CVRiadok* pRow);
+    void DrawPeriodHeader(CDC& dc, const CVPolicko* pCell);
+    void DrawDayBand(CDC& dc, int left, int right, const CVPolicko* pCell);
+    void DrawSubjectHeader(CDC& dc, const CVPolicko* pCell);
+    /// The card look of the view definition (text lines and colouring).
+    static struct CardViewStyle MakeCardStyle(const CPohlad* pPohlad);
+
+    // --- mouse and keys (CTriedyView_Mouse.cpp) ----------------------------------------------------------
+    void OnSize(int cx, int cy) override;
+    void OnVScroll(int nCode, int nPos) override { OnScroll(nCode, nPos); }
+    void OnMouseMove(unsigned nFlags, CPoint point) override;
+    void OnLButtonDown(unsigned nFlags, CPoint point) override;
+    void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    void OnRButtonDown(unsigned nFlags, CPoint point) override;
+    void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    void SetHover(CVRiadok* pRow, CVPolicko* pCell);
+    /// Timer 12 blinks the held lesson's cursor three times; timer 14 writes a local backup
+    /// of a document changed and unsaved for more than 25 minutes, every 15 minutes.
+    void OnTimer(int nId) override;
+    static constexpr int kBlinkTimer = 12;
+    static constexpr int kBackupTimer = 14;
+    static constexpr int kBackupInterval = 900000;
+    /// The card under the point of the row: the only card of the box there (bThin when the
+    /// box is thinner than m_nMinPickHeight pixels); null over an empty spot or a box of
+    /// several cards.
+    CKarta* CardFromPoint(double dFraction, CVRiadok* pRow, CVPolicko* pCell, bool& bThin);
+    bool OnCellClick(unsigned nFlags, int x, int y);
+    bool OnTitleClick(unsigned nFlags, int x, int y);
+    /// The relationships menu over the title column's header corner.
+    bool ShowCornerMenu(unsigned nFlags, int x, int y);
+    /// Lock or unlock a whole day from its column header.
+    bool ShowPeriodHeaderMenu(unsigned nFlags, int x, int y);
+
+    // --- subject columns (CTriedyView_Subjects.cpp) ------------------------------------------------------
+    bool IsCellSelected(const CVRiadok* pRow, const CVPolicko* pCell) const;
+    void SelectCell(CVRiadok* pRow, CVPolicko* pCell, bool bSelect);
+    void ClearCellSelection();
+    /// The last selected cell, else the first row and column (null when there are none).
+    void GetSelectionAnchor(CVRiadok*& pRow, CVPolicko*& pCell) const;
+    /// Arrow, Home, End and page keys over the subject columns: move or (Shift with Up and
+    /// Down) grow or shrink the selection from the anchor. True when the key was used.
+    bool OnSubjectKey(unsigned nChar, bool bShift);
+    /// The lessons of the row's class in the column's subject (every lesson of the class in
+    /// the summary column) as a descriptor seen from the class and subject; false when empty.
+    bool GetCellLessons(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const;
+    /// Paints the subject cells of a row.
+    void DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int bottom);
+    /// A black bar joining the cell to the nearest rows above and below that show another
+    /// class of the same lessons (reaching the cell's edge when that row is adjacent).
+    void DrawJoinedClassBars(CDC& dc, const CVRiadok* pRow, const CMHodina& hodina, const CRect& rect);
+    /// A triangle in the lower right corner when a card relationship involves the lessons:
+    /// orange for an enabled one of type 15, blue of type 4, grey when none is enabled, else green.
+    void DrawRelationMark(CDC& dc, const CMHodina& hodina, const CRect& rect);
+
+    // --- state -------------------------------------------------------------------------------------------
+    CPuxDoc* m_pDoc = nullptr;
+    std::unique_ptr<CTTRowRenderer> m_pRenderer;
+    bool m_bSubjectColumns = false;
+    int m_nLessonFlags = 0;
+    int m_nColumnParts = 1;          ///< subject columns split into this many parts (1..10)
+    int m_nColumnPart = -1;          ///< the part shown; -1 all
+    int m_nMinPickHeight = 4;
+    int m_nBlinkPhase = 0;
+    int m_nContentHeight = 0;
+    CVPolicko* m_pHoverCell = nullptr;
+    CVRiadok* m_pHoverRow = nullptr;
+    std::vector<std::pair<CVRiadok*, CVPolicko*>> m_selectedCells;  ///< subject columns only
+    CVRiadokDesign m_design;
+    CFastDObList m_rows;             ///< CVRiadok, owned, in the view definition's order
+    int m_nRowHeight = 26;
+    int m_nTitleWidth = 28;
+    int m_nCompanionHeight = 0;      ///< the companion band is not shown (no companion rows)
+    int m_nCompanionRowHeight = 20;
+    int m_nCompanionRowCount = 0;
+    int m_nDisplaySize = 12;
+    COLORREF m_crBack = RGB(255, 255, 255);   ///< background of the grid
+    COLORREF m_crPanel = RGB(240, 240, 240);  ///< panel colour shown while the document blanks the grid
+    bool m_bStatistics = false;      ///< header and titles coloured by the analysis values
+    bool m_bCardShadows = true;      ///< stored card-shadow setting
+    bool m_bCardShadowsNow = true;   ///< in force for the paint under way
+    CFont m_headerFont;
+    CFont m_uiFont;
+
+private:
+    int GetRowIndex(const CVRiadok* pRow) const;
+    void CreateHeaderFont();
+    std::unique_ptr<CPohlad> m_pOwnPohlad;  ///< used when the document has no view definitions
+};

@@ -1,0 +1,771 @@
+// The timetable grid on generated schools: layout, painting through the recording
+// context, picking and placing cards, the choice menu, dropping and day locks.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "document/CPuxDoc.h"
+#include "document/Backup.h"
+#include "document/CUndo.h"
+#include "fixtures/SchoolGenerator.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/CRecordingDC.h"
+#include "platform/DialogMenu.h"
+#include "platform/Translate.h"
+#include "printing/render/CTTRowRenderer.h"
+#include "records/CDozor.h"
+#include "records/CPohlad.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CVolno.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+
+namespace {
+
+struct GridFixture {
+    CPuxDoc doc;
+    CTriedyView view;
+
+    explicit GridFixture(int nClasses = 3, int nLessons = 24) {
+        SSchoolSize size;
+        size.nClasses = nClasses;
+        size.nTeachers = 6;
+        size.nRooms = 4;
+        size.nLessons = nLessons;
+        size.nStudents = 0;
+        size.nSeed = 7;
+        size.nPlacedPercent = 100;
+        doc.AdoptRok(GenerateSchool(size, &doc));
+        doc.ResetUndo();
+        doc.SetModifiedFlag(false);
+        view.Create(nullptr, CRect(0, 0, 900, 400), 1000);
+        view.OnInitialUpdate(&doc);
+    }
+    CRok& Rok() { return *doc.m_pRok; }
+    CVRiadok* Row(int i) { return static_cast<CVRiadok*>(view.m_rows.GetAt(i)); }
+    int UndoSteps() { return doc.GetUndo()->m_UndoList.GetCount(); }
+    /// The column of a day and period.
+    CVPolicko* Cell(int nDay, int nPeriod) {
+        for (int i = 0; i < view.m_design.GetCount(); ++i) {
+            CVPolicko* p = view.m_design.GetCell(i);
+            if (p->m_nDay == nDay && p->m_nPeriod == nPeriod) return p;
+        }
+        return nullptr;
+    }
+    /// The client point in the middle of a cell of a row (at a fraction of the row height).
+    CPoint PointAt(int nRow, const CVPolicko* pCell, double dFraction = 0.5) {
+        int x0 = 0;
+        int x1 = 0;
+        view.GetCellSpan(pCell, x0, x1);
+        return CPoint((x0 + x1) / 2, view.GetRowTop(nRow) + static_cast<int>(view.m_nRowHeight * dFraction));
+    }
+    /// A placed card of the row's class alone in its slot (no other card of the class there).
+    CKarta* LoneCard(int nRow) {
+        auto* pTrieda = Row(nRow)->m_pTrieda;
+        CFastObList cards;
+        pTrieda->GetCards(cards, 1);
+        for (CObject* p : cards) {
+            auto* pKarta = static_cast<CKarta*>(p);
+            if (!pKarta->IsPlaced() || pKarta->IsLocked()) continue;
+            CFastObList at;
+            pTrieda->CollectKartaAtSlot(at, -1, -1, pKarta->GetDenIndex(), pKarta->m_nPeriod, 0);
+            if (at.GetCount() == 1 && pKarta->GetLength() == 1) return pKarta;
+        }
+        return nullptr;
+    }
+};
+
+/// The interval of a running timer of the window, 0 when it does not run.
+int TimerOf(const CViewWindow& window, int nId) {
+    const auto it = window.GetTimers().find(nId);
+    return it == window.GetTimers().end() ? 0 : it->second;
+}
+
+}  // namespace
+
+TEST(GridLayout, HeaderAndRowHeightFollowTheDisplaySize) {
+    struct Case { int nSize, nHeader, nRow; };
+    for (const Case& c : {Case{12, 26, 27}, Case{15, 33, 34}, Case{18, 40, 42}, Case{21, 47, 53}}) {
+        GridFixture f;
+        f.view.SetDisplaySize(c.nSize);
+        EXPECT_EQ(GetGridHeaderHeight(c.nSize), c.nHeader) << c.nSize;
+        EXPECT_EQ(f.view.m_nRowHeight, c.nRow) << c.nSize;
+    }
+}
+
+TEST(GridLayout, RowHeightLimits) {
+    GridFixture f;
+    CPohlad* pPohlad = f.view.GetPohlad();
+    struct Case { int nPercent, nClientHeight, nExpected; };
+    // 10 % of 27 is 2, raised to 4; 1000 % is limited to 90 % of the client; -1 shares the height.
+    for (const Case& c : {Case{10, 400, 4}, Case{1000, 100, 90}, Case{-1, 400, (400 - 26) / 3}}) {
+        pPohlad->m_nRowHeightPercent = c.nPercent;
+        f.view.MoveWindow(CRect(0, 0, 900, c.nClientHeight));
+        f.view.RecalcLayout();
+        EXPECT_EQ(f.view.m_nRowHeight, c.nExpected) << c.nPercent;
+    }
+    // No rows and a negative percentage: 10.
+    pPohlad->m_nType = PohladCustom;
+    pPohlad->m_classes.RemoveAll();
+    pPohlad->m_teachers.RemoveAll();
+    f.view.RebuildRows(true);
+    EXPECT_EQ(f.view.m_rows.GetCount(), 0);
+    EXPECT_EQ(f.view.m_nRowHeight, 10);
+}
+
+TEST(GridLayout, ScrollingKeepsWholeRowsAndShowsTheLastRow) {
+    GridFixture f(20, 60);
+    f.view.MoveWindow(CRect(0, 0, 900, 200));
+    const int h = f.view.m_nRowHeight;
+    ASSERT_TRUE(f.view.OnScroll(SB_THUMBTRACK, h * 3 + h / 2));
+    EXPECT_EQ(f.view.GetScrollPos(), h * 3);
+    f.view.OnScroll(SB_LINEDOWN, 0);
+    EXPECT_EQ(f.view.GetScrollPos() % h, 0);
+    f.view.OnScroll(SB_BOTTOM, 0);
+    int top = 0;
+    int bottom = 0;
+    ASSERT_TRUE(f.view.GetRowSpan(f.Row(19), top, bottom));
+    EXPECT_LE(bottom, 200);
+    EXPECT_EQ(f.view.GetScrollPos() % h, 0);
+    // A small move scrolls the pixels and repaints only the uncovered strip.
+    f.view.OnScroll(SB_TOP, 0);
+    f.view.ValidateAll();
+    f.view.OnScroll(SB_LINEDOWN, 0);
+    ASSERT_EQ(f.view.GetInvalidRects().size(), 1u);
+    EXPECT_EQ(f.view.GetInvalidRects()[0].Height(), h);
+}
+
+TEST(GridLayout, SubjectColumnParts) {
+    struct Case { int nSubjects, nParts; };
+    for (const Case& c : {Case{60, 1}, Case{61, 2}, Case{500, 10}}) {
+        GridFixture f(2, 4);
+        ASSERT_LE(f.Rok().m_lstPredmety.GetCount(), c.nSubjects);
+        while (f.Rok().m_lstPredmety.GetCount() < c.nSubjects) {
+            auto* pPredmet = new CPredmet;
+            pPredmet->SetName("S" + std::to_string(f.Rok().m_lstPredmety.GetCount()));
+            f.Rok().AddPredmet(pPredmet);
+        }
+        f.view.GetPohlad()->m_nType = PohladLessonGrid;
+        f.view.RebuildRows(true);
+        EXPECT_TRUE(f.view.m_bSubjectColumns);
+        EXPECT_EQ(f.view.m_nColumnParts, c.nParts) << c.nSubjects;
+        EXPECT_EQ(f.view.m_design.GetCount(), c.nSubjects + 1) << "all parts shown, then the summary";
+    }
+}
+
+TEST(GridLayout, BordersBelongToTheLeftCellAndDayBandsNameDays) {
+    GridFixture f;
+    CVPolicko* pFirst = f.view.m_design.GetCell(0);
+    CVPolicko* pSecond = f.view.m_design.GetCell(1);
+    const int nWidth = 900 - f.view.m_nTitleWidth;
+    // A point exactly on the border (when the border falls on a whole pixel) or just left of it.
+    const double dBorder = nWidth * pFirst->m_dEnd;
+    const int x = static_cast<int>(std::floor(dBorder)) + f.view.m_nTitleWidth;
+    EXPECT_EQ(f.view.CellFromPoint(nullptr, x), pFirst);
+    EXPECT_EQ(f.view.CellFromPoint(nullptr, x + 1), pSecond);
+    EXPECT_EQ(f.view.CellFromPoint(nullptr, f.view.m_nTitleWidth - 1), nullptr);
+
+    CVPolicko dayOnly;
+    dayOnly.m_pRok = &f.Rok();
+    dayOnly.m_nTerm = -1;
+    dayOnly.m_nWeek = -1;
+    dayOnly.m_nDay = 0;
+    EXPECT_EQ(dayOnly.GetCaption(), f.Rok().FindDenByIndex(0)->GetName());
+}
+
+TEST(GridPaint, HeatColour) {
+    EXPECT_EQ(GetGridHeatColour(0.0), RGB(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(GetGridHeatColour(1.0), RGB(0xFF, 0x44, 0x00));
+    // v = 0.5: factor 1 - 0.5^4 = 0.9375.
+    EXPECT_EQ(GetGridHeatColour(0.5), RGB(static_cast<int>(0xC0 + (0xFF - 0xC0) * 0.9375 + 0.5),
+                                          static_cast<int>(0xC0 + (0x44 - 0xC0) * 0.9375 + 0.5),
+                                          static_cast<int>(0xC0 * 0.0625 + 0.5)));
+}
+
+// The semantic picture of a small class view: header captions, row titles, one box per
+// placed card where its cells are, and the crosses of time off.
+TEST(GridPaint, GoldenClassView) {
+    GridFixture f(2, 10);
+    CTrieda* pTrieda = f.Row(0)->m_pTrieda;
+    ASSERT_NE(pTrieda->m_pVolno, nullptr);
+    // Day 0: a free period becomes time off.
+    int nOffPeriod = -1;
+    for (int p = f.Rok().GetFirstPeriod(); p < f.Rok().GetPeriodCount() && nOffPeriod < 0; ++p) {
+        CFastObList at;
+        pTrieda->CollectKartaAtSlot(at, -1, -1, 0, p, 0);
+        if (at.IsEmpty()) nOffPeriod = p;
+    }
+    ASSERT_GE(nOffPeriod, 0);
+    pTrieda->m_pVolno->AccessCellsAt(-1, -1, 0, nOffPeriod, nullptr, CVolno::OpSet(0));
+
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+
+    // Period captions and day bands in grey with the header font.
+    int nPeriodTexts = 0;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+        if (e->colour == RGB(0x80, 0x80, 0x80) && e->rect.top >= 15 && e->rect.bottom == 26) ++nPeriodTexts;
+    EXPECT_EQ(nPeriodTexts, f.view.m_design.GetCount());
+
+    // Row titles: the classes' short names in black.
+    for (int r = 0; r < 2; ++r) {
+        const std::string title = f.Row(r)->GetTitle();
+        const bool bShown = std::any_of(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return e.kind == DrawKind::DrawText && e.ShownText() == title && e.rect.right <= f.view.m_nTitleWidth;
+        });
+        EXPECT_TRUE(bShown) << title;
+    }
+
+    // Every placed card of the first class has a box filled over its cells.
+    CFastObList cards;
+    pTrieda->GetCards(cards, 1);
+    const int top = f.view.GetRowTop(0) + 1;
+    for (CObject* p : cards) {
+        auto* pKarta = static_cast<CKarta*>(p);
+        if (!pKarta->IsPlaced()) continue;
+        int x0 = 0;
+        int x1 = 0;
+        int dummy = 0;
+        f.view.GetCellSpan(f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod), x0, dummy);
+        f.view.GetCellSpan(f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod + pKarta->GetLessonLength()), dummy, x1);
+        const bool bBox = std::any_of(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return (e.kind == DrawKind::FillSolidRect || e.kind == DrawKind::Gradient) && e.rect.left == x0 + 1 &&
+                   e.rect.right == x1 && e.rect.top >= top && e.rect.bottom <= top + f.view.m_nRowHeight;
+        });
+        EXPECT_TRUE(bBox) << "card at day " << pKarta->GetDenIndex() << " period " << pKarta->m_nPeriod;
+    }
+
+    // The cross: two dark strokes, then the same one pixel lower in light grey.
+    int x0 = 0;
+    int x1 = 0;
+    f.view.GetCellSpan(f.Cell(0, nOffPeriod), x0, x1);
+    const int cx = (x0 + x1) / 2;
+    const int cy = top + static_cast<int>(0.5 * (f.view.m_nRowHeight - 1));
+    struct Stroke { CPoint from, to; COLORREF colour; };
+    const Stroke expected[] = {{{cx - 2, cy - 2}, {cx + 3, cy + 3}, RGB(0x28, 0x28, 0x28)},
+                               {{cx - 2, cy + 2}, {cx + 3, cy - 3}, RGB(0x28, 0x28, 0x28)},
+                               {{cx - 2, cy - 1}, {cx + 3, cy + 4}, RGB(0xE6, 0xE6, 0xE6)},
+                               {{cx - 2, cy + 3}, {cx + 3, cy - 2}, RGB(0xE6, 0xE6, 0xE6)}};
+    const auto lines = dc.GetEntries(DrawKind::Line);
+    const auto it = std::find_if(lines.begin(), lines.end(), [&](const DrawEntry* e) { return e->from == expected[0].from && e->to == expected[0].to; });
+    ASSERT_NE(it, lines.end()) << dc.Describe();
+    for (std::size_t k = 0; k < 4; ++k) {
+        ASSERT_LT(static_cast<std::size_t>(it - lines.begin()) + k, lines.size());
+        const DrawEntry* e = *(it + static_cast<std::ptrdiff_t>(k));
+        EXPECT_EQ(e->from, expected[k].from) << k;
+        EXPECT_EQ(e->to, expected[k].to) << k;
+        EXPECT_EQ(e->colour, expected[k].colour) << k;
+    }
+}
+
+TEST(GridInteraction, ClickPicksAndPlacesEachInOneUndoStep) {
+    GridFixture f;
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    const int nDay = pKarta->GetDenIndex();
+    const int nPeriod = pKarta->m_nPeriod;
+    // An empty period of the class on the same day.
+    int nTarget = -1;
+    for (int p = f.Rok().GetFirstPeriod(); p < f.Rok().GetPeriodCount() && nTarget < 0; ++p) {
+        CFastObList at;
+        f.Row(0)->m_pTrieda->CollectKartaAtSlot(at, -1, -1, nDay, p, 0);
+        if (at.IsEmpty()) nTarget = p;
+    }
+    ASSERT_GE(nTarget, 0);
+
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nPeriod)));
+    EXPECT_FALSE(pKarta->IsPlaced());
+    EXPECT_TRUE(f.doc.m_PickedHodina.m_lstKarta.Contains(pKarta));
+    EXPECT_TRUE(f.doc.IsModified());
+    EXPECT_EQ(f.UndoSteps(), 1);
+
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nTarget)));
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+    EXPECT_TRUE(f.doc.m_PickedHodina.IsEmpty());
+    EXPECT_EQ(f.UndoSteps(), 2);
+
+    f.doc.OnEditUndo();
+    f.doc.OnEditUndo();
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_EQ(pKarta->m_nPeriod, nPeriod);
+    f.doc.OnEditRedo();
+    f.doc.OnEditRedo();
+    EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+
+    // A locked card is not picked and takes no undo step.
+    pKarta->m_nLocked = 1;
+    const int nSteps = f.UndoSteps();
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nTarget)));
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_EQ(f.UndoSteps(), nSteps);
+}
+
+TEST(GridInteraction, ThinBoxWithTwoCardsAsksWhichCard) {
+    GridFixture f;
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    // A second card of the class in the same slot: the slot gets two sub-rows.
+    CKarta* pOther = nullptr;
+    CFastObList cards;
+    f.Row(0)->m_pTrieda->GetCards(cards, 1);
+    for (CObject* p : cards) {
+        auto* pCandidate = static_cast<CKarta*>(p);
+        if (pCandidate != pKarta && pCandidate->GetLength() == 1 && pCandidate->m_pHodina != pKarta->m_pHodina) {
+            pOther = pCandidate;
+            break;
+        }
+    }
+    ASSERT_NE(pOther, nullptr);
+    UnplaceKarta(pOther);
+    ASSERT_TRUE(PlaceKarta(pOther, pKarta->m_nDays, pKarta->m_nPeriod, -1, -1));
+    // Rows 6 pixels high: each box is 3 pixels.
+    f.view.GetPohlad()->m_nRowHeightPercent = 23;
+    f.view.RecalcLayout();
+    ASSERT_EQ(f.view.m_nRowHeight, 6);
+
+    ClearMenuChoices();
+    ClearTrackedMenus();
+    QueueMenuChoice(3001);  // the second card's entry
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod), 0.2));
+    const auto menus = GetTrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    const int nSecondPicked = pKarta->IsPlaced() ? (pOther->IsPlaced() ? 0 : 2) : 1;
+    EXPECT_NE(nSecondPicked, 0);
+    EXPECT_EQ(f.UndoSteps(), 1);
+
+    // One card in a thin box is picked at once, without a menu.
+    f.view.OnRButtonDown(0, CPoint(5, 5));
+    f.doc.OnEditUndo();
+    UnplaceKarta(pOther);
+    ClearTrackedMenus();
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod), 0.5));
+    EXPECT_TRUE(GetTrackedMenus().empty());
+    EXPECT_FALSE(pKarta->IsPlaced());
+}
+
+TEST(GridInteraction, RightClickWhileHoldingOnlyDrops) {
+    GridFixture f;
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod)));
+    ASSERT_FALSE(f.doc.m_PickedHodina.IsEmpty());
+    ClearTrackedMenus();
+    // Over a period header, which would otherwise open the day menu.
+    f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.Cell(0, f.Rok().GetFirstPeriod())).x, 20));
+    EXPECT_TRUE(f.doc.m_PickedHodina.IsEmpty());
+    EXPECT_TRUE(GetTrackedMenus().empty());
+    EXPECT_FALSE(pKarta->IsPlaced());
+}
+
+TEST(GridInteraction, DayLockChangesOnlyDifferingCardsInOneStep) {
+    GridFixture f;
+    const int nDay = 1;
+    CFastObList dayCards;
+    for (CTrieda* pTrieda : f.Rok().m_lstTriedy) pTrieda->CollectKartaAtSlot(dayCards, -1, -1, nDay, -1, 0);
+    ASSERT_GE(dayCards.GetCount(), 2);
+    auto* pAlreadyLocked = static_cast<CKarta*>(dayCards.GetAt(0));
+    pAlreadyLocked->m_nLocked = 1;
+    CFastObList otherCards;
+    for (CTrieda* pTrieda : f.Rok().m_lstTriedy) pTrieda->CollectKartaAtSlot(otherCards, -1, -1, 0, -1, 0);
+
+    ClearMenuChoices();
+    for (int nLock : {1, 0}) {
+        const int nSteps = f.UndoSteps();
+        f.view.ValidateAll();
+        QueueMenuChoiceText(TranslateText(nLock ? "#1618" : "#1619"));
+        f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.Cell(nDay, f.Rok().GetFirstPeriod())).x, 20));
+        for (CObject* p : dayCards) EXPECT_EQ(static_cast<CKarta*>(p)->m_nLocked, nLock);
+        for (CObject* p : otherCards) EXPECT_EQ(static_cast<CKarta*>(p)->m_nLocked, 0);
+        EXPECT_EQ(f.UndoSteps(), nSteps + 1);
+        EXPECT_TRUE(f.doc.IsModified());
+        if (nLock) {
+            // The card that was locked already is not repainted.
+            std::vector<CRect> rects;
+            f.view.CollectCardRects(pAlreadyLocked, rects);
+            for (const CRect& r : rects)
+                EXPECT_EQ(std::count(f.view.GetInvalidRects().begin(), f.view.GetInvalidRects().end(), r), 0);
+        }
+    }
+}
+
+TEST(GridInteraction, TitleClicksSelectRows) {
+    GridFixture f(6, 24);
+    CRadSelector& s = f.doc.m_Selector;
+    CObList& classes = s.m_Lists[0];
+    const auto titleClick = [&](int nRow, unsigned nFlags) {
+        EXPECT_TRUE(f.view.OnTitleClick(nFlags, 5, f.view.GetRowTop(nRow) + 2));
+    };
+    titleClick(1, 0);
+    EXPECT_EQ(s.m_nMode, 1);
+    ASSERT_EQ(classes.GetCount(), 1);
+    EXPECT_EQ(classes.GetHead(), f.Row(1)->m_pTrieda);
+    titleClick(4, MK_SHIFT);  // rows 2..4 join the selected row 1
+    EXPECT_EQ(classes.GetCount(), 4);
+    titleClick(2, MK_CONTROL);  // Ctrl takes a selected row out
+    EXPECT_EQ(classes.GetCount(), 3);
+    EXPECT_FALSE(classes.Contains(f.Row(2)->m_pTrieda));
+    // Shift with nothing selected while the selector already holds classes adds nothing.
+    classes.RemoveAll();
+    titleClick(3, MK_SHIFT);
+    EXPECT_EQ(classes.GetCount(), 0);
+    // Outside the title column or above the rows: not a title click.
+    EXPECT_FALSE(f.view.OnTitleClick(0, f.view.m_nTitleWidth, f.view.GetRowTop(0) + 2));
+    EXPECT_FALSE(f.view.OnTitleClick(0, 5, 10));
+}
+
+TEST(GridPaint, ThinCardRectanglesAreRepaintedOverTenPixels) {
+    GridFixture f;
+    f.view.GetPohlad()->m_nRowHeightPercent = 15;  // int(0.15 x 27) = 4
+    f.view.RecalcLayout();
+    ASSERT_EQ(f.view.m_nRowHeight, 4);
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    std::vector<CRect> rects;
+    f.view.CollectCardRects(pKarta, rects);
+    ASSERT_FALSE(rects.empty());
+    f.view.ValidateAll();
+    f.view.InvalidateCardRects(pKarta);
+    ASSERT_EQ(f.view.GetInvalidRects().size(), rects.size());
+    EXPECT_EQ(f.view.GetInvalidRects()[0].top, rects[0].top - 4);
+    EXPECT_EQ(f.view.GetInvalidRects()[0].Height(), 10);
+}
+
+TEST(GridPaint, LessonGridShowsPeriodsPerWeekAndSelects) {
+    GridFixture f;
+    f.view.GetPohlad()->m_nType = PohladLessonGrid;
+    f.view.RebuildRows(true);
+    ASSERT_TRUE(f.view.m_bSubjectColumns);
+    CVPolicko* pSummary = f.view.m_design.GetCell(f.view.m_design.GetCount() - 1);
+    ASSERT_TRUE(pSummary->m_bSummary);
+    CMHodina all;
+    ASSERT_TRUE(f.view.GetCellLessons(f.Row(0), pSummary, all));
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    const std::string total = all.GetText(7, 0);
+    const bool bShown = std::any_of(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+        return e.kind == DrawKind::DrawText && e.ShownText() == total && e.rect.top > f.view.GetRowTop(0);
+    });
+    EXPECT_TRUE(bShown) << total;
+
+    // A click selects one subject cell; Shift adds; a click on the summary column does nothing.
+    CVPolicko* pFirst = f.view.m_design.GetCell(0);
+    f.view.OnLButtonDown(0, f.PointAt(0, pFirst));
+    EXPECT_TRUE(f.view.IsCellSelected(f.Row(0), pFirst));
+    f.view.OnLButtonDown(MK_SHIFT, f.PointAt(1, pFirst));
+    EXPECT_EQ(f.view.m_selectedCells.size(), 2u);
+    f.view.OnLButtonDown(0, f.PointAt(1, pSummary));
+    EXPECT_EQ(f.view.m_selectedCells.size(), 2u);
+    f.view.OnLButtonUp(MK_CONTROL, f.PointAt(0, pFirst));
+    EXPECT_FALSE(f.view.IsCellSelected(f.Row(0), pFirst));
+}
+
+TEST(GridInteraction, HeaderCornerOffersRelationshipsNeverTheDayMenu) {
+    GridFixture f;
+    ClearMenuChoices();
+    ClearTrackedMenus();
+    f.view.OnRButtonDown(0, CPoint(3, 3));
+    auto menus = GetTrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    ASSERT_FALSE(menus[0].m_entries.empty());
+    EXPECT_EQ(menus[0].m_entries[0].m_strText, TranslateText("#2047") + " - " + TranslateText("#1400"));
+    EXPECT_NE(menus[0].m_entries[0].m_pSubmenu, nullptr);
+
+    // Over a period header the day menu opens; in the lesson grid it does not.
+    ClearTrackedMenus();
+    f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.view.m_design.GetCell(0)).x, 20));
+    EXPECT_EQ(GetTrackedMenus().size(), 1u);
+    f.view.GetPohlad()->m_nType = PohladLessonGrid;
+    f.view.RebuildRows(true);
+    ClearTrackedMenus();
+    f.view.OnRButtonDown(0, CPoint(f.PointAt(0, f.view.m_design.GetCell(0)).x, 20));
+    EXPECT_TRUE(GetTrackedMenus().empty());
+}
+
+TEST(GridPaint, TwoDutiesInOneBreakShareTheMiddleBand) {
+    GridFixture f;
+    f.view.GetPohlad()->m_nType = PohladRooms;
+    f.view.RebuildRows(true);
+    ASSERT_GT(f.view.m_rows.GetCount(), 0);
+    CUcebna* pUcebna = f.Row(0)->m_pUcebna;
+    ASSERT_NE(pUcebna, nullptr);
+    const int nPeriod = f.Rok().GetFirstPeriod() + 2;
+    f.Rok().SetDozorCount(pUcebna, -1, -1, 0, nPeriod, true, 2);
+
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    int T = 0;
+    int B = 0;
+    ASSERT_TRUE(f.view.GetRowSpan(f.Row(0), T, B));
+    const int bandTop = (B + 3 * T) / 4;
+    const int bandBottom = (T + 3 * B) / 4;
+    // Across the border: from 3/4 of the period before to 1/4 of this one.
+    int x0 = 0;
+    int x1 = 0;
+    int p0 = 0;
+    int p1 = 0;
+    f.view.GetCellSpan(f.Cell(0, nPeriod), x0, x1);
+    f.view.GetCellSpan(f.Cell(0, nPeriod - 1), p0, p1);
+    std::vector<CRect> frames;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::Rectangle))
+        if (e->pen.crColour == RGB(0, 0, 0) && e->brush.nStyle == BS_NULL && e->rect.top >= bandTop &&
+            e->rect.bottom <= bandBottom && e->rect.right <= x1 && e->rect.left >= p0)
+            frames.push_back(e->rect);
+    ASSERT_EQ(frames.size(), 2u) << dc.Describe();
+    EXPECT_EQ(frames[0].top, bandTop);
+    EXPECT_EQ(frames[0].bottom, bandTop + (bandBottom - bandTop) / 2);
+    EXPECT_EQ(frames[1].top, frames[0].bottom);
+    EXPECT_EQ(frames[1].bottom, bandBottom);
+    EXPECT_LT(frames[0].left, x0);
+    EXPECT_GT(frames[0].right, x0);
+    // A duty without a teacher shows "?".
+    CObList duties;
+    f.Rok().CollectDozorFor(pUcebna, -1, -1, 0, nPeriod, 1, duties);
+    EXPECT_EQ(duties.GetCount(), 2);
+    int nWithout = 0;
+    for (CObject* p : duties)
+        if (!static_cast<CDozor*>(p)->m_pUcitel) ++nWithout;
+    int nQuestion = 0;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+        if (e->text == "?") ++nQuestion;
+    EXPECT_EQ(nQuestion, nWithout);
+}
+
+TEST(GridTimers, AutomaticBackupOnlyForALongUnsavedChangeWithNothingHeld) {
+    const auto folder = std::filesystem::temp_directory_path() / "pux_grid_backup_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    SetBackupFolder(folder);
+    const auto count = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    GridFixture f;
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBackupTimer), 900000);
+    f.doc.SetTitle("grid-backup");
+    const CTime now = CTime::GetCurrentTime();
+    struct Case { std::int64_t nAgo; bool bModified; bool bHold; bool bWritten; };
+    for (const Case& c : {Case{1400, true, false, false}, Case{2000, false, false, false},
+                          Case{2000, true, true, false}, Case{2000, true, false, true}}) {
+        f.doc.m_timeSaved = CTime(now.GetTime() - c.nAgo);
+        f.doc.m_timeOpened = f.doc.m_timeSaved;
+        f.doc.SetModifiedFlag(c.bModified);
+        if (c.bHold) f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(f.LoneCard(0)->GetDenIndex(), f.LoneCard(0)->m_nPeriod)));
+        f.doc.SetModifiedFlag(c.bModified);
+        const auto before = count();
+        f.view.OnTimer(CTriedyView::kBackupTimer);
+        EXPECT_EQ(count() - before, c.bWritten ? 1 : 0) << c.nAgo << c.bModified << c.bHold;
+        EXPECT_EQ(TimerOf(f.view, CTriedyView::kBackupTimer), 900000);
+        f.doc.ClearPickedLesson();
+    }
+    SetBackupFolder({});
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GridTimers, BlinkEndsAfterSixTicksOrWhenNothingIsHeld) {
+    GridFixture f;
+    f.view.StartBlink();
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 200);
+    f.view.OnTimer(CTriedyView::kBlinkTimer);  // nothing held: stops
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 0);
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod)));
+    f.view.StartBlink();
+    for (int i = 0; i < 5; ++i) {
+        f.view.OnTimer(CTriedyView::kBlinkTimer);
+        EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 200) << i;
+    }
+    f.view.OnTimer(CTriedyView::kBlinkTimer);
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 0);
+    // Moving the mouse during a long blink ends it at the next tick.
+    f.view.StartBlink();
+    for (int i = 0; i < 3; ++i) f.view.OnTimer(CTriedyView::kBlinkTimer);
+    f.view.OnMouseMove(0, CPoint(1, 1));
+    f.view.OnTimer(CTriedyView::kBlinkTimer);
+    EXPECT_EQ(TimerOf(f.view, CTriedyView::kBlinkTimer), 0);
+}
+
+TEST(GridPaint, HeldCardsColourThePeriodHeaders) {
+    GridFixture f;
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    const int nDay = pKarta->GetDenIndex();
+    const int nPeriod = pKarta->m_nPeriod;
+    f.view.OnLButtonDown(0, f.PointAt(0, f.Cell(nDay, nPeriod)));
+    ASSERT_FALSE(f.doc.m_PickedHodina.IsEmpty());
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    const auto headerFill = [&](const CVPolicko* pCell) {
+        int x0 = 0;
+        int x1 = 0;
+        f.view.GetCellSpan(pCell, x0, x1);
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::FillSolidRect))
+            if (e->rect == CRect(x0 + 1, 15, x1, 26)) return e->colour;
+        return static_cast<COLORREF>(0xFFFFFFFF);
+    };
+    // Every column is coloured by the view definition's hint for the held card.
+    for (int i = 0; i < f.view.m_design.GetCount(); ++i) {
+        const CVPolicko* pCell = f.view.m_design.GetCell(i);
+        const int nState = f.view.GetPohlad()->GetSlotState(f.doc.m_PickedHodina, pCell->m_nTerm, pCell->m_nWeek,
+                                                            pCell->m_nDay, pCell->m_nPeriod, f.view.m_nLessonFlags);
+        const COLORREF expected = nState == 2 ? 0x02FF4444 : nState == 4 ? RGB(0, 255, 0)
+                                  : nState == 100 ? RGB(255, 0, 0) : RGB(255, 255, 255);
+        EXPECT_EQ(headerFill(pCell), expected) << "column " << i << " state " << nState;
+    }
+    // The card's own slot is free again.
+    EXPECT_EQ(headerFill(f.Cell(nDay, nPeriod)), RGB(0, 255, 0));
+}
+
+TEST(GridLayout, PeriodRangeOfTheViewDefinition) {
+    GridFixture f;
+    CPohlad* pPohlad = f.view.GetPohlad();
+    ASSERT_TRUE(f.Rok().IsZeroPeriodOff());
+    // A stored first period of 0 shows the periods from 1 and is stored back as -1.
+    pPohlad->m_nFirstPeriod = 0;
+    pPohlad->m_nLastPeriod = 40;  // out of range: the year's last
+    f.view.RebuildRows(true);
+    EXPECT_EQ(pPohlad->m_nFirstPeriod, -1);
+    EXPECT_EQ(pPohlad->m_nLastPeriod, -1);
+    EXPECT_EQ(f.view.m_design.GetCell(0)->m_nPeriod, 1);
+    EXPECT_EQ(f.view.m_design.GetCount(), f.Rok().GetDenCount() * (f.Rok().GetPeriodCount() - 1));
+
+    // One period per day: one day band per day, the last day's included.
+    pPohlad->m_nFirstPeriod = 3;
+    pPohlad->m_nLastPeriod = 3;
+    f.view.RebuildRows(true);
+    ASSERT_EQ(f.view.m_design.GetCount(), f.Rok().GetDenCount());
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    for (int d = 0; d < f.Rok().GetDenCount(); ++d) {
+        const std::string caption = f.view.m_design.GetCell(d)->GetCaption();
+        const auto n = std::count_if(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return e.kind == DrawKind::DrawText && e.text == caption && e.rect.bottom <= 14;
+        });
+        EXPECT_EQ(n, 1) << caption;
+    }
+}
+
+TEST(GridPaint, RowTitlesCountUnplacedCardsAndOpenRequests) {
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 6;
+    size.nRooms = 4;
+    size.nLessons = 20;
+    size.nStudents = 40;
+    size.nSeed = 3;
+    size.nPlacedPercent = 70;
+    CPuxDoc doc;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    CTriedyView view;
+    view.Create(nullptr, CRect(0, 0, 900, 400), 1000);
+    view.OnInitialUpdate(&doc);
+    ASSERT_GT(view.m_nRowHeight, 15);
+    auto* pRow = static_cast<CVRiadok*>(view.m_rows.GetAt(0));
+    // Independent counts over the year's lists.
+    int nUnplaced = 0;
+    for (CKarta* pKarta : doc.m_pRok->m_lstKarty)
+        if (!pKarta->IsPlaced() && pKarta->m_pHodina && pRow->m_pTrieda->IsInLesson(pKarta->m_pHodina, 1)) ++nUnplaced;
+    int nOpen = 0;
+    for (CZiakPredmet* pRequest : doc.m_pRok->m_lstZiakPredmety)
+        if (pRequest->m_pZiak && pRequest->m_pZiak->m_pTrieda == pRow->m_pTrieda && !pRequest->IsFulfilled(false)) ++nOpen;
+    CRecordingDC dc(CSize(900, 400));
+    view.OnDraw(dc);
+    const auto shownIn = [&](int n, unsigned nVertical) {
+        return std::any_of(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return e.kind == DrawKind::DrawText && e.text == std::to_string(n) && (e.nFormat & (DT_BOTTOM | DT_TOP)) == nVertical &&
+                   e.rect.right == view.m_nTitleWidth - 1 && e.rect.top == view.GetRowTop(0) + 1;
+        });
+    };
+    if (nUnplaced > 0) {
+        EXPECT_TRUE(shownIn(nUnplaced, DT_BOTTOM)) << nUnplaced;
+    }
+    if (nOpen > 0) {
+        EXPECT_TRUE(shownIn(nOpen, DT_TOP)) << nOpen;
+    }
+    EXPECT_GT(nUnplaced + nOpen, 0) << "the fixture shows at least one count";
+    view.Detach();
+}
+
+TEST(GridLayout, StructureChangeRebuildsRowsOfRemovedRecords) {
+    GridFixture f(4, 16);
+    ASSERT_EQ(f.view.m_rows.GetCount(), 4);
+    CTrieda* pGone = f.Rok().m_lstTriedy.GetAt(3);
+    f.Rok().m_lstTriedy.RemoveFast(pGone);  // the list no longer names it; the record itself stays alive here
+    f.doc.UpdateAllViews(122);
+    EXPECT_EQ(f.view.m_rows.GetCount(), 3);
+    EXPECT_EQ(f.view.FindRowByObject(pGone), nullptr);
+    f.Rok().m_lstTriedy.Add(pGone);
+    f.doc.UpdateAllViews(0);
+    EXPECT_EQ(f.view.m_rows.GetCount(), 4);
+}
+
+TEST(GridPaint, LunchMarkOnlyWhereTheClassIsNotOff) {
+    GridFixture f(2, 6);
+    CTrieda* pTrieda = f.Row(0)->m_pTrieda;
+    pTrieda->m_bLunch = 1;
+    pTrieda->m_nLunchPeriodFrom = 5;
+    pTrieda->m_nLunchPeriodTo = 6;
+    // Free the lunch window on day 0, and make period 6 time off.
+    for (int p : {5, 6}) {
+        CFastObList at;
+        pTrieda->CollectKartaAtSlot(at, -1, -1, 0, p, 0);
+        for (CObject* c : at) UnplaceKarta(static_cast<CKarta*>(c));
+    }
+    pTrieda->m_pVolno->AccessCellsAt(-1, -1, 0, 6, nullptr, CVolno::OpSet(0));
+    CRecordingDC dc(CSize(900, 400));
+    f.view.OnDraw(dc);
+    const int top = f.view.GetRowTop(0) + 1;
+    const int cy = top + static_cast<int>(0.5 * (f.view.m_nRowHeight - 1));
+    const auto markAt = [&](int nPeriod, COLORREF colour) {
+        int x0 = 0;
+        int x1 = 0;
+        f.view.GetCellSpan(f.Cell(0, nPeriod), x0, x1);
+        const int cx = (x0 + x1) / 2;
+        return std::count_if(dc.GetEntries().begin(), dc.GetEntries().end(), [&](const DrawEntry& e) {
+            return e.kind == DrawKind::Line && e.colour == colour && e.from.x >= cx - 5 && e.from.x <= cx + 5 &&
+                   e.from.y >= cy - 5 && e.from.y <= cy + 5;
+        });
+    };
+    EXPECT_GT(markAt(5, RGB(0x80, 0x80, 0x80)), 0) << "lunch mark";
+    EXPECT_EQ(markAt(5, RGB(0x28, 0x28, 0x28)), 0);
+    EXPECT_EQ(markAt(6, RGB(0x80, 0x80, 0x80)), 0) << "off and in the lunch window: only the cross";
+    EXPECT_EQ(markAt(6, RGB(0x28, 0x28, 0x28)), 2);
+}
+
+TEST(GridInteraction, LessonGridKeysAndShiftClicksGrowAndShrinkTheSelection) {
+    GridFixture f(5, 20);
+    f.view.GetPohlad()->m_nType = PohladLessonGrid;
+    f.view.RebuildRows(true);
+    CVPolicko* pColumn = f.view.m_design.GetCell(1);
+    const auto selectedRows = [&] {
+        std::vector<int> rows;
+        for (const auto& [pRow, pCell] : f.view.m_selectedCells) {
+            EXPECT_EQ(pCell, pColumn);
+            rows.push_back(f.view.m_rows.Find(pRow));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    f.view.OnLButtonDown(0, f.PointAt(1, pColumn));
+    f.view.OnKeyDown(VK_DOWN, 1, MK_SHIFT);
+    f.view.OnKeyDown(VK_DOWN, 1, MK_SHIFT);
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2, 3}));
+    f.view.OnKeyDown(VK_UP, 1, MK_SHIFT);  // over a selected cell: the anchor goes
+    EXPECT_EQ(selectedRows(), (std::vector<int>{1, 2}));
+    f.view.OnKeyDown(VK_DOWN, 1, 0);  // a plain move selects the target alone
+    EXPECT_EQ(selectedRows(), (std::vector<int>{3}));
+    // Shift+click in the anchor's column takes every row between.
+    f.view.OnLButtonDown(MK_SHIFT, f.PointAt(0, pColumn));
+    EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2, 3}));
+}
