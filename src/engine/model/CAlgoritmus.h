@@ -26,6 +26,7 @@
 #include "engine/model/CGeneratorRandom.h"
 #include "platform/CObject.h"
 
+class CBacktrack;
 class CAlgRiesenie;
 class CCheck;
 class CHelper;
@@ -332,6 +333,25 @@ public:
     std::int64_t m_nMoves = 0;
     std::int64_t m_nReturns = 0;
 
+    // --- kick-out search ---
+    /// Deletes every record in the list of new collision records and empties it.
+    void ClearCollisions();
+    std::unique_ptr<CBacktrack> m_pBacktrack;  ///< the kick-out search (made at the end of BuildModel)
+    int m_nBacktrackMode = 0;            ///< 0 first solution, 1 weight learning, 2 unlock test, 3 best points
+    // The collecting flag and the list of new collision records are the network's
+    // m_bCollectKolizie and m_lstKolizie.
+    std::int64_t& m_nPoints = m_nBody;   ///< current points, lower is better (the checks keep the total)
+    std::int64_t m_nTriesGiven = 0;      ///< the budget of the running kick-out search
+    std::int64_t m_nTriesUsed = 0;       ///< tries it has used so far
+    std::int64_t m_nFirstMrtvaTries = -1;  ///< tries counter at the first give-up of a unit; -1 none
+    CPriebeznyProblem* m_pWatchedUnit = nullptr;  ///< charged the tries of every unit search; null none
+    std::uint64_t m_nStatBranchings = 0;           ///< branchings of the kick-out search
+    std::uint64_t m_nStatBranchingsOwnCheck = 0;   ///< branchings at a unit's own check
+    std::uint64_t m_nStatMovesEvaluated = 0;
+    std::uint64_t m_nStatMovesQuickRejected = 0;   ///< rejected by their quick check
+    std::uint64_t m_nStatMovesApplied = 0;         ///< applied for evaluation
+    std::uint64_t m_nStatMovesIndirect = 0;        ///< indirect moves evaluated
+    std::uint64_t m_nStatSlaveBranchings = 0;      ///< branchings done by slaves (split search; not built)
     // --- run driver and placement loop ---
     // CAlgoritmus_Run.cpp (the run and its passes, the run clock, the result message),
     // CAlgoritmus_Loop.cpp (the main loop, kick-out steps, progress), CAlgoritmus_Optimize.cpp
