@@ -419,6 +419,8 @@ public:
     void RequireAssignedNow();
     /// Every free variable takes its stored value.
     void RestoreStoredValues();
+    /// The same for the variables of the list.
+    void RestoreStoredValuesOf(const CFastObList& parameters);
     /// Soft checks get their last-resort threshold as tolerance everywhere (unless skipped);
     /// relaxed checks without one go back to no tolerance.
     void RefreshChecks(bool bSkipThresholds);
@@ -432,6 +434,10 @@ public:
     /// The failure dump: the unit's larger-budget search once more with the search's log on
     /// (written to "backtrack.txt" when developer files are asked for); the result written back.
     bool RunFailureDump();
+    /// The collision shares of the units whose placements collide with the unit: each value of
+    /// its variable is tried, and every placed unit that a move of a raised collision would
+    /// move or kick out gets its part of that value's collisions.
+    void ProbeCollisionShares(CPriebeznyProblem* pUnit);
     /// Gives the unit up and counts it unplaced.
     void GiveUpUnit(CPriebeznyProblem* pUnit);
     /// The variables of the objects a run generates, each once, in list order.

@@ -21,6 +21,8 @@
 #include "engine/search/CAlgRiesenie.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "engine/search/CRiesenie.h"
+#include "engine/expressions/CSIntegerPlacement.h"
 #include "lessons/CKarta.h"
 
 namespace {
@@ -156,15 +158,14 @@ bool CAlgoritmus::RunMainLoop() {
 }
 
 bool CAlgoritmus::RunFailureDump() {
+    // The search writes its log to "backtrack.txt" only when the user's settings asked for
+    // developer files.
     if (m_pBacktrack) {
-        m_pBacktrack->m_bLog = 1;
+        m_pBacktrack->m_bLog = m_bDeveloperFiles;
         m_pBacktrack->m_strLog.clear();
     }
     PlaceWithTries();
-    if (m_pBacktrack) {
-        m_pBacktrack->m_bLog = 0;
-        WriteDeveloperFile("backtrack.txt", m_pBacktrack->m_strLog);
-    }
+    if (m_pBacktrack) m_pBacktrack->m_bLog = 0;
     m_bStoppedByLimit = true;
     ReportProgress(true);
     ApplySolution();
@@ -347,8 +348,7 @@ void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
     pUnit->m_dBase += dShare;
 
     for (CObject* p : m_lstPriebezneProblemy) static_cast<CPriebeznyProblem*>(p)->m_fCollisionShare = 0.0f;
-    const int nBudget = m_nengine_suvis_t2 >= 11 ? m_nengine_suvis_t2 : m_nEngine_t2;
-    pUnit->Place(*m_pBacktrack, nBudget, false, true);
+    ProbeCollisionShares(pUnit);
 
     std::vector<CPriebeznyProblem*> found;
     double dSum = 0.0;
@@ -420,6 +420,46 @@ void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
             pOther->m_dMultiplier += 5.0 / nUnits;
         }
     }
+}
+
+void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
+    CParameter* pVariable = pUnit->m_pParameter;
+    if (pVariable->GetValue() >= 0 || pVariable->IsLocked() || !m_pBacktrack) return;
+    std::unordered_map<const CObject*, CPriebeznyProblem*> unitOf;
+    for (CObject* p : m_lstPriebezneProblemy) {
+        auto* pOther = static_cast<CPriebeznyProblem*>(p);
+        unitOf[pOther->m_pParameter] = pOther;
+    }
+    const bool bOldCollect = m_bCollectKolizie;
+    const int nValues = pVariable->GetValueCount();
+    for (int v = 0; v < nValues && !m_bAbort; ++v) {
+        m_bCollectKolizie = true;
+        ClearCollisions();
+        pVariable->SetValue(v);
+        m_bCollectKolizie = false;
+        std::set<CPriebeznyProblem*> hit;
+        for (CObject* pRecordObject : m_lstKolizie) {
+            auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
+            if (!CBacktrack::IsViolated(pRecord)) continue;
+            CFastObList moves;
+            m_pBacktrack->GenerateMoves(pRecord, moves);
+            for (CObject* pMove : moves) {
+                CPriebeznyProblem* pOther = nullptr;
+                if (auto* pKick = DynamicDowncast<CRiesenieVykopni>(pMove)) {
+                    pOther = pKick->m_pUnit;
+                } else if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) {
+                    const auto it = unitOf.find(pSet->m_pParameter);
+                    if (it != unitOf.end()) pOther = it->second;
+                }
+                if (pOther && pOther != pUnit && LoopIsRequired(pOther)) hit.insert(pOther);
+                delete pMove;
+            }
+        }
+        for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
+        pVariable->SetValue(-1);
+        ClearCollisions();
+    }
+    m_bCollectKolizie = bOldCollect;
 }
 
 void CAlgoritmus::ReportProgress(bool bFinal) {

@@ -245,7 +245,6 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         }
         if (bKeepPlacement && pParameter->GetValue() >= 0) pParameter->m_dPriorita += 0.1;
     }
-    if (!bKeepPlacement && !bNoPlacement) RestoreStoredValues();
 
     // The variables to place.
     CFastObList collected;
@@ -259,6 +258,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         if (bRoomsOff && pParameter->m_nTyp == ParameterTypeKartaUcebna) continue;
         toPlace.Add(pParameter);
     }
+    // Only the variables of this run start again from their stored values: a run for one
+    // class leaves the rest of the timetable as it is.
+    if (!bKeepPlacement && !bNoPlacement) RestoreStoredValuesOf(toPlace);
 
     // Passes.
     bool bResult = false;
@@ -270,6 +272,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     for (;;) {
         ParseEngineParameters(m_pHost->GetEngineParameters(), true, EngineTextUser);
         StartRunClock(bResetStatistics);
+        // Later passes of a batch start from another seed, derived from the first: a batch
+        // of equal passes would find nothing new, and a fixed seed stays reproducible.
+        m_nSeed += static_cast<std::uint32_t>(m_nBatchPasses);
         SeedRandom(m_nSeed);
         if (m_nEngine_batchmode >= 1) WriteDeveloperFile("rndseed.txt", std::to_string(m_nSeed) + "\r\n");
         CreatePlacementUnits(*this, toPlace);
@@ -287,7 +292,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             if (bResult || bOverTime || m_nBatchPasses >= nMaxPasses) break;
             ++nCounter;
             SetRunStatus("Count: " + std::to_string(nCounter));
-            RestoreStoredValues();
+            RestoreStoredValuesOf(toPlace);
             bResetStatistics = true;
             continue;
         }
@@ -320,7 +325,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                 SetRunStatus("Count: " + std::to_string(nCounter) + "  stagnacia=" + std::to_string(m_nStagnacia) +
                              "  Best: pp=" + std::to_string(pBest->m_nUnplaced) +
                              " zl=" + std::to_string(pBest->m_nViolated));
-            RestoreStoredValues();
+            RestoreStoredValuesOf(toPlace);
             bResetStatistics = false;
             continue;
         }
@@ -334,7 +339,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             }
             m_bBestShown = true;
             m_pHost->AddActivityLine("Gener " + std::to_string(m_nStagnacia));
-            RestoreStoredValues();
+            RestoreStoredValuesOf(toPlace);
             bResetStatistics = true;
             if (m_nStagnacia < m_nEngine_batchmode_maxStagnacia) continue;
         }
@@ -373,8 +378,10 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
 
 bool CAlgoritmus::RunForObject(CObject* pObject, CFastObList& out) {
     out.RemoveAll();
+    // No object stands for the whole year: an empty list would place nothing and still
+    // take every free card off the timetable.
     CFastObList list;
-    if (pObject) list.Add(pObject);
+    list.Add(pObject ? pObject : m_pRok);
     const bool bResult = Run(list, 0);
     if (!bResult) {
         for (CObject* p : m_lstSearchOrder) {
