@@ -474,7 +474,7 @@ public:
     std::int64_t m_nKickOutSteps = 0;    ///< kick-out steps of the run
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)
-    std::int64_t m_nLoopStartMs = 0;     ///< steady clock at the main loop's start (ms)
+    std::int64_t m_nLoopStartUs = 0;     ///< steady clock at the main loop's start (microseconds)
     std::int64_t m_nWallMs = 0;          ///< wall time of the last pass (ms)
     std::int64_t m_nKernelMs = 0;        ///< this thread's kernel time of the last pass (ms)
     std::int64_t m_nUserMs = 0;          ///< this thread's user time of the last pass (ms)

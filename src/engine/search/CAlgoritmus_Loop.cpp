@@ -27,8 +27,9 @@
 
 namespace {
 
-std::int64_t LoopNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+/// The steady clock in microseconds: a limit of 0 seconds is passed as soon as any time has.
+std::int64_t LoopNowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -51,7 +52,7 @@ CKarta* LoopCardOf(const CPriebeznyProblem* pUnit) {
 
 bool CAlgoritmus::RunMainLoop() {
     const bool bSkipPlacement = (m_nSearchFlags & RunFlagNoPlacement) != 0;
-    m_nLoopStartMs = LoopNowMs();
+    m_nLoopStartUs = LoopNowUs();
     m_nRandomCounter = 0x3c5da636;
     m_bStoppedByLimit = false;
 
@@ -82,12 +83,12 @@ bool CAlgoritmus::RunMainLoop() {
                 break;
             }
         }
-        const std::int64_t nElapsed = LoopNowMs() - m_nLoopStartMs;
-        if (m_nengine_stop_time >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time) * 1000) {
+        const std::int64_t nElapsed = LoopNowUs() - m_nLoopStartUs;
+        if (m_nengine_stop_time >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000) {
             m_bStoppedByLimit = true;
             break;
         }
-        if (m_nengine_stop_time_dokonci >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time_dokonci) * 1000)
+        if (m_nengine_stop_time_dokonci >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time_dokonci) * 1000000)
             m_bFinish = true;
         m_nDepthShown = m_nDepth;
         if (m_bAbort) {

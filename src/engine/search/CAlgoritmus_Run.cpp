@@ -36,6 +36,11 @@ constexpr int kRunBatchPassCap = 100;
 /// Lines of each list of the result message before "...".
 constexpr int kRunReportLines = 10;
 
+std::int64_t RunNowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::int64_t RunNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -266,7 +271,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     bool bResult = false;
     bool bResetStatistics = true;
     std::unique_ptr<CAlgRiesenie> pBest;
-    const std::int64_t nRunStart = RunNowMs();
+    const std::int64_t nRunStartUs = RunNowUs();
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
     int nCounter = 0;
     for (;;) {
@@ -286,7 +291,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         if (m_nEngine_batchmode < 1 || m_bAbort || m_bFinish || bKeepPlacement || bNoPlacement) break;
         // A batch that nothing else ends stops at the time limit or after its pass budget.
         const bool bOverTime = m_nengine_stop_time >= 0 &&
-                               RunNowMs() - nRunStart > static_cast<std::int64_t>(m_nengine_stop_time) * 1000;
+                               RunNowUs() - nRunStartUs > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000;
         const int nMaxPasses = m_nEngine_batchmode_maxStagnacia > 0 ? m_nEngine_batchmode_maxStagnacia : kRunBatchPassCap;
         if (m_nEngine_batchmode == 1) {
             if (bResult || bOverTime || m_nBatchPasses >= nMaxPasses) break;

@@ -208,13 +208,13 @@ TEST(RunDriver, BatchModeOneOnAnImpossibleYearEnds) {
         int nMaxPasses;
     } cases[] = {
         {"batchmode=1 m_nengine_batchmode_maxstagnacia=3 t0=1 t2=1", 3},
-        {"batchmode=1 t0=1 t2=1", 100},
+        {"batchmode=1 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 100},
         {"batchmode=1 stoptime=0", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pParameters);
         pux_gen_test::TinyYear year;
-        year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 40);
+        year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 39);
         auto host = MakeQuietHost();
         CAlgoritmus alg(&year.rok, c.pParameters, false, nullptr, false, host.get());
         EXPECT_FALSE(alg.RunAll());
