@@ -152,7 +152,7 @@ TEST(RunDriver, RunForObjectListsWhatStayedUnplacedAndLeavesTheRest) {
         if (!isOfFirstClass(pKarta)) others.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod);
 
     auto host = MakeQuietHost();
-    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "m_nengine_max_vykop_celkom=5", false, nullptr, false, host.get());
     CFastObList unplaced;
     EXPECT_FALSE(alg.RunForObject(year.c1, unplaced));
     EXPECT_EQ(AuditFaults(AuditPlacement(year.rok)), 0);
@@ -181,7 +181,7 @@ TEST(RunDriver, ResultMessageShowsAtMostTenLinesAList) {
     year.AddLesson(year.s2, {year.t4}, {year.c2->GetEntireSkupina()}, 4);
     year.AddLesson(year.s2, {year.t3}, {year.c3->GetEntireSkupina()}, 4);
     auto host = MakeQuietHost();
-    CAlgoritmus alg(&year.rok, "t0=1 t2=1", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "t0=1 t2=1 m_nengine_max_vykop_celkom=5", false, nullptr, false, host.get());
     EXPECT_FALSE(alg.RunAll());
     ASSERT_GE(alg.m_nUnplaced, 12);
     ClearAskedBoxes();
@@ -207,7 +207,7 @@ TEST(RunDriver, BatchModeOneOnAnImpossibleYearEnds) {
         const char* pParameters;
         int nMaxPasses;
     } cases[] = {
-        {"batchmode=1 m_nengine_batchmode_maxstagnacia=3 t0=1 t2=1", 3},
+        {"batchmode=1 m_nengine_batchmode_maxstagnacia=3 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 3},
         {"batchmode=1 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 100},
         {"batchmode=1 stoptime=0", 1},
     };
@@ -231,7 +231,7 @@ TEST(RunDriver, BatchModeTwoWritesTheBestPassBack) {
     RunTestYear year(40);
     year.AddLesson(year.s1, {year.t5}, {year.c1->GetEntireSkupina()}, 3);
     auto host = MakeQuietHost();
-    CAlgoritmus alg(&year.rok, "batchmode=2 m_nengine_batchmode_maxstagnacia=10 t0=1 t2=1", false, nullptr, false,
+    CAlgoritmus alg(&year.rok, "batchmode=2 m_nengine_batchmode_maxstagnacia=10 t0=1 t2=1 m_nengine_max_vykop_celkom=5", false, nullptr, false,
                     host.get());
     EXPECT_FALSE(alg.RunAll());
     EXPECT_EQ(alg.m_nStagnacia, 10);
