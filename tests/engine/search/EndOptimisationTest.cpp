@@ -54,6 +54,30 @@ TEST(EndOptimisation, NeverWorsensThePointsNorTheTimetable) {
     }
 }
 
+TEST(EndOptimisation, PenaltyAndWeightSearchesLowerThePointsOnTheirOwn) {
+    struct Case {
+        const char* pName;
+        void (CAlgoritmus::*pVariant)();
+    } cases[] = {{"penalty", &CAlgoritmus::OptimizeByPenalty}, {"weight", &CAlgoritmus::OptimizeByWeight}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        RunTestYear year(24);
+        EndOptimisationSoftRule(year);
+        year.rok.m_bNahodneGener = false;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "optimize=0", false, nullptr, false, host.get());
+        ASSERT_TRUE(alg.RunAll());
+        const std::int64_t nBefore = alg.m_nBody;
+        ASSERT_GT(nBefore, 0);
+        (alg.*c.pVariant)();
+        EXPECT_LT(alg.m_nBody, nBefore);
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount()) << "the result is written back whole";
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nOnTimeOff, 0);
+        for (CObject* p : alg.m_lstChecks) EXPECT_EQ(static_cast<CCheck*>(p)->m_nCollisionLimit, -1);
+    }
+}
+
 TEST(EndOptimisation, UnknownVariantDoesNothing) {
     RunTestYear year(24);
     auto host = MakeQuietHost();

@@ -227,6 +227,37 @@ TEST(RunDriver, BatchModeOneOnAnImpossibleYearEnds) {
     }
 }
 
+TEST(RunDriver, BatchModesThreeAndFourCountTheirPasses) {
+    struct Case {
+        const char* pParameters;
+        int nPasses;      ///< exact, or -1 for at least nStagnation + 1
+        int nStagnation;
+    } cases[] = {
+        {"batchmode=4 m_nengine_batchmode_maxstagnacia=3", 3, 3},
+        {"batchmode=4", 1, 1},
+        {"batchmode=3 m_nengine_batchmode_maxstagnacia=2", -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pParameters);
+        pux_gen_test::TinyYear year;
+        year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 39);
+        auto host = MakeQuietHost();
+        const std::string strText = std::string(c.pParameters) + " t0=1 t2=1 m_nengine_max_vykop_celkom=5";
+        CAlgoritmus alg(&year.rok, strText, false, nullptr, false, host.get());
+        EXPECT_FALSE(alg.RunAll());
+        if (c.nPasses >= 0) {
+            EXPECT_EQ(alg.m_nBatchPasses, c.nPasses);
+        } else {
+            EXPECT_GE(alg.m_nBatchPasses, c.nStagnation + 1);
+        }
+        EXPECT_EQ(alg.m_nStagnacia, c.nStagnation);
+        EXPECT_TRUE(alg.m_bBestShown);
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(AuditFaults(audit), 0);
+        EXPECT_EQ(year.rok.m_lstKarty.GetCount() - audit.nPlaced, alg.m_nUnplaced) << "the best pass is written back";
+    }
+}
+
 TEST(RunDriver, BatchModeTwoWritesTheBestPassBack) {
     RunTestYear year(40);
     year.AddLesson(year.s1, {year.t5}, {year.c1->GetEntireSkupina()}, 3);
