@@ -152,7 +152,7 @@ TEST(RunDriver, RunForObjectListsWhatStayedUnplacedAndLeavesTheRest) {
         if (!isOfFirstClass(pKarta)) others.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod);
 
     auto host = MakeQuietHost();
-    CAlgoritmus alg(&year.rok, "m_nengine_max_vykop_celkom=5", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "t2=20 m_nengine_max_vykop_celkom=5", false, nullptr, false, host.get());
     CFastObList unplaced;
     EXPECT_FALSE(alg.RunForObject(year.c1, unplaced));
     EXPECT_EQ(AuditFaults(AuditPlacement(year.rok)), 0);
