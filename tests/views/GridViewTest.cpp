@@ -182,6 +182,16 @@ TEST(GridLayout, BordersBelongToTheLeftCellAndDayBandsNameDays) {
     dayOnly.m_nWeek = -1;
     dayOnly.m_nDay = 0;
     EXPECT_EQ(dayOnly.GetCaption(), f.Rok().FindDenByIndex(0)->GetName());
+
+    // One term and one week: a column of term 0, week 0 is named by its day alone, in full.
+    ASSERT_EQ(f.Rok().GetTermCount(), 1);
+    ASSERT_EQ(f.Rok().GetTyzdenCount(), 1);
+    CVPolicko full;
+    full.m_pRok = &f.Rok();
+    full.m_nTerm = 0;
+    full.m_nWeek = 0;
+    full.m_nDay = 1;
+    EXPECT_EQ(full.GetCaption(), f.Rok().FindDenByIndex(1)->GetName());
 }
 
 TEST(GridPaint, HeatColour) {
