@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "engine/model/CHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CRokHelper.h"
+#include "fixtures/RelationGenerator.h"
+#include "fixtures/SchoolGenerator.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 
@@ -184,6 +187,40 @@ TEST(AdvancedRelationBuild, SidesCutTheUnitsAreaAndScopesIgnoreTheirOwnLists) {
     const CFastObList& a = GetRelationSidePlocha(pNovak, *v, 0)->m_Hodiny;
     ASSERT_EQ(a.GetCount(), 1);
     EXPECT_EQ(a.GetAt(0), math);
+}
+
+TEST(AdvancedRelationBuild, TheSchoolWithTwoHundredMixedRelationshipsBuildsItsModel) {
+    const std::unique_ptr<CRok> pRok = GenerateSchool(SSchoolSize{});
+    ASSERT_EQ(AddAdvancedRelations(*pRok, 200, 1), 200);
+    std::set<int> types;
+    std::set<int> scopes;
+    for (CVztahAdv* v : pRok->m_lstVztahyAdv) {
+        types.insert(v->m_nType);
+        scopes.insert(v->m_nApplyTo);
+    }
+    EXPECT_GE(types.size(), 15u) << "mixed rule types";
+    EXPECT_GE(scopes.size(), 6u) << "mixed scopes";
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(pRok.get(), "", false, nullptr, false, host.get());
+    alg.BuildModel();
+    ASSERT_FALSE(alg.m_bModelRefused);
+    std::set<const CVztahAdv*> built;
+    int nChecks = 0;
+    for (CPodmVztahAdv2* p : AdvConstraints<CPodmVztahAdv2>(alg)) {
+        built.insert(p->m_pVztahAdv);
+        nChecks += p->m_lstChecks.GetCount();
+        EXPECT_FALSE(p->HasZlavaKey(ProblemKindNotImplemented)) << "every generated type and scope is built";
+    }
+    for (CVztahAdv* v : pRok->m_lstVztahyAdv) {
+        if (!built.count(v)) {
+            // Units that need two lists to meet (teacher and class, class and subject) or a
+            // lesson of the subjects may be missing; every other scope always has units.
+            EXPECT_TRUE(v->m_nApplyTo == 3 || v->m_nApplyTo == 8 || v->m_nApplyTo == 14)
+                << "scope " << v->m_nApplyTo;
+        }
+    }
+    EXPECT_GE(built.size(), 150u);
+    EXPECT_GT(nChecks, 200);
 }
 
 // --- parallel combinations ----------------------------------------------------------------------------
