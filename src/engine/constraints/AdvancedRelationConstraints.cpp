@@ -6,12 +6,16 @@
 
 #include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CSIntegerChangeSTyp.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerCurriculum.h"
 #include "engine/expressions/CSIntegerFilter.h"
 #include "engine/expressions/CSIntegerLogic.h"
+#include "engine/expressions/CSIntegerSequence.h"
 #include "engine/expressions/CSIntegerShift.h"
 #include "engine/expressions/CSIntegerSum.h"
+#include "engine/expressions/CSIntegerVertical.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHelper.h"
 #include "engine/model/CHodinaHelper.h"
@@ -239,6 +243,120 @@ void AdvBuildOutsideMask(CPodmVztahAdv2* pPodm, CPlocha* pA) {
     AdvWatch(pPodm, pQ->GetAggregate(PAK_POS), 0, {pA}, 100);
 }
 
+/// Types 55, 56 and 57: a sequence count over A's positions against a limit.
+void AdvBuildSequence(CPodmVztahAdv2* pPodm, CPlocha* pA, int nType, int nN) {
+    CSIEkvivalenciaPool* pPool = pPodm->GetAlgoritmus()->GetEkvivalenciaPool();
+    CSInteger* pPos = pA->GetAggregate(PAK_POS);
+    if (nType == 55) {
+        AdvWatch(pPodm, new CSIntegerSekvencia_USA_3PERIODS_OR_2DOUBLES(pPos, &pPodm->m_lstNodes), 3, {pA}, 10);
+    } else if (nType == 56) {
+        AdvWatch(pPodm, new CSIntegerSekvencia_USA_LESSONS(pPos, &pPodm->m_lstNodes), nN, {pA}, 50);
+    } else {
+        AdvWatch(pPodm, new CSIntegerStepSumBoolRok(pPos, &pPodm->m_lstNodes), nN, {pA},
+                 pPool->GetDim(STypT) * pPool->GetDim(STypW));
+    }
+}
+
+/// Type 37: runs holding cards of both sets, at most N long.
+void AdvBuildRunsOfBoth(CPodmVztahAdv2* pPodm, CPlocha* pA, CPlocha* pB, int nN) {
+    auto* pRuns = new CSIntegerSekvenciaAB(pA->GetAggregate(PAK_POS), pB->GetAggregate(PAK_POS), &pPodm->m_lstNodes);
+    AdvWatch(pPodm, pRuns, nN, {pA, pB}, 10);
+}
+
+/// Types 58 and 79: buildings used a day (58) or a week (79), at most N.
+void AdvBuildBuildings(CPodmVztahAdv2* pPodm, CPlocha* pA, int nLevel, int nN) {
+    pA->BuildBuildingNodes();
+    auto* pUsed = new CSIntegerSumBool(nLevel, &pPodm->m_lstNodes);
+    for (CObject* p : pA->m_BuildingNodes) {
+        auto* pSum = new CSIntegerSum(nLevel, &pPodm->m_lstNodes);
+        pSum->BindAndAddSource(static_cast<CSInteger*>(p));
+        pUsed->BindAndAddSource(pSum);
+    }
+    AdvWatch(pPodm, pUsed, nN, {pA}, std::max(1, pA->m_BuildingNodes.GetCount()));
+    pPodm->m_bDetailedReport = false;
+}
+
+/// Types 63 and 64: the lessons of A in their order never run ahead of each other.
+void AdvBuildCurriculum(CPodmVztahAdv2* pPodm, CPlocha* pA, bool bEndOfDay) {
+    CSIEkvivalenciaPool* pPool = pPodm->GetAlgoritmus()->GetEkvivalenciaPool();
+    CFastObList areas;
+    for (CObject* p : pA->m_Hodiny) {
+        CFastObList one;
+        one.Add(p);
+        areas.Add(pA->m_pHelper->FindOrCreatePlocha(one));
+    }
+    CSInteger* pOrder = bEndOfDay
+                            ? static_cast<CSInteger*>(new CSIntegerNepredbiehatUcivoNaKonciDna(pPool, areas, &pPodm->m_lstNodes))
+                            : static_cast<CSInteger*>(new CSIntegerNepredbiehatUcivo(pPool, areas, &pPodm->m_lstNodes));
+    std::vector<CPlocha*> list;
+    for (CObject* p : areas) list.push_back(static_cast<CPlocha*>(p));
+    AdvWatch(pPodm, pOrder, 0, list, 100);
+}
+
+/// Type 78: terms in which A has cards, counted from the weeks' days, at most N.
+void AdvBuildTerms(CPodmVztahAdv2* pPodm, CPlocha* pA, int nN) {
+    auto* pVertical = new CSIntegerVerticalSumBoolToFirst(STypW, pA->GetAggregate(PAK_DEN_SUMBOOL), &pPodm->m_lstNodes);
+    auto* pTerms = new CSIntegerSumBoolT(&pPodm->m_lstNodes);
+    pTerms->BindAndAddSource(pVertical);
+    AdvWatch(pPodm, pTerms, nN, {pA}, 10);
+}
+
+/// Type 59: periods a week at which every class of A has a card or still has cards to place, at least N.
+void AdvBuildAllClassesTogether(CPodmVztahAdv2* pPodm, CPlocha* pA, int nN) {
+    CSIEkvivalenciaPool* pPool = pPodm->GetAlgoritmus()->GetEkvivalenciaPool();
+    CFastObList classes;
+    for (CObject* p : pA->m_Hodiny)
+        for (CObject* g : static_cast<CHodina*>(p)->m_lstSkupiny)
+            if (auto* pSkupina = DynamicDowncast<CSkupina>(g))
+                if (pSkupina->m_pTrieda && classes.Find(pSkupina->m_pTrieda) < 0) classes.Add(pSkupina->m_pTrieda);
+    auto* pCounting = new CSIntegerSumBoolH(&pPodm->m_lstNodes);
+    for (CObject* c : classes) {
+        CObList one;
+        one.AddTail(c);
+        CFastObList lessons;
+        for (CObject* p : pA->m_Hodiny)
+            if (AdvHasClassIn(static_cast<CHodina*>(p), one)) lessons.Add(p);
+        CPlocha* pClass = pA->GetSubPlocha(lessons);
+        auto* pLeft = new CSIntegerChangeSTyp(STypY, pClass->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH), &pPodm->m_lstNodes);
+        pCounting->BindAndAddSource(
+            new CSIntegerOperator(pClass->GetAggregate(PAK_POS), false, pLeft, false, false, &pPodm->m_lstNodes));
+    }
+    auto* pAll = new CSIntegerThreshold(pCounting, new CSIntegerConstantY(pPool, classes.GetCount() - 1, &pPodm->m_lstNodes),
+                                        0, &pPodm->m_lstNodes);
+    auto* pWeek = new CSIntegerSumBoolW(&pPodm->m_lstNodes);
+    pWeek->BindAndAddSource(pAll);
+    auto* pMinus = new CSIntegerSumW(&pPodm->m_lstNodes);
+    pMinus->BindPool(pPool);
+    pMinus->AddNegativeSource(pWeek);
+    AdvWatch(pPodm, pMinus, -nN, {pA}, 100);
+}
+
+/// Type 61: seminar groups of A's lessons in later parts of a division, at most N with cards.
+void AdvBuildSeminarGroups(CPodmVztahAdv2* pPodm, CPlocha* pA, int nN) {
+    CAlgoritmus* pAlg = pPodm->GetAlgoritmus();
+    CFastObList lessons;
+    for (CObject* p : pA->m_Hodiny)
+        if (pAlg->MatchesClassFilter(1024, static_cast<CHodina*>(p), nullptr)) lessons.Add(p);
+    CPlocha* pR = pA->m_pHelper->FindPlochaWithMask(lessons, pA->m_pMask);
+    if (pR->m_pMask) {
+        pPodm->AddZlavaKey(ProblemKindNotImplemented);
+        return;
+    }
+    std::vector<int> numbers;
+    for (CObject* p : pR->m_Hodiny) {
+        const int n = static_cast<CHodina*>(p)->m_nSeminarGroup;
+        if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) numbers.push_back(n);
+    }
+    auto* pUsed = new CSIntegerSumBoolY(&pPodm->m_lstNodes);
+    for (int n : numbers) {
+        CFastObList group;
+        for (CObject* p : pR->m_Hodiny)
+            if (static_cast<CHodina*>(p)->m_nSeminarGroup == n) group.Add(p);
+        if (CSInteger* pYear = pR->GetSubPlocha(group)->GetAggregate(PAK_ROK_HODIN)) pUsed->BindAndAddSource(pYear);
+    }
+    AdvWatch(pPodm, pUsed, nN, {pR}, 100);
+}
+
 /// Builds what the rule type demands over the unit; false when the type builds nothing here.
 bool AdvBuildType(CPodmVztahAdv2* pPodm, CPlocha* pBase) {
     const CVztahAdv& v = *pPodm->m_pVztahAdv;
@@ -281,6 +399,31 @@ bool AdvBuildType(CPodmVztahAdv2* pPodm, CPlocha* pBase) {
         return true;
     case 60:
         AdvBuildOutsideMask(pPodm, pA);
+        return true;
+    case 37:
+        AdvBuildRunsOfBoth(pPodm, pA, GetRelationSidePlocha(pBase, v, 1), nN);
+        return true;
+    case 55:
+    case 56:
+    case 57:
+        AdvBuildSequence(pPodm, pA, nType, nN);
+        return true;
+    case 58:
+    case 79:
+        AdvBuildBuildings(pPodm, pA, nType == 58 ? STypD : STypW, nN);
+        return true;
+    case 59:
+        AdvBuildAllClassesTogether(pPodm, pA, nN);
+        return true;
+    case 61:
+        AdvBuildSeminarGroups(pPodm, pA, nN);
+        return true;
+    case 63:
+    case 64:
+        AdvBuildCurriculum(pPodm, pA, nType == 64);
+        return true;
+    case 78:
+        AdvBuildTerms(pPodm, pA, nN);
         return true;
     case 75:
         pPodm->m_sUINazov.clear();

@@ -15,7 +15,9 @@
 #include "engine/model/CHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/model/CRokHelper.h"
+#include "engine/model/CHodinaHelper.h"
 #include "engine/model/CTriedaHelper.h"
+#include "engine/model/CUcebnaHelper.h"
 #include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
 #include "model/CRok.h"
@@ -178,6 +180,20 @@ void CPodmOman::Build(const std::vector<CPodmOman*>& pass) {
                                              nullptr, nullptr, &m_lstPredmety, nullptr, 0),
                                          1);
         }
+        // Areas of the school that allow a few cards at one position: so many lessons at most
+        // in one combination.
+        for (CObject* a : pRoot->m_Plochy) {
+            auto* pArea = static_cast<CPlocha*>(a);
+            CFastObList shared;
+            for (CObject* h : pArea->m_Hodiny)
+                if (m_pPlocha->m_Hodiny.Find(h) >= 0) shared.Add(h);
+            if (shared.GetCount() < 2) continue;
+            for (CObject* c : pArea->m_SimpleChecks) {
+                auto* pLimit = static_cast<CCheck*>(c);
+                if (pLimit->m_nTyp == 4) AddPosMaxCards(m_pPlocha->GetSubPlocha(shared), pLimit);
+            }
+        }
+        AddRoomCombinations();
         for (CObject* p : m_lstParametre) CreateParameterCheck(this, static_cast<CPseudoParameter*>(p));
     }
     PrepareChecks(kOmanKeyRelations);
@@ -209,6 +225,54 @@ void CPodmOman::AddDifferentCombinations(CPlocha* pArea, int nAllowed) {
     if (counts.IsEmpty()) return;
     CCheck* pCheck = CreateNodeCheck(this, CreateMaxNode(pPool, STypY, counts, &m_lstNodes), nAllowed);
     pCheck->m_sName = "MakeCheckNieRovnakyPseudoParameter";
+}
+
+void CPodmOman::AddRoomCombinations() {
+    CAlgoritmus* pAlg = GetAlgoritmus();
+    auto firstSlot = [pAlg](CObject* pHodina) -> CHodinaHelperPotrebnaUcebna* {
+        auto* pHelper = pAlg->GetHelperAs<CHodinaHelper>(pHodina);
+        return pHelper && pHelper->m_nRoomSlotCount > 0 ? pHelper->m_aRoomSlots[0] : nullptr;
+    };
+    // A room that seats several cards at once lets combinations share it: no room step then.
+    for (CObject* p : m_pPlocha->m_Hodiny) {
+        auto* pHelper = pAlg->GetHelperAs<CHodinaHelper>(p);
+        for (int k = 0; pHelper && k < pHelper->m_nRoomSlotCount; ++k)
+            for (CObject* r : pHelper->m_aRoomSlots[static_cast<std::size_t>(k)]->m_UcebnaHelpers)
+                if (static_cast<CUcebnaHelper*>(r)->m_nCapacity > 1) return;
+    }
+    CFastObList best;
+    int nRooms = 0;
+    for (CObject* k : m_pPlocha->m_Hodiny) {
+        CHodinaHelperPotrebnaUcebna* pSlotK = firstSlot(k);
+        if (!pSlotK) continue;
+        CFastObList within;
+        for (CObject* p : m_pPlocha->m_Hodiny) {
+            CHodinaHelperPotrebnaUcebna* pSlot = firstSlot(p);
+            if (!pSlot) continue;
+            bool bInside = true;
+            for (CObject* r : pSlot->m_UcebnaHelpers) bInside = bInside && pSlotK->m_UcebnaHelpers.Find(r) >= 0;
+            if (bInside) within.Add(p);
+        }
+        if (within.GetCount() > best.GetCount()) {
+            best.Assign(within);
+            nRooms = pSlotK->m_UcebnaHelpers.GetCount();
+        }
+    }
+    if (!best.IsEmpty()) AddDifferentCombinations(m_pPlocha->GetSubPlocha(best), nRooms);
+}
+
+void CPodmOman::AddPosMaxCards(CPlocha* pArea, CCheck* pLimit) {
+    CSIEkvivalenciaPool* pPool = GetAlgoritmus()->GetEkvivalenciaPool();
+    for (int i = 0; i < m_nB; ++i) {
+        CFastObList values;
+        for (CObject* p : pArea->m_Hodiny)
+            if (CPseudoParameter* pParam = FindParameter(p)) values.Add(pParam->GetValueNode(i));
+        if (values.GetCount() <= pLimit->m_nLimit) continue;
+        CCheck* pCheck = CreateNodeCheck(this, CreateSumNode(pPool, STypY, values, &m_lstNodes), pLimit->m_nLimit);
+        pCheck->m_sName = "MakeCheckPosMaxCards";
+        pCheck->m_nMaxRelaxation = 100;
+        if (pLimit->m_nImportance >= 0) pCheck->SetImportance(pLimit->m_nImportance);
+    }
 }
 
 bool CPodmOman::IsSatisfied() {

@@ -46,6 +46,11 @@ public:
 private:
     /// At most n lessons of the area in one combination.
     void AddDifferentCombinations(CPlocha* pArea, int nAllowed);
+    /// Per combination at most the limit check's number of the area's lessons.
+    void AddPosMaxCards(CPlocha* pArea, CCheck* pLimit);
+    /// The largest group of lessons whose first room slot lies within one lesson's first slot:
+    /// at most that slot's room count in one combination (none when a room seats several cards).
+    void AddRoomCombinations();
     /// The variable of a lesson of R, or null.
     CPseudoParameter* FindParameter(CObject* pHodina) const;
 };

@@ -10,6 +10,11 @@
 #include "engine/model/CDelenieHelper.h"
 #include "engine/model/CHodinaDelenieHelper.h"
 #include "engine/model/CHodinaHelper.h"
+#include "engine/model/CMnozinaUcebniHelper.h"
+#include "engine/model/CUcebnaHelper.h"
+#include "records/CUcebna.h"
+#include "engine/constraints/CChybaItem.h"
+#include "engine/expressions/CSIntegerLogic.h"
 #include "engine/model/CSkupinaHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "lessons/CHodina.h"
@@ -18,8 +23,12 @@
 
 IMPLEMENT_DYNAMIC(CPodmH_TriedaMiestoPreDelenia, CPodmienkaHeuristika)
 IMPLEMENT_DYNAMIC(CPodmH_Core, CPodmienkaHeuristika)
+IMPLEMENT_DYNAMIC(CPodmH_MnozinaUcebni, CPodmienkaHeuristika)
 
 namespace {
+
+constexpr int kSpaceKeyRoomTimeOff = 4;
+constexpr int kSpaceKeyRoomAssignment = 16;
 
 int SpaceAggregateMax(CMiniHelper* pHelper, int nKind) {
     CSInteger* pNode = pHelper->GetAggregate(nKind);
@@ -85,6 +94,95 @@ CPodmH_TriedaMiestoPreDelenia::CPodmH_TriedaMiestoPreDelenia(CTriedaHelper* pTri
     m_bDetailedReport = false;
 }
 
+// --- room sets ---------------------------------------------------------------------------------------
+
+CPodmH_MnozinaUcebni::CPodmH_MnozinaUcebni(CMnozinaUcebniHelper* pMnozina)
+    : CPodmienkaHeuristika(pMnozina), m_pMnozina(pMnozina) {
+    m_sName = "CPodmH_MnozinaUcebni";
+    m_sUINazov = TranslateText("#3636");
+    CAlgoritmus* pAlg = GetAlgoritmus();
+    m_lstUcebne.Assign(pMnozina->m_UcebnaHelpers);
+    for (CObject* p : pAlg->GetHelpers(HelperKindMnozinaUcebni)) {
+        auto* pOther = static_cast<CMnozinaUcebniHelper*>(p);
+        if (pOther == pMnozina) continue;
+        bool bShares = false;
+        for (CObject* r : pOther->m_UcebnaHelpers) bShares = bShares || m_lstUcebne.Find(r) >= 0;
+        if (!bShares) continue;
+        m_lstPrekryvajuce.Add(pOther);
+        m_lstUcebnePrekryvajucich.AppendUnique(pOther->m_UcebnaHelpers);
+    }
+    // What the rooms offer at each period.
+    CFastObList offered;
+    bool bMultiplied = false;
+    for (CObject* p : m_lstUcebne) {
+        auto* pUcebna = static_cast<CUcebnaHelper*>(p);
+        CPlocha* pOwn = pUcebna->GetOwnPlocha();
+        CCheck* pCrosses = nullptr;
+        for (CObject* c : pOwn->m_SimpleChecks)
+            if (static_cast<CCheck*>(c)->m_nTyp == 36) pCrosses = static_cast<CCheck*>(c);
+        CSInteger* pNode = pAlg->m_pOneH;
+        if (pCrosses) {
+            pNode = new CSIntegerOperator(pOwn->GetAggregate(PAK_KRIZIKY), true, pOwn->GetAggregate(PAK_LOCKEDPOS), false,
+                                          false, &m_lstNodes);
+            m_lstSources.Add(pCrosses);
+        }
+        int nFactor = pUcebna->m_nCapacity;
+        for (CObject* a : pUcebna->m_Podplochy) nFactor = std::max(nFactor, static_cast<CPlocha*>(a)->m_Hodiny.GetCount());
+        if (nFactor > 1) {
+            pNode = new CSIntegerConstantMultiply(pNode, nFactor, false, &m_lstNodes);
+            bMultiplied = true;
+        }
+        offered.Add(pNode);
+    }
+    CSIEkvivalenciaPool* pPool = pAlg->GetEkvivalenciaPool();
+    CSInteger* pPossible = bMultiplied ? static_cast<CSInteger*>(CreateSumNode(pPool, STypH, offered, &m_lstNodes))
+                                       : CreateSumBoolNode(pPool, STypH, offered, &m_lstNodes);
+    pMnozina->AddNamedObject("mozne", pPossible);
+    // What the lessons need: the set's own lessons and what the overlapping sets cannot place
+    // in their rooms outside this set.
+    CFastObList needed;
+    needed.Add(pMnozina->GetPosPotrebneNode());
+    if (m_lstUcebne.GetCount() >= 2) {
+        for (CObject* p : m_lstPrekryvajuce) {
+            auto* pOther = static_cast<CMnozinaUcebniHelper*>(p);
+            if (pOther->m_bMissingRoom) continue;
+            CFastObList outside;
+            for (CObject* r : pOther->m_Ucebne)
+                if (pMnozina->m_Ucebne.Find(r) < 0) outside.Add(r);
+            if (outside.IsEmpty()) continue;
+            CFastObList sets;
+            sets.Add(pOther);
+            FindContainedRoomSets(*pAlg, outside, sets);
+            CFastObList demands;
+            for (CObject* q : sets) demands.AddUnique(static_cast<CMnozinaUcebniHelper*>(q)->GetPosPotrebneNode());
+            CSInteger* pDemand = CreateSumNode(pPool, STypH, demands, &m_lstNodes);
+            needed.Add(new CSIntegerThreshold(pDemand, nullptr, outside.GetCount(), &m_lstNodes));
+        }
+    }
+    CSInteger* pNeeded = CreateSumNode(pPool, STypH, needed, &m_lstNodes);
+    pMnozina->AddNamedObject("potrebne", pNeeded);
+    m_pCheck = CreateNodeCheck(this, new CSIntegerThreshold(pNeeded, pPossible, 0, &m_lstNodes), 0);
+    m_pCheck->AddPlocha(pMnozina->GetOwnPlocha());
+    if (pAlg->IsZlavaSoft(kSpaceKeyRoomAssignment, false) || pAlg->IsZlavaSoft(kSpaceKeyRoomTimeOff, false)) {
+        m_pCheck->m_nMaxRelaxation = 100;
+        m_pCheck->SetImportance(2);
+    }
+}
+
+void CPodmH_MnozinaUcebni::ReportErrors(CChybaItem& item) {
+    std::string strRooms;
+    for (CObject* p : m_pMnozina->m_Ucebne) {
+        if (!strRooms.empty()) strRooms += ", ";
+        strRooms += static_cast<CUcebna*>(p)->m_strShortName;
+    }
+    item.AppendMessage(TranslateText(m_lstUcebne.GetCount() == 1 ? "#1092" : "#1085") + ":", 0);
+    item.AppendMessage(strRooms, 0);
+    CSInteger* pOutput = m_pCheck ? m_pCheck->GetOutputNode() : nullptr;
+    const int nRooms = m_lstUcebne.GetCount();
+    item.AppendMessage(std::to_string(nRooms + (pOutput ? pOutput->GetMaxValue() : 0)) + ">" + std::to_string(nRooms), 1);
+    for (CObject* p : m_lstUcebne) item.AddRowForObject(p, &m_pMnozina->m_Hodiny, nullptr, nullptr, false, pOutput);
+}
+
 bool IsCoreSubjectLesson(CHodinaHelper* pHodina, CTriedaHelper** ppTrieda, CMiniHelper** ppUcitel) {
     const CHodina* pLesson = pHodina->m_pHodina;
     if (!pLesson || pLesson->m_nCount < 20) return false;
@@ -132,11 +230,22 @@ int FoldSeminarConflictStatus(int nFirst, int nSecond) {
     return nFirst > nSecond ? nFirst : nSecond;
 }
 
-void AddSpaceHeuristics(CAlgoritmus* pAlgoritmus) {
+void AddDivisionSpaceHeuristics(CAlgoritmus* pAlgoritmus) {
     for (CObject* p : pAlgoritmus->GetHelpers(HelperKindTrieda)) {
         auto* pTrieda = static_cast<CTriedaHelper*>(p);
         if (NeedsDivisionSpaceHeuristic(pTrieda)) new CPodmH_TriedaMiestoPreDelenia(pTrieda);
     }
+}
+
+void AddRoomSetHeuristics(CAlgoritmus* pAlgoritmus) {
+    if (pAlgoritmus->IsZlavaOff(kSpaceKeyRoomAssignment)) return;
+    for (CObject* p : pAlgoritmus->GetHelpers(HelperKindMnozinaUcebni)) {
+        auto* pMnozina = static_cast<CMnozinaUcebniHelper*>(p);
+        if (!pMnozina->m_UcebnaHelpers.IsEmpty() && !pMnozina->m_bMissingRoom) new CPodmH_MnozinaUcebni(pMnozina);
+    }
+}
+
+void AddCoreHeuristics(CAlgoritmus* pAlgoritmus) {
     for (CObject* p : pAlgoritmus->GetHelpers(HelperKindHodina)) {
         auto* pHodina = static_cast<CHodinaHelper*>(p);
         CTriedaHelper* pTrieda = nullptr;

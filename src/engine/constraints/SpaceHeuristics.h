@@ -7,6 +7,7 @@
 #include "engine/constraints/InfoConstraints.h"
 
 class CHodinaHelper;
+class CMnozinaUcebniHelper;
 class CTriedaHelper;
 
 /// The divisions of a class together need no more positions than the class has.
@@ -16,6 +17,22 @@ public:
     explicit CPodmH_TriedaMiestoPreDelenia(CTriedaHelper* pTrieda);
 
     CTriedaHelper* m_pTrieda;
+};
+
+/// The rooms of a room set can hold the lessons that can only use them (and the part of the
+/// overlapping sets' lessons that their own other rooms cannot hold).
+class CPodmH_MnozinaUcebni : public CPodmienkaHeuristika {
+    DECLARE_DYNAMIC(CPodmH_MnozinaUcebni)
+public:
+    explicit CPodmH_MnozinaUcebni(CMnozinaUcebniHelper* pMnozina);
+    /// The rooms as a heading, the excess as "used>rooms", a row per room and per lesson.
+    void ReportErrors(CChybaItem& item) override;
+
+    CMnozinaUcebniHelper* m_pMnozina;
+    CCheck* m_pCheck = nullptr;
+    CFastObList m_lstUcebne;             ///< the set's room helpers
+    CFastObList m_lstPrekryvajuce;       ///< the other room sets that share a room
+    CFastObList m_lstUcebnePrekryvajucich;  ///< the rooms of those sets, each once
 };
 
 /// A core-subject lesson keeps enough free positions next to its teacher's and class's lessons.
@@ -40,6 +57,10 @@ bool IsCoreSubjectLesson(CHodinaHelper* pHodina, CTriedaHelper** ppTrieda = null
 /// conflict's importance: both must be 0..4 (else -1); 4 gives the other; else the larger.
 int FoldSeminarConflictStatus(int nFirst, int nSecond);
 
-/// The space heuristics of the generator's heuristic phase: the division space of every class
-/// that needs it, then the core-subject lessons.
-void AddSpaceHeuristics(CAlgoritmus* pAlgoritmus);
+/// The division space of every class that needs it.
+void AddDivisionSpaceHeuristics(CAlgoritmus* pAlgoritmus);
+/// The room-set heuristic of every set with rooms and no missing room, unless the room
+/// assignment group is off.
+void AddRoomSetHeuristics(CAlgoritmus* pAlgoritmus);
+/// The core-subject lessons' heuristics.
+void AddCoreHeuristics(CAlgoritmus* pAlgoritmus);

@@ -300,8 +300,10 @@ void CAlgoritmus::CreateConstraints() {
 void CAlgoritmus::BuildAdvancedRelationConstraints() { BuildAdvancedRelations(this); }
 
 void CAlgoritmus::CreateHeuristicConstraints() {
+    AddDivisionSpaceHeuristics(this);
     for (CObject* p : GetHelpers(HelperKindDelenie)) AddDelenieTeacherHeuristics(static_cast<CDelenieHelper*>(p));
-    AddSpaceHeuristics(this);
+    AddRoomSetHeuristics(this);
+    AddCoreHeuristics(this);
 }
 
 void CAlgoritmus::ReadDocumentValues() {

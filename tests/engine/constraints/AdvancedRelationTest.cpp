@@ -21,6 +21,8 @@
 #include "engine/constraints/SpaceHeuristics.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSIntegerSum.h"
+#include "engine/model/CMnozinaUcebniHelper.h"
 #include "engine/model/CHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CRokHelper.h"
@@ -118,6 +120,14 @@ TEST(AdvancedRelationBuild, TheChecksOfATypeFollowNAndM) {
         {"type 75 with N = 2: two checks", 75, 2, 0, {57, 52}, 0, -1},
         {"type 77 with N = 1", 77, 1, 0, {-1}, 0, -1},
         {"type 0: days a week", 0, 3, 0, {14}, 0, 3},
+        {"type 37: runs of both sets", 37, 2, 0, {-1}, 0, -1},
+        {"type 55: its own sequence limit", 55, 0, 0, {-1}, 0, -1},
+        {"type 57: position changes over the year", 57, 1, 0, {-1}, 0, -1},
+        {"type 58: buildings a day", 58, 1, 0, {-1}, 0, -1},
+        {"type 63: lessons in their order", 63, 0, 0, {-1}, 0, -1},
+        {"type 78: terms", 78, 1, 0, {-1}, 0, -1},
+        {"type 59: periods of all classes together", 59, 1, 0, {-1}, 0, -1},
+        {"type 49: not built yet, says so", 49, 1, 0, {}, ProblemKindNotImplemented, -1},
         {"type 21: two sets", 21, 0, 0, {33}, 0, -1},
     };
     auto host = MakeQuietHost();
@@ -307,6 +317,45 @@ TEST(SpaceHeuristics, DivisionSpaceCoreSubjectAndSeminarConflictRules) {
         EXPECT_EQ(IsCoreSubjectLesson(pHelper), nCards >= 20);
         EXPECT_EQ(AdvConstraints<CPodmH_Core>(alg).size(), nCards >= 20 ? 1u : 0u);
     }
+}
+
+TEST(SpaceHeuristics, RoomSetsCountTheOverlappingSetsOnlyWithSeveralRooms) {
+    TinyYear y;
+    auto addRoom = [&y](const char* pszName) {
+        auto* p = new CUcebna;
+        p->m_strName = p->m_strShortName = pszName;
+        y.rok.AddUcebna(p);
+        return p;
+    };
+    CUcebna* r2 = addRoom("R2");
+    CUcebna* r3 = addRoom("R3");
+    auto needs = [](CHodina* pHodina, std::vector<CUcebna*> rooms) {
+        pHodina->m_nSlotCount = 1;
+        for (CUcebna* r : rooms) pHodina->GetSlotList(0).AddTail(r);
+        pHodina->RebuildSlotUcebna();
+    };
+    needs(y.rok.m_lstHodiny.GetAt(0), {y.room});                    // {R1}
+    needs(y.rok.m_lstHodiny.GetAt(1), {y.room, r2});                // {R1, R2}
+    needs(y.AddLesson(y.s2, {y.t1}, {y.c2->GetEntireSkupina()}, 1), {r2, r3});  // {R2, R3}
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+    alg.BuildModel();
+    std::map<int, CPodmH_MnozinaUcebni*> byRooms;
+    for (CPodmH_MnozinaUcebni* p : AdvConstraints<CPodmH_MnozinaUcebni>(alg)) byRooms[p->m_lstUcebne.GetCount()] = p;
+    ASSERT_EQ(AdvConstraints<CPodmH_MnozinaUcebni>(alg).size(), 3u);
+    // One room: what its own lessons need, nothing of the overlapping {R1, R2}.
+    CPodmH_MnozinaUcebni* pSingle = byRooms[1];
+    ASSERT_NE(pSingle, nullptr);
+    EXPECT_EQ(pSingle->m_lstPrekryvajuce.GetCount(), 1);
+    EXPECT_EQ(pSingle->m_pMnozina->FindNamedObject("potrebne"), pSingle->m_pMnozina->GetPosPotrebneNode());
+    // {R1, R2} and {R2, R3} each take the other's excess beyond its room outside: one term.
+    for (CPodmH_MnozinaUcebni* p : AdvConstraints<CPodmH_MnozinaUcebni>(alg)) {
+        if (p == pSingle) continue;
+        auto* pNeeded = DynamicDowncast<CSIntegerSum>(p->m_pMnozina->FindNamedObject("potrebne"));
+        ASSERT_NE(pNeeded, nullptr);
+        EXPECT_EQ(pNeeded->m_Positive.GetCount(), 2) << "own need and one overlapping set's excess";
+    }
+    EXPECT_TRUE(pSingle->IsSatisfied()) << "nothing placed needs nothing";
 }
 
 // --- rule families: generated years and the independent checker -------------------------------------------
