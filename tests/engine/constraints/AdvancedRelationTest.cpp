@@ -30,6 +30,7 @@
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
+#include "model/CDraftZlavaObject.h"
 
 namespace {
 
@@ -231,6 +232,38 @@ TEST(AdvancedRelationBuild, TheSchoolWithTwoHundredMixedRelationshipsBuildsItsMo
     }
     EXPECT_GE(built.size(), 150u);
     EXPECT_GT(nChecks, 200);
+}
+
+TEST(AdvancedRelationBuild, DraftModeWithTheGroupOffBuildsNoneOfItsRules) {
+    struct SCase {
+        const char* m_pszWhat;
+        int m_nGroup;
+    };
+    auto host = MakeQuietHost();
+    for (const SCase& c : std::vector<SCase>{{"relations on", 0}, {"relations off", ZlavaRelations}, {"rooms off", ZlavaRoomAssignment}}) {
+        SCOPED_TRACE(c.m_pszWhat);
+        TinyYear y;
+        AdvAdd(y, 0, 3);
+        auto* v = new CVztah;
+        v->SetTyp(VztahOman);
+        v->m_lstPredmety.AddTail(y.s1);
+        y.rok.m_lstVztahy.Add(v);
+        CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
+        pMath->m_nSlotCount = 1;
+        pMath->GetSlotList(0).AddTail(y.room);
+        pMath->RebuildSlotUcebna();
+        // Draft mode with every group active and strict, then the one group switched off.
+        y.rok.m_bDraftMode = c.m_nGroup != 0;
+        for (CDraftZlavaObject* pGroup : y.rok.m_lstZlava) pGroup->SetState(true, false);
+        if (CDraftZlavaObject* pGroup = y.rok.FindZlava(c.m_nGroup)) pGroup->SetState(false, false);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        const bool bRelations = c.m_nGroup != ZlavaRelations;
+        EXPECT_EQ(AdvConstraints<CPodmVztahAdv2>(alg).size(), bRelations ? 1u : 0u);
+        EXPECT_EQ(AdvConstraints<CPodmOman>(alg).size(), bRelations ? 1u : 0u);
+        EXPECT_EQ(AdvConstraints<CPodmH_MnozinaUcebni>(alg).empty(), c.m_nGroup == ZlavaRoomAssignment)
+            << alg.GetHelpers(HelperKindMnozinaUcebni).GetCount() << " room sets";
+    }
 }
 
 // --- parallel combinations ----------------------------------------------------------------------------
