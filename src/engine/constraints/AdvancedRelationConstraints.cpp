@@ -19,6 +19,7 @@
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHelper.h"
 #include "engine/model/CHodinaHelper.h"
+#include "engine/model/CKartaHelper.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CTriedaPredmetHelper.h"
@@ -357,6 +358,94 @@ void AdvBuildSeminarGroups(CPodmVztahAdv2* pPodm, CPlocha* pA, int nN) {
     AdvWatch(pPodm, pUsed, nN, {pR}, 100);
 }
 
+/// The largest weekly periods of an area, from 0.
+int AdvWeekHoursMax(CPlocha* pA) {
+    CSInteger* pNode = pA->GetAggregate(PAK_TYZDEN_HODIN);
+    return pNode ? std::max(0, pNode->GetMaxValue()) : 0;
+}
+
+/// Types 50 and 51: periods a week of A's cards outside the listed rooms: at most N (50), or
+/// at least N periods in the listed rooms (51: the week's periods minus those outside).
+void AdvBuildRoomPeriods(CPodmVztahAdv2* pPodm, CPlocha* pA, int nType, int nN) {
+    const CVztahAdv& v = *pPodm->m_pVztahAdv;
+    if (v.m_bAllUcebne || v.m_nApplyTo == 4) {
+        pPodm->AddZlavaKey(ProblemKindDefinition);
+        return;
+    }
+    CAlgoritmus* pAlg = pPodm->GetAlgoritmus();
+    CSIEkvivalenciaPool* pPool = pAlg->GetEkvivalenciaPool();
+    auto* pOutside = new CSIntegerSumW(&pPodm->m_lstNodes);
+    pOutside->BindPool(pPool);
+    for (CObject* p : pA->m_Hodiny) {
+        auto* pHelper = pAlg->GetHelperAs<CHodinaHelper>(p);
+        if (!pHelper) continue;
+        if ((pHelper->m_pWeeksDef && pHelper->m_pWeeksDef->GetMaskCount() > 1) ||
+            (pHelper->m_pTermsDef && pHelper->m_pTermsDef->GetMaskCount() > 1)) {
+            pPodm->AddZlavaKey(ProblemKind5);
+            return;
+        }
+        if (nType == 51 && pHelper->m_nRoomSlotCount > 1) {
+            pPodm->AddZlavaKey(ProblemKindNotImplemented);
+            return;
+        }
+        CFastObList inRooms;
+        for (CObject* r : pHelper->m_Ucebne) {
+            if (AdvListed(v.m_lstUcebne, r)) continue;
+            for (CObject* k : pHelper->m_Karty)
+                if (auto* pKarta = DynamicDowncast<CKartaHelper>(k))
+                    if (CSInteger* pIn = pKarta->GetInRoomNode(r)) inRooms.Add(pIn);
+        }
+        if (inRooms.IsEmpty()) continue;
+        CSInteger* pRooms = CreateSumNode(pPool, STypY, inRooms, &pPodm->m_lstNodes);
+        pOutside->BindAndAddSource(
+            new CSIntegerConstantMultiply(STypW, pRooms, pHelper->m_nExtraPeriods + 1, false, &pPodm->m_lstNodes));
+    }
+    const int nBound = AdvWeekHoursMax(pA) + nN;
+    if (nType == 50) {
+        AdvWatch(pPodm, pOutside, nN, {pA}, nBound);
+        return;
+    }
+    auto* pBody = new CSIntegerSumW(&pPodm->m_lstNodes);
+    pBody->BindPool(pPool);
+    pBody->AddSource(pOutside);
+    if (CSInteger* pHours = pA->GetAggregate(PAK_TYZDEN_HODIN)) pBody->AddNegativeSource(pHours);
+    AdvWatch(pPodm, pBody, -nN, {pA}, nBound);
+}
+
+/// Types 71 and 72: periods a week of A's cards in rooms above the largest size (71: at most N)
+/// or, for 72, the periods in rooms of at least the smallest size (at least N).
+void AdvBuildRoomSize(CPodmVztahAdv2* pPodm, CPlocha* pA, int nType, int nN) {
+    CAlgoritmus* pAlg = pPodm->GetAlgoritmus();
+    CSIEkvivalenciaPool* pPool = pAlg->GetEkvivalenciaPool();
+    auto* pSum = new CSIntegerSumW(&pPodm->m_lstNodes);
+    pSum->BindPool(pPool);
+    for (CObject* p : pA->m_Hodiny) {
+        auto* pHelper = pAlg->GetHelperAs<CHodinaHelper>(p);
+        if (!pHelper) continue;
+        if (AdvLessonLevel(pAlg, p) < 3) {
+            pPodm->AddZlavaKey(ProblemKind5);
+            return;
+        }
+        if (nType == 72)
+            if (CSInteger* pHours = pHelper->GetAggregate(PAK_TYZDEN_HODIN)) pSum->AddNegativeSource(pHours);
+        if (pHelper->m_nRoomSlotCount < 1 || !pHelper->m_aRoomSlots[0]) continue;
+        const CHodinaHelperPotrebnaUcebna* pNeed = pHelper->m_aRoomSlots[0];
+        const int nBound = nType == 71 ? pNeed->m_nMaxPrioritaBezZlavy : pNeed->m_nMinPriorita;
+        for (CObject* k : pHelper->m_Karty) {
+            auto* pKarta = DynamicDowncast<CKartaHelper>(k);
+            CKartaHelperPotrebnaUcebna* pSlot = pKarta ? pKarta->GetRoomSlot(0) : nullptr;
+            CSInteger* pQuality = pSlot ? pSlot->GetParameterToIntNode() : nullptr;
+            if (!pQuality) continue;
+            auto* pOver = new CSIntegerThreshold(pQuality, nullptr, nBound, &pPodm->m_lstNodes);
+            pSum->BindAndAddSource(new CSIntegerConstantMultiply(
+                STypW, pOver, pHelper->m_nDaysPerCard * (pHelper->m_nExtraPeriods + 1), true, &pPodm->m_lstNodes));
+        }
+    }
+    const int nHours = AdvWeekHoursMax(pA);
+    AdvWatch(pPodm, pSum, nType == 71 ? nN : -nN, {pA}, nHours > 9 ? nHours : 10);
+    pPodm->m_bDetailedReport = false;
+}
+
 /// Builds what the rule type demands over the unit; false when the type builds nothing here.
 bool AdvBuildType(CPodmVztahAdv2* pPodm, CPlocha* pBase) {
     const CVztahAdv& v = *pPodm->m_pVztahAdv;
@@ -402,6 +491,14 @@ bool AdvBuildType(CPodmVztahAdv2* pPodm, CPlocha* pBase) {
         return true;
     case 37:
         AdvBuildRunsOfBoth(pPodm, pA, GetRelationSidePlocha(pBase, v, 1), nN);
+        return true;
+    case 50:
+    case 51:
+        AdvBuildRoomPeriods(pPodm, pA, nType, nN);
+        return true;
+    case 71:
+    case 72:
+        AdvBuildRoomSize(pPodm, pA, nType, nN);
         return true;
     case 55:
     case 56:

@@ -129,6 +129,8 @@ TEST(AdvancedRelationBuild, TheChecksOfATypeFollowNAndM) {
         {"type 78: terms", 78, 1, 0, {-1}, 0, -1},
         {"type 59: periods of all classes together", 59, 1, 0, {-1}, 0, -1},
         {"type 49: not built yet, says so", 49, 1, 0, {}, ProblemKindNotImplemented, -1},
+        {"type 50 over every room: no check", 50, 1, 0, {}, ProblemKindDefinition, 1},
+        {"type 71: room sizes", 71, 1, 0, {-1}, 0, -1},
         {"type 21: two sets", 21, 0, 0, {33}, 0, -1},
     };
     auto host = MakeQuietHost();
@@ -146,6 +148,35 @@ TEST(AdvancedRelationBuild, TheChecksOfATypeFollowNAndM) {
         EXPECT_EQ(podm.GetLimit(), c.m_nLimit);
         EXPECT_EQ(podm.m_strText, std::to_string(c.m_nType));
         EXPECT_EQ(podm.GetHelper(), alg.GetRootHelper());
+    }
+}
+
+TEST(AdvancedRelationBuild, ListedRoomsCountThePeriodsOutsideThem) {
+    auto host = MakeQuietHost();
+    for (int nType : {50, 51}) {
+        SCOPED_TRACE("rule type " + std::to_string(nType));
+        TinyYear y;
+        auto* pOther = new CUcebna;
+        pOther->m_strName = pOther->m_strShortName = "R2";
+        y.rok.AddUcebna(pOther);
+        CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
+        pMath->m_nSlotCount = 1;
+        pMath->GetSlotList(0).AddTail(y.room);
+        pMath->GetSlotList(0).AddTail(pOther);
+        pMath->RebuildSlotUcebna();
+        CVztahAdv* v = AdvAdd(y, nType, 1);
+        v->m_bAllUcebne = 0;
+        v->m_lstUcebne.AddTail(y.room);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+        ASSERT_EQ(built.size(), 1u);
+        ASSERT_EQ(built.front()->m_lstChecks.GetCount(), 1);
+        auto* pCheck = static_cast<CCheck*>(built.front()->m_lstChecks.GetAt(0));
+        EXPECT_EQ(pCheck->m_nLimit, nType == 50 ? 1 : -1);
+        // Nothing placed yet: no card stands outside R1, so both rules hold.
+        EXPECT_EQ(pCheck->IsSatisfied(), true) << "before placement nothing is in a room";
+        EXPECT_EQ(built.front()->GetLimit(), 1);
     }
 }
 
