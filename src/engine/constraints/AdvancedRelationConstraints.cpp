@@ -10,6 +10,7 @@
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerCurriculum.h"
+#include "engine/expressions/CSIntegerEdge.h"
 #include "engine/expressions/CSIntegerFilter.h"
 #include "engine/expressions/CSIntegerLogic.h"
 #include "engine/expressions/CSIntegerSequence.h"
@@ -358,6 +359,37 @@ void AdvBuildSeminarGroups(CPodmVztahAdv2* pPodm, CPlocha* pA, int nN) {
     AdvWatch(pPodm, pUsed, nN, {pR}, 100);
 }
 
+/// Type 49: inside the span of A's day (first to last card) every period holds a card of A or B;
+/// the free periods a week may not exceed the cards still to place.
+void AdvBuildWithinSpan(CPodmVztahAdv2* pPodm, CPlocha* pA, CPlocha* pB, CPlocha* pAB) {
+    CSIEkvivalenciaPool* pPool = pPodm->GetAlgoritmus()->GetEkvivalenciaPool();
+    CSInteger* pFirst = pA->GetAggregate(PAK_DEN_PRVAHODINA);
+    CSInteger* pLast = pA->GetAggregate(PAK_DEN_POSLEDNAHODINA);
+    CSInteger* pUnplaced = pAB->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH);
+    if (!pFirst || !pLast || !pUnplaced) {
+        pPodm->AddZlavaKey(ProblemKindNotImplemented);
+        return;
+    }
+    auto* pSpan = new CSIntegerThreshold(pLast, pFirst, -1, &pPodm->m_lstNodes);
+    auto* pBetween = new CSIntegerMedzi(STypH, pFirst, pLast, &pPodm->m_lstNodes);
+    auto* pOccupied = new CSIntegerSumBoolH(&pPodm->m_lstNodes);
+    pOccupied->BindAndAddSource(pA->GetAggregate(PAK_POS));
+    pOccupied->BindAndAddSource(pB->GetAggregate(PAK_POS));
+    auto* pInside = new CSIntegerOperator(pBetween, false, pOccupied, false, true, &pPodm->m_lstNodes);
+    auto* pHoles = new CSIntegerSumW(&pPodm->m_lstNodes);
+    pHoles->BindPool(pPool);
+    pHoles->AddSource(pSpan);
+    pHoles->AddNegativeSource(pInside);
+    auto* pCheck = new CCheck(pPodm);
+    pCheck->WatchSumOf(pHoles, pUnplaced, 0);
+    pCheck->m_nLimit = 0;
+    pCheck->AddPlocha(pA);
+    pCheck->m_Plochy.AppendUnique(pA);
+    pCheck->m_Plochy.AppendUnique(pB);
+    pCheck->m_nMaxRelaxation = pPool->GetDim(STypD) * pPool->GetDim(STypH);
+    AdvSetImportance(pCheck, *pPodm->m_pVztahAdv);
+}
+
 /// The largest weekly periods of an area, from 0.
 int AdvWeekHoursMax(CPlocha* pA) {
     CSInteger* pNode = pA->GetAggregate(PAK_TYZDEN_HODIN);
@@ -491,6 +523,9 @@ bool AdvBuildType(CPodmVztahAdv2* pPodm, CPlocha* pBase) {
         return true;
     case 37:
         AdvBuildRunsOfBoth(pPodm, pA, GetRelationSidePlocha(pBase, v, 1), nN);
+        return true;
+    case 49:
+        AdvBuildWithinSpan(pPodm, pA, GetRelationSidePlocha(pBase, v, 1), GetRelationSidePlocha(pBase, v, 2));
         return true;
     case 50:
     case 51:

@@ -128,7 +128,7 @@ TEST(AdvancedRelationBuild, TheChecksOfATypeFollowNAndM) {
         {"type 63: lessons in their order", 63, 0, 0, {-1}, 0, -1},
         {"type 78: terms", 78, 1, 0, {-1}, 0, -1},
         {"type 59: periods of all classes together", 59, 1, 0, {-1}, 0, -1},
-        {"type 49: not built yet, says so", 49, 1, 0, {}, ProblemKindNotImplemented, -1},
+        {"type 49: B within the span of A", 49, 0, 0, {-1}, 0, -1},
         {"type 50 over every room: no check", 50, 1, 0, {}, ProblemKindDefinition, 1},
         {"type 71: room sizes", 71, 1, 0, {-1}, 0, -1},
         {"type 21: two sets", 21, 0, 0, {33}, 0, -1},
@@ -189,6 +189,16 @@ TEST(AdvancedRelationBuild, StudentTypesBuildNothingAndScopesFindTheirUnits) {
         CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
         alg.BuildModel();
         EXPECT_TRUE(AdvConstraints<CPodmVztahAdv2>(alg).empty()) << "students' types and no type build nothing here";
+    }
+    {
+        TinyYear y;
+        AdvAdd(y, 5, 1, 0, 5);  // per student: waits for the student model
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+        ASSERT_EQ(built.size(), 1u);
+        EXPECT_TRUE(built.front()->HasZlavaKey(ProblemKindNotImplemented));
+        EXPECT_TRUE(built.front()->m_lstChecks.IsEmpty());
     }
     struct SScopeCase {
         int m_nScope;
