@@ -638,7 +638,55 @@ void AdvCollectUnits(CAlgoritmus* pAlg, CVztahAdv* pVztah, CFastObList& units) {
         }
         break;
     }
+    case 7: {
+        CFastObList classes;
+        selected(v.m_bAllTriedaA != 0, v.m_lstTriedaA, HelperKindTrieda, classes);
+        for (CObject* c : classes) {
+            auto* pTrieda = static_cast<CTriedaHelper*>(c);
+            std::vector<CPlocha*> groups;
+            if (!pTrieda->PartitionAreaByGroups(GetRelationSidePlocha(pTrieda->GetOwnPlocha(), v, nSide), groups)) {
+                auto* pPodm = new CPodmVztahAdv2(pTrieda, pVztah);
+                pPodm->m_sUINazov = v.GetName();
+                pPodm->AddZlavaKey(ProblemKindNotSplit);
+                continue;
+            }
+            for (CPlocha* pGroup : groups)
+                if (units.Find(pGroup) < 0) units.Add(pGroup);
+        }
+        break;
+    }
     case 10: selected(v.m_bAllPredmetA != 0, v.m_lstPredmetA, HelperKindPredmet, units); break;
+    case 11:
+    case 12: {
+        CPlocha* pCut = GetRelationSidePlocha(AdvBaseArea(pAlg->GetRootHelper()), v, nSide);
+        int nHighest = 0;
+        CFastObList subjects;
+        for (CObject* p : pCut->m_Hodiny) {
+            auto* pHodina = static_cast<CHodina*>(p);
+            nHighest = std::max(nHighest, pHodina->m_nSeminarGroup);
+            if (subjects.Find(pHodina->m_pPredmet) < 0) subjects.Add(pHodina->m_pPredmet);
+        }
+        if (v.m_nApplyTo == 11) {
+            subjects.RemoveAll();
+            subjects.Add(nullptr);
+        }
+        for (CObject* pSubject : subjects)
+            for (int i = 1; i <= nHighest; ++i) {
+                CFastObList lessons;
+                for (CObject* p : pCut->m_Hodiny) {
+                    auto* pHodina = static_cast<CHodina*>(p);
+                    if (pHodina->m_nSeminarGroup == i && (!pSubject || pHodina->m_pPredmet == pSubject)) lessons.Add(p);
+                }
+                if (lessons.IsEmpty()) continue;
+                CPlocha* pUnit = pCut->GetSubPlocha(lessons);
+                if (units.Find(pUnit) < 0) units.Add(pUnit);
+            }
+        break;
+    }
+    case 13:
+        // Without a division by students (the student model) a class is its own unit.
+        selected(v.m_bAllTriedaA != 0, v.m_lstTriedaA, HelperKindTrieda, units);
+        break;
     case 14:
         for (CObject* p : pAlg->GetHelpers(HelperKindHodina)) {
             auto* pHelper = static_cast<CMiniHelper*>(p);
@@ -646,8 +694,8 @@ void AdvCollectUnits(CAlgoritmus* pAlg, CVztahAdv* pVztah, CFastObList& units) {
         }
         break;
     default: {
-        // Scopes over students, year groups, class groups and seminar groups wait for the
-        // student model: one check-less constraint tells the user.
+        // Scopes over students, year groups and teachers per year group wait for the student
+        // and year-group helpers: one check-less constraint tells the user.
         auto* pPodm = new CPodmVztahAdv2(pAlg->GetRootHelper(), pVztah);
         pPodm->m_sUINazov = v.GetName();
         pPodm->AddZlavaKey(ProblemKindNotImplemented);

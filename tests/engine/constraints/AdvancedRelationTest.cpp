@@ -191,6 +191,20 @@ TEST(AdvancedRelationBuild, StudentTypesBuildNothingAndScopesFindTheirUnits) {
         EXPECT_TRUE(AdvConstraints<CPodmVztahAdv2>(alg).empty()) << "students' types and no type build nothing here";
     }
     {
+        // Class groups: a class of whole-class lessons is one group, a unit over its own lessons.
+        TinyYear y;
+        AdvAdd(y, 0, 3, 0, 7);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+        EXPECT_EQ(built.size(), 2u);
+        for (CPodmVztahAdv2* p : built) {
+            EXPECT_FALSE(p->HasZlavaKey(ProblemKindNotSplit));
+            ASSERT_EQ(p->m_lstChecks.GetCount(), 1);
+            EXPECT_EQ(static_cast<CCheck*>(p->m_lstChecks.GetAt(0))->m_pPlocha->m_Hodiny.GetCount(), 1);
+        }
+    }
+    {
         TinyYear y;
         AdvAdd(y, 5, 1, 0, 5);  // per student: waits for the student model
         CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
@@ -204,8 +218,9 @@ TEST(AdvancedRelationBuild, StudentTypesBuildNothingAndScopesFindTheirUnits) {
         int m_nScope;
         size_t m_nUnits;
     };
-    // Two teachers, three classes (one without lessons), four subject helpers of two subjects ...
-    for (const SScopeCase& c : std::vector<SScopeCase>{{0, 2}, {1, 2}, {2, 1}, {4, 1}, {10, 2}, {14, 2}}) {
+    // Two teachers, two classes, one room, two subjects, two lessons; no seminar groups.
+    for (const SScopeCase& c :
+         std::vector<SScopeCase>{{0, 2}, {1, 2}, {2, 1}, {3, 2}, {4, 1}, {8, 2}, {10, 2}, {11, 0}, {13, 2}, {14, 2}}) {
         SCOPED_TRACE("scope " + std::to_string(c.m_nScope));
         TinyYear y;
         AdvAdd(y, 0, 3, 0, c.m_nScope);
