@@ -728,6 +728,10 @@ void CPodmVztahAdv2::ReportErrors(CChybaItem& item) {
         item.AppendMessage(std::to_string(nN + nLimit - nMax) + "<" + std::to_string(nN), 1);
     else if (nType == 55 || nType == 56)
         item.AppendMessage(std::to_string(nMax) + ">" + std::to_string(nLimit), 1);
+    // The sequence and building rules show where their cards break the rule.
+    CPlocha* pArea = pCheck->m_pPlocha;
+    if (pArea && (nType == 55 || nType == 56 || nType == 58 || nType == 79))
+        item.AddRowForObject(pArea->m_pHelper, &pArea->m_Hodiny, nullptr, nullptr, false, pCheck->GetOutputNode());
 }
 
 int CPodmVztahAdv2::GetLimit() {

@@ -285,6 +285,7 @@ bool CPodmOman::IsSatisfied() {
 }
 
 void CPodmOman::ReportErrors(CChybaItem& item) {
+    if (m_pPositionsCheck) item.AppendMessage(m_pPositionsCheck->GetViolationText(), 1);
     if (m_pCombinedCheck && m_pPlocha)
         item.AddRowForObject(m_pPlocha->m_pHelper, &m_pPlocha->m_Hodiny, nullptr, nullptr, false,
                              m_pCombinedCheck->GetOutputNode());
