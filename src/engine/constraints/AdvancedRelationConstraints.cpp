@@ -29,6 +29,7 @@
 #include "lessons/CVztahAdv.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 

@@ -22,6 +22,8 @@
 #include "lessons/CVztah.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
 
 IMPLEMENT_DYNAMIC(CPodmOman, CPodmienka)
 
