@@ -457,9 +457,10 @@ concept AdvGeneratorRuns = requires(A& a, const CFastObList& objects) {
 template <class A = CAlgoritmus>
 bool AdvGenerate(CRok& rok, IGeneratorHost* pHost, unsigned nSeed) {
     if constexpr (AdvGeneratorRuns<A>) {
-        A alg(&rok, "", false, nullptr, false, pHost);
+        // The run draws its seed itself (the clock's seconds in a year that asks for random
+        // timetables): only the "rndseed" setting makes it take the test's seed.
+        A alg(&rok, "rndseed=" + std::to_string(nSeed), false, nullptr, false, pHost);
         alg.BuildModel();
-        alg.SeedRandom(nSeed);
         CFastObList objects;
         objects.Add(&rok);
         const bool bPlaced = alg.Run(objects, 0);
@@ -520,10 +521,11 @@ const std::vector<SAdvFamily>& AdvFamilies() {
          [](const SAdvYear& y, const SPlacedCards& c) { return CellsShared(c, {y.m_pSport}, {y.m_pMusic}); }},
         {"at most one period a day", 10, 1, 0, false,
          [](const SAdvYear& y, const SPlacedCards& c) { return PeriodsADayBeyond(c, {y.m_pSport, y.m_pMusic}, 1); }},
-        {"never in the first period", 32, 0, 0, false,
-         [](const SAdvYear& y, const SPlacedCards& c) {
-             return FirstPeriodsBeyond(c, {y.m_pSport, y.m_pMusic}, y.m_pYear->rok.GetFirstPeriod(), 0);
-         }},
+        // Type 32 counts the set's distinct starting positions a week (cards that start
+        // together count once), so N = 0 would leave no card placeable: with N = 2 the two
+        // classes' Sport and Music must start at the same two times.
+        {"at most two starting times a week", 32, 2, 0, false,
+         [](const SAdvYear& y, const SPlacedCards& c) { return StartCellsBeyond(c, {y.m_pSport, y.m_pMusic}, 2); }},
     };
     return families;
 }
@@ -591,9 +593,9 @@ TEST(AdvancedRuleChecker, EachFamilyKeepsAndBreaksOnPlacementsWrittenByHand) {
         {"at most one period a day",
          {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 1, 1), at(m, 2, 1), at(m, 3, 1)}; },
           [&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 1, 1), at(m, 1, 6), at(m, 3, 1)}; }}},
-        {"never in the first period",
-         {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 2), at(s, 1, 3), at(m, 2, 2), at(m, 3, 4)}; },
-          [&](auto s, auto m) { return SPlacedCards{at(s, 0, 2), at(s, 1, 3), at(m, 2, 1), at(m, 3, 4)}; }}},
+        {"at most two starting times a week",
+         {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 2), at(s, 1, 3), at(m, 0, 2), at(m, 1, 3)}; },
+          [&](auto s, auto m) { return SPlacedCards{at(s, 0, 2), at(s, 1, 3), at(m, 0, 2), at(m, 1, 4)}; }}},
     };
     for (const SAdvFamily& family : AdvFamilies()) {
         SCOPED_TRACE(family.m_pszName);

@@ -93,11 +93,13 @@ inline int PeriodsADayBeyond(const SPlacedCards& cards, const SAdvSet& set, int 
     return std::max(0, nMost - nAllowed);
 }
 
-/// First period: the set's cards that start in the day's first period, beyond the allowed number.
-inline int FirstPeriodsBeyond(const SPlacedCards& cards, const SAdvSet& set, int nFirstPeriod, int nAllowed) {
-    int n = 0;
-    for (const SPlacedCard& c : cards) n += AdvCheckIn(c, set) && c.m_nPeriod == nFirstPeriod ? 1 : 0;
-    return std::max(0, n - nAllowed);
+/// Starting times a week (a year of one week): the distinct (day, period) cells where the
+/// set's cards start, beyond the allowed number; cards that start together count once.
+inline int StartCellsBeyond(const SPlacedCards& cards, const SAdvSet& set, int nAllowed) {
+    std::set<std::pair<int, int>> starts;
+    for (const SPlacedCard& c : cards)
+        if (AdvCheckIn(c, set)) starts.insert({c.m_nDay, c.m_nPeriod});
+    return std::max(0, static_cast<int>(starts.size()) - nAllowed);
 }
 
 }  // namespace pux_adv_check
