@@ -122,6 +122,8 @@ public:
     static std::string GetTypeDescription(int nType);
     /// The constraint engine's check kind of a type, or -1.
     static int GetCheckKind(int nType);
+    /// The check type a rule type builds through the check factory (8 for type 10), or -1.
+    static int GetCheckType(int nType) { return GetCheckKind(nType); }
     /// The type has a side B (44 and 45: subjects B only).
     static bool HasSideB(int nType);
     /// The type has no full side A (no apply-to, filter A, positions, teachers A).

@@ -153,6 +153,8 @@ public:
     void PrepareHelpers();
     /// The constraints of teachers, lessons, cards, subjects and rooms, in that order.
     void CreateConstraints();
+    /// The advanced card relationships over their scope units (after the basic relationships).
+    void BuildAdvancedRelationConstraints();
     /// The heuristic constraints the generator derives from the data (the divisions' teachers).
     void CreateHeuristicConstraints();
     /// The lessons' terms and the cards' positions and rooms from the document.

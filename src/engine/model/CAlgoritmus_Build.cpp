@@ -7,11 +7,14 @@
 #include <mutex>
 #include <string>
 
+#include "engine/constraints/AdvancedRelationConstraints.h"
+#include "engine/constraints/ParallelCombinationConstraint.h"
 #include "engine/constraints/PlacementConstraints.h"
 #include "engine/constraints/EvenDistributionConstraints.h"
 #include "engine/constraints/HeuristicConstraints.h"
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/constraints/RoomConstraints.h"
+#include "engine/constraints/SpaceHeuristics.h"
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
@@ -288,12 +291,19 @@ void CAlgoritmus::CreateConstraints() {
         AddOtaznikyOptimizeConstraint(pUcebna, 16);
     }
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
+    BuildParallelCombinations(this);
     AddVztahSchoolConstraints(this);
+    BuildAdvancedRelationConstraints();
     for (CObject* p : GetHelpers(HelperKindTrieda)) BuildEvenDistributionConstraints(static_cast<CTriedaHelper*>(p));
 }
 
+void CAlgoritmus::BuildAdvancedRelationConstraints() { BuildAdvancedRelations(this); }
+
 void CAlgoritmus::CreateHeuristicConstraints() {
+    AddDivisionSpaceHeuristics(this);
     for (CObject* p : GetHelpers(HelperKindDelenie)) AddDelenieTeacherHeuristics(static_cast<CDelenieHelper*>(p));
+    AddRoomSetHeuristics(this);
+    AddCoreHeuristics(this);
 }
 
 void CAlgoritmus::ReadDocumentValues() {

@@ -35,9 +35,10 @@ concept RuleGeneratorRuns = requires(A& a, const CFastObList& objects) {
 template <class A = CAlgoritmus>
 bool RuleGenerate(CRok& rok, IGeneratorHost* pHost, unsigned nSeed) {
     if constexpr (RuleGeneratorRuns<A>) {
-        A alg(&rok, "", false, nullptr, false, pHost);
+        // The run draws its seed itself (the clock's seconds in a year that asks for random
+        // timetables): only the "rndseed" setting makes it take the test's seed.
+        A alg(&rok, "rndseed=" + std::to_string(nSeed), false, nullptr, false, pHost);
         alg.BuildModel();
-        alg.SeedRandom(nSeed);
         CFastObList objects;
         objects.Add(&rok);
         const bool bPlaced = alg.Run(objects, 0);

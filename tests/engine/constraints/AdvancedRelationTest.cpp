@@ -1,0 +1,612 @@
+// The advanced card relationships as constraints: the rule-type table, the builds that
+// depend on N and M, the sides and scopes; the parallel combinations; the space heuristics.
+// Per family of rule types a small year is generated and an independent checker
+// (AdvancedRuleChecker.h) confirms the rule on the result; the checker is tested on
+// placements written by hand.
+
+#include <gtest/gtest.h>
+
+#include <concepts>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../model/GeneratorTestYear.h"
+#include "AdvancedRuleChecker.h"
+#include "engine/constraints/AdvancedRelationConstraints.h"
+#include "engine/constraints/ParallelCombinationConstraint.h"
+#include "engine/constraints/SpaceHeuristics.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSIntegerSum.h"
+#include "engine/model/CMnozinaUcebniHelper.h"
+#include "engine/model/CHelper.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CRokHelper.h"
+#include "fixtures/RelationGenerator.h"
+#include "fixtures/SchoolGenerator.h"
+#include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
+#include "model/CDraftZlavaObject.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_gen_test::TinyYear;
+using namespace pux_adv_check;
+
+/// A relationship of the type over the whole school (every class, teacher and subject).
+CVztahAdv* AdvAdd(TinyYear& y, int nType, int nN, int nM = 0, int nScope = 2) {
+    auto* p = new CVztahAdv;
+    p->SetOwner(&y.rok);
+    p->m_nType = nType;
+    p->m_nParam1 = nN;
+    p->m_nParam2 = nM;
+    p->m_nApplyTo = nScope;
+    p->m_nImportance = 3;
+    y.rok.m_lstVztahyAdv.Add(p);
+    return p;
+}
+
+/// Limits side A (or B) to the subjects.
+void AdvSubjects(CVztahAdv* p, std::vector<CPredmet*> a, std::vector<CPredmet*> b = {}) {
+    p->m_bAllPredmetA = 0;
+    for (CPredmet* s : a) p->m_lstPredmetA.AddTail(s);
+    if (b.empty()) return;
+    p->m_bAllPredmetB = 0;
+    for (CPredmet* s : b) p->m_lstPredmetB.AddTail(s);
+}
+
+template <class T>
+std::vector<T*> AdvConstraints(const CAlgoritmus& alg) {
+    std::vector<T*> out;
+    for (CObject* p : alg.m_lstAllHelpers)
+        if (auto* pHelper = DynamicDowncast<CHelper>(p))
+            for (CObject* q : pHelper->m_Podmienky)
+                if (auto* pPodm = DynamicDowncast<T>(q)) out.push_back(pPodm);
+    return out;
+}
+
+std::vector<int> AdvCheckTypes(const CPodmienka& podm) {
+    std::vector<int> out;
+    for (CObject* p : podm.m_lstChecks) out.push_back(static_cast<CCheck*>(p)->m_nTyp);
+    return out;
+}
+
+// --- the rule-type table -------------------------------------------------------------------------
+
+TEST(AdvancedRelationTypes, EveryTypeGivesItsCheckTypeAndWhetherItUsesSetB) {
+    // Rule types that the check factory builds; every other type answers -1.
+    const std::map<int, int> checkTypes = {
+        {0, 14},  {1, 34},  {3, 5},   {4, 21},  {5, 22},  {6, 40},  {7, 63},  {8, 64},  {9, 19},  {10, 8},
+        {12, 11}, {13, 9},  {14, 50}, {15, 4},  {16, 2},  {17, 61}, {18, 27}, {19, 28}, {20, 24}, {21, 33},
+        {22, 43}, {23, 39}, {24, 67}, {25, 66}, {26, 52}, {27, 53}, {28, 69}, {29, 6},  {30, 54}, {31, 56},
+        {32, 12}, {33, 13}, {34, 46}, {36, 3},  {38, 10}, {40, 47}, {41, 48}, {42, 49}, {48, 26}, {54, 68},
+        {67, 72}, {68, 74}, {69, 73}, {70, 75}, {73, 25}, {74, 16}, {76, 57}, {80, 65}};
+    const std::vector<int> twoSets = {1, 11, 14, 21, 22, 30, 34, 37, 40, 41, 42, 44, 45, 49, 76};
+    for (int t = 0; t <= 80; ++t) {
+        SCOPED_TRACE("rule type " + std::to_string(t));
+        const auto it = checkTypes.find(t);
+        EXPECT_EQ(CVztahAdv::GetCheckType(t), it == checkTypes.end() ? -1 : it->second);
+        EXPECT_EQ(CVztahAdv::HasSideB(t), std::find(twoSets.begin(), twoSets.end(), t) != twoSets.end());
+    }
+    EXPECT_EQ(CVztahAdv::GetCheckType(81), -1);
+}
+
+// --- builds by N and M -------------------------------------------------------------------------------
+
+struct SAdvBuildCase {
+    const char* m_pszWhat;
+    int m_nType;
+    int m_nN;
+    int m_nM;
+    std::vector<int> m_checkTypes;  ///< the checks built, by type (-1: the relation's own network)
+    int m_nProblemKind;             ///< recorded problem kind, 0 none
+    int m_nLimit;                   ///< GetLimit
+};
+
+TEST(AdvancedRelationBuild, TheChecksOfATypeFollowNAndM) {
+    const std::vector<SAdvBuildCase> cases = {
+        {"type 1 with N = 0: sets never on one day", 1, 0, 0, {34}, 0, -1},
+        {"type 1 with N = 1: its own day count", 1, 1, 0, {-1}, 0, 1},
+        {"type 10 with M = 0: periods per day", 10, 2, 0, {8}, 0, 2},
+        {"type 10 with M = 1: days above N", 10, 2, 1, {-1}, 0, 2},
+        {"type 26 with N = 1: no check", 26, 1, 0, {}, ProblemKindDefinition, -1},
+        {"type 26 with N = 2", 26, 2, 0, {52}, 0, -1},
+        {"type 75 with N = 0: no check", 75, 0, 0, {}, ProblemKindDefinition, -1},
+        {"type 75 with N = 1: one check", 75, 1, 0, {57}, 0, -1},
+        {"type 75 with N = 2: two checks", 75, 2, 0, {57, 52}, 0, -1},
+        {"type 77 with N = 1", 77, 1, 0, {-1}, 0, -1},
+        {"type 0: days a week", 0, 3, 0, {14}, 0, 3},
+        {"type 37: runs of both sets", 37, 2, 0, {-1}, 0, -1},
+        {"type 55: its own sequence limit", 55, 0, 0, {-1}, 0, -1},
+        {"type 57: position changes over the year", 57, 1, 0, {-1}, 0, -1},
+        {"type 58: buildings a day", 58, 1, 0, {-1}, 0, -1},
+        {"type 63: lessons in their order", 63, 0, 0, {-1}, 0, -1},
+        {"type 78: terms", 78, 1, 0, {-1}, 0, -1},
+        {"type 59: periods of all classes together", 59, 1, 0, {-1}, 0, -1},
+        {"type 49: B within the span of A", 49, 0, 0, {-1}, 0, -1},
+        {"type 50 over every room: no check", 50, 1, 0, {}, ProblemKindDefinition, 1},
+        {"type 71: room sizes", 71, 1, 0, {-1}, 0, -1},
+        {"type 21: two sets", 21, 0, 0, {33}, 0, -1},
+    };
+    auto host = MakeQuietHost();
+    for (const SAdvBuildCase& c : cases) {
+        SCOPED_TRACE(c.m_pszWhat);
+        TinyYear y;
+        AdvAdd(y, c.m_nType, c.m_nN, c.m_nM);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+        ASSERT_EQ(built.size(), 1u) << "the whole school is one unit";
+        CPodmVztahAdv2& podm = *built.front();
+        EXPECT_EQ(AdvCheckTypes(podm), c.m_checkTypes);
+        EXPECT_EQ(podm.HasZlavaKey(c.m_nProblemKind), c.m_nProblemKind != 0);
+        EXPECT_EQ(podm.GetLimit(), c.m_nLimit);
+        EXPECT_EQ(podm.m_strText, std::to_string(c.m_nType));
+        EXPECT_EQ(podm.GetHelper(), alg.GetRootHelper());
+    }
+}
+
+TEST(AdvancedRelationBuild, ListedRoomsCountThePeriodsOutsideThem) {
+    auto host = MakeQuietHost();
+    for (int nType : {50, 51}) {
+        SCOPED_TRACE("rule type " + std::to_string(nType));
+        TinyYear y;
+        auto* pOther = new CUcebna;
+        pOther->m_strName = pOther->m_strShortName = "R2";
+        y.rok.AddUcebna(pOther);
+        CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
+        pMath->m_nSlotCount = 1;
+        pMath->GetSlotList(0).AddTail(y.room);
+        pMath->GetSlotList(0).AddTail(pOther);
+        pMath->RebuildSlotUcebna();
+        CVztahAdv* v = AdvAdd(y, nType, 1);
+        v->m_bAllUcebne = 0;
+        v->m_lstUcebne.AddTail(y.room);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+        ASSERT_EQ(built.size(), 1u);
+        ASSERT_EQ(built.front()->m_lstChecks.GetCount(), 1);
+        auto* pCheck = static_cast<CCheck*>(built.front()->m_lstChecks.GetAt(0));
+        EXPECT_EQ(pCheck->m_nLimit, nType == 50 ? 1 : -1);
+        // Nothing placed yet: no card stands outside R1, so both rules hold.
+        EXPECT_EQ(pCheck->IsSatisfied(), true) << "before placement nothing is in a room";
+        EXPECT_EQ(built.front()->GetLimit(), 1);
+    }
+}
+
+TEST(AdvancedRelationBuild, StudentTypesBuildNothingAndScopesFindTheirUnits) {
+    auto host = MakeQuietHost();
+    {
+        TinyYear y;
+        AdvAdd(y, 44, 0);
+        AdvAdd(y, 81, 0);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        EXPECT_TRUE(AdvConstraints<CPodmVztahAdv2>(alg).empty()) << "students' types and no type build nothing here";
+    }
+    {
+        // Class groups: a class of whole-class lessons is one group, a unit over its own lessons.
+        TinyYear y;
+        AdvAdd(y, 0, 3, 0, 7);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+        EXPECT_EQ(built.size(), 2u);
+        for (CPodmVztahAdv2* p : built) {
+            EXPECT_FALSE(p->HasZlavaKey(ProblemKindNotSplit));
+            ASSERT_EQ(p->m_lstChecks.GetCount(), 1);
+            EXPECT_EQ(static_cast<CCheck*>(p->m_lstChecks.GetAt(0))->m_pPlocha->m_Hodiny.GetCount(), 1);
+        }
+    }
+    {
+        TinyYear y;
+        AdvAdd(y, 5, 1, 0, 5);  // per student: waits for the student model
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+        ASSERT_EQ(built.size(), 1u);
+        EXPECT_TRUE(built.front()->HasZlavaKey(ProblemKindNotImplemented));
+        EXPECT_TRUE(built.front()->m_lstChecks.IsEmpty());
+    }
+    struct SScopeCase {
+        int m_nScope;
+        size_t m_nUnits;
+    };
+    // Two teachers, two classes, one room, two subjects, two lessons; no seminar groups.
+    for (const SScopeCase& c :
+         std::vector<SScopeCase>{{0, 2}, {1, 2}, {2, 1}, {3, 2}, {4, 1}, {8, 2}, {10, 2}, {11, 0}, {13, 2}, {14, 2}}) {
+        SCOPED_TRACE("scope " + std::to_string(c.m_nScope));
+        TinyYear y;
+        AdvAdd(y, 0, 3, 0, c.m_nScope);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        EXPECT_EQ(AdvConstraints<CPodmVztahAdv2>(alg).size(), c.m_nUnits);
+    }
+}
+
+TEST(AdvancedRelationBuild, SidesCutTheUnitsAreaAndScopesIgnoreTheirOwnLists) {
+    TinyYear y;
+    CHodina* math = y.rok.m_lstHodiny.GetAt(0);  // 1A, Novak
+    CHodina* art = y.rok.m_lstHodiny.GetAt(1);   // 2A, Horak
+    CVztahAdv* v = AdvAdd(y, 21, 0);
+    AdvSubjects(v, {y.s1}, {y.s2});
+    v->m_bAllUcitelA = 0;
+    v->m_lstUcitelA.AddTail(y.t2);  // side A lists Horak only
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+    alg.BuildModel();
+    CPlocha* pSchool = GetRelationUnitPlocha(alg.GetRootHelper());
+    ASSERT_EQ(pSchool->m_Hodiny.GetCount(), 2);
+    EXPECT_TRUE(GetRelationSidePlocha(pSchool, *v, 0)->m_Hodiny.IsEmpty()) << "Math is Novak's";
+    const CFastObList& b = GetRelationSidePlocha(pSchool, *v, 1)->m_Hodiny;
+    ASSERT_EQ(b.GetCount(), 1);
+    EXPECT_EQ(b.GetAt(0), art);
+    EXPECT_EQ(GetRelationSidePlocha(pSchool, *v, 2)->m_Hodiny.GetCount(), 2)
+        << "A or B: side B takes every teacher, so no teacher filter; subjects Math or Art";
+    v->m_nApplyTo = 0;  // per teacher: the teacher list no longer cuts
+    CPlocha* pNovak = alg.GetHelperFor(y.t1)->GetOwnPlocha();
+    const CFastObList& a = GetRelationSidePlocha(pNovak, *v, 0)->m_Hodiny;
+    ASSERT_EQ(a.GetCount(), 1);
+    EXPECT_EQ(a.GetAt(0), math);
+}
+
+TEST(AdvancedRelationBuild, TheSchoolWithTwoHundredMixedRelationshipsBuildsItsModel) {
+    const std::unique_ptr<CRok> pRok = GenerateSchool(SSchoolSize{});
+    ASSERT_EQ(AddAdvancedRelations(*pRok, 200, 1), 200);
+    std::set<int> types;
+    std::set<int> scopes;
+    for (CVztahAdv* v : pRok->m_lstVztahyAdv) {
+        types.insert(v->m_nType);
+        scopes.insert(v->m_nApplyTo);
+    }
+    EXPECT_GE(types.size(), 15u) << "mixed rule types";
+    EXPECT_GE(scopes.size(), 6u) << "mixed scopes";
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(pRok.get(), "", false, nullptr, false, host.get());
+    alg.BuildModel();
+    ASSERT_FALSE(alg.m_bModelRefused);
+    std::set<const CVztahAdv*> built;
+    int nChecks = 0;
+    for (CPodmVztahAdv2* p : AdvConstraints<CPodmVztahAdv2>(alg)) {
+        built.insert(p->m_pVztahAdv);
+        nChecks += p->m_lstChecks.GetCount();
+        EXPECT_FALSE(p->HasZlavaKey(ProblemKindNotImplemented)) << "every generated type and scope is built";
+    }
+    for (CVztahAdv* v : pRok->m_lstVztahyAdv) {
+        if (!built.count(v)) {
+            // Units that need two lists to meet (teacher and class, class and subject) or a
+            // lesson of the subjects may be missing; every other scope always has units.
+            EXPECT_TRUE(v->m_nApplyTo == 3 || v->m_nApplyTo == 8 || v->m_nApplyTo == 14)
+                << "scope " << v->m_nApplyTo;
+        }
+    }
+    EXPECT_GE(built.size(), 150u);
+    EXPECT_GT(nChecks, 200);
+}
+
+TEST(AdvancedRelationBuild, DraftModeWithTheGroupOffBuildsNoneOfItsRules) {
+    struct SCase {
+        const char* m_pszWhat;
+        int m_nGroup;
+    };
+    auto host = MakeQuietHost();
+    for (const SCase& c : std::vector<SCase>{{"relations on", 0}, {"relations off", ZlavaRelations}, {"rooms off", ZlavaRoomAssignment}}) {
+        SCOPED_TRACE(c.m_pszWhat);
+        TinyYear y;
+        AdvAdd(y, 0, 3);
+        auto* v = new CVztah;
+        v->SetTyp(VztahOman);
+        v->m_lstPredmety.AddTail(y.s1);
+        y.rok.m_lstVztahy.Add(v);
+        CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
+        pMath->m_nSlotCount = 1;
+        pMath->GetSlotList(0).AddTail(y.room);
+        pMath->RebuildSlotUcebna();
+        // Draft mode with every group active and strict, then the one group switched off.
+        y.rok.m_bDraftMode = c.m_nGroup != 0;
+        for (CDraftZlavaObject* pGroup : y.rok.m_lstZlava) pGroup->SetState(true, false);
+        if (CDraftZlavaObject* pGroup = y.rok.FindZlava(c.m_nGroup)) pGroup->SetState(false, false);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        const bool bRelations = c.m_nGroup != ZlavaRelations;
+        EXPECT_EQ(AdvConstraints<CPodmVztahAdv2>(alg).size(), bRelations ? 1u : 0u);
+        EXPECT_EQ(AdvConstraints<CPodmOman>(alg).size(), bRelations ? 1u : 0u);
+        EXPECT_EQ(AdvConstraints<CPodmH_MnozinaUcebni>(alg).empty(), c.m_nGroup == ZlavaRoomAssignment)
+            << alg.GetHelpers(HelperKindMnozinaUcebni).GetCount() << " room sets";
+    }
+}
+
+// --- parallel combinations ----------------------------------------------------------------------------
+
+TEST(ParallelCombinations, CombinationsAndBudgetFromTheWeeklyPositions) {
+    struct SCase {
+        int m_nA, m_nB, m_nH, m_nOutB, m_nOutP;
+    };
+    for (const SCase& c : std::vector<SCase>{{10, 0, 3, 4, 3}, {10, 2, 3, 2, 5}, {9, 0, 3, 3, 3}, {1, 0, 0, 1, 1}}) {
+        SCOPED_TRACE("A=" + std::to_string(c.m_nA) + " B=" + std::to_string(c.m_nB) + " h=" + std::to_string(c.m_nH));
+        int nB = -1;
+        int nP = -1;
+        ComputeOmanCombinations(c.m_nA, c.m_nB, c.m_nH, nB, nP);
+        EXPECT_EQ(nB, c.m_nOutB);
+        EXPECT_EQ(nP, c.m_nOutP);
+    }
+}
+
+TEST(ParallelCombinations, EveryLessonGetsACombinationAndBigLessonsStayOutOfTheSlices) {
+    TinyYear y;
+    y.AddLesson(y.s1, {y.t2}, {y.c2->GetEntireSkupina()}, 4);  // 4 periods a week: above P = 3
+    auto* v = new CVztah;
+    v->SetTyp(VztahOman);
+    v->m_lstPredmety.AddTail(y.s1);
+    v->m_lstPredmety.AddTail(y.s2);
+    v->m_nOmanParam1 = 10;
+    v->m_nOmanParam2 = 4;
+    y.rok.m_lstVztahy.Add(v);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+    alg.BuildModel();
+    const auto built = AdvConstraints<CPodmOman>(alg);
+    ASSERT_EQ(built.size(), 1u);
+    const CPodmOman& oman = *built.front();
+    EXPECT_EQ(oman.m_nB, 4);
+    EXPECT_EQ(oman.m_nP, 3);
+    EXPECT_EQ(oman.m_lstParametre.GetCount(), 3) << "one combination variable per lesson, the big one too";
+    EXPECT_EQ(oman.m_lstBigLessons.GetCount(), 1);
+    ASSERT_NE(oman.m_pPositionsCheck, nullptr);
+    EXPECT_EQ(oman.m_pPositionsCheck->m_nTyp, 9);
+    ASSERT_NE(oman.m_pCombinedCheck, nullptr);
+    EXPECT_EQ(oman.m_pCombinedCheck->m_nTyp, 33);
+    int nSlices = 0;
+    for (CObject* p : oman.m_lstChecks) nSlices += static_cast<CCheck*>(p)->m_sName == "maxPoziciiSliz" ? 1 : 0;
+    EXPECT_EQ(nSlices, 4) << "one week budget per combination";
+}
+
+// --- space heuristics ------------------------------------------------------------------------------------
+
+TEST(SpaceHeuristics, DivisionSpaceCoreSubjectAndSeminarConflictRules) {
+    EXPECT_TRUE(IsDivisionSpaceTight(12, 10)) << "exactly 1.2";
+    EXPECT_FALSE(IsDivisionSpaceTight(13, 10));
+    EXPECT_TRUE(IsDivisionSpaceTight(10, 10));
+    EXPECT_FALSE(IsDivisionSpaceTight(5, 0)) << "no target";
+    EXPECT_EQ(FoldSeminarConflictStatus(2, 4), 2);
+    EXPECT_EQ(FoldSeminarConflictStatus(4, 2), 2);
+    EXPECT_EQ(FoldSeminarConflictStatus(1, 3), 3);
+    EXPECT_EQ(FoldSeminarConflictStatus(4, 4), 4);
+    EXPECT_EQ(FoldSeminarConflictStatus(5, 1), -1);
+    EXPECT_EQ(FoldSeminarConflictStatus(0, -1), -1);
+
+    auto host = MakeQuietHost();
+    for (int nCards : {19, 20}) {
+        SCOPED_TRACE(std::to_string(nCards) + " cards a week");
+        TinyYear y;
+        // A division of 2A into boys and girls; the core lesson is the boys'.
+        CSkupina* pBoys = nullptr;
+        const int nDelenie = y.c2->m_nDeleniaCount;
+        for (const char* pszName : {"boys", "girls"}) {
+            auto* pGroup = new CSkupina;
+            pGroup->m_strNazov = pszName;
+            pGroup->m_nDelenie = nDelenie;
+            pGroup->m_pTrieda = y.c2;
+            y.c2->AddSkupina(pGroup);
+            y.rok.AddSkupina(pGroup);
+            if (!pBoys) pBoys = pGroup;
+        }
+        y.c2->RenumberSkupina();
+        CHodina* pCore = y.AddLesson(y.s1, {y.t2}, {pBoys}, nCards);
+        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        auto* pHelper = alg.GetHelperAs<CHodinaHelper>(pCore);
+        ASSERT_NE(pHelper, nullptr);
+        EXPECT_EQ(IsCoreSubjectLesson(pHelper), nCards >= 20);
+        EXPECT_EQ(AdvConstraints<CPodmH_Core>(alg).size(), nCards >= 20 ? 1u : 0u);
+    }
+}
+
+TEST(SpaceHeuristics, RoomSetsCountTheOverlappingSetsOnlyWithSeveralRooms) {
+    TinyYear y;
+    auto addRoom = [&y](const char* pszName) {
+        auto* p = new CUcebna;
+        p->m_strName = p->m_strShortName = pszName;
+        y.rok.AddUcebna(p);
+        return p;
+    };
+    CUcebna* r2 = addRoom("R2");
+    CUcebna* r3 = addRoom("R3");
+    auto needs = [](CHodina* pHodina, std::vector<CUcebna*> rooms) {
+        pHodina->m_nSlotCount = 1;
+        for (CUcebna* r : rooms) pHodina->GetSlotList(0).AddTail(r);
+        pHodina->RebuildSlotUcebna();
+    };
+    needs(y.rok.m_lstHodiny.GetAt(0), {y.room});                    // {R1}
+    needs(y.rok.m_lstHodiny.GetAt(1), {y.room, r2});                // {R1, R2}
+    needs(y.AddLesson(y.s2, {y.t1}, {y.c2->GetEntireSkupina()}, 1), {r2, r3});  // {R2, R3}
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+    alg.BuildModel();
+    std::map<int, CPodmH_MnozinaUcebni*> byRooms;
+    for (CPodmH_MnozinaUcebni* p : AdvConstraints<CPodmH_MnozinaUcebni>(alg)) byRooms[p->m_lstUcebne.GetCount()] = p;
+    ASSERT_EQ(AdvConstraints<CPodmH_MnozinaUcebni>(alg).size(), 3u);
+    // One room: what its own lessons need, nothing of the overlapping {R1, R2}.
+    CPodmH_MnozinaUcebni* pSingle = byRooms[1];
+    ASSERT_NE(pSingle, nullptr);
+    EXPECT_EQ(pSingle->m_lstPrekryvajuce.GetCount(), 1);
+    EXPECT_EQ(pSingle->m_pMnozina->FindNamedObject("potrebne"), pSingle->m_pMnozina->GetPosPotrebneNode());
+    // {R1, R2} and {R2, R3} each take the other's excess beyond its room outside: one term.
+    for (CPodmH_MnozinaUcebni* p : AdvConstraints<CPodmH_MnozinaUcebni>(alg)) {
+        if (p == pSingle) continue;
+        auto* pNeeded = DynamicDowncast<CSIntegerSum>(p->m_pMnozina->FindNamedObject("potrebne"));
+        ASSERT_NE(pNeeded, nullptr);
+        EXPECT_EQ(pNeeded->m_Positive.GetCount(), 2) << "own need and one overlapping set's excess";
+    }
+    EXPECT_TRUE(pSingle->IsSatisfied()) << "nothing placed needs nothing";
+}
+
+// --- rule families: generated years and the independent checker -------------------------------------------
+
+template <class A>
+concept AdvGeneratorRuns = requires(A& a, const CFastObList& objects) {
+    { a.Run(objects, 0) } -> std::convertible_to<bool>;
+};
+
+template <class A = CAlgoritmus>
+bool AdvGenerate(CRok& rok, IGeneratorHost* pHost, unsigned nSeed) {
+    if constexpr (AdvGeneratorRuns<A>) {
+        // The run draws its seed itself (the clock's seconds in a year that asks for random
+        // timetables): only the "rndseed" setting makes it take the test's seed.
+        A alg(&rok, "rndseed=" + std::to_string(nSeed), false, nullptr, false, pHost);
+        alg.BuildModel();
+        CFastObList objects;
+        objects.Add(&rok);
+        const bool bPlaced = alg.Run(objects, 0);
+        alg.ApplySolution();
+        return bPlaced;
+    } else {
+        return false;
+    }
+}
+
+constexpr bool kAdvGeneratorRuns = AdvGeneratorRuns<CAlgoritmus>;
+
+/// A small year of one family: Sport and Music lessons, with the advanced rule or without.
+struct SAdvYear {
+    std::unique_ptr<TinyYear> m_pYear = std::make_unique<TinyYear>();
+    CPredmet* m_pSport = nullptr;
+    CPredmet* m_pMusic = nullptr;
+    std::function<int(const SPlacedCards&)> m_measure;
+};
+
+struct SAdvFamily {
+    const char* m_pszName;
+    int m_nType;
+    int m_nN;
+    int m_nM;
+    bool m_bTwoSets;  ///< A = Sport, B = Music; otherwise A = Sport and Music
+    std::function<int(const SAdvYear&, const SPlacedCards&)> m_measure;
+};
+
+SAdvYear AdvMakeYear(const SAdvFamily& family, bool bRule) {
+    SAdvYear r;
+    TinyYear& y = *r.m_pYear;
+    r.m_pSport = y.AddSubject("Sport");
+    r.m_pMusic = y.AddSubject("Music");
+    y.AddLesson(r.m_pSport, {y.t1}, {y.c1->GetEntireSkupina()}, 2);
+    y.AddLesson(r.m_pMusic, {y.t2}, {y.c2->GetEntireSkupina()}, 2);
+    if (bRule) {
+        CVztahAdv* v = AdvAdd(y, family.m_nType, family.m_nN, family.m_nM);
+        if (family.m_bTwoSets)
+            AdvSubjects(v, {r.m_pSport}, {r.m_pMusic});
+        else
+            AdvSubjects(v, {r.m_pSport, r.m_pMusic});
+    }
+    return r;
+}
+
+const std::vector<SAdvFamily>& AdvFamilies() {
+    static const std::vector<SAdvFamily> families = {
+        {"same day: at most one day a week", 0, 1, 0, false,
+         [](const SAdvYear& y, const SPlacedCards& c) { return DaysBeyond(c, {y.m_pSport, y.m_pMusic}, 1); }},
+        {"different days: the sets never share a day", 1, 0, 0, true,
+         [](const SAdvYear& y, const SPlacedCards& c) { return DaysShared(c, {y.m_pSport}, {y.m_pMusic}); }},
+        {"consecutive: at most one period in a row", 6, 1, 0, false,
+         [](const SAdvYear& y, const SPlacedCards& c) { return RunBeyond(c, {y.m_pSport, y.m_pMusic}, 1); }},
+        {"same time: taught together", 14, 0, 0, true,
+         [](const SAdvYear& y, const SPlacedCards& c) { return CellsApart(c, {y.m_pSport}, {y.m_pMusic}); }},
+        {"not at the same time", 21, 0, 0, true,
+         [](const SAdvYear& y, const SPlacedCards& c) { return CellsShared(c, {y.m_pSport}, {y.m_pMusic}); }},
+        {"at most one period a day", 10, 1, 0, false,
+         [](const SAdvYear& y, const SPlacedCards& c) { return PeriodsADayBeyond(c, {y.m_pSport, y.m_pMusic}, 1); }},
+        // Type 32 counts the set's distinct starting positions a week (cards that start
+        // together count once), so N = 0 would leave no card placeable: with N = 2 the two
+        // classes' Sport and Music must start at the same two times.
+        {"at most two starting times a week", 32, 2, 0, false,
+         [](const SAdvYear& y, const SPlacedCards& c) { return StartCellsBeyond(c, {y.m_pSport, y.m_pMusic}, 2); }},
+    };
+    return families;
+}
+
+TEST(AdvancedRuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
+    auto host = MakeQuietHost();
+    for (const SAdvFamily& family : AdvFamilies()) {
+        SCOPED_TRACE(family.m_pszName);
+        for (bool bRule : {true, false}) {
+            SAdvYear year = AdvMakeYear(family, bRule);
+            CAlgoritmus alg(&year.m_pYear->rok, "", false, nullptr, false, host.get());
+            alg.BuildModel();
+            EXPECT_FALSE(alg.m_bModelRefused);
+            int nChecks = 0;
+            for (CPodmVztahAdv2* p : AdvConstraints<CPodmVztahAdv2>(alg)) nChecks += p->m_lstChecks.GetCount();
+            EXPECT_EQ(nChecks > 0, bRule) << "the rule's checks exist exactly with the rule";
+            EXPECT_EQ(family.m_measure(year, pux_rule_check::CollectPlacedCards(year.m_pYear->rok)), 0);
+        }
+    }
+    if (!kAdvGeneratorRuns)
+        GTEST_SKIP() << "the generator has no run yet (CAlgoritmus::Run): the years are built and the checker "
+                        "tested, the generated part waits for the search";
+    for (const SAdvFamily& family : AdvFamilies()) {
+        SCOPED_TRACE(family.m_pszName);
+        SAdvYear year = AdvMakeYear(family, true);
+        EXPECT_TRUE(AdvGenerate(year.m_pYear->rok, host.get(), 1));
+        EXPECT_EQ(pux_rule_check::CountUnplacedCards(year.m_pYear->rok), 0);
+        EXPECT_EQ(family.m_measure(year, pux_rule_check::CollectPlacedCards(year.m_pYear->rok)), 0);
+        bool bBroken = false;
+        for (unsigned nSeed = 1; nSeed <= 12 && !bBroken; ++nSeed) {
+            SAdvYear without = AdvMakeYear(family, false);
+            AdvGenerate(without.m_pYear->rok, host.get(), nSeed);
+            bBroken = family.m_measure(without, pux_rule_check::CollectPlacedCards(without.m_pYear->rok)) > 0;
+        }
+        EXPECT_TRUE(bBroken) << "without the rule no timetable broke it: the checker would not catch it";
+    }
+}
+
+TEST(AdvancedRuleChecker, EachFamilyKeepsAndBreaksOnPlacementsWrittenByHand) {
+    auto at = [](const CHodina* pHodina, int nDay, int nPeriod) {
+        SPlacedCard card;
+        card.m_pHodina = pHodina;
+        card.m_nDay = nDay;
+        card.m_nPeriod = nPeriod;
+        return card;
+    };
+    // Per family: a placement that keeps the rule and one that breaks it, of (Sport, Music).
+    using F = std::function<SPlacedCards(const CHodina*, const CHodina*)>;
+    const std::map<std::string, std::pair<F, F>> placements = {
+        {"same day: at most one day a week",
+         {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 0, 3), at(m, 0, 2), at(m, 0, 5)}; },
+          [&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 0, 3), at(m, 1, 2), at(m, 0, 5)}; }}},
+        {"different days: the sets never share a day",
+         {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 1, 1), at(m, 2, 1), at(m, 3, 1)}; },
+          [&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 1, 1), at(m, 1, 4), at(m, 3, 1)}; }}},
+        {"consecutive: at most one period in a row",
+         {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 0, 3), at(m, 0, 5), at(m, 1, 2)}; },
+          [&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 1, 3), at(m, 0, 2), at(m, 1, 5)}; }}},
+        {"same time: taught together",
+         {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 2, 3), at(m, 0, 1), at(m, 2, 3)}; },
+          [&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 2, 3), at(m, 0, 1), at(m, 2, 4)}; }}},
+        {"not at the same time",
+         {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 2, 3), at(m, 0, 2), at(m, 1, 3)}; },
+          [&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 2, 3), at(m, 0, 2), at(m, 2, 3)}; }}},
+        {"at most one period a day",
+         {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 1, 1), at(m, 2, 1), at(m, 3, 1)}; },
+          [&](auto s, auto m) { return SPlacedCards{at(s, 0, 1), at(s, 1, 1), at(m, 1, 6), at(m, 3, 1)}; }}},
+        {"at most two starting times a week",
+         {[&](auto s, auto m) { return SPlacedCards{at(s, 0, 2), at(s, 1, 3), at(m, 0, 2), at(m, 1, 3)}; },
+          [&](auto s, auto m) { return SPlacedCards{at(s, 0, 2), at(s, 1, 3), at(m, 0, 2), at(m, 1, 4)}; }}},
+    };
+    for (const SAdvFamily& family : AdvFamilies()) {
+        SCOPED_TRACE(family.m_pszName);
+        SAdvYear year = AdvMakeYear(family, false);
+        const CHodina* pSport = year.m_pYear->rok.m_lstHodiny.GetAt(2);
+        const CHodina* pMusic = year.m_pYear->rok.m_lstHodiny.GetAt(3);
+        const auto it = placements.find(family.m_pszName);
+        ASSERT_NE(it, placements.end());
+        EXPECT_EQ(family.m_measure(year, it->second.first(pSport, pMusic)), 0);
+        EXPECT_GT(family.m_measure(year, it->second.second(pSport, pMusic)), 0);
+    }
+}
+
+}  // namespace
