@@ -115,6 +115,8 @@ public:
     // --- virtual protocol -----------------------------------------------------------------
     void HandleEvent(int nCode, CObject* pSender) override;
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    /// The compiled form of OnSourceChanged: the cheap tests inline, a collision through a call.
+    void EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Prepare() override;
 
     // --- fields ------------------------------------------------------------------------------

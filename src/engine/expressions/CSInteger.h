@@ -147,6 +147,19 @@ public:
     // --- compiled code ------------------------------------------------------------------
     /// Builds and installs the compiled change step through the generator's compiler.
     bool CompileJit();
+    /// Emits the node's change step of class index by delta with its listeners (inlined
+    /// while fewer than the generator's listener limit, else called).
+    void EmitJitChangeBody(CSInteger* pRoot, CSJitEmitter& cc, SJitVar index, SJitVar delta);
+    /// Emits the change step for every class of this node that a change of class index of a
+    /// source (partition at a level, its slot) reaches; index and delta stay unchanged.
+    void EmitJitTranslatedChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta);
+    /// Emits the loads of the node's value at a position.
+    void EmitJitLoadValue(CSJitEmitter& cc, SJitVar position, SJitVar out);
+    /// Emits: set the value at a position through the change step (nothing when equal).
+    void EmitJitSetValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar value);
+    /// True when the root's code already holds this node's step: the node must be called.
+    bool IsJitInlinedInto(const CSInteger* pRoot) const { return m_JitDependents.Contains(pRoot); }
+    void EmitJitCall(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
 
     // --- developer texts --------------------------------------------------------------------
     /// The node's sources, looking through unnamed intermediate nodes (which stay in the list).

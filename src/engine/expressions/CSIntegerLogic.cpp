@@ -178,6 +178,21 @@ void CSIntegerConstantMultiply::OnSourceChanged(CSInteger* pSource, int nIndex, 
     ForEachMappedClass(this, pSource, nIndex, [this, d](int c) { ApplyChange(c, d); });
 }
 
+void CSIntegerConstantMultiply::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                              SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    SJitVar d = delta;
+    if (m_nFactor != 1) {
+        d = cc.NewVar();
+        cc.Copy(d, delta);
+        cc.MulImm(d, m_nFactor);
+    }
+    EmitJitTranslatedChange(pRoot, cc, pSource, index, d);
+}
+
 void CSIntegerConstantMultiply::Finalize() { m_bNeverNegative = IsNeverNegative(); }
 
 void CSIntegerConstantMultiply::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {

@@ -8,6 +8,7 @@
 
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSJitAsmCompiler.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/model/GeneratorNames.h"
 #include "engine/model/IGeneratorHost.h"
@@ -39,6 +40,8 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
       m_pHostHolder(pHost ? nullptr : GetGeneratorHost()), m_pHost(pHost ? pHost : m_pHostHolder.get()),
       m_Random(CGeneratorRandom::TimeSeed()) {
     SetGeneratorThreadNumber(pThread ? pThread->GetGenerThreadNumber() : 0);
+    // Compiled propagation where the process has a code generator ("jit" still decides).
+    m_pJitCompiler = GetProcessJitCompiler();
 
     for (CVztah* pVztah : pRok->m_lstVztahy)
         if (pVztah->m_bEnabled) m_lstVztahy.Add(pVztah);
