@@ -175,7 +175,7 @@ void CCheck::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSourc
     cc.JumpIf(v, EJitCond::Eq, 0, end);
     const SJitVar p = cc.NewVar();
     cc.LoadIndexed(p, m_pBody->GetEkvivalencia()->GetFirstPositionTable(), index);
-    m_pBody->EmitJitLoadValue(cc, p, v);
+    m_pBody->EmitJitLoadValue(pRoot, cc, p, v);
     const SJitVar allowed = cc.NewVar();
     cc.LoadCell(allowed, &m_nAllowed);  // read at run time: relaxation moves it
     cc.JumpIfVar(v, EJitCond::Le, allowed, end);

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -153,10 +154,17 @@ public:
     /// Emits the change step for every class of this node that a change of class index of a
     /// source (partition at a level, its slot) reaches; index and delta stay unchanged.
     void EmitJitTranslatedChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta);
-    /// Emits the loads of the node's value at a position.
-    void EmitJitLoadValue(CSJitEmitter& cc, SJitVar position, SJitVar out);
+    /// Emits body(class) for every class of this node that a change of class index of the
+    /// source reaches (the class itself when both share a slot, else the translation row).
+    void EmitJitForEachMappedClass(CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                   const std::function<void(SJitVar nClass)>& body);
+    /// Emits the loads of the node's value at a position. The root's code then reads this
+    /// node's cells, so the node joins its contents (a rebinding frees that code).
+    void EmitJitLoadValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar out);
     /// Emits: set the value at a position through the change step (nothing when equal).
     void EmitJitSetValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar value);
+    /// Emits: set the value of a class through the change step (nothing when equal).
+    void EmitJitSetClassValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar nClass, SJitVar value);
     /// True when the root's code already holds this node's step: the node must be called.
     bool IsJitInlinedInto(const CSInteger* pRoot) const { return m_JitDependents.Contains(pRoot); }
     void EmitJitCall(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;

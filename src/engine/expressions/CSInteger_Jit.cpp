@@ -44,10 +44,10 @@ void CSInteger::EmitJitChangeBody(CSInteger* pRoot, CSJitEmitter& cc, SJitVar in
     for (int k = 0; k < m_IntListeners.GetCount(); ++k) emitListener(m_IntListeners.GetAt(k), delta);
 }
 
-void CSInteger::EmitJitTranslatedChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
-                                        SJitVar delta) {
+void CSInteger::EmitJitForEachMappedClass(CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                          const std::function<void(SJitVar nClass)>& body) {
     if (pSource->m_nSlot == m_nSlot) {
-        EmitJitChangeBody(pRoot, cc, index, delta);
+        body(index);
         return;
     }
     const SSITranslation table = pSource->m_pEkvivalencia->GetTranslation(pSource->m_nSTyp, m_nSlot);
@@ -60,7 +60,7 @@ void CSInteger::EmitJitTranslatedChange(CSInteger* pRoot, CSJitEmitter& cc, CSIn
             cc.LoadRow(row, table.m_pRows, index);
             cc.LoadRowEntry(target, row);
         }
-        EmitJitChangeBody(pRoot, cc, target, delta);
+        body(target);
         return;
     }
     const SJitLabel top = cc.NewLabel();
@@ -69,13 +69,23 @@ void CSInteger::EmitJitTranslatedChange(CSInteger* pRoot, CSJitEmitter& cc, CSIn
     cc.Bind(top);
     cc.LoadRowEntry(target, row);
     cc.JumpIf(target, EJitCond::Lt, 0, done);
-    EmitJitChangeBody(pRoot, cc, target, delta);
+    body(target);
     cc.AdvanceRow(row);
     cc.Jump(top);
     cc.Bind(done);
 }
 
-void CSInteger::EmitJitLoadValue(CSJitEmitter& cc, SJitVar position, SJitVar out) {
+void CSInteger::EmitJitTranslatedChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                        SJitVar delta) {
+    EmitJitForEachMappedClass(cc, pSource, index, [&](SJitVar c) { EmitJitChangeBody(pRoot, cc, c, delta); });
+}
+
+void CSInteger::EmitJitLoadValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar out) {
+    pRoot->AddJitContent(this);
+    if (!m_pEkvivalencia) {
+        cc.SetImm(out, 0);  // an unbound node reads 0
+        return;
+    }
     if (GetClassCount() == 1) {
         cc.LoadCell(out, m_pValues);
         return;
@@ -87,20 +97,25 @@ void CSInteger::EmitJitLoadValue(CSJitEmitter& cc, SJitVar position, SJitVar out
 
 void CSInteger::EmitJitSetValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar value) {
     const SJitVar c = cc.NewVar();
+    if (GetClassCount() == 1)
+        cc.SetImm(c, 0);
+    else
+        cc.LoadIndexed(c, m_pEkvivalencia->GetClassTable(), position);
+    EmitJitSetClassValue(pRoot, cc, c, value);
+}
+
+void CSInteger::EmitJitSetClassValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar nClass, SJitVar value) {
     const SJitVar d = cc.NewVar();
     const SJitLabel skip = cc.NewLabel();
-    if (GetClassCount() == 1) {
-        cc.SetImm(c, 0);
+    if (GetClassCount() == 1)
         cc.LoadCell(d, m_pValues);
-    } else {
-        cc.LoadIndexed(c, m_pEkvivalencia->GetClassTable(), position);
-        cc.LoadIndexed(d, m_pValues, c);
-    }
+    else
+        cc.LoadIndexed(d, m_pValues, nClass);
     // d = value - old
     cc.Negate(d);
     cc.AddVar(d, value);
     cc.JumpIf(d, EJitCond::Eq, 0, skip);
-    EmitJitChangeBody(pRoot, cc, c, d);
+    EmitJitChangeBody(pRoot, cc, nClass, d);
     cc.Bind(skip);
 }
 
