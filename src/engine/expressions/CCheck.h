@@ -19,6 +19,7 @@
 #include "engine/expressions/CCheckServices.h"
 #include "engine/expressions/CScriptObject.h"
 
+class CChybaItem;
 class CPlocha;
 class CRokObject;
 class CSInteger;
@@ -107,6 +108,10 @@ public:
     static std::string GetTypeName(int nType);
     /// Empty when satisfied.
     std::string GetViolationText() const;
+    /// Adds the rows that mark the violating positions and then one message line (the type
+    /// name, the violation or the limit, the importance) to an error item. The temporary
+    /// nodes it builds are detached and deleted before it returns.
+    void DescribeViolations(CChybaItem& item);
     std::string ToString() const override;
     std::string GetDebugName() const override;
     /// The check's entry in the developer tree (a node of a key is its only child object).

@@ -53,6 +53,7 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
     m_nWeekCount = pRok->GetTyzdenCount();
     m_nDenCount = pRok->GetDenCount();
     m_nFirstHodina = pRok->GetFirstPeriod();
+    m_nFirstPeriodIndex = m_nFirstHodina;
     m_nLastHodina = pRok->GetPeriodCount() - 1;
     m_nPeriodCount = pRok->GetPeriodCount();
     for (CKarta* pKarta : pRok->m_lstKarty)
