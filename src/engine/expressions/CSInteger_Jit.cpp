@@ -15,15 +15,17 @@ void CSInteger::EmitJitChangeBody(CSInteger* pRoot, CSJitEmitter& cc, SJitVar in
             pListener->EmitJitCall(pRoot, cc, this, index, d);
     };
 
-    const SJitVar oldValue = cc.NewVar();
-    const SJitVar newValue = cc.NewVar();
+    // The old and new values are needed only for the bool listeners' crossing test.
+    const bool bCrossing = !m_BoolListeners.IsEmpty();
+    const SJitVar oldValue = bCrossing ? cc.NewVar() : SJitVar{};
+    const SJitVar newValue = bCrossing ? cc.NewVar() : SJitVar{};
     // A partition of one class keeps its cell at a fixed address, whatever the index.
     if (GetClassCount() == 1)
         cc.AddCell(m_pValues, delta, oldValue, newValue);
     else
         cc.AddIndexed(m_pValues, index, delta, oldValue, newValue);
 
-    if (!m_BoolListeners.IsEmpty()) {
+    if (bCrossing) {
         // Bool listeners hear +1 / -1 on a crossing between below 1 and at least 1, as in the
         // interpreted step (old and new compared, so wrapping values agree too).
         const SJitVar step = cc.NewVar();

@@ -1,6 +1,8 @@
 #include "engine/expressions/CSJitAsmCompiler.h"
 
 #include <atomic>
+#include <climits>
+#include <cstdint>
 
 #include "engine/expressions/CSInteger.h"
 
@@ -77,31 +79,31 @@ public:
     }
 
     void LoadIndexed(SJitVar dst, const int* pBase, SJitVar index) override {
-        m_cc.mov(Reg(dst), aj::x86::dword_ptr(JitAsmAddress(m_cc, pBase), Index(index), 2));
+        m_cc.mov(Reg(dst), Indexed(pBase, Index(index), 2, 4));
     }
     void LoadCell(SJitVar dst, const int* pCell) override {
-        m_cc.mov(Reg(dst), aj::x86::dword_ptr(JitAsmAddress(m_cc, pCell)));
+        m_cc.mov(Reg(dst), Fixed(pCell, 4));
     }
     void LoadFlag(SJitVar dst, const bool* pFlag) override {
-        m_cc.movzx(Reg(dst), aj::x86::byte_ptr(JitAsmAddress(m_cc, pFlag)));
+        m_cc.movzx(Reg(dst), Fixed(pFlag, 1));
     }
     void AddIndexed(int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue, SJitVar newValue) override {
-        const aj::x86::Mem cell = aj::x86::dword_ptr(JitAsmAddress(m_cc, pBase), Index(index), 2);
+        const aj::x86::Mem cell = Indexed(pBase, Index(index), 2, 4);
         StoreSum(cell, delta, oldValue, newValue);
     }
     void AddCell(int* pCell, SJitVar delta, SJitVar oldValue, SJitVar newValue) override {
-        StoreSum(aj::x86::dword_ptr(JitAsmAddress(m_cc, pCell)), delta, oldValue, newValue);
+        StoreSum(Fixed(pCell, 4), delta, oldValue, newValue);
     }
     void LoadRow(SJitPtr row, const int* const* ppRows, SJitVar index) override {
-        m_cc.mov(Ptr(row), aj::x86::qword_ptr(JitAsmAddress(m_cc, ppRows), Index(index), 3));
+        m_cc.mov(Ptr(row), Indexed(ppRows, Index(index), 3, 8));
     }
     void LoadRowEntry(SJitVar dst, SJitPtr row) override { m_cc.mov(Reg(dst), aj::x86::dword_ptr(Ptr(row))); }
     void AdvanceRow(SJitPtr row) override { m_cc.add(Ptr(row), aj::imm(static_cast<int>(sizeof(int)))); }
 
     void CallOnSourceChanged(CScriptObject* pObject, CSInteger* pSource, SJitVar index, SJitVar delta) override {
         // The argument registers are loaded before the call node.
-        const aj::x86::Gp object = JitAsmAddress(m_cc, pObject);
-        const aj::x86::Gp source = JitAsmAddress(m_cc, pSource);
+        const aj::x86::Gp object = Address(pObject);
+        const aj::x86::Gp source = Address(pSource);
         aj::InvokeNode* pInvoke = nullptr;
         m_cc.invoke(&pInvoke, reinterpret_cast<std::uint64_t>(&JitAsmThunkOnSourceChanged),
                     aj::FuncSignatureT<void, void*, void*, int, int>(aj::CallConvId::kHost));
@@ -111,7 +113,7 @@ public:
         pInvoke->setArg(3, Reg(delta));
     }
     void CallIntHelper(SJitVar dst, int (*pFunction)(void*, int, int), void* pObject, SJitVar a, SJitVar b) override {
-        const aj::x86::Gp object = JitAsmAddress(m_cc, pObject);
+        const aj::x86::Gp object = Address(pObject);
         aj::InvokeNode* pInvoke = nullptr;
         m_cc.invoke(&pInvoke, reinterpret_cast<std::uint64_t>(pFunction),
                     aj::FuncSignatureT<int, void*, int, int>(aj::CallConvId::kHost));
@@ -121,7 +123,38 @@ public:
         pInvoke->setRet(0, Reg(dst));
     }
 
+    /// Sets the anchor: addresses within 2 GiB of it are reached as anchor + displacement
+    /// (shorter code than a 64-bit constant per access). Called once at the function's start.
+    void SetAnchor(const void* pAnchor) {
+        m_nAnchor = reinterpret_cast<std::intptr_t>(pAnchor);
+        m_anchor = JitAsmAddress(m_cc, pAnchor);
+    }
+
 private:
+    bool NearAnchor(const void* p, std::int32_t& nDisp) const {
+        if (!m_anchor.isValid()) return false;
+        const std::intptr_t d = reinterpret_cast<std::intptr_t>(p) - m_nAnchor;
+        if (d < INT32_MIN / 2 || d > INT32_MAX / 2) return false;
+        nDisp = static_cast<std::int32_t>(d);
+        return true;
+    }
+    aj::x86::Mem Fixed(const void* p, std::uint32_t nSize) {
+        std::int32_t nDisp = 0;
+        if (NearAnchor(p, nDisp)) return aj::x86::ptr(m_anchor, nDisp, nSize);
+        return aj::x86::ptr(JitAsmAddress(m_cc, p), 0, nSize);
+    }
+    aj::x86::Mem Indexed(const void* p, const aj::x86::Gp& index, std::uint32_t nShift, std::uint32_t nSize) {
+        std::int32_t nDisp = 0;
+        if (NearAnchor(p, nDisp)) return aj::x86::ptr(m_anchor, index, nShift, nDisp, nSize);
+        return aj::x86::ptr(JitAsmAddress(m_cc, p), index, nShift, 0, nSize);
+    }
+    aj::x86::Gp Address(const void* p) {
+        std::int32_t nDisp = 0;
+        if (!NearAnchor(p, nDisp)) return JitAsmAddress(m_cc, p);
+        aj::x86::Gp r = m_cc.newIntPtr();
+        m_cc.lea(r, aj::x86::ptr(m_anchor, nDisp));
+        return r;
+    }
     aj::Label L(SJitLabel label) const { return m_labels[static_cast<std::size_t>(label.m_nId)]; }
     aj::x86::Gp Index(SJitVar index) {
         aj::x86::Gp r = m_cc.newInt64();
@@ -129,6 +162,10 @@ private:
         return r;
     }
     void StoreSum(const aj::x86::Mem& cell, SJitVar delta, SJitVar oldValue, SJitVar newValue) {
+        if (oldValue.m_nId < 0) {
+            m_cc.add(cell, Reg(delta));  // nobody reads the values: one add to memory
+            return;
+        }
         m_cc.mov(Reg(oldValue), cell);
         m_cc.mov(Reg(newValue), Reg(oldValue));
         m_cc.add(Reg(newValue), Reg(delta));
@@ -149,6 +186,8 @@ private:
     std::vector<aj::x86::Gp> m_vars;
     std::vector<aj::x86::Gp> m_ptrs;
     std::vector<aj::Label> m_labels;
+    aj::x86::Gp m_anchor;
+    std::intptr_t m_nAnchor = 0;
 };
 
 struct CSJitAsmCompiler::SImpl {
@@ -178,6 +217,7 @@ SJitChangeFn CSJitAsmCompiler::Compile(CSInteger& node) {
     const SJitVar delta = emitter.NewVar();
     pFunc->setArg(0, emitter.Reg(index));
     pFunc->setArg(1, emitter.Reg(delta));
+    emitter.SetAnchor(node.m_pValues);
     node.EmitJitChangeBody(&node, emitter, index, delta);
     cc.endFunc();
     SJitChangeFn pFn = nullptr;

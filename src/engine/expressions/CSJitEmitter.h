@@ -69,7 +69,8 @@ public:
     virtual void LoadCell(SJitVar dst, const int* pCell) = 0;
     /// dst = *pFlag (0 or 1).
     virtual void LoadFlag(SJitVar dst, const bool* pFlag) = 0;
-    /// old = pBase[index]; pBase[index] = old + delta; new = old + delta.
+    /// old = pBase[index]; pBase[index] = old + delta; new = old + delta. Old and new may
+    /// both be unset (id -1) when nothing reads them.
     virtual void AddIndexed(int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue, SJitVar newValue) = 0;
     /// The same on one fixed cell.
     virtual void AddCell(int* pCell, SJitVar delta, SJitVar oldValue, SJitVar newValue) = 0;
