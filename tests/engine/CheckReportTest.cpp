@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "AreaTestWorld.h"
 #include "core/Importance.h"
 #include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CSJitAsmCompiler.h"
 #include "platform/Translate.h"
 #include "records/CTrieda.h"
 
@@ -162,4 +166,54 @@ TEST_F(CheckReportFixture, PlacementAnswersByType) {
     }
     pAtMostOne->SetTolerance(pool.GetPosition(0, 0, 0, 1), 1);  // relaxed there
     EXPECT_EQ(pAtMostOne->CheckPlacement(&card, 1, 1, 1, 1), 0);
+}
+
+TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
+    CSJitCompiler* pCompiler = GetProcessJitCompiler();
+    if (!pCompiler) GTEST_SKIP() << "no code generator on this build or processor";
+    std::mt19937_64 rng(11);
+    auto rand = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    CSInteger* pCross = new CSInteger(STypH, &w.leaves);
+    pCross->SetEkvivalencia(pool.GetFullEkvivalencia());
+    w.owner->m_supplied[PAK_KRIZIKY] = pCross;
+    for (int p = 0; p < pool.GetPositionCount(); ++p) {
+        if (rand(0, 3) == 0) pCross->SetValue(p, rand(-1, 2));
+        for (int l = 0; l < 3; ++l) w.Set(l, 0, p, rand(0, 1));
+    }
+    auto placementCheck = [&](int nTyp, int nLimit) {
+        auto* p = new CCheck(&podm);
+        p->m_nTyp = nTyp;
+        p->m_nLimit = nLimit;
+        p->AddPlocha(Own());
+        p->WatchNode(Own()->GetAggregate(PAK_POS), std::max(nLimit, 0));
+        p->RegisterWithHelpers();
+        return p;
+    };
+    CCheck* pAtMostTwo = placementCheck(4, 2);
+    CCheck* pCrosses = placementCheck(36, 0);
+    placementCheck(0, -1);  // the constraint's own answer, through a call
+    ASSERT_EQ(Own()->m_PlacementChecks.GetCount(), 3);
+    CTestParameter card(&pool, 1);
+    card.m_pHodina = w.L(0);
+    card.m_nLengthMinusOne = 1;
+    const SJitPlacementFn fn = pCompiler->CompilePlacementTest(*Own(), card);
+    ASSERT_NE(fn, nullptr);
+    EXPECT_TRUE(card.m_JitContents.Contains(Own()));
+    EXPECT_TRUE(card.m_JitContents.Contains(pAtMostTwo));
+    std::map<int, int> answers;
+    for (int i = 0; i < 400; ++i) {
+        if (i == 100) Own()->m_bAllCertain = true;  // read when the test runs
+        if (i == 200) podm.m_nPlacementAnswer = 100002;
+        if (i == 300) pCrosses->m_bRelaxed = true;
+        const int t = rand(0, 1), wk = rand(0, 1), d = rand(0, 3), first = rand(-1, 4);
+        SCOPED_TRACE(testing::Message() << "masks " << t << ' ' << wk << ' ' << d << " first " << first << " round " << i);
+        const int nAnswer = Own()->MaxCheckResult(&card, t, wk, d, first);
+        ASSERT_EQ(fn(t, wk, d, first), nAnswer);
+        ++answers[nAnswer];
+    }
+    EXPECT_GT(answers[2], 0);  // each kind of answer occurred
+    EXPECT_GT(answers[1000002], 0);
+    EXPECT_GT(answers[100002], 0);
+    pCompiler->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(fn)));
+    card.ClearJitContents();
 }

@@ -161,7 +161,7 @@ int CheckJitRecordCollision(void* pObject, int nPosition, int nBody) {
 
 }  // namespace
 
-void CCheck::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+void CCheck::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
     // Rewiring the body, the table or the tolerance frees the code that holds this check.
     pRoot->AddJitContent(this);
     if (!m_pAlgoritmus || pSource != m_pBody || !m_pBody->IsBound()) {

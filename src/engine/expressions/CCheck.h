@@ -103,6 +103,12 @@ public:
     // --- placement test ------------------------------------------------------------------
     /// How bad a tentative placement of the variable's card would be for this check.
     int CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
+    /// Emits a jump to the label when the check is tolerant (IsTolerant) at run time.
+    void EmitTolerantTest(CSJitEmitter& cc, SJitLabel target);
+    /// Emits CheckPlacement for the variable into result: types 4 and 36 as code (day scans of
+    /// the area's nodes), the other types as a call of the interpreted test.
+    void EmitCheckPlacement(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
+                            SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result);
 
     // --- texts ------------------------------------------------------------------------------
     static std::string GetTypeName(int nType);
@@ -121,7 +127,7 @@ public:
     void HandleEvent(int nCode, CObject* pSender) override;
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
     /// The compiled form of OnSourceChanged: the cheap tests inline, a collision through a call.
-    void EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Prepare() override;
 
     // --- fields ------------------------------------------------------------------------------

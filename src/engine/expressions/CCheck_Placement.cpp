@@ -48,3 +48,64 @@ int CCheck::CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMa
     default: return 0;
     }
 }
+
+namespace {
+
+int CheckJitPlacementCall(void* pObject, void* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod) {
+    return static_cast<CCheck*>(pObject)->CheckPlacement(static_cast<CParameterBase*>(pVariable), nTermMask, nWeekMask,
+                                                          nDayMask, nFirstPeriod);
+}
+
+int CheckJitIsTolerant(void* pObject, int, int) { return static_cast<CCheck*>(pObject)->IsTolerant() ? 1 : 0; }
+
+}  // namespace
+
+void CCheck::EmitTolerantTest(CSJitEmitter& cc, SJitLabel target) {
+    const SJitVar v = cc.NewVar();
+    cc.LoadFlag(v, &m_bRelaxed);
+    cc.JumpIf(v, EJitCond::Ne, 0, target);
+    if (m_pRelaxTable) {
+        // The level and the table entry are read at run time (the table's clamping with them).
+        const SJitVar zero = cc.NewVar();
+        cc.SetImm(zero, 0);
+        cc.CallIntHelper(v, &CheckJitIsTolerant, this, zero, zero);
+        cc.JumpIf(v, EJitCond::Ne, 0, target);
+    }
+}
+
+void CCheck::EmitCheckPlacement(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
+                                SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result) {
+    CSInteger* pScanned = nullptr;
+    if (m_nTyp == 4 && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_POS);
+    if (m_nTyp == 36 && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_KRIZIKY);
+    if (!pVariable || !pScanned) {
+        // Every other type, and the cases the interpreted test settles at once: its own call.
+        cc.CallPlacementHelper(result, &CheckJitPlacementCall, this, pVariable, termMask, weekMask, dayMask, firstPeriod);
+        return;
+    }
+    // Rewiring the check (body, table, tolerance) or the area frees the code.
+    pRoot->AddJitContent(this);
+    pRoot->AddJitContent(m_pPlocha);
+    const SJitLabel done = cc.NewLabel();
+    cc.SetImm(result, 0);
+    EmitTolerantTest(cc, done);
+    const SJitVar v = cc.NewVar();
+    pScanned->EmitJitMinMaxOverDays(pRoot, cc, termMask, weekMask, dayMask, firstPeriod, pVariable->m_nLengthMinusOne + 1, v,
+                                    true);
+    if (m_nTyp == 4) {
+        const SJitVar limit = cc.NewVar();
+        cc.LoadCell(limit, &m_nLimit);
+        cc.JumpIfVar(v, EJitCond::Lt, limit, done);
+        cc.SetImm(result, 2);
+    } else {
+        const SJitLabel notCertain = cc.NewLabel();
+        const SJitVar certain = cc.NewVar();
+        cc.JumpIf(v, EJitCond::Le, 0, done);
+        cc.SetImm(result, 2);
+        cc.LoadFlag(certain, &m_pPlocha->m_bAllCertain);
+        cc.JumpIf(certain, EJitCond::Eq, 0, notCertain);
+        cc.SetImm(result, 1000002);
+        cc.Bind(notCertain);
+    }
+    cc.Bind(done);
+}

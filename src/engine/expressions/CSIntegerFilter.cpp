@@ -45,7 +45,7 @@ void CSIntegerFilter::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
     ForEachMappedClass(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
 }
 
-void CSIntegerFilter::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+void CSIntegerFilter::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
     if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia || !m_pValueSource || !m_pCondition) {
         EmitJitCall(pRoot, cc, pSource, index, delta);
         return;
@@ -142,7 +142,7 @@ void CSIntegerThreshold::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
     ForEachMappedClass(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
 }
 
-void CSIntegerThreshold::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+void CSIntegerThreshold::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
                                        SJitVar delta) {
     if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia || !m_pValueNode) {
         EmitJitCall(pRoot, cc, pSource, index, delta);

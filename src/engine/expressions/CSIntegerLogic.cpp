@@ -178,7 +178,7 @@ void CSIntegerConstantMultiply::OnSourceChanged(CSInteger* pSource, int nIndex, 
     ForEachMappedClass(this, pSource, nIndex, [this, d](int c) { ApplyChange(c, d); });
 }
 
-void CSIntegerConstantMultiply::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+void CSIntegerConstantMultiply::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
                                               SJitVar delta) {
     if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia) {
         EmitJitCall(pRoot, cc, pSource, index, delta);

@@ -53,7 +53,7 @@ namespace {
 /// the start value by the sign of the delta (as the interpreted step), then every source's
 /// value at the class's first position folded in. Compiled code has no re-entry guard; in an
 /// acyclic network the guard never acts.
-void MinMaxEmitJitRecompute(CSInteger& node, const CFastObList& sources, bool bMax, CSInteger* pRoot, CSJitEmitter& cc,
+void MinMaxEmitJitRecompute(CSInteger& node, const CFastObList& sources, bool bMax, CScriptObject* pRoot, CSJitEmitter& cc,
                             CSInteger* pSource, SJitVar index, SJitVar delta) {
     pRoot->AddJitContent(&node);
     node.EmitJitForEachMappedClass(cc, pSource, index, [&](SJitVar c) {
@@ -86,7 +86,7 @@ void MinMaxEmitJitRecompute(CSInteger& node, const CFastObList& sources, bool bM
 
 }  // namespace
 
-void CSIntegerMax::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+void CSIntegerMax::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
     if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia)
         EmitJitCall(pRoot, cc, pSource, index, delta);
     else
@@ -140,7 +140,7 @@ void CSIntegerMin::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
                        [this, nDelta](int c) { RecomputeFrom(c, nDelta <= 0 ? GetClassValue(c) : kSIEmptyMin); });
 }
 
-void CSIntegerMin::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+void CSIntegerMin::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
     if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia)
         EmitJitCall(pRoot, cc, pSource, index, delta);
     else

@@ -75,7 +75,7 @@ void CSIntegerSum::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
         ApplyChange(*pRow, nDelta);
 }
 
-void CSIntegerSum::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+void CSIntegerSum::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
     if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia) {
         EmitJitCall(pRoot, cc, pSource, index, delta);
         return;
@@ -204,7 +204,7 @@ void CSIntegerSumBool::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelt
         ApplyChange(*pRow, nDelta);
 }
 
-void CSIntegerSumBool::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+void CSIntegerSumBool::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
                                      SJitVar delta) {
     if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia) {
         EmitJitCall(pRoot, cc, pSource, index, delta);

@@ -3,7 +3,11 @@
 
 #include "engine/expressions/CSInteger.h"
 
-void CSInteger::EmitJitChangeBody(CSInteger* pRoot, CSJitEmitter& cc, SJitVar index, SJitVar delta) {
+#include <algorithm>
+
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+
+void CSInteger::EmitJitChangeBody(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar index, SJitVar delta) {
     pRoot->AddJitContent(this);
     const int nListeners = m_BoolListeners.GetCount() + m_IntListeners.GetCount();
     const bool bInline = m_pAlgoritmus && nListeners < m_pAlgoritmus->m_nEngine_JitCompileCountListeners;
@@ -77,12 +81,12 @@ void CSInteger::EmitJitForEachMappedClass(CSJitEmitter& cc, CSInteger* pSource, 
     cc.Bind(done);
 }
 
-void CSInteger::EmitJitTranslatedChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+void CSInteger::EmitJitTranslatedChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
                                         SJitVar delta) {
     EmitJitForEachMappedClass(cc, pSource, index, [&](SJitVar c) { EmitJitChangeBody(pRoot, cc, c, delta); });
 }
 
-void CSInteger::EmitJitLoadValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar out) {
+void CSInteger::EmitJitLoadValue(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar out) {
     pRoot->AddJitContent(this);
     if (!m_pEkvivalencia) {
         cc.SetImm(out, 0);  // an unbound node reads 0
@@ -97,7 +101,7 @@ void CSInteger::EmitJitLoadValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar pos
     cc.LoadIndexed(out, m_pValues, c);
 }
 
-void CSInteger::EmitJitSetValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar value) {
+void CSInteger::EmitJitSetValue(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar value) {
     const SJitVar c = cc.NewVar();
     if (GetClassCount() == 1)
         cc.SetImm(c, 0);
@@ -106,7 +110,7 @@ void CSInteger::EmitJitSetValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar posi
     EmitJitSetClassValue(pRoot, cc, c, value);
 }
 
-void CSInteger::EmitJitSetClassValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar nClass, SJitVar value) {
+void CSInteger::EmitJitSetClassValue(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar nClass, SJitVar value) {
     const SJitVar d = cc.NewVar();
     const SJitLabel skip = cc.NewLabel();
     if (GetClassCount() == 1)
@@ -121,8 +125,89 @@ void CSInteger::EmitJitSetClassValue(CSInteger* pRoot, CSJitEmitter& cc, SJitVar
     cc.Bind(skip);
 }
 
-void CSInteger::EmitJitCall(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+void CSInteger::EmitJitCall(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
     CScriptObject::EmitJitCall(pRoot, cc, pSource, index, delta);
     // A called node without code of its own is compiled as soon as the root's code is done.
     if (!m_pJitCode && m_JitContents.IsEmpty()) cc.RequestCompile(this);
+}
+
+void CSInteger::EmitJitMinMaxOverDays(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar termMask, SJitVar weekMask,
+                                      SJitVar dayMask, SJitVar firstPeriod, int nPeriodCount, SJitVar result, bool bMax) {
+    cc.SetImm(result, bMax ? kSIEmptyMax : kSIEmptyMin);
+    if (!m_pEkvivalencia) return;
+    pRoot->AddJitContent(this);
+    const CSIEkvivalenciaPool& pool = *m_pPool;
+    const int nH = pool.GetDim(STypH);
+    // At least the first period is read; periods outside the day are not.
+    const SJitVar from = cc.NewVar();
+    const SJitVar to = cc.NewVar();
+    const SJitLabel fromOk = cc.NewLabel();
+    const SJitLabel toOk = cc.NewLabel();
+    cc.Copy(from, firstPeriod);
+    cc.JumpIf(from, EJitCond::Ge, 0, fromOk);
+    cc.SetImm(from, 0);
+    cc.Bind(fromOk);
+    cc.Copy(to, firstPeriod);
+    cc.AddImm(to, std::max(nPeriodCount, 1));
+    cc.JumpIf(to, EJitCond::Le, nH, toOk);
+    cc.SetImm(to, nH);
+    cc.Bind(toOk);
+    const SJitVar value = cc.NewVar();
+    auto periods = [&](SJitVar dayStart) {
+        const SJitVar h = cc.NewVar();
+        const SJitVar p = cc.NewVar();
+        const SJitLabel top = cc.NewLabel();
+        const SJitLabel done = cc.NewLabel();
+        cc.Copy(h, from);
+        cc.Bind(top);
+        cc.JumpIfVar(h, EJitCond::Ge, to, done);
+        cc.Copy(p, dayStart);
+        cc.AddVar(p, h);
+        EmitJitLoadValue(pRoot, cc, p, value);
+        if (bMax)
+            cc.MaxVar(result, value);
+        else
+            cc.MinVar(result, value);
+        cc.AddImm(h, 1);
+        cc.Jump(top);
+        cc.Bind(done);
+    };
+    const SJitLabel end = cc.NewLabel();
+    if (m_pAlgoritmus && m_pAlgoritmus->m_nengine_simple_puxvrh == 1) {
+        const SJitVar d = cc.NewVar();
+        cc.JumpIf(dayMask, EJitCond::Eq, 0, end);
+        cc.LowestBit(d, dayMask);
+        cc.JumpIf(d, EJitCond::Ge, pool.GetDim(STypD), end);
+        cc.MulImm(d, pool.GetStride(STypD));
+        periods(d);
+        cc.Bind(end);
+        return;
+    }
+    // Coordinates of one level whose bit is set, from 0 up: base + coordinate * stride.
+    auto eachCoordinate = [&](SJitVar mask, int nLevel, SJitVar base, const std::function<void(SJitVar)>& body) {
+        const SJitVar c = cc.NewVar();
+        const SJitVar start = cc.NewVar();
+        const SJitLabel top = cc.NewLabel();
+        const SJitLabel next = cc.NewLabel();
+        const SJitLabel done = cc.NewLabel();
+        cc.SetImm(c, 0);
+        cc.Bind(top);
+        cc.JumpIf(c, EJitCond::Ge, pool.GetDim(nLevel), done);
+        cc.JumpIfBitClear(mask, c, next);
+        cc.Copy(start, c);
+        cc.MulImm(start, pool.GetStride(nLevel));
+        cc.AddVar(start, base);
+        body(start);
+        cc.Bind(next);
+        cc.AddImm(c, 1);
+        cc.Jump(top);
+        cc.Bind(done);
+    };
+    const SJitVar zero = cc.NewVar();
+    cc.SetImm(zero, 0);
+    eachCoordinate(termMask, STypT, zero, [&](SJitVar termStart) {
+        eachCoordinate(weekMask, STypW, termStart,
+                       [&](SJitVar weekStart) { eachCoordinate(dayMask, STypD, weekStart, periods); });
+    });
+    cc.Bind(end);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSInteger.h"
 
 #if defined(PUX_HAVE_ASMJIT) && defined(__x86_64__)
@@ -35,7 +36,7 @@ aj::x86::Gp JitAsmAddress(aj::x86::Compiler& cc, const void* p) {
 /// The emitter over AsmJit's function compiler: variables are its virtual registers.
 class CSJitAsmEmitter : public CSJitEmitter {
 public:
-    CSJitAsmEmitter(CSInteger& root, aj::x86::Compiler& cc) : CSJitEmitter(root), m_cc(cc) {}
+    CSJitAsmEmitter(CScriptObject& root, aj::x86::Compiler& cc) : CSJitEmitter(root), m_cc(cc) {}
 
     aj::x86::Gp Reg(SJitVar v) const { return m_vars[static_cast<std::size_t>(v.m_nId)]; }
     aj::x86::Gp Ptr(SJitPtr v) const { return m_ptrs[static_cast<std::size_t>(v.m_nId)]; }
@@ -62,6 +63,11 @@ public:
         m_cc.cmp(Reg(a), Reg(b));
         Branch(cond, label);
     }
+    void JumpIfBitClear(SJitVar mask, SJitVar bit, SJitLabel label) override {
+        m_cc.bt(Reg(mask), Reg(bit));
+        m_cc.jnc(L(label));
+    }
+    void LowestBit(SJitVar dst, SJitVar src) override { m_cc.bsf(Reg(dst), Reg(src)); }
     void SetImm(SJitVar dst, int nValue) override { m_cc.mov(Reg(dst), aj::imm(nValue)); }
     void Copy(SJitVar dst, SJitVar src) override { m_cc.mov(Reg(dst), Reg(src)); }
     void AddVar(SJitVar dst, SJitVar src) override { m_cc.add(Reg(dst), Reg(src)); }
@@ -128,6 +134,22 @@ public:
     void SetAnchor(const void* pAnchor) {
         m_nAnchor = reinterpret_cast<std::intptr_t>(pAnchor);
         m_anchor = JitAsmAddress(m_cc, pAnchor);
+    }
+
+    void CallPlacementHelper(SJitVar dst, int (*pFunction)(void*, void*, int, int, int, int), void* pObject,
+                             void* pVariable, SJitVar a, SJitVar b, SJitVar c, SJitVar d) override {
+        const aj::x86::Gp object = Address(pObject);
+        const aj::x86::Gp variable = Address(pVariable);
+        aj::InvokeNode* pInvoke = nullptr;
+        m_cc.invoke(&pInvoke, reinterpret_cast<std::uint64_t>(pFunction),
+                    aj::FuncSignatureT<int, void*, void*, int, int, int, int>(aj::CallConvId::kHost));
+        pInvoke->setArg(0, object);
+        pInvoke->setArg(1, variable);
+        pInvoke->setArg(2, Reg(a));
+        pInvoke->setArg(3, Reg(b));
+        pInvoke->setArg(4, Reg(c));
+        pInvoke->setArg(5, Reg(d));
+        pInvoke->setRet(0, Reg(dst));
     }
 
 private:
@@ -234,6 +256,31 @@ SJitChangeFn CSJitAsmCompiler::Compile(CSInteger& node) {
     return pFn;
 }
 
+SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha& plocha, CParameterBase& variable) {
+    aj::CodeHolder code;
+    code.init(m_pImpl->m_runtime.environment());
+    aj::x86::Compiler cc(&code);
+    aj::FuncNode* pFunc = cc.addFunc(aj::FuncSignatureT<int, int, int, int, int>(aj::CallConvId::kHost));
+    CSJitAsmEmitter emitter(variable, cc);
+    SJitVar args[4];
+    for (int i = 0; i < 4; ++i) {
+        args[i] = emitter.NewVar();
+        pFunc->setArg(static_cast<std::size_t>(i), emitter.Reg(args[i]));
+    }
+    emitter.SetAnchor(&plocha);
+    const SJitVar result = emitter.NewVar();
+    plocha.EmitMaxCheckResult(&variable, emitter, &variable, args[0], args[1], args[2], args[3], result);
+    cc.ret(emitter.Reg(result));
+    cc.endFunc();
+    SJitPlacementFn pFn = nullptr;
+    if (cc.finalize() != aj::kErrorOk || m_pImpl->m_runtime.add(&pFn, &code) != aj::kErrorOk) {
+        variable.ClearJitContents();
+        return nullptr;
+    }
+    ++m_pImpl->m_nCompiled;
+    return pFn;
+}
+
 void CSJitAsmCompiler::Release(SJitChangeFn pCode) {
     if (pCode) m_pImpl->m_runtime.release(pCode);
 }
@@ -271,6 +318,8 @@ CSJitAsmCompiler::CSJitAsmCompiler() : m_pImpl(nullptr) {}
 CSJitAsmCompiler::~CSJitAsmCompiler() = default;
 
 SJitChangeFn CSJitAsmCompiler::Compile(CSInteger&) { return nullptr; }
+
+SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha&, CParameterBase&) { return nullptr; }
 
 void CSJitAsmCompiler::Release(SJitChangeFn) {}
 

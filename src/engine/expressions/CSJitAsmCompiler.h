@@ -21,6 +21,8 @@ public:
     /// compiles the called listeners that have no code of their own. Null when the code
     /// cannot be made (no code memory).
     SJitChangeFn Compile(CSInteger& node) override;
+    /// The area's placement test (CPlocha::MaxCheckResult) for one variable as one function.
+    SJitPlacementFn CompilePlacementTest(CPlocha& plocha, CParameterBase& variable) override;
     void Release(SJitChangeFn pCode) override;
     std::size_t GetAllocatedSize() const override;
 

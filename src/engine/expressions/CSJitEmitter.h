@@ -30,13 +30,13 @@ enum class EJitCond : std::uint8_t { Eq, Ne, Lt, Le, Gt, Ge };
 
 class CSJitEmitter {
 public:
-    explicit CSJitEmitter(CSInteger& root) : m_root(root) {}
+    explicit CSJitEmitter(CScriptObject& root) : m_root(root) {}
     virtual ~CSJitEmitter() = default;
     CSJitEmitter(const CSJitEmitter&) = delete;
     CSJitEmitter& operator=(const CSJitEmitter&) = delete;
 
     /// The node whose function is being emitted.
-    CSInteger& GetRoot() const { return m_root; }
+    CScriptObject& GetRoot() const { return m_root; }
 
     virtual SJitVar NewVar() = 0;
     virtual SJitPtr NewPtr() = 0;
@@ -47,6 +47,8 @@ public:
     virtual void JumpIf(SJitVar a, EJitCond cond, int nImm, SJitLabel label) = 0;
     /// Jumps when (a cond b) holds.
     virtual void JumpIfVar(SJitVar a, EJitCond cond, SJitVar b, SJitLabel label) = 0;
+    /// Jumps when bit (bit mod 32) of mask is clear.
+    virtual void JumpIfBitClear(SJitVar mask, SJitVar bit, SJitLabel label) = 0;
 
     virtual void SetImm(SJitVar dst, int nValue) = 0;
     virtual void Copy(SJitVar dst, SJitVar src) = 0;
@@ -58,6 +60,8 @@ public:
     virtual void Negate(SJitVar dst) = 0;
     /// dst *= factor (wrapping).
     virtual void MulImm(SJitVar dst, int nFactor) = 0;
+    /// dst = the index of the lowest set bit of src (src must not be 0).
+    virtual void LowestBit(SJitVar dst, SJitVar src) = 0;
     /// dst = max(dst, src) (signed).
     virtual void MaxVar(SJitVar dst, SJitVar src) = 0;
     /// dst = min(dst, src) (signed).
@@ -87,12 +91,16 @@ public:
     /// dst = pFunction(pObject, a, b): a call of an interpreted helper with an int result.
     virtual void CallIntHelper(SJitVar dst, int (*pFunction)(void*, int, int), void* pObject, SJitVar a, SJitVar b) = 0;
 
+    /// dst = pFunction(pObject, pVariable, a, b, c, d): a call of an interpreted placement test.
+    virtual void CallPlacementHelper(SJitVar dst, int (*pFunction)(void*, void*, int, int, int, int), void* pObject,
+                                     void* pVariable, SJitVar a, SJitVar b, SJitVar c, SJitVar d) = 0;
+
     /// A node to compile on its own once the root's function is done (a called listener
     /// without code of its own).
     void RequestCompile(CSInteger* pNode) { m_pendingCompiles.push_back(pNode); }
     const std::vector<CSInteger*>& GetPendingCompiles() const { return m_pendingCompiles; }
 
 private:
-    CSInteger& m_root;
+    CScriptObject& m_root;
     std::vector<CSInteger*> m_pendingCompiles;
 };

@@ -25,11 +25,11 @@ void CScriptObject::FreeJit() {}
 
 std::string CScriptObject::GetScriptName() const { return {}; }
 
-void CScriptObject::EmitJitChange(CSInteger* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+void CScriptObject::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
     EmitJitCall(pRoot, cc, pSource, index, delta);
 }
 
-void CScriptObject::EmitJitCall(CSInteger*, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+void CScriptObject::EmitJitCall(CScriptObject*, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
     cc.CallOnSourceChanged(this, pSource, index, delta);
 }
 
