@@ -142,12 +142,12 @@ TEST(CompiledPropagation, RandomNetworksGiveTheInterpretedValuesNotificationsAnd
     EXPECT_GT(nCompiled, 150);  // the streams really ran through compiled code
 }
 
-TEST(CompiledPropagation, DeepNetworksOfSumsAndCountsInlineFar) {
+TEST(CompiledPropagation, DeepNetworksOfTheCompiledKindsInlineFar) {
     if (!ProcessCompiler()) GTEST_SKIP() << "no code generator on this build or processor";
     SOracleConfig cfg;
     for (const SOracleKind& k : AllValueKinds())
         if (k.m_strName == "sum" || k.m_strName == "count" || k.m_strName == "constmultiply" || k.m_strName == "filter" ||
-            k.m_strName == "threshold" || k.m_strName == "max" || k.m_strName == "min")
+            k.m_strName == "threshold" || k.m_strName == "max" || k.m_strName == "min" || k.m_strName == "operator")
             cfg.m_kinds.push_back(k);
     ASSERT_FALSE(cfg.m_kinds.empty());
     cfg.m_nMinDerived = 10;
