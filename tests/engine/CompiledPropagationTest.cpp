@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CheckTestDoubles.h"
+#include "CurriculumOracles.h"
 #include "NetworkOracle.h"
 #include "NodeKindOracles.h"
 #include "TestNodeKinds.h"
@@ -154,6 +155,20 @@ TEST(CompiledPropagation, DeepNetworksOfTheCompiledKindsInlineFar) {
     cfg.m_nMaxDerived = 25;
     cfg.m_nSteps = 30;
     ExpectCompiledEqualsInterpreted(cfg, 80, 710000);
+}
+
+// Every other kind is called from compiled code; the day-shape and curriculum kinds among the
+// compiled ones, over partitions that do not follow the levels.
+TEST(CompiledPropagation, CalledKindsAmongCompiledOnesOverIrregularPartitions) {
+    if (!ProcessCompiler()) GTEST_SKIP() << "no code generator on this build or processor";
+    SOracleConfig cfg;
+    cfg.m_kinds = AllValueKinds();
+    for (SOracleKind& k : AllShapeKinds()) cfg.m_kinds.push_back(std::move(k));
+    for (SOracleKind& k : CurriculumKinds()) cfg.m_kinds.push_back(std::move(k));
+    cfg.m_nZeroUnionPercent = 20;
+    cfg.m_nRefinePercent = 10;
+    cfg.m_nMaxDerived = 12;
+    ExpectCompiledEqualsInterpreted(cfg, 120, 720000);
 }
 
 // --- the counting, release and inlining rules on real code ---------------------------------
