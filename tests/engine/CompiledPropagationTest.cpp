@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -285,4 +287,31 @@ TEST_F(RealJitFixture, TwoSumsIntoOneNodeMakeTheSecondReferenceACall) {
     pLeaf->ApplyChange(5, 4);
     EXPECT_EQ(pTop->GetValue(5), 8);
     EXPECT_EQ(pTop->GetValue(0), 0);
+}
+
+TEST_F(RealJitFixture, CodeMemoryIsNeverWritableAndExecutableAtOnce) {
+    CSInteger* pLeaf = Leaf();
+    SumOf(pLeaf);
+    ASSERT_TRUE(pLeaf->CompileJit());
+    const auto nCode = reinterpret_cast<std::uintptr_t>(reinterpret_cast<void*>(pLeaf->m_pJitCode));
+    std::ifstream maps("/proc/self/maps");
+    if (!maps) GTEST_SKIP() << "no /proc/self/maps here";
+    std::string line;
+    bool bFound = false;
+    int nWritableExecutable = 0;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, perms;
+        fields >> range >> perms;
+        const std::size_t dash = range.find('-');
+        const auto nFrom = std::stoull(range.substr(0, dash), nullptr, 16);
+        const auto nTo = std::stoull(range.substr(dash + 1), nullptr, 16);
+        const bool bWriteExec = perms.find('w') != std::string::npos && perms.find('x') != std::string::npos;
+        nWritableExecutable += bWriteExec;
+        if (nCode < nFrom || nCode >= nTo) continue;
+        bFound = true;
+        EXPECT_EQ(perms.substr(0, 3), "r-x") << line;
+    }
+    EXPECT_TRUE(bFound);
+    EXPECT_EQ(nWritableExecutable, 0) << "no mapping of the process is writable and executable";
 }
