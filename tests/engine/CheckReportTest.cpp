@@ -178,7 +178,7 @@ TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
     w.owner->m_supplied[PAK_KRIZIKY] = pCross;
     for (int p = 0; p < pool.GetPositionCount(); ++p) {
         if (rand(0, 3) == 0) pCross->SetValue(p, rand(-1, 2));
-        for (int l = 0; l < 3; ++l) w.Set(l, 0, p, rand(0, 1));
+        for (int l = 0; l < 3; ++l) w.Set(l, 0, p, rand(0, l == 2 ? 2 : 1));
     }
     auto placementCheck = [&](int nTyp, int nLimit) {
         auto* p = new CCheck(&podm);
@@ -192,15 +192,30 @@ TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
     CCheck* pAtMostTwo = placementCheck(4, 2);
     CCheck* pCrosses = placementCheck(36, 0);
     placementCheck(0, -1);  // the constraint's own answer, through a call
-    ASSERT_EQ(Own()->m_PlacementChecks.GetCount(), 3);
+    // At most 2 of several sets at a time: the own area, one with the card's lesson, one without.
+    CPlocha* pWithLesson = w.owner->FindOrCreatePlocha(w.Lessons({0, 1}));
+    CPlocha* pWithout = w.owner->FindOrCreatePlocha(w.Lessons({2}));
+    auto* pSets = new CCheck(&podm);
+    pSets->m_nTyp = 33;
+    pSets->m_nLimit = 2;
+    pSets->AddPlocha(Own());
+    pSets->m_Plochy.Add(pWithLesson);  // the further areas of the check
+    pSets->m_Plochy.Add(pWithout);
+    pSets->WatchNode(Own()->GetAggregate(PAK_POS), 2);
+    pSets->RegisterWithHelpers();
+    ASSERT_EQ(pWithLesson->m_PlacementChecks.GetCount(), 1);
+    ASSERT_EQ(Own()->m_PlacementChecks.GetCount(), 4);
     CTestParameter card(&pool, 1);
     card.m_pHodina = w.L(0);
     card.m_nLengthMinusOne = 1;
     const SJitPlacementFn fn = pCompiler->CompilePlacementTest(*Own(), card);
     ASSERT_NE(fn, nullptr);
+    const SJitPlacementFn fnSets = pCompiler->CompilePlacementTest(*pWithLesson, card);  // type 33 alone
+    ASSERT_NE(fnSets, nullptr);
     EXPECT_TRUE(card.m_JitContents.Contains(Own()));
     EXPECT_TRUE(card.m_JitContents.Contains(pAtMostTwo));
     std::map<int, int> answers;
+    int nSetObjections = 0;
     for (int i = 0; i < 400; ++i) {
         if (i == 100) Own()->m_bAllCertain = true;  // read when the test runs
         if (i == 200) podm.m_nPlacementAnswer = 100002;
@@ -210,10 +225,15 @@ TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
         const int nAnswer = Own()->MaxCheckResult(&card, t, wk, d, first);
         ASSERT_EQ(fn(t, wk, d, first), nAnswer);
         ++answers[nAnswer];
+        const int nSets = pWithLesson->MaxCheckResult(&card, t, wk, d, first);
+        ASSERT_EQ(fnSets(t, wk, d, first), nSets);
+        nSetObjections += nSets == 2;
     }
+    EXPECT_TRUE(card.m_JitContents.Contains(pWithLesson));
     EXPECT_GT(answers[2], 0);  // each kind of answer occurred
     EXPECT_GT(answers[1000002], 0);
     EXPECT_GT(answers[100002], 0);
-    pCompiler->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(fn)));
+    EXPECT_GT(nSetObjections, 0);
+    for (SJitPlacementFn f : {fn, fnSets}) pCompiler->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(f)));
     card.ClearJitContents();
 }

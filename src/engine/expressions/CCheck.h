@@ -105,8 +105,8 @@ public:
     int CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
     /// Emits a jump to the label when the check is tolerant (IsTolerant) at run time.
     void EmitTolerantTest(CSJitEmitter& cc, SJitLabel target);
-    /// Emits CheckPlacement for the variable into result: types 4 and 36 as code (day scans of
-    /// the area's nodes), the other types as a call of the interpreted test.
+    /// Emits CheckPlacement for the variable into result: types 4, 33 and 36 as code (day scans
+    /// of the areas' nodes), the other types as a call of the interpreted test.
     void EmitCheckPlacement(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
                             SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result);
 

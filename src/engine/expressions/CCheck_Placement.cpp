@@ -78,24 +78,43 @@ void CCheck::EmitCheckPlacement(CScriptObject* pRoot, CSJitEmitter& cc, CParamet
     CSInteger* pScanned = nullptr;
     if (m_nTyp == 4 && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_POS);
     if (m_nTyp == 36 && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_KRIZIKY);
+    if (m_nTyp == 33) pScanned = m_pBody;
     if (!pVariable || !pScanned) {
         // Every other type, and the cases the interpreted test settles at once: its own call.
         cc.CallPlacementHelper(result, &CheckJitPlacementCall, this, pVariable, termMask, weekMask, dayMask, firstPeriod);
         return;
     }
-    // Rewiring the check (body, table, tolerance) or the area frees the code.
+    // Rewiring the check (body, table, tolerance) or its areas frees the code.
     pRoot->AddJitContent(this);
-    pRoot->AddJitContent(m_pPlocha);
+    if (m_pPlocha) pRoot->AddJitContent(m_pPlocha);
+    const int nPeriods = pVariable->m_nLengthMinusOne + 1;
     const SJitLabel done = cc.NewLabel();
     cc.SetImm(result, 0);
     EmitTolerantTest(cc, done);
     const SJitVar v = cc.NewVar();
-    pScanned->EmitJitMinMaxOverDays(pRoot, cc, termMask, weekMask, dayMask, firstPeriod, pVariable->m_nLengthMinusOne + 1, v,
-                                    true);
+    const SJitVar limit = cc.NewVar();
+    pScanned->EmitJitMinMaxOverDays(pRoot, cc, termMask, weekMask, dayMask, firstPeriod, nPeriods, v, true);
     if (m_nTyp == 4) {
-        const SJitVar limit = cc.NewVar();
         cc.LoadCell(limit, &m_nLimit);
         cc.JumpIfVar(v, EJitCond::Lt, limit, done);
+        cc.SetImm(result, 2);
+    } else if (m_nTyp == 33) {
+        // At the limit, one more area present there (one holding the card's lesson and still
+        // empty at those periods) objects. The areas of the lesson are known now.
+        cc.LoadCell(limit, &m_nLimit);
+        cc.JumpIfVar(v, EJitCond::Ne, limit, done);
+        const SJitLabel objection = cc.NewLabel();
+        for (CObject* pObject : m_Plochy) {
+            auto* pPlocha = static_cast<CPlocha*>(pObject);
+            pRoot->AddJitContent(pPlocha);
+            if (!pPlocha->ContainsHodina(pVariable->m_pHodina)) continue;
+            CSInteger* pPos = pPlocha->GetAggregate(PAK_POS);
+            if (!pPos) continue;  // the interpreted scan of no node gives the empty value, never 0
+            pPos->EmitJitMinMaxOverDays(pRoot, cc, termMask, weekMask, dayMask, firstPeriod, nPeriods, v, true);
+            cc.JumpIf(v, EJitCond::Eq, 0, objection);
+        }
+        cc.Jump(done);
+        cc.Bind(objection);
         cc.SetImm(result, 2);
     } else {
         const SJitLabel notCertain = cc.NewLabel();
