@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -148,10 +149,14 @@ TEST(CompiledPropagation, RandomNetworksGiveTheInterpretedValuesNotificationsAnd
 TEST(CompiledPropagation, DeepNetworksOfTheCompiledKindsInlineFar) {
     if (!ProcessCompiler()) GTEST_SKIP() << "no code generator on this build or processor";
     SOracleConfig cfg;
-    for (const SOracleKind& k : AllValueKinds())
-        if (k.m_strName == "sum" || k.m_strName == "count" || k.m_strName == "constmultiply" || k.m_strName == "filter" ||
-            k.m_strName == "threshold" || k.m_strName == "max" || k.m_strName == "min" || k.m_strName == "operator")
-            cfg.m_kinds.push_back(k);
+    const std::vector<std::string> compiled = {"sum",      "count", "constmultiply", "filter", "threshold",
+                                               "max",      "min",   "operator",      "krajna", "vyber"};
+    std::vector<SOracleKind> all = AllValueKinds();
+    for (SOracleKind& k : AllShapeKinds()) all.push_back(std::move(k));
+    for (SOracleKind& k : CurriculumKinds()) all.push_back(std::move(k));
+    for (SOracleKind& k : all)
+        if (std::find(compiled.begin(), compiled.end(), k.m_strName) != compiled.end()) cfg.m_kinds.push_back(std::move(k));
+    ASSERT_EQ(cfg.m_kinds.size(), compiled.size());
     ASSERT_FALSE(cfg.m_kinds.empty());
     cfg.m_nMinDerived = 10;
     cfg.m_nMaxDerived = 25;

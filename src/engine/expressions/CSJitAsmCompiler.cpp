@@ -67,6 +67,13 @@ public:
         m_cc.bt(Reg(mask), Reg(bit));
         m_cc.jnc(L(label));
     }
+    void DivImm(SJitVar dst, int nDivisor) override {
+        const aj::x86::Gp hi = m_cc.newInt32();
+        const aj::x86::Gp divisor = m_cc.newInt32();
+        m_cc.xor_(hi, hi);
+        m_cc.mov(divisor, aj::imm(nDivisor));
+        m_cc.div(hi, Reg(dst), divisor);
+    }
     void LowestBit(SJitVar dst, SJitVar src) override { m_cc.bsf(Reg(dst), Reg(src)); }
     void SetImm(SJitVar dst, int nValue) override { m_cc.mov(Reg(dst), aj::imm(nValue)); }
     void Copy(SJitVar dst, SJitVar src) override { m_cc.mov(Reg(dst), Reg(src)); }

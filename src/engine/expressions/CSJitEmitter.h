@@ -60,6 +60,8 @@ public:
     virtual void Negate(SJitVar dst) = 0;
     /// dst *= factor (wrapping).
     virtual void MulImm(SJitVar dst, int nFactor) = 0;
+    /// dst = dst / divisor for dst >= 0 and divisor > 0.
+    virtual void DivImm(SJitVar dst, int nDivisor) = 0;
     /// dst = the index of the lowest set bit of src (src must not be 0).
     virtual void LowestBit(SJitVar dst, SJitVar src) = 0;
     /// dst = max(dst, src) (signed).
