@@ -8,6 +8,7 @@
 // be compiled (after 1000 changes, the generator's default). Compiled steps do not
 // count themselves, so the changes per move are measured over the same moves with
 // jit=0 first and the rate with jit=1 is moves per second times that figure.
+// PUX_BENCH_LISTENERS=n in the environment sets the listener limit for inlining.
 
 #include <benchmark/benchmark.h>
 
