@@ -3,11 +3,18 @@
 // those feed teacher, class and room occupancy sums with their day sums, day
 // counts and year totals. One move takes a card off its period and puts it on
 // another; every change step it causes is counted.
+//
+// The second argument is "jit": 0 runs the interpreted change steps, 1 lets hot nodes
+// be compiled (after 1000 changes, the generator's default). Compiled steps do not
+// count themselves, so the changes per move are measured over the same moves with
+// jit=0 first and the rate with jit=1 is moves per second times that figure.
+// PUX_BENCH_LISTENERS=n in the environment sets the listener limit for inlining.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -15,6 +22,7 @@
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerSum.h"
+#include "engine/expressions/CSJitAsmCompiler.h"
 
 namespace {
 
@@ -102,32 +110,60 @@ struct SchoolNetwork {
 
 void BM_MoveCards(benchmark::State& state) {
     SchoolNetwork net(static_cast<int>(state.range(0)), 42);
+    const bool bJit = state.range(1) != 0;
+    CAlgoritmusBase alg(&net.pool);
+    alg.m_pJitCompiler = GetProcessJitCompiler();
+    alg.m_nJit = 0;
+    if (const char* pLimit = std::getenv("PUX_BENCH_LISTENERS")) alg.m_nEngine_JitCompileCountListeners = std::atoi(pLimit);
+    if (bJit && !alg.m_pJitCompiler) {
+        state.SkipWithError("no code generator on this build or processor");
+        return;
+    }
+    for (CSInteger* p : net.all) p->SetAlgoritmus(&alg);
     std::mt19937_64 rng(7);
     std::uniform_int_distribution<int> anyCard(0, static_cast<int>(net.cards.size()) - 1);
     std::uniform_int_distribution<int> anyPosition(0, net.pool.GetPositionCount() - 1);
     // Pre-drawn moves keep the random generator out of the measured loop.
     std::vector<std::pair<int, int>> moves(4096);
     for (auto& m : moves) m = {anyCard(rng), anyPosition(rng)};
+    auto move = [&net](const std::pair<int, int>& m) {
+        CSInteger* pCard = net.cards[static_cast<std::size_t>(m.first)];
+        int& nFrom = net.cardPosition[static_cast<std::size_t>(m.first)];
+        pCard->ApplyChange(pCard->GetClassOf(nFrom), -1);
+        pCard->ApplyChange(pCard->GetClassOf(m.second), 1);
+        nFrom = m.second;
+    };
+    // Changes per move, interpreted, over a few rounds of the moves.
     const std::int64_t nStepsBefore = net.ChangeSteps();
+    constexpr int kCountRounds = 4;
+    for (int r = 0; r < kCountRounds; ++r)
+        for (const auto& m : moves) move(m);
+    const double dChangesPerMove =
+        static_cast<double>(net.ChangeSteps() - nStepsBefore) / static_cast<double>(kCountRounds * moves.size());
+    if (bJit) {
+        alg.m_nJit = 1;
+        // Warm-up: every node that is hot enough gets compiled.
+        for (int r = 0; r < 8; ++r)
+            for (const auto& m : moves) move(m);
+    }
     std::int64_t nMoves = 0;
     std::size_t i = 0;
     for (auto _ : state) {
-        const auto [nCard, nTo] = moves[i++ & (moves.size() - 1)];
-        CSInteger* pCard = net.cards[static_cast<std::size_t>(nCard)];
-        int& nFrom = net.cardPosition[static_cast<std::size_t>(nCard)];
-        pCard->ApplyChange(pCard->GetClassOf(nFrom), -1);
-        pCard->ApplyChange(pCard->GetClassOf(nTo), 1);
-        nFrom = nTo;
+        move(moves[i++ & (moves.size() - 1)]);
         ++nMoves;
     }
-    const auto nSteps = static_cast<double>(net.ChangeSteps() - nStepsBefore);
+    std::int64_t nCompiled = 0;
+    for (const CSInteger* p : net.all) nCompiled += p->m_pJitCode != nullptr;
     state.counters["moves/s"] = benchmark::Counter(static_cast<double>(nMoves), benchmark::Counter::kIsRate);
-    state.counters["changes/s"] = benchmark::Counter(nSteps, benchmark::Counter::kIsRate);
-    state.counters["changes/move"] = nSteps / static_cast<double>(std::max<std::int64_t>(nMoves, 1));
+    state.counters["changes/s"] =
+        benchmark::Counter(static_cast<double>(nMoves) * dChangesPerMove, benchmark::Counter::kIsRate);
+    state.counters["changes/move"] = dChangesPerMove;
     state.counters["nodes"] = static_cast<double>(net.all.size());
+    state.counters["compiled"] = static_cast<double>(nCompiled);
+    state.counters["code KiB"] = alg.m_pJitCompiler ? static_cast<double>(alg.m_pJitCompiler->GetAllocatedSize()) / 1024.0 : 0.0;
 }
 // 500 lessons is the school this is about; 50 shows the same network when it fits in the caches.
-BENCHMARK(BM_MoveCards)->Arg(500)->Arg(50);
+BENCHMARK(BM_MoveCards)->ArgNames({"lessons", "jit"})->Args({500, 0})->Args({500, 1})->Args({50, 0})->Args({50, 1});
 
 }  // namespace
 

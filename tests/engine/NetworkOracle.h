@@ -70,6 +70,12 @@ struct SOracleConfig {
     /// Chance per step that a random node is asked for moves at a random position (the
     /// proposals are deleted; the run checks only that asking is safe and changes no value).
     int m_nProposePercent = 0;
+    /// When set, every leaf is attached to this generator before the derived nodes are
+    /// built (the wiring passes it on), so its compilation settings apply to the network.
+    CAlgoritmusBase* m_pAlgoritmus = nullptr;
+    /// Called with -1 once the network is built, then with the step number after every
+    /// step of the stream (refinements included) and with m_nSteps after the undo.
+    std::function<void(COracleNetwork& net, int nStep)> m_onStep;
 };
 
 class COracleNetwork {
@@ -222,6 +228,7 @@ inline std::string RunOracleCase(const SOracleConfig& cfg, std::uint64_t nSeed) 
         n.m_nLevel = RandInt(rng, 0, kLevelCount - 1);
         n.m_pNode = new CSInteger(n.m_nLevel, &net.Owner());
         n.m_pNode->SetEkvivalencia(RandomPartition(pool, n.m_nLevel, rng, cfg.m_nZeroUnionPercent));
+        if (cfg.m_pAlgoritmus) n.m_pNode->SetAlgoritmus(cfg.m_pAlgoritmus);
         for (int c = 0; c < n.m_pNode->GetClassCount(); ++c)
             if (RandInt(rng, 0, 1)) n.m_pNode->ApplyChange(c, RandInt(rng, -2, 3));
         n.m_expected.assign(static_cast<std::size_t>(nPositions), 0);
@@ -251,6 +258,7 @@ inline std::string RunOracleCase(const SOracleConfig& cfg, std::uint64_t nSeed) 
     detail::RecomputeDerived(net, cfg);
     if (std::string e = detail::Compare(net, cfg); !e.empty()) return fail(e, "after building");
     const auto before = detail::Snapshot(net);
+    if (cfg.m_onStep) cfg.m_onStep(net, -1);
 
     // A stream of leaf changes; each remembers the positions of the class it changed.
     struct SStep {
@@ -267,6 +275,7 @@ inline std::string RunOracleCase(const SOracleConfig& cfg, std::uint64_t nSeed) 
             detail::RecomputeDerived(net, cfg);
             if (std::string e = detail::Compare(net, cfg); !e.empty())
                 return fail(e, "after refining leaf " + std::to_string(nLeaf) + " at step " + std::to_string(s));
+            if (cfg.m_onStep) cfg.m_onStep(net, s);
             continue;
         }
         const int c = RandInt(rng, 0, leaf.m_pNode->GetClassCount() - 1);
@@ -288,6 +297,7 @@ inline std::string RunOracleCase(const SOracleConfig& cfg, std::uint64_t nSeed) 
         if (std::string e = detail::Compare(net, cfg); !e.empty())
             return fail(e, "after step " + std::to_string(s) + " (leaf " + std::to_string(nLeaf) + ", class " +
                                std::to_string(c) + ", delta " + std::to_string(nDelta) + ")");
+        if (cfg.m_onStep) cfg.m_onStep(net, s);
     }
 
     // Undo the stream. A class may have been split by a later refinement: every class now
@@ -306,6 +316,7 @@ inline std::string RunOracleCase(const SOracleConfig& cfg, std::uint64_t nSeed) 
     detail::RecomputeDerived(net, cfg);
     if (std::string e = detail::Compare(net, cfg); !e.empty()) return fail(e, "after undo");
     if (detail::Snapshot(net) != before) return fail("values differ from those before the stream", "after undo");
+    if (cfg.m_onStep) cfg.m_onStep(net, cfg.m_nSteps);
     return {};
 }
 

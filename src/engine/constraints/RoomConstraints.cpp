@@ -25,6 +25,9 @@ IMPLEMENT_DYNAMIC(CPodmKartaUcebnaPriorita, CPodmienka)
 
 namespace {
 
+/// The draft-mode group of the capacity rule ("Classroom capacity").
+constexpr int kUcebnaKeyCapacity = 2048;
+
 /// A year-level constant kept where the value node is 1 or more.
 CSInteger* RoomKapacitaTerm(CSIEkvivalenciaPool* pPool, int nCapacity, CSInteger* pChosen, CFastObList* pOwner) {
     auto* pConstant = new CSIntegerConstantY(pPool, nCapacity, pOwner);
@@ -86,8 +89,12 @@ CPodmKartaUcebnaKapacita::CPodmKartaUcebnaKapacita(CKartaHelper* pKarta) : CPodm
     if (nTotal < m_pStudents->GetMaxValue() && !bUnknown) AddZlavaKey(ProblemKindCapacity);
     if (capacities.IsEmpty()) return;
     CSInteger* pUnknowns = CreateMaxNode(pPool, STypY, unknowns, &m_lstNodes);
-    RoomKapacitaCheck(this, pPool, m_pStudents, capacities, pUnknowns)->SetImportance(ImportanceNormal);
-    if (nTolerance >= 0) RoomKapacitaCheck(this, pPool, m_pStudents, tolerant, pUnknowns);
+    CCheck* pPlain = RoomKapacitaCheck(this, pPool, m_pStudents, capacities, pUnknowns);
+    pPlain->SetImportance(ImportanceNormal);
+    CCheck* pTolerant = nTolerance >= 0 ? RoomKapacitaCheck(this, pPool, m_pStudents, tolerant, pUnknowns) : nullptr;
+    // A draft that holds the capacity group strictly makes the rule binding: the tolerant
+    // check when the year allows a tolerance (the plain one stays a wish), else the plain one.
+    if (!pAlgoritmus->IsZlavaSoft(kUcebnaKeyCapacity, true)) (pTolerant ? pTolerant : pPlain)->SetImportance(ImportanceStrict);
 }
 
 void CPodmKartaUcebnaKapacita::ReportErrors(CChybaItem& item) {
@@ -144,7 +151,7 @@ void CPodmKartaUcebnaPriorita::ReportErrors(CChybaItem& item) {
 
 void AddKartaUcebnaConstraints(CKartaHelper* pKarta) {
     if (pKarta->m_nRoomSlotCount <= 0) return;
-    new CPodmKartaUcebnaKapacita(pKarta);
+    if (!pKarta->m_pGenerator->IsZlavaOff(kUcebnaKeyCapacity)) new CPodmKartaUcebnaKapacita(pKarta);
     bool bLevels = false;
     for (int i = 0; i < pKarta->m_nRoomSlotCount; ++i) {
         const CKartaHelperPotrebnaUcebna* pSlot = pKarta->GetRoomSlot(i);

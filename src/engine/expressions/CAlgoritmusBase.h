@@ -11,6 +11,12 @@ class CSInteger;
 /// Entry of a node's compiled change step: (class index, delta); calling it has exactly
 /// the effect of the node's interpreted change step with the same arguments.
 using SJitChangeFn = void (*)(int nIndex, int nDelta);
+/// Entry of a compiled placement test: (term mask, week mask, day mask, first period) gives
+/// what the interpreted test gives for the same placement.
+using SJitPlacementFn = int (*)(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
+
+class CParameterBase;
+class CPlocha;
 
 /// The run-time code generator of change steps. The generator installs one; without it
 /// nodes stay interpreted.
@@ -19,7 +25,9 @@ public:
     virtual ~CSJitCompiler() = default;
     /// Builds the node's compiled change step; null when it cannot.
     virtual SJitChangeFn Compile(CSInteger& node) = 0;
-    /// Releases a function made by Compile.
+    /// Builds an area's placement test for a variable; null when it cannot (the base).
+    virtual SJitPlacementFn CompilePlacementTest(CPlocha&, CParameterBase&) { return nullptr; }
+    /// Releases a function made by Compile (or, cast, by CompilePlacementTest).
     virtual void Release(SJitChangeFn pCode) = 0;
     /// Bytes of code memory in use (shared by the whole process).
     virtual std::size_t GetAllocatedSize() const = 0;

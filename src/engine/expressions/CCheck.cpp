@@ -3,6 +3,7 @@
 #include "engine/expressions/CCheck.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSInteger.h"
@@ -144,6 +145,43 @@ void CCheck::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
     if (b <= m_nAllowed) return;
     const int t = GetAllowedAt(p);
     if (static_cast<std::int64_t>(b) - t > 0) AddCollision(p, t);
+}
+
+namespace {
+
+/// The tail of the change step that compiled code calls when the body rose above the
+/// allowed value at a position: the relaxation and tolerance allowance, then the record.
+int CheckJitRecordCollision(void* pObject, int nPosition, int nBody) {
+    auto* pCheck = static_cast<CCheck*>(pObject);
+    if (pCheck->IsDisabled()) return 0;
+    const int t = pCheck->GetAllowedAt(nPosition);
+    if (static_cast<std::int64_t>(nBody) - t > 0) pCheck->AddCollision(nPosition, t);
+    return 0;
+}
+
+}  // namespace
+
+void CCheck::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+    // Rewiring the body, the table or the tolerance frees the code that holds this check.
+    pRoot->AddJitContent(this);
+    if (!m_pAlgoritmus || pSource != m_pBody || !m_pBody->IsBound()) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    const SJitLabel end = cc.NewLabel();
+    cc.JumpIf(delta, EJitCond::Le, 0, end);
+    const SJitVar v = cc.NewVar();
+    cc.LoadFlag(v, &m_pAlgoritmus->m_bCollectKolizie);
+    cc.JumpIf(v, EJitCond::Eq, 0, end);
+    const SJitVar p = cc.NewVar();
+    cc.LoadIndexed(p, m_pBody->GetEkvivalencia()->GetFirstPositionTable(), index);
+    m_pBody->EmitJitLoadValue(pRoot, cc, p, v);
+    const SJitVar allowed = cc.NewVar();
+    cc.LoadCell(allowed, &m_nAllowed);  // read at run time: relaxation moves it
+    cc.JumpIfVar(v, EJitCond::Le, allowed, end);
+    const SJitVar ignored = cc.NewVar();
+    cc.CallIntHelper(ignored, &CheckJitRecordCollision, this, p, v);
+    cc.Bind(end);
 }
 
 void CCheck::Prepare() {

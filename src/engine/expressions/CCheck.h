@@ -19,6 +19,7 @@
 #include "engine/expressions/CCheckServices.h"
 #include "engine/expressions/CScriptObject.h"
 
+class CChybaItem;
 class CPlocha;
 class CRokObject;
 class CSInteger;
@@ -102,11 +103,21 @@ public:
     // --- placement test ------------------------------------------------------------------
     /// How bad a tentative placement of the variable's card would be for this check.
     int CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
+    /// Emits a jump to the label when the check is tolerant (IsTolerant) at run time.
+    void EmitTolerantTest(CSJitEmitter& cc, SJitLabel target);
+    /// Emits CheckPlacement for the variable into result: types 4, 33 and 36 as code (day scans
+    /// of the areas' nodes), the other types as a call of the interpreted test.
+    void EmitCheckPlacement(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
+                            SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result);
 
     // --- texts ------------------------------------------------------------------------------
     static std::string GetTypeName(int nType);
     /// Empty when satisfied.
     std::string GetViolationText() const;
+    /// Adds the rows that mark the violating positions and then one message line (the type
+    /// name, the violation or the limit, the importance) to an error item. The temporary
+    /// nodes it builds are detached and deleted before it returns.
+    void DescribeViolations(CChybaItem& item);
     std::string ToString() const override;
     std::string GetDebugName() const override;
     /// The check's entry in the developer tree (a node of a key is its only child object).
@@ -115,6 +126,8 @@ public:
     // --- virtual protocol -----------------------------------------------------------------
     void HandleEvent(int nCode, CObject* pSender) override;
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    /// The compiled form of OnSourceChanged: the cheap tests inline, a collision through a call.
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Prepare() override;
 
     // --- fields ------------------------------------------------------------------------------

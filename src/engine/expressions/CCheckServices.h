@@ -90,6 +90,10 @@ public:
     virtual int GetValueCount() const = 0;
     /// The node that is 1 where the variable holds the value (built on first use).
     virtual CSInteger* GetValueNode(int nValue) = 0;
+    /// The name of the variable's kind, as reports show it; empty in the base.
+    virtual std::string GetKindName() const { return {}; }
+    /// The school object (a solver helper or a record) the variable belongs to; null in the base.
+    virtual CObject* GetSchoolObject() const { return nullptr; }
 
     CCheck* m_pCheck = nullptr;          ///< the parameter check watching the variable
     // card position variables (read by the placement test)

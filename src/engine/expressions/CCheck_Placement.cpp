@@ -48,3 +48,83 @@ int CCheck::CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMa
     default: return 0;
     }
 }
+
+namespace {
+
+int CheckJitPlacementCall(void* pObject, void* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod) {
+    return static_cast<CCheck*>(pObject)->CheckPlacement(static_cast<CParameterBase*>(pVariable), nTermMask, nWeekMask,
+                                                          nDayMask, nFirstPeriod);
+}
+
+int CheckJitIsTolerant(void* pObject, int, int) { return static_cast<CCheck*>(pObject)->IsTolerant() ? 1 : 0; }
+
+}  // namespace
+
+void CCheck::EmitTolerantTest(CSJitEmitter& cc, SJitLabel target) {
+    const SJitVar v = cc.NewVar();
+    cc.LoadFlag(v, &m_bRelaxed);
+    cc.JumpIf(v, EJitCond::Ne, 0, target);
+    if (m_pRelaxTable) {
+        // The level and the table entry are read at run time (the table's clamping with them).
+        const SJitVar zero = cc.NewVar();
+        cc.SetImm(zero, 0);
+        cc.CallIntHelper(v, &CheckJitIsTolerant, this, zero, zero);
+        cc.JumpIf(v, EJitCond::Ne, 0, target);
+    }
+}
+
+void CCheck::EmitCheckPlacement(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
+                                SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result) {
+    CSInteger* pScanned = nullptr;
+    if (m_nTyp == 4 && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_POS);
+    if (m_nTyp == 36 && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_KRIZIKY);
+    if (m_nTyp == 33) pScanned = m_pBody;
+    if (!pVariable || !pScanned) {
+        // Every other type, and the cases the interpreted test settles at once: its own call.
+        cc.CallPlacementHelper(result, &CheckJitPlacementCall, this, pVariable, termMask, weekMask, dayMask, firstPeriod);
+        return;
+    }
+    // Rewiring the check (body, table, tolerance) or its areas frees the code.
+    pRoot->AddJitContent(this);
+    if (m_pPlocha) pRoot->AddJitContent(m_pPlocha);
+    const int nPeriods = pVariable->m_nLengthMinusOne + 1;
+    const SJitLabel done = cc.NewLabel();
+    cc.SetImm(result, 0);
+    EmitTolerantTest(cc, done);
+    const SJitVar v = cc.NewVar();
+    const SJitVar limit = cc.NewVar();
+    pScanned->EmitJitMinMaxOverDays(pRoot, cc, termMask, weekMask, dayMask, firstPeriod, nPeriods, v, true);
+    if (m_nTyp == 4) {
+        cc.LoadCell(limit, &m_nLimit);
+        cc.JumpIfVar(v, EJitCond::Lt, limit, done);
+        cc.SetImm(result, 2);
+    } else if (m_nTyp == 33) {
+        // At the limit, one more area present there (one holding the card's lesson and still
+        // empty at those periods) objects. The areas of the lesson are known now.
+        cc.LoadCell(limit, &m_nLimit);
+        cc.JumpIfVar(v, EJitCond::Ne, limit, done);
+        const SJitLabel objection = cc.NewLabel();
+        for (CObject* pObject : m_Plochy) {
+            auto* pPlocha = static_cast<CPlocha*>(pObject);
+            pRoot->AddJitContent(pPlocha);
+            if (!pPlocha->ContainsHodina(pVariable->m_pHodina)) continue;
+            CSInteger* pPos = pPlocha->GetAggregate(PAK_POS);
+            if (!pPos) continue;  // the interpreted scan of no node gives the empty value, never 0
+            pPos->EmitJitMinMaxOverDays(pRoot, cc, termMask, weekMask, dayMask, firstPeriod, nPeriods, v, true);
+            cc.JumpIf(v, EJitCond::Eq, 0, objection);
+        }
+        cc.Jump(done);
+        cc.Bind(objection);
+        cc.SetImm(result, 2);
+    } else {
+        const SJitLabel notCertain = cc.NewLabel();
+        const SJitVar certain = cc.NewVar();
+        cc.JumpIf(v, EJitCond::Le, 0, done);
+        cc.SetImm(result, 2);
+        cc.LoadFlag(certain, &m_pPlocha->m_bAllCertain);
+        cc.JumpIf(certain, EJitCond::Eq, 0, notCertain);
+        cc.SetImm(result, 1000002);
+        cc.Bind(notCertain);
+    }
+    cc.Bind(done);
+}

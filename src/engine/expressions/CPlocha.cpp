@@ -280,3 +280,28 @@ int CPlocha::MaxCheckResult(CParameterBase* pVariable, int nTermMask, int nWeekM
         nResult = std::max(nResult, static_cast<CCheck*>(p)->CheckPlacement(pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod));
     return nResult;
 }
+
+void CPlocha::EmitMaxCheckResult(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
+                                 SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result) {
+    pRoot->AddJitContent(this);
+    cc.SetImm(result, 0);
+    const SJitVar answer = cc.NewVar();
+    for (CObject* p : m_PlacementChecks) {
+        static_cast<CCheck*>(p)->EmitCheckPlacement(pRoot, cc, pVariable, termMask, weekMask, dayMask, firstPeriod, answer);
+        cc.MaxVar(result, answer);
+    }
+}
+
+namespace {
+
+int PlochaJitMaxCheckResult(void* pObject, void* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod) {
+    return static_cast<CPlocha*>(pObject)->MaxCheckResult(static_cast<CParameterBase*>(pVariable), nTermMask, nWeekMask,
+                                                           nDayMask, nFirstPeriod);
+}
+
+}  // namespace
+
+void CPlocha::EmitMaxCheckResultCall(CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask, SJitVar weekMask,
+                                     SJitVar dayMask, SJitVar firstPeriod, SJitVar result) {
+    cc.CallPlacementHelper(result, &PlochaJitMaxCheckResult, this, pVariable, termMask, weekMask, dayMask, firstPeriod);
+}

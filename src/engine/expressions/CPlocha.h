@@ -148,6 +148,13 @@ public:
     CCheck* FindCheckByType(int nType, int nSign) const;
     /// The largest placement answer of the placement checks, from 0.
     int MaxCheckResult(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
+    /// Emits MaxCheckResult: the area joins the root's contents, then each placement check's
+    /// compiled test in list order, the largest answer (from 0) into result.
+    void EmitMaxCheckResult(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
+                            SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result);
+    /// Emits a call of the interpreted MaxCheckResult into result.
+    void EmitMaxCheckResultCall(CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask, SJitVar weekMask,
+                                SJitVar dayMask, SJitVar firstPeriod, SJitVar result);
 
     // --- texts --------------------------------------------------------------------------
     std::string ToString() const override;

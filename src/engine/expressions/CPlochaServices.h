@@ -42,6 +42,7 @@ public:
     CSInteger* m_pDlzkaPozicii = nullptr;  ///< each position's length in minutes (not owned)
     CFastObList m_lstBudovy;             ///< building helpers, in order (not owned)
     int m_nBuildingChangePeriods = 0;    ///< periods needed to change buildings (0-9)
+    int m_nFirstPeriodIndex = 0;         ///< the first period of the timetable's days
 };
 
 /// The solver object of a lesson.

@@ -50,6 +50,7 @@ public:
     const int* GetClassTable() const { return m_classOf.data(); }
     /// The first position of a class.
     int GetFirstPosition(int nClass) const { return m_firstPos[static_cast<std::size_t>(nClass)]; }
+    const int* GetFirstPositionTable() const { return m_firstPos.data(); }
     /// The next position of the same class after a position, -1 at the end of the class.
     int GetNextPosition(int nPosition) const { return m_nextPos[static_cast<std::size_t>(nPosition)]; }
     /// No two positions one step apart at that level lie in different classes (always true for Y).

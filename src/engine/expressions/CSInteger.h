@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -147,6 +148,32 @@ public:
     // --- compiled code ------------------------------------------------------------------
     /// Builds and installs the compiled change step through the generator's compiler.
     bool CompileJit();
+    /// Emits the node's change step of class index by delta with its listeners (inlined
+    /// while fewer than the generator's listener limit, else called).
+    void EmitJitChangeBody(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar index, SJitVar delta);
+    /// Emits the change step for every class of this node that a change of class index of a
+    /// source (partition at a level, its slot) reaches; index and delta stay unchanged.
+    void EmitJitTranslatedChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta);
+    /// Emits body(class) for every class of this node that a change of class index of the
+    /// source reaches (the class itself when both share a slot, else the translation row).
+    void EmitJitForEachMappedClass(CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                   const std::function<void(SJitVar nClass)>& body);
+    /// Emits the loads of the node's value at a position. The root's code then reads this
+    /// node's cells, so the node joins its contents (a rebinding frees that code).
+    void EmitJitLoadValue(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar out);
+    /// Emits: set the value at a position through the change step (nothing when equal).
+    void EmitJitSetValue(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar position, SJitVar value);
+    /// Emits: set the value of a class through the change step (nothing when equal).
+    void EmitJitSetClassValue(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar nClass, SJitVar value);
+    /// Emits the day scan of GetMaxOverDays (bMax) or GetMinOverDays into result: the node's
+    /// values over the selected terms, weeks and days and the periods first..first+count-1
+    /// inside the day, from the same empty values. With "m_nengine_simple_puxvrh" only the
+    /// lowest selected day of term 0, week 0 is read (every week and term are alike then).
+    void EmitJitMinMaxOverDays(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar termMask, SJitVar weekMask, SJitVar dayMask,
+                               SJitVar firstPeriod, int nPeriodCount, SJitVar result, bool bMax);
+    /// True when the root's code already holds this node's step: the node must be called.
+    bool IsJitInlinedInto(const CScriptObject* pRoot) const { return m_JitDependents.Contains(pRoot); }
+    void EmitJitCall(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
 
     // --- developer texts --------------------------------------------------------------------
     /// The node's sources, looking through unnamed intermediate nodes (which stay in the list).

@@ -154,6 +154,36 @@ void CSIntegerVyberMaxNeumiestnenych::OnSourceChanged(CSInteger* pSource, int nI
     RecomputeMapped(this, pSource, nIndex, [this](int p) { return ComputeAt(p); });
 }
 
+void CSIntegerVyberMaxNeumiestnenych::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource,
+                                                    SJitVar index, SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia || !m_pSelect || !m_pBlock || !m_pOtherwise || !m_pSelected) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    pRoot->AddJitContent(this);
+    EmitJitForEachMappedClass(cc, pSource, index, [&](SJitVar c) {
+        const SJitVar p = cc.NewVar();
+        const SJitVar v = cc.NewVar();
+        const SJitLabel notSelected = cc.NewLabel();
+        const SJitLabel notBlocked = cc.NewLabel();
+        const SJitLabel set = cc.NewLabel();
+        cc.LoadIndexed(p, m_pEkvivalencia->GetFirstPositionTable(), c);
+        m_pSelect->EmitJitLoadValue(pRoot, cc, p, v);
+        cc.JumpIf(v, EJitCond::Lt, 1, notSelected);
+        m_pSelected->EmitJitLoadValue(pRoot, cc, p, v);
+        cc.Jump(set);
+        cc.Bind(notSelected);
+        m_pBlock->EmitJitLoadValue(pRoot, cc, p, v);
+        cc.JumpIf(v, EJitCond::Lt, 1, notBlocked);
+        cc.SetImm(v, 0);
+        cc.Jump(set);
+        cc.Bind(notBlocked);
+        m_pOtherwise->EmitJitLoadValue(pRoot, cc, p, v);
+        cc.Bind(set);
+        EmitJitSetClassValue(pRoot, cc, c, v);
+    });
+}
+
 void CSIntegerVyberMaxNeumiestnenych::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
     if (!request.m_bAtLeast) return;
     const int p = request.m_nPosition;

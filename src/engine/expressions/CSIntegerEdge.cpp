@@ -78,6 +78,44 @@ void CSIntegerKrajnaHodina::OnSourceChanged(CSInteger* pSource, int nIndex, int)
     ForEachMappedClassOnce(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
 }
 
+void CSIntegerKrajnaHodina::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                          SJitVar delta) {
+    if (pSource != m_pSource) return;  // the interpreted step ignores other sources too
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    pRoot->AddJitContent(this);
+    const int nH = m_pPool->GetDim(STypH);
+    const int nDay = m_pPool->GetStride(STypD);
+    // A class reached twice is recomputed twice; the second time changes nothing.
+    EmitJitForEachMappedClass(cc, pSource, index, [&](SJitVar c) {
+        const SJitVar start = cc.NewVar();
+        const SJitVar k = cc.NewVar();
+        const SJitVar p = cc.NewVar();
+        const SJitVar v = cc.NewVar();
+        const SJitLabel top = cc.NewLabel();
+        const SJitLabel found = cc.NewLabel();
+        cc.LoadIndexed(start, m_pEkvivalencia->GetFirstPositionTable(), c);
+        cc.DivImm(start, nDay);
+        cc.MulImm(start, nDay);
+        cc.SetImm(k, m_bLast ? nH - 1 : 0);
+        cc.Bind(top);
+        if (m_bLast)
+            cc.JumpIf(k, EJitCond::Lt, 0, found);  // none: -1
+        else
+            cc.JumpIf(k, EJitCond::Ge, nH, found);  // none: H
+        cc.Copy(p, start);
+        cc.AddVar(p, k);
+        m_pSource->EmitJitLoadValue(pRoot, cc, p, v);
+        cc.JumpIf(v, EJitCond::Ge, 1, found);
+        cc.AddImm(k, m_bLast ? -1 : 1);
+        cc.Jump(top);
+        cc.Bind(found);
+        EmitJitSetClassValue(pRoot, cc, c, k);
+    });
+}
+
 void CSIntegerKrajnaHodina::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
     if (!m_pEkvivalencia || !m_pSource) return;
     const int p = request.m_nPosition;

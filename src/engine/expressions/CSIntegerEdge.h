@@ -28,6 +28,8 @@ public:
     /// Joins the source's partition and recomputes when it changed.
     void HandleEvent(int nCode, CObject* pSender) override;
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    /// The edge recomputed in code: the day of each reached class scanned for its first (last) period.
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     /// Raising a first edge (lowering a last edge) proposes one move clearing every
     /// occupied period between the edge and the target.
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;

@@ -45,6 +45,30 @@ void CSIntegerFilter::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
     ForEachMappedClass(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
 }
 
+void CSIntegerFilter::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia || !m_pValueSource || !m_pCondition) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    pRoot->AddJitContent(this);
+    EmitJitForEachMappedClass(cc, pSource, index, [&](SJitVar c) {
+        const SJitVar p = cc.NewVar();
+        const SJitVar v = cc.NewVar();
+        const SJitLabel set = cc.NewLabel();
+        cc.LoadIndexed(p, m_pEkvivalencia->GetFirstPositionTable(), c);
+        m_pCondition->EmitJitLoadValue(pRoot, cc, p, v);
+        const SJitLabel closed = cc.NewLabel();
+        // passing: (condition >= 1) != invert
+        cc.JumpIf(v, m_bInvert ? EJitCond::Ge : EJitCond::Lt, 1, closed);
+        m_pValueSource->EmitJitLoadValue(pRoot, cc, p, v);
+        cc.Jump(set);
+        cc.Bind(closed);
+        cc.SetImm(v, 0);
+        cc.Bind(set);
+        EmitJitSetClassValue(pRoot, cc, c, v);
+    });
+}
+
 void CSIntegerFilter::Finalize() { m_bNeverNegative = m_pValueSource->m_bNeverNegative; }
 
 void CSIntegerFilter::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
@@ -116,6 +140,32 @@ int CSIntegerThreshold::ComputeAt(int nPosition) const {
 
 void CSIntegerThreshold::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
     ForEachMappedClass(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
+}
+
+void CSIntegerThreshold::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                       SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia || !m_pValueNode) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    pRoot->AddJitContent(this);
+    EmitJitForEachMappedClass(cc, pSource, index, [&](SJitVar c) {
+        const SJitVar p = cc.NewVar();
+        const SJitVar v = cc.NewVar();
+        const SJitLabel keep = cc.NewLabel();
+        cc.LoadIndexed(p, m_pEkvivalencia->GetFirstPositionTable(), c);
+        m_pValueNode->EmitJitLoadValue(pRoot, cc, p, v);
+        if (m_pLimitNode) {
+            const SJitVar l = cc.NewVar();
+            m_pLimitNode->EmitJitLoadValue(pRoot, cc, p, l);
+            cc.SubVar(v, l);
+        }
+        if (m_nDelta != 0) cc.AddImm(v, WrapNeg(m_nDelta));
+        cc.JumpIf(v, EJitCond::Ge, 0, keep);
+        cc.SetImm(v, 0);
+        cc.Bind(keep);
+        EmitJitSetClassValue(pRoot, cc, c, v);
+    });
 }
 
 void CSIntegerThreshold::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {

@@ -24,6 +24,7 @@ public:
 
     void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Finalize() override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void GetSources(CFastObList& list) const override;
@@ -71,6 +72,7 @@ public:
 
     void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void GetSources(CFastObList& list) const override;
     /// The node's entry, with a "delta" child key for a non-zero constant.

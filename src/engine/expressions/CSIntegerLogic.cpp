@@ -75,6 +75,42 @@ void CSIntegerOperator::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
     ForEachMappedClass(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
 }
 
+void CSIntegerOperator::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                      SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia || !m_pLeft || !m_pRight) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    pRoot->AddJitContent(this);
+    EmitJitForEachMappedClass(cc, pSource, index, [&](SJitVar c) {
+        const SJitVar p = cc.NewVar();
+        const SJitVar v = cc.NewVar();
+        const SJitVar result = cc.NewVar();
+        const SJitLabel decided = cc.NewLabel();
+        const SJitLabel one = cc.NewLabel();
+        cc.LoadIndexed(p, m_pEkvivalencia->GetFirstPositionTable(), c);
+        cc.SetImm(result, 0);
+        // An operand is true at >= 1, or at < 1 when negated.
+        auto operand = [&](CSInteger* pNode, bool bNegated, bool bJumpWhenTrue, SJitLabel target) {
+            pNode->EmitJitLoadValue(pRoot, cc, p, v);
+            const bool bTestAtLeast = bJumpWhenTrue != bNegated;
+            cc.JumpIf(v, bTestAtLeast ? EJitCond::Ge : EJitCond::Lt, 1, target);
+        };
+        if (m_bAnd) {
+            operand(m_pLeft, m_bNegLeft, false, decided);
+            operand(m_pRight, m_bNegRight, false, decided);
+        } else {
+            operand(m_pLeft, m_bNegLeft, true, one);
+            operand(m_pRight, m_bNegRight, true, one);
+            cc.Jump(decided);
+        }
+        cc.Bind(one);
+        cc.SetImm(result, 1);
+        cc.Bind(decided);
+        EmitJitSetClassValue(pRoot, cc, c, result);
+    });
+}
+
 SRiesenieRequest CSIntegerOperator::OperandRequest(int nPosition, bool bNegated, bool bWanted) {
     // An operand is true at >= 1 (at < 1 when negated).
     return bWanted != bNegated ? SRiesenieRequest{nPosition, 1, 1} : SRiesenieRequest{nPosition, 0, 0};
@@ -176,6 +212,21 @@ bool CSIntegerConstantMultiply::IsNeverNegative() const {
 void CSIntegerConstantMultiply::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
     const int d = WrapMul(nDelta, m_nFactor);
     ForEachMappedClass(this, pSource, nIndex, [this, d](int c) { ApplyChange(c, d); });
+}
+
+void CSIntegerConstantMultiply::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                              SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    SJitVar d = delta;
+    if (m_nFactor != 1) {
+        d = cc.NewVar();
+        cc.Copy(d, delta);
+        cc.MulImm(d, m_nFactor);
+    }
+    EmitJitTranslatedChange(pRoot, cc, pSource, index, d);
 }
 
 void CSIntegerConstantMultiply::Finalize() { m_bNeverNegative = IsNeverNegative(); }

@@ -34,6 +34,7 @@ public:
 
     void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void GetSources(CFastObList& list) const override;
 
@@ -80,6 +81,7 @@ public:
 
     void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Finalize() override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void GetSources(CFastObList& list) const override;

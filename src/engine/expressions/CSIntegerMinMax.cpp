@@ -47,6 +47,52 @@ void CSIntegerMax::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
     ForEachMappedClass(this, pSource, nIndex, [this, nDelta](int c) { Recompute(c, nDelta); });
 }
 
+namespace {
+
+/// The compiled recompute of a maximum or minimum at the classes a source change reaches:
+/// the start value by the sign of the delta (as the interpreted step), then every source's
+/// value at the class's first position folded in. Compiled code has no re-entry guard; in an
+/// acyclic network the guard never acts.
+void MinMaxEmitJitRecompute(CSInteger& node, const CFastObList& sources, bool bMax, CScriptObject* pRoot, CSJitEmitter& cc,
+                            CSInteger* pSource, SJitVar index, SJitVar delta) {
+    pRoot->AddJitContent(&node);
+    node.EmitJitForEachMappedClass(cc, pSource, index, [&](SJitVar c) {
+        const SJitVar p = cc.NewVar();
+        const SJitVar v = cc.NewVar();
+        const SJitVar s = cc.NewVar();
+        const SJitLabel fresh = cc.NewLabel();
+        const SJitLabel fold = cc.NewLabel();
+        cc.LoadIndexed(p, node.GetEkvivalencia()->GetFirstPositionTable(), c);
+        // max: a rise keeps the present value as start; min: a fall does.
+        cc.JumpIf(delta, bMax ? EJitCond::Le : EJitCond::Gt, 0, fresh);
+        if (node.GetClassCount() == 1)
+            cc.LoadCell(v, node.m_pValues);
+        else
+            cc.LoadIndexed(v, node.m_pValues, c);
+        cc.Jump(fold);
+        cc.Bind(fresh);
+        cc.SetImm(v, bMax ? 0 : kSIEmptyMin);
+        cc.Bind(fold);
+        for (CObject* o : sources) {
+            static_cast<CSInteger*>(o)->EmitJitLoadValue(pRoot, cc, p, s);
+            if (bMax)
+                cc.MaxVar(v, s);
+            else
+                cc.MinVar(v, s);
+        }
+        node.EmitJitSetClassValue(pRoot, cc, c, v);
+    });
+}
+
+}  // namespace
+
+void CSIntegerMax::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia)
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+    else
+        MinMaxEmitJitRecompute(*this, m_lstSources, true, pRoot, cc, pSource, index, delta);
+}
+
 void CSIntegerMax::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
     const int p = request.m_nPosition;
     if (request.m_bAtLeast) {
@@ -92,6 +138,13 @@ void CSIntegerMin::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
     // A source that fell can only lower the minimum; one that rose needs the full fold.
     ForEachMappedClass(this, pSource, nIndex,
                        [this, nDelta](int c) { RecomputeFrom(c, nDelta <= 0 ? GetClassValue(c) : kSIEmptyMin); });
+}
+
+void CSIntegerMin::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia)
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+    else
+        MinMaxEmitJitRecompute(*this, m_lstSources, false, pRoot, cc, pSource, index, delta);
 }
 
 void CSIntegerMin::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {

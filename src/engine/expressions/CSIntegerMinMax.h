@@ -17,6 +17,7 @@ public:
 
     void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void GetSources(CFastObList& list) const override;
 
@@ -39,6 +40,7 @@ public:
 
     void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void GetSources(CFastObList& list) const override;
 

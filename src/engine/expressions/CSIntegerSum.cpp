@@ -75,6 +75,27 @@ void CSIntegerSum::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
         ApplyChange(*pRow, nDelta);
 }
 
+void CSIntegerSum::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    SJitVar d = delta;
+    if (!m_Negative.IsEmpty() && m_Negative.Contains(pSource)) {
+        d = cc.NewVar();
+        cc.Copy(d, delta);
+        cc.Negate(d);
+    }
+    if (pSource->m_nSlot == m_nSlot) {
+        EmitJitChangeBody(pRoot, cc, index, d);  // a delta of 0 is passed on as well
+        return;
+    }
+    const SJitLabel end = cc.NewLabel();
+    cc.JumpIf(d, EJitCond::Eq, 0, end);
+    EmitJitTranslatedChange(pRoot, cc, pSource, index, d);
+    cc.Bind(end);
+}
+
 void CSIntegerSum::Finalize() {
     if (!m_Negative.IsEmpty()) return;
     m_bNeverNegative = true;
@@ -181,6 +202,18 @@ void CSIntegerSumBool::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelt
     }
     for (const int* pRow = pSource->m_pEkvivalencia->GetTranslationRow(pSource->m_nSTyp, m_nSlot, nIndex); *pRow >= 0; ++pRow)
         ApplyChange(*pRow, nDelta);
+}
+
+void CSIntegerSumBool::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index,
+                                     SJitVar delta) {
+    if (IsJitInlinedInto(pRoot) || !m_pEkvivalencia) {
+        EmitJitCall(pRoot, cc, pSource, index, delta);
+        return;
+    }
+    const SJitLabel end = cc.NewLabel();
+    cc.JumpIf(delta, EJitCond::Eq, 0, end);
+    EmitJitTranslatedChange(pRoot, cc, pSource, index, delta);
+    cc.Bind(end);
 }
 
 void CSIntegerSumBool::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {

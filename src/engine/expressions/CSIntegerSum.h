@@ -78,6 +78,7 @@ public:
 
     void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Finalize() override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void GetSources(CFastObList& list) const override;
@@ -129,6 +130,7 @@ public:
 
     void HandleEvent(int nCode, CObject* pSender) override { JoinOnSourceEvent(nCode, pSender); }
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void GetSources(CFastObList& list) const override;
 

@@ -25,6 +25,14 @@ void CScriptObject::FreeJit() {}
 
 std::string CScriptObject::GetScriptName() const { return {}; }
 
+void CScriptObject::EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+    EmitJitCall(pRoot, cc, pSource, index, delta);
+}
+
+void CScriptObject::EmitJitCall(CScriptObject*, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) {
+    cc.CallOnSourceChanged(this, pSource, index, delta);
+}
+
 void CScriptObject::FreeDependentJit() {
     if (m_JitDependents.IsEmpty()) return;
     const CFastObList dependents(m_JitDependents);

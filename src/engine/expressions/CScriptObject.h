@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CFastObList.h"
+#include "engine/expressions/CSJitEmitter.h"
 #include "platform/CObject.h"
 
 class CAlgoritmusBase;
@@ -46,6 +47,11 @@ public:
     virtual void FreeJit();
     /// The name the developer texts show; empty for intermediate objects.
     virtual std::string GetScriptName() const;
+    /// Emits this object's reaction to a change of pSource inside the root's compiled
+    /// function; the base emits the call of EmitJitCall. Must not change index or delta.
+    virtual void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta);
+    /// Emits a call of this object's interpreted OnSourceChanged.
+    virtual void EmitJitCall(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta);
 
     /// Releases the compiled code of every object whose code contains this object's step.
     void FreeDependentJit();

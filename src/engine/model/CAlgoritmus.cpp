@@ -8,6 +8,7 @@
 
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSJitAsmCompiler.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/search/CAlgRiesenie.h"
 #include "engine/model/GeneratorNames.h"
@@ -40,6 +41,8 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
       m_pHostHolder(pHost ? nullptr : GetGeneratorHost()), m_pHost(pHost ? pHost : m_pHostHolder.get()),
       m_Random(CGeneratorRandom::TimeSeed()) {
     SetGeneratorThreadNumber(pThread ? pThread->GetGenerThreadNumber() : 0);
+    // Compiled propagation where the process has a code generator ("jit" still decides).
+    m_pJitCompiler = GetProcessJitCompiler();
 
     for (CVztah* pVztah : pRok->m_lstVztahy)
         if (pVztah->m_bEnabled) m_lstVztahy.Add(pVztah);
@@ -51,6 +54,7 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
     m_nWeekCount = pRok->GetTyzdenCount();
     m_nDenCount = pRok->GetDenCount();
     m_nFirstHodina = pRok->GetFirstPeriod();
+    m_nFirstPeriodIndex = m_nFirstHodina;
     m_nLastHodina = pRok->GetPeriodCount() - 1;
     m_nPeriodCount = pRok->GetPeriodCount();
     for (CKarta* pKarta : pRok->m_lstKarty)

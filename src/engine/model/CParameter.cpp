@@ -120,6 +120,8 @@ void CParameter::AddFreeMove(CFastObList& moves) {
     if (IsFree()) AddMove(moves);
 }
 
+CObject* CParameter::GetSchoolObject() const { return m_pHelper; }
+
 std::string CParameter::GetParameterTypeName(int nType) {
     switch (nType) {
     case ParameterTypeKartaPozicia: return TranslateText("#3488");

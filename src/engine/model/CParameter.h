@@ -110,6 +110,10 @@ public:
     /// The value node of a value index that the variable's helper names "Par=" and the value
     /// text (with "@" and a number when taken); null outside the values.
     CSInteger* GetValueNode(int nValue) override;
+    /// The type name of the variable (GetParameterTypeName).
+    std::string GetKindName() const override { return GetParameterTypeName(m_nTyp); }
+    /// The variable's helper.
+    CObject* GetSchoolObject() const override;
     /// 1 while the variable is assigned.
     CSInteger* GetAssignedNode() { return &m_Prideleny; }
 

@@ -31,6 +31,7 @@
 #include "engine/model/CUcitelHelper.h"
 #include "lessons/CVztah.h"
 #include "model/CCustomFields.h"
+#include "model/CDraftZlavaObject.h"
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
 #include "model/RokTypes.h"
@@ -279,6 +280,52 @@ TEST_F(RoomFixture, UnknownCapacityShowsNoViolation) {
     EXPECT_FALSE(pKapacita->HasZlavaKey(ProblemKindCapacity)) << "an unknown room may seat them";
     ChooseRooms();
     EXPECT_EQ(Excess(CheckAt(pKapacita, 0)), 0);
+}
+
+TEST_F(RoomFixture, DraftGroupOfTheCapacityMakesItStrictOrSwitchesItOff) {
+    // The draft panel's "Classroom capacity" group: held strictly the rule binds (the tolerant
+    // check when the year has a tolerance), relaxed it stays normal, switched off it is gone.
+    struct SCase {
+        const char* m_pszWhat;
+        bool m_bDraft;
+        bool m_bActive;
+        bool m_bRelax;
+        int m_nTolerance;
+        int m_nPlain;     // importance of the plain check; kNone no constraint
+        int m_nTolerant;  // importance of the tolerant check; kNone none
+    };
+    constexpr int kNone = -100;
+    const int nTolerantDefault = [&] {
+        Fresh();
+        SetUpRooms(20, 10, 25);
+        Y().rok.m_nKapacitaTolerancia = 10;
+        Build();
+        return CheckAt(Find<CPodmKartaUcebnaKapacita>(Card()), 1)->m_nImportance;
+    }();
+    const std::vector<SCase> cases = {
+        {"no draft", false, false, false, -1, ImportanceNormal, kNone},
+        {"strict", true, true, false, -1, ImportanceStrict, kNone},
+        {"strict with a tolerance", true, true, false, 10, ImportanceNormal, ImportanceStrict},
+        {"relaxed", true, true, true, 10, ImportanceNormal, nTolerantDefault},
+        {"switched off", true, false, false, -1, kNone, kNone},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszWhat);
+        Fresh();
+        SetUpRooms(20, 10, 25);
+        Y().rok.m_nKapacitaTolerancia = c.m_nTolerance;
+        Y().rok.m_bDraftMode = c.m_bDraft;
+        Y().rok.FindZlava(ZlavaGroup2048)->SetState(c.m_bActive, c.m_bRelax);
+        Build();
+        auto* pKapacita = Find<CPodmKartaUcebnaKapacita>(Card());
+        ASSERT_EQ(pKapacita != nullptr, c.m_nPlain != kNone);
+        if (!pKapacita) continue;
+        EXPECT_EQ(CheckAt(pKapacita, 0)->m_nImportance, c.m_nPlain);
+        ASSERT_EQ(pKapacita->m_lstChecks.GetCount(), c.m_nTolerant == kNone ? 1 : 2);
+        if (c.m_nTolerant != kNone) {
+            EXPECT_EQ(CheckAt(pKapacita, 1)->m_nImportance, c.m_nTolerant);
+        }
+    }
 }
 
 TEST_F(RoomFixture, PriorityChecksFollowTheRoomLevels) {

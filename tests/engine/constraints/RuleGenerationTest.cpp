@@ -1,7 +1,9 @@
 // One generated timetable per rule family: a small year where the rule bites is generated
-// and the independent checker (RuleChecker.h, plain counts over the placed cards) confirms
-// the rule holds; the same year without the rule must be able to break it, so a rule that
-// does nothing is caught. The checker itself is tested on placements written by hand.
+// from several seeds and the independent checker (RuleChecker.h, plain counts over the placed
+// cards) confirms the rule holds in each; the same year without the rule must be able to
+// break it, so a rule that does nothing is caught. Each rule is asked for as binding, the way
+// a user would: a rule of normal importance is a wish the search may leave broken. The
+// checker itself is tested on placements written by hand.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +15,11 @@
 
 #include "../model/GeneratorTestYear.h"
 #include "RuleChecker.h"
+#include "core/Importance.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/model/CHelper.h"
 #include "lessons/CVztah.h"
+#include "model/CDraftZlavaObject.h"
 
 namespace {
 
@@ -56,6 +60,14 @@ constexpr const char* kRuleNoRunReason =
 
 // --- the small years where each rule bites ------------------------------------------------------------
 
+/// Draft mode that holds the group of nKey strictly and every other group relaxed: that one
+/// rule made binding, the others keep their importance (the years mark no position).
+void RuleHoldGroupStrictly(CRok& rok, int nKey) {
+    rok.m_bDraftMode = true;
+    for (CDraftZlavaObject* pEntry : rok.m_lstZlava) pEntry->SetState(true, pEntry->GetKey() != nKey);
+    rok.FindZlava(nKey)->SetState(true, false);
+}
+
 /// A year of one rule family, with the rule or without it, and how far a timetable breaks it.
 struct SRuleYear {
     std::unique_ptr<TinyYear> m_pYear = std::make_unique<TinyYear>();
@@ -69,6 +81,7 @@ SRuleYear MakeTeacherGapsYear(bool bRule) {
     y.rok.m_bUcitelDiery = bRule;
     y.t1->m_bMaxGapsWeek = 1;
     y.t1->m_nMaxGapsWeek = 0;
+    RuleHoldGroupStrictly(y.rok, ZlavaTeacherGaps);
     const CUcitel* pUcitel = y.t1;
     r.m_measure = [pUcitel](const SPlacedCards& cards) { return TeacherMaxGapsInADay(cards, pUcitel); };
     return r;
@@ -81,6 +94,7 @@ SRuleYear MakeSpreadYear(bool bRule) {
     pMath->m_nCount = 5;
     y.rok.CreateMissingKarta(pMath);
     y.s1->m_nDistributionLevel = bRule ? 3 : 0;
+    y.s1->m_nDistributionImportance = ImportanceStrict;
     y.s2->m_nDistributionLevel = 0;  // 2A's Art is not part of the rule
     const CTrieda* pTrieda = y.c1;
     const CPredmet* pPredmet = y.s1;
@@ -125,6 +139,7 @@ SRuleYear MakeCapacityYear(bool bRule) {
     pMath->GetSlotList(0).AddTail(pSmall);
     pMath->GetSlotList(0).AddTail(y.room);
     pMath->RebuildSlotUcebna();
+    RuleHoldGroupStrictly(y.rok, ZlavaGroup2048);
     r.m_measure = [pSmall, pBig](const SPlacedCards& cards) {
         pSmall->m_nCapacity = 20;
         pBig->m_nCapacity = 30;
@@ -183,6 +198,7 @@ const std::vector<SRuleFamily>& RuleFamilies() {
 TEST(RuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
     // The years build and their model takes them, with and without the rule.
     auto host = MakeQuietHost();
+    host->m_bBatchMode = true;  // a fixed seed is asked for on purpose: no warning box
     for (const SRuleFamily& family : RuleFamilies()) {
         SCOPED_TRACE(family.m_pszName);
         for (bool bRule : {true, false}) {
@@ -195,17 +211,27 @@ TEST(RuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
         }
     }
     if (!kRuleGeneratorRuns) GTEST_SKIP() << kRuleNoRunReason;
+    // Both ways a timetable is generated: the command line's batch run (no end optimisation
+    // unless asked for) and the user's run from the window (which shows the fixed-seed box,
+    // recorded here, and optimises at the end). A binding rule holds in either, from any seed.
     for (const SRuleFamily& family : RuleFamilies()) {
         SCOPED_TRACE(family.m_pszName);
-        SRuleYear year = family.m_make(true);
-        EXPECT_TRUE(RuleGenerate(year.m_pYear->rok, host.get(), 1));
-        EXPECT_EQ(CountUnplacedCards(year.m_pYear->rok), 0);
-        EXPECT_EQ(year.m_measure(CollectPlacedCards(year.m_pYear->rok)), 0);
         bool bBroken = false;
-        for (unsigned nSeed = 1; nSeed <= 12 && !bBroken; ++nSeed) {
-            SRuleYear without = family.m_make(false);
-            RuleGenerate(without.m_pYear->rok, host.get(), nSeed);
-            bBroken = without.m_measure(CollectPlacedCards(without.m_pYear->rok)) > 0;
+        for (bool bBatch : {true, false}) {
+            SCOPED_TRACE(bBatch ? "batch run" : "run from the window");
+            host->m_bBatchMode = bBatch;
+            for (unsigned nSeed = 1; nSeed <= 8; ++nSeed) {
+                SCOPED_TRACE(nSeed);
+                SRuleYear year = family.m_make(true);
+                EXPECT_TRUE(RuleGenerate(year.m_pYear->rok, host.get(), nSeed));
+                EXPECT_EQ(CountUnplacedCards(year.m_pYear->rok), 0);
+                EXPECT_EQ(year.m_measure(CollectPlacedCards(year.m_pYear->rok)), 0);
+            }
+            for (unsigned nSeed = 1; nSeed <= 12 && !bBroken; ++nSeed) {
+                SRuleYear without = family.m_make(false);
+                RuleGenerate(without.m_pYear->rok, host.get(), nSeed);
+                bBroken = without.m_measure(CollectPlacedCards(without.m_pYear->rok)) > 0;
+            }
         }
         EXPECT_TRUE(bBroken)
             << "without the rule no timetable broke it: the checker would not catch a rule that does nothing";

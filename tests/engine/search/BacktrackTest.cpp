@@ -20,6 +20,7 @@
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/expressions/CSIntegerSum.h"
+#include "engine/expressions/CSJitAsmCompiler.h"
 #include "engine/model/CHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameterKartaPozicia.h"
@@ -596,3 +597,41 @@ TEST(PlaceUnits, EveryUnitOfASmallYearPlacedOneByOneWithoutClashes) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Places every unit of the crowded year with the given engine text and seed; gives each
+/// card's final position and the number of tries.
+std::pair<std::vector<int>, long> PlaceCrowdedYear(const char* pParameters, std::uint32_t nSeed) {
+    CrowdedYear year;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, pParameters, false, nullptr, false, host.get());
+    alg.m_nSeed = nSeed;
+    for (CKarta* pKarta : year.rok.m_lstKarty)
+        if (pKarta->m_pHodina == year.pDouble) alg.GetHelperAs<CKartaHelper>(pKarta)->m_pPozicia->m_dPriorita = -100.0;
+    CreatePlacementUnits(alg, alg.m_lstParametre);
+    BuildSearchOrder(alg);
+    for (CObject* pObject : alg.m_lstSearchOrder) static_cast<CPriebeznyProblem*>(pObject)->Place(*alg.m_pBacktrack, 500, false, true);
+    std::vector<int> positions;
+    for (CKarta* pKarta : year.rok.m_lstKarty) positions.push_back(alg.GetHelperAs<CKartaHelper>(pKarta)->m_pPozicia->GetValue());
+    return {positions, static_cast<long>(alg.m_nTries)};
+}
+
+}  // namespace
+
+// The whole solver model run with compiled propagation (hot nodes compiled after two
+// changes, few listeners inlined) makes the same search as the interpreted one.
+TEST(PlaceUnits, CompiledPropagationMakesTheSameSearch) {
+    if (!GetProcessJitCompiler()) GTEST_SKIP() << "no code generator on this build or processor";
+    for (std::uint32_t nSeed : {7u, 0x67549854u, 12345u}) {
+        SCOPED_TRACE(nSeed);
+        const auto interpreted = PlaceCrowdedYear("threads=1 jit=0", nSeed);
+        auto* pCompiler = static_cast<CSJitAsmCompiler*>(GetProcessJitCompiler());
+        const long nBefore = pCompiler->GetCompiledCount();
+        const auto compiled =
+            PlaceCrowdedYear("threads=1 jit=1 m_nEngine_JitCompileCount=2 m_nEngine_JitCompileCountListeners=4", nSeed);
+        EXPECT_EQ(compiled.first, interpreted.first);
+        EXPECT_EQ(compiled.second, interpreted.second);
+        EXPECT_GT(pCompiler->GetCompiledCount(), nBefore) << "the run went through compiled code";
+    }
+}

@@ -1,0 +1,341 @@
+#include "engine/expressions/CSJitAsmCompiler.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+
+#include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSInteger.h"
+
+#if defined(PUX_HAVE_ASMJIT) && defined(__x86_64__)
+#define PUX_JIT_AVAILABLE 1
+#include <asmjit/x86.h>
+#include <vector>
+#else
+#define PUX_JIT_AVAILABLE 0
+#endif
+
+#if PUX_JIT_AVAILABLE
+
+namespace {
+
+namespace aj = asmjit;
+
+void JitAsmThunkOnSourceChanged(CScriptObject* pObject, CSInteger* pSource, int nIndex, int nDelta) {
+    pObject->OnSourceChanged(pSource, nIndex, nDelta);
+}
+
+aj::x86::Gp JitAsmAddress(aj::x86::Compiler& cc, const void* p) {
+    aj::x86::Gp r = cc.newIntPtr();
+    cc.mov(r, aj::imm(reinterpret_cast<std::uint64_t>(p)));
+    return r;
+}
+
+}  // namespace
+
+/// The emitter over AsmJit's function compiler: variables are its virtual registers.
+class CSJitAsmEmitter : public CSJitEmitter {
+public:
+    CSJitAsmEmitter(CScriptObject& root, aj::x86::Compiler& cc) : CSJitEmitter(root), m_cc(cc) {}
+
+    aj::x86::Gp Reg(SJitVar v) const { return m_vars[static_cast<std::size_t>(v.m_nId)]; }
+    aj::x86::Gp Ptr(SJitPtr v) const { return m_ptrs[static_cast<std::size_t>(v.m_nId)]; }
+
+    SJitVar NewVar() override {
+        m_vars.push_back(m_cc.newInt32());
+        return SJitVar{static_cast<int>(m_vars.size()) - 1};
+    }
+    SJitPtr NewPtr() override {
+        m_ptrs.push_back(m_cc.newIntPtr());
+        return SJitPtr{static_cast<int>(m_ptrs.size()) - 1};
+    }
+    SJitLabel NewLabel() override {
+        m_labels.push_back(m_cc.newLabel());
+        return SJitLabel{static_cast<int>(m_labels.size()) - 1};
+    }
+    void Bind(SJitLabel label) override { m_cc.bind(L(label)); }
+    void Jump(SJitLabel label) override { m_cc.jmp(L(label)); }
+    void JumpIf(SJitVar a, EJitCond cond, int nImm, SJitLabel label) override {
+        m_cc.cmp(Reg(a), aj::imm(nImm));
+        Branch(cond, label);
+    }
+    void JumpIfVar(SJitVar a, EJitCond cond, SJitVar b, SJitLabel label) override {
+        m_cc.cmp(Reg(a), Reg(b));
+        Branch(cond, label);
+    }
+    void JumpIfBitClear(SJitVar mask, SJitVar bit, SJitLabel label) override {
+        m_cc.bt(Reg(mask), Reg(bit));
+        m_cc.jnc(L(label));
+    }
+    void DivImm(SJitVar dst, int nDivisor) override {
+        const aj::x86::Gp hi = m_cc.newInt32();
+        const aj::x86::Gp divisor = m_cc.newInt32();
+        m_cc.xor_(hi, hi);
+        m_cc.mov(divisor, aj::imm(nDivisor));
+        m_cc.div(hi, Reg(dst), divisor);
+    }
+    void LowestBit(SJitVar dst, SJitVar src) override { m_cc.bsf(Reg(dst), Reg(src)); }
+    void SetImm(SJitVar dst, int nValue) override { m_cc.mov(Reg(dst), aj::imm(nValue)); }
+    void Copy(SJitVar dst, SJitVar src) override { m_cc.mov(Reg(dst), Reg(src)); }
+    void AddVar(SJitVar dst, SJitVar src) override { m_cc.add(Reg(dst), Reg(src)); }
+    void SubVar(SJitVar dst, SJitVar src) override { m_cc.sub(Reg(dst), Reg(src)); }
+    void AddImm(SJitVar dst, int nValue) override { m_cc.add(Reg(dst), aj::imm(nValue)); }
+    void Negate(SJitVar dst) override { m_cc.neg(Reg(dst)); }
+    void MulImm(SJitVar dst, int nFactor) override { m_cc.imul(Reg(dst), Reg(dst), aj::imm(nFactor)); }
+    void MaxVar(SJitVar dst, SJitVar src) override {
+        m_cc.cmp(Reg(dst), Reg(src));
+        m_cc.cmovl(Reg(dst), Reg(src));
+    }
+    void MinVar(SJitVar dst, SJitVar src) override {
+        m_cc.cmp(Reg(dst), Reg(src));
+        m_cc.cmovg(Reg(dst), Reg(src));
+    }
+
+    void LoadIndexed(SJitVar dst, const int* pBase, SJitVar index) override {
+        m_cc.mov(Reg(dst), Indexed(pBase, Index(index), 2, 4));
+    }
+    void LoadCell(SJitVar dst, const int* pCell) override {
+        m_cc.mov(Reg(dst), Fixed(pCell, 4));
+    }
+    void LoadFlag(SJitVar dst, const bool* pFlag) override {
+        m_cc.movzx(Reg(dst), Fixed(pFlag, 1));
+    }
+    void AddIndexed(int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue, SJitVar newValue) override {
+        const aj::x86::Mem cell = Indexed(pBase, Index(index), 2, 4);
+        StoreSum(cell, delta, oldValue, newValue);
+    }
+    void AddCell(int* pCell, SJitVar delta, SJitVar oldValue, SJitVar newValue) override {
+        StoreSum(Fixed(pCell, 4), delta, oldValue, newValue);
+    }
+    void LoadRow(SJitPtr row, const int* const* ppRows, SJitVar index) override {
+        m_cc.mov(Ptr(row), Indexed(ppRows, Index(index), 3, 8));
+    }
+    void LoadRowEntry(SJitVar dst, SJitPtr row) override { m_cc.mov(Reg(dst), aj::x86::dword_ptr(Ptr(row))); }
+    void AdvanceRow(SJitPtr row) override { m_cc.add(Ptr(row), aj::imm(static_cast<int>(sizeof(int)))); }
+
+    void CallOnSourceChanged(CScriptObject* pObject, CSInteger* pSource, SJitVar index, SJitVar delta) override {
+        // The argument registers are loaded before the call node.
+        const aj::x86::Gp object = Address(pObject);
+        const aj::x86::Gp source = Address(pSource);
+        aj::InvokeNode* pInvoke = nullptr;
+        m_cc.invoke(&pInvoke, reinterpret_cast<std::uint64_t>(&JitAsmThunkOnSourceChanged),
+                    aj::FuncSignatureT<void, void*, void*, int, int>(aj::CallConvId::kHost));
+        pInvoke->setArg(0, object);
+        pInvoke->setArg(1, source);
+        pInvoke->setArg(2, Reg(index));
+        pInvoke->setArg(3, Reg(delta));
+    }
+    void CallIntHelper(SJitVar dst, int (*pFunction)(void*, int, int), void* pObject, SJitVar a, SJitVar b) override {
+        const aj::x86::Gp object = Address(pObject);
+        aj::InvokeNode* pInvoke = nullptr;
+        m_cc.invoke(&pInvoke, reinterpret_cast<std::uint64_t>(pFunction),
+                    aj::FuncSignatureT<int, void*, int, int>(aj::CallConvId::kHost));
+        pInvoke->setArg(0, object);
+        pInvoke->setArg(1, Reg(a));
+        pInvoke->setArg(2, Reg(b));
+        pInvoke->setRet(0, Reg(dst));
+    }
+
+    /// Sets the anchor: addresses within 2 GiB of it are reached as anchor + displacement
+    /// (shorter code than a 64-bit constant per access). Called once at the function's start.
+    void SetAnchor(const void* pAnchor) {
+        m_nAnchor = reinterpret_cast<std::intptr_t>(pAnchor);
+        m_anchor = JitAsmAddress(m_cc, pAnchor);
+    }
+
+    void CallPlacementHelper(SJitVar dst, int (*pFunction)(void*, void*, int, int, int, int), void* pObject,
+                             void* pVariable, SJitVar a, SJitVar b, SJitVar c, SJitVar d) override {
+        const aj::x86::Gp object = Address(pObject);
+        const aj::x86::Gp variable = Address(pVariable);
+        aj::InvokeNode* pInvoke = nullptr;
+        m_cc.invoke(&pInvoke, reinterpret_cast<std::uint64_t>(pFunction),
+                    aj::FuncSignatureT<int, void*, void*, int, int, int, int>(aj::CallConvId::kHost));
+        pInvoke->setArg(0, object);
+        pInvoke->setArg(1, variable);
+        pInvoke->setArg(2, Reg(a));
+        pInvoke->setArg(3, Reg(b));
+        pInvoke->setArg(4, Reg(c));
+        pInvoke->setArg(5, Reg(d));
+        pInvoke->setRet(0, Reg(dst));
+    }
+
+private:
+    bool NearAnchor(const void* p, std::int32_t& nDisp) const {
+        if (!m_anchor.isValid()) return false;
+        const std::intptr_t d = reinterpret_cast<std::intptr_t>(p) - m_nAnchor;
+        if (d < INT32_MIN / 2 || d > INT32_MAX / 2) return false;
+        nDisp = static_cast<std::int32_t>(d);
+        return true;
+    }
+    aj::x86::Mem Fixed(const void* p, std::uint32_t nSize) {
+        std::int32_t nDisp = 0;
+        if (NearAnchor(p, nDisp)) return aj::x86::ptr(m_anchor, nDisp, nSize);
+        return aj::x86::ptr(JitAsmAddress(m_cc, p), 0, nSize);
+    }
+    aj::x86::Mem Indexed(const void* p, const aj::x86::Gp& index, std::uint32_t nShift, std::uint32_t nSize) {
+        std::int32_t nDisp = 0;
+        if (NearAnchor(p, nDisp)) return aj::x86::ptr(m_anchor, index, nShift, nDisp, nSize);
+        return aj::x86::ptr(JitAsmAddress(m_cc, p), index, nShift, 0, nSize);
+    }
+    aj::x86::Gp Address(const void* p) {
+        std::int32_t nDisp = 0;
+        if (!NearAnchor(p, nDisp)) return JitAsmAddress(m_cc, p);
+        aj::x86::Gp r = m_cc.newIntPtr();
+        m_cc.lea(r, aj::x86::ptr(m_anchor, nDisp));
+        return r;
+    }
+    aj::Label L(SJitLabel label) const { return m_labels[static_cast<std::size_t>(label.m_nId)]; }
+    aj::x86::Gp Index(SJitVar index) {
+        aj::x86::Gp r = m_cc.newInt64();
+        m_cc.movsxd(r, Reg(index));
+        return r;
+    }
+    void StoreSum(const aj::x86::Mem& cell, SJitVar delta, SJitVar oldValue, SJitVar newValue) {
+        if (oldValue.m_nId < 0) {
+            m_cc.add(cell, Reg(delta));  // nobody reads the values: one add to memory
+            return;
+        }
+        m_cc.mov(Reg(oldValue), cell);
+        m_cc.mov(Reg(newValue), Reg(oldValue));
+        m_cc.add(Reg(newValue), Reg(delta));
+        m_cc.mov(cell, Reg(newValue));
+    }
+    void Branch(EJitCond cond, SJitLabel label) {
+        switch (cond) {
+        case EJitCond::Eq: m_cc.je(L(label)); break;
+        case EJitCond::Ne: m_cc.jne(L(label)); break;
+        case EJitCond::Lt: m_cc.jl(L(label)); break;
+        case EJitCond::Le: m_cc.jle(L(label)); break;
+        case EJitCond::Gt: m_cc.jg(L(label)); break;
+        case EJitCond::Ge: m_cc.jge(L(label)); break;
+        }
+    }
+
+    aj::x86::Compiler& m_cc;
+    std::vector<aj::x86::Gp> m_vars;
+    std::vector<aj::x86::Gp> m_ptrs;
+    std::vector<aj::Label> m_labels;
+    aj::x86::Gp m_anchor;
+    std::intptr_t m_nAnchor = 0;
+};
+
+struct CSJitAsmCompiler::SImpl {
+    static aj::JitAllocator::CreateParams DualMapped() {
+        aj::JitAllocator::CreateParams params{};
+        // Every block is mapped twice: written through one view, run through the other.
+        params.options = aj::JitAllocatorOptions::kUseDualMapping;
+        return params;
+    }
+    SImpl() : m_params(DualMapped()), m_runtime(&m_params) {}
+    aj::JitAllocator::CreateParams m_params;
+    aj::JitRuntime m_runtime;
+    std::atomic<long> m_nCompiled{0};
+};
+
+CSJitAsmCompiler::CSJitAsmCompiler() : m_pImpl(new SImpl) {}
+
+CSJitAsmCompiler::~CSJitAsmCompiler() { delete m_pImpl; }
+
+SJitChangeFn CSJitAsmCompiler::Compile(CSInteger& node) {
+    aj::CodeHolder code;
+    code.init(m_pImpl->m_runtime.environment());
+    aj::x86::Compiler cc(&code);
+    aj::FuncNode* pFunc = cc.addFunc(aj::FuncSignatureT<void, int, int>(aj::CallConvId::kHost));
+    CSJitAsmEmitter emitter(node, cc);
+    const SJitVar index = emitter.NewVar();
+    const SJitVar delta = emitter.NewVar();
+    pFunc->setArg(0, emitter.Reg(index));
+    pFunc->setArg(1, emitter.Reg(delta));
+    emitter.SetAnchor(node.m_pValues);
+    node.EmitJitChangeBody(&node, emitter, index, delta);
+    cc.endFunc();
+    SJitChangeFn pFn = nullptr;
+    if (cc.finalize() != aj::kErrorOk || m_pImpl->m_runtime.add(&pFn, &code) != aj::kErrorOk) {
+        node.ClearJitContents();
+        return nullptr;
+    }
+    ++m_pImpl->m_nCompiled;
+    // Called listeners without code of their own get it now that the root's code is done.
+    for (CSInteger* pCalled : emitter.GetPendingCompiles())
+        if (!pCalled->m_pJitCode && pCalled->m_JitContents.IsEmpty() && pCalled != &node &&
+            GetAllocatedSize() < CAlgoritmusBase::kJitMemoryLimit)
+            pCalled->CompileJit();
+    return pFn;
+}
+
+SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha& plocha, CParameterBase& variable) {
+    aj::CodeHolder code;
+    code.init(m_pImpl->m_runtime.environment());
+    aj::x86::Compiler cc(&code);
+    aj::FuncNode* pFunc = cc.addFunc(aj::FuncSignatureT<int, int, int, int, int>(aj::CallConvId::kHost));
+    CSJitAsmEmitter emitter(variable, cc);
+    SJitVar args[4];
+    for (int i = 0; i < 4; ++i) {
+        args[i] = emitter.NewVar();
+        pFunc->setArg(static_cast<std::size_t>(i), emitter.Reg(args[i]));
+    }
+    emitter.SetAnchor(&plocha);
+    const SJitVar result = emitter.NewVar();
+    plocha.EmitMaxCheckResult(&variable, emitter, &variable, args[0], args[1], args[2], args[3], result);
+    cc.ret(emitter.Reg(result));
+    cc.endFunc();
+    SJitPlacementFn pFn = nullptr;
+    if (cc.finalize() != aj::kErrorOk || m_pImpl->m_runtime.add(&pFn, &code) != aj::kErrorOk) {
+        variable.ClearJitContents();
+        return nullptr;
+    }
+    ++m_pImpl->m_nCompiled;
+    return pFn;
+}
+
+void CSJitAsmCompiler::Release(SJitChangeFn pCode) {
+    if (pCode) m_pImpl->m_runtime.release(pCode);
+}
+
+std::size_t CSJitAsmCompiler::GetAllocatedSize() const { return m_pImpl->m_runtime.allocator()->statistics().usedSize(); }
+
+long CSJitAsmCompiler::GetCompiledCount() const { return m_pImpl->m_nCompiled.load(); }
+
+bool CSJitAsmCompiler::IsUsable() const {
+    void* pRx = nullptr;
+    void* pRw = nullptr;
+    if (m_pImpl->m_runtime.allocator()->alloc(&pRx, &pRw, 64) != aj::kErrorOk) return false;
+    m_pImpl->m_runtime.allocator()->release(pRx);
+    return true;
+}
+
+CSJitCompiler* GetProcessJitCompiler() {
+    // Made once and kept for the process: compiled code may outlive any one generator.
+    static CSJitCompiler* const s_pCompiler = []() -> CSJitCompiler* {
+        auto* pCompiler = new CSJitAsmCompiler;
+        // The code memory must be mappable twice here; otherwise everything stays interpreted.
+        if (pCompiler->IsUsable()) return pCompiler;
+        delete pCompiler;
+        return nullptr;
+    }();
+    return s_pCompiler;
+}
+
+#else  // no AsmJit or not x86-64: nodes stay interpreted
+
+struct CSJitAsmCompiler::SImpl {};
+
+CSJitAsmCompiler::CSJitAsmCompiler() : m_pImpl(nullptr) {}
+
+CSJitAsmCompiler::~CSJitAsmCompiler() = default;
+
+SJitChangeFn CSJitAsmCompiler::Compile(CSInteger&) { return nullptr; }
+
+SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha&, CParameterBase&) { return nullptr; }
+
+void CSJitAsmCompiler::Release(SJitChangeFn) {}
+
+std::size_t CSJitAsmCompiler::GetAllocatedSize() const { return 0; }
+
+long CSJitAsmCompiler::GetCompiledCount() const { return 0; }
+
+bool CSJitAsmCompiler::IsUsable() const { return false; }
+
+CSJitCompiler* GetProcessJitCompiler() { return nullptr; }
+
+#endif

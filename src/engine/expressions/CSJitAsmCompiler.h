@@ -1,0 +1,41 @@
+#pragma once
+// CSJitAsmCompiler: the run-time code generator of change steps on x86-64 (System V),
+// built on AsmJit when the build found it. One instance serves the whole process: its
+// code memory is shared by every generator and thread and is never writable and
+// executable at once (each block is mapped twice, once for writing and once for running).
+// Where AsmJit is missing or the processor is another, GetProcessJitCompiler gives null
+// and every node stays interpreted.
+
+#include <cstddef>
+
+#include "engine/expressions/CAlgoritmusBase.h"
+
+class CSJitAsmCompiler : public CSJitCompiler {
+public:
+    CSJitAsmCompiler();
+    ~CSJitAsmCompiler() override;
+    CSJitAsmCompiler(const CSJitAsmCompiler&) = delete;
+    CSJitAsmCompiler& operator=(const CSJitAsmCompiler&) = delete;
+
+    /// Emits the node's change step (CSInteger::EmitJitChangeBody) into one function, then
+    /// compiles the called listeners that have no code of their own. Null when the code
+    /// cannot be made (no code memory).
+    SJitChangeFn Compile(CSInteger& node) override;
+    /// The area's placement test (CPlocha::MaxCheckResult) for one variable as one function.
+    SJitPlacementFn CompilePlacementTest(CPlocha& plocha, CParameterBase& variable) override;
+    void Release(SJitChangeFn pCode) override;
+    std::size_t GetAllocatedSize() const override;
+
+    /// Functions made so far by this compiler (for tests and benchmarks).
+    long GetCompiledCount() const;
+    /// True when code memory can be had here (false without AsmJit or on another processor).
+    bool IsUsable() const;
+
+private:
+    struct SImpl;
+    SImpl* m_pImpl;
+};
+
+/// The process's compiler, or null where compiled code is not available (no AsmJit, not
+/// x86-64, or code memory that cannot be mapped twice).
+CSJitCompiler* GetProcessJitCompiler();
