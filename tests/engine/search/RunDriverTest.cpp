@@ -1,6 +1,7 @@
 // The run driver: generating a year completely (checked by a plain count over the
 // document, not by the generator's checks), the run seed, the generation modes, the batch
-// modes and the result message.
+// modes and the result message; the bundled demo school generated completely, without a gap
+// in any student's day.
 
 #include <gtest/gtest.h>
 
