@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     size.nStudents = 650;
     size.nSeed = 2026;
     size.nPlacedPercent = 85;
+    size.bCompleteTimetable = true;
 
     CPuxDoc doc;
     doc.OnNewDocument();

@@ -113,6 +113,12 @@ void CKartaPlacementBase::RegisterRoomNode(CScriptObject* pNode) {
     RegisterNode(pNode);
 }
 
+IKartaPlacement* KartaPlacementOf(CObject* pSender) {
+    if (!pSender) return nullptr;
+    if (pSender->IsKindOf(RUNTIME_CLASS(CKartaPlacementBase))) return static_cast<CKartaPlacementBase*>(pSender);
+    return dynamic_cast<IKartaPlacement*>(pSender);
+}
+
 void CKartaPlacementBase::Send(int nCode) {
     // Indexed: a node may register others while it reacts.
     for (int i = 0; i < m_lstNodes.GetCount(); ++i) static_cast<CScriptObject*>(m_lstNodes.GetAt(i))->HandleEvent(nCode, this);

@@ -33,6 +33,12 @@ struct SKartaRoomSlot {
     CParameterNetworkBase* m_pParameter = nullptr;
 };
 
+class CKartaPlacementBase;
+
+/// The card behind a placement event's sender; null when the sender is not a card. The solver
+/// model's cards are found by their runtime class (no cross cast by type name per event).
+IKartaPlacement* KartaPlacementOf(CObject* pSender);
+
 /// A card's solver object as the position nodes see it.
 class CKartaPlacementBase : public CKartaHelperBase, public IKartaPlacement {
     DECLARE_DYNAMIC(CKartaPlacementBase)

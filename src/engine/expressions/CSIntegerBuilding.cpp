@@ -1,6 +1,7 @@
 #include "engine/expressions/CSIntegerBuilding.h"
 
 #include "engine/expressions/CPlochaServices.h"
+#include "engine/expressions/CPositionServices.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSIntegerKindUtil.h"
 #include "lessons/CHodina.h"
@@ -73,7 +74,7 @@ void CSIntegerHodinyBudovaFilter::HandleEvent(int nCode, CObject* pSender) {
         return;
     }
     if (nCode != ScriptEventPlaced && nCode != ScriptEventRemoved) return;
-    auto* pKarta = dynamic_cast<IKartaPlacement*>(pSender);
+    IKartaPlacement* pKarta = KartaPlacementOf(pSender);
     if (!pKarta) return;
     if (nCode == ScriptEventPlaced)
         Count(pKarta);

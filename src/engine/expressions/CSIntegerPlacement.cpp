@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/expressions/BlockPool.h"
+#include "engine/expressions/CPositionServices.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 
 IMPLEMENT_DYNAMIC(CRiesenieParameter, CRieseniePriame)
@@ -160,7 +161,7 @@ void CSIntegerHodinaPos2::Count(IKartaPlacement* pKarta) {
 
 void CSIntegerHodinaPos2::HandleEvent(int nCode, CObject* pSender) {
     if (nCode != ScriptEventPlaced && nCode != ScriptEventRemoved) return;
-    auto* pKarta = dynamic_cast<IKartaPlacement*>(pSender);
+    IKartaPlacement* pKarta = KartaPlacementOf(pSender);
     if (!pKarta) return;
     if (nCode == ScriptEventPlaced)
         Count(pKarta);

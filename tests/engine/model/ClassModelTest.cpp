@@ -38,6 +38,7 @@
 #include "model/CCustomFields.h"
 #include "model/CPeriod.h"
 #include "records/CVolno.h"
+#include "support/GapAudit.h"
 
 namespace {
 
@@ -418,6 +419,72 @@ TEST(ClassConstraints, BlockPlacementRejectsACardReachingOutsideTheRange) {
     EXPECT_EQ(pBlok->CheckPlacement(pBlok->m_pBlokCheck, pKarta->m_pPozicia, 1, 1, 1, 3), RejectOutsideBlock)
         << "the second period lies outside the range";
     EXPECT_EQ(pBlok->CheckPlacement(pBlok->m_pBlokCheck, pKarta->m_pPozicia, 1, 1, 1, 0), RejectOutsideBlock);
+}
+
+TEST(ClassConstraints, BlockChecksHoldOnASoundTimetableOfADividedClass) {
+    // A class in halves: four whole-class lessons of four cards and one lesson of six cards
+    // for each half, 22 periods a week in an automatic block. Per day, from the first period:
+    // W a whole-class card, S a card of each half side by side, A or B one half alone, - an
+    // empty period.
+    struct Case {
+        const char* pName;
+        std::vector<std::string> days;
+        bool bViolated;
+    } cases[] = {
+        {"sound", {"WWWSS", "WWWSS", "WWWS", "WWWS", "WWWW"}, false},
+        {"sound, the halves late in the day", {"SWWWS", "WWSSW", "WWWS", "SWWW", "WWWW"}, false},
+        {"a half idle between two periods", {"WWWSS", "WWWSS", "WWWS", "WWAW", "WWWWB"}, true},
+        {"an empty period inside a day", {"WWWSS", "WWWSS", "WWWS", "WWW-S", "WWWW"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TinyYear year;
+        auto* pTrieda = new CTrieda;
+        pTrieda->AttachToRok(&year.rok);
+        pTrieda->m_strName = pTrieda->m_strShortName = "3A";
+        pTrieda->CreateDefaultSkupina(false);
+        year.rok.AddTrieda(pTrieda, true);
+        CFastObList halves;
+        pTrieda->CollectSkupinaOfDelenie(1, halves);
+        ASSERT_EQ(halves.GetCount(), 2);
+        CUcitel* pWhole = year.AddTeacher("Whole");
+        std::vector<CKarta*> wholeCards;
+        for (int i = 0; i < 4; ++i)
+            for (CObject* k : year.AddLesson(year.s1, {pWhole}, {pTrieda->GetEntireSkupina()}, 4)->m_lstKarty)
+                wholeCards.push_back(static_cast<CKarta*>(k));
+        CHodina* pHalfA = year.AddLesson(year.s2, {year.AddTeacher("HalfA")}, {static_cast<CSkupina*>(halves.GetAt(0))}, 6);
+        CHodina* pHalfB = year.AddLesson(year.s2, {year.AddTeacher("HalfB")}, {static_cast<CSkupina*>(halves.GetAt(1))}, 6);
+        std::size_t nWhole = 0;
+        int nA = 0;
+        int nB = 0;
+        const int nFirst = year.rok.GetFirstPeriod();
+        for (int d = 0; d < 5; ++d) {
+            const std::string& day = c.days[static_cast<std::size_t>(d)];
+            for (std::size_t i = 0; i < day.size(); ++i) {
+                const int h = nFirst + static_cast<int>(i);
+                std::vector<CKarta*> cards;
+                if (day[i] == 'W') cards.push_back(wholeCards.at(nWhole++));
+                if (day[i] == 'S' || day[i] == 'A') cards.push_back(static_cast<CKarta*>(pHalfA->m_lstKarty.GetAt(nA++)));
+                if (day[i] == 'S' || day[i] == 'B') cards.push_back(static_cast<CKarta*>(pHalfB->m_lstKarty.GetAt(nB++)));
+                for (CKarta* pKarta : cards) ASSERT_TRUE(PlaceKarta(pKarta, 1 << d, h, -1, -1));
+            }
+        }
+        EXPECT_EQ(CountStudentGaps(year.rok) > 0, c.bViolated) << "the plain count agrees with the case";
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        ASSERT_NE(ClassHelperOf(alg, pTrieda), nullptr);
+        EXPECT_FALSE(ClassHelperOf(alg, pTrieda)->m_bNoBlok) << "the class has a block";
+        int nBlockChecks = 0;
+        int nViolated = 0;
+        for (CObject* p : alg.m_lstChecks) {
+            const auto* pCheck = static_cast<const CCheck*>(p);
+            if (!pCheck->m_pPodmienka || pCheck->m_pPodmienka->m_sName != "CPodmBlok") continue;
+            ++nBlockChecks;
+            if (!pCheck->IsDisabled() && !pCheck->IsSatisfied()) ++nViolated;
+        }
+        EXPECT_GE(nBlockChecks, 3) << "the range, the unfilled positions and the halves";
+        EXPECT_EQ(nViolated > 0, c.bViolated);
+    }
 }
 
 TEST(ClassConstraints, WhichConstraintsAClassGets) {

@@ -1,6 +1,7 @@
 // The run driver: generating a year completely (checked by a plain count over the
 // document, not by the generator's checks), the run seed, the generation modes, the batch
-// modes and the result message.
+// modes and the result message; the bundled demo school generated completely, without a gap
+// in any student's day.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "../../support/GapAudit.h"
 #include "../../support/PlacementAudit.h"
 #include "RunTestYear.h"
+#include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "lessons/CKarta.h"
+#include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -313,6 +317,22 @@ TEST(RunDriver, DeveloperFilesOnlyWhenTheUserAsks) {
     EXPECT_FALSE(folder.Has("abs.txt"));
     EXPECT_TRUE(alg.WriteDeveloperFile("rndseed.txt", "1\r\n"));
     EXPECT_TRUE(folder.Has("rndseed.txt"));
+}
+
+TEST(RunDriver, TheDemoSchoolGeneratesCompletely) {
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string())) << doc.GetLastError();
+    CRok& rok = *doc.m_pRok;
+    ASSERT_LT(PlacedCards(rok), rok.m_lstKarty.GetCount()) << "the demo comes with cards to place";
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&rok, "", false, nullptr, false, host.get());
+    EXPECT_TRUE(alg.RunAll());
+    const SPlacementAudit audit = AuditPlacement(rok);
+    EXPECT_EQ(audit.nPlaced, rok.m_lstKarty.GetCount());
+    EXPECT_EQ(AuditFaults(audit), 0);
+    EXPECT_EQ(CountStudentGaps(rok), 0) << "no student waits between two periods";
+    alg.CountViolatedChecks();
+    EXPECT_EQ(alg.m_nViolated, 0);
 }
 
 }  // namespace

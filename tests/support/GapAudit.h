@@ -1,0 +1,62 @@
+#pragma once
+// A plain count over the placed cards of a year, independent of the generator: the idle
+// periods that the students of a class have between their first and last period of a day.
+// The students of a class are followed one combination of groups at a time (one group of
+// every division); a card of the entire class or of one of those groups keeps them busy.
+
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+
+/// Idle periods inside the students' days, summed over every class, combination of groups
+/// and day.
+inline int CountStudentGaps(CRok& rok) {
+    // Busy periods of each group: group -> (day, period).
+    std::map<const CSkupina*, std::set<std::pair<int, int>>> busy;
+    for (CKarta* k : rok.m_lstKarty) {
+        if (!k->IsPlaced() || !k->m_pHodina) continue;
+        for (int d = 0; d < 31; ++d) {
+            if (!(k->m_nDays & (1 << d))) continue;
+            for (int p = k->m_nPeriod; p < k->m_nPeriod + k->GetLength(); ++p)
+                for (CObject* g : k->m_pHodina->m_lstSkupiny) busy[static_cast<const CSkupina*>(g)].insert({d, p});
+        }
+    }
+    int nGaps = 0;
+    for (CTrieda* pTrieda : rok.m_lstTriedy) {
+        const CSkupina* pEntire = nullptr;
+        std::map<int, std::vector<const CSkupina*>> divisions;
+        for (CObject* g : pTrieda->m_lstSkupiny) {
+            const auto* s = static_cast<const CSkupina*>(g);
+            if (s->m_bEntireClass)
+                pEntire = s;
+            else
+                divisions[s->m_nDelenie].push_back(s);
+        }
+        std::vector<std::vector<const CSkupina*>> tracks{{pEntire}};
+        for (const auto& [nDelenie, groups] : divisions) {
+            std::vector<std::vector<const CSkupina*>> next;
+            for (const auto& track : tracks)
+                for (const CSkupina* s : groups) {
+                    next.push_back(track);
+                    next.back().push_back(s);
+                }
+            tracks = std::move(next);
+        }
+        for (const auto& track : tracks) {
+            std::map<int, std::set<int>> days;
+            for (const CSkupina* s : track)
+                if (auto it = busy.find(s); s && it != busy.end())
+                    for (const auto& [d, p] : it->second) days[d].insert(p);
+            for (const auto& [d, periods] : days)
+                nGaps += (*periods.rbegin() - *periods.begin() + 1) - static_cast<int>(periods.size());
+        }
+    }
+    return nGaps;
+}
