@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "document/GenerationFrontEnd.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
 #include "app/AppFolders.h"
 #include "app/CInitJazykDlg.h"
 #include "app/CPuxApp.h"
@@ -68,6 +70,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
 
     LoadDesignSettings();
     SetSkinImageResolver([this](const std::string& name, int nSize) { return GetSkinImagePath(name, nSize); });
+    SetGenerationFrontEnd(&GetGenerationCommands());
 
     SetupDataFolders();
     CreateDefaultPalettes();
@@ -277,5 +280,6 @@ int CPuxApp::ExitInstance() {
         m_pHost->DestroyMainWindow();
     }
     SetSkinImageResolver({});
+    SetGenerationFrontEnd(nullptr);
     return m_nExitCode;
 }

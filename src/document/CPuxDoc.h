@@ -306,6 +306,14 @@ public:
     bool GetCommandState(int nId, SCommandState& state);
     /// The ids the document's command table holds, in table order.
     static std::vector<int> GetCommandIds();
+    /// Command 32772: generation through the front end (GenerationFrontEnd.h).
+    void OnGenerate();
+    /// The full generation; true when it was not cancelled and no card stayed unplaced.
+    bool RunGeneration();
+    /// Command 36940: the generator parameters dialog.
+    void OnGeneratorParameters();
+    /// Command 45773: the generator statistics of the last run.
+    void OnGeneratorStatistics();
     /// Command 35935: opens the error pane in mode 0 and counts a check.
     void OnCheckTimetable();
     /// Command 38993: as 35935, unless the tutorial player runs a ".pxq" file.

@@ -392,6 +392,9 @@ public:
     int m_nUcitelDiery;
     bool m_bAllowZeroPeriod;           ///< the generator may use the zero period
     bool m_bSpreadEvenly;
+    /// Cards counted when the test generation last handed over to a full one (0: none); the
+    /// start dialog's test reminder compares it with the present card count. Not stored.
+    int m_nHandoverCards = 0;
     int m_nSeminarPercentA;            ///< advanced seminar dialog: first percentage (30)
     int m_nSeminarPercentB;            ///< second percentage (10)
     int m_nSeminarPercentC;            ///< third, -1 = not set

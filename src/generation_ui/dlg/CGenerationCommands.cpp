@@ -1,0 +1,114 @@
+#include "generation_ui/dlg/CGenerationCommands.h"
+
+#include <chrono>
+#include <memory>
+
+#include "document/CPositionsRecord.h"
+#include "document/CPuxDoc.h"
+#include "engine/model/CAlgoritmus.h"
+#include "generation_ui/dlg/CDraftDlg.h"
+#include "generation_ui/dlg/CGenerEndSuccessDlg.h"
+#include "generation_ui/dlg/CGenerProgressDlg.h"
+#include "generation_ui/dlg/CGenerStartDlg.h"
+#include "generation_ui/dlg/GenerRunCounters.h"
+#include "model/CDraftZlavaObject.h"
+#include "model/CRok.h"
+#include "online/CFeedback.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "ui/CTyvBox.h"
+
+CGenerationCommands& GetGenerationCommands() {
+    static CGenerationCommands commands;
+    return commands;
+}
+
+bool CGenerationCommands::RunPreGenerationChecks(CPuxDoc& /*doc*/) { return true; }
+
+void CGenerationCommands::OnGenerate(CPuxDoc& doc) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok || !RunPreGenerationChecks(doc)) return;
+    if (doc.m_pFeedback) doc.m_pFeedback->Increment(CFeedback::Gener);
+    doc.CountAction(PositionsRecord::Gener);
+    CGenerStartDlg start(&doc, true);
+    const int nStart = start.DoModal();
+    if (nStart != IDOK && nStart != kGenerStartTest) return;
+    if (pRok->m_nGenerMode == 8) {
+        ShowMessageBox(MB_OK, TranslateText("#3608"));
+        pRok->m_nGenerMode = 0;
+        pRok->m_bDraftMode = true;
+        if (CDraftZlavaObject* pEntry = pRok->FindZlava(ZlavaRoomAssignment)) pEntry->SetState(true, true);
+    }
+    if (pRok->m_bDraftMode) {
+        CDraftDlg draft(pRok);
+        if (draft.DoModal() != IDOK) return;
+    }
+    if (nStart == kGenerStartTest) {
+        ShowMessageBox(MB_OK, TranslateText("#1611") + ": " + TranslateText("This command is not available yet."));
+        return;
+    }
+    RunGeneration(doc);
+}
+
+bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok) return false;
+    doc.SaveUndoAndSetModified();
+    doc.CloseErrorPane();
+    doc.ClearPickedLesson();
+    doc.m_Selector.m_nMode = 0;
+    for (CObList& list : doc.m_Selector.m_Lists) list.RemoveAll();
+    doc.m_Selector.m_nCount = 0;
+    doc.UpdateAllViews(26);
+    doc.m_strResultFile.clear();
+    doc.m_nResultFileValue = -1;
+    if (pRok->m_lstHodiny.GetCount() == 0) {
+        ShowMessageBox(MB_OK, TranslateText("#3101"));
+        return false;
+    }
+    if (pRok->m_lstUcitelia.GetCount() < pRok->m_lstTriedy.GetCount()) ShowMessageBox(MB_OK, TranslateText("#2062"));
+
+    const auto tStart = std::chrono::steady_clock::now();
+    auto pProgress = std::make_unique<CGenerProgressDlg>(pRok, 0, nullptr);
+    const int nResult = pProgress->DoModal();
+    const auto nElapsed =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - tStart).count();
+    doc.UpdateAllViews(0);
+
+    int nUnplaced = pProgress->m_nUnplaced;
+    int nRelaxed = std::max(0, pProgress->m_nRelaxed);
+    const std::int64_t nTries = pProgress->m_nTries;
+    if (CAlgoritmus* pAlg = pProgress->m_pAlgoritmus.load()) {
+        nUnplaced = pAlg->m_nReportedUnplaced;
+        nRelaxed = pAlg->m_nReportedViolated;
+        TakeGenerCardCounters(*pAlg);
+    }
+    if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
+    pProgress.reset();
+
+    const bool bCancelled = nResult != IDOK;
+    if (!bCancelled && !IsQuietMode()) {
+        const bool bSuccess = nUnplaced < 1;
+        CGenerEndSuccessDlg end(bSuccess, &doc, nElapsed, nRelaxed, nUnplaced, nTries);
+        end.DoModal();
+        if (bSuccess && nRelaxed > 0) {
+            CGenerEndRelaxDlg relax;
+            relax.DoModal();
+            doc.OnCheckTimetable();
+        }
+    }
+    doc.SaveUndoAndSetModified();
+    return !bCancelled && nUnplaced == 0;
+}
+
+void CGenerationCommands::OnGeneratorParameters(CPuxDoc& doc) {
+    doc.CloseErrorPane();
+    doc.ClearPickedLesson();
+    doc.SetModifiedFlag();
+    ShowMessageBox(MB_OK, TranslateText("#1615") + ": " + TranslateText("This command is not available yet."));
+}
+
+void CGenerationCommands::OnGeneratorStatistics(CPuxDoc& doc) {
+    (void)doc;
+    ShowMessageBox(MB_OK, TranslateText("#1034") + ": " + TranslateText("This command is not available yet."));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// CGenerationCommands: the document's generation commands (generate, the full run,
+// the parameters and the statistics), built on the front end's dialogs: the start
+// dialog, the draft panel, the progress dialog with its worker thread and the end
+// dialogs. The application installs one as the document's front end.
+
+#include "document/GenerationFrontEnd.h"
+
+class CFastObList;
+
+class CGenerationCommands : public IGenerationFrontEnd {
+public:
+    void OnGenerate(CPuxDoc& doc) override;
+    bool RunGeneration(CPuxDoc& doc) override;
+    void OnGeneratorParameters(CPuxDoc& doc) override;
+    void OnGeneratorStatistics(CPuxDoc& doc) override;
+
+    /// The pre-generation checks; the advisor fills them later, until then they pass.
+    virtual bool RunPreGenerationChecks(CPuxDoc& doc);
+};
+
+/// The application's instance.
+CGenerationCommands& GetGenerationCommands();
