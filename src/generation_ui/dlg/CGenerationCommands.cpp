@@ -70,6 +70,7 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
 
     const auto tStart = std::chrono::steady_clock::now();
     auto pProgress = std::make_unique<CGenerProgressDlg>(pRok, 0, nullptr);
+    if (m_fnPrepareProgress) m_fnPrepareProgress(*pProgress);
     const int nResult = pProgress->DoModal();
     const auto nElapsed =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - tStart).count();

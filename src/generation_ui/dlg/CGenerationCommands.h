@@ -4,9 +4,12 @@
 // dialog, the draft panel, the progress dialog with its worker thread and the end
 // dialogs. The application installs one as the document's front end.
 
+#include <functional>
+
 #include "document/GenerationFrontEnd.h"
 
 class CFastObList;
+class CGenerProgressDlg;
 
 class CGenerationCommands : public IGenerationFrontEnd {
 public:
@@ -17,6 +20,10 @@ public:
 
     /// The pre-generation checks; the advisor fills them later, until then they pass.
     virtual bool RunPreGenerationChecks(CPuxDoc& doc);
+
+    /// Called with each progress dialog before it opens (a scripted generator for tests and
+    /// demonstrations); empty: none.
+    std::function<void(CGenerProgressDlg&)> m_fnPrepareProgress;
 };
 
 /// The application's instance.
