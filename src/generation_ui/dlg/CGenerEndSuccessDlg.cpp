@@ -20,12 +20,12 @@ void RegisterGenerEndTemplates() {
         t.m_strCaption = "#2763";
         t.m_controls.push_back({IDC_GEND_ICON, EControlKind::Static, ""});
         t.m_controls.push_back({IDC_GEND_ANIMATION, EControlKind::Static, "", "", 0, DCS_HIDDEN});
-        t.m_controls.push_back({IDC_GEND_TIME, EControlKind::Static, "", "#2761", 0, DCS_RIGHTALIGN});
-        t.m_controls.push_back({IDC_GEND_TRIES, EControlKind::Static, "", "#2762", 0, DCS_RIGHTALIGN});
-        t.m_controls.push_back({IDC_GEND_TEACHER, EControlKind::Static, "", "#2758", 0, DCS_RIGHTALIGN});
-        t.m_controls.push_back({IDC_GEND_CLASS, EControlKind::Static, "", "#2759", 0, DCS_RIGHTALIGN});
-        t.m_controls.push_back({IDC_GEND_RELAX, EControlKind::Static, "", "#2760", 0, DCS_RIGHTALIGN});
-        t.m_controls.push_back({IDC_GEND_UNPLACED, EControlKind::Static, "", "#2770", 0, DCS_RIGHTALIGN});
+        // Read-only fields with their captions: the captions line up in one column.
+        const std::pair<const char*, int> lines[] = {{"#2761", IDC_GEND_TIME},    {"#2762", IDC_GEND_TRIES},
+                                                     {"#2758", IDC_GEND_TEACHER}, {"#2759", IDC_GEND_CLASS},
+                                                     {"#2760", IDC_GEND_RELAX},   {"#2770", IDC_GEND_UNPLACED}};
+        for (const auto& [pszCaption, nId] : lines)
+            t.m_controls.push_back({nId, EControlKind::Edit, "", pszCaption, 0, DCS_READONLY | DCS_RIGHTALIGN});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDC_GEND_CLOUD, EControlKind::Button, "#2765"});
         t.m_controls.push_back({IDC_GEND_STATISTICS, EControlKind::Button, "#1034", "", 0, DCS_HIDDEN});
@@ -96,7 +96,9 @@ bool CGenerEndSuccessDlg::OnInitDialog() {
         SetDlgItemText(IDC_GEND_CLASS, GenerEndNameOf(FindLargestGenerSum(sums.classes)));
     }
     SetDlgItemText(IDC_GEND_TRIES, std::to_string(m_nTries));
-    return CMLDialog::OnInitDialog();
+    CMLDialog::OnInitDialog();
+    GotoDlgCtrl(IDOK);
+    return true;
 }
 
 CGenerEndRelaxDlg::CGenerEndRelaxDlg(CWnd* pParent) : CMLDialog(IDD_GENER_END_RELAX, pParent) {

@@ -80,6 +80,15 @@ void RegisterGenZrusTemplate() {
 class CGenerProgressDlg::CPainter : public IOwnerDrawControl {
 public:
     CPainter(const CGenerProgressDlg& dlg, int nId) : m_dlg(dlg), m_nId(nId) {}
+    CSize GetPreferredSize() const override {
+        switch (m_nId) {
+        case IDC_GENER_BAR_MAIN: return CSize(380, 18);
+        case IDC_GENER_BAR_PASS: return CSize(380, 8);
+        case IDC_GENER_CARD_PANEL: return CSize(380, 60);
+        case IDC_GENER_HISTORY: return CSize(380, 90);
+        default: return CSize(380, 78);  // five indicator rows of 16 pixels
+        }
+    }
     void OnPaint(CDC& dc, const CRect& client) override {
         switch (m_nId) {
         case IDC_GENER_BAR_MAIN: m_dlg.DrawBar(dc, client, m_dlg.m_barMain); break;
@@ -210,7 +219,8 @@ bool CGenerProgressDlg::ReadGeneratorFigures(SGenerFigures& f) const {
     f.nProgressPos = GenerProgressRead(pAlg->m_nDepthShown);
     f.nPassMax = GenerProgressRead(pAlg->m_nProgressTotal);
     f.nPassPos = GenerProgressRead(pAlg->m_nProgressDone);
-    f.nTries = GenerProgressRead(pAlg->m_nTries);
+    // The finished searches' tries and those of the search running now.
+    f.nTries = GenerProgressRead(pAlg->m_nTries) + GenerProgressRead(pAlg->m_nTriesUsed);
     f.nStartMs = GenerProgressRead(pAlg->m_nRunStartMs);
     f.nUnplaced = GenerProgressRead(pAlg->m_nReportedUnplaced);
     f.nRelaxed = GenerProgressRead(pAlg->m_nReportedViolated);

@@ -22,8 +22,8 @@ void RegisterGenerStartTemplate() {
         t.m_controls.push_back({IDC_GSTART_PIC3, EControlKind::Button, "", "", 9001, DCS_HIDDEN});
         t.m_controls.push_back({IDC_GSTART_LEVEL, EControlKind::OwnerDraw, "", "", 9001, 0, {}, CRect(0, 0, 300, 28)});
         t.m_controls.push_back({IDC_GSTART_LABEL1, EControlKind::Static, "#1349", "", 9001, DCS_CENTER});
-        t.m_controls.push_back({IDC_GSTART_LABEL2, EControlKind::Static, "#1350", "", 9001, DCS_CENTER});
-        t.m_controls.push_back({IDC_GSTART_LABEL3, EControlKind::Static, "#1351", "", 9001, DCS_CENTER});
+        t.m_controls.push_back({IDC_GSTART_LABEL2, EControlKind::Static, "#1350", "", 9001, DCS_CENTER | DCS_SAMEROW});
+        t.m_controls.push_back({IDC_GSTART_LABEL3, EControlKind::Static, "#1351", "", 9001, DCS_CENTER | DCS_SAMEROW});
         t.m_controls.push_back({-1, EControlKind::Static, "?complexity_of_generation", "", 9001});
         t.m_controls.push_back({9002, EControlKind::GroupBox, "#1336"});
         t.m_controls.push_back({IDC_GSTART_STRICT, EControlKind::Radio, "#3073", "", 9002, DCS_GROUPSTART});
@@ -37,7 +37,7 @@ void RegisterGenerStartTemplate() {
         t.m_controls.push_back({IDC_GSTART_OPTIMIZE_ONLY, EControlKind::Check, "Only optimize", "", 0, DCS_HIDDEN});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3051", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDC_GSTART_TEST, EControlKind::Button, "#1611"});
-        t.m_controls.push_back({IDC_GSTART_DEFAULTS, EControlKind::Button, "#1345"});
+        t.m_controls.push_back({IDC_GSTART_DEFAULTS, EControlKind::Button, "#1345", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_GSTART_HELP, EControlKind::Button, "#3050", "", 0, DCS_HIDDEN});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
         RegisterDialogTemplate(t);

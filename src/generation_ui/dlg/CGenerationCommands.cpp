@@ -11,6 +11,7 @@
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
+#include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
 #include "online/CFeedback.h"
@@ -80,7 +81,11 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     int nRelaxed = std::max(0, pProgress->m_nRelaxed);
     const std::int64_t nTries = pProgress->m_nTries;
     if (CAlgoritmus* pAlg = pProgress->m_pAlgoritmus.load()) {
-        nUnplaced = pAlg->m_nReportedUnplaced;
+        // The generator counts its placement units (positions and room slots); the user is
+        // told about the cards that stand off the timetable.
+        nUnplaced = 0;
+        for (CKarta* pKarta : pRok->m_lstKarty)
+            if (!pKarta->IsPlaced()) ++nUnplaced;
         nRelaxed = pAlg->m_nReportedViolated;
         TakeGenerCardCounters(*pAlg);
     }

@@ -25,7 +25,7 @@ void TakeGenerCardCounters(CAlgoritmus& alg) {
     for (CObject* p : alg.m_lstSearchOrder) {
         auto* pUnit = static_cast<CPriebeznyProblem*>(p);
         auto* pHelper = pUnit->m_pParameter ? DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper()) : nullptr;
-        if (pHelper && pHelper->m_pKarta) counters[pHelper->m_pKarta] += pUnit->m_nTries;
+        if (pHelper && pHelper->m_pKarta) counters[pHelper->m_pKarta] += pUnit->m_nTries + pUnit->m_nVykop + pUnit->m_nNavratov;
     }
 }
 

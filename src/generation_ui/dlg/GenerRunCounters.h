@@ -1,5 +1,5 @@
 #pragma once
-// The cards' run counters of the last generation (the tries the generator spent on
+// The cards' run counters of the last generation (the work the generator spent on
 // each card) and the sums over teachers, classes and subjects that the summary and
 // the statistics dialog show. The counters are taken from the generator on the
 // user-interface thread after its run has ended.
@@ -15,7 +15,8 @@ class CRok;
 
 /// The run counter of every card of the last run (cards without one count 0).
 std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters();
-/// Replaces the last run's counters by those of the generator (its units' tries per card).
+/// Replaces the last run's counters by those of the generator: per card, its units' tries,
+/// the kick-outs charged to them and the kick-out steps in which they failed.
 void TakeGenerCardCounters(CAlgoritmus& alg);
 
 /// The sums of one kind of record, in the year's order.
