@@ -6,8 +6,10 @@
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
+#include "generation_ui/dlg/CAlgStatDlg.h"
 #include "generation_ui/dlg/CDraftDlg.h"
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
+#include "generation_ui/dlg/CGenerParamDlg.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
@@ -111,10 +113,11 @@ void CGenerationCommands::OnGeneratorParameters(CPuxDoc& doc) {
     doc.CloseErrorPane();
     doc.ClearPickedLesson();
     doc.SetModifiedFlag();
-    ShowMessageBox(MB_OK, TranslateText("#1615") + ": " + TranslateText("This command is not available yet."));
+    CGenerParamDlg dlg(doc.m_pRok, &doc);
+    dlg.DoModal();
 }
 
 void CGenerationCommands::OnGeneratorStatistics(CPuxDoc& doc) {
-    (void)doc;
-    ShowMessageBox(MB_OK, TranslateText("#1034") + ": " + TranslateText("This command is not available yet."));
+    CAlgStatDlg dlg(&doc);
+    dlg.DoModal();
 }
