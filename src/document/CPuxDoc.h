@@ -312,6 +312,8 @@ public:
     bool RunGeneration();
     /// Command 36940: the generator parameters dialog.
     void OnGeneratorParameters();
+    /// Command 37958: improve the present timetable (front end).
+    void OnImproveTimetable();
     /// Command 45773: the generator statistics of the last run.
     void OnGeneratorStatistics();
     /// Command 35935: opens the error pane in mode 0 and counts a check.

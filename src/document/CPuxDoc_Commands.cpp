@@ -33,6 +33,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {45772, &CPuxDoc::OnDeveloperStatistics, nullptr},
     {32772, &CPuxDoc::OnGenerate, nullptr},
     {36940, &CPuxDoc::OnGeneratorParameters, nullptr},
+    {37958, &CPuxDoc::OnImproveTimetable, nullptr},
     {45773, &CPuxDoc::OnGeneratorStatistics, nullptr},
 };
 
@@ -116,6 +117,13 @@ bool CPuxDoc::RunGeneration() {
 void CPuxDoc::OnGeneratorParameters() {
     if (g_pGenerationFrontEnd)
         g_pGenerationFrontEnd->OnGeneratorParameters(*this);
+    else
+        TellGenerationMissing();
+}
+
+void CPuxDoc::OnImproveTimetable() {
+    if (g_pGenerationFrontEnd)
+        g_pGenerationFrontEnd->OnImproveTimetable(*this);
     else
         TellGenerationMissing();
 }

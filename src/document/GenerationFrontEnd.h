@@ -15,6 +15,8 @@ public:
     virtual bool RunGeneration(CPuxDoc& doc) = 0;
     /// Command 36940: the generator parameters dialog.
     virtual void OnGeneratorParameters(CPuxDoc& doc) = 0;
+    /// Command 37958: improve the present timetable.
+    virtual void OnImproveTimetable(CPuxDoc& doc) = 0;
     /// The statistics of the last run.
     virtual void OnGeneratorStatistics(CPuxDoc& doc) = 0;
 };

@@ -12,6 +12,7 @@
 #include "generation_ui/dlg/CGenerParamDlg.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
+#include "generation_ui/dlg/CImproveDlg.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
@@ -120,4 +121,52 @@ void CGenerationCommands::OnGeneratorParameters(CPuxDoc& doc) {
 void CGenerationCommands::OnGeneratorStatistics(CPuxDoc& doc) {
     CAlgStatDlg dlg(&doc);
     dlg.DoModal();
+}
+
+void CGenerationCommands::OnImproveTimetable(CPuxDoc& doc) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok) return;
+    doc.CloseErrorPane();
+    doc.ClearPickedLesson();
+    const int nAnswer = ShowMessage(nullptr, true, "", TranslateText("#4314"), "",
+                                    {{11, TranslateText("#4315")},
+                                     {13, TranslateText("#4316")},
+                                     {12, TranslateText("#4317")},
+                                     {14, TranslateText("#4446")},
+                                     {99, TranslateText("#1007")}});
+    const bool bKeepPlacement = nAnswer != 11;
+    if (nAnswer == 99) return;
+    if (nAnswer == 12 || nAnswer == 14) {
+        bool bUnplaced = false;
+        for (CKarta* pKarta : pRok->m_lstKarty) bUnplaced |= !pKarta->IsPlaced();
+        if (bUnplaced)
+            ShowMessageBox(MB_OK,
+                           "There are some unplaced cards in your timetable - these will not be placed into your "
+                           "timetable, the generator will only try to reduce the constraints broken in currently "
+                           "placed cards.");
+        const std::string strKept = GetApplicationEngineText();
+        CImproveDlg improve(&doc, nAnswer == 14 ? kImproveByRelaxing : "");
+        improve.DoModal();
+        SetApplicationEngineText(strKept);
+        doc.UpdateAllViews(0);
+        return;
+    }
+    doc.m_strResultFile.clear();
+    doc.m_nResultFileValue = -1;
+    CGenerStartDlg start(&doc, true);
+    const int nStart = start.DoModal();
+    if (nStart != IDOK) {
+        if (nStart == kGenerStartTest)
+            ShowMessageBox(MB_OK, TranslateText("#1611") + ": " + TranslateText("This command is not available yet."));
+        return;
+    }
+    doc.SetModifiedFlag();
+    auto pProgress = std::make_unique<CGenerProgressDlg>(pRok, 0, nullptr);
+    pProgress->m_bKeepPlacement = bKeepPlacement;
+    if (m_fnPrepareProgress) m_fnPrepareProgress(*pProgress);
+    pProgress->DoModal();
+    if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
+    pProgress.reset();
+    doc.SaveUndoAndSetModified();
+    doc.UpdateAllViews(0);
 }

@@ -17,6 +17,11 @@ public:
     bool RunGeneration(CPuxDoc& doc) override;
     void OnGeneratorParameters(CPuxDoc& doc) override;
     void OnGeneratorStatistics(CPuxDoc& doc) override;
+    void OnImproveTimetable(CPuxDoc& doc) override;
+
+    /// The improve dialog's pass text of answer 14.
+    static constexpr const char* kImproveByRelaxing =
+        "threads=1 m_bengine_zlava_enabled=1 m_boptimalizujpozlave=1 m_nEngine_Mrtvost=3 m_nEngine_OptimalizujBody=2";
 
     /// The pre-generation checks; the advisor fills them later, until then they pass.
     virtual bool RunPreGenerationChecks(CPuxDoc& doc);

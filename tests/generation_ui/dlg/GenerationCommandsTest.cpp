@@ -19,6 +19,7 @@
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
+#include "generation_ui/dlg/CImproveDlg.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -352,6 +353,35 @@ TEST_F(GenerationCommandsTest, RealGenerationPlacesTheCardsAndIsOneUndoStep) {
     EXPECT_GT(nPlaced, nPlacedBefore);
     doc.OnEditUndo();
     EXPECT_EQ(CardPlacesOf(Rok()), before);
+}
+
+TEST_F(GenerationCommandsTest, ImproveByRelaxingPresetsThePassTextAndRestoresTheProgramsText) {
+    const std::string strOriginal = GetApplicationEngineText();
+    SetApplicationEngineText("threads=2");
+    QueueAnswer(14);
+    QueueAnswer(IDOK);  // the unplaced-cards notice (the fixture places nothing)
+    std::string strRunParams;
+    QueueFor(IDD_IMPROVE, [&](CDialog& d) {
+        auto& improve = static_cast<CImproveDlg&>(d);
+        strRunParams = improve.m_strRunParams;
+        EXPECT_EQ(improve.m_strSavedParams, "threads=2");
+        EXPECT_FALSE(d.GetDlgItem(IDC_IMPROVE_STOP)->IsWindowVisible());
+        d.UserClick(IDCANCEL);
+    });
+    doc.OnCommand(37958);
+    EXPECT_EQ(strRunParams, CGenerationCommands::kImproveByRelaxing);
+    EXPECT_EQ(GetApplicationEngineText(), "threads=2");
+    // Answer 99 does nothing; the pass budgets grow by half within their bounds.
+    QueueAnswer(99);
+    ClearDialogRuns();
+    doc.OnCommand(37958);
+    EXPECT_TRUE(GetDialogRuns().empty());
+    struct Budget {
+        int nFrom, nTo;
+    };
+    const Budget budgets[] = {{100, 10000}, {10000, 15000}, {15000, 22500}, {1400000, 1500000}, {1500000, 1500000}};
+    for (const Budget& b : budgets) EXPECT_EQ(CImproveDlg::NextBudget(b.nFrom), b.nTo);
+    SetApplicationEngineText(strOriginal);
 }
 
 }  // namespace
