@@ -310,6 +310,8 @@ public:
     void OnGenerate();
     /// The full generation; true when it was not cancelled and no card stayed unplaced.
     bool RunGeneration();
+    /// Generation limited to the records of the list (may be null), through the front end.
+    void GenerateForObjects(const CObList* pObjects);
     /// Command 36940: the generator parameters dialog.
     void OnGeneratorParameters();
     /// Command 37958: improve the present timetable (front end).

@@ -121,6 +121,13 @@ void CPuxDoc::OnGeneratorParameters() {
         TellGenerationMissing();
 }
 
+void CPuxDoc::GenerateForObjects(const CObList* pObjects) {
+    if (g_pGenerationFrontEnd)
+        g_pGenerationFrontEnd->GenerateForObjects(*this, pObjects);
+    else
+        TellGenerationMissing();
+}
+
 void CPuxDoc::OnImproveTimetable() {
     if (g_pGenerationFrontEnd)
         g_pGenerationFrontEnd->OnImproveTimetable(*this);

@@ -4,6 +4,7 @@
 // The application installs the front end at start; without one the commands tell the
 // user that generation is not available.
 
+class CObList;
 class CPuxDoc;
 
 class IGenerationFrontEnd {
@@ -13,6 +14,8 @@ public:
     virtual void OnGenerate(CPuxDoc& doc) = 0;
     /// The full generation; true when it was not cancelled and no card stayed unplaced.
     virtual bool RunGeneration(CPuxDoc& doc) = 0;
+    /// Generation limited to the records of the list (cards, lessons, teachers, ...; may be null).
+    virtual void GenerateForObjects(CPuxDoc& doc, const CObList* pObjects) = 0;
     /// Command 36940: the generator parameters dialog.
     virtual void OnGeneratorParameters(CPuxDoc& doc) = 0;
     /// Command 37958: improve the present timetable.

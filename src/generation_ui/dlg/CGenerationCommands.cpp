@@ -6,6 +6,9 @@
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameter.h"
+#include "engine/search/CPriebeznyProblem.h"
 #include "generation_ui/dlg/CAlgStatDlg.h"
 #include "generation_ui/dlg/CDraftDlg.h"
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
@@ -169,4 +172,61 @@ void CGenerationCommands::OnImproveTimetable(CPuxDoc& doc) {
     pProgress.reset();
     doc.SaveUndoAndSetModified();
     doc.UpdateAllViews(0);
+}
+
+void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjects) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok || !RunPreGenerationChecks(doc)) return;
+    CGenerStartDlg start(&doc, false);
+    if (start.DoModal() != IDOK) return;
+    if (pRok->m_bDraftMode) {
+        CDraftDlg draft(pRok);
+        if (draft.DoModal() != IDOK) return;
+    }
+    CFastObList objects;
+    if (pObjects)
+        for (CObject* p : *pObjects) objects.Add(p);
+    auto pProgress = std::make_unique<CGenerProgressDlg>(pRok, 5, &objects);
+    if (m_fnPrepareProgress) m_fnPrepareProgress(*pProgress);
+    const int nResult = pProgress->DoModal();
+    int nUnplaced = pProgress->m_nUnplaced;
+    const int nRelaxed = std::max(0, pProgress->m_nRelaxed);
+    // The problem cards: the one being placed first, then every unplaced unit's card once.
+    std::vector<CKarta*> problems;
+    if (CAlgoritmus* pAlg = pProgress->m_pAlgoritmus.load()) {
+        nUnplaced = pAlg->m_nReportedUnplaced;
+        auto addCard = [&problems](CObject* pItem) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(pItem);
+            auto* pHelper =
+                pUnit->m_pParameter ? DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper()) : nullptr;
+            if (pHelper && pHelper->m_pKarta &&
+                std::find(problems.begin(), problems.end(), pHelper->m_pKarta) == problems.end())
+                problems.push_back(pHelper->m_pKarta);
+        };
+        const int nDepth = pAlg->m_nDepth;
+        if (nDepth >= 0 && nDepth < pAlg->m_lstSearchOrder.GetCount() &&
+            !static_cast<CPriebeznyProblem*>(pAlg->m_lstSearchOrder.GetAt(nDepth))->IsPlaced())
+            addCard(pAlg->m_lstSearchOrder.GetAt(nDepth));
+        for (CObject* p : pAlg->m_lstSearchOrder)
+            if (!static_cast<CPriebeznyProblem*>(p)->IsPlaced()) addCard(p);
+        TakeGenerCardCounters(*pAlg);
+    }
+    doc.UpdateAllViews(0);
+    if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
+    pProgress.reset();
+
+    if (nResult != IDOK) return;
+    if (nUnplaced > 0) {
+        if (ShowMessageBox(MB_YESNO | MB_ICONWARNING, TranslateText("#2051")) == IDYES && !problems.empty())
+            doc.ShowObject(problems.front(), true);
+        doc.SaveUndoAndSetModified();
+    } else if (nRelaxed > 0) {
+        if (pObjects) {
+            doc.ShowErrorPane(0, 1);
+        } else {
+            doc.OnCheckTimetable();
+        }
+    } else {
+        ShowMessageBox(MB_OK | MB_ICONINFORMATION, TranslateText("#2052"));
+    }
 }

@@ -18,6 +18,7 @@ public:
     void OnGeneratorParameters(CPuxDoc& doc) override;
     void OnGeneratorStatistics(CPuxDoc& doc) override;
     void OnImproveTimetable(CPuxDoc& doc) override;
+    void GenerateForObjects(CPuxDoc& doc, const CObList* pObjects) override;
 
     /// The improve dialog's pass text of answer 14.
     static constexpr const char* kImproveByRelaxing =

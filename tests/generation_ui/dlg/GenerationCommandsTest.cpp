@@ -384,4 +384,55 @@ TEST_F(GenerationCommandsTest, ImproveByRelaxingPresetsThePassTextAndRestoresThe
     SetApplicationEngineText(strOriginal);
 }
 
+TEST_F(GenerationCommandsTest, OutcomesOfALimitedGeneration) {
+    struct Case {
+        int nUnplaced, nRelaxed;
+        bool bCancel;
+        const char* pszMessage;  ///< the text id asked, or null for none
+        bool bModified;
+    };
+    const Case cases[] = {{2, 0, false, "#2051", true},
+                          {0, 0, false, "#2052", false},
+                          {0, 2, false, nullptr, false},
+                          {3, 0, true, nullptr, false}};
+    CObList objects;
+    objects.AddTail(Rok().m_lstKarty.GetAt(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nUnplaced * 10 + c.nRelaxed);
+        ScriptOutcome(c.nUnplaced, c.nRelaxed);
+        QueueFor(IDD_GENER_START, [](CDialog& d) {
+            EXPECT_FALSE(d.GetDlgItem(IDC_GSTART_TEST)->IsWindowVisible());
+            d.UserClick(IDOK);
+        });
+        if (c.bCancel) {
+            GetGenerationCommands().m_fnPrepareProgress = [](CGenerProgressDlg& dlg) {
+                dlg.m_fnRun = [](CProgressInfo& info) {
+                    while (!info.m_bStopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return false;
+                };
+                dlg.m_fnReadFigures = [](SGenerFigures&) { return true; };
+            };
+            QueueFor(IDD_GENER_PROGRESS, [](CDialog& d) { d.UserClick(IDC_GENER_STOP); });
+            QueueFor(IDD_GEN_ZRUS, [](CDialog& d) { d.UserClick(IDYES); });
+        } else {
+            QueueTickUntilDone();
+        }
+        if (c.pszMessage) QueueAnswer(IDNO);
+        ClearAskedBoxes();
+        doc.SetModifiedFlag(false);
+        doc.GenerateForObjects(&objects);
+        const auto asked = GetAskedBoxes();
+        ASSERT_EQ(asked.size(), c.pszMessage ? 1u : 0u);
+        if (c.pszMessage) {
+            EXPECT_NE(asked.front().m_strText.find(c.pszMessage), std::string::npos);
+        }
+        // The start dialog sets the modified flag; only the checkpoint after unplaced cards counts here.
+        if (c.bModified) {
+            EXPECT_TRUE(doc.IsModified());
+        }
+        EXPECT_EQ(doc.m_bErrorPaneOpen != 0, c.nRelaxed > 0);
+        doc.CloseErrorPane();
+    }
+}
+
 }  // namespace
