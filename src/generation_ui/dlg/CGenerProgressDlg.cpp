@@ -121,16 +121,17 @@ void CProgressInfo::RunGenerator() {
     } catch (...) {
         m_bResult = false;
     }
+    // The final figures go into this record; the window copies them once the worker has ended.
     if (CAlgoritmus* pAlg = dlg.m_pAlgoritmus.load()) {
-        dlg.m_nUnplaced = pAlg->m_nReportedUnplaced;
-        dlg.m_nRelaxed = pAlg->m_nReportedViolated;
-        dlg.m_nTries = pAlg->m_nTries;
+        m_nFinalUnplaced = pAlg->m_nReportedUnplaced;
+        m_nFinalRelaxed = pAlg->m_nReportedViolated;
+        m_nFinalTries = pAlg->m_nTries;
     } else {
         SGenerFigures f;
         if (dlg.m_fnReadFigures && dlg.m_fnReadFigures(f)) {
-            dlg.m_nUnplaced = f.nUnplaced;
-            dlg.m_nRelaxed = f.nRelaxed;
-            dlg.m_nTries = f.nTries;
+            m_nFinalUnplaced = f.nUnplaced;
+            m_nFinalRelaxed = f.nRelaxed;
+            m_nFinalTries = f.nTries;
         }
     }
     dlg.m_bDone.store(true, std::memory_order_release);
@@ -236,8 +237,8 @@ void CGenerProgressDlg::OnTimer(int nId) {
     if (nId != 1) return;
     if (m_pInfo) m_pInfo->RunGuiCalls();
     if (m_bDone.load(std::memory_order_acquire)) {
-        FinishWorker();
         UpdateProgress();
+        FinishWorker();
         EndDialog(IDOK);
         return;
     }
@@ -248,7 +249,14 @@ void CGenerProgressDlg::FinishWorker() {
     KillTimer(1);
     if (m_pInfo) m_pInfo->m_bStopRequested = true;
     if (m_worker.joinable()) m_worker.join();
-    if (m_pInfo) m_pInfo->RunGuiCalls();
+    if (m_pInfo) {
+        m_pInfo->RunGuiCalls();
+        if (m_pInfo->m_nFinalRelaxed >= 0) {
+            m_nUnplaced = m_pInfo->m_nFinalUnplaced;
+            m_nRelaxed = m_pInfo->m_nFinalRelaxed;
+            m_nTries = m_pInfo->m_nFinalTries;
+        }
+    }
     if (auto* pDoc = m_pRok ? dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument) : nullptr) pDoc->m_bGenerating = false;
 }
 

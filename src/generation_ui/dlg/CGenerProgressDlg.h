@@ -85,6 +85,10 @@ public:
     bool m_bResult = false;
     std::atomic<bool> m_bStopRequested{false};
     std::atomic<bool> m_bFinishRequested{false};  ///< the run is to finish its current pass
+    // The run's final figures, written by the worker before the dialog's done flag.
+    int m_nFinalUnplaced = 0;
+    int m_nFinalRelaxed = -1;               ///< -1: the run left none
+    std::int64_t m_nFinalTries = 0;
 
 private:
     std::mutex m_guiMutex;
