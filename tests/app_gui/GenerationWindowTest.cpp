@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -80,6 +81,7 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
     QElapsedTimer progressClock;
     int nProgressShots = 0;
     bool bAskedToFinish = false;
+    QString summaryUnplaced;
     // The modal dialogs run their own event loops; a timer answers them as a user would.
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
@@ -110,6 +112,8 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
         } else if (name == "dialog394") {
             save("end.png");
             seen.insert(name);
+            for (QLineEdit* pField : pModal->findChildren<QLineEdit*>())
+                if (pField->property("puxControlId").toInt() == 1515) summaryUnplaced = pField->text();
             GenerationTestClick(pModal, 1);
         } else if (name == "dialog575") {
             save("end_relax.png");
@@ -132,6 +136,8 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
     int nPlaced = 0;
     for (CKarta* k : pDoc->m_pRok->m_lstKarty) nPlaced += k->IsPlaced() ? 1 : 0;
     EXPECT_GT(nPlaced, 0);
+    // The summary's count against a plain count over the timetable.
+    EXPECT_EQ(summaryUnplaced.toInt(), pDoc->m_pRok->m_lstKarty.GetCount() - nPlaced);
     std::printf("generation: %d of %d cards placed in %lld ms\n", nPlaced, pDoc->m_pRok->m_lstKarty.GetCount(),
                 static_cast<long long>(clock.elapsed()));
     EXPECT_FALSE(pDoc->m_bGenerating.load());
