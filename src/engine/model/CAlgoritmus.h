@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "core/CFastObList.h"
+#include "core/XMLNode.h"
 #include "engine/expressions/CPlochaServices.h"
 #include "engine/model/CGenerThread.h"
 #include "engine/model/CGeneratorRandom.h"
+#include "engine/search/GeneratorTimers.h"
 #include "platform/CObject.h"
 
 class CHelper;
@@ -328,6 +330,56 @@ public:
     std::int64_t m_nTriesOptimization = 0;
     std::int64_t m_nMoves = 0;
     std::int64_t m_nReturns = 0;
+
+    // --- statistics ---------------------------------------------------------------------------
+    // (CAlgoritmus_Stats.cpp) Run counters, the timer table, the developer report and the
+    // statistics tree. The points (m_nBody) and the counts of violated checks
+    // (m_nRelaxedChecks, m_aRelaxedByImportance) are live state kept by the checks: the
+    // reset leaves them alone.
+    /// Sets the 36 timers to 0 and names them (the constructor calls it).
+    void InitTimers();
+    /// Clears the run counters (the run start calls it).
+    void ResetStatistics();
+    /// The developer report: settings, counters, timers and the statistics tree, CR LF lines.
+    std::string GetDeveloperReport();
+    /// Empties the statistics tree and refills it with three values per named timer, unless
+    /// the year has more than 1000 lessons or none of developer mode, batch mode and the
+    /// "profile" setting is on.
+    void BuildStatisticsXml();
+    /// Appends one "value" node (id, description when not empty, value) to the statistics tree.
+    void AddStatValueInt(const std::string& strId, const std::string& strDescription, int nValue);
+    void AddStatValueDouble(const std::string& strId, const std::string& strDescription, double dValue);
+    /// In batch mode only: appends the text as it stands to a file of the current folder.
+    /// A name with a folder part is refused; a file that cannot be opened is ignored.
+    /// True when the text was written.
+    bool AppendTextToFile(const std::string& strFileName, const std::string& strText);
+    /// Replaces the status text that the progress display reads (thread-safe).
+    void SetStatusText(const std::string& strText);
+    std::string GetStatusText() const;
+    const XMLNode& GetStatisticsXml() const { return m_Statistics; }
+
+    GeneratorTimerTable m_aTimers;
+    std::int64_t m_nTriesPP = 0;            ///< tries counted per placement unit
+    std::int64_t m_nTriesVykop = 0;         ///< tries of kick-out moves
+    int m_nCheckOnly = 0;                   ///< check-only evaluations
+    std::int64_t m_nRieseni = 0;            ///< moves proposed
+    std::int64_t m_nFCRieseni = 0;          ///< moves that passed the quick check
+    std::int64_t m_nMiniTries = 0;
+    std::int64_t m_nNepriamychRieseni = 0;  ///< indirect moves
+    int m_nStress = 0;
+    std::int64_t m_nTimeTotal = 0;          ///< wall time of the run, milliseconds
+    std::int64_t m_nTimeTotalCPU = 0;       ///< CPU time of the run's threads
+    std::int64_t m_nTimeTotalCPUCycles = 0;
+    int m_nNavratov = 0;                    ///< returns of the kick-out search
+    std::int64_t m_nFirstMrtvaTries = 0;    ///< tries until the first unit given up
+    int m_nErrors = 0;                      ///< errors reported by threads
+
+private:
+    XMLNode m_Statistics;
+    mutable std::mutex m_StatusMutex;
+    std::string m_strStatusText;
+
+public:
 
 private:
     /// The lock of a year's model builds (shared by every generator over the year).
