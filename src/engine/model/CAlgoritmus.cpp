@@ -9,6 +9,7 @@
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/model/CRokHelper.h"
+#include "engine/search/CAlgRiesenie.h"
 #include "engine/model/GeneratorNames.h"
 #include "engine/model/IGeneratorHost.h"
 #include "lessons/CHodina.h"

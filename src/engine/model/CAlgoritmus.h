@@ -28,9 +28,11 @@
 #include "engine/search/GeneratorTimers.h"
 #include "platform/CObject.h"
 
+class CAlgRiesenie;
 class CHelper;
 class CMiniHelper;
 class CParameter;
+class CPriebeznyProblem;
 class CPodmWarning;
 class CRok;
 class CRokHelper;
@@ -330,6 +332,116 @@ public:
     std::int64_t m_nTriesOptimization = 0;
     std::int64_t m_nMoves = 0;
     std::int64_t m_nReturns = 0;
+
+    // --- run driver and placement loop ---
+    // CAlgoritmus_Run.cpp (the run and its passes, the run clock, the result message),
+    // CAlgoritmus_Loop.cpp (the main loop, kick-out steps, progress), CAlgoritmus_Optimize.cpp
+    // (the end optimisation of points and the steps that prepare the checks for it),
+    // CAlgoritmus_Errors.cpp (error items of the timetable check).
+    /// Generates the variables of the objects (year, cards, lessons, classes, teachers, rooms,
+    /// subjects, students, course requests, variables). Bits 0..7 of the flags: the generation
+    /// mode; RunFlagKeepPlacement, RunFlagNoKickOut, RunFlagNoPlacement as named;
+    /// RunFlagOptimizeOnly: no placement, only the penalty end optimisation. True when the last
+    /// pass placed every unit and was not stopped.
+    bool Run(const CFastObList& objects, int nFlags);
+    /// Mode 0 for one object (none: an empty list); when not successful, the document objects of
+    /// the units left unplaced go into the list (once each). The list is emptied first.
+    bool RunForObject(CObject* pObject, CFastObList& out);
+    /// RunForObject with no object.
+    bool RunAll();
+    /// The result message of the last run: the title, a blank line, the unplaced units and the
+    /// violated rules (at most 10 lines each, then "..."), shown by the host; its answer.
+    int ReportResult(const std::string& strTitle, int nType);
+    /// The lines of the result message without the title (CR LF after each line).
+    std::string FormatResultLines();
+    /// The run seed, the random counter, this thread's clocks; with bReset the statistics.
+    void StartRunClock(bool bReset);
+    /// The wall time and this thread's CPU times since StartRunClock.
+    void StopRunClock();
+    /// One pass over the search order; true when every unit is placed and no limit stopped it.
+    bool RunMainLoop();
+    /// Places units directly from the current depth on with the small budget; false at the
+    /// first failure (the depth then points at it).
+    bool PlaceDirect();
+    /// The larger-budget placement of the current unit (with relaxation when enabled).
+    bool PlaceWithTries();
+    /// Kicks out earlier units that collide with the current one and moves it back.
+    bool KickOut();
+    /// The units whose placements collide with the current unit, cut to the configured size.
+    void CollectKickCandidates(CFastObList& out);
+    /// Recounts the unplaced units and the violated checks; copies the reported figures.
+    void ReportProgress(bool bFinal);
+    /// Empties the list (deleting its items) and fills it with a points summary item first,
+    /// then the error items of the kind.
+    void BuildErrorList(CFastObList& items, int nKind, bool bFilter);
+    /// Appends the error items of a report kind (1..6); bFilter keeps only those of the
+    /// objects selected in the document's view.
+    void CollectErrors(CFastObList& items, int nKind, int nFilter);
+    /// Merges items that say the same thing into one item per key (the sum of their points).
+    void GroupErrorItems(CFastObList& out, const CFastObList& items);
+    /// Runs of four or more equal consecutive items become one summary item.
+    void MergeRepeatedErrorItems(CFastObList& items);
+    /// The unit whose number is m_nWatchUnit, or null.
+    CPriebeznyProblem* FindWatchUnit() const;
+    /// The points divided by terms x weeks, rounding toward zero.
+    std::int64_t PointsPerWeek() const;
+    /// Counts the violated checks that are not disabled, in total and by importance.
+    void CountViolatedChecks();
+
+    // the end optimisation of points (CAlgoritmus_Optimize.cpp)
+    /// By m_nEngine_OptimalizujBody: 0 tightening, 1 penalty, 2 or 3 weight, else nothing.
+    void OptimizePoints();
+    void OptimizeByTightening();
+    void OptimizeByPenalty();
+    void OptimizeByWeight();
+    /// Every variable must be assigned.
+    void RequireAll();
+    /// Every variable must stay assigned exactly when it is assigned now.
+    void RequireAssignedNow();
+    /// Every free variable takes its stored value.
+    void RestoreStoredValues();
+    /// Soft checks get their last-resort threshold as tolerance everywhere (unless skipped);
+    /// relaxed checks without one go back to no tolerance.
+    void RefreshChecks(bool bSkipThresholds);
+    /// Every check raises its tolerance to its present excess; with a list, one record each.
+    void RelaxChecks(CFastObList* pRecords);
+    /// Lowers the raised tolerances of the records step by step with kick-out searches.
+    void TightenAllowances(const CFastObList& records, int nTries, bool bCounting, bool bKeepLevel);
+    /// Appends the text to a file of that bare name in the current folder, only when the
+    /// user's own settings asked for developer files ("devfiles=1"); false when nothing was written.
+    bool WriteDeveloperFile(const std::string& strName, const std::string& strText);
+
+    static constexpr int RunFlagModeMask = 0xFF;
+    static constexpr int RunFlagKeepPlacement = 1 << 8;   ///< prefer the present placement
+    static constexpr int RunFlagNoKickOut = 1 << 10;      ///< no kick-out steps, at most 150 tries
+    static constexpr int RunFlagNoPlacement = 1 << 11;    ///< prepare only
+    static constexpr int RunFlagOptimizeOnly = 1 << 16;   ///< only the penalty end optimisation
+
+    // reported figures (progress display, statistics, result)
+    int m_nReportedUnplaced = 0;
+    int m_nReportedViolated = 0;
+    std::array<int, 8> m_aReportedByType{};
+    std::int64_t m_nReportedPoints = 0;
+    bool m_bBestShown = false;           ///< the reported figures are the batch's best snapshot
+    // the run
+    int m_nStagnacia = 0;                ///< batch passes without improvement
+    int m_nBatchPasses = 0;              ///< passes of the last run
+    CAlgRiesenie* m_pReference = nullptr; ///< the batch's best state a pass must still beat (not owned)
+    std::uint8_t m_bDeveloperFiles = 0;  ///< "devfiles": write rndseed.txt, gener2.txt, backtrack.txt
+    bool m_bStoppedByLimit = false;      ///< the last main loop was stopped by a limit
+    int m_nWatchUnit = -1;               ///< the unit the placement statistics watch; -1 none
+    CObject* m_pPlacedKarta = nullptr;   ///< the document card being placed (for the views)
+    int m_nProgressRange = -1;           ///< the last range given to the progress display
+    std::int64_t m_nKickOutSteps = 0;    ///< kick-out steps of the run
+    std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
+    std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)
+    std::int64_t m_nLoopStartMs = 0;     ///< steady clock at the main loop's start (ms)
+    std::int64_t m_nWallMs = 0;          ///< wall time of the last pass (ms)
+    std::int64_t m_nKernelMs = 0;        ///< this thread's kernel time of the last pass (ms)
+    std::int64_t m_nUserMs = 0;          ///< this thread's user time of the last pass (ms)
+    std::int64_t m_nCycles = 0;          ///< this thread's cycles of the last pass
+    std::int64_t m_nFirstMrtvaTries = -1; ///< tries when the run first gave a unit up; -1 none
+    std::unique_ptr<CAlgRiesenie> m_pRunClock;  ///< the thread-time record of the run clock
 
     // --- statistics ---------------------------------------------------------------------------
     // (CAlgoritmus_Stats.cpp) Run counters, the timer table, the developer report and the

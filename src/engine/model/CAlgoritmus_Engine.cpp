@@ -341,6 +341,12 @@ void CAlgoritmus::ParseEngineParameters(const std::string& strText, bool bRanges
 }
 
 bool CAlgoritmus::ApplyEngineToken(const std::string& strKey, const std::string& strValue, EngineTextSource source) {
+    if (strKey == "devfiles") {
+        // Developer files go into the current folder: only the user's own settings ask for them.
+        if (source != EngineTextUser) return false;
+        m_bDeveloperFiles = TextToInt(strValue) != 0 ? 1 : 0;
+        return true;
+    }
     for (const SEngineKey& entry : kEngineKeyTable) {
         const bool bMatch = std::any_of(std::begin(entry.m_aKeys), std::end(entry.m_aKeys),
                                         [&strKey](const char* pKey) { return pKey && strKey == pKey; });
