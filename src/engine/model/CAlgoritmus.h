@@ -483,7 +483,6 @@ public:
     std::int64_t m_nTimeTotalCPU = 0;       ///< CPU time of the run's threads
     std::int64_t m_nTimeTotalCPUCycles = 0;
     int m_nNavratov = 0;                    ///< returns of the kick-out search
-    std::int64_t m_nFirstMrtvaTries = 0;    ///< tries until the first unit given up
     int m_nErrors = 0;                      ///< errors reported by threads
 
 private:

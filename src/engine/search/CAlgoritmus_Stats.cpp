@@ -6,11 +6,11 @@
 #include <mutex>
 
 #include "core/Importance.h"
-#include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/IGeneratorHost.h"
 #include "engine/model/ProcessorCores.h"
 #include "model/CRok.h"
+#include "model/IRokDocument.h"
 
 namespace {
 
@@ -109,7 +109,6 @@ void CAlgoritmus::ResetStatistics() {
     m_nTimeTotalCPU = 0;
     m_nTimeTotalCPUCycles = 0;
     m_nNavratov = 0;
-    m_nFirstMrtvaTries = 0;
     m_nErrors = 0;
 }
 
@@ -173,8 +172,7 @@ std::string CAlgoritmus::GetDeveloperReport() {
     const std::string kEol = "\r\n";
     std::string s;
     s += "Algoritmus: ----------------------------------" + kEol;
-    const CPuxDoc* pDoc = m_pRok ? dynamic_cast<const CPuxDoc*>(m_pRok->m_pDocument) : nullptr;
-    s += (pDoc ? pDoc->GetTitle() : std::string()) + kEol;
+    s += (m_pRok && m_pRok->m_pDocument ? m_pRok->m_pDocument->GetDocumentTitle() : std::string()) + kEol;
     s += " OptimalizujNaKonci:" + StatsYesNo(optimize != 0) + " OptimalizujPoZlave:" +
          StatsYesNo(m_boptimalizujpozlave != 0) + " AutoGenerZlav:" + StatsYesNo(autogenerzlav != 0) + kEol;
     s += "T0=" + std::to_string(m_nEngine_t0) + "  T1=" + std::to_string(m_nEngine_t1) +

@@ -114,13 +114,11 @@ TEST_F(StatisticsFixture, ResetClearsRunCountersButNotThePoints) {
     alg.m_nTimeTotal = 5;
     alg.m_nTimeTotalCPU = 5;
     alg.m_nNavratov = 5;
-    alg.m_nFirstMrtvaTries = 5;
     alg.m_nErrors = 5;
     alg.m_nBody = 77;
     alg.ResetStatistics();
     EXPECT_EQ(alg.m_nTries + alg.m_nTriesPP + alg.m_nRieseni + alg.m_nFCRieseni + alg.m_nMiniTries +
-                  alg.m_nNepriamychRieseni + alg.m_nTimeTotal + alg.m_nTimeTotalCPU + alg.m_nNavratov +
-                  alg.m_nFirstMrtvaTries + alg.m_nErrors,
+                  alg.m_nNepriamychRieseni + alg.m_nTimeTotal + alg.m_nTimeTotalCPU + alg.m_nNavratov + alg.m_nErrors,
               0);
     EXPECT_EQ(alg.m_nBody, 77) << "the points are the state's, not a run counter";
 }
