@@ -171,7 +171,8 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
         nTries = alg.m_nTries;
         nTimeMs = alg.m_nTimeTotal > 0 ? alg.m_nTimeTotal : BatchSteadyMs() - nStartMs;
         nCpuMs = alg.m_nTimeTotalCPU > 0 ? alg.m_nTimeTotalCPU : BatchProcessCpuMs() - nStartCpu;
-        nFourSum = alg.m_nRieseni + alg.m_nFCRieseni + alg.m_nMiniTries + alg.m_nNepriamychRieseni;
+        nFourSum = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
+                                             alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
     }
     const double dSeconds = static_cast<double>(nTimeMs) / 1000.0;
     doc.UpdateAllViews(0);

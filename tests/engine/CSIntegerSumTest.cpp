@@ -221,7 +221,7 @@ TEST_F(BasicFixture, NeverNegativeSumAskedForZeroEmptiesItsSourcesTogether) {
             auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(moves.GetAt(0));
             ASSERT_NE(pCompound, nullptr);
             ASSERT_EQ(pCompound->GetCount(), c.nCompound);
-            EXPECT_TRUE(pCompound->m_bValid);
+            EXPECT_FALSE(pCompound->m_bDirect) << "indirect sub-moves";
             int k = 0;
             for (std::size_t i = 0; i < leaves.size(); ++i)
                 if (c.values[i] > 0) {

@@ -133,6 +133,8 @@ public:
     CFastObList m_Plochy;                ///< the check's areas (not owned)
     CPlocha* m_pPlocha = nullptr;        ///< the own area
     CParameterBase* m_pParamObject = nullptr;
+    CObject* m_pPriebeznyProblem = nullptr;  ///< the placement unit of the watched variable; null none
+    CFastObList m_lstActiveKolizie;      ///< the kick-out search's records of this check (not owned)
     CSInteger* m_pBody = nullptr;
     int m_nAllowed = 0;
     CSInteger* m_pOutput = nullptr;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CSIntegerParameter.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "model/CRokObject.h"
@@ -14,7 +15,10 @@ CCheck* CreateParameterCheck(CPodmienkaBase* pPodmienka, CParameterBase* pVariab
     pCheck->m_nTyp = CheckTypeParameter;
     pCheck->m_pParamObject = pVariable;
     pVariable->m_pCheck = pCheck;
-    pCheck->WatchNode(pVariable->GetUnassignedNode(), 0);  // the output, with pending threshold 0
+    // The must-be-assigned node: violated only while the variable is required and unassigned.
+    auto* pNetwork = DynamicDowncast<CParameterNetworkBase>(pVariable);
+    CSInteger* pWatched = pNetwork ? static_cast<CSInteger*>(pNetwork->GetCheckNode()) : pVariable->GetUnassignedNode();
+    pCheck->WatchNode(pWatched, 0);  // the output, with pending threshold 0
     pCheck->m_nMaxRelaxation = 1;
     return pCheck;
 }

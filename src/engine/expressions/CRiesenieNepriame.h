@@ -3,21 +3,23 @@
 // for a request on a node that is expanded later through the node's GetRiesenia,
 // and CRiesenieNepriameCompound is one move made of sub-moves that must happen
 // together. Both come from per-thread free lists (refilled 100 blocks at a time;
-// deleting returns the block to the deleting thread's list). Applying and undoing
-// them belong to the generator search, which gives them their place among its
-// move classes; the network only builds and collects them.
+// deleting returns the block to the deleting thread's list). They are moves of the
+// kick-out search (CRiesenieNepriame); their apply and undo work on its path.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CRieseniePostupneSI.h"
+#include "engine/search/CRiesenie.h"
 #include "platform/CObject.h"
 
+class CKolizia2;
 class CSInteger;
 
-/// An indirect move: the request (position, target, direction) on a node.
-class CRiesenieNepriameSI : public CObject {
+/// An indirect move: the request (position, target, direction) on a node. Applied, it
+/// makes the request the search's current collision (when it is not met already).
+class CRiesenieNepriameSI : public CRiesenieNepriame {
     DECLARE_DYNAMIC(CRiesenieNepriameSI)
 public:
     CRiesenieNepriameSI(CSInteger* pNode, const SRiesenieRequest& request);
@@ -30,14 +32,22 @@ public:
 
     SRiesenieRequest GetRequest() const { return {m_nPosition, m_nTarget, m_bAtLeast}; }
 
+    /// "RiesenieNepriameSI:".
+    std::string ToString() const override;
+    bool Apply(CBacktrack& search) override;
+    void Undo(CBacktrack& search) override;
+
     CSInteger* m_pNode;
     int m_nPosition;
     int m_nTarget;
     std::uint8_t m_bAtLeast;
+    CKolizia2* m_pKolizia = nullptr;  ///< the record raised while applied (owned)
 };
 
-/// A move made of sub-moves that are applied together; it owns them.
-class CRiesenieNepriameCompound : public CObject {
+/// A move made of sub-moves that are applied together; it owns them. It is direct when
+/// every sub-move is (RecomputeDirect): then Apply applies them in order; an indirect
+/// compound hands them to the search's pending stack instead.
+class CRiesenieNepriameCompound : public CRiesenieNepriame {
     DECLARE_DYNAMIC(CRiesenieNepriameCompound)
 public:
     CRiesenieNepriameCompound();
@@ -49,18 +59,19 @@ public:
     static void operator delete(void* p, std::size_t nSize);
 
     /// Appends a sub-move (the compound takes it).
-    void Add(CObject* pMove) { m_lstRiesenia.Add(pMove); }
+    void AddSubMove(CObject* pMove) { m_lstRiesenia.Add(pMove); }
     int GetCount() const { return m_lstRiesenia.GetCount(); }
     CObject* GetAt(int i) const { return m_lstRiesenia.GetAt(i); }
-    /// Sets the valid flag when every sub-move is valid, clears it when one is not.
-    void RecomputeValid();
+    /// Sets the direct flag when every sub-move is direct, clears it when one is not.
+    void RecomputeDirect();
+
+    /// "RiesenieNepriameCompound: podriesenia=" + count (+ " priame" when direct).
+    std::string ToString() const override;
+    bool Apply(CBacktrack& search) override;
+    void Undo(CBacktrack& search) override;
 
     CFastDObList m_lstRiesenia;  ///< the sub-moves, in the order added (owned)
-    bool m_bValid = true;
 };
-
-/// A move is valid unless it is a compound move whose valid flag is clear.
-bool IsRiesenieValid(const CObject* pMove);
 
 /// An empty compound move from the calling thread's free list.
 CRiesenieNepriameCompound* AllocRiesenieNepriameCompound();

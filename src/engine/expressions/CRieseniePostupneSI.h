@@ -3,16 +3,16 @@
 // propose (GetRiesenia), and CRieseniePostupneSI, the step-wise indirect move a
 // node proposes when its value is more than one step away from the target.
 //
-// CRieseniePostupneSI carries only what the network fills in; applying and
-// undoing it belong to the generator search, which gives it its place among the
-// move classes. Its objects come from a per-thread free list: a new one is taken
-// from the calling thread's list (refilled 100 blocks at a time) and deleting one
-// returns its block to the deleting thread's list.
+// CRieseniePostupneSI is an indirect move of the kick-out search: applied, it poses
+// the request one step at a time. Its objects come from a per-thread free list: a new
+// one is taken from the calling thread's list (refilled 100 blocks at a time) and
+// deleting one returns its block to the deleting thread's list.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "core/CFastObList.h"
+#include "engine/search/CRiesenie.h"
 #include "platform/CObject.h"
 
 class CSInteger;
@@ -25,7 +25,9 @@ struct SRiesenieRequest {
     std::uint8_t m_bAtLeast = 0;
 };
 
-class CRieseniePostupneSI : public CObject {
+/// Moves a node towards the request one step at a time: each application poses a collision
+/// one step beyond the node's present value and comes back until the request is reached.
+class CRieseniePostupneSI : public CRiesenieNepriame {
     DECLARE_DYNAMIC(CRieseniePostupneSI)
 public:
     CRieseniePostupneSI(CSInteger* pNode, const SRiesenieRequest& request);
@@ -38,6 +40,11 @@ public:
 
     /// Blocks on the calling thread's free list (for tests of the pooling).
     static int GetThreadFreeCount();
+
+    /// "RieseniePostupneSI:".
+    std::string ToString() const override;
+    bool Apply(CBacktrack& search) override;
+    void Undo(CBacktrack& search) override;
 
     CFastDObList m_lstKolizie;  ///< the collision records the move raised, one per step (owned)
     CSInteger* m_pNode;

@@ -71,9 +71,9 @@ void CSIntegerFilter::GetRiesenia(const SRiesenieRequest& request, CFastObList& 
     if (m_pValueSource->m_bConst || m_pCondition->m_bConst) return;
     // The filter must open and the value change together.
     CRiesenieNepriameCompound* pCompound = AllocRiesenieNepriameCompound();
-    pCompound->Add(CreateRiesenieNepriameSI(m_pCondition, open));
-    pCompound->Add(CreateRiesenieNepriameSI(m_pValueSource, request));
-    pCompound->RecomputeValid();
+    pCompound->AddSubMove(CreateRiesenieNepriameSI(m_pCondition, open));
+    pCompound->AddSubMove(CreateRiesenieNepriameSI(m_pValueSource, request));
+    pCompound->RecomputeDirect();
     moves.Add(pCompound);
 }
 

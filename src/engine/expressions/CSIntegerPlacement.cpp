@@ -6,7 +6,7 @@
 #include "engine/expressions/BlockPool.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 
-IMPLEMENT_DYNAMIC(CRiesenieParameter, CObject)
+IMPLEMENT_DYNAMIC(CRiesenieParameter, CRieseniePriame)
 IMPLEMENT_DYNAMIC(CSIntegerHodinaPos2, CSInteger)
 
 // --- coverage -------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "core/CFastObList.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
+#include "engine/search/CRiesenie.h"
 
 class IHodinaPlacement;
 
@@ -107,8 +108,10 @@ void AddOverPlacement(CSInteger& node, const SKartaPlacement& placement, int nMo
 // --- parameter moves --------------------------------------------------------------------
 
 /// A move that sets a decision variable to a value (the network always unassigns: -1).
-/// From the calling thread's free list; the generator search applies and undoes it.
-class CRiesenieParameter : public CObject {
+/// From the calling thread's free list. Applying it on a locked variable changes nothing
+/// and succeeds only when the variable already holds the value; otherwise an assigning
+/// move holds the variable's move lock until it is undone.
+class CRiesenieParameter : public CRieseniePriame {
     DECLARE_DYNAMIC(CRiesenieParameter)
 public:
     CRiesenieParameter(CObject* pParameter, int nValue, IKartaPlacement* pKarta = nullptr)
@@ -120,9 +123,23 @@ public:
     static void* operator new(std::size_t nSize);
     static void operator delete(void* p, std::size_t nSize);
 
+    /// "Riesenie: Parameter na " + value text + " " + name + " Priorita:" + score.
+    std::string ToString() const override;
+    /// Another parameter move of the same variable and value.
+    bool Equals(const CRiesenie& other) const override;
+    /// ((value << 3) XOR variable number) << 8.
+    int GetHash() const override;
+    /// The variable's penalty for the value (its compiled form when it has one).
+    int QuickCheck() override;
+    bool DoApply(CBacktrack& search) override;
+    void DoUndo(CBacktrack& search) override;
+
     CObject* m_pParameter;
     int m_nValue;
     IKartaPlacement* m_pKarta;  ///< the card when the variable is a card's position variable
+    int m_nPrevious = -1;       ///< the variable's value before DoApply
+    std::uint8_t m_bChanged = 0;     ///< DoApply changed the value (and pushed the variable)
+    std::uint8_t m_bLockedHere = 0;  ///< DoApply set the variable's move lock
 };
 
 /// A new unassigning move of the variable (from the thread's free list).

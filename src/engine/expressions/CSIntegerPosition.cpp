@@ -22,9 +22,9 @@ bool IsMet(const SRiesenieRequest& request, int v) { return request.m_bAtLeast ?
 CObject* KeepCardAndUnassign(CKartaPlacementBase* pKarta, CParameterBase* pOther) {
     CParameterNetworkBase* pPosition = pKarta->m_pPositionParameter;
     CRiesenieNepriameCompound* pCompound = AllocRiesenieNepriameCompound();
-    pCompound->Add(new CRiesenieParameter(pPosition, pPosition->GetValue(), pKarta));
-    pCompound->Add(AllocRiesenieParameter(pOther));
-    pCompound->RecomputeValid();
+    pCompound->AddSubMove(new CRiesenieParameter(pPosition, pPosition->GetValue(), pKarta));
+    pCompound->AddSubMove(AllocRiesenieParameter(pOther));
+    pCompound->RecomputeDirect();
     return pCompound;
 }
 

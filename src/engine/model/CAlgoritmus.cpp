@@ -12,6 +12,7 @@
 #include "engine/search/CAlgRiesenie.h"
 #include "engine/model/GeneratorNames.h"
 #include "engine/model/IGeneratorHost.h"
+#include "engine/search/CBacktrack.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CVztah.h"
@@ -86,6 +87,9 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
 
 CAlgoritmus::~CAlgoritmus() {
     m_pProgress.reset();
+    // The search first: its records still sit in the checks' active lists.
+    m_pRepairSearch = nullptr;
+    m_pBacktrack.reset();
     ReleaseModelLinks();
     // Lists that only point go first, so nothing refers to the model while it is deleted.
     // The pools of moves and collision records belong to the threads, not to a generator:
@@ -211,3 +215,5 @@ void CAlgoritmus::CollectWarningTexts(std::vector<std::string>& out) const {
         for (CObject* p : list)
             if (auto* pHelper = DynamicDowncast<CHelper>(p)) collect(pHelper);
 }
+
+void CAlgoritmus::ClearCollisions() { m_lstKolizie.RemoveAll(); }

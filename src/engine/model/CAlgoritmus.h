@@ -29,6 +29,7 @@
 #include "platform/CObject.h"
 
 class CAlgRiesenie;
+class CBacktrack;
 class CHelper;
 class CMiniHelper;
 class CParameter;
@@ -333,6 +334,26 @@ public:
     std::int64_t m_nMoves = 0;
     std::int64_t m_nReturns = 0;
 
+    // --- kick-out search ---
+    /// Deletes every record in the list of new collision records and empties it.
+    void ClearCollisions();
+    std::unique_ptr<CBacktrack> m_pBacktrack;  ///< the kick-out search (made at the end of BuildModel)
+    int m_nBacktrackMode = 0;            ///< 0 first solution, 1 weight learning, 2 unlock test, 3 best points
+    // The collecting flag and the list of new collision records are the network's
+    // m_bCollectKolizie and m_lstKolizie.
+    std::int64_t& m_nPoints = m_nBody;   ///< current points, lower is better (the checks keep the total)
+    std::int64_t m_nTriesGiven = 0;      ///< the budget of the running kick-out search
+    std::int64_t m_nTriesUsed = 0;       ///< tries it has used so far
+    std::int64_t m_nFirstMrtvaTries = -1;  ///< tries counter at the first give-up of a unit; -1 none
+    CPriebeznyProblem* m_pWatchedUnit = nullptr;  ///< charged the tries of every unit search; null none
+    std::uint64_t m_nStatBranchings = 0;           ///< branchings of the kick-out search
+    std::uint64_t m_nStatBranchingsOwnCheck = 0;   ///< branchings at a unit's own check
+    std::uint64_t m_nStatMovesEvaluated = 0;
+    std::uint64_t m_nStatMovesQuickRejected = 0;   ///< rejected by their quick check
+    std::uint64_t m_nStatMovesApplied = 0;         ///< applied for evaluation
+    std::uint64_t m_nStatMovesIndirect = 0;        ///< indirect moves evaluated
+    std::uint64_t m_nStatSlaveBranchings = 0;      ///< branchings done by slaves (split search; not built)
+
     // --- run driver and placement loop ---
     // CAlgoritmus_Run.cpp (the run and its passes, the run clock, the result message),
     // CAlgoritmus_Loop.cpp (the main loop, kick-out steps, progress), CAlgoritmus_Optimize.cpp
@@ -440,12 +461,13 @@ public:
     std::int64_t m_nKernelMs = 0;        ///< this thread's kernel time of the last pass (ms)
     std::int64_t m_nUserMs = 0;          ///< this thread's user time of the last pass (ms)
     std::int64_t m_nCycles = 0;          ///< this thread's cycles of the last pass
-    std::int64_t m_nFirstMrtvaTries = -1; ///< tries when the run first gave a unit up; -1 none
     std::unique_ptr<CAlgRiesenie> m_pRunClock;  ///< the thread-time record of the run clock
 
     // --- statistics ---------------------------------------------------------------------------
     // (CAlgoritmus_Stats.cpp) Run counters, the timer table, the developer report and the
-    // statistics tree. The points (m_nBody) and the counts of violated checks
+    // statistics tree. The move counters are the kick-out search's (m_nStatMoves...): moves
+    // proposed are the moves evaluated, those that passed the quick check are the evaluated
+    // ones less the quickly rejected ones, and the mini tries are the moves applied. The points (m_nBody) and the counts of violated checks
     // (m_nRelaxedChecks, m_aRelaxedByImportance) are live state kept by the checks: the
     // reset leaves them alone.
     /// Sets the 36 timers to 0 and names them (the constructor calls it).
@@ -474,10 +496,6 @@ public:
     std::int64_t m_nTriesPP = 0;            ///< tries counted per placement unit
     std::int64_t m_nTriesVykop = 0;         ///< tries of kick-out moves
     int m_nCheckOnly = 0;                   ///< check-only evaluations
-    std::int64_t m_nRieseni = 0;            ///< moves proposed
-    std::int64_t m_nFCRieseni = 0;          ///< moves that passed the quick check
-    std::int64_t m_nMiniTries = 0;
-    std::int64_t m_nNepriamychRieseni = 0;  ///< indirect moves
     int m_nStress = 0;
     std::int64_t m_nTimeTotal = 0;          ///< wall time of the run, milliseconds
     std::int64_t m_nTimeTotalCPU = 0;       ///< CPU time of the run's threads

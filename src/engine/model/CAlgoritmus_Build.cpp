@@ -14,6 +14,7 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/BreakNodes.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/search/CBacktrack.h"
 #include "core/Importance.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/model/CBudovaHelper.h"
@@ -295,6 +296,10 @@ void CAlgoritmus::ReadDocumentValues() {
 void CAlgoritmus::BuildModel() {
     if (m_bModelBuilt) return;
     m_bModelBuilt = true;
+    // The kick-out search exists for every built model (a refused one too), also as the
+    // constraints' repair test.
+    m_pBacktrack = std::make_unique<CBacktrack>(this);
+    m_pRepairSearch = m_pBacktrack.get();
     const std::shared_ptr<std::mutex> pYearLock = AlgoritmusBuildLockOf(m_pRok);
     std::lock_guard<std::mutex> yearGuard(*pYearLock);
     // The build's progress: the generator's own display, else a display of the host's.

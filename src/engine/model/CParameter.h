@@ -21,6 +21,7 @@
 
 class CAlgoritmus;
 class CMiniHelper;
+class CPriebeznyProblem;
 class CRiesenieParameter;
 
 /// Parameter types.
@@ -127,6 +128,7 @@ public:
     int m_nImproved = 0;                 ///< improved counter of the kick-out search
     std::int16_t m_nReserved = 0;
     SPenaltyJitFn m_pPenaltyJit = nullptr;
+    CPriebeznyProblem* m_pPriebeznyProblem = nullptr;  ///< the variable's placement unit; null none
 
 protected:
     void ApplyValue(int nOldValue, int nNewValue) override;

@@ -100,10 +100,13 @@ void CAlgoritmus::ResetStatistics() {
     m_nTriesPP = 0;
     m_nTriesVykop = 0;
     m_nCheckOnly = 0;
-    m_nRieseni = 0;
-    m_nFCRieseni = 0;
-    m_nMiniTries = 0;
-    m_nNepriamychRieseni = 0;
+    m_nStatBranchings = 0;
+    m_nStatBranchingsOwnCheck = 0;
+    m_nStatMovesEvaluated = 0;
+    m_nStatMovesQuickRejected = 0;
+    m_nStatMovesApplied = 0;
+    m_nStatMovesIndirect = 0;
+    m_nStatSlaveBranchings = 0;
     m_nStress = 0;
     m_nTimeTotal = 0;
     m_nTimeTotalCPU = 0;
@@ -190,12 +193,12 @@ std::string CAlgoritmus::GetDeveloperReport() {
          "   Tps: " + StatsFixed(StatsQuotient(dTries, static_cast<double>(m_nTimeTotal)) * 1000.0f, 1) + kEol;
     s += "Stress:  " + std::to_string(m_nStress) + " " + StatsFixed(StatsQuotient(m_nStress, dTries) * 100.0f, 1) +
          "%" + kEol;
-    const int nMiniLow = static_cast<int>(static_cast<std::uint32_t>(m_nMiniTries & 0xffffffff));
+    const int nMiniLow = static_cast<int>(static_cast<std::uint32_t>(m_nStatMovesApplied & 0xffffffff));
     const int nMini = nMiniLow < 1 ? 1 : nMiniLow;
     s += "Mini-Tries:  " + std::to_string(nMini) + kEol;
     s += "mT/T:  " + StatsFixed(StatsQuotient(nMini, dTries), 3) + kEol;
     s += "Checkonly/T:  " + StatsFixed(StatsQuotient(m_nCheckOnly, dTries), 2) + "  FC/CO:  " +
-         StatsFixed(StatsQuotient(static_cast<double>(m_nFCRieseni), m_nCheckOnly) * 100.0f, 1) + "%" + kEol;
+         StatsFixed(StatsQuotient(static_cast<double>(m_nStatMovesEvaluated - m_nStatMovesQuickRejected), m_nCheckOnly) * 100.0f, 1) + "%" + kEol;
     s += kEol;
 
     s += "p_Zlava: " + std::to_string(m_nRelaxedChecks) + kEol;

@@ -1,7 +1,9 @@
 #include "engine/search/CPriebeznyProblem.h"
 
+#include "engine/expressions/CCheck.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
+#include "engine/search/CBacktrack.h"
 #include "engine/search/MixRandom.h"
 
 IMPLEMENT_DYNAMIC(CPriebeznyProblem, CObject)
@@ -21,10 +23,51 @@ CPriebeznyProblem::CPriebeznyProblem(CParameter* pParameter)
     const int nType = pParameter->m_nTyp;
     if (nType >= 0 && nType < static_cast<int>(m_pAlgoritmus->m_fMr.size()) && m_pAlgoritmus->m_fMr[nType] > 0.0f)
         m_fWeight = m_pAlgoritmus->m_fMr[nType];
+    pParameter->m_pPriebeznyProblem = this;
+    if (pParameter->m_pCheck) pParameter->m_pCheck->m_pPriebeznyProblem = this;
     m_pAlgoritmus->m_lstPriebezneProblemy.Add(this);
 }
 
-CPriebeznyProblem::~CPriebeznyProblem() = default;
+CPriebeznyProblem::~CPriebeznyProblem() {
+    if (m_pParameter->m_pPriebeznyProblem == this) m_pParameter->m_pPriebeznyProblem = nullptr;
+    if (m_pParameter->m_pCheck && m_pParameter->m_pCheck->m_pPriebeznyProblem == this)
+        m_pParameter->m_pCheck->m_pPriebeznyProblem = nullptr;
+    if (m_pAlgoritmus->m_pWatchedUnit == this) m_pAlgoritmus->m_pWatchedUnit = nullptr;
+}
+
+bool CPriebeznyProblem::Place(CBacktrack& search, int nTries, bool bCompiled, bool bCollecting) {
+    CSIntegerParameterCheckPrideleny* pCheck = m_pParameter->GetCheckNode();
+    if (pCheck->m_bRequired) return true;
+    CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    algoritmus.m_bCollectKolizie = true;
+    algoritmus.ClearCollisions();
+    SetRequired(true);
+    m_bALocked = 1;
+    CFastDObList collisions;
+    collisions.Append(algoritmus.m_lstKolizie);
+    algoritmus.m_lstKolizie.Clear();
+    algoritmus.m_bCollectKolizie = false;
+    if (collisions.IsEmpty()) {
+        m_bALocked = 0;
+        return true;
+    }
+    search.m_nSeed = MixRandom(static_cast<std::int32_t>(algoritmus.m_nSeed),
+                               static_cast<std::int32_t>(algoritmus.m_nRandomCounter++));
+    search.m_bCountTries = bCollecting ? 1 : 0;
+    search.m_bCompile = bCompiled && bCollecting && algoritmus.m_nJit > 0 ? 1 : 0;
+    const std::int64_t nTriesBefore = algoritmus.m_nTries;
+    const bool bPlaced = search.Solve(nTries, collisions, 0);
+    m_bALocked = 0;
+    if (!bPlaced) SetRequired(false);
+    const std::int64_t nSpent = algoritmus.m_nTries - nTriesBefore;
+    m_nTries += nSpent;
+    if (m_pChargeTo) {
+        m_pChargeTo->m_nTries += nSpent;
+        if (bPlaced) m_pChargeTo = nullptr;
+    }
+    if (algoritmus.m_pWatchedUnit) algoritmus.m_pWatchedUnit->m_nWatchedTries += nSpent;
+    return bPlaced;
+}
 
 double CPriebeznyProblem::ComputeKey() const {
     return m_pParameter->m_dPriorita + m_dBase + m_pParameter->m_dFaktor * m_dMultiplier +

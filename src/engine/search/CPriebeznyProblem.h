@@ -12,6 +12,7 @@
 #include "platform/CObject.h"
 
 class CAlgoritmus;
+class CBacktrack;
 class CParameter;
 
 class CPriebeznyProblem : public CObject {
@@ -27,6 +28,12 @@ public:
     double ComputeKey() const;
     /// Recomputes and stores the key.
     void UpdateKey() { m_dKey = ComputeKey(); }
+    /// The unit's placement search: requires the variable, collects the collisions that
+    /// raises and lets the kick-out search resolve them within nTries (bCompiled allows
+    /// compiled moves, bCollecting is handed to the search as its count-tries flag). When
+    /// the search fails the requirement is cleared again. True when there was nothing to
+    /// resolve or the search resolved it.
+    bool Place(CBacktrack& search, int nTries, bool bCompiled, bool bCollecting);
     /// Whether the variable is assigned (reads the must-be-assigned check with the
     /// requirement set for a moment; the requirement is restored).
     bool IsPlaced() const;
@@ -48,6 +55,7 @@ public:
     CParameter* m_pParameter;
     std::uint8_t m_bALocked = 0;           ///< 1 while the unit's own placement search runs
     std::uint8_t m_bMrtvy = 0;             ///< the unit has been given up
+    std::uint8_t m_bVykopnuty = 0;         ///< kicked out by a move on the search's path
     CFastObList m_lstNeighbours;           ///< other units (not owned)
     int m_nOriginalIndex = -1;             ///< position in the search order when it was built
     int m_nNavratov = 0;                   ///< kick-out steps in which this unit failed

@@ -241,7 +241,9 @@ TEST_F(ConstraintFixture, WarningsAndAssignmentConstraints) {
     EXPECT_EQ(pAssigned->m_pCheck->m_nTyp, CheckTypeParameter);
     EXPECT_EQ(pVariable->m_pCheck, pAssigned->m_pCheck);
     pAssigned->m_pCheck->SetImportance(ImportanceStrict);
-    EXPECT_FALSE(pAssigned->IsSatisfied()) << "unassigned";
+    EXPECT_TRUE(pAssigned->IsSatisfied()) << "unassigned but not required yet";
+    pVariable->GetCheckNode()->SetRequired(true);
+    EXPECT_FALSE(pAssigned->IsSatisfied()) << "required and unassigned";
     EXPECT_TRUE(pAssigned->CanBeRepaired()) << "a free variable can still be placed";
     pVariable->m_aLock[ParameterLockDocument] = 1;
     EXPECT_FALSE(pAssigned->CanBeRepaired());

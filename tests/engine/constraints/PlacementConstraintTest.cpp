@@ -95,6 +95,9 @@ TEST_F(PlacementFixture, CardPlacedReportsPositionThenRoom) {
         pPodmienka->FillErrorItem(item);
         return item.m_Text;
     };
+    // A parameter check is violated only while its variable is required and unassigned.
+    pKarta->m_pPozicia->GetCheckNode()->SetRequired(true);
+    pKarta->GetRoomSlot(0)->m_pParameter->GetCheckNode()->SetRequired(true);
     EXPECT_EQ(report(), TranslateText("#3498"));
     pKarta->m_pPozicia->SetValue(4);
     EXPECT_EQ(report(), TranslateText("#3499"));

@@ -14,7 +14,7 @@
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/model/CHelper.h"
 #include "engine/model/CParameter.h"
-#include "engine/search/ParameterMoves.h"
+#include "engine/search/CBacktrack.h"
 
 namespace {
 
@@ -37,6 +37,8 @@ struct ParameterMovesFixture : ::testing::Test {
     CHelper* helper = MakeHelper();
     CMoveTestParameter* var = new CMoveTestParameter(helper);
 
+    CBacktrack& search() { return *alg.m_pBacktrack; }
+
     CHelper* MakeHelper() {
         auto* p = new CHelper(&alg);
         p->m_sName = "Karta: 1";
@@ -53,18 +55,18 @@ TEST_F(ParameterMovesFixture, HashAndEquality) {
         CRiesenieParameter c(pOther, nValue);
         const auto expected = static_cast<int>(
             ((static_cast<std::uint32_t>(nValue) << 3) ^ static_cast<std::uint32_t>(var->GetIndex())) << 8);
-        EXPECT_EQ(GetRiesenieHash(a), expected) << nValue;
-        EXPECT_EQ(GetRiesenieHash(a), GetRiesenieHash(b));
-        EXPECT_TRUE(RiesenieEquals(a, b));
-        EXPECT_FALSE(RiesenieEquals(a, c)) << "other variable";
+        EXPECT_EQ(a.GetHash(), expected) << nValue;
+        EXPECT_EQ(a.GetHash(), b.GetHash());
+        EXPECT_TRUE(a.Equals(b));
+        EXPECT_FALSE(a.Equals(c)) << "other variable";
     }
     CRiesenieParameter one(var, 1);
     CRiesenieParameter two(var, 2);
-    EXPECT_FALSE(RiesenieEquals(one, two));
+    EXPECT_FALSE(one.Equals(two));
     std::unique_ptr<CRiesenieNepriameCompound> compound(AllocRiesenieNepriameCompound());
-    EXPECT_EQ(GetRiesenieHash(*compound), kRiesenieOtherHash);
-    EXPECT_FALSE(RiesenieEquals(*compound, *compound)) << "only parameter moves compare equal";
-    EXPECT_FALSE(RiesenieEquals(one, *compound));
+    EXPECT_EQ(compound->GetHash(), kRiesenieOtherHash);
+    EXPECT_FALSE(compound->Equals(*compound)) << "only parameter moves compare equal";
+    EXPECT_FALSE(one.Equals(*compound));
 }
 
 TEST_F(ParameterMovesFixture, LockedVariableSucceedsOnlyOnItsValue) {
@@ -82,12 +84,11 @@ TEST_F(ParameterMovesFixture, LockedVariableSucceedsOnlyOnItsValue) {
         var->m_aLock = {};
         var->m_aLock[c.lock] = 1;
         CRiesenieParameter move(var, c.value);
-        CFastObList changed;
-        SParameterMoveUndo undo;
-        EXPECT_EQ(ApplyParameterMove(move, changed, undo), c.ok) << c.lock << " " << c.value;
+        CFastObList& changed = search().m_lstChanged;
+        EXPECT_EQ(move.DoApply(search()), c.ok) << c.lock << " " << c.value;
         EXPECT_EQ(var->GetValue(), 3) << "a locked variable keeps its value";
         EXPECT_TRUE(changed.IsEmpty());
-        UndoParameterMove(move, changed, undo);
+        move.DoUndo(search());
         EXPECT_EQ(var->GetValue(), 3);
         EXPECT_EQ(var->m_aLock[c.lock], 1) << "undo keeps a lock it did not set";
     }
@@ -95,10 +96,9 @@ TEST_F(ParameterMovesFixture, LockedVariableSucceedsOnlyOnItsValue) {
 
 TEST_F(ParameterMovesFixture, FreeVariableSetAndRestored) {
     var->SetValue(1);
-    CFastObList changed;
+    CFastObList& changed = search().m_lstChanged;
     CRiesenieParameter move(var, 4);
-    SParameterMoveUndo undo;
-    ASSERT_TRUE(ApplyParameterMove(move, changed, undo));
+    ASSERT_TRUE(move.DoApply(search()));
     EXPECT_EQ(var->GetValue(), 4);
     EXPECT_EQ(var->m_aLock[ParameterLockMove], 1);
     ASSERT_EQ(changed.GetCount(), 1);
@@ -106,24 +106,22 @@ TEST_F(ParameterMovesFixture, FreeVariableSetAndRestored) {
 
     CRiesenieParameter same(var, 4);
     var->m_aLock = {};
-    SParameterMoveUndo undoSame;
-    EXPECT_TRUE(ApplyParameterMove(same, changed, undoSame));
+    EXPECT_TRUE(same.DoApply(search()));
     EXPECT_EQ(changed.GetCount(), 1) << "no change, no push";
-    UndoParameterMove(same, changed, undoSame);
+    same.DoUndo(search());
     EXPECT_EQ(changed.GetCount(), 1);
 
     var->m_aLock[ParameterLockMove] = 1;
-    UndoParameterMove(move, changed, undo);
+    move.DoUndo(search());
     EXPECT_EQ(var->GetValue(), 1);
     EXPECT_EQ(var->m_aLock[ParameterLockMove], 0);
     EXPECT_TRUE(changed.IsEmpty());
 
     CRiesenieParameter unassign(var, -1);
-    SParameterMoveUndo undoUnassign;
-    ASSERT_TRUE(ApplyParameterMove(unassign, changed, undoUnassign));
+    ASSERT_TRUE(unassign.DoApply(search()));
     EXPECT_EQ(var->GetValue(), -1);
     EXPECT_EQ(var->m_aLock[ParameterLockMove], 0) << "unassigning does not lock";
-    UndoParameterMove(unassign, changed, undoUnassign);
+    unassign.DoUndo(search());
     EXPECT_EQ(var->GetValue(), 1);
 }
 

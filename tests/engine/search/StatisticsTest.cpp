@@ -79,10 +79,11 @@ TEST_F(StatisticsFixture, ReportBeforeAnyTryDividesByOneNotZero) {
 TEST_F(StatisticsFixture, ReportShowsCountersAndTimers) {
     alg.m_nTries = 2000;
     alg.m_nTimeTotal = 500;
-    alg.m_nMiniTries = (std::int64_t{7} << 32) + 500;  // only the low word counts
+    alg.m_nStatMovesApplied = (std::uint64_t{7} << 32) + 500;  // mini tries: only the low word counts
     alg.m_nStress = 50;
     alg.m_nCheckOnly = 4000;
-    alg.m_nFCRieseni = 1000;
+    alg.m_nStatMovesEvaluated = 1500;  // 1000 passed the quick check
+    alg.m_nStatMovesQuickRejected = 500;
     alg.m_nSeed = 1733597268;
     alg.m_aTimers[0].m_nTime = 250;
     alg.m_aTimers[0].m_nCount = 3;
@@ -107,19 +108,21 @@ TEST_F(StatisticsFixture, ReportShowsCountersAndTimers) {
 TEST_F(StatisticsFixture, ResetClearsRunCountersButNotThePoints) {
     alg.m_nTries = 5;
     alg.m_nTriesPP = 5;
-    alg.m_nRieseni = 5;
-    alg.m_nFCRieseni = 5;
-    alg.m_nMiniTries = 5;
-    alg.m_nNepriamychRieseni = 5;
+    alg.m_nStatMovesEvaluated = 5;
+    alg.m_nStatMovesQuickRejected = 5;
+    alg.m_nStatMovesApplied = 5;
+    alg.m_nStatMovesIndirect = 5;
+    alg.m_nStatBranchings = 5;
     alg.m_nTimeTotal = 5;
     alg.m_nTimeTotalCPU = 5;
     alg.m_nNavratov = 5;
     alg.m_nErrors = 5;
     alg.m_nBody = 77;
     alg.ResetStatistics();
-    EXPECT_EQ(alg.m_nTries + alg.m_nTriesPP + alg.m_nRieseni + alg.m_nFCRieseni + alg.m_nMiniTries +
-                  alg.m_nNepriamychRieseni + alg.m_nTimeTotal + alg.m_nTimeTotalCPU + alg.m_nNavratov + alg.m_nErrors,
-              0);
+    EXPECT_EQ(alg.m_nTries + alg.m_nTriesPP + alg.m_nTimeTotal + alg.m_nTimeTotalCPU + alg.m_nNavratov + alg.m_nErrors, 0);
+    EXPECT_EQ(alg.m_nStatMovesEvaluated + alg.m_nStatMovesQuickRejected + alg.m_nStatMovesApplied +
+                  alg.m_nStatMovesIndirect + alg.m_nStatBranchings,
+              0u);
     EXPECT_EQ(alg.m_nBody, 77) << "the points are the state's, not a run counter";
 }
 

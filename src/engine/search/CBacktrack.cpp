@@ -1,0 +1,760 @@
+#include "engine/search/CBacktrack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "core/StringUtil.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CRiesenieNepriame.h"
+#include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSIntegerPlacement.h"
+#include "engine/model/CHelper.h"
+#include "engine/model/CMnozinaUcebniHelper.h"
+#include "engine/model/CParameter.h"
+#include "engine/model/CTriedaHelper.h"
+#include "engine/model/CUcebnaHelper.h"
+#include "engine/model/CUcitelHelper.h"
+#include "engine/search/CPriebeznyProblem.h"
+#include "engine/search/CRiesenie.h"
+#include "engine/search/MixRandom.h"
+
+IMPLEMENT_DYNAMIC(CBacktrack, CObject)
+
+namespace {
+
+constexpr int kBacktrackWalkSalt = 38948;
+constexpr int kBacktrackRankSalt = 9991749;
+constexpr std::size_t kBacktrackJitMemoryLimit = 536870912;
+
+CRiesenie* BacktrackMoveAt(const CFastObList& moves, int i) { return static_cast<CRiesenie*>(moves.GetAt(i)); }
+
+void BacktrackPop(CFastObList& list) {
+    if (!list.IsEmpty()) list.RemoveAt(list.GetCount() - 1);
+}
+
+SRiesenieRequest BacktrackRequestOf(const CKolizia2* pCollision) {
+    return {pCollision->m_nPosition, pCollision->m_nThreshold, pCollision->m_nFlags};
+}
+
+/// The variable a check watches, as the model's class; null when none.
+CParameter* BacktrackCheckVariable(const CCheck* pCheck) {
+    return pCheck ? DynamicDowncast<CParameter>(pCheck->m_pParamObject) : nullptr;
+}
+
+/// The node of a type-36 record proposes no move for it.
+bool BacktrackHasNoProposal(const CKolizia2* pCollision) {
+    if (!pCollision->m_pNode) return true;
+    CFastDObList proposals;
+    pCollision->m_pNode->GetRiesenia(BacktrackRequestOf(pCollision), proposals);
+    return proposals.IsEmpty();
+}
+
+/// A type-8 check over one lesson whose shortest-card aggregate's smallest positive value
+/// equals the check's type value: no other card can ever satisfy it.
+bool BacktrackIsHopelessType8(CCheck* pCheck) {
+    if (pCheck->m_nTyp != 8 || !pCheck->m_pPlocha || pCheck->m_pPlocha->m_Hodiny.GetCount() != 1) return false;
+    CSInteger* pAggregate = pCheck->m_pPlocha->GetAggregate(PAK_MINDLZKA);
+    return pAggregate && pAggregate->GetMinPositiveValue() == pCheck->m_nLimit;
+}
+
+/// The area test of the default estimate: an area of exactly one member that the other
+/// area lacks makes two checks different.
+bool BacktrackAreasAlike(const CPlocha* pA, const CPlocha* pB) {
+    if (!pA || !pB) return true;
+    if (pA->m_Hodiny.GetCount() == 1 && !pB->m_Hodiny.Contains(pA->m_Hodiny.GetAt(0))) return false;
+    if (pB->m_Hodiny.GetCount() == 1 && !pA->m_Hodiny.Contains(pB->m_Hodiny.GetAt(0))) return false;
+    return true;
+}
+
+bool BacktrackChecksAlike(const CCheck* pA, const CCheck* pB) {
+    const CObject* pUnitA = pA->m_pPriebeznyProblem;
+    const CObject* pUnitB = pB->m_pPriebeznyProblem;
+    if (pUnitA || pUnitB) return pUnitA == pUnitB;
+    return BacktrackAreasAlike(pA->m_pPlocha, pB->m_pPlocha);
+}
+
+/// The helpers of a kind that own the areas: 1 teachers, 2 classes, 4 rooms and room sets.
+int BacktrackOwnerKind(const CObject* pHelper) {
+    if (DynamicDowncast<CUcitelHelper>(pHelper)) return 1;
+    if (DynamicDowncast<CTriedaHelper>(pHelper)) return 2;
+    if (DynamicDowncast<CUcebnaHelper>(pHelper) || DynamicDowncast<CMnozinaUcebniHelper>(pHelper)) return 4;
+    return 0;
+}
+
+}  // namespace
+
+const int* RiesenieValueCell(CSInteger* pNode, int nPosition) {
+    if (!pNode || !pNode->m_pEkvivalencia || !pNode->m_pValues) return nullptr;
+    return &pNode->m_pValues[static_cast<std::size_t>(pNode->GetClassOf(nPosition))];
+}
+
+CBacktrack::CBacktrack(CAlgoritmus* pAlgoritmus) : m_pAlgoritmus(pAlgoritmus) {}
+
+CBacktrack::~CBacktrack() {
+    ClearCollisions();
+    m_lstPending.RemoveAll();
+}
+
+// --- record helpers -----------------------------------------------------------------------
+
+bool CBacktrack::IsViolated(const CKolizia2* pCollision) { return GetExcess(pCollision) > 0; }
+
+std::int64_t CBacktrack::GetExcess(const CKolizia2* pCollision) {
+    if (!pCollision->m_pNode) return 0;
+    // Read through the node: a refined partition moves the value cells.
+    const std::int64_t nValue = pCollision->m_pNode->GetValue(pCollision->m_nPosition);
+    const std::int64_t nLimit = pCollision->m_nThreshold;
+    if (pCollision->m_nFlags == 0) return nValue > nLimit ? nValue - nLimit : 0;
+    return nValue < nLimit ? nLimit - nValue : 0;
+}
+
+CPriebeznyProblem* CBacktrack::GetCheckUnit(const CCheck* pCheck) {
+    return pCheck ? static_cast<CPriebeznyProblem*>(pCheck->m_pPriebeznyProblem) : nullptr;
+}
+
+std::string CBacktrack::DescribeCollision(const CKolizia2* pCollision) {
+    std::string s = "Kolizia: ";
+    if (const CCheck* pCheck = pCollision->m_pCheck) {
+        if (pCheck->m_pPodmienka) s += pCheck->m_pPodmienka->m_sName;
+        if (pCheck->m_nTyp >= 0) s += " " + CCheck::GetTypeName(pCheck->m_nTyp);
+        if (pCheck->m_pPlocha && pCheck->m_pPlocha->m_pHelper) {
+            s += "@" + pCheck->m_pPlocha->m_pHelper->m_sName;
+        } else if (CParameter* pVariable = BacktrackCheckVariable(pCheck); pVariable && pVariable->GetHelper()) {
+            s += "@" + pVariable->GetHelper()->m_sName;
+        }
+    } else {
+        s += "SI(" + (pCollision->m_pNode ? pCollision->m_pNode->GetScriptName() : std::string()) + ")";
+    }
+    s += " P=" + std::to_string(pCollision->m_nPosition) + " OK=" + std::to_string(pCollision->m_nThreshold) +
+         (pCollision->m_nFlags ? "+" : "-");
+    return s;
+}
+
+// --- the collision list --------------------------------------------------------------------
+
+void CBacktrack::HarvestCollisions() {
+    CFastObList& fresh = m_pAlgoritmus->m_lstKolizie;
+    for (CObject* pObject : fresh) {
+        auto* pRecord = static_cast<CKolizia2*>(pObject);
+        bool bKeep = IsViolated(pRecord);
+        if (bKeep && pRecord->m_pCheck) {
+            for (CObject* pActive : pRecord->m_pCheck->m_lstActiveKolizie) {
+                const auto* pOld = static_cast<const CKolizia2*>(pActive);
+                if (pOld->m_pCheck == pRecord->m_pCheck && pOld->m_nPosition == pRecord->m_nPosition &&
+                    pOld->m_pNode == pRecord->m_pNode && pOld->m_nFlags == pRecord->m_nFlags &&
+                    pOld->m_nThreshold == pRecord->m_nThreshold) {
+                    bKeep = false;
+                    break;
+                }
+            }
+            if (bKeep) pRecord->m_pCheck->m_lstActiveKolizie.Add(pRecord);
+        } else if (bKeep) {
+            for (CObject* pListed : m_lstKolizie) {
+                const auto* pOld = static_cast<const CKolizia2*>(pListed);
+                if (!pOld->m_pCheck && pOld->m_nPosition == pRecord->m_nPosition) {
+                    bKeep = false;
+                    break;
+                }
+            }
+        }
+        if (bKeep)
+            m_lstKolizie.Add(pRecord);
+        else
+            delete pRecord;
+    }
+    fresh.Clear();
+}
+
+void CBacktrack::DropCollisionsFrom(int nLength) {
+    for (int i = m_lstKolizie.GetCount() - 1; i >= nLength && i >= 0; --i) {
+        auto* pRecord = static_cast<CKolizia2*>(m_lstKolizie.GetAt(i));
+        m_lstKolizie.RemoveAt(i);
+        if (pRecord->m_pCheck) pRecord->m_pCheck->m_lstActiveKolizie.RemoveFast(pRecord);
+        delete pRecord;
+    }
+}
+
+void CBacktrack::ClearCollisions() {
+    for (CObject* pObject : m_lstKolizie) {
+        auto* pRecord = static_cast<CKolizia2*>(pObject);
+        if (pRecord->m_pCheck) pRecord->m_pCheck->m_lstActiveKolizie.RemoveFast(pRecord);
+    }
+    m_lstKolizie.RemoveAll();
+}
+
+// --- log -------------------------------------------------------------------------------------
+
+void CBacktrack::Log(const std::string& strText) {
+    if (!m_bLog) return;
+    for (int i = 0; i < m_nDepth; ++i) m_strLog += "  ";
+    m_strLog += strText;
+    m_strLog += "\r\n";
+}
+
+void CBacktrack::LogIndented(const std::string& strText) {
+    if (m_bLog) Log("  " + strText);
+}
+
+// --- entry points ------------------------------------------------------------------------------
+
+void CBacktrack::Reset() {
+    ClearCollisions();
+    m_lstPending.RemoveAll();
+    m_pCurrent = nullptr;
+    m_lstSolution.RemoveAll();
+    m_nBestPoints = -1;
+    m_nBranchings = 0;
+    m_nSharedBranchings = 0;
+    m_nPathHash = 0;
+    m_nSplitCounter = 0;
+    m_pAlgoritmus->m_nBacktrackMode = 0;
+}
+
+bool CBacktrack::Solve(int nTries, const CFastObList& collisions, int nMode) {
+    Reset();
+    m_pAlgoritmus->m_nBacktrackMode = nMode;
+    bool bAnyViolated = false;
+    for (CObject* pObject : collisions)
+        if (IsViolated(static_cast<const CKolizia2*>(pObject))) {
+            bAnyViolated = true;
+            break;
+        }
+    if (!bAnyViolated) return true;
+    ClearCollisions();
+    for (CObject* pObject : collisions) {
+        auto* pRecord = static_cast<CKolizia2*>(pObject);
+        m_lstKolizie.Add(pRecord);
+        if (pRecord->m_pCheck) pRecord->m_pCheck->m_lstActiveKolizie.Add(pRecord);
+    }
+    const bool bSolved = Run(nTries);
+    ClearCollisions();
+    if (bSolved) {
+        for (CObject* pObject : m_lstSolution) {
+            const auto* pEntry = static_cast<const CHodnotaParametra*>(pObject);
+            if (pEntry->m_nValue >= 0) pEntry->m_pParameter->SetValue(-1);
+            pEntry->m_pParameter->SetValue(pEntry->m_nValue);
+        }
+    }
+    return bSolved;
+}
+
+bool CBacktrack::TryRepair(CKolizia2* pCollision, int nLimit) {
+    if (!pCollision) return false;
+    const int nOldMode = m_pAlgoritmus->m_nBacktrackMode;
+    Reset();
+    m_pAlgoritmus->m_nBacktrackMode = 2;
+    m_lstKolizie.Add(pCollision);
+    if (pCollision->m_pCheck) pCollision->m_pCheck->m_lstActiveKolizie.Add(pCollision);
+    const bool bRepaired = Run(nLimit);
+    ClearCollisions();
+    m_pAlgoritmus->m_nBacktrackMode = nOldMode;
+    return bRepaired;
+}
+
+bool CBacktrack::Run(int nTries) {
+    if (m_bCountTries) {
+        m_pAlgoritmus->m_nTriesGiven = nTries;
+        m_pAlgoritmus->m_nTriesUsed = 0;
+    }
+    m_nInitialTries = nTries;
+    m_nDepth = 0;
+    Log("Ries0 t=" + std::to_string(nTries));
+    m_bSplitActive = 0;
+    bool bResult = Step(nTries);
+    if (m_pAlgoritmus->m_nBacktrackMode == 3) bResult = m_nBestPoints >= 0;
+    if (m_bLog) {
+        // Best effort: a log that cannot be written is dropped.
+        std::ofstream file("backtrack.txt", std::ios::binary | std::ios::trunc);
+        if (file) file << m_strLog;
+        m_strLog.clear();
+    }
+    if (m_bCountTries) {
+        m_pAlgoritmus->m_nTries += m_pAlgoritmus->m_nTriesUsed;
+        m_pAlgoritmus->m_nTriesGiven = nTries;
+        m_pAlgoritmus->m_nTriesUsed = 0;
+    }
+    return bResult;
+}
+
+// --- the search --------------------------------------------------------------------------------
+
+bool CBacktrack::Step(int nTries) {
+    CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    if (algoritmus.m_bAbort.load(std::memory_order_relaxed)) return false;
+    if (m_bLog)
+        LogIndented("BT t=" + std::to_string(nTries) + " " + " k=" + std::to_string(m_lstKolizie.GetCount()) +
+                    " s=" + std::to_string(m_lstPending.GetCount()) + " a=" + (m_pCurrent ? "1" : "0"));
+    const int nMode = algoritmus.m_nBacktrackMode;
+    if (nMode == 2 && !m_lstChanged.IsEmpty()) {
+        Log("MANELOCKNUTERIESENIE - naslo sa");
+        return true;
+    }
+    if (m_pCurrent) return ResolveCollision(nTries);
+    if (m_lstPending.IsEmpty()) {
+        CKolizia2* pBest = nullptr;
+        double dBest = 0.0;
+        for (CObject* pObject : m_lstKolizie) {
+            auto* pRecord = static_cast<CKolizia2*>(pObject);
+            if (!IsViolated(pRecord)) continue;
+            const double dPriority = CollisionPriority(pRecord);
+            if (!pBest || dPriority > dBest) {
+                pBest = pRecord;
+                dBest = dPriority;
+            }
+        }
+        if (!pBest) return RecordSolution();
+        m_pCurrent = pBest;
+        const bool bResult = Step(nTries);
+        m_pCurrent = nullptr;
+        return bResult;
+    }
+    auto* pMove = static_cast<CRiesenie*>(m_lstPending.GetLast());
+    BacktrackPop(m_lstPending);
+    if (m_bLog) {
+        LogIndented(pMove->ToString());
+        if (auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(pMove); pCompound && pCompound->m_bDirect)
+            for (CObject* pSub : pCompound->m_lstRiesenia) LogIndented("  " + static_cast<CRiesenie*>(pSub)->ToString());
+    }
+    bool bResult = false;
+    if (pMove->Apply(*this)) {
+        if (algoritmus.m_nRunMode == 13 && m_lstPending.IsEmpty()) AnalysePosition(pMove);
+        bResult = Step(nTries);
+        pMove->Undo(*this);
+    }
+    m_lstPending.Add(pMove);
+    return bResult;
+}
+
+bool CBacktrack::ResolveCollision(int nTries) {
+    CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    CKolizia2* pCollision = m_pCurrent;
+    const std::int32_t nSeedOnEntry = m_nSeed;
+    const int nMode = algoritmus.m_nBacktrackMode;
+    if (!IsViolated(pCollision)) {
+        Log("je OK");
+        m_pCurrent = nullptr;
+        const bool bResult = Step(nTries);
+        m_pCurrent = pCollision;
+        return bResult;
+    }
+    if (m_bLog) {
+        LogIndented(DescribeCollision(pCollision));
+        if (m_lstKolizie.GetCount() > 1) {
+            Log("Dalsie kolizie:");
+            for (CObject* pObject : m_lstKolizie) {
+                auto* pOther = static_cast<CKolizia2*>(pObject);
+                if (pOther != pCollision && IsViolated(pOther)) LogIndented("  " + DescribeCollision(pOther));
+            }
+        }
+        LogIndented("Hladam riesenia");
+    }
+    CCheck* pCheck = pCollision->m_pCheck;
+    // Learning in mode 1 is always allowed: the split search is not built.
+    const bool bMayLearn = nMode == 1;
+    if (nMode == 1) {
+        CPriebeznyProblem* pUnit = GetCheckUnit(pCheck);
+        if (pUnit && !pUnit->m_bVykopnuty) {
+            Log("VykopPP");
+            auto* pKick = new CRiesenieVykopni(pUnit);
+            m_pCurrent = nullptr;
+            m_lstPending.Add(pKick);
+            const bool bResult = Step(nTries);
+            BacktrackPop(m_lstPending);
+            m_pCurrent = pCollision;
+            delete pKick;
+            return bResult;
+        }
+    }
+    if (nTries < 1) {
+        Log("FAIL - Nemam tries");
+        if (bMayLearn) RaiseUnitWeights(false);
+        return false;
+    }
+    if (m_bCountTries) ++algoritmus.m_nTriesUsed;
+    int nLeft = nTries - 1;
+    CFastDObList moves;
+    GenerateMoves(pCollision, moves);
+    Log("r=" + std::to_string(moves.GetCount()));
+    if (moves.IsEmpty()) {
+        Log("FAIL - Ziadne riesenie");
+        if (bMayLearn) RaiseUnitWeights(false);
+        return false;
+    }
+    if ((!pCheck || !pCheck->m_pParamObject) && moves.GetCount() >= 2) DropEqualMoves(moves);
+    const int nEstimate = EstimateMinTries();
+    const int nNeed = nEstimate <= 1 ? 0 : nEstimate - 1;
+    double dSum = 0.0;
+    RankMoves(moves, nLeft - nNeed, dSum);
+    if (GetCheckUnit(pCheck)) ++algoritmus.m_nStatBranchingsOwnCheck;
+    ++algoritmus.m_nStatBranchings;
+    ++m_nBranchings;
+    const int nCount = moves.GetCount();
+    if (nCount > 1)
+        SortByDoubleKeyDescending(const_cast<CObject**>(moves.begin()), 0, nCount - 1,
+                                  [](const CObject* p) { return static_cast<const CRiesenie*>(p)->m_dScore; });
+    for (int i = 0; i < nCount; ++i) {
+        CRiesenie* pMove = BacktrackMoveAt(moves, i);
+        int nShare = 0;
+        if (nLeft >= 1) {
+            nShare = dSum > 0.0 ? static_cast<int>(std::floor(pMove->m_dScore / dSum * nLeft + 0.99)) : nLeft;
+            int nMin = pMove->m_nMinTries;
+            if (algoritmus.m_bengine_doubleoptimtries && nMin > 1) nMin *= 2;
+            if (nShare < nMin) nShare = nMin < nLeft ? nMin : nLeft;
+            if (nShare > nLeft) nShare = nLeft;
+        }
+        pMove->m_nTries = nShare;
+        nLeft = nLeft - nShare > 0 ? nLeft - nShare : 0;
+        dSum -= pMove->m_dScore;
+    }
+    Log("VETVENIE");
+    m_pCurrent = nullptr;
+    bool bResult = false;
+    int nCounter = kBacktrackWalkSalt;
+    for (int i = 0; i < nCount; ++i) {
+        CRiesenie* pMove = BacktrackMoveAt(moves, i);
+        ++nCounter;
+        if (m_bLog) Log("  t=" + std::to_string(pMove->m_nTries) + " " + pMove->ToString());
+        // A move kept only for the log is never tried, not even in mode 2.
+        if (!pMove->m_bRejected && (nMode == 2 || pMove->m_nTries >= pMove->m_nMinTries)) {
+            m_lstPending.Add(pMove);
+            m_nSeed = MixRandom(m_nSeed, nCounter);
+            ++m_nDepth;
+            const bool bFound = Step(pMove->m_nTries);
+            --m_nDepth;
+            BacktrackPop(m_lstPending);
+            m_nSeed = nSeedOnEntry;
+            if (bFound) {
+                bResult = true;
+                break;
+            }
+        } else {
+            if (m_bLog) Log("  MinTries " + std::to_string(pMove->m_nTries) + ">" + std::to_string(pMove->m_nMinTries));
+            if (bMayLearn) RaiseUnitWeights(false);
+        }
+    }
+    m_pCurrent = pCollision;
+    return bResult;
+}
+
+void CBacktrack::GenerateMoves(CKolizia2* pCollision, CFastObList& moves) {
+    CCheck* pCheck = pCollision->m_pCheck;
+    if (pCheck && pCheck->m_pParamObject) {
+        if ((pCollision->m_nFlags == 1 && pCollision->m_nThreshold > 0) ||
+            (pCollision->m_nFlags == 0 && pCollision->m_nThreshold < 0))
+            return;
+        auto* pVariable = DynamicDowncast<CParameterNetworkBase>(pCheck->m_pParamObject);
+        if (!pVariable || pVariable->IsLocked()) return;
+        const int nValues = pVariable->GetValueCount();
+        for (int v = 0; v < nValues; ++v) moves.Add(new CRiesenieParameter(pVariable, v));
+        return;
+    }
+    if (pCollision->m_pNode) pCollision->m_pNode->GetRiesenia(BacktrackRequestOf(pCollision), moves);
+}
+
+void CBacktrack::DropEqualMoves(CFastObList& moves) {
+    const int nCount = moves.GetCount();
+    for (int i = 0; i < nCount; ++i) BacktrackMoveAt(moves, i)->m_nHash = BacktrackMoveAt(moves, i)->GetHash();
+    CFastObList sorted;
+    sorted.Append(moves);
+    SortByIntKeyAscending(const_cast<CObject**>(sorted.begin()), 0, nCount - 1,
+                          [](const CObject* p) { return static_cast<const CRiesenie*>(p)->m_nHash; });
+    std::vector<CRiesenie*> run;  // the moves kept so far in the present run of equal hashes
+    for (int i = 0; i < nCount; ++i) {
+        auto* pMove = static_cast<CRiesenie*>(sorted.GetAt(i));
+        if (!run.empty() && run.front()->m_nHash != pMove->m_nHash) run.clear();
+        bool bDuplicate = false;
+        for (const CRiesenie* pKept : run)
+            if (pMove->Equals(*pKept)) {
+                bDuplicate = true;
+                break;
+            }
+        if (!bDuplicate) {
+            run.push_back(pMove);
+            continue;
+        }
+        moves.RemoveFastAt(moves.Find(pMove));
+        delete pMove;
+    }
+}
+
+double CBacktrack::CollisionPriority(const CKolizia2* pCollision) const {
+    const CCheck* pCheck = pCollision->m_pCheck;
+    if (m_pAlgoritmus->m_bengine_priorita2 == 1) {
+        if (!pCheck) return 10.0;
+        if (pCheck->m_pParamObject) {
+            const auto* pVariable = DynamicDowncast<CParameterNetworkBase>(pCheck->m_pParamObject);
+            return pVariable && pVariable->m_nTyp == ParameterTypeSeminarZiakPredmet ? 2.0 : 3.0;
+        }
+        return pCheck->IsAtMostOne() ? 6.0 : 5.0;
+    }
+    return pCheck && pCheck->IsAtMostOne() ? 5.0 : 1.0;
+}
+
+std::int64_t CBacktrack::TotalViolation() const {
+    std::int64_t nTotal = 0;
+    for (CObject* pObject : m_lstKolizie) nTotal += GetExcess(static_cast<const CKolizia2*>(pObject));
+    if (m_pCurrent && !m_lstKolizie.Contains(m_pCurrent)) nTotal += GetExcess(m_pCurrent);
+    return nTotal;
+}
+
+int CBacktrack::EstimateMinTries() const {
+    int nEstimate = 0;
+    std::vector<const CCheck*> walked;
+    for (CObject* pObject : m_lstKolizie) {
+        const auto* pRecord = static_cast<const CKolizia2*>(pObject);
+        if (!pRecord->m_pCheck || !IsViolated(pRecord)) continue;
+        bool bAlike = false;
+        for (const CCheck* pEarlier : walked)
+            if (BacktrackChecksAlike(pRecord->m_pCheck, pEarlier)) {
+                bAlike = true;
+                break;
+            }
+        walked.push_back(pRecord->m_pCheck);
+        if (!bAlike) nEstimate += pRecord->m_pCheck->m_pPriebeznyProblem ? 1 : 2;
+    }
+    return nEstimate;
+}
+
+int CBacktrack::EstimateMinTriesByAreas() { return EstimateByAreas(false); }
+
+int CBacktrack::EstimateMinTriesByAreasStrict() { return EstimateByAreas(true); }
+
+int CBacktrack::EstimateByAreas(bool bStrict) {
+    int n = 0;
+    bool bOther = false;
+    std::vector<const CPlocha*> areas;
+    for (CObject* pObject : m_lstKolizie) {
+        const auto* pRecord = static_cast<const CKolizia2*>(pObject);
+        CCheck* pCheck = pRecord->m_pCheck;
+        if (!pCheck || !IsViolated(pRecord)) continue;
+        if (pCheck->m_pParamObject) {
+            ++n;
+            continue;
+        }
+        if (pCheck->m_nTyp == 36) {
+            if (BacktrackHasNoProposal(pRecord)) return kImpossibleTries;
+            if (!bStrict) continue;
+        }
+        if (bStrict && m_pAlgoritmus->m_nBacktrackMode == 0 && BacktrackIsHopelessType8(pCheck)) return kImpossibleTries;
+        if (!pCheck->m_pPlocha) {
+            bOther = true;
+            continue;
+        }
+        if (bStrict || std::find(areas.begin(), areas.end(), pCheck->m_pPlocha) == areas.end())
+            areas.push_back(pCheck->m_pPlocha);
+    }
+    int k = static_cast<int>(areas.size());
+    if (areas.size() >= 2) {
+        std::stable_sort(areas.begin(), areas.end(), [](const CPlocha* a, const CPlocha* b) {
+            return a->m_Hodiny.GetCount() < b->m_Hodiny.GetCount();
+        });
+        k = 0;
+        std::vector<const CPlocha*> counted;
+        for (const CPlocha* pArea : areas) {
+            bool bShares = false;
+            for (const CPlocha* pEarlier : counted)
+                if (pArea->m_Hodiny.ContainsAny(pEarlier->m_Hodiny)) {
+                    bShares = true;
+                    break;
+                }
+            counted.push_back(pArea);
+            if (!bShares) ++k;
+        }
+    }
+    if (k == 0 && bOther) return n + 2;
+    return n + 2 * k;
+}
+
+void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
+    CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    Log("Puxhadzovanie ###");
+    const std::int64_t nBefore = TotalViolation();
+    CParameter* pWatched = m_pCurrent ? BacktrackCheckVariable(m_pCurrent->m_pCheck) : nullptr;
+    if (pWatched) {
+        ++pWatched->m_nRanked;
+        if (m_bCompile && (!algoritmus.m_pJitCompiler || algoritmus.m_pJitCompiler->GetAllocatedSize() < kBacktrackJitMemoryLimit))
+            pWatched->CompileJit();
+    }
+    const int nMode = algoritmus.m_nBacktrackMode;
+    const int nVersion = algoritmus.m_nengine_mintriesver;
+    const double dEpsilon = algoritmus.m_bengine_fastchecktries05 == 1 && nBudget > 99 ? 0.5 : 0.1;
+    bool bImproved = false;
+    int nCounter = kBacktrackRankSalt;
+    CFastObList kept;
+    for (CObject* pObject : moves) {
+        auto* pMove = static_cast<CRiesenie*>(pObject);
+        ++nCounter;
+        ++algoritmus.m_nStatMovesEvaluated;
+        std::int64_t nChange = 0;
+        int nMinTries = 0;
+        bool bRejected = false;
+        if (pMove->QuickCheck() > nBudget) {
+            bRejected = true;
+            ++algoritmus.m_nStatMovesQuickRejected;
+        } else if (!pMove->m_bDirect) {
+            nChange = 10;
+            nMinTries = 2;
+            ++algoritmus.m_nStatMovesIndirect;
+        } else {
+            ++algoritmus.m_nStatMovesApplied;
+            if (!pMove->Apply(*this)) {
+                bRejected = true;
+            } else {
+                if (nVersion == 4)
+                    nMinTries = EstimateMinTriesByAreasStrict();
+                else if (nVersion == 3)
+                    nMinTries = EstimateMinTriesByAreas();
+                else if (nVersion == 2)
+                    nMinTries = EstimateByVariables();
+                else
+                    nMinTries = EstimateDefaultOrReject();
+                if (nMinTries >= kImpossibleTries)
+                    bRejected = true;
+                else
+                    nChange = TotalViolation() - nBefore;
+                pMove->Undo(*this);
+                if (!bRejected && nChange < 0) bImproved = true;
+            }
+        }
+        double dScore = 0.0;
+        if (!bRejected) {
+            double x = nChange < 0 ? dEpsilon / (1.0 - static_cast<double>(nChange)) : static_cast<double>(nChange) + dEpsilon;
+            if (nMode == 1) x = 1.0;
+            dScore = 1.0 / (x + 0.01) + static_cast<double>(MixRandom(m_nSeed, nCounter) % 1000) / 100000.0;
+            pMove->m_bRejected = 0;
+            pMove->m_nMinTries = nMinTries;
+            pMove->m_dScore = dScore;
+            dSum += dScore;
+        } else if (m_bLog) {
+            pMove->m_bRejected = 1;
+            pMove->m_dScore = 0.0;
+            pMove->m_nMinTries = kNeverTries;
+        }
+        if (m_bLog)
+            LogIndented("  v=" + std::to_string(nChange) + " p=" + FloatToStr(pMove->m_dScore, 6, 0) +
+                        " mt=" + std::to_string(pMove->m_nMinTries) + " " + pMove->ToString());
+        if (bRejected && !m_bLog)
+            delete pMove;
+        else
+            kept.Add(pMove);
+    }
+    moves.Clear();
+    moves.Append(kept);
+    if (bImproved && pWatched) ++pWatched->m_nImproved;
+}
+
+int CBacktrack::EstimateByVariables() {
+    int n = 0;
+    bool bOther = false;
+    for (CObject* pObject : m_lstKolizie) {
+        const auto* pRecord = static_cast<const CKolizia2*>(pObject);
+        const CCheck* pCheck = pRecord->m_pCheck;
+        if (!pCheck || !IsViolated(pRecord)) continue;
+        if (pCheck->m_pParamObject) {
+            ++n;
+            continue;
+        }
+        if (pCheck->m_nTyp == 36 && BacktrackHasNoProposal(pRecord)) return kImpossibleTries;
+        bOther = true;
+    }
+    return n + (bOther ? 2 : 0);
+}
+
+int CBacktrack::EstimateDefaultOrReject() {
+    const bool bModeZero = m_pAlgoritmus->m_nBacktrackMode == 0;
+    for (CObject* pObject : m_lstKolizie) {
+        const auto* pRecord = static_cast<const CKolizia2*>(pObject);
+        CCheck* pCheck = pRecord->m_pCheck;
+        if (!pCheck) continue;
+        if (pCheck->m_nTyp == 36 && IsViolated(pRecord) && BacktrackHasNoProposal(pRecord)) return kImpossibleTries;
+        if (bModeZero && BacktrackIsHopelessType8(pCheck)) return kImpossibleTries;
+    }
+    return EstimateMinTries();
+}
+
+bool CBacktrack::RecordSolution() {
+    switch (m_pAlgoritmus->m_nBacktrackMode) {
+    case 0:
+        RebuildSolution();
+        Log("OK riesenie r=" + std::to_string(m_lstSolution.GetCount()));
+        return true;
+    case 2:
+        return true;
+    case 1:
+        RaiseUnitWeights(true);
+        return false;
+    case 3: {
+        const std::int64_t nPoints = m_pAlgoritmus->m_nPoints;
+        Log("OK riesenie r=" + std::to_string(m_lstChanged.GetCount()) + " body=" + std::to_string(nPoints));
+        if (m_nBestPoints == -1 || nPoints < m_nBestPoints) {
+            Log("BODY lepsie. orig_body=" + std::to_string(m_nBestPoints));
+            m_nBestPoints = nPoints;
+            RebuildSolution();
+        } else {
+            Log("BODY horsie. orig_body=" + std::to_string(m_nBestPoints));
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void CBacktrack::RebuildSolution() {
+    m_lstSolution.RemoveAll();
+    CFastObList seen;
+    for (CObject* pObject : m_lstChanged) {
+        auto* pParameter = DynamicDowncast<CParameter>(pObject);
+        if (!pParameter || !seen.AddUnique(pParameter)) continue;
+        m_lstSolution.Add(new CHodnotaParametra(pParameter, pParameter->GetValue()));
+    }
+}
+
+void CBacktrack::RaiseUnitWeights(bool bSolved) {
+    CFastObList units;
+    units.Append(m_lstVykopnute);
+    bool bParameterRecords = false;
+    for (CObject* pObject : m_lstKolizie) {
+        const auto* pRecord = static_cast<const CKolizia2*>(pObject);
+        const CCheck* pCheck = pRecord->m_pCheck;
+        if (!pCheck || pCheck->m_nTyp != CheckTypeParameter || !IsViolated(pRecord)) continue;
+        const CParameter* pVariable = BacktrackCheckVariable(pCheck);
+        if (!pVariable || !pVariable->m_pPriebeznyProblem) continue;
+        units.Add(pVariable->m_pPriebeznyProblem);
+        bParameterRecords = true;
+    }
+    const float fStep = !bSolved && bParameterRecords ? 0.1f : 1.0f;
+    for (CObject* pObject : units) static_cast<CPriebeznyProblem*>(pObject)->m_fWeight += fStep;
+    if (!m_bLog) return;
+    LogIndented("Vykop=" + std::to_string(units.GetCount()) + " vaha=" + FloatToStr(fStep, 6, 0) +
+                " res=" + std::to_string(bSolved ? 1 : 0));
+    for (CObject* pObject : units) LogIndented("  " + static_cast<CPriebeznyProblem*>(pObject)->GetLogName());
+}
+
+void CBacktrack::AnalysePosition(CRiesenie* pMove) {
+    auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove);
+    if (!pParameterMove || pParameterMove->m_nValue < 0 || m_lstKolizie.IsEmpty()) return;
+    auto* pVariable = DynamicDowncast<CParameter>(pParameterMove->m_pParameter);
+    if (!pVariable || pVariable->m_nTyp != ParameterTypeKartaPozicia) return;
+    int nKind = -1;
+    CFastObList owners;
+    for (CObject* pObject : m_lstKolizie) {
+        const auto* pRecord = static_cast<const CKolizia2*>(pObject);
+        if (!IsViolated(pRecord)) continue;
+        const CCheck* pCheck = pRecord->m_pCheck;
+        CObject* pOwner = pCheck && pCheck->m_pPlocha ? pCheck->m_pPlocha->m_pHelper : nullptr;
+        const int nOwnerKind = BacktrackOwnerKind(pOwner);
+        if (nOwnerKind == 0 || (nKind >= 0 && nOwnerKind != nKind)) return;
+        nKind = nOwnerKind;
+        owners.AddUnique(pOwner);
+        if (auto* pSet = DynamicDowncast<CMnozinaUcebniHelper>(pOwner)) owners.AppendUnique(pSet->m_UcebnaHelpers);
+    }
+    if (nKind < 0 || owners.IsEmpty()) return;
+    pVariable->MarkValue(nKind == 1 ? 1 : nKind == 2 ? 0 : 2);
+    const float fShare = 1.0f / static_cast<float>(owners.GetCount());
+    for (CObject* pOwner : owners)
+        if (auto* pHelper = DynamicDowncast<CHelper>(pOwner)) pHelper->m_fAnalyzePozicie += fShare;
+}

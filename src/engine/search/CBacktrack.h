@@ -1,0 +1,141 @@
+#pragma once
+// CBacktrack: the kick-out search. It removes the collisions that placing a unit (or a
+// change of the end optimisation) left in the expression network by a bounded depth-first
+// search: it takes the most urgent collision, collects the moves that could remove it,
+// ranks them by really applying and undoing them, shares its budget of tries among them and
+// tries them in rank order, recursing on what remains and backtracking by undoing moves.
+// One search exists per generator and lives as long as it.
+//
+// Backtrack modes (CAlgoritmus::m_nBacktrackMode, set by Solve):
+//   0 first solution, 1 unit-weight learning (never succeeds), 2 unlock test (succeeds as
+//   soon as one variable changed), 3 best points (searches the whole budget).
+//
+// Splitting one search over the slave threads is not built yet: its fields and hooks are
+// here, inert (the split is never active).
+
+#include <cstdint>
+#include <string>
+
+#include "core/CFastObList.h"
+#include "engine/model/CAlgoritmus.h"
+#include "platform/CObject.h"
+
+class CCheck;
+class CKolizia2;
+class CParameter;
+class CPriebeznyProblem;
+class CRiesenie;
+class CSInteger;
+
+class CBacktrack : public CObject, public IRepairSearch {
+    DECLARE_DYNAMIC(CBacktrack)
+public:
+    /// Ranked moves whose minimum tries reach this are rejected; a rejected move kept for the
+    /// log gets kNeverTries.
+    static constexpr int kImpossibleTries = 10000000;
+    static constexpr int kNeverTries = 1000000;
+
+    explicit CBacktrack(CAlgoritmus* pAlgoritmus);
+    ~CBacktrack() override;
+    CBacktrack(const CBacktrack&) = delete;
+    CBacktrack& operator=(const CBacktrack&) = delete;
+
+    // --- entry points ----------------------------------------------------------------------
+    /// Resolves the collisions within nTries in the mode; on success the found values are set
+    /// on the variables. True at once when none of them is violated.
+    bool Solve(int nTries, const CFastObList& collisions, int nMode);
+    /// Empties the collision list (records leave their checks' active lists, not deleted),
+    /// the pending stack, the current collision and the solution; best points -1; branching
+    /// counts, path hash and split counter 0; backtrack mode 0.
+    void Reset();
+    /// One search over the present collision list.
+    bool Run(int nTries);
+    /// The constraints' unlock test: mode 2, the collision as the only problem.
+    bool TryRepair(CKolizia2* pCollision, int nLimit) override;
+
+    // --- the search ------------------------------------------------------------------------
+    bool Step(int nTries);
+    bool ResolveCollision(int nTries);
+    /// The candidate moves for the collision, appended to the list.
+    void GenerateMoves(CKolizia2* pCollision, CFastObList& moves);
+    /// Removes (and deletes) moves equal to one kept earlier.
+    void DropEqualMoves(CFastObList& moves);
+    /// Scores the moves (applying and undoing the direct ones); rejected moves are deleted
+    /// unless the log flag is set. dSum receives the sum of the kept scores.
+    void RankMoves(CFastObList& moves, int nBudget, double& dSum);
+    int EstimateMinTries() const;
+    int EstimateMinTriesByAreas();
+    int EstimateMinTriesByAreasStrict();
+    /// The summed excess of the collision list and the current collision.
+    std::int64_t TotalViolation() const;
+    double CollisionPriority(const CKolizia2* pCollision) const;
+    /// What reaching a leaf means in the present mode.
+    bool RecordSolution();
+    /// Raises the weights of the path's kicked-out units and of the units of violated
+    /// parameter checks (1.0 when solved, else 0.1 when such checks exist).
+    void RaiseUnitWeights(bool bSolved);
+
+    // --- the collision list (used by the moves) ---------------------------------------------
+    /// Moves the generator's new collision records into the collision list (violated ones not
+    /// present yet) and deletes the rest.
+    void HarvestCollisions();
+    /// Removes and deletes the records beyond the length.
+    void DropCollisionsFrom(int nLength);
+    /// Empties the collision list without deleting the records.
+    void ClearCollisions();
+    int GetCollisionCount() const { return m_lstKolizie.GetCount(); }
+
+    // --- log -------------------------------------------------------------------------------
+    void Log(const std::string& strText);
+    void LogIndented(const std::string& strText);
+
+    // --- helpers -----------------------------------------------------------------------------
+    static bool IsViolated(const CKolizia2* pCollision);
+    static std::int64_t GetExcess(const CKolizia2* pCollision);
+    /// The placement unit of the check's variable; null when none.
+    static CPriebeznyProblem* GetCheckUnit(const CCheck* pCheck);
+    /// "Kolizia: " text of a record.
+    static std::string DescribeCollision(const CKolizia2* pCollision);
+
+    // --- fields ------------------------------------------------------------------------------
+    CAlgoritmus* m_pAlgoritmus;
+    CFastObList m_lstKolizie;            ///< collision records still to solve (not owned)
+    CFastObList m_lstPending;            ///< moves for the next Step, last pushed on top (not owned)
+    CKolizia2* m_pCurrent = nullptr;     ///< the record being resolved
+    CFastObList m_lstChanged;            ///< variables a move on the path changed (duplicates possible)
+    CFastObList m_lstVykopnute;          ///< units kicked out on the path
+    CFastDObList m_lstSolution;          ///< CHodnotaParametra records of the last solution (owned)
+    std::int64_t m_nBestPoints = -1;
+    int m_nInitialTries = 0;
+    int m_nDepth = 0;
+    std::uint64_t m_nBranchings = 0;
+    std::uint64_t m_nSharedBranchings = 0;
+    std::uint32_t m_nPathHash = 0;
+    std::uint8_t m_bCountTries = 0;      ///< maintain the generator's tries given and used
+    std::uint8_t m_bCompile = 0;         ///< compile the variable whose collision is ranked
+    std::int32_t m_nSeed = 0;
+    // splitting over threads (not built: never active)
+    std::uint8_t m_bSplitActive = 0;
+    int m_nSplitThreshold = 0;
+    int m_nSplitCounter = 0;
+    int* m_pSplitClaims = nullptr;
+    int* m_pSplitBest = nullptr;
+    // log
+    std::uint8_t m_bLog = 0;             ///< set by the caller; the log goes to "backtrack.txt"
+    std::string m_strLog;
+
+private:
+    /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).
+    int EstimateByAreas(bool bStrict);
+    /// Violated parameter records, plus 2 when another violated record with a check exists.
+    int EstimateByVariables();
+    /// The default estimate, or kImpossibleTries for a record no move can ever satisfy.
+    int EstimateDefaultOrReject();
+    /// The solution from the changed variables, each once in first-change order.
+    void RebuildSolution();
+    /// Run mode 13: the position analysis after a card position was tried.
+    void AnalysePosition(CRiesenie* pMove);
+};
+
+/// The node's value cell of the position's class; null for an unbound node.
+const int* RiesenieValueCell(CSInteger* pNode, int nPosition);

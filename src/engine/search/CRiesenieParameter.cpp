@@ -1,0 +1,63 @@
+// The kick-out search's side of CRiesenieParameter: its text, its identity for the
+// duplicate filter, its quick check and the set/restore step of the direct protocol.
+
+#include "core/StringUtil.h"
+#include "engine/expressions/CSIntegerPlacement.h"
+#include "engine/model/CParameter.h"
+#include "engine/search/CBacktrack.h"
+
+std::string CRiesenieParameter::ToString() const {
+    const auto* pParameter = DynamicDowncast<CParameter>(m_pParameter);
+    const std::string strValue = pParameter ? pParameter->GetValueText(m_nValue) : std::to_string(m_nValue);
+    const std::string strName = pParameter ? pParameter->m_sName : std::string();
+    return "Riesenie: Parameter na " + strValue + " " + strName + " Priorita:" + FloatToStr(m_dScore, 6, 0);
+}
+
+bool CRiesenieParameter::Equals(const CRiesenie& other) const {
+    const auto* pOther = DynamicDowncast<CRiesenieParameter>(&other);
+    return pOther && pOther->m_pParameter == m_pParameter && pOther->m_nValue == m_nValue;
+}
+
+int CRiesenieParameter::GetHash() const {
+    const auto* pParameter = DynamicDowncast<CParameter>(m_pParameter);
+    const auto nValue = static_cast<std::uint32_t>(m_nValue);
+    const auto nVariable = static_cast<std::uint32_t>(pParameter ? pParameter->GetIndex() : -1);
+    return static_cast<int>(((nValue << 3) ^ nVariable) << 8);
+}
+
+int CRiesenieParameter::QuickCheck() {
+    auto* pParameter = DynamicDowncast<CParameter>(m_pParameter);
+    if (!pParameter) return 0;
+    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue);
+    return pParameter->GetValuePenalty(m_nValue);
+}
+
+bool CRiesenieParameter::DoApply(CBacktrack& search) {
+    auto* pParameter = DynamicDowncast<CParameterNetworkBase>(m_pParameter);
+    m_bChanged = 0;
+    m_bLockedHere = 0;
+    if (!pParameter) return false;
+    m_nPrevious = pParameter->GetValue();
+    const int nTarget = m_nValue < 0 ? -1 : m_nValue;
+    if (pParameter->IsLocked()) return m_nPrevious == nTarget;
+    pParameter->SetValue(nTarget);
+    if (nTarget >= 0) {
+        pParameter->m_aLock[ParameterLockMove] = 1;
+        m_bLockedHere = 1;
+    }
+    if (pParameter->GetValue() == m_nPrevious) return true;
+    m_bChanged = 1;
+    search.m_lstChanged.Add(pParameter);
+    return true;
+}
+
+void CRiesenieParameter::DoUndo(CBacktrack& search) {
+    auto* pParameter = DynamicDowncast<CParameterNetworkBase>(m_pParameter);
+    if (!pParameter) return;
+    if (m_bChanged && !search.m_lstChanged.IsEmpty()) search.m_lstChanged.RemoveAt(search.m_lstChanged.GetCount() - 1);
+    // Only the lock this move set: an outer move's lock on the same variable stays.
+    if (m_bLockedHere) pParameter->m_aLock[ParameterLockMove] = 0;
+    if (m_bChanged) pParameter->SetValue(m_nPrevious);
+    m_bChanged = 0;
+    m_bLockedHere = 0;
+}
