@@ -1,11 +1,13 @@
 // End to end: the demo school generated from the command line ("pux demo.pux /g") is a
 // complete timetable, checked by a plain count over the saved copy, independent of the
 // generator: every card placed, no teacher, class or group, or room with two cards at one
-// position, every card inside the year's days and periods and outside time off, every locked
-// card where it was.
+// position, every card inside the year's days and periods and outside time off. A second run
+// over that timetable with a seventh of its cards locked and the rest taken off must keep
+// every locked card where it was.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -40,71 +42,41 @@ std::vector<SEndToEndCardPlace> EndToEndCardPlaces(const CRok& rok) {
     return places;
 }
 
-TEST_F(CAppTest, DemoSchoolGeneratesCompletelyFromTheCommandLine) {
-    WriteProfileString("Language", "Lang0", "e");
-    SetBackupFolder(m_root.Path() / "backup");
-    const std::filesystem::path input = m_root.Path() / "in" / "demo.pux";
-    std::filesystem::create_directories(input.parent_path());
-    const std::filesystem::path work = m_root.Path() / "work";
-    std::filesystem::create_directories(work);
-
-    // The input: the demo school with every seventh placed card locked where it stands.
-    std::vector<SEndToEndCardPlace> before;
-    int nLocked = 0;
-    {
-        CPuxDoc original;
-        ASSERT_TRUE(original.ReadDocumentFile(DemoFile())) << original.GetLastError();
-        int nPlaced = 0;
-        for (CKarta* pKarta : original.m_pRok->m_lstKarty)
-            if (pKarta->IsPlaced() && nPlaced++ % 7 == 0) pKarta->m_nLocked = 1;
-        before = EndToEndCardPlaces(*original.m_pRok);
-        ASSERT_TRUE(original.OnSaveDocument(input.string())) << original.GetLastError();
-        original.OnCloseDocument();
-    }
-    for (const SEndToEndCardPlace& place : before) nLocked += place.m_bLocked ? 1 : 0;
-    ASSERT_GT(nLocked, 10);
-
+/// Runs "pux INPUT /g --time-limit 300" in the work folder; the exit code (-1: start-up failed).
+int EndToEndRunBatch(const SAppEnvironment& env, const std::filesystem::path& input, const std::filesystem::path& work) {
     const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::create_directories(work);
     std::filesystem::current_path(work);
     int nExit = -1;
     {
-        CPuxApp app(Env());
+        CPuxApp app(env);
         if (app.InitInstance({input.string(), "/g", "--time-limit", "300"})) nExit = app.Run();
         app.ExitInstance();
     }
     std::filesystem::current_path(previous);
-    ASSERT_EQ(nExit, 0);
+    return nExit;
+}
 
+/// The unplaced-card count and the tries of the copy's line in gener.txt; -1 when there is none.
+std::array<long long, 2> EndToEndLogFigures(const std::filesystem::path& work, const std::string& strCopy) {
     std::ifstream logFile(work / "gener.txt", std::ios::binary);
     std::stringstream log;
     log << logFile.rdbuf();
-    std::smatch m;
     const std::string strLog = log.str();
-    ASSERT_TRUE(std::regex_search(strLog, m, std::regex("demo_1\\.pux (\\d+) [0-9.]+ (-?\\d+) (-?\\d+) "))) << strLog;
-    if (m[1] != "0" && m[2] == "0" && m[3] == "0")
-        GTEST_SKIP() << "the generator made no tries: the placement search is not in this build yet";
+    std::smatch m;
+    if (!std::regex_search(strLog, m, std::regex(strCopy + " (\\d+) [0-9.]+ (-?\\d+) (-?\\d+) "))) return {-1, -1};
+    return {std::stoll(m[1]), std::stoll(m[2]) + (std::stoll(m[3]) << 32)};
+}
 
-    CPuxDoc result;
-    ASSERT_TRUE(result.ReadDocumentFile((work / "demo_1.pux").string())) << result.GetLastError();
-    CRok& rok = *result.m_pRok;
+/// The plain count over the copy: every card placed, nothing clashes, nothing on time off.
+void EndToEndExpectCompleteTimetable(CRok& rok) {
     const SPlacementAudit audit = AuditPlacement(rok);
     EXPECT_EQ(audit.nPlaced, rok.m_lstKarty.GetCount()) << "every card placed";
-    EXPECT_EQ(m[1], "0") << "gener.txt counts the unplaced cards";
     EXPECT_EQ(audit.nOutside, 0);
     EXPECT_EQ(audit.nTeacherClashes, 0);
     EXPECT_EQ(audit.nGroupClashes, 0);
     EXPECT_EQ(audit.nRoomOverflows, 0);
     EXPECT_EQ(audit.nOnTimeOff, 0);
-
-    const std::vector<SEndToEndCardPlace> after = EndToEndCardPlaces(rok);
-    ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (!before[i].m_bLocked) continue;
-        EXPECT_TRUE(after[i].m_bLocked) << "card " << i;
-        EXPECT_EQ(after[i].m_nDays, before[i].m_nDays) << "locked card " << i << " kept its day";
-        EXPECT_EQ(after[i].m_nPeriod, before[i].m_nPeriod) << "locked card " << i << " kept its period";
-    }
-    RecordProperty("locked_cards", nLocked);
 
     // The generator's own view of the result agrees: no strict rule broken.
     CHeadlessGeneratorHost host;
@@ -113,6 +85,60 @@ TEST_F(CAppTest, DemoSchoolGeneratesCompletelyFromTheCommandLine) {
     CAlgoritmus check(&rok, "", true, nullptr, false, &host);
     check.CountViolatedChecks();
     EXPECT_EQ(check.m_aViolatedByType[ImportanceStrict], 0);
+}
+
+TEST_F(CAppTest, DemoSchoolGeneratesCompletelyFromTheCommandLine) {
+    WriteProfileString("Language", "Lang0", "e");
+    SetBackupFolder(m_root.Path() / "backup");
+
+    // First the demo school as it ships.
+    const std::filesystem::path first = m_root.Path() / "first";
+    ASSERT_EQ(EndToEndRunBatch(Env(), DemoFile(), first), 0);
+    const std::array<long long, 2> figures = EndToEndLogFigures(first, "demo_1\\.pux");
+    ASSERT_GE(figures[0], 0) << "gener.txt has the run's line";
+    if (figures[0] != 0 && figures[1] == 0)
+        GTEST_SKIP() << "the generator made no tries: the placement search is not in this build yet";
+    EXPECT_EQ(figures[0], 0) << "gener.txt counts no unplaced card";
+
+    // Then that timetable with every seventh card locked and every other card taken off: the
+    // locked cards must stay where they are and the rest must fit around them.
+    const std::filesystem::path input = m_root.Path() / "in" / "locked.pux";
+    std::filesystem::create_directories(input.parent_path());
+    std::vector<SEndToEndCardPlace> before;
+    {
+        CPuxDoc result;
+        ASSERT_TRUE(result.ReadDocumentFile((first / "demo_1.pux").string())) << result.GetLastError();
+        EndToEndExpectCompleteTimetable(*result.m_pRok);
+        int nCard = 0;
+        for (CKarta* pKarta : result.m_pRok->m_lstKarty) {
+            if (pKarta->IsPlaced() && nCard++ % 7 == 0)
+                pKarta->m_nLocked = 1;
+            else if (!pKarta->IsLocked())
+                UnplaceKarta(pKarta);
+        }
+        before = EndToEndCardPlaces(*result.m_pRok);
+        ASSERT_TRUE(result.OnSaveDocument(input.string())) << result.GetLastError();
+        result.OnCloseDocument();
+    }
+    int nLocked = 0;
+    for (const SEndToEndCardPlace& place : before) nLocked += place.m_bLocked ? 1 : 0;
+    ASSERT_GT(nLocked, 100);
+
+    const std::filesystem::path second = m_root.Path() / "second";
+    ASSERT_EQ(EndToEndRunBatch(Env(), input, second), 0);
+    EXPECT_EQ(EndToEndLogFigures(second, "locked_1\\.pux")[0], 0);
+    CPuxDoc result;
+    ASSERT_TRUE(result.ReadDocumentFile((second / "locked_1.pux").string())) << result.GetLastError();
+    EndToEndExpectCompleteTimetable(*result.m_pRok);
+    const std::vector<SEndToEndCardPlace> after = EndToEndCardPlaces(*result.m_pRok);
+    ASSERT_EQ(after.size(), before.size());
+    int nMoved = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!before[i].m_bLocked) continue;
+        EXPECT_TRUE(after[i].m_bLocked) << "card " << i;
+        if (after[i].m_nDays != before[i].m_nDays || after[i].m_nPeriod != before[i].m_nPeriod) ++nMoved;
+    }
+    EXPECT_EQ(nMoved, 0) << "every locked card kept its place";
     result.OnCloseDocument();
 }
 

@@ -125,8 +125,9 @@ TEST_F(BatchGenerateFixture, BatchWithoutAFileWritesNothing) {
 TEST_F(BatchGenerateFixture, BatchSavesTheCopyHereAndLogsTheRun) {
     const std::filesystem::path plan = PlanFile();
     const std::string original = BatchTestRead(plan);
-    ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "120"}), 0);
-    ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "120"}), 0);
+    // A time limit of 0 stops the placement at once: this test is about the files.
+    ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "0"}), 0);
+    ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "0"}), 0);
 
     EXPECT_EQ(BatchTestFolderNames(Work()),
               (std::vector<std::string>{"cards.txt", "final.txt", "gener.txt", "order.txt", "plan_1.pux", "profile.txt"}));
@@ -143,7 +144,7 @@ TEST_F(BatchGenerateFixture, BatchSavesTheCopyHereAndLogsTheRun) {
     const std::string strBlock =
         "-------------------------------\n"
         "Timetable:  plan\\.pux\n"
-        "Parameters: rndseed=7 stoptime=120\n"
+        "Parameters: rndseed=7 stoptime=0\n"
         "plan_1\\.pux \\d+ \\d+\\.\\d{3} -?\\d+ -?\\d+ -?\\d+ 0 time:-?\\d+\n";
     EXPECT_TRUE(std::regex_match(strLog, std::regex("(" + strBlock + "){2}"))) << strLog;
 

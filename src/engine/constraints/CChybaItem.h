@@ -86,4 +86,8 @@ public:
     CObject* m_pNastavObject = nullptr;
     CFastDObList m_ZgrcnuteChyby;        ///< items merged into this one (owned)
     std::string m_HelpID;
+    int m_nAppendNumber = -1;            ///< the number shown after the text; -1 none
+    int m_nKind = 0;                     ///< 2: the points summary at the head of a result list
+    std::int64_t m_nValue = 0;           ///< the summary's value (points per week)
+    std::string m_strKey;                ///< the row key ("points" for the summary)
 };

@@ -30,6 +30,7 @@
 
 class CAlgRiesenie;
 class CBacktrack;
+class CCheck;
 class CHelper;
 class CMiniHelper;
 class CParameter;
@@ -428,6 +429,20 @@ public:
     void RelaxChecks(CFastObList* pRecords);
     /// Lowers the raised tolerances of the records step by step with kick-out searches.
     void TightenAllowances(const CFastObList& records, int nTries, bool bCounting, bool bKeepLevel);
+    /// One best-points search (mode 3) that the check's violation count falls below
+    /// nViolations; its best solution is set when it beats the points before. True then.
+    bool OptimizeRunBest(CCheck& check, int nViolations);
+    /// The failure dump: the unit's larger-budget search once more with the search's log on
+    /// (written to "backtrack.txt" when developer files are asked for); the result written back.
+    bool RunFailureDump();
+    /// Gives the unit up and counts it unplaced.
+    void GiveUpUnit(CPriebeznyProblem* pUnit);
+    /// The variables of the objects a run generates, each once, in list order.
+    void CollectRunParameters(const CFastObList& objects, CFastObList& out);
+    /// The run's status text (the batch pass counter).
+    void SetRunStatus(const std::string& strText);
+    /// Adds a developer text to m_strDeveloperLog (its last 64 KiB are kept).
+    void AddDeveloperLog(const std::string& strText);
     /// Appends the text to a file of that bare name in the current folder, only when the
     /// user's own settings asked for developer files ("devfiles=1"); false when nothing was written.
     bool WriteDeveloperFile(const std::string& strName, const std::string& strText);
@@ -462,14 +477,23 @@ public:
     std::int64_t m_nUserMs = 0;          ///< this thread's user time of the last pass (ms)
     std::int64_t m_nCycles = 0;          ///< this thread's cycles of the last pass
     std::unique_ptr<CAlgRiesenie> m_pRunClock;  ///< the thread-time record of the run clock
+    int m_nProgressDone = 0;             ///< progress of the end optimisation: steps done
+    int m_nProgressTotal = 0;            ///< progress of the end optimisation: steps in all
+    std::string m_strDeveloperLog;       ///< developer texts of the run (the last 64 KiB)
+    int m_nWatchUnitFailures = 0;        ///< larger-budget failures while the watched unit exists
+    std::vector<CPriebeznyProblem*> m_OriginalOrder;  ///< the search order as built (direct visits)
+    std::string m_strRunStatus;          ///< the batch's status text ("Count: " and the pass)
+    int m_nSelectorMode = 0;             ///< the view's selector mode for the error filter (0 all)
+    CFastObList m_lstSelectorObjects;    ///< the view's selected records (not owned)
+
 
     // --- statistics ---------------------------------------------------------------------------
     // (CAlgoritmus_Stats.cpp) Run counters, the timer table, the developer report and the
     // statistics tree. The move counters are the kick-out search's (m_nStatMoves...): moves
     // proposed are the moves evaluated, those that passed the quick check are the evaluated
-    // ones less the quickly rejected ones, and the mini tries are the moves applied. The points (m_nBody) and the counts of violated checks
-    // (m_nRelaxedChecks, m_aRelaxedByImportance) are live state kept by the checks: the
-    // reset leaves them alone.
+    // ones less the quickly rejected ones, and the mini tries are the moves applied. The
+    // points (m_nBody) and the counts of violated checks (m_nRelaxedChecks,
+    // m_aRelaxedByImportance) are live state kept by the checks: the reset leaves them alone.
     /// Sets the 36 timers to 0 and names them (the constructor calls it).
     void InitTimers();
     /// Clears the run counters (the run start calls it).

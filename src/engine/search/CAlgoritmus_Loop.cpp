@@ -1,11 +1,442 @@
-// CAlgoritmus: the placement loop over the search order.
+// CAlgoritmus: the placement loop. It walks the search order; each unit gets a direct
+// placement with the small budget, then one with the larger budget (relaxed when enabled),
+// then a kick-out step that takes colliding earlier units off the timetable and moves the
+// failing unit back in the order. Limits of time, failures and budgets stop it; at the end
+// the points are optimised and the result written back.
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CPlocha.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CHelper.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameter.h"
+#include "engine/model/IGeneratorHost.h"
+#include "engine/search/CAlgRiesenie.h"
+#include "engine/search/CBacktrack.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CKarta.h"
 
-bool CAlgoritmus::RunMainLoop() { return false; }
-bool CAlgoritmus::PlaceDirect() { return false; }
-bool CAlgoritmus::PlaceWithTries() { return false; }
-bool CAlgoritmus::KickOut() { return false; }
-void CAlgoritmus::CollectKickCandidates(CFastObList&) {}
-void CAlgoritmus::ReportProgress(bool) {}
+namespace {
+
+std::int64_t LoopNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+CPriebeznyProblem* LoopUnitAt(const CAlgoritmus& alg, int nIndex) {
+    return static_cast<CPriebeznyProblem*>(alg.m_lstSearchOrder.GetAt(nIndex));
+}
+
+/// The unit's variable is required, that is, the unit stands placed.
+bool LoopIsRequired(const CPriebeznyProblem* pUnit) {
+    return pUnit->m_pParameter->GetCheckNode()->m_bRequired != 0;
+}
+
+/// The document card of the unit's variable when its helper is a card helper.
+CKarta* LoopCardOf(const CPriebeznyProblem* pUnit) {
+    auto* pHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
+    return pHelper ? pHelper->m_pKarta : nullptr;
+}
+
+}  // namespace
+
+bool CAlgoritmus::RunMainLoop() {
+    const bool bSkipPlacement = (m_nSearchFlags & RunFlagNoPlacement) != 0;
+    m_nLoopStartMs = LoopNowMs();
+    m_nRandomCounter = 0x3c5da636;
+    m_bStoppedByLimit = false;
+
+    BuildSearchOrder(*this);
+    m_OriginalOrder.clear();
+    for (CObject* p : m_lstSearchOrder) m_OriginalOrder.push_back(static_cast<CPriebeznyProblem*>(p));
+    RefreshChecks(false);
+    RelaxChecks(nullptr);
+    ReportProgress(false);
+
+    bool bAborted = false;
+    while (!bSkipPlacement && m_nDepth < m_lstSearchOrder.GetCount()) {
+        if (m_pReference) {
+            CountViolatedChecks();
+            if (!m_pReference->IsCurrentBetter()) {
+                m_bStoppedByLimit = true;
+                break;
+            }
+        }
+        if (m_nEngine_stop_pp >= 0 && m_nUnplaced > m_nEngine_stop_pp) {
+            m_bStoppedByLimit = true;
+            break;
+        }
+        if (m_nengine_stop_zl >= 0) {
+            CountViolatedChecks();
+            if (m_nViolated > m_nengine_stop_zl) {
+                m_bStoppedByLimit = true;
+                break;
+            }
+        }
+        const std::int64_t nElapsed = LoopNowMs() - m_nLoopStartMs;
+        if (m_nengine_stop_time >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time) * 1000) {
+            m_bStoppedByLimit = true;
+            break;
+        }
+        if (m_nengine_stop_time_dokonci >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time_dokonci) * 1000)
+            m_bFinish = true;
+        m_nDepthShown = m_nDepth;
+        if (m_bAbort) {
+            bAborted = true;
+            break;
+        }
+
+        if (PlaceDirect()) continue;
+        if (m_bAbort) {
+            bAborted = true;
+            break;
+        }
+        CPriebeznyProblem* pUnit = LoopUnitAt(*this, m_nDepth);
+        if (pUnit->m_bMrtvy) {
+            ++m_nDepth;
+            continue;
+        }
+        if (m_bFinish) {
+            GiveUpUnit(pUnit);
+            ++m_nDepth;
+            continue;
+        }
+        if (PlaceWithTries()) continue;
+        if (m_bAbort) {
+            bAborted = true;
+            break;
+        }
+        const int nCelkom = m_nEngine_max_vykop_celkom;
+        const double dRatio = nCelkom > 0 ? static_cast<double>(pUnit->m_nVykop) / nCelkom / pUnit->m_fWeight : 1.0;
+        if (dumpfail > 0) {
+            if (--dumpfail == 0) return RunFailureDump();
+        } else if (dumpfail == -1 && dRatio >= 1.0) {
+            return RunFailureDump();
+        }
+        if (KickOut()) {
+            ReportProgress(false);
+            continue;
+        }
+        if (m_bAbort) {
+            bAborted = true;
+            break;
+        }
+        // Retrying with a growing kick-out count ends once the ratio passes 1; without a
+        // positive total budget the ratio never grows, so there is no retry.
+        if (m_bEngine_zlava_enabled && nCelkom > 0 && pUnit->GetKickRatio() <= 1.0) {
+            pUnit->m_nVykop += std::max(1, m_nEngine_max_vykop / 2);
+            continue;
+        }
+        if (dumpfail == -1) return RunFailureDump();
+        GiveUpUnit(pUnit);
+        ReportProgress(false);
+    }
+
+    ReportProgress(true);
+    if (optimize && !m_bStoppedByLimit && !bAborted && !m_bAbort && !m_bFinish && !bSkipPlacement) {
+        const std::int64_t nTriesBefore = m_nTries;
+        OptimizeByTightening();
+        if (m_nEngine_OptimalizujBody == 1)
+            OptimizeByPenalty();
+        else if (m_nEngine_OptimalizujBody == 2 || m_nEngine_OptimalizujBody == 3)
+            OptimizeByWeight();
+        m_nTriesOptimization = m_nTries - nTriesBefore;
+        AddDeveloperLog("p_TriesOptimalizujNaKonci2=" + std::to_string(m_nTriesOptimization) + "\n");
+        ReportProgress(true);
+    }
+    ApplySolution();
+    return m_nUnplaced == 0 && !m_bStoppedByLimit && !bAborted;
+}
+
+bool CAlgoritmus::RunFailureDump() {
+    if (m_pBacktrack) {
+        m_pBacktrack->m_bLog = 1;
+        m_pBacktrack->m_strLog.clear();
+    }
+    PlaceWithTries();
+    if (m_pBacktrack) {
+        m_pBacktrack->m_bLog = 0;
+        WriteDeveloperFile("backtrack.txt", m_pBacktrack->m_strLog);
+    }
+    m_bStoppedByLimit = true;
+    ReportProgress(true);
+    ApplySolution();
+    return false;
+}
+
+void CAlgoritmus::GiveUpUnit(CPriebeznyProblem* pUnit) {
+    if (pUnit->m_bMrtvy) return;
+    pUnit->GiveUp();
+    ++m_nUnplaced;
+}
+
+bool CAlgoritmus::PlaceDirect() {
+    const int nUnits = m_lstSearchOrder.GetCount();
+    for (; m_nDepth < nUnits; ++m_nDepth) {
+        m_nDepthShown = m_nDepth;
+        if (m_pProgress) {
+            if (nUnits != m_nProgressRange) {
+                m_pProgress->SetRange(0, nUnits);
+                m_nProgressRange = nUnits;
+            }
+            m_pProgress->SetProgress(m_nDepth);
+            m_pProgress->PumpMessages();
+        }
+        CPriebeznyProblem* pUnit = LoopUnitAt(*this, m_nDepth);
+        m_pPlacedKarta = LoopCardOf(pUnit);
+        if (pUnit->m_bMrtvy || LoopIsRequired(pUnit)) continue;
+        if (pUnit->m_nFirstTouchTries < 0) pUnit->m_nFirstTouchTries = m_nTries;
+        if (m_nDepth < static_cast<int>(m_OriginalOrder.size()))
+            ++m_OriginalOrder[static_cast<std::size_t>(m_nDepth)]->m_nDirectVisits;
+        if (!pUnit->Place(*m_pBacktrack, m_nEngine_t0, false, false)) return false;
+        if (m_bAbort) return false;
+    }
+    return true;
+}
+
+bool CAlgoritmus::PlaceWithTries() {
+    if (m_nDepth >= m_lstSearchOrder.GetCount()) return false;
+    CPriebeznyProblem* pUnit = LoopUnitAt(*this, m_nDepth);
+    if (pUnit->m_bMrtvy) return false;
+    if (LoopIsRequired(pUnit)) {
+        ++m_nDepth;
+        return true;
+    }
+    if (pUnit->m_nFirstTouchTries < 0) pUnit->m_nFirstTouchTries = m_nTries;
+
+    int nLevel = 0;
+    if (m_bEngine_zlava_enabled) {
+        double r = pUnit->GetKickRatio();
+        const int nCelkom = m_nEngine_max_vykop_celkom;
+        if (m_nEngine_Mrtvost == 1) {
+            const double dRun = nCelkom > 0 ? (static_cast<double>(m_nRunKickOuts) / 50.0) / nCelkom : 1.0;
+            r = std::max(r, dRun);
+        } else if (m_nEngine_Mrtvost == 2 || m_nEngine_Mrtvost == 3) {
+            for (CObject* p : pUnit->m_lstNeighbours) r = std::max(r, static_cast<CPriebeznyProblem*>(p)->GetKickRatio());
+        }
+        const double s = m_fEngine_mrtva_stress;
+        if (r > s) {
+            // A stress of 1 or more leaves no room below the top level: the top level it is.
+            nLevel = s < 1.0 ? static_cast<int>(std::ceil(49.0 * (r - s) / (1.0 - s))) : 49;
+            nLevel = std::clamp(nLevel, 0, 49);
+        }
+    }
+    m_nRelaxLevel = nLevel;
+    int nBudget = m_nEngine_t2;
+    if (m_nSearchFlags & RunFlagNoKickOut) nBudget = std::min(nBudget, 150);
+    const bool bPlaced = pUnit->Place(*m_pBacktrack, nBudget, true, false);
+
+    if (nLevel > 0) {
+        m_nRelaxLevel = 0;
+        if (bPlaced) {
+            CFastObList records;
+            RelaxChecks(&records);
+            if (m_boptimalizujpozlave) TightenAllowances(records, nBudget, false, false);
+            records.DeleteAll();
+        }
+        ReportProgress(false);
+    }
+    if (bPlaced) {
+        ++m_nDepth;
+        return true;
+    }
+    if (FindWatchUnit()) ++m_nWatchUnitFailures;
+    return false;
+}
+
+bool CAlgoritmus::KickOut() {
+    if ((m_nSearchFlags & RunFlagNoKickOut) || m_nRunMode == 14) return false;
+    const int nUnits = m_lstSearchOrder.GetCount();
+    const int d = m_nDepth;
+    if (d >= nUnits) return true;
+    CPriebeznyProblem* pUnit = LoopUnitAt(*this, d);
+    if (pUnit->m_bMrtvy) return false;
+
+    CFastObList candidates;
+    CollectKickCandidates(candidates);
+    if (m_nEngine_Mrtvost == 2) {
+        pUnit->m_lstNeighbours.Clear();
+        pUnit->m_lstNeighbours.Append(candidates);
+        for (CObject* p : candidates) {
+            auto* pOther = static_cast<CPriebeznyProblem*>(p);
+            if (pOther->m_lstNeighbours.GetCount() <= 19) pOther->m_lstNeighbours.AddUnique(pUnit);
+        }
+    } else if (m_nEngine_Mrtvost == 3) {
+        const int nKeep = std::max(0, m_nEngine_Suvis_Kolko);
+        pUnit->m_lstNeighbours.Clear();
+        for (int i = 0; i < candidates.GetCount() && i < nKeep; ++i) pUnit->m_lstNeighbours.Add(candidates.GetAt(i));
+        for (CObject* p : candidates) {
+            auto* pOther = static_cast<CPriebeznyProblem*>(p);
+            if (pOther->m_lstNeighbours.GetCount() < nKeep) pOther->m_lstNeighbours.AddUnique(pUnit);
+        }
+    }
+    if (pUnit->GetKickRatio() >= 1.0) return false;
+
+    SortSearchOrder(*this, 0, d);
+    const std::set<CObject*> inK(candidates.begin(), candidates.end());
+    const int nBack = std::max(10, static_cast<int>(nUnits * m_fEngine_max_dozadu_percent));
+    std::vector<CPriebeznyProblem*> kicked;
+    std::set<CPriebeznyProblem*> kickedSet;
+    int k = 0;
+    int k0 = 0;
+    int nSameCard = 0;
+    int p = nUnits - 1;
+    bool bStopped = false;
+    const bool bOldCollect = m_bCollectKolizie;
+    for (; p >= 0; --p) {
+        CPriebeznyProblem* pOther = LoopUnitAt(*this, p);
+        if (p != d && LoopIsRequired(pOther) && inK.count(pOther)) {
+            m_bCollectKolizie = true;
+            ClearCollisions();
+            pOther->SetRequired(false);
+            pOther->m_pParameter->SetValue(-1);
+            ClearCollisions();
+            m_bCollectKolizie = bOldCollect;
+            kicked.push_back(pOther);
+            kickedSet.insert(pOther);
+            ++k;
+            if (m_nEngine_VykopMaxZMojej >= 0 && pOther->m_pParameter->GetHelper() == pUnit->m_pParameter->GetHelper())
+                ++nSameCard;
+        }
+        if (p == d) k0 = k;
+        if (p < d) {
+            int nMaxKick = m_nEngine_max_vykop;
+            if (m_nEngine_VykopMaxZMojej >= 0) nMaxKick += std::max(0, nSameCard - m_nEngine_VykopMaxZMojej);
+            if ((k - k0 >= m_nEngine_min_vykop && (d - p >= nBack || k >= nMaxKick)) ||
+                pUnit->m_nVykop + k - k0 >= m_nEngine_max_vykop_celkom) {
+                bStopped = true;
+                break;
+            }
+        }
+    }
+    if (!bStopped) p = 0;
+    if (k == 0) return false;
+
+    // The new order from p: the unit, the kicked units in kick order, then the others.
+    std::vector<CObject*> tail;
+    tail.push_back(pUnit);
+    for (CPriebeznyProblem* pKicked : kicked) tail.push_back(pKicked);
+    for (int i = p; i < nUnits; ++i) {
+        CPriebeznyProblem* pOther = LoopUnitAt(*this, i);
+        if (pOther != pUnit && !kickedSet.count(pOther)) tail.push_back(pOther);
+    }
+    for (std::size_t i = 0; i < tail.size(); ++i) m_lstSearchOrder.SetAt(p + static_cast<int>(i), tail[i]);
+
+    ++m_nKickOutSteps;
+    m_nDepth = p;
+    pUnit->m_nVykop += k - k0;
+    m_nRunKickOuts += k - k0;
+    ++pUnit->m_nNavratov;
+    SortSearchOrder(*this, p + 1 + static_cast<int>(kicked.size()), nUnits);
+    return true;
+}
+
+void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
+    const int nUnits = m_lstSearchOrder.GetCount();
+    const int d = m_nDepth;
+    if (d >= nUnits || nUnits == 0) return;
+    CPriebeznyProblem* pUnit = LoopUnitAt(*this, d);
+    const double dShare = 1.0 - 0.9 * d / nUnits;
+    pUnit->m_dBase += dShare;
+
+    for (CObject* p : m_lstPriebezneProblemy) static_cast<CPriebeznyProblem*>(p)->m_fCollisionShare = 0.0f;
+    const int nBudget = m_nengine_suvis_t2 >= 11 ? m_nengine_suvis_t2 : m_nEngine_t2;
+    pUnit->Place(*m_pBacktrack, nBudget, false, true);
+
+    std::vector<CPriebeznyProblem*> found;
+    double dSum = 0.0;
+    for (CObject* p : m_lstPriebezneProblemy) {
+        auto* pOther = static_cast<CPriebeznyProblem*>(p);
+        if (pOther->m_fCollisionShare > 0.0f) {
+            found.push_back(pOther);
+            dSum += pOther->m_fCollisionShare;
+        }
+    }
+    for (CPriebeznyProblem* pOther : found) pOther->m_dBase += pOther->m_fCollisionShare * dShare / dSum;
+    std::stable_sort(found.begin(), found.end(), [](const CPriebeznyProblem* a, const CPriebeznyProblem* b) {
+        return a->m_fCollisionShare < b->m_fCollisionShare;
+    });
+
+    const int nKolko = m_nEngine_Suvis_Kolko;
+    std::size_t nKeep = found.size();
+    if (nKolko >= 0 && found.size() > static_cast<std::size_t>(nKolko)) {
+        nKeep = static_cast<std::size_t>(nKolko);
+        if (m_nEngine_Suvis_PuxnychHodin >= 0) {
+            nKeep = found.size();
+            std::set<CObject*> cards;
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                cards.insert(found[i]->m_pParameter->GetHelper());
+                if (i >= static_cast<std::size_t>(nKolko) &&
+                    static_cast<int>(cards.size()) >= m_nEngine_Suvis_PuxnychHodin) {
+                    nKeep = i + 1;
+                    break;
+                }
+            }
+        }
+    }
+    for (std::size_t i = 0; i < nKeep; ++i) out.Add(found[i]);
+
+    // The units of cards that share an at-most-one area with the unit's card.
+    CKarta* pKarta = LoopCardOf(pUnit);
+    auto* pCardHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
+    if (m_nengine_suvis_pridaj == 1 && pUnit->m_pParameter->m_nTyp == ParameterTypeKartaPozicia && pKarta &&
+        pCardHelper) {
+        CFastObList linked;
+        pCardHelper->CollectLinkedHelpers(linked);
+        std::set<CObject*> lessons;
+        for (CObject* pLinked : linked) {
+            auto* pHelper = DynamicDowncast<CHelper>(pLinked);
+            if (!pHelper) continue;
+            for (CObject* pArea : pHelper->m_Plochy) {
+                auto* pPlocha = static_cast<CPlocha*>(pArea);
+                if (!pPlocha->m_Hodiny.Contains(pKarta->m_pHodina)) continue;
+                const bool bAtMostOne = std::any_of(pPlocha->m_SimpleChecks.begin(), pPlocha->m_SimpleChecks.end(),
+                                                    [](CObject* pCheck) { return static_cast<CCheck*>(pCheck)->m_nLimit == 1; });
+                if (bAtMostOne) lessons.insert(pPlocha->m_Hodiny.begin(), pPlocha->m_Hodiny.end());
+            }
+        }
+        if (!lessons.empty()) {
+            for (CObject* p : m_lstPriebezneProblemy) {
+                auto* pOther = static_cast<CPriebeznyProblem*>(p);
+                if (pOther == pUnit || pOther->m_pParameter->m_nTyp != ParameterTypeKartaPozicia) continue;
+                CKarta* pOtherKarta = LoopCardOf(pOther);
+                if (pOtherKarta && lessons.count(pOtherKarta->m_pHodina)) out.AddUnique(pOther);
+            }
+        }
+    }
+
+    for (CObject* p : m_lstPriebezneProblemy) {
+        auto* pOther = static_cast<CPriebeznyProblem*>(p);
+        if (LoopIsRequired(pOther)) {
+            if (pOther->m_dMultiplier < 0) pOther->m_dMultiplier = 0;
+        } else {
+            pOther->m_dMultiplier += 5.0 / nUnits;
+        }
+    }
+}
+
+void CAlgoritmus::ReportProgress(bool bFinal) {
+    int nUnplaced = 0;
+    for (CObject* p : m_lstSearchOrder) {
+        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+        if (pUnit->m_bMrtvy)
+            ++nUnplaced;
+        else if (bFinal && !(LoopIsRequired(pUnit) && pUnit->IsPlaced()))
+            ++nUnplaced;
+    }
+    m_nUnplaced = nUnplaced;
+    m_nRelaxLevel = 0;
+    CountViolatedChecks();
+    if (m_bBestShown) return;
+    m_nReportedUnplaced = m_nUnplaced;
+    m_nReportedViolated = m_nViolated;
+    m_aReportedByType = m_aViolatedByType;
+    m_nReportedPoints = m_nBody;
+}

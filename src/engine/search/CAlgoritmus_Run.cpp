@@ -1,13 +1,438 @@
-// CAlgoritmus: the run driver (generation modes, passes, batch modes), the run clock and
-// the result message.
+// CAlgoritmus: the run driver. A run decides by its generation mode which variables take
+// part and how, gives them their search priority, creates the placement units and runs one
+// or more passes of the placement loop; the batch modes repeat passes, keep the best state
+// in a snapshot and write it back at the end. Also the run clock and the result message.
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <set>
+
+#include "engine/constraints/CChybaItem.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameter.h"
+#include "engine/model/GeneratorNames.h"
+#include "engine/model/IGeneratorHost.h"
 #include "engine/search/CAlgRiesenie.h"
+#include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CDraftZlavaObject.h"
+#include "model/CObdobie.h"
+#include "model/CRok.h"
+#include "model/RokTypes.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
 
-bool CAlgoritmus::Run(const CFastObList&, int) { return false; }
-bool CAlgoritmus::RunForObject(CObject*, CFastObList& out) { out.RemoveAll(); return false; }
-bool CAlgoritmus::RunAll() { CFastObList out; return RunForObject(nullptr, out); }
-int CAlgoritmus::ReportResult(const std::string&, int) { return 0; }
-std::string CAlgoritmus::FormatResultLines() { return {}; }
-void CAlgoritmus::StartRunClock(bool) {}
-void CAlgoritmus::StopRunClock() {}
+namespace {
+
+/// Passes of batch mode 1 (and of modes 2 and 3 without a stagnation limit in a batch run)
+/// when nothing else ends the run.
+constexpr int kRunBatchPassCap = 100;
+/// Lines of each list of the result message before "...".
+constexpr int kRunReportLines = 10;
+
+std::int64_t RunNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// The policy of each variable type (0..5) in a generation mode.
+std::array<int, 6> RunModePolicies(int nMode) {
+    switch (nMode) {
+    case 1: return {2, 2, 0, 6, 2, 0};
+    case 2: return {3, 3, 0, 6, 3, 0};
+    case 3: return {0, 0, 3, 3, 0, 0};
+    case 4: return {0, 0, 2, 2, 0, 0};
+    case 6: return {2, 0, 2, 2, 2, 0};
+    case 7: return {2, 4, 2, 2, 2, 0};
+    case 8: return {0, 3, 0, 6, 0, 0};
+    case 9: return {2, 1, 5, 1, 2, 0};
+    case 10: return {2, 1, 7, 1, 2, 0};
+    case 11:
+    case 12:
+    case 14: return {0, 0, 1, 6, 0, 0};
+    default: return {0, 0, 0, 6, 0, 0};
+    }
+}
+
+int RunPolicyOf(const std::array<int, 6>& policies, const CParameter* pParameter) {
+    const int nType = pParameter->m_nTyp;
+    return nType >= 0 && nType < 6 ? policies[static_cast<std::size_t>(nType)] : 0;
+}
+
+bool RunHasAnyLock(const CParameter* pParameter) {
+    return pParameter->m_aLock[ParameterLockDocument] || pParameter->m_aLock[ParameterLockMove] ||
+           pParameter->m_aLock[ParameterLockRun];
+}
+
+/// A unit counts unplaced when given up or when its variable is not required and assigned.
+bool RunIsUnitUnplaced(const CPriebeznyProblem* pUnit) {
+    return pUnit->m_bMrtvy || !(pUnit->m_pParameter->GetCheckNode()->m_bRequired && pUnit->IsPlaced());
+}
+
+/// Whether a card's weeks are those of the weeks entry (its first mask; every week bit set
+/// counts as all weeks).
+bool RunCardInWeeks(const CKarta* pKarta, const CObdobie* pEntry, const CRok& rok) {
+    if (!pEntry) return false;
+    const int nAll = rok.GetTyzdenCount() >= 31 ? -1 : (1 << rok.GetTyzdenCount()) - 1;
+    const int nCard = pKarta->m_nWeeks == -1 ? nAll : pKarta->m_nWeeks;
+    const int nEntry = pEntry->m_nTyp == ObdobieAll ? nAll : pEntry->GetFirstMask();
+    return nCard == nEntry;
+}
+
+}  // namespace
+
+void CAlgoritmus::StartRunClock(bool bReset) {
+    if (rndseed != 0) {
+        m_nSeed = static_cast<std::uint32_t>(rndseed);
+        if (!m_pHost->IsBatchMode() && !m_pHost->IsDeveloperMode())
+            tyvBox("WARNING: Fixed seed! " + std::to_string(rndseed), "", MB_OK | MB_ICONWARNING);
+    } else if (!m_bNahodneGener) {
+        m_nSeed = 0x67549854u;
+    } else {
+        m_nSeed = static_cast<std::uint32_t>(std::time(nullptr));
+    }
+    m_nRandomCounter = 0x7634287u;
+    if (!m_pRunClock) m_pRunClock = std::make_unique<CAlgRiesenie>(this);
+    m_pRunClock->StartThreadTimes();
+    if (bReset) {
+        ResetStatistics();
+        m_nTries = 0;
+        m_nTriesOptimization = 0;
+        m_nMoves = 0;
+        m_nReturns = 0;
+        m_nKickOutSteps = 0;
+        m_nRunKickOuts = 0;
+        m_nWatchUnitFailures = 0;
+        m_nRunStartMs = RunNowMs();
+    }
+    m_nUnplaced = 0;
+    m_nFirstMrtvaTries = -1;
+}
+
+void CAlgoritmus::StopRunClock() {
+    m_nWallMs = RunNowMs() - m_nRunStartMs;
+    if (!m_pRunClock) return;
+    m_pRunClock->MeasureThreadTimes();
+    m_nKernelMs = m_pRunClock->m_nKernelMs;
+    m_nUserMs = m_pRunClock->m_nUserMs;
+    m_nCycles = m_pRunClock->m_nCycles;
+    m_nTimeTotal = m_nWallMs;
+    m_nTimeTotalCPU = m_nKernelMs + m_nUserMs;
+    m_nTimeTotalCPUCycles = m_nCycles;
+}
+
+void CAlgoritmus::CollectRunParameters(const CFastObList& objects, CFastObList& out) {
+    std::set<CObject*> seen;
+    const auto add = [&](CObject* p) {
+        if (p && seen.insert(p).second) out.Add(p);
+    };
+    const auto addLesson = [&](CHodina* pHodina) {
+        auto* pHelper = DynamicDowncast<CHodinaHelper>(GetHelperFor(pHodina));
+        if (!pHelper) return;
+        CFastObList list;
+        pHelper->CollectParameters(list);
+        for (CObject* p : list) add(p);
+    };
+    for (CObject* pObject : objects) {
+        if (pObject == m_pRok) {
+            for (CObject* p : m_lstParametre) add(p);
+        } else if (auto* pParameter = DynamicDowncast<CParameter>(pObject)) {
+            add(pParameter);
+        } else if (auto* pKarta = DynamicDowncast<CKarta>(pObject)) {
+            if (auto* pHelper = GetHelperAs<CKartaHelper>(pKarta)) {
+                CFastObList list;
+                pHelper->CollectParameters(list);
+                for (CObject* p : list) add(p);
+            }
+        } else if (auto* pHodina = DynamicDowncast<CHodina>(pObject)) {
+            addLesson(pHodina);
+        } else if (auto* pRecord = DynamicDowncast<CRokObject>(pObject)) {
+            // Classes, teachers, rooms, subjects and students: the variables of their lessons.
+            CFastObList lessons;
+            pRecord->GetLessons(lessons, 2);
+            for (CObject* p : lessons)
+                if (auto* pLesson = DynamicDowncast<CHodina>(p)) addLesson(pLesson);
+        }
+    }
+}
+
+bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
+    if (nFlags & RunFlagOptimizeOnly) {
+        // Only the points: no placement, the penalty end optimisation with relaxation on.
+        StartRunClock(true);
+        m_strOwnParameters =
+            "m_bengine_zlava_enabled=1 m_boptimalizujpozlave=1 m_nEngine_Mrtvost=3 m_nEngine_OptimalizujBody=2";
+        OptimizeByPenalty();
+        return true;
+    }
+
+    CFastObList list;
+    list.Append(objects);
+    for (CKarta* pKarta : m_pRok->m_lstKarty) pKarta->m_strWork.clear();
+
+    m_nReportedUnplaced = 0;
+    m_nReportedViolated = 0;
+    m_aReportedByType.fill(0);
+    m_nReportedPoints = 0;
+    m_nStagnacia = 0;
+    m_nBatchPasses = 0;
+    m_bBestShown = false;
+    m_nSearchFlags = nFlags & ~RunFlagModeMask;
+    m_nRunMode = nFlags & RunFlagModeMask;
+    const int nMode = m_nRunMode;
+    const bool bKeepPlacement = (nFlags & RunFlagKeepPlacement) != 0;
+    const bool bNoPlacement = (nFlags & RunFlagNoPlacement) != 0;
+
+    if (nMode == 11 || nMode == 12) {
+        list.RemoveAll();
+        const CObdobie* pAll = m_pRok->FindAllTyzdenEntry();
+        const CObdobie* pAny = nullptr;
+        if (const CFastObList* pWeeks = m_pRok->GetObdobieList(ObdobieWeeks))
+            for (CObject* p : *pWeeks)
+                if (static_cast<CObdobie*>(p)->m_nTyp == ObdobieAnyOne) {
+                    pAny = static_cast<CObdobie*>(p);
+                    break;
+                }
+        const CObdobie* pOne = m_pRok->FindTyzdenByIndex(nMode == 11 ? 0 : 1);
+        for (CKarta* pKarta : m_pRok->m_lstKarty) {
+            if (pKarta->IsLocked()) continue;
+            if (RunCardInWeeks(pKarta, pAll, *m_pRok) || RunCardInWeeks(pKarta, pAny, *m_pRok) ||
+                RunCardInWeeks(pKarta, pOne, *m_pRok))
+                list.Add(pKarta);
+        }
+    }
+
+    // Locks and priorities by the mode's policies.
+    const std::array<int, 6> policies = RunModePolicies(nMode);
+    for (CObject* p : m_lstParametre) {
+        auto* pParameter = static_cast<CParameter*>(p);
+        pParameter->m_aLock[ParameterLockRun] = 0;
+        pParameter->m_dPriorita = 0.0;
+        pParameter->m_dFaktor = 1.0;
+        switch (RunPolicyOf(policies, pParameter)) {
+        case 2: pParameter->m_aLock[ParameterLockRun] = 1; break;
+        case 3:
+            if (!RunHasAnyLock(pParameter)) pParameter->SetValue(-1);
+            pParameter->m_aLock[ParameterLockRun] = 1;
+            break;
+        case 4:
+            if (pParameter->GetValue() >= 0)
+                pParameter->m_aLock[ParameterLockRun] = 1;
+            else
+                pParameter->m_aLock[ParameterLockDocument] = 0;
+            break;
+        case 6:
+            if (!RunHasAnyLock(pParameter)) pParameter->SetValue(-1);
+            break;
+        case 7:
+            if (!RunHasAnyLock(pParameter) && pParameter->GetValue() == 0) pParameter->SetValue(-1);
+            break;
+        default: break;
+        }
+        switch (pParameter->m_nTyp) {
+        case ParameterTypeKartaPozicia: pParameter->m_dPriorita = m_nengine_ptypkartapoziciab; break;
+        case ParameterTypeKartaUcebna: pParameter->m_dFaktor = 0.1; break;
+        case ParameterTypeSeminarZiakPredmet:
+            pParameter->m_dPriorita = m_nengine_ptypziakpredmetskupinab;
+            pParameter->m_dFaktor = m_nengine_ptypziakpredmetskupinaf;
+            break;
+        case ParameterTypeTermSectionOverride:
+        case ParameterTypeHodinaTerm: pParameter->m_dPriorita = 1.0; break;
+        case ParameterTypePseudo: pParameter->m_dPriorita = 2.0; break;
+        default: break;
+        }
+        if (bKeepPlacement && pParameter->GetValue() >= 0) pParameter->m_dPriorita += 0.1;
+    }
+    if (!bKeepPlacement && !bNoPlacement) RestoreStoredValues();
+
+    // The variables to place.
+    CFastObList collected;
+    CollectRunParameters(list, collected);
+    CFastObList toPlace;
+    const bool bRoomsOff = IsZlavaOff(ZlavaRoomAssignment);
+    for (CObject* p : collected) {
+        auto* pParameter = static_cast<CParameter*>(p);
+        const int nPolicy = RunPolicyOf(policies, pParameter);
+        if (nPolicy == 1 || nPolicy == 6) continue;
+        if (bRoomsOff && pParameter->m_nTyp == ParameterTypeKartaUcebna) continue;
+        toPlace.Add(pParameter);
+    }
+
+    // Passes.
+    bool bResult = false;
+    bool bResetStatistics = true;
+    std::unique_ptr<CAlgRiesenie> pBest;
+    const std::int64_t nRunStart = RunNowMs();
+    const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
+    int nCounter = 0;
+    for (;;) {
+        ParseEngineParameters(m_pHost->GetEngineParameters(), true, EngineTextUser);
+        StartRunClock(bResetStatistics);
+        SeedRandom(m_nSeed);
+        if (m_nEngine_batchmode >= 1) WriteDeveloperFile("rndseed.txt", std::to_string(m_nSeed) + "\r\n");
+        CreatePlacementUnits(*this, toPlace);
+        bResult = RunMainLoop();
+        StopRunClock();
+        ReportProgress(true);
+        ++m_nBatchPasses;
+
+        if (m_nEngine_batchmode < 1 || m_bAbort || m_bFinish || bKeepPlacement || bNoPlacement) break;
+        // A batch that nothing else ends stops at the time limit or after its pass budget.
+        const bool bOverTime = m_nengine_stop_time >= 0 &&
+                               RunNowMs() - nRunStart > static_cast<std::int64_t>(m_nengine_stop_time) * 1000;
+        const int nMaxPasses = m_nEngine_batchmode_maxStagnacia > 0 ? m_nEngine_batchmode_maxStagnacia : kRunBatchPassCap;
+        if (m_nEngine_batchmode == 1) {
+            if (bResult || bOverTime || m_nBatchPasses >= nMaxPasses) break;
+            ++nCounter;
+            SetRunStatus("Count: " + std::to_string(nCounter));
+            RestoreStoredValues();
+            bResetStatistics = true;
+            continue;
+        }
+        if (m_nEngine_batchmode == 2 || m_nEngine_batchmode == 3) {
+            ++nCounter;
+            if (!pBest) {
+                pBest = std::make_unique<CAlgRiesenie>(this);
+                m_nStagnacia = 0;
+            } else if (pBest->IsCurrentBetter()) {
+                pBest->Capture();
+                m_nStagnacia = 0;
+            } else {
+                ++m_nStagnacia;
+            }
+            m_nReportedUnplaced = pBest->m_nUnplaced;
+            m_nReportedViolated = pBest->m_nViolated;
+            m_aReportedByType = pBest->m_aViolatedByType;
+            m_nReportedPoints = pBest->m_nPoints;
+            m_bBestShown = true;
+            if ((!bNoStagnationLimit && m_nEngine_batchmode_maxStagnacia <= m_nStagnacia) ||
+                (pBest->m_nUnplaced == 0 && pBest->m_nViolated == 0))
+                break;
+            if (bNoStagnationLimit && (bOverTime || (m_pHost->IsBatchMode() && m_nBatchPasses >= kRunBatchPassCap)))
+                break;
+            if (m_nEngine_batchmode == 3)
+                m_nEngine_stop_pp = pBest->m_nUnplaced;
+            else
+                m_pReference = pBest.get();
+            if (m_pHost->IsDeveloperMode())
+                SetRunStatus("Count: " + std::to_string(nCounter) + "  stagnacia=" + std::to_string(m_nStagnacia) +
+                             "  Best: pp=" + std::to_string(pBest->m_nUnplaced) +
+                             " zl=" + std::to_string(pBest->m_nViolated));
+            RestoreStoredValues();
+            bResetStatistics = false;
+            continue;
+        }
+        if (m_nEngine_batchmode == 4) {
+            if (!pBest) {
+                pBest = std::make_unique<CAlgRiesenie>(this);
+                m_nStagnacia = 1;
+            } else {
+                if (pBest->IsCurrentBetter()) pBest->Capture();
+                ++m_nStagnacia;
+            }
+            m_bBestShown = true;
+            m_pHost->AddActivityLine("Gener " + std::to_string(m_nStagnacia));
+            RestoreStoredValues();
+            bResetStatistics = true;
+            if (m_nStagnacia < m_nEngine_batchmode_maxStagnacia) continue;
+        }
+        break;
+    }
+
+    if (pBest) {
+        pBest->Restore();
+        // The units' state of the last pass gives way to the restored values.
+        RequireAssignedNow();
+        for (CObject* p : m_lstPriebezneProblemy) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+            pUnit->m_bMrtvy = pUnit->m_pParameter->GetValue() < 0 ? 1 : 0;
+        }
+        ApplySolution();
+        m_pReference = nullptr;
+        pBest.reset();
+        bResult = m_nUnplaced == 0 && !m_bAbort;
+    }
+    if (m_nEngine_batchmode >= 1)
+        WriteDeveloperFile("gener2.txt", GetDeveloperReport() + "\r\n");
+    if (nMode == 5) {
+        for (CObject* p : m_lstParametre) {
+            auto* pParameter = static_cast<CParameter*>(p);
+            if (pParameter->m_nTyp != ParameterTypeSeminarZiakPredmet) continue;
+            pParameter->m_aLock[ParameterLockRun] = 0;
+            if (!pParameter->IsLocked()) pParameter->SetValue(-1);
+        }
+        ApplySolution();
+    }
+    return bResult;
+}
+
+bool CAlgoritmus::RunForObject(CObject* pObject, CFastObList& out) {
+    out.RemoveAll();
+    CFastObList list;
+    if (pObject) list.Add(pObject);
+    const bool bResult = Run(list, 0);
+    if (!bResult) {
+        for (CObject* p : m_lstSearchOrder) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+            if (!RunIsUnitUnplaced(pUnit)) continue;
+            if (CObject* pDocument = pUnit->m_pParameter->GetObject()) out.AddUnique(pDocument);
+        }
+    }
+    return bResult;
+}
+
+bool CAlgoritmus::RunAll() {
+    CFastObList out;
+    return RunForObject(nullptr, out);
+}
+
+void CAlgoritmus::SetRunStatus(const std::string& strText) { m_strRunStatus = strText; }
+
+std::string CAlgoritmus::FormatResultLines() {
+    std::string text;
+    if (m_nUnplaced > 0) {
+        text += TranslateText("#1746") + ": " + std::to_string(m_nUnplaced) + "\r\n";
+        int nLines = 0;
+        for (CObject* p : m_lstSearchOrder) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+            if (!RunIsUnitUnplaced(pUnit)) continue;
+            if (nLines == kRunReportLines) {
+                text += "...\r\n";
+                break;
+            }
+            text += GetObjectCaption(pUnit->m_pParameter->GetObject(), 2) + "\r\n";
+            ++nLines;
+        }
+    }
+    if (m_nViolated > 0) {
+        if (!text.empty()) text += "\r\n";
+        text += TranslateText("#3226") + ":\r\n";
+        CFastObList items;
+        CollectErrors(items, 4, 0);
+        int nLines = 0;
+        for (CObject* p : items) {
+            auto* pItem = static_cast<CChybaItem*>(p);
+            if (nLines == kRunReportLines) {
+                text += "...\r\n";
+                break;
+            }
+            const std::string strWhere = GetObjectCaption(pItem->m_pKde, 2);
+            text += (strWhere.empty() ? std::string() : strWhere + " ") + pItem->m_Text + "\r\n";
+            ++nLines;
+        }
+        items.DeleteAll();
+    }
+    return text;
+}
+
+int CAlgoritmus::ReportResult(const std::string& strTitle, int nType) {
+    ReportProgress(true);
+    const std::string strText = strTitle + "\r\n\r\n" + FormatResultLines();
+    return tyvBox(strText, "", static_cast<unsigned>(nType));
+}
