@@ -1,9 +1,12 @@
-// Whole generations of real schools: each school is read afresh for every run and generated
+// Whole generations of real schools: each school is read afresh for every pass and generated
 // headless, once with the fixed seed of a non-random run and then with several random seeds.
-// Per run it prints the cards, the placed cards, the strict violations the generator reports,
-// the clashes a plain count over the result finds (teachers, classes and groups, rooms, time
-// off, outside the grid), the points, the tries and the seconds; per school the median time
-// of the random seeds to a complete timetable.
+// A pass that ends with cards left over is followed by a new pass with the next seed (seed +
+// 7919), from the school as read, until one is complete or the time limit is used up; the
+// time to a complete timetable is the sum of the passes. Per run it prints the cards, the
+// placed cards, the strict violations the generator reports, the clashes a plain count over
+// the result finds (teachers, classes and groups, rooms, time off, outside the grid), the
+// points, the tries (all passes), the passes and the seconds; per school the median time of
+// the random seeds to a complete timetable.
 //
 //   bench_generate [--seeds N] [--time-limit S] [--threads N] [FILE.pux ...]
 //
@@ -38,12 +41,13 @@ struct SGenerateBenchRun {
     int m_nClashes = 0;
     long long m_nPoints = 0;
     long long m_nTries = 0;
+    int m_nPasses = 0;
     double m_dSeconds = 0.0;
     bool Complete() const { return m_bRead && m_nPlaced == m_nCards && m_nStrict == 0 && m_nClashes == 0; }
 };
 
 /// Reads the school and generates it once; nSeed 0 is the fixed seed of a non-random run.
-SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, int nTimeLimit, int nThreads) {
+SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int nTimeLimit, int nThreads) {
     SGenerateBenchRun run;
     CPuxDoc doc;
     if (!doc.ReadDocumentFile(strPath) || !doc.m_pRok) return run;
@@ -80,10 +84,26 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
     return run;
 }
 
+/// Passes from the seed on (0: the fixed seed first, then 7919, 15838 ...) until one is
+/// complete or the time limit is used up.
+SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, int nTimeLimit, int nThreads) {
+    SGenerateBenchRun total;
+    for (int nPass = 0;; ++nPass) {
+        const int nLeft = nTimeLimit - static_cast<int>(total.m_dSeconds);
+        const int nPassSeed = static_cast<int>((static_cast<long long>(nSeed) + 7919LL * nPass) % 2147483647LL);
+        SGenerateBenchRun run = GenerateBenchPass(strPath, nPassSeed, std::max(nLeft, 0), nThreads);
+        run.m_nTries += total.m_nTries;
+        run.m_dSeconds += total.m_dSeconds;
+        run.m_nPasses = nPass + 1;
+        total = run;
+        if (!run.m_bRead || run.Complete() || run.m_dSeconds >= nTimeLimit) return total;
+    }
+}
+
 void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strSeed, const SGenerateBenchRun& run) {
-    std::printf("%-44s %10s %6d %6d %6d %7d %10lld %12lld %9.2f %s\n", strSchool.c_str(), strSeed.c_str(), run.m_nCards,
-                run.m_nPlaced, run.m_nStrict, run.m_nClashes, run.m_nPoints, run.m_nTries, run.m_dSeconds,
-                run.Complete() ? "complete" : "INCOMPLETE");
+    std::printf("%-44s %10s %6d %6d %6d %7d %10lld %12lld %6d %9.2f %s\n", strSchool.c_str(), strSeed.c_str(),
+                run.m_nCards, run.m_nPlaced, run.m_nStrict, run.m_nClashes, run.m_nPoints, run.m_nTries, run.m_nPasses,
+                run.m_dSeconds, run.Complete() ? "complete" : "INCOMPLETE");
     std::fflush(stdout);
 }
 
@@ -125,8 +145,8 @@ int main(int argc, char** argv) {
     if (files.empty()) files = GenerateBenchDefaultFiles();
     SetQuietMode(true);
 
-    std::printf("%-44s %10s %6s %6s %6s %7s %10s %12s %9s\n", "school", "seed", "cards", "placed", "strict", "clashes",
-                "points", "tries", "seconds");
+    std::printf("%-44s %10s %6s %6s %6s %7s %10s %12s %6s %9s\n", "school", "seed", "cards", "placed", "strict",
+                "clashes", "points", "tries", "passes", "seconds");
     std::random_device device;
     std::mt19937 seeds(device());
     std::vector<std::string> summary;
