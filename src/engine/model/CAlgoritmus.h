@@ -422,6 +422,8 @@ public:
     void RequireAssignedNow();
     /// Every free variable takes its stored value.
     void RestoreStoredValues();
+    /// The same for the variables of the list.
+    void RestoreStoredValuesOf(const CFastObList& parameters);
     /// Soft checks get their last-resort threshold as tolerance everywhere (unless skipped);
     /// relaxed checks without one go back to no tolerance.
     void RefreshChecks(bool bSkipThresholds);
@@ -435,6 +437,10 @@ public:
     /// The failure dump: the unit's larger-budget search once more with the search's log on
     /// (written to "backtrack.txt" when developer files are asked for); the result written back.
     bool RunFailureDump();
+    /// The collision shares of the units whose placements collide with the unit: each value of
+    /// its variable is tried, and every placed unit that a move of a raised collision would
+    /// move or kick out gets its part of that value's collisions.
+    void ProbeCollisionShares(CPriebeznyProblem* pUnit);
     /// Gives the unit up and counts it unplaced.
     void GiveUpUnit(CPriebeznyProblem* pUnit);
     /// The variables of the objects a run generates, each once, in list order.
@@ -471,7 +477,7 @@ public:
     std::int64_t m_nKickOutSteps = 0;    ///< kick-out steps of the run
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)
-    std::int64_t m_nLoopStartMs = 0;     ///< steady clock at the main loop's start (ms)
+    std::int64_t m_nLoopStartUs = 0;     ///< steady clock at the main loop's start (microseconds)
     std::int64_t m_nWallMs = 0;          ///< wall time of the last pass (ms)
     std::int64_t m_nKernelMs = 0;        ///< this thread's kernel time of the last pass (ms)
     std::int64_t m_nUserMs = 0;          ///< this thread's user time of the last pass (ms)

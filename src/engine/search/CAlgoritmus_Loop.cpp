@@ -21,12 +21,15 @@
 #include "engine/search/CAlgRiesenie.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "engine/search/CRiesenie.h"
+#include "engine/expressions/CSIntegerPlacement.h"
 #include "lessons/CKarta.h"
 
 namespace {
 
-std::int64_t LoopNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+/// The steady clock in microseconds: a limit of 0 seconds is passed as soon as any time has.
+std::int64_t LoopNowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -49,7 +52,7 @@ CKarta* LoopCardOf(const CPriebeznyProblem* pUnit) {
 
 bool CAlgoritmus::RunMainLoop() {
     const bool bSkipPlacement = (m_nSearchFlags & RunFlagNoPlacement) != 0;
-    m_nLoopStartMs = LoopNowMs();
+    m_nLoopStartUs = LoopNowUs();
     m_nRandomCounter = 0x3c5da636;
     m_bStoppedByLimit = false;
 
@@ -80,12 +83,12 @@ bool CAlgoritmus::RunMainLoop() {
                 break;
             }
         }
-        const std::int64_t nElapsed = LoopNowMs() - m_nLoopStartMs;
-        if (m_nengine_stop_time >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time) * 1000) {
+        const std::int64_t nElapsed = LoopNowUs() - m_nLoopStartUs;
+        if (m_nengine_stop_time >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000) {
             m_bStoppedByLimit = true;
             break;
         }
-        if (m_nengine_stop_time_dokonci >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time_dokonci) * 1000)
+        if (m_nengine_stop_time_dokonci >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time_dokonci) * 1000000)
             m_bFinish = true;
         m_nDepthShown = m_nDepth;
         if (m_bAbort) {
@@ -156,15 +159,14 @@ bool CAlgoritmus::RunMainLoop() {
 }
 
 bool CAlgoritmus::RunFailureDump() {
+    // The search writes its log to "backtrack.txt" only when the user's settings asked for
+    // developer files.
     if (m_pBacktrack) {
-        m_pBacktrack->m_bLog = 1;
+        m_pBacktrack->m_bLog = m_bDeveloperFiles;
         m_pBacktrack->m_strLog.clear();
     }
     PlaceWithTries();
-    if (m_pBacktrack) {
-        m_pBacktrack->m_bLog = 0;
-        WriteDeveloperFile("backtrack.txt", m_pBacktrack->m_strLog);
-    }
+    if (m_pBacktrack) m_pBacktrack->m_bLog = 0;
     m_bStoppedByLimit = true;
     ReportProgress(true);
     ApplySolution();
@@ -347,8 +349,7 @@ void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
     pUnit->m_dBase += dShare;
 
     for (CObject* p : m_lstPriebezneProblemy) static_cast<CPriebeznyProblem*>(p)->m_fCollisionShare = 0.0f;
-    const int nBudget = m_nengine_suvis_t2 >= 11 ? m_nengine_suvis_t2 : m_nEngine_t2;
-    pUnit->Place(*m_pBacktrack, nBudget, false, true);
+    ProbeCollisionShares(pUnit);
 
     std::vector<CPriebeznyProblem*> found;
     double dSum = 0.0;
@@ -420,6 +421,46 @@ void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
             pOther->m_dMultiplier += 5.0 / nUnits;
         }
     }
+}
+
+void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
+    CParameter* pVariable = pUnit->m_pParameter;
+    if (pVariable->GetValue() >= 0 || pVariable->IsLocked() || !m_pBacktrack) return;
+    std::unordered_map<const CObject*, CPriebeznyProblem*> unitOf;
+    for (CObject* p : m_lstPriebezneProblemy) {
+        auto* pOther = static_cast<CPriebeznyProblem*>(p);
+        unitOf[pOther->m_pParameter] = pOther;
+    }
+    const bool bOldCollect = m_bCollectKolizie;
+    const int nValues = pVariable->GetValueCount();
+    for (int v = 0; v < nValues && !m_bAbort; ++v) {
+        m_bCollectKolizie = true;
+        ClearCollisions();
+        pVariable->SetValue(v);
+        m_bCollectKolizie = false;
+        std::set<CPriebeznyProblem*> hit;
+        for (CObject* pRecordObject : m_lstKolizie) {
+            auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
+            if (!CBacktrack::IsViolated(pRecord)) continue;
+            CFastObList moves;
+            m_pBacktrack->GenerateMoves(pRecord, moves);
+            for (CObject* pMove : moves) {
+                CPriebeznyProblem* pOther = nullptr;
+                if (auto* pKick = DynamicDowncast<CRiesenieVykopni>(pMove)) {
+                    pOther = pKick->m_pUnit;
+                } else if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) {
+                    const auto it = unitOf.find(pSet->m_pParameter);
+                    if (it != unitOf.end()) pOther = it->second;
+                }
+                if (pOther && pOther != pUnit && LoopIsRequired(pOther)) hit.insert(pOther);
+                delete pMove;
+            }
+        }
+        for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
+        pVariable->SetValue(-1);
+        ClearCollisions();
+    }
+    m_bCollectKolizie = bOldCollect;
 }
 
 void CAlgoritmus::ReportProgress(bool bFinal) {

@@ -83,8 +83,10 @@ void CAlgoritmus::RequireAssignedNow() {
     }
 }
 
-void CAlgoritmus::RestoreStoredValues() {
-    for (CObject* p : m_lstParametre) {
+void CAlgoritmus::RestoreStoredValues() { RestoreStoredValuesOf(m_lstParametre); }
+
+void CAlgoritmus::RestoreStoredValuesOf(const CFastObList& parameters) {
+    for (CObject* p : parameters) {
         auto* pParameter = static_cast<CParameter*>(p);
         if (pParameter->IsLocked() || pParameter->GetValue() == pParameter->m_nStoredValue) continue;
         pParameter->SetValue(pParameter->m_nStoredValue);

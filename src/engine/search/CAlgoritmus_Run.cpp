@@ -36,6 +36,11 @@ constexpr int kRunBatchPassCap = 100;
 /// Lines of each list of the result message before "...".
 constexpr int kRunReportLines = 10;
 
+std::int64_t RunNowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::int64_t RunNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -249,7 +254,6 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         }
         if (bKeepPlacement && pParameter->GetValue() >= 0) pParameter->m_dPriorita += 0.1;
     }
-    if (!bKeepPlacement && !bNoPlacement) RestoreStoredValues();
 
     // The variables to place.
     CFastObList collected;
@@ -263,17 +267,23 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         if (bRoomsOff && pParameter->m_nTyp == ParameterTypeKartaUcebna) continue;
         toPlace.Add(pParameter);
     }
+    // Only the variables of this run start again from their stored values: a run for one
+    // class leaves the rest of the timetable as it is.
+    if (!bKeepPlacement && !bNoPlacement) RestoreStoredValuesOf(toPlace);
 
     // Passes.
     bool bResult = false;
     bool bResetStatistics = true;
     std::unique_ptr<CAlgRiesenie> pBest;
-    const std::int64_t nRunStart = RunNowMs();
+    const std::int64_t nRunStartUs = RunNowUs();
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
     int nCounter = 0;
     for (;;) {
         ParseEngineParameters(m_pHost->GetEngineParameters(), true, EngineTextUser);
         StartRunClock(bResetStatistics);
+        // Later passes of a batch start from another seed, derived from the first: a batch
+        // of equal passes would find nothing new, and a fixed seed stays reproducible.
+        m_nSeed += static_cast<std::uint32_t>(m_nBatchPasses);
         SeedRandom(m_nSeed);
         if (m_nEngine_batchmode >= 1) WriteDeveloperFile("rndseed.txt", std::to_string(m_nSeed) + "\r\n");
         CreatePlacementUnits(*this, toPlace);
@@ -285,13 +295,13 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         if (m_nEngine_batchmode < 1 || m_bAbort || m_bFinish || bKeepPlacement || bNoPlacement) break;
         // A batch that nothing else ends stops at the time limit or after its pass budget.
         const bool bOverTime = m_nengine_stop_time >= 0 &&
-                               RunNowMs() - nRunStart > static_cast<std::int64_t>(m_nengine_stop_time) * 1000;
+                               RunNowUs() - nRunStartUs > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000;
         const int nMaxPasses = m_nEngine_batchmode_maxStagnacia > 0 ? m_nEngine_batchmode_maxStagnacia : kRunBatchPassCap;
         if (m_nEngine_batchmode == 1) {
             if (bResult || bOverTime || m_nBatchPasses >= nMaxPasses) break;
             ++nCounter;
             SetRunStatus("Count: " + std::to_string(nCounter));
-            RestoreStoredValues();
+            RestoreStoredValuesOf(toPlace);
             bResetStatistics = true;
             continue;
         }
@@ -324,7 +334,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                 SetRunStatus("Count: " + std::to_string(nCounter) + "  stagnacia=" + std::to_string(m_nStagnacia) +
                              "  Best: pp=" + std::to_string(pBest->m_nUnplaced) +
                              " zl=" + std::to_string(pBest->m_nViolated));
-            RestoreStoredValues();
+            RestoreStoredValuesOf(toPlace);
             bResetStatistics = false;
             continue;
         }
@@ -338,7 +348,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             }
             m_bBestShown = true;
             m_pHost->AddActivityLine("Gener " + std::to_string(m_nStagnacia));
-            RestoreStoredValues();
+            RestoreStoredValuesOf(toPlace);
             bResetStatistics = true;
             if (m_nStagnacia < m_nEngine_batchmode_maxStagnacia) continue;
         }
@@ -374,8 +384,10 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
 
 bool CAlgoritmus::RunForObject(CObject* pObject, CFastObList& out) {
     out.RemoveAll();
+    // No object stands for the whole year: an empty list would place nothing and still
+    // take every free card off the timetable.
     CFastObList list;
-    if (pObject) list.Add(pObject);
+    list.Add(pObject ? pObject : m_pRok);
     const bool bResult = Run(list, 0);
     if (!bResult) {
         for (CObject* p : m_lstSearchOrder) {

@@ -1,0 +1,287 @@
+// The run driver: generating a year completely (checked by a plain count over the
+// document, not by the generator's checks), the run seed, the generation modes, the batch
+// modes and the result message.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../support/PlacementAudit.h"
+#include "RunTestYear.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CParameter.h"
+#include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CKarta.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_run_test::CardPlaces;
+using pux_run_test::CScopedFolder;
+using pux_run_test::PlacedCards;
+using pux_run_test::RunTestYear;
+
+int AuditFaults(const SPlacementAudit& a) {
+    return a.nOutside + a.nTeacherClashes + a.nGroupClashes + a.nRoomOverflows + a.nOnTimeOff;
+}
+
+TEST(RunDriver, FullYearIsGeneratedCompletelyAndLockedCardsStay) {
+    // Every class uses all 40 positions; the tight budgets force kick-out steps.
+    struct Case {
+        const char* pParameters;
+        bool bKickOuts;
+    } cases[] = {{"", false}, {"t0=1 t2=1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pParameters);
+        RunTestYear year(40);
+        CKarta* pLocked = year.rok.m_lstKarty.GetAt(0);
+        ASSERT_TRUE(PlaceKarta(pLocked, 1 << 2, 3, 1, 1));
+        pLocked->m_nLocked = 1;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, c.pParameters, false, nullptr, false, host.get());
+        EXPECT_TRUE(alg.RunAll());
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount());
+        EXPECT_EQ(AuditFaults(audit), 0);
+        EXPECT_TRUE(pLocked->IsPlaced());
+        EXPECT_EQ(pLocked->m_nDays, 1 << 2);
+        EXPECT_EQ(pLocked->m_nPeriod, 3);
+        EXPECT_EQ(alg.m_nReportedUnplaced, 0);
+        if (c.bKickOuts) {
+            EXPECT_GT(alg.m_nKickOutSteps, 0);
+        }
+    }
+}
+
+TEST(RunDriver, FixedSeedGivesTheSameTimetable) {
+    std::vector<std::vector<std::tuple<bool, int, int>>> results;
+    for (int i = 0; i < 2; ++i) {
+        RunTestYear year(36);
+        year.rok.m_bNahodneGener = false;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "t0=2 t2=4", false, nullptr, false, host.get());
+        ASSERT_EQ(alg.m_bNahodneGener, 0);
+        alg.RunAll();
+        EXPECT_EQ(alg.m_nSeed, 0x67549854u);
+        results.push_back(CardPlaces(year.rok));
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
+TEST(RunDriver, SeedSettingIsUsedAndWarnedAbout) {
+    ClearAskedBoxes();
+    RunTestYear year(20);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "rndseed=77", false, nullptr, false, host.get());
+    alg.RunAll();
+    EXPECT_EQ(alg.m_nSeed, 77u);
+    const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().m_strText, "WARNING: Fixed seed! 77");
+
+    // A batch run shows no box.
+    ClearAskedBoxes();
+    host->m_bBatchMode = true;
+    CAlgoritmus quiet(&year.rok, "rndseed=77", false, nullptr, false, host.get());
+    quiet.RunAll();
+    EXPECT_TRUE(GetAskedBoxes().empty());
+}
+
+TEST(RunDriver, ModesAndFlagsDecideWhatIsPlaced) {
+    RunTestYear year(20);
+    {
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        ASSERT_TRUE(alg.RunAll());
+    }
+    const auto before = CardPlaces(year.rok);
+    ASSERT_EQ(PlacedCards(year.rok), year.rok.m_lstKarty.GetCount());
+
+    struct Case {
+        const char* pName;
+        int nFlags;
+        bool bUnitsMade;
+    } cases[] = {
+        {"mode 1 searches only seminar groups", 1, false},
+        {"no placement pass", CAlgoritmus::RunFlagNoPlacement, true},
+        {"only the end optimisation", CAlgoritmus::RunFlagOptimizeOnly, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        CFastObList objects;
+        objects.Add(&year.rok);
+        alg.Run(objects, c.nFlags);
+        EXPECT_EQ(CardPlaces(year.rok), before) << "every card keeps its place";
+        if (c.bUnitsMade) {
+            EXPECT_GT(alg.m_lstPriebezneProblemy.GetCount(), 0);
+        } else {
+            EXPECT_EQ(alg.m_lstSearchOrder.GetCount(), 0);
+        }
+    }
+
+    // Mode 0 without a flag places again: no key or other state skips the placement.
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CFastObList objects;
+    objects.Add(&year.rok);
+    EXPECT_TRUE(alg.Run(objects, 0));
+    EXPECT_GT(alg.m_lstSearchOrder.GetCount(), 0);
+    EXPECT_EQ(PlacedCards(year.rok), year.rok.m_lstKarty.GetCount());
+}
+
+TEST(RunDriver, RunForObjectListsWhatStayedUnplacedAndLeavesTheRest) {
+    RunTestYear year(40);
+    {
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        ASSERT_TRUE(alg.RunAll());
+    }
+    // Class 1A gets 44 cards for its 40 positions.
+    year.AddLesson(year.s1, {year.t5}, {year.c1->GetEntireSkupina()}, 4);
+    const auto isOfFirstClass = [&year](const CKarta* pKarta) {
+        return pKarta->m_pHodina->m_lstSkupiny.GetHead() == year.c1->GetEntireSkupina();
+    };
+    std::vector<std::tuple<bool, int, int>> others;
+    for (CKarta* pKarta : year.rok.m_lstKarty)
+        if (!isOfFirstClass(pKarta)) others.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod);
+
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CFastObList unplaced;
+    EXPECT_FALSE(alg.RunForObject(year.c1, unplaced));
+    EXPECT_EQ(AuditFaults(AuditPlacement(year.rok)), 0);
+    int nFirstUnplaced = 0;
+    std::vector<std::tuple<bool, int, int>> othersAfter;
+    for (CKarta* pKarta : year.rok.m_lstKarty) {
+        if (isOfFirstClass(pKarta))
+            nFirstUnplaced += pKarta->IsPlaced() ? 0 : 1;
+        else
+            othersAfter.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod);
+    }
+    EXPECT_EQ(othersAfter, others) << "the other classes keep their timetable";
+    EXPECT_GE(nFirstUnplaced, 4);
+    EXPECT_EQ(unplaced.GetCount(), nFirstUnplaced);
+    for (CObject* p : unplaced) {
+        auto* pKarta = DynamicDowncast<CKarta>(p);
+        ASSERT_NE(pKarta, nullptr);
+        EXPECT_FALSE(pKarta->IsPlaced());
+        EXPECT_TRUE(isOfFirstClass(pKarta));
+    }
+}
+
+TEST(RunDriver, ResultMessageShowsAtMostTenLinesAList) {
+    RunTestYear year(40);
+    year.AddLesson(year.s1, {year.t5}, {year.c1->GetEntireSkupina()}, 4);
+    year.AddLesson(year.s2, {year.t4}, {year.c2->GetEntireSkupina()}, 4);
+    year.AddLesson(year.s2, {year.t3}, {year.c3->GetEntireSkupina()}, 4);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "t0=1 t2=1", false, nullptr, false, host.get());
+    EXPECT_FALSE(alg.RunAll());
+    ASSERT_GE(alg.m_nUnplaced, 12);
+    ClearAskedBoxes();
+    alg.ReportResult("Generated", MB_OK);
+    const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    std::vector<std::string> lines;
+    std::istringstream in(boxes[0].m_strText);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 14u);
+    EXPECT_EQ(lines[0], "Generated");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_NE(lines[2].find(": " + std::to_string(alg.m_nUnplaced)), std::string::npos);
+    for (int i = 3; i < 13; ++i) EXPECT_NE(lines[static_cast<std::size_t>(i)].find('('), std::string::npos) << lines[static_cast<std::size_t>(i)];
+    EXPECT_EQ(lines[13], "...");
+}
+
+TEST(RunDriver, BatchModeOneOnAnImpossibleYearEnds) {
+    struct Case {
+        const char* pParameters;
+        int nMaxPasses;
+    } cases[] = {
+        {"batchmode=1 m_nengine_batchmode_maxstagnacia=3 t0=1 t2=1", 3},
+        {"batchmode=1 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 100},
+        {"batchmode=1 stoptime=0", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pParameters);
+        pux_gen_test::TinyYear year;
+        year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 39);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, c.pParameters, false, nullptr, false, host.get());
+        EXPECT_FALSE(alg.RunAll());
+        EXPECT_GE(alg.m_nBatchPasses, 1);
+        EXPECT_LE(alg.m_nBatchPasses, c.nMaxPasses);
+        if (c.nMaxPasses > 1) {
+            EXPECT_EQ(alg.m_nBatchPasses, c.nMaxPasses);
+        }
+        EXPECT_EQ(alg.m_strRunStatus, alg.m_nBatchPasses > 1 ? "Count: " + std::to_string(alg.m_nBatchPasses - 1) : "");
+    }
+}
+
+TEST(RunDriver, BatchModeTwoWritesTheBestPassBack) {
+    RunTestYear year(40);
+    year.AddLesson(year.s1, {year.t5}, {year.c1->GetEntireSkupina()}, 3);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "batchmode=2 m_nengine_batchmode_maxstagnacia=10 t0=1 t2=1", false, nullptr, false,
+                    host.get());
+    EXPECT_FALSE(alg.RunAll());
+    EXPECT_EQ(alg.m_nStagnacia, 10);
+    EXPECT_GE(alg.m_nBatchPasses, 11);
+    EXPECT_TRUE(alg.m_bBestShown);
+    EXPECT_EQ(alg.m_pReference, nullptr);
+    // The document holds the best pass: exactly as many cards unplaced as the best snapshot
+    // had, and a sound timetable. A pass stopped by the reference leaves more unplaced.
+    const SPlacementAudit audit = AuditPlacement(year.rok);
+    EXPECT_EQ(AuditFaults(audit), 0);
+    EXPECT_EQ(year.rok.m_lstKarty.GetCount() - audit.nPlaced, alg.m_nReportedUnplaced);
+    EXPECT_EQ(alg.m_nUnplaced, alg.m_nReportedUnplaced);
+    EXPECT_GE(alg.m_nReportedUnplaced, 3);
+}
+
+TEST(RunDriver, DeveloperFilesOnlyWhenTheUserAsks) {
+    struct Case {
+        const char* pName;
+        const char* pUserText;
+        const char* pDocumentText;
+        bool bWritten;
+    } cases[] = {
+        {"not asked", "", "batchmode=1 dumpfail=1 t0=1 t2=1", false},
+        {"a document's text cannot ask", "", "devfiles=1 batchmode=1 dumpfail=1 t0=1 t2=1", false},
+        {"the user's settings ask", "devfiles=1", "batchmode=1 dumpfail=1 t0=1 t2=1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        CScopedFolder folder;
+        RunTestYear year(40);
+        auto host = MakeQuietHost();
+        host->m_strEngineParameters = c.pUserText;
+        CAlgoritmus alg(&year.rok, c.pDocumentText, false, nullptr, false, host.get());
+        EXPECT_EQ(alg.m_bDeveloperFiles != 0, c.bWritten);
+        alg.RunAll();
+        EXPECT_EQ(folder.Has("rndseed.txt"), c.bWritten);
+        EXPECT_EQ(folder.Has("gener2.txt"), c.bWritten);
+        EXPECT_EQ(folder.Has("backtrack.txt"), c.bWritten);
+    }
+    // Only a bare name, into the current folder.
+    CScopedFolder folder;
+    pux_gen_test::TinyYear year;
+    auto host = MakeQuietHost();
+    host->m_strEngineParameters = "devfiles=1";
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    EXPECT_FALSE(alg.WriteDeveloperFile("../escape.txt", "x"));
+    EXPECT_FALSE(alg.WriteDeveloperFile((folder.m_path / "abs.txt").string(), "x"));
+    EXPECT_FALSE(folder.Has("abs.txt"));
+    EXPECT_TRUE(alg.WriteDeveloperFile("rndseed.txt", "1\r\n"));
+    EXPECT_TRUE(folder.Has("rndseed.txt"));
+}
+
+}  // namespace
