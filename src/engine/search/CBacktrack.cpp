@@ -242,7 +242,7 @@ bool CBacktrack::Solve(int nTries, const CFastObList& collisions, int nMode) {
 }
 
 bool CBacktrack::TryRepair(CKolizia2* pCollision, int nLimit) {
-    if (!pCollision) return false;
+    if (!pCollision || m_bRunning) return false;
     const int nOldMode = m_pAlgoritmus->m_nBacktrackMode;
     Reset();
     m_pAlgoritmus->m_nBacktrackMode = 2;
@@ -263,7 +263,9 @@ bool CBacktrack::Run(int nTries) {
     m_nDepth = 0;
     Log("Ries0 t=" + std::to_string(nTries));
     m_bSplitActive = 0;
+    m_bRunning = 1;
     bool bResult = Step(nTries);
+    m_bRunning = 0;
     if (m_pAlgoritmus->m_nBacktrackMode == 3) bResult = m_nBestPoints >= 0;
     if (m_bLog) {
         // Best effort: a log that cannot be written is dropped.
@@ -502,7 +504,8 @@ std::int64_t CBacktrack::TotalViolation() const {
 
 int CBacktrack::EstimateMinTries() const {
     int nEstimate = 0;
-    std::vector<const CCheck*> walked;
+    std::vector<const CCheck*>& walked = m_scratchChecks;
+    walked.clear();
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
         if (!pRecord->m_pCheck || !IsViolated(pRecord)) continue;

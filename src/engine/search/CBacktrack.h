@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/CFastObList.h"
 #include "engine/model/CAlgoritmus.h"
@@ -50,7 +51,8 @@ public:
     void Reset();
     /// One search over the present collision list.
     bool Run(int nTries);
-    /// The constraints' unlock test: mode 2, the collision as the only problem.
+    /// The constraints' unlock test: mode 2, the collision as the only problem. False while
+    /// a run of this search is in progress (the test would destroy its path).
     bool TryRepair(CKolizia2* pCollision, int nLimit) override;
 
     // --- the search ------------------------------------------------------------------------
@@ -121,10 +123,13 @@ public:
     int* m_pSplitClaims = nullptr;
     int* m_pSplitBest = nullptr;
     // log
+    std::uint8_t m_bRunning = 0;         ///< Run is in progress
     std::uint8_t m_bLog = 0;             ///< set by the caller; the log goes to "backtrack.txt"
     std::string m_strLog;
 
 private:
+    mutable std::vector<const CCheck*> m_scratchChecks;  ///< reused by EstimateMinTries
+
     /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).
     int EstimateByAreas(bool bStrict);
     /// Violated parameter records, plus 2 when another violated record with a check exists.

@@ -93,6 +93,7 @@ void CPriebeznyProblem::GiveUp() {
         m_nFirstMrtvaTries = m_pAlgoritmus->m_nTries;
         m_nFirstMrtvaPos = m_pAlgoritmus->m_lstSearchOrder.Find(this);
     }
+    if (m_pAlgoritmus->m_nFirstMrtvaTries < 0) m_pAlgoritmus->m_nFirstMrtvaTries = m_pAlgoritmus->m_nTries;
 }
 
 double CPriebeznyProblem::GetKickRatio() const {
