@@ -28,6 +28,11 @@ namespace {
 
 using app_test::CAppTest;
 
+/// Whether the search of this build places the whole demo school. While it is false an
+/// incomplete first run skips the test (with the figures as the reason) instead of failing;
+/// once the search completes the demo it is true and an incomplete run fails.
+constexpr bool kEndToEndSearchCompletesDemo = true;
+
 struct SEndToEndCardPlace {
     int m_nDays = 0;
     int m_nPeriod = -1;
@@ -42,7 +47,7 @@ std::vector<SEndToEndCardPlace> EndToEndCardPlaces(const CRok& rok) {
     return places;
 }
 
-/// Runs "pux INPUT /g --time-limit 300" in the work folder; the exit code (-1: start-up failed).
+/// Runs "pux INPUT /g --time-limit 120" in the work folder; the exit code (-1: start-up failed).
 int EndToEndRunBatch(const SAppEnvironment& env, const std::filesystem::path& input, const std::filesystem::path& work) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::create_directories(work);
@@ -50,7 +55,7 @@ int EndToEndRunBatch(const SAppEnvironment& env, const std::filesystem::path& in
     int nExit = -1;
     {
         CPuxApp app(env);
-        if (app.InitInstance({input.string(), "/g", "--time-limit", "300"})) nExit = app.Run();
+        if (app.InitInstance({input.string(), "/g", "--time-limit", "120"})) nExit = app.Run();
         app.ExitInstance();
     }
     std::filesystem::current_path(previous);
@@ -96,8 +101,9 @@ TEST_F(CAppTest, DemoSchoolGeneratesCompletelyFromTheCommandLine) {
     ASSERT_EQ(EndToEndRunBatch(Env(), DemoFile(), first), 0);
     const std::array<long long, 2> figures = EndToEndLogFigures(first, "demo_1\\.pux");
     ASSERT_GE(figures[0], 0) << "gener.txt has the run's line";
-    if (figures[0] != 0 && figures[1] == 0)
-        GTEST_SKIP() << "the generator made no tries: the placement search is not in this build yet";
+    if (!kEndToEndSearchCompletesDemo && figures[0] != 0)
+        GTEST_SKIP() << "the search of this build leaves " << figures[0]
+                     << " cards of the demo school unplaced; the test waits for a search that completes it";
     EXPECT_EQ(figures[0], 0) << "gener.txt counts no unplaced card";
 
     // Then that timetable with every seventh card locked and every other card taken off: the
