@@ -73,7 +73,7 @@ public:
         }
         m_wake.notify_all();
         m_thread.join();
-        Show();
+        Show(true);
     }
 
 private:
@@ -81,21 +81,22 @@ private:
         std::unique_lock<std::mutex> lock(m_mutex);
         while (!m_bStop) {
             lock.unlock();
-            Show();
+            Show(false);
             lock.lock();
             m_wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return m_bStop; });
         }
     }
 
-    void Show() {
+    /// bFinal: after the run, on the generator's thread, with the run's own count of units left.
+    void Show(bool bFinal) {
         const std::int64_t nElapsed = BatchSteadyMs() - m_nStartMs;
         const std::int64_t nTries = m_alg.m_nTries;
-        const int nDepth = m_alg.m_nDepthShown;
-        const std::int64_t nPoints = m_alg.m_nBody;
         const int nTotal = m_alg.m_lstSearchOrder.GetCount();
+        const int nDepth = bFinal ? nTotal - m_alg.m_nReportedUnplaced : m_alg.m_nDepthShown;
+        const std::int64_t nPoints = m_alg.m_nBody;
         const double dTps = nElapsed > 0 ? static_cast<double>(nTries) * 1000.0 / static_cast<double>(nElapsed) : 0.0;
         char buf[160];
-        std::snprintf(buf, sizeof buf, "placed %d/%d  points %lld  %.0f tries/s  %s", nDepth, nTotal,
+        std::snprintf(buf, sizeof buf, "placed %d/%d units  points %lld  %.0f tries/s  %s", nDepth, nTotal,
                       static_cast<long long>(nPoints), dTps, BatchElapsedText(nElapsed).c_str());
         m_display.SetText(buf);
     }
