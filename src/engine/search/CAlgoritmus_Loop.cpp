@@ -23,6 +23,7 @@
 #include "engine/search/CPriebeznyProblem.h"
 #include "engine/search/CRiesenie.h"
 #include "engine/expressions/CSIntegerPlacement.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 
 namespace {
