@@ -3,10 +3,10 @@
 // A pass that ends with cards left over is followed by a new pass with the next seed (seed +
 // 7919), from the school as read, until one is complete or the time limit is used up; the
 // time to a complete timetable is the sum of the passes. Per run it prints the cards, the
-// placed cards, the strict violations the generator reports, the clashes a plain count over
-// the result finds (teachers, classes and groups, rooms, time off, outside the grid), the
-// points, the tries (all passes), the passes and the seconds; per school the median time of
-// the random seeds to a complete timetable.
+// placed cards, the placed cards with a room slot left empty, the strict violations the
+// generator reports, the clashes a plain count over the result finds (teachers, classes and
+// groups, rooms, time off, outside the grid), the points, the tries (all passes), the passes
+// and the seconds; per school the median time of the random seeds to a complete timetable.
 //
 //   bench_generate [--seeds N] [--time-limit S] [--threads N] [FILE.pux ...]
 //
@@ -39,11 +39,14 @@ struct SGenerateBenchRun {
     int m_nPlaced = 0;
     int m_nStrict = 0;
     int m_nClashes = 0;
+    int m_nWithoutRoom = 0;  ///< placed cards with a room slot left empty
     long long m_nPoints = 0;
     long long m_nTries = 0;
     int m_nPasses = 0;
     double m_dSeconds = 0.0;
-    bool Complete() const { return m_bRead && m_nPlaced == m_nCards && m_nStrict == 0 && m_nClashes == 0; }
+    bool Complete() const {
+        return m_bRead && m_nPlaced == m_nCards && m_nWithoutRoom == 0 && m_nStrict == 0 && m_nClashes == 0;
+    }
 };
 
 /// Reads the school and generates it once; nSeed 0 is the fixed seed of a non-random run.
@@ -80,6 +83,7 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     run.m_nPlaced = audit.nPlaced;
     run.m_nClashes =
         audit.nOutside + audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nOnTimeOff;
+    run.m_nWithoutRoom = audit.nWithoutRoom;
     doc.OnCloseDocument();
     return run;
 }
@@ -101,9 +105,9 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
 }
 
 void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strSeed, const SGenerateBenchRun& run) {
-    std::printf("%-44s %10s %6d %6d %6d %7d %10lld %12lld %6d %9.2f %s\n", strSchool.c_str(), strSeed.c_str(),
-                run.m_nCards, run.m_nPlaced, run.m_nStrict, run.m_nClashes, run.m_nPoints, run.m_nTries, run.m_nPasses,
-                run.m_dSeconds, run.Complete() ? "complete" : "INCOMPLETE");
+    std::printf("%-44s %10s %6d %6d %7d %6d %7d %10lld %12lld %6d %9.2f %s\n", strSchool.c_str(), strSeed.c_str(),
+                run.m_nCards, run.m_nPlaced, run.m_nWithoutRoom, run.m_nStrict, run.m_nClashes, run.m_nPoints,
+                run.m_nTries, run.m_nPasses, run.m_dSeconds, run.Complete() ? "complete" : "INCOMPLETE");
     std::fflush(stdout);
 }
 
@@ -145,8 +149,8 @@ int main(int argc, char** argv) {
     if (files.empty()) files = GenerateBenchDefaultFiles();
     SetQuietMode(true);
 
-    std::printf("%-44s %10s %6s %6s %6s %7s %10s %12s %6s %9s\n", "school", "seed", "cards", "placed", "strict",
-                "clashes", "points", "tries", "passes", "seconds");
+    std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s\n", "school", "seed", "cards", "placed", "no-room",
+                "strict", "clashes", "points", "tries", "passes", "seconds");
     std::random_device device;
     std::mt19937 seeds(device());
     std::vector<std::string> summary;

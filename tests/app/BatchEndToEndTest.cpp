@@ -73,7 +73,8 @@ std::array<long long, 2> EndToEndLogFigures(const std::filesystem::path& work, c
     return {std::stoll(m[1]), std::stoll(m[2]) + (std::stoll(m[3]) << 32)};
 }
 
-/// The plain count over the copy: every card placed, nothing clashes, nothing on time off.
+/// The plain count over the copy: every card placed with its rooms, nothing clashes, nothing
+/// on time off.
 void EndToEndExpectCompleteTimetable(CRok& rok) {
     const SPlacementAudit audit = AuditPlacement(rok);
     EXPECT_EQ(audit.nPlaced, rok.m_lstKarty.GetCount()) << "every card placed";
@@ -82,6 +83,7 @@ void EndToEndExpectCompleteTimetable(CRok& rok) {
     EXPECT_EQ(audit.nGroupClashes, 0);
     EXPECT_EQ(audit.nRoomOverflows, 0);
     EXPECT_EQ(audit.nOnTimeOff, 0);
+    EXPECT_EQ(audit.nWithoutRoom, 0) << "every card holds a room in each slot that has rooms to choose";
 
     // The generator's own view of the result agrees: no strict rule broken.
     CHeadlessGeneratorHost host;
