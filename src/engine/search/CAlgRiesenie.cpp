@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
 

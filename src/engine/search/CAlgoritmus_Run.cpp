@@ -90,6 +90,24 @@ bool RunCardInWeeks(const CKarta* pKarta, const CObdobie* pEntry, const CRok& ro
     return nCard == nEntry;
 }
 
+/// The tokens of an engine text whose value is a range ("key=lo-hi"), blank-separated.
+std::string RunRangeTokens(const std::string& strText) {
+    std::string out;
+    std::size_t nPos = 0;
+    while (nPos < strText.size()) {
+        const std::size_t nStart = strText.find_first_not_of(" \t\r\n,", nPos);
+        if (nStart == std::string::npos) break;
+        std::size_t nEnd = strText.find_first_of(" \t\r\n,", nStart);
+        if (nEnd == std::string::npos) nEnd = strText.size();
+        const std::string strToken = strText.substr(nStart, nEnd - nStart);
+        const std::size_t nEq = strToken.find('=');
+        if (nEq != std::string::npos && strToken.find('-', nEq + 2) != std::string::npos)
+            out += (out.empty() ? "" : " ") + strToken;
+        nPos = nEnd;
+    }
+    return out;
+}
+
 }  // namespace
 
 void CAlgoritmus::StartRunClock(bool bReset) {
@@ -168,6 +186,8 @@ void CAlgoritmus::CollectRunParameters(const CFastObList& objects, CFastObList& 
 }
 
 bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
+    // A year beyond the model's limits has no model: nothing can be generated.
+    if (m_bModelRefused) return false;
     if (nFlags & RunFlagOptimizeOnly) {
         // Only the points: no placement, the penalty end optimisation with relaxation on.
         StartRunClock(true);
@@ -279,7 +299,10 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
     int nCounter = 0;
     for (;;) {
-        ParseEngineParameters(m_pHost->GetEngineParameters(), true, EngineTextUser);
+        // Range values are drawn anew for each pass; a text without ranges is not parsed
+        // again (each parse records what it used).
+        const std::string strRanges = RunRangeTokens(m_pHost->GetEngineParameters());
+        if (!strRanges.empty()) ParseEngineParameters(strRanges, true, EngineTextUser);
         StartRunClock(bResetStatistics);
         // Later passes of a batch start from another seed, derived from the first: a batch
         // of equal passes would find nothing new, and a fixed seed stays reproducible.

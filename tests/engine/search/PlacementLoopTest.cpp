@@ -65,10 +65,10 @@ TEST(PlacementLoop, ImpossibleUnitsAreGivenUpEvenWithRelaxedRetries) {
     struct Case {
         const char* pParameters;
     } cases[] = {
-        {"t0=1 t2=20"},
-        {"t0=1 t2=20 m_bengine_zlava_enabled=1 maxk=1"},
+        {"t0=1 t2=20 m_nengine_max_vykop_celkom=10"},
+        {"t0=1 t2=20 m_bengine_zlava_enabled=1 maxk=1 m_nengine_max_vykop_celkom=10"},
         {"t0=1 t2=20 m_bengine_zlava_enabled=1 m_nengine_max_vykop_celkom=0"},
-        {"t0=1 t2=20 m_bengine_zlava_enabled=1 m_nengine_mrtvost=2"},
+        {"t0=1 t2=20 m_bengine_zlava_enabled=1 m_nengine_mrtvost=2 m_nengine_max_vykop_celkom=10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pParameters);

@@ -152,7 +152,7 @@ TEST(RunDriver, RunForObjectListsWhatStayedUnplacedAndLeavesTheRest) {
         if (!isOfFirstClass(pKarta)) others.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod);
 
     auto host = MakeQuietHost();
-    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "t2=20 m_nengine_max_vykop_celkom=5", false, nullptr, false, host.get());
     CFastObList unplaced;
     EXPECT_FALSE(alg.RunForObject(year.c1, unplaced));
     EXPECT_EQ(AuditFaults(AuditPlacement(year.rok)), 0);
@@ -181,7 +181,7 @@ TEST(RunDriver, ResultMessageShowsAtMostTenLinesAList) {
     year.AddLesson(year.s2, {year.t4}, {year.c2->GetEntireSkupina()}, 4);
     year.AddLesson(year.s2, {year.t3}, {year.c3->GetEntireSkupina()}, 4);
     auto host = MakeQuietHost();
-    CAlgoritmus alg(&year.rok, "t0=1 t2=1", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "t0=1 t2=1 m_nengine_max_vykop_celkom=5", false, nullptr, false, host.get());
     EXPECT_FALSE(alg.RunAll());
     ASSERT_GE(alg.m_nUnplaced, 12);
     ClearAskedBoxes();
@@ -207,7 +207,7 @@ TEST(RunDriver, BatchModeOneOnAnImpossibleYearEnds) {
         const char* pParameters;
         int nMaxPasses;
     } cases[] = {
-        {"batchmode=1 m_nengine_batchmode_maxstagnacia=3 t0=1 t2=1", 3},
+        {"batchmode=1 m_nengine_batchmode_maxstagnacia=3 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 3},
         {"batchmode=1 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 100},
         {"batchmode=1 stoptime=0", 1},
     };
@@ -227,11 +227,42 @@ TEST(RunDriver, BatchModeOneOnAnImpossibleYearEnds) {
     }
 }
 
+TEST(RunDriver, BatchModesThreeAndFourCountTheirPasses) {
+    struct Case {
+        const char* pParameters;
+        int nPasses;      ///< exact, or -1 for at least nStagnation + 1
+        int nStagnation;
+    } cases[] = {
+        {"batchmode=4 m_nengine_batchmode_maxstagnacia=3", 3, 3},
+        {"batchmode=4", 1, 1},
+        {"batchmode=3 m_nengine_batchmode_maxstagnacia=2", -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pParameters);
+        pux_gen_test::TinyYear year;
+        year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 39);
+        auto host = MakeQuietHost();
+        const std::string strText = std::string(c.pParameters) + " t0=1 t2=1 m_nengine_max_vykop_celkom=5";
+        CAlgoritmus alg(&year.rok, strText, false, nullptr, false, host.get());
+        EXPECT_FALSE(alg.RunAll());
+        if (c.nPasses >= 0) {
+            EXPECT_EQ(alg.m_nBatchPasses, c.nPasses);
+        } else {
+            EXPECT_GE(alg.m_nBatchPasses, c.nStagnation + 1);
+        }
+        EXPECT_EQ(alg.m_nStagnacia, c.nStagnation);
+        EXPECT_TRUE(alg.m_bBestShown);
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(AuditFaults(audit), 0);
+        EXPECT_EQ(year.rok.m_lstKarty.GetCount() - audit.nPlaced, alg.m_nUnplaced) << "the best pass is written back";
+    }
+}
+
 TEST(RunDriver, BatchModeTwoWritesTheBestPassBack) {
     RunTestYear year(40);
     year.AddLesson(year.s1, {year.t5}, {year.c1->GetEntireSkupina()}, 3);
     auto host = MakeQuietHost();
-    CAlgoritmus alg(&year.rok, "batchmode=2 m_nengine_batchmode_maxstagnacia=10 t0=1 t2=1", false, nullptr, false,
+    CAlgoritmus alg(&year.rok, "batchmode=2 m_nengine_batchmode_maxstagnacia=10 t0=1 t2=1 m_nengine_max_vykop_celkom=5", false, nullptr, false,
                     host.get());
     EXPECT_FALSE(alg.RunAll());
     EXPECT_EQ(alg.m_nStagnacia, 10);

@@ -1,0 +1,128 @@
+// The end optimisation of points: which variant runs, and that it never makes the points
+// of a generated timetable worse or the timetable unsound.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../support/PlacementAudit.h"
+#include "RunTestYear.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CSInteger.h"
+#include "engine/model/CAlgoritmus.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_run_test::CardPlaces;
+using pux_run_test::RunTestYear;
+
+/// Teachers who should teach on at most three days: a soft rule that a first timetable
+/// breaks and that moving cards can mend.
+void EndOptimisationSoftRule(RunTestYear& year) {
+    for (CUcitel* pUcitel : {year.t1, year.t2, year.t3, year.t4, year.t5}) {
+        pUcitel->m_bMaxDaysWeek = 1;
+        pUcitel->m_nMaxDaysWeek = 3;
+    }
+}
+
+TEST(EndOptimisation, NeverWorsensThePointsNorTheTimetable) {
+    std::int64_t nPlain = 0;
+    {
+        RunTestYear year(24);
+        EndOptimisationSoftRule(year);
+        year.rok.m_bNahodneGener = false;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "optimize=0", false, nullptr, false, host.get());
+        ASSERT_TRUE(alg.RunAll());
+        nPlain = alg.m_nBody;
+        ASSERT_GT(nPlain, 0) << "the first timetable breaks the soft rule";
+    }
+    for (const char* pVariant : {"m_nengine_optimalizujbody=0", "m_nengine_optimalizujbody=1", "m_nengine_optimalizujbody=2"}) {
+        SCOPED_TRACE(pVariant);
+        RunTestYear year(24);
+        EndOptimisationSoftRule(year);
+        year.rok.m_bNahodneGener = false;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, pVariant, false, nullptr, false, host.get());
+        ASSERT_TRUE(alg.RunAll());
+        EXPECT_LT(alg.m_nBody, nPlain);
+        EXPECT_NE(alg.m_strDeveloperLog.find("p_TriesOptimalizujNaKonci2="), std::string::npos);
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount());
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nOnTimeOff, 0);
+    }
+}
+
+TEST(EndOptimisation, PenaltyAndWeightSearchesLowerThePointsOnTheirOwn) {
+    struct Case {
+        const char* pName;
+        void (CAlgoritmus::*pVariant)();
+    } cases[] = {{"penalty", &CAlgoritmus::OptimizeByPenalty}, {"weight", &CAlgoritmus::OptimizeByWeight}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        RunTestYear year(24);
+        EndOptimisationSoftRule(year);
+        year.rok.m_bNahodneGener = false;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "optimize=0", false, nullptr, false, host.get());
+        ASSERT_TRUE(alg.RunAll());
+        const std::int64_t nBefore = alg.m_nBody;
+        ASSERT_GT(nBefore, 0);
+        (alg.*c.pVariant)();
+        EXPECT_LT(alg.m_nBody, nBefore);
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount()) << "the result is written back whole";
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nOnTimeOff, 0);
+        for (CObject* p : alg.m_lstChecks) EXPECT_EQ(static_cast<CCheck*>(p)->m_nCollisionLimit, -1);
+    }
+}
+
+TEST(EndOptimisation, UnknownVariantDoesNothing) {
+    RunTestYear year(24);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "optimize=0", false, nullptr, false, host.get());
+    ASSERT_TRUE(alg.RunAll());
+    const auto before = CardPlaces(year.rok);
+    const std::int64_t nPoints = alg.m_nBody;
+    alg.m_nEngine_OptimalizujBody = 4;
+    alg.OptimizePoints();
+    alg.ApplySolution();
+    EXPECT_EQ(alg.m_nBody, nPoints);
+    EXPECT_EQ(CardPlaces(year.rok), before);
+}
+
+TEST(EndOptimisation, RefreshAndRelaxSetTheTolerances) {
+    RunTestYear year(24);
+    EndOptimisationSoftRule(year);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "optimize=0", false, nullptr, false, host.get());
+    ASSERT_TRUE(alg.RunAll());
+    // With thresholds, every check with a relaxation table takes its last entry everywhere.
+    alg.RefreshChecks(false);
+    int nSoft = 0;
+    for (CObject* p : alg.m_lstChecks) {
+        auto* pCheck = static_cast<CCheck*>(p);
+        if (!pCheck->m_pRelaxTable || pCheck->m_pRelaxTable[CCheck::kRelaxTableSize - 1] <= 0 || !pCheck->m_pTolerance) continue;
+        ++nSoft;
+        EXPECT_EQ(pCheck->GetTolerance(pCheck->m_pBody->GetFirstPosition(0)), pCheck->m_pRelaxTable[CCheck::kRelaxTableSize - 1]);
+        EXPECT_TRUE(pCheck->m_bRelaxed);
+    }
+    // Without them, every relaxed check goes back to none; relaxing then covers exactly the
+    // present excess, so nothing is violated.
+    alg.RefreshChecks(true);
+    for (CObject* p : alg.m_lstChecks) EXPECT_FALSE(static_cast<CCheck*>(p)->m_bRelaxed);
+    CFastObList records;
+    alg.RelaxChecks(&records);
+    alg.CountViolatedChecks();
+    EXPECT_EQ(alg.m_nViolated, 0);
+    for (CObject* p : records) {
+        auto* pRecord = static_cast<CKolizia2*>(p);
+        ASSERT_NE(pRecord->m_pCheck, nullptr);
+        EXPECT_GT(pRecord->m_pCheck->m_pBody->GetValue(pRecord->m_nPosition), pRecord->m_nThreshold);
+    }
+    records.DeleteAll();
+    EXPECT_GT(nSoft, 0);
+}
+
+}  // namespace
