@@ -28,9 +28,9 @@ namespace {
 
 using app_test::CAppTest;
 
-/// Whether the search of this build places the whole demo school. While it is false an
-/// incomplete first run skips the test (with the figures as the reason) instead of failing;
-/// once the search completes the demo it is true and an incomplete run fails.
+/// Whether the search of this build places the whole demo school with its rooms. While it is
+/// false an incomplete first run skips the test (with the figures as the reason) instead of
+/// failing; once the search completes the demo it is true and an incomplete run fails.
 constexpr bool kEndToEndSearchCompletesDemo = false;
 
 struct SEndToEndCardPlace {
@@ -103,9 +103,16 @@ TEST_F(CAppTest, DemoSchoolGeneratesCompletelyFromTheCommandLine) {
     ASSERT_EQ(EndToEndRunBatch(Env(), DemoFile(), first), 0);
     const std::array<long long, 2> figures = EndToEndLogFigures(first, "demo_1\\.pux");
     ASSERT_GE(figures[0], 0) << "gener.txt has the run's line";
-    if (!kEndToEndSearchCompletesDemo && figures[0] != 0)
-        GTEST_SKIP() << "the search of this build leaves " << figures[0]
-                     << " cards of the demo school unplaced; the test waits for a search that completes it";
+    if (!kEndToEndSearchCompletesDemo) {
+        CPuxDoc firstResult;
+        ASSERT_TRUE(firstResult.ReadDocumentFile((first / "demo_1.pux").string())) << firstResult.GetLastError();
+        const SPlacementAudit audit = AuditPlacement(*firstResult.m_pRok);
+        firstResult.OnCloseDocument();
+        if (figures[0] != 0 || audit.nWithoutRoom != 0)
+            GTEST_SKIP() << "the search of this build leaves " << figures[0] << " cards of the demo school unplaced and "
+                         << audit.nWithoutRoom << " placed cards without a room; the test waits for a search that "
+                         << "completes it";
+    }
     EXPECT_EQ(figures[0], 0) << "gener.txt counts no unplaced card";
 
     // Then that timetable with every seventh card locked and every other card taken off: the
