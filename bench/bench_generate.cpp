@@ -63,8 +63,10 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     host.m_nDeveloperMode = 0;
     host.m_strEngineParameters += " stoptime=" + std::to_string(nTimeLimit);
     if (nSeed != 0) host.m_strEngineParameters += " rndseed=" + std::to_string(nSeed);
-    if (nThreads > 0) host.m_strEngineParameters += " threads=" + std::to_string(nThreads);
-    else host.m_bSeveralCores = false;
+    if (nThreads > 0)
+        host.m_strEngineParameters += " threads=" + std::to_string(nThreads);
+    else
+        host.m_bSeveralCores = false;
 
     const auto start = std::chrono::steady_clock::now();
     {

@@ -35,7 +35,9 @@ std::int64_t BatchProcessCpuMs() {
 }
 
 int BatchLow32(std::int64_t n) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n))); }
-int BatchHigh32(std::int64_t n) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) >> 32)); }
+int BatchHigh32(std::int64_t n) {
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) >> 32));
+}
 
 /// "1:05" for 65 seconds, "1:01:05" past an hour.
 std::string BatchElapsedText(std::int64_t nMs) {
@@ -117,7 +119,8 @@ bool BatchWriteFinal(const SBatchTotals& totals) {
     const int nTime = BatchLow32(totals.m_nCpuTime);
     const int nTries = BatchLow32(totals.m_nTries);
     const double dTps = static_cast<double>(nTries) / static_cast<double>(nTime);  // 0 time: inf or nan, as it is
-    const bool bWritten = std::fprintf(pFile, "TotalTime:%d\r\nTotalTries:%d\r\nTotalTPS:%03f\r\n", nTime, nTries, dTps) > 0;
+    const bool bWritten =
+        std::fprintf(pFile, "TotalTime:%d\r\nTotalTries:%d\r\nTotalTPS:%03f\r\n", nTime, nTries, dTps) > 0;
     return std::fclose(pFile) == 0 && bWritten;
 }
 

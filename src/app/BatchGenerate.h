@@ -20,10 +20,10 @@ struct SBatchTotals {
 
 /// What one batch run of a document gives.
 struct SBatchRunResult {
-    bool m_bRan = false;          ///< false when "gener.txt" could not be opened (skipped)
-    bool m_bComplete = false;     ///< every card placed
+    bool m_bRan = false;       ///< false when "gener.txt" could not be opened (skipped)
+    bool m_bComplete = false;  ///< every card placed
     int m_nUnplacedCards = 0;
-    std::string m_strSavedName;   ///< the copy's file name ("plan_1.pux")
+    std::string m_strSavedName;  ///< the copy's file name ("plan_1.pux")
     bool m_bSaved = false;
 };
 

@@ -37,7 +37,7 @@ bool ParseCommandLineNumber(const std::string& text, int nMin, int nMax, int& nV
 }
 
 constexpr const char* kApplicationSwitches[] = {"/dde", "/xtutor", "/auto", "-Z1", "-W",
-                                                "/g",   "/G",      "-g",    "-Z2",   "-XML_OUT"};
+                                                "/g",   "/G",      "-g",    "-Z2", "-XML_OUT"};
 
 }  // namespace
 
@@ -85,9 +85,12 @@ SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                     std::to_string(pSwitch->m_nMax) + (value.empty() ? "" : ", not \"" + value + "\"");
                 continue;
             }
-            if (name == "--threads") cl.m_nThreads = n;
-            else if (name == "--seed") cl.m_nSeed = n;
-            else cl.m_nTimeLimit = n;
+            if (name == "--threads")
+                cl.m_nThreads = n;
+            else if (name == "--seed")
+                cl.m_nSeed = n;
+            else
+                cl.m_nTimeLimit = n;
             continue;
         }
         if (arg == "/dde") cl.m_bDde = true;
@@ -95,7 +98,8 @@ SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "/auto") cl.m_bAuto = true;
         else if (arg == "-Z1") cl.m_bSubstMode = true;
         else if (arg == "-W") cl.m_bOpenDetached = true;
-        else if (arg == "/g" || arg == "/G" || arg == "-g") cl.m_bBatchSwitch = true;
+        else if (arg == "/g" || arg == "/G" || arg == "-g")
+            cl.m_bBatchSwitch = true;
         else if (arg == "-Z2" || arg == "-XML_OUT") cl.m_bExport = true;
         else if (arg == "--help" || arg == "-h") cl.m_bHelp = true;
         else cl.m_files.push_back(arg);

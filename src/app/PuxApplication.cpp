@@ -17,7 +17,8 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
         return 0;
     }
     if (!cl.m_strError.empty()) {
-        err << "pux: " << cl.m_strError << "\n" << "usage: see pux --help\n";
+        err << "pux: " << cl.m_strError << "\n"
+            << "usage: see pux --help\n";
         return 2;
     }
     const bool bHeadless = !GetMainWindowHost();

@@ -48,7 +48,8 @@ std::vector<SEndToEndCardPlace> EndToEndCardPlaces(const CRok& rok) {
 }
 
 /// Runs "pux INPUT /g --time-limit 120" in the work folder; the exit code (-1: start-up failed).
-int EndToEndRunBatch(const SAppEnvironment& env, const std::filesystem::path& input, const std::filesystem::path& work) {
+int EndToEndRunBatch(const SAppEnvironment& env, const std::filesystem::path& input,
+                     const std::filesystem::path& work) {
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::create_directories(work);
     std::filesystem::current_path(work);
@@ -109,8 +110,9 @@ TEST_F(CAppTest, DemoSchoolGeneratesCompletelyFromTheCommandLine) {
         const SPlacementAudit audit = AuditPlacement(*firstResult.m_pRok);
         firstResult.OnCloseDocument();
         if (figures[0] != 0 || audit.nWithoutRoom != 0)
-            GTEST_SKIP() << "the search of this build leaves " << figures[0] << " cards of the demo school unplaced and "
-                         << audit.nWithoutRoom << " placed cards without a room; the test waits for a search that "
+            GTEST_SKIP() << "the search of this build leaves " << figures[0]
+                         << " cards of the demo school unplaced and " << audit.nWithoutRoom
+                         << " placed cards without a room; the test waits for a search that "
                          << "completes it";
     }
     EXPECT_EQ(figures[0], 0) << "gener.txt counts no unplaced card";

@@ -45,7 +45,8 @@ std::string BatchTestRead(const std::filesystem::path& path) {
 
 std::vector<std::string> BatchTestFolderNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -73,9 +74,13 @@ TEST(BatchCommandLineTest, GeneratorSwitchesGoIntoTheEngineText) {
         EXPECT_TRUE(IsApplicationShellCommand(c.args));
     }
 
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"/g", "--threads"}, {"/g", "--threads", "9"}, {"/g", "--threads", "0"},
-          {"/g", "--seed", "x"}, {"/g", "--seed", "0"}, {"/g", "--time-limit", "-1"}, {"/g", "--time-limit=5s"}}) {
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"/g", "--threads"},
+                                                {"/g", "--threads", "9"},
+                                                {"/g", "--threads", "0"},
+                                                {"/g", "--seed", "x"},
+                                                {"/g", "--seed", "0"},
+                                                {"/g", "--time-limit", "-1"},
+                                                {"/g", "--time-limit=5s"}}) {
         const SCommandLine cl = ParseCommandLine(bad);
         EXPECT_FALSE(cl.m_strError.empty()) << cl.GetText();
         std::ostringstream out, err;
@@ -86,8 +91,12 @@ TEST(BatchCommandLineTest, GeneratorSwitchesGoIntoTheEngineText) {
 
 TEST(BatchCommandLineTest, CopyNameIsTheTitleInTheCurrentFolder) {
     const std::pair<const char*, const char*> cases[] = {
-        {"plan", "plan_1.pux"},       {"plan.pux", "plan_1.pux"}, {"/srv/x/plan.pux", "plan_1.pux"},
-        {"my-Z1-plan.pux", "my-Z1-plan_1.pux"}, {".pux", ".pux_1.pux"}, {"..", "timetable_1.pux"},
+        {"plan", "plan_1.pux"},
+        {"plan.pux", "plan_1.pux"},
+        {"/srv/x/plan.pux", "plan_1.pux"},
+        {"my-Z1-plan.pux", "my-Z1-plan_1.pux"},
+        {".pux", ".pux_1.pux"},
+        {"..", "timetable_1.pux"},
     };
     for (const auto& [title, name] : cases) EXPECT_EQ(GetBatchCopyName(title, 1), name) << title;
 }
@@ -129,8 +138,8 @@ TEST_F(BatchGenerateFixture, BatchSavesTheCopyHereAndLogsTheRun) {
     ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "0"}), 0);
     ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "0"}), 0);
 
-    EXPECT_EQ(BatchTestFolderNames(Work()),
-              (std::vector<std::string>{"cards.txt", "final.txt", "gener.txt", "order.txt", "plan_1.pux", "profile.txt"}));
+    EXPECT_EQ(BatchTestFolderNames(Work()), (std::vector<std::string>{"cards.txt", "final.txt", "gener.txt",
+                                                                      "order.txt", "plan_1.pux", "profile.txt"}));
     EXPECT_EQ(BatchTestFolderNames(plan.parent_path()), std::vector<std::string>{"plan.pux"});
     EXPECT_EQ(BatchTestRead(plan), original) << "the opened file is not overwritten";
 
@@ -149,7 +158,8 @@ TEST_F(BatchGenerateFixture, BatchSavesTheCopyHereAndLogsTheRun) {
     EXPECT_TRUE(std::regex_match(strLog, std::regex("(" + strBlock + "){2}"))) << strLog;
 
     const std::string strFinal = BatchTestRead(Work() / "final.txt");
-    EXPECT_TRUE(std::regex_match(strFinal, std::regex("TotalTime:-?\\d+\r\nTotalTries:-?\\d+\r\nTotalTPS:([0-9.]+|inf|-?nan)\r\n")))
+    EXPECT_TRUE(std::regex_match(
+        strFinal, std::regex("TotalTime:-?\\d+\r\nTotalTries:-?\\d+\r\nTotalTPS:([0-9.]+|inf|-?nan)\r\n")))
         << strFinal;
     EXPECT_EQ(BatchTestRead(Work() / "profile.txt"), "@@@---\n\n");
     EXPECT_EQ(BatchTestRead(Work() / "cards.txt"), "");

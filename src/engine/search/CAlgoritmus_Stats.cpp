@@ -176,8 +176,9 @@ std::string CAlgoritmus::GetDeveloperReport() {
     std::string s;
     s += "Algoritmus: ----------------------------------" + kEol;
     s += (m_pRok && m_pRok->m_pDocument ? m_pRok->m_pDocument->GetDocumentTitle() : std::string()) + kEol;
-    s += " OptimalizujNaKonci:" + StatsYesNo(optimize != 0) + " OptimalizujPoZlave:" +
-         StatsYesNo(m_boptimalizujpozlave != 0) + " AutoGenerZlav:" + StatsYesNo(autogenerzlav != 0) + kEol;
+    s += " OptimalizujNaKonci:" + StatsYesNo(optimize != 0) +
+         " OptimalizujPoZlave:" + StatsYesNo(m_boptimalizujpozlave != 0) +
+         " AutoGenerZlav:" + StatsYesNo(autogenerzlav != 0) + kEol;
     s += "T0=" + std::to_string(m_nEngine_t0) + "  T1=" + std::to_string(m_nEngine_t1) +
          "  T2=" + std::to_string(m_nEngine_t2) + kEol;
     s += "RndSeed: " + std::to_string(m_nSeed) + kEol;
@@ -197,8 +198,12 @@ std::string CAlgoritmus::GetDeveloperReport() {
     const int nMini = nMiniLow < 1 ? 1 : nMiniLow;
     s += "Mini-Tries:  " + std::to_string(nMini) + kEol;
     s += "mT/T:  " + StatsFixed(StatsQuotient(nMini, dTries), 3) + kEol;
-    s += "Checkonly/T:  " + StatsFixed(StatsQuotient(m_nCheckOnly, dTries), 2) + "  FC/CO:  " +
-         StatsFixed(StatsQuotient(static_cast<double>(m_nStatMovesEvaluated - m_nStatMovesQuickRejected), m_nCheckOnly) * 100.0f, 1) + "%" + kEol;
+    s +=
+        "Checkonly/T:  " + StatsFixed(StatsQuotient(m_nCheckOnly, dTries), 2) + "  FC/CO:  " +
+        StatsFixed(StatsQuotient(static_cast<double>(m_nStatMovesEvaluated - m_nStatMovesQuickRejected), m_nCheckOnly) *
+                       100.0f,
+                   1) +
+        "%" + kEol;
     s += kEol;
 
     s += "p_Zlava: " + std::to_string(m_nRelaxedChecks) + kEol;

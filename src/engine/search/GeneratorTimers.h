@@ -6,7 +6,7 @@
 #include <string>
 
 struct SGeneratorTimer {
-    int m_nTime = 0;       ///< milliseconds
+    int m_nTime = 0;  ///< milliseconds
     int m_nCount = 0;
     std::string m_strName;
 };

@@ -29,7 +29,8 @@ std::vector<std::string> StatsTestLines(const std::string& strReport) {
             lines.push_back(strReport.substr(nStart));
             break;
         }
-        EXPECT_TRUE(nEnd > nStart && strReport[nEnd - 1] == '\r') << "line without CR: " << strReport.substr(nStart, nEnd - nStart);
+        EXPECT_TRUE(nEnd > nStart && strReport[nEnd - 1] == '\r')
+            << "line without CR: " << strReport.substr(nStart, nEnd - nStart);
         lines.push_back(strReport.substr(nStart, nEnd > nStart ? nEnd - nStart - 1 : 0));
         nStart = nEnd + 1;
     }
@@ -119,7 +120,8 @@ TEST_F(StatisticsFixture, ResetClearsRunCountersButNotThePoints) {
     alg.m_nErrors = 5;
     alg.m_nBody = 77;
     alg.ResetStatistics();
-    EXPECT_EQ(alg.m_nTries + alg.m_nTriesPP + alg.m_nTimeTotal + alg.m_nTimeTotalCPU + alg.m_nNavratov + alg.m_nErrors, 0);
+    EXPECT_EQ(alg.m_nTries + alg.m_nTriesPP + alg.m_nTimeTotal + alg.m_nTimeTotalCPU + alg.m_nNavratov + alg.m_nErrors,
+              0);
     EXPECT_EQ(alg.m_nStatMovesEvaluated + alg.m_nStatMovesQuickRejected + alg.m_nStatMovesApplied +
                   alg.m_nStatMovesIndirect + alg.m_nStatBranchings,
               0u);
@@ -188,7 +190,8 @@ TEST_F(StatisticsFixture, SlavePercentagesAreOfTheMastersFirstTimer) {
 }
 
 TEST_F(StatisticsFixture, AppendTextToFileOnlyInBatchModeAndOnlyHere) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pux-stats-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pux-stats-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sub");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
