@@ -98,8 +98,7 @@ SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "/auto") cl.m_bAuto = true;
         else if (arg == "-Z1") cl.m_bSubstMode = true;
         else if (arg == "-W") cl.m_bOpenDetached = true;
-        else if (arg == "/g" || arg == "/G" || arg == "-g")
-            cl.m_bBatchSwitch = true;
+        else if (arg == "/g" || arg == "/G" || arg == "-g") cl.m_bBatchSwitch = true;
         else if (arg == "-Z2" || arg == "-XML_OUT") cl.m_bExport = true;
         else if (arg == "--help" || arg == "-h") cl.m_bHelp = true;
         else cl.m_files.push_back(arg);
