@@ -10,6 +10,7 @@
 #include "document/GenerationFrontEnd.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "app/AppFolders.h"
+#include "app/BatchGenerate.h"
 #include "app/CInitJazykDlg.h"
 #include "app/CPuxApp.h"
 #include "app/LanguageTable.h"
@@ -76,6 +77,9 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     CreateDefaultPalettes();
 
     m_commandLine = ParseCommandLine(args);
+    // The generator switches of the command line go into the engine parameter text.
+    if (const std::string strSwitches = m_commandLine.GetEngineText(); !strSwitches.empty())
+        m_strEngineText += (m_strEngineText.empty() ? "" : " ") + strSwitches;
     m_bTutorialMode = m_commandLine.m_bTutorial;
     if (m_commandLine.m_bAuto) m_bAutoMode = true;
 
@@ -181,12 +185,10 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     }
 
     if (m_bBatchGenerate) {
-        if (m_services.m_batchGeneration) {
+        if (m_services.m_batchGeneration)
             m_nExitCode = m_services.m_batchGeneration(GetOpenDocuments());
-        } else {
-            std::cerr << "pux: batch generation is not available in this build\n";
-            m_nExitCode = 1;
-        }
+        else
+            m_nExitCode = RunBatchGeneration(GetOpenDocuments(), m_strEngineText, std::cerr);
     }
 
     if (m_pHost) WriteErrorLogEntry("m_pMainWnd2:", std::to_string(reinterpret_cast<std::uintptr_t>(m_pHost.get())), true);

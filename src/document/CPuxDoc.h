@@ -160,6 +160,7 @@ public:
     void SetPathName(const std::string& path) { m_strPathName = path; }
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& title) { m_strTitle = title; }
+    std::string GetDocumentTitle() const override { return m_strTitle; }
     /// Tells every attached view (none in a headless run).
     void UpdateAllViews(int nHint, CObject* pHint = nullptr);
     void AddView(IPuxDocView* pView);

@@ -40,6 +40,7 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
       m_pHostHolder(pHost ? nullptr : GetGeneratorHost()), m_pHost(pHost ? pHost : m_pHostHolder.get()),
       m_Random(CGeneratorRandom::TimeSeed()) {
     SetGeneratorThreadNumber(pThread ? pThread->GetGenerThreadNumber() : 0);
+    InitTimers();
 
     for (CVztah* pVztah : pRok->m_lstVztahy)
         if (pVztah->m_bEnabled) m_lstVztahy.Add(pVztah);
