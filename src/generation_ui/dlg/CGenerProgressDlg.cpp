@@ -230,6 +230,7 @@ bool CGenerProgressDlg::ReadGeneratorFigures(SGenerFigures& f) const {
     f.bOptimizing = f.nPassMax > 0 && f.nUnplaced == 0;
     f.pCard = dynamic_cast<CKarta*>(GenerProgressRead(pAlg->m_pPlacedKarta));
     f.nMaxKickOuts = pAlg->m_nEngine_max_vykop_celkom;
+    f.strStatus = pAlg->GetStatusText();
     return true;
 }
 
@@ -314,6 +315,7 @@ void CGenerProgressDlg::UpdateProgress() {
     const std::int64_t nElapsed = GenerProgressNowMs() - nStart;
     m_nTriesPerSecond = nElapsed > 0 ? static_cast<int>(f.nTries * 1000 / nElapsed) : 0;
     if (f.bOptimizing) SetDlgItemText(IDC_GENER_STOP, "#1783");
+    m_strStatus = f.strStatus;
     SetDlgItemText(IDC_GENER_STATUS, m_strStatus);
 
     if (f.nProgressPos != m_barMain.nShownPos) {

@@ -62,6 +62,7 @@ struct SGenerFigures {
     bool bOptimizing = false;            ///< every card is placed; the run only improves
     CKarta* pCard = nullptr;             ///< the card being placed
     int nMaxKickOuts = 40;               ///< scale of the card strip
+    std::string strStatus;               ///< the generator's status text (read under its lock)
 };
 
 /// The context of one generation run: what the worker generates, its result, and the
