@@ -64,6 +64,8 @@ bool CPuxApp::OnFrameCommand(int nId) {
     if (CPuxDoc* pActive = GetActiveFrameDocument()) {
         auto it = m_childFrames.find(pActive);
         if (it != m_childFrames.end() && it->second->OnCommand(nId)) return true;
+        // The generation commands belong to the document.
+        if ((nId == 32772 || nId == 36940 || nId == 37958 || nId == 45773) && pActive->OnCommand(nId)) return true;
     }
     switch (nId) {
         case 41175:

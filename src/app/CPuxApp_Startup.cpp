@@ -7,7 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "document/GenerationFrontEnd.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
 #include "app/AppFolders.h"
+#include "app/BatchGenerate.h"
 #include "app/CInitJazykDlg.h"
 #include "app/CPuxApp.h"
 #include "app/LanguageTable.h"
@@ -68,11 +71,15 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
 
     LoadDesignSettings();
     SetSkinImageResolver([this](const std::string& name, int nSize) { return GetSkinImagePath(name, nSize); });
+    SetGenerationFrontEnd(&GetGenerationCommands());
 
     SetupDataFolders();
     CreateDefaultPalettes();
 
     m_commandLine = ParseCommandLine(args);
+    // The generator switches of the command line go into the engine parameter text.
+    if (const std::string strSwitches = m_commandLine.GetEngineText(); !strSwitches.empty())
+        m_strEngineText += (m_strEngineText.empty() ? "" : " ") + strSwitches;
     m_bTutorialMode = m_commandLine.m_bTutorial;
     if (m_commandLine.m_bAuto) m_bAutoMode = true;
 
@@ -178,12 +185,10 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     }
 
     if (m_bBatchGenerate) {
-        if (m_services.m_batchGeneration) {
+        if (m_services.m_batchGeneration)
             m_nExitCode = m_services.m_batchGeneration(GetOpenDocuments());
-        } else {
-            std::cerr << "pux: batch generation is not available in this build\n";
-            m_nExitCode = 1;
-        }
+        else
+            m_nExitCode = RunBatchGeneration(GetOpenDocuments(), m_strEngineText, std::cerr);
     }
 
     if (m_pHost) WriteErrorLogEntry("m_pMainWnd2:", std::to_string(reinterpret_cast<std::uintptr_t>(m_pHost.get())), true);
@@ -277,5 +282,6 @@ int CPuxApp::ExitInstance() {
         m_pHost->DestroyMainWindow();
     }
     SetSkinImageResolver({});
+    SetGenerationFrontEnd(nullptr);
     return m_nExitCode;
 }

@@ -1,9 +1,43 @@
 #include "app/CommandLine.h"
 
+#include <charconv>
+
 namespace {
 
+/// The generator switches that take a number: name, smallest and largest value.
+struct SCommandLineNumberSwitch {
+    const char* m_pszName;
+    int m_nMin;
+    int m_nMax;
+};
+
+constexpr SCommandLineNumberSwitch kCommandLineNumberSwitches[] = {
+    {"--threads", 1, 8},
+    {"--seed", 1, 2147483647},
+    {"--time-limit", 0, 2147483647},
+};
+
+/// The switch whose name the argument is or begins with followed by "="; null for none.
+const SCommandLineNumberSwitch* FindCommandLineNumberSwitch(const std::string& arg) {
+    for (const SCommandLineNumberSwitch& sw : kCommandLineNumberSwitches) {
+        const std::string name = sw.m_pszName;
+        if (arg == name || arg.rfind(name + "=", 0) == 0) return &sw;
+    }
+    return nullptr;
+}
+
+/// The whole text as a decimal number within the bounds; false otherwise.
+bool ParseCommandLineNumber(const std::string& text, int nMin, int nMax, int& nValue) {
+    int n = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+    if (n < nMin || n > nMax) return false;
+    nValue = n;
+    return true;
+}
+
 constexpr const char* kApplicationSwitches[] = {"/dde", "/xtutor", "/auto", "-Z1", "-W",
-                                                "/g",   "/G",      "-Z2",   "-XML_OUT"};
+                                                "/g",   "/G",      "-g",    "-Z2", "-XML_OUT"};
 
 }  // namespace
 
@@ -22,16 +56,49 @@ bool IsApplicationSwitch(const std::string& arg) {
     return false;
 }
 
+std::string SCommandLine::GetEngineText() const {
+    std::string text;
+    auto add = [&text](const std::string& token) { text += (text.empty() ? "" : " ") + token; };
+    if (m_nThreads > 0) add("threads=" + std::to_string(m_nThreads));
+    if (m_nSeed != 0) add("rndseed=" + std::to_string(m_nSeed));
+    if (m_nTimeLimit >= 0) add("stoptime=" + std::to_string(m_nTimeLimit));
+    return text;
+}
+
 SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     SCommandLine cl;
     cl.m_args = args;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (const SCommandLineNumberSwitch* pSwitch = FindCommandLineNumberSwitch(arg)) {
+            const std::string name = pSwitch->m_pszName;
+            std::string value;
+            if (arg.size() > name.size()) {
+                value = arg.substr(name.size() + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            }
+            int n = 0;
+            if (!ParseCommandLineNumber(value, pSwitch->m_nMin, pSwitch->m_nMax, n)) {
+                if (cl.m_strError.empty())
+                    cl.m_strError = name + " needs a whole number from " + std::to_string(pSwitch->m_nMin) + " to " +
+                                    std::to_string(pSwitch->m_nMax) + (value.empty() ? "" : ", not \"" + value + "\"");
+                continue;
+            }
+            if (name == "--threads")
+                cl.m_nThreads = n;
+            else if (name == "--seed")
+                cl.m_nSeed = n;
+            else
+                cl.m_nTimeLimit = n;
+            continue;
+        }
         if (arg == "/dde") cl.m_bDde = true;
         else if (arg == "/xtutor") cl.m_bTutorial = true;
         else if (arg == "/auto") cl.m_bAuto = true;
         else if (arg == "-Z1") cl.m_bSubstMode = true;
         else if (arg == "-W") cl.m_bOpenDetached = true;
-        else if (arg == "/g" || arg == "/G") cl.m_bBatchSwitch = true;
+        else if (arg == "/g" || arg == "/G" || arg == "-g") cl.m_bBatchSwitch = true;
         else if (arg == "-Z2" || arg == "-XML_OUT") cl.m_bExport = true;
         else if (arg == "--help" || arg == "-h") cl.m_bHelp = true;
         else cl.m_files.push_back(arg);
@@ -42,7 +109,7 @@ SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 bool IsApplicationShellCommand(const std::vector<std::string>& args) {
     if (args.empty()) return true;
     for (const std::string& arg : args)
-        if (arg == "--help" || arg == "-h" || IsApplicationSwitch(arg)) return true;
+        if (arg == "--help" || arg == "-h" || IsApplicationSwitch(arg) || FindCommandLineNumberSwitch(arg)) return true;
     return false;
 }
 
@@ -62,8 +129,12 @@ std::string GetCommandLineUsage() {
            "  /auto       tutorial speeches end by themselves\n"
            "  -Z1         substitution mode: plan substitutions instead of timetables\n"
            "  -W          open FILE.pux detached from its file (saved under a new name)\n"
-           "  /g, /G      batch generation: generate every open timetable, save each as\n"
-           "              TITLE_1.pux in the current folder and quit\n"
+           "  /g, /G, -g  batch generation: generate every open timetable, save each as\n"
+           "              TITLE_1.pux in the current folder, log to gener.txt and final.txt\n"
+           "              there, and quit\n"
+           "  --threads N     with /g: generator threads (1 to 8)\n"
+           "  --seed N        with /g: the run seed (1 and up; the same seed, the same result)\n"
+           "  --time-limit S  with /g: stop placing after S seconds (the result so far is saved)\n"
            "  -Z2         command-line export (text); no batch generation\n"
            "  -XML_OUT    command-line export (XML); no batch generation\n";
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The program's command line: a timetable file to open and the switches "/dde",
 // "/xtutor" (tutorial mode), "/auto", "-Z1" (substitution mode), "-W" (open detached),
-// "/g" and "/G" (batch generation), "-Z2" and "-XML_OUT" (command-line export).
+// "/g", "/G" and "-g" (batch generation), "-Z2" and "-XML_OUT" (command-line export), and the
+// batch generation's "--threads N", "--seed N" and "--time-limit S" (each also as
+// "--threads=N"), which go into the engine parameter text.
 //
 // A switch counts only as a whole argument. (A search for "/g" anywhere in the command
 // line would find it in every path of this system, such as "/home/g...".)
@@ -17,13 +19,20 @@ struct SCommandLine {
     bool m_bAuto = false;              ///< "/auto"
     bool m_bSubstMode = false;         ///< "-Z1"
     bool m_bOpenDetached = false;      ///< "-W"
-    bool m_bBatchSwitch = false;       ///< "/g" or "/G"
+    bool m_bBatchSwitch = false;       ///< "/g", "/G" or "-g"
     bool m_bExport = false;            ///< "-Z2" or "-XML_OUT"
     bool m_bHelp = false;              ///< "--help" or "-h"
+    int m_nThreads = 0;                ///< "--threads N": generator threads, 1..8; 0 not given
+    int m_nSeed = 0;                   ///< "--seed N": the run seed; 0 not given
+    int m_nTimeLimit = -1;             ///< "--time-limit S": seconds; -1 not given
+    std::string m_strError;            ///< a switch without a valid value; empty when all are sound
 
     /// The arguments joined by blanks (what the error log records).
     std::string GetText() const;
     bool IsEmpty() const { return m_args.empty(); }
+    /// The engine parameter text of "--threads", "--seed" and "--time-limit" ("threads=N
+    /// rndseed=N stoptime=S", only those given); empty when none is.
+    std::string GetEngineText() const;
     /// Batch generation runs when "/g" or "/G" is given and none of substitution mode,
     /// the command-line export and tutorial mode is.
     bool WantsBatchGeneration() const { return m_bBatchSwitch && !m_bSubstMode && !m_bExport && !m_bTutorial; }

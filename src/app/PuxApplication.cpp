@@ -16,6 +16,11 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
         out << GetCommandLineUsage();
         return 0;
     }
+    if (!cl.m_strError.empty()) {
+        err << "pux: " << cl.m_strError << "\n"
+            << "usage: see pux --help\n";
+        return 2;
+    }
     const bool bHeadless = !GetMainWindowHost();
     CPuxApp app;
     if (!app.InitInstance(args)) {

@@ -341,3 +341,33 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+
+namespace {
+/// The numbers of a "/"-separated list, at most 30.
+std::vector<long long> SlashNumbersOf(std::string_view text) {
+    std::vector<long long> out;
+    std::size_t i = 0;
+    while (i < text.size() && out.size() < 30) {
+        while (i < text.size() && text[i] == '/') ++i;
+        if (i >= text.size()) break;
+        long long n = 0;
+        bool bNegative = false;
+        std::size_t j = i;
+        if (text[j] == '-' || text[j] == '+') bNegative = text[j++] == '-';
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9' && n < 1000000000000LL) n = n * 10 + (text[j++] - '0');
+        out.push_back(bNegative ? -n : n);
+        while (i < text.size() && text[i] != '/') ++i;
+    }
+    return out;
+}
+}  // namespace
+
+int CompareSlashNumbers(std::string_view a, std::string_view b) {
+    const std::vector<long long> first = SlashNumbersOf(a);
+    const std::vector<long long> second = SlashNumbersOf(b);
+    const std::size_t n = std::min(first.size(), second.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (first[i] != second[i])
+            return static_cast<int>(std::clamp<long long>(first[i] - second[i], INT_MIN, INT_MAX));
+    return 0;
+}

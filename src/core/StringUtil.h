@@ -86,3 +86,9 @@ std::string FoldCaseUtf8(std::string_view text);
 /// Case-insensitive comparison of FoldCaseUtf8 forms: negative, 0 or positive.
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+/// Compares two "/"-separated number lists such as grade lists "5/6/7": each part read as a
+/// decimal integer (no leading digits: 0; separators in a row count as one), at most the
+/// first 30 numbers of each; the first difference (first minus second) over the length of
+/// the shorter list, 0 when none. So 5/6 against 5/7 gives -1, 10 against 9 gives 1 and 5
+/// against 5/7 gives 0.
+int CompareSlashNumbers(std::string_view a, std::string_view b);

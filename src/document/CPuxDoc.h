@@ -160,6 +160,7 @@ public:
     void SetPathName(const std::string& path) { m_strPathName = path; }
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& title) { m_strTitle = title; }
+    std::string GetDocumentTitle() const override { return m_strTitle; }
     /// Tells every attached view (none in a headless run).
     void UpdateAllViews(int nHint, CObject* pHint = nullptr);
     void AddView(IPuxDocView* pView);
@@ -306,6 +307,18 @@ public:
     bool GetCommandState(int nId, SCommandState& state);
     /// The ids the document's command table holds, in table order.
     static std::vector<int> GetCommandIds();
+    /// Command 32772: generation through the front end (GenerationFrontEnd.h).
+    void OnGenerate();
+    /// The full generation; true when it was not cancelled and no card stayed unplaced.
+    bool RunGeneration();
+    /// Generation limited to the records of the list (may be null), through the front end.
+    void GenerateForObjects(const CObList* pObjects);
+    /// Command 36940: the generator parameters dialog.
+    void OnGeneratorParameters();
+    /// Command 37958: improve the present timetable (front end).
+    void OnImproveTimetable();
+    /// Command 45773: the generator statistics of the last run.
+    void OnGeneratorStatistics();
     /// Command 35935: opens the error pane in mode 0 and counts a check.
     void OnCheckTimetable();
     /// Command 38993: as 35935, unless the tutorial player runs a ".pxq" file.

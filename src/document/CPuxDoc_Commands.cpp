@@ -7,6 +7,7 @@
 
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
+#include "document/GenerationFrontEnd.h"
 #include "model/CRok.h"
 #include "online/CFeedback.h"
 #include "platform/CProfile.h"
@@ -30,7 +31,17 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {42501, &CPuxDoc::OnShowErrorListPane, nullptr},
     {121, &CPuxDoc::OnTutorialTeacherFilter, nullptr},
     {45772, &CPuxDoc::OnDeveloperStatistics, nullptr},
+    {32772, &CPuxDoc::OnGenerate, nullptr},
+    {36940, &CPuxDoc::OnGeneratorParameters, nullptr},
+    {37958, &CPuxDoc::OnImproveTimetable, nullptr},
+    {45773, &CPuxDoc::OnGeneratorStatistics, nullptr},
 };
+
+IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
+
+void TellGenerationMissing() {
+    tyvBox("Generation is not available in this build.", "", MB_OK | MB_ICONINFORMATION);
+}
 
 const SPuxDocCommandEntry* FindPuxDocCommand(int nId) {
     for (const SPuxDocCommandEntry& e : kPuxDocCommands)
@@ -85,6 +96,50 @@ std::vector<int> CPuxDoc::GetCommandIds() {
 std::string& CPuxDoc::TutorialFileName() {
     static std::string s_name;
     return s_name;
+}
+
+IGenerationFrontEnd* GetGenerationFrontEnd() { return g_pGenerationFrontEnd; }
+void SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd) { g_pGenerationFrontEnd = pFrontEnd; }
+
+void CPuxDoc::OnGenerate() {
+    if (g_pGenerationFrontEnd)
+        g_pGenerationFrontEnd->OnGenerate(*this);
+    else
+        TellGenerationMissing();
+}
+
+bool CPuxDoc::RunGeneration() {
+    if (g_pGenerationFrontEnd) return g_pGenerationFrontEnd->RunGeneration(*this);
+    TellGenerationMissing();
+    return false;
+}
+
+void CPuxDoc::OnGeneratorParameters() {
+    if (g_pGenerationFrontEnd)
+        g_pGenerationFrontEnd->OnGeneratorParameters(*this);
+    else
+        TellGenerationMissing();
+}
+
+void CPuxDoc::GenerateForObjects(const CObList* pObjects) {
+    if (g_pGenerationFrontEnd)
+        g_pGenerationFrontEnd->GenerateForObjects(*this, pObjects);
+    else
+        TellGenerationMissing();
+}
+
+void CPuxDoc::OnImproveTimetable() {
+    if (g_pGenerationFrontEnd)
+        g_pGenerationFrontEnd->OnImproveTimetable(*this);
+    else
+        TellGenerationMissing();
+}
+
+void CPuxDoc::OnGeneratorStatistics() {
+    if (g_pGenerationFrontEnd)
+        g_pGenerationFrontEnd->OnGeneratorStatistics(*this);
+    else
+        TellGenerationMissing();
 }
 
 void CPuxDoc::OnCheckTimetable() {

@@ -396,6 +396,9 @@ public:
     /// Teachers' gaps are counted by the alternative rule (from the first period; not stored).
     bool m_bAlternativeGapRule = false;
     bool m_bSpreadEvenly;
+    /// Cards counted when the test generation last handed over to a full one (0: none); the
+    /// start dialog's test reminder compares it with the present card count. Not stored.
+    int m_nHandoverCards = 0;
     int m_nSeminarPercentA;            ///< advanced seminar dialog: first percentage (30)
     int m_nSeminarPercentB;            ///< second percentage (10)
     int m_nSeminarPercentC;            ///< third, -1 = not set

@@ -2,6 +2,8 @@
 // What the school year needs of the document that owns it. The timetable
 // document implements it; a year without a document behaves as a new one.
 
+#include <string>
+
 class IRokDocument {
 public:
     virtual ~IRokDocument() = default;
@@ -22,4 +24,6 @@ public:
     virtual void OnStructureChanged(int /*nTableType*/) {}
     /// Every view of the document redraws for the hint.
     virtual void UpdateAllViews(int /*nHint*/) {}
+    /// The document's title (its file name); empty without one.
+    virtual std::string GetDocumentTitle() const { return {}; }
 };

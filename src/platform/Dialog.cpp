@@ -1,6 +1,7 @@
 #include "platform/Dialog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cerrno>
 #include <cstdint>
@@ -322,6 +323,42 @@ void CDialog::PumpPostedMessages() {
         for (const auto& m : batch)
             OnMessage(m.nMsg, m.wParam, m.lParam);
     }
+}
+
+namespace {
+std::int64_t DialogTimerNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+void CDialog::SetTimer(int nId, int nMilliseconds) {
+    KillTimer(nId);
+    m_timers.push_back({nId, std::max(1, nMilliseconds), DialogTimerNowMs()});
+}
+
+void CDialog::KillTimer(int nId) {
+    std::erase_if(m_timers, [nId](const TimerEntry& t) { return t.nId == nId; });
+}
+
+bool CDialog::HasTimer(int nId) const {
+    return std::any_of(m_timers.begin(), m_timers.end(), [nId](const TimerEntry& t) { return t.nId == nId; });
+}
+
+void CDialog::UserTimer(int nId) {
+    if (!HasTimer(nId) || m_bEnded) return;
+    for (TimerEntry& t : m_timers)
+        if (t.nId == nId) t.nLastTickMs = DialogTimerNowMs();
+    OnTimer(nId);
+    PumpPostedMessages();
+}
+
+void CDialog::FireDueTimers() {
+    const std::int64_t nNow = DialogTimerNowMs();
+    std::vector<int> due;
+    for (const TimerEntry& t : m_timers)
+        if (nNow - t.nLastTickMs >= t.nMilliseconds) due.push_back(t.nId);
+    for (int nId : due) UserTimer(nId);
 }
 
 std::string CDialog::GetDlgItemText(int nId) const {

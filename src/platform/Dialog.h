@@ -103,6 +103,19 @@ public:
     void PostMessage(unsigned nMsg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     void PumpPostedMessages();
 
+    // timers: the presenter fires the due ones on the user-interface thread; headless a test
+    // delivers a tick itself (UserTimer)
+    /// Starts (or restarts) a repeating timer that calls OnTimer(nId).
+    void SetTimer(int nId, int nMilliseconds);
+    void KillTimer(int nId);
+    bool HasTimer(int nId) const;
+    /// One tick of the timer: OnTimer, then the posted messages. Nothing when it is not running.
+    void UserTimer(int nId);
+    /// Ticks every running timer whose interval has passed since its last tick.
+    void FireDueTimers();
+    /// A tick of a running timer.
+    virtual void OnTimer(int /*nId*/) {}
+
     // controls
     CDialogModel& GetModel() { return m_model; }
     const CDialogModel& GetModel() const { return m_model; }
@@ -172,6 +185,11 @@ private:
         int nFirst, nLast, nCode;
         std::function<void(int)> fn;
     };
+    struct TimerEntry {
+        int nId;
+        int nMilliseconds;
+        std::int64_t nLastTickMs;
+    };
     struct PostedMessage {
         unsigned nMsg;
         std::uintptr_t wParam;
@@ -183,6 +201,7 @@ private:
     std::vector<CommandHandler> m_commandHandlers;
     std::vector<std::pair<unsigned, std::function<std::intptr_t(std::uintptr_t, std::intptr_t)>>> m_messageHandlers;
     std::vector<PostedMessage> m_posted;
+    std::vector<TimerEntry> m_timers;
     bool m_bEnded = false;
     bool m_bOpen = false;
     int m_nModalResult = -1;

@@ -184,4 +184,19 @@ TEST(StringUtil, ReplaceSpecialCharsInNameTellsUnlessQuiet) {
     EXPECT_TRUE(GetAskedBoxes().empty());
 }
 
+TEST(StringUtil, CompareSlashNumbers) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int nResult;
+    };
+    const Case cases[] = {{"5/6", "5/7", -1}, {"10", "9", 1},     {"5", "5/7", 0},     {"5//6", "5/6", 0},
+                          {"x/3", "0/3", 0},  {"12/4", "2/9", 10}, {"", "7", 0},        {"7/", "7/1", 0}};
+    for (const Case& c : cases) EXPECT_EQ(CompareSlashNumbers(c.a, c.b), c.nResult) << c.a << " " << c.b;
+    // Only the first 30 numbers count.
+    std::string longer;
+    for (int i = 0; i < 30; ++i) longer += "1/";
+    EXPECT_EQ(CompareSlashNumbers(longer + "9", longer + "1"), 0);
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 // how many placed cards break a timetable rule. A teacher, a room beyond its cards per
 // position, or a class's groups that overlap (the whole class with anything, two groups of
 // different divisions, a group with itself) at one position; a card outside the year's
-// days and periods; a card over time off of its teachers, classes, rooms or subject.
+// days and periods; a card over time off of its teachers, classes, rooms or subject; a card
+// whose lesson has rooms to choose from in a slot that the card leaves empty.
 
 #include <map>
 #include <tuple>
@@ -26,6 +27,7 @@ struct SPlacementAudit {
     int nGroupClashes = 0;     ///< pairs of overlapping groups of one class at one position
     int nRoomOverflows = 0;    ///< cards beyond a room's cards per position
     int nOnTimeOff = 0;        ///< placed cards over a resource's time off
+    int nWithoutRoom = 0;      ///< placed cards with a room slot of their lesson (with rooms to choose) left empty
 };
 
 inline SPlacementAudit AuditPlacement(CRok& rok) {
@@ -44,6 +46,11 @@ inline SPlacementAudit AuditPlacement(CRok& rok) {
         if (k->m_nDays == 0 || (k->m_nDays >> rok.GetDenCount()) != 0 || k->m_nPeriod < rok.GetFirstPeriod() ||
             k->m_nPeriod + nLen > rok.GetPeriodCount())
             ++a.nOutside;
+        for (int nSlot = 0; nSlot < std::min(h->GetSlotCount(), CKarta::kSlotCount); ++nSlot)
+            if (!h->GetSlotList(nSlot).IsEmpty() && !k->m_anUcebnaAssigned[static_cast<std::size_t>(nSlot)]) {
+                ++a.nWithoutRoom;
+                break;
+            }
         CFastObList rooms;
         k->AppendUcebna(rooms);
         bool bOff = offUnder(h->m_pPredmet, k);

@@ -43,6 +43,7 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
     SetGeneratorThreadNumber(pThread ? pThread->GetGenerThreadNumber() : 0);
     // Compiled propagation where the process has a code generator ("jit" still decides).
     m_pJitCompiler = GetProcessJitCompiler();
+    InitTimers();
 
     for (CVztah* pVztah : pRok->m_lstVztahy)
         if (pVztah->m_bEnabled) m_lstVztahy.Add(pVztah);

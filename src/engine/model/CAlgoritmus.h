@@ -21,13 +21,15 @@
 #include <vector>
 
 #include "core/CFastObList.h"
+#include "core/XMLNode.h"
 #include "engine/expressions/CPlochaServices.h"
 #include "engine/model/CGenerThread.h"
 #include "engine/model/CGeneratorRandom.h"
+#include "engine/search/GeneratorTimers.h"
 #include "platform/CObject.h"
 
-class CBacktrack;
 class CAlgRiesenie;
+class CBacktrack;
 class CCheck;
 class CHelper;
 class CMiniHelper;
@@ -356,6 +358,7 @@ public:
     std::uint64_t m_nStatMovesApplied = 0;         ///< applied for evaluation
     std::uint64_t m_nStatMovesIndirect = 0;        ///< indirect moves evaluated
     std::uint64_t m_nStatSlaveBranchings = 0;      ///< branchings done by slaves (split search; not built)
+
     // --- run driver and placement loop ---
     // CAlgoritmus_Run.cpp (the run and its passes, the run clock, the result message),
     // CAlgoritmus_Loop.cpp (the main loop, kick-out steps, progress), CAlgoritmus_Optimize.cpp
@@ -492,6 +495,54 @@ public:
     std::string m_strRunStatus;          ///< the batch's status text ("Count: " and the pass)
     int m_nSelectorMode = 0;             ///< the view's selector mode for the error filter (0 all)
     CFastObList m_lstSelectorObjects;    ///< the view's selected records (not owned)
+
+
+    // --- statistics ---------------------------------------------------------------------------
+    // (CAlgoritmus_Stats.cpp) Run counters, the timer table, the developer report and the
+    // statistics tree. The move counters are the kick-out search's (m_nStatMoves...): moves
+    // proposed are the moves evaluated, those that passed the quick check are the evaluated
+    // ones less the quickly rejected ones, and the mini tries are the moves applied. The
+    // points (m_nBody) and the counts of violated checks (m_nRelaxedChecks,
+    // m_aRelaxedByImportance) are live state kept by the checks: the reset leaves them alone.
+    /// Sets the 36 timers to 0 and names them (the constructor calls it).
+    void InitTimers();
+    /// Clears the run counters (the run start calls it).
+    void ResetStatistics();
+    /// The developer report: settings, counters, timers and the statistics tree, CR LF lines.
+    std::string GetDeveloperReport();
+    /// Empties the statistics tree and refills it with three values per named timer, unless
+    /// the year has more than 1000 lessons or none of developer mode, batch mode and the
+    /// "profile" setting is on.
+    void BuildStatisticsXml();
+    /// Appends one "value" node (id, description when not empty, value) to the statistics tree.
+    void AddStatValueInt(const std::string& strId, const std::string& strDescription, int nValue);
+    void AddStatValueDouble(const std::string& strId, const std::string& strDescription, double dValue);
+    /// In batch mode only: appends the text as it stands to a file of the current folder.
+    /// A name with a folder part is refused; a file that cannot be opened is ignored.
+    /// True when the text was written.
+    bool AppendTextToFile(const std::string& strFileName, const std::string& strText);
+    /// Replaces the status text that the progress display reads (thread-safe).
+    void SetStatusText(const std::string& strText);
+    std::string GetStatusText() const;
+    const XMLNode& GetStatisticsXml() const { return m_Statistics; }
+
+    GeneratorTimerTable m_aTimers;
+    std::int64_t m_nTriesPP = 0;            ///< tries counted per placement unit
+    std::int64_t m_nTriesVykop = 0;         ///< tries of kick-out moves
+    int m_nCheckOnly = 0;                   ///< check-only evaluations
+    int m_nStress = 0;
+    std::int64_t m_nTimeTotal = 0;          ///< wall time of the run, milliseconds
+    std::int64_t m_nTimeTotalCPU = 0;       ///< CPU time of the run's threads
+    std::int64_t m_nTimeTotalCPUCycles = 0;
+    int m_nNavratov = 0;                    ///< returns of the kick-out search
+    int m_nErrors = 0;                      ///< errors reported by threads
+
+private:
+    XMLNode m_Statistics;
+    mutable std::mutex m_StatusMutex;
+    std::string m_strStatusText;
+
+public:
 
 private:
     /// The lock of a year's model builds (shared by every generator over the year).

@@ -20,7 +20,15 @@ void CConsoleProgress::SetRange(int nLower, int nUpper) {
 
 void CConsoleProgress::SetProgress(int nPosition) {
     if (!m_bActive) return;
-    const std::string strLine = m_strLabel + ": " + FormatProgressPercent(nPosition, m_nLower, m_nUpper);
+    WriteLine(m_strLabel + ": " + FormatProgressPercent(nPosition, m_nLower, m_nUpper));
+}
+
+void CConsoleProgress::SetText(const std::string& strText) {
+    if (!m_bActive) return;
+    WriteLine(m_strLabel + ": " + strText);
+}
+
+void CConsoleProgress::WriteLine(const std::string& strLine) {
     if (strLine == m_strLast) return;
     // The new line is padded to cover a longer old one.
     std::string strOut = "\r" + strLine;

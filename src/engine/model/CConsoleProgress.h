@@ -18,10 +18,17 @@ public:
     void SetProgress(int nPosition) override;
     void PumpMessages() override {}
 
+    /// Shows a text of its own on the line, after the label: "label: text".
+    void SetText(const std::string& strText);
+    /// True when the display writes (a terminal, or forced).
+    bool IsActive() const { return m_bActive; }
+
     /// The line last written, without "\r" (empty when nothing was written).
     const std::string& GetLastLine() const { return m_strLast; }
 
 private:
+    void WriteLine(const std::string& strLine);
+
     std::string m_strLabel;
     std::FILE* m_pStream;
     bool m_bActive;

@@ -124,6 +124,7 @@ void CAlgoritmus::StartRunClock(bool bReset) {
     if (!m_pRunClock) m_pRunClock = std::make_unique<CAlgRiesenie>(this);
     m_pRunClock->StartThreadTimes();
     if (bReset) {
+        ResetStatistics();
         m_nTries = 0;
         m_nTriesOptimization = 0;
         m_nMoves = 0;
@@ -144,6 +145,9 @@ void CAlgoritmus::StopRunClock() {
     m_nKernelMs = m_pRunClock->m_nKernelMs;
     m_nUserMs = m_pRunClock->m_nUserMs;
     m_nCycles = m_pRunClock->m_nCycles;
+    m_nTimeTotal = m_nWallMs;
+    m_nTimeTotalCPU = m_nKernelMs + m_nUserMs;
+    m_nTimeTotalCPUCycles = m_nCycles;
 }
 
 void CAlgoritmus::CollectRunParameters(const CFastObList& objects, CFastObList& out) {
@@ -388,10 +392,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         bResult = m_nUnplaced == 0 && !m_bAbort;
     }
     if (m_nEngine_batchmode >= 1)
-        WriteDeveloperFile("gener2.txt", "Passes=" + std::to_string(m_nBatchPasses) + " Unplaced=" +
-                                             std::to_string(m_nUnplaced) + " Violated=" + std::to_string(m_nViolated) +
-                                             " Points=" + std::to_string(m_nBody) + " Tries=" + std::to_string(m_nTries) +
-                                             " Time=" + std::to_string(m_nWallMs) + "\r\n");
+        WriteDeveloperFile("gener2.txt", GetDeveloperReport() + "\r\n");
     if (nMode == 5) {
         for (CObject* p : m_lstParametre) {
             auto* pParameter = static_cast<CParameter*>(p);

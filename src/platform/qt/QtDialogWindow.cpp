@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <set>
@@ -36,6 +37,9 @@
 namespace pux_qt {
 
 namespace {
+
+/// How often the window looks for due dialog timers.
+constexpr int kDialogTimerPollMs = 50;
 
 constexpr int kHelpId = 9;
 constexpr const char* kIdProperty = "puxControlId";
@@ -105,6 +109,12 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dlg, QWidget* pParent, bool bModal)
         const int nId = ControlIdOf(pNow);
         if (nId > 0 && nId != m_dlg.GetModel().GetFocusId()) Act(nId, [&]() { m_dlg.UserFocus(nId); });
     });
+    // The dialog's own timers tick on this thread through the model.
+    auto* pTimer = new QTimer(this);
+    connect(pTimer, &QTimer::timeout, this, [this]() {
+        if (!m_bFinished && !m_nActing) Act(0, [&]() { m_dlg.FireDueTimers(); });
+    });
+    pTimer->start(kDialogTimerPollMs);
 }
 
 CQtDialogWindow::~CQtDialogWindow() { Detach(); }

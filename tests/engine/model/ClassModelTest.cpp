@@ -368,17 +368,22 @@ TEST(ClassModel, ConsoleProgressKeepsOneLine) {
         progress.SetProgress(50);
         progress.SetProgress(200);
         EXPECT_EQ(progress.GetLastLine(), "Building: 100.00%");
+        progress.SetText("placed 9/10 units");
+        progress.SetText("done");  // shorter: blanks cover the rest of the old line
+        EXPECT_EQ(progress.GetLastLine(), "Building: done");
     }
     std::rewind(pFile);
     std::string text;
     for (int c = std::fgetc(pFile); c != EOF; c = std::fgetc(pFile)) text += static_cast<char>(c);
-    EXPECT_EQ(text, "\rBuilding: 25.00%\rBuilding: 100.00%\n");
+    EXPECT_EQ(text, "\rBuilding: 25.00%\rBuilding: 100.00%\rBuilding: placed 9/10 units\rBuilding: done" +
+                        std::string(13, ' ') + "\n");
     std::fclose(pFile);
 
     std::FILE* pPlain = std::tmpfile();
     {
         CConsoleProgress quiet("Building", pPlain);  // not a terminal: nothing
         quiet.SetProgress(10);
+        quiet.SetText("placed 1/2 units");
         EXPECT_EQ(quiet.GetLastLine(), "");
     }
     EXPECT_EQ(std::ftell(pPlain), 0);

@@ -1,0 +1,196 @@
+// Whole generations of real schools: each school is read afresh for every pass and generated
+// headless, once with the fixed seed of a non-random run and then with several random seeds.
+// A pass that ends with cards left over is followed by a new pass with the next seed (seed +
+// 7919), from the school as read, until one is complete or the time limit is used up; the
+// time to a complete timetable is the sum of the passes. Per run it prints the cards, the
+// placed cards, the placed cards with a room slot left empty, the strict violations the
+// generator reports, the clashes a plain count over the result finds (teachers, classes and
+// groups, rooms, time off, outside the grid), the points, the tries (all passes), the passes
+// and the seconds; per school the median time of the random seeds to a complete timetable.
+//
+//   bench_generate [--seeds N] [--time-limit S] [--threads N] [FILE.pux ...]
+//
+// Without files: the demo school, and every .pux of build/ci/fet-schools when that folder
+// exists (FET's example schools converted by the fet2pux tool).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../tests/support/PlacementAudit.h"
+#include "GeneratorBench.h"
+#include "core/Importance.h"
+#include "document/CPuxDoc.h"
+#include "engine/model/CAlgoritmus.h"
+#include "model/CRok.h"
+#include "platform/FileUtil.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+struct SGenerateBenchRun {
+    bool m_bRead = false;
+    int m_nCards = 0;
+    int m_nPlaced = 0;
+    int m_nStrict = 0;
+    int m_nClashes = 0;
+    int m_nWithoutRoom = 0;  ///< placed cards with a room slot left empty
+    long long m_nPoints = 0;
+    long long m_nTries = 0;
+    int m_nPasses = 0;
+    double m_dSeconds = 0.0;
+    bool Complete() const {
+        return m_bRead && m_nPlaced == m_nCards && m_nWithoutRoom == 0 && m_nStrict == 0 && m_nClashes == 0;
+    }
+};
+
+/// Reads the school and generates it once; nSeed 0 is the fixed seed of a non-random run.
+SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int nTimeLimit, int nThreads) {
+    SGenerateBenchRun run;
+    CPuxDoc doc;
+    if (!doc.ReadDocumentFile(strPath) || !doc.m_pRok) return run;
+    run.m_bRead = true;
+    CRok& rok = *doc.m_pRok;
+    rok.m_bNahodneGener = false;
+
+    CHeadlessGeneratorHost host;
+    host.m_bBatchMode = false;
+    host.m_nDeveloperMode = 0;
+    host.m_strEngineParameters += " stoptime=" + std::to_string(nTimeLimit);
+    if (nSeed != 0) host.m_strEngineParameters += " rndseed=" + std::to_string(nSeed);
+    if (nThreads > 0)
+        host.m_strEngineParameters += " threads=" + std::to_string(nThreads);
+    else
+        host.m_bSeveralCores = false;
+
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CAlgoritmus alg(&rok, "", false, nullptr, false, &host);
+        CFastObList objects;
+        objects.Add(&rok);
+        alg.Run(objects, 0);
+        run.m_nStrict = alg.m_aReportedByType[ImportanceStrict];
+        run.m_nPoints = alg.m_nBody;
+        run.m_nTries = alg.m_nTries;
+    }
+    run.m_dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    const SPlacementAudit audit = AuditPlacement(rok);
+    run.m_nCards = rok.m_lstKarty.GetCount();
+    run.m_nPlaced = audit.nPlaced;
+    run.m_nClashes =
+        audit.nOutside + audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nOnTimeOff;
+    run.m_nWithoutRoom = audit.nWithoutRoom;
+    doc.OnCloseDocument();
+    return run;
+}
+
+/// Passes from the seed on (0: the fixed seed first, then 7919, 15838 ...) until one is
+/// complete or the time limit is used up.
+SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, int nTimeLimit, int nThreads) {
+    SGenerateBenchRun total;
+    for (int nPass = 0;; ++nPass) {
+        const int nLeft = nTimeLimit - static_cast<int>(total.m_dSeconds);
+        const int nPassSeed = static_cast<int>((static_cast<long long>(nSeed) + 7919LL * nPass) % 2147483647LL);
+        SGenerateBenchRun run = GenerateBenchPass(strPath, nPassSeed, std::max(nLeft, 0), nThreads);
+        run.m_nTries += total.m_nTries;
+        run.m_dSeconds += total.m_dSeconds;
+        run.m_nPasses = nPass + 1;
+        total = run;
+        if (!run.m_bRead || run.Complete() || run.m_dSeconds >= nTimeLimit) return total;
+    }
+}
+
+void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strSeed, const SGenerateBenchRun& run) {
+    std::printf("%-44s %10s %6d %6d %7d %6d %7d %10lld %12lld %6d %9.2f %s\n", strSchool.c_str(), strSeed.c_str(),
+                run.m_nCards, run.m_nPlaced, run.m_nWithoutRoom, run.m_nStrict, run.m_nClashes, run.m_nPoints,
+                run.m_nTries, run.m_nPasses, run.m_dSeconds, run.Complete() ? "complete" : "INCOMPLETE");
+    std::fflush(stdout);
+}
+
+std::vector<std::string> GenerateBenchDefaultFiles() {
+    std::vector<std::string> files;
+    const std::filesystem::path data = GetProgramDataFolder();
+    files.push_back((data / "demos" / "demo.pux").string());
+    const std::filesystem::path fet = data.parent_path() / "build" / "ci" / "fet-schools";
+    std::error_code ec;
+    if (std::filesystem::is_directory(fet, ec)) {
+        std::vector<std::string> schools;
+        for (const auto& entry : std::filesystem::directory_iterator(fet, ec))
+            if (entry.path().extension() == ".pux") schools.push_back(entry.path().string());
+        std::sort(schools.begin(), schools.end());
+        files.insert(files.end(), schools.begin(), schools.end());
+    }
+    return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int nSeeds = 5;
+    int nTimeLimit = 300;
+    int nThreads = 0;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--seeds" || arg == "--time-limit" || arg == "--threads") && i + 1 < argc) {
+            const int n = std::atoi(argv[++i]);
+            (arg == "--seeds" ? nSeeds : arg == "--time-limit" ? nTimeLimit : nThreads) = n;
+        } else if (arg == "--help" || arg == "-h") {
+            std::printf("usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [FILE.pux ...]\n");
+            return 0;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) files = GenerateBenchDefaultFiles();
+    SetQuietMode(true);
+
+    std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s\n", "school", "seed", "cards", "placed", "no-room",
+                "strict", "clashes", "points", "tries", "passes", "seconds");
+    std::random_device device;
+    std::mt19937 seeds(device());
+    std::vector<std::string> summary;
+    for (const std::string& file : files) {
+        const std::string school = std::filesystem::path(file).stem().string();
+        const SGenerateBenchRun fixed = GenerateBenchRunOnce(file, 0, nTimeLimit, nThreads);
+        if (!fixed.m_bRead) {
+            std::printf("%-44s cannot be read\n", school.c_str());
+            continue;
+        }
+        GenerateBenchPrintRun(school, "fixed", fixed);
+        std::vector<double> times;
+        int nComplete = 0;
+        for (int k = 0; k < nSeeds; ++k) {
+            const int nSeed = static_cast<int>(seeds() % 2000000000u) + 1;
+            const SGenerateBenchRun run = GenerateBenchRunOnce(file, nSeed, nTimeLimit, nThreads);
+            GenerateBenchPrintRun(school, std::to_string(nSeed), run);
+            // An incomplete run counts as the limit: the median is then at least the limit.
+            times.push_back(run.Complete() ? run.m_dSeconds : 1e9);
+            nComplete += run.Complete() ? 1 : 0;
+        }
+        char line[256];
+        if (times.empty()) {
+            std::snprintf(line, sizeof line, "%-44s fixed %.2f s", school.c_str(), fixed.m_dSeconds);
+        } else {
+            std::sort(times.begin(), times.end());
+            const double dMedian = times[times.size() / 2];
+            if (dMedian >= 1e9)
+                std::snprintf(line, sizeof line, "%-44s median > %d s (%d of %d complete)", school.c_str(), nTimeLimit,
+                              nComplete, nSeeds);
+            else
+                std::snprintf(line, sizeof line, "%-44s median %.2f s (%d of %d complete)", school.c_str(), dMedian,
+                              nComplete, nSeeds);
+        }
+        summary.emplace_back(line);
+    }
+    std::printf("\nTime to a complete timetable, median of the random seeds:\n");
+    for (const std::string& line : summary) std::printf("%s\n", line.c_str());
+    std::printf("peak memory (VmHWM): %.1f MiB\n", static_cast<double>(generator_bench::PeakKb()) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,223 @@
+#include "app/BatchGenerate.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <thread>
+
+#include "document/CPuxDoc.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CConsoleProgress.h"
+#include "engine/model/IGeneratorHost.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/FileUtil.h"
+
+namespace {
+
+constexpr const char* kBatchLogName = "gener.txt";
+constexpr const char* kBatchFinalName = "final.txt";
+
+std::int64_t BatchSteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// This process's processor time in milliseconds.
+std::int64_t BatchProcessCpuMs() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0;
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int BatchLow32(std::int64_t n) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n))); }
+int BatchHigh32(std::int64_t n) {
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) >> 32));
+}
+
+/// "1:05" for 65 seconds, "1:01:05" past an hour.
+std::string BatchElapsedText(std::int64_t nMs) {
+    const std::int64_t nSeconds = nMs / 1000;
+    char buf[48];
+    if (nSeconds >= 3600)
+        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", static_cast<long long>(nSeconds / 3600),
+                      static_cast<long long>(nSeconds / 60 % 60), static_cast<long long>(nSeconds % 60));
+    else
+        std::snprintf(buf, sizeof buf, "%lld:%02lld", static_cast<long long>(nSeconds / 60),
+                      static_cast<long long>(nSeconds % 60));
+    return buf;
+}
+
+/// The one-line progress of a batch run on a terminal: a sampling thread reads the
+/// generator's figures a few times a second and rewrites the line. It runs only when the
+/// stream is a terminal. The figures are read without a lock while the generator thread
+/// writes them: a sample may be a step old; it is only shown, never used.
+class CBatchProgressLine {
+public:
+    CBatchProgressLine(std::FILE* pStream, const std::string& strTitle, const CAlgoritmus& alg)
+        : m_display(strTitle, pStream), m_alg(alg), m_nStartMs(BatchSteadyMs()) {
+        if (pStream && m_display.IsActive()) m_thread = std::thread([this] { Loop(); });
+    }
+    ~CBatchProgressLine() { Stop(); }
+    CBatchProgressLine(const CBatchProgressLine&) = delete;
+    CBatchProgressLine& operator=(const CBatchProgressLine&) = delete;
+
+    /// Ends the sampling and writes the last line.
+    void Stop() {
+        if (!m_thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        Show(true);
+    }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_bStop) {
+            lock.unlock();
+            Show(false);
+            lock.lock();
+            m_wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return m_bStop; });
+        }
+    }
+
+    /// bFinal: after the run, on the generator's thread, with the run's own count of units left.
+    void Show(bool bFinal) {
+        const std::int64_t nElapsed = BatchSteadyMs() - m_nStartMs;
+        const std::int64_t nTries = m_alg.m_nTries;
+        const int nTotal = m_alg.m_lstSearchOrder.GetCount();
+        const int nDepth = bFinal ? nTotal - m_alg.m_nReportedUnplaced : m_alg.m_nDepthShown;
+        const std::int64_t nPoints = m_alg.m_nBody;
+        const double dTps = nElapsed > 0 ? static_cast<double>(nTries) * 1000.0 / static_cast<double>(nElapsed) : 0.0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "placed %d/%d units  points %lld  %.0f tries/s  %s", nDepth, nTotal,
+                      static_cast<long long>(nPoints), dTps, BatchElapsedText(nElapsed).c_str());
+        m_display.SetText(buf);
+    }
+
+    CConsoleProgress m_display;
+    const CAlgoritmus& m_alg;
+    std::int64_t m_nStartMs;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_bStop = false;
+    std::thread m_thread;
+};
+
+/// Writes final.txt: the totals, each line ended by CR LF. False when it cannot be written.
+bool BatchWriteFinal(const SBatchTotals& totals) {
+    std::FILE* pFile = std::fopen(kBatchFinalName, "wb");
+    if (!pFile) return false;
+    const int nTime = BatchLow32(totals.m_nCpuTime);
+    const int nTries = BatchLow32(totals.m_nTries);
+    const double dTps = static_cast<double>(nTries) / static_cast<double>(nTime);  // 0 time: inf or nan, as it is
+    const bool bWritten =
+        std::fprintf(pFile, "TotalTime:%d\r\nTotalTries:%d\r\nTotalTPS:%03f\r\n", nTime, nTries, dTps) > 0;
+    return std::fclose(pFile) == 0 && bWritten;
+}
+
+}  // namespace
+
+std::string GetBatchCopyName(const std::string& strTitle, int nRun) {
+    std::string strName = std::filesystem::path(strTitle).filename().string();
+    const std::string kExt = ".pux";
+    if (strName.size() > kExt.size() && strName.compare(strName.size() - kExt.size(), kExt.size(), kExt) == 0)
+        strName.resize(strName.size() - kExt.size());
+    if (strName.empty() || strName == "." || strName == "..") strName = "timetable";
+    return strName + "_" + std::to_string(nRun) + ".pux";
+}
+
+SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngineText, SBatchTotals& totals,
+                                      std::FILE* pProgress) {
+    SBatchRunResult result;
+    std::FILE* pLog = std::fopen(kBatchLogName, "a");
+    if (!pLog) return result;
+    result.m_bRan = true;
+    std::fprintf(pLog, "-------------------------------\n");
+    std::fprintf(pLog, "Timetable:  %s\n", doc.GetTitle().c_str());
+    std::fprintf(pLog, "Parameters: %s\n", strEngineText.c_str());
+    // The profiling texts have no producer: their files get only the separators.
+    WriteStringToFile("profile.txt", "");
+    WriteStringToFile("cards.txt", "");
+    WriteStringToFile("order.txt", "");
+
+    CRok* pRok = doc.m_pRok;
+    pRok->m_bNahodneGener = false;
+
+    CHeadlessGeneratorHost host;
+    host.m_bBatchMode = true;
+    host.m_nDeveloperMode = 0;
+    if (!strEngineText.empty()) host.m_strEngineParameters += " " + strEngineText;
+
+    const std::int64_t nStartMs = BatchSteadyMs();
+    const std::int64_t nStartCpu = BatchProcessCpuMs();
+    std::int64_t nTries = 0;
+    std::int64_t nTimeMs = 0;
+    std::int64_t nCpuMs = 0;
+    std::int64_t nFourSum = 0;
+    {
+        CAlgoritmus alg(pRok, "", false, nullptr, false, &host);
+        {
+            CBatchProgressLine progress(pProgress, doc.GetTitle(), alg);
+            CFastObList objects;
+            objects.Add(pRok);
+            alg.Run(objects, 0);
+            progress.Stop();
+        }
+        nTries = alg.m_nTries;
+        nTimeMs = alg.m_nTimeTotal > 0 ? alg.m_nTimeTotal : BatchSteadyMs() - nStartMs;
+        nCpuMs = alg.m_nTimeTotalCPU > 0 ? alg.m_nTimeTotalCPU : BatchProcessCpuMs() - nStartCpu;
+        nFourSum = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
+                                             alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
+    }
+    const double dSeconds = static_cast<double>(nTimeMs) / 1000.0;
+    doc.UpdateAllViews(0);
+
+    result.m_strSavedName = GetBatchCopyName(doc.GetTitle(), 1);
+    // The copy goes to its own file; the opened document keeps its path and title.
+    const std::string strPath = doc.GetPathName();
+    const std::string strTitle = doc.GetTitle();
+    result.m_bSaved = doc.OnSaveDocument(result.m_strSavedName);
+    doc.SetPathName(strPath);
+    doc.SetTitle(strTitle);
+
+    for (CKarta* pKarta : pRok->m_lstKarty)
+        if (!pKarta->IsPlaced()) ++result.m_nUnplacedCards;
+    result.m_bComplete = result.m_nUnplacedCards == 0;
+
+    { CAlgoritmus check(pRok, "", true, nullptr, false, &host); }
+
+    std::fprintf(pLog, "%s %d %.3f %d %d %d %d", result.m_strSavedName.c_str(), result.m_nUnplacedCards, dSeconds,
+                 BatchLow32(nTries), BatchHigh32(nTries), BatchLow32(nFourSum), 0);
+    std::fprintf(pLog, " time:%d\n", BatchLow32(nCpuMs));
+    totals.m_nCpuTime += BatchLow32(nCpuMs);
+    totals.m_nTries += BatchLow32(nTries);
+
+    WriteStringToFile("profile.txt", "@@@---\n\n", true);
+    WriteStringToFile("cards.txt", "");
+    WriteStringToFile("order.txt", "@@@---\n\n", true);
+    std::fclose(pLog);
+    return result;
+}
+
+int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& strEngineText, std::ostream& err) {
+    SBatchTotals totals;
+    for (CPuxDoc* pDoc : docs) {
+        if (!pDoc) continue;
+        const SBatchRunResult result = BatchGenerateDocument(*pDoc, strEngineText, totals, stderr);
+        if (!result.m_bRan) continue;
+        if (!BatchWriteFinal(totals)) {
+            err << "Cannot open file: " << kBatchFinalName << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "generation_ui/dlg/CGenerationCommands.h"
+
+#include <chrono>
+#include <memory>
+
+#include "document/CPositionsRecord.h"
+#include "document/CPuxDoc.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameter.h"
+#include "engine/search/CPriebeznyProblem.h"
+#include "generation_ui/dlg/CAlgStatDlg.h"
+#include "generation_ui/dlg/CDraftDlg.h"
+#include "generation_ui/dlg/CGenerEndSuccessDlg.h"
+#include "generation_ui/dlg/CGenerParamDlg.h"
+#include "generation_ui/dlg/CGenerProgressDlg.h"
+#include "generation_ui/dlg/CGenerStartDlg.h"
+#include "generation_ui/dlg/CImproveDlg.h"
+#include "generation_ui/dlg/GenerRunCounters.h"
+#include "lessons/CKarta.h"
+#include "model/CDraftZlavaObject.h"
+#include "model/CRok.h"
+#include "online/CFeedback.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "ui/CTyvBox.h"
+
+CGenerationCommands& GetGenerationCommands() {
+    static CGenerationCommands commands;
+    return commands;
+}
+
+bool CGenerationCommands::RunPreGenerationChecks(CPuxDoc& /*doc*/) { return true; }
+
+void CGenerationCommands::OnGenerate(CPuxDoc& doc) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok || !RunPreGenerationChecks(doc)) return;
+    if (doc.m_pFeedback) doc.m_pFeedback->Increment(CFeedback::Gener);
+    doc.CountAction(PositionsRecord::Gener);
+    CGenerStartDlg start(&doc, true);
+    const int nStart = start.DoModal();
+    if (nStart != IDOK && nStart != kGenerStartTest) return;
+    if (pRok->m_nGenerMode == 8) {
+        ShowMessageBox(MB_OK, TranslateText("#3608"));
+        pRok->m_nGenerMode = 0;
+        pRok->m_bDraftMode = true;
+        if (CDraftZlavaObject* pEntry = pRok->FindZlava(ZlavaRoomAssignment)) pEntry->SetState(true, true);
+    }
+    if (pRok->m_bDraftMode) {
+        CDraftDlg draft(pRok);
+        if (draft.DoModal() != IDOK) return;
+    }
+    if (nStart == kGenerStartTest) {
+        ShowMessageBox(MB_OK, TranslateText("#1611") + ": " + TranslateText("This command is not available yet."));
+        return;
+    }
+    RunGeneration(doc);
+}
+
+bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok) return false;
+    doc.SaveUndoAndSetModified();
+    doc.CloseErrorPane();
+    doc.ClearPickedLesson();
+    doc.m_Selector.m_nMode = 0;
+    for (CObList& list : doc.m_Selector.m_Lists) list.RemoveAll();
+    doc.m_Selector.m_nCount = 0;
+    doc.UpdateAllViews(26);
+    doc.m_strResultFile.clear();
+    doc.m_nResultFileValue = -1;
+    if (pRok->m_lstHodiny.GetCount() == 0) {
+        ShowMessageBox(MB_OK, TranslateText("#3101"));
+        return false;
+    }
+    if (pRok->m_lstUcitelia.GetCount() < pRok->m_lstTriedy.GetCount()) ShowMessageBox(MB_OK, TranslateText("#2062"));
+
+    const auto tStart = std::chrono::steady_clock::now();
+    auto pProgress = std::make_unique<CGenerProgressDlg>(pRok, 0, nullptr);
+    if (m_fnPrepareProgress) m_fnPrepareProgress(*pProgress);
+    const int nResult = pProgress->DoModal();
+    const auto nElapsed =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - tStart).count();
+    doc.UpdateAllViews(0);
+
+    int nUnplaced = pProgress->m_nUnplaced;
+    int nRelaxed = std::max(0, pProgress->m_nRelaxed);
+    const std::int64_t nTries = pProgress->m_nTries;
+    if (CAlgoritmus* pAlg = pProgress->m_pAlgoritmus.load()) {
+        // The generator counts its placement units (positions and room slots); the user is
+        // told about the cards that stand off the timetable.
+        nUnplaced = 0;
+        for (CKarta* pKarta : pRok->m_lstKarty)
+            if (!pKarta->IsPlaced()) ++nUnplaced;
+        nRelaxed = pAlg->m_nReportedViolated;
+        TakeGenerCardCounters(*pAlg);
+    }
+    if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
+    pProgress.reset();
+
+    const bool bCancelled = nResult != IDOK;
+    if (!bCancelled && !IsQuietMode()) {
+        const bool bSuccess = nUnplaced < 1;
+        CGenerEndSuccessDlg end(bSuccess, &doc, nElapsed, nRelaxed, nUnplaced, nTries);
+        end.DoModal();
+        if (bSuccess && nRelaxed > 0) {
+            CGenerEndRelaxDlg relax;
+            relax.DoModal();
+            doc.OnCheckTimetable();
+        }
+    }
+    doc.SaveUndoAndSetModified();
+    return !bCancelled && nUnplaced == 0;
+}
+
+void CGenerationCommands::OnGeneratorParameters(CPuxDoc& doc) {
+    doc.CloseErrorPane();
+    doc.ClearPickedLesson();
+    doc.SetModifiedFlag();
+    CGenerParamDlg dlg(doc.m_pRok, &doc);
+    dlg.DoModal();
+}
+
+void CGenerationCommands::OnGeneratorStatistics(CPuxDoc& doc) {
+    CAlgStatDlg dlg(&doc);
+    dlg.DoModal();
+}
+
+void CGenerationCommands::OnImproveTimetable(CPuxDoc& doc) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok) return;
+    doc.CloseErrorPane();
+    doc.ClearPickedLesson();
+    const int nAnswer = ShowMessage(nullptr, true, "", TranslateText("#4314"), "",
+                                    {{11, TranslateText("#4315")},
+                                     {13, TranslateText("#4316")},
+                                     {12, TranslateText("#4317")},
+                                     {14, TranslateText("#4446")},
+                                     {99, TranslateText("#1007")}});
+    const bool bKeepPlacement = nAnswer != 11;
+    if (nAnswer == 99) return;
+    if (nAnswer == 12 || nAnswer == 14) {
+        bool bUnplaced = false;
+        for (CKarta* pKarta : pRok->m_lstKarty) bUnplaced |= !pKarta->IsPlaced();
+        if (bUnplaced)
+            ShowMessageBox(MB_OK,
+                           "There are some unplaced cards in your timetable - these will not be placed into your "
+                           "timetable, the generator will only try to reduce the constraints broken in currently "
+                           "placed cards.");
+        const std::string strKept = GetApplicationEngineText();
+        CImproveDlg improve(&doc, nAnswer == 14 ? kImproveByRelaxing : "");
+        improve.DoModal();
+        SetApplicationEngineText(strKept);
+        doc.UpdateAllViews(0);
+        return;
+    }
+    doc.m_strResultFile.clear();
+    doc.m_nResultFileValue = -1;
+    CGenerStartDlg start(&doc, true);
+    const int nStart = start.DoModal();
+    if (nStart != IDOK) {
+        if (nStart == kGenerStartTest)
+            ShowMessageBox(MB_OK, TranslateText("#1611") + ": " + TranslateText("This command is not available yet."));
+        return;
+    }
+    doc.SetModifiedFlag();
+    auto pProgress = std::make_unique<CGenerProgressDlg>(pRok, 0, nullptr);
+    pProgress->m_bKeepPlacement = bKeepPlacement;
+    if (m_fnPrepareProgress) m_fnPrepareProgress(*pProgress);
+    pProgress->DoModal();
+    if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
+    pProgress.reset();
+    doc.SaveUndoAndSetModified();
+    doc.UpdateAllViews(0);
+}
+
+void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjects) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok || !RunPreGenerationChecks(doc)) return;
+    CGenerStartDlg start(&doc, false);
+    if (start.DoModal() != IDOK) return;
+    if (pRok->m_bDraftMode) {
+        CDraftDlg draft(pRok);
+        if (draft.DoModal() != IDOK) return;
+    }
+    CFastObList objects;
+    if (pObjects)
+        for (CObject* p : *pObjects) objects.Add(p);
+    auto pProgress = std::make_unique<CGenerProgressDlg>(pRok, 5, &objects);
+    if (m_fnPrepareProgress) m_fnPrepareProgress(*pProgress);
+    const int nResult = pProgress->DoModal();
+    int nUnplaced = pProgress->m_nUnplaced;
+    const int nRelaxed = std::max(0, pProgress->m_nRelaxed);
+    // The problem cards: the one being placed first, then every unplaced unit's card once.
+    std::vector<CKarta*> problems;
+    if (CAlgoritmus* pAlg = pProgress->m_pAlgoritmus.load()) {
+        nUnplaced = pAlg->m_nReportedUnplaced;
+        auto addCard = [&problems](CObject* pItem) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(pItem);
+            auto* pHelper =
+                pUnit->m_pParameter ? DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper()) : nullptr;
+            if (pHelper && pHelper->m_pKarta &&
+                std::find(problems.begin(), problems.end(), pHelper->m_pKarta) == problems.end())
+                problems.push_back(pHelper->m_pKarta);
+        };
+        const int nDepth = pAlg->m_nDepth;
+        if (nDepth >= 0 && nDepth < pAlg->m_lstSearchOrder.GetCount() &&
+            !static_cast<CPriebeznyProblem*>(pAlg->m_lstSearchOrder.GetAt(nDepth))->IsPlaced())
+            addCard(pAlg->m_lstSearchOrder.GetAt(nDepth));
+        for (CObject* p : pAlg->m_lstSearchOrder)
+            if (!static_cast<CPriebeznyProblem*>(p)->IsPlaced()) addCard(p);
+        TakeGenerCardCounters(*pAlg);
+    }
+    doc.UpdateAllViews(0);
+    if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
+    pProgress.reset();
+
+    if (nResult != IDOK) return;
+    if (nUnplaced > 0) {
+        if (ShowMessageBox(MB_YESNO | MB_ICONWARNING, TranslateText("#2051")) == IDYES && !problems.empty())
+            doc.ShowObject(problems.front(), true);
+        doc.SaveUndoAndSetModified();
+    } else if (nRelaxed > 0) {
+        if (pObjects) {
+            doc.ShowErrorPane(0, 1);
+        } else {
+            doc.OnCheckTimetable();
+        }
+    } else {
+        ShowMessageBox(MB_OK | MB_ICONINFORMATION, TranslateText("#2052"));
+    }
+}

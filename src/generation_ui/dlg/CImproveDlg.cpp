@@ -1,0 +1,149 @@
+#include "generation_ui/dlg/CImproveDlg.h"
+
+#include <algorithm>
+
+#include "document/CPuxDoc.h"
+#include "engine/model/IGeneratorHost.h"
+#include "generation_ui/dlg/CGenerProgressDlg.h"
+#include "model/CRok.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "ui/CTyvBox.h"
+
+IMPLEMENT_DYNAMIC(CImproveDlg, CMLDialog)
+
+namespace {
+
+void RegisterImproveTemplate() {
+    static const bool bDone = [] {
+        CDialogTemplate t;
+        t.m_nId = IDD_IMPROVE;
+        t.m_strCaption = "#1613";
+        t.m_controls.push_back({IDC_IMPROVE_LIST, EControlKind::ListBox, "", "", 0, 0, {}, CRect(0, 0, 480, 200)});
+        t.m_controls.push_back({IDC_IMPROVE_START, EControlKind::Button, "#4336"});
+        t.m_controls.push_back({IDC_IMPROVE_STOP, EControlKind::Button, "#4335", "", 0, DCS_SAMEROW});
+        t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1200"});
+        RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)bDone;
+}
+
+/// The host's text, when the installed host keeps one that can be set.
+CHeadlessGeneratorHost* ImproveEditableHost() {
+    return dynamic_cast<CHeadlessGeneratorHost*>(GetGeneratorHost().get());
+}
+
+}  // namespace
+
+std::string GetApplicationEngineText() { return GetGeneratorHost()->GetEngineParameters(); }
+
+void SetApplicationEngineText(const std::string& text) {
+    if (CHeadlessGeneratorHost* pHost = ImproveEditableHost()) pHost->m_strEngineParameters = text;
+}
+
+CImproveDlg::CImproveDlg(CPuxDoc* pDoc, std::string strRunParams, CWnd* pParent)
+    : CMLDialog(IDD_IMPROVE, pParent), m_strRunParams(std::move(strRunParams)), m_pDoc(pDoc) {
+    RegisterImproveTemplate();
+    OnCommandHandler(IDC_IMPROVE_START, BN_CLICKED, [this] { OnStart(); });
+    OnCommandHandler(IDC_IMPROVE_STOP, BN_CLICKED, [this] { OnStop(); });
+}
+
+CImproveDlg::~CImproveDlg() { DeleteChild(); }
+
+int CImproveDlg::NextBudget(int nBudget) {
+    const int nNext = static_cast<int>(nBudget * 1.5);
+    return std::clamp(nNext, 10000, 1500000);
+}
+
+bool CImproveDlg::OnInitDialog() {
+    m_strSavedParams = GetApplicationEngineText();
+    CMLDialog::OnInitDialog();
+    FillList();
+    SetTimer(1, 500);
+    GetDlgItem(IDC_IMPROVE_STOP)->ShowWindow(SW_HIDE);
+    return true;
+}
+
+void CImproveDlg::FillList() {
+    CDialogControl* pList = GetDlgItem(IDC_IMPROVE_LIST);
+    pList->ResetContent();
+    if (!m_pDoc || !m_pDoc->m_pRok) return;
+    m_pDoc->RebuildErrorList();
+    int nItems = 0;
+    for (CObject* p : m_pDoc->m_ErrorList) {
+        const auto* pItem = dynamic_cast<const IErrorItem*>(p);
+        if (!pItem) continue;
+        std::string text;
+        for (CObject* pRecord : pItem->GetErrorRecords())
+            if (const auto* pNamed = dynamic_cast<const CRecord*>(pRecord)) text += (text.empty() ? "" : ", ") + pNamed->GetName();
+        pList->AddString(text);
+        ++nItems;
+    }
+    if (nItems == 0) m_bNothingLeft = true;
+}
+
+void CImproveDlg::OnStart() {
+    m_nT2 = 100;
+    m_bNothingLeft = false;
+    m_bStopped = false;
+    StartPass();
+    GetDlgItem(IDC_IMPROVE_START)->EnableWindow(false);
+    GetDlgItem(IDC_IMPROVE_STOP)->ShowWindow(SW_SHOW);
+}
+
+void CImproveDlg::DeleteChild() {
+    if (!m_pChild) return;
+    if (m_pChild->m_pInfo) m_pChild->m_pInfo->DeleteGenerator();
+    m_pChild->DestroyWindow();
+    m_pChild.reset();
+}
+
+void CImproveDlg::StartPass() {
+    DeleteChild();
+    m_nT2 = NextBudget(m_nT2);
+    SetApplicationEngineText(m_strSavedParams + " m_nEngine_t2=" + std::to_string(m_nT2) +
+                             " max_vykop_celkom=" + std::to_string(m_nT2 / 100) + " ");
+    m_pChild = std::make_unique<CGenerProgressDlg>(m_pDoc ? m_pDoc->m_pRok : nullptr, 0, nullptr, this);
+    m_pChild->m_strEngineParams = m_strRunParams;
+    m_pChild->m_bImprove = true;
+    ++m_nPasses;
+    m_pChild->Create();
+}
+
+void CImproveDlg::OnTimer(int nId) {
+    if (nId != 1 || !m_pChild) return;
+    if (m_pChild->m_bDone.load()) {
+        m_pChild->StopGeneration(false);
+        DeleteChild();
+        FillList();
+        if (m_bNothingLeft) {
+            GetDlgItem(IDC_IMPROVE_START)->EnableWindow(true);
+            GetDlgItem(IDC_IMPROVE_STOP)->ShowWindow(SW_HIDE);
+            SetApplicationEngineText("");
+            ShowMessageBox(MB_OK, TranslateText("#4434"));
+        } else {
+            StartPass();
+        }
+        return;
+    }
+    m_pChild->UpdateProgress();
+}
+
+void CImproveDlg::OnStop() {
+    if (!m_pChild || m_bNothingLeft) return;
+    m_bNothingLeft = true;
+    m_bStopped = true;
+    SetApplicationEngineText(m_strSavedParams);
+    m_pChild->StopGeneration(false);
+    DeleteChild();
+    GetDlgItem(IDC_IMPROVE_START)->EnableWindow(true);
+    GetDlgItem(IDC_IMPROVE_STOP)->ShowWindow(SW_HIDE);
+    SetApplicationEngineText("");
+    AfxMessageBox("Improved was stopped.");
+}
+
+void CImproveDlg::OnCancel() {
+    OnStop();
+    EndDialog(IDCANCEL);
+}

@@ -1,0 +1,71 @@
+#include "generation_ui/dlg/GenerRunCounters.h"
+
+#include <algorithm>
+
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameter.h"
+#include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "records/CSkupina.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+
+std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters() {
+    static std::map<const CKarta*, std::int64_t> counters;
+    return counters;
+}
+
+void TakeGenerCardCounters(CAlgoritmus& alg) {
+    auto& counters = GetLastGenerCardCounters();
+    counters.clear();
+    for (CObject* p : alg.m_lstSearchOrder) {
+        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+        auto* pHelper = pUnit->m_pParameter ? DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper()) : nullptr;
+        if (pHelper && pHelper->m_pKarta) counters[pHelper->m_pKarta] += pUnit->m_nTries + pUnit->m_nVykop + pUnit->m_nNavratov;
+    }
+}
+
+SGenerCounterSums SumGenerCounters(const CRok& rok, const std::map<const CKarta*, std::int64_t>& counters) {
+    SGenerCounterSums sums;
+    std::map<const CObject*, std::int64_t> totals;
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        const auto it = counters.find(pKarta);
+        const std::int64_t n = it == counters.end() ? 0 : it->second;
+        sums.cards.emplace_back(pKarta, n);
+        const CHodina* pHodina = pKarta->m_pHodina;
+        if (!pHodina) continue;
+        for (CObject* pUcitel : pHodina->m_lstUcitelia) totals[pUcitel] += n;
+        std::vector<const CObject*> seen;
+        for (CObject* p : pHodina->m_lstSkupiny) {
+            const auto* pSkupina = dynamic_cast<const CSkupina*>(p);
+            const CObject* pTrieda = pSkupina ? pSkupina->m_pTrieda : nullptr;
+            if (!pTrieda || std::find(seen.begin(), seen.end(), pTrieda) != seen.end()) continue;
+            seen.push_back(pTrieda);
+            totals[pTrieda] += n;
+        }
+        if (pHodina->m_pPredmet) totals[pHodina->m_pPredmet] += n;
+    }
+    auto total = [&totals](const CObject* p) {
+        const auto it = totals.find(p);
+        return it == totals.end() ? std::int64_t{0} : it->second;
+    };
+    for (CObject* p : rok.m_lstUcitelia) sums.teachers.emplace_back(p, total(p));
+    for (CObject* p : rok.m_lstTriedy) sums.classes.emplace_back(p, total(p));
+    for (CObject* p : rok.m_lstPredmety) sums.subjects.emplace_back(p, total(p));
+    return sums;
+}
+
+CObject* FindLargestGenerSum(const std::vector<std::pair<CObject*, std::int64_t>>& sums) {
+    CObject* pBest = nullptr;
+    std::int64_t nBest = 0;
+    for (const auto& [p, n] : sums)
+        if (n > nBest) {
+            nBest = n;
+            pBest = p;
+        }
+    return pBest;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The cards' run counters of the last generation (the work the generator spent on
+// each card) and the sums over teachers, classes and subjects that the summary and
+// the statistics dialog show. The counters are taken from the generator on the
+// user-interface thread after its run has ended.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class CAlgoritmus;
+class CKarta;
+class CObject;
+class CRok;
+
+/// The run counter of every card of the last run (cards without one count 0).
+std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters();
+/// Replaces the last run's counters by those of the generator: per card, its units' tries,
+/// the kick-outs charged to them and the kick-out steps in which they failed.
+void TakeGenerCardCounters(CAlgoritmus& alg);
+
+/// The sums of one kind of record, in the year's order.
+struct SGenerCounterSums {
+    std::vector<std::pair<CObject*, std::int64_t>> teachers;
+    std::vector<std::pair<CObject*, std::int64_t>> classes;
+    std::vector<std::pair<CObject*, std::int64_t>> subjects;
+    std::vector<std::pair<CObject*, std::int64_t>> cards;
+};
+/// Every card's counter added to each teacher of its lesson, to each class of the lesson's
+/// groups (a class once per card) and to the lesson's subject.
+SGenerCounterSums SumGenerCounters(const CRok& rok, const std::map<const CKarta*, std::int64_t>& counters);
+/// The record with the largest sum; the first of equal maxima; null when every sum is 0 or less.
+CObject* FindLargestGenerSum(const std::vector<std::pair<CObject*, std::int64_t>>& sums);

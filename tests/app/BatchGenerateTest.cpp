@@ -1,0 +1,188 @@
+// Batch generation from the command line: the generator switches, the copy saved in the
+// current folder, the logs gener.txt and final.txt, and the failures that end the batch.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "app/BatchGenerate.h"
+#include "app/CommandLine.h"
+#include "app/PuxApplication.h"
+#include "document/CPuxDoc.h"
+#include "model/CRok.h"
+
+namespace {
+
+using app_test::CAppTest;
+
+/// Makes a folder the current folder for the scope.
+class CBatchTestWorkFolder {
+public:
+    explicit CBatchTestWorkFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path()) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    ~CBatchTestWorkFolder() { std::filesystem::current_path(m_previous); }
+    CBatchTestWorkFolder(const CBatchTestWorkFolder&) = delete;
+    CBatchTestWorkFolder& operator=(const CBatchTestWorkFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+std::string BatchTestRead(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> BatchTestFolderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(BatchCommandLineTest, GeneratorSwitchesGoIntoTheEngineText) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string engineText;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {{"plan.pux", "/g", "--threads", "4", "--seed", "12", "--time-limit", "30"},
+         "threads=4 rndseed=12 stoptime=30",
+         {"plan.pux"}},
+        {{"--time-limit=0", "-g", "plan.pux"}, "stoptime=0", {"plan.pux"}},
+        {{"/g", "my-Z1-plan.pux"}, "", {"my-Z1-plan.pux"}},
+        {{"/G", "--seed=7", "/home/g/plan.pux"}, "rndseed=7", {"/home/g/plan.pux"}},
+    };
+    for (const Case& c : cases) {
+        const SCommandLine cl = ParseCommandLine(c.args);
+        EXPECT_EQ(cl.GetEngineText(), c.engineText) << cl.GetText();
+        EXPECT_EQ(cl.m_files, c.files) << cl.GetText();
+        EXPECT_FALSE(cl.m_bSubstMode) << "a switch inside a file name switches nothing";
+        EXPECT_TRUE(cl.m_strError.empty()) << cl.m_strError;
+        EXPECT_TRUE(IsApplicationShellCommand(c.args));
+    }
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"/g", "--threads"},
+                                                {"/g", "--threads", "9"},
+                                                {"/g", "--threads", "0"},
+                                                {"/g", "--seed", "x"},
+                                                {"/g", "--seed", "0"},
+                                                {"/g", "--time-limit", "-1"},
+                                                {"/g", "--time-limit=5s"}}) {
+        const SCommandLine cl = ParseCommandLine(bad);
+        EXPECT_FALSE(cl.m_strError.empty()) << cl.GetText();
+        std::ostringstream out, err;
+        EXPECT_EQ(RunPuxApplication(bad, out, err), 2) << cl.GetText();
+        EXPECT_NE(err.str().find(cl.m_strError), std::string::npos);
+    }
+}
+
+TEST(BatchCommandLineTest, CopyNameIsTheTitleInTheCurrentFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plan", "plan_1.pux"},
+        {"plan.pux", "plan_1.pux"},
+        {"/srv/x/plan.pux", "plan_1.pux"},
+        {"my-Z1-plan.pux", "my-Z1-plan_1.pux"},
+        {".pux", ".pux_1.pux"},
+        {"..", "timetable_1.pux"},
+    };
+    for (const auto& [title, name] : cases) EXPECT_EQ(GetBatchCopyName(title, 1), name) << title;
+}
+
+struct BatchGenerateFixture : CAppTest {
+    std::filesystem::path Work() const { return m_root.Path() / "work"; }
+    /// The demo school copied to in/plan.pux.
+    std::filesystem::path PlanFile() const {
+        const std::filesystem::path plan = m_root.Path() / "in" / "plan.pux";
+        std::filesystem::create_directories(plan.parent_path());
+        if (!std::filesystem::exists(plan)) std::filesystem::copy_file(DemoFile(), plan);
+        return plan;
+    }
+    void SetUp() override {
+        CAppTest::SetUp();
+        WriteProfileString("Language", "Lang0", "e");
+        SetBackupFolder(m_root.Path() / "backup");
+    }
+    /// Runs the application on the arguments in the work folder; the exit code.
+    int RunApp(const std::vector<std::string>& args) {
+        CBatchTestWorkFolder here(Work());
+        CPuxApp app(Env());
+        if (!app.InitInstance(args)) return -1;
+        const int nCode = app.Run();
+        app.ExitInstance();
+        return nCode;
+    }
+};
+
+TEST_F(BatchGenerateFixture, BatchWithoutAFileWritesNothing) {
+    EXPECT_EQ(RunApp({"/g"}), 0);
+    EXPECT_TRUE(BatchTestFolderNames(Work()).empty());
+}
+
+TEST_F(BatchGenerateFixture, BatchSavesTheCopyHereAndLogsTheRun) {
+    const std::filesystem::path plan = PlanFile();
+    const std::string original = BatchTestRead(plan);
+    // A time limit of 0 stops the placement at once: this test is about the files.
+    ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "0"}), 0);
+    ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "0"}), 0);
+
+    EXPECT_EQ(BatchTestFolderNames(Work()), (std::vector<std::string>{"cards.txt", "final.txt", "gener.txt",
+                                                                      "order.txt", "plan_1.pux", "profile.txt"}));
+    EXPECT_EQ(BatchTestFolderNames(plan.parent_path()), std::vector<std::string>{"plan.pux"});
+    EXPECT_EQ(BatchTestRead(plan), original) << "the opened file is not overwritten";
+
+    CPuxDoc copy;
+    ASSERT_TRUE(copy.ReadDocumentFile((Work() / "plan_1.pux").string())) << copy.GetLastError();
+    EXPECT_FALSE(copy.m_pRok->m_bNahodneGener) << "the batch runs with the fixed seed, and the copy keeps it";
+    copy.OnCloseDocument();
+
+    // gener.txt grows by one block per run.
+    const std::string strLog = BatchTestRead(Work() / "gener.txt");
+    const std::string strBlock =
+        "-------------------------------\n"
+        "Timetable:  plan\\.pux\n"
+        "Parameters: rndseed=7 stoptime=0\n"
+        "plan_1\\.pux \\d+ \\d+\\.\\d{3} -?\\d+ -?\\d+ -?\\d+ 0 time:-?\\d+\n";
+    EXPECT_TRUE(std::regex_match(strLog, std::regex("(" + strBlock + "){2}"))) << strLog;
+
+    const std::string strFinal = BatchTestRead(Work() / "final.txt");
+    EXPECT_TRUE(std::regex_match(
+        strFinal, std::regex("TotalTime:-?\\d+\r\nTotalTries:-?\\d+\r\nTotalTPS:([0-9.]+|inf|-?nan)\r\n")))
+        << strFinal;
+    EXPECT_EQ(BatchTestRead(Work() / "profile.txt"), "@@@---\n\n");
+    EXPECT_EQ(BatchTestRead(Work() / "cards.txt"), "");
+}
+
+TEST_F(BatchGenerateFixture, LogsThatCannotBeOpenedSkipOrEndTheBatch) {
+    const std::filesystem::path plan = PlanFile();
+    // A folder where gener.txt should be: the document is skipped, nothing is saved.
+    std::filesystem::create_directories(Work() / "gener.txt");
+    EXPECT_EQ(RunApp({plan.string(), "/g", "--time-limit", "0"}), 0);
+    EXPECT_EQ(BatchTestFolderNames(Work()), std::vector<std::string>{"gener.txt"});
+    std::filesystem::remove(Work() / "gener.txt");
+
+    // A folder where final.txt should be: the batch ends with exit code 1 and says why.
+    std::filesystem::create_directories(Work() / "final.txt");
+    CBatchTestWorkFolder here(Work());
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile(plan.string()));
+    std::ostringstream err;
+    EXPECT_EQ(RunBatchGeneration({&doc}, "stoptime=0", err), 1);
+    EXPECT_EQ(err.str(), "Cannot open file: final.txt\n");
+    EXPECT_TRUE(std::filesystem::exists("plan_1.pux"));
+    doc.OnCloseDocument();
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// A real generation of the demo school started from the ribbon, as a user sees it:
+// the start dialog, the progress dialog while the worker runs (the window keeps
+// handling events) and the summary, each saved as a PNG. A run that is still going
+// after a while is asked to finish its pass, so the summary always comes.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <filesystem>
+#include <set>
+
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/CProfile.h"
+#include "platform/MainWindowHost.h"
+#include "platform/qt/QtApp.h"
+#include "ui/CMainFrame.h"
+
+namespace {
+
+std::filesystem::path GenerationTestArtifacts() {
+    const char* dir = std::getenv("PUX_ARTIFACT_DIR");
+    std::filesystem::path path = dir && *dir ? dir : std::filesystem::temp_directory_path() / "pux-artifacts";
+    path /= "generation";
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+/// Clicks the button with the control id in the dialog window; false when there is none.
+bool GenerationTestClick(QWidget* pDialog, int nId) {
+    for (QAbstractButton* p : pDialog->findChildren<QAbstractButton*>())
+        if (p->property("puxControlId").toInt() == nId && p->isVisible() && p->isEnabled()) {
+            // Later, from the event loop: the click may open a modal dialog of its own, and
+            // this timer does not fire again while its handler runs.
+            QTimer::singleShot(0, p, [p] { p->click(); });
+            return true;
+        }
+    return false;
+}
+
+class GenerationWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = std::filesystem::temp_directory_path() / ("pux-generation-gui-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root / "user");
+        std::filesystem::create_directories(m_root / "temp");
+        SetProfilePathOverride(m_root / "pux.ini");
+        WriteProfileString("Language", "Lang0", "e");
+        WriteProfileString("versioncheck", "Enabled", "0");
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+    }
+    void TearDown() override {
+        UninstallQtBackend();
+        SetProfilePathOverride({});
+        std::filesystem::remove_all(m_root);
+    }
+    std::filesystem::path m_root;
+};
+
+TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+
+    const std::filesystem::path out = GenerationTestArtifacts();
+    std::set<std::string> seen;
+    QElapsedTimer clock;
+    QElapsedTimer progressClock;
+    int nProgressShots = 0;
+    bool bAskedToFinish = false;
+    QString summaryUnplaced;
+    // The modal dialogs run their own event loops; a timer answers them as a user would.
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        auto save = [&](const std::string& file) {
+            pModal->grab().save(QString::fromStdString((out / file).string()));
+        };
+        if (name == "dialog563") {
+            save("start.png");
+            seen.insert(name);
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog148") {
+            if (!seen.count(name)) progressClock.start();
+            seen.insert(name);
+            if (nProgressShots == 0 && progressClock.elapsed() > 1200) {
+                save("progress.png");
+                ++nProgressShots;
+            }
+            if (!bAskedToFinish && progressClock.elapsed() > 20000) {
+                bAskedToFinish = true;
+                GenerationTestClick(pModal, 1064);  // stop: the question follows
+            }
+        } else if (name == "dialog336") {
+            save("stop_question.png");
+            GenerationTestClick(pModal, 7);  // finish the pass
+        } else if (name == "dialog394") {
+            save("end.png");
+            seen.insert(name);
+            for (QLineEdit* pField : pModal->findChildren<QLineEdit*>())
+                if (pField->property("puxControlId").toInt() == 1515) summaryUnplaced = pField->text();
+            GenerationTestClick(pModal, 1);
+        } else if (name == "dialog575") {
+            save("end_relax.png");
+            seen.insert(name);
+            GenerationTestClick(pModal, 1);
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->grab().save(QString::fromStdString((out / ("other_" + name + ".png")).string()));
+            pDialog->reject();
+        }
+    });
+    driver.start(100);
+    clock.start();
+    app.GetMainFrame()->OnCommand(32772);
+    driver.stop();
+
+    EXPECT_TRUE(seen.count("dialog563"));
+    EXPECT_TRUE(seen.count("dialog148"));
+    EXPECT_TRUE(seen.count("dialog394"));
+    EXPECT_EQ(nProgressShots, 1) << "the run ended before the progress could be photographed";
+    int nPlaced = 0;
+    for (CKarta* k : pDoc->m_pRok->m_lstKarty) nPlaced += k->IsPlaced() ? 1 : 0;
+    EXPECT_GT(nPlaced, 0);
+    // The summary's count against a plain count over the timetable.
+    EXPECT_EQ(summaryUnplaced.toInt(), pDoc->m_pRok->m_lstKarty.GetCount() - nPlaced);
+    std::printf("generation: %d of %d cards placed in %lld ms\n", nPlaced, pDoc->m_pRok->m_lstKarty.GetCount(),
+                static_cast<long long>(clock.elapsed()));
+    EXPECT_FALSE(pDoc->m_bGenerating.load());
+
+    GetMainWindowHost()->CloseMainWindow();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+}  // namespace

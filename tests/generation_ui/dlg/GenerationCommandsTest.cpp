@@ -1,0 +1,438 @@
+// The generation front end headless: the start dialog's storing, the summary and its
+// card sums, the draft panel, and the document's generate command with a scripted and
+// with a real generator (outcomes, end dialogs, undo).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "ui/DialogKitFixture.h"
+#include "document/CPuxDoc.h"
+#include "document/CUndo.h"
+#include "document/GenerationFrontEnd.h"
+#include "fixtures/SchoolGenerator.h"
+#include "generation_ui/dlg/CDraftDlg.h"
+#include "generation_ui/dlg/CGenerEndSuccessDlg.h"
+#include "generation_ui/dlg/CGenerProgressDlg.h"
+#include "generation_ui/dlg/CGenerStartDlg.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
+#include "generation_ui/dlg/CImproveDlg.h"
+#include "generation_ui/dlg/GenerRunCounters.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CDraftZlavaObject.h"
+#include "model/CRok.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+
+namespace {
+
+class GenerationCommandsTest : public DialogKitTest {
+protected:
+    void SetUp() override {
+        DialogKitTest::SetUp();
+        SSchoolSize size;
+        size.nClasses = 3;
+        size.nTeachers = 6;
+        size.nRooms = 5;
+        size.nLessons = 24;
+        size.nStudents = 0;
+        size.nPlacedPercent = 0;
+        doc.AdoptRok(GenerateSchool(size, &doc));
+        doc.SetModifiedFlag(false);
+        SetGenerationFrontEnd(&GetGenerationCommands());
+        GetGenerationCommands().m_fnPrepareProgress = {};
+    }
+    void TearDown() override {
+        GetGenerationCommands().m_fnPrepareProgress = {};
+        SetGenerationFrontEnd(nullptr);
+        DialogKitTest::TearDown();
+    }
+    CRok& Rok() { return *doc.m_pRok; }
+    CPuxDoc doc;
+};
+
+/// Queues an action for a dialog of the template only.
+void QueueFor(int nTemplateId, std::function<void(CDialog&)> fn) {
+    CDialogAction a;
+    a.m_kind = EDialogAction::Call;
+    a.m_nTemplateId = nTemplateId;
+    a.m_call = std::move(fn);
+    QueueDialogAction(std::move(a));
+}
+
+/// The progress dialog ticks until its worker is done.
+void QueueTickUntilDone() {
+    QueueFor(IDD_GENER_PROGRESS, [](CDialog& d) {
+        for (int i = 0; i < 6000 && !d.IsEnded(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            d.UserTimer(1);
+        }
+    });
+}
+
+/// A scripted generator that ends at once with these figures.
+void ScriptOutcome(int nUnplaced, int nRelaxed) {
+    GetGenerationCommands().m_fnPrepareProgress = [nUnplaced, nRelaxed](CGenerProgressDlg& dlg) {
+        dlg.m_fnRun = [](CProgressInfo&) { return true; };
+        dlg.m_fnReadFigures = [nUnplaced, nRelaxed](SGenerFigures& f) {
+            f.nUnplaced = nUnplaced;
+            f.nRelaxed = nRelaxed;
+            f.nTries = 77;
+            return true;
+        };
+    };
+}
+
+// --- start dialog ------------------------------------------------------------------------------
+
+TEST_F(GenerationCommandsTest, StartDialogStoresOnCancelAndMapsItsChoices) {
+    struct Case {
+        bool bStrictAllowed;
+        int nRelaxStored;
+        int nModeStored;
+        int nClick;
+        int nResult;
+        int nRelaxAfter;
+        int nModeAfter;
+    };
+    const Case cases[] = {
+        {true, 0, 5, IDCANCEL, IDCANCEL, 0, 5},  // Cancel stores too
+        {false, 0, 3, IDOK, IDOK, 1, 3},         // a disallowed strict setting is stored as relaxed
+        {true, 2, 77, IDOK, IDOK, 2, 0},         // an unmatched mode is stored as 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nModeStored);
+        Rok().m_bStrictAllowed = c.bStrictAllowed;
+        Rok().m_nRelaxMode = c.nRelaxStored;
+        Rok().m_nGenerMode = c.nModeStored;
+        Rok().m_bDraftMode = false;
+        doc.SetModifiedFlag(false);
+        CGenerStartDlg dlg(&doc, true);
+        QueueFor(IDD_GENER_START, [&c](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItem(IDC_GSTART_STRICT)->IsWindowVisible(), c.bStrictAllowed);
+            EXPECT_EQ(d.GetDlgItem(IDC_GSTART_MODE)->GetCurSel() < 0, c.nModeStored == 77);
+            d.UserClick(c.nClick);
+        });
+        EXPECT_EQ(dlg.DoModal(), c.nResult);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(Rok().m_nRelaxMode, c.nRelaxAfter);
+        EXPECT_EQ(Rok().m_nGenerMode, c.nModeAfter);
+    }
+}
+
+TEST_F(GenerationCommandsTest, StartDialogTestButtonClearsDraftModeAndDefaults) {
+    Rok().m_bDraftMode = true;
+    Rok().m_nGenerLevel = 3;
+    {
+        CGenerStartDlg dlg(&doc, true);
+        QueueFor(IDD_GENER_START, [](CDialog& d) {
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_GSTART_DRAFT), 1);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_GSTART_RELAX) + d.IsDlgButtonChecked(IDC_GSTART_STRICT) +
+                          d.IsDlgButtonChecked(IDC_GSTART_POINTS),
+                      0);
+            d.UserClick(IDC_GSTART_TEST);
+        });
+        EXPECT_EQ(dlg.DoModal(), kGenerStartTest);
+        EXPECT_FALSE(Rok().m_bDraftMode);
+    }
+    CGenerStartDlg dlg(&doc, false);
+    QueueFor(IDD_GENER_START, [](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(IDC_GSTART_TEST)->IsWindowVisible());
+        EXPECT_EQ(static_cast<CGenerStartDlg&>(d).m_slider.GetPos(), 3);
+        d.UserClick(IDC_GSTART_DEFAULTS);
+        d.UserClick(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(Rok().m_nRelaxMode, 2);
+    EXPECT_EQ(Rok().m_nGenerLevel, 1);
+}
+
+// --- summary and card sums -------------------------------------------------------------------------
+
+TEST_F(GenerationCommandsTest, ElapsedTimeShowsTheHoursOfTheDay) {
+    struct Case {
+        std::int64_t nSeconds;
+        const char* pszText;
+    };
+    const Case cases[] = {{25 * 3600 + 3 * 60, "01:03:00"}, {0, "00:00:00"}, {3599, "00:59:59"}, {-5, "00:00:00"}};
+    for (const Case& c : cases) EXPECT_EQ(CGenerEndSuccessDlg::FormatElapsed(c.nSeconds), c.pszText);
+}
+
+TEST_F(GenerationCommandsTest, CardSumsCountAClassOncePerCardAndTheFirstOfEqualMaximaWins) {
+    CKarta* pKarta = Rok().m_lstKarty.GetAt(0);
+    CHodina* pHodina = pKarta->m_pHodina;
+    ASSERT_NE(pHodina, nullptr);
+    // Two groups of one class on the lesson: the class still counts the card once.
+    CSkupina* pFirst = static_cast<CSkupina*>(pHodina->m_lstSkupiny.GetAt(0));
+    CTrieda* pTrieda = pFirst->m_pTrieda;
+    for (CObject* p : Rok().m_lstSkupiny)
+        if (p != pFirst && static_cast<CSkupina*>(p)->m_pTrieda == pTrieda) {
+            pHodina->m_lstSkupiny.AddTail(p);
+            break;
+        }
+    std::map<const CKarta*, std::int64_t> counters{{pKarta, 10}};
+    SGenerCounterSums sums = SumGenerCounters(Rok(), counters);
+    std::int64_t nClassSum = 0;
+    for (const auto& [p, n] : sums.classes)
+        if (p == pTrieda) nClassSum = n;
+    EXPECT_GE(pHodina->m_lstSkupiny.GetCount(), 2);
+    EXPECT_EQ(nClassSum, 10);
+    EXPECT_EQ(FindLargestGenerSum(sums.classes), pTrieda);
+
+    const std::vector<std::pair<CObject*, std::int64_t>> ties = {
+        {Rok().m_lstUcitelia.GetAt(0), 4}, {Rok().m_lstUcitelia.GetAt(1), 7}, {Rok().m_lstUcitelia.GetAt(2), 7}};
+    EXPECT_EQ(FindLargestGenerSum(ties), Rok().m_lstUcitelia.GetAt(1));
+    const std::vector<std::pair<CObject*, std::int64_t>> zeros = {{Rok().m_lstUcitelia.GetAt(0), 0}};
+    EXPECT_EQ(FindLargestGenerSum(zeros), nullptr);
+}
+
+// --- draft panel -------------------------------------------------------------------------------------
+
+TEST_F(GenerationCommandsTest, DraftPanelSetsGroupsAndTheirChildren) {
+    // The first group with two or more children.
+    int nParent = -1;
+    CFastObList children;
+    for (int i = 0; i < Rok().m_lstZlava.GetCount() && nParent < 0; ++i) {
+        children.RemoveAll();
+        Rok().GetZlavaChildren(Rok().m_lstZlava.GetAt(i), children);
+        if (children.GetCount() >= 2) nParent = i;
+    }
+    ASSERT_GE(nParent, 0);
+    auto* pParent = Rok().m_lstZlava.GetAt(nParent);
+    const int nChild1 = Rok().m_lstZlava.IndexOf(static_cast<CDraftZlavaObject*>(children.GetAt(0)));
+    // Every child of the group active and strict first.
+    pParent->SetState(true, false);
+
+    CDraftDlg dlg(&Rok());
+    QueueFor(IDD_DRAFT, [&](CDialog& d) {
+        CDialogControl* pList = d.GetDlgItem(IDC_DRAFT_LIST);
+        EXPECT_FALSE(d.GetDlgItem(IDC_DRAFT_RELAX)->IsWindowEnabled());  // nothing selected
+        pList->SetSel(nChild1, true);
+        pList->Notify(LBN_SELCHANGE);
+        d.UserClick(IDC_DRAFT_RELAX);
+    });
+    QueueFor(IDD_DRAFT, [&](CDialog& d) {
+        EXPECT_EQ(pParent->m_nZlavaState, ZlavaStateMixed);
+        EXPECT_TRUE(pParent->m_bActive);
+        CDialogControl* pList = d.GetDlgItem(IDC_DRAFT_LIST);
+        pList->SetSel(-1, false);
+        // The first selected entry decides the commands: the relaxed first child stays out.
+        for (int i = 1; i < children.GetCount(); ++i)
+            pList->SetSel(Rok().m_lstZlava.IndexOf(static_cast<CDraftZlavaObject*>(children.GetAt(i))), true);
+        pList->Notify(LBN_SELCHANGE);
+        d.UserClick(IDC_DRAFT_RELAX);
+        EXPECT_EQ(pParent->m_nZlavaState, ZlavaStateRelax);
+        pList->SetSel(-1, false);
+        pList->SetSel(nParent, true);
+        pList->Notify(LBN_SELCHANGE);
+        d.UserClick(IDC_DRAFT_OFF);
+        for (CObject* p : children) {
+            EXPECT_FALSE(static_cast<CDraftZlavaObject*>(p)->m_bActive);
+            EXPECT_EQ(static_cast<CDraftZlavaObject*>(p)->m_nZlavaState, ZlavaStateStrict);
+        }
+        EXPECT_FALSE(d.GetDlgItem(IDC_DRAFT_OFF)->IsWindowEnabled());  // the selection was cleared
+        d.UserClick(IDC_DRAFT_GENERATE);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+// --- the generate command ---------------------------------------------------------------------------
+
+TEST_F(GenerationCommandsTest, OutcomesOfAFullGeneration) {
+    struct Case {
+        int nUnplaced, nRelaxed;
+        bool bCancel;
+        int nEndTemplate;      ///< 0: no summary
+        const char* pszCaption;
+        bool bRelaxDialog;
+        bool bResult;
+    };
+    const Case cases[] = {
+        {0, 0, false, IDD_GENER_END, "#2763", false, true},
+        {0, 3, false, IDD_GENER_END, "#2763", true, true},
+        {4, 1, false, IDD_GENER_END, "#2764", false, false},
+        {0, 0, true, 0, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nUnplaced * 10 + c.nRelaxed);
+        ClearDialogRuns();
+        ScriptOutcome(c.nUnplaced, c.nRelaxed);
+        if (c.bCancel) {
+            GetGenerationCommands().m_fnPrepareProgress = [](CGenerProgressDlg& dlg) {
+                dlg.m_fnRun = [](CProgressInfo& info) {
+                    while (!info.m_bStopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return false;
+                };
+                dlg.m_fnReadFigures = [](SGenerFigures&) { return true; };
+            };
+            QueueFor(IDD_GENER_PROGRESS, [](CDialog& d) { d.UserClick(IDC_GENER_STOP); });
+            QueueFor(IDD_GEN_ZRUS, [](CDialog& d) { d.UserClick(IDYES); });
+        } else {
+            QueueTickUntilDone();
+        }
+        if (c.nEndTemplate) {
+            QueueFor(c.nEndTemplate, [&c](CDialog& d) {
+                EXPECT_EQ(d.GetWindowText(), c.pszCaption);
+                EXPECT_EQ(d.GetDlgItemText(IDC_GEND_UNPLACED), std::to_string(c.nUnplaced));
+                EXPECT_EQ(d.GetDlgItemText(IDC_GEND_TRIES), "77");
+                EXPECT_EQ(d.GetDlgItem(IDC_GEND_CLOUD)->IsWindowVisible(), c.nUnplaced > 0);
+                d.UserClick(IDOK);
+            });
+        }
+        if (c.bRelaxDialog) QueueFor(IDD_GENER_END_RELAX, [](CDialog& d) { d.UserClick(IDOK); });
+        doc.SetModifiedFlag(false);
+        EXPECT_EQ(doc.RunGeneration(), c.bResult);
+        EXPECT_EQ(GetQueuedDialogActionCount(), 0);
+        bool bSawEnd = false, bSawRelax = false;
+        for (const CDialogRunRecord& r : GetDialogRuns()) {
+            bSawEnd |= r.m_nTemplateId == IDD_GENER_END;
+            bSawRelax |= r.m_nTemplateId == IDD_GENER_END_RELAX;
+        }
+        EXPECT_EQ(bSawEnd, c.nEndTemplate != 0);
+        EXPECT_EQ(bSawRelax, c.bRelaxDialog);
+        EXPECT_EQ(doc.m_bErrorPaneOpen != 0, c.bRelaxDialog);
+        EXPECT_TRUE(doc.IsModified());  // the final checkpoint also after a cancel
+        EXPECT_FALSE(doc.m_bGenerating.load());
+        doc.CloseErrorPane();
+    }
+}
+
+TEST_F(GenerationCommandsTest, ModeEightTurnsIntoDraftModeWithRoomAssignmentRelaxed) {
+    Rok().m_nGenerMode = 8;
+    Rok().m_bDraftMode = false;
+    QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueFor(IDD_DRAFT, [](CDialog& d) { d.UserClick(IDCANCEL); });  // stop before generating
+    ClearAskedBoxes();
+    doc.OnCommand(32772);
+    const auto asked = GetAskedBoxes();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(asked.front().m_strText.find("#3608"), std::string::npos);
+    EXPECT_EQ(Rok().m_nGenerMode, 0);
+    EXPECT_TRUE(Rok().m_bDraftMode);
+    CDraftZlavaObject* pEntry = Rok().FindZlava(ZlavaRoomAssignment);
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_TRUE(pEntry->m_bActive);
+    EXPECT_EQ(pEntry->m_nZlavaState, ZlavaStateRelax);
+    bool bProgress = false;
+    for (const CDialogRunRecord& r : GetDialogRuns()) bProgress |= r.m_nTemplateId == IDD_GENER_PROGRESS;
+    EXPECT_FALSE(bProgress);
+}
+
+/// Where every card stands: (placed, days, period).
+std::vector<std::tuple<int, int, int>> CardPlacesOf(CRok& rok) {
+    std::vector<std::tuple<int, int, int>> out;
+    for (CKarta* k : rok.m_lstKarty) out.emplace_back(k->m_nPlaced, k->m_nDays, k->m_nPeriod);
+    return out;
+}
+
+TEST_F(GenerationCommandsTest, RealGenerationPlacesTheCardsAndIsOneUndoStep) {
+    // Half the cards placed by hand first, so undo has a state to go back to.
+    const auto before = CardPlacesOf(Rok());
+    int nPlacedBefore = 0;
+    for (const auto& t : before) nPlacedBefore += std::get<0>(t);
+    QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueTickUntilDone();
+    int nSummaryUnplaced = -1;
+    QueueFor(IDD_GENER_END, [&](CDialog& d) {
+        nSummaryUnplaced = std::stoi(d.GetDlgItemText(IDC_GEND_UNPLACED));
+        d.UserClick(IDOK);
+    });
+    QueueFor(IDD_GENER_END_RELAX, [](CDialog& d) { d.UserClick(IDOK); });
+    Rok().m_nGenerMode = 0;
+    Rok().m_bDraftMode = false;
+    doc.OnCommand(32772);
+    // An independent count of the placed cards against the summary.
+    int nPlaced = 0;
+    for (CKarta* k : Rok().m_lstKarty) nPlaced += k->IsPlaced() ? 1 : 0;
+    EXPECT_EQ(nSummaryUnplaced, Rok().m_lstKarty.GetCount() - nPlaced);
+    EXPECT_GT(nPlaced, nPlacedBefore);
+    doc.OnEditUndo();
+    EXPECT_EQ(CardPlacesOf(Rok()), before);
+}
+
+TEST_F(GenerationCommandsTest, ImproveByRelaxingPresetsThePassTextAndRestoresTheProgramsText) {
+    const std::string strOriginal = GetApplicationEngineText();
+    SetApplicationEngineText("threads=2");
+    QueueAnswer(14);
+    QueueAnswer(IDOK);  // the unplaced-cards notice (the fixture places nothing)
+    std::string strRunParams;
+    QueueFor(IDD_IMPROVE, [&](CDialog& d) {
+        auto& improve = static_cast<CImproveDlg&>(d);
+        strRunParams = improve.m_strRunParams;
+        EXPECT_EQ(improve.m_strSavedParams, "threads=2");
+        EXPECT_FALSE(d.GetDlgItem(IDC_IMPROVE_STOP)->IsWindowVisible());
+        d.UserClick(IDCANCEL);
+    });
+    doc.OnCommand(37958);
+    EXPECT_EQ(strRunParams, CGenerationCommands::kImproveByRelaxing);
+    EXPECT_EQ(GetApplicationEngineText(), "threads=2");
+    // Answer 99 does nothing; the pass budgets grow by half within their bounds.
+    QueueAnswer(99);
+    ClearDialogRuns();
+    doc.OnCommand(37958);
+    EXPECT_TRUE(GetDialogRuns().empty());
+    struct Budget {
+        int nFrom, nTo;
+    };
+    const Budget budgets[] = {{100, 10000}, {10000, 15000}, {15000, 22500}, {1400000, 1500000}, {1500000, 1500000}};
+    for (const Budget& b : budgets) EXPECT_EQ(CImproveDlg::NextBudget(b.nFrom), b.nTo);
+    SetApplicationEngineText(strOriginal);
+}
+
+TEST_F(GenerationCommandsTest, OutcomesOfALimitedGeneration) {
+    struct Case {
+        int nUnplaced, nRelaxed;
+        bool bCancel;
+        const char* pszMessage;  ///< the text id asked, or null for none
+        bool bModified;
+    };
+    const Case cases[] = {{2, 0, false, "#2051", true},
+                          {0, 0, false, "#2052", false},
+                          {0, 2, false, nullptr, false},
+                          {3, 0, true, nullptr, false}};
+    CObList objects;
+    objects.AddTail(Rok().m_lstKarty.GetAt(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nUnplaced * 10 + c.nRelaxed);
+        ScriptOutcome(c.nUnplaced, c.nRelaxed);
+        QueueFor(IDD_GENER_START, [](CDialog& d) {
+            EXPECT_FALSE(d.GetDlgItem(IDC_GSTART_TEST)->IsWindowVisible());
+            d.UserClick(IDOK);
+        });
+        if (c.bCancel) {
+            GetGenerationCommands().m_fnPrepareProgress = [](CGenerProgressDlg& dlg) {
+                dlg.m_fnRun = [](CProgressInfo& info) {
+                    while (!info.m_bStopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                    return false;
+                };
+                dlg.m_fnReadFigures = [](SGenerFigures&) { return true; };
+            };
+            QueueFor(IDD_GENER_PROGRESS, [](CDialog& d) { d.UserClick(IDC_GENER_STOP); });
+            QueueFor(IDD_GEN_ZRUS, [](CDialog& d) { d.UserClick(IDYES); });
+        } else {
+            QueueTickUntilDone();
+        }
+        if (c.pszMessage) QueueAnswer(IDNO);
+        ClearAskedBoxes();
+        doc.SetModifiedFlag(false);
+        doc.GenerateForObjects(&objects);
+        const auto asked = GetAskedBoxes();
+        ASSERT_EQ(asked.size(), c.pszMessage ? 1u : 0u);
+        if (c.pszMessage) {
+            EXPECT_NE(asked.front().m_strText.find(c.pszMessage), std::string::npos);
+        }
+        // The start dialog sets the modified flag; only the checkpoint after unplaced cards counts here.
+        if (c.bModified) {
+            EXPECT_TRUE(doc.IsModified());
+        }
+        EXPECT_EQ(doc.m_bErrorPaneOpen != 0, c.nRelaxed > 0);
+        doc.CloseErrorPane();
+    }
+}
+
+}  // namespace
