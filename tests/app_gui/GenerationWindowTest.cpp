@@ -98,7 +98,7 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
         } else if (name == "dialog148") {
             if (!seen.count(name)) progressClock.start();
             seen.insert(name);
-            if (nProgressShots == 0 && progressClock.elapsed() > 1200) {
+            if (nProgressShots == 0 && progressClock.elapsed() > 300) {  // the demo completes in about a second
                 save("progress.png");
                 ++nProgressShots;
             }
