@@ -35,6 +35,9 @@
 #include "engine/model/CTypPredmetuHelper.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "engine/model/CUcitelHelper.h"
+#include "engine/model/CZiakHelper.h"
+#include "engine/model/CZiakSeminarPredmetHelper.h"
+#include "students/CZiak.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CPeriod.h"
@@ -245,6 +248,10 @@ void CAlgoritmus::CreateHelpers() {
     for (CObject* p : GetHelpers(HelperKindUcebna))
         if (static_cast<CUcebnaHelper*>(p)->m_pUcebna->IsShared()) shared.Add(p);
     if (!shared.IsEmpty() && !FindRoomSet(*this, shared)) new CMnozinaUcebniHelper(this, shared);
+    // Student mode: a helper per student of a class, with a seminar helper per course request.
+    if (hsmode)
+        for (CZiak* pZiak : pRok->m_lstZiaci)
+            if (pZiak->m_pTrieda && GetHelperFor(pZiak->m_pTrieda)) new CZiakHelper(this, pZiak);
 
     m_lstAllHelpers.RemoveAll();
     m_lstAllHelpers.Add(m_pRootHelper.get());
@@ -256,6 +263,7 @@ void CAlgoritmus::PrepareHelpers() {
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->BuildBlockNetwork();
     for (CObject* p : GetHelpers(HelperKindSkupina)) static_cast<CSkupinaHelper*>(p)->BuildBlockNodes();
     for (CObject* p : GetHelpers(HelperKindDelenie)) static_cast<CDelenieHelper*>(p)->BuildNodes();
+    for (CObject* p : GetHelpers(HelperKindZiak)) static_cast<CZiakHelper*>(p)->BuildNodes();
     for (CObject* p : GetHelpers(HelperKindTrieda)) {
         auto* pTrieda = static_cast<CTriedaHelper*>(p);
         for (CObject* q : pTrieda->m_Delenia) static_cast<CDelenieHelper*>(q)->MarkLockedGaps();
@@ -309,6 +317,7 @@ void CAlgoritmus::ReadDocumentValues() {
         }
     }
     for (CObject* p : GetHelpers(HelperKindKarta)) static_cast<CKartaHelper*>(p)->ReadFromDocument();
+    for (CObject* p : GetHelpers(HelperKindZiakSeminarPredmet)) static_cast<CZiakSeminarPredmetHelper*>(p)->ReadDocumentChoice();
 }
 
 void CAlgoritmus::BuildModel() {
