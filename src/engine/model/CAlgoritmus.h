@@ -151,6 +151,8 @@ public:
     void PrepareHelpers();
     /// The constraints of teachers, lessons, cards, subjects and rooms, in that order.
     void CreateConstraints();
+    /// Student mode: every course request's assignment rule and the sizes of the seminar sections.
+    void CreateStudentConstraints();
     /// The heuristic constraints the generator derives from the data (the divisions' teachers).
     void CreateHeuristicConstraints();
     /// The lessons' terms and the cards' positions and rooms from the document.

@@ -12,6 +12,7 @@
 #include "engine/constraints/HeuristicConstraints.h"
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/constraints/RoomConstraints.h"
+#include "engine/constraints/StudentConstraints.h"
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
@@ -298,6 +299,30 @@ void CAlgoritmus::CreateConstraints() {
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
     AddVztahSchoolConstraints(this);
     for (CObject* p : GetHelpers(HelperKindTrieda)) BuildEvenDistributionConstraints(static_cast<CTriedaHelper*>(p));
+    CreateStudentConstraints();
+}
+
+void CAlgoritmus::CreateStudentConstraints() {
+    for (CObject* p : GetHelpers(HelperKindZiakSeminarPredmet)) AddZiakPredmetConstraints(static_cast<CZiakSeminarPredmetHelper*>(p));
+    // The students of a seminar lesson: the requests that may take it share its sections evenly.
+    for (CObject* p : GetHelpers(HelperKindHodina)) {
+        auto* pHodina = static_cast<CHodinaHelper*>(p);
+        if (pHodina->m_StudentLinks.IsEmpty()) continue;
+        CFastObList requests;
+        for (CObject* q : pHodina->m_StudentLinks) requests.AddUnique(static_cast<CZiakSeminarPredmetHelperMoznostHodina*>(q)->m_pHelper);
+        int nRequests = 0;
+        bool bUseMin = true;
+        std::vector<int> groups;
+        for (CObject* q : requests) {
+            auto* pRequest = static_cast<CZiakSeminarPredmetHelper*>(q);
+            if (pRequest->m_nStatus != 6) ++nRequests;
+            if (!pRequest->m_Alternatives.IsEmpty()) bUseMin = false;
+            for (int nGroup : pRequest->m_SectionKeys)
+                if (nGroup > 0 && std::find(groups.begin(), groups.end(), nGroup) == groups.end()) groups.push_back(nGroup);
+        }
+        const double fRatio = groups.empty() ? -1.0 : static_cast<double>(nRequests) / static_cast<double>(groups.size());
+        new CPodmHodinaPridelenychZiakov(pHodina, bUseMin, fRatio);
+    }
 }
 
 void CAlgoritmus::CreateHeuristicConstraints() {
