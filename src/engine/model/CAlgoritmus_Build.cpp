@@ -12,6 +12,7 @@
 #include "engine/constraints/HeuristicConstraints.h"
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/constraints/RoomConstraints.h"
+#include "engine/constraints/SeminarCollisionConstraints.h"
 #include "engine/constraints/StudentConstraints.h"
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/constraints/CPodmienka.h"
@@ -298,12 +299,16 @@ void CAlgoritmus::CreateConstraints() {
     }
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
     AddVztahSchoolConstraints(this);
+    BuildSeminarCollisionConstraints(this);
     for (CObject* p : GetHelpers(HelperKindTrieda)) BuildEvenDistributionConstraints(static_cast<CTriedaHelper*>(p));
     CreateStudentConstraints();
 }
 
 void CAlgoritmus::CreateStudentConstraints() {
     for (CObject* p : GetHelpers(HelperKindZiakSeminarPredmet)) AddZiakPredmetConstraints(static_cast<CZiakSeminarPredmetHelper*>(p));
+    // Without the seminar collision rules, each student has at most one lesson at a position.
+    if (m_nengine_checkkoliziaseminarovpoziakoch != 1)
+        for (CObject* p : GetHelpers(HelperKindZiak)) new CPodmDveKartyNaPozicii(static_cast<CZiakHelper*>(p)->GetOwnPlocha(), 0);
     // The students of a seminar lesson: the requests that may take it share its sections evenly.
     for (CObject* p : GetHelpers(HelperKindHodina)) {
         auto* pHodina = static_cast<CHodinaHelper*>(p);
