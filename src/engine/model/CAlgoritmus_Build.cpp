@@ -38,6 +38,10 @@
 #include "engine/model/CUcebnaHelper.h"
 #include "engine/model/CUcitelHelper.h"
 #include "engine/model/CZiakHelper.h"
+#include "engine/model/CRocnikHelper.h"
+#include "engine/model/CCourseGroupHelper.h"
+#include "records/CGrade.h"
+#include "students/CCourseGroup.h"
 #include "engine/model/CZiakSeminarPredmetHelper.h"
 #include "students/CZiak.h"
 #include "lessons/CHodina.h"
@@ -254,6 +258,8 @@ void CAlgoritmus::CreateHelpers() {
     if (hsmode)
         for (CZiak* pZiak : pRok->m_lstZiaci)
             if (pZiak->m_pTrieda && GetHelperFor(pZiak->m_pTrieda)) new CZiakHelper(this, pZiak);
+    for (CGrade* pGrade : pRok->m_lstGrades) new CRocnikHelper(this, pGrade);
+    for (CCourseGroup* pGroup : pRok->m_lstCourseGroups) new CCourseGroupHelper(this, pGroup);
 
     m_lstAllHelpers.RemoveAll();
     m_lstAllHelpers.Add(m_pRootHelper.get());
