@@ -12,6 +12,7 @@
 #include "engine/constraints/HeuristicConstraints.h"
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/constraints/RoomConstraints.h"
+#include "engine/constraints/CourseGroupConstraints.h"
 #include "engine/constraints/SeminarCollisionConstraints.h"
 #include "engine/constraints/StudentConstraints.h"
 #include "engine/model/CTriedaPredmetHelper.h"
@@ -305,6 +306,7 @@ void CAlgoritmus::CreateConstraints() {
     }
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->CreateRelationConstraints();
     AddVztahSchoolConstraints(this);
+    BuildCourseGroupConstraints(this);
     BuildSeminarCollisionConstraints(this);
     for (CObject* p : GetHelpers(HelperKindTrieda)) BuildEvenDistributionConstraints(static_cast<CTriedaHelper*>(p));
     CreateStudentConstraints();
