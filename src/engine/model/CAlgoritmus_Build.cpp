@@ -40,6 +40,7 @@
 #include "engine/model/CUcitelHelper.h"
 #include "engine/model/CZiakHelper.h"
 #include "engine/model/CRocnikHelper.h"
+#include "engine/model/CSeminarPredmetSkupinaTriedHelper.h"
 #include "engine/model/CCourseGroupHelper.h"
 #include "records/CGrade.h"
 #include "students/CCourseGroup.h"
@@ -259,6 +260,7 @@ void CAlgoritmus::CreateHelpers() {
     if (hsmode)
         for (CZiak* pZiak : pRok->m_lstZiaci)
             if (pZiak->m_pTrieda && GetHelperFor(pZiak->m_pTrieda)) new CZiakHelper(this, pZiak);
+    if (hsmode) CreateSeminarPredmetSkupinaTriedHelpers(this);
     for (CGrade* pGrade : pRok->m_lstGrades) new CRocnikHelper(this, pGrade);
     for (CCourseGroup* pGroup : pRok->m_lstCourseGroups) new CCourseGroupHelper(this, pGroup);
 
@@ -317,25 +319,24 @@ void CAlgoritmus::CreateStudentConstraints() {
     // Without the seminar collision rules, each student has at most one lesson at a position.
     if (m_nengine_checkkoliziaseminarovpoziakoch != 1)
         for (CObject* p : GetHelpers(HelperKindZiak)) new CPodmDveKartyNaPozicii(static_cast<CZiakHelper*>(p)->GetOwnPlocha(), 0);
-    // The students of a seminar lesson: the requests that may take it share its sections evenly.
+    // The students of a seminar lesson: the requests of its class group share its sections evenly.
     for (CObject* p : GetHelpers(HelperKindHodina)) {
         auto* pHodina = static_cast<CHodinaHelper*>(p);
-        if (pHodina->m_StudentLinks.IsEmpty()) continue;
-        CFastObList requests;
-        for (CObject* q : pHodina->m_StudentLinks) requests.AddUnique(static_cast<CZiakSeminarPredmetHelperMoznostHodina*>(q)->m_pHelper);
+        auto* pGroup = DynamicDowncast<CSeminarPredmetSkupinaTriedHelper>(pHodina->m_pSeminarHelper);
+        if (!pGroup) continue;
         int nRequests = 0;
         bool bUseMin = true;
-        std::vector<int> groups;
-        for (CObject* q : requests) {
+        for (CObject* q : pGroup->m_Ziaci) {
             auto* pRequest = static_cast<CZiakSeminarPredmetHelper*>(q);
             if (pRequest->m_nStatus != 6) ++nRequests;
             if (!pRequest->m_Alternatives.IsEmpty()) bUseMin = false;
-            for (int nGroup : pRequest->m_SectionKeys)
-                if (nGroup > 0 && std::find(groups.begin(), groups.end(), nGroup) == groups.end()) groups.push_back(nGroup);
         }
-        const double fRatio = groups.empty() ? -1.0 : static_cast<double>(nRequests) / static_cast<double>(groups.size());
+        const std::size_t nSections = pGroup->m_SeminarGroups.size();
+        const double fRatio = nSections == 0 ? -1.0 : static_cast<double>(nRequests) / static_cast<double>(nSections);
         new CPodmHodinaPridelenychZiakov(pHodina, bUseMin, fRatio);
     }
+    for (CObject* p : GetHelpers(HelperKindSeminarPredmetSkupinaTried))
+        static_cast<CSeminarPredmetSkupinaTriedHelper*>(p)->AddCapacityWarnings();
 }
 
 void CAlgoritmus::CreateHeuristicConstraints() {

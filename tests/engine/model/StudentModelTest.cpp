@@ -10,6 +10,7 @@
 #include "engine/expressions/CPlocha.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CParameterSeminarZiakPredmet.h"
+#include "engine/model/CSeminarPredmetSkupinaTriedHelper.h"
 #include "engine/model/CZiakHelper.h"
 #include "engine/model/CZiakSeminarPredmetHelper.h"
 #include "fixtures/SchoolGenerator.h"
@@ -190,6 +191,57 @@ TEST(StudentModel, TermOverridesHaveAVariablePerTerm) {
     EXPECT_EQ(pThree->m_pTermNode->GetValue(0), 1);
     h->m_pChoiceVariable->SetValue(-1);
     EXPECT_EQ(pThree->m_pTermNode->GetValue(0), 0);
+
+    // The per-term table grows with the terms instead of ending at a fixed size.
+    EXPECT_EQ(h->GetTermGroup(40), -1);
+    h->SetTermGroup(40, 3);
+    EXPECT_EQ(h->GetTermGroup(40), 3);
+    EXPECT_EQ(h->GetTermGroup(39), -1);
+}
+
+TEST(StudentModel, SeminarLessonsSharingAClassFormOneClassGroup) {
+    SSeminarYear s;
+    CTrieda* c3 = s.y.AddClass("3A");
+    CTrieda* c4 = s.y.AddClass("4A");
+    // Drama's lessons 3, 1, 3 are 1A's; a fourth joins 1A and 2A, a fifth 2A and 3A; a sixth
+    // is 4A's alone with room for one student.
+    auto addSeminar = [&](std::vector<CTrieda*> classes, int nGroup) {
+        CHodina* p = s.y.AddLesson(s.pDrama, {s.y.t2}, {}, 1);
+        for (CTrieda* c : classes) p->m_lstSeminarTriedy.AddTail(c);
+        p->m_nSeminar = 1;
+        p->m_nSeminarGroup = nGroup;
+        return p;
+    };
+    addSeminar({s.y.c1, s.y.c2}, 1);
+    addSeminar({s.y.c2, c3}, 2);
+    CHodina* pAlone = addSeminar({c4}, 1);
+    pAlone->m_nMaxStudents = 1;
+    CPredmet* pMusic = s.y.AddSubject("Music");
+    CZiak* pMusician = s.AddStudent(s.y.c1, "Hudak");
+    s.Request(pMusician, pMusic, 1);
+    for (const char* pszName : {"Prvy", "Druhy"}) s.Request(s.AddStudent(c4, pszName), s.pDrama, 1);
+    s.Request(s.AddStudent(c4, "Treti"), s.pDrama, 6);
+
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+    const CFastDObList& groups = alg.GetHelpers(HelperKindSeminarPredmetSkupinaTried);
+    ASSERT_EQ(groups.GetCount(), 3);
+    auto* pFirst = static_cast<CSeminarPredmetSkupinaTriedHelper*>(groups.GetAt(0));
+    EXPECT_EQ(pFirst->m_sName, "1A,2A,3A:Drama");
+    EXPECT_EQ(pFirst->m_Hodiny.GetCount(), 5);
+    EXPECT_EQ(pFirst->m_SeminarGroups, (std::vector<int>{3, 1, 2}));
+    auto* pSecond = static_cast<CSeminarPredmetSkupinaTriedHelper*>(groups.GetAt(1));
+    EXPECT_EQ(pSecond->m_sName, "4A:Drama");
+    EXPECT_EQ(pSecond->m_Ziaci.GetCount(), 3);
+    EXPECT_EQ(alg.GetHelperAs<CHodinaHelper>(pAlone)->m_pSeminarHelper, pSecond);
+    auto* pThird = static_cast<CSeminarPredmetSkupinaTriedHelper*>(groups.GetAt(2));
+    EXPECT_EQ(pThird->m_sName, "1A:Music") << "a request without seminar lessons gets its class alone";
+    EXPECT_TRUE(pThird->m_Hodiny.IsEmpty());
+    EXPECT_TRUE(pThird->m_SeminarGroups.empty());
+    // 4A: two students count (status 6 does not) against a capacity of one.
+    EXPECT_FALSE(pSecond->m_strMaxTypeName.empty());
+    EXPECT_TRUE(pSecond->m_strMinTypeName.empty());
+    EXPECT_TRUE(pFirst->m_strMaxTypeName.empty()) << "groups without a maximum seat 10000 each";
 }
 
 TEST(StudentModel, TheFixturesSchoolHasAHelperPerStudentAndRequest) {
