@@ -10,6 +10,7 @@
 #include "lessons/CHodina.h"
 #include "model/CObdobie.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "students/CCourseGroup.h"
 #include "students/CCourseGroupSection.h"
 #include "students/CZiak.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/expressions/CPlocha.h"
+#include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameterKartaPozicia.h"
