@@ -29,6 +29,7 @@
 
 IMPLEMENT_DYNAMIC(CPodmZiakPredmetPrideleny, CPodmienkaParameterPrideleny)
 IMPLEMENT_DYNAMIC(CPodmHodinaPridelenychZiakov, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmTermSectionOverride, CPodmienka)
 
 namespace {
 
@@ -150,6 +151,47 @@ void CPodmZiakPredmetPrideleny::ReportErrors(CChybaItem& item) {
 void AddZiakPredmetConstraints(CZiakSeminarPredmetHelper* pHelper) {
     auto* pPodmienka = new CPodmZiakPredmetPrideleny(pHelper);
     pPodmienka->PrepareChecks(0);
+    if (pHelper->HasTermOverride()) new CPodmTermSectionOverride(pHelper);
+}
+
+// --- sections by term -------------------------------------------------------------------------------
+
+CPodmTermSectionOverride::CPodmTermSectionOverride(CZiakSeminarPredmetHelper* pHelper)
+    : CPodmienka(pHelper), m_pSeminarHelper(pHelper) {
+    m_sName = "CPodmTermSectionOverride";
+    m_sUINazov = "Term section override";
+    m_pNastavObject = pHelper->m_pRequest->m_pPredmet;
+    m_sNastav = "constraints";
+    CSIEkvivalenciaPool* pPool = pHelper->m_pGenerator->GetEkvivalenciaPool();
+    CFastObList first;
+    CFastObList assigned;
+    for (CParameterNetworkBase* pTerm : pHelper->m_Overrides) {
+        auto* pVariable = static_cast<CParameter*>(pTerm);
+        if (!pVariable) continue;
+        if (CSInteger* pNode = pVariable->GetValueNode(0)) first.Add(pNode);
+        assigned.Add(pVariable->GetAssignedNode());
+    }
+    if (assigned.IsEmpty()) return;
+    CPlocha* pOwn = pHelper->GetOwnPlocha();
+    m_pOverrideCheck = new CCheck(this);
+    m_pOverrideCheck->AddPlocha(pOwn);
+    m_pOverrideCheck->WatchNode(CreateSumBoolNode(pPool, STypY, first, &m_lstNodes), 0);
+    m_pOverrideCheck->SetImportance(ImportanceStrict);
+    m_pStabilityCheck = new CCheck(this);
+    m_pStabilityCheck->AddPlocha(pOwn);
+    m_pStabilityCheck->WatchNode(CreateSumBoolNode(pPool, STypY, assigned, &m_lstNodes), 0);
+    m_pStabilityCheck->m_nMaxRelaxation = 100;
+    m_pStabilityCheck->SetImportance(ImportanceLow);
+}
+
+void CPodmTermSectionOverride::ReportErrors(CChybaItem& item) {
+    if (m_pOverrideCheck && !m_pOverrideCheck->IsSatisfied()) item.m_TextAppend = TranslateText("#2098");
+    std::string text;
+    for (std::size_t t = 0; t < m_pSeminarHelper->m_Overrides.size(); ++t) {
+        const int nGroup = m_pSeminarHelper->GetTermGroup(static_cast<int>(t));
+        text += std::to_string(t + 1) + ": " + (nGroup < 0 ? std::string("-") : std::to_string(nGroup)) + "\r\n";
+    }
+    item.m_TextDetaily = text;
 }
 
 // --- students in a section ---------------------------------------------------------------------------

@@ -56,5 +56,20 @@ public:
     double m_fRatio = -1.0;
 };
 
-/// The request's assignment rule (its CPodmZiakPredmetPrideleny).
+/// A request whose subject lets sections differ by term: no term takes the first option
+/// (strict), and, at the lowest weight, the terms keep the request's own section.
+class CPodmTermSectionOverride : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmTermSectionOverride)
+public:
+    explicit CPodmTermSectionOverride(CZiakSeminarPredmetHelper* pHelper);
+    /// "#2098" when a term takes the first option.
+    void ReportErrors(CChybaItem& item) override;
+
+    CZiakSeminarPredmetHelper* m_pSeminarHelper;
+    CCheck* m_pOverrideCheck = nullptr;
+    CCheck* m_pStabilityCheck = nullptr;
+};
+
+/// The request's assignment rule (its CPodmZiakPredmetPrideleny), then, when its subject lets
+/// sections differ by term, its CPodmTermSectionOverride.
 void AddZiakPredmetConstraints(CZiakSeminarPredmetHelper* pHelper);

@@ -206,4 +206,30 @@ TEST(StudentRules, ARequestWithoutLessonsInTheClassIsAProblem) {
     EXPECT_FALSE(pExcludedRule->m_pExcludedCheck->IsSatisfied());
 }
 
+TEST(StudentRules, TermSectionsKeepASectionInEveryTerm) {
+    SStudentRuleYear s;
+    s.y.rok.SetObdobieCounts(3, 1, 5);
+    s.pDrama->m_bPerStudentParts = true;
+    CZiakPredmet* r = s.AddStudent()->GetZiakPredmet(s.pDrama, true);
+    r->m_nImportance = 1;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+    auto* h = alg.GetHelperAs<CZiakSeminarPredmetHelper>(r);
+    auto* pRule = FindStudentRule<CPodmTermSectionOverride>(alg, h);
+    ASSERT_NE(pRule, nullptr);
+    ASSERT_EQ(h->m_Overrides.size(), 3u);
+    EXPECT_TRUE(pRule->m_pOverrideCheck->IsSatisfied());
+    EXPECT_TRUE(pRule->m_pStabilityCheck->IsSatisfied()) << "no term has its own section";
+    auto* pSecond = static_cast<CParameter*>(h->m_Overrides[1]);
+    pSecond->SetValue(h->IndexOfGroup(2));
+    EXPECT_TRUE(pRule->m_pOverrideCheck->IsSatisfied());
+    EXPECT_FALSE(pRule->m_pStabilityCheck->IsSatisfied()) << "a term of its own weighs a little";
+    pSecond->SetValue(h->IndexOfGroup(0));
+    EXPECT_FALSE(pRule->m_pOverrideCheck->IsSatisfied()) << "a term without a section";
+    // Without term sections the subject's requests have no such rule.
+    s.pDrama->m_bPerStudentParts = false;
+    CAlgoritmus plain(&s.y.rok, "", false, nullptr, false, host.get());
+    EXPECT_EQ(FindStudentRule<CPodmTermSectionOverride>(plain, plain.GetHelperFor(r)), nullptr);
+}
+
 }  // namespace
