@@ -15,6 +15,7 @@
 #include "engine/constraints/CourseGroupConstraints.h"
 #include "engine/constraints/SeminarCollisionConstraints.h"
 #include "engine/constraints/StudentConstraints.h"
+#include "engine/constraints/StudentRelationConstraints.h"
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
@@ -337,6 +338,7 @@ void CAlgoritmus::CreateStudentConstraints() {
     }
     for (CObject* p : GetHelpers(HelperKindSeminarPredmetSkupinaTried))
         static_cast<CSeminarPredmetSkupinaTriedHelper*>(p)->AddCapacityWarnings();
+    for (CObject* p : GetHelpers(HelperKindTrieda)) BuildStudentRelationConstraints(static_cast<CTriedaHelper*>(p));
 }
 
 void CAlgoritmus::CreateHeuristicConstraints() {

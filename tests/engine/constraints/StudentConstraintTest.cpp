@@ -8,6 +8,8 @@
 
 #include "../model/GeneratorTestYear.h"
 #include "engine/constraints/StudentConstraints.h"
+#include "engine/constraints/StudentRelationConstraints.h"
+#include "lessons/CVztahAdv.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CParameterSeminarZiakPredmet.h"
@@ -230,6 +232,53 @@ TEST(StudentRules, TermSectionsKeepASectionInEveryTerm) {
     s.pDrama->m_bPerStudentParts = false;
     CAlgoritmus plain(&s.y.rok, "", false, nullptr, false, host.get());
     EXPECT_EQ(FindStudentRule<CPodmTermSectionOverride>(plain, plain.GetHelperFor(r)), nullptr);
+}
+
+TEST(StudentRules, RelationsCountTheStudentsChoices) {
+    struct SCase {
+        const char* m_pszName;
+        int m_nType, m_nParam;
+        int m_nDrama, m_nArt;  // groups, 0 none
+        bool m_bSatisfied;
+    };
+    const SCase cases[] = {
+        {"at most one assigned: one", 53, 1, 1, 0, true},
+        {"at most one assigned: two", 53, 1, 1, 1, false},
+        {"at least two assigned: one", 52, 2, 0, 1, false},
+        {"at least two assigned: two", 52, 2, 2, 1, true},
+        {"one seminar group number: 1 and 1", 2, 0, 1, 1, true},
+        {"one seminar group number: 2 and 1", 2, 0, 2, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszName);
+        SStudentRuleYear s;
+        CZiak* z = s.AddStudent();
+        CZiakPredmet* pDrama = z->GetZiakPredmet(s.pDrama, true);
+        CZiakPredmet* pArt = z->GetZiakPredmet(s.y.s2, true);
+        s.AddStudent();  // a student without requests gets no rule
+        auto* pVztah = new CVztahAdv;
+        pVztah->SetOwner(&s.y.rok);
+        pVztah->m_nType = c.m_nType;
+        pVztah->m_nParam1 = c.m_nParam;
+        pVztah->m_bEnabled = true;
+        s.y.rok.m_lstVztahyAdv.Add(pVztah);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+        int nRules = 0;
+        CPodmVztahZiakSeminare* pRule = nullptr;
+        for (CObject* p : alg.GetHelpers(HelperKindZiak))
+            for (CObject* q : static_cast<CHelper*>(p)->m_Podmienky)
+                if (auto* pFound = dynamic_cast<CPodmVztahZiakSeminare*>(q)) {
+                    ++nRules;
+                    pRule = pFound;
+                }
+        ASSERT_EQ(nRules, 1);
+        auto* hDrama = alg.GetHelperAs<CZiakSeminarPredmetHelper>(pDrama);
+        auto* hArt = alg.GetHelperAs<CZiakSeminarPredmetHelper>(pArt);
+        hDrama->m_pChoiceVariable->SetValue(hDrama->IndexOfGroup(c.m_nDrama));
+        hArt->m_pChoiceVariable->SetValue(hArt->IndexOfGroup(c.m_nArt));
+        EXPECT_EQ(pRule->IsSatisfied(), c.m_bSatisfied);
+    }
 }
 
 }  // namespace
