@@ -7,6 +7,7 @@
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerMinMax.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHodinaHelper.h"
