@@ -393,6 +393,9 @@ public:
     bool m_bAllowZeroPeriod;           ///< the generator may use the zero period
     /// Room capacities count this many percent more students; -1 no tolerance (not stored).
     int m_nKapacitaTolerancia = -1;
+    /// Seminar sections may hold this many percent more (or fewer) students than the even
+    /// share of their requests (not stored).
+    int m_nSekciaTolerancia = 0;
     /// Teachers' gaps are counted by the alternative rule (from the first period; not stored).
     bool m_bAlternativeGapRule = false;
     bool m_bSpreadEvenly;

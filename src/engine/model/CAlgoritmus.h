@@ -157,6 +157,8 @@ public:
     void CreateConstraints();
     /// The advanced card relationships over their scope units (after the basic relationships).
     void BuildAdvancedRelationConstraints();
+    /// Student mode: every course request's assignment rule and the sizes of the seminar sections.
+    void CreateStudentConstraints();
     /// The heuristic constraints the generator derives from the data (the divisions' teachers).
     void CreateHeuristicConstraints();
     /// The lessons' terms and the cards' positions and rooms from the document.

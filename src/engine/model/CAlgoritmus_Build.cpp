@@ -15,6 +15,10 @@
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/constraints/RoomConstraints.h"
 #include "engine/constraints/SpaceHeuristics.h"
+#include "engine/constraints/CourseGroupConstraints.h"
+#include "engine/constraints/SeminarCollisionConstraints.h"
+#include "engine/constraints/StudentConstraints.h"
+#include "engine/constraints/StudentRelationConstraints.h"
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
@@ -38,6 +42,14 @@
 #include "engine/model/CTypPredmetuHelper.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "engine/model/CUcitelHelper.h"
+#include "engine/model/CZiakHelper.h"
+#include "engine/model/CRocnikHelper.h"
+#include "engine/model/CSeminarPredmetSkupinaTriedHelper.h"
+#include "engine/model/CCourseGroupHelper.h"
+#include "records/CGrade.h"
+#include "students/CCourseGroup.h"
+#include "engine/model/CZiakSeminarPredmetHelper.h"
+#include "students/CZiak.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CPeriod.h"
@@ -248,6 +260,13 @@ void CAlgoritmus::CreateHelpers() {
     for (CObject* p : GetHelpers(HelperKindUcebna))
         if (static_cast<CUcebnaHelper*>(p)->m_pUcebna->IsShared()) shared.Add(p);
     if (!shared.IsEmpty() && !FindRoomSet(*this, shared)) new CMnozinaUcebniHelper(this, shared);
+    // Student mode: a helper per student of a class, with a seminar helper per course request.
+    if (hsmode)
+        for (CZiak* pZiak : pRok->m_lstZiaci)
+            if (pZiak->m_pTrieda && GetHelperFor(pZiak->m_pTrieda)) new CZiakHelper(this, pZiak);
+    if (hsmode) CreateSeminarPredmetSkupinaTriedHelpers(this);
+    for (CGrade* pGrade : pRok->m_lstGrades) new CRocnikHelper(this, pGrade);
+    for (CCourseGroup* pGroup : pRok->m_lstCourseGroups) new CCourseGroupHelper(this, pGroup);
 
     m_lstAllHelpers.RemoveAll();
     m_lstAllHelpers.Add(m_pRootHelper.get());
@@ -259,6 +278,7 @@ void CAlgoritmus::PrepareHelpers() {
     for (CObject* p : GetHelpers(HelperKindTrieda)) static_cast<CTriedaHelper*>(p)->BuildBlockNetwork();
     for (CObject* p : GetHelpers(HelperKindSkupina)) static_cast<CSkupinaHelper*>(p)->BuildBlockNodes();
     for (CObject* p : GetHelpers(HelperKindDelenie)) static_cast<CDelenieHelper*>(p)->BuildNodes();
+    for (CObject* p : GetHelpers(HelperKindZiak)) static_cast<CZiakHelper*>(p)->BuildNodes();
     for (CObject* p : GetHelpers(HelperKindTrieda)) {
         auto* pTrieda = static_cast<CTriedaHelper*>(p);
         for (CObject* q : pTrieda->m_Delenia) static_cast<CDelenieHelper*>(q)->MarkLockedGaps();
@@ -294,7 +314,36 @@ void CAlgoritmus::CreateConstraints() {
     BuildParallelCombinations(this);
     AddVztahSchoolConstraints(this);
     BuildAdvancedRelationConstraints();
+    BuildCourseGroupConstraints(this);
+    BuildSeminarCollisionConstraints(this);
     for (CObject* p : GetHelpers(HelperKindTrieda)) BuildEvenDistributionConstraints(static_cast<CTriedaHelper*>(p));
+    CreateStudentConstraints();
+}
+
+void CAlgoritmus::CreateStudentConstraints() {
+    for (CObject* p : GetHelpers(HelperKindZiakSeminarPredmet)) AddZiakPredmetConstraints(static_cast<CZiakSeminarPredmetHelper*>(p));
+    // Without the seminar collision rules, each student has at most one lesson at a position.
+    if (m_nengine_checkkoliziaseminarovpoziakoch != 1)
+        for (CObject* p : GetHelpers(HelperKindZiak)) new CPodmDveKartyNaPozicii(static_cast<CZiakHelper*>(p)->GetOwnPlocha(), 0);
+    // The students of a seminar lesson: the requests of its class group share its sections evenly.
+    for (CObject* p : GetHelpers(HelperKindHodina)) {
+        auto* pHodina = static_cast<CHodinaHelper*>(p);
+        auto* pGroup = DynamicDowncast<CSeminarPredmetSkupinaTriedHelper>(pHodina->m_pSeminarHelper);
+        if (!pGroup) continue;
+        int nRequests = 0;
+        bool bUseMin = true;
+        for (CObject* q : pGroup->m_Ziaci) {
+            auto* pRequest = static_cast<CZiakSeminarPredmetHelper*>(q);
+            if (pRequest->m_nStatus != 6) ++nRequests;
+            if (!pRequest->m_Alternatives.IsEmpty()) bUseMin = false;
+        }
+        const std::size_t nSections = pGroup->m_SeminarGroups.size();
+        const double fRatio = nSections == 0 ? -1.0 : static_cast<double>(nRequests) / static_cast<double>(nSections);
+        new CPodmHodinaPridelenychZiakov(pHodina, bUseMin, fRatio);
+    }
+    for (CObject* p : GetHelpers(HelperKindSeminarPredmetSkupinaTried))
+        static_cast<CSeminarPredmetSkupinaTriedHelper*>(p)->AddCapacityWarnings();
+    for (CObject* p : GetHelpers(HelperKindTrieda)) BuildStudentRelationConstraints(static_cast<CTriedaHelper*>(p));
 }
 
 void CAlgoritmus::BuildAdvancedRelationConstraints() { BuildAdvancedRelations(this); }
@@ -319,6 +368,7 @@ void CAlgoritmus::ReadDocumentValues() {
         }
     }
     for (CObject* p : GetHelpers(HelperKindKarta)) static_cast<CKartaHelper*>(p)->ReadFromDocument();
+    for (CObject* p : GetHelpers(HelperKindZiakSeminarPredmet)) static_cast<CZiakSeminarPredmetHelper*>(p)->ReadDocumentChoice();
 }
 
 void CAlgoritmus::BuildModel() {

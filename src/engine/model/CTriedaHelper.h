@@ -84,6 +84,7 @@ public:
     CFastObList m_SeminarPredmety;       ///< subjects of the class's seminar lessons (student mode)
     CDelenieHelper* m_pZiaciDelenie = nullptr;  ///< the students division, or null
     CFastObList m_Ziaci;                 ///< student helpers of the class
+    CHelper* m_pRocnik = nullptr;        ///< the year-group helper of the class's grade, or null
     bool m_bPoZiakoch = false;           ///< the lunch rule is built per student
     bool m_bAutoBlok = false;            ///< block mode 0
     bool m_bVariableWeeks = false;       ///< some lesson picks its term or week

@@ -1,0 +1,327 @@
+#include "engine/constraints/SeminarCollisionConstraints.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Importance.h"
+#include "engine/constraints/CChybaItem.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CCheckConstruct.h"
+#include "engine/expressions/CCheckServices.h"
+#include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CRiesenieNepriame.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerLogic.h"
+#include "engine/expressions/CSIntegerParameter.h"
+#include "engine/expressions/CSIntegerPlacement.h"
+#include "engine/expressions/CSIntegerSum.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CParameter.h"
+#include "engine/model/CRokHelper.h"
+#include "engine/model/CTriedaHelper.h"
+#include "engine/model/CZiakHelper.h"
+#include "engine/model/CZiakSeminarPredmetHelper.h"
+#include "engine/model/GeneratorNames.h"
+#include "lessons/CHodina.h"
+#include "model/CRok.h"
+#include "platform/Translate.h"
+#include "records/CTrieda.h"
+#include "students/CZiak.h"
+
+IMPLEMENT_DYNAMIC(CSIntegerKolidujeZiak, CSInteger)
+IMPLEMENT_DYNAMIC(CPodmKoliziaSeminarov_CheckInfo, CObject)
+IMPLEMENT_DYNAMIC(CPodmKoliziaSeminarov, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmKoliziaSeminarViacHodin, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmSeminarKrizikTrieda, CPodmienka)
+
+namespace {
+
+/// The decision variable behind a membership node (a value node of a variable), or null.
+CParameterNetworkBase* KolidujeParameterOf(CObject* pNode) {
+    auto* pValue = dynamic_cast<CSIntegerParameterHodnota*>(pNode);
+    return pValue ? pValue->m_pParameter : nullptr;
+}
+
+/// The lessons of the year with a subject and a class, in the year's order.
+CFastObList SeminarEligibleLessons(const CRok& rok) {
+    CFastObList out;
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        bool bClass = !pHodina->m_lstSeminarTriedy.IsEmpty();
+        for (CObject* p : pHodina->m_lstSkupiny) bClass = bClass || p != nullptr;
+        if (pHodina->m_pPredmet && bClass) out.Add(pHodina);
+    }
+    return out;
+}
+
+/// The classes of a lesson (seminar classes and the classes of its groups), each once.
+CFastObList SeminarLessonClasses(const CHodina& hodina) {
+    CFastObList out;
+    for (CObject* p : hodina.m_lstSeminarTriedy) out.AddUnique(p);
+    CObList classes;
+    hodina.CollectTrieda(classes, false);
+    for (CObject* p : classes) out.AddUnique(p);
+    return out;
+}
+
+/// The importance of a pair of requests: both in 0..4 give 4 when either is 4, else the
+/// smaller; otherwise -1.
+int SeminarPairImportance(int a, int b) {
+    if (a < 0 || a > 4 || b < 0 || b > 4) return -1;
+    return a == 4 || b == 4 ? 4 : std::min(a, b);
+}
+
+/// The fold of a pair's importance into the lessons' value E.
+int SeminarFoldImportance(int e, int n) {
+    if (e < 0 || e > 4 || n < 0 || n > 4) return -1;
+    if (e == 4) return n;
+    if (n == 4) return e;
+    return std::max(e, n);
+}
+
+}  // namespace
+
+// --- a student collides ---------------------------------------------------------------------------------
+
+CSIntegerKolidujeZiak::CSIntegerKolidujeZiak(const CFastObList& first, const CFastObList& second, CFastObList* pOwner)
+    : CSInteger(STypY, pOwner), m_lstFirst(first), m_lstSecond(second) {
+    m_bNeverNegative = true;
+    if (!first.IsEmpty()) {
+        auto* pFirst = static_cast<CSInteger*>(first.GetAt(0));
+        BindPool(pFirst->GetPool());
+        JoinEkvivalenciaOf(pFirst);
+    }
+    for (CObject* p : m_lstFirst) static_cast<CSInteger*>(p)->AddListener(SIListenerInt, this);
+    // The replays above counted the pairs whose second source was already positive; count
+    // them once more from the second side alone.
+    m_nPairCount = 0;
+    if (GetPool()) SetAllValues(0);
+    for (CObject* p : m_lstSecond) static_cast<CSInteger*>(p)->AddListener(SIListenerInt, this);
+}
+
+void CSIntegerKolidujeZiak::OnSourceChanged(CSInteger* pSource, int, int nDelta) {
+    for (int i = 0; i < m_lstFirst.GetCount(); ++i)
+        if (m_lstFirst.GetAt(i) == pSource && i < m_lstSecond.GetCount() &&
+            static_cast<CSInteger*>(m_lstSecond.GetAt(i))->GetValue(0) > 0)
+            m_nPairCount += nDelta;
+    for (int j = 0; j < m_lstSecond.GetCount(); ++j)
+        if (m_lstSecond.GetAt(j) == pSource && j < m_lstFirst.GetCount() &&
+            static_cast<CSInteger*>(m_lstFirst.GetAt(j))->GetValue(0) > 0)
+            m_nPairCount += nDelta;
+    if (GetPool()) SetClassValue(GetClassOf(0), m_nPairCount > 0 ? 1 : 0);
+}
+
+void CSIntegerKolidujeZiak::GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) {
+    if ((request.m_bAtLeast && request.m_nTarget > 0) || (!request.m_bAtLeast && request.m_nTarget < 0)) return;
+    auto* pCompound = new CRiesenieNepriameCompound;
+    for (int i = 0; i < m_lstFirst.GetCount() && i < m_lstSecond.GetCount(); ++i) {
+        auto* pFirst = static_cast<CSInteger*>(m_lstFirst.GetAt(i));
+        auto* pSecond = static_cast<CSInteger*>(m_lstSecond.GetAt(i));
+        if (pFirst->GetValue(0) <= 0 || pSecond->GetValue(0) <= 0) continue;
+        CParameterNetworkBase* pA = KolidujeParameterOf(pFirst);
+        CParameterNetworkBase* pB = KolidujeParameterOf(pSecond);
+        const bool bLockedA = !pA || pA->IsLocked();
+        const bool bLockedB = !pB || pB->IsLocked();
+        if (bLockedA && bLockedB) {
+            delete pCompound;
+            return;
+        }
+        CParameterNetworkBase* pMoved = pA;
+        if (bLockedA) {
+            pMoved = pB;
+        } else if (!bLockedB) {
+            auto* pVariable = dynamic_cast<CParameter*>(pA);
+            CAlgoritmus* pAlgoritmus = pVariable ? pVariable->GetAlgoritmus() : nullptr;
+            if (pAlgoritmus && (pAlgoritmus->Rand() & 1)) pMoved = pB;
+        }
+        pCompound->AddSubMove(new CRiesenieParameter(pMoved, -1));
+    }
+    if (pCompound->GetCount() == 0) {
+        delete pCompound;
+        return;
+    }
+    pCompound->m_bDirect = 0;
+    moves.Add(pCompound);
+}
+
+void CSIntegerKolidujeZiak::GetSources(CFastObList& list) const {
+    for (CObject* p : m_lstFirst) list.AddUnique(p);
+    for (CObject* p : m_lstSecond) list.AddUnique(p);
+}
+
+// --- students of two lessons --------------------------------------------------------------------------
+
+CPodmKoliziaSeminarov::CPodmKoliziaSeminarov(CHelper* pRoot) : CPodmienka(pRoot) {
+    m_sName = "Student seminar colision";
+    m_sUINazov = TranslateText("#4450");
+}
+
+void CPodmKoliziaSeminarov::Build(const CFastObList& lessons) {
+    CAlgoritmus* pAlgoritmus = GetAlgoritmus();
+    CSIEkvivalenciaPool* pPool = pAlgoritmus->GetEkvivalenciaPool();
+    // Only lessons that some student may take through a request can hold a pair.
+    std::vector<CHodinaHelper*> linked;
+    for (CObject* p : lessons)
+        if (auto* pHodina = pAlgoritmus->GetHelperAs<CHodinaHelper>(p); pHodina && !pHodina->m_StudentLinks.IsEmpty())
+            linked.push_back(pHodina);
+    for (std::size_t a = 0; a < linked.size(); ++a)
+        for (std::size_t b = a + 1; b < linked.size(); ++b) {
+            CHodinaHelper* pF = linked[a];
+            CHodinaHelper* pS = linked[b];
+            if (pF->m_pHodina->m_pPredmet == pS->m_pHodina->m_pPredmet) continue;
+            auto* pInfo = new CPodmKoliziaSeminarov_CheckInfo;
+            int nFold = 4;
+            bool bUncertainF = false;
+            bool bUncertainS = false;
+            for (CObject* p : pF->m_StudentLinks) {
+                auto* pItemF = static_cast<CZiakSeminarPredmetHelperMoznostHodina*>(p);
+                for (CObject* q : pS->m_StudentLinks) {
+                    auto* pItemS = static_cast<CZiakSeminarPredmetHelperMoznostHodina*>(q);
+                    if (pItemF->m_pHelper->m_pZiakHelper != pItemS->m_pHelper->m_pZiakHelper) continue;
+                    pInfo->m_lstZiaci.Add(pItemF->m_pHelper->m_pZiakHelper);
+                    pInfo->m_lstFirst.Add(pItemF->m_pMoznost->m_pValueNode);
+                    pInfo->m_lstSecond.Add(pItemS->m_pMoznost->m_pValueNode);
+                    nFold = SeminarFoldImportance(nFold, SeminarPairImportance(pItemF->m_pHelper->m_nStatus, pItemS->m_pHelper->m_nStatus));
+                    bUncertainF = bUncertainF || pItemF->m_pHelper->m_SectionKeys.size() > 1;
+                    bUncertainS = bUncertainS || pItemS->m_pHelper->m_SectionKeys.size() > 1;
+                }
+            }
+            if (pInfo->m_lstZiaci.IsEmpty()) {
+                delete pInfo;
+                continue;
+            }
+            m_lstCheckInfo.Add(pInfo);
+            if (nFold != ImportanceStrict) bUncertainF = bUncertainS = true;
+            auto* pOverlap = new CSIntegerOperator(pF->GetAggregate(PAK_POS), false, pS->GetAggregate(PAK_POS), false, true,
+                                                   &m_lstNodes);
+            pInfo->m_pOverlap = pOverlap;
+            CSInteger* pCount = CreateLevelSumNode(pOverlap, STypY, &m_lstNodes);
+            CSInteger* pWatched = pCount;
+            const auto sumOf = [&](const CFastObList& sources) -> CSInteger* {
+                if (sources.GetCount() == 1) return static_cast<CSInteger*>(sources.GetAt(0));
+                return CreateSumNode(pPool, STypY, sources, &m_lstNodes);
+            };
+            if (bUncertainF && bUncertainS) {
+                pInfo->m_pKoliduje = new CSIntegerKolidujeZiak(pInfo->m_lstFirst, pInfo->m_lstSecond, &m_lstNodes);
+                pWatched = new CSIntegerOperator(pInfo->m_pKoliduje, false, pCount, false, true, &m_lstNodes);
+            } else if (bUncertainS) {
+                pWatched = new CSIntegerOperator(sumOf(pInfo->m_lstSecond), false, pCount, false, true, &m_lstNodes);
+            } else if (bUncertainF) {
+                pWatched = new CSIntegerOperator(sumOf(pInfo->m_lstFirst), false, pCount, false, true, &m_lstNodes);
+            }
+            auto* pCheck = new CCheck(this);
+            pCheck->AddPlocha(pF->GetOwnPlocha());
+            pCheck->m_Plochy.AddUnique(pF->GetOwnPlocha());
+            pCheck->m_Plochy.AddUnique(pS->GetOwnPlocha());
+            pCheck->WatchNode(pWatched, 0);
+            pCheck->SetImportance(nFold >= 0 ? nFold : ImportanceStrict);
+            pInfo->m_pCheck = pCheck;
+        }
+}
+
+void CPodmKoliziaSeminarov::ReportErrors(CChybaItem& item) {
+    int nViolated = 0;
+    CFastObList students;
+    for (CObject* p : m_lstCheckInfo) {
+        auto* pInfo = static_cast<CPodmKoliziaSeminarov_CheckInfo*>(p);
+        if (!pInfo->m_pCheck || pInfo->m_pCheck->IsSatisfied()) continue;
+        ++nViolated;
+        for (int i = 0; i < pInfo->m_lstZiaci.GetCount(); ++i) {
+            if (static_cast<CSInteger*>(pInfo->m_lstFirst.GetAt(i))->GetValue(0) < 1 ||
+                static_cast<CSInteger*>(pInfo->m_lstSecond.GetAt(i))->GetValue(0) < 1)
+                continue;
+            auto* pZiak = static_cast<CZiakHelper*>(pInfo->m_lstZiaci.GetAt(i));
+            item.AddRowForObject(pZiak, nullptr, nullptr, nullptr, false, pInfo->m_pOverlap);
+            students.AddUnique(pZiak);
+        }
+    }
+    if (nViolated < 1) return;
+    item.m_Text = std::to_string(nViolated) + "/" + std::to_string(students.GetCount());
+    std::string text;
+    for (CObject* p : students) text += GetObjectCaption(static_cast<CZiakHelper*>(p)->m_pZiak, 2) + "\n";
+    item.m_TextDetaily = text;
+}
+
+// --- lessons of one seminar group ------------------------------------------------------------------------
+
+CPodmKoliziaSeminarViacHodin::CPodmKoliziaSeminarViacHodin(CHelper* pRoot) : CPodmienka(pRoot) {
+    m_sName = "Seminar lesson collision";
+    m_sUINazov = TranslateText("#4448");
+}
+
+void CPodmKoliziaSeminarViacHodin::ReportErrors(CChybaItem& item) {
+    item.m_Text.clear();
+    item.m_TextDetaily.clear();
+}
+
+// --- crossed-out positions of a class ----------------------------------------------------------------------
+
+CPodmSeminarKrizikTrieda::CPodmSeminarKrizikTrieda(CTriedaHelper* pTrieda) : CPodmienka(pTrieda), m_pTrieda(pTrieda) {
+    m_sName = "CPodmSeminarKrizikTrieda";
+    m_sUINazov = TranslateText("#4447");
+}
+
+void CPodmSeminarKrizikTrieda::Build() {
+    CSInteger* pKriziky = m_pTrieda->GetAggregate(PAK_KRIZIKY);
+    if (!pKriziky || pKriziky->GetMaxValue() <= 0 || m_lstHodiny.IsEmpty()) return;
+    m_pKriziky = pKriziky;
+    CPlocha* pArea = m_pTrieda->GetAlgoritmus()->GetRootHelper()->FindPlochaWithMask(m_lstHodiny, pKriziky);
+    auto* pCheck = new CCheck(this);
+    pCheck->AddPlocha(pArea);
+    pCheck->WatchNode(pArea->GetAggregate(PAK_POS), 0);
+    pCheck->m_nTyp = CheckTypeCustom;
+    pCheck->RegisterWithHelpers();
+}
+
+int CPodmSeminarKrizikTrieda::CheckPlacement(CCheck*, CParameterBase* pVariable, int nTermMask, int nWeekMask,
+                                             int nDayMask, int nFirstPeriod) {
+    if (!m_pKriziky || !pVariable) return RejectNone;
+    const int nMax = m_pKriziky->GetMaxOverDays(nTermMask, nWeekMask, nDayMask, nFirstPeriod, pVariable->m_nLengthMinusOne + 1);
+    return nMax > 0 ? RejectSeminarCross : RejectNone;
+}
+
+// --- the year's seminar collision rules -----------------------------------------------------------------
+
+void BuildSeminarCollisionConstraints(CAlgoritmus* pAlgoritmus) {
+    CRok* pRok = pAlgoritmus->GetRok();
+    // Crossed-out positions: one rule per class of a single-class lesson.
+    std::vector<CPodmSeminarKrizikTrieda*> crosses;
+    for (CHodina* pHodina : pRok->m_lstHodiny) {
+        CObList classes;
+        pHodina->CollectTrieda(classes, false);
+        if (classes.GetCount() != 1) continue;
+        auto* pTrieda = pAlgoritmus->GetHelperAs<CTriedaHelper>(classes.GetHead());
+        if (!pTrieda) continue;
+        auto it = std::find_if(crosses.begin(), crosses.end(), [&](CPodmSeminarKrizikTrieda* p) { return p->m_pTrieda == pTrieda; });
+        CPodmSeminarKrizikTrieda* pRule = it != crosses.end() ? *it : crosses.emplace_back(new CPodmSeminarKrizikTrieda(pTrieda));
+        pRule->m_lstHodiny.Add(pHodina);
+    }
+    for (CPodmSeminarKrizikTrieda* pRule : crosses) pRule->Build();
+
+    if (pAlgoritmus->m_nengine_checkkoliziaseminarovpoziakoch != 1) return;
+    const CFastObList lessons = SeminarEligibleLessons(*pRok);
+    CHelper* pRoot = pAlgoritmus->GetRootHelper();
+    if (!lessons.IsEmpty()) (new CPodmKoliziaSeminarov(pRoot))->Build(lessons);
+
+    CPodmKoliziaSeminarViacHodin* pSame = nullptr;
+    for (int a = 0; a < lessons.GetCount(); ++a)
+        for (int b = a + 1; b < lessons.GetCount(); ++b) {
+            auto* pA = static_cast<CHodina*>(lessons.GetAt(a));
+            auto* pB = static_cast<CHodina*>(lessons.GetAt(b));
+            // Only seminar lessons have a seminar group to share; ordinary lessons of a class
+            // are kept apart by the class's own rules.
+            if (!pA->IsSeminar() || pA->m_nSeminarGroup < 1) continue;
+            if (pA->m_pPredmet != pB->m_pPredmet || pA->m_nSeminarGroup != pB->m_nSeminarGroup) continue;
+            const CFastObList classesB = SeminarLessonClasses(*pB);
+            for (CObject* pClass : SeminarLessonClasses(*pA)) {
+                if (!classesB.Contains(pClass)) continue;
+                auto* pTrieda = pAlgoritmus->GetHelperAs<CTriedaHelper>(pClass);
+                if (!pTrieda) continue;
+                if (!pSame) pSame = new CPodmKoliziaSeminarViacHodin(pRoot);
+                CFastObList pair;
+                pair.Add(pA);
+                pair.Add(pB);
+                CreateCheckForNode(pSame, 4, pTrieda->FindOrCreatePlocha(pair), 1);
+            }
+        }
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The rules that keep elective (seminar) lessons apart in student mode:
+// - CPodmSeminarKrizikTrieda: a class's single-class lessons stay off the class's
+//   crossed-out positions;
+// - CPodmKoliziaSeminarov: two lessons of different subjects do not overlap while a student
+//   takes both (its node kind CSIntegerKolidujeZiak counts the students who do);
+// - CPodmKoliziaSeminarViacHodin: two lessons of one subject and seminar group that share a
+//   class do not overlap.
+
+#include "engine/constraints/CPodmienka.h"
+#include "engine/expressions/CSInteger.h"
+
+class CAlgoritmus;
+class CHodina;
+class CTriedaHelper;
+
+/// Y: 1 while some student takes both lessons of a pair: the i-th first source and the
+/// i-th second source (each 1 while the student takes its lesson) are both positive.
+class CSIntegerKolidujeZiak : public CSInteger {
+    DECLARE_DYNAMIC(CSIntegerKolidujeZiak)
+public:
+    /// Listens to the first sources, then, with the pairs counted afresh, to the second.
+    CSIntegerKolidujeZiak(const CFastObList& first, const CFastObList& second, CFastObList* pOwner);
+    void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
+    /// Only lowering: one compound move that unassigns, per active pair, one of its two
+    /// decision variables (a free one; a random one of two free); none when some active pair
+    /// has both locked.
+    void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void GetSources(CFastObList& list) const override;
+
+    CFastObList m_lstFirst;
+    CFastObList m_lstSecond;
+    int m_nPairCount = 0;                ///< indices where both sources are positive
+};
+
+/// One checked pair of lessons of the student collision rule.
+class CPodmKoliziaSeminarov_CheckInfo : public CObject {
+    DECLARE_DYNAMIC(CPodmKoliziaSeminarov_CheckInfo)
+public:
+    CFastObList m_lstZiaci;              ///< the student helpers the two lessons share
+    CCheck* m_pCheck = nullptr;
+    CSIntegerKolidujeZiak* m_pKoliduje = nullptr;  ///< null when a lesson is certain
+    CFastObList m_lstFirst;              ///< the students' membership nodes of the first lesson
+    CFastObList m_lstSecond;             ///< ... of the second lesson
+    CSInteger* m_pOverlap = nullptr;     ///< H: 1 where both lessons are placed
+};
+
+class CPodmKoliziaSeminarov : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmKoliziaSeminarov)
+public:
+    explicit CPodmKoliziaSeminarov(CHelper* pRoot);
+    /// Builds a check per pair of eligible lessons of different subjects with common students.
+    void Build(const CFastObList& lessons);
+    /// The violated pairs and their students.
+    void ReportErrors(CChybaItem& item) override;
+
+    CFastDObList m_lstCheckInfo;         ///< CPodmKoliziaSeminarov_CheckInfo (owned)
+};
+
+class CPodmKoliziaSeminarViacHodin : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmKoliziaSeminarViacHodin)
+public:
+    explicit CPodmKoliziaSeminarViacHodin(CHelper* pRoot);
+    /// Leaves the checks' own descriptions alone.
+    void ReportErrors(CChybaItem& item) override;
+};
+
+class CPodmSeminarKrizikTrieda : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmSeminarKrizikTrieda)
+public:
+    explicit CPodmSeminarKrizikTrieda(CTriedaHelper* pTrieda);
+    /// The check over the lessons on the crossed-out positions, when the class has any.
+    void Build();
+    /// 100002 when the tentative card covers a crossed-out position of the class, else 0.
+    int CheckPlacement(CCheck* pCheck, CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
+                       int nFirstPeriod) override;
+
+    CTriedaHelper* m_pTrieda;
+    CFastObList m_lstHodiny;             ///< the class's single-class lessons
+    CSInteger* m_pKriziky = nullptr;     ///< the class's crossed-out positions, when any
+};
+
+/// The seminar collision rules of the year, in order: crossed-out positions per class, then
+/// (with the engine setting "m_nengine_checkkoliziaseminarovpoziakoch" at 1) the student
+/// collisions and the lesson collisions.
+void BuildSeminarCollisionConstraints(CAlgoritmus* pAlgoritmus);

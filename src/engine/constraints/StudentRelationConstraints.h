@@ -1,0 +1,28 @@
+#pragma once
+// The student rules of advanced relations (CPodmVztahZiakSeminare): rule types that speak
+// about each student's course choices: one seminar group (2), terms of side A (46), the
+// number of assigned choices (52 at least, 53 at most) and the teachers of the chosen
+// section (65 among side A's teachers, 66 not).
+
+#include "engine/constraints/CPodmienka.h"
+
+class CTriedaHelper;
+class CVztahAdv;
+class CZiakHelper;
+
+class CPodmVztahZiakSeminare : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmVztahZiakSeminare)
+public:
+    CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pVztah);
+    /// Types 52 and 53: how far the assigned choices are from N.
+    void ReportErrors(CChybaItem& item) override;
+    /// The rule types handled here.
+    static bool IsStudentRuleType(int nType);
+
+    CZiakHelper* m_pZiak;
+    CVztahAdv* m_pVztah;
+};
+
+/// The student rules of the generator's advanced relations for the class's students
+/// (nothing when relaxation group 32 is off).
+void BuildStudentRelationConstraints(CTriedaHelper* pTrieda);

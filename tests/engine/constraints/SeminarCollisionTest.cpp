@@ -1,0 +1,177 @@
+// The seminar collision rules over hand-made years: students who take two lessons, lessons
+// of one seminar group, and the node that counts the students of a pair.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "../model/GeneratorTestYear.h"
+#include "engine/constraints/PlacementConstraints.h"
+#include "engine/constraints/SeminarCollisionConstraints.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CRieseniePostupneSI.h"
+#include "engine/expressions/CRiesenieNepriame.h"
+#include "engine/model/CParameterSeminarZiakPredmet.h"
+#include "engine/model/CRokHelper.h"
+#include "engine/model/CZiakHelper.h"
+#include "engine/model/CZiakSeminarPredmetHelper.h"
+#include "lessons/CKarta.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_gen_test::TinyYear;
+
+/// 1A: Drama in seminar groups 1 and 2, Art in seminar group 1; one student asks for both.
+struct SCollisionYear {
+    TinyYear y;
+    CPredmet* pDrama = nullptr;
+    CHodina* pDrama1 = nullptr;
+    CHodina* pDrama2 = nullptr;
+    CHodina* pArt1 = nullptr;
+    CZiak* pZiak = nullptr;
+
+    explicit SCollisionYear(int nImportance = 1) {
+        pDrama = y.AddSubject("Drama");
+        pDrama1 = AddSeminar(pDrama, 1);
+        pDrama2 = AddSeminar(pDrama, 2);
+        pArt1 = AddSeminar(y.s2, 1);
+        pZiak = new CZiak(&y.rok);
+        pZiak->m_strFirstName = "Ida";
+        pZiak->m_strLastName = "Mala";
+        pZiak->m_strName = pZiak->FormatFullName();
+        y.rok.AddZiak(pZiak);
+        pZiak->SetTrieda(y.c1);
+        pZiak->GetZiakPredmet(pDrama, true)->m_nImportance = nImportance;
+        pZiak->GetZiakPredmet(y.s2, true)->m_nImportance = nImportance;
+    }
+    CHodina* AddSeminar(CPredmet* pPredmet, int nGroup) {
+        CHodina* p = y.AddLesson(pPredmet, {y.t2}, {}, 1);
+        p->m_lstSeminarTriedy.AddTail(y.c1);
+        p->m_nSeminar = 1;
+        p->m_nSeminarGroup = nGroup;
+        return p;
+    }
+    static void Place(CHodina* pHodina, int nDay, int nPeriod) {
+        ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(0)), 1 << nDay, nPeriod, pHodina->m_nTerms, 1));
+    }
+};
+
+template <class T>
+std::vector<T*> RootRules(const CAlgoritmus& alg) {
+    std::vector<T*> out;
+    for (CObject* p : alg.GetRootHelper()->m_Podmienky)
+        if (auto* pRule = dynamic_cast<T*>(p)) out.push_back(pRule);
+    return out;
+}
+
+CZiakSeminarPredmetHelper* ChoiceOf(const CAlgoritmus& alg, CZiak* pZiak, CPredmet* pPredmet) {
+    return alg.GetHelperAs<CZiakHelper>(pZiak)->FindSeminarPredmetHelper(pPredmet);
+}
+
+void ChooseGroup(CZiakSeminarPredmetHelper* h, int nGroup) { h->m_pChoiceVariable->SetValue(h->IndexOfGroup(nGroup)); }
+
+/// Deletes the moves a node proposed.
+void SeminarDropMoves(CFastObList& moves) {
+    for (CObject* p : moves) delete p;
+    moves.RemoveAll();
+}
+
+TEST(SeminarCollision, AStudentOfTwoLessonsKeepsThemApart) {
+    SCollisionYear s;
+    s.Place(s.pDrama1, 0, 2);
+    s.Place(s.pArt1, 0, 2);
+    s.Place(s.pDrama2, 1, 2);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+    ASSERT_EQ(alg.m_nengine_checkkoliziaseminarovpoziakoch, 1);
+    auto rules = RootRules<CPodmKoliziaSeminarov>(alg);
+    ASSERT_EQ(rules.size(), 1u);
+    CPodmKoliziaSeminarov* pRule = rules[0];
+    ASSERT_EQ(pRule->m_lstCheckInfo.GetCount(), 2) << "Drama 1 with Art 1, Drama 2 with Art 1";
+    auto* pInfo = static_cast<CPodmKoliziaSeminarov_CheckInfo*>(pRule->m_lstCheckInfo.GetAt(0));
+    ASSERT_NE(pInfo->m_pKoliduje, nullptr) << "importance 1: both lessons count as uncertain";
+
+    CZiakSeminarPredmetHelper* pDrama = ChoiceOf(alg, s.pZiak, s.pDrama);
+    CZiakSeminarPredmetHelper* pArt = ChoiceOf(alg, s.pZiak, s.y.s2);
+    EXPECT_TRUE(pInfo->m_pCheck->IsSatisfied()) << "nothing chosen";
+    ChooseGroup(pDrama, 1);
+    EXPECT_TRUE(pInfo->m_pCheck->IsSatisfied());
+    ChooseGroup(pArt, 1);
+    EXPECT_EQ(pInfo->m_pKoliduje->GetValue(0), 1);
+    EXPECT_FALSE(pInfo->m_pCheck->IsSatisfied()) << "the student sits in both overlapping lessons";
+    ChooseGroup(pDrama, 2);
+    EXPECT_EQ(pInfo->m_pKoliduje->GetValue(0), 0);
+    EXPECT_TRUE(pInfo->m_pCheck->IsSatisfied());
+    EXPECT_TRUE(static_cast<CPodmKoliziaSeminarov_CheckInfo*>(pRule->m_lstCheckInfo.GetAt(1))->m_pCheck->IsSatisfied())
+        << "Drama 2 and Art 1 stand on different days";
+
+    // The node only lowers: a raising request gets nothing, a lowering one a single compound
+    // that unassigns one choice; with both choices locked there is nothing to offer.
+    ChooseGroup(pDrama, 1);
+    CFastObList moves;
+    pInfo->m_pKoliduje->GetRiesenia(SRiesenieRequest{0, 2, 1}, moves);
+    EXPECT_EQ(moves.GetCount(), 0);
+    pInfo->m_pKoliduje->GetRiesenia(SRiesenieRequest{0, 0, 0}, moves);
+    ASSERT_EQ(moves.GetCount(), 1);
+    auto* pCompound = dynamic_cast<CRiesenieNepriameCompound*>(moves.GetAt(0));
+    ASSERT_NE(pCompound, nullptr);
+    EXPECT_EQ(pCompound->GetCount(), 1);
+    SeminarDropMoves(moves);
+    pDrama->m_pChoiceVariable->m_aLock[ParameterLockDocument] = 1;
+    pInfo->m_pKoliduje->GetRiesenia(SRiesenieRequest{0, 0, 0}, moves);
+    EXPECT_EQ(moves.GetCount(), 1) << "the free choice moves";
+    SeminarDropMoves(moves);
+    pArt->m_pChoiceVariable->m_aLock[ParameterLockDocument] = 1;
+    pInfo->m_pKoliduje->GetRiesenia(SRiesenieRequest{0, 0, 0}, moves);
+    EXPECT_EQ(moves.GetCount(), 0);
+}
+
+TEST(SeminarCollision, ASingleSectionStillLeavesTheChoiceOpen) {
+    SCollisionYear s(3);
+    s.pDrama2->m_nSeminarGroup = 1;  // both Drama lessons are group 1: a single section
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+    auto rules = RootRules<CPodmKoliziaSeminarov>(alg);
+    ASSERT_EQ(rules.size(), 1u);
+    // Options 0 and 1 are still two options: the lessons stay uncertain and the node is built.
+    auto* pInfo = static_cast<CPodmKoliziaSeminarov_CheckInfo*>(rules[0]->m_lstCheckInfo.GetAt(0));
+    EXPECT_NE(pInfo->m_pKoliduje, nullptr);
+    // Two lessons of Drama's group 1 share 1A: one lesson-collision check; groups 1 and 2 never.
+    auto same = RootRules<CPodmKoliziaSeminarViacHodin>(alg);
+    ASSERT_EQ(same.size(), 1u);
+    EXPECT_EQ(same[0]->m_lstChecks.GetCount(), 1);
+}
+
+TEST(SeminarCollision, LessonsOfDifferentGroupsNeverCollide) {
+    SCollisionYear s;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+    EXPECT_TRUE(RootRules<CPodmKoliziaSeminarViacHodin>(alg).empty()) << "Drama 1 and Drama 2 share 1A but not a group";
+}
+
+TEST(SeminarCollision, WithoutTheSettingTheStudentsOwnRuleStands) {
+    SCollisionYear s;
+    s.Place(s.pDrama1, 0, 2);
+    s.Place(s.pArt1, 0, 2);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "m_nengine_checkkoliziaseminarovpoziakoch=0", false, nullptr, false, host.get());
+    EXPECT_TRUE(RootRules<CPodmKoliziaSeminarov>(alg).empty());
+    EXPECT_TRUE(RootRules<CPodmKoliziaSeminarViacHodin>(alg).empty());
+    auto* pZiak = alg.GetHelperAs<CZiakHelper>(s.pZiak);
+    CPodmienka* pOwn = nullptr;
+    for (CObject* p : pZiak->m_Podmienky)
+        if (auto* pRule = dynamic_cast<CPodmDveKartyNaPozicii*>(p)) pOwn = pRule;
+    ASSERT_NE(pOwn, nullptr);
+    EXPECT_TRUE(pOwn->IsSatisfied());
+    ChooseGroup(ChoiceOf(alg, s.pZiak, s.pDrama), 1);
+    ChooseGroup(ChoiceOf(alg, s.pZiak, s.y.s2), 1);
+    EXPECT_FALSE(pOwn->IsSatisfied()) << "the student's two chosen lessons share a position";
+    ChooseGroup(ChoiceOf(alg, s.pZiak, s.pDrama), 2);
+    EXPECT_TRUE(pOwn->IsSatisfied());
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// Student mode end to end: the fixtures' school (800 students, 1600 requests) generates in
+// student mode and the independent checker (StudentChecker.h, plain counts over the
+// document) confirms that no student has two lessons at one position, every request is
+// assigned or reported, and every section keeps its size. The checker itself is tested on
+// assignments written by hand that keep and break each rule.
+
+#include <gtest/gtest.h>
+
+#include <concepts>
+#include <memory>
+#include <set>
+
+#include "../model/GeneratorTestYear.h"
+#include "StudentChecker.h"
+#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CHelper.h"
+#include "fixtures/SchoolGenerator.h"
+#include "lessons/CKarta.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_gen_test::TinyYear;
+using namespace pux_student_check;
+
+// --- a hand-made year: class 1A with a divided half, a subject in two seminar groups -------------
+
+struct SStudentYear {
+    TinyYear y;
+    CPredmet* pSeminar = nullptr;
+    CHodina* pMath = nullptr;     ///< 1A's whole-class lesson (two cards)
+    CHodina* pGroup1 = nullptr;   ///< seminar group 1, open to 1A
+    CHodina* pGroup2 = nullptr;   ///< seminar group 2, open to 1A
+    CHodina* pHalfA = nullptr;    ///< 1A's first half
+    CHodina* pHalfB = nullptr;    ///< 1A's second half
+    CSkupina* pA = nullptr;
+    CSkupina* pB = nullptr;
+
+    SStudentYear() {
+        pSeminar = y.AddSubject("Drama");
+        pMath = y.rok.m_lstHodiny.GetAt(0);
+        pGroup1 = AddSeminarLesson(1);
+        pGroup2 = AddSeminarLesson(2);
+        pA = AddHalf("a");
+        pB = AddHalf("b");
+        pHalfA = y.AddLesson(y.s2, {y.t2}, {pA}, 1);
+        pHalfB = y.AddLesson(y.s2, {y.t2}, {pB}, 1);
+    }
+
+    CHodina* AddSeminarLesson(int nGroup) {
+        CHodina* p = y.AddLesson(pSeminar, {y.t2}, {}, 1);
+        p->m_lstSeminarTriedy.AddTail(y.c1);
+        p->m_nSeminar = 1;
+        p->m_nSeminarGroup = nGroup;
+        return p;
+    }
+    CSkupina* AddHalf(const char* pszName) {
+        auto* p = new CSkupina;
+        p->m_pTrieda = y.c1;
+        p->m_strNazov = pszName;
+        p->m_nDelenie = 1;
+        y.rok.AddSkupina(p);
+        return p;
+    }
+    CZiak* AddStudent(CTrieda* pTrieda) {
+        auto* z = new CZiak(&y.rok);
+        z->m_strFirstName = "Ana";
+        z->m_strLastName = "Student" + std::to_string(y.rok.m_lstZiaci.GetCount() + 1);
+        z->m_strName = z->FormatFullName();
+        y.rok.AddZiak(z);
+        z->SetTrieda(pTrieda);
+        return z;
+    }
+    /// The student requests the seminar subject and sits in group nGroup (-1 none).
+    CZiakPredmet* Request(CZiak* z, int nImportance, int nGroup) {
+        CZiakPredmet* r = z->GetZiakPredmet(pSeminar, true);
+        r->m_nImportance = nImportance;
+        r->SetSeminarGroup(nGroup);
+        return r;
+    }
+    static void Place(CHodina* pHodina, int nCard, int nDay, int nPeriod, int nWeeks = 0) {
+        PlaceKarta(static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(nCard)), 1 << nDay, nPeriod, 0, nWeeks);
+    }
+};
+
+TEST(StudentCheckerTest, ClashesCountTheStudentsOwnLessonsOnly) {
+    struct SCase {
+        const char* m_pszName;
+        int m_nGroup;        ///< the student's seminar group, -1 none
+        int m_nSeminarDay;   ///< group 1's card
+        int m_nSeminarWeeks; ///< group 1's card's weeks
+        int m_nExpected;
+    };
+    const SCase cases[] = {
+        {"seminar on Math's position", 1, 0, 0, 1},
+        {"the other group's lesson is not the student's", 2, 0, 0, 0},
+        {"seminar on another day", 1, 1, 0, 0},
+        {"seminar in another week than Math", 1, 0, 2, 0},
+        {"unassigned student", -1, 0, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszName);
+        SStudentYear s;
+        s.y.rok.SetObdobieCounts(1, 2, 5);
+        CZiak* z = s.AddStudent(s.y.c1);
+        s.Request(z, 1, c.m_nGroup);
+        s.Place(s.pMath, 0, 0, 1, 1);
+        s.Place(s.pGroup1, 0, c.m_nSeminarDay, 1, c.m_nSeminarWeeks);
+        s.Place(s.pGroup2, 0, 3, 1);
+        EXPECT_EQ(StudentClashCount(s.y.rok, *z), c.m_nExpected);
+        EXPECT_EQ(StudentsWithClash(s.y.rok), c.m_nExpected > 0 ? 1 : 0);
+    }
+}
+
+TEST(StudentCheckerTest, DivisionsDecideWhichHalfIsTheStudents) {
+    SStudentYear s;
+    CZiak* pInA = s.AddStudent(s.y.c1);
+    pInA->JoinSkupina(s.pA);
+    CZiak* pInNone = s.AddStudent(s.y.c1);
+    CZiak* pOtherClass = s.AddStudent(s.y.c2);
+    s.Place(s.pHalfA, 0, 2, 3);
+    s.Place(s.pHalfB, 0, 2, 3);
+    EXPECT_EQ(StudentClashCount(s.y.rok, *pInA), 0) << "the other half's lesson is not the student's";
+    EXPECT_EQ(StudentClashCount(s.y.rok, *pInNone), 1) << "a student in no half attends both halves";
+    EXPECT_EQ(StudentClashCount(s.y.rok, *pOtherClass), 0);
+    // A card that covers two periods meets a card on its second period.
+    s.pMath->m_nLength = 1;
+    s.Place(s.pMath, 0, 2, 2);
+    EXPECT_EQ(StudentClashCount(s.y.rok, *pInA), 1);
+    EXPECT_EQ(StudentsWithClash(s.y.rok), 2);
+}
+
+TEST(StudentCheckerTest, RequestsAreAssignedOrReported) {
+    struct SCase {
+        const char* m_pszName;
+        int m_nImportance;
+        int m_nGroup;
+        bool m_bReported;
+        int m_nExpected;
+    };
+    const SCase cases[] = {
+        {"required and assigned", 1, 1, false, 0},
+        {"required and unassigned", 1, -1, false, 1},
+        {"required, unassigned, reported", 1, -1, true, 0},
+        {"optional (4) unassigned", 4, -1, false, 0},
+        {"forbidden (6) unassigned", 6, -1, false, 0},
+        {"forbidden (6) assigned", 6, 2, false, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszName);
+        SStudentYear s;
+        CZiakPredmet* r = s.Request(s.AddStudent(s.y.c1), c.m_nImportance, c.m_nGroup);
+        std::set<const CZiakPredmet*> reported;
+        if (c.m_bReported) reported.insert(r);
+        EXPECT_EQ(StudentRequestsUnreported(s.y.rok, reported), c.m_nExpected);
+    }
+}
+
+TEST(StudentCheckerTest, AnAlternativeStandsForItsRequestExactlyOnce) {
+    // Student takes Drama (importance 1) or, as its alternative, Art (importance 5).
+    const int cases[][3] = {
+        // Drama group, Art group, expected
+        {1, -1, 0},
+        {-1, 1, 0},
+        {-1, -1, 1},
+        {1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Drama " << c[0] << ", Art " << c[1]);
+        SStudentYear s;
+        CHodina* pArt = s.y.AddLesson(s.y.s2, {s.y.t1}, {}, 1);
+        pArt->m_lstSeminarTriedy.AddTail(s.y.c1);
+        pArt->m_nSeminar = 1;
+        pArt->m_nSeminarGroup = 1;
+        CZiak* z = s.AddStudent(s.y.c1);
+        s.Request(z, 1, c[0]);
+        CZiakPredmet* pAlt = z->GetZiakPredmet(s.y.s2, true);
+        pAlt->m_nImportance = 5;
+        pAlt->m_pAlternateFor = s.pSeminar;
+        pAlt->SetSeminarGroup(c[1]);
+        EXPECT_EQ(StudentRequestsUnreported(s.y.rok, {}), c[2]);
+    }
+}
+
+TEST(StudentCheckerTest, SectionSizesFollowTheLessonThenTheSubjectThenTheRatio) {
+    SStudentYear s;
+    // Five students ask for Drama: three in group 1, two in group 2.
+    for (int i = 0; i < 5; ++i) s.Request(s.AddStudent(s.y.c1), 1, i < 3 ? 1 : 2);
+    EXPECT_EQ(StudentSectionSize(s.y.rok, *s.pGroup1), 3);
+    EXPECT_EQ(StudentSectionSize(s.y.rok, *s.pGroup2), 2);
+
+    // The ratio 5 / 2 with tolerance 20: at most ceil(3.0) = 3, at least floor(2.0) = 2.
+    SStudentSectionLimits limits = StudentSectionLimits(s.y.rok, *s.pGroup1, 20);
+    EXPECT_EQ(limits.m_nMax, 3);
+    EXPECT_EQ(limits.m_nMin, 2);
+    EXPECT_EQ(StudentSectionExcess(s.y.rok, 20), 0);
+    // Without tolerance: at most 3 (ceil 2.5), at least 2.
+    EXPECT_EQ(StudentSectionExcess(s.y.rok, 0), 0);
+
+    // The subject's limits come before the ratio, the lesson's before the subject's.
+    s.pSeminar->m_nMaxStudents = 2;
+    EXPECT_EQ(StudentSectionExcess(s.y.rok, 20), 1) << "group 1 holds one student too many";
+    s.pSeminar->m_nMinStudents = 3;
+    EXPECT_EQ(StudentSectionExcess(s.y.rok, 20), 2) << "and group 2 one too few";
+    s.pGroup1->m_nMaxStudents = 4;
+    s.pGroup1->m_nMinStudents = 0;
+    EXPECT_EQ(StudentSectionExcess(s.y.rok, 20), 1) << "group 1 keeps its own limits";
+
+    // A ratio's minimum does not hold where a request has an alternative.
+    SStudentYear t;
+    for (int i = 0; i < 4; ++i) t.Request(t.AddStudent(t.y.c1), 1, 1);
+    EXPECT_EQ(StudentSectionExcess(t.y.rok, 0), 4) << "group 2 holds none of its two, group 1 two too many";
+    CZiakPredmet* pAlt = t.y.rok.m_lstZiaci.GetAt(0)->GetZiakPredmet(t.y.s2, true);
+    pAlt->m_nImportance = 5;
+    pAlt->m_pAlternateFor = t.pSeminar;
+    EXPECT_EQ(StudentSectionLimits(t.y.rok, *t.pGroup2, 0).m_nMin, -1);
+    EXPECT_EQ(StudentSectionExcess(t.y.rok, 0), 2) << "group 1 still holds two too many";
+}
+
+// --- the generated school ----------------------------------------------------------------------------
+
+template <class A>
+concept StudentGeneratorRuns = requires(A& a, const CFastObList& objects) {
+    { a.Run(objects, 0) } -> std::convertible_to<bool>;
+};
+
+/// The requests whose assignment rule the generator reports: the course-request constraints
+/// that are violated or carry a problem.
+inline std::set<const CZiakPredmet*> StudentReportedRequests(CAlgoritmus& alg) {
+    std::set<const CZiakPredmet*> out;
+    for (CObject* pObject : alg.m_lstAllHelpers) {
+        auto* pHelper = dynamic_cast<CHelper*>(pObject);
+        if (!pHelper) continue;
+        for (CObject* q : pHelper->m_Podmienky) {
+            auto* pPodm = static_cast<CPodmienka*>(q);
+            if (pPodm->m_sName != "CPodmZiakPredmetPrideleny") continue;
+            if (pPodm->IsSatisfied() && pPodm->m_lstZlavaKeys.empty()) continue;
+            if (const auto* pRequest = dynamic_cast<const CZiakPredmet*>(pPodm->GetHelper()->m_pObject))
+                out.insert(pRequest);
+        }
+    }
+    return out;
+}
+
+/// Generates the year in student mode, writes the result back and gives the reported
+/// requests; false when the run did not finish (or the generator cannot run yet).
+template <class A = CAlgoritmus>
+bool StudentGenerate(CRok& rok, IGeneratorHost* pHost, std::set<const CZiakPredmet*>& reported) {
+    if constexpr (StudentGeneratorRuns<A>) {
+        A alg(&rok, "hsmode=1", false, nullptr, false, pHost);
+        alg.BuildModel();
+        alg.SeedRandom(7);
+        CFastObList objects;
+        objects.Add(&rok);
+        const bool bDone = alg.Run(objects, 0);
+        reported = StudentReportedRequests(alg);
+        alg.ApplySolution();
+        return bDone;
+    } else {
+        return false;
+    }
+}
+
+constexpr bool kStudentGeneratorRuns = StudentGeneratorRuns<CAlgoritmus>;
+
+TEST(StudentGenerationTest, TheFixturesSchoolGeneratesInStudentMode) {
+    std::unique_ptr<CRok> pRok = GenerateSchool(SSchoolSize{});
+    ASSERT_EQ(pRok->m_lstZiaci.GetCount(), 800);
+    ASSERT_EQ(pRok->m_lstZiakPredmety.GetCount(), 1600);
+    if (!kStudentGeneratorRuns)
+        GTEST_SKIP() << "the generator has no run yet (CAlgoritmus::Run): the checker is tested on hand-made "
+                        "assignments, the generated part waits for the search";
+    auto pHost = MakeQuietHost();
+    std::set<const CZiakPredmet*> reported;
+    EXPECT_TRUE(StudentGenerate(*pRok, pHost.get(), reported));
+    EXPECT_EQ(StudentsWithClash(*pRok), 0);
+    EXPECT_EQ(StudentRequestsUnreported(*pRok, reported), 0);
+    EXPECT_EQ(StudentSectionExcess(*pRok, 0), 0);
+}
+
+}  // namespace
