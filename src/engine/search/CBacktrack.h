@@ -128,6 +128,12 @@ public:
     std::uint8_t m_bLog = 0;             ///< set by the caller; the log goes to "backtrack.txt"
     std::string m_strLog;
 
+    /// In a split run, before a move is tried: true when another thread owns its subtree or
+    /// has already won (then m_nStopWalk ends the walk). A split point numbered past the
+    /// master's claim counters is never claimed: every thread explores it.
+    bool SplitSkips(CRiesenie* pMove, int nTries, int nCounter);
+    std::uint8_t m_nStopWalk = 0;
+
 private:
     mutable std::vector<const CCheck*> m_scratchChecks;  ///< reused by EstimateMinTries
 
@@ -139,10 +145,6 @@ private:
     int EstimateDefaultOrReject();
     /// The solution from the changed variables, each once in first-change order.
     void RebuildSolution();
-    /// In a split run, before a move is tried: true when another thread owns its subtree or
-    /// has already won (then m_nStopWalk ends the walk).
-    bool SplitSkips(CRiesenie* pMove, int nTries, int nCounter);
-    std::uint8_t m_nStopWalk = 0;
     /// Run mode 13: the position analysis after a card position was tried.
     void AnalysePosition(CRiesenie* pMove);
 };

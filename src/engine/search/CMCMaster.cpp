@@ -144,6 +144,7 @@ bool CMCMaster::StartSplit(CBacktrack& search) {
     m_command.nSeed = search.m_nSeed;
     m_command.nCompile = search.m_bCompile;
     m_command.nCountTries = search.m_bCountTries;
+    m_command.nRunMode = m_pAlgoritmus->m_nRunMode;
     m_command.collisions.clear();
     m_command.solution.clear();
     m_collected.clear();

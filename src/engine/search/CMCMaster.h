@@ -47,6 +47,7 @@ struct SMCCommand {
     int nSeed = 0;
     int nCompile = 0;
     int nCountTries = 0;
+    int nRunMode = 0;
     /// The collisions of a split search: check number, position, limit, direction.
     std::vector<std::array<int, 4>> collisions;
     // the collected solution: master variable number and value

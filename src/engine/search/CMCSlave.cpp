@@ -205,6 +205,7 @@ void CMCSlave::Execute(const SMCCommand& command) {
         search.Reset();
         alg.m_nBacktrackMode = command.nMode;
         alg.m_nRelaxLevel = command.nLevel;
+        alg.m_nRunMode = command.nRunMode;
         search.m_nInitialTries = command.nTries;
         search.m_nSeed = command.nSeed;
         search.m_bCompile = static_cast<std::uint8_t>(command.nCompile);

@@ -18,6 +18,8 @@
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CMCSlave.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "engine/expressions/CSIntegerPlacement.h"
+#include "engine/search/CRiesenie.h"
 #include "lessons/CKarta.h"
 
 namespace {
@@ -135,6 +137,55 @@ TEST(MasterSlave, ModesTwoAndThreeAreNeverSplit) {
         EXPECT_EQ(master.m_command.nThreshold, 50);
     }
     EXPECT_EQ(master.m_nSplitRuns, 0);
+}
+
+TEST(MasterSlave, SplitPointsAreClaimedOnceAndNeverPastTheCounters) {
+    RunTestYear year(8);
+    auto host = MakeCoresHost(true, 4);
+    CAlgoritmus alg(&year.rok, "threads=2", false, nullptr, false, host.get());
+    ASSERT_TRUE(alg.StartMaster());
+    CMCMaster& master = *alg.GetMCMaster();
+    CBacktrack& search = *alg.m_pBacktrack;
+    search.m_bSplitActive = 1;
+    search.m_nSplitThreshold = 50;
+    search.m_pSplitClaims = master.m_pClaims.get();
+    search.m_pSplitBest = &master.m_nBestSplit;
+    CRiesenie* pMove = ParameterAt(alg, 0)->NewMove();
+    pMove->m_nTries = 40;  // at most the threshold: a split point
+    struct Case {
+        int nCounter;       ///< split points passed before
+        int nClaimedBefore; ///< claims other threads hold on it
+        int nBest;          ///< winning split index so far
+        bool bSkips;
+        bool bStops;
+    } cases[] = {
+        {5, 0, -1, false, false},                            // first claim: this thread explores it
+        {6, 1, -1, true, false},                             // another thread owns it
+        {7, 0, 3, true, true},                               // a lower split point already won
+        {CMCMaster::kClaimCount - 1, 0, -1, false, false},   // the last counter
+        {CMCMaster::kClaimCount, 0, -1, false, false},       // past the counters: explored, unclaimed
+        {CMCMaster::kClaimCount + 5000, 0, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nCounter);
+        search.m_nSplitCounter = c.nCounter;
+        if (c.nCounter < CMCMaster::kClaimCount) master.m_pClaims[static_cast<std::size_t>(c.nCounter)] = c.nClaimedBefore;
+        master.m_nBestSplit = c.nBest;
+        EXPECT_EQ(search.SplitSkips(pMove, 1000, 38949), c.bSkips);
+        EXPECT_EQ(search.m_nStopWalk != 0, c.bStops);
+        if (!c.bStops) {
+            EXPECT_EQ(search.m_nSplitCounter, c.nCounter + 1);
+        }
+    }
+    // A budget at or below the threshold shares nothing: no split point is passed.
+    master.m_nBestSplit = -1;
+    search.m_nSplitCounter = 9;
+    EXPECT_FALSE(search.SplitSkips(pMove, 50, 38949));
+    EXPECT_EQ(search.m_nSplitCounter, 9);
+    delete pMove;
+    search.m_bSplitActive = 0;
+    search.m_pSplitClaims = nullptr;
+    search.m_pSplitBest = nullptr;
 }
 
 TEST(MasterSlave, ASlaveThatCannotBuildEndsTheRunWithAnError) {
