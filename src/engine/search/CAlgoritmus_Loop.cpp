@@ -343,7 +343,6 @@ bool CAlgoritmus::KickOut() {
     m_nRunKickOuts += k - k0;
     ++pUnit->m_nNavratov;
     SortSearchOrder(*this, p + 1 + static_cast<int>(kicked.size()), nUnits);
-    if (m_pMCMaster) m_pMCMaster->SyncValues();
     return true;
 }
 

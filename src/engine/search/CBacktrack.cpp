@@ -240,16 +240,10 @@ bool CBacktrack::Solve(int nTries, const CFastObList& collisions, int nMode) {
     const bool bSolved = Run(nTries);
     ClearCollisions();
     if (bSolved) {
-        CMCMaster* pMaster = m_pAlgoritmus->GetMCMaster();
-        if (pMaster) pMaster->BroadcastSolution(m_lstSolution);
         for (CObject* pObject : m_lstSolution) {
             const auto* pEntry = static_cast<const CHodnotaParametra*>(pObject);
             if (pEntry->m_nValue >= 0) pEntry->m_pParameter->SetValue(-1);
             pEntry->m_pParameter->SetValue(pEntry->m_nValue);
-        }
-        if (pMaster) {
-            std::lock_guard<CJavaSync> guard(pMaster->m_sync);
-            pMaster->WaitAllAcknowledged();
         }
     }
     return bSolved;

@@ -89,6 +89,9 @@ void CMCMaster::SyncValues() {
     for (int i = 0; i < parameters.GetCount(); ++i)
         m_values[static_cast<std::size_t>(i)] =
             static_cast<std::int16_t>(static_cast<const CParameter*>(parameters.GetAt(i))->GetValue());
+    // Every check is mirrored by this command: nothing is left to send with a split.
+    for (CCheck* pCheck : m_changedChecks) m_changedMark[static_cast<std::size_t>(pCheck->m_nIndex)] = 0;
+    m_changedChecks.clear();
     Post(MCCommandSyncValues);
     WaitAllAcknowledged();
 }
@@ -105,7 +108,31 @@ void CMCMaster::BroadcastSolution(const CFastDObList& solution) {
 }
 
 void CMCMaster::BroadcastNodeCommand(CObject* pObject, int nPosition) {
+    (void)nPosition;
     auto* pCheck = DynamicDowncast<CCheck>(pObject);
+    if (m_slaves.empty() || !pCheck || pCheck->m_nIndex < 0) return;
+    const auto nIndex = static_cast<std::size_t>(pCheck->m_nIndex);
+    if (m_changedMark.size() <= nIndex) m_changedMark.resize(nIndex + 1, 0);
+    if (m_changedMark[nIndex]) return;
+    m_changedMark[nIndex] = 1;
+    m_changedChecks.push_back(pCheck);
+}
+
+void CMCMaster::CollectChangedAllowances() {
+    m_allowances.clear();
+    for (CCheck* pCheck : m_changedChecks) {
+        m_changedMark[static_cast<std::size_t>(pCheck->m_nIndex)] = 0;
+        CSInteger* pBody = pCheck->m_pBody;
+        if (!pBody || !pBody->IsBound()) continue;
+        for (int c = 0; c < pBody->GetClassCount(); ++c) {
+            const int p = pBody->GetFirstPosition(c);
+            m_allowances.push_back({pCheck->m_nIndex, p, pCheck->GetTolerance(p)});
+        }
+    }
+    m_changedChecks.clear();
+}
+
+void CMCMaster::SendNodeCommand(CCheck* pCheck, int nPosition) {
     if (m_slaves.empty() || !pCheck || pCheck->m_nIndex < 0) return;
     std::lock_guard<CJavaSync> guard(m_sync);
     m_command.nCheck = pCheck->m_nIndex;
@@ -157,7 +184,10 @@ bool CMCMaster::StartSplit(CBacktrack& search) {
     m_nClaimsInUse = 0;
     // Mode 1 raises unit weights along its own path and modes 2 and 3 need the whole tree
     // or the first changed variable of one thread: only first-solution searches are split.
-    if (m_slaves.empty() || nMode != 0 || !search.m_lstPending.IsEmpty()) return false;
+    if (!m_bSplitEnabled || m_slaves.empty() || nMode != 0 || !search.m_lstPending.IsEmpty()) return false;
+    // A budget within the threshold has no split point: every thread would walk the whole
+    // tree, so the master walks it alone.
+    if (search.m_nInitialTries <= m_command.nThreshold) return false;
     for (CObject* p : search.m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(p);
         if (!pRecord->m_pCheck || pRecord->m_pCheck->m_nIndex < 0) {
@@ -169,6 +199,23 @@ bool CMCMaster::StartSplit(CBacktrack& search) {
     }
     for (auto& pSlave : m_slaves)
         if (pSlave->m_bFailed) return false;
+    // The slaves take the master's state first: values, requirements and unit flags.
+    const CFastObList& parameters = m_pAlgoritmus->m_lstParametre;
+    const auto nParameters = static_cast<std::size_t>(parameters.GetCount());
+    m_values.resize(nParameters);
+    m_required.resize(nParameters);
+    for (std::size_t i = 0; i < nParameters; ++i) {
+        auto* pParameter = static_cast<CParameter*>(parameters.GetAt(static_cast<int>(i)));
+        m_values[i] = static_cast<std::int16_t>(pParameter->GetValue());
+        m_required[i] = static_cast<std::uint8_t>(pParameter->GetCheckNode()->m_bRequired != 0);
+    }
+    const CFastDObList& units = m_pAlgoritmus->m_lstPriebezneProblemy;
+    m_unitFlags.resize(static_cast<std::size_t>(units.GetCount()));
+    for (int i = 0; i < units.GetCount(); ++i) {
+        const auto* pUnit = static_cast<const CPriebeznyProblem*>(units.GetAt(i));
+        m_unitFlags[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((pUnit->m_bALocked ? 1 : 0) | (pUnit->m_bMrtvy ? 2 : 0));
+    }
+    CollectChangedAllowances();
     search.m_bSplitActive = 1;
     search.m_nSplitThreshold = m_command.nThreshold;
     search.m_pSplitClaims = m_pClaims.get();

@@ -21,6 +21,7 @@
 
 class CAlgoritmus;
 class CBacktrack;
+class CCheck;
 class CMCSlave;
 class CPriebeznyProblem;
 
@@ -84,8 +85,12 @@ public:
     /// The solution entries (CHodnotaParametra of the master's variables) to every slave;
     /// does not wait (the caller waits with WaitAllAcknowledged under the monitor).
     void BroadcastSolution(const CFastDObList& solution);
-    /// One check's allowance at the position (or, with a negative position, its whole state).
+    /// Notes that the check's allowances changed; the slaves take them with the next split
+    /// (or the next SyncValues), so a change costs no round trip.
     void BroadcastNodeCommand(CObject* pObject, int nPosition) override;
+    /// Posts command 7 for the check: the allowance at the position (the whole state with a
+    /// negative position), and waits for the acknowledgements.
+    void SendNodeCommand(CCheck* pCheck, int nPosition);
     /// The unit's flags and its variable's requirement to every slave.
     void CopyUnitStateToSlaves(const CPriebeznyProblem* pUnit);
     /// Every slave variable is required exactly when it is assigned.
@@ -94,9 +99,11 @@ public:
     // --- split search --------------------------------------------------------------------------
     /// max(50, tries / (slaves + 1) / 10).
     static int ComputeSplitThreshold(int nTries, int nSlaves);
-    /// With the monitor held by the caller: prepares and posts a split of the search's run;
-    /// false (nothing posted, the search runs alone) with no slaves, in modes 2 and 3, or when
-    /// the search has pending moves or a collision without a check.
+    /// With the monitor held by the caller: prepares and posts a split of the search's run,
+    /// with the master's values, requirements and unit flags (the slaves take them first);
+    /// false (nothing posted, the search runs alone) with no slaves, in modes other than 0,
+    /// when the budget is within the threshold (no split point could exist), or when the
+    /// search has pending moves or a collision without a check.
     bool StartSplit(CBacktrack& search);
     /// With the monitor held: one thread's result of a split run (pSlave null: the master's).
     void ReportResult(CBacktrack& search, CMCSlave* pSlave, bool bSuccess);
@@ -112,9 +119,18 @@ public:
     std::string Describe() const;
 
     // --- shared state (under the monitor unless said) -------------------------------------------
+    /// Kick-out searches are split over the slaves only when set. Off by default: on the
+    /// bundled demo school the split run is slower than one thread and its threads
+    /// disagree now and then (m_nThreadMismatches), see engine/search/README.md.
+    bool m_bSplitEnabled = false;
     CJavaSync m_sync;
     SMCCommand m_command;
-    std::vector<std::int16_t> m_values;           ///< the value array of SyncValues
+    std::vector<std::int16_t> m_values;           ///< the value array of SyncValues and of a split
+    std::vector<std::uint8_t> m_required;         ///< each variable's requirement, with a split
+    std::vector<std::uint8_t> m_unitFlags;        ///< each unit's flags (bit 0 ALocked, bit 1 given up), with a split
+    /// Allowances with a split: check number, position, value (one entry per position class
+    /// of each check changed since the last split).
+    std::vector<std::array<int, 3>> m_allowances;
     std::atomic<int> m_nBestSplit{-1};            ///< the winning split index (read without the monitor)
     std::unique_ptr<std::atomic<int>[]> m_pClaims; ///< claim counters, kClaimCount (atomic increments)
     int m_nClaimsInUse = 0;
@@ -127,6 +143,12 @@ public:
     std::int64_t m_nSlaveWins = 0;                 ///< split runs whose solution a slave found
 
 private:
+    /// The changed checks' allowances into m_allowances; the changed list is emptied.
+    void CollectChangedAllowances();
+
+    std::vector<CCheck*> m_changedChecks;          ///< checks whose allowances changed (master thread only)
+    std::vector<std::uint8_t> m_changedMark;       ///< by check number: listed in m_changedChecks
+
     /// With the monitor held: fills nothing, raises the sequence, sets the code, notifies.
     void Post(int nCode);
 

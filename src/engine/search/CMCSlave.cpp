@@ -1,5 +1,6 @@
 #include "engine/search/CMCSlave.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <exception>
@@ -201,6 +202,26 @@ void CMCSlave::Execute(const SMCCommand& command) {
         break;
     }
     case MCCommandStartSplit: {
+        // The master's state first (it waits for this run to end, so it stays as it is).
+        const std::vector<std::int16_t>& values = m_pMaster->m_values;
+        const std::vector<std::uint8_t>& required = m_pMaster->m_required;
+        const int nCount = std::min({alg.m_lstParametre.GetCount(), static_cast<int>(values.size()),
+                                     static_cast<int>(required.size())});
+        for (int i = 0; i < nCount; ++i) {
+            CParameter* pOwn = McSlaveParameterAt(alg, i);
+            McSlaveSetValue(*pOwn, values[static_cast<std::size_t>(i)]);
+            const int bRequired = required[static_cast<std::size_t>(i)];
+            if (pOwn->GetCheckNode()->m_bRequired != bRequired) pOwn->GetCheckNode()->SetRequired(bRequired != 0);
+        }
+        for (const std::array<int, 3>& a : m_pMaster->m_allowances)
+            if (CCheck* pCheck = McSlaveCheckAt(alg, a[0])) pCheck->SetTolerance(a[1], a[2]);
+        const std::vector<std::uint8_t>& flags = m_pMaster->m_unitFlags;
+        const int nUnits = std::min(alg.m_lstPriebezneProblemy.GetCount(), static_cast<int>(flags.size()));
+        for (int i = 0; i < nUnits; ++i) {
+            auto* pOwn = static_cast<CPriebeznyProblem*>(alg.m_lstPriebezneProblemy.GetAt(i));
+            pOwn->m_bALocked = static_cast<std::uint8_t>(flags[static_cast<std::size_t>(i)] & 1);
+            pOwn->m_bMrtvy = static_cast<std::uint8_t>((flags[static_cast<std::size_t>(i)] >> 1) & 1);
+        }
         CBacktrack& search = *alg.m_pBacktrack;
         search.Reset();
         alg.m_nBacktrackMode = command.nMode;

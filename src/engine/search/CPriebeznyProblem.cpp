@@ -4,7 +4,6 @@
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CBacktrack.h"
-#include "engine/search/CMCMaster.h"
 #include "engine/search/MixRandom.h"
 
 IMPLEMENT_DYNAMIC(CPriebeznyProblem, CObject)
@@ -48,13 +47,10 @@ bool CPriebeznyProblem::Place(CBacktrack& search, int nTries, bool bCompiled, bo
     collisions.Append(algoritmus.m_lstKolizie);
     algoritmus.m_lstKolizie.Clear();
     algoritmus.m_bCollectKolizie = false;
-    CMCMaster* pMaster = algoritmus.GetMCMaster();
     if (collisions.IsEmpty()) {
         m_bALocked = 0;
-        if (pMaster) pMaster->CopyUnitStateToSlaves(this);
         return true;
     }
-    if (pMaster) pMaster->CopyUnitStateToSlaves(this);
     search.m_nSeed = MixRandom(static_cast<std::int32_t>(algoritmus.m_nSeed),
                                static_cast<std::int32_t>(algoritmus.m_nRandomCounter++));
     search.m_bCountTries = bCollecting ? 1 : 0;
@@ -63,7 +59,6 @@ bool CPriebeznyProblem::Place(CBacktrack& search, int nTries, bool bCompiled, bo
     const bool bPlaced = search.Solve(nTries, collisions, 0);
     m_bALocked = 0;
     if (!bPlaced) SetRequired(false);
-    if (pMaster) pMaster->CopyUnitStateToSlaves(this);
     const std::int64_t nSpent = algoritmus.m_nTries - nTriesBefore;
     m_nTries += nSpent;
     if (m_pChargeTo) {

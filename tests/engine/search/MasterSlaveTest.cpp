@@ -93,11 +93,15 @@ TEST(MasterSlave, CommandsKeepTheSlavesInStep) {
     // Values and requirements: a few variables get values, one is required.
     for (int i = 0; i < 3; ++i) ParameterAt(alg, i)->SetValue(i);
     ParameterAt(alg, 4)->GetCheckNode()->SetRequired(true);
-    master.SyncValues();
-    // One allowance of one check.
+    // Allowances: the first check's goes by command 7, the last one's with the values.
     auto* pCheck = static_cast<CCheck*>(alg.m_lstChecks.GetAt(0));
     const int nPosition = pCheck->m_pBody->GetFirstPosition(0);
     pCheck->SetTolerance(nPosition, 3);
+    master.SendNodeCommand(pCheck, -1);
+    auto* pLast = static_cast<CCheck*>(alg.m_lstChecks.GetAt(alg.m_lstChecks.GetCount() - 1));
+    const int nLastPosition = pLast->m_pBody->GetFirstPosition(0);
+    pLast->SetTolerance(nLastPosition, 2);
+    master.SyncValues();
     for (int s = 0; s < master.GetSlaveCount(); ++s) {
         SCOPED_TRACE(s);
         CAlgoritmus& own = *master.GetSlave(s)->GetAlgoritmus();
@@ -107,6 +111,7 @@ TEST(MasterSlave, CommandsKeepTheSlavesInStep) {
             EXPECT_EQ(ParameterAt(own, i)->GetCheckNode()->m_bRequired, ParameterAt(alg, i)->GetCheckNode()->m_bRequired);
         }
         EXPECT_EQ(static_cast<CCheck*>(own.m_lstChecks.GetAt(0))->GetTolerance(nPosition), 3);
+        EXPECT_EQ(static_cast<CCheck*>(own.m_lstChecks.GetAt(own.m_lstChecks.GetCount() - 1))->GetTolerance(nLastPosition), 2);
     }
     // A unit's state and every requirement follow too.
     auto* pUnit = static_cast<CPriebeznyProblem*>(alg.m_lstPriebezneProblemy.GetAt(1));
@@ -127,6 +132,7 @@ TEST(MasterSlave, ModesTwoAndThreeAreNeverSplit) {
     CAlgoritmus alg(&year.rok, "threads=3", false, nullptr, false, host.get());
     ASSERT_TRUE(alg.StartMaster());
     CMCMaster& master = *alg.GetMCMaster();
+    master.m_bSplitEnabled = true;
     CBacktrack& search = *alg.m_pBacktrack;
     for (int nMode : {1, 2, 3}) {
         alg.m_nBacktrackMode = nMode;
@@ -222,7 +228,7 @@ TEST(MasterSlave, SplitSearchGivesTheTimetableOfOneThread) {
     struct Case {
         const char* pParameters;
         int nFill;
-        bool bSplitPoints;  ///< budgets above the split threshold: subtrees are shared out
+        bool bSplit;  ///< budgets above the split threshold: runs are split and subtrees shared out
     } cases[] = {{"t0=1 t2=1 rndseed=11", 40, false}, {"t0=2 t2=4000 rndseed=5", 40, true}, {"rndseed=3", 36, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pParameters);
@@ -236,6 +242,8 @@ TEST(MasterSlave, SplitSearchGivesTheTimetableOfOneThread) {
             auto host = MakeCoresHost(true, 4);
             const std::string strParameters = std::string(k == 0 ? "threads=1 " : "threads=4 ") + c.pParameters;
             CAlgoritmus alg(&year.rok, strParameters, false, nullptr, false, host.get());
+            ASSERT_TRUE(alg.StartMaster());
+            if (alg.GetMCMaster()) alg.GetMCMaster()->m_bSplitEnabled = true;
             alg.RunAll();
             aPlaces[k] = CardPlaces(year.rok);
             const SPlacementAudit audit = AuditPlacement(year.rok);
@@ -251,10 +259,9 @@ TEST(MasterSlave, SplitSearchGivesTheTimetableOfOneThread) {
             }
         }
         EXPECT_EQ(aPlaces[0], aPlaces[1]);
-        EXPECT_GT(nSplitRuns, 0);
-        if (c.bSplitPoints) {
-            EXPECT_GT(nSplitPoints, 0);
-        }
+        // Budgets within the threshold have no split point: the master searches alone.
+        EXPECT_EQ(nSplitRuns > 0, c.bSplit);
+        EXPECT_EQ(nSplitPoints > 0, c.bSplit);
         RecordProperty(std::string("split ") + c.pParameters, std::to_string(nSplitRuns) + "/" + std::to_string(nSplitPoints) + "/" + std::to_string(nSlaveWins));
     }
 }
