@@ -207,7 +207,10 @@ bool CMCMaster::StartSplit(CBacktrack& search) {
     for (std::size_t i = 0; i < nParameters; ++i) {
         auto* pParameter = static_cast<CParameter*>(parameters.GetAt(static_cast<int>(i)));
         m_values[i] = static_cast<std::int16_t>(pParameter->GetValue());
-        m_required[i] = static_cast<std::uint8_t>(pParameter->GetCheckNode()->m_bRequired != 0);
+        std::uint8_t nBits = pParameter->GetCheckNode()->m_bRequired != 0 ? 1 : 0;
+        for (int k = 0; k < 3; ++k)
+            if (pParameter->m_aLock[static_cast<std::size_t>(k)]) nBits = static_cast<std::uint8_t>(nBits | (2 << k));
+        m_required[i] = nBits;
     }
     const CFastDObList& units = m_pAlgoritmus->m_lstPriebezneProblemy;
     m_unitFlags.resize(static_cast<std::size_t>(units.GetCount()));

@@ -126,7 +126,8 @@ public:
     CJavaSync m_sync;
     SMCCommand m_command;
     std::vector<std::int16_t> m_values;           ///< the value array of SyncValues and of a split
-    std::vector<std::uint8_t> m_required;         ///< each variable's requirement, with a split
+    /// Each variable's requirement (bit 0) and lock bytes (bits 1 to 3), with a split.
+    std::vector<std::uint8_t> m_required;
     std::vector<std::uint8_t> m_unitFlags;        ///< each unit's flags (bit 0 ALocked, bit 1 given up), with a split
     /// Allowances with a split: check number, position, value (one entry per position class
     /// of each check changed since the last split).

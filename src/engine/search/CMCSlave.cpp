@@ -209,8 +209,13 @@ void CMCSlave::Execute(const SMCCommand& command) {
                                      static_cast<int>(required.size())});
         for (int i = 0; i < nCount; ++i) {
             CParameter* pOwn = McSlaveParameterAt(alg, i);
-            McSlaveSetValue(*pOwn, values[static_cast<std::size_t>(i)]);
-            const int bRequired = required[static_cast<std::size_t>(i)];
+            const int nBits = required[static_cast<std::size_t>(i)];
+            // The value first with every lock open, then the master's locks (the write-back
+            // of a pass opens document locks in the master's model).
+            pOwn->m_aLock = {};
+            pOwn->SetValue(values[static_cast<std::size_t>(i)]);
+            for (int k = 0; k < 3; ++k) pOwn->m_aLock[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>((nBits >> (k + 1)) & 1);
+            const int bRequired = nBits & 1;
             if (pOwn->GetCheckNode()->m_bRequired != bRequired) pOwn->GetCheckNode()->SetRequired(bRequired != 0);
         }
         for (const std::array<int, 3>& a : m_pMaster->m_allowances)
