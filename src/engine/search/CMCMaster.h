@@ -120,7 +120,7 @@ public:
 
     // --- shared state (under the monitor unless said) -------------------------------------------
     /// Kick-out searches are split over the slaves only when set. Off by default: on the
-    /// bundled demo school the split run is slower than one thread and its threads
+    /// bundled demo school the split run is no faster than one thread and its threads
     /// disagree now and then (m_nThreadMismatches), see engine/search/README.md.
     bool m_bSplitEnabled = false;
     CJavaSync m_sync;
