@@ -14,6 +14,7 @@
 #include "engine/model/GeneratorNames.h"
 #include "engine/model/IGeneratorHost.h"
 #include "engine/search/CBacktrack.h"
+#include "engine/search/CMCMaster.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CVztah.h"
@@ -27,8 +28,9 @@ IMPLEMENT_DYNAMIC(CAlgoritmus, CObject)
 
 namespace {
 
-CSIEkvivalenciaPool* AlgoritmusPoolOf(CRok* pRok) {
+CSIEkvivalenciaPool* AlgoritmusPoolOf(CRok* pRok, const CGenerThread* pThread) {
     if (!pRok) throw std::invalid_argument("the generator needs a school year");
+    if (pThread && pThread->GetOwnPool()) return pThread->GetOwnPool();
     return GetEkvivalenciaPool(*pRok);
 }
 
@@ -36,7 +38,7 @@ CSIEkvivalenciaPool* AlgoritmusPoolOf(CRok* pRok) {
 
 CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAuxiliary, CGenerThread* pThread,
                          bool bWithProgress, IGeneratorHost* pHost)
-    : CPlochaAlgoritmus(AlgoritmusPoolOf(pRok)), m_pRok(pRok), m_pThread(pThread), m_bAuxiliary(bAuxiliary),
+    : CPlochaAlgoritmus(AlgoritmusPoolOf(pRok, pThread)), m_pRok(pRok), m_pThread(pThread), m_bAuxiliary(bAuxiliary),
       m_bWithProgress(bWithProgress), m_strOwnParameters(strParameters),
       m_pHostHolder(pHost ? nullptr : GetGeneratorHost()), m_pHost(pHost ? pHost : m_pHostHolder.get()),
       m_Random(CGeneratorRandom::TimeSeed()) {
@@ -91,6 +93,9 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
 
 CAlgoritmus::~CAlgoritmus() {
     m_pProgress.reset();
+    // The slave threads first: they read this generator while they run.
+    m_pSlaveMaster = nullptr;
+    m_pMCMaster.reset();
     // The search first: its records still sit in the checks' active lists.
     m_pRepairSearch = nullptr;
     m_pBacktrack.reset();

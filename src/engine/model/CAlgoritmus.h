@@ -33,6 +33,7 @@ class CBacktrack;
 class CCheck;
 class CHelper;
 class CMiniHelper;
+class CMCMaster;
 class CParameter;
 class CPriebeznyProblem;
 class CPodmWarning;
@@ -340,6 +341,17 @@ public:
     std::int64_t m_nTriesOptimization = 0;
     std::int64_t m_nMoves = 0;
     std::int64_t m_nReturns = 0;
+
+    // --- master and slave threads (engine/search/CMCMaster.cpp) ---
+    /// Starts the slave threads once, when several cores are allowed and more than one
+    /// engine thread is set (never in a slave). False, with m_strThreadError, when a slave
+    /// could not build its model; the slaves are then stopped and the run must end.
+    bool StartMaster();
+    /// The master of the slave threads; null when none.
+    CMCMaster* GetMCMaster() const { return m_pMCMaster.get(); }
+    std::unique_ptr<CMCMaster> m_pMCMaster;
+    std::int64_t m_nThreadMismatches = 0;  ///< split results that differed between threads (under the monitor)
+    std::string m_strThreadError;          ///< why the slave threads could not start
 
     // --- kick-out search ---
     /// Deletes every record in the list of new collision records and empties it.

@@ -7,6 +7,7 @@
 // per-thread pools of the search look it up.
 
 class CAlgoritmus;
+class CSIEkvivalenciaPool;
 
 class CGenerThread {
 public:
@@ -16,6 +17,9 @@ public:
     virtual int GetGenerThreadNumber() const = 0;
     /// The master's generator this thread obeys; null for the master itself.
     virtual CAlgoritmus* GetMasterAlgoritmus() const = 0;
+    /// The partition pool of this thread's generator; null: the year's shared pool. A slave
+    /// thread has its own, since partitions build their tables lazily while the search runs.
+    virtual CSIEkvivalenciaPool* GetOwnPool() const { return nullptr; }
 };
 
 /// The generator thread number of the calling thread (0 until set).

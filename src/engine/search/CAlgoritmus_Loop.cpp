@@ -20,6 +20,7 @@
 #include "engine/model/IGeneratorHost.h"
 #include "engine/search/CAlgRiesenie.h"
 #include "engine/search/CBacktrack.h"
+#include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "engine/search/CRiesenie.h"
 #include "engine/expressions/CSIntegerPlacement.h"
@@ -63,6 +64,10 @@ bool CAlgoritmus::RunMainLoop() {
     RefreshChecks(false);
     RelaxChecks(nullptr);
     ReportProgress(false);
+    if (m_pMCMaster) {
+        m_pMCMaster->SyncUnits();
+        m_pMCMaster->SyncValues();
+    }
 
     bool bAborted = false;
     while (!bSkipPlacement && m_nDepth < m_lstSearchOrder.GetCount()) {

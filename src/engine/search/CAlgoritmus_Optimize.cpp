@@ -14,6 +14,7 @@
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CBacktrack.h"
+#include "engine/search/CMCMaster.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void CAlgoritmus::RequireAssignedNow() {
         auto* pParameter = static_cast<CParameter*>(p);
         pParameter->GetCheckNode()->SetRequired(pParameter->GetValue() >= 0);
     }
+    if (m_pMCMaster) m_pMCMaster->RequireAssignedNow();
 }
 
 void CAlgoritmus::RestoreStoredValues() { RestoreStoredValuesOf(m_lstParametre); }
@@ -189,6 +191,7 @@ void CAlgoritmus::OptimizeByTightening() {
     RefreshChecks(!bKeepLevel);
     CFastObList records;
     RelaxChecks(&records);
+    if (m_pMCMaster) m_pMCMaster->SyncValues();
     TightenAllowances(records, m_nEngine_t2, true, bKeepLevel);
     m_nRelaxLevel = 0;
     records.DeleteAll();

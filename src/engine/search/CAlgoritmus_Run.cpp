@@ -18,6 +18,7 @@
 #include "engine/model/GeneratorNames.h"
 #include "engine/model/IGeneratorHost.h"
 #include "engine/search/CAlgRiesenie.h"
+#include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -188,6 +189,12 @@ void CAlgoritmus::CollectRunParameters(const CFastObList& objects, CFastObList& 
 bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     // A year beyond the model's limits has no model: nothing can be generated.
     if (m_bModelRefused) return false;
+    // A slave that cannot build its model ends the run with an error.
+    if (!StartMaster()) {
+        SetRunStatus(m_strThreadError);
+        AddDeveloperLog(m_strThreadError + "\n");
+        return false;
+    }
     if (nFlags & RunFlagOptimizeOnly) {
         // Only the points: no placement, the penalty end optimisation with relaxation on.
         StartRunClock(true);

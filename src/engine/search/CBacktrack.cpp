@@ -17,6 +17,7 @@
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "engine/model/CUcitelHelper.h"
+#include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "engine/search/CRiesenie.h"
 #include "engine/search/MixRandom.h"
@@ -28,6 +29,13 @@ namespace {
 constexpr int kBacktrackWalkSalt = 38948;
 constexpr int kBacktrackRankSalt = 9991749;
 constexpr std::size_t kBacktrackJitMemoryLimit = 536870912;
+
+/// The generator's stop request, or its master's for a slave's search.
+bool BacktrackAborted(const CAlgoritmus& algoritmus) {
+    if (algoritmus.m_bAbort.load(std::memory_order_relaxed)) return true;
+    const CAlgoritmus* pMaster = algoritmus.GetMasterAlgoritmus();
+    return pMaster && pMaster->m_bAbort.load(std::memory_order_relaxed);
+}
 
 CRiesenie* BacktrackMoveAt(const CFastObList& moves, int i) { return static_cast<CRiesenie*>(moves.GetAt(i)); }
 
@@ -263,10 +271,29 @@ bool CBacktrack::Run(int nTries) {
     m_nDepth = 0;
     Log("Ries0 t=" + std::to_string(nTries));
     m_bSplitActive = 0;
+    CMCMaster* pMaster = m_pAlgoritmus->GetMCMaster();
+    if (pMaster) {
+        std::lock_guard<CJavaSync> guard(pMaster->m_sync);
+        pMaster->StartSplit(*this);
+    }
     m_bRunning = 1;
     bool bResult = Step(nTries);
     m_bRunning = 0;
     if (m_pAlgoritmus->m_nBacktrackMode == 3) bResult = m_nBestPoints >= 0;
+    if (pMaster && m_bSplitActive) {
+        std::lock_guard<CJavaSync> guard(pMaster->m_sync);
+        pMaster->ReportResult(*this, nullptr, bResult);
+        pMaster->WaitSplitDone();
+        m_lstSolution.RemoveAll();
+        for (const auto& [nVariable, nValue] : pMaster->m_collected)
+            m_lstSolution.Add(new CHodnotaParametra(
+                static_cast<CParameter*>(m_pAlgoritmus->m_lstParametre.GetAt(nVariable)), nValue));
+        pMaster->m_collected.clear();
+        bResult = pMaster->m_nBestSplit.load() >= 0;
+        m_bSplitActive = 0;
+        m_pSplitClaims = nullptr;
+        m_pSplitBest = nullptr;
+    }
     if (m_bLog) {
         // Best effort: a log that cannot be written is dropped.
         std::ofstream file("backtrack.txt", std::ios::binary | std::ios::trunc);
@@ -285,7 +312,7 @@ bool CBacktrack::Run(int nTries) {
 
 bool CBacktrack::Step(int nTries) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
-    if (algoritmus.m_bAbort.load(std::memory_order_relaxed)) return false;
+    if (BacktrackAborted(algoritmus)) return false;
     if (m_bLog)
         LogIndented("BT t=" + std::to_string(nTries) + " " + " k=" + std::to_string(m_lstKolizie.GetCount()) +
                     " s=" + std::to_string(m_lstPending.GetCount()) + " a=" + (m_pCurrent ? "1" : "0"));
@@ -393,6 +420,15 @@ bool CBacktrack::ResolveCollision(int nTries) {
     if (GetCheckUnit(pCheck)) ++algoritmus.m_nStatBranchingsOwnCheck;
     ++algoritmus.m_nStatBranchings;
     ++m_nBranchings;
+    if (m_bSplitActive) {
+        if (m_nSplitThreshold < nTries) {
+            ++m_nSharedBranchings;
+        } else if (CAlgoritmus* pMasterAlg = algoritmus.GetMasterAlgoritmus()) {
+            // Counted in the slave's own figures only: the master's are its thread's.
+            (void)pMasterAlg;
+            ++algoritmus.m_nStatSlaveBranchings;
+        }
+    }
     const int nCount = moves.GetCount();
     if (nCount > 1)
         SortByDoubleKeyDescending(const_cast<CObject**>(moves.begin()), 0, nCount - 1,
@@ -421,6 +457,10 @@ bool CBacktrack::ResolveCollision(int nTries) {
         if (m_bLog) Log("  t=" + std::to_string(pMove->m_nTries) + " " + pMove->ToString());
         // A move kept only for the log is never tried, not even in mode 2.
         if (!pMove->m_bRejected && (nMode == 2 || pMove->m_nTries >= pMove->m_nMinTries)) {
+            if (m_bSplitActive && SplitSkips(pMove, nTries, nCounter)) {
+                if (m_nStopWalk) break;
+                continue;
+            }
             m_lstPending.Add(pMove);
             m_nSeed = MixRandom(m_nSeed, nCounter);
             ++m_nDepth;
@@ -439,6 +479,29 @@ bool CBacktrack::ResolveCollision(int nTries) {
     }
     m_pCurrent = pCollision;
     return bResult;
+}
+
+bool CBacktrack::SplitSkips(CRiesenie* pMove, int nTries, int nCounter) {
+    m_nStopWalk = 0;
+    const int nBest = m_pSplitBest ? m_pSplitBest->load(std::memory_order_acquire) : -1;
+    if (nBest >= 0 && nBest <= m_nSplitCounter) {
+        if (m_bLog) Log("  Solution from other thread " + std::to_string(nBest) + "<" + std::to_string(m_nSplitCounter));
+        m_nStopWalk = 1;
+        return true;
+    }
+    if (m_nSplitThreshold >= nTries) return false;
+    m_nPathHash ^= static_cast<std::uint32_t>(
+        MixRandom(m_nSeed, static_cast<std::int32_t>(static_cast<std::uint32_t>(pMove->GetHash()) +
+                                                     static_cast<std::uint32_t>(nCounter))));
+    if (pMove->m_nTries > m_nSplitThreshold) return false;
+    Log("  Split possible");
+    const int nIndex = m_nSplitCounter++;
+    // Past the claim counters every thread explores the subtree itself.
+    if (!m_pSplitClaims || nIndex >= CMCMaster::kClaimCount) return false;
+    if (m_pSplitClaims[nIndex].fetch_add(1, std::memory_order_acq_rel) + 1 <= 1) return false;
+    if (m_bCountTries) m_pAlgoritmus->m_nTriesUsed += pMove->m_nTries;
+    Log("  Skipped");
+    return true;
 }
 
 void CBacktrack::GenerateMoves(CKolizia2* pCollision, CFastObList& moves) {

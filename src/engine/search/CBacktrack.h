@@ -10,9 +10,10 @@
 //   0 first solution, 1 unit-weight learning (never succeeds), 2 unlock test (succeeds as
 //   soon as one variable changed), 3 best points (searches the whole budget).
 //
-// Splitting one search over the slave threads is not built yet: its fields and hooks are
-// here, inert (the split is never active).
+// With slave threads a run in mode 0 is split over them (CMCMaster): each thread walks the
+// same tree, the small subtrees are claimed by the first thread to reach them.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -116,16 +117,22 @@ public:
     std::uint8_t m_bCountTries = 0;      ///< maintain the generator's tries given and used
     std::uint8_t m_bCompile = 0;         ///< compile the variable whose collision is ranked
     std::int32_t m_nSeed = 0;
-    // splitting over threads (not built: never active)
+    // splitting one run over the slave threads (CMCMaster)
     std::uint8_t m_bSplitActive = 0;
     int m_nSplitThreshold = 0;
-    int m_nSplitCounter = 0;
-    int* m_pSplitClaims = nullptr;
-    int* m_pSplitBest = nullptr;
+    int m_nSplitCounter = 0;                      ///< split points passed in this run
+    std::atomic<int>* m_pSplitClaims = nullptr;   ///< the master's claim counters
+    std::atomic<int>* m_pSplitBest = nullptr;     ///< the master's winning split index
     // log
     std::uint8_t m_bRunning = 0;         ///< Run is in progress
     std::uint8_t m_bLog = 0;             ///< set by the caller; the log goes to "backtrack.txt"
     std::string m_strLog;
+
+    /// In a split run, before a move is tried: true when another thread owns its subtree or
+    /// has already won (then m_nStopWalk ends the walk). A split point numbered past the
+    /// master's claim counters is never claimed: every thread explores it.
+    bool SplitSkips(CRiesenie* pMove, int nTries, int nCounter);
+    std::uint8_t m_nStopWalk = 0;
 
 private:
     mutable std::vector<const CCheck*> m_scratchChecks;  ///< reused by EstimateMinTries
