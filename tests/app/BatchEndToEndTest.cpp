@@ -31,7 +31,7 @@ using app_test::CAppTest;
 /// Whether the search of this build places the whole demo school with its rooms. While it is
 /// false an incomplete first run skips the test (with the figures as the reason) instead of
 /// failing; once the search completes the demo it is true and an incomplete run fails.
-constexpr bool kEndToEndSearchCompletesDemo = false;
+constexpr bool kEndToEndSearchCompletesDemo = true;
 
 struct SEndToEndCardPlace {
     int m_nDays = 0;
