@@ -53,7 +53,9 @@ bool CPriebeznyProblem::Place(CBacktrack& search, int nTries, bool bCompiled, bo
     }
     search.m_nSeed = MixRandom(static_cast<std::int32_t>(algoritmus.m_nSeed),
                                static_cast<std::int32_t>(algoritmus.m_nRandomCounter++));
-    search.m_bCountTries = bCollecting ? 1 : 0;
+    // Every placement search counts its tries: they are the run's measure of work (the
+    // statistics, the progress line, gener.txt), and counting changes nothing in the search.
+    search.m_bCountTries = 1;
     search.m_bCompile = bCompiled && bCollecting && algoritmus.m_nJit > 0 ? 1 : 0;
     const std::int64_t nTriesBefore = algoritmus.m_nTries;
     const bool bPlaced = search.Solve(nTries, collisions, 0);
