@@ -191,6 +191,9 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
 
     for (CKarta* pKarta : pRok->m_lstKarty)
         if (!pKarta->IsPlaced()) ++result.m_nUnplacedCards;
+    result.m_nCards = pRok->m_lstKarty.GetCount();
+    result.m_dSeconds = dSeconds;
+    result.m_nTries = static_cast<long long>(nTries);
     result.m_bComplete = result.m_nUnplacedCards == 0;
 
     { CAlgoritmus check(pRok, "", true, nullptr, false, &host); }
@@ -214,6 +217,12 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
         if (!pDoc) continue;
         const SBatchRunResult result = BatchGenerateDocument(*pDoc, strEngineText, totals, stderr);
         if (!result.m_bRan) continue;
+        // One result line per timetable on the standard output, for the user at a terminal
+        // and for scripts (the log files keep their own layout).
+        std::printf("%s: %d of %d cards placed in %.2f s (%lld tries)%s\n", result.m_strSavedName.c_str(),
+                    result.m_nCards - result.m_nUnplacedCards, result.m_nCards, result.m_dSeconds, result.m_nTries,
+                    result.m_bSaved ? "" : ", not saved");
+        std::fflush(stdout);
         if (!BatchWriteFinal(totals)) {
             err << "Cannot open file: " << kBatchFinalName << "\n";
             return 1;

@@ -23,6 +23,9 @@ struct SBatchRunResult {
     bool m_bRan = false;       ///< false when "gener.txt" could not be opened (skipped)
     bool m_bComplete = false;  ///< every card placed
     int m_nUnplacedCards = 0;
+    int m_nCards = 0;          ///< the year's cards
+    double m_dSeconds = 0.0;   ///< the run's wall time
+    long long m_nTries = 0;
     std::string m_strSavedName;  ///< the copy's file name ("plan_1.pux")
     bool m_bSaved = false;
 };
