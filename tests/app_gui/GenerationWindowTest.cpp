@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
@@ -18,12 +19,15 @@
 
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "core/CRecord.h"
 #include "document/CPuxDoc.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
 #include "platform/qt/QtApp.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
 #include "ui/CMainFrame.h"
 
 namespace {
@@ -82,6 +86,8 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
     int nProgressShots = 0;
     bool bAskedToFinish = false;
     QString summaryUnplaced;
+    QString summaryTeacher;
+    QString summaryClass;
     // The modal dialogs run their own event loops; a timer answers them as a user would.
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
@@ -98,9 +104,15 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
         } else if (name == "dialog148") {
             if (!seen.count(name)) progressClock.start();
             seen.insert(name);
-            if (nProgressShots == 0 && progressClock.elapsed() > 300) {  // the demo completes in about a second
+            // After the first update (the status line then has a text): the demo completes in
+            // about a second.
+            bool bUpdated = false;
+            for (QLabel* pLabel : pModal->findChildren<QLabel*>())
+                if (pLabel->property("puxControlId").toInt() == 1821) bUpdated = !pLabel->text().isEmpty();
+            // Saved again on every later tick, so the picture shows the run as far as it got.
+            if (bUpdated) {
                 save("progress.png");
-                ++nProgressShots;
+                nProgressShots = 1;
             }
             if (!bAskedToFinish && progressClock.elapsed() > 20000) {
                 bAskedToFinish = true;
@@ -113,7 +125,12 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
             save("end.png");
             seen.insert(name);
             for (QLineEdit* pField : pModal->findChildren<QLineEdit*>())
-                if (pField->property("puxControlId").toInt() == 1515) summaryUnplaced = pField->text();
+                switch (pField->property("puxControlId").toInt()) {
+                case 1515: summaryUnplaced = pField->text(); break;
+                case 1507: summaryTeacher = pField->text(); break;
+                case 1508: summaryClass = pField->text(); break;
+                default: break;
+                }
             GenerationTestClick(pModal, 1);
         } else if (name == "dialog575") {
             save("end_relax.png");
@@ -138,6 +155,18 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
     EXPECT_GT(nPlaced, 0);
     // The summary's count against a plain count over the timetable.
     EXPECT_EQ(summaryUnplaced.toInt(), pDoc->m_pRok->m_lstKarty.GetCount() - nPlaced);
+    // The run's tries are charged to its cards: the summary names the most demanding teacher
+    // and class, and each is a record of this school year.
+    auto namesRecordOf = [](const auto& list, const QString& name) {
+        for (CObject* p : list)
+            if (auto* pRecord = dynamic_cast<CRecord*>(p); pRecord && QString::fromStdString(pRecord->GetName()) == name)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(summaryTeacher.isEmpty());
+    EXPECT_FALSE(summaryClass.isEmpty());
+    EXPECT_TRUE(namesRecordOf(pDoc->m_pRok->m_lstUcitelia, summaryTeacher)) << summaryTeacher.toStdString();
+    EXPECT_TRUE(namesRecordOf(pDoc->m_pRok->m_lstTriedy, summaryClass)) << summaryClass.toStdString();
     std::printf("generation: %d of %d cards placed in %lld ms\n", nPlaced, pDoc->m_pRok->m_lstKarty.GetCount(),
                 static_cast<long long>(clock.elapsed()));
     EXPECT_FALSE(pDoc->m_bGenerating.load());

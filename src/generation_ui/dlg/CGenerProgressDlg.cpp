@@ -91,8 +91,8 @@ public:
     }
     void OnPaint(CDC& dc, const CRect& client) override {
         switch (m_nId) {
-        case IDC_GENER_BAR_MAIN: m_dlg.DrawBar(dc, client, m_dlg.m_barMain); break;
-        case IDC_GENER_BAR_PASS: m_dlg.DrawBar(dc, client, m_dlg.m_barPass); break;
+        case IDC_GENER_BAR_MAIN: m_dlg.DrawBar(dc, client, m_dlg.m_barMain, true); break;
+        case IDC_GENER_BAR_PASS: m_dlg.DrawBar(dc, client, m_dlg.m_barPass, false); break;
         case IDC_GENER_HISTORY: m_dlg.DrawHistoryGraph(dc, client); break;
         case IDC_GENER_INDICATORS: m_dlg.DrawIndicators(dc, client); break;
         case IDC_GENER_CARD_PANEL: m_dlg.DrawCardPanel(dc, client); break;
@@ -302,6 +302,19 @@ std::string CGenerProgressDlg::FormatCardText(const CKarta* pKarta) {
     return strFirst + "\n" + strSubject + "\n" + strLabels + "\n" + strTeachers;
 }
 
+std::string CGenerProgressDlg::FormatStatusLine(const SGenerFigures& f) {
+    if (!f.strStatus.empty()) return f.strStatus;
+    if (f.nProgressMax <= 0) return TranslateText("#6301");
+    if (f.bOptimizing) return TranslateText("#6315");
+    return TranslateText("#6314") + ": " + std::to_string(std::clamp(f.nProgressPos, 0, f.nProgressMax)) + " / " +
+           std::to_string(f.nProgressMax);
+}
+
+std::string CGenerProgressDlg::IndicatorCaption(int nRow) {
+    static const char* const kCaptions[] = {"#6310", "#2770", "#6311", "#6312", "#6313"};
+    return nRow >= 0 && nRow < 5 ? TranslateText(kCaptions[nRow]) : std::string();
+}
+
 void CGenerProgressDlg::UpdateProgress() {
     SGenerFigures f;
     if (!m_fnReadFigures || !m_fnReadFigures(f)) return;
@@ -316,7 +329,7 @@ void CGenerProgressDlg::UpdateProgress() {
     m_nTriesPerSecond = nElapsed > 0 ? static_cast<int>(f.nTries * 1000 / nElapsed) : 0;
     if (f.bOptimizing) SetDlgItemText(IDC_GENER_STOP, "#1783");
     m_strStatus = f.strStatus;
-    SetDlgItemText(IDC_GENER_STATUS, m_strStatus);
+    SetDlgItemText(IDC_GENER_STATUS, FormatStatusLine(f));
 
     if (f.nProgressPos != m_barMain.nShownPos) {
         m_barMain.nMax = std::clamp(f.nProgressMax, 0, 0xFFFF);
@@ -386,7 +399,7 @@ void CGenerProgressDlg::OnCancel() {
 
 // --- drawing -------------------------------------------------------------------------------------
 
-void CGenerProgressDlg::DrawBar(CDC& dc, const CRect& rect, const SBar& bar) const {
+void CGenerProgressDlg::DrawBar(CDC& dc, const CRect& rect, const SBar& bar, bool bShowShare) const {
     dc.FillSolidRect(rect, RGB(255, 255, 255));
     if (bar.bEnabled && bar.nMax > 0) {
         const double dShare = std::clamp(static_cast<double>(bar.nPos) / bar.nMax, 0.0, 1.0);
@@ -402,6 +415,16 @@ void CGenerProgressDlg::DrawBar(CDC& dc, const CRect& rect, const SBar& bar) con
     dc.SelectObject(&pen);
     dc.SelectObject(&hollow);
     dc.Rectangle(rect);
+    if (bShowShare && bar.bEnabled && bar.nMax > 0) {
+        // The share written over the bar, so an empty bar still reads as 0 %.
+        const int nPercent = static_cast<int>(std::clamp(static_cast<double>(bar.nPos) / bar.nMax, 0.0, 1.0) * 100.0);
+        CFont font;
+        font.CreateFont(11, FW_NORMAL, false, "Arial");
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.DrawText(std::to_string(nPercent) + " %", rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+    }
     dc.RestoreDC(-1);
 }
 
@@ -467,14 +490,16 @@ void CGenerProgressDlg::DrawIndicators(CDC& dc, const CRect& rect) const {
                          {"importance_normal", m_aViolations[1], 3},
                          {"importance_low", m_aViolations[0], 3}};
     int y = rect.top;
+    int nRow = 0;
     for (const SRow& row : rows) {
-        DrawIndicatorRow(dc, CRect(rect.left, y, rect.right, rect.bottom), row.pszIcon, row.nValue, row.nKind);
+        DrawIndicatorRow(dc, CRect(rect.left, y, rect.right, rect.bottom), row.pszIcon, row.nValue, row.nKind,
+                         IndicatorCaption(nRow++));
         y += 16;
     }
 }
 
 void CGenerProgressDlg::DrawIndicatorRow(CDC& dc, const CRect& rect, const std::string& strIcon, std::int64_t nValue,
-                                         int nKind) const {
+                                         int nKind, const std::string& strCaption) const {
     const CRect row(rect.left, rect.top, rect.right, rect.top + 12);
     dc.FillSolidRect(row, kGenerProgressButtonFace);
     if (!strIcon.empty())
@@ -496,6 +521,12 @@ void CGenerProgressDlg::DrawIndicatorRow(CDC& dc, const CRect& rect, const std::
     dc.SetTextColor(RGB(0, 0, 0));
     dc.DrawText(std::to_string(nValue), CRect(bar.left + 3, bar.top, bar.right, bar.bottom - 1),
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    // What the row counts, at the bar's right end.
+    if (!strCaption.empty()) {
+        dc.SetTextColor(RGB(64, 64, 64));
+        dc.DrawText(strCaption, CRect(bar.left + 3, bar.top, bar.right - 3, bar.bottom - 1),
+                    DT_SINGLELINE | DT_RIGHT | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
     dc.RestoreDC(-1);
 }
 

@@ -128,6 +128,11 @@ public:
     static int ProgressIconId(int nUnplaced, int nPos, int nMax);
     /// The card panel's four lines.
     static std::string FormatCardText(const CKarta* pKarta);
+    /// The status line: the generator's own text, else what the run is doing by its figures.
+    static std::string FormatStatusLine(const SGenerFigures& f);
+    /// The translated caption of indicator row 0..4 (tries per second, unplaced cards, broken
+    /// rules of high, normal and low importance).
+    static std::string IndicatorCaption(int nRow);
     /// Adds a progress sample (per mille) to the history ring.
     void AddHistorySample(int nPos, int nMax);
 
@@ -177,11 +182,11 @@ private:
     class CPainter;
     bool ReadGeneratorFigures(SGenerFigures& f) const;
     bool DefaultRun(CProgressInfo& info);
-    void DrawBar(CDC& dc, const CRect& rect, const SBar& bar) const;
+    void DrawBar(CDC& dc, const CRect& rect, const SBar& bar, bool bShowShare) const;
     void DrawHistoryGraph(CDC& dc, const CRect& rect) const;
     void DrawIndicators(CDC& dc, const CRect& rect) const;
     void DrawIndicatorRow(CDC& dc, const CRect& rect, const std::string& strIcon, std::int64_t nValue,
-                          int nKind) const;
+                          int nKind, const std::string& strCaption = {}) const;
     void DrawCardPanel(CDC& dc, const CRect& rect) const;
     void FinishWorker();
 

@@ -166,6 +166,44 @@ TEST_F(GenerProgressDlgTest, TheHistoryRingWrapsAndKeepsTheBest) {
     EXPECT_EQ(dlg.m_aHistory[2], 333);
 }
 
+TEST_F(GenerProgressDlgTest, TheStatusLineSaysWhatTheRunDoesAndEveryRowHasACaption) {
+    struct Case {
+        const char* pszStatus;
+        int nPos, nMax;
+        bool bOptimizing;
+        std::string strLine;
+    };
+    const Case cases[] = {{"Count: 3", 4, 10, false, "Count: 3"},
+                          {"", 0, 0, false, TranslateText("#6301")},
+                          {"", 4, 10, false, TranslateText("#6314") + ": 4 / 10"},
+                          {"", 12, 10, false, TranslateText("#6314") + ": 10 / 10"},
+                          {"", 10, 10, true, TranslateText("#6315")}};
+    for (const Case& c : cases) {
+        SGenerFigures f;
+        f.strStatus = c.pszStatus;
+        f.nProgressPos = c.nPos;
+        f.nProgressMax = c.nMax;
+        f.bOptimizing = c.bOptimizing;
+        EXPECT_EQ(CGenerProgressDlg::FormatStatusLine(f), c.strLine) << c.nPos << " " << c.nMax;
+    }
+    // The line the dialog shows while a scripted run places its cards.
+    CGenerProgressDlg dlg(nullptr, 0, nullptr);
+    SGenerFigures f;
+    f.nProgressPos = 7;
+    f.nProgressMax = 20;
+    ScriptGenerator(dlg, false, f);
+    QueueCall([](CDialog& d) {
+        static_cast<CGenerProgressDlg&>(d).UpdateProgress();
+        EXPECT_EQ(d.GetDlgItemText(IDC_GENER_STATUS), TranslateText("#6314") + ": 7 / 20");
+        static_cast<CGenerProgressDlg&>(d).OnFinishLater();
+        TickWhenDone(d);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    for (int nRow = 0; nRow < 5; ++nRow) EXPECT_FALSE(CGenerProgressDlg::IndicatorCaption(nRow).empty()) << nRow;
+    EXPECT_EQ(CGenerProgressDlg::IndicatorCaption(1), TranslateText("#2770"));
+    EXPECT_TRUE(CGenerProgressDlg::IndicatorCaption(5).empty());
+}
+
 TEST_F(GenerProgressDlgTest, ProgressWindowPercentage) {
     struct Case {
         int nPos, nLow, nHigh;
