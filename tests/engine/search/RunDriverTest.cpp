@@ -109,10 +109,11 @@ TEST(RunDriver, ModesAndFlagsDecideWhatIsPlaced) {
         const char* pName;
         int nFlags;
         bool bUnitsMade;
+        bool bKeepsPlaces;  ///< the end optimisation may move cards to lower the points
     } cases[] = {
-        {"mode 1 searches only seminar groups", 1, false},
-        {"no placement pass", CAlgoritmus::RunFlagNoPlacement, true},
-        {"only the end optimisation", CAlgoritmus::RunFlagOptimizeOnly, false},
+        {"mode 1 searches only seminar groups", 1, false, true},
+        {"no placement pass", CAlgoritmus::RunFlagNoPlacement, true, true},
+        {"only the end optimisation", CAlgoritmus::RunFlagOptimizeOnly, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -121,7 +122,10 @@ TEST(RunDriver, ModesAndFlagsDecideWhatIsPlaced) {
         CFastObList objects;
         objects.Add(&year.rok);
         alg.Run(objects, c.nFlags);
-        EXPECT_EQ(CardPlaces(year.rok), before) << "every card keeps its place";
+        if (c.bKeepsPlaces)
+            EXPECT_EQ(CardPlaces(year.rok), before) << "every card keeps its place";
+        else
+            EXPECT_EQ(PlacedCards(year.rok), year.rok.m_lstKarty.GetCount()) << "every card stays placed";
         if (c.bUnitsMade) {
             EXPECT_GT(alg.m_lstPriebezneProblemy.GetCount(), 0);
         } else {
