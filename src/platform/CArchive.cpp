@@ -153,10 +153,20 @@ std::uint32_t CArchive::ReadTextLength(bool& bUtf16) {
 CArchive& CArchive::operator<<(const std::string& s) {
     RequireStoring();
     std::string bytes;
+    bool bLost = false;
     try {
-        bytes = Utf8ToCodePage(s, m_nCodePage);
+        bytes = Utf8ToCodePage(s, m_nCodePage, &bLost);
     } catch (const CCodePageError& e) {
         throw CArchiveException(badCodePage, e.what());
+    }
+    if (bLost) {
+        // The code page lacks some letter: the text goes in the UTF-16 form every reader of
+        // the archive accepts, so nothing becomes '?'. Stray bytes count as Latin-1 here too.
+        const std::u16string units = Utf8ToUtf16(Utf8ToCodePage(s, 65001));
+        *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFE);
+        WriteTextLength(units.size());
+        for (const char16_t u : units) *this << static_cast<std::uint16_t>(u);
+        return *this;
     }
     WriteTextLength(bytes.size());
     Write(bytes.data(), bytes.size());

@@ -2,7 +2,8 @@
 // The binary archive: one Serialize per class reads and writes through it.
 // Forms (little-endian, no padding): int32, byte, counted text in the archive's
 // code page (1-byte length below 255, else 0xFF + 16-bit below 0xFFFE, else
-// 0xFF 0xFFFF + 32-bit; 0xFF 0xFFFE announces UTF-16 on reading), the tagged
+// 0xFF 0xFFFF + 32-bit; 0xFF 0xFFFE announces UTF-16: the length again in code
+// units, then the units; written only for a text the code page cannot hold), the tagged
 // 64-bit time and the 32-bit time span. Every short read or damaged form raises
 // CArchiveException; nothing is read past the end of the data.
 

@@ -111,7 +111,7 @@ std::string CodePageToUtf8(std::string_view bytes, int nCodePage) {
     return out;
 }
 
-std::string Utf8ToCodePage(std::string_view text, int nCodePage) {
+std::string Utf8ToCodePage(std::string_view text, int nCodePage, bool* pLost) {
     const std::string name = CodePageName(nCodePage);
     bool ascii = true;
     for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
@@ -154,6 +154,7 @@ std::string Utf8ToCodePage(std::string_view text, int nCodePage) {
             out += converted;
         } else {
             out += '?';
+            if (pLost) *pLost = true;
             iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
         }
         pos += n;

@@ -18,9 +18,10 @@ std::string CodePageName(int nCodePage);
 
 /// Bytes in the code page -> UTF-8. Throws CCodePageError for an unknown code page.
 std::string CodePageToUtf8(std::string_view bytes, int nCodePage);
-/// UTF-8 -> bytes in the code page; characters the page cannot hold become '?'.
-/// Invalid UTF-8 bytes are taken as Latin-1. Throws CCodePageError for an unknown code page.
-std::string Utf8ToCodePage(std::string_view text, int nCodePage);
+/// UTF-8 -> bytes in the code page; characters the page cannot hold become '?' and set
+/// *pLost (when given; it is never cleared). Invalid UTF-8 bytes are taken as Latin-1.
+/// Throws CCodePageError for an unknown code page.
+std::string Utf8ToCodePage(std::string_view text, int nCodePage, bool* pLost = nullptr);
 
 /// UTF-16 little-endian code units -> UTF-8 (unpaired surrogates become U+FFFD).
 std::string Utf16ToUtf8(std::u16string_view text);

@@ -12,6 +12,7 @@
 
 #include "DocumentFixtures.h"
 #include "document/Backup.h"
+#include "platform/CodePage.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 #include "model/CRok.h"
@@ -262,4 +263,37 @@ TEST_F(DocumentFile, AnswersAndRelationshipSwitchesSurviveOpenSaveAndReopen) {
         doc.SetModifiedFlag();
         ASSERT_TRUE(doc.OnSaveDocument(path));
     }
+}
+
+TEST_F(DocumentFile, NamesOutsideTheCodePageSurviveSaveAndOpen) {
+    // A Central European user's school with Greek and Vietnamese teachers and a Greek
+    // short name: every letter comes back, and a name the page holds keeps its 8-bit form.
+    struct ScopedPage {
+        int old = GetAnsiCodePage();
+        ScopedPage() { SetAnsiCodePage(1250); }
+        ~ScopedPage() { SetAnsiCodePage(old); }
+    } page;
+    const std::string greek = "\xCE\x91\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB7\xCF\x82 "
+                              "\xCE\xA0\xCE\xB1\xCF\x80\xCE\xB1\xCE\xB4\xCF\x8C\xCF\x80\xCE\xBF\xCF\x85\xCE\xBB\xCE\xBF\xCF\x82";
+    const std::string vietnamese = "Nguy\xE1\xBB\x85n Th\xE1\xBB\x8B H\xC6\xB0\xC6\xA1ng";
+    const std::string slovak = "\xC5\xA0t\xC3\xBArov\xC3\xA1";  // Sturova with caron and acutes
+    const std::string path = Path("letters.pux");
+    {
+        CPuxDoc doc;
+        AddTeacher(doc, greek)->SetShortName("\xCE\x91\xCE\xA0");
+        AddTeacher(doc, vietnamese);
+        AddTeacher(doc, slovak);
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    const Bytes bytes = ReadFile(path);
+    const std::string file(bytes.begin(), bytes.end());
+    EXPECT_NE(file.find("\x07\x8A\x74\xFA\x72\x6F\x76\xE1", 0, 8), std::string::npos);  // 8-bit form
+    CPuxDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    const auto& teachers = opened.m_pRok->m_lstUcitelia;
+    ASSERT_EQ(teachers.GetCount(), 3);
+    EXPECT_EQ(teachers.GetAt(0)->m_strName, greek);
+    EXPECT_EQ(teachers.GetAt(0)->m_strShortName, "\xCE\x91\xCE\xA0");
+    EXPECT_EQ(teachers.GetAt(1)->m_strName, vietnamese);
+    EXPECT_EQ(teachers.GetAt(2)->m_strName, slovak);
 }

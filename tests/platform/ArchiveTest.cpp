@@ -69,6 +69,46 @@ TEST(Archive, ReadsUtf16Form) {
     EXPECT_EQ(s, "A\xC4\x8D" "b");  // A, c with caron, b
 }
 
+TEST(Archive, TextThePageCannotHoldGoesInTheUtf16Form) {
+    // Greek and Vietnamese under the Central European page, Arabic under the Western page:
+    // written wide and read back whole; a text the page holds keeps its 8-bit form.
+    struct Case {
+        int codePage;
+        std::string text;
+        bool wide;
+    };
+    const Case cases[] = {
+        {1250, "\xCE\x91\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB7\xCF\x82", true},  // Greek name
+        {1250, "Nguy\xE1\xBB\x85n Th\xE1\xBB\x8B H\xC6\xB0\xC6\xA1ng", true},  // Vietnamese name
+        {1252, "\xD8\xB9\xD9\x84\xD9\x8A", true},                                    // Arabic name
+        {1252, std::string(300, 'a') + "\xF0\x9F\x98\x80", true},  // long text, a pair of surrogates
+        {1250, "\xC5\xBD" "ilina", false},
+        {1252, "M\xC3\xBCller", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CArchive ar;
+        ar.SetCodePage(c.codePage);
+        ar << c.text << std::int32_t{7};
+        const auto& bytes = ar.GetBuffer();
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0xFF, c.wide);
+        CArchive in(bytes);
+        in.SetCodePage(c.codePage);
+        std::string back;
+        in >> back;
+        EXPECT_EQ(back, c.text);
+        EXPECT_EQ(in.ReadInt(), 7);
+        EXPECT_EQ(in.GetRemaining(), 0u);
+    }
+    // The exact wide form: mark, length in code units, the units little-endian.
+    CArchive ar;
+    ar.SetCodePage(1250);
+    ar << std::string("\xCE\xB1" "b");  // alpha, b
+    const std::vector<std::uint8_t> expected = {0xFF, 0xFE, 0xFF, 2, 0xB1, 0x03, 'b', 0};
+    EXPECT_EQ(ar.GetBuffer(), expected);
+}
+
 TEST(Archive, TimeForms) {
     CArchive ar;
     ar << CTime(1700000000);
