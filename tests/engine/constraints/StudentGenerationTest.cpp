@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include <concepts>
 #include <memory>
@@ -132,6 +131,11 @@ TEST(StudentCheckerTest, DivisionsDecideWhichHalfIsTheStudents) {
     s.Place(s.pMath, 0, 2, 2);
     EXPECT_EQ(StudentClashCount(s.y.rok, *pInA), 1);
     EXPECT_EQ(StudentsWithClash(s.y.rok), 2);
+    // Only the student in no half stands outside one group of the division.
+    EXPECT_EQ(StudentsOutsideOneGroupPerDivision(s.y.rok), 1);
+    pInNone->JoinSkupina(s.pB);
+    EXPECT_EQ(StudentsOutsideOneGroupPerDivision(s.y.rok), 0);
+    EXPECT_EQ(StudentClashCount(s.y.rok, *pInNone), 1) << "the second half meets only the double Math card";
 }
 
 TEST(StudentCheckerTest, RequestsAreAssignedOrReported) {
@@ -277,17 +281,28 @@ TEST(StudentGenerationTest, TheFixturesSchoolGeneratesInStudentMode) {
     if (!kStudentGeneratorRuns)
         GTEST_SKIP() << "the generator has no run yet (CAlgoritmus::Run): the checker is tested on hand-made "
                         "assignments, the generated part waits for the search";
-    // Not yet: the run places every card, but the checker finds every student with two lessons
-    // at one position (the halves of a divided class side by side, the fixtures' students not
-    // yet placed in one group of each division). Student mode stays open until this holds.
-    if (std::getenv("PUX_STUDENT_END_TO_END") == nullptr)
-        GTEST_SKIP() << "student mode end to end is not complete yet (set PUX_STUDENT_END_TO_END=1 to run it)";
+    // The halves of a divided class stand side by side: a student in neither half (or in
+    // both) would sit in two lessons at once, so each student is in one group of each division.
+    EXPECT_EQ(StudentsOutsideOneGroupPerDivision(*pRok), 0);
     auto pHost = MakeQuietHost();
     std::set<const CZiakPredmet*> reported;
     EXPECT_TRUE(StudentGenerate(*pRok, pHost.get(), reported));
     EXPECT_EQ(StudentsWithClash(*pRok), 0);
     EXPECT_EQ(StudentRequestsUnreported(*pRok, reported), 0);
     EXPECT_EQ(StudentSectionExcess(*pRok, 0), 0);
+    // The run's result is read by the checker: every card stands, and the requests the
+    // generator reports are truly without a section (the fixtures' school has no seminar
+    // lessons, so every request is reported).
+    int nCards = 0;
+    int nPlaced = 0;
+    for (const CHodina* pHodina : pRok->m_lstHodiny)
+        for (CObject* p : pHodina->m_lstKarty) {
+            ++nCards;
+            nPlaced += static_cast<const CKarta*>(p)->IsPlaced() ? 1 : 0;
+        }
+    EXPECT_GT(nCards, 0);
+    EXPECT_EQ(nPlaced, nCards);
+    for (const CZiakPredmet* pRequest : reported) EXPECT_FALSE(StudentRequestAssigned(*pRequest));
 }
 
 }  // namespace
