@@ -7,9 +7,11 @@
 #include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CParameterKartaUcebna.h"
 #include "engine/model/CUcebnaHelper.h"
+#include "engine/model/CZiakSeminarPredmetHelper.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "students/CZiakPredmet.h"
 
 void CAlgoritmus::DropInvalidPlacements() {
     const int nFirst = GetFirstPeriodIndex();
@@ -61,5 +63,16 @@ void CAlgoritmus::ApplySolution() {
             pRecord->AssignUcebna(pUcebna, i);
         }
     }
-    if (hsmode) m_pRok->RebuildStudentGroups();
+    if (hsmode) {
+        // Each request takes the seminar group its choice holds (group 0 and none: no section);
+        // a locked request keeps its document choice.
+        for (CObject* p : GetHelpers(HelperKindZiakSeminarPredmet)) {
+            auto* pHelper = static_cast<CZiakSeminarPredmetHelper*>(p);
+            CZiakPredmet* pRequest = pHelper->m_pRequest;
+            if (!pRequest || pRequest->IsLocked()) continue;
+            const int nGroup = pHelper->m_nDefaultSection > 0 ? pHelper->m_nDefaultSection : -1;
+            if (pRequest->GetSeminarGroup() != nGroup) pRequest->SetSeminarGroup(nGroup);
+        }
+        m_pRok->RebuildStudentGroups();
+    }
 }

@@ -43,6 +43,34 @@ inline bool StudentInGroupLesson(const CZiak& ziak, const CHodina& hodina) {
     return false;
 }
 
+/// Students who are not in exactly one group of each divided division of their class (a
+/// division of the year's groups of the class other than the entire class; automatic groups
+/// aside).
+inline int StudentsOutsideOneGroupPerDivision(const CRok& rok) {
+    int n = 0;
+    for (const CZiak* pZiak : rok.m_lstZiaci) {
+        if (!pZiak->m_pTrieda) continue;
+        std::set<int> divisions;
+        for (CObject* p : rok.m_lstSkupiny) {
+            const auto* pSkupina = static_cast<const CSkupina*>(p);
+            if (pSkupina && pSkupina->m_pTrieda == pZiak->m_pTrieda && !pSkupina->m_bEntireClass &&
+                !pSkupina->m_bAutomatic)
+                divisions.insert(pSkupina->m_nDelenie);
+        }
+        bool bOutside = false;
+        for (int nDelenie : divisions) {
+            int nMember = 0;
+            for (CObject* q : pZiak->m_lstSkupiny) {
+                const auto* pOwn = static_cast<const CSkupina*>(q);
+                nMember += pOwn && pOwn->m_pTrieda == pZiak->m_pTrieda && pOwn->m_nDelenie == nDelenie ? 1 : 0;
+            }
+            bOutside = bOutside || nMember != 1;
+        }
+        n += bOutside ? 1 : 0;
+    }
+    return n;
+}
+
 /// The seminar lesson is open to the student's class.
 inline bool StudentSeminarOpen(const CZiak& ziak, const CHodina& hodina) {
     return ziak.m_pTrieda && hodina.m_lstSeminarTriedy.Contains(ziak.m_pTrieda);

@@ -2,13 +2,14 @@
 // student mode and the independent checker (StudentChecker.h, plain counts over the
 // document) confirms that no student has two lessons at one position, every request is
 // assigned or reported, and every section keeps its size. The checker itself is tested on
-// assignments written by hand that keep and break each rule.
+// assignments written by hand that keep and break each rule. The fixtures' school has no
+// seminar lessons of its own; a second run adds elective sections to it.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include <concepts>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -132,6 +133,11 @@ TEST(StudentCheckerTest, DivisionsDecideWhichHalfIsTheStudents) {
     s.Place(s.pMath, 0, 2, 2);
     EXPECT_EQ(StudentClashCount(s.y.rok, *pInA), 1);
     EXPECT_EQ(StudentsWithClash(s.y.rok), 2);
+    // Only the student in no half stands outside one group of the division.
+    EXPECT_EQ(StudentsOutsideOneGroupPerDivision(s.y.rok), 1);
+    pInNone->JoinSkupina(s.pB);
+    EXPECT_EQ(StudentsOutsideOneGroupPerDivision(s.y.rok), 0);
+    EXPECT_EQ(StudentClashCount(s.y.rok, *pInNone), 1) << "the second half meets only the double Math card";
 }
 
 TEST(StudentCheckerTest, RequestsAreAssignedOrReported) {
@@ -267,6 +273,22 @@ bool StudentGenerate(CRok& rok, IGeneratorHost* pHost, std::set<const CZiakPredm
 
 constexpr bool kStudentGeneratorRuns = StudentGeneratorRuns<CAlgoritmus>;
 
+TEST(StudentGenerationTest, TheChosenSectionIsWrittenBackToTheStudent) {
+    if (!kStudentGeneratorRuns) GTEST_SKIP() << "the generator has no run yet";
+    SStudentYear s;
+    CZiak* z = s.AddStudent(s.y.c1);
+    z->JoinSkupina(s.pA);
+    s.Request(z, 1, -1);
+    auto pHost = MakeQuietHost();
+    std::set<const CZiakPredmet*> reported;
+    StudentGenerate(s.y.rok, pHost.get(), reported);
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(StudentRequestsUnreported(s.y.rok, reported), 0);
+    const int nGroup = z->GetZiakPredmet(s.pSeminar, false)->GetSeminarGroup();
+    EXPECT_TRUE(nGroup == 1 || nGroup == 2) << nGroup;
+    EXPECT_EQ(StudentsWithClash(s.y.rok), 0);
+}
+
 TEST(StudentGenerationTest, TheFixturesSchoolGeneratesInStudentMode) {
     // A school whose timetable can be completed: its special rooms and teachers suffice.
     SSchoolSize size;
@@ -277,17 +299,79 @@ TEST(StudentGenerationTest, TheFixturesSchoolGeneratesInStudentMode) {
     if (!kStudentGeneratorRuns)
         GTEST_SKIP() << "the generator has no run yet (CAlgoritmus::Run): the checker is tested on hand-made "
                         "assignments, the generated part waits for the search";
-    // Not yet: the run places every card, but the checker finds every student with two lessons
-    // at one position (the halves of a divided class side by side, the fixtures' students not
-    // yet placed in one group of each division). Student mode stays open until this holds.
-    if (std::getenv("PUX_STUDENT_END_TO_END") == nullptr)
-        GTEST_SKIP() << "student mode end to end is not complete yet (set PUX_STUDENT_END_TO_END=1 to run it)";
+    // The halves of a divided class stand side by side: a student in neither half (or in
+    // both) would sit in two lessons at once, so each student is in one group of each division.
+    EXPECT_EQ(StudentsOutsideOneGroupPerDivision(*pRok), 0);
     auto pHost = MakeQuietHost();
     std::set<const CZiakPredmet*> reported;
     EXPECT_TRUE(StudentGenerate(*pRok, pHost.get(), reported));
     EXPECT_EQ(StudentsWithClash(*pRok), 0);
     EXPECT_EQ(StudentRequestsUnreported(*pRok, reported), 0);
     EXPECT_EQ(StudentSectionExcess(*pRok, 0), 0);
+    // The run's result is read by the checker: every card stands, and the requests the
+    // generator reports are truly without a section (the fixtures' school has no seminar
+    // lessons, so every request is reported).
+    int nCards = 0;
+    int nPlaced = 0;
+    for (const CHodina* pHodina : pRok->m_lstHodiny)
+        for (CObject* p : pHodina->m_lstKarty) {
+            ++nCards;
+            nPlaced += static_cast<const CKarta*>(p)->IsPlaced() ? 1 : 0;
+        }
+    EXPECT_GT(nCards, 0);
+    EXPECT_EQ(nPlaced, nCards);
+    for (const CZiakPredmet* pRequest : reported) EXPECT_FALSE(StudentRequestAssigned(*pRequest));
+}
+
+/// Adds, for every grade (six classes a grade) and each of the school's four elective
+/// subjects, nGroups seminar groups open to the grade's classes: one card each, a teacher
+/// of its own.
+void StudentAddElectiveSections(CRok& rok, int nGroups) {
+    const int nSubjects = rok.m_lstPredmety.GetCount();
+    const int nClasses = rok.m_lstTriedy.GetCount();
+    int nTeacher = 0;
+    for (int nGrade = 0; nGrade * 6 < nClasses; ++nGrade)
+        for (int s = nSubjects - 4; s < nSubjects; ++s)
+            for (int g = 1; g <= nGroups; ++g) {
+                auto* pUcitel = new CUcitel;
+                pUcitel->m_strName = pUcitel->m_strShortName = "Sem" + std::to_string(++nTeacher);
+                rok.AddUcitel(pUcitel);
+                auto* p = new CHodina;
+                p->AttachToRok(&rok);
+                p->m_pPredmet = rok.m_lstPredmety.GetAt(s);
+                p->m_lstUcitelia.AddTail(pUcitel);
+                for (int c = nGrade * 6; c < std::min(nClasses, nGrade * 6 + 6); ++c)
+                    p->m_lstSeminarTriedy.AddTail(rok.m_lstTriedy.GetAt(c));
+                p->m_nCount = 1;
+                p->m_nSeminar = 1;
+                p->m_nSeminarGroup = g;
+                rok.AddHodina(p);
+                rok.CreateMissingKarta(p);
+            }
+}
+
+TEST(StudentGenerationTest, TheFixturesSchoolWithElectiveSectionsGeneratesInStudentMode) {
+    SSchoolSize size;
+    size.bCompleteTimetable = true;
+    std::unique_ptr<CRok> pRok = GenerateSchool(size);
+    if (!kStudentGeneratorRuns) GTEST_SKIP() << "the generator has no run yet";
+    // Not yet: every request gets a section and the sections keep their sizes, but the search
+    // places seminar cards on positions of the students' class lessons (some 550 to 800
+    // students clash, a different count from run to run), though every class has a dozen
+    // free positions at the end of its days. Open until the search keeps students apart.
+    if (std::getenv("PUX_STUDENT_SECTIONS") == nullptr)
+        GTEST_SKIP() << "seminar sections of the fixtures' school still clash (set PUX_STUDENT_SECTIONS=1 to run it)";
+    StudentAddElectiveSections(*pRok, 3);
+    auto pHost = MakeQuietHost();
+    std::set<const CZiakPredmet*> reported;
+    EXPECT_TRUE(StudentGenerate(*pRok, pHost.get(), reported));
+    EXPECT_EQ(StudentsWithClash(*pRok), 0);
+    EXPECT_EQ(StudentRequestsUnreported(*pRok, reported), 0);
+    EXPECT_EQ(StudentSectionExcess(*pRok, 20), 0);
+    // The choices are written back: every request sits in a section of its subject.
+    int nAssigned = 0;
+    for (const CZiakPredmet* pRequest : pRok->m_lstZiakPredmety) nAssigned += StudentRequestAssigned(*pRequest) ? 1 : 0;
+    EXPECT_EQ(nAssigned + static_cast<int>(reported.size()), pRok->m_lstZiakPredmety.GetCount());
 }
 
 }  // namespace
