@@ -255,11 +255,11 @@ inline std::set<const CZiakPredmet*> StudentReportedRequests(CAlgoritmus& alg) {
 /// Generates the year in student mode, writes the result back and gives the reported
 /// requests; false when the run did not finish (or the generator cannot run yet).
 template <class A = CAlgoritmus>
-bool StudentGenerate(CRok& rok, IGeneratorHost* pHost, std::set<const CZiakPredmet*>& reported) {
+bool StudentGenerate(CRok& rok, IGeneratorHost* pHost, std::set<const CZiakPredmet*>& reported, int nSeed = 7) {
     if constexpr (StudentGeneratorRuns<A>) {
-        A alg(&rok, "hsmode=1", false, nullptr, false, pHost);
+        // A fixed run seed (the run takes it from "rndseed"; without it the clock decides).
+        A alg(&rok, "hsmode=1 rndseed=" + std::to_string(nSeed), false, nullptr, false, pHost);
         alg.BuildModel();
-        alg.SeedRandom(7);
         CFastObList objects;
         objects.Add(&rok);
         const bool bDone = alg.Run(objects, 0);
@@ -287,6 +287,24 @@ TEST(StudentGenerationTest, TheChosenSectionIsWrittenBackToTheStudent) {
     const int nGroup = z->GetZiakPredmet(s.pSeminar, false)->GetSeminarGroup();
     EXPECT_TRUE(nGroup == 1 || nGroup == 2) << nGroup;
     EXPECT_EQ(StudentsWithClash(s.y.rok), 0);
+}
+
+TEST(StudentGenerationTest, TheStudentIsKeptApartFromSeminarCardsOnEverySeed) {
+    if (!kStudentGeneratorRuns) GTEST_SKIP() << "the generator has no run yet";
+    if (std::getenv("PUX_STUDENT_SECTIONS") == nullptr)
+        GTEST_SKIP() << "open: the student rules do not yet keep a student's seminar card off the student's "
+                        "class lessons (some seeds give a clash); set PUX_STUDENT_SECTIONS=1 to run it";
+    for (int nSeed = 1; nSeed <= 60; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        SStudentYear s;
+        CZiak* z = s.AddStudent(s.y.c1);
+        z->JoinSkupina(s.pA);
+        s.Request(z, 1, -1);
+        auto pHost = MakeQuietHost();
+        std::set<const CZiakPredmet*> reported;
+        StudentGenerate(s.y.rok, pHost.get(), reported, nSeed);
+        EXPECT_EQ(StudentsWithClash(s.y.rok), 0);
+    }
 }
 
 TEST(StudentGenerationTest, TheFixturesSchoolGeneratesInStudentMode) {

@@ -19,6 +19,9 @@ namespace pux_run_test {
 /// class: 40 fills every class, more cannot be placed.
 struct RunTestYear : pux_gen_test::TinyYear {
     explicit RunTestYear(int nFill) {
+        // Runs start from the fixed seed, so a test sees the same timetable every time (a year
+        // that asks for random timetables seeds each run from the clock).
+        rok.m_bNahodneGener = false;
         c3 = AddClass("3A");
         c4 = AddClass("4A");
         t3 = AddTeacher("Kral");
