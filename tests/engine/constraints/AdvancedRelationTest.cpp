@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include "../model/GeneratorTestYear.h"
 #include "AdvancedRuleChecker.h"
+#include "GenerateYear.h"
 #include "engine/constraints/AdvancedRelationConstraints.h"
 #include "engine/constraints/ParallelCombinationConstraint.h"
 #include "engine/constraints/SpaceHeuristics.h"
@@ -449,29 +449,9 @@ TEST(SpaceHeuristics, RoomSetsCountTheOverlappingSetsOnlyWithSeveralRooms) {
 
 // --- rule families: generated years and the independent checker -------------------------------------------
 
-template <class A>
-concept AdvGeneratorRuns = requires(A& a, const CFastObList& objects) {
-    { a.Run(objects, 0) } -> std::convertible_to<bool>;
-};
-
-template <class A = CAlgoritmus>
 bool AdvGenerate(CRok& rok, IGeneratorHost* pHost, unsigned nSeed) {
-    if constexpr (AdvGeneratorRuns<A>) {
-        // The run draws its seed itself (the clock's seconds in a year that asks for random
-        // timetables): only the "rndseed" setting makes it take the test's seed.
-        A alg(&rok, "rndseed=" + std::to_string(nSeed), false, nullptr, false, pHost);
-        alg.BuildModel();
-        CFastObList objects;
-        objects.Add(&rok);
-        const bool bPlaced = alg.Run(objects, 0);
-        alg.ApplySolution();
-        return bPlaced;
-    } else {
-        return false;
-    }
+    return pux_gen_test::GenerateYear(rok, pHost, nSeed);
 }
-
-constexpr bool kAdvGeneratorRuns = AdvGeneratorRuns<CAlgoritmus>;
 
 /// A small year of one family: Sport and Music lessons, with the advanced rule or without.
 struct SAdvYear {
@@ -545,9 +525,6 @@ TEST(AdvancedRuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithou
             EXPECT_EQ(family.m_measure(year, pux_rule_check::CollectPlacedCards(year.m_pYear->rok)), 0);
         }
     }
-    if (!kAdvGeneratorRuns)
-        GTEST_SKIP() << "the generator has no run yet (CAlgoritmus::Run): the years are built and the checker "
-                        "tested, the generated part waits for the search";
     for (const SAdvFamily& family : AdvFamilies()) {
         SCOPED_TRACE(family.m_pszName);
         SAdvYear year = AdvMakeYear(family, true);

@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../model/GeneratorTestYear.h"
+#include "GenerateYear.h"
 #include "RuleChecker.h"
 #include "core/Importance.h"
 #include "engine/constraints/CPodmienka.h"
@@ -27,36 +27,11 @@ using pux_gen_test::MakeQuietHost;
 using pux_gen_test::TinyYear;
 using namespace pux_rule_check;
 
-// --- the generator's run, once it exists ---------------------------------------------------------
-
-template <class A>
-concept RuleGeneratorRuns = requires(A& a, const CFastObList& objects) {
-    { a.Run(objects, 0) } -> std::convertible_to<bool>;
-};
-
-/// Generates the year and writes the result into it; false when the run did not place
-/// everything (or when the generator cannot run yet).
-template <class A = CAlgoritmus>
+/// Generates the year from the seed and writes the result into it; false when the run did
+/// not place everything.
 bool RuleGenerate(CRok& rok, IGeneratorHost* pHost, unsigned nSeed) {
-    if constexpr (RuleGeneratorRuns<A>) {
-        // The run draws its seed itself (the clock's seconds in a year that asks for random
-        // timetables): only the "rndseed" setting makes it take the test's seed.
-        A alg(&rok, "rndseed=" + std::to_string(nSeed), false, nullptr, false, pHost);
-        alg.BuildModel();
-        CFastObList objects;
-        objects.Add(&rok);
-        const bool bPlaced = alg.Run(objects, 0);
-        alg.ApplySolution();
-        return bPlaced;
-    } else {
-        return false;
-    }
+    return pux_gen_test::GenerateYear(rok, pHost, nSeed);
 }
-
-constexpr bool kRuleGeneratorRuns = RuleGeneratorRuns<CAlgoritmus>;
-constexpr const char* kRuleNoRunReason =
-    "the generator has no run yet (CAlgoritmus::Run): the year is built and the checker tested, "
-    "the generated part waits for the search";
 
 // --- the small years where each rule bites ------------------------------------------------------------
 
@@ -210,7 +185,6 @@ TEST(RuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
             EXPECT_EQ(year.m_measure(CollectPlacedCards(year.m_pYear->rok)), 0) << "nothing placed breaks nothing";
         }
     }
-    if (!kRuleGeneratorRuns) GTEST_SKIP() << kRuleNoRunReason;
     // Both ways a timetable is generated: the command line's batch run (no end optimisation
     // unless asked for) and the user's run from the window (which shows the fixed-seed box,
     // recorded here, and optimises at the end). A binding rule holds in either, from any seed.

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 
-#include <concepts>
 #include <cstdlib>
 #include <memory>
 #include <set>
 
 #include "../model/GeneratorTestYear.h"
+#include "GenerateYear.h"
 #include "StudentChecker.h"
 #include "engine/constraints/CPodmienka.h"
 #include "engine/model/CHelper.h"
@@ -229,11 +229,6 @@ TEST(StudentCheckerTest, SectionSizesFollowTheLessonThenTheSubjectThenTheRatio) 
 
 // --- the generated school ----------------------------------------------------------------------------
 
-template <class A>
-concept StudentGeneratorRuns = requires(A& a, const CFastObList& objects) {
-    { a.Run(objects, 0) } -> std::convertible_to<bool>;
-};
-
 /// The requests whose assignment rule the generator reports: the course-request constraints
 /// that are violated or carry a problem.
 inline std::set<const CZiakPredmet*> StudentReportedRequests(CAlgoritmus& alg) {
@@ -253,28 +248,13 @@ inline std::set<const CZiakPredmet*> StudentReportedRequests(CAlgoritmus& alg) {
 }
 
 /// Generates the year in student mode, writes the result back and gives the reported
-/// requests; false when the run did not finish (or the generator cannot run yet).
-template <class A = CAlgoritmus>
+/// requests; false when the run did not finish.
 bool StudentGenerate(CRok& rok, IGeneratorHost* pHost, std::set<const CZiakPredmet*>& reported, int nSeed = 7) {
-    if constexpr (StudentGeneratorRuns<A>) {
-        // A fixed run seed (the run takes it from "rndseed"; without it the clock decides).
-        A alg(&rok, "hsmode=1 rndseed=" + std::to_string(nSeed), false, nullptr, false, pHost);
-        alg.BuildModel();
-        CFastObList objects;
-        objects.Add(&rok);
-        const bool bDone = alg.Run(objects, 0);
-        reported = StudentReportedRequests(alg);
-        alg.ApplySolution();
-        return bDone;
-    } else {
-        return false;
-    }
+    return pux_gen_test::GenerateYear(rok, pHost, static_cast<unsigned>(nSeed), "hsmode=1",
+                                      [&reported](CAlgoritmus& alg) { reported = StudentReportedRequests(alg); });
 }
 
-constexpr bool kStudentGeneratorRuns = StudentGeneratorRuns<CAlgoritmus>;
-
 TEST(StudentGenerationTest, TheChosenSectionIsWrittenBackToTheStudent) {
-    if (!kStudentGeneratorRuns) GTEST_SKIP() << "the generator has no run yet";
     SStudentYear s;
     CZiak* z = s.AddStudent(s.y.c1);
     z->JoinSkupina(s.pA);
@@ -290,7 +270,6 @@ TEST(StudentGenerationTest, TheChosenSectionIsWrittenBackToTheStudent) {
 }
 
 TEST(StudentGenerationTest, TheStudentIsKeptApartFromSeminarCardsOnEverySeed) {
-    if (!kStudentGeneratorRuns) GTEST_SKIP() << "the generator has no run yet";
     if (std::getenv("PUX_STUDENT_SECTIONS") == nullptr)
         GTEST_SKIP() << "open: the student rules do not yet keep a student's seminar card off the student's "
                         "class lessons (some seeds give a clash); set PUX_STUDENT_SECTIONS=1 to run it";
@@ -314,9 +293,6 @@ TEST(StudentGenerationTest, TheFixturesSchoolGeneratesInStudentMode) {
     std::unique_ptr<CRok> pRok = GenerateSchool(size);
     ASSERT_EQ(pRok->m_lstZiaci.GetCount(), 800);
     ASSERT_EQ(pRok->m_lstZiakPredmety.GetCount(), 1600);
-    if (!kStudentGeneratorRuns)
-        GTEST_SKIP() << "the generator has no run yet (CAlgoritmus::Run): the checker is tested on hand-made "
-                        "assignments, the generated part waits for the search";
     // The halves of a divided class stand side by side: a student in neither half (or in
     // both) would sit in two lessons at once, so each student is in one group of each division.
     EXPECT_EQ(StudentsOutsideOneGroupPerDivision(*pRok), 0);
@@ -372,7 +348,6 @@ TEST(StudentGenerationTest, TheFixturesSchoolWithElectiveSectionsGeneratesInStud
     SSchoolSize size;
     size.bCompleteTimetable = true;
     std::unique_ptr<CRok> pRok = GenerateSchool(size);
-    if (!kStudentGeneratorRuns) GTEST_SKIP() << "the generator has no run yet";
     // Not yet: every request gets a section and the sections keep their sizes, but the search
     // places seminar cards on positions of the students' class lessons (some 550 to 800
     // students clash, a different count from run to run), though every class has a dozen
