@@ -32,6 +32,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CVolno.h"
 
 IMPLEMENT_DYNAMIC(CPodmVztahAdv2, CPodmienka)
 
@@ -235,13 +236,17 @@ void AdvBuildPerHelper(CPodmVztahAdv2* pPodm, CPlocha* pA, int nKind, bool bAll,
     AdvSetImportance(CreateCheck(pPodm, 33, areas, nN), *pPodm->m_pVztahAdv);
 }
 
-/// Type 60: no card of set A where the set's time mask holds 0.
+/// Type 60: no card of set A where the set's time mask holds 0. The positions come from the
+/// relation's own grid, cell by cell over every term, week, day and period; nothing is built
+/// when no position holds 0.
 void AdvBuildOutsideMask(CPodmVztahAdv2* pPodm, CPlocha* pA) {
-    if (!pA->m_pMask) return;
-    CSIEkvivalenciaPool* pPool = pPodm->GetAlgoritmus()->GetEkvivalenciaPool();
-    auto* pOutside = new CSIntegerConstantH(pPool, 0, &pPodm->m_lstNodes);
-    for (int p = 0; p < pPool->GetPositionCount(); ++p) pOutside->SetValue(p, pA->m_pMask->GetValue(p) == 0 ? 1 : 0);
+    CVolno* pPositions = pPodm->m_pVztahAdv->m_pPositionsA.get();
+    if (!pPositions) return;
+    CAlgoritmus* pAlg = pPodm->GetAlgoritmus();
+    auto* pOutside = new CSIntegerConstantH(pAlg->GetEkvivalenciaPool(), 0, &pPodm->m_lstNodes);
+    pOutside->SetFromVolnoRange(pAlg, pPositions, kVolnoUnavailable, kVolnoUnavailable);
     pOutside->m_bConst = true;
+    if (pOutside->GetMaxValue() < 1) return;
     CPlocha* pQ = pA->m_pHelper->FindPlochaWithMask(pA->m_Hodiny, pOutside);
     AdvWatch(pPodm, pQ->GetAggregate(PAK_POS), 0, {pA}, 100);
 }

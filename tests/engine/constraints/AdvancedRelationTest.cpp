@@ -31,6 +31,7 @@
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 #include "model/CDraftZlavaObject.h"
+#include "records/CVolno.h"
 
 namespace {
 
@@ -320,6 +321,111 @@ TEST(AdvancedRelationBuild, DraftModeWithTheGroupOffBuildsNoneOfItsRules) {
         EXPECT_EQ(AdvConstraints<CPodmH_MnozinaUcebni>(alg).empty(), c.m_nGroup == ZlavaRoomAssignment)
             << alg.GetHelpers(HelperKindMnozinaUcebni).GetCount() << " room sets";
     }
+}
+
+// --- type 60: a group's unavailable cells ---------------------------------------------------------
+
+/// A year of five days of four periods: class 1A split into two groups, Chemistry for the
+/// first group (Novak, 2 cards) and Biology for the second (Horak, spread freely), and a
+/// type-60 relationship over the class whose side A is Chemistry taught by Novak.
+struct SAdvTimeOffYear {
+    std::unique_ptr<TinyYear> m_pYear = std::make_unique<TinyYear>();
+    CPredmet* m_pChemistry = nullptr;
+    CPredmet* m_pBiology = nullptr;
+    CVztahAdv* m_pRule = nullptr;
+};
+
+SAdvTimeOffYear AdvMakeTimeOffYear(const std::set<std::pair<int, int>>& unavailable, int nBiologyCards) {
+    SAdvTimeOffYear r;
+    TinyYear& y = *r.m_pYear;
+    y.rok.SetPeriodCount(5);
+    std::vector<CSkupina*> groups;
+    const int nDelenie = y.c1->m_nDeleniaCount;
+    for (const char* pszName : {"first", "second"}) {
+        auto* pGroup = new CSkupina;
+        pGroup->m_strNazov = pszName;
+        pGroup->m_nDelenie = nDelenie;
+        pGroup->m_pTrieda = y.c1;
+        y.c1->AddSkupina(pGroup);
+        y.rok.AddSkupina(pGroup);
+        groups.push_back(pGroup);
+    }
+    y.c1->RenumberSkupina();
+    r.m_pChemistry = y.AddSubject("Chemistry");
+    r.m_pBiology = y.AddSubject("Biology");
+    r.m_pBiology->m_nDistributionLevel = DistributionOff;
+    y.AddLesson(r.m_pChemistry, {y.t1}, {groups[0]}, 2);
+    y.AddLesson(r.m_pBiology, {y.t2}, {groups[1]}, nBiologyCards);
+    CVztahAdv* v = AdvAdd(y, 60, 0, 0, 1);
+    AdvSubjects(v, {r.m_pChemistry});
+    v->m_bAllTriedaA = 0;
+    v->m_lstTriedaA.AddTail(y.c1);
+    v->m_bAllUcitelA = 0;
+    v->m_lstUcitelA.AddTail(y.t1);
+    for (const auto& [d, h] : unavailable) v->m_pPositionsA->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(kVolnoUnavailable));
+    r.m_pRule = v;
+    return r;
+}
+
+TEST(AdvancedRelationTimeOff, OneGroupKeepsOffItsUnavailableCellsAndTheOtherGroupUsesThem) {
+    struct SCase {
+        const char* m_pszWhat;
+        std::set<std::pair<int, int>> m_unavailable;
+        int m_nBiologyCards;  ///< one more than the cells left: Biology must use an unavailable one
+    };
+    std::set<std::pair<int, int>> firstDays;
+    std::set<std::pair<int, int>> lastDayAndPeriods;
+    for (int d = 0; d < 5; ++d)
+        for (int h = 1; h <= 4; ++h) {
+            if (d < 3) firstDays.insert({d, h});
+            if (d == 4 || h == 4) lastDayAndPeriods.insert({d, h});
+        }
+    const std::vector<SCase> cases = {
+        {"the first three days", firstDays, 9},
+        {"the last day and every last period, the week's last cell too", lastDayAndPeriods, 13},
+    };
+    auto host = MakeQuietHost();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszWhat);
+        {
+            // The rule's check covers the first group's Chemistry only, not Biology nor Math.
+            SAdvTimeOffYear year = AdvMakeTimeOffYear(c.m_unavailable, c.m_nBiologyCards);
+            CAlgoritmus alg(&year.m_pYear->rok, "", false, nullptr, false, host.get());
+            alg.BuildModel();
+            const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+            ASSERT_EQ(built.size(), 1u);
+            ASSERT_EQ(built.front()->m_lstChecks.GetCount(), 1);
+            const CPlocha* pArea = static_cast<CCheck*>(built.front()->m_lstChecks.GetAt(0))->m_pPlocha;
+            ASSERT_NE(pArea, nullptr);
+            ASSERT_EQ(pArea->m_Hodiny.GetCount(), 1);
+            EXPECT_EQ(static_cast<CHodina*>(pArea->m_Hodiny.GetAt(0))->m_pPredmet, year.m_pChemistry);
+        }
+        for (unsigned nSeed : {1u, 2u, 3u}) {
+            SCOPED_TRACE("seed " + std::to_string(nSeed));
+            SAdvTimeOffYear year = AdvMakeTimeOffYear(c.m_unavailable, c.m_nBiologyCards);
+            EXPECT_TRUE(pux_gen_test::GenerateYear(year.m_pYear->rok, host.get(), nSeed));
+            EXPECT_EQ(pux_rule_check::CountUnplacedCards(year.m_pYear->rok), 0);
+            const SPlacedCards cards = pux_rule_check::CollectPlacedCards(year.m_pYear->rok);
+            EXPECT_EQ(CellsAmong(cards, {year.m_pChemistry}, c.m_unavailable), 0) << "side A keeps off the cells";
+            EXPECT_GT(CellsAmong(cards, {year.m_pBiology}, c.m_unavailable), 0) << "other cards may use them";
+        }
+    }
+}
+
+TEST(AdvancedRuleChecker, CardsOnUnavailableCellsAreCountedForTheirSetOnly) {
+    SAdvTimeOffYear year = AdvMakeTimeOffYear({{0, 1}, {0, 2}}, 1);
+    const CHodina* pChemistry = year.m_pYear->rok.m_lstHodiny.GetAt(2);
+    const CHodina* pBiology = year.m_pYear->rok.m_lstHodiny.GetAt(3);
+    auto at = [](const CHodina* pHodina, int nDay, int nPeriod) {
+        SPlacedCard card;
+        card.m_pHodina = pHodina;
+        card.m_nDay = nDay;
+        card.m_nPeriod = nPeriod;
+        return card;
+    };
+    const std::set<std::pair<int, int>> cells = {{0, 1}, {0, 2}};
+    EXPECT_EQ(CellsAmong({at(pChemistry, 0, 3), at(pChemistry, 1, 1), at(pBiology, 0, 1)}, {year.m_pChemistry}, cells), 0);
+    EXPECT_EQ(CellsAmong({at(pChemistry, 0, 2), at(pChemistry, 1, 1), at(pBiology, 0, 1)}, {year.m_pChemistry}, cells), 1);
 }
 
 // --- parallel combinations ----------------------------------------------------------------------------
