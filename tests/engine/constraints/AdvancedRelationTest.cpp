@@ -352,6 +352,33 @@ TEST(AdvancedRelationBuild, StudentAndYearGroupScopesTakeTheirCards) {
     }
 }
 
+TEST(AdvancedRuleGeneration, ARuleOverEachStudentHoldsForHisOwnLessons) {
+    // At most one period a day for each student: Kral has Math (2), Chemistry and Drama, Hora
+    // Math (2) and Biology; nothing limits the class or the teachers that way.
+    auto studentDaysBeyond = [](const SAdvStudentYear& s, const SPlacedCards& cards) {
+        const CRok& rok = s.y.rok;
+        const SAdvSet kral = {rok.m_lstHodiny.GetAt(0)->m_pPredmet, rok.m_lstHodiny.GetAt(2)->m_pPredmet,
+                              rok.m_lstHodiny.GetAt(5)->m_pPredmet};
+        const SAdvSet hora = {rok.m_lstHodiny.GetAt(0)->m_pPredmet, rok.m_lstHodiny.GetAt(3)->m_pPredmet};
+        return PeriodsADayBeyond(cards, kral, 1) + PeriodsADayBeyond(cards, hora, 1);
+    };
+    auto host = MakeQuietHost();
+    {
+        SAdvStudentYear s;
+        AdvAdd(s.y, 10, 1, 0, 5);
+        EXPECT_TRUE(pux_gen_test::GenerateYear(s.y.rok, host.get(), 1));
+        EXPECT_EQ(pux_rule_check::CountUnplacedCards(s.y.rok), 0);
+        EXPECT_EQ(studentDaysBeyond(s, pux_rule_check::CollectPlacedCards(s.y.rok)), 0);
+    }
+    bool bBroken = false;
+    for (unsigned nSeed = 1; nSeed <= 12 && !bBroken; ++nSeed) {
+        SAdvStudentYear s;
+        pux_gen_test::GenerateYear(s.y.rok, host.get(), nSeed);
+        bBroken = studentDaysBeyond(s, pux_rule_check::CollectPlacedCards(s.y.rok)) > 0;
+    }
+    EXPECT_TRUE(bBroken) << "without the rule no timetable broke it: the checker would not catch it";
+}
+
 TEST(AdvancedRelationBuild, SidesCutTheUnitsAreaAndScopesIgnoreTheirOwnLists) {
     TinyYear y;
     CHodina* math = y.rok.m_lstHodiny.GetAt(0);  // 1A, Novak
