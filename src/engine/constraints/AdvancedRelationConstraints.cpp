@@ -21,10 +21,12 @@
 #include "engine/model/CHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
+#include "engine/model/CRocnikHelper.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/model/CUcitelHelper.h"
+#include "engine/model/CZiakHelper.h"
 #include "lessons/CHodina.h"
 #include "lessons/CVztahAdv.h"
 #include "model/CObdobie.h"
@@ -32,6 +34,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CVolno.h"
 
 IMPLEMENT_DYNAMIC(CPodmVztahAdv2, CPodmienka)
 
@@ -235,13 +238,17 @@ void AdvBuildPerHelper(CPodmVztahAdv2* pPodm, CPlocha* pA, int nKind, bool bAll,
     AdvSetImportance(CreateCheck(pPodm, 33, areas, nN), *pPodm->m_pVztahAdv);
 }
 
-/// Type 60: no card of set A where the set's time mask holds 0.
+/// Type 60: no card of set A where the set's time mask holds 0. The positions come from the
+/// relation's own grid, cell by cell over every term, week, day and period; nothing is built
+/// when no position holds 0.
 void AdvBuildOutsideMask(CPodmVztahAdv2* pPodm, CPlocha* pA) {
-    if (!pA->m_pMask) return;
-    CSIEkvivalenciaPool* pPool = pPodm->GetAlgoritmus()->GetEkvivalenciaPool();
-    auto* pOutside = new CSIntegerConstantH(pPool, 0, &pPodm->m_lstNodes);
-    for (int p = 0; p < pPool->GetPositionCount(); ++p) pOutside->SetValue(p, pA->m_pMask->GetValue(p) == 0 ? 1 : 0);
+    CVolno* pPositions = pPodm->m_pVztahAdv->m_pPositionsA.get();
+    if (!pPositions) return;
+    CAlgoritmus* pAlg = pPodm->GetAlgoritmus();
+    auto* pOutside = new CSIntegerConstantH(pAlg->GetEkvivalenciaPool(), 0, &pPodm->m_lstNodes);
+    pOutside->SetFromVolnoRange(pAlg, pPositions, kVolnoUnavailable, kVolnoUnavailable);
     pOutside->m_bConst = true;
+    if (pOutside->GetMaxValue() < 1) return;
     CPlocha* pQ = pA->m_pHelper->FindPlochaWithMask(pA->m_Hodiny, pOutside);
     AdvWatch(pPodm, pQ->GetAggregate(PAK_POS), 0, {pA}, 100);
 }
@@ -592,6 +599,23 @@ CPlocha* AdvBaseArea(CMiniHelper* pHelper) {
     return pHelper->FindOrCreatePlocha(lessons);
 }
 
+/// Scope 5: the listed students' helpers, or every student helper (all classes), or those of
+/// the selected classes. Students have helpers only in student mode.
+void AdvCollectStudents(CAlgoritmus* pAlg, const CVztahAdv& v, CFastObList& units) {
+    if (v.m_bZiaci) {
+        for (CObject* p : v.m_lstZiaci)
+            if (CMiniHelper* pHelper = pAlg->GetHelperFor(p); DynamicDowncast<CZiakHelper>(pHelper) && units.Find(pHelper) < 0)
+                units.Add(pHelper);
+        return;
+    }
+    if (v.m_bAllTriedaA) {
+        units.Append(pAlg->GetHelpers(HelperKindZiak));
+        return;
+    }
+    for (CObject* p : v.m_lstTriedaA)
+        if (auto* pTrieda = pAlg->GetHelperAs<CTriedaHelper>(p)) units.Append(pTrieda->m_Ziaci);
+}
+
 /// The scope units of a relation: helpers or areas.
 void AdvCollectUnits(CAlgoritmus* pAlg, CVztahAdv* pVztah, CFastObList& units) {
     const CVztahAdv& v = *pVztah;
@@ -684,24 +708,71 @@ void AdvCollectUnits(CAlgoritmus* pAlg, CVztahAdv* pVztah, CFastObList& units) {
             }
         break;
     }
-    case 13:
-        // Without a division by students (the student model) a class is its own unit.
-        selected(v.m_bAllTriedaA != 0, v.m_lstTriedaA, HelperKindTrieda, units);
+    case 5:
+        AdvCollectStudents(pAlg, v, units);
         break;
+    case 6: {
+        CFastObList classes;
+        selected(v.m_bAllTriedaA != 0, v.m_lstTriedaA, HelperKindTrieda, classes);
+        for (CObject* c : classes)
+            if (CHelper* pRocnik = static_cast<CTriedaHelper*>(c)->m_pRocnik; pRocnik && units.Find(pRocnik) < 0)
+                units.Add(pRocnik);
+        break;
+    }
+    case 9: {
+        CFastObList teachers;
+        CFastObList classes;
+        selected(v.m_bAllUcitelA != 0, v.m_lstUcitelA, HelperKindUcitel, teachers);
+        selected(v.m_bAllTriedaA != 0, v.m_lstTriedaA, HelperKindTrieda, classes);
+        // The year groups with at least one selected class, in the generator's order.
+        std::vector<CRocnikHelper*> grades;
+        for (CObject* g : pAlg->GetHelpers(HelperKindRocnik)) {
+            auto* pRocnik = static_cast<CRocnikHelper*>(g);
+            for (CObject* c : classes)
+                if (static_cast<CTriedaHelper*>(c)->m_pRocnik == pRocnik) {
+                    grades.push_back(pRocnik);
+                    break;
+                }
+        }
+        for (CObject* t : teachers) {
+            CPlocha* pCut = GetRelationSidePlocha(static_cast<CMiniHelper*>(t)->GetOwnPlocha(), v, nSide);
+            for (CRocnikHelper* pRocnik : grades) {
+                CObList gradeClasses;
+                for (CObject* c : pRocnik->m_Triedy) gradeClasses.AddTail(c);
+                CFastObList lessons;
+                for (CObject* h : pCut->m_Hodiny)
+                    if (AdvHasClassIn(static_cast<CHodina*>(h), gradeClasses)) lessons.Add(h);
+                if (lessons.IsEmpty()) continue;
+                CPlocha* pUnit = pCut->GetSubPlocha(lessons);
+                if (units.Find(pUnit) < 0) units.Add(pUnit);
+            }
+        }
+        break;
+    }
+    case 13: {
+        // A class divided by students counts its lessons plainly, through the root helper; any
+        // other class is its own unit.
+        CFastObList classes;
+        selected(v.m_bAllTriedaA != 0, v.m_lstTriedaA, HelperKindTrieda, classes);
+        for (CObject* c : classes) {
+            auto* pTrieda = static_cast<CTriedaHelper*>(c);
+            if (!pTrieda->m_pZiaciDelenie) {
+                units.Add(pTrieda);
+                continue;
+            }
+            CPlocha* pArea = pAlg->GetRootHelper()->FindOrCreatePlocha(pTrieda->m_Hodiny);
+            if (pArea && units.Find(pArea) < 0) units.Add(pArea);
+        }
+        break;
+    }
     case 14:
         for (CObject* p : pAlg->GetHelpers(HelperKindHodina)) {
             auto* pHelper = static_cast<CMiniHelper*>(p);
             if (!GetRelationSidePlocha(pHelper->GetOwnPlocha(), v, 0)->m_Hodiny.IsEmpty()) units.Add(pHelper);
         }
         break;
-    default: {
-        // Scopes over students, year groups and teachers per year group wait for the student
-        // and year-group helpers: one check-less constraint tells the user.
-        auto* pPodm = new CPodmVztahAdv2(pAlg->GetRootHelper(), pVztah);
-        pPodm->m_sUINazov = v.GetName();
-        pPodm->AddZlavaKey(ProblemKindNotImplemented);
+    default:
         break;
-    }
     }
 }
 

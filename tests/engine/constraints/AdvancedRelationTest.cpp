@@ -31,6 +31,10 @@
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 #include "model/CDraftZlavaObject.h"
+#include "records/CGrade.h"
+#include "records/CVolno.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 namespace {
 
@@ -204,23 +208,14 @@ TEST(AdvancedRelationBuild, StudentTypesBuildNothingAndScopesFindTheirUnits) {
             EXPECT_EQ(static_cast<CCheck*>(p->m_lstChecks.GetAt(0))->m_pPlocha->m_Hodiny.GetCount(), 1);
         }
     }
-    {
-        TinyYear y;
-        AdvAdd(y, 5, 1, 0, 5);  // per student: waits for the student model
-        CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
-        alg.BuildModel();
-        const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
-        ASSERT_EQ(built.size(), 1u);
-        EXPECT_TRUE(built.front()->HasZlavaKey(ProblemKindNotImplemented));
-        EXPECT_TRUE(built.front()->m_lstChecks.IsEmpty());
-    }
     struct SScopeCase {
         int m_nScope;
         size_t m_nUnits;
     };
-    // Two teachers, two classes, one room, two subjects, two lessons; no seminar groups.
-    for (const SScopeCase& c :
-         std::vector<SScopeCase>{{0, 2}, {1, 2}, {2, 1}, {3, 2}, {4, 1}, {8, 2}, {10, 2}, {11, 0}, {13, 2}, {14, 2}}) {
+    // Two teachers, two classes, one room, two subjects, two lessons; no seminar groups, no
+    // students and no class in a year group.
+    for (const SScopeCase& c : std::vector<SScopeCase>{
+             {0, 2}, {1, 2}, {2, 1}, {3, 2}, {4, 1}, {5, 0}, {6, 0}, {8, 2}, {9, 0}, {10, 2}, {11, 0}, {13, 2}, {14, 2}}) {
         SCOPED_TRACE("scope " + std::to_string(c.m_nScope));
         TinyYear y;
         AdvAdd(y, 0, 3, 0, c.m_nScope);
@@ -228,6 +223,160 @@ TEST(AdvancedRelationBuild, StudentTypesBuildNothingAndScopesFindTheirUnits) {
         alg.BuildModel();
         EXPECT_EQ(AdvConstraints<CPodmVztahAdv2>(alg).size(), c.m_nUnits);
     }
+}
+
+/// A year with students and year groups: 1A (Math, Novak) split into two groups with
+/// Chemistry (Novak) for the first and Biology (Horak) for the second, and the seminar
+/// subject Drama (Horak) that Kral of the first group asks for; 2A (Art, Horak) with Sykora;
+/// 3A (Music, Novak) without students. 1A and 2A are in the year group "Lower", 3A in none.
+struct SAdvStudentYear {
+    TinyYear y;
+    CTrieda* m_pThird = nullptr;
+    CZiak* m_pKral = nullptr;
+    CZiak* m_pHora = nullptr;
+    CZiak* m_pSykora = nullptr;
+
+    SAdvStudentYear() {
+        m_pThird = y.AddClass("3A");
+        std::vector<CSkupina*> groups;
+        const int nDelenie = y.c1->m_nDeleniaCount;
+        for (const char* pszName : {"first", "second"}) {
+            auto* pGroup = new CSkupina;
+            pGroup->m_strNazov = pszName;
+            pGroup->m_nDelenie = nDelenie;
+            pGroup->m_pTrieda = y.c1;
+            y.c1->AddSkupina(pGroup);
+            y.rok.AddSkupina(pGroup);
+            groups.push_back(pGroup);
+        }
+        y.c1->RenumberSkupina();
+        y.AddLesson(y.AddSubject("Chemistry"), {y.t1}, {groups[0]}, 1);
+        y.AddLesson(y.AddSubject("Biology"), {y.t2}, {groups[1]}, 1);
+        y.AddLesson(y.AddSubject("Music"), {y.t1}, {m_pThird->GetEntireSkupina()}, 1);
+        CPredmet* pDrama = y.AddSubject("Drama");
+        CHodina* pSeminar = y.AddLesson(pDrama, {y.t2}, {}, 1);
+        pSeminar->m_lstSeminarTriedy.AddTail(y.c1);
+        pSeminar->m_nSeminar = 1;
+        pSeminar->m_nSeminarGroup = 1;
+        m_pKral = AddStudent(y.c1, "Kral");
+        m_pKral->AddSkupinaBothSides(groups[0]);
+        m_pKral->GetZiakPredmet(pDrama, true)->m_nImportance = 1;
+        m_pHora = AddStudent(y.c1, "Hora");
+        m_pHora->AddSkupinaBothSides(groups[1]);
+        m_pSykora = AddStudent(y.c2, "Sykora");
+        CGrade* pLower = y.rok.m_lstGrades.GetAt(0);
+        pLower->m_strName = "Lower";
+        y.c1->m_pGrade = pLower;
+        y.c2->m_pGrade = pLower;
+    }
+    CZiak* AddStudent(CTrieda* pTrieda, const std::string& name) {
+        auto* z = new CZiak(&y.rok);
+        z->m_strLastName = name;
+        z->m_strName = name;
+        y.rok.AddZiak(z);
+        z->SetTrieda(pTrieda);
+        return z;
+    }
+};
+
+/// Per constraint: its helper's name, then the subjects of its side A in name order.
+std::vector<std::string> AdvUnitTable(const CAlgoritmus& alg) {
+    std::vector<std::string> out;
+    for (CPodmVztahAdv2* p : AdvConstraints<CPodmVztahAdv2>(alg)) {
+        std::string row = p->GetHelper()->m_sName + ":";
+        std::vector<std::string> subjects;
+        if (!p->m_lstChecks.IsEmpty())
+            if (const CPlocha* pArea = static_cast<CCheck*>(p->m_lstChecks.GetAt(0))->m_pPlocha)
+                for (CObject* h : pArea->m_Hodiny) subjects.push_back(static_cast<CHodina*>(h)->m_pPredmet->m_strName);
+        std::sort(subjects.begin(), subjects.end());
+        for (const std::string& name : subjects) row += " " + name;
+        out.push_back(row);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(AdvancedRelationBuild, StudentAndYearGroupScopesTakeTheirCards) {
+    struct SCase {
+        const char* m_pszWhat;
+        int m_nScope;
+        std::function<void(SAdvStudentYear&, CVztahAdv&)> m_setUp;
+        std::vector<std::string> m_units;
+    };
+    auto none = [](SAdvStudentYear&, CVztahAdv&) {};
+    auto classes = [](std::function<std::vector<CTrieda*>(SAdvStudentYear&)> pick) {
+        return [pick](SAdvStudentYear& s, CVztahAdv& v) {
+            v.m_bAllTriedaA = 0;
+            for (CTrieda* p : pick(s)) v.m_lstTriedaA.AddTail(p);
+        };
+    };
+    const std::vector<SCase> cases = {
+        {"students: every student with his certain and seminar lessons", 5, none,
+         {"Ziak: Hora: Biology Math", "Ziak: Kral: Chemistry Drama Math", "Ziak: Sykora: Art"}},
+        {"students of a class", 5, classes([](SAdvStudentYear& s) { return std::vector<CTrieda*>{s.y.c2}; }),
+         {"Ziak: Sykora: Art"}},
+        {"listed students", 5,
+         [](SAdvStudentYear& s, CVztahAdv& v) {
+             v.m_bZiaci = 1;
+             v.m_lstZiaci.AddTail(s.m_pHora);
+             v.m_bAllTriedaA = 0;
+             v.m_lstTriedaA.AddTail(s.y.c2);  // the list of students wins over the classes
+         },
+         {"Ziak: Hora: Biology Math"}},
+        {"year groups: each once; a class without one adds none", 6, none,
+         {"Grade: Lower: Art Biology Chemistry Drama Math"}},
+        {"year group of a selected class, cut to the selected classes", 6,
+         classes([](SAdvStudentYear& s) { return std::vector<CTrieda*>{s.y.c2, s.m_pThird}; }), {"Grade: Lower: Art"}},
+        {"teachers per year group: lessons with a group of its classes", 9, none,
+         {"Ucitel: Horak: Art Biology", "Ucitel: Novak: Chemistry Math"}},
+        {"a listed teacher in the year group of a listed class", 9,
+         [](SAdvStudentYear& s, CVztahAdv& v) {
+             v.m_bAllTriedaA = 0;
+             v.m_lstTriedaA.AddTail(s.y.c1);
+             v.m_bAllUcitelA = 0;
+             v.m_lstUcitelA.AddTail(s.y.t1);
+         },
+         {"Ucitel: Novak: Chemistry Math"}},
+        {"classes by students: a class with students counts through the school", 13, none,
+         {"Rok: Art", "Rok: Biology Chemistry Drama Math", "Trieda: 3A: Music"}},
+    };
+    auto host = MakeQuietHost();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszWhat);
+        SAdvStudentYear s;
+        CVztahAdv* v = AdvAdd(s.y, 0, 3, 0, c.m_nScope);
+        c.m_setUp(s, *v);
+        CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+        alg.BuildModel();
+        EXPECT_EQ(AdvUnitTable(alg), c.m_units);
+    }
+}
+
+TEST(AdvancedRuleGeneration, ARuleOverEachStudentHoldsForHisOwnLessons) {
+    // At most one period a day for each student: Kral has Math (2), Chemistry and Drama, Hora
+    // Math (2) and Biology; nothing limits the class or the teachers that way.
+    auto studentDaysBeyond = [](const SAdvStudentYear& s, const SPlacedCards& cards) {
+        const CRok& rok = s.y.rok;
+        const SAdvSet kral = {rok.m_lstHodiny.GetAt(0)->m_pPredmet, rok.m_lstHodiny.GetAt(2)->m_pPredmet,
+                              rok.m_lstHodiny.GetAt(5)->m_pPredmet};
+        const SAdvSet hora = {rok.m_lstHodiny.GetAt(0)->m_pPredmet, rok.m_lstHodiny.GetAt(3)->m_pPredmet};
+        return PeriodsADayBeyond(cards, kral, 1) + PeriodsADayBeyond(cards, hora, 1);
+    };
+    auto host = MakeQuietHost();
+    {
+        SAdvStudentYear s;
+        AdvAdd(s.y, 10, 1, 0, 5);
+        EXPECT_TRUE(pux_gen_test::GenerateYear(s.y.rok, host.get(), 1));
+        EXPECT_EQ(pux_rule_check::CountUnplacedCards(s.y.rok), 0);
+        EXPECT_EQ(studentDaysBeyond(s, pux_rule_check::CollectPlacedCards(s.y.rok)), 0);
+    }
+    bool bBroken = false;
+    for (unsigned nSeed = 1; nSeed <= 12 && !bBroken; ++nSeed) {
+        SAdvStudentYear s;
+        pux_gen_test::GenerateYear(s.y.rok, host.get(), nSeed);
+        bBroken = studentDaysBeyond(s, pux_rule_check::CollectPlacedCards(s.y.rok)) > 0;
+    }
+    EXPECT_TRUE(bBroken) << "without the rule no timetable broke it: the checker would not catch it";
 }
 
 TEST(AdvancedRelationBuild, SidesCutTheUnitsAreaAndScopesIgnoreTheirOwnLists) {
@@ -320,6 +469,111 @@ TEST(AdvancedRelationBuild, DraftModeWithTheGroupOffBuildsNoneOfItsRules) {
         EXPECT_EQ(AdvConstraints<CPodmH_MnozinaUcebni>(alg).empty(), c.m_nGroup == ZlavaRoomAssignment)
             << alg.GetHelpers(HelperKindMnozinaUcebni).GetCount() << " room sets";
     }
+}
+
+// --- type 60: a group's unavailable cells ---------------------------------------------------------
+
+/// A year of five days of four periods: class 1A split into two groups, Chemistry for the
+/// first group (Novak, 2 cards) and Biology for the second (Horak, spread freely), and a
+/// type-60 relationship over the class whose side A is Chemistry taught by Novak.
+struct SAdvTimeOffYear {
+    std::unique_ptr<TinyYear> m_pYear = std::make_unique<TinyYear>();
+    CPredmet* m_pChemistry = nullptr;
+    CPredmet* m_pBiology = nullptr;
+    CVztahAdv* m_pRule = nullptr;
+};
+
+SAdvTimeOffYear AdvMakeTimeOffYear(const std::set<std::pair<int, int>>& unavailable, int nBiologyCards) {
+    SAdvTimeOffYear r;
+    TinyYear& y = *r.m_pYear;
+    y.rok.SetPeriodCount(5);
+    std::vector<CSkupina*> groups;
+    const int nDelenie = y.c1->m_nDeleniaCount;
+    for (const char* pszName : {"first", "second"}) {
+        auto* pGroup = new CSkupina;
+        pGroup->m_strNazov = pszName;
+        pGroup->m_nDelenie = nDelenie;
+        pGroup->m_pTrieda = y.c1;
+        y.c1->AddSkupina(pGroup);
+        y.rok.AddSkupina(pGroup);
+        groups.push_back(pGroup);
+    }
+    y.c1->RenumberSkupina();
+    r.m_pChemistry = y.AddSubject("Chemistry");
+    r.m_pBiology = y.AddSubject("Biology");
+    r.m_pBiology->m_nDistributionLevel = DistributionOff;
+    y.AddLesson(r.m_pChemistry, {y.t1}, {groups[0]}, 2);
+    y.AddLesson(r.m_pBiology, {y.t2}, {groups[1]}, nBiologyCards);
+    CVztahAdv* v = AdvAdd(y, 60, 0, 0, 1);
+    AdvSubjects(v, {r.m_pChemistry});
+    v->m_bAllTriedaA = 0;
+    v->m_lstTriedaA.AddTail(y.c1);
+    v->m_bAllUcitelA = 0;
+    v->m_lstUcitelA.AddTail(y.t1);
+    for (const auto& [d, h] : unavailable) v->m_pPositionsA->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(kVolnoUnavailable));
+    r.m_pRule = v;
+    return r;
+}
+
+TEST(AdvancedRelationTimeOff, OneGroupKeepsOffItsUnavailableCellsAndTheOtherGroupUsesThem) {
+    struct SCase {
+        const char* m_pszWhat;
+        std::set<std::pair<int, int>> m_unavailable;
+        int m_nBiologyCards;  ///< one more than the cells left: Biology must use an unavailable one
+    };
+    std::set<std::pair<int, int>> firstDays;
+    std::set<std::pair<int, int>> lastDayAndPeriods;
+    for (int d = 0; d < 5; ++d)
+        for (int h = 1; h <= 4; ++h) {
+            if (d < 3) firstDays.insert({d, h});
+            if (d == 4 || h == 4) lastDayAndPeriods.insert({d, h});
+        }
+    const std::vector<SCase> cases = {
+        {"the first three days", firstDays, 9},
+        {"the last day and every last period, the week's last cell too", lastDayAndPeriods, 13},
+    };
+    auto host = MakeQuietHost();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszWhat);
+        {
+            // The rule's check covers the first group's Chemistry only, not Biology nor Math.
+            SAdvTimeOffYear year = AdvMakeTimeOffYear(c.m_unavailable, c.m_nBiologyCards);
+            CAlgoritmus alg(&year.m_pYear->rok, "", false, nullptr, false, host.get());
+            alg.BuildModel();
+            const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+            ASSERT_EQ(built.size(), 1u);
+            ASSERT_EQ(built.front()->m_lstChecks.GetCount(), 1);
+            const CPlocha* pArea = static_cast<CCheck*>(built.front()->m_lstChecks.GetAt(0))->m_pPlocha;
+            ASSERT_NE(pArea, nullptr);
+            ASSERT_EQ(pArea->m_Hodiny.GetCount(), 1);
+            EXPECT_EQ(static_cast<CHodina*>(pArea->m_Hodiny.GetAt(0))->m_pPredmet, year.m_pChemistry);
+        }
+        for (unsigned nSeed : {1u, 2u, 3u}) {
+            SCOPED_TRACE("seed " + std::to_string(nSeed));
+            SAdvTimeOffYear year = AdvMakeTimeOffYear(c.m_unavailable, c.m_nBiologyCards);
+            EXPECT_TRUE(pux_gen_test::GenerateYear(year.m_pYear->rok, host.get(), nSeed));
+            EXPECT_EQ(pux_rule_check::CountUnplacedCards(year.m_pYear->rok), 0);
+            const SPlacedCards cards = pux_rule_check::CollectPlacedCards(year.m_pYear->rok);
+            EXPECT_EQ(CellsAmong(cards, {year.m_pChemistry}, c.m_unavailable), 0) << "side A keeps off the cells";
+            EXPECT_GT(CellsAmong(cards, {year.m_pBiology}, c.m_unavailable), 0) << "other cards may use them";
+        }
+    }
+}
+
+TEST(AdvancedRuleChecker, CardsOnUnavailableCellsAreCountedForTheirSetOnly) {
+    SAdvTimeOffYear year = AdvMakeTimeOffYear({{0, 1}, {0, 2}}, 1);
+    const CHodina* pChemistry = year.m_pYear->rok.m_lstHodiny.GetAt(2);
+    const CHodina* pBiology = year.m_pYear->rok.m_lstHodiny.GetAt(3);
+    auto at = [](const CHodina* pHodina, int nDay, int nPeriod) {
+        SPlacedCard card;
+        card.m_pHodina = pHodina;
+        card.m_nDay = nDay;
+        card.m_nPeriod = nPeriod;
+        return card;
+    };
+    const std::set<std::pair<int, int>> cells = {{0, 1}, {0, 2}};
+    EXPECT_EQ(CellsAmong({at(pChemistry, 0, 3), at(pChemistry, 1, 1), at(pBiology, 0, 1)}, {year.m_pChemistry}, cells), 0);
+    EXPECT_EQ(CellsAmong({at(pChemistry, 0, 2), at(pChemistry, 1, 1), at(pBiology, 0, 1)}, {year.m_pChemistry}, cells), 1);
 }
 
 // --- parallel combinations ----------------------------------------------------------------------------

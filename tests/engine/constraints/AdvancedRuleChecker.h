@@ -102,4 +102,11 @@ inline int StartCellsBeyond(const SPlacedCards& cards, const SAdvSet& set, int n
     return std::max(0, static_cast<int>(starts.size()) - nAllowed);
 }
 
+/// No card where the positions are 0: the cells of the set's cards that are among the given cells.
+inline int CellsAmong(const SPlacedCards& cards, const SAdvSet& set, const std::set<std::pair<int, int>>& cells) {
+    int n = 0;
+    for (const auto& cell : AdvCheckCells(cards, set)) n += cells.count(cell) ? 1 : 0;
+    return n;
+}
+
 }  // namespace pux_adv_check
