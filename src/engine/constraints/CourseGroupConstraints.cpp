@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Importance.h"
 #include "engine/constraints/CChybaItem.h"
@@ -10,18 +12,26 @@
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerSum.h"
+#include "engine/expressions/SameKeyCheck.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CCourseGroupHelper.h"
 #include "engine/model/CHodinaHelper.h"
+#include "engine/model/CParameterSeminarZiakPredmet.h"
 #include "engine/model/CPredmetHelper.h"
+#include "engine/model/CZiakHelper.h"
+#include "engine/model/CZiakSeminarPredmetHelper.h"
 #include "lessons/CHodina.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "students/CCourseGroup.h"
+#include "students/CCourseGroupSection.h"
+#include "students/CZiak.h"
 
 IMPLEMENT_DYNAMIC(CPodmCourseGroup, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmCourseGroupStudent, CPodmienka)
 
 namespace {
 
@@ -44,6 +54,13 @@ int CourseGroupClashBits(const CRok& rok, const CHodina& hodina) {
     int n = 0;
     for (int nMask : hodina.m_pTermDef->m_masks) n |= nMask;
     return n;
+}
+
+/// The number of times the subject stands in the group's subjects before index i.
+int CourseGroupOccurrence(const CFastObList& predmety, int i) {
+    int k = 0;
+    for (int j = 0; j < i; ++j) k += predmety.GetAt(j) == predmety.GetAt(i) ? 1 : 0;
+    return k;
 }
 
 }  // namespace
@@ -144,6 +161,8 @@ CPodmCourseGroup::CPodmCourseGroup(CCourseGroupHelper* pGroup) : CPodmienka(pGro
             pCheck->SetImportance(ImportanceStrict);
             m_Checks[ListSamePositions].Add(pCheck);
         }
+    if (pRecord->m_bSameStudents)
+        for (CObject* p : pGroup->m_Ziaci) new CPodmCourseGroupStudent(pGroup, static_cast<CZiakHelper*>(p));
     PrepareChecks(1024);
 }
 
@@ -168,6 +187,59 @@ void CPodmCourseGroup::ReportErrors(CChybaItem& item) {
         if (bViolated) violated += (violated.empty() ? "" : ", ") + std::string(kCourseGroupLabels[i]);
     }
     if (!violated.empty()) item.m_TextAppend = violated;
+}
+
+// --- same students ------------------------------------------------------------------------------------
+
+CPodmCourseGroupStudent::CPodmCourseGroupStudent(CCourseGroupHelper* pGroup, CZiakHelper* pZiak)
+    : CPodmienka(pZiak), m_pCourseGroup(pGroup), m_pZiak(pZiak) {
+    m_sName = "CPodmCourseGroupStudent";
+    m_sUINazov = "Student must be in the same section of course group: " + pGroup->m_pGroup->GetName();
+    m_pNastavObject = pGroup->m_pGroup;
+    m_sNastav = "coursegroup";
+    CAlgoritmus* pAlgoritmus = pGroup->m_pGenerator;
+    std::vector<SSameKeyRow> table;
+    for (int i = 0; i < pGroup->m_Predmety.GetCount(); ++i) {
+        auto* pPredmet = static_cast<CPredmet*>(pGroup->m_Predmety.GetAt(i));
+        CZiakSeminarPredmetHelper* pChoice = pZiak->FindSeminarPredmetHelper(pPredmet);
+        if (!pChoice || !pChoice->m_pChoiceVariable) continue;
+        SSameKeyRow row;
+        row.m_pVariable = pChoice->m_pChoiceVariable;
+        row.m_keys.assign(static_cast<std::size_t>(std::max(pChoice->m_pChoiceVariable->GetValueCount(), 0)), nullptr);
+        const int k = CourseGroupOccurrence(pGroup->m_Predmety, i);
+        for (CObject* q : pGroup->m_Sections) {
+            auto* pSection = static_cast<CCourseGroupSectionHelper*>(q);
+            const int nGroup = pSection->m_pSection->GetSeminarGroup(pPredmet, k);
+            const int nIndex = nGroup < 0 ? -1 : pChoice->IndexOfGroup(nGroup);
+            if (nIndex >= 0 && static_cast<std::size_t>(nIndex) < row.m_keys.size()) row.m_keys[static_cast<std::size_t>(nIndex)] = pSection;
+        }
+        const int nNone = pChoice->IndexOfGroup(0);
+        if (nNone >= 0 && static_cast<std::size_t>(nNone) < row.m_keys.size()) row.m_keys[static_cast<std::size_t>(nNone)] = pGroup;
+        table.push_back(std::move(row));
+    }
+    CCheck* pCheck = CreateSameKeyCheck(this, pAlgoritmus->GetEkvivalenciaPool(), table, &m_lstNodes);
+    pCheck->AddPlocha(pZiak->GetSeminarPlochaForPredmety(pGroup->m_Predmety));
+    pCheck->SetImportance(ImportanceStrict);
+}
+
+void CPodmCourseGroupStudent::ReportErrors(CChybaItem& item) {
+    const CZiak* pZiak = m_pZiak->m_pZiak;
+    std::string text = (pZiak->m_pTrieda ? pZiak->m_pTrieda->GetName() : std::string()) + " - " + pZiak->GetName() + "\r\n";
+    const CFastObList& predmety = m_pCourseGroup->m_Predmety;
+    for (CObject* q : m_pCourseGroup->m_Sections) {
+        auto* pSection = static_cast<CCourseGroupSectionHelper*>(q);
+        text += "Section " + std::to_string(pSection->m_nNumber) + "\r\n";
+        for (int i = 0; i < predmety.GetCount(); ++i) {
+            auto* pPredmet = static_cast<CPredmet*>(predmety.GetAt(i));
+            const int nGroup = pSection->m_pSection->GetSeminarGroup(pPredmet, CourseGroupOccurrence(predmety, i));
+            CZiakSeminarPredmetHelper* pChoice = m_pZiak->FindSeminarPredmetHelper(pPredmet);
+            const int nCurrent =
+                pChoice && pChoice->m_pChoiceVariable ? pChoice->GroupOfIndex(pChoice->m_pChoiceVariable->GetValue()) : -1;
+            text += std::string(nCurrent == nGroup ? "<imgok>" : "<imgchyba>") + " " + pPredmet->GetName() + " (" +
+                    std::to_string(nGroup) + ")\r\n";
+        }
+    }
+    item.m_TextDetaily += text;
 }
 
 void BuildCourseGroupConstraints(CAlgoritmus* pAlgoritmus) {

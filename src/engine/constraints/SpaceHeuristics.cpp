@@ -230,11 +230,8 @@ int FoldSeminarConflictStatus(int nFirst, int nSecond) {
     return nFirst > nSecond ? nFirst : nSecond;
 }
 
-void AddDivisionSpaceHeuristics(CAlgoritmus* pAlgoritmus) {
-    for (CObject* p : pAlgoritmus->GetHelpers(HelperKindTrieda)) {
-        auto* pTrieda = static_cast<CTriedaHelper*>(p);
-        if (NeedsDivisionSpaceHeuristic(pTrieda)) new CPodmH_TriedaMiestoPreDelenia(pTrieda);
-    }
+void AddDivisionSpaceHeuristic(CTriedaHelper* pTrieda) {
+    if (NeedsDivisionSpaceHeuristic(pTrieda)) new CPodmH_TriedaMiestoPreDelenia(pTrieda);
 }
 
 void AddRoomSetHeuristics(CAlgoritmus* pAlgoritmus) {

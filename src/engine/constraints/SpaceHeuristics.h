@@ -57,8 +57,8 @@ bool IsCoreSubjectLesson(CHodinaHelper* pHodina, CTriedaHelper** ppTrieda = null
 /// conflict's importance: both must be 0..4 (else -1); 4 gives the other; else the larger.
 int FoldSeminarConflictStatus(int nFirst, int nSecond);
 
-/// The division space of every class that needs it.
-void AddDivisionSpaceHeuristics(CAlgoritmus* pAlgoritmus);
+/// The class's division space, when it needs it.
+void AddDivisionSpaceHeuristic(CTriedaHelper* pTrieda);
 /// The room-set heuristic of every set with rooms and no missing room, unless the room
 /// assignment group is off.
 void AddRoomSetHeuristics(CAlgoritmus* pAlgoritmus);

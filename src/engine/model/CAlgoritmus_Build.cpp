@@ -349,7 +349,11 @@ void CAlgoritmus::CreateStudentConstraints() {
 void CAlgoritmus::BuildAdvancedRelationConstraints() { BuildAdvancedRelations(this); }
 
 void CAlgoritmus::CreateHeuristicConstraints() {
-    AddDivisionSpaceHeuristics(this);
+    for (CObject* p : GetHelpers(HelperKindTrieda)) {
+        auto* pTrieda = static_cast<CTriedaHelper*>(p);
+        pTrieda->AddMinStudentsHeuristic();
+        AddDivisionSpaceHeuristic(pTrieda);
+    }
     for (CObject* p : GetHelpers(HelperKindDelenie)) AddDelenieTeacherHeuristics(static_cast<CDelenieHelper*>(p));
     AddRoomSetHeuristics(this);
     AddCoreHeuristics(this);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/constraints/HeuristicConstraints.h"
+#include "engine/constraints/HomeClassroomConstraint.h"
 #include "engine/constraints/LessonConstraints.h"
 #include "engine/constraints/PlacementConstraints.h"
 #include "engine/expressions/CPlocha.h"
@@ -318,6 +319,7 @@ void CHodinaHelper::CreateLessonConstraints() {
     if (m_bSharedPosition) new CPodmDveKartyNaPozicii(GetOwnPlocha(), 0);
     if (m_pTermVariable) new CPodmHodinaTermPrideleny(this);
     AddKomplikovanaHodinaHeuristic(this);
+    AddHomeClassroomConstraint(this);
 }
 
 // --- developer texts ---------------------------------------------------------------------------

@@ -49,6 +49,8 @@ public:
     /// The second step: the warning about block positions no card can fill (at most 1000
     /// lessons in the year, block rules on).
     void CreateRelationConstraints();
+    /// Heuristic phase: the class's minimum-students heuristic, when the class has students.
+    void AddMinStudentsHeuristic();
 
     /// Splits the lessons into the lesson sets that one set of students attends (one list per
     /// group; the output owns the lists). False when the lessons are not to be split.

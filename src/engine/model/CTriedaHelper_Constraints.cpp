@@ -3,6 +3,7 @@
 #include "engine/constraints/ClassConstraints.h"
 #include "engine/constraints/HeuristicConstraints.h"
 #include "engine/constraints/InfoConstraints.h"
+#include "engine/constraints/MinStudentsHeuristic.h"
 #include "engine/constraints/PlacementConstraints.h"
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/model/CAlgoritmus.h"
@@ -48,4 +49,8 @@ void CTriedaHelper::CreateConstraints() {
 void CTriedaHelper::CreateRelationConstraints() {
     AddVztahConstraintsSecondPass(this);
     if (m_pGenerator->GetRok()->m_lstHodiny.GetCount() <= 1000 && !m_bNoBlok) new CPodmW_NezaplnitelnaPoziciaVBloku(this);
+}
+
+void CTriedaHelper::AddMinStudentsHeuristic() {
+    if (!m_Ziaci.IsEmpty()) BuildMinStudentsHeuristic(this);
 }

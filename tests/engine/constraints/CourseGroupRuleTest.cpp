@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "../model/GeneratorTestYear.h"
+#include "GenerateYear.h"
 #include "engine/constraints/CourseGroupConstraints.h"
+#include "engine/expressions/CCheck.h"
 #include "engine/model/CCourseGroupHelper.h"
+#include "engine/model/CParameterSeminarZiakPredmet.h"
 #include "engine/model/CZiakHelper.h"
+#include "engine/model/CZiakSeminarPredmetHelper.h"
 #include "students/CCourseGroup.h"
 #include "students/CCourseGroupSection.h"
 #include "students/CZiak.h"
@@ -66,6 +70,34 @@ bool CourseGroupHasKind(const CPodmienka& rule, int nKind) {
     for (int n : rule.m_lstZlavaKeys)
         if (n == nKind) return true;
     return false;
+}
+
+/// A student of 1A who asks for every listed subject with the status.
+CZiak* CourseGroupAddStudent(SCourseYear& s, const std::vector<CPredmet*>& predmety, int nStatus = 1) {
+    auto* z = new CZiak(&s.y.rok);
+    z->m_strFirstName = "Ema";
+    z->m_strLastName = "S" + std::to_string(s.y.rok.m_lstZiaci.GetCount() + 1);
+    z->m_strName = z->FormatFullName();
+    s.y.rok.AddZiak(z);
+    z->SetTrieda(s.y.c1);
+    for (CPredmet* p : predmety) z->GetZiakPredmet(p, true)->m_nImportance = nStatus;
+    return z;
+}
+
+/// The student's same-section rule of the group, or null.
+CPodmCourseGroupStudent* CourseGroupStudentRuleOf(const CAlgoritmus& alg, const CZiak* pZiak) {
+    auto* pHelper = alg.GetHelperAs<CZiakHelper>(pZiak);
+    if (!pHelper) return nullptr;
+    for (CObject* p : pHelper->m_Podmienky)
+        if (auto* pRule = dynamic_cast<CPodmCourseGroupStudent*>(p)) return pRule;
+    return nullptr;
+}
+
+/// The student's section for a subject (-1 none) set on the choice variable.
+void CourseGroupChoose(const CAlgoritmus& alg, const CZiak* pZiak, const CPredmet* pPredmet, int nGroup) {
+    CZiakSeminarPredmetHelper* pChoice = alg.GetHelperAs<CZiakHelper>(pZiak)->FindSeminarPredmetHelper(pPredmet);
+    ASSERT_NE(pChoice, nullptr);
+    pChoice->m_pChoiceVariable->SetValue(pChoice->IndexOfGroup(nGroup < 0 ? 0 : nGroup));
 }
 
 TEST(CourseGroupRules, WhichRuleBuildsWhichChecks) {
@@ -163,6 +195,86 @@ TEST(CourseGroupRules, MembersRequestEverySubjectWithAStatusUpToThree) {
     auto* pHelper = alg.GetHelperAs<CCourseGroupHelper>(s.pGroup);
     ASSERT_EQ(pHelper->m_Ziaci.GetCount(), 1);
     EXPECT_EQ(pHelper->m_Ziaci.GetAt(0), alg.GetHelperFor(students[0])) << "status 4 and a missing request keep the others out";
+}
+
+TEST(CourseGroupRules, SameStudentsKeepsAMemberInOneSection) {
+    struct SCase {
+        const char* m_pszName;
+        int m_nDrama;  ///< the student's Drama group, -1 none
+        int m_nArt;
+        bool m_bSatisfied;
+    };
+    const SCase cases[] = {
+        {"both in section 1", 1, 1, true},
+        {"both in section 2", 2, 2, true},
+        {"in no section at all", -1, -1, true},
+        {"two sections", 1, 2, false},
+        {"one subject without a section", 2, -1, false},
+        {"a group no section lists, beside section 1", 3, 1, false},
+        {"a group no section lists, with no section", 3, -1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pszName);
+        SCourseYear s;
+        s.AddSeminar(s.pDrama, 3);  // a Drama group outside the course group
+        s.pGroup->m_bSameStudents = true;
+        CZiak* z = CourseGroupAddStudent(s, {s.pDrama, s.y.s2});
+        CZiak* pOutsider = CourseGroupAddStudent(s, {s.pDrama});
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&s.y.rok, "hsmode=1", false, nullptr, false, host.get());
+        alg.BuildModel();
+        ASSERT_EQ(alg.GetHelperAs<CCourseGroupHelper>(s.pGroup)->m_Ziaci.GetCount(), 1);
+        EXPECT_EQ(CourseGroupStudentRuleOf(alg, pOutsider), nullptr) << "only members get the rule";
+        CPodmCourseGroupStudent* pRule = CourseGroupStudentRuleOf(alg, z);
+        ASSERT_NE(pRule, nullptr);
+        EXPECT_EQ(pRule->m_sUINazov, "Student must be in the same section of course group: " + s.pGroup->GetName());
+        ASSERT_EQ(pRule->m_lstChecks.GetCount(), 1);
+        EXPECT_EQ(static_cast<CCheck*>(pRule->m_lstChecks.GetAt(0))->m_nImportance, 3);
+        CourseGroupChoose(alg, z, s.pDrama, c.m_nDrama);
+        CourseGroupChoose(alg, z, s.y.s2, c.m_nArt);
+        EXPECT_EQ(pRule->IsSatisfied(), c.m_bSatisfied);
+    }
+}
+
+TEST(CourseGroupRules, WithoutSameStudentsNoStudentRule) {
+    SCourseYear s;
+    CZiak* z = CourseGroupAddStudent(s, {s.pDrama, s.y.s2});
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "hsmode=1", false, nullptr, false, host.get());
+    alg.BuildModel();
+    EXPECT_EQ(alg.GetHelperAs<CCourseGroupHelper>(s.pGroup)->m_Ziaci.GetCount(), 1);
+    EXPECT_EQ(CourseGroupStudentRuleOf(alg, z), nullptr);
+}
+
+TEST(CourseGroupRules, GeneratedMembersTakeTheirSubjectsInOneSection) {
+    // Six students take Drama and Art; the sections pair group 1 with group 1 and 2 with 2.
+    // An independent look at the written-back choices: each student's two groups name one
+    // section of the group.
+    for (unsigned nSeed : {3u, 11u}) {
+        SCOPED_TRACE(nSeed);
+        SCourseYear s;
+        s.pGroup->m_bSameStudents = true;
+        std::vector<CZiak*> students;
+        for (int i = 0; i < 6; ++i) students.push_back(CourseGroupAddStudent(s, {s.pDrama, s.y.s2}));
+        auto host = MakeQuietHost();
+        pux_gen_test::GenerateYear(s.y.rok, host.get(), nSeed, "hsmode=1");
+        int nMixed = 0;
+        int nAssigned = 0;
+        for (CZiak* z : students) {
+            const int nDrama = z->GetZiakPredmet(s.pDrama, false)->GetSeminarGroup();
+            const int nArt = z->GetZiakPredmet(s.y.s2, false)->GetSeminarGroup();
+            nAssigned += nDrama > 0 && nArt > 0 ? 1 : 0;
+            bool bOneSection = nDrama <= 0 && nArt <= 0;
+            for (CObject* p : s.pGroup->m_lstSections) {
+                const auto* pSection = static_cast<CCourseGroupSection*>(p);
+                bOneSection = bOneSection ||
+                              (pSection->GetSeminarGroup(s.pDrama, 0) == nDrama && pSection->GetSeminarGroup(s.y.s2, 0) == nArt);
+            }
+            nMixed += bOneSection ? 0 : 1;
+        }
+        EXPECT_EQ(nAssigned, 6);
+        EXPECT_EQ(nMixed, 0);
+    }
 }
 
 }  // namespace
