@@ -150,6 +150,14 @@ TEST(StudentLunch, EachStudentOfAClassKeptPerStudentHasItsOwnLunchRule) {
             nFull += pOwn->m_pFullDays->GetValue(p) > 0 ? 1 : 0;
         EXPECT_EQ(nFull, c.m_nFullDays);
     }
+
+    // Math may lie over the lunch break: Monday's lunch stays free.
+    s.y.s1->m_bCanBeOverLunch = 1;
+    CAlgoritmus over(&s.y.rok, "hsmode=1", false, nullptr, false, pHost.get());
+    for (CPodmObed* pRule : LunchRules(over)) {
+        SCOPED_TRACE(pRule->m_pZiak->m_sName);
+        EXPECT_TRUE(pRule->m_pCheck->IsSatisfied()) << "no section chosen, Math does not count";
+    }
 }
 
 TEST(StudentLunch, AGeneratedYearLeavesEachStudentALunchPeriod) {
