@@ -3,13 +3,16 @@
 // saving and reopening the document keeps it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../model/GeneratorTestYear.h"
 #include "GenerateYear.h"
+#include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "engine/model/CParameterSeminarZiakPredmet.h"
 #include "engine/model/CZiakSeminarPredmetHelper.h"
@@ -106,10 +109,19 @@ TEST(StudentChoiceDocument, TheTermSectionsOfARunAreSavedWithTheDocument) {
     EXPECT_NE(chosen[1][1], sections[1]);
     EXPECT_EQ(y.requests[1]->GetSeminarGroupForTerm(1), chosen[1][1]);
 
-    // Saved and reopened: the same section per term.
-    const std::vector<std::uint8_t> bytes = y.doc.SaveToBytes();
+    // Saved to a file and reopened: the same section per term.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("pux-choice-doc-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "backup");
+    SetBackupFolder(dir / "backup");
+    const std::string path = (dir / "students.pux").string();
+    ASSERT_TRUE(y.doc.OnSaveDocument(path));
     CPuxDoc reopened;
-    ASSERT_TRUE(reopened.LoadFromBytes(bytes));
+    const bool bOpened = reopened.OnOpenDocument(path);
+    SetBackupFolder({});
+    fs::remove_all(dir);
+    ASSERT_TRUE(bOpened);
     ASSERT_EQ(reopened.m_pRok->m_lstZiakPredmety.GetCount(), 2);
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
