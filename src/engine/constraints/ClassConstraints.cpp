@@ -17,6 +17,7 @@
 #include "records/CPredmet.h"
 #include "engine/model/CSkupinaHelper.h"
 #include "engine/model/CTriedaHelper.h"
+#include "engine/model/CZiakHelper.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "records/CTrieda.h"
@@ -121,21 +122,30 @@ void CPodmBlok::ReportErrors(CChybaItem& item) {
 
 // --- lunch -------------------------------------------------------------------------------------------
 
-CPodmObed::CPodmObed(CTriedaHelper* pTrieda)
-    : CPodmienka(pTrieda), m_pTrieda(pTrieda), m_bSecondLunch(pTrieda->m_pTrieda->m_bSecondLunch != 0) {
+CPodmObed::CPodmObed(CTriedaHelper* pTrieda, CZiakHelper* pZiak)
+    : CPodmienka(pZiak ? static_cast<CHelper*>(pZiak) : pTrieda), m_pTrieda(pTrieda), m_pZiak(pZiak),
+      m_bSecondLunch(pTrieda->m_pTrieda->m_bSecondLunch != 0) {
     m_sName = "CPodmObed";
     m_sUINazov = TranslateText("#2641");
     m_pNastavObject = pTrieda->m_pTrieda;
     m_sNastav = "constraints";
     if (!pTrieda->m_pObedRange || !pTrieda->m_pAktivneDni) return;
-    CPlocha* pArea = pTrieda->FindPlochaWithMask(pTrieda->m_Hodiny, pTrieda->m_pObedRange);
+    CHelper* pOwner = pZiak ? static_cast<CHelper*>(pZiak) : pTrieda;
+    // Lessons of a subject that may lie over the lunch break do not take the lunch period.
+    CFastObList lessons;
+    for (CObject* p : pOwner->m_Hodiny) {
+        const CPredmet* pPredmet = static_cast<CHodina*>(p)->m_pPredmet;
+        if (!pPredmet || !pPredmet->m_bCanBeOverLunch) lessons.Add(p);
+    }
+    if (lessons.IsEmpty()) return;
+    CPlocha* pArea = pOwner->FindPlochaWithMask(lessons, pTrieda->m_pObedRange);
     if (!pArea) return;
     auto* pFull = new CSIntegerThreshold(pArea->GetAggregate(PAK_DEN_SUMBOOL), pArea->GetAggregate(PAK_DEN_IBAPOZICII), -1,
                                          &m_lstNodes);
     auto* pOnActive = new CSIntegerFilter(pFull, pTrieda->m_pAktivneDni, false, &m_lstNodes);
     m_pCheck = TriedaNodeCheck(this, pOnActive, 0, pArea);
     m_pFullDays = new CSIntegerFilter(pTrieda->m_pObedRange, pOnActive, false, &m_lstNodes);
-    if (m_bSecondLunch) BuildSecondLunchCheck(pArea);
+    if (m_bSecondLunch && !pZiak) BuildSecondLunchCheck(pArea);
 }
 
 void CPodmObed::BuildSecondLunchCheck(CPlocha* pArea) {

@@ -8,6 +8,7 @@
 class CPlocha;
 class CSInteger;
 class CTriedaHelper;
+class CZiakHelper;
 
 /// Teaching blocks: no card outside the class's range, no unfilled block positions beyond
 /// the gap limit ("blokMaxDier"), per division no more block positions than its lessons.
@@ -31,15 +32,19 @@ public:
     CTriedaHelper* m_pTrieda;
 };
 
-/// Lunch: on every active day one lunch period of the class stays free.
+/// Lunch: on every active day one lunch period of the class stays free. A class whose lunch
+/// is kept per student has one per student: one of the lunch periods stays free of the
+/// student's own lessons (the certain ones and those of the chosen sections).
 class CPodmObed : public CPodmienka {
     DECLARE_DYNAMIC(CPodmObed)
 public:
-    explicit CPodmObed(CTriedaHelper* pTrieda);
+    /// For the class, or with pZiak for one student of the class.
+    explicit CPodmObed(CTriedaHelper* pTrieda, CZiakHelper* pZiak = nullptr);
     /// When the lunch check is violated: a row with the lunch range of the full days.
     void ReportErrors(CChybaItem& item) override;
 
     CTriedaHelper* m_pTrieda;
+    CZiakHelper* m_pZiak;                ///< the student (null for the class)
     bool m_bSecondLunch;
     CCheck* m_pCheck = nullptr;
     CSInteger* m_pFullDays = nullptr;    ///< the lunch range on the days whose lunch periods are all taken

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CCheckConstruct.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerEdge.h"
+#include "engine/expressions/CSIntegerFilter.h"
 #include "engine/expressions/CSIntegerMinMax.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
@@ -41,14 +45,28 @@ CFastObList StudentRelationChoices(const CZiakHelper& ziak, const CVztahAdv& vzt
     return out;
 }
 
-/// Side A's area of the student: its choice-dependent lessons of side A's subjects.
-CPlocha* StudentRelationSideA(CZiakHelper& ziak, const CVztahAdv& vztah, const CRok& rok) {
+/// A side's area of the student: its choice-dependent lessons of the side's subjects (every
+/// subject of the year with the side's all-subjects flag).
+CPlocha* StudentRelationSide(CZiakHelper& ziak, const CVztahAdv& vztah, const CRok& rok, bool bSideB) {
     CFastObList predmety;
-    if (vztah.m_bAllPredmetA)
+    if (bSideB ? vztah.m_bAllPredmetB : vztah.m_bAllPredmetA)
         for (CPredmet* p : rok.m_lstPredmety) predmety.Add(p);
     else
-        for (CObject* p : vztah.m_lstPredmetA) predmety.Add(p);
+        for (CObject* p : bSideB ? vztah.m_lstPredmetB : vztah.m_lstPredmetA) predmety.Add(p);
     return ziak.GetSeminarPlochaForPredmety(predmety);
+}
+
+CPlocha* StudentRelationSideA(CZiakHelper& ziak, const CVztahAdv& vztah, const CRok& rok) {
+    return StudentRelationSide(ziak, vztah, rok, false);
+}
+
+/// The first teacher of the option's first lesson that has one; null when none has.
+CObject* StudentRelationOptionTeacher(const CZiakSeminarPredmetHelperMoznost& moznost) {
+    for (CObject* h : moznost.m_Hodiny) {
+        const CXList& teachers = static_cast<CHodina*>(h)->m_lstUcitelia;
+        if (!teachers.IsEmpty()) return teachers.GetHead();
+    }
+    return nullptr;
 }
 
 /// 1 while the request sits in no section.
@@ -82,7 +100,7 @@ CPodmVztahZiakSeminare::CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pV
         auto* pCheck = new CCheck(this);
         if (pArea) pCheck->AddPlocha(pArea);
         pCheck->WatchNode(pNode, nAllowed);
-        pCheck->m_nMaxRelaxation = nBound;
+        if (nBound >= 0) pCheck->m_nMaxRelaxation = nBound;
         pLast = pCheck;
         return pCheck;
     };
@@ -100,6 +118,54 @@ CPodmVztahZiakSeminare::CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pV
         CSInteger* pDistinct = CreateSumBoolNode(pPool, STypY, perNumber, &m_lstNodes);
         pZiak->AddNamedObject("volieb", pDistinct);
         watch(pDistinct, 1, StudentRelationSideA(*pZiak, *pVztah, rok), 100);
+        break;
+    }
+    case 35: {
+        // Per teacher, whether the student's chosen sections lead to that teacher; at most one.
+        std::vector<CObject*> teachers;
+        std::vector<CFastObList> perTeacher;
+        for (CObject* p : choices)
+            for (CObject* q : static_cast<CZiakSeminarPredmetHelper*>(p)->m_Moznosti) {
+                auto* pMoznost = static_cast<CZiakSeminarPredmetHelperMoznost*>(q);
+                CObject* pTeacher = StudentRelationOptionTeacher(*pMoznost);
+                if (!pTeacher || !pMoznost->m_pValueNode) continue;
+                auto it = std::find(teachers.begin(), teachers.end(), pTeacher);
+                if (it == teachers.end()) {
+                    teachers.push_back(pTeacher);
+                    perTeacher.emplace_back();
+                    it = teachers.end() - 1;
+                }
+                perTeacher[static_cast<std::size_t>(it - teachers.begin())].Add(pMoznost->m_pValueNode);
+            }
+        if (teachers.size() < 2) break;
+        CFastObList counts;
+        for (const CFastObList& nodes : perTeacher) counts.Add(CreateSumBoolNode(pPool, STypY, nodes, &m_lstNodes));
+        const int nTeachers = static_cast<int>(teachers.size());
+        watch(CreateSumBoolNode(pPool, STypY, counts, &m_lstNodes), 1, StudentRelationSideA(*pZiak, *pVztah, rok),
+              nTeachers - 1);
+        break;
+    }
+    case 44:
+    case 45: {
+        // The last term with A's lessons against the first term with B's.
+        CPlocha* pA = StudentRelationSide(*pZiak, *pVztah, rok, false);
+        CPlocha* pB = StudentRelationSide(*pZiak, *pVztah, rok, true);
+        CSInteger* pTermsA = pA->GetAggregate(PAK_TERM_SUMBOOL);
+        CSInteger* pTermsB = pB->GetAggregate(PAK_TERM_SUMBOOL);
+        if (!pTermsA || !pTermsB) break;
+        auto* pLastA = new CSIntegerOkraj(pPool, STypY, 1, pTermsA, &m_lstNodes);
+        auto* pFirstB = new CSIntegerOkraj(pPool, STypY, 0, pTermsB, &m_lstNodes);
+        auto* pOrder = new CSIntegerThreshold(pLastA, pFirstB, pVztah->m_nType == 44 ? -1 : 0, &m_lstNodes);
+        CCheck* pCheck = watch(pOrder, 0, pA, rok.GetTermCount());
+        pCheck->AddPlocha(pB);
+        break;
+    }
+    case 47: {
+        // Per term the student attends the lessons of at most one of side A's subjects.
+        CFastObList parts;
+        StudentRelationSideA(*pZiak, *pVztah, rok)->SplitBySubject(parts);
+        if (parts.GetCount() < 2) break;
+        pLast = CreateCheck(this, 35, parts, 1);
         break;
     }
     case 46: {
@@ -161,9 +227,49 @@ CPodmVztahZiakSeminare::CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pV
         }
         break;
     }
-    default: break;  // the other student rule types are not built yet
+    case 62: {
+        // Per teacher of side A's lessons: the student attends that teacher's lessons of at
+        // most one subject.
+        CPlocha* pArea = StudentRelationSideA(*pZiak, *pVztah, rok);
+        CFastObList teachers;
+        for (CObject* h : pArea->m_Hodiny)
+            for (CObject* u : static_cast<CHodina*>(h)->m_lstUcitelia) teachers.AddUnique(u);
+        for (CObject* u : teachers) {
+            CFastObList lessons;
+            std::vector<CPredmet*> subjects;
+            for (CObject* h : pArea->m_Hodiny) {
+                auto* pHodina = static_cast<CHodina*>(h);
+                if (!pHodina->m_lstUcitelia.Contains(u)) continue;
+                lessons.Add(pHodina);
+                if (std::find(subjects.begin(), subjects.end(), pHodina->m_pPredmet) == subjects.end())
+                    subjects.push_back(pHodina->m_pPredmet);
+            }
+            if (subjects.size() < 2) continue;
+            CFastObList perSubject;
+            for (CPredmet* pPredmet : subjects) {
+                CZiakSeminarPredmetHelper* pChoice = pZiak->FindSeminarPredmetHelper(pPredmet);
+                if (!pChoice) continue;
+                CFastObList chosen;
+                for (CObject* h : lessons) {
+                    auto* pHodina = static_cast<CHodina*>(h);
+                    if (pHodina->m_pPredmet != pPredmet) continue;
+                    CZiakSeminarPredmetHelperMoznost* pMoznost = pChoice->FindMoznost(pHodina->m_nSeminarGroup);
+                    if (pMoznost && pMoznost->m_pValueNode) chosen.AddUnique(pMoznost->m_pValueNode);
+                }
+                if (!chosen.IsEmpty()) perSubject.Add(CreateSumNode(pPool, STypY, chosen, &m_lstNodes));
+            }
+            if (perSubject.GetCount() < 2) continue;
+            CCheck* pCheck = watch(CreateSumBoolNode(pPool, STypY, perSubject, &m_lstNodes), 1,
+                                   pZiak->FindOrCreatePlocha(lessons), -1);
+            pCheck->SetImportance(pVztah->m_nImportance < 0 ? 1 : pVztah->m_nImportance);
+        }
+        break;
     }
-    if (pLast) pLast->SetImportance(pVztah->m_nImportance < 0 ? 1 : pVztah->m_nImportance);
+    default: break;
+    }
+    // The teachers' rules (35, 62) leave the last check as it is.
+    if (pLast && pVztah->m_nType != 35 && pVztah->m_nType != 62)
+        pLast->SetImportance(pVztah->m_nImportance < 0 ? 1 : pVztah->m_nImportance);
     PrepareChecks(kStudentRelationKey);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The student rules of advanced relations (CPodmVztahZiakSeminare): rule types that speak
-// about each student's course choices: one seminar group (2), terms of side A (46), the
-// number of assigned choices (52 at least, 53 at most) and the teachers of the chosen
-// section (65 among side A's teachers, 66 not).
+// about each student's course choices: one seminar group (2), one teacher for the chosen
+// sections (35), side A's terms before side B's (44 strictly, 45 not after), terms of side A
+// (46), one of side A's subjects a term (47), the number of assigned choices (52 at least,
+// 53 at most), one subject per teacher (62) and the teachers of the chosen section (65 among
+// side A's teachers, 66 not).
 
 #include "engine/constraints/CPodmienka.h"
 

@@ -13,6 +13,21 @@
 #include "model/CRok.h"
 #include "students/CZiakPredmet.h"
 
+namespace {
+
+/// The request's section per term as the run chose it: -1 where the term has no choice of
+/// its own, 0 for no section in that term, n for seminar group n. A request left without a
+/// section keeps no term sections. Terms past the request's table are not stored.
+void AlgoritmusApplyTermSections(CZiakSeminarPredmetHelper& helper, bool bHasSection) {
+    CZiakPredmet& request = *helper.m_pRequest;
+    for (std::size_t t = 0; t < request.m_aTermSection.size(); ++t) {
+        const int nTermGroup = bHasSection ? helper.GetTermGroup(static_cast<int>(t)) : -1;
+        request.m_aTermSection[t] = nTermGroup < 0 ? -1 : nTermGroup;
+    }
+}
+
+}  // namespace
+
 void CAlgoritmus::DropInvalidPlacements() {
     const int nFirst = GetFirstPeriodIndex();
     const int nLast = GetLastPeriodIndex();
@@ -72,6 +87,7 @@ void CAlgoritmus::ApplySolution() {
             if (!pRequest || pRequest->IsLocked()) continue;
             const int nGroup = pHelper->m_nDefaultSection > 0 ? pHelper->m_nDefaultSection : -1;
             if (pRequest->GetSeminarGroup() != nGroup) pRequest->SetSeminarGroup(nGroup);
+            if (pHelper->HasTermOverride()) AlgoritmusApplyTermSections(*pHelper, nGroup >= 0);
         }
         m_pRok->RebuildStudentGroups();
     }

@@ -8,6 +8,7 @@
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CTriedaHelper.h"
+#include "engine/model/CZiakHelper.h"
 #include "model/CRok.h"
 #include "records/CTrieda.h"
 
@@ -25,8 +26,10 @@ void CTriedaHelper::CreateConstraints() {
     AddKrizikovaPoziciaConstraint(this, false, 2);
     AddOtaznikyOptimizeConstraint(this, kTriedaHelperKeyRules);
     if (!alg.IsZlavaOff(kTriedaHelperKeyBlocks) && !m_bNoBlok) new CPodmBlok(this);
-    // Per student the lunch rule needs the student helpers, which the student model makes.
+    // A class kept per student has its lunch rule per student helper.
     if (trieda.m_bLunch && !m_bPoZiakoch) new CPodmObed(this);
+    if (trieda.m_bLunch && m_bPoZiakoch)
+        for (CObject* p : m_Ziaci) new CPodmObed(this, static_cast<CZiakHelper*>(p));
     new CPodmTriedaDveKartyNaPozicii(this);
     if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && trieda.m_bMaxNeedsPreparation) new CPodmPriprava(this);
     AddVztahConstraintsFirstPass(this);
