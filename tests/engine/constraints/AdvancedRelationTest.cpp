@@ -229,6 +229,23 @@ TEST(AdvancedRelationBuild, StudentTypesBuildNothingAndScopesFindTheirUnits) {
 /// Chemistry (Novak) for the first and Biology (Horak) for the second, and the seminar
 /// subject Drama (Horak) that Kral of the first group asks for; 2A (Art, Horak) with Sykora;
 /// 3A (Music, Novak) without students. 1A and 2A are in the year group "Lower", 3A in none.
+/// Splits the first class into the groups "first" and "second" of a new division.
+std::vector<CSkupina*> AdvSplitFirstClass(TinyYear& y) {
+    std::vector<CSkupina*> groups;
+    const int nDelenie = y.c1->m_nDeleniaCount;
+    for (const char* pszName : {"first", "second"}) {
+        auto* pGroup = new CSkupina;
+        pGroup->m_strNazov = pszName;
+        pGroup->m_nDelenie = nDelenie;
+        pGroup->m_pTrieda = y.c1;
+        y.c1->AddSkupina(pGroup);
+        y.rok.AddSkupina(pGroup);
+        groups.push_back(pGroup);
+    }
+    y.c1->RenumberSkupina();
+    return groups;
+}
+
 struct SAdvStudentYear {
     TinyYear y;
     CTrieda* m_pThird = nullptr;
@@ -238,18 +255,7 @@ struct SAdvStudentYear {
 
     SAdvStudentYear() {
         m_pThird = y.AddClass("3A");
-        std::vector<CSkupina*> groups;
-        const int nDelenie = y.c1->m_nDeleniaCount;
-        for (const char* pszName : {"first", "second"}) {
-            auto* pGroup = new CSkupina;
-            pGroup->m_strNazov = pszName;
-            pGroup->m_nDelenie = nDelenie;
-            pGroup->m_pTrieda = y.c1;
-            y.c1->AddSkupina(pGroup);
-            y.rok.AddSkupina(pGroup);
-            groups.push_back(pGroup);
-        }
-        y.c1->RenumberSkupina();
+        const std::vector<CSkupina*> groups = AdvSplitFirstClass(y);
         y.AddLesson(y.AddSubject("Chemistry"), {y.t1}, {groups[0]}, 1);
         y.AddLesson(y.AddSubject("Biology"), {y.t2}, {groups[1]}, 1);
         y.AddLesson(y.AddSubject("Music"), {y.t1}, {m_pThird->GetEntireSkupina()}, 1);
@@ -487,18 +493,7 @@ SAdvTimeOffYear AdvMakeTimeOffYear(const std::set<std::pair<int, int>>& unavaila
     SAdvTimeOffYear r;
     TinyYear& y = *r.m_pYear;
     y.rok.SetPeriodCount(5);
-    std::vector<CSkupina*> groups;
-    const int nDelenie = y.c1->m_nDeleniaCount;
-    for (const char* pszName : {"first", "second"}) {
-        auto* pGroup = new CSkupina;
-        pGroup->m_strNazov = pszName;
-        pGroup->m_nDelenie = nDelenie;
-        pGroup->m_pTrieda = y.c1;
-        y.c1->AddSkupina(pGroup);
-        y.rok.AddSkupina(pGroup);
-        groups.push_back(pGroup);
-    }
-    y.c1->RenumberSkupina();
+    const std::vector<CSkupina*> groups = AdvSplitFirstClass(y);
     r.m_pChemistry = y.AddSubject("Chemistry");
     r.m_pBiology = y.AddSubject("Biology");
     r.m_pBiology->m_nDistributionLevel = DistributionOff;
