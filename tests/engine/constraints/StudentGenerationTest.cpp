@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-
-#include <cstdlib>
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -16,6 +15,8 @@
 #include "GenerateYear.h"
 #include "StudentChecker.h"
 #include "engine/constraints/CPodmienka.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CSInteger.h"
 #include "engine/model/CHelper.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CKarta.h"
@@ -64,7 +65,9 @@ struct SStudentYear {
         p->m_pTrieda = y.c1;
         p->m_strNazov = pszName;
         p->m_nDelenie = 1;
+        y.c1->AddSkupina(p);
         y.rok.AddSkupina(p);
+        y.c1->RenumberSkupina();
         return p;
     }
     CZiak* AddStudent(CTrieda* pTrieda) {
@@ -229,8 +232,22 @@ TEST(StudentCheckerTest, SectionSizesFollowTheLessonThenTheSubjectThenTheRatio) 
 
 // --- the generated school ----------------------------------------------------------------------------
 
+/// True when a check of the constraint is violated by the result itself: a wish the run
+/// gave up to finish counts, whatever allowance the run's relaxation gave it.
+inline bool StudentRuleBroken(const CPodmienka& podm) {
+    for (CObject* p : podm.m_lstChecks) {
+        const auto* pCheck = static_cast<const CCheck*>(p);
+        if (!pCheck->IsSatisfied()) return true;
+        const CSInteger* pBody = pCheck->m_pBody;
+        if (!pBody || !pBody->IsBound()) continue;
+        for (int c = 0; c < pBody->GetClassCount(); ++c)
+            if (pBody->GetClassValue(c) > pCheck->m_nAllowed) return true;
+    }
+    return false;
+}
+
 /// The requests whose assignment rule the generator reports: the course-request constraints
-/// that are violated or carry a problem.
+/// that the result breaks or that carry a problem.
 inline std::set<const CZiakPredmet*> StudentReportedRequests(CAlgoritmus& alg) {
     std::set<const CZiakPredmet*> out;
     for (CObject* pObject : alg.m_lstAllHelpers) {
@@ -239,7 +256,7 @@ inline std::set<const CZiakPredmet*> StudentReportedRequests(CAlgoritmus& alg) {
         for (CObject* q : pHelper->m_Podmienky) {
             auto* pPodm = static_cast<CPodmienka*>(q);
             if (pPodm->m_sName != "CPodmZiakPredmetPrideleny") continue;
-            if (pPodm->IsSatisfied() && pPodm->m_lstZlavaKeys.empty()) continue;
+            if (!StudentRuleBroken(*pPodm) && pPodm->m_lstZlavaKeys.empty()) continue;
             if (const auto* pRequest = dynamic_cast<const CZiakPredmet*>(pPodm->GetHelper()->m_pObject))
                 out.insert(pRequest);
         }
@@ -270,9 +287,6 @@ TEST(StudentGenerationTest, TheChosenSectionIsWrittenBackToTheStudent) {
 }
 
 TEST(StudentGenerationTest, TheStudentIsKeptApartFromSeminarCardsOnEverySeed) {
-    if (std::getenv("PUX_STUDENT_SECTIONS") == nullptr)
-        GTEST_SKIP() << "open: the student rules do not yet keep a student's seminar card off the student's "
-                        "class lessons (some seeds give a clash); set PUX_STUDENT_SECTIONS=1 to run it";
     for (int nSeed = 1; nSeed <= 60; ++nSeed) {
         SCOPED_TRACE(nSeed);
         SStudentYear s;
@@ -348,12 +362,6 @@ TEST(StudentGenerationTest, TheFixturesSchoolWithElectiveSectionsGeneratesInStud
     SSchoolSize size;
     size.bCompleteTimetable = true;
     std::unique_ptr<CRok> pRok = GenerateSchool(size);
-    // Not yet: every request gets a section and the sections keep their sizes, but the search
-    // places seminar cards on positions of the students' class lessons (some 550 to 800
-    // students clash, a different count from run to run), though every class has a dozen
-    // free positions at the end of its days. Open until the search keeps students apart.
-    if (std::getenv("PUX_STUDENT_SECTIONS") == nullptr)
-        GTEST_SKIP() << "seminar sections of the fixtures' school still clash (set PUX_STUDENT_SECTIONS=1 to run it)";
     StudentAddElectiveSections(*pRok, 3);
     auto pHost = MakeQuietHost();
     std::set<const CZiakPredmet*> reported;
