@@ -7,17 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <set>
 
 #include "../model/GeneratorTestYear.h"
 #include "GenerateYear.h"
 #include "StudentChecker.h"
-#include "engine/constraints/CPodmienka.h"
-#include "engine/expressions/CCheck.h"
-#include "engine/expressions/CSInteger.h"
-#include "engine/model/CHelper.h"
+#include "StudentSchool.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CKarta.h"
 #include "students/CZiak.h"
@@ -28,6 +24,7 @@ namespace {
 using pux_gen_test::MakeQuietHost;
 using pux_gen_test::TinyYear;
 using namespace pux_student_check;
+using namespace pux_student_school;
 
 // --- a hand-made year: class 1A with a divided half, a subject in two seminar groups -------------
 
@@ -232,38 +229,6 @@ TEST(StudentCheckerTest, SectionSizesFollowTheLessonThenTheSubjectThenTheRatio) 
 
 // --- the generated school ----------------------------------------------------------------------------
 
-/// True when a check of the constraint is violated by the result itself: a wish the run
-/// gave up to finish counts, whatever allowance the run's relaxation gave it.
-inline bool StudentRuleBroken(const CPodmienka& podm) {
-    for (CObject* p : podm.m_lstChecks) {
-        const auto* pCheck = static_cast<const CCheck*>(p);
-        if (!pCheck->IsSatisfied()) return true;
-        const CSInteger* pBody = pCheck->m_pBody;
-        if (!pBody || !pBody->IsBound()) continue;
-        for (int c = 0; c < pBody->GetClassCount(); ++c)
-            if (pBody->GetClassValue(c) > pCheck->m_nAllowed) return true;
-    }
-    return false;
-}
-
-/// The requests whose assignment rule the generator reports: the course-request constraints
-/// that the result breaks or that carry a problem.
-inline std::set<const CZiakPredmet*> StudentReportedRequests(CAlgoritmus& alg) {
-    std::set<const CZiakPredmet*> out;
-    for (CObject* pObject : alg.m_lstAllHelpers) {
-        auto* pHelper = dynamic_cast<CHelper*>(pObject);
-        if (!pHelper) continue;
-        for (CObject* q : pHelper->m_Podmienky) {
-            auto* pPodm = static_cast<CPodmienka*>(q);
-            if (pPodm->m_sName != "CPodmZiakPredmetPrideleny") continue;
-            if (!StudentRuleBroken(*pPodm) && pPodm->m_lstZlavaKeys.empty()) continue;
-            if (const auto* pRequest = dynamic_cast<const CZiakPredmet*>(pPodm->GetHelper()->m_pObject))
-                out.insert(pRequest);
-        }
-    }
-    return out;
-}
-
 /// Generates the year in student mode, writes the result back and gives the reported
 /// requests; false when the run did not finish.
 bool StudentGenerate(CRok& rok, IGeneratorHost* pHost, std::set<const CZiakPredmet*>& reported, int nSeed = 7) {
@@ -331,45 +296,23 @@ TEST(StudentGenerationTest, TheFixturesSchoolGeneratesInStudentMode) {
     for (const CZiakPredmet* pRequest : reported) EXPECT_FALSE(StudentRequestAssigned(*pRequest));
 }
 
-/// Adds, for every grade (six classes a grade) and each of the school's four elective
-/// subjects, nGroups seminar groups open to the grade's classes: one card each, a teacher
-/// of its own.
-void StudentAddElectiveSections(CRok& rok, int nGroups) {
-    const int nSubjects = rok.m_lstPredmety.GetCount();
-    const int nClasses = rok.m_lstTriedy.GetCount();
-    int nTeacher = 0;
-    for (int nGrade = 0; nGrade * 6 < nClasses; ++nGrade)
-        for (int s = nSubjects - 4; s < nSubjects; ++s)
-            for (int g = 1; g <= nGroups; ++g) {
-                auto* pUcitel = new CUcitel;
-                pUcitel->m_strName = pUcitel->m_strShortName = "Sem" + std::to_string(++nTeacher);
-                rok.AddUcitel(pUcitel);
-                auto* p = new CHodina;
-                p->AttachToRok(&rok);
-                p->m_pPredmet = rok.m_lstPredmety.GetAt(s);
-                p->m_lstUcitelia.AddTail(pUcitel);
-                for (int c = nGrade * 6; c < std::min(nClasses, nGrade * 6 + 6); ++c)
-                    p->m_lstSeminarTriedy.AddTail(rok.m_lstTriedy.GetAt(c));
-                p->m_nCount = 1;
-                p->m_nSeminar = 1;
-                p->m_nSeminarGroup = g;
-                rok.AddHodina(p);
-                rok.CreateMissingKarta(p);
-            }
-}
-
 TEST(StudentGenerationTest, TheFixturesSchoolWithElectiveSectionsGeneratesInStudentMode) {
     SSchoolSize size;
     size.bCompleteTimetable = true;
     std::unique_ptr<CRok> pRok = GenerateSchool(size);
-    StudentAddElectiveSections(*pRok, 3);
+    StudentAddElectiveSections(*pRok, 3, 20);
+    ASSERT_EQ(pRok->m_lstZiaci.GetCount(), 800);
+    ASSERT_EQ(pRok->m_lstZiakPredmety.GetCount(), 1600);
     auto pHost = MakeQuietHost();
     std::set<const CZiakPredmet*> reported;
     EXPECT_TRUE(StudentGenerate(*pRok, pHost.get(), reported));
-    EXPECT_EQ(StudentsWithClash(*pRok), 0);
+    EXPECT_EQ(StudentsWithClash(*pRok), 0) << "no seminar card on a student's class lesson or other seminar";
     EXPECT_EQ(StudentRequestsUnreported(*pRok, reported), 0);
-    EXPECT_EQ(StudentSectionExcess(*pRok, 20), 0);
-    // The choices are written back: every request sits in a section of its subject.
+    EXPECT_EQ(StudentSectionExcess(*pRok, pRok->m_nSekciaTolerancia), 0) << "the limits the generator was given";
+    // The choices are written back: every request that is not reported sits in a section of
+    // its subject, and the generator gives up on few of them (dropping every request would
+    // keep the other rules trivially).
+    EXPECT_LT(reported.size(), 16u);
     int nAssigned = 0;
     for (const CZiakPredmet* pRequest : pRok->m_lstZiakPredmety) nAssigned += StudentRequestAssigned(*pRequest) ? 1 : 0;
     EXPECT_EQ(nAssigned + static_cast<int>(reported.size()), pRok->m_lstZiakPredmety.GetCount());
