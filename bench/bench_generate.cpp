@@ -156,8 +156,9 @@ struct SStudentBenchRun {
 };
 
 /// The fixtures' school (800 students, 1600 requests) with three elective sections of each
-/// of its four elective subjects per grade, generated in student mode from the seed (0: the
-/// fixed seed); the result is judged by the plain counts of the student checker.
+/// of its four elective subjects per grade (sizes within 20 percent of the even share, held
+/// strictly), generated in student mode from the seed (0: the fixed seed); the result is
+/// judged by the plain counts of the student checker.
 SStudentBenchRun GenerateBenchStudentPass(int nSeed, int nTimeLimit, int nThreads) {
     SSchoolSize size;
     size.bCompleteTimetable = true;
@@ -169,7 +170,10 @@ SStudentBenchRun GenerateBenchStudentPass(int nSeed, int nTimeLimit, int nThread
     CHeadlessGeneratorHost host;
     host.m_bBatchMode = false;
     host.m_nDeveloperMode = 0;
-    host.m_strEngineParameters += " hsmode=1 stoptime=" + std::to_string(nTimeLimit);
+    // The school asks its section limits to hold strictly (without these settings they are
+    // wishes of high importance that a run may leave broken by a student).
+    host.m_strEngineParameters += " hsmode=1 lessonstrictmaxovercapacity=0 lessonstrictmaxundercapacity=0";
+    host.m_strEngineParameters += " stoptime=" + std::to_string(nTimeLimit);
     if (nSeed != 0) host.m_strEngineParameters += " rndseed=" + std::to_string(nSeed);
     if (nThreads > 0)
         host.m_strEngineParameters += " threads=" + std::to_string(nThreads);

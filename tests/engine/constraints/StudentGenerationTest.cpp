@@ -305,7 +305,11 @@ TEST(StudentGenerationTest, TheFixturesSchoolWithElectiveSectionsGeneratesInStud
     ASSERT_EQ(pRok->m_lstZiakPredmety.GetCount(), 1600);
     auto pHost = MakeQuietHost();
     std::set<const CZiakPredmet*> reported;
-    EXPECT_TRUE(StudentGenerate(*pRok, pHost.get(), reported));
+    // The school asks its section limits to hold strictly (by default they are wishes of high
+    // importance that a run may leave broken by a student).
+    EXPECT_TRUE(pux_gen_test::GenerateYear(
+        *pRok, pHost.get(), 7u, "hsmode=1 lessonstrictmaxovercapacity=0 lessonstrictmaxundercapacity=0",
+        [&reported](CAlgoritmus& alg) { reported = StudentReportedRequests(alg); }));
     EXPECT_EQ(StudentsWithClash(*pRok), 0) << "no seminar card on a student's class lesson or other seminar";
     EXPECT_EQ(StudentRequestsUnreported(*pRok, reported), 0);
     EXPECT_EQ(StudentSectionExcess(*pRok, pRok->m_nSekciaTolerancia), 0) << "the limits the generator was given";
