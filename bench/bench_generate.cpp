@@ -8,25 +8,34 @@
 // groups, rooms, time off, outside the grid), the points, the tries (all passes), the passes
 // and the seconds; per school the median time of the random seeds to a complete timetable.
 //
-//   bench_generate [--seeds N] [--time-limit S] [--threads N] [FILE.pux ...]
+//   bench_generate [--seeds N] [--time-limit S] [--threads N] [--students] [FILE.pux ...]
 //
 // Without files: the demo school, and every .pux of build/ci/fet-schools when that folder
-// exists (FET's example schools converted by the fet2pux tool).
+// exists (FET's example schools converted by the fet2pux tool), then the fixtures' school in
+// student mode (800 students, 1600 requests, elective sections added; one pass per seed):
+// students, requests, cards, placed cards, students with two lessons at one position,
+// requests neither assigned nor reported, reported requests, students beyond the sections'
+// limits and seconds, as the student checker counts them. --students runs only that school.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../tests/engine/constraints/StudentChecker.h"
+#include "../tests/engine/constraints/StudentSchool.h"
 #include "../tests/support/PlacementAudit.h"
 #include "GeneratorBench.h"
 #include "core/Importance.h"
 #include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
+#include "fixtures/SchoolGenerator.h"
 #include "model/CRok.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
@@ -129,6 +138,98 @@ std::vector<std::string> GenerateBenchDefaultFiles() {
     return files;
 }
 
+// --- the fixtures' school in student mode ----------------------------------------------------------
+
+struct SStudentBenchRun {
+    int m_nStudents = 0;
+    int m_nRequests = 0;
+    int m_nCards = 0;
+    int m_nPlaced = 0;
+    int m_nStudentClashes = 0;  ///< students with two lessons at one position
+    int m_nUnreported = 0;      ///< requests neither assigned nor reported
+    int m_nReported = 0;
+    int m_nSectionExcess = 0;   ///< students beyond the sections' limits (the year's tolerance)
+    double m_dSeconds = 0.0;
+    bool Complete() const {
+        return m_nPlaced == m_nCards && m_nStudentClashes == 0 && m_nUnreported == 0 && m_nSectionExcess == 0;
+    }
+};
+
+/// The fixtures' school (800 students, 1600 requests) with three elective sections of each
+/// of its four elective subjects per grade (sizes within 20 percent of the even share, held
+/// strictly), generated in student mode from the seed (0: the fixed seed); the result is
+/// judged by the plain counts of the student checker.
+SStudentBenchRun GenerateBenchStudentPass(int nSeed, int nTimeLimit, int nThreads) {
+    SSchoolSize size;
+    size.bCompleteTimetable = true;
+    std::unique_ptr<CRok> pRok = GenerateSchool(size);
+    CRok& rok = *pRok;
+    pux_student_school::StudentAddElectiveSections(rok, 3);
+    rok.m_bNahodneGener = false;
+
+    CHeadlessGeneratorHost host;
+    host.m_bBatchMode = false;
+    host.m_nDeveloperMode = 0;
+    // The school asks its section limits to hold strictly (without these settings they are
+    // wishes of high importance that a run may leave broken by a student).
+    host.m_strEngineParameters += " hsmode=1 lessonstrictmaxovercapacity=0 lessonstrictmaxundercapacity=0";
+    host.m_strEngineParameters += " stoptime=" + std::to_string(nTimeLimit);
+    if (nSeed != 0) host.m_strEngineParameters += " rndseed=" + std::to_string(nSeed);
+    if (nThreads > 0)
+        host.m_strEngineParameters += " threads=" + std::to_string(nThreads);
+    else
+        host.m_bSeveralCores = false;
+
+    SStudentBenchRun run;
+    std::set<const CZiakPredmet*> reported;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        CAlgoritmus alg(&rok, "", false, nullptr, false, &host);
+        CFastObList objects;
+        objects.Add(&rok);
+        alg.Run(objects, 0);
+        reported = pux_student_school::StudentReportedRequests(alg);
+        alg.ApplySolution();
+    }
+    run.m_dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.m_nStudents = rok.m_lstZiaci.GetCount();
+    run.m_nRequests = rok.m_lstZiakPredmety.GetCount();
+    run.m_nCards = rok.m_lstKarty.GetCount();
+    run.m_nPlaced = AuditPlacement(rok).nPlaced;
+    run.m_nStudentClashes = pux_student_check::StudentsWithClash(rok);
+    run.m_nUnreported = pux_student_check::StudentRequestsUnreported(rok, reported);
+    run.m_nReported = static_cast<int>(reported.size());
+    run.m_nSectionExcess = pux_student_check::StudentSectionExcess(rok, rok.m_nSekciaTolerancia);
+    return run;
+}
+
+void GenerateBenchPrintStudentRun(const std::string& strSeed, const SStudentBenchRun& run) {
+    std::printf("%-22s %10s %8d %8d %6d %6d %8d %10d %8d %8d %9.2f %s\n", "fixtures-students", strSeed.c_str(),
+                run.m_nStudents, run.m_nRequests, run.m_nCards, run.m_nPlaced, run.m_nStudentClashes, run.m_nUnreported,
+                run.m_nReported, run.m_nSectionExcess, run.m_dSeconds, run.Complete() ? "complete" : "INCOMPLETE");
+    std::fflush(stdout);
+}
+
+/// The student-mode school: the fixed seed, then nSeeds random ones; the median time.
+void GenerateBenchStudentSchool(int nSeeds, int nTimeLimit, int nThreads, std::mt19937& seeds) {
+    std::printf("\nStudent mode, the fixtures' school with elective sections:\n");
+    std::printf("%-22s %10s %8s %8s %6s %6s %8s %10s %8s %8s %9s\n", "school", "seed", "students", "requests", "cards",
+                "placed", "clashes", "unreported", "reported", "sections", "seconds");
+    GenerateBenchPrintStudentRun("fixed", GenerateBenchStudentPass(0, nTimeLimit, nThreads));
+    std::vector<double> times;
+    int nComplete = 0;
+    for (int k = 0; k < nSeeds; ++k) {
+        const int nSeed = static_cast<int>(seeds() % 2000000000u) + 1;
+        const SStudentBenchRun run = GenerateBenchStudentPass(nSeed, nTimeLimit, nThreads);
+        GenerateBenchPrintStudentRun(std::to_string(nSeed), run);
+        times.push_back(run.m_dSeconds);
+        nComplete += run.Complete() ? 1 : 0;
+    }
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    std::printf("fixtures-students: median %.2f s (%d of %d complete)\n", times[times.size() / 2], nComplete, nSeeds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,23 +237,28 @@ int main(int argc, char** argv) {
     int nTimeLimit = 300;
     int nThreads = 0;
     std::vector<std::string> files;
+    bool bStudentsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--seeds" || arg == "--time-limit" || arg == "--threads") && i + 1 < argc) {
+        if (arg == "--students") {
+            bStudentsOnly = true;
+        } else if ((arg == "--seeds" || arg == "--time-limit" || arg == "--threads") && i + 1 < argc) {
             const int n = std::atoi(argv[++i]);
             (arg == "--seeds" ? nSeeds : arg == "--time-limit" ? nTimeLimit : nThreads) = n;
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [FILE.pux ...]\n");
+            std::printf("usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--students] [FILE.pux ...]\n");
             return 0;
         } else {
             files.push_back(arg);
         }
     }
-    if (files.empty()) files = GenerateBenchDefaultFiles();
+    const bool bStudentSchool = files.empty() || bStudentsOnly;
+    if (files.empty() && !bStudentsOnly) files = GenerateBenchDefaultFiles();
     SetQuietMode(true);
 
-    std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s\n", "school", "seed", "cards", "placed", "no-room",
-                "strict", "clashes", "points", "tries", "passes", "seconds");
+    if (!files.empty())
+        std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s\n", "school", "seed", "cards", "placed", "no-room",
+                    "strict", "clashes", "points", "tries", "passes", "seconds");
     std::random_device device;
     std::mt19937 seeds(device());
     std::vector<std::string> summary;
@@ -189,8 +295,11 @@ int main(int argc, char** argv) {
         }
         summary.emplace_back(line);
     }
-    std::printf("\nTime to a complete timetable, median of the random seeds:\n");
-    for (const std::string& line : summary) std::printf("%s\n", line.c_str());
+    if (!files.empty()) {
+        std::printf("\nTime to a complete timetable, median of the random seeds:\n");
+        for (const std::string& line : summary) std::printf("%s\n", line.c_str());
+    }
+    if (bStudentSchool) GenerateBenchStudentSchool(nSeeds, nTimeLimit, nThreads, seeds);
     std::printf("peak memory (VmHWM): %.1f MiB\n", static_cast<double>(generator_bench::PeakKb()) / 1024.0);
     return 0;
 }

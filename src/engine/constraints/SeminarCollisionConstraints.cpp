@@ -1,6 +1,7 @@
 #include "engine/constraints/SeminarCollisionConstraints.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "core/Importance.h"
@@ -158,7 +159,6 @@ CPodmKoliziaSeminarov::CPodmKoliziaSeminarov(CHelper* pRoot) : CPodmienka(pRoot)
 
 void CPodmKoliziaSeminarov::Build(const CFastObList& lessons) {
     CAlgoritmus* pAlgoritmus = GetAlgoritmus();
-    CSIEkvivalenciaPool* pPool = pAlgoritmus->GetEkvivalenciaPool();
     // Only lessons that some student may take through a request can hold a pair.
     std::vector<CHodinaHelper*> linked;
     for (CObject* p : lessons)
@@ -190,33 +190,85 @@ void CPodmKoliziaSeminarov::Build(const CFastObList& lessons) {
                 delete pInfo;
                 continue;
             }
-            m_lstCheckInfo.Add(pInfo);
             if (nFold != ImportanceStrict) bUncertainF = bUncertainS = true;
-            auto* pOverlap = new CSIntegerOperator(pF->GetAggregate(PAK_POS), false, pS->GetAggregate(PAK_POS), false, true,
-                                                   &m_lstNodes);
-            pInfo->m_pOverlap = pOverlap;
-            CSInteger* pCount = CreateLevelSumNode(pOverlap, STypY, &m_lstNodes);
-            CSInteger* pWatched = pCount;
-            const auto sumOf = [&](const CFastObList& sources) -> CSInteger* {
-                if (sources.GetCount() == 1) return static_cast<CSInteger*>(sources.GetAt(0));
-                return CreateSumNode(pPool, STypY, sources, &m_lstNodes);
-            };
-            if (bUncertainF && bUncertainS) {
-                pInfo->m_pKoliduje = new CSIntegerKolidujeZiak(pInfo->m_lstFirst, pInfo->m_lstSecond, &m_lstNodes);
-                pWatched = new CSIntegerOperator(pInfo->m_pKoliduje, false, pCount, false, true, &m_lstNodes);
-            } else if (bUncertainS) {
-                pWatched = new CSIntegerOperator(sumOf(pInfo->m_lstSecond), false, pCount, false, true, &m_lstNodes);
-            } else if (bUncertainF) {
-                pWatched = new CSIntegerOperator(sumOf(pInfo->m_lstFirst), false, pCount, false, true, &m_lstNodes);
-            }
-            auto* pCheck = new CCheck(this);
-            pCheck->AddPlocha(pF->GetOwnPlocha());
-            pCheck->m_Plochy.AddUnique(pF->GetOwnPlocha());
-            pCheck->m_Plochy.AddUnique(pS->GetOwnPlocha());
-            pCheck->WatchNode(pWatched, 0);
-            pCheck->SetImportance(nFold >= 0 ? nFold : ImportanceStrict);
-            pInfo->m_pCheck = pCheck;
+            AddPairCheck(pF, pS, pInfo, bUncertainF, bUncertainS);
         }
+    BuildCertainPairs(lessons, linked);
+}
+
+void CPodmKoliziaSeminarov::BuildCertainPairs(const CFastObList& lessons, const std::vector<CHodinaHelper*>& linked) {
+    CAlgoritmus* pAlgoritmus = GetAlgoritmus();
+    // The certain lessons of each student who has a choice-dependent lesson.
+    std::map<CZiakHelper*, std::vector<CHodinaHelper*>> certain;
+    for (CHodinaHelper* pS : linked)
+        for (CObject* p : pS->m_StudentLinks) {
+            CZiakHelper* pZiak = static_cast<CZiakSeminarPredmetHelperMoznostHodina*>(p)->m_pHelper->m_pZiakHelper;
+            if (!pZiak || certain.count(pZiak)) continue;
+            std::vector<CHodinaHelper*>& own = certain[pZiak];
+            for (CObject* q : pZiak->m_Hodiny)
+                if (pZiak->IsLessonCertain(static_cast<CHodina*>(q)))
+                    if (auto* pHodina = pAlgoritmus->GetHelperAs<CHodinaHelper>(q)) own.push_back(pHodina);
+        }
+    std::map<CHodinaHelper*, int> order;
+    for (CObject* p : lessons)
+        if (auto* pHodina = pAlgoritmus->GetHelperAs<CHodinaHelper>(p)) order.emplace(pHodina, static_cast<int>(order.size()));
+    // Per choice-dependent lesson S and certain lesson F: the students who attend F and may
+    // choose S, with the nodes of their choices of S.
+    for (CHodinaHelper* pS : linked) {
+        std::map<int, CPodmKoliziaSeminarov_CheckInfo*> pairs;
+        std::map<int, CHodinaHelper*> firsts;
+        for (CObject* p : pS->m_StudentLinks) {
+            auto* pItem = static_cast<CZiakSeminarPredmetHelperMoznostHodina*>(p);
+            CZiakHelper* pZiak = pItem->m_pHelper->m_pZiakHelper;
+            if (!pZiak) continue;
+            for (CHodinaHelper* pF : certain[pZiak]) {
+                const auto it = order.find(pF);
+                if (pF == pS || it == order.end()) continue;
+                CPodmKoliziaSeminarov_CheckInfo*& pInfo = pairs[it->second];
+                if (!pInfo) {
+                    pInfo = new CPodmKoliziaSeminarov_CheckInfo;
+                    pInfo->m_bFirstCertain = true;
+                    firsts[it->second] = pF;
+                }
+                if (pInfo->m_lstZiaci.Contains(pZiak)) continue;
+                pInfo->m_lstZiaci.Add(pZiak);
+                pInfo->m_lstSecond.Add(pItem->m_pMoznost->m_pValueNode);
+            }
+        }
+        for (const auto& [nIndex, pInfo] : pairs) AddPairCheck(firsts[nIndex], pS, pInfo, false, true);
+    }
+}
+
+void CPodmKoliziaSeminarov::AddPairCheck(CHodinaHelper* pF, CHodinaHelper* pS, CPodmKoliziaSeminarov_CheckInfo* pInfo,
+                                         bool bUncertainF, bool bUncertainS) {
+    CSIEkvivalenciaPool* pPool = GetAlgoritmus()->GetEkvivalenciaPool();
+    m_lstCheckInfo.Add(pInfo);
+    auto* pOverlap = new CSIntegerOperator(pF->GetAggregate(PAK_POS), false, pS->GetAggregate(PAK_POS), false, true,
+                                           &m_lstNodes);
+    pInfo->m_pOverlap = pOverlap;
+    CSInteger* pCount = CreateLevelSumNode(pOverlap, STypY, &m_lstNodes);
+    CSInteger* pWatched = pCount;
+    const auto sumOf = [&](const CFastObList& sources) -> CSInteger* {
+        if (sources.GetCount() == 1) return static_cast<CSInteger*>(sources.GetAt(0));
+        return CreateSumNode(pPool, STypY, sources, &m_lstNodes);
+    };
+    if (bUncertainF && bUncertainS) {
+        pInfo->m_pKoliduje = new CSIntegerKolidujeZiak(pInfo->m_lstFirst, pInfo->m_lstSecond, &m_lstNodes);
+        pWatched = new CSIntegerOperator(pInfo->m_pKoliduje, false, pCount, false, true, &m_lstNodes);
+    } else if (bUncertainS) {
+        pWatched = new CSIntegerOperator(sumOf(pInfo->m_lstSecond), false, pCount, false, true, &m_lstNodes);
+    } else if (bUncertainF) {
+        pWatched = new CSIntegerOperator(sumOf(pInfo->m_lstFirst), false, pCount, false, true, &m_lstNodes);
+    }
+    auto* pCheck = new CCheck(this);
+    pCheck->AddPlocha(pF->GetOwnPlocha());
+    pCheck->m_Plochy.AddUnique(pF->GetOwnPlocha());
+    pCheck->m_Plochy.AddUnique(pS->GetOwnPlocha());
+    pCheck->WatchNode(pWatched, 0);
+    // A student is never in two places at once: the clash is strict whatever the requests'
+    // importance; a request that cannot be kept apart is dropped and reported by its own rule.
+    pCheck->SetImportance(ImportanceStrict);
+    pInfo->m_pCheck = pCheck;
 }
 
 void CPodmKoliziaSeminarov::ReportErrors(CChybaItem& item) {
@@ -227,7 +279,7 @@ void CPodmKoliziaSeminarov::ReportErrors(CChybaItem& item) {
         if (!pInfo->m_pCheck || pInfo->m_pCheck->IsSatisfied()) continue;
         ++nViolated;
         for (int i = 0; i < pInfo->m_lstZiaci.GetCount(); ++i) {
-            if (static_cast<CSInteger*>(pInfo->m_lstFirst.GetAt(i))->GetValue(0) < 1 ||
+            if ((!pInfo->m_bFirstCertain && static_cast<CSInteger*>(pInfo->m_lstFirst.GetAt(i))->GetValue(0) < 1) ||
                 static_cast<CSInteger*>(pInfo->m_lstSecond.GetAt(i))->GetValue(0) < 1)
                 continue;
             auto* pZiak = static_cast<CZiakHelper*>(pInfo->m_lstZiaci.GetAt(i));

@@ -7,11 +7,14 @@
 // - CPodmKoliziaSeminarViacHodin: two lessons of one subject and seminar group that share a
 //   class do not overlap.
 
+#include <vector>
+
 #include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSInteger.h"
 
 class CAlgoritmus;
 class CHodina;
+class CHodinaHelper;
 class CTriedaHelper;
 
 /// Y: 1 while some student takes both lessons of a pair: the i-th first source and the
@@ -40,7 +43,8 @@ public:
     CFastObList m_lstZiaci;              ///< the student helpers the two lessons share
     CCheck* m_pCheck = nullptr;
     CSIntegerKolidujeZiak* m_pKoliduje = nullptr;  ///< null when a lesson is certain
-    CFastObList m_lstFirst;              ///< the students' membership nodes of the first lesson
+    bool m_bFirstCertain = false;        ///< the first lesson is a class lesson the students attend anyway
+    CFastObList m_lstFirst;              ///< the students' membership nodes of the first lesson (empty when certain)
     CFastObList m_lstSecond;             ///< ... of the second lesson
     CSInteger* m_pOverlap = nullptr;     ///< H: 1 where both lessons are placed
 };
@@ -49,8 +53,15 @@ class CPodmKoliziaSeminarov : public CPodmienka {
     DECLARE_DYNAMIC(CPodmKoliziaSeminarov)
 public:
     explicit CPodmKoliziaSeminarov(CHelper* pRoot);
-    /// Builds a check per pair of eligible lessons of different subjects with common students.
+    /// Builds a check per pair of eligible lessons of different subjects with common students,
+    /// then one per choice-dependent lesson and class lesson that a student of it attends.
     void Build(const CFastObList& lessons);
+    /// The pairs of a student's certain (class) lesson and a lesson the student may choose:
+    /// the check holds while one of the lesson's students who attend the class lesson chose it.
+    void BuildCertainPairs(const CFastObList& lessons, const std::vector<CHodinaHelper*>& linked);
+    /// The check of a pair (owned by the constraint from here on); strict.
+    void AddPairCheck(CHodinaHelper* pF, CHodinaHelper* pS, CPodmKoliziaSeminarov_CheckInfo* pInfo, bool bUncertainF,
+                      bool bUncertainS);
     /// The violated pairs and their students.
     void ReportErrors(CChybaItem& item) override;
 

@@ -5,8 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../model/GeneratorTestYear.h"
+#include "core/Importance.h"
+#include "engine/constraints/CChybaItem.h"
 #include "engine/constraints/PlacementConstraints.h"
 #include "engine/constraints/SeminarCollisionConstraints.h"
 #include "engine/expressions/CCheck.h"
@@ -91,9 +94,11 @@ TEST(SeminarCollision, AStudentOfTwoLessonsKeepsThemApart) {
     auto rules = RootRules<CPodmKoliziaSeminarov>(alg);
     ASSERT_EQ(rules.size(), 1u);
     CPodmKoliziaSeminarov* pRule = rules[0];
-    ASSERT_EQ(pRule->m_lstCheckInfo.GetCount(), 2) << "Drama 1 with Art 1, Drama 2 with Art 1";
+    // Drama 1 with Art 1, Drama 2 with Art 1; then 1A's Math with each of the three.
+    ASSERT_EQ(pRule->m_lstCheckInfo.GetCount(), 5);
     auto* pInfo = static_cast<CPodmKoliziaSeminarov_CheckInfo*>(pRule->m_lstCheckInfo.GetAt(0));
     ASSERT_NE(pInfo->m_pKoliduje, nullptr) << "importance 1: both lessons count as uncertain";
+    EXPECT_EQ(pInfo->m_pCheck->m_nImportance, ImportanceStrict) << "a student in two places is never a wish";
 
     CZiakSeminarPredmetHelper* pDrama = ChoiceOf(alg, s.pZiak, s.pDrama);
     CZiakSeminarPredmetHelper* pArt = ChoiceOf(alg, s.pZiak, s.y.s2);
@@ -128,6 +133,41 @@ TEST(SeminarCollision, AStudentOfTwoLessonsKeepsThemApart) {
     pArt->m_pChoiceVariable->m_aLock[ParameterLockDocument] = 1;
     pInfo->m_pKoliduje->GetRiesenia(SRiesenieRequest{0, 0, 0}, moves);
     EXPECT_EQ(moves.GetCount(), 0);
+}
+
+TEST(SeminarCollision, AChosenSeminarKeepsOffTheStudentsClassLessons) {
+    SCollisionYear s;
+    CHodina* pMath = s.y.rok.m_lstHodiny.GetAt(0);  // 1A's whole-class lesson
+    s.Place(pMath, 0, 2);
+    s.Place(s.pDrama1, 0, 2);
+    s.Place(s.pDrama2, 1, 2);
+    s.Place(s.pArt1, 2, 2);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+    auto rules = RootRules<CPodmKoliziaSeminarov>(alg);
+    ASSERT_EQ(rules.size(), 1u);
+    // The class lesson is the first of each of its pairs, one per lesson the student may take.
+    std::vector<CPodmKoliziaSeminarov_CheckInfo*> certain;
+    for (CObject* p : rules[0]->m_lstCheckInfo)
+        if (auto* pInfo = static_cast<CPodmKoliziaSeminarov_CheckInfo*>(p); pInfo->m_bFirstCertain) certain.push_back(pInfo);
+    ASSERT_EQ(certain.size(), 3u);
+    CPodmKoliziaSeminarov_CheckInfo* pDrama1 = certain[0];
+    ASSERT_EQ(pDrama1->m_lstZiaci.GetCount(), 1);
+    EXPECT_TRUE(pDrama1->m_lstFirst.IsEmpty());
+    EXPECT_EQ(pDrama1->m_pKoliduje, nullptr) << "the class lesson is certain: the choices are summed";
+    EXPECT_EQ(pDrama1->m_pCheck->m_nImportance, ImportanceStrict);
+
+    CZiakSeminarPredmetHelper* pDrama = ChoiceOf(alg, s.pZiak, s.pDrama);
+    EXPECT_TRUE(pDrama1->m_pCheck->IsSatisfied()) << "nothing chosen: Math and Drama 1 may share a position";
+    ChooseGroup(pDrama, 1);
+    EXPECT_FALSE(pDrama1->m_pCheck->IsSatisfied()) << "the student would sit in Math and Drama 1 at once";
+    CChybaItem item(alg.GetEkvivalenciaPool());
+    rules[0]->ReportErrors(item);
+    EXPECT_EQ(item.m_Text, "1/1");
+    ChooseGroup(pDrama, 2);
+    for (CPodmKoliziaSeminarov_CheckInfo* pInfo : certain) EXPECT_TRUE(pInfo->m_pCheck->IsSatisfied());
+    ChooseGroup(pDrama, 0);
+    EXPECT_TRUE(pDrama1->m_pCheck->IsSatisfied()) << "without a section the request takes no lesson";
 }
 
 TEST(SeminarCollision, ASingleSectionStillLeavesTheChoiceOpen) {

@@ -7,16 +7,13 @@
 
 #include <gtest/gtest.h>
 
-
-#include <cstdlib>
 #include <memory>
 #include <set>
 
 #include "../model/GeneratorTestYear.h"
 #include "GenerateYear.h"
 #include "StudentChecker.h"
-#include "engine/constraints/CPodmienka.h"
-#include "engine/model/CHelper.h"
+#include "StudentSchool.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CKarta.h"
 #include "students/CZiak.h"
@@ -27,6 +24,7 @@ namespace {
 using pux_gen_test::MakeQuietHost;
 using pux_gen_test::TinyYear;
 using namespace pux_student_check;
+using namespace pux_student_school;
 
 // --- a hand-made year: class 1A with a divided half, a subject in two seminar groups -------------
 
@@ -64,7 +62,9 @@ struct SStudentYear {
         p->m_pTrieda = y.c1;
         p->m_strNazov = pszName;
         p->m_nDelenie = 1;
+        y.c1->AddSkupina(p);
         y.rok.AddSkupina(p);
+        y.c1->RenumberSkupina();
         return p;
     }
     CZiak* AddStudent(CTrieda* pTrieda) {
@@ -229,24 +229,6 @@ TEST(StudentCheckerTest, SectionSizesFollowTheLessonThenTheSubjectThenTheRatio) 
 
 // --- the generated school ----------------------------------------------------------------------------
 
-/// The requests whose assignment rule the generator reports: the course-request constraints
-/// that are violated or carry a problem.
-inline std::set<const CZiakPredmet*> StudentReportedRequests(CAlgoritmus& alg) {
-    std::set<const CZiakPredmet*> out;
-    for (CObject* pObject : alg.m_lstAllHelpers) {
-        auto* pHelper = dynamic_cast<CHelper*>(pObject);
-        if (!pHelper) continue;
-        for (CObject* q : pHelper->m_Podmienky) {
-            auto* pPodm = static_cast<CPodmienka*>(q);
-            if (pPodm->m_sName != "CPodmZiakPredmetPrideleny") continue;
-            if (pPodm->IsSatisfied() && pPodm->m_lstZlavaKeys.empty()) continue;
-            if (const auto* pRequest = dynamic_cast<const CZiakPredmet*>(pPodm->GetHelper()->m_pObject))
-                out.insert(pRequest);
-        }
-    }
-    return out;
-}
-
 /// Generates the year in student mode, writes the result back and gives the reported
 /// requests; false when the run did not finish.
 bool StudentGenerate(CRok& rok, IGeneratorHost* pHost, std::set<const CZiakPredmet*>& reported, int nSeed = 7) {
@@ -270,9 +252,6 @@ TEST(StudentGenerationTest, TheChosenSectionIsWrittenBackToTheStudent) {
 }
 
 TEST(StudentGenerationTest, TheStudentIsKeptApartFromSeminarCardsOnEverySeed) {
-    if (std::getenv("PUX_STUDENT_SECTIONS") == nullptr)
-        GTEST_SKIP() << "open: the student rules do not yet keep a student's seminar card off the student's "
-                        "class lessons (some seeds give a clash); set PUX_STUDENT_SECTIONS=1 to run it";
     for (int nSeed = 1; nSeed <= 60; ++nSeed) {
         SCOPED_TRACE(nSeed);
         SStudentYear s;
@@ -317,51 +296,27 @@ TEST(StudentGenerationTest, TheFixturesSchoolGeneratesInStudentMode) {
     for (const CZiakPredmet* pRequest : reported) EXPECT_FALSE(StudentRequestAssigned(*pRequest));
 }
 
-/// Adds, for every grade (six classes a grade) and each of the school's four elective
-/// subjects, nGroups seminar groups open to the grade's classes: one card each, a teacher
-/// of its own.
-void StudentAddElectiveSections(CRok& rok, int nGroups) {
-    const int nSubjects = rok.m_lstPredmety.GetCount();
-    const int nClasses = rok.m_lstTriedy.GetCount();
-    int nTeacher = 0;
-    for (int nGrade = 0; nGrade * 6 < nClasses; ++nGrade)
-        for (int s = nSubjects - 4; s < nSubjects; ++s)
-            for (int g = 1; g <= nGroups; ++g) {
-                auto* pUcitel = new CUcitel;
-                pUcitel->m_strName = pUcitel->m_strShortName = "Sem" + std::to_string(++nTeacher);
-                rok.AddUcitel(pUcitel);
-                auto* p = new CHodina;
-                p->AttachToRok(&rok);
-                p->m_pPredmet = rok.m_lstPredmety.GetAt(s);
-                p->m_lstUcitelia.AddTail(pUcitel);
-                for (int c = nGrade * 6; c < std::min(nClasses, nGrade * 6 + 6); ++c)
-                    p->m_lstSeminarTriedy.AddTail(rok.m_lstTriedy.GetAt(c));
-                p->m_nCount = 1;
-                p->m_nSeminar = 1;
-                p->m_nSeminarGroup = g;
-                rok.AddHodina(p);
-                rok.CreateMissingKarta(p);
-            }
-}
-
 TEST(StudentGenerationTest, TheFixturesSchoolWithElectiveSectionsGeneratesInStudentMode) {
     SSchoolSize size;
     size.bCompleteTimetable = true;
     std::unique_ptr<CRok> pRok = GenerateSchool(size);
-    // Not yet: every request gets a section and the sections keep their sizes, but the search
-    // places seminar cards on positions of the students' class lessons (some 550 to 800
-    // students clash, a different count from run to run), though every class has a dozen
-    // free positions at the end of its days. Open until the search keeps students apart.
-    if (std::getenv("PUX_STUDENT_SECTIONS") == nullptr)
-        GTEST_SKIP() << "seminar sections of the fixtures' school still clash (set PUX_STUDENT_SECTIONS=1 to run it)";
-    StudentAddElectiveSections(*pRok, 3);
+    StudentAddElectiveSections(*pRok, 3, 20);
+    ASSERT_EQ(pRok->m_lstZiaci.GetCount(), 800);
+    ASSERT_EQ(pRok->m_lstZiakPredmety.GetCount(), 1600);
     auto pHost = MakeQuietHost();
     std::set<const CZiakPredmet*> reported;
-    EXPECT_TRUE(StudentGenerate(*pRok, pHost.get(), reported));
-    EXPECT_EQ(StudentsWithClash(*pRok), 0);
+    // The school asks its section limits to hold strictly (by default they are wishes of high
+    // importance that a run may leave broken by a student).
+    EXPECT_TRUE(pux_gen_test::GenerateYear(
+        *pRok, pHost.get(), 7u, "hsmode=1 lessonstrictmaxovercapacity=0 lessonstrictmaxundercapacity=0",
+        [&reported](CAlgoritmus& alg) { reported = StudentReportedRequests(alg); }));
+    EXPECT_EQ(StudentsWithClash(*pRok), 0) << "no seminar card on a student's class lesson or other seminar";
     EXPECT_EQ(StudentRequestsUnreported(*pRok, reported), 0);
-    EXPECT_EQ(StudentSectionExcess(*pRok, 20), 0);
-    // The choices are written back: every request sits in a section of its subject.
+    EXPECT_EQ(StudentSectionExcess(*pRok, pRok->m_nSekciaTolerancia), 0) << "the limits the generator was given";
+    // The choices are written back: every request that is not reported sits in a section of
+    // its subject, and the generator gives up on few of them (dropping every request would
+    // keep the other rules trivially).
+    EXPECT_LT(reported.size(), 16u);
     int nAssigned = 0;
     for (const CZiakPredmet* pRequest : pRok->m_lstZiakPredmety) nAssigned += StudentRequestAssigned(*pRequest) ? 1 : 0;
     EXPECT_EQ(nAssigned + static_cast<int>(reported.size()), pRok->m_lstZiakPredmety.GetCount());
