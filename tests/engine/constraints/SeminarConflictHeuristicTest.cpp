@@ -14,6 +14,7 @@
 #include "engine/constraints/SeminarConflictHeuristic.h"
 #include "engine/constraints/SpaceHeuristics.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CPlocha.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CRokHelper.h"
 #include "lessons/CKarta.h"
@@ -129,6 +130,11 @@ TEST(SeminarConflictHeuristic, ImportanceFoldsTheStatusesOfTheCertainStudents) {
         EXPECT_EQ(pRule->m_pCheck->m_nLimit, 1);
         EXPECT_EQ(pRule->m_pCheck->m_nImportance, c.m_nExpected);
         EXPECT_TRUE(pRule->IsHeuristic());
+        EXPECT_EQ(pRule->GetHelper(), alg.GetRootHelper());
+        ASSERT_EQ(pRule->m_pCheck->m_Plochy.GetCount(), 1);
+        const auto* pArea = static_cast<const CPlocha*>(pRule->m_pCheck->m_Plochy.GetAt(0));
+        EXPECT_EQ(pArea->m_Hodiny.GetCount(), 2);
+        EXPECT_TRUE(pArea->m_Hodiny.Contains(s.pDrama1) && pArea->m_Hodiny.Contains(s.pChess1));
     }
     // The fold itself, with the wish (4) that yields the other side.
     EXPECT_EQ(FoldSeminarConflictStatus(2, 4), 2);
