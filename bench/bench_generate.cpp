@@ -10,12 +10,19 @@
 //
 //   bench_generate [--seeds N] [--time-limit S] [--threads N] [--students] [FILE.pux ...]
 //
-// Without files: the demo school, and every .pux of build/ci/fet-schools when that folder
-// exists (FET's example schools converted by the fet2pux tool), then the fixtures' school in
+// Without files: the demo school, the generated school with many advanced relationships
+// ("generated:relations", below), every .pux of build/ci/fet-schools when that folder exists
+// (FET's example schools converted by the fet2pux tool), then the fixtures' school in
 // student mode (800 students, 1600 requests, elective sections added; one pass per seed):
 // students, requests, cards, placed cards, students with two lessons at one position,
 // requests neither assigned nor reported, reported requests, students beyond the sections'
 // limits and seconds, as the student checker counts them. --students runs only that school.
+//
+// A name "generated:relations" (or "generated:relations:N" for N relationships, default 200)
+// stands for the fixtures' school of 600 lessons with a complete sound timetable and N
+// advanced relationships of mixed rule types and scopes that this timetable keeps, with a
+// fifth of its cards taken away again (tests/engine/constraints/RelationSchool.h); it is
+// built afresh for every pass.
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/engine/constraints/RelationSchool.h"
 #include "../tests/engine/constraints/StudentChecker.h"
 #include "../tests/engine/constraints/StudentSchool.h"
 #include "../tests/support/PlacementAudit.h"
@@ -58,13 +66,30 @@ struct SGenerateBenchRun {
     }
 };
 
-/// Reads the school and generates it once; nSeed 0 is the fixed seed of a non-random run.
+constexpr const char* kGenerateBenchRelations = "generated:relations";
+
+/// The relationships of a "generated:relations[:N]" name, -1 for a file.
+int GenerateBenchRelationCount(const std::string& strPath) {
+    const std::string prefix = kGenerateBenchRelations;
+    if (strPath.rfind(prefix, 0) != 0) return -1;
+    if (strPath.size() > prefix.size() + 1 && strPath[prefix.size()] == ':')
+        return std::atoi(strPath.c_str() + prefix.size() + 1);
+    return 200;
+}
+
+/// Reads (or builds) the school and generates it once; nSeed 0 is the fixed seed of a
+/// non-random run.
 SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int nTimeLimit, int nThreads) {
     SGenerateBenchRun run;
     CPuxDoc doc;
-    if (!doc.ReadDocumentFile(strPath) || !doc.m_pRok) return run;
+    std::unique_ptr<CRok> pBuilt;
+    if (const int nRelations = GenerateBenchRelationCount(strPath); nRelations >= 0) {
+        pBuilt = pux_relation_school::MakeRelationSchool(SSchoolSize{}, nRelations, 1, 20).m_pRok;
+    } else if (!doc.ReadDocumentFile(strPath) || !doc.m_pRok) {
+        return run;
+    }
     run.m_bRead = true;
-    CRok& rok = *doc.m_pRok;
+    CRok& rok = pBuilt ? *pBuilt : *doc.m_pRok;
     rok.m_bNahodneGener = false;
 
     CHeadlessGeneratorHost host;
@@ -95,7 +120,7 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     run.m_nClashes =
         audit.nOutside + audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nOnTimeOff;
     run.m_nWithoutRoom = audit.nWithoutRoom;
-    doc.OnCloseDocument();
+    if (!pBuilt) doc.OnCloseDocument();
     return run;
 }
 
@@ -126,6 +151,7 @@ std::vector<std::string> GenerateBenchDefaultFiles() {
     std::vector<std::string> files;
     const std::filesystem::path data = GetProgramDataFolder();
     files.push_back((data / "demos" / "demo.pux").string());
+    files.emplace_back(kGenerateBenchRelations);
     const std::filesystem::path fet = data.parent_path() / "build" / "ci" / "fet-schools";
     std::error_code ec;
     if (std::filesystem::is_directory(fet, ec)) {
@@ -263,7 +289,8 @@ int main(int argc, char** argv) {
     std::mt19937 seeds(device());
     std::vector<std::string> summary;
     for (const std::string& file : files) {
-        const std::string school = std::filesystem::path(file).stem().string();
+        const std::string school =
+            GenerateBenchRelationCount(file) >= 0 ? file : std::filesystem::path(file).stem().string();
         const SGenerateBenchRun fixed = GenerateBenchRunOnce(file, 0, nTimeLimit, nThreads);
         if (!fixed.m_bRead) {
             std::printf("%-44s cannot be read\n", school.c_str());

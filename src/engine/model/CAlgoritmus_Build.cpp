@@ -17,6 +17,7 @@
 #include "engine/constraints/SpaceHeuristics.h"
 #include "engine/constraints/CourseGroupConstraints.h"
 #include "engine/constraints/SeminarCollisionConstraints.h"
+#include "engine/constraints/SeminarConflictHeuristic.h"
 #include "engine/constraints/StudentConstraints.h"
 #include "engine/constraints/StudentRelationConstraints.h"
 #include "engine/model/CTriedaPredmetHelper.h"
@@ -318,6 +319,7 @@ void CAlgoritmus::CreateConstraints() {
     BuildSeminarCollisionConstraints(this);
     for (CObject* p : GetHelpers(HelperKindTrieda)) BuildEvenDistributionConstraints(static_cast<CTriedaHelper*>(p));
     CreateStudentConstraints();
+    AddSeminarConflictHeuristics(this);
 }
 
 void CAlgoritmus::CreateStudentConstraints() {

@@ -11,6 +11,7 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHodinaDelenieHelper.h"
+#include "lessons/CHodina.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CPredmetHelper.h"
 #include "engine/model/CSkupinaHelper.h"
@@ -32,6 +33,9 @@ CSInteger* CHodinaHelper::BuildMostUnplacedPerWeek(CPlocha& plocha) {
 }
 
 void CHodinaHelper::CreateAggregate(CPlocha& plocha, int nKind) {
+    // An area of the lesson's helper without the lesson (a side of a rule cut empty) counts
+    // nothing: the area builds its own empty aggregates.
+    if (!plocha.m_Hodiny.Contains(m_pHodina)) return;
     CSIEkvivalenciaPool* pPool = m_pGenerator->GetEkvivalenciaPool();
     CFastObList* pNodes = &plocha.m_Nodes;
     const bool bMulti = m_nExtraPeriods > 0;
