@@ -1,5 +1,6 @@
 #include "app/BatchGenerate.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,11 +14,24 @@
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CConsoleProgress.h"
 #include "engine/model/IGeneratorHost.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/FileUtil.h"
 
 namespace {
+
+/// A placed card that leaves a room slot of its lesson empty although the slot has rooms to
+/// choose from: the card stands in the timetable, but the lesson is not complete.
+bool BatchCardLacksRoom(const CKarta& karta) {
+    const CHodina* pHodina = karta.m_pHodina;
+    if (!pHodina || !karta.IsPlaced()) return false;
+    const int nSlots = std::min(pHodina->GetSlotCount(), CKarta::kSlotCount);
+    for (int nSlot = 0; nSlot < nSlots; ++nSlot)
+        if (!pHodina->GetSlotList(nSlot).IsEmpty() && !karta.m_anUcebnaAssigned[static_cast<std::size_t>(nSlot)])
+            return true;
+    return false;
+}
 
 constexpr const char* kBatchLogName = "gener.txt";
 constexpr const char* kBatchFinalName = "final.txt";
@@ -189,12 +203,14 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     doc.SetPathName(strPath);
     doc.SetTitle(strTitle);
 
-    for (CKarta* pKarta : pRok->m_lstKarty)
+    for (CKarta* pKarta : pRok->m_lstKarty) {
         if (!pKarta->IsPlaced()) ++result.m_nUnplacedCards;
+        if (BatchCardLacksRoom(*pKarta)) ++result.m_nPlacedWithoutRoom;
+    }
     result.m_nCards = pRok->m_lstKarty.GetCount();
     result.m_dSeconds = dSeconds;
     result.m_nTries = static_cast<long long>(nTries);
-    result.m_bComplete = result.m_nUnplacedCards == 0;
+    result.m_bComplete = result.m_nUnplacedCards == 0 && result.m_nPlacedWithoutRoom == 0;
 
     { CAlgoritmus check(pRok, "", true, nullptr, false, &host); }
 
@@ -219,9 +235,14 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
         if (!result.m_bRan) continue;
         // One result line per timetable on the standard output, for the user at a terminal
         // and for scripts (the log files keep their own layout).
-        std::printf("%s: %d of %d cards placed in %.2f s (%lld tries)%s\n", result.m_strSavedName.c_str(),
-                    result.m_nCards - result.m_nUnplacedCards, result.m_nCards, result.m_dSeconds, result.m_nTries,
-                    result.m_bSaved ? "" : ", not saved");
+        // Placed cards still without a room in a slot that has rooms are named: they count as
+        // placed, yet the timetable is not complete.
+        const std::string strWithoutRoom =
+            result.m_nPlacedWithoutRoom > 0 ? ", " + std::to_string(result.m_nPlacedWithoutRoom) + " of them without a room"
+                                            : std::string();
+        std::printf("%s: %d of %d cards placed%s in %.2f s (%lld tries)%s\n", result.m_strSavedName.c_str(),
+                    result.m_nCards - result.m_nUnplacedCards, result.m_nCards, strWithoutRoom.c_str(),
+                    result.m_dSeconds, result.m_nTries, result.m_bSaved ? "" : ", not saved");
         std::fflush(stdout);
         if (!BatchWriteFinal(totals)) {
             err << "Cannot open file: " << kBatchFinalName << "\n";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -15,6 +16,8 @@
 #include "app/CommandLine.h"
 #include "app/PuxApplication.h"
 #include "document/CPuxDoc.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 
 namespace {
@@ -163,6 +166,65 @@ TEST_F(BatchGenerateFixture, BatchSavesTheCopyHereAndLogsTheRun) {
         << strFinal;
     EXPECT_EQ(BatchTestRead(Work() / "profile.txt"), "@@@---\n\n");
     EXPECT_EQ(BatchTestRead(Work() / "cards.txt"), "");
+}
+
+/// Placed cards of the year that leave a slot with rooms to choose empty: a plain count.
+int BatchTestCardsWithoutRoom(CRok& rok) {
+    int nCount = 0;
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        if (!pKarta->IsPlaced() || !pKarta->m_pHodina) continue;
+        bool bEmpty = false;
+        for (int nSlot = 0; nSlot < std::min(pKarta->m_pHodina->GetSlotCount(), CKarta::kSlotCount); ++nSlot)
+            bEmpty = bEmpty || (!pKarta->m_pHodina->GetSlotList(nSlot).IsEmpty() && !pKarta->IsSlotUsed(nSlot));
+        nCount += bEmpty ? 1 : 0;
+    }
+    return nCount;
+}
+
+TEST_F(BatchGenerateFixture, ResultLineNamesPlacedCardsWithoutARoom) {
+    // Two cards of the demo locked in place with their rooms taken away: a locked card keeps
+    // its place and its rooms, so they stay without a room, yet they stand in the timetable.
+    const std::filesystem::path plan = PlanFile();
+    {
+        CPuxDoc doc;
+        ASSERT_TRUE(doc.ReadDocumentFile(plan.string())) << doc.GetLastError();
+        int nLocked = 0;
+        for (CKarta* pKarta : doc.m_pRok->m_lstKarty) {
+            if (nLocked == 2) break;
+            if (!pKarta->IsPlaced() || !pKarta->m_pHodina || pKarta->m_pHodina->GetSlotList(0).IsEmpty()) continue;
+            pKarta->ReleaseAllUcebna();
+            pKarta->m_nLocked = 1;
+            ++nLocked;
+        }
+        ASSERT_EQ(nLocked, 2);
+        ASSERT_EQ(BatchTestCardsWithoutRoom(*doc.m_pRok), 2);
+        ASSERT_TRUE(doc.OnSaveDocument(plan.string())) << doc.GetLastError();
+        doc.OnCloseDocument();
+    }
+
+    // A time limit of 0 stops the placement at once, so only the locked cards stand.
+    testing::internal::CaptureStdout();
+    const int nExit = RunApp({plan.string(), "/g", "--time-limit", "0"});
+    const std::string strOut = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(nExit, 0);
+    CPuxDoc copy;
+    ASSERT_TRUE(copy.ReadDocumentFile((Work() / "plan_1.pux").string())) << copy.GetLastError();
+    int nPlaced = 0;
+    for (CKarta* pKarta : copy.m_pRok->m_lstKarty) nPlaced += pKarta->IsPlaced() ? 1 : 0;
+    EXPECT_EQ(BatchTestCardsWithoutRoom(*copy.m_pRok), 2);
+    const std::string strCards = std::to_string(copy.m_pRok->m_lstKarty.GetCount());
+    copy.OnCloseDocument();
+    EXPECT_TRUE(std::regex_match(strOut, std::regex("plan_1\\.pux: " + std::to_string(nPlaced) + " of " + strCards +
+                                                    " cards placed, 2 of them without a room in \\d+\\.\\d\\d s "
+                                                    "\\(\\d+ tries\\)\n")))
+        << strOut;
+
+    // The demo generated as it is: every placed card has its rooms, and the line says nothing of rooms.
+    std::filesystem::remove_all(plan.parent_path());
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(RunApp({PlanFile().string(), "/g", "--time-limit", "0"}), 0);
+    const std::string strPlain = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(strPlain.find("without a room"), std::string::npos) << strPlain;
 }
 
 TEST_F(BatchGenerateFixture, LogsThatCannotBeOpenedSkipOrEndTheBatch) {
