@@ -55,12 +55,10 @@ CKarta* LoopCardOf(const CPriebeznyProblem* pUnit) {
 /// How deep the probe follows a collision's indirect moves to the units they would move.
 constexpr int kLoopProbeDepth = 4;
 
-/// The unit that a move places, moves or kicks out, found through the moves it stands for:
-/// a kick-out or a value of a variable names its unit directly; a compound names those of
-/// its parts; an indirect move (a request on a node) those of the node's proposals, followed
-/// kLoopProbeDepth levels down. A rule over several cards (cards that must start together)
-/// answers a collision with such moves, and the cards they would move are the ones that
-/// collide with the unit.
+/// The units that a move places, moves or kicks out: a kick-out or a value of a variable
+/// names its unit directly. With nDepth above 0 the moves it stands for are followed too: a
+/// compound names the units of its parts, an indirect move (a request on a node) those of
+/// the node's proposals, nDepth levels down.
 void LoopCollectMovedUnits(CObject* pMove, const std::unordered_map<const CObject*, CPriebeznyProblem*>& unitOf,
                            int nDepth, std::set<CPriebeznyProblem*>& hit) {
     if (auto* pKick = DynamicDowncast<CRiesenieVykopni>(pMove)) {
@@ -68,16 +66,38 @@ void LoopCollectMovedUnits(CObject* pMove, const std::unordered_map<const CObjec
     } else if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) {
         const auto it = unitOf.find(pSet->m_pParameter);
         if (it != unitOf.end()) hit.insert(it->second);
+    } else if (nDepth <= 0) {
+        return;
     } else if (auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(pMove)) {
         for (int i = 0; i < pCompound->GetCount(); ++i) LoopCollectMovedUnits(pCompound->GetAt(i), unitOf, nDepth, hit);
     } else if (auto* pIndirect = DynamicDowncast<CRiesenieNepriameSI>(pMove)) {
-        if (nDepth <= 0 || !pIndirect->m_pNode) return;
+        if (!pIndirect->m_pNode) return;
         CFastObList proposals;
         pIndirect->m_pNode->GetRiesenia(pIndirect->GetRequest(), proposals);
         for (CObject* p : proposals) {
             LoopCollectMovedUnits(p, unitOf, nDepth - 1, hit);
             delete p;
         }
+    }
+}
+
+/// The placed units other than pUnit that the moves of one collision would move or kick
+/// out. A collision whose moves name no such unit directly is followed through its compound
+/// and indirect moves: a rule over several cards (cards that must start together) answers
+/// its collision only with such moves, and the cards it ties to the unit are the ones that
+/// collide with it.
+void LoopCollectCollidingUnits(const CFastObList& moves, const std::unordered_map<const CObject*, CPriebeznyProblem*>& unitOf,
+                               const CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
+    for (int nDepth : {0, kLoopProbeDepth}) {
+        std::set<CPriebeznyProblem*> moved;
+        for (CObject* pMove : moves) LoopCollectMovedUnits(pMove, unitOf, nDepth, moved);
+        bool bFound = false;
+        for (CPriebeznyProblem* pOther : moved)
+            if (pOther != pUnit && LoopIsRequired(pOther)) {
+                hit.insert(pOther);
+                bFound = true;
+            }
+        if (bFound) return;
     }
 }
 
@@ -481,13 +501,8 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
             if (!CBacktrack::IsViolated(pRecord)) continue;
             CFastObList moves;
             m_pBacktrack->GenerateMoves(pRecord, moves);
-            std::set<CPriebeznyProblem*> moved;
-            for (CObject* pMove : moves) {
-                LoopCollectMovedUnits(pMove, unitOf, kLoopProbeDepth, moved);
-                delete pMove;
-            }
-            for (CPriebeznyProblem* pOther : moved)
-                if (pOther != pUnit && LoopIsRequired(pOther)) hit.insert(pOther);
+            LoopCollectCollidingUnits(moves, unitOf, pUnit, hit);
+            for (CObject* pMove : moves) delete pMove;
         }
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
         pVariable->SetValue(-1);
