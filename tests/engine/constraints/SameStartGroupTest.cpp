@@ -20,14 +20,15 @@ namespace {
 using pux_gen_test::MakeQuietHost;
 using pux_gen_test::TinyYear;
 
-/// One meeting card of the central teacher tied by type 14 to the meeting card of each of
-/// nPartners other teachers; every teacher also teaches nOtherCards cards to a class of his own.
+/// The meeting of the central teacher tied by type 14 to the meeting of each of nPartners
+/// other teachers (nMeetingCards cards a week each); every teacher also teaches nOtherCards
+/// cards to a class of his own.
 struct SMeetingYear {
     TinyYear y;
     CPredmet* m_pMeeting = nullptr;
     std::vector<CUcitel*> m_teachers;  ///< the central teacher first
 
-    SMeetingYear(int nPartners, int nOtherCards) {
+    SMeetingYear(int nPartners, int nOtherCards, int nMeetingCards = 1) {
         m_pMeeting = y.AddSubject("Meeting");
         for (int i = 0; i <= nPartners; ++i) {
             CUcitel* pTeacher = y.AddTeacher("T" + std::to_string(i));
@@ -37,7 +38,7 @@ struct SMeetingYear {
                 CPredmet* pSubject = y.AddSubject("S" + std::to_string(i) + "-" + std::to_string(s));
                 y.AddLesson(pSubject, {pTeacher}, {pClass->GetEntireSkupina()}, nLeft < 5 ? nLeft : 5);
             }
-            y.AddLesson(m_pMeeting, {pTeacher}, {}, 1);
+            y.AddLesson(m_pMeeting, {pTeacher}, {}, nMeetingCards);
         }
         for (int i = 1; i <= nPartners; ++i) {
             auto* p = new CVztahAdv;
@@ -55,18 +56,16 @@ struct SMeetingYear {
         }
     }
 
-    /// The distinct (day, period) cells the meeting cards start at, counted over the placed cards.
-    std::set<std::pair<int, int>> MeetingStarts() const {
-        std::set<std::pair<int, int>> cells;
-        for (const pux_rule_check::SPlacedCard& card : pux_rule_check::CollectPlacedCards(y.rok))
-            if (card.m_pHodina->m_pPredmet == m_pMeeting) cells.insert({card.m_nDay, card.m_nPeriod});
+    /// The (day, period) cells where each teacher's meeting cards start, counted over the
+    /// placed cards; the central teacher first.
+    std::vector<std::set<std::pair<int, int>>> MeetingStartsByTeacher() const {
+        std::vector<std::set<std::pair<int, int>>> cells(m_teachers.size());
+        for (const pux_rule_check::SPlacedCard& card : pux_rule_check::CollectPlacedCards(y.rok)) {
+            if (card.m_pHodina->m_pPredmet != m_pMeeting) continue;
+            for (std::size_t i = 0; i < m_teachers.size(); ++i)
+                if (pux_rule_check::RuleHasTeacher(card.m_pHodina, m_teachers[i])) cells[i].insert({card.m_nDay, card.m_nPeriod});
+        }
         return cells;
-    }
-    int MeetingCardsPlaced() const {
-        int n = 0;
-        for (const pux_rule_check::SPlacedCard& card : pux_rule_check::CollectPlacedCards(y.rok))
-            if (card.m_pHodina->m_pPredmet == m_pMeeting) ++n;
-        return n;
     }
 };
 
@@ -78,8 +77,10 @@ TEST(SameStartGroup, AMeetingOfFourteenBusyTeachersIsPlacedWhole) {
         SMeetingYear year(13, 20);
         EXPECT_TRUE(pux_gen_test::GenerateYear(year.y.rok, host.get(), nSeed));
         EXPECT_EQ(pux_rule_check::CountUnplacedCards(year.y.rok), 0);
-        EXPECT_EQ(year.MeetingCardsPlaced(), 14);
-        EXPECT_EQ(year.MeetingStarts().size(), 1u) << "every meeting card starts at the same time";
+        const auto cells = year.MeetingStartsByTeacher();
+        EXPECT_EQ(cells.front().size(), 1u) << "the central teacher's meeting is placed";
+        for (std::size_t i = 1; i < cells.size(); ++i)
+            EXPECT_EQ(cells[i], cells.front()) << "teacher " << i << " meets at the central teacher's time";
     }
 }
 
