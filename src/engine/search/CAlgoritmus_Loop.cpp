@@ -13,6 +13,8 @@
 
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CRiesenieNepriame.h"
+#include "engine/expressions/CSInteger.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHelper.h"
 #include "engine/model/CKartaHelper.h"
@@ -48,6 +50,55 @@ bool LoopIsRequired(const CPriebeznyProblem* pUnit) {
 CKarta* LoopCardOf(const CPriebeznyProblem* pUnit) {
     auto* pHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
     return pHelper ? pHelper->m_pKarta : nullptr;
+}
+
+/// How deep the probe follows a collision's indirect moves to the units they would move.
+constexpr int kLoopProbeDepth = 4;
+
+/// The units that a move places, moves or kicks out: a kick-out or a value of a variable
+/// names its unit directly. With nDepth above 0 the moves it stands for are followed too: a
+/// compound names the units of its parts, an indirect move (a request on a node) those of
+/// the node's proposals, nDepth levels down.
+void LoopCollectMovedUnits(CObject* pMove, const std::unordered_map<const CObject*, CPriebeznyProblem*>& unitOf,
+                           int nDepth, std::set<CPriebeznyProblem*>& hit) {
+    if (auto* pKick = DynamicDowncast<CRiesenieVykopni>(pMove)) {
+        if (pKick->m_pUnit) hit.insert(pKick->m_pUnit);
+    } else if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) {
+        const auto it = unitOf.find(pSet->m_pParameter);
+        if (it != unitOf.end()) hit.insert(it->second);
+    } else if (nDepth <= 0) {
+        return;
+    } else if (auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(pMove)) {
+        for (int i = 0; i < pCompound->GetCount(); ++i) LoopCollectMovedUnits(pCompound->GetAt(i), unitOf, nDepth, hit);
+    } else if (auto* pIndirect = DynamicDowncast<CRiesenieNepriameSI>(pMove)) {
+        if (!pIndirect->m_pNode) return;
+        CFastObList proposals;
+        pIndirect->m_pNode->GetRiesenia(pIndirect->GetRequest(), proposals);
+        for (CObject* p : proposals) {
+            LoopCollectMovedUnits(p, unitOf, nDepth - 1, hit);
+            delete p;
+        }
+    }
+}
+
+/// The placed units other than pUnit that the moves of one collision would move or kick
+/// out. A collision whose moves name no such unit directly is followed through its compound
+/// and indirect moves: a rule over several cards (cards that must start together) answers
+/// its collision only with such moves, and the cards it ties to the unit are the ones that
+/// collide with it.
+void LoopCollectCollidingUnits(const CFastObList& moves, const std::unordered_map<const CObject*, CPriebeznyProblem*>& unitOf,
+                               const CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
+    for (int nDepth : {0, kLoopProbeDepth}) {
+        std::set<CPriebeznyProblem*> moved;
+        for (CObject* pMove : moves) LoopCollectMovedUnits(pMove, unitOf, nDepth, moved);
+        bool bFound = false;
+        for (CPriebeznyProblem* pOther : moved)
+            if (pOther != pUnit && LoopIsRequired(pOther)) {
+                hit.insert(pOther);
+                bFound = true;
+            }
+        if (bFound) return;
+    }
 }
 
 }  // namespace
@@ -450,17 +501,8 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
             if (!CBacktrack::IsViolated(pRecord)) continue;
             CFastObList moves;
             m_pBacktrack->GenerateMoves(pRecord, moves);
-            for (CObject* pMove : moves) {
-                CPriebeznyProblem* pOther = nullptr;
-                if (auto* pKick = DynamicDowncast<CRiesenieVykopni>(pMove)) {
-                    pOther = pKick->m_pUnit;
-                } else if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) {
-                    const auto it = unitOf.find(pSet->m_pParameter);
-                    if (it != unitOf.end()) pOther = it->second;
-                }
-                if (pOther && pOther != pUnit && LoopIsRequired(pOther)) hit.insert(pOther);
-                delete pMove;
-            }
+            LoopCollectCollidingUnits(moves, unitOf, pUnit, hit);
+            for (CObject* pMove : moves) delete pMove;
         }
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
         pVariable->SetValue(-1);

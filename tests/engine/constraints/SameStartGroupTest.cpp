@@ -1,0 +1,87 @@
+// A large group of cards that must start together, tied the way a school ties a meeting: one
+// card linked to each of its partners by its own "same starting time" relationship. Every
+// teacher is busy most of the week, so the group fits only where all of them are free, and the
+// partners cannot be left where they happened to be placed before the linked card.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../model/GeneratorTestYear.h"
+#include "GenerateYear.h"
+#include "RuleChecker.h"
+#include "lessons/CVztahAdv.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_gen_test::TinyYear;
+
+/// The meeting of the central teacher tied by type 14 to the meeting of each of nPartners
+/// other teachers (nMeetingCards cards a week each); every teacher also teaches nOtherCards
+/// cards to a class of his own.
+struct SMeetingYear {
+    TinyYear y;
+    CPredmet* m_pMeeting = nullptr;
+    std::vector<CUcitel*> m_teachers;  ///< the central teacher first
+
+    SMeetingYear(int nPartners, int nOtherCards, int nMeetingCards = 1) {
+        m_pMeeting = y.AddSubject("Meeting");
+        for (int i = 0; i <= nPartners; ++i) {
+            CUcitel* pTeacher = y.AddTeacher("T" + std::to_string(i));
+            m_teachers.push_back(pTeacher);
+            CTrieda* pClass = y.AddClass("C" + std::to_string(i));
+            for (int nLeft = nOtherCards, s = 0; nLeft > 0; nLeft -= 5, ++s) {
+                CPredmet* pSubject = y.AddSubject("S" + std::to_string(i) + "-" + std::to_string(s));
+                y.AddLesson(pSubject, {pTeacher}, {pClass->GetEntireSkupina()}, nLeft < 5 ? nLeft : 5);
+            }
+            y.AddLesson(m_pMeeting, {pTeacher}, {}, nMeetingCards);
+        }
+        for (int i = 1; i <= nPartners; ++i) {
+            auto* p = new CVztahAdv;
+            p->SetOwner(&y.rok);
+            p->m_nType = 14;
+            p->m_nApplyTo = 2;
+            p->m_nImportance = 3;
+            p->m_bAllPredmetA = p->m_bAllPredmetB = 0;
+            p->m_lstPredmetA.AddTail(m_pMeeting);
+            p->m_lstPredmetB.AddTail(m_pMeeting);
+            p->m_bAllUcitelA = p->m_bAllUcitelB = 0;
+            p->m_lstUcitelA.AddTail(m_teachers.front());
+            p->m_lstUcitelB.AddTail(m_teachers[static_cast<std::size_t>(i)]);
+            y.rok.m_lstVztahyAdv.Add(p);
+        }
+    }
+
+    /// The (day, period) cells where each teacher's meeting cards start, counted over the
+    /// placed cards; the central teacher first.
+    std::vector<std::set<std::pair<int, int>>> MeetingStartsByTeacher() const {
+        std::vector<std::set<std::pair<int, int>>> cells(m_teachers.size());
+        for (const pux_rule_check::SPlacedCard& card : pux_rule_check::CollectPlacedCards(y.rok)) {
+            if (card.m_pHodina->m_pPredmet != m_pMeeting) continue;
+            for (std::size_t i = 0; i < m_teachers.size(); ++i)
+                if (pux_rule_check::RuleHasTeacher(card.m_pHodina, m_teachers[i])) cells[i].insert({card.m_nDay, card.m_nPeriod});
+        }
+        return cells;
+    }
+};
+
+TEST(SameStartGroup, AMeetingOfFourteenBusyTeachersIsPlacedWhole) {
+    auto host = MakeQuietHost();
+    host->m_bBatchMode = true;
+    for (unsigned nSeed = 1; nSeed <= 8; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        SMeetingYear year(13, 20);
+        EXPECT_TRUE(pux_gen_test::GenerateYear(year.y.rok, host.get(), nSeed));
+        EXPECT_EQ(pux_rule_check::CountUnplacedCards(year.y.rok), 0);
+        const auto cells = year.MeetingStartsByTeacher();
+        EXPECT_EQ(cells.front().size(), 1u) << "the central teacher's meeting is placed";
+        for (std::size_t i = 1; i < cells.size(); ++i)
+            EXPECT_EQ(cells[i], cells.front()) << "teacher " << i << " meets at the central teacher's time";
+    }
+}
+
+}  // namespace
