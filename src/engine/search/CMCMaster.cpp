@@ -16,6 +16,7 @@ CMCMaster::CMCMaster(CAlgoritmus* pAlgoritmus)
     : m_pClaims(std::make_unique<std::atomic<int>[]>(kClaimCount)), m_pAlgoritmus(pAlgoritmus) {
     m_sync.SetMode(pAlgoritmus->m_nengine_spinlockmode);
     m_sync.m_pOwner = pAlgoritmus;
+    m_bSplitEnabled = pAlgoritmus->m_nEngineSplitSearch != 0;
     for (int i = 0; i < kClaimCount; ++i) m_pClaims[static_cast<std::size_t>(i)].store(0, std::memory_order_relaxed);
     m_values.assign(static_cast<std::size_t>(pAlgoritmus->m_lstParametre.GetCount()), 0);
     const int nSlaves = std::max(0, pAlgoritmus->m_nEngineThreads - 1);
@@ -92,6 +93,8 @@ void CMCMaster::SyncValues() {
     // Every check is mirrored by this command: nothing is left to send with a split.
     for (CCheck* pCheck : m_changedChecks) m_changedMark[static_cast<std::size_t>(pCheck->m_nIndex)] = 0;
     m_changedChecks.clear();
+    m_allowances.clear();
+    m_bAllowancesSent = false;
     Post(MCCommandSyncValues);
     WaitAllAcknowledged();
 }
@@ -119,7 +122,10 @@ void CMCMaster::BroadcastNodeCommand(CObject* pObject, int nPosition) {
 }
 
 void CMCMaster::CollectChangedAllowances() {
-    m_allowances.clear();
+    // The allowances of runs the slaves never joined are still owed to them: they are kept
+    // (in order, so the later value of a position wins) until a split is posted.
+    if (m_bAllowancesSent) m_allowances.clear();
+    m_bAllowancesSent = false;
     for (CCheck* pCheck : m_changedChecks) {
         m_changedMark[static_cast<std::size_t>(pCheck->m_nIndex)] = 0;
         CSInteger* pBody = pCheck->m_pBody;
@@ -220,12 +226,21 @@ bool CMCMaster::StartSplit(CBacktrack& search) {
     }
     CollectChangedAllowances();
     search.m_bSplitActive = 1;
+    search.m_bSplitPosted = 0;
+    search.m_nSplitJoinCountdown = m_nSplitJoinBranchings;
     search.m_nSplitThreshold = m_command.nThreshold;
     search.m_pSplitClaims = m_pClaims.get();
     search.m_pSplitBest = &m_nBestSplit;
+    if (m_nSplitJoinBranchings <= 0) PostSplit(search);
+    return true;
+}
+
+void CMCMaster::PostSplit(CBacktrack& search) {
+    if (search.m_bSplitPosted) return;
+    search.m_bSplitPosted = 1;
+    m_bAllowancesSent = true;
     ++m_nSplitRuns;
     Post(MCCommandStartSplit);
-    return true;
 }
 
 void CMCMaster::ReportResult(CBacktrack& search, CMCSlave* pSlave, bool bSuccess) {
@@ -258,7 +273,8 @@ void CMCMaster::ReportResult(CBacktrack& search, CMCSlave* pSlave, bool bSuccess
     m_nClaimsInUse = std::max(m_nClaimsInUse, i + 1);
 }
 
-void CMCMaster::WaitSplitDone() {
+void CMCMaster::WaitSplitDone(const CBacktrack& search) {
+    if (!search.m_bSplitPosted) return;
     WaitAllAcknowledged();
     if (m_nBestSplit.load() >= 0 && m_bSlaveWon) ++m_nSlaveWins;
     m_nSplitPoints += std::max(0, m_nClaimsInUse - 1);
