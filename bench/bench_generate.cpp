@@ -15,8 +15,9 @@
 // --split sets the engine's "splitsearch" (kick-out searches split over the threads).
 // Beside the run's figures: the placements' hash, the split searches, their split points and
 // the thread mismatches, and the shares of the run's time spent in kick-out searches (srch%)
-// and in those that could be split (splt%), and the share of the branchings of the latter
-// that lie at or below a split point (sub%), the only part the threads divide among them.
+// and in those that could be split (splt%) and in those of them long enough for the slaves
+// to join (more than 32 branchings, long%), and the share of the branchings of splittable
+// searches that lie at or below a split point (sub%), the only part the threads divide.
 //
 // Without files: the demo school, and every .pux of build/ci/fet-schools when that folder
 // exists (FET's example schools converted by the fet2pux tool).
@@ -61,6 +62,7 @@ struct SGenerateBenchRun {
     long long m_nMismatches = 0;         ///< split results on which the threads disagreed
     double m_dSearchSeconds = 0.0;       ///< in kick-out searches (the master's wall time)
     double m_dSplittableSeconds = 0.0;   ///< in first-solution searches whose budget could be split
+    double m_dLongSeconds = 0.0;         ///< in those of more than 32 branchings (the slaves join them)
     unsigned long long m_nSharedBranchings = 0;   ///< branchings of those searches above their split points
     unsigned long long m_nSubtreeBranchings = 0;  ///< and at or below them
     bool Complete() const {
@@ -126,6 +128,7 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         const CBacktrack& search = *alg.m_pBacktrack;
         run.m_dSearchSeconds = static_cast<double>(search.m_nStatRunMicros) / 1e6;
         run.m_dSplittableSeconds = static_cast<double>(search.m_nStatSplittableMicros) / 1e6;
+        run.m_dLongSeconds = static_cast<double>(search.m_nStatLongMicros) / 1e6;
         run.m_nSharedBranchings = search.m_nStatSharedBranchings;
         run.m_nSubtreeBranchings = search.m_nStatSubtreeBranchings;
         if (const CMCMaster* pMaster = alg.GetMCMaster()) {
@@ -160,6 +163,7 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
         run.m_nMismatches += total.m_nMismatches;
         run.m_dSearchSeconds += total.m_dSearchSeconds;
         run.m_dSplittableSeconds += total.m_dSplittableSeconds;
+        run.m_dLongSeconds += total.m_dLongSeconds;
         run.m_nSharedBranchings += total.m_nSharedBranchings;
         run.m_nSubtreeBranchings += total.m_nSubtreeBranchings;
         run.m_dSeconds += total.m_dSeconds;
@@ -172,12 +176,13 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
 double GenerateBenchPercent(double dPart, double dWhole) { return dWhole > 0.0 ? 100.0 * dPart / dWhole : 0.0; }
 
 void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strSeed, const SGenerateBenchRun& run) {
-    std::printf("%-44s %10s %6d %6d %7d %6d %7d %10lld %12lld %6d %9.2f %016llx %6lld %8lld %5lld %6.1f %6.1f %6.1f %s\n", strSchool.c_str(),
+    std::printf("%-44s %10s %6d %6d %7d %6d %7d %10lld %12lld %6d %9.2f %016llx %6lld %8lld %5lld %6.1f %6.1f %6.1f %6.1f %s\n", strSchool.c_str(),
                 strSeed.c_str(), run.m_nCards, run.m_nPlaced, run.m_nWithoutRoom, run.m_nStrict, run.m_nClashes,
                 run.m_nPoints, run.m_nTries, run.m_nPasses, run.m_dSeconds,
                 static_cast<unsigned long long>(run.m_nPlacesHash), run.m_nSplitRuns, run.m_nSplitPoints,
                 run.m_nMismatches, GenerateBenchPercent(run.m_dSearchSeconds, run.m_dSeconds),
                 GenerateBenchPercent(run.m_dSplittableSeconds, run.m_dSeconds),
+                GenerateBenchPercent(run.m_dLongSeconds, run.m_dSeconds),
                 GenerateBenchPercent(static_cast<double>(run.m_nSubtreeBranchings),
                                      static_cast<double>(run.m_nSubtreeBranchings + run.m_nSharedBranchings)),
                 run.Complete() ? "complete" : "INCOMPLETE");
@@ -229,9 +234,9 @@ int main(int argc, char** argv) {
     if (files.empty()) files = GenerateBenchDefaultFiles();
     SetQuietMode(true);
 
-    std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s %16s %6s %8s %5s %6s %6s %6s\n", "school", "seed",
+    std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s %16s %6s %8s %5s %6s %6s %6s %6s\n", "school", "seed",
                 "cards", "placed", "no-room", "strict", "clashes", "points", "tries", "passes", "seconds", "placements",
-                "splits", "points", "diff", "srch%", "splt%", "sub%");
+                "splits", "points", "diff", "srch%", "splt%", "long%", "sub%");
     std::random_device device;
     std::mt19937 seeds(nFirstSeed != 0 ? static_cast<std::uint32_t>(nFirstSeed) : device());
     std::vector<std::string> summary;

@@ -281,6 +281,7 @@ bool CBacktrack::Run(int nTries) {
     const bool bSplittable = m_pAlgoritmus->m_nBacktrackMode == 0 && nTries > CMCMaster::ComputeSplitThreshold(nTries, 3);
     m_nStatThreshold = bSplittable ? CMCMaster::ComputeSplitThreshold(nTries, 3) : 0;
     const bool bSplitRun = m_bSplitActive != 0;
+    const std::uint64_t nBranchingsBefore = m_nBranchings;
     // Random choices of the run come from path streams (see GenerateMoves): the generator's
     // main sequence is the same after a run whatever part of the tree this thread walked.
     CGeneratorRandom& random = m_pAlgoritmus->GetRandom();
@@ -313,6 +314,8 @@ bool CBacktrack::Run(int nTries) {
     if (bSplittable) {
         ++m_nStatSplittableRuns;
         m_nStatSplittableMicros += nMicros;
+        if (m_nBranchings - nBranchingsBefore > static_cast<std::uint64_t>(CMCMaster::kDefaultSplitJoinBranchings))
+            m_nStatLongMicros += nMicros;
     }
     m_nStatThreshold = 0;
     if (m_bLog) {

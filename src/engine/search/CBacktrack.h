@@ -132,6 +132,7 @@ public:
     std::int64_t m_nStatSplitRunMicros = 0;       ///< of those, the runs split over the threads
     std::int64_t m_nStatSplittableRuns = 0;       ///< first-solution runs with a budget above the threshold of 3 slaves
     std::int64_t m_nStatSplittableMicros = 0;     ///< their wall time
+    std::int64_t m_nStatLongMicros = 0;           ///< of those, the runs of more than 32 branchings (the slaves join them)
     std::uint64_t m_nStatSharedBranchings = 0;    ///< branchings of those runs above their split points
     std::uint64_t m_nStatSubtreeBranchings = 0;   ///< branchings of those runs at or below a split point
     // log
