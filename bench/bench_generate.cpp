@@ -13,10 +13,12 @@
 // --seed-from draws the random seeds from the given number, so that runs with other thread
 // counts use the same seeds and their placements can be compared (the placements column).
 // --split sets the engine's "splitsearch" (kick-out searches split over the threads).
-// Beside the run's figures: the placements' hash, the split searches, their split points and
-// the thread mismatches, and the shares of the run's time spent in kick-out searches (srch%)
+// Beside the run's figures: the placements' hash, the split searches, their split points, the
+// split points of them one thread would have passed (up to the winning one), those the slaves
+// explored and the thread mismatches, and the shares of the run's time spent in kick-out searches (srch%)
 // and in those that could be split (splt%) and in those of them long enough for the slaves
-// to join (more than 32 branchings, long%), and the share of the branchings of splittable
+// to join (more than 32 branchings, long%) and the master's wait for the slaves at the ends
+// of split searches (wait%), and the share of the branchings of splittable
 // searches that lie at or below a split point (sub%), the only part the threads divide.
 //
 // Without files: the demo school, and every .pux of build/ci/fet-schools when that folder
@@ -60,6 +62,9 @@ struct SGenerateBenchRun {
     long long m_nSplitRuns = 0;          ///< searches split over the threads (all passes)
     long long m_nSplitPoints = 0;        ///< split points those searches passed
     long long m_nMismatches = 0;         ///< split results on which the threads disagreed
+    long long m_nSlaveSubtrees = 0;      ///< split points the slaves explored
+    long long m_nNeededPoints = 0;       ///< split points one thread would have passed
+    double m_dWaitSeconds = 0.0;         ///< the master's wait for the slaves at the ends of split searches
     double m_dSearchSeconds = 0.0;       ///< in kick-out searches (the master's wall time)
     double m_dSplittableSeconds = 0.0;   ///< in first-solution searches whose budget could be split
     double m_dLongSeconds = 0.0;         ///< in those of more than 32 branchings (the slaves join them)
@@ -134,6 +139,9 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         if (const CMCMaster* pMaster = alg.GetMCMaster()) {
             run.m_nSplitRuns = pMaster->m_nSplitRuns;
             run.m_nSplitPoints = pMaster->m_nSplitPoints;
+            run.m_nSlaveSubtrees = pMaster->m_nSlaveSubtrees;
+            run.m_nNeededPoints = pMaster->m_nNeededPoints;
+            run.m_dWaitSeconds = static_cast<double>(pMaster->m_nWaitMicros) / 1e6;
         }
     }
     run.m_dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -161,6 +169,9 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
         run.m_nSplitRuns += total.m_nSplitRuns;
         run.m_nSplitPoints += total.m_nSplitPoints;
         run.m_nMismatches += total.m_nMismatches;
+        run.m_nSlaveSubtrees += total.m_nSlaveSubtrees;
+        run.m_nNeededPoints += total.m_nNeededPoints;
+        run.m_dWaitSeconds += total.m_dWaitSeconds;
         run.m_dSearchSeconds += total.m_dSearchSeconds;
         run.m_dSplittableSeconds += total.m_dSplittableSeconds;
         run.m_dLongSeconds += total.m_dLongSeconds;
@@ -176,13 +187,14 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
 double GenerateBenchPercent(double dPart, double dWhole) { return dWhole > 0.0 ? 100.0 * dPart / dWhole : 0.0; }
 
 void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strSeed, const SGenerateBenchRun& run) {
-    std::printf("%-44s %10s %6d %6d %7d %6d %7d %10lld %12lld %6d %9.2f %016llx %6lld %8lld %5lld %6.1f %6.1f %6.1f %6.1f %s\n", strSchool.c_str(),
+    std::printf("%-44s %10s %6d %6d %7d %6d %7d %10lld %12lld %6d %9.2f %016llx %6lld %8lld %8lld %8lld %5lld %6.1f %6.1f %6.1f %6.1f %6.1f %s\n", strSchool.c_str(),
                 strSeed.c_str(), run.m_nCards, run.m_nPlaced, run.m_nWithoutRoom, run.m_nStrict, run.m_nClashes,
                 run.m_nPoints, run.m_nTries, run.m_nPasses, run.m_dSeconds,
                 static_cast<unsigned long long>(run.m_nPlacesHash), run.m_nSplitRuns, run.m_nSplitPoints,
-                run.m_nMismatches, GenerateBenchPercent(run.m_dSearchSeconds, run.m_dSeconds),
+                run.m_nNeededPoints, run.m_nSlaveSubtrees, run.m_nMismatches, GenerateBenchPercent(run.m_dSearchSeconds, run.m_dSeconds),
                 GenerateBenchPercent(run.m_dSplittableSeconds, run.m_dSeconds),
                 GenerateBenchPercent(run.m_dLongSeconds, run.m_dSeconds),
+                GenerateBenchPercent(run.m_dWaitSeconds, run.m_dSeconds),
                 GenerateBenchPercent(static_cast<double>(run.m_nSubtreeBranchings),
                                      static_cast<double>(run.m_nSubtreeBranchings + run.m_nSharedBranchings)),
                 run.Complete() ? "complete" : "INCOMPLETE");
@@ -234,9 +246,9 @@ int main(int argc, char** argv) {
     if (files.empty()) files = GenerateBenchDefaultFiles();
     SetQuietMode(true);
 
-    std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s %16s %6s %8s %5s %6s %6s %6s %6s\n", "school", "seed",
+    std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s %16s %6s %8s %8s %8s %5s %6s %6s %6s %6s %6s\n", "school", "seed",
                 "cards", "placed", "no-room", "strict", "clashes", "points", "tries", "passes", "seconds", "placements",
-                "splits", "points", "diff", "srch%", "splt%", "long%", "sub%");
+                "splits", "points", "needed", "by-slave", "diff", "srch%", "splt%", "long%", "wait%", "sub%");
     std::random_device device;
     std::mt19937 seeds(nFirstSeed != 0 ? static_cast<std::uint32_t>(nFirstSeed) : device());
     std::vector<std::string> summary;

@@ -219,6 +219,7 @@ void CBacktrack::Reset() {
     m_nSharedBranchings = 0;
     m_nPathHash = 0;
     m_nSplitCounter = 0;
+    m_nSplitExplored = 0;
     m_pAlgoritmus->m_nBacktrackMode = 0;
 }
 
@@ -530,7 +531,10 @@ bool CBacktrack::SplitSkips(CRiesenie* pMove, int nTries, int nCounter) {
     const int nIndex = m_nSplitCounter++;
     // Past the claim counters every thread explores the subtree itself.
     if (!m_pSplitClaims || nIndex >= CMCMaster::kClaimCount) return false;
-    if (m_pSplitClaims[nIndex].fetch_add(1, std::memory_order_acq_rel) + 1 <= 1) return false;
+    if (m_pSplitClaims[nIndex].fetch_add(1, std::memory_order_acq_rel) + 1 <= 1) {
+        ++m_nSplitExplored;
+        return false;
+    }
     if (m_bCountTries) m_pAlgoritmus->m_nTriesUsed += pMove->m_nTries;
     Log("  Skipped");
     return true;

@@ -125,6 +125,7 @@ public:
     int m_nSplitJoinCountdown = 0;                ///< branchings left before they are called
     int m_nSplitThreshold = 0;
     int m_nSplitCounter = 0;                      ///< split points passed in this run
+    int m_nSplitExplored = 0;                     ///< of those, the ones this thread claimed and explored
     std::atomic<int>* m_pSplitClaims = nullptr;   ///< the master's claim counters
     std::atomic<int>* m_pSplitBest = nullptr;     ///< the master's winning split index
     // time and work figures of the runs (for the benchmarks; never read by the search)

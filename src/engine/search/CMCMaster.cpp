@@ -1,6 +1,7 @@
 #include "engine/search/CMCMaster.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/expressions/CCheck.h"
 #include "engine/model/CAlgoritmus.h"
@@ -271,13 +272,19 @@ void CMCMaster::ReportResult(CBacktrack& search, CMCSlave* pSlave, bool bSuccess
         }
     }
     m_nClaimsInUse = std::max(m_nClaimsInUse, i + 1);
+    if (search.m_bSplitPosted) (pSlave ? m_nSlaveSubtrees : m_nMasterSubtrees) += search.m_nSplitExplored;
 }
 
 void CMCMaster::WaitSplitDone(const CBacktrack& search) {
     if (!search.m_bSplitPosted) return;
+    const auto waitStart = std::chrono::steady_clock::now();
     WaitAllAcknowledged();
+    m_nWaitMicros +=
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - waitStart).count();
     if (m_nBestSplit.load() >= 0 && m_bSlaveWon) ++m_nSlaveWins;
     m_nSplitPoints += std::max(0, m_nClaimsInUse - 1);
+    // One thread would have stopped at the winning split point.
+    m_nNeededPoints += m_nBestSplit.load() >= 0 ? m_nBestSplit.load() : std::max(0, m_nClaimsInUse - 1);
 }
 
 CCheckAlgoritmus* CMCMaster::GetSlaveAlgoritmus(int nSlave) const {

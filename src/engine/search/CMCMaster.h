@@ -151,7 +151,11 @@ public:
     std::vector<std::pair<int, int>> m_collected;  ///< the winner's solution (master variable number, value)
     std::int64_t m_nSplitRuns = 0;                 ///< search runs the slaves joined
     std::int64_t m_nSplitPoints = 0;               ///< split points passed by those runs, in all
+    std::int64_t m_nNeededPoints = 0;              ///< of those, the ones one thread would have passed
     std::int64_t m_nSlaveWins = 0;                 ///< split runs whose solution a slave found
+    std::int64_t m_nMasterSubtrees = 0;            ///< split points of those runs the master explored
+    std::int64_t m_nSlaveSubtrees = 0;             ///< and the slaves (the rest were never reached)
+    std::int64_t m_nWaitMicros = 0;                ///< the master's wait for the slaves at the ends of those runs
 
 private:
     /// The changed checks' allowances into m_allowances; the changed list is emptied.
