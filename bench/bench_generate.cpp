@@ -8,7 +8,18 @@
 // groups, rooms, time off, outside the grid), the points, the tries (all passes), the passes
 // and the seconds; per school the median time of the random seeds to a complete timetable.
 //
-//   bench_generate [--seeds N] [--time-limit S] [--threads N] [--students] [FILE.pux ...]
+//   bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] [--students] [FILE.pux ...]
+//
+// --seed-from draws the random seeds from the given number, so that runs with other thread
+// counts use the same seeds and their placements can be compared (the placements column).
+// --split sets the engine's "splitsearch" (kick-out searches split over the threads).
+// Beside the run's figures: the placements' hash, the split searches, their split points, the
+// split points of them one thread would have passed (up to the winning one), those the slaves
+// explored and the thread mismatches, and the shares of the run's time spent in kick-out searches (srch%)
+// and in those that could be split (splt%) and in those of them long enough for the slaves
+// to join (more than 32 branchings, long%) and the master's wait for the slaves at the ends
+// of split searches (wait%), and the share of the branchings of splittable
+// searches that lie at or below a split point (sub%), the only part the threads divide.
 //
 // Without files: the demo school, the generated school with many advanced relationships
 // ("generated:relations", below), every .pux of build/ci/fet-schools when that folder exists
@@ -43,7 +54,10 @@
 #include "core/Importance.h"
 #include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/search/CBacktrack.h"
+#include "engine/search/CMCMaster.h"
 #include "fixtures/SchoolGenerator.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
@@ -61,6 +75,18 @@ struct SGenerateBenchRun {
     long long m_nTries = 0;
     int m_nPasses = 0;
     double m_dSeconds = 0.0;
+    std::uint64_t m_nPlacesHash = 0;     ///< every card's days, period and rooms (equal runs, equal hashes)
+    long long m_nSplitRuns = 0;          ///< searches split over the threads (all passes)
+    long long m_nSplitPoints = 0;        ///< split points those searches passed
+    long long m_nMismatches = 0;         ///< split results on which the threads disagreed
+    long long m_nSlaveSubtrees = 0;      ///< split points the slaves explored
+    long long m_nNeededPoints = 0;       ///< split points one thread would have passed
+    double m_dWaitSeconds = 0.0;         ///< the master's wait for the slaves at the ends of split searches
+    double m_dSearchSeconds = 0.0;       ///< in kick-out searches (the master's wall time)
+    double m_dSplittableSeconds = 0.0;   ///< in first-solution searches whose budget could be split
+    double m_dLongSeconds = 0.0;         ///< in those of more than 32 branchings (the slaves join them)
+    unsigned long long m_nSharedBranchings = 0;   ///< branchings of those searches above their split points
+    unsigned long long m_nSubtreeBranchings = 0;  ///< and at or below them
     bool Complete() const {
         return m_bRead && m_nPlaced == m_nCards && m_nWithoutRoom == 0 && m_nStrict == 0 && m_nClashes == 0;
     }
@@ -75,6 +101,31 @@ int GenerateBenchRelationCount(const std::string& strPath) {
     if (strPath.size() > prefix.size() + 1 && strPath[prefix.size()] == ':')
         return std::atoi(strPath.c_str() + prefix.size() + 1);
     return 200;
+}
+
+/// --split: the engine's "splitsearch" for every run; -1 leaves the engine's default.
+int g_nGenerateBenchSplit = -1;
+
+/// FNV-1a over every card's placed flag, days, period and room names, in the year's order.
+std::uint64_t GenerateBenchPlacesHash(CRok& rok) {
+    std::uint64_t h = 1469598103934665603ULL;
+    const auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xffu;
+            h *= 1099511628211ULL;
+        }
+    };
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        mix(pKarta->IsPlaced() ? 1 : 0);
+        mix(static_cast<std::uint64_t>(pKarta->m_nDays));
+        mix(static_cast<std::uint64_t>(pKarta->m_nPeriod));
+        CFastObList rooms;
+        pKarta->AppendUcebna(rooms);
+        for (CObject* pRoom : rooms)
+            for (char c : static_cast<const CUcebna*>(pRoom)->m_strName) mix(static_cast<unsigned char>(c));
+        mix(0xff);
+    }
+    return h;
 }
 
 /// Reads (or builds) the school and generates it once; nSeed 0 is the fixed seed of a
@@ -97,6 +148,7 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     host.m_nDeveloperMode = 0;
     host.m_strEngineParameters += " stoptime=" + std::to_string(nTimeLimit);
     if (nSeed != 0) host.m_strEngineParameters += " rndseed=" + std::to_string(nSeed);
+    if (g_nGenerateBenchSplit >= 0) host.m_strEngineParameters += " splitsearch=" + std::to_string(g_nGenerateBenchSplit);
     if (nThreads > 0)
         host.m_strEngineParameters += " threads=" + std::to_string(nThreads);
     else
@@ -111,6 +163,20 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         run.m_nStrict = alg.m_aReportedByType[ImportanceStrict];
         run.m_nPoints = alg.m_nBody;
         run.m_nTries = alg.m_nTries;
+        run.m_nMismatches = alg.m_nThreadMismatches;
+        const CBacktrack& search = *alg.m_pBacktrack;
+        run.m_dSearchSeconds = static_cast<double>(search.m_nStatRunMicros) / 1e6;
+        run.m_dSplittableSeconds = static_cast<double>(search.m_nStatSplittableMicros) / 1e6;
+        run.m_dLongSeconds = static_cast<double>(search.m_nStatLongMicros) / 1e6;
+        run.m_nSharedBranchings = search.m_nStatSharedBranchings;
+        run.m_nSubtreeBranchings = search.m_nStatSubtreeBranchings;
+        if (const CMCMaster* pMaster = alg.GetMCMaster()) {
+            run.m_nSplitRuns = pMaster->m_nSplitRuns;
+            run.m_nSplitPoints = pMaster->m_nSplitPoints;
+            run.m_nSlaveSubtrees = pMaster->m_nSlaveSubtrees;
+            run.m_nNeededPoints = pMaster->m_nNeededPoints;
+            run.m_dWaitSeconds = static_cast<double>(pMaster->m_nWaitMicros) / 1e6;
+        }
     }
     run.m_dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -120,6 +186,7 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     run.m_nClashes =
         audit.nOutside + audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nOnTimeOff;
     run.m_nWithoutRoom = audit.nWithoutRoom;
+    run.m_nPlacesHash = GenerateBenchPlacesHash(rok);
     if (!pBuilt) doc.OnCloseDocument();
     return run;
 }
@@ -133,6 +200,17 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
         const int nPassSeed = static_cast<int>((static_cast<long long>(nSeed) + 7919LL * nPass) % 2147483647LL);
         SGenerateBenchRun run = GenerateBenchPass(strPath, nPassSeed, std::max(nLeft, 0), nThreads);
         run.m_nTries += total.m_nTries;
+        run.m_nSplitRuns += total.m_nSplitRuns;
+        run.m_nSplitPoints += total.m_nSplitPoints;
+        run.m_nMismatches += total.m_nMismatches;
+        run.m_nSlaveSubtrees += total.m_nSlaveSubtrees;
+        run.m_nNeededPoints += total.m_nNeededPoints;
+        run.m_dWaitSeconds += total.m_dWaitSeconds;
+        run.m_dSearchSeconds += total.m_dSearchSeconds;
+        run.m_dSplittableSeconds += total.m_dSplittableSeconds;
+        run.m_dLongSeconds += total.m_dLongSeconds;
+        run.m_nSharedBranchings += total.m_nSharedBranchings;
+        run.m_nSubtreeBranchings += total.m_nSubtreeBranchings;
         run.m_dSeconds += total.m_dSeconds;
         run.m_nPasses = nPass + 1;
         total = run;
@@ -140,10 +218,20 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
     }
 }
 
+double GenerateBenchPercent(double dPart, double dWhole) { return dWhole > 0.0 ? 100.0 * dPart / dWhole : 0.0; }
+
 void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strSeed, const SGenerateBenchRun& run) {
-    std::printf("%-44s %10s %6d %6d %7d %6d %7d %10lld %12lld %6d %9.2f %s\n", strSchool.c_str(), strSeed.c_str(),
-                run.m_nCards, run.m_nPlaced, run.m_nWithoutRoom, run.m_nStrict, run.m_nClashes, run.m_nPoints,
-                run.m_nTries, run.m_nPasses, run.m_dSeconds, run.Complete() ? "complete" : "INCOMPLETE");
+    std::printf("%-44s %10s %6d %6d %7d %6d %7d %10lld %12lld %6d %9.2f %016llx %6lld %8lld %8lld %8lld %5lld %6.1f %6.1f %6.1f %6.1f %6.1f %s\n", strSchool.c_str(),
+                strSeed.c_str(), run.m_nCards, run.m_nPlaced, run.m_nWithoutRoom, run.m_nStrict, run.m_nClashes,
+                run.m_nPoints, run.m_nTries, run.m_nPasses, run.m_dSeconds,
+                static_cast<unsigned long long>(run.m_nPlacesHash), run.m_nSplitRuns, run.m_nSplitPoints,
+                run.m_nNeededPoints, run.m_nSlaveSubtrees, run.m_nMismatches, GenerateBenchPercent(run.m_dSearchSeconds, run.m_dSeconds),
+                GenerateBenchPercent(run.m_dSplittableSeconds, run.m_dSeconds),
+                GenerateBenchPercent(run.m_dLongSeconds, run.m_dSeconds),
+                GenerateBenchPercent(run.m_dWaitSeconds, run.m_dSeconds),
+                GenerateBenchPercent(static_cast<double>(run.m_nSubtreeBranchings),
+                                     static_cast<double>(run.m_nSubtreeBranchings + run.m_nSharedBranchings)),
+                run.Complete() ? "complete" : "INCOMPLETE");
     std::fflush(stdout);
 }
 
@@ -262,17 +350,24 @@ int main(int argc, char** argv) {
     int nSeeds = 5;
     int nTimeLimit = 300;
     int nThreads = 0;
+    int nFirstSeed = 0;  ///< 0: random seeds; otherwise the seeds are drawn from this one
     std::vector<std::string> files;
     bool bStudentsOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--students") {
             bStudentsOnly = true;
-        } else if ((arg == "--seeds" || arg == "--time-limit" || arg == "--threads") && i + 1 < argc) {
+        } else if ((arg == "--seeds" || arg == "--time-limit" || arg == "--threads" || arg == "--seed-from" ||
+                    arg == "--split") &&
+                   i + 1 < argc) {
             const int n = std::atoi(argv[++i]);
-            (arg == "--seeds" ? nSeeds : arg == "--time-limit" ? nTimeLimit : nThreads) = n;
+            (arg == "--seeds"        ? nSeeds
+             : arg == "--time-limit" ? nTimeLimit
+             : arg == "--threads"    ? nThreads
+             : arg == "--split"      ? g_nGenerateBenchSplit
+                                     : nFirstSeed) = n;
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--students] [FILE.pux ...]\n");
+            std::printf("usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] [--students] [FILE.pux ...]\n");
             return 0;
         } else {
             files.push_back(arg);
@@ -283,10 +378,11 @@ int main(int argc, char** argv) {
     SetQuietMode(true);
 
     if (!files.empty())
-        std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s\n", "school", "seed", "cards", "placed", "no-room",
-                    "strict", "clashes", "points", "tries", "passes", "seconds");
+        std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s %16s %6s %8s %8s %8s %5s %6s %6s %6s %6s %6s\n", "school", "seed",
+                "cards", "placed", "no-room", "strict", "clashes", "points", "tries", "passes", "seconds", "placements",
+                "splits", "points", "needed", "by-slave", "diff", "srch%", "splt%", "long%", "wait%", "sub%");
     std::random_device device;
-    std::mt19937 seeds(device());
+    std::mt19937 seeds(nFirstSeed != 0 ? static_cast<std::uint32_t>(nFirstSeed) : device());
     std::vector<std::string> summary;
     for (const std::string& file : files) {
         const std::string school =

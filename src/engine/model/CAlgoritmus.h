@@ -214,6 +214,8 @@ public:
     int Rand() { return m_Random.Next(); }
     /// Seeds the generator's own random source (the run seed before each pass).
     void SeedRandom(std::uint32_t nSeed) { m_Random.Seed(nSeed); }
+    /// The generator's own random source (the kick-out search opens its path streams on it).
+    CGeneratorRandom& GetRandom() { return m_Random; }
 
     // --- links to the outside -----------------------------------------------------------------
     CRok* m_pRok;
@@ -300,6 +302,8 @@ public:
     int m_nEngine_Suvis_PuxnychHodin = 0;
     int m_nEngine_VykopMaxZMojej = 0;
     int m_nEngineThreads = 1;
+    /// "splitsearch": kick-out searches are split over the slave threads (0: the master searches alone).
+    int m_nEngineSplitSearch = 0;
     int dumpfail = 0;
     std::uint8_t optimize = 1;
     std::uint8_t autogenerzlav = 0;

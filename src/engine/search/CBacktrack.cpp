@@ -1,6 +1,7 @@
 #include "engine/search/CBacktrack.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <vector>
@@ -218,6 +219,7 @@ void CBacktrack::Reset() {
     m_nSharedBranchings = 0;
     m_nPathHash = 0;
     m_nSplitCounter = 0;
+    m_nSplitExplored = 0;
     m_pAlgoritmus->m_nBacktrackMode = 0;
 }
 
@@ -276,14 +278,25 @@ bool CBacktrack::Run(int nTries) {
         std::lock_guard<CJavaSync> guard(pMaster->m_sync);
         pMaster->StartSplit(*this);
     }
+    const auto runStart = std::chrono::steady_clock::now();
+    const bool bSplittable = m_pAlgoritmus->m_nBacktrackMode == 0 && nTries > CMCMaster::ComputeSplitThreshold(nTries, 3);
+    m_nStatThreshold = bSplittable ? CMCMaster::ComputeSplitThreshold(nTries, 3) : 0;
+    const bool bSplitRun = m_bSplitActive != 0;
+    const std::uint64_t nBranchingsBefore = m_nBranchings;
+    // Random choices of the run come from path streams (see GenerateMoves): the generator's
+    // main sequence is the same after a run whatever part of the tree this thread walked.
+    CGeneratorRandom& random = m_pAlgoritmus->GetRandom();
+    const bool bStreamWasOpen = random.IsPathStreamOpen();
+    random.OpenPathStream(static_cast<std::uint32_t>(MixRandom(m_nSeed, kMoveRandomSalt)));
     m_bRunning = 1;
     bool bResult = Step(nTries);
     m_bRunning = 0;
+    if (!bStreamWasOpen) random.ClosePathStream();
     if (m_pAlgoritmus->m_nBacktrackMode == 3) bResult = m_nBestPoints >= 0;
     if (pMaster && m_bSplitActive) {
         std::lock_guard<CJavaSync> guard(pMaster->m_sync);
         pMaster->ReportResult(*this, nullptr, bResult);
-        pMaster->WaitSplitDone();
+        pMaster->WaitSplitDone(*this);
         m_lstSolution.RemoveAll();
         for (const auto& [nVariable, nValue] : pMaster->m_collected)
             m_lstSolution.Add(new CHodnotaParametra(
@@ -291,9 +304,21 @@ bool CBacktrack::Run(int nTries) {
         pMaster->m_collected.clear();
         bResult = pMaster->m_nBestSplit.load() >= 0;
         m_bSplitActive = 0;
+        m_bSplitPosted = 0;
         m_pSplitClaims = nullptr;
         m_pSplitBest = nullptr;
     }
+    const std::int64_t nMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - runStart).count();
+    m_nStatRunMicros += nMicros;
+    if (bSplitRun) m_nStatSplitRunMicros += nMicros;
+    if (bSplittable) {
+        ++m_nStatSplittableRuns;
+        m_nStatSplittableMicros += nMicros;
+        if (m_nBranchings - nBranchingsBefore > static_cast<std::uint64_t>(CMCMaster::kDefaultSplitJoinBranchings))
+            m_nStatLongMicros += nMicros;
+    }
+    m_nStatThreshold = 0;
     if (m_bLog) {
         // Best effort: a log that cannot be written is dropped.
         std::ofstream file("backtrack.txt", std::ios::binary | std::ios::trunc);
@@ -420,6 +445,14 @@ bool CBacktrack::ResolveCollision(int nTries) {
     if (GetCheckUnit(pCheck)) ++algoritmus.m_nStatBranchingsOwnCheck;
     ++algoritmus.m_nStatBranchings;
     ++m_nBranchings;
+    if (m_nStatThreshold > 0) ++(m_nStatThreshold < nTries ? m_nStatSharedBranchings : m_nStatSubtreeBranchings);
+    if (m_bSplitActive && !m_bSplitPosted && --m_nSplitJoinCountdown <= 0) {
+        // A long run: the slaves are called in now; they walk it from its root.
+        if (CMCMaster* pMaster = algoritmus.GetMCMaster()) {
+            std::lock_guard<CJavaSync> guard(pMaster->m_sync);
+            pMaster->PostSplit(*this);
+        }
+    }
     if (m_bSplitActive) {
         if (m_nSplitThreshold < nTries) {
             ++m_nSharedBranchings;
@@ -498,7 +531,10 @@ bool CBacktrack::SplitSkips(CRiesenie* pMove, int nTries, int nCounter) {
     const int nIndex = m_nSplitCounter++;
     // Past the claim counters every thread explores the subtree itself.
     if (!m_pSplitClaims || nIndex >= CMCMaster::kClaimCount) return false;
-    if (m_pSplitClaims[nIndex].fetch_add(1, std::memory_order_acq_rel) + 1 <= 1) return false;
+    if (m_pSplitClaims[nIndex].fetch_add(1, std::memory_order_acq_rel) + 1 <= 1) {
+        ++m_nSplitExplored;
+        return false;
+    }
     if (m_bCountTries) m_pAlgoritmus->m_nTriesUsed += pMove->m_nTries;
     Log("  Skipped");
     return true;
@@ -516,7 +552,16 @@ void CBacktrack::GenerateMoves(CKolizia2* pCollision, CFastObList& moves) {
         for (int v = 0; v < nValues; ++v) moves.Add(new CRiesenieParameter(pVariable, v));
         return;
     }
-    if (pCollision->m_pNode) pCollision->m_pNode->GetRiesenia(BacktrackRequestOf(pCollision), moves);
+    if (!pCollision->m_pNode) return;
+    // A move that draws a random choice (which student of a seminar clash moves) draws it from
+    // this node's own stream: the choice depends on the path alone, so every thread of a split
+    // search makes the same one at the same node. Within a run the stream stays open for the
+    // ranking of the node's moves (Run closes it).
+    CGeneratorRandom& random = m_pAlgoritmus->GetRandom();
+    const bool bWasOpen = random.IsPathStreamOpen();
+    random.OpenPathStream(static_cast<std::uint32_t>(MixRandom(m_nSeed, kMoveRandomSalt)));
+    pCollision->m_pNode->GetRiesenia(BacktrackRequestOf(pCollision), moves);
+    if (!bWasOpen) random.ClosePathStream();
 }
 
 void CBacktrack::DropEqualMoves(CFastObList& moves) {

@@ -36,6 +36,8 @@ public:
     /// log gets kNeverTries.
     static constexpr int kImpossibleTries = 10000000;
     static constexpr int kNeverTries = 1000000;
+    /// Mixed with a node's seed for the path stream of its random choices.
+    static constexpr int kMoveRandomSalt = 5501;
 
     explicit CBacktrack(CAlgoritmus* pAlgoritmus);
     ~CBacktrack() override;
@@ -119,10 +121,21 @@ public:
     std::int32_t m_nSeed = 0;
     // splitting one run over the slave threads (CMCMaster)
     std::uint8_t m_bSplitActive = 0;
+    std::uint8_t m_bSplitPosted = 0;              ///< the slaves were called into the run
+    int m_nSplitJoinCountdown = 0;                ///< branchings left before they are called
     int m_nSplitThreshold = 0;
     int m_nSplitCounter = 0;                      ///< split points passed in this run
+    int m_nSplitExplored = 0;                     ///< of those, the ones this thread claimed and explored
     std::atomic<int>* m_pSplitClaims = nullptr;   ///< the master's claim counters
     std::atomic<int>* m_pSplitBest = nullptr;     ///< the master's winning split index
+    // time and work figures of the runs (for the benchmarks; never read by the search)
+    std::int64_t m_nStatRunMicros = 0;            ///< wall time of every run
+    std::int64_t m_nStatSplitRunMicros = 0;       ///< of those, the runs split over the threads
+    std::int64_t m_nStatSplittableRuns = 0;       ///< first-solution runs with a budget above the threshold of 3 slaves
+    std::int64_t m_nStatSplittableMicros = 0;     ///< their wall time
+    std::int64_t m_nStatLongMicros = 0;           ///< of those, the runs of more than 32 branchings (the slaves join them)
+    std::uint64_t m_nStatSharedBranchings = 0;    ///< branchings of those runs above their split points
+    std::uint64_t m_nStatSubtreeBranchings = 0;   ///< branchings of those runs at or below a split point
     // log
     std::uint8_t m_bRunning = 0;         ///< Run is in progress
     std::uint8_t m_bLog = 0;             ///< set by the caller; the log goes to "backtrack.txt"
@@ -136,6 +149,7 @@ public:
 
 private:
     mutable std::vector<const CCheck*> m_scratchChecks;  ///< reused by EstimateMinTries
+    int m_nStatThreshold = 0;  ///< the split threshold of 3 slaves in a splittable run; 0 otherwise
 
     /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).
     int EstimateByAreas(bool bStrict);

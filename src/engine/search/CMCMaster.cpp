@@ -1,6 +1,7 @@
 #include "engine/search/CMCMaster.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/expressions/CCheck.h"
 #include "engine/model/CAlgoritmus.h"
@@ -16,6 +17,7 @@ CMCMaster::CMCMaster(CAlgoritmus* pAlgoritmus)
     : m_pClaims(std::make_unique<std::atomic<int>[]>(kClaimCount)), m_pAlgoritmus(pAlgoritmus) {
     m_sync.SetMode(pAlgoritmus->m_nengine_spinlockmode);
     m_sync.m_pOwner = pAlgoritmus;
+    m_bSplitEnabled = pAlgoritmus->m_nEngineSplitSearch != 0;
     for (int i = 0; i < kClaimCount; ++i) m_pClaims[static_cast<std::size_t>(i)].store(0, std::memory_order_relaxed);
     m_values.assign(static_cast<std::size_t>(pAlgoritmus->m_lstParametre.GetCount()), 0);
     const int nSlaves = std::max(0, pAlgoritmus->m_nEngineThreads - 1);
@@ -92,6 +94,8 @@ void CMCMaster::SyncValues() {
     // Every check is mirrored by this command: nothing is left to send with a split.
     for (CCheck* pCheck : m_changedChecks) m_changedMark[static_cast<std::size_t>(pCheck->m_nIndex)] = 0;
     m_changedChecks.clear();
+    m_allowances.clear();
+    m_bAllowancesSent = false;
     Post(MCCommandSyncValues);
     WaitAllAcknowledged();
 }
@@ -119,7 +123,10 @@ void CMCMaster::BroadcastNodeCommand(CObject* pObject, int nPosition) {
 }
 
 void CMCMaster::CollectChangedAllowances() {
-    m_allowances.clear();
+    // The allowances of runs the slaves never joined are still owed to them: they are kept
+    // (in order, so the later value of a position wins) until a split is posted.
+    if (m_bAllowancesSent) m_allowances.clear();
+    m_bAllowancesSent = false;
     for (CCheck* pCheck : m_changedChecks) {
         m_changedMark[static_cast<std::size_t>(pCheck->m_nIndex)] = 0;
         CSInteger* pBody = pCheck->m_pBody;
@@ -220,12 +227,21 @@ bool CMCMaster::StartSplit(CBacktrack& search) {
     }
     CollectChangedAllowances();
     search.m_bSplitActive = 1;
+    search.m_bSplitPosted = 0;
+    search.m_nSplitJoinCountdown = m_nSplitJoinBranchings;
     search.m_nSplitThreshold = m_command.nThreshold;
     search.m_pSplitClaims = m_pClaims.get();
     search.m_pSplitBest = &m_nBestSplit;
+    if (m_nSplitJoinBranchings <= 0) PostSplit(search);
+    return true;
+}
+
+void CMCMaster::PostSplit(CBacktrack& search) {
+    if (search.m_bSplitPosted) return;
+    search.m_bSplitPosted = 1;
+    m_bAllowancesSent = true;
     ++m_nSplitRuns;
     Post(MCCommandStartSplit);
-    return true;
 }
 
 void CMCMaster::ReportResult(CBacktrack& search, CMCSlave* pSlave, bool bSuccess) {
@@ -256,12 +272,19 @@ void CMCMaster::ReportResult(CBacktrack& search, CMCSlave* pSlave, bool bSuccess
         }
     }
     m_nClaimsInUse = std::max(m_nClaimsInUse, i + 1);
+    if (search.m_bSplitPosted) (pSlave ? m_nSlaveSubtrees : m_nMasterSubtrees) += search.m_nSplitExplored;
 }
 
-void CMCMaster::WaitSplitDone() {
+void CMCMaster::WaitSplitDone(const CBacktrack& search) {
+    if (!search.m_bSplitPosted) return;
+    const auto waitStart = std::chrono::steady_clock::now();
     WaitAllAcknowledged();
+    m_nWaitMicros +=
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - waitStart).count();
     if (m_nBestSplit.load() >= 0 && m_bSlaveWon) ++m_nSlaveWins;
     m_nSplitPoints += std::max(0, m_nClaimsInUse - 1);
+    // One thread would have stopped at the winning split point.
+    m_nNeededPoints += m_nBestSplit.load() >= 0 ? m_nBestSplit.load() : std::max(0, m_nClaimsInUse - 1);
 }
 
 CCheckAlgoritmus* CMCMaster::GetSlaveAlgoritmus(int nSlave) const {

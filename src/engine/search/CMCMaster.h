@@ -99,16 +99,21 @@ public:
     // --- split search --------------------------------------------------------------------------
     /// max(50, tries / (slaves + 1) / 10).
     static int ComputeSplitThreshold(int nTries, int nSlaves);
-    /// With the monitor held by the caller: prepares and posts a split of the search's run,
-    /// with the master's values, requirements and unit flags (the slaves take them first);
-    /// false (nothing posted, the search runs alone) with no slaves, in modes other than 0,
-    /// when the budget is within the threshold (no split point could exist), or when the
-    /// search has pending moves or a collision without a check.
+    /// With the monitor held by the caller: prepares a split of the search's run with the
+    /// master's values, requirements and unit flags (the slaves take them first) and arms the
+    /// search: it claims its split points from the start and posts the split (PostSplit) after
+    /// m_nSplitJoinBranchings branchings, at once when that is 0. False (the search runs alone)
+    /// with no slaves, in modes other than 0, when the budget is within the threshold (no split
+    /// point could exist), or when the search has pending moves or a collision without a check.
     bool StartSplit(CBacktrack& search);
+    /// With the monitor held: the slaves join the armed run (command 2); they walk it from its
+    /// root and claim the split points the master has not reached.
+    void PostSplit(CBacktrack& search);
     /// With the monitor held: one thread's result of a split run (pSlave null: the master's).
     void ReportResult(CBacktrack& search, CMCSlave* pSlave, bool bSuccess);
-    /// With the monitor held: waits until every slave finished its part of the split run.
-    void WaitSplitDone();
+    /// With the monitor held: waits until every slave finished its part of the split run
+    /// (nothing to wait for when the run was never posted).
+    void WaitSplitDone(const CBacktrack& search);
 
     // --- the slaves ------------------------------------------------------------------------------
     int GetSlaveCount() const override { return static_cast<int>(m_slaves.size()); }
@@ -119,10 +124,15 @@ public:
     std::string Describe() const;
 
     // --- shared state (under the monitor unless said) -------------------------------------------
-    /// Kick-out searches are split over the slaves only when set. Off by default: on the
-    /// bundled demo school the split run is no faster than one thread and its threads
-    /// disagree now and then (m_nThreadMismatches), see engine/search/README.md.
+    /// Kick-out searches are split over the slaves only when set (the engine's "splitsearch",
+    /// off by default: with the slaves' start-up a run on several threads is still slower
+    /// than on one, see engine/search/README.md).
     bool m_bSplitEnabled = false;
+    /// Branchings a split run makes in the master alone before the slaves are called in. Most
+    /// kick-out searches end within a few branchings, far sooner than the slaves could catch
+    /// up; they never pay for the round trip. 0: the slaves join every split run at its start.
+    int m_nSplitJoinBranchings = kDefaultSplitJoinBranchings;
+    static constexpr int kDefaultSplitJoinBranchings = 32;
     CJavaSync m_sync;
     SMCCommand m_command;
     std::vector<std::int16_t> m_values;           ///< the value array of SyncValues and of a split
@@ -139,14 +149,19 @@ public:
     bool m_bFailedPathSeen = false;
     bool m_bSlaveWon = false;                      ///< the present winner is a slave
     std::vector<std::pair<int, int>> m_collected;  ///< the winner's solution (master variable number, value)
-    std::int64_t m_nSplitRuns = 0;                 ///< search runs handed to the slaves as well
+    std::int64_t m_nSplitRuns = 0;                 ///< search runs the slaves joined
     std::int64_t m_nSplitPoints = 0;               ///< split points passed by those runs, in all
+    std::int64_t m_nNeededPoints = 0;              ///< of those, the ones one thread would have passed
     std::int64_t m_nSlaveWins = 0;                 ///< split runs whose solution a slave found
+    std::int64_t m_nMasterSubtrees = 0;            ///< split points of those runs the master explored
+    std::int64_t m_nSlaveSubtrees = 0;             ///< and the slaves (the rest were never reached)
+    std::int64_t m_nWaitMicros = 0;                ///< the master's wait for the slaves at the ends of those runs
 
 private:
     /// The changed checks' allowances into m_allowances; the changed list is emptied.
     void CollectChangedAllowances();
 
+    bool m_bAllowancesSent = false;                ///< m_allowances went out with a posted split
     std::vector<CCheck*> m_changedChecks;          ///< checks whose allowances changed (master thread only)
     std::vector<std::uint8_t> m_changedMark;       ///< by check number: listed in m_changedChecks
 

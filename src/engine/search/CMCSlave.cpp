@@ -17,6 +17,7 @@
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "engine/search/MixRandom.h"
 
 IMPLEMENT_DYNAMIC(CMCSlave, CObject)
 
@@ -237,6 +238,7 @@ void CMCSlave::Execute(const SMCCommand& command) {
         search.m_bCompile = static_cast<std::uint8_t>(command.nCompile);
         search.m_bCountTries = static_cast<std::uint8_t>(command.nCountTries);
         search.m_bSplitActive = 1;
+        search.m_bSplitPosted = 1;
         search.m_nSplitThreshold = command.nThreshold;
         search.m_pSplitClaims = m_pMaster->m_pClaims.get();
         search.m_pSplitBest = &m_pMaster->m_nBestSplit;
@@ -259,9 +261,12 @@ void CMCSlave::Execute(const SMCCommand& command) {
             alg.m_nTriesUsed = 0;
         }
         sync.Unlock();
+        // The same path streams as the master's run (see CBacktrack::Run).
+        alg.GetRandom().OpenPathStream(static_cast<std::uint32_t>(MixRandom(command.nSeed, CBacktrack::kMoveRandomSalt)));
         search.m_bRunning = 1;
         const bool bSolved = search.Step(command.nTries);
         search.m_bRunning = 0;
+        alg.GetRandom().ClosePathStream();
         search.ClearCollisions();
         search.m_lstPending.RemoveAll();
         for (CKolizia2* pRecord : records) delete pRecord;
@@ -269,6 +274,7 @@ void CMCSlave::Execute(const SMCCommand& command) {
         sync.Lock();
         m_pMaster->ReportResult(search, this, bSolved);
         search.m_bSplitActive = 0;
+        search.m_bSplitPosted = 0;
         search.m_pSplitClaims = nullptr;
         search.m_pSplitBest = nullptr;
         break;

@@ -20,7 +20,11 @@
 #include "engine/search/CPriebeznyProblem.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/search/CRiesenie.h"
+#include "document/CPuxDoc.h"
+#include "engine/model/CGeneratorRandom.h"
 #include "lessons/CKarta.h"
+#include "platform/FileUtil.h"
+#include "records/CUcebna.h"
 
 namespace {
 
@@ -229,9 +233,13 @@ TEST(MasterSlave, SplitSearchGivesTheTimetableOfOneThread) {
         const char* pParameters;
         int nFill;
         bool bSplit;  ///< budgets above the split threshold: runs are split and subtrees shared out
-    } cases[] = {{"t0=1 t2=1 rndseed=11", 40, false}, {"t0=2 t2=4000 rndseed=5", 40, true}, {"rndseed=3", 36, true}};
+        int nJoin;    ///< branchings before the slaves join a run
+    } cases[] = {{"t0=1 t2=1 rndseed=11", 40, false, 0},
+                 {"t0=2 t2=4000 rndseed=5", 40, true, 0},
+                 {"rndseed=3", 36, true, 0},
+                 {"t0=2 t2=4000 rndseed=5", 40, true, 4}};  // the slaves join runs already under way
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pParameters);
+        SCOPED_TRACE(std::string(c.pParameters) + " join " + std::to_string(c.nJoin));
         std::vector<std::tuple<bool, int, int>> aPlaces[2];
         std::int64_t nSplitRuns = 0;
         std::int64_t nSplitPoints = 0;
@@ -243,7 +251,10 @@ TEST(MasterSlave, SplitSearchGivesTheTimetableOfOneThread) {
             const std::string strParameters = std::string(k == 0 ? "threads=1 " : "threads=4 ") + c.pParameters;
             CAlgoritmus alg(&year.rok, strParameters, false, nullptr, false, host.get());
             ASSERT_TRUE(alg.StartMaster());
-            if (alg.GetMCMaster()) alg.GetMCMaster()->m_bSplitEnabled = true;
+            if (CMCMaster* pMaster = alg.GetMCMaster()) {
+                pMaster->m_bSplitEnabled = true;
+                pMaster->m_nSplitJoinBranchings = c.nJoin;
+            }
             alg.RunAll();
             aPlaces[k] = CardPlaces(year.rok);
             const SPlacementAudit audit = AuditPlacement(year.rok);
@@ -262,7 +273,82 @@ TEST(MasterSlave, SplitSearchGivesTheTimetableOfOneThread) {
         // Budgets within the threshold have no split point: the master searches alone.
         EXPECT_EQ(nSplitRuns > 0, c.bSplit);
         EXPECT_EQ(nSplitPoints > 0, c.bSplit);
-        RecordProperty(std::string("split ") + c.pParameters, std::to_string(nSplitRuns) + "/" + std::to_string(nSplitPoints) + "/" + std::to_string(nSlaveWins));
+        RecordProperty(std::string("split ") + c.pParameters + " join " + std::to_string(c.nJoin), std::to_string(nSplitRuns) + "/" + std::to_string(nSplitPoints) + "/" + std::to_string(nSlaveWins));
+    }
+}
+
+/// Every card of the school in its order: placed, days, period and the names of its rooms.
+std::vector<std::string> MasterSlaveCardsAndRooms(CRok& rok) {
+    std::vector<std::string> out;
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        std::string line = pKarta->IsPlaced() ? "placed " : "free ";
+        line += std::to_string(pKarta->m_nDays) + " " + std::to_string(pKarta->m_nPeriod);
+        CFastObList rooms;
+        pKarta->AppendUcebna(rooms);
+        for (CObject* pRoom : rooms) line += " " + static_cast<const CUcebna*>(pRoom)->m_strName;
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(MasterSlave, TheDemoSchoolGetsTheTimetableOfOneThreadOnFour) {
+    // A real school: the slaves join the long kick-out searches while the master is in them,
+    // and every thread has to make the same choices from the same model state, or the
+    // placements (and the rooms) part from those of one thread.
+    std::vector<std::string> aPlaces[2];
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        CPuxDoc doc;
+        ASSERT_TRUE(doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string())) << doc.GetLastError();
+        CRok& rok = *doc.m_pRok;
+        rok.m_bNahodneGener = false;
+        auto host = MakeCoresHost(true, 8);
+        host->m_strEngineParameters = std::string("rndseed=953453412 splitsearch=1 threads=") + (k == 0 ? "1" : "4");
+        CAlgoritmus alg(&rok, "", false, nullptr, false, host.get());
+        CFastObList objects;
+        objects.Add(&rok);
+        alg.Run(objects, 0);
+        if (k == 1) {
+            const CMCMaster* pMaster = alg.GetMCMaster();
+            ASSERT_NE(pMaster, nullptr);
+            EXPECT_TRUE(pMaster->m_bSplitEnabled);
+            EXPECT_GT(pMaster->m_nSplitRuns, 0);
+            EXPECT_GT(pMaster->m_nSplitPoints, 0);
+            EXPECT_EQ(alg.m_nThreadMismatches, 0);
+        } else {
+            EXPECT_EQ(alg.GetMCMaster(), nullptr);
+        }
+        const SPlacementAudit audit = AuditPlacement(rok);
+        EXPECT_EQ(audit.nPlaced, rok.m_lstKarty.GetCount());
+        EXPECT_EQ(audit.nOutside + audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nWithoutRoom, 0);
+        aPlaces[k] = MasterSlaveCardsAndRooms(rok);
+        doc.OnCloseDocument();
+    }
+    ASSERT_EQ(aPlaces[0].size(), aPlaces[1].size());
+    for (std::size_t i = 0; i < aPlaces[0].size(); ++i) EXPECT_EQ(aPlaces[0][i], aPlaces[1][i]) << "card " << i;
+}
+
+TEST(MasterSlave, APathStreamLeavesTheMainSequenceAlone) {
+    // Random choices inside a kick-out search come from a stream seeded by the search node:
+    // the same node gives the same choice in every thread, and the generator's own sequence
+    // is where it was whatever the thread walked.
+    CGeneratorRandom random(77);
+    CGeneratorRandom reference(77);
+    EXPECT_EQ(random.Next(), reference.Next());
+    random.OpenPathStream(1234);
+    const int nFirst = random.Next();
+    const int nSecond = random.Next();
+    EXPECT_TRUE(random.IsPathStreamOpen());
+    random.OpenPathStream(1234);
+    EXPECT_EQ(random.Next(), nFirst);
+    EXPECT_EQ(random.Next(), nSecond);
+    random.ClosePathStream();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(random.Next(), reference.Next()) << i;
+    random.OpenPathStream(99);
+    for (int i = 0; i < 1000; ++i) {
+        const int n = random.Next();
+        ASSERT_GE(n, 0);
+        ASSERT_LE(n, CGeneratorRandom::kMax);
     }
 }
 
