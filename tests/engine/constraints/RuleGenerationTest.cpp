@@ -79,6 +79,31 @@ SRuleYear MakeSpreadYear(bool bRule) {
     return r;
 }
 
+SRuleYear MakeOwnSpreadYear(bool bRule) {
+    // Five cards on five days with the lesson's own setting: at most two a day, and two that
+    // share a day stand side by side.
+    SRuleYear r;
+    TinyYear& y = *r.m_pYear;
+    CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
+    pMath->m_nCount = 5;
+    pMath->m_nDistribution = bRule ? 1 : 0;
+    y.rok.CreateMissingKarta(pMath);
+    y.s1->m_nDistributionLevel = bRule ? 3 : 0;
+    y.s1->m_nDistributionImportance = ImportanceStrict;
+    y.s2->m_nDistributionLevel = 0;
+    const CHodina* pLesson = pMath;
+    r.m_measure = [pLesson](const SPlacedCards& cards) {
+        int nBroken = 0;
+        for (const auto& [day, periods] :
+             RuleOccupied(cards, [&](const SPlacedCard& c) { return c.m_pHodina == pLesson; })) {
+            const int nSpan = *periods.rbegin() - *periods.begin() + 1;
+            nBroken += nSpan - static_cast<int>(periods.size()) + std::max(0, static_cast<int>(periods.size()) - 2);
+        }
+        return nBroken;
+    };
+    return r;
+}
+
 SRuleYear MakeSameTimeYear(bool bRule) {
     SRuleYear r;
     TinyYear& y = *r.m_pYear;
@@ -163,6 +188,7 @@ const std::vector<SRuleFamily>& RuleFamilies() {
     static const std::vector<SRuleFamily> families = {
         {"teacher without gaps", MakeTeacherGapsYear, "CPodmUcitelDiery"},
         {"a subject spread over the days", MakeSpreadYear, "CPodmVztahRovnomerne"},
+        {"a lesson's own spread: pairs side by side", MakeOwnSpreadYear, "CPodmVztahRovnomerne"},
         {"two subjects at the same time", MakeSameTimeYear, "CPodmPredmetyMusiaNaraz"},
         {"rooms that seat the class", MakeCapacityYear, "CPodmKartaUcebnaKapacita"},
         {"a subject first of the day", MakeFirstOfDayYear, "CPodmVztahPrvaAleboPosledna"},
