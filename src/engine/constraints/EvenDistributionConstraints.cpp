@@ -67,8 +67,10 @@ struct SRovnomerneIndex {
     int m_nPerDay = 0;
 };
 
+/// bOwnSetting: a lesson of the set has its own distribution setting, which lowers the days
+/// by at least one (the cards may then pair up on a day, side by side).
 SRovnomerneIndex RovnomerneAutoIndex(int nPossibleDays, int nLevelDays, int nPeriods, int nLongest, int nShortest,
-                                     int nLevel, bool bSameLength) {
+                                     int nLevel, bool bSameLength, bool bOwnSetting) {
     SRovnomerneIndex r;
     r.m_nDays = std::max(1, std::min(nPossibleDays > 0 ? nPossibleDays : nLevelDays, nLevelDays));
     r.m_nUsable = r.m_nDays;
@@ -93,6 +95,7 @@ SRovnomerneIndex RovnomerneAutoIndex(int nPossibleDays, int nLevelDays, int nPer
         else if (nDays == 3)
             (nPossibleDays == 3 ? nW : nB) = 1;
     }
+    if (bOwnSetting) nW = std::max(nW, 1);
     if (nW > 0) {
         r.m_nDays = std::min(r.m_nDays, std::max(1, r.m_nUsable - nW));
         while (r.m_nPerDay * r.m_nDays < nPeriods) ++r.m_nPerDay;
@@ -246,7 +249,10 @@ CPodmVztahRovnomerne* CreateEvenDistributionConstraint(CPredmet* pPredmet, CVzta
     CPlocha* pArea = pOwner->FindOrCreatePlocha(lessons);
     // 3. Spacing and consecutive days.
     const bool bSpacing = bUseSubject ? w == 4 : setting.m_bCheckDniZaSebou != 0;
-    const bool bConsecutive = setting.m_bKartyZaSebou != 0;
+    bool bOwnSetting = false;
+    for (CObject* p : lessons)
+        if (static_cast<CHodina*>(p)->m_nDistribution != 0) bOwnSetting = true;
+    const bool bConsecutive = setting.m_bKartyZaSebou != 0 || bOwnSetting;
     // 4. The limits.
     bool bTermLevel = false;
     bool bSameLength = true;
@@ -288,7 +294,7 @@ CPodmVztahRovnomerne* CreateEvenDistributionConstraint(CPredmet* pPredmet, CVzta
         for (std::size_t i = 0; i < periods.size(); ++i) {
             if (periods[i] <= 0) continue;
             const SRovnomerneIndex r = RovnomerneAutoIndex(possible[i], std::max(1, levelDays[i]), periods[i], nLongest,
-                                                           nShortest, w, bSameLength);
+                                                           nShortest, w, bSameLength, bOwnSetting);
             L1 = bFirst ? r.m_nDays : std::min(L1, r.m_nDays);
             L2 = bFirst ? r.m_nUsable : std::max(L2, r.m_nUsable);
             L3 = bFirst ? r.m_nSpread : std::min(L3, r.m_nSpread);

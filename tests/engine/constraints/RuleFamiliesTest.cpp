@@ -639,6 +639,49 @@ TEST_F(RuleFixture, EvenDistributionDefaultsAndTooManyCards) {
     }
 }
 
+TEST_F(RuleFixture, EvenDistributionOfALessonWithItsOwnSetting) {
+    // A lesson with its own distribution setting lowers the days by one (the cards may pair up
+    // on a day) and wants its cards of a day side by side (no gap between them).
+    struct SCase {
+        int m_nCards;
+        int m_nLevel;
+        int m_nOwn;
+        std::vector<int> m_types;
+        int m_nL1, m_nL4;
+    };
+    const std::vector<SCase> cases = {
+        {5, 3, 0, {8, 17, 14}, 5, 1},      // one a day on five days
+        {5, 3, 1, {8, 17, 14, 22}, 4, 2},  // four days, two on one of them, side by side
+        {3, 3, 1, {8, 17, 14, 22}, 2, 2},
+        {5, 1, 1, {8, 17, 14, 22}, 3, 2},  // the low level already lowers by two
+        {5, 0, 1, {22}, -1, -1},           // level off: no limits, only the gaps of a day
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.m_nCards << " cards, level " << c.m_nLevel << ", own " << c.m_nOwn);
+        Fresh();
+        CHodina* pHodina = Y().rok.m_lstHodiny.GetAt(0);
+        pHodina->m_nCount = c.m_nCards;
+        pHodina->m_nDistribution = c.m_nOwn;
+        Y().rok.CreateMissingKarta(pHodina);
+        Y().s1->m_nDistributionLevel = c.m_nLevel;
+        Build();
+        CTriedaPredmetHelper* pMath = Trieda(Y().c1)->GetTriedaPredmetHelper(Y().s1, false);
+        ASSERT_NE(pMath, nullptr);
+        CPodmVztahRovnomerne* pPodmienka = nullptr;
+        for (CPodmVztahRovnomerne* p : All<CPodmVztahRovnomerne>(Trieda(Y().c1)))
+            if (p->GetHelper() == pMath) pPodmienka = p;
+        ASSERT_NE(pPodmienka, nullptr);
+        EXPECT_EQ(Types(pPodmienka), c.m_types);
+        EXPECT_EQ(pPodmienka->m_nL1, c.m_nL1);
+        EXPECT_EQ(pPodmienka->m_nL4, c.m_nL4);
+        for (CObject* p : pPodmienka->m_lstChecks) {
+            if (static_cast<CCheck*>(p)->m_nTyp == 22) {
+                EXPECT_EQ(static_cast<CCheck*>(p)->m_nLimit, 0);
+            }
+        }
+    }
+}
+
 TEST_F(RuleFixture, EvenDistributionFromARelationship) {
     CVztah* pVztah = AddVztah(VztahRovnomerne, {Y().s1});
     CVztahRovnomerne& setting = pVztah->EnsureRovnomerne();
