@@ -189,10 +189,8 @@ void CAlgoritmus::InitEngineLayers(const std::string& strParameters) {
         // A missing file is an empty text and no message.
         const std::string strFile = ReadFileToString(m_pHost->GetProgramFolder() / "autogenerparam.txt");
         ParseEngineParameters(strFile, false, EngineTextUser);
-        // Relaxing rules while placing stays the file's choice; the end optimisation of the
-        // wishes runs as in a run from the window unless the file says "optimize=0": without
-        // it a batch run would leave every wish to chance.
         m_bEngine_zlava_enabled = autogenerzlav;
+        optimize = optimize && autogenerzlav ? 1 : 0;
     }
     ParseEngineParameters(m_pHost->GetEngineParameters(), false, EngineTextUser);
     if (!strParameters.empty()) ParseEngineParameters(strParameters, false, EngineTextOther);
@@ -224,7 +222,10 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
 
     m_bEngine_zlava_enabled = m_pRok->m_nRelaxMode != 0 ? 1 : 0;
     m_bNahodneGener = m_pRok->m_bNahodneGener ? 1 : 0;
-    if (m_pHost->IsBatchMode()) m_bEngine_zlava_enabled = autogenerzlav;
+    if (m_pHost->IsBatchMode()) {
+        m_bEngine_zlava_enabled = autogenerzlav;
+        optimize = autogenerzlav;
+    }
 
     if (m_pHost->AllowsSeveralCores() && !m_bAuxiliary) {
         int nStudents = m_pRok->m_lstZiaci.GetCount();

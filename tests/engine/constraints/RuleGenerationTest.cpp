@@ -211,8 +211,8 @@ TEST(RuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
             EXPECT_EQ(year.m_measure(CollectPlacedCards(year.m_pYear->rok)), 0) << "nothing placed breaks nothing";
         }
     }
-    // Both ways a timetable is generated: the command line's batch run (no relaxation while
-    // placing unless asked for) and the user's run from the window (which shows the fixed-seed box,
+    // Both ways a timetable is generated: the command line's batch run (no end optimisation
+    // unless asked for) and the user's run from the window (which shows the fixed-seed box,
     // recorded here, and optimises at the end). A binding rule holds in either, from any seed.
     for (const SRuleFamily& family : RuleFamilies()) {
         SCOPED_TRACE(family.m_pszName);
@@ -236,34 +236,6 @@ TEST(RuleGeneration, EachFamilyHoldsInAGeneratedTimetableAndBreaksWithoutIt) {
         EXPECT_TRUE(bBroken)
             << "without the rule no timetable broke it: the checker would not catch a rule that does nothing";
     }
-}
-
-TEST(RuleGeneration, ABatchRunKeepsAWishItEasilyCan) {
-    // Math's five cards on five days, spread by the subject's default level: a wish, not a
-    // binding rule. The command line's batch run still mends it at the end when nothing stands
-    // in the way; asked for no end optimisation, it may leave it broken.
-    auto host = MakeQuietHost();
-    host->m_bBatchMode = true;
-    auto makeYear = [] {
-        auto pYear = std::make_unique<TinyYear>();
-        CHodina* pMath = pYear->rok.m_lstHodiny.GetAt(0);
-        pMath->m_nCount = 5;
-        pYear->rok.CreateMissingKarta(pMath);
-        pYear->s2->m_nDistributionLevel = 0;
-        return pYear;
-    };
-    bool bBrokenWithout = false;
-    for (unsigned nSeed = 1; nSeed <= 6; ++nSeed) {
-        SCOPED_TRACE(nSeed);
-        auto pYear = makeYear();
-        EXPECT_TRUE(pux_gen_test::GenerateYear(pYear->rok, host.get(), nSeed));
-        EXPECT_EQ(SubjectMaxPeriodsInADay(CollectPlacedCards(pYear->rok), pYear->c1, pYear->s1), 1);
-        auto pWithout = makeYear();
-        pux_gen_test::GenerateYear(pWithout->rok, host.get(), nSeed, "optimize=0");
-        bBrokenWithout = bBrokenWithout || SubjectMaxPeriodsInADay(CollectPlacedCards(pWithout->rok), pWithout->c1,
-                                                                   pWithout->s1) > 1;
-    }
-    EXPECT_TRUE(bBrokenWithout) << "the year must be one where the placement alone breaks the wish";
 }
 
 // --- the checker on placements written by hand ------------------------------------------------------------

@@ -167,10 +167,8 @@ TEST_F(EngineFixture, BatchModeReadsTheProgramFolderFile) {
         auto alg = Make();  // no file: an empty text and no message
         EXPECT_EQ(Warnings(*alg), Texts{});
         EXPECT_EQ(alg->m_bEngine_zlava_enabled, 0);
-        EXPECT_EQ(alg->optimize, 1) << "the wishes are still mended at the end";
+        EXPECT_EQ(alg->optimize, 0);
     }
-    ASSERT_TRUE(WriteStringToFile(folder / "autogenerparam.txt", "optimize=0"));
-    EXPECT_EQ(Make()->optimize, 0);
     ASSERT_TRUE(WriteStringToFile(folder / "autogenerparam.txt", "autogenerzlav=1 optimize=1\r\nt0=9,profile=3"));
     auto alg = Make();
     EXPECT_EQ(alg->m_nEngine_t0, 9);
