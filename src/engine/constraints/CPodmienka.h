@@ -104,6 +104,8 @@ public:
     void CollectErrorItems(CFastObList& out, bool bOnlyViolated);
     /// Whether the search could still repair the violation (decides the locked mark).
     bool CanBeRepaired();
+    /// Violated, and the importance folded over its violated checks is low, normal or high.
+    bool IsBrokenWish();
 
     CAlgoritmus* GetAlgoritmus() const;
     CMiniHelper* GetHelper() const { return m_pHelper; }
