@@ -1,12 +1,13 @@
 // Broken wishes after a run: a rule the user gave as a wish (importance low, normal or high)
 // that the result breaks is reported as a wish, in the after-run list, the result message
-// and the count of broken wishes, though the search let it go. The year is real: a student
-// requests two seminar subjects whose only sections are locked at the same period, so one
-// request must stay without a section. The document, read back after the write-back, gives
-// the independent count.
+// and the count of broken wishes, though the search let it go. Two small years force a
+// broken wish: a student requests two seminar subjects whose only sections stand at the
+// same period, and a teacher with a no-gap wish is free only around a gap. The document,
+// read back after the write-back, gives the independent count.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "records/CPredmet.h"
+#include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "platform/MessageBox.h"
 #include "students/CZiak.h"
@@ -159,6 +161,73 @@ TEST(BrokenWishes, KeptRequestsGiveNoWish) {
     EXPECT_EQ(report.nWishItems, 0);
     EXPECT_EQ(report.nCounted, 0);
     EXPECT_EQ(report.strMessage.find("#6381"), std::string::npos) << report.strMessage;
+}
+
+// --- a teacher's gap wish against the teacher's time off --------------------------------------------
+
+/// Free periods between a teacher's first and last card of each day, counted over the
+/// document's placed cards.
+int TeacherGapsInDocument(const CRok& rok, const CUcitel* pUcitel) {
+    int nGaps = 0;
+    for (int d = 0; d < 5; ++d) {
+        std::vector<bool> busy(static_cast<std::size_t>(CRok::kMaxPeriods), false);
+        for (CKarta* pKarta : rok.m_lstKarty) {
+            if (!pKarta->IsPlaced() || !(pKarta->m_nDays & (1 << d))) continue;
+            bool bTeaches = false;
+            for (CObject* p : pKarta->m_pHodina->m_lstUcitelia) bTeaches = bTeaches || p == pUcitel;
+            if (!bTeaches) continue;
+            for (int h = pKarta->m_nPeriod; h < pKarta->m_nPeriod + pKarta->GetLength(); ++h)
+                busy[static_cast<std::size_t>(h)] = true;
+        }
+        const auto first = std::find(busy.begin(), busy.end(), true);
+        const auto last = std::find(busy.rbegin(), busy.rend(), true);
+        if (first == busy.end()) continue;
+        nGaps += static_cast<int>(std::count(first, last.base(), false));
+    }
+    return nGaps;
+}
+
+TEST(BrokenWishes, ATeachersGapWishThatTheTimeOffBreaksIsReportedAsAWish) {
+    pux_gen_test::TinyYear y;
+    y.rok.m_bNahodneGener = false;
+    y.rok.m_bUcitelDiery = true;
+    y.rok.m_nUcitelDiery = 0;  // no gap in the week: a wish of normal importance
+    CUcitel* pTeacher = y.AddTeacher("Gap");
+    // One card in each of two new classes; the teacher is free on Monday's first and third
+    // periods only, so the second period stays a gap.
+    y.AddLesson(y.s1, {pTeacher}, {y.AddClass("3A")->GetEntireSkupina()}, 1);
+    y.AddLesson(y.s2, {pTeacher}, {y.AddClass("4A")->GetEntireSkupina()}, 1);
+    const int nFirst = y.rok.GetFirstPeriod();
+    for (int d = 0; d < 5; ++d)
+        for (int h = nFirst; h < y.rok.GetPeriodCount(); ++h)
+            if (d != 0 || (h != nFirst && h != nFirst + 2))
+                pTeacher->m_pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(0));
+
+    int nGapItems = 0;
+    int nGapImportance = -1;
+    int nCounted = 0;
+    int nWishItems = 0;
+    auto host = MakeQuietHost();
+    const bool bPlaced = pux_gen_test::GenerateYear(y.rok, host.get(), 7, {}, [&](CAlgoritmus& alg) {
+        CFastObList items;
+        alg.CollectErrors(items, 4, 0);
+        for (CObject* p : items) {
+            const auto* pItem = static_cast<const CChybaItem*>(p);
+            if (!pItem->IsBrokenWish()) continue;
+            ++nWishItems;
+            if (pItem->m_PodmienkaNazov == "CPodmUcitelDiery" && pItem->m_pKde == pTeacher) {
+                ++nGapItems;
+                nGapImportance = pItem->m_nImportance;
+            }
+        }
+        items.DeleteAll();
+        nCounted = alg.CountBrokenWishes();
+    });
+    ASSERT_TRUE(bPlaced);
+    ASSERT_EQ(TeacherGapsInDocument(y.rok, pTeacher), 1) << "the independent count";
+    EXPECT_EQ(nGapItems, 1);
+    EXPECT_EQ(nGapImportance, 1) << "a wish of normal importance, not an error";
+    EXPECT_EQ(nCounted, nWishItems);
 }
 
 }  // namespace
