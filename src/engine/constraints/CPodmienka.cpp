@@ -204,7 +204,7 @@ void CPodmienka::CollectErrorItems(CFastObList& out, bool bOnlyViolated) {
 
 bool CPodmienka::IsBrokenWish() {
     // The constraint's own answer first: some constraints never count as violated.
-    if (IsSatisfied()) return false;
+    if (IsHeuristic() || IsSatisfied()) return false;
     std::vector<int> importances;
     for (CObject* p : m_lstChecks) {
         const auto* pCheck = static_cast<const CCheck*>(p);

@@ -104,7 +104,8 @@ public:
     void CollectErrorItems(CFastObList& out, bool bOnlyViolated);
     /// Whether the search could still repair the violation (decides the locked mark).
     bool CanBeRepaired();
-    /// Violated, and the importance folded over its violated checks is low, normal or high.
+    /// Violated, not a heuristic of the generator's own, and the importance folded over its
+    /// violated checks is low, normal or high: a rule the user gave as a wish, broken.
     bool IsBrokenWish();
 
     CAlgoritmus* GetAlgoritmus() const;

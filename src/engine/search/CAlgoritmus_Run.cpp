@@ -455,14 +455,18 @@ std::string CAlgoritmus::FormatResultLines() {
         }
     }
     // The rules the run broke, then the wishes it could not keep (each in a list of its own:
-    // a wish is not an error). The wishes are listed whether or not a rule is broken.
+    // a wish is not an error). The wishes are listed whether or not a rule is broken. A soft
+    // heuristic of the generator's own is neither: it only guided the search.
     CFastObList items;
     CollectErrors(items, 4, 0);
     std::vector<const CChybaItem*> rules;
     std::vector<const CChybaItem*> wishes;
     for (CObject* p : items) {
         const auto* pItem = static_cast<const CChybaItem*>(p);
-        (pItem->IsBrokenWish() ? wishes : rules).push_back(pItem);
+        if (pItem->IsBrokenWish())
+            wishes.push_back(pItem);
+        else if (!pItem->IsSoftBreak())
+            rules.push_back(pItem);
     }
     const auto appendList = [this, &text](const std::string& strHeading, const std::vector<const CChybaItem*>& list) {
         if (!text.empty()) text += "\r\n";
