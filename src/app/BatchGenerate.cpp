@@ -191,6 +191,7 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
         nCpuMs = alg.m_nTimeTotalCPU > 0 ? alg.m_nTimeTotalCPU : BatchProcessCpuMs() - nStartCpu;
         nFourSum = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
                                              alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
+        result.m_nBrokenWishes = alg.CountBrokenWishes();
     }
     const double dSeconds = static_cast<double>(nTimeMs) / 1000.0;
     doc.UpdateAllViews(0);
@@ -234,15 +235,17 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
         const SBatchRunResult result = BatchGenerateDocument(*pDoc, strEngineText, totals, stderr);
         if (!result.m_bRan) continue;
         // One result line per timetable on the standard output, for the user at a terminal
-        // and for scripts (the log files keep their own layout).
-        // Placed cards still without a room in a slot that has rooms are named: they count as
-        // placed, yet the timetable is not complete.
+        // and for scripts (the log files keep their own layout): the wishes the result
+        // breaks are told here, as "gener.txt" has no field for them. Placed cards still
+        // without a room in a slot that has rooms are named: they count as placed, yet the
+        // timetable is not complete.
         const std::string strWithoutRoom =
             result.m_nPlacedWithoutRoom > 0 ? ", " + std::to_string(result.m_nPlacedWithoutRoom) + " of them without a room"
                                             : std::string();
-        std::printf("%s: %d of %d cards placed%s in %.2f s (%lld tries)%s\n", result.m_strSavedName.c_str(),
-                    result.m_nCards - result.m_nUnplacedCards, result.m_nCards, strWithoutRoom.c_str(),
-                    result.m_dSeconds, result.m_nTries, result.m_bSaved ? "" : ", not saved");
+        std::printf("%s: %d of %d cards placed%s in %.2f s (%lld tries), %d wishes not kept%s\n",
+                    result.m_strSavedName.c_str(), result.m_nCards - result.m_nUnplacedCards, result.m_nCards,
+                    strWithoutRoom.c_str(), result.m_dSeconds, result.m_nTries, result.m_nBrokenWishes,
+                    result.m_bSaved ? "" : ", not saved");
         std::fflush(stdout);
         if (!BatchWriteFinal(totals)) {
             err << "Cannot open file: " << kBatchFinalName << "\n";

@@ -27,6 +27,7 @@ struct SBatchRunResult {
     int m_nCards = 0;          ///< the year's cards
     double m_dSeconds = 0.0;   ///< the run's wall time
     long long m_nTries = 0;
+    int m_nBrokenWishes = 0;   ///< rules given as wishes that the result breaks
     std::string m_strSavedName;  ///< the copy's file name ("plan_1.pux")
     bool m_bSaved = false;
 };

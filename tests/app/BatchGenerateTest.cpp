@@ -216,7 +216,7 @@ TEST_F(BatchGenerateFixture, ResultLineNamesPlacedCardsWithoutARoom) {
     copy.OnCloseDocument();
     EXPECT_TRUE(std::regex_match(strOut, std::regex("plan_1\\.pux: " + std::to_string(nPlaced) + " of " + strCards +
                                                     " cards placed, 2 of them without a room in \\d+\\.\\d\\d s "
-                                                    "\\(\\d+ tries\\)\n")))
+                                                    "\\(\\d+ tries\\), \\d+ wishes not kept\n")))
         << strOut;
 
     // The demo generated as it is: every placed card has its rooms, and the line says nothing of rooms.

@@ -69,6 +69,10 @@ public:
     /// Appends a line to the details: "<imgchyba>" before it for severity 1, "<imgwarning>"
     /// for 2, then the text and CR LF; an empty text adds nothing.
     void AppendMessage(const std::string& strText, int nSeverity);
+    /// Violated, of importance low, normal or high: a wish the timetable does not keep.
+    bool IsSoftBreak() const { return m_nIkona == 1 && m_nImportance >= 0 && m_nImportance <= 2; }
+    /// A broken rule that the user gave as a wish (the generator's own heuristics are none).
+    bool IsBrokenWish() const { return IsSoftBreak() && !m_bHeuristika; }
 
     CSIEkvivalenciaPool* m_pPool;
     CObject* m_pKde = nullptr;           ///< the record where the finding lies

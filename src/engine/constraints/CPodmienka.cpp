@@ -202,6 +202,19 @@ void CPodmienka::CollectErrorItems(CFastObList& out, bool bOnlyViolated) {
     out.Add(pItem);
 }
 
+bool CPodmienka::IsBrokenWish() {
+    // The constraint's own answer first: some constraints never count as violated.
+    if (IsHeuristic() || IsSatisfied()) return false;
+    std::vector<int> importances;
+    for (CObject* p : m_lstChecks) {
+        const auto* pCheck = static_cast<const CCheck*>(p);
+        if (!pCheck->IsSatisfied()) importances.push_back(pCheck->m_nImportance);
+    }
+    if (importances.empty()) return false;
+    const int nImportance = FoldCheckImportances(importances);
+    return nImportance >= ImportanceLow && nImportance <= ImportanceHigh;
+}
+
 bool CPodmienka::CanBeRepaired() {
     CFastDObList collisions;
     for (CObject* p : m_lstChecks) {

@@ -104,6 +104,9 @@ public:
     void CollectErrorItems(CFastObList& out, bool bOnlyViolated);
     /// Whether the search could still repair the violation (decides the locked mark).
     bool CanBeRepaired();
+    /// Violated, not a heuristic of the generator's own, and the importance folded over its
+    /// violated checks is low, normal or high: a rule the user gave as a wish, broken.
+    bool IsBrokenWish();
 
     CAlgoritmus* GetAlgoritmus() const;
     CMiniHelper* GetHelper() const { return m_pHelper; }

@@ -419,8 +419,12 @@ public:
     /// then the error items of the kind.
     void BuildErrorList(CFastObList& items, int nKind, bool bFilter);
     /// Appends the error items of a report kind (1..6); bFilter keeps only those of the
-    /// objects selected in the document's view.
+    /// objects selected in the document's view. Every rule is judged by its own limit: the
+    /// allowances that let the search go on past a wish do not hide a broken wish here.
     void CollectErrors(CFastObList& items, int nKind, int nFilter);
+    /// The constraints that the current state breaks and that the user gave as wishes
+    /// (importance low, normal or high), judged as the after-run report (kind 4) judges them.
+    int CountBrokenWishes();
     /// Merges items that say the same thing into one item per key (the sum of their points).
     void GroupErrorItems(CFastObList& out, const CFastObList& items);
     /// Runs of four or more equal consecutive items become one summary item.

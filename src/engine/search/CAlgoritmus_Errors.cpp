@@ -93,16 +93,22 @@ void ErrorsAbsorbInto(CChybaItem& summary, CChybaItem* pItem) {
 }  // namespace
 
 void CAlgoritmus::CollectErrors(CFastObList& items, int nKind, int nFilter) {
-    // 1. The variables in the state of the report.
+    // 1. The variables in the state of the report. The checks are judged by their own limits:
+    // the last-resort allowance of a soft check (its relaxation table's last level) lets the
+    // search go on past a wish, but a report that applied it would show a broken wish as kept.
+    // The relaxation level is 0 and every allowance 0 while the items are made; the search's
+    // allowances come back at the end.
+    const int nRelaxLevel = m_nRelaxLevel;
+    m_nRelaxLevel = 0;
     bool bOnlyViolated = false;
     if (nKind == 1) {
         for (CObject* p : m_lstParametre) {
             auto* pParameter = static_cast<CParameter*>(p);
             pParameter->GetCheckNode()->SetRequired(pParameter->m_nTyp != ParameterTypePseudo);
         }
-        RefreshChecks(false);
+        RefreshChecks(true);
     } else if (nKind == 4) {
-        RefreshChecks(false);
+        RefreshChecks(true);
         bOnlyViolated = true;
     } else {
         RequireAll();
@@ -111,7 +117,7 @@ void CAlgoritmus::CollectErrors(CFastObList& items, int nKind, int nFilter) {
             if (pParameter->m_nTyp == ParameterTypeSeminarZiakPredmet && pParameter->GetValue() < 0)
                 pParameter->SetValue(0);
         }
-        RefreshChecks(false);
+        RefreshChecks(true);
         bOnlyViolated = nKind != 3;
     }
 
@@ -202,8 +208,26 @@ void CAlgoritmus::CollectErrors(CFastObList& items, int nKind, int nFilter) {
     if (nKind != 5) MergeRepeatedErrorItems(grouped);
     items.Append(grouped);
 
-    // 7. Back to the search's requirement.
+    // 7. Back to the search's requirement and allowances.
     RequireAssignedNow();
+    RefreshChecks(false);
+    m_nRelaxLevel = nRelaxLevel;
+}
+
+int CAlgoritmus::CountBrokenWishes() {
+    const int nRelaxLevel = m_nRelaxLevel;
+    m_nRelaxLevel = 0;
+    RefreshChecks(true);
+    int nCount = 0;
+    for (CObject* pObject : m_lstAllHelpers) {
+        auto* pHelper = DynamicDowncast<CHelper>(pObject);
+        if (!pHelper) continue;
+        for (CObject* p : pHelper->m_Podmienky)
+            if (static_cast<CPodmienka*>(p)->IsBrokenWish()) ++nCount;
+    }
+    RefreshChecks(false);
+    m_nRelaxLevel = nRelaxLevel;
+    return nCount;
 }
 
 void CAlgoritmus::GroupErrorItems(CFastObList& out, const CFastObList& items) {

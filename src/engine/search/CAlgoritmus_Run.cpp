@@ -9,6 +9,8 @@
 #include <ctime>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/constraints/CChybaItem.h"
 #include "engine/model/CAlgoritmus.h"
@@ -452,14 +454,25 @@ std::string CAlgoritmus::FormatResultLines() {
             ++nLines;
         }
     }
-    if (m_nViolated > 0) {
+    // The rules the run broke, then the wishes it could not keep (each in a list of its own:
+    // a wish is not an error). The wishes are listed whether or not a rule is broken. A soft
+    // heuristic of the generator's own is neither: it only guided the search.
+    CFastObList items;
+    CollectErrors(items, 4, 0);
+    std::vector<const CChybaItem*> rules;
+    std::vector<const CChybaItem*> wishes;
+    for (CObject* p : items) {
+        const auto* pItem = static_cast<const CChybaItem*>(p);
+        if (pItem->IsBrokenWish())
+            wishes.push_back(pItem);
+        else if (!pItem->IsSoftBreak())
+            rules.push_back(pItem);
+    }
+    const auto appendList = [this, &text](const std::string& strHeading, const std::vector<const CChybaItem*>& list) {
         if (!text.empty()) text += "\r\n";
-        text += TranslateText("#3226") + ":\r\n";
-        CFastObList items;
-        CollectErrors(items, 4, 0);
+        text += TranslateText(strHeading) + ":\r\n";
         int nLines = 0;
-        for (CObject* p : items) {
-            auto* pItem = static_cast<CChybaItem*>(p);
+        for (const CChybaItem* pItem : list) {
             if (nLines == kRunReportLines) {
                 text += "...\r\n";
                 break;
@@ -468,8 +481,10 @@ std::string CAlgoritmus::FormatResultLines() {
             text += (strWhere.empty() ? std::string() : strWhere + " ") + pItem->m_Text + "\r\n";
             ++nLines;
         }
-        items.DeleteAll();
-    }
+    };
+    if (m_nViolated > 0 && !rules.empty()) appendList("#3226", rules);
+    if (!wishes.empty()) appendList("#6381", wishes);
+    items.DeleteAll();
     return text;
 }
 

@@ -86,6 +86,7 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     int nUnplaced = pProgress->m_nUnplaced;
     int nRelaxed = std::max(0, pProgress->m_nRelaxed);
     const std::int64_t nTries = pProgress->m_nTries;
+    int nWishes = 0;
     if (CAlgoritmus* pAlg = pProgress->m_pAlgoritmus.load()) {
         // The generator counts its placement units (positions and room slots); the user is
         // told about the cards that stand off the timetable.
@@ -93,6 +94,9 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
         for (CKarta* pKarta : pRok->m_lstKarty)
             if (!pKarta->IsPlaced()) ++nUnplaced;
         nRelaxed = pAlg->m_nReportedViolated;
+        // The wishes the result breaks: the relaxed count leaves them out, as the search
+        // lets a wish go without counting it.
+        nWishes = pAlg->CountBrokenWishes();
         TakeGenerCardCounters(*pAlg);
     }
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
@@ -101,9 +105,9 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     const bool bCancelled = nResult != IDOK;
     if (!bCancelled && !IsQuietMode()) {
         const bool bSuccess = nUnplaced < 1;
-        CGenerEndSuccessDlg end(bSuccess, &doc, nElapsed, nRelaxed, nUnplaced, nTries);
+        CGenerEndSuccessDlg end(bSuccess, &doc, nElapsed, nRelaxed, nUnplaced, nTries, nWishes);
         end.DoModal();
-        if (bSuccess && nRelaxed > 0) {
+        if (bSuccess && (nRelaxed > 0 || nWishes > 0)) {
             CGenerEndRelaxDlg relax;
             relax.DoModal();
             doc.OnCheckTimetable();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -25,9 +26,11 @@
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 
 namespace {
 
@@ -353,6 +356,73 @@ TEST_F(GenerationCommandsTest, RealGenerationPlacesTheCardsAndIsOneUndoStep) {
     EXPECT_GT(nPlaced, nPlacedBefore);
     doc.OnEditUndo();
     EXPECT_EQ(CardPlacesOf(Rok()), before);
+}
+
+/// The teacher's cards leave a free period between two of them on some day (weeks and
+/// terms aside: the test's teacher has two single cards in every week), counted over the
+/// document's placed cards.
+bool TeacherHasAGap(CRok& rok, const CUcitel* pUcitel) {
+    for (int d = 0; d < 5; ++d) {
+        std::vector<bool> busy(static_cast<std::size_t>(CRok::kMaxPeriods), false);
+        for (CKarta* k : rok.m_lstKarty) {
+            if (!k->IsPlaced() || !(k->m_nDays & (1 << d))) continue;
+            bool bTeaches = false;
+            for (CObject* p : k->m_pHodina->m_lstUcitelia) bTeaches = bTeaches || p == pUcitel;
+            for (int h = k->m_nPeriod; bTeaches && h < k->m_nPeriod + k->GetLength(); ++h)
+                busy[static_cast<std::size_t>(h)] = true;
+        }
+        const auto first = std::find(busy.begin(), busy.end(), true);
+        const auto last = std::find(busy.rbegin(), busy.rend(), true);
+        if (first != busy.end() && std::find(first, last.base(), false) != last.base()) return true;
+    }
+    return false;
+}
+
+TEST_F(GenerationCommandsTest, RealGenerationTellsTheWishesItCouldNotKeep) {
+    // No teacher may have a gap (a wish of normal importance), and a new teacher is free on
+    // Monday's first and third periods only, with one card in each of two new classes: that
+    // teacher's gap cannot be avoided.
+    Rok().m_bUcitelDiery = true;
+    Rok().m_nUcitelDiery = 0;
+    auto* pTeacher = new CUcitel;
+    pTeacher->m_strName = pTeacher->m_strShortName = "Gap";
+    Rok().AddUcitel(pTeacher);
+    const int nFirst = Rok().GetFirstPeriod();
+    for (int d = 0; d < 5; ++d)
+        for (int h = nFirst; h < Rok().GetPeriodCount(); ++h)
+            if (d != 0 || (h != nFirst && h != nFirst + 2))
+                pTeacher->m_pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(0));
+    for (int c = 0; c < 2; ++c) {
+        auto* p = new CHodina;
+        p->AttachToRok(&Rok());
+        p->m_pPredmet = Rok().m_lstPredmety.GetAt(0);
+        p->m_lstUcitelia.AddTail(pTeacher);
+        auto* pTrieda = new CTrieda;
+        pTrieda->AttachToRok(&Rok());
+        pTrieda->m_strName = pTrieda->m_strShortName = "G" + std::to_string(c + 1);
+        pTrieda->CreateDefaultSkupina(true);
+        pTrieda->m_nManualnyBlok = 2;  // one card a week: no block to build
+        Rok().AddTrieda(pTrieda, true);
+        p->m_lstSkupiny.AddTail(pTrieda->GetEntireSkupina());
+        p->m_nCount = 1;
+        Rok().AddHodina(p);
+        Rok().CreateMissingKarta(p);
+    }
+    QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueTickUntilDone();
+    int nWishes = -1;
+    QueueFor(IDD_GENER_END, [&](CDialog& d) {
+        nWishes = std::stoi(d.GetDlgItemText(IDC_GEND_WISHES));
+        d.UserClick(IDOK);
+    });
+    QueueFor(IDD_GENER_END_RELAX, [](CDialog& d) { d.UserClick(IDOK); });
+    Rok().m_nGenerMode = 0;
+    Rok().m_bDraftMode = false;
+    doc.OnCommand(32772);
+    // The new teacher's gap is one broken wish; the school may break others besides.
+    ASSERT_TRUE(TeacherHasAGap(Rok(), pTeacher)) << "the independent look at the document";
+    EXPECT_GE(nWishes, 1);
+    doc.CloseErrorPane();
 }
 
 TEST_F(GenerationCommandsTest, ImproveByRelaxingPresetsThePassTextAndRestoresTheProgramsText) {
