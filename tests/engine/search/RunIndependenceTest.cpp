@@ -73,6 +73,7 @@ void RunIndependenceOtherSchool(unsigned nSeed) {
 TEST(RunIndependence, SmallYearGivesTheSamePlacementsAfterAnotherSchool) {
     const std::vector<RunIndependencePlace> first = RunIndependenceSmallYear(5);
     ASSERT_EQ(RunIndependencePlaced(first), static_cast<int>(first.size()));
+    ASSERT_NE(RunIndependenceSmallYear(6), first) << "the seed decides the timetable";
     RunIndependenceOtherSchool(9);
     EXPECT_EQ(RunIndependenceSmallYear(5), first);
     RunIndependenceOtherSchool(5);
@@ -100,6 +101,28 @@ TEST(RunIndependence, DemoReadTwiceGivesTheSamePlacementsWithAnotherSchoolBetwee
     EXPECT_EQ(RunIndependencePlaces(*second.m_pRok), firstPlaces);
     second.OnCloseDocument();
     first.OnCloseDocument();
+}
+
+TEST(RunIndependence, AnEarlierModelOverTheSameDocumentChangesNothing) {
+    const std::string path = (GetProgramDataFolder() / "demos" / "demo.pux").string();
+    auto pHost = RunIndependenceHost();
+    CPuxDoc fresh;
+    ASSERT_TRUE(fresh.ReadDocumentFile(path)) << fresh.GetLastError();
+    pux_gen_test::GenerateYear(*fresh.m_pRok, pHost.get(), 11);
+    const std::vector<RunIndependencePlace> freshPlaces = RunIndependencePlaces(*fresh.m_pRok);
+
+    // A model built over the document before (its year keeps what the model shared with it)
+    // does not change the next generation.
+    CPuxDoc used;
+    ASSERT_TRUE(used.ReadDocumentFile(path)) << used.GetLastError();
+    {
+        CAlgoritmus earlier(used.m_pRok, "rndseed=3", false, nullptr, false, pHost.get());
+        earlier.BuildModel();
+    }
+    pux_gen_test::GenerateYear(*used.m_pRok, pHost.get(), 11);
+    EXPECT_EQ(RunIndependencePlaces(*used.m_pRok), freshPlaces);
+    used.OnCloseDocument();
+    fresh.OnCloseDocument();
 }
 
 }  // namespace
