@@ -12,6 +12,7 @@
 //
 // --seed-from draws the random seeds from the given number, so that runs with other thread
 // counts use the same seeds and their placements can be compared (the placements column).
+// Every school draws from the same start: a school gets the same seeds whatever runs before it.
 // --split sets the engine's "splitsearch" (kick-out searches split over the threads).
 // Beside the run's figures: the placements' hash, the split searches, their split points, the
 // split points of them one thread would have passed (up to the winning one), those the slaves
@@ -381,10 +382,14 @@ int main(int argc, char** argv) {
         std::printf("%-44s %10s %6s %6s %7s %6s %7s %10s %12s %6s %9s %16s %6s %8s %8s %8s %5s %6s %6s %6s %6s %6s\n", "school", "seed",
                 "cards", "placed", "no-room", "strict", "clashes", "points", "tries", "passes", "seconds", "placements",
                 "splits", "points", "needed", "by-slave", "diff", "srch%", "splt%", "long%", "wait%", "sub%");
+    // Every school draws its seeds from the same start, so that a school gets the same seeds
+    // whichever schools run before it (one stream for all would hand a school the seeds left
+    // over by the schools before it, and its figures would change with the list).
     std::random_device device;
-    std::mt19937 seeds(nFirstSeed != 0 ? static_cast<std::uint32_t>(nFirstSeed) : device());
+    const std::uint32_t nSeedStart = nFirstSeed != 0 ? static_cast<std::uint32_t>(nFirstSeed) : device();
     std::vector<std::string> summary;
     for (const std::string& file : files) {
+        std::mt19937 seeds(nSeedStart);
         const std::string school =
             GenerateBenchRelationCount(file) >= 0 ? file : std::filesystem::path(file).stem().string();
         const SGenerateBenchRun fixed = GenerateBenchRunOnce(file, 0, nTimeLimit, nThreads);
@@ -422,7 +427,10 @@ int main(int argc, char** argv) {
         std::printf("\nTime to a complete timetable, median of the random seeds:\n");
         for (const std::string& line : summary) std::printf("%s\n", line.c_str());
     }
-    if (bStudentSchool) GenerateBenchStudentSchool(nSeeds, nTimeLimit, nThreads, seeds);
+    if (bStudentSchool) {
+        std::mt19937 seeds(nSeedStart);
+        GenerateBenchStudentSchool(nSeeds, nTimeLimit, nThreads, seeds);
+    }
     std::printf("peak memory (VmHWM): %.1f MiB\n", static_cast<double>(generator_bench::PeakKb()) / 1024.0);
     return 0;
 }
