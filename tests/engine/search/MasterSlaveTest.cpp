@@ -55,7 +55,10 @@ TEST(MasterSlave, SplitThresholdAndWhenAMasterIsMade) {
         bool bSeveralCores;
         const char* pParameters;
         int nSlaves;  ///< -1: no master
-    } cases[] = {{true, "threads=1", -1}, {false, "threads=4", -1}, {true, "threads=3", 2}};
+    } cases[] = {{true, "threads=1 splitsearch=1", -1},
+                 {false, "threads=4 splitsearch=1", -1},
+                 {true, "threads=3", -1},  // without splitting the slaves would serve nothing
+                 {true, "threads=3 splitsearch=1", 2}};
     for (const MasterCase& c : cases) {
         SCOPED_TRACE(c.pParameters);
         RunTestYear year(8);
@@ -89,7 +92,7 @@ TEST(MasterSlave, SplitThresholdAndWhenAMasterIsMade) {
 TEST(MasterSlave, CommandsKeepTheSlavesInStep) {
     RunTestYear year(8);
     auto host = MakeCoresHost(true, 4);
-    CAlgoritmus alg(&year.rok, "threads=3", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "threads=3 splitsearch=1", false, nullptr, false, host.get());
     ASSERT_TRUE(alg.StartMaster());
     CMCMaster& master = *alg.GetMCMaster();
     CreatePlacementUnits(alg, alg.m_lstParametre);
@@ -133,7 +136,7 @@ TEST(MasterSlave, CommandsKeepTheSlavesInStep) {
 TEST(MasterSlave, ModesTwoAndThreeAreNeverSplit) {
     RunTestYear year(8);
     auto host = MakeCoresHost(true, 4);
-    CAlgoritmus alg(&year.rok, "threads=3", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "threads=3 splitsearch=1", false, nullptr, false, host.get());
     ASSERT_TRUE(alg.StartMaster());
     CMCMaster& master = *alg.GetMCMaster();
     master.m_bSplitEnabled = true;
@@ -152,7 +155,7 @@ TEST(MasterSlave, ModesTwoAndThreeAreNeverSplit) {
 TEST(MasterSlave, SplitPointsAreClaimedOnceAndNeverPastTheCounters) {
     RunTestYear year(8);
     auto host = MakeCoresHost(true, 4);
-    CAlgoritmus alg(&year.rok, "threads=2", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "threads=2 splitsearch=1", false, nullptr, false, host.get());
     ASSERT_TRUE(alg.StartMaster());
     CMCMaster& master = *alg.GetMCMaster();
     CBacktrack& search = *alg.m_pBacktrack;
@@ -201,7 +204,7 @@ TEST(MasterSlave, SplitPointsAreClaimedOnceAndNeverPastTheCounters) {
 TEST(MasterSlave, ASlaveThatCannotBuildEndsTheRunWithAnError) {
     RunTestYear year(8);
     auto host = MakeCoresHost(true, 4);
-    CAlgoritmus alg(&year.rok, "threads=3", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "threads=3 splitsearch=1", false, nullptr, false, host.get());
     // The year changes after the main model was built: the threads' models differ from it.
     year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 2);
     EXPECT_FALSE(alg.StartMaster());
@@ -213,7 +216,7 @@ TEST(MasterSlave, ASlaveThatCannotBuildEndsTheRunWithAnError) {
 TEST(MasterSlave, AbortReachesTheSlavesAndDestroyingStopsThem) {
     RunTestYear year(40);
     auto host = MakeCoresHost(true, 4);
-    auto pAlg = std::make_unique<CAlgoritmus>(&year.rok, "threads=4 t0=1 t2=1 rndseed=7", false, nullptr, false, host.get());
+    auto pAlg = std::make_unique<CAlgoritmus>(&year.rok, "threads=4 splitsearch=1 t0=1 t2=1 rndseed=7", false, nullptr, false, host.get());
     ASSERT_TRUE(pAlg->StartMaster());
     CMCMaster& master = *pAlg->GetMCMaster();
     pAlg->m_bAbort = true;
@@ -248,7 +251,7 @@ TEST(MasterSlave, SplitSearchGivesTheTimetableOfOneThread) {
             RunTestYear year(c.nFill);
             year.rok.m_bNahodneGener = false;
             auto host = MakeCoresHost(true, 4);
-            const std::string strParameters = std::string(k == 0 ? "threads=1 " : "threads=4 ") + c.pParameters;
+            const std::string strParameters = std::string(k == 0 ? "threads=1 " : "threads=4 splitsearch=1 ") + c.pParameters;
             CAlgoritmus alg(&year.rok, strParameters, false, nullptr, false, host.get());
             ASSERT_TRUE(alg.StartMaster());
             if (CMCMaster* pMaster = alg.GetMCMaster()) {
