@@ -268,7 +268,9 @@ void CAlgoritmus::CreateHelpers() {
     for (CTrieda* pTrieda : pRok->m_lstTriedy) new CTriedaHelper(this, pTrieda);
     for (CUcitel* pUcitel : pRok->m_lstUcitelia) new CUcitelHelper(this, pUcitel);
     for (CHodina* pHodina : pRok->m_lstHodiny) {
-        pHodina->RebuildSlotUcebna();
+        // A slave's build only reads the year: the master's build has brought the lessons'
+        // room slots up to date just before, and the slaves build side by side.
+        if (!m_pThread) pHodina->RebuildSlotUcebna();
         new CHodinaHelper(this, pHodina);
     }
     // The set of the shared rooms.

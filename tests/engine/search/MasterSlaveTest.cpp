@@ -133,6 +133,35 @@ TEST(MasterSlave, CommandsKeepTheSlavesInStep) {
     }
 }
 
+TEST(MasterSlave, LaterRunsKeepTheSlavesAndTheirModels) {
+    // The slaves are built once per generator: a later run (as a later pass) brings their
+    // models up to date by commands instead of building them again.
+    RunTestYear year(40);
+    auto host = MakeCoresHost(true, 4);
+    CAlgoritmus alg(&year.rok, "threads=3 splitsearch=1 t0=2 t2=4000 rndseed=5", false, nullptr, false, host.get());
+    ASSERT_TRUE(alg.StartMaster());
+    CMCMaster* pMaster = alg.GetMCMaster();
+    ASSERT_NE(pMaster, nullptr);
+    std::vector<CAlgoritmus*> models;
+    for (int s = 0; s < pMaster->GetSlaveCount(); ++s) models.push_back(pMaster->GetSlave(s)->GetAlgoritmus());
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE(nRun);
+        alg.RunAll();
+        ASSERT_EQ(alg.GetMCMaster(), pMaster);
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nOutside + audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows, 0);
+        pMaster->SyncUnits();
+        pMaster->SyncValues();
+        for (int s = 0; s < pMaster->GetSlaveCount(); ++s) {
+            CAlgoritmus* pOwn = pMaster->GetSlave(s)->GetAlgoritmus();
+            ASSERT_EQ(pOwn, models[static_cast<std::size_t>(s)]);
+            for (int i = 0; i < alg.m_lstParametre.GetCount(); ++i)
+                ASSERT_EQ(ParameterAt(*pOwn, i)->GetValue(), ParameterAt(alg, i)->GetValue()) << s << "/" << i;
+        }
+    }
+    EXPECT_EQ(alg.m_nThreadMismatches, 0);
+}
+
 TEST(MasterSlave, ModesTwoAndThreeAreNeverSplit) {
     RunTestYear year(8);
     auto host = MakeCoresHost(true, 4);
