@@ -73,8 +73,7 @@ CAlgoritmus::CAlgoritmus(CRok* pRok, const std::string& strParameters, bool bAux
     {
         // The engine texts may add warnings, whose nodes take slots of the year's partition
         // pool, which other generators over the year may be filling at the same time.
-        const std::shared_ptr<std::mutex> pYearLock = GetYearBuildLock(m_pRok);
-        std::lock_guard<std::mutex> yearGuard(*pYearLock);
+        const CYearBuildGuard yearGuard(*this);
         InitEngineLayers(strParameters);
     }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -567,8 +568,19 @@ private:
 public:
 
 private:
-    /// The lock of a year's model builds (shared by every generator over the year).
-    static std::shared_ptr<std::mutex> GetYearBuildLock(const CRok* pRok);
+    /// Holds the year's build lock for a build: alone, or beside the other slaves for a
+    /// slave's build (the master's build has completed the year before the slaves start).
+    class CYearBuildGuard {
+    public:
+        explicit CYearBuildGuard(const CAlgoritmus& alg);
+        ~CYearBuildGuard();
+        CYearBuildGuard(const CYearBuildGuard&) = delete;
+        CYearBuildGuard& operator=(const CYearBuildGuard&) = delete;
+
+    private:
+        std::shared_ptr<std::shared_mutex> m_pLock;
+        bool m_bShared;
+    };
     /// The generation mode and the layers of engine texts of the constructor.
     void InitEngineLayers(const std::string& strParameters);
     /// Applies one token; false when it is illegal.

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 
 #include "engine/constraints/AdvancedRelationConstraints.h"
@@ -80,15 +81,16 @@ int AlgoritmusPeriodMinutes(const CRok& rok, int d, int h) {
 
 /// The lock of a year's model builds. Reading a time-off grid may add the grid's missing
 /// term-week blocks, so two builds over one year (a worker and a quick check on other
-/// threads) must not read the year at the same time.
-std::shared_ptr<std::mutex> AlgoritmusBuildLockOf(const CRok* pRok) {
+/// threads) must not read the year at the same time. The slaves of a master build over a
+/// year whose grids the master's build has completed: they only read it, side by side.
+std::shared_ptr<std::shared_mutex> AlgoritmusBuildLockOf(const CRok* pRok) {
     static std::mutex s_guard;
-    static std::map<const CRok*, std::weak_ptr<std::mutex>> s_locks;
+    static std::map<const CRok*, std::weak_ptr<std::shared_mutex>> s_locks;
     std::lock_guard<std::mutex> guard(s_guard);
-    std::weak_ptr<std::mutex>& slot = s_locks[pRok];
-    std::shared_ptr<std::mutex> pLock = slot.lock();
+    std::weak_ptr<std::shared_mutex>& slot = s_locks[pRok];
+    std::shared_ptr<std::shared_mutex> pLock = slot.lock();
     if (!pLock) {
-        pLock = std::make_shared<std::mutex>();
+        pLock = std::make_shared<std::shared_mutex>();
         slot = pLock;
     }
     for (auto it = s_locks.begin(); it != s_locks.end();)
@@ -98,7 +100,20 @@ std::shared_ptr<std::mutex> AlgoritmusBuildLockOf(const CRok* pRok) {
 
 }  // namespace
 
-std::shared_ptr<std::mutex> CAlgoritmus::GetYearBuildLock(const CRok* pRok) { return AlgoritmusBuildLockOf(pRok); }
+CAlgoritmus::CYearBuildGuard::CYearBuildGuard(const CAlgoritmus& alg)
+    : m_pLock(AlgoritmusBuildLockOf(alg.m_pRok)), m_bShared(alg.m_pThread != nullptr) {
+    if (m_bShared)
+        m_pLock->lock_shared();
+    else
+        m_pLock->lock();
+}
+
+CAlgoritmus::CYearBuildGuard::~CYearBuildGuard() {
+    if (m_bShared)
+        m_pLock->unlock_shared();
+    else
+        m_pLock->unlock();
+}
 
 // --- named constant nodes ----------------------------------------------------------------------
 
@@ -253,7 +268,9 @@ void CAlgoritmus::CreateHelpers() {
     for (CTrieda* pTrieda : pRok->m_lstTriedy) new CTriedaHelper(this, pTrieda);
     for (CUcitel* pUcitel : pRok->m_lstUcitelia) new CUcitelHelper(this, pUcitel);
     for (CHodina* pHodina : pRok->m_lstHodiny) {
-        pHodina->RebuildSlotUcebna();
+        // A slave's build only reads the year: the master's build has brought the lessons'
+        // room slots up to date just before, and the slaves build side by side.
+        if (!m_pThread) pHodina->RebuildSlotUcebna();
         new CHodinaHelper(this, pHodina);
     }
     // The set of the shared rooms.
@@ -384,8 +401,7 @@ void CAlgoritmus::BuildModel() {
     // constraints' repair test.
     m_pBacktrack = std::make_unique<CBacktrack>(this);
     m_pRepairSearch = m_pBacktrack.get();
-    const std::shared_ptr<std::mutex> pYearLock = AlgoritmusBuildLockOf(m_pRok);
-    std::lock_guard<std::mutex> yearGuard(*pYearLock);
+    const CYearBuildGuard yearGuard(*this);
     // The build's progress: the generator's own display, else a display of the host's.
     std::unique_ptr<IGeneratorProgress> pOwnProgress;
     IGeneratorProgress* pProgress = m_pProgress.get();

@@ -303,6 +303,9 @@ std::string CMCMaster::Describe() const {
 bool CAlgoritmus::StartMaster() {
     if (m_pMCMaster) return true;
     if (!GetHost().AllowsSeveralCores() || m_nEngineThreads <= 1 || m_pThread || m_bModelRefused) return true;
+    // The slaves serve only split kick-out searches: without splitting they would build
+    // their models and then only follow the master's commands.
+    if (m_nEngineSplitSearch == 0) return true;
     m_pMCMaster = std::make_unique<CMCMaster>(this);
     std::string strError;
     if (!m_pMCMaster->WaitAllReady(strError)) {

@@ -55,7 +55,10 @@ TEST(MasterSlave, SplitThresholdAndWhenAMasterIsMade) {
         bool bSeveralCores;
         const char* pParameters;
         int nSlaves;  ///< -1: no master
-    } cases[] = {{true, "threads=1", -1}, {false, "threads=4", -1}, {true, "threads=3", 2}};
+    } cases[] = {{true, "threads=1 splitsearch=1", -1},
+                 {false, "threads=4 splitsearch=1", -1},
+                 {true, "threads=3", -1},  // without splitting the slaves would serve nothing
+                 {true, "threads=3 splitsearch=1", 2}};
     for (const MasterCase& c : cases) {
         SCOPED_TRACE(c.pParameters);
         RunTestYear year(8);
@@ -89,7 +92,7 @@ TEST(MasterSlave, SplitThresholdAndWhenAMasterIsMade) {
 TEST(MasterSlave, CommandsKeepTheSlavesInStep) {
     RunTestYear year(8);
     auto host = MakeCoresHost(true, 4);
-    CAlgoritmus alg(&year.rok, "threads=3", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "threads=3 splitsearch=1", false, nullptr, false, host.get());
     ASSERT_TRUE(alg.StartMaster());
     CMCMaster& master = *alg.GetMCMaster();
     CreatePlacementUnits(alg, alg.m_lstParametre);
@@ -130,10 +133,39 @@ TEST(MasterSlave, CommandsKeepTheSlavesInStep) {
     }
 }
 
+TEST(MasterSlave, LaterRunsKeepTheSlavesAndTheirModels) {
+    // The slaves are built once per generator: a later run (as a later pass) brings their
+    // models up to date by commands instead of building them again.
+    RunTestYear year(40);
+    auto host = MakeCoresHost(true, 4);
+    CAlgoritmus alg(&year.rok, "threads=3 splitsearch=1 t0=2 t2=4000 rndseed=5", false, nullptr, false, host.get());
+    ASSERT_TRUE(alg.StartMaster());
+    CMCMaster* pMaster = alg.GetMCMaster();
+    ASSERT_NE(pMaster, nullptr);
+    std::vector<CAlgoritmus*> models;
+    for (int s = 0; s < pMaster->GetSlaveCount(); ++s) models.push_back(pMaster->GetSlave(s)->GetAlgoritmus());
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE(nRun);
+        alg.RunAll();
+        ASSERT_EQ(alg.GetMCMaster(), pMaster);
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nOutside + audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows, 0);
+        pMaster->SyncUnits();
+        pMaster->SyncValues();
+        for (int s = 0; s < pMaster->GetSlaveCount(); ++s) {
+            CAlgoritmus* pOwn = pMaster->GetSlave(s)->GetAlgoritmus();
+            ASSERT_EQ(pOwn, models[static_cast<std::size_t>(s)]);
+            for (int i = 0; i < alg.m_lstParametre.GetCount(); ++i)
+                ASSERT_EQ(ParameterAt(*pOwn, i)->GetValue(), ParameterAt(alg, i)->GetValue()) << s << "/" << i;
+        }
+    }
+    EXPECT_EQ(alg.m_nThreadMismatches, 0);
+}
+
 TEST(MasterSlave, ModesTwoAndThreeAreNeverSplit) {
     RunTestYear year(8);
     auto host = MakeCoresHost(true, 4);
-    CAlgoritmus alg(&year.rok, "threads=3", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "threads=3 splitsearch=1", false, nullptr, false, host.get());
     ASSERT_TRUE(alg.StartMaster());
     CMCMaster& master = *alg.GetMCMaster();
     master.m_bSplitEnabled = true;
@@ -152,7 +184,7 @@ TEST(MasterSlave, ModesTwoAndThreeAreNeverSplit) {
 TEST(MasterSlave, SplitPointsAreClaimedOnceAndNeverPastTheCounters) {
     RunTestYear year(8);
     auto host = MakeCoresHost(true, 4);
-    CAlgoritmus alg(&year.rok, "threads=2", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "threads=2 splitsearch=1", false, nullptr, false, host.get());
     ASSERT_TRUE(alg.StartMaster());
     CMCMaster& master = *alg.GetMCMaster();
     CBacktrack& search = *alg.m_pBacktrack;
@@ -201,7 +233,7 @@ TEST(MasterSlave, SplitPointsAreClaimedOnceAndNeverPastTheCounters) {
 TEST(MasterSlave, ASlaveThatCannotBuildEndsTheRunWithAnError) {
     RunTestYear year(8);
     auto host = MakeCoresHost(true, 4);
-    CAlgoritmus alg(&year.rok, "threads=3", false, nullptr, false, host.get());
+    CAlgoritmus alg(&year.rok, "threads=3 splitsearch=1", false, nullptr, false, host.get());
     // The year changes after the main model was built: the threads' models differ from it.
     year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 2);
     EXPECT_FALSE(alg.StartMaster());
@@ -213,7 +245,7 @@ TEST(MasterSlave, ASlaveThatCannotBuildEndsTheRunWithAnError) {
 TEST(MasterSlave, AbortReachesTheSlavesAndDestroyingStopsThem) {
     RunTestYear year(40);
     auto host = MakeCoresHost(true, 4);
-    auto pAlg = std::make_unique<CAlgoritmus>(&year.rok, "threads=4 t0=1 t2=1 rndseed=7", false, nullptr, false, host.get());
+    auto pAlg = std::make_unique<CAlgoritmus>(&year.rok, "threads=4 splitsearch=1 t0=1 t2=1 rndseed=7", false, nullptr, false, host.get());
     ASSERT_TRUE(pAlg->StartMaster());
     CMCMaster& master = *pAlg->GetMCMaster();
     pAlg->m_bAbort = true;
@@ -248,7 +280,7 @@ TEST(MasterSlave, SplitSearchGivesTheTimetableOfOneThread) {
             RunTestYear year(c.nFill);
             year.rok.m_bNahodneGener = false;
             auto host = MakeCoresHost(true, 4);
-            const std::string strParameters = std::string(k == 0 ? "threads=1 " : "threads=4 ") + c.pParameters;
+            const std::string strParameters = std::string(k == 0 ? "threads=1 " : "threads=4 splitsearch=1 ") + c.pParameters;
             CAlgoritmus alg(&year.rok, strParameters, false, nullptr, false, host.get());
             ASSERT_TRUE(alg.StartMaster());
             if (CMCMaster* pMaster = alg.GetMCMaster()) {
