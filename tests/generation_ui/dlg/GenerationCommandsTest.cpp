@@ -19,6 +19,7 @@
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
+#include "engine/model/IGeneratorHost.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "generation_ui/dlg/CImproveDlg.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
@@ -125,6 +126,19 @@ TEST_F(GenerationCommandsTest, StartDialogStoresOnCancelAndMapsItsChoices) {
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(Rok().m_nRelaxMode, c.nRelaxAfter);
         EXPECT_EQ(Rok().m_nGenerMode, c.nModeAfter);
+    }
+}
+
+TEST_F(GenerationCommandsTest, StartDialogsSeveralCoresChoiceReachesTheGenerator) {
+    for (const bool bChecked : {false, true}) {
+        SCOPED_TRACE(bChecked);
+        CGenerStartDlg dlg(&doc, true);
+        QueueFor(IDD_GENER_START, [bChecked](CDialog& d) {
+            d.CheckDlgButton(IDC_GSTART_MULTICORE, bChecked ? 1 : 0);
+            d.UserClick(IDOK);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(GetGeneratorHost()->AllowsSeveralCores(), bChecked);
     }
 }
 
