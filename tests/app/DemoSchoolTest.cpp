@@ -21,7 +21,7 @@ TEST(DemoSchool, LoadsAndItsRecordsAnswerTheirQueries) {
     std::ostringstream out, err;
     ASSERT_EQ(RunPuxCommand({demo.string()}, out, err), 0) << err.str();
     const std::string text = out.str();
-    EXPECT_NE(text.find("Rooms with cards: 56\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Rooms with cards: 58\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Classes with lessons: 25\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Supervision duties: 30\n"), std::string::npos) << text;
 }
