@@ -48,11 +48,14 @@ std::mutex& PassRunnerLoadLock() {
 
 struct CBatchPassRunner::SPass {
     int m_nPass = 0;
-    CPuxDoc m_doc;
-    CHeadlessGeneratorHost m_host;
-    std::unique_ptr<CAlgoritmus> m_pAlg;
+    bool m_bUser = false;  ///< runs on the user's document and generator
+    std::unique_ptr<CPuxDoc> m_pOwnDoc;
+    std::unique_ptr<CHeadlessGeneratorHost> m_pOwnHost;
+    std::unique_ptr<CAlgoritmus> m_pOwnAlg;
+    CRok* m_pRok = nullptr;
+    CAlgoritmus* m_pAlg = nullptr;
     bool m_bComplete = false;
-    bool m_bEndsRun = false;  ///< complete, finished by the finishing time, or the last pass allowed
+    bool m_bEndsRun = false;  ///< complete, finished, past the run's time, or the last pass allowed
 };
 
 CBatchPassRunner::CBatchPassRunner(CPuxDoc& doc, CAlgoritmus& alg, const CHeadlessGeneratorHost& host)
@@ -83,11 +86,18 @@ bool CBatchPassRunner::Run() {
     m_nStopTimeUs = m_alg.m_nengine_stop_time >= 0 ? static_cast<std::int64_t>(m_alg.m_nengine_stop_time) * 1000000 : -1;
     m_nStartUs = PassRunnerNowUs();
 
+    // The user's generator runs one pass at a time as well, with the number it is given.
+    const int nBatchMode = m_alg.m_nEngine_batchmode;
+    m_alg.m_nEngine_batchmode = 0;
     const int nThreads = std::min(m_alg.m_nEngineThreads, m_nMaxPasses);
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(nThreads));
     for (int i = 0; i < nThreads; ++i) threads.emplace_back([this] { WorkerLoop(); });
     for (std::thread& thread : threads) thread.join();
+    m_alg.m_nEngine_batchmode = nBatchMode;
+    m_alg.m_nPassOffset = 0;
+    // A pass of the user's generator stopped because a lower one won leaves no stop behind.
+    m_alg.m_bAbort = false;
 
     if (m_bCopyFailed) return false;
     SPass* pWinner = m_pEnding ? m_pEnding.get() : m_pLast.get();
@@ -150,7 +160,20 @@ void CBatchPassRunner::WorkerLoop() {
 
 std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass() {
     auto pPass = std::make_unique<SPass>();
-    CPuxDoc& copy = pPass->m_doc;
+    {
+        // The first thread takes the user's own generator: it is built already, and when its
+        // pass is the result nothing is left to write back.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bUserTaken) {
+            m_bUserTaken = true;
+            pPass->m_bUser = true;
+            pPass->m_pRok = m_doc.m_pRok;
+            pPass->m_pAlg = &m_alg;
+            return pPass;
+        }
+    }
+    pPass->m_pOwnDoc = std::make_unique<CPuxDoc>();
+    CPuxDoc& copy = *pPass->m_pOwnDoc;
     copy.m_bScratchCopy = true;
     copy.m_bWorkerDocument = true;
     try {
@@ -163,7 +186,8 @@ std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass() {
     pRok->m_bNahodneGener = m_doc.m_pRok->m_bNahodneGener;
 
     // The pass's generator: the user's settings, one pass, no threads of its own.
-    CHeadlessGeneratorHost& host = pPass->m_host;
+    pPass->m_pOwnHost = std::make_unique<CHeadlessGeneratorHost>();
+    CHeadlessGeneratorHost& host = *pPass->m_pOwnHost;
     host.m_bBatchMode = m_host.m_bBatchMode;
     host.m_bTutorial = m_host.m_bTutorial;
     host.m_strEngineParameters = m_host.m_strEngineParameters + " threads=1 batchmode=0";
@@ -171,9 +195,11 @@ std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass() {
     host.m_bSeveralCores = false;
     host.m_bNoProgress = true;
     host.m_nDeveloperMode = m_host.IsDeveloperMode() ? 1 : 0;
-    pPass->m_pAlg = std::make_unique<CAlgoritmus>(pRok, "", false, nullptr, false, &host);
-    const CAlgoritmus& alg = *pPass->m_pAlg;
+    pPass->m_pOwnAlg = std::make_unique<CAlgoritmus>(pRok, "", false, nullptr, false, &host);
+    const CAlgoritmus& alg = *pPass->m_pOwnAlg;
     if (alg.m_bModelRefused || alg.m_lstParametre.GetCount() != m_alg.m_lstParametre.GetCount()) return nullptr;
+    pPass->m_pRok = pRok;
+    pPass->m_pAlg = pPass->m_pOwnAlg.get();
     return pPass;
 }
 
@@ -188,18 +214,28 @@ bool CBatchPassRunner::RunPass(SPass& pass, int nPass) {
         m_running.push_back(&pass);
     }
     CFastObList objects;
-    objects.Add(pass.m_doc.m_pRok);
+    objects.Add(pass.m_pRok);
     pass.m_bComplete = alg.Run(objects, 0);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_running.erase(std::find(m_running.begin(), m_running.end(), &pass));
     }
-    pass.m_bEndsRun = (pass.m_bComplete || alg.m_bFinish || nPass == m_nMaxPasses - 1) && !alg.m_bAbort;
+    // Passes one after another end the run after a pass that ends past the run's time (a
+    // pass cut off by the time limit always does).
+    const bool bOverTime = m_nStopTimeUs >= 0 && PassRunnerNowUs() - m_nStartUs > m_nStopTimeUs;
+    pass.m_bEndsRun = (pass.m_bComplete || alg.m_bFinish || bOverTime || nPass == m_nMaxPasses - 1) && !alg.m_bAbort;
     return true;
 }
 
 void CBatchPassRunner::ApplyWinner(SPass& winner) {
     const CAlgoritmus& from = *winner.m_pAlg;
+    m_bComplete = winner.m_bComplete;
+    m_nWinningPass = winner.m_nPass;
+    m_nTries = from.m_nTries;
+    m_nSearchSteps = static_cast<std::int64_t>(from.m_nStatBranchings + from.m_nStatMovesEvaluated +
+                                               from.m_nStatMovesApplied + from.m_nStatMovesIndirect);
+    // The user's generator wrote its pass into the document itself.
+    if (winner.m_bUser) return;
     const int nCount = std::min(from.m_lstParametre.GetCount(), m_alg.m_lstParametre.GetCount());
     for (int i = 0; i < nCount; ++i) {
         auto* pTarget = static_cast<CParameter*>(m_alg.m_lstParametre.GetAt(i));
@@ -214,9 +250,4 @@ void CBatchPassRunner::ApplyWinner(SPass& winner) {
     }
     for (CKarta* pKarta : m_alg.m_pRok->m_lstKarty) pKarta->m_strWork.clear();
     m_alg.ApplySolution();
-    m_bComplete = winner.m_bComplete;
-    m_nWinningPass = winner.m_nPass;
-    m_nTries = from.m_nTries;
-    m_nSearchSteps = static_cast<std::int64_t>(from.m_nStatBranchings + from.m_nStatMovesEvaluated +
-                                               from.m_nStatMovesApplied + from.m_nStatMovesIndirect);
 }

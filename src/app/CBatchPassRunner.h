@@ -68,6 +68,7 @@ private:
     int m_nNextPass = 0;
     int m_nEndingPass = -1;       ///< lowest pass found so far that ends the run; -1: none
     bool m_bCopyFailed = false;
+    bool m_bUserTaken = false;         ///< a thread runs its passes on the user's generator
     std::unique_ptr<SPass> m_pEnding;  ///< the pass m_nEndingPass
     std::unique_ptr<SPass> m_pLast;    ///< the highest finished pass, while none ends the run
     std::vector<SPass*> m_running;     ///< passes being searched (stopped when beaten)
