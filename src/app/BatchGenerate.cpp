@@ -1,5 +1,7 @@
 #include "app/BatchGenerate.h"
 
+#include "app/CBatchPassRunner.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -179,18 +181,34 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     std::int64_t nFourSum = 0;
     {
         CAlgoritmus alg(pRok, "", false, nullptr, false, &host);
-        {
-            CBatchProgressLine progress(pProgress, doc.GetTitle(), alg);
-            CFastObList objects;
-            objects.Add(pRok);
-            alg.Run(objects, 0);
-            progress.Stop();
+        bool bSideBySide = false;
+        if (CBatchPassRunner::IsWanted(alg, host.m_strEngineParameters)) {
+            // The passes run at once, one per thread; the result is the one of one thread.
+            CBatchPassRunner runner(doc, alg, host);
+            bSideBySide = runner.Run();
+            if (bSideBySide) {
+                nTries = runner.GetTries();
+                nTimeMs = BatchSteadyMs() - nStartMs;
+                nCpuMs = BatchProcessCpuMs() - nStartCpu;
+                nFourSum = runner.GetSearchSteps();
+                result.m_nWinningPass = runner.GetWinningPass();
+            }
         }
-        nTries = alg.m_nTries;
-        nTimeMs = alg.m_nTimeTotal > 0 ? alg.m_nTimeTotal : BatchSteadyMs() - nStartMs;
-        nCpuMs = alg.m_nTimeTotalCPU > 0 ? alg.m_nTimeTotalCPU : BatchProcessCpuMs() - nStartCpu;
-        nFourSum = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
-                                             alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
+        if (!bSideBySide) {
+            {
+                CBatchProgressLine progress(pProgress, doc.GetTitle(), alg);
+                CFastObList objects;
+                objects.Add(pRok);
+                alg.Run(objects, 0);
+                progress.Stop();
+            }
+            nTries = alg.m_nTries;
+            nTimeMs = alg.m_nTimeTotal > 0 ? alg.m_nTimeTotal : BatchSteadyMs() - nStartMs;
+            nCpuMs = alg.m_nTimeTotalCPU > 0 ? alg.m_nTimeTotalCPU : BatchProcessCpuMs() - nStartCpu;
+            nFourSum = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
+                                                 alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
+            result.m_nWinningPass = alg.m_nBatchPasses - 1;
+        }
         result.m_nBrokenWishes = alg.CountBrokenWishes();
     }
     const double dSeconds = static_cast<double>(nTimeMs) / 1000.0;
@@ -242,9 +260,12 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
         const std::string strWithoutRoom =
             result.m_nPlacedWithoutRoom > 0 ? ", " + std::to_string(result.m_nPlacedWithoutRoom) + " of them without a room"
                                             : std::string();
-        std::printf("%s: %d of %d cards placed%s in %.2f s (%lld tries), %d wishes not kept%s\n",
+        // A result of a later pass names its pass (counted from 1).
+        const std::string strPass =
+            result.m_nWinningPass > 0 ? ", pass " + std::to_string(result.m_nWinningPass + 1) : std::string();
+        std::printf("%s: %d of %d cards placed%s in %.2f s (%lld tries%s), %d wishes not kept%s\n",
                     result.m_strSavedName.c_str(), result.m_nCards - result.m_nUnplacedCards, result.m_nCards,
-                    strWithoutRoom.c_str(), result.m_dSeconds, result.m_nTries, result.m_nBrokenWishes,
+                    strWithoutRoom.c_str(), result.m_dSeconds, result.m_nTries, strPass.c_str(), result.m_nBrokenWishes,
                     result.m_bSaved ? "" : ", not saved");
         std::fflush(stdout);
         if (!BatchWriteFinal(totals)) {

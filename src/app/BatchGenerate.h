@@ -28,6 +28,7 @@ struct SBatchRunResult {
     double m_dSeconds = 0.0;   ///< the run's wall time
     long long m_nTries = 0;
     int m_nBrokenWishes = 0;   ///< rules given as wishes that the result breaks
+    int m_nWinningPass = 0;    ///< the pass whose result was kept (0: the first)
     std::string m_strSavedName;  ///< the copy's file name ("plan_1.pux")
     bool m_bSaved = false;
 };

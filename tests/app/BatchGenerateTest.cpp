@@ -19,6 +19,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "records/CUcebna.h"
 
 namespace {
 
@@ -225,6 +226,71 @@ TEST_F(BatchGenerateFixture, ResultLineNamesPlacedCardsWithoutARoom) {
     ASSERT_EQ(RunApp({PlanFile().string(), "/g", "--time-limit", "0"}), 0);
     const std::string strPlain = testing::internal::GetCapturedStdout();
     EXPECT_EQ(strPlain.find("without a room"), std::string::npos) << strPlain;
+}
+
+/// Every card's place read from the document: placed, days, period and the room of each slot.
+std::vector<std::string> BatchTestPlaces(const CRok& rok) {
+    std::vector<std::string> out;
+    for (const CKarta* pKarta : rok.m_lstKarty) {
+        std::string strPlace = pKarta->IsPlaced() ? std::to_string(pKarta->m_nDays) + "/" + std::to_string(pKarta->m_nPeriod)
+                                                  : std::string("-");
+        for (int k = 0; k < CKarta::kSlotCount; ++k) {
+            const CUcebna* pUcebna = pKarta->GetUcebnaInSlot(k);
+            strPlace += " " + (pUcebna ? pUcebna->GetShortName() : std::string("."));
+        }
+        out.push_back(strPlace);
+    }
+    return out;
+}
+
+TEST_F(BatchGenerateFixture, PassesSideBySideGiveTheTimetableOfOneThread) {
+    // A kick-out budget this small makes most passes on the demo end with cards left over:
+    // with seed 7 the first passes fail and a later one places everything; with two passes
+    // allowed none does and the last pass allowed is the result.
+    const std::string strWeak = "batchmode=1 m_nEngine_max_vykop_celkom=1 m_nEngine_t2=1 rndseed=7";
+    for (const std::string& strCap : {std::string(), std::string(" m_nengine_batchmode_maxstagnacia=2")}) {
+        std::vector<std::string> places[2];
+        SBatchRunResult results[2];
+        const int nThreads[2] = {1, 4};
+        for (int i = 0; i < 2; ++i) {
+            CBatchTestWorkFolder here(Work() / ("threads" + std::to_string(nThreads[i]) + strCap));
+            CPuxDoc doc;
+            ASSERT_TRUE(doc.ReadDocumentFile(PlanFile().string())) << doc.GetLastError();
+            SBatchTotals totals;
+            results[i] = BatchGenerateDocument(doc, strWeak + strCap + " threads=" + std::to_string(nThreads[i]),
+                                               totals, nullptr);
+            ASSERT_TRUE(results[i].m_bRan);
+            places[i] = BatchTestPlaces(*doc.m_pRok);
+            // The saved copy holds the same timetable.
+            CPuxDoc saved;
+            ASSERT_TRUE(saved.ReadDocumentFile((Work() / ("threads" + std::to_string(nThreads[i]) + strCap) /
+                                                results[i].m_strSavedName)
+                                                   .string()))
+                << saved.GetLastError();
+            EXPECT_EQ(BatchTestPlaces(*saved.m_pRok), places[i]);
+            saved.OnCloseDocument();
+            doc.OnCloseDocument();
+        }
+        // A plain count over the cards agrees with the run's own figure.
+        const auto nUnplaced = std::count_if(places[0].begin(), places[0].end(),
+                                             [](const std::string& strPlace) { return strPlace[0] == '-'; });
+        EXPECT_EQ(nUnplaced, results[0].m_nUnplacedCards);
+        if (strCap.empty()) {
+            EXPECT_GT(results[0].m_nWinningPass, 0) << "the first pass must fail for this test";
+            EXPECT_TRUE(results[0].m_bComplete);
+        } else {
+            EXPECT_EQ(results[0].m_nWinningPass, 1);
+            EXPECT_FALSE(results[0].m_bComplete);
+        }
+        EXPECT_EQ(results[1].m_nWinningPass, results[0].m_nWinningPass) << strCap;
+        EXPECT_EQ(results[1].m_nTries, results[0].m_nTries) << strCap;
+        EXPECT_EQ(results[1].m_nUnplacedCards, results[0].m_nUnplacedCards) << strCap;
+        EXPECT_EQ(results[1].m_nBrokenWishes, results[0].m_nBrokenWishes) << strCap;
+        ASSERT_EQ(places[1].size(), places[0].size());
+        int nDiffer = 0;
+        for (std::size_t k = 0; k < places[0].size(); ++k) nDiffer += places[1][k] != places[0][k] ? 1 : 0;
+        EXPECT_EQ(nDiffer, 0) << strCap;
+    }
 }
 
 TEST_F(BatchGenerateFixture, LogsThatCannotBeOpenedSkipOrEndTheBatch) {

@@ -315,7 +315,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         StartRunClock(bResetStatistics);
         // Later passes of a batch start from another seed, derived from the first: a batch
         // of equal passes would find nothing new, and a fixed seed stays reproducible.
-        m_nSeed += static_cast<std::uint32_t>(m_nBatchPasses);
+        m_nSeed += static_cast<std::uint32_t>(m_nBatchPasses + m_nPassOffset);
         SeedRandom(m_nSeed);
         if (m_nEngine_batchmode >= 1) WriteDeveloperFile("rndseed.txt", std::to_string(m_nSeed) + "\r\n");
         CreatePlacementUnits(*this, toPlace);

@@ -1,0 +1,253 @@
+#include "app/CBatchPassRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "document/CPuxDoc.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CParameter.h"
+#include "engine/model/IGeneratorHost.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+
+namespace {
+
+/// Passes of batch mode 1 when no pass budget is set (the run driver's own cap).
+constexpr int kPassRunnerPassCap = 100;
+
+std::int64_t PassRunnerNowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// Whether the engine text has a range value ("key=lo-hi"), drawn anew for each pass.
+bool PassRunnerHasRange(const std::string& strText) {
+    std::size_t nPos = 0;
+    while (nPos < strText.size()) {
+        const std::size_t nStart = strText.find_first_not_of(" \t\r\n,", nPos);
+        if (nStart == std::string::npos) break;
+        std::size_t nEnd = strText.find_first_of(" \t\r\n,", nStart);
+        if (nEnd == std::string::npos) nEnd = strText.size();
+        const std::string strToken = strText.substr(nStart, nEnd - nStart);
+        const std::size_t nEq = strToken.find('=');
+        if (nEq != std::string::npos && strToken.find('-', nEq + 2) != std::string::npos) return true;
+        nPos = nEnd;
+    }
+    return false;
+}
+
+/// Document copies are read one at a time: reading a document is not meant to run twice at once.
+std::mutex& PassRunnerLoadLock() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+struct CBatchPassRunner::SPass {
+    int m_nPass = 0;
+    bool m_bUser = false;  ///< runs on the user's document and generator
+    std::unique_ptr<CPuxDoc> m_pOwnDoc;
+    std::unique_ptr<CHeadlessGeneratorHost> m_pOwnHost;
+    std::unique_ptr<CAlgoritmus> m_pOwnAlg;
+    CRok* m_pRok = nullptr;
+    CAlgoritmus* m_pAlg = nullptr;
+    bool m_bComplete = false;
+    bool m_bEndsRun = false;  ///< complete, finished, past the run's time, or the last pass allowed
+};
+
+CBatchPassRunner::CBatchPassRunner(CPuxDoc& doc, CAlgoritmus& alg, const CHeadlessGeneratorHost& host)
+    : m_doc(doc), m_alg(alg), m_host(host) {}
+
+CBatchPassRunner::~CBatchPassRunner() = default;
+
+bool CBatchPassRunner::IsWanted(const CAlgoritmus& alg, const std::string& strEngineText) {
+    return alg.m_nEngine_batchmode == 1 && alg.m_nEngineThreads > 1 && alg.m_nEngineSplitSearch == 0 &&
+           !alg.m_bModelRefused && !PassRunnerHasRange(strEngineText);
+}
+
+bool CBatchPassRunner::Run() {
+    {
+        // The copies are made as working copies: no saved stamp, no window positions.
+        const bool bWasScratch = m_doc.m_bScratchCopy;
+        m_doc.m_bScratchCopy = true;
+        try {
+            m_bytes = m_doc.SaveToBytes();
+        } catch (...) {
+            m_doc.m_bScratchCopy = bWasScratch;
+            return false;
+        }
+        m_doc.m_bScratchCopy = bWasScratch;
+    }
+    m_nMaxPasses = m_alg.m_nEngine_batchmode_maxStagnacia > 0 ? m_alg.m_nEngine_batchmode_maxStagnacia
+                                                               : kPassRunnerPassCap;
+    m_nStopTimeUs = m_alg.m_nengine_stop_time >= 0 ? static_cast<std::int64_t>(m_alg.m_nengine_stop_time) * 1000000 : -1;
+    m_nStartUs = PassRunnerNowUs();
+
+    // The user's generator runs one pass at a time as well, with the number it is given.
+    const int nBatchMode = m_alg.m_nEngine_batchmode;
+    m_alg.m_nEngine_batchmode = 0;
+    const int nThreads = std::min(m_alg.m_nEngineThreads, m_nMaxPasses);
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(nThreads));
+    for (int i = 0; i < nThreads; ++i) threads.emplace_back([this] { WorkerLoop(); });
+    for (std::thread& thread : threads) thread.join();
+    m_alg.m_nEngine_batchmode = nBatchMode;
+    m_alg.m_nPassOffset = 0;
+    // A pass of the user's generator stopped because a lower one won leaves no stop behind.
+    m_alg.m_bAbort = false;
+
+    if (m_bCopyFailed) return false;
+    SPass* pWinner = m_pEnding ? m_pEnding.get() : m_pLast.get();
+    if (!pWinner) return false;
+    ApplyWinner(*pWinner);
+    m_pEnding.reset();
+    m_pLast.reset();
+    return true;
+}
+
+bool CBatchPassRunner::ClaimPass(int& nPass) {
+    if (m_bCopyFailed || m_nNextPass >= m_nMaxPasses) return false;
+    // A pass above one that ends the run can never be the result.
+    if (m_nEndingPass >= 0 && m_nNextPass > m_nEndingPass) return false;
+    // Like the passes one after another: no pass starts once the run's time is up.
+    if (m_nStopTimeUs >= 0 && m_nNextPass > 0 && PassRunnerNowUs() - m_nStartUs > m_nStopTimeUs) return false;
+    nPass = m_nNextPass++;
+    return true;
+}
+
+void CBatchPassRunner::WorkerLoop() {
+    int nPass = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!ClaimPass(nPass)) return;
+    }
+    // The thread's copy serves its passes one after another, as the passes of one thread
+    // share their generator; a pass that may be the result keeps its copy.
+    std::unique_ptr<SPass> pPass;
+    for (;;) {
+        if (!pPass) pPass = BuildPass();
+        if (!pPass) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bCopyFailed = true;
+            for (SPass* pRunning : m_running) pRunning->m_pAlg->m_bAbort = true;
+            return;
+        }
+        const bool bRan = RunPass(*pPass, nPass);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!bRan) return;
+        ++m_nPassesRun;
+        if (pPass->m_bEndsRun) {
+            if (m_nEndingPass < 0 || nPass < m_nEndingPass) {
+                m_nEndingPass = nPass;
+                m_pEnding = std::move(pPass);
+                m_pLast.reset();
+                // The higher passes still searching can no longer be the result.
+                for (SPass* pRunning : m_running)
+                    if (pRunning->m_nPass > nPass) pRunning->m_pAlg->m_bAbort = true;
+            }
+            return;
+        }
+        if (ClaimPass(nPass)) continue;
+        // No pass follows on this thread: the highest pass that ran is the result when no pass
+        // ends the run (the run's time is up).
+        if (m_nEndingPass < 0 && (!m_pLast || m_pLast->m_nPass < pPass->m_nPass)) m_pLast = std::move(pPass);
+        return;
+    }
+}
+
+std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass() {
+    auto pPass = std::make_unique<SPass>();
+    {
+        // The first thread takes the user's own generator: it is built already, and when its
+        // pass is the result nothing is left to write back.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_bUserTaken) {
+            m_bUserTaken = true;
+            pPass->m_bUser = true;
+            pPass->m_pRok = m_doc.m_pRok;
+            pPass->m_pAlg = &m_alg;
+            return pPass;
+        }
+    }
+    pPass->m_pOwnDoc = std::make_unique<CPuxDoc>();
+    CPuxDoc& copy = *pPass->m_pOwnDoc;
+    copy.m_bScratchCopy = true;
+    copy.m_bWorkerDocument = true;
+    try {
+        std::lock_guard<std::mutex> lock(PassRunnerLoadLock());
+        if (!copy.LoadFromBytes(m_bytes) || !copy.m_pRok) return nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    CRok* pRok = copy.m_pRok;
+    pRok->m_bNahodneGener = m_doc.m_pRok->m_bNahodneGener;
+
+    // The pass's generator: the user's settings, one pass, no threads of its own.
+    pPass->m_pOwnHost = std::make_unique<CHeadlessGeneratorHost>();
+    CHeadlessGeneratorHost& host = *pPass->m_pOwnHost;
+    host.m_bBatchMode = m_host.m_bBatchMode;
+    host.m_bTutorial = m_host.m_bTutorial;
+    host.m_strEngineParameters = m_host.m_strEngineParameters + " threads=1 batchmode=0";
+    host.m_programFolder = m_host.m_programFolder;
+    host.m_bSeveralCores = false;
+    host.m_bNoProgress = true;
+    host.m_nDeveloperMode = m_host.IsDeveloperMode() ? 1 : 0;
+    pPass->m_pOwnAlg = std::make_unique<CAlgoritmus>(pRok, "", false, nullptr, false, &host);
+    const CAlgoritmus& alg = *pPass->m_pOwnAlg;
+    if (alg.m_bModelRefused || alg.m_lstParametre.GetCount() != m_alg.m_lstParametre.GetCount()) return nullptr;
+    pPass->m_pRok = pRok;
+    pPass->m_pAlg = pPass->m_pOwnAlg.get();
+    return pPass;
+}
+
+bool CBatchPassRunner::RunPass(SPass& pass, int nPass) {
+    CAlgoritmus& alg = *pass.m_pAlg;
+    pass.m_nPass = nPass;
+    alg.m_nPassOffset = nPass;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // Beaten while its copy was made: not searched.
+        if (m_nEndingPass >= 0 && nPass > m_nEndingPass) return false;
+        m_running.push_back(&pass);
+    }
+    CFastObList objects;
+    objects.Add(pass.m_pRok);
+    pass.m_bComplete = alg.Run(objects, 0);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_running.erase(std::find(m_running.begin(), m_running.end(), &pass));
+    }
+    // Passes one after another end the run after a pass that ends past the run's time (a
+    // pass cut off by the time limit always does).
+    const bool bOverTime = m_nStopTimeUs >= 0 && PassRunnerNowUs() - m_nStartUs > m_nStopTimeUs;
+    pass.m_bEndsRun = (pass.m_bComplete || alg.m_bFinish || bOverTime || nPass == m_nMaxPasses - 1) && !alg.m_bAbort;
+    return true;
+}
+
+void CBatchPassRunner::ApplyWinner(SPass& winner) {
+    const CAlgoritmus& from = *winner.m_pAlg;
+    m_bComplete = winner.m_bComplete;
+    m_nWinningPass = winner.m_nPass;
+    m_nTries = from.m_nTries;
+    m_nSearchSteps = static_cast<std::int64_t>(from.m_nStatBranchings + from.m_nStatMovesEvaluated +
+                                               from.m_nStatMovesApplied + from.m_nStatMovesIndirect);
+    // The user's generator wrote its pass into the document itself.
+    if (winner.m_bUser) return;
+    const int nCount = std::min(from.m_lstParametre.GetCount(), m_alg.m_lstParametre.GetCount());
+    for (int i = 0; i < nCount; ++i) {
+        auto* pTarget = static_cast<CParameter*>(m_alg.m_lstParametre.GetAt(i));
+        const int nValue = static_cast<const CParameter*>(from.m_lstParametre.GetAt(i))->GetValue();
+        if (pTarget->GetValue() == nValue) continue;
+        const std::uint8_t nRunLock = pTarget->m_aLock[ParameterLockRun];
+        pTarget->m_aLock[ParameterLockRun] = 0;
+        // The network sees a removal, then the placement.
+        pTarget->SetValue(-1);
+        pTarget->SetValue(nValue);
+        pTarget->m_aLock[ParameterLockRun] = nRunLock;
+    }
+    for (CKarta* pKarta : m_alg.m_pRok->m_lstKarty) pKarta->m_strWork.clear();
+    m_alg.ApplySolution();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// CBatchPassRunner: the passes of a batch run side by side. A batch run of engine batch mode
+// 1 repeats passes until one places everything; pass k starts from the school as read with
+// the run's seed plus k, so the passes do not depend on each other. With several threads the
+// runner gives each thread its own copy of the document (read from the document's archive
+// bytes) and its own generator, runs passes p, p+1, ... at once and takes the lowest pass
+// that ends the run: the timetable is the one a single thread gives. A higher pass that ends
+// first waits for the lower ones; once a pass ends the run, the higher passes still running
+// are stopped. The winner's values are then written into the user's generator and document.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CAlgoritmus;
+class CHeadlessGeneratorHost;
+class CPuxDoc;
+
+class CBatchPassRunner {
+public:
+    /// doc and alg: the user's document and its generator, built and not yet run; host: the
+    /// generator's host (its settings are copied for the passes' generators).
+    CBatchPassRunner(CPuxDoc& doc, CAlgoritmus& alg, const CHeadlessGeneratorHost& host);
+    ~CBatchPassRunner();
+    CBatchPassRunner(const CBatchPassRunner&) = delete;
+    CBatchPassRunner& operator=(const CBatchPassRunner&) = delete;
+
+    /// Whether the run of alg goes side by side: batch mode 1, more than one thread, no split
+    /// search and no values drawn anew for each pass (range values in the engine text).
+    static bool IsWanted(const CAlgoritmus& alg, const std::string& strEngineText);
+
+    /// Runs the passes and writes the winning pass into the generator and the document. False
+    /// when no pass could run (a copy of the document could not be made): the document is
+    /// untouched and the caller runs the passes one after another.
+    bool Run();
+
+    bool IsComplete() const { return m_bComplete; }  ///< the winning pass placed everything
+    int GetWinningPass() const { return m_nWinningPass; }  ///< 0 for the first pass
+    int GetPassesRun() const { return m_nPassesRun; }     ///< passes that ran to their end or were stopped
+    std::int64_t GetTries() const { return m_nTries; }   ///< tries of the winning pass
+    std::int64_t GetSearchSteps() const { return m_nSearchSteps; }  ///< branchings and moves of the winning pass
+
+private:
+    /// One pass: its own document copy and generator.
+    struct SPass;
+
+    void WorkerLoop();
+    /// The next pass to run, if one may start. Under m_mutex.
+    bool ClaimPass(int& nPass);
+    /// A copy of the document and its generator; null when the copy could not be made.
+    std::unique_ptr<SPass> BuildPass();
+    /// Runs pass nPass on the copy; false when a lower pass already ended the run.
+    bool RunPass(SPass& pass, int nPass);
+    void ApplyWinner(SPass& winner);
+
+    CPuxDoc& m_doc;
+    CAlgoritmus& m_alg;
+    const CHeadlessGeneratorHost& m_host;
+    std::vector<std::uint8_t> m_bytes;  ///< the document's archive, read by every copy
+
+    int m_nMaxPasses = 0;
+    std::int64_t m_nStopTimeUs = -1;
+    std::int64_t m_nStartUs = 0;
+
+    std::mutex m_mutex;
+    int m_nNextPass = 0;
+    int m_nEndingPass = -1;       ///< lowest pass found so far that ends the run; -1: none
+    bool m_bCopyFailed = false;
+    bool m_bUserTaken = false;         ///< a thread runs its passes on the user's generator
+    std::unique_ptr<SPass> m_pEnding;  ///< the pass m_nEndingPass
+    std::unique_ptr<SPass> m_pLast;    ///< the highest finished pass, while none ends the run
+    std::vector<SPass*> m_running;     ///< passes being searched (stopped when beaten)
+
+    bool m_bComplete = false;
+    int m_nWinningPass = -1;
+    int m_nPassesRun = 0;
+    std::int64_t m_nTries = 0;
+    std::int64_t m_nSearchSteps = 0;
+};
