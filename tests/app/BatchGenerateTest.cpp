@@ -244,11 +244,29 @@ std::vector<std::string> BatchTestPlaces(const CRok& rok) {
 }
 
 TEST_F(BatchGenerateFixture, PassesSideBySideGiveTheTimetableOfOneThread) {
-    // A kick-out budget this small makes most passes on the demo end with cards left over:
-    // with seed 7 the first passes fail and a later one places everything; with two passes
-    // allowed none does and the last pass allowed is the result.
-    const std::string strWeak = "batchmode=1 m_nEngine_max_vykop_celkom=1 m_nEngine_t2=1 rndseed=7";
+    // A kick-out budget this small makes many passes on the demo end with cards left over:
+    // the first seed whose first pass fails (found on one thread) has a later pass that places
+    // everything; with two passes allowed, one with a failing first pass whose second fails too
+    // gives the last pass allowed as the result.
+    const std::string strBudget = "batchmode=1 m_nEngine_max_vykop_celkom=1 m_nEngine_t2=1";
+    const auto winningPass = [&](int nSeed, const std::string& strCap) {
+        CBatchTestWorkFolder here(Work() / ("probe" + std::to_string(nSeed) + strCap));
+        CPuxDoc doc;
+        EXPECT_TRUE(doc.ReadDocumentFile(PlanFile().string())) << doc.GetLastError();
+        SBatchTotals totals;
+        const SBatchRunResult r = BatchGenerateDocument(
+            doc, strBudget + strCap + " rndseed=" + std::to_string(nSeed) + " threads=1", totals, nullptr);
+        doc.OnCloseDocument();
+        return r;
+    };
     for (const std::string& strCap : {std::string(), std::string(" m_nengine_batchmode_maxstagnacia=2")}) {
+        int nSeed = 0;
+        for (int n = 1; n <= 40 && nSeed == 0; ++n) {
+            const SBatchRunResult r = winningPass(n, strCap);
+            if (strCap.empty() ? r.m_nWinningPass > 0 && r.m_bComplete : !r.m_bComplete) nSeed = n;
+        }
+        ASSERT_NE(nSeed, 0) << "no seed among 1-40 makes the first pass fail" << strCap;
+        const std::string strWeak = strBudget + " rndseed=" + std::to_string(nSeed);
         std::vector<std::string> places[2];
         SBatchRunResult results[2];
         const int nThreads[2] = {1, 4};
