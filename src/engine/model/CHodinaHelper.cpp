@@ -96,6 +96,8 @@ CHodinaHelper::CHodinaHelper(CAlgoritmus* pAlgoritmus, CHodina* pHodina)
     m_pStudentTotal->AddSource(m_pGroupSizes);
     m_pAssignedStudents = new CSIntegerSumBoolY(&m_OwnedObjects);
     m_pAssignedStudents->BindPool(pPool);
+    // A section's students are those assigned to it: they count with the groups' sizes.
+    m_pStudentTotal->AddSource(m_pAssignedStudents);
     m_pStudentsSecond = new CSIntegerSumBoolY(&m_OwnedObjects);
     m_pStudentsSecond->BindPool(pPool);
 

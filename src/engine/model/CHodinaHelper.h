@@ -115,7 +115,7 @@ public:
     CSIntegerSumBool* m_pAssignedStudents = nullptr;  ///< "PridelenychZiakov"
     CSIntegerSumBool* m_pStudentsSecond = nullptr;    ///< aggregate kind 52
     CSIntegerSum* m_pGroupSizes = nullptr;
-    CSIntegerSum* m_pStudentTotal = nullptr;
+    CSIntegerSum* m_pStudentTotal = nullptr;  ///< the groups' sizes plus the assigned students
 
 private:
     void BuildDivisions();

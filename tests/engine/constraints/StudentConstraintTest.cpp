@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "../model/GeneratorTestYear.h"
+#include "engine/constraints/CChybaItem.h"
+#include "engine/constraints/RoomConstraints.h"
 #include "engine/constraints/StudentConstraints.h"
 #include "engine/constraints/StudentRelationConstraints.h"
 #include "lessons/CVztahAdv.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/model/CHodinaHelper.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameterKartaUcebna.h"
 #include "engine/model/CParameterSeminarZiakPredmet.h"
 #include "engine/model/CZiakHelper.h"
 #include "engine/model/CZiakSeminarPredmetHelper.h"
+#include "records/CUcebna.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 
@@ -147,6 +152,48 @@ TEST(StudentRules, SectionSizeChecksOfAGeneratedModel) {
     EXPECT_FALSE(pOne->IsSatisfied());
     choose(3, 2);
     EXPECT_TRUE(pOne->IsSatisfied());
+}
+
+TEST(StudentRules, ASectionCountsItsAssignedStudentsAgainstItsRoom) {
+    // A section has no groups: its students are the ones assigned to it. More of them than
+    // its room seats break the capacity rule; as many as it seats keep it.
+    SStudentRuleYear s;
+    auto* pLab = new CUcebna;
+    pLab->m_strName = pLab->m_strShortName = "Lab";
+    pLab->m_nCapacity = 3;
+    s.y.rok.AddUcebna(pLab);
+    s.pDrama1->m_nSlotCount = 1;
+    s.pDrama1->GetSlotList(0).AddTail(pLab);
+    s.pDrama1->RebuildSlotUcebna();
+    for (int i = 0; i < 5; ++i) s.AddStudent()->GetZiakPredmet(s.pDrama, true)->m_nImportance = 1;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+    auto* pCard = static_cast<CKartaHelper*>(alg.GetHelperAs<CHodinaHelper>(s.pDrama1)->m_Karty.GetAt(0));
+    auto* pRule = FindStudentRule<CPodmKartaUcebnaKapacita>(alg, pCard);
+    ASSERT_NE(pRule, nullptr);
+    EXPECT_FALSE(HasProblemKind(*pRule, ProblemKindCapacity)) << "nobody is assigned yet";
+    pCard->GetRoomSlot(0)->m_pParameter->SetValue(0);
+
+    CFastObList requests;
+    for (CObject* p : alg.GetHelpers(HelperKindZiakSeminarPredmet)) requests.Add(p);
+    ASSERT_EQ(requests.GetCount(), 5);
+    auto choose = [&](int i, int nGroup) {
+        auto* h = static_cast<CZiakSeminarPredmetHelper*>(requests.GetAt(i));
+        h->m_pChoiceVariable->SetValue(h->IndexOfGroup(nGroup));
+    };
+    struct SCase {
+        int m_nInSection;  // of the five, the first ones sit in section 1, the others in 2
+        bool m_bKept;
+    };
+    for (const SCase& c : {SCase{2, true}, SCase{3, true}, SCase{5, false}, SCase{4, false}, SCase{3, true}}) {
+        SCOPED_TRACE(c.m_nInSection);
+        for (int i = 0; i < 5; ++i) choose(i, i < c.m_nInSection ? 1 : 2);
+        EXPECT_EQ(pRule->IsSatisfied(), c.m_bKept);
+        CChybaItem item(alg.GetEkvivalenciaPool());
+        pRule->FillErrorItem(item);
+        pRule->ReportErrors(item);
+        EXPECT_EQ(item.m_TextAppend, c.m_bKept ? "" : std::to_string(c.m_nInSection) + ">3");
+    }
 }
 
 TEST(StudentRules, ARequestIsAssignedExactlyOnceWithItsAlternatives) {
