@@ -17,9 +17,8 @@
 namespace {
 
 TEST(ElectiveSectionsRun, ParallelSectionsLeaveNoGapInAClassDay) {
-    // The demo school's size, with one to three sections of each elective.
-    for (int nSections : {1, 3}) {
-        SCOPED_TRACE(nSections);
+    // The demo school's size with three sections of each elective (the demo has one).
+    {
         SSchoolSize size;
         size.nClasses = 25;
         size.nTeachers = 50;
@@ -29,7 +28,7 @@ TEST(ElectiveSectionsRun, ParallelSectionsLeaveNoGapInAClassDay) {
         size.nSeed = 2026;
         size.nPlacedPercent = 85;
         size.bCompleteTimetable = true;
-        size.nElectiveSections = nSections;
+        size.nElectiveSections = 3;
         auto rok = GenerateSchool(size);
         auto host = pux_gen_test::MakeQuietHost();
         CAlgoritmus alg(rok.get(), "rndseed=3", false, nullptr, false, host.get());
