@@ -18,27 +18,25 @@ namespace {
 
 TEST(ElectiveSectionsRun, ParallelSectionsLeaveNoGapInAClassDay) {
     // The demo school's size with three sections of each elective (the demo has one).
-    {
-        SSchoolSize size;
-        size.nClasses = 25;
-        size.nTeachers = 50;
-        size.nRooms = 30;
-        size.nLessons = 500;
-        size.nStudents = 650;
-        size.nSeed = 2026;
-        size.nPlacedPercent = 85;
-        size.bCompleteTimetable = true;
-        size.nElectiveSections = 3;
-        auto rok = GenerateSchool(size);
-        auto host = pux_gen_test::MakeQuietHost();
-        CAlgoritmus alg(rok.get(), "rndseed=3", false, nullptr, false, host.get());
-        EXPECT_TRUE(alg.RunAll());
-        const SPlacementAudit a = AuditPlacement(*rok);
-        EXPECT_EQ(a.nPlaced, rok->m_lstKarty.GetCount());
-        EXPECT_EQ(a.nOutside + a.nTeacherClashes + a.nGroupClashes + a.nRoomOverflows + a.nOnTimeOff, 0);
-        EXPECT_EQ(CountClassGaps(*rok), 0) << "no class waits between two periods";
-        EXPECT_EQ(CountStudentGaps(*rok), 0) << "no student waits between two periods";
-    }
+    SSchoolSize size;
+    size.nClasses = 25;
+    size.nTeachers = 50;
+    size.nRooms = 30;
+    size.nLessons = 500;
+    size.nStudents = 650;
+    size.nSeed = 2026;
+    size.nPlacedPercent = 85;
+    size.bCompleteTimetable = true;
+    size.nElectiveSections = 3;
+    auto rok = GenerateSchool(size);
+    auto host = pux_gen_test::MakeQuietHost();
+    CAlgoritmus alg(rok.get(), "rndseed=3", false, nullptr, false, host.get());
+    EXPECT_TRUE(alg.RunAll());
+    const SPlacementAudit a = AuditPlacement(*rok);
+    EXPECT_EQ(a.nPlaced, rok->m_lstKarty.GetCount());
+    EXPECT_EQ(a.nOutside + a.nTeacherClashes + a.nGroupClashes + a.nRoomOverflows + a.nOnTimeOff, 0);
+    EXPECT_EQ(CountClassGaps(*rok), 0) << "no class waits between two periods";
+    EXPECT_EQ(CountStudentGaps(*rok), 0) << "no student waits between two periods";
 }
 
 }  // namespace
