@@ -3,6 +3,8 @@
 // periods that the students of a class have between their first and last period of a day.
 // The students of a class are followed one combination of groups at a time (one group of
 // every division); a card of the entire class or of one of those groups keeps them busy.
+// The class's own gaps take all its cards together: its groups' and the seminar sections
+// open to it, a period counting once however many cards share it.
 
 #include <map>
 #include <set>
@@ -58,5 +60,28 @@ inline int CountStudentGaps(CRok& rok) {
                 nGaps += (*periods.rbegin() - *periods.begin() + 1) - static_cast<int>(periods.size());
         }
     }
+    return nGaps;
+}
+
+/// Empty periods between a class's first and last period of a day, over all the cards of
+/// the class (its groups' and the seminar lessons open to it), summed over the days; for
+/// one class, or for every class when none is given.
+inline int CountClassGaps(const CRok& rok, const CTrieda* pOnly = nullptr) {
+    std::map<std::pair<const CTrieda*, int>, std::set<int>> busy;
+    for (const CKarta* k : rok.m_lstKarty) {
+        const CHodina* h = k->m_pHodina;
+        if (!k->IsPlaced() || !h) continue;
+        std::set<const CTrieda*> classes;
+        for (CObject* g : h->m_lstSkupiny) classes.insert(static_cast<const CSkupina*>(g)->m_pTrieda);
+        for (CObject* t : h->m_lstSeminarTriedy) classes.insert(static_cast<const CTrieda*>(t));
+        for (int d = 0; d < 31; ++d) {
+            if (!(k->m_nDays & (1 << d))) continue;
+            for (const CTrieda* pTrieda : classes)
+                if (!pOnly || pTrieda == pOnly)
+                    for (int p = k->m_nPeriod; p < k->m_nPeriod + k->GetLength(); ++p) busy[{pTrieda, d}].insert(p);
+        }
+    }
+    int nGaps = 0;
+    for (const auto& [key, periods] : busy) nGaps += (*periods.rbegin() - *periods.begin() + 1) - static_cast<int>(periods.size());
     return nGaps;
 }

@@ -67,12 +67,19 @@ CSInteger* CZiakSeminarPredmetHelperMoznostHodina::GetAggregate(int nKind) {
     if (nKind == PAK_POS) return m_pPos;
     if (!m_pHodinaHelper) return nullptr;
     CFastObList* pNodes = &m_pHelper->m_lstOwnedNodes;
+    // The lesson's cards still to come for the student: its unplaced cards while this option is
+    // chosen, and none otherwise. A student sits in one section, so a section the student is
+    // not in brings the student nothing (counting it would let the class's and the student's
+    // blocks keep empty periods for cards that never come); while the choice is open nothing
+    // is certain to come.
     CSInteger* pUnassigned = m_pHelper->m_pChoiceVariable->GetUnassignedNode();
+    CSIEkvivalenciaPool* pPool = m_pHelper->m_pGenerator->GetEkvivalenciaPool();
     const auto select = [&](int nSTyp, CSInteger* pOtherwise, CSInteger* pSelected) -> CSInteger* {
-        if (!pOtherwise || !pSelected) return nullptr;
-        auto* pNode = new CSIntegerVyberMaxNeumiestnenych(nSTyp, m_pMoznost->m_pValueNode, pUnassigned, pOtherwise,
+        if (!pOtherwise || !pSelected || !pPool) return nullptr;
+        auto* pNothing = new CSIntegerConstant(pPool, nSTyp, 0, pNodes);
+        auto* pNode = new CSIntegerVyberMaxNeumiestnenych(nSTyp, m_pMoznost->m_pValueNode, pUnassigned, pNothing,
                                                           pSelected, pNodes);
-        if (CSIEkvivalenciaPool* pPool = m_pHelper->m_pGenerator->GetEkvivalenciaPool()) pNode->BindPool(pPool);
+        pNode->BindPool(pPool);
         return pNode;
     };
     switch (nKind) {

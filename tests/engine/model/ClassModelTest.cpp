@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +24,8 @@
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerDayShape.h"
+#include "engine/expressions/CSIntegerMinMax.h"
+#include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CConsoleProgress.h"
 #include "engine/model/CDelenieHelper.h"
 #include "engine/model/CHodinaHelper.h"
@@ -39,6 +42,8 @@
 #include "model/CPeriod.h"
 #include "records/CVolno.h"
 #include "support/GapAudit.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 namespace {
 
@@ -101,6 +106,42 @@ bool HasWarningNamed(const CAlgoritmus& alg, const CMiniHelper* pHelper, const s
         if (static_cast<CPodmienka*>(p)->m_sName == name) return true;
     (void)alg;
     return false;
+}
+
+/// A class in an automatic block with six whole-class lessons of three cards each and an
+/// elective taught in two seminar sections; one student in each section (enrolled, locked).
+struct SSectionsClass {
+    CTrieda* pTrieda = nullptr;
+    std::vector<CKarta*> whole;
+    std::vector<CHodina*> sections;
+};
+
+SSectionsClass AddSectionsClass(TinyYear& year) {
+    SSectionsClass c;
+    c.pTrieda = year.AddClass("4S");
+    c.pTrieda->m_nManualnyBlok = 0;
+    CUcitel* pWhole = year.AddTeacher("Whole");
+    for (int i = 0; i < 6; ++i)
+        for (CObject* k : year.AddLesson(year.s1, {pWhole}, {c.pTrieda->GetEntireSkupina()}, 3)->m_lstKarty)
+            c.whole.push_back(static_cast<CKarta*>(k));
+    CPredmet* pElective = year.AddSubject("Elective");
+    for (int g = 1; g <= 2; ++g) {
+        CHodina* p = year.AddLesson(pElective, {year.AddTeacher("Section" + std::to_string(g))}, {}, 1);
+        p->m_lstSeminarTriedy.AddTail(c.pTrieda);
+        p->m_nSeminar = 1;
+        p->m_nSeminarGroup = g;
+        c.sections.push_back(p);
+        auto* z = new CZiak(&year.rok);
+        z->m_strFirstName = "Eva";
+        z->m_strLastName = "Section" + std::to_string(g);
+        z->m_strName = z->FormatFullName();
+        year.rok.AddZiak(z);
+        z->SetTrieda(c.pTrieda);
+        CZiakPredmet* r = z->GetZiakPredmet(pElective, true);
+        r->m_nImportance = 1;
+        if (r->SetSeminarGroup(g)) r->RelinkHodina(true);
+    }
+    return c;
 }
 
 }  // namespace
@@ -489,6 +530,97 @@ TEST(ClassConstraints, BlockChecksHoldOnASoundTimetableOfADividedClass) {
         }
         EXPECT_GE(nBlockChecks, 3) << "the range, the unfilled positions and the halves";
         EXPECT_EQ(nViolated > 0, c.bViolated);
+    }
+}
+
+TEST(ClassConstraints, ParallelSeminarSectionsAreOnePeriodOfTheClassBlock) {
+    // Per day, from the first period: W a whole-class card, E both sections side by side,
+    // - an empty period. The block runs from the first period to the third and stretches
+    // over empty periods up to the nearest card; the class's block holds each period once,
+    // whichever section a student sits in.
+    struct Case {
+        const char* pName;
+        std::vector<std::string> days;
+        int nSectionsInBlock;  ///< the sections' periods inside the block
+        bool bViolated;
+    } cases[] = {
+        {"sections inside the block", {"WEWW", "WWWW", "WWWW", "WWWW", "WWW"}, 1, false},
+        {"sections first", {"EWWW", "WWWW", "WWWW", "WWWW", "WWW"}, 1, false},
+        {"sections at the end of a day", {"WWWE", "WWWW", "WWWW", "WWWW", "WWW"}, 0, false},
+        {"an empty period before the sections", {"WWW-E", "WWWW", "WWWW", "WWWW", "WWW"}, 0, true},
+        {"an empty period among whole-class cards", {"WWWE", "WWWW", "W-WWW", "WWWW", "WWW"}, 0, true},
+        {"an empty period beside the sections", {"WE-WW", "WWWW", "WWWW", "WWWW", "WWW"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TinyYear year;
+        SSectionsClass sc = AddSectionsClass(year);
+        std::size_t nWhole = 0;
+        const int nFirst = year.rok.GetFirstPeriod();
+        for (int d = 0; d < 5; ++d) {
+            const std::string& day = c.days[static_cast<std::size_t>(d)];
+            for (std::size_t i = 0; i < day.size(); ++i) {
+                const int h = nFirst + static_cast<int>(i);
+                std::vector<CKarta*> cards;
+                if (day[i] == 'W') cards.push_back(sc.whole.at(nWhole++));
+                if (day[i] == 'E')
+                    for (CHodina* pSection : sc.sections) cards.push_back(static_cast<CKarta*>(pSection->m_lstKarty.GetAt(0)));
+                for (CKarta* pKarta : cards) ASSERT_TRUE(PlaceKarta(pKarta, 1 << d, h, -1, -1));
+            }
+        }
+        ASSERT_EQ(nWhole, sc.whole.size());
+        EXPECT_EQ(CountClassGaps(year.rok, sc.pTrieda) > 0, c.bViolated) << "the plain count agrees with the case";
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        CTriedaHelper* pHelper = ClassHelperOf(alg, sc.pTrieda);
+        ASSERT_NE(pHelper, nullptr);
+        ASSERT_FALSE(pHelper->m_bNoBlok) << "the class has a block";
+        ASSERT_NE(pHelper->m_pZiaciDelenie, nullptr);
+        const int nPos = pHelper->m_pMinBlokOd->GetFirstPosition(0);
+        // The sections' period counts once for the class and once for each student.
+        CDelenieHelper* pStudents = pHelper->m_pZiaciDelenie;
+        EXPECT_EQ(pStudents->m_pBlokPozicii->GetValue(nPos), c.nSectionsInBlock);
+        EXPECT_EQ(pStudents->m_pMaxInBlokW->GetValue(nPos), c.nSectionsInBlock);
+        EXPECT_EQ(pStudents->m_pMaxInBlokMaxW->GetValue(nPos), 1) << "a student has one elective period a week";
+        if (!c.bViolated) {
+            EXPECT_EQ(pHelper->m_pBlokVelkostAktivnaW->GetValue(nPos), pHelper->m_pMaxInBlokW->GetValue(nPos))
+                << "every block period filled, none counted twice";
+        }
+        int nViolated = 0;
+        for (CObject* p : alg.m_lstChecks) {
+            const auto* pCheck = static_cast<const CCheck*>(p);
+            if (pCheck->m_pPodmienka && pCheck->m_pPodmienka->m_sName == "CPodmBlok" && !pCheck->IsDisabled() &&
+                !pCheck->IsSatisfied())
+                ++nViolated;
+        }
+        EXPECT_EQ(nViolated > 0, c.bViolated);
+    }
+}
+
+TEST(ClassConstraints, AGeneratedClassWithParallelSectionsHasNoGap) {
+    for (int nSeed : {1, 2, 3}) {
+        SCOPED_TRACE(nSeed);
+        TinyYear year;
+        SSectionsClass sc = AddSectionsClass(year);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "rndseed=" + std::to_string(nSeed), false, nullptr, false, host.get());
+        EXPECT_TRUE(alg.RunAll());
+        for (const CKarta* k : year.rok.m_lstKarty) EXPECT_TRUE(k->IsPlaced());
+        EXPECT_EQ(CountClassGaps(year.rok, sc.pTrieda), 0);
+        // Whichever section a student sits in, the student's day has no gap either.
+        for (const CZiak* z : year.rok.m_lstZiaci) {
+            std::map<int, std::set<int>> days;
+            for (const CKarta* k : year.rok.m_lstKarty) {
+                const CHodina* h = k->m_pHodina;
+                const bool bAttends = h->IsSeminar() ? z->m_lstHodiny.Contains(const_cast<CHodina*>(h))
+                                                     : h->m_lstSkupiny.Contains(sc.pTrieda->GetEntireSkupina());
+                if (!bAttends || !k->IsPlaced()) continue;
+                for (int d = 0; d < 31; ++d)
+                    if (k->m_nDays & (1 << d)) days[d].insert(k->m_nPeriod);
+            }
+            for (const auto& [d, periods] : days)
+                EXPECT_EQ(*periods.rbegin() - *periods.begin() + 1, static_cast<int>(periods.size())) << z->m_strName;
+        }
     }
 }
 

@@ -128,6 +128,36 @@ TEST(StudentModel, ChoiceAggregatesCountAPlacedSeminarOnlyWhileChosen) {
     EXPECT_EQ(maxOf(pPos), 0);
 }
 
+TEST(StudentModel, ASectionStillToComeOnlyWhileTheStudentMaySitInIt) {
+    // Group 1's card is placed, group 3's two cards are not. The week's cards still to come
+    // for the student: the chosen section's unplaced cards, nothing of a section the student
+    // is not in, and nothing while the choice is open.
+    SSeminarYear s;
+    CZiak* z = s.AddStudent(s.y.c1, "Kral");
+    CZiakPredmet* r = s.Request(z, s.pDrama, 2);
+    ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(s.seminars[1]->m_lstKarty.GetAt(0)), 1 << 2, 3, s.seminars[1]->m_nTerms, 1));
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&s.y.rok, "", false, nullptr, false, host.get());
+    auto* pZiak = alg.GetHelperAs<CZiakHelper>(z);
+    CZiakSeminarPredmetHelper* h = SeminarHelperOf(alg, r);
+    ASSERT_EQ(h->m_pChoiceVariable->GetValue(), -1);
+    CSInteger* pPlaced = pZiak->GetLessonAggregate(s.seminars[1], PAK_TYZDEN_MAXNEUMIESTNENYCH);
+    CSInteger* pUnplaced = pZiak->GetLessonAggregate(s.seminars[0], PAK_TYZDEN_MAXNEUMIESTNENYCH);
+    ASSERT_NE(pPlaced, nullptr);
+    ASSERT_NE(pUnplaced, nullptr);
+    struct Case {
+        const char* pName;
+        int nGroup;  ///< -1: the choice open
+        int nPlaced, nUnplaced;
+    } cases[] = {{"open", -1, 0, 0}, {"group 1", 1, 0, 0}, {"group 3", 3, 0, 1}, {"open again", -1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        h->m_pChoiceVariable->SetValue(c.nGroup < 0 ? -1 : h->IndexOfGroup(c.nGroup));
+        EXPECT_EQ(pPlaced->GetValue(0), c.nPlaced);
+        EXPECT_EQ(pUnplaced->GetValue(0), c.nUnplaced);
+    }
+}
+
 TEST(StudentModel, DocumentChoicesAndAlternatives) {
     SSeminarYear s;
     CPredmet* pMusic = s.y.AddSubject("Music");
