@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     size.nSeed = 2026;
     size.nPlacedPercent = 85;
     size.bCompleteTimetable = true;
-    size.nElectiveSections = 1;
+    size.nElectiveSections = 3;
 
     CPuxDoc doc;
     doc.OnNewDocument();
