@@ -22,22 +22,6 @@ std::int64_t PassRunnerNowUs() {
         .count();
 }
 
-/// Whether the engine text has a range value ("key=lo-hi"), drawn anew for each pass.
-bool PassRunnerHasRange(const std::string& strText) {
-    std::size_t nPos = 0;
-    while (nPos < strText.size()) {
-        const std::size_t nStart = strText.find_first_not_of(" \t\r\n,", nPos);
-        if (nStart == std::string::npos) break;
-        std::size_t nEnd = strText.find_first_of(" \t\r\n,", nStart);
-        if (nEnd == std::string::npos) nEnd = strText.size();
-        const std::string strToken = strText.substr(nStart, nEnd - nStart);
-        const std::size_t nEq = strToken.find('=');
-        if (nEq != std::string::npos && strToken.find('-', nEq + 2) != std::string::npos) return true;
-        nPos = nEnd;
-    }
-    return false;
-}
-
 /// Document copies are read one at a time: reading a document is not meant to run twice at once.
 std::mutex& PassRunnerLoadLock() {
     static std::mutex mutex;
@@ -65,7 +49,7 @@ CBatchPassRunner::~CBatchPassRunner() = default;
 
 bool CBatchPassRunner::IsWanted(const CAlgoritmus& alg, const std::string& strEngineText) {
     return alg.m_nEngine_batchmode == 1 && alg.m_nEngineThreads > 1 && alg.m_nEngineSplitSearch == 0 &&
-           !alg.m_bModelRefused && !PassRunnerHasRange(strEngineText);
+           !alg.m_bModelRefused && EngineTextRangeTokens(strEngineText).empty();
 }
 
 bool CBatchPassRunner::Run() {

@@ -90,6 +90,10 @@ public:
 /// than 1000 lessons give 1, and more than 500 lessons or students cap 4 or more at 3.
 int ComputeEngineThreadCount(int nCores, bool bSecondTable, int nLessons, int nStudents, int* pSpinLockMode);
 
+/// The tokens of an engine text whose value is a range ("key=lo-hi", drawn anew for each
+/// pass), blank-separated; empty when there are none.
+std::string EngineTextRangeTokens(const std::string& strText);
+
 class CAlgoritmus : public CObject, public CPlochaAlgoritmus, public CGenerThread {
     DECLARE_DYNAMIC(CAlgoritmus)
 public:

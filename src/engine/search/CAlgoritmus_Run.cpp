@@ -93,8 +93,10 @@ bool RunCardInWeeks(const CKarta* pKarta, const CObdobie* pEntry, const CRok& ro
     return nCard == nEntry;
 }
 
-/// The tokens of an engine text whose value is a range ("key=lo-hi"), blank-separated.
-std::string RunRangeTokens(const std::string& strText) {
+
+}  // namespace
+
+std::string EngineTextRangeTokens(const std::string& strText) {
     std::string out;
     std::size_t nPos = 0;
     while (nPos < strText.size()) {
@@ -110,8 +112,6 @@ std::string RunRangeTokens(const std::string& strText) {
     }
     return out;
 }
-
-}  // namespace
 
 void CAlgoritmus::StartRunClock(bool bReset) {
     if (rndseed != 0) {
@@ -310,7 +310,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     for (;;) {
         // Range values are drawn anew for each pass; a text without ranges is not parsed
         // again (each parse records what it used).
-        const std::string strRanges = RunRangeTokens(m_pHost->GetEngineParameters());
+        const std::string strRanges = EngineTextRangeTokens(m_pHost->GetEngineParameters());
         if (!strRanges.empty()) ParseEngineParameters(strRanges, true, EngineTextUser);
         StartRunClock(bResetStatistics);
         // Later passes of a batch start from another seed, derived from the first: a batch
