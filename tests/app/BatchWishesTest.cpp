@@ -22,28 +22,11 @@
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "support/GapAudit.h"
 
 namespace {
 
 using app_test::CAppTest;
-
-/// A free period between two of the teacher's cards on some day of the document.
-bool BatchWishesTeacherHasAGap(const CRok& rok, const CUcitel* pUcitel) {
-    for (int d = 0; d < 5; ++d) {
-        std::vector<bool> busy(static_cast<std::size_t>(CRok::kMaxPeriods), false);
-        for (CKarta* k : rok.m_lstKarty) {
-            if (!k->IsPlaced() || !(k->m_nDays & (1 << d))) continue;
-            bool bTeaches = false;
-            for (CObject* p : k->m_pHodina->m_lstUcitelia) bTeaches = bTeaches || p == pUcitel;
-            for (int h = k->m_nPeriod; bTeaches && h < k->m_nPeriod + k->GetLength(); ++h)
-                busy[static_cast<std::size_t>(h)] = true;
-        }
-        const auto first = std::find(busy.begin(), busy.end(), true);
-        const auto last = std::find(busy.rbegin(), busy.rend(), true);
-        if (first != busy.end() && std::find(first, last.base(), false) != last.base()) return true;
-    }
-    return false;
-}
 
 struct BatchWishesTest : CAppTest {};
 
@@ -96,7 +79,7 @@ TEST_F(BatchWishesTest, TheResultLineCountsTheWishesNotKept) {
     std::filesystem::current_path(previous);
     ASSERT_EQ(nExit, 0);
 
-    ASSERT_TRUE(BatchWishesTeacherHasAGap(rok, pTeacher)) << "the independent look at the document";
+    ASSERT_TRUE(TeacherHasAGap(rok, pTeacher)) << "the independent look at the document";
     std::smatch match;
     ASSERT_TRUE(std::regex_search(strOut, match, std::regex(", (\\d+) wishes not kept"))) << strOut;
     EXPECT_GE(std::stoi(match[1].str()), 1) << strOut;

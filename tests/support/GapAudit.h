@@ -1,11 +1,13 @@
 #pragma once
 // A plain count over the placed cards of a year, independent of the generator: the idle
-// periods that the students of a class have between their first and last period of a day.
+// periods that the students of a class have between their first and last period of a day, and
+// whether a teacher has such a period.
 // The students of a class are followed one combination of groups at a time (one group of
 // every division); a card of the entire class or of one of those groups keeps them busy.
 // The class's own gaps take all its cards together: its groups' and the seminar sections
 // open to it, a period counting once however many cards share it.
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "model/CRok.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
 
 /// Idle periods inside the students' days, summed over every class, combination of groups
 /// and day.
@@ -84,4 +87,23 @@ inline int CountClassGaps(const CRok& rok, const CTrieda* pOnly = nullptr) {
     int nGaps = 0;
     for (const auto& [key, periods] : busy) nGaps += (*periods.rbegin() - *periods.begin() + 1) - static_cast<int>(periods.size());
     return nGaps;
+}
+
+/// Whether the teacher's cards leave a free period between two of them on some day of the
+/// first five (weeks and terms aside), counted over the year's placed cards.
+inline bool TeacherHasAGap(const CRok& rok, const CUcitel* pUcitel) {
+    for (int d = 0; d < 5; ++d) {
+        std::vector<bool> busy(static_cast<std::size_t>(CRok::kMaxPeriods), false);
+        for (CKarta* k : rok.m_lstKarty) {
+            if (!k->IsPlaced() || !(k->m_nDays & (1 << d))) continue;
+            bool bTeaches = false;
+            for (CObject* p : k->m_pHodina->m_lstUcitelia) bTeaches = bTeaches || p == pUcitel;
+            for (int h = k->m_nPeriod; bTeaches && h < k->m_nPeriod + k->GetLength(); ++h)
+                busy[static_cast<std::size_t>(h)] = true;
+        }
+        const auto first = std::find(busy.begin(), busy.end(), true);
+        const auto last = std::find(busy.rbegin(), busy.rend(), true);
+        if (first != busy.end() && std::find(first, last.base(), false) != last.base()) return true;
+    }
+    return false;
 }

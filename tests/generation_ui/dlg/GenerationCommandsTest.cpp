@@ -32,6 +32,7 @@
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "support/GapAudit.h"
 
 namespace {
 
@@ -370,26 +371,6 @@ TEST_F(GenerationCommandsTest, RealGenerationPlacesTheCardsAndIsOneUndoStep) {
     EXPECT_GT(nPlaced, nPlacedBefore);
     doc.OnEditUndo();
     EXPECT_EQ(CardPlacesOf(Rok()), before);
-}
-
-/// The teacher's cards leave a free period between two of them on some day (weeks and
-/// terms aside: the test's teacher has two single cards in every week), counted over the
-/// document's placed cards.
-bool TeacherHasAGap(CRok& rok, const CUcitel* pUcitel) {
-    for (int d = 0; d < 5; ++d) {
-        std::vector<bool> busy(static_cast<std::size_t>(CRok::kMaxPeriods), false);
-        for (CKarta* k : rok.m_lstKarty) {
-            if (!k->IsPlaced() || !(k->m_nDays & (1 << d))) continue;
-            bool bTeaches = false;
-            for (CObject* p : k->m_pHodina->m_lstUcitelia) bTeaches = bTeaches || p == pUcitel;
-            for (int h = k->m_nPeriod; bTeaches && h < k->m_nPeriod + k->GetLength(); ++h)
-                busy[static_cast<std::size_t>(h)] = true;
-        }
-        const auto first = std::find(busy.begin(), busy.end(), true);
-        const auto last = std::find(busy.rbegin(), busy.rend(), true);
-        if (first != busy.end() && std::find(first, last.base(), false) != last.base()) return true;
-    }
-    return false;
 }
 
 TEST_F(GenerationCommandsTest, RealGenerationTellsTheWishesItCouldNotKeep) {
