@@ -575,6 +575,10 @@ private:
 public:
 
 private:
+    /// True for a slave whose master generates the same year: its build only reads the
+    /// year, which the master's build has completed. Any other model with a thread of its
+    /// own (a quick check, an analysis) builds alone like the master.
+    bool BuildsOverItsMastersYear() const;
     /// Holds the year's build lock for a build: alone, or beside the other slaves for a
     /// slave's build (the master's build has completed the year before the slaves start).
     class CYearBuildGuard {

@@ -100,8 +100,13 @@ std::shared_ptr<std::shared_mutex> AlgoritmusBuildLockOf(const CRok* pRok) {
 
 }  // namespace
 
+bool CAlgoritmus::BuildsOverItsMastersYear() const {
+    const CAlgoritmus* pMaster = GetMasterAlgoritmus();
+    return pMaster && pMaster != this && pMaster->m_pRok == m_pRok;
+}
+
 CAlgoritmus::CYearBuildGuard::CYearBuildGuard(const CAlgoritmus& alg)
-    : m_pLock(AlgoritmusBuildLockOf(alg.m_pRok)), m_bShared(alg.m_pThread != nullptr) {
+    : m_pLock(AlgoritmusBuildLockOf(alg.m_pRok)), m_bShared(alg.BuildsOverItsMastersYear()) {
     if (m_bShared)
         m_pLock->lock_shared();
     else
@@ -270,7 +275,7 @@ void CAlgoritmus::CreateHelpers() {
     for (CHodina* pHodina : pRok->m_lstHodiny) {
         // A slave's build only reads the year: the master's build has brought the lessons'
         // room slots up to date just before, and the slaves build side by side.
-        if (!m_pThread) pHodina->RebuildSlotUcebna();
+        if (!BuildsOverItsMastersYear()) pHodina->RebuildSlotUcebna();
         new CHodinaHelper(this, pHodina);
     }
     // The set of the shared rooms.
