@@ -217,8 +217,12 @@ void CTriedaHelper::SetMaxVyucWindow(int nIndex, int nFrom, int nTo) {
 
 int CTriedaHelper::WeekLoadOfBusiestStudent(int nPosition) const {
     int nLoad = 0;
-    for (CObject* p : m_Delenia)
-        if (const CSInteger* pMax = static_cast<CDelenieHelper*>(p)->m_pHodinMax) nLoad += std::max(0, pMax->GetValue(nPosition));
+    // The students' division is left out: its largest count may take in sections that no
+    // student attends together.
+    for (CObject* p : m_Delenia) {
+        const auto* pDelenie = static_cast<CDelenieHelper*>(p);
+        if (pDelenie->m_pSkupiny && pDelenie->m_pHodinMax) nLoad += std::max(0, pDelenie->m_pHodinMax->GetValue(nPosition));
+    }
     return nLoad;
 }
 
