@@ -42,6 +42,9 @@ public:
     void SetMinBlokWindow(int nIndex, int nFrom, int nTo);
     /// Sets the maximum teaching window (from, to) at one index of its partition, propagating.
     void SetMaxVyucWindow(int nIndex, int nFrom, int nTo);
+    /// Weekly periods of the busiest student at a position: the largest group of each division
+    /// of groups (the students' division of electives is not counted).
+    int WeekLoadOfBusiestStudent(int nPosition) const;
 
     /// The class's constraints of the first step (block, lunch, cards per group, periods a
     /// day, one building a day, the crossed and question-marked positions).

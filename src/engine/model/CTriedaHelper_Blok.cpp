@@ -215,6 +215,17 @@ void CTriedaHelper::SetMaxVyucWindow(int nIndex, int nFrom, int nTo) {
     m_pMaxVyucDo->SetClassValue(nIndex, nTo);
 }
 
+int CTriedaHelper::WeekLoadOfBusiestStudent(int nPosition) const {
+    int nLoad = 0;
+    // The students' division is left out: its largest count may take in sections that no
+    // student attends together.
+    for (CObject* p : m_Delenia) {
+        const auto* pDelenie = static_cast<CDelenieHelper*>(p);
+        if (pDelenie->m_pSkupiny && pDelenie->m_pHodinMax) nLoad += std::max(0, pDelenie->m_pHodinMax->GetValue(nPosition));
+    }
+    return nLoad;
+}
+
 void CTriedaHelper::ComputeBlockWindows() {
     CSIEkvivalenciaPool* pPool = m_pGenerator->GetEkvivalenciaPool();
     CRok* pRok = m_pGenerator->GetRok();
@@ -299,7 +310,16 @@ void CTriedaHelper::ComputeBlockWindows() {
         }
         if (nCount >= 3) {
             SetMinBlokWindow(I, 1 + e, nCount);
-            SetMaxVyucWindow(I, f, bOwnArea ? std::min(nCount + 2 + e, nPeriods - 1) : nPeriods - 1);
+            int nMaxDo = bOwnArea ? std::min(nCount + 2 + e, nPeriods - 1) : nPeriods - 1;
+            SetMaxVyucWindow(I, f, nMaxDo);
+            // The block is sized from each division's smallest group; its larger groups teach
+            // their further periods after the block, so the window grows until it holds the
+            // week of the busiest student (the largest group of every division).
+            if (!m_bYearLevel) {
+                const int nBusiest = WeekLoadOfBusiestStudent(p);
+                while (nMaxDo < nPeriods - 1 && read(m_pMaxVyucVelkostAktivna, nullptr) < nBusiest)
+                    SetMaxVyucWindow(I, f, ++nMaxDo);
+            }
         } else {
             SetMaxVyucWindow(I, 0, nPeriods - 1);
             SetMinBlokWindow(I, nPeriods, -1);

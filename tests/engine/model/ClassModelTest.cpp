@@ -211,6 +211,55 @@ TEST(ClassModel, BlockModes) {
     EXPECT_EQ(pS->m_pMinBlokOd->GetValue(0), pool.GetDim(STypH)) << "an empty minimum block";
 }
 
+TEST(ClassModel, AutomaticWindowsGrowFromTheSmallestLoadOfEachDivision) {
+    // Five days, periods 1-8 usable. The block (from period 1) grows while its positions stay
+    // within the load, and stops a period early where fewer than two lessons would be left for
+    // it while the teaching window still has room; the window ends two periods after the block.
+    // A division counts with its smallest group: the others' extra periods lie outside the
+    // block, and the window grows further when it cannot hold the busiest student's week.
+    struct Case {
+        const char* pName;
+        int nWhole;               // weekly periods of the whole class
+        std::vector<int> groups;  // weekly periods of each group of one division
+        int nBlockEnd;
+        int nWindowEnd;
+    } cases[] = {
+        {"26 a week", 26, {}, 4, 6},
+        {"30 a week", 30, {}, 5, 7},
+        {"31 a week: a sixth period would leave one lesson for six positions", 31, {}, 5, 7},
+        {"32 a week", 32, {}, 6, 8},
+        {"36 a week", 36, {}, 6, 8},
+        {"20 whole and halves of 10 and 12", 20, {10, 12}, 5, 7},
+        {"groups of 31, 36 and 33: the window holds the 36 (periods 1-7 hold 35)", 0, {31, 36, 33}, 5, 8},
+        {"groups of 31 and 34: periods 1-7 hold 35", 0, {31, 34}, 5, 7},
+    };
+    TinyYear year;
+    std::vector<CTrieda*> classes;
+    for (const Case& c : cases) {
+        CTrieda* pTrieda = year.AddClass("W" + std::to_string(classes.size()));
+        pTrieda->m_nManualnyBlok = 0;
+        if (c.nWhole > 0) year.AddLesson(year.s1, {year.t1}, {pTrieda->GetEntireSkupina()}, c.nWhole);
+        if (!c.groups.empty()) {
+            const std::vector<CSkupina*> groups = AddDivision(year, pTrieda, static_cast<int>(c.groups.size()));
+            for (std::size_t g = 0; g < groups.size(); ++g) year.AddLesson(year.s2, {year.t2}, {groups[g]}, c.groups[g]);
+        }
+        classes.push_back(pTrieda);
+    }
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.pName);
+        const CTriedaHelper* pHelper = ClassHelperOf(alg, classes[i]);
+        ASSERT_NE(pHelper->m_pMinBlokOd, nullptr);
+        EXPECT_FALSE(pHelper->m_bNoBlok);
+        EXPECT_EQ(pHelper->m_pMinBlokOd->GetValue(0), 1);
+        EXPECT_EQ(pHelper->m_pMinBlokDo->GetValue(0), c.nBlockEnd);
+        EXPECT_EQ(pHelper->m_pMaxVyucOd->GetValue(0), 1);
+        EXPECT_EQ(pHelper->m_pMaxVyucDo->GetValue(0), c.nWindowEnd);
+    }
+}
+
 TEST(ClassModel, LunchRangeFollowsTheClassWindow) {
     TinyYear year;
     CTrieda* pTrieda = AddBusyClass(year, "Lunch", 26, 0);
@@ -472,15 +521,19 @@ TEST(ClassConstraints, BlockChecksHoldOnASoundTimetableOfADividedClass) {
     // for each half, 22 periods a week in an automatic block. Per day, from the first period:
     // W a whole-class card, S a card of each half side by side, A or B one half alone, - an
     // empty period.
+    // The block runs from the first period: a half may not start its day later than the
+    // other, even where that leaves no student a free period.
     struct Case {
         const char* pName;
         std::vector<std::string> days;
+        bool bStudentGap;
         bool bViolated;
     } cases[] = {
-        {"sound", {"WWWSS", "WWWSS", "WWWS", "WWWS", "WWWW"}, false},
-        {"sound, the halves late in the day", {"SWWWS", "WWSSW", "WWWS", "SWWW", "WWWW"}, false},
-        {"a half idle between two periods", {"WWWSS", "WWWSS", "WWWS", "WWAW", "WWWWB"}, true},
-        {"an empty period inside a day", {"WWWSS", "WWWSS", "WWWS", "WWW-S", "WWWW"}, true},
+        {"sound", {"WWWSS", "WWWSS", "WWWS", "WWWS", "WWWW"}, false, false},
+        {"sound, the halves late in the day", {"SWWWS", "WWSSW", "WWWS", "SWWW", "WWWW"}, false, false},
+        {"a half idle between two periods", {"WWWSS", "WWWSS", "WWWS", "WWAW", "WWWWB"}, true, true},
+        {"an empty period inside a day", {"WWWSS", "WWWSS", "WWWS", "WWW-S", "WWWW"}, true, true},
+        {"one half starts the day, the other ends it", {"WWWSS", "WWWSS", "WWWS", "AWWWB", "WWWW"}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pName);
@@ -515,7 +568,7 @@ TEST(ClassConstraints, BlockChecksHoldOnASoundTimetableOfADividedClass) {
                 for (CKarta* pKarta : cards) ASSERT_TRUE(PlaceKarta(pKarta, 1 << d, h, -1, -1));
             }
         }
-        EXPECT_EQ(CountStudentGaps(year.rok) > 0, c.bViolated) << "the plain count agrees with the case";
+        EXPECT_EQ(CountStudentGaps(year.rok) > 0, c.bStudentGap) << "the plain count agrees with the case";
         auto host = MakeQuietHost();
         CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
         ASSERT_NE(ClassHelperOf(alg, pTrieda), nullptr);
