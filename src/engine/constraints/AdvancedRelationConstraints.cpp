@@ -1,7 +1,9 @@
 #include "engine/constraints/AdvancedRelationConstraints.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/constraints/CChybaItem.h"
@@ -841,8 +843,89 @@ CPodmVztahAdv2* BuildAdvancedRelationUnit(CMiniHelper* pHelper, CPlocha* pBase, 
     return pPodm;
 }
 
+namespace {
+
+/// One "same time" tie between two sets of one unit (type 14 with no allowed difference).
+struct SAdvSameTimeTie {
+    CMiniHelper* m_pHelper;
+    CPlocha* m_pA;
+    CPlocha* m_pB;
+    CVztahAdv* m_pVztah;
+};
+
+/// The representative of the group of tied sets that holds p (with path halving).
+CPlocha* AdvSameTimeRoot(std::unordered_map<CPlocha*, CPlocha*>& parent, CPlocha* p) {
+    while (parent[p] != p) p = parent[p] = parent[parent[p]];
+    return p;
+}
+
+/// Sets taught at the same time as one set are taught at the same time as each other: a set
+/// tied to several others (a star of relationships) gets the ties between those others too,
+/// so that they cannot drift apart while the set that links them still has cards to place.
+void AdvCloseSameTimeGroups(const std::vector<SAdvSameTimeTie>& ties) {
+    // Ties of one unit and one importance, in the order of the relationships (the network is
+    // built the same way in every run).
+    std::vector<std::pair<std::pair<CMiniHelper*, int>, std::vector<const SAdvSameTimeTie*>>> byUnit;
+    for (const SAdvSameTimeTie& t : ties) {
+        const std::pair<CMiniHelper*, int> key{t.m_pHelper, t.m_pVztah->m_nImportance};
+        auto it = std::find_if(byUnit.begin(), byUnit.end(), [&](const auto& entry) { return entry.first == key; });
+        if (it == byUnit.end()) it = byUnit.insert(byUnit.end(), {key, {}});
+        it->second.push_back(&t);
+    }
+    for (auto& [key, list] : byUnit) {
+        std::unordered_map<CPlocha*, CPlocha*> parent;
+        std::set<std::pair<CPlocha*, CPlocha*>> linked;
+        std::vector<CPlocha*> sets;
+        std::unordered_map<CPlocha*, CVztahAdv*> relationOf;
+        for (const SAdvSameTimeTie* t : list) {
+            for (CPlocha* p : {t->m_pA, t->m_pB})
+                if (!parent.count(p)) {
+                    parent[p] = p;
+                    sets.push_back(p);
+                    relationOf[p] = t->m_pVztah;
+                }
+            linked.insert({std::min(t->m_pA, t->m_pB), std::max(t->m_pA, t->m_pB)});
+            CPlocha* pRootA = AdvSameTimeRoot(parent, t->m_pA);
+            CPlocha* pRootB = AdvSameTimeRoot(parent, t->m_pB);
+            parent[pRootA] = pRootB;
+        }
+        for (std::size_t i = 0; i < sets.size(); ++i)
+            for (std::size_t j = i + 1; j < sets.size(); ++j) {
+                CPlocha* pA = sets[i];
+                CPlocha* pB = sets[j];
+                if (AdvSameTimeRoot(parent, pA) != AdvSameTimeRoot(parent, pB)) continue;
+                if (linked.count({std::min(pA, pB), std::max(pA, pB)})) continue;
+                CVztahAdv* pVztah = relationOf[pB];
+                auto* pPodm = new CPodmVztahAdv2(key.first, pVztah);
+                CFastObList areas;
+                areas.Add(pA);
+                areas.Add(pB);
+                AdvSetImportance(CreateCheck(pPodm, CVztahAdv::GetCheckType(14), areas, 0), *pVztah);
+                pPodm->m_strText = "14";
+                pPodm->PrepareChecks(kAdvKeyRelations);
+            }
+    }
+}
+
+/// Every lesson of a tied set learns the lessons of the sets it belongs to (itself included),
+/// in the order the sets were met.
+void AdvRecordSameTimeSets(CAlgoritmus* pAlgoritmus, const std::vector<SAdvSameTimeTie>& ties) {
+    auto& lessonsOf = pAlgoritmus->m_SameTimeSetLessons;
+    for (const SAdvSameTimeTie& t : ties)
+        for (const CPlocha* pArea : {t.m_pA, t.m_pB})
+            for (CObject* pLesson : pArea->m_Hodiny) {
+                std::vector<const CObject*>& mates = lessonsOf[pLesson];
+                for (CObject* pMate : pArea->m_Hodiny)
+                    if (std::find(mates.begin(), mates.end(), pMate) == mates.end()) mates.push_back(pMate);
+            }
+}
+
+}  // namespace
+
 void BuildAdvancedRelations(CAlgoritmus* pAlgoritmus) {
+    pAlgoritmus->m_SameTimeSetLessons.clear();
     if (pAlgoritmus->IsZlavaOff(kAdvKeyRelations)) return;
+    std::vector<SAdvSameTimeTie> ties;
     for (CObject* p : pAlgoritmus->m_lstVztahyAdv) {
         auto* pVztah = static_cast<CVztahAdv*>(p);
         if (pVztah->m_nApplyTo < 0 || pVztah->m_nApplyTo > 14) continue;
@@ -850,10 +933,23 @@ void BuildAdvancedRelations(CAlgoritmus* pAlgoritmus) {
         CFastObList units;
         AdvCollectUnits(pAlgoritmus, pVztah, units);
         for (CObject* u : units) {
-            if (auto* pArea = DynamicDowncast<CPlocha>(u))
-                BuildAdvancedRelationUnit(pArea->m_pHelper, pArea, pVztah);
-            else if (auto* pHelper = DynamicDowncast<CMiniHelper>(u))
-                BuildAdvancedRelationUnit(pHelper, AdvBaseArea(pHelper), pVztah);
+            CMiniHelper* pHelper = nullptr;
+            CPlocha* pBase = nullptr;
+            if (auto* pArea = DynamicDowncast<CPlocha>(u)) {
+                pHelper = pArea->m_pHelper;
+                pBase = pArea;
+            } else if ((pHelper = DynamicDowncast<CMiniHelper>(u))) {
+                pBase = AdvBaseArea(pHelper);
+            }
+            if (!pHelper) continue;
+            BuildAdvancedRelationUnit(pHelper, pBase, pVztah);
+            if (pVztah->m_nType == 14 && pVztah->m_nParam1 == 0) {
+                CPlocha* pA = GetRelationSidePlocha(pBase, *pVztah, 0);
+                CPlocha* pB = GetRelationSidePlocha(pBase, *pVztah, 1);
+                if (pA != pB && !pA->m_Hodiny.IsEmpty() && !pB->m_Hodiny.IsEmpty()) ties.push_back({pHelper, pA, pB, pVztah});
+            }
         }
     }
+    AdvCloseSameTimeGroups(ties);
+    AdvRecordSameTimeSets(pAlgoritmus, ties);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../support/PlacementAudit.h"
 #include "../model/GeneratorTestYear.h"
 #include "GenerateYear.h"
 #include "RuleChecker.h"
@@ -82,6 +83,36 @@ TEST(SameStartGroup, AMeetingOfFourteenBusyTeachersIsPlacedWhole) {
         for (std::size_t i = 1; i < cells.size(); ++i)
             EXPECT_EQ(cells[i], cells.front()) << "teacher " << i << " meets at the central teacher's time";
     }
+}
+
+/// A meeting of several cards a week: while one card of the central teacher's meeting is
+/// still to place, every partner may hold one card away from it, and partners that chose
+/// different periods leave that last card no place where all of them are; after a kick-out
+/// step, partners placed before the rest of the failing card's own meeting do the same. One
+/// run (no further passes) must place the whole group.
+TEST(SameStartGroup, AMeetingOfSeveralCardsIsPlacedWholeInOneRun) {
+    auto host = MakeQuietHost();
+    host->m_bBatchMode = true;
+    struct SCase {
+        int nPartners, nOtherCards, nMeetingCards;
+    };
+    for (const SCase& c : {SCase{18, 25, 2}, SCase{8, 15, 2}, SCase{8, 25, 2}, SCase{13, 25, 3}, SCase{18, 25, 3},
+                           SCase{13, 15, 4}})
+        for (unsigned nSeed = 1; nSeed <= 8; ++nSeed) {
+            SCOPED_TRACE("partners " + std::to_string(c.nPartners) + ", other cards " + std::to_string(c.nOtherCards) +
+                         ", meeting cards " + std::to_string(c.nMeetingCards) + ", seed " + std::to_string(nSeed));
+            SMeetingYear year(c.nPartners, c.nOtherCards, c.nMeetingCards);
+            EXPECT_TRUE(pux_gen_test::GenerateYear(year.y.rok, host.get(), nSeed));
+            EXPECT_EQ(pux_rule_check::CountUnplacedCards(year.y.rok), 0);
+            const SPlacementAudit audit = AuditPlacement(year.y.rok);
+            EXPECT_EQ(audit.nTeacherClashes, 0);
+            EXPECT_EQ(audit.nGroupClashes, 0);
+            const auto cells = year.MeetingStartsByTeacher();
+            EXPECT_EQ(cells.front().size(), static_cast<std::size_t>(c.nMeetingCards))
+                << "the central meeting's cards start at different periods";
+            for (std::size_t i = 1; i < cells.size(); ++i)
+                EXPECT_EQ(cells[i], cells.front()) << "teacher " << i << " meets at the central teacher's times";
+        }
 }
 
 }  // namespace
