@@ -853,7 +853,8 @@ struct SAdvSameTimeTie {
     CVztahAdv* m_pVztah;
 };
 
-/// The representative of the group of tied sets that holds p (with path halving).
+/// The set a tie's side stands for, found again by its lessons: the representative of its
+/// group of sets tied to each other.
 CPlocha* AdvSameTimeRoot(std::unordered_map<CPlocha*, CPlocha*>& parent, CPlocha* p) {
     while (parent[p] != p) p = parent[p] = parent[parent[p]];
     return p;
@@ -907,23 +908,9 @@ void AdvCloseSameTimeGroups(const std::vector<SAdvSameTimeTie>& ties) {
     }
 }
 
-/// Every lesson of a tied set learns the lessons of the sets it belongs to (itself included),
-/// in the order the sets were met.
-void AdvRecordSameTimeSets(CAlgoritmus* pAlgoritmus, const std::vector<SAdvSameTimeTie>& ties) {
-    auto& lessonsOf = pAlgoritmus->m_SameTimeSetLessons;
-    for (const SAdvSameTimeTie& t : ties)
-        for (const CPlocha* pArea : {t.m_pA, t.m_pB})
-            for (CObject* pLesson : pArea->m_Hodiny) {
-                std::vector<const CObject*>& mates = lessonsOf[pLesson];
-                for (CObject* pMate : pArea->m_Hodiny)
-                    if (std::find(mates.begin(), mates.end(), pMate) == mates.end()) mates.push_back(pMate);
-            }
-}
-
 }  // namespace
 
 void BuildAdvancedRelations(CAlgoritmus* pAlgoritmus) {
-    pAlgoritmus->m_SameTimeSetLessons.clear();
     if (pAlgoritmus->IsZlavaOff(kAdvKeyRelations)) return;
     std::vector<SAdvSameTimeTie> ties;
     for (CObject* p : pAlgoritmus->m_lstVztahyAdv) {
@@ -951,5 +938,4 @@ void BuildAdvancedRelations(CAlgoritmus* pAlgoritmus) {
         }
     }
     AdvCloseSameTimeGroups(ties);
-    AdvRecordSameTimeSets(pAlgoritmus, ties);
 }

@@ -522,9 +522,6 @@ public:
     std::string m_strDeveloperLog;       ///< developer texts of the run (the last 64 KiB)
     int m_nWatchUnitFailures = 0;        ///< larger-budget failures while the watched unit exists
     std::vector<CPriebeznyProblem*> m_OriginalOrder;  ///< the search order as built (direct visits)
-    /// For each lesson on a side of a same-time relationship (type 14, N = 0), the lessons of
-    /// the sides it belongs to, itself included; the kick-out step places them together.
-    std::unordered_map<const CObject*, std::vector<const CObject*>> m_SameTimeSetLessons;
     std::string m_strRunStatus;          ///< the batch's status text ("Count: " and the pass)
     int m_nSelectorMode = 0;             ///< the view's selector mode for the error filter (0 all)
     CFastObList m_lstSelectorObjects;    ///< the view's selected records (not owned)

@@ -101,20 +101,6 @@ void LoopCollectCollidingUnits(const CFastObList& moves, const std::unordered_ma
     }
 }
 
-/// Moves the kicked units of the lessons that share a same-time set with the unit's lesson
-/// (its own lesson included) to the front of the kicked list, each part in kick order.
-void LoopSameSetFirst(const CAlgoritmus& alg, const CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& kicked) {
-    const CKarta* pKarta = LoopCardOf(pUnit);
-    if (!pKarta) return;
-    const auto it = alg.m_SameTimeSetLessons.find(pKarta->m_pHodina);
-    if (it == alg.m_SameTimeSetLessons.end()) return;
-    const std::vector<const CObject*>& mates = it->second;
-    std::stable_partition(kicked.begin(), kicked.end(), [&mates](const CPriebeznyProblem* pKicked) {
-        const CKarta* pOther = LoopCardOf(pKicked);
-        return pOther && std::find(mates.begin(), mates.end(), pOther->m_pHodina) != mates.end();
-    });
-}
-
 }  // namespace
 
 bool CAlgoritmus::RunMainLoop() {
@@ -392,11 +378,7 @@ bool CAlgoritmus::KickOut() {
     if (!bStopped) p = 0;
     if (k == 0) return false;
 
-    // The new order from p: the unit, the kicked units in kick order, then the others. The
-    // kicked cards of the lessons that share a same-time set with the unit's lesson come
-    // first among the kicked: placed before the set's partners, they complete the set, and
-    // the partners then must join its periods instead of each taking one of its own.
-    LoopSameSetFirst(*this, pUnit, kicked);
+    // The new order from p: the unit, the kicked units in kick order, then the others.
     std::vector<CObject*> tail;
     tail.push_back(pUnit);
     for (CPriebeznyProblem* pKicked : kicked) tail.push_back(pKicked);
