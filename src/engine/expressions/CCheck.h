@@ -80,7 +80,7 @@ public:
     int GetTolerance(int nPosition) const;
     /// The allowed value plus the larger of relaxation and tolerance.
     int GetAllowedAt(int nPosition) const;
-    bool IsTolerant() const;
+    bool IsTolerant() const { return m_bRelaxed || (m_pRelaxTable && GetRelaxation() >= 1); }
     /// Sets the tolerance of the position's class; registers or unregisters the check as relaxed.
     void SetTolerance(int nPosition, int nValue);
     /// The tolerance node, built at the body's level on first use; null without a bound body.

@@ -104,6 +104,7 @@ void CSInteger::SetEkvivalencia(CSIEkvivalencia* pPartition) {
         }
     }
     m_pEkvivalencia = pPartition;
+    m_pClassTable = pPartition->GetClassTable();
     m_nSlot = pPartition->GetSlot(m_nSTyp);
     UpdateSecondEkvivalencia();
     if (m_pValues != m_aSmallValues) delete[] m_pValues;

@@ -86,12 +86,12 @@ public:
     CSIEkvivalencia* GetEkvivalencia() const { return m_pEkvivalencia; }
     int GetClassCount() const { return m_pEkvivalencia ? m_pEkvivalencia->GetClassCount() : 0; }
     /// The class of a position (the node must be bound).
-    int GetClassOf(int nPosition) const { return m_pEkvivalencia->GetClass(nPosition); }
+    int GetClassOf(int nPosition) const { return m_pClassTable[static_cast<std::size_t>(nPosition)]; }
     int GetFirstPosition(int nClass) const { return m_pEkvivalencia->GetFirstPosition(nClass); }
     int GetClassValue(int nClass) const { return m_pValues[static_cast<std::size_t>(nClass)]; }
     /// The value at a position; 0 for an unbound node.
     int GetValue(int nPosition) const {
-        return m_pEkvivalencia ? m_pValues[static_cast<std::size_t>(m_pEkvivalencia->GetClass(nPosition))] : 0;
+        return m_pClassTable ? m_pValues[static_cast<std::size_t>(m_pClassTable[static_cast<std::size_t>(nPosition)])] : 0;
     }
     /// Sets one class through the change step (nothing when the value is already there).
     void SetClassValue(int nClass, int nValue);
@@ -201,6 +201,11 @@ public:
     // --- fields: the ones of the change step first, close together --------------------------
     SJitChangeFn m_pJitCode = nullptr;          ///< compiled change step; null while interpreted
     int* m_pValues = nullptr;                   ///< one value per class (owned); null until bound
+    /// The partition's class of every position (its class table), null until bound: a value
+    /// is read from here and m_pValues, both beside the change step's fields.
+    const int* m_pClassTable = nullptr;
+    CSIEkvivalencia* m_pEkvivalencia = nullptr; ///< owned by the pool
+    CSIEkvivalenciaPool* m_pPool = nullptr;
     CAlgoritmusBase* m_pAlgoritmus = nullptr;   ///< the generator the node is attached to
     int m_nChangeCount = 0;                     ///< interpreted changes since the last compilation or release
     const int m_nSTyp;                          ///< level 0..4, fixed at construction
@@ -215,8 +220,6 @@ public:
     CFastObList m_IntListeners;                 ///< listeners of kind 1 (not owned)
     CFastObList m_BoolListeners;                ///< listeners of kind 0 (not owned)
     int m_nSlot = -1;                           ///< slot of (partition, level) in the pool
-    CSIEkvivalencia* m_pEkvivalencia = nullptr; ///< owned by the pool
-    CSIEkvivalenciaPool* m_pPool = nullptr;
     CFastObList m_Sources;                      ///< one entry per AddListener made on a source with this node
     CSIEkvivalencia* m_pSecondEkvivalencia = nullptr;
     int m_nSecondSTyp = -1;
