@@ -103,8 +103,9 @@ public:
     /// The cached node of a kind, built on first request (the owner helper is asked first
     /// when the area has no mask); null for a kind without a recipe or outside 0..99.
     CSInteger* GetAggregate(int nKind) {
-        if (nKind >= 0 && nKind < PAK_KIND_COUNT && m_bBuilt[static_cast<std::size_t>(nKind)])
-            return m_Aggregates[static_cast<std::size_t>(nKind)];
+        // A cached node is never null: one line of the cache answers the usual request.
+        if (nKind >= 0 && nKind < PAK_KIND_COUNT)
+            if (CSInteger* pNode = m_Aggregates[static_cast<std::size_t>(nKind)]) return pNode;
         return FindOrBuildAggregate(nKind);
     }
     /// Stores a node as the kind's cached aggregate (what a helper's CreateAggregate does).

@@ -209,6 +209,7 @@ public:
     CAlgoritmusBase* m_pAlgoritmus = nullptr;   ///< the generator the node is attached to
     int m_nChangeCount = 0;                     ///< interpreted changes since the last compilation or release
     const int m_nSTyp;                          ///< level 0..4, fixed at construction
+    int m_nSlot = -1;                           ///< slot of (partition, level) in the pool
 
 private:
     static constexpr int kSmallValues = 4;
@@ -219,7 +220,6 @@ private:
 public:
     CFastObList m_IntListeners;                 ///< listeners of kind 1 (not owned)
     CFastObList m_BoolListeners;                ///< listeners of kind 0 (not owned)
-    int m_nSlot = -1;                           ///< slot of (partition, level) in the pool
     CFastObList m_Sources;                      ///< one entry per AddListener made on a source with this node
     CSIEkvivalencia* m_pSecondEkvivalencia = nullptr;
     int m_nSecondSTyp = -1;
