@@ -207,9 +207,16 @@ public:
     CSIEkvivalencia* m_pEkvivalencia = nullptr; ///< owned by the pool
     CSIEkvivalenciaPool* m_pPool = nullptr;
     CAlgoritmusBase* m_pAlgoritmus = nullptr;   ///< the generator the node is attached to
+    /// The entries of m_IntListeners and their count, and the count of m_BoolListeners, kept
+    /// here so that the change step reads no list object (AddListener and RemoveListener, the
+    /// only ones that change the lists, keep them).
+    CObject* const* m_pIntListenerData = nullptr;
+    int m_nIntListenerCount = 0;
+    int m_nBoolListenerCount = 0;
     int m_nChangeCount = 0;                     ///< interpreted changes since the last compilation or release
     const int m_nSTyp;                          ///< level 0..4, fixed at construction
     int m_nSlot = -1;                           ///< slot of (partition, level) in the pool
+    bool m_bNegativeSources = false;            ///< a sum: some sources count negatively
 
 private:
     static constexpr int kSmallValues = 4;
@@ -232,6 +239,8 @@ public:
 
 private:
     bool CompileForChange();
+    /// Refreshes the listener fields of the change step from the two lists.
+    void SyncListenerFields();
     /// Joins like AssignFrom: bind to the other's pool when unbound, join when pools agree.
     void JoinForCopy(const CSInteger* pOther, bool bTestPool);
     /// The combination of the present partition with the full partition projected to the level.
@@ -280,7 +289,7 @@ inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {
     // Values wrap like the machine's integers: the network does not check for overflow.
     const int nNew = static_cast<int>(static_cast<std::uint32_t>(nOld) + static_cast<std::uint32_t>(nDelta));
     nCell = nNew;
-    if (!m_BoolListeners.IsEmpty()) {
+    if (m_nBoolListenerCount != 0) {
         const int nStep = nOld < 1 ? (nNew >= 1 ? 1 : 0) : (nNew < 1 ? -1 : 0);
         if (nStep != 0) {
             // Indexed: a listener may not rewire during propagation, but a reallocation
@@ -289,6 +298,6 @@ inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {
                 static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
         }
     }
-    for (int k = 0; k < m_IntListeners.GetCount(); ++k)
-        static_cast<CScriptObject*>(m_IntListeners.GetAt(k))->OnSourceChanged(this, nIndex, nDelta);
+    for (int k = 0; k < m_nIntListenerCount; ++k)
+        static_cast<CScriptObject*>(m_pIntListenerData[k])->OnSourceChanged(this, nIndex, nDelta);
 }
