@@ -125,6 +125,26 @@ TEST_F(ChangeStepFixture, RemoveListenerMovesTheLastListenerIntoTheFreedPlace) {
     EXPECT_EQ(pNode->m_IntListeners.GetAt(2), &c);
 }
 
+// The change step reads its listeners from fields kept beside its values: they must follow
+// the lists when these grow past their inline room and when listeners are removed.
+TEST_F(ChangeStepFixture, EveryListenerHearsAChangeOnceAfterTheListsGrowAndShrink) {
+    CSInteger* pNode = NewNode();
+    std::vector<CTestProbe> ints(14);
+    std::vector<CTestProbe> bools(12);
+    for (CTestProbe& p : ints) pNode->AddListener(SIListenerInt, &p);
+    for (CTestProbe& p : bools) pNode->AddListener(SIListenerBool, &p);
+    pNode->ApplyChange(0, 1);
+    for (const CTestProbe& p : ints) EXPECT_EQ(p.m_calls, (std::vector<Call>{{pNode, 0, 1}}));
+    for (const CTestProbe& p : bools) EXPECT_EQ(p.m_calls, (std::vector<Call>{{pNode, 0, 1}}));
+
+    for (std::size_t i = 0; i < ints.size(); i += 2) pNode->RemoveListener(&ints[i]);
+    for (std::size_t i = 0; i < bools.size(); ++i) pNode->RemoveListener(&bools[i]);
+    pNode->ApplyChange(0, -1);
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(ints[i].m_calls.size(), i % 2 == 0 ? 1u : 2u) << "listener " << i;
+    for (const CTestProbe& p : bools) EXPECT_EQ(p.m_calls.size(), 1u);
+}
+
 TEST_F(ChangeStepFixture, DetachFromSourcesLeavesTheSourcesWithoutTheNode) {
     CSInteger* pA = NewNode();
     CSInteger* pB = NewNode();

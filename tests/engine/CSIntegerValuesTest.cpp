@@ -1,5 +1,7 @@
 // Value operations of a node as a whole and its developer texts.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "TestNodeKinds.h"
@@ -148,6 +150,49 @@ TEST_F(ValuesFixture, DayScans) {
     EXPECT_EQ(pNode->GetMaxInDay(5 + 3, 0, 4), 8);
     EXPECT_EQ(pNode->GetMaxInDay(5 + 3, 1, 1), 0);
     EXPECT_EQ(pNode->GetMaxInDay(99, 0, 4), kSIEmptyMax);
+}
+
+// The day scans walk the selected coordinates by their mask bits; a plain walk over every
+// position with its coordinates must agree, on a week of 5 days and on a level of more than
+// 32 days, where a mask bit stands for every coordinate of that number modulo 32.
+TEST(DayScanAgreement, ScansAgreeWithAPlainWalkOverThePositions) {
+    struct PoolCase {
+        int nTerms, nWeeks, nDays, nPeriods;
+    };
+    const PoolCase pools[] = {{2, 2, 5, 4}, {1, 2, 40, 3}};
+    struct MaskCase {
+        int tm, wm, dm, first, count;
+    };
+    const MaskCase masks[] = {
+        {-1, -1, -1, 0, 1},      {0b10, 0b01, 0b00100, 1, 2}, {-1, 0b11, 0b10010, -2, 4}, {1, 1, 1 << 31, 0, 9},
+        {-1, 0b10, 0b1000000, 2, 1}, {-1, -1, 0b0110, 3, 5},  {0b100, -1, -1, 0, 2},      {-1, -1, 0, 0, 2},
+    };
+    for (const PoolCase& pc : pools) {
+        CSIEkvivalenciaPool scanPool(pc.nTerms, pc.nWeeks, pc.nDays, pc.nPeriods);
+        CFastDObList nodes;
+        auto* pNode = new CSInteger(STypH, &nodes);
+        pNode->SetEkvivalencia(scanPool.GetFullEkvivalencia());
+        for (int p = 0; p < scanPool.GetPositionCount(); ++p) pNode->SetValue(p, (p * 37) % 23 - 11);
+        for (const MaskCase& m : masks) {
+            SCOPED_TRACE(testing::Message() << pc.nDays << " days: " << m.tm << " " << m.wm << " " << m.dm << " "
+                                            << m.first << " " << m.count);
+            auto has = [](int nMask, int c) { return ((static_cast<unsigned>(nMask) >> (c % 32)) & 1u) != 0; };
+            const int nFrom = std::max(m.first, 0);
+            const int nTo = m.first + std::max(m.count, 1);
+            int nMax = kSIEmptyMax;
+            int nMin = kSIEmptyMin;
+            for (int p = 0; p < scanPool.GetPositionCount(); ++p) {
+                const int h = scanPool.GetCoord(STypH, p);
+                if (!has(m.tm, scanPool.GetCoord(STypT, p)) || !has(m.wm, scanPool.GetCoord(STypW, p)) ||
+                    !has(m.dm, scanPool.GetCoord(STypD, p)) || h < nFrom || h >= nTo)
+                    continue;
+                nMax = std::max(nMax, pNode->GetValue(p));
+                nMin = std::min(nMin, pNode->GetValue(p));
+            }
+            EXPECT_EQ(pNode->GetMaxOverDays(m.tm, m.wm, m.dm, m.first, m.count), nMax);
+            EXPECT_EQ(pNode->GetMinOverDays(m.tm, m.wm, m.dm, m.first, m.count), nMin);
+        }
+    }
 }
 
 TEST_F(ValuesFixture, MinMaxAndMinPositive) {

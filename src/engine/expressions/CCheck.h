@@ -80,7 +80,7 @@ public:
     int GetTolerance(int nPosition) const;
     /// The allowed value plus the larger of relaxation and tolerance.
     int GetAllowedAt(int nPosition) const;
-    bool IsTolerant() const;
+    bool IsTolerant() const { return m_bRelaxed || (m_pRelaxTable && GetRelaxation() >= 1); }
     /// Sets the tolerance of the position's class; registers or unregisters the check as relaxed.
     void SetTolerance(int nPosition, int nValue);
     /// The tolerance node, built at the body's level on first use; null without a bound body.
@@ -130,32 +130,32 @@ public:
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Prepare() override;
 
-    // --- fields ------------------------------------------------------------------------------
+    // --- fields: the ones the change step and the placement test read first, close together --
     bool m_bRelaxed = false;             ///< in the generator's list of relaxed checks
-    CCheckAlgoritmus* m_pAlgoritmus;
-    int m_nIndex = -1;                   ///< place in the generator's check list
-    CPodmienkaBase* m_pPodmienka;
-    std::string m_sName;
     int m_nTyp = CheckTypeNone;
     int m_nLimit = -1;                   ///< the user's limit; -1 none
+    int m_nAllowed = 0;
+    int m_nImportance = -1;
+    CCheckAlgoritmus* m_pAlgoritmus;
+    CPodmienkaBase* m_pPodmienka;
+    CSInteger* m_pBody = nullptr;
+    CPlocha* m_pPlocha = nullptr;        ///< the own area
+    std::unique_ptr<int[]> m_pRelaxTable;   ///< 50 entries; null until built
+    std::unique_ptr<CSInteger> m_pTolerance;
+    int m_nIndex = -1;                   ///< place in the generator's check list
+    std::string m_sName;
     int m_nAllowedExceptions = -1;       ///< -1 none
     int m_nMaxRelaxation = -1;           ///< top value of the relaxation table; no table while <= 0
     bool m_bDescriptive = false;
     int m_nTextForm = -1;                ///< 1 excess, 2 excess with allowed exceptions, -1 none
-    int m_nImportance = -1;
     CFastObList m_Plochy;                ///< the check's areas (not owned)
-    CPlocha* m_pPlocha = nullptr;        ///< the own area
     CParameterBase* m_pParamObject = nullptr;
     CObject* m_pPriebeznyProblem = nullptr;  ///< the placement unit of the watched variable; null none
     CFastObList m_lstActiveKolizie;      ///< the kick-out search's records of this check (not owned)
-    CSInteger* m_pBody = nullptr;
-    int m_nAllowed = 0;
     CSInteger* m_pOutput = nullptr;
     int m_nOutputThreshold = 0;          ///< pending threshold of the output
     CSInteger* m_pShownNode = nullptr;
     bool m_bOptimize = false;
-    std::unique_ptr<int[]> m_pRelaxTable;   ///< 50 entries; null until built
-    std::unique_ptr<CSInteger> m_pTolerance;
     CSInteger* m_pPenalty = nullptr;     ///< owned by the constraint's node list
     int m_nCollisionLimit = -1;
     std::int64_t m_nWeight = 0;

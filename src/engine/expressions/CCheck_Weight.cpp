@@ -140,8 +140,6 @@ int CCheck::GetAllowedAt(int nPosition) const {
     return m_nAllowed + std::max(GetRelaxation(), GetTolerance(nPosition));
 }
 
-bool CCheck::IsTolerant() const { return m_bRelaxed || (m_pRelaxTable && GetRelaxation() >= 1); }
-
 CSInteger* CCheck::EnsureToleranceNode() {
     if (m_pTolerance) return m_pTolerance.get();
     if (!m_pBody || !m_pBody->IsBound()) return nullptr;

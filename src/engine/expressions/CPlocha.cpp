@@ -125,7 +125,7 @@ bool CPlocha::ContainsHodina(const CHodina* pHodina) const { return pHodina && m
 
 // --- aggregates ---------------------------------------------------------------------------
 
-CSInteger* CPlocha::GetAggregate(int nKind) {
+CSInteger* CPlocha::FindOrBuildAggregate(int nKind) {
     if (nKind < 0 || nKind >= PAK_KIND_COUNT) return nullptr;
     const auto k = static_cast<std::size_t>(nKind);
     if (m_bBuilt[k]) return m_Aggregates[k];

@@ -102,7 +102,12 @@ public:
     // --- aggregates ---------------------------------------------------------------------
     /// The cached node of a kind, built on first request (the owner helper is asked first
     /// when the area has no mask); null for a kind without a recipe or outside 0..99.
-    CSInteger* GetAggregate(int nKind);
+    CSInteger* GetAggregate(int nKind) {
+        // A cached node is never null: one line of the cache answers the usual request.
+        if (nKind >= 0 && nKind < PAK_KIND_COUNT)
+            if (CSInteger* pNode = m_Aggregates[static_cast<std::size_t>(nKind)]) return pNode;
+        return FindOrBuildAggregate(nKind);
+    }
     /// Stores a node as the kind's cached aggregate (what a helper's CreateAggregate does).
     void SetAggregate(int nKind, CSInteger* pNode);
     bool IsAggregateBuilt(int nKind) const;
@@ -180,6 +185,8 @@ public:
 
 private:
     std::array<std::uint8_t, PAK_KIND_COUNT> m_bBuilding{};  ///< a kind's recipe is running
+    /// GetAggregate of a kind not built yet (or outside 0..99).
+    CSInteger* FindOrBuildAggregate(int nKind);
     /// The lesson helper of a lesson; throws when the model has none.
     CHodinaHelperBase* GetHodinaHelper(CHodina* pHodina) const;
     /// Recipe A's node for one lesson.

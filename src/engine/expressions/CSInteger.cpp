@@ -49,6 +49,7 @@ void CSInteger::FreeJit() {
 void CSInteger::AddListener(int nKind, CScriptObject* pListener) {
     FreeDependentJit();
     (nKind == SIListenerBool ? m_BoolListeners : m_IntListeners).Add(pListener);
+    SyncListenerFields();
     if (auto* pNode = DynamicDowncast<CSInteger>(pListener)) pNode->m_Sources.Add(this);
     m_bPrepared = false;
     if (m_pAlgoritmus) pListener->SetAlgoritmus(m_pAlgoritmus);
@@ -65,12 +66,19 @@ void CSInteger::AddListener(int nKind, CScriptObject* pListener) {
     }
 }
 
+void CSInteger::SyncListenerFields() {
+    m_pIntListenerData = m_IntListeners.begin();
+    m_nIntListenerCount = m_IntListeners.GetCount();
+    m_nBoolListenerCount = m_BoolListeners.GetCount();
+}
+
 void CSInteger::RemoveListener(CScriptObject* pListener) {
     // Compiled code that contains this node's step may call the listener: it must go too.
     FreeDependentJit();
     if (auto* pNode = DynamicDowncast<CSInteger>(pListener)) pNode->m_Sources.Remove(this);
     while (m_BoolListeners.RemoveFast(pListener)) {}
     while (m_IntListeners.RemoveFast(pListener)) {}
+    SyncListenerFields();
     m_bPrepared = false;
 }
 
@@ -104,6 +112,7 @@ void CSInteger::SetEkvivalencia(CSIEkvivalencia* pPartition) {
         }
     }
     m_pEkvivalencia = pPartition;
+    m_pClassTable = pPartition->GetClassTable();
     m_nSlot = pPartition->GetSlot(m_nSTyp);
     UpdateSecondEkvivalencia();
     if (m_pValues != m_aSmallValues) delete[] m_pValues;

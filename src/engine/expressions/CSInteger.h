@@ -86,12 +86,12 @@ public:
     CSIEkvivalencia* GetEkvivalencia() const { return m_pEkvivalencia; }
     int GetClassCount() const { return m_pEkvivalencia ? m_pEkvivalencia->GetClassCount() : 0; }
     /// The class of a position (the node must be bound).
-    int GetClassOf(int nPosition) const { return m_pEkvivalencia->GetClass(nPosition); }
+    int GetClassOf(int nPosition) const { return m_pClassTable[static_cast<std::size_t>(nPosition)]; }
     int GetFirstPosition(int nClass) const { return m_pEkvivalencia->GetFirstPosition(nClass); }
     int GetClassValue(int nClass) const { return m_pValues[static_cast<std::size_t>(nClass)]; }
     /// The value at a position; 0 for an unbound node.
     int GetValue(int nPosition) const {
-        return m_pEkvivalencia ? m_pValues[static_cast<std::size_t>(m_pEkvivalencia->GetClass(nPosition))] : 0;
+        return m_pClassTable ? m_pValues[static_cast<std::size_t>(m_pClassTable[static_cast<std::size_t>(nPosition)])] : 0;
     }
     /// Sets one class through the change step (nothing when the value is already there).
     void SetClassValue(int nClass, int nValue);
@@ -201,9 +201,22 @@ public:
     // --- fields: the ones of the change step first, close together --------------------------
     SJitChangeFn m_pJitCode = nullptr;          ///< compiled change step; null while interpreted
     int* m_pValues = nullptr;                   ///< one value per class (owned); null until bound
+    /// The partition's class of every position (its class table), null until bound: a value
+    /// is read from here and m_pValues, both beside the change step's fields.
+    const int* m_pClassTable = nullptr;
+    CSIEkvivalencia* m_pEkvivalencia = nullptr; ///< owned by the pool
+    CSIEkvivalenciaPool* m_pPool = nullptr;
     CAlgoritmusBase* m_pAlgoritmus = nullptr;   ///< the generator the node is attached to
+    /// The entries of m_IntListeners and their count, and the count of m_BoolListeners, kept
+    /// here so that the change step reads no list object (AddListener and RemoveListener, the
+    /// only ones that change the lists, keep them).
+    CObject* const* m_pIntListenerData = nullptr;
+    int m_nIntListenerCount = 0;
+    int m_nBoolListenerCount = 0;
     int m_nChangeCount = 0;                     ///< interpreted changes since the last compilation or release
     const int m_nSTyp;                          ///< level 0..4, fixed at construction
+    int m_nSlot = -1;                           ///< slot of (partition, level) in the pool
+    bool m_bNegativeSources = false;            ///< a sum: some sources count negatively
 
 private:
     static constexpr int kSmallValues = 4;
@@ -214,9 +227,6 @@ private:
 public:
     CFastObList m_IntListeners;                 ///< listeners of kind 1 (not owned)
     CFastObList m_BoolListeners;                ///< listeners of kind 0 (not owned)
-    int m_nSlot = -1;                           ///< slot of (partition, level) in the pool
-    CSIEkvivalencia* m_pEkvivalencia = nullptr; ///< owned by the pool
-    CSIEkvivalenciaPool* m_pPool = nullptr;
     CFastObList m_Sources;                      ///< one entry per AddListener made on a source with this node
     CSIEkvivalencia* m_pSecondEkvivalencia = nullptr;
     int m_nSecondSTyp = -1;
@@ -229,6 +239,8 @@ public:
 
 private:
     bool CompileForChange();
+    /// Refreshes the listener fields of the change step from the two lists.
+    void SyncListenerFields();
     /// Joins like AssignFrom: bind to the other's pool when unbound, join when pools agree.
     void JoinForCopy(const CSInteger* pOther, bool bTestPool);
     /// The combination of the present partition with the full partition projected to the level.
@@ -277,7 +289,7 @@ inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {
     // Values wrap like the machine's integers: the network does not check for overflow.
     const int nNew = static_cast<int>(static_cast<std::uint32_t>(nOld) + static_cast<std::uint32_t>(nDelta));
     nCell = nNew;
-    if (!m_BoolListeners.IsEmpty()) {
+    if (m_nBoolListenerCount != 0) {
         const int nStep = nOld < 1 ? (nNew >= 1 ? 1 : 0) : (nNew < 1 ? -1 : 0);
         if (nStep != 0) {
             // Indexed: a listener may not rewire during propagation, but a reallocation
@@ -286,6 +298,6 @@ inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {
                 static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
         }
     }
-    for (int k = 0; k < m_IntListeners.GetCount(); ++k)
-        static_cast<CScriptObject*>(m_IntListeners.GetAt(k))->OnSourceChanged(this, nIndex, nDelta);
+    for (int k = 0; k < m_nIntListenerCount; ++k)
+        static_cast<CScriptObject*>(m_pIntListenerData[k])->OnSourceChanged(this, nIndex, nDelta);
 }

@@ -56,6 +56,7 @@ void CSIntegerSum::AddSource(CSInteger* pNode) {
 
 void CSIntegerSum::AddNegativeSource(CSInteger* pNode) {
     m_Negative.Add(pNode);
+    m_bNegativeSources = true;
     pNode->AddListener(SIListenerInt, this);
 }
 
@@ -65,7 +66,7 @@ void CSIntegerSum::BindAndAddSource(CSInteger* pNode) {
 }
 
 void CSIntegerSum::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
-    if (!m_Negative.IsEmpty() && m_Negative.Contains(pSource)) nDelta = WrapNeg(nDelta);
+    if (m_bNegativeSources && m_Negative.Contains(pSource)) nDelta = WrapNeg(nDelta);
     if (pSource->m_nSlot == m_nSlot) {
         ApplyChange(nIndex, nDelta);  // a delta of 0 is passed on as well
         return;

@@ -3,6 +3,7 @@
 // differences of 0), fills from masks and time-off grids, scans and comparisons.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -185,24 +186,65 @@ int CSInteger::GetMinPositiveValue() const {
     return nMin;
 }
 
+namespace {
+
+/// The coordinates below nCount whose bit (coordinate mod 32) the mask sets, as a bit set
+/// of at most 32 coordinates; false when the level has more than 32 coordinates.
+bool DayScanSelectedBits(int nMask, int nCount, std::uint32_t& nBits) {
+    if (nCount > 32) return false;
+    const std::uint32_t nAll = nCount >= 32 ? ~0u : (1u << nCount) - 1u;
+    nBits = static_cast<std::uint32_t>(nMask) & nAll;
+    return true;
+}
+
+}  // namespace
+
 template <class F>
 void CSInteger::ForEachDayScanPosition(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount,
                                        F&& f) const {
-    if (!m_pEkvivalencia) return;
+    // The placement tests call this for every tentative position: the bounds, strides and
+    // tables are read once, the selected coordinates are walked bit by bit (usually one day
+    // of one week), and each selected day reads its periods in one run.
+    const int* pClass = m_pClassTable;
+    if (!pClass) return;
+    const int* pValues = m_pValues;
     const CSIEkvivalenciaPool& pool = *m_pPool;
+    const int nT = pool.GetDim(STypT);
+    const int nW = pool.GetDim(STypW);
+    const int nD = pool.GetDim(STypD);
     const int nH = pool.GetDim(STypH);
+    const int nStrideT = pool.GetStride(STypT);
+    const int nStrideW = pool.GetStride(STypW);
+    const int nStrideD = pool.GetStride(STypD);
     // At least the first period is read; periods outside the day are not.
     const int nFrom = std::max(nFirstPeriod, 0);
     const int nTo = std::min(nFirstPeriod + std::max(nPeriodCount, 1), nH);
-    for (int t = 0; t < pool.GetDim(STypT); ++t) {
-        if (!MaskHas(nTermMask, t)) continue;
-        for (int w = 0; w < pool.GetDim(STypW); ++w) {
-            if (!MaskHas(nWeekMask, w)) continue;
-            for (int d = 0; d < pool.GetDim(STypD); ++d) {
-                if (!MaskHas(nDayMask, d)) continue;
-                const int nDayStart = pool.GetPosition(t, w, d, 0);
-                for (int h = nFrom; h < nTo; ++h) f(GetValue(nDayStart + h));
+    if (nFrom >= nTo) return;
+    auto scanDay = [&](int nDayStart) {
+        const int* pDayClass = pClass + nDayStart;
+        for (int h = nFrom; h < nTo; ++h) f(pValues[static_cast<std::size_t>(pDayClass[h])]);
+    };
+    std::uint32_t nTermBits = 0;
+    std::uint32_t nWeekBits = 0;
+    std::uint32_t nDayBits = 0;
+    if (DayScanSelectedBits(nTermMask, nT, nTermBits) && DayScanSelectedBits(nWeekMask, nW, nWeekBits) &&
+        DayScanSelectedBits(nDayMask, nD, nDayBits)) {
+        for (std::uint32_t tb = nTermBits; tb; tb &= tb - 1) {
+            const int nTermStart = std::countr_zero(tb) * nStrideT;
+            for (std::uint32_t wb = nWeekBits; wb; wb &= wb - 1) {
+                const int nWeekStart = nTermStart + std::countr_zero(wb) * nStrideW;
+                for (std::uint32_t db = nDayBits; db; db &= db - 1) scanDay(nWeekStart + std::countr_zero(db) * nStrideD);
             }
+        }
+        return;
+    }
+    // A level of more than 32 coordinates: the masks repeat every 32 coordinates.
+    for (int t = 0; t < nT; ++t) {
+        if (!MaskHas(nTermMask, t)) continue;
+        for (int w = 0; w < nW; ++w) {
+            if (!MaskHas(nWeekMask, w)) continue;
+            for (int d = 0; d < nD; ++d)
+                if (MaskHas(nDayMask, d)) scanDay(t * nStrideT + w * nStrideW + d * nStrideD);
         }
     }
 }
