@@ -3,6 +3,7 @@
 #include "app/CBatchPassRunner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -68,6 +69,12 @@ std::string BatchElapsedText(std::int64_t nMs) {
     return buf;
 }
 
+/// A figure the generator thread stores with CAlgoritmus::ShowFigure, read whole.
+template <class T>
+T BatchShownFigure(const T& value) {
+    return std::atomic_ref<T>(const_cast<T&>(value)).load(std::memory_order_relaxed);
+}
+
 /// The one-line progress of a batch run on a terminal: a sampling thread reads the
 /// generator's figures a few times a second and rewrites the line. It runs only when the
 /// stream is a terminal. The figures are read without a lock while the generator thread
@@ -108,9 +115,10 @@ private:
     /// bFinal: after the run, on the generator's thread, with the run's own count of units left.
     void Show(bool bFinal) {
         const std::int64_t nElapsed = BatchSteadyMs() - m_nStartMs;
-        const std::int64_t nTries = m_alg.m_nTries;
-        const int nTotal = m_alg.m_lstSearchOrder.GetCount();
-        const int nDepth = bFinal ? nTotal - m_alg.m_nReportedUnplaced : m_alg.m_nDepthShown;
+        // The figures the generator stores atomically for a window on another thread.
+        const std::int64_t nTries = BatchShownFigure(m_alg.m_nTries);
+        const int nTotal = BatchShownFigure(m_alg.m_nSearchOrderShown);
+        const int nDepth = bFinal ? nTotal - m_alg.m_nReportedUnplaced : BatchShownFigure(m_alg.m_nDepthShown);
         const std::int64_t nPoints = m_alg.m_nBody;
         const double dTps = nElapsed > 0 ? static_cast<double>(nTries) * 1000.0 / static_cast<double>(nElapsed) : 0.0;
         char buf[160];

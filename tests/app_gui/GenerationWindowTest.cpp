@@ -120,7 +120,9 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
             }
         } else if (name == "dialog336") {
             save("stop_question.png");
-            GenerationTestClick(pModal, 7);  // finish the pass
+            // Finish the pass. A run that only improves a complete timetable does not offer
+            // that answer: it goes on (cancel) and its improvement ends by itself.
+            if (!GenerationTestClick(pModal, 7)) GenerationTestClick(pModal, 2);
         } else if (name == "dialog394") {
             save("end.png");
             seen.insert(name);

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include <unistd.h>
 
 #include "document/CPuxDoc.h"
 #include "document/Backup.h"
@@ -553,7 +556,7 @@ TEST(GridPaint, TwoDutiesInOneBreakShareTheMiddleBand) {
 }
 
 TEST(GridTimers, AutomaticBackupOnlyForALongUnsavedChangeWithNothingHeld) {
-    const auto folder = std::filesystem::temp_directory_path() / "pux_grid_backup_test";
+    const auto folder = std::filesystem::temp_directory_path() / ("pux_grid_backup_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     SetBackupFolder(folder);

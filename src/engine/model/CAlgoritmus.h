@@ -33,6 +33,7 @@ class CAlgRiesenie;
 class CBacktrack;
 class CCheck;
 class CHelper;
+class CKarta;
 class CMiniHelper;
 class CMCMaster;
 class CParameter;
@@ -506,7 +507,27 @@ public:
     std::uint8_t m_bDeveloperFiles = 0;  ///< "devfiles": write rndseed.txt, gener2.txt, backtrack.txt
     bool m_bStoppedByLimit = false;      ///< the last main loop was stopped by a limit
     int m_nWatchUnit = -1;               ///< the unit the placement statistics watch; -1 none
-    CObject* m_pPlacedKarta = nullptr;   ///< the document card being placed (for the views)
+    /// The document card being placed as the progress window shows it: the card and its
+    /// day index and period (-1 while it is not placed) when the search last showed it.
+    struct SShownKarta {
+        CKarta* pKarta = nullptr;
+        int nDen = -1;
+        int nPeriod = -1;
+    };
+    /// Shows the card being placed (the search's thread; null shows none).
+    void ShowPlacedKarta(CKarta* pKarta);
+    /// The card last shown, read whole from any thread.
+    SShownKarta GetShownKarta() const;
+    /// Stores a figure that the progress window reads from its own thread during the run: a
+    /// relaxed atomic store, as cheap as a plain one and never seen half written.
+    template <class T>
+    static void ShowFigure(T& field, T value) {
+        std::atomic_ref<T>(field).store(value, std::memory_order_relaxed);
+    }
+    static void ShowFigures(std::array<int, 8>& field, const std::array<int, 8>& values) {
+        for (std::size_t i = 0; i < field.size(); ++i) ShowFigure(field[i], values[i]);
+    }
+    int m_nSearchOrderShown = 0;         ///< units in the search order (for the progress window)
     int m_nProgressRange = -1;           ///< the last range given to the progress display
     std::int64_t m_nKickOutSteps = 0;    ///< kick-out steps of the run
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
@@ -569,7 +590,8 @@ public:
 
 private:
     XMLNode m_Statistics;
-    mutable std::mutex m_StatusMutex;
+    mutable std::mutex m_StatusMutex;    ///< guards the status text and the shown card
+    SShownKarta m_ShownKarta;
     std::string m_strStatusText;
 
 public:

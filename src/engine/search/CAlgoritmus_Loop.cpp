@@ -147,7 +147,7 @@ bool CAlgoritmus::RunMainLoop() {
         }
         if (m_nengine_stop_time_dokonci >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time_dokonci) * 1000000)
             m_bFinish = true;
-        m_nDepthShown = m_nDepth;
+        ShowFigure(m_nDepthShown, m_nDepth);
         if (m_bAbort) {
             bAborted = true;
             break;
@@ -239,7 +239,7 @@ void CAlgoritmus::GiveUpUnit(CPriebeznyProblem* pUnit) {
 bool CAlgoritmus::PlaceDirect() {
     const int nUnits = m_lstSearchOrder.GetCount();
     for (; m_nDepth < nUnits; ++m_nDepth) {
-        m_nDepthShown = m_nDepth;
+        ShowFigure(m_nDepthShown, m_nDepth);
         if (m_pProgress) {
             if (nUnits != m_nProgressRange) {
                 m_pProgress->SetRange(0, nUnits);
@@ -249,7 +249,7 @@ bool CAlgoritmus::PlaceDirect() {
             m_pProgress->PumpMessages();
         }
         CPriebeznyProblem* pUnit = LoopUnitAt(*this, m_nDepth);
-        m_pPlacedKarta = LoopCardOf(pUnit);
+        ShowPlacedKarta(LoopCardOf(pUnit));
         if (pUnit->m_bMrtvy || LoopIsRequired(pUnit)) continue;
         if (pUnit->m_nFirstTouchTries < 0) pUnit->m_nFirstTouchTries = m_nTries;
         if (m_nDepth < static_cast<int>(m_OriginalOrder.size()))
@@ -524,8 +524,8 @@ void CAlgoritmus::ReportProgress(bool bFinal) {
     m_nRelaxLevel = 0;
     CountViolatedChecks();
     if (m_bBestShown) return;
-    m_nReportedUnplaced = m_nUnplaced;
-    m_nReportedViolated = m_nViolated;
-    m_aReportedByType = m_aViolatedByType;
+    ShowFigure(m_nReportedUnplaced, m_nUnplaced);
+    ShowFigure(m_nReportedViolated, m_nViolated);
+    ShowFigures(m_aReportedByType, m_aViolatedByType);
     m_nReportedPoints = m_nBody;
 }

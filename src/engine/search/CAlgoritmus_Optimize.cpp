@@ -123,13 +123,13 @@ void CAlgoritmus::TightenAllowances(const CFastObList& records, int nTries, bool
     for (CObject* p : records) work.push_back(static_cast<CKolizia2*>(p));
     for (int nLevel = CCheck::kRelaxTableSize - 1; nLevel >= 0; --nLevel) {
         if (bCounting) {
-            m_nProgressTotal = static_cast<int>(work.size());
-            m_nProgressDone = 0;
+            ShowFigure(m_nProgressTotal, static_cast<int>(work.size()));
+            ShowFigure(m_nProgressDone, 0);
         }
         if (m_bAbort || m_bFinish) break;
         std::vector<CKolizia2*> kept;
         for (CKolizia2* pRecord : work) {
-            if (bCounting) ++m_nProgressDone;
+            if (bCounting) ShowFigure(m_nProgressDone, m_nProgressDone + 1);
             CCheck* pCheck = pRecord->m_pCheck;
             if (!pCheck || !pCheck->m_pBody) continue;
             const int p = pRecord->m_nPosition;
@@ -212,10 +212,10 @@ void CAlgoritmus::OptimizeByPenalty() {
         return static_cast<std::int64_t>(OptimizeViolationCount(*a)) * a->m_nWeight >
                static_cast<std::int64_t>(OptimizeViolationCount(*b)) * b->m_nWeight;
     });
-    m_nProgressTotal = static_cast<int>(checks.size());
-    m_nProgressDone = 0;
+    ShowFigure(m_nProgressTotal, static_cast<int>(checks.size()));
+    ShowFigure(m_nProgressDone, 0);
     for (CCheck* pCheck : checks) {
-        ++m_nProgressDone;
+        ShowFigure(m_nProgressDone, m_nProgressDone + 1);
         if (m_bAbort) break;
         const int v = OptimizeViolationCount(*pCheck);
         if (v <= 0) continue;
@@ -243,15 +243,15 @@ void CAlgoritmus::OptimizeByWeight() {
     }
     std::stable_sort(collected.begin(), collected.end(),
                      [](const CCheck* a, const CCheck* b) { return a->m_nWeight > b->m_nWeight; });
-    m_nProgressTotal = static_cast<int>(collected.size());
-    m_nProgressDone = 0;
+    ShowFigure(m_nProgressTotal, static_cast<int>(collected.size()));
+    ShowFigure(m_nProgressDone, 0);
     for (std::size_t nGroup = 0; nGroup < collected.size();) {
         std::size_t nEnd = nGroup;
         while (nEnd < collected.size() && collected[nEnd]->m_nWeight == collected[nGroup]->m_nWeight) ++nEnd;
         for (std::size_t i = nGroup; i < nEnd; ++i) collected[i]->SetCollisionLimit(OptimizeViolationCount(*collected[i]));
         for (std::size_t i = nGroup; i < nEnd; ++i) {
             CCheck* pCheck = collected[i];
-            ++m_nProgressDone;
+            ShowFigure(m_nProgressDone, m_nProgressDone + 1);
             for (int v = OptimizeViolationCount(*pCheck); v > 0; v = OptimizeViolationCount(*pCheck)) {
                 const std::int64_t nBefore = m_nBody;
                 if (!OptimizeRunBest(*pCheck, v)) break;

@@ -128,14 +128,14 @@ void CAlgoritmus::StartRunClock(bool bReset) {
     m_pRunClock->StartThreadTimes();
     if (bReset) {
         ResetStatistics();
-        m_nTries = 0;
+        ShowFigure(m_nTries, std::int64_t{0});
         m_nTriesOptimization = 0;
         m_nMoves = 0;
         m_nReturns = 0;
         m_nKickOutSteps = 0;
         m_nRunKickOuts = 0;
         m_nWatchUnitFailures = 0;
-        m_nRunStartMs = RunNowMs();
+        ShowFigure(m_nRunStartMs, RunNowMs());
     }
     m_nUnplaced = 0;
     m_nFirstMrtvaTries = -1;
@@ -210,9 +210,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     list.Append(objects);
     for (CKarta* pKarta : m_pRok->m_lstKarty) pKarta->m_strWork.clear();
 
-    m_nReportedUnplaced = 0;
-    m_nReportedViolated = 0;
-    m_aReportedByType.fill(0);
+    ShowFigure(m_nReportedUnplaced, 0);
+    ShowFigure(m_nReportedViolated, 0);
+    ShowFigures(m_aReportedByType, {});
     m_nReportedPoints = 0;
     m_nStagnacia = 0;
     m_nBatchPasses = 0;
@@ -348,9 +348,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             } else {
                 ++m_nStagnacia;
             }
-            m_nReportedUnplaced = pBest->m_nUnplaced;
-            m_nReportedViolated = pBest->m_nViolated;
-            m_aReportedByType = pBest->m_aViolatedByType;
+            ShowFigure(m_nReportedUnplaced, pBest->m_nUnplaced);
+            ShowFigure(m_nReportedViolated, pBest->m_nViolated);
+            ShowFigures(m_aReportedByType, pBest->m_aViolatedByType);
             m_nReportedPoints = pBest->m_nPoints;
             m_bBestShown = true;
             if ((!bNoStagnationLimit && m_nEngine_batchmode_maxStagnacia <= m_nStagnacia) ||

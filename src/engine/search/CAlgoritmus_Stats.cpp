@@ -9,6 +9,7 @@
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/IGeneratorHost.h"
 #include "engine/model/ProcessorCores.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
 
@@ -96,7 +97,7 @@ void InitGeneratorTimers(GeneratorTimerTable& timers) {
 void CAlgoritmus::InitTimers() { InitGeneratorTimers(m_aTimers); }
 
 void CAlgoritmus::ResetStatistics() {
-    m_nTries = 0;
+    ShowFigure(m_nTries, std::int64_t{0});
     m_nTriesPP = 0;
     m_nTriesVykop = 0;
     m_nCheckOnly = 0;
@@ -123,6 +124,22 @@ void CAlgoritmus::SetStatusText(const std::string& strText) {
 std::string CAlgoritmus::GetStatusText() const {
     std::lock_guard<std::mutex> guard(m_StatusMutex);
     return m_strStatusText;
+}
+
+void CAlgoritmus::ShowPlacedKarta(CKarta* pKarta) {
+    SShownKarta shown;
+    shown.pKarta = pKarta;
+    if (pKarta && pKarta->IsPlaced()) {
+        shown.nDen = pKarta->GetDenIndex();
+        shown.nPeriod = pKarta->m_nPeriod;
+    }
+    std::lock_guard<std::mutex> guard(m_StatusMutex);
+    m_ShownKarta = shown;
+}
+
+CAlgoritmus::SShownKarta CAlgoritmus::GetShownKarta() const {
+    std::lock_guard<std::mutex> guard(m_StatusMutex);
+    return m_ShownKarta;
 }
 
 bool CAlgoritmus::AppendTextToFile(const std::string& strFileName, const std::string& strText) {

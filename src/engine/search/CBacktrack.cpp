@@ -267,7 +267,7 @@ bool CBacktrack::TryRepair(CKolizia2* pCollision, int nLimit) {
 bool CBacktrack::Run(int nTries) {
     if (m_bCountTries) {
         m_pAlgoritmus->m_nTriesGiven = nTries;
-        m_pAlgoritmus->m_nTriesUsed = 0;
+        CAlgoritmus::ShowFigure(m_pAlgoritmus->m_nTriesUsed, std::int64_t{0});
     }
     m_nInitialTries = nTries;
     m_nDepth = 0;
@@ -326,9 +326,9 @@ bool CBacktrack::Run(int nTries) {
         m_strLog.clear();
     }
     if (m_bCountTries) {
-        m_pAlgoritmus->m_nTries += m_pAlgoritmus->m_nTriesUsed;
+        CAlgoritmus::ShowFigure(m_pAlgoritmus->m_nTries, m_pAlgoritmus->m_nTries + m_pAlgoritmus->m_nTriesUsed);
         m_pAlgoritmus->m_nTriesGiven = nTries;
-        m_pAlgoritmus->m_nTriesUsed = 0;
+        CAlgoritmus::ShowFigure(m_pAlgoritmus->m_nTriesUsed, std::int64_t{0});
     }
     return bResult;
 }
@@ -427,7 +427,7 @@ bool CBacktrack::ResolveCollision(int nTries) {
         if (bMayLearn) RaiseUnitWeights(false);
         return false;
     }
-    if (m_bCountTries) ++algoritmus.m_nTriesUsed;
+    if (m_bCountTries) CAlgoritmus::ShowFigure(algoritmus.m_nTriesUsed, algoritmus.m_nTriesUsed + 1);
     int nLeft = nTries - 1;
     CFastDObList moves;
     GenerateMoves(pCollision, moves);
@@ -535,7 +535,7 @@ bool CBacktrack::SplitSkips(CRiesenie* pMove, int nTries, int nCounter) {
         ++m_nSplitExplored;
         return false;
     }
-    if (m_bCountTries) m_pAlgoritmus->m_nTriesUsed += pMove->m_nTries;
+    if (m_bCountTries) CAlgoritmus::ShowFigure(m_pAlgoritmus->m_nTriesUsed, m_pAlgoritmus->m_nTriesUsed + pMove->m_nTries);
     Log("  Skipped");
     return true;
 }

@@ -126,6 +126,7 @@ std::string CPriebeznyProblem::Describe() const {
 }
 
 void CreatePlacementUnits(CAlgoritmus& algoritmus, const CFastObList& parameters) {
+    CAlgoritmus::ShowFigure(algoritmus.m_nSearchOrderShown, 0);
     algoritmus.m_lstSearchOrder.RemoveAll();
     algoritmus.m_lstPriebezneProblemy.DeleteAll();
     for (CObject* pObject : parameters) {
@@ -143,6 +144,7 @@ void BuildSearchOrder(CAlgoritmus& algoritmus) {
     algoritmus.m_lstSearchOrder.RemoveAll();
     algoritmus.m_lstSearchOrder.Append(algoritmus.m_lstPriebezneProblemy);
     const int nCount = algoritmus.m_lstSearchOrder.GetCount();
+    CAlgoritmus::ShowFigure(algoritmus.m_nSearchOrderShown, nCount);
     SortSearchOrder(algoritmus, 0, nCount);
     for (int i = 0; i < nCount; ++i) static_cast<CPriebeznyProblem*>(algoritmus.m_lstSearchOrder.GetAt(i))->m_nOriginalIndex = i;
     algoritmus.m_nDepth = 0;

@@ -216,7 +216,7 @@ bool CGenerProgressDlg::DefaultRun(CProgressInfo& info) {
 bool CGenerProgressDlg::ReadGeneratorFigures(SGenerFigures& f) const {
     CAlgoritmus* pAlg = m_pAlgoritmus.load();
     if (!pAlg) return false;
-    f.nProgressMax = pAlg->m_lstSearchOrder.GetCount();
+    f.nProgressMax = GenerProgressRead(pAlg->m_nSearchOrderShown);
     f.nProgressPos = GenerProgressRead(pAlg->m_nDepthShown);
     f.nPassMax = GenerProgressRead(pAlg->m_nProgressTotal);
     f.nPassPos = GenerProgressRead(pAlg->m_nProgressDone);
@@ -228,7 +228,10 @@ bool CGenerProgressDlg::ReadGeneratorFigures(SGenerFigures& f) const {
     for (std::size_t i = 0; i < f.aViolations.size(); ++i)
         f.aViolations[i] = GenerProgressRead(pAlg->m_aReportedByType[i]);
     f.bOptimizing = f.nPassMax > 0 && f.nUnplaced == 0;
-    f.pCard = dynamic_cast<CKarta*>(GenerProgressRead(pAlg->m_pPlacedKarta));
+    const CAlgoritmus::SShownKarta shown = pAlg->GetShownKarta();
+    f.pCard = shown.pKarta;
+    f.nCardDen = shown.nDen;
+    f.nCardPeriod = shown.nPeriod;
     f.nMaxKickOuts = pAlg->m_nEngine_max_vykop_celkom;
     f.strStatus = pAlg->GetStatusText();
     return true;
@@ -285,13 +288,13 @@ void CGenerProgressDlg::AddHistorySample(int nPos, int nMax) {
     m_nHistoryMax = std::max(m_nHistoryMax, nSample);
 }
 
-std::string CGenerProgressDlg::FormatCardText(const CKarta* pKarta) {
+std::string CGenerProgressDlg::FormatCardText(const CKarta* pKarta, int nDen, int nPeriod) {
     if (!pKarta) return {};
     std::string strFirst;
-    if (pKarta->IsPlaced()) {
+    if (nDen >= 0) {
         const CRok* pRok = pKarta->m_pHodina ? pKarta->m_pHodina->m_pRok : nullptr;
-        const std::string strDay = pRok ? pRok->GetDenNameByIndex(pKarta->GetDenIndex()) : std::string();
-        strFirst = strDay + " " + std::to_string(pKarta->m_nPeriod) + TranslateText("#1773");
+        const std::string strDay = pRok ? pRok->GetDenNameByIndex(nDen) : std::string();
+        strFirst = strDay + " " + std::to_string(nPeriod) + TranslateText("#1773");
     } else {
         strFirst = TranslateText("#1765");
     }
@@ -352,7 +355,7 @@ void CGenerProgressDlg::UpdateProgress() {
         GetDlgItem(IDC_GENER_BAR_PASS)->Invalidate();
     }
     if (f.pCard && f.pCard != m_pShownCard) {
-        SetDlgItemText(IDC_GENER_CARD_TEXT, FormatCardText(f.pCard));
+        SetDlgItemText(IDC_GENER_CARD_TEXT, FormatCardText(f.pCard, f.nCardDen, f.nCardPeriod));
         m_pShownCard = f.pCard;
         GetDlgItem(IDC_GENER_CARD_PANEL)->Invalidate();
     }

@@ -61,6 +61,8 @@ struct SGenerFigures {
     std::array<int, 8> aViolations{};    ///< by importance 0..7
     bool bOptimizing = false;            ///< every card is placed; the run only improves
     CKarta* pCard = nullptr;             ///< the card being placed
+    int nCardDen = -1;                   ///< its day index when it was shown; -1 not placed
+    int nCardPeriod = -1;                ///< its period then
     int nMaxKickOuts = 40;               ///< scale of the card strip
     std::string strStatus;               ///< the generator's status text (read under its lock)
 };
@@ -126,8 +128,8 @@ public:
     static double IndicatorFraction(int nKind, double dValue);
     /// The main window's icon: 316 + 4 s + q (s: more than one card unplaced; q: quarter of progress).
     static int ProgressIconId(int nUnplaced, int nPos, int nMax);
-    /// The card panel's four lines.
-    static std::string FormatCardText(const CKarta* pKarta);
+    /// The card panel's four lines: the card's place (nDen -1: not placed) and its lesson.
+    static std::string FormatCardText(const CKarta* pKarta, int nDen, int nPeriod);
     /// The status line: the generator's own text, else what the run is doing by its figures.
     static std::string FormatStatusLine(const SGenerFigures& f);
     /// The translated caption of indicator row 0..4 (tries per second, unplaced cards, broken

@@ -108,6 +108,28 @@ public:
     int m_nNumber;
 };
 
+TEST(Generator, TheCardBeingPlacedIsShownWithItsPlaceAtThatMoment) {
+    // The progress window reads the shown card from its own thread: it gets the place the
+    // search saw, never the card's fields while the search moves it.
+    TinyYear year;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+    CKarta* pKarta = year.rok.m_lstKarty.GetAt(0);
+    ASSERT_FALSE(pKarta->IsPlaced());
+    alg.ShowPlacedKarta(pKarta);
+    ASSERT_TRUE(PlaceKarta(pKarta, 1 << 2, 3, -1, -1));
+    struct Case { bool bShowAgain; int nDen; int nPeriod; };
+    for (const Case& c : {Case{false, -1, -1}, Case{true, 2, 3}}) {
+        if (c.bShowAgain) alg.ShowPlacedKarta(pKarta);
+        const CAlgoritmus::SShownKarta shown = alg.GetShownKarta();
+        EXPECT_EQ(shown.pKarta, pKarta);
+        EXPECT_EQ(shown.nDen, c.nDen);
+        EXPECT_EQ(shown.nPeriod, c.nPeriod);
+    }
+    alg.ShowPlacedKarta(nullptr);
+    EXPECT_EQ(alg.GetShownKarta().pKarta, nullptr);
+}
+
 TEST(Generator, SeveralGeneratorsAtOnceKeepTheirThreadsApart) {
     // Worker, analysis and quick models: each on its own thread, over its own year or a
     // shared one, each with its thread number, its collision records and moves taken from

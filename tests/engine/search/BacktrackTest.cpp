@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../model/GeneratorTestYear.h"
 #include "support/PlacementAudit.h"
 #include "core/Importance.h"
@@ -95,7 +97,7 @@ template <class F>
 std::string BacktrackLogOf(F&& f) {
     const std::filesystem::path old = std::filesystem::current_path();
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("pux_backtrack_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                      ("pux_backtrack_" + std::to_string(::getpid()) +
                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -215,9 +215,9 @@ TEST(RunDriver, BatchModeOneOnAnImpossibleYearEnds) {
         const char* pParameters;
         int nMaxPasses;
     } cases[] = {
-        {"batchmode=1 m_nengine_batchmode_maxstagnacia=3 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 3},
-        {"batchmode=1 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 100},
-        {"batchmode=1 stoptime=0", 1},
+        {"rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=3 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 3},
+        {"rndseed=41 batchmode=1 t0=1 t2=1 m_nengine_max_vykop_celkom=5", 100},
+        {"rndseed=41 batchmode=1 stoptime=0", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pParameters);
@@ -250,7 +250,7 @@ TEST(RunDriver, BatchModesThreeAndFourCountTheirPasses) {
         pux_gen_test::TinyYear year;
         year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 39);
         auto host = MakeQuietHost();
-        const std::string strText = std::string(c.pParameters) + " t0=1 t2=1 m_nengine_max_vykop_celkom=5";
+        const std::string strText = std::string(c.pParameters) + " t0=1 t2=1 m_nengine_max_vykop_celkom=5 rndseed=43";
         CAlgoritmus alg(&year.rok, strText, false, nullptr, false, host.get());
         EXPECT_FALSE(alg.RunAll());
         if (c.nPasses >= 0) {
@@ -329,7 +329,8 @@ TEST(RunDriver, TheDemoSchoolGeneratesCompletely) {
     CRok& rok = *doc.m_pRok;
     ASSERT_LT(PlacedCards(rok), rok.m_lstKarty.GetCount()) << "the demo comes with cards to place";
     auto host = MakeQuietHost();
-    CAlgoritmus alg(&rok, "", false, nullptr, false, host.get());
+    // A fixed seed: with one from the clock the outcome would change from run to run.
+    CAlgoritmus alg(&rok, "rndseed=7919", false, nullptr, false, host.get());
     EXPECT_TRUE(alg.RunAll());
     const SPlacementAudit audit = AuditPlacement(rok);
     EXPECT_EQ(audit.nPlaced, rok.m_lstKarty.GetCount());

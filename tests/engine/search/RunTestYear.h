@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include <unistd.h>
+
 #include "../model/GeneratorTestYear.h"
 #include "lessons/CKarta.h"
 
@@ -61,8 +63,7 @@ struct CScopedFolder {
     CScopedFolder() {
         m_old = std::filesystem::current_path();
         m_path = std::filesystem::temp_directory_path() /
-                 ("pux-run-test-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-                  std::to_string(++Counter()));
+                 ("pux-run-test-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
         std::filesystem::current_path(m_path);
