@@ -119,7 +119,8 @@ private:
         const std::int64_t nTries = BatchShownFigure(m_alg.m_nTries);
         const int nTotal = BatchShownFigure(m_alg.m_nSearchOrderShown);
         const int nDepth = bFinal ? nTotal - m_alg.m_nReportedUnplaced : BatchShownFigure(m_alg.m_nDepthShown);
-        const std::int64_t nPoints = m_alg.m_nBody;
+        // The running points change inside every check; the line shows the last reported ones.
+        const std::int64_t nPoints = bFinal ? m_alg.m_nBody : BatchShownFigure(m_alg.m_nReportedPoints);
         const double dTps = nElapsed > 0 ? static_cast<double>(nTries) * 1000.0 / static_cast<double>(nElapsed) : 0.0;
         char buf[160];
         std::snprintf(buf, sizeof buf, "placed %d/%d units  points %lld  %.0f tries/s  %s", nDepth, nTotal,

@@ -527,5 +527,5 @@ void CAlgoritmus::ReportProgress(bool bFinal) {
     ShowFigure(m_nReportedUnplaced, m_nUnplaced);
     ShowFigure(m_nReportedViolated, m_nViolated);
     ShowFigures(m_aReportedByType, m_aViolatedByType);
-    m_nReportedPoints = m_nBody;
+    ShowFigure(m_nReportedPoints, m_nBody);
 }

@@ -213,7 +213,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     ShowFigure(m_nReportedUnplaced, 0);
     ShowFigure(m_nReportedViolated, 0);
     ShowFigures(m_aReportedByType, {});
-    m_nReportedPoints = 0;
+    ShowFigure(m_nReportedPoints, std::int64_t{0});
     m_nStagnacia = 0;
     m_nBatchPasses = 0;
     m_bBestShown = false;
@@ -351,7 +351,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             ShowFigure(m_nReportedUnplaced, pBest->m_nUnplaced);
             ShowFigure(m_nReportedViolated, pBest->m_nViolated);
             ShowFigures(m_aReportedByType, pBest->m_aViolatedByType);
-            m_nReportedPoints = pBest->m_nPoints;
+            ShowFigure(m_nReportedPoints, pBest->m_nPoints);
             m_bBestShown = true;
             if ((!bNoStagnationLimit && m_nEngine_batchmode_maxStagnacia <= m_nStagnacia) ||
                 (pBest->m_nUnplaced == 0 && pBest->m_nViolated == 0))
