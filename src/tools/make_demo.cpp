@@ -18,16 +18,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetQuietMode(true);
-    SSchoolSize size;
-    size.nClasses = 25;
-    size.nTeachers = 50;
-    size.nRooms = 30;
-    size.nLessons = 500;
-    size.nStudents = 650;
-    size.nSeed = 2026;
-    size.nPlacedPercent = 85;
-    size.bCompleteTimetable = true;
-    size.nElectiveSections = 3;
+    const SSchoolSize size = DemoSchoolSize();
 
     CPuxDoc doc;
     doc.OnNewDocument();

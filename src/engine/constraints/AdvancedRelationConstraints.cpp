@@ -853,8 +853,7 @@ struct SAdvSameTimeTie {
     CVztahAdv* m_pVztah;
 };
 
-/// The set a tie's side stands for, found again by its lessons: the representative of its
-/// group of sets tied to each other.
+/// The representative of the group of tied sets that holds p (with path halving).
 CPlocha* AdvSameTimeRoot(std::unordered_map<CPlocha*, CPlocha*>& parent, CPlocha* p) {
     while (parent[p] != p) p = parent[p] = parent[parent[p]];
     return p;

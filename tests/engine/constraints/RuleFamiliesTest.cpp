@@ -104,6 +104,15 @@ struct RuleFixture : ::testing::Test {
         return groups;
     }
     CTriedaHelper* Trieda(CTrieda* p) { return alg->GetHelperAs<CTriedaHelper>(p); }
+    /// The distribution rule of Math in the first class (null when none was built).
+    CPodmVztahRovnomerne* MathDistribution() {
+        CTriedaPredmetHelper* pMath = Trieda(Y().c1)->GetTriedaPredmetHelper(Y().s1, false);
+        if (!pMath) return nullptr;
+        CPodmVztahRovnomerne* pFound = nullptr;
+        for (CPodmVztahRovnomerne* p : All<CPodmVztahRovnomerne>(Trieda(Y().c1)))
+            if (p->GetHelper() == pMath) pFound = p;
+        return pFound;
+    }
     CUcitelHelper* Ucitel(CUcitel* p) { return alg->GetHelperAs<CUcitelHelper>(p); }
     CHodinaHelper* Lesson(CHodina* p) { return alg->GetHelperAs<CHodinaHelper>(p); }
 };
@@ -620,11 +629,7 @@ TEST_F(RuleFixture, EvenDistributionDefaultsAndTooManyCards) {
         Y().rok.CreateMissingKarta(Y().rok.m_lstHodiny.GetAt(0));
         Y().s1->m_nDistributionLevel = c.m_nLevel;
         Build();
-        CTriedaPredmetHelper* pMath = Trieda(Y().c1)->GetTriedaPredmetHelper(Y().s1, false);
-        ASSERT_NE(pMath, nullptr);
-        CPodmVztahRovnomerne* pPodmienka = nullptr;
-        for (CPodmVztahRovnomerne* p : All<CPodmVztahRovnomerne>(Trieda(Y().c1)))
-            if (p->GetHelper() == pMath) pPodmienka = p;
+        CPodmVztahRovnomerne* pPodmienka = MathDistribution();
         ASSERT_NE(pPodmienka, nullptr);
         EXPECT_TRUE(pPodmienka->m_bDefault);
         EXPECT_EQ(pPodmienka->HasZlavaKey(ProblemKindTooManyCards), c.m_bTooMany);
@@ -665,11 +670,7 @@ TEST_F(RuleFixture, EvenDistributionOfALessonWithItsOwnSetting) {
         Y().rok.CreateMissingKarta(pHodina);
         Y().s1->m_nDistributionLevel = c.m_nLevel;
         Build();
-        CTriedaPredmetHelper* pMath = Trieda(Y().c1)->GetTriedaPredmetHelper(Y().s1, false);
-        ASSERT_NE(pMath, nullptr);
-        CPodmVztahRovnomerne* pPodmienka = nullptr;
-        for (CPodmVztahRovnomerne* p : All<CPodmVztahRovnomerne>(Trieda(Y().c1)))
-            if (p->GetHelper() == pMath) pPodmienka = p;
+        CPodmVztahRovnomerne* pPodmienka = MathDistribution();
         ASSERT_NE(pPodmienka, nullptr);
         EXPECT_EQ(Types(pPodmienka), c.m_types);
         EXPECT_EQ(pPodmienka->m_nL1, c.m_nL1);

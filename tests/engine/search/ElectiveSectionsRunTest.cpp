@@ -17,17 +17,8 @@
 namespace {
 
 TEST(ElectiveSectionsRun, ParallelSectionsLeaveNoGapInAClassDay) {
-    // The demo school's size with three sections of each elective (the demo has one).
-    SSchoolSize size;
-    size.nClasses = 25;
-    size.nTeachers = 50;
-    size.nRooms = 30;
-    size.nLessons = 500;
-    size.nStudents = 650;
-    size.nSeed = 2026;
-    size.nPlacedPercent = 85;
-    size.bCompleteTimetable = true;
-    size.nElectiveSections = 3;
+    // The demo school's size and seed.
+    const SSchoolSize size = DemoSchoolSize();
     auto rok = GenerateSchool(size);
     auto host = pux_gen_test::MakeQuietHost();
     CAlgoritmus alg(rok.get(), "rndseed=3", false, nullptr, false, host.get());
