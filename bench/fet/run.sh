@@ -7,7 +7,7 @@
 # 2. copies the pux program into a folder of its own with the tools' autogenerparam.txt
 #    (strict teacher and class limits, passes repeated until complete),
 # 3. runs `pux X.pux /g --seed S` for seeds 1..SEEDS and fet-cl on the reduced file, interleaved,
-# 4. lets FET judge every complete pux timetable (pux2fet-check --run: ACCEPTED / REJECTED),
+# 4. lets FET judge every complete pux timetable against the reduced file (pux2fet-check --run: ACCEPTED / REJECTED),
 # 5. appends a dated table with the commit and the load average to bench/RESULTS.md.
 #
 # Environment (defaults): FET2PUX (the fet2pux tools folder: ../shared/tools/fet2pux beside the
@@ -72,7 +72,7 @@ while IFS= read -r f; do
     placed=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\1/p'); total=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\2/p')
     if [ -n "$placed" ] && [ "$placed" = "$total" ] && [ -f "$d/in_1.pux" ]; then
       complete=$((complete + 1)); ptimes+=("$pt")
-      if python3 "$FET2PUX/pux2fet-check" "$f" "$d/in_1.pux" "$d/check.fet" --run 30 >"$d/check.out" 2>&1; then
+      if python3 "$FET2PUX/pux2fet-check" "$red" "$d/in_1.pux" "$d/check.fet" --run 30 >"$d/check.out" 2>&1; then
         accepted=$((accepted + 1)); else rejected=$((rejected + 1)); fi
     fi
     ftimes+=("$(fet_run "$red" "$d/fet")")
