@@ -37,6 +37,11 @@ bool COpenPasswordDlg::OnInitDialog() {
     return true;
 }
 
+void COpenPasswordDlg::OnCancel() {
+    SetDlgItemText(IDC_OPEN_PASSWORD_EDIT, "");
+    CMLDialog::OnCancel();
+}
+
 void COpenPasswordDlg::OnOK() {
     std::string entered = GetDlgItemText(IDC_OPEN_PASSWORD_EDIT);
     const bool bRight = IsOpenPasswordMatch(m_strStored, entered);

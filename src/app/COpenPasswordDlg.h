@@ -18,6 +18,7 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
 
     int m_nWrongTries = 0;  ///< wrong passwords typed while the dialog was open
 

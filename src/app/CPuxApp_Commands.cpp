@@ -124,7 +124,8 @@ std::unique_ptr<CPuxDoc> CPuxApp::LoadRecentDocumentCopy() {
     auto pDoc = std::make_unique<CPuxDoc>();
     const bool bRead = pDoc->ReadDocumentFile(*it);
     SetQuietMode(bWasQuiet);
-    if (!bRead) {
+    // Nobody gave the open password of this copy: nothing of it is looked at.
+    if (!bRead || !pDoc->m_strPassword.empty()) {
         pDoc->OnCloseDocument();
         return nullptr;
     }

@@ -150,6 +150,15 @@ TEST_F(OpenPasswordTest, WithoutThePasswordNothingOpens) {
     }
 }
 
+TEST_F(OpenPasswordTest, TheRecentFileIsNotReadBehindItsPassword) {
+    // The version check and the questionnaire read a copy of the most recent file on their own.
+    WriteProfileString("Recent File List", "File1", m_strFile);
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.LoadRecentDocumentCopy(), nullptr);
+    app.ExitInstance();
+}
+
 TEST_F(OpenPasswordTest, WithoutAWindowTheTerminalAsksWithTheTextHidden) {
     SOpenPasswordTerminal terminal;
     ASSERT_TRUE(terminal.m_bOpen);
