@@ -74,8 +74,8 @@ CSInteger* StudentRelationTerms(CZiakHelper& ziak, CPlocha* pArea, CFastObList* 
         if (!pItem || !pItem->m_pHodinaHelper) continue;
         CSInteger* pTerms = &pItem->m_pHodinaHelper->m_TermNode;
         CZiakSeminarPredmetHelperMoznost* pMoznost = pItem->m_pMoznost;
-        CSInteger* pChosen = pChoice->HasTermOverride() && pMoznost->m_pTermNode ? pMoznost->m_pTermNode
-                                                                                  : pMoznost->m_pValueNode;
+        CSInteger* pChosen =
+            pChoice->HasTermOverride() && pMoznost->m_pTermNode ? pMoznost->m_pTermNode : pMoznost->m_pValueNode;
         if (!pChosen) continue;
         present.Add(new CSIntegerFilter(STypT, pTerms, pChosen, 0, pNodes));
     }
@@ -189,8 +189,8 @@ CPodmVztahZiakSeminare::CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pV
         // The check of type 35 over the parts, each part present in the terms of its lessons.
         CFastObList terms;
         for (CObject* p : parts) terms.Add(StudentRelationTerms(*pZiak, static_cast<CPlocha*>(p), &m_lstNodes));
-        CCheck* pCheck = watch(CreateSumBoolNode(pPool, STypT, terms, &m_lstNodes), 1, nullptr,
-                               std::max(1, parts.GetCount() - 1));
+        CCheck* pCheck =
+            watch(CreateSumBoolNode(pPool, STypT, terms, &m_lstNodes), 1, nullptr, std::max(1, parts.GetCount() - 1));
         pCheck->m_nTyp = 35;
         pCheck->m_nLimit = 1;
         pCheck->m_Plochy.Assign(parts);
