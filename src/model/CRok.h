@@ -350,6 +350,10 @@ public:
     /// current one). The year only keeps them so that they live as long as the year;
     /// the generator library makes and finds them (GetEkvivalenciaPool).
     CFastDObList m_lstEkvivalenciaPools;
+    /// The generator's remembered values (what its variables held at the last write-back),
+    /// kept here so that they pass from one generator to the next; the generator library
+    /// makes and reads them (GetRememberedValues).
+    std::shared_ptr<void> m_pGeneratorMemory;
 
     // --- settings ------------------------------------------------------------------
     /// The timetable's settings record (created with the year; the document stores it).

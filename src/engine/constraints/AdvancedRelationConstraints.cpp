@@ -788,6 +788,11 @@ CPodmVztahAdv2::CPodmVztahAdv2(CMiniHelper* pHelper, CVztahAdv* pVztah) : CPodmi
 }
 
 void CPodmVztahAdv2::ReportErrors(CChybaItem& item) {
+    // The item always names its rule: a constraint that has no name and no check to name it
+    // (a definition the rule type cannot use) shows its rule type, by name, or by number when
+    // the name's text is empty.
+    if (item.m_Text.empty()) item.m_Text = CVztahAdv::GetTypeName(m_pVztahAdv->m_nType);
+    if (item.m_Text.empty()) item.m_Text = m_strText.empty() ? std::to_string(m_pVztahAdv->m_nType) : m_strText;
     if (m_lstChecks.IsEmpty()) return;
     auto* pCheck = static_cast<CCheck*>(m_lstChecks.GetAt(0));
     const int nType = m_pVztahAdv->m_nType;

@@ -60,6 +60,28 @@ CPlocha* StudentRelationSideA(CZiakHelper& ziak, const CVztahAdv& vztah, const C
     return StudentRelationSide(ziak, vztah, rok, false);
 }
 
+/// Per term, the number of the area's lessons that the student attends in that term: a
+/// lesson counts in the terms it runs in (its term node, which follows the lesson's term
+/// variable) while the student sits in its section (in that term, with per-term sections),
+/// whether its cards are placed yet or not.
+CSInteger* StudentRelationTerms(CZiakHelper& ziak, CPlocha* pArea, CFastObList* pNodes) {
+    CSIEkvivalenciaPool* pPool = ziak.m_pGenerator->GetEkvivalenciaPool();
+    CFastObList present;
+    for (CObject* p : pArea->m_Hodiny) {
+        auto* pHodina = static_cast<CHodina*>(p);
+        CZiakSeminarPredmetHelper* pChoice = ziak.FindSeminarPredmetHelper(pHodina->m_pPredmet);
+        CZiakSeminarPredmetHelperMoznostHodina* pItem = pChoice ? pChoice->FindMoznostHodina(pHodina) : nullptr;
+        if (!pItem || !pItem->m_pHodinaHelper) continue;
+        CSInteger* pTerms = &pItem->m_pHodinaHelper->m_TermNode;
+        CZiakSeminarPredmetHelperMoznost* pMoznost = pItem->m_pMoznost;
+        CSInteger* pChosen =
+            pChoice->HasTermOverride() && pMoznost->m_pTermNode ? pMoznost->m_pTermNode : pMoznost->m_pValueNode;
+        if (!pChosen) continue;
+        present.Add(new CSIntegerFilter(STypT, pTerms, pChosen, 0, pNodes));
+    }
+    return CreateSumBoolNode(pPool, STypT, present, pNodes);
+}
+
 /// The first teacher of the option's first lesson that has one; null when none has.
 CObject* StudentRelationOptionTeacher(const CZiakSeminarPredmetHelperMoznost& moznost) {
     for (CObject* h : moznost.m_Hodiny) {
@@ -150,9 +172,8 @@ CPodmVztahZiakSeminare::CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pV
         // The last term with A's lessons against the first term with B's.
         CPlocha* pA = StudentRelationSide(*pZiak, *pVztah, rok, false);
         CPlocha* pB = StudentRelationSide(*pZiak, *pVztah, rok, true);
-        CSInteger* pTermsA = pA->GetAggregate(PAK_TERM_SUMBOOL);
-        CSInteger* pTermsB = pB->GetAggregate(PAK_TERM_SUMBOOL);
-        if (!pTermsA || !pTermsB) break;
+        CSInteger* pTermsA = StudentRelationTerms(*pZiak, pA, &m_lstNodes);
+        CSInteger* pTermsB = StudentRelationTerms(*pZiak, pB, &m_lstNodes);
         auto* pLastA = new CSIntegerOkraj(pPool, STypY, 1, pTermsA, &m_lstNodes);
         auto* pFirstB = new CSIntegerOkraj(pPool, STypY, 0, pTermsB, &m_lstNodes);
         auto* pOrder = new CSIntegerThreshold(pLastA, pFirstB, pVztah->m_nType == 44 ? -1 : 0, &m_lstNodes);
@@ -165,7 +186,14 @@ CPodmVztahZiakSeminare::CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pV
         CFastObList parts;
         StudentRelationSideA(*pZiak, *pVztah, rok)->SplitBySubject(parts);
         if (parts.GetCount() < 2) break;
-        pLast = CreateCheck(this, 35, parts, 1);
+        // The check of type 35 over the parts, each part present in the terms of its lessons.
+        CFastObList terms;
+        for (CObject* p : parts) terms.Add(StudentRelationTerms(*pZiak, static_cast<CPlocha*>(p), &m_lstNodes));
+        CCheck* pCheck =
+            watch(CreateSumBoolNode(pPool, STypT, terms, &m_lstNodes), 1, nullptr, std::max(1, parts.GetCount() - 1));
+        pCheck->m_nTyp = 35;
+        pCheck->m_nLimit = 1;
+        pCheck->m_Plochy.Assign(parts);
         break;
     }
     case 46: {
@@ -181,7 +209,7 @@ CPodmVztahZiakSeminare::CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pV
             break;
         }
         CFastObList sources;
-        if (CSInteger* pTerms = pArea->GetAggregate(PAK_TERM_SUMBOOL)) sources.Add(pTerms);
+        sources.Add(StudentRelationTerms(*pZiak, pArea, &m_lstNodes));
         watch(CreateSumBoolNode(pPool, STypY, sources, &m_lstNodes), nMost, pArea, rok.GetTermCount() - nMost);
         break;
     }

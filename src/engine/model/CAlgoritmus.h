@@ -168,8 +168,13 @@ public:
     void CreateStudentConstraints();
     /// The heuristic constraints the generator derives from the data (the divisions' teachers).
     void CreateHeuristicConstraints();
-    /// The lessons' terms and the cards' positions and rooms from the document.
+    /// The lessons' terms and the cards' positions and rooms from the document, then the
+    /// remembered values.
     void ReadDocumentValues();
+    /// The values the last write-back remembered for the lessons' term variables and the
+    /// students' section choices, where the document gave a variable no value of its own
+    /// and the variable is not locked.
+    void ReadRememberedValues();
     /// The build steps above in order (once), then every helper prepares its checks. The
     /// document is only read: what the model corrects, it corrects in its own state.
     void BuildModel();
@@ -181,6 +186,9 @@ public:
     /// Writes the lessons' terms and the cards' positions and rooms into the document. A card
     /// locked in the model keeps its place (its rooms are written); the cards' texts stay.
     void ApplySolution();
+    /// Remembers the values of the lessons' term variables and of the students' section
+    /// choices (a locked request aside) with the year, for the next generator.
+    void WriteRememberedValues();
     /// The period-level node of the lessons' cards in a building's rooms.
     CSInteger* CreateBuildingNode(const CFastObList& lessons, CObject* pBudova, CFastObList* pOwner) override;
     /// Cuts the links between cards, rooms and the nodes that know them (before deletion).

@@ -6,8 +6,10 @@
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CParameterKartaUcebna.h"
+#include "engine/model/CParameterSeminarZiakPredmet.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "engine/model/CZiakSeminarPredmetHelper.h"
+#include "engine/model/RememberedValues.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -90,5 +92,23 @@ void CAlgoritmus::ApplySolution() {
             if (pHelper->HasTermOverride()) AlgoritmusApplyTermSections(*pHelper, nGroup >= 0);
         }
         m_pRok->RebuildStudentGroups();
+    }
+    WriteRememberedValues();
+}
+
+void CAlgoritmus::WriteRememberedValues() {
+    SRememberedValues& remembered = GetRememberedValues(*m_pRok);
+    for (CObject* p : GetHelpers(HelperKindHodina)) {
+        auto* pHodina = static_cast<CHodinaHelper*>(p);
+        if (pHodina->m_pTermVariable && pHodina->m_pHodina)
+            remembered.m_terms.Set(CRememberedValueMap::KeyOf(pHodina->m_pHodina),
+                                   pHodina->m_pTermVariable->GetValue());
+    }
+    for (CObject* p : GetHelpers(HelperKindZiakSeminarPredmet)) {
+        auto* pChoice = static_cast<CZiakSeminarPredmetHelper*>(p);
+        // A locked request keeps its document choice: nothing of the run's is remembered.
+        if (!pChoice->m_pRequest || pChoice->m_pRequest->IsLocked() || !pChoice->m_pChoiceVariable) continue;
+        remembered.m_choices.Set(CRememberedValueMap::KeyOf(pChoice->m_pRequest),
+                                 pChoice->m_pChoiceVariable->GetValue());
     }
 }

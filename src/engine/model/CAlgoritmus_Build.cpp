@@ -8,60 +8,62 @@
 #include <shared_mutex>
 #include <string>
 
+#include "core/Importance.h"
 #include "engine/constraints/AdvancedRelationConstraints.h"
-#include "engine/constraints/ParallelCombinationConstraint.h"
-#include "engine/constraints/PlacementConstraints.h"
+#include "engine/constraints/CPodmienka.h"
+#include "engine/constraints/CourseGroupConstraints.h"
 #include "engine/constraints/EvenDistributionConstraints.h"
 #include "engine/constraints/HeuristicConstraints.h"
+#include "engine/constraints/ParallelCombinationConstraint.h"
+#include "engine/constraints/PlacementConstraints.h"
 #include "engine/constraints/RelationConstraints.h"
 #include "engine/constraints/RoomConstraints.h"
-#include "engine/constraints/SpaceHeuristics.h"
-#include "engine/constraints/CourseGroupConstraints.h"
 #include "engine/constraints/SeminarCollisionConstraints.h"
 #include "engine/constraints/SeminarConflictHeuristic.h"
+#include "engine/constraints/SpaceHeuristics.h"
 #include "engine/constraints/StudentConstraints.h"
 #include "engine/constraints/StudentRelationConstraints.h"
-#include "engine/model/CTriedaPredmetHelper.h"
-#include "engine/constraints/CPodmienka.h"
+#include "engine/expressions/CCheck.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerBuilding.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/BreakNodes.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/search/CBacktrack.h"
-#include "core/Importance.h"
-#include "engine/expressions/CCheck.h"
 #include "engine/model/CBudovaHelper.h"
-#include "engine/model/IGeneratorHost.h"
+#include "engine/model/CCourseGroupHelper.h"
 #include "engine/model/CDelenieHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
+#include "engine/model/CParameterSeminarZiakPredmet.h"
 #include "engine/model/CPredmetHelper.h"
+#include "engine/model/CRocnikHelper.h"
 #include "engine/model/CRokHelper.h"
+#include "engine/model/CSeminarPredmetSkupinaTriedHelper.h"
 #include "engine/model/CSkupinaHelper.h"
 #include "engine/model/CTriedaHelper.h"
+#include "engine/model/CTriedaPredmetHelper.h"
 #include "engine/model/CTypPredmetuHelper.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "engine/model/CUcitelHelper.h"
 #include "engine/model/CZiakHelper.h"
-#include "engine/model/CRocnikHelper.h"
-#include "engine/model/CSeminarPredmetSkupinaTriedHelper.h"
-#include "engine/model/CCourseGroupHelper.h"
-#include "records/CGrade.h"
-#include "students/CCourseGroup.h"
 #include "engine/model/CZiakSeminarPredmetHelper.h"
-#include "students/CZiak.h"
+#include "engine/model/IGeneratorHost.h"
+#include "engine/model/RememberedValues.h"
+#include "engine/search/CBacktrack.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CPeriod.h"
 #include "model/CRok.h"
 #include "records/CBudova.h"
+#include "records/CGrade.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "students/CCourseGroup.h"
+#include "students/CZiak.h"
 
 namespace {
 
@@ -397,6 +399,36 @@ void CAlgoritmus::ReadDocumentValues() {
     }
     for (CObject* p : GetHelpers(HelperKindKarta)) static_cast<CKartaHelper*>(p)->ReadFromDocument();
     for (CObject* p : GetHelpers(HelperKindZiakSeminarPredmet)) static_cast<CZiakSeminarPredmetHelper*>(p)->ReadDocumentChoice();
+    ReadRememberedValues();
+}
+
+namespace {
+
+/// Sets the variable from the map: only where the document gave it no value of its own
+/// (a value the user put into the document since wins) and the variable is not locked; a
+/// remembered value outside -1 .. value count - 1 is ignored.
+void AlgoritmusReadRemembered(CParameter* pVariable, const CObject* pObject, const CRememberedValueMap& map) {
+    int nValue = -1;
+    if (!pVariable || !pObject || pVariable->GetValue() >= 0 || pVariable->IsLocked()) return;
+    if (!map.Lookup(CRememberedValueMap::KeyOf(pObject), nValue)) return;
+    if (nValue < -1 || nValue >= pVariable->GetValueCount()) return;
+    pVariable->SetValue(nValue);
+}
+
+}  // namespace
+
+void CAlgoritmus::ReadRememberedValues() {
+    SRememberedValues& remembered = GetRememberedValues(*m_pRok);
+    if (remembered.m_terms.GetCount() > 0)
+        for (CObject* p : GetHelpers(HelperKindHodina)) {
+            auto* pHodina = static_cast<CHodinaHelper*>(p);
+            AlgoritmusReadRemembered(pHodina->m_pTermVariable, pHodina->m_pHodina, remembered.m_terms);
+        }
+    if (remembered.m_choices.GetCount() > 0)
+        for (CObject* p : GetHelpers(HelperKindZiakSeminarPredmet)) {
+            auto* pChoice = static_cast<CZiakSeminarPredmetHelper*>(p);
+            AlgoritmusReadRemembered(pChoice->m_pChoiceVariable, pChoice->m_pRequest, remembered.m_choices);
+        }
 }
 
 void CAlgoritmus::BuildModel() {

@@ -107,7 +107,9 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
         const bool bSuccess = nUnplaced < 1;
         CGenerEndSuccessDlg end(bSuccess, &doc, nElapsed, nRelaxed, nUnplaced, nTries, nWishes);
         end.DoModal();
-        if (bSuccess && (nRelaxed > 0 || nWishes > 0)) {
+        // The relaxed-rules notice is about relaxations only: wishes the result breaks have
+        // their own line in the summary.
+        if (bSuccess && nRelaxed > 0) {
             CGenerEndRelaxDlg relax;
             relax.DoModal();
             doc.OnCheckTimetable();

@@ -17,20 +17,22 @@
 #include "AdvancedRuleChecker.h"
 #include "GenerateYear.h"
 #include "engine/constraints/AdvancedRelationConstraints.h"
+#include "engine/constraints/CChybaItem.h"
 #include "engine/constraints/ParallelCombinationConstraint.h"
 #include "engine/constraints/SpaceHeuristics.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIntegerSum.h"
-#include "engine/model/CMnozinaUcebniHelper.h"
 #include "engine/model/CHelper.h"
 #include "engine/model/CHodinaHelper.h"
+#include "engine/model/CMnozinaUcebniHelper.h"
 #include "engine/model/CRokHelper.h"
 #include "fixtures/RelationGenerator.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 #include "model/CDraftZlavaObject.h"
+#include "platform/Translate.h"
 #include "records/CGrade.h"
 #include "records/CVolno.h"
 #include "students/CZiak.h"
@@ -153,6 +155,35 @@ TEST(AdvancedRelationBuild, TheChecksOfATypeFollowNAndM) {
         EXPECT_EQ(podm.m_strText, std::to_string(c.m_nType));
         EXPECT_EQ(podm.GetHelper(), alg.GetRootHelper());
     }
+}
+
+TEST(AdvancedRelationBuild, AnUnnamedRuleItemNamesItsRuleType) {
+    // Definitions the rule type cannot use: no check, a problem kind, and no name of their own.
+    const struct {
+        int m_nType;
+        int m_nN;
+        const char* m_pszTypeName;  ///< the text id of the type's name
+    } cases[] = {{26, 1, "#4437"}, {75, 0, "#4442"}};
+    auto host = MakeQuietHost();
+    for (const auto& c : cases)
+        for (const bool bEmptyName : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "rule type " << c.m_nType << (bEmptyName ? ", empty type name" : ""));
+            if (bEmptyName) RegisterTranslation(c.m_pszTypeName, "");
+            TinyYear y;
+            AdvAdd(y, c.m_nType, c.m_nN);
+            CAlgoritmus alg(&y.rok, "", false, nullptr, false, host.get());
+            alg.BuildModel();
+            const auto built = AdvConstraints<CPodmVztahAdv2>(alg);
+            ASSERT_EQ(built.size(), 1u);
+            CFastObList items;
+            built.front()->CollectErrorItems(items, false);
+            ASSERT_EQ(items.GetCount(), 1);
+            const std::string strName = bEmptyName ? std::to_string(c.m_nType) : std::string(c.m_pszTypeName);
+            EXPECT_EQ(static_cast<CChybaItem*>(items.GetAt(0))->m_Text,
+                      PrefixProblemKind(strName, ProblemKindDefinition));
+            items.DeleteAll();
+            RegisterTranslation(c.m_pszTypeName, c.m_pszTypeName);
+        }
 }
 
 TEST(AdvancedRelationBuild, ListedRoomsCountThePeriodsOutsideThem) {

@@ -4,22 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../model/GeneratorTestYear.h"
+#include "GenerateYear.h"
+#include "StudentChecker.h"
 #include "core/Importance.h"
 #include "engine/constraints/CChybaItem.h"
 #include "engine/constraints/PlacementConstraints.h"
 #include "engine/constraints/SeminarCollisionConstraints.h"
 #include "engine/expressions/CCheck.h"
-#include "engine/expressions/CRieseniePostupneSI.h"
 #include "engine/expressions/CRiesenieNepriame.h"
+#include "engine/expressions/CRieseniePostupneSI.h"
 #include "engine/model/CParameterSeminarZiakPredmet.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/model/CZiakHelper.h"
 #include "engine/model/CZiakSeminarPredmetHelper.h"
 #include "lessons/CKarta.h"
+#include "model/CObdobie.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 
@@ -212,6 +216,42 @@ TEST(SeminarCollision, WithoutTheSettingTheStudentsOwnRuleStands) {
     EXPECT_FALSE(pOwn->IsSatisfied()) << "the student's two chosen lessons share a position";
     ChooseGroup(ChoiceOf(alg, s.pZiak, s.pDrama), 2);
     EXPECT_TRUE(pOwn->IsSatisfied());
+}
+
+}  // namespace
+
+namespace {
+
+/// One day: 1A's Math (two cards) and the sections Drama 1, Drama 2, Art 1 and Art 2, all
+/// open to 1A and all taught by one teacher; four students of 1A ask for Drama and Art.
+struct SOneDayYear : SCollisionYear {
+    SOneDayYear() {
+        y.rok.SetObdobieCounts(1, 1, 1);
+        AddSeminar(y.s2, 2);
+        for (const char* pszName : {"Eva", "Ola", "Jan"}) {
+            auto* z = new CZiak(&y.rok);
+            z->m_strFirstName = pszName;
+            z->m_strLastName = "Mala";
+            z->m_strName = z->FormatFullName();
+            y.rok.AddZiak(z);
+            z->SetTrieda(y.c1);
+            z->GetZiakPredmet(pDrama, true)->m_nImportance = 1;
+            z->GetZiakPredmet(y.s2, true)->m_nImportance = 1;
+        }
+    }
+};
+
+TEST(SeminarCollision, AGeneratedDayKeepsEachStudentsSectionsOffTheClassLessons) {
+    for (unsigned nSeed = 1; nSeed <= 10; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        SOneDayYear s;
+        ASSERT_EQ(s.y.rok.m_lstZiaci.GetCount(), 4);
+        auto host = MakeQuietHost();
+        EXPECT_TRUE(pux_gen_test::GenerateYear(s.y.rok, host.get(), nSeed));
+        EXPECT_EQ(pux_student_check::StudentSeminarOnClassLessonPositions(s.y.rok), 0)
+            << "a student's section stands where the student's Math stands";
+        EXPECT_EQ(pux_student_check::StudentsWithClash(s.y.rok), 0);
+    }
 }
 
 }  // namespace

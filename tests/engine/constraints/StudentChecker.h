@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -116,6 +117,47 @@ inline int StudentClashCount(const CRok& rok, const CZiak& ziak) {
 inline int StudentsWithClash(const CRok& rok) {
     int n = 0;
     for (const CZiak* pZiak : rok.m_lstZiaci) n += StudentClashCount(rok, *pZiak) > 0 ? 1 : 0;
+    return n;
+}
+
+/// The positions (term, week, day and period, as one index) that a placed card covers; a mask
+/// of 0 stands for every week or term.
+inline std::vector<int> StudentCardPositions(const CRok& rok, const CKarta& karta) {
+    std::vector<int> out;
+    if (!karta.IsPlaced()) return out;
+    const int nPeriods = std::max(1, rok.GetPeriodCount());
+    const int nDays = std::max(1, rok.GetDenCount());
+    const int nWeeks = std::max(1, rok.GetTyzdenCount());
+    const int nTerms = std::max(1, rok.GetTermCount());
+    const int nTermMask = karta.m_pHodina ? karta.m_pHodina->GetEffectiveTerms(-1) : 0;
+    const auto covers = [](int nMask, int nIndex) { return nMask == 0 || ((nMask >> nIndex) & 1) != 0; };
+    for (int nUnit = 0; nUnit < nTerms * nWeeks * nDays; ++nUnit) {
+        const int t = nUnit / (nWeeks * nDays);
+        const int w = nUnit / nDays % nWeeks;
+        const int d = nUnit % nDays;
+        if (!covers(nTermMask, t) || !covers(karta.m_nWeeks, w) || ((karta.m_nDays >> d) & 1) == 0) continue;
+        for (int h = karta.m_nPeriod; h < std::min(nPeriods, karta.m_nPeriod + karta.GetLength()); ++h)
+            out.push_back(nUnit * nPeriods + h);
+    }
+    return out;
+}
+
+/// Positions (student, term, week, day and period) at which one of the student's seminar
+/// cards stands together with a card of one of the student's class lessons (a lesson that is
+/// not a seminar lesson open to the student's class), summed over the students.
+inline int StudentSeminarOnClassLessonPositions(const CRok& rok) {
+    int n = 0;
+    for (const CZiak* pZiak : rok.m_lstZiaci) {
+        // Per position: 1 a seminar card stands there, 2 a class lesson's card.
+        std::map<int, int> marks;
+        for (const CHodina* pHodina : StudentAttendedLessons(rok, *pZiak)) {
+            const int nMark = StudentSeminarOpen(*pZiak, *pHodina) ? 1 : 2;
+            for (CObject* p : pHodina->m_lstKarty)
+                for (int nPosition : StudentCardPositions(rok, *static_cast<const CKarta*>(p)))
+                    marks[nPosition] |= nMark;
+        }
+        for (const auto& [nPosition, nMarks] : marks) n += nMarks == 3 ? 1 : 0;
+    }
     return n;
 }
 

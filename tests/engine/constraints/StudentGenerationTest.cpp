@@ -114,6 +114,7 @@ TEST(StudentCheckerTest, ClashesCountTheStudentsOwnLessonsOnly) {
         s.Place(s.pGroup2, 0, 3, 1);
         EXPECT_EQ(StudentClashCount(s.y.rok, *z), c.m_nExpected);
         EXPECT_EQ(StudentsWithClash(s.y.rok), c.m_nExpected > 0 ? 1 : 0);
+        EXPECT_EQ(StudentSeminarOnClassLessonPositions(s.y.rok), c.m_nExpected) << "Math's card covers one position";
     }
 }
 

@@ -107,9 +107,9 @@ TEST(StudentRelationRules, TeacherAndTermRulesBuildTheirChecks) {
         const char* m_pszName;
         int m_nType;
         bool m_bAllSubjectsA;
-        int m_nChecks;        ///< checks built for the student
-        int m_nBound;         ///< the first check's acceptance bound
-        bool m_bImportance;   ///< the last check carries the relation's importance
+        int m_nChecks;       ///< checks built for the student
+        int m_nBound;        ///< the first check's acceptance bound
+        bool m_bImportance;  ///< the last check carries the relation's importance
         // Satisfied for the choices (Drama group, Art group, 0 none):
         bool m_b11, m_b12, m_b21, m_b22, m_b10;
     };
@@ -121,46 +121,48 @@ TEST(StudentRelationRules, TeacherAndTermRulesBuildTheirChecks) {
         {"47 one subject a term", 47, false, 1, 1, true, false, true, true, false, true},
         {"62 one subject per teacher", 62, true, 2, -1, true, false, true, true, false, true},
     };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.m_pszName);
-        SRelationYear s(true);
-        CZiak* z = s.AddStudent();
-        s.AddRelation(c.m_nType, c.m_bAllSubjectsA);
-        // The term rules read where the cards stand: each section's card is placed in its term.
-        int nDay = 0;
-        for (CHodina* p : s.y.rok.m_lstHodiny) {
-            if (!p->IsSeminar()) continue;
-            ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(p->m_lstKarty.GetAt(0)), 1 << nDay++, 2, p->m_nTerms, 1));
-        }
-        auto pHost = MakeQuietHost();
-        CAlgoritmus alg(&s.y.rok, "hsmode=1", false, nullptr, false, pHost.get());
-        const std::vector<CPodmVztahZiakSeminare*> rules = StudentRelationRules(alg);
-        ASSERT_EQ(rules.size(), 1u);
-        CPodmVztahZiakSeminare& rule = *rules[0];
-        ASSERT_EQ(rule.m_lstChecks.GetCount(), c.m_nChecks);
-        auto* pFirst = static_cast<CCheck*>(rule.m_lstChecks.GetAt(0));
-        auto* pLastCheck = static_cast<CCheck*>(rule.m_lstChecks.GetAt(rule.m_lstChecks.GetCount() - 1));
-        if (c.m_nBound >= 0) {
-            EXPECT_EQ(pFirst->m_nMaxRelaxation, c.m_nBound);
-        }
-        EXPECT_EQ(pLastCheck->m_nImportance == 3, c.m_bImportance);
-        if (c.m_nType == 47) {
-            EXPECT_EQ(pFirst->m_nTyp, 35);
-        }
+    for (const SCase& c : cases)
+        for (const bool bPlaced : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.m_pszName << (bPlaced ? ", cards placed" : ", no card placed"));
+            SRelationYear s(true);
+            CZiak* z = s.AddStudent();
+            s.AddRelation(c.m_nType, c.m_bAllSubjectsA);
+            // The term rules read the terms the student's lessons run in, whether their cards
+            // stand yet or not.
+            int nDay = 0;
+            for (CHodina* p : s.y.rok.m_lstHodiny) {
+                if (!p->IsSeminar() || !bPlaced) continue;
+                ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(p->m_lstKarty.GetAt(0)), 1 << nDay++, 2, p->m_nTerms, 1));
+            }
+            auto pHost = MakeQuietHost();
+            CAlgoritmus alg(&s.y.rok, "hsmode=1", false, nullptr, false, pHost.get());
+            const std::vector<CPodmVztahZiakSeminare*> rules = StudentRelationRules(alg);
+            ASSERT_EQ(rules.size(), 1u);
+            CPodmVztahZiakSeminare& rule = *rules[0];
+            ASSERT_EQ(rule.m_lstChecks.GetCount(), c.m_nChecks);
+            auto* pFirst = static_cast<CCheck*>(rule.m_lstChecks.GetAt(0));
+            auto* pLastCheck = static_cast<CCheck*>(rule.m_lstChecks.GetAt(rule.m_lstChecks.GetCount() - 1));
+            if (c.m_nBound >= 0) {
+                EXPECT_EQ(pFirst->m_nMaxRelaxation, c.m_nBound);
+            }
+            EXPECT_EQ(pLastCheck->m_nImportance == 3, c.m_bImportance);
+            if (c.m_nType == 47) {
+                EXPECT_EQ(pFirst->m_nTyp, 35);
+            }
 
-        auto* hDrama = alg.GetHelperAs<CZiakSeminarPredmetHelper>(z->GetZiakPredmet(s.pDrama, false));
-        auto* hArt = alg.GetHelperAs<CZiakSeminarPredmetHelper>(z->GetZiakPredmet(s.pArt, false));
-        const struct {
-            int m_nDrama, m_nArt;
-            bool m_bSatisfied;
-        } choices[] = {{1, 1, c.m_b11}, {1, 2, c.m_b12}, {2, 1, c.m_b21}, {2, 2, c.m_b22}, {1, 0, c.m_b10}};
-        for (const auto& choice : choices) {
-            SCOPED_TRACE(testing::Message() << "Drama " << choice.m_nDrama << ", Art " << choice.m_nArt);
-            hDrama->m_pChoiceVariable->SetValue(hDrama->IndexOfGroup(choice.m_nDrama));
-            hArt->m_pChoiceVariable->SetValue(hArt->IndexOfGroup(choice.m_nArt));
-            EXPECT_EQ(rule.IsSatisfied(), choice.m_bSatisfied);
+            auto* hDrama = alg.GetHelperAs<CZiakSeminarPredmetHelper>(z->GetZiakPredmet(s.pDrama, false));
+            auto* hArt = alg.GetHelperAs<CZiakSeminarPredmetHelper>(z->GetZiakPredmet(s.pArt, false));
+            const struct {
+                int m_nDrama, m_nArt;
+                bool m_bSatisfied;
+            } choices[] = {{1, 1, c.m_b11}, {1, 2, c.m_b12}, {2, 1, c.m_b21}, {2, 2, c.m_b22}, {1, 0, c.m_b10}};
+            for (const auto& choice : choices) {
+                SCOPED_TRACE(testing::Message() << "Drama " << choice.m_nDrama << ", Art " << choice.m_nArt);
+                hDrama->m_pChoiceVariable->SetValue(hDrama->IndexOfGroup(choice.m_nDrama));
+                hArt->m_pChoiceVariable->SetValue(hArt->IndexOfGroup(choice.m_nArt));
+                EXPECT_EQ(rule.IsSatisfied(), choice.m_bSatisfied);
+            }
         }
-    }
 }
 
 TEST(StudentRelationRules, RulesWithoutAChoiceToMakeBuildNoCheck) {

@@ -406,17 +406,27 @@ TEST_F(GenerationCommandsTest, RealGenerationTellsTheWishesItCouldNotKeep) {
     QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
     QueueTickUntilDone();
     int nWishes = -1;
+    int nRelaxed = -1;
     QueueFor(IDD_GENER_END, [&](CDialog& d) {
         nWishes = std::stoi(d.GetDlgItemText(IDC_GEND_WISHES));
+        nRelaxed = std::stoi(d.GetDlgItemText(IDC_GEND_RELAX));
         d.UserClick(IDOK);
     });
     QueueFor(IDD_GENER_END_RELAX, [](CDialog& d) { d.UserClick(IDOK); });
     Rok().m_nGenerMode = 0;
     Rok().m_bDraftMode = false;
+    ClearDialogRuns();
     doc.OnCommand(32772);
     // The new teacher's gap is one broken wish; the school may break others besides.
     ASSERT_TRUE(TeacherHasAGap(Rok(), pTeacher)) << "the independent look at the document";
     EXPECT_GE(nWishes, 1);
+    // Broken wishes alone are no relaxation: the relaxed-rules notice (and the error pane it
+    // opens) comes only with a relaxation count above 0.
+    bool bSawRelax = false;
+    for (const CDialogRunRecord& r : GetDialogRuns()) bSawRelax |= r.m_nTemplateId == IDD_GENER_END_RELAX;
+    EXPECT_EQ(bSawRelax, nRelaxed > 0) << nRelaxed << " relaxed";
+    EXPECT_EQ(doc.m_bErrorPaneOpen != 0, nRelaxed > 0);
+    ClearDialogActions();
     doc.CloseErrorPane();
 }
 
