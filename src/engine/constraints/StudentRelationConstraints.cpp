@@ -165,7 +165,7 @@ CPodmVztahZiakSeminare::CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pV
         CFastObList parts;
         StudentRelationSideA(*pZiak, *pVztah, rok)->SplitBySubject(parts);
         if (parts.GetCount() < 2) break;
-        pLast = CreateCheck(this, 35, parts, 1);
+        pLast = CreateCheck(this, CheckTypeMaxSetsPerTerm, parts, 1);
         break;
     }
     case 46: {

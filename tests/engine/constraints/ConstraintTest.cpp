@@ -167,8 +167,8 @@ TEST_F(ConstraintFixture, ErrorItemsOfAConstraint) {
     pRule->m_sNastav = "constraints";
     CCheck* pA = NodeCheck(pRule, STypW, 0, 1, ImportanceNormal);
     CCheck* pB = NodeCheck(pRule, STypW, 0, 1, ImportanceOptimize);
-    pA->m_nTyp = 8;
-    pB->m_nTyp = 8;
+    pA->m_nTyp = CheckTypeMaxPeriodsPerDay;
+    pB->m_nTyp = CheckTypeMaxPeriodsPerDay;
     NodeCheck(pRule, STypW, 0, 1, ImportanceNormal)->m_nTyp = 4;
     EXPECT_EQ(pRule->GetUIName(), CCheck::GetTypeName(8) + ", " + CCheck::GetTypeName(4)) << "distinct type names";
     pRule->CollectErrorItems(items, true);

@@ -429,7 +429,7 @@ TEST_F(BacktrackFixture, CollisionPriorityByKind) {
     std::unique_ptr<CKolizia2> pVarRecord(Record(pVar->GetCheckNode(), 0, 0, 0, pVar->m_pCheck));
     auto* pPodmienka = new CPodmienka(helper);
     CCheck* pOneValue = CreateNodeCheck(pPodmienka, pNode, 0);
-    pOneValue->m_nTyp = 4;
+    pOneValue->m_nTyp = CheckTypeMaxCardsAtPosition;
     pOneValue->m_nLimit = 1;
     std::unique_ptr<CKolizia2> pOneRecord(Record(pNode, 0, 0, 0, pOneValue));
     alg.m_bengine_priorita2 = 1;
