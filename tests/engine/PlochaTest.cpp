@@ -343,7 +343,7 @@ TEST_F(PlochaFixture, RecipesOverShiftsCountsRoomsAndLogic) {
     EXPECT_EQ(pTwo->GetAggregate(PAK_TYZDEN_DNI_MOZNEPOS)->GetValue(at(1, 0, 0)), 3);
 
     // Free of lessons and of crosses.
-    CSInteger* pFree = pTwo->GetAggregate(99);
+    CSInteger* pFree = pTwo->GetAggregate(PAK_POS_NA_KRIZIKOCH);
     ASSERT_NE(pFree, nullptr);
     EXPECT_EQ(pFree->GetValue(at(0, 0, 1)), 0);
     EXPECT_EQ(pFree->GetValue(at(0, 0, 2)), 1);
@@ -480,9 +480,17 @@ TEST(PlochaNames, KeywordsAndNumbers) {
         int nKind;
         const char* pName;
     };
-    const Case cases[] = {{0, "POS"},           {4, "BEFOREFIRSTPOS"},    {49, "CELKOVO_ZIAKOV"}, {50, "PV50"},
-                          {51, "PV51"},         {56, "BUILDINGCHANGES_NEEDEDTIME_CHECK1"}, {83, "IBAPOZICIE"},
-                          {98, "VYBRATA"},      {99, "PV99"},            {-3, "PV-3"},          {120, "PV120"}};
+    const Case cases[] = {{PAK_POS, "POS"},
+                          {PAK_BEFOREFIRSTPOS, "BEFOREFIRSTPOS"},
+                          {PAK_CELKOVO_ZIAKOV, "CELKOVO_ZIAKOV"},
+                          {PAK_POHLAVIE_A, "PV50"},
+                          {PAK_POHLAVIE_B, "PV51"},
+                          {PAK_BUILDINGCHANGES_NEEDEDTIME_CHECK1, "BUILDINGCHANGES_NEEDEDTIME_CHECK1"},
+                          {PAK_IBAPOZICIE, "IBAPOZICIE"},
+                          {PAK_VYBRATA, "VYBRATA"},
+                          {PAK_POS_NA_KRIZIKOCH, "PV99"},
+                          {-3, "PV-3"},
+                          {120, "PV120"}};
     for (const Case& c : cases) {
         EXPECT_EQ(CPlocha::GetAggregateName(c.nKind), c.pName);
         if (c.pName[0] != 'P' || c.pName[1] != 'V') {
@@ -490,8 +498,8 @@ TEST(PlochaNames, KeywordsAndNumbers) {
         }
     }
     EXPECT_EQ(CPlocha::FindAggregateKind("PV50"), -1);
-    EXPECT_EQ(CPlocha::GetFamilyKind(5, STypT), 6);
-    EXPECT_EQ(CPlocha::GetFamilyKind(13, STypY), 15);
+    EXPECT_EQ(CPlocha::GetFamilyKind(PAK_TYZDEN_MAXNEUMIESTNENYCH, STypT), PAK_TERM_MAXNEUMIESTNENYCH);
+    EXPECT_EQ(CPlocha::GetFamilyKind(PAK_DEN_SUMBOOL, STypY), PAK_ROK_SUMBOOL);
 }
 
 TEST_F(PlochaFixture, DeveloperTree) {

@@ -337,7 +337,7 @@ void CCheckBuilder::Build(int nTyp) {
     case CheckTypeMaxEmptyDaysInTerm:
     case CheckTypeMaxEmptyWeeksInYear: {
         static constexpr int kCount[] = {PAK_TYZDEN_SUMBOOLDNI, PAK_TERM_SUMBOOLDNI, PAK_ROK_SUMBOOLTYZDNOV};
-        static constexpr int kSpan[] = {34, 35, 37};
+        static constexpr int kSpan[] = {PAK_TYZDEN_DNOVYRANGE, PAK_TERM_DNOVYRANGE, PAK_ROK_TYZDNOVYRANGE};
         static constexpr int kUnplaced[] = {PAK_TYZDEN_MAXNEUMIESTNENYCH, PAK_TERM_MAXNEUMIESTNENYCH,
                                             PAK_ROK_MAXNEUMIESTNENYCH_TYZDNOV};
         const std::size_t i = static_cast<std::size_t>(nTyp - CheckTypeMaxEmptyDaysInWeek);
@@ -364,10 +364,10 @@ void CCheckBuilder::Build(int nTyp) {
         return;
     }
     case CheckTypeMaxDaySpan: WatchCount(Agg(m_pOwn, PAK_DEN_RANGE), 10); return;
-    case CheckTypeMaxWeekSpan: WatchCount(Agg(m_pOwn, 34), 10); return;
+    case CheckTypeMaxWeekSpan: WatchCount(Agg(m_pOwn, PAK_TYZDEN_DNOVYRANGE), 10); return;
     case CheckTypeMinStudents: {
         CSInteger* pStudents = Agg(A, PAK_CELKOVO_ZIAKOV);
-        CSInteger* pUnplaced = Agg(A, 52);
+        CSInteger* pUnplaced = Agg(A, PAK_CELKOVO_ZIAKOV_MAXNEUMIESTNENYCH);
         if (!All({pStudents, pUnplaced})) return;
         m_check.m_pShownNode = pStudents;
         WatchExcess(pStudents, Const(pUnplaced->GetSTyp(), m_nLimit), pUnplaced, nQ);
@@ -375,7 +375,7 @@ void CCheckBuilder::Build(int nTyp) {
     }
     case CheckTypeMaxStudents:
     case CheckTypeMaxStudentsPerTerm: {
-        CSInteger* pStudents = Agg(A, nTyp == CheckTypeMaxStudents ? PAK_CELKOVO_ZIAKOV : 53);
+        CSInteger* pStudents = Agg(A, nTyp == CheckTypeMaxStudents ? PAK_CELKOVO_ZIAKOV : PAK_CELKOVO_ZIAKOV_TERM);
         if (!pStudents) return;
         m_check.m_pShownNode = pStudents;
         WatchCount(pStudents, nQ);
@@ -397,7 +397,7 @@ void CCheckBuilder::Build(int nTyp) {
     case CheckTypeMaxQuestionPeriodsPerDay: WatchCount(Agg(A, PAK_DEN_SUMBOOL_OTAZNIKY), 10); return;
     case CheckTypeMaxDaysInRow:
     case CheckTypeMaxPeriodsInRow: {
-        CSInteger* pRuns = Agg(A, nTyp == CheckTypeMaxDaysInRow ? 38 : 39);
+        CSInteger* pRuns = Agg(A, nTyp == CheckTypeMaxDaysInRow ? PAK_DEN_SEKVENCIA : PAK_POS_SEKVENCIA);
         if (!pRuns) return;
         SetOutput(pRuns, m_nLimit);
         m_check.m_pShownNode = pRuns;
@@ -425,8 +425,8 @@ void CCheckBuilder::Build(int nTyp) {
     case CheckTypeAStartsBeforeB:
     case CheckTypeAEndsBeforeB:
     case CheckTypeABeforeBEachDay: {
-        const int nKindA = nTyp == CheckTypeAStartsBeforeB ? 24 : PAK_DEN_POSLEDNAHODINA;
-        const int nKindB = nTyp == CheckTypeAEndsBeforeB ? 23 : PAK_DEN_PRVAHODINA;
+        const int nKindA = nTyp == CheckTypeAStartsBeforeB ? PAK_DEN_POSLEDNAFIRSTPOS : PAK_DEN_POSLEDNAHODINA;
+        const int nKindB = nTyp == CheckTypeAEndsBeforeB ? PAK_DEN_PRVALASTPOS : PAK_DEN_PRVAHODINA;
         CSInteger* pA = Agg(A, nKindA);
         CSInteger* pB = Agg(B, nKindB);
         if (!All({pA, pB})) return;
@@ -435,9 +435,9 @@ void CCheckBuilder::Build(int nTyp) {
         return;
     }
     case CheckTypeOneSetBeforeOther: {
-        CSInteger* pLastStartA = Agg(A, 24);
+        CSInteger* pLastStartA = Agg(A, PAK_DEN_POSLEDNAFIRSTPOS);
         CSInteger* pFirstB = Agg(B, PAK_DEN_PRVAHODINA);
-        CSInteger* pLastStartB = Agg(B, 24);
+        CSInteger* pLastStartB = Agg(B, PAK_DEN_POSLEDNAFIRSTPOS);
         CSInteger* pFirstA = Agg(A, PAK_DEN_PRVAHODINA);
         if (!All({pLastStartA, pFirstB, pLastStartB, pFirstA})) return;
         CFastObList both;
@@ -449,8 +449,8 @@ void CCheckBuilder::Build(int nTyp) {
     }
     case CheckTypeABeforeBEachWeek:
     case CheckTypeAOnEarlierDays: {
-        CSInteger* pA = Agg(A, nTyp == CheckTypeABeforeBEachWeek ? 26 : 28);
-        CSInteger* pB = Agg(B, nTyp == CheckTypeABeforeBEachWeek ? 25 : 27);
+        CSInteger* pA = Agg(A, nTyp == CheckTypeABeforeBEachWeek ? PAK_TYZDEN_POSLEDNAHODINA : PAK_TYZDEN_POSLEDNYDEN);
+        CSInteger* pB = Agg(B, nTyp == CheckTypeABeforeBEachWeek ? PAK_TYZDEN_PRVAHODINA : PAK_TYZDEN_PRVYDEN);
         if (!All({pA, pB})) return;
         m_check.WatchNode(SumBoolOf(STypW, Threshold(pA, pB, -1)), 0);
         m_check.m_nMaxRelaxation = DaysPerWeek();
@@ -500,10 +500,10 @@ void CCheckBuilder::Build(int nTyp) {
         m_check.m_nMaxRelaxation = 10;
         return;
     }
-    case CheckTypeMaxBuildingChangesPerDay: WatchCount(Agg(m_pOwn, 54), 5); return;
-    case CheckTypeMaxBuildingChangesPerWeek: WatchCount(Agg(m_pOwn, 55), 10); return;
+    case CheckTypeMaxBuildingChangesPerDay: WatchCount(Agg(m_pOwn, PAK_DEN_BUILDINGCHANGES), 5); return;
+    case CheckTypeMaxBuildingChangesPerWeek: WatchCount(Agg(m_pOwn, PAK_TYZDEN_BUILDINGCHANGES), 10); return;
     case CheckTypeBuildingChangeTime:
-        if (CSInteger* pNeeded = Agg(m_pOwn, 56)) {
+        if (CSInteger* pNeeded = Agg(m_pOwn, PAK_BUILDINGCHANGES_NEEDEDTIME_CHECK1)) {
             m_check.WatchNode(pNeeded, 1);  // 1 whatever the limit
             m_check.m_nMaxRelaxation = 10;
         }
@@ -552,8 +552,8 @@ void CCheckBuilder::Build(int nTyp) {
             nTyp == CheckTypeMaxGapsPerWeekFromFirstAllowed || nTyp == CheckTypeMaxGapsPerWeekToLastAllowed;
         const bool bUsableFirst =
             nTyp == CheckTypeMaxGapsPerWeekFromFirstAllowed || nTyp == CheckTypeMaxGapsPerDayFromFirstAllowed;
-        CSInteger* pFirst = Agg(A, bUsableFirst ? 85 : PAK_DEN_PRVAHODINA);
-        CSInteger* pLast = Agg(A, bUsableFirst ? PAK_DEN_POSLEDNAHODINA : 86);
+        CSInteger* pFirst = Agg(A, bUsableFirst ? PAK_DEN_PRVAIBAPOZICIA : PAK_DEN_PRVAHODINA);
+        CSInteger* pLast = Agg(A, bUsableFirst ? PAK_DEN_POSLEDNAHODINA : PAK_DEN_POSLEDNAIBAPOZICIA);
         BuildGapCount(bWeek ? STypW : STypD, pFirst, pLast, bWeek ? 100 : std::max(1, LastPeriod() + 1));
         return;
     }

@@ -19,11 +19,6 @@
 namespace {
 
 // Aggregate kinds of the catalogue that the marking rows read.
-constexpr int kReportPosGap = 41;
-constexpr int kReportDenDnovaDiera = 43;
-constexpr int kReportDenTermDnovaDiera = 45;
-constexpr int kReportDenPrvaIbaPozicia = 85;
-constexpr int kReportDenPoslednaIbaPozicia = 86;
 
 /// The temporary nodes of one report: detached from their sources and deleted at the end,
 /// also when the report fails half-way.
@@ -101,9 +96,9 @@ void CCheck::DescribeViolations(CChybaItem& item) {
         case CheckTypeMaxGapsPerWeek:
         case CheckTypeMaxGapsPerTerm:
         case CheckTypeGapsFitCards:
-        case CheckTypeNoShortGaps: row(pOwn, mark(agg(pOwn, kReportPosGap))); break;
-        case CheckTypeMaxEmptyDaysInWeek: row(pOwn, mark(agg(pOwn, kReportDenDnovaDiera))); break;
-        case CheckTypeMaxEmptyDaysInTerm: row(pOwn, mark(agg(pOwn, kReportDenTermDnovaDiera))); break;
+        case CheckTypeNoShortGaps: row(pOwn, mark(agg(pOwn, PAK_POS_GAP))); break;
+        case CheckTypeMaxEmptyDaysInWeek: row(pOwn, mark(agg(pOwn, PAK_DEN_DNOVADIERA))); break;
+        case CheckTypeMaxEmptyDaysInTerm: row(pOwn, mark(agg(pOwn, PAK_DEN_TERM_DNOVADIERA))); break;
         case CheckTypeMaxSetsPerTerm:
         case CheckTypeSetsInOrder:
         case CheckTypeSetsInOrderDirectly:
@@ -186,11 +181,11 @@ void CCheck::DescribeViolations(CChybaItem& item) {
                                                     temp.Owner());
                 pLast = agg(pOwn, PAK_DEN_POSLEDNAHODINA);
             } else if (m_nTyp <= CheckTypeMaxGapsPerDayFromFirstAllowed) {
-                pFirst = agg(pOwn, kReportDenPrvaIbaPozicia);
+                pFirst = agg(pOwn, PAK_DEN_PRVAIBAPOZICIA);
                 pLast = agg(pOwn, PAK_DEN_POSLEDNAHODINA);
             } else {
                 pFirst = agg(pOwn, PAK_DEN_PRVAHODINA);
-                pLast = agg(pOwn, kReportDenPoslednaIbaPozicia);
+                pLast = agg(pOwn, PAK_DEN_POSLEDNAIBAPOZICIA);
             }
             CSInteger* pPos = agg(pOwn, PAK_POS);
             if (pFirst && pLast && pPos) {

@@ -50,7 +50,7 @@ void CUcitelHelper::CreateTeacherConstraints() {
 
 CSInteger* CUcitelHelper::CreateSpecialNode(int nKind) {
     if (nKind != 21 && nKind != 22 && nKind != 53) return nullptr;
-    CSInteger* pGaps = GetAggregate(41);  // POS_GAP
+    CSInteger* pGaps = GetAggregate(PAK_POS_GAP);
     if (!pGaps) return nullptr;
     CFastDObList temporary;
     CSInteger* pSource = nullptr;
