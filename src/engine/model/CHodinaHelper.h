@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/expressions/CMicroHelper.h"
 #include "engine/expressions/CPositionServices.h"
-#include "engine/model/CMicroHelper.h"
 #include "engine/model/CParameter.h"
 
 class CAlgoritmus;

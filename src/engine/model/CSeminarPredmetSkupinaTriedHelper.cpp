@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHodinaHelper.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/CPredmetHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CTriedaPredmetHelper.h"

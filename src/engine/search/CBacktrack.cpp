@@ -8,11 +8,12 @@
 
 #include "core/StringUtil.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CRiesenie.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerPlacement.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/model/CTriedaHelper.h"
@@ -20,7 +21,6 @@
 #include "engine/model/CUcitelHelper.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
-#include "engine/search/CRiesenie.h"
 #include "engine/search/MixRandom.h"
 
 IMPLEMENT_DYNAMIC(CBacktrack, CObject)

@@ -9,11 +9,11 @@
 #include "../model/GeneratorTestYear.h"
 #include "core/Importance.h"
 #include "engine/constraints/CChybaItem.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/CRokHelper.h"
 #include "model/CDraftZlavaObject.h"
 

@@ -14,7 +14,7 @@
 #include "core/Importance.h"
 #include "engine/constraints/AdvancedRelationConstraints.h"
 #include "engine/expressions/CCheck.h"
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 #include "lessons/CVztahAdv.h"
 
 namespace {

@@ -14,23 +14,23 @@
 #include <unistd.h>
 
 #include "../model/GeneratorTestYear.h"
-#include "support/PlacementAudit.h"
 #include "core/Importance.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/expressions/CSJitAsmCompiler.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CKartaHelper.h"
-#include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "engine/search/MixRandom.h"
 #include "lessons/CKarta.h"
+#include "support/PlacementAudit.h"
 
 namespace {
 

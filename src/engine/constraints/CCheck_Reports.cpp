@@ -6,6 +6,7 @@
 #include "core/Importance.h"
 #include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerEdge.h"
@@ -13,7 +14,6 @@
 #include "engine/expressions/CSIntegerShift.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/expressions/CSIntegerVertical.h"
-#include "engine/model/CHelper.h"
 #include "platform/Translate.h"
 
 namespace {
