@@ -244,9 +244,8 @@ std::vector<std::string> GenerateBenchDefaultFiles() {
     files.emplace_back(kGenerateBenchRelations);
     // The converted schools: $PUX_FET_SCHOOLS, else build/ci/fet-schools of this checkout.
     const char* pFetFolder = std::getenv("PUX_FET_SCHOOLS");
-    const std::filesystem::path fet = pFetFolder && *pFetFolder
-                                          ? std::filesystem::path(pFetFolder)
-                                          : data.parent_path() / "build" / "ci" / "fet-schools";
+    const std::filesystem::path fet = pFetFolder && *pFetFolder ? std::filesystem::path(pFetFolder)
+                                                                : data.parent_path() / "build" / "ci" / "fet-schools";
     std::error_code ec;
     if (std::filesystem::is_directory(fet, ec)) {
         std::vector<std::string> schools;

@@ -82,10 +82,12 @@ std::vector<std::string> FindClassDeclarations(const std::string& text, bool bTo
             // Classes C... wherever they are declared with the word class; interfaces I... and
             // structs S... (either word) when they start a line, that is outside any class.
             const bool bClass = name[0] == 'C' && keyword == "class";
-            const bool bTopLevel = bTopLevelTypes && (name[0] == 'I' || name[0] == 'S') && (at == 0 || code[at - 1] == '\n');
+            const bool bTopLevel =
+                bTopLevelTypes && (name[0] == 'I' || name[0] == 'S') && (at == 0 || code[at - 1] == '\n');
             if (!bClass && !bTopLevel) continue;
             i = SkipBlanks(i);
-            if (code.compare(i, 5, "final") == 0 && (i + 5 == code.size() || !IsWordChar(code[i + 5]))) i = SkipBlanks(i + 5);
+            if (code.compare(i, 5, "final") == 0 && (i + 5 == code.size() || !IsWordChar(code[i + 5])))
+                i = SkipBlanks(i + 5);
             if (i < code.size() && code[i] == ':')
                 while (i < code.size() && std::string_view(";{}()").find(code[i]) == std::string_view::npos) ++i;
             if (i < code.size() && code[i] == '{') found.emplace_back(at, name);
