@@ -1,0 +1,100 @@
+#!/bin/bash
+# Side by side with FET on FET's own example schools, FET's hard rules binding in pux.
+#
+#   bench/fet/run.sh [SCHOOL_FILTER]        (from the checkout, after `scripts/setup.sh ci`)
+#
+# 1. converts the schools with the fet2pux tools (documents + reduced FET files),
+# 2. copies the pux program into a folder of its own with the tools' autogenerparam.txt
+#    (strict teacher and class limits, passes repeated until complete),
+# 3. runs `pux X.pux /g --seed S` for seeds 1..SEEDS and fet-cl on the reduced file, interleaved,
+# 4. lets FET judge every complete pux timetable against the reduced file (pux2fet-check --run: ACCEPTED / REJECTED),
+# 5. appends a dated table with the commit and the load average to bench/RESULTS.md.
+#
+# Environment (defaults): FET2PUX (the fet2pux tools folder: ../shared/tools/fet2pux beside the
+# checkout), FET_BENCH (the tools' ../../bench/fet), PUX_BUILD (build/ci), SEEDS (3),
+# LIMIT (120: seconds per run for both programs), THREADS (pux's --threads; empty: its default),
+# RESULTS (bench/RESULTS.md; "-" prints the table only).
+set -u
+SRC="$(cd "$(dirname "$0")/../.." && pwd)"
+FET2PUX="${FET2PUX:-$SRC/../shared/tools/fet2pux}"
+[ -d "$FET2PUX" ] || { echo "no fet2pux tools at $FET2PUX (set FET2PUX)" >&2; exit 1; }
+FET2PUX="$(cd "$FET2PUX" && pwd)"
+FET_BENCH="${FET_BENCH:-$(cd "$FET2PUX/../../bench/fet" 2>/dev/null && pwd)}"
+PUX_BUILD="${PUX_BUILD:-$SRC/build/ci}"
+SEEDS="${SEEDS:-3}"; LIMIT="${LIMIT:-120}"; THREADS="${THREADS:-}"
+RESULTS="${RESULTS:-$SRC/bench/RESULTS.md}"
+FILTER="${1:-}"
+command -v fet-cl >/dev/null || { echo "fet-cl is missing (apt-get install fet)" >&2; exit 1; }
+[ -x "$PUX_BUILD/src/pux" ] || { echo "no pux program in $PUX_BUILD (scripts/setup.sh ci)" >&2; exit 1; }
+
+OUT="$PUX_BUILD/fet-schools"
+( cd "$SRC" && PUX_BUILD="$PUX_BUILD" FET_BENCH="$FET_BENCH" "$FET2PUX/run.sh" ) >"$PUX_BUILD/fet-convert.log" 2>&1 \
+  || { echo "conversion failed: see $PUX_BUILD/fet-convert.log" >&2; exit 1; }
+export PUXDUMP="$PUX_BUILD/fet2pux-tools/puxdump"
+
+# The measuring program: pux beside the strict engine settings, with its own data and config.
+BIN="$PUX_BUILD/fet-bench-bin"; rm -rf "$BIN"; mkdir -p "$BIN"
+cp "$PUX_BUILD/src/pux" "$BIN/pux"; cp "$FET2PUX/autogenerparam.txt" "$BIN/"
+export PUX_BACKUP_DIR="$BIN/.backup" PUX_CONFIG_HOME="$BIN/.config"
+thr=(); [ -n "$THREADS" ] && thr=(--threads "$THREADS")
+
+fet_run() {  # fet_run REDUCED.fet DIR -> wall seconds, or TL
+  local t0 t1; t0=$(date +%s.%N)
+  timeout $((LIMIT + 20)) fet-cl --inputfile="$1" --outputdir="$2" --timelimitseconds="$LIMIT" --htmllevel=0 \
+    --writetimetableconflicts=false --writetimetablesstatistics=false --writetimetablesxml=false \
+    --writetimetablesdayshorizontal=false --writetimetablesdaysvertical=false --writetimetablestimehorizontal=false \
+    --writetimetablestimevertical=false --writetimetablessubgroups=false --writetimetablesgroups=false \
+    --writetimetablesyears=false --writetimetablesteachers=false --writetimetablesteachersfreeperiods=false \
+    --writetimetablesrooms=false --writetimetablessubjects=false --writetimetablesactivitytags=false \
+    --writetimetablesactivities=false >"$2/fet.out" 2>&1
+  t1=$(date +%s.%N)
+  if grep -q "Simulation successful" "$2/fet.out" "$2"/*/logs/*.txt 2>/dev/null || ! grep -qi "impossible\|interrupted\|time exceeded" "$2/fet.out"; then
+    awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.2f", b-a}'
+  else echo TL; fi
+}
+median() { sort -g | awk '{a[NR]=$1} END{ if (NR==0) {print "-"; exit} if (NR%2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2 }'; }
+
+rows=(); ratios=()
+while IFS= read -r f; do
+  rel="${f#$FET_BENCH/}"; name="$(echo "${rel%.fet}" | tr '/' '_')"
+  [ -n "$FILTER" ] && [[ "$rel" != *"$FILTER"* ]] && continue
+  doc="$OUT/$name.pux"; red="$OUT/$name.reduced.fet"
+  [ -f "$doc" ] && [ -f "$red" ] || { rows+=("| ${rel%.fet} | not converted | | | | |"); continue; }
+  work="$BIN/$name"; mkdir -p "$work"
+  ptimes=(); ftimes=(); complete=0; accepted=0; rejected=0
+  for s in $(seq 1 "$SEEDS"); do
+    d="$work/s$s"; rm -rf "$d"; mkdir -p "$d/fet"; cp "$doc" "$d/in.pux"
+    t0=$(date +%s.%N)
+    ( cd "$d" && timeout $((LIMIT + 20)) "$BIN/pux" in.pux /g --seed "$s" --time-limit "$LIMIT" "${thr[@]}" >pux.out 2>&1 )
+    t1=$(date +%s.%N)
+    pt=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.2f", b-a}')
+    line="$(grep -E 'cards placed' "$d/pux.out" | tail -1)"
+    placed=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\1/p'); total=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\2/p')
+    if [ -n "$placed" ] && [ "$placed" = "$total" ] && [ -f "$d/in_1.pux" ]; then
+      complete=$((complete + 1)); ptimes+=("$pt")
+      if python3 "$FET2PUX/pux2fet-check" "$red" "$d/in_1.pux" "$d/check.fet" --run 30 >"$d/check.out" 2>&1; then
+        accepted=$((accepted + 1)); else rejected=$((rejected + 1)); fi
+    fi
+    ftimes+=("$(fet_run "$red" "$d/fet")")
+  done
+  pm=$(printf '%s\n' "${ptimes[@]:-}" | grep -v '^$' | median)
+  fm=$(printf '%s\n' "${ftimes[@]}" | grep -v TL | median)
+  ratio="-"; if [ "$pm" != "-" ] && [ "$fm" != "-" ]; then ratio=$(awk -v p="$pm" -v q="$fm" 'BEGIN{printf "%.2f", p/q}'); ratios+=("$ratio"); fi
+  rows+=("| ${rel%.fet} | $complete/$SEEDS | $accepted accepted, $rejected rejected | $pm | $fm | $ratio |")
+  echo "${rows[-1]}"
+done < <(find "$FET_BENCH" -name '*.fet' | sort)
+
+gm="-"; [ ${#ratios[@]} -gt 0 ] && gm=$(printf '%s\n' "${ratios[@]}" | awk '{s+=log($1); n++} END{printf "%.2f", exp(s/n)}')
+{
+  echo
+  echo "## $(date -u +%Y-%m-%d) FET side by side: commit $(git -C "$SRC" log -1 --format=%h), load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, seeds 1-$SEEDS, ${THREADS:-default} threads, limit ${LIMIT} s"
+  echo
+  echo "| school | pux complete | FET's judgement | pux median s (complete runs) | FET median s | pux / FET |"
+  echo "|---|---|---|---|---|---|"
+  printf '%s\n' "${rows[@]}"
+  echo
+  echo "Geometric mean of pux / FET over the schools both completed: $gm. Times are whole processes (start, load, generate, save)."
+} >"$BIN/table.md"
+cat "$BIN/table.md"
+[ "$RESULTS" != "-" ] && cat "$BIN/table.md" >>"$RESULTS"
+exit 0
