@@ -23,8 +23,9 @@
 // searches that lie at or below a split point (sub%), the only part the threads divide.
 //
 // Without files: the demo school, the generated school with many advanced relationships
-// ("generated:relations", below), every .pux of build/ci/fet-schools when that folder exists
-// (FET's example schools converted by the fet2pux tool), then the fixtures' school in
+// ("generated:relations", below), every .pux of the folder $PUX_FET_SCHOOLS names (default
+// build/ci/fet-schools of the checkout) when it exists (FET's example schools converted by
+// the fet2pux tool, bench/README.md), then the fixtures' school in
 // student mode (800 students, 1600 requests, elective sections added; one pass per seed):
 // students, requests, cards, placed cards, students with two lessons at one position,
 // requests neither assigned nor reported, reported requests, students beyond the sections'
@@ -241,7 +242,10 @@ std::vector<std::string> GenerateBenchDefaultFiles() {
     const std::filesystem::path data = GetProgramDataFolder();
     files.push_back((data / "demos" / "demo.pux").string());
     files.emplace_back(kGenerateBenchRelations);
-    const std::filesystem::path fet = data.parent_path() / "build" / "ci" / "fet-schools";
+    // The converted schools: $PUX_FET_SCHOOLS, else build/ci/fet-schools of this checkout.
+    const char* pFetFolder = std::getenv("PUX_FET_SCHOOLS");
+    const std::filesystem::path fet = pFetFolder && *pFetFolder ? std::filesystem::path(pFetFolder)
+                                                                : data.parent_path() / "build" / "ci" / "fet-schools";
     std::error_code ec;
     if (std::filesystem::is_directory(fet, ec)) {
         std::vector<std::string> schools;

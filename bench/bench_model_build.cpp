@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
-#include "document/CPuxDoc.h"
 #include "GeneratorBench.h"
+#include "document/CPuxDoc.h"
 #include "engine/constraints/AdvancedRelationConstraints.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CHelper.h"
 #include "fixtures/RelationGenerator.h"
 #include "fixtures/SchoolGenerator.h"
 #include "model/CRok.h"

@@ -18,11 +18,19 @@ TEST(CatalogueNames, KeywordsAndNumbers) {
         int nKind;
         const char* pName;
     };
-    const Case cases[] = {{21, "DEN_PRVAHODINA"},  {24, "DEN_POSLEDNAFIRSTPOS"}, {33, "DEN_RANGE"},
-                          {37, "ROK_TYZDNOVYRANGE"}, {41, "POS_GAP"},            {45, "DEN_TERM_DNOVADIERA"},
-                          {50, "PV50"},            {51, "PV51"},                 {54, "DEN_BUILDINGCHANGES"},
-                          {56, "BUILDINGCHANGES_NEEDEDTIME_CHECK1"},             {85, "DEN_PRVAIBAPOZICIA"},
-                          {86, "DEN_POSLEDNAIBAPOZICIA"},                        {99, "PV99"}};
+    const Case cases[] = {{PAK_DEN_PRVAHODINA, "DEN_PRVAHODINA"},
+                          {PAK_DEN_POSLEDNAFIRSTPOS, "DEN_POSLEDNAFIRSTPOS"},
+                          {PAK_DEN_RANGE, "DEN_RANGE"},
+                          {PAK_ROK_TYZDNOVYRANGE, "ROK_TYZDNOVYRANGE"},
+                          {PAK_POS_GAP, "POS_GAP"},
+                          {PAK_DEN_TERM_DNOVADIERA, "DEN_TERM_DNOVADIERA"},
+                          {PAK_POHLAVIE_A, "PV50"},
+                          {PAK_POHLAVIE_B, "PV51"},
+                          {PAK_DEN_BUILDINGCHANGES, "DEN_BUILDINGCHANGES"},
+                          {PAK_BUILDINGCHANGES_NEEDEDTIME_CHECK1, "BUILDINGCHANGES_NEEDEDTIME_CHECK1"},
+                          {PAK_DEN_PRVAIBAPOZICIA, "DEN_PRVAIBAPOZICIA"},
+                          {PAK_DEN_POSLEDNAIBAPOZICIA, "DEN_POSLEDNAIBAPOZICIA"},
+                          {PAK_POS_NA_KRIZIKOCH, "PV99"}};
     for (const Case& c : cases) EXPECT_EQ(CPlocha::GetAggregateName(c.nKind), c.pName);
     // Every keyword finds its kind again; the numbered names find nothing.
     for (int k = 0; k < PAK_KIND_COUNT; ++k) {
@@ -51,8 +59,8 @@ TEST_F(CatalogueFixture, EveryKindHasARecipeButThoseOnlyAHelperSupplies) {
     // Kind 83 is the generator's node itself; the edges of the usable periods follow it.
     EXPECT_EQ(Own()->GetAggregate(PAK_IBAPOZICIE), w.alg.m_pPozicie);
     w.alg.m_pPozicie->SetValue(pool.GetPosition(1, 1, 2, 0), 0);
-    EXPECT_EQ(Own()->GetAggregate(85)->GetValue(pool.GetPosition(1, 1, 2, 0)), 1);
-    EXPECT_EQ(Own()->GetAggregate(86)->GetValue(pool.GetPosition(1, 1, 2, 0)), 3);
+    EXPECT_EQ(Own()->GetAggregate(PAK_DEN_PRVAIBAPOZICIA)->GetValue(pool.GetPosition(1, 1, 2, 0)), 1);
+    EXPECT_EQ(Own()->GetAggregate(PAK_DEN_POSLEDNAIBAPOZICIA)->GetValue(pool.GetPosition(1, 1, 2, 0)), 3);
 }
 
 namespace {
@@ -123,37 +131,41 @@ int ScratchKind(int nKind, AreaWorld& w, const std::vector<int>& lessons, const 
     const int h = pool.GetCoord(STypH, p);
     const int d = pool.GetCoord(STypD, p);
     switch (nKind) {
-    case 21: return edge(false, p, pos);
-    case 22: return edge(true, p, pos);
-    case 23: return edge(false, p, [&](int q) { return leaf(PAK_LASTPOS, q); });
-    case 24: return edge(true, p, [&](int q) { return leaf(PAK_FIRSTPOS, q); });
-    case 25: return border(false, weekStart(p), D * H, 1, pos);
-    case 26: return border(true, weekStart(p), D * H, 1, pos);
-    case 27: return weekDayBorder(false, p);
-    case 28: return weekDayBorder(true, p);
-    case 29: return termDayBorder(false, p);
-    case 30: return termDayBorder(true, p);
-    case 31: return border(false, 0, pool.GetDim(STypT) * W, D * H, weekSum);
-    case 32: return border(true, 0, pool.GetDim(STypT) * W, D * H, weekSum);
-    case 33: return daySpan(p);
-    case 34: return span(weekDayBorder(true, p), weekDayBorder(false, p));
-    case 35: return span(termDayBorder(true, p), termDayBorder(false, p));
-    case 36: {
+    case PAK_DEN_PRVAHODINA: return edge(false, p, pos);
+    case PAK_DEN_POSLEDNAHODINA: return edge(true, p, pos);
+    case PAK_DEN_PRVALASTPOS: return edge(false, p, [&](int q) { return leaf(PAK_LASTPOS, q); });
+    case PAK_DEN_POSLEDNAFIRSTPOS: return edge(true, p, [&](int q) { return leaf(PAK_FIRSTPOS, q); });
+    case PAK_TYZDEN_PRVAHODINA: return border(false, weekStart(p), D * H, 1, pos);
+    case PAK_TYZDEN_POSLEDNAHODINA: return border(true, weekStart(p), D * H, 1, pos);
+    case PAK_TYZDEN_PRVYDEN: return weekDayBorder(false, p);
+    case PAK_TYZDEN_POSLEDNYDEN: return weekDayBorder(true, p);
+    case PAK_TERM_PRVYDEN: return termDayBorder(false, p);
+    case PAK_TERM_POSLEDNYDEN: return termDayBorder(true, p);
+    case PAK_ROK_PRVYTYZDEN: return border(false, 0, pool.GetDim(STypT) * W, D * H, weekSum);
+    case PAK_ROK_POSLEDNYTYZDEN: return border(true, 0, pool.GetDim(STypT) * W, D * H, weekSum);
+    case PAK_DEN_RANGE: return daySpan(p);
+    case PAK_TYZDEN_DNOVYRANGE: return span(weekDayBorder(true, p), weekDayBorder(false, p));
+    case PAK_TERM_DNOVYRANGE: return span(termDayBorder(true, p), termDayBorder(false, p));
+    case PAK_TYZDEN_RANGE: {
         int v = 0;
         for (int k = 0; k < D; ++k) v += daySpan(weekStart(p) + k * H);
         return v;
     }
-    case 37: return span(ScratchKind(32, w, lessons, pMask, p), ScratchKind(31, w, lessons, pMask, p));
-    case 38: return run(p, H, D, daySum);
-    case 39: return run(p, 1, H, pos);
-    case 40: return between(h, edge(false, p, pos), edge(true, p, pos), H);
-    case 41: return pos(p) >= 1 ? 0 : ScratchKind(40, w, lessons, pMask, p);
-    case 42: return between(d, weekDayBorder(false, p), weekDayBorder(true, p), D);
-    case 43: return daySum(p) >= 1 ? 0 : ScratchKind(42, w, lessons, pMask, p);
-    case 44: return between(pool.GetCoord(STypW, p) * D + d, termDayBorder(false, p), termDayBorder(true, p), W * D);
-    case 45: return daySum(p) >= 1 ? 0 : ScratchKind(44, w, lessons, pMask, p);
-    case 85: return edge(false, p, usable);
-    case 86: return edge(true, p, usable);
+    case PAK_ROK_TYZDNOVYRANGE:
+        return span(ScratchKind(PAK_ROK_POSLEDNYTYZDEN, w, lessons, pMask, p),
+                    ScratchKind(PAK_ROK_PRVYTYZDEN, w, lessons, pMask, p));
+    case PAK_DEN_SEKVENCIA: return run(p, H, D, daySum);
+    case PAK_POS_SEKVENCIA: return run(p, 1, H, pos);
+    case PAK_POS_RANGE: return between(h, edge(false, p, pos), edge(true, p, pos), H);
+    case PAK_POS_GAP: return pos(p) >= 1 ? 0 : ScratchKind(PAK_POS_RANGE, w, lessons, pMask, p);
+    case PAK_DEN_DNOVYRANGE: return between(d, weekDayBorder(false, p), weekDayBorder(true, p), D);
+    case PAK_DEN_DNOVADIERA: return daySum(p) >= 1 ? 0 : ScratchKind(PAK_DEN_DNOVYRANGE, w, lessons, pMask, p);
+    case PAK_DEN_TERM_DNOVYRANGE:
+        return between(pool.GetCoord(STypW, p) * D + d, termDayBorder(false, p), termDayBorder(true, p), W * D);
+    case PAK_DEN_TERM_DNOVADIERA:
+        return daySum(p) >= 1 ? 0 : ScratchKind(PAK_DEN_TERM_DNOVYRANGE, w, lessons, pMask, p);
+    case PAK_DEN_PRVAIBAPOZICIA: return edge(false, p, usable);
+    case PAK_DEN_POSLEDNAIBAPOZICIA: return edge(true, p, usable);
     default: return -999;
     }
 }
@@ -162,9 +174,9 @@ int ScratchKind(int nKind, AreaWorld& w, const std::vector<int>& lessons, const 
 
 TEST(CatalogueRecipes, EdgesSpansRunsAndGapsEqualRecomputation) {
     std::vector<int> kinds;
-    for (int k = 21; k <= 45; ++k) kinds.push_back(k);
-    kinds.push_back(85);
-    kinds.push_back(86);
+    for (int k = PAK_DEN_PRVAHODINA; k <= PAK_DEN_TERM_DNOVADIERA; ++k) kinds.push_back(k);
+    kinds.push_back(PAK_DEN_PRVAIBAPOZICIA);
+    kinds.push_back(PAK_DEN_POSLEDNAIBAPOZICIA);
     for (std::uint64_t nSeed = 1; nSeed <= 30; ++nSeed) {
         pux_oracle::Rng rng(nSeed);
         using pux_oracle::RandInt;
@@ -214,8 +226,8 @@ TEST_F(CatalogueFixture, MaskedAreaTakesItsEdgesFromTheMaskedPositions) {
     EXPECT_EQ(pMasked->GetAggregate(PAK_DEN_RANGE)->GetValue(pFirst), 1);
     // The usable periods of a masked area are its mask's.
     EXPECT_EQ(pMasked->GetAggregate(PAK_IBAPOZICIE), pMasked->m_pMask);
-    EXPECT_EQ(pMasked->GetAggregate(85)->GetValue(pFirst), 1);
-    EXPECT_EQ(pMasked->GetAggregate(86)->GetValue(pFirst), 2);
+    EXPECT_EQ(pMasked->GetAggregate(PAK_DEN_PRVAIBAPOZICIA)->GetValue(pFirst), 1);
+    EXPECT_EQ(pMasked->GetAggregate(PAK_DEN_POSLEDNAIBAPOZICIA)->GetValue(pFirst), 2);
     // Recipe-B kinds are the parent's, unmasked.
     EXPECT_EQ(pMasked->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH), Own()->GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH));
 }
@@ -226,7 +238,7 @@ TEST_F(CatalogueFixture, BuildingChangesAndTheTimeToChange) {
     w.alg.m_lstBudovy.Add(pNorth);
     w.alg.m_lstBudovy.Add(pSouth);
     w.alg.m_nBuildingChangePeriods = 1;
-    CSInteger* pChanges = Own()->GetAggregate(54);
+    CSInteger* pChanges = Own()->GetAggregate(PAK_DEN_BUILDINGCHANGES);
     ASSERT_NE(pChanges, nullptr);
     EXPECT_EQ(pChanges->GetSTyp(), STypD);
     ASSERT_EQ(w.alg.m_buildingNodes.size(), 2u);
@@ -238,9 +250,9 @@ TEST_F(CatalogueFixture, BuildingChangesAndTheTimeToChange) {
     pSouthNode->SetValue(pool.GetPosition(0, 0, 0, 1), 1);
     EXPECT_EQ(pChanges->GetValue(pool.GetPosition(0, 0, 0, 0)), 1);
     EXPECT_EQ(pChanges->GetValue(pool.GetPosition(0, 0, 1, 0)), 0);
-    EXPECT_EQ(Own()->GetAggregate(55)->GetValue(pool.GetPosition(0, 0, 2, 3)), 1);
+    EXPECT_EQ(Own()->GetAggregate(PAK_TYZDEN_BUILDINGCHANGES)->GetValue(pool.GetPosition(0, 0, 2, 3)), 1);
     // North stretched by the change time still covers period 1, where south begins.
-    CSInteger* pNeeded = Own()->GetAggregate(56);
+    CSInteger* pNeeded = Own()->GetAggregate(PAK_BUILDINGCHANGES_NEEDEDTIME_CHECK1);
     EXPECT_EQ(pNeeded->GetValue(pool.GetPosition(0, 0, 0, 1)), 2);
     EXPECT_EQ(pNeeded->GetValue(pool.GetPosition(0, 0, 0, 2)), 1);
 }

@@ -44,7 +44,7 @@ struct SReportSchool {
     /// A type-8 check (periods per day) over the own area: body = the day sums of POS.
     CCheck* PeriodsPerDay(int nLimit, bool bDescriptive = false) {
         auto* pCheck = new CCheck(&podm, bDescriptive);
-        pCheck->m_nTyp = 8;
+        pCheck->m_nTyp = CheckTypeMaxPeriodsPerDay;
         pCheck->m_nLimit = nLimit;
         pCheck->AddPlocha(Own());
         pCheck->WatchNode(Own()->GetAggregate(PAK_DEN_SUM), nLimit);
@@ -115,7 +115,7 @@ TEST_F(CheckReportFixture, RowsMarkTheViolatingPositionsAndLeaveTheNetworkAsItWa
 
 TEST_F(CheckReportFixture, ACheckWithoutBodyStillReportsItsTypeAndLimit) {
     auto* pCheck = new CCheck(&podm);
-    pCheck->m_nTyp = 8;
+    pCheck->m_nTyp = CheckTypeMaxPeriodsPerDay;
     pCheck->m_nLimit = 4;
     CChybaItem item(&pool);
     pCheck->DescribeViolations(item);
@@ -142,9 +142,9 @@ TEST_F(CheckReportFixture, PlacementAnswersByType) {
         p->WatchNode(Own()->GetAggregate(PAK_POS), nLimit);
         return p;
     };
-    CCheck* pAtMostOne = check(4, 1);
-    CCheck* pCrossCheck = check(36, 0);
-    CCheck* pPerDay = check(8, 1);
+    CCheck* pAtMostOne = check(CheckTypeMaxCardsAtPosition, 1);
+    CCheck* pCrossCheck = check(CheckTypeNoCardsOnTimeOff, 0);
+    CCheck* pPerDay = check(CheckTypeMaxPeriodsPerDay, 1);
     struct Case {
         CCheck* pCheck;
         int nDay, nPeriod;
@@ -189,14 +189,14 @@ TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
         p->RegisterWithHelpers();
         return p;
     };
-    CCheck* pAtMostTwo = placementCheck(4, 2);
-    CCheck* pCrosses = placementCheck(36, 0);
-    placementCheck(0, -1);  // the constraint's own answer, through a call
+    CCheck* pAtMostTwo = placementCheck(CheckTypeMaxCardsAtPosition, 2);
+    CCheck* pCrosses = placementCheck(CheckTypeNoCardsOnTimeOff, 0);
+    placementCheck(CheckTypeCustom, -1);  // the constraint's own answer, through a call
     // At most 2 of several sets at a time: the own area, one with the card's lesson, one without.
     CPlocha* pWithLesson = w.owner->FindOrCreatePlocha(w.Lessons({0, 1}));
     CPlocha* pWithout = w.owner->FindOrCreatePlocha(w.Lessons({2}));
     auto* pSets = new CCheck(&podm);
-    pSets->m_nTyp = 33;
+    pSets->m_nTyp = CheckTypeMaxSetsAtPeriod;
     pSets->m_nLimit = 2;
     pSets->AddPlocha(Own());
     pSets->m_Plochy.Add(pWithLesson);  // the further areas of the check

@@ -57,7 +57,7 @@ TEST_F(CheckFixture, ConstructionJoinsTheConstraintAndTheGeneratorInOrder) {
     EXPECT_EQ(b->m_nIndex, 1);
     EXPECT_EQ(alg.m_lstChecks.GetAt(1), b);
     EXPECT_EQ(podm.m_lstChecks.GetCount(), 2);
-    EXPECT_EQ(a->m_nTyp, -1);
+    EXPECT_EQ(a->m_nTyp, CheckTypeNone);
     EXPECT_EQ(a->m_nLimit, -1);
     EXPECT_EQ(a->m_nCollisionLimit, -1);
     EXPECT_EQ(a->m_nWeight, 0);
@@ -470,7 +470,7 @@ TEST_F(CheckFixture, ParameterCheckIsViolatedWhileTheVariableHasNoValue) {
     CTestParameter variable(&pool, 3);
     CCheck* pCheck = CreateParameterCheck(&podm, &variable);
     EXPECT_EQ(variable.m_pCheck, pCheck);
-    EXPECT_EQ(pCheck->m_nTyp, 1);
+    EXPECT_EQ(pCheck->m_nTyp, CheckTypeParameter);
     EXPECT_EQ(pCheck->m_nMaxRelaxation, 1);
     EXPECT_EQ(pCheck->m_nOutputThreshold, 0);
     EXPECT_FALSE(pCheck->IsSatisfied());
@@ -511,18 +511,18 @@ TEST(CheckTexts, TypeNames) {
         const char* pName;
     };
     const Case cases[] = {{-1, "CUSTOM"},
-                          {0, "CUSTOM"},
-                          {1, "#3915"},
-                          {2, "Max lessons"},
-                          {3, "Max lessons (per term)"},
-                          {25, "Max free days between cards per all weeks"},
-                          {31, "#3467"},
-                          {32, "#3467"},
-                          {50, "#3484 (A=B)"},
-                          {54, "#3626 (A<B)"},
-                          {62, "#3240 (#3848)"},
-                          {69, "#3461 (Israel)"},
-                          {75, "#4307"},
+                          {CheckTypeCustom, "CUSTOM"},
+                          {CheckTypeParameter, "#3915"},
+                          {CheckTypeMaxCardsAtAllowed, "Max lessons"},
+                          {CheckTypeMaxCardsAtAllowedByCards, "Max lessons (per term)"},
+                          {CheckTypeMaxEmptyDaysInTerm, "Max free days between cards per all weeks"},
+                          {CheckTypeMaxStudents, "#3467"},
+                          {CheckTypeMaxStudentsPerTerm, "#3467"},
+                          {CheckTypeTogether, "#3484 (A=B)"},
+                          {CheckTypeMaxAWithoutB, "#3626 (A<B)"},
+                          {CheckTypeMaxDaysSamePeriodYear, "#3240 (#3848)"},
+                          {CheckTypeMaxGapsPerWeekFromDayStart, "#3461 (Israel)"},
+                          {CheckTypeMaxGapsPerDayToLastAllowed, "#4307"},
                           {76, "Check???"},
                           {1000, "Check???"},
                           {-2, "Check???"}};
@@ -539,9 +539,14 @@ TEST_F(CheckFixture, ViolationTextsByType) {
         int nType, nTextForm;
         const char* pText;
     };
-    const Case cases[] = {{5, -1, "-1<3"},  {8, -1, "4>3"},  {21, -1, "7>3"},  {30, -1, "7<3"},
-                          {31, -1, "7>3"},  {12, 1, "7>3"},  {12, 2, "7>3, Allowed exceptions: 4>2"},
-                          {12, -1, ""}};
+    const Case cases[] = {{CheckTypeMinPeriodsPerLessonDay, -1, "-1<3"},
+                          {CheckTypeMaxPeriodsPerDay, -1, "4>3"},
+                          {CheckTypeMaxGapsPerDay, -1, "7>3"},
+                          {CheckTypeMinStudents, -1, "7<3"},
+                          {CheckTypeMaxStudents, -1, "7>3"},
+                          {CheckTypeMaxFirstPeriodsPerWeek, 1, "7>3"},
+                          {CheckTypeMaxFirstPeriodsPerWeek, 2, "7>3, Allowed exceptions: 4>2"},
+                          {CheckTypeMaxFirstPeriodsPerWeek, -1, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nType);
         CCheck* pCheck = Watch(pWeek, 0);
@@ -553,7 +558,7 @@ TEST_F(CheckFixture, ViolationTextsByType) {
         EXPECT_EQ(pCheck->GetViolationText(), c.pText);
     }
     CCheck* pSatisfied = Watch(pWeek, 4);
-    pSatisfied->m_nTyp = 8;
+    pSatisfied->m_nTyp = CheckTypeMaxPeriodsPerDay;
     EXPECT_EQ(pSatisfied->GetViolationText(), "");
 }
 

@@ -51,21 +51,24 @@ struct CreateCheckFixture : ::testing::Test {
     /// The lesson's "Pos" leaf at a position.
     void Place(int i, int p, int v = 1) { w.Set(i, PAK_POS, p, v); }
     /// The two-area types, the one-area ("own") types and the rest.
-    static bool IsTwoAreaType(int t) { return (t >= 41 && t <= 51) || t == 54 || t == 55 || t == 57; }
+    static bool IsTwoAreaType(int t) {
+        return (t >= CheckTypeSetsInOrder && t <= CheckTypeSameDays) || t == CheckTypeMaxAWithoutB ||
+               t == CheckTypeAOnlyWithB || t == CheckTypeNotDirectlyAfterAny;
+    }
 };
 
 }  // namespace
 
 TEST_F(CreateCheckFixture, DescriptiveFlagBuildsNoNetworkAndStaysOutOfTheGeneratorsList) {
     const int nChecks = w.alg.m_lstChecks.GetCount();
-    CCheck* pPlain = Create(4, {Own()}, 2);
+    CCheck* pPlain = Create(CheckTypeMaxCardsAtPosition, {Own()}, 2);
     EXPECT_EQ(w.alg.m_lstChecks.GetCount(), nChecks + 1);
     const int nNodes = podm.m_lstNodes.GetCount();
-    CCheck* pDescriptive = Create(4 | kCheckTypeDescriptive, {Own()}, 2);
+    CCheck* pDescriptive = Create(CheckTypeMaxCardsAtPosition | kCheckTypeDescriptive, {Own()}, 2);
     EXPECT_EQ(w.alg.m_lstChecks.GetCount(), nChecks + 1);
     EXPECT_TRUE(pDescriptive->m_bDescriptive);
     EXPECT_EQ(pDescriptive->m_nIndex, -1);
-    EXPECT_EQ(pDescriptive->m_nTyp, 4);
+    EXPECT_EQ(pDescriptive->m_nTyp, CheckTypeMaxCardsAtPosition);
     EXPECT_EQ(pDescriptive->m_nLimit, 2);
     EXPECT_EQ(pDescriptive->m_pPlocha, Own());
     EXPECT_EQ(pDescriptive->m_pBody, nullptr);
@@ -75,7 +78,7 @@ TEST_F(CreateCheckFixture, DescriptiveFlagBuildsNoNetworkAndStaysOutOfTheGenerat
 }
 
 TEST_F(CreateCheckFixture, CommonFieldsAndTypesWithoutNetwork) {
-    for (int nTyp : {0, 1, 76, 77, 1000}) {
+    for (int nTyp : {int{CheckTypeCustom}, int{CheckTypeParameter}, CheckTypeLast + 1, CheckTypeLast + 2, 1000}) {
         CCheck* pCheck = Create(nTyp, {Own()}, 3);
         EXPECT_EQ(pCheck->m_nTyp, nTyp);
         EXPECT_EQ(pCheck->m_nLimit, 3);
@@ -83,10 +86,10 @@ TEST_F(CreateCheckFixture, CommonFieldsAndTypesWithoutNetwork) {
         EXPECT_EQ(pCheck->m_pBody, nullptr) << nTyp;
         EXPECT_TRUE(pCheck->IsSatisfied());
     }
-    CCheck* pTwo = Create(33, {Own(), Area({0})}, 1);
+    CCheck* pTwo = Create(CheckTypeMaxSetsAtPeriod, {Own(), Area({0})}, 1);
     EXPECT_EQ(pTwo->m_Plochy.GetCount(), 2);
     EXPECT_EQ(pTwo->m_pPlocha, nullptr);  // an own area only with a one-area list
-    EXPECT_EQ(CreateCheckForNode(&podm, 8, Own(), 2)->m_pPlocha, Own());
+    EXPECT_EQ(CreateCheckForNode(&podm, CheckTypeMaxPeriodsPerDay, Own(), 2)->m_pPlocha, Own());
 }
 
 TEST_F(CreateCheckFixture, EveryBuiltInTypeGetsABody) {
@@ -99,7 +102,9 @@ TEST_F(CreateCheckFixture, EveryBuiltInTypeGetsABody) {
         EXPECT_GT(pCheck->m_nMaxRelaxation, 0) << nTyp;
         // With nothing placed only the lower limits over usable positions (and at least N
         // students) are violated.
-        const bool bLowerOverPositions = nTyp == 2 || nTyp == 6 || nTyp == 11 || nTyp == 19 || nTyp == 20 || nTyp == 30;
+        const bool bLowerOverPositions = nTyp == CheckTypeMaxCardsAtAllowed || nTyp == CheckTypeMinPeriodsPerDay ||
+                                         nTyp == CheckTypeMinPeriodsPerWeek || nTyp == CheckTypeMinDaysPerWeek ||
+                                         nTyp == CheckTypeMinDaysPerTerm || nTyp == CheckTypeMinStudents;
         EXPECT_EQ(pCheck->IsSatisfied(), !bLowerOverPositions) << nTyp << ": nothing is placed";
         pCheck->SetImportance(1);
     }
@@ -115,10 +120,30 @@ TEST_F(CreateCheckFixture, MaximumRelaxationByType) {
     };
     // 5 days a week, periods 0..5, 45 minutes.
     const Case cases[] = {
-        {2, 1, 1, 10},  {9, 1, 1, 20},   {10, 1, 0, 1},  {10, 1, 3, 3},   {14, 1, 2, 3},  {14, 1, 7, 1},
-        {16, 1, 1, 9},  {21, 1, 0, 4},   {22, 1, 0, 20}, {23, 1, 0, 40},  {33, 4, 1, 3},  {33, 1, 2, 1},
-        {34, 3, 1, 2},  {36, 1, 0, 1000}, {39, 1, 2, 3}, {40, 1, 2, 6},   {44, 2, 0, 5},  {58, 1, 1, 5},
-        {60, 1, 3, 10}, {63, 1, 4, 1},   {71, 1, 0, 450}, {72, 1, 0, 100}, {73, 1, 0, 6}, {75, 1, 2, 6},
+        {CheckTypeMaxCardsAtAllowed, 1, 1, 10},
+        {CheckTypeMaxPeriodsPerWeek, 1, 1, 20},
+        {CheckTypeMinPeriodsPerLessonWeek, 1, 0, 1},
+        {CheckTypeMinPeriodsPerLessonWeek, 1, 3, 3},
+        {CheckTypeMaxDaysPerWeek, 1, 2, 3},
+        {CheckTypeMaxDaysPerWeek, 1, 7, 1},
+        {CheckTypeMaxDaysPerTerm, 1, 1, 9},
+        {CheckTypeMaxGapsPerDay, 1, 0, 4},
+        {CheckTypeMaxGapsPerWeek, 1, 0, 20},
+        {CheckTypeMaxGapsPerTerm, 1, 0, 40},
+        {CheckTypeMaxSetsAtPeriod, 4, 1, 3},
+        {CheckTypeMaxSetsAtPeriod, 1, 2, 1},
+        {CheckTypeMaxSetsPerDay, 3, 1, 2},
+        {CheckTypeNoCardsOnTimeOff, 1, 0, 1000},
+        {CheckTypeMaxDaysInRow, 1, 2, 3},
+        {CheckTypeMaxPeriodsInRow, 1, 2, 6},
+        {CheckTypeAStartsBeforeB, 2, 0, 5},
+        {CheckTypeMaxBuildingChangesPerDay, 1, 1, 5},
+        {CheckTypeBuildingChangeTime, 1, 3, 10},
+        {CheckTypeMaxSamePeriodPerWeek, 1, 4, 1},
+        {CheckTypeMaxMinutesPerWeek, 1, 0, 450},
+        {CheckTypeMaxGapsPerWeekFromFirstAllowed, 1, 0, 100},
+        {CheckTypeMaxGapsPerDayFromFirstAllowed, 1, 0, 6},
+        {CheckTypeMaxGapsPerDayToLastAllowed, 1, 2, 6},
     };
     std::vector<CPlocha*> areas{Area({0}), Area({1}), Area({2}), Area({3})};
     for (const Case& c : cases) {
@@ -130,13 +155,15 @@ TEST_F(CreateCheckFixture, MaximumRelaxationByType) {
     }
     // The shortest period in use sets type 71's maximum: 10 x max(minutes, 10).
     w.alg.m_pDlzkaPozicii->SetValue(At(1, 4, 5), 5);
-    EXPECT_EQ(Create(71, {Own()}, 0)->m_nMaxRelaxation, 100);
+    EXPECT_EQ(Create(CheckTypeMaxMinutesPerWeek, {Own()}, 0)->m_nMaxRelaxation, 100);
     w.alg.m_pPozicie->SetValue(At(1, 4, 5), 0);  // not in use any more
-    EXPECT_EQ(Create(71, {Own()}, 0)->m_nMaxRelaxation, 450);
+    EXPECT_EQ(Create(CheckTypeMaxMinutesPerWeek, {Own()}, 0)->m_nMaxRelaxation, 450);
 }
 
 TEST_F(CreateCheckFixture, GapTypesAddTheLimitOnlyFromOne) {
-    for (int nTyp : {21, 22, 23, 72, 73, 74, 75}) {
+    for (int nTyp : {CheckTypeMaxGapsPerDay, CheckTypeMaxGapsPerWeek, CheckTypeMaxGapsPerTerm,
+                     CheckTypeMaxGapsPerWeekFromFirstAllowed, CheckTypeMaxGapsPerDayFromFirstAllowed,
+                     CheckTypeMaxGapsPerWeekToLastAllowed, CheckTypeMaxGapsPerDayToLastAllowed}) {
         for (int nLimit : {0, 2}) {
             CCheck* pCheck = Create(nTyp, {Own()}, nLimit);
             auto* pGaps = DynamicDowncast<CSIntegerSum>(pCheck->m_pOutput);
@@ -146,13 +173,18 @@ TEST_F(CreateCheckFixture, GapTypesAddTheLimitOnlyFromOne) {
             for (CObject* p : pGaps->m_Negative) bConstant = bConstant || DynamicDowncast<CSIntegerConstant>(p) != nullptr;
             EXPECT_EQ(bConstant, nLimit >= 1) << nTyp << " limit " << nLimit;
             EXPECT_EQ(pGaps->m_Negative.GetCount(), nLimit >= 1 ? 2 : 1) << nTyp;
-            EXPECT_EQ(pGaps->GetSTyp(), nTyp == 21 || nTyp == 73 || nTyp == 75 ? STypD : nTyp == 23 ? STypT : STypW);
+            EXPECT_EQ(pGaps->GetSTyp(), nTyp == CheckTypeMaxGapsPerDay ||
+                                                nTyp == CheckTypeMaxGapsPerDayFromFirstAllowed ||
+                                                nTyp == CheckTypeMaxGapsPerDayToLastAllowed
+                                            ? STypD
+                                        : nTyp == CheckTypeMaxGapsPerTerm ? STypT
+                                                                          : STypW);
         }
     }
 }
 
 TEST_F(CreateCheckFixture, NeededTimeCheckAllowsOneWhateverTheLimit) {
-    CCheck* pCheck = Create(60, {Own()}, 3);
+    CCheck* pCheck = Create(CheckTypeBuildingChangeTime, {Own()}, 3);
     EXPECT_EQ(pCheck->m_nAllowed, 1);
     EXPECT_EQ(pCheck->m_nLimit, 3);
 }
@@ -165,32 +197,32 @@ TEST_F(CreateCheckFixture, WrongOrderNeedsOneHelperAndEqualMasks) {
     (void)pForeign;
     CPlocha* pElsewhere = other.GetOwnPlocha();
 
-    CCheck* pGood = Create(41, {pA, pB}, 0);
+    CCheck* pGood = Create(CheckTypeSetsInOrder, {pA, pB}, 0);
     ASSERT_NE(pGood->m_pBody, nullptr);
     EXPECT_EQ(pGood->m_nMaxRelaxation, 6);
     EXPECT_TRUE(podm.m_lstZlavaKeys.empty());
 
-    CCheck* pApart = Create(41, {pA, pElsewhere}, 0);
-    CCheck* pApart2 = Create(42, {pElsewhere, pB}, 0);
+    CCheck* pApart = Create(CheckTypeSetsInOrder, {pA, pElsewhere}, 0);
+    CCheck* pApart2 = Create(CheckTypeSetsInOrderDirectly, {pElsewhere, pB}, 0);
     EXPECT_EQ(pApart->m_pBody, nullptr);
     EXPECT_EQ(pApart2->m_pBody, nullptr);
     EXPECT_TRUE(pApart->IsSatisfied());
     EXPECT_EQ(podm.m_lstZlavaKeys, std::vector<int>{kZlavaKeyWrongOrder});  // once
 
     CPlocha* pMaskedB = w.owner->FindPlochaWithMask(pB->m_Hodiny, w.Mask({{0, 0}}));
-    EXPECT_EQ(Create(42, {pA, pMaskedB}, 0)->m_pBody, nullptr);
+    EXPECT_EQ(Create(CheckTypeSetsInOrderDirectly, {pA, pMaskedB}, 0)->m_pBody, nullptr);
     // A constraint without a key list simply gets no key.
     pux_test::CTestPodmienka plain(&w.alg);
-    EXPECT_EQ(CreateCheck(&plain, 41, List({pA, pElsewhere}), 0)->m_pBody, nullptr);
+    EXPECT_EQ(CreateCheck(&plain, CheckTypeSetsInOrder, List({pA, pElsewhere}), 0)->m_pBody, nullptr);
     other.m_Plochy.DeleteAll();
 }
 
 TEST_F(CreateCheckFixture, UpperLimitsFollowThePlacedLessons) {
-    CCheck* pAtOnce = Create(4, {Own()}, 1);       // at most 1 lesson at a position
-    CCheck* pPerDay = Create(8, {Own()}, 2);       // at most 2 occupied periods a day
-    CCheck* pDays = Create(14, {Own()}, 1);        // at most 1 day with lessons a week
-    CCheck* pGaps = Create(21, {Own()}, 0);        // no gap in a day
-    CCheck* pSpan = Create(28, {Own()}, 3);        // a day spans at most 3 periods
+    CCheck* pAtOnce = Create(CheckTypeMaxCardsAtPosition, {Own()}, 1);  // at most 1 lesson at a position
+    CCheck* pPerDay = Create(CheckTypeMaxPeriodsPerDay, {Own()}, 2);    // at most 2 occupied periods a day
+    CCheck* pDays = Create(CheckTypeMaxDaysPerWeek, {Own()}, 1);        // at most 1 day with lessons a week
+    CCheck* pGaps = Create(CheckTypeMaxGapsPerDay, {Own()}, 0);         // no gap in a day
+    CCheck* pSpan = Create(CheckTypeMaxDaySpan, {Own()}, 3);            // a day spans at most 3 periods
     for (CCheck* p : {pAtOnce, pPerDay, pDays, pGaps, pSpan}) p->SetImportance(1);
     Place(0, At(0, 0, 0));
     Place(1, At(0, 0, 1));
@@ -210,7 +242,8 @@ TEST_F(CreateCheckFixture, UpperLimitsFollowThePlacedLessons) {
 }
 
 TEST_F(CreateCheckFixture, LowerLimitCountsOnlyOnceNoUnplacedLessonCanRemoveIt) {
-    CCheck* pCheck = Create(5, {Own()}, 3);  // every day with lessons has at least 3 periods
+    CCheck* pCheck =
+        Create(CheckTypeMinPeriodsPerLessonDay, {Own()}, 3);  // every day with lessons has at least 3 periods
     pCheck->SetImportance(1);
     Place(0, At(1, 3, 2));
     EXPECT_FALSE(pCheck->IsSatisfied());
@@ -224,8 +257,8 @@ TEST_F(CreateCheckFixture, SetsThatMustNotMeetOrMustMeet) {
     CPlocha* pA = Area({0});
     CPlocha* pB = Area({1});
     CPlocha* pC = Area({2});
-    CCheck* pApart = Create(33, {pA, pB, pC}, 1);  // at most one of the sets at a position
-    CCheck* pTogether = Create(50, {pA, pB}, 0);   // taught together, by period
+    CCheck* pApart = Create(CheckTypeMaxSetsAtPeriod, {pA, pB, pC}, 1);  // at most one of the sets at a position
+    CCheck* pTogether = Create(CheckTypeTogether, {pA, pB}, 0);          // taught together, by period
     Place(0, At(0, 1, 1));
     EXPECT_TRUE(pApart->IsSatisfied());
     EXPECT_FALSE(pTogether->IsSatisfied());
@@ -240,7 +273,8 @@ TEST_F(CreateCheckFixture, SetsThatMustNotMeetOrMustMeet) {
 }
 
 TEST_F(CreateCheckFixture, WeeksOfTheYearAtOnePeriodOfTheWeek) {
-    CCheck* pCheck = Create(56, {Own()}, 1);  // at most one period of the week in use over the year
+    CCheck* pCheck =
+        Create(CheckTypeMaxPositionChanges, {Own()}, 1);  // at most one period of the week in use over the year
     Place(0, At(0, 2, 3));
     Place(1, At(1, 2, 3));
     EXPECT_TRUE(pCheck->IsSatisfied());

@@ -343,7 +343,7 @@ TEST_F(PlochaFixture, RecipesOverShiftsCountsRoomsAndLogic) {
     EXPECT_EQ(pTwo->GetAggregate(PAK_TYZDEN_DNI_MOZNEPOS)->GetValue(at(1, 0, 0)), 3);
 
     // Free of lessons and of crosses.
-    CSInteger* pFree = pTwo->GetAggregate(99);
+    CSInteger* pFree = pTwo->GetAggregate(PAK_POS_NA_KRIZIKOCH);
     ASSERT_NE(pFree, nullptr);
     EXPECT_EQ(pFree->GetValue(at(0, 0, 1)), 0);
     EXPECT_EQ(pFree->GetValue(at(0, 0, 2)), 1);
@@ -452,7 +452,7 @@ TEST_F(PlochaFixture, AreaWithoutLessons) {
     CPlocha* pEmpty = w.owner->FindOrCreatePlocha(CFastObList());
     EXPECT_TRUE(pEmpty->m_bAllCertain);
     EXPECT_EQ(pEmpty->GetCalendarLevel(), 4);
-    EXPECT_EQ(pEmpty->GetImpliedDaysLimit(17), 0);
+    EXPECT_EQ(pEmpty->GetImpliedDaysLimit(CheckTypeMinDaysPerLessonWeek), 0);
     EXPECT_EQ(pEmpty->ToString(), "Plocha\r\n0 hodin\r\n");
     CSInteger* pPos = pEmpty->GetAggregate(PAK_POS);
     ASSERT_NE(pPos, nullptr);
@@ -465,12 +465,12 @@ TEST_F(PlochaFixture, CertaintyCalendarLevelAndTexts) {
     w.owner->m_uncertain.Add(w.L(2));
     CPlocha* pArea = w.owner->FindOrCreatePlocha(w.Lessons({1, 2}));
     EXPECT_FALSE(pArea->m_bAllCertain);
-    EXPECT_EQ(pArea->GetImpliedDaysLimit(17), 0);
+    EXPECT_EQ(pArea->GetImpliedDaysLimit(CheckTypeMinDaysPerLessonWeek), 0);
     w.H(2)->m_nCalendarLevel = 2;
     EXPECT_EQ(pArea->GetCalendarLevel(), 2);
     EXPECT_EQ(pArea->ToString(), "Plocha\r\n2 hodin\r\nL101\r\nL102\r\n");
-    EXPECT_EQ(pOwn->GetImpliedDaysLimit(17), 1);  // lessons, all certain, no mask
-    EXPECT_EQ(pOwn->GetImpliedDaysLimit(33), -1);
+    EXPECT_EQ(pOwn->GetImpliedDaysLimit(CheckTypeMinDaysPerLessonWeek), 1);  // lessons, all certain, no mask
+    EXPECT_EQ(pOwn->GetImpliedDaysLimit(CheckTypeMaxSetsAtPeriod), -1);
 }
 
 // --- names and the developer tree ----------------------------------------------------------
@@ -480,9 +480,17 @@ TEST(PlochaNames, KeywordsAndNumbers) {
         int nKind;
         const char* pName;
     };
-    const Case cases[] = {{0, "POS"},           {4, "BEFOREFIRSTPOS"},    {49, "CELKOVO_ZIAKOV"}, {50, "PV50"},
-                          {51, "PV51"},         {56, "BUILDINGCHANGES_NEEDEDTIME_CHECK1"}, {83, "IBAPOZICIE"},
-                          {98, "VYBRATA"},      {99, "PV99"},            {-3, "PV-3"},          {120, "PV120"}};
+    const Case cases[] = {{PAK_POS, "POS"},
+                          {PAK_BEFOREFIRSTPOS, "BEFOREFIRSTPOS"},
+                          {PAK_CELKOVO_ZIAKOV, "CELKOVO_ZIAKOV"},
+                          {PAK_POHLAVIE_A, "PV50"},
+                          {PAK_POHLAVIE_B, "PV51"},
+                          {PAK_BUILDINGCHANGES_NEEDEDTIME_CHECK1, "BUILDINGCHANGES_NEEDEDTIME_CHECK1"},
+                          {PAK_IBAPOZICIE, "IBAPOZICIE"},
+                          {PAK_VYBRATA, "VYBRATA"},
+                          {PAK_POS_NA_KRIZIKOCH, "PV99"},
+                          {-3, "PV-3"},
+                          {120, "PV120"}};
     for (const Case& c : cases) {
         EXPECT_EQ(CPlocha::GetAggregateName(c.nKind), c.pName);
         if (c.pName[0] != 'P' || c.pName[1] != 'V') {
@@ -490,8 +498,8 @@ TEST(PlochaNames, KeywordsAndNumbers) {
         }
     }
     EXPECT_EQ(CPlocha::FindAggregateKind("PV50"), -1);
-    EXPECT_EQ(CPlocha::GetFamilyKind(5, STypT), 6);
-    EXPECT_EQ(CPlocha::GetFamilyKind(13, STypY), 15);
+    EXPECT_EQ(CPlocha::GetFamilyKind(PAK_TYZDEN_MAXNEUMIESTNENYCH, STypT), PAK_TERM_MAXNEUMIESTNENYCH);
+    EXPECT_EQ(CPlocha::GetFamilyKind(PAK_DEN_SUMBOOL, STypY), PAK_ROK_SUMBOOL);
 }
 
 TEST_F(PlochaFixture, DeveloperTree) {
@@ -596,17 +604,18 @@ TEST_F(PlochaFixture, SuperAreas) {
     CSInteger body(STypW);
     body.BindPool(&pool);
     CCheck* pWeekDays = CreateNodeCheck(&podm, &body, 0);
-    pWeekDays->m_nTyp = 14;
+    pWeekDays->m_nTyp = CheckTypeMaxDaysPerWeek;
     pWeekDays->m_nLimit = 2;
     pWeekDays->AddPlocha(pClass);
-    EXPECT_EQ(pTeacherPart->GetImpliedDaysLimit(14), 2);
-    EXPECT_EQ(pTeacherPart->GetImpliedDaysLimit(16), 4);  // min(6 days of the term, 2 per week x 2 weeks)
-    EXPECT_EQ(Own()->GetImpliedDaysLimit(14), 3);         // the class's check is not above all lessons
+    EXPECT_EQ(pTeacherPart->GetImpliedDaysLimit(CheckTypeMaxDaysPerWeek), 2);
+    EXPECT_EQ(pTeacherPart->GetImpliedDaysLimit(CheckTypeMaxDaysPerTerm),
+              4);                                                       // min(6 days of the term, 2 per week x 2 weeks)
+    EXPECT_EQ(Own()->GetImpliedDaysLimit(CheckTypeMaxDaysPerWeek), 3);  // the class's check is not above all lessons
     CCheck* pAtLeast = CreateNodeCheck(&podm, &body, 0);
-    pAtLeast->m_nTyp = 19;
+    pAtLeast->m_nTyp = CheckTypeMinDaysPerWeek;
     pAtLeast->m_nLimit = 2;
     pAtLeast->AddPlocha(pTeacherPart);
-    EXPECT_EQ(pTeacherPart->GetImpliedDaysLimit(17), 2);
+    EXPECT_EQ(pTeacherPart->GetImpliedDaysLimit(CheckTypeMinDaysPerLessonWeek), 2);
 }
 
 // --- checks of an area --------------------------------------------------------------------
@@ -624,16 +633,16 @@ TEST_F(PlochaFixture, FindCheckByTypeSkipsOptimizeChecks) {
         p->AddPlocha(pArea);
         return p;
     };
-    CCheck* p3 = add(4, 3, false, pOwn);
-    CCheck* p1 = add(4, 1, false, pOwn);
-    add(4, 1, false, pOwn);
-    add(4, 0, true, pOwn);
-    add(8, -5, false, pOwn);
-    EXPECT_EQ(pOwn->FindCheckByType(4, -1), p1);  // the first of the smallest
-    EXPECT_EQ(pOwn->FindCheckByType(4, 1), p3);
-    EXPECT_EQ(pOwn->FindCheckByType(9, 1), nullptr);
+    CCheck* p3 = add(CheckTypeMaxCardsAtPosition, 3, false, pOwn);
+    CCheck* p1 = add(CheckTypeMaxCardsAtPosition, 1, false, pOwn);
+    add(CheckTypeMaxCardsAtPosition, 1, false, pOwn);
+    add(CheckTypeMaxCardsAtPosition, 0, true, pOwn);
+    add(CheckTypeMaxPeriodsPerDay, -5, false, pOwn);
+    EXPECT_EQ(pOwn->FindCheckByType(CheckTypeMaxCardsAtPosition, -1), p1);  // the first of the smallest
+    EXPECT_EQ(pOwn->FindCheckByType(CheckTypeMaxCardsAtPosition, 1), p3);
+    EXPECT_EQ(pOwn->FindCheckByType(CheckTypeMaxPeriodsPerWeek, 1), nullptr);
     CPlocha* pOther = w.owner->FindOrCreatePlocha(w.Lessons({0}));
-    CCheck* pOtherCheck = add(4, -2, false, pOther);
+    CCheck* pOtherCheck = add(CheckTypeMaxCardsAtPosition, -2, false, pOther);
     CFastObList both;
     both.Add(pOwn);
     both.Add(pOther);
@@ -641,7 +650,7 @@ TEST_F(PlochaFixture, FindCheckByTypeSkipsOptimizeChecks) {
     pOtherCheck->m_pBody = nullptr;  // only checks with a body count
     EXPECT_EQ(FindCheckInPlochy(both, 4, -1), p1);
     // The own area is taken once.
-    add(4, 9, false, pOwn)->AddPlocha(pOther);
+    add(CheckTypeMaxCardsAtPosition, 9, false, pOwn)->AddPlocha(pOther);
     EXPECT_EQ(pOther->m_SimpleChecks.GetCount(), 1);
 }
 
@@ -668,7 +677,7 @@ TEST_F(PlochaFixture, PlacementAnswerOfTheAreasChecks) {
     CTestPodmienka podm(&w.alg);
     CPlocha* pOwn = Own();
     CCheck* pAtMostOne = CreateNodeCheck(&podm, pOwn->GetAggregate(PAK_POS), 1);
-    pAtMostOne->m_nTyp = 4;
+    pAtMostOne->m_nTyp = CheckTypeMaxCardsAtPosition;
     pAtMostOne->m_nLimit = 1;
     pAtMostOne->AddPlocha(pOwn);
     w.owner->m_uncertain.Add(w.L(3));
@@ -690,7 +699,7 @@ TEST_F(PlochaFixture, PlacementAnswerOfTheAreasChecks) {
     EXPECT_EQ(pOwn->MaxCheckResult(&card, 1, 2, 4, 1), 0);   // relaxed checks do not object
 
     CCheck* pCustom = new CCheck(&podm);
-    pCustom->m_nTyp = 0;
+    pCustom->m_nTyp = CheckTypeCustom;
     pCustom->AddPlocha(pOwn);
     pCustom->RegisterWithHelpers();
     podm.m_nPlacementAnswer = 100003;

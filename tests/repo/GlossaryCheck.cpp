@@ -1,10 +1,12 @@
 #include "GlossaryCheck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -55,7 +57,7 @@ std::string TrimGlossaryCell(std::string text) {
 
 }  // namespace
 
-std::vector<std::string> FindClassDeclarations(const std::string& text) {
+std::vector<std::string> FindClassDeclarations(const std::string& text, bool bTopLevelTypes) {
     // By hand rather than by regular expression: this runs over every source file.
     const std::string code = StripGlossaryComments(text);
     auto IsWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
@@ -63,23 +65,37 @@ std::vector<std::string> FindClassDeclarations(const std::string& text) {
         while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
         return i;
     };
-    std::vector<std::string> out;
-    for (std::size_t at = code.find("class"); at != std::string::npos; at = code.find("class", at + 5)) {
-        if ((at > 0 && IsWordChar(code[at - 1])) || (at + 5 < code.size() && IsWordChar(code[at + 5]))) continue;
-        std::size_t back = at;
-        while (back > 0 && std::isspace(static_cast<unsigned char>(code[back - 1]))) --back;
-        if (back >= 4 && code.compare(back - 4, 4, "enum") == 0 && (back == 4 || !IsWordChar(code[back - 5]))) continue;
-        std::size_t i = SkipBlanks(at + 5);
-        const std::size_t nameStart = i;
-        while (i < code.size() && IsWordChar(code[i])) ++i;
-        const std::string name = code.substr(nameStart, i - nameStart);
-        if (name.size() < 2 || name[0] != 'C' || !std::isupper(static_cast<unsigned char>(name[1]))) continue;
-        i = SkipBlanks(i);
-        if (code.compare(i, 5, "final") == 0 && (i + 5 == code.size() || !IsWordChar(code[i + 5]))) i = SkipBlanks(i + 5);
-        if (i < code.size() && code[i] == ':')
-            while (i < code.size() && std::string_view(";{}()").find(code[i]) == std::string_view::npos) ++i;
-        if (i < code.size() && code[i] == '{') out.push_back(name);
+    std::vector<std::pair<std::size_t, std::string>> found;
+    for (const std::string_view keyword : {std::string_view("class"), std::string_view("struct")}) {
+        const std::size_t n = keyword.size();
+        for (std::size_t at = code.find(keyword); at != std::string::npos; at = code.find(keyword, at + n)) {
+            if ((at > 0 && IsWordChar(code[at - 1])) || (at + n < code.size() && IsWordChar(code[at + n]))) continue;
+            std::size_t back = at;
+            while (back > 0 && std::isspace(static_cast<unsigned char>(code[back - 1]))) --back;
+            if (back >= 4 && code.compare(back - 4, 4, "enum") == 0 && (back == 4 || !IsWordChar(code[back - 5])))
+                continue;
+            std::size_t i = SkipBlanks(at + n);
+            const std::size_t nameStart = i;
+            while (i < code.size() && IsWordChar(code[i])) ++i;
+            const std::string name = code.substr(nameStart, i - nameStart);
+            if (name.size() < 2 || !std::isupper(static_cast<unsigned char>(name[1]))) continue;
+            // Classes C... wherever they are declared with the word class; interfaces I... and
+            // structs S... (either word) when they start a line, that is outside any class.
+            const bool bClass = name[0] == 'C' && keyword == "class";
+            const bool bTopLevel =
+                bTopLevelTypes && (name[0] == 'I' || name[0] == 'S') && (at == 0 || code[at - 1] == '\n');
+            if (!bClass && !bTopLevel) continue;
+            i = SkipBlanks(i);
+            if (code.compare(i, 5, "final") == 0 && (i + 5 == code.size() || !IsWordChar(code[i + 5])))
+                i = SkipBlanks(i + 5);
+            if (i < code.size() && code[i] == ':')
+                while (i < code.size() && std::string_view(";{}()").find(code[i]) == std::string_view::npos) ++i;
+            if (i < code.size() && code[i] == '{') found.emplace_back(at, name);
+        }
     }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& [at, name] : found) out.push_back(std::move(name));
     return out;
 }
 
@@ -89,13 +105,14 @@ std::map<std::string, std::set<std::string>> FindDeclaredClasses(const fs::path&
         const std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
         const std::string folder = fs::relative(entry.path().parent_path(), srcRoot).generic_string();
-        for (const std::string& name : FindClassDeclarations(ReadGlossarySource(entry.path()))) out[name].insert(folder);
+        for (const std::string& name : FindClassDeclarations(ReadGlossarySource(entry.path()), ext == ".h"))
+            out[name].insert(folder);
     }
     return out;
 }
 
 std::vector<SGlossaryRow> ParseGlossary(const std::string& markdown) {
-    static const std::regex kName(R"(C[A-Z]\w*)");
+    static const std::regex kName(R"([CIS][A-Z]\w*)");
     std::vector<SGlossaryRow> rows;
     std::istringstream in(markdown);
     int nLine = 0;

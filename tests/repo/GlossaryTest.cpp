@@ -1,5 +1,6 @@
-// docs/GLOSSARY.md has a row for every class named C... that src/ declares with a
-// body, naming the folder that declares it, and no row for a class that is gone.
+// docs/GLOSSARY.md has a row for every class named C... that src/ declares with a body
+// and every interface I... and struct S... of a header, naming the folder that declares
+// it, and no row for a type that is gone.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-TEST(Glossary, EveryClassOfTheSourcesHasARow) {
+TEST(Glossary, EveryTypeOfTheSourcesHasARow) {
     std::ifstream in(fs::path(PUX_SOURCE_DIR) / "docs" / "GLOSSARY.md", std::ios::binary);
     ASSERT_TRUE(in) << "docs/GLOSSARY.md is missing";
     std::ostringstream text;
@@ -39,6 +40,25 @@ char quote = '"';
 class CAfterQuote : public CPlain {};
 )";
     EXPECT_EQ(FindClassDeclarations(code), (std::vector<std::string>{"CPlain", "CDerived", "CAfterQuote"}));
+}
+
+TEST(Glossary, InterfacesAndStructsOutsideClassesOfHeaders) {
+    const std::string code = R"(
+struct SForward;
+class IHost {
+public:
+    struct SNested {
+    };
+};
+struct SSettings final {
+};
+struct CStructNamedLikeAClass {
+};
+enum struct SKind { A };
+class SClassStruct : public IHost {};
+)";
+    EXPECT_EQ(FindClassDeclarations(code, true), (std::vector<std::string>{"IHost", "SSettings", "SClassStruct"}));
+    EXPECT_TRUE(FindClassDeclarations(code).empty());  // a .cpp file's own types stay its own
 }
 
 TEST(Glossary, MissingStaleAndMisplacedRowsAreNamed) {

@@ -268,3 +268,106 @@ std::vector<std::string> FindIncludeCircles(const SIncludeTable& table) {
         if (colour[node] == 0) Visit(node);
     return circles;
 }
+
+// --- the rows against the libraries -------------------------------------------------------
+
+std::vector<SIncludeLibrary> ParseLibraryTable(const std::string& markdown) {
+    static const std::regex kCode(R"(`([^`]+)`)");
+    std::vector<SIncludeLibrary> libraries;
+    std::istringstream in(markdown);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| `pux_", 0) != 0) continue;
+        std::vector<std::string> cells;
+        std::size_t pos = 1;
+        for (auto bar = line.find('|', pos); bar != std::string::npos; bar = line.find('|', pos)) {
+            cells.push_back(line.substr(pos, bar - pos));
+            pos = bar + 1;
+        }
+        if (cells.size() < 3) continue;
+        auto Codes = [](const std::string& cell) {
+            std::vector<std::string> out;
+            for (std::sregex_iterator it(cell.begin(), cell.end(), kCode), end; it != end; ++it)
+                out.push_back((*it)[1]);
+            return out;
+        };
+        const std::vector<std::string> names = Codes(cells[0]);
+        if (names.size() != 1) continue;
+        SIncludeLibrary library{names.front(), Codes(cells[1]), {}};
+        for (const std::string& link : Codes(cells[2]))
+            if (link.rfind("pux_", 0) == 0) library.m_links.push_back(link);
+        libraries.push_back(std::move(library));
+    }
+    return libraries;
+}
+
+std::map<std::string, std::set<std::string>> ParseCMakeLibraryLinks(const std::string& cmake) {
+    static const std::regex kLayer(R"(pux_layer\((pux_\w+)\s+DIRS\s+[^)]*?DEPS\s+([^)]*)\))");
+    static const std::regex kLink(R"(target_link_libraries\((pux_\w+)\s+(?:PUBLIC|PRIVATE|INTERFACE)\s+([^)]*)\))");
+    static const std::regex kAdd(R"(add_library\((pux_\w+)\s)");
+    std::map<std::string, std::set<std::string>> out;
+    auto AddLinks = [&out](const std::string& library, const std::string& words) {
+        std::set<std::string>& links = out[library];
+        for (const std::string& word : SplitIncludeWords(words))
+            if (word.rfind("pux_", 0) == 0) links.insert(word);
+    };
+    for (std::sregex_iterator it(cmake.begin(), cmake.end(), kLayer), end; it != end; ++it)
+        AddLinks((*it)[1], (*it)[2]);
+    for (std::sregex_iterator it(cmake.begin(), cmake.end(), kLink), end; it != end; ++it) AddLinks((*it)[1], (*it)[2]);
+    for (std::sregex_iterator it(cmake.begin(), cmake.end(), kAdd), end; it != end; ++it) out[(*it)[1]];
+    return out;
+}
+
+std::vector<std::string> CheckRowsAgainstLibraries(const SIncludeTable& table,
+                                                   const std::vector<SIncludeLibrary>& libraries,
+                                                   const std::vector<std::string>& folders) {
+    std::vector<std::string> out;
+    auto LibraryOf = [&libraries](const std::string& folder) -> const SIncludeLibrary* {
+        for (const SIncludeLibrary& library : libraries)
+            for (const std::string& pattern : library.m_folders)
+                if (IncludeFolderMatches(pattern, folder)) return &library;
+        return nullptr;
+    };
+    for (const SIncludeRow& row : table.m_rows) {
+        const SIncludeLibrary* pOwn = LibraryOf(row.m_strFolder);
+        if (!pOwn) continue;  // an executable, a test folder or a folder not built yet
+        // The library and every library it reaches through its links.
+        std::set<std::string> reached{pOwn->m_strName};
+        for (std::vector<std::string> todo{pOwn->m_strName}; !todo.empty();) {
+            const std::string name = todo.back();
+            todo.pop_back();
+            for (const SIncludeLibrary& library : libraries)
+                if (library.m_strName == name)
+                    for (const std::string& link : library.m_links)
+                        if (reached.insert(link).second) todo.push_back(link);
+        }
+        for (const std::string& allowed : row.m_allowed)
+            for (const std::string& folder : folders) {
+                if (!IncludeFolderMatches(allowed, folder)) continue;
+                const SIncludeLibrary* pTheirs = LibraryOf(folder);
+                if (pTheirs && reached.count(pTheirs->m_strName)) continue;
+                out.push_back("line " + std::to_string(row.m_nLine) + ": " + row.m_strFolder + " (" + pOwn->m_strName +
+                              ") may include " + folder + (pTheirs ? " (" + pTheirs->m_strName + ")" : "") +
+                              ", which its library does not link");
+            }
+    }
+    return out;
+}
+
+std::vector<std::string> CheckLibraryLinks(const std::vector<SIncludeLibrary>& libraries,
+                                           const std::map<std::string, std::set<std::string>>& cmake) {
+    std::vector<std::string> out;
+    for (const SIncludeLibrary& library : libraries) {
+        const auto it = cmake.find(library.m_strName);
+        if (it == cmake.end()) {
+            out.push_back(library.m_strName + " is in the table of libraries but not in src/CMakeLists.txt");
+            continue;
+        }
+        const std::set<std::string> table(library.m_links.begin(), library.m_links.end());
+        if (table == it->second) continue;
+        std::string built;
+        for (const std::string& link : it->second) built += (built.empty() ? "" : " ") + link;
+        out.push_back(library.m_strName + ": the table of libraries names other links than src/CMakeLists.txt (" +
+                      (built.empty() ? "none" : built) + ")");
+    }
+    return out;
+}

@@ -2,7 +2,9 @@
 // The include table: for each folder, the folders it may include. It lives in the
 // repository's ARCHITECTURE.md as a fenced block marked "include-table"; this code
 // reads it, checks every #include "..." of src/ and tests/ against it, and checks
-// that the table itself draws no circle except the one it declares.
+// that the table itself draws no circle except the one it declares, and that every row
+// allows only what its library links (the table of libraries, which must match
+// src/CMakeLists.txt).
 //
 // Table lines: "folder : allowed folders" (a line that starts with blanks goes on
 // with the row above), "circle : folders" for the deliberate circle, "qt : folders"
@@ -16,6 +18,8 @@
 // the generated schools (fixtures).
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,3 +60,24 @@ std::vector<SIncludeViolation> CheckIncludes(const std::filesystem::path& root, 
 /// The circles the table draws outside its declared circle (each as "a -> b -> a");
 /// empty when the folders can be drawn in layers.
 std::vector<std::string> FindIncludeCircles(const SIncludeTable& table);
+
+/// One row of ARCHITECTURE.md's table of libraries: the library, its folders (patterns), and
+/// the project's libraries it links (other libraries are left out).
+struct SIncludeLibrary {
+    std::string m_strName;
+    std::vector<std::string> m_folders;
+    std::vector<std::string> m_links;
+};
+/// The rows "| `pux_x` | `folder`, ... | `pux_y`, other |" of a Markdown text.
+std::vector<SIncludeLibrary> ParseLibraryTable(const std::string& markdown);
+/// Library -> the project's libraries it links, as src/CMakeLists.txt builds them.
+std::map<std::string, std::set<std::string>> ParseCMakeLibraryLinks(const std::string& cmake);
+/// Every allowed folder of a row that lies outside the row's library and the libraries it
+/// reaches through its links (one line each). Rows of folders outside every library
+/// (executables, tests) and allowed folders that do not exist (not among folders) pass.
+std::vector<std::string> CheckRowsAgainstLibraries(const SIncludeTable& table,
+                                                   const std::vector<SIncludeLibrary>& libraries,
+                                                   const std::vector<std::string>& folders);
+/// Libraries whose links in the table differ from those src/CMakeLists.txt gives them.
+std::vector<std::string> CheckLibraryLinks(const std::vector<SIncludeLibrary>& libraries,
+                                           const std::map<std::string, std::set<std::string>>& cmake);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,61 @@ TEST(IncludeTable, TheTableDrawsLayersWithOneDeclaredCircle) {
             EXPECT_FALSE(IncludeFolderMatches(allowed, "ui") || IncludeFolderMatches(allowed, "records/dlg"))
                 << folder << " may include " << allowed;
     }
+}
+
+TEST(IncludeTable, EveryRowAllowsOnlyWhatItsLibraryLinks) {
+    const std::string architecture = ReadRepoText(fs::path(PUX_SOURCE_DIR) / "ARCHITECTURE.md");
+    const std::vector<SIncludeLibrary> libraries = ParseLibraryTable(architecture);
+    ASSERT_GT(libraries.size(), 8u);
+    const auto cmake = ParseCMakeLibraryLinks(ReadRepoText(fs::path(PUX_SOURCE_DIR) / "src" / "CMakeLists.txt"));
+    for (const std::string& problem : CheckLibraryLinks(libraries, cmake)) ADD_FAILURE() << problem;
+    std::vector<std::string> folders;
+    const fs::path src = fs::path(PUX_SOURCE_DIR) / "src";
+    // The folders that hold sources (a folder with only a dlg folder below it is none).
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        const std::string folder = fs::relative(entry.path().parent_path(), src).generic_string();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const std::string& problem : CheckRowsAgainstLibraries(RepositoryTable(), libraries, folders))
+        ADD_FAILURE() << "include table, " << problem;
+}
+
+TEST(IncludeTable, RowsAndLinksOfTheLibrariesAreCompared) {
+    const std::vector<SIncludeLibrary> libraries = ParseLibraryTable(
+        "| library | folders | links |\n"
+        "|---|---|---|\n"
+        "| `pux_base` | `base` | fmt |\n"
+        "| `pux_top` | `top`, `top/*` | `pux_mid`, zlib |\n"
+        "| `pux_mid` | `mid` | `pux_base` |\n"
+        "| `pux_side` | `side` | `pux_base` |\n");
+    ASSERT_EQ(libraries.size(), 4u);
+    EXPECT_EQ(libraries[1].m_folders, (std::vector<std::string>{"top", "top/*"}));
+    EXPECT_EQ(libraries[1].m_links, (std::vector<std::string>{"pux_mid"}));
+    std::vector<std::string> errors;
+    const SIncludeTable table = ParseIncludeTable(
+        "base :\n"
+        "mid : base side\n"
+        "top/x : base mid later\n"
+        "tool : top side\n",
+        errors);
+    ASSERT_TRUE(errors.empty());
+    // A link reached through another library counts; a folder not built yet and a row outside
+    // every library (a tool) pass.
+    EXPECT_EQ(CheckRowsAgainstLibraries(table, libraries, {"base", "mid", "side", "top", "top/x", "tool"}),
+              (std::vector<std::string>{
+                  "line 2: mid (pux_mid) may include side (pux_side), which its library does not link"}));
+    const auto cmake = ParseCMakeLibraryLinks(
+        "pux_layer(pux_base DIRS base DEPS fmt::fmt)\n"
+        "pux_layer(pux_mid DIRS mid DEPS pux_base)\n"
+        "pux_layer(pux_top DIRS top DEPS pux_mid)\n"
+        "add_library(pux_side STATIC ${side})\n"
+        "target_link_libraries(pux_top PRIVATE pux_side zlib)\n");
+    EXPECT_EQ(CheckLibraryLinks(libraries, cmake),
+              (std::vector<std::string>{
+                  "pux_top: the table of libraries names other links than src/CMakeLists.txt (pux_mid pux_side)",
+                  "pux_side: the table of libraries names other links than src/CMakeLists.txt (none)"}));
 }
 
 TEST(IncludeTable, ForbiddenAndUnknownIncludesAreNamedWithFileLineAndRule) {

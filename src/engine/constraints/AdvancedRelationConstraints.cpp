@@ -8,9 +8,10 @@
 
 #include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
-#include "engine/expressions/CSIntegerChangeSTyp.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
+#include "engine/expressions/CSIntegerChangeSTyp.h"
 #include "engine/expressions/CSIntegerCurriculum.h"
 #include "engine/expressions/CSIntegerEdge.h"
 #include "engine/expressions/CSIntegerFilter.h"
@@ -20,7 +21,6 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/expressions/CSIntegerVertical.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CRocnikHelper.h"
@@ -180,7 +180,7 @@ void AdvBuildCommonDays(CPodmVztahAdv2* pPodm, CPlocha* pA, CPlocha* pB, int nN)
 /// Type 10: at most N cards a day, or with M >= 1 at most M days a week above N.
 void AdvBuildDayCards(CPodmVztahAdv2* pPodm, CPlocha* pA, int nN, int nM) {
     if (nM < 1) {
-        AdvSetImportance(CreateCheckForNode(pPodm, 8, pA, nN), *pPodm->m_pVztahAdv);
+        AdvSetImportance(CreateCheckForNode(pPodm, CheckTypeMaxPeriodsPerDay, pA, nN), *pPodm->m_pVztahAdv);
         return;
     }
     CSIEkvivalenciaPool* pPool = pPodm->GetAlgoritmus()->GetEkvivalenciaPool();
@@ -237,7 +237,7 @@ void AdvBuildPerHelper(CPodmVztahAdv2* pPodm, CPlocha* pA, int nKind, bool bAll,
             if (pHelper->m_Hodiny.Find(h) >= 0) lessons.Add(h);
         if (!lessons.IsEmpty()) areas.Add(pHelper->FindPlochaWithMask(lessons, pA->m_pMask));
     }
-    AdvSetImportance(CreateCheck(pPodm, 33, areas, nN), *pPodm->m_pVztahAdv);
+    AdvSetImportance(CreateCheck(pPodm, CheckTypeMaxSetsAtPeriod, areas, nN), *pPodm->m_pVztahAdv);
 }
 
 /// Type 60: no card of set A where the set's time mask holds 0. The positions come from the
@@ -577,9 +577,9 @@ bool AdvBuildType(CPodmVztahAdv2* pPodm, CPlocha* pBase) {
             CFastObList twice;
             twice.Add(pA);
             twice.Add(pA);
-            AdvSetImportance(CreateCheck(pPodm, 57, twice, -1), v);
+            AdvSetImportance(CreateCheck(pPodm, CheckTypeNotDirectlyAfterAny, twice, -1), v);
         }
-        if (nN >= 2) AdvSetImportance(CreateCheckForNode(pPodm, 52, pA, nN), v);
+        if (nN >= 2) AdvSetImportance(CreateCheckForNode(pPodm, CheckTypeGapsFitCards, pA, nN), v);
         return true;
     case 77:
         AdvBuildDaysApart(pPodm, pA, nN);

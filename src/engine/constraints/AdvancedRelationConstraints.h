@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CAlgoritmus;
 class CPlocha;

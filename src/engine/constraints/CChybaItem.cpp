@@ -1,9 +1,9 @@
 #include "engine/constraints/CChybaItem.h"
 
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerSum.h"
-#include "engine/model/CHelper.h"
 #include "model/CRok.h"
 
 IMPLEMENT_DYNAMIC(CChybaItemRiadok, CObject)

@@ -1,15 +1,15 @@
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 #include <algorithm>
 
 #include "core/Importance.h"
 #include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CParameter.h"
 #include "platform/Translate.h"
 

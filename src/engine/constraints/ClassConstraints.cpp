@@ -231,11 +231,13 @@ CPodmTriedaDveKartyNaPozicii::CPodmTriedaDveKartyNaPozicii(CTriedaHelper* pTried
         for (CObject* q : pDelenie->m_pSkupiny->m_Skupiny) {
             auto* pGroup = static_cast<CSkupinaHelper*>(q);
             if (pGroup->m_Hodiny.IsEmpty()) continue;
-            CreateCheckForNode(this, 4, pGroup->GetOwnPlocha(), 1)->SetImportance(ImportanceStrict);
+            CreateCheckForNode(this, CheckTypeMaxCardsAtPosition, pGroup->GetOwnPlocha(), 1)
+                ->SetImportance(ImportanceStrict);
         }
         if (!pDelenie->m_Hodiny.IsEmpty()) divisionAreas.Add(pDelenie->GetOwnPlocha());
     }
-    if (CCheck* pCheck = CreateCheck(this, 33, divisionAreas, 1)) pCheck->SetImportance(ImportanceStrict);
+    if (CCheck* pCheck = CreateCheck(this, CheckTypeMaxSetsAtPeriod, divisionAreas, 1))
+        pCheck->SetImportance(ImportanceStrict);
 }
 
 // --- periods a day -------------------------------------------------------------------------------------
@@ -243,7 +245,7 @@ CPodmTriedaDveKartyNaPozicii::CPodmTriedaDveKartyNaPozicii(CTriedaHelper* pTried
 CPodmTriedaMinDenHodin::CPodmTriedaMinDenHodin(CTriedaHelper* pTrieda)
     : CPodmienka(pTrieda), m_nLimit(pTrieda->m_pTrieda->m_nMinPeriodsPerDay) {
     m_sName = "CPodmTriedaMinDenHodin";
-    m_sUINazov = CCheck::GetTypeName(5);
+    m_sUINazov = CCheck::GetTypeName(CheckTypeMinPeriodsPerLessonDay);
     m_sNastav = "constraints-advanced";
     m_pNastavObject = pTrieda->m_pTrieda;
     std::vector<std::vector<CPlocha*>> groups;
@@ -251,14 +253,16 @@ CPodmTriedaMinDenHodin::CPodmTriedaMinDenHodin(CTriedaHelper* pTrieda)
         AddZlavaKey(2);
         return;
     }
-    for (const auto& group : groups) CreateCheckForNode(this, 5, group.front(), m_nLimit)->SetImportance(ImportanceNormal);
+    for (const auto& group : groups)
+        CreateCheckForNode(this, CheckTypeMinPeriodsPerLessonDay, group.front(), m_nLimit)
+            ->SetImportance(ImportanceNormal);
     PrepareChecks(kTriedaKeyLoadPerDay);
 }
 
 CPodmTriedaMaxDenHodin::CPodmTriedaMaxDenHodin(CTriedaHelper* pTrieda)
     : CPodmienka(pTrieda), m_nLimit(pTrieda->m_pTrieda->m_nMaxPeriodsPerDay) {
     m_sName = "CPodmTriedaMaxDenHodin";
-    m_sUINazov = CCheck::GetTypeName(8);
+    m_sUINazov = CCheck::GetTypeName(CheckTypeMaxPeriodsPerDay);
     m_sNastav = "constraints-advanced";
     m_pNastavObject = pTrieda->m_pTrieda;
     CSIEkvivalenciaPool* pPool = pTrieda->m_pGenerator->GetEkvivalenciaPool();
@@ -279,7 +283,8 @@ CPodmTriedaMaxDenHodin::CPodmTriedaMaxDenHodin(CTriedaHelper* pTrieda)
 }
 
 void CPodmTriedaMaxDenHodin::ReportErrors(CChybaItem& item) {
-    item.AppendMessage(CCheck::GetTypeName(8) + ": " + std::to_string(m_nLimit), IsSatisfied() ? 0 : 1);
+    item.AppendMessage(CCheck::GetTypeName(CheckTypeMaxPeriodsPerDay) + ": " + std::to_string(m_nLimit),
+                       IsSatisfied() ? 0 : 1);
 }
 
 // --- one building a day ----------------------------------------------------------------------------------
@@ -288,7 +293,8 @@ CPodmTriedaVJednejBudoveZaDen::CPodmTriedaVJednejBudoveZaDen(CTriedaHelper* pTri
     m_sName = "CPodmTriedaVJednejBudoveZaDen";
     m_sNastav = "buildings";
     m_pNastavObject = pTrieda->m_pGenerator->GetRok();
-    CreateCheckForNode(this, 58, pTrieda->GetOwnPlocha(), 0)->SetImportance(ImportanceHigh);
+    CreateCheckForNode(this, CheckTypeMaxBuildingChangesPerDay, pTrieda->GetOwnPlocha(), 0)
+        ->SetImportance(ImportanceHigh);
     PrepareChecks(kTriedaKeyRules);
 }
 

@@ -3,7 +3,7 @@
 // per group at a position, one building a day, and the warning about block positions no
 // card can fill. The class helper makes them in its two constraint steps.
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CPlocha;
 class CSInteger;

@@ -84,7 +84,8 @@ CPodmCourseGroup::CPodmCourseGroup(CCourseGroupHelper* pGroup) : CPodmienka(pGro
         CPlocha* pArea = pSection->GetOwnPlocha();
         if (pRecord->m_bSamePeriod && !bSamePositions) {
             CSInteger* pLongest = pArea->GetAggregate(PAK_MAXDLZKA);
-            CCheck* pCheck = CreateCheckForNode(this, 62, pArea, pLongest ? pLongest->GetMaxValue() : 0);
+            CCheck* pCheck =
+                CreateCheckForNode(this, CheckTypeMaxDaysSamePeriodYear, pArea, pLongest ? pLongest->GetMaxValue() : 0);
             pCheck->SetImportance(ImportanceStrict);
             m_Checks[ListSamePeriod].Add(pCheck);
         }
@@ -97,13 +98,14 @@ CPodmCourseGroup::CPodmCourseGroup(CCourseGroupHelper* pGroup) : CPodmienka(pGro
                 CFastObList plochy;
                 plochy.Add(pArea->GetSubPlocha(first));
                 plochy.Add(pArea->GetSubPlocha(second));
-                CCheck* pCheck = CreateCheck(this, 42, plochy, -1);
+                CCheck* pCheck = CreateCheck(this, CheckTypeSetsInOrderDirectly, plochy, -1);
                 pCheck->SetImportance(ImportanceStrict);
                 m_Checks[ListConsecutive].Add(pCheck);
             }
         if (pRecord->m_bSameDay && !bSamePositions) {
             CCheck* pCheck =
-                CreateCheckForNode(this, 14, pArea, CourseGroupLargestOfLessons(pAlgoritmus, pSection->m_Hodiny, PAK_TYZDEN_DNI));
+                CreateCheckForNode(this, CheckTypeMaxDaysPerWeek, pArea,
+                                   CourseGroupLargestOfLessons(pAlgoritmus, pSection->m_Hodiny, PAK_TYZDEN_DNI));
             pCheck->SetImportance(ImportanceStrict);
             m_Checks[ListSameDay].Add(pCheck);
         }
@@ -147,7 +149,7 @@ CPodmCourseGroup::CPodmCourseGroup(CCourseGroupHelper* pGroup) : CPodmienka(pGro
                 CFastObList plochy;
                 for (CObject* q : static_cast<CCourseGroupSectionHelper*>(p)->m_Hodiny)
                     if (auto* pHodina = pAlgoritmus->GetHelperAs<CHodinaHelper>(q)) plochy.Add(pHodina->GetOwnPlocha());
-                CCheck* pCheck = CreateCheck(this, 35, plochy, 1);
+                CCheck* pCheck = CreateCheck(this, CheckTypeMaxSetsPerTerm, plochy, 1);
                 pCheck->SetImportance(ImportanceStrict);
                 m_Checks[ListDifferentTerms].Add(pCheck);
             }
@@ -156,8 +158,9 @@ CPodmCourseGroup::CPodmCourseGroup(CCourseGroupHelper* pGroup) : CPodmienka(pGro
     if (bSamePositions)
         for (CObject* p : pGroup->m_Sections) {
             auto* pSection = static_cast<CCourseGroupSectionHelper*>(p);
-            CCheck* pCheck = CreateCheckForNode(this, 15, pSection->GetOwnPlocha(),
-                                                CourseGroupLargestOfLessons(pAlgoritmus, pSection->m_Hodiny, PAK_TERM_HODIN));
+            CCheck* pCheck =
+                CreateCheckForNode(this, CheckTypeMaxPeriodsPerTerm, pSection->GetOwnPlocha(),
+                                   CourseGroupLargestOfLessons(pAlgoritmus, pSection->m_Hodiny, PAK_TERM_HODIN));
             pCheck->SetImportance(ImportanceStrict);
             m_Checks[ListSamePositions].Add(pCheck);
         }

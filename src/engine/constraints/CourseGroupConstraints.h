@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CCourseGroupHelper;
 class CZiakHelper;

@@ -166,7 +166,7 @@ CPodmCDDen::CPodmCDDen(CTriedaHelper* pTrieda, CVztah* pVztah, CPlocha* pWhole, 
     CFastObList plochy;
     plochy.Add(pWhole);
     plochy.Add(pDivided);
-    CreateCheck(this, 34, plochy, 1)->SetImportance(ImportanceNormal);
+    CreateCheck(this, CheckTypeMaxSetsPerDay, plochy, 1)->SetImportance(ImportanceNormal);
     PrepareChecks(kRovnomerneKeyDistribution);
 }
 
@@ -349,19 +349,21 @@ CPodmVztahRovnomerne* CreateEvenDistributionConstraint(CPredmet* pPredmet, CVzta
         pCheck->SetImportance(h >= 0 ? h : nImportance);
         return pCheck;
     };
-    if (L3 > 1) check(5, L3, ImportanceNormal);
-    if (L4 > 0) check(8, L4, L4 == 1 ? ImportanceHigh : ImportanceNormal);
-    if (L1 >= 0) check(bTermLevel ? 18 : 17, L1, ImportanceNormal);
-    if (L2 >= 0) check(bTermLevel ? 16 : 14, L2, ImportanceNormal);
-    if (C >= 0) check(39, C, ImportanceLow);
-    if (bConsecutive) check(bTermLevel ? 23 : 22, 0, ImportanceNormal);
+    if (L3 > 1) check(CheckTypeMinPeriodsPerLessonDay, L3, ImportanceNormal);
+    if (L4 > 0) check(CheckTypeMaxPeriodsPerDay, L4, L4 == 1 ? ImportanceHigh : ImportanceNormal);
+    if (L1 >= 0)
+        check(bTermLevel ? CheckTypeMinDaysPerLessonTerm : CheckTypeMinDaysPerLessonWeek, L1, ImportanceNormal);
+    if (L2 >= 0) check(bTermLevel ? CheckTypeMaxDaysPerTerm : CheckTypeMaxDaysPerWeek, L2, ImportanceNormal);
+    if (C >= 0) check(CheckTypeMaxDaysInRow, C, ImportanceLow);
+    if (bConsecutive) check(bTermLevel ? CheckTypeMaxGapsPerTerm : CheckTypeMaxGapsPerWeek, 0, ImportanceNormal);
     if (setting.m_nPocetKarietPredHodinou > 0 && setting.m_nPredHodinou >= 0) {
         if (setting.m_nPredHodinou > pAlgoritmus->GetLastPeriodIndex()) {
             pPodmienka->AddZlavaKey(ProblemKindDefinition);
         } else {
             CSInteger* pMask = RovnomerneEarlyMask(pPool, setting.m_nPredHodinou, &pPodmienka->m_lstNodes);
             CPlocha* pEarly = pOwner->FindPlochaWithMask(lessons, pMask);
-            CCheck* pCheck = CreateCheckForNode(pPodmienka, 11 | nTypeFlag, pEarly, setting.m_nPocetKarietPredHodinou);
+            CCheck* pCheck = CreateCheckForNode(pPodmienka, CheckTypeMinPeriodsPerWeek | nTypeFlag, pEarly,
+                                                setting.m_nPocetKarietPredHodinou);
             pCheck->SetImportance(h >= 0 ? h : ImportanceLow);
         }
     }

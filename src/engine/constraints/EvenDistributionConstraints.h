@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CPlocha;
 class CPredmet;

@@ -96,7 +96,7 @@ CPodmH_KomplikovanaHodinaNatesno::CPodmH_KomplikovanaHodinaNatesno(CHodinaHelper
     CSInteger* pPositions = pArea->GetAggregate(PAK_TYZDEN_POZICII);
     const int nLimit =
         (pPositions ? pPositions->GetMaxValue() : 0) - std::max(0, HeuristikaAggregateMin(pHodina, PAK_TYZDEN_HODIN));
-    CreateCheckForNode(this, 9, pArea, nLimit)->SetImportance(ImportanceHigh);
+    CreateCheckForNode(this, CheckTypeMaxPeriodsPerWeek, pArea, nLimit)->SetImportance(ImportanceHigh);
 }
 
 void AddKomplikovanaHodinaHeuristic(CHodinaHelper* pHodina) {

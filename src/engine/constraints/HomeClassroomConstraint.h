@@ -4,7 +4,7 @@
 // a home room costs one unit at the lowest weight; a card in a home room costs nothing.
 
 #include "core/CFastObList.h"
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CHodina;
 class CHodinaHelper;

@@ -5,7 +5,7 @@
 // the information constraints that never fail and only add rows to the timetable
 // check. The four information constraints are here too.
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CTriedaHelper;
 class CTriedaPredmetHelper;

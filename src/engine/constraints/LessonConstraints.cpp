@@ -12,6 +12,6 @@ CPodmHodinaMinut::CPodmHodinaMinut(CHodinaHelper* pHodinaHelper) : CPodmienka(pH
     m_pNastavObject = pHodinaHelper->m_pHodina;
     const int nMinutes = pHodinaHelper->m_pHodina->m_nMinutes;
     const int nAllowed = nMinutes >= 1 && nMinutes <= 4000 ? nMinutes : -1;
-    CreateCheckForNode(this, 70, pHodinaHelper->GetOwnPlocha(), nAllowed);
-    CreateCheckForNode(this, 71, pHodinaHelper->GetOwnPlocha(), nAllowed);
+    CreateCheckForNode(this, CheckTypeMinMinutesPerLessonWeek, pHodinaHelper->GetOwnPlocha(), nAllowed);
+    CreateCheckForNode(this, CheckTypeMaxMinutesPerWeek, pHodinaHelper->GetOwnPlocha(), nAllowed);
 }

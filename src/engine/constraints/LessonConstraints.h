@@ -2,7 +2,7 @@
 // The lesson's own rule of minutes per week: the shortest and the longest period in use
 // checked against the lesson's minutes.
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CHodinaHelper;
 

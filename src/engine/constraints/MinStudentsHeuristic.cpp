@@ -21,7 +21,7 @@ namespace {
 CCheck* MinStudentsOneLessonCheck(CZiakHelper* pZiak) {
     for (CObject* p : pZiak->GetOwnPlocha()->m_SimpleChecks) {
         auto* pCheck = static_cast<CCheck*>(p);
-        if (pCheck->m_nTyp == 4 && pCheck->m_nLimit == 1) return pCheck;
+        if (pCheck->m_nTyp == CheckTypeMaxCardsAtPosition && pCheck->m_nLimit == 1) return pCheck;
     }
     return nullptr;
 }
@@ -43,7 +43,7 @@ bool MinStudentsHasOneGroup(const CHodinaHelper& hodina) {
 int MinStudentsOfLesson(CHodinaHelper* pHodina) {
     for (CObject* p : pHodina->GetOwnPlocha()->m_SimpleChecks) {
         auto* pCheck = static_cast<CCheck*>(p);
-        if (pCheck->m_nTyp == 30 && pCheck->m_nLimit > 0) return pCheck->m_nLimit;
+        if (pCheck->m_nTyp == CheckTypeMinStudents && pCheck->m_nLimit > 0) return pCheck->m_nLimit;
     }
     return 0;
 }

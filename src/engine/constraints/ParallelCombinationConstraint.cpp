@@ -5,6 +5,7 @@
 
 #include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerFilter.h"
@@ -12,10 +13,9 @@
 #include "engine/expressions/CSIntegerMinMax.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CHelper.h"
+#include "engine/model/CHodinaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/model/CRokHelper.h"
-#include "engine/model/CHodinaHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "lessons/CHodina.h"
@@ -130,11 +130,11 @@ void CPodmOman::Build(const std::vector<CPodmOman*>& pass) {
             small.Add(p);
     }
     CPlocha* pY = m_lstBigLessons.IsEmpty() ? m_pPlocha : m_pPlocha->GetSubPlocha(small);
-    m_pPositionsCheck = CreateCheckForNode(this, 9, pY, m_nA);
+    m_pPositionsCheck = CreateCheckForNode(this, CheckTypeMaxPeriodsPerWeek, pY, m_nA);
     CFastObList pair;
     pair.Add(pY);
     pair.Add(pOtherArea);
-    m_pCombinedCheck = CreateCheck(this, 33, pair, 1);
+    m_pCombinedCheck = CreateCheck(this, CheckTypeMaxSetsAtPeriod, pair, 1);
     if (m_nB >= 1) {
         // One variable per lesson: its combination.
         for (CObject* p : m_pPlocha->m_Hodiny) {
@@ -192,7 +192,8 @@ void CPodmOman::Build(const std::vector<CPodmOman*>& pass) {
             if (shared.GetCount() < 2) continue;
             for (CObject* c : pArea->m_SimpleChecks) {
                 auto* pLimit = static_cast<CCheck*>(c);
-                if (pLimit->m_nTyp == 4) AddPosMaxCards(m_pPlocha->GetSubPlocha(shared), pLimit);
+                if (pLimit->m_nTyp == CheckTypeMaxCardsAtPosition)
+                    AddPosMaxCards(m_pPlocha->GetSubPlocha(shared), pLimit);
             }
         }
         AddRoomCombinations();

@@ -103,7 +103,7 @@ CPodmDveKartyNaPozicii::CPodmDveKartyNaPozicii(CPlocha* pPlocha, int) : CPodmien
     CHelper* pHelper = pPlocha->m_pHelper;
     CCheck* pCheck = nullptr;
     if (pHelper->m_Podplochy.IsEmpty()) {
-        pCheck = CreateCheckForNode(this, 4, pPlocha, 1);
+        pCheck = CreateCheckForNode(this, CheckTypeMaxCardsAtPosition, pPlocha, 1);
     } else {
         CSIEkvivalenciaPool* pPool = pPlocha->m_pAlgoritmus->GetEkvivalenciaPool();
         auto* pTogether = new CSIntegerSumBoolH(&m_lstNodes);
@@ -133,7 +133,7 @@ CPodmDveKartyNaPozicii::CPodmDveKartyNaPozicii(CPlocha* pPlocha, int) : CPodmien
 CPodmUcebnaViacKarietNaPozicii::CPodmUcebnaViacKarietNaPozicii(CUcebnaHelper* pUcebna)
     : CPodmienka(pUcebna), m_nLimit(pUcebna->m_nCapacity) {
     m_sName = "CPodmUcebnaViacKarietNaPozicii";
-    CCheck* pCheck = CreateCheckForNode(this, 4, pUcebna->GetOwnPlocha(), m_nLimit);
+    CCheck* pCheck = CreateCheckForNode(this, CheckTypeMaxCardsAtPosition, pUcebna->GetOwnPlocha(), m_nLimit);
     pCheck->SetImportance(ImportanceStrict);
 }
 
@@ -145,7 +145,8 @@ CPodmOtaznikovaPozicia::CPodmOtaznikovaPozicia(CHelper* pHelper, int nLimit, boo
     CSInteger* pMarks = pPlocha ? pPlocha->GetAggregate(PAK_OTAZNIKY) : nullptr;
     if (!pMarks || pMarks->GetMaxValue() <= 0) return;
     m_nLimit = nLimit;
-    CCheck* pCheck = CreateCheckForNode(this, bStrict ? 38 : 37, pPlocha, nLimit);
+    CCheck* pCheck = CreateCheckForNode(
+        this, bStrict ? CheckTypeMaxQuestionPeriodsPerDay : CheckTypeMaxQuestionPeriodsPerWeek, pPlocha, nLimit);
     pCheck->SetImportance(bStrict ? ImportanceNormal : ImportanceLow);
 }
 
@@ -155,7 +156,7 @@ CPodmOtaznikyOptimize::CPodmOtaznikyOptimize(CHelper* pHelper) : CPodmienka(pHel
     m_sNastav = "timeoff";
     auto* pHodina = DynamicDowncast<CHodinaHelper>(pHelper);
     m_pNastavObject = pHodina ? static_cast<CObject*>(pHodina->m_pPredmet) : pHelper->m_pObject;
-    CCheck* pCheck = CreateCheckForNode(this, 37, pHelper->GetOwnPlocha(), 0);
+    CCheck* pCheck = CreateCheckForNode(this, CheckTypeMaxQuestionPeriodsPerWeek, pHelper->GetOwnPlocha(), 0);
     pCheck->SetImportance(ImportanceOptimize);
 }
 
@@ -175,10 +176,10 @@ CPodmOtaznikyOptimize* AddOtaznikyOptimizeConstraint(CHelper* pHelper, int nZlav
 
 CPodmKrizikovaPozicia::CPodmKrizikovaPozicia(CHelper* pHelper) : CPodmienka(pHelper) {
     m_sName = "CPodmKrizikovaPozicia";
-    m_sUINazov = CCheck::GetTypeName(36);
+    m_sUINazov = CCheck::GetTypeName(CheckTypeNoCardsOnTimeOff);
     m_sNastav = "timeoff";
     m_pNastavObject = pHelper->m_pObject;
-    CreateCheckForNode(this, 36, pHelper->GetOwnPlocha(), -1);
+    CreateCheckForNode(this, CheckTypeNoCardsOnTimeOff, pHelper->GetOwnPlocha(), -1);
 }
 
 CPodmKrizikovaPozicia* AddKrizikovaPoziciaConstraint(CHelper* pHelper, bool bAddToLessons, int nZlavaKey) {

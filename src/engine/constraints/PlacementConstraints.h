@@ -4,7 +4,7 @@
 // that hold several cards: at most their capacity), limits and an optimisation term for
 // question-marked positions, and no card on a cross-marked position.
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CHodinaHelper;
 class CKartaHelper;

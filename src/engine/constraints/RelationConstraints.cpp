@@ -148,7 +148,7 @@ CPodmVztahNesmuZaSebou::CPodmVztahNesmuZaSebou(CTriedaHelper* pTrieda, CVztah* p
     for (const auto& group : groups) {
         CFastObList plochy;
         for (CPlocha* p : group) plochy.Add(p);
-        CreateCheck(this, 57, plochy, -1)->SetImportance(ImportanceNormal);
+        CreateCheck(this, CheckTypeNotDirectlyAfterAny, plochy, -1)->SetImportance(ImportanceNormal);
     }
     PrepareChecks(kVztahKeyRelations);
 }
@@ -158,7 +158,7 @@ CPodmVztahNesmuZaSebou::CPodmVztahNesmuZaSebou(CTriedaHelper* pTrieda, CVztah* p
 CPodmVztahNesmuVJedenDen::CPodmVztahNesmuVJedenDen(CTriedaHelper* pTrieda, CVztah* pVztah)
     : CPodmVztahTriedy(pTrieda, pVztah) {
     m_sName = "CPodmVztahNesmuVJedenDen";
-    m_sUINazov = CCheck::GetTypeName(34);
+    m_sUINazov = CCheck::GetTypeName(CheckTypeMaxSetsPerDay);
     const CFastObList predmety = VztahPredmety(pVztah);
     if (predmety.GetCount() < 2) {
         AddZlavaKey(ProblemKindDefinition);
@@ -177,7 +177,7 @@ CPodmVztahNesmuVJedenDen::CPodmVztahNesmuVJedenDen(CTriedaHelper* pTrieda, CVzta
     for (const auto& group : groups) {
         CFastObList plochy;
         for (CPlocha* p : group) plochy.Add(p);
-        CCheck* pCheck = CreateCheck(this, 34, plochy, 1);
+        CCheck* pCheck = CreateCheck(this, CheckTypeMaxSetsPerDay, plochy, 1);
         if (pVztah->m_nImportance >= 0) pCheck->SetImportance(pVztah->m_nImportance);
     }
     PrepareChecks(kVztahKeyRelations);
@@ -221,7 +221,8 @@ CPodmVztahMusiaZaSebou::CPodmVztahMusiaZaSebou(CTriedaHelper* pTrieda, CVztah* p
         int nAllowed = 0;
         if (nDays >= 0 && pUsedA && pUsedB)
             nAllowed = std::max(0, nDays - std::min(pUsedA->GetMinValue(), pUsedB->GetMinValue()));
-        CreateCheck(this, m_bAnyOrder ? 41 : 42, plochy, nAllowed)->SetImportance(ImportanceNormal);
+        CreateCheck(this, m_bAnyOrder ? CheckTypeSetsInOrder : CheckTypeSetsInOrderDirectly, plochy, nAllowed)
+            ->SetImportance(ImportanceNormal);
     }
     PrepareChecks(kVztahKeyRelations);
 }
@@ -248,8 +249,8 @@ CPodmVztahMusiaVJedenDen::CPodmVztahMusiaVJedenDen(CTriedaHelper* pTrieda, CVzta
         CFastObList plochy;
         plochy.Add(group[0]);
         plochy.Add(group[1]);
-        CreateCheck(this, 51, plochy, -1)->SetImportance(ImportanceNormal);
-        if (!m_bAnyOrder) CreateCheck(this, 44, plochy, -1)->SetImportance(ImportanceNormal);
+        CreateCheck(this, CheckTypeSameDays, plochy, -1)->SetImportance(ImportanceNormal);
+        if (!m_bAnyOrder) CreateCheck(this, CheckTypeAStartsBeforeB, plochy, -1)->SetImportance(ImportanceNormal);
     }
     PrepareChecks(kVztahKeyRelations);
 }
@@ -274,7 +275,7 @@ CPodmVztahDeleneMusiaVJedenDen::CPodmVztahDeleneMusiaVJedenDen(CTriedaPredmetHel
         AddZlavaKey(ProblemKindDefinition);
         return;
     }
-    CreateCheck(this, 51, plochy, -1)->SetImportance(ImportanceNormal);
+    CreateCheck(this, CheckTypeSameDays, plochy, -1)->SetImportance(ImportanceNormal);
     PrepareChecks(kVztahKeyRelations);
 }
 
@@ -520,7 +521,7 @@ CPodmVztahPredmetyMusiaNaraz::CPodmVztahPredmetyMusiaNaraz(CHelper* pRoot, CVzta
         CPlocha* pClassArea = pTrieda->GetOwnPlocha()->FilterPlochaByObjects(nullptr, nullptr, &predmety, nullptr, 0);
         m_nParameter = std::max(m_nParameter, VztahAggregateMax(pClassArea, PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA, 0));
     }
-    CreateCheckForNode(this, 9, pArea, m_nParameter)
+    CreateCheckForNode(this, CheckTypeMaxPeriodsPerWeek, pArea, m_nParameter)
         ->SetImportance(pVztah->m_nImportance >= 0 ? pVztah->m_nImportance : ImportanceNormal);
     PrepareChecks(kVztahKeyRelations);
 }
@@ -531,7 +532,8 @@ CPodmVztahPredmetyTuIstuHodinu::CPodmVztahPredmetyTuIstuHodinu(CTriedaHelper* pT
     m_sUINazov = pVztah->m_strPopis;
     const CFastObList predmety = VztahPredmety(pVztah);
     CPlocha* pArea = pTrieda->GetOwnPlocha()->FilterPlochaByObjects(nullptr, nullptr, &predmety, nullptr, 0);
-    CreateCheckForNode(this, 61, pArea, VztahAggregateMax(pArea, PAK_MAXDLZKA, 1))->SetImportance(ImportanceNormal);
+    CreateCheckForNode(this, CheckTypeMaxDaysSamePeriod, pArea, VztahAggregateMax(pArea, PAK_MAXDLZKA, 1))
+        ->SetImportance(ImportanceNormal);
     PrepareChecks(kVztahKeyRelations);
 }
 

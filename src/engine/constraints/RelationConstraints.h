@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CDelenieHelper;
 class CTriedaHelper;

@@ -3,7 +3,7 @@
 // students (CPodmKartaUcebnaKapacita), and the rooms listed first are preferred
 // (CPodmKartaUcebnaPriorita). The generator's constraint phase makes both for every card.
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CKartaHelper;
 

@@ -373,7 +373,7 @@ void BuildSeminarCollisionConstraints(CAlgoritmus* pAlgoritmus) {
                 CFastObList pair;
                 pair.Add(pA);
                 pair.Add(pB);
-                CreateCheckForNode(pSame, 4, pTrieda->FindOrCreatePlocha(pair), 1);
+                CreateCheckForNode(pSame, CheckTypeMaxCardsAtPosition, pTrieda->FindOrCreatePlocha(pair), 1);
             }
         }
 }

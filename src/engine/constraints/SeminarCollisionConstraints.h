@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSInteger.h"
+#include "engine/model/CPodmienka.h"
 
 class CAlgoritmus;
 class CHodina;

@@ -32,7 +32,7 @@ bool SeminarConflictHasOwnCollisionRule(CZiakHelper* pZiak) {
     for (CObject* p : pZiak->m_Podmienky)
         for (CObject* q : static_cast<CPodmienka*>(p)->m_lstChecks) {
             auto* pCheck = static_cast<CCheck*>(q);
-            if (pCheck->m_nTyp != 4 || pCheck->m_nLimit != 1) continue;
+            if (pCheck->m_nTyp != CheckTypeMaxCardsAtPosition || pCheck->m_nLimit != 1) continue;
             for (CObject* r : pCheck->m_Plochy)
                 if (static_cast<CPlocha*>(r)->m_pHelper == pZiak) return true;
         }
@@ -78,7 +78,7 @@ CPodmH_ZiakJendoznacnySeminarKonflikt::CPodmH_ZiakJendoznacnySeminarKonflikt(CHe
     CFastObList lessons;
     lessons.Add(pFirst->m_pHodina);
     lessons.Add(pSecond->m_pHodina);
-    m_pCheck = CreateCheckForNode(this, 4, pRoot->FindOrCreatePlocha(lessons), 1);
+    m_pCheck = CreateCheckForNode(this, CheckTypeMaxCardsAtPosition, pRoot->FindOrCreatePlocha(lessons), 1);
     m_pCheck->SetImportance(nImportance);
     // The students the two lessons share: those in the students part of a division of one
     // class on both sides.

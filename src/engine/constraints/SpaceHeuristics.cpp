@@ -119,7 +119,7 @@ CPodmH_MnozinaUcebni::CPodmH_MnozinaUcebni(CMnozinaUcebniHelper* pMnozina)
         CPlocha* pOwn = pUcebna->GetOwnPlocha();
         CCheck* pCrosses = nullptr;
         for (CObject* c : pOwn->m_SimpleChecks)
-            if (static_cast<CCheck*>(c)->m_nTyp == 36) pCrosses = static_cast<CCheck*>(c);
+            if (static_cast<CCheck*>(c)->m_nTyp == CheckTypeNoCardsOnTimeOff) pCrosses = static_cast<CCheck*>(c);
         CSInteger* pNode = pAlg->m_pOneH;
         if (pCrosses) {
             pNode = new CSIntegerOperator(pOwn->GetAggregate(PAK_KRIZIKY), true, pOwn->GetAggregate(PAK_LOCKEDPOS), false,

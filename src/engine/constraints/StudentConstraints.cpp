@@ -237,23 +237,27 @@ CPodmHodinaPridelenychZiakov::CPodmHodinaPridelenychZiakov(CHodinaHelper* pHodin
 
     CPlocha* pOwn = pHodina->GetOwnPlocha();
     if (m_nMin > 0) {
-        CCheck* pCheck = CreateCheckForNode(this, 30, pOwn, m_nMin);
+        CCheck* pCheck = CreateCheckForNode(this, CheckTypeMinStudents, pOwn, m_nMin);
         pCheck->SetImportance(ImportanceHigh);
         if (m_nSoftMin > 0) {
-            CCheck* pSoft = m_nSoftMin == m_nMin ? pCheck : CreateCheckForNode(this, 30, pOwn, m_nSoftMin);
+            CCheck* pSoft =
+                m_nSoftMin == m_nMin ? pCheck : CreateCheckForNode(this, CheckTypeMinStudents, pOwn, m_nSoftMin);
             pSoft->SetImportance(ImportanceStrict);
         }
     }
     if (m_nMax >= 0) {
-        CCheck* pCheck = CreateCheckForNode(this, 31, pOwn, m_nMax);
+        CCheck* pCheck = CreateCheckForNode(this, CheckTypeMaxStudents, pOwn, m_nMax);
         pCheck->SetImportance(ImportanceHigh);
         if (m_nSoftMax >= 0) {
-            CCheck* pSoft = m_nSoftMax == m_nMax ? pCheck : CreateCheckForNode(this, 31, pOwn, m_nSoftMax);
+            CCheck* pSoft =
+                m_nSoftMax == m_nMax ? pCheck : CreateCheckForNode(this, CheckTypeMaxStudents, pOwn, m_nSoftMax);
             pSoft->SetImportance(ImportanceStrict);
         }
     }
     if (m_nMin > 0 && m_nMax >= 0 && m_nMax < m_nMin) AddZlavaKey(1);
-    if (fRatio >= 0) CreateCheckForNode(this, 31, pOwn, static_cast<int>(std::ceil(fRatio - 1e-9)))->SetImportance(ImportanceOptimize);
+    if (fRatio >= 0)
+        CreateCheckForNode(this, CheckTypeMaxStudents, pOwn, static_cast<int>(std::ceil(fRatio - 1e-9)))
+            ->SetImportance(ImportanceOptimize);
     PrepareChecks(4096);
 }
 

@@ -4,7 +4,7 @@
 // (CPodmZiakPredmetPrideleny); a section keeps its number of students between a minimum
 // and a maximum and the sections stay balanced (CPodmHodinaPridelenychZiakov).
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CHodina;
 class CHodinaHelper;

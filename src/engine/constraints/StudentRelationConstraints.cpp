@@ -191,7 +191,7 @@ CPodmVztahZiakSeminare::CPodmVztahZiakSeminare(CZiakHelper* pZiak, CVztahAdv* pV
         for (CObject* p : parts) terms.Add(StudentRelationTerms(*pZiak, static_cast<CPlocha*>(p), &m_lstNodes));
         CCheck* pCheck =
             watch(CreateSumBoolNode(pPool, STypT, terms, &m_lstNodes), 1, nullptr, std::max(1, parts.GetCount() - 1));
-        pCheck->m_nTyp = 35;
+        pCheck->m_nTyp = CheckTypeMaxSetsPerTerm;
         pCheck->m_nLimit = 1;
         pCheck->m_Plochy.Assign(parts);
         break;

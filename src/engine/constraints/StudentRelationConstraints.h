@@ -6,7 +6,7 @@
 // 53 at most), one subject per teacher (62) and the teachers of the chosen section (65 among
 // side A's teachers, 66 not).
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CTriedaHelper;
 class CVztahAdv;

@@ -41,15 +41,15 @@ CPodmUcitelDiery::CPodmUcitelDiery(CUcitelHelper* pUcitel, int nLimit, const cha
     m_sNastav = pszNastav;
     CAlgoritmus* pAlgoritmus = pUcitel->GetAlgoritmus();
     if (pAlgoritmus && pAlgoritmus->GetRok()->m_bAlternativeGapRule)
-        UcitelCheck(this, pUcitel, 69, nLimit, ImportanceHigh);
+        UcitelCheck(this, pUcitel, CheckTypeMaxGapsPerWeekFromDayStart, nLimit, ImportanceHigh);
     else
-        UcitelCheck(this, pUcitel, 22, nLimit, ImportanceNormal);
+        UcitelCheck(this, pUcitel, CheckTypeMaxGapsPerWeek, nLimit, ImportanceNormal);
     PrepareChecks(kUcitelKeyGaps);
 }
 
 CPodmUcitelDieryDen::CPodmUcitelDieryDen(CUcitelHelper* pUcitel, int nLimit) : CPodmUcitelLimit(pUcitel, nLimit) {
     m_sName = "CPodmUcitelDieryDen";
-    UcitelCheck(this, pUcitel, 21, nLimit, ImportanceNormal);
+    UcitelCheck(this, pUcitel, CheckTypeMaxGapsPerDay, nLimit, ImportanceNormal);
     PrepareChecks(kUcitelKeyGaps);
 }
 
@@ -57,27 +57,28 @@ CPodmUcitelZaSebou::CPodmUcitelZaSebou(CUcitelHelper* pUcitel, int nLimit, const
     : CPodmUcitelLimit(pUcitel, nLimit) {
     m_sName = "CPodmUcitelZaSebou";
     m_sNastav = pszNastav;
-    UcitelCheck(this, pUcitel, 40, nLimit, -1);
+    UcitelCheck(this, pUcitel, CheckTypeMaxPeriodsInRow, nLimit, -1);
     PrepareChecks(kUcitelKeyConsecutive);
 }
 
 CPodmUcitelDni::CPodmUcitelDni(CUcitelHelper* pUcitel, int nLimit) : CPodmUcitelLimit(pUcitel, nLimit) {
     m_sName = "CPodmUcitelDni";
-    UcitelCheck(this, pUcitel, 14, nLimit, ImportanceHigh);
+    UcitelCheck(this, pUcitel, CheckTypeMaxDaysPerWeek, nLimit, ImportanceHigh);
     PrepareChecks(kUcitelKeyDays);
 }
 
 CPodmUcitelMinMaxHodinDen::CPodmUcitelMinMaxHodinDen(CUcitelHelper* pUcitel) : CPodmienka(pUcitel) {
     m_sName = "CPodmUcitelMinMaxHodinDen";
-    m_sUINazov = CCheck::GetTypeName(6) + ", " + CCheck::GetTypeName(8);
+    m_sUINazov = CCheck::GetTypeName(CheckTypeMinPeriodsPerDay) + ", " + CCheck::GetTypeName(CheckTypeMaxPeriodsPerDay);
     m_sNastav = "constraints";
     const CUcitel* pRecord = pUcitel->m_pUcitel;
     m_pNastavObject = pUcitel->m_pUcitel;
     if (pRecord->m_nMinPeriodsPerDay > 0) {
-        UcitelCheck(this, pUcitel, 5, pRecord->m_nMinPeriodsPerDay, ImportanceNormal);
-        if (pRecord->m_bMaxDaysWeek) UcitelCheck(this, pUcitel, 19, pRecord->m_nMaxDaysWeek, ImportanceNormal);
+        UcitelCheck(this, pUcitel, CheckTypeMinPeriodsPerLessonDay, pRecord->m_nMinPeriodsPerDay, ImportanceNormal);
+        if (pRecord->m_bMaxDaysWeek)
+            UcitelCheck(this, pUcitel, CheckTypeMinDaysPerWeek, pRecord->m_nMaxDaysWeek, ImportanceNormal);
     }
-    UcitelCheck(this, pUcitel, 8, pRecord->m_nMaxPeriodsPerDay, ImportanceNormal);
+    UcitelCheck(this, pUcitel, CheckTypeMaxPeriodsPerDay, pRecord->m_nMaxPeriodsPerDay, ImportanceNormal);
     PrepareChecks(kUcitelKeyPeriodsDay);
 }
 
@@ -86,9 +87,12 @@ CPodmUcitelMaxBuildingChanges::CPodmUcitelMaxBuildingChanges(CUcitelHelper* pUci
     m_sNastav = "constraints";
     m_pNastavObject = pUcitel->m_pUcitel;
     const CUcitel* pRecord = pUcitel->m_pUcitel;
-    if (pRecord->m_nMaxPrechodovBudovDen >= 0) UcitelCheck(this, pUcitel, 58, pRecord->m_nMaxPrechodovBudovDen, ImportanceNormal);
+    if (pRecord->m_nMaxPrechodovBudovDen >= 0)
+        UcitelCheck(this, pUcitel, CheckTypeMaxBuildingChangesPerDay, pRecord->m_nMaxPrechodovBudovDen,
+                    ImportanceNormal);
     if (pRecord->m_nMaxPrechodovBudovTyzden >= 0)
-        UcitelCheck(this, pUcitel, 59, pRecord->m_nMaxPrechodovBudovTyzden, ImportanceNormal);
+        UcitelCheck(this, pUcitel, CheckTypeMaxBuildingChangesPerWeek, pRecord->m_nMaxPrechodovBudovTyzden,
+                    ImportanceNormal);
     PrepareChecks(kUcitelKeyDays);
 }
 
@@ -97,7 +101,7 @@ CPodmUcitelJeCasNaPrechod::CPodmUcitelJeCasNaPrechod(CUcitelHelper* pUcitel) : C
     m_sNastav = "buildings";
     CAlgoritmus* pAlgoritmus = pUcitel->GetAlgoritmus();
     m_pNastavObject = pAlgoritmus ? pAlgoritmus->GetRok() : nullptr;
-    UcitelCheck(this, pUcitel, 60, -1, ImportanceHigh);
+    UcitelCheck(this, pUcitel, CheckTypeBuildingChangeTime, -1, ImportanceHigh);
     PrepareChecks(kUcitelKeyDays);
 }
 

@@ -3,7 +3,7 @@
 // periods, days per week, periods per day, building changes and the time to move
 // between buildings. The teacher helper's constraint builder makes them in its order.
 
-#include "engine/constraints/CPodmienka.h"
+#include "engine/model/CPodmienka.h"
 
 class CUcitelHelper;
 

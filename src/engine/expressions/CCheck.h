@@ -25,12 +25,91 @@ class CRokObject;
 class CSInteger;
 struct SDumpLinks;
 
-/// Check types: 0 custom (the constraint evaluates it), 1 parameter check, 2-75 built-in.
+/// Check types: what a check's body counts and compares with its limit. The numbers are
+/// stable (the relationship table in `lessons` and the texts are indexed by them).
 enum CheckType : int {
-    CheckTypeNone = -1,
-    CheckTypeCustom = 0,
-    CheckTypeParameter = 1,
-    CheckTypeLast = 75,
+    CheckTypeNone = -1,                     ///< not set yet
+    CheckTypeCustom = 0,                    ///< the constraint evaluates it itself
+    CheckTypeParameter = 1,                 ///< a variable's own check: the variable has a value
+    CheckTypeMaxCardsAtAllowed = 2,         ///< max. cards at the allowed positions, counted by periods
+    CheckTypeMaxCardsAtAllowedByCards = 3,  ///< max. cards at the allowed positions, counted by cards
+    CheckTypeMaxCardsAtPosition = 4,        ///< max. cards at one position (at most one: a collision)
+    CheckTypeMinPeriodsPerLessonDay = 5,    ///< min. periods on each day with lessons
+    CheckTypeMinPeriodsPerDay = 6,          ///< min. periods on each day with at least that many allowed positions
+    CheckTypeMinPeriodsPerLessonDayIfAllowed =
+        7,                                    ///< min. periods on each day with lessons and enough allowed positions
+    CheckTypeMaxPeriodsPerDay = 8,            ///< max. periods per day
+    CheckTypeMaxPeriodsPerWeek = 9,           ///< max. periods per week
+    CheckTypeMinPeriodsPerLessonWeek = 10,    ///< min. periods in each week with lessons
+    CheckTypeMinPeriodsPerWeek = 11,          ///< min. periods per week where the allowed positions permit
+    CheckTypeMaxFirstPeriodsPerWeek = 12,     ///< max. cards at the first period of a day, per week
+    CheckTypeMaxLastPeriodsPerWeek = 13,      ///< max. cards at the last period of a day, per week
+    CheckTypeMaxDaysPerWeek = 14,             ///< max. days with lessons per week
+    CheckTypeMaxPeriodsPerTerm = 15,          ///< max. periods per term
+    CheckTypeMaxDaysPerTerm = 16,             ///< max. days with lessons per term
+    CheckTypeMinDaysPerLessonWeek = 17,       ///< min. days with lessons in each week with lessons
+    CheckTypeMinDaysPerLessonTerm = 18,       ///< min. days with lessons in each term with lessons
+    CheckTypeMinDaysPerWeek = 19,             ///< min. days with lessons per week where the allowed positions permit
+    CheckTypeMinDaysPerTerm = 20,             ///< min. days with lessons per term where the allowed positions permit
+    CheckTypeMaxGapsPerDay = 21,              ///< max. gaps per day
+    CheckTypeMaxGapsPerWeek = 22,             ///< max. gaps per week
+    CheckTypeMaxGapsPerTerm = 23,             ///< max. gaps per term
+    CheckTypeMaxEmptyDaysInWeek = 24,         ///< max. empty days between the first and the last day of a week
+    CheckTypeMaxEmptyDaysInTerm = 25,         ///< max. empty days between the first and the last day of a term
+    CheckTypeMaxEmptyWeeksInYear = 26,        ///< max. empty weeks between the first and the last week of the year
+    CheckTypeMaxDaySpanPerPeriod = 27,        ///< max. span of a day per period taught (days with lessons)
+    CheckTypeMaxDaySpan = 28,                 ///< max. periods from the first to the last card of a day
+    CheckTypeMaxWeekSpan = 29,                ///< max. days from the first to the last day of a week
+    CheckTypeMinStudents = 30,                ///< min. students (seminar sections)
+    CheckTypeMaxStudents = 31,                ///< max. students (seminar sections)
+    CheckTypeMaxStudentsPerTerm = 32,         ///< max. students counted per term (seminar sections)
+    CheckTypeMaxSetsAtPeriod = 33,            ///< max. sets (areas) with a card at the same period
+    CheckTypeMaxSetsPerDay = 34,              ///< max. sets (areas) with a card on the same day
+    CheckTypeMaxSetsPerTerm = 35,             ///< max. sets (areas) with a card in the same term
+    CheckTypeNoCardsOnTimeOff = 36,           ///< no card on a position marked off (time off)
+    CheckTypeMaxQuestionPeriodsPerWeek = 37,  ///< max. periods on question-marked positions per week
+    CheckTypeMaxQuestionPeriodsPerDay = 38,   ///< max. periods on question-marked positions per day
+    CheckTypeMaxDaysInRow = 39,               ///< max. days with lessons in a row
+    CheckTypeMaxPeriodsInRow = 40,            ///< max. periods in a row
+    CheckTypeSetsInOrder = 41,                ///< the sets' cards in the given order on a day
+    CheckTypeSetsInOrderDirectly = 42,        ///< the sets' cards in the given order, directly after each other
+    CheckTypeNotDirectlyBefore = 43,          ///< A's last card not directly before B's first (or within the limit)
+    CheckTypeAStartsBeforeB = 44,             ///< A starts before B on each day
+    CheckTypeAEndsBeforeB = 45,               ///< A ends before B on each day
+    CheckTypeOneSetBeforeOther = 46,          ///< on each day one set lies wholly before the other
+    CheckTypeABeforeBEachDay = 47,            ///< A's last card before B's first card on each day
+    CheckTypeABeforeBEachWeek = 48,           ///< A before B in each week
+    CheckTypeAOnEarlierDays = 49,             ///< A on earlier days of the week than B
+    CheckTypeTogether = 50,                   ///< A and B taught at the same periods (A=B)
+    CheckTypeSameDays = 51,                   ///< A and B taught on the same days
+    CheckTypeGapsFitCards = 52,               ///< every gap long enough for the cards still to be placed
+    CheckTypeNoShortGaps = 53,                ///< no gap shorter than the limit
+    CheckTypeMaxAWithoutB = 54,               ///< max. periods of A without B (A<B)
+    CheckTypeAOnlyWithB = 55,                 ///< A only at periods of B
+    CheckTypeMaxPositionChanges = 56,         ///< max. changes of position over the weeks of the year
+    CheckTypeNotDirectlyAfterAny = 57,        ///< no set's card directly after another set's card
+    CheckTypeMaxBuildingChangesPerDay = 58,   ///< max. building changes per day
+    CheckTypeMaxBuildingChangesPerWeek = 59,  ///< max. building changes per week
+    CheckTypeBuildingChangeTime = 60,         ///< enough free periods for each building change
+    CheckTypeMaxDaysSamePeriod = 61,          ///< max. days of a week with a card at the same period
+    CheckTypeMaxDaysSamePeriodYear = 62,      ///< max. days with a card at the same period over the year
+    CheckTypeMaxSamePeriodPerWeek = 63,       ///< max. cards at the same period of the days of a week
+    CheckTypeMaxSamePeriodPerTerm = 64,       ///< max. cards at the same period of the days, per term
+    CheckTypeMaxRoomsPerYear = 65,            ///< max. rooms per year
+    CheckTypeMaxRoomsPerWeek = 66,            ///< max. rooms per week
+    CheckTypeMaxRoomsPerDay = 67,             ///< max. rooms per day
+    CheckTypeMaxSubjectsPerDay = 68,          ///< max. subjects per day
+    CheckTypeMaxGapsPerWeekFromDayStart =
+        69,  ///< max. gaps per week counted from the day's first period (a late start counts, less one per late day)
+    CheckTypeMinMinutesPerLessonWeek = 70,  ///< min. minutes in each week with lessons
+    CheckTypeMaxMinutesPerWeek = 71,        ///< max. minutes per week
+    CheckTypeMaxGapsPerWeekFromFirstAllowed =
+        72,  ///< max. gaps per week from the first allowed position to the last card
+    CheckTypeMaxGapsPerDayFromFirstAllowed =
+        73,                                     ///< max. gaps per day from the first allowed position to the last card
+    CheckTypeMaxGapsPerWeekToLastAllowed = 74,  ///< max. gaps per week from the first card to the last allowed position
+    CheckTypeMaxGapsPerDayToLastAllowed = 75,   ///< max. gaps per day from the first card to the last allowed position
+    CheckTypeLast = CheckTypeMaxGapsPerDayToLastAllowed,
 };
 
 class CCheck : public CScriptObject {

@@ -203,14 +203,14 @@ void CCheckBuilder::BuildWrongOrder(int nTyp) {
         if (auto* pKeys = dynamic_cast<CZlavaKeyList*>(m_check.m_pPodmienka)) pKeys->AddZlavaKey(kZlavaKeyWrongOrder);
         return;
     }
-    CSInteger* pWrong = new CSIntegerZlePoSebe(pPosA, pPosB, nTyp == 41 ? 1 : 0, m_pNodes);
+    CSInteger* pWrong = new CSIntegerZlePoSebe(pPosA, pPosB, nTyp == CheckTypeSetsInOrder ? 1 : 0, m_pNodes);
     m_check.WatchSumOf(SumBoolOf(STypD, pWrong), pUnplaced, std::max(m_nLimit, 0));
     m_check.m_nMaxRelaxation = 6;
 }
 
 void CCheckBuilder::BuildTogether(int nTyp) {
-    const int nLevel = nTyp == 50 ? STypH : STypD;
-    const int nKind = nTyp == 50 ? PAK_POS : PAK_DEN_SUM;
+    const int nLevel = nTyp == CheckTypeTogether ? STypH : STypD;
+    const int nKind = nTyp == CheckTypeTogether ? PAK_POS : PAK_DEN_SUM;
     std::vector<CSInteger*> own;
     std::vector<CSInteger*> unplaced;
     for (CObject* p : m_check.m_Plochy) {
@@ -260,47 +260,51 @@ void CCheckBuilder::Build(int nTyp) {
     CPlocha* B = m_pB;
     auto weekUnplaced = [&](CPlocha* p) { return Agg(p, PAK_TYZDEN_MAXNEUMIESTNENYCH); };
     switch (nTyp) {
-    case 2:
-    case 3: {
+    case CheckTypeMaxCardsAtAllowed:
+    case CheckTypeMaxCardsAtAllowedByCards: {
         CSInteger* pPos = Agg(A, PAK_POS);
-        CSInteger* pBase = nTyp == 2 ? Agg(A, PAK_IBAPOZICIE) : pPos;
+        CSInteger* pBase = nTyp == CheckTypeMaxCardsAtAllowed ? Agg(A, PAK_IBAPOZICIE) : pPos;
         CSInteger* pUnplaced = weekUnplaced(A);
         if (!All({pPos, pBase, pUnplaced})) return;
         WatchWeeklyAfterUnplaced(Threshold(Mul(pBase, m_nLimit, true), pPos, 0), pUnplaced, 10);
         return;
     }
-    case 4:
+    case CheckTypeMaxCardsAtPosition:
         if (CSInteger* pPos = Agg(A, PAK_POS)) {
             WatchCount(pPos, 10);
             m_check.RegisterWithHelpers();
         }
         return;
-    case 5:
-    case 6:
-    case 7: {
+    case CheckTypeMinPeriodsPerLessonDay:
+    case CheckTypeMinPeriodsPerDay:
+    case CheckTypeMinPeriodsPerLessonDayIfAllowed: {
         CSInteger* pDays = Agg(A, PAK_DEN_SUMBOOL);
         CSInteger* pUnplaced = weekUnplaced(A);
         CSInteger* pSum = Agg(A, PAK_DEN_SUM);
-        CSInteger* pPositions = nTyp == 5 ? pSum : Agg(A, PAK_DEN_POZICII);
+        CSInteger* pPositions = nTyp == CheckTypeMinPeriodsPerLessonDay ? pSum : Agg(A, PAK_DEN_POZICII);
         if (!All({pDays, pUnplaced, pSum, pPositions})) return;
         CSInteger* pCondition = pSum;
-        if (nTyp == 6) pCondition = Threshold(pPositions, nullptr, m_nLimit - 1);
-        if (nTyp == 7) pCondition = And(Threshold(pPositions, nullptr, m_nLimit - 1), false, pSum);
+        if (nTyp == CheckTypeMinPeriodsPerDay) pCondition = Threshold(pPositions, nullptr, m_nLimit - 1);
+        if (nTyp == CheckTypeMinPeriodsPerLessonDayIfAllowed)
+            pCondition = And(Threshold(pPositions, nullptr, m_nLimit - 1), false, pSum);
         WatchExcess(pDays, LimitWhere(STypD, pCondition), pUnplaced, 10);
         return;
     }
-    case 8: WatchCount(Agg(A, PAK_DEN_SUMBOOL), 10); return;
-    case 9: WatchCount(Agg(A, PAK_TYZDEN_SUMBOOL), 20); return;
-    case 10:
-    case 11:
-    case 17:
-    case 18:
-    case 19:
-    case 20: {
-        const bool bTerm = nTyp == 18 || nTyp == 20;
+    case CheckTypeMaxPeriodsPerDay: WatchCount(Agg(A, PAK_DEN_SUMBOOL), 10); return;
+    case CheckTypeMaxPeriodsPerWeek: WatchCount(Agg(A, PAK_TYZDEN_SUMBOOL), 20); return;
+    case CheckTypeMinPeriodsPerLessonWeek:
+    case CheckTypeMinPeriodsPerWeek:
+    case CheckTypeMinDaysPerLessonWeek:
+    case CheckTypeMinDaysPerLessonTerm:
+    case CheckTypeMinDaysPerWeek:
+    case CheckTypeMinDaysPerTerm: {
+        const bool bTerm = nTyp == CheckTypeMinDaysPerLessonTerm || nTyp == CheckTypeMinDaysPerTerm;
         const int nLevel = bTerm ? STypT : STypW;
-        CSInteger* pCount = Agg(A, nTyp <= 11 ? PAK_TYZDEN_SUMBOOL : bTerm ? PAK_TERM_SUMBOOLDNI : PAK_TYZDEN_SUMBOOLDNI);
-        const bool bByPositions = nTyp == 11 || nTyp == 19 || nTyp == 20;
+        CSInteger* pCount = Agg(A, nTyp <= CheckTypeMinPeriodsPerWeek ? PAK_TYZDEN_SUMBOOL
+                                   : bTerm                            ? PAK_TERM_SUMBOOLDNI
+                                                                      : PAK_TYZDEN_SUMBOOLDNI);
+        const bool bByPositions =
+            nTyp == CheckTypeMinPeriodsPerWeek || nTyp == CheckTypeMinDaysPerWeek || nTyp == CheckTypeMinDaysPerTerm;
         CSInteger* pCondition = Agg(A, bByPositions ? (bTerm ? PAK_TERM_POZICII : PAK_TYZDEN_POZICII)
                                                     : (bTerm ? PAK_TERM_SUM : PAK_TYZDEN_SUM));
         CSInteger* pUnplaced = Agg(A, bTerm ? PAK_TERM_MAXNEUMIESTNENYCH : PAK_TYZDEN_MAXNEUMIESTNENYCH);
@@ -308,31 +312,35 @@ void CCheckBuilder::Build(int nTyp) {
         WatchExcess(pCount, LimitWhere(nLevel, pCondition), pUnplaced, nQ);
         return;
     }
-    case 12:
-    case 13: {
-        CSInteger* pEdge = Agg(A, nTyp == 12 ? PAK_FIRSTPOS : PAK_LASTPOS);
+    case CheckTypeMaxFirstPeriodsPerWeek:
+    case CheckTypeMaxLastPeriodsPerWeek: {
+        CSInteger* pEdge = Agg(A, nTyp == CheckTypeMaxFirstPeriodsPerWeek ? PAK_FIRSTPOS : PAK_LASTPOS);
         if (pEdge) WatchCount(SumBoolOf(STypW, pEdge), 20);
         return;
     }
-    case 14: WatchCount(Agg(A, PAK_TYZDEN_SUMBOOLDNI), std::max(1, DaysPerWeek() - m_nLimit)); return;
-    case 15: WatchCount(Agg(A, PAK_TERM_SUMBOOL), 20); return;
-    case 16: WatchCount(Agg(A, PAK_TERM_SUMBOOLDNI), std::max(1, DaysIn(STypT) - m_nLimit)); return;
-    case 21:
-    case 22:
-    case 23: {
-        const int nLevel = nTyp == 21 ? STypD : nTyp == 22 ? STypW : STypT;
+    case CheckTypeMaxDaysPerWeek:
+        WatchCount(Agg(A, PAK_TYZDEN_SUMBOOLDNI), std::max(1, DaysPerWeek() - m_nLimit));
+        return;
+    case CheckTypeMaxPeriodsPerTerm: WatchCount(Agg(A, PAK_TERM_SUMBOOL), 20); return;
+    case CheckTypeMaxDaysPerTerm:
+        WatchCount(Agg(A, PAK_TERM_SUMBOOLDNI), std::max(1, DaysIn(STypT) - m_nLimit));
+        return;
+    case CheckTypeMaxGapsPerDay:
+    case CheckTypeMaxGapsPerWeek:
+    case CheckTypeMaxGapsPerTerm: {
+        const int nLevel = nTyp == CheckTypeMaxGapsPerDay ? STypD : nTyp == CheckTypeMaxGapsPerWeek ? STypW : STypT;
         BuildGapCount(nLevel, Agg(A, PAK_DEN_PRVAHODINA), Agg(A, PAK_DEN_POSLEDNAHODINA),
                       std::max(1, (LastPeriod() - FirstPeriod() - 1) * DaysIn(nLevel)));
         return;
     }
-    case 24:
-    case 25:
-    case 26: {
+    case CheckTypeMaxEmptyDaysInWeek:
+    case CheckTypeMaxEmptyDaysInTerm:
+    case CheckTypeMaxEmptyWeeksInYear: {
         static constexpr int kCount[] = {PAK_TYZDEN_SUMBOOLDNI, PAK_TERM_SUMBOOLDNI, PAK_ROK_SUMBOOLTYZDNOV};
-        static constexpr int kSpan[] = {34, 35, 37};
+        static constexpr int kSpan[] = {PAK_TYZDEN_DNOVYRANGE, PAK_TERM_DNOVYRANGE, PAK_ROK_TYZDNOVYRANGE};
         static constexpr int kUnplaced[] = {PAK_TYZDEN_MAXNEUMIESTNENYCH, PAK_TERM_MAXNEUMIESTNENYCH,
                                             PAK_ROK_MAXNEUMIESTNENYCH_TYZDNOV};
-        const std::size_t i = static_cast<std::size_t>(nTyp - 24);
+        const std::size_t i = static_cast<std::size_t>(nTyp - CheckTypeMaxEmptyDaysInWeek);
         CSInteger* pCount = Agg(A, kCount[i]);
         CSInteger* pSpan = Agg(A, kSpan[i]);
         CSInteger* pUnplaced = Agg(A, kUnplaced[i]);
@@ -340,7 +348,7 @@ void CCheckBuilder::Build(int nTyp) {
         WatchExcess(pCount, Threshold(pSpan, nullptr, m_nLimit), pUnplaced, 10);
         return;
     }
-    case 27: {
+    case CheckTypeMaxDaySpanPerPeriod: {
         CSInteger* pSum = Agg(m_pOwn, PAK_DEN_SUM);
         CSInteger* pSpan = Agg(m_pOwn, PAK_DEN_RANGE);
         CSInteger* pUnplaced = weekUnplaced(m_pOwn);
@@ -355,28 +363,28 @@ void CCheckBuilder::Build(int nTyp) {
         m_check.m_nMaxRelaxation = 10;
         return;
     }
-    case 28: WatchCount(Agg(m_pOwn, PAK_DEN_RANGE), 10); return;
-    case 29: WatchCount(Agg(m_pOwn, 34), 10); return;
-    case 30: {
+    case CheckTypeMaxDaySpan: WatchCount(Agg(m_pOwn, PAK_DEN_RANGE), 10); return;
+    case CheckTypeMaxWeekSpan: WatchCount(Agg(m_pOwn, PAK_TYZDEN_DNOVYRANGE), 10); return;
+    case CheckTypeMinStudents: {
         CSInteger* pStudents = Agg(A, PAK_CELKOVO_ZIAKOV);
-        CSInteger* pUnplaced = Agg(A, 52);
+        CSInteger* pUnplaced = Agg(A, PAK_CELKOVO_ZIAKOV_MAXNEUMIESTNENYCH);
         if (!All({pStudents, pUnplaced})) return;
         m_check.m_pShownNode = pStudents;
         WatchExcess(pStudents, Const(pUnplaced->GetSTyp(), m_nLimit), pUnplaced, nQ);
         return;
     }
-    case 31:
-    case 32: {
-        CSInteger* pStudents = Agg(A, nTyp == 31 ? PAK_CELKOVO_ZIAKOV : 53);
+    case CheckTypeMaxStudents:
+    case CheckTypeMaxStudentsPerTerm: {
+        CSInteger* pStudents = Agg(A, nTyp == CheckTypeMaxStudents ? PAK_CELKOVO_ZIAKOV : PAK_CELKOVO_ZIAKOV_TERM);
         if (!pStudents) return;
         m_check.m_pShownNode = pStudents;
         WatchCount(pStudents, nQ);
         return;
     }
-    case 33: BuildSetCount(STypH, PAK_POS, true); return;
-    case 34: BuildSetCount(STypD, PAK_DEN_SUMBOOL, false); return;
-    case 35: BuildSetCount(STypT, PAK_TERM_SUMBOOL, false); return;
-    case 36: {
+    case CheckTypeMaxSetsAtPeriod: BuildSetCount(STypH, PAK_POS, true); return;
+    case CheckTypeMaxSetsPerDay: BuildSetCount(STypD, PAK_DEN_SUMBOOL, false); return;
+    case CheckTypeMaxSetsPerTerm: BuildSetCount(STypT, PAK_TERM_SUMBOOL, false); return;
+    case CheckTypeNoCardsOnTimeOff: {
         CSInteger* pPos = Agg(A, PAK_POS);
         CSInteger* pCrosses = Agg(A, PAK_KRIZIKY);
         if (!All({pPos, pCrosses})) return;
@@ -385,23 +393,23 @@ void CCheckBuilder::Build(int nTyp) {
         m_check.m_nMaxRelaxation = 1000;
         return;
     }
-    case 37: WatchCount(Agg(A, PAK_TYZDEN_SUMBOOL_OTAZNIKY), 10); return;
-    case 38: WatchCount(Agg(A, PAK_DEN_SUMBOOL_OTAZNIKY), 10); return;
-    case 39:
-    case 40: {
-        CSInteger* pRuns = Agg(A, nTyp == 39 ? 38 : 39);
+    case CheckTypeMaxQuestionPeriodsPerWeek: WatchCount(Agg(A, PAK_TYZDEN_SUMBOOL_OTAZNIKY), 10); return;
+    case CheckTypeMaxQuestionPeriodsPerDay: WatchCount(Agg(A, PAK_DEN_SUMBOOL_OTAZNIKY), 10); return;
+    case CheckTypeMaxDaysInRow:
+    case CheckTypeMaxPeriodsInRow: {
+        CSInteger* pRuns = Agg(A, nTyp == CheckTypeMaxDaysInRow ? PAK_DEN_SEKVENCIA : PAK_POS_SEKVENCIA);
         if (!pRuns) return;
         SetOutput(pRuns, m_nLimit);
         m_check.m_pShownNode = pRuns;
-        CSIntegerSum* pBody = Sum(nTyp == 39 ? STypW : STypD);
+        CSIntegerSum* pBody = Sum(nTyp == CheckTypeMaxDaysInRow ? STypW : STypD);
         pBody->AddSource(Threshold(pRuns, nullptr, m_nLimit));
         m_check.WatchNode(pBody, 0);
-        m_check.m_nMaxRelaxation = nTyp == 39 ? std::max(1, DaysPerWeek() - m_nLimit) : 6;
+        m_check.m_nMaxRelaxation = nTyp == CheckTypeMaxDaysInRow ? std::max(1, DaysPerWeek() - m_nLimit) : 6;
         return;
     }
-    case 41:
-    case 42: BuildWrongOrder(nTyp); return;
-    case 43: {
+    case CheckTypeSetsInOrder:
+    case CheckTypeSetsInOrderDirectly: BuildWrongOrder(nTyp); return;
+    case CheckTypeNotDirectlyBefore: {
         CSInteger* pLast = Agg(A, PAK_LASTPOS);
         CSInteger* pBefore = Agg(B, PAK_BEFOREFIRSTPOS);
         if (!All({pLast, pBefore})) return;
@@ -414,11 +422,11 @@ void CCheckBuilder::Build(int nTyp) {
         m_check.m_nMaxRelaxation = 10;
         return;
     }
-    case 44:
-    case 45:
-    case 47: {
-        const int nKindA = nTyp == 44 ? 24 : PAK_DEN_POSLEDNAHODINA;
-        const int nKindB = nTyp == 45 ? 23 : PAK_DEN_PRVAHODINA;
+    case CheckTypeAStartsBeforeB:
+    case CheckTypeAEndsBeforeB:
+    case CheckTypeABeforeBEachDay: {
+        const int nKindA = nTyp == CheckTypeAStartsBeforeB ? PAK_DEN_POSLEDNAFIRSTPOS : PAK_DEN_POSLEDNAHODINA;
+        const int nKindB = nTyp == CheckTypeAEndsBeforeB ? PAK_DEN_PRVALASTPOS : PAK_DEN_PRVAHODINA;
         CSInteger* pA = Agg(A, nKindA);
         CSInteger* pB = Agg(B, nKindB);
         if (!All({pA, pB})) return;
@@ -426,10 +434,10 @@ void CCheckBuilder::Build(int nTyp) {
         m_check.m_nMaxRelaxation = DaysPerWeek();
         return;
     }
-    case 46: {
-        CSInteger* pLastStartA = Agg(A, 24);
+    case CheckTypeOneSetBeforeOther: {
+        CSInteger* pLastStartA = Agg(A, PAK_DEN_POSLEDNAFIRSTPOS);
         CSInteger* pFirstB = Agg(B, PAK_DEN_PRVAHODINA);
-        CSInteger* pLastStartB = Agg(B, 24);
+        CSInteger* pLastStartB = Agg(B, PAK_DEN_POSLEDNAFIRSTPOS);
         CSInteger* pFirstA = Agg(A, PAK_DEN_PRVAHODINA);
         if (!All({pLastStartA, pFirstB, pLastStartB, pFirstA})) return;
         CFastObList both;
@@ -439,28 +447,29 @@ void CCheckBuilder::Build(int nTyp) {
         m_check.m_nMaxRelaxation = DaysPerWeek();
         return;
     }
-    case 48:
-    case 49: {
-        CSInteger* pA = Agg(A, nTyp == 48 ? 26 : 28);
-        CSInteger* pB = Agg(B, nTyp == 48 ? 25 : 27);
+    case CheckTypeABeforeBEachWeek:
+    case CheckTypeAOnEarlierDays: {
+        CSInteger* pA = Agg(A, nTyp == CheckTypeABeforeBEachWeek ? PAK_TYZDEN_POSLEDNAHODINA : PAK_TYZDEN_POSLEDNYDEN);
+        CSInteger* pB = Agg(B, nTyp == CheckTypeABeforeBEachWeek ? PAK_TYZDEN_PRVAHODINA : PAK_TYZDEN_PRVYDEN);
         if (!All({pA, pB})) return;
         m_check.WatchNode(SumBoolOf(STypW, Threshold(pA, pB, -1)), 0);
         m_check.m_nMaxRelaxation = DaysPerWeek();
         return;
     }
-    case 50:
-    case 51: BuildTogether(nTyp); return;
-    case 52:
-    case 53: {
+    case CheckTypeTogether:
+    case CheckTypeSameDays: BuildTogether(nTyp); return;
+    case CheckTypeGapsFitCards:
+    case CheckTypeNoShortGaps: {
         CSInteger* pPos = Agg(m_pOwn, PAK_POS);
         CSInteger* pUnplaced = weekUnplaced(m_pOwn);
         if (!All({pPos, pUnplaced})) return;
-        m_check.WatchSumOf(new CSIntegerGapLengthNeededCards(pPos, m_nLimit, nTyp == 52, m_pNodes), pUnplaced, 0);
+        m_check.WatchSumOf(new CSIntegerGapLengthNeededCards(pPos, m_nLimit, nTyp == CheckTypeGapsFitCards, m_pNodes),
+                           pUnplaced, 0);
         m_check.m_nMaxRelaxation = 10;
         return;
     }
-    case 54:
-    case 55: {
+    case CheckTypeMaxAWithoutB:
+    case CheckTypeAOnlyWithB: {
         CSInteger* pPosA = Agg(A, PAK_POS);
         CSInteger* pPosB = Agg(B, PAK_POS);
         CSInteger* pUnplaced = weekUnplaced(B);
@@ -469,10 +478,10 @@ void CCheckBuilder::Build(int nTyp) {
         m_check.m_nMaxRelaxation = 10;
         return;
     }
-    case 56:
+    case CheckTypeMaxPositionChanges:
         if (CSInteger* pPos = Agg(A, PAK_POS)) WatchCount(SumBoolOf(STypW, new CSIntegerStepSumBoolRok(pPos, m_pNodes)), 20);
         return;
-    case 57: {
+    case CheckTypeNotDirectlyAfterAny: {
         std::vector<CPlocha*> withLessons;
         for (CObject* p : m_check.m_Plochy)
             if (!static_cast<CPlocha*>(p)->m_Hodiny.IsEmpty()) withLessons.push_back(static_cast<CPlocha*>(p));
@@ -491,28 +500,33 @@ void CCheckBuilder::Build(int nTyp) {
         m_check.m_nMaxRelaxation = 10;
         return;
     }
-    case 58: WatchCount(Agg(m_pOwn, 54), 5); return;
-    case 59: WatchCount(Agg(m_pOwn, 55), 10); return;
-    case 60:
-        if (CSInteger* pNeeded = Agg(m_pOwn, 56)) {
+    case CheckTypeMaxBuildingChangesPerDay: WatchCount(Agg(m_pOwn, PAK_DEN_BUILDINGCHANGES), 5); return;
+    case CheckTypeMaxBuildingChangesPerWeek: WatchCount(Agg(m_pOwn, PAK_TYZDEN_BUILDINGCHANGES), 10); return;
+    case CheckTypeBuildingChangeTime:
+        if (CSInteger* pNeeded = Agg(m_pOwn, PAK_BUILDINGCHANGES_NEEDEDTIME_CHECK1)) {
             m_check.WatchNode(pNeeded, 1);  // 1 whatever the limit
             m_check.m_nMaxRelaxation = 10;
         }
         return;
-    case 61:
-    case 62: {
-        CSInteger* pVertical = Agg(m_pOwn, nTyp == 61 ? PAK_VERTICALTYZDEN_SUMBOOL : PAK_VERTICALROK_SUMBOOL);
+    case CheckTypeMaxDaysSamePeriod:
+    case CheckTypeMaxDaysSamePeriodYear: {
+        CSInteger* pVertical =
+            Agg(m_pOwn, nTyp == CheckTypeMaxDaysSamePeriod ? PAK_VERTICALTYZDEN_SUMBOOL : PAK_VERTICALROK_SUMBOOL);
         if (pVertical) WatchCount(SumBoolOf(STypD, pVertical), 10);
         return;
     }
-    case 63: WatchCount(Agg(m_pOwn, PAK_VERTICALTYZDEN_SUMBOOL), std::max(1, DaysPerWeek() - m_nLimit)); return;
-    case 64: WatchCount(Agg(m_pOwn, PAK_VERTICALTERM_SUMBOOL), std::max(1, DaysPerWeek() - m_nLimit)); return;
-    case 65: WatchCount(Agg(m_pOwn, PAK_ROK_UCEBNI), 10); return;
-    case 66: WatchCount(Agg(m_pOwn, PAK_TYZDEN_UCEBNI), 10); return;
-    case 67: WatchCount(Agg(m_pOwn, PAK_DEN_UCEBNI), 10); return;
-    case 68: WatchCount(Agg(m_pOwn, PAK_DEN_PREDMETOV), 10); return;
-    case 69: BuildGapsFromFirstPeriod(); return;
-    case 70: {
+    case CheckTypeMaxSamePeriodPerWeek:
+        WatchCount(Agg(m_pOwn, PAK_VERTICALTYZDEN_SUMBOOL), std::max(1, DaysPerWeek() - m_nLimit));
+        return;
+    case CheckTypeMaxSamePeriodPerTerm:
+        WatchCount(Agg(m_pOwn, PAK_VERTICALTERM_SUMBOOL), std::max(1, DaysPerWeek() - m_nLimit));
+        return;
+    case CheckTypeMaxRoomsPerYear: WatchCount(Agg(m_pOwn, PAK_ROK_UCEBNI), 10); return;
+    case CheckTypeMaxRoomsPerWeek: WatchCount(Agg(m_pOwn, PAK_TYZDEN_UCEBNI), 10); return;
+    case CheckTypeMaxRoomsPerDay: WatchCount(Agg(m_pOwn, PAK_DEN_UCEBNI), 10); return;
+    case CheckTypeMaxSubjectsPerDay: WatchCount(Agg(m_pOwn, PAK_DEN_PREDMETOV), 10); return;
+    case CheckTypeMaxGapsPerWeekFromDayStart: BuildGapsFromFirstPeriod(); return;
+    case CheckTypeMinMinutesPerLessonWeek: {
         CSInteger* pMinutes = Agg(A, PAK_TYZDEN_MINUT);
         CSInteger* pSum = Agg(A, PAK_TYZDEN_SUM);
         CSInteger* pUnplaced = weekUnplaced(A);
@@ -523,21 +537,23 @@ void CCheckBuilder::Build(int nTyp) {
         WatchExcess(pMinutes, LimitWhere(STypW, pSum), Mul(pUnplaced, nLongest, false), nQ);
         return;
     }
-    case 71: {
+    case CheckTypeMaxMinutesPerWeek: {
         int nShortest = 0;
         int nLongest = 0;
         PeriodMinutes(nShortest, nLongest);
         WatchCount(Agg(A, PAK_TYZDEN_MINUT), 10 * std::max(nShortest, 10));
         return;
     }
-    case 72:
-    case 73:
-    case 74:
-    case 75: {
-        const bool bWeek = nTyp == 72 || nTyp == 74;
-        const bool bUsableFirst = nTyp == 72 || nTyp == 73;
-        CSInteger* pFirst = Agg(A, bUsableFirst ? 85 : PAK_DEN_PRVAHODINA);
-        CSInteger* pLast = Agg(A, bUsableFirst ? PAK_DEN_POSLEDNAHODINA : 86);
+    case CheckTypeMaxGapsPerWeekFromFirstAllowed:
+    case CheckTypeMaxGapsPerDayFromFirstAllowed:
+    case CheckTypeMaxGapsPerWeekToLastAllowed:
+    case CheckTypeMaxGapsPerDayToLastAllowed: {
+        const bool bWeek =
+            nTyp == CheckTypeMaxGapsPerWeekFromFirstAllowed || nTyp == CheckTypeMaxGapsPerWeekToLastAllowed;
+        const bool bUsableFirst =
+            nTyp == CheckTypeMaxGapsPerWeekFromFirstAllowed || nTyp == CheckTypeMaxGapsPerDayFromFirstAllowed;
+        CSInteger* pFirst = Agg(A, bUsableFirst ? PAK_DEN_PRVAIBAPOZICIA : PAK_DEN_PRVAHODINA);
+        CSInteger* pLast = Agg(A, bUsableFirst ? PAK_DEN_POSLEDNAHODINA : PAK_DEN_POSLEDNAIBAPOZICIA);
         BuildGapCount(bWeek ? STypW : STypD, pFirst, pLast, bWeek ? 100 : std::max(1, LastPeriod() + 1));
         return;
     }

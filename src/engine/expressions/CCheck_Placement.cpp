@@ -20,12 +20,12 @@ int CCheck::CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMa
     switch (m_nTyp) {
     case CheckTypeCustom:
         return m_pPodmienka ? m_pPodmienka->CheckPlacement(this, pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod) : 0;
-    case 4: {
+    case CheckTypeMaxCardsAtPosition: {
         if (IsTolerant() || !m_pPlocha) return 0;
         const int v = MaxOverPlacement(m_pPlocha->GetAggregate(PAK_POS), *pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod);
         return v >= m_nLimit ? 2 : 0;
     }
-    case 33: {
+    case CheckTypeMaxSetsAtPeriod: {
         if (IsTolerant()) return 0;
         const int e = MaxOverPlacement(m_pBody, *pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod);
         if (e != m_nLimit) return 0;
@@ -38,7 +38,7 @@ int CCheck::CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMa
         }
         return 0;
     }
-    case 36: {
+    case CheckTypeNoCardsOnTimeOff: {
         if (IsTolerant() || !m_pPlocha) return 0;
         const int f =
             MaxOverPlacement(m_pPlocha->GetAggregate(PAK_KRIZIKY), *pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod);
@@ -76,9 +76,9 @@ void CCheck::EmitTolerantTest(CSJitEmitter& cc, SJitLabel target) {
 void CCheck::EmitCheckPlacement(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
                                 SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result) {
     CSInteger* pScanned = nullptr;
-    if (m_nTyp == 4 && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_POS);
-    if (m_nTyp == 36 && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_KRIZIKY);
-    if (m_nTyp == 33) pScanned = m_pBody;
+    if (m_nTyp == CheckTypeMaxCardsAtPosition && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_POS);
+    if (m_nTyp == CheckTypeNoCardsOnTimeOff && m_pPlocha) pScanned = m_pPlocha->GetAggregate(PAK_KRIZIKY);
+    if (m_nTyp == CheckTypeMaxSetsAtPeriod) pScanned = m_pBody;
     if (!pVariable || !pScanned) {
         // Every other type, and the cases the interpreted test settles at once: its own call.
         cc.CallPlacementHelper(result, &CheckJitPlacementCall, this, pVariable, termMask, weekMask, dayMask, firstPeriod);
@@ -94,11 +94,11 @@ void CCheck::EmitCheckPlacement(CScriptObject* pRoot, CSJitEmitter& cc, CParamet
     const SJitVar v = cc.NewVar();
     const SJitVar limit = cc.NewVar();
     pScanned->EmitJitMinMaxOverDays(pRoot, cc, termMask, weekMask, dayMask, firstPeriod, nPeriods, v, true);
-    if (m_nTyp == 4) {
+    if (m_nTyp == CheckTypeMaxCardsAtPosition) {
         cc.LoadCell(limit, &m_nLimit);
         cc.JumpIfVar(v, EJitCond::Lt, limit, done);
         cc.SetImm(result, 2);
-    } else if (m_nTyp == 33) {
+    } else if (m_nTyp == CheckTypeMaxSetsAtPeriod) {
         // At the limit, one more area present there (one holding the card's lesson and still
         // empty at those periods) objects. The areas of the lesson are known now.
         cc.LoadCell(limit, &m_nLimit);

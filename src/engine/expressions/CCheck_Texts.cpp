@@ -19,82 +19,82 @@ struct STypeName {
 };
 
 constexpr STypeName kTypeNames[] = {
-    {nullptr, nullptr, "CUSTOM"},   // 0
-    {"#3915", nullptr, nullptr},    // 1
-    {"#3451", nullptr, nullptr},    // 2
-    {"#3451", "#3879", nullptr},    // 3
-    {"#3098", nullptr, nullptr},    // 4
-    {"#3453", "#3452", nullptr},    // 5
-    {"#3453", nullptr, nullptr},    // 6
-    {"#3453", "#3452", nullptr},    // 7
-    {"#3454", nullptr, nullptr},    // 8
-    {"#3455", nullptr, nullptr},    // 9
-    {"#3456", "#3457", nullptr},    // 10
-    {"#3456", nullptr, nullptr},    // 11
-    {"#3736", nullptr, nullptr},    // 12
-    {"#3737", nullptr, nullptr},    // 13
-    {"#3458", nullptr, nullptr},    // 14
-    {"#4186", nullptr, nullptr},    // 15
-    {"#3910", nullptr, nullptr},    // 16
-    {"#3459", "#3457", nullptr},    // 17
-    {"#3911", "#3912", nullptr},    // 18
-    {"#3459", nullptr, nullptr},    // 19
-    {"#3913", nullptr, nullptr},    // 20
-    {"#3460", nullptr, nullptr},    // 21
-    {"#3461", nullptr, nullptr},    // 22
-    {"#3878", nullptr, nullptr},    // 23
-    {"#3462", nullptr, nullptr},    // 24
-    {nullptr, nullptr, "Max free days between cards per all weeks"},  // 25
-    {"#3914", nullptr, nullptr},    // 26
-    {"#3463", "#3452", nullptr},    // 27
-    {"#3464", nullptr, nullptr},    // 28
-    {"#3465", nullptr, nullptr},    // 29
-    {"#3466", nullptr, nullptr},    // 30
-    {"#3467", nullptr, nullptr},    // 31
-    {"#3467", nullptr, nullptr},    // 32
-    {"#3485", nullptr, nullptr},    // 33
-    {"#3486", nullptr, nullptr},    // 34
-    {"#3877", nullptr, nullptr},    // 35
-    {"#3468", nullptr, nullptr},    // 36
-    {"#3469", nullptr, nullptr},    // 37
-    {"#3470", nullptr, nullptr},    // 38
-    {"#3471", nullptr, nullptr},    // 39
-    {"#3472", nullptr, nullptr},    // 40
-    {"#3473", nullptr, nullptr},    // 41
-    {"#3473", "#3474", nullptr},    // 42
-    {"#3475", "#3474", nullptr},    // 43
-    {"#3476", nullptr, nullptr},    // 44
-    {"#3477", nullptr, nullptr},    // 45
-    {"#3759", nullptr, nullptr},    // 46
-    {"#3873", nullptr, nullptr},    // 47
-    {"#3874", nullptr, nullptr},    // 48
-    {"#3875", nullptr, nullptr},    // 49
-    {"#3484", nullptr, " (A=B)"},   // 50
-    {"#3483", nullptr, nullptr},    // 51
-    {"#4437", nullptr, nullptr},    // 52
-    {"#3480", nullptr, nullptr},    // 53
-    {"#3626", nullptr, " (A<B)"},   // 54
-    {"#3625", nullptr, nullptr},    // 55
-    {"#3733", nullptr, nullptr},    // 56
-    {"#3475", nullptr, nullptr},    // 57
-    {"#2969", nullptr, nullptr},    // 58
-    {"#3481", nullptr, nullptr},    // 59
-    {"#3482", nullptr, nullptr},    // 60
-    {"#3240", nullptr, nullptr},    // 61
-    {"#3240", "#3848", nullptr},    // 62
-    {"#3478", nullptr, nullptr},    // 63
-    {"#3478", "#3876", nullptr},    // 64
-    {"#4449", nullptr, nullptr},    // 65
-    {"#3291", nullptr, nullptr},    // 66
-    {"#3290", nullptr, nullptr},    // 67
-    {"#3971", nullptr, nullptr},    // 68
-    {"#3461", nullptr, " (Israel)"},  // 69
-    {"#3629", "#3457", nullptr},    // 70
-    {"#3630", nullptr, nullptr},    // 71
-    {"#4304", nullptr, nullptr},    // 72
-    {"#4305", nullptr, nullptr},    // 73
-    {"#4306", nullptr, nullptr},    // 74
-    {"#4307", nullptr, nullptr},    // 75
+    {nullptr, nullptr, "CUSTOM"},                                     // CheckTypeCustom
+    {"#3915", nullptr, nullptr},                                      // CheckTypeParameter
+    {"#3451", nullptr, nullptr},                                      // CheckTypeMaxCardsAtAllowed
+    {"#3451", "#3879", nullptr},                                      // CheckTypeMaxCardsAtAllowedByCards
+    {"#3098", nullptr, nullptr},                                      // CheckTypeMaxCardsAtPosition
+    {"#3453", "#3452", nullptr},                                      // CheckTypeMinPeriodsPerLessonDay
+    {"#3453", nullptr, nullptr},                                      // CheckTypeMinPeriodsPerDay
+    {"#3453", "#3452", nullptr},                                      // CheckTypeMinPeriodsPerLessonDayIfAllowed
+    {"#3454", nullptr, nullptr},                                      // CheckTypeMaxPeriodsPerDay
+    {"#3455", nullptr, nullptr},                                      // CheckTypeMaxPeriodsPerWeek
+    {"#3456", "#3457", nullptr},                                      // CheckTypeMinPeriodsPerLessonWeek
+    {"#3456", nullptr, nullptr},                                      // CheckTypeMinPeriodsPerWeek
+    {"#3736", nullptr, nullptr},                                      // CheckTypeMaxFirstPeriodsPerWeek
+    {"#3737", nullptr, nullptr},                                      // CheckTypeMaxLastPeriodsPerWeek
+    {"#3458", nullptr, nullptr},                                      // CheckTypeMaxDaysPerWeek
+    {"#4186", nullptr, nullptr},                                      // CheckTypeMaxPeriodsPerTerm
+    {"#3910", nullptr, nullptr},                                      // CheckTypeMaxDaysPerTerm
+    {"#3459", "#3457", nullptr},                                      // CheckTypeMinDaysPerLessonWeek
+    {"#3911", "#3912", nullptr},                                      // CheckTypeMinDaysPerLessonTerm
+    {"#3459", nullptr, nullptr},                                      // CheckTypeMinDaysPerWeek
+    {"#3913", nullptr, nullptr},                                      // CheckTypeMinDaysPerTerm
+    {"#3460", nullptr, nullptr},                                      // CheckTypeMaxGapsPerDay
+    {"#3461", nullptr, nullptr},                                      // CheckTypeMaxGapsPerWeek
+    {"#3878", nullptr, nullptr},                                      // CheckTypeMaxGapsPerTerm
+    {"#3462", nullptr, nullptr},                                      // CheckTypeMaxEmptyDaysInWeek
+    {nullptr, nullptr, "Max free days between cards per all weeks"},  // CheckTypeMaxEmptyDaysInTerm
+    {"#3914", nullptr, nullptr},                                      // CheckTypeMaxEmptyWeeksInYear
+    {"#3463", "#3452", nullptr},                                      // CheckTypeMaxDaySpanPerPeriod
+    {"#3464", nullptr, nullptr},                                      // CheckTypeMaxDaySpan
+    {"#3465", nullptr, nullptr},                                      // CheckTypeMaxWeekSpan
+    {"#3466", nullptr, nullptr},                                      // CheckTypeMinStudents
+    {"#3467", nullptr, nullptr},                                      // CheckTypeMaxStudents
+    {"#3467", nullptr, nullptr},                                      // CheckTypeMaxStudentsPerTerm
+    {"#3485", nullptr, nullptr},                                      // CheckTypeMaxSetsAtPeriod
+    {"#3486", nullptr, nullptr},                                      // CheckTypeMaxSetsPerDay
+    {"#3877", nullptr, nullptr},                                      // CheckTypeMaxSetsPerTerm
+    {"#3468", nullptr, nullptr},                                      // CheckTypeNoCardsOnTimeOff
+    {"#3469", nullptr, nullptr},                                      // CheckTypeMaxQuestionPeriodsPerWeek
+    {"#3470", nullptr, nullptr},                                      // CheckTypeMaxQuestionPeriodsPerDay
+    {"#3471", nullptr, nullptr},                                      // CheckTypeMaxDaysInRow
+    {"#3472", nullptr, nullptr},                                      // CheckTypeMaxPeriodsInRow
+    {"#3473", nullptr, nullptr},                                      // CheckTypeSetsInOrder
+    {"#3473", "#3474", nullptr},                                      // CheckTypeSetsInOrderDirectly
+    {"#3475", "#3474", nullptr},                                      // CheckTypeNotDirectlyBefore
+    {"#3476", nullptr, nullptr},                                      // CheckTypeAStartsBeforeB
+    {"#3477", nullptr, nullptr},                                      // CheckTypeAEndsBeforeB
+    {"#3759", nullptr, nullptr},                                      // CheckTypeOneSetBeforeOther
+    {"#3873", nullptr, nullptr},                                      // CheckTypeABeforeBEachDay
+    {"#3874", nullptr, nullptr},                                      // CheckTypeABeforeBEachWeek
+    {"#3875", nullptr, nullptr},                                      // CheckTypeAOnEarlierDays
+    {"#3484", nullptr, " (A=B)"},                                     // CheckTypeTogether
+    {"#3483", nullptr, nullptr},                                      // CheckTypeSameDays
+    {"#4437", nullptr, nullptr},                                      // CheckTypeGapsFitCards
+    {"#3480", nullptr, nullptr},                                      // CheckTypeNoShortGaps
+    {"#3626", nullptr, " (A<B)"},                                     // CheckTypeMaxAWithoutB
+    {"#3625", nullptr, nullptr},                                      // CheckTypeAOnlyWithB
+    {"#3733", nullptr, nullptr},                                      // CheckTypeMaxPositionChanges
+    {"#3475", nullptr, nullptr},                                      // CheckTypeNotDirectlyAfterAny
+    {"#2969", nullptr, nullptr},                                      // CheckTypeMaxBuildingChangesPerDay
+    {"#3481", nullptr, nullptr},                                      // CheckTypeMaxBuildingChangesPerWeek
+    {"#3482", nullptr, nullptr},                                      // CheckTypeBuildingChangeTime
+    {"#3240", nullptr, nullptr},                                      // CheckTypeMaxDaysSamePeriod
+    {"#3240", "#3848", nullptr},                                      // CheckTypeMaxDaysSamePeriodYear
+    {"#3478", nullptr, nullptr},                                      // CheckTypeMaxSamePeriodPerWeek
+    {"#3478", "#3876", nullptr},                                      // CheckTypeMaxSamePeriodPerTerm
+    {"#4449", nullptr, nullptr},                                      // CheckTypeMaxRoomsPerYear
+    {"#3291", nullptr, nullptr},                                      // CheckTypeMaxRoomsPerWeek
+    {"#3290", nullptr, nullptr},                                      // CheckTypeMaxRoomsPerDay
+    {"#3971", nullptr, nullptr},                                      // CheckTypeMaxSubjectsPerDay
+    {"#3461", nullptr, " (Israel)"},                                  // CheckTypeMaxGapsPerWeekFromDayStart
+    {"#3629", "#3457", nullptr},                                      // CheckTypeMinMinutesPerLessonWeek
+    {"#3630", nullptr, nullptr},                                      // CheckTypeMaxMinutesPerWeek
+    {"#4304", nullptr, nullptr},                                      // CheckTypeMaxGapsPerWeekFromFirstAllowed
+    {"#4305", nullptr, nullptr},                                      // CheckTypeMaxGapsPerDayFromFirstAllowed
+    {"#4306", nullptr, nullptr},                                      // CheckTypeMaxGapsPerWeekToLastAllowed
+    {"#4307", nullptr, nullptr},                                      // CheckTypeMaxGapsPerDayToLastAllowed
 };
 static_assert(sizeof(kTypeNames) / sizeof(kTypeNames[0]) == CheckTypeLast + 1);
 
@@ -119,16 +119,40 @@ std::string CCheck::GetViolationText() const {
     if (IsSatisfied()) return {};
     const long long nLimit = m_nLimit;
     switch (m_nTyp) {
-    case 5: case 6: case 7: case 17: case 18: case 19: case 20: case 70:
-        return Num(nLimit - MaxOf(m_pOutput)) + "<" + Num(nLimit);
-    case 8: case 9: case 14: case 15: case 16: case 37: case 38: case 58: case 71:
-        return Num(MaxOf(m_pBody)) + ">" + Num(nLimit);
-    case 21: case 22: case 23: case 65: case 66: case 67: case 68: case 69: case 72: case 73: case 74: case 75:
-        return Num(MaxOf(m_pOutput) + nLimit) + ">" + Num(nLimit);
-    case 30:
-        return Num(MaxOf(m_pShownNode)) + "<" + Num(nLimit);
-    case 31: case 32: case 39: case 40:
-        return Num(MaxOf(m_pShownNode)) + ">" + Num(nLimit);
+    case CheckTypeMinPeriodsPerLessonDay:
+    case CheckTypeMinPeriodsPerDay:
+    case CheckTypeMinPeriodsPerLessonDayIfAllowed:
+    case CheckTypeMinDaysPerLessonWeek:
+    case CheckTypeMinDaysPerLessonTerm:
+    case CheckTypeMinDaysPerWeek:
+    case CheckTypeMinDaysPerTerm:
+    case CheckTypeMinMinutesPerLessonWeek: return Num(nLimit - MaxOf(m_pOutput)) + "<" + Num(nLimit);
+    case CheckTypeMaxPeriodsPerDay:
+    case CheckTypeMaxPeriodsPerWeek:
+    case CheckTypeMaxDaysPerWeek:
+    case CheckTypeMaxPeriodsPerTerm:
+    case CheckTypeMaxDaysPerTerm:
+    case CheckTypeMaxQuestionPeriodsPerWeek:
+    case CheckTypeMaxQuestionPeriodsPerDay:
+    case CheckTypeMaxBuildingChangesPerDay:
+    case CheckTypeMaxMinutesPerWeek: return Num(MaxOf(m_pBody)) + ">" + Num(nLimit);
+    case CheckTypeMaxGapsPerDay:
+    case CheckTypeMaxGapsPerWeek:
+    case CheckTypeMaxGapsPerTerm:
+    case CheckTypeMaxRoomsPerYear:
+    case CheckTypeMaxRoomsPerWeek:
+    case CheckTypeMaxRoomsPerDay:
+    case CheckTypeMaxSubjectsPerDay:
+    case CheckTypeMaxGapsPerWeekFromDayStart:
+    case CheckTypeMaxGapsPerWeekFromFirstAllowed:
+    case CheckTypeMaxGapsPerDayFromFirstAllowed:
+    case CheckTypeMaxGapsPerWeekToLastAllowed:
+    case CheckTypeMaxGapsPerDayToLastAllowed: return Num(MaxOf(m_pOutput) + nLimit) + ">" + Num(nLimit);
+    case CheckTypeMinStudents: return Num(MaxOf(m_pShownNode)) + "<" + Num(nLimit);
+    case CheckTypeMaxStudents:
+    case CheckTypeMaxStudentsPerTerm:
+    case CheckTypeMaxDaysInRow:
+    case CheckTypeMaxPeriodsInRow: return Num(MaxOf(m_pShownNode)) + ">" + Num(nLimit);
     default: break;
     }
     if (m_nTextForm == 1) return Num(MaxOf(m_pOutput) + nLimit) + ">" + Num(nLimit);

@@ -257,7 +257,15 @@ bool CCheck::IsDisabled() const { return m_nImportance == ImportanceDisabled; }
 
 bool CCheck::IsAtMostOne() const {
     switch (m_nTyp) {
-    case 4: case 8: case 9: case 12: case 13: case 14: case 15: case 16: case 56: return m_nLimit == 1;
+    case CheckTypeMaxCardsAtPosition:
+    case CheckTypeMaxPeriodsPerDay:
+    case CheckTypeMaxPeriodsPerWeek:
+    case CheckTypeMaxFirstPeriodsPerWeek:
+    case CheckTypeMaxLastPeriodsPerWeek:
+    case CheckTypeMaxDaysPerWeek:
+    case CheckTypeMaxPeriodsPerTerm:
+    case CheckTypeMaxDaysPerTerm:
+    case CheckTypeMaxPositionChanges: return m_nLimit == 1;
     default: return false;
     }
 }

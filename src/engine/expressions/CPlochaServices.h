@@ -9,7 +9,7 @@
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CCheckServices.h"
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CHodina;
 class CHodinaHelperBase;

@@ -49,9 +49,22 @@ constexpr const char* kKeywords[PAK_KIND_COUNT] = {
 /// The level of a recipe-B kind.
 int SummedKindLevel(int nKind) {
     switch (nKind) {
-    case 5: case 66: case 74: case 76: case 80: return STypW;
-    case 6: case 67: case 75: case 77: case 81: return STypT;
-    case 7: case 8: case 68: case 78: case 79: case 82: return STypY;
+    case PAK_TYZDEN_MAXNEUMIESTNENYCH:
+    case PAK_TYZDEN_HODIN_FLOAT:
+    case PAK_TYZDEN_DNI:
+    case PAK_TYZDEN_HODIN:
+    case PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA: return STypW;
+    case PAK_TERM_MAXNEUMIESTNENYCH:
+    case PAK_TERM_HODIN_FLOAT:
+    case PAK_TERM_DNI:
+    case PAK_TERM_HODIN:
+    case PAK_TERM_TARGETSUMBOOL_HEURISTIKA: return STypT;
+    case PAK_ROK_MAXNEUMIESTNENYCH:
+    case PAK_ROK_MAXNEUMIESTNENYCH_TYZDNOV:
+    case PAK_ROK_HODIN_FLOAT:
+    case PAK_ROK_HODIN:
+    case PAK_ROK_TYZDNOV:
+    case PAK_ROK_TARGETSUMBOOL_HEURISTIKA: return STypY;
     default: return -1;
     }
 }
@@ -230,9 +243,22 @@ CSInteger* CPlocha::BuildAggregate(int nKind) {
             if (CSInteger* pNode = GetLessonAggregate(static_cast<CHodina*>(p), nKind)) operands.Add(pNode);
         return CreateSumNode(pPool, STypH, operands, pNodes);
     }
-    case 5: case 6: case 7: case 8: case 66: case 67: case 68:
-    case 74: case 75: case 76: case 77: case 78: case 79: case 80: case 81: case 82:
-        return BuildSummedOverParts(nKind, SummedKindLevel(nKind));
+    case PAK_TYZDEN_MAXNEUMIESTNENYCH:
+    case PAK_TERM_MAXNEUMIESTNENYCH:
+    case PAK_ROK_MAXNEUMIESTNENYCH:
+    case PAK_ROK_MAXNEUMIESTNENYCH_TYZDNOV:
+    case PAK_TYZDEN_HODIN_FLOAT:
+    case PAK_TERM_HODIN_FLOAT:
+    case PAK_ROK_HODIN_FLOAT:
+    case PAK_TYZDEN_DNI:
+    case PAK_TERM_DNI:
+    case PAK_TYZDEN_HODIN:
+    case PAK_TERM_HODIN:
+    case PAK_ROK_HODIN:
+    case PAK_ROK_TYZDNOV:
+    case PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA:
+    case PAK_TERM_TARGETSUMBOOL_HEURISTIKA:
+    case PAK_ROK_TARGETSUMBOOL_HEURISTIKA: return BuildSummedOverParts(nKind, SummedKindLevel(nKind));
     case PAK_DEN_SUM: return sumOf(STypD, PAK_POS);
     case PAK_TYZDEN_SUM: return sumOf(STypW, PAK_POS);
     case PAK_TERM_SUM: return sumOf(STypT, PAK_POS);
@@ -247,46 +273,46 @@ CSInteger* CPlocha::BuildAggregate(int nKind) {
     case PAK_ROK_SUMBOOLTYZDNOV: return countOf(STypY, PAK_TYZDEN_SUM);
     case PAK_DEN_PRVAHODINA: return edgeOf(0, PAK_POS);
     case PAK_DEN_POSLEDNAHODINA: return edgeOf(1, PAK_POS);
-    case 23: return edgeOf(0, PAK_LASTPOS);
-    case 24: return edgeOf(1, PAK_FIRSTPOS);
-    case 25: return borderOf(STypW, 0, PAK_POS);
-    case 26: return borderOf(STypW, 1, PAK_POS);
-    case 27: return borderOf(STypW, 0, PAK_DEN_SUM);
-    case 28: return borderOf(STypW, 1, PAK_DEN_SUM);
-    case 29: return borderOf(STypT, 0, PAK_DEN_SUM);
-    case 30: return borderOf(STypT, 1, PAK_DEN_SUM);
-    case 31: return borderOf(STypY, 0, PAK_TYZDEN_SUM);
-    case 32: return borderOf(STypY, 1, PAK_TYZDEN_SUM);
+    case PAK_DEN_PRVALASTPOS: return edgeOf(0, PAK_LASTPOS);
+    case PAK_DEN_POSLEDNAFIRSTPOS: return edgeOf(1, PAK_FIRSTPOS);
+    case PAK_TYZDEN_PRVAHODINA: return borderOf(STypW, 0, PAK_POS);
+    case PAK_TYZDEN_POSLEDNAHODINA: return borderOf(STypW, 1, PAK_POS);
+    case PAK_TYZDEN_PRVYDEN: return borderOf(STypW, 0, PAK_DEN_SUM);
+    case PAK_TYZDEN_POSLEDNYDEN: return borderOf(STypW, 1, PAK_DEN_SUM);
+    case PAK_TERM_PRVYDEN: return borderOf(STypT, 0, PAK_DEN_SUM);
+    case PAK_TERM_POSLEDNYDEN: return borderOf(STypT, 1, PAK_DEN_SUM);
+    case PAK_ROK_PRVYTYZDEN: return borderOf(STypY, 0, PAK_TYZDEN_SUM);
+    case PAK_ROK_POSLEDNYTYZDEN: return borderOf(STypY, 1, PAK_TYZDEN_SUM);
     case PAK_DEN_RANGE: return spanOf(PAK_DEN_POSLEDNAHODINA, PAK_DEN_PRVAHODINA);
-    case 34: return spanOf(28, 27);
-    case 35: return spanOf(30, 29);
-    case 36: return weekSumOf(PAK_DEN_RANGE);
-    case 37: return spanOf(32, 31);
-    case 38: return sequenceOf(PAK_DEN_SUM);
-    case 39: return sequenceOf(PAK_POS);
-    case 40: return betweenOf(STypH, PAK_DEN_PRVAHODINA, PAK_DEN_POSLEDNAHODINA);
-    case 41: return filterOf(40, PAK_POS, 1);
-    case 42: return betweenOf(STypD, 27, 28);
-    case 43: return filterOf(42, PAK_DEN_SUMBOOL, 1);
-    case 44: return betweenOf(STypD, 29, 30);
-    case 45: return filterOf(44, PAK_DEN_SUMBOOL, 1);
-    case 54: {
+    case PAK_TYZDEN_DNOVYRANGE: return spanOf(PAK_TYZDEN_POSLEDNYDEN, PAK_TYZDEN_PRVYDEN);
+    case PAK_TERM_DNOVYRANGE: return spanOf(PAK_TERM_POSLEDNYDEN, PAK_TERM_PRVYDEN);
+    case PAK_TYZDEN_RANGE: return weekSumOf(PAK_DEN_RANGE);
+    case PAK_ROK_TYZDNOVYRANGE: return spanOf(PAK_ROK_POSLEDNYTYZDEN, PAK_ROK_PRVYTYZDEN);
+    case PAK_DEN_SEKVENCIA: return sequenceOf(PAK_DEN_SUM);
+    case PAK_POS_SEKVENCIA: return sequenceOf(PAK_POS);
+    case PAK_POS_RANGE: return betweenOf(STypH, PAK_DEN_PRVAHODINA, PAK_DEN_POSLEDNAHODINA);
+    case PAK_POS_GAP: return filterOf(PAK_POS_RANGE, PAK_POS, 1);
+    case PAK_DEN_DNOVYRANGE: return betweenOf(STypD, PAK_TYZDEN_PRVYDEN, PAK_TYZDEN_POSLEDNYDEN);
+    case PAK_DEN_DNOVADIERA: return filterOf(PAK_DEN_DNOVYRANGE, PAK_DEN_SUMBOOL, 1);
+    case PAK_DEN_TERM_DNOVYRANGE: return betweenOf(STypD, PAK_TERM_PRVYDEN, PAK_TERM_POSLEDNYDEN);
+    case PAK_DEN_TERM_DNOVADIERA: return filterOf(PAK_DEN_TERM_DNOVYRANGE, PAK_DEN_SUMBOOL, 1);
+    case PAK_DEN_BUILDINGCHANGES: {
         BuildBuildingNodes();
         auto* pChanges = new CSIntegerSiteChangesPerDay(pNodes);
         pChanges->BindPool(pPool);
         for (CObject* p : m_BuildingNodes) pChanges->AddSource(static_cast<CSInteger*>(p));
         return pChanges;
     }
-    case 55: return weekSumOf(54);
-    case 56: {
+    case PAK_TYZDEN_BUILDINGCHANGES: return weekSumOf(PAK_DEN_BUILDINGCHANGES);
+    case PAK_BUILDINGCHANGES_NEEDEDTIME_CHECK1: {
         BuildBuildingNodes();
         CFastObList stretched;
         const int nChange = m_pAlgoritmus->m_nBuildingChangePeriods;
         for (CObject* p : m_BuildingNodes) stretched.Add(new CSIntegerHodinaExtend(static_cast<CSInteger*>(p), nChange, pNodes));
         return CreateSumBoolNode(pPool, STypH, stretched, pNodes);
     }
-    case 85: return edgeOf(0, PAK_IBAPOZICIE);
-    case 86: return edgeOf(1, PAK_IBAPOZICIE);
+    case PAK_DEN_PRVAIBAPOZICIA: return edgeOf(0, PAK_IBAPOZICIE);
+    case PAK_DEN_POSLEDNAIBAPOZICIA: return edgeOf(1, PAK_IBAPOZICIE);
     case PAK_BEFOREFIRSTPOS: {
         CSInteger* pFirst = GetAggregate(PAK_FIRSTPOS);
         return pFirst ? new CSIntegerHodinaShift(pFirst, -1, pNodes) : nullptr;
@@ -356,7 +382,7 @@ CSInteger* CPlocha::BuildAggregate(int nKind) {
     case PAK_DEN_MOZNEPOS: return countOf(STypD, PAK_MOZNEPOS);
     case PAK_TYZDEN_DNI_MOZNEPOS: return countOf(STypW, PAK_DEN_MOZNEPOS);
     case PAK_TERM_DNI_MOZNEPOS: return countOf(STypT, PAK_DEN_MOZNEPOS);
-    case 99: {
+    case PAK_POS_NA_KRIZIKOCH: {
         CSInteger* pPos = GetAggregate(PAK_POS);
         CSInteger* pCrosses = GetAggregate(PAK_KRIZIKY);
         return pPos && pCrosses ? new CSIntegerOperator(pPos, true, pCrosses, true, true, pNodes) : nullptr;

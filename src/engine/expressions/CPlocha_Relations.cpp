@@ -56,31 +56,32 @@ void CPlocha::CollectPodplochy(CFastObList& list) { list.AddUnique(this); }
 
 int CPlocha::GetImpliedDaysLimit(int nType) {
     switch (nType) {
-    case 14:
-    case 16: {
+    case CheckTypeMaxDaysPerWeek:
+    case CheckTypeMaxDaysPerTerm: {
         const CSIEkvivalenciaPool* pPool = m_pAlgoritmus ? m_pAlgoritmus->GetEkvivalenciaPool() : nullptr;
         if (!pPool) return -1;
-        const int nUnit = nType == 14 ? STypW : STypT;
+        const int nUnit = nType == CheckTypeMaxDaysPerWeek ? STypW : STypT;
         int nResult = pPool->GetUnitsBetween(nUnit, STypD);
         CFastObList above;
         CollectNadplochy(above);
-        if (CCheck* pWeek = FindCheckInPlochy(above, 14, -1); pWeek && pWeek->m_nLimit >= 0) {
-            const int nWeeks = nType == 14 ? 1 : pPool->GetUnitsBetween(STypT, STypW);
+        if (CCheck* pWeek = FindCheckInPlochy(above, CheckTypeMaxDaysPerWeek, -1); pWeek && pWeek->m_nLimit >= 0) {
+            const int nWeeks = nType == CheckTypeMaxDaysPerWeek ? 1 : pPool->GetUnitsBetween(STypT, STypW);
             nResult = std::min(nResult, pWeek->m_nLimit * nWeeks);
         }
-        if (CCheck* pTerm = FindCheckInPlochy(above, 16, -1); pTerm && pTerm->m_nLimit >= 0)
+        if (CCheck* pTerm = FindCheckInPlochy(above, CheckTypeMaxDaysPerTerm, -1); pTerm && pTerm->m_nLimit >= 0)
             nResult = std::min(nResult, pTerm->m_nLimit);
         return nResult;
     }
-    case 17:
-    case 18:
-    case 19:
-    case 20: {
-        const bool bWeek = nType == 17 || nType == 19;
+    case CheckTypeMinDaysPerLessonWeek:
+    case CheckTypeMinDaysPerLessonTerm:
+    case CheckTypeMinDaysPerWeek:
+    case CheckTypeMinDaysPerTerm: {
+        const bool bWeek = nType == CheckTypeMinDaysPerLessonWeek || nType == CheckTypeMinDaysPerWeek;
         CFastObList below;
         CollectPodplochy(below);
-        CCheck* pCheck = FindCheckInPlochy(below, bWeek ? 19 : 20, 1);
-        if (!pCheck && (nType == 17 || nType == 18)) pCheck = FindCheckInPlochy(below, nType, 1);
+        CCheck* pCheck = FindCheckInPlochy(below, bWeek ? CheckTypeMinDaysPerWeek : CheckTypeMinDaysPerTerm, 1);
+        if (!pCheck && (nType == CheckTypeMinDaysPerLessonWeek || nType == CheckTypeMinDaysPerLessonTerm))
+            pCheck = FindCheckInPlochy(below, nType, 1);
         if (pCheck && pCheck->m_nLimit > 0) return pCheck->m_nLimit;
         return !m_Hodiny.IsEmpty() && m_bAllCertain && !m_pMask ? 1 : 0;
     }

@@ -37,13 +37,13 @@ void CKartaPlacementBase::DetachNodes() {
 }
 
 CSInteger* CKartaPlacementBase::GetPositionAggregate(int nKind) {
-    const int i = nKind == 0 ? 0 : nKind >= 9 && nKind <= 12 ? nKind - 8 : -1;
+    const int i = nKind == PAK_POS ? 0 : nKind >= PAK_DEN_SUM && nKind <= PAK_ROK_SUM ? nKind - PAK_DEN_SUM + 1 : -1;
     if (i < 0) return nullptr;
     CSInteger*& pNode = m_aPositionAggregates[i];
     if (pNode) return pNode;
     if (i == 0) {
         pNode = new CSIntegerKartaPos(this, &m_lstOwnNodes);
-    } else if (CSInteger* pPos = GetPositionAggregate(0)) {
+    } else if (CSInteger* pPos = GetPositionAggregate(PAK_POS)) {
         static constexpr int kLevels[] = {STypH, STypD, STypW, STypT, STypY};
         pNode = CreateLevelSumNode(pPos, kLevels[i], &m_lstOwnNodes);
     }

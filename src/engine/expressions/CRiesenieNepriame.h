@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "core/CFastObList.h"
+#include "engine/expressions/CRiesenie.h"
 #include "engine/expressions/CRieseniePostupneSI.h"
-#include "engine/search/CRiesenie.h"
 #include "platform/CObject.h"
 
 class CKolizia2;

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "core/CFastObList.h"
-#include "engine/search/CRiesenie.h"
+#include "engine/expressions/CRiesenie.h"
 #include "platform/CObject.h"
 
 class CSInteger;

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/CFastObList.h"
+#include "engine/expressions/CRiesenie.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
-#include "engine/search/CRiesenie.h"
 
 class IHodinaPlacement;
 

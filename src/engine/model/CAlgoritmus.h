@@ -26,7 +26,7 @@
 #include "engine/expressions/CPlochaServices.h"
 #include "engine/model/CGenerThread.h"
 #include "engine/model/CGeneratorRandom.h"
-#include "engine/search/GeneratorTimers.h"
+#include "engine/model/GeneratorTimers.h"
 #include "platform/CObject.h"
 
 class CAlgRiesenie;

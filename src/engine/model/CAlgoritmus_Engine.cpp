@@ -10,8 +10,8 @@
 
 #include "core/Importance.h"
 #include "core/StringUtil.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/IGeneratorHost.h"
 #include "lessons/CHodina.h"
 #include "model/CRok.h"

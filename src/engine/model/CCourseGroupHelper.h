@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 class CCourseGroup;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/CFastObList.h"
-#include "engine/model/CMiniHelper.h"
+#include "engine/expressions/CMiniHelper.h"
 
 class CAlgoritmus;
 class CSInteger;

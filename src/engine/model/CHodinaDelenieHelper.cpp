@@ -70,22 +70,31 @@ CHodinaDelenieHelper_Ziaci::CHodinaDelenieHelper_Ziaci(CHodinaDelenieHelper* pOw
 CSInteger* CHodinaDelenieHelper_Ziaci::GetZiaciAggregate(int nKind) {
     if (nKind < 0 || nKind >= static_cast<int>(m_aCache.size())) return nullptr;
     CSInteger*& pCached = m_aCache[static_cast<std::size_t>(nKind)];
-    if (pCached || nKind >= 83) return pCached;
+    if (pCached || nKind >= PAK_IBAPOZICIE) return pCached;
     CHodinaHelper* pLesson = m_pOwner->m_pHodinaHelper;
     switch (nKind) {
-    case 0: case 1: case 2: case 3: case 78: {
+    case PAK_POS:
+    case PAK_LOCKEDPOS:
+    case PAK_FIRSTPOS:
+    case PAK_LASTPOS:
+    case PAK_ROK_HODIN: {
         CSInteger* pSource = pLesson->GetAggregate(nKind);
         if (pSource) pCached = new CSIntegerFilter(pSource, m_pMax, false, m_pNodes);
         break;
     }
-    case 5: {
-        CSInteger* pHours = GetZiaciAggregate(76);
+    case PAK_TYZDEN_MAXNEUMIESTNENYCH: {
+        CSInteger* pHours = GetZiaciAggregate(PAK_TYZDEN_HODIN);
         if (!pHours) break;
         auto* pNone = new CSIntegerOperator(m_pMax, true, m_pCount, false, true, m_pNodes);
         pCached = new CSIntegerFilter(pHours, pNone, false, m_pNodes);
         break;
     }
-    case 74: case 75: case 76: case 80: case 81: case 82: pCached = pLesson->GetAggregate(nKind); break;
+    case PAK_TYZDEN_DNI:
+    case PAK_TERM_DNI:
+    case PAK_TYZDEN_HODIN:
+    case PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA:
+    case PAK_TERM_TARGETSUMBOOL_HEURISTIKA:
+    case PAK_ROK_TARGETSUMBOOL_HEURISTIKA: pCached = pLesson->GetAggregate(nKind); break;
     default: return nullptr;
     }
     return pCached;

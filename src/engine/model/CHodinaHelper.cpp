@@ -5,24 +5,20 @@
 
 #include <algorithm>
 
-#include "engine/constraints/HeuristicConstraints.h"
-#include "engine/constraints/HomeClassroomConstraint.h"
-#include "engine/constraints/LessonConstraints.h"
-#include "engine/constraints/PlacementConstraints.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerChangeSTyp.h"
 #include "engine/expressions/CSIntegerFilter.h"
+#include "engine/expressions/CSIntegerPosition.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/expressions/SDumpLinks.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CBudovaHelper.h"
 #include "engine/model/CDelenieHelper.h"
 #include "engine/model/CHodinaDelenieHelper.h"
 #include "engine/model/CKartaHelper.h"
-#include "engine/model/CParameterKartaPozicia.h"
-#include "engine/model/CBudovaHelper.h"
-#include "engine/expressions/CSIntegerPosition.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CPredmetHelper.h"
 #include "engine/model/CSkupinaHelper.h"
 #include "engine/model/CTriedaHelper.h"
@@ -298,30 +294,6 @@ CSInteger* CHodinaHelper::GetBigBreakNode() const {
         break;
     }
     return m_pGenerator->m_pVelkaPrestavkaPredHodinou;
-}
-
-// --- constraints --------------------------------------------------------------------------------
-
-void CHodinaHelper::CreateLessonConstraints() {
-    CAlgoritmus* pAlgoritmus = m_pGenerator;
-    // A double lesson must not span a big break unless its subject allows it.
-    if (m_nExtraPeriods > 0 && !(m_pPredmet && m_pPredmet->m_bDoubleCanSpanBreak)) {
-        CSInteger* pBreak = GetBigBreakNode();
-        if (pBreak && pBreak->GetMaxValue() > 0) new CPodmDvojhodinovkaCezPrestavku(this);
-    }
-    if (!pAlgoritmus->IsZlavaOff(1024) && m_pPredmet && m_pPredmet->m_nMaxQuestionMarked >= 0) {
-        auto* pPodmienka = new CPodmOtaznikovaPozicia(this, m_pPredmet->m_nMaxQuestionMarked, false);
-        pPodmienka->m_sNastav = "constraints";
-        pPodmienka->m_pNastavObject = m_pPredmet;
-        pPodmienka->PrepareChecks(1024);
-    }
-    AddOtaznikyOptimizeConstraint(this, 1024);
-    if (pAlgoritmus->GetRok()->m_bLessonMinutes && m_pHodina->m_nMinutes >= 1 && m_pHodina->m_nMinutes <= 4000)
-        new CPodmHodinaMinut(this);
-    if (m_bSharedPosition) new CPodmDveKartyNaPozicii(GetOwnPlocha(), 0);
-    if (m_pTermVariable) new CPodmHodinaTermPrideleny(this);
-    AddKomplikovanaHodinaHeuristic(this);
-    AddHomeClassroomConstraint(this);
 }
 
 // --- developer texts ---------------------------------------------------------------------------

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/expressions/CMicroHelper.h"
 #include "engine/expressions/CPositionServices.h"
-#include "engine/model/CMicroHelper.h"
 #include "engine/model/CParameter.h"
 
 class CAlgoritmus;
@@ -113,7 +113,7 @@ public:
     CSIntegerSum* m_pPlaced = nullptr;   ///< "UmiestnenychKarietY"
     CSInteger* m_pUnplaced = nullptr;    ///< "NeumiestnenychKarietY"
     CSIntegerSumBool* m_pAssignedStudents = nullptr;  ///< "PridelenychZiakov"
-    CSIntegerSumBool* m_pStudentsSecond = nullptr;    ///< aggregate kind 52
+    CSIntegerSumBool* m_pStudentsSecond = nullptr;    ///< aggregate kind PAK_CELKOVO_ZIAKOV_MAXNEUMIESTNENYCH
     CSIntegerSum* m_pGroupSizes = nullptr;
     CSIntegerSum* m_pStudentTotal = nullptr;  ///< the groups' sizes plus the assigned students
 

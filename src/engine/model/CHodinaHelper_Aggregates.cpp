@@ -66,15 +66,15 @@ void CHodinaHelper::CreateAggregate(CPlocha& plocha, int nKind) {
         break;
     case PAK_ROK_MAXNEUMIESTNENYCH_TYZDNOV: pNode = Multiply(m_pUnplaced, m_nTermsPerCard * m_nWeeksPerCard, STypY); break;
     case PAK_CELKOVO_ZIAKOV: pNode = m_pAssignedStudents; break;
-    case 50:
-    case 51: {
+    case PAK_POHLAVIE_A:
+    case PAK_POHLAVIE_B: {
         // The student links of the gender (filled by the student helpers; none yet counts 0).
         CFastObList links;
         pNode = CreateSumBoolNode(pPool, STypY, links, pNodes);
         break;
     }
-    case 52: pNode = m_pStudentsSecond; break;
-    case 53: pNode = m_pAssignedStudents; break;
+    case PAK_CELKOVO_ZIAKOV_MAXNEUMIESTNENYCH: pNode = m_pStudentsSecond; break;
+    case PAK_CELKOVO_ZIAKOV_TERM: pNode = m_pAssignedStudents; break;
     case PAK_TYZDEN_HODIN_FLOAT:
     case PAK_TERM_HODIN_FLOAT: {
         const int nLevel = nKind == PAK_TYZDEN_HODIN_FLOAT ? STypW : STypT;
@@ -99,18 +99,20 @@ void CHodinaHelper::CreateAggregate(CPlocha& plocha, int nKind) {
     case PAK_TERM_TARGETSUMBOOL_HEURISTIKA: pNode = plocha.GetAggregate(PAK_TERM_HODIN); break;
     case PAK_ROK_TARGETSUMBOOL_HEURISTIKA: pNode = plocha.GetAggregate(PAK_ROK_HODIN); break;
     case PAK_ZAKAZANEPOZICIE: pNode = m_pForbidden; break;
-    case 99: {
+    case PAK_POS_NA_KRIZIKOCH: {
         CFastObList sources;
         for (CObject* p : m_DelenieHelpers) {
             const auto* pSkupiny = static_cast<CHodinaDelenieHelper*>(p)->m_pSkupiny;
             if (!pSkupiny) continue;
             for (CObject* q : pSkupiny->m_Skupiny)
-                if (CSInteger* pFree = static_cast<CSkupinaHelper*>(q)->GetAggregate(99)) sources.AddUnique(pFree);
+                if (CSInteger* pFree = static_cast<CSkupinaHelper*>(q)->GetAggregate(PAK_POS_NA_KRIZIKOCH))
+                    sources.AddUnique(pFree);
         }
         for (CObject* p : m_UcitelHelpers)
-            if (CSInteger* pFree = static_cast<CHelper*>(p)->GetAggregate(99)) sources.AddUnique(pFree);
+            if (CSInteger* pFree = static_cast<CHelper*>(p)->GetAggregate(PAK_POS_NA_KRIZIKOCH))
+                sources.AddUnique(pFree);
         if (m_pPredmetHelper)
-            if (CSInteger* pFree = m_pPredmetHelper->GetAggregate(99)) sources.AddUnique(pFree);
+            if (CSInteger* pFree = m_pPredmetHelper->GetAggregate(PAK_POS_NA_KRIZIKOCH)) sources.AddUnique(pFree);
         pNode = CreateMinNode(pPool, STypH, sources, pNodes);
         break;
     }

@@ -1,11 +1,11 @@
-#include "engine/model/CMiniHelper.h"
+#include "engine/expressions/CMiniHelper.h"
 
 #include "core/CRecord.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/SDumpLinks.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CHelper.h"
 #include "lessons/CHodina.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRokObject.h"

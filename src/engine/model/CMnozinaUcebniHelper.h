@@ -3,7 +3,7 @@
 // the set of the shared rooms). The room constraints compare the cards that need a
 // set with the positions its rooms offer.
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 

@@ -1,10 +1,10 @@
 #include "engine/model/CParameter.h"
 
 #include "engine/expressions/CAlgoritmusBase.h"
+#include "engine/expressions/CMiniHelper.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/expressions/SDumpLinks.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CMiniHelper.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 

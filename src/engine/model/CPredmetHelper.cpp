@@ -15,7 +15,7 @@ CPredmetHelper::CPredmetHelper(CAlgoritmus* pAlgoritmus, CPredmet* pPredmet) : C
 }
 
 void CPredmetHelper::CreateAggregate(CPlocha& plocha, int nKind) {
-    if (nKind != 99) return;
+    if (nKind != PAK_POS_NA_KRIZIKOCH) return;
     CAlgoritmus* pAlgoritmus = GetAlgoritmus();
     CSInteger* pCrosses = plocha.GetAggregate(PAK_KRIZIKY);
     if (!pAlgoritmus || !pAlgoritmus->m_pGlobalVolno || !pCrosses) return;

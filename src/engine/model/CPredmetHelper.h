@@ -2,7 +2,7 @@
 // CPredmetHelper: the solver helper of one subject; lessons take their time off from
 // it, and it builds the subject's part of the free-positions aggregate (kind 99).
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 class CPredmet;

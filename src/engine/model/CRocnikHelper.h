@@ -2,7 +2,7 @@
 // CRocnikHelper: a grade (year group) in the solver model: its classes, their helpers and
 // the union of their lessons.
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 class CGrade;

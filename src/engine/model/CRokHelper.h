@@ -3,7 +3,7 @@
 // generator's named constant nodes, the warnings and constraints that belong to no
 // other helper, and it is the entry of the developer tree.
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 class CRok;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHodinaHelper.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/CPredmetHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CTriedaPredmetHelper.h"
@@ -72,8 +72,10 @@ void CSeminarPredmetSkupinaTriedHelper::AddCapacityWarnings() {
             auto* pHodina = m_pGenerator->GetHelperAs<CHodinaHelper>(p);
             CPlocha* pOwn = pHodina ? pHodina->GetOwnPlocha() : nullptr;
             if (!pOwn) continue;
-            if (CCheck* pCheck = pOwn->FindCheckByType(30, 1)) nMin = std::max(nMin, pCheck->m_nLimit);
-            if (CCheck* pCheck = pOwn->FindCheckByType(31, -1)) nMax = std::min(nMax, pCheck->m_nLimit);
+            if (CCheck* pCheck = pOwn->FindCheckByType(CheckTypeMinStudents, 1))
+                nMin = std::max(nMin, pCheck->m_nLimit);
+            if (CCheck* pCheck = pOwn->FindCheckByType(CheckTypeMaxStudents, -1))
+                nMax = std::min(nMax, pCheck->m_nLimit);
         }
         nMinSum += nMin;
         nMaxSum += nMax;
@@ -96,11 +98,11 @@ void CSeminarPredmetSkupinaTriedHelper::AddCapacityWarnings() {
             for (CObject* q : static_cast<CHodina*>(p)->m_lstKarty) pWarning->m_lstKarty.Add(q);
     };
     if (nStudents < nMinSum) {
-        m_strMinTypeName = CCheck::GetTypeName(30);
+        m_strMinTypeName = CCheck::GetTypeName(CheckTypeMinStudents);
         warn(m_strMinTypeName, nMinSum);
     }
     if (nStudents > nMaxSum && !bAlternatives) {
-        m_strMaxTypeName = CCheck::GetTypeName(31);
+        m_strMaxTypeName = CCheck::GetTypeName(CheckTypeMaxStudents);
         warn(m_strMaxTypeName, nMaxSum);
     }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 class CPredmet;

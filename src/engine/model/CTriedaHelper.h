@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 class CDelenieHelper;

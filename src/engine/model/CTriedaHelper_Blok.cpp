@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalencia.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
@@ -16,12 +15,13 @@
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CDelenieHelper.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/CTriedaHelper.h"
 #include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
-#include "records/CPredmet.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
+#include "records/CPredmet.h"
 #include "records/CTrieda.h"
 
 namespace {

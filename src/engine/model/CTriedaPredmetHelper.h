@@ -2,7 +2,7 @@
 // CTriedaPredmetHelper: the lessons of one subject that one class takes part in, made
 // when a constraint asks for the pair.
 
-#include "engine/model/CMiniHelper.h"
+#include "engine/expressions/CMiniHelper.h"
 
 class CPredmet;
 class CTrieda;

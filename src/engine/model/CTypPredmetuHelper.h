@@ -2,7 +2,7 @@
 // CTypPredmetuHelper: one helper per set of subjects that share the same time-off grid;
 // it offers the grid at the usable positions as "VolnoUpravene".
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 class CPredmet;

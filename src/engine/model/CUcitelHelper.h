@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 class CUcitel;

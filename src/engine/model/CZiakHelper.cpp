@@ -29,9 +29,22 @@ namespace {
 /// The level of the student's own aggregate kinds; -1 for kinds left to the area.
 int ZiakAggregateLevel(int nKind) {
     switch (nKind) {
-    case 5: case 66: case 74: case 76: case 80: return STypW;
-    case 6: case 67: case 75: case 77: case 81: return STypT;
-    case 7: case 8: case 68: case 78: case 79: case 82: return STypY;
+    case PAK_TYZDEN_MAXNEUMIESTNENYCH:
+    case PAK_TYZDEN_HODIN_FLOAT:
+    case PAK_TYZDEN_DNI:
+    case PAK_TYZDEN_HODIN:
+    case PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA: return STypW;
+    case PAK_TERM_MAXNEUMIESTNENYCH:
+    case PAK_TERM_HODIN_FLOAT:
+    case PAK_TERM_DNI:
+    case PAK_TERM_HODIN:
+    case PAK_TERM_TARGETSUMBOOL_HEURISTIKA: return STypT;
+    case PAK_ROK_MAXNEUMIESTNENYCH:
+    case PAK_ROK_MAXNEUMIESTNENYCH_TYZDNOV:
+    case PAK_ROK_HODIN_FLOAT:
+    case PAK_ROK_HODIN:
+    case PAK_ROK_TYZDNOV:
+    case PAK_ROK_TARGETSUMBOOL_HEURISTIKA: return STypY;
     default: return -1;
     }
 }
@@ -164,8 +177,9 @@ CSInteger* CZiakHelper::GetLessonAggregate(CHodina* pHodina, int nKind) {
     CZiakSeminarPredmetHelper* pHelper = FindSeminarPredmetHelper(pHodina->m_pPredmet);
     CZiakSeminarPredmetHelperMoznost* pMoznost = pHelper ? pHelper->FindMoznost(pHodina->m_nSeminarGroup) : nullptr;
     if (!pMoznost) return nullptr;
-    if (nKind == 98) return pMoznost->m_pValueNode;
-    if (nKind != PAK_POS && (nKind < 5 || nKind > 8)) return nullptr;
+    if (nKind == PAK_VYBRATA) return pMoznost->m_pValueNode;
+    if (nKind != PAK_POS && (nKind < PAK_TYZDEN_MAXNEUMIESTNENYCH || nKind > PAK_ROK_MAXNEUMIESTNENYCH_TYZDNOV))
+        return nullptr;
     CZiakSeminarPredmetHelperMoznostHodina* pItem = pMoznost->FindHodina(pHodina);
     return pItem ? pItem->GetAggregate(nKind) : nullptr;
 }

@@ -6,7 +6,7 @@
 // the option that brings the most. The helper feeds the class's students division with
 // the per-student counts that the block rules need.
 
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 class CAlgoritmus;
 class CDelenieHelper;

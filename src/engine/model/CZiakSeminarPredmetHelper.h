@@ -15,8 +15,8 @@
 #include <string>
 
 #include "core/CFastObList.h"
+#include "engine/expressions/CMicroHelper.h"
 #include "engine/expressions/CPositionServices.h"
-#include "engine/model/CMicroHelper.h"
 
 class CAlgoritmus;
 class CHodina;

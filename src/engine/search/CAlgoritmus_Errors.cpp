@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "engine/constraints/CChybaItem.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CPlochaServices.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "lessons/CKarta.h"
 #include "model/CRokObject.h"

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CRiesenie.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/model/IGeneratorHost.h"
@@ -24,8 +26,6 @@
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
-#include "engine/search/CRiesenie.h"
-#include "engine/expressions/CSIntegerPlacement.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 

@@ -8,11 +8,12 @@
 
 #include "core/StringUtil.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CRiesenie.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerPlacement.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/model/CTriedaHelper.h"
@@ -20,7 +21,6 @@
 #include "engine/model/CUcitelHelper.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
-#include "engine/search/CRiesenie.h"
 #include "engine/search/MixRandom.h"
 
 IMPLEMENT_DYNAMIC(CBacktrack, CObject)
@@ -64,7 +64,9 @@ bool BacktrackHasNoProposal(const CKolizia2* pCollision) {
 /// A type-8 check over one lesson whose shortest-card aggregate's smallest positive value
 /// equals the check's type value: no other card can ever satisfy it.
 bool BacktrackIsHopelessType8(CCheck* pCheck) {
-    if (pCheck->m_nTyp != 8 || !pCheck->m_pPlocha || pCheck->m_pPlocha->m_Hodiny.GetCount() != 1) return false;
+    if (pCheck->m_nTyp != CheckTypeMaxPeriodsPerDay || !pCheck->m_pPlocha ||
+        pCheck->m_pPlocha->m_Hodiny.GetCount() != 1)
+        return false;
     CSInteger* pAggregate = pCheck->m_pPlocha->GetAggregate(PAK_MINDLZKA);
     return pAggregate && pAggregate->GetMinPositiveValue() == pCheck->m_nLimit;
 }
@@ -645,7 +647,7 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
             ++n;
             continue;
         }
-        if (pCheck->m_nTyp == 36) {
+        if (pCheck->m_nTyp == CheckTypeNoCardsOnTimeOff) {
             if (BacktrackHasNoProposal(pRecord)) return kImpossibleTries;
             if (!bStrict) continue;
         }
@@ -768,7 +770,7 @@ int CBacktrack::EstimateByVariables() {
             ++n;
             continue;
         }
-        if (pCheck->m_nTyp == 36 && BacktrackHasNoProposal(pRecord)) return kImpossibleTries;
+        if (pCheck->m_nTyp == CheckTypeNoCardsOnTimeOff && BacktrackHasNoProposal(pRecord)) return kImpossibleTries;
         bOther = true;
     }
     return n + (bOther ? 2 : 0);
@@ -780,7 +782,8 @@ int CBacktrack::EstimateDefaultOrReject() {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
         CCheck* pCheck = pRecord->m_pCheck;
         if (!pCheck) continue;
-        if (pCheck->m_nTyp == 36 && IsViolated(pRecord) && BacktrackHasNoProposal(pRecord)) return kImpossibleTries;
+        if (pCheck->m_nTyp == CheckTypeNoCardsOnTimeOff && IsViolated(pRecord) && BacktrackHasNoProposal(pRecord))
+            return kImpossibleTries;
         if (bModeZero && BacktrackIsHopelessType8(pCheck)) return kImpossibleTries;
     }
     return EstimateMinTries();

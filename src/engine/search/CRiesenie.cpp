@@ -1,4 +1,4 @@
-#include "engine/search/CRiesenie.h"
+#include "engine/expressions/CRiesenie.h"
 
 #include "engine/expressions/BlockPool.h"
 #include "engine/expressions/CCheckServices.h"

@@ -21,9 +21,9 @@
 #include "engine/constraints/ParallelCombinationConstraint.h"
 #include "engine/constraints/SpaceHeuristics.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIntegerSum.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
 #include "engine/model/CRokHelper.h"
@@ -86,12 +86,54 @@ std::vector<int> AdvCheckTypes(const CPodmienka& podm) {
 
 TEST(AdvancedRelationTypes, EveryTypeGivesItsCheckTypeAndWhetherItUsesSetB) {
     // Rule types that the check factory builds; every other type answers -1.
-    const std::map<int, int> checkTypes = {
-        {0, 14},  {1, 34},  {3, 5},   {4, 21},  {5, 22},  {6, 40},  {7, 63},  {8, 64},  {9, 19},  {10, 8},
-        {12, 11}, {13, 9},  {14, 50}, {15, 4},  {16, 2},  {17, 61}, {18, 27}, {19, 28}, {20, 24}, {21, 33},
-        {22, 43}, {23, 39}, {24, 67}, {25, 66}, {26, 52}, {27, 53}, {28, 69}, {29, 6},  {30, 54}, {31, 56},
-        {32, 12}, {33, 13}, {34, 46}, {36, 3},  {38, 10}, {40, 47}, {41, 48}, {42, 49}, {48, 26}, {54, 68},
-        {67, 72}, {68, 74}, {69, 73}, {70, 75}, {73, 25}, {74, 16}, {76, 57}, {80, 65}};
+    const std::map<int, int> checkTypes = {{0, CheckTypeMaxDaysPerWeek},
+                                           {1, CheckTypeMaxSetsPerDay},
+                                           {3, CheckTypeMinPeriodsPerLessonDay},
+                                           {4, CheckTypeMaxGapsPerDay},
+                                           {5, CheckTypeMaxGapsPerWeek},
+                                           {6, CheckTypeMaxPeriodsInRow},
+                                           {7, CheckTypeMaxSamePeriodPerWeek},
+                                           {8, CheckTypeMaxSamePeriodPerTerm},
+                                           {9, CheckTypeMinDaysPerWeek},
+                                           {10, CheckTypeMaxPeriodsPerDay},
+                                           {12, CheckTypeMinPeriodsPerWeek},
+                                           {13, CheckTypeMaxPeriodsPerWeek},
+                                           {14, CheckTypeTogether},
+                                           {15, CheckTypeMaxCardsAtPosition},
+                                           {16, CheckTypeMaxCardsAtAllowed},
+                                           {17, CheckTypeMaxDaysSamePeriod},
+                                           {18, CheckTypeMaxDaySpanPerPeriod},
+                                           {19, CheckTypeMaxDaySpan},
+                                           {20, CheckTypeMaxEmptyDaysInWeek},
+                                           {21, CheckTypeMaxSetsAtPeriod},
+                                           {22, CheckTypeNotDirectlyBefore},
+                                           {23, CheckTypeMaxDaysInRow},
+                                           {24, CheckTypeMaxRoomsPerDay},
+                                           {25, CheckTypeMaxRoomsPerWeek},
+                                           {26, CheckTypeGapsFitCards},
+                                           {27, CheckTypeNoShortGaps},
+                                           {28, CheckTypeMaxGapsPerWeekFromDayStart},
+                                           {29, CheckTypeMinPeriodsPerDay},
+                                           {30, CheckTypeMaxAWithoutB},
+                                           {31, CheckTypeMaxPositionChanges},
+                                           {32, CheckTypeMaxFirstPeriodsPerWeek},
+                                           {33, CheckTypeMaxLastPeriodsPerWeek},
+                                           {34, CheckTypeOneSetBeforeOther},
+                                           {36, CheckTypeMaxCardsAtAllowedByCards},
+                                           {38, CheckTypeMinPeriodsPerLessonWeek},
+                                           {40, CheckTypeABeforeBEachDay},
+                                           {41, CheckTypeABeforeBEachWeek},
+                                           {42, CheckTypeAOnEarlierDays},
+                                           {48, CheckTypeMaxEmptyWeeksInYear},
+                                           {54, CheckTypeMaxSubjectsPerDay},
+                                           {67, CheckTypeMaxGapsPerWeekFromFirstAllowed},
+                                           {68, CheckTypeMaxGapsPerWeekToLastAllowed},
+                                           {69, CheckTypeMaxGapsPerDayFromFirstAllowed},
+                                           {70, CheckTypeMaxGapsPerDayToLastAllowed},
+                                           {73, CheckTypeMaxEmptyDaysInTerm},
+                                           {74, CheckTypeMaxDaysPerTerm},
+                                           {76, CheckTypeNotDirectlyAfterAny},
+                                           {80, CheckTypeMaxRoomsPerYear}};
     const std::vector<int> twoSets = {1, 11, 14, 21, 22, 30, 34, 37, 40, 41, 42, 44, 45, 49, 76};
     for (int t = 0; t <= 80; ++t) {
         SCOPED_TRACE("rule type " + std::to_string(t));
@@ -639,9 +681,9 @@ TEST(ParallelCombinations, EveryLessonGetsACombinationAndBigLessonsStayOutOfTheS
     EXPECT_EQ(oman.m_lstParametre.GetCount(), 3) << "one combination variable per lesson, the big one too";
     EXPECT_EQ(oman.m_lstBigLessons.GetCount(), 1);
     ASSERT_NE(oman.m_pPositionsCheck, nullptr);
-    EXPECT_EQ(oman.m_pPositionsCheck->m_nTyp, 9);
+    EXPECT_EQ(oman.m_pPositionsCheck->m_nTyp, CheckTypeMaxPeriodsPerWeek);
     ASSERT_NE(oman.m_pCombinedCheck, nullptr);
-    EXPECT_EQ(oman.m_pCombinedCheck->m_nTyp, 33);
+    EXPECT_EQ(oman.m_pCombinedCheck->m_nTyp, CheckTypeMaxSetsAtPeriod);
     int nSlices = 0;
     for (CObject* p : oman.m_lstChecks) nSlices += static_cast<CCheck*>(p)->m_sName == "maxPoziciiSliz" ? 1 : 0;
     EXPECT_EQ(nSlices, 4) << "one week budget per combination";

@@ -9,11 +9,11 @@
 #include "../model/GeneratorTestYear.h"
 #include "core/Importance.h"
 #include "engine/constraints/CChybaItem.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/CRokHelper.h"
 #include "model/CDraftZlavaObject.h"
 
@@ -167,10 +167,10 @@ TEST_F(ConstraintFixture, ErrorItemsOfAConstraint) {
     pRule->m_sNastav = "constraints";
     CCheck* pA = NodeCheck(pRule, STypW, 0, 1, ImportanceNormal);
     CCheck* pB = NodeCheck(pRule, STypW, 0, 1, ImportanceOptimize);
-    pA->m_nTyp = 8;
-    pB->m_nTyp = 8;
-    NodeCheck(pRule, STypW, 0, 1, ImportanceNormal)->m_nTyp = 4;
-    EXPECT_EQ(pRule->GetUIName(), CCheck::GetTypeName(8) + ", " + CCheck::GetTypeName(4)) << "distinct type names";
+    pA->m_nTyp = CheckTypeMaxPeriodsPerDay;
+    pB->m_nTyp = CheckTypeMaxPeriodsPerDay;
+    NodeCheck(pRule, STypW, 0, 1, ImportanceNormal)->m_nTyp = CheckTypeMaxCardsAtPosition;
+    EXPECT_EQ(pRule->GetUIName(), CCheck::GetTypeName(CheckTypeMaxPeriodsPerDay) + ", " + CCheck::GetTypeName(CheckTypeMaxCardsAtPosition)) << "distinct type names";
     pRule->CollectErrorItems(items, true);
     EXPECT_EQ(items.GetCount(), 0) << "satisfied and only violated wanted";
     pRule->CollectErrorItems(items, false);

@@ -13,7 +13,8 @@
 #include "GenerateYear.h"
 #include "core/Importance.h"
 #include "engine/constraints/AdvancedRelationConstraints.h"
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "lessons/CVztahAdv.h"
 
 namespace {
@@ -65,7 +66,7 @@ struct SLastPeriodYear {
 };
 
 TEST(LastPeriodRule, TheGeneratedTimetableKeepsTheEndsAndOneWithoutTheRuleBreaksThem) {
-    ASSERT_EQ(CVztahAdv::GetCheckType(33), 13);
+    ASSERT_EQ(CVztahAdv::GetCheckType(33), CheckTypeMaxLastPeriodsPerWeek);
     auto host = MakeQuietHost();
     SLastPeriodYear year(true);
     ASSERT_EQ(year.pSportLesson->GetPeriodsPerCard(), 2);

@@ -6,7 +6,7 @@
 
 #include "../model/GeneratorTestYear.h"
 #include "engine/constraints/ParallelCombinationConstraint.h"
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 #include "lessons/CVztah.h"
 
 namespace {

@@ -126,7 +126,7 @@ TEST_F(PlacementFixture, TwoCardsAtOnePositionAndTheTeachersConstraints) {
     auto* pTwo = Find<CPodmDveKartyNaPozicii>(pUcitel);
     ASSERT_EQ(pTwo->m_lstChecks.GetCount(), 1);
     auto* pCheck = static_cast<CCheck*>(pTwo->m_lstChecks.GetAt(0));
-    EXPECT_EQ(pCheck->m_nTyp, 4);
+    EXPECT_EQ(pCheck->m_nTyp, CheckTypeMaxCardsAtPosition);
     EXPECT_EQ(pCheck->m_nLimit, 1);
     EXPECT_EQ(pCheck->m_nImportance, 3);
 

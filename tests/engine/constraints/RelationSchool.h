@@ -11,8 +11,8 @@
 
 #include "engine/constraints/AdvancedRelationConstraints.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/IGeneratorHost.h"
 #include "fixtures/RelationGenerator.h"
 #include "fixtures/SchoolGenerator.h"

@@ -676,7 +676,7 @@ TEST_F(RuleFixture, EvenDistributionOfALessonWithItsOwnSetting) {
         EXPECT_EQ(pPodmienka->m_nL1, c.m_nL1);
         EXPECT_EQ(pPodmienka->m_nL4, c.m_nL4);
         for (CObject* p : pPodmienka->m_lstChecks) {
-            if (static_cast<CCheck*>(p)->m_nTyp == 22) {
+            if (static_cast<CCheck*>(p)->m_nTyp == CheckTypeMaxGapsPerWeek) {
                 EXPECT_EQ(static_cast<CCheck*>(p)->m_nLimit, 0);
             }
         }

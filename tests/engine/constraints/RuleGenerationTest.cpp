@@ -16,8 +16,8 @@
 #include "GenerateYear.h"
 #include "RuleChecker.h"
 #include "core/Importance.h"
-#include "engine/constraints/CPodmienka.h"
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
+#include "engine/model/CPodmienka.h"
 #include "lessons/CVztah.h"
 #include "model/CDraftZlavaObject.h"
 

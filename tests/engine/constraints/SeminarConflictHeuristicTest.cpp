@@ -126,7 +126,7 @@ TEST(SeminarConflictHeuristic, ImportanceFoldsTheStatusesOfTheCertainStudents) {
         EXPECT_EQ(pRule->m_pFirst->m_pHodina, s.pDrama1);
         EXPECT_EQ(pRule->m_pSecond->m_pHodina, s.pChess1);
         ASSERT_NE(pRule->m_pCheck, nullptr);
-        EXPECT_EQ(pRule->m_pCheck->m_nTyp, 4);
+        EXPECT_EQ(pRule->m_pCheck->m_nTyp, CheckTypeMaxCardsAtPosition);
         EXPECT_EQ(pRule->m_pCheck->m_nLimit, 1);
         EXPECT_EQ(pRule->m_pCheck->m_nImportance, c.m_nExpected);
         EXPECT_TRUE(pRule->IsHeuristic());

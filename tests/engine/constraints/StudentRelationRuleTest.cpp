@@ -147,7 +147,7 @@ TEST(StudentRelationRules, TeacherAndTermRulesBuildTheirChecks) {
             }
             EXPECT_EQ(pLastCheck->m_nImportance == 3, c.m_bImportance);
             if (c.m_nType == 47) {
-                EXPECT_EQ(pFirst->m_nTyp, 35);
+                EXPECT_EQ(pFirst->m_nTyp, CheckTypeMaxSetsPerTerm);
             }
 
             auto* hDrama = alg.GetHelperAs<CZiakSeminarPredmetHelper>(z->GetZiakPredmet(s.pDrama, false));

@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CHelper.h"
+#include "engine/model/CPodmienka.h"
 #include "lessons/CHodina.h"
 #include "model/CRok.h"
 #include "records/CPredmet.h"

@@ -15,11 +15,9 @@
 
 #include "GeneratorTestYear.h"
 #include "document/CPuxDoc.h"
-#include "platform/FileUtil.h"
 #include "engine/constraints/CChybaItem.h"
-#include "engine/expressions/CCheck.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/constraints/ClassConstraints.h"
+#include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
@@ -32,6 +30,7 @@
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CParameterKartaUcebna.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CTypPredmetuHelper.h"
@@ -40,10 +39,11 @@
 #include "lessons/CKarta.h"
 #include "model/CCustomFields.h"
 #include "model/CPeriod.h"
+#include "platform/FileUtil.h"
 #include "records/CVolno.h"
-#include "support/GapAudit.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
+#include "support/GapAudit.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "GeneratorTestYear.h"
 #include "document/CPuxDoc.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheckServices.h"
 #include "engine/expressions/CSIntegerPlacement.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/model/GeneratorNames.h"
 #include "lessons/CKarta.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "GeneratorTestYear.h"
-#include "engine/constraints/CPodmienka.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/expressions/SDumpLinks.h"
-#include "engine/model/CHelper.h"
+#include "engine/model/CPodmienka.h"
 #include "model/CDraftZlavaObject.h"
 #include "records/CVolno.h"
 

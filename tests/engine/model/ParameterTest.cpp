@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "GeneratorTestYear.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/expressions/SDumpLinks.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CParameter.h"
 
 namespace {

@@ -102,7 +102,7 @@ TEST(StudentModel, OptionsFollowTheFirstLessonOfEachSeminarGroup) {
     EXPECT_EQ(h->m_nDefaultSection, 1);
     EXPECT_EQ(pLesson->m_pAssignedStudents->GetValue(0), 1);
     EXPECT_EQ(alg.GetHelperAs<CHodinaHelper>(s.seminars[0])->m_pAssignedStudents->GetValue(0), 0);
-    EXPECT_EQ(pZiak->GetLessonAggregate(s.seminars[1], 98)->GetValue(0), 1);
+    EXPECT_EQ(pZiak->GetLessonAggregate(s.seminars[1], PAK_VYBRATA)->GetValue(0), 1);
     v->SetValue(1);
     EXPECT_EQ(pLesson->m_pAssignedStudents->GetValue(0), 0);
     EXPECT_EQ(h->m_nDefaultSection, 3);

@@ -14,23 +14,23 @@
 #include <unistd.h>
 
 #include "../model/GeneratorTestYear.h"
-#include "support/PlacementAudit.h"
 #include "core/Importance.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/expressions/CSJitAsmCompiler.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CKartaHelper.h"
-#include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "engine/search/MixRandom.h"
 #include "lessons/CKarta.h"
+#include "support/PlacementAudit.h"
 
 namespace {
 
@@ -429,7 +429,7 @@ TEST_F(BacktrackFixture, CollisionPriorityByKind) {
     std::unique_ptr<CKolizia2> pVarRecord(Record(pVar->GetCheckNode(), 0, 0, 0, pVar->m_pCheck));
     auto* pPodmienka = new CPodmienka(helper);
     CCheck* pOneValue = CreateNodeCheck(pPodmienka, pNode, 0);
-    pOneValue->m_nTyp = 4;
+    pOneValue->m_nTyp = CheckTypeMaxCardsAtPosition;
     pOneValue->m_nLimit = 1;
     std::unique_ptr<CKolizia2> pOneRecord(Record(pNode, 0, 0, 0, pOneValue));
     alg.m_bengine_priorita2 = 1;

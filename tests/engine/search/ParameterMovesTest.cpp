@@ -10,9 +10,9 @@
 
 #include "../model/GeneratorTestYear.h"
 #include "engine/expressions/BlockPool.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSIntegerPlacement.h"
-#include "engine/model/CHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CBacktrack.h"
 

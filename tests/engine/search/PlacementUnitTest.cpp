@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../model/GeneratorTestYear.h"
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "engine/search/MixRandom.h"

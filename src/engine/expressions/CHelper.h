@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/CFastObList.h"
-#include "engine/model/CMiniHelper.h"
+#include "engine/expressions/CMiniHelper.h"
 
 class CHodina;
 class CPlocha;

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSJitAsmCompiler.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/CRokHelper.h"
-#include "engine/search/CAlgRiesenie.h"
 #include "engine/model/GeneratorNames.h"
 #include "engine/model/IGeneratorHost.h"
+#include "engine/search/CAlgRiesenie.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CMCMaster.h"
 #include "lessons/CHodina.h"

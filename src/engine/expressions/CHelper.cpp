@@ -1,8 +1,8 @@
-#include "engine/model/CHelper.h"
+#include "engine/expressions/CHelper.h"
 
 #include "core/StringUtil.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CCheckServices.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CPlochaServices.h"
 #include "engine/expressions/SDumpLinks.h"
@@ -37,7 +37,7 @@ CSInteger* CHelper::CreateSpecialNode(int) { return nullptr; }
 
 void CHelper::PrepareChecks() {
     for (CObject* pPodmienka : m_Podmienky)
-        for (CObject* pCheck : static_cast<CPodmienka*>(pPodmienka)->m_lstChecks) static_cast<CCheck*>(pCheck)->Prepare();
+        for (CObject* pCheck : static_cast<CPodmienkaBase*>(pPodmienka)->m_lstChecks) static_cast<CCheck*>(pCheck)->Prepare();
 }
 
 std::string CHelper::GetDebugName() const {

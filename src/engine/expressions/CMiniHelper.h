@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/CFastObList.h"
-#include "engine/model/CMicroHelper.h"
+#include "engine/expressions/CMicroHelper.h"
 
 class CAlgoritmus;
 class CHelper;

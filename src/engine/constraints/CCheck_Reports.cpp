@@ -6,6 +6,7 @@
 #include "core/Importance.h"
 #include "engine/constraints/CChybaItem.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerEdge.h"
@@ -13,17 +14,11 @@
 #include "engine/expressions/CSIntegerShift.h"
 #include "engine/expressions/CSIntegerSum.h"
 #include "engine/expressions/CSIntegerVertical.h"
-#include "engine/model/CHelper.h"
 #include "platform/Translate.h"
 
 namespace {
 
 // Aggregate kinds of the catalogue that the marking rows read.
-constexpr int kReportPosGap = 41;
-constexpr int kReportDenDnovaDiera = 43;
-constexpr int kReportDenTermDnovaDiera = 45;
-constexpr int kReportDenPrvaIbaPozicia = 85;
-constexpr int kReportDenPoslednaIbaPozicia = 86;
 
 /// The temporary nodes of one report: detached from their sources and deleted at the end,
 /// also when the report fails half-way.
@@ -63,41 +58,63 @@ void CCheck::DescribeViolations(CChybaItem& item) {
         };
         auto* pPlochaAlgoritmus = dynamic_cast<CPlochaAlgoritmus*>(m_pAlgoritmus);
         switch (m_nTyp) {
-        case 1:
+        case CheckTypeParameter:
             if (m_pParamObject) strText = m_pParamObject->GetKindName();
             item.AddRowForObject(m_pParamObject ? m_pParamObject->GetSchoolObject() : nullptr, nullptr, nullptr, nullptr,
                                  !IsSatisfied());
             break;
-        case 4: row(pOwn, pOutput); break;
-        case 5: case 6: case 7: case 10: case 11: case 65: case 66: case 67: case 68: {
+        case CheckTypeMaxCardsAtPosition: row(pOwn, pOutput); break;
+        case CheckTypeMinPeriodsPerLessonDay:
+        case CheckTypeMinPeriodsPerDay:
+        case CheckTypeMinPeriodsPerLessonDayIfAllowed:
+        case CheckTypeMinPeriodsPerLessonWeek:
+        case CheckTypeMinPeriodsPerWeek:
+        case CheckTypeMaxRoomsPerYear:
+        case CheckTypeMaxRoomsPerWeek:
+        case CheckTypeMaxRoomsPerDay:
+        case CheckTypeMaxSubjectsPerDay: {
             CSInteger* pMask = pOwn && pOwn->m_pMask ? pOwn->m_pMask : (pPlochaAlgoritmus ? pPlochaAlgoritmus->m_pPozicie : nullptr);
             row(pOwn, mark(pMask));
             break;
         }
-        case 8: case 9: case 15: case 56: case 70: case 71: row(pOwn, mark(agg(pOwn, PAK_POS))); break;
-        case 12: row(pOwn, mark(agg(pOwn, PAK_FIRSTPOS))); break;
-        case 13: row(pOwn, mark(agg(pOwn, PAK_LASTPOS))); break;
-        case 14: case 16: {
+        case CheckTypeMaxPeriodsPerDay:
+        case CheckTypeMaxPeriodsPerWeek:
+        case CheckTypeMaxPeriodsPerTerm:
+        case CheckTypeMaxPositionChanges:
+        case CheckTypeMinMinutesPerLessonWeek:
+        case CheckTypeMaxMinutesPerWeek: row(pOwn, mark(agg(pOwn, PAK_POS))); break;
+        case CheckTypeMaxFirstPeriodsPerWeek: row(pOwn, mark(agg(pOwn, PAK_FIRSTPOS))); break;
+        case CheckTypeMaxLastPeriodsPerWeek: row(pOwn, mark(agg(pOwn, PAK_LASTPOS))); break;
+        case CheckTypeMaxDaysPerWeek:
+        case CheckTypeMaxDaysPerTerm: {
             CSInteger* pUsable = agg(pOwn, PAK_IBAPOZICIE);
             CSInteger* pDays = agg(pOwn, PAK_DEN_SUMBOOL);
             row(pOwn, pUsable && pDays ? mark(new CSIntegerFilter(pUsable, pDays, false, temp.Owner())) : nullptr);
             break;
         }
-        case 21: case 22: case 23: case 52: case 53: row(pOwn, mark(agg(pOwn, kReportPosGap))); break;
-        case 24: row(pOwn, mark(agg(pOwn, kReportDenDnovaDiera))); break;
-        case 25: row(pOwn, mark(agg(pOwn, kReportDenTermDnovaDiera))); break;
-        case 35: case 41: case 42:
+        case CheckTypeMaxGapsPerDay:
+        case CheckTypeMaxGapsPerWeek:
+        case CheckTypeMaxGapsPerTerm:
+        case CheckTypeGapsFitCards:
+        case CheckTypeNoShortGaps: row(pOwn, mark(agg(pOwn, PAK_POS_GAP))); break;
+        case CheckTypeMaxEmptyDaysInWeek: row(pOwn, mark(agg(pOwn, PAK_DEN_DNOVADIERA))); break;
+        case CheckTypeMaxEmptyDaysInTerm: row(pOwn, mark(agg(pOwn, PAK_DEN_TERM_DNOVADIERA))); break;
+        case CheckTypeMaxSetsPerTerm:
+        case CheckTypeSetsInOrder:
+        case CheckTypeSetsInOrderDirectly:
             for (CObject* p : m_Plochy) row(static_cast<CPlocha*>(p), mark(agg(static_cast<CPlocha*>(p), PAK_POS)));
             break;
-        case 37: case 38:
+        case CheckTypeMaxQuestionPeriodsPerWeek:
+        case CheckTypeMaxQuestionPeriodsPerDay:
             if (pOwn) item.AddRowForObject(pOwn->m_pHelper, &pOwn->m_Hodiny, nullptr, nullptr, false, nullptr, nullptr,
                                            agg(pOwn, PAK_OTAZNIKY));
             row(pOwn, mark(agg(pOwn, PAK_POS_OTAZNIKY)));
             break;
-        case 39: case 40: {
+        case CheckTypeMaxDaysInRow:
+        case CheckTypeMaxPeriodsInRow: {
             // The violating days (periods) and, through the shift chain, the following ones with lessons.
             if (!pOutput) break;
-            const bool bDays = m_nTyp == 39;
+            const bool bDays = m_nTyp == CheckTypeMaxDaysInRow;
             CSInteger* pCondition = agg(pOwn, bDays ? PAK_DEN_SUMBOOL : PAK_POS);
             CSIntegerSumBool* pMarked = bDays ? static_cast<CSIntegerSumBool*>(new CSIntegerSumBoolD(temp.Owner()))
                                               : static_cast<CSIntegerSumBool*>(new CSIntegerSumBoolH(temp.Owner()));
@@ -110,14 +127,15 @@ void CCheck::DescribeViolations(CChybaItem& item) {
             row(pOwn, pMarked);
             break;
         }
-        case 43: case 57: {
+        case CheckTypeNotDirectlyBefore:
+        case CheckTypeNotDirectlyAfterAny: {
             if (!pOutput) break;
             auto* pMarked = new CSIntegerSumBoolH(temp.Owner());
             pMarked->BindAndAddSource(pOutput);
             CSInteger* pShift = new CSIntegerHodinaShift(pOutput, 1, temp.Owner());
             CPlocha* pSecond = m_Plochy.GetCount() > 1 ? static_cast<CPlocha*>(m_Plochy.GetAt(1)) : nullptr;
             CSInteger* pSecondPos = agg(pSecond, PAK_POS);
-            if (m_nTyp == 43 && m_nLimit > 0 && pSecondPos)
+            if (m_nTyp == CheckTypeNotDirectlyBefore && m_nLimit > 0 && pSecondPos)
                 pMarked->AddSource(new CSIntegerFilter(new CSIntegerHodinaExtend(pShift, m_nLimit, temp.Owner()), pSecondPos,
                                                        false, temp.Owner()));
             else
@@ -125,40 +143,49 @@ void CCheck::DescribeViolations(CChybaItem& item) {
             for (CObject* p : m_Plochy) row(static_cast<CPlocha*>(p), pMarked);
             break;
         }
-        case 60:
+        case CheckTypeBuildingChangeTime:
             if (pOutput)
                 row(pOwn, new CSIntegerHodinaExtend(pOutput, pPlochaAlgoritmus ? -pPlochaAlgoritmus->m_nBuildingChangePeriods : 0,
                                                     temp.Owner()));
             break;
-        case 61: case 62: {
-            auto* pVertical = new CSIntegerVerticalSumBool(STypH, m_nTyp == 61 ? STypW : STypY, temp.Owner());
-            if (CSInteger* pMarked = mark(agg(pOwn, m_nTyp == 61 ? PAK_VERTICALTYZDEN_SUMBOOL : PAK_VERTICALROK_SUMBOOL)))
+        case CheckTypeMaxDaysSamePeriod:
+        case CheckTypeMaxDaysSamePeriodYear: {
+            auto* pVertical =
+                new CSIntegerVerticalSumBool(STypH, m_nTyp == CheckTypeMaxDaysSamePeriod ? STypW : STypY, temp.Owner());
+            if (CSInteger* pMarked = mark(agg(
+                    pOwn, m_nTyp == CheckTypeMaxDaysSamePeriod ? PAK_VERTICALTYZDEN_SUMBOOL : PAK_VERTICALROK_SUMBOOL)))
                 pVertical->SetSource(pMarked);
             row(pOwn, pVertical);
             break;
         }
-        case 63: case 64: {
-            auto* pVertical = new CSIntegerVerticalSumBool(STypH, m_nTyp == 63 ? STypW : STypT, temp.Owner());
+        case CheckTypeMaxSamePeriodPerWeek:
+        case CheckTypeMaxSamePeriodPerTerm: {
+            auto* pVertical = new CSIntegerVerticalSumBool(
+                STypH, m_nTyp == CheckTypeMaxSamePeriodPerWeek ? STypW : STypT, temp.Owner());
             if (pOutput) pVertical->SetSource(pOutput);
             CSInteger* pPos = agg(pOwn, PAK_POS);
             row(pOwn, pPos ? new CSIntegerFilter(pPos, pVertical, false, temp.Owner()) : nullptr);
             break;
         }
-        case 69: case 72: case 73: case 74: case 75: {
+        case CheckTypeMaxGapsPerWeekFromDayStart:
+        case CheckTypeMaxGapsPerWeekFromFirstAllowed:
+        case CheckTypeMaxGapsPerDayFromFirstAllowed:
+        case CheckTypeMaxGapsPerWeekToLastAllowed:
+        case CheckTypeMaxGapsPerDayToLastAllowed: {
             CSInteger* pFirst = nullptr;
             CSInteger* pLast = nullptr;
-            if (m_nTyp == 69) {
+            if (m_nTyp == CheckTypeMaxGapsPerWeekFromDayStart) {
                 CSIEkvivalenciaPool* pPool = m_pBody->GetPool();
                 if (pPool)
                     pFirst = new CSIntegerConstantD(pPool, pPlochaAlgoritmus ? pPlochaAlgoritmus->m_nFirstPeriodIndex : 0,
                                                     temp.Owner());
                 pLast = agg(pOwn, PAK_DEN_POSLEDNAHODINA);
-            } else if (m_nTyp <= 73) {
-                pFirst = agg(pOwn, kReportDenPrvaIbaPozicia);
+            } else if (m_nTyp <= CheckTypeMaxGapsPerDayFromFirstAllowed) {
+                pFirst = agg(pOwn, PAK_DEN_PRVAIBAPOZICIA);
                 pLast = agg(pOwn, PAK_DEN_POSLEDNAHODINA);
             } else {
                 pFirst = agg(pOwn, PAK_DEN_PRVAHODINA);
-                pLast = agg(pOwn, kReportDenPoslednaIbaPozicia);
+                pLast = agg(pOwn, PAK_DEN_POSLEDNAIBAPOZICIA);
             }
             CSInteger* pPos = agg(pOwn, PAK_POS);
             if (pFirst && pLast && pPos) {
@@ -188,7 +215,7 @@ void CCheck::DescribeViolations(CChybaItem& item) {
         }
     }
 
-    if (strText.empty() && m_nTyp >= 0) {
+    if (strText.empty() && m_nTyp >= CheckTypeCustom) {
         strText = GetTypeName(m_nTyp);
         std::string strViolation = GetViolationText();
         if (strViolation.empty() && m_nLimit >= 0) strViolation = std::to_string(m_nLimit);

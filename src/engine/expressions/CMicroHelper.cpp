@@ -1,4 +1,4 @@
-#include "engine/model/CMicroHelper.h"
+#include "engine/expressions/CMicroHelper.h"
 
 #include "engine/expressions/SDumpLinks.h"
 

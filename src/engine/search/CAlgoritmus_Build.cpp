@@ -10,7 +10,6 @@
 
 #include "core/Importance.h"
 #include "engine/constraints/AdvancedRelationConstraints.h"
-#include "engine/constraints/CPodmienka.h"
 #include "engine/constraints/CourseGroupConstraints.h"
 #include "engine/constraints/EvenDistributionConstraints.h"
 #include "engine/constraints/HeuristicConstraints.h"
@@ -36,6 +35,7 @@
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
 #include "engine/model/CParameterSeminarZiakPredmet.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/model/CPredmetHelper.h"
 #include "engine/model/CRocnikHelper.h"
 #include "engine/model/CRokHelper.h"
