@@ -64,6 +64,7 @@
 #include "records/CVolno.h"
 #include "students/CCourseGroup.h"
 #include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 namespace {
 
