@@ -193,7 +193,7 @@ public:
     bool IsSupportSitePartner() const { return IsThirdPartner(); }
     bool IsOnlinePartnerDistributor() const { return IsPartnerEdition(); }
     /// Whether the user's settings allow the program to contact the maker's website on its
-    /// own (profile "versioncheck"/"Enabled", on unless "0").
+    /// own (profile "versioncheck"/"Enabled", off unless "1").
     bool IsWebContactAllowed() const;
     /// Asked when the user closes the main window: unsaved personal translations are offered
     /// for saving; false keeps the window open.
@@ -229,7 +229,7 @@ public:
     std::string m_strSchoolId;
     std::string m_strDistributor;     ///< the installation's distributor (none in this build)
     std::string m_strInstallerToRun;  ///< a downloaded installer; never started by the program
-    std::string m_strWebSite = "https://pux.example.org";  ///< the maker's website
+    std::string m_strWebSite;         ///< the maker's website: "[Web] Site" of the profile, none by default
     SStartScreenData m_startScreen;
     std::string m_strPendingStartScreen;
     int m_nUsage = 0;                 ///< the start counter read at start-up

@@ -25,6 +25,8 @@ void CPuxApp::CreateMainFrame() {
     table.SetVendorIconExists(FileExists(vendorFolder + "vendor_32.png"));
     table.SetOnlinePartner(IsOnlinePartnerDistributor());
     m_pMainFrame->SetCommandHandler([this](int nId) { return OnFrameCommand(nId); });
+    m_pMainFrame->SetStartScreenSource([this] { return m_recentFiles; }, m_strProgramFolder,
+                                       [this](const std::string& path) { OpenFileFromFrame(path); });
     SRibbonLayoutOptions options;
     options.m_bSubstitutionMode = m_bSubstMode;
     options.m_cLanguage = static_cast<char>(GetLanguage());
@@ -34,6 +36,7 @@ void CPuxApp::CreateMainFrame() {
 }
 
 void CPuxApp::ShowDocumentInFrame() {
+    ApplyAppTitle();
     if (!m_pMainFrame) return;
     CPuxDoc* pDoc = GetActiveFrameDocument();
     m_pMainFrame->SetDocument(pDoc ? pDoc->GetPrintRok() : nullptr, pDoc ? pDoc->GetTitle() : std::string());
@@ -64,6 +67,7 @@ bool CPuxApp::OnFrameCommand(int nId) {
     if (CPuxDoc* pActive = GetActiveFrameDocument()) {
         auto it = m_childFrames.find(pActive);
         if (it != m_childFrames.end() && it->second->OnCommand(nId)) return true;
+        if (pActive->OnGalleryCommand(nId)) return true;
         // The generation commands belong to the document.
         if ((nId == 32772 || nId == 36940 || nId == 37958 || nId == 45773) && pActive->OnCommand(nId)) return true;
     }

@@ -17,10 +17,12 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/CQtStartScreen.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtConvert.h"
 
@@ -66,6 +68,7 @@ struct CQtRibbonHost::SImpl {
     QWidget* m_pDocArea = nullptr;
     QStackedWidget* m_pCentral = nullptr;   ///< page 0 the summary, page 1 the document window
     QWidget* m_pDocHolder = nullptr;
+    QPointer<QWidget> m_pStartScreen;       ///< the start screen while it is shown
     CViewWindow* m_pDocWindow = nullptr;
     std::vector<int> m_tabIds;
     SRibbonCallbacks m_callbacks;
@@ -128,8 +131,23 @@ struct CQtRibbonHost::SImpl {
                 pCombo->setObjectName(QStringLiteral("cmd_%1").arg(nId));
                 pCombo->setProperty("commandId", nId);
                 if (control.m_nWidth > 0) pCombo->setFixedWidth(control.m_nWidth);
-                for (const SRibbonControl& item : control.m_items)
-                    if (item.m_kind != ERibbonControlKind::Label) pCombo->addItem(QtRibbonIcon(item), QtRibbonCaption(item));
+                pCombo->setToolTip(QtRibbonTooltip(control));
+                int nCurrent = -1;
+                for (const SRibbonControl& item : control.m_items) {
+                    if (item.m_kind == ERibbonControlKind::Label) {
+                        if (pCombo->count() > 0) pCombo->insertSeparator(pCombo->count());
+                        continue;
+                    }
+                    if (item.m_bChecked) nCurrent = pCombo->count();
+                    pCombo->addItem(QtRibbonIcon(item), QtRibbonCaption(item), item.m_nId);
+                }
+                pCombo->setCurrentIndex(nCurrent);
+                // The choice runs once the combo's own signal is over: the command may rebuild
+                // the ribbon, this combo with it.
+                QObject::connect(pCombo, &QComboBox::activated, pCombo, [this, pCombo](int nIndex) {
+                    const int nChosen = pCombo->itemData(nIndex).toInt();
+                    if (nChosen != 0) QTimer::singleShot(0, m_pWindow.data(), [this, nChosen] { Command(nChosen); });
+                });
                 return pCombo;
             }
             default: break;
@@ -455,6 +473,26 @@ void CQtRibbonHost::SetDocumentWindow(CViewWindow* pWindow) {
     pWidget->setFocusPolicy(Qt::StrongFocus);
     d.m_pDocHolder->layout()->addWidget(pWidget);
     d.m_pCentral->setCurrentWidget(d.m_pDocHolder);
+}
+
+void CQtRibbonHost::ShowStartScreen(const SStartScreenModel* pScreen) {
+    SImpl& d = *m_pImpl;
+    if (!d.m_pCentral) return;
+    if (d.m_pStartScreen) {
+        // Deleted once the event loop is back: a click on it may be what replaces it.
+        d.m_pCentral->removeWidget(d.m_pStartScreen);
+        d.m_pStartScreen->hide();
+        d.m_pStartScreen->deleteLater();
+        d.m_pStartScreen = nullptr;
+    }
+    if (!pScreen) {
+        d.m_pCentral->setCurrentWidget(d.m_pDocWindow ? d.m_pDocHolder : d.m_pDocArea);
+        return;
+    }
+    QWidget* pPage = pux_qt::MakeStartScreen(*pScreen, d.m_callbacks.m_onStartScreenChoice, d.m_pCentral);
+    d.m_pCentral->addWidget(pPage);
+    d.m_pCentral->setCurrentWidget(pPage);
+    d.m_pStartScreen = pPage;
 }
 
 void CQtRibbonHost::SetFindResults(const std::vector<std::string>& captions) {
