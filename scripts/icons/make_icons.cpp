@@ -192,6 +192,23 @@ void Tick(QPainter& p, QColor c) {
     p.drawPolyline(QPolygonF({QPointF(19, 33), QPointF(28, 42), QPointF(45, 23)}));
 }
 
+void Dot(QPainter& p, QColor c) {
+    Fill(p, c);
+    p.drawEllipse(QPointF(32, 32), 26, 26);
+    Fill(p, QColor(255, 255, 255));
+    p.drawEllipse(QPointF(32, 32), 9, 9);
+}
+
+void Warning(QPainter& p, QColor c) {
+    Fill(p, c);
+    QPainterPath path;
+    path.moveTo(32, 6); path.lineTo(60, 56); path.lineTo(4, 56); path.closeSubpath();
+    p.drawPath(path);
+    Pen(p, QColor(255, 255, 255), 7);
+    p.drawLine(32, 24, 32, 38);
+    p.drawPoint(QPointF(32, 48));
+}
+
 void Question(QPainter& p, QColor c) {
     Fill(p, c);
     p.drawEllipse(QPointF(32, 32), 26, 26);
@@ -564,7 +581,8 @@ std::map<std::string, Glyph> IconTable() {
         {"turn_off", {Power, red}}, {"tutorial", {Video, orange}}, {"type_subst", {Over(Person, Gear), purple}},
         {"undo", {[](QPainter& p, QColor c) { Turn(p, c, false); }, blue}}, {"unlock", {[](QPainter& p, QColor c) { Padlock(p, c, true); }, green}},
         {"vendor_default", {Building, grey}}, {"verification", {Over(doc, Tick), green}}, {"video_button", {Video, red}},
-        {"view_define", {Over(Grid, Eye), blue}}, {"weeks", {Calendar, purple}}, {"wizard", {Wand, yellow}},
+        {"view_define", {Over(Grid, Eye), blue}}, {"vyber_optimal", {Tick, green}}, {"vyber_normal", {Dot, blue}},
+        {"vyber_bad", {Warning, orange}}, {"vyber_emergency", {Cross, red}}, {"weeks", {Calendar, purple}}, {"wizard", {Wand, yellow}},
         {"world", {Globe, teal}}, {"zezuda", {Over(Building, right), teal}}, {"zoom", {Magnifier, blue}},
         {"zoom_ok", {Over(Magnifier, Tick), green}},
     };

@@ -257,6 +257,12 @@ private:
     /// The ribbon commands the application answers (open, demo file, save, close, help).
     bool OnFrameCommand(int nId);
     void OpenFileFromFrame(const std::string& path);
+    /// The look commands: ribbon colours 692-695, font sizes 696-699, skins 2298, 2299, 2358
+    /// and 2359, right to left 717, card shadows 5210, the reset 5211; false for other ids
+    /// (CPuxApp_Look.cpp).
+    bool OnLookCommand(int nId);
+    /// Hands the design settings and the view colours to the main frame.
+    void ApplyLookToFrame();
     /// Closes the active document after asking to save its changes.
     void CloseActiveDocument();
     /// Takes every document's window out of the main window and destroys it (before the

@@ -33,6 +33,7 @@ void CPuxApp::CreateMainFrame() {
     options.m_strDistributor = m_strDistributor;
     options.m_nFontSize = m_design.m_nFontSize;
     if (!m_pMainFrame->CreateRibbon(options, pRibbonHost)) m_pMainFrame.reset();
+    ApplyLookToFrame();
 }
 
 void CPuxApp::ShowDocumentInFrame() {
@@ -71,6 +72,7 @@ bool CPuxApp::OnFrameCommand(int nId) {
         // The generation commands belong to the document.
         if ((nId == 32772 || nId == 36940 || nId == 37958 || nId == 45773) && pActive->OnCommand(nId)) return true;
     }
+    if (OnLookCommand(nId)) return true;
     switch (nId) {
         case 41175:
         case 41321:

@@ -57,6 +57,16 @@ struct SRibbonModel {
     bool m_bMinimised = false;
 };
 
+/// The look of the main window: the ribbon's colour scheme (692 blue, 693 black, 694 silver,
+/// 695 aqua), the font size (12, 15 or 21), the skin, the card shadows and the layout direction.
+struct SRibbonLook {
+    int m_nColourScheme = 695;
+    int m_nFontSize = 12;
+    std::string m_strSkin = "office";
+    bool m_bCardShadows = true;
+    bool m_bRightToLeft = false;
+};
+
 /// One entry of the start screen: a tile, a recent file or a demo file.
 struct SStartScreenEntry {
     std::string m_strCaption;
@@ -109,6 +119,8 @@ public:
     /// null shows the summary again. The caller keeps the window alive while it is shown.
     virtual void SetDocumentWindow(CViewWindow* /*pWindow*/) {}
     virtual void SetFindResults(const std::vector<std::string>& captions) = 0;
+    /// Paints the main window in the look's colour scheme and layout direction.
+    virtual void SetLook(const SRibbonLook& /*look*/) {}
     /// Shows the start screen in the document area (null hides it again).
     virtual void ShowStartScreen(const SStartScreenModel* /*pScreen*/) {}
     /// Shows a small menu at the zoom pane; answers the chosen entry's index, -1 when dismissed.

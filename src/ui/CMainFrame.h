@@ -43,6 +43,12 @@ public:
     /// in its list; the current one is ticked) and shows them again.
     void RefreshDocumentGalleries();
 
+    /// Applies the look: the ticks of its commands, the icon size of its font size, the icons
+    /// of its skin (read again when the skin or the font size changed) and the window's colour
+    /// scheme and direction (CMainFrame_Look.cpp).
+    void ApplyLook(const SRibbonLook& look);
+    const SRibbonLook& GetLook() const { return m_look; }
+
     // --- start screen (CMainFrame_StartScreen.cpp) ----------------------------------------
     /// Where the start screen finds its files: the recent-file list (newest first) and the
     /// program folder, whose "demos" folder holds the demo files; a chosen file goes to
@@ -103,4 +109,5 @@ private:
     std::vector<std::string> m_startRecentFiles;
     std::vector<std::string> m_startDemoFiles;  ///< empty for headings
     bool m_bStartScreen = false;
+    SRibbonLook m_look;
 };

@@ -172,6 +172,25 @@ TEST_F(StartScreenWindowTest, StartScreenOpensADemoWhoseGalleriesSwitchTheGrid) 
     StartTestPump();
     pWindow->grab().save(QString::fromStdString(Shot("demo-open").string()));
 
+    // The look commands reach the frame and are kept: the black scheme, font size 18 kept as
+    // 21, the line skin.
+    CMainFrame& frame = *app.GetMainFrame();
+    frame.OnCommand(693);
+    frame.OnCommand(698);
+    frame.OnCommand(2299);
+    StartTestPump();
+    EXPECT_EQ(frame.GetLook().m_nColourScheme, 693);
+    EXPECT_EQ(frame.GetLook().m_nFontSize, 21);
+    EXPECT_EQ(frame.GetLook().m_strSkin, "line");
+    EXPECT_EQ(app.m_design.m_nFontSize, 21);
+    EXPECT_EQ(LoadDesignSettings().m_nRibbonColour, 693);
+    pWindow->grab().save(QString::fromStdString(Shot("look-black-21").string()));
+    frame.OnCommand(695);
+    frame.OnCommand(696);
+    frame.OnCommand(2358);
+    StartTestPump();
+    EXPECT_EQ(LoadDesignSettings().m_nFontSize, 12);
+
     // Closing the timetable brings the start screen back.
     app.GetMainFrame()->OnCommand(57602);
     StartTestPump();

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPalette>
 #include <QPointer>
 #include <QSlider>
 #include <QStackedWidget>
@@ -73,6 +74,28 @@ struct CQtRibbonHost::SImpl {
     std::vector<int> m_tabIds;
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
+    SRibbonLook m_look;
+
+    /// The colour scheme's background behind the ribbon, and the window's direction.
+    void ApplyLook() {
+        if (!m_pWindow) return;
+        m_pWindow->setLayoutDirection(m_look.m_bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        if (!m_pRibbon) return;
+        QColor background;
+        switch (m_look.m_nColourScheme) {
+        case 692: background = QColor(219, 231, 245); break;  // blue
+        case 693: background = QColor(83, 83, 83); break;     // black
+        case 694: background = QColor(229, 232, 237); break;  // silver
+        default: background = QColor(240, 246, 250); break;   // aqua
+        }
+        QPalette palette = m_pRibbon->palette();
+        palette.setColor(QPalette::Window, background);
+        const QColor text = background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::ButtonText, text);
+        m_pRibbon->setAutoFillBackground(true);
+        m_pRibbon->setPalette(palette);
+    }
 
     void Command(int nId) const {
         if (m_callbacks.m_onCommand) m_callbacks.m_onCommand(nId);
@@ -95,7 +118,7 @@ struct CQtRibbonHost::SImpl {
             QAction* pAction = pMenu->addAction(QtRibbonIcon(item), QtRibbonCaption(item));
             pAction->setObjectName(QStringLiteral("cmd_%1").arg(item.m_nId));
             pAction->setToolTip(QtRibbonTooltip(item));
-            pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox);
+            pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox || item.m_bChecked);
             pAction->setChecked(item.m_bChecked);
             const int nId = item.m_nId;
             QObject::connect(pAction, &QAction::triggered, pMenu, [this, nId] { Command(nId); });
@@ -334,6 +357,7 @@ struct CQtRibbonHost::SImpl {
         QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pPages, &QStackedWidget::setCurrentIndex);
         pWindow->setMenuWidget(pRibbon);
         m_pRibbon = pRibbon;
+        ApplyLook();
     }
 
     void BuildStatusAndDocument() {
@@ -473,6 +497,12 @@ void CQtRibbonHost::SetDocumentWindow(CViewWindow* pWindow) {
     pWidget->setFocusPolicy(Qt::StrongFocus);
     d.m_pDocHolder->layout()->addWidget(pWidget);
     d.m_pCentral->setCurrentWidget(d.m_pDocHolder);
+}
+
+void CQtRibbonHost::SetLook(const SRibbonLook& look) {
+    SImpl& d = *m_pImpl;
+    d.m_look = look;
+    d.ApplyLook();
 }
 
 void CQtRibbonHost::ShowStartScreen(const SStartScreenModel* pScreen) {
