@@ -363,7 +363,8 @@ COLORREF CMHodina::Draw(CDC& dc, const CRect& rect, const CardViewStyle& view, b
     if (view.m_nFillMode == 2 && !m_lstHodina.IsEmpty()) {
         const auto* pFirst = static_cast<const CHodina*>(m_lstHodina.GetAt(0));
         const auto* pUcitel = DynamicDowncast<CRokObject>(pFirst->m_lstUcitelia.GetHead());
-        crText = pUcitel ? pUcitel->m_rgbFontScreen : 0;
+        // A teacher's own font colour, where the user chose one; otherwise the fill decides.
+        if (pUcitel && pUcitel->m_bOwnFontColor) crText = pUcitel->m_rgbFontScreen;
     }
     if (view.m_bWhiteText) crText = P(255, 255, 255);
     if (bDimFill) crText = P(128, 128, 128);

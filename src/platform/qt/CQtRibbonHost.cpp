@@ -1,5 +1,7 @@
 #include "platform/qt/CQtRibbonHost.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +15,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QSlider>
 #include <QStackedWidget>
@@ -84,15 +88,12 @@ struct CQtRibbonHost::SImpl {
         QColor background;
         switch (m_look.m_nColourScheme) {
         case 692: background = QColor(219, 231, 245); break;  // blue
-        case 693: background = QColor(83, 83, 83); break;     // black
+        case 693: background = QColor(178, 180, 186); break;  // black (a dark grey body)
         case 694: background = QColor(229, 232, 237); break;  // silver
         default: background = QColor(240, 246, 250); break;   // aqua
         }
         QPalette palette = m_pRibbon->palette();
         palette.setColor(QPalette::Window, background);
-        const QColor text = background.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::ButtonText, text);
         m_pRibbon->setAutoFillBackground(true);
         m_pRibbon->setPalette(palette);
     }
@@ -185,7 +186,8 @@ struct CQtRibbonHost::SImpl {
         if (bLarge) {
             pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             pButton->setIconSize(QSize(m_nIconSize, m_nIconSize));
-            pButton->setMinimumWidth(control.m_nWidth > 0 ? control.m_nWidth : 56);
+            // Never narrower than its caption: a ribbon wider than the window scrolls instead.
+            pButton->setMinimumWidth(std::max(control.m_nWidth > 0 ? control.m_nWidth : 56, pButton->sizeHint().width()));
             pButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         } else {
             pButton->setToolButtonStyle(control.m_style == ERibbonButtonStyle::CaptionOnly ? Qt::ToolButtonTextOnly
@@ -344,7 +346,17 @@ struct CQtRibbonHost::SImpl {
             const int nIndex = m_pTabs->addTab(pux_qt::ToQString(tab.m_strCaption));
             m_pTabs->setTabVisible(nIndex, tab.m_bVisible);
             m_pTabs->setTabData(nIndex, tab.m_nId);
-            m_pPages->addWidget(MakePage(tab));
+            // A page wider than the window scrolls sideways rather than squeezing its buttons.
+            QWidget* pPage = MakePage(tab);
+            auto* pScroll = new QScrollArea(m_pPages);
+            pScroll->setObjectName(QStringLiteral("tabScroll_%1").arg(tab.m_nId));
+            pScroll->setFrameShape(QFrame::NoFrame);
+            pScroll->setWidgetResizable(true);
+            pScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            pScroll->setWidget(pPage);
+            pScroll->setMinimumHeight(pPage->sizeHint().height() + pScroll->horizontalScrollBar()->sizeHint().height());
+            m_pPages->addWidget(pScroll);
             m_tabIds.push_back(tab.m_nId);
         }
         auto* pLine = new QFrame(pRibbon);
