@@ -29,6 +29,7 @@
 #include "generation_ui/dlg/CImproveDlg.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
+#include "model/RokTypes.h"
 #include "platform/CTime.h"
 #include "platform/DialogModel.h"
 #include "platform/FileUtil.h"
@@ -36,6 +37,7 @@
 #include "platform/Translate.h"
 #include "platform/qt/COwnerDrawWidget.h"
 #include "records/CDozoryKriteria.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDozorGenerDlg.h"
 #include "records/dlg/CSettingsNameFormatDlg.h"
@@ -281,7 +283,10 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         Look("select-teachers", dlg);
     }
     {
+        // One room in each section, so the section pictures show.
         CObList selection;
+        for (int i = 0; i < 4 && i < rok.m_lstUcebne.GetCount(); ++i)
+            rok.MoveUcebnaToSection(selection, rok.m_lstUcebne.GetAt(i), UcebnaSpecialOptimal + i, false);
         CVyberDlg dlg(&rok, VyberUcebneSections, &selection);
         Look("select-rooms", dlg);
     }
