@@ -37,8 +37,10 @@ void RegisterInitJazykTemplate() {
         int nIndex = 0;
         for (const auto& [nId, name] : kInitJazykChoices) {
             unsigned nStyle = DCS_NOTRANSLATE;
-            if (nIndex == 0) nStyle |= DCS_GROUPSTART;
-            else if (nIndex % kInitJazykChoicesPerColumn == 0) nStyle |= DCS_NEWCOLUMN;
+            if (nIndex == 0)
+                nStyle |= DCS_GROUPSTART;
+            else if (nIndex % kInitJazykChoicesPerColumn == 0)
+                nStyle |= DCS_NEWCOLUMN;
             t.m_controls.push_back({nId, EControlKind::Radio, name, "", 0, nStyle});
             ++nIndex;
         }

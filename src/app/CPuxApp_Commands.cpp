@@ -119,7 +119,8 @@ void CPuxApp::OnCheckForUpdates() {
     if (!m_strWebSite.empty())
         ShellOpen(m_strWebSite);
     else
-        tyvBox("The program's website is not set: the settings name none ([Web] Site).", "", MB_OK | MB_ICONINFORMATION);
+        tyvBox("The program's website is not set: the settings name none ([Web] Site).", "",
+               MB_OK | MB_ICONINFORMATION);
 }
 
 std::unique_ptr<CPuxDoc> CPuxApp::LoadRecentDocumentCopy() {

@@ -201,7 +201,7 @@ void CRok::SetCurrentObdobie(int nKind, CObdobie* pEntry) {
 }
 
 std::pair<int, int> CRok::GetCurrentIndexRange(int nKind) const {
-    const int nCount = std::max(1, nKind == ObdobieTerms ? GetTermCount()
+    const int nCount = std::max(1, nKind == ObdobieTerms   ? GetTermCount()
                                    : nKind == ObdobieWeeks ? GetTyzdenCount()
                                                            : GetDenCount());
     const CObdobie* pEntry = GetCurrentObdobie(nKind);

@@ -104,8 +104,8 @@ private:
     std::string m_strProgramFolder;
     std::function<void(const std::string&)> m_openFile;
     SStartScreenModel m_startScreen;
-    std::vector<int> m_startTileCommands;       ///< the command of each tile
-    std::vector<int> m_startRecentCommands;     ///< a command, or 0 for a file
+    std::vector<int> m_startTileCommands;    ///< the command of each tile
+    std::vector<int> m_startRecentCommands;  ///< a command, or 0 for a file
     std::vector<std::string> m_startRecentFiles;
     std::vector<std::string> m_startDemoFiles;  ///< empty for headings
     bool m_bStartScreen = false;

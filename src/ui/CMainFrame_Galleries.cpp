@@ -48,7 +48,8 @@ void CMainFrame::FillDocumentGalleries() {
             for (int i = 0; i < m_pRok->m_lstPohlady.GetCount(); ++i) {
                 const CPohlad* pPohlad = m_pRok->m_lstPohlady.GetAt(i);
                 if (!pPohlad->IsAvailable()) continue;
-                items.push_back(item(kViewsFirstId + i, pPohlad->GetName(), GalleryPictureName(pPohlad->GetPictureFile()),
+                items.push_back(item(kViewsFirstId + i, pPohlad->GetName(),
+                                     GalleryPictureName(pPohlad->GetPictureFile()),
                                      pPohlad == m_pRok->GetCurrentPohlad()));
             }
         GallerySetItems(*pViews, std::move(items));

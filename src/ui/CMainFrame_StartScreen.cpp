@@ -17,11 +17,11 @@ struct SStartTile {
     int nCommand;
 };
 constexpr SStartTile kStartTiles[] = {
-    {"wizard", "#3233", 57600},       // a new timetable
-    {"demofiles", "#3236", 41186},    // the demo school
-    {"tutorial", "#3237", 38969},     // the tutorial
-    {"onlinehelp", "#3204", 41321},   // the help pages
-    {"contactus", "#1631", 36941},    // technical support
+    {"wizard", "#3233", 57600},      // a new timetable
+    {"demofiles", "#3236", 41186},   // the demo school
+    {"tutorial", "#3237", 38969},    // the tutorial
+    {"onlinehelp", "#3204", 41321},  // the help pages
+    {"contactus", "#1631", 36941},   // technical support
 };
 constexpr int kStartOpenCommand = 57601;
 
@@ -48,8 +48,8 @@ std::string StartScreenDemoCaption(const std::filesystem::path& path) {
 
 }  // namespace
 
-void CMainFrame::SetStartScreenSource(std::function<std::vector<std::string>()> recentFiles,
-                                      std::string programFolder, std::function<void(const std::string&)> openFile) {
+void CMainFrame::SetStartScreenSource(std::function<std::vector<std::string>()> recentFiles, std::string programFolder,
+                                      std::function<void(const std::string&)> openFile) {
     m_recentSource = std::move(recentFiles);
     m_strProgramFolder = std::move(programFolder);
     if (!m_strProgramFolder.empty() && m_strProgramFolder.back() != '/') m_strProgramFolder += '/';
@@ -71,7 +71,8 @@ void CMainFrame::BuildStartScreen() {
     m_startRecentFiles.clear();
     m_startDemoFiles.clear();
     for (const SStartTile& tile : kStartTiles) {
-        m_startScreen.m_tiles.push_back({FinishCommandText(tile.pszText), {}, StartScreenPicture(tile.pszPicture), false});
+        m_startScreen.m_tiles.push_back(
+            {FinishCommandText(tile.pszText), {}, StartScreenPicture(tile.pszPicture), false});
         m_startTileCommands.push_back(tile.nCommand);
     }
 
@@ -148,24 +149,24 @@ void CMainFrame::OnStartScreenChoice(int nList, int nIndex) {
     if (nIndex < 0) return;
     const auto index = static_cast<std::size_t>(nIndex);
     switch (nList) {
-        case StartScreenTiles:
-            if (index < m_startTileCommands.size()) OnCommand(m_startTileCommands[index]);
-            return;
-        case StartScreenRecent:
-            if (index >= m_startRecentFiles.size()) return;
-            if (m_startRecentCommands[index] != 0) {
-                OnCommand(m_startRecentCommands[index]);
-            } else if (m_openFile) {
-                const std::string path = m_startRecentFiles[index];  // the screen is rebuilt while it opens
-                m_openFile(path);
-            }
-            return;
-        case StartScreenDemos:
-            if (index < m_startDemoFiles.size() && !m_startDemoFiles[index].empty() && m_openFile) {
-                const std::string path = m_startDemoFiles[index];
-                m_openFile(path);
-            }
-            return;
-        default: return;
+    case StartScreenTiles:
+        if (index < m_startTileCommands.size()) OnCommand(m_startTileCommands[index]);
+        return;
+    case StartScreenRecent:
+        if (index >= m_startRecentFiles.size()) return;
+        if (m_startRecentCommands[index] != 0) {
+            OnCommand(m_startRecentCommands[index]);
+        } else if (m_openFile) {
+            const std::string path = m_startRecentFiles[index];  // the screen is rebuilt while it opens
+            m_openFile(path);
+        }
+        return;
+    case StartScreenDemos:
+        if (index < m_startDemoFiles.size() && !m_startDemoFiles[index].empty() && m_openFile) {
+            const std::string path = m_startDemoFiles[index];
+            m_openFile(path);
+        }
+        return;
+    default: return;
     }
 }

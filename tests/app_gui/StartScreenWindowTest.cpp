@@ -59,10 +59,10 @@ protected:
         SetProfilePathOverride({});
         std::filesystem::remove_all(m_root);
     }
-    SAppEnvironment Env() const {
-        return {GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()};
+    SAppEnvironment Env() const { return {GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()}; }
+    std::filesystem::path Shot(const std::string& name) const {
+        return gui_test::ArtifactDir() / ("start-" + name + ".png");
     }
-    std::filesystem::path Shot(const std::string& name) const { return gui_test::ArtifactDir() / ("start-" + name + ".png"); }
     std::filesystem::path m_root;
 };
 
@@ -74,8 +74,9 @@ TEST_F(StartScreenWindowTest, FirstStartAsksTheLanguageOnASmallScreenAndOpensNot
     gui_test::WhenModalShown([&](QWidget* pWindow) {
         dialogSize = pWindow->size();
         auto* pOk = gui_test::Ctl<QAbstractButton>(pWindow, 1);
-        bOkVisible = pOk && pOk->isVisible() && QRect(QPoint(0, 0), pWindow->size()).contains(
-                                                    QRect(pOk->mapTo(pWindow, QPoint(0, 0)), pOk->size()));
+        bOkVisible =
+            pOk && pOk->isVisible() &&
+            QRect(QPoint(0, 0), pWindow->size()).contains(QRect(pOk->mapTo(pWindow, QPoint(0, 0)), pOk->size()));
         pWindow->grab().save(QString::fromStdString(Shot("first-start").string()));
         if (auto* pSlovak = gui_test::Ctl<QRadioButton>(pWindow, 1267)) pSlovak->click();
         if (pOk) pOk->click();

@@ -15,9 +15,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPalette>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QPointer>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -73,7 +73,7 @@ struct CQtRibbonHost::SImpl {
     QWidget* m_pDocArea = nullptr;
     QStackedWidget* m_pCentral = nullptr;   ///< page 0 the summary, page 1 the document window
     QWidget* m_pDocHolder = nullptr;
-    QPointer<QWidget> m_pStartScreen;       ///< the start screen while it is shown
+    QPointer<QWidget> m_pStartScreen;  ///< the start screen while it is shown
     CViewWindow* m_pDocWindow = nullptr;
     std::vector<int> m_tabIds;
     SRibbonCallbacks m_callbacks;
@@ -187,7 +187,8 @@ struct CQtRibbonHost::SImpl {
             pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             pButton->setIconSize(QSize(m_nIconSize, m_nIconSize));
             // Never narrower than its caption: a ribbon wider than the window scrolls instead.
-            pButton->setMinimumWidth(std::max(control.m_nWidth > 0 ? control.m_nWidth : 56, pButton->sizeHint().width()));
+            pButton->setMinimumWidth(
+                std::max(control.m_nWidth > 0 ? control.m_nWidth : 56, pButton->sizeHint().width()));
             pButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         } else {
             pButton->setToolButtonStyle(control.m_style == ERibbonButtonStyle::CaptionOnly ? Qt::ToolButtonTextOnly

@@ -53,10 +53,11 @@ QListWidget* StartScreenList(const std::vector<SStartScreenEntry>& entries, int 
             pItem->setFlags(Qt::ItemIsEnabled);
         }
     }
-    QObject::connect(pList, &QListWidget::itemClicked, pList, [pList, pScreen, nList, onChoice](QListWidgetItem* pItem) {
-        if (!(pItem->flags() & Qt::ItemIsSelectable)) return;
-        StartScreenReport(pScreen, onChoice, nList, pList->row(pItem));
-    });
+    QObject::connect(pList, &QListWidget::itemClicked, pList,
+                     [pList, pScreen, nList, onChoice](QListWidgetItem* pItem) {
+                         if (!(pItem->flags() & Qt::ItemIsSelectable)) return;
+                         StartScreenReport(pScreen, onChoice, nList, pList->row(pItem));
+                     });
     return pList;
 }
 
@@ -86,8 +87,9 @@ QWidget* MakeStartScreen(const SStartScreenModel& screen, std::function<void(int
         pTile->setFixedSize(150, 118);
         pTile->setAutoRaise(false);
         const int nIndex = static_cast<int>(i);
-        QObject::connect(pTile, &QToolButton::clicked, pTile,
-                         [pScreen, onChoice, nIndex] { StartScreenReport(pScreen, onChoice, StartScreenTiles, nIndex); });
+        QObject::connect(pTile, &QToolButton::clicked, pTile, [pScreen, onChoice, nIndex] {
+            StartScreenReport(pScreen, onChoice, StartScreenTiles, nIndex);
+        });
         pGrid->addWidget(pTile, nIndex / 2, nIndex % 2);
     }
     pGrid->setRowStretch(static_cast<int>((screen.m_tiles.size() + 1) / 2), 1);
