@@ -120,6 +120,7 @@ TEST_F(StartScreenWindowTest, StartScreenOpensADemoWhoseGalleriesSwitchTheGrid) 
         if (pDemos->item(i)->flags() & Qt::ItemIsSelectable) nDemo = nDemo < 0 ? i : nDemo;
     ASSERT_GE(nDemo, 1);  // a heading comes first
     EXPECT_TRUE(pDemos->item(nDemo)->text().contains(QStringLiteral("demo")));
+    EXPECT_FALSE(pWindow->findChild<QWidget*>(QStringLiteral("puxZoomSlider"))->isVisible());
     pWindow->grab().save(QString::fromStdString(Shot("screen").string()));
 
     // A click on the demo opens it: the start screen goes, the title names the file.
@@ -132,6 +133,7 @@ TEST_F(StartScreenWindowTest, StartScreenOpensADemoWhoseGalleriesSwitchTheGrid) 
     const std::string title = pWindow->windowTitle().toStdString();
     EXPECT_NE(title.find("demo.pux"), std::string::npos) << title;
     EXPECT_EQ(title.find('*'), std::string::npos) << title;
+    EXPECT_TRUE(pWindow->findChild<QWidget*>(QStringLiteral("puxZoomSlider"))->isVisible());
     pDoc->SetModifiedFlag(true);
     EXPECT_NE(pWindow->windowTitle().toStdString().find("demo.pux *"), std::string::npos);
     pDoc->SetModifiedFlag(false);

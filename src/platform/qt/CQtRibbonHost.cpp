@@ -528,6 +528,9 @@ void CQtRibbonHost::ShowStartScreen(const SStartScreenModel* pScreen) {
         d.m_pStartScreen->deleteLater();
         d.m_pStartScreen = nullptr;
     }
+    // The zoom belongs to a timetable: it is hidden while the start screen shows.
+    if (d.m_pZoomPane) d.m_pZoomPane->setVisible(!pScreen);
+    if (d.m_pSlider) d.m_pSlider->setVisible(!pScreen);
     if (!pScreen) {
         d.m_pCentral->setCurrentWidget(d.m_pDocWindow ? d.m_pDocHolder : d.m_pDocArea);
         return;
