@@ -168,6 +168,9 @@ TEST_F(CAppTest, WindowTitleSplashAndCloseWithAHost) {
     EXPECT_EQ(host->m_nSplashesHidden, 1);
     EXPECT_EQ(host->m_nSplashWidth, 500);
     EXPECT_EQ(host->m_nSplashHeight, 278);
+    // The splash picture of the standard skin, which the installation carries.
+    EXPECT_EQ(host->m_strSplashPicture, ProgramFolder() + "skins/standard/splash.png");
+    EXPECT_TRUE(std::filesystem::is_regular_file(GetProgramDataFolder() / "skins" / "standard" / "splash.png"));
 
     // Unsaved personal translations: Cancel keeps the window open, Yes saves them.
     app.GetTranslationEngine().AcceptPersonalText(1007, "Stop");
