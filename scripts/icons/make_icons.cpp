@@ -192,6 +192,23 @@ void Tick(QPainter& p, QColor c) {
     p.drawPolyline(QPolygonF({QPointF(19, 33), QPointF(28, 42), QPointF(45, 23)}));
 }
 
+void Dot(QPainter& p, QColor c) {
+    Fill(p, c);
+    p.drawEllipse(QPointF(32, 32), 26, 26);
+    Fill(p, QColor(255, 255, 255));
+    p.drawEllipse(QPointF(32, 32), 9, 9);
+}
+
+void Warning(QPainter& p, QColor c) {
+    Fill(p, c);
+    QPainterPath path;
+    path.moveTo(32, 6); path.lineTo(60, 56); path.lineTo(4, 56); path.closeSubpath();
+    p.drawPath(path);
+    Pen(p, QColor(255, 255, 255), 7);
+    p.drawLine(32, 24, 32, 38);
+    p.drawPoint(QPointF(32, 48));
+}
+
 void Question(QPainter& p, QColor c) {
     Fill(p, c);
     p.drawEllipse(QPointF(32, 32), 26, 26);
@@ -564,13 +581,51 @@ std::map<std::string, Glyph> IconTable() {
         {"turn_off", {Power, red}}, {"tutorial", {Video, orange}}, {"type_subst", {Over(Person, Gear), purple}},
         {"undo", {[](QPainter& p, QColor c) { Turn(p, c, false); }, blue}}, {"unlock", {[](QPainter& p, QColor c) { Padlock(p, c, true); }, green}},
         {"vendor_default", {Building, grey}}, {"verification", {Over(doc, Tick), green}}, {"video_button", {Video, red}},
-        {"view_define", {Over(Grid, Eye), blue}}, {"weeks", {Calendar, purple}}, {"wizard", {Wand, yellow}},
+        {"view_define", {Over(Grid, Eye), blue}}, {"vyber_optimal", {Tick, green}}, {"vyber_normal", {Dot, blue}},
+        {"vyber_bad", {Warning, orange}}, {"vyber_emergency", {Cross, red}}, {"weeks", {Calendar, purple}}, {"wizard", {Wand, yellow}},
         {"world", {Globe, teal}}, {"zezuda", {Over(Building, right), teal}}, {"zoom", {Magnifier, blue}},
         {"zoom_ok", {Over(Magnifier, Tick), green}},
     };
     std::map<std::string, Glyph> out;
     for (auto& [name, entry] : t) out[name] = Tinted(entry.first, entry.second);
     return out;
+}
+
+/// The splash picture shown while the program starts: 500 x 278, a timetable of coloured cards
+/// under the program's name.
+QImage SplashPicture() {
+    QImage image(500, 278, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 278);
+    sky.setColorAt(0, QColor(40, 86, 160));
+    sky.setColorAt(1, QColor(18, 44, 96));
+    p.fillRect(image.rect(), sky);
+    const QColor cards[] = {QColor(120, 190, 80), QColor(240, 190, 40), QColor(90, 160, 230), QColor(236, 120, 90),
+                            QColor(160, 120, 220), QColor(80, 200, 190)};
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 9; ++col) {
+            if ((row * 7 + col * 3) % 4 == 0) continue;
+            p.setPen(Qt::NoPen);
+            QColor c = cards[(row * 5 + col * 2) % 6];
+            c.setAlpha(200);
+            p.setBrush(c);
+            p.drawRoundedRect(QRectF(250 + col * 26, 110 + row * 30, 22, 24), 3, 3);
+        }
+    p.setPen(Qt::white);
+    QFont title = p.font();
+    title.setPixelSize(40);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRectF(28, 36, 460, 50), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tyv Loramesh"));
+    QFont sub = p.font();
+    sub.setPixelSize(16);
+    sub.setBold(false);
+    p.setFont(sub);
+    p.setPen(QColor(210, 225, 245));
+    p.drawText(QRectF(30, 86, 300, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("School timetables"));
+    p.end();
+    return image;
 }
 
 }  // namespace
@@ -593,5 +648,6 @@ int main(int argc, char** argv) {
             if (!image.save(path, "PNG")) return 1;
         }
     }
+    if (!SplashPicture().save(QStringLiteral("%1/splash.png").arg(folder), "PNG")) return 1;
     return 0;
 }

@@ -26,17 +26,23 @@ constexpr std::pair<int, const char*> kInitJazykChoices[] = {
     {1756, "Korean"},      {1859, "Vietnam"},  {634, "Macedonia"},   {1303, "Albania"},
 };
 constexpr int kHiddenMarathiChoice = 1292;
+/// The choices run down columns of this many, so the dialog fits a 1024 x 768 screen.
+constexpr int kInitJazykChoicesPerColumn = 10;
 
 void RegisterInitJazykTemplate() {
     static const bool bDone = [] {
         CDialogTemplate t;
         t.m_nId = IDD_INIT_JAZYK;
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
-        bool bFirst = true;
+        int nIndex = 0;
         for (const auto& [nId, name] : kInitJazykChoices) {
-            t.m_controls.push_back(
-                {nId, EControlKind::Radio, name, "", 0, DCS_NOTRANSLATE | (bFirst ? DCS_GROUPSTART : 0u)});
-            bFirst = false;
+            unsigned nStyle = DCS_NOTRANSLATE;
+            if (nIndex == 0)
+                nStyle |= DCS_GROUPSTART;
+            else if (nIndex % kInitJazykChoicesPerColumn == 0)
+                nStyle |= DCS_NEWCOLUMN;
+            t.m_controls.push_back({nId, EControlKind::Radio, name, "", 0, nStyle});
+            ++nIndex;
         }
         t.m_controls.push_back({kHiddenMarathiChoice, EControlKind::Radio, "Marathi", "", 0, DCS_NOTRANSLATE | DCS_HIDDEN});
         RegisterDialogTemplate(t);

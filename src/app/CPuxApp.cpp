@@ -79,6 +79,8 @@ CPuxApp::~CPuxApp() {
         RegWriteString("Loramesh", "Design", "DPI2", std::to_string(m_nDpiMode));
         SaveDesignSettings();
     }
+    GetPuxDocEnvironment().m_ModifiedChanged = {};
+    GetPuxDocEnvironment().m_RefreshControls = {};
     CloseDocumentWindows();
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();
@@ -173,7 +175,7 @@ void CPuxApp::AppendActionTrail(const std::string& text) {
 
 void CPuxApp::AppendActionTrailRaw(const std::string& text) { ::AppendActionTrailRaw(text); }
 
-bool CPuxApp::IsWebContactAllowed() const { return GetProfileString("versioncheck", "Enabled", "1") != "0"; }
+bool CPuxApp::IsWebContactAllowed() const { return GetProfileString("versioncheck", "Enabled", "0") == "1"; }
 
 bool CPuxApp::OnMainWindowClose() {
     if (!m_pTranslation->m_bPersonalTextsChanged) return true;

@@ -194,7 +194,7 @@ public:
     bool IsSupportSitePartner() const { return IsThirdPartner(); }
     bool IsOnlinePartnerDistributor() const { return IsPartnerEdition(); }
     /// Whether the user's settings allow the program to contact the maker's website on its
-    /// own (profile "versioncheck"/"Enabled", on unless "0").
+    /// own (profile "versioncheck"/"Enabled", off unless "1").
     bool IsWebContactAllowed() const;
     /// Asked when the user closes the main window: unsaved personal translations are offered
     /// for saving; false keeps the window open.
@@ -230,7 +230,7 @@ public:
     std::string m_strSchoolId;
     std::string m_strDistributor;     ///< the installation's distributor (none in this build)
     std::string m_strInstallerToRun;  ///< a downloaded installer; never started by the program
-    std::string m_strWebSite = "https://pux.example.org";  ///< the maker's website
+    std::string m_strWebSite;         ///< the maker's website: "[Web] Site" of the profile, none by default
     SStartScreenData m_startScreen;
     std::string m_strPendingStartScreen;
     int m_nUsage = 0;                 ///< the start counter read at start-up
@@ -261,6 +261,12 @@ private:
     /// The ribbon commands the application answers (open, demo file, save, close, help).
     bool OnFrameCommand(int nId);
     void OpenFileFromFrame(const std::string& path);
+    /// The look commands: ribbon colours 692-695, font sizes 696-699, skins 2298, 2299, 2358
+    /// and 2359, right to left 717, card shadows 5210, the reset 5211; false for other ids
+    /// (CPuxApp_Look.cpp).
+    bool OnLookCommand(int nId);
+    /// Hands the design settings and the view colours to the main frame.
+    void ApplyLookToFrame();
     /// Closes the active document after asking to save its changes.
     void CloseActiveDocument();
     /// Takes every document's window out of the main window and destroys it (before the

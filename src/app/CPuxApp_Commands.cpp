@@ -82,8 +82,15 @@ std::string CPuxApp::GetAppTitle() const {
 
 void CPuxApp::ApplyAppTitle() {
     if (!m_pHost || !m_pHost->HasMainWindow()) return;
-    const std::string title = GetAppTitle();
-    if (title.compare(0, 3, "Tyv") == 0 && title.size() > 8) m_pHost->SetMainWindowTitle(title);
+    std::string title = GetAppTitle();
+    if (title.compare(0, 3, "Tyv") != 0 || title.size() <= 8) return;
+    // The open timetable is named after the program, with a star while it has unsaved changes.
+    if (const CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {
+        const std::string path = pDoc->GetPathName();
+        std::string name = path.empty() ? pDoc->GetTitle() : std::filesystem::path(path).filename().string();
+        if (!name.empty()) title += "- " + name + (pDoc->IsModified() ? " *" : "");
+    }
+    m_pHost->SetMainWindowTitle(title);
 }
 
 void CPuxApp::PeriodicVersionCheck() {
@@ -111,7 +118,12 @@ void CPuxApp::PeriodicVersionCheck() {
 void CPuxApp::OnCheckForUpdates() {
     CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
     const bool bResult = m_services.m_versionCheck && m_services.m_versionCheck(pDoc);
-    if (!bResult && !m_strWebSite.empty()) ShellOpen(m_strWebSite);
+    if (bResult) return;
+    if (!m_strWebSite.empty())
+        ShellOpen(m_strWebSite);
+    else
+        tyvBox("The program's website is not set: the settings name none ([Web] Site).", "",
+               MB_OK | MB_ICONINFORMATION);
 }
 
 std::unique_ptr<CPuxDoc> CPuxApp::LoadRecentDocumentCopy() {

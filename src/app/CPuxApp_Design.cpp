@@ -80,10 +80,12 @@ bool CPuxApp::CheckSystemCodePage(const std::string& systemLocaleId) {
     const std::string address = BuildWebAddress(
         "/wrongcodepage_direct.php", {{"lang", std::to_string(nLanguage)}, {"cp", systemCodePage}});
     std::string content = TranslateText("#4233");
-    const std::string link = "<A HREF=\"" + address + "\">" + address + "</A>";
+    // Without the program's website in the settings there is no page to point to.
+    const bool bLink = !m_strWebSite.empty();
+    const std::string link = bLink ? "<A HREF=\"" + address + "\">" + address + "</A>" : std::string();
     if (const std::size_t at = content.find("%HELP%"); at != std::string::npos)
         content.replace(at, 6, link);
-    else
+    else if (bLink)
         content += "\n\n<A HREF=\"" + address + "\">" + TranslateText("Help") + "</A>";
 
     CTyvBox box;
@@ -91,7 +93,8 @@ bool CPuxApp::CheckSystemCodePage(const std::string& systemLocaleId) {
     box.m_data.m_strMainInstruction = "Tyv Loramesh";
     box.m_data.m_strContent = content;
     box.m_data.m_bEnableHyperlinks = true;
-    box.m_data.m_buttons = {{IDOK, "OK"}, {IDHELP, "Help"}};
+    box.m_data.m_buttons = {{IDOK, "OK"}};
+    if (bLink) box.m_data.m_buttons.push_back({IDHELP, "Help"});
     for (;;) {
         const bool bUser = GetDialogPresenter() || (!IsQuietMode() && GetQueuedAnswerCount() > 0);
         if (box.DoModal() != IDHELP) break;

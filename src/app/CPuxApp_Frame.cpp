@@ -25,15 +25,19 @@ void CPuxApp::CreateMainFrame() {
     table.SetVendorIconExists(FileExists(vendorFolder + "vendor_32.png"));
     table.SetOnlinePartner(IsOnlinePartnerDistributor());
     m_pMainFrame->SetCommandHandler([this](int nId) { return OnFrameCommand(nId); });
+    m_pMainFrame->SetStartScreenSource([this] { return m_recentFiles; }, m_strProgramFolder,
+                                       [this](const std::string& path) { OpenFileFromFrame(path); });
     SRibbonLayoutOptions options;
     options.m_bSubstitutionMode = m_bSubstMode;
     options.m_cLanguage = static_cast<char>(GetLanguage());
     options.m_strDistributor = m_strDistributor;
     options.m_nFontSize = m_design.m_nFontSize;
     if (!m_pMainFrame->CreateRibbon(options, pRibbonHost)) m_pMainFrame.reset();
+    ApplyLookToFrame();
 }
 
 void CPuxApp::ShowDocumentInFrame() {
+    ApplyAppTitle();
     if (!m_pMainFrame) return;
     CPuxDoc* pDoc = GetActiveFrameDocument();
     m_pMainFrame->SetDocument(pDoc ? pDoc->GetPrintRok() : nullptr, pDoc ? pDoc->GetTitle() : std::string());
@@ -64,9 +68,11 @@ bool CPuxApp::OnFrameCommand(int nId) {
     if (CPuxDoc* pActive = GetActiveFrameDocument()) {
         auto it = m_childFrames.find(pActive);
         if (it != m_childFrames.end() && it->second->OnCommand(nId)) return true;
+        if (pActive->OnGalleryCommand(nId)) return true;
         // The generation commands belong to the document.
         if ((nId == 32772 || nId == 36940 || nId == 37958 || nId == 45773) && pActive->OnCommand(nId)) return true;
     }
+    if (OnLookCommand(nId)) return true;
     switch (nId) {
         case 41175:
         case 41321:

@@ -70,6 +70,10 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     WriteErrorLogEntry("Start", "", true);
 
     LoadDesignSettings();
+    // The web addresses come from the settings only; a fresh installation knows none.
+    m_strWebSite = GetProfileString("Web", "Site");
+    SetHelpSiteAddress(GetProfileString("Web", "HelpSite"));
+    GetPuxDocEnvironment().m_strDownloadUrl = GetProfileString("Web", "DownloadSite");
     SetSkinImageResolver([this](const std::string& name, int nSize) { return GetSkinImagePath(name, nSize); });
     SetGenerationFrontEnd(&GetGenerationCommands());
 
@@ -141,6 +145,13 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
             return false;
         }
         m_pHost->SetCloseHandler([this] { return OnMainWindowClose(); });
+        GetPuxDocEnvironment().m_ModifiedChanged = [this](CPuxDoc* pDoc) {
+            if (pDoc == GetActiveFrameDocument()) ApplyAppTitle();
+        };
+        GetPuxDocEnvironment().m_RefreshControls = [this](CPuxDoc* pDoc) {
+            if (m_pMainFrame && pDoc && pDoc == GetActiveFrameDocument()) m_pMainFrame->RefreshDocumentGalleries();
+            ApplyAppTitle();
+        };
         CreateMainFrame();
         if (m_pChannel && !m_bSubstMode && !m_bTutorialMode &&
             !m_pChannel->Listen(m_strInstanceChannelName, [this](const std::vector<std::string>& files) {
@@ -274,6 +285,9 @@ int CPuxApp::Run() {
 int CPuxApp::ExitInstance() {
     if (m_bExited) return m_nExitCode;
     m_bExited = true;
+    // The documents close below: nothing of theirs reaches the main window any more.
+    GetPuxDocEnvironment().m_ModifiedChanged = {};
+    GetPuxDocEnvironment().m_RefreshControls = {};
     SaveStartScreen(m_strPendingStartScreen, m_startScreen, m_strTempFolder, m_services.m_pDownloader.get(),
                     IsOnlinePartnerDistributor());
     CloseDocumentWindows();

@@ -65,3 +65,12 @@ bool HexToColour(const std::string& text, COLORREF& colour) {
     colour = RGB(parts[0], parts[1], parts[2]);
     return true;
 }
+
+int ColourLuma(COLORREF colour) {
+    const int r = GetRValue(colour), g = GetGValue(colour), b = GetBValue(colour);
+    return (299 * r + 587 * g + 114 * b + 500) / 1000;
+}
+
+COLORREF ReadableTextColour(COLORREF background) {
+    return ColourLuma(background) < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}

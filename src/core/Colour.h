@@ -15,6 +15,12 @@ COLORREF LightenColor(COLORREF colour, double dFactor);
 /// (each a number in 0..32767 modulo 255) until their sum is at least 100; the last draw
 /// is kept whatever its sum.
 COLORREF RandomColour();
+/// The perceived brightness of the colour, 0 (black) to 255 (white): 0.299 R + 0.587 G +
+/// 0.114 B (the top byte is ignored).
+int ColourLuma(COLORREF colour);
+/// The text colour that stays readable on the background: white on a background darker than
+/// the middle grey (luma below 128), black otherwise. A plain colour.
+COLORREF ReadableTextColour(COLORREF background);
 /// "#RRGGBB" in upper-case hexadecimal (the top byte is not written).
 std::string ColourToHex(COLORREF colour);
 inline std::string FormatColorHex(COLORREF colour) { return ColourToHex(colour); }

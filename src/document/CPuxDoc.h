@@ -116,8 +116,10 @@ struct SPuxDocEnvironment {
     /// Refreshes the main frame's document controls after a load or save; null headless.
     std::function<void(CPuxDoc*)> m_RefreshControls;
     bool m_bSuppressRefresh = false;   ///< skip that refresh
+    /// Told when a document's modified flag changes (the main window's title shows it).
+    std::function<void(CPuxDoc*)> m_ModifiedChanged;
     /// Link shown with the newer-version message.
-    std::string m_strDownloadUrl = "https://pux.example.org/download";
+    std::string m_strDownloadUrl;
 };
 SPuxDocEnvironment& GetPuxDocEnvironment();
 
@@ -138,7 +140,11 @@ public:
     // --- IRokDocument ---------------------------------------------------------------
     int GetFileVersion() const override { return m_nFileVersion; }
     bool IsScratchCopy() const override { return m_bScratchCopy; }
-    void SetModifiedFlag(bool bModified = true) override { m_bModified = bModified; }
+    void SetModifiedFlag(bool bModified = true) override {
+        if (m_bModified == bModified) return;
+        m_bModified = bModified;
+        if (const auto& notify = GetPuxDocEnvironment().m_ModifiedChanged) notify(this);
+    }
     bool IsWorkerCopy() const override { return m_bWorkerDocument; }
     bool IsMemoryCopy() const override { return m_bScratchCopy; }
     bool TranslatesLegacyNames() const override { return m_nOldSubjectNames != 0; }
@@ -303,6 +309,11 @@ public:
     };
     /// Runs the document's command of that id; false when the document has no such command.
     bool OnCommand(int nId);
+    /// The ribbon galleries' commands: view definition 35790 + its place in the year's list,
+    /// term 37969 + place, week 38801 + place, day 40284 + place. The chosen one becomes
+    /// current (a term, week or day entry that stands for all of them shows them all) and the
+    /// views follow; false for other ids. A place past the list's end changes nothing.
+    bool OnGalleryCommand(int nId);
     /// The state of the document's command of that id; false when it has none.
     bool GetCommandState(int nId, SCommandState& state);
     /// The ids the document's command table holds, in table order.

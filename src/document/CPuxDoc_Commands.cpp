@@ -70,6 +70,7 @@ constexpr SFeedbackLabel kFeedbackLabels[] = {
 }  // namespace
 
 bool CPuxDoc::OnCommand(int nId) {
+    if (OnGalleryCommand(nId)) return true;
     const SPuxDocCommandEntry* pEntry = FindPuxDocCommand(nId);
     if (!pEntry || !pEntry->pfnCommand) return false;
     SCommandState state;

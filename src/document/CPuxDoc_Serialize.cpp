@@ -161,7 +161,8 @@ bool CPuxDoc::SerializeLoad(CArchive& ar) {
         if (magic != kOpeningMagic) RefuseWrongMagic();
     }
     if (nVersion >= kFirstNewerVersion) {
-        tyvBox(TranslateText("#2908") + "\n" + GetPuxDocEnvironment().m_strDownloadUrl, "",
+        const std::string& download = GetPuxDocEnvironment().m_strDownloadUrl;
+        tyvBox(TranslateText("#2908") + (download.empty() ? std::string() : "\n" + download), "",
                MB_OK | MB_ICONINFORMATION);
         return false;
     }

@@ -308,6 +308,13 @@ COLORREF CMHodina::Draw(CDC& dc, const CRect& rect, const CardViewStyle& view, b
         nCount = 1;
     }
     COLORREF result = FillCardBox(colours.data(), nCount, dc, rect, bDimFill, bPlainBox);
+    // The label's default colour follows the fill's mean brightness (white on dark cards).
+    int nFillLuma = 255;
+    if (nCount > 0) {
+        int nSum = 0;
+        for (int i = 0; i < nCount; ++i) nSum += ColourLuma(colours[static_cast<std::size_t>(i)]);
+        nFillLuma = nSum / nCount;
+    }
 
     // Bottom stripe.
     nCount = 0;
@@ -352,11 +359,12 @@ COLORREF CMHodina::Draw(CDC& dc, const CRect& rect, const CardViewStyle& view, b
     // Label.
     std::string label = GetViewLabel(view, bFirstLineOnly);
     if (pKarta && !look.m_strText.empty()) label = "[" + look.m_strText + "] " + label;
-    COLORREF crText = P(0, 0, 0);
+    COLORREF crText = nFillLuma < 128 ? P(255, 255, 255) : P(0, 0, 0);
     if (view.m_nFillMode == 2 && !m_lstHodina.IsEmpty()) {
         const auto* pFirst = static_cast<const CHodina*>(m_lstHodina.GetAt(0));
         const auto* pUcitel = DynamicDowncast<CRokObject>(pFirst->m_lstUcitelia.GetHead());
-        crText = pUcitel ? pUcitel->m_rgbFontScreen : 0;
+        // A teacher's own font colour, where the user chose one; otherwise the fill decides.
+        if (pUcitel && pUcitel->m_bOwnFontColor) crText = pUcitel->m_rgbFontScreen;
     }
     if (view.m_bWhiteText) crText = P(255, 255, 255);
     if (bDimFill) crText = P(128, 128, 128);

@@ -1,5 +1,7 @@
 #include "model/CRok.h"
 
+#include <algorithm>
+
 #include "model/CDraftZlavaObject.h"
 #include "model/CSettings.h"
 #include "model/IRokDocument.h"
@@ -182,6 +184,31 @@ int GetSingleIndexByMask(const CRokList<T>& list, int nMask) {
     return 0;
 }
 }  // namespace
+
+CObdobie* CRok::GetCurrentObdobie(int nKind) const {
+    if (nKind < 0 || nKind >= static_cast<int>(m_currentObdobie.size())) return nullptr;
+    CObdobie* pEntry = m_currentObdobie[static_cast<std::size_t>(nKind)];
+    const CFastObList* pList = GetObdobieList(nKind);
+    if (!pEntry || !pList) return nullptr;
+    for (int i = 0; i < pList->GetCount(); ++i)
+        if (pList->GetAt(i) == pEntry) return pEntry;
+    return nullptr;
+}
+
+void CRok::SetCurrentObdobie(int nKind, CObdobie* pEntry) {
+    if (nKind < 0 || nKind >= static_cast<int>(m_currentObdobie.size())) return;
+    m_currentObdobie[static_cast<std::size_t>(nKind)] = pEntry;
+}
+
+std::pair<int, int> CRok::GetCurrentIndexRange(int nKind) const {
+    const int nCount = std::max(1, nKind == ObdobieTerms   ? GetTermCount()
+                                   : nKind == ObdobieWeeks ? GetTyzdenCount()
+                                                           : GetDenCount());
+    const CObdobie* pEntry = GetCurrentObdobie(nKind);
+    if (pEntry && pEntry->m_nTyp == ObdobieSingle && pEntry->m_nIndex >= 0 && pEntry->m_nIndex < nCount)
+        return {pEntry->m_nIndex, pEntry->m_nIndex};
+    return {0, nCount - 1};
+}
 
 CTerm* CRok::FindAllTermEntry() const { return FindAllEntry(m_lstTermy); }
 CTyzden* CRok::FindAllTyzdenEntry() const { return FindAllEntry(m_lstTyzdne); }

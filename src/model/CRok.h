@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/JSONNode.h"
 #include "model/CChrontaObj.h"
@@ -443,6 +444,16 @@ public:
     int GetTermIndexByMask(int nMask) const;
     int GetTyzdenIndexByMask(int nMask) const;
     int GetDenIndexByMask(int nMask) const;
+    /// The entry of the kind (ObdobieKind) that the grid shows, null for all of them. An entry
+    /// that has left its list counts as none. Not saved: every opened year shows everything.
+    CObdobie* GetCurrentObdobie(int nKind) const;
+    /// Makes the entry (of the kind's list, or null for all) the one the grid shows.
+    void SetCurrentObdobie(int nKind, CObdobie* pEntry);
+    /// The first and last index of the kind that the grid shows: the current single entry's
+    /// index, else 0 to the year's count - 1.
+    std::pair<int, int> GetCurrentIndexRange(int nKind) const;
+    /// Whether the main window offers the days gallery (on in every year).
+    bool m_bDayGallery = true;
     /// Label of day 0..9 for grids: the short name (the name when the day-label mode is 1);
     /// empty above 9 or without such a day.
     std::string GetDenLabel(int nIndex) const;
@@ -533,6 +544,7 @@ private:
     void SortPeriods();
 
     CPohlad* m_pCurrentPohlad = nullptr;  ///< one of m_lstPohlady, or null
+    std::array<CObdobie*, 3> m_currentObdobie{};  ///< by ObdobieKind; null: all
     int m_nTermCount = 1;
     int m_nTyzdenCount = 1;
     int m_nDenCount = 5;

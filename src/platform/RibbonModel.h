@@ -57,6 +57,37 @@ struct SRibbonModel {
     bool m_bMinimised = false;
 };
 
+/// The look of the main window: the ribbon's colour scheme (692 blue, 693 black, 694 silver,
+/// 695 aqua), the font size (12, 15 or 21), the skin, the card shadows and the layout direction.
+struct SRibbonLook {
+    int m_nColourScheme = 695;
+    int m_nFontSize = 12;
+    std::string m_strSkin = "office";
+    bool m_bCardShadows = true;
+    bool m_bRightToLeft = false;
+};
+
+/// One entry of the start screen: a tile, a recent file or a demo file.
+struct SStartScreenEntry {
+    std::string m_strCaption;
+    std::string m_strSecondLine;  ///< shown smaller under the caption (a recent file's folder)
+    std::string m_strPicture;     ///< picture file; empty: none
+    bool m_bHeading = false;      ///< a group's heading: shown, never chosen
+};
+
+/// The start screen shown while no timetable is open: large tiles, the recent files and the
+/// demo files that come with the installation.
+struct SStartScreenModel {
+    std::vector<SStartScreenEntry> m_tiles;
+    std::vector<SStartScreenEntry> m_recent;
+    std::vector<SStartScreenEntry> m_demos;
+    std::string m_strRecentCaption;
+    std::string m_strDemosCaption;
+};
+
+/// The start screen's lists, as the choice callback names them.
+enum EStartScreenList { StartScreenTiles = 0, StartScreenRecent = 1, StartScreenDemos = 2 };
+
 /// What the user does in the ribbon and the status bar.
 struct SRibbonCallbacks {
     std::function<void(int)> m_onCommand;                          ///< a command id was executed
@@ -64,6 +95,8 @@ struct SRibbonCallbacks {
     std::function<void()> m_onZoomPaneClick;
     std::function<void(const std::string&)> m_onFindText;  ///< the find box's text changed
     std::function<void(int)> m_onFindResultChosen;         ///< index of the chosen find result
+    /// An entry of the start screen was chosen: its list (EStartScreenList) and its index.
+    std::function<void(int nList, int nIndex)> m_onStartScreenChoice;
 };
 
 /// Slider scroll codes, as the zoom logic reads them.
@@ -86,6 +119,10 @@ public:
     /// null shows the summary again. The caller keeps the window alive while it is shown.
     virtual void SetDocumentWindow(CViewWindow* /*pWindow*/) {}
     virtual void SetFindResults(const std::vector<std::string>& captions) = 0;
+    /// Paints the main window in the look's colour scheme and layout direction.
+    virtual void SetLook(const SRibbonLook& /*look*/) {}
+    /// Shows the start screen in the document area (null hides it again).
+    virtual void ShowStartScreen(const SStartScreenModel* /*pScreen*/) {}
     /// Shows a small menu at the zoom pane; answers the chosen entry's index, -1 when dismissed.
     virtual int TrackZoomMenu(const std::vector<std::string>& entries) = 0;
 };

@@ -595,13 +595,17 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
     if (m_bCardMode) DrawCard(dc, pRecord, rcIcon, bHighlight, crRow);
     else DrawIconArea(dc, nItem, rcIcon, crRow, crBack);
 
-    // First column.
+    // First column: its text, or the picture it names.
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : RGB(0, 0, 0));
     const std::string text = CutText(row.texts.empty() ? std::string() : row.texts[0], kMaxItemText);
-    const std::string shown = FitTextToWidth(dc, text, rcLabel.Width(), 4);
-    const CRect rcText(rcLabel.left + 2, rcLabel.top, rcLabel.right - 2, rcLabel.bottom);
-    if (!shown.empty()) dc.DrawText(shown, rcText, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
+    if (m_nPictureNameColumn == 0) {
+        DrawColumn(dc, nItem, 0, rcLabel, bHighlight, pRecord);
+    } else {
+        const std::string shown = FitTextToWidth(dc, text, rcLabel.Width(), 4);
+        const CRect rcText(rcLabel.left + 2, rcLabel.top, rcLabel.right - 2, rcLabel.bottom);
+        if (!shown.empty()) dc.DrawText(shown, rcText, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_NOCLIP);
+    }
 
     // Further columns.
     int x = rcLabel.right;

@@ -25,6 +25,7 @@ bool CMainFrame::CreateRibbon(const SRibbonLayoutOptions& options, std::shared_p
     callbacks.m_onZoomScroll = [this](int nCode, int nPosition) { OnZoomScroll(nCode, nPosition); };
     callbacks.m_onZoomPaneClick = [this] { OnZoomPaneClick(); };
     callbacks.m_onFindText = [this](const std::string& text) { OnFindText(text); };
+    callbacks.m_onStartScreenChoice = [this](int nList, int nIndex) { OnStartScreenChoice(nList, nIndex); };
     callbacks.m_onFindResultChosen = [this](int nIndex) {
         const auto& items = m_find.GetItems();
         if (nIndex >= 0 && nIndex < static_cast<int>(items.size()) && items[nIndex].m_pRecord)
@@ -44,6 +45,7 @@ void CMainFrame::RefreshCommandTexts() {
     CRibbonLayout::ApplyCommandTable(m_model, m_table, m_icons);
     PushModel();
     UpdateZoomPanes();
+    if (m_bStartScreen) UpdateRibbonForDocument(true);  // its texts in the new language
 }
 
 void CMainFrame::SetFontSize(int nFontSize) {
@@ -58,7 +60,9 @@ void CMainFrame::SetDocument(const CRok* pRok, const std::string& title) {
     m_find = CFindResults();
     m_pFindSelection = nullptr;
     if (SRibbonControl* pFind = CRibbonLayout::FindControl(m_model, 42704)) pFind->m_bVisible = pRok != nullptr;
+    FillDocumentGalleries();
     PushModel();
+    UpdateRibbonForDocument(pRok == nullptr);
     if (!m_pHost) return;
     if (!pRok) {
         m_pHost->SetDocumentArea({}, {});

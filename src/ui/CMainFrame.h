@@ -38,6 +38,29 @@ public:
     void SetDocumentWindow(CViewWindow* pWindow);
     /// Selects the ribbon's first tab.
     void SelectFirstTab();
+    /// Refills the view, term, week and day galleries from the open school year (each item
+    /// runs the document's gallery command: 35790, 37969, 38801 or 40284 + the record's place
+    /// in its list; the current one is ticked) and shows them again.
+    void RefreshDocumentGalleries();
+
+    /// Applies the look: the ticks of its commands, the icon size of its font size, the icons
+    /// of its skin (read again when the skin or the font size changed) and the window's colour
+    /// scheme and direction (CMainFrame_Look.cpp).
+    void ApplyLook(const SRibbonLook& look);
+    const SRibbonLook& GetLook() const { return m_look; }
+
+    // --- start screen (CMainFrame_StartScreen.cpp) ----------------------------------------
+    /// Where the start screen finds its files: the recent-file list (newest first) and the
+    /// program folder, whose "demos" folder holds the demo files; a chosen file goes to
+    /// openFile.
+    void SetStartScreenSource(std::function<std::vector<std::string>()> recentFiles, std::string programFolder,
+                              std::function<void(const std::string&)> openFile);
+    /// Shows the start screen, rebuilt from the source (true), or the document area (false).
+    void UpdateRibbonForDocument(bool bStartScreen);
+    bool IsStartScreenShown() const { return m_bStartScreen; }
+    const SStartScreenModel& GetStartScreen() const { return m_startScreen; }
+    /// A tile, recent file or demo file was chosen (list: EStartScreenList).
+    void OnStartScreenChoice(int nList, int nIndex);
 
     /// A command from the ribbon, the file menu or the quick-access bar.
     void OnCommand(int nId);
@@ -57,6 +80,8 @@ public:
     bool IsRibbonExpanded() const { return !m_model.m_bMinimised; }
 
 private:
+    /// The galleries' items and visibility in the model (CMainFrame_Galleries.cpp).
+    void FillDocumentGalleries();
     void UpdateZoomPanes();
     void PushModel();
     std::vector<const CRokObjectBase*> SearchableRecords() const;
@@ -71,4 +96,18 @@ private:
     int m_nZoom = 100;
     CFindResults m_find;
     const CRokObjectBase* m_pFindSelection = nullptr;
+
+    void BuildStartScreen();
+    /// The largest icon file of the skin picture up to 64 pixels; empty when there is none.
+    std::string StartScreenPicture(const std::string& name) const;
+    std::function<std::vector<std::string>()> m_recentSource;
+    std::string m_strProgramFolder;
+    std::function<void(const std::string&)> m_openFile;
+    SStartScreenModel m_startScreen;
+    std::vector<int> m_startTileCommands;    ///< the command of each tile
+    std::vector<int> m_startRecentCommands;  ///< a command, or 0 for a file
+    std::vector<std::string> m_startRecentFiles;
+    std::vector<std::string> m_startDemoFiles;  ///< empty for headings
+    bool m_bStartScreen = false;
+    SRibbonLook m_look;
 };

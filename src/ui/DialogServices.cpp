@@ -16,7 +16,7 @@ struct Services {
     bool bTrailEnabled = true;
     std::string strTrail;
     std::function<void()> translateDialog;
-    std::string strHelpSite = "https://pux.example.org/help/text";
+    std::string strHelpSite;  ///< none until the settings name one
     std::string strLanguageCode = "en";
     bool bSubstitutionMode = false;
     bool bHeaderAvailable = false;

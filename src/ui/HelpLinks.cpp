@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/CDC.h"
+#include "platform/MessageBox.h"
 #include "ui/DialogServices.h"
 
 namespace {
@@ -42,6 +43,7 @@ std::string BuildHelpUrl(const std::string& helpText) {
         url = text;
     } else {
         const std::string site = GetHelpSiteAddress();
+        if (site.empty()) return {};  // no help pages are set up
         url = site + (site.find('?') == std::string::npos ? "?" : "&") + "text=" + EncodeQueryValue(text);
     }
     url += "&lang=" + EncodeQueryValue(GetHelpLanguageCode());
@@ -58,6 +60,11 @@ void OpenHelpLink(const std::string& link) {
         target = link;
     else
         target = BuildHelpUrl("?");
+    if (target.empty()) {
+        tyvBox("No address of the help pages is set: the settings name none ([Web] HelpSite).", "",
+               MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     ShellOpen(target);
 }
 

@@ -30,10 +30,13 @@ void CVRiadokDesign::Build(CPuxDoc* pDoc, CPohlad* pPohlad) {
     if (!pPohlad && pDoc->GetPohladList())
         pPohlad = DynamicDowncast<CPohlad>(pDoc->GetPohladList()->GetCurrentPohlad());
 
-    // The year keeps no narrower term, week or day choice for the grid: every one is shown.
-    const int nTerms = std::max(1, pRok->GetTermCount());
-    const int nWeeks = std::max(1, pRok->GetTyzdenCount());
-    const int nDays = std::max(1, pRok->GetDenCount());
+    // The year's current term, week and day: one of each, or all of them.
+    const auto [nFirstTerm, nLastTerm] = pRok->GetCurrentIndexRange(ObdobieTerms);
+    const auto [nFirstWeek, nLastWeek] = pRok->GetCurrentIndexRange(ObdobieWeeks);
+    const auto [nFirstDay, nLastDay] = pRok->GetCurrentIndexRange(ObdobieDays);
+    const int nTerms = nLastTerm - nFirstTerm + 1;
+    const int nWeeks = nLastWeek - nFirstWeek + 1;
+    const int nDays = nLastDay - nFirstDay + 1;
 
     int nFirst = pRok->GetFirstPeriod();
     int nLast = pRok->GetPeriodCount() - 1;
@@ -48,9 +51,9 @@ void CVRiadokDesign::Build(CPuxDoc* pDoc, CPohlad* pPohlad) {
 
     const double dWidth = 1.0 / (static_cast<double>(nPeriods) * nDays * nWeeks * nTerms);
     double dPos = 0.0;
-    for (int t = 0; t < nTerms; ++t)
-        for (int w = 0; w < nWeeks; ++w)
-            for (int d = 0; d < nDays; ++d)
+    for (int t = nFirstTerm; t <= nLastTerm; ++t)
+        for (int w = nFirstWeek; w <= nLastWeek; ++w)
+            for (int d = nFirstDay; d <= nLastDay; ++d)
                 for (int p = nFirst; p <= nLast; ++p) {
                     auto* pCell = new CVPolicko;
                     pCell->m_pRok = pRok;

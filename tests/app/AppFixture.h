@@ -40,8 +40,9 @@ public:
     }
     void DestroyMainWindow() override { m_bWindow = m_bVisible = false; }
     void SetCloseHandler(std::function<bool()> fn) override { m_closeHandler = std::move(fn); }
-    bool ShowSplash(const std::string&, const std::string&, int nWidth, int nHeight) override {
+    bool ShowSplash(const std::string&, const std::string& picture, int nWidth, int nHeight) override {
         ++m_nSplashes;
+        m_strSplashPicture = picture;
         m_nSplashWidth = nWidth;
         m_nSplashHeight = nHeight;
         return true;
@@ -61,6 +62,7 @@ public:
     int m_nSplashesHidden = 0;
     int m_nSplashWidth = 0;
     int m_nSplashHeight = 0;
+    std::string m_strSplashPicture;
 };
 
 class CAppTest : public ::testing::Test {

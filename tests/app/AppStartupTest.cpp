@@ -168,6 +168,9 @@ TEST_F(CAppTest, WindowTitleSplashAndCloseWithAHost) {
     EXPECT_EQ(host->m_nSplashesHidden, 1);
     EXPECT_EQ(host->m_nSplashWidth, 500);
     EXPECT_EQ(host->m_nSplashHeight, 278);
+    // The splash picture of the standard skin, which the installation carries.
+    EXPECT_EQ(host->m_strSplashPicture, ProgramFolder() + "skins/standard/splash.png");
+    EXPECT_TRUE(std::filesystem::is_regular_file(GetProgramDataFolder() / "skins" / "standard" / "splash.png"));
 
     // Unsaved personal translations: Cancel keeps the window open, Yes saves them.
     app.GetTranslationEngine().AcceptPersonalText(1007, "Stop");
@@ -259,6 +262,9 @@ TEST_F(CAppTest, AMissingLanguageFileIsReportedInEnglish) {
 
 TEST_F(CAppTest, PeriodicVersionCheckEveryFiveDaysWithConsent) {
     WriteProfileString("Language", "Lang0", "e");
+    // The user has switched web contact on and named the website.
+    WriteProfileString("versioncheck", "Enabled", "1");
+    WriteProfileString("Web", "Site", "https://site.test");
     WriteProfileString("Recent File List", "File1", DemoFile());
     auto host = std::make_shared<CRecordingMainWindowHost>();
     SetMainWindowHost(host);
@@ -305,11 +311,12 @@ TEST_F(CAppTest, PeriodicVersionCheckEveryFiveDaysWithConsent) {
     app.m_services.m_versionCheck = [](CPuxDoc*) { return false; };
     app.OnCheckForUpdates();
     ASSERT_FALSE(GetShellOpened().empty());
-    EXPECT_EQ(GetShellOpened().back(), app.m_strWebSite);
+    EXPECT_EQ(GetShellOpened().back(), "https://site.test");
 }
 
 TEST_F(CAppTest, CodePageCheckForLanguagesThatNeedOne) {
     WriteProfileString("Language", "Lang0", "s");
+    WriteProfileString("Web", "Site", "https://site.test");
     CPuxApp app(Env());
     ASSERT_TRUE(app.InitInstance({}));
     ClearAskedBoxes();

@@ -58,3 +58,22 @@ TEST(Colour, HexTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// White text on dark card colours, black on light ones; the mark of a palette colour in the
+// top byte does not count.
+TEST(Colour, ReadableTextColourFollowsTheBrightness) {
+    struct {
+        COLORREF background;
+        COLORREF text;
+    } const cases[] = {{RGB(0, 0, 0), RGB(255, 255, 255)},       {RGB(255, 255, 255), RGB(0, 0, 0)},
+                       {RGB(0, 0, 200), RGB(255, 255, 255)},     {RGB(255, 255, 0), RGB(0, 0, 0)},
+                       {RGB(0, 128, 0), RGB(255, 255, 255)},     {RGB(128, 128, 128), RGB(0, 0, 0)},
+                       {RGB(127, 127, 127), RGB(255, 255, 255)}, {RGB(0, 0, 200) | 0x02000000, RGB(255, 255, 255)}};
+    for (const auto& c : cases) EXPECT_EQ(ReadableTextColour(c.background), c.text) << std::hex << c.background;
+    EXPECT_EQ(ColourLuma(RGB(255, 255, 255)), 255);
+    EXPECT_EQ(ColourLuma(RGB(0, 0, 255)), 29);
+}
+
+}  // namespace

@@ -21,8 +21,15 @@
 
 #include "GuiTestUtil.h"
 #include "document/CPuxDoc.h"
+#include "generation_ui/dlg/CAlgStatDlg.h"
+#include "generation_ui/dlg/CDraftDlg.h"
+#include "generation_ui/dlg/CGenerEndSuccessDlg.h"
+#include "generation_ui/dlg/CGenerParamDlg.h"
+#include "generation_ui/dlg/CGenerStartDlg.h"
+#include "generation_ui/dlg/CImproveDlg.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
+#include "model/RokTypes.h"
 #include "platform/CTime.h"
 #include "platform/DialogModel.h"
 #include "platform/FileUtil.h"
@@ -30,6 +37,7 @@
 #include "platform/Translate.h"
 #include "platform/qt/COwnerDrawWidget.h"
 #include "records/CDozoryKriteria.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDozorGenerDlg.h"
 #include "records/dlg/CSettingsNameFormatDlg.h"
@@ -130,6 +138,10 @@ std::vector<std::string> ScreensCheckWindow(QWidget* pWindow, const std::string&
         }
     }
     const QRect window = pWindow->rect();
+    // The smallest screen the program supports is 1024 x 768: every dialog opens within it.
+    if (window.width() > 1024 || window.height() > 768)
+        faults.push_back("is " + std::to_string(window.width()) + " x " + std::to_string(window.height()) +
+                         ", larger than a 1024 x 768 screen");
     const auto nameOf = [](QWidget* p) { return p->objectName().toStdString(); };
     std::vector<QWidget*> fields;
     for (QWidget* p : controls)
@@ -167,6 +179,21 @@ protected:
     void TearDown() override {
         ClearTranslations();
         UninstallQtBackend();
+    }
+
+    /// Runs the dialog and checks only that its window fits a 1024 x 768 screen.
+    void LookAtSize(const std::string& name, CDialog& dlg) {
+        QSize size;
+        gui_test::WhenModalShown([&](QWidget* pWindow) {
+            size = pWindow->size();
+            pWindow->grab().save(
+                QString::fromStdString((gui_test::ArtifactDir() / ("dialog-" + name + ".png")).string()));
+            pWindow->close();
+        });
+        dlg.DoModal();
+        EXPECT_TRUE(size.isValid()) << name << " did not show";
+        EXPECT_LE(size.width(), 1024) << name;
+        EXPECT_LE(size.height(), 768) << name;
     }
 
     /// Runs the dialog, checks its window once it shows and cancels it.
@@ -256,9 +283,41 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
         Look("select-teachers", dlg);
     }
     {
+        // One room in each section, so the section pictures show.
         CObList selection;
+        for (int i = 0; i < 4 && i < rok.m_lstUcebne.GetCount(); ++i)
+            rok.MoveUcebnaToSection(selection, rok.m_lstUcebne.GetAt(i), UcebnaSpecialOptimal + i, false);
         CVyberDlg dlg(&rok, VyberUcebneSections, &selection);
         Look("select-rooms", dlg);
+    }
+}
+
+// The generation front end's dialogs: each fits the smallest screen.
+TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
+    CRok& rok = Rok();
+    {
+        CGenerStartDlg dlg(&m_doc, true);
+        LookAtSize("generation-start", dlg);
+    }
+    {
+        CGenerParamDlg dlg(&rok, &m_doc);
+        LookAtSize("generation-parameters", dlg);
+    }
+    {
+        CDraftDlg dlg(&rok);
+        LookAtSize("generation-draft", dlg);
+    }
+    {
+        CImproveDlg dlg(&m_doc, "");
+        LookAtSize("generation-improve", dlg);
+    }
+    {
+        CGenerEndRelaxDlg dlg;
+        LookAtSize("generation-relaxed", dlg);
+    }
+    {
+        CAlgStatDlg dlg(&m_doc);
+        LookAtSize("generation-statistics", dlg);
     }
 }
 

@@ -57,6 +57,7 @@ struct DrawSchool {
         smith->m_strShortName = "SM";
         smith->m_rgbColor = RGB(1, 2, 3);
         smith->m_rgbFontScreen = RGB(0, 0, 200);
+        smith->m_bOwnFontColor = true;
         rok.AddUcitel(smith);
         math = new CPredmet;
         math->m_strName = "Mathematics";
@@ -418,6 +419,12 @@ TEST(MHodinaDrawTest, StripsDimmingAndGradient) {
     CRecordingDC teachers;
     m.Draw(teachers, box, view, false, false, false, false, false);
     EXPECT_EQ(teachers.GetEntries(DrawKind::DrawText).at(0)->colour, RGB(0, 0, 200));
+    // A teacher without a font colour of their own: the dark fill (1, 2, 3) gives white text.
+    s.smith->m_bOwnFontColor = false;
+    CRecordingDC unset;
+    m.Draw(unset, box, view, false, false, false, false, false);
+    EXPECT_EQ(unset.GetEntries(DrawKind::DrawText).at(0)->colour, P(255, 255, 255));
+    s.smith->m_bOwnFontColor = true;
     view.m_bWhiteText = true;
     CRecordingDC white;
     m.Draw(white, box, view, false, false, false, false, false);
@@ -444,6 +451,8 @@ TEST(MHodinaDrawTest, CardOwnColoursTextAndValue) {
     EXPECT_EQ(dc.GetEntries().at(0).colour, RGB(1, 1, 1));
     EXPECT_EQ(dc.GetEntries().at(1).rect, CRect(0, 30, 80, 40));
     EXPECT_EQ(dc.GetEntries(DrawKind::DrawText).at(0)->text, "[x] MA");
+    // The label is white on the card's dark colour (the subject's light colour gave black).
+    EXPECT_EQ(dc.GetEntries(DrawKind::DrawText).at(0)->colour & 0xFFFFFF, RGB(255, 255, 255));
 
     // The generator's value: white toward (255, 68, 0) by 1 - (1 - v)^4.
     pKarta->m_nOwnColour = -1;

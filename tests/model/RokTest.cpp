@@ -236,3 +236,30 @@ TEST(RokTypes, ObjectTypeCodesOfRecords) {
     EXPECT_STREQ(GetObjectTypeKeyword(ObjectTypeClass), "class");
     EXPECT_STREQ(GetObjectTypeKeyword(99), "");
 }
+
+// The grid's current term, week and day: one entry, or all of them; an entry that left its
+// list counts as none.
+TEST(Rok, CurrentCalendarEntryNarrowsTheGridRange) {
+    CRok rok;
+    EXPECT_EQ(rok.GetCurrentIndexRange(ObdobieDays), std::make_pair(0, 4));
+    EXPECT_EQ(rok.GetCurrentIndexRange(ObdobieWeeks), std::make_pair(0, 0));
+    rok.SetCurrentObdobie(ObdobieDays, rok.FindDenByIndex(3));
+    EXPECT_EQ(rok.GetCurrentObdobie(ObdobieDays), rok.FindDenByIndex(3));
+    EXPECT_EQ(rok.GetCurrentIndexRange(ObdobieDays), std::make_pair(3, 3));
+    // The "all days" entry and a combination show every day.
+    rok.SetCurrentObdobie(ObdobieDays, rok.FindAllDenEntry());
+    EXPECT_EQ(rok.GetCurrentIndexRange(ObdobieDays), std::make_pair(0, 4));
+    auto* pCombo = new CDen;
+    pCombo->m_nTyp = ObdobieCombination;
+    pCombo->m_masks = {0b10001};
+    rok.AddObdobie(pCombo);
+    rok.SetCurrentObdobie(ObdobieDays, pCombo);
+    EXPECT_EQ(rok.GetCurrentIndexRange(ObdobieDays), std::make_pair(0, 4));
+    // An entry that is not in the year's list is none.
+    CDen stray;
+    stray.SetSingle(2);
+    rok.SetCurrentObdobie(ObdobieDays, &stray);
+    EXPECT_EQ(rok.GetCurrentObdobie(ObdobieDays), nullptr);
+    EXPECT_EQ(rok.GetCurrentIndexRange(ObdobieDays), std::make_pair(0, 4));
+    EXPECT_EQ(rok.GetCurrentObdobie(7), nullptr);
+}

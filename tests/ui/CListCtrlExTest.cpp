@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/CRecordingDC.h"
 #include "records/CUcitel.h"
 #include "ui/CListCtrlEx.h"
+#include "ui/SkinImage.h"
 
 namespace {
 
@@ -381,3 +383,37 @@ TEST(ListCtrlEx, WideColumnsScrollSideways) {
     EXPECT_EQ(list.m_nScrollX, 0);
     EXPECT_FALSE(list.GetHScrollInfo(info));
 }
+
+namespace {
+
+class ListPictureRenderer : public IPictureRenderer {
+public:
+    std::vector<std::string> paths;
+    CPictureDrawResult DrawPicture(CDC&, const std::string& path, const CRect&, bool, bool) override {
+        paths.push_back(path);
+        CPictureDrawResult r;
+        r.m_bDrawn = true;
+        return r;
+    }
+};
+
+// A first column that names a picture (the selection dialog's room sections) shows the
+// picture, never its name.
+TEST(ListCtrlEx, FirstColumnNamingAPictureDrawsThePicture) {
+    auto renderer = std::make_shared<ListPictureRenderer>();
+    SetPictureRenderer(renderer);
+    CListCtrlEx list;
+    list.m_nPictureNameColumn = 0;
+    list.InsertColumn(0, "", LVCFMT_LEFT, 30);
+    list.InsertColumn(1, "Name", LVCFMT_LEFT, 100);
+    list.InsertItem(0, "vyber_bad");
+    list.SetItemText(0, 1, "Room 1");
+    CRecordingDC dc;
+    DrawRow(list, dc, 0);
+    SetPictureRenderer(nullptr);
+    EXPECT_EQ(renderer->paths, std::vector<std::string>{ResolveSkinImage("vyber_bad", 16)});
+    EXPECT_FALSE(renderer->paths.front().empty());
+    for (const std::string& text : Texts(dc)) EXPECT_EQ(text.find("vyber"), std::string::npos) << text;
+}
+
+}  // namespace

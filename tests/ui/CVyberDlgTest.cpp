@@ -14,6 +14,7 @@
 #include "records/UcebnaSections.h"
 #include "ui/CInputDlg.h"
 #include "ui/CVyberDlg.h"
+#include "ui/SkinImage.h"
 
 namespace {
 
@@ -288,3 +289,13 @@ TEST_F(VyberDlgTest, SavedSelections) {
     EXPECT_EQ(store.lists[VyberTriedy].size(), 1u);   // answered No: kept
     EXPECT_TRUE(selection.IsEmpty());                 // item 0 ("none") emptied it
 }
+
+namespace {
+
+// The room sections' pictures ship with the installation, so the sectioned list shows them.
+TEST(CVyberDlgPictures, SectionPicturesAreInTheStandardSkin) {
+    for (const char* name : {"vyber_optimal", "vyber_normal", "vyber_bad", "vyber_emergency"})
+        EXPECT_FALSE(ResolveSkinImage(name, 16).empty()) << name;
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +120,96 @@ TEST(MainFrameTest, ALanguageSwitchRewritesEveryCaption) {
     frame.SetFontSize(15);
     EXPECT_GT(frame.GetIconLoader().GetReadFiles().size(), nRead);
     ClearTranslations();
+}
+
+}  // namespace
+
+namespace {
+
+/// A program folder with demo files: two in "demos", one in a country's folder, one file that
+/// is no timetable.
+struct StartScreenTestFolder {
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("pux-start-" + std::to_string(::getpid()));
+    StartScreenTestFolder() {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "demos" / "international" / "Sweden");
+        for (const auto& name :
+             {"demos/demo1.pux", "demos/Demo-a.pux", "demos/notes.txt", "demos/international/Sweden/skola.pux"})
+            std::ofstream(root / name) << "x";
+    }
+    ~StartScreenTestFolder() { std::filesystem::remove_all(root); }
+};
+
+TEST(MainFrameTest, StartScreenListsRecentAndDemoFilesAndOpensTheChoice) {
+    StartScreenTestFolder folder;
+    std::vector<std::string> recent{"/school/plan.pux", "/school/queue.pxq", ""};
+    std::vector<std::string> opened;
+    std::vector<int> commands;
+    CMainFrame frame([](const std::string& name) { return "/nonexistent/" + name; }, "/nonexistent/");
+    ASSERT_TRUE(frame.CreateRibbon({}, nullptr));
+    frame.SetCommandHandler([&](int nId) {
+        commands.push_back(nId);
+        return true;
+    });
+    frame.SetStartScreenSource([&] { return recent; }, folder.root.string(),
+                               [&](const std::string& path) { opened.push_back(path); });
+    frame.SetDocument(nullptr, {});
+    ASSERT_TRUE(frame.IsStartScreenShown());
+    const SStartScreenModel& screen = frame.GetStartScreen();
+    // "Open a timetable", then the recent file; the .pxq entry and the empty one are not listed.
+    ASSERT_EQ(screen.m_recent.size(), 2u);
+    EXPECT_EQ(screen.m_recent[1].m_strCaption, "plan.pux");
+    EXPECT_EQ(screen.m_recent[1].m_strSecondLine, "/school");
+    // A heading, the two demos of "demos" by name; a heading and the country's demo.
+    ASSERT_EQ(screen.m_demos.size(), 5u);
+    EXPECT_TRUE(screen.m_demos[0].m_bHeading);
+    EXPECT_EQ(screen.m_demos[1].m_strSecondLine, "Demo-a");
+    EXPECT_EQ(screen.m_demos[2].m_strSecondLine, "demo1");
+    EXPECT_TRUE(screen.m_demos[3].m_bHeading);
+    EXPECT_EQ(screen.m_demos[4].m_strCaption, "Sweden 1");
+
+    frame.OnStartScreenChoice(StartScreenRecent, 1);
+    frame.OnStartScreenChoice(StartScreenDemos, 4);
+    frame.OnStartScreenChoice(StartScreenDemos, 3);  // a heading: nothing
+    EXPECT_EQ(opened, (std::vector<std::string>{"/school/plan.pux",
+                                                (folder.root / "demos/international/Sweden/skola.pux").string()}));
+    frame.OnStartScreenChoice(StartScreenRecent, 0);
+    frame.OnStartScreenChoice(StartScreenTiles, 0);
+    EXPECT_EQ(commands, (std::vector<int>{57601, 57600}));
+
+    // Without recent files the demos stand in their place.
+    recent.clear();
+    frame.UpdateRibbonForDocument(true);
+    ASSERT_EQ(frame.GetStartScreen().m_recent.size(), 3u);
+    EXPECT_EQ(frame.GetStartScreen().m_recent[1].m_strCaption, "Demo-a.pux");
+    frame.UpdateRibbonForDocument(false);
+    EXPECT_FALSE(frame.IsStartScreenShown());
+}
+
+// The look's commands are ticked as the look says; 698 (18) never is.
+TEST(MainFrameTest, LookTicksItsCommands) {
+    CMainFrame frame([](const std::string& name) { return "/nonexistent/" + name; }, "/nonexistent/");
+    ASSERT_TRUE(frame.CreateRibbon({}, nullptr));
+    SRibbonLook look;
+    look.m_nColourScheme = 693;
+    look.m_nFontSize = 21;
+    look.m_strSkin = "line";
+    look.m_bCardShadows = false;
+    frame.ApplyLook(look);
+    SRibbonModel model = frame.GetModel();
+    const auto checked = [&](int nId) {
+        const SRibbonControl* p = CRibbonLayout::FindControl(model, nId);
+        return p && p->m_bChecked;
+    };
+    EXPECT_TRUE(checked(693));
+    EXPECT_FALSE(checked(695));
+    EXPECT_TRUE(checked(699));
+    EXPECT_FALSE(checked(698));
+    EXPECT_FALSE(checked(696));
+    EXPECT_TRUE(checked(2299));
+    EXPECT_FALSE(checked(2358));
+    EXPECT_FALSE(checked(5210));
+    EXPECT_EQ(model.m_nFontSize, 21);
 }
 
 }  // namespace

@@ -21,8 +21,16 @@ void RegisterAlgStatTemplate() {
                                                      {IDC_ALGSTAT_CLASSES, "#1026"},
                                                      {IDC_ALGSTAT_SUBJECTS, "#1011"},
                                                      {IDC_ALGSTAT_CARDS, "Cards"}};
+        // Two lists a column, so the dialog fits a 1024 x 768 screen.
         for (const auto& [nId, pszCaption] : lists)
-            t.m_controls.push_back({nId, EControlKind::ListBox, "", pszCaption, 0, 0, {}, CRect(0, 0, 260, 160)});
+            t.m_controls.push_back({nId,
+                                    EControlKind::ListBox,
+                                    "",
+                                    pszCaption,
+                                    0,
+                                    nId == IDC_ALGSTAT_SUBJECTS ? DCS_NEWCOLUMN : 0u,
+                                    {},
+                                    CRect(0, 0, 260, 160)});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         RegisterDialogTemplate(t);
         return true;

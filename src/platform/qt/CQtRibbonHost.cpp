@@ -1,5 +1,7 @@
 #include "platform/qt/CQtRibbonHost.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,15 +14,20 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPalette>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/CQtStartScreen.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtConvert.h"
 
@@ -66,10 +73,30 @@ struct CQtRibbonHost::SImpl {
     QWidget* m_pDocArea = nullptr;
     QStackedWidget* m_pCentral = nullptr;   ///< page 0 the summary, page 1 the document window
     QWidget* m_pDocHolder = nullptr;
+    QPointer<QWidget> m_pStartScreen;  ///< the start screen while it is shown
     CViewWindow* m_pDocWindow = nullptr;
     std::vector<int> m_tabIds;
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
+    SRibbonLook m_look;
+
+    /// The colour scheme's background behind the ribbon, and the window's direction.
+    void ApplyLook() {
+        if (!m_pWindow) return;
+        m_pWindow->setLayoutDirection(m_look.m_bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        if (!m_pRibbon) return;
+        QColor background;
+        switch (m_look.m_nColourScheme) {
+        case 692: background = QColor(219, 231, 245); break;  // blue
+        case 693: background = QColor(178, 180, 186); break;  // black (a dark grey body)
+        case 694: background = QColor(229, 232, 237); break;  // silver
+        default: background = QColor(240, 246, 250); break;   // aqua
+        }
+        QPalette palette = m_pRibbon->palette();
+        palette.setColor(QPalette::Window, background);
+        m_pRibbon->setAutoFillBackground(true);
+        m_pRibbon->setPalette(palette);
+    }
 
     void Command(int nId) const {
         if (m_callbacks.m_onCommand) m_callbacks.m_onCommand(nId);
@@ -92,7 +119,7 @@ struct CQtRibbonHost::SImpl {
             QAction* pAction = pMenu->addAction(QtRibbonIcon(item), QtRibbonCaption(item));
             pAction->setObjectName(QStringLiteral("cmd_%1").arg(item.m_nId));
             pAction->setToolTip(QtRibbonTooltip(item));
-            pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox);
+            pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox || item.m_bChecked);
             pAction->setChecked(item.m_bChecked);
             const int nId = item.m_nId;
             QObject::connect(pAction, &QAction::triggered, pMenu, [this, nId] { Command(nId); });
@@ -128,8 +155,23 @@ struct CQtRibbonHost::SImpl {
                 pCombo->setObjectName(QStringLiteral("cmd_%1").arg(nId));
                 pCombo->setProperty("commandId", nId);
                 if (control.m_nWidth > 0) pCombo->setFixedWidth(control.m_nWidth);
-                for (const SRibbonControl& item : control.m_items)
-                    if (item.m_kind != ERibbonControlKind::Label) pCombo->addItem(QtRibbonIcon(item), QtRibbonCaption(item));
+                pCombo->setToolTip(QtRibbonTooltip(control));
+                int nCurrent = -1;
+                for (const SRibbonControl& item : control.m_items) {
+                    if (item.m_kind == ERibbonControlKind::Label) {
+                        if (pCombo->count() > 0) pCombo->insertSeparator(pCombo->count());
+                        continue;
+                    }
+                    if (item.m_bChecked) nCurrent = pCombo->count();
+                    pCombo->addItem(QtRibbonIcon(item), QtRibbonCaption(item), item.m_nId);
+                }
+                pCombo->setCurrentIndex(nCurrent);
+                // The choice runs once the combo's own signal is over: the command may rebuild
+                // the ribbon, this combo with it.
+                QObject::connect(pCombo, &QComboBox::activated, pCombo, [this, pCombo](int nIndex) {
+                    const int nChosen = pCombo->itemData(nIndex).toInt();
+                    if (nChosen != 0) QTimer::singleShot(0, m_pWindow.data(), [this, nChosen] { Command(nChosen); });
+                });
                 return pCombo;
             }
             default: break;
@@ -144,7 +186,9 @@ struct CQtRibbonHost::SImpl {
         if (bLarge) {
             pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             pButton->setIconSize(QSize(m_nIconSize, m_nIconSize));
-            pButton->setMinimumWidth(control.m_nWidth > 0 ? control.m_nWidth : 56);
+            // Never narrower than its caption: a ribbon wider than the window scrolls instead.
+            pButton->setMinimumWidth(
+                std::max(control.m_nWidth > 0 ? control.m_nWidth : 56, pButton->sizeHint().width()));
             pButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         } else {
             pButton->setToolButtonStyle(control.m_style == ERibbonButtonStyle::CaptionOnly ? Qt::ToolButtonTextOnly
@@ -303,7 +347,17 @@ struct CQtRibbonHost::SImpl {
             const int nIndex = m_pTabs->addTab(pux_qt::ToQString(tab.m_strCaption));
             m_pTabs->setTabVisible(nIndex, tab.m_bVisible);
             m_pTabs->setTabData(nIndex, tab.m_nId);
-            m_pPages->addWidget(MakePage(tab));
+            // A page wider than the window scrolls sideways rather than squeezing its buttons.
+            QWidget* pPage = MakePage(tab);
+            auto* pScroll = new QScrollArea(m_pPages);
+            pScroll->setObjectName(QStringLiteral("tabScroll_%1").arg(tab.m_nId));
+            pScroll->setFrameShape(QFrame::NoFrame);
+            pScroll->setWidgetResizable(true);
+            pScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            pScroll->setWidget(pPage);
+            pScroll->setMinimumHeight(pPage->sizeHint().height() + pScroll->horizontalScrollBar()->sizeHint().height());
+            m_pPages->addWidget(pScroll);
             m_tabIds.push_back(tab.m_nId);
         }
         auto* pLine = new QFrame(pRibbon);
@@ -316,6 +370,7 @@ struct CQtRibbonHost::SImpl {
         QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pPages, &QStackedWidget::setCurrentIndex);
         pWindow->setMenuWidget(pRibbon);
         m_pRibbon = pRibbon;
+        ApplyLook();
     }
 
     void BuildStatusAndDocument() {
@@ -455,6 +510,35 @@ void CQtRibbonHost::SetDocumentWindow(CViewWindow* pWindow) {
     pWidget->setFocusPolicy(Qt::StrongFocus);
     d.m_pDocHolder->layout()->addWidget(pWidget);
     d.m_pCentral->setCurrentWidget(d.m_pDocHolder);
+}
+
+void CQtRibbonHost::SetLook(const SRibbonLook& look) {
+    SImpl& d = *m_pImpl;
+    d.m_look = look;
+    d.ApplyLook();
+}
+
+void CQtRibbonHost::ShowStartScreen(const SStartScreenModel* pScreen) {
+    SImpl& d = *m_pImpl;
+    if (!d.m_pCentral) return;
+    if (d.m_pStartScreen) {
+        // Deleted once the event loop is back: a click on it may be what replaces it.
+        d.m_pCentral->removeWidget(d.m_pStartScreen);
+        d.m_pStartScreen->hide();
+        d.m_pStartScreen->deleteLater();
+        d.m_pStartScreen = nullptr;
+    }
+    // The zoom belongs to a timetable: it is hidden while the start screen shows.
+    if (d.m_pZoomPane) d.m_pZoomPane->setVisible(!pScreen);
+    if (d.m_pSlider) d.m_pSlider->setVisible(!pScreen);
+    if (!pScreen) {
+        d.m_pCentral->setCurrentWidget(d.m_pDocWindow ? d.m_pDocHolder : d.m_pDocArea);
+        return;
+    }
+    QWidget* pPage = pux_qt::MakeStartScreen(*pScreen, d.m_callbacks.m_onStartScreenChoice, d.m_pCentral);
+    d.m_pCentral->addWidget(pPage);
+    d.m_pCentral->setCurrentWidget(pPage);
+    d.m_pStartScreen = pPage;
 }
 
 void CQtRibbonHost::SetFindResults(const std::vector<std::string>& captions) {

@@ -21,6 +21,8 @@ public:
     void SetDocumentArea(const std::string& title, const std::vector<std::string>& lines) override;
     void SetDocumentWindow(CViewWindow* pWindow) override;
     void SetFindResults(const std::vector<std::string>& captions) override;
+    void ShowStartScreen(const SStartScreenModel* pScreen) override;
+    void SetLook(const SRibbonLook& look) override;
     int TrackZoomMenu(const std::vector<std::string>& entries) override;
 
 private:

@@ -1,0 +1,77 @@
+// CPuxApp: the look commands of the main window. The design settings (ribbon colour, font
+// size, skin, forced right to left) are kept in the profile at once; the card shadows with
+// the view colours in "Settings".
+
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "platform/CProfile.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "ui/CMainFrame.h"
+#include "ui/DialogServices.h"
+
+void CPuxApp::ApplyLookToFrame() {
+    if (!m_pMainFrame) return;
+    SRibbonLook look;
+    look.m_nColourScheme = NormaliseRibbonColour(m_design.m_nRibbonColour);
+    look.m_nFontSize = NormaliseFontSize(m_design.m_nFontSize);
+    look.m_strSkin = m_design.m_strSkinName;
+    look.m_bCardShadows = m_pColours ? m_pColours->m_nCardShadows != 0 : ReadViewColours().m_nCardShadows != 0;
+    look.m_bRightToLeft = IsRightToLeft();
+    m_pMainFrame->ApplyLook(look);
+}
+
+bool CPuxApp::OnLookCommand(int nId) {
+    switch (nId) {
+    case 692:
+    case 693:
+    case 694:
+    case 695: m_design.m_nRibbonColour = nId; break;
+    case 696: m_design.m_nFontSize = 12; break;
+    case 697: m_design.m_nFontSize = 15; break;
+    case 698:  // 18 is stored as 21
+    case 699: m_design.m_nFontSize = 21; break;
+    case 2298: SetSkinName("standard"); break;
+    case 2299: SetSkinName("line"); break;
+    case 2358: SetSkinName("office"); break;
+    case 2359: SetSkinName("color"); break;
+    case 717:
+        // A toggle of the layout the window has now, whatever the language's default.
+        m_design.m_nForceRtl = IsRightToLeft() ? 0 : 1;
+        RefreshKitServices();
+        break;
+    case 5210: {
+        if (!m_pColours) m_pColours = std::make_unique<ViewColours>(ReadViewColours());
+        m_pColours->m_nCardShadows = m_pColours->m_nCardShadows ? 0 : 1;
+        WriteProfileInt("Settings", "CardShadows", m_pColours->m_nCardShadows);
+        if (CPuxDoc* pDoc = GetActiveFrameDocument()) pDoc->UpdateAllViews(0);
+        break;
+    }
+    case 5211: {
+        // The look as it was first installed.
+        const ViewColours defaults;
+        if (!m_pColours) m_pColours = std::make_unique<ViewColours>(defaults);
+        m_pColours->m_rgbBackground = defaults.m_rgbBackground;
+        m_pColours->m_rgbPanel = defaults.m_rgbPanel;
+        m_pColours->m_rgbInfoCard = defaults.m_rgbInfoCard;
+        m_pColours->m_rgbHighlight = defaults.m_rgbHighlight;
+        m_pColours->m_nCardShadows = 1;
+        WriteProfileInt("Settings", "m_PuxvrhBackColor", static_cast<int>(m_pColours->m_rgbBackground));
+        WriteProfileInt("Settings", "m_PuxvrhPanelColor", static_cast<int>(m_pColours->m_rgbPanel));
+        WriteProfileInt("Settings", "m_PuxvrhInfoCardColor", static_cast<int>(m_pColours->m_rgbInfoCard));
+        WriteProfileInt("Settings", "CardShadows", 1);
+        m_design.m_nRibbonColour = 695;
+        m_design.m_nFontSize = 12;
+        SaveDesignSettings();
+        ApplyLookToFrame();
+        if (CPuxDoc* pDoc = GetActiveFrameDocument()) pDoc->UpdateAllViews(0);
+        tyvBox(TranslateText("#4337"), "", MB_OK | MB_ICONINFORMATION);
+        return true;
+    }
+    default: return false;
+    }
+    m_design.m_nFontSize = NormaliseFontSize(m_design.m_nFontSize);
+    SaveDesignSettings();
+    ApplyLookToFrame();
+    return true;
+}
