@@ -12,7 +12,9 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QKeySequence>
 #include <QPointer>
+#include <QShortcut>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -48,6 +50,52 @@ QString QtRibbonTooltip(const SRibbonControl& control) {
     return tip;
 }
 
+QKeySequence::StandardKey QtRibbonStandardKey(EStandardKey key) {
+    switch (key) {
+        case EStandardKey::Open: return QKeySequence::Open;
+        case EStandardKey::Save: return QKeySequence::Save;
+        case EStandardKey::SaveAs: return QKeySequence::SaveAs;
+        case EStandardKey::Close: return QKeySequence::Close;
+        case EStandardKey::Quit: return QKeySequence::Quit;
+        case EStandardKey::Undo: return QKeySequence::Undo;
+        case EStandardKey::Redo: return QKeySequence::Redo;
+        case EStandardKey::Find: return QKeySequence::Find;
+        case EStandardKey::Print: return QKeySequence::Print;
+        case EStandardKey::HelpContents: return QKeySequence::HelpContents;
+        case EStandardKey::None: break;
+    }
+    return QKeySequence::UnknownKey;
+}
+
+/// The key sequences of an accelerator: its own key, or every binding of the standard key.
+/// Some desktops (a plain X server without a desktop environment) bind no key to Save As
+/// and Quit; these take the keys most desktops use.
+QList<QKeySequence> QtRibbonKeySequences(const SRibbonAccelerator& accelerator) {
+    if (!accelerator.m_strKeys.empty())
+        return {QKeySequence::fromString(pux_qt::ToQString(accelerator.m_strKeys), QKeySequence::PortableText)};
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QtRibbonStandardKey(accelerator.m_standardKey));
+    if (keys.isEmpty() && accelerator.m_standardKey == EStandardKey::SaveAs)
+        keys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    if (keys.isEmpty() && accelerator.m_standardKey == EStandardKey::Quit) keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    return keys;
+}
+
+/// A menu entry's text: the caption, and after a tab the key, which the menu shows in its
+/// own column.
+QString QtRibbonMenuText(const SRibbonControl& control) {
+    QString text = QtRibbonCaption(control);
+    if (!control.m_strKeys.empty()) text += '\t' + pux_qt::ToQString(control.m_strKeys);
+    return text;
+}
+
+bool QtRibbonSameAccelerators(const std::vector<SRibbonAccelerator>& a, const std::vector<SRibbonAccelerator>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].m_nId != b[i].m_nId || a[i].m_strKeys != b[i].m_strKeys || a[i].m_standardKey != b[i].m_standardKey)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 struct CQtRibbonHost::SImpl {
@@ -68,6 +116,8 @@ struct CQtRibbonHost::SImpl {
     QWidget* m_pDocHolder = nullptr;
     CViewWindow* m_pDocWindow = nullptr;
     std::vector<int> m_tabIds;
+    std::vector<QPointer<QShortcut>> m_shortcuts;
+    std::vector<SRibbonAccelerator> m_accelerators;  ///< what m_shortcuts were made from
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
 
@@ -89,7 +139,7 @@ struct CQtRibbonHost::SImpl {
                 bAny = true;
                 continue;
             }
-            QAction* pAction = pMenu->addAction(QtRibbonIcon(item), QtRibbonCaption(item));
+            QAction* pAction = pMenu->addAction(QtRibbonIcon(item), QtRibbonMenuText(item));
             pAction->setObjectName(QStringLiteral("cmd_%1").arg(item.m_nId));
             pAction->setToolTip(QtRibbonTooltip(item));
             pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox);
@@ -278,6 +328,7 @@ struct CQtRibbonHost::SImpl {
                 m_pFind = new QLineEdit(pTabRow);
                 m_pFind->setObjectName(QStringLiteral("puxFindBox"));
                 m_pFind->setPlaceholderText(QtRibbonCaption(control));
+                m_pFind->setToolTip(QtRibbonTooltip(control));
                 m_pFind->setClearButtonEnabled(true);
                 m_pFind->setFixedWidth(control.m_nWidth);
                 m_pFind->setVisible(control.m_bVisible);
@@ -316,6 +367,32 @@ struct CQtRibbonHost::SImpl {
         QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pPages, &QStackedWidget::setCurrentIndex);
         pWindow->setMenuWidget(pRibbon);
         m_pRibbon = pRibbon;
+    }
+
+    /// The main window's shortcuts, made again only when the model's list changed (a rebuild
+    /// of the ribbon may come from a shortcut's own command). Window context: a modal dialog
+    /// or message box has its own keys, and an edit field with the focus keeps the keys it
+    /// uses itself (Qt asks the focused widget first), so Ctrl+Z in the find box undoes typing.
+    void BindAccelerators(const std::vector<SRibbonAccelerator>& accelerators, bool bAgain) {
+        if (!bAgain && QtRibbonSameAccelerators(accelerators, m_accelerators)) return;
+        for (QPointer<QShortcut>& pShortcut : m_shortcuts)
+            if (pShortcut) pShortcut->deleteLater();
+        m_shortcuts.clear();
+        m_accelerators = accelerators;
+        for (const SRibbonAccelerator& accelerator : accelerators) {
+            for (const QKeySequence& keys : QtRibbonKeySequences(accelerator)) {
+                if (keys.isEmpty()) continue;
+                auto* pShortcut = new QShortcut(keys, m_pWindow);
+                pShortcut->setObjectName(QStringLiteral("key_%1").arg(accelerator.m_nId));
+                pShortcut->setProperty("commandId", accelerator.m_nId);
+                pShortcut->setContext(Qt::WindowShortcut);
+                const int nId = accelerator.m_nId;
+                QObject::connect(pShortcut, &QShortcut::activated, pShortcut, [this, nId] {
+                    if (m_callbacks.m_onAccelerator) m_callbacks.m_onAccelerator(nId);
+                });
+                m_shortcuts.emplace_back(pShortcut);
+            }
+        }
     }
 
     void BuildStatusAndDocument() {
@@ -402,6 +479,7 @@ bool CQtRibbonHost::ShowRibbon(const SRibbonModel& model, SRibbonCallbacks callb
     m_pImpl->m_callbacks = std::move(callbacks);
     m_pImpl->Build(model);
     m_pImpl->BuildStatusAndDocument();
+    m_pImpl->BindAccelerators(model.m_accelerators, true);
     return true;
 }
 
@@ -410,6 +488,7 @@ void CQtRibbonHost::UpdateRibbon(const SRibbonModel& model) {
     const int nCurrent = m_pImpl->m_pTabs ? m_pImpl->m_pTabs->currentIndex() : 0;
     const QString findText = m_pImpl->m_pFind ? m_pImpl->m_pFind->text() : QString();
     m_pImpl->Build(model);
+    m_pImpl->BindAccelerators(model.m_accelerators, false);
     if (nCurrent >= 0 && nCurrent < m_pImpl->m_pTabs->count()) m_pImpl->m_pTabs->setCurrentIndex(nCurrent);
     if (m_pImpl->m_pFind) {
         const QSignalBlocker blocker(m_pImpl->m_pFind);
@@ -471,4 +550,18 @@ int CQtRibbonHost::TrackZoomMenu(const std::vector<std::string>& entries) {
     const QPoint at = m_pImpl->m_pZoomPane->mapToGlobal(QPoint(0, 0));
     QAction* pChosen = menu.exec(QPoint(at.x(), at.y() - menu.sizeHint().height()));
     return pChosen ? static_cast<int>(menu.actions().indexOf(pChosen)) : -1;
+}
+
+void CQtRibbonHost::FocusFindBox() {
+    QLineEdit* pFind = m_pImpl->m_pFind;
+    if (!pFind || !pFind->isVisibleTo(m_pImpl->m_pWindow)) return;
+    pFind->setFocus(Qt::ShortcutFocusReason);
+    pFind->selectAll();
+}
+
+std::string CQtRibbonHost::GetStandardKeyText(EStandardKey key) const {
+    SRibbonAccelerator accelerator;
+    accelerator.m_standardKey = key;
+    const QList<QKeySequence> keys = QtRibbonKeySequences(accelerator);
+    return keys.isEmpty() ? std::string() : pux_qt::FromQString(keys.front().toString(QKeySequence::NativeText));
 }
