@@ -151,7 +151,7 @@ bool CMainFrame::RunCommand(int nId) {
             if (auto pWindow = GetMainWindowHost()) pWindow->CloseMainWindow();
             return true;
         default: return false;
-    }
+        }
 }
 
 void CMainFrame::SetZoom(int nZoom) {

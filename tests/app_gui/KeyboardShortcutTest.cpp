@@ -95,9 +95,7 @@ protected:
         SetProfilePathOverride({});
         std::filesystem::remove_all(m_root);
     }
-    SAppEnvironment Env() const {
-        return {GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()};
-    }
+    SAppEnvironment Env() const { return {GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()}; }
 
     /// Presses and releases a key on the focused widget as the window system would deliver
     /// it: Qt offers it to the focused widget first, then to the window's shortcuts.
@@ -249,12 +247,12 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     EXPECT_EQ(m_pShell->m_opened.size(), 1u);
 
     // Keys of commands that are not there yet do nothing and say nothing.
-    for (const auto& [nKey, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
-             {Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier},
-             {Qt::Key_L, Qt::ControlModifier},
-             {Qt::Key_I, Qt::ControlModifier},
-             {Qt::Key_D, Qt::ControlModifier},
-             {Qt::Key_P, Qt::ControlModifier}}) {
+    for (const auto& [nKey, modifiers] :
+         std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier},
+                                                            {Qt::Key_L, Qt::ControlModifier},
+                                                            {Qt::Key_I, Qt::ControlModifier},
+                                                            {Qt::Key_D, Qt::ControlModifier},
+                                                            {Qt::Key_P, Qt::ControlModifier}}) {
         Press(nKey, modifiers);
         Settle();
     }

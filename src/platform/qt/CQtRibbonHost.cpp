@@ -7,12 +7,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
-#include <QKeySequence>
 #include <QPointer>
 #include <QShortcut>
 #include <QSlider>
@@ -52,17 +52,17 @@ QString QtRibbonTooltip(const SRibbonControl& control) {
 
 QKeySequence::StandardKey QtRibbonStandardKey(EStandardKey key) {
     switch (key) {
-        case EStandardKey::Open: return QKeySequence::Open;
-        case EStandardKey::Save: return QKeySequence::Save;
-        case EStandardKey::SaveAs: return QKeySequence::SaveAs;
-        case EStandardKey::Close: return QKeySequence::Close;
-        case EStandardKey::Quit: return QKeySequence::Quit;
-        case EStandardKey::Undo: return QKeySequence::Undo;
-        case EStandardKey::Redo: return QKeySequence::Redo;
-        case EStandardKey::Find: return QKeySequence::Find;
-        case EStandardKey::Print: return QKeySequence::Print;
-        case EStandardKey::HelpContents: return QKeySequence::HelpContents;
-        case EStandardKey::None: break;
+    case EStandardKey::Open: return QKeySequence::Open;
+    case EStandardKey::Save: return QKeySequence::Save;
+    case EStandardKey::SaveAs: return QKeySequence::SaveAs;
+    case EStandardKey::Close: return QKeySequence::Close;
+    case EStandardKey::Quit: return QKeySequence::Quit;
+    case EStandardKey::Undo: return QKeySequence::Undo;
+    case EStandardKey::Redo: return QKeySequence::Redo;
+    case EStandardKey::Find: return QKeySequence::Find;
+    case EStandardKey::Print: return QKeySequence::Print;
+    case EStandardKey::HelpContents: return QKeySequence::HelpContents;
+    case EStandardKey::None: break;
     }
     return QKeySequence::UnknownKey;
 }
@@ -76,7 +76,8 @@ QList<QKeySequence> QtRibbonKeySequences(const SRibbonAccelerator& accelerator) 
     QList<QKeySequence> keys = QKeySequence::keyBindings(QtRibbonStandardKey(accelerator.m_standardKey));
     if (keys.isEmpty() && accelerator.m_standardKey == EStandardKey::SaveAs)
         keys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    if (keys.isEmpty() && accelerator.m_standardKey == EStandardKey::Quit) keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    if (keys.isEmpty() && accelerator.m_standardKey == EStandardKey::Quit)
+        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
     return keys;
 }
 
