@@ -100,12 +100,6 @@ protected:
     /// Presses and releases a key on the focused widget as the window system would deliver
     /// it: Qt offers it to the focused widget first, then to the window's shortcuts.
     static void Press(int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
-        // A closed dialog leaves no active window on the offscreen platform; a desktop gives
-        // the activation back to the main window.
-        if (!QApplication::activeWindow() && KeysTestMainWindow()) {
-            KeysTestMainWindow()->activateWindow();
-            QCoreApplication::processEvents();
-        }
         QWidget* pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         ASSERT_NE(pTarget, nullptr);
         QKeyEvent press(QEvent::KeyPress, nKey, modifiers, text);
@@ -163,13 +157,15 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
         const QString text = pShortcut->key().toString(QKeySequence::PortableText);
         EXPECT_TRUE(keys.emplace(text, nId).second) << text.toStdString() << " for " << nId << " and " << keys[text];
     }
+    // The number pad's keys are read from the key presses (pressed below).
     for (const SRibbonAccelerator& accelerator : app.GetMainFrame()->GetCommandTable().GetAccelerators())
-        EXPECT_TRUE(bound.count(accelerator.m_nId)) << accelerator.m_nId;
+        if (accelerator.m_strKeys.rfind("Num+", 0) != 0) {
+            EXPECT_TRUE(bound.count(accelerator.m_nId)) << accelerator.m_nId;
+        }
     EXPECT_EQ(keys[QStringLiteral("Ctrl+N")], 57600);
     EXPECT_EQ(keys[QStringLiteral("Ctrl+O")], 57601);
     EXPECT_EQ(keys[QStringLiteral("Ctrl+Z")], 57643);
     EXPECT_EQ(keys[QStringLiteral("Ctrl+Shift+A")], 41140);
-    EXPECT_EQ(keys[QStringLiteral("Num++")], 38991);
 
     // The ribbon shows the keys: tooltips of buttons and quick-access entries, the menu column.
     auto* pUndo = pWindow->findChild<QToolButton*>(QStringLiteral("cmd_57643"));
@@ -218,7 +214,9 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     }
     EXPECT_EQ(modals.Take(), std::vector<std::string>{});
 
-    // The number pad zooms: in, out, fit.
+    // The number pad zooms: in, out, fit; the main keyboard's plus does not.
+    Press(Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    EXPECT_EQ(app.GetMainFrame()->GetZoom(), 100);
     Press(Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
     EXPECT_EQ(app.GetMainFrame()->GetZoom(), 150);
     Press(Qt::Key_Minus, Qt::KeypadModifier, QStringLiteral("-"));
@@ -241,6 +239,8 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     const std::vector<std::string> opened = modals.Take();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("QFileDialog: ", 0), 0u) << opened[0];
+    // The main window has the focus again (no window manager gives it back here).
+    EXPECT_EQ(QApplication::activeWindow(), pWindow);
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc) << "cancelling the dialog keeps the school";
     Press(Qt::Key_F1);
     Settle();

@@ -1,5 +1,8 @@
 #include "platform/qt/CQtRibbonHost.h"
 
+#include <functional>
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -7,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +23,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,6 +94,13 @@ QString QtRibbonMenuText(const SRibbonControl& control) {
     return text;
 }
 
+/// Whether the focused widget types text itself (a number-pad key is its character there).
+bool QtRibbonIsTextField(const QWidget* pWidget) {
+    if (const auto* pCombo = qobject_cast<const QComboBox*>(pWidget)) return pCombo->isEditable();
+    return pWidget && (pWidget->inherits("QLineEdit") || pWidget->inherits("QAbstractSpinBox") ||
+                       pWidget->inherits("QTextEdit") || pWidget->inherits("QPlainTextEdit"));
+}
+
 bool QtRibbonSameAccelerators(const std::vector<SRibbonAccelerator>& a, const std::vector<SRibbonAccelerator>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -98,6 +110,51 @@ bool QtRibbonSameAccelerators(const std::vector<SRibbonAccelerator>& a, const st
 }
 
 }  // namespace
+
+/// Watches the application's events for the main window's keys.
+/// - The number-pad keys: Qt's shortcut map on X11 does not tell the number pad's plus from
+///   the main keyboard's, so these keys are taken from the key presses of the main window's
+///   focused widget instead of a QShortcut.
+/// - Without a window manager nobody gives the main window the focus back when a dialog or
+///   message box closes, and its keys would stay dead until a click. When a modal window hides
+///   and leaves no active window behind, the main window takes the focus again (with a window
+///   manager it has it already by then).
+class CQtRibbonKeyWatch final : public QObject {
+public:
+    std::function<void(int)> m_onKey;
+    QPointer<QWidget> m_pWindow;
+    std::vector<std::pair<QKeyCombination, int>> m_keys;
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        // Only a modal window: it closes on the user's answer inside it, so the program had the
+        // focus and never takes it from another one.
+        if (pEvent->type() == QEvent::Hide && pWatched->isWidgetType() && m_pWindow && pWatched != m_pWindow &&
+            static_cast<QWidget*>(pWatched)->isWindow() && static_cast<QWidget*>(pWatched)->isModal()) {
+            QTimer::singleShot(0, m_pWindow, [pWindow = m_pWindow] {
+                const QWidget* pActive = QApplication::activeWindow();
+                if (!pWindow || !pWindow->isVisible() || QApplication::activeModalWidget() ||
+                    QApplication::activePopupWidget() || (pActive && pActive->isVisible()))
+                    return;
+                pWindow->activateWindow();
+            });
+            return false;
+        }
+        if (pEvent->type() != QEvent::KeyPress || !pWatched->isWidgetType() || !m_pWindow) return false;
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (!(pKey->modifiers() & Qt::KeypadModifier)) return false;
+        auto* pWidget = static_cast<QWidget*>(pWatched);
+        QWidget* pFocus = QApplication::focusWidget();
+        // Once per press: when it reaches the focused widget (or the window without one).
+        if (pWidget->window() != m_pWindow || pWidget != (pFocus ? pFocus : m_pWindow.data())) return false;
+        if (QApplication::activeModalWidget() || QtRibbonIsTextField(pFocus)) return false;
+        for (const auto& [combination, nId] : m_keys) {
+            if (combination != pKey->keyCombination()) continue;
+            if (m_onKey) m_onKey(nId);
+            return true;
+        }
+        return false;
+    }
+};
 
 struct CQtRibbonHost::SImpl {
     QPointer<QMainWindow> m_pWindow;
@@ -118,6 +175,7 @@ struct CQtRibbonHost::SImpl {
     CViewWindow* m_pDocWindow = nullptr;
     std::vector<int> m_tabIds;
     std::vector<QPointer<QShortcut>> m_shortcuts;
+    std::unique_ptr<CQtRibbonKeyWatch> m_pKeypad;
     std::vector<SRibbonAccelerator> m_accelerators;  ///< what m_shortcuts were made from
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
@@ -380,9 +438,22 @@ struct CQtRibbonHost::SImpl {
             if (pShortcut) pShortcut->deleteLater();
         m_shortcuts.clear();
         m_accelerators = accelerators;
+        if (!m_pKeypad) {
+            m_pKeypad = std::make_unique<CQtRibbonKeyWatch>();
+            m_pKeypad->m_onKey = [this](int nId) {
+                if (m_callbacks.m_onAccelerator) m_callbacks.m_onAccelerator(nId);
+            };
+            qApp->installEventFilter(m_pKeypad.get());
+        }
+        m_pKeypad->m_pWindow = m_pWindow;
+        m_pKeypad->m_keys.clear();
         for (const SRibbonAccelerator& accelerator : accelerators) {
             for (const QKeySequence& keys : QtRibbonKeySequences(accelerator)) {
                 if (keys.isEmpty()) continue;
+                if (keys.count() == 1 && (keys[0].keyboardModifiers() & Qt::KeypadModifier)) {
+                    m_pKeypad->m_keys.emplace_back(keys[0], accelerator.m_nId);
+                    continue;
+                }
                 auto* pShortcut = new QShortcut(keys, m_pWindow);
                 pShortcut->setObjectName(QStringLiteral("key_%1").arg(accelerator.m_nId));
                 pShortcut->setProperty("commandId", accelerator.m_nId);
