@@ -108,6 +108,16 @@ protected:
         QApplication::sendEvent(pTarget, &release);
         QCoreApplication::processEvents();
     }
+    /// Presses the first key of a sequence (the key a shortcut of the window is bound to).
+    static void PressSequence(const QKeySequence& keys) {
+        ASSERT_FALSE(keys.isEmpty());
+        Press(keys[0].key(), keys[0].keyboardModifiers());
+    }
+    /// The key the window binds to a command.
+    static QKeySequence BoundKey(QMainWindow* pWindow, int nId) {
+        auto* pShortcut = pWindow->findChild<QShortcut*>(QStringLiteral("key_%1").arg(nId));
+        return pShortcut ? pShortcut->key() : QKeySequence();
+    }
     /// Gives the modal watch time to see and close what a key opened.
     static void Settle() {
         for (int i = 0; i < 5; ++i) {
@@ -212,6 +222,16 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
         // that answers nothing, and said nothing. Once undo is wired, the move comes back here.
         EXPECT_FALSE(app.GetMainFrame()->OnAccelerator(57643)) << "undo ran, yet Ctrl+Z did not undo the move";
     }
+    // Redo takes the undone move again.
+    const bool bUndone = pKarta->IsPlaced();
+    PressSequence(BoundKey(pWindow, 57644));
+    Settle();
+    if (bUndone) {
+        EXPECT_FALSE(pKarta->IsPlaced()) << "redo took the move again";
+    } else {
+        // As undo: not wired to the main window yet, the key does nothing and says nothing.
+        EXPECT_FALSE(app.GetMainFrame()->OnAccelerator(57644));
+    }
     EXPECT_EQ(modals.Take(), std::vector<std::string>{});
 
     // The number pad zooms: in, out, fit; the main keyboard's plus does not.
@@ -246,6 +266,17 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     Settle();
     EXPECT_EQ(m_pShell->m_opened.size(), 1u);
 
+    // Save As asks for a file name in a file dialog, once the command is there.
+    PressSequence(BoundKey(pWindow, 57604));
+    Settle();
+    const std::vector<std::string> savedAs = modals.Take();
+    if (savedAs.empty()) {
+        EXPECT_FALSE(app.GetMainFrame()->OnAccelerator(57604)) << "Save As ran without a dialog";
+    } else {
+        EXPECT_NE(savedAs[0].find("FileDialog"), std::string::npos) << savedAs[0];
+    }
+    EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+
     // Keys of commands that are not there yet do nothing and say nothing.
     for (const auto& [nKey, modifiers] :
          std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier},
@@ -268,6 +299,16 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     pFind = pWindow->findChild<QLineEdit*>(QStringLiteral("puxFindBox"));
     ASSERT_NE(pFind, nullptr);
     EXPECT_FALSE(pFind->hasFocus());
+
+    // Ctrl+N starts a new school, once the command is there.
+    Press(Qt::Key_N, Qt::ControlModifier);
+    Settle();
+    const bool bNewAsked = !modals.Take().empty();
+    if (CPuxDoc* pNew = app.GetActiveFrameDocument()) {
+        pNew->SetModifiedFlag(false);  // so that quitting asks nothing
+    } else if (!bNewAsked) {
+        EXPECT_FALSE(app.GetMainFrame()->OnAccelerator(57600)) << "File New ran, yet Ctrl+N did nothing";
+    }
 
     // Ctrl+Q ends the program.
     Press(Qt::Key_Q, Qt::ControlModifier);
