@@ -180,6 +180,11 @@ struct CQtRibbonHost::SImpl {
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
 
+    ~SImpl() {
+        // The shortcuts call back into this host: they go with it, even while the window stays.
+        for (QPointer<QShortcut>& pShortcut : m_shortcuts) delete pShortcut.data();
+    }
+
     void Command(int nId) const {
         if (m_callbacks.m_onCommand) m_callbacks.m_onCommand(nId);
     }
