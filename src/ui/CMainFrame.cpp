@@ -150,8 +150,9 @@ bool CMainFrame::RunCommand(int nId) {
         case 57665:
             if (auto pWindow = GetMainWindowHost()) pWindow->CloseMainWindow();
             return true;
-        default: return false;
-        }
+        default: break;
+    }
+    return false;
 }
 
 void CMainFrame::SetZoom(int nZoom) {
