@@ -14,6 +14,18 @@ class CViewWindow;
 
 enum class ERibbonControlKind { Button, Popup, DropDown, Label, CheckBox, GalleryCombo, FindBox, Static };
 
+/// The desktop's standard keys of a command, as the GUI back-end knows them for its platform
+/// (Open is Ctrl+O on most desktops). None: the command has no standard key.
+enum class EStandardKey { None, Open, Save, SaveAs, Close, Quit, Undo, Redo, Find, Print, HelpContents };
+
+/// A keyboard shortcut of a command: a key written in the portable form ("Ctrl+Shift+A",
+/// "Num+/" for a key of the number pad) or one of the desktop's standard keys.
+struct SRibbonAccelerator {
+    int m_nId = 0;
+    std::string m_strKeys;
+    EStandardKey m_standardKey = EStandardKey::None;
+};
+
 /// Button styles: automatic, caption only, icon and caption, large (icon above caption).
 enum class ERibbonButtonStyle { Automatic = 0, CaptionOnly = 1, IconAndCaption = 3, Large = 4 };
 
@@ -29,6 +41,7 @@ struct SRibbonControl {
     std::string m_strCaptionId;  ///< a text the caption is made from instead of the command table's
     std::string m_strDescription;
     std::string m_strTooltip;
+    std::string m_strKeys;  ///< the keyboard shortcut as the user reads it, shown beside menu entries
     std::string m_strIconName;
     std::map<int, std::string> m_icons;  ///< pixel size -> PNG file
     std::vector<SRibbonControl> m_items;  ///< popup, drop-down and gallery contents
@@ -55,6 +68,7 @@ struct SRibbonModel {
     int m_nFontSize = 12;
     bool m_bQuickAccessBelow = false;
     bool m_bMinimised = false;
+    std::vector<SRibbonAccelerator> m_accelerators;  ///< the main window's keyboard shortcuts
 };
 
 /// The look of the main window: the ribbon's colour scheme (692 blue, 693 black, 694 silver,
@@ -97,6 +111,8 @@ struct SRibbonCallbacks {
     std::function<void(int)> m_onFindResultChosen;         ///< index of the chosen find result
     /// An entry of the start screen was chosen: its list (EStartScreenList) and its index.
     std::function<void(int nList, int nIndex)> m_onStartScreenChoice;
+    /// The key of an accelerator was pressed (never while an edit field takes that key).
+    std::function<void(int)> m_onAccelerator;
 };
 
 /// Slider scroll codes, as the zoom logic reads them.
@@ -125,6 +141,10 @@ public:
     virtual void ShowStartScreen(const SStartScreenModel* /*pScreen*/) {}
     /// Shows a small menu at the zoom pane; answers the chosen entry's index, -1 when dismissed.
     virtual int TrackZoomMenu(const std::vector<std::string>& entries) = 0;
+    /// Puts the keyboard focus into the find box (with its text selected).
+    virtual void FocusFindBox() {}
+    /// The text of a standard key on this desktop ("Ctrl+O"); empty when the host has none.
+    virtual std::string GetStandardKeyText(EStandardKey /*key*/) const { return {}; }
 };
 
 /// Installs the host; null returns to headless running.

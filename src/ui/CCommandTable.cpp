@@ -12,9 +12,18 @@ struct SCommandTableRow {
     const char* m_caption;
     const char* m_icon;
     const char* m_description;
+    /// The command's own shortcut in portable form ("Ctrl+L", "Num+/"), else the desktop's
+    /// standard key, if any.
+    const char* m_keys = "";
+    EStandardKey m_standardKey = EStandardKey::None;
 };
 
-// The fixed rows: id, caption (text id or literal), icon name, description.
+using ECommandTableKey = EStandardKey;
+
+// The fixed rows: id, caption (text id or literal), icon name, description, and the keyboard
+// shortcut: the program's own key, or the desktop's standard key where the program names none.
+// Commands reached by their key only have rows of their own without a caption.
+// clang-format off
 const SCommandTableRow kCommandTableRows[] = {
     {109, "#1653", "tip", ""}, {684, "#2672", "", ""}, {685, "#2792", "", ""}, {686, "#2819", "", ""},
     {687, "#2672", "export", ""}, {688, "#2792", "import", ""}, {689, "#2819", "compare", ""},
@@ -51,38 +60,56 @@ const SCommandTableRow kCommandTableRows[] = {
     {32772, "#3223", "gener", ""}, {32773, "#4382", "gener_cloud", ""}, {32774, "#1038", "teacher", ""},
     {32775, "#1021", "subject", ""}, {32776, "#1026", "class", ""}, {32777, "#1085", "room", ""},
     {32778, "#2968", "school", ""}, {32780, "#3148", "school", ""}, {35782, "#1609", "view_define", ""},
-    {35902, "#1000", "", ""}, {35905, "#1620", "remove", ""}, {35906, "#1618", "lock", ""}, {35907, "#1619", "unlock", ""},
+    {35902, "#1000", "", ""}, {35905, "#1620", "remove", ""}, {35906, "#1618", "lock", ""},
+    {35907, "#1619", "unlock", ""},
     {35908, "#2791", "", ""}, {35935, "#1616", "verification", ""}, {35936, "#1590", "print_area", ""},
     {36940, "#1615", "parameters", ""}, {36941, "#1631", "contactus", ""}, {36942, "#1599", "wizard", ""},
     {36943, "#4155", "advisor", ""}, {37955, "#2047", "test", ""}, {37958, "#1613", "improve", ""},
     {37959, "#1617", "assignclassrooms", ""}, {38961, "#2614", "relation", ""}, {38969, "#1629", "tutorial", ""},
     {38979, "#2631", "", ""}, {38980, "100%", "", ""}, {38981, "50%", "", ""}, {38982, "200%", "", ""},
-    {38984, "#2829", "zoom_ok", ""}, {40385, "#3994", "analyze", ""}, {40386, "#3995", "", ""}, {40387, "#3996", "", ""},
+    {38984, "#2829", "zoom_ok", "", "Num+/"}, {40385, "#3994", "analyze", ""}, {40386, "#3995", "", ""},
+    {40387, "#3996", "", ""},
     {40388, "Extended tests - by constraints", "", ""}, {40389, "#3997", "", ""}, {41008, "#3263", "seminar", ""},
     {41009, "#2635", "lang", ""}, {41010, "#2657", "check", ""}, {41149, "#1240", "statistics", ""},
-    {41152, "#2785", "change", ""}, {41154, "#2793", "", ""}, {41157, "#2821", "", ""}, {41158, "#2820", "", ""},
+    {41152, "#2785", "change", ""}, {41154, "#2793", "", ""}, {41157, "#2821", "", ""},
+    {41158, "#2820", "", "", "Ctrl+L"},
     {41175, "#3269", "help", "#3026"}, {41176, "#3027", "like", ""}, {41177, "#3683", "morvix", ""},
     {41180, "#3031", "look", ""}, {41186, "#3045", "demofiles", ""}, {41308, "#2713", "settings_adv", ""},
-    {41311, "#3316", "settings_basic", ""}, {41321, "#3204", "onlinehelp", ""}, {41322, "#4047", "help_tr", ""},
+    {41311, "#3316", "settings_basic", ""}, {41321, "#3204", "onlinehelp", "", "", ECommandTableKey::HelpContents},
+    {41322, "#4047", "help_tr", ""},
     {41323, "#3050", "help", ""}, {41324, "Uzaktan Yard\xc4\xb1m", "remotedesktop", ""},
     {41325, "Remote support", "remotedesktop", ""}, {41340, "#3093", "", ""}, {41342, "1", "", ""},
     {41343, "2", "", ""}, {41344, "3", "", ""}, {41345, "4", "", ""}, {41346, "5", "", ""}, {41347, "6", "", ""},
     {41348, "7", "", ""}, {41349, "8", "", ""}, {41350, "9", "", ""}, {41351, "10", "", ""}, {41352, "11", "", ""},
     {41353, "12", "", ""}, {41354, "13", "", ""}, {41460, "#3117", "show_tabs", ""}, {42483, "#2634", "", ""},
     {42495, "#3248", "", ""}, {42498, "#3249", "", ""}, {42499, "#1085", "", ""}, {42501, "#3719", "constraints", ""},
-    {42712, "#3342", "preview_modify", ""}, {42716, "#3349", "preview_back", ""}, {42717, "#3350", "preview_forward", ""},
+    {42712, "#3342", "preview_modify", ""}, {42716, "#3349", "preview_back", ""},
+    {42717, "#3350", "preview_forward", ""},
     {42718, "#3348", "turn_off", ""}, {42721, "#3508", "filter", ""}, {42722, "#3124", "preview_design", ""},
     {42723, "#3346", "preview_color", ""}, {42724, "#3344", "preview_extracolumns", ""},
     {42730, "#3345", "preview_sizes", ""}, {42731, "#3343", "preview_global", ""}, {42733, "#3341", "", ""},
     {42734, "#1324", "preview_style", ""}, {42735, "Zezuda", "zezuda", ""}, {42745, "#3771", "translate", ""},
     {42749, "#1514", "", ""}, {42750, "#1591", "printer", ""}, {45754, "#3788", "columns", ""},
     {45755, "#3787", "text", ""}, {45771, "Main Settings", "world", ""}, {45775, "#4338", "", ""},
-    {45776, "#2864", "text", ""}, {57600, "#1585", "file_new", ""}, {57601, "#1586", "open", ""},
-    {57602, "#1587", "close", ""}, {57603, "#1588", "save", ""}, {57604, "#1589", "saveas", ""},
-    {57606, "#1593", "", ""}, {57607, "#1591", "", ""}, {57609, "#1592", "print_preview", ""},
-    {57612, "#1594", "email", "#2676"}, {57643, "#2629", "undo", ""}, {57644, "#2630", "redo", ""},
-    {57649, "#1628", "", ""}, {57664, "#1630", "about", ""}, {57665, "#1200", "", ""}, {59393, "#2633", "", ""},
+    {45776, "#2864", "text", ""}, {57600, "#1585", "file_new", "", "Ctrl+N"},
+    {57601, "#1586", "open", "", "", ECommandTableKey::Open},
+    {57602, "#1587", "close", "", "", ECommandTableKey::Close},
+    {57603, "#1588", "save", "", "", ECommandTableKey::Save},
+    {57604, "#1589", "saveas", "", "", ECommandTableKey::SaveAs},
+    {57606, "#1593", "", ""}, {57607, "#1591", "", "", "", ECommandTableKey::Print},
+    {57609, "#1592", "print_preview", ""},
+    {57612, "#1594", "email", "#2676"}, {57643, "#2629", "undo", "", "", ECommandTableKey::Undo},
+    {57644, "#2630", "redo", "", "", ECommandTableKey::Redo},
+    {57649, "#1628", "", ""}, {57664, "#1630", "about", ""}, {57665, "#1200", "", "", "", ECommandTableKey::Quit},
+    {59393, "#2633", "", ""},
+    {42704, "#3621", "", "", "", ECommandTableKey::Find}, {42732, "", "", "", "Ctrl+I"},
+    {41023, "", "", "", "Ctrl+Alt+Shift+E"},
+    {41141, "", "", "", "Ctrl+Shift+W"}, {41140, "", "", "", "Ctrl+Shift+A"}, {41147, "", "", "", "Ctrl+Shift+O"},
+    {41171, "", "", "", "Ctrl+Shift+E"}, {45769, "", "", "", "Ctrl+Shift+I"}, {45759, "", "", "", "Ctrl+Alt+Shift+B"},
+    {45764, "", "", "", "Ctrl+Alt+Shift+F"}, {38991, "", "", "", "Num++"}, {38992, "", "", "", "Num+-"},
+    {41148, "", "", "", "Num+*"}, {41362, "#3124", "preview_design", "", "Ctrl+D"},
 };
+// clang-format on
 
 const SCommandTableRow* FindCommandTableRow(int nId) {
     for (const SCommandTableRow& row : kCommandTableRows)
@@ -116,10 +143,11 @@ std::string FinishCommandText(const std::string& text) {
     return TrimCommandTextEnd(out);
 }
 
-std::string MakeCommandTooltip(const std::string& caption, const std::string& description) {
+std::string MakeCommandTooltip(const std::string& caption, const std::string& description, const std::string& keys) {
     std::string tip;
     for (char c : caption)
         if (c != '&') tip += c;
+    if (!keys.empty()) tip += (tip.empty() ? "(" : " (") + keys + ")";
     return tip + "\n" + description;
 }
 
@@ -129,6 +157,14 @@ std::vector<int> CCommandTable::GetFixedIds() const {
     std::vector<int> ids;
     for (const SCommandTableRow& row : kCommandTableRows) ids.push_back(row.m_nId);
     return ids;
+}
+
+std::vector<SRibbonAccelerator> CCommandTable::GetAccelerators() const {
+    std::vector<SRibbonAccelerator> accelerators;
+    for (const SCommandTableRow& row : kCommandTableRows)
+        if (*row.m_keys || row.m_standardKey != EStandardKey::None)
+            accelerators.push_back({row.m_nId, row.m_keys, row.m_standardKey});
+    return accelerators;
 }
 
 std::optional<SExchangeBackendInfo> CCommandTable::GetExchangeBackend(int nFormat, bool bExport) const {
@@ -177,6 +213,9 @@ SCommandInfo CCommandTable::GetCommandInfo(int nId) const {
     }
     info.m_strCaption = FinishCommandText(caption);
     info.m_strDescription = FinishCommandText(pRow->m_description);
+    info.m_strKeys = pRow->m_keys;
+    if (info.m_strKeys.empty() && pRow->m_standardKey != EStandardKey::None && m_keyNamer)
+        info.m_strKeys = m_keyNamer(pRow->m_standardKey);
     return info;
 }
 
@@ -185,7 +224,8 @@ void CCommandTable::ApplyCommandInfo(SRibbonControl& control) const {
     if (!control.m_strCaptionId.empty()) info.m_strCaption = FinishCommandText(control.m_strCaptionId);
     if (!info.m_strCaption.empty()) control.m_strCaption = info.m_strCaption;
     control.m_strDescription = info.m_strDescription;
-    control.m_strTooltip = MakeCommandTooltip(info.m_strCaption, info.m_strDescription);
+    control.m_strTooltip = MakeCommandTooltip(info.m_strCaption, info.m_strDescription, info.m_strKeys);
+    control.m_strKeys = info.m_strKeys;
     if (!info.m_strIconName.empty()) control.m_strIconName = info.m_strIconName;
     ApplyCommandInfo(control.m_items);
 }

@@ -2,7 +2,8 @@
 // The command table: every ribbon control, menu item and tab is known by its command id,
 // and its caption, description and icon name come only from here. Captions and
 // descriptions are translated and finished (cut before a TAB, trailing " .:>" removed);
-// the exchange rows are computed from the exchange back-ends.
+// the exchange rows are computed from the exchange back-ends. A row also names the
+// command's keyboard shortcut, if it has one: the main window's accelerators are these.
 
 #include <functional>
 #include <map>
@@ -28,6 +29,7 @@ struct SCommandInfo {
     std::string m_strCaption;
     std::string m_strDescription;
     std::string m_strIconName;
+    std::string m_strKeys;  ///< the keyboard shortcut as the user reads it ("Ctrl+L"), or empty
 };
 
 /// The icon name of a country code: "flag_" and the first two letters, none for an empty
@@ -35,8 +37,10 @@ struct SCommandInfo {
 std::string GetFlagIconName(const std::string& countryCode);
 /// Translates, cuts before the first TAB and trims trailing " ", ".", ":" and ">".
 std::string FinishCommandText(const std::string& text);
-/// The tooltip of a caption and description: the caption without "&", "\n", the description.
-std::string MakeCommandTooltip(const std::string& caption, const std::string& description);
+/// The tooltip of a caption and description: the caption without "&" (and the keyboard
+/// shortcut in brackets when there is one), "\n", the description.
+std::string MakeCommandTooltip(const std::string& caption, const std::string& description,
+                               const std::string& keys = {});
 
 class CCommandTable {
 public:
@@ -45,6 +49,9 @@ public:
     void SetDistributorName(const std::string& name) { m_strDistributor = name; }
     void SetVendorIconExists(bool bExists) { m_bVendorIcon = bExists; }
     void SetOnlinePartner(bool bPartner) { m_bOnlinePartner = bPartner; }
+    /// How the desktop writes its standard keys (the GUI back-end knows); without it a command
+    /// whose shortcut is a standard key shows no key text.
+    void SetStandardKeyNamer(std::function<std::string(EStandardKey)> namer) { m_keyNamer = std::move(namer); }
 
     /// The finished caption and description and the row's icon name; empty for an unknown id.
     SCommandInfo GetCommandInfo(int nId) const;
@@ -52,6 +59,8 @@ public:
     bool HasRow(int nId) const;
     /// Every id with a fixed row.
     std::vector<int> GetFixedIds() const;
+    /// The keyboard shortcuts: every row that names a key, in the table's order.
+    std::vector<SRibbonAccelerator> GetAccelerators() const;
     /// The back-end of an exchange format in a direction (none without back-ends).
     std::optional<SExchangeBackendInfo> GetExchangeBackend(int nFormat, bool bExport) const;
 
@@ -65,6 +74,7 @@ private:
     std::string m_strDistributor;
     bool m_bVendorIcon = false;
     bool m_bOnlinePartner = false;
+    std::function<std::string(EStandardKey)> m_keyNamer;
 };
 
 /// Finds and loads command icons from the skin folders at the sizes the font size needs,

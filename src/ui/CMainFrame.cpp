@@ -17,11 +17,16 @@ CMainFrame::~CMainFrame() = default;
 bool CMainFrame::CreateRibbon(const SRibbonLayoutOptions& options, std::shared_ptr<IRibbonHost> host) {
     m_options = options;
     m_pHost = std::move(host);
+    if (m_pHost)
+        m_table.SetStandardKeyNamer(
+            [pHost = m_pHost.get()](EStandardKey key) { return pHost->GetStandardKeyText(key); });
     m_model = CRibbonLayout::Build(options, m_table);
+    m_model.m_accelerators = m_table.GetAccelerators();
     CRibbonLayout::ApplyCommandTable(m_model, m_table, m_icons);
     if (!m_pHost) return true;
     SRibbonCallbacks callbacks;
     callbacks.m_onCommand = [this](int nId) { OnCommand(nId); };
+    callbacks.m_onAccelerator = [this](int nId) { OnAccelerator(nId); };
     callbacks.m_onZoomScroll = [this](int nCode, int nPosition) { OnZoomScroll(nCode, nPosition); };
     callbacks.m_onZoomPaneClick = [this] { OnZoomPaneClick(); };
     callbacks.m_onFindText = [this](const std::string& text) { OnFindText(text); };
@@ -87,34 +92,71 @@ void CMainFrame::SelectFirstTab() {
 }
 
 void CMainFrame::OnCommand(int nId) {
-    if (m_commandHandler && m_commandHandler(nId)) return;
-    switch (nId) {
-        case 1997:
-            if (m_pHost && !m_model.m_tabs.empty()) m_pHost->SelectTab(m_model.m_tabs.front().m_nId);
-            return;
-        case 42498:
-            m_model.m_bMinimised = !m_model.m_bMinimised;
-            if (SRibbonControl* p = CRibbonLayout::FindControl(m_model, 42498)) p->m_bChecked = !m_model.m_bMinimised;
-            PushModel();
-            return;
-        case 42495:
-            m_model.m_bQuickAccessBelow = !m_model.m_bQuickAccessBelow;
-            if (SRibbonControl* p = CRibbonLayout::FindControl(m_model, 42495)) p->m_bChecked = m_model.m_bQuickAccessBelow;
-            PushModel();
-            return;
-        case 38980: SetZoom(100); return;
-        case 38981: SetZoom(50); return;
-        case 38982: SetZoom(200); return;
-        case 38984: SetZoom(-1); return;
-        case 57665:
-            if (auto pWindow = GetMainWindowHost()) pWindow->CloseMainWindow();
-            return;
-        default: break;
-    }
+    if (RunCommand(nId)) return;
     const std::string caption = m_table.GetCommandInfo(nId).m_strCaption;
     std::string text = TranslateText("#4390");
     if (!caption.empty() && caption != "???") text = caption + ": " + text;
     tyvBox(text, "", MB_OK | MB_ICONINFORMATION);
+}
+
+bool CMainFrame::IsCommandShown(int nId) const {
+    bool bAny = false;
+    bool bShown = false;
+    const auto visit = [&](const auto& self, const std::vector<SRibbonControl>& controls) -> void {
+        for (const SRibbonControl& control : controls) {
+            if (control.m_nId == nId) {
+                bAny = true;
+                bShown = bShown || control.m_bVisible;
+            }
+            self(self, control.m_items);
+        }
+    };
+    visit(visit, m_model.m_systemButton.m_items);
+    visit(visit, m_model.m_tabRow);
+    visit(visit, m_model.m_quickAccess);
+    for (const SRibbonTab& tab : m_model.m_tabs)
+        for (const SRibbonGroup& group : tab.m_groups) visit(visit, group.m_controls);
+    return !bAny || bShown;
+}
+
+bool CMainFrame::OnAccelerator(int nId) {
+    // A command the window does not show (the find box without a school) is out of reach.
+    if (!IsCommandShown(nId)) return false;
+    if (nId == 42704) {
+        if (m_pHost) m_pHost->FocusFindBox();
+        return true;
+    }
+    return RunCommand(nId);
+}
+
+bool CMainFrame::RunCommand(int nId) {
+    if (m_commandHandler && m_commandHandler(nId)) return true;
+    switch (nId) {
+        case 1997:
+            if (m_pHost && !m_model.m_tabs.empty()) m_pHost->SelectTab(m_model.m_tabs.front().m_nId);
+            return true;
+        case 42498:
+            m_model.m_bMinimised = !m_model.m_bMinimised;
+            if (SRibbonControl* p = CRibbonLayout::FindControl(m_model, 42498)) p->m_bChecked = !m_model.m_bMinimised;
+            PushModel();
+            return true;
+        case 42495:
+            m_model.m_bQuickAccessBelow = !m_model.m_bQuickAccessBelow;
+            if (SRibbonControl* p = CRibbonLayout::FindControl(m_model, 42495)) p->m_bChecked = m_model.m_bQuickAccessBelow;
+            PushModel();
+            return true;
+        case 38980: SetZoom(100); return true;
+        case 38981: SetZoom(50); return true;
+        case 38982: SetZoom(200); return true;
+        case 38984: SetZoom(-1); return true;
+        case 38991: SetZoom(ZoomKeyStep(m_nZoom, true)); return true;
+        case 38992: SetZoom(ZoomKeyStep(m_nZoom, false)); return true;
+        case 57665:
+            if (auto pWindow = GetMainWindowHost()) pWindow->CloseMainWindow();
+            return true;
+        default: break;
+    }
+    return false;
 }
 
 void CMainFrame::SetZoom(int nZoom) {

@@ -64,6 +64,10 @@ public:
 
     /// A command from the ribbon, the file menu or the quick-access bar.
     void OnCommand(int nId);
+    /// A command's keyboard shortcut: the command's own handler, as its ribbon control runs it;
+    /// a command whose controls are all hidden, or that is not available yet, does nothing
+    /// and says nothing. True when the command ran.
+    bool OnAccelerator(int nId);
     /// Commands that the application handles first (answers true when it did).
     void SetCommandHandler(std::function<bool(int)> handler) { m_commandHandler = std::move(handler); }
 
@@ -82,6 +86,9 @@ public:
 private:
     /// The galleries' items and visibility in the model (CMainFrame_Galleries.cpp).
     void FillDocumentGalleries();
+    /// Runs the command; false when nothing handles it (not available yet).
+    bool RunCommand(int nId);
+    bool IsCommandShown(int nId) const;
     void UpdateZoomPanes();
     void PushModel();
     std::vector<const CRokObjectBase*> SearchableRecords() const;

@@ -25,3 +25,10 @@ std::string ZoomPaneText(int nZoom) {
     if (nZoom == -1) return TranslateText("#3510");
     return std::to_string(std::min(nZoom, 400)) + "%";
 }
+
+int ZoomKeyStep(int nZoom, bool bIn) {
+    const int nFrom = nZoom < 0 ? 100 : nZoom;
+    if (!bIn) return std::max(nFrom * 2 / 3, 1);
+    const int nTo = nFrom * 3 / 2;
+    return std::min(nTo == nFrom ? nFrom + 1 : nTo, 3000);
+}

@@ -10,3 +10,6 @@ int ApplyZoomScroll(int nCode, int nZoom, int nSliderPosition);
 int ZoomSliderPosition(int nZoom);
 /// The zoom pane's text: "%i%%" of the zoom, the text of "#3510" for -1, 400 above it.
 std::string ZoomPaneText(int nZoom);
+/// One step of the zoom keys: in multiplies by 1.5 (at least one more, at most 3000), out
+/// divides by 1.5 (at least 1); fit to window (-1) counts as 100.
+int ZoomKeyStep(int nZoom, bool bIn);

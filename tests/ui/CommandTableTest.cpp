@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,66 @@ TEST_F(CommandTableTest, TextsAreTranslatedCutAtTheTabAndTrimmed) {
     EXPECT_EQ(unknown.m_strCaption, "kept");
     EXPECT_EQ(unknown.m_strDescription, "");
     EXPECT_EQ(unknown.m_strTooltip, "\n");
+}
+
+TEST_F(CommandTableTest, EveryCommandKeyIsInTheTableOnce) {
+    // The program's own keys, and the desktop's standard keys of the commands that have none.
+    const std::map<int, std::string> own{{57600, "Ctrl+N"},
+                                         {41158, "Ctrl+L"},
+                                         {42732, "Ctrl+I"},
+                                         {41140, "Ctrl+Shift+A"},
+                                         {41023, "Ctrl+Alt+Shift+E"},
+                                         {41141, "Ctrl+Shift+W"},
+                                         {41147, "Ctrl+Shift+O"},
+                                         {41171, "Ctrl+Shift+E"},
+                                         {45769, "Ctrl+Shift+I"},
+                                         {45759, "Ctrl+Alt+Shift+B"},
+                                         {45764, "Ctrl+Alt+Shift+F"},
+                                         {41362, "Ctrl+D"},
+                                         {38984, "Num+/"},
+                                         {38991, "Num++"},
+                                         {38992, "Num+-"},
+                                         {41148, "Num+*"}};
+    const std::map<int, EStandardKey> standard{{57601, EStandardKey::Open},   {57603, EStandardKey::Save},
+                                               {57604, EStandardKey::SaveAs}, {57602, EStandardKey::Close},
+                                               {57665, EStandardKey::Quit},   {57643, EStandardKey::Undo},
+                                               {57644, EStandardKey::Redo},   {42704, EStandardKey::Find},
+                                               {57607, EStandardKey::Print},  {41321, EStandardKey::HelpContents}};
+    CCommandTable table;
+    std::map<int, std::string> foundOwn;
+    std::map<int, EStandardKey> foundStandard;
+    for (const SRibbonAccelerator& accelerator : table.GetAccelerators()) {
+        EXPECT_TRUE(table.HasRow(accelerator.m_nId));
+        EXPECT_NE(accelerator.m_strKeys.empty(), accelerator.m_standardKey == EStandardKey::None) << accelerator.m_nId;
+        if (!accelerator.m_strKeys.empty())
+            EXPECT_TRUE(foundOwn.emplace(accelerator.m_nId, accelerator.m_strKeys).second);
+        else
+            EXPECT_TRUE(foundStandard.emplace(accelerator.m_nId, accelerator.m_standardKey).second);
+    }
+    EXPECT_EQ(foundOwn, own);
+    EXPECT_EQ(foundStandard, standard);
+}
+
+TEST_F(CommandTableTest, TooltipsAndEntriesShowTheKey) {
+    RegisterTranslation("#2820", "Compare with saved");
+    RegisterTranslation("#1588", "Save\tCtrl+S");
+    CCommandTable table;
+    SRibbonControl compare;
+    compare.m_nId = 41158;
+    table.ApplyCommandInfo(compare);
+    EXPECT_EQ(compare.m_strTooltip, "Compare with saved (Ctrl+L)\n");
+    EXPECT_EQ(compare.m_strKeys, "Ctrl+L");
+    // A standard key reads as the desktop writes it; without a back-end it is not shown.
+    SRibbonControl save;
+    save.m_nId = 57603;
+    table.ApplyCommandInfo(save);
+    EXPECT_EQ(save.m_strTooltip, "Save\n");
+    table.SetStandardKeyNamer([](EStandardKey key) { return key == EStandardKey::Save ? "Strg+S" : ""; });
+    table.ApplyCommandInfo(save);
+    EXPECT_EQ(save.m_strTooltip, "Save (Strg+S)\n");
+    EXPECT_EQ(save.m_strKeys, "Strg+S");
+    // A command without a key keeps the plain tooltip.
+    EXPECT_EQ(MakeCommandTooltip("&Help", "Ask us", ""), "Help\nAsk us");
 }
 
 TEST_F(CommandTableTest, ExchangeRowsComeFromTheBackEnds) {

@@ -99,6 +99,49 @@ TEST(MainFrameTest, CommandsOfLaterWorkSayNotAvailableYet) {
     ClearAskedBoxes();
 }
 
+TEST(ZoomControlTest, ZoomKeysStepByHalf) {
+    struct SCase {
+        int nZoom;
+        bool bIn;
+        int nExpected;
+    };
+    const SCase cases[] = {{100, true, 150}, {1, true, 2},     {0, true, 1},  {2500, true, 3000}, {3000, true, 3000},
+                           {-1, true, 150},  {100, false, 66}, {1, false, 1}, {-1, false, 66}};
+    for (const SCase& c : cases) EXPECT_EQ(ZoomKeyStep(c.nZoom, c.bIn), c.nExpected) << c.nZoom << " " << c.bIn;
+}
+
+TEST(MainFrameTest, AKeyRunsItsCommandOrStaysQuiet) {
+    ClearAskedBoxes();
+    ClearQueuedAnswers();
+    CMainFrame frame([](const std::string& name) { return "/nonexistent/" + name; }, "/nonexistent/");
+    std::vector<int> handled;
+    frame.SetCommandHandler([&handled](int nId) {
+        if (nId != 57603) return false;
+        handled.push_back(nId);
+        return true;
+    });
+    ASSERT_TRUE(frame.CreateRibbon({}, nullptr));
+    // The model carries the table's keys for the window.
+    bool bUndoKey = false;
+    for (const SRibbonAccelerator& accelerator : frame.GetModel().m_accelerators)
+        bUndoKey = bUndoKey || (accelerator.m_nId == 57643 && accelerator.m_standardKey == EStandardKey::Undo);
+    EXPECT_TRUE(bUndoKey);
+    // The same handler as the ribbon's button.
+    EXPECT_TRUE(frame.OnAccelerator(57603));
+    EXPECT_EQ(handled, std::vector<int>{57603});
+    EXPECT_TRUE(frame.OnAccelerator(38991));
+    EXPECT_EQ(frame.GetZoom(), 150);
+    // A command nothing answers yet: no message, unlike its button.
+    EXPECT_FALSE(frame.OnAccelerator(41158));
+    EXPECT_FALSE(frame.OnAccelerator(41140));
+    EXPECT_TRUE(GetAskedBoxes().empty());
+    frame.OnCommand(41158);
+    EXPECT_EQ(GetAskedBoxes().size(), 1u);
+    // The find box is hidden without a school: its key does nothing.
+    EXPECT_FALSE(frame.OnAccelerator(42704));
+    ClearAskedBoxes();
+}
+
 TEST(MainFrameTest, ALanguageSwitchRewritesEveryCaption) {
     RegisterTranslation("#1586", "Open...\tCtrl+O");
     RegisterTranslation("#1161", "New view");

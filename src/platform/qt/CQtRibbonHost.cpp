@@ -1,6 +1,8 @@
 #include "platform/qt/CQtRibbonHost.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +11,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +22,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -55,7 +60,106 @@ QString QtRibbonTooltip(const SRibbonControl& control) {
     return tip;
 }
 
+QKeySequence::StandardKey QtRibbonStandardKey(EStandardKey key) {
+    switch (key) {
+    case EStandardKey::Open: return QKeySequence::Open;
+    case EStandardKey::Save: return QKeySequence::Save;
+    case EStandardKey::SaveAs: return QKeySequence::SaveAs;
+    case EStandardKey::Close: return QKeySequence::Close;
+    case EStandardKey::Quit: return QKeySequence::Quit;
+    case EStandardKey::Undo: return QKeySequence::Undo;
+    case EStandardKey::Redo: return QKeySequence::Redo;
+    case EStandardKey::Find: return QKeySequence::Find;
+    case EStandardKey::Print: return QKeySequence::Print;
+    case EStandardKey::HelpContents: return QKeySequence::HelpContents;
+    case EStandardKey::None: break;
+    }
+    return QKeySequence::UnknownKey;
+}
+
+/// The key sequences of an accelerator: its own key, or every binding of the standard key.
+/// Some desktops (a plain X server without a desktop environment) bind no key to Save As
+/// and Quit; these take the keys most desktops use.
+QList<QKeySequence> QtRibbonKeySequences(const SRibbonAccelerator& accelerator) {
+    if (!accelerator.m_strKeys.empty())
+        return {QKeySequence::fromString(pux_qt::ToQString(accelerator.m_strKeys), QKeySequence::PortableText)};
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QtRibbonStandardKey(accelerator.m_standardKey));
+    if (keys.isEmpty() && accelerator.m_standardKey == EStandardKey::SaveAs)
+        keys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    if (keys.isEmpty() && accelerator.m_standardKey == EStandardKey::Quit)
+        keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    return keys;
+}
+
+/// A menu entry's text: the caption, and after a tab the key, which the menu shows in its
+/// own column.
+QString QtRibbonMenuText(const SRibbonControl& control) {
+    QString text = QtRibbonCaption(control);
+    if (!control.m_strKeys.empty()) text += '\t' + pux_qt::ToQString(control.m_strKeys);
+    return text;
+}
+
+/// Whether the focused widget types text itself (a number-pad key is its character there).
+bool QtRibbonIsTextField(const QWidget* pWidget) {
+    if (const auto* pCombo = qobject_cast<const QComboBox*>(pWidget)) return pCombo->isEditable();
+    return pWidget && (pWidget->inherits("QLineEdit") || pWidget->inherits("QAbstractSpinBox") ||
+                       pWidget->inherits("QTextEdit") || pWidget->inherits("QPlainTextEdit"));
+}
+
+bool QtRibbonSameAccelerators(const std::vector<SRibbonAccelerator>& a, const std::vector<SRibbonAccelerator>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].m_nId != b[i].m_nId || a[i].m_strKeys != b[i].m_strKeys || a[i].m_standardKey != b[i].m_standardKey)
+            return false;
+    return true;
+}
+
 }  // namespace
+
+/// Watches the application's events for the main window's keys.
+/// - The number-pad keys: Qt's shortcut map on X11 does not tell the number pad's plus from
+///   the main keyboard's, so these keys are taken from the key presses of the main window's
+///   focused widget instead of a QShortcut.
+/// - Without a window manager nobody gives the main window the focus back when a dialog or
+///   message box closes, and its keys would stay dead until a click. When a modal window hides
+///   and leaves no active window behind, the main window takes the focus again (with a window
+///   manager it has it already by then).
+class CQtRibbonKeyWatch final : public QObject {
+public:
+    std::function<void(int)> m_onKey;
+    QPointer<QWidget> m_pWindow;
+    std::vector<std::pair<QKeyCombination, int>> m_keys;
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        // Only a modal window: it closes on the user's answer inside it, so the program had the
+        // focus and never takes it from another one.
+        if (pEvent->type() == QEvent::Hide && pWatched->isWidgetType() && m_pWindow && pWatched != m_pWindow &&
+            static_cast<QWidget*>(pWatched)->isWindow() && static_cast<QWidget*>(pWatched)->isModal()) {
+            QTimer::singleShot(0, m_pWindow, [pWindow = m_pWindow] {
+                const QWidget* pActive = QApplication::activeWindow();
+                if (!pWindow || !pWindow->isVisible() || QApplication::activeModalWidget() ||
+                    QApplication::activePopupWidget() || (pActive && pActive->isVisible()))
+                    return;
+                pWindow->activateWindow();
+            });
+            return false;
+        }
+        if (pEvent->type() != QEvent::KeyPress || !pWatched->isWidgetType() || !m_pWindow) return false;
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (!(pKey->modifiers() & Qt::KeypadModifier)) return false;
+        auto* pWidget = static_cast<QWidget*>(pWatched);
+        QWidget* pFocus = QApplication::focusWidget();
+        // Once per press: when it reaches the focused widget (or the window without one).
+        if (pWidget->window() != m_pWindow || pWidget != (pFocus ? pFocus : m_pWindow.data())) return false;
+        if (QApplication::activeModalWidget() || QtRibbonIsTextField(pFocus)) return false;
+        for (const auto& [combination, nId] : m_keys) {
+            if (combination != pKey->keyCombination()) continue;
+            if (m_onKey) m_onKey(nId);
+            return true;
+        }
+        return false;
+    }
+};
 
 struct CQtRibbonHost::SImpl {
     QPointer<QMainWindow> m_pWindow;
@@ -76,6 +180,9 @@ struct CQtRibbonHost::SImpl {
     QPointer<QWidget> m_pStartScreen;  ///< the start screen while it is shown
     CViewWindow* m_pDocWindow = nullptr;
     std::vector<int> m_tabIds;
+    std::vector<QPointer<QShortcut>> m_shortcuts;
+    std::unique_ptr<CQtRibbonKeyWatch> m_pKeypad;
+    std::vector<SRibbonAccelerator> m_accelerators;  ///< what m_shortcuts were made from
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
     SRibbonLook m_look;
@@ -98,6 +205,11 @@ struct CQtRibbonHost::SImpl {
         m_pRibbon->setPalette(palette);
     }
 
+    ~SImpl() {
+        // The shortcuts call back into this host: they go with it, even while the window stays.
+        for (QPointer<QShortcut>& pShortcut : m_shortcuts) delete pShortcut.data();
+    }
+
     void Command(int nId) const {
         if (m_callbacks.m_onCommand) m_callbacks.m_onCommand(nId);
     }
@@ -116,7 +228,7 @@ struct CQtRibbonHost::SImpl {
                 bAny = true;
                 continue;
             }
-            QAction* pAction = pMenu->addAction(QtRibbonIcon(item), QtRibbonCaption(item));
+            QAction* pAction = pMenu->addAction(QtRibbonIcon(item), QtRibbonMenuText(item));
             pAction->setObjectName(QStringLiteral("cmd_%1").arg(item.m_nId));
             pAction->setToolTip(QtRibbonTooltip(item));
             pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox || item.m_bChecked);
@@ -322,6 +434,7 @@ struct CQtRibbonHost::SImpl {
                 m_pFind = new QLineEdit(pTabRow);
                 m_pFind->setObjectName(QStringLiteral("puxFindBox"));
                 m_pFind->setPlaceholderText(QtRibbonCaption(control));
+                m_pFind->setToolTip(QtRibbonTooltip(control));
                 m_pFind->setClearButtonEnabled(true);
                 m_pFind->setFixedWidth(control.m_nWidth);
                 m_pFind->setVisible(control.m_bVisible);
@@ -371,6 +484,45 @@ struct CQtRibbonHost::SImpl {
         pWindow->setMenuWidget(pRibbon);
         m_pRibbon = pRibbon;
         ApplyLook();
+    }
+
+    /// The main window's shortcuts, made again only when the model's list changed (a rebuild
+    /// of the ribbon may come from a shortcut's own command). Window context: a modal dialog
+    /// or message box has its own keys, and an edit field with the focus keeps the keys it
+    /// uses itself (Qt asks the focused widget first), so Ctrl+Z in the find box undoes typing.
+    void BindAccelerators(const std::vector<SRibbonAccelerator>& accelerators, bool bAgain) {
+        if (!bAgain && QtRibbonSameAccelerators(accelerators, m_accelerators)) return;
+        for (QPointer<QShortcut>& pShortcut : m_shortcuts)
+            if (pShortcut) pShortcut->deleteLater();
+        m_shortcuts.clear();
+        m_accelerators = accelerators;
+        if (!m_pKeypad) {
+            m_pKeypad = std::make_unique<CQtRibbonKeyWatch>();
+            m_pKeypad->m_onKey = [this](int nId) {
+                if (m_callbacks.m_onAccelerator) m_callbacks.m_onAccelerator(nId);
+            };
+            qApp->installEventFilter(m_pKeypad.get());
+        }
+        m_pKeypad->m_pWindow = m_pWindow;
+        m_pKeypad->m_keys.clear();
+        for (const SRibbonAccelerator& accelerator : accelerators) {
+            for (const QKeySequence& keys : QtRibbonKeySequences(accelerator)) {
+                if (keys.isEmpty()) continue;
+                if (keys.count() == 1 && (keys[0].keyboardModifiers() & Qt::KeypadModifier)) {
+                    m_pKeypad->m_keys.emplace_back(keys[0], accelerator.m_nId);
+                    continue;
+                }
+                auto* pShortcut = new QShortcut(keys, m_pWindow);
+                pShortcut->setObjectName(QStringLiteral("key_%1").arg(accelerator.m_nId));
+                pShortcut->setProperty("commandId", accelerator.m_nId);
+                pShortcut->setContext(Qt::WindowShortcut);
+                const int nId = accelerator.m_nId;
+                QObject::connect(pShortcut, &QShortcut::activated, pShortcut, [this, nId] {
+                    if (m_callbacks.m_onAccelerator) m_callbacks.m_onAccelerator(nId);
+                });
+                m_shortcuts.emplace_back(pShortcut);
+            }
+        }
     }
 
     void BuildStatusAndDocument() {
@@ -457,6 +609,7 @@ bool CQtRibbonHost::ShowRibbon(const SRibbonModel& model, SRibbonCallbacks callb
     m_pImpl->m_callbacks = std::move(callbacks);
     m_pImpl->Build(model);
     m_pImpl->BuildStatusAndDocument();
+    m_pImpl->BindAccelerators(model.m_accelerators, true);
     return true;
 }
 
@@ -465,6 +618,7 @@ void CQtRibbonHost::UpdateRibbon(const SRibbonModel& model) {
     const int nCurrent = m_pImpl->m_pTabs ? m_pImpl->m_pTabs->currentIndex() : 0;
     const QString findText = m_pImpl->m_pFind ? m_pImpl->m_pFind->text() : QString();
     m_pImpl->Build(model);
+    m_pImpl->BindAccelerators(model.m_accelerators, false);
     if (nCurrent >= 0 && nCurrent < m_pImpl->m_pTabs->count()) m_pImpl->m_pTabs->setCurrentIndex(nCurrent);
     if (m_pImpl->m_pFind) {
         const QSignalBlocker blocker(m_pImpl->m_pFind);
@@ -555,4 +709,18 @@ int CQtRibbonHost::TrackZoomMenu(const std::vector<std::string>& entries) {
     const QPoint at = m_pImpl->m_pZoomPane->mapToGlobal(QPoint(0, 0));
     QAction* pChosen = menu.exec(QPoint(at.x(), at.y() - menu.sizeHint().height()));
     return pChosen ? static_cast<int>(menu.actions().indexOf(pChosen)) : -1;
+}
+
+void CQtRibbonHost::FocusFindBox() {
+    QLineEdit* pFind = m_pImpl->m_pFind;
+    if (!pFind || !pFind->isVisibleTo(m_pImpl->m_pWindow)) return;
+    pFind->setFocus(Qt::ShortcutFocusReason);
+    pFind->selectAll();
+}
+
+std::string CQtRibbonHost::GetStandardKeyText(EStandardKey key) const {
+    SRibbonAccelerator accelerator;
+    accelerator.m_standardKey = key;
+    const QList<QKeySequence> keys = QtRibbonKeySequences(accelerator);
+    return keys.isEmpty() ? std::string() : pux_qt::FromQString(keys.front().toString(QKeySequence::NativeText));
 }

@@ -2,7 +2,8 @@
 // The Qt form of the main window's ribbon: a row with the file menu, the category tabs,
 // the find box and the options menu; one page of groups per category (large and small
 // buttons, menus, galleries, check boxes); the quick-access bar; the status bar with the
-// zoom pane and slider; and the document area. Built into the main window from the model.
+// zoom pane and slider; and the document area. Built into the main window from the model,
+// with the model's keyboard shortcuts bound in the main window.
 
 #include <memory>
 
@@ -24,6 +25,8 @@ public:
     void ShowStartScreen(const SStartScreenModel* pScreen) override;
     void SetLook(const SRibbonLook& look) override;
     int TrackZoomMenu(const std::vector<std::string>& entries) override;
+    void FocusFindBox() override;
+    std::string GetStandardKeyText(EStandardKey key) const override;
 
 private:
     struct SImpl;
