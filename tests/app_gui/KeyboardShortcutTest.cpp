@@ -84,6 +84,8 @@ protected:
         SetProfilePathOverride(m_root / "pux.ini");
         WriteProfileString("Language", "Lang0", "e");
         WriteProfileString("versioncheck", "Enabled", "0");
+        // F1 opens the help pages only where the settings name their address.
+        WriteProfileString("Web", "HelpSite", "https://help.invalid/");
         ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
         m_pShell = std::make_shared<KeysTestShellRecorder>();
         SetDialogPresenter(m_pShell);
