@@ -22,6 +22,10 @@ std::int64_t PassRunnerNowUs() {
         .count();
 }
 
+/// The least time the first pass runs alone: most schools that complete at all complete in
+/// their first pass, and a copy made for a run that ends meanwhile is only waited for.
+constexpr std::int64_t kPassRunnerMinHelperDelayMs = 250;
+
 /// Document copies are read one at a time: reading a document is not meant to run twice at once.
 std::mutex& PassRunnerLoadLock() {
     static std::mutex mutex;
@@ -76,7 +80,7 @@ bool CBatchPassRunner::Run() {
     const int nThreads = std::min(m_alg.m_nEngineThreads, m_nMaxPasses);
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(nThreads));
-    for (int i = 0; i < nThreads; ++i) threads.emplace_back([this] { WorkerLoop(); });
+    for (int i = 0; i < nThreads; ++i) threads.emplace_back([this, i] { WorkerLoop(i == 0); });
     for (std::thread& thread : threads) thread.join();
     m_alg.m_nEngine_batchmode = nBatchMode;
     m_alg.m_nPassOffset = 0;
@@ -102,7 +106,35 @@ bool CBatchPassRunner::ClaimPass(int& nPass) {
     return true;
 }
 
-void CBatchPassRunner::WorkerLoop() {
+bool CBatchPassRunner::WaitForHelperStart() {
+    const auto delay = std::chrono::milliseconds(std::max<std::int64_t>(4 * m_nBuildMs, kPassRunnerMinHelperDelayMs));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // The first thread leaves its loop only when no further pass may start.
+    m_helperWake.wait_for(lock, delay, [this] { return m_bFirstDone || m_nEndingPass >= 0; });
+    return !m_bFirstDone && m_nEndingPass < 0;
+}
+
+void CBatchPassRunner::WorkerLoop(bool bFirst) {
+    if (!bFirst && !WaitForHelperStart()) return;
+    if (bFirst) {
+        // However the loop ends, the waiting threads learn it at once.
+        struct SFirstDone {
+            CBatchPassRunner& runner;
+            ~SFirstDone() {
+                {
+                    std::lock_guard<std::mutex> lock(runner.m_mutex);
+                    runner.m_bFirstDone = true;
+                }
+                runner.m_helperWake.notify_all();
+            }
+        } firstDone{*this};
+        WorkerPasses();
+        return;
+    }
+    WorkerPasses();
+}
+
+void CBatchPassRunner::WorkerPasses() {
     int nPass = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -112,7 +144,9 @@ void CBatchPassRunner::WorkerLoop() {
     // share their generator; a pass that may be the result keeps its copy.
     std::unique_ptr<SPass> pPass;
     for (;;) {
-        if (!pPass) pPass = BuildPass();
+        bool bBeaten = false;
+        if (!pPass) pPass = BuildPass(nPass, bBeaten);
+        if (bBeaten) return;
         if (!pPass) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_bCopyFailed = true;
@@ -142,7 +176,7 @@ void CBatchPassRunner::WorkerLoop() {
     }
 }
 
-std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass() {
+std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass(int nPass, bool& bBeaten) {
     auto pPass = std::make_unique<SPass>();
     {
         // The first thread takes the user's own generator: it is built already, and when its
@@ -162,6 +196,14 @@ std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass() {
     copy.m_bWorkerDocument = true;
     try {
         std::lock_guard<std::mutex> lock(PassRunnerLoadLock());
+        {
+            // A lower pass may have ended the run while this thread waited for its turn to read.
+            std::lock_guard<std::mutex> runLock(m_mutex);
+            if (m_nEndingPass >= 0 && nPass > m_nEndingPass) {
+                bBeaten = true;
+                return nullptr;
+            }
+        }
         if (!copy.LoadFromBytes(m_bytes) || !copy.m_pRok) return nullptr;
     } catch (const std::exception&) {
         return nullptr;
