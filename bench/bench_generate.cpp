@@ -114,6 +114,8 @@ int GenerateBenchRelationCount(const std::string& strPath) {
 
 /// --split: the engine's "splitsearch" for every run; -1 leaves the engine's default.
 int g_nGenerateBenchSplit = -1;
+/// Engine text added to every run (--engine): e.g. the batch's importance overrides.
+std::string g_strGenerateBenchEngine;
 
 /// FNV-1a over every card's placed flag, days, period and room names, in the year's order.
 std::uint64_t GenerateBenchPlacesHash(CRok& rok) {
@@ -164,6 +166,7 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     host.m_strEngineParameters += " stoptime=" + std::to_string(nTimeLimit);
     if (nSeed != 0) host.m_strEngineParameters += " rndseed=" + std::to_string(nSeed);
     if (g_nGenerateBenchSplit >= 0) host.m_strEngineParameters += " splitsearch=" + std::to_string(g_nGenerateBenchSplit);
+    if (!g_strGenerateBenchEngine.empty()) host.m_strEngineParameters += " " + g_strGenerateBenchEngine;
     if (nThreads > 0)
         host.m_strEngineParameters += " threads=" + std::to_string(nThreads);
     else
@@ -391,6 +394,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--students") {
             bStudentsOnly = true;
+        } else if (arg == "--engine" && i + 1 < argc) {
+            g_strGenerateBenchEngine = argv[++i];
         } else if ((arg == "--seeds" || arg == "--time-limit" || arg == "--threads" || arg == "--seed-from" ||
                     arg == "--split") &&
                    i + 1 < argc) {
@@ -401,7 +406,7 @@ int main(int argc, char** argv) {
              : arg == "--split"      ? g_nGenerateBenchSplit
                                      : nFirstSeed) = n;
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] [--students] [FILE.pux ...]\n");
+            std::printf("usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] [--engine TEXT] [--students] [FILE.pux ...]\n");
             return 0;
         } else {
             files.push_back(arg);
