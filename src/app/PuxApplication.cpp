@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/CPuxApp.h"
+#include "platform/BatchHeap.h"
 #include "platform/FileUtil.h"
 #include "platform/MainWindowHost.h"
 
@@ -25,7 +26,10 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
     const bool bHeadless = !GetMainWindowHost();
     // Nobody waits on a batch run's settings and logs: they are written without flushing
     // each to the disk (the timetable copy still is).
-    if (cl.WantsBatchGeneration()) SetTextFilesFlushed(false);
+    if (cl.WantsBatchGeneration()) {
+        SetTextFilesFlushed(false);
+        PrepareBatchHeap();
+    }
     CPuxApp app;
     if (!app.InitInstance(args)) {
         app.ExitInstance();
