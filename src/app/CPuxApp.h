@@ -168,7 +168,8 @@ public:
     /// The help page ("?SubstHelp" in substitution mode, else the start page).
     void OpenHelp();
     /// Opens a timetable file into a new document kept by the application; null (reason in
-    /// GetLastOpenError) when it cannot be read.
+    /// GetLastOpenError) when it cannot be read or its open password is not given (asked in a
+    /// dialog with a main window, else on the terminal of m_nPasswordInputFd).
     CPuxDoc* OpenDocumentFile(const std::string& path);
     const std::string& GetLastOpenError() const { return m_strLastOpenError; }
     /// The open timetable documents, oldest first.
@@ -239,8 +240,11 @@ public:
     bool m_bHandedToRunningInstance = false;
     /// The name under which the running program receives later starts' files.
     std::string m_strInstanceChannelName;
+    /// Where a start without a window reads an open password from (a terminal only).
+    int m_nPasswordInputFd = 0;
 
 private:
+    bool AskOpenPassword(const CPuxDoc& doc, const std::string& path);
     void CreateDefaultPalettes();
     void PickLanguage(const std::string& stored);
     void CountUsage();

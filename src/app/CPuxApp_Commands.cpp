@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
+#include "app/COpenPasswordDlg.h"
 #include "app/CPuxApp.h"
+#include "app/OpenPassword.h"
 #include "document/CPuxDoc.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
@@ -121,7 +124,8 @@ std::unique_ptr<CPuxDoc> CPuxApp::LoadRecentDocumentCopy() {
     auto pDoc = std::make_unique<CPuxDoc>();
     const bool bRead = pDoc->ReadDocumentFile(*it);
     SetQuietMode(bWasQuiet);
-    if (!bRead) {
+    // Nobody gave the open password of this copy: nothing of it is looked at.
+    if (!bRead || !pDoc->m_strPassword.empty()) {
         pDoc->OnCloseDocument();
         return nullptr;
     }
@@ -154,11 +158,34 @@ CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) {
         pDoc->OnCloseDocument();
         return nullptr;
     }
+    // The open password is asked before anything of the document is shown or generated.
+    pDoc->m_bUnlocked = pDoc->m_strPassword.empty() || AskOpenPassword(*pDoc, path);
+    if (!pDoc->m_bUnlocked) {
+        pDoc->OnCloseDocument();
+        return nullptr;
+    }
     AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));
     ShowDocumentInFrame();
     return m_pLastOpenedDoc;
+}
+
+bool CPuxApp::AskOpenPassword(const CPuxDoc& doc, const std::string& path) {
+    const std::string strName = std::filesystem::path(path).filename().string();
+    if (m_pHost) {
+        COpenPasswordDlg dlg(doc.m_strPassword, strName);
+        if (dlg.DoModal() == IDOK) return true;
+        // Cancelled: nothing opens.
+        m_strLastOpenError = "The password of " + path + " was not given; the file was not opened.";
+        return false;
+    }
+    // Without a window (the batch): on the terminal, never from a pipe or a file.
+    const EOpenPasswordAnswer answer =
+        AskOpenPasswordOnTerminal(doc.m_strPassword, path, std::cerr, m_nPasswordInputFd);
+    if (answer == EOpenPasswordAnswer::Right) return true;
+    m_strLastOpenError = DescribeOpenPasswordRefusal(answer, path);
+    return false;
 }
 
 std::vector<CPuxDoc*> CPuxApp::GetOpenDocuments() const {

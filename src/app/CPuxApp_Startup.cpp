@@ -94,6 +94,9 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
             m_bHandedToRunningInstance = true;
             return false;
         }
+        // Refused (a folder or a program not the user's own): the files open here.
+        if (const std::string refusal = m_pChannel->GetLastRefusal(); !refusal.empty())
+            WriteErrorLogEntry("InstanceChannel:", refusal, true);
     }
 
     // The recent-file list, newest first.
@@ -140,9 +143,14 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
         m_pHost->SetCloseHandler([this] { return OnMainWindowClose(); });
         CreateMainFrame();
         if (m_pChannel && !m_bSubstMode && !m_bTutorialMode &&
-            !m_pChannel->Listen(m_strInstanceChannelName,
-                                [this](const std::vector<std::string>& files) { OnArgumentsFromAnotherStart(files); }))
-            m_pChannel.reset();  // another program listens: this one runs on its own
+            !m_pChannel->Listen(m_strInstanceChannelName, [this](const std::vector<std::string>& files) {
+                OnArgumentsFromAnotherStart(files);
+            })) {
+            // Another program listens, or the channel's folder is refused: this one runs on its own.
+            if (const std::string refusal = m_pChannel->GetLastRefusal(); !refusal.empty())
+                WriteErrorLogEntry("InstanceChannel:", refusal, true);
+            m_pChannel.reset();
+        }
         WriteErrorLogEntry("Subst:", m_bSubstMode ? "Yes" : "No", true);
         WriteErrorLogEntry("Tutor:", m_bTutorialMode ? "Yes" : "No", true);
         WriteErrorLogEntry("m_pMainWnd1:", std::to_string(reinterpret_cast<std::uintptr_t>(m_pHost.get())), true);

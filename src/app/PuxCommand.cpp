@@ -3,6 +3,9 @@
 #include <memory>
 #include <ostream>
 
+#include <unistd.h>
+
+#include "app/OpenPassword.h"
 #include "document/CPuxDoc.h"
 #include "document/DocumentSummary.h"
 #include "platform/MessageBox.h"
@@ -25,6 +28,15 @@ int RunPuxCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (!bOpened) {
         err << "pux: " << pDoc->GetLastError() << "\n";
         return 1;
+    }
+    // Not even a summary of a document whose open password is not given.
+    if (!pDoc->m_strPassword.empty()) {
+        const EOpenPasswordAnswer answer = AskOpenPasswordOnTerminal(pDoc->m_strPassword, path, err, STDIN_FILENO);
+        if (answer != EOpenPasswordAnswer::Right) {
+            err << "pux: " << DescribeOpenPasswordRefusal(answer, path) << "\n";
+            pDoc->OnCloseDocument();
+            return 1;
+        }
     }
     out << FormatDocumentSummary(SummarizeDocument(*pDoc));
     pDoc->OnCloseDocument();

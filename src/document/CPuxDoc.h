@@ -400,7 +400,11 @@ public:
     std::string m_strServerId;
     /// Open password. The file format keeps it in the clear; it is never logged or shown.
     std::string m_strPassword;
+    /// The open password was given, or none is needed; a load clears it until the
+    /// application has asked.
     bool m_bUnlocked = true;
+    /// A password protects the document and was not given: nothing of it may be shown.
+    bool IsLockedByPassword() const { return !m_strPassword.empty() && !m_bUnlocked; }
     std::string m_strTypeChoice1, m_strTypeChoice2;
     std::string m_strExtraText1;
     std::string m_strPrintFooter;

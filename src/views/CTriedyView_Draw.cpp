@@ -77,6 +77,11 @@ CardViewStyle CTriedyView::MakeCardStyle(const CPohlad* pPohlad) {
 
 void CTriedyView::OnDraw(CDC& dc) {
     const CRect client = GetGridClientRect();
+    if (m_pDoc && m_pDoc->IsLockedByPassword()) {
+        // Its open password was not given: a plain area, nothing of the timetable.
+        dc.FillSolidRect(CRect(0, 0, client.right + 2, client.bottom + 2), m_crBack);
+        return;
+    }
     const int H = GetHeaderHeight();
     const int nSize = TriedyDrawSizeClass(m_nDisplaySize);
     CRok* pRok = m_pDoc ? m_pDoc->m_pRok : nullptr;

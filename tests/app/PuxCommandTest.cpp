@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +40,6 @@ TEST(CommandLine, SummaryVersionAndRefusals) {
 
     CPuxDoc doc;
     doc.m_pRok->SetSchoolYearText("Hill School");
-    doc.m_strPassword = "hidden-pw";
     auto* pTrieda = new CTrieda;
     pTrieda->SetName("1A");
     doc.m_pRok->AddTrieda(pTrieda, false);
@@ -55,7 +55,28 @@ TEST(CommandLine, SummaryVersionAndRefusals) {
     EXPECT_NE(out.find("Placed cards: 0\n"), std::string::npos);
     EXPECT_NE(out.find("Rooms with cards: 0\n"), std::string::npos);
     EXPECT_NE(out.find("Classes with lessons: 0\n"), std::string::npos);
-    EXPECT_EQ(out.find("hidden-pw"), std::string::npos);
+
+    // With an open password nothing is summarised unless it is typed on a terminal; an input
+    // that is no terminal is never read for it.
+    doc.m_strPassword = "hidden-pw";
+    const std::string locked = (dir / "locked.pux").string();
+    {
+        CArchive ar(fs::path(locked), CArchive::store);
+        SerializeDocument(&doc, ar);
+        ar.Close();
+    }
+    const int nSavedInput = ::dup(STDIN_FILENO);
+    const int nNull = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(nNull, 0);
+    ::dup2(nNull, STDIN_FILENO);
+    const int nLocked = Run({locked}, out, err);
+    ::dup2(nSavedInput, STDIN_FILENO);
+    ::close(nNull);
+    ::close(nSavedInput);
+    EXPECT_EQ(nLocked, 1);
+    EXPECT_TRUE(out.empty()) << out;
+    EXPECT_NE(err.find("protected by an open password"), std::string::npos) << err;
+    EXPECT_EQ(err.find("hidden-pw"), std::string::npos);
 
     SFixture newer;
     newer.nVersion = 900;

@@ -6,6 +6,9 @@
 #include <QLocalSocket>
 #include <QPointer>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* kInstanceHeader = "PUX1";
@@ -24,18 +27,33 @@ bool ParseInstanceMessage(const QByteArray& data, std::vector<std::string>& args
     return true;
 }
 
+/// The user id of the program at the other end of a connected socket, or -1.
+long InstancePeerUid(const QLocalSocket& socket) {
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0) return -1;
+    struct ucred cred {};
+    socklen_t nLength = sizeof cred;
+    if (::getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &nLength) != 0 || nLength != sizeof cred)
+        return -1;
+    return static_cast<long>(cred.uid);
+}
+
 }  // namespace
 
 struct CQtInstanceChannel::SImpl {
     QPointer<QLocalServer> m_pServer;
     std::function<void(const std::vector<std::string>&)> m_onArgs;
+    std::string m_strLastRefusal;
 };
 
 CQtInstanceChannel::CQtInstanceChannel() : m_pImpl(std::make_unique<SImpl>()) {}
 
+std::string CQtInstanceChannel::GetLastRefusal() const { return m_pImpl->m_strLastRefusal; }
+
 CQtInstanceChannel::~CQtInstanceChannel() { Close(); }
 
 bool CQtInstanceChannel::SendToRunningInstance(const std::string& name, const std::vector<std::string>& args) {
+    m_pImpl->m_strLastRefusal.clear();
     QByteArray message = QByteArray(kInstanceHeader) + "\n";
     for (const std::string& arg : args) {
         if (arg.empty() || arg.find_first_of("\r\n") != std::string::npos) return false;
@@ -43,9 +61,18 @@ bool CQtInstanceChannel::SendToRunningInstance(const std::string& name, const st
     }
     message += "\n";
     if (message.size() > kMaxInstanceMessage) return false;
+    const uid_t owner = ::getuid();
+    // Paths go only through a folder of the user's own, to a program of the user's own.
+    m_pImpl->m_strLastRefusal = CheckInstanceChannelFolder(name, owner, false);
+    if (!m_pImpl->m_strLastRefusal.empty()) return false;
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(name));
     if (!socket.waitForConnected(kInstanceTimeoutMs)) return false;
+    if (InstancePeerUid(socket) != static_cast<long>(owner)) {
+        m_pImpl->m_strLastRefusal = "the program listening on " + name + " belongs to another user";
+        socket.abort();
+        return false;
+    }
     socket.write(message);
     if (!socket.waitForBytesWritten(kInstanceTimeoutMs)) return false;
     QByteArray answer;
@@ -56,10 +83,13 @@ bool CQtInstanceChannel::SendToRunningInstance(const std::string& name, const st
 bool CQtInstanceChannel::Listen(const std::string& name, std::function<void(const std::vector<std::string>&)> onArgs) {
     if (!QCoreApplication::instance()) return false;
     Close();
+    const uid_t owner = ::getuid();
+    m_pImpl->m_strLastRefusal = CheckInstanceChannelFolder(name, owner, true);
+    if (!m_pImpl->m_strLastRefusal.empty()) return false;
     const QString serverName = QString::fromStdString(name);
     // A socket that answers belongs to a running program. One that does not was left by a
-    // program that ended without closing it, and is taken over. (Listening alone would
-    // replace even a live socket: the access options make Qt rename a new one into place.)
+    // program that ended without closing it, and is taken over. The folder is the user's
+    // own, so whatever else lies at the name was put there by the user and is replaced.
     {
         QLocalSocket probe;
         probe.connectToServer(serverName);
@@ -67,15 +97,20 @@ bool CQtInstanceChannel::Listen(const std::string& name, std::function<void(cons
     }
     QLocalServer::removeServer(serverName);
     auto* pServer = new QLocalServer(QCoreApplication::instance());
-    pServer->setSocketOptions(QLocalServer::UserAccessOption);
     if (!pServer->listen(serverName)) {
+        m_pImpl->m_strLastRefusal = "cannot listen on " + name + ": " + pServer->errorString().toStdString();
         delete pServer;
         return false;
     }
     m_pImpl->m_onArgs = std::move(onArgs);
     SImpl* pImpl = m_pImpl.get();
-    QObject::connect(pServer, &QLocalServer::newConnection, pServer, [pServer, pImpl] {
+    QObject::connect(pServer, &QLocalServer::newConnection, pServer, [pServer, pImpl, owner] {
         while (QLocalSocket* pSocket = pServer->nextPendingConnection()) {
+            if (InstancePeerUid(*pSocket) != static_cast<long>(owner)) {
+                pSocket->abort();
+                pSocket->deleteLater();
+                continue;
+            }
             auto pBuffer = std::make_shared<QByteArray>();
             QObject::connect(pSocket, &QLocalSocket::disconnected, pSocket, &QObject::deleteLater);
             QObject::connect(pSocket, &QLocalSocket::readyRead, pSocket, [pSocket, pBuffer, pImpl] {

@@ -1,6 +1,7 @@
 #pragma once
-// The instance channel on a Qt local socket, open to the current user only. A start sends
-// "PUX1", its arguments and an empty line; the running program answers "OK".
+// The instance channel on a Qt local socket in a folder of the current user's own (see
+// platform/InstanceChannel.h). A start sends "PUX1", its arguments and an empty line; the
+// running program answers "OK". Each side talks only to a program of the same user.
 
 #include <memory>
 
@@ -14,6 +15,7 @@ public:
     bool SendToRunningInstance(const std::string& name, const std::vector<std::string>& args) override;
     bool Listen(const std::string& name, std::function<void(const std::vector<std::string>&)> onArgs) override;
     void Close() override;
+    std::string GetLastRefusal() const override;
 
 private:
     struct SImpl;
