@@ -266,8 +266,8 @@ void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strS
                 GenerateBenchPercent(static_cast<double>(run.m_nSubtreeBranchings),
                                      static_cast<double>(run.m_nSubtreeBranchings + run.m_nSharedBranchings)),
                 run.Complete() ? "complete" : "INCOMPLETE");
-    std::printf("%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f\n", "",
-                "", run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
+    std::printf("%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f\n", "", "",
+                run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
                 run.m_dSaveMs);
     std::fflush(stdout);
 }
@@ -406,7 +406,9 @@ int main(int argc, char** argv) {
              : arg == "--split"      ? g_nGenerateBenchSplit
                                      : nFirstSeed) = n;
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] [--engine TEXT] [--students] [FILE.pux ...]\n");
+            std::printf(
+                "usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] "
+                "[--engine TEXT] [--students] [FILE.pux ...]\n");
             return 0;
         } else {
             files.push_back(arg);
