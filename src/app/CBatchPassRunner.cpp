@@ -22,9 +22,10 @@ std::int64_t PassRunnerNowUs() {
         .count();
 }
 
-/// The least time the first pass runs alone: most schools that complete at all complete in
-/// their first pass, and a copy made for a run that ends meanwhile is only waited for.
-constexpr std::int64_t kPassRunnerMinHelperDelayMs = 250;
+/// The least time the first pass runs alone, unless it fails before: most schools that complete
+/// at all complete in their first pass, and copies made meanwhile slow it down (six model builds
+/// and six searches sharing the memory bus made DGS-Pro's first pass 2.2 times slower).
+constexpr std::int64_t kPassRunnerMinHelperDelayMs = 2000;
 
 /// Document copies are read one at a time: reading a document is not meant to run twice at once.
 std::mutex& PassRunnerLoadLock() {
@@ -79,8 +80,11 @@ bool CBatchPassRunner::Run() {
     m_alg.m_nEngine_batchmode = 0;
     const int nThreads = std::min(m_alg.m_nEngineThreads, m_nMaxPasses);
     std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(nThreads));
-    for (int i = 0; i < nThreads; ++i) threads.emplace_back([this, i] { WorkerLoop(i == 0); });
+    threads.reserve(static_cast<std::size_t>(std::max(nThreads - 1, 0)));
+    for (int i = 1; i < nThreads; ++i) threads.emplace_back([this] { WorkerLoop(false); });
+    // The first pass runs on the calling thread: its memory comes from the process's main heap
+    // (prepared for a batch), not from a thread heap grown page by page.
+    WorkerLoop(true);
     for (std::thread& thread : threads) thread.join();
     m_alg.m_nEngine_batchmode = nBatchMode;
     m_alg.m_nPassOffset = 0;
@@ -107,10 +111,11 @@ bool CBatchPassRunner::ClaimPass(int& nPass) {
 }
 
 bool CBatchPassRunner::WaitForHelperStart() {
-    const auto delay = std::chrono::milliseconds(std::max<std::int64_t>(4 * m_nBuildMs, kPassRunnerMinHelperDelayMs));
+    const auto delay = std::chrono::milliseconds(std::max<std::int64_t>(8 * m_nBuildMs, kPassRunnerMinHelperDelayMs));
     std::unique_lock<std::mutex> lock(m_mutex);
-    // The first thread leaves its loop only when no further pass may start.
-    m_helperWake.wait_for(lock, delay, [this] { return m_bFirstDone || m_nEndingPass >= 0; });
+    // The first thread leaves its loop only when no further pass may start; a pass that ended
+    // without ending the run says that more passes are needed: the copies pay from then on.
+    m_helperWake.wait_for(lock, delay, [this] { return m_bFirstDone || m_nEndingPass >= 0 || m_nPassesRun > 0; });
     return !m_bFirstDone && m_nEndingPass < 0;
 }
 
@@ -168,6 +173,7 @@ void CBatchPassRunner::WorkerPasses() {
             }
             return;
         }
+        m_helperWake.notify_all();
         if (ClaimPass(nPass)) continue;
         // No pass follows on this thread: the highest pass that ran is the result when no pass
         // ends the run (the run's time is up).

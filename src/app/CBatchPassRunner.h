@@ -7,9 +7,10 @@
 // that ends the run: the timetable is the one a single thread gives. A higher pass that ends
 // first waits for the lower ones; once a pass ends the run, the higher passes still running
 // are stopped. The winner's values are then written into the user's generator and document.
-// The first thread starts at once on the user's generator; the others start only once the
-// run has gone on for four times the time the user's generator took to build (at least a
-// quarter of a second), so a run whose first pass ends early never pays for the copies.
+// The first thread starts at once on the user's generator; the others start once a pass has
+// ended without ending the run, or once the first pass has run for eight times the time the
+// user's generator took to build (at least 2 s), so a run whose first pass completes early
+// never pays for the copies.
 
 #include <condition_variable>
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
     /// search and no values drawn anew for each pass (range values in the engine text).
     static bool IsWanted(const CAlgoritmus& alg, const std::string& strEngineText);
 
-    /// The time the user's generator took to build: the other threads wait four times as long
+    /// The time the user's generator took to build: the other threads wait eight times as long
     /// before they make their copies (default: kDefaultBuildMs).
     void SetModelBuildMs(std::int64_t nMs) { m_nBuildMs = nMs; }
     static constexpr std::int64_t kDefaultBuildMs = 100;
