@@ -89,6 +89,14 @@ struct SGenerateBenchRun {
     double m_dLongSeconds = 0.0;         ///< in those of more than 32 branchings (the slaves join them)
     unsigned long long m_nSharedBranchings = 0;   ///< branchings of those searches above their split points
     unsigned long long m_nSubtreeBranchings = 0;  ///< and at or below them
+    // The phases outside the search, milliseconds (summed over the passes): reading the file,
+    // building the generator, its run (the search and the write-back of the result), freeing
+    // the generator and writing the document to its archive bytes (the save without the disk).
+    double m_dLoadMs = 0.0;
+    double m_dBuildMs = 0.0;
+    double m_dRunMs = 0.0;
+    double m_dFreeMs = 0.0;
+    double m_dSaveMs = 0.0;
     bool Complete() const {
         return m_bRead && m_nPlaced == m_nCards && m_nWithoutRoom == 0 && m_nStrict == 0 && m_nClashes == 0;
     }
@@ -107,6 +115,8 @@ int GenerateBenchRelationCount(const std::string& strPath) {
 
 /// --split: the engine's "splitsearch" for every run; -1 leaves the engine's default.
 int g_nGenerateBenchSplit = -1;
+/// Engine text added to every run (--engine): e.g. the batch's importance overrides.
+std::string g_strGenerateBenchEngine;
 
 /// FNV-1a over every card's placed flag, days, period and room names, in the year's order.
 std::uint64_t GenerateBenchPlacesHash(CRok& rok) {
@@ -132,8 +142,13 @@ std::uint64_t GenerateBenchPlacesHash(CRok& rok) {
 
 /// Reads (or builds) the school and generates it once; nSeed 0 is the fixed seed of a
 /// non-random run.
+double GenerateBenchMsSince(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
 SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int nTimeLimit, int nThreads) {
     SGenerateBenchRun run;
+    const auto loadStart = std::chrono::steady_clock::now();
     CPuxDoc doc;
     std::unique_ptr<CRok> pBuilt;
     if (const int nRelations = GenerateBenchRelationCount(strPath); nRelations >= 0) {
@@ -142,6 +157,7 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         return run;
     }
     run.m_bRead = true;
+    run.m_dLoadMs = GenerateBenchMsSince(loadStart);
     CRok& rok = pBuilt ? *pBuilt : *doc.m_pRok;
     rok.m_bNahodneGener = false;
 
@@ -151,17 +167,22 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     host.m_strEngineParameters += " stoptime=" + std::to_string(nTimeLimit);
     if (nSeed != 0) host.m_strEngineParameters += " rndseed=" + std::to_string(nSeed);
     if (g_nGenerateBenchSplit >= 0) host.m_strEngineParameters += " splitsearch=" + std::to_string(g_nGenerateBenchSplit);
+    if (!g_strGenerateBenchEngine.empty()) host.m_strEngineParameters += " " + g_strGenerateBenchEngine;
     if (nThreads > 0)
         host.m_strEngineParameters += " threads=" + std::to_string(nThreads);
     else
         host.m_bSeveralCores = false;
 
     const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point freeStart;
     {
         CAlgoritmus alg(&rok, "", false, nullptr, false, &host);
+        run.m_dBuildMs = GenerateBenchMsSince(start);
+        const auto runStart = std::chrono::steady_clock::now();
         CFastObList objects;
         objects.Add(&rok);
         alg.Run(objects, 0);
+        run.m_dRunMs = GenerateBenchMsSince(runStart);
         run.m_nStrict = alg.m_aReportedByType[ImportanceStrict];
         run.m_nPoints = alg.m_nBody;
         run.m_nTries = alg.m_nTries;
@@ -179,8 +200,15 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
             run.m_nNeededPoints = pMaster->m_nNeededPoints;
             run.m_dWaitSeconds = static_cast<double>(pMaster->m_nWaitMicros) / 1e6;
         }
+        freeStart = std::chrono::steady_clock::now();
     }
+    run.m_dFreeMs = GenerateBenchMsSince(freeStart);
     run.m_dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!pBuilt) {
+        const auto saveStart = std::chrono::steady_clock::now();
+        const std::vector<std::uint8_t> bytes = doc.SaveToBytes();
+        run.m_dSaveMs = bytes.empty() ? 0.0 : GenerateBenchMsSince(saveStart);
+    }
 
     const SPlacementAudit audit = AuditPlacement(rok);
     run.m_nCards = rok.m_lstKarty.GetCount();
@@ -214,6 +242,11 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
         run.m_nSharedBranchings += total.m_nSharedBranchings;
         run.m_nSubtreeBranchings += total.m_nSubtreeBranchings;
         run.m_dSeconds += total.m_dSeconds;
+        run.m_dLoadMs += total.m_dLoadMs;
+        run.m_dBuildMs += total.m_dBuildMs;
+        run.m_dRunMs += total.m_dRunMs;
+        run.m_dFreeMs += total.m_dFreeMs;
+        run.m_dSaveMs += total.m_dSaveMs;
         run.m_nPasses = nPass + 1;
         total = run;
         if (!run.m_bRead || run.Complete() || run.m_dSeconds >= nTimeLimit) return total;
@@ -234,6 +267,9 @@ void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strS
                 GenerateBenchPercent(static_cast<double>(run.m_nSubtreeBranchings),
                                      static_cast<double>(run.m_nSubtreeBranchings + run.m_nSharedBranchings)),
                 run.Complete() ? "complete" : "INCOMPLETE");
+    std::printf("%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f\n", "", "",
+                run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
+                run.m_dSaveMs);
     std::fflush(stdout);
 }
 
@@ -362,6 +398,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--students") {
             bStudentsOnly = true;
+        } else if (arg == "--engine" && i + 1 < argc) {
+            g_strGenerateBenchEngine = argv[++i];
         } else if ((arg == "--seeds" || arg == "--time-limit" || arg == "--threads" || arg == "--seed-from" ||
                     arg == "--split") &&
                    i + 1 < argc) {
@@ -372,7 +410,9 @@ int main(int argc, char** argv) {
              : arg == "--split"      ? g_nGenerateBenchSplit
                                      : nFirstSeed) = n;
         } else if (arg == "--help" || arg == "-h") {
-            std::printf("usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] [--students] [FILE.pux ...]\n");
+            std::printf(
+                "usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] "
+                "[--engine TEXT] [--students] [FILE.pux ...]\n");
             return 0;
         } else {
             files.push_back(arg);

@@ -194,6 +194,7 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
         if (CBatchPassRunner::IsWanted(alg, host.m_strEngineParameters)) {
             // The passes run at once, one per thread; the result is the one of one thread.
             CBatchPassRunner runner(doc, alg, host);
+            runner.SetModelBuildMs(BatchSteadyMs() - nStartMs);
             bSideBySide = runner.Run();
             if (bSideBySide) {
                 nTries = runner.GetTries();
@@ -239,8 +240,6 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     result.m_dSeconds = dSeconds;
     result.m_nTries = static_cast<long long>(nTries);
     result.m_bComplete = result.m_nUnplacedCards == 0 && result.m_nPlacedWithoutRoom == 0;
-
-    { CAlgoritmus check(pRok, "", true, nullptr, false, &host); }
 
     std::fprintf(pLog, "%s %d %.3f %d %d %d %d", result.m_strSavedName.c_str(), result.m_nUnplacedCards, dSeconds,
                  BatchLow32(nTries), BatchHigh32(nTries), BatchLow32(nFourSum), 0);

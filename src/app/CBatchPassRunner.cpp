@@ -22,6 +22,11 @@ std::int64_t PassRunnerNowUs() {
         .count();
 }
 
+/// The least time the first pass runs alone, unless it fails before: most schools that complete
+/// at all complete in their first pass, and copies made meanwhile slow it down (six model builds
+/// and six searches sharing the memory bus made DGS-Pro's first pass 2.2 times slower).
+constexpr std::int64_t kPassRunnerMinHelperDelayMs = 2000;
+
 /// Document copies are read one at a time: reading a document is not meant to run twice at once.
 std::mutex& PassRunnerLoadLock() {
     static std::mutex mutex;
@@ -75,8 +80,11 @@ bool CBatchPassRunner::Run() {
     m_alg.m_nEngine_batchmode = 0;
     const int nThreads = std::min(m_alg.m_nEngineThreads, m_nMaxPasses);
     std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(nThreads));
-    for (int i = 0; i < nThreads; ++i) threads.emplace_back([this] { WorkerLoop(); });
+    threads.reserve(static_cast<std::size_t>(std::max(nThreads - 1, 0)));
+    for (int i = 1; i < nThreads; ++i) threads.emplace_back([this] { WorkerLoop(false); });
+    // The first pass runs on the calling thread: its memory comes from the process's main heap
+    // (prepared for a batch), not from a thread heap grown page by page.
+    WorkerLoop(true);
     for (std::thread& thread : threads) thread.join();
     m_alg.m_nEngine_batchmode = nBatchMode;
     m_alg.m_nPassOffset = 0;
@@ -102,7 +110,36 @@ bool CBatchPassRunner::ClaimPass(int& nPass) {
     return true;
 }
 
-void CBatchPassRunner::WorkerLoop() {
+bool CBatchPassRunner::WaitForHelperStart() {
+    const auto delay = std::chrono::milliseconds(std::max<std::int64_t>(8 * m_nBuildMs, kPassRunnerMinHelperDelayMs));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // The first thread leaves its loop only when no further pass may start; a pass that ended
+    // without ending the run says that more passes are needed: the copies pay from then on.
+    m_helperWake.wait_for(lock, delay, [this] { return m_bFirstDone || m_nEndingPass >= 0 || m_nPassesRun > 0; });
+    return !m_bFirstDone && m_nEndingPass < 0;
+}
+
+void CBatchPassRunner::WorkerLoop(bool bFirst) {
+    if (!bFirst && !WaitForHelperStart()) return;
+    if (bFirst) {
+        // However the loop ends, the waiting threads learn it at once.
+        struct SFirstDone {
+            CBatchPassRunner& runner;
+            ~SFirstDone() {
+                {
+                    std::lock_guard<std::mutex> lock(runner.m_mutex);
+                    runner.m_bFirstDone = true;
+                }
+                runner.m_helperWake.notify_all();
+            }
+        } firstDone{*this};
+        WorkerPasses();
+        return;
+    }
+    WorkerPasses();
+}
+
+void CBatchPassRunner::WorkerPasses() {
     int nPass = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -112,7 +149,9 @@ void CBatchPassRunner::WorkerLoop() {
     // share their generator; a pass that may be the result keeps its copy.
     std::unique_ptr<SPass> pPass;
     for (;;) {
-        if (!pPass) pPass = BuildPass();
+        bool bBeaten = false;
+        if (!pPass) pPass = BuildPass(nPass, bBeaten);
+        if (bBeaten) return;
         if (!pPass) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_bCopyFailed = true;
@@ -134,6 +173,7 @@ void CBatchPassRunner::WorkerLoop() {
             }
             return;
         }
+        m_helperWake.notify_all();
         if (ClaimPass(nPass)) continue;
         // No pass follows on this thread: the highest pass that ran is the result when no pass
         // ends the run (the run's time is up).
@@ -142,7 +182,7 @@ void CBatchPassRunner::WorkerLoop() {
     }
 }
 
-std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass() {
+std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass(int nPass, bool& bBeaten) {
     auto pPass = std::make_unique<SPass>();
     {
         // The first thread takes the user's own generator: it is built already, and when its
@@ -162,6 +202,14 @@ std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass() {
     copy.m_bWorkerDocument = true;
     try {
         std::lock_guard<std::mutex> lock(PassRunnerLoadLock());
+        {
+            // A lower pass may have ended the run while this thread waited for its turn to read.
+            std::lock_guard<std::mutex> runLock(m_mutex);
+            if (m_nEndingPass >= 0 && nPass > m_nEndingPass) {
+                bBeaten = true;
+                return nullptr;
+            }
+        }
         if (!copy.LoadFromBytes(m_bytes) || !copy.m_pRok) return nullptr;
     } catch (const std::exception&) {
         return nullptr;

@@ -7,7 +7,12 @@
 // that ends the run: the timetable is the one a single thread gives. A higher pass that ends
 // first waits for the lower ones; once a pass ends the run, the higher passes still running
 // are stopped. The winner's values are then written into the user's generator and document.
+// The first thread starts at once on the user's generator; the others start once a pass has
+// ended without ending the run, or once the first pass has run for eight times the time the
+// user's generator took to build (at least 2 s), so a run whose first pass completes early
+// never pays for the copies.
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -31,6 +36,11 @@ public:
     /// search and no values drawn anew for each pass (range values in the engine text).
     static bool IsWanted(const CAlgoritmus& alg, const std::string& strEngineText);
 
+    /// The time the user's generator took to build: the other threads wait eight times as long
+    /// before they make their copies (default: kDefaultBuildMs).
+    void SetModelBuildMs(std::int64_t nMs) { m_nBuildMs = nMs; }
+    static constexpr std::int64_t kDefaultBuildMs = 100;
+
     /// Runs the passes and writes the winning pass into the generator and the document. False
     /// when no pass could run (a copy of the document could not be made): the document is
     /// untouched and the caller runs the passes one after another.
@@ -46,11 +56,17 @@ private:
     /// One pass: its own document copy and generator.
     struct SPass;
 
-    void WorkerLoop();
+    void WorkerLoop(bool bFirst);
+    /// A thread other than the first waits here until the copies pay; false when the run
+    /// ended (or no pass is left) before.
+    bool WaitForHelperStart();
+    /// Claims and runs passes until none is left for this thread.
+    void WorkerPasses();
     /// The next pass to run, if one may start. Under m_mutex.
     bool ClaimPass(int& nPass);
-    /// A copy of the document and its generator; null when the copy could not be made.
-    std::unique_ptr<SPass> BuildPass();
+    /// A copy of the document and its generator for pass nPass; null when the copy could not be
+    /// made, or with bBeaten when a lower pass ended the run before the copy was begun.
+    std::unique_ptr<SPass> BuildPass(int nPass, bool& bBeaten);
     /// Runs pass nPass on the copy; false when a lower pass already ended the run.
     bool RunPass(SPass& pass, int nPass);
     void ApplyWinner(SPass& winner);
@@ -63,8 +79,11 @@ private:
     int m_nMaxPasses = 0;
     std::int64_t m_nStopTimeUs = -1;
     std::int64_t m_nStartUs = 0;
+    std::int64_t m_nBuildMs = kDefaultBuildMs;
 
     std::mutex m_mutex;
+    std::condition_variable m_helperWake;  ///< wakes the waiting threads when the first one ends
+    bool m_bFirstDone = false;             ///< the first thread has left its loop
     int m_nNextPass = 0;
     int m_nEndingPass = -1;       ///< lowest pass found so far that ends the run; -1: none
     bool m_bCopyFailed = false;

@@ -3,6 +3,8 @@
 #include <ostream>
 
 #include "app/CPuxApp.h"
+#include "platform/BatchHeap.h"
+#include "platform/FileUtil.h"
 #include "platform/MainWindowHost.h"
 
 bool WantsApplicationWindows(const std::vector<std::string>& args) {
@@ -22,6 +24,12 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
         return 2;
     }
     const bool bHeadless = !GetMainWindowHost();
+    // Nobody waits on a batch run's settings and logs: they are written without flushing
+    // each to the disk (the timetable copy still is).
+    if (cl.WantsBatchGeneration()) {
+        SetTextFilesFlushed(false);
+        PrepareBatchHeap();
+    }
     CPuxApp app;
     if (!app.InitInstance(args)) {
         app.ExitInstance();

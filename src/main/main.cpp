@@ -1,6 +1,6 @@
 // The executable: "pux --version", "pux FILE.pux" to load a timetable headless and print
 // a short summary of it, and the application shell for "pux" (the main window) and the
-// application's switches.
+// application's switches. The Qt back-end is a module loaded only when windows are wanted.
 
 #include <iostream>
 #include <string>
@@ -10,14 +10,19 @@
 #include "app/PuxApplication.h"
 #include "app/PuxCommand.h"
 #ifdef PUX_HAVE_QT
-#include "platform/qt/QtApp.h"
+#include "main/QtBackendLoader.h"
 #endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (IsApplicationShellCommand(args)) {
 #ifdef PUX_HAVE_QT
-        if (WantsApplicationWindows(args)) InstallQtBackend(argc, argv);
+        if (WantsApplicationWindows(args)) {
+            // Without the module the program stays headless, as without a display.
+            std::string strError;
+            if (!LoadQtBackendModule(argc, argv, strError) && !strError.empty())
+                std::cerr << "pux: cannot load the window system: " << strError << "\n";
+        }
 #endif
         return RunPuxApplication(args, std::cout, std::cerr);
     }

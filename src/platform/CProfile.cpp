@@ -170,7 +170,10 @@ bool CProfile::WriteString(const std::string& section, const std::string& entry,
     const std::string newText = entry + "=" + Escape(value);
     if (const Line* found = FindEntry(lines, section, entry)) {
         Line& line = lines[static_cast<std::size_t>(found - lines.data())];
-        line.text = line.name + "=" + Escape(value);
+        const std::string strText = line.name + "=" + Escape(value);
+        // The file already says so: nothing to replace (start-up writes a dozen unchanged keys).
+        if (line.text == strText) return true;
+        line.text = strText;
     } else {
         std::size_t header = lines.size();
         for (std::size_t i = 0; i < lines.size() && header == lines.size(); ++i)

@@ -1,11 +1,12 @@
 #include "platform/FileUtil.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
 
 #include "platform/SafeFile.h"
 
@@ -67,12 +68,18 @@ std::string ReadFileToString(const fs::path& path, bool* ok) {
     return text;
 }
 
+namespace {
+std::atomic<bool> s_bTextFilesFlushed{true};
+}  // namespace
+
+void SetTextFilesFlushed(bool bFlushed) { s_bTextFilesFlushed.store(bFlushed, std::memory_order_relaxed); }
+
 bool WriteStringToFile(const fs::path& path, const std::string& text, bool append) {
     if (path.empty()) return false;
     if (append) return AppendToFile(path, text);
 
     std::string reason;
-    return SafeFile::Replace(path, text, reason);
+    return SafeFile::Replace(path, text, reason, s_bTextFilesFlushed.load(std::memory_order_relaxed));
 }
 
 bool CreateFolderTree(const std::string& path) {

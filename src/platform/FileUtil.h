@@ -14,6 +14,11 @@ std::string ReadFileToString(const std::filesystem::path& path, bool* ok = nullp
 /// folder must exist.
 bool WriteStringToFile(const std::filesystem::path& path, const std::string& text, bool append = false);
 
+/// Whether WriteStringToFile flushes each replaced file and its folder to the disk (the
+/// default). A batch run turns it off: it writes the settings file and its logs a dozen times
+/// and waited for the disk each time (about 40 flushes a run); documents are always flushed.
+void SetTextFilesFlushed(bool bFlushed);
+
 /// Creates every missing folder of the path, parents first, after trimming trailing
 /// blanks, "\", "/", CR and LF. True when the folder exists afterwards.
 bool CreateFolderTree(const std::string& path);

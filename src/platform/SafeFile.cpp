@@ -94,6 +94,10 @@ bool SafeFile::Replace(const fs::path& path, const std::vector<std::uint8_t>& by
 }
 
 bool SafeFile::Replace(const fs::path& path, std::string_view bytes, std::string& error) {
+    return Replace(path, bytes, error, true);
+}
+
+bool SafeFile::Replace(const fs::path& path, std::string_view bytes, std::string& error, bool bFlush) {
     error.clear();
     if (path.empty()) {
         error = "No file name was given";
@@ -178,13 +182,13 @@ bool SafeFile::Replace(const fs::path& path, std::string_view bytes, std::string
     if (::fchmod(file.fd, mode) != 0) return Fail(errno);
     int nError = 0;
     if (!SafeFileWriteAll(file.fd, bytes.data(), bytes.size(), nError)) return Fail(nError);
-    if (::fsync(file.fd) != 0) return Fail(errno);
+    if (bFlush && ::fsync(file.fd) != 0) return Fail(errno);
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0) return Fail(errno);
     if (::renameat(dir.fd, tmp.c_str(), dir.fd, name.c_str()) != 0) return Fail(errno);
     // The rename itself reaches the disk only with the folder.
-    if (::fsync(dir.fd) != 0 && errno != EINVAL) {
+    if (bFlush && ::fsync(dir.fd) != 0 && errno != EINVAL) {
         error = SafeFileErrnoText(errno);
         return false;
     }

@@ -20,6 +20,10 @@ public:
     /// the previous file is then exactly as it was and no temporary file is left.
     static bool Replace(const std::filesystem::path& path, std::string_view bytes, std::string& error);
     static bool Replace(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+    /// The same; with bFlush false the new file and the folder are not flushed to the disk
+    /// (the rename still keeps readers from a mixture, but a power cut may lose the new
+    /// content, and a delayed write error goes unreported). For settings and logs only.
+    static bool Replace(const std::filesystem::path& path, std::string_view bytes, std::string& error, bool bFlush);
 
     /// The file a save to the path writes: the path itself, or the end of its chain of
     /// symbolic links (made absolute against the link's folder). Empty with a reason when

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/CProfile.h"
@@ -91,6 +92,26 @@ TEST_F(ProfileTest, ValuesRoundTripAndRewritesKeepOneLine) {
     EXPECT_EQ(GetProfileString("Settings", "Missing", "dflt"), "dflt");
     EXPECT_EQ(GetProfileString("Nowhere", "Plain", "dflt"), "dflt");
     EXPECT_EQ(GetProfileInt("Develop", "Missing", 42), 42);
+}
+
+TEST_F(ProfileTest, AnUnchangedValueLeavesTheFileAsItIs) {
+    ASSERT_TRUE(WriteProfileString("Settings", "Plain", "Arial"));
+    ASSERT_TRUE(WriteProfileString("Settings", "Lines", "first\nsecond"));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(m_path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t nBefore = inode();
+    const std::string text = FileText();
+    // The same values (an escaped one among them, names in another case): no replacement.
+    EXPECT_TRUE(WriteProfileString("Settings", "Plain", "Arial"));
+    EXPECT_TRUE(WriteProfileString("SETTINGS", "lines", "first\nsecond"));
+    EXPECT_EQ(inode(), nBefore);
+    EXPECT_EQ(FileText(), text);
+    // A changed value is written as before.
+    EXPECT_TRUE(WriteProfileString("Settings", "Plain", "Verdana"));
+    EXPECT_NE(inode(), nBefore);
+    EXPECT_EQ(GetProfileString("Settings", "Plain"), "Verdana");
 }
 
 TEST_F(ProfileTest, IntegersThatAreNotWholeNumbersGiveTheDefault) {

@@ -1,0 +1,10 @@
+#pragma once
+// Loads the Qt back-end module beside the program (or in its installed library folder) and
+// installs it.
+
+#include <string>
+
+/// Loads the module and installs the back-end with main's argc and argv (they must live as
+/// long as the application). False with the reason in strError when the module cannot be
+/// loaded; false with an empty strError when the back-end itself declined (no display).
+bool LoadQtBackendModule(int& argc, char** argv, std::string& strError);
