@@ -1,8 +1,8 @@
 // CRok: the relaxation groups of draft mode.
 
 #include <cstdint>
-#include "model/CDraftZlavaObject.h"
 
+#include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
