@@ -461,7 +461,14 @@ TEST(UndoLessonEdit, ALessonEditIsAStepAndLaterStepsUndoFromTheStateAfterIt) {
     pHodina->GetSlotList(0).RemoveAll();
     pHodina->GetSlotList(0).AddTail(pNewRoom);
     pHodina->RebuildSlotUcebna();
+    // The edit makes the lesson's cards anew: the card is found again by its place in the list.
+    int nEditedIndex = -1;
+    for (int i = 0; i < pHodina->m_lstKarty.GetCount(); ++i)
+        if (pHodina->m_lstKarty.GetAt(i) == pEdited) nEditedIndex = i;
+    ASSERT_GE(nEditedIndex, 0);
     ASSERT_TRUE(rok.ModifyHodina(pHodina, false, nullptr, -1, -1));
+    ASSERT_GT(pHodina->m_lstKarty.GetCount(), nEditedIndex);
+    pEdited = static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(nEditedIndex));
     ASSERT_TRUE(pEdited->IsPlaced());
     EXPECT_EQ(pEdited->GetUcebnaInSlot(0), nullptr);
     EXPECT_EQ(undo.GetUndoCount(), 1) << "the lesson edit is a step of its own";
