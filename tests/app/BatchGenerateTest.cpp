@@ -20,6 +20,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
