@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -149,7 +151,47 @@ bool BatchWriteFinal(const SBatchTotals& totals) {
     return std::fclose(pFile) == 0 && bWritten;
 }
 
+/// "Math 1A Adams" for a card of that lesson.
+std::string BatchCardName(const CKarta& karta) {
+    const CHodina* pHodina = karta.m_pHodina;
+    if (!pHodina) return "a card without a lesson";
+    std::string strName;
+    for (const std::string& part :
+         {pHodina->GetPredmetText(false), pHodina->GetTriedaShortNames(false), pHodina->GetUcitelText(false, true)}) {
+        if (part.empty()) continue;
+        strName += (strName.empty() ? "" : " ") + part;
+    }
+    return strName.empty() ? "a card without subject, class or teacher" : strName;
+}
+
+/// The placed card stands inside the year's days: its periods between the first and the
+/// last period, its day bits within the day count.
+bool BatchCardFitsTheDay(const CRok& rok, const CKarta& karta) {
+    const int nDenCount = rok.GetDenCount();
+    const unsigned nDayBits = static_cast<unsigned>(karta.m_nDays);
+    const unsigned nAllowed = nDenCount >= 32 ? ~0u : (1u << nDenCount) - 1u;
+    return karta.m_nPeriod >= rok.GetFirstPeriod() && karta.m_nPeriod + karta.GetLength() <= rok.GetPeriodCount() &&
+           nDayBits != 0 && (nDayBits & ~nAllowed) == 0;
+}
+
 }  // namespace
+
+std::vector<std::string> TakeOffCardsOutsideTheDay(CRok& rok) {
+    std::vector<std::string> taken;
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        if (!pKarta->IsPlaced() || BatchCardFitsTheDay(rok, *pKarta)) continue;
+        const int nLength = pKarta->GetLength();
+        const int nLast = pKarta->m_nPeriod + nLength - 1;
+        std::string strWhere = "period " + std::to_string(pKarta->m_nPeriod);
+        if (nLength > 1) strWhere = "periods " + std::to_string(pKarta->m_nPeriod) + "-" + std::to_string(nLast);
+        taken.push_back(BatchCardName(*pKarta) + " (" + strWhere + ", day bits " + std::to_string(pKarta->m_nDays) +
+                        "; the day has periods " + std::to_string(rok.GetFirstPeriod()) + "-" +
+                        std::to_string(rok.GetPeriodCount() - 1) + " on " + std::to_string(rok.GetDenCount()) +
+                        " days)");
+        UnplaceKarta(pKarta);
+    }
+    return taken;
+}
 
 std::string GetBatchCopyName(const std::string& strTitle, int nRun) {
     std::string strName = std::filesystem::path(strTitle).filename().string();
@@ -164,7 +206,15 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
                                       std::FILE* pProgress) {
     SBatchRunResult result;
     std::FILE* pLog = std::fopen(kBatchLogName, "a");
-    if (!pLog) return result;
+    if (!pLog) {
+        const int nError = errno;
+        std::error_code ec;
+        const std::filesystem::path here = std::filesystem::current_path(ec);
+        result.m_strError = std::string("The file ") + kBatchLogName + " cannot be written in " +
+                            (ec ? std::string("the current folder") : here.string()) + ": " + std::strerror(nError) +
+                            ".";
+        return result;
+    }
     result.m_bRan = true;
     std::fprintf(pLog, "-------------------------------\n");
     std::fprintf(pLog, "Timetable:  %s\n", doc.GetTitle().c_str());
@@ -176,6 +226,9 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
 
     CRok* pRok = doc.m_pRok;
     pRok->m_bNahodneGener = false;
+    // A card left past the day's end (a lowered period count, a long card in a short day)
+    // cannot stand there: it goes off the timetable and the run may place it again.
+    result.m_cardsTakenOff = TakeOffCardsOutsideTheDay(*pRok);
 
     CHeadlessGeneratorHost host;
     host.m_bBatchMode = true;
@@ -229,6 +282,9 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     const std::string strPath = doc.GetPathName();
     const std::string strTitle = doc.GetTitle();
     result.m_bSaved = doc.OnSaveDocument(result.m_strSavedName);
+    if (!result.m_bSaved)
+        result.m_strError =
+            doc.GetLastError().empty() ? "The file " + result.m_strSavedName + " was not saved." : doc.GetLastError();
     doc.SetPathName(strPath);
     doc.SetTitle(strTitle);
 
@@ -256,10 +312,22 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
 
 int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& strEngineText, std::ostream& err) {
     SBatchTotals totals;
+    int nExitCode = 0;
     for (CPuxDoc* pDoc : docs) {
         if (!pDoc) continue;
         const SBatchRunResult result = BatchGenerateDocument(*pDoc, strEngineText, totals, stderr);
-        if (!result.m_bRan) continue;
+        for (const std::string& strCard : result.m_cardsTakenOff)
+            err << "pux: warning: " << pDoc->GetTitle() << ": the card " << strCard
+                << " does not fit the day and was taken off the timetable\n";
+        if (!result.m_bRan) {
+            // Without its log nothing of the batch can be written here: it stops.
+            err << "pux: " << result.m_strError << "\n";
+            return 1;
+        }
+        if (!result.m_bSaved) {
+            err << "pux: " << result.m_strError << "\n";
+            nExitCode = 1;
+        }
         // One result line per timetable on the standard output, for the user at a terminal
         // and for scripts (the log files keep their own layout): the wishes the result
         // breaks are told here, as "gener.txt" has no field for them. Placed cards still
@@ -281,5 +349,5 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
             return 1;
         }
     }
-    return 0;
+    return nExitCode;
 }

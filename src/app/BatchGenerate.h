@@ -11,6 +11,7 @@
 #include <vector>
 
 class CPuxDoc;
+class CRok;
 
 /// The running totals of a batch over its documents (low 32 bits of each run's figures).
 struct SBatchTotals {
@@ -31,7 +32,18 @@ struct SBatchRunResult {
     int m_nWinningPass = 0;    ///< the pass whose result was kept (0: the first)
     std::string m_strSavedName;  ///< the copy's file name ("plan_1.pux")
     bool m_bSaved = false;
+    /// Why the run could not start or its copy could not be saved ("The file ... cannot be
+    /// saved: ..."); empty when all went well.
+    std::string m_strError;
+    /// Placed cards that no longer fitted the year's days and were taken off the timetable
+    /// before the run, each named.
+    std::vector<std::string> m_cardsTakenOff;
 };
+
+/// Takes off the timetable every placed card that no longer fits the year's days: one that
+/// starts before the first period, ends past the last period, or stands on a day beyond
+/// the day count (left over from a lowered count). Returns a description of each.
+std::vector<std::string> TakeOffCardsOutsideTheDay(CRok& rok);
 
 /// The saved copy's name: the title without a ".pux" ending, "_" and the run number, ".pux";
 /// only the file name part of the title counts, so the copy lands in the current folder.
@@ -44,6 +56,9 @@ std::string GetBatchCopyName(const std::string& strTitle, int nRun);
 SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngineText, SBatchTotals& totals,
                                       std::FILE* pProgress);
 
-/// The batch over the documents in order. Returns the exit code: 0, or 1 when "final.txt"
-/// cannot be written (the message "Cannot open file: " and the path go to err).
+/// The batch over the documents in order. Returns the exit code: 0 when every document was
+/// generated and its copy saved; 1 when "gener.txt" cannot be opened (the batch stops), a
+/// copy cannot be saved (the others still run) or "final.txt" cannot be written ("Cannot
+/// open file: " and the path). Each failure is one line on err naming the file and the
+/// reason; cards taken off before a run are warned of there too.
 int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& strEngineText, std::ostream& err);

@@ -224,6 +224,7 @@ std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass(int nPass, 
     host.m_bTutorial = m_host.m_bTutorial;
     host.m_strEngineParameters = m_host.m_strEngineParameters + " threads=1 batchmode=0";
     host.m_programFolder = m_host.m_programFolder;
+    host.m_executableFolder = m_host.m_executableFolder;
     host.m_bSeveralCores = false;
     host.m_bNoProgress = true;
     host.m_nDeveloperMode = m_host.IsDeveloperMode() ? 1 : 0;

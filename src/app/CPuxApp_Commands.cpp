@@ -160,10 +160,11 @@ void CPuxApp::OpenHelp() { OpenHelpLink(m_bSubstMode ? "?SubstHelp" : ""); }
 CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) {
     m_strLastOpenError.clear();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::exists(path, ec)) {
         m_strLastOpenError = "The file " + path + " does not exist.";
         return nullptr;
     }
+    // Anything else that is not a timetable file (a folder, a pipe) is named by the open.
     auto pDoc = std::make_unique<CPuxDoc>();
     if (!pDoc->OnOpenDocument(path)) {
         m_strLastOpenError = pDoc->GetLastError();

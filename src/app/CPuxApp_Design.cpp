@@ -45,7 +45,10 @@ void CPuxApp::SetupDataFolders() {
     const std::string userPathFile = (GetProfilePath().parent_path() / "path.tyv").string();
     std::vector<std::string> refused;
     m_folders = ::SetupDataFolders(ctx, {userPathFile, m_strProgramFolder + "path.tyv"}, &refused);
-    for (const std::string& line : refused) WriteErrorLogEntry("path.tyv refused:", line, true);
+    // One entry names every refused line: the log keeps one line per key.
+    std::string strRefused;
+    for (const std::string& line : refused) strRefused += (strRefused.empty() ? "" : " | ") + line;
+    if (!strRefused.empty()) WriteErrorLogEntry("path.tyv refused:", strRefused, true);
 }
 
 void CPuxApp::ApplySchoolFolders() {

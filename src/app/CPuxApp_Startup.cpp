@@ -191,15 +191,19 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     if (m_bTutorialMode) return true;
 
     if (!m_bSubstMode && !m_commandLine.m_files.empty()) {
-        CPuxDoc* pDoc = OpenDocumentFile(m_commandLine.m_files.front());
-        if (!pDoc) {
-            tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
-            return false;
-        }
-        if (m_bOpenDetached) {
-            pDoc->SetPathName("");
-            pDoc->SetModifiedFlag(true);
-            pDoc->SetTitle("generated timetable");
+        // The window opens the first file; a batch generates every file named, so each opens.
+        const std::size_t nFiles = m_bBatchGenerate ? m_commandLine.m_files.size() : 1;
+        for (std::size_t i = 0; i < nFiles; ++i) {
+            CPuxDoc* pDoc = OpenDocumentFile(m_commandLine.m_files[i]);
+            if (!pDoc) {
+                tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+                return false;
+            }
+            if (m_bOpenDetached) {
+                pDoc->SetPathName("");
+                pDoc->SetModifiedFlag(true);
+                pDoc->SetTitle("generated timetable");
+            }
         }
     }
 

@@ -167,6 +167,8 @@ public:
     const std::string& GetTitle() const { return m_strTitle; }
     void SetTitle(const std::string& title) { m_strTitle = title; }
     std::string GetDocumentTitle() const override { return m_strTitle; }
+    /// A checkpoint of the undo history (CUndo::Checkpoint).
+    void TakeUndoCheckpoint() override;
     /// Tells every attached view (none in a headless run).
     void UpdateAllViews(int nHint, CObject* pHint = nullptr);
     void AddView(IPuxDocView* pView);

@@ -61,7 +61,7 @@ bool DocFileReadUpTo(int fd, std::size_t nMax, Bytes& out) {
     return true;
 }
 
-/// True when the first bytes can begin a timetable this program reads: a version 0..kCurrentFileVersion
+/// True when the first bytes can begin a timetable this program reads: a version 0..kNewestReadableFileVersion
 /// and, from 248 on, the opening magic. Anything else is left to the archive reader on
 /// these bytes alone, which refuses it with its usual message.
 bool DocFileHeaderLooksRight(const Bytes& head) {
@@ -69,7 +69,7 @@ bool DocFileHeaderLooksRight(const Bytes& head) {
         CArchive ar(head);
         std::int32_t nVersion = 0;
         ar >> nVersion;
-        if (nVersion < 0 || nVersion > kCurrentFileVersion) return false;
+        if (nVersion < 0 || nVersion > kNewestReadableFileVersion) return false;
         if (nVersion < 248) return true;
         std::string magic;
         ar >> magic;

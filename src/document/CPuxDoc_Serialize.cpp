@@ -22,7 +22,7 @@
 namespace {
 constexpr const char* kOpeningMagic = "ZELQA";
 constexpr const char* kClosingMagic = "ZELQA_END";
-constexpr int kFirstNewerVersion = kCurrentFileVersion + 1;
+constexpr int kFirstNewerVersion = kNewestReadableFileVersion + 1;
 
 constexpr const char* kNotADocumentLog = "This is not an valid Tyv Loramesh document.";
 constexpr const char* kNotADocumentBox =

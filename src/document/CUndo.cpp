@@ -308,6 +308,10 @@ CUndo* CPuxDoc::GetUndo() {
     return m_pUndo.get();
 }
 
+void CPuxDoc::TakeUndoCheckpoint() {
+    if (CUndo* pUndo = GetUndo()) pUndo->Checkpoint();
+}
+
 void CPuxDoc::ResetUndo() {
     if (CUndo* pUndo = GetUndo()) pUndo->Reset();
 }

@@ -529,6 +529,8 @@ private:
     void ResolveCourseGroupIds(CArchive& ar);
 
     void SerializePohlady(CArchive& ar);        // CRok_Pohlady.cpp: views, seminar views, current view
+    void SerializeOwnParts(CArchive& ar);       // CRok_Serialize.cpp: the parts this program adds
+    void SerializeZlavaTable(CArchive& ar);     // CRok_Zlava.cpp: the draft relaxation table
     void EnsurePohladyAfterLoad(CArchive& ar);
 
     void SerializeSettings(CArchive& ar);

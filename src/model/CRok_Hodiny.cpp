@@ -10,6 +10,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "model/IRokDocument.h"
 #include "platform/CArchive.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
@@ -150,6 +151,9 @@ bool CRok::ModifyHodinaFrom(CHodina* pHodina, CHodina& edited, CPredmet* pNewPre
         *pbFullRefresh = pHodina->m_pPredmet != pOldPredmet || pHodina->m_nCount != nOldCount ||
                          pHodina->m_nLength != nOldLength;
     SetModified();
+    // What the edit did to the cards (a room that the slot no longer allows, new cards) is
+    // one undo step, and later steps start from the state after it.
+    if (m_pDocument) m_pDocument->TakeUndoCheckpoint();
     return true;
 }
 

@@ -6,6 +6,10 @@
 // format version does not carry. After loading, the post-load steps resolve
 // what could only be resolved once all lists were in.
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 
@@ -36,7 +40,9 @@ const CRok::ArchiveStep CRok::s_archiveSteps[] = {
     {"students and course requests", &CRok::SerializeZiaci, 0, 0},
     {"course groups, seminars", &CRok::SerializeCourseGroups, 0, 0},
     {"card relationships, basic and advanced", &CRok::SerializeVztahy, 0, 0},
-    {"view definitions, seminar views, the current view's position", &CRok::SerializePohlady, 803, 0},
+    {"view definitions, seminar views, the current view's position (files of 803 only)", &CRok::SerializePohlady, 803,
+     0},
+    {"this program's own parts: views, the draft relaxation table", &CRok::SerializeOwnParts, 802, 0},
     {nullptr, nullptr, 0, 0},
 };
 
@@ -149,4 +155,72 @@ void CRok::SerializePeriody(CArchive& ar) { m_lstPeriody.Serialize(ar, this); }
 void CRok::RepairCalendarAfterLoad(CArchive&) {
     RebuildCalendar(m_nTermCount, m_nTyzdenCount, m_nDenCount, false);
     CreateMissingPeriods();
+}
+
+// --- this program's own parts -------------------------------------------------------------
+//
+// The year ends with the parts this program adds to the format, so that the version at the
+// head stays one that other readers take. Form: the four bytes "PUXY", int part count, then
+// per part: int tag, int byte length, that many bytes. A reader skips a part whose tag it
+// does not know. Files without the parts (written before them, or by another program) carry
+// none: the next item of the document header follows at once, and the four bytes tell them
+// apart (an option word never holds "PUXY").
+
+namespace {
+constexpr std::uint8_t kRokOwnPartsMark[4] = {'P', 'U', 'X', 'Y'};
+constexpr int kRokPartViews = 1;       ///< the view lists and the current view (SerializePohlady)
+constexpr int kRokPartZlavaTable = 2;  ///< the draft relaxation table (SerializeZlavaTable)
+
+bool RokOwnPartsFollow(const CArchive& ar) {
+    return std::memcmp(ar.GetBuffer().data() + ar.GetPosition(), kRokOwnPartsMark, sizeof kRokOwnPartsMark) == 0;
+}
+
+/// A part's own archive: the same document and code page as the file's.
+void RokPrepareOwnPartArchive(CArchive& part, const CArchive& ar) {
+    part.m_pDocument = ar.m_pDocument;
+    part.SetCodePage(ar.GetCodePage());
+}
+}  // namespace
+
+void CRok::SerializeOwnParts(CArchive& ar) {
+    struct Part {
+        int nTag;
+        void (CRok::*pfn)(CArchive&);
+    };
+    static const Part parts[] = {{kRokPartViews, &CRok::SerializePohlady},
+                                 {kRokPartZlavaTable, &CRok::SerializeZlavaTable}};
+    if (ar.IsStoring()) {
+        ar.Write(kRokOwnPartsMark, sizeof kRokOwnPartsMark);
+        ar << static_cast<std::int32_t>(std::size(parts));
+        for (const Part& part : parts) {
+            CArchive bytes;
+            RokPrepareOwnPartArchive(bytes, ar);
+            (this->*part.pfn)(bytes);
+            ar << static_cast<std::int32_t>(part.nTag) << static_cast<std::int32_t>(bytes.GetBuffer().size());
+            ar.Write(bytes.GetBuffer().data(), bytes.GetBuffer().size());
+        }
+        return;
+    }
+    // Something always follows the year (the document's header items): an archive that ends
+    // here, or within four bytes, was cut short.
+    if (ar.GetRemaining() < sizeof kRokOwnPartsMark) CArchive::ThrowBadFormat("The school year ends early");
+    if (!RokOwnPartsFollow(ar)) return;
+    std::uint8_t mark[sizeof kRokOwnPartsMark];
+    ar.Read(mark, sizeof mark);
+    const int nParts = ar.ReadCount("school year", "own parts", 8);
+    for (int i = 0; i < nParts; ++i) {
+        const int nTag = ar.ReadInt();
+        const int nBytes = ar.ReadCount("school year", "bytes of an own part", 1);
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(nBytes));
+        ar.Read(data.data(), data.size());
+        const Part* pPart = nullptr;
+        for (const Part& part : parts)
+            if (part.nTag == nTag) pPart = &part;
+        if (!pPart) continue;  // a part of a later program
+        CArchive bytes(std::move(data));
+        RokPrepareOwnPartArchive(bytes, ar);
+        (this->*pPart->pfn)(bytes);
+        if (bytes.GetRemaining() != 0)
+            CArchive::ThrowBadFormat("An own part of the school year is longer than its content");
+    }
 }

@@ -1,7 +1,10 @@
 // CRok: the relaxation groups of draft mode.
 
+#include <cstdint>
+
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
+#include "platform/CArchive.h"
 #include "platform/Translate.h"
 
 namespace {
@@ -68,4 +71,33 @@ CDraftZlavaObject* CRok::FindZlava(int nKey) const {
     for (CDraftZlavaObject* pEntry : m_lstZlava)
         if (pEntry->GetKey() == nKey) return pEntry;
     return nullptr;
+}
+
+// Archive form (one of the year's own parts): int count, then per group int key, byte active,
+// int state. Loading sets the groups it finds by key as stored (a parent's mixed state too);
+// unknown keys are skipped, a state outside strict, relax and mixed reads as strict, and a
+// group the file does not name keeps what it has.
+void CRok::SerializeZlavaTable(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar.WriteInt(m_lstZlava.GetCount());
+        for (const CDraftZlavaObject* pEntry : m_lstZlava) {
+            ar.WriteInt(pEntry->GetKey());
+            ar << static_cast<std::uint8_t>(pEntry->m_bActive ? 1 : 0);
+            ar.WriteInt(pEntry->m_nZlavaState);
+        }
+        return;
+    }
+    const int nCount = ar.ReadCount("school year", "draft relaxation groups", 9);
+    for (int i = 0; i < nCount; ++i) {
+        const int nKey = ar.ReadInt();
+        std::uint8_t nActive = 0;
+        ar >> nActive;
+        int nState = ar.ReadInt();
+        if (nState != ZlavaStateStrict && nState != ZlavaStateRelax && nState != ZlavaStateMixed)
+            nState = ZlavaStateStrict;
+        if (CDraftZlavaObject* pEntry = FindZlava(nKey)) {
+            pEntry->m_bActive = nActive != 0;
+            pEntry->m_nZlavaState = nState;
+        }
+    }
 }

@@ -26,4 +26,7 @@ public:
     virtual void UpdateAllViews(int /*nHint*/) {}
     /// The document's title (its file name); empty without one.
     virtual std::string GetDocumentTitle() const { return {}; }
+    /// The year's placements changed through an edit of the model: the document's undo
+    /// history takes a checkpoint (nothing without a history).
+    virtual void TakeUndoCheckpoint() {}
 };

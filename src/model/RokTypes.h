@@ -9,7 +9,12 @@ struct JSONEnumPair;
 
 /// The document format version written at the head of every timetable file.
 /// Every record's Serialize compares against the version of the file at hand.
-inline constexpr int kCurrentFileVersion = 803;
+/// What this program adds to the format travels in the year's own parts (CRok_Serialize.cpp),
+/// never in a higher version: other readers refuse files above 802.
+inline constexpr int kCurrentFileVersion = 802;
+/// The newest version read: 803 was written by earlier builds of this program (the views
+/// closed the year then); files above it are refused as newer.
+inline constexpr int kNewestReadableFileVersion = 803;
 
 /// The table kind every record stores; it also names the record's JSON table.
 enum RokTableType : int {

@@ -1,13 +1,16 @@
 #include "platform/SafeFile.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
 
 #include <fmt/format.h>
 
@@ -18,6 +21,32 @@ namespace {
 constexpr int kSafeFileMaxLinks = 40;  // as the kernel's own limit for one path
 
 std::atomic<unsigned> g_nSafeFileCounter{0};
+
+/// When this program started (taken while its statics are set up).
+const timespec g_safeFileProgramStart = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts;
+}();
+
+bool SafeFileAllDigits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos && s.size() <= 10;
+}
+
+/// The pid of a temporary name of the target's name (".NAME.PID.N.tmp~"), else 0.
+long SafeFileTempPid(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    const std::string suffix = ".tmp~";
+    if (entry.size() <= prefix.size() + suffix.size() || entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string middle = entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    const std::size_t dot = middle.find('.');
+    if (dot == std::string::npos || !SafeFileAllDigits(middle.substr(0, dot)) ||
+        !SafeFileAllDigits(middle.substr(dot + 1)))
+        return 0;
+    return std::strtol(middle.substr(0, dot).c_str(), nullptr, 10);
+}
 
 std::string SafeFileErrnoText(int nError) { return std::strerror(nError); }
 
@@ -62,6 +91,31 @@ struct SafeFileDescriptor {
 };
 
 }  // namespace
+
+int SafeFile::RemoveStaleTemps(const fs::path& target) {
+    const std::string name = target.filename().string();
+    if (name.empty()) return 0;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    DIR* pDir = ::opendir(folder.c_str());
+    if (!pDir) return 0;
+    int nRemoved = 0;
+    while (const dirent* pEntry = ::readdir(pDir)) {
+        const std::string entry = pEntry->d_name;
+        const long nPid = SafeFileTempPid(entry, name);
+        if (nPid <= 0 || nPid == static_cast<long>(::getpid())) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(pDir), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        const bool bOlder =
+            st.st_mtim.tv_sec < g_safeFileProgramStart.tv_sec ||
+            (st.st_mtim.tv_sec == g_safeFileProgramStart.tv_sec && st.st_mtim.tv_nsec < g_safeFileProgramStart.tv_nsec);
+        if (!bOlder) continue;
+        // A process of that number still running may be saving right now.
+        if (::kill(static_cast<pid_t>(nPid), 0) == 0 || errno == EPERM) continue;
+        if (::unlinkat(::dirfd(pDir), entry.c_str(), 0) == 0) ++nRemoved;
+    }
+    ::closedir(pDir);
+    return nRemoved;
+}
 
 fs::path SafeFile::ResolveTarget(const fs::path& path, std::string& error) {
     fs::path p = path;
@@ -192,5 +246,6 @@ bool SafeFile::Replace(const fs::path& path, std::string_view bytes, std::string
         error = SafeFileErrnoText(errno);
         return false;
     }
+    RemoveStaleTemps(target);
     return true;
 }

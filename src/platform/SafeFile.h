@@ -34,5 +34,10 @@ public:
     /// tries at most kTempAttempts of them). Tests plant files and links at them.
     static std::vector<std::filesystem::path> NextTempNames(const std::filesystem::path& target, int nCount);
 
+    /// Removes the temporary files that saves to this target left behind (a save killed
+    /// before its rename): ".NAME.PID.N.tmp~" beside it, older than this program's start and
+    /// of a process that no longer runs. A successful Replace calls it. The count removed.
+    static int RemoveStaleTemps(const std::filesystem::path& target);
+
     static constexpr int kTempAttempts = 64;
 };

@@ -351,3 +351,22 @@ TEST_F(CAppTest, RecentFilesAndTheActionTrail) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PathFileRefusalTest : app_test::CAppTest {};
+
+TEST_F(PathFileRefusalTest, TheErrorLogKeepsEveryRefusedLine) {
+    ASSERT_TRUE(
+        WriteStringToFile(ProgramFolder() + "path.tyv", "Backup: /etc/\nSubst: relative/supl\nDesigns: /root/x\n"));
+    CPuxApp app(Env());
+    SetErrorLogPath(TempFolder() + "tterror.log");
+    app.SetupDataFolders();
+    app.SetupDataFolders();  // a second start: still every line, once each
+    const std::string strLog = ReadFileToString(GetErrorLogPath());
+    for (const char* pszLine : {"Backup: /etc/", "Subst: relative/supl", "Designs: /root/x"})
+        EXPECT_NE(strLog.find(pszLine), std::string::npos) << pszLine << "\n" << strLog;
+    EXPECT_EQ(strLog.find("Backup: /etc/"), strLog.rfind("Backup: /etc/")) << strLog;
+}
+
+}  // namespace

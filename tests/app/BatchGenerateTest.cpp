@@ -19,7 +19,11 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "records/CUcebna.h"
+#include "records/CUcitel.h"
 
 namespace {
 
@@ -311,11 +315,16 @@ TEST_F(BatchGenerateFixture, PassesSideBySideGiveTheTimetableOfOneThread) {
     }
 }
 
-TEST_F(BatchGenerateFixture, LogsThatCannotBeOpenedSkipOrEndTheBatch) {
+TEST_F(BatchGenerateFixture, LogsThatCannotBeOpenedEndTheBatch) {
     const std::filesystem::path plan = PlanFile();
-    // A folder where gener.txt should be: the document is skipped, nothing is saved.
+    // A folder where gener.txt should be: nothing is generated or written, the reason is told.
     std::filesystem::create_directories(Work() / "gener.txt");
-    EXPECT_EQ(RunApp({plan.string(), "/g", "--time-limit", "0"}), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunApp({plan.string(), "/g", "--time-limit", "0"}), 1);
+    const std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strErr.find("pux: The file gener.txt cannot be written in " + Work().string() + ": Is a directory."),
+              std::string::npos)
+        << strErr;
     EXPECT_EQ(BatchTestFolderNames(Work()), std::vector<std::string>{"gener.txt"});
     std::filesystem::remove(Work() / "gener.txt");
 
@@ -329,6 +338,129 @@ TEST_F(BatchGenerateFixture, LogsThatCannotBeOpenedSkipOrEndTheBatch) {
     EXPECT_EQ(err.str(), "Cannot open file: final.txt\n");
     EXPECT_TRUE(std::filesystem::exists("plan_1.pux"));
     doc.OnCloseDocument();
+}
+
+TEST_F(BatchGenerateFixture, FailuresToWriteAreToldWithANonZeroExit) {
+    const std::filesystem::path plan = PlanFile();
+    // A current folder that is gone: nothing can be written there.
+    {
+        const std::filesystem::path gone = Work() / "gone";
+        CBatchTestWorkFolder here(gone);
+        std::filesystem::remove(gone);
+        CPuxDoc doc;
+        ASSERT_TRUE(doc.ReadDocumentFile(plan.string()));
+        std::ostringstream err;
+        EXPECT_EQ(RunBatchGeneration({&doc}, "stoptime=0", err), 1);
+        EXPECT_EQ(err.str(),
+                  "pux: The file gener.txt cannot be written in the current folder: No such file or directory.\n");
+        doc.OnCloseDocument();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Work() / "gone"));
+
+    // A copy that cannot be saved (a folder holds its name): the reason, exit code 1, and
+    // no temporary file of the save is left in the folder.
+    std::filesystem::create_directories(Work() / "plan_1.pux");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunApp({plan.string(), "/g", "--time-limit", "0"}), 1);
+    const std::string strOut = testing::internal::GetCapturedStdout();
+    const std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_NE(strErr.find("pux: The file plan_1.pux cannot be saved: It is a folder, not a file.\n"), std::string::npos)
+        << strErr;
+    EXPECT_NE(strOut.find(", not saved"), std::string::npos) << strOut;
+    EXPECT_EQ(BatchTestFolderNames(Work()), (std::vector<std::string>{"cards.txt", "final.txt", "gener.txt",
+                                                                      "order.txt", "plan_1.pux", "profile.txt"}));
+    EXPECT_TRUE(std::filesystem::is_empty(Work() / "plan_1.pux"));
+}
+
+TEST_F(BatchGenerateFixture, EveryFileNamedIsGeneratedAndAFolderIsNamedAsOne) {
+    const std::filesystem::path plan = PlanFile();
+    const std::filesystem::path second = plan.parent_path() / "second.pux";
+    std::filesystem::copy_file(plan, second);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunApp({plan.string(), second.string(), "/g", "--time-limit", "0"}), 0);
+    const std::string strOut = testing::internal::GetCapturedStdout();
+    EXPECT_NE(strOut.find("plan_1.pux: "), std::string::npos) << strOut;
+    EXPECT_NE(strOut.find("second_1.pux: "), std::string::npos) << strOut;
+    EXPECT_TRUE(std::filesystem::is_regular_file(Work() / "plan_1.pux"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Work() / "second_1.pux"));
+
+    // A folder in the second place: the start fails with the reason, and nothing is generated.
+    std::filesystem::remove_all(Work());
+    const std::filesystem::path folder = plan.parent_path() / "folder.pux";
+    std::filesystem::create_directories(folder);
+    CBatchTestWorkFolder here(Work());
+    CPuxApp app(Env());
+    EXPECT_FALSE(app.InitInstance({plan.string(), folder.string(), "/g"}));
+    app.ExitInstance();
+    EXPECT_EQ(app.GetLastOpenError(), folder.string() + " is a folder, not a timetable file.");
+    EXPECT_TRUE(BatchTestFolderNames(Work()).empty());
+}
+
+TEST_F(BatchGenerateFixture, CardsPastTheDaysEndAreTakenOffAndCountedUnplaced) {
+    // One day of nine periods: an 8-period card from period 1 and a 1-period card at period 6;
+    // then the day is cut to period 1 alone. Neither card fits any longer.
+    const std::filesystem::path file = m_root.Path() / "in" / "short.pux";
+    std::filesystem::create_directories(file.parent_path());
+    {
+        CPuxDoc doc;
+        CRok& rok = *doc.m_pRok;
+        ASSERT_TRUE(rok.SetObdobieCounts(1, 1, 1));
+        auto* pPredmet = new CPredmet;
+        pPredmet->m_strName = pPredmet->m_strShortName = "Lab";
+        rok.AddPredmet(pPredmet);
+        auto* pUcitel = new CUcitel;
+        pUcitel->m_strName = pUcitel->m_strShortName = "Kim";
+        rok.AddUcitel(pUcitel);
+        auto* pTrieda = new CTrieda;
+        pTrieda->AttachToRok(&rok);
+        pTrieda->m_strName = pTrieda->m_strShortName = "1A";
+        pTrieda->CreateDefaultSkupina(true);
+        rok.AddTrieda(pTrieda, true);
+        const int nLengths[] = {8, 1};
+        const int nPeriods[] = {1, 6};
+        for (int i = 0; i < 2; ++i) {
+            auto* p = new CHodina;
+            p->AttachToRok(&rok);
+            p->m_pPredmet = pPredmet;
+            p->m_lstUcitelia.AddTail(pUcitel);
+            p->m_lstSkupiny.AddTail(pTrieda->GetEntireSkupina());
+            p->m_nCount = 1;
+            p->m_nLength = nLengths[i] - 1;
+            rok.AddHodina(p);
+            rok.CreateMissingKarta(p);
+        }
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(PlaceKarta(rok.m_lstKarty.GetAt(i), 1, nPeriods[i], -1, -1)) << i;
+        ASSERT_TRUE(rok.SetPeriodCount(2));
+        ASSERT_TRUE(rok.m_lstKarty.GetAt(0)->IsPlaced()) << "the fixture needs cards left past the day's end";
+        ASSERT_TRUE(doc.OnSaveDocument(file.string())) << doc.GetLastError();
+        doc.OnCloseDocument();
+    }
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int nExit = RunApp({file.string(), "/g", "--seed", "3"});
+    const std::string strOut = testing::internal::GetCapturedStdout();
+    const std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nExit, 0) << strErr;
+    EXPECT_NE(strErr.find("pux: warning: short.pux: the card Lab 1A Kim (periods 1-8"), std::string::npos) << strErr;
+    EXPECT_NE(strErr.find("pux: warning: short.pux: the card Lab 1A Kim (period 6"), std::string::npos) << strErr;
+    // The generator may place the short card again (the long one fits nowhere); the line
+    // counts what the copy holds.
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(strOut, match, std::regex("^short_1\\.pux: (\\d) of 2 cards placed"))) << strOut;
+
+    // A plain look at the saved copy: no card stands past the day's end.
+    CPuxDoc copy;
+    ASSERT_TRUE(copy.ReadDocumentFile((Work() / "short_1.pux").string())) << copy.GetLastError();
+    int nPlaced = 0;
+    for (const CKarta* pKarta : copy.m_pRok->m_lstKarty) {
+        if (!pKarta->IsPlaced()) continue;
+        ++nPlaced;
+        EXPECT_LE(pKarta->m_nPeriod + pKarta->GetLength(), copy.m_pRok->GetPeriodCount());
+        EXPECT_EQ(pKarta->GetLength(), 1);
+    }
+    EXPECT_EQ(nPlaced, std::stoi(match[1].str()));
+    copy.OnCloseDocument();
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(DocumentFile, RefusedFilesLeaveNoDocumentUnderTheirName) {
     wrongMagic.nVersion = 300;
     wrongMagic.magic = "WORD";
     SFixture newer;
-    newer.nVersion = kCurrentFileVersion + 1;
+    newer.nVersion = kNewestReadableFileVersion + 1;
     const Bytes truncated(goodBytes.begin(), goodBytes.begin() + static_cast<std::ptrdiff_t>(goodBytes.size() / 2));
     const std::vector<std::pair<const char*, Bytes>> files = {
         {"newer.pux", MakeFixture(newer)},

@@ -41,19 +41,24 @@ struct SFixture {
 };
 
 /// The empty year as a file of that version carries it: the duty generator's weights came
-/// in with 115, the grade list with 249, the course-group list with 276 and the views with 803.
+/// in with 115, the grade list with 249, the course-group list with 276; the views close the
+/// year in 803, and 802 as this program writes it ends with the year's own parts ("PUXY" ...).
 inline Bytes EmptyYearBytes(int nVersion) {
     CRok rok;
     CArchive ar;
     rok.Serialize(ar);
     Bytes year = ar.GetBuffer();
-    // The view lists and the current view's position close the year from 803 on.
+    const std::uint8_t mark[] = {'P', 'U', 'X', 'Y'};
+    const auto itParts = std::find_end(year.begin(), year.end(), std::begin(mark), std::end(mark));
+    EXPECT_NE(itParts, year.end());
+    const Bytes ownParts(itParts, year.end());
+    year.erase(itParts, year.end());
+    // The view lists and the current view's position, as 803 closes the year with them.
     CArchive views;
     rok.m_lstPohlady.Serialize(views, &rok);
     rok.m_lstPohladySeminar.Serialize(views, &rok);
     views << static_cast<std::int32_t>(rok.m_lstPohlady.IndexOf(rok.GetCurrentPohlad()));
     const Bytes viewBytes = views.GetBuffer();
-    year.erase(year.end() - static_cast<std::ptrdiff_t>(viewBytes.size()), year.end());
     CArchive grades;
     rok.m_lstGrades.Serialize(grades, &rok);
     const Bytes& g = grades.GetBuffer();
@@ -68,6 +73,8 @@ inline Bytes EmptyYearBytes(int nVersion) {
         year.erase(it, it + static_cast<std::ptrdiff_t>(g.size()));
     }
     if (nVersion >= 803) year.insert(year.end(), viewBytes.begin(), viewBytes.end());
+    else if (nVersion == 802)
+        year.insert(year.end(), ownParts.begin(), ownParts.end());
     return year;
 }
 
@@ -118,7 +125,7 @@ inline Bytes MakeFixture(const SFixture& f) {
     CArchive ar;
     ar << static_cast<std::int32_t>(v);
     if (v >= 248) ar << f.magic;
-    if (v >= kCurrentFileVersion + 1) return ar.GetBuffer();
+    if (v >= kNewestReadableFileVersion + 1) return ar.GetBuffer();
     if (v >= 19) ar << f.nOldSubjectNames;
     if (v >= 2) ar << CTime(1000000000) << CTimeSpan(3600) << CTime(1100000000);
     const Bytes year = EmptyYearBytes(v);

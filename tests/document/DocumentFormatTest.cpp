@@ -37,7 +37,7 @@ std::int64_t Int64At(const Bytes& b, std::size_t pos) {
     return v;
 }
 
-// Offsets of the header items of a version-803 archive.
+// Offsets of the header items of a version-802 archive.
 constexpr std::size_t kCreatedAt = 14, kSpanAt = 26, kSavedAt = 30, kYearAt = 42;
 
 }  // namespace
@@ -55,8 +55,8 @@ TEST(DocumentFormat, NewDocumentHeaderAndTailAreExact) {
 
     const Bytes b = doc.SaveToBytes();
 
-    // 803, the counted "ZELQA", item 3 always 0, then the tagged times around the span.
-    const std::uint8_t head[] = {0x23, 0x03, 0, 0, 5, 'Z', 'E', 'L', 'Q', 'A', 0, 0, 0, 0, 0x0A, 0, 0, 0x80};
+    // 802, the counted "ZELQA", item 3 always 0, then the tagged times around the span.
+    const std::uint8_t head[] = {0x22, 0x03, 0, 0, 5, 'Z', 'E', 'L', 'Q', 'A', 0, 0, 0, 0, 0x0A, 0, 0, 0x80};
     ASSERT_GE(b.size(), kYearAt);
     EXPECT_EQ(0, std::memcmp(b.data(), head, sizeof head));
     EXPECT_EQ(Int64At(b, 18), 1600000000);
@@ -79,7 +79,7 @@ TEST(DocumentFormat, NewDocumentHeaderAndTailAreExact) {
 
 TEST(DocumentFormat, NewDocumentState) {
     CPuxDoc doc;
-    EXPECT_EQ(doc.m_nFileVersion, 803);
+    EXPECT_EQ(doc.m_nFileVersion, 802);
     EXPECT_EQ(doc.m_pRok->m_nMode, 1);
     EXPECT_EQ(doc.m_ZostavaObjects.GetCount(), 9);
     EXPECT_EQ(doc.m_Zostavy.GetCount(), 24);  // kinds 0..28 except 11..14 and 16
@@ -194,7 +194,8 @@ TEST(DocumentFormat, WrongMagicIsRefusedWithTheExactMessage) {
 TEST(DocumentFormat, NewerVersionIsRefusedAfterItsMagic) {
     ScopedBoxes boxes;
     CArchive ar;
-    ar << std::int32_t{kCurrentFileVersion + 1} << std::string("ZELQA") << std::int32_t{0} << std::string("whatever follows");
+    ar << std::int32_t{kNewestReadableFileVersion + 1} << std::string("ZELQA") << std::int32_t{0}
+       << std::string("whatever follows");
     CPuxDoc doc;
     std::size_t nRemaining = 0;
     EXPECT_FALSE(Load(doc, ar.GetBuffer(), &nRemaining));

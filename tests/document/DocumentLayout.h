@@ -47,6 +47,10 @@ public:
     virtual void Bytes(const char* pszWhat, int n) = 0;
     /// A count of items that take at least nMinBytes each.
     virtual std::int32_t Count(const char* pszWhat, std::int32_t nWrite, int nMinBytes) = 0;
+    /// A byte length (int32) of what follows up to the matching EndSized: the writer fills it
+    /// in, the walker checks that the content ends exactly there.
+    virtual void BeginSized(const char* pszWhat) = 0;
+    virtual void EndSized(const char* pszWhat) = 0;
 
     /// Names the part of the file being visited (for the walker's messages).
     virtual void Enter(const std::string& what) { m_path.push_back(what); }
@@ -692,10 +696,36 @@ inline void LayoutRok(LayoutVisitor& x) {
     if (x.After(12)) LayoutList(x, "seminars", 1, [&] { LayoutSeminar(x); });
     if (x.From(9)) LayoutList(x, "card relationships", 1, [&] { LayoutVztah(x); });
     LayoutList(x, "advanced card relationships", 1, [&] { LayoutVztahAdv(x); });
-    if (x.From(803)) {
+    const auto views = [&] {
         LayoutList(x, "view definitions", 1, [&] { LayoutPohlad(x, 2); });
         LayoutList(x, "seminar views", 1, [&] { LayoutPohlad(x, 9); });
         x.I32("current view position", 0);
+    };
+    if (x.From(803)) {
+        views();  // files of 803, written by earlier builds of this program
+    } else if (x.From(802)) {
+        // The year's own parts: "PUXY", the part count, then tag, byte length and content of each.
+        LayoutScope parts(x, "own parts");
+        x.I32("mark PUXY", 0x59585550);
+        x.Count("part count", 2, 8);
+        {
+            LayoutScope part(x, "views part");
+            x.I32("tag", 1);
+            x.BeginSized("views part");
+            views();
+            x.EndSized("views part");
+        }
+        {
+            LayoutScope part(x, "draft relaxation table part");
+            x.I32("tag", 2);
+            x.BeginSized("draft relaxation table part");
+            LayoutList(x, "draft relaxation groups", 1, [&] {
+                x.I32("key", 8192);
+                x.U8("active", 1);
+                x.I32("state", 0);
+            });
+            x.EndSized("draft relaxation table part");
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // fixture writer, which writes a small file of any format version from the same layout.
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "DocumentLayout.h"
@@ -72,6 +73,17 @@ public:
             Fail(pszWhat, "a count of " + std::to_string(n) + " that the rest of the file cannot hold");
         return n;
     }
+    void BeginSized(const char* pszWhat) override {
+        const std::int32_t n = I32(pszWhat);
+        if (n < 0 || static_cast<std::size_t>(n) > Remaining()) Fail(pszWhat, "a length beyond the file");
+        m_sizedEnds.push_back(m_nPos + static_cast<std::size_t>(n));
+    }
+    void EndSized(const char* pszWhat) override {
+        if (m_nPos != m_sizedEnds.back())
+            Fail(pszWhat,
+                 "the content ends at another byte than its length says (" + std::to_string(m_sizedEnds.back()) + ")");
+        m_sizedEnds.pop_back();
+    }
     void Enter(const std::string& what) override {
         LayoutVisitor::Enter(what);
         ++m_counts[what];
@@ -122,6 +134,7 @@ private:
     const std::vector<std::uint8_t>& m_bytes;
     std::size_t m_nPos = 0;
     std::vector<std::pair<std::string, std::size_t>> m_open;
+    std::vector<std::size_t> m_sizedEnds;
 };
 
 /// Writes a file of the visitor's version with the values the layout gives the fixture.
@@ -129,40 +142,50 @@ class LayoutFixtureWriter : public LayoutVisitor {
 public:
     explicit LayoutFixtureWriter(int nVersion) : LayoutVisitor(nVersion) {}
     const std::vector<std::uint8_t>& GetBytes() const { return m_ar.GetBuffer(); }
+    void BeginSized(const char*) override { m_sized.push_back(std::make_unique<CArchive>()); }
+    void EndSized(const char*) override {
+        const std::unique_ptr<CArchive> inner = std::move(m_sized.back());
+        m_sized.pop_back();
+        const std::vector<std::uint8_t>& bytes = inner->GetBuffer();
+        Ar() << static_cast<std::int32_t>(bytes.size());
+        Ar().Write(bytes.data(), bytes.size());
+    }
     bool IsWriter() const override { return true; }
 
     std::int32_t I32(const char*, std::int32_t n = 0) override {
-        m_ar << n;
+        Ar() << n;
         return n;
     }
     int U8(const char*, int n = 0) override {
-        m_ar << static_cast<std::uint8_t>(n);
+        Ar() << static_cast<std::uint8_t>(n);
         return n;
     }
     std::int64_t I64(const char*, std::int64_t n = 0) override {
-        m_ar << n;
+        Ar() << n;
         return n;
     }
     double F64(const char*, double d = 0.0) override {
-        m_ar << d;
+        Ar() << d;
         return d;
     }
     std::string Text(const char*, const std::string& s = {}) override {
-        m_ar << s;
+        Ar() << s;
         return s;
     }
-    void Time(const char*) override { m_ar << CTime(1000000000); }
-    void Span(const char*) override { m_ar << CTimeSpan(60); }
+    void Time(const char*) override { Ar() << CTime(1000000000); }
+    void Span(const char*) override { Ar() << CTimeSpan(60); }
     void Bytes(const char*, int n) override {
-        for (int i = 0; i < n; ++i) m_ar << std::uint8_t{0};
+        for (int i = 0; i < n; ++i) Ar() << std::uint8_t{0};
     }
     std::int32_t Count(const char*, std::int32_t n, int) override {
-        m_ar << n;
+        Ar() << n;
         return n;
     }
 
 private:
+    CArchive& Ar() { return m_sized.empty() ? m_ar : *m_sized.back(); }
     CArchive m_ar;
+    std::vector<std::unique_ptr<CArchive>> m_sized;
 };
 
 }  // namespace doclayout

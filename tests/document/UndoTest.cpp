@@ -423,3 +423,69 @@ TEST(UndoDocument, UndoAndRedoCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A placed single-period card with a room in slot 0, of a lesson whose slot 0 lists that
+/// room; null when the year has none.
+CKarta* UndoTestCardWithRoom(CRok& rok, const CKarta* pOther) {
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        if (pKarta == pOther || !pKarta->IsPlaced() || !pKarta->m_pHodina || pKarta->m_pHodina->m_nLength != 0)
+            continue;
+        if (pOther && pOther->m_pHodina == pKarta->m_pHodina) continue;
+        if (pKarta->GetUcebnaInSlot(0) && pKarta->m_pHodina->GetSlotList(0).Contains(pKarta->GetUcebnaInSlot(0)))
+            return pKarta;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(UndoLessonEdit, ALessonEditIsAStepAndLaterStepsUndoFromTheStateAfterIt) {
+    CPuxDoc doc;
+    doc.AdoptRok(GenerateSchool(SmallSchool(), &doc));
+    CRok& rok = *doc.m_pRok;
+    doc.ResetUndo();
+    CUndo& undo = *doc.GetUndo();
+
+    // The edit: the lesson's slot 0 offers another room instead of the card's, so the card
+    // loses its room (the slot no longer allows it).
+    CKarta* pEdited = UndoTestCardWithRoom(rok, nullptr);
+    ASSERT_NE(pEdited, nullptr);
+    CHodina* pHodina = pEdited->m_pHodina;
+    CUcebna* pOldRoom = pEdited->GetUcebnaInSlot(0);
+    CUcebna* pNewRoom = nullptr;
+    for (CUcebna* pRoom : rok.m_lstUcebne)
+        if (pRoom != pOldRoom && !pNewRoom) pNewRoom = pRoom;
+    ASSERT_NE(pNewRoom, nullptr);
+    pHodina->GetSlotList(0).RemoveAll();
+    pHodina->GetSlotList(0).AddTail(pNewRoom);
+    pHodina->RebuildSlotUcebna();
+    // The edit makes the lesson's cards anew: the card is found again by its place in the list.
+    int nEditedIndex = -1;
+    for (int i = 0; i < pHodina->m_lstKarty.GetCount(); ++i)
+        if (pHodina->m_lstKarty.GetAt(i) == pEdited) nEditedIndex = i;
+    ASSERT_GE(nEditedIndex, 0);
+    ASSERT_TRUE(rok.ModifyHodina(pHodina, false, nullptr, -1, -1));
+    ASSERT_GT(pHodina->m_lstKarty.GetCount(), nEditedIndex);
+    pEdited = static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(nEditedIndex));
+    ASSERT_TRUE(pEdited->IsPlaced());
+    EXPECT_EQ(pEdited->GetUcebnaInSlot(0), nullptr);
+    EXPECT_EQ(undo.GetUndoCount(), 1) << "the lesson edit is a step of its own";
+
+    // A card moved after the edit: undo brings it back and leaves the edit as it was.
+    CKarta* pMoved = UndoTestCardWithRoom(rok, pEdited);
+    ASSERT_NE(pMoved, nullptr);
+    const int nPeriod = pMoved->m_nPeriod, nDays = pMoved->m_nDays, nWeeks = pMoved->m_nWeeks;
+    CUcebna* pMovedRoom = pMoved->GetUcebnaInSlot(0);
+    UnplaceKarta(pMoved);
+    ASSERT_TRUE(PlaceKarta(pMoved, nDays, nPeriod == rok.GetFirstPeriod() ? nPeriod + 1 : nPeriod - 1,
+                           pMoved->m_pHodina->m_nTerms, nWeeks));
+    doc.SaveUndoAndSetModified();
+    ASSERT_TRUE(undo.CanUndo());
+    doc.OnEditUndo();
+    EXPECT_EQ(pMoved->m_nPeriod, nPeriod) << "the move is undone";
+    EXPECT_EQ(pMoved->GetUcebnaInSlot(0), pMovedRoom);
+    EXPECT_EQ(pEdited->GetUcebnaInSlot(0), nullptr) << "the edit stays";
+    EXPECT_TRUE(undo.CanUndo()) << "the history was not reset: the edit's step is still there";
+}

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
 
 #include "platform/FileUtil.h"
 #include "platform/SafeFile.h"
@@ -170,4 +173,33 @@ TEST_F(SafeFileTest, PlainFilesOnlyAndLinksWrittenThrough) {
     EXPECT_EQ(reason, "The file is read-only");
     EXPECT_EQ(ReadFileToString(real), "new");
     EXPECT_EQ(FileCount(), 3);
+}
+
+TEST_F(SafeFileTest, ASaveRemovesTheStaleTemporaryFilesOfItsDocument) {
+    // A process that has ended: the number of a child that exited.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    int nStatus = 0;
+    ::waitpid(child, &nStatus, 0);
+    const std::string dead = std::to_string(child);
+    const auto plant = [&](const std::string& name, bool bOld) {
+        const fs::path p = m_dir / name;
+        ASSERT_TRUE(WriteStringToFile(p, "half a timetable"));
+        if (!bOld) return;
+        const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+    };
+    plant(".plan.pux." + dead + ".3.tmp~", true);                         // killed save: removed
+    plant(".plan.pux." + dead + ".4.tmp~", false);                        // newer than this program: kept
+    plant(".plan.pux." + std::to_string(::getppid()) + ".5.tmp~", true);  // its process runs: kept
+    plant(".other.pux." + dead + ".3.tmp~", true);                        // another document: kept
+    plant(".plan.pux.x.3.tmp~", true);                                    // not a name of a save: kept
+    std::string error;
+    ASSERT_TRUE(SafeFile::Replace(m_dir / "plan.pux", std::string_view("new"), error)) << error;
+    EXPECT_FALSE(fs::exists(m_dir / (".plan.pux." + dead + ".3.tmp~")));
+    for (const std::string& kept :
+         {".plan.pux." + dead + ".4.tmp~", ".plan.pux." + std::to_string(::getppid()) + ".5.tmp~",
+          ".other.pux." + dead + ".3.tmp~", std::string(".plan.pux.x.3.tmp~")})
+        EXPECT_TRUE(fs::exists(m_dir / kept)) << kept;
 }

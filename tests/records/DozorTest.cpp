@@ -192,11 +192,15 @@ TEST(DozorArchive, DutiesStandAfterTheLessonsAndTheWeightsAfterTheDuties) {
     const std::size_t nDutyBytes = 4 + 4 + 4 + 1 + 4 + 4 + 1 + 4 + 4;
     ASSERT_EQ(b.size(), a.size() + nDutyBytes);
     // The year ends with: duty count, duties, 14 weights, then 6 counts (students, requests,
-    // course groups, seminars, both relation lists), then the view lists and the current view.
+    // course groups, seminars, both relation lists), then the year's own parts: "PUXY", the
+    // part count, the views part (tag, length, both view lists, the current view) and the draft
+    // table part (tag, length, count, 9 bytes per group).
     CArchive views;
     rok.m_lstPohlady.Serialize(views, &rok);
     rok.m_lstPohladySeminar.Serialize(views, &rok);
-    const std::size_t nTail = 112 + 6 * 4 + views.GetBuffer().size() + 4;
+    const std::size_t nOwnParts =
+        4 + 4 + (8 + views.GetBuffer().size() + 4) + (8 + 4 + 9 * static_cast<std::size_t>(rok.m_lstZlava.GetCount()));
+    const std::size_t nTail = 112 + 6 * 4 + nOwnParts;
     const std::size_t nCountAt = a.size() - nTail - 4;
     EXPECT_EQ(a[nCountAt], 0);
     EXPECT_EQ(b[nCountAt], 1);

@@ -186,8 +186,14 @@ void CAlgoritmus::InitEngineLayers(const std::string& strParameters) {
     }
 
     if (bBatch) {
-        // A missing file is an empty text and no message.
-        const std::string strFile = ReadFileToString(m_pHost->GetProgramFolder() / "autogenerparam.txt");
+        // The first folder that holds the file gives it; none is an empty text and no message.
+        std::string strFile;
+        for (const std::filesystem::path& folder : m_pHost->GetParameterFileFolders()) {
+            if (folder.empty()) continue;  // never the current folder
+            bool bRead = false;
+            strFile = ReadFileToString(folder / "autogenerparam.txt", &bRead);
+            if (bRead) break;
+        }
         ParseEngineParameters(strFile, false, EngineTextUser);
         m_bEngine_zlava_enabled = autogenerzlav;
         optimize = optimize && autogenerzlav ? 1 : 0;

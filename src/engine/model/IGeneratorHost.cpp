@@ -6,8 +6,9 @@
 
 #include "engine/model/CConsoleProgress.h"
 #include "engine/model/ProcessorCores.h"
-#include "platform/Translate.h"
 #include "platform/CProfile.h"
+#include "platform/FileUtil.h"
+#include "platform/Translate.h"
 
 std::string GetDefaultEngineParameters() {
     return "m_nEngine_JitCompileCount=15000 m_nEngine_JitCompileCountListeners=10";
@@ -43,7 +44,9 @@ std::shared_ptr<IGeneratorHost>& InstalledGeneratorHost() {
 }  // namespace
 
 CHeadlessGeneratorHost::CHeadlessGeneratorHost()
-    : m_strEngineParameters(GetDefaultEngineParameters()), m_programFolder(GeneratorHostExecutableFolder()) {}
+    : m_strEngineParameters(GetDefaultEngineParameters()),
+      m_programFolder(GetProgramDataFolder()),
+      m_executableFolder(GeneratorHostExecutableFolder()) {}
 
 int CHeadlessGeneratorHost::GetProcessorCoreCount() const { return m_nCores > 0 ? m_nCores : CountProcessorCores(); }
 

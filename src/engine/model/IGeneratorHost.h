@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// The application's default engine parameter text.
 std::string GetDefaultEngineParameters();
@@ -39,8 +40,9 @@ public:
     virtual bool IsTutorialRunning() const = 0;
     /// The engine parameter text of the user's own settings (the application keeps it).
     virtual std::string GetEngineParameters() const = 0;
-    /// The folder that holds "autogenerparam.txt".
-    virtual std::filesystem::path GetProgramFolder() const = 0;
+    /// The folders searched for "autogenerparam.txt", in order: the first that holds the
+    /// file gives it (the program's data folder, then the executable's folder).
+    virtual std::vector<std::filesystem::path> GetParameterFileFolders() const = 0;
     /// The start dialog allows several generator threads.
     virtual bool AllowsSeveralCores() const = 0;
     /// The start dialog's second (alternative) thread table.
@@ -77,7 +79,9 @@ public:
     bool IsBatchMode() const override { return m_bBatchMode; }
     bool IsTutorialRunning() const override { return m_bTutorial; }
     std::string GetEngineParameters() const override { return m_strEngineParameters; }
-    std::filesystem::path GetProgramFolder() const override { return m_programFolder; }
+    std::vector<std::filesystem::path> GetParameterFileFolders() const override {
+        return {m_programFolder, m_executableFolder};
+    }
     bool AllowsSeveralCores() const override { return m_bSeveralCores; }
     bool UsesSecondThreadTable() const override { return m_bSecondThreadTable; }
     int GetProcessorCoreCount() const override;
@@ -95,7 +99,8 @@ public:
     bool m_bBatchMode = false;
     bool m_bTutorial = false;
     std::string m_strEngineParameters;     ///< GetDefaultEngineParameters at construction
-    std::filesystem::path m_programFolder; ///< the executable's folder at construction
+    std::filesystem::path m_programFolder;     ///< the program's data folder at construction
+    std::filesystem::path m_executableFolder;  ///< the executable's folder at construction
     bool m_bSeveralCores = true;
     bool m_bSecondThreadTable = false;
     int m_nCores = 0;                      ///< 0: count the machine's cores

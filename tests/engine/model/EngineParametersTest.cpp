@@ -178,6 +178,27 @@ TEST_F(EngineFixture, BatchModeReadsTheProgramFolderFile) {
     std::filesystem::remove_all(folder);
 }
 
+TEST_F(EngineFixture, BatchModeReadsTheDataFolderFileBeforeTheExecutableFolderFile) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("pux_autogen2_" + std::to_string(::getpid()));
+    const std::filesystem::path data = root / "data";
+    const std::filesystem::path exe = root / "bin";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(exe);
+    host->m_bBatchMode = true;
+    host->m_programFolder = data;
+    host->m_executableFolder = exe;
+    ASSERT_TRUE(WriteStringToFile(exe / "autogenerparam.txt", "t0=7"));
+    EXPECT_EQ(Make()->m_nEngine_t0, 7) << "beside the program when the data folder holds none";
+    ASSERT_TRUE(WriteStringToFile(data / "autogenerparam.txt", "t0=11"));
+    EXPECT_EQ(Make()->m_nEngine_t0, 11) << "the data folder's file first";
+    // A host made as the program makes it looks in the program's data folder first.
+    CHeadlessGeneratorHost fresh;
+    ASSERT_FALSE(fresh.GetParameterFileFolders().empty());
+    EXPECT_EQ(fresh.GetParameterFileFolders().front(), GetProgramDataFolder());
+    std::filesystem::remove_all(root);
+}
+
 TEST_F(EngineFixture, UploadKeysOnlyFromTheUsersOwnSettings) {
     {
         auto alg = Make("profile=1 savefile=1 t0=4");
