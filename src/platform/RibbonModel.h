@@ -25,6 +25,7 @@ struct SRibbonControl {
     bool m_bVisible = true;
     bool m_bRightAligned = false;
     bool m_bChecked = false;
+    bool m_bEnabled = true;  ///< from the command's state (undo without a step to undo is disabled)
     std::string m_strCaption;
     std::string m_strCaptionId;  ///< a text the caption is made from instead of the command table's
     std::string m_strDescription;
@@ -64,6 +65,9 @@ struct SRibbonCallbacks {
     std::function<void()> m_onZoomPaneClick;
     std::function<void(const std::string&)> m_onFindText;  ///< the find box's text changed
     std::function<void(int)> m_onFindResultChosen;         ///< index of the chosen find result
+    /// The program is idle (a few times a second while the window is open): the frame brings
+    /// the enabled and checked states of its commands up to date.
+    std::function<void()> m_onIdle;
 };
 
 /// Slider scroll codes, as the zoom logic reads them.
@@ -78,6 +82,9 @@ public:
     /// Re-applies captions, tooltips, icons and visibility of a model with the same structure.
     virtual void UpdateRibbon(const SRibbonModel& model) = 0;
     virtual void SelectTab(int nTabId) = 0;
+    /// Enables and checks every control of the command (ribbon, file menu, quick-access bar)
+    /// without rebuilding the ribbon.
+    virtual void SetCommandState(int /*nId*/, bool /*bEnabled*/, bool /*bChecked*/) {}
     virtual void SetZoom(int nSliderPosition, const std::string& paneText) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
     /// The document area: a title and lines of text (the document's summary).

@@ -1,5 +1,6 @@
 #include "platform/qt/CQtRibbonHost.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +70,7 @@ struct CQtRibbonHost::SImpl {
     QWidget* m_pDocHolder = nullptr;
     CViewWindow* m_pDocWindow = nullptr;
     std::vector<int> m_tabIds;
+    QPointer<QTimer> m_pIdle;  ///< asks the frame for its commands' states while the window is open
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
 
@@ -94,6 +97,7 @@ struct CQtRibbonHost::SImpl {
             pAction->setToolTip(QtRibbonTooltip(item));
             pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox);
             pAction->setChecked(item.m_bChecked);
+            pAction->setEnabled(item.m_bEnabled);
             const int nId = item.m_nId;
             QObject::connect(pAction, &QAction::triggered, pMenu, [this, nId] { Command(nId); });
             bAny = true;
@@ -120,6 +124,7 @@ struct CQtRibbonHost::SImpl {
                 pCheck->setProperty("commandId", nId);
                 pCheck->setToolTip(QtRibbonTooltip(control));
                 pCheck->setChecked(control.m_bChecked);
+                pCheck->setEnabled(control.m_bEnabled);
                 QObject::connect(pCheck, &QCheckBox::clicked, pCheck, [this, nId] { Command(nId); });
                 return pCheck;
             }
@@ -141,6 +146,7 @@ struct CQtRibbonHost::SImpl {
         pButton->setIcon(QtRibbonIcon(control));
         pButton->setToolTip(QtRibbonTooltip(control));
         pButton->setAutoRaise(true);
+        pButton->setEnabled(control.m_bEnabled);
         if (bLarge) {
             pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             pButton->setIconSize(QSize(m_nIconSize, m_nIconSize));
@@ -231,7 +237,15 @@ struct CQtRibbonHost::SImpl {
 
     void Build(const SRibbonModel& model) {
         QMainWindow* pWindow = m_pWindow;
-        delete m_pRibbon.data();
+        // The old ribbon may be the sender of the command that asked for this rebuild (a
+        // menu action or a button whose handler is still running): it leaves the window now
+        // and is deleted once control is back in the event loop.
+        if (QWidget* pOld = m_pRibbon.data()) {
+            pOld->hide();
+            pOld->setParent(nullptr);
+            pOld->deleteLater();
+        }
+        m_pRibbon = nullptr;
         m_nIconSize = model.m_nFontSize >= 21 ? 64 : model.m_nFontSize >= 15 ? 48 : 32;
         auto* pRibbon = new QWidget(pWindow);
         pRibbon->setObjectName(QStringLiteral("puxRibbon"));
@@ -246,6 +260,7 @@ struct CQtRibbonHost::SImpl {
             QAction* pAction = m_pQuickAccess->addAction(QtRibbonIcon(control), QtRibbonCaption(control));
             pAction->setObjectName(QStringLiteral("cmd_%1").arg(control.m_nId));
             pAction->setToolTip(QtRibbonTooltip(control));
+            pAction->setEnabled(control.m_bEnabled);
             const int nId = control.m_nId;
             QObject::connect(pAction, &QAction::triggered, pRibbon, [this, nId] { Command(nId); });
         }
@@ -402,7 +417,29 @@ bool CQtRibbonHost::ShowRibbon(const SRibbonModel& model, SRibbonCallbacks callb
     m_pImpl->m_callbacks = std::move(callbacks);
     m_pImpl->Build(model);
     m_pImpl->BuildStatusAndDocument();
+    delete m_pImpl->m_pIdle.data();
+    auto* pIdle = new QTimer(m_pImpl->m_pWindow);
+    pIdle->setObjectName(QStringLiteral("puxIdleTimer"));
+    pIdle->setInterval(200);
+    QObject::connect(pIdle, &QTimer::timeout, pIdle, [pImpl = m_pImpl.get()] {
+        if (pImpl->m_callbacks.m_onIdle) pImpl->m_callbacks.m_onIdle();
+    });
+    pIdle->start();
+    m_pImpl->m_pIdle = pIdle;
     return true;
+}
+
+void CQtRibbonHost::SetCommandState(int nId, bool bEnabled, bool bChecked) {
+    if (!m_pImpl->m_pWindow) return;
+    const QString name = QStringLiteral("cmd_%1").arg(nId);
+    for (QAction* pAction : m_pImpl->m_pWindow->findChildren<QAction*>(name)) {
+        pAction->setEnabled(bEnabled);
+        if (pAction->isCheckable()) pAction->setChecked(bChecked);
+    }
+    for (QAbstractButton* pButton : m_pImpl->m_pWindow->findChildren<QAbstractButton*>(name)) {
+        pButton->setEnabled(bEnabled);
+        if (pButton->isCheckable()) pButton->setChecked(bChecked);
+    }
 }
 
 void CQtRibbonHost::UpdateRibbon(const SRibbonModel& model) {
