@@ -9,6 +9,7 @@
 
 #include "AppFixture.h"
 #include "app/CAboutDlg.h"
+#include "app/DemoFiles.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
 #include "lessons/CKarta.h"
@@ -335,6 +336,36 @@ TEST_F(MainWindowCommandsTest, AboutShowsTheInstallationFacts) {
     EXPECT_EQ(lines[5].rfind("Path substitution:", 0), 0u);
     EXPECT_EQ(lines[6], "Path design:" + app.GetDataFolders().m_strDesignsFolder);
     EXPECT_EQ(lines[7], "Path backup:" + app.GetDataFolders().m_strBackupFolder);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, DemoFilesListTheThreePanesAndOpenTheChosenTimetable) {
+    const std::string demos = ProgramFolder() + "demos/";
+    for (const char* folder : {"advanced", "international/Canada/Ontario", "tutorial"})
+        std::filesystem::create_directories(demos + folder);
+    for (const char* file :
+         {"demo1.pux", "advanced/adv.pux", "international/Canada/can.pux", "international/Canada/Ontario/ont.pux",
+          "tutorial/lesson1.pux", ".pux", "Demo files description.txt", "international/Demo files description.txt"})
+        std::filesystem::copy_file(m_strDemo, demos + file);
+    const std::vector<SDemoFile> files = ListDemoFiles(ProgramFolder());
+    std::vector<std::string> shown;
+    for (const SDemoFile& f : files) shown.push_back(std::to_string(f.m_nKind) + ":" + f.m_strShown);
+    EXPECT_EQ(shown, (std::vector<std::string>{"0:.pux", "0:demo1.pux", "0:adv.pux", "1:Canada/Ontario/ont.pux",
+                                               "1:Canada/can.pux", "2:lesson1.pux"}));
+    EXPECT_FALSE(files[0].m_bOpens) << "the extension alone is no timetable";
+    EXPECT_EQ(files[2].m_strPath, demos + "advanced/adv.pux");
+    EXPECT_EQ(files[3].m_strPath, demos + "international/Canada/Ontario/ont.pux");
+    EXPECT_TRUE(ListDemoFiles(m_root.Folder() + "nowhere/").empty());
+
+    // From the ribbon: the list opens, the chosen timetable opens from its own folder.
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    QueueSelect(IDC_DEMO_FILES_LIST, 8);  // the rows: a caption above each pane's files
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41186));
+    ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
+    EXPECT_EQ(app.GetActiveFrameDocument()->GetPathName(), demos + "tutorial/lesson1.pux");
+    SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
