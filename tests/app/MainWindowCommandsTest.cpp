@@ -226,6 +226,18 @@ TEST_F(MainWindowCommandsTest, FileNewOpensTheSettingsSheetOfANewTimetable) {
     EXPECT_TRUE(app.GetMainFrame()->OnCommand(57604));
     EXPECT_EQ(pNew->GetPathName(), target + ".pux");
     EXPECT_TRUE(GetAskedBoxes().empty());
+
+    // Closing a changed new timetable: Yes to "save changes?" asks where to save it.
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57600));
+    CPuxDoc* pSecond = app.GetActiveFrameDocument();
+    ASSERT_NE(pSecond, pNew);
+    ASSERT_TRUE(pSecond->IsModified());
+    QueueAnswer(IDYES);
+    QueueFileChooserAnswer(m_root.Folder() + "second.pux");
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57602));
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_root.Folder() + "second.pux"));
+    EXPECT_EQ(app.GetOpenDocuments().size(), 2u);
     SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
