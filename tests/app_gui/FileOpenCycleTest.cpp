@@ -154,7 +154,7 @@ TEST_F(FileOpenCycleTest, OpenSwitchGenerateCloseManyTimes) {
                 bProgressSeen = true;
                 if (!bStopAsked) bStopAsked = FileOpenCycleClick(pModal, 1064);
             } else if (name == QStringLiteral("dialog336")) {
-                if (!FileOpenCycleClick(pModal, 7)) FileOpenCycleClick(pModal, 2);
+                FileOpenCycleClick(pModal, 6);  // stop now
             } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
                 if (!FileOpenCycleClick(pModal, 1)) pDialog->reject();
             }
