@@ -134,6 +134,14 @@ TEST_F(AboutLanguageWindowTest, AboutAndTheSwitchToSlovakFromTheRibbon) {
     EXPECT_EQ(pTabs->tabText(0).toStdString(), FinishCommandText("#3222"));
     EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((out / "language_s.png").string())));
 
+    // The zoom of the view: the grid's rows at twice their height.
+    auto* pSlider = pWindow->findChild<QWidget*>(QStringLiteral("puxZoomSlider"));
+    ASSERT_NE(pSlider, nullptr);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(38982));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.GetMainFrame()->GetZoom(), 200);
+    EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((out / "zoom_200.png").string())));
+
     GetMainWindowHost()->CloseMainWindow();
     EXPECT_EQ(app.ExitInstance(), 0);
 }
