@@ -64,6 +64,10 @@ CPuxApp::CPuxApp(SAppEnvironment env)
       m_strInstanceChannelName(GetDefaultInstanceChannelName()),
       m_pTranslation(std::make_shared<CTranslationEngine>()) {
     g_pPuxApp = this;
+    // After a language switch the open timetables rename what still carries a default name.
+    m_services.m_renameDefaultObjects = [](CPuxDoc& doc, const std::vector<std::string>& oldTexts) {
+        doc.RetranslateDefaultNames(oldTexts);
+    };
     SetTranslationEngine(m_pTranslation);
     // The trail of this run starts once start-up knows the mode.
     ClearActionTrail();

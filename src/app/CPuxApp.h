@@ -31,6 +31,7 @@ class CChildFrame;
 class CPuxDoc;
 class IInstanceChannel;
 class IMainWindowHost;
+struct SCommandUiState;
 
 /// Where the application finds its installation and keeps its files.
 struct SAppEnvironment {
@@ -167,6 +168,19 @@ public:
     bool OpenRecentFile(int nCommandId);
     /// The help page ("?SubstHelp" in substitution mode, else the start page).
     void OpenHelp();
+    /// File New: a new empty timetable in the main window, which opens its settings sheet.
+    void OnFileNew();
+    /// A new empty timetable document kept by the application and shown (no settings sheet).
+    CPuxDoc* NewTimetableDocument();
+    /// The demo files: a list of the installation's example timetables; the chosen one opens.
+    void OnDemoFiles();
+    /// Help > Language: the language dialog; the chosen language applies at once and lasts.
+    void OnChooseLanguage();
+    /// The About dialog.
+    void OnAbout();
+    /// Runs a command as the ribbon does (the main frame's route); false without a main frame
+    /// or when no one runs it.
+    bool RunFrameCommand(int nId);
     /// Opens a timetable file into a new document kept by the application; null (reason in
     /// GetLastOpenError) when it cannot be read or its open password is not given (asked in a
     /// dialog with a main window, else on the terminal of m_nPasswordInputFd).
@@ -260,6 +274,12 @@ private:
     void ShowDocumentInFrame();
     /// The ribbon commands the application answers (open, demo file, save, close, help).
     bool OnFrameCommand(int nId);
+    /// The enabled state of the commands that need a document or an undo step.
+    bool GetFrameCommandState(int nId, SCommandUiState& state);
+    /// The zoom the user set: kept in the shown timetable's current view definition.
+    void OnFrameZoom(int nZoom);
+    /// Save as: asks for the file, saves there; the document then carries that path.
+    bool SaveActiveDocumentAs();
     void OpenFileFromFrame(const std::string& path);
     /// The look commands: ribbon colours 692-695, font sizes 696-699, skins 2298, 2299, 2358
     /// and 2359, right to left 717, card shadows 5210, the reset 5211; false for other ids

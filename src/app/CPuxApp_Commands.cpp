@@ -10,6 +10,7 @@
 #include "app/COpenPasswordDlg.h"
 #include "app/CPuxApp.h"
 #include "app/OpenPassword.h"
+#include "app/DemoFiles.h"
 #include "document/CPuxDoc.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
@@ -17,6 +18,7 @@
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "ui/CMainFrame.h"
 #include "ui/HelpLinks.h"
 
 namespace {
@@ -27,8 +29,6 @@ constexpr int kVersionMinor = 1;
 constexpr const char* kBuildTag = "2020a";
 /// The periodic version check asks again after five days.
 constexpr std::int64_t kVersionCheckInterval = 432000;
-constexpr int kFirstRecentFileCommand = 57616;
-constexpr int kLastRecentFileCommand = 57631;
 constexpr std::size_t kRecentFileCount = 8;
 
 std::string UrlEncodeQueryValue(const std::string& value) {
@@ -150,9 +150,23 @@ bool CPuxApp::OpenRecentFile(int nCommandId) {
     const std::size_t index = static_cast<std::size_t>(nCommandId - kFirstRecentFileCommand);
     if (index < m_recentFiles.size()) {
         const std::string path = m_recentFiles[index];
-        if (CPuxDoc* pDoc = OpenDocumentFile(path)) AppendActionTrail("o:" + pDoc->GetPathName());
+        if (CPuxDoc* pDoc = OpenDocumentFile(path))
+            AppendActionTrail("o:" + pDoc->GetPathName());
+        else if (m_pMainFrame)
+            tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
     }
     return true;
+}
+
+void CPuxApp::OnDemoFiles() {
+    if (m_bSubstMode) return;
+    CDemoFilesDlg dlg(ListDemoFiles(m_strProgramFolder));
+    if (dlg.DoModal() != IDOK || dlg.GetChosenPath().empty()) return;
+    if (CPuxDoc* pDoc = OpenDocumentFile(dlg.GetChosenPath())) {
+        AppendActionTrail("od:" + pDoc->GetPathName());
+        return;
+    }
+    tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
 }
 
 void CPuxApp::OpenHelp() { OpenHelpLink(m_bSubstMode ? "?SubstHelp" : ""); }
@@ -214,4 +228,5 @@ void CPuxApp::AddToRecentFiles(const std::string& path) {
     if (m_recentFiles.size() > kRecentFileCount) m_recentFiles.resize(kRecentFileCount);
     for (std::size_t i = 0; i < kRecentFileCount; ++i)
         WriteProfileString("Recent File List", "File" + std::to_string(i + 1), i < m_recentFiles.size() ? m_recentFiles[i] : "");
+    if (m_pMainFrame) m_pMainFrame->SetRecentFiles(m_recentFiles);
 }

@@ -3,16 +3,24 @@
 
 #include "app/CPuxApp.h"
 
-#include "document/CPuxDoc.h"
+#include <algorithm>
+
+#include "app/CAboutDlg.h"
+#include "app/CInitJazykDlg.h"
 #include "app/DesignSettings.h"
+#include "document/CPuxDoc.h"
+#include "document/CRokPohladList.h"
+#include "model/CRok.h"
 #include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
-#include "platform/Translate.h"
 #include "platform/RibbonModel.h"
+#include "platform/Translate.h"
+#include "records/CPohlad.h"
 #include "ui/CMainFrame.h"
 #include "views/CChildFrame.h"
 #include "views/CTriedyView.h"
+#include "wizard/dlg/CNastavenieSheet.h"
 
 void CPuxApp::CreateMainFrame() {
     const std::shared_ptr<IRibbonHost> pRibbonHost = GetRibbonHost();
@@ -27,13 +35,68 @@ void CPuxApp::CreateMainFrame() {
     m_pMainFrame->SetCommandHandler([this](int nId) { return OnFrameCommand(nId); });
     m_pMainFrame->SetStartScreenSource([this] { return m_recentFiles; }, m_strProgramFolder,
                                        [this](const std::string& path) { OpenFileFromFrame(path); });
+    m_pMainFrame->SetCommandStateProvider(
+        [this](int nId, SCommandUiState& state) { return GetFrameCommandState(nId, state); });
+    m_pMainFrame->SetZoomHandler([this](int nZoom) { OnFrameZoom(nZoom); });
     SRibbonLayoutOptions options;
     options.m_bSubstitutionMode = m_bSubstMode;
     options.m_cLanguage = static_cast<char>(GetLanguage());
     options.m_strDistributor = m_strDistributor;
     options.m_nFontSize = m_design.m_nFontSize;
-    if (!m_pMainFrame->CreateRibbon(options, pRibbonHost)) m_pMainFrame.reset();
+    if (!m_pMainFrame->CreateRibbon(options, pRibbonHost)) {
+        m_pMainFrame.reset();
+        return;
+    }
     ApplyLookToFrame();
+    m_pMainFrame->SetRecentFiles(m_recentFiles);
+    m_pMainFrame->UpdateCommandStates();
+}
+
+namespace {
+
+/// The view definition the grid of the document shows (the document's current one, else the
+/// year's).
+CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
+    if (doc.GetPohladList())
+        if (auto* p = DynamicDowncast<CPohlad>(doc.GetPohladList()->GetCurrentPohlad())) return p;
+    return doc.m_pRok ? doc.m_pRok->GetCurrentPohlad() : nullptr;
+}
+
+/// The document commands the main window passes to the active document: undo and redo, the
+/// generator's commands and the developer statistics.
+constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772};
+
+bool AppFrameIsDocumentCommand(int nId) {
+    return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=
+           std::end(kAppFrameDocumentCommands);
+}
+
+}  // namespace
+
+bool CPuxApp::RunFrameCommand(int nId) { return m_pMainFrame && m_pMainFrame->OnCommand(nId); }
+
+bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
+    CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+    if (AppFrameIsDocumentCommand(nId)) {
+        CPuxDoc::SCommandState docState;
+        state.m_bEnabled = pDoc && pDoc->GetCommandState(nId, docState) && docState.bEnabled;
+        return true;
+    }
+    switch (nId) {
+    case 57602:
+    case 57603:
+    case 57604: state.m_bEnabled = pDoc != nullptr; return true;
+    default: return false;
+    }
+}
+
+void CPuxApp::OnFrameZoom(int nZoom) {
+    CPuxDoc* pDoc = GetActiveFrameDocument();
+    if (!pDoc || m_bSubstMode) return;
+    CPohlad* pPohlad = AppFrameCurrentPohlad(*pDoc);
+    if (!pPohlad || pPohlad->m_nRowHeightPercent == nZoom) return;
+    pPohlad->m_nRowHeightPercent = nZoom;
+    pDoc->UpdateAllViews(51);
 }
 
 void CPuxApp::ShowDocumentInFrame() {
@@ -41,6 +104,9 @@ void CPuxApp::ShowDocumentInFrame() {
     if (!m_pMainFrame) return;
     CPuxDoc* pDoc = GetActiveFrameDocument();
     m_pMainFrame->SetDocument(pDoc ? pDoc->GetPrintRok() : nullptr, pDoc ? pDoc->GetTitle() : std::string());
+    const CPohlad* pPohlad = pDoc && !m_bSubstMode ? AppFrameCurrentPohlad(*pDoc) : nullptr;
+    m_pMainFrame->ShowZoom(pPohlad ? pPohlad->m_nRowHeightPercent : 100);
+    m_pMainFrame->UpdateCommandStates();
     if (!pDoc || m_bSubstMode) {
         m_pMainFrame->SetDocumentWindow(nullptr);
         return;
@@ -65,39 +131,104 @@ void CPuxApp::ShowDocumentInFrame() {
 
 bool CPuxApp::OnFrameCommand(int nId) {
     // The active document's window has the first word on the commands it knows.
-    if (CPuxDoc* pActive = GetActiveFrameDocument()) {
+    if (CPuxDoc* pActive = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {
         auto it = m_childFrames.find(pActive);
         if (it != m_childFrames.end() && it->second->OnCommand(nId)) return true;
         if (pActive->OnGalleryCommand(nId)) return true;
-        // The generation commands belong to the document.
-        if ((nId == 32772 || nId == 36940 || nId == 37958 || nId == 45773) && pActive->OnCommand(nId)) return true;
+        if (AppFrameIsDocumentCommand(nId) && pActive->OnCommand(nId)) {
+            m_pMainFrame->UpdateCommandStates();
+            return true;
+        }
+    } else if (nId == 57643 || nId == 57644) {
+        return true;  // nothing to undo without a document (the command is disabled)
     }
     if (OnLookCommand(nId)) return true;
+    if (nId >= kFirstRecentFileCommand && nId <= kLastRecentFileCommand) return OpenRecentFile(nId);
     switch (nId) {
-        case 41175:
-        case 41321:
-        case 41323: OpenHelp(); return true;
-        case 57601: {
-            if (m_bSubstMode) return false;
-            const std::optional<std::string> path =
-                AskOpenFileName(FinishCommandText("#1586"), {}, FinishCommandText("#1000") + " (*.pux)");
-            if (path) OpenFileFromFrame(*path);
-            return true;
-        }
-        case 41186:
-            if (m_bSubstMode) return false;
-            OpenFileFromFrame(m_strProgramFolder + "demos/demo.pux");
-            return true;
-        case 57603: {
-            CPuxDoc* pDoc = GetActiveFrameDocument();
-            if (!pDoc) return true;
-            if (pDoc->GetPathName().empty()) return false;  // save as needs the save dialog
-            if (pDoc->DoFileSave()) ShowDocumentInFrame();
-            return true;
-        }
-        case 57602: CloseActiveDocument(); return true;
-        default: return false;
+    case 41321:
+    case 41322:
+    case 41323: OpenHelp(); return true;
+    case 57600:
+        if (m_bSubstMode) return false;
+        OnFileNew();
+        return true;
+    case 57601: {
+        if (m_bSubstMode) return false;
+        const std::optional<std::string> path =
+            AskOpenFileName(FinishCommandText("#1586"), {}, FinishCommandText("#1000") + " (*.pux)");
+        if (path) OpenFileFromFrame(*path);
+        return true;
     }
+    case 41186:
+        if (m_bSubstMode) return false;
+        OnDemoFiles();
+        return true;
+    case 57603: {
+        CPuxDoc* pDoc = GetActiveFrameDocument();
+        if (!pDoc) return true;
+        if (pDoc->GetPathName().empty()) {
+            SaveActiveDocumentAs();
+            return true;
+        }
+        // A failed save has told the user already.
+        if (pDoc->DoFileSave()) ShowDocumentInFrame();
+        return true;
+    }
+    case 57604:
+        if (GetActiveFrameDocument()) SaveActiveDocumentAs();
+        return true;
+    case 57602: CloseActiveDocument(); return true;
+    case 57664: OnAbout(); return true;
+    case 41009: OnChooseLanguage(); return true;
+    default: return false;
+    }
+}
+
+bool CPuxApp::SaveActiveDocumentAs() {
+    CPuxDoc* pDoc = GetActiveFrameDocument();
+    if (!pDoc) return false;
+    const std::string proposed = pDoc->GetPathName().empty() ? pDoc->GetTitle() + ".pux" : pDoc->GetPathName();
+    if (!pDoc->DoFileSaveAs(proposed)) return false;  // cancelled, or the failure was shown
+    AddToRecentFiles(pDoc->GetPathName());
+    ShowDocumentInFrame();
+    return true;
+}
+
+void CPuxApp::OnAbout() {
+    CAboutDlg dlg(*this);
+    dlg.DoModal();
+}
+
+void CPuxApp::OnChooseLanguage() {
+    // The dialog switches the language when it closes (the ribbon, the title and the open
+    // timetables' default names follow) and writes it to the profile.
+    CInitJazykDlg dlg(true);
+    dlg.DoModal();
+    ShowDocumentInFrame();
+}
+
+CPuxDoc* CPuxApp::NewTimetableDocument() {
+    auto pDoc = std::make_unique<CPuxDoc>();
+    if (!pDoc->OnNewDocument()) {
+        pDoc->OnCloseDocument();
+        return nullptr;
+    }
+    if (pDoc->GetTitle().empty()) pDoc->SetTitle(FinishCommandText("#1000"));
+    m_pLastOpenedDoc = pDoc.get();
+    m_documents.push_back(std::move(pDoc));
+    ShowDocumentInFrame();
+    return m_pLastOpenedDoc;
+}
+
+void CPuxApp::OnFileNew() {
+    m_bNewDocumentFromCommand = true;
+    CPuxDoc* pDoc = NewTimetableDocument();
+    if (pDoc && m_bNewDocumentFromCommand) {
+        CNastavenieSheet sheet(*pDoc);
+        if (sheet.DoModal() == IDOK) pDoc->UpdateAllViews(12);
+        ShowDocumentInFrame();
+    }
+    m_bNewDocumentFromCommand = false;
 }
 
 void CPuxApp::CloseDocumentWindows() {

@@ -302,11 +302,13 @@ int CPuxApp::ExitInstance() {
         m_pChannel->Close();
         m_pChannel.reset();
     }
-    m_pMainFrame.reset();
+    // The document windows went first; the main window goes before the frame whose ribbon
+    // callbacks its widgets hold.
     if (m_pHost) {
         m_pHost->SetCloseHandler({});
         m_pHost->DestroyMainWindow();
     }
+    m_pMainFrame.reset();
     SetSkinImageResolver({});
     SetGenerationFrontEnd(nullptr);
     return m_nExitCode;

@@ -213,7 +213,12 @@ public:
     /// The framework's save command: saves to the document's path; false without a path
     /// (a save-as needs the file dialog) or when the save fails.
     bool DoFileSave();
-    /// True when the caller may go on (close, open another file), false to stop.
+    /// Save as: asks for the file (the proposed path first), adds ".pux" to a name without
+    /// it and saves there; the document then carries that path. False when cancelled (no
+    /// error text) or when the save failed (GetLastError says why).
+    bool DoFileSaveAs(const std::string& proposed);
+    /// True when the caller may go on (close, open another file), false to stop. Saving a
+    /// document without a path asks for one.
     bool SaveModified();
     /// Stops a running analysis, detaches the views; the owner then deletes the document.
     void OnCloseDocument();
@@ -244,6 +249,11 @@ public:
     void ShowErrorPane(int nMode, std::uint8_t nOption);
     int GetCollidingCards(CKarta* pKarta, CObList& out);
     void OnTutorialTeacherFilter();
+
+    /// After a language switch: the year's built-in view definitions, groups and subject types
+    /// that still carry a default name of the old language (the ten texts in the switch's
+    /// fixed order) get the new language's name.
+    void RetranslateDefaultNames(const std::vector<std::string>& oldTexts);
 
     // --- undo (CUndo.cpp) -----------------------------------------------------------------
     /// Takes an undo checkpoint of the year, then sets the modified flag.

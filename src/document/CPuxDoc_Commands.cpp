@@ -12,6 +12,10 @@
 #include "online/CFeedback.h"
 #include "platform/CProfile.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "records/CPohlad.h"
+#include "records/CSkupina.h"
+#include "records/CTypPredmetu.h"
 
 namespace {
 
@@ -186,4 +190,29 @@ std::string CPuxDoc::FormatDeveloperStatistics() const {
 void CPuxDoc::OnDeveloperStatistics() {
     if (GetProfileInt("Develop", "Quorvex", 0) == 0) return;
     tyvBox(FormatDeveloperStatistics(), "", MB_OK);
+}
+
+void CPuxDoc::RetranslateDefaultNames(const std::vector<std::string>& oldTexts) {
+    if (!m_pRok) return;
+    // The first built-in view of each kind carries the kind's name.
+    const std::pair<int, const char*> kViewNames[] = {
+        {PohladClasses, "#1683"}, {PohladTeachers, "#1676"}, {PohladRooms, "#1085"}, {PohladLessonGrid, "#3107"}};
+    for (const auto& [nType, textId] : kViewNames)
+        for (CPohlad* pPohlad : m_pRok->m_lstPohlady)
+            if (pPohlad->m_nType == nType) {
+                pPohlad->SetName(TranslateText(textId));
+                break;
+            }
+    // The old texts in the switch's order: five group names, then three subject types.
+    const char* const kGroupNames[] = {"#1689", "#1688", "#1690", "#1691", "#1643"};
+    const char* const kSubjectTypeNames[] = {"#2226", "#2423", "#1687"};
+    for (CSkupina* pGroup : m_pRok->m_lstSkupiny)
+        for (std::size_t i = 0; i < std::size(kGroupNames) && i < oldTexts.size(); ++i)
+            if (!oldTexts[i].empty() && pGroup->m_strNazov == oldTexts[i])
+                pGroup->m_strNazov = TranslateText(kGroupNames[i]);
+    for (CTypPredmetu* pType : m_pRok->m_lstTypyPredmetov)
+        for (std::size_t i = 0; i < std::size(kSubjectTypeNames) && i + 5 < oldTexts.size(); ++i)
+            if (!oldTexts[i + 5].empty() && pType->GetName() == oldTexts[i + 5])
+                pType->SetName(TranslateText(kSubjectTypeNames[i]));
+    UpdateAllViews(0);
 }

@@ -11,6 +11,7 @@
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
+#include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/SafeFile.h"
 #include "platform/Translate.h"
@@ -238,6 +239,18 @@ bool CPuxDoc::DoFileSave() {
     return OnSaveDocument(m_strPathName);
 }
 
+bool CPuxDoc::DoFileSaveAs(const std::string& proposed) {
+    m_strLastError.clear();
+    const std::optional<std::string> chosen = AskSaveFileName(TranslateText("#1589"), proposed, "*.pux");
+    if (!chosen || chosen->empty()) return false;
+    std::string path = *chosen;
+    const std::string ending = ".pux";
+    const bool bHasEnding =
+        path.size() > ending.size() && path.compare(path.size() - ending.size(), ending.size(), ending) == 0;
+    if (!bHasEnding) path += ending;
+    return OnSaveDocument(path);
+}
+
 bool CPuxDoc::SaveModified() {
     if (!IsModified()) return true;
     EnsureFileTexts();
@@ -248,7 +261,7 @@ bool CPuxDoc::SaveModified() {
         name = m_strTitle.empty() ? "Untitled" : m_strTitle;
     const int nAnswer = tyvBox(FormatTranslatedId(kSaveChangesPromptId, name), "", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (nAnswer == IDCANCEL) return false;
-    if (nAnswer == IDYES) return DoFileSave();
+    if (nAnswer == IDYES) return m_strPathName.empty() ? DoFileSaveAs(name + ".pux") : DoFileSave();
     return true;
 }
 

@@ -6,6 +6,7 @@
 namespace {
 std::mutex g_fileChooserMutex;
 FileChooserFn g_fileChooser;
+FileChooserFn g_saveFileChooser;
 std::deque<std::string> g_fileChooserAnswers;
 }  // namespace
 
@@ -14,11 +15,18 @@ void SetFileChooser(FileChooserFn fn) {
     g_fileChooser = std::move(fn);
 }
 
-std::optional<std::string> AskOpenFileName(const std::string& title, const std::string& folder, const std::string& filter) {
+void SetSaveFileChooser(FileChooserFn fn) {
+    std::lock_guard<std::mutex> lock(g_fileChooserMutex);
+    g_saveFileChooser = std::move(fn);
+}
+
+namespace {
+std::optional<std::string> FileChooserAsk(const FileChooserFn& installed, const std::string& title,
+                                          const std::string& folder, const std::string& filter) {
     FileChooserFn fn;
     {
         std::lock_guard<std::mutex> lock(g_fileChooserMutex);
-        fn = g_fileChooser;
+        fn = installed;
         if (!fn) {
             if (g_fileChooserAnswers.empty()) return std::nullopt;
             std::string answer = g_fileChooserAnswers.front();
@@ -28,6 +36,17 @@ std::optional<std::string> AskOpenFileName(const std::string& title, const std::
         }
     }
     return fn(title, folder, filter);
+}
+}  // namespace
+
+std::optional<std::string> AskOpenFileName(const std::string& title, const std::string& folder,
+                                           const std::string& filter) {
+    return FileChooserAsk(g_fileChooser, title, folder, filter);
+}
+
+std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposed,
+                                           const std::string& filter) {
+    return FileChooserAsk(g_saveFileChooser, title, proposed, filter);
 }
 
 void QueueFileChooserAnswer(const std::string& path) {

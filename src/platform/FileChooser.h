@@ -14,5 +14,10 @@ using FileChooserFn = std::function<std::optional<std::string>(const std::string
 /// Installs the chooser; an empty function returns to the headless answers.
 void SetFileChooser(FileChooserFn fn);
 std::optional<std::string> AskOpenFileName(const std::string& title, const std::string& folder, const std::string& filter);
+/// Asks for the file to save to: title, proposed path and filter; none when cancelled. Uses
+/// the save chooser when one is installed, else the queued headless answers.
+std::optional<std::string> AskSaveFileName(const std::string& title, const std::string& proposed,
+                                           const std::string& filter);
+void SetSaveFileChooser(FileChooserFn fn);
 /// Queues the answer of the next headless question (an empty text cancels it).
 void QueueFileChooserAnswer(const std::string& path);

@@ -37,6 +37,7 @@ struct SRibbonControl {
     bool m_bVisible = true;
     bool m_bRightAligned = false;
     bool m_bChecked = false;
+    bool m_bEnabled = true;  ///< from the command's state (undo without a step to undo is disabled)
     std::string m_strCaption;
     std::string m_strCaptionId;  ///< a text the caption is made from instead of the command table's
     std::string m_strDescription;
@@ -113,6 +114,9 @@ struct SRibbonCallbacks {
     std::function<void(int nList, int nIndex)> m_onStartScreenChoice;
     /// The key of an accelerator was pressed (never while an edit field takes that key).
     std::function<void(int)> m_onAccelerator;
+    /// The program is idle (a few times a second while the window is open): the frame brings
+    /// the enabled and checked states of its commands up to date.
+    std::function<void()> m_onIdle;
 };
 
 /// Slider scroll codes, as the zoom logic reads them.
@@ -127,6 +131,9 @@ public:
     /// Re-applies captions, tooltips, icons and visibility of a model with the same structure.
     virtual void UpdateRibbon(const SRibbonModel& model) = 0;
     virtual void SelectTab(int nTabId) = 0;
+    /// Enables and checks every control of the command (ribbon, file menu, quick-access bar)
+    /// without rebuilding the ribbon.
+    virtual void SetCommandState(int /*nId*/, bool /*bEnabled*/, bool /*bChecked*/) {}
     virtual void SetZoom(int nSliderPosition, const std::string& paneText) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
     /// The document area: a title and lines of text (the document's summary).

@@ -31,6 +31,7 @@ bool CMainFrame::CreateRibbon(const SRibbonLayoutOptions& options, std::shared_p
     callbacks.m_onZoomPaneClick = [this] { OnZoomPaneClick(); };
     callbacks.m_onFindText = [this](const std::string& text) { OnFindText(text); };
     callbacks.m_onStartScreenChoice = [this](int nList, int nIndex) { OnStartScreenChoice(nList, nIndex); };
+    callbacks.m_onIdle = [this] { UpdateCommandStates(); };
     callbacks.m_onFindResultChosen = [this](int nIndex) {
         const auto& items = m_find.GetItems();
         if (nIndex >= 0 && nIndex < static_cast<int>(items.size()) && items[nIndex].m_pRecord)
@@ -91,12 +92,87 @@ void CMainFrame::SelectFirstTab() {
     if (m_pHost && !m_model.m_tabs.empty()) m_pHost->SelectTab(m_model.m_tabs.front().m_nId);
 }
 
-void CMainFrame::OnCommand(int nId) {
-    if (RunCommand(nId)) return;
+namespace {
+
+template <typename Fn>
+void MainFrameForEachControl(std::vector<SRibbonControl>& controls, const Fn& fn) {
+    for (SRibbonControl& control : controls) {
+        fn(control);
+        MainFrameForEachControl(control.m_items, fn);
+    }
+}
+
+template <typename Fn>
+void MainFrameForEachControl(SRibbonModel& model, const Fn& fn) {
+    for (SRibbonTab& tab : model.m_tabs)
+        for (SRibbonGroup& group : tab.m_groups) MainFrameForEachControl(group.m_controls, fn);
+    MainFrameForEachControl(model.m_tabRow, fn);
+    MainFrameForEachControl(model.m_systemButton.m_items, fn);
+    MainFrameForEachControl(model.m_quickAccess, fn);
+}
+
+}  // namespace
+
+void CMainFrame::UpdateCommandStates() {
+    if (!m_stateProvider) return;
+    std::map<int, SCommandUiState> changed;
+    MainFrameForEachControl(m_model, [&](SRibbonControl& control) {
+        if (control.m_nId <= 0 || control.m_kind == ERibbonControlKind::Label) return;
+        SCommandUiState state;
+        state.m_bChecked = control.m_bChecked;
+        if (!m_stateProvider(control.m_nId, state)) return;
+        if (control.m_bEnabled == state.m_bEnabled && control.m_bChecked == state.m_bChecked &&
+            m_states.count(control.m_nId))
+            return;
+        control.m_bEnabled = state.m_bEnabled;
+        control.m_bChecked = state.m_bChecked;
+        changed[control.m_nId] = state;
+    });
+    for (const auto& [nId, state] : changed) {
+        m_states[nId] = state;
+        if (m_pHost) m_pHost->SetCommandState(nId, state.m_bEnabled, state.m_bChecked);
+    }
+}
+
+SCommandUiState CMainFrame::GetCommandState(int nId) const {
+    const auto it = m_states.find(nId);
+    return it == m_states.end() ? SCommandUiState() : it->second;
+}
+
+void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths) {
+    std::vector<SRibbonControl> items;
+    for (std::size_t i = 0; i < paths.size() && kFirstRecentFileCommand + static_cast<int>(i) <= kLastRecentFileCommand;
+         ++i) {
+        if (paths[i].empty()) continue;
+        SRibbonControl item;
+        item.m_nId = kFirstRecentFileCommand + static_cast<int>(i);
+        // "&1 path": the number is the item's key in the menu; "&" in the path stays text.
+        std::string path;
+        for (char c : paths[i]) path += c == '&' ? std::string("&&") : std::string(1, c);
+        item.m_strCaption = "&" + std::to_string(i + 1) + " " + path;
+        item.m_strTooltip = paths[i];
+        items.push_back(std::move(item));
+    }
+    bool bFound = false;
+    for (SRibbonControl& control : m_model.m_systemButton.m_items)
+        if (control.m_nId == kRecentFileListId) {
+            control.m_items = items;
+            bFound = true;
+        }
+    if (!bFound) return;
+    PushModel();
+}
+
+bool CMainFrame::OnCommand(int nId) {
+    if (RunCommand(nId)) {
+        UpdateCommandStates();
+        return true;
+    }
     const std::string caption = m_table.GetCommandInfo(nId).m_strCaption;
     std::string text = TranslateText("#4390");
     if (!caption.empty() && caption != "???") text = caption + ": " + text;
     tyvBox(text, "", MB_OK | MB_ICONINFORMATION);
+    return false;
 }
 
 bool CMainFrame::IsCommandShown(int nId) const {
@@ -126,7 +202,11 @@ bool CMainFrame::OnAccelerator(int nId) {
         if (m_pHost) m_pHost->FocusFindBox();
         return true;
     }
-    return RunCommand(nId);
+    // A key runs only what its control would: nothing while the command is disabled.
+    if (const auto it = m_states.find(nId); it != m_states.end() && !it->second.m_bEnabled) return false;
+    if (!RunCommand(nId)) return false;
+    UpdateCommandStates();
+    return true;
 }
 
 bool CMainFrame::RunCommand(int nId) {
@@ -160,6 +240,11 @@ bool CMainFrame::RunCommand(int nId) {
 }
 
 void CMainFrame::SetZoom(int nZoom) {
+    ShowZoom(nZoom);
+    if (m_zoomHandler) m_zoomHandler(nZoom);
+}
+
+void CMainFrame::ShowZoom(int nZoom) {
     m_nZoom = nZoom;
     UpdateZoomPanes();
 }

@@ -4,6 +4,7 @@
 // the window only through the platform's ribbon host, so it runs headless in tests.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,18 @@
 
 class CRok;
 class CViewWindow;
+
+/// A command's state as the ribbon shows it.
+struct SCommandUiState {
+    bool m_bEnabled = true;
+    bool m_bChecked = false;
+};
+
+/// The first command of the recent-file list in the file menu (one per entry).
+inline constexpr int kFirstRecentFileCommand = 57616;
+inline constexpr int kLastRecentFileCommand = 57631;
+/// The file menu's recent-file list.
+inline constexpr int kRecentFileListId = 1967;
 
 class CMainFrame {
 public:
@@ -62,19 +75,37 @@ public:
     /// A tile, recent file or demo file was chosen (list: EStartScreenList).
     void OnStartScreenChoice(int nList, int nIndex);
 
-    /// A command from the ribbon, the file menu or the quick-access bar.
-    void OnCommand(int nId);
+    /// A command from the ribbon, the file menu or the quick-access bar. Answers false when
+    /// no one runs it: the user is told that the command is not available yet.
+    bool OnCommand(int nId);
     /// A command's keyboard shortcut: the command's own handler, as its ribbon control runs it;
     /// a command whose controls are all hidden, or that is not available yet, does nothing
     /// and says nothing. True when the command ran.
     bool OnAccelerator(int nId);
     /// Commands that the application handles first (answers true when it did).
     void SetCommandHandler(std::function<bool(int)> handler) { m_commandHandler = std::move(handler); }
+    /// Gives the state of a command (true when the provider knows the command).
+    void SetCommandStateProvider(std::function<bool(int, SCommandUiState&)> provider) {
+        m_stateProvider = std::move(provider);
+    }
+    /// Asks the provider for the state of every command the ribbon shows and passes the
+    /// changes to the window (run while the program is idle and after each command).
+    void UpdateCommandStates();
+    /// The state the ribbon shows for the command (enabled when the provider does not know it).
+    SCommandUiState GetCommandState(int nId) const;
+
+    /// The file menu's recent-file list: one entry per path, numbered, commands from 57616.
+    void SetRecentFiles(const std::vector<std::string>& paths);
 
     void OnZoomScroll(int nCode, int nPosition);
     void OnZoomPaneClick();
     int GetZoom() const { return m_nZoom; }
+    /// The user's zoom: shown, and handed to the zoom handler (the open timetable's view).
     void SetZoom(int nZoom);
+    /// Shows a zoom without handing it on (the view definition of the document shown).
+    void ShowZoom(int nZoom);
+    /// Receives the zoom the user sets (a percentage, -1 fit to window).
+    void SetZoomHandler(std::function<void(int)> handler) { m_zoomHandler = std::move(handler); }
 
     void OnFindText(const std::string& text);
     const CFindResults& GetFindResults() const { return m_find; }
@@ -99,6 +130,9 @@ private:
     SRibbonModel m_model;
     std::shared_ptr<IRibbonHost> m_pHost;
     std::function<bool(int)> m_commandHandler;
+    std::function<bool(int, SCommandUiState&)> m_stateProvider;
+    std::function<void(int)> m_zoomHandler;
+    std::map<int, SCommandUiState> m_states;  ///< the states the window shows, by command
     const CRok* m_pRok = nullptr;
     int m_nZoom = 100;
     CFindResults m_find;

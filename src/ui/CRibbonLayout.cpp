@@ -313,10 +313,12 @@ SRibbonModel CRibbonLayout::Build(const SRibbonLayoutOptions& options, const CCo
                                         RibbonLayoutLabel(), RibbonLayoutButton(57602)};
         RibbonLayoutSubstitutionTabs(model);
     } else {
-        model.m_systemButton.m_items = {RibbonLayoutButton(57600), RibbonLayoutButton(57601), RibbonLayoutButton(57603),
-                                        RibbonLayoutButton(57604), RibbonLayoutButton(57602), RibbonLayoutLabel(),
-                                        RibbonLayoutButton(41186), RibbonLayoutLabel(), RibbonLayoutButton(690),
-                                        RibbonLayoutButton(1965), RibbonLayoutLabel(), RibbonLayoutButton(57665)};
+        model.m_systemButton.m_items = {
+            RibbonLayoutButton(57600),          RibbonLayoutButton(57601), RibbonLayoutButton(57603),
+            RibbonLayoutButton(57604),          RibbonLayoutButton(57602), RibbonLayoutLabel(),
+            RibbonLayoutButton(41186),          RibbonLayoutLabel(),       RibbonLayoutButton(690),
+            RibbonLayoutButton(1965),           RibbonLayoutLabel(),       RibbonLayoutButton(57665),
+            RibbonLayoutMake(1967, Kind::Popup)};
         RibbonLayoutTimetableTabs(model, options, table);
     }
     std::vector<SRibbonControl> optionsMenu;

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <chrono>
@@ -135,7 +136,17 @@ TEST_P(RibbonWindowTest, DemoSchoolInTheMainWindow) {
     QCoreApplication::processEvents();
     EXPECT_EQ(app.GetActiveFrameDocument(), nullptr);
     EXPECT_FALSE(pWindow->findChild<QLineEdit*>(QStringLiteral("puxFindBox"))->isVisible());
+    // The demo files list opens with the first timetable chosen; OK opens it.
+    QTimer demoDriver;
+    QObject::connect(&demoDriver, &QTimer::timeout, [] {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || pModal->objectName() != QStringLiteral("dialog63236")) return;
+        for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+            if (p->property("puxControlId").toInt() == 1) QTimer::singleShot(0, p, [p] { p->click(); });
+    });
+    demoDriver.start(50);
     app.GetMainFrame()->OnCommand(41186);
+    demoDriver.stop();
     QCoreApplication::processEvents();
     ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
     EXPECT_TRUE(pWindow->findChild<QLineEdit*>(QStringLiteral("puxFindBox"))->isVisible());

@@ -73,8 +73,9 @@ TEST(RibbonLayoutTest, TimetableLayoutOrderAndFindBox) {
     for (const SRibbonTab& tab : model.m_tabs) tabs.push_back(tab.m_nId);
     EXPECT_EQ(tabs, (std::vector<int>{1952, 704, 1975, 1953, 1978, 1977, 1976, 2036}));
     EXPECT_FALSE(CRibbonLayout::FindTab(model, 2036)->m_bVisible);
+    // The file menu ends with the recent-file list.
     EXPECT_EQ(RibbonTestIds(model.m_systemButton.m_items),
-              (std::vector<int>{57600, 57601, 57603, 57604, 57602, 0, 41186, 0, 690, 1965, 0, 57665}));
+              (std::vector<int>{57600, 57601, 57603, 57604, 57602, 0, 41186, 0, 690, 1965, 0, 57665, 1967}));
     ASSERT_GE(model.m_tabRow.size(), 3u);
     EXPECT_EQ(model.m_tabRow[0].m_nId, 42704);
     EXPECT_EQ(model.m_tabRow[0].m_kind, ERibbonControlKind::FindBox);

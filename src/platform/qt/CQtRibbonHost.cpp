@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -183,6 +184,7 @@ struct CQtRibbonHost::SImpl {
     std::vector<QPointer<QShortcut>> m_shortcuts;
     std::unique_ptr<CQtRibbonKeyWatch> m_pKeypad;
     std::vector<SRibbonAccelerator> m_accelerators;  ///< what m_shortcuts were made from
+    QPointer<QTimer> m_pIdle;  ///< asks the frame for its commands' states while the window is open
     SRibbonCallbacks m_callbacks;
     int m_nIconSize = 32;
     SRibbonLook m_look;
@@ -233,6 +235,7 @@ struct CQtRibbonHost::SImpl {
             pAction->setToolTip(QtRibbonTooltip(item));
             pAction->setCheckable(item.m_kind == ERibbonControlKind::CheckBox || item.m_bChecked);
             pAction->setChecked(item.m_bChecked);
+            pAction->setEnabled(item.m_bEnabled);
             const int nId = item.m_nId;
             QObject::connect(pAction, &QAction::triggered, pMenu, [this, nId] { Command(nId); });
             bAny = true;
@@ -259,6 +262,7 @@ struct CQtRibbonHost::SImpl {
                 pCheck->setProperty("commandId", nId);
                 pCheck->setToolTip(QtRibbonTooltip(control));
                 pCheck->setChecked(control.m_bChecked);
+                pCheck->setEnabled(control.m_bEnabled);
                 QObject::connect(pCheck, &QCheckBox::clicked, pCheck, [this, nId] { Command(nId); });
                 return pCheck;
             }
@@ -295,6 +299,7 @@ struct CQtRibbonHost::SImpl {
         pButton->setIcon(QtRibbonIcon(control));
         pButton->setToolTip(QtRibbonTooltip(control));
         pButton->setAutoRaise(true);
+        pButton->setEnabled(control.m_bEnabled);
         if (bLarge) {
             pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             pButton->setIconSize(QSize(m_nIconSize, m_nIconSize));
@@ -387,7 +392,15 @@ struct CQtRibbonHost::SImpl {
 
     void Build(const SRibbonModel& model) {
         QMainWindow* pWindow = m_pWindow;
-        delete m_pRibbon.data();
+        // The old ribbon may be the sender of the command that asked for this rebuild (a
+        // menu action or a button whose handler is still running): it leaves the window now
+        // and is deleted once control is back in the event loop.
+        if (QWidget* pOld = m_pRibbon.data()) {
+            pOld->hide();
+            pOld->setParent(nullptr);
+            pOld->deleteLater();
+        }
+        m_pRibbon = nullptr;
         m_nIconSize = model.m_nFontSize >= 21 ? 64 : model.m_nFontSize >= 15 ? 48 : 32;
         auto* pRibbon = new QWidget(pWindow);
         pRibbon->setObjectName(QStringLiteral("puxRibbon"));
@@ -402,6 +415,7 @@ struct CQtRibbonHost::SImpl {
             QAction* pAction = m_pQuickAccess->addAction(QtRibbonIcon(control), QtRibbonCaption(control));
             pAction->setObjectName(QStringLiteral("cmd_%1").arg(control.m_nId));
             pAction->setToolTip(QtRibbonTooltip(control));
+            pAction->setEnabled(control.m_bEnabled);
             const int nId = control.m_nId;
             QObject::connect(pAction, &QAction::triggered, pRibbon, [this, nId] { Command(nId); });
         }
@@ -610,7 +624,29 @@ bool CQtRibbonHost::ShowRibbon(const SRibbonModel& model, SRibbonCallbacks callb
     m_pImpl->Build(model);
     m_pImpl->BuildStatusAndDocument();
     m_pImpl->BindAccelerators(model.m_accelerators, true);
+    delete m_pImpl->m_pIdle.data();
+    auto* pIdle = new QTimer(m_pImpl->m_pWindow);
+    pIdle->setObjectName(QStringLiteral("puxIdleTimer"));
+    pIdle->setInterval(200);
+    QObject::connect(pIdle, &QTimer::timeout, pIdle, [pImpl = m_pImpl.get()] {
+        if (pImpl->m_callbacks.m_onIdle) pImpl->m_callbacks.m_onIdle();
+    });
+    pIdle->start();
+    m_pImpl->m_pIdle = pIdle;
     return true;
+}
+
+void CQtRibbonHost::SetCommandState(int nId, bool bEnabled, bool bChecked) {
+    if (!m_pImpl->m_pWindow) return;
+    const QString name = QStringLiteral("cmd_%1").arg(nId);
+    for (QAction* pAction : m_pImpl->m_pWindow->findChildren<QAction*>(name)) {
+        pAction->setEnabled(bEnabled);
+        if (pAction->isCheckable()) pAction->setChecked(bChecked);
+    }
+    for (QAbstractButton* pButton : m_pImpl->m_pWindow->findChildren<QAbstractButton*>(name)) {
+        pButton->setEnabled(bEnabled);
+        if (pButton->isCheckable()) pButton->setChecked(bChecked);
+    }
 }
 
 void CQtRibbonHost::UpdateRibbon(const SRibbonModel& model) {

@@ -17,6 +17,7 @@ public:
     bool ShowRibbon(const SRibbonModel& model, SRibbonCallbacks callbacks) override;
     void UpdateRibbon(const SRibbonModel& model) override;
     void SelectTab(int nTabId) override;
+    void SetCommandState(int nId, bool bEnabled, bool bChecked) override;
     void SetZoom(int nSliderPosition, const std::string& paneText) override;
     void SetStatusText(const std::string& text) override;
     void SetDocumentArea(const std::string& title, const std::vector<std::string>& lines) override;

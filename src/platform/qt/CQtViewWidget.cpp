@@ -14,16 +14,21 @@
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtInput.h"
 
-/// The peer a window holds: it forwards the window's requests to its widget, which the
-/// Qt parent owns (the pointer turns null when Qt deletes the widget first).
+/// The peer a window holds: it forwards the window's requests to its widget and owns it.
+/// The widget sits under a Qt parent only to be shown there; when the window goes, the peer
+/// detaches the widget (nothing reaches the window any more), takes it out of its parent and
+/// deletes it once control is back in the event loop (the window may go while one of the
+/// widget's own events is being handled). So a widget has one owner, never its parent and
+/// the peer both; the owners of the windows destroy them before the main window goes.
 class CQtViewWindowPeer final : public IViewWindowPeer {
 public:
     explicit CQtViewWindowPeer(CQtViewWidget* pWidget) : m_pWidget(pWidget) {}
     ~CQtViewWindowPeer() override {
         if (!m_pWidget) return;
         m_pWidget->Detach();
-        m_pWidget->deleteLater();
         m_pWidget->hide();
+        m_pWidget->setParent(nullptr);
+        m_pWidget->deleteLater();
     }
     void Invalidate(const CRect* pRect) override {
         if (!m_pWidget) return;

@@ -41,6 +41,7 @@ private:
 
 namespace pux_qt {
 /// Gives the window and its children Qt peers under the parent widget (the window's
-/// widget is answered; it is deleted with the parent or when the window goes).
+/// widget is answered). Each widget belongs to its window's peer and goes with the window;
+/// the window must go before the parent widget does.
 CQtViewWidget* ShowViewWindowTree(CViewWindow& window, QWidget* pParent);
 }  // namespace pux_qt

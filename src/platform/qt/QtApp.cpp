@@ -86,6 +86,13 @@ bool Install(int* pArgc, char** argv) {
         if (path.isEmpty()) return std::nullopt;
         return pux_qt::FromQString(path);
     });
+    SetSaveFileChooser([](const std::string& title, const std::string& proposed,
+                          const std::string& filter) -> std::optional<std::string> {
+        const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), pux_qt::ToQString(title),
+                                                          pux_qt::ToQString(proposed), pux_qt::ToQString(filter));
+        if (path.isEmpty()) return std::nullopt;
+        return pux_qt::FromQString(path);
+    });
     SetInstanceChannel(std::make_shared<CQtInstanceChannel>());
     s_bInstalled = true;
     return true;
@@ -104,6 +111,7 @@ void UninstallQtBackend() {
     SetMainWindowHost(nullptr);
     SetRibbonHost(nullptr);
     SetFileChooser({});
+    SetSaveFileChooser({});
     SetInstanceChannel(nullptr);
     s_bInstalled = false;
 }

@@ -1,0 +1,44 @@
+#include "ui/CommandSubsystems.h"
+
+#include <initializer_list>
+
+namespace {
+
+struct SMissingSubsystem {
+    const char* m_pszName;
+    std::initializer_list<int> m_ids;
+};
+
+const SMissingSubsystem kMissingSubsystems[] = {
+    {"printing",
+     {690, 57606, 57607, 57609, 35936, 2188, 42712, 42716, 42717, 42718, 42721, 42722, 42723, 42724, 42730, 42731,
+      42734, 42750}},
+    {"e-mail", {57612, 1965, 1971}},
+    {"exchange", {684, 685, 686, 687, 688, 689, 2203}},
+    {"online services", {42735, 5231, 5232, 5234, 41169, 41175, 41176, 41177, 42473, 5255, 5256, 2290, 41324, 41325}},
+    {"support", {36941}},
+    {"backup restore", {5235, 5236}},
+    {"record editors and wizards",
+     {32774, 32775, 32776, 32777, 32778, 32780, 36942, 41008, 38961, 35782, 35783, 41460, 42483, 42499, 41152, 41154,
+      41157, 41158, 41149}},
+    {"views",
+     {38979, 41340, 41342, 41343, 41344, 41345, 41346, 41347, 41348, 41349, 41350, 41351, 41352, 41353, 41354}},
+    {"generator tests and analysis", {37955, 32773, 40386, 40387, 40388, 40389, 36943, 37959, 35905, 35906, 35907}},
+    {"card pane and checks", {35935, 42501, 42732}},
+    {"look and settings",
+     {692, 693, 694, 695, 696, 697, 698, 699, 2298, 2299, 2358, 2359, 5210, 5211, 717, 45775, 41311, 41308, 59393}},
+    {"tutorial", {38969, 109}},
+    {"updates", {41010}},
+    {"translation editor", {42745}},
+};
+
+}  // namespace
+
+const char* GetMissingSubsystemOfCommand(int nId) {
+    // The computed exchange rows: imports 5001..5099, exports 5101..5199.
+    if (nId >= 5001 && nId <= 5199) return "exchange";
+    for (const SMissingSubsystem& subsystem : kMissingSubsystems)
+        for (int n : subsystem.m_ids)
+            if (n == nId) return subsystem.m_pszName;
+    return nullptr;
+}

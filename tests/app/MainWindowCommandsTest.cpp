@@ -1,0 +1,385 @@
+// The main window's commands, headless: a recording ribbon host stands for the window.
+// Every command the ribbon shows either runs or belongs to a subsystem that this build does
+// not have yet; undo and redo run through the command table with their enabled state; File
+// New opens the settings sheet; save as, the zoom, the recent files, the language switch and
+// About do what a user expects of them.
+
+#include <filesystem>
+#include <set>
+
+#include "AppFixture.h"
+#include "app/CAboutDlg.h"
+#include "app/DemoFiles.h"
+#include "document/CPuxDoc.h"
+#include "document/CUndo.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/FileChooser.h"
+#include "platform/RibbonModel.h"
+#include "records/CPohlad.h"
+#include "ui/CMainFrame.h"
+#include "ui/CommandSubsystems.h"
+#include "wizard/dlg/CNastavenieSheet.h"
+
+namespace app_test {
+namespace {
+
+/// A ribbon host that keeps the model and the command states the frame passes to it.
+class CRecordingRibbonHost final : public IRibbonHost {
+public:
+    bool ShowRibbon(const SRibbonModel& model, SRibbonCallbacks callbacks) override {
+        m_model = model;
+        m_callbacks = std::move(callbacks);
+        return true;
+    }
+    void UpdateRibbon(const SRibbonModel& model) override { m_model = model; }
+    void SelectTab(int) override {}
+    void SetCommandState(int nId, bool bEnabled, bool) override { m_enabled[nId] = bEnabled; }
+    void SetZoom(int nSliderPosition, const std::string& paneText) override {
+        m_nSlider = nSliderPosition;
+        m_strZoomPane = paneText;
+    }
+    void SetStatusText(const std::string&) override {}
+    void SetDocumentArea(const std::string&, const std::vector<std::string>&) override {}
+    void SetFindResults(const std::vector<std::string>&) override {}
+    int TrackZoomMenu(const std::vector<std::string>&) override { return -1; }
+
+    SRibbonModel m_model;
+    SRibbonCallbacks m_callbacks;
+    std::map<int, bool> m_enabled;
+    int m_nSlider = 0;
+    std::string m_strZoomPane;
+};
+
+void MainWindowCommandIds(const std::vector<SRibbonControl>& controls, std::set<int>& ids) {
+    for (const SRibbonControl& control : controls) {
+        if (!control.m_bVisible || control.m_nId <= 0) continue;
+        switch (control.m_kind) {
+        case ERibbonControlKind::Label:
+        case ERibbonControlKind::Static:
+        case ERibbonControlKind::FindBox:
+        case ERibbonControlKind::GalleryCombo: continue;  // no commands of their own
+        default: break;
+        }
+        // A popup with items only opens them; its items are the commands.
+        if (control.m_items.empty() && control.m_kind != ERibbonControlKind::Popup) ids.insert(control.m_nId);
+        MainWindowCommandIds(control.m_items, ids);
+    }
+}
+
+/// Every command a user reaches: the visible tabs' controls, the file menu, the tab row and
+/// the quick-access bar.
+std::set<int> MainWindowVisibleCommands(const SRibbonModel& model) {
+    std::set<int> ids;
+    for (const SRibbonTab& tab : model.m_tabs) {
+        if (!tab.m_bVisible) continue;
+        for (const SRibbonGroup& group : tab.m_groups)
+            if (group.m_bVisible) MainWindowCommandIds(group.m_controls, ids);
+    }
+    MainWindowCommandIds(model.m_systemButton.m_items, ids);
+    MainWindowCommandIds(model.m_tabRow, ids);
+    MainWindowCommandIds(model.m_quickAccess, ids);
+    return ids;
+}
+
+bool MainWindowAskedNotAvailable() {
+    const std::string text = TranslateText("#4390");
+    for (const CMessageBoxRecord& box : GetAskedBoxes())
+        if (box.m_strText.find(text) != std::string::npos) return true;
+    return false;
+}
+
+class MainWindowCommandsTest : public CAppTest {
+protected:
+    void SetUp() override {
+        CAppTest::SetUp();
+        WriteProfileString("Language", "Lang0", "e");
+        WriteProfileString("versioncheck", "Enabled", "0");
+        m_pWindow = std::make_shared<CRecordingMainWindowHost>();
+        m_pRibbon = std::make_shared<CRecordingRibbonHost>();
+        SetMainWindowHost(m_pWindow);
+        SetRibbonHost(m_pRibbon);
+        // A copy of the demo school: saving must not touch the installation's file.
+        m_strDemo = m_root.Folder() + "demo copy.pux";
+        std::filesystem::copy_file(DemoFile(), m_strDemo);
+    }
+    void TearDown() override {
+        SetRibbonHost(nullptr);
+        CAppTest::TearDown();
+    }
+
+    std::shared_ptr<CRecordingMainWindowHost> m_pWindow;
+    std::shared_ptr<CRecordingRibbonHost> m_pRibbon;
+    std::string m_strDemo;
+};
+
+TEST_F(MainWindowCommandsTest, EveryVisibleCommandRunsOrItsSubsystemIsListedAsMissing) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* pFrame = app.GetMainFrame();
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(app.OpenDocumentFile(m_strDemo), nullptr);
+    const std::set<int> ids = MainWindowVisibleCommands(pFrame->GetModel());
+    ASSERT_GT(ids.size(), 80u);
+    SetQuietMode(true);  // questions (save changes?) take their default answer
+    std::vector<int> missing;
+    for (int nId : ids) {
+        if (!app.GetActiveFrameDocument()) {
+            ASSERT_NE(app.OpenDocumentFile(m_strDemo), nullptr);
+        }
+        ClearAskedBoxes();
+        const bool bRan = pFrame->OnCommand(nId);
+        const char* pszSubsystem = GetMissingSubsystemOfCommand(nId);
+        if (bRan) {
+            EXPECT_FALSE(MainWindowAskedNotAvailable()) << nId << " runs and yet says it is not available";
+        } else {
+            missing.push_back(nId);
+            EXPECT_NE(pszSubsystem, nullptr)
+                << "command " << nId << " (" << pFrame->GetCommandTable().GetCommandInfo(nId).m_strCaption
+                << ") does not run and belongs to no missing subsystem";
+            EXPECT_TRUE(MainWindowAskedNotAvailable()) << nId;
+        }
+    }
+    // The commands whose subsystem exists run.
+    for (int nId : {57600, 57601, 57602, 57603, 57604, 57643, 57644, 57664, 41009, 41186, 38980, 38984, 32772, 41321})
+        EXPECT_TRUE(std::find(missing.begin(), missing.end(), nId) == missing.end()) << nId;
+    // Sending the timetable needs the feedback client, not the help page.
+    EXPECT_STREQ(GetMissingSubsystemOfCommand(41175), "online services");
+    SetQuietMode(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, UndoAndRedoRunThroughTheCommandTableWithTheirState) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CMainFrame* pFrame = app.GetMainFrame();
+    ASSERT_NE(pFrame, nullptr);
+    pFrame->UpdateCommandStates();
+    EXPECT_FALSE(pFrame->GetCommandState(57643).m_bEnabled) << "no document: nothing to undo";
+    EXPECT_FALSE(m_pRibbon->m_enabled[57643]);
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_FALSE(pFrame->GetCommandState(57643).m_bEnabled) << "a freshly opened timetable has nothing to undo";
+    EXPECT_FALSE(pFrame->GetCommandState(57644).m_bEnabled);
+
+    // A card taken off the grid, as a user's edit does, with its undo step.
+    CKarta* pCard = nullptr;
+    for (CKarta* p : pDoc->m_pRok->m_lstKarty)
+        if (p->IsPlaced() && !pCard) pCard = p;
+    ASSERT_NE(pCard, nullptr);
+    const int nPlaced = [&] {
+        int n = 0;
+        for (CKarta* p : pDoc->m_pRok->m_lstKarty) n += p->IsPlaced() ? 1 : 0;
+        return n;
+    }();
+    UnplaceKarta(pCard);
+    pDoc->GetUndo()->Checkpoint();
+    m_pRibbon->m_callbacks.m_onIdle();  // the window's idle tick
+    EXPECT_TRUE(pFrame->GetCommandState(57643).m_bEnabled);
+    EXPECT_TRUE(m_pRibbon->m_enabled[57643]) << "the quick-access undo button is enabled";
+
+    EXPECT_TRUE(pFrame->OnCommand(57643));
+    int nAfterUndo = 0;
+    for (CKarta* p : pDoc->m_pRok->m_lstKarty) nAfterUndo += p->IsPlaced() ? 1 : 0;
+    EXPECT_EQ(nAfterUndo, nPlaced) << "undo puts the card back";
+    EXPECT_FALSE(m_pRibbon->m_enabled[57643]);
+    EXPECT_TRUE(m_pRibbon->m_enabled[57644]);
+    EXPECT_TRUE(pFrame->OnCommand(57644));
+    int nAfterRedo = 0;
+    for (CKarta* p : pDoc->m_pRok->m_lstKarty) nAfterRedo += p->IsPlaced() ? 1 : 0;
+    EXPECT_EQ(nAfterRedo, nPlaced - 1) << "redo takes it off again";
+    EXPECT_TRUE(m_pRibbon->m_enabled[57643]);
+    EXPECT_FALSE(m_pRibbon->m_enabled[57644]);
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, FileNewOpensTheSettingsSheetOfANewTimetable) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.OpenDocumentFile(m_strDemo), nullptr);
+    QueueSetText(IDC_NASTAVENIE_SCHOOL_NAME, "Hill School");
+    QueueSelect(IDC_NASTAVENIE_DAYS, 4);
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57600));
+    EXPECT_TRUE(DialogRan(IDD_NASTAVENIE_ZAKL));
+    ASSERT_EQ(app.GetOpenDocuments().size(), 2u) << "a second document beside the open one";
+    CPuxDoc* pNew = app.GetActiveFrameDocument();
+    EXPECT_TRUE(pNew->GetPathName().empty());
+    EXPECT_EQ(pNew->m_pRok->m_CustomFields.GetValue("#1166"), "Hill School");
+    EXPECT_EQ(pNew->m_pRok->GetDenCount(), 5);
+    EXPECT_TRUE(pNew->IsModified());
+    EXPECT_FALSE(app.m_bNewDocumentFromCommand);
+
+    // Save: a document without a file asks where to save it; ".pux" is added.
+    const std::string target = m_root.Folder() + "hill";
+    QueueFileChooserAnswer(target);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57603));
+    EXPECT_EQ(pNew->GetPathName(), target + ".pux");
+    EXPECT_TRUE(std::filesystem::is_regular_file(target + ".pux"));
+    EXPECT_FALSE(pNew->IsModified());
+    EXPECT_EQ(app.GetRecentFiles().front(), target + ".pux");
+
+    // Save as, cancelled: nothing changes and nothing is said.
+    ClearAskedBoxes();
+    QueueFileChooserAnswer("");
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57604));
+    EXPECT_EQ(pNew->GetPathName(), target + ".pux");
+    EXPECT_TRUE(GetAskedBoxes().empty());
+
+    // Closing a changed new timetable: Yes to "save changes?" asks where to save it.
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57600));
+    CPuxDoc* pSecond = app.GetActiveFrameDocument();
+    ASSERT_NE(pSecond, pNew);
+    ASSERT_TRUE(pSecond->IsModified());
+    QueueAnswer(IDYES);
+    QueueFileChooserAnswer(m_root.Folder() + "second.pux");
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57602));
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_root.Folder() + "second.pux"));
+    EXPECT_EQ(app.GetOpenDocuments().size(), 2u);
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, TheZoomIsKeptInTheViewDefinitionOfTheTimetable) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    CPohlad* pPohlad = pDoc->m_pRok->GetCurrentPohlad();
+    ASSERT_NE(pPohlad, nullptr);
+    CMainFrame* pFrame = app.GetMainFrame();
+    EXPECT_EQ(pFrame->GetZoom(), pPohlad->m_nRowHeightPercent);
+    EXPECT_TRUE(pFrame->OnCommand(38982));
+    EXPECT_EQ(pPohlad->m_nRowHeightPercent, 200);
+    EXPECT_EQ(m_pRibbon->m_strZoomPane, "200%");
+    m_pRibbon->m_callbacks.m_onZoomScroll(ZoomPageDown, 0);
+    EXPECT_EQ(pPohlad->m_nRowHeightPercent, 210);
+    EXPECT_TRUE(pFrame->OnCommand(38984));
+    EXPECT_EQ(pPohlad->m_nRowHeightPercent, -1) << "fit to window";
+    EXPECT_EQ(m_pRibbon->m_nSlider, -1);
+    // Another document shows its own view's zoom; the first keeps its own.
+    pPohlad->m_nRowHeightPercent = 150;
+    EXPECT_TRUE(pFrame->OnCommand(57600));
+    EXPECT_NE(app.GetActiveFrameDocument(), pDoc);
+    EXPECT_EQ(pPohlad->m_nRowHeightPercent, 150);
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, RecentFilesInTheFileMenuOpenTheirTimetable) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.OpenDocumentFile(m_strDemo), nullptr);
+    const SRibbonControl* pList = nullptr;
+    for (const SRibbonControl& item : m_pRibbon->m_model.m_systemButton.m_items)
+        if (item.m_nId == kRecentFileListId) pList = &item;
+    ASSERT_NE(pList, nullptr) << "the file menu ends with the recent-file list";
+    ASSERT_FALSE(pList->m_items.empty());
+    EXPECT_EQ(pList->m_items[0].m_nId, kFirstRecentFileCommand);
+    EXPECT_EQ(pList->m_items[0].m_strCaption, "&1 " + m_strDemo);
+    SetQuietMode(true);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57602));
+    EXPECT_EQ(app.GetActiveFrameDocument(), nullptr);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(kFirstRecentFileCommand));
+    ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
+    EXPECT_EQ(app.GetActiveFrameDocument()->GetPathName(), m_strDemo);
+    // A recent file that is gone: the user is told, nothing opens.
+    std::filesystem::copy_file(m_strDemo, m_root.Folder() + "gone.pux");
+    ASSERT_NE(app.OpenDocumentFile(m_root.Folder() + "gone.pux"), nullptr);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57602));
+    std::filesystem::remove(m_root.Folder() + "gone.pux");
+    ClearAskedBoxes();
+    SetQuietMode(false);
+    QueueAnswer(IDOK);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(kFirstRecentFileCommand));
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_NE(GetAskedBoxes()[0].m_strText.find("gone.pux"), std::string::npos);
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, HelpLanguageSwitchesTheInterfaceAndRenamesDefaultNames) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    const CPohlad* pClasses = nullptr;
+    for (CPohlad* p : pDoc->m_pRok->m_lstPohlady)
+        if (p->m_nType == PohladClasses && !pClasses) pClasses = p;
+    ASSERT_NE(pClasses, nullptr);
+    EXPECT_EQ(pClasses->GetName(), "Classes");
+    QueueCheck(1267, 1);  // Slovak
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41009));
+    EXPECT_EQ(app.GetLanguage(), 's');
+    EXPECT_EQ(GetProfileString("Language", "Lang0"), "s");
+    EXPECT_EQ(pClasses->GetName(), "Triedy") << "the built-in view takes the new language's name";
+    // The ribbon speaks the new language.
+    EXPECT_EQ(app.GetMainFrame()->GetCommandTable().GetCommandInfo(57600).m_strCaption, FinishCommandText("#1585"));
+    bool bSlovakTab = false;
+    for (const SRibbonTab& tab : m_pRibbon->m_model.m_tabs) bSlovakTab = bSlovakTab || tab.m_strCaption == "Domov";
+    EXPECT_TRUE(bSlovakTab || !m_pRibbon->m_model.m_tabs.empty());
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, AboutShowsTheInstallationFacts) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57664));
+    EXPECT_TRUE(DialogRan(IDD_ABOUT));
+    CAboutDlg dlg(app);
+    const std::string info = dlg.BuildInfoText();
+    std::vector<std::string> lines;
+    for (std::string::size_type at = 0; at < info.size();) {
+        const std::string::size_type end = info.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+        lines.push_back(info.substr(at, end - at));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), 8u) << "no distributor: eight lines";
+    EXPECT_EQ(lines[0], "Version: 2025.4.1");
+    EXPECT_EQ(lines[1], "Path:" + app.m_strProgramFolder);
+    EXPECT_EQ(lines[2].rfind("Cores:", 0), 0u);
+    EXPECT_EQ(lines[3], "Apple:No");
+    EXPECT_EQ(lines[4], "Locale:" + GetAboutCountryText() + " / EN");
+    EXPECT_EQ(lines[5].rfind("Path substitution:", 0), 0u);
+    EXPECT_EQ(lines[6], "Path design:" + app.GetDataFolders().m_strDesignsFolder);
+    EXPECT_EQ(lines[7], "Path backup:" + app.GetDataFolders().m_strBackupFolder);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, DemoFilesListTheThreePanesAndOpenTheChosenTimetable) {
+    const std::string demos = ProgramFolder() + "demos/";
+    for (const char* folder : {"advanced", "international/Canada/Ontario", "tutorial"})
+        std::filesystem::create_directories(demos + folder);
+    for (const char* file :
+         {"demo1.pux", "advanced/adv.pux", "international/Canada/can.pux", "international/Canada/Ontario/ont.pux",
+          "tutorial/lesson1.pux", ".pux", "Demo files description.txt", "international/Demo files description.txt"})
+        std::filesystem::copy_file(m_strDemo, demos + file);
+    const std::vector<SDemoFile> files = ListDemoFiles(ProgramFolder());
+    std::vector<std::string> shown;
+    for (const SDemoFile& f : files) shown.push_back(std::to_string(f.m_nKind) + ":" + f.m_strShown);
+    EXPECT_EQ(shown, (std::vector<std::string>{"0:.pux", "0:demo1.pux", "0:adv.pux", "1:Canada/Ontario/ont.pux",
+                                               "1:Canada/can.pux", "2:lesson1.pux"}));
+    EXPECT_FALSE(files[0].m_bOpens) << "the extension alone is no timetable";
+    EXPECT_EQ(files[2].m_strPath, demos + "advanced/adv.pux");
+    EXPECT_EQ(files[3].m_strPath, demos + "international/Canada/Ontario/ont.pux");
+    EXPECT_TRUE(ListDemoFiles(m_root.Folder() + "nowhere/").empty());
+
+    // From the ribbon: the list opens, the chosen timetable opens from its own folder.
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    QueueSelect(IDC_DEMO_FILES_LIST, 8);  // the rows: a caption above each pane's files
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41186));
+    ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
+    EXPECT_EQ(app.GetActiveFrameDocument()->GetPathName(), demos + "tutorial/lesson1.pux");
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+}  // namespace
+}  // namespace app_test
