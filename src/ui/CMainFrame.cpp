@@ -202,8 +202,12 @@ bool CMainFrame::OnAccelerator(int nId) {
         if (m_pHost) m_pHost->FocusFindBox();
         return true;
     }
-    // A key runs only what its control would: nothing while the command is disabled.
-    if (const auto it = m_states.find(nId); it != m_states.end() && !it->second.m_bEnabled) return false;
+    // A key runs only what its control would: nothing while the command is disabled. The state
+    // is asked now, not read from the last idle update, which may predate the last change.
+    if (m_stateProvider) {
+        SCommandUiState state;
+        if (m_stateProvider(nId, state) && !state.m_bEnabled) return false;
+    }
     if (!RunCommand(nId)) return false;
     UpdateCommandStates();
     return true;

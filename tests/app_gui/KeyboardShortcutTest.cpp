@@ -219,21 +219,11 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     FocusDocument(pWindow);
     Press(Qt::Key_Z, Qt::ControlModifier);
     Settle();
-    if (!pKarta->IsPlaced()) {
-        // Undo is not wired to the main window on this branch yet: the key reached a command
-        // that answers nothing, and said nothing. Once undo is wired, the move comes back here.
-        EXPECT_FALSE(app.GetMainFrame()->OnAccelerator(57643)) << "undo ran, yet Ctrl+Z did not undo the move";
-    }
+    EXPECT_TRUE(pKarta->IsPlaced()) << "Ctrl+Z took the move back";
     // Redo takes the undone move again.
-    const bool bUndone = pKarta->IsPlaced();
     PressSequence(BoundKey(pWindow, 57644));
     Settle();
-    if (bUndone) {
-        EXPECT_FALSE(pKarta->IsPlaced()) << "redo took the move again";
-    } else {
-        // As undo: not wired to the main window yet, the key does nothing and says nothing.
-        EXPECT_FALSE(app.GetMainFrame()->OnAccelerator(57644));
-    }
+    EXPECT_FALSE(pKarta->IsPlaced()) << "redo took the move again";
     EXPECT_EQ(modals.Take(), std::vector<std::string>{});
 
     // The number pad zooms: in, out, fit; the main keyboard's plus does not.
@@ -268,15 +258,12 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     Settle();
     EXPECT_EQ(m_pShell->m_opened.size(), 1u);
 
-    // Save As asks for a file name in a file dialog, once the command is there.
+    // Save As asks for a file name in a file dialog.
     PressSequence(BoundKey(pWindow, 57604));
     Settle();
     const std::vector<std::string> savedAs = modals.Take();
-    if (savedAs.empty()) {
-        EXPECT_FALSE(app.GetMainFrame()->OnAccelerator(57604)) << "Save As ran without a dialog";
-    } else {
-        EXPECT_NE(savedAs[0].find("FileDialog"), std::string::npos) << savedAs[0];
-    }
+    ASSERT_FALSE(savedAs.empty()) << "Save As asked nothing";
+    EXPECT_NE(savedAs[0].find("FileDialog"), std::string::npos) << savedAs[0];
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
 
     // Keys of commands that are not there yet do nothing and say nothing.
@@ -302,15 +289,13 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     ASSERT_NE(pFind, nullptr);
     EXPECT_FALSE(pFind->hasFocus());
 
-    // Ctrl+N starts a new school, once the command is there.
+    // Ctrl+N starts a new school and opens its settings sheet.
     Press(Qt::Key_N, Qt::ControlModifier);
     Settle();
     const bool bNewAsked = !modals.Take().empty();
-    if (CPuxDoc* pNew = app.GetActiveFrameDocument()) {
-        pNew->SetModifiedFlag(false);  // so that quitting asks nothing
-    } else if (!bNewAsked) {
-        EXPECT_FALSE(app.GetMainFrame()->OnAccelerator(57600)) << "File New ran, yet Ctrl+N did nothing";
-    }
+    CPuxDoc* pNew = app.GetActiveFrameDocument();
+    EXPECT_TRUE(pNew != nullptr || bNewAsked) << "Ctrl+N did nothing";
+    if (pNew) pNew->SetModifiedFlag(false);  // so that quitting asks nothing
 
     // Ctrl+Q ends the program.
     Press(Qt::Key_Q, Qt::ControlModifier);
