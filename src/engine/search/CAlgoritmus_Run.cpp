@@ -305,6 +305,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     bool bResetStatistics = true;
     std::unique_ptr<CAlgRiesenie> pBest;
     const std::int64_t nRunStartUs = RunNowUs();
+    m_nPassesStartUs = nRunStartUs;
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
     int nCounter = 0;
     for (;;) {
@@ -387,6 +388,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         break;
     }
 
+    m_nPassesStartUs = 0;
     if (pBest) {
         pBest->Restore();
         // The units' state of the last pass gives way to the restored values.
