@@ -331,7 +331,21 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                                RunNowUs() - nRunStartUs > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000;
         const int nMaxPasses = m_nEngine_batchmode_maxStagnacia > 0 ? m_nEngine_batchmode_maxStagnacia : kRunBatchPassCap;
         if (m_nEngine_batchmode == 1) {
-            if (bResult || bOverTime || m_nBatchPasses >= nMaxPasses) break;
+            // The result is the last pass that ran to its end: a pass cut off by the time
+            // limit stopped halfway, and the pass before it is written back instead.
+            if (bResult) {
+                pBest.reset();
+                break;
+            }
+            if (m_bStoppedByLimit) break;
+            if (bOverTime || m_nBatchPasses >= nMaxPasses) {
+                pBest.reset();
+                break;
+            }
+            if (!pBest)
+                pBest = std::make_unique<CAlgRiesenie>(this);
+            else
+                pBest->Capture();
             ++nCounter;
             SetRunStatus("Count: " + std::to_string(nCounter));
             RestoreStoredValuesOf(toPlace);
