@@ -337,7 +337,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                 pBest.reset();
                 break;
             }
-            if (m_bStoppedByLimit) break;
+            if (m_bStoppedByLimit && bOverTime) break;
             if (bOverTime || m_nBatchPasses >= nMaxPasses) {
                 pBest.reset();
                 break;
