@@ -541,6 +541,9 @@ public:
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)
     std::int64_t m_nLoopStartUs = 0;     ///< steady clock at the main loop's start (microseconds)
+    /// Steady clock at the start of the run's first pass (microseconds): "stoptime" bounds the
+    /// whole run, not each pass; 0 outside a run (the loop's own start counts then).
+    std::int64_t m_nPassesStartUs = 0;
     std::int64_t m_nWallMs = 0;          ///< wall time of the last pass (ms)
     std::int64_t m_nKernelMs = 0;        ///< this thread's kernel time of the last pass (ms)
     std::int64_t m_nUserMs = 0;          ///< this thread's user time of the last pass (ms)

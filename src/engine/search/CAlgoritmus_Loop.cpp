@@ -140,8 +140,11 @@ bool CAlgoritmus::RunMainLoop() {
                 break;
             }
         }
-        const std::int64_t nElapsed = LoopNowUs() - m_nLoopStartUs;
-        if (m_nengine_stop_time >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000) {
+        const std::int64_t nNow = LoopNowUs();
+        const std::int64_t nElapsed = nNow - m_nLoopStartUs;
+        // The time limit bounds the whole run: a later pass gets only what the earlier left.
+        const std::int64_t nRunElapsed = m_nPassesStartUs > 0 ? nNow - m_nPassesStartUs : nElapsed;
+        if (m_nengine_stop_time >= 0 && nRunElapsed > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000) {
             m_bStoppedByLimit = true;
             break;
         }

@@ -305,6 +305,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     bool bResetStatistics = true;
     std::unique_ptr<CAlgRiesenie> pBest;
     const std::int64_t nRunStartUs = RunNowUs();
+    m_nPassesStartUs = nRunStartUs;
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
     int nCounter = 0;
     for (;;) {
@@ -330,7 +331,21 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                                RunNowUs() - nRunStartUs > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000;
         const int nMaxPasses = m_nEngine_batchmode_maxStagnacia > 0 ? m_nEngine_batchmode_maxStagnacia : kRunBatchPassCap;
         if (m_nEngine_batchmode == 1) {
-            if (bResult || bOverTime || m_nBatchPasses >= nMaxPasses) break;
+            // The result is the last pass that ran to its end: a pass cut off by the time
+            // limit stopped halfway, and the pass before it is written back instead.
+            if (bResult) {
+                pBest.reset();
+                break;
+            }
+            if (m_bStoppedByLimit && bOverTime) break;
+            if (bOverTime || m_nBatchPasses >= nMaxPasses) {
+                pBest.reset();
+                break;
+            }
+            if (!pBest)
+                pBest = std::make_unique<CAlgRiesenie>(this);
+            else
+                pBest->Capture();
             ++nCounter;
             SetRunStatus("Count: " + std::to_string(nCounter));
             RestoreStoredValuesOf(toPlace);
@@ -387,6 +402,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         break;
     }
 
+    m_nPassesStartUs = 0;
     if (pBest) {
         pBest->Restore();
         // The units' state of the last pass gives way to the restored values.
