@@ -332,6 +332,8 @@ public:
     static std::vector<int> GetCommandIds();
     /// Command 32774: the teachers list of the record editors (RecordEditors.h).
     void OnEditTeachers();
+    /// Command 32775: the subjects list.
+    void OnEditSubjects();
     /// Opens the record list of the kind (ERecordListKind) through the record editors; a
     /// change takes an undo checkpoint, sets the modified flag and updates the views.
     void EditRecordList(int nKind);

@@ -42,6 +42,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {45773, &CPuxDoc::OnGeneratorStatistics, nullptr},
     // The record lists.
     {32774, &CPuxDoc::OnEditTeachers, nullptr},
+    {32775, &CPuxDoc::OnEditSubjects, nullptr},
 };
 
 IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
@@ -111,6 +112,7 @@ IRecordEditors* GetRecordEditors() { return g_pRecordEditors; }
 void SetRecordEditors(IRecordEditors* pEditors) { g_pRecordEditors = pEditors; }
 
 void CPuxDoc::OnEditTeachers() { EditRecordList(RecordListTeachers); }
+void CPuxDoc::OnEditSubjects() { EditRecordList(RecordListSubjects); }
 
 void CPuxDoc::EditRecordList(int nKind) {
     if (!m_pRok) return;

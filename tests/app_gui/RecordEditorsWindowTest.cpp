@@ -28,7 +28,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "platform/qt/QtApp.h"
+#include "records/CPredmet.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
@@ -291,6 +293,124 @@ TEST_F(RecordEditorsWindowTest, AnUnreadableContractIsUnsetAndDeleteAsksFirst) {
     EXPECT_TRUE(leftDelete.empty()) << leftDelete.front();
     EXPECT_EQ(rok.m_lstUcitelia.GetCount(), nBefore - 1);
     EXPECT_EQ(RecordEditorTeacher(rok, {name}), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+CPredmet* RecordEditorSubject(CRok& rok, const std::string& name) {
+    for (CPredmet* p : rok.m_lstPredmety)
+        if (p->GetName() == name) return p;
+    return nullptr;
+}
+
+TEST_F(RecordEditorsWindowTest, SubjectsCommandAddsAndRenamesSubjects) {
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nBefore = rok.m_lstPredmety.GetCount();
+    CPredmet* pFirst = rok.m_lstPredmety.GetAt(0);
+    const std::string firstName = pFirst->GetName();
+    const std::int64_t nFirstId = pFirst->m_nChrId;
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32775,
+        {{"dialog106",
+          [](QWidget* p) {
+              EXPECT_EQ(p->windowTitle(), QString::fromStdString(TranslateText("#1021")));
+              EXPECT_FALSE(gui_test::Ctl<QAbstractButton>(p, IDC_RECORDLIST_CONSTRAINTS)->isVisible());
+              RecordEditorShot(p, "subjects_list.png");
+              RecordEditorClick(p, IDC_RECORDLIST_ADD);
+          }},
+         {"dialog130",
+          [](QWidget* p) {
+              RecordEditorType(p, IDC_PREDMET_NAME, QStringLiteral("Applied Physics"));
+              EXPECT_EQ(gui_test::Ctl<QLineEdit>(p, IDC_PREDMET_SHORT)->text(), QStringLiteral("AP"));
+              EXPECT_FALSE(gui_test::Ctl<QLineEdit>(p, IDC_PREDMET_NUMBER)->isVisible());
+              RecordEditorShot(p, "subject.png");
+              RecordEditorClick(p, IDOK);
+          }},
+         // OK without a change keeps the subject's unique id.
+         {"dialog106",
+          [firstName](QWidget* p) {
+              RecordEditorSelectRow(p, QString::fromStdString(firstName));
+              RecordEditorClick(p, IDC_RECORDLIST_EDIT);
+          }},
+         {"dialog130",
+          [](QWidget* p) {
+              EXPECT_NE(gui_test::Ctl<QLineEdit>(p, IDC_PREDMET_SHORT)->text(), QString());
+              RecordEditorClick(p, IDOK);
+          }},
+         {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_EQ(rok.m_lstPredmety.GetCount(), nBefore + 1);
+    CPredmet* pNew = RecordEditorSubject(rok, "Applied Physics");
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(pNew->GetShortName(), "AP");
+    EXPECT_EQ(pNew->m_pRok, &rok);
+    EXPECT_EQ(pFirst->m_nChrId, nFirstId);
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // Changing only the short name renames the subject and gives it a new unique id; a
+    // rename that is cancelled changes nothing.
+    const std::vector<std::string> leftRename =
+        RunRecordEditorScript(*m_pApp, 32775,
+                              {{"dialog106",
+                                [firstName](QWidget* p) {
+                                    RecordEditorSelectRow(p, QString::fromStdString(firstName));
+                                    RecordEditorClick(p, IDC_RECORDLIST_EDIT);
+                                }},
+                               {"dialog130",
+                                [](QWidget* p) {
+                                    RecordEditorType(p, IDC_PREDMET_NAME, QStringLiteral("Nothing"));
+                                    RecordEditorClick(p, IDCANCEL);
+                                }},
+                               {"dialog106",
+                                [firstName](QWidget* p) {
+                                    RecordEditorSelectRow(p, QString::fromStdString(firstName));
+                                    RecordEditorClick(p, IDC_RECORDLIST_EDIT);
+                                }},
+                               {"dialog130",
+                                [](QWidget* p) {
+                                    RecordEditorType(p, IDC_PREDMET_SHORT, QStringLiteral("Zq"));
+                                    RecordEditorClick(p, IDOK);
+                                }},
+                               {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(leftRename.empty()) << leftRename.front();
+    EXPECT_EQ(pFirst->GetName(), firstName);
+    EXPECT_EQ(pFirst->GetShortName(), "Zq");
+    EXPECT_NE(pFirst->m_nChrId, nFirstId);
+}
+
+TEST_F(RecordEditorsWindowTest, SubjectsCancelAndDelete) {
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nBefore = rok.m_lstPredmety.GetCount();
+    const std::string name = rok.m_lstPredmety.GetAt(0)->GetName();
+    const auto deleteFirst = [name](int nAnswer) {
+        return std::vector<SRecordEditorStep>{{"dialog106",
+                                               [name](QWidget* p) {
+                                                   RecordEditorSelectRow(p, QString::fromStdString(name));
+                                                   RecordEditorClick(p, IDC_RECORDLIST_DELETE);
+                                               }},
+                                              {"box", [nAnswer](QWidget* p) { RecordEditorClick(p, nAnswer); }},
+                                              {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+    };
+    // A new subject cancelled, then a "No" to deleting: nothing changes.
+    std::vector<SRecordEditorStep> steps = {{"dialog106", [](QWidget* p) { RecordEditorClick(p, IDC_RECORDLIST_ADD); }},
+                                            {"dialog130", [](QWidget* p) {
+                                                 RecordEditorType(p, IDC_PREDMET_NAME, QStringLiteral("Astronomy"));
+                                                 RecordEditorClick(p, IDCANCEL);
+                                             }}};
+    for (SRecordEditorStep& step : deleteFirst(IDNO)) steps.push_back(std::move(step));
+    std::vector<std::string> left = RunRecordEditorScript(*m_pApp, 32775, steps);
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(rok.m_lstPredmety.GetCount(), nBefore);
+    EXPECT_EQ(RecordEditorSubject(rok, "Astronomy"), nullptr);
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    left = RunRecordEditorScript(*m_pApp, 32775, deleteFirst(IDYES));
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(rok.m_lstPredmety.GetCount(), nBefore - 1);
+    EXPECT_EQ(RecordEditorSubject(rok, name), nullptr);
+    EXPECT_TRUE(m_pDoc->IsModified());
 }
 
 }  // namespace

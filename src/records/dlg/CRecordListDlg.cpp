@@ -8,7 +8,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CDefNastavenie.h"
+#include "records/CPredmet.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 
@@ -20,10 +22,12 @@ struct SRecordListKindInfo {
     int nKind;
     int nTemplate;
     const char* pszCaption;
+    bool bConstraints;  ///< the kind has a constraints dialog
 };
 
 constexpr SRecordListKindInfo kRecordListKinds[] = {
-    {RecordListTeachers, IDD_RECORDLIST_TEACHERS, "#1038"},
+    {RecordListSubjects, IDD_RECORDLIST_SUBJECTS, "#1021", false},
+    {RecordListTeachers, IDD_RECORDLIST_TEACHERS, "#1038", true},
 };
 
 const SRecordListKindInfo* FindRecordListKind(int nKind) {
@@ -41,7 +45,7 @@ void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
         {IDC_RECORDLIST_ADD, EControlKind::Button, "Add...", "", 0, DCS_NEWCOLUMN},
         {IDC_RECORDLIST_EDIT, EControlKind::Button, "#1017"},
         {IDC_RECORDLIST_DELETE, EControlKind::Button, "#3793"},
-        {IDC_RECORDLIST_CONSTRAINTS, EControlKind::Button, "#3071"},
+        {IDC_RECORDLIST_CONSTRAINTS, EControlKind::Button, "#3071", "", 0, info.bConstraints ? 0u : DCS_HIDDEN},
         {IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT},
     };
     RegisterDialogTemplate(t);
@@ -89,6 +93,8 @@ void CRecordListDlg::FillList(const CObject* pSelect) {
     };
     if (m_nKind == RecordListTeachers)
         for (CUcitel* p : m_pRok->m_lstUcitelia) add(p);
+    if (m_nKind == RecordListSubjects)
+        for (CPredmet* p : m_pRok->m_lstPredmety) add(p);
 }
 
 CObject* CRecordListDlg::SelectedRecord() {
@@ -115,6 +121,18 @@ void CRecordListDlg::OnAdd() {
         m_bChanged = true;
         FillList(pUcitel);
     }
+    if (m_nKind == RecordListSubjects) {
+        auto* pPredmet = new CPredmet;
+        pPredmet->AttachToRok(m_pRok);
+        CPredmetDlg dlg(pPredmet, this);
+        if (dlg.DoModal() != IDOK) {
+            delete pPredmet;
+            return;
+        }
+        m_pRok->AddPredmet(pPredmet);
+        m_bChanged = true;
+        FillList(pPredmet);
+    }
 }
 
 void CRecordListDlg::OnEdit() {
@@ -122,6 +140,10 @@ void CRecordListDlg::OnEdit() {
     if (!pRecord) return;
     if (auto* pUcitel = dynamic_cast<CUcitel*>(pRecord)) {
         CUcitelDlg dlg(pUcitel, nullptr, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+    }
+    if (auto* pPredmet = dynamic_cast<CPredmet*>(pRecord)) {
+        CPredmetDlg dlg(pPredmet, this);
         if (dlg.DoModal() == IDOK) m_bChanged = true;
     }
     FillList(pRecord);
@@ -133,6 +155,11 @@ void CRecordListDlg::OnDelete() {
     if (auto* pUcitel = dynamic_cast<CUcitel*>(pRecord)) {
         if (tyvBox(TranslateText("#1637"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
         m_pRok->DeleteUcitel(pUcitel);
+        m_bChanged = true;
+    }
+    if (auto* pPredmet = dynamic_cast<CPredmet*>(pRecord)) {
+        if (tyvBox(TranslateText("#1632"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        m_pRok->DeletePredmet(pPredmet);
         m_bChanged = true;
     }
     FillList(nullptr);
