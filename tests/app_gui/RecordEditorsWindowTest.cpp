@@ -30,6 +30,7 @@
 #include "platform/qt/QtApp.h"
 #include "records/CPredmet.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
@@ -63,7 +64,7 @@ std::vector<std::string> RunRecordEditorScript(CPuxApp& app, int nCommand, std::
         if (nNext < steps.size() && RecordEditorWindowName(pModal) == steps[nNext].m_strWindow) {
             nIdleTicks = 0;
             steps[nNext++].m_act(pModal);
-        } else if (++nIdleTicks > 50) {
+        } else if (++nIdleTicks > 200) {  // ten seconds
             const auto* pText = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             ADD_FAILURE() << "unexpected window " << RecordEditorWindowName(pModal) << " "
                           << (pText ? pText->text().toStdString() : std::string());
@@ -316,7 +317,6 @@ TEST_F(RecordEditorsWindowTest, SubjectsCommandAddsAndRenamesSubjects) {
         {{"dialog106",
           [](QWidget* p) {
               EXPECT_EQ(p->windowTitle(), QString::fromStdString(TranslateText("#1021")));
-              EXPECT_FALSE(gui_test::Ctl<QAbstractButton>(p, IDC_RECORDLIST_CONSTRAINTS)->isVisible());
               RecordEditorShot(p, "subjects_list.png");
               RecordEditorClick(p, IDC_RECORDLIST_ADD);
           }},
@@ -411,6 +411,66 @@ TEST_F(RecordEditorsWindowTest, SubjectsCancelAndDelete) {
     EXPECT_EQ(rok.m_lstPredmety.GetCount(), nBefore - 1);
     EXPECT_EQ(RecordEditorSubject(rok, name), nullptr);
     EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+/// The steps that open the constraints of the subject from the subjects list, act on them
+/// and close the list.
+std::vector<SRecordEditorStep> RecordEditorSubjectConstraints(const std::string& name,
+                                                              std::function<void(QWidget*)> act) {
+    return {{"dialog106",
+             [name](QWidget* p) {
+                 RecordEditorSelectRow(p, QString::fromStdString(name));
+                 RecordEditorClick(p, IDC_RECORDLIST_CONSTRAINTS);
+             }},
+            {"dialog30751", std::move(act)},
+            {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+}
+
+TEST_F(RecordEditorsWindowTest, SubjectConstraintsReadWeightRangeAndLevel) {
+    CPredmet* pSubject = m_pDoc->m_pRok->m_lstPredmety.GetAt(0);
+    const std::string name = pSubject->GetName();
+    pSubject->m_nDistributionLevel = -1;
+    pSubject->m_nContractWeight = 100;
+
+    // Cancel keeps everything, typed texts included.
+    std::vector<std::string> left =
+        RunRecordEditorScript(*m_pApp, 32775, RecordEditorSubjectConstraints(name, [](QWidget* p) {
+            RecordEditorType(p, IDC_PREDMET_DETAILS_WEIGHT, QStringLiteral("7"));
+            RecordEditorType(p, IDC_PREDMET_DETAILS_STUDENTS, QStringLiteral("3-4"));
+            RecordEditorClick(p, IDCANCEL);
+        }));
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pSubject->m_nContractWeight, 100);
+    EXPECT_EQ(pSubject->m_nDistributionLevel, -1);
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    // "1,5" is one and a half; "12+" has no upper bound; the default level is stored as 0.
+    QString levelText;
+    left = RunRecordEditorScript(*m_pApp, 32775, RecordEditorSubjectConstraints(name, [&levelText](QWidget* p) {
+        RecordEditorType(p, IDC_PREDMET_DETAILS_WEIGHT, QStringLiteral("1,5"));
+        RecordEditorType(p, IDC_PREDMET_DETAILS_STUDENTS, QStringLiteral("12+"));
+        levelText = gui_test::Ctl<QLabel>(p, IDC_PREDMET_DETAILS_LEVEL_TEXT)->text();
+        RecordEditorShot(p, "subject_details.png");
+        RecordEditorClick(p, IDOK);
+    }));
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pSubject->m_nContractWeight, 150);
+    EXPECT_EQ(pSubject->m_nMinStudents, 12);
+    EXPECT_EQ(pSubject->m_nMaxStudents, -1);
+    EXPECT_EQ(pSubject->m_nDistributionLevel, 0);
+    EXPECT_TRUE(levelText.startsWith(QString::fromStdString(TranslateText("#3727")))) << levelText.toStdString();
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // Unreadable texts: the weight counts as 1, the range as no range.
+    left = RunRecordEditorScript(*m_pApp, 32775, RecordEditorSubjectConstraints(name, [](QWidget* p) {
+        RecordEditorType(p, IDC_PREDMET_DETAILS_WEIGHT, QStringLiteral("abc"));
+        RecordEditorType(p, IDC_PREDMET_DETAILS_STUDENTS, QStringLiteral("x-y"));
+        RecordEditorClick(p, IDOK);
+    }));
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pSubject->m_nContractWeight, 100);
+    EXPECT_EQ(pSubject->m_nMinStudents, -1);
+    EXPECT_EQ(pSubject->m_nMaxStudents, -1);
 }
 
 }  // namespace

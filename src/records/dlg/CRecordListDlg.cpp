@@ -10,6 +10,7 @@
 #include "records/CDefNastavenie.h"
 #include "records/CPredmet.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
@@ -26,7 +27,7 @@ struct SRecordListKindInfo {
 };
 
 constexpr SRecordListKindInfo kRecordListKinds[] = {
-    {RecordListSubjects, IDD_RECORDLIST_SUBJECTS, "#1021", false},
+    {RecordListSubjects, IDD_RECORDLIST_SUBJECTS, "#1021", true},
     {RecordListTeachers, IDD_RECORDLIST_TEACHERS, "#1038", true},
 };
 
@@ -56,6 +57,12 @@ std::string RecordListRowText(const CRokObject& record) {
     std::string text = record.GetName();
     if (!record.GetShortName().empty()) text += "  (" + record.GetShortName() + ")";
     return text;
+}
+
+/// The views drop what they hold of a deleted record at once: they keep painting while the
+/// list stays open.
+void RecordListForgetDeleted(CPuxDoc* pDoc) {
+    if (pDoc) pDoc->UpdateAllViews(12);
 }
 
 }  // namespace
@@ -152,16 +159,17 @@ void CRecordListDlg::OnEdit() {
 void CRecordListDlg::OnDelete() {
     CObject* pRecord = SelectedRecord();
     if (!pRecord || !m_pRok) return;
-    if (auto* pUcitel = dynamic_cast<CUcitel*>(pRecord)) {
-        if (tyvBox(TranslateText("#1637"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
+    auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
+    if (!pUcitel && !pPredmet) return;
+    if (tyvBox(TranslateText(pUcitel ? "#1637" : "#1632"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    // The record is gone after this: nothing below may look at it.
+    if (pUcitel)
         m_pRok->DeleteUcitel(pUcitel);
-        m_bChanged = true;
-    }
-    if (auto* pPredmet = dynamic_cast<CPredmet*>(pRecord)) {
-        if (tyvBox(TranslateText("#1632"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    else
         m_pRok->DeletePredmet(pPredmet);
-        m_bChanged = true;
-    }
+    m_bChanged = true;
+    RecordListForgetDeleted(m_pDoc);
     FillList(nullptr);
 }
 
@@ -170,6 +178,10 @@ void CRecordListDlg::OnConstraints() {
     if (!pRecord) return;
     if (auto* pUcitel = dynamic_cast<CUcitel*>(pRecord)) {
         CUcitelDetailyDlg dlg(pUcitel, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+    }
+    if (auto* pPredmet = dynamic_cast<CPredmet*>(pRecord)) {
+        CPredmetDetailsDlg dlg(pPredmet, this);
         if (dlg.DoModal() == IDOK) m_bChanged = true;
     }
     FillList(pRecord);
