@@ -334,6 +334,8 @@ public:
     void OnEditTeachers();
     /// Command 32775: the subjects list.
     void OnEditSubjects();
+    /// Command 32777: the classrooms list.
+    void OnEditRooms();
     /// Opens the record list of the kind (ERecordListKind) through the record editors; a
     /// change takes an undo checkpoint, sets the modified flag and updates the views.
     void EditRecordList(int nKind);

@@ -43,6 +43,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     // The record lists.
     {32774, &CPuxDoc::OnEditTeachers, nullptr},
     {32775, &CPuxDoc::OnEditSubjects, nullptr},
+    {32777, &CPuxDoc::OnEditRooms, nullptr},
 };
 
 IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
@@ -113,6 +114,7 @@ void SetRecordEditors(IRecordEditors* pEditors) { g_pRecordEditors = pEditors; }
 
 void CPuxDoc::OnEditTeachers() { EditRecordList(RecordListTeachers); }
 void CPuxDoc::OnEditSubjects() { EditRecordList(RecordListSubjects); }
+void CPuxDoc::OnEditRooms() { EditRecordList(RecordListRooms); }
 
 void CPuxDoc::EditRecordList(int nKind) {
     if (!m_pRok) return;

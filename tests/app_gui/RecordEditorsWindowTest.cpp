@@ -29,10 +29,12 @@
 #include "platform/Translate.h"
 #include "platform/qt/QtApp.h"
 #include "records/CPredmet.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "ui/CMainFrame.h"
@@ -471,6 +473,61 @@ TEST_F(RecordEditorsWindowTest, SubjectConstraintsReadWeightRangeAndLevel) {
     EXPECT_EQ(pSubject->m_nContractWeight, 100);
     EXPECT_EQ(pSubject->m_nMinStudents, -1);
     EXPECT_EQ(pSubject->m_nMaxStudents, -1);
+}
+
+TEST_F(RecordEditorsWindowTest, RoomsCommandAddsARoomAndReadsItsCapacity) {
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nBefore = rok.m_lstUcebne.GetCount();
+    std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32777,
+        {{"dialog138",
+          [](QWidget* p) {
+              EXPECT_EQ(p->windowTitle(), QString::fromStdString(TranslateText("#1085")));
+              RecordEditorShot(p, "rooms_list.png");
+              RecordEditorClick(p, IDC_RECORDLIST_ADD);
+          }},
+         {"dialog139",
+          [](QWidget* p) {
+              RecordEditorType(p, IDC_UCEBNA_NAME, QStringLiteral("Observatory"));
+              EXPECT_EQ(gui_test::Ctl<QLineEdit>(p, IDC_UCEBNA_SHORT)->text(), QStringLiteral("O"));
+              RecordEditorType(p, IDC_UCEBNA_SHORT, QStringLiteral("Obs"));
+              RecordEditorShot(p, "room.png");
+              RecordEditorClick(p, IDOK);
+          }},
+         {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_EQ(rok.m_lstUcebne.GetCount(), nBefore + 1);
+    CUcebna* pRoom = rok.m_lstUcebne.GetAt(nBefore);
+    EXPECT_EQ(pRoom->GetName(), "Observatory");
+    EXPECT_EQ(pRoom->GetShortName(), "Obs");
+    EXPECT_EQ(pRoom->m_pRok, &rok);
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    struct SCase {
+        const char* pszTyped;
+        int nExpected;
+        bool bOk;
+    };
+    // Cancel keeps what was there.
+    const SCase cases[] = {{"30", 30, true},       {"45", 30, false}, {"0", -1, true},
+                           {"25000", 20000, true}, {"abc", -1, true}, {"", -1, true}};
+    for (const SCase& c : cases) {
+        left = RunRecordEditorScript(*m_pApp, 32777,
+                                     {{"dialog138",
+                                       [](QWidget* p) {
+                                           RecordEditorSelectRow(p, QStringLiteral("Obs"));
+                                           RecordEditorClick(p, IDC_RECORDLIST_CONSTRAINTS);
+                                       }},
+                                      {"dialog685",
+                                       [&c](QWidget* p) {
+                                           RecordEditorType(p, IDC_UCEBNA_CAPACITY, QString::fromUtf8(c.pszTyped));
+                                           if (c.nExpected == 20000) RecordEditorShot(p, "room_details.png");
+                                           RecordEditorClick(p, c.bOk ? IDOK : IDCANCEL);
+                                       }},
+                                      {"dialog138", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+        EXPECT_TRUE(left.empty()) << c.pszTyped;
+        EXPECT_EQ(pRoom->m_nCapacity, c.nExpected) << "typed \"" << c.pszTyped << "\"";
+    }
 }
 
 }  // namespace

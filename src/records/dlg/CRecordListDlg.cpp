@@ -9,9 +9,11 @@
 #include "platform/Translate.h"
 #include "records/CDefNastavenie.h"
 #include "records/CPredmet.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
+#include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 
@@ -28,6 +30,7 @@ struct SRecordListKindInfo {
 
 constexpr SRecordListKindInfo kRecordListKinds[] = {
     {RecordListSubjects, IDD_RECORDLIST_SUBJECTS, "#1021", true},
+    {RecordListRooms, IDD_RECORDLIST_ROOMS, "#1085", true},
     {RecordListTeachers, IDD_RECORDLIST_TEACHERS, "#1038", true},
 };
 
@@ -102,6 +105,8 @@ void CRecordListDlg::FillList(const CObject* pSelect) {
         for (CUcitel* p : m_pRok->m_lstUcitelia) add(p);
     if (m_nKind == RecordListSubjects)
         for (CPredmet* p : m_pRok->m_lstPredmety) add(p);
+    if (m_nKind == RecordListRooms)
+        for (CUcebna* p : m_pRok->m_lstUcebne) add(p);
 }
 
 CObject* CRecordListDlg::SelectedRecord() {
@@ -140,6 +145,20 @@ void CRecordListDlg::OnAdd() {
         m_bChanged = true;
         FillList(pPredmet);
     }
+    if (m_nKind == RecordListRooms) {
+        auto* pUcebna = new CUcebna;
+        pUcebna->AttachToRok(m_pRok);
+        CUcebnaDlg dlg(pUcebna, this);
+        if (dlg.DoModal() != IDOK) {
+            delete pUcebna;
+            return;
+        }
+        m_pRok->AddUcebna(pUcebna);
+        m_pRok->EnsureDefaultPohlad();
+        m_pRok->RebuildUcebnaCaches();
+        m_bChanged = true;
+        FillList(pUcebna);
+    }
 }
 
 void CRecordListDlg::OnEdit() {
@@ -152,6 +171,11 @@ void CRecordListDlg::OnEdit() {
     if (auto* pPredmet = dynamic_cast<CPredmet*>(pRecord)) {
         CPredmetDlg dlg(pPredmet, this);
         if (dlg.DoModal() == IDOK) m_bChanged = true;
+    }
+    if (auto* pUcebna = dynamic_cast<CUcebna*>(pRecord)) {
+        CUcebnaDlg dlg(pUcebna, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+        if (m_pRok) m_pRok->RebuildUcebnaCaches();
     }
     FillList(pRecord);
 }
@@ -183,6 +207,11 @@ void CRecordListDlg::OnConstraints() {
     if (auto* pPredmet = dynamic_cast<CPredmet*>(pRecord)) {
         CPredmetDetailsDlg dlg(pPredmet, this);
         if (dlg.DoModal() == IDOK) m_bChanged = true;
+    }
+    if (auto* pUcebna = dynamic_cast<CUcebna*>(pRecord)) {
+        CUcebnaDetailsDlg dlg(pUcebna, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+        if (m_pRok) m_pRok->RebuildUcebnaCaches();
     }
     FillList(pRecord);
 }
