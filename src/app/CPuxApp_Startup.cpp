@@ -7,8 +7,6 @@
 
 #include <fmt/format.h>
 
-#include "document/GenerationFrontEnd.h"
-#include "generation_ui/dlg/CGenerationCommands.h"
 #include "app/AppFolders.h"
 #include "app/BatchGenerate.h"
 #include "app/CInitJazykDlg.h"
@@ -19,6 +17,8 @@
 #include "core/XMLNode.h"
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
+#include "document/GenerationFrontEnd.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
 #include "platform/FileUtil.h"
@@ -26,6 +26,7 @@
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/dlg/CRecordListDlg.h"
 #include "ui/DialogServices.h"
 #include "ui/SkinImage.h"
 
@@ -76,6 +77,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     GetPuxDocEnvironment().m_strDownloadUrl = GetProfileString("Web", "DownloadSite");
     SetSkinImageResolver([this](const std::string& name, int nSize) { return GetSkinImagePath(name, nSize); });
     SetGenerationFrontEnd(&GetGenerationCommands());
+    SetRecordEditors(&GetDialogRecordEditors());
 
     SetupDataFolders();
     CreateDefaultPalettes();
@@ -311,5 +313,6 @@ int CPuxApp::ExitInstance() {
     m_pMainFrame.reset();
     SetSkinImageResolver({});
     SetGenerationFrontEnd(nullptr);
+    SetRecordEditors(nullptr);
     return m_nExitCode;
 }

@@ -330,6 +330,15 @@ public:
     bool GetCommandState(int nId, SCommandState& state);
     /// The ids the document's command table holds, in table order.
     static std::vector<int> GetCommandIds();
+    /// Command 32774: the teachers list of the record editors (RecordEditors.h).
+    void OnEditTeachers();
+    /// Command 32775: the subjects list.
+    void OnEditSubjects();
+    /// Command 32777: the classrooms list.
+    void OnEditRooms();
+    /// Opens the record list of the kind (ERecordListKind) through the record editors; a
+    /// change takes an undo checkpoint, sets the modified flag and updates the views.
+    void EditRecordList(int nKind);
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).
     void OnGenerate();
     /// The full generation; true when it was not cancelled and no card stayed unplaced.

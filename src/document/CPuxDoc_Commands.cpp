@@ -8,6 +8,7 @@
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "document/GenerationFrontEnd.h"
+#include "document/RecordEditors.h"
 #include "model/CRok.h"
 #include "online/CFeedback.h"
 #include "platform/CProfile.h"
@@ -39,9 +40,14 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {36940, &CPuxDoc::OnGeneratorParameters, nullptr},
     {37958, &CPuxDoc::OnImproveTimetable, nullptr},
     {45773, &CPuxDoc::OnGeneratorStatistics, nullptr},
+    // The record lists.
+    {32774, &CPuxDoc::OnEditTeachers, nullptr},
+    {32775, &CPuxDoc::OnEditSubjects, nullptr},
+    {32777, &CPuxDoc::OnEditRooms, nullptr},
 };
 
 IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
+IRecordEditors* g_pRecordEditors = nullptr;
 
 void TellGenerationMissing() {
     tyvBox("Generation is not available in this build.", "", MB_OK | MB_ICONINFORMATION);
@@ -101,6 +107,24 @@ std::vector<int> CPuxDoc::GetCommandIds() {
 std::string& CPuxDoc::TutorialFileName() {
     static std::string s_name;
     return s_name;
+}
+
+IRecordEditors* GetRecordEditors() { return g_pRecordEditors; }
+void SetRecordEditors(IRecordEditors* pEditors) { g_pRecordEditors = pEditors; }
+
+void CPuxDoc::OnEditTeachers() { EditRecordList(RecordListTeachers); }
+void CPuxDoc::OnEditSubjects() { EditRecordList(RecordListSubjects); }
+void CPuxDoc::OnEditRooms() { EditRecordList(RecordListRooms); }
+
+void CPuxDoc::EditRecordList(int nKind) {
+    if (!m_pRok) return;
+    if (!g_pRecordEditors) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!g_pRecordEditors->EditRecordList(*this, nKind)) return;
+    SaveUndoAndSetModified();
+    UpdateAllViews(12);
 }
 
 IGenerationFrontEnd* GetGenerationFrontEnd() { return g_pGenerationFrontEnd; }

@@ -1,0 +1,233 @@
+#include "records/dlg/CRecordListDlg.h"
+
+#include <string>
+
+#include "document/CPositionsRecord.h"
+#include "document/CPuxDoc.h"
+#include "model/CRok.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "records/CDefNastavenie.h"
+#include "records/CPredmet.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "records/dlg/CPredmetDetailsDlg.h"
+#include "records/dlg/CPredmetDlg.h"
+#include "records/dlg/CUcebnaDlg.h"
+#include "records/dlg/CUcitelDetailsDlg.h"
+#include "records/dlg/CUcitelDlg.h"
+
+IMPLEMENT_DYNAMIC(CRecordListDlg, CMLDialog)
+
+namespace {
+
+struct SRecordListKindInfo {
+    int nKind;
+    int nTemplate;
+    const char* pszCaption;
+    bool bConstraints;  ///< the kind has a constraints dialog
+};
+
+constexpr SRecordListKindInfo kRecordListKinds[] = {
+    {RecordListSubjects, IDD_RECORDLIST_SUBJECTS, "#1021", true},
+    {RecordListRooms, IDD_RECORDLIST_ROOMS, "#1085", true},
+    {RecordListTeachers, IDD_RECORDLIST_TEACHERS, "#1038", true},
+};
+
+const SRecordListKindInfo* FindRecordListKind(int nKind) {
+    for (const SRecordListKindInfo& info : kRecordListKinds)
+        if (info.nKind == nKind) return &info;
+    return nullptr;
+}
+
+void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
+    CDialogTemplate t;
+    t.m_nId = info.nTemplate;
+    t.m_strCaption = info.pszCaption;
+    t.m_controls = {
+        {IDC_RECORDLIST_LIST, EControlKind::ListBox, "", "", 0, 0, {}, CRect(0, 0, 340, 300)},
+        {IDC_RECORDLIST_ADD, EControlKind::Button, "Add...", "", 0, DCS_NEWCOLUMN},
+        {IDC_RECORDLIST_EDIT, EControlKind::Button, "#1017"},
+        {IDC_RECORDLIST_DELETE, EControlKind::Button, "#3793"},
+        {IDC_RECORDLIST_CONSTRAINTS, EControlKind::Button, "#3071", "", 0, info.bConstraints ? 0u : DCS_HIDDEN},
+        {IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT},
+    };
+    RegisterDialogTemplate(t);
+}
+
+/// The row of a record: its name, and its short name in brackets when it has one.
+std::string RecordListRowText(const CRokObject& record) {
+    std::string text = record.GetName();
+    if (!record.GetShortName().empty()) text += "  (" + record.GetShortName() + ")";
+    return text;
+}
+
+/// The views drop what they hold of a deleted record at once: they keep painting while the
+/// list stays open.
+void RecordListForgetDeleted(CPuxDoc* pDoc) {
+    if (pDoc) pDoc->UpdateAllViews(12);
+}
+
+}  // namespace
+
+CRecordListDlg::CRecordListDlg(CPuxDoc* pDoc, int nKind, CWnd* pParent)
+    : CMLDialog(TemplateOfKind(nKind), pParent), m_pDoc(pDoc), m_pRok(pDoc ? pDoc->m_pRok : nullptr), m_nKind(nKind) {
+    if (const SRecordListKindInfo* pInfo = FindRecordListKind(nKind)) RegisterRecordListTemplate(*pInfo);
+    OnCommandHandler(IDC_RECORDLIST_ADD, BN_CLICKED, [this] { OnAdd(); });
+    OnCommandHandler(IDC_RECORDLIST_EDIT, BN_CLICKED, [this] { OnEdit(); });
+    OnCommandHandler(IDC_RECORDLIST_DELETE, BN_CLICKED, [this] { OnDelete(); });
+    OnCommandHandler(IDC_RECORDLIST_CONSTRAINTS, BN_CLICKED, [this] { OnConstraints(); });
+    OnCommandHandler(IDC_RECORDLIST_LIST, LBN_DBLCLK, [this] { OnEdit(); });
+}
+
+int CRecordListDlg::TemplateOfKind(int nKind) {
+    const SRecordListKindInfo* pInfo = FindRecordListKind(nKind);
+    return pInfo ? pInfo->nTemplate : 0;
+}
+
+bool CRecordListDlg::OnInitDialog() {
+    CMLDialog::OnInitDialog();
+    FillList(nullptr);
+    return true;
+}
+
+void CRecordListDlg::FillList(const CObject* pSelect) {
+    CDialogControl* pList = GetDlgItem(IDC_RECORDLIST_LIST);
+    if (!pList) return;
+    pList->ResetContent();
+    if (!m_pRok) return;
+    auto add = [&](CRokObject* pRecord) {
+        const int n = pList->AddString(RecordListRowText(*pRecord));
+        pList->SetItemDataPtr(n, pRecord);
+        if (pRecord == pSelect) pList->SetCurSel(n);
+    };
+    if (m_nKind == RecordListTeachers)
+        for (CUcitel* p : m_pRok->m_lstUcitelia) add(p);
+    if (m_nKind == RecordListSubjects)
+        for (CPredmet* p : m_pRok->m_lstPredmety) add(p);
+    if (m_nKind == RecordListRooms)
+        for (CUcebna* p : m_pRok->m_lstUcebne) add(p);
+}
+
+CObject* CRecordListDlg::SelectedRecord() {
+    CDialogControl* pList = GetDlgItem(IDC_RECORDLIST_LIST);
+    const int n = pList ? pList->GetCurSel() : -1;
+    CObject* pRecord = n >= 0 ? static_cast<CObject*>(pList->GetItemDataPtr(n)) : nullptr;
+    if (!pRecord) MessageBoxId(62447, MB_OK);
+    return pRecord;
+}
+
+void CRecordListDlg::OnAdd() {
+    if (!m_pRok) return;
+    if (m_nKind == RecordListTeachers) {
+        auto* pUcitel = new CUcitel;
+        pUcitel->AttachOwner(m_pRok);
+        if (m_pRok->m_pDefNastavenie) pUcitel->m_rgbColor = m_pRok->m_pDefNastavenie->PickUnusedColour(pUcitel);
+        CUcitelDlg dlg(pUcitel, nullptr, this);
+        if (dlg.DoModal() != IDOK) {
+            delete pUcitel;
+            return;
+        }
+        m_pRok->AddUcitel(pUcitel);
+        if (m_pDoc) m_pDoc->CountAction(PositionsRecord::NewTeacher);
+        m_bChanged = true;
+        FillList(pUcitel);
+    }
+    if (m_nKind == RecordListSubjects) {
+        auto* pPredmet = new CPredmet;
+        pPredmet->AttachToRok(m_pRok);
+        CPredmetDlg dlg(pPredmet, this);
+        if (dlg.DoModal() != IDOK) {
+            delete pPredmet;
+            return;
+        }
+        m_pRok->AddPredmet(pPredmet);
+        m_bChanged = true;
+        FillList(pPredmet);
+    }
+    if (m_nKind == RecordListRooms) {
+        auto* pUcebna = new CUcebna;
+        pUcebna->AttachToRok(m_pRok);
+        CUcebnaDlg dlg(pUcebna, this);
+        if (dlg.DoModal() != IDOK) {
+            delete pUcebna;
+            return;
+        }
+        m_pRok->AddUcebna(pUcebna);
+        m_pRok->EnsureDefaultPohlad();
+        m_pRok->RebuildUcebnaCaches();
+        m_bChanged = true;
+        FillList(pUcebna);
+    }
+}
+
+void CRecordListDlg::OnEdit() {
+    CObject* pRecord = SelectedRecord();
+    if (!pRecord) return;
+    if (auto* pUcitel = dynamic_cast<CUcitel*>(pRecord)) {
+        CUcitelDlg dlg(pUcitel, nullptr, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+    }
+    if (auto* pPredmet = dynamic_cast<CPredmet*>(pRecord)) {
+        CPredmetDlg dlg(pPredmet, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+    }
+    if (auto* pUcebna = dynamic_cast<CUcebna*>(pRecord)) {
+        CUcebnaDlg dlg(pUcebna, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+        if (m_pRok) m_pRok->RebuildUcebnaCaches();
+    }
+    FillList(pRecord);
+}
+
+void CRecordListDlg::OnDelete() {
+    CObject* pRecord = SelectedRecord();
+    if (!pRecord || !m_pRok) return;
+    auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
+    auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
+    if (!pUcitel && !pPredmet) return;
+    if (tyvBox(TranslateText(pUcitel ? "#1637" : "#1632"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    // The record is gone after this: nothing below may look at it.
+    if (pUcitel)
+        m_pRok->DeleteUcitel(pUcitel);
+    else
+        m_pRok->DeletePredmet(pPredmet);
+    m_bChanged = true;
+    RecordListForgetDeleted(m_pDoc);
+    FillList(nullptr);
+}
+
+void CRecordListDlg::OnConstraints() {
+    CObject* pRecord = SelectedRecord();
+    if (!pRecord) return;
+    if (auto* pUcitel = dynamic_cast<CUcitel*>(pRecord)) {
+        CUcitelDetailyDlg dlg(pUcitel, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+    }
+    if (auto* pPredmet = dynamic_cast<CPredmet*>(pRecord)) {
+        CPredmetDetailsDlg dlg(pPredmet, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+    }
+    if (auto* pUcebna = dynamic_cast<CUcebna*>(pRecord)) {
+        CUcebnaDetailsDlg dlg(pUcebna, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+        if (m_pRok) m_pRok->RebuildUcebnaCaches();
+    }
+    FillList(pRecord);
+}
+
+bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
+    if (!doc.m_pRok) return false;
+    if (CRecordListDlg::TemplateOfKind(nKind) == 0) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    CRecordListDlg dlg(&doc, nKind);
+    dlg.DoModal();
+    return dlg.Changed();
+}
+
+CRecordEditors& GetDialogRecordEditors() {
+    static CRecordEditors editors;
+    return editors;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// CRecordListDlg: the list of one kind of the school year's records (teachers, subjects,
+// rooms), from which the user adds, edits, deletes and sets the constraints of records.
+// Every action writes into the year at once; Close ends the dialog. CRecordEditors opens
+// it for the document's record commands.
+
+#include "document/RecordEditors.h"
+#include "ui/CMLDialog.h"
+
+class CObject;
+class CRok;
+
+/// Templates of the lists, one per kind.
+inline constexpr int IDD_RECORDLIST_SUBJECTS = 106;
+inline constexpr int IDD_RECORDLIST_ROOMS = 138;
+inline constexpr int IDD_RECORDLIST_TEACHERS = 133;
+
+inline constexpr int IDC_RECORDLIST_LIST = 1994;
+inline constexpr int IDC_RECORDLIST_ADD = 1001;
+inline constexpr int IDC_RECORDLIST_EDIT = 1002;
+inline constexpr int IDC_RECORDLIST_DELETE = 1003;
+inline constexpr int IDC_RECORDLIST_CONSTRAINTS = 1946;
+
+class CRecordListDlg : public CMLDialog {
+    DECLARE_DYNAMIC(CRecordListDlg)
+public:
+    /// nKind is an ERecordListKind the dialog has a template for (see TemplateOfKind).
+    CRecordListDlg(CPuxDoc* pDoc, int nKind, CWnd* pParent = nullptr);
+
+    /// The template of the kind's list, or 0 for a kind without one.
+    static int TemplateOfKind(int nKind);
+
+    bool OnInitDialog() override;
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+    void OnConstraints();
+
+    /// Some action changed the school year.
+    bool Changed() const { return m_bChanged; }
+
+private:
+    /// The record of the selected row, or null (after telling the user to select one).
+    CObject* SelectedRecord();
+    /// Fills the rows from the year's list and selects the record's row when it has one.
+    void FillList(const CObject* pSelect);
+
+    CPuxDoc* m_pDoc;  ///< not owned
+    CRok* m_pRok;     ///< not owned
+    int m_nKind;
+    bool m_bChanged = false;
+};
+
+/// The record editors the application installs for the document (SetRecordEditors).
+class CRecordEditors final : public IRecordEditors {
+public:
+    bool EditRecordList(CPuxDoc& doc, int nKind) override;
+};
+
+CRecordEditors& GetDialogRecordEditors();
