@@ -27,6 +27,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/dlg/CRecordListDlg.h"
+#include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
 #include "ui/SkinImage.h"
 

@@ -25,6 +25,7 @@
 
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
 #include "platform/CProfile.h"
 #include "platform/FileUtil.h"
 #include "platform/InstanceChannel.h"

@@ -1,5 +1,6 @@
 #include "engine/constraints/LessonConstraints.h"
 
+#include "engine/expressions/CCheck.h"
 #include "engine/model/CHodinaHelper.h"
 #include "lessons/CHodina.h"
 
