@@ -18,7 +18,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
