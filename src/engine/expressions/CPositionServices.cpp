@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerCurriculum.h"
 #include "engine/expressions/CSIntegerPosition.h"
