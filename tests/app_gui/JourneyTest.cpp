@@ -37,6 +37,7 @@
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtApp.h"
 #include "records/CSkupina.h"
