@@ -1,0 +1,586 @@
+// One user's journey through the main window, from the start to a saved and reopened
+// timetable: the start screen, File New with its settings sheet, closing without saving,
+// File > Open of a copy of the demo school, a generation from the ribbon, a card moved in
+// the grid and taken back with Undo, Ctrl+S, and the saved file opened again. Everything
+// goes through the window's own buttons, menus, keys and dialogs; the document behind it
+// is only read, to check what the user would see.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "gui/GuiTestUtil.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/CProfile.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/CQtViewWidget.h"
+#include "platform/qt/QtApp.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+#include "ui/CMainFrame.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+
+namespace {
+
+// Command ids of the window.
+constexpr int kJourneyFileNew = 57600;
+constexpr int kJourneyFileOpen = 57601;
+constexpr int kJourneyFileClose = 57602;
+constexpr int kJourneyUndo = 57643;
+constexpr int kJourneyGenerate = 32772;
+// Dialogs and their controls.
+constexpr const char* kJourneySettingsSheet = "dialog154";
+constexpr int kJourneySchoolNameField = 1896;
+constexpr int kJourneyAnswerNo = 7;
+
+QMainWindow* JourneyMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("puxMainWindow")) return qobject_cast<QMainWindow*>(w);
+    return nullptr;
+}
+
+/// Runs the event loop until the condition holds; false when it still does not after the limit
+/// (a limit generous enough for a loaded machine under the sanitizers: it only stops a hang).
+bool JourneyWaitFor(const std::function<bool()>& done, int nLimitMs = 300000) {
+    const QDeadlineTimer deadline(nLimitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+void JourneyPostKey(QWidget* pWidget, int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QCoreApplication::postEvent(pWidget, new QKeyEvent(QEvent::KeyPress, nKey, modifiers));
+    QCoreApplication::postEvent(pWidget, new QKeyEvent(QEvent::KeyRelease, nKey, modifiers));
+}
+
+/// Types the text into the field key by key, as a keyboard would.
+void JourneyType(QLineEdit* pField, const QString& text) {
+    pField->setFocus();
+    pField->selectAll();
+    for (const QChar c : text) {
+        const int nKey = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pField, &press);
+        QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pField, &release);
+    }
+}
+
+/// Plays the user while menus and modal dialogs run their own event loops: chooses the
+/// awaited command in a popup menu, and hands each modal window to the current answer. A
+/// modal window the answer does not know is noted and cancelled, so the test never hangs.
+class JourneyUser {
+public:
+    enum class Reply { Answered, Waiting, Unknown };
+    using Answer = std::function<Reply(QWidget*)>;
+
+    JourneyUser() {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start();
+    }
+    /// The next popup menu that shows the command gets it chosen with the keyboard.
+    void ChooseInMenu(int nId) { m_nMenuCommand = nId; }
+    bool MenuChosen() const { return m_nMenuCommand == 0; }
+    void SetAnswer(Answer answer) { m_answer = std::move(answer); }
+    std::vector<std::string> TakeUnknown() { return std::exchange(m_unknown, {}); }
+
+    /// Clicks the window's button with the control id later, from the event loop (the click may
+    /// open a modal window of its own); the window counts as answered from then on.
+    static bool Click(QWidget* pWindow, int nId) {
+        for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
+            if (p->property("puxControlId").toInt() == nId && p->isVisible() && p->isEnabled()) {
+                pWindow->setProperty("journeyAnswered", true);
+                QTimer::singleShot(0, p, [p] { p->click(); });
+                return true;
+            }
+        return false;
+    }
+    /// The same for a message box's button (named after its answer).
+    static bool ClickBoxButton(QWidget* pBox, int nAnswer) {
+        auto* p = pBox->findChild<QAbstractButton*>(QStringLiteral("button%1").arg(nAnswer));
+        if (!p || !p->isVisible()) return false;
+        pBox->setProperty("journeyAnswered", true);
+        QTimer::singleShot(0, p, [p] { p->click(); });
+        return true;
+    }
+
+private:
+    void Tick() {
+        if (QWidget* pPopup = QApplication::activePopupWidget()) {
+            auto* pMenu = qobject_cast<QMenu*>(pPopup);
+            if (!pMenu || m_nMenuCommand == 0) return;
+            for (QAction* pAction : pMenu->actions())
+                if (pAction->objectName() == QStringLiteral("cmd_%1").arg(m_nMenuCommand)) {
+                    m_nMenuCommand = 0;
+                    pMenu->setActiveAction(pAction);
+                    JourneyPostKey(pMenu, Qt::Key_Return);
+                    return;
+                }
+            return;
+        }
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || !pModal->isVisible() || pModal->property("journeyAnswered").toBool()) return;
+        const Reply reply = m_answer ? m_answer(pModal) : Reply::Unknown;
+        if (reply != Reply::Unknown) return;
+        m_unknown.push_back(pModal->objectName().toStdString() + ": " + pModal->windowTitle().toStdString());
+        pModal->setProperty("journeyAnswered", true);
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+            pDialog->reject();
+        else
+            pModal->close();
+    }
+
+    QTimer m_timer;
+    int m_nMenuCommand = 0;
+    Answer m_answer;
+    std::vector<std::string> m_unknown;
+};
+
+/// Opens the ribbon's file menu and chooses the command in it; returns once the condition
+/// holds (the command's dialogs are answered by the user's current answer meanwhile).
+bool JourneyFileMenu(QMainWindow* pWindow, JourneyUser& user, int nId, const std::function<bool()>& done) {
+    auto* pFileButton = pWindow->findChild<QToolButton*>(QStringLiteral("puxFileButton"));
+    if (!pFileButton) return false;
+    user.ChooseInMenu(nId);
+    pFileButton->showMenu();
+    const bool bDone = JourneyWaitFor(done);
+    const bool bChosen = user.MenuChosen();
+    user.ChooseInMenu(0);
+    return bDone && bChosen;
+}
+
+/// File > Open: the real file dialog gets the path typed and Enter.
+bool JourneyOpenFile(QMainWindow* pWindow, JourneyUser& user, CPuxApp& app, const std::filesystem::path& path) {
+    user.SetAnswer([path](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+        if (!pDialog) return JourneyUser::Reply::Unknown;
+        auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!pName) return JourneyUser::Reply::Waiting;
+        pDialog->setProperty("journeyAnswered", true);
+        // Set as a whole (keys typed one by one would open the dialog's completer popup).
+        pName->setText(QString::fromStdString(path.string()));
+        JourneyPostKey(pName, Qt::Key_Return);
+        return JourneyUser::Reply::Answered;
+    });
+    const bool bOpened = JourneyFileMenu(pWindow, user, kJourneyFileOpen, [&] {
+        CPuxDoc* pDoc = app.GetActiveFrameDocument();
+        return pDoc && std::filesystem::path(pDoc->GetPathName()) == path && !QApplication::activeModalWidget();
+    });
+    user.SetAnswer(nullptr);
+    return bOpened;
+}
+
+/// The visible button of a command; the ribbon's tabs are clicked through until one shows it.
+QAbstractButton* JourneyCommandButton(QMainWindow* pWindow, int nId) {
+    const auto visible = [&]() -> QAbstractButton* {
+        for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>(QStringLiteral("cmd_%1").arg(nId)))
+            if (p->isVisible()) return p;
+        return nullptr;
+    };
+    auto* pTabs = pWindow->findChild<QTabBar*>(QStringLiteral("puxRibbonTabs"));
+    for (int i = 0; !visible() && pTabs && i < pTabs->count(); ++i) {
+        if (!pTabs->isTabVisible(i)) continue;
+        pTabs->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    return visible();
+}
+
+/// The grid of the open timetable and the widget that shows it.
+std::pair<CTriedyView*, QWidget*> JourneyGrid(QMainWindow* pWindow) {
+    for (QWidget* p : pWindow->findChildren<QWidget*>())
+        if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p); pWidget && pWidget->isVisible())
+            if (auto* pGrid = dynamic_cast<CTriedyView*>(pWidget->GetWindow())) return {pGrid, pWidget};
+    return {nullptr, nullptr};
+}
+
+void JourneyClickAt(QWidget* pWidget, const CPoint& point) {
+    const QPointF local(point.x, point.y);
+    QMouseEvent press(QEvent::MouseButtonPress, local, pWidget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
+}
+
+/// Where a card stands: days, period, weeks and the names of its rooms.
+struct SJourneyPlace {
+    int nDays = 0;
+    int nPeriod = -1;
+    int nWeeks = 0;
+    std::string rooms;
+    bool operator==(const SJourneyPlace&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SJourneyPlace& place) {
+    return out << "days " << place.nDays << " period " << place.nPeriod << " weeks " << place.nWeeks << " rooms ["
+               << place.rooms << "]";
+}
+
+SJourneyPlace JourneyPlaceOf(const CKarta& karta) {
+    return {karta.IsPlaced() ? karta.m_nDays : 0, karta.IsPlaced() ? karta.m_nPeriod : -1, karta.m_nWeeks,
+            karta.IsPlaced() ? karta.GetUcebnaNames(",", false) : std::string()};
+}
+
+std::vector<SJourneyPlace> JourneyPlaces(const CRok& rok) {
+    std::vector<SJourneyPlace> places;
+    for (const CKarta* pKarta : rok.m_lstKarty) places.push_back(JourneyPlaceOf(*pKarta));
+    return places;
+}
+
+/// Two placed cards meet: one day, a shared period, a shared week and a shared term (an empty
+/// mask stands for all).
+bool JourneyCardsMeet(const CKarta& a, const CKarta& b) {
+    if (!a.IsPlaced() || !b.IsPlaced() || a.GetDenIndex() != b.GetDenIndex()) return false;
+    if (a.m_nPeriod + a.GetLength() <= b.m_nPeriod || b.m_nPeriod + b.GetLength() <= a.m_nPeriod) return false;
+    const auto all = [](int nMask) { return nMask == 0 ? -1 : nMask; };
+    if ((all(a.m_nWeeks) & all(b.m_nWeeks)) == 0) return false;
+    const int nTermsA = a.m_pHodina ? a.m_pHodina->m_nTerms : 0;
+    const int nTermsB = b.m_pHodina ? b.m_pHodina->m_nTerms : 0;
+    return (all(nTermsA) & all(nTermsB)) != 0;
+}
+
+/// A plain count over the timetable: cards left off, and pairs of cards that put one teacher,
+/// or one class's students, at two places at once. Two groups of one class clash when they
+/// are the same group or belong to different divisions (the whole class is division 0).
+struct SJourneyCount {
+    int nUnplaced = 0;
+    std::vector<std::string> clashes;
+};
+
+SJourneyCount JourneyCount(const CRok& rok) {
+    SJourneyCount count;
+    std::map<const CObject*, std::vector<const CKarta*>> byTeacher;
+    std::map<const CTrieda*, std::vector<std::pair<const CKarta*, const CSkupina*>>> byClass;
+    for (const CKarta* pKarta : rok.m_lstKarty) {
+        if (!pKarta->IsPlaced()) {
+            ++count.nUnplaced;
+            continue;
+        }
+        if (!pKarta->m_pHodina) continue;
+        for (CObject* p : pKarta->m_pHodina->m_lstUcitelia) byTeacher[p].push_back(pKarta);
+        for (CObject* p : pKarta->m_pHodina->m_lstSkupiny) {
+            const auto* pSkupina = static_cast<const CSkupina*>(p);
+            if (pSkupina->m_pTrieda) byClass[pSkupina->m_pTrieda].emplace_back(pKarta, pSkupina);
+        }
+    }
+    for (const auto& [pTeacher, cards] : byTeacher)
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            for (std::size_t j = i + 1; j < cards.size(); ++j)
+                if (cards[i] != cards[j] && JourneyCardsMeet(*cards[i], *cards[j]))
+                    count.clashes.push_back("teacher " + static_cast<const CUcitel*>(pTeacher)->GetName() + " day " +
+                                            std::to_string(cards[i]->GetDenIndex()) + " period " +
+                                            std::to_string(cards[i]->m_nPeriod));
+    for (const auto& [pTrieda, cards] : byClass)
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            for (std::size_t j = i + 1; j < cards.size(); ++j) {
+                const auto& [pA, pGroupA] = cards[i];
+                const auto& [pB, pGroupB] = cards[j];
+                if (pA == pB || !JourneyCardsMeet(*pA, *pB)) continue;
+                if (pGroupA == pGroupB || pGroupA->m_nDelenie != pGroupB->m_nDelenie)
+                    count.clashes.push_back("class " + pTrieda->GetName() + " day " +
+                                            std::to_string(pA->GetDenIndex()) + " period " +
+                                            std::to_string(pA->m_nPeriod));
+            }
+    return count;
+}
+
+CVPolicko* JourneyCell(CTriedyView& grid, int nDay, int nPeriod) {
+    for (int i = 0; i < grid.m_design.GetCount(); ++i) {
+        CVPolicko* p = grid.m_design.GetCell(i);
+        if (p->m_nDay == nDay && p->m_nPeriod == nPeriod) return p;
+    }
+    return nullptr;
+}
+
+CPoint JourneyCellPoint(CTriedyView& grid, int nRow, const CVPolicko* pCell) {
+    int x0 = 0;
+    int x1 = 0;
+    grid.GetCellSpan(pCell, x0, x1);
+    return CPoint((x0 + x1) / 2, grid.GetRowTop(nRow) + grid.m_nRowHeight / 2);
+}
+
+class JourneyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = std::filesystem::temp_directory_path() / ("pux-journey-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root / "user");
+        std::filesystem::create_directories(m_root / "temp");
+        std::filesystem::create_directories(m_root / "school");
+        SetProfilePathOverride(m_root / "pux.ini");
+        WriteProfileString("Language", "Lang0", "e");
+        WriteProfileString("versioncheck", "Enabled", "0");
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+    }
+    void TearDown() override {
+        UninstallQtBackend();
+        SetProfilePathOverride({});
+        std::filesystem::remove_all(m_root);
+    }
+    std::filesystem::path m_root;
+};
+
+TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
+    // --- 1. The start: the main window with its start screen.
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    QMainWindow* pWindow = nullptr;
+    JourneyUser user;
+    {
+        SCOPED_TRACE("1. start");
+        ASSERT_TRUE(app.InitInstance({}));
+        pWindow = JourneyMainWindow();
+        ASSERT_NE(pWindow, nullptr);
+        pWindow->showNormal();
+        pWindow->resize(1024, 768);
+        pWindow->activateWindow();
+        ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+        auto* pScreen = pWindow->findChild<QWidget*>(QStringLiteral("puxStartScreen"));
+        ASSERT_NE(pScreen, nullptr);
+        EXPECT_TRUE(pScreen->isVisible());
+        EXPECT_TRUE(app.GetMainFrame()->IsStartScreenShown());
+        EXPECT_EQ(app.GetActiveFrameDocument(), nullptr);
+    }
+
+    // --- 2. File New from the ribbon's file menu: the settings sheet of the new timetable
+    // gets a school name and OK.
+    {
+        SCOPED_TRACE("2. file new");
+        const QString school = QStringLiteral("Hill Street School");
+        bool bSheetSeen = false;
+        user.SetAnswer([&](QWidget* pModal) {
+            if (pModal->objectName() != QLatin1String(kJourneySettingsSheet)) return JourneyUser::Reply::Unknown;
+            bSheetSeen = true;
+            auto* pName = gui_test::Ctl<QLineEdit>(pModal, kJourneySchoolNameField);
+            if (!pName) return JourneyUser::Reply::Unknown;
+            JourneyType(pName, school);
+            JourneyUser::Click(pModal, IDOK);
+            return JourneyUser::Reply::Answered;
+        });
+        ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileNew, [&] {
+            return bSheetSeen && app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
+        }));
+        user.SetAnswer(nullptr);
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+        CPuxDoc* pNew = app.GetActiveFrameDocument();
+        ASSERT_NE(pNew, nullptr);
+        EXPECT_EQ(pNew->m_pRok->m_CustomFields.GetValue("#1166"), school.toStdString());
+        EXPECT_FALSE(app.GetMainFrame()->IsStartScreenShown());
+        ASSERT_FALSE(pNew->GetTitle().empty());
+        const std::string title = pWindow->windowTitle().toStdString();
+        EXPECT_NE(title.find(pNew->GetTitle()), std::string::npos) << title;
+    }
+
+    // --- 3. Records, lessons and students are entered here once their dialogs exist. Then
+    // the new timetable is closed from the file menu without saving.
+    {
+        SCOPED_TRACE("3. close without saving");
+        bool bAsked = false;
+        user.SetAnswer([&](QWidget* pModal) {
+            if (!JourneyUser::ClickBoxButton(pModal, kJourneyAnswerNo)) return JourneyUser::Reply::Unknown;
+            bAsked = true;
+            return JourneyUser::Reply::Answered;
+        });
+        ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileClose, [&] {
+            return !app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
+        }));
+        user.SetAnswer(nullptr);
+        EXPECT_TRUE(bAsked) << "closing a changed timetable asks whether to save it";
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+        EXPECT_TRUE(app.GetOpenDocuments().empty());
+        EXPECT_TRUE(app.GetMainFrame()->IsStartScreenShown());
+        EXPECT_TRUE(std::filesystem::is_empty(m_root / "school"));
+    }
+
+    // --- 4. File > Open of a copy of the demo school.
+    const std::filesystem::path school = m_root / "school" / "demo.pux";
+    CPuxDoc* pDoc = nullptr;
+    {
+        SCOPED_TRACE("4. open the demo school");
+        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+        ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, school)) << app.GetLastOpenError();
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+        pDoc = app.GetActiveFrameDocument();
+        ASSERT_NE(pDoc, nullptr);
+        const std::string title = pWindow->windowTitle().toStdString();
+        EXPECT_NE(title.find("demo.pux"), std::string::npos) << title;
+    }
+
+    // --- 5. Generate from the ribbon, answered as a user: start, wait, close the summary.
+    {
+        SCOPED_TRACE("5. generate");
+        QAbstractButton* pGenerate = JourneyCommandButton(pWindow, kJourneyGenerate);
+        ASSERT_NE(pGenerate, nullptr);
+        bool bStarted = false;
+        bool bProgressSeen = false;
+        bool bSummarySeen = false;
+        user.SetAnswer([&](QWidget* pModal) {
+            const QString name = pModal->objectName();
+            if (name == QStringLiteral("dialog563")) {
+                bStarted = JourneyUser::Click(pModal, IDOK);
+                return JourneyUser::Reply::Answered;
+            }
+            if (name == QStringLiteral("dialog148")) {
+                bProgressSeen = true;
+                return JourneyUser::Reply::Waiting;
+            }
+            if (name == QStringLiteral("dialog394") || name == QStringLiteral("dialog575")) {
+                bSummarySeen = JourneyUser::Click(pModal, IDOK);
+                return JourneyUser::Reply::Answered;
+            }
+            return JourneyUser::Reply::Unknown;
+        });
+        pGenerate->click();
+        ASSERT_TRUE(JourneyWaitFor(
+            [&] { return bSummarySeen && !pDoc->m_bGenerating.load() && !QApplication::activeModalWidget(); }));
+        user.SetAnswer(nullptr);
+        EXPECT_TRUE(bStarted);
+        EXPECT_TRUE(bProgressSeen);
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+
+        const SJourneyCount count = JourneyCount(*pDoc->m_pRok);
+        EXPECT_EQ(count.nUnplaced, 0) << "of " << pDoc->m_pRok->m_lstKarty.GetCount() << " cards";
+        EXPECT_EQ(count.clashes, std::vector<std::string>{});
+        EXPECT_TRUE(pDoc->IsModified());
+    }
+
+    // --- 6. A hand move in the grid: a click picks a card up, a click on another period
+    // puts it down; the quick-access Undo takes back the placing, then the picking.
+    {
+        SCOPED_TRACE("6. move a card and undo");
+        auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+        ASSERT_NE(pGrid, nullptr);
+        ASSERT_GT(pGrid->m_rows.GetCount(), 0);
+        CTrieda* pTrieda = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pTrieda;
+        ASSERT_NE(pTrieda, nullptr) << "the grid opens on the classes";
+        const CRok& rok = *pDoc->m_pRok;
+        // An unlocked one-period card alone in its cell of the first class, and another cell of
+        // the class on the same day, free if there is one.
+        CFastObList cards;
+        pTrieda->GetCards(cards, 1);
+        CKarta* pKarta = nullptr;
+        int nTarget = -1;
+        for (CObject* p : cards) {
+            auto* pCandidate = static_cast<CKarta*>(p);
+            if (!pCandidate->IsPlaced() || pCandidate->IsLocked() || pCandidate->GetLength() != 1) continue;
+            CFastObList at;
+            pTrieda->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
+            if (at.GetCount() != 1) continue;
+            int nFree = -1;
+            int nOther = -1;
+            for (int h = rok.GetFirstPeriod(); h < rok.GetPeriodCount(); ++h) {
+                if (h == pCandidate->m_nPeriod || !JourneyCell(*pGrid, pCandidate->GetDenIndex(), h)) continue;
+                CFastObList there;
+                pTrieda->CollectKartaAtSlot(there, -1, -1, pCandidate->GetDenIndex(), h, 0);
+                if (there.IsEmpty() && nFree < 0) nFree = h;
+                if (nOther < 0) nOther = h;
+            }
+            if (nFree >= 0 || (nTarget < 0 && nOther >= 0)) {
+                pKarta = pCandidate;
+                nTarget = nFree >= 0 ? nFree : nOther;
+                if (nFree >= 0) break;
+            }
+        }
+        ASSERT_NE(pKarta, nullptr);
+        const SJourneyPlace before = JourneyPlaceOf(*pKarta);
+        const int nDay = pKarta->GetDenIndex();
+
+        JourneyClickAt(pGridWidget, JourneyCellPoint(*pGrid, 0, JourneyCell(*pGrid, nDay, pKarta->m_nPeriod)));
+        ASSERT_TRUE(JourneyWaitFor([&] { return !pKarta->IsPlaced(); })) << "the click picked the card up";
+        JourneyClickAt(pGridWidget, JourneyCellPoint(*pGrid, 0, JourneyCell(*pGrid, nDay, nTarget)));
+        ASSERT_TRUE(JourneyWaitFor([&] { return pKarta->IsPlaced(); })) << "the click put the card down";
+        EXPECT_EQ(pKarta->m_nPeriod, nTarget);
+        EXPECT_EQ(pKarta->GetDenIndex(), nDay);
+
+        auto* pUndo = pWindow->findChild<QToolButton*>(QStringLiteral("cmd_%1").arg(kJourneyUndo));
+        ASSERT_NE(pUndo, nullptr);
+        ASSERT_TRUE(JourneyWaitFor([&] { return pUndo->isEnabled(); }));
+        pUndo->click();
+        ASSERT_TRUE(JourneyWaitFor([&] { return !pKarta->IsPlaced(); })) << "undo took the placing back";
+        ASSERT_TRUE(JourneyWaitFor([&] { return pUndo->isEnabled(); }));
+        pUndo->click();
+        ASSERT_TRUE(JourneyWaitFor([&] { return pKarta->IsPlaced(); })) << "undo took the picking back";
+        EXPECT_EQ(JourneyPlaceOf(*pKarta), before);
+        EXPECT_EQ(JourneyCount(*pDoc->m_pRok).clashes, std::vector<std::string>{});
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    }
+
+    // --- 7. The check of the timetable and its printing come here once they exist.
+
+    // --- 8. Ctrl+S saves, the file menu closes, File > Open brings the same timetable back.
+    {
+        SCOPED_TRACE("8. save, close, reopen");
+        const std::vector<SJourneyPlace> saved = JourneyPlaces(*pDoc->m_pRok);
+        ASSERT_TRUE(pDoc->IsModified());
+        pWindow->activateWindow();
+        ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+        auto* pHolder = pWindow->findChild<QWidget*>(QStringLiteral("puxDocumentWindow"));
+        QWidget* pView = pHolder ? pHolder->findChild<QWidget*>() : nullptr;
+        (pView ? pView : pWindow->centralWidget())->setFocus();
+        QWidget* pTarget = QApplication::focusWidget() ? QApplication::focusWidget() : pWindow;
+        JourneyPostKey(pTarget, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(JourneyWaitFor([&] { return !pDoc->IsModified(); })) << "Ctrl+S saved the timetable";
+        const std::string title = pWindow->windowTitle().toStdString();
+        EXPECT_EQ(title.find('*'), std::string::npos) << title;
+
+        ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileClose, [&] {
+            return !app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
+        }));
+        EXPECT_TRUE(app.GetOpenDocuments().empty());
+        pDoc = nullptr;
+
+        ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, school)) << app.GetLastOpenError();
+        CPuxDoc* pReopened = app.GetActiveFrameDocument();
+        ASSERT_NE(pReopened, nullptr);
+        const std::vector<SJourneyPlace> reopened = JourneyPlaces(*pReopened->m_pRok);
+        ASSERT_EQ(reopened.size(), saved.size());
+        int nDifferent = 0;
+        for (std::size_t i = 0; i < saved.size(); ++i)
+            if (!(reopened[i] == saved[i]) && ++nDifferent <= 5)
+                ADD_FAILURE() << "card " << i << " saved at " << saved[i] << ", reopened at " << reopened[i];
+        EXPECT_EQ(nDifferent, 0);
+        EXPECT_EQ(JourneyCount(*pReopened->m_pRok).nUnplaced, 0);
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    }
+
+    GetMainWindowHost()->CloseMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(JourneyMainWindow(), nullptr);
+}
+
+}  // namespace
