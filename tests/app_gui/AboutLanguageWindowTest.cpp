@@ -16,6 +16,7 @@
 
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "app_gui/AppGuiTest.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
 #include "platform/qt/QtApp.h"
@@ -56,24 +57,9 @@ QAbstractButton* AboutLanguageRibbonButton(QMainWindow* pWindow, int nId) {
     return nullptr;
 }
 
-class AboutLanguageWindowTest : public ::testing::Test {
+class AboutLanguageWindowTest : public CAppGuiTest {
 protected:
-    void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("pux-about-gui-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "user");
-        std::filesystem::create_directories(m_root / "temp");
-        SetProfilePathOverride(m_root / "pux.ini");
-        WriteProfileString("Language", "Lang0", "e");
-        WriteProfileString("versioncheck", "Enabled", "0");
-        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
-    }
-    void TearDown() override {
-        UninstallQtBackend();
-        SetProfilePathOverride({});
-        std::filesystem::remove_all(m_root);
-    }
-    std::filesystem::path m_root;
+    AboutLanguageWindowTest() : CAppGuiTest("pux-about-gui-") {}
 };
 
 TEST_F(AboutLanguageWindowTest, AboutAndTheSwitchToSlovakFromTheRibbon) {

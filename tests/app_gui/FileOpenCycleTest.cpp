@@ -23,6 +23,7 @@
 
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
@@ -54,24 +55,9 @@ bool FileOpenCycleClick(QWidget* pDialog, int nId) {
     return false;
 }
 
-class FileOpenCycleTest : public ::testing::Test {
+class FileOpenCycleTest : public CAppGuiTest {
 protected:
-    void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("pux-open-cycle-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "user");
-        std::filesystem::create_directories(m_root / "temp");
-        SetProfilePathOverride(m_root / "pux.ini");
-        WriteProfileString("Language", "Lang0", "e");
-        WriteProfileString("versioncheck", "Enabled", "0");
-        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
-    }
-    void TearDown() override {
-        UninstallQtBackend();
-        SetProfilePathOverride({});
-        std::filesystem::remove_all(m_root);
-    }
-    std::filesystem::path m_root;
+    FileOpenCycleTest() : CAppGuiTest("pux-open-cycle-") {}
 };
 
 TEST_F(FileOpenCycleTest, OpenSwitchGenerateCloseManyTimes) {

@@ -236,6 +236,9 @@ private:
     void CollectNadplochyCertain(CFastObList& list);
 };
 
+/// The level (STypW, STypT, STypY) of a kind summed from its parts per week, term or year;
+/// -1 for every other kind.
+int SummedKindLevel(int nKind);
 /// True without a mask; else false when the mask is 0 at some day-period pair of the
 /// first week of the first term (periods from the generator's first to its last index).
 bool IsPlochaMaskFull(CObject* pMask, CPlochaAlgoritmus* pAlgoritmus);

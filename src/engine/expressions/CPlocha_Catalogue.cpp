@@ -46,7 +46,9 @@ constexpr const char* kKeywords[PAK_KIND_COUNT] = {
     "TERM_DNI_MOZNEPOS", "POS_VSETCIZIACI", "VYBRATA", nullptr,                                       // 96-99
 };
 
-/// The level of a recipe-B kind.
+
+}  // namespace
+
 int SummedKindLevel(int nKind) {
     switch (nKind) {
     case PAK_TYZDEN_MAXNEUMIESTNENYCH:
@@ -68,8 +70,6 @@ int SummedKindLevel(int nKind) {
     default: return -1;
     }
 }
-
-}  // namespace
 
 std::string CPlocha::GetAggregateName(int nKind) {
     if (nKind >= 0 && nKind < PAK_KIND_COUNT && kKeywords[nKind]) return kKeywords[nKind];

@@ -26,29 +26,6 @@ IMPLEMENT_DYNAMIC(CZiakHelper, CHelper)
 
 namespace {
 
-/// The level of the student's own aggregate kinds; -1 for kinds left to the area.
-int ZiakAggregateLevel(int nKind) {
-    switch (nKind) {
-    case PAK_TYZDEN_MAXNEUMIESTNENYCH:
-    case PAK_TYZDEN_HODIN_FLOAT:
-    case PAK_TYZDEN_DNI:
-    case PAK_TYZDEN_HODIN:
-    case PAK_TYZDEN_TARGETSUMBOOL_HEURISTIKA: return STypW;
-    case PAK_TERM_MAXNEUMIESTNENYCH:
-    case PAK_TERM_HODIN_FLOAT:
-    case PAK_TERM_DNI:
-    case PAK_TERM_HODIN:
-    case PAK_TERM_TARGETSUMBOOL_HEURISTIKA: return STypT;
-    case PAK_ROK_MAXNEUMIESTNENYCH:
-    case PAK_ROK_MAXNEUMIESTNENYCH_TYZDNOV:
-    case PAK_ROK_HODIN_FLOAT:
-    case PAK_ROK_HODIN:
-    case PAK_ROK_TYZDNOV:
-    case PAK_ROK_TARGETSUMBOOL_HEURISTIKA: return STypY;
-    default: return -1;
-    }
-}
-
 /// The sum of the sources at the level (a single source at that level itself).
 CSInteger* ZiakSumAtLevel(CSIEkvivalenciaPool* pPool, int nSTyp, const CFastObList& sources, CFastObList* pOwner) {
     if (sources.GetCount() == 1 && static_cast<CSInteger*>(sources.GetAt(0))->GetSTyp() == nSTyp)
@@ -185,7 +162,8 @@ CSInteger* CZiakHelper::GetLessonAggregate(CHodina* pHodina, int nKind) {
 }
 
 void CZiakHelper::CreateAggregate(CPlocha& plocha, int nKind) {
-    const int nLevel = ZiakAggregateLevel(nKind);
+    // The student sums its own per-week, term and year kinds; the rest are left to the area.
+    const int nLevel = SummedKindLevel(nKind);
     if (nLevel < 0) return;
     CSIEkvivalenciaPool* pPool = m_pGenerator->GetEkvivalenciaPool();
     CFastObList* pNodes = &plocha.m_Nodes;
