@@ -209,7 +209,11 @@ std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass(int nPass, 
     CHeadlessGeneratorHost& host = *pPass->m_pOwnHost;
     host.m_bBatchMode = m_host.IsBatchMode();
     host.m_bTutorial = m_host.IsTutorialRunning();
-    host.m_strEngineParameters = m_host.GetEngineParameters() + " threads=1 batchmode=0";
+    // The caller's text of the user's generator (read after the host's) goes with the host's
+    // here, before the pass's own keys.
+    const std::string& strOwn = m_alg.m_strOwnParameters;
+    host.m_strEngineParameters =
+        m_host.GetEngineParameters() + (strOwn.empty() ? "" : " " + strOwn) + " threads=1 batchmode=0";
     const std::vector<std::filesystem::path> folders = m_host.GetParameterFileFolders();
     host.m_programFolder = folders.size() > 0 ? folders[0] : std::filesystem::path();
     host.m_executableFolder = folders.size() > 1 ? folders[1] : std::filesystem::path();

@@ -376,6 +376,28 @@ TEST_F(GenerationCommandsTest, RealGenerationPlacesTheCardsAndIsOneUndoStep) {
     EXPECT_EQ(CardPlacesOf(Rok()), before);
 }
 
+TEST_F(GenerationCommandsTest, TheWindowsRunTellsItsMessagesThroughTheProgramsHost) {
+    // A fixed seed in the user's engine text: the run's warning reaches the user as a box,
+    // given by the window's host (the engine opens none itself), and the run still places.
+    const std::string strOriginal = GetApplicationEngineText();
+    SetApplicationEngineText("rndseed=77");
+    ClearAskedBoxes();
+    QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueTickUntilDone();
+    QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueFor(IDD_GENER_END_RELAX, [](CDialog& d) { d.UserClick(IDOK); });
+    Rok().m_nGenerMode = 0;
+    Rok().m_bDraftMode = false;
+    doc.OnCommand(32772);
+    SetApplicationEngineText(strOriginal);
+    int nWarnings = 0;
+    for (const CMessageBoxRecord& box : GetAskedBoxes()) nWarnings += box.m_strText == "WARNING: Fixed seed! 77";
+    EXPECT_EQ(nWarnings, 1);
+    int nPlaced = 0;
+    for (CKarta* k : Rok().m_lstKarty) nPlaced += k->IsPlaced() ? 1 : 0;
+    EXPECT_GT(nPlaced, 0);
+}
+
 TEST_F(GenerationCommandsTest, RealGenerationTellsTheWishesItCouldNotKeep) {
     // No teacher may have a gap (a wish of normal importance), and a new teacher is free on
     // Monday's first and third periods only, with one card in each of two new classes: that
