@@ -10,6 +10,7 @@
 #include "model/CRok.h"
 #include "platform/CDC.h"
 #include "platform/CProfile.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "ui/SkinImage.h"
@@ -101,6 +102,43 @@ public:
 private:
     const CGenerProgressDlg& m_dlg;
     int m_nId;
+};
+
+/// The host of one run of the dialog: the installed host for everything, but the run's
+/// messages (given on the worker thread) go to the user-interface thread through the run's
+/// queue and show at the next tick; the worker goes on with the default answer.
+class CGenerProgressRunHost : public IGeneratorHost {
+public:
+    CGenerProgressRunHost(std::shared_ptr<IGeneratorHost> pHost, CProgressInfo& info)
+        : m_pHost(std::move(pHost)), m_info(info) {}
+
+    bool IsBatchMode() const override { return m_pHost->IsBatchMode(); }
+    bool IsTutorialRunning() const override { return m_pHost->IsTutorialRunning(); }
+    std::string GetEngineParameters() const override { return m_pHost->GetEngineParameters(); }
+    void SetEngineParameters(const std::string& strText) override { m_pHost->SetEngineParameters(strText); }
+    std::vector<std::filesystem::path> GetParameterFileFolders() const override {
+        return m_pHost->GetParameterFileFolders();
+    }
+    bool AllowsSeveralCores() const override { return m_pHost->AllowsSeveralCores(); }
+    bool UsesSecondThreadTable() const override { return m_pHost->UsesSecondThreadTable(); }
+    int GetProcessorCoreCount() const override { return m_pHost->GetProcessorCoreCount(); }
+    bool IsProgressWindowSuppressed() const override { return m_pHost->IsProgressWindowSuppressed(); }
+    bool IsCloudDialogOpen() const override { return m_pHost->IsCloudDialogOpen(); }
+    bool IsDeveloperMode() const override { return m_pHost->IsDeveloperMode(); }
+    std::unique_ptr<IGeneratorProgress> CreateProgress() override { return m_pHost->CreateProgress(); }
+    void AddActivityLine(const std::string& text) override { m_pHost->AddActivityLine(text); }
+    int ShowMessage(const std::string& strText, unsigned nStyle) override {
+        m_info.PostToGui([pHost = m_pHost, strText, nStyle] { pHost->ShowMessage(strText, nStyle); });
+        return GetDefaultButton(nStyle);
+    }
+    void SetProfilingValue(int nValue) override { m_pHost->SetProfilingValue(nValue); }
+    int GetProfilingValue() const override { return m_pHost->GetProfilingValue(); }
+    void SetSaveFileValue(int nValue) override { m_pHost->SetSaveFileValue(nValue); }
+    int GetSaveFileValue() const override { return m_pHost->GetSaveFileValue(); }
+
+private:
+    std::shared_ptr<IGeneratorHost> m_pHost;
+    CProgressInfo& m_info;
 };
 
 // --- the run context -----------------------------------------------------------------------------
@@ -204,6 +242,8 @@ bool CGenerProgressDlg::OnInitDialog() {
         if (m_bKeepPlacement) request.m_nRunFlags |= kGenerateKeepPlacement;
         if (m_bImprove) request.m_nRunFlags |= kGenerateNoPlacement;
         request.m_bWithCardDetails = true;
+        m_pRunHost = std::make_unique<CGenerProgressRunHost>(GetGeneratorHost(), *m_pInfo);
+        request.m_pHost = m_pRunHost.get();
         m_pGenerator = std::make_unique<CGeneration>(std::move(request));
     }
     if (!m_fnReadFigures) m_fnReadFigures = [this](SGenerFigures& f) { return ReadGeneratorFigures(f); };

@@ -138,6 +138,9 @@ public:
     CFastObList m_listObjects;
     bool m_bDeveloper = false;
     std::unique_ptr<CProgressInfo> m_pInfo;
+    /// The default run's host: the installed host, with the run's messages shown on this
+    /// thread (declared before the generator, which uses it).
+    std::unique_ptr<IGeneratorHost> m_pRunHost;
     /// The generator of the default run (made before the worker starts; its model is built on
     /// the worker). Null with a scripted run.
     std::unique_ptr<CGeneration> m_pGenerator;
