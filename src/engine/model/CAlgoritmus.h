@@ -1,10 +1,12 @@
 #pragma once
 // CAlgoritmus: the timetable generator, one object per generation over one school
 // year. It owns the solver model of the year (helpers with their decision variables,
-// areas and constraints), the engine settings, the placement units and the search
-// state, and it is the context every helper, variable, constraint and node reaches
-// through its back-pointer. It is built by the generation commands, by each slave
-// thread for its own copy of the year, and by analysis tools; it is never stored.
+// areas and constraints), the engine settings (its base SEngineSettings), the placement
+// units and the search state, and it is the context every helper, variable, constraint
+// and node reaches through its back-pointer. It is built by the front door
+// (engine/Generator.h: the program's batch and window runs), by each slave thread and
+// each batch pass side by side for its own copy of the year, and by the engine's checks
+// and analysis tools; it is never stored. The program outside the engine never sees it.
 //
 // Files: CAlgoritmus.cpp (construction, lists, helpers by record, warnings, draft
 // mode, the class filter), CAlgoritmus_Engine.cpp (the engine settings, their text
