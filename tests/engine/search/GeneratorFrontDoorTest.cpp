@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "RunTestYear.h"
 #include "engine/Generator.h"
@@ -84,6 +86,32 @@ TEST(GeneratorFrontDoor, StoppedBeforeItRunsPlacesNothing) {
     EXPECT_EQ(PlacedCards(year.rok), nPlacedBefore);
     EXPECT_EQ(result.m_nPlaced, nPlacedBefore);
     EXPECT_EQ(result.m_nTries, 0);
+}
+
+TEST(GeneratorFrontDoor, AnotherThreadReadsTheFiguresAndStopsTheRun) {
+    // A long batch of failing passes: a watcher reads the figures while it runs, then stops it.
+    auto host = MakeQuietHost();
+    RunTestYear year(44);
+    SGenerateRequest request;
+    request.m_pRok = &year.rok;
+    request.m_pHost = host.get();
+    request.m_strEngineText = "rndseed=3 batchmode=1 m_nengine_batchmode_maxstagnacia=100000";
+    CGeneration generation(request);
+    SGenerateResult result;
+    std::thread worker([&] { result = generation.Run(); });
+    SGeneratorFigures figures;
+    while (!generation.ReadFigures(figures)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::int64_t nTries = 0;
+    for (int i = 0; i < 50 && nTries == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(generation.ReadFigures(figures));
+        nTries = figures.nTries;
+    }
+    generation.Stop();
+    worker.join();
+    EXPECT_GT(nTries, 0);
+    EXPECT_FALSE(result.m_bSucceeded);
+    EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
 }
 
 TEST(GeneratorFrontDoor, CardsLeftOverAreNamedWithTheirCountersAndErrorItems) {
