@@ -28,6 +28,8 @@
 
 class CMainFrame;
 class CChildFrame;
+class CGenerationCommands;
+class CGenerWindowHost;
 class CPuxDoc;
 class IInstanceChannel;
 class IMainWindowHost;
@@ -298,6 +300,11 @@ private:
     std::shared_ptr<CMainFrame> m_pMainFrame;  ///< the ribbon, zoom and find box of the main window
     std::shared_ptr<IInstanceChannel> m_pChannel;
     SDataFolders m_folders;
+    /// The generation front end of the documents the program opens or makes (declared before
+    /// the documents, so that it outlives them).
+    std::unique_ptr<CGenerationCommands> m_pGenerationCommands;
+    /// The generator's host of the window's generations, installed while the program runs.
+    std::shared_ptr<CGenerWindowHost> m_pGeneratorHost;
     std::vector<std::unique_ptr<CPuxDoc>> m_documents;
     CPuxDoc* m_pLastOpenedDoc = nullptr;
     /// The window of each open document while the main window shows documents; declared

@@ -9,9 +9,10 @@
 
 #include "app/COpenPasswordDlg.h"
 #include "app/CPuxApp.h"
-#include "app/OpenPassword.h"
 #include "app/DemoFiles.h"
+#include "app/OpenPassword.h"
 #include "document/CPuxDoc.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
 #include "platform/DialogModel.h"
@@ -192,6 +193,7 @@ CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) {
         return nullptr;
     }
     AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
+    pDoc->SetGenerationFrontEnd(m_pGenerationCommands.get());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));
     ShowDocumentInFrame();

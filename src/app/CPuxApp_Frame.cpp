@@ -2,6 +2,7 @@
 // document shown in it, and the commands the application answers itself.
 
 #include "app/CPuxApp.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
 
 #include <algorithm>
 
@@ -214,6 +215,7 @@ CPuxDoc* CPuxApp::NewTimetableDocument() {
         return nullptr;
     }
     if (pDoc->GetTitle().empty()) pDoc->SetTitle(FinishCommandText("#1000"));
+    pDoc->SetGenerationFrontEnd(m_pGenerationCommands.get());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));
     ShowDocumentInFrame();

@@ -17,7 +17,7 @@
 #include "core/XMLNode.h"
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
-#include "document/GenerationFrontEnd.h"
+#include "generation_ui/dlg/CGenerWindowHost.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
@@ -77,7 +77,9 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     SetHelpSiteAddress(GetProfileString("Web", "HelpSite"));
     GetPuxDocEnvironment().m_strDownloadUrl = GetProfileString("Web", "DownloadSite");
     SetSkinImageResolver([this](const std::string& name, int nSize) { return GetSkinImagePath(name, nSize); });
-    SetGenerationFrontEnd(&GetGenerationCommands());
+    // The window's generations run on the program's generator host.
+    m_pGeneratorHost = std::make_shared<CGenerWindowHost>();
+    SetGeneratorHost(m_pGeneratorHost);
     SetRecordEditors(&GetDialogRecordEditors());
 
     SetupDataFolders();
@@ -88,6 +90,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     if (const std::string strSwitches = m_commandLine.GetEngineText(); !strSwitches.empty())
         m_strEngineText += (m_strEngineText.empty() ? "" : " ") + strSwitches;
     m_bTutorialMode = m_commandLine.m_bTutorial;
+    m_pGeneratorHost->m_bTutorial = m_bTutorialMode;
     if (m_commandLine.m_bAuto) m_bAutoMode = true;
 
     // Opened by the desktop while the program runs already: the files go to it.
@@ -313,7 +316,8 @@ int CPuxApp::ExitInstance() {
     }
     m_pMainFrame.reset();
     SetSkinImageResolver({});
-    SetGenerationFrontEnd(nullptr);
+    SetGeneratorHost(nullptr);
+    m_pGeneratorHost.reset();
     SetRecordEditors(nullptr);
     return m_nExitCode;
 }

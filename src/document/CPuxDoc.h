@@ -43,6 +43,7 @@ class CTlacZostava;
 class CUndo;
 class CVyberVeci;
 class CXmlTimetable;
+class IGenerationFrontEnd;
 class IPohladList;
 class PositionsRecord;
 class CPuxDoc;
@@ -159,6 +160,13 @@ public:
     /// What the records of the year reach through CRok::GetServices; installed on every
     /// year the document makes or adopts (a working copy has its own).
     CPuxDocServices m_RokServices{*this};
+
+    // --- the generation front end -------------------------------------------------------
+    /// The front end the generation commands go to (GenerationFrontEnd.h); not owned. The
+    /// program gives it to every document it opens or makes; null: generation is not
+    /// available here (the commands say so).
+    IGenerationFrontEnd* GetGenerationFrontEnd() const { return m_pGenerationFrontEnd; }
+    void SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd);
 
     // --- framework document part ----------------------------------------------------
     bool IsModified() const { return m_bModified; }
@@ -455,6 +463,8 @@ public:
     std::int32_t m_nShellValue = 0;
 
 private:
+    IGenerationFrontEnd* m_pGenerationFrontEnd = nullptr;
+
     friend bool SerializeDocument(CPuxDoc* pDoc, CArchive& ar);
     void SerializeStore(CArchive& ar);
     bool SerializeLoad(CArchive& ar);

@@ -46,7 +46,6 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {32777, &CPuxDoc::OnEditRooms, nullptr},
 };
 
-IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
 IRecordEditors* g_pRecordEditors = nullptr;
 
 void TellGenerationMissing() {
@@ -127,46 +126,45 @@ void CPuxDoc::EditRecordList(int nKind) {
     UpdateAllViews(12);
 }
 
-IGenerationFrontEnd* GetGenerationFrontEnd() { return g_pGenerationFrontEnd; }
-void SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd) { g_pGenerationFrontEnd = pFrontEnd; }
+void CPuxDoc::SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd) { m_pGenerationFrontEnd = pFrontEnd; }
 
 void CPuxDoc::OnGenerate() {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->OnGenerate(*this);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->OnGenerate(*this);
     else
         TellGenerationMissing();
 }
 
 bool CPuxDoc::RunGeneration() {
-    if (g_pGenerationFrontEnd) return g_pGenerationFrontEnd->RunGeneration(*this);
+    if (m_pGenerationFrontEnd) return m_pGenerationFrontEnd->RunGeneration(*this);
     TellGenerationMissing();
     return false;
 }
 
 void CPuxDoc::OnGeneratorParameters() {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->OnGeneratorParameters(*this);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->OnGeneratorParameters(*this);
     else
         TellGenerationMissing();
 }
 
 void CPuxDoc::GenerateForObjects(const CObList* pObjects) {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->GenerateForObjects(*this, pObjects);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->GenerateForObjects(*this, pObjects);
     else
         TellGenerationMissing();
 }
 
 void CPuxDoc::OnImproveTimetable() {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->OnImproveTimetable(*this);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->OnImproveTimetable(*this);
     else
         TellGenerationMissing();
 }
 
 void CPuxDoc::OnGeneratorStatistics() {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->OnGeneratorStatistics(*this);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->OnGeneratorStatistics(*this);
     else
         TellGenerationMissing();
 }

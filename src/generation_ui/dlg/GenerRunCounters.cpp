@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/model/CAlgoritmus.h"
-#include "engine/model/CKartaHelper.h"
-#include "engine/model/CParameter.h"
-#include "engine/search/CPriebeznyProblem.h"
+#include "engine/Generator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
-#include "records/CSkupina.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 
@@ -19,15 +16,7 @@ std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters() {
     return counters;
 }
 
-void TakeGenerCardCounters(CAlgoritmus& alg) {
-    auto& counters = GetLastGenerCardCounters();
-    counters.clear();
-    for (CObject* p : alg.m_lstSearchOrder) {
-        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
-        auto* pHelper = pUnit->m_pParameter ? DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper()) : nullptr;
-        if (pHelper && pHelper->m_pKarta) counters[pHelper->m_pKarta] += pUnit->m_nTries + pUnit->m_nVykop + pUnit->m_nNavratov;
-    }
-}
+void TakeGenerCardCounters(const SGenerateResult& result) { GetLastGenerCardCounters() = result.m_cardCounters; }
 
 SGenerCounterSums SumGenerCounters(const CRok& rok, const std::map<const CKarta*, std::int64_t>& counters) {
     SGenerCounterSums sums;

@@ -1,23 +1,23 @@
 #pragma once
 // The cards' run counters of the last generation (the work the generator spent on
 // each card) and the sums over teachers, classes and subjects that the summary and
-// the statistics dialog show. The counters are taken from the generator on the
-// user-interface thread after its run has ended.
+// the statistics dialog show. The counters come with the result of a run from the
+// window (SGenerateResult::m_cardCounters) and are taken on the user-interface thread.
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
-class CAlgoritmus;
+struct SGenerateResult;
 class CKarta;
 class CObject;
 class CRok;
 
 /// The run counter of every card of the last run (cards without one count 0).
 std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters();
-/// Replaces the last run's counters by those of the generator: per card, its units' tries,
+/// Replaces the last run's counters by those of the run's result: per card, its units' tries,
 /// the kick-outs charged to them and the kick-out steps in which they failed.
-void TakeGenerCardCounters(CAlgoritmus& alg);
+void TakeGenerCardCounters(const SGenerateResult& result);
 
 /// The sums of one kind of record, in the year's order.
 struct SGenerCounterSums {
