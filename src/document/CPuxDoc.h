@@ -336,6 +336,8 @@ public:
     void OnEditSubjects();
     /// Command 32777: the classrooms list.
     void OnEditRooms();
+    /// Command 32776: the classes list.
+    void OnEditClasses();
     /// Opens the record list of the kind (ERecordListKind) through the record editors; a
     /// change takes an undo checkpoint, sets the modified flag and updates the views.
     void EditRecordList(int nKind);

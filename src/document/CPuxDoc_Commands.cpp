@@ -43,6 +43,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     // The record lists.
     {32774, &CPuxDoc::OnEditTeachers, nullptr},
     {32775, &CPuxDoc::OnEditSubjects, nullptr},
+    {32776, &CPuxDoc::OnEditClasses, nullptr},
     {32777, &CPuxDoc::OnEditRooms, nullptr},
 };
 
@@ -115,6 +116,7 @@ void SetRecordEditors(IRecordEditors* pEditors) { g_pRecordEditors = pEditors; }
 void CPuxDoc::OnEditTeachers() { EditRecordList(RecordListTeachers); }
 void CPuxDoc::OnEditSubjects() { EditRecordList(RecordListSubjects); }
 void CPuxDoc::OnEditRooms() { EditRecordList(RecordListRooms); }
+void CPuxDoc::OnEditClasses() { EditRecordList(RecordListClasses); }
 
 void CPuxDoc::EditRecordList(int nKind) {
     if (!m_pRok) return;

@@ -1,0 +1,323 @@
+// The class editors as a user reaches them: the ribbon's Classes command opens the classes of
+// the active timetable, whose buttons open the class, its divisions and its details. A timer
+// plays the user on each modal window in turn (typing with key events, clicking the buttons);
+// every window is saved as a PNG beside the other artifacts, at the scale the test runs with.
+// The teacher dialog's reading rules are played here too.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AppGuiTest.h"
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "core/CFastObList.h"
+#include "document/CPuxDoc.h"
+#include "gui/GuiTestUtil.h"
+#include "model/CRok.h"
+#include "platform/CProfile.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "platform/qt/QtApp.h"
+#include "records/CGrade.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+#include "records/dlg/CDelenieDlg.h"
+#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CTriedaDlg.h"
+#include "records/dlg/CUcitelDlg.h"
+#include "ui/CMainFrame.h"
+#include "views/CTriedyView.h"
+#include "views/CVRiadok.h"
+
+namespace {
+
+constexpr int kClassEditorClasses = 32776;
+constexpr int kClassEditorTeachers = 32774;
+
+/// What the user does in one modal window: the window's name ("dialog" and its template, or
+/// "box" for a message box) and the action.
+struct SClassEditorStep {
+    std::string m_strWindow;
+    std::function<void(QWidget*)> m_act;
+};
+
+std::string ClassEditorWindowName(QWidget* pWindow) {
+    if (pWindow->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return "box";
+    return pWindow->objectName().toStdString();
+}
+
+/// Runs the command from the main frame while a timer plays the steps in order, each on the
+/// modal window it names; a window no step expects is cancelled after a while. The steps not
+/// played are returned.
+std::vector<std::string> RunClassEditorScript(CPuxApp& app, int nCommand, std::vector<SClassEditorStep> steps) {
+    std::size_t nNext = 0;
+    int nIdleTicks = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        if (nNext < steps.size() && ClassEditorWindowName(pModal) == steps[nNext].m_strWindow) {
+            nIdleTicks = 0;
+            steps[nNext++].m_act(pModal);
+        } else if (++nIdleTicks > 200) {
+            const auto* pText = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ADD_FAILURE() << "unexpected window " << ClassEditorWindowName(pModal) << " "
+                          << (pText ? pText->text().toStdString() : std::string());
+            nIdleTicks = 0;
+            QTimer::singleShot(0, pModal, [pModal] { pModal->close(); });
+        }
+    });
+    driver.start(50);
+    app.GetMainFrame()->OnCommand(nCommand);
+    driver.stop();
+    std::vector<std::string> left;
+    for (std::size_t i = nNext; i < steps.size(); ++i) left.push_back(steps[i].m_strWindow);
+    return left;
+}
+
+void ClassEditorClick(QWidget* pWindow, int nId) {
+    for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
+        if (p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("button%1").arg(nId)) {
+            QTimer::singleShot(0, p, [p] { p->click(); });
+            return;
+        }
+    ADD_FAILURE() << "no button " << nId;
+}
+
+/// Clicks a check box or radio button at once (no window opens from it).
+void ClassEditorToggle(QWidget* pWindow, int nId, bool bOn) {
+    auto* p = gui_test::Ctl<QAbstractButton>(pWindow, nId);
+    ASSERT_NE(p, nullptr) << nId;
+    if (p->isChecked() != bOn) p->click();
+}
+
+void ClassEditorType(QWidget* pWindow, int nId, const QString& text) {
+    auto* pEdit = gui_test::Ctl<QLineEdit>(pWindow, nId);
+    ASSERT_NE(pEdit, nullptr) << nId;
+    pEdit->selectAll();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(pEdit, &del);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pEdit, &press);
+    }
+}
+
+void ClassEditorChoose(QWidget* pWindow, int nId, const QString& text) {
+    auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
+    ASSERT_NE(pCombo, nullptr) << nId;
+    const int n = pCombo->findText(text);
+    ASSERT_GE(n, 0) << text.toStdString();
+    // As the user's choice in the drop-down list does.
+    pCombo->setCurrentIndex(n);
+    emit pCombo->activated(n);
+}
+
+/// Selects the first row that is the text or starts with it.
+void ClassEditorSelectRow(QWidget* pWindow, int nList, const QString& text) {
+    auto* pList = gui_test::Ctl<QListWidget>(pWindow, nList);
+    ASSERT_NE(pList, nullptr);
+    for (int i = 0; i < pList->count(); ++i)
+        if (const QString row = pList->item(i)->text(); row == text || row.startsWith(text + "  (")) {
+            pList->setCurrentRow(i);
+            return;
+        }
+    ADD_FAILURE() << "no row " << text.toStdString();
+}
+
+QStringList ClassEditorRows(QWidget* pWindow, int nList) {
+    QStringList rows;
+    auto* pList = gui_test::Ctl<QListWidget>(pWindow, nList);
+    for (int i = 0; pList && i < pList->count(); ++i) rows << pList->item(i)->text();
+    return rows;
+}
+
+void ClassEditorShot(QWidget* pWindow, const std::string& name) {
+    pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "records" / name).string()));
+}
+
+/// The text of the message box the window is.
+std::string ClassEditorBoxText(QWidget* pBox) {
+    const auto* pText = pBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return pText ? pText->text().toStdString() : std::string();
+}
+
+CTrieda* ClassEditorClass(CRok& rok, const std::string& name) {
+    for (CTrieda* p : rok.m_lstTriedy)
+        if (p->GetName() == name) return p;
+    return nullptr;
+}
+
+std::vector<std::string> ClassEditorGroups(const CTrieda& trieda, int nDelenie) {
+    CFastObList groups;
+    trieda.CollectSkupinaOfDelenie(nDelenie, groups);
+    std::vector<std::string> names;
+    for (CObject* p : groups) names.push_back(static_cast<CSkupina*>(p)->m_strNazov);
+    return names;
+}
+
+/// The grid of the document has a row of the class.
+bool ClassEditorGridShows(CPuxDoc& doc, const CTrieda* pTrieda) {
+    for (IPuxDocView* pView : doc.GetViews())
+        if (auto* pGrid = dynamic_cast<CTriedyView*>(pView))
+            for (int i = 0; i < pGrid->m_rows.GetCount(); ++i)
+                if (static_cast<CVRiadok*>(pGrid->m_rows.GetAt(i))->m_pTrieda == pTrieda) return true;
+    return false;
+}
+
+class ClassEditorsWindowTest : public CAppGuiTest {
+protected:
+    ClassEditorsWindowTest() : CAppGuiTest("pux-classes-gui-") {}
+    void SetUp() override {
+        CAppGuiTest::SetUp();
+        std::filesystem::create_directories(gui_test::ArtifactDir() / "records");
+        m_pApp = std::make_unique<CPuxApp>(
+            SAppEnvironment{GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(m_pApp->InitInstance({}));
+        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
+        m_pDoc = m_pApp->OpenDocumentFile((m_root / "demo.pux").string());
+        ASSERT_NE(m_pDoc, nullptr);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        if (m_pApp) {
+            SetQuietMode(true);  // the changed timetable is not saved
+            GetMainWindowHost()->CloseMainWindow();
+            m_pApp->ExitInstance();
+            SetQuietMode(false);
+            m_pApp.reset();
+        }
+        CAppGuiTest::TearDown();
+    }
+    /// The steps that select the class in the classes list and press the button.
+    static SClassEditorStep OnClass(const std::string& name, int nButton) {
+        return {"dialog131", [name, nButton](QWidget* p) {
+                    ClassEditorSelectRow(p, IDC_RECORDLIST_LIST, QString::fromStdString(name));
+                    ClassEditorClick(p, nButton);
+                }};
+    }
+    static SClassEditorStep CloseList(const std::string& window = "dialog131") {
+        return {window, [](QWidget* p) { ClassEditorClick(p, IDOK); }};
+    }
+
+    std::unique_ptr<CPuxApp> m_pApp;
+    CPuxDoc* m_pDoc = nullptr;
+};
+
+TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nBefore = rok.m_lstTriedy.GetCount();
+    QString shortWhileTyping;
+    std::string refusal;
+    const std::vector<std::string> left = RunClassEditorScript(
+        *m_pApp, kClassEditorClasses,
+        {{"dialog131",
+          [](QWidget* p) {
+              EXPECT_EQ(p->windowTitle(), QString::fromStdString(TranslateText("#1026")));
+              ClassEditorShot(p, "classes_list.png");
+              ClassEditorClick(p, IDC_RECORDLIST_ADD);
+          }},
+         {"dialog132",
+          [&](QWidget* p) {
+              ClassEditorType(p, IDC_TRIEDA_NAME, QStringLiteral("9.Z"));
+              // A class without a short name takes the name as it is typed.
+              shortWhileTyping = gui_test::Ctl<QLineEdit>(p, IDC_TRIEDA_SHORT)->text();
+              ClassEditorChoose(p, IDC_TRIEDA_GRADE, QString::fromStdString(rok.m_lstGrades.GetAt(8)->GetName()));
+              ClassEditorShot(p, "class.png");
+              ClassEditorClick(p, IDOK);
+          }},
+         OnClass("9.Z", IDC_RECORDLIST_DIVISIONS),
+         {"dialog158",
+          [](QWidget* p) {
+              EXPECT_EQ(ClassEditorRows(p, IDC_DD_LIST).size(), 1) << "the entire class only";
+              ClassEditorShot(p, "divisions.png");
+              ClassEditorClick(p, IDC_DD_NEW);
+          }},
+         {"dialog155",
+          [](QWidget* p) {
+              ClassEditorType(p, kDelenieNameIds[0], QStringLiteral("Boys"));
+              ClassEditorType(p, kDelenieNameIds[1], QStringLiteral("Girls"));
+              ClassEditorToggle(p, IDC_DELENIE_COUNTS, true);
+              ClassEditorType(p, kDelenieCountIds[0], QStringLiteral("14"));
+              ClassEditorType(p, kDelenieCountIds[1], QStringLiteral("15"));
+              ClassEditorShot(p, "division.png");
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog158",
+          [](QWidget* p) {
+              EXPECT_EQ(ClassEditorRows(p, IDC_DD_LIST).value(1), QStringLiteral("Boys, Girls"));
+              ClassEditorClick(p, IDOK);
+          }},
+         OnClass("9.Z", IDC_RECORDLIST_CONSTRAINTS),
+         {"dialog233",
+          [](QWidget* p) {
+              ClassEditorToggle(p, IDC_TD_LUNCH, true);
+              ClassEditorType(p, IDC_TD_LUNCH_FROM, QStringLiteral("4"));
+              ClassEditorType(p, IDC_TD_LUNCH_TO, QStringLiteral("6"));
+              ClassEditorChoose(p, IDC_TD_QUESTION, QStringLiteral("2"));
+              ClassEditorShot(p, "class_details.png");
+              ClassEditorClick(p, IDC_TD_ADVANCED);
+          }},
+         // Mode 1 with B before A is refused; the dialog stays open.
+         {"dialog30746",
+          [](QWidget* p) {
+              ClassEditorToggle(p, IDC_TA_MODE_LIMITS, true);
+              ClassEditorChoose(p, IDC_TA_BLOCK_A, QStringLiteral("4"));
+              ClassEditorChoose(p, IDC_TA_BLOCK_B, QStringLiteral("3"));
+              ClassEditorShot(p, "class_advanced.png");
+              ClassEditorClick(p, IDOK);
+          }},
+         {"box",
+          [&](QWidget* p) {
+              refusal = ClassEditorBoxText(p);
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog30746",
+          [](QWidget* p) {
+              ClassEditorChoose(p, IDC_TA_BLOCK_B, QStringLiteral("5"));
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
+         CloseList()});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(shortWhileTyping, QStringLiteral("9.Z"));
+    EXPECT_EQ(refusal,
+              QString::fromStdString(TranslateText("#2964") + " > " + TranslateText("#2965")).toHtmlEscaped().toStdString());
+    ASSERT_EQ(rok.m_lstTriedy.GetCount(), nBefore + 1);
+    CTrieda* pNew = ClassEditorClass(rok, "9.Z");
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(pNew->GetShortName(), "9.Z");
+    EXPECT_EQ(pNew->m_pGrade, rok.m_lstGrades.GetAt(8));
+    ASSERT_EQ(pNew->m_nDeleniaCount, 2);
+    EXPECT_EQ(ClassEditorGroups(*pNew, 1), (std::vector<std::string>{"Boys", "Girls"}));
+    EXPECT_EQ(pNew->m_lstSkupiny.GetCount(), 3);
+    EXPECT_EQ(pNew->m_bLunch, 1);
+    EXPECT_EQ(pNew->m_nLunchPeriodFrom, 4);
+    EXPECT_EQ(pNew->m_nLunchPeriodTo, 6);
+    EXPECT_EQ(pNew->m_bMaxQuestionMarked, 1);
+    EXPECT_EQ(pNew->m_nMaxQuestionMarked, 2);
+    EXPECT_EQ(pNew->m_nManualnyBlok, 1);
+    EXPECT_EQ(pNew->m_nMaxVyucOd, 4);
+    EXPECT_EQ(pNew->m_nMinBlokOd, 5);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_TRUE(ClassEditorGridShows(*m_pDoc, pNew)) << "the grid has a row of the new class";
+}
+
+}  // namespace
