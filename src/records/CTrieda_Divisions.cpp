@@ -295,8 +295,7 @@ std::string TriedaDivisionKey(const std::string& name) {
 }  // namespace
 
 std::string CTrieda::ApplyDivisionGroups(int& nDelenie, const std::vector<std::string>& names,
-                                         const std::vector<std::string>& counts, bool bOneGroup,
-                                         CSkupina** ppResult) {
+                                         const std::vector<std::string>& counts, bool bOneGroup, CSkupina** ppResult) {
     const auto countOf = [&](std::size_t i) { return i < counts.size() ? counts[i] : std::string(); };
     int nNamed = 0;
     for (const std::string& name : names)

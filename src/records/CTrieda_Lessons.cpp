@@ -327,8 +327,9 @@ bool CTrieda::CheckPeriodsPerTyzden(std::string& text, int nMode) const {
         if (nMode == 0 && nAvailable < nPeriods) {
             message = TranslateText("#4013");
         } else if (nMode == 1 && nPeriods < nAvailable) {
-            message = "%1 Sınıfının Zaman Tablosunda %3 Saati Vardır.\n"
-                      "Siz %2 Saat Ders Tanımlanmışsınız.\n";
+            message =
+                "%1 Sınıfının Zaman Tablosunda %3 Saati Vardır.\n"
+                "Siz %2 Saat Ders Tanımlanmışsınız.\n";
         } else {
             continue;
         }

@@ -298,8 +298,9 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
          CloseList()});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(shortWhileTyping, QStringLiteral("9.Z"));
-    EXPECT_EQ(refusal,
-              QString::fromStdString(TranslateText("#2964") + " > " + TranslateText("#2965")).toHtmlEscaped().toStdString());
+    EXPECT_EQ(
+        refusal,
+        QString::fromStdString(TranslateText("#2964") + " > " + TranslateText("#2965")).toHtmlEscaped().toStdString());
     ASSERT_EQ(rok.m_lstTriedy.GetCount(), nBefore + 1);
     CTrieda* pNew = ClassEditorClass(rok, "9.Z");
     ASSERT_NE(pNew, nullptr);
@@ -318,6 +319,233 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
     EXPECT_EQ(pNew->m_nMinBlokOd, 5);
     EXPECT_TRUE(m_pDoc->IsModified());
     EXPECT_TRUE(ClassEditorGridShows(*m_pDoc, pNew)) << "the grid has a row of the new class";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClassEditorsWindowTest, CancelChangesNothingAndDeletingAsksFirst) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CTrieda* pFirst = rok.m_lstTriedy.GetAt(0);
+    const std::string name = pFirst->GetName();
+    const std::string shortName = pFirst->GetShortName();
+    const std::int64_t nId = pFirst->m_nChrId;
+    const int nFrom = pFirst->m_nLunchPeriodFrom;
+    const int nBefore = rok.m_lstTriedy.GetCount();
+    const std::vector<std::string> divisions = ClassEditorGroups(*pFirst, 1);
+    const std::vector<std::string> left =
+        RunClassEditorScript(*m_pApp, kClassEditorClasses,
+                             {{"dialog131", [](QWidget* p) { ClassEditorClick(p, IDC_RECORDLIST_ADD); }},
+                              {"dialog132",
+                               [](QWidget* p) {
+                                   ClassEditorType(p, IDC_TRIEDA_NAME, QStringLiteral("Nobody"));
+                                   ClassEditorClick(p, IDCANCEL);
+                               }},
+                              OnClass(name, IDC_RECORDLIST_EDIT),
+                              {"dialog132",
+                               [](QWidget* p) {
+                                   ClassEditorType(p, IDC_TRIEDA_NAME, QStringLiteral("Renamed"));
+                                   ClassEditorClick(p, IDCANCEL);
+                               }},
+                              OnClass(name, IDC_RECORDLIST_CONSTRAINTS),
+                              {"dialog233",
+                               [](QWidget* p) {
+                                   ClassEditorToggle(p, IDC_TD_LUNCH, true);
+                                   ClassEditorType(p, IDC_TD_LUNCH_FROM, QStringLiteral("2"));
+                                   ClassEditorClick(p, IDCANCEL);
+                               }},
+                              OnClass(name, IDC_RECORDLIST_DIVISIONS),
+                              {"dialog158",
+                               [](QWidget* p) {
+                                   gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->setCurrentRow(1);
+                                   ClassEditorClick(p, IDC_DD_EDIT);
+                               }},
+                              {"dialog155",
+                               [](QWidget* p) {
+                                   ClassEditorType(p, kDelenieNameIds[0], QStringLiteral("Changed"));
+                                   ClassEditorClick(p, IDCANCEL);
+                               }},
+                              // The entire class cannot be deleted.
+                              {"dialog158",
+                               [](QWidget* p) {
+                                   gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->setCurrentRow(0);
+                                   EXPECT_FALSE(gui_test::Ctl<QAbstractButton>(p, IDC_DD_DELETE)->isEnabled());
+                                   gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->setCurrentRow(1);
+                                   ClassEditorClick(p, IDC_DD_DELETE);
+                               }},
+                              {"box", [](QWidget* p) { ClassEditorClick(p, IDNO); }},
+                              CloseList("dialog158"),
+                              OnClass(name, IDC_RECORDLIST_DELETE),
+                              {"box", [](QWidget* p) { ClassEditorClick(p, IDNO); }},
+                              CloseList()});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(rok.m_lstTriedy.GetCount(), nBefore);
+    EXPECT_EQ(ClassEditorClass(rok, "Nobody"), nullptr);
+    EXPECT_EQ(pFirst->GetName(), name);
+    EXPECT_EQ(pFirst->GetShortName(), shortName);
+    EXPECT_EQ(pFirst->m_nChrId, nId);
+    EXPECT_EQ(pFirst->m_nLunchPeriodFrom, nFrom);
+    EXPECT_EQ(ClassEditorGroups(*pFirst, 1), divisions);
+    EXPECT_FALSE(m_pDoc->IsModified());
+}
+
+TEST_F(ClassEditorsWindowTest, DivisionsRenameInPlaceRefuseLookAlikesAndRenumberOnDelete) {
+    CRok& rok = *m_pDoc->m_pRok;
+    // A class with two divisions besides the entire class.
+    CTrieda* pClass = nullptr;
+    for (CTrieda* p : rok.m_lstTriedy)
+        if (p->m_nDeleniaCount >= 3 && ClassEditorGroups(*p, 1).size() >= 2) {
+            pClass = p;
+            break;
+        }
+    ASSERT_NE(pClass, nullptr) << "the demo school has a class with two divisions";
+    const std::string name = pClass->GetName();
+    CFastObList firstGroups;
+    pClass->CollectSkupinaOfDelenie(1, firstGroups);
+    auto* pKept = static_cast<CSkupina*>(firstGroups.GetAt(1));
+    const std::vector<std::string> second = ClassEditorGroups(*pClass, 2);
+    const int nDivisions = pClass->m_nDeleniaCount;
+    const std::string otherName = second.front();
+    // The name of a group of the second division with a blank typed inside it.
+    const QString lookAlike = QString::fromStdString(otherName.substr(0, 1) + " " + otherName.substr(1));
+    std::string refusal;
+
+    const std::vector<std::string> left =
+        RunClassEditorScript(*m_pApp, kClassEditorClasses,
+                             {OnClass(name, IDC_RECORDLIST_DIVISIONS),
+                              {"dialog158",
+                               [](QWidget* p) {
+                                   gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->setCurrentRow(1);
+                                   ClassEditorClick(p, IDC_DD_EDIT);
+                               }},
+                              // A look-alike of another division's group is refused; the dialog stays open.
+                              {"dialog155",
+                               [lookAlike](QWidget* p) {
+                                   ClassEditorType(p, kDelenieNameIds[0], lookAlike);
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              {"box",
+                               [&](QWidget* p) {
+                                   refusal = ClassEditorBoxText(p);
+                                   ClassEditorShot(p, "division_refused.png");
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              {"dialog155", [](QWidget* p) { ClassEditorClick(p, IDCANCEL); }},
+                              // Division 1 deleted: the second division becomes division 1.
+                              {"dialog158",
+                               [](QWidget* p) {
+                                   gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->setCurrentRow(1);
+                                   ClassEditorClick(p, IDC_DD_DELETE);
+                               }},
+                              {"box", [](QWidget* p) { ClassEditorClick(p, IDYES); }},
+                              CloseList("dialog158"),
+                              // Lunch from 5 to 5 keeps the class's lunch periods.
+                              OnClass(name, IDC_RECORDLIST_CONSTRAINTS),
+                              {"dialog233",
+                               [](QWidget* p) {
+                                   ClassEditorToggle(p, IDC_TD_LUNCH, true);
+                                   ClassEditorType(p, IDC_TD_LUNCH_FROM, QStringLiteral("5"));
+                                   ClassEditorType(p, IDC_TD_LUNCH_TO, QStringLiteral("5"));
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              CloseList()});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_NE(refusal.find(TranslateText("#1178")), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(second.back()), std::string::npos) << "the message names the other division's groups";
+    EXPECT_EQ(pClass->m_nDeleniaCount, nDivisions - 1);
+    EXPECT_EQ(ClassEditorGroups(*pClass, 1), second);
+    for (CObject* p : pClass->m_lstSkupiny) EXPECT_NE(p, pKept) << "the renamed division's groups went with it";
+    EXPECT_EQ(pClass->m_bLunch, 1);
+    EXPECT_NE(pClass->m_nLunchPeriodFrom, pClass->m_nLunchPeriodTo);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+TEST_F(ClassEditorsWindowTest, DivisionEditKeepsGroupsInPlace) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CTrieda* pClass = nullptr;
+    for (CTrieda* p : rok.m_lstTriedy)
+        if (ClassEditorGroups(*p, 1).size() == 2) {
+            pClass = p;
+            break;
+        }
+    ASSERT_NE(pClass, nullptr);
+    CFastObList groups;
+    pClass->CollectSkupinaOfDelenie(1, groups);
+    auto* pFirst = static_cast<CSkupina*>(groups.GetAt(0));
+    auto* pSecond = static_cast<CSkupina*>(groups.GetAt(1));
+    const std::string secondName = pSecond->m_strNazov;
+    const std::vector<std::string> left =
+        RunClassEditorScript(*m_pApp, kClassEditorClasses,
+                             {OnClass(pClass->GetName(), IDC_RECORDLIST_DIVISIONS),
+                              {"dialog158",
+                               [](QWidget* p) {
+                                   gui_test::Ctl<QListWidget>(p, IDC_DD_LIST)->setCurrentRow(1);
+                                   ClassEditorClick(p, IDC_DD_EDIT);
+                               }},
+                              {"dialog155",
+                               [](QWidget* p) {
+                                   ClassEditorType(p, kDelenieNameIds[0], QStringLiteral("Alpha"));
+                                   ClassEditorType(p, kDelenieNameIds[2], QStringLiteral("Gamma"));
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              CloseList("dialog158"),
+                              CloseList()});
+    EXPECT_TRUE(left.empty()) << left.front();
+    CFastObList after;
+    pClass->CollectSkupinaOfDelenie(1, after);
+    ASSERT_EQ(after.GetCount(), 3);
+    EXPECT_EQ(after.GetAt(0), pFirst);
+    EXPECT_EQ(after.GetAt(1), pSecond);
+    EXPECT_EQ(ClassEditorGroups(*pClass, 1), (std::vector<std::string>{"Alpha", secondName, "Gamma"}));
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+/// The steps that edit the teacher from the teachers list, act in the dialog and close the list.
+std::vector<SClassEditorStep> ClassEditorTeacherEdit(const std::string& shortName, std::function<void(QWidget*)> act) {
+    return {{"dialog133",
+             [shortName](QWidget* p) {
+                 auto* pList = gui_test::Ctl<QListWidget>(p, IDC_RECORDLIST_LIST);
+                 for (int i = 0; i < pList->count(); ++i)
+                     if (pList->item(i)->text().endsWith("(" + QString::fromStdString(shortName) + ")"))
+                         pList->setCurrentRow(i);
+                 ClassEditorClick(p, IDC_RECORDLIST_EDIT);
+             }},
+            {"dialog134", std::move(act)},
+            {"dialog133", [](QWidget* p) { ClassEditorClick(p, IDOK); }}};
+}
+
+TEST_F(ClassEditorsWindowTest, TeacherDialogReadsContractsAndNewIdOnCaseChange) {
+    CUcitel* pTeacher = m_pDoc->m_pRok->m_lstUcitelia.GetAt(0);
+    pTeacher->m_strShortName = "Ab";
+    struct SCase {
+        const char* pszTyped;
+        double dExpected;
+    };
+    const SCase cases[] = {
+        {"22,5", 22.5}, {"22.5", 22.5}, {"0", kUnsetDecimal}, {"2000000", kUnsetDecimal}, {"31", 31.0}};
+    for (const SCase& c : cases) {
+        const std::vector<std::string> left =
+            RunClassEditorScript(*m_pApp, kClassEditorTeachers, ClassEditorTeacherEdit("Ab", [&c](QWidget* p) {
+                ClassEditorType(p, IDC_UCITEL_CONTRACT, QString::fromUtf8(c.pszTyped));
+                ClassEditorClick(p, IDOK);
+            }));
+        EXPECT_TRUE(left.empty()) << c.pszTyped;
+        EXPECT_DOUBLE_EQ(pTeacher->m_dContract, c.dExpected) << c.pszTyped;
+    }
+    // OK without a change keeps the unique id; a change of case of the initials is a new one.
+    const std::int64_t nId = pTeacher->m_nChrId;
+    std::vector<std::string> left = RunClassEditorScript(
+        *m_pApp, kClassEditorTeachers, ClassEditorTeacherEdit("Ab", [](QWidget* p) { ClassEditorClick(p, IDOK); }));
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(pTeacher->m_nChrId, nId);
+    left = RunClassEditorScript(*m_pApp, kClassEditorTeachers, ClassEditorTeacherEdit("Ab", [](QWidget* p) {
+        ClassEditorType(p, IDC_UCITEL_SHORT, QStringLiteral("AB"));
+        ClassEditorClick(p, IDOK);
+    }));
+    EXPECT_TRUE(left.empty());
+    EXPECT_EQ(pTeacher->GetShortName(), "AB");
+    EXPECT_NE(pTeacher->m_nChrId, nId);
 }
 
 }  // namespace

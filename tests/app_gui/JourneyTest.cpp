@@ -275,6 +275,12 @@ public:
             }
         ADD_FAILURE() << "no button " << nId << " in " << pWindow->objectName().toStdString();
     }
+    /// Clicks a check box at once (it opens no window; the fields it shows are typed next).
+    static void Toggle(QWidget* pWindow, int nId) {
+        auto* p = gui_test::Ctl<QAbstractButton>(pWindow, nId);
+        ASSERT_NE(p, nullptr) << nId;
+        p->click();
+    }
     static void Type(QWidget* pWindow, int nId, const QString& text) {
         auto* pField = gui_test::Ctl<QLineEdit>(pWindow, nId);
         ASSERT_NE(pField, nullptr) << nId;
@@ -337,19 +343,24 @@ std::vector<std::string> JourneyRecordNames(const CRokList<T>& list) {
 
 /// Checks that the year holds the typed school and nothing else.
 void JourneyExpectTypedSchool(CRok& rok) {
-    std::vector<std::string> teachers;
-    for (const SJourneyTeacher& t : kJourneyTeachers)
-        teachers.push_back(std::string(t.pszFirst) + " " + t.pszLast + " (" + t.pszFirst[0] + t.pszLast[0] + ")");
     const auto named = [](const auto& table) {
         std::vector<std::string> names;
         for (const SJourneyNamed& n : table) names.push_back(std::string(n.pszName) + " (" + n.pszShort + ")");
         return names;
     };
-    EXPECT_EQ(JourneyRecordNames(rok.m_lstUcitelia), teachers);
+    // A teacher's name shows its parts in the year's name format.
+    ASSERT_EQ(rok.m_lstUcitelia.GetCount(), static_cast<int>(std::size(kJourneyTeachers)));
+    for (int i = 0; i < rok.m_lstUcitelia.GetCount(); ++i) {
+        const SJourneyTeacher& t = kJourneyTeachers[i];
+        const CUcitel& teacher = *rok.m_lstUcitelia.GetAt(i);
+        EXPECT_NE(teacher.GetName().find(t.pszFirst), std::string::npos) << teacher.GetName();
+        EXPECT_NE(teacher.GetName().find(t.pszLast), std::string::npos) << teacher.GetName();
+        EXPECT_EQ(teacher.GetShortName(), std::string() + t.pszFirst[0] + t.pszLast[0]);
+    }
     EXPECT_EQ(JourneyRecordNames(rok.m_lstPredmety), named(kJourneySubjects));
     EXPECT_EQ(JourneyRecordNames(rok.m_lstUcebne), named(kJourneyRooms));
     EXPECT_EQ(JourneyRecordNames(rok.m_lstTriedy), named(kJourneyClasses));
-    for (std::size_t i = 0; i < std::size(kJourneyTeachers) && static_cast<int>(i) < rok.m_lstUcitelia.GetCount(); ++i) {
+    for (std::size_t i = 0; i < std::size(kJourneyTeachers); ++i) {
         const double dContract = rok.m_lstUcitelia.GetAt(static_cast<int>(i))->m_dContract;
         if (kJourneyTeachers[i].dContract < 0)
             EXPECT_LT(dContract, 0.0) << i;
@@ -616,7 +627,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
              [](QWidget* p) {
                  JourneyScript::Type(p, kDelenieNameIds[0], QStringLiteral("Boys"));
                  JourneyScript::Type(p, kDelenieNameIds[1], QStringLiteral("Girls"));
-                 JourneyScript::Click(p, IDC_DELENIE_COUNTS);
+                 JourneyScript::Toggle(p, IDC_DELENIE_COUNTS);
                  JourneyScript::Type(p, kDelenieCountIds[0], QStringLiteral("12"));
                  JourneyScript::Type(p, kDelenieCountIds[1], QStringLiteral("13"));
                  JourneyScript::Click(p, IDOK);

@@ -67,8 +67,7 @@ void RegisterTriedaTemplates() {
             {IDC_TD_CLASS_TEACHER_GROUP, EControlKind::GroupBox, "#1532"},
             {IDC_TD_CLASS_TEACHER_POS, EControlKind::Check, "#2722", "", IDC_TD_CLASS_TEACHER_GROUP},
             {IDC_TD_CLASS_TEACHER_GRID, EControlKind::Button, "#1054", "", IDC_TD_CLASS_TEACHER_GROUP},
-            {IDC_TD_CLASS_TEACHER_COPY, EControlKind::Button, "#1216", "", IDC_TD_CLASS_TEACHER_GROUP,
-             DCS_SAMEROW},
+            {IDC_TD_CLASS_TEACHER_COPY, EControlKind::Button, "#1216", "", IDC_TD_CLASS_TEACHER_GROUP, DCS_SAMEROW},
             {IDC_TD_ADVANCED, EControlKind::Button, "#2713"},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
             {IDCANCEL, EControlKind::Button, "#1049"},
@@ -231,8 +230,7 @@ CTriedaDetailyDlg::CTriedaDetailyDlg(CTrieda* pTrieda, CWnd* pParent)
         m_bSecondLunch = pTrieda->m_bSecondLunch;
         m_bLunch = pTrieda->m_bLunch;
     }
-    for (int nId : {IDC_TD_PREPARATION, IDC_TD_LUNCH})
-        OnCommandHandler(nId, BN_CLICKED, [this] { UpdateEnabling(); });
+    for (int nId : {IDC_TD_PREPARATION, IDC_TD_LUNCH}) OnCommandHandler(nId, BN_CLICKED, [this] { UpdateEnabling(); });
     OnCommandHandler(IDC_TD_CLASS_TEACHER_POS, BN_CLICKED, [this] { OnClassTeacherPos(); });
     OnCommandHandler(IDC_TD_CLASS_TEACHER_GRID, BN_CLICKED, [this] { OnClassTeacherGrid(); });
     OnCommandHandler(IDC_TD_ADVANCED, BN_CLICKED, [this] { OnAdvanced(); });
@@ -307,13 +305,11 @@ void CTriedaDetailyDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CTriedaDetailyDlg::UpdateEnabling() {
     const bool bPreparation = IsDlgButtonChecked(IDC_TD_PREPARATION) == BST_CHECKED;
-    for (int nId : {IDC_TD_PREPARATION_LABEL, IDC_TD_PREPARATION_COUNT})
-        GetDlgItem(nId)->EnableWindow(bPreparation);
+    for (int nId : {IDC_TD_PREPARATION_LABEL, IDC_TD_PREPARATION_COUNT}) GetDlgItem(nId)->EnableWindow(bPreparation);
     const bool bLunch = IsDlgButtonChecked(IDC_TD_LUNCH) == BST_CHECKED;
     for (int nId : {IDC_TD_LUNCH_FROM, IDC_TD_LUNCH_TO, IDC_TD_SECOND_LUNCH, IDC_TD_LUNCH_LABEL})
         GetDlgItem(nId)->EnableWindow(bLunch);
-    GetDlgItem(IDC_TD_CLASS_TEACHER_GRID)
-        ->EnableWindow(IsDlgButtonChecked(IDC_TD_CLASS_TEACHER_POS) == BST_CHECKED);
+    GetDlgItem(IDC_TD_CLASS_TEACHER_GRID)->EnableWindow(IsDlgButtonChecked(IDC_TD_CLASS_TEACHER_POS) == BST_CHECKED);
     GetDlgItem(IDC_TD_SECOND_PERIODS)->EnableWindow(m_pTrieda->m_nManualnyBlok == 0);
 }
 
@@ -402,8 +398,8 @@ bool CTriedaAdvancedDlg::OnInitDialog() {
     }
     // The combos are filled before the base loads the controls from the class.
     const int nPeriods = m_pTrieda->m_pRok ? m_pTrieda->m_pRok->GetPeriodCount() : 0;
-    for (int nId : {IDC_TA_PER_DAY_MIN, IDC_TA_BLOCK_A, IDC_TA_BLOCK_C, IDC_TA_PER_DAY_MAX, IDC_TA_BLOCK_B,
-                    IDC_TA_BLOCK_D}) {
+    for (int nId :
+         {IDC_TA_PER_DAY_MIN, IDC_TA_BLOCK_A, IDC_TA_BLOCK_C, IDC_TA_PER_DAY_MAX, IDC_TA_BLOCK_B, IDC_TA_BLOCK_D}) {
         CDialogControl* pCombo = GetDlgItem(nId);
         if (!pCombo) continue;
         pCombo->ResetContent();
