@@ -549,3 +549,90 @@ TEST_F(ClassEditorsWindowTest, TeacherDialogReadsContractsAndNewIdOnCaseChange) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClassEditorsWindowTest, ManyGroupsFromTheMoreButtonAndForSevenGroups) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CTrieda* pClass = rok.m_lstTriedy.GetAt(0);
+    const std::string name = pClass->GetName();
+    const int nDivisions = pClass->m_nDeleniaCount;
+    QStringList startLines;
+    const std::vector<std::string> left = RunClassEditorScript(
+        *m_pApp, kClassEditorClasses,
+        {OnClass(name, IDC_RECORDLIST_DIVISIONS),
+         {"dialog158", [](QWidget* p) { ClassEditorClick(p, IDC_DD_NEW); }},
+         {"dialog155",
+          [](QWidget* p) {
+              ClassEditorType(p, kDelenieNameIds[0], QStringLiteral("  Choir "));
+              ClassEditorType(p, kDelenieNameIds[1], QStringLiteral("Band"));
+              ClassEditorClick(p, IDC_DELENIE_MORE);
+          }},
+         // The rows come over as lines; five more groups are added one by one.
+         {"dialog369",
+          [&](QWidget* p) {
+              startLines = ClassEditorRows(p, IDC_SV_LIST);
+              ClassEditorShot(p, "many_groups.png");
+              ClassEditorClick(p, IDC_SV_ADD);
+          }},
+         {"dialog143",
+          [](QWidget* p) {
+              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G3"));
+              ClassEditorType(p, IDC_SKUPINA_COUNT, QStringLiteral("7"));
+              ClassEditorShot(p, "group.png");
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
+         {"dialog143",
+          [](QWidget* p) {
+              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G4"));
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
+         {"dialog143",
+          [](QWidget* p) {
+              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G5"));
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
+         {"dialog143",
+          [](QWidget* p) {
+              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G6"));
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
+         {"dialog143",
+          [](QWidget* p) {
+              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G7"));
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
+         // The new division has seven groups: editing it goes straight to the list, where
+         // removing the third line deletes that group only.
+         {"dialog158",
+          [](QWidget* p) {
+              auto* pList = gui_test::Ctl<QListWidget>(p, IDC_DD_LIST);
+              pList->setCurrentRow(pList->count() - 1);
+              ClassEditorClick(p, IDC_DD_EDIT);
+          }},
+         {"dialog369",
+          [](QWidget* p) {
+              EXPECT_EQ(ClassEditorRows(p, IDC_SV_LIST).size(), 7);
+              gui_test::Ctl<QListWidget>(p, IDC_SV_LIST)->setCurrentRow(2);
+              ClassEditorClick(p, IDC_SV_REMOVE);
+          }},
+         {"dialog369",
+          [](QWidget* p) {
+              EXPECT_EQ(ClassEditorRows(p, IDC_SV_LIST).value(2), QString());
+              ClassEditorClick(p, IDOK);
+          }},
+         CloseList("dialog158"), CloseList()});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(startLines, (QStringList{QStringLiteral("Choir\t"), QStringLiteral("Band\t")}));
+    ASSERT_EQ(pClass->m_nDeleniaCount, nDivisions + 1);
+    EXPECT_EQ(ClassEditorGroups(*pClass, nDivisions),
+              (std::vector<std::string>{"Choir", "Band", "G4", "G5", "G6", "G7"}));
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
