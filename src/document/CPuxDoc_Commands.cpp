@@ -129,6 +129,18 @@ void CPuxDoc::EditRecordList(int nKind) {
     UpdateAllViews(12);
 }
 
+void CPuxDoc::RunRecordCommand(CObject* pRecord, int nCommand) {
+    if (!m_pRok || !pRecord) return;
+    bool bChanged = false;
+    if (!g_pRecordEditors || !g_pRecordEditors->RunRecordCommand(*this, *pRecord, nCommand, bChanged)) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!bChanged) return;
+    SaveUndoAndSetModified();
+    UpdateAllViews(12);
+}
+
 IGenerationFrontEnd* GetGenerationFrontEnd() { return g_pGenerationFrontEnd; }
 void SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd) { g_pGenerationFrontEnd = pFrontEnd; }
 

@@ -13,7 +13,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -33,6 +37,7 @@
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtApp.h"
 #include "records/CGrade.h"
 #include "records/CSkupina.h"
@@ -632,6 +637,77 @@ TEST_F(ClassEditorsWindowTest, ManyGroupsFromTheMoreButtonAndForSevenGroups) {
     ASSERT_EQ(pClass->m_nDeleniaCount, nDivisions + 1);
     EXPECT_EQ(ClassEditorGroups(*pClass, nDivisions),
               (std::vector<std::string>{"Choir", "Band", "G4", "G5", "G6", "G7"}));
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+/// The grid of the document in the main window and the widget that shows it.
+std::pair<CTriedyView*, QWidget*> ClassEditorGrid() {
+    for (QWidget* pTop : QApplication::topLevelWidgets())
+        for (QWidget* p : pTop->findChildren<QWidget*>())
+            if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p))
+                if (auto* pGrid = dynamic_cast<CTriedyView*>(pWidget->GetWindow())) return {pGrid, pWidget};
+    return {nullptr, nullptr};
+}
+
+TEST_F(ClassEditorsWindowTest, RightClickOnAClassRowOpensItsCommands) {
+    auto [pGrid, pWidget] = ClassEditorGrid();
+    ASSERT_NE(pGrid, nullptr);
+    ASSERT_GT(pGrid->m_rows.GetCount(), 0);
+    CTrieda* pTrieda = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pTrieda;
+    ASSERT_NE(pTrieda, nullptr) << "the grid opens on the classes";
+    QStringList entries;
+    bool bDialogSeen = false;
+    // The menu: its entries are noted and "edit" is chosen; then the class dialog gets a name.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&]() {
+        if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            if (!entries.isEmpty()) return;
+            QAction* pEdit = nullptr;
+            for (QAction* pAction : pMenu->actions()) {
+                entries << pAction->text();
+                if (pAction->text() == QString::fromStdString(TranslateText("#1017"))) pEdit = pAction;
+            }
+            pMenu->grab().save(
+                QString::fromStdString((gui_test::ArtifactDir() / "records" / "class_row_menu.png").string()));
+            if (pEdit) {
+                pMenu->setActiveAction(pEdit);
+                QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            } else {
+                pMenu->close();
+            }
+            return;
+        }
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || bDialogSeen) return;
+        if (pModal->objectName() != QStringLiteral("dialog132")) {
+            ADD_FAILURE() << "unexpected window " << pModal->objectName().toStdString();
+            pModal->close();
+            return;
+        }
+        bDialogSeen = true;
+        ClassEditorType(pModal, IDC_TRIEDA_NAME, QStringLiteral("5.A renamed"));
+        ClassEditorClick(pModal, IDOK);
+    });
+    user.start(30);
+    const QPointF at(pGrid->m_nTitleWidth / 2, pGrid->GetRowTop(0) + pGrid->m_nRowHeight / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
+    for (int i = 0; i < 100 && !(bDialogSeen && !QApplication::activeModalWidget()); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    user.stop();
+    EXPECT_TRUE(entries.contains(QString::fromStdString(TranslateText("#3071")))) << entries.join("|").toStdString();
+    EXPECT_TRUE(entries.contains(QString::fromStdString(TranslateText("#1031")))) << entries.join("|").toStdString();
+    EXPECT_TRUE(bDialogSeen);
+    EXPECT_EQ(pTrieda->GetName(), "5.A renamed");
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 

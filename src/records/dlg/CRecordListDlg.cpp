@@ -274,6 +274,31 @@ bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
     return dlg.Changed();
 }
 
+bool CRecordEditors::RunRecordCommand(CPuxDoc& /*doc*/, CObject& record, int nCommand, bool& bChanged) {
+    bChanged = false;
+    auto* pTrieda = dynamic_cast<CTrieda*>(&record);
+    if (!pTrieda) return false;
+    switch (nCommand) {
+    case 42728: {
+        CTriedaDlg dlg(pTrieda);
+        bChanged = dlg.DoModal() == IDOK;
+        return true;
+    }
+    case 38966: {
+        CTriedaDetailyDlg dlg(pTrieda);
+        bChanged = dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened();
+        return true;
+    }
+    case 38972: {
+        CDeleniaDefDlg dlg(pTrieda);
+        dlg.DoModal();
+        bChanged = dlg.Changed();
+        return true;
+    }
+    default: return false;
+    }
+}
+
 CRecordEditors& GetDialogRecordEditors() {
     static CRecordEditors editors;
     return editors;
