@@ -74,10 +74,15 @@ std::string ClassEditorWindowName(QWidget* pWindow) {
 std::vector<std::string> RunClassEditorScript(CPuxApp& app, int nCommand, std::vector<SClassEditorStep> steps) {
     std::size_t nNext = 0;
     int nIdleTicks = 0;
+    QWidget* pSeen = nullptr;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
         QWidget* pModal = QApplication::activeModalWidget();
-        if (!pModal) return;
+        // A window acts once it was on top at the tick before too: the one it came back to
+        // from a closed dialog has then finished what it does after that dialog.
+        const bool bSettled = pModal && pModal == pSeen;
+        pSeen = pModal;
+        if (!bSettled) return;
         if (nNext < steps.size() && ClassEditorWindowName(pModal) == steps[nNext].m_strWindow) {
             nIdleTicks = 0;
             steps[nNext++].m_act(pModal);
@@ -701,7 +706,7 @@ TEST_F(ClassEditorsWindowTest, RightClickOnAClassRowOpensItsCommands) {
     QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(pWidget, &release);
-    for (int i = 0; i < 100 && !(bDialogSeen && !QApplication::activeModalWidget()); ++i)
+    for (int i = 0; i < 200 && !(bDialogSeen && !QApplication::activeModalWidget()); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     user.stop();
     EXPECT_TRUE(entries.contains(QString::fromStdString(TranslateText("#3071")))) << entries.join("|").toStdString();

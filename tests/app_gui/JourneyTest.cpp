@@ -251,6 +251,11 @@ public:
 
     JourneyUser::Answer Answer() {
         return [this](QWidget* pModal) {
+            // A window acts once it was on top at the answer before too: the list it came back
+            // to from a closed dialog has then filled its rows again.
+            const bool bSettled = pModal == m_pSeen;
+            m_pSeen = pModal;
+            if (!bSettled) return JourneyUser::Reply::Waiting;
             const std::string name = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
                                          ? std::string("box")
                                          : pModal->objectName().toStdString();
@@ -301,6 +306,7 @@ public:
 private:
     std::vector<SStep> m_steps;
     std::size_t m_nNext = 0;
+    QWidget* m_pSeen = nullptr;
 };
 
 /// Clicks the ribbon's record command and plays the script on the windows it opens.
