@@ -343,7 +343,9 @@ TEST_F(ClassEditorsWindowTest, CancelChangesNothingAndDeletingAsksFirst) {
     const std::int64_t nId = pFirst->m_nChrId;
     const int nFrom = pFirst->m_nLunchPeriodFrom;
     const int nBefore = rok.m_lstTriedy.GetCount();
+    const int bLunch = pFirst->m_bLunch;
     const std::vector<std::string> divisions = ClassEditorGroups(*pFirst, 1);
+    std::string rangeMessage;
     const std::vector<std::string> left =
         RunClassEditorScript(*m_pApp, kClassEditorClasses,
                              {{"dialog131", [](QWidget* p) { ClassEditorClick(p, IDC_RECORDLIST_ADD); }},
@@ -365,6 +367,20 @@ TEST_F(ClassEditorsWindowTest, CancelChangesNothingAndDeletingAsksFirst) {
                                    ClassEditorType(p, IDC_TD_LUNCH_FROM, QStringLiteral("2"));
                                    ClassEditorClick(p, IDCANCEL);
                                }},
+         // A number out of range keeps the dialog open with the range message.
+         OnClass(name, IDC_RECORDLIST_CONSTRAINTS),
+         {"dialog233",
+          [](QWidget* p) {
+              ClassEditorToggle(p, IDC_TD_LUNCH, true);
+              ClassEditorType(p, IDC_TD_LUNCH_FROM, QStringLiteral("31"));
+              ClassEditorClick(p, IDOK);
+          }},
+         {"box",
+          [&](QWidget* p) {
+              rangeMessage = ClassEditorBoxText(p);
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDCANCEL); }},
                               OnClass(name, IDC_RECORDLIST_DIVISIONS),
                               {"dialog158",
                                [](QWidget* p) {
@@ -396,6 +412,8 @@ TEST_F(ClassEditorsWindowTest, CancelChangesNothingAndDeletingAsksFirst) {
     EXPECT_EQ(pFirst->GetShortName(), shortName);
     EXPECT_EQ(pFirst->m_nChrId, nId);
     EXPECT_EQ(pFirst->m_nLunchPeriodFrom, nFrom);
+    EXPECT_EQ(pFirst->m_bLunch, bLunch);
+    EXPECT_NE(rangeMessage.find("30"), std::string::npos) << rangeMessage;
     EXPECT_EQ(ClassEditorGroups(*pFirst, 1), divisions);
     EXPECT_FALSE(m_pDoc->IsModified());
 }
