@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -48,6 +49,7 @@
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "ui/CMainFrame.h"
+#include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
 
@@ -731,6 +733,63 @@ TEST_F(ClassEditorsWindowTest, RightClickOnAClassRowOpensItsCommands) {
     EXPECT_TRUE(entries.contains(QString::fromStdString(TranslateText("#1031")))) << entries.join("|").toStdString();
     EXPECT_TRUE(bDialogSeen);
     EXPECT_EQ(pTrieda->GetName(), "5.A renamed");
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClassEditorsWindowTest, BlockSettingsCopyTakesTheModeAndTheFourLimitsOnly) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_GE(rok.m_lstTriedy.GetCount(), 2);
+    CTrieda* pSource = rok.m_lstTriedy.GetAt(0);
+    CTrieda* pTarget = rok.m_lstTriedy.GetAt(1);
+    pTarget->m_nManualnyBlok = 0;
+    pTarget->m_bPeriodsPerDay = 0;
+    pTarget->m_bExtraLimit = 0;
+    pTarget->m_strAdvanced.clear();
+    const QString target = QString::fromStdString(pTarget->GetName());
+    const std::vector<std::string> left = RunClassEditorScript(
+        *m_pApp, kClassEditorClasses,
+        {OnClass(pSource->GetName(), IDC_RECORDLIST_CONSTRAINTS),
+         {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDC_TD_ADVANCED); }},
+         {"dialog30746",
+          [](QWidget* p) {
+              ClassEditorToggle(p, IDC_TA_MODE_LIMITS, true);
+              ClassEditorChoose(p, IDC_TA_BLOCK_A, QStringLiteral("1"));
+              ClassEditorChoose(p, IDC_TA_BLOCK_B, QStringLiteral("2"));
+              ClassEditorChoose(p, IDC_TA_BLOCK_C, QStringLiteral("5"));
+              ClassEditorChoose(p, IDC_TA_BLOCK_D, QStringLiteral("7"));
+              ClassEditorToggle(p, IDC_TA_PER_DAY, true);
+              ClassEditorToggle(p, IDC_TA_EXTRA, true);
+              ClassEditorType(p, IDC_TA_TEXT, QStringLiteral("kept here"));
+              ClassEditorClick(p, IDC_TA_BLOCK_COPY);
+          }},
+         {"dialog206",
+          [target](QWidget* p) {
+              auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+              ASSERT_NE(pNames, nullptr);
+              pNames->setPlainText(target);
+              ClassEditorClick(p, IDC_VYBER_ADD_NAMES);
+          }},
+         {"box", [](QWidget* p) { ClassEditorClick(p, IDOK); }},  // how many names were added
+         {"dialog206", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
+         {"dialog30746", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
+         {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
+         CloseList()});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pSource->m_nManualnyBlok, 1);
+    EXPECT_EQ(pSource->m_bPeriodsPerDay, 1);
+    EXPECT_EQ(pSource->m_strAdvanced, "kept here");
+    EXPECT_EQ(pTarget->m_nManualnyBlok, 1);
+    EXPECT_EQ(pTarget->m_nMaxVyucOd, 1);
+    EXPECT_EQ(pTarget->m_nMinBlokOd, 2);
+    EXPECT_EQ(pTarget->m_nMinBlokDo, 5);
+    EXPECT_EQ(pTarget->m_nMaxVyucDo, 7);
+    EXPECT_EQ(pTarget->m_bPeriodsPerDay, 0);
+    EXPECT_EQ(pTarget->m_bExtraLimit, 0);
+    EXPECT_EQ(pTarget->m_strAdvanced, "");
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 
