@@ -344,9 +344,15 @@ public:
     void OnEditSubjects();
     /// Command 32777: the classrooms list.
     void OnEditRooms();
+    /// Command 32776: the classes list.
+    void OnEditClasses();
     /// Opens the record list of the kind (ERecordListKind) through the record editors; a
     /// change takes an undo checkpoint, sets the modified flag and updates the views.
     void EditRecordList(int nKind);
+    /// Runs a record command of the grid's row menu through the record editors; a change takes
+    /// an undo checkpoint, sets the modified flag and updates the views. A command the editors
+    /// do not have tells the user that it is not available.
+    void RunRecordCommand(CObject* pRecord, int nCommand);
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).
     void OnGenerate();
     /// The full generation; true when it was not cancelled and no card stayed unplaced.

@@ -43,6 +43,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     // The record lists.
     {32774, &CPuxDoc::OnEditTeachers, nullptr},
     {32775, &CPuxDoc::OnEditSubjects, nullptr},
+    {32776, &CPuxDoc::OnEditClasses, nullptr},
     {32777, &CPuxDoc::OnEditRooms, nullptr},
 };
 
@@ -114,6 +115,7 @@ void SetRecordEditors(IRecordEditors* pEditors) { g_pRecordEditors = pEditors; }
 void CPuxDoc::OnEditTeachers() { EditRecordList(RecordListTeachers); }
 void CPuxDoc::OnEditSubjects() { EditRecordList(RecordListSubjects); }
 void CPuxDoc::OnEditRooms() { EditRecordList(RecordListRooms); }
+void CPuxDoc::OnEditClasses() { EditRecordList(RecordListClasses); }
 
 void CPuxDoc::EditRecordList(int nKind) {
     if (!m_pRok) return;
@@ -122,6 +124,18 @@ void CPuxDoc::EditRecordList(int nKind) {
         return;
     }
     if (!g_pRecordEditors->EditRecordList(*this, nKind)) return;
+    SaveUndoAndSetModified();
+    UpdateAllViews(12);
+}
+
+void CPuxDoc::RunRecordCommand(CObject* pRecord, int nCommand) {
+    if (!m_pRok || !pRecord) return;
+    bool bChanged = false;
+    if (!g_pRecordEditors || !g_pRecordEditors->RunRecordCommand(*this, *pRecord, nCommand, bChanged)) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!bChanged) return;
     SaveUndoAndSetModified();
     UpdateAllViews(12);
 }

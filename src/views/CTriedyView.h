@@ -158,6 +158,9 @@ public:
     bool OnTitleClick(unsigned nFlags, int x, int y);
     /// The relationships menu over the title column's header corner.
     bool ShowCornerMenu(unsigned nFlags, int x, int y);
+    /// A right click on a row's title: the row record's commands (a class: edit, constraints,
+    /// divisions), run through the document's record editors. False outside the titles.
+    bool ShowRowMenu(unsigned nFlags, int x, int y);
     /// Lock or unlock a whole day from its column header.
     bool ShowPeriodHeaderMenu(unsigned nFlags, int x, int y);
 

@@ -16,6 +16,7 @@
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CPohlad.h"
+#include "records/CTrieda.h"
 #include "ui/CPopupMenu.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -249,6 +250,7 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
         return;
     }
     if (ShowCornerMenu(nFlags, point.x, point.y)) return;
+    if (ShowRowMenu(nFlags, point.x, point.y)) return;
     ShowPeriodHeaderMenu(nFlags, point.x, point.y);
 }
 
@@ -270,6 +272,21 @@ bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
     if (pChosen && (pChosen->m_nValue == kTriedyMenuVztah || pChosen->m_nValue == kTriedyMenuVztahAdv))
         if (auto* pVztah = DynamicDowncast<CVztahObject>(pChosen->m_pData)) pVztah->GenerateCards();
+    return true;
+}
+
+bool CTriedyView::ShowRowMenu(unsigned /*nFlags*/, int x, int y) {
+    if (x < 0 || x >= m_nTitleWidth || y < GetHeaderHeight() || !m_pDoc) return false;
+    CVRiadok* pRow = RowFromPoint(y, nullptr, true);
+    auto* pTrieda = pRow ? DynamicDowncast<CTrieda>(pRow->GetObject()) : nullptr;
+    if (!pTrieda) return false;
+    CPopupMenu menu;
+    menu.AddHeader(pTrieda->GetName(), "#e3efff");
+    // The class's edit command carries the class's icon.
+    menu.AddCommand(42728, {}, pTrieda);
+    for (int nCommand : {38966, 38972}) menu.AddCommand(nCommand);
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (pChosen && pChosen->m_nValue > 0) m_pDoc->RunRecordCommand(pTrieda, pChosen->m_nValue);
     return true;
 }
 
