@@ -194,6 +194,10 @@ void CAlgoritmus::InitEngineLayers(const std::string& strParameters) {
             strFile = ReadFileToString(folder / "autogenerparam.txt", &bRead);
             if (bRead) break;
         }
+        // The settings above left "optimize" at "autogenerzlav" (still 0 then), so the file's
+        // "autogenerzlav=1" alone could never switch the end optimisation on: the file starts
+        // from "optimize" on, and its own "optimize=0" still keeps the optimisation off.
+        optimize = 1;
         ParseEngineParameters(strFile, false, EngineTextUser);
         m_bEngine_zlava_enabled = autogenerzlav;
         optimize = optimize && autogenerzlav ? 1 : 0;
