@@ -65,6 +65,8 @@ CSInteger* CParameter::GetValueNode(int nValue) {
 
 void CParameter::CompileJit() {
     if (IsLocked()) return;
+    // Compiled once the search has come back to the variable often enough to pay for it.
+    if (m_pGenerator && m_nRanked < m_pGenerator->m_nEngine_JitRankCount) return;
     for (CSIntegerParameterHodnota* pNode : m_ValueNodes)
         if (pNode && !pNode->m_pJitCode && pNode->m_JitDependents.IsEmpty()) pNode->CompileJit();
     if (!m_Neprideleny.m_pJitCode && m_Neprideleny.m_JitDependents.IsEmpty()) m_Neprideleny.CompileJit();

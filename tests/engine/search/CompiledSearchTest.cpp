@@ -52,7 +52,7 @@ long CompiledSearchFunctions() {
 }
 
 // A low compile count, so that a short run goes through much compiled code.
-constexpr const char* kCompiledSearchCount = "m_nEngine_JitCompileCount=40";
+constexpr const char* kCompiledSearchCount = "m_nEngine_JitCompileCount=40 m_nengine_jitrankcount=1";
 
 struct SCompiledSearchRun {
     std::vector<CompiledSearchPlace> places;
