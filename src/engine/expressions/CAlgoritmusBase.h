@@ -79,7 +79,7 @@ public:
     /// A variable whose collisions the kick-out search ranks is compiled (value nodes and
     /// penalty test) at its this-many-th ranking: compiling on the first costs more than it
     /// saves on small schools, where most variables are ranked a few times only.
-    int m_nEngine_JitRankCount = 16;
+    int m_nEngine_JitRankCount = 64;
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
 
