@@ -213,7 +213,8 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         freeStart = std::chrono::steady_clock::now();
     }
     run.m_dFreeMs = GenerateBenchMsSince(freeStart);
-    run.m_dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - dUncountedMs / 1000.0;
+    run.m_dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - dUncountedMs / 1000.0;
     run.m_nJitFunctions = pCompiler ? pCompiler->GetCompiledCount() - nCompiledBefore : 0;
     if (!pBuilt) {
         const auto saveStart = std::chrono::steady_clock::now();
@@ -279,10 +280,11 @@ void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strS
                 GenerateBenchPercent(static_cast<double>(run.m_nSubtreeBranchings),
                                      static_cast<double>(run.m_nSubtreeBranchings + run.m_nSharedBranchings)),
                 run.Complete() ? "complete" : "INCOMPLETE");
-    std::printf("%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f"
-                "  | wishes not kept %d, compiled functions %ld\n",
-                "", "", run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
-                run.m_dSaveMs, run.m_nWishes, run.m_nJitFunctions);
+    std::printf(
+        "%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f"
+        "  | wishes not kept %d, compiled functions %ld\n",
+        "", "", run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
+        run.m_dSaveMs, run.m_nWishes, run.m_nJitFunctions);
     std::fflush(stdout);
 }
 

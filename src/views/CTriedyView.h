@@ -170,7 +170,6 @@ public:
     void OnDozorGenerator();
     std::function<int(CRok& rok)> m_fnDozorGenerator;
 
-
     // --- subject columns (CTriedyView_Subjects.cpp) ------------------------------------------------------
     bool IsCellSelected(const CVRiadok* pRow, const CVPolicko* pCell) const;
     void SelectCell(CVRiadok* pRow, CVPolicko* pCell, bool bSelect);

@@ -255,7 +255,8 @@ void CVRiadok::ForEachDutyBox(CTriedyView& view, const std::function<void(const 
             const int bandBottom = (T + 3 * B) / 4;
             for (int d = 0; d < n; ++d)
                 visit(*static_cast<const CDozor*>(duties.GetAt(d)),
-                      CRect(x0, bandTop + (bandBottom - bandTop) * d / n, x1, bandTop + (bandBottom - bandTop) * (d + 1) / n));
+                      CRect(x0, bandTop + (bandBottom - bandTop) * d / n, x1,
+                            bandTop + (bandBottom - bandTop) * (d + 1) / n));
         }
     }
 }
@@ -280,16 +281,20 @@ void CVRiadok::DrawDuties(CDC& dc, CTriedyView& view) {
     ForEachDutyBox(view, [&](const CDozor& dozor, const CRect& box) {
         const CDozor* pDozor = &dozor;
         COLORREF crFill = view.m_crBack;
-        if (m_pDozor && m_pDozor->m_pUcebna && m_pDozor->m_pUcebna == pDozor->m_pUcebna) crFill = RGB(255, 255, 0);
-        else if (m_pUcebna && pDozor->m_pUcebna) crFill = pDozor->m_pUcebna->GetColor();
+        if (m_pDozor && m_pDozor->m_pUcebna && m_pDozor->m_pUcebna == pDozor->m_pUcebna)
+            crFill = RGB(255, 255, 0);
+        else if (m_pUcebna && pDozor->m_pUcebna)
+            crFill = pDozor->m_pUcebna->GetColor();
         dc.FillSolidRect(box, crFill);
         // A bar at the left edge: the week's grey (or the term's) when there are several.
         const auto bar = [&](int nIndex, int nCount) {
             const int g = nCount > 1 ? nIndex * 255 / (nCount - 1) : 0;
             dc.FillSolidRect(CRect(box.left, box.top, box.left + 2, box.bottom), RGB(g, g, g));
         };
-        if (pDozor->m_nWeek >= 0 && rok.GetTyzdenCount() > 1) bar(pDozor->m_nWeek, rok.GetTyzdenCount());
-        else if (pDozor->m_nTerm >= 0 && rok.GetTermCount() > 1) bar(pDozor->m_nTerm, rok.GetTermCount());
+        if (pDozor->m_nWeek >= 0 && rok.GetTyzdenCount() > 1)
+            bar(pDozor->m_nWeek, rok.GetTyzdenCount());
+        else if (pDozor->m_nTerm >= 0 && rok.GetTermCount() > 1)
+            bar(pDozor->m_nTerm, rok.GetTermCount());
         dc.SelectObject(&black);
         dc.SelectStockObject(NULL_BRUSH);
         dc.Rectangle(box);

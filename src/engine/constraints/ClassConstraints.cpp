@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "core/Importance.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CCheckConstruct.h"

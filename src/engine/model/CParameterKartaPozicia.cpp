@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/expressions/CPlocha.h"
-#include "engine/expressions/CSJitEmitter.h"
 #include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSJitEmitter.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"

@@ -375,7 +375,8 @@ void CTriedaHelper::ComputeBlockWindows() {
         };
         m_pMinBlokVelkostAktivna->AddSource(
             new CSIntegerConstantMultiply(pExcess, smallestPositive(m_pMinBlokDen), false, pOwn));
-        m_pBlokVelkostAktivnaW->AddSource(new CSIntegerConstantMultiply(pExcess, smallestPositive(m_pBlokDen), false, pOwn));
+        m_pBlokVelkostAktivnaW->AddSource(
+            new CSIntegerConstantMultiply(pExcess, smallestPositive(m_pBlokDen), false, pOwn));
         m_pMaxVyucVelkostAktivna->AddSource(
             new CSIntegerConstantMultiply(pExcess, smallestPositive(m_pMaxVyucDenVelkost), false, pOwn));
         m_pMaxInBlokW->AddSource(pExcess);

@@ -51,8 +51,8 @@ CAlgDozoryUcitelHelper::CAlgDozoryUcitelHelper(CAlgDozory& generator, CUcitel* p
                 bool bPreviousBlocked = false;
                 for (int m = 0; m < kPeriods; ++m) {
                     SCell& cell = Cell(t, w, d, m);
-                    const bool bBlocked =
-                        pVolno && pVolno->AccessCellsAt(nTerm, nWeek, d, m, nullptr, CVolno::OpMin) == kVolnoUnavailable;
+                    const bool bBlocked = pVolno && pVolno->AccessCellsAt(nTerm, nWeek, d, m, nullptr, CVolno::OpMin) ==
+                                                        kVolnoUnavailable;
                     cell.m_bAvailable[0] = bBlocked ? 0 : 1;
                     cell.m_bAvailable[1] = bBlocked && (m == 0 || bPreviousBlocked) ? 0 : 1;
                     bPreviousBlocked = bBlocked;
@@ -74,7 +74,8 @@ const CAlgDozoryUcitelHelper::SCell& CAlgDozoryUcitelHelper::Cell(int nTermSlot,
 }
 
 CAlgDozoryUcitelHelper::SCell& CAlgDozoryUcitelHelper::Cell(int nTermSlot, int nWeekSlot, int nDay, int nPeriod) {
-    return const_cast<SCell&>(static_cast<const CAlgDozoryUcitelHelper*>(this)->Cell(nTermSlot, nWeekSlot, nDay, nPeriod));
+    return const_cast<SCell&>(
+        static_cast<const CAlgDozoryUcitelHelper*>(this)->Cell(nTermSlot, nWeekSlot, nDay, nPeriod));
 }
 
 CDozor* CAlgDozoryUcitelHelper::GetAt(int nDay, int nPeriod, int nSide) const {
@@ -84,12 +85,13 @@ CDozor* CAlgDozoryUcitelHelper::GetAt(int nDay, int nPeriod, int nSide) const {
 
 void CAlgDozoryUcitelHelper::Assign(CDozor* pDozor) {
     m_duties.push_back(pDozor);
-    CDozor** ppPlace =
-        DozoryInTable(pDozor) ? &m_table[static_cast<std::size_t>(DozoryPlace(pDozor->m_nDay, pDozor->m_nIndex,
-                                                                                 pDozor->m_bBreak ? 1 : 0))]
-                              : nullptr;
-    if (ppPlace && !*ppPlace) *ppPlace = pDozor;
-    else m_overflow.push_back(pDozor);
+    CDozor** ppPlace = DozoryInTable(pDozor) ? &m_table[static_cast<std::size_t>(DozoryPlace(
+                                                   pDozor->m_nDay, pDozor->m_nIndex, pDozor->m_bBreak ? 1 : 0))]
+                                             : nullptr;
+    if (ppPlace && !*ppPlace)
+        *ppPlace = pDozor;
+    else
+        m_overflow.push_back(pDozor);
     ++m_nCount;
     m_nMinutes += pDozor->GetDurationMinutes();
 }
@@ -105,7 +107,8 @@ void CAlgDozoryUcitelHelper::Remove(CDozor* pDozor) {
         m_overflow.erase(over);
         return;
     }
-    CDozor*& pPlace = m_table[static_cast<std::size_t>(DozoryPlace(pDozor->m_nDay, pDozor->m_nIndex, pDozor->m_bBreak ? 1 : 0))];
+    CDozor*& pPlace =
+        m_table[static_cast<std::size_t>(DozoryPlace(pDozor->m_nDay, pDozor->m_nIndex, pDozor->m_bBreak ? 1 : 0))];
     pPlace = nullptr;
     for (auto next = m_overflow.begin(); next != m_overflow.end(); ++next)
         if ((*next)->m_nDay == pDozor->m_nDay && (*next)->m_nIndex == pDozor->m_nIndex &&
@@ -165,15 +168,20 @@ double CAlgDozoryUcitelHelper::ComputeCost() const {
                             if (bAny && nEmpty >= 2) ++nGaps;
                             nEmpty = 0;
                             const SCell* pBefore = m > 0 ? &Cell(t, wk, d, m - 1) : nullptr;
-                            const SCell* pAfter = nSide == 1 ? &cell : (m + 1 < kPeriods ? &Cell(t, wk, d, m + 1) : nullptr);
+                            const SCell* pAfter =
+                                nSide == 1 ? &cell : (m + 1 < kPeriods ? &Cell(t, wk, d, m + 1) : nullptr);
                             const bool bBefore = pBefore && pBefore->m_bLesson;
                             const bool bAfter = pAfter && pAfter->m_bLesson;
-                            if (bBefore && bAfter) dCost -= w[5];
-                            else if (bBefore || bAfter) dCost -= w[4];
+                            if (bBefore && bAfter)
+                                dCost -= w[5];
+                            else if (bBefore || bAfter)
+                                dCost -= w[4];
                             const int nRooms = (bBefore && RoomMatches(pBefore->m_pRoom, pDozor) ? 1 : 0) +
                                                (bAfter && RoomMatches(pAfter->m_pRoom, pDozor) ? 1 : 0);
-                            if (nRooms == 2) dCost -= w[7];
-                            else if (nRooms == 1) dCost -= w[6];
+                            if (nRooms == 2)
+                                dCost -= w[7];
+                            else if (nRooms == 1)
+                                dCost -= w[6];
                             const double dPosition = nSide == 1 ? m : m + 0.5;
                             if (!bAny) dFirst = dPosition;
                             dLast = dPosition;
@@ -307,9 +315,11 @@ void CAlgDozory::Run(const std::function<bool(int nIteration)>& progress) {
         }
         const double T = 1000.0 * std::exp(-30.0 * n / kIterations);
         CDozor* pD = m_open[static_cast<std::size_t>(std::abs(NextRandom()) % static_cast<int>(m_open.size()))];
-        CUcitel* pP = m_candidates[static_cast<std::size_t>(std::abs(NextRandom()) % static_cast<int>(m_candidates.size()))];
+        CUcitel* pP =
+            m_candidates[static_cast<std::size_t>(std::abs(NextRandom()) % static_cast<int>(m_candidates.size()))];
         CAlgDozoryUcitelHelper* pHelperP = GetHelper(pP);
-        CDozor* pPartner = DozoryInTable(pD) ? pHelperP->GetAt(pD->m_nDay, pD->m_nIndex, pD->m_bBreak ? 1 : 0) : nullptr;
+        CDozor* pPartner =
+            DozoryInTable(pD) ? pHelperP->GetAt(pD->m_nDay, pD->m_nIndex, pD->m_bBreak ? 1 : 0) : nullptr;
         if (!pPartner && !pHelperP->GetDuties().empty() && (NextRandom() % 1000) / 1000.0 < 0.5) {
             const auto& duties = pHelperP->GetDuties();
             pPartner = duties[static_cast<std::size_t>(std::abs(NextRandom()) % static_cast<int>(duties.size()))];

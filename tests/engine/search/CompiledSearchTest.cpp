@@ -86,7 +86,8 @@ SCompiledSearchRun CompiledSearchSchool(int nJit, unsigned nSeed) {
     auto pHost = CompiledSearchHost();
     SCompiledSearchRun run;
     const long nBefore = CompiledSearchFunctions();
-    pux_gen_test::GenerateYear(*pRok, pHost.get(), nSeed, std::string(kCompiledSearchCount) + " jit=" + std::to_string(nJit),
+    pux_gen_test::GenerateYear(*pRok, pHost.get(), nSeed,
+                               std::string(kCompiledSearchCount) + " jit=" + std::to_string(nJit),
                                [&run](CAlgoritmus& alg) { run.nTries = alg.m_nTries; });
     run.nFunctions = CompiledSearchFunctions() - nBefore;
     run.places = CompiledSearchPlaces(*pRok);
@@ -150,7 +151,8 @@ TEST(CompiledSearch, CompiledPenaltyAnswersAsTheInterpretedTest) {
         for (CParameterKartaPozicia* pVariable : variables)
             if (!pVariable->m_pKartaHelper->m_pHodinaHelper->m_PlacementPlochy.IsEmpty()) pWithArea = pVariable;
         ASSERT_NE(pWithArea, nullptr);
-        static_cast<CPlocha*>(pWithArea->m_pKartaHelper->m_pHodinaHelper->m_PlacementPlochy.GetAt(0))->FreeDependentJit();
+        static_cast<CPlocha*>(pWithArea->m_pKartaHelper->m_pHodinaHelper->m_PlacementPlochy.GetAt(0))
+            ->FreeDependentJit();
         EXPECT_EQ(pWithArea->m_pPenaltyJit, nullptr);
         EXPECT_TRUE(pWithArea->m_JitContents.IsEmpty());
         for (auto& [pVariable, nValue] : taken) pVariable->SetValue(nValue);

@@ -52,8 +52,8 @@ SDutyAudit AuditDuties(CRok& rok) {
             pKarta->m_nPeriod + pKarta->GetLength() - 1 > pDozor->m_nIndex - 1)
             ++a.nInsideLesson;
         if (!pDozor->m_bBreak && pUcitel->m_pVolno &&
-            pUcitel->m_pVolno->AccessCellsAt(pDozor->m_nTerm, pDozor->m_nWeek, pDozor->m_nDay, pDozor->m_nIndex, nullptr,
-                                             CVolno::OpMin) == kVolnoUnavailable)
+            pUcitel->m_pVolno->AccessCellsAt(pDozor->m_nTerm, pDozor->m_nWeek, pDozor->m_nDay, pDozor->m_nIndex,
+                                             nullptr, CVolno::OpMin) == kVolnoUnavailable)
             ++a.nWhileOff;
     }
     return a;

@@ -33,8 +33,9 @@ struct SWishMendingYear {
     int Gaps() const {
         int nGaps = 0;
         for (const auto& [day, periods] : pux_rule_check::RuleOccupied(
-                 pux_rule_check::CollectPlacedCards(y.rok),
-                 [&](const pux_rule_check::SPlacedCard& c) { return pux_rule_check::RuleHasTeacher(c.m_pHodina, y.t1); }))
+                 pux_rule_check::CollectPlacedCards(y.rok), [&](const pux_rule_check::SPlacedCard& c) {
+                     return pux_rule_check::RuleHasTeacher(c.m_pHodina, y.t1);
+                 }))
             nGaps += *periods.rbegin() - *periods.begin() + 1 - static_cast<int>(periods.size());
         return nGaps;
     }
