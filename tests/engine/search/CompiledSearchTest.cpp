@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -60,9 +62,9 @@ struct SCompiledSearchRun {
     long nFunctions = 0;
 };
 
-SCompiledSearchRun CompiledSearchDemo(int nJit, unsigned nSeed) {
+SCompiledSearchRun CompiledSearchFile(const std::string& strPath, int nJit, unsigned nSeed) {
     CPuxDoc doc;
-    EXPECT_TRUE(doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string())) << doc.GetLastError();
+    EXPECT_TRUE(doc.ReadDocumentFile(strPath)) << doc.GetLastError();
     auto pHost = CompiledSearchHost();
     SCompiledSearchRun run;
     const long nBefore = CompiledSearchFunctions();
@@ -73,6 +75,10 @@ SCompiledSearchRun CompiledSearchDemo(int nJit, unsigned nSeed) {
     run.places = CompiledSearchPlaces(*doc.m_pRok);
     doc.OnCloseDocument();
     return run;
+}
+
+SCompiledSearchRun CompiledSearchDemo(int nJit, unsigned nSeed) {
+    return CompiledSearchFile((GetProgramDataFolder() / "demos" / "demo.pux").string(), nJit, nSeed);
 }
 
 SCompiledSearchRun CompiledSearchSchool(int nJit, unsigned nSeed) {
@@ -110,6 +116,22 @@ TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacements) {
         const SCompiledSearchRun on = CompiledSearchSchool(1, nSeed);
         EXPECT_EQ(on.nTries, off.nTries) << "generated school, seed " << nSeed;
         EXPECT_EQ(on.places, off.places) << "generated school, seed " << nSeed;
+    }
+}
+
+TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacementsOnConvertedSchools) {
+    // The converted FET schools are not part of the repository: the folder the benchmarks
+    // read (PUX_FET_SCHOOLS) is used when it is set.
+    const char* pFolder = std::getenv("PUX_FET_SCHOOLS");
+    if (!pFolder) GTEST_SKIP() << "PUX_FET_SCHOOLS names no folder of converted schools";
+    for (const char* pName : {"Argentina_Horario_ISJ.pux", "Vietnam_2-secondary-school_VietNamHungYen.pux"}) {
+        const std::string strPath = (std::filesystem::path(pFolder) / pName).string();
+        if (!std::filesystem::exists(strPath)) continue;
+        SCOPED_TRACE(pName);
+        const SCompiledSearchRun off = CompiledSearchFile(strPath, 0, 1);
+        const SCompiledSearchRun on = CompiledSearchFile(strPath, 1, 1);
+        EXPECT_EQ(on.nTries, off.nTries);
+        EXPECT_EQ(on.places, off.places);
     }
 }
 
