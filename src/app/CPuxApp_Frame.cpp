@@ -18,6 +18,7 @@
 #include "platform/RibbonModel.h"
 #include "platform/Translate.h"
 #include "records/CPohlad.h"
+#include "records/dlg/CDozorGenerDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CChildFrame.h"
 #include "views/CTriedyView.h"
@@ -120,6 +121,7 @@ void CPuxApp::ShowDocumentInFrame() {
         views.makeGrid = [nFontSize = m_design.m_nFontSize](CPuxDoc& doc) -> std::unique_ptr<CViewWindow> {
             auto pGrid = std::make_unique<CTriedyView>();
             pGrid->m_nDisplaySize = nFontSize;
+            pGrid->m_fnDozorGenerator = [](CRok& rok) { return RunDozorGenerator(rok); };
             pGrid->OnInitialUpdate(&doc);
             return pGrid;
         };

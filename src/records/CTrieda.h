@@ -71,6 +71,15 @@ public:
     CGrade* m_pGrade = nullptr;        ///< the class's grade (not owned)
     std::string m_strNumber;           ///< the class's number
 
+    // --- the day-count limit -----------------------------------------------------------
+    /// The name of the custom field that keeps the day-count limit (the record's archive and
+    /// exchange layouts have no place for it).
+    static constexpr const char* kMaxDniField = "maxDni";
+    /// The most days a week the class may be taught; -1 when the limit is off.
+    int GetMaxDni() const;
+    /// Sets the limit (0 and up; 0 counts as 1 day for the generator); negative turns it off.
+    void SetMaxDni(int nDays);
+
     // --- identity -------------------------------------------------------------------
     int GetObjectTypeCode() const override { return ObjectTypeClass; }
     std::string GetNumberText() const override { return m_strNumber; }

@@ -15,6 +15,7 @@
 #include "platform/CTime.h"
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
+#include "records/CDozor.h"
 #include "records/CPohlad.h"
 #include "records/CTrieda.h"
 #include "ui/CPopupMenu.h"
@@ -32,6 +33,9 @@ constexpr int kTriedyMenuLock = 10;
 constexpr int kTriedyMenuUnlock = 11;
 constexpr int kTriedyMenuVztah = 10;
 constexpr int kTriedyMenuVztahAdv = 11;
+constexpr int kTriedyMenuDozorGenerator = 42470;
+constexpr int kTriedyMenuDozorUnlock = 42489;
+constexpr int kTriedyMenuDozorLock = 42490;
 
 }  // namespace
 
@@ -251,7 +255,43 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
     }
     if (ShowCornerMenu(nFlags, point.x, point.y)) return;
     if (ShowRowMenu(nFlags, point.x, point.y)) return;
-    ShowPeriodHeaderMenu(nFlags, point.x, point.y);
+    if (ShowPeriodHeaderMenu(nFlags, point.x, point.y)) return;
+    ShowDozorMenu(nFlags, point.x, point.y);
+}
+
+bool CTriedyView::ShowDozorMenu(unsigned /*nFlags*/, int x, int y) {
+    if (!m_pDoc || !m_pDoc->m_pRok || y < GetHeaderHeight()) return false;
+    CVRiadok* pRow = RowFromPoint(y, nullptr, false);
+    CDozor* pDozor = pRow ? pRow->DozorAt(*this, CPoint(x, y)) : nullptr;
+    if (!pDozor) return false;
+    CPopupMenu menu;
+    menu.AddHeader(pDozor->GetBreakName(), "#e3efff");
+    if (pDozor->m_bLocked)
+        menu.SetItemIcon(menu.AddCommand(kTriedyMenuDozorUnlock, "#1619")->m_nId, "unlock");
+    else
+        menu.SetItemIcon(menu.AddCommand(kTriedyMenuDozorLock, "#1618")->m_nId, "lock");
+    if (!pDozor->m_bLocked && m_fnDozorGenerator) {
+        menu.AddSeparator();
+        menu.AddCommand(kTriedyMenuDozorGenerator, "#1090");
+    }
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen) return true;
+    if (pChosen->m_nValue == kTriedyMenuDozorGenerator) {
+        OnDozorGenerator();
+    } else if (pChosen->m_nValue == kTriedyMenuDozorLock || pChosen->m_nValue == kTriedyMenuDozorUnlock) {
+        pDozor->m_bLocked = pChosen->m_nValue == kTriedyMenuDozorLock;
+        Invalidate();
+        m_pDoc->SaveUndoAndSetModified();
+    }
+    return true;
+}
+
+void CTriedyView::OnDozorGenerator() {
+    if (!m_pDoc || !m_pDoc->m_pRok || !m_fnDozorGenerator) return;
+    m_fnDozorGenerator(*m_pDoc->m_pRok);
+    // Whatever the dialog's answer: every duty's place and teacher row is drawn again.
+    Invalidate();
+    m_pDoc->SaveUndoAndSetModified();
 }
 
 bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {
