@@ -19,6 +19,8 @@
 #include "platform/FileChooser.h"
 #include "platform/RibbonModel.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
+#include "platform/qt/CQtPrintHost.h"
+#include "platform/PrintHost.h"
 #include "platform/qt/QtConvert.h"
 
 namespace {
@@ -94,6 +96,7 @@ bool Install(int* pArgc, char** argv) {
         return pux_qt::FromQString(path);
     });
     SetInstanceChannel(std::make_shared<CQtInstanceChannel>());
+    SetPrintHost(std::make_shared<CQtPrintHost>());
     s_bInstalled = true;
     return true;
 }
@@ -113,9 +116,18 @@ void UninstallQtBackend() {
     SetFileChooser({});
     SetSaveFileChooser({});
     SetInstanceChannel(nullptr);
+    SetPrintHost(nullptr);
     s_bInstalled = false;
 }
 
 bool IsQtBackendInstalled() { return s_bInstalled; }
+
+bool InstallQtPrinting() {
+    // Drawing files needs no screen: without one, Qt draws offscreen.
+    if (!HasPlatform()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!MakeApplication(nullptr, nullptr)) return false;
+    SetPrintHost(std::make_shared<CQtPrintHost>());
+    return true;
+}
 
 int RunQtEventLoop() { return QCoreApplication::instance() ? QCoreApplication::exec() : -1; }
