@@ -27,20 +27,23 @@ struct SPrintJob {
     std::function<void(CDC& dc, int nPage, const CRect& sheet)> m_drawPage;
 };
 
-/// One entry of the preview's choice of what to print (a report), and its check.
+/// One entry of the preview's choice of what to print, and its check: a report (group 0) or
+/// a record of the print filter (group 1).
 struct SPrintPreviewChoice {
     std::string m_strCaption;
     bool m_bChecked = false;
+    int m_nGroup = 0;
 };
 
-/// What the preview window shows besides the pages: a list of reports the user may tick
-/// (the print filter) and a legend text; the rebuild function gives the job again after the
-/// ticks changed.
+/// What the preview window shows besides the pages: the reports and the records (the print
+/// filter) the user may tick and a legend text; the rebuild function gives the job again after
+/// the ticks changed.
 struct SPrintPreviewOptions {
     std::string m_strCaption;                    ///< window caption
-    std::vector<SPrintPreviewChoice> m_choices;  ///< reports to tick; empty: no filter shown
+    std::vector<SPrintPreviewChoice> m_choices;  ///< reports and records to tick; empty: none shown
     std::vector<std::string> m_legend;           ///< legend lines; empty: no legend
-    /// Called with the ticks after a change; answers the job to show (and print) now.
+    /// Called with the ticks (in the order of m_choices) after a change; answers the job to
+    /// show (and print) now.
     std::function<SPrintJob(const std::vector<bool>& checks)> m_rebuild;
 };
 

@@ -146,7 +146,7 @@ TEST(PrintPdf, PreviewShowsPagesReportTicksAndLegend) {
     bool bLegend = false;
     gui_test::WhenModalShown([&](QWidget* pWindow) {
         auto* pView = pWindow->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
-        auto* pFilter = pWindow->findChild<QListWidget*>(QStringLiteral("printFilter"));
+        auto* pFilter = pWindow->findChild<QListWidget*>(QStringLiteral("printReports"));
         auto* pLegend = pWindow->findChild<QLabel*>(QStringLiteral("printLegend"));
         if (pView) {
             pView->updatePreview();

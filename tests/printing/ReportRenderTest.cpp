@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/JSONNode.h"
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
@@ -14,6 +15,7 @@
 #include "platform/CRecordingDC.h"
 #include "platform/Translate.h"
 #include "printing/CPrintKartaStyle.h"
+#include "printing/render/CTTRowRenderer.h"
 #include "printing/render/CTlacRender.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/PrintCard.h"
@@ -303,4 +305,65 @@ TEST(PrintReports, PrintJobCountsSheetsOverReports) {
     EXPECT_EQ(job.GetSheetReport(2), reports[1]);
     EXPECT_EQ(job.GetSheetReport(3), nullptr);
     EXPECT_TRUE(job.IsLandscape(0));
+}
+
+TEST(PrintReports, JsonForm) {
+    CPuxDoc doc;
+    CTlacZostava* pReport = doc.FindZostava(0);
+    pReport->m_nCellWidth = 1500;
+    pReport->m_bFixedCellWidth = 0;
+    pReport->m_nFarbaLeftOnlyTriangle = 1;
+    JSONNode node;
+    pReport->ExchangeJson(node, true);
+    EXPECT_DOUBLE_EQ(node.FindChild("cellwidth")->GetDouble(), 0.15);
+    EXPECT_EQ(node.FindChild("fitwidth")->GetInt(), 1);
+    EXPECT_EQ(node.FindChild("cardcolorpos")->GetValueText(), "topleft");
+    EXPECT_EQ(node.FindChild("page_tables")->GetItem(0)->GetValueText(), "classes");
+
+    // Read back into another report: 0.15 is 1500 again (not 1499).
+    CTlacZostava* pOther = doc.FindZostava(1);
+    const std::string text = node.ToText();
+    auto parsed = JSONNode::Parse(R"({"cellwidth": 0.15, "fitwidth": 0, "cardcolorpos": "left",
+        "page_tables": ["classes", "weeks", "rooms"], "splitpage_w": 3, "splitpage_h": 1})");
+    ASSERT_TRUE(parsed);
+    pOther->ExchangeJson(*parsed, false);
+    EXPECT_EQ(pOther->m_nCellWidth, 1500);
+    EXPECT_EQ(pOther->m_bFixedCellWidth, 1);
+    EXPECT_EQ(pOther->m_nFarbaLeftOnly, 1);
+    EXPECT_EQ(pOther->m_nFarbaLeftOnlyTriangle, 0);
+    ASSERT_EQ(pOther->m_PageTables.GetCount(), 2);  // "rooms" is no table name
+    EXPECT_EQ(static_cast<CTlacDefObject*>(pOther->m_PageTables.GetAt(1))->m_nType, 2);
+    EXPECT_EQ(pOther->m_nSheetMode, 2);
+    auto back = JSONNode::Parse(text);
+    ASSERT_TRUE(back);
+    pOther->ExchangeJson(*back, false);
+    EXPECT_EQ(pOther->m_nCellWidth, 1500);
+    EXPECT_EQ(pOther->m_nFarbaLeftOnlyTriangle, 1);
+}
+
+TEST(PrintReports, GroupsOfADivisionKeepTheirBands) {
+    ReportFixture f;
+    CFastObList halves;
+    f.pTrieda->CollectSkupinaOfDelenie(1, halves);
+    // The second half alone on day 3: its band is the lower half, whatever the first does.
+    CHodina* pAlone = f.AddLesson(4, {f.pB}, static_cast<CSkupina*>(halves.GetAt(1)), 0, 3, 2);
+    CTTRowRenderer rows;
+    rows.m_pRok = f.doc.m_pRok;
+    rows.m_pObject = f.pTrieda;
+    rows.m_bGroupLayout = true;
+    rows.m_nDayMask = 1 << 3;
+    rows.m_nFirstPeriod = 1;
+    rows.m_nLastPeriod = 4;
+    CFastObList cards;
+    for (CObject* p : pAlone->m_lstKarty) cards.Add(p);
+    rows.m_pCards = &cards;
+    rows.Layout();
+    ASSERT_EQ(rows.GetBoxes().size(), 1u);
+    EXPECT_DOUBLE_EQ(rows.GetBoxes()[0].m_dUpper, 0.5);
+    EXPECT_DOUBLE_EQ(rows.GetBoxes()[0].m_dLower, 1.0);
+    // Without the group layout (the grid view) the card fills the row.
+    rows.m_bGroupLayout = false;
+    rows.Layout();
+    ASSERT_EQ(rows.GetBoxes().size(), 1u);
+    EXPECT_DOUBLE_EQ(rows.GetBoxes()[0].m_dUpper, 0.0);
 }

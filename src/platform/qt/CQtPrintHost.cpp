@@ -91,17 +91,25 @@ public:
         auto* pSide = new QWidget(pSplitter);
         auto* pSideLayout = new QVBoxLayout(pSide);
         pSideLayout->setContentsMargins(0, 0, 0, 0);
-        if (!options.m_choices.empty()) {
-            pSideLayout->addWidget(new QLabel(QObject::tr("Reports to print"), pSide));
-            m_pChoices = new QListWidget(pSide);
-            m_pChoices->setObjectName(QStringLiteral("printFilter"));
-            for (const SPrintPreviewChoice& choice : options.m_choices) {
-                auto* pItem = new QListWidgetItem(ToQString(choice.m_strCaption), m_pChoices);
+        for (int nGroup = 0; nGroup < 2; ++nGroup) {
+            bool bAny = false;
+            for (const SPrintPreviewChoice& choice : options.m_choices) bAny = bAny || choice.m_nGroup == nGroup;
+            if (!bAny) continue;
+            pSideLayout->addWidget(
+                new QLabel(nGroup == 0 ? QObject::tr("Reports to print") : QObject::tr("Print filter"), pSide));
+            auto* pList = new QListWidget(pSide);
+            pList->setObjectName(nGroup == 0 ? QStringLiteral("printReports") : QStringLiteral("printFilter"));
+            for (std::size_t i = 0; i < options.m_choices.size(); ++i) {
+                const SPrintPreviewChoice& choice = options.m_choices[i];
+                if (choice.m_nGroup != nGroup) continue;
+                auto* pItem = new QListWidgetItem(ToQString(choice.m_strCaption), pList);
                 pItem->setFlags(pItem->flags() | Qt::ItemIsUserCheckable);
                 pItem->setCheckState(choice.m_bChecked ? Qt::Checked : Qt::Unchecked);
+                pItem->setData(Qt::UserRole, static_cast<int>(i));
+                m_items.push_back(pItem);
             }
-            connect(m_pChoices, &QListWidget::itemChanged, this, [this] { OnChoicesChanged(); });
-            pSideLayout->addWidget(m_pChoices, 1);
+            connect(pList, &QListWidget::itemChanged, this, [this] { OnChoicesChanged(); });
+            pSideLayout->addWidget(pList, 1);
         }
         if (!options.m_legend.empty()) {
             pSideLayout->addWidget(new QLabel(QObject::tr("Legend"), pSide));
@@ -158,8 +166,11 @@ private:
 
     void OnChoicesChanged() {
         if (!m_options.m_rebuild) return;
-        std::vector<bool> checks;
-        for (int i = 0; i < m_pChoices->count(); ++i) checks.push_back(m_pChoices->item(i)->checkState() == Qt::Checked);
+        std::vector<bool> checks(m_options.m_choices.size(), false);
+        for (QListWidgetItem* pItem : m_items) {
+            const auto i = static_cast<std::size_t>(pItem->data(Qt::UserRole).toInt());
+            if (i < checks.size()) checks[i] = pItem->checkState() == Qt::Checked;
+        }
         m_job = m_options.m_rebuild(checks);
         m_pView->updatePreview();
     }
@@ -184,7 +195,7 @@ private:
     SPrintPreviewOptions m_options;
     QPrinter m_printer;
     QPrintPreviewWidget* m_pView = nullptr;
-    QListWidget* m_pChoices = nullptr;
+    std::vector<QListWidgetItem*> m_items;
     QLabel* m_pPageLabel = nullptr;
 };
 

@@ -146,6 +146,13 @@ public:
     const CPen* m_pDottedPen = nullptr;
     const CPen* m_pDayPen = nullptr;
     bool m_bRightToLeft = false;
+    /// The bar at the current time: shown when set, at that minute of the day (h x 60 + m).
+    bool m_bShowCurrentTime = false;
+    int m_nNowMinutes = -1;
+    COLORREF m_rgbCurrentTime = RGB(255, 0, 0);
+    /// The bar of the current time in the slot of a period on a day (index, -1 none); empty
+    /// when the period is not running (or has no bell times).
+    CRect GetCurrentTimeBar(const CPeriod* pPeriod, int nDay, const CRect& slot, bool bPeriodsOnColumns) const;
 
 private:
     void BuildStrips(int nKind, bool bSplit);

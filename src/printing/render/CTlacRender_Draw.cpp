@@ -133,6 +133,7 @@ void CTlacRender::DrawRun(const CTlacRenderSlizik& R, const CTlacRenderSlizik& C
     } else {
         rows.m_pRok = m_pRok;
         rows.m_pObject = pOwner;
+        rows.m_bGroupLayout = true;
         const auto maskOf = [&](auto member, auto ptr) {
             int nMask = -1;
             if (C.*ptr) nMask = C.*member;
@@ -205,6 +206,21 @@ void CTlacRender::DrawRun(const CTlacRenderSlizik& R, const CTlacRenderSlizik& C
         (void)nRowIndex;
     }
 
+    // The bar at the current time.
+    if (n && m_bShowCurrentTime && pOwner && (R.m_pDen || C.m_pDen)) {
+        const CDen* pDen = R.m_pDen ? R.m_pDen : C.m_pDen;
+        int nDay = 0;
+        if (m_pRok)
+            for (int d = 0; d < m_pRok->GetDenCount(); ++d)
+                if (const CDen* p = m_pRok->FindDenByIndex(d); p && p->GetFirstMask() == pDen->GetFirstMask()) nDay = d;
+        for (int i = 0; i < n; ++i) {
+            const CRect bar = GetCurrentTimeBar(run.strips[static_cast<std::size_t>(i)]->m_pPeriod, nDay, slotRect(i),
+                                                !bRowsArePeriods);
+            if (!bar.IsRectEmpty())
+                dc.FillSolidRect(MirrorRect(bar.left, bar.top, bar.right, bar.bottom), m_rgbCurrentTime);
+        }
+    }
+
     // The cells.
     const CPrintColorRect* pCardPart = m_pZostava ? &m_pZostava->m_ColorRects[kDrawPartCard] : nullptr;
     for (const SCell& cell : cells) {
@@ -250,7 +266,9 @@ void CTlacRender::DrawRun(const CTlacRenderSlizik& R, const CTlacRenderSlizik& C
         draw.m_pOwner = pOwner;
         draw.m_nKind = m_nReportKind;
         draw.m_rect = rc;
-        draw.m_nRefHeight = static_cast<int>(bRowsArePeriods ? m_dColumnWidth : m_dRowHeight);
+        // The texts scale with the larger side of a slot (a summary's rows are low, its
+        // columns wide); fitting shrinks what does not fit the card.
+        draw.m_nRefHeight = static_cast<int>(std::max(m_dColumnWidth, m_dRowHeight));
         if (nCellType == 1 || nCellType == 2) {
             draw.m_pHodina = cell.pHodina;
             if (cell.pHodina && !cell.pHodina->IsEmpty() && m_drawCard) {
@@ -527,4 +545,22 @@ void CTlacRender::DrawFrame() {
     if (m_nExtraColumns) Line(m_pFramePen, m_dGridRight, T, m_dGridRight, m_dGridBottom);
     Line(m_pFramePen, L + m_dHeaderColumnWidth, T, L + m_dHeaderColumnWidth, m_dGridBottom);
     Line(m_pFramePen, L, T + m_dHeaderRowHeight, m_dGridRight, T + m_dHeaderRowHeight);
+}
+
+CRect CTlacRender::GetCurrentTimeBar(const CPeriod* pPeriod, int nDay, const CRect& slot,
+                                     bool bPeriodsOnColumns) const {
+    if (!pPeriod || m_nNowMinutes < 0) return {};
+    int h1 = -1, m1 = -1, h2 = -1, m2 = -1;
+    if (!pPeriod->GetStartTime(-1, nDay, h1, m1) || !pPeriod->GetEndTime(-1, nDay, h2, m2)) return {};
+    const int nStart = h1 * 60 + m1, nEnd = h2 * 60 + m2;
+    if (m_nNowMinutes < nStart || m_nNowMinutes > nEnd) return {};
+    const double f = nEnd > nStart ? static_cast<double>(m_nNowMinutes - nStart) / (nEnd - nStart) : 0.5;
+    if (bPeriodsOnColumns) {
+        const int x = slot.left + static_cast<int>(f * slot.Width());
+        const int nHalf = static_cast<int>(m_dColumnWidth / 10);
+        return CRect(std::max(x - nHalf, slot.left), slot.top, std::min(x + nHalf, slot.right), slot.bottom);
+    }
+    const int y = slot.top + static_cast<int>(f * slot.Height());
+    const int nHalf = static_cast<int>(m_dRowHeight / 10);
+    return CRect(slot.left, y - nHalf, slot.right, y + nHalf);
 }

@@ -91,6 +91,9 @@ public:
     CRect m_rcTable;                    ///< the table rectangle of the page drawn last
     CRect m_rcPage;                     ///< the sheet given to the last Render
     std::vector<CFastObList> m_pageGroups;  ///< built by Prepare
+    /// The print filter: whether a class, teacher, subject, room or student prints (its pages,
+    /// rows and columns); null: all of them.
+    std::function<bool(const CObject*)> m_recordFilter;
     /// Draws a card; null: the program's card printing (DrawPrintCard).
     std::function<void(CDC&, const STlacCardDraw&)> m_drawCard;
     bool m_bPreviewCopy1 = false;
@@ -104,6 +107,8 @@ public:
     void CopyFrom(const CTlacZostava& other);
 
     void Serialize(CArchive& ar) override;
+    /// The JSON form: tables, sizes (fractions), sheet layout, card colouring, line widths.
+    void ExchangeJson(JSONNode& node, bool bWrite) override;
 
     // --- tables -----------------------------------------------------------------------------
     /// Appends the document's object table of the type (a null entry when there is none).

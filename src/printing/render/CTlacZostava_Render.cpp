@@ -8,6 +8,7 @@
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
 #include "model/CRok.h"
+#include "model/IRokDocument.h"
 #include "platform/CDC.h"
 #include "platform/Translate.h"
 #include "printing/CPrintKartaStyle.h"
@@ -125,19 +126,24 @@ int CTlacZostava::CollectObjects(CFastObList& out, const CObject* pTable) const 
         break;
     }
     case 4:
-        for (CTrieda* p : rok.m_lstTriedy) out.Add(p);
+        for (CTrieda* p : rok.m_lstTriedy)
+            if (!m_recordFilter || m_recordFilter(p)) out.Add(p);
         break;
     case 5:
-        for (CUcitel* p : rok.m_lstUcitelia) out.Add(p);
+        for (CUcitel* p : rok.m_lstUcitelia)
+            if (!m_recordFilter || m_recordFilter(p)) out.Add(p);
         break;
     case 6:
-        for (CPredmet* p : rok.m_lstPredmety) out.Add(p);
+        for (CPredmet* p : rok.m_lstPredmety)
+            if (!m_recordFilter || m_recordFilter(p)) out.Add(p);
         break;
     case 7:
-        for (CUcebna* p : rok.m_lstUcebne) out.Add(p);
+        for (CUcebna* p : rok.m_lstUcebne)
+            if (!m_recordFilter || m_recordFilter(p)) out.Add(p);
         break;
     case 8:
-        for (CZiak* p : rok.m_lstZiaci) out.Add(p);
+        for (CZiak* p : rok.m_lstZiaci)
+            if (!m_recordFilter || m_recordFilter(p)) out.Add(p);
         break;
     default: break;
     }
@@ -468,6 +474,33 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
         dc.TextOut(T.right - ext.cx, T.bottom + 2 + nTextHeight / 2, right);
     }
     dc.SetTextColor(0);
+    // The grid's lines a user may drag in the preview.
+    if (CPrintKartyManag* pSettings = pDoc ? pDoc->GetCardPrintSettings() : nullptr) {
+        const double L = T.left, Tp = T.top;
+        const auto add = [&](int nKind, double x1, double y1, double x2, double y2) {
+            SPrintLine drag;
+            drag.m_nKind = nKind;
+            drag.m_nPage = args.m_nOutputPage;
+            drag.m_p1 = CPoint(static_cast<int>(x1), static_cast<int>(y1));
+            drag.m_p2 = CPoint(static_cast<int>(x2), static_cast<int>(y2));
+            drag.m_pOwner = this;
+            pSettings->AddLine(drag);
+        };
+        add(0, L + render.m_dHeaderColumnWidth, render.m_dGridBottom, L + render.m_dHeaderColumnWidth, Tp);
+        add(1, render.m_dGridRight, Tp + render.m_dHeaderRowHeight, L, Tp + render.m_dHeaderRowHeight);
+        if (!m_bFixedCellHeight)
+            for (std::size_t i = 1; i <= render.m_splitRows.size(); ++i) {
+                const double y = Tp + render.m_dHeaderRowHeight + static_cast<double>(i) * render.m_dRowHeight;
+                add(2, render.m_dGridRight, y, L, y);
+            }
+        if (!m_bFixedCellWidth)
+            for (std::size_t i = 1; i <= render.m_splitColumns.size(); ++i) {
+                const double x = L + render.m_dHeaderColumnWidth + static_cast<double>(i) * render.m_dColumnWidth;
+                add(3, x, render.m_dGridBottom, x, Tp);
+            }
+        if (render.m_nExtraColumns) add(5, render.m_dBodyRight, render.m_dGridBottom, render.m_dBodyRight, Tp);
+        if (render.m_nExtraRows) add(6, render.m_dGridRight, render.m_dBodyBottom, L, render.m_dBodyBottom);
+    }
     render.RenderPage();
     dc.RestoreDC(nLevel);
 }

@@ -2,13 +2,20 @@
 
 #include <algorithm>
 
+#include "model/CRok.h"
+#include "model/IRokDocument.h"
 #include "platform/CDC.h"
 #include "platform/PrintHost.h"
+#include "printing/CPrintKartyManag.h"
+#include "printing/IPrintDocument.h"
 #include "printing/render/CTlacZostava.h"
 
 CReportPrintJob::CReportPrintJob(std::vector<CTlacZostava*> reports) {
     for (CTlacZostava* p : reports) {
         if (!p) continue;
+        // The lines and rectangles of the last pass go; this job's pages register theirs.
+        const auto* pDoc = p->m_pRok ? dynamic_cast<const IPrintDocument*>(p->m_pRok->m_pDocument) : nullptr;
+        if (CPrintKartyManag* pSettings = pDoc ? pDoc->GetCardPrintSettings() : nullptr) pSettings->RemoveAllObjects();
         const int n = p->GetPageCount();
         if (n <= 0) continue;
         m_parts.push_back({p, m_nSheets, n});
