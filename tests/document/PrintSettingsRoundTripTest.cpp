@@ -19,6 +19,9 @@
 
 namespace {
 
+using docfix::Bytes;
+using docfix::Load;
+
 /// The bytes between the file's header (version, magic text, flag, creation time, editing
 /// time and save time: 42 bytes) and its closing stamps (the creation stamp, then the save
 /// stamp and the usage counters), which a save writes anew.

@@ -474,10 +474,6 @@ std::vector<CRokObject*> CTlacRender::GetFilterObjects(const CTlacRenderSlizik& 
     return out;
 }
 
-struct CTlacRender::Run {
-    std::vector<CTlacRenderSlizik*> strips;
-};
-
 void CTlacRender::RenderPage() {
     if (!m_pDC) return;
     const bool bRowsArePeriods = !HasRowWithoutPeriod();

@@ -160,7 +160,10 @@ private:
                   CObject* pObject, bool bSplit);
     bool IsPeriodHidden(const CTlacRenderSlizik& strip) const;
     bool HasRecordTables() const;
-    struct Run;
+    /// A run of strips along the slot axis: consecutive periods of one merged strip.
+    struct Run {
+        std::vector<CTlacRenderSlizik*> strips;
+    };
     std::vector<std::unique_ptr<CFastObList>> m_ownedFilters;
     const CFastObList* m_pPageCardsNow = nullptr;
     void DrawRun(const CTlacRenderSlizik& R, const CTlacRenderSlizik& C, int nRowIndex, const Run& run, bool bRowsArePeriods);
