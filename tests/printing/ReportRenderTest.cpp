@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include <memory>
 #include "core/JSONNode.h"
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
@@ -366,4 +367,79 @@ TEST(PrintReports, GroupsOfADivisionKeepTheirBands) {
     rows.Layout();
     ASSERT_EQ(rows.GetBoxes().size(), 1u);
     EXPECT_DOUBLE_EQ(rows.GetBoxes()[0].m_dUpper, 0.0);
+}
+
+TEST(PrintReports, OccupancyOfTwentyEightOfThirtyFive) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    // A week of 5 days of 7 periods (the zero period off).
+    ASSERT_TRUE(rok.SetPeriodCount(rok.IsZeroPeriodOff() ? 8 : 7));
+    const int nPeriods = rok.IsZeroPeriodOff() ? rok.GetPeriodCount() - 1 : rok.GetPeriodCount();
+    ASSERT_EQ(nPeriods * rok.GetDenCount(), 35);
+    // 28 single periods of one lesson on distinct day-periods (the fixture's cards take 4 more).
+    auto* p = new CHodina;
+    p->AttachToRok(&rok);
+    p->m_pPredmet = rok.m_lstPredmety.GetAt(5);
+    p->m_lstUcitelia.AddTail(f.pA);
+    p->m_lstSkupiny.AddTail(f.pTrieda->GetEntireSkupina());
+    p->m_nCount = 28;
+    p->m_nSlotCount = 1;
+    rok.AddHodina(p);
+    rok.CreateMissingKarta(p);
+    ASSERT_EQ(p->m_lstKarty.GetCount(), 28);
+    int k = 0;
+    for (CObject* o : p->m_lstKarty) {
+        const int nDay = k / 7, nPeriod = rok.GetFirstPeriod() + k % 7;
+        ++k;
+        ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(o), 1 << nDay, nPeriod, -1, -1));
+    }
+    CTlacRender render(&rok, f.doc.FindZostava(5));
+    auto* pItem = new CTlacZostavaExtraItem;
+    pItem->m_nContent = -206;
+    f.doc.FindZostava(5)->m_ExtraColumns.AddTail(pItem);
+    render.m_rowTables.emplace_back();
+    render.m_rowTables.back().Add(f.pTrieda);
+    render.BuildAllStrips();
+    for (CObject* o : p->m_lstKarty) render.m_pageCards.Add(o);
+    render.FillStripCards(0, false);
+    ASSERT_EQ(render.m_splitRows.size(), 1u);
+    EXPECT_EQ(render.m_splitRows[0]->GetExtraValueText(1, 0), "28/35");
+}
+
+TEST(PrintReports, GoldenDrawCallsOfACard) {
+    ReportFixture f;
+    f.pA->m_strShortName = "AB";
+    f.pB->m_strShortName = "CD";
+    f.pBoth->m_pPredmet->m_strShortName = "MA";
+    CRecordingDC dc(CSize(400, 300));
+    std::unique_ptr<CPrintKartaStyle> pStyle(CPrintKartaStyle::CreateForKind(f.doc.m_pRok, 0, 1));
+    pStyle->m_aFont[CPrintKartaStyle::Subjects].SetAppFont(0.26);
+    pStyle->m_aFont[CPrintKartaStyle::Teachers].SetAppFont(0.1);
+    pStyle->m_aFont[CPrintKartaStyle::Classrooms].SetAppFont(0.1);
+    pStyle->m_aFont[CPrintKartaStyle::GroupNames].SetAppFont(0.1);
+    STlacCardDraw draw;
+    draw.m_pKarta = static_cast<CKarta*>(f.pBoth->m_lstKarty.GetAt(0));
+    draw.m_pStyle = pStyle.get();
+    draw.m_pOwner = f.pTrieda;
+    draw.m_rect = CRect(0, 0, 200, 100);
+    draw.m_nRefHeight = 100;
+    DrawPrintCard(dc, draw);
+    std::string calls;
+    for (const DrawEntry& e : dc.GetEntries()) {
+        if (e.kind == DrawKind::FillSolidRect)
+            calls += "fill " + std::to_string(e.rect.left) + "," + std::to_string(e.rect.top) + "," +
+                     std::to_string(e.rect.right) + "," + std::to_string(e.rect.bottom) + "\n";
+        else if (e.kind == DrawKind::TextOut)
+            calls += "text \"" + e.text + "\" " + std::to_string(e.rect.left) + "," + std::to_string(e.rect.top) +
+                     " h" + std::to_string(e.font.nHeight) + (e.font.nWeight >= FW_BOLD ? " bold" : "") + "\n";
+        else
+            calls += "other\n";
+    }
+    // The subject in the middle (bold, 0.26 of 100), both teachers' short names joined by
+    // " / " at the bottom right (0.1 of 100); the whole class shows no group text.
+    EXPECT_EQ(calls,
+              "fill 1,1,200,100\n"
+              "text \"MA\" 84,37 h26 bold\n"
+              "text \"AB / CD\" 148,85 h10\n")
+        << calls;
 }
