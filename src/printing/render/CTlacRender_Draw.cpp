@@ -1,7 +1,6 @@
 // The page renderer: drawing the cells, lines, headers and extra items of a page.
 
 #include <algorithm>
-#include <cstdio>
 
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -44,9 +43,7 @@ int DrawPercent(int nPercent, int nSize) { return nSize > 0 ? nSize * nPercent /
 /// "H:MM" of a bell time, empty when unset.
 std::string DrawClock(int h, int m) {
     if (h < 0 || m < 0) return {};
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d:%02d", h, m);
-    return buffer;
+    return std::to_string(h) + ":" + (m < 10 ? "0" : "") + std::to_string(m);
 }
 
 }  // namespace
@@ -410,10 +407,11 @@ void CTlacRender::DrawHeaderText(CObject* pObject, CDen* pDen, const CRect& cell
         out.CreateFontIndirect(spec);
         dc.SelectObject(&out);
     };
+    // The fonts outlive their selection: the state is restored before they go.
+    CFont font, timeFont;
     const int nLevel = dc.SaveDC();
     dc.SetBkMode(TRANSPARENT);
     if (auto* pPeriod = DynamicDowncast<CPeriod>(pObject)) {
-        CFont font;
         double dRatio = 1.0;
         const int nPeriodHeight = std::max(1, GetPeriodFontHeight());
         select(pGrid->m_fontPeriod, nPeriodHeight, font, dRatio);
@@ -438,15 +436,10 @@ void CTlacRender::DrawHeaderText(CObject* pObject, CDen* pDen, const CRect& cell
         FitAndDrawText(dc, nameBox, name, pGrid->m_nPeriodTextPos, nPeriodHeight, false, true, false, false,
                        dRatio * (times.empty() ? 1.0 : 0.8));
         if (!times.empty()) {
-            std::vector<std::string> lines;
-            std::string text = times;
-            if (pGrid->m_bTimesTwoLines) {
-                lines = {DrawClock(0, 0).empty() ? text : text.substr(0, text.find(" - ")),
-                         text.substr(text.find(" - ") + 3)};
-            } else {
-                lines = {text};
-            }
-            CFont timeFont;
+            // Two lines: the start time and the end time.
+            std::vector<std::string> lines = {times};
+            if (const std::size_t nDash = times.find(" - "); pGrid->m_bTimesTwoLines && nDash != std::string::npos)
+                lines = {times.substr(0, nDash), times.substr(nDash + 3)};
             double dTimeRatio = 1.0;
             select(pGrid->m_fontTime, std::max(1, GetTimeFontHeight()), timeFont, dTimeRatio);
             // The times shrink until they fit the cell's width.
@@ -462,7 +455,6 @@ void CTlacRender::DrawHeaderText(CObject* pObject, CDen* pDen, const CRect& cell
             DrawTextLines(dc, timeBox.m_rcPage, lines, pGrid->m_nTimesPos, dScale, GetTimeFontHeight(), false, false);
         }
     } else if (auto* pDenObject = DynamicDowncast<CDen>(pObject)) {
-        CFont font;
         double dRatio = 1.0;
         const int nHeight = std::max(1, GetDayFontHeight());
         select(pGrid->m_fontDay, nHeight, font, dRatio);
@@ -473,7 +465,6 @@ void CTlacRender::DrawHeaderText(CObject* pObject, CDen* pDen, const CRect& cell
         FitAndDrawText(dc, box, text, pGrid->m_nNameTextPos, nHeight, bVertical, pGrid->m_bNameShrink,
                        pGrid->m_bNameWrap, pGrid->m_bNameClip, dRatio);
     } else if (auto* pRecord = DynamicDowncast<CRokObject>(pObject)) {
-        CFont font;
         double dRatio = 1.0;
         const int nHeight = std::max(1, GetRecordFontHeight());
         select(pGrid->m_fontRecord, nHeight, font, dRatio);

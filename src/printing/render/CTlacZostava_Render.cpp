@@ -1,7 +1,6 @@
 // A print report's tables, card styles, page groups, paging and page drawing.
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 #include "lessons/CKarta.h"
@@ -292,7 +291,7 @@ std::string CTlacZostava::GetPageTitle(const CFastObList& group) const {
     if (m_nTyp == 28) return TranslateText("#4280");
     if (r)
         for (CObject* p : r->m_lstSummary)
-            if (DynamicDowncast<CGlobalSum>(p) && holds(p)) return TranslateText("#1502");
+            if (dynamic_cast<CGlobalSum*>(p) && holds(p)) return TranslateText("#1502");
     std::string prefix, text;
     if (group.GetCount() == 1) {
         auto* pUcitel = DynamicDowncast<CUcitel>(group.GetAt(0));
@@ -443,6 +442,7 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
             const double d = pSettings->m_aHeader[static_cast<std::size_t>(m_nTyp)].m_fontTitle.m_dRatio;
             if (d > 0) dRatio = d;
         }
+        const int nTitleLevel = dc.SaveDC();
         CFont titleFont;
         titleFont.CreateFontIndirect(ReportPageFont(100, m_strFont, true));
         dc.SelectObject(&titleFont);
@@ -450,9 +450,11 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
         box.m_rcPage = CRect(T.left, page.top + (T.top - page.top) / 8, T.right, T.top - (T.top - page.top) / 8);
         const int nRef = std::min(page.Height(), static_cast<int>(box.m_rcPage.Height() / dRatio * 0.6));
         FitAndDrawText(dc, box, title, 0, nRef, false, true, false, false, dRatio);
+        dc.RestoreDC(nTitleLevel);
     }
     // Page texts: the class's rooms and class teacher above the table, the footer below it.
     if (!bScreen) {
+        const int nTextLevel = dc.SaveDC();
         CFont textFont;
         const int nTextHeight = std::max(1, T.Height() / 48);
         textFont.CreateFontIndirect(ReportPageFont(nTextHeight, m_strFont, false));
@@ -472,6 +474,7 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
         const std::string right = TranslateId(62559);
         const CSize ext = dc.GetTextExtent(right);
         dc.TextOut(T.right - ext.cx, T.bottom + 2 + nTextHeight / 2, right);
+        dc.RestoreDC(nTextLevel);
     }
     dc.SetTextColor(0);
     // The grid's lines a user may drag in the preview.

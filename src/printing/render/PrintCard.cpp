@@ -162,12 +162,15 @@ void DrawPrintCard(CDC& dc, const STlacCardDraw& draw) {
         if (nPart == CPrintKartaStyle::Subjects && font.m_LogFont && font.m_LogFont->lfWeight == 100)
             spec.nWeight = FW_BOLD;
         if (!draw.m_strFace.empty()) spec.strFace = draw.m_strFace;
+        // The part's font is selected only while the part draws (it must not outlive its selection).
+        const int nPartLevel = dc.SaveDC();
         CFont gdi;
         gdi.CreateFontIndirect(spec);
         dc.SelectObject(&gdi);
         const int nPos = style.m_anPos[i];
         dc.SetTextColor(draw.m_rgbText & 0xFFFFFF);
         FitAndDrawText(dc, box, text, nPos, draw.m_nRefHeight, false, true, true, false, font.m_dRatio);
+        dc.RestoreDC(nPartLevel);
     }
     dc.RestoreDC(nLevel);
 }
