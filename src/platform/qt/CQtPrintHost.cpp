@@ -35,14 +35,18 @@ QPageLayout::Orientation QtPrintOrientation(const SPrintJob& job, int nPage) {
     return job.m_isLandscape && job.m_isLandscape(nPage) ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-/// Draws every page of the job on a paged device whose painter is begun on it; the device's
-/// orientation is set before each page (before the first by the caller).
-bool QtPrintPages(QPagedPaintDevice& device, QPainter& painter, const SPrintJob& job, int nDpi) {
+/// Draws the pages nFirst..nLast (all: -1) of the job on a paged device whose painter is
+/// begun on it; the device's orientation is set before each page (before the first by the
+/// caller).
+bool QtPrintPages(QPagedPaintDevice& device, QPainter& painter, const SPrintJob& job, int nDpi, int nFirst = -1,
+                  int nLast = -1) {
     const double dLong = std::max(job.m_dWidthMm, job.m_dHeightMm) / 25.4 * nDpi;
     const int nSide = static_cast<int>(dLong) + 2;
     CQtDC dc(painter, CSize(nSide, nSide));
-    for (int nPage = 0; nPage < job.m_nPages; ++nPage) {
-        if (nPage > 0) {
+    if (nFirst < 0) nFirst = 0;
+    if (nLast < 0 || nLast >= job.m_nPages) nLast = job.m_nPages - 1;
+    for (int nPage = nFirst; nPage <= nLast; ++nPage) {
+        if (nPage > nFirst) {
             device.setPageOrientation(QtPrintOrientation(job, nPage));
             if (!device.newPage()) return false;
         }
@@ -60,13 +64,24 @@ QPageLayout QtPrintFirstLayout(const SPrintJob& job) {
     return QPageLayout(pageSize, QtPrintOrientation(job, 0), QMarginsF(0, 0, 0, 0));
 }
 
+QPageLayout QtPrintLayoutOf(const SPrintJob& job, int nPage) {
+    const QPageSize pageSize(QSizeF(job.m_dWidthMm, job.m_dHeightMm), QPageSize::Millimeter);
+    return QPageLayout(pageSize, QtPrintOrientation(job, nPage), QMarginsF(0, 0, 0, 0));
+}
+
 bool QtPrintToPrinter(QPrinter& printer, const SPrintJob& job) {
+    // The pages the print dialog asked for (1-based there).
+    int nFirst = 0, nLast = job.m_nPages - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        nFirst = std::min(printer.fromPage(), job.m_nPages) - 1;
+        nLast = std::max(nFirst, std::min(printer.toPage() > 0 ? printer.toPage() : job.m_nPages, job.m_nPages) - 1);
+    }
     printer.setFullPage(true);
-    printer.setPageLayout(QtPrintFirstLayout(job));
+    printer.setPageLayout(QtPrintLayoutOf(job, nFirst));
     if (!job.m_strTitle.empty()) printer.setDocName(ToQString(job.m_strTitle));
     QPainter painter;
     if (!painter.begin(&printer)) return false;
-    const bool bOk = QtPrintPages(printer, painter, job, printer.resolution());
+    const bool bOk = QtPrintPages(printer, painter, job, printer.resolution(), nFirst, nLast);
     painter.end();
     return bOk;
 }
