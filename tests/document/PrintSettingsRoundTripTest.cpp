@@ -29,7 +29,9 @@ Bytes PrintRoundTripBody(const Bytes& bytes, const std::string& stampCreated) {
     constexpr std::size_t kHeader = 4 + 6 + 4 + 12 + 4 + 12;
     Bytes stamp{static_cast<std::uint8_t>(stampCreated.size())};
     stamp.insert(stamp.end(), stampCreated.begin(), stampCreated.end());
-    const auto at = std::find_end(bytes.begin(), bytes.end(), stamp.begin(), stamp.end());
+    // The first occurrence: the save stamp that follows may read the same within one second.
+    const auto at =
+        std::search(bytes.begin() + std::min(bytes.size(), kHeader), bytes.end(), stamp.begin(), stamp.end());
     if (bytes.size() <= kHeader || at == bytes.end() || at < bytes.begin() + kHeader) return bytes;
     return Bytes(bytes.begin() + kHeader, at);
 }
@@ -42,9 +44,12 @@ Bytes PrintRoundTripTwice(const Bytes& bytes, const std::string& what) {
     const Bytes saved = first.SaveToBytes();
     CPuxDoc second;
     EXPECT_TRUE(Load(second, saved)) << what;
-    EXPECT_TRUE(PrintRoundTripBody(second.SaveToBytes(), second.m_strStampCreated) ==
-                PrintRoundTripBody(saved, first.m_strStampCreated))
-        << what << ": a second save differs";
+    const Bytes again = PrintRoundTripBody(second.SaveToBytes(), second.m_strStampCreated);
+    const Bytes once = PrintRoundTripBody(saved, first.m_strStampCreated);
+    std::size_t nAt = 0;
+    while (nAt < again.size() && nAt < once.size() && again[nAt] == once[nAt]) ++nAt;
+    EXPECT_TRUE(again == once) << what << ": a second save differs from byte " << nAt + 42 << " of "
+                               << once.size() + 42;
     EXPECT_EQ(second.m_Zostavy.GetCount(), first.m_Zostavy.GetCount()) << what;
     return saved;
 }
