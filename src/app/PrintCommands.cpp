@@ -19,6 +19,7 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "ui/DialogServices.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::unique_ptr<SPrintCommandJob> MakePrintCommandJob(CPuxDoc& doc, const std::v
     std::vector<CTlacZostava*> printed;
     for (CTlacZostava* pReport : reports) {
         p->copies.push_back(doc.MakePrintCopy(*pReport));
+        p->copies.back()->m_bRightToLeft = IsRightToLeftLayout();
         if (excluded && !excluded->empty())
             p->copies.back()->m_recordFilter = [excluded](const CObject* o) { return excluded->count(o) == 0; };
         printed.push_back(p->copies.back().get());

@@ -443,3 +443,16 @@ TEST(PrintReports, GoldenDrawCallsOfACard) {
               "text \"AB / CD\" 148,85 h10\n")
         << calls;
 }
+
+TEST(PrintReports, RightToLeftPagesAreMirrored) {
+    ReportFixture f;
+    CRecordingDC left(CSize(3000, 2000)), right(CSize(3000, 2000));
+    const STlacCardDraw a = *FindCard(f.DrawClassPage(left), f.pBoth);
+    f.doc.FindZostava(0)->m_bRightToLeft = true;
+    const STlacCardDraw b = *FindCard(f.DrawClassPage(right), f.pBoth);
+    const CRect& T = f.doc.FindZostava(0)->m_rcTable;
+    // x becomes table right - (x - table left); y stays.
+    EXPECT_EQ(b.m_rect.left, T.right - (a.m_rect.right - T.left));
+    EXPECT_EQ(b.m_rect.right, T.right - (a.m_rect.left - T.left));
+    EXPECT_EQ(b.m_rect.top, a.m_rect.top);
+}

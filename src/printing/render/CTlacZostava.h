@@ -91,6 +91,9 @@ public:
     CRect m_rcTable;                    ///< the table rectangle of the page drawn last
     CRect m_rcPage;                     ///< the sheet given to the last Render
     std::vector<CFastObList> m_pageGroups;  ///< built by Prepare
+    /// The interface lays out right to left: pages are drawn mirrored (the first period at
+    /// the right).
+    bool m_bRightToLeft = false;
     /// The print filter: whether a class, teacher, subject, room or student prints (its pages,
     /// rows and columns); null: all of them.
     std::function<bool(const CObject*)> m_recordFilter;

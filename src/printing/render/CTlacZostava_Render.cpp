@@ -335,6 +335,7 @@ int CTlacZostava::Render(const STlacRenderArgs& args) {
             CollectObjects(render.m_columnTables.back(), pTable);
         }
         render.m_nReportKind = m_nTyp;
+        render.m_bRightToLeft = m_bRightToLeft;
         render.BuildAllStrips();
         const bool bExtras = m_ExtraColumns.GetCount() > 0 || m_ExtraRows.GetCount() > 0;
         if (m_bHideEmptyRows || m_bHideEmptyColumns || bExtras) {
