@@ -227,6 +227,7 @@ public:
     bool m_bTutorialMode = false;     ///< "/xtutor"
     bool m_bCmdLineExport = false;    ///< "-Z2" or "-XML_OUT"
     bool m_bBatchGenerate = false;    ///< batch generation requested and allowed
+    bool m_bPrintPdf = false;         ///< "--print-pdf": print the file to a PDF file and quit
     bool m_bOpenDetached = false;     ///< "-W"
     bool m_bNewDocumentFromCommand = false;
     bool m_bLoadingDocument = false;  ///< set while the version check loads a document copy

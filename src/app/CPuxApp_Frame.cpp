@@ -9,6 +9,8 @@
 #include "app/CAboutDlg.h"
 #include "app/CInitJazykDlg.h"
 #include "app/DesignSettings.h"
+#include "app/PrintCommands.h"
+#include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "document/CRokPohladList.h"
 #include "model/CRok.h"
@@ -20,6 +22,7 @@
 #include "records/CPohlad.h"
 #include "records/dlg/CDozorGenerDlg.h"
 #include "ui/CMainFrame.h"
+#include "ui/DialogServices.h"
 #include "views/CChildFrame.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
@@ -88,7 +91,11 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     switch (nId) {
     case 57602:
     case 57603:
-    case 57604: state.m_bEnabled = pDoc != nullptr; return true;
+    case 57604:
+    case 690:
+    case 57607:
+    case 57609:
+    case 2188: state.m_bEnabled = pDoc != nullptr; return true;
     default: return false;
     }
 }
@@ -183,6 +190,20 @@ bool CPuxApp::OnFrameCommand(int nId) {
         return true;
     case 57602: CloseActiveDocument(); return true;
     case 57664: OnAbout(); return true;
+    case 690:
+    case 57607:
+    case 2188:
+        if (CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) PrintDocumentWithDialog(*pDoc);
+        return !m_bSubstMode;
+    case 57609:
+        if (CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {
+            AppendActionTrailRaw("PP");
+            AppendActionTrailRaw("/");
+            ++GetApplicationPositions().m_nCounters[PositionsRecord::PrintPreview];
+            if (pDoc->m_Positions) ++pDoc->m_Positions->m_nCounters[PositionsRecord::PrintPreview];
+            ShowDocumentPrintPreview(*pDoc);
+        }
+        return !m_bSubstMode;
     case 41009: OnChooseLanguage(); return true;
     default: return false;
     }

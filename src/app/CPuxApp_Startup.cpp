@@ -11,6 +11,7 @@
 #include "app/BatchGenerate.h"
 #include "app/CInitJazykDlg.h"
 #include "app/CPuxApp.h"
+#include "app/PrintCommands.h"
 #include "app/LanguageTable.h"
 #include "app/LocaleTable.h"
 #include "core/UniqueId.h"
@@ -178,6 +179,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     m_bCmdLineExport = m_commandLine.m_bExport;
     m_bOpenDetached = m_commandLine.m_bOpenDetached;
     m_bBatchGenerate = m_commandLine.WantsBatchGeneration();
+    m_bPrintPdf = m_commandLine.WantsPrintPdf();
 
     if (m_bSplashShown) {
         m_pHost->HideSplash();
@@ -210,6 +212,16 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
                 pDoc->SetModifiedFlag(true);
                 pDoc->SetTitle("generated timetable");
             }
+        }
+    }
+
+    if (m_bPrintPdf) {
+        CPuxDoc* pDoc = GetOpenDocuments().empty() ? nullptr : GetOpenDocuments().front();
+        if (!pDoc) {
+            std::cerr << "pux: --print-pdf needs a timetable file to print\n";
+            m_nExitCode = 2;
+        } else {
+            m_nExitCode = PrintDocumentToPdf(*pDoc, m_commandLine.m_strPrintPdf, m_commandLine.m_nReport, std::cerr);
         }
     }
 
@@ -252,7 +264,9 @@ void CPuxApp::PickLanguage(const std::string& stored) {
 }
 
 void CPuxApp::CountUsage() {
-    if (m_commandLine.m_bDde || m_bSubstMode || m_bTutorialMode || m_bBatchGenerate || IsSupportSitePartner()) return;
+    if (m_commandLine.m_bDde || m_bSubstMode || m_bTutorialMode || m_bBatchGenerate || m_bPrintPdf ||
+        IsSupportSitePartner())
+        return;
     const int nUsage = GetProfileInt("versioncheck", "usage", 0);
     WriteProfileInt("versioncheck", "usage", nUsage + 1);
     if (!IsAnonymousFeedbackStart(nUsage)) return;
@@ -287,7 +301,7 @@ void CPuxApp::FirstUseBookkeeping() {
 }
 
 int CPuxApp::Run() {
-    if (m_bBatchGenerate) return m_nExitCode;
+    if (m_bBatchGenerate || m_bPrintPdf) return m_nExitCode;
     if (m_pHost && m_pHost->HasMainWindow()) m_nExitCode = m_pHost->RunMessageLoop();
     return m_nExitCode;
 }

@@ -155,6 +155,8 @@ public:
     int GetPrintFileVersion() const override { return m_nFileVersion; }
     CRok* GetPrintRok() const override { return m_pRok; }
     const CXList& GetPrintReportObjects() const override { return m_ZostavaObjects; }
+    CPrintKartyManag* GetCardPrintSettings() const override { return m_pCardPrint; }
+    std::string GetPrintFooterText() const override { return m_strPrintFooter; }
 
     // --- the year's services ----------------------------------------------------------
     /// What the records of the year reach through CRok::GetServices; installed on every
@@ -298,6 +300,19 @@ public:
     CTlacZostava* CreateZostavaCopy(int nKind) const;
     /// Makes sure a report of every default kind exists and picks the current one.
     void EnsureDefaultZostavy();
+    /// Gives the report of the kind (made when missing) its built-in tables and settings.
+    CTlacZostava* CreateDefaultZostavy(int nKind);
+    /// The first report of the kind, or null.
+    CTlacZostava* FindZostava(int nKind) const;
+    /// A copy of the report to print (the caller owns it); a report stored without any table
+    /// gets the built-in tables of its kind.
+    std::unique_ptr<CTlacZostava> MakePrintCopy(const CTlacZostava& report) const;
+    /// Sets the built-in tables and settings of a kind on a report.
+    static void ApplyDefaultZostava(CTlacZostava& report, int nKind);
+    /// The first report of the kind becomes current and the only selected one.
+    void SetCurrentZostava(int nKind);
+    /// The reports that print (the selected ones, in list order; the current one when none is).
+    std::vector<CTlacZostava*> GetPrintedZostavy() const;
     /// Deletes every print report (the current one with them).
     void DeleteAllZostavy();
     /// Deletes the error items and empties the list.
