@@ -1,7 +1,8 @@
 #!/bin/bash
 # Side by side with FET on FET's own example schools, FET's hard rules binding in pux.
 #
-#   bench/fet/run.sh [SCHOOL_FILTER]        (from the checkout, after `scripts/setup.sh ci`)
+#   bench/fet/run.sh [SCHOOL_FILTER ...]    (from the checkout, after `scripts/setup.sh ci`;
+#                                            a school runs when its path holds one of the filters)
 #
 # 1. converts the schools with the fet2pux tools (documents + reduced FET files),
 # 2. copies the pux program into a folder of its own with the tools' autogenerparam.txt
@@ -23,7 +24,7 @@ FET_BENCH="${FET_BENCH:-$(cd "$FET2PUX/../../bench/fet" 2>/dev/null && pwd)}"
 PUX_BUILD="${PUX_BUILD:-$SRC/build/ci}"
 SEEDS="${SEEDS:-3}"; LIMIT="${LIMIT:-120}"; THREADS="${THREADS:-}"
 RESULTS="${RESULTS:-$SRC/bench/RESULTS.md}"
-FILTER="${1:-}"
+FILTERS=("$@")
 command -v fet-cl >/dev/null || { echo "fet-cl is missing (apt-get install fet)" >&2; exit 1; }
 [ -x "$PUX_BUILD/src/pux" ] || { echo "no pux program in $PUX_BUILD (scripts/setup.sh ci)" >&2; exit 1; }
 
@@ -57,11 +58,14 @@ median() { sort -g | awk '{a[NR]=$1} END{ if (NR==0) {print "-"; exit} if (NR%2)
 rows=(); ratios=()
 while IFS= read -r f; do
   rel="${f#$FET_BENCH/}"; name="$(echo "${rel%.fet}" | tr '/' '_')"
-  [ -n "$FILTER" ] && [[ "$rel" != *"$FILTER"* ]] && continue
+  if [ ${#FILTERS[@]} -gt 0 ]; then
+    hit=0; for flt in "${FILTERS[@]}"; do [[ "$rel" == *"$flt"* ]] && hit=1; done
+    [ $hit -eq 1 ] || continue
+  fi
   doc="$OUT/$name.pux"; red="$OUT/$name.reduced.fet"
   [ -f "$doc" ] && [ -f "$red" ] || { rows+=("| ${rel%.fet} | not converted | | | | |"); continue; }
   work="$BIN/$name"; mkdir -p "$work"
-  ptimes=(); ftimes=(); complete=0; accepted=0; rejected=0
+  ptimes=(); ftimes=(); placedlist=(); complete=0; accepted=0; rejected=0
   for s in $(seq 1 "$SEEDS"); do
     d="$work/s$s"; rm -rf "$d"; mkdir -p "$d/fet"; cp "$doc" "$d/in.pux"
     t0=$(date +%s.%N)
@@ -70,6 +74,7 @@ while IFS= read -r f; do
     pt=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.2f", b-a}')
     line="$(grep -E 'cards placed' "$d/pux.out" | tail -1)"
     placed=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\1/p'); total=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\2/p')
+    placedlist+=("${placed:-?}")
     if [ -n "$placed" ] && [ "$placed" = "$total" ] && [ -f "$d/in_1.pux" ]; then
       complete=$((complete + 1)); ptimes+=("$pt")
       if python3 "$FET2PUX/pux2fet-check" "$red" "$d/in_1.pux" "$d/check.fet" --run 30 >"$d/check.out" 2>&1; then
@@ -80,7 +85,7 @@ while IFS= read -r f; do
   pm=$(printf '%s\n' "${ptimes[@]:-}" | grep -v '^$' | median)
   fm=$(printf '%s\n' "${ftimes[@]}" | grep -v TL | median)
   ratio="-"; if [ "$pm" != "-" ] && [ "$fm" != "-" ]; then ratio=$(awk -v p="$pm" -v q="$fm" 'BEGIN{printf "%.2f", p/q}'); ratios+=("$ratio"); fi
-  rows+=("| ${rel%.fet} | $complete/$SEEDS | $accepted accepted, $rejected rejected | $pm | $fm | $ratio |")
+  rows+=("| ${rel%.fet} | $complete/$SEEDS ($(IFS=,; echo "${placedlist[*]}" | sed 's/,/, /g') of ${total:-?}) | $accepted accepted, $rejected rejected | $pm | $fm | $ratio |")
   echo "${rows[-1]}"
 done < <(find "$FET_BENCH" -name '*.fet' | sort)
 
@@ -89,7 +94,7 @@ gm="-"; [ ${#ratios[@]} -gt 0 ] && gm=$(printf '%s\n' "${ratios[@]}" | awk '{s+=
   echo
   echo "## $(date -u +%Y-%m-%d) FET side by side: commit $(git -C "$SRC" log -1 --format=%h), load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, seeds 1-$SEEDS, ${THREADS:-default} threads, limit ${LIMIT} s"
   echo
-  echo "| school | pux complete | FET's judgement | pux median s (complete runs) | FET median s | pux / FET |"
+  echo "| school | pux complete (cards placed per seed) | FET's judgement | pux median s (complete runs) | FET median s | pux / FET |"
   echo "|---|---|---|---|---|---|"
   printf '%s\n' "${rows[@]}"
   echo
