@@ -14,7 +14,10 @@
 # Environment (defaults): FET2PUX (the fet2pux tools folder: ../shared/tools/fet2pux beside the
 # checkout), FET_BENCH (the tools' ../../bench/fet), PUX_BUILD (build/ci), SEEDS (3),
 # LIMIT (120: seconds per run for both programs), THREADS (pux's --threads; empty: its default),
-# RESULTS (bench/RESULTS.md; "-" prints the table only).
+# RESULTS (bench/RESULTS.md; "-" prints the table only), PUX_PROGRAM (the pux program measured:
+# $PUX_BUILD/src/pux; another build's program compares two versions), BENCH_DIR (the work
+# folder: $PUX_BUILD/fet-bench-bin; two runs side by side need two), CONVERT (1; 0 reuses the
+# documents an earlier run converted), PUX_COMMIT (the commit named in the table: the checkout's).
 set -u
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
 FET2PUX="${FET2PUX:-$SRC/../shared/tools/fet2pux}"
@@ -24,18 +27,22 @@ FET_BENCH="${FET_BENCH:-$(cd "$FET2PUX/../../bench/fet" 2>/dev/null && pwd)}"
 PUX_BUILD="${PUX_BUILD:-$SRC/build/ci}"
 SEEDS="${SEEDS:-3}"; LIMIT="${LIMIT:-120}"; THREADS="${THREADS:-}"
 RESULTS="${RESULTS:-$SRC/bench/RESULTS.md}"
+PUX_PROGRAM="${PUX_PROGRAM:-$PUX_BUILD/src/pux}"; BENCH_DIR="${BENCH_DIR:-$PUX_BUILD/fet-bench-bin}"; CONVERT="${CONVERT:-1}"
+PUX_COMMIT="${PUX_COMMIT:-$(git -C "$SRC" log -1 --format=%h)}"
 FILTERS=("$@")
 command -v fet-cl >/dev/null || { echo "fet-cl is missing (apt-get install fet)" >&2; exit 1; }
-[ -x "$PUX_BUILD/src/pux" ] || { echo "no pux program in $PUX_BUILD (scripts/setup.sh ci)" >&2; exit 1; }
+[ -x "$PUX_PROGRAM" ] || { echo "no pux program at $PUX_PROGRAM (scripts/setup.sh ci)" >&2; exit 1; }
 
 OUT="$PUX_BUILD/fet-schools"
-( cd "$SRC" && PUX_BUILD="$PUX_BUILD" FET_BENCH="$FET_BENCH" "$FET2PUX/run.sh" ) >"$PUX_BUILD/fet-convert.log" 2>&1 \
-  || { echo "conversion failed: see $PUX_BUILD/fet-convert.log" >&2; exit 1; }
+if [ "$CONVERT" != 0 ]; then
+  ( cd "$SRC" && PUX_BUILD="$PUX_BUILD" FET_BENCH="$FET_BENCH" "$FET2PUX/run.sh" ) >"$PUX_BUILD/fet-convert.log" 2>&1 \
+    || { echo "conversion failed: see $PUX_BUILD/fet-convert.log" >&2; exit 1; }
+fi
 export PUXDUMP="$PUX_BUILD/fet2pux-tools/puxdump"
 
 # The measuring program: pux beside the strict engine settings, with its own data and config.
-BIN="$PUX_BUILD/fet-bench-bin"; rm -rf "$BIN"; mkdir -p "$BIN"
-cp "$PUX_BUILD/src/pux" "$BIN/pux"; cp "$FET2PUX/autogenerparam.txt" "$BIN/"
+BIN="$BENCH_DIR"; rm -rf "$BIN"; mkdir -p "$BIN"
+cp "$PUX_PROGRAM" "$BIN/pux"; cp "$FET2PUX/autogenerparam.txt" "$BIN/"
 export PUX_BACKUP_DIR="$BIN/.backup" PUX_CONFIG_HOME="$BIN/.config"
 thr=(); [ -n "$THREADS" ] && thr=(--threads "$THREADS")
 
@@ -92,7 +99,7 @@ done < <(find "$FET_BENCH" -name '*.fet' | sort)
 gm="-"; [ ${#ratios[@]} -gt 0 ] && gm=$(printf '%s\n' "${ratios[@]}" | awk '{s+=log($1); n++} END{printf "%.2f", exp(s/n)}')
 {
   echo
-  echo "## $(date -u +%Y-%m-%d) FET side by side: commit $(git -C "$SRC" log -1 --format=%h), load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, seeds 1-$SEEDS, ${THREADS:-default} threads, limit ${LIMIT} s"
+  echo "## $(date -u +%Y-%m-%d) FET side by side: commit $PUX_COMMIT, load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, seeds 1-$SEEDS, ${THREADS:-default} threads, limit ${LIMIT} s"
   echo
   echo "| school | pux complete (cards placed per seed) | FET's judgement | pux median s (complete runs) | FET median s | pux / FET |"
   echo "|---|---|---|---|---|---|"
