@@ -339,6 +339,9 @@ public:
     /// Opens the record list of the kind (ERecordListKind) through the record editors; a
     /// change takes an undo checkpoint, sets the modified flag and updates the views.
     void EditRecordList(int nKind);
+    /// Runs a command of one record (kRecordCommand*, RecordEditors.h) through the installed
+    /// editors; a change takes one undo checkpoint, marks the document and updates the views.
+    void RunRecordCommand(CObject* pRecord, int nCommand);
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).
     void OnGenerate();
     /// The full generation; true when it was not cancelled and no card stayed unplaced.

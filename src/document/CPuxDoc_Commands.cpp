@@ -127,6 +127,17 @@ void CPuxDoc::EditRecordList(int nKind) {
     UpdateAllViews(12);
 }
 
+void CPuxDoc::RunRecordCommand(CObject* pRecord, int nCommand) {
+    if (!m_pRok || !pRecord) return;
+    if (!g_pRecordEditors) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!g_pRecordEditors->RunRecordCommand(*this, pRecord, nCommand)) return;
+    SaveUndoAndSetModified();
+    UpdateAllViews(0);
+}
+
 IGenerationFrontEnd* GetGenerationFrontEnd() { return g_pGenerationFrontEnd; }
 void SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd) { g_pGenerationFrontEnd = pFrontEnd; }
 

@@ -3,7 +3,14 @@
 // editors, whose dialogs sit above the document. The application installs the editors at
 // start; without them the commands tell the user that they are not available.
 
+class CObject;
 class CPuxDoc;
+
+/// The commands of one record (its grid row's menu, its list's buttons).
+inline constexpr int kRecordCommandEdit = 42728;      ///< the record's edit dialog
+inline constexpr int kRecordCommandDetails = 38966;   ///< its constraints (details) dialog
+inline constexpr int kRecordCommandTimeOff = 38967;   ///< its time-off grid
+inline constexpr int kRecordCommandWorkload = 38968;  ///< its lessons (workload dialog)
 
 /// The record lists the editors show (the order of the new-timetable data pages).
 enum ERecordListKind { RecordListSubjects = 0, RecordListClasses = 1, RecordListRooms = 2, RecordListTeachers = 3 };
@@ -14,6 +21,9 @@ public:
     /// Opens the list of the document's records of the kind, from which the user adds, edits
     /// and deletes them. True when the school year changed.
     virtual bool EditRecordList(CPuxDoc& doc, int nKind) = 0;
+    /// Runs one of the record's commands (kRecordCommand*). True when the school year changed;
+    /// false too for a command the record has not.
+    virtual bool RunRecordCommand(CPuxDoc& /*doc*/, CObject* /*pRecord*/, int /*nCommand*/) { return false; }
 };
 
 IRecordEditors* GetRecordEditors();

@@ -160,6 +160,8 @@ public:
     bool ShowCornerMenu(unsigned nFlags, int x, int y);
     /// Lock or unlock a whole day from its column header.
     bool ShowPeriodHeaderMenu(unsigned nFlags, int x, int y);
+    /// The popup of a row title: the commands of the row's record.
+    bool ShowRowTitleMenu(unsigned nFlags, int x, int y);
 
     // --- subject columns (CTriedyView_Subjects.cpp) ------------------------------------------------------
     bool IsCellSelected(const CVRiadok* pRow, const CVPolicko* pCell) const;

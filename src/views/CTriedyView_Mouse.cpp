@@ -6,12 +6,14 @@
 
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
+#include "document/RecordEditors.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 #include "lessons/CVztahObject.h"
 #include "model/CRok.h"
+#include "model/RokTypes.h"
 #include "platform/CTime.h"
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
@@ -249,7 +251,27 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
         return;
     }
     if (ShowCornerMenu(nFlags, point.x, point.y)) return;
+    if (ShowRowTitleMenu(nFlags, point.x, point.y)) return;
     ShowPeriodHeaderMenu(nFlags, point.x, point.y);
+}
+
+bool CTriedyView::ShowRowTitleMenu(unsigned /*nFlags*/, int x, int y) {
+    if (x < 0 || x >= m_nTitleWidth || y < GetHeaderHeight() || !m_pDoc) return false;
+    CVRiadok* pRow = RowFromPoint(y, nullptr, true);
+    auto* pRecord = pRow ? DynamicDowncast<CRokObject>(pRow->GetObject()) : nullptr;
+    if (!pRecord) return false;
+    // The record's commands: edit (with its kind's icon), time off, constraints, lessons.
+    CPopupMenu menu;
+    menu.AddHeader(pRecord->GetName(), "#e3efff");
+    CPopupMenuItem* pEdit = menu.AddCommand(kRecordCommandEdit);
+    if (const char* pszIcon = GetObjectTypeKeyword(GetObjectTypeCode(pRecord)); pszIcon && *pszIcon)
+        menu.SetItemIcon(pEdit->m_nId, pszIcon);
+    menu.AddCommand(kRecordCommandTimeOff);
+    menu.AddCommand(kRecordCommandDetails);
+    menu.AddCommand(kRecordCommandWorkload);
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (pChosen && pChosen->m_nValue != 0) m_pDoc->RunRecordCommand(pRecord, pChosen->m_nValue);
+    return true;
 }
 
 bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {

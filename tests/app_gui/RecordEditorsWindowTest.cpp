@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <filesystem>
@@ -27,17 +29,22 @@
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtApp.h"
 #include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "ui/CMainFrame.h"
+#include "views/CTriedyView.h"
+#include "views/CVRiadok.h"
 
 namespace {
 
@@ -53,14 +60,19 @@ std::string RecordEditorWindowName(QWidget* pWindow) {
     return pWindow->objectName().toStdString();
 }
 
-/// Runs the command from the main frame while a timer plays the steps in order, each on the
-/// modal window it names. A window that no step expects (or a script that stalls) is cancelled,
-/// so the test never hangs; the steps not played are returned.
-std::vector<std::string> RunRecordEditorScript(CPuxApp& app, int nCommand, std::vector<SRecordEditorStep> steps) {
+/// Starts the user's action while a timer plays the steps in order, each on the modal window
+/// it names ("menu": the popup menu shown). A window that no step expects (or a script that
+/// stalls) is cancelled, so the test never hangs; the steps not played are returned.
+std::vector<std::string> RunRecordEditorActions(const std::function<void()>& start,
+                                                std::vector<SRecordEditorStep> steps) {
     std::size_t nNext = 0;
     int nIdleTicks = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
+        if (QWidget* pPopup = QApplication::activePopupWidget()) {
+            if (nNext < steps.size() && steps[nNext].m_strWindow == "menu") steps[nNext++].m_act(pPopup);
+            return;
+        }
         QWidget* pModal = QApplication::activeModalWidget();
         if (!pModal) return;
         if (nNext < steps.size() && RecordEditorWindowName(pModal) == steps[nNext].m_strWindow) {
@@ -75,11 +87,41 @@ std::vector<std::string> RunRecordEditorScript(CPuxApp& app, int nCommand, std::
         }
     });
     driver.start(50);
-    app.GetMainFrame()->OnCommand(nCommand);
+    start();
     driver.stop();
     std::vector<std::string> left;
     for (std::size_t i = nNext; i < steps.size(); ++i) left.push_back(steps[i].m_strWindow);
     return left;
+}
+
+/// Runs the command from the main frame while the steps are played.
+std::vector<std::string> RunRecordEditorScript(CPuxApp& app, int nCommand, std::vector<SRecordEditorStep> steps) {
+    return RunRecordEditorActions([&app, nCommand] { app.GetMainFrame()->OnCommand(nCommand); }, std::move(steps));
+}
+
+/// Chooses the entry with the text in the popup menu, with the keyboard.
+void RecordEditorChooseInMenu(QWidget* pPopup, const std::string& text) {
+    auto* pMenu = qobject_cast<QMenu*>(pPopup);
+    ASSERT_NE(pMenu, nullptr);
+    for (QAction* pAction : pMenu->actions())
+        if (pAction->text().remove('&') == QString::fromStdString(text)) {
+            pMenu->setActiveAction(pAction);
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            return;
+        }
+    ADD_FAILURE() << "no menu entry " << text;
+    pMenu->close();
+}
+
+/// A mouse click (press and release) with the button at the point of the widget.
+void RecordEditorMouse(QWidget* pWidget, const QPoint& at, Qt::MouseButton button) {
+    const QPointF local(at);
+    QMouseEvent press(QEvent::MouseButtonPress, local, pWidget->mapToGlobal(local), button, button, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
 }
 
 void RecordEditorClick(QWidget* pWindow, int nId) {
@@ -528,6 +570,118 @@ TEST_F(RecordEditorsWindowTest, RoomsCommandAddsARoomAndReadsItsCapacity) {
         EXPECT_TRUE(left.empty()) << c.pszTyped;
         EXPECT_EQ(pRoom->m_nCapacity, c.nExpected) << "typed \"" << c.pszTyped << "\"";
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// Where the time-off grid of the dialog puts a cell (row, column) or, with a column of -1,
+/// the row's header: the control's own layout over the widget's size.
+QPoint RecordEditorTimeOffPoint(QWidget* pGrid, int nRows, int nColumns, int nRow, int nColumn) {
+    const int w = pGrid->width();
+    const int h = pGrid->height();
+    const int nHeaderWidth = std::min(w * 12 / 100, 50);
+    const int nHeaderHeight = h * 12 / 100;
+    const int nCellWidth = (w - nHeaderWidth) / nColumns;
+    const int nCellHeight = (h - nHeaderHeight) / nRows;
+    const int y = nHeaderHeight + nRow * nCellHeight + nCellHeight / 2;
+    return nColumn < 0 ? QPoint(nHeaderWidth / 2, y) : QPoint(nHeaderWidth + nColumn * nCellWidth + nCellWidth / 2, y);
+}
+
+/// The grid of the open timetable and the widget that shows it.
+std::pair<CTriedyView*, QWidget*> RecordEditorGrid() {
+    for (QWidget* pTop : QApplication::topLevelWidgets())
+        for (QWidget* p : pTop->findChildren<QWidget*>())
+            if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p); pWidget && pWidget->isVisible())
+                if (auto* pGrid = dynamic_cast<CTriedyView*>(pWidget->GetWindow())) return {pGrid, pWidget};
+    return {nullptr, nullptr};
+}
+
+TEST_F(RecordEditorsWindowTest, TimeOffOfATeacherFromTheList) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    CVolno& grid = *pTeacher->m_pVolno;
+    grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+    const int nRows = rok.GetDenCount();
+    const int nColumns = rok.GetPeriodCount() - rok.GetFirstPeriod();
+    const int z = rok.GetFirstPeriod();
+    const std::string name = pTeacher->GetName();
+    const auto openTimeOff = [name](QWidget* p) {
+        RecordEditorSelectRow(p, QString::fromStdString(name));
+        RecordEditorClick(p, IDC_RECORDLIST_TIMEOFF);
+    };
+
+    // Cancel after clicks leaves the grid as it was.
+    std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133", openTimeOff},
+         {"dialog146",
+          [&](QWidget* p) {
+              QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pGrid, nullptr);
+              RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 0, -1), Qt::RightButton);
+              RecordEditorClick(p, IDCANCEL);
+          }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    // A right click makes "ok" "no", a left click "question", a right click on a day's
+    // header makes the whole day "no"; OK stores them.
+    left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133", openTimeOff},
+         {"dialog146",
+          [&](QWidget* p) {
+              EXPECT_EQ(p->windowTitle(), QString::fromStdString(TranslateText("#1118") + " - " + name));
+              QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pGrid, nullptr);
+              RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 0, 0), Qt::RightButton);
+              RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 1, 0), Qt::LeftButton);
+              RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 3, -1), Qt::RightButton);
+              QApplication::processEvents();
+              RecordEditorShot(p, "timeoff.png");
+              RecordEditorClick(p, IDOK);
+          }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z, nullptr, CVolno::OpMin), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, z, nullptr, CVolno::OpMin), kVolnoIfNecessary);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 3, -1, nullptr, CVolno::OpMax), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 2, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+TEST_F(RecordEditorsWindowTest, RowTitleMenuOfTheGridOpensTheRecordsDialogs) {
+    auto [pGrid, pWidget] = RecordEditorGrid();
+    ASSERT_NE(pGrid, nullptr);
+    ASSERT_GT(pGrid->m_rows.GetCount(), 0);
+    auto* pRecord = dynamic_cast<CRokObject*>(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->GetObject());
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_NE(pRecord->m_pVolno, nullptr);
+    CVolno& grid = *pRecord->m_pVolno;
+    grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nRows = rok.GetDenCount();
+    const int nColumns = rok.GetPeriodCount() - rok.GetFirstPeriod();
+    const QPoint title(4, pGrid->GetRowTop(0) + pGrid->m_nRowHeight / 2);
+    const std::vector<std::string> left = RunRecordEditorActions(
+        [&] { RecordEditorMouse(pWidget, title, Qt::RightButton); },
+        {{"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#1118")); }},
+         {"dialog146", [&](QWidget* p) {
+              QWidget* pControl = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pControl, nullptr);
+              // A left click on the first day's header: the whole day "question".
+              RecordEditorMouse(pControl, RecordEditorTimeOffPoint(pControl, nRows, nColumns, 0, -1), Qt::LeftButton);
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, -1, nullptr, CVolno::OpMin), kVolnoIfNecessary);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, -1, nullptr, CVolno::OpMax), kVolnoIfNecessary);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_TRUE(m_pDoc->IsModified());
 }
 
 }  // namespace

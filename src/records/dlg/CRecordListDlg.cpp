@@ -16,6 +16,7 @@
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "records/dlg/CVolnoDlg.h"
 
 IMPLEMENT_DYNAMIC(CRecordListDlg, CMLDialog)
 
@@ -50,6 +51,7 @@ void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
         {IDC_RECORDLIST_EDIT, EControlKind::Button, "#1017"},
         {IDC_RECORDLIST_DELETE, EControlKind::Button, "#3793"},
         {IDC_RECORDLIST_CONSTRAINTS, EControlKind::Button, "#3071", "", 0, info.bConstraints ? 0u : DCS_HIDDEN},
+        {IDC_RECORDLIST_TIMEOFF, EControlKind::Button, "#1118"},
         {IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT},
     };
     RegisterDialogTemplate(t);
@@ -77,6 +79,7 @@ CRecordListDlg::CRecordListDlg(CPuxDoc* pDoc, int nKind, CWnd* pParent)
     OnCommandHandler(IDC_RECORDLIST_EDIT, BN_CLICKED, [this] { OnEdit(); });
     OnCommandHandler(IDC_RECORDLIST_DELETE, BN_CLICKED, [this] { OnDelete(); });
     OnCommandHandler(IDC_RECORDLIST_CONSTRAINTS, BN_CLICKED, [this] { OnConstraints(); });
+    OnCommandHandler(IDC_RECORDLIST_TIMEOFF, BN_CLICKED, [this] { OnTimeOff(); });
     OnCommandHandler(IDC_RECORDLIST_LIST, LBN_DBLCLK, [this] { OnEdit(); });
 }
 
@@ -214,6 +217,49 @@ void CRecordListDlg::OnConstraints() {
         if (m_pRok) m_pRok->RebuildUcebnaCaches();
     }
     FillList(pRecord);
+}
+
+void CRecordListDlg::OnTimeOff() {
+    CObject* pRecord = SelectedRecord();
+    if (!pRecord) return;
+    if (EditRecordTimeOff(pRecord, this)) m_bChanged = true;
+    FillList(pRecord);
+}
+
+bool EditRecordTimeOff(CObject* pRecord, CWnd* pParent) {
+    auto* pRokObject = dynamic_cast<CRokObject*>(pRecord);
+    if (!pRokObject || !pRokObject->m_pVolno) return false;
+    CVolnoDlg dlg(pRokObject->m_pVolno, pRokObject->GetName(), {}, pParent);
+    return dlg.DoModal() == IDOK || dlg.m_bChangedOthers;
+}
+
+bool CRecordEditors::RunRecordCommand(CPuxDoc& /*doc*/, CObject* pRecord, int nCommand) {
+    if (!pRecord) return false;
+    auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
+    auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
+    auto* pUcebna = dynamic_cast<CUcebna*>(pRecord);
+    switch (nCommand) {
+    case kRecordCommandTimeOff: return EditRecordTimeOff(pRecord);
+    case kRecordCommandEdit:
+        if (pUcitel) return CUcitelDlg(pUcitel, nullptr).DoModal() == IDOK;
+        if (pPredmet) return CPredmetDlg(pPredmet).DoModal() == IDOK;
+        if (pUcebna) {
+            const bool bOk = CUcebnaDlg(pUcebna).DoModal() == IDOK;
+            if (pUcebna->m_pRok) pUcebna->m_pRok->RebuildUcebnaCaches();
+            return bOk;
+        }
+        return false;
+    case kRecordCommandDetails:
+        // The details dialogs change the record whatever their end: the views are updated after.
+        if (pUcitel) CUcitelDetailyDlg(pUcitel).DoModal();
+        if (pPredmet) CPredmetDetailsDlg(pPredmet).DoModal();
+        if (pUcebna) {
+            CUcebnaDetailsDlg(pUcebna).DoModal();
+            if (pUcebna->m_pRok) pUcebna->m_pRok->RebuildUcebnaCaches();
+        }
+        return pUcitel || pPredmet || pUcebna;
+    default: return false;
+    }
 }
 
 bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {

@@ -20,6 +20,7 @@ inline constexpr int IDC_RECORDLIST_ADD = 1001;
 inline constexpr int IDC_RECORDLIST_EDIT = 1002;
 inline constexpr int IDC_RECORDLIST_DELETE = 1003;
 inline constexpr int IDC_RECORDLIST_CONSTRAINTS = 1946;
+inline constexpr int IDC_RECORDLIST_TIMEOFF = 1996;
 
 class CRecordListDlg : public CMLDialog {
     DECLARE_DYNAMIC(CRecordListDlg)
@@ -35,6 +36,7 @@ public:
     void OnEdit();
     void OnDelete();
     void OnConstraints();
+    void OnTimeOff();
 
     /// Some action changed the school year.
     bool Changed() const { return m_bChanged; }
@@ -55,6 +57,11 @@ private:
 class CRecordEditors final : public IRecordEditors {
 public:
     bool EditRecordList(CPuxDoc& doc, int nKind) override;
+    bool RunRecordCommand(CPuxDoc& doc, CObject* pRecord, int nCommand) override;
 };
+
+/// Opens the time-off dialog on the record's grid. True when OK stored it (or the grid was
+/// copied to other records).
+bool EditRecordTimeOff(CObject* pRecord, CWnd* pParent = nullptr);
 
 CRecordEditors& GetDialogRecordEditors();
