@@ -342,6 +342,9 @@ public:
     /// Runs a command of one record (kRecordCommand*, RecordEditors.h) through the installed
     /// editors; a change takes one undo checkpoint, marks the document and updates the views.
     void RunRecordCommand(CObject* pRecord, int nCommand);
+    /// Runs a dialog of the whole year (kYearCommand*) the same way.
+    void RunYearCommand(int nCommand);
+    void OnEditBuildings();
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).
     void OnGenerate();
     /// The full generation; true when it was not cancelled and no card stayed unplaced.

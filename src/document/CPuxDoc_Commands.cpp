@@ -44,6 +44,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {32774, &CPuxDoc::OnEditTeachers, nullptr},
     {32775, &CPuxDoc::OnEditSubjects, nullptr},
     {32777, &CPuxDoc::OnEditRooms, nullptr},
+    {32778, &CPuxDoc::OnEditBuildings, nullptr},
 };
 
 IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
@@ -125,6 +126,19 @@ void CPuxDoc::EditRecordList(int nKind) {
     if (!g_pRecordEditors->EditRecordList(*this, nKind)) return;
     SaveUndoAndSetModified();
     UpdateAllViews(12);
+}
+
+void CPuxDoc::OnEditBuildings() { RunYearCommand(kYearCommandBuildings); }
+
+void CPuxDoc::RunYearCommand(int nCommand) {
+    if (!m_pRok) return;
+    if (!g_pRecordEditors) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!g_pRecordEditors->RunYearCommand(*this, nCommand)) return;
+    SaveUndoAndSetModified();
+    UpdateAllViews(0);
 }
 
 void CPuxDoc::RunRecordCommand(CObject* pRecord, int nCommand) {

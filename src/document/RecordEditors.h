@@ -12,6 +12,11 @@ inline constexpr int kRecordCommandDetails = 38966;   ///< its constraints (deta
 inline constexpr int kRecordCommandTimeOff = 38967;   ///< its time-off grid
 inline constexpr int kRecordCommandWorkload = 38968;  ///< its lessons (workload dialog)
 
+/// The dialogs of the whole school year.
+inline constexpr int kYearCommandBuildings = 32778;   ///< the buildings and their options
+inline constexpr int kYearCommandMassChange = 41152;  ///< mass change of lessons
+inline constexpr int kYearCommandWorkload = 45768;    ///< every lesson of the year
+
 /// The record lists the editors show (the order of the new-timetable data pages).
 enum ERecordListKind { RecordListSubjects = 0, RecordListClasses = 1, RecordListRooms = 2, RecordListTeachers = 3 };
 
@@ -24,6 +29,12 @@ public:
     /// Runs one of the record's commands (kRecordCommand*). True when the school year changed;
     /// false too for a command the record has not.
     virtual bool RunRecordCommand(CPuxDoc& /*doc*/, CObject* /*pRecord*/, int /*nCommand*/) { return false; }
+    /// Runs a dialog of the whole school year (kYearCommand*). True when the year changed.
+    virtual bool RunYearCommand(CPuxDoc& /*doc*/, int /*nCommand*/) { return false; }
+    /// Asks how much of the timetable the delete-timetable command takes away: scope 0 the
+    /// unlocked cards, 1 all cards; with rooms only, the cards lose their rooms instead of their
+    /// places. False when the user cancelled.
+    virtual bool AskDeleteTimetable(int& /*nScope*/, bool& /*bRoomsOnly*/) { return false; }
 };
 
 IRecordEditors* GetRecordEditors();

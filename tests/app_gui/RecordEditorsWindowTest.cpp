@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,10 +32,12 @@
 #include "platform/Translate.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtApp.h"
+#include "records/CBudova.h"
 #include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "records/dlg/CBudovyDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
@@ -144,6 +147,14 @@ void RecordEditorType(QWidget* pWindow, int nId, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(pEdit, &press);
     }
+}
+
+/// Chooses the entry of the combo box as the user would (the dialog hears of the choice).
+void RecordEditorChoose(QWidget* pWindow, int nId, int nIndex) {
+    auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
+    ASSERT_NE(pCombo, nullptr) << nId;
+    pCombo->setCurrentIndex(nIndex);
+    Q_EMIT pCombo->activated(nIndex);
 }
 
 /// Types a person's name into the teacher dialog: as one text, or as first and last name when
@@ -682,6 +693,66 @@ TEST_F(RecordEditorsWindowTest, RowTitleMenuOfTheGridOpensTheRecordsDialogs) {
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, -1, nullptr, CVolno::OpMax), kVolnoIfNecessary);
     EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
     EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordEditorsWindowTest, SchoolCommandEditsTheBuildings) {
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nBefore = rok.m_lstBudovy.GetCount();
+    rok.m_bOneBuildingPerDay = false;
+    rok.m_nBuildingTransfer = 0;
+    const auto addBuilding = [](const QString& name, const QString& shortName) {
+        return std::vector<SRecordEditorStep>{{"dialog473", [](QWidget* p) { RecordEditorClick(p, IDC_BUDOVY_NEW); }},
+                                              {"dialog474", [name, shortName](QWidget* p) {
+                                                   RecordEditorType(p, IDC_BUDOVA_NAME, name);
+                                                   RecordEditorType(p, IDC_BUDOVA_SHORT, shortName);
+                                                   if (!name.isEmpty()) RecordEditorShot(p, "building.png");
+                                                   RecordEditorClick(p, IDOK);
+                                               }}};
+    };
+    // A building, then one without names (not added); Cancel keeps the building but not the
+    // options.
+    std::vector<SRecordEditorStep> steps = addBuilding(QStringLiteral("North wing"), QStringLiteral("N"));
+    for (SRecordEditorStep& s : addBuilding({}, {})) steps.push_back(std::move(s));
+    steps.push_back({"dialog473", [](QWidget* p) {
+                         gui_test::Ctl<QAbstractButton>(p, IDC_BUDOVY_ONE_PER_DAY)->click();
+                         RecordEditorClick(p, IDCANCEL);
+                     }});
+    std::vector<std::string> left = RunRecordEditorScript(*m_pApp, 32778, steps);
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_EQ(rok.m_lstBudovy.GetCount(), nBefore + 1);
+    CBudova* pNorth = rok.m_lstBudovy.GetAt(nBefore);
+    EXPECT_EQ(pNorth->GetName(), "North wing");
+    EXPECT_EQ(pNorth->GetShortName(), "N");
+    EXPECT_FALSE(rok.m_bOneBuildingPerDay);
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // The options on OK; a room in the building loses it when the building is deleted.
+    CUcebna* pRoom = rok.m_lstUcebne.GetAt(0);
+    pRoom->m_pBudova = pNorth;
+    left =
+        RunRecordEditorScript(*m_pApp, 32778, {{"dialog473", [](QWidget* p) {
+                                                    gui_test::Ctl<QAbstractButton>(p, IDC_BUDOVY_ONE_PER_DAY)->click();
+                                                    RecordEditorChoose(p, IDC_BUDOVY_TRANSFER, 2);
+                                                    RecordEditorShot(p, "buildings.png");
+                                                    RecordEditorClick(p, IDOK);
+                                                }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(rok.m_bOneBuildingPerDay);
+    EXPECT_EQ(rok.m_nBuildingTransfer, 2);
+    left = RunRecordEditorScript(*m_pApp, 32778,
+                                 {{"dialog473",
+                                   [](QWidget* p) {
+                                       auto* pList = gui_test::Ctl<QListWidget>(p, IDC_BUDOVY_LIST);
+                                       pList->item(pList->count() - 1)->setSelected(true);
+                                       RecordEditorClick(p, IDC_BUDOVY_DELETE);
+                                   }},
+                                  {"dialog473", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_EQ(rok.m_lstBudovy.GetCount(), nBefore);
+    EXPECT_EQ(pRoom->m_pBudova, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CBudovyDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUcebnaDlg.h"
@@ -261,6 +262,21 @@ bool CRecordEditors::RunRecordCommand(CPuxDoc& /*doc*/, CObject* pRecord, int nC
     default: return false;
     }
 }
+
+bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok) return false;
+    switch (nCommand) {
+    case kYearCommandBuildings: {
+        CBudovyDlg dlg(pRok);
+        const bool bOk = dlg.DoModal() == IDOK;
+        return bOk || dlg.m_bChanged;
+    }
+    default: return false;
+    }
+}
+
+bool CRecordEditors::AskDeleteTimetable(int& /*nScope*/, bool& /*bRoomsOnly*/) { return false; }
 
 bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
     if (!doc.m_pRok) return false;

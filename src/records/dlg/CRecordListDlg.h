@@ -58,6 +58,8 @@ class CRecordEditors final : public IRecordEditors {
 public:
     bool EditRecordList(CPuxDoc& doc, int nKind) override;
     bool RunRecordCommand(CPuxDoc& doc, CObject* pRecord, int nCommand) override;
+    bool RunYearCommand(CPuxDoc& doc, int nCommand) override;
+    bool AskDeleteTimetable(int& nScope, bool& bRoomsOnly) override;
 };
 
 /// Opens the time-off dialog on the record's grid. True when OK stored it (or the grid was
