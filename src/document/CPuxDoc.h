@@ -345,6 +345,8 @@ public:
     /// Runs a dialog of the whole year (kYearCommand*) the same way.
     void RunYearCommand(int nCommand);
     void OnEditBuildings();
+    /// Takes the placed cards (or only their classrooms) off the timetable, as the user chose.
+    void OnDeleteTimetable();
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).
     void OnGenerate();
     /// The full generation; true when it was not cancelled and no card stayed unplaced.

@@ -9,6 +9,7 @@
 #include "document/CPuxDoc.h"
 #include "document/GenerationFrontEnd.h"
 #include "document/RecordEditors.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "online/CFeedback.h"
 #include "platform/CProfile.h"
@@ -45,6 +46,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {32775, &CPuxDoc::OnEditSubjects, nullptr},
     {32777, &CPuxDoc::OnEditRooms, nullptr},
     {32778, &CPuxDoc::OnEditBuildings, nullptr},
+    {35905, &CPuxDoc::OnDeleteTimetable, nullptr},
 };
 
 IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
@@ -126,6 +128,30 @@ void CPuxDoc::EditRecordList(int nKind) {
     if (!g_pRecordEditors->EditRecordList(*this, nKind)) return;
     SaveUndoAndSetModified();
     UpdateAllViews(12);
+}
+
+void CPuxDoc::OnDeleteTimetable() {
+    if (!m_pRok) return;
+    ClearPickedLesson();
+    if (!g_pRecordEditors) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    int nScope = 0;
+    bool bRoomsOnly = false;
+    if (!g_pRecordEditors->AskDeleteTimetable(nScope, bRoomsOnly)) return;
+    SetModifiedFlag();
+    const auto taken = [&](const CKarta* pKarta) { return pKarta->IsPlaced() && (nScope == 1 || !pKarta->IsLocked()); };
+    if (bRoomsOnly) {
+        for (CKarta* pKarta : m_pRok->m_lstKarty)
+            if (taken(pKarta)) pKarta->ReleaseAllUcebna();
+    } else {
+        if (tyvBox(TranslateText(nScope == 1 ? "#1704" : "#1701"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        for (CKarta* pKarta : m_pRok->m_lstKarty)
+            if (taken(pKarta)) UnplaceKarta(pKarta);
+    }
+    SaveUndoAndSetModified();
+    UpdateAllViews(0);
 }
 
 void CPuxDoc::OnEditBuildings() { RunYearCommand(kYearCommandBuildings); }

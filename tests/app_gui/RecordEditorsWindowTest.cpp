@@ -25,6 +25,7 @@
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
@@ -45,6 +46,7 @@
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CVolnoDlg.h"
+#include "records/dlg/CZmazatPuxvrhDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
@@ -753,6 +755,88 @@ TEST_F(RecordEditorsWindowTest, SchoolCommandEditsTheBuildings) {
                                   {"dialog473", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
     EXPECT_EQ(rok.m_lstBudovy.GetCount(), nBefore);
     EXPECT_EQ(pRoom->m_pBudova, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+/// Placed cards, those with rooms, and the locked ones among each.
+struct SRecordEditorCardCount {
+    int nPlaced = 0;
+    int nWithRooms = 0;
+    int nLockedPlaced = 0;
+    int nLockedWithRooms = 0;
+};
+
+SRecordEditorCardCount RecordEditorCountCards(const CRok& rok) {
+    SRecordEditorCardCount n;
+    for (const CKarta* p : rok.m_lstKarty) {
+        if (!p->IsPlaced()) continue;
+        CFastObList rooms;
+        p->GetUcebna(rooms);
+        ++n.nPlaced;
+        n.nWithRooms += rooms.IsEmpty() ? 0 : 1;
+        n.nLockedPlaced += p->IsLocked() ? 1 : 0;
+        n.nLockedWithRooms += p->IsLocked() && !rooms.IsEmpty() ? 1 : 0;
+    }
+    return n;
+}
+
+/// The steps of the delete-timetable dialog: the scope, the rooms-only box, then OK.
+std::vector<SRecordEditorStep> RecordEditorDeleteTimetable(int nScope, bool bRoomsOnly, int nAnswer) {
+    std::vector<SRecordEditorStep> steps{
+        {"dialog188", [nScope, bRoomsOnly](QWidget* p) {
+             gui_test::Ctl<QAbstractButton>(p, nScope == 1 ? IDC_ZMAZAT_ALL : IDC_ZMAZAT_UNLOCKED)->click();
+             if (bRoomsOnly) gui_test::Ctl<QAbstractButton>(p, IDC_ZMAZAT_ROOMS_ONLY)->click();
+             RecordEditorShot(p, "delete_timetable.png");
+             RecordEditorClick(p, IDOK);
+         }}};
+    if (nAnswer != 0) steps.push_back({"box", [nAnswer](QWidget* p) { RecordEditorClick(p, nAnswer); }});
+    return steps;
+}
+
+TEST_F(RecordEditorsWindowTest, DeleteTimetableKeepsLockedCardsAndAsksFirst) {
+    CRok& rok = *m_pDoc->m_pRok;
+    // Lock every third placed card that has rooms.
+    int i = 0;
+    for (CKarta* p : rok.m_lstKarty) {
+        CFastObList rooms;
+        p->GetUcebna(rooms);
+        if (p->IsPlaced() && !rooms.IsEmpty() && i++ % 3 == 0) p->m_nLocked = 1;
+    }
+    const SRecordEditorCardCount before = RecordEditorCountCards(rok);
+    ASSERT_GT(before.nLockedWithRooms, 0);
+    ASSERT_GT(before.nWithRooms, before.nLockedWithRooms);
+
+    // Cancel: nothing happens.
+    std::vector<std::string> left =
+        RunRecordEditorScript(*m_pApp, 35905, {{"dialog188", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    // All cards, answered "No": every card stays, the document counts as changed.
+    left = RunRecordEditorScript(*m_pApp, 35905, RecordEditorDeleteTimetable(1, false, IDNO));
+    EXPECT_TRUE(left.empty()) << left.front();
+    SRecordEditorCardCount after = RecordEditorCountCards(rok);
+    EXPECT_EQ(after.nPlaced, before.nPlaced);
+    EXPECT_EQ(after.nWithRooms, before.nWithRooms);
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // Unlocked cards, rooms only: no question; the locked cards keep their rooms.
+    left = RunRecordEditorScript(*m_pApp, 35905, RecordEditorDeleteTimetable(0, true, 0));
+    EXPECT_TRUE(left.empty()) << left.front();
+    after = RecordEditorCountCards(rok);
+    EXPECT_EQ(after.nPlaced, before.nPlaced);
+    EXPECT_EQ(after.nWithRooms, before.nLockedWithRooms);
+    EXPECT_EQ(after.nLockedWithRooms, before.nLockedWithRooms);
+
+    // Unlocked cards, answered "Yes": only the locked cards stay placed.
+    left = RunRecordEditorScript(*m_pApp, 35905, RecordEditorDeleteTimetable(0, false, IDYES));
+    EXPECT_TRUE(left.empty()) << left.front();
+    after = RecordEditorCountCards(rok);
+    EXPECT_EQ(after.nPlaced, before.nLockedPlaced);
+    EXPECT_EQ(after.nLockedWithRooms, before.nLockedWithRooms);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CVolnoDlg.h"
+#include "records/dlg/CZmazatPuxvrhDlg.h"
 
 IMPLEMENT_DYNAMIC(CRecordListDlg, CMLDialog)
 
@@ -276,7 +277,13 @@ bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
     }
 }
 
-bool CRecordEditors::AskDeleteTimetable(int& /*nScope*/, bool& /*bRoomsOnly*/) { return false; }
+bool CRecordEditors::AskDeleteTimetable(int& nScope, bool& bRoomsOnly) {
+    CZmazatPuxvrhDlg dlg;
+    if (dlg.DoModal() != IDOK) return false;
+    nScope = dlg.m_nScope;
+    bRoomsOnly = dlg.m_bRoomsOnly;
+    return true;
+}
 
 bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
     if (!doc.m_pRok) return false;
