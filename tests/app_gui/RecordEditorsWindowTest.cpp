@@ -39,6 +39,7 @@
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "records/dlg/CBudovyDlg.h"
+#include "records/dlg/CDayNamesDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
@@ -50,6 +51,7 @@
 #include "ui/CMainFrame.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
+#include "wizard/dlg/CNastavenieSheet.h"
 
 namespace {
 
@@ -837,6 +839,77 @@ TEST_F(RecordEditorsWindowTest, DeleteTimetableKeepsLockedCardsAndAsksFirst) {
     after = RecordEditorCountCards(rok);
     EXPECT_EQ(after.nPlaced, before.nLockedPlaced);
     EXPECT_EQ(after.nLockedWithRooms, before.nLockedWithRooms);
+}
+
+}  // namespace
+
+namespace {
+
+/// The steps that open the day names from the settings sheet of File New, act on them and
+/// close the sheet with OK.
+std::vector<SRecordEditorStep> RecordEditorDayNames(std::vector<SRecordEditorStep> inDialog) {
+    std::vector<SRecordEditorStep> steps{
+        {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_NASTAVENIE_DAY_NAMES); }}};
+    for (SRecordEditorStep& s : inDialog) steps.push_back(std::move(s));
+    steps.push_back({"dialog154", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+    return steps;
+}
+
+TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
+    CRok* pRok = nullptr;
+    // A name without a short name is refused until one is typed; a short name alone is dropped.
+    std::vector<std::string> left = RunRecordEditorActions(
+        [&] {
+            m_pApp->GetMainFrame()->OnCommand(57600);
+            if (CPuxDoc* pDoc = m_pApp->GetActiveFrameDocument()) pRok = pDoc->m_pRok;
+        },
+        RecordEditorDayNames({{"dialog584",
+                               [](QWidget* p) {
+                                   RecordEditorType(p, IDC_DAY_NAMES_NAME0, QStringLiteral("Moonday"));
+                                   RecordEditorType(p, IDC_DAY_NAMES_SHORT0 + 2, QStringLiteral("X"));
+                                   RecordEditorClick(p, IDOK);
+                               }},
+                              {"box",
+                               [](QWidget* p) {
+                                   const auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                                   EXPECT_TRUE(pText && pText->text().contains(QStringLiteral("Moonday")));
+                                   RecordEditorClick(p, IDOK);
+                               }},
+                              {"dialog584", [](QWidget* p) {
+                                   RecordEditorType(p, IDC_DAY_NAMES_SHORT0, QStringLiteral(" Mn "));
+                                   RecordEditorShot(p, "day_names.png");
+                                   RecordEditorClick(p, IDOK);
+                               }}}));
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_NE(pRok, nullptr);
+    EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
+    EXPECT_EQ(pRok->m_strDayNames[2], "");
+    CPuxDoc* pNew = m_pApp->GetActiveFrameDocument();
+
+    ASSERT_NE(pNew, nullptr);
+    pRok->m_strDayNames[1] = "Twosday";  // as an older file may hold it: no short name
+
+    // Cancel keeps them; the stored text without ";" shows as a name alone.
+    const auto sheet = [pNew] { CNastavenieSheet(*pNew).DoModal(); };
+    left = RunRecordEditorActions(
+        sheet, RecordEditorDayNames({{"dialog584", [](QWidget* p) {
+                                          EXPECT_EQ(gui_test::Ctl<QLineEdit>(p, IDC_DAY_NAMES_NAME0 + 1)->text(),
+                                                    QStringLiteral("Twosday"));
+                                          EXPECT_EQ(gui_test::Ctl<QLineEdit>(p, IDC_DAY_NAMES_SHORT0)->text(),
+                                                    QStringLiteral("Mn"));
+                                          RecordEditorClick(p, IDC_DAY_NAMES_CLEAR);
+                                          RecordEditorClick(p, IDCANCEL);
+                                      }}}));
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
+
+    // Clear, then OK, empties all ten.
+    left = RunRecordEditorActions(sheet, RecordEditorDayNames({{"dialog584", [](QWidget* p) {
+                                                                    RecordEditorClick(p, IDC_DAY_NAMES_CLEAR);
+                                                                    RecordEditorClick(p, IDOK);
+                                                                }}}));
+    EXPECT_TRUE(left.empty()) << left.front();
+    for (const std::string& text : pRok->m_strDayNames) EXPECT_EQ(text, "");
 }
 
 }  // namespace
