@@ -345,6 +345,7 @@ public:
     /// Runs a dialog of the whole year (kYearCommand*) the same way.
     void RunYearCommand(int nCommand);
     void OnEditBuildings();
+    void OnMassChange();
     /// Takes the placed cards (or only their classrooms) off the timetable, as the user chose.
     void OnDeleteTimetable();
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).

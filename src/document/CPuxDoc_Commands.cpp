@@ -47,6 +47,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {32777, &CPuxDoc::OnEditRooms, nullptr},
     {32778, &CPuxDoc::OnEditBuildings, nullptr},
     {35905, &CPuxDoc::OnDeleteTimetable, nullptr},
+    {41152, &CPuxDoc::OnMassChange, nullptr},
 };
 
 IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
@@ -153,6 +154,8 @@ void CPuxDoc::OnDeleteTimetable() {
     SaveUndoAndSetModified();
     UpdateAllViews(0);
 }
+
+void CPuxDoc::OnMassChange() { RunYearCommand(kYearCommandMassChange); }
 
 void CPuxDoc::OnEditBuildings() { RunYearCommand(kYearCommandBuildings); }
 

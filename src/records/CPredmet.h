@@ -108,6 +108,9 @@ public:
     // --- requests ------------------------------------------------------------------------------
     /// The number of the subject's requests.
     int GetMaxZiak() const;
+    /// The highest seminar group number among the subject's lessons that have seminar classes
+    /// (its own lesson list); 0 when none, never more than 200.
+    int GetMaxSeminarGroup() const;
 
     // --- companions ---------------------------------------------------------------------------
     /// Takes the subject out of the companion list, the counts moving with their companions.

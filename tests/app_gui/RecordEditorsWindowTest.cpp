@@ -25,6 +25,7 @@
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
@@ -40,6 +41,7 @@
 #include "records/CVolno.h"
 #include "records/dlg/CBudovyDlg.h"
 #include "records/dlg/CDayNamesDlg.h"
+#include "records/dlg/CMassChangeDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
@@ -910,6 +912,35 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
                                                                 }}}));
     EXPECT_TRUE(left.empty()) << left.front();
     for (const std::string& text : pRok->m_strDayNames) EXPECT_EQ(text, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
+    CRok& rok = *m_pDoc->m_pRok;
+    for (CHodina* h : rok.m_lstHodiny) {
+        h->m_nMinStudents = 5;
+        h->m_nMaxStudents = 9;
+    }
+    const std::vector<std::string> left =
+        RunRecordEditorScript(*m_pApp, 41152,
+                              {{"dialog30749",
+                                [](QWidget* p) {
+                                    RecordEditorChoose(p, IDC_MASS_ACTION, MassChangeStudents);
+                                    RecordEditorType(p, IDC_MASS_STUDENTS, QStringLiteral("0"));
+                                    RecordEditorShot(p, "mass_change.png");
+                                    RecordEditorClick(p, IDC_MASS_APPLY);
+                                }},
+                               {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+                               {"dialog30749", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    for (const CHodina* h : rok.m_lstHodiny) {
+        EXPECT_EQ(h->m_nMinStudents, -1);
+        EXPECT_EQ(h->m_nMaxStudents, -1);
+    }
+    EXPECT_TRUE(m_pDoc->IsModified());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CBudovyDlg.h"
+#include "records/dlg/CMassChangeDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUcebnaDlg.h"
@@ -272,6 +273,11 @@ bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
         CBudovyDlg dlg(pRok);
         const bool bOk = dlg.DoModal() == IDOK;
         return bOk || dlg.m_bChanged;
+    }
+    case kYearCommandMassChange: {
+        CMassChangeDlg dlg(pRok);
+        dlg.DoModal();
+        return dlg.m_bChanged;
     }
     default: return false;
     }
