@@ -346,6 +346,7 @@ public:
     void RunYearCommand(int nCommand);
     void OnEditBuildings();
     void OnMassChange();
+    void OnYearWorkload();
     /// Takes the placed cards (or only their classrooms) off the timetable, as the user chose.
     void OnDeleteTimetable();
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).

@@ -48,6 +48,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {32778, &CPuxDoc::OnEditBuildings, nullptr},
     {35905, &CPuxDoc::OnDeleteTimetable, nullptr},
     {41152, &CPuxDoc::OnMassChange, nullptr},
+    {45768, &CPuxDoc::OnYearWorkload, nullptr},
 };
 
 IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
@@ -154,6 +155,8 @@ void CPuxDoc::OnDeleteTimetable() {
     SaveUndoAndSetModified();
     UpdateAllViews(0);
 }
+
+void CPuxDoc::OnYearWorkload() { RunYearCommand(kYearCommandWorkload); }
 
 void CPuxDoc::OnMassChange() { RunYearCommand(kYearCommandMassChange); }
 

@@ -48,6 +48,7 @@
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CZmazatPuxvrhDlg.h"
 #include "ui/CMainFrame.h"
@@ -940,6 +941,64 @@ TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
         EXPECT_EQ(h->m_nMinStudents, -1);
         EXPECT_EQ(h->m_nMaxStudents, -1);
     }
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = nullptr;
+    for (CUcitel* p : rok.m_lstUcitelia)
+        if (p->m_lstHodiny.GetCount() >= 2) {
+            pTeacher = p;
+            break;
+        }
+    ASSERT_NE(pTeacher, nullptr);
+    const int nLessons = pTeacher->m_lstHodiny.GetCount();
+    const int nYear = rok.m_lstHodiny.GetCount();
+    const std::string name = pTeacher->GetName();
+    // Sorted by subject the other way round, the first row is a lesson of the last subject.
+    const auto countLast = [pTeacher] {
+        std::string last;
+        for (CObject* p : pTeacher->m_lstHodiny) last = std::max(last, static_cast<CHodina*>(p)->GetPredmetText(false));
+        int n = 0;
+        for (CObject* p : pTeacher->m_lstHodiny) n += static_cast<CHodina*>(p)->GetPredmetText(false) == last ? 1 : 0;
+        return std::make_pair(last, n);
+    };
+    const auto lastBefore = countLast();
+    const std::vector<std::string> left =
+        RunRecordEditorScript(*m_pApp, 32774,
+                              {{"dialog133",
+                                [name](QWidget* p) {
+                                    RecordEditorSelectRow(p, QString::fromStdString(name));
+                                    RecordEditorClick(p, IDC_RECORDLIST_LESSONS);
+                                }},
+                               {"dialog135",
+                                [&](QWidget* p) {
+                                    EXPECT_EQ(p->windowTitle(), QString::fromStdString(TranslateText("#1057")));
+                                    QWidget* pList = gui_test::Ctl<QWidget>(p, IDC_UVAZOK_LIST);
+                                    ASSERT_NE(pList, nullptr);
+                                    // The subject header, clicked: the list sorts by subject the other way round.
+                                    RecordEditorMouse(pList, QPoint(60, 8), Qt::LeftButton);
+                                    RecordEditorShot(p, "workload.png");
+                                    // The first row, then Delete.
+                                    RecordEditorMouse(pList, QPoint(60, 30), Qt::LeftButton);
+                                    RecordEditorClick(p, IDC_UVAZOK_DELETE);
+                                }},
+                               {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
+                               {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    const auto lastAfter = countLast();
+    if (lastAfter.first == lastBefore.first) {
+        EXPECT_EQ(lastAfter.second, lastBefore.second - 1);
+    }
+    EXPECT_EQ(m_pDoc->m_SortOrders[5], std::vector<int>{1000});
+    EXPECT_EQ(pTeacher->m_lstHodiny.GetCount(), nLessons - 1);
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nYear - 1);
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Translate.h"
 #include "records/CDefNastavenie.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CBudovyDlg.h"
@@ -18,6 +19,7 @@
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CZmazatPuxvrhDlg.h"
 
@@ -55,6 +57,7 @@ void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
         {IDC_RECORDLIST_DELETE, EControlKind::Button, "#3793"},
         {IDC_RECORDLIST_CONSTRAINTS, EControlKind::Button, "#3071", "", 0, info.bConstraints ? 0u : DCS_HIDDEN},
         {IDC_RECORDLIST_TIMEOFF, EControlKind::Button, "#1118"},
+        {IDC_RECORDLIST_LESSONS, EControlKind::Button, "#1032"},
         {IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT},
     };
     RegisterDialogTemplate(t);
@@ -83,6 +86,7 @@ CRecordListDlg::CRecordListDlg(CPuxDoc* pDoc, int nKind, CWnd* pParent)
     OnCommandHandler(IDC_RECORDLIST_DELETE, BN_CLICKED, [this] { OnDelete(); });
     OnCommandHandler(IDC_RECORDLIST_CONSTRAINTS, BN_CLICKED, [this] { OnConstraints(); });
     OnCommandHandler(IDC_RECORDLIST_TIMEOFF, BN_CLICKED, [this] { OnTimeOff(); });
+    OnCommandHandler(IDC_RECORDLIST_LESSONS, BN_CLICKED, [this] { OnLessons(); });
     OnCommandHandler(IDC_RECORDLIST_LIST, LBN_DBLCLK, [this] { OnEdit(); });
 }
 
@@ -229,6 +233,26 @@ void CRecordListDlg::OnTimeOff() {
     FillList(pRecord);
 }
 
+void CRecordListDlg::OnLessons() {
+    CObject* pRecord = SelectedRecord();
+    if (!pRecord) return;
+    if (EditRecordLessons(pRecord, this)) m_bChanged = true;
+    FillList(pRecord);
+}
+
+bool EditRecordLessons(CObject* pRecord, CWnd* pParent) {
+    auto* pRokObject = dynamic_cast<CRokObject*>(pRecord);
+    if (!pRokObject || !pRokObject->m_pRok) return false;
+    int nKind = UvazokStudent;
+    if (dynamic_cast<CUcitel*>(pRecord)) nKind = UvazokTeacher;
+    if (dynamic_cast<CPredmet*>(pRecord)) nKind = UvazokSubject;
+    if (dynamic_cast<CUcebna*>(pRecord)) nKind = UvazokRoom;
+    if (dynamic_cast<CTrieda*>(pRecord)) nKind = UvazokClass;
+    CUvazokDlg dlg(pRokObject, nKind, pRokObject->m_pRok, pParent);
+    dlg.DoModal();
+    return dlg.m_bChanged;
+}
+
 bool EditRecordTimeOff(CObject* pRecord, CWnd* pParent) {
     auto* pRokObject = dynamic_cast<CRokObject*>(pRecord);
     if (!pRokObject || !pRokObject->m_pVolno) return false;
@@ -243,6 +267,7 @@ bool CRecordEditors::RunRecordCommand(CPuxDoc& /*doc*/, CObject* pRecord, int nC
     auto* pUcebna = dynamic_cast<CUcebna*>(pRecord);
     switch (nCommand) {
     case kRecordCommandTimeOff: return EditRecordTimeOff(pRecord);
+    case kRecordCommandWorkload: return EditRecordLessons(pRecord);
     case kRecordCommandEdit:
         if (pUcitel) return CUcitelDlg(pUcitel, nullptr).DoModal() == IDOK;
         if (pPredmet) return CPredmetDlg(pPredmet).DoModal() == IDOK;
@@ -273,6 +298,11 @@ bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
         CBudovyDlg dlg(pRok);
         const bool bOk = dlg.DoModal() == IDOK;
         return bOk || dlg.m_bChanged;
+    }
+    case kYearCommandWorkload: {
+        CUvazokDlg dlg(nullptr, UvazokSubject, pRok);
+        dlg.DoModal();
+        return dlg.m_bChanged;
     }
     case kYearCommandMassChange: {
         CMassChangeDlg dlg(pRok);

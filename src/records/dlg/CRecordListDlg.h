@@ -21,6 +21,7 @@ inline constexpr int IDC_RECORDLIST_EDIT = 1002;
 inline constexpr int IDC_RECORDLIST_DELETE = 1003;
 inline constexpr int IDC_RECORDLIST_CONSTRAINTS = 1946;
 inline constexpr int IDC_RECORDLIST_TIMEOFF = 1996;
+inline constexpr int IDC_RECORDLIST_LESSONS = 1997;
 
 class CRecordListDlg : public CMLDialog {
     DECLARE_DYNAMIC(CRecordListDlg)
@@ -37,6 +38,7 @@ public:
     void OnDelete();
     void OnConstraints();
     void OnTimeOff();
+    void OnLessons();
 
     /// Some action changed the school year.
     bool Changed() const { return m_bChanged; }
@@ -65,5 +67,7 @@ public:
 /// Opens the time-off dialog on the record's grid. True when OK stored it (or the grid was
 /// copied to other records).
 bool EditRecordTimeOff(CObject* pRecord, CWnd* pParent = nullptr);
+/// Opens the workload dialog on the record's lessons. True when lessons were deleted.
+bool EditRecordLessons(CObject* pRecord, CWnd* pParent = nullptr);
 
 CRecordEditors& GetDialogRecordEditors();
