@@ -134,6 +134,16 @@ public:
     std::string GetQualifiedPredmetText() const;
     /// Empty for a negative (or unset) contract, else two decimals without trailing zeros and ".".
     std::string GetContractText() const;
+    /// The contract-weighted load: per own lesson, the subject's contract weight (hundredths)
+    /// times the cards per week over 100, truncated; summed and shown with two decimals at most.
+    std::string GetContractLoadText() const;
+    /// The periods a week of the teacher's own lessons (cards x periods per card, over the
+    /// lesson's week cycle).
+    double GetUvazokTotal() const;
+    /// The total less the contract (an unset contract counts as 0).
+    std::string GetUvazokMinusContractText() const;
+    /// The total as a percentage of a contract above 0, else empty.
+    std::string GetContractPercentText() const;
 };
 
 /// min "-" max when both are >= 0; "#3002" min or "#3001" max when only one is; "#1870" otherwise.

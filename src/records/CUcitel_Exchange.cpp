@@ -1,16 +1,19 @@
 // CUcitel: the JSON form, the exchange-table row and the list texts.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/CFastObList.h"
 #include "core/JSONNode.h"
 #include "core/PersonName.h"
 #include "core/StringUtil.h"
+#include "lessons/CHodina.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
 #include "model/DbFields.h"
 #include "platform/Translate.h"
+#include "records/CPredmet.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 
@@ -244,8 +247,35 @@ std::string CUcitel::GetColumnText(int nColumn) const {
     case 27000: return GetQualifiedPredmetText();
     case 27001: return GetTriedaText();
     case 27002: return GetContractText();
+    case 27003: return GetContractLoadText();
+    case 27004: return GetUvazokMinusContractText();
     default: return CRokObject::GetColumnText(nColumn);
     }
+}
+
+std::string CUcitel::GetContractLoadText() const {
+    int nLoad = 0;
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p); h && h->m_pPredmet)
+            nLoad += h->m_pPredmet->m_nContractWeight * h->m_nCount / 100;
+    return FormatDecimal2(nLoad);
+}
+
+double CUcitel::GetUvazokTotal() const {
+    double dTotal = 0;
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p))
+            dTotal += static_cast<double>(h->m_nCount) * (h->m_nLength + 1) / std::max(1, h->m_nWeekCycle);
+    return dTotal;
+}
+
+std::string CUcitel::GetUvazokMinusContractText() const {
+    return FormatDecimal2(GetUvazokTotal() - std::max(0.0, m_dContract));
+}
+
+std::string CUcitel::GetContractPercentText() const {
+    if (m_dContract <= 0) return {};
+    return FormatDecimal2(GetUvazokTotal() * 100.0 / m_dContract) + "%";
 }
 
 std::string CUcitel::GetTriedaText() const { return JoinShortNames(m_lstTriedy); }
