@@ -668,6 +668,7 @@ std::map<std::string, Glyph> IconTable() {
         {"must_be", {Over(Person, Tick), blue}},
         {"overtime", {Over(Person, Plus), orange}},
         {"discont", {Over(Grid, Cross), grey}},
+        {"timeoff", {Over(Calendar, Cross), red}},
     };
     std::map<std::string, Glyph> out;
     for (auto& [name, entry] : t) out[name] = Tinted(entry.first, entry.second);

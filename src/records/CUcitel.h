@@ -140,6 +140,9 @@ public:
     /// The periods a week of the teacher's own lessons (cards x periods per card, over the
     /// lesson's week cycle).
     double GetUvazokTotal() const;
+    /// The workload text of the teacher's lessons; with the year's option to show placed periods,
+    /// the periods of the placed cards and "/" before it.
+    std::string GetUvazokLongText() const;
     /// The total less the contract (an unset contract counts as 0).
     std::string GetUvazokMinusContractText() const;
     /// The total as a percentage of a contract above 0, else empty.

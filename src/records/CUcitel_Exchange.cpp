@@ -8,6 +8,7 @@
 #include "core/PersonName.h"
 #include "core/StringUtil.h"
 #include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
@@ -267,6 +268,19 @@ double CUcitel::GetUvazokTotal() const {
         if (const auto* h = dynamic_cast<const CHodina*>(p))
             dTotal += static_cast<double>(h->m_nCount) * (h->m_nLength + 1) / std::max(1, h->m_nWeekCycle);
     return dTotal;
+}
+
+std::string CUcitel::GetUvazokLongText() const {
+    const std::string lessons = GetPeriodsPerWeekText();
+    if (!m_pRok || !m_pRok->m_bUvazokShowsPlaced) return lessons;
+    // The placed part: the periods of the teacher's placed cards, over each lesson's week cycle.
+    double dPlaced = 0;
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p))
+            for (CObject* k : h->m_lstKarty)
+                if (const auto* pKarta = dynamic_cast<const CKarta*>(k); pKarta && pKarta->IsPlaced())
+                    dPlaced += static_cast<double>(pKarta->GetLength()) / std::max(1, h->m_nWeekCycle);
+    return FormatDecimal2(dPlaced) + "/" + lessons;
 }
 
 std::string CUcitel::GetUvazokMinusContractText() const {

@@ -18,6 +18,7 @@
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CPohlad.h"
+#include "records/CUcebna.h"
 #include "ui/CPopupMenu.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -33,6 +34,8 @@ constexpr int kTriedyMenuLock = 10;
 constexpr int kTriedyMenuUnlock = 11;
 constexpr int kTriedyMenuVztah = 10;
 constexpr int kTriedyMenuVztahAdv = 11;
+/// A room row's command that takes the room off its unlocked cards.
+constexpr int kTriedyMenuRoomOffCards = 35917;
 
 }  // namespace
 
@@ -269,8 +272,24 @@ bool CTriedyView::ShowRowTitleMenu(unsigned /*nFlags*/, int x, int y) {
     menu.AddCommand(kRecordCommandTimeOff);
     menu.AddCommand(kRecordCommandDetails);
     menu.AddCommand(kRecordCommandWorkload);
+    auto* pUcebna = DynamicDowncast<CUcebna>(pRecord);
+    if (pUcebna) menu.AddCommand(kTriedyMenuRoomOffCards, "Remove the classroom from the unlocked cards");
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
-    if (pChosen && pChosen->m_nValue != 0) m_pDoc->RunRecordCommand(pRecord, pChosen->m_nValue);
+    if (!pChosen || pChosen->m_nValue == 0) return true;
+    if (pChosen->m_nValue == kTriedyMenuRoomOffCards && pUcebna) {
+        CFastObList cards;
+        pUcebna->GetCards(cards, m_nLessonFlags & ~1);
+        for (CObject* p : cards) {
+            auto* pKarta = static_cast<CKarta*>(p);
+            if (pKarta->IsLocked()) continue;
+            m_pDoc->UpdateAllViews(104, pKarta);
+            pKarta->RemoveUcebna(pUcebna);
+        }
+        m_pDoc->UpdateAllViews(26);
+        m_pDoc->SaveUndoAndSetModified();
+        return true;
+    }
+    m_pDoc->RunRecordCommand(pRecord, pChosen->m_nValue);
     return true;
 }
 

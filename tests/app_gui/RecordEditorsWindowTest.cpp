@@ -24,6 +24,7 @@
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
+#include "document/PlacementView.h"
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -35,6 +36,7 @@
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtApp.h"
 #include "records/CBudova.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
@@ -53,6 +55,7 @@
 #include "records/dlg/CZmazatPuxvrhDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 #include "wizard/dlg/CNastavenieSheet.h"
 
@@ -1000,6 +1003,76 @@ TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
     EXPECT_EQ(pTeacher->m_lstHodiny.GetCount(), nLessons - 1);
     EXPECT_EQ(rok.m_lstHodiny.GetCount(), nYear - 1);
     EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+/// The grid's cell of a day and period, or null.
+CVPolicko* RecordEditorCell(CTriedyView& grid, int nDay, int nPeriod) {
+    for (int i = 0; i < grid.m_design.GetCount(); ++i)
+        if (CVPolicko* p = grid.m_design.GetCell(i); p->m_nDay == nDay && p->m_nPeriod == nPeriod) return p;
+    return nullptr;
+}
+
+TEST_F(RecordEditorsWindowTest, RoomRowsTakeTheRoomOffCards) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CPohlad* pRooms = nullptr;
+    for (CPohlad* p : rok.m_lstPohlady)
+        if (p->m_nType == PohladRooms) pRooms = p;
+    ASSERT_NE(pRooms, nullptr);
+    m_pDoc->GetPohladList()->SetCurrentPohlad(pRooms);
+    m_pDoc->UpdateAllViews(0);
+    QApplication::processEvents();
+    auto [pGrid, pWidget] = RecordEditorGrid();
+    ASSERT_NE(pGrid, nullptr);
+    // A room row with an unlocked one-period card alone at its cell, and a locked card elsewhere.
+    int nRow = -1;
+    CKarta* pKarta = nullptr;
+    for (int i = 0; i < pGrid->m_rows.GetCount() && !pKarta; ++i) {
+        auto* pRoom = dynamic_cast<CUcebna*>(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(i))->GetObject());
+        if (!pRoom) continue;
+        for (CObject* p : pRoom->m_lstKarty) {
+            auto* pCandidate = static_cast<CKarta*>(p);
+            CFastObList at;
+            pRoom->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
+            if (pCandidate->IsLocked() || pCandidate->GetLength() != 1 || at.GetCount() != 1 ||
+                !RecordEditorCell(*pGrid, pCandidate->GetDenIndex(), pCandidate->m_nPeriod))
+                continue;
+            nRow = i;
+            pKarta = pCandidate;
+            break;
+        }
+    }
+    ASSERT_NE(pKarta, nullptr);
+    auto* pRoom = static_cast<CUcebna*>(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(nRow))->GetObject());
+    CVPolicko* pCell = RecordEditorCell(*pGrid, pKarta->GetDenIndex(), pKarta->m_nPeriod);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pCell, x0, x1);
+    RecordEditorMouse(pWidget, QPoint((x0 + x1) / 2, pGrid->GetRowTop(nRow) + pGrid->m_nRowHeight / 2), Qt::LeftButton);
+    QApplication::processEvents();
+    // A click on the card in the room's row takes the room off the card, which stays placed.
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_FALSE(pKarta->HasUcebna(pRoom));
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // The row menu's command takes the room off every unlocked card and keeps it on locked ones.
+    int nLocked = 0;
+    for (CObject* p : pRoom->m_lstKarty) nLocked += static_cast<CKarta*>(p)->IsLocked() ? 1 : 0;
+    const QPoint title(4, pGrid->GetRowTop(nRow) + pGrid->m_nRowHeight / 2);
+    const std::vector<std::string> left = RunRecordEditorActions(
+        [&] { RecordEditorMouse(pWidget, title, Qt::RightButton); },
+        {{"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, "Remove the classroom from the unlocked cards"); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    int nLeft = 0;
+    for (const CKarta* p : rok.m_lstKarty)
+        if (p->IsPlaced() && p->HasUcebna(pRoom)) {
+            ++nLeft;
+            EXPECT_TRUE(p->IsLocked());
+        }
+    EXPECT_EQ(nLeft, nLocked);
 }
 
 }  // namespace

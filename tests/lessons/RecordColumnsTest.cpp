@@ -10,6 +10,7 @@
 #include "core/StringUtil.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "records/CPredmet.h"
 #include "records/CUcitel.h"
@@ -92,6 +93,30 @@ TEST(RecordColumns, SubjectWithoutSeminarLessons) {
     ASSERT_NE(pPlain, nullptr);
     EXPECT_EQ(pPlain->GetMaxSeminarGroup(), 0);
     EXPECT_EQ(pPlain->GetColumnText(20106), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordColumns, WorkloadTextWithThePlacedPart) {
+    auto pRok = RecordColumnsSchool();
+    CUcitel* pTeacher = nullptr;
+    for (CUcitel* p : pRok->m_lstUcitelia)
+        if (p->m_lstHodiny.GetCount() >= 2) pTeacher = p;
+    ASSERT_NE(pTeacher, nullptr);
+    pRok->m_bUvazokShowsPlaced = false;
+    const std::string lessons = pTeacher->GetUvazokLongText();
+    EXPECT_EQ(lessons, pTeacher->GetPeriodsPerWeekText());
+    int nPlaced = 0;
+    for (CObject* p : pTeacher->m_lstHodiny) {
+        auto* h = static_cast<CHodina*>(p);
+        h->m_nWeekCycle = 1;
+        for (CObject* k : h->m_lstKarty)
+            if (static_cast<CKarta*>(k)->IsPlaced()) nPlaced += static_cast<CKarta*>(k)->GetLength();
+    }
+    pRok->m_bUvazokShowsPlaced = true;
+    EXPECT_EQ(pTeacher->GetUvazokLongText(), std::to_string(nPlaced) + "/" + lessons);
 }
 
 }  // namespace
