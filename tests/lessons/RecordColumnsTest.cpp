@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/StringUtil.h"
@@ -13,6 +15,8 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "students/CZiakPredmet.h"
 
@@ -117,6 +121,57 @@ TEST(RecordColumns, WorkloadTextWithThePlacedPart) {
     }
     pRok->m_bUvazokShowsPlaced = true;
     EXPECT_EQ(pTeacher->GetUvazokLongText(), std::to_string(nPlaced) + "/" + lessons);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordColumns, TeacherSubjectsWithTheirClassesAndDays) {
+    auto pRok = RecordColumnsSchool();
+    CUcitel* pTeacher = nullptr;
+    for (CUcitel* p : pRok->m_lstUcitelia)
+        if (p->m_lstHodiny.GetCount() >= 3) pTeacher = p;
+    ASSERT_NE(pTeacher, nullptr);
+    // The expected text from a plain walk: subjects in lesson order, classes in the year's order.
+    std::vector<const CPredmet*> subjects;
+    std::map<const CPredmet*, std::set<const CTrieda*>> taught;
+    for (const CHodina* h : pRok->m_lstHodiny) {
+        if (!h->m_lstUcitelia.Contains(pTeacher)) continue;
+        if (std::find(subjects.begin(), subjects.end(), h->m_pPredmet) == subjects.end())
+            subjects.push_back(h->m_pPredmet);
+        for (CObject* g : h->m_lstSkupiny) taught[h->m_pPredmet].insert(static_cast<CSkupina*>(g)->m_pTrieda);
+        for (CObject* t : h->m_lstSeminarTriedy) taught[h->m_pPredmet].insert(static_cast<CTrieda*>(t));
+    }
+    std::string expected;
+    for (const CPredmet* s : subjects) {
+        expected += (expected.empty() ? "" : "; ") + s->GetShortName() + " ";
+        std::string classes;
+        for (const CTrieda* t : pRok->m_lstTriedy)
+            if (taught[s].count(t)) classes += (classes.empty() ? "" : " ") + t->GetShortName();
+        expected += classes;
+    }
+    CFastObList shown;
+    EXPECT_EQ(pTeacher->GetPredmetTriedaText(shown), expected);
+    EXPECT_GE(shown.GetCount(), static_cast<int>(subjects.size()));
+
+    // Teaching in a class, and the periods of one day, against plain counts.
+    for (const CTrieda* t : pRok->m_lstTriedy) {
+        bool bGroups = false;
+        for (const CHodina* h : pRok->m_lstHodiny)
+            if (h->m_lstUcitelia.Contains(pTeacher))
+                for (CObject* g : h->m_lstSkupiny) bGroups = bGroups || static_cast<CSkupina*>(g)->m_pTrieda == t;
+        EXPECT_EQ(pTeacher->TeachesInTrieda(t), bGroups) << t->GetShortName();
+    }
+    for (int d = 0; d < pRok->GetDenCount(); ++d) {
+        int n = 0;
+        for (const CKarta* k : pRok->m_lstKarty)
+            if (k->IsPlaced() && k->m_pHodina && k->m_pHodina->m_lstUcitelia.Contains(pTeacher) &&
+                k->GetDenIndex() == d)
+                n += k->GetLength();
+        EXPECT_EQ(pTeacher->CountPeriodsOnDay(d, nullptr, true), n) << d;
+    }
+    EXPECT_EQ(pTeacher->GetDozorDayText(), "0");
 }
 
 }  // namespace
