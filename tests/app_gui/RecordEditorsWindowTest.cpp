@@ -80,18 +80,26 @@ std::vector<std::string> RunRecordEditorActions(const std::function<void()>& sta
                                                 std::vector<SRecordEditorStep> steps) {
     std::size_t nNext = 0;
     int nIdleTicks = 0;
+    QWidget* pSettling = nullptr;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
-        if (QWidget* pPopup = QApplication::activePopupWidget()) {
-            if (nNext < steps.size() && steps[nNext].m_strWindow == "menu") steps[nNext++].m_act(pPopup);
+        if (QWidget* pPopup = QApplication::activePopupWidget();
+            pPopup && nNext < steps.size() && steps[nNext].m_strWindow == "menu") {
+            steps[nNext++].m_act(pPopup);
             return;
         }
         QWidget* pModal = QApplication::activeModalWidget();
         if (!pModal) return;
+        // A window acted on once waits until it is on top again for a whole tick: a window
+        // that has just closed may leave its caller's code (refilling a list, say) to run yet.
+        const bool bSettled = pModal == pSettling;
+        pSettling = pModal;
+        if (!bSettled) return;
+        pSettling = nullptr;
         if (nNext < steps.size() && RecordEditorWindowName(pModal) == steps[nNext].m_strWindow) {
             nIdleTicks = 0;
             steps[nNext++].m_act(pModal);
-        } else if (++nIdleTicks > 200) {  // ten seconds
+        } else if (++nIdleTicks > 100) {  // ten seconds
             const auto* pText = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             ADD_FAILURE() << "unexpected window " << RecordEditorWindowName(pModal) << " "
                           << (pText ? pText->text().toStdString() : std::string());
@@ -188,7 +196,9 @@ void RecordEditorSelectRow(QWidget* pWindow, const QString& name) {
             pList->setCurrentRow(i);
             return;
         }
-    ADD_FAILURE() << "no row " << name.toStdString();
+    std::string rows;
+    for (int i = 0; i < pList->count(); ++i) rows += pList->item(i)->text().toStdString() + "; ";
+    ADD_FAILURE() << "no row " << name.toStdString() << " in " << rows;
 }
 
 void RecordEditorShot(QWidget* pWindow, const std::string& name) {
