@@ -1068,6 +1068,16 @@ TEST_F(RecordEditorsWindowTest, RoomRowsTakeTheRoomOffCards) {
     EXPECT_FALSE(pKarta->HasUcebna(pRoom));
     EXPECT_TRUE(m_pDoc->IsModified());
 
+    // Held (as when picked up in a class row) and put on the room's row at its own place, the
+    // card gets the room back; nothing is held afterwards.
+    CObList held;
+    held.AddTail(pKarta);
+    m_pDoc->SetPickedCards(held, false);
+    RecordEditorMouse(pWidget, QPoint((x0 + x1) / 2, pGrid->GetRowTop(nRow) + pGrid->m_nRowHeight / 2), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(pKarta->HasUcebna(pRoom));
+    EXPECT_TRUE(m_pDoc->m_PickedHodina.IsEmpty());
+
     // The row menu's command takes the room off every unlocked card and keeps it on locked ones.
     int nLocked = 0;
     for (CObject* p : pRoom->m_lstKarty) nLocked += static_cast<CKarta*>(p)->IsLocked() ? 1 : 0;
