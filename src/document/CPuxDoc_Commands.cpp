@@ -1,6 +1,6 @@
 // The document's command table: command ids with their handler and the update
 // handler that gives the command's state, and the small commands of the error
-// pane, the checks and the usage counters. Commands of other Parts join the table
+// pane, the checks and the usage counters. Commands of other areas join the table
 // as they are built.
 
 #include <array>

@@ -91,8 +91,6 @@ CRecordListDlg::CRecordListDlg(CPuxDoc* pDoc, int nKind, CWnd* pParent)
     OnCommandHandler(IDC_RECORDLIST_DELETE, BN_CLICKED, [this] { OnDelete(); });
     OnCommandHandler(IDC_RECORDLIST_CONSTRAINTS, BN_CLICKED, [this] { OnConstraints(); });
     OnCommandHandler(IDC_RECORDLIST_DIVISIONS, BN_CLICKED, [this] { OnDivisions(); });
-}
-
     OnCommandHandler(IDC_RECORDLIST_TIMEOFF, BN_CLICKED, [this] { OnTimeOff(); });
     OnCommandHandler(IDC_RECORDLIST_LESSONS, BN_CLICKED, [this] { OnLessons(); });
     OnCommandHandler(IDC_RECORDLIST_LIST, LBN_DBLCLK, [this] { OnEdit(); });
