@@ -18,6 +18,7 @@
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "document/GenerationFrontEnd.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
@@ -79,6 +80,8 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     SetSkinImageResolver([this](const std::string& name, int nSize) { return GetSkinImagePath(name, nSize); });
     SetGenerationFrontEnd(&GetGenerationCommands());
     SetRecordEditors(&GetDialogRecordEditors());
+    SetErrorItemCollector(&GetApplicationErrorItemCollector());
+    InstallErrorPaneModeQuery();
 
     SetupDataFolders();
     CreateDefaultPalettes();
@@ -315,5 +318,6 @@ int CPuxApp::ExitInstance() {
     SetSkinImageResolver({});
     SetGenerationFrontEnd(nullptr);
     SetRecordEditors(nullptr);
+    SetErrorItemCollector(nullptr);
     return m_nExitCode;
 }
