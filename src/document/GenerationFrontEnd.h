@@ -22,6 +22,8 @@ public:
     virtual void OnImproveTimetable(CPuxDoc& doc) = 0;
     /// The statistics of the last run.
     virtual void OnGeneratorStatistics(CPuxDoc& doc) = 0;
+    /// Command 35935 once the document opened its error pane: the timetable check's report.
+    virtual void ShowCheck(CPuxDoc& /*doc*/) {}
 };
 
 IGenerationFrontEnd* GetGenerationFrontEnd();

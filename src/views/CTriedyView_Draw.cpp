@@ -188,11 +188,18 @@ void CTriedyView::DrawErrorMarks(CDC& dc, const CVRiadok* pRow, int top, int bot
         int x1 = 0;
         GetCellSpan(pCell, x0, x1);
         const CRect rect(x0 + 1, top + 1, x1, bottom);
+        const COLORREF crMark = nMark == 1 ? RGB(255, 0, 0) : nMark == 2 ? RGB(255, 128, 64) : RGB(255, 230, 110);
         if (!bNumbers) {
-            if (nMark == 1) dc.FillSolidRect(rect, RGB(255, 0, 0));
-            else if (nMark == 2) dc.FillSolidRect(rect, RGB(255, 128, 64));
-            else if (nMark == 3) dc.FillSolidRect(rect, RGB(255, 230, 110));
+            if (nMark != 0) dc.FillSolidRect(rect, crMark);
             continue;
+        }
+        // Over the cards a frame keeps the mark in sight.
+        if (nMark != 0) {
+            CRect frame = rect;
+            for (int k = 0; k < 2; ++k) {
+                TriedyFrame(dc, frame, crMark);
+                frame.DeflateRect(1, 1);
+            }
         }
         if (nNumber < 0) continue;
         dc.SetBkMode(TRANSPARENT);

@@ -10,6 +10,7 @@
 #include "engine/model/CParameter.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "generation_ui/dlg/CAlgStatDlg.h"
+#include "generation_ui/dlg/CCheckDlg.h"
 #include "generation_ui/dlg/CDraftDlg.h"
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
 #include "generation_ui/dlg/CGenerParamDlg.h"
@@ -117,6 +118,11 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     }
     doc.SaveUndoAndSetModified();
     return !bCancelled && nUnplaced == 0;
+}
+
+void CGenerationCommands::ShowCheck(CPuxDoc& doc) {
+    CCheckDlg dlg(&doc);
+    dlg.DoModal();
 }
 
 void CGenerationCommands::OnGeneratorParameters(CPuxDoc& doc) {

@@ -19,6 +19,7 @@ public:
     void OnGeneratorStatistics(CPuxDoc& doc) override;
     void OnImproveTimetable(CPuxDoc& doc) override;
     void GenerateForObjects(CPuxDoc& doc, const CObList* pObjects) override;
+    void ShowCheck(CPuxDoc& doc) override;
 
     /// The improve dialog's pass text of answer 14.
     static constexpr const char* kImproveByRelaxing =
