@@ -9,6 +9,7 @@
 #include "app/CInitJazykDlg.h"
 #include "app/DesignSettings.h"
 #include "document/CPuxDoc.h"
+#include "document/GenerationFrontEnd.h"
 #include "document/CRokPohladList.h"
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
@@ -135,6 +136,8 @@ bool CPuxApp::OnFrameCommand(int nId) {
         auto it = m_childFrames.find(pActive);
         if (it != m_childFrames.end() && it->second->OnCommand(nId)) return true;
         if (pActive->OnGalleryCommand(nId)) return true;
+        if (IGenerationFrontEnd* pFrontEnd = GetGenerationFrontEnd(); pFrontEnd && pFrontEnd->RunCommand(*pActive, nId))
+            return true;
         if (AppFrameIsDocumentCommand(nId) && pActive->OnCommand(nId)) {
             m_pMainFrame->UpdateCommandStates();
             return true;

@@ -29,6 +29,8 @@ public:
     int GetCellMark(const CObject* pRecord, int nTerm, int nWeek, int nDay, int nPeriod, int& nNumber) const override;
 
     CChybaItem& Item() const { return *m_pItem; }
+    /// The generator whose model made the item.
+    CAlgoritmus* GetGenerator() const { return m_pGenerator.get(); }
 
 private:
     std::shared_ptr<CAlgoritmus> m_pGenerator;

@@ -9,6 +9,8 @@
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "generation_ui/dlg/CAdvisorDlg.h"
+#include "generation_ui/dlg/CAdvisorTask.h"
 #include "generation_ui/dlg/CAlgStatDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
 #include "generation_ui/dlg/CDraftDlg.h"
@@ -31,7 +33,29 @@ CGenerationCommands& GetGenerationCommands() {
     return commands;
 }
 
-bool CGenerationCommands::RunPreGenerationChecks(CPuxDoc& /*doc*/) { return true; }
+bool CGenerationCommands::RunPreGenerationChecks(CPuxDoc& doc) {
+    if (!doc.m_pRok) return false;
+    BuildAdvisorTasks(doc);
+    if (!HasBlockingAdvisorTask(doc)) return true;
+    if (IsQuietMode()) return false;
+    CAdvisorDlg dlg(&doc);
+    dlg.DoModal();
+    return !HasBlockingAdvisorTask(doc);
+}
+
+void CGenerationCommands::OnAdvisor(CPuxDoc& doc) {
+    if (!doc.m_pRok) return;
+    BuildAdvisorTasks(doc);
+    CAdvisorDlg dlg(&doc);
+    dlg.DoModal();
+}
+
+bool CGenerationCommands::RunCommand(CPuxDoc& doc, int nId) {
+    switch (nId) {
+    case 36943: OnAdvisor(doc); return true;
+    default: return false;
+    }
+}
 
 void CGenerationCommands::OnGenerate(CPuxDoc& doc) {
     CRok* pRok = doc.m_pRok;
