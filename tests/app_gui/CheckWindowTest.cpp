@@ -21,6 +21,7 @@
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
 #include "engine/constraints/CChybaItem.h"
+#include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "lessons/CHodina.h"
@@ -30,6 +31,7 @@
 #include "platform/CProfile.h"
 #include "platform/qt/QtApp.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 #include "ui/CMainFrame.h"
 
 namespace {
@@ -176,6 +178,58 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
     EXPECT_NE(description.find(pTeacher->GetName()), std::string::npos) << description;
     EXPECT_TRUE(bCurrentShown) << "the grid shows the selected item";
     EXPECT_EQ(bEditorOpened, bHadSettingsRow) << "the settings of a rule open its record's editor";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    // The first teacher keeps two free positions.
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    int nKeep = 2;
+    for (int d = 0; d < rok.GetDenCount(); ++d)
+        for (int h = rok.GetFirstPeriod(); h < rok.GetPeriodCount(); ++h) {
+            const bool bKeep = nKeep-- > 0;
+            pTeacher->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr, CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
+        }
+    QCoreApplication::processEvents();
+
+    const std::filesystem::path out = CheckTestArtifacts();
+    bool bAdvisor = false;
+    bool bStarted = false;
+    std::string text;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        if (name == "dialog" + std::to_string(IDD_ADVISOR)) {
+            bAdvisor = true;
+            for (QWidget* p : pModal->findChildren<QWidget*>())
+                if (p->property("puxControlId").toInt() == IDC_ADVISOR_TEXT) {
+                    if (auto* pEdit = qobject_cast<QPlainTextEdit*>(p)) text = pEdit->toPlainText().toStdString();
+                    if (auto* pEdit = qobject_cast<QTextEdit*>(p)) text = pEdit->toPlainText().toStdString();
+                }
+            pModal->grab().save(QString::fromStdString((out / "advisor.png").string()));
+            qobject_cast<QDialog*>(pModal)->reject();
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            bStarted = true;  // the start dialog: the gate let the generation through
+            pDialog->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(32772);
+    driver.stop();
+
+    EXPECT_TRUE(bAdvisor) << "the advisor stops the generation";
+    EXPECT_FALSE(bStarted) << "the generation does not start while the problem is left";
+    EXPECT_NE(text.find(pTeacher->GetName()), std::string::npos) << text;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ void RegisterAdvisorTemplate() {
             return d;
         };
         t.m_controls = {
-            at({IDC_ADVISOR_SUMMARY, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE}, CRect(10, 10, 890, 40)),
+            at({IDC_ADVISOR_SUMMARY, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE}, CRect(10, 10, 890, 40)),
             at({IDC_ADVISOR_LIST, EControlKind::OwnerDraw}, CRect(10, 45, 890, 300)),
             at({IDC_ADVISOR_TEXT, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY | DCS_NOTRANSLATE},
                CRect(10, 305, 890, 420)),
@@ -72,8 +72,8 @@ bool CAdvisorDlg::OnInitDialog() {
     CMLDialog::OnInitDialog();
     m_list.Attach(this, IDC_ADVISOR_LIST);
     m_list.m_bShowSelAlways = true;
-    m_list.InsertColumn(0, "", LVCFMT_LEFT, 300);
-    m_list.InsertColumn(1, "", LVCFMT_LEFT, 560);
+    m_list.InsertColumn(0, "", LVCFMT_LEFT, 560);
+    m_list.InsertColumn(1, "", LVCFMT_LEFT, 320);
     FillList();
     BuildSummary();
     return true;

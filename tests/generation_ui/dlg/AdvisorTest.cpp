@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -277,6 +281,86 @@ TEST_F(AdvisorTest, TheGateOpensTheDialogAndTheUserMayIgnoreTheProblem) {
 TEST(AdvisorCardText, CutsAndReplaces) {
     EXPECT_EQ(AdvisorCardText("a&b<c>\"d\""), "a_b_c_d");
     EXPECT_EQ(AdvisorCardText(std::string(400, 'x')).size(), 300u);
+}
+
+// --- the converted real schools ------------------------------------------------------------------
+// PUX_FET_SCHOOLS names the folder of the converted FET example schools (bench/fet/run.sh
+// writes them to build/ci/fet-schools); without it these tests are skipped.
+
+class AdvisorRealSchoolTest : public DialogKitTest {
+protected:
+    /// Opens the school; false when the folder is not given.
+    bool Open(const char* pszName) {
+        const char* pszDir = std::getenv("PUX_FET_SCHOOLS");
+        if (!pszDir || !*pszDir) return false;
+        EXPECT_TRUE(school.OnOpenDocument(std::string(pszDir) + "/" + pszName)) << pszName;
+        return school.m_pRok != nullptr;
+    }
+    static int Need(const CRok& rok, const std::function<bool(const CHodina&)>& of) {
+        int n = 0;
+        for (CHodina* pHodina : rok.m_lstHodiny)
+            if (of(*pHodina)) n += pHodina->m_nCount * (pHodina->m_nLength + 1);
+        return n;
+    }
+    static void BlockAllBut(CRokObject* pRecord, int nKeep) {
+        CRok* pRok = pRecord->GetOwningRok();
+        for (int d = 0; d < pRok->GetDenCount(); ++d)
+            for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h) {
+                const bool bKeep = nKeep > 0;
+                if (bKeep) --nKeep;
+                pRecord->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr, CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
+            }
+    }
+    CPuxDoc school;
+};
+
+TEST_F(AdvisorRealSchoolTest, ATeacherWithMoreLessonsThanFreePeriods) {
+    if (!Open("United-Kingdom_Hopwood_Hopwood.pux")) GTEST_SKIP() << "PUX_FET_SCHOOLS is not set";
+    CRok& rok = *school.m_pRok;
+    BuildAdvisorTasks(school);
+    ASSERT_FALSE(FindAdvisorTask(school, 1)->m_bFound) << FindAdvisorTask(school, 1)->GetMessage();
+    // The busiest teacher keeps one free position fewer than the periods taught.
+    CUcitel* pTeacher = nullptr;
+    int nMost = 0;
+    for (CUcitel* p : rok.m_lstUcitelia) {
+        const int n = Need(rok, [p](const CHodina& h) { return h.m_lstUcitelia.Contains(p); });
+        if (n > nMost) {
+            nMost = n;
+            pTeacher = p;
+        }
+    }
+    ASSERT_NE(pTeacher, nullptr);
+    BlockAllBut(pTeacher, nMost - 1);
+    BuildAdvisorTasks(school);
+    CAdvisorTask* pTask = FindAdvisorTask(school, 1);
+    EXPECT_TRUE(pTask->m_bFound);
+    EXPECT_EQ(pTask->m_pObject, pTeacher);
+    EXPECT_NE(pTask->GetMessage().find(pTeacher->GetName()), std::string::npos) << pTask->GetMessage();
+    EXPECT_TRUE(HasBlockingAdvisorTask(school));
+    std::printf("teacher: %s\n", pTask->GetMessage().c_str());
+}
+
+TEST_F(AdvisorRealSchoolTest, ARoomTwoClassesNeedAtOnce) {
+    if (!Open("Argentina_Horario_ISJ.pux")) GTEST_SKIP() << "PUX_FET_SCHOOLS is not set";
+    CRok& rok = *school.m_pRok;
+    ASSERT_GE(rok.m_lstTriedy.GetCount(), 2);
+    ASSERT_GE(rok.m_lstUcebne.GetCount(), 1);
+    // Every lesson of the first two classes may take only the first room.
+    CUcebna* pRoom = rok.m_lstUcebne.GetAt(0);
+    std::set<CTrieda*> two = {rok.m_lstTriedy.GetAt(0), rok.m_lstTriedy.GetAt(1)};
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        bool bOfTwo = false;
+        for (CObject* p : pHodina->m_lstSkupiny) bOfTwo |= two.count(static_cast<CSkupina*>(p)->m_pTrieda) != 0;
+        if (!bOfTwo) continue;
+        pHodina->m_aResolvedUcebne[0].RemoveAll();
+        pHodina->m_aResolvedUcebne[0].AddTail(pRoom);
+    }
+    BuildAdvisorTasks(school);
+    CAdvisorTask* pTask = FindAdvisorTask(school, 2);
+    EXPECT_TRUE(pTask->m_bFound);
+    EXPECT_EQ(pTask->m_pObject, pRoom);
+    EXPECT_NE(pTask->GetMessage().find(pRoom->GetName()), std::string::npos) << pTask->GetMessage();
+    std::printf("room: %s\n", pTask->GetMessage().c_str());
 }
 
 }  // namespace
