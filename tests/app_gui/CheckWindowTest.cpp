@@ -20,7 +20,6 @@
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
-#include "engine/constraints/CChybaItem.h"
 #include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
@@ -117,11 +116,10 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
             int nIndex = 0;
             for (CObject* p : pDoc->m_ErrorList) {
                 auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
-                if (!pEntry || pEntry->Item().m_Nastav == "advanced") continue;
-                const CChybaItem& item = pEntry->Item();
-                if (nRow < 0 && item.m_pKde == pTeacher && item.m_nIkona == 1) nRow = nIndex;
-                const int nSettingsType = GetObjectTypeCode(item.m_pNastavObject);
-                if (nSettingsRow < 0 && item.m_Nastav == "constraints" &&
+                if (!pEntry || pEntry->GetSettingsKey() == "advanced") continue;
+                if (nRow < 0 && pEntry->GetPlace() == pTeacher && pEntry->GetIcon() == 1) nRow = nIndex;
+                const int nSettingsType = GetObjectTypeCode(pEntry->GetSettingsRecord());
+                if (nSettingsRow < 0 && pEntry->GetSettingsKey() == "constraints" &&
                     (nSettingsType == ObjectTypeTeacher || nSettingsType == ObjectTypeSubject))
                     nSettingsRow = nIndex;
                 ++nIndex;

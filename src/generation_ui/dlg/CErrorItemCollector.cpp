@@ -39,6 +39,11 @@ CErrorListEntry::CErrorListEntry(std::shared_ptr<CAlgoritmus> pGenerator, CChyba
 // The item's nodes are bound to the generator's pool: the item goes first.
 CErrorListEntry::~CErrorListEntry() { m_pItem.reset(); }
 
+CObject* CErrorListEntry::GetPlace() const { return m_pItem->m_pKde; }
+int CErrorListEntry::GetIcon() const { return m_pItem->m_nIkona; }
+const std::string& CErrorListEntry::GetSettingsKey() const { return m_pItem->m_Nastav; }
+CObject* CErrorListEntry::GetSettingsRecord() const { return m_pItem->m_pNastavObject; }
+
 CObject* CErrorListEntry::CloneErrorItem() const { return new CErrorListEntry(m_pGenerator, m_pItem->Clone()); }
 
 bool CErrorListEntry::ShowRowsInGrid(ITriedyView* pView) {

@@ -29,6 +29,11 @@ public:
     int GetCellMark(const CObject* pRecord, int nTerm, int nWeek, int nDay, int nPeriod, int& nNumber) const override;
 
     CChybaItem& Item() const { return *m_pItem; }
+    // What the windows ask of the item without the engine's headers.
+    CObject* GetPlace() const;
+    int GetIcon() const;
+    const std::string& GetSettingsKey() const;
+    CObject* GetSettingsRecord() const;
     /// The generator whose model made the item.
     CAlgoritmus* GetGenerator() const { return m_pGenerator.get(); }
 
