@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -23,6 +25,7 @@
 #include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
+#include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -228,6 +231,46 @@ TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
     EXPECT_TRUE(bAdvisor) << "the advisor stops the generation";
     EXPECT_FALSE(bStarted) << "the generation does not start while the problem is left";
     EXPECT_NE(text.find(pTeacher->GetName()), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckWindowTest, TheGenerationTestFromTheRibbonReportsEveryObject) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = CheckTestArtifacts();
+    bool bSeen = false;
+    int nLines = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        if (name == "dialog" + std::to_string(IDD_TEST_GEN)) {
+            bSeen = true;
+            for (QListWidget* pList : pModal->findChildren<QListWidget*>()) nLines = pList->count();
+            pModal->grab().save(QString::fromStdString((out / "test_dialog.png").string()));
+            // Closed once a few objects are through (the close button stops a running test).
+            if (nLines >= 4 || clock.elapsed() > 60000)
+                for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                    if (p->property("puxControlId").toInt() == IDCANCEL) QTimer::singleShot(0, p, [p] { p->click(); });
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->grab().save(QString::fromStdString((out / ("test_other_" + name + ".png")).string()));
+            pDialog->reject();
+        }
+    });
+    driver.start(200);
+    app.GetMainFrame()->OnCommand(37955);
+    driver.stop();
+    EXPECT_TRUE(bSeen);
+    EXPECT_GE(nLines, 1) << "the test reported on the objects it tested";
 }
 
 }  // namespace

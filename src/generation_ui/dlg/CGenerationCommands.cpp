@@ -20,6 +20,7 @@
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CImproveDlg.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
+#include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
@@ -53,6 +54,9 @@ void CGenerationCommands::OnAdvisor(CPuxDoc& doc) {
 bool CGenerationCommands::RunCommand(CPuxDoc& doc, int nId) {
     switch (nId) {
     case 36943: OnAdvisor(doc); return true;
+    case 37955:
+        if (RunPreGenerationChecks(doc)) RunGeneratorTest(doc);
+        return true;
     default: return false;
     }
 }
@@ -76,7 +80,7 @@ void CGenerationCommands::OnGenerate(CPuxDoc& doc) {
         if (draft.DoModal() != IDOK) return;
     }
     if (nStart == kGenerStartTest) {
-        ShowMessageBox(MB_OK, TranslateText("#1611") + ": " + TranslateText("This command is not available yet."));
+        RunGeneratorTest(doc);
         return;
     }
     RunGeneration(doc);
@@ -195,8 +199,7 @@ void CGenerationCommands::OnImproveTimetable(CPuxDoc& doc) {
     CGenerStartDlg start(&doc, true);
     const int nStart = start.DoModal();
     if (nStart != IDOK) {
-        if (nStart == kGenerStartTest)
-            ShowMessageBox(MB_OK, TranslateText("#1611") + ": " + TranslateText("This command is not available yet."));
+        if (nStart == kGenerStartTest) RunGeneratorTest(doc);
         return;
     }
     doc.SetModifiedFlag();
