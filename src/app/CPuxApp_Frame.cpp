@@ -9,8 +9,8 @@
 #include "app/CInitJazykDlg.h"
 #include "app/DesignSettings.h"
 #include "document/CPuxDoc.h"
-#include "document/GenerationFrontEnd.h"
 #include "document/CRokPohladList.h"
+#include "document/GenerationFrontEnd.h"
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
@@ -65,7 +65,8 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 
 /// The document commands the main window passes to the active document: undo and redo, the
 /// generator's commands, the developer statistics and the record lists.
-constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774, 32775, 32777, 35935};
+constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773,
+                                             45772, 32774, 32775, 32777, 35935};
 
 bool AppFrameIsDocumentCommand(int nId) {
     return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=

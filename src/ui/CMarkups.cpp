@@ -25,10 +25,10 @@ void MarkupsReplaceAll(std::string& text, const std::string& from, const std::st
 
 const std::vector<std::pair<int, const char*>>& GetMarkupIcons() {
     static const std::vector<std::pair<int, const char*>> kIcons = {
-        {120, "markup_help"}, {121, "markup_settings"}, {122, "ungroup"},      {123, "group"},
-        {124, "relation"},    {125, "verification"},    {126, "block_orange"}, {127, "block_yellow"},
-        {128, "bug"},         {129, "student"},         {130, "subject"},      {131, "customfield"},
-        {132, "gener_draft"}, {133, "ok"},              {134, "advisor"},      {135, "cloudgener"},
+        {120, "markup_help"},  {121, "markup_settings"}, {122, "ungroup"},      {123, "group"}, {124, "relation"},
+        {125, "verification"}, {126, "block_orange"},    {127, "block_yellow"}, {128, "bug"},   {129, "student"},
+        {130, "subject"},      {131, "customfield"},     {132, "gener_draft"},  {133, "ok"},    {134, "advisor"},
+        {135, "cloudgener"},
     };
     return kIcons;
 }

@@ -182,7 +182,8 @@ void CTriedyView::DrawErrorMarks(CDC& dc, const CVRiadok* pRow, int top, int bot
     for (int i = 0; i < m_design.GetCount(); ++i) {
         const CVPolicko* pCell = m_design.GetCell(i);
         int nNumber = -1;
-        const int nMark = pError->GetCellMark(pRecord, pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, pCell->m_nPeriod, nNumber);
+        const int nMark =
+            pError->GetCellMark(pRecord, pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, pCell->m_nPeriod, nNumber);
         if (nMark == 0 && nNumber < 0) continue;
         int x0 = 0;
         int x1 = 0;

@@ -80,8 +80,10 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
         pCards[0] = pCards[1] = nullptr;
         for (CKarta* pKarta : rok.m_lstKarty) {
             if (!pKarta->m_pHodina || !pKarta->m_pHodina->m_lstUcitelia.Contains(pUcitel)) continue;
-            if (!pCards[0]) pCards[0] = pKarta;
-            else if (pKarta->m_pHodina != pCards[0]->m_pHodina) pCards[1] = pKarta;
+            if (!pCards[0])
+                pCards[0] = pKarta;
+            else if (pKarta->m_pHodina != pCards[0]->m_pHodina)
+                pCards[1] = pKarta;
             if (pCards[1]) break;
         }
         if (pCards[1]) {
@@ -147,13 +149,15 @@ TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
             clickRow(nRow);
             for (QWidget* p : pModal->findChildren<QWidget*>())
                 if (p->property("puxControlId").toInt() == IDC_CHECK_DESCRIPTION) {
-                    if (auto* pEdit = qobject_cast<QPlainTextEdit*>(p)) description = pEdit->toPlainText().toStdString();
+                    if (auto* pEdit = qobject_cast<QPlainTextEdit*>(p))
+                        description = pEdit->toPlainText().toStdString();
                     if (auto* pEdit = qobject_cast<QTextEdit*>(p)) description = pEdit->toPlainText().toStdString();
                 }
             bCurrentShown = pDoc->m_pCurrentError != nullptr;
             pModal->grab().save(QString::fromStdString((out / "check.png").string()));
             for (QWidget* p : QApplication::topLevelWidgets())
-                if (qobject_cast<QMainWindow*>(p)) p->grab().save(QString::fromStdString((out / "check_grid.png").string()));
+                if (qobject_cast<QMainWindow*>(p))
+                    p->grab().save(QString::fromStdString((out / "check_grid.png").string()));
             // A rule of a teacher or a subject: its settings button opens the record's constraints.
             if (nSettingsRow >= 0) {
                 clickRow(nSettingsRow);
@@ -197,7 +201,8 @@ TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
     for (int d = 0; d < rok.GetDenCount(); ++d)
         for (int h = rok.GetFirstPeriod(); h < rok.GetPeriodCount(); ++h) {
             const bool bKeep = nKeep-- > 0;
-            pTeacher->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr, CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
+            pTeacher->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr,
+                                              CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
         }
     QCoreApplication::processEvents();
 

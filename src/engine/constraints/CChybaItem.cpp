@@ -60,15 +60,17 @@ CChybaItemRiadok* CChybaItem::AddRowForObject(CObject* pObject, const CFastObLis
         CHodina* pHodina = pKarta->m_pHodina;
         CObList classes;
         pHodina->CollectTrieda(classes, false);
-        for (CObject* pTrieda : classes) AddRowForObject(pTrieda, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2);
+        for (CObject* pTrieda : classes)
+            AddRowForObject(pTrieda, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2);
         for (CObject* pUcitel : pHodina->m_lstUcitelia)
             AddRowForObject(pUcitel, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2);
         if (!pHodina->m_pPredmet) return nullptr;
         return AddRowForObject(pHodina->m_pPredmet, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2);
     }
     if (auto* pChoice = DynamicDowncast<CZiakPredmet>(pObject))
-        return pChoice->m_pZiak ? AddRowForObject(pChoice->m_pZiak, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2)
-                                : nullptr;
+        return pChoice->m_pZiak
+                   ? AddRowForObject(pChoice->m_pZiak, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2)
+                   : nullptr;
     if (auto* pSkupina = DynamicDowncast<CSkupina>(pObject))
         return pSkupina->m_pTrieda
                    ? AddRowForObject(pSkupina->m_pTrieda, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2)

@@ -56,7 +56,8 @@ void ChybaWriteMask(JSONNode& node, const std::string& key, const CSInteger* pMa
     for (int nPos = 0; nPos < pPool->GetPositionCount(); ++nPos) {
         if (pMask->GetValue(nPos) <= 0) continue;
         JSONNode* pItem = pArray->AddArrayItem(JSONNode::Array);
-        for (int nLevel = 1; nLevel <= 4; ++nLevel) pItem->AddArrayItem(JSONNode::Integer)->SetInt(pPool->GetCoord(nLevel, nPos));
+        for (int nLevel = 1; nLevel <= 4; ++nLevel)
+            pItem->AddArrayItem(JSONNode::Integer)->SetInt(pPool->GetCoord(nLevel, nPos));
     }
 }
 
@@ -68,7 +69,8 @@ CSInteger* ChybaNewRowNode(CChybaItemRiadok& row) {
 
 template <class Key>
 void ChybaSortBy(std::vector<CChybaItem*>& items, Key key) {
-    std::stable_sort(items.begin(), items.end(), [&key](const CChybaItem* a, const CChybaItem* b) { return key(*a) < key(*b); });
+    std::stable_sort(items.begin(), items.end(),
+                     [&key](const CChybaItem* a, const CChybaItem* b) { return key(*a) < key(*b); });
 }
 
 }  // namespace
@@ -290,8 +292,8 @@ int CChybaItem::GetMemorySize() const {
     for (CObject* p : m_Riadky) {
         const auto* pRow = static_cast<const CChybaItemRiadok*>(p);
         nSize += static_cast<int>(sizeof(CChybaItemRiadok)) +
-                 static_cast<int>(sizeof(void*)) *
-                     (pRow->m_RelevantneHodiny.GetCount() + pRow->m_RelevantneKarty.GetCount() + pRow->m_ZleKarty.GetCount()) +
+                 static_cast<int>(sizeof(void*)) * (pRow->m_RelevantneHodiny.GetCount() +
+                                                    pRow->m_RelevantneKarty.GetCount() + pRow->m_ZleKarty.GetCount()) +
                  nodeSize(pRow->m_pVysvietZle) + nodeSize(pRow->m_pVysviet1) + nodeSize(pRow->m_pVysviet2);
     }
     for (CObject* p : m_ZgrcnuteChyby) nSize += static_cast<const CChybaItem*>(p)->GetMemorySize();
@@ -304,7 +306,8 @@ void CChybaItem::ExchangeJson(JSONNode& node, bool bWrite) {
         node.AddMemberNew("m_ZgrcNazov", JSONNode::String)->SetString(m_ZgrcNazov);
         // AddMemberNew replaces a member of the same name; the array is appended by hand.
         JSONNode* pArray = node.AddMemberNew("m_ZgrcnuteChyby", JSONNode::Array);
-        for (CObject* p : m_ZgrcnuteChyby) static_cast<CChybaItem*>(p)->ExchangeJson(*pArray->AddArrayItem(JSONNode::Object), true);
+        for (CObject* p : m_ZgrcnuteChyby)
+            static_cast<CChybaItem*>(p)->ExchangeJson(*pArray->AddArrayItem(JSONNode::Object), true);
     }
     if (bWrite) {
         node.AddMemberNew("m_pKde", JSONNode::String)->SetString(ChybaRecordRef(m_pKde));

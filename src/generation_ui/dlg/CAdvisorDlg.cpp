@@ -21,13 +21,15 @@ void RegisterAdvisorTemplate() {
             return d;
         };
         t.m_controls = {
-            at({IDC_ADVISOR_SUMMARY, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE}, CRect(10, 10, 890, 40)),
+            at({IDC_ADVISOR_SUMMARY, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE},
+               CRect(10, 10, 890, 40)),
             at({IDC_ADVISOR_LIST, EControlKind::OwnerDraw}, CRect(10, 45, 890, 300)),
             at({IDC_ADVISOR_TEXT, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY | DCS_NOTRANSLATE},
                CRect(10, 305, 890, 420)),
             at({IDC_ADVISOR_HELP, EControlKind::Button, "#4150"}, CRect(10, 425, 150, 450)),
             at({IDC_ADVISOR_DISABLE, EControlKind::Button, "#4149"}, CRect(160, 425, 300, 450)),
-            at({IDC_ADVISOR_FIX1, EControlKind::Button, "", "", 0, DCS_NOTRANSLATE | DCS_HIDDEN}, CRect(10, 455, 300, 480)),
+            at({IDC_ADVISOR_FIX1, EControlKind::Button, "", "", 0, DCS_NOTRANSLATE | DCS_HIDDEN},
+               CRect(10, 455, 300, 480)),
             at({IDC_ADVISOR_FIX1 + 1, EControlKind::Button, "", "", 0, DCS_NOTRANSLATE | DCS_HIDDEN | DCS_SAMEROW},
                CRect(310, 455, 600, 480)),
             at({IDC_ADVISOR_FIX1 + 2, EControlKind::Button, "", "", 0, DCS_NOTRANSLATE | DCS_HIDDEN | DCS_SAMEROW},
@@ -61,11 +63,13 @@ CAdvisorDlg::CAdvisorDlg(CPuxDoc* pDoc, CWnd* pParent) : CMLDialog(IDD_ADVISOR, 
     });
     OnCommandHandler(IDC_ADVISOR_HELP, BN_CLICKED, [this] { OnHelp(); });
     OnCommandHandler(IDC_ADVISOR_DISABLE, BN_CLICKED, [this] { ToggleTaskDisabled(); });
-    for (int i = 0; i < kAdvisorFixButtons; ++i) OnCommandHandler(IDC_ADVISOR_FIX1 + i, BN_CLICKED, [this, i] { OnFix(i); });
+    for (int i = 0; i < kAdvisorFixButtons; ++i)
+        OnCommandHandler(IDC_ADVISOR_FIX1 + i, BN_CLICKED, [this, i] { OnFix(i); });
 }
 
 bool CAdvisorDlg::IsOff(const CAdvisorTask& task) const {
-    return m_pDoc && task.m_nId >= 0 && task.m_nId < 16 && m_pDoc->m_bAdvisorKindOff[static_cast<std::size_t>(task.m_nId)];
+    return m_pDoc && task.m_nId >= 0 && task.m_nId < 16 &&
+           m_pDoc->m_bAdvisorKindOff[static_cast<std::size_t>(task.m_nId)];
 }
 
 bool CAdvisorDlg::OnInitDialog() {
@@ -125,13 +129,16 @@ void CAdvisorDlg::BuildSummary() {
     if (m_pDoc)
         for (CObject* p : m_pDoc->m_Advisors) {
             const auto* pTask = static_cast<const CAdvisorTask*>(p);
-            if (IsOff(*pTask)) ++nOff;
-            else if (pTask->m_bFound) ++counts[std::clamp(pTask->m_nSeverity, 0, 3)];
+            if (IsOff(*pTask))
+                ++nOff;
+            else if (pTask->m_bFound)
+                ++counts[std::clamp(pTask->m_nSeverity, 0, 3)];
         }
     std::string text;
     static const char* const kLabels[] = {"#4061", "#4062", "#4063", "#4064"};
     for (int i = 0; i < 4; ++i)
-        if (counts[i] > 0) text += (text.empty() ? "" : "    ") + std::to_string(counts[i]) + " " + TranslateText(kLabels[i]);
+        if (counts[i] > 0)
+            text += (text.empty() ? "" : "    ") + std::to_string(counts[i]) + " " + TranslateText(kLabels[i]);
     if (text.empty()) {
         text = TranslateText("#4059");
         if (nOff > 0) text += "  " + TranslateText("#4060");
@@ -140,7 +147,8 @@ void CAdvisorDlg::BuildSummary() {
 }
 
 void CAdvisorDlg::SelectRow(int nRow) {
-    m_pSelected = nRow >= 0 && nRow < static_cast<int>(m_rows.size()) ? m_rows[static_cast<std::size_t>(nRow)] : nullptr;
+    m_pSelected =
+        nRow >= 0 && nRow < static_cast<int>(m_rows.size()) ? m_rows[static_cast<std::size_t>(nRow)] : nullptr;
     m_fixCodes.clear();
     CXList fixes(true);
     std::string text;
@@ -151,7 +159,8 @@ void CAdvisorDlg::SelectRow(int nRow) {
     GetDlgItem(IDC_ADVISOR_TEXT)->SetWindowText(text);
     GetDlgItem(IDC_ADVISOR_HELP)->EnableWindow(m_pSelected != nullptr);
     GetDlgItem(IDC_ADVISOR_DISABLE)->EnableWindow(m_pSelected != nullptr);
-    GetDlgItem(IDC_ADVISOR_DISABLE)->SetWindowText(TranslateText(m_pSelected && IsOff(*m_pSelected) ? "#3944" : "#4149"));
+    GetDlgItem(IDC_ADVISOR_DISABLE)
+        ->SetWindowText(TranslateText(m_pSelected && IsOff(*m_pSelected) ? "#3944" : "#4149"));
     std::string descriptions;
     int i = 0;
     for (CObject* p : fixes) {

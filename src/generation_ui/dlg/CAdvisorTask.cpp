@@ -83,10 +83,13 @@ int AdvisorClassNeed(const CTrieda& trieda, const CRok& rok) {
         for (CObject* p : pHodina->m_lstSkupiny) {
             const auto* pSkupina = static_cast<const CSkupina*>(p);
             if (pSkupina->m_pTrieda != &trieda) continue;
-            if (pSkupina == pEntire) bWhole = true;
-            else groups.insert(pSkupina);
+            if (pSkupina == pEntire)
+                bWhole = true;
+            else
+                groups.insert(pSkupina);
         }
-        if (bWhole) nWhole += AdvisorLessonPeriods(*pHodina);
+        if (bWhole)
+            nWhole += AdvisorLessonPeriods(*pHodina);
         else
             for (const CObject* pGroup : groups) byGroup[pGroup] += AdvisorLessonPeriods(*pHodina);
     }
@@ -147,7 +150,8 @@ int CountUsablePositions(const CRokObject* pRecord) {
     if (!pRok) return 0;
     int n = 0;
     for (int d = 0; d < pRok->GetDenCount(); ++d)
-        for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h) n += AdvisorUsable(AdvisorCell(pRecord, d, h));
+        for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h)
+            n += AdvisorUsable(AdvisorCell(pRecord, d, h));
     return n;
 }
 
@@ -157,7 +161,8 @@ int CountDaysByFreePeriods(const CRokObject* pRecord, int nLimit) {
     int nDays = 0;
     for (int d = 0; d < pRok->GetDenCount(); ++d) {
         int nFree = 0;
-        for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h) nFree += AdvisorUsable(AdvisorCell(pRecord, d, h));
+        for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h)
+            nFree += AdvisorUsable(AdvisorCell(pRecord, d, h));
         if (nLimit == 0 ? nFree == 0 : nFree >= 1 && nFree <= nLimit) ++nDays;
     }
     return nDays;
@@ -254,7 +259,8 @@ void CAdvisorTaskPreplnene::Evaluate() {
         for (CTrieda* p : m_pRok->m_lstTriedy) report(p, "#4013", AdvisorClassNeed(*p, rok), CountUsablePositions(p));
         break;
     case 1:
-        for (CUcitel* p : m_pRok->m_lstUcitelia) report(p, "#4018", AdvisorTeacherNeed(*p, rok), CountUsablePositions(p));
+        for (CUcitel* p : m_pRok->m_lstUcitelia)
+            report(p, "#4018", AdvisorTeacherNeed(*p, rok), CountUsablePositions(p));
         break;
     case 2:
         for (CUcebna* p : m_pRok->m_lstUcebne) report(p, "#4050", AdvisorRoomNeed(*p, rok), CountUsablePositions(p));
@@ -278,8 +284,9 @@ void CAdvisorTaskPreplnene::Evaluate() {
                     continue;  // a room overbooked alone is told by the rooms' check
                 m_bFound = true;
                 if (m_strMessage.empty())
-                    m_strMessage = AdvisorFormat(TranslateText("#4050"), {rooms[i]->GetName() + ", " + rooms[j]->GetName(),
-                                                                          std::to_string(nNeed), std::to_string(nHave)});
+                    m_strMessage =
+                        AdvisorFormat(TranslateText("#4050"), {rooms[i]->GetName() + ", " + rooms[j]->GetName(),
+                                                               std::to_string(nNeed), std::to_string(nHave)});
                 AppendObject(AdvisorShortName(rooms[i]) + "," + AdvisorShortName(rooms[j]));
             }
         break;
@@ -290,7 +297,8 @@ void CAdvisorTaskPreplnene::Evaluate() {
 
 void CAdvisorTaskPreplnene::GetFixActions(CXList& out) const {
     if (m_nId == 12) return;
-    if (m_pObject && m_pObject->m_pVolno && !m_pObject->m_pVolno->HasNoZeroCells()) AddFixAction("#4078", "#4079", "2", out);
+    if (m_pObject && m_pObject->m_pVolno && !m_pObject->m_pVolno->HasNoZeroCells())
+        AddFixAction("#4078", "#4079", "2", out);
     AddFixAction("#4080", "#4081", "0", out);
     AddFixAction("#4082", "#4083", "5", out);
 }
@@ -307,7 +315,8 @@ void CAdvisorTaskPuxnePoctySkupin::Evaluate() {
             if (pSkupina == pTrieda->GetEntireSkupina()) continue;
             int nPeriods = 0;
             for (CHodina* pHodina : m_pRok->m_lstHodiny)
-                if (pHodina->m_lstSkupiny.Contains(const_cast<CSkupina*>(pSkupina))) nPeriods += AdvisorLessonPeriods(*pHodina);
+                if (pHodina->m_lstSkupiny.Contains(const_cast<CSkupina*>(pSkupina)))
+                    nPeriods += AdvisorLessonPeriods(*pHodina);
             divisions[pSkupina->m_nDelenie].emplace_back(pSkupina, nPeriods);
         }
         for (const auto& [nDivision, groups] : divisions) {
@@ -315,7 +324,8 @@ void CAdvisorTaskPuxnePoctySkupin::Evaluate() {
                                              [&groups](const auto& g) { return g.second != groups.front().second; });
             if (!bDiffer) continue;
             std::string text = AdvisorFormat(TranslateText("#1801"), {pTrieda->GetName()});
-            for (const auto& [pSkupina, nPeriods] : groups) text += "\n  " + pSkupina->GetName() + " (" + std::to_string(nPeriods) + ")";
+            for (const auto& [pSkupina, nPeriods] : groups)
+                text += "\n  " + pSkupina->GetName() + " (" + std::to_string(nPeriods) + ")";
             AddFailingRecord(pTrieda, text);
             break;
         }
@@ -341,7 +351,8 @@ void CAdvisorTaskViacHodinAkoDni::Evaluate() {
         for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
             const auto it = counts.find(pPredmet);
             if (it == counts.end() || it->second <= nDays || it->second >= 3 * nDays) continue;
-            AddFailingRecord(pTrieda, AdvisorFormat(TranslateText("#4148"), {pPredmet->GetName() + "-" + pTrieda->GetName()}));
+            AddFailingRecord(pTrieda,
+                             AdvisorFormat(TranslateText("#4148"), {pPredmet->GetName() + "-" + pTrieda->GetName()}));
             break;
         }
     }
@@ -360,7 +371,8 @@ void CAdvisorTaskJednoADvojhodinovky::Evaluate() {
         for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
             const auto it = lengths.find(pPredmet);
             if (it == lengths.end() || it->second.size() < 2) continue;
-            AddFailingRecord(pTrieda, AdvisorFormat(TranslateText("#4351"), {pPredmet->GetName() + "-" + pTrieda->GetName()}));
+            AddFailingRecord(pTrieda,
+                             AdvisorFormat(TranslateText("#4351"), {pPredmet->GetName() + "-" + pTrieda->GetName()}));
             break;
         }
     }
@@ -383,7 +395,9 @@ void CAdvisorUciteliaCastoVyblokovaneCeleDni::Evaluate() {
     }
 }
 
-void CAdvisorUciteliaCastoVyblokovaneCeleDni::GetFixActions(CXList& out) const { AddFixAction("#4095", "#4096", "4", out); }
+void CAdvisorUciteliaCastoVyblokovaneCeleDni::GetFixActions(CXList& out) const {
+    AddFixAction("#4095", "#4096", "4", out);
+}
 
 void CAdvisorVyblokovanaVacsinaDna::Evaluate() {
     CAdvisorTask::Evaluate();
@@ -427,7 +441,8 @@ void CAdvisorTriedaNemaCoNaPozicie::Evaluate() {
         auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
         if (!pEntry) continue;
         const CChybaItem& item = pEntry->Item();
-        if (item.m_PodmienkaNazov != "CPodmW_NezaplnitelnaPoziciaVBloku" || GetObjectTypeCode(item.m_pKde) != ObjectTypeClass)
+        if (item.m_PodmienkaNazov != "CPodmW_NezaplnitelnaPoziciaVBloku" ||
+            GetObjectTypeCode(item.m_pKde) != ObjectTypeClass)
             continue;
         auto* pTrieda = static_cast<CTrieda*>(item.m_pKde);
         m_bFound = true;
@@ -439,8 +454,10 @@ void CAdvisorTriedaNemaCoNaPozicie::Evaluate() {
             for (int d = 0; pPool && d < std::min(pPool->GetDim(3), m_pRok->GetDenCount()); ++d) {
                 std::string periods;
                 for (int h = 0; h < pPool->GetDim(4); ++h)
-                    if (pBad->GetValue(pPool->GetPosition(0, 0, d, h)) > 0) periods += (periods.empty() ? "" : ",") + std::to_string(h);
-                if (!periods.empty()) positions += (positions.empty() ? "" : " ") + std::to_string(d + 1) + ":" + periods;
+                    if (pBad->GetValue(pPool->GetPosition(0, 0, d, h)) > 0)
+                        periods += (periods.empty() ? "" : ",") + std::to_string(h);
+                if (!periods.empty())
+                    positions += (positions.empty() ? "" : " ") + std::to_string(d + 1) + ":" + periods;
             }
         }
         const std::string line = pTrieda->GetName() + " " + positions;
@@ -470,9 +487,11 @@ void CAdvisorUcebneNeexistujeMeta::Evaluate() {
             std::set<int> kinds;
             for (const CXList& slot : pHodina->m_aSlotUcebne)
                 for (CObject* p : slot)
-                    if (auto* pRoom = DynamicDowncast<CUcebna>(p); pRoom && pRoom->m_nSpecialKind >= 1 && pRoom->m_nSpecialKind <= 4)
+                    if (auto* pRoom = DynamicDowncast<CUcebna>(p);
+                        pRoom && pRoom->m_nSpecialKind >= 1 && pRoom->m_nSpecialKind <= 4)
                         kinds.insert(pRoom->m_nSpecialKind);
-            const std::string line = pTrieda->GetName() + " - " + (pHodina->m_pPredmet ? pHodina->m_pPredmet->GetName() : "");
+            const std::string line =
+                pTrieda->GetName() + " - " + (pHodina->m_pPredmet ? pHodina->m_pPredmet->GetName() : "");
             const auto report = [&](const char* pszText) {
                 m_bFound = true;
                 if (m_strMessage.empty()) {
@@ -481,7 +500,8 @@ void CAdvisorUcebneNeexistujeMeta::Evaluate() {
                 }
                 AppendObject(line);
             };
-            if (kinds.count(1) && pTrieda->m_lstUcebne.IsEmpty() && pHodina->m_aSlotUcebne[0].GetCount() < 2) report("#4084");
+            if (kinds.count(1) && pTrieda->m_lstUcebne.IsEmpty() && pHodina->m_aSlotUcebne[0].GetCount() < 2)
+                report("#4084");
             if (kinds.count(2) && !bShared) report("#4085");
         }
     }
@@ -512,13 +532,16 @@ void CAdvisorUciteliaMusiMat2HodinyNaJedenjPozicii::Evaluate() {
                 std::vector<CUcitel*> teachers;
                 bool bLeftOut = false;
                 for (CHodina* pHodina : m_pRok->m_lstHodiny) {
-                    if (!pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina()) || pHodina->m_lstUcitelia.IsEmpty()) continue;
+                    if (!pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina()) ||
+                        pHodina->m_lstUcitelia.IsEmpty())
+                        continue;
                     auto* pFirst = static_cast<CUcitel*>(pHodina->m_lstUcitelia.GetHead());
                     if (!AdvisorUsable(AdvisorCell(pFirst, d, h)) ||
                         (pHodina->m_pPredmet && !AdvisorUsable(AdvisorCell(pHodina->m_pPredmet, d, h))))
                         continue;
                     if (pHodina->m_lstSkupiny.GetCount() > 1) bLeftOut = true;
-                    if (std::find(teachers.begin(), teachers.end(), pFirst) == teachers.end()) teachers.push_back(pFirst);
+                    if (std::find(teachers.begin(), teachers.end(), pFirst) == teachers.end())
+                        teachers.push_back(pFirst);
                 }
                 if (bLeftOut || teachers.empty()) continue;
                 std::sort(teachers.begin(), teachers.end());
@@ -539,7 +562,8 @@ void CAdvisorUciteliaMusiMat2HodinyNaJedenjPozicii::Evaluate() {
                 m_strMessage = TranslateText("#4265");
                 std::string names;
                 for (CUcitel* p : sets[i]) names += (names.empty() ? "" : ", ") + AdvisorShortName(p);
-                const std::string line = std::to_string(d + 1) + "-" + std::to_string(h) + " " + TranslateText("#1038") + ": " + names;
+                const std::string line =
+                    std::to_string(d + 1) + "-" + std::to_string(h) + " " + TranslateText("#1038") + ": " + names;
                 m_strObjects += (m_strObjects.empty() ? "" : "\n") + line;
             }
         }
@@ -584,7 +608,8 @@ void BuildAdvisorTasks(CPuxDoc& doc) {
         {make(static_cast<CAdvisorTaskPuxnePoctySkupin*>(nullptr)), 1, 3, "?advisor_different_groupcounts"},
         {make(static_cast<CAdvisorTaskJednoADvojhodinovky*>(nullptr)), 2, 4, "?advisor_single_double_lessons"},
         {make(static_cast<CAdvisorTaskViacHodinAkoDni*>(nullptr)), -1, 5, "?advisor_more_lessons_than_days"},
-        {make(static_cast<CAdvisorUciteliaCastoVyblokovaneCeleDni*>(nullptr)), 2, 6, "?advisor_many_blocked_teacher_days"},
+        {make(static_cast<CAdvisorUciteliaCastoVyblokovaneCeleDni*>(nullptr)), 2, 6,
+         "?advisor_many_blocked_teacher_days"},
         {make(static_cast<CAdvisorTriedaNemaCoNaPozicie*>(nullptr)), 0, 7, "?advisor_class_has_no_lessons_for_period"},
         {make(static_cast<CAdvisorUcebneNeexistujeMeta*>(nullptr)), 1, 8, "?advisor_classroom_meta_doesnt_exist"},
         {make(static_cast<CAdvisorVyblokovanaVacsinaDna*>(nullptr)), 2, 9, "?advisor_blocked_most_of_the_day"},
@@ -632,7 +657,8 @@ CAdvisorTask* FindAdvisorTask(CPuxDoc& doc, int nId) {
 bool HasBlockingAdvisorTask(const CPuxDoc& doc) {
     for (CObject* p : doc.m_Advisors) {
         const auto* pTask = static_cast<const CAdvisorTask*>(p);
-        const bool bOff = pTask->m_nId >= 0 && pTask->m_nId < 16 && doc.m_bAdvisorKindOff[static_cast<std::size_t>(pTask->m_nId)];
+        const bool bOff =
+            pTask->m_nId >= 0 && pTask->m_nId < 16 && doc.m_bAdvisorKindOff[static_cast<std::size_t>(pTask->m_nId)];
         if (pTask->m_bFound && pTask->m_nSeverity == 0 && !bOff) return true;
     }
     return false;

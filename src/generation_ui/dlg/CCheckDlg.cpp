@@ -55,10 +55,12 @@ std::string DescribeCheckItem(const CChybaItem& item) {
     if (item.IsGroup() && details.empty())
         for (CObject* p : item.m_ZgrcnuteChyby) {
             const auto* pMember = static_cast<const CChybaItem*>(p);
-            details += pMember->GetColumnText(23201) + (pMember->m_TextAppend.empty() ? "" : ": " + pMember->m_TextAppend) + "\r\n";
+            details += pMember->GetColumnText(23201) +
+                       (pMember->m_TextAppend.empty() ? "" : ": " + pMember->m_TextAppend) + "\r\n";
         }
     for (const char* pszMark : {"<imgchyba>", "<imgwarning>"}) CheckReplaceAll(details, pszMark, "(!) ");
-    for (const char* pszMark : {"<red>", "</red>", "<BlockYellow>", "<BlockOrange>", "<imgok>"}) CheckReplaceAll(details, pszMark, "");
+    for (const char* pszMark : {"<red>", "</red>", "<BlockYellow>", "<BlockOrange>", "<imgok>"})
+        CheckReplaceAll(details, pszMark, "");
     CheckReplaceAll(details, "\r\n", "\n");
     if (!details.empty()) text += "\n\n" + details;
     return text;
@@ -108,7 +110,8 @@ void CCheckDlg::FillReport() {
             const int nRow = m_report.InsertItem(m_report.GetItemCount(), item.GetColumnText(23203));
             m_report.SetItemText(nRow, 1, item.GetColumnText(23200));
             m_report.SetItemText(nRow, 2, item.GetColumnText(23201));
-            m_report.SetItemText(nRow, 3, item.m_nKind == 2 ? std::to_string(item.m_nValue) : item.GetColumnText(23209));
+            m_report.SetItemText(nRow, 3,
+                                 item.m_nKind == 2 ? std::to_string(item.m_nValue) : item.GetColumnText(23209));
             m_report.SetItemText(nRow, 4, item.GetColumnText(23202));
             m_rows.push_back(pEntry);
         }

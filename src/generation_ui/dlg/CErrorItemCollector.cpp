@@ -122,7 +122,8 @@ bool OpenErrorItemEditor(const CChybaItem& item, CPuxDoc* pDoc) {
         if (key == "timeoff") return openList(RecordListTeachers);
         return false;
     case ObjectTypeClass:
-        if (key == "timeoff" || key == "constraints" || key == "constraints-advanced") return openList(RecordListClasses);
+        if (key == "timeoff" || key == "constraints" || key == "constraints-advanced")
+            return openList(RecordListClasses);
         return false;
     case ObjectTypeSubject:
         if (key == "constraints") {

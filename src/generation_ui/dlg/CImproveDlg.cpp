@@ -4,8 +4,8 @@
 
 #include "document/CPuxDoc.h"
 #include "engine/constraints/CChybaItem.h"
-#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "engine/model/IGeneratorHost.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
@@ -101,7 +101,8 @@ void CImproveDlg::FillList() {
         const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p);
         if (!pEntry) continue;
         addRow(pEntry->Item(), "");
-        for (CObject* pMember : pEntry->Item().m_ZgrcnuteChyby) addRow(*static_cast<const CChybaItem*>(pMember), "    ");
+        for (CObject* pMember : pEntry->Item().m_ZgrcnuteChyby)
+            addRow(*static_cast<const CChybaItem*>(pMember), "    ");
     }
 }
 

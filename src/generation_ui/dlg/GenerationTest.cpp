@@ -94,7 +94,8 @@ std::string CGenerationTest::GetFailureQuestion() const {
     int nCards = 0;
     for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
         if (it->compare(0, 2, "xr") == 0) ++nCards;
-        if (it->compare(0, 2, "sc") == 0) return it->substr(2) + "\r\n" + TranslateText("#1249") + " " + std::to_string(nCards);
+        if (it->compare(0, 2, "sc") == 0)
+            return it->substr(2) + "\r\n" + TranslateText("#1249") + " " + std::to_string(nCards);
     }
     return {};
 }
@@ -120,12 +121,14 @@ std::vector<std::string> CGenerationTest::BrokenRules() {
         const auto* pItem = static_cast<const CChybaItem*>(p);
         if (pItem->m_nKind == 2 || pItem->m_nIkona != 1) continue;
         const auto placementOnly = [](const CChybaItem& item) {
-            return item.m_PodmienkaNazov == "CPodmKartaUmiestnena" || item.m_PodmienkaNazov == "CPodmZiakPredmetPrideleny";
+            return item.m_PodmienkaNazov == "CPodmKartaUmiestnena" ||
+                   item.m_PodmienkaNazov == "CPodmZiakPredmetPrideleny";
         };
         bool bPlacement = placementOnly(*pItem);
         if (!bPlacement && pItem->IsGroup()) {
             bPlacement = true;
-            for (CObject* pMember : pItem->m_ZgrcnuteChyby) bPlacement = bPlacement && placementOnly(*static_cast<CChybaItem*>(pMember));
+            for (CObject* pMember : pItem->m_ZgrcnuteChyby)
+                bPlacement = bPlacement && placementOnly(*static_cast<CChybaItem*>(pMember));
         }
         if (!bPlacement) rules.push_back(pItem->GetColumnText(23201) + " - " + pItem->GetColumnText(23202));
     }
@@ -264,8 +267,10 @@ void RegisterTestGenTemplate() {
             return d;
         };
         t.m_controls = {
-            at({IDC_TEST_GEN_PHASE, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE}, CRect(10, 10, 630, 32)),
-            at({IDC_TEST_GEN_OBJECT, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE}, CRect(10, 36, 630, 58)),
+            at({IDC_TEST_GEN_PHASE, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE},
+               CRect(10, 10, 630, 32)),
+            at({IDC_TEST_GEN_OBJECT, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE},
+               CRect(10, 36, 630, 58)),
             at({IDC_TEST_GEN_LIST, EControlKind::ListBox, "", "", 0, DCS_NOTRANSLATE}, CRect(10, 62, 630, 410)),
             at({IDC_TEST_GEN_SKIP, EControlKind::Button, "#2739"}, CRect(10, 420, 120, 445)),
             at({IDCANCEL, EControlKind::Button, "#1200"}, CRect(530, 420, 630, 445)),
@@ -312,13 +317,15 @@ bool CTestGenDlg::OnInitDialog() {
 
 void CTestGenDlg::UpdateDisplay() {
     const int nPhase = m_test.m_nPhase;
-    GetDlgItem(IDC_TEST_GEN_PHASE)->SetWindowText(nPhase >= 1 && nPhase <= 6 ? TranslateText(kTestGenPhaseTexts[nPhase]) : "");
+    GetDlgItem(IDC_TEST_GEN_PHASE)
+        ->SetWindowText(nPhase >= 1 && nPhase <= 6 ? TranslateText(kTestGenPhaseTexts[nPhase]) : "");
     std::string strName;
     if (nPhase >= 2 && nPhase <= 6 && !m_bWorkerDone) strName = m_test.m_strCurrentName;
     GetDlgItem(IDC_TEST_GEN_OBJECT)->SetWindowText(strName);
     const std::vector<std::string> lines = m_test.GetShownLines();
     CDialogControl* pList = GetDlgItem(IDC_TEST_GEN_LIST);
-    for (std::size_t i = static_cast<std::size_t>(m_nShownLines); i < lines.size(); ++i) pList->AddString(lines[i].substr(2));
+    for (std::size_t i = static_cast<std::size_t>(m_nShownLines); i < lines.size(); ++i)
+        pList->AddString(lines[i].substr(2));
     m_nShownLines = static_cast<int>(lines.size());
     if (!lines.empty()) pList->SetCurSel(m_nShownLines - 1);
     GetDlgItem(IDCANCEL)->SetWindowText(TranslateText(m_bWorkerDone ? "#3333" : "#1007"));
@@ -333,8 +340,9 @@ void CTestGenDlg::OnTimer(int nId) {
             return;
         }
         KillTimer(1);
-        const int nChoice = ShowMessage(nullptr, true, TranslateText("#1368"), m_test.GetFailureQuestion(), "",
-                                        {{0, TranslateText("#2739")}, {2, TranslateText("#1611")}, {3, TranslateText("#1783")}});
+        const int nChoice =
+            ShowMessage(nullptr, true, TranslateText("#1368"), m_test.GetFailureQuestion(), "",
+                        {{0, TranslateText("#2739")}, {2, TranslateText("#1611")}, {3, TranslateText("#1783")}});
         if (nChoice == 2) m_test.m_bEsteRaz = true;
         if (nChoice == 3) m_test.m_bStopAll = true;
         m_test.m_bWaiting = false;
@@ -352,9 +360,10 @@ void CTestGenDlg::OnFinished() {
     if (IsQuietMode()) return;
     if (!bFailed && m > 0) {
         if (!m_test.m_bStoppedByUser)
-            ShowMessageBox(MB_OK, m_test.m_listSkip.empty() ? TranslateText("#1807")
-                                                            : "Test has finished, but it had to skip some objects that cannot "
-                                                              "be generated (overbooked courses, no sections etc)");
+            ShowMessageBox(MB_OK, m_test.m_listSkip.empty()
+                                      ? TranslateText("#1807")
+                                      : "Test has finished, but it had to skip some objects that cannot "
+                                        "be generated (overbooked courses, no sections etc)");
     } else if (bFailed) {
         ShowMessageBox(MB_OK | MB_ICONINFORMATION, TranslateText("#1808"));
     }

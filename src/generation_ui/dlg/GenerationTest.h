@@ -76,7 +76,7 @@ public:
     std::atomic<CObject*> m_pCurrent{nullptr};
     std::vector<CObject*> m_listProblemCards;
     std::string m_strCurrentName;
-    std::unique_ptr<CAlgoritmus> m_pAlgoritmus;  ///< the default generator, made on first use
+    std::unique_ptr<CAlgoritmus> m_pAlgoritmus;     ///< the default generator, made on first use
     std::atomic<CAlgoritmus*> m_pRunning{nullptr};  ///< the generator while it runs (the window may stop it)
 
 private:

@@ -10,9 +10,9 @@
 #include "../model/GeneratorTestYear.h"
 #include "core/JSONNode.h"
 #include "engine/constraints/CChybaItem.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerSum.h"
-#include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/model/CAlgoritmus.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -159,21 +159,22 @@ TEST_F(ErrorItemPresentation, DetailMarkupEscapesAmpersandFirst) {
     item->AppendMessage("t", 3);
     EXPECT_EQ(item->m_TextDetaily, "<imgchyba>one\r\nt\r\n");
     const std::string kBlock = "<TextBlock VerticalAlignment='Center' Padding='8, 3, 1, 1' >";
-    EXPECT_EQ(item->GetDetailMarkup(), kBlock + kPicture + "one\r</TextBlock>" + kBlock + "t\r</TextBlock>" + kBlock +
-                                           "</TextBlock>");
+    EXPECT_EQ(item->GetDetailMarkup(),
+              kBlock + kPicture + "one\r</TextBlock>" + kBlock + "t\r</TextBlock>" + kBlock + "</TextBlock>");
 }
 
 TEST_F(ErrorItemPresentation, JsonMembersInOrder) {
     auto item = NewItem("gap", year.t1);
     JSONNode node;
     item->ExchangeJson(node, true);
-    const std::vector<std::string> plain = {"m_pKde", "m_pKde2", "m_pNastavObject", "m_Text", "m_TextAppend",
-                                            "m_TextDetaily", "m_bLocked", "m_bHeuristika", "m_nIkona",
-                                            "m_nWarningType", "m_PodmienkaNazov", "m_Nastav", "m_ZgrcNazov",
-                                            "m_nBody", "m_HelpID", "m_VysvietPopis", "sort", "m_Riadky"};
+    const std::vector<std::string> plain = {"m_pKde",       "m_pKde2",        "m_pNastavObject",  "m_Text",
+                                            "m_TextAppend", "m_TextDetaily",  "m_bLocked",        "m_bHeuristika",
+                                            "m_nIkona",     "m_nWarningType", "m_PodmienkaNazov", "m_Nastav",
+                                            "m_ZgrcNazov",  "m_nBody",        "m_HelpID",         "m_VysvietPopis",
+                                            "sort",         "m_Riadky"};
     EXPECT_EQ(MemberNames(node), plain) << "importance -1 is left out; no member list";
-    EXPECT_EQ(node.FindChild("m_pKde")->GetValueText(), std::string(year.t1->GetJsonTableName()) + ":" +
-                                                         std::to_string(year.t1->GetRecordId()));
+    EXPECT_EQ(node.FindChild("m_pKde")->GetValueText(),
+              std::string(year.t1->GetJsonTableName()) + ":" + std::to_string(year.t1->GetRecordId()));
 
     auto group = NewItem("gap");
     group->m_nImportance = 3;

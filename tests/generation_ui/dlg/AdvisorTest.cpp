@@ -21,13 +21,13 @@
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "lessons/CHodina.h"
 #include "model/CRok.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
-#include "platform/MessageBox.h"
-#include "platform/Translate.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -63,7 +63,8 @@ protected:
             for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h) {
                 const bool bKeep = nKeep > 0;
                 if (bKeep) --nKeep;
-                pRecord->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr, CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
+                pRecord->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr,
+                                                 CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
             }
     }
     CPuxDoc doc;
@@ -176,7 +177,8 @@ TEST_F(AdvisorTest, EqualTeacherSetsAtAPosition) {
         for (CTrieda* pTrieda : rok.m_lstTriedy) {
             int nNeed = 0;
             for (CHodina* pHodina : rok.m_lstHodiny)
-                if (pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina())) nNeed += pHodina->m_nCount * (pHodina->m_nLength + 1);
+                if (pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina()))
+                    nNeed += pHodina->m_nCount * (pHodina->m_nLength + 1);
             BlockAllBut(pTrieda, nNeed);
         }
         for (CUcitel* p : teachers) BlockAllBut(p, 1000);
@@ -198,8 +200,9 @@ TEST_F(AdvisorTest, BlockedDaysOfTeachersAndRecords) {
     const int nPeriods = Rok().GetPeriodCount() - Rok().GetFirstPeriod();
     const auto blockDay = [&](CRokObject* pRecord, int nKeep) {
         for (int h = Rok().GetFirstPeriod(); h < Rok().GetPeriodCount(); ++h)
-            pRecord->m_pVolno->AccessCellsAt(0, 0, 0, h, nullptr,
-                                             CVolno::OpSet(h - Rok().GetFirstPeriod() < nKeep ? kVolnoAvailable : kVolnoUnavailable));
+            pRecord->m_pVolno->AccessCellsAt(
+                0, 0, 0, h, nullptr,
+                CVolno::OpSet(h - Rok().GetFirstPeriod() < nKeep ? kVolnoAvailable : kVolnoUnavailable));
     };
     ASSERT_GT(nPeriods, 2);
     for (int i = 0; i < 3; ++i) blockDay(teachers[static_cast<std::size_t>(i)], 0);
@@ -260,7 +263,8 @@ TEST_F(AdvisorTest, TheGateOpensTheDialogAndTheUserMayIgnoreTheProblem) {
             bMore = false;
             for (std::size_t i = 0; i < dlg.m_rows.size(); ++i) {
                 CAdvisorTask* pTask = dlg.m_rows[i];
-                if (!pTask || pTask->m_nSeverity != 0 || dlg.GetDocument()->m_bAdvisorKindOff[static_cast<std::size_t>(pTask->m_nId)])
+                if (!pTask || pTask->m_nSeverity != 0 ||
+                    dlg.GetDocument()->m_bAdvisorKindOff[static_cast<std::size_t>(pTask->m_nId)])
                     continue;
                 dlg.SelectRow(static_cast<int>(i));
                 QueueAnswer(IDYES);
@@ -308,7 +312,8 @@ protected:
             for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h) {
                 const bool bKeep = nKeep > 0;
                 if (bKeep) --nKeep;
-                pRecord->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr, CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
+                pRecord->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr,
+                                                 CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
             }
     }
     CPuxDoc school;
