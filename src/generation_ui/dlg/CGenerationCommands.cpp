@@ -19,6 +19,7 @@
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CImproveDlg.h"
+#include "generation_ui/dlg/CRokStatDlg.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
 #include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CKarta.h"
@@ -54,6 +55,12 @@ void CGenerationCommands::OnAdvisor(CPuxDoc& doc) {
 bool CGenerationCommands::RunCommand(CPuxDoc& doc, int nId) {
     switch (nId) {
     case 36943: OnAdvisor(doc); return true;
+    case 35926:
+    case 41149: {
+        CRokStatDlg dlg(&doc);
+        dlg.DoModal();
+        return true;
+    }
     case 37955:
         if (RunPreGenerationChecks(doc)) RunGeneratorTest(doc);
         return true;

@@ -20,7 +20,7 @@ public:
     void OnImproveTimetable(CPuxDoc& doc) override;
     void GenerateForObjects(CPuxDoc& doc, const CObList* pObjects) override;
     void ShowCheck(CPuxDoc& doc) override;
-    /// 36943 the advisor; 37955 the generation test.
+    /// 36943 the advisor; 37955 the generation test; 35926 and 41149 the timetable statistics.
     bool RunCommand(CPuxDoc& doc, int nId) override;
     /// Command 36943: the advisor's tasks evaluated, then its dialog, whatever was found.
     void OnAdvisor(CPuxDoc& doc);

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
+#include "generation_ui/dlg/CRokStatDlg.h"
 #include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -98,6 +100,38 @@ TEST(GenerationTestRules, RetryModeCourseLimitAndShownLines) {
     CGenerationTest test(nullptr);
     test.m_fnGenerate = [](CObject*, int, CFastObList&) { return true; };
     EXPECT_FALSE(test.RunTest(0)) << "no year";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RokStatRules, StableOrderColourAndTimeForm) {
+    std::vector<SRokStat::STeacher> rows(5);
+    const int b[] = {3, 1, 3, 0, 1};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].nB = b[i];
+        rows[i].nA = static_cast<int>(i);  // the original position
+    }
+    std::vector<int> order;
+    for (const SRokStat::STeacher& row : SortTeachersByB(rows)) order.push_back(row.nA);
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 4, 0, 2})) << "equal values keep the year's order";
+    EXPECT_EQ(GetForbiddenCountColour(0), 0x02000000ul);
+    EXPECT_EQ(GetForbiddenCountColour(1), 0x020000FFul);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(FormatStatTime(0), "00: 00, Thursday, January 01");
+}
+
+TEST_F(GenerationTestTest, StatisticsOfAYearCountItsCards) {
+    CRok& rok = *doc.m_pRok;
+    const SRokStat stat = ComputeRokStat(rok, true);
+    int nUnplaced = 0;
+    for (CKarta* p : rok.m_lstKarty) nUnplaced += !p->IsPlaced();
+    EXPECT_EQ(stat.nCards, rok.m_lstKarty.GetCount());
+    EXPECT_EQ(stat.nUnplaced, nUnplaced);
+    EXPECT_EQ(stat.nTeachers, rok.m_lstUcitelia.GetCount());
+    EXPECT_EQ(static_cast<int>(stat.teachers.size()), stat.nTeachers);
 }
 
 }  // namespace
