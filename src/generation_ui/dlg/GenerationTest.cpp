@@ -17,8 +17,10 @@
 #include "records/CUcitel.h"
 #include "students/CZiak.h"
 #include "ui/CTyvBox.h"
+#include "ui/HelpLinks.h"
 
 IMPLEMENT_DYNAMIC(CTestGenDlg, CMLDialog)
+IMPLEMENT_DYNAMIC(CTestHelpDlg, CMLDialog)
 
 namespace {
 
@@ -172,6 +174,7 @@ bool CGenerationTest::RunTest(int nScope) {
     for (int nPhase = 2; nPhase <= 5; ++nPhase) {
         m_nPhase = nPhase;
         if (!TestPhase(nPhase, *lists[nPhase - 2])) return false;
+        if (m_bHintDone) return true;
     }
     m_nPhase = 7;
     return true;
@@ -220,6 +223,14 @@ bool CGenerationTest::TestPhase(int nPhase, const std::vector<CObject*>& objects
             if (bOk) {
                 if (nPhase != 5) AddLine("hc" + TestGenFormat(pszPassed, strName));
                 break;
+            }
+            if (m_bEsteRaz && m_bTestWithHint) {
+                // One run with relaxed rules ends the test; its cards are the problem.
+                m_bEsteRaz = false;
+                m_bTestWithHint = false;
+                if (!Generate(pObject, -4, unplaced)) m_listProblemCards.assign(unplaced.begin(), unplaced.end());
+                m_bHintDone = true;
+                return true;
             }
             if (!bRetried || m_bEsteRaz) {
                 // The second try, with more effort for a large object in a long day.
@@ -304,7 +315,7 @@ void CTestGenDlg::JoinWorker() {
 }
 
 bool CTestGenDlg::OnInitDialog() {
-    CMLDialog::OnInitDialog();
+    // The worker and the timer first: the base's initialisation shows the dialog.
     m_worker = std::thread([this] {
         m_test.RunTest(0);
         // The generator was the worker's: it goes with it.
@@ -312,7 +323,7 @@ bool CTestGenDlg::OnInitDialog() {
         m_bWorkerDone = true;
     });
     SetTimer(1, 500);
-    return true;
+    return CMLDialog::OnInitDialog();
 }
 
 void CTestGenDlg::UpdateDisplay() {
@@ -340,15 +351,49 @@ void CTestGenDlg::OnTimer(int nId) {
             return;
         }
         KillTimer(1);
-        const int nChoice =
-            ShowMessage(nullptr, true, TranslateText("#1368"), m_test.GetFailureQuestion(), "",
-                        {{0, TranslateText("#2739")}, {2, TranslateText("#1611")}, {3, TranslateText("#1783")}});
-        if (nChoice == 2) m_test.m_bEsteRaz = true;
-        if (nChoice == 3) m_test.m_bStopAll = true;
+        int nChoice = 0;
+        if (m_fnAskChoice) {
+            nChoice = m_fnAskChoice(m_test.GetFailureQuestion());
+        } else {
+            CTestHelpDlg help(m_test.GetFailureQuestion(), this);
+            help.DoModal();
+            nChoice = help.m_nChoice;
+        }
+        if (nChoice == 2 || nChoice == 4) m_test.m_bEsteRaz = true;
+        if (nChoice == 4) m_test.m_bTestWithHint = true;
+        if (nChoice == 1) {
+            // Inspect: the test ends and the grid shows the object's cards.
+            m_test.m_bHintDone = true;
+            m_test.m_bStopAll = true;
+            m_test.m_bWaiting = false;
+            JoinWorker();
+            ShowProblem();
+            EndDialog(IDOK);
+            return;
+        }
+        if (nChoice == 3) {
+            m_test.m_bWaiting = false;
+            OnCancel();
+            return;
+        }
         m_test.m_bWaiting = false;
         SetTimer(1, 500);
     }
+    if (m_test.m_bHintDone && m_bWorkerDone) {
+        // The relaxed run ended the test: the grid shows its problem cards.
+        KillTimer(1);
+        JoinWorker();
+        ShowProblem();
+        EndDialog(4);
+        return;
+    }
     if (m_bWorkerDone && !m_bFinishedShown) OnFinished();
+}
+
+void CTestGenDlg::ShowProblem() {
+    if (!m_pDoc) return;
+    CObject* pFirst = m_test.m_listProblemCards.empty() ? m_test.m_pCurrent.load() : m_test.m_listProblemCards.front();
+    if (pFirst) m_pDoc->ShowObject(pFirst, true);
 }
 
 void CTestGenDlg::OnFinished() {
@@ -385,6 +430,47 @@ void CTestGenDlg::OnCancel() {
     }
     KillTimer(1);
     EndDialog(m_test.GetEndCode());
+}
+
+namespace {
+
+void RegisterTestHelpTemplate() {
+    static const bool bDone = [] {
+        CDialogTemplate t;
+        t.m_nId = IDD_TEST_HELP;
+        t.m_strCaption = "#1368";
+        t.m_controls = {
+            CControlDesc(IDC_TEST_HELP_TEXT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE),
+            CControlDesc(1761, EControlKind::Button, "#3078", "", 0, DCS_DEFAULT),
+            CControlDesc(1759, EControlKind::Button, "#3082"),
+            CControlDesc(1762, EControlKind::Button, "#3080"),
+            CControlDesc(1169, EControlKind::Button, "#3081"),
+            CControlDesc(1763, EControlKind::Button, "#3083"),
+            CControlDesc(1765, EControlKind::Button, "#3084"),
+        };
+        RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)bDone;
+}
+
+}  // namespace
+
+CTestHelpDlg::CTestHelpDlg(std::string strText, CWnd* pParent)
+    : CMLDialog(IDD_TEST_HELP, pParent), m_strText(std::move(strText)) {
+    RegisterTestHelpTemplate();
+    const std::pair<int, int> choices[] = {{1761, 1}, {1759, 0}, {1762, 2}, {1169, 4}, {1765, 3}};
+    for (const auto& [nId, nChoice] : choices)
+        OnCommandHandler(nId, BN_CLICKED, [this, nChoice = nChoice] {
+            m_nChoice = nChoice;
+            EndDialog(IDOK);
+        });
+    OnCommandHandler(1763, BN_CLICKED, [] { OpenHelpLink("?TestFailHelpDlg"); });
+}
+
+bool CTestHelpDlg::OnInitDialog() {
+    GetDlgItem(IDC_TEST_HELP_TEXT)->SetWindowText(m_strText);
+    return CMLDialog::OnInitDialog();
 }
 
 void RunGeneratorTest(CPuxDoc& doc) {

@@ -71,6 +71,8 @@ public:
     std::atomic<bool> m_bSkip{false};
     std::atomic<bool> m_bWaiting{false};
     std::atomic<bool> m_bEsteRaz{false};
+    std::atomic<bool> m_bTestWithHint{false};  ///< the next retry runs with relaxed rules
+    std::atomic<bool> m_bHintDone{false};      ///< the hint run or an inspect request ended the test
     std::atomic<bool> m_bStopAll{false};
     std::atomic<bool> m_bStoppedByUser{false};
     std::atomic<CObject*> m_pCurrent{nullptr};
@@ -93,6 +95,21 @@ inline constexpr int IDC_TEST_GEN_PHASE = 1216;
 inline constexpr int IDC_TEST_GEN_OBJECT = 1211;
 inline constexpr int IDC_TEST_GEN_SKIP = 4;
 
+inline constexpr int IDD_TEST_HELP = 552;
+inline constexpr int IDC_TEST_HELP_TEXT = 1332;
+
+/// What to do about an object the test could not generate (template 552): inspect (1), skip
+/// (0), test again (2), again with relaxed rules (4), stop (3); help leaves it open. Closed
+/// without a choice it answers skip.
+class CTestHelpDlg : public CMLDialog {
+    DECLARE_DYNAMIC(CTestHelpDlg)
+public:
+    explicit CTestHelpDlg(std::string strText, CWnd* pParent = nullptr);
+    bool OnInitDialog() override;
+    std::string m_strText;
+    int m_nChoice = 0;
+};
+
 class CTestGenDlg : public CMLDialog {
     DECLARE_DYNAMIC(CTestGenDlg)
 public:
@@ -108,10 +125,14 @@ public:
 
     CGenerationTest m_test;
     std::atomic<bool> m_bWorkerDone{false};
+    /// The choice of the test help dialog at a failure (tests may answer in its place).
+    std::function<int(const std::string& strQuestion)> m_fnAskChoice;
     bool m_bFinishedShown = false;
 
 private:
     void OnFinished();
+    /// The grid shows the first card the failing run could not place (or the object).
+    void ShowProblem();
     CPuxDoc* m_pDoc;
     std::thread m_worker;
     int m_nShownLines = 0;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <functional>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -132,6 +135,51 @@ TEST_F(GenerationTestTest, StatisticsOfAYearCountItsCards) {
     EXPECT_EQ(stat.nUnplaced, nUnplaced);
     EXPECT_EQ(stat.nTeachers, rok.m_lstUcitelia.GetCount());
     EXPECT_EQ(static_cast<int>(stat.teachers.size()), stat.nTeachers);
+}
+
+}  // namespace
+
+namespace {
+
+void TestGenQueueFor(int nTemplateId, std::function<void(CDialog&)> fn) {
+    CDialogAction a;
+    a.m_kind = EDialogAction::Call;
+    a.m_nTemplateId = nTemplateId;
+    a.m_call = std::move(fn);
+    QueueDialogAction(std::move(a));
+}
+
+TEST_F(GenerationTestTest, TheDialogAsksAtAFailureAndTheRelaxedRunEndsWithCode4) {
+    CTestGenDlg dlg(&doc, doc.m_pRok);
+    CUcitel* pTeacher = doc.m_pRok->m_lstUcitelia.GetAt(0);
+    Script(dlg.m_test, {pTeacher});
+    std::string question;
+    dlg.m_fnAskChoice = [&question](const std::string& text) {
+        question = text;
+        return 4;
+    };
+    TestGenQueueFor(IDD_TEST_GEN, [](CDialog& d) {
+        for (int i = 0; i < 3000 && !d.IsEnded(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            d.UserTimer(1);
+        }
+    });
+    EXPECT_EQ(dlg.DoModal(), 4);
+    EXPECT_NE(question.find(pTeacher->GetName()), std::string::npos) << question;
+    EXPECT_EQ(modes.back(), -4) << "the relaxed run";
+}
+
+TEST_F(GenerationTestTest, TheHelpDialogsChoices) {
+    struct Case {
+        int nClick;
+        int nChoice;
+    } cases[] = {{IDCANCEL, 0}, {1761, 1}, {1762, 2}, {1169, 4}, {1765, 3}, {1759, 0}};
+    for (const Case& c : cases) {
+        CTestHelpDlg help("Teacher X cannot be generated.");
+        TestGenQueueFor(IDD_TEST_HELP, [&c](CDialog& d) { d.UserClick(c.nClick); });
+        help.DoModal();
+        EXPECT_EQ(help.m_nChoice, c.nChoice) << c.nClick;
+    }
 }
 
 }  // namespace
