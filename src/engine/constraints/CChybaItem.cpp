@@ -7,7 +7,9 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 

@@ -13,6 +13,7 @@
 #include "engine/constraints/StudentConstraints.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSIntegerSum.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"

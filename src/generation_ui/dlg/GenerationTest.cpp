@@ -7,6 +7,7 @@
 #include "document/GenerationFrontEnd.h"
 #include "engine/constraints/CChybaItem.h"
 #include "engine/model/CAlgoritmus.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
