@@ -4,6 +4,9 @@
 
 #include "document/CPuxDoc.h"
 #include "engine/Generator.h"
+#include "engine/constraints/CChybaItem.h"
+#include "engine/model/IGeneratorHost.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
@@ -63,17 +66,38 @@ void CImproveDlg::FillList() {
     pList->ResetContent();
     if (!m_pDoc || !m_pDoc->m_pRok) return;
     m_pDoc->RebuildErrorList();
-    int nItems = 0;
-    for (CObject* p : m_pDoc->m_ErrorList) {
-        const auto* pItem = dynamic_cast<const IErrorItem*>(p);
-        if (!pItem) continue;
-        std::string text;
-        for (CObject* pRecord : pItem->GetErrorRecords())
-            if (const auto* pNamed = dynamic_cast<const CRecord*>(pRecord)) text += (text.empty() ? "" : ", ") + pNamed->GetName();
-        pList->AddString(text);
-        ++nItems;
+    // Settings-only findings that hold are of no use here.
+    CXList& items = m_pDoc->m_ErrorList;
+    for (int i = items.GetCount() - 1; i >= 0; --i) {
+        const auto* pEntry = dynamic_cast<const CErrorListEntry*>(items.GetAt(i));
+        if (!pEntry || pEntry->Item().m_Nastav != "advanced" || pEntry->Item().m_nIkona == 1) continue;
+        CObject* pGone = items.GetAt(i);
+        items.RemoveAt(i);
+        delete pGone;
     }
-    if (nItems == 0) m_bNothingLeft = true;
+    int nReal = 0;
+    for (CObject* p : items) {
+        const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p);
+        if (pEntry && pEntry->Item().m_Nastav != "advanced" && pEntry->Item().m_Nastav != "points") ++nReal;
+    }
+    if (nReal == 0) {
+        m_bNothingLeft = true;
+        return;
+    }
+    const auto addRow = [pList](const CChybaItem& item, const std::string& indent) {
+        std::string text = indent + item.GetColumnText(23201);
+        const std::string points = item.m_nKind == 2 ? std::to_string(item.m_nValue) : item.GetColumnText(23209);
+        text += (text.size() > indent.size() ? "  " : "") + item.GetColumnText(23202);
+        if (!points.empty()) text += "  (" + points + ")";
+        pList->AddString(text);
+    };
+    for (CObject* p : items) {
+        const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p);
+        if (!pEntry) continue;
+        addRow(pEntry->Item(), "");
+        for (CObject* pMember : pEntry->Item().m_ZgrcnuteChyby)
+            addRow(*static_cast<const CChybaItem*>(pMember), "    ");
+    }
 }
 
 void CImproveDlg::OnStart() {
