@@ -147,7 +147,8 @@ bool CPuxApp::OnFrameCommand(int nId) {
         auto it = m_childFrames.find(pActive);
         if (it != m_childFrames.end() && it->second->OnCommand(nId)) return true;
         if (pActive->OnGalleryCommand(nId)) return true;
-        if (IGenerationFrontEnd* pFrontEnd = GetGenerationFrontEnd(); pFrontEnd && pFrontEnd->RunCommand(*pActive, nId))
+        if (IGenerationFrontEnd* pFrontEnd = pActive->GetGenerationFrontEnd();
+            pFrontEnd && pFrontEnd->RunCommand(*pActive, nId))
             return true;
         if (AppFrameIsDocumentCommand(nId) && pActive->OnCommand(nId)) {
             m_pMainFrame->UpdateCommandStates();

@@ -10,10 +10,7 @@
 
 #include "document/CPuxDoc.h"
 #include "document/RecordEditors.h"
-#include "engine/constraints/CChybaItem.h"
-#include "engine/expressions/CSIEkvivalenciaPool.h"
-#include "engine/expressions/CSInteger.h"
-#include "engine/model/CAlgoritmus.h"
+#include "engine/ErrorItemView.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "lessons/CHodina.h"
 #include "model/CRok.h"
@@ -440,25 +437,21 @@ void CAdvisorTriedaNemaCoNaPozicie::Evaluate() {
     for (CObject* p : *m_pErrorItems) {
         auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
         if (!pEntry) continue;
-        const CChybaItem& item = pEntry->Item();
-        if (item.m_PodmienkaNazov != "CPodmW_NezaplnitelnaPoziciaVBloku" ||
-            GetObjectTypeCode(item.m_pKde) != ObjectTypeClass)
+        const CErrorItemView& item = pEntry->Item();
+        if (item.GetRuleName() != "CPodmW_NezaplnitelnaPoziciaVBloku" ||
+            GetObjectTypeCode(item.GetPlace()) != ObjectTypeClass)
             continue;
-        auto* pTrieda = static_cast<CTrieda*>(item.m_pKde);
+        auto* pTrieda = static_cast<CTrieda*>(item.GetPlace());
         m_bFound = true;
         m_pObject = pTrieda;
         std::string positions;
-        if (!item.m_Riadky.IsEmpty()) {
-            const CSInteger* pBad = static_cast<const CChybaItemRiadok*>(item.m_Riadky.GetAt(0))->m_pVysvietZle;
-            CSIEkvivalenciaPool* pPool = pBad ? pBad->GetPool() : nullptr;
-            for (int d = 0; pPool && d < std::min(pPool->GetDim(3), m_pRok->GetDenCount()); ++d) {
-                std::string periods;
-                for (int h = 0; h < pPool->GetDim(4); ++h)
-                    if (pBad->GetValue(pPool->GetPosition(0, 0, d, h)) > 0)
-                        periods += (periods.empty() ? "" : ",") + std::to_string(h);
-                if (!periods.empty())
-                    positions += (positions.empty() ? "" : " ") + std::to_string(d + 1) + ":" + periods;
-            }
+        const std::vector<std::vector<int>> faultPeriods = item.GetFaultPeriods(0);
+        const int nDays = std::min(static_cast<int>(faultPeriods.size()), m_pRok->GetDenCount());
+        for (int d = 0; d < nDays; ++d) {
+            std::string periods;
+            for (int h : faultPeriods[static_cast<std::size_t>(d)])
+                periods += (periods.empty() ? "" : ",") + std::to_string(h);
+            if (!periods.empty()) positions += (positions.empty() ? "" : " ") + std::to_string(d + 1) + ":" + periods;
         }
         const std::string line = pTrieda->GetName() + " " + positions;
         if (m_strMessage.empty()) m_strMessage = line + " - " + TranslateText("#4051");
@@ -635,15 +628,10 @@ void EvaluateAdvisorTasks(CPuxDoc& doc) {
     if (!doc.m_pRok) return;
     // The error items of the timetable check come from the installed collector's generator.
     doc.RebuildErrorList();
-    CAlgoritmus* pModel = nullptr;
-    if (!doc.m_ErrorList.IsEmpty())
-        if (auto* pEntry = dynamic_cast<CErrorListEntry*>(doc.m_ErrorList.GetHead())) pModel = pEntry->GetGenerator();
     for (CObject* p : doc.m_Advisors) {
         auto* pTask = static_cast<CAdvisorTask*>(p);
-        pTask->m_pModel = pModel;
         pTask->m_pErrorItems = &doc.m_ErrorList;
         pTask->Evaluate();
-        pTask->m_pModel = nullptr;
         pTask->m_pErrorItems = nullptr;
     }
 }

@@ -11,7 +11,6 @@
 #include "core/CXList.h"
 #include "platform/CObject.h"
 
-class CAlgoritmus;
 class CPuxDoc;
 class CRok;
 class CRokObject;
@@ -52,7 +51,6 @@ public:
     std::string m_strMessage;
     std::string m_strObjects;
     CRokObject* m_pObject = nullptr;  ///< the first record at fault; not owned
-    CAlgoritmus* m_pModel = nullptr;  ///< the generator model during one evaluation only
     CRok* m_pRok;
     CPuxDoc* m_pDoc = nullptr;        ///< the document that owns the task (for the fixes)
     CXList* m_pErrorItems = nullptr;  ///< the document's error items during one evaluation

@@ -2,7 +2,7 @@
 
 #include "core/CXList.h"
 #include "document/CPuxDoc.h"
-#include "engine/constraints/CChybaItem.h"
+#include "engine/ErrorItemView.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "platform/Translate.h"
 #include "ui/HelpLinks.h"
@@ -46,18 +46,16 @@ void CheckReplaceAll(std::string& text, const std::string& from, const std::stri
 
 }  // namespace
 
-std::string DescribeCheckItem(const CChybaItem& item) {
+std::string DescribeCheckItem(const CErrorItemView& item) {
     std::string text = item.GetColumnText(23202);
-    if (item.m_nKind == 2) text += ": " + std::to_string(item.m_nValue);
+    if (item.GetKind() == 2) text += ": " + std::to_string(item.GetValue());
     if (const std::string strWhere = item.GetColumnText(23201); !strWhere.empty())
         text = TranslateText("#3181") + ": " + strWhere + "\n" + text;
-    std::string details = item.IsGroup() ? item.m_ZgrcNazov : item.m_TextDetaily;
+    std::string details = item.IsGroup() ? item.GetGroupDetails() : item.GetDetails();
     if (item.IsGroup() && details.empty())
-        for (CObject* p : item.m_ZgrcnuteChyby) {
-            const auto* pMember = static_cast<const CChybaItem*>(p);
-            details += pMember->GetColumnText(23201) +
-                       (pMember->m_TextAppend.empty() ? "" : ": " + pMember->m_TextAppend) + "\r\n";
-        }
+        for (const CErrorItemView& member : item.GetMembers())
+            details += member.GetColumnText(23201) +
+                       (member.GetTextAppend().empty() ? "" : ": " + member.GetTextAppend()) + "\r\n";
     for (const char* pszMark : {"<imgchyba>", "<imgwarning>"}) CheckReplaceAll(details, pszMark, "(!) ");
     for (const char* pszMark : {"<red>", "</red>", "<BlockYellow>", "<BlockOrange>", "<imgok>"})
         CheckReplaceAll(details, pszMark, "");
@@ -101,17 +99,17 @@ void CCheckDlg::FillReport() {
     int nReal = 0;
     for (CObject* p : m_pDoc->m_ErrorList)
         if (auto* pEntry = dynamic_cast<CErrorListEntry*>(p))
-            if (pEntry->Item().m_Nastav != "advanced" && pEntry->Item().m_Nastav != "points") ++nReal;
+            if (pEntry->Item().GetSettingsKey() != "advanced" && pEntry->Item().GetSettingsKey() != "points") ++nReal;
     if (nReal > 0) {
         for (CObject* p : m_pDoc->m_ErrorList) {
             auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
-            if (!pEntry || pEntry->Item().m_Nastav == "advanced") continue;
-            const CChybaItem& item = pEntry->Item();
+            if (!pEntry || pEntry->Item().GetSettingsKey() == "advanced") continue;
+            const CErrorItemView& item = pEntry->Item();
             const int nRow = m_report.InsertItem(m_report.GetItemCount(), item.GetColumnText(23203));
             m_report.SetItemText(nRow, 1, item.GetColumnText(23200));
             m_report.SetItemText(nRow, 2, item.GetColumnText(23201));
             m_report.SetItemText(nRow, 3,
-                                 item.m_nKind == 2 ? std::to_string(item.m_nValue) : item.GetColumnText(23209));
+                                 item.GetKind() == 2 ? std::to_string(item.GetValue()) : item.GetColumnText(23209));
             m_report.SetItemText(nRow, 4, item.GetColumnText(23202));
             m_rows.push_back(pEntry);
         }
@@ -120,7 +118,7 @@ void CCheckDlg::FillReport() {
     // The first item that the grid can show becomes the current one.
     int nFirst = -1;
     for (std::size_t i = 0; i < m_rows.size() && nFirst < 0; ++i)
-        if (m_rows[i]->Item().m_nKind != 2 && !m_rows[i]->GetErrorRecords().empty()) nFirst = static_cast<int>(i);
+        if (m_rows[i]->Item().GetKind() != 2 && !m_rows[i]->GetErrorRecords().empty()) nFirst = static_cast<int>(i);
     if (nFirst >= 0) {
         m_report.SelectItems({nFirst});
         SelectRow(nFirst);
@@ -135,16 +133,16 @@ void CCheckDlg::SelectRow(int nRow) {
     if (nRow < 0 || nRow >= static_cast<int>(m_rows.size())) return;
     m_nSelected = nRow;
     CErrorListEntry* pEntry = m_rows[static_cast<std::size_t>(nRow)];
-    const CChybaItem& item = pEntry->Item();
+    const CErrorItemView& item = pEntry->Item();
     if (m_pDoc) m_pDoc->ShowErrorItem(pEntry);
     GetDlgItem(IDC_CHECK_DESCRIPTION)->SetWindowText(DescribeCheckItem(item));
     // Without a settings record the description has no settings part.
-    GetDlgItem(IDC_CHECK_SETTINGS)->EnableWindow(!item.m_Nastav.empty() && item.m_pNastavObject);
+    GetDlgItem(IDC_CHECK_SETTINGS)->EnableWindow(!item.GetSettingsKey().empty() && item.GetSettingsRecord());
 }
 
 void CCheckDlg::OnHelp() {
-    if (m_nSelected >= 0 && !m_rows[static_cast<std::size_t>(m_nSelected)]->Item().m_HelpID.empty())
-        OpenHelpLink("?" + m_rows[static_cast<std::size_t>(m_nSelected)]->Item().m_HelpID);
+    if (m_nSelected >= 0 && !m_rows[static_cast<std::size_t>(m_nSelected)]->Item().GetHelpId().empty())
+        OpenHelpLink("?" + m_rows[static_cast<std::size_t>(m_nSelected)]->Item().GetHelpId());
     else
         OpenHelpLink("?verification");
 }

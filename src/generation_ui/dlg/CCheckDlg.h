@@ -11,6 +11,7 @@
 #include "ui/CListCtrlEx.h"
 #include "ui/CMLDialog.h"
 
+class CErrorItemView;
 class CErrorListEntry;
 class CPuxDoc;
 
@@ -46,4 +47,4 @@ private:
 
 /// The description of an item as plain lines: its text, then its detail lines with their
 /// marks spelt out.
-std::string DescribeCheckItem(const class CChybaItem& item);
+std::string DescribeCheckItem(const CErrorItemView& item);

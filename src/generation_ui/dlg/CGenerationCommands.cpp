@@ -5,10 +5,6 @@
 
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
-#include "engine/model/CAlgoritmus.h"
-#include "engine/model/CKartaHelper.h"
-#include "engine/model/CParameter.h"
-#include "engine/search/CPriebeznyProblem.h"
 #include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CAdvisorTask.h"
 #include "generation_ui/dlg/CAlgStatDlg.h"

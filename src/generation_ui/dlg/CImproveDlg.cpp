@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "document/CPuxDoc.h"
+#include "engine/ErrorItemView.h"
 #include "engine/Generator.h"
-#include "engine/constraints/CChybaItem.h"
-#include "engine/model/IGeneratorHost.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "model/CRok.h"
@@ -70,7 +69,7 @@ void CImproveDlg::FillList() {
     CXList& items = m_pDoc->m_ErrorList;
     for (int i = items.GetCount() - 1; i >= 0; --i) {
         const auto* pEntry = dynamic_cast<const CErrorListEntry*>(items.GetAt(i));
-        if (!pEntry || pEntry->Item().m_Nastav != "advanced" || pEntry->Item().m_nIkona == 1) continue;
+        if (!pEntry || pEntry->Item().GetSettingsKey() != "advanced" || pEntry->Item().GetIcon() == 1) continue;
         CObject* pGone = items.GetAt(i);
         items.RemoveAt(i);
         delete pGone;
@@ -78,15 +77,16 @@ void CImproveDlg::FillList() {
     int nReal = 0;
     for (CObject* p : items) {
         const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p);
-        if (pEntry && pEntry->Item().m_Nastav != "advanced" && pEntry->Item().m_Nastav != "points") ++nReal;
+        if (pEntry && pEntry->Item().GetSettingsKey() != "advanced" && pEntry->Item().GetSettingsKey() != "points")
+            ++nReal;
     }
     if (nReal == 0) {
         m_bNothingLeft = true;
         return;
     }
-    const auto addRow = [pList](const CChybaItem& item, const std::string& indent) {
+    const auto addRow = [pList](const CErrorItemView& item, const std::string& indent) {
         std::string text = indent + item.GetColumnText(23201);
-        const std::string points = item.m_nKind == 2 ? std::to_string(item.m_nValue) : item.GetColumnText(23209);
+        const std::string points = item.GetKind() == 2 ? std::to_string(item.GetValue()) : item.GetColumnText(23209);
         text += (text.size() > indent.size() ? "  " : "") + item.GetColumnText(23202);
         if (!points.empty()) text += "  (" + points + ")";
         pList->AddString(text);
@@ -95,8 +95,7 @@ void CImproveDlg::FillList() {
         const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p);
         if (!pEntry) continue;
         addRow(pEntry->Item(), "");
-        for (CObject* pMember : pEntry->Item().m_ZgrcnuteChyby)
-            addRow(*static_cast<const CChybaItem*>(pMember), "    ");
+        for (const CErrorItemView& member : pEntry->Item().GetMembers()) addRow(member, "    ");
     }
 }
 

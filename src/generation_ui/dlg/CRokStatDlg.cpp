@@ -3,9 +3,7 @@
 #include <ctime>
 
 #include "document/CPuxDoc.h"
-#include "engine/expressions/CSInteger.h"
-#include "engine/model/CAlgoritmus.h"
-#include "engine/model/CUcitelHelper.h"
+#include "engine/TeacherGaps.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -47,8 +45,8 @@ SRokStat ComputeRokStat(CRok& rok, bool bWithGenerator) {
     stat.nTeachers = rok.m_lstUcitelia.GetCount();
     stat.nClasses = rok.m_lstTriedy.GetCount();
     stat.nCards = rok.m_lstKarty.GetCount();
-    std::unique_ptr<CAlgoritmus> pAlg;
-    if (bWithGenerator) pAlg = std::make_unique<CAlgoritmus>(&rok, "", true, nullptr, false);
+    std::vector<STeacherGaps> gaps;
+    if (bWithGenerator) gaps = ReadTeacherGaps(rok);
     for (CKarta* pKarta : rok.m_lstKarty) {
         if (!pKarta->IsPlaced()) {
             ++stat.nUnplaced;
@@ -78,13 +76,11 @@ SRokStat ComputeRokStat(CRok& rok, bool bWithGenerator) {
             if (nValue != kVolnoUnavailable && nValue != kVolnoAvailable) row.nOddPeriods += pKarta->GetLength();
         }
         stat.nTeachersUnplaced += bUnplaced;
-        if (pAlg)
-            for (CObject* p : pAlg->GetHelpers(HelperKindUcitel)) {
-                auto* pHelper = static_cast<CUcitelHelper*>(p);
-                if (pHelper->m_pUcitel != pUcitel) continue;
-                if (CSInteger* pB = pHelper->CreateSpecialNode(22)) row.nB = pB->GetMaxValue();
-                if (CSInteger* pA = pHelper->CreateSpecialNode(53)) row.nA = pA->GetMaxValue();
-            }
+        for (const STeacherGaps& teacherGaps : gaps) {
+            if (teacherGaps.pUcitel != pUcitel) continue;
+            row.nB = teacherGaps.nPerWeek;
+            row.nA = teacherGaps.nLongestRun;
+        }
         stat.teachers.push_back(row);
     }
     for (const SRokStat::STeacher& row : stat.teachers) {

@@ -5,8 +5,7 @@
 
 #include "document/CPuxDoc.h"
 #include "document/GenerationFrontEnd.h"
-#include "engine/constraints/CChybaItem.h"
-#include "engine/model/CAlgoritmus.h"
+#include "engine/ObjectGeneration.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -105,11 +104,10 @@ std::string CGenerationTest::GetFailureQuestion() const {
 
 bool CGenerationTest::Generate(CObject* pObject, int nMode, CFastObList& unplaced) {
     if (m_fnGenerate) return m_fnGenerate(pObject, nMode, unplaced);
-    if (!m_pAlgoritmus) m_pAlgoritmus = std::make_unique<CAlgoritmus>(m_pRok, "", true, nullptr, false);
-    m_pAlgoritmus->InitEngineSettings(nMode);
-    m_pAlgoritmus->m_bAbort = false;
-    m_pRunning = m_pAlgoritmus.get();
-    const bool bOk = m_pAlgoritmus->RunForObject(pObject, unplaced);
+    if (!m_pGenerator) m_pGenerator = std::make_unique<CObjectGeneration>(m_pRok);
+    m_pGenerator->Prepare(nMode);
+    m_pRunning = m_pGenerator.get();
+    const bool bOk = m_pGenerator->Run(pObject, unplaced);
     m_pRunning = nullptr;
     return bOk;
 }
@@ -117,23 +115,18 @@ bool CGenerationTest::Generate(CObject* pObject, int nMode, CFastObList& unplace
 std::vector<std::string> CGenerationTest::BrokenRules() {
     if (m_fnBrokenRules) return m_fnBrokenRules();
     std::vector<std::string> rules;
-    if (!m_pAlgoritmus) return rules;
-    CFastDObList items;
-    m_pAlgoritmus->BuildErrorList(items, 2, false);
-    for (CObject* p : items) {
-        const auto* pItem = static_cast<const CChybaItem*>(p);
-        if (pItem->m_nKind == 2 || pItem->m_nIkona != 1) continue;
-        const auto placementOnly = [](const CChybaItem& item) {
-            return item.m_PodmienkaNazov == "CPodmKartaUmiestnena" ||
-                   item.m_PodmienkaNazov == "CPodmZiakPredmetPrideleny";
+    if (!m_pGenerator) return rules;
+    for (const CErrorItemView& item : m_pGenerator->ListErrorItems(2)) {
+        if (item.GetKind() == 2 || item.GetIcon() != 1) continue;
+        const auto placementOnly = [](const CErrorItemView& rule) {
+            return rule.GetRuleName() == "CPodmKartaUmiestnena" || rule.GetRuleName() == "CPodmZiakPredmetPrideleny";
         };
-        bool bPlacement = placementOnly(*pItem);
-        if (!bPlacement && pItem->IsGroup()) {
+        bool bPlacement = placementOnly(item);
+        if (!bPlacement && item.IsGroup()) {
             bPlacement = true;
-            for (CObject* pMember : pItem->m_ZgrcnuteChyby)
-                bPlacement = bPlacement && placementOnly(*static_cast<CChybaItem*>(pMember));
+            for (const CErrorItemView& member : item.GetMembers()) bPlacement = bPlacement && placementOnly(member);
         }
-        if (!bPlacement) rules.push_back(pItem->GetColumnText(23201) + " - " + pItem->GetColumnText(23202));
+        if (!bPlacement) rules.push_back(item.GetColumnText(23201) + " - " + item.GetColumnText(23202));
     }
     return rules;
 }
@@ -300,14 +293,14 @@ CTestGenDlg::CTestGenDlg(CPuxDoc* pDoc, CRok* pRok, CWnd* pParent)
     RegisterTestGenTemplate();
     OnCommandHandler(IDC_TEST_GEN_SKIP, BN_CLICKED, [this] {
         m_test.m_bSkip = true;
-        if (CAlgoritmus* pRunning = m_test.m_pRunning.load()) pRunning->m_bAbort = true;
+        if (CObjectGeneration* pRunning = m_test.m_pRunning.load()) pRunning->Stop();
     });
 }
 
 CTestGenDlg::~CTestGenDlg() {
     m_test.m_bStopAll = true;
     m_test.m_bWaiting = false;
-    if (CAlgoritmus* pRunning = m_test.m_pRunning.load()) pRunning->m_bAbort = true;
+    if (CObjectGeneration* pRunning = m_test.m_pRunning.load()) pRunning->Stop();
     JoinWorker();
 }
 
@@ -320,7 +313,7 @@ bool CTestGenDlg::OnInitDialog() {
     m_worker = std::thread([this] {
         m_test.RunTest(0);
         // The generator was the worker's: it goes with it.
-        m_test.m_pAlgoritmus.reset();
+        m_test.m_pGenerator.reset();
         m_bWorkerDone = true;
     });
     SetTimer(1, 500);
@@ -420,7 +413,7 @@ void CTestGenDlg::OnCancel() {
         m_test.m_bStopAll = true;
         m_test.m_bStoppedByUser = true;
         m_test.m_bWaiting = false;
-        if (CAlgoritmus* pRunning = m_test.m_pRunning.load()) pRunning->m_bAbort = true;
+        if (CObjectGeneration* pRunning = m_test.m_pRunning.load()) pRunning->Stop();
         JoinWorker();
         for (int i = 2; i <= 6; ++i) m_test.m_aResult[static_cast<std::size_t>(i)] = 0;
         m_test.m_bStopAll = false;
@@ -479,5 +472,5 @@ void RunGeneratorTest(CPuxDoc& doc) {
     CTestGenDlg dlg(&doc, doc.m_pRok);
     const int nResult = dlg.DoModal();
     if (nResult == 5)
-        if (IGenerationFrontEnd* pFrontEnd = GetGenerationFrontEnd()) pFrontEnd->RunGeneration(doc);
+        if (IGenerationFrontEnd* pFrontEnd = doc.GetGenerationFrontEnd()) pFrontEnd->RunGeneration(doc);
 }

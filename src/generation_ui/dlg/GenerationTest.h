@@ -20,7 +20,7 @@
 #include "core/CFastObList.h"
 #include "ui/CMLDialog.h"
 
-class CAlgoritmus;
+class CObjectGeneration;
 class CPuxDoc;
 class CRok;
 
@@ -78,8 +78,8 @@ public:
     std::atomic<CObject*> m_pCurrent{nullptr};
     std::vector<CObject*> m_listProblemCards;
     std::string m_strCurrentName;
-    std::unique_ptr<CAlgoritmus> m_pAlgoritmus;     ///< the default generator, made on first use
-    std::atomic<CAlgoritmus*> m_pRunning{nullptr};  ///< the generator while it runs (the window may stop it)
+    std::unique_ptr<CObjectGeneration> m_pGenerator;      ///< the default generator, made on first use
+    std::atomic<CObjectGeneration*> m_pRunning{nullptr};  ///< the generator while it runs (the window may stop it)
 
 private:
     void AddLine(const std::string& strLine);

@@ -276,6 +276,19 @@ bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
 
 bool CRecordEditors::RunRecordCommand(CPuxDoc& /*doc*/, CObject& record, int nCommand, bool& bChanged) {
     bChanged = false;
+    // A teacher's and a subject's constraints (the timetable check opens them for an item).
+    if (auto* pUcitel = dynamic_cast<CUcitel*>(&record)) {
+        if (nCommand != 38966) return false;
+        CUcitelDetailyDlg dlg(pUcitel);
+        bChanged = dlg.DoModal() == IDOK;
+        return true;
+    }
+    if (auto* pPredmet = dynamic_cast<CPredmet*>(&record)) {
+        if (nCommand != 38966) return false;
+        CPredmetDetailsDlg dlg(pPredmet);
+        bChanged = dlg.DoModal() == IDOK;
+        return true;
+    }
     auto* pTrieda = dynamic_cast<CTrieda*>(&record);
     if (!pTrieda) return false;
     switch (nCommand) {

@@ -59,7 +59,8 @@ private:
 class CRecordEditors final : public IRecordEditors {
 public:
     bool EditRecordList(CPuxDoc& doc, int nKind) override;
-    /// A class's edit (42728), details (38966) and divisions (38972).
+    /// A class's edit (42728), details (38966) and divisions (38972); a teacher's and a
+    /// subject's constraints (38966).
     bool RunRecordCommand(CPuxDoc& doc, CObject& record, int nCommand, bool& bChanged) override;
 };
 
