@@ -13,6 +13,7 @@
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "document/CRokPohladList.h"
+#include "document/GenerationFrontEnd.h"
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
@@ -70,7 +71,7 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 /// The document commands the main window passes to the active document: undo and redo, the
 /// generator's commands, the developer statistics and the record lists.
 constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772,
-                                             32774, 32775, 32777, 32776, 32778, 35905, 41152};
+                                             32774, 32775, 32777, 32776, 32778, 35905, 41152, 35935};
 
 bool AppFrameIsDocumentCommand(int nId) {
     return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=
@@ -146,6 +147,9 @@ bool CPuxApp::OnFrameCommand(int nId) {
         auto it = m_childFrames.find(pActive);
         if (it != m_childFrames.end() && it->second->OnCommand(nId)) return true;
         if (pActive->OnGalleryCommand(nId)) return true;
+        if (IGenerationFrontEnd* pFrontEnd = pActive->GetGenerationFrontEnd();
+            pFrontEnd && pFrontEnd->RunCommand(*pActive, nId))
+            return true;
         if (AppFrameIsDocumentCommand(nId) && pActive->OnCommand(nId)) {
             m_pMainFrame->UpdateCommandStates();
             return true;

@@ -19,6 +19,8 @@
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "generation_ui/dlg/CGenerWindowHost.h"
+#include "document/GenerationFrontEnd.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
@@ -82,6 +84,8 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     m_pGeneratorHost = std::make_shared<CGenerWindowHost>();
     SetGeneratorHost(m_pGeneratorHost);
     SetRecordEditors(&GetDialogRecordEditors());
+    SetErrorItemCollector(&GetApplicationErrorItemCollector());
+    InstallErrorPaneModeQuery();
 
     SetupDataFolders();
     CreateDefaultPalettes();
@@ -333,5 +337,6 @@ int CPuxApp::ExitInstance() {
     SetGeneratorHost(nullptr);
     m_pGeneratorHost.reset();
     SetRecordEditors(nullptr);
+    SetErrorItemCollector(nullptr);
     return m_nExitCode;
 }

@@ -372,6 +372,12 @@ JSONNode* JSONNode::FindChild(const std::string& key) const {
     return nullptr;
 }
 
+JSONNode* JSONNode::AppendMember(const std::string& key, Kind kind) {
+    if (m_kind != Object) MakeObject();
+    m_members.emplace_back(key, std::make_unique<JSONNode>(kind));
+    return m_members.back().second.get();
+}
+
 JSONNode* JSONNode::AddMemberNew(const std::string& key, Kind kind) {
     if (m_kind != Object) MakeObject();
     auto node = std::make_unique<JSONNode>(kind);

@@ -71,6 +71,8 @@ public:
     JSONNode* FindChild(const std::string& key) const;
     /// Creates (or replaces) a member of that kind under the key and returns it.
     JSONNode* AddMemberNew(const std::string& key, Kind kind);
+    /// Appends a member of that kind under the key even when the key is there already.
+    JSONNode* AppendMember(const std::string& key, Kind kind);
     /// Makes the node an array and appends a new item of that kind.
     JSONNode* AddArrayItem(Kind kind);
     bool RemoveMember(const std::string& key);

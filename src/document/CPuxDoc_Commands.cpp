@@ -230,6 +230,7 @@ void CPuxDoc::OnGeneratorStatistics() {
 
 void CPuxDoc::OnCheckTimetable() {
     ShowErrorPane(0, 0);
+    if (m_pGenerationFrontEnd && m_bErrorPaneOpen) m_pGenerationFrontEnd->ShowCheck(*this);
     m_pFeedback->Increment(CFeedback::Kontrola);
     CountAction(PositionsRecord::Kontrola);
 }

@@ -23,4 +23,9 @@ public:
     virtual void OnImproveTimetable(CPuxDoc& doc) = 0;
     /// The statistics of the last run.
     virtual void OnGeneratorStatistics(CPuxDoc& doc) = 0;
+    /// Command 35935 once the document opened its error pane: the timetable check's report.
+    virtual void ShowCheck(CPuxDoc& /*doc*/) {}
+    /// The front end's own commands of the document (the advisor, the generation test ...);
+    /// false for a command it does not know.
+    virtual bool RunCommand(CPuxDoc& /*doc*/, int /*nId*/) { return false; }
 };

@@ -43,6 +43,8 @@ public:
     virtual void DestroyCursor(int /*hCursor*/) {}
     /// Has every row redrawn.
     virtual void RedrawAllRows() {}
+    /// Brings the grid rows that show any of the records into view; false when none shows one.
+    virtual bool ShowRecordRows(const std::vector<CObject*>& /*records*/) { return false; }
 };
 
 /// The main timetable view as the document sees it (a document view that implements it).
@@ -76,6 +78,14 @@ public:
     virtual bool ShowRowsInGrid(ITriedyView* pView) = 0;
     /// The records the item is about, in its order.
     virtual std::vector<CObject*> GetErrorRecords() const = 0;
+    /// How the grid marks the record's cell at (term, week, day, period): 0 not, 1 in fault
+    /// (red), 2 the first secondary highlight (orange), 3 the second; nNumber the number to
+    /// write into the cell, -1 none.
+    virtual int GetCellMark(const CObject* /*pRecord*/, int /*nTerm*/, int /*nWeek*/, int /*nDay*/, int /*nPeriod*/,
+                            int& nNumber) const {
+        nNumber = -1;
+        return 0;
+    }
 };
 
 /// The generator's quick check: a generator built for the year with the parameter text

@@ -11,7 +11,9 @@
 // and reads its figures, stops it or lets it finish its pass from the window's thread.
 // Everything behind this door (the generator object CAlgoritmus, its helpers, variables,
 // placement units and the batch pass runner) belongs to the engine; the program includes
-// this header and the host interface (IGeneratorHost.h, included here), nothing else.
+// this header and the host interface (IGeneratorHost.h, included here), and the other
+// headers of this folder (the check's error items, the generation test's runs, the
+// teachers' gaps), nothing else.
 
 #include <array>
 #include <atomic>

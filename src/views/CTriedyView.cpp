@@ -421,6 +421,18 @@ void CTriedyView::ScrollRowsIntoView(const CFastObList& rows) {
     for (int i = rows.GetCount() - 1; i >= 0; --i) EnsureRowVisible(static_cast<CVRiadok*>(rows.GetAt(i)));
 }
 
+bool CTriedyView::ShowRecordRows(const std::vector<CObject*>& records) {
+    CFastObList taken;
+    for (CObject* p : m_rows) {
+        auto* pRow = static_cast<CVRiadok*>(p);
+        if (std::find(records.begin(), records.end(), pRow->GetObject()) != records.end()) taken.Add(pRow);
+    }
+    if (taken.IsEmpty()) return false;
+    ScrollRowsIntoView(taken);
+    Invalidate();
+    return true;
+}
+
 void CTriedyView::SelectCard(CKarta* pKarta, CVRiadok* pRow, CVPolicko* pCell) {
     if (!pKarta || !pKarta->IsPlaced()) return;
     const auto isIn = [&](const CVRiadok* p) {

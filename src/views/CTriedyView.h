@@ -70,6 +70,7 @@ public:
     CObject* GetRowObjectOf(const CMHodina& hodina) override;
     int GetLessonFlags() override { return m_nLessonFlags; }
     void RedrawAllRows() override { Invalidate(); }
+    bool ShowRecordRows(const std::vector<CObject*>& records) override;
     /// Blinks the held lesson's cursor: timer 12 every 200 ms from phase 0.
     void StartBlink() override;
 
@@ -186,6 +187,9 @@ public:
     bool GetCellLessons(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const;
     /// Paints the subject cells of a row.
     void DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int bottom);
+    /// The document's current error item over the row: its marked cells filled, its numbers
+    /// written (bNumbers: the second pass, over the cards).
+    void DrawErrorMarks(CDC& dc, const CVRiadok* pRow, int top, int bottom, bool bNumbers);
     /// A black bar joining the cell to the nearest rows above and below that show another
     /// class of the same lessons (reaching the cell's edge when that row is adjacent).
     void DrawJoinedClassBars(CDC& dc, const CVRiadok* pRow, const CMHodina& hodina, const CRect& rect);

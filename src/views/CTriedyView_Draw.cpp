@@ -163,14 +163,50 @@ void CTriedyView::OnDraw(CDC& dc) {
         if (rowRect.top < clip.bottom && rowRect.bottom > clip.top && rowRect.right > clip.left) {
             if (m_bSubjectColumns) DrawSubjectCells(dc, pRow, top, bottom);
             else {
+                DrawErrorMarks(dc, pRow, top, bottom, false);
                 pRow->DrawCards(this, &dc, nullptr, m_nTitleWidth, top + 1, client.right, bottom);
                 pRow->DrawDuties(dc, *this);
+                DrawErrorMarks(dc, pRow, top, bottom, true);
             }
         }
         DrawRowTitle(dc, pRow);
         TriedyLine(dc, black, 0, top, client.right - 1, top);
     }
     dc.RestoreDC(nSaved);
+}
+
+void CTriedyView::DrawErrorMarks(CDC& dc, const CVRiadok* pRow, int top, int bottom, bool bNumbers) {
+    const auto* pError = m_pDoc ? dynamic_cast<const IErrorItem*>(m_pDoc->m_pCurrentError) : nullptr;
+    if (!pError) return;
+    const CObject* pRecord = pRow->GetObject();
+    for (int i = 0; i < m_design.GetCount(); ++i) {
+        const CVPolicko* pCell = m_design.GetCell(i);
+        int nNumber = -1;
+        const int nMark =
+            pError->GetCellMark(pRecord, pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, pCell->m_nPeriod, nNumber);
+        if (nMark == 0 && nNumber < 0) continue;
+        int x0 = 0;
+        int x1 = 0;
+        GetCellSpan(pCell, x0, x1);
+        const CRect rect(x0 + 1, top + 1, x1, bottom);
+        const COLORREF crMark = nMark == 1 ? RGB(255, 0, 0) : nMark == 2 ? RGB(255, 128, 64) : RGB(255, 230, 110);
+        if (!bNumbers) {
+            if (nMark != 0) dc.FillSolidRect(rect, crMark);
+            continue;
+        }
+        // Over the cards a frame keeps the mark in sight.
+        if (nMark != 0) {
+            CRect frame = rect;
+            for (int k = 0; k < 2; ++k) {
+                TriedyFrame(dc, frame, crMark);
+                frame.DeflateRect(1, 1);
+            }
+        }
+        if (nNumber < 0) continue;
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 160));
+        dc.DrawText(std::to_string(nNumber), rect, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
+    }
 }
 
 void CTriedyView::DrawPeriodHeader(CDC& dc, const CVPolicko* pCell) {

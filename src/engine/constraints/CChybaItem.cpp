@@ -4,7 +4,14 @@
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerSum.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 IMPLEMENT_DYNAMIC(CChybaItemRiadok, CObject)
 IMPLEMENT_DYNAMIC(CChybaItem, CRokObject)
@@ -46,6 +53,30 @@ CChybaItemRiadok* CChybaItem::AddRowForObject(CObject* pObject, const CFastObLis
         if (!pRecord) return nullptr;
         return AddRowForObject(pRecord, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2);
     }
+    if (auto* pKarta = DynamicDowncast<CKarta>(pObject); pKarta && pKarta->m_pHodina) {
+        // A card stands for the classes, teachers and subject of its lesson.
+        CFastObList only;
+        only.Add(pKarta);
+        if (bBad && !pBadCards) pBadCards = &only;
+        if (!bBad && !pCards) pCards = &only;
+        CHodina* pHodina = pKarta->m_pHodina;
+        CObList classes;
+        pHodina->CollectTrieda(classes, false);
+        for (CObject* pTrieda : classes)
+            AddRowForObject(pTrieda, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2);
+        for (CObject* pUcitel : pHodina->m_lstUcitelia)
+            AddRowForObject(pUcitel, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2);
+        if (!pHodina->m_pPredmet) return nullptr;
+        return AddRowForObject(pHodina->m_pPredmet, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2);
+    }
+    if (auto* pChoice = DynamicDowncast<CZiakPredmet>(pObject))
+        return pChoice->m_pZiak
+                   ? AddRowForObject(pChoice->m_pZiak, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2)
+                   : nullptr;
+    if (auto* pSkupina = DynamicDowncast<CSkupina>(pObject))
+        return pSkupina->m_pTrieda
+                   ? AddRowForObject(pSkupina->m_pTrieda, pLessons, pCards, pBadCards, bBad, pBad, pNode1, pNode2)
+                   : nullptr;
     auto* pRecord = DynamicDowncast<CChrontaObj>(pObject);
     if (!pRecord) return nullptr;
     auto rowOf = [this](CObject* pFor) {

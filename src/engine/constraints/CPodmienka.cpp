@@ -61,7 +61,13 @@ CPodmienka::~CPodmienka() = default;
 
 CAlgoritmus* CPodmienka::GetAlgoritmus() const { return m_pHelper ? m_pHelper->GetAlgoritmus() : nullptr; }
 
-void CPodmienka::ReportErrors(CChybaItem&) {}
+void CPodmienka::ReportErrors(CChybaItem& item) {
+    // A rule without reports of its own shows where its checks fail.
+    for (CObject* p : m_lstChecks) {
+        auto* pCheck = static_cast<CCheck*>(p);
+        if (!pCheck->IsDisabled() && !pCheck->IsSatisfied()) pCheck->DescribeViolations(item);
+    }
+}
 
 bool CPodmienka::IsSatisfied() {
     for (CObject* p : m_lstChecks)

@@ -5,14 +5,19 @@
 
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
+#include "generation_ui/dlg/CAdvisorDlg.h"
+#include "generation_ui/dlg/CAdvisorTask.h"
 #include "generation_ui/dlg/CAlgStatDlg.h"
+#include "generation_ui/dlg/CCheckDlg.h"
 #include "generation_ui/dlg/CDraftDlg.h"
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
 #include "generation_ui/dlg/CGenerParamDlg.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CImproveDlg.h"
+#include "generation_ui/dlg/CRokStatDlg.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
+#include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
@@ -21,7 +26,38 @@
 #include "platform/Translate.h"
 #include "ui/CTyvBox.h"
 
-bool CGenerationCommands::RunPreGenerationChecks(CPuxDoc& /*doc*/) { return true; }
+bool CGenerationCommands::RunPreGenerationChecks(CPuxDoc& doc) {
+    if (!doc.m_pRok) return false;
+    BuildAdvisorTasks(doc);
+    if (!HasBlockingAdvisorTask(doc)) return true;
+    if (IsQuietMode()) return false;
+    CAdvisorDlg dlg(&doc);
+    dlg.DoModal();
+    return !HasBlockingAdvisorTask(doc);
+}
+
+void CGenerationCommands::OnAdvisor(CPuxDoc& doc) {
+    if (!doc.m_pRok) return;
+    BuildAdvisorTasks(doc);
+    CAdvisorDlg dlg(&doc);
+    dlg.DoModal();
+}
+
+bool CGenerationCommands::RunCommand(CPuxDoc& doc, int nId) {
+    switch (nId) {
+    case 36943: OnAdvisor(doc); return true;
+    case 35926:
+    case 41149: {
+        CRokStatDlg dlg(&doc);
+        dlg.DoModal();
+        return true;
+    }
+    case 37955:
+        if (RunPreGenerationChecks(doc)) RunGeneratorTest(doc);
+        return true;
+    default: return false;
+    }
+}
 
 void CGenerationCommands::OnGenerate(CPuxDoc& doc) {
     CRok* pRok = doc.m_pRok;
@@ -42,7 +78,7 @@ void CGenerationCommands::OnGenerate(CPuxDoc& doc) {
         if (draft.DoModal() != IDOK) return;
     }
     if (nStart == kGenerStartTest) {
-        ShowMessageBox(MB_OK, TranslateText("#1611") + ": " + TranslateText("This command is not available yet."));
+        RunGeneratorTest(doc);
         return;
     }
     RunGeneration(doc);
@@ -109,6 +145,11 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     return !bCancelled && nUnplaced == 0;
 }
 
+void CGenerationCommands::ShowCheck(CPuxDoc& doc) {
+    CCheckDlg dlg(&doc);
+    dlg.DoModal();
+}
+
 void CGenerationCommands::OnGeneratorParameters(CPuxDoc& doc) {
     doc.CloseErrorPane();
     doc.ClearPickedLesson();
@@ -155,8 +196,7 @@ void CGenerationCommands::OnImproveTimetable(CPuxDoc& doc) {
     CGenerStartDlg start(&doc, true);
     const int nStart = start.DoModal();
     if (nStart != IDOK) {
-        if (nStart == kGenerStartTest)
-            ShowMessageBox(MB_OK, TranslateText("#1611") + ": " + TranslateText("This command is not available yet."));
+        if (nStart == kGenerStartTest) RunGeneratorTest(doc);
         return;
     }
     doc.SetModifiedFlag();

@@ -19,12 +19,19 @@ public:
     void OnGeneratorStatistics(CPuxDoc& doc) override;
     void OnImproveTimetable(CPuxDoc& doc) override;
     void GenerateForObjects(CPuxDoc& doc, const CObList* pObjects) override;
+    void ShowCheck(CPuxDoc& doc) override;
+    /// 36943 the advisor; 37955 the generation test; 35926 and 41149 the timetable statistics.
+    bool RunCommand(CPuxDoc& doc, int nId) override;
+    /// Command 36943: the advisor's tasks evaluated, then its dialog, whatever was found.
+    void OnAdvisor(CPuxDoc& doc);
 
     /// The improve dialog's pass text of answer 14.
     static constexpr const char* kImproveByRelaxing =
         "threads=1 m_bengine_zlava_enabled=1 m_boptimalizujpozlave=1 m_nEngine_Mrtvost=3 m_nEngine_OptimalizujBody=2";
 
-    /// The pre-generation checks; the advisor fills them later, until then they pass.
+    /// The pre-generation gate: the advisor's tasks are evaluated; when one of severity 0
+    /// that the user does not ignore found a problem, the advisor's dialog opens, and the
+    /// generation starts only when no such problem is left after it.
     virtual bool RunPreGenerationChecks(CPuxDoc& doc);
 
     /// Called with each progress dialog before it opens (a scripted generator for tests and

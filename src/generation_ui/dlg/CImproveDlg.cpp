@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "document/CPuxDoc.h"
+#include "engine/ErrorItemView.h"
 #include "engine/Generator.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
@@ -63,17 +65,38 @@ void CImproveDlg::FillList() {
     pList->ResetContent();
     if (!m_pDoc || !m_pDoc->m_pRok) return;
     m_pDoc->RebuildErrorList();
-    int nItems = 0;
-    for (CObject* p : m_pDoc->m_ErrorList) {
-        const auto* pItem = dynamic_cast<const IErrorItem*>(p);
-        if (!pItem) continue;
-        std::string text;
-        for (CObject* pRecord : pItem->GetErrorRecords())
-            if (const auto* pNamed = dynamic_cast<const CRecord*>(pRecord)) text += (text.empty() ? "" : ", ") + pNamed->GetName();
-        pList->AddString(text);
-        ++nItems;
+    // Settings-only findings that hold are of no use here.
+    CXList& items = m_pDoc->m_ErrorList;
+    for (int i = items.GetCount() - 1; i >= 0; --i) {
+        const auto* pEntry = dynamic_cast<const CErrorListEntry*>(items.GetAt(i));
+        if (!pEntry || pEntry->Item().GetSettingsKey() != "advanced" || pEntry->Item().GetIcon() == 1) continue;
+        CObject* pGone = items.GetAt(i);
+        items.RemoveAt(i);
+        delete pGone;
     }
-    if (nItems == 0) m_bNothingLeft = true;
+    int nReal = 0;
+    for (CObject* p : items) {
+        const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p);
+        if (pEntry && pEntry->Item().GetSettingsKey() != "advanced" && pEntry->Item().GetSettingsKey() != "points")
+            ++nReal;
+    }
+    if (nReal == 0) {
+        m_bNothingLeft = true;
+        return;
+    }
+    const auto addRow = [pList](const CErrorItemView& item, const std::string& indent) {
+        std::string text = indent + item.GetColumnText(23201);
+        const std::string points = item.GetKind() == 2 ? std::to_string(item.GetValue()) : item.GetColumnText(23209);
+        text += (text.size() > indent.size() ? "  " : "") + item.GetColumnText(23202);
+        if (!points.empty()) text += "  (" + points + ")";
+        pList->AddString(text);
+    };
+    for (CObject* p : items) {
+        const auto* pEntry = dynamic_cast<const CErrorListEntry*>(p);
+        if (!pEntry) continue;
+        addRow(pEntry->Item(), "");
+        for (const CErrorItemView& member : pEntry->Item().GetMembers()) addRow(member, "    ");
+    }
 }
 
 void CImproveDlg::OnStart() {

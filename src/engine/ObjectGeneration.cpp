@@ -1,0 +1,27 @@
+#include "engine/ObjectGeneration.h"
+
+#include "core/CFastObList.h"
+#include "engine/constraints/CChybaItem.h"
+#include "engine/model/CAlgoritmus.h"
+
+CObjectGeneration::CObjectGeneration(CRok* pRok)
+    : m_pAlg(std::make_shared<CAlgoritmus>(pRok, "", true, nullptr, false)) {}
+
+CObjectGeneration::~CObjectGeneration() = default;
+
+void CObjectGeneration::Prepare(int nMode) {
+    m_pAlg->InitEngineSettings(nMode);
+    m_pAlg->m_bAbort = false;
+}
+
+bool CObjectGeneration::Run(CObject* pObject, CFastObList& unplaced) { return m_pAlg->RunForObject(pObject, unplaced); }
+
+void CObjectGeneration::Stop() { m_pAlg->m_bAbort = true; }
+
+std::vector<CErrorItemView> CObjectGeneration::ListErrorItems(int nKind) {
+    CFastObList items;
+    m_pAlg->BuildErrorList(items, nKind, false);
+    std::vector<CErrorItemView> views;
+    for (CObject* p : items) views.push_back(CErrorItemView::Adopt(m_pAlg, static_cast<CChybaItem*>(p)));
+    return views;
+}

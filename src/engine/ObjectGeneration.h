@@ -1,0 +1,43 @@
+#pragma once
+// Part of the generator's front door: the generation test's runs. A CObjectGeneration is one
+// auxiliary generator built over the year (the document's engine text is not read) that
+// generates one object at a time (a class, teacher, subject, student or room; none: the
+// whole year) with the rest of the timetable as it stands, in the generation mode the
+// caller gives for each run, and lists the error items of its present state. A window may
+// stop the running generator from its own thread.
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "engine/ErrorItemView.h"
+
+class CAlgoritmus;
+class CFastObList;
+class CObject;
+class CRok;
+
+class CObjectGeneration {
+public:
+    /// Builds the generator's model over the year (on the calling thread).
+    explicit CObjectGeneration(CRok* pRok);
+    ~CObjectGeneration();
+    CObjectGeneration(const CObjectGeneration&) = delete;
+    CObjectGeneration& operator=(const CObjectGeneration&) = delete;
+
+    /// Reads the engine settings of the mode (-1 the test's first try, -3 and -5 its second,
+    /// -4 relaxed rules) and clears an earlier stop, for the next run.
+    void Prepare(int nMode);
+    /// Generates the object (null: every unit). True when it placed everything; otherwise the
+    /// document objects it could not place go into the list (once each; the list is emptied
+    /// first).
+    bool Run(CObject* pObject, CFastObList& unplaced);
+    /// Stops the running generation at its next step (any thread).
+    void Stop();
+    /// The error items of the present state for a report kind (1..6), a points summary first;
+    /// each view keeps this generator's model alive.
+    std::vector<CErrorItemView> ListErrorItems(int nKind);
+
+private:
+    std::shared_ptr<CAlgoritmus> m_pAlg;
+};

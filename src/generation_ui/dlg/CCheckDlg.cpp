@@ -1,0 +1,156 @@
+#include "generation_ui/dlg/CCheckDlg.h"
+
+#include "core/CXList.h"
+#include "document/CPuxDoc.h"
+#include "engine/ErrorItemView.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
+#include "platform/Translate.h"
+#include "ui/HelpLinks.h"
+
+IMPLEMENT_DYNAMIC(CCheckDlg, CMLDialog)
+
+namespace {
+
+void RegisterCheckTemplate() {
+    static const bool bDone = [] {
+        CDialogTemplate t;
+        t.m_nId = IDD_CHECK;
+        t.m_strCaption = "#1802";
+        t.m_size = CSize(900, 460);
+        auto at = [](CControlDesc d, CRect r) {
+            d.m_rect = r;
+            return d;
+        };
+        t.m_controls = {
+            at({IDC_CHECK_DESCRIPTION, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY | DCS_NOTRANSLATE},
+               CRect(10, 10, 290, 410)),
+            at({IDC_CHECK_REPORT, EControlKind::OwnerDraw}, CRect(300, 10, 890, 410)),
+            at({IDC_CHECK_EMPTY, EControlKind::Static, "#3509", "", 0, DCS_HIDDEN}, CRect(310, 40, 880, 60)),
+            at({IDC_CHECK_HELP, EControlKind::Button, "#3945"}, CRect(10, 420, 110, 445)),
+            at({IDC_CHECK_SETTINGS, EControlKind::Button, "#1216"}, CRect(120, 420, 240, 445)),
+            at({IDCANCEL, EControlKind::Button, "#1200"}, CRect(790, 420, 890, 445)),
+        };
+        RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)bDone;
+}
+
+void CheckReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    std::size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+}  // namespace
+
+std::string DescribeCheckItem(const CErrorItemView& item) {
+    std::string text = item.GetColumnText(23202);
+    if (item.GetKind() == 2) text += ": " + std::to_string(item.GetValue());
+    if (const std::string strWhere = item.GetColumnText(23201); !strWhere.empty())
+        text = TranslateText("#3181") + ": " + strWhere + "\n" + text;
+    std::string details = item.IsGroup() ? item.GetGroupDetails() : item.GetDetails();
+    if (item.IsGroup() && details.empty())
+        for (const CErrorItemView& member : item.GetMembers())
+            details += member.GetColumnText(23201) +
+                       (member.GetTextAppend().empty() ? "" : ": " + member.GetTextAppend()) + "\r\n";
+    for (const char* pszMark : {"<imgchyba>", "<imgwarning>"}) CheckReplaceAll(details, pszMark, "(!) ");
+    for (const char* pszMark : {"<red>", "</red>", "<BlockYellow>", "<BlockOrange>", "<imgok>"})
+        CheckReplaceAll(details, pszMark, "");
+    CheckReplaceAll(details, "\r\n", "\n");
+    if (!details.empty()) text += "\n\n" + details;
+    return text;
+}
+
+CCheckDlg::CCheckDlg(CPuxDoc* pDoc, CWnd* pParent) : CMLDialog(IDD_CHECK, pParent), m_pDoc(pDoc) {
+    RegisterCheckTemplate();
+    m_bWhiteBackground = true;
+    OnCommandHandler(IDC_CHECK_REPORT, NM_LIST_SELCHANGED, [this] {
+        const std::vector<int> selected = m_report.GetSelectedItems();
+        if (!selected.empty()) SelectRow(selected.front());
+    });
+    OnCommandHandler(IDC_CHECK_REPORT, NM_DBLCLK, [this] { OnSettings(); });
+    OnCommandHandler(IDC_CHECK_HELP, BN_CLICKED, [this] { OnHelp(); });
+    OnCommandHandler(IDC_CHECK_SETTINGS, BN_CLICKED, [this] { OnSettings(); });
+}
+
+bool CCheckDlg::OnInitDialog() {
+    CMLDialog::OnInitDialog();
+    m_report.Attach(this, IDC_CHECK_REPORT);
+    m_report.m_bShowSelAlways = true;
+    m_report.InsertColumn(0, "", LVCFMT_LEFT, 24);
+    m_report.m_nPictureNameColumn = 0;
+    m_report.InsertColumn(1, "", LVCFMT_LEFT, 70);
+    m_report.InsertColumn(2, TranslateText("#3181"), LVCFMT_LEFT, 140);
+    m_report.InsertColumn(3, TranslateText("#4457"), LVCFMT_RIGHT, 70);
+    m_report.InsertColumn(4, TranslateText("#1276"), LVCFMT_LEFT, 500);
+    FillReport();
+    return true;
+}
+
+void CCheckDlg::FillReport() {
+    m_report.DeleteAllItems();
+    m_rows.clear();
+    m_nSelected = -1;
+    if (!m_pDoc || !m_pDoc->m_pRok) return;
+    m_pDoc->RebuildErrorList();
+    int nReal = 0;
+    for (CObject* p : m_pDoc->m_ErrorList)
+        if (auto* pEntry = dynamic_cast<CErrorListEntry*>(p))
+            if (pEntry->Item().GetSettingsKey() != "advanced" && pEntry->Item().GetSettingsKey() != "points") ++nReal;
+    if (nReal > 0) {
+        for (CObject* p : m_pDoc->m_ErrorList) {
+            auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
+            if (!pEntry || pEntry->Item().GetSettingsKey() == "advanced") continue;
+            const CErrorItemView& item = pEntry->Item();
+            const int nRow = m_report.InsertItem(m_report.GetItemCount(), item.GetColumnText(23203));
+            m_report.SetItemText(nRow, 1, item.GetColumnText(23200));
+            m_report.SetItemText(nRow, 2, item.GetColumnText(23201));
+            m_report.SetItemText(nRow, 3,
+                                 item.GetKind() == 2 ? std::to_string(item.GetValue()) : item.GetColumnText(23209));
+            m_report.SetItemText(nRow, 4, item.GetColumnText(23202));
+            m_rows.push_back(pEntry);
+        }
+    }
+    GetDlgItem(IDC_CHECK_EMPTY)->ShowWindow(m_rows.empty() ? SW_SHOW : SW_HIDE);
+    // The first item that the grid can show becomes the current one.
+    int nFirst = -1;
+    for (std::size_t i = 0; i < m_rows.size() && nFirst < 0; ++i)
+        if (m_rows[i]->Item().GetKind() != 2 && !m_rows[i]->GetErrorRecords().empty()) nFirst = static_cast<int>(i);
+    if (nFirst >= 0) {
+        m_report.SelectItems({nFirst});
+        SelectRow(nFirst);
+    } else {
+        GetDlgItem(IDC_CHECK_DESCRIPTION)->SetWindowText(m_rows.empty() ? TranslateText("#3509") : std::string());
+        GetDlgItem(IDC_CHECK_SETTINGS)->EnableWindow(false);
+    }
+    m_report.Invalidate();
+}
+
+void CCheckDlg::SelectRow(int nRow) {
+    if (nRow < 0 || nRow >= static_cast<int>(m_rows.size())) return;
+    m_nSelected = nRow;
+    CErrorListEntry* pEntry = m_rows[static_cast<std::size_t>(nRow)];
+    const CErrorItemView& item = pEntry->Item();
+    if (m_pDoc) m_pDoc->ShowErrorItem(pEntry);
+    GetDlgItem(IDC_CHECK_DESCRIPTION)->SetWindowText(DescribeCheckItem(item));
+    // Without a settings record the description has no settings part.
+    GetDlgItem(IDC_CHECK_SETTINGS)->EnableWindow(!item.GetSettingsKey().empty() && item.GetSettingsRecord());
+}
+
+void CCheckDlg::OnHelp() {
+    if (m_nSelected >= 0 && !m_rows[static_cast<std::size_t>(m_nSelected)]->Item().GetHelpId().empty())
+        OpenHelpLink("?" + m_rows[static_cast<std::size_t>(m_nSelected)]->Item().GetHelpId());
+    else
+        OpenHelpLink("?verification");
+}
+
+bool CCheckDlg::OnSettings() {
+    if (m_nSelected < 0) return false;
+    if (!OpenErrorItemEditor(m_rows[static_cast<std::size_t>(m_nSelected)]->Item(), m_pDoc)) return false;
+    if (m_pDoc) m_pDoc->UpdateAllViews(0);
+    FillReport();
+    return true;
+}

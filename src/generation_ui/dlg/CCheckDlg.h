@@ -1,0 +1,50 @@
+#pragma once
+// CCheckDlg: the timetable check (template 30910). On the right the report of the check's
+// error items (kind, place, points, description; a group of alike items shows how many it
+// holds, "12x"); on the left the description of the selected item. Selecting an item shows
+// it in the grid (its cells in fault red, the secondary marks orange, its numbers); the
+// settings button (or a double click) opens the editor of the record that fixes the cause,
+// after which the check runs again; the help button opens the item's help page.
+
+#include <vector>
+
+#include "ui/CListCtrlEx.h"
+#include "ui/CMLDialog.h"
+
+class CErrorItemView;
+class CErrorListEntry;
+class CPuxDoc;
+
+inline constexpr int IDD_CHECK = 30910;
+inline constexpr int IDC_CHECK_REPORT = 4300;
+inline constexpr int IDC_CHECK_DESCRIPTION = 3939;
+inline constexpr int IDC_CHECK_EMPTY = 4303;
+inline constexpr int IDC_CHECK_HELP = 4301;
+inline constexpr int IDC_CHECK_SETTINGS = 4302;
+
+class CCheckDlg : public CMLDialog {
+    DECLARE_DYNAMIC(CCheckDlg)
+public:
+    explicit CCheckDlg(CPuxDoc* pDoc, CWnd* pParent = nullptr);
+    bool OnInitDialog() override;
+
+    /// Runs the check again and fills the report; the first item becomes the current one.
+    void FillReport();
+    /// Makes the row's item the document's current one and describes it.
+    void SelectRow(int nRow);
+    void OnHelp();
+    /// Opens the editor of the selected item; true when one opened.
+    bool OnSettings();
+
+    /// The items listed, in report order (owned by the document's error list).
+    std::vector<CErrorListEntry*> m_rows;
+    int m_nSelected = -1;
+    CListCtrlEx m_report;
+
+private:
+    CPuxDoc* m_pDoc;  ///< not owned
+};
+
+/// The description of an item as plain lines: its text, then its detail lines with their
+/// marks spelt out.
+std::string DescribeCheckItem(const CErrorItemView& item);

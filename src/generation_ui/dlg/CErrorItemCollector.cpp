@@ -1,0 +1,100 @@
+#include "generation_ui/dlg/CErrorItemCollector.h"
+
+#include "core/CXList.h"
+#include "document/CPuxDoc.h"
+#include "document/RecordEditors.h"
+#include "generation_ui/dlg/CGenerParamDlg.h"
+#include "model/CRok.h"
+#include "model/RokTypes.h"
+#include "platform/Translate.h"
+#include "records/CPredmet.h"
+#include "records/CUcitel.h"
+
+IMPLEMENT_DYNAMIC(CErrorListEntry, CObject)
+
+CErrorListEntry::CErrorListEntry(CErrorItemView item) : m_item(std::move(item)) {}
+
+CErrorListEntry::~CErrorListEntry() = default;
+
+CObject* CErrorListEntry::CloneErrorItem() const { return new CErrorListEntry(m_item.Clone()); }
+
+bool CErrorListEntry::ShowRowsInGrid(ITriedyView* pView) {
+    if (!pView) return false;
+    return pView->ShowRecordRows(GetErrorRecords());
+}
+
+std::vector<CObject*> CErrorListEntry::GetErrorRecords() const {
+    std::vector<CObject*> records;
+    for (CObject* pRecord : m_item.GetRowRecords())
+        if (pRecord && GetObjectTypeCode(pRecord) != ObjectTypeSchoolYear) records.push_back(pRecord);
+    return records;
+}
+
+int CErrorListEntry::GetCellMark(const CObject* pRecord, int nTerm, int nWeek, int nDay, int nPeriod,
+                                 int& nNumber) const {
+    return m_item.GetCellMark(pRecord, nTerm, nWeek, nDay, nPeriod, nNumber);
+}
+
+void CErrorItemCollector::CollectErrorItems(CRok& rok, const std::string& params, int /*nMode*/, int nOption,
+                                            CXList& out) {
+    for (CErrorItemView& item : CheckTimetable(rok, params, nOption)) out.AddTail(new CErrorListEntry(std::move(item)));
+}
+
+CErrorItemCollector& GetApplicationErrorItemCollector() {
+    static CErrorItemCollector collector;
+    return collector;
+}
+
+bool OpenErrorItemEditor(const CErrorItemView& item, CPuxDoc* pDoc) {
+    CObject* pObject = item.GetSettingsRecord();
+    if (!pObject) return false;
+    const std::string& key = item.GetSettingsKey();
+    const int nType = GetObjectTypeCode(pObject);
+    // The record lists stand in for the editors of records whose own dialogs are still to come.
+    const auto openList = [pDoc](int nKind) {
+        IRecordEditors* pEditors = GetRecordEditors();
+        if (!pDoc || !pEditors) return false;
+        if (pEditors->EditRecordList(*pDoc, nKind) && pDoc) pDoc->UpdateAllViews(0);
+        return true;
+    };
+    // The record's own constraints and time-off dialogs open through the record editors.
+    const auto openRecord = [pDoc, pObject](int nCommand) {
+        if (!pDoc || !GetRecordEditors()) return false;
+        pDoc->RunRecordCommand(pObject, nCommand);
+        return true;
+    };
+    const auto openConstraints = [&openRecord] { return openRecord(kRecordCommandDetails); };
+    const auto openTimeOff = [&openRecord] { return openRecord(kRecordCommandTimeOff); };
+    switch (nType) {
+    case ObjectTypeTeacher:
+        if (key == "constraints" || key == "constraints/global") return openConstraints();
+        if (key == "timeoff") return openTimeOff();
+        return false;
+    case ObjectTypeClass:
+        if (key == "timeoff") return openTimeOff();
+        if (key == "constraints" || key == "constraints-advanced") return openConstraints();
+        return false;
+    case ObjectTypeSubject:
+        if (key == "constraints") return openConstraints();
+        if (key == "timeoff") return openTimeOff();
+        return false;
+    case ObjectTypeRoom:
+        if (key == "timeoff") return openTimeOff();
+        return false;
+    case ObjectTypeSchoolYear:
+        if (key == "global") {
+            CGenerParamDlg dlg(static_cast<CRok*>(pObject), pDoc);
+            dlg.DoModal();
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+void InstallErrorPaneModeQuery() {
+    SetErrorItemPaneModeQuery([](const CRok* pRok) {
+        const auto* pDoc = pRok ? dynamic_cast<const CPuxDoc*>(pRok->m_pDocument) : nullptr;
+        return pDoc && pDoc->m_bErrorPaneOpen && pDoc->m_nErrorPaneMode == 1;
+    });
+}

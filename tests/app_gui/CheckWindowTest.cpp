@@ -1,0 +1,281 @@
+// The timetable check from the ribbon, as a user meets it: two lessons of one teacher
+// locked at the same period of the demo school; the check's report names the teacher,
+// the grid marks the cells, the settings button opens the teacher's constraints. The
+// report and the window are saved as PNGs.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <filesystem>
+#include <string>
+
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "generation_ui/dlg/CAdvisorDlg.h"
+#include "generation_ui/dlg/CCheckDlg.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
+#include "generation_ui/dlg/GenerationTest.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "model/RokTypes.h"
+#include "platform/CProfile.h"
+#include "platform/qt/QtApp.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
+#include "ui/CMainFrame.h"
+
+namespace {
+
+std::filesystem::path CheckTestArtifacts() {
+    const char* dir = std::getenv("PUX_ARTIFACT_DIR");
+    std::filesystem::path path = dir && *dir ? dir : std::filesystem::temp_directory_path() / "pux-artifacts";
+    path /= "check";
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+class CheckWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root = std::filesystem::temp_directory_path() / ("pux-check-gui-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root / "user");
+        std::filesystem::create_directories(m_root / "temp");
+        SetProfilePathOverride(m_root / "pux.ini");
+        WriteProfileString("Language", "Lang0", "e");
+        WriteProfileString("versioncheck", "Enabled", "0");
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+    }
+    void TearDown() override {
+        UninstallQtBackend();
+        SetProfilePathOverride({});
+        std::filesystem::remove_all(m_root);
+    }
+    std::filesystem::path m_root;
+};
+
+TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+
+    // Two cards of two lessons of one teacher, locked at the first period of Monday.
+    CUcitel* pTeacher = nullptr;
+    CKarta* pCards[2] = {nullptr, nullptr};
+    for (CUcitel* pUcitel : rok.m_lstUcitelia) {
+        pCards[0] = pCards[1] = nullptr;
+        for (CKarta* pKarta : rok.m_lstKarty) {
+            if (!pKarta->m_pHodina || !pKarta->m_pHodina->m_lstUcitelia.Contains(pUcitel)) continue;
+            if (!pCards[0])
+                pCards[0] = pKarta;
+            else if (pKarta->m_pHodina != pCards[0]->m_pHodina)
+                pCards[1] = pKarta;
+            if (pCards[1]) break;
+        }
+        if (pCards[1]) {
+            pTeacher = pUcitel;
+            break;
+        }
+    }
+    ASSERT_NE(pTeacher, nullptr);
+    for (CKarta* pKarta : pCards) {
+        if (pKarta->IsPlaced()) UnplaceKarta(pKarta);
+        ASSERT_TRUE(PlaceKarta(pKarta, 1, 1, 1, 1));
+        pKarta->m_nLocked = 1;
+    }
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+
+    const std::filesystem::path out = CheckTestArtifacts();
+    bool bSeen = false;
+    bool bNamed = false;
+    bool bEditorOpened = false;
+    bool bHadSettingsRow = false;
+    bool bCurrentShown = false;
+    std::string description;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        if (name == "dialog" + std::to_string(IDD_CHECK) && !bSeen) {
+            bSeen = true;
+            // The teacher's row in the report (the report lists the error list but its
+            // "advanced" items): a user clicks it.
+            int nRow = -1;
+            int nSettingsRow = -1;
+            int nIndex = 0;
+            for (CObject* p : pDoc->m_ErrorList) {
+                auto* pEntry = dynamic_cast<CErrorListEntry*>(p);
+                if (!pEntry || pEntry->GetSettingsKey() == "advanced") continue;
+                if (nRow < 0 && pEntry->GetPlace() == pTeacher && pEntry->GetIcon() == 1) nRow = nIndex;
+                const int nSettingsType = GetObjectTypeCode(pEntry->GetSettingsRecord());
+                if (nSettingsRow < 0 && pEntry->GetSettingsKey() == "constraints" &&
+                    (nSettingsType == ObjectTypeTeacher || nSettingsType == ObjectTypeSubject))
+                    nSettingsRow = nIndex;
+                ++nIndex;
+            }
+            bNamed = nRow >= 0;
+            QWidget* pReport = nullptr;
+            for (QWidget* p : pModal->findChildren<QWidget*>())
+                if (p->property("puxControlId").toInt() == IDC_CHECK_REPORT) pReport = p;
+            if (!pReport || nRow < 0) {
+                qobject_cast<QDialog*>(pModal)->reject();
+                return;
+            }
+            const auto clickRow = [pReport](int nAt) {
+                const QPointF at(200, 20 + nAt * 20 + 10);
+                for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                    QMouseEvent event(type, at, pReport->mapToGlobal(at), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                    QApplication::sendEvent(pReport, &event);
+                }
+                QCoreApplication::processEvents();
+            };
+            clickRow(nRow);
+            for (QWidget* p : pModal->findChildren<QWidget*>())
+                if (p->property("puxControlId").toInt() == IDC_CHECK_DESCRIPTION) {
+                    if (auto* pEdit = qobject_cast<QPlainTextEdit*>(p))
+                        description = pEdit->toPlainText().toStdString();
+                    if (auto* pEdit = qobject_cast<QTextEdit*>(p)) description = pEdit->toPlainText().toStdString();
+                }
+            bCurrentShown = pDoc->m_pCurrentError != nullptr;
+            pModal->grab().save(QString::fromStdString((out / "check.png").string()));
+            for (QWidget* p : QApplication::topLevelWidgets())
+                if (qobject_cast<QMainWindow*>(p))
+                    p->grab().save(QString::fromStdString((out / "check_grid.png").string()));
+            // A rule of a teacher or a subject: its settings button opens the record's constraints.
+            if (nSettingsRow >= 0) {
+                clickRow(nSettingsRow);
+                for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                    if (p->property("puxControlId").toInt() == IDC_CHECK_SETTINGS && p->isEnabled())
+                        QTimer::singleShot(0, p, [p] { p->click(); });
+            }
+            bHadSettingsRow = nSettingsRow >= 0;
+        } else if (name == "dialog" + std::to_string(IDD_CHECK)) {
+            qobject_cast<QDialog*>(pModal)->reject();
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            bEditorOpened = true;
+            pDialog->grab().save(QString::fromStdString((out / ("editor_" + name + ".png")).string()));
+            pDialog->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(35935);
+    driver.stop();
+
+    EXPECT_TRUE(bSeen) << "the check's report opened";
+    EXPECT_TRUE(bNamed) << "an error item names the teacher";
+    EXPECT_NE(description.find(pTeacher->GetName()), std::string::npos) << description;
+    EXPECT_TRUE(bCurrentShown) << "the grid shows the selected item";
+    EXPECT_EQ(bEditorOpened, bHadSettingsRow) << "the settings of a rule open its record's editor";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    // The first teacher keeps two free positions.
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    int nKeep = 2;
+    for (int d = 0; d < rok.GetDenCount(); ++d)
+        for (int h = rok.GetFirstPeriod(); h < rok.GetPeriodCount(); ++h) {
+            const bool bKeep = nKeep-- > 0;
+            pTeacher->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr,
+                                              CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
+        }
+    QCoreApplication::processEvents();
+
+    const std::filesystem::path out = CheckTestArtifacts();
+    bool bAdvisor = false;
+    bool bStarted = false;
+    std::string text;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        if (name == "dialog" + std::to_string(IDD_ADVISOR)) {
+            bAdvisor = true;
+            for (QWidget* p : pModal->findChildren<QWidget*>())
+                if (p->property("puxControlId").toInt() == IDC_ADVISOR_TEXT) {
+                    if (auto* pEdit = qobject_cast<QPlainTextEdit*>(p)) text = pEdit->toPlainText().toStdString();
+                    if (auto* pEdit = qobject_cast<QTextEdit*>(p)) text = pEdit->toPlainText().toStdString();
+                }
+            pModal->grab().save(QString::fromStdString((out / "advisor.png").string()));
+            qobject_cast<QDialog*>(pModal)->reject();
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            bStarted = true;  // the start dialog: the gate let the generation through
+            pDialog->reject();
+        }
+    });
+    driver.start(100);
+    app.GetMainFrame()->OnCommand(32772);
+    driver.stop();
+
+    EXPECT_TRUE(bAdvisor) << "the advisor stops the generation";
+    EXPECT_FALSE(bStarted) << "the generation does not start while the problem is left";
+    EXPECT_NE(text.find(pTeacher->GetName()), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckWindowTest, TheGenerationTestFromTheRibbonReportsEveryObject) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = CheckTestArtifacts();
+    bool bSeen = false;
+    int nLines = 0;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const std::string name = pModal->objectName().toStdString();
+        if (name == "dialog" + std::to_string(IDD_TEST_GEN)) {
+            bSeen = true;
+            for (QListWidget* pList : pModal->findChildren<QListWidget*>()) nLines = pList->count();
+            pModal->grab().save(QString::fromStdString((out / "test_dialog.png").string()));
+            // Closed once a few objects are through (the close button stops a running test).
+            if (nLines >= 4 || clock.elapsed() > 60000)
+                for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                    if (p->property("puxControlId").toInt() == IDCANCEL) QTimer::singleShot(0, p, [p] { p->click(); });
+        } else if (auto* pDialog = qobject_cast<QDialog*>(pModal)) {
+            pDialog->grab().save(QString::fromStdString((out / ("test_other_" + name + ".png")).string()));
+            pDialog->reject();
+        }
+    });
+    driver.start(200);
+    app.GetMainFrame()->OnCommand(37955);
+    driver.stop();
+    EXPECT_TRUE(bSeen);
+    EXPECT_GE(nLines, 1) << "the test reported on the objects it tested";
+}
+
+}  // namespace

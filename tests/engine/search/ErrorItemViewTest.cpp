@@ -1,0 +1,63 @@
+// The front door's timetable check: the views of the error items, the summary first, and
+// the views keep their generator's model alive after the list that held them is gone.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../model/GeneratorTestYear.h"
+#include "engine/ErrorItemView.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+
+namespace {
+
+TEST(ErrorItemView, CheckListsTheSummaryFirstAndItsViewsOutliveTheList) {
+    pux_gen_test::TinyYear year;
+    // Two locked cards of one teacher at one position.
+    CHodina* pSecond = year.AddLesson(year.s2, {year.t1}, {year.c2->GetEntireSkupina()}, 1);
+    CKarta* pA = year.rok.m_lstKarty.GetAt(0);
+    CKarta* pB = nullptr;
+    for (CKarta* pKarta : year.rok.m_lstKarty)
+        if (pKarta->m_pHodina == pSecond) pB = pKarta;
+    ASSERT_NE(pB, nullptr);
+    for (CKarta* pKarta : {pA, pB}) {
+        ASSERT_TRUE(PlaceKarta(pKarta, 1, 2, 1, 1));
+        pKarta->m_nLocked = 1;
+    }
+
+    CErrorItemView kept;
+    CErrorItemView copy;
+    std::string strText;
+    {
+        std::vector<CErrorItemView> items = CheckTimetable(year.rok, "", 0);
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.front().GetKind(), 2);
+        EXPECT_EQ(items.front().GetSettingsKey(), "points");
+        const auto it = std::find_if(items.begin() + 1, items.end(), [&](const CErrorItemView& item) {
+            return item.GetPlace() == year.t1 && item.GetIcon() == 1;
+        });
+        ASSERT_NE(it, items.end()) << "the clash of the teacher is found";
+        const std::vector<CObject*> records = it->GetRowRecords();
+        EXPECT_NE(std::find(records.begin(), records.end(), year.t1), records.end());
+        kept = *it;
+        copy = it->Clone();
+        strText = it->GetColumnText(23202);
+        EXPECT_FALSE(strText.empty());
+    }
+    // The list and every other view are gone; these two still read their items and model.
+    ASSERT_FALSE(kept.IsEmpty());
+    EXPECT_EQ(kept.GetColumnText(23202), strText);
+    EXPECT_EQ(copy.GetColumnText(23202), strText);
+    EXPECT_EQ(copy.GetPlace(), year.t1);
+    // The clash's cell (first day, period 2) is marked in fault through the kept model's nodes.
+    int nNumber = 0;
+    EXPECT_EQ(kept.GetCellMark(year.t1, 0, 0, 0, 2, nNumber), 1);
+    EXPECT_EQ(copy.GetCellMark(year.t1, 0, 0, 0, 2, nNumber), 1);
+    EXPECT_EQ(kept.GetCellMark(year.t1, 0, 0, 1, 2, nNumber), 0);
+    for (const CErrorItemView& member : kept.GetMembers()) EXPECT_FALSE(member.GetColumnText(23202).empty());
+}
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The advisor headless: the fifteen tasks, what the checks find on small years built for
+// each fault (a teacher with more lessons than free periods, a room two classes need
+// beyond its week, equal teacher sets at a position, blocked days), the generation gate
+// with its dialog, and the card texts.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/CPuxDoc.h"
+#include "document/GenerationFrontEnd.h"
+#include "fixtures/SchoolGenerator.h"
+#include "generation_ui/dlg/CAdvisorDlg.h"
+#include "generation_ui/dlg/CAdvisorTask.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
+#include "lessons/CHodina.h"
+#include "model/CRok.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
+#include "ui/DialogKitFixture.h"
+
+namespace {
+
+class AdvisorTest : public DialogKitTest {
+protected:
+    void SetUp() override {
+        DialogKitTest::SetUp();
+        SSchoolSize size;
+        size.nClasses = 3;
+        size.nTeachers = 6;
+        size.nRooms = 5;
+        size.nLessons = 24;
+        size.nStudents = 0;
+        size.nPlacedPercent = 0;
+        doc.AdoptRok(GenerateSchool(size, &doc));
+        SetErrorItemCollector(&GetApplicationErrorItemCollector());
+    }
+    void TearDown() override {
+        SetErrorItemCollector(nullptr);
+        DialogKitTest::TearDown();
+    }
+    CRok& Rok() { return *doc.m_pRok; }
+    CAdvisorTask& Task(int nId) {
+        CAdvisorTask* p = FindAdvisorTask(doc, nId);
+        EXPECT_NE(p, nullptr) << nId;
+        return *p;
+    }
+    /// Blocks every position of the record's first week but nKeep.
+    static void BlockAllBut(CRokObject* pRecord, int nKeep) {
+        CRok* pRok = pRecord->GetOwningRok();
+        for (int d = 0; d < pRok->GetDenCount(); ++d)
+            for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h) {
+                const bool bKeep = nKeep > 0;
+                if (bKeep) --nKeep;
+                pRecord->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr,
+                                                 CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
+            }
+    }
+    CPuxDoc doc;
+};
+
+TEST_F(AdvisorTest, FifteenTasksInOrderAndAFreshYearPasses) {
+    BuildAdvisorTasks(doc);
+    BuildAdvisorTasks(doc);
+    ASSERT_EQ(doc.m_Advisors.GetCount(), 15);
+    std::vector<int> ids;
+    std::vector<int> severities;
+    for (CObject* p : doc.m_Advisors) {
+        ids.push_back(static_cast<CAdvisorTask*>(p)->m_nId);
+        severities.push_back(static_cast<CAdvisorTask*>(p)->m_nSeverity);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{0, 1, 2, 12, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15}));
+    EXPECT_EQ(severities[0], 0);
+    EXPECT_EQ(severities[4], 1);
+    EXPECT_EQ(severities[6], 2) << "the seventh keeps the constructor's severity";
+    EXPECT_EQ(Task(1).m_strHelpTopic, "?advisor_overbook_teacher");
+    EXPECT_FALSE(HasBlockingAdvisorTask(doc)) << Task(1).GetMessage() << Task(0).GetMessage();
+}
+
+TEST_F(AdvisorTest, ATeacherWithMoreLessonsThanFreePeriodsIsNamed) {
+    // The teacher of the most periods keeps two free positions.
+    CUcitel* pTeacher = nullptr;
+    int nMost = 0;
+    for (CUcitel* p : Rok().m_lstUcitelia) {
+        int n = 0;
+        for (CHodina* pHodina : Rok().m_lstHodiny)
+            if (pHodina->m_lstUcitelia.Contains(p)) n += pHodina->m_nCount * (pHodina->m_nLength + 1);
+        if (n > nMost) {
+            nMost = n;
+            pTeacher = p;
+        }
+    }
+    ASSERT_GT(nMost, 2);
+    BlockAllBut(pTeacher, 2);
+    BuildAdvisorTasks(doc);
+    CAdvisorTask& task = Task(1);
+    EXPECT_TRUE(task.m_bFound);
+    EXPECT_EQ(task.m_pObject, pTeacher);
+    EXPECT_NE(task.GetMessage().find(pTeacher->GetName()), std::string::npos) << task.GetMessage();
+    EXPECT_NE(task.GetMessage().find(std::to_string(nMost)), std::string::npos) << task.GetMessage();
+    EXPECT_TRUE(HasBlockingAdvisorTask(doc));
+    CXList fixes(true);
+    task.GetFixActions(fixes);
+    ASSERT_EQ(fixes.GetCount(), 3) << "time off (it holds a blocked cell), workload, school settings";
+    EXPECT_EQ(static_cast<CAdvisorTaskFixMe*>(fixes.GetHead())->m_strCode, "2");
+
+    // Ignored, it stops nothing.
+    doc.m_bAdvisorKindOff[1] = true;
+    EXPECT_FALSE(HasBlockingAdvisorTask(doc));
+}
+
+TEST_F(AdvisorTest, ARoomTwoClassesNeedBeyondItsWeekIsNamed) {
+    CUcebna* pRoom = Rok().m_lstUcebne.GetAt(0);
+    // Every lesson of two classes may take this room only.
+    int nClasses = 0;
+    for (CTrieda* pTrieda : Rok().m_lstTriedy) {
+        if (nClasses++ == 2) break;
+        for (CHodina* pHodina : Rok().m_lstHodiny)
+            if (pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina())) {
+                pHodina->m_aResolvedUcebne[0].RemoveAll();
+                pHodina->m_aResolvedUcebne[0].AddTail(pRoom);
+            }
+    }
+    BlockAllBut(pRoom, 3);
+    BuildAdvisorTasks(doc);
+    EXPECT_TRUE(Task(2).m_bFound);
+    EXPECT_EQ(Task(2).m_pObject, pRoom);
+    EXPECT_NE(Task(2).GetMessage().find(pRoom->GetName()), std::string::npos) << Task(2).GetMessage();
+}
+
+TEST_F(AdvisorTest, EqualTeacherSetsAtAPosition) {
+    // Classes whose only lessons are taught by the same teachers: c sets of t teachers report
+    // when c > t.
+    struct Case {
+        int nClasses;
+        int nTeachers;
+        bool bFound;
+    } cases[] = {{2, 1, true}, {3, 2, true}, {2, 2, false}};
+    for (const Case& c : cases) {
+        CPuxDoc one;
+        SSchoolSize size;
+        size.nClasses = c.nClasses;
+        size.nTeachers = c.nTeachers;
+        size.nRooms = 2;
+        size.nLessons = c.nClasses * c.nTeachers;
+        size.nStudents = 0;
+        size.nPlacedPercent = 0;
+        one.AdoptRok(GenerateSchool(size, &one));
+        CRok& rok = *one.m_pRok;
+        std::vector<CUcitel*> teachers(rok.m_lstUcitelia.begin(), rok.m_lstUcitelia.end());
+        std::vector<CHodina*> lessons(rok.m_lstHodiny.begin(), rok.m_lstHodiny.end());
+        ASSERT_GE(teachers.size(), static_cast<std::size_t>(c.nTeachers));
+        // Rebuild the lessons: class k has c.nTeachers lessons, lesson t taught first by teacher t.
+        for (CHodina* pHodina : lessons) {
+            pHodina->m_lstSkupiny.RemoveAll();
+            pHodina->m_lstUcitelia.RemoveAll();
+        }
+        std::size_t nNext = 0;
+        for (CTrieda* pTrieda : rok.m_lstTriedy)
+            for (int t = 0; t < c.nTeachers && nNext < lessons.size(); ++t, ++nNext) {
+                lessons[nNext]->m_lstSkupiny.AddTail(pTrieda->GetEntireSkupina());
+                lessons[nNext]->m_lstUcitelia.AddTail(teachers[static_cast<std::size_t>(t)]);
+            }
+        ASSERT_GE(nNext, static_cast<std::size_t>(c.nClasses * c.nTeachers));
+        // Each class must fill its usable positions, the same ones for every class.
+        for (CTrieda* pTrieda : rok.m_lstTriedy) {
+            int nNeed = 0;
+            for (CHodina* pHodina : rok.m_lstHodiny)
+                if (pHodina->m_lstSkupiny.Contains(pTrieda->GetEntireSkupina()))
+                    nNeed += pHodina->m_nCount * (pHodina->m_nLength + 1);
+            BlockAllBut(pTrieda, nNeed);
+        }
+        for (CUcitel* p : teachers) BlockAllBut(p, 1000);
+        CAdvisorUciteliaMusiMat2HodinyNaJedenjPozicii task(&rok);
+        task.Evaluate();
+        EXPECT_EQ(task.m_bFound, c.bFound) << c.nClasses << " classes, " << c.nTeachers << " teachers";
+        if (c.bFound) {
+            EXPECT_EQ(task.GetMessage(), TranslateText("#4265"));
+            int nLines = 1;
+            for (char ch : task.GetObjectsText()) nLines += ch == '\n';
+            EXPECT_LE(nLines, 8) << "at most eight reports";
+        }
+    }
+}
+
+TEST_F(AdvisorTest, BlockedDaysOfTeachersAndRecords) {
+    std::vector<CUcitel*> teachers(Rok().m_lstUcitelia.begin(), Rok().m_lstUcitelia.end());
+    ASSERT_GE(teachers.size(), 4u);
+    const int nPeriods = Rok().GetPeriodCount() - Rok().GetFirstPeriod();
+    const auto blockDay = [&](CRokObject* pRecord, int nKeep) {
+        for (int h = Rok().GetFirstPeriod(); h < Rok().GetPeriodCount(); ++h)
+            pRecord->m_pVolno->AccessCellsAt(
+                0, 0, 0, h, nullptr,
+                CVolno::OpSet(h - Rok().GetFirstPeriod() < nKeep ? kVolnoAvailable : kVolnoUnavailable));
+    };
+    ASSERT_GT(nPeriods, 2);
+    for (int i = 0; i < 3; ++i) blockDay(teachers[static_cast<std::size_t>(i)], 0);
+    CAdvisorUciteliaCastoVyblokovaneCeleDni whole(&Rok());
+    whole.Evaluate();
+    EXPECT_FALSE(whole.m_bFound) << "three teachers";
+    EXPECT_FALSE(whole.GetObjectsText().empty());
+    blockDay(teachers[3], 0);
+    whole.Evaluate();
+    EXPECT_TRUE(whole.m_bFound);
+    EXPECT_NE(whole.GetMessage().find('4'), std::string::npos);
+
+    // One day with a single free period: one record finds nothing, eleven raise the severity.
+    CAdvisorVyblokovanaVacsinaDna most(&Rok());
+    blockDay(teachers[0], 1);
+    most.Evaluate();
+    EXPECT_FALSE(most.m_bFound);
+    std::vector<CRokObject*> records;
+    for (CUcitel* p : Rok().m_lstUcitelia) records.push_back(p);
+    for (CUcebna* p : Rok().m_lstUcebne) records.push_back(p);
+    for (CTrieda* p : Rok().m_lstTriedy) records.push_back(p);
+    ASSERT_GE(records.size(), 11u);
+    for (std::size_t i = 0; i < 11; ++i) blockDay(records[i], 1);
+    most.Evaluate();
+    EXPECT_TRUE(most.m_bFound);
+    EXPECT_EQ(most.m_nSeverity, 1);
+}
+
+TEST_F(AdvisorTest, TheGateOpensTheDialogAndTheUserMayIgnoreTheProblem) {
+    CUcitel* pTeacher = Rok().m_lstUcitelia.GetAt(0);
+    for (CHodina* pHodina : Rok().m_lstHodiny) {
+        pHodina->m_lstUcitelia.RemoveAll();
+        pHodina->m_lstUcitelia.AddTail(pTeacher);
+    }
+    BlockAllBut(pTeacher, 1);
+    bool bShown = false;
+    CDialogAction cancel;
+    cancel.m_kind = EDialogAction::Call;
+    cancel.m_nTemplateId = IDD_ADVISOR;
+    cancel.m_call = [&bShown, pTeacher](CDialog& d) {
+        bShown = true;
+        auto& dlg = dynamic_cast<CAdvisorDlg&>(d);
+        ASSERT_NE(dlg.m_pSelected, nullptr);
+        EXPECT_EQ(dlg.m_pSelected->m_pObject, pTeacher);
+        EXPECT_NE(d.GetDlgItemText(IDC_ADVISOR_TEXT).find(pTeacher->GetName()), std::string::npos);
+        d.UserClick(IDCANCEL);
+    };
+    QueueDialogAction(cancel);
+    EXPECT_FALSE(CGenerationCommands().RunPreGenerationChecks(doc));
+    EXPECT_TRUE(bShown);
+
+    // Ignored in the dialog (Yes to the question), the gate lets the generation go on.
+    CDialogAction ignore = cancel;
+    ignore.m_call = [](CDialog& d) {
+        auto& dlg = dynamic_cast<CAdvisorDlg&>(d);
+        // Every critical problem ignored, one after the other.
+        for (bool bMore = true; bMore;) {
+            bMore = false;
+            for (std::size_t i = 0; i < dlg.m_rows.size(); ++i) {
+                CAdvisorTask* pTask = dlg.m_rows[i];
+                if (!pTask || pTask->m_nSeverity != 0 ||
+                    dlg.GetDocument()->m_bAdvisorKindOff[static_cast<std::size_t>(pTask->m_nId)])
+                    continue;
+                dlg.SelectRow(static_cast<int>(i));
+                QueueAnswer(IDYES);
+                dlg.ToggleTaskDisabled();
+                bMore = true;
+                break;
+            }
+        }
+        EXPECT_EQ(d.GetDlgItemText(IDC_ADVISOR_SUMMARY).find(TranslateText("#4061")), std::string::npos)
+            << "no critical tile left";
+        d.UserClick(IDCANCEL);
+    };
+    QueueDialogAction(ignore);
+    EXPECT_TRUE(CGenerationCommands().RunPreGenerationChecks(doc));
+    EXPECT_TRUE(doc.m_bAdvisorKindOff[1]);
+}
+
+TEST(AdvisorCardText, CutsAndReplaces) {
+    EXPECT_EQ(AdvisorCardText("a&b<c>\"d\""), "a_b_c_d");
+    EXPECT_EQ(AdvisorCardText(std::string(400, 'x')).size(), 300u);
+}
+
+// --- the converted real schools ------------------------------------------------------------------
+// PUX_FET_SCHOOLS names the folder of the converted FET example schools (bench/fet/run.sh
+// writes them to build/ci/fet-schools); without it these tests are skipped.
+
+class AdvisorRealSchoolTest : public DialogKitTest {
+protected:
+    /// Opens the school; false when the folder is not given.
+    bool Open(const char* pszName) {
+        const char* pszDir = std::getenv("PUX_FET_SCHOOLS");
+        if (!pszDir || !*pszDir) return false;
+        EXPECT_TRUE(school.OnOpenDocument(std::string(pszDir) + "/" + pszName)) << pszName;
+        return school.m_pRok != nullptr;
+    }
+    static int Need(const CRok& rok, const std::function<bool(const CHodina&)>& of) {
+        int n = 0;
+        for (CHodina* pHodina : rok.m_lstHodiny)
+            if (of(*pHodina)) n += pHodina->m_nCount * (pHodina->m_nLength + 1);
+        return n;
+    }
+    static void BlockAllBut(CRokObject* pRecord, int nKeep) {
+        CRok* pRok = pRecord->GetOwningRok();
+        for (int d = 0; d < pRok->GetDenCount(); ++d)
+            for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h) {
+                const bool bKeep = nKeep > 0;
+                if (bKeep) --nKeep;
+                pRecord->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr,
+                                                 CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
+            }
+    }
+    CPuxDoc school;
+};
+
+TEST_F(AdvisorRealSchoolTest, ATeacherWithMoreLessonsThanFreePeriods) {
+    if (!Open("United-Kingdom_Hopwood_Hopwood.pux")) GTEST_SKIP() << "PUX_FET_SCHOOLS is not set";
+    CRok& rok = *school.m_pRok;
+    BuildAdvisorTasks(school);
+    ASSERT_FALSE(FindAdvisorTask(school, 1)->m_bFound) << FindAdvisorTask(school, 1)->GetMessage();
+    // The busiest teacher keeps one free position fewer than the periods taught.
+    CUcitel* pTeacher = nullptr;
+    int nMost = 0;
+    for (CUcitel* p : rok.m_lstUcitelia) {
+        const int n = Need(rok, [p](const CHodina& h) { return h.m_lstUcitelia.Contains(p); });
+        if (n > nMost) {
+            nMost = n;
+            pTeacher = p;
+        }
+    }
+    ASSERT_NE(pTeacher, nullptr);
+    BlockAllBut(pTeacher, nMost - 1);
+    BuildAdvisorTasks(school);
+    CAdvisorTask* pTask = FindAdvisorTask(school, 1);
+    EXPECT_TRUE(pTask->m_bFound);
+    EXPECT_EQ(pTask->m_pObject, pTeacher);
+    EXPECT_NE(pTask->GetMessage().find(pTeacher->GetName()), std::string::npos) << pTask->GetMessage();
+    EXPECT_TRUE(HasBlockingAdvisorTask(school));
+    std::printf("teacher: %s\n", pTask->GetMessage().c_str());
+}
+
+TEST_F(AdvisorRealSchoolTest, ARoomTwoClassesNeedAtOnce) {
+    if (!Open("Argentina_Horario_ISJ.pux")) GTEST_SKIP() << "PUX_FET_SCHOOLS is not set";
+    CRok& rok = *school.m_pRok;
+    ASSERT_GE(rok.m_lstTriedy.GetCount(), 2);
+    ASSERT_GE(rok.m_lstUcebne.GetCount(), 1);
+    // Every lesson of the first two classes may take only the first room.
+    CUcebna* pRoom = rok.m_lstUcebne.GetAt(0);
+    std::set<CTrieda*> two = {rok.m_lstTriedy.GetAt(0), rok.m_lstTriedy.GetAt(1)};
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        bool bOfTwo = false;
+        for (CObject* p : pHodina->m_lstSkupiny) bOfTwo |= two.count(static_cast<CSkupina*>(p)->m_pTrieda) != 0;
+        if (!bOfTwo) continue;
+        pHodina->m_aResolvedUcebne[0].RemoveAll();
+        pHodina->m_aResolvedUcebne[0].AddTail(pRoom);
+    }
+    BuildAdvisorTasks(school);
+    CAdvisorTask* pTask = FindAdvisorTask(school, 2);
+    EXPECT_TRUE(pTask->m_bFound);
+    EXPECT_EQ(pTask->m_pObject, pRoom);
+    EXPECT_NE(pTask->GetMessage().find(pRoom->GetName()), std::string::npos) << pTask->GetMessage();
+    std::printf("room: %s\n", pTask->GetMessage().c_str());
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The generation test headless with a scripted generator: the report lines of passed,
+// failed and skipped objects, the second try's mode, the course-request limit, the 400
+// shown lines, the end code, and a run that never waits when it is not interactive.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <thread>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/CPuxDoc.h"
+#include "fixtures/SchoolGenerator.h"
+#include "generation_ui/dlg/CRokStatDlg.h"
+#include "generation_ui/dlg/GenerationTest.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+#include "ui/DialogKitFixture.h"
+
+namespace {
+
+class GenerationTestTest : public DialogKitTest {
+protected:
+    void SetUp() override {
+        DialogKitTest::SetUp();
+        SSchoolSize size;
+        size.nClasses = 3;
+        size.nTeachers = 4;
+        size.nRooms = 2;
+        size.nLessons = 12;
+        size.nStudents = 0;
+        size.nPlacedPercent = 0;
+        doc.AdoptRok(GenerateSchool(size, &doc));
+    }
+    /// A generator that fails for the objects given (on every try) and records the modes.
+    void Script(CGenerationTest& test, std::set<CObject*> failing) {
+        test.m_fnGenerate = [this, failing](CObject* pObject, int nMode, CFastObList& unplaced) {
+            modes.push_back(nMode);
+            unplaced.RemoveAll();
+            if (!failing.count(pObject)) return true;
+            unplaced.Add(doc.m_pRok->m_lstKarty.GetAt(0));
+            return false;
+        };
+        test.m_fnBrokenRules = [] { return std::vector<std::string>{"Novak - Two cards at one time"}; };
+    }
+    static int Count(const std::vector<std::string>& lines, const char* pszCode) {
+        int n = 0;
+        for (const std::string& line : lines) n += line.compare(0, 2, pszCode) == 0;
+        return n;
+    }
+    CPuxDoc doc;
+    std::vector<int> modes;
+};
+
+TEST_F(GenerationTestTest, EveryObjectPassesAndTheGenerationMayFollow) {
+    CGenerationTest test(doc.m_pRok);
+    Script(test, {});
+    EXPECT_TRUE(test.RunTest(0));
+    const std::vector<std::string> lines = test.GetLines();
+    EXPECT_EQ(Count(lines, "hc"), doc.m_pRok->m_lstTriedy.GetCount() + doc.m_pRok->m_lstUcitelia.GetCount() +
+                                      doc.m_pRok->m_lstPredmety.GetCount());
+    EXPECT_EQ(Count(lines, "oc"), 1);
+    EXPECT_EQ(test.m_aResult[1], -1) << "phase 1 found a broken rule and went on";
+    EXPECT_EQ(test.m_nPhase.load(), 7);
+    EXPECT_EQ(test.GetEndCode(), 5);
+    EXPECT_EQ(Count(test.GetShownLines(), "oc"), 0) << "the list leaves the rule lines out";
+}
+
+TEST_F(GenerationTestTest, AFailingTeacherIsRecordedWithItsCardsAndTheTestGoesOn) {
+    CGenerationTest test(doc.m_pRok);
+    test.m_bInteractive = false;
+    CUcitel* pTeacher = doc.m_pRok->m_lstUcitelia.GetAt(1);
+    CTrieda* pSkipped = doc.m_pRok->m_lstTriedy.GetAt(0);
+    test.m_listSkip.push_back(pSkipped);
+    Script(test, {pTeacher});
+    EXPECT_TRUE(test.RunTest(0));
+    const std::vector<std::string> lines = test.GetLines();
+    ASSERT_EQ(Count(lines, "sc"), 1);
+    EXPECT_EQ(Count(lines, "xr"), 1);
+    bool bNamed = false;
+    for (const std::string& line : lines)
+        if (line.compare(0, 2, "sc") == 0) bNamed = line.find(pTeacher->GetName()) != std::string::npos;
+    EXPECT_TRUE(bNamed) << "the failure line names the teacher";
+    EXPECT_EQ(test.m_aResult[3], -1);
+    EXPECT_EQ(test.m_aResult[4], 1) << "the subjects were still tested";
+    EXPECT_EQ(Count(lines, "om"), 1) << "the skipped class";
+    EXPECT_EQ(test.GetEndCode(), IDCANCEL);
+    EXPECT_NE(test.GetFailureQuestion().find(pTeacher->GetName()), std::string::npos);
+    EXPECT_NE(std::find(modes.begin(), modes.end(), -3), modes.end()) << "the second try";
+}
+
+TEST(GenerationTestRules, RetryModeCourseLimitAndShownLines) {
+    EXPECT_EQ(CGenerationTest::RetryMode(61, 12), -5);
+    EXPECT_EQ(CGenerationTest::RetryMode(60, 12), -3);
+    EXPECT_EQ(CGenerationTest::RetryMode(61, 11), -3);
+    EXPECT_TRUE(CGenerationTest::TooManyCourseRequests(100));
+    EXPECT_FALSE(CGenerationTest::TooManyCourseRequests(99));
+    CGenerationTest test(nullptr);
+    test.m_fnGenerate = [](CObject*, int, CFastObList&) { return true; };
+    EXPECT_FALSE(test.RunTest(0)) << "no year";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RokStatRules, StableOrderColourAndTimeForm) {
+    std::vector<SRokStat::STeacher> rows(5);
+    const int b[] = {3, 1, 3, 0, 1};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].nB = b[i];
+        rows[i].nA = static_cast<int>(i);  // the original position
+    }
+    std::vector<int> order;
+    for (const SRokStat::STeacher& row : SortTeachersByB(rows)) order.push_back(row.nA);
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 4, 0, 2})) << "equal values keep the year's order";
+    EXPECT_EQ(GetForbiddenCountColour(0), 0x02000000ul);
+    EXPECT_EQ(GetForbiddenCountColour(1), 0x020000FFul);
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_EQ(FormatStatTime(0), "00: 00, Thursday, January 01");
+}
+
+TEST_F(GenerationTestTest, StatisticsOfAYearCountItsCards) {
+    CRok& rok = *doc.m_pRok;
+    const SRokStat stat = ComputeRokStat(rok, true);
+    int nUnplaced = 0;
+    for (CKarta* p : rok.m_lstKarty) nUnplaced += !p->IsPlaced();
+    EXPECT_EQ(stat.nCards, rok.m_lstKarty.GetCount());
+    EXPECT_EQ(stat.nUnplaced, nUnplaced);
+    EXPECT_EQ(stat.nTeachers, rok.m_lstUcitelia.GetCount());
+    EXPECT_EQ(static_cast<int>(stat.teachers.size()), stat.nTeachers);
+}
+
+}  // namespace
+
+namespace {
+
+void TestGenQueueFor(int nTemplateId, std::function<void(CDialog&)> fn) {
+    CDialogAction a;
+    a.m_kind = EDialogAction::Call;
+    a.m_nTemplateId = nTemplateId;
+    a.m_call = std::move(fn);
+    QueueDialogAction(std::move(a));
+}
+
+TEST_F(GenerationTestTest, TheDialogAsksAtAFailureAndTheRelaxedRunEndsWithCode4) {
+    CTestGenDlg dlg(&doc, doc.m_pRok);
+    CUcitel* pTeacher = doc.m_pRok->m_lstUcitelia.GetAt(0);
+    Script(dlg.m_test, {pTeacher});
+    std::string question;
+    dlg.m_fnAskChoice = [&question](const std::string& text) {
+        question = text;
+        return 4;
+    };
+    TestGenQueueFor(IDD_TEST_GEN, [](CDialog& d) {
+        for (int i = 0; i < 3000 && !d.IsEnded(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            d.UserTimer(1);
+        }
+    });
+    EXPECT_EQ(dlg.DoModal(), 4);
+    EXPECT_NE(question.find(pTeacher->GetName()), std::string::npos) << question;
+    EXPECT_EQ(modes.back(), -4) << "the relaxed run";
+}
+
+TEST_F(GenerationTestTest, TheHelpDialogsChoices) {
+    struct Case {
+        int nClick;
+        int nChoice;
+    } cases[] = {{IDCANCEL, 0}, {1761, 1}, {1762, 2}, {1169, 4}, {1765, 3}, {1759, 0}};
+    for (const Case& c : cases) {
+        CTestHelpDlg help("Teacher X cannot be generated.");
+        TestGenQueueFor(IDD_TEST_HELP, [&c](CDialog& d) { d.UserClick(c.nClick); });
+        help.DoModal();
+        EXPECT_EQ(help.m_nChoice, c.nChoice) << c.nClick;
+    }
+}
+
+}  // namespace
