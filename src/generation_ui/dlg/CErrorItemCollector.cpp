@@ -50,13 +50,6 @@ bool OpenErrorItemEditor(const CErrorItemView& item, CPuxDoc* pDoc) {
     if (!pObject) return false;
     const std::string& key = item.GetSettingsKey();
     const int nType = GetObjectTypeCode(pObject);
-    // The record lists stand in for the editors of records whose own dialogs are still to come.
-    const auto openList = [pDoc](int nKind) {
-        IRecordEditors* pEditors = GetRecordEditors();
-        if (!pDoc || !pEditors) return false;
-        if (pEditors->EditRecordList(*pDoc, nKind) && pDoc) pDoc->UpdateAllViews(0);
-        return true;
-    };
     // The record's own constraints and time-off dialogs open through the record editors.
     const auto openRecord = [pDoc, pObject](int nCommand) {
         if (!pDoc || !GetRecordEditors()) return false;
