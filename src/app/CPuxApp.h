@@ -28,6 +28,7 @@
 
 class CMainFrame;
 class CChildFrame;
+class CFrameErrorPaneSplitter;
 class CPuxDoc;
 class IInstanceChannel;
 class IMainWindowHost;
@@ -297,6 +298,8 @@ private:
     std::shared_ptr<IMainWindowHost> m_pHost;
     std::shared_ptr<CMainFrame> m_pMainFrame;  ///< the ribbon, zoom and find box of the main window
     std::shared_ptr<IInstanceChannel> m_pChannel;
+    /// The document's view of the shown document window's splitter (the error pane's rows).
+    std::shared_ptr<CFrameErrorPaneSplitter> m_pErrorPaneSplitter;
     SDataFolders m_folders;
     std::vector<std::unique_ptr<CPuxDoc>> m_documents;
     CPuxDoc* m_pLastOpenedDoc = nullptr;

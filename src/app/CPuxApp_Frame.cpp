@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/CAboutDlg.h"
+#include "app/CFrameErrorPaneSplitter.h"
 #include "app/CInitJazykDlg.h"
 #include "app/DesignSettings.h"
 #include "document/CPuxDoc.h"
@@ -108,6 +109,7 @@ void CPuxApp::ShowDocumentInFrame() {
     m_pMainFrame->ShowZoom(pPohlad ? pPohlad->m_nRowHeightPercent : 100);
     m_pMainFrame->UpdateCommandStates();
     if (!pDoc || m_bSubstMode) {
+        if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
         m_pMainFrame->SetDocumentWindow(nullptr);
         return;
     }
@@ -125,6 +127,7 @@ void CPuxApp::ShowDocumentInFrame() {
         pFrame->CreateFrame(nullptr, CRect(0, 0, 1000, 700));
     }
     m_pMainFrame->SetDocumentWindow(pFrame.get());
+    if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(&pFrame->GetSplitter());
     // With several documents open, showing one starts again from the first ribbon tab.
     if (m_documents.size() > 1) m_pMainFrame->SelectFirstTab();
 }
@@ -232,6 +235,7 @@ void CPuxApp::OnFileNew() {
 }
 
 void CPuxApp::CloseDocumentWindows() {
+    if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
     if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
     m_childFrames.clear();
 }
@@ -247,6 +251,7 @@ void CPuxApp::OpenFileFromFrame(const std::string& path) {
 void CPuxApp::CloseActiveDocument() {
     CPuxDoc* pDoc = GetActiveFrameDocument();
     if (!pDoc || !pDoc->SaveModified()) return;
+    if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
     if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
     m_childFrames.erase(pDoc);
     pDoc->OnCloseDocument();

@@ -9,8 +9,11 @@
 
 #include "app/AppFolders.h"
 #include "app/BatchGenerate.h"
+#include "app/CFrameErrorPaneSplitter.h"
 #include "app/CInitJazykDlg.h"
+#include "app/CPictureFileRenderer.h"
 #include "app/CPuxApp.h"
+#include "app/CTranslateDlg.h"
 #include "app/LanguageTable.h"
 #include "app/LocaleTable.h"
 #include "core/UniqueId.h"
@@ -18,6 +21,7 @@
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "document/GenerationFrontEnd.h"
+#include "document/PlacementView.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
@@ -79,9 +83,16 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     SetSkinImageResolver([this](const std::string& name, int nSize) { return GetSkinImagePath(name, nSize); });
     SetGenerationFrontEnd(&GetGenerationCommands());
     SetRecordEditors(&GetDialogRecordEditors());
+    SetTranslateDialogHandler([this] {
+        CTranslateDlg dlg(GetTranslationEngine(), [this] { return SavePersonalTexts(); });
+        dlg.DoModal();
+    });
+    m_pErrorPaneSplitter = std::make_shared<CFrameErrorPaneSplitter>();
+    SetErrorPaneSplitter(m_pErrorPaneSplitter.get());
 
     SetupDataFolders();
     CreateDefaultPalettes();
+    SetPictureRenderer(std::make_shared<CPictureFileRenderer>(m_strProgramFolder));
 
     m_commandLine = ParseCommandLine(args);
     // The generator switches of the command line go into the engine parameter text.
@@ -315,5 +326,9 @@ int CPuxApp::ExitInstance() {
     SetSkinImageResolver({});
     SetGenerationFrontEnd(nullptr);
     SetRecordEditors(nullptr);
+    SetTranslateDialogHandler({});
+    SetPictureRenderer(nullptr);
+    SetErrorPaneSplitter(nullptr);
+    m_pErrorPaneSplitter.reset();
     return m_nExitCode;
 }

@@ -142,6 +142,7 @@ void CPuxDoc::AdoptRok(std::unique_ptr<CRok> pRok) {
     m_PickedHodina.Clear(true);
     m_HighlightedHodina.Clear(true);
     ClearErrorList();
+    m_lastGenerCardCounters.clear();
     delete m_pCurrentError;
     m_pCurrentError = nullptr;
     delete m_pCardPrint;

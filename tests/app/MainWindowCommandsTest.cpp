@@ -9,16 +9,21 @@
 
 #include "AppFixture.h"
 #include "app/CAboutDlg.h"
+#include "app/CTranslateDlg.h"
 #include "app/DemoFiles.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
+#include "document/PlacementView.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/CRecordingDC.h"
 #include "platform/FileChooser.h"
 #include "platform/RibbonModel.h"
 #include "records/CPohlad.h"
 #include "ui/CMainFrame.h"
 #include "ui/CommandSubsystems.h"
+#include "ui/DialogServices.h"
+#include "ui/SkinImage.h"
 #include "wizard/dlg/CNastavenieSheet.h"
 
 namespace app_test {
@@ -379,6 +384,71 @@ TEST_F(MainWindowCommandsTest, DemoFilesListTheThreePanesAndOpenTheChosenTimetab
     EXPECT_EQ(app.GetActiveFrameDocument()->GetPathName(), demos + "tutorial/lesson1.pux");
     SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+/// A context that notes the picture files it is asked to draw.
+class CPictureNotingDC final : public CRecordingDC {
+public:
+    std::vector<std::string> m_pictures;
+
+protected:
+    CPictureDrawResult OnDrawPicture(const std::string& path, const CRect& rect, bool, bool) override {
+        m_pictures.push_back(path);
+        CPictureDrawResult result;
+        result.m_bDrawn = true;
+        result.m_occupied = rect;
+        return result;
+    }
+};
+
+TEST_F(MainWindowCommandsTest, TheProgramInstallsItsServicesAndTheErrorPaneFollowsTheShownDocument) {
+    WriteBytes(ProgramFolder() + "skins/dialogs/welcome.png", "\x89PNG\r\n\x1a\n");
+    {
+        CPuxApp app(Env());
+        ASSERT_TRUE(app.InitInstance({}));
+
+        // Pictures named inside the program folder are found and drawn by the back-end; a
+        // missing file is never handed to it.
+        ASSERT_NE(GetPictureRenderer(), nullptr);
+        CPictureNotingDC dc;
+        EXPECT_TRUE(DrawPictureFileInto(dc, "skins/dialogs/welcome.png", CRect(0, 0, 40, 40), true, false).m_bDrawn);
+        EXPECT_FALSE(DrawPictureFileInto(dc, "skins/dialogs/missing.png", CRect(0, 0, 40, 40), true, false).m_bDrawn);
+        ASSERT_EQ(dc.m_pictures.size(), 1u);
+        EXPECT_EQ(dc.m_pictures[0], ProgramFolder() + "skins/dialogs/welcome.png");
+
+        // Ctrl+T in a dialog opens the translation editor.
+        QueueClick(IDCANCEL);
+        EXPECT_TRUE(ShowTranslateDialog());
+        EXPECT_TRUE(DialogRan(IDD_TRANSLATE));
+
+        // The error pane's rows are those of the shown document's window, none without one.
+        IErrorPaneSplitter* pSplitter = GetErrorPaneSplitter();
+        ASSERT_NE(pSplitter, nullptr);
+        int nCurrent = -1, nMinimum = -1;
+        pSplitter->GetRowInfo(1, nCurrent, nMinimum);
+        EXPECT_EQ(nCurrent, 0);
+        ASSERT_NE(app.OpenDocumentFile(m_strDemo), nullptr);
+        pSplitter->GetRowInfo(1, nCurrent, nMinimum);
+        EXPECT_GT(nCurrent, 0);
+        // The upper row gives 30 pixels to the lower one, as the error pane asks when it opens.
+        int nUpper = 0, nUpperMinimum = 0;
+        pSplitter->GetRowInfo(0, nUpper, nUpperMinimum);
+        pSplitter->SetRowInfo(0, nUpper - 30, nUpperMinimum);
+        pSplitter->SetRowInfo(1, nCurrent + 30, nMinimum);
+        pSplitter->RecalcLayout();
+        int nAfter = 0;
+        pSplitter->GetRowInfo(1, nAfter, nMinimum);
+        EXPECT_EQ(nAfter, nCurrent + 30);
+        SetQuietMode(true);
+        EXPECT_TRUE(app.RunFrameCommand(57602));  // File Close
+        pSplitter->GetRowInfo(1, nCurrent, nMinimum);
+        EXPECT_EQ(nCurrent, 0);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    // Nothing of the program stays installed after it ends.
+    EXPECT_EQ(GetPictureRenderer(), nullptr);
+    EXPECT_EQ(GetErrorPaneSplitter(), nullptr);
+    EXPECT_FALSE(ShowTranslateDialog());
 }
 
 }  // namespace

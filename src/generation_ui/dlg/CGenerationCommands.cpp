@@ -97,7 +97,7 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
         // The wishes the result breaks: the relaxed count leaves them out, as the search
         // lets a wish go without counting it.
         nWishes = pAlg->CountBrokenWishes();
-        TakeGenerCardCounters(*pAlg);
+        TakeGenerCardCounters(*pAlg, doc);
     }
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
     pProgress.reset();
@@ -215,7 +215,7 @@ void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjec
             addCard(pAlg->m_lstSearchOrder.GetAt(nDepth));
         for (CObject* p : pAlg->m_lstSearchOrder)
             if (!static_cast<CPriebeznyProblem*>(p)->IsPlaced()) addCard(p);
-        TakeGenerCardCounters(*pAlg);
+        TakeGenerCardCounters(*pAlg, doc);
     }
     doc.UpdateAllViews(0);
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
@@ -9,19 +10,17 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
-#include "records/CSkupina.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 
-std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters() {
-    static std::map<const CKarta*, std::int64_t> counters;
-    return counters;
-}
+std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters(CPuxDoc& doc) { return doc.m_lastGenerCardCounters; }
 
-void TakeGenerCardCounters(CAlgoritmus& alg) {
-    auto& counters = GetLastGenerCardCounters();
+void TakeGenerCardCounters(CAlgoritmus& alg, CPuxDoc& doc) {
+    auto& counters = GetLastGenerCardCounters(doc);
     counters.clear();
+    if (alg.m_pRok != doc.m_pRok) return;  // its cards are not the document's
     for (CObject* p : alg.m_lstSearchOrder) {
         auto* pUnit = static_cast<CPriebeznyProblem*>(p);
         auto* pHelper = pUnit->m_pParameter ? DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper()) : nullptr;

@@ -2,7 +2,8 @@
 // The cards' run counters of the last generation (the work the generator spent on
 // each card) and the sums over teachers, classes and subjects that the summary and
 // the statistics dialog show. The counters are taken from the generator on the
-// user-interface thread after its run has ended.
+// user-interface thread after its run has ended and kept by the document whose year
+// the generator ran on, so they go with its cards.
 
 #include <cstdint>
 #include <map>
@@ -11,13 +12,15 @@
 class CAlgoritmus;
 class CKarta;
 class CObject;
+class CPuxDoc;
 class CRok;
 
-/// The run counter of every card of the last run (cards without one count 0).
-std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters();
-/// Replaces the last run's counters by those of the generator: per card, its units' tries,
-/// the kick-outs charged to them and the kick-out steps in which they failed.
-void TakeGenerCardCounters(CAlgoritmus& alg);
+/// The run counter of every card of the document's last run (cards without one count 0).
+std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters(CPuxDoc& doc);
+/// Replaces the document's last-run counters by those of the generator: per card, its units'
+/// tries, the kick-outs charged to them and the kick-out steps in which they failed. A
+/// generator over another year (a working copy) leaves them empty.
+void TakeGenerCardCounters(CAlgoritmus& alg, CPuxDoc& doc);
 
 /// The sums of one kind of record, in the year's order.
 struct SGenerCounterSums {
