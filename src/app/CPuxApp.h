@@ -187,6 +187,15 @@ public:
     /// dialog with a main window, else on the terminal of m_nPasswordInputFd).
     CPuxDoc* OpenDocumentFile(const std::string& path);
     const std::string& GetLastOpenError() const { return m_strLastOpenError; }
+    /// Opens a copy of a timetable (a recovery copy, a backup) under the title: it has no file
+    /// name, so saving asks for one, and it never enters the recent-file list. Null as
+    /// OpenDocumentFile.
+    CPuxDoc* OpenDocumentCopy(const std::string& path, const std::string& title);
+    /// The report folder of crashes ("crash/" in the user folder).
+    std::string GetCrashReportFolder() const { return m_strUserFolder + "crash/"; }
+    /// Offers the report a crash of an earlier run kept: sending it (only when the user agrees)
+    /// and opening its recovery copy. Nothing when there is none.
+    void OfferCrashReport();
     /// The open timetable documents, oldest first.
     std::vector<CPuxDoc*> GetOpenDocuments() const;
     /// The document the user works in (the last one opened), null when none.
@@ -259,6 +268,9 @@ public:
     int m_nPasswordInputFd = 0;
 
 private:
+    CPuxDoc* OpenTimetable(const std::string& path, bool bRecentFile);
+    /// Installs the crash handler with this run's facts and its recovery copy of the active document.
+    void InstallAppCrashHandler();
     bool AskOpenPassword(const CPuxDoc& doc, const std::string& path);
     void CreateDefaultPalettes();
     void PickLanguage(const std::string& stored);

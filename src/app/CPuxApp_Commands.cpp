@@ -171,7 +171,20 @@ void CPuxApp::OnDemoFiles() {
 
 void CPuxApp::OpenHelp() { OpenHelpLink(m_bSubstMode ? "?SubstHelp" : ""); }
 
-CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) {
+CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) { return OpenTimetable(path, true); }
+
+CPuxDoc* CPuxApp::OpenDocumentCopy(const std::string& path, const std::string& title) {
+    CPuxDoc* pDoc = OpenTimetable(path, false);
+    if (!pDoc) return nullptr;
+    // A copy: saving asks for a file of the user's, so the copy is never written over.
+    pDoc->SetPathName("");
+    pDoc->SetTitle(title);
+    pDoc->SetModifiedFlag(true);
+    ShowDocumentInFrame();
+    return pDoc;
+}
+
+CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
     m_strLastOpenError.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -191,7 +204,7 @@ CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) {
         pDoc->OnCloseDocument();
         return nullptr;
     }
-    AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
+    if (bRecentFile) AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));
     ShowDocumentInFrame();
