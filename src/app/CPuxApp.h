@@ -196,6 +196,9 @@ public:
     /// Offers the report a crash of an earlier run kept: sending it (only when the user agrees)
     /// and opening its recovery copy. Nothing when there is none.
     void OfferCrashReport();
+    /// The advanced settings' text stored: a "!" text runs as an advanced command on the active
+    /// timetable and is emptied; any other text becomes the generator's parameter text.
+    void ApplyAdvancedSettingsText();
     /// The open timetable documents, oldest first.
     std::vector<CPuxDoc*> GetOpenDocuments() const;
     /// The document the user works in (the last one opened), null when none.

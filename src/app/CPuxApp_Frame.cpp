@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
+#include "app/AdvancedCommands.h"
 #include "app/CAboutDlg.h"
 #include "app/CFrameErrorPaneSplitter.h"
 #include "app/CInitJazykDlg.h"
+#include "app/CNastaveniePuxsireneDlg.h"
 #include "app/DesignSettings.h"
 #include "document/CPuxDoc.h"
 #include "document/CRokPohladList.h"
@@ -19,6 +21,7 @@
 #include "platform/Translate.h"
 #include "records/CPohlad.h"
 #include "ui/CMainFrame.h"
+#include "ui/DialogServices.h"
 #include "views/CChildFrame.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
@@ -86,7 +89,8 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     switch (nId) {
     case 57602:
     case 57603:
-    case 57604: state.m_bEnabled = pDoc != nullptr; return true;
+    case 57604:
+    case 41308: state.m_bEnabled = pDoc != nullptr; return true;
     default: return false;
     }
 }
@@ -182,6 +186,16 @@ bool CPuxApp::OnFrameCommand(int nId) {
         return true;
     case 57602: CloseActiveDocument(); return true;
     case 57664: OnAbout(); return true;
+    case 42745: ShowTranslateDialog(); return true;
+    case 41308: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        if (!pDoc) return true;  // disabled without a timetable
+        CNastaveniePuxsireneDlg dlg(*pDoc, m_strAdvancedText);
+        if (dlg.DoModal() == IDOK) ApplyAdvancedSettingsText();
+        pDoc->UpdateAllViews(0);
+        ShowDocumentInFrame();
+        return true;
+    }
     case 41009: OnChooseLanguage(); return true;
     default: return false;
     }
@@ -258,4 +272,14 @@ void CPuxApp::CloseActiveDocument() {
     std::erase_if(m_documents, [pDoc](const std::unique_ptr<CPuxDoc>& p) { return p.get() == pDoc; });
     m_pLastOpenedDoc = m_documents.empty() ? nullptr : m_documents.back().get();
     ShowDocumentInFrame();
+}
+
+void CPuxApp::ApplyAdvancedSettingsText() {
+    SAdvancedCommand command;
+    if (!SplitAdvancedCommand(m_strAdvancedText, command)) {
+        m_strEngineText = m_strAdvancedText;
+        return;
+    }
+    RunAdvancedCommand(m_bSubstMode ? nullptr : GetActiveFrameDocument(), command.m_strWord, command.m_strParams);
+    m_strAdvancedText.clear();
 }

@@ -9,6 +9,7 @@
 
 #include "AppFixture.h"
 #include "app/CAboutDlg.h"
+#include "app/CNastaveniePuxsireneDlg.h"
 #include "app/CTranslateDlg.h"
 #include "app/DemoFiles.h"
 #include "document/CPuxDoc.h"
@@ -449,6 +450,50 @@ TEST_F(MainWindowCommandsTest, TheProgramInstallsItsServicesAndTheErrorPaneFollo
     EXPECT_EQ(GetPictureRenderer(), nullptr);
     EXPECT_EQ(GetErrorPaneSplitter(), nullptr);
     EXPECT_FALSE(ShowTranslateDialog());
+}
+
+TEST_F(MainWindowCommandsTest, AdvancedSettingsRunBangCommandsAndTheShiftToolFromTheRibbon) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->m_pRok->GetDenCount(), 5);
+
+    // A "!" text runs as a command and is forgotten.
+    ClearAskedBoxes();
+    QueueSetText(IDC_NASTAVENIE_ENGINE_TEXT, "!swapdays 1 9");
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.RunFrameCommand(41308));
+    ASSERT_FALSE(GetAskedBoxes().empty());
+    EXPECT_EQ(GetAskedBoxes().back().m_strText, "Illegal advanced command: swapdays 1 9");
+    EXPECT_EQ(app.m_strAdvancedText, "");
+
+    // Any other text is the generator's parameter text.
+    QueueSetText(IDC_NASTAVENIE_ENGINE_TEXT, "threads=2");
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.RunFrameCommand(41308));
+    EXPECT_EQ(app.m_strEngineText, "threads=2");
+
+    // The shift tool from its button: a start of 32 is refused with its own message.
+    ClearAskedBoxes();
+    QueueClick(IDC_NASTAVENIE_SHIFT_TOOL);
+    QueueSetText(IDC_TOOLS_POSUN_FROM, "33");
+    QueueClick(IDC_TOOLS_POSUN_LATER);
+    QueueClick(IDOK);
+    QueueClick(IDCANCEL);  // the tool
+    QueueClick(IDCANCEL);  // the settings
+    EXPECT_TRUE(app.RunFrameCommand(41308));
+    EXPECT_TRUE(DialogRan(IDD_TOOLS_POSUN));
+    ASSERT_FALSE(GetAskedBoxes().empty());
+    EXPECT_EQ(GetAskedBoxes().back().m_strText, "Please input lesson FROM 0 31");
+
+    // The translation editor has its own ribbon command.
+    ClearDialogRuns();
+    QueueClick(IDCANCEL);
+    EXPECT_TRUE(app.RunFrameCommand(42745));
+    EXPECT_TRUE(DialogRan(IDD_TRANSLATE));
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 }  // namespace
