@@ -199,6 +199,10 @@ public:
     /// The advanced settings' text stored: a "!" text runs as an advanced command on the active
     /// timetable and is emptied; any other text becomes the generator's parameter text.
     void ApplyAdvancedSettingsText();
+    /// Lists the local timetable backups; the chosen one opens titled "Backup recovered from"
+    /// and its time, under the temporary folder, never in the recent-file list. False when
+    /// nothing opened.
+    bool RestoreTimetableBackup();
     /// The open timetable documents, oldest first.
     std::vector<CPuxDoc*> GetOpenDocuments() const;
     /// The document the user works in (the last one opened), null when none.

@@ -187,6 +187,10 @@ bool CPuxApp::OnFrameCommand(int nId) {
     case 57602: CloseActiveDocument(); return true;
     case 57664: OnAbout(); return true;
     case 42745: ShowTranslateDialog(); return true;
+    case 5235:
+        if (m_bSubstMode) return false;
+        RestoreTimetableBackup();
+        return true;
     case 41308: {
         CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
         if (!pDoc) return true;  // disabled without a timetable

@@ -12,6 +12,7 @@
 #include "app/CNastaveniePuxsireneDlg.h"
 #include "app/CTranslateDlg.h"
 #include "app/DemoFiles.h"
+#include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
 #include "document/PlacementView.h"
@@ -21,6 +22,7 @@
 #include "platform/FileChooser.h"
 #include "platform/RibbonModel.h"
 #include "records/CPohlad.h"
+#include "ui/CInputListDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/CommandSubsystems.h"
 #include "ui/DialogServices.h"
@@ -492,6 +494,37 @@ TEST_F(MainWindowCommandsTest, AdvancedSettingsRunBangCommandsAndTheShiftToolFro
     QueueClick(IDCANCEL);
     EXPECT_TRUE(app.RunFrameCommand(42745));
     EXPECT_TRUE(DialogRan(IDD_TRANSLATE));
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, ARestoredBackupOpensUnderTheTemporaryFolderAndStaysOutOfTheRecentFiles) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    const std::filesystem::path backup =
+        SaveBackupOfFile(GetBackupFolder(), m_strDemo, "open", CTime::GetCurrentTime());
+    ASSERT_FALSE(backup.empty());
+    const std::vector<std::string> recent = app.GetRecentFiles();
+
+    // Cancel opens nothing.
+    QueueClick(IDCANCEL);
+    EXPECT_TRUE(app.RunFrameCommand(5235));
+    EXPECT_TRUE(app.GetOpenDocuments().empty());
+
+    QueueCall([](CDialog& d) { static_cast<CInputListDlg&>(d).m_report.SelectItems({0}); });
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.RunFrameCommand(5235));
+    ASSERT_EQ(app.GetOpenDocuments().size(), 1u);
+    CPuxDoc* pDoc = app.GetOpenDocuments()[0];
+    const std::string title = pDoc->GetTitle();
+    ASSERT_EQ(title.rfind("Backup recovered from ", 0), 0u);
+    EXPECT_EQ(title.size(), std::string("Backup recovered from ").size() + 16);  // "YYYY-MM-DD HH:MM"
+    std::string name = title;
+    for (char& c : name)
+        if (c == '.' || c == ':') c = '_';
+    EXPECT_EQ(pDoc->GetPathName(), TempFolder() + name);
+    EXPECT_EQ(app.GetRecentFiles(), recent);
+    EXPECT_GT(pDoc->m_pRok->m_lstKarty.GetCount(), 0);
     SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
