@@ -10,6 +10,7 @@
 #include "app/CFrameErrorPaneSplitter.h"
 #include "app/CInitJazykDlg.h"
 #include "app/CNastaveniePuxsireneDlg.h"
+#include "app/CTipDlg.h"
 #include "app/DesignSettings.h"
 #include "document/CPuxDoc.h"
 #include "document/CRokPohladList.h"
@@ -187,6 +188,11 @@ bool CPuxApp::OnFrameCommand(int nId) {
     case 57602: CloseActiveDocument(); return true;
     case 57664: OnAbout(); return true;
     case 42745: ShowTranslateDialog(); return true;
+    case 109: {
+        CTipDlg dlg(m_strProgramFolder, GetLanguage());
+        dlg.DoModal();
+        return true;
+    }
     case 5235:
         if (m_bSubstMode) return false;
         RestoreTimetableBackup();

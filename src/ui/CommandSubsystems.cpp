@@ -26,7 +26,7 @@ const SMissingSubsystem kMissingSubsystems[] = {
     {"card pane and checks", {35935, 42501, 42732}},
     {"look and settings",
      {692, 693, 694, 695, 696, 697, 698, 699, 2298, 2299, 2358, 2359, 5210, 5211, 717, 45775, 41311, 59393}},
-    {"tutorial", {38969, 109}},
+    {"tutorial", {38969}},
     {"updates", {41010}},
 };
 

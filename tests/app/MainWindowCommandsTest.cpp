@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "app/CAboutDlg.h"
 #include "app/CNastaveniePuxsireneDlg.h"
+#include "app/CTipDlg.h"
 #include "app/CTranslateDlg.h"
 #include "app/DemoFiles.h"
 #include "document/Backup.h"
@@ -526,6 +527,26 @@ TEST_F(MainWindowCommandsTest, ARestoredBackupOpensUnderTheTemporaryFolderAndSta
     EXPECT_EQ(app.GetRecentFiles(), recent);
     EXPECT_GT(pDoc->m_pRok->m_lstKarty.GetCount(), 0);
     SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, TheTipOfTheDayShowsTheShippedTipsFromTheRibbon) {
+    std::filesystem::create_directories(ProgramFolder() + "resources/tips");
+    std::filesystem::copy_file(GetProgramDataFolder() / "resources" / "tips" / "tips_en.txt",
+                               ProgramFolder() + "resources/tips/tips_en.txt");
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    std::string first, second;
+    QueueCall([&first](CDialog& d) { first = d.GetDlgItemText(IDC_TIP_TEXT); });
+    QueueClick(IDC_TIP_NEXT);
+    QueueCall([&second](CDialog& d) { second = d.GetDlgItemText(IDC_TIP_TEXT); });
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.RunFrameCommand(109));
+    EXPECT_TRUE(DialogRan(IDD_TIP));
+    EXPECT_GT(first.size(), 10u);
+    EXPECT_NE(first[0], ';');
+    EXPECT_NE(first, second);
+    EXPECT_GT(GetProfileInt("Tip", "FilePos", 0), 0);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

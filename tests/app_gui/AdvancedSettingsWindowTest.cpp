@@ -11,6 +11,7 @@
 #include "AppGuiTest.h"
 #include "app/CNastaveniePuxsireneDlg.h"
 #include "app/CPictureFileRenderer.h"
+#include "app/CTipDlg.h"
 #include "app/CTranslateDlg.h"
 #include "app/CTranslationEngine.h"
 #include "document/CPuxDoc.h"
@@ -39,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(AdvancedSettingsWindowTest, TranslationEditorAdvancedSettingsAndShiftToolShowWhole) {
+TEST_F(AdvancedSettingsWindowTest, TranslationEditorAdvancedSettingsShiftToolAndTipsShowWhole) {
     CTranslationEngine engine;
     engine.SetLanguageLetters('s');
     ASSERT_TRUE(engine.LoadLangFile(GetProgramDataFolder() / "lang" / "lang.tyv"));
@@ -75,6 +76,13 @@ TEST_F(AdvancedSettingsWindowTest, TranslationEditorAdvancedSettingsAndShiftTool
     {
         CToolsPosunDlg dlg(doc);
         const QSize size = Show("shift-lessons", dlg);
+        ASSERT_TRUE(size.isValid());
+        EXPECT_LE(size.width(), 1024);
+    }
+    {
+        CTipDlg dlg(GetProgramDataFolder().string() + "/", 'e');
+        EXPECT_FALSE(dlg.GetTip().empty());
+        const QSize size = Show("tip-of-the-day", dlg);
         ASSERT_TRUE(size.isValid());
         EXPECT_LE(size.width(), 1024);
     }
