@@ -14,6 +14,7 @@
 #include "app/DesignSettings.h"
 #include "document/CPuxDoc.h"
 #include "document/CRokPohladList.h"
+#include "document/Comparison.h"
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
@@ -91,7 +92,9 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 57602:
     case 57603:
     case 57604:
-    case 41308: state.m_bEnabled = pDoc != nullptr; return true;
+    case 41308:
+    case 41157: state.m_bEnabled = pDoc != nullptr; return true;
+    case 41158: state.m_bEnabled = pDoc != nullptr && !pDoc->GetPathName().empty(); return true;
     default: return false;
     }
 }
@@ -188,6 +191,16 @@ bool CPuxApp::OnFrameCommand(int nId) {
     case 57602: CloseActiveDocument(); return true;
     case 57664: OnAbout(); return true;
     case 42745: ShowTranslateDialog(); return true;
+    case 41157:
+    case 41158: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        if (!pDoc) return true;
+        if (nId == 41158)
+            CompareWithSavedFile(*pDoc);
+        else
+            CompareWithChosenFile(*pDoc);
+        return true;
+    }
     case 109: {
         CTipDlg dlg(m_strProgramFolder, GetLanguage());
         dlg.DoModal();

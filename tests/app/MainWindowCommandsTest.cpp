@@ -550,5 +550,24 @@ TEST_F(MainWindowCommandsTest, TheTipOfTheDayShowsTheShippedTipsFromTheRibbon) {
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+TEST_F(MainWindowCommandsTest, CompareWithTheSavedFileFromTheRibbonOpensTheComparisonPane) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_TRUE(app.RunFrameCommand(41158));
+    ASSERT_NE(pDoc->m_pCompareDoc, nullptr);
+    EXPECT_EQ(pDoc->m_nErrorPaneMode, 2);
+    EXPECT_TRUE(pDoc->m_CompareTeachers.IsEmpty());
+    // With a file the user picks: cancelling the chooser compares nothing.
+    SetFileChooser([](const std::string&, const std::string&, const std::string&) { return std::string(); });
+    pDoc->CloseErrorPane();
+    EXPECT_TRUE(app.RunFrameCommand(41157));
+    EXPECT_EQ(pDoc->m_pCompareDoc, nullptr);
+    SetFileChooser({});
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 }  // namespace
 }  // namespace app_test
