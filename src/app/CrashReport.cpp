@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kCrashSaveSeconds = 20;  ///< the recovery copy's time limit; the report is written before
+constexpr int kCrashSaveSeconds = 20;  ///< the time limit of what follows the stack
 
 std::mutex g_crashMutex;
 SCrashSetup* g_pCrashSetup = nullptr;  ///< read by the handler; replaced under the mutex
@@ -68,6 +68,9 @@ void CrashSignalHandler(int nSignal, siginfo_t* pInfo, void*) {
         close(fd);
     }
     SCrashSetup* pSetup = g_pCrashSetup;
+    // From here on the handler uses the program's own code, which may wait for a lock the
+    // fault left taken: a watchdog ends the process then (the stack is on disk already).
+    alarm(kCrashSaveSeconds);
     // 2. The error log as it was, the description; the setup was made before the fault.
     if (pSetup && !pSetup->m_strErrorLog.empty()) {
         const int in = open(pSetup->m_strErrorLog.c_str(), O_RDONLY | O_CLOEXEC);
@@ -91,7 +94,6 @@ void CrashSignalHandler(int nSignal, siginfo_t* pInfo, void*) {
     // when storing hangs; the report is on disk already.
     bool bCopy = false;
     if (pSetup && pSetup->m_saveActiveDocument) {
-        alarm(kCrashSaveSeconds);
         try {
             const std::vector<std::uint8_t> bytes = pSetup->m_saveActiveDocument();
             if (!bytes.empty()) {
@@ -104,8 +106,8 @@ void CrashSignalHandler(int nSignal, siginfo_t* pInfo, void*) {
         } catch (...) {
             bCopy = false;
         }
-        alarm(0);
     }
+    alarm(0);
     if (!bCopy) {
         char path[4200];
         unlink(CrashPath(path, "crash.pux"));
