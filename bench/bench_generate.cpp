@@ -55,6 +55,7 @@
 #include "GeneratorBench.h"
 #include "core/Importance.h"
 #include "document/CPuxDoc.h"
+#include "engine/expressions/CSJitAsmCompiler.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CMCMaster.h"
@@ -97,6 +98,8 @@ struct SGenerateBenchRun {
     double m_dRunMs = 0.0;
     double m_dFreeMs = 0.0;
     double m_dSaveMs = 0.0;
+    int m_nWishes = 0;         ///< the user's wishes the result does not keep (the last pass)
+    long m_nJitFunctions = 0;  ///< functions compiled during the runs (the process's compiler)
     bool Complete() const {
         return m_bRead && m_nPlaced == m_nCards && m_nWithoutRoom == 0 && m_nStrict == 0 && m_nClashes == 0;
     }
@@ -173,6 +176,9 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     else
         host.m_bSeveralCores = false;
 
+    auto* pCompiler = dynamic_cast<CSJitAsmCompiler*>(GetProcessJitCompiler());
+    const long nCompiledBefore = pCompiler ? pCompiler->GetCompiledCount() : 0;
+    double dUncountedMs = 0.0;
     const auto start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point freeStart;
     {
@@ -187,6 +193,10 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         run.m_nPoints = alg.m_nBody;
         run.m_nTries = alg.m_nTries;
         run.m_nMismatches = alg.m_nThreadMismatches;
+        // Counted outside the measured time: the count refreshes every check twice.
+        const auto wishesStart = std::chrono::steady_clock::now();
+        run.m_nWishes = alg.CountBrokenWishes();
+        dUncountedMs += GenerateBenchMsSince(wishesStart);
         const CBacktrack& search = *alg.m_pBacktrack;
         run.m_dSearchSeconds = static_cast<double>(search.m_nStatRunMicros) / 1e6;
         run.m_dSplittableSeconds = static_cast<double>(search.m_nStatSplittableMicros) / 1e6;
@@ -203,7 +213,9 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         freeStart = std::chrono::steady_clock::now();
     }
     run.m_dFreeMs = GenerateBenchMsSince(freeStart);
-    run.m_dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.m_dSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() - dUncountedMs / 1000.0;
+    run.m_nJitFunctions = pCompiler ? pCompiler->GetCompiledCount() - nCompiledBefore : 0;
     if (!pBuilt) {
         const auto saveStart = std::chrono::steady_clock::now();
         const std::vector<std::uint8_t> bytes = doc.SaveToBytes();
@@ -247,6 +259,7 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
         run.m_dRunMs += total.m_dRunMs;
         run.m_dFreeMs += total.m_dFreeMs;
         run.m_dSaveMs += total.m_dSaveMs;
+        run.m_nJitFunctions += total.m_nJitFunctions;
         run.m_nPasses = nPass + 1;
         total = run;
         if (!run.m_bRead || run.Complete() || run.m_dSeconds >= nTimeLimit) return total;
@@ -267,9 +280,11 @@ void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strS
                 GenerateBenchPercent(static_cast<double>(run.m_nSubtreeBranchings),
                                      static_cast<double>(run.m_nSubtreeBranchings + run.m_nSharedBranchings)),
                 run.Complete() ? "complete" : "INCOMPLETE");
-    std::printf("%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f\n", "", "",
-                run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
-                run.m_dSaveMs);
+    std::printf(
+        "%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f"
+        "  | wishes not kept %d, compiled functions %ld\n",
+        "", "", run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
+        run.m_dSaveMs, run.m_nWishes, run.m_nJitFunctions);
     std::fflush(stdout);
 }
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Side by side with FET on FET's own example schools, FET's hard rules binding in pux.
 #
-#   bench/fet/run.sh [SCHOOL_FILTER]        (from the checkout, after `scripts/setup.sh ci`)
+#   bench/fet/run.sh [SCHOOL_FILTER ...]    (from the checkout, after `scripts/setup.sh ci`;
+#                                            a school runs when its path holds one of the filters)
 #
 # 1. converts the schools with the fet2pux tools (documents + reduced FET files),
 # 2. copies the pux program into a folder of its own with the tools' autogenerparam.txt
@@ -13,7 +14,10 @@
 # Environment (defaults): FET2PUX (the fet2pux tools folder: ../shared/tools/fet2pux beside the
 # checkout), FET_BENCH (the tools' ../../bench/fet), PUX_BUILD (build/ci), SEEDS (3),
 # LIMIT (120: seconds per run for both programs), THREADS (pux's --threads; empty: its default),
-# RESULTS (bench/RESULTS.md; "-" prints the table only).
+# RESULTS (bench/RESULTS.md; "-" prints the table only), PUX_PROGRAM (the pux program measured:
+# $PUX_BUILD/src/pux; another build's program compares two versions), BENCH_DIR (the work
+# folder: $PUX_BUILD/fet-bench-bin; two runs side by side need two), CONVERT (1; 0 reuses the
+# documents an earlier run converted), PUX_COMMIT (the commit named in the table: the checkout's).
 set -u
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
 FET2PUX="${FET2PUX:-$SRC/../shared/tools/fet2pux}"
@@ -23,18 +27,22 @@ FET_BENCH="${FET_BENCH:-$(cd "$FET2PUX/../../bench/fet" 2>/dev/null && pwd)}"
 PUX_BUILD="${PUX_BUILD:-$SRC/build/ci}"
 SEEDS="${SEEDS:-3}"; LIMIT="${LIMIT:-120}"; THREADS="${THREADS:-}"
 RESULTS="${RESULTS:-$SRC/bench/RESULTS.md}"
-FILTER="${1:-}"
+PUX_PROGRAM="${PUX_PROGRAM:-$PUX_BUILD/src/pux}"; BENCH_DIR="${BENCH_DIR:-$PUX_BUILD/fet-bench-bin}"; CONVERT="${CONVERT:-1}"
+PUX_COMMIT="${PUX_COMMIT:-$(git -C "$SRC" log -1 --format=%h)}"
+FILTERS=("$@")
 command -v fet-cl >/dev/null || { echo "fet-cl is missing (apt-get install fet)" >&2; exit 1; }
-[ -x "$PUX_BUILD/src/pux" ] || { echo "no pux program in $PUX_BUILD (scripts/setup.sh ci)" >&2; exit 1; }
+[ -x "$PUX_PROGRAM" ] || { echo "no pux program at $PUX_PROGRAM (scripts/setup.sh ci)" >&2; exit 1; }
 
 OUT="$PUX_BUILD/fet-schools"
-( cd "$SRC" && PUX_BUILD="$PUX_BUILD" FET_BENCH="$FET_BENCH" "$FET2PUX/run.sh" ) >"$PUX_BUILD/fet-convert.log" 2>&1 \
-  || { echo "conversion failed: see $PUX_BUILD/fet-convert.log" >&2; exit 1; }
+if [ "$CONVERT" != 0 ]; then
+  ( cd "$SRC" && PUX_BUILD="$PUX_BUILD" FET_BENCH="$FET_BENCH" "$FET2PUX/run.sh" ) >"$PUX_BUILD/fet-convert.log" 2>&1 \
+    || { echo "conversion failed: see $PUX_BUILD/fet-convert.log" >&2; exit 1; }
+fi
 export PUXDUMP="$PUX_BUILD/fet2pux-tools/puxdump"
 
 # The measuring program: pux beside the strict engine settings, with its own data and config.
-BIN="$PUX_BUILD/fet-bench-bin"; rm -rf "$BIN"; mkdir -p "$BIN"
-cp "$PUX_BUILD/src/pux" "$BIN/pux"; cp "$FET2PUX/autogenerparam.txt" "$BIN/"
+BIN="$BENCH_DIR"; rm -rf "$BIN"; mkdir -p "$BIN"
+cp "$PUX_PROGRAM" "$BIN/pux"; cp "$FET2PUX/autogenerparam.txt" "$BIN/"
 export PUX_BACKUP_DIR="$BIN/.backup" PUX_CONFIG_HOME="$BIN/.config"
 thr=(); [ -n "$THREADS" ] && thr=(--threads "$THREADS")
 
@@ -57,11 +65,14 @@ median() { sort -g | awk '{a[NR]=$1} END{ if (NR==0) {print "-"; exit} if (NR%2)
 rows=(); ratios=()
 while IFS= read -r f; do
   rel="${f#$FET_BENCH/}"; name="$(echo "${rel%.fet}" | tr '/' '_')"
-  [ -n "$FILTER" ] && [[ "$rel" != *"$FILTER"* ]] && continue
+  if [ ${#FILTERS[@]} -gt 0 ]; then
+    hit=0; for flt in "${FILTERS[@]}"; do [[ "$rel" == *"$flt"* ]] && hit=1; done
+    [ $hit -eq 1 ] || continue
+  fi
   doc="$OUT/$name.pux"; red="$OUT/$name.reduced.fet"
   [ -f "$doc" ] && [ -f "$red" ] || { rows+=("| ${rel%.fet} | not converted | | | | |"); continue; }
   work="$BIN/$name"; mkdir -p "$work"
-  ptimes=(); ftimes=(); complete=0; accepted=0; rejected=0
+  ptimes=(); ftimes=(); placedlist=(); complete=0; accepted=0; rejected=0
   for s in $(seq 1 "$SEEDS"); do
     d="$work/s$s"; rm -rf "$d"; mkdir -p "$d/fet"; cp "$doc" "$d/in.pux"
     t0=$(date +%s.%N)
@@ -70,6 +81,7 @@ while IFS= read -r f; do
     pt=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.2f", b-a}')
     line="$(grep -E 'cards placed' "$d/pux.out" | tail -1)"
     placed=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\1/p'); total=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\2/p')
+    placedlist+=("${placed:-?}")
     if [ -n "$placed" ] && [ "$placed" = "$total" ] && [ -f "$d/in_1.pux" ]; then
       complete=$((complete + 1)); ptimes+=("$pt")
       if python3 "$FET2PUX/pux2fet-check" "$red" "$d/in_1.pux" "$d/check.fet" --run 30 >"$d/check.out" 2>&1; then
@@ -80,16 +92,16 @@ while IFS= read -r f; do
   pm=$(printf '%s\n' "${ptimes[@]:-}" | grep -v '^$' | median)
   fm=$(printf '%s\n' "${ftimes[@]}" | grep -v TL | median)
   ratio="-"; if [ "$pm" != "-" ] && [ "$fm" != "-" ]; then ratio=$(awk -v p="$pm" -v q="$fm" 'BEGIN{printf "%.2f", p/q}'); ratios+=("$ratio"); fi
-  rows+=("| ${rel%.fet} | $complete/$SEEDS | $accepted accepted, $rejected rejected | $pm | $fm | $ratio |")
+  rows+=("| ${rel%.fet} | $complete/$SEEDS ($(IFS=,; echo "${placedlist[*]}" | sed 's/,/, /g') of ${total:-?}) | $accepted accepted, $rejected rejected | $pm | $fm | $ratio |")
   echo "${rows[-1]}"
 done < <(find "$FET_BENCH" -name '*.fet' | sort)
 
 gm="-"; [ ${#ratios[@]} -gt 0 ] && gm=$(printf '%s\n' "${ratios[@]}" | awk '{s+=log($1); n++} END{printf "%.2f", exp(s/n)}')
 {
   echo
-  echo "## $(date -u +%Y-%m-%d) FET side by side: commit $(git -C "$SRC" log -1 --format=%h), load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, seeds 1-$SEEDS, ${THREADS:-default} threads, limit ${LIMIT} s"
+  echo "## $(date -u +%Y-%m-%d) FET side by side: commit $PUX_COMMIT, load $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, seeds 1-$SEEDS, ${THREADS:-default} threads, limit ${LIMIT} s"
   echo
-  echo "| school | pux complete | FET's judgement | pux median s (complete runs) | FET median s | pux / FET |"
+  echo "| school | pux complete (cards placed per seed) | FET's judgement | pux median s (complete runs) | FET median s | pux / FET |"
   echo "|---|---|---|---|---|---|"
   printf '%s\n' "${rows[@]}"
   echo

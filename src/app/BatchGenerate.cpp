@@ -1,24 +1,15 @@
 #include "app/BatchGenerate.h"
 
-#include "app/CBatchPassRunner.h"
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <ostream>
-#include <thread>
 
 #include "document/CPuxDoc.h"
-#include "engine/model/CAlgoritmus.h"
-#include "engine/model/CConsoleProgress.h"
-#include "engine/model/IGeneratorHost.h"
+#include "engine/Generator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -41,102 +32,44 @@ bool BatchCardLacksRoom(const CKarta& karta) {
 constexpr const char* kBatchLogName = "gener.txt";
 constexpr const char* kBatchFinalName = "final.txt";
 
-std::int64_t BatchSteadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-/// This process's processor time in milliseconds.
-std::int64_t BatchProcessCpuMs() {
-    timespec ts{};
-    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0;
-    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 int BatchLow32(std::int64_t n) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n))); }
 int BatchHigh32(std::int64_t n) {
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) >> 32));
 }
 
-/// "1:05" for 65 seconds, "1:01:05" past an hour.
-std::string BatchElapsedText(std::int64_t nMs) {
-    const std::int64_t nSeconds = nMs / 1000;
-    char buf[48];
-    if (nSeconds >= 3600)
-        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", static_cast<long long>(nSeconds / 3600),
-                      static_cast<long long>(nSeconds / 60 % 60), static_cast<long long>(nSeconds % 60));
-    else
-        std::snprintf(buf, sizeof buf, "%lld:%02lld", static_cast<long long>(nSeconds / 60),
-                      static_cast<long long>(nSeconds % 60));
-    return buf;
-}
-
-/// A figure the generator thread stores with CAlgoritmus::ShowFigure, read whole.
-template <class T>
-T BatchShownFigure(const T& value) {
-    return std::atomic_ref<T>(const_cast<T&>(value)).load(std::memory_order_relaxed);
-}
-
-/// The one-line progress of a batch run on a terminal: a sampling thread reads the
-/// generator's figures a few times a second and rewrites the line. It runs only when the
-/// stream is a terminal. The figures are read without a lock while the generator thread
-/// writes them: a sample may be a step old; it is only shown, never used.
-class CBatchProgressLine {
+/// The batch's copies of the year for passes side by side: the document's archive, taken
+/// once, read anew into a working-copy document for each pass. The copies are read one at a
+/// time (the engine asks so).
+class CBatchYearCopies : public IGeneratorYearCopies {
 public:
-    CBatchProgressLine(std::FILE* pStream, const std::string& strTitle, const CAlgoritmus& alg)
-        : m_display(strTitle, pStream), m_alg(alg), m_nStartMs(BatchSteadyMs()) {
-        if (pStream && m_display.IsActive()) m_thread = std::thread([this] { Loop(); });
-    }
-    ~CBatchProgressLine() { Stop(); }
-    CBatchProgressLine(const CBatchProgressLine&) = delete;
-    CBatchProgressLine& operator=(const CBatchProgressLine&) = delete;
+    explicit CBatchYearCopies(CPuxDoc& doc) : m_doc(doc) {}
 
-    /// Ends the sampling and writes the last line.
-    void Stop() {
-        if (!m_thread.joinable()) return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bStop = true;
+    bool Snapshot() override {
+        // The copies are made as working copies: no saved stamp, no window positions.
+        const bool bWasScratch = m_doc.m_bScratchCopy;
+        m_doc.m_bScratchCopy = true;
+        try {
+            m_bytes = m_doc.SaveToBytes();
+        } catch (...) {
+            m_doc.m_bScratchCopy = bWasScratch;
+            return false;
         }
-        m_wake.notify_all();
-        m_thread.join();
-        Show(true);
+        m_doc.m_bScratchCopy = bWasScratch;
+        return true;
+    }
+
+    std::shared_ptr<CRok> MakeCopy() override {
+        auto pDoc = std::make_shared<CPuxDoc>();
+        pDoc->m_bScratchCopy = true;
+        pDoc->m_bWorkerDocument = true;
+        if (!pDoc->LoadFromBytes(m_bytes) || !pDoc->m_pRok) return nullptr;
+        // The year lives as long as its document: the pointer holds both.
+        return std::shared_ptr<CRok>(pDoc, pDoc->m_pRok);
     }
 
 private:
-    void Loop() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_bStop) {
-            lock.unlock();
-            Show(false);
-            lock.lock();
-            m_wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return m_bStop; });
-        }
-    }
-
-    /// bFinal: after the run, on the generator's thread, with the run's own count of units left.
-    void Show(bool bFinal) {
-        const std::int64_t nElapsed = BatchSteadyMs() - m_nStartMs;
-        // The figures the generator stores atomically for a window on another thread.
-        const std::int64_t nTries = BatchShownFigure(m_alg.m_nTries);
-        const int nTotal = BatchShownFigure(m_alg.m_nSearchOrderShown);
-        const int nDepth = bFinal ? nTotal - m_alg.m_nReportedUnplaced : BatchShownFigure(m_alg.m_nDepthShown);
-        // The running points change inside every check; the line shows the last reported ones.
-        const std::int64_t nPoints = bFinal ? m_alg.m_nBody : BatchShownFigure(m_alg.m_nReportedPoints);
-        const double dTps = nElapsed > 0 ? static_cast<double>(nTries) * 1000.0 / static_cast<double>(nElapsed) : 0.0;
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "placed %d/%d units  points %lld  %.0f tries/s  %s", nDepth, nTotal,
-                      static_cast<long long>(nPoints), dTps, BatchElapsedText(nElapsed).c_str());
-        m_display.SetText(buf);
-    }
-
-    CConsoleProgress m_display;
-    const CAlgoritmus& m_alg;
-    std::int64_t m_nStartMs;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_bStop = false;
-    std::thread m_thread;
+    CPuxDoc& m_doc;
+    std::vector<std::uint8_t> m_bytes;  ///< the document's archive, read by every copy
 };
 
 /// Writes final.txt: the totals, each line ended by CR LF. False when it cannot be written.
@@ -235,45 +168,20 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     host.m_nDeveloperMode = 0;
     if (!strEngineText.empty()) host.m_strEngineParameters += " " + strEngineText;
 
-    const std::int64_t nStartMs = BatchSteadyMs();
-    const std::int64_t nStartCpu = BatchProcessCpuMs();
-    std::int64_t nTries = 0;
-    std::int64_t nTimeMs = 0;
-    std::int64_t nCpuMs = 0;
-    std::int64_t nFourSum = 0;
-    {
-        CAlgoritmus alg(pRok, "", false, nullptr, false, &host);
-        bool bSideBySide = false;
-        if (CBatchPassRunner::IsWanted(alg, host.m_strEngineParameters)) {
-            // The passes run at once, one per thread; the result is the one of one thread.
-            CBatchPassRunner runner(doc, alg, host);
-            runner.SetModelBuildMs(BatchSteadyMs() - nStartMs);
-            bSideBySide = runner.Run();
-            if (bSideBySide) {
-                nTries = runner.GetTries();
-                nTimeMs = BatchSteadyMs() - nStartMs;
-                nCpuMs = BatchProcessCpuMs() - nStartCpu;
-                nFourSum = runner.GetSearchSteps();
-                result.m_nWinningPass = runner.GetWinningPass();
-            }
-        }
-        if (!bSideBySide) {
-            {
-                CBatchProgressLine progress(pProgress, doc.GetTitle(), alg);
-                CFastObList objects;
-                objects.Add(pRok);
-                alg.Run(objects, 0);
-                progress.Stop();
-            }
-            nTries = alg.m_nTries;
-            nTimeMs = alg.m_nTimeTotal > 0 ? alg.m_nTimeTotal : BatchSteadyMs() - nStartMs;
-            nCpuMs = alg.m_nTimeTotalCPU > 0 ? alg.m_nTimeTotalCPU : BatchProcessCpuMs() - nStartCpu;
-            nFourSum = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
-                                                 alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
-            result.m_nWinningPass = alg.m_nBatchPasses - 1;
-        }
-        result.m_nBrokenWishes = alg.CountBrokenWishes();
-    }
+    CBatchYearCopies copies(doc);
+    SGenerateRequest request;
+    request.m_pRok = pRok;
+    request.m_pHost = &host;
+    request.m_pYearCopies = &copies;
+    request.m_pProgressLine = pProgress;
+    request.m_strTitle = doc.GetTitle();
+    const SGenerateResult run = Generate(request);
+    const std::int64_t nTries = run.m_nTries;
+    const std::int64_t nTimeMs = run.m_nTimeMs;
+    const std::int64_t nCpuMs = run.m_nCpuMs;
+    const std::int64_t nFourSum = run.m_nSearchSteps;
+    result.m_nWinningPass = run.m_nWinningPass;
+    result.m_nBrokenWishes = run.m_nBrokenWishes;
     const double dSeconds = static_cast<double>(nTimeMs) / 1000.0;
     doc.UpdateAllViews(0);
 

@@ -7,14 +7,16 @@
 #include "app/AppFolders.h"
 #include "app/LanguageTable.h"
 #include "document/CPuxDoc.h"
-#include "views/CChildFrame.h"
-#include "ui/CMainFrame.h"
+#include "generation_ui/dlg/CGenerWindowHost.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
+#include "views/CChildFrame.h"
 
 namespace {
 
@@ -62,7 +64,8 @@ CPuxApp::CPuxApp(SAppEnvironment env)
       m_strUserFolder(WithTrailingSlash(env.m_strUserFolder)),
       m_strTempFolder(WithTrailingSlash(env.m_strTempFolder)),
       m_strInstanceChannelName(GetDefaultInstanceChannelName()),
-      m_pTranslation(std::make_shared<CTranslationEngine>()) {
+      m_pTranslation(std::make_shared<CTranslationEngine>()),
+      m_pGenerationCommands(std::make_unique<CGenerationCommands>()) {
     g_pPuxApp = this;
     // After a language switch the open timetables rename what still carries a default name.
     m_services.m_renameDefaultObjects = [](CPuxDoc& doc, const std::vector<std::string>& oldTexts) {

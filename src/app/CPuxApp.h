@@ -29,6 +29,8 @@
 class CMainFrame;
 class CChildFrame;
 class CFrameErrorPaneSplitter;
+class CGenerationCommands;
+class CGenerWindowHost;
 class CPuxDoc;
 class IInstanceChannel;
 class IMainWindowHost;
@@ -242,6 +244,7 @@ public:
     bool m_bTutorialMode = false;     ///< "/xtutor"
     bool m_bCmdLineExport = false;    ///< "-Z2" or "-XML_OUT"
     bool m_bBatchGenerate = false;    ///< batch generation requested and allowed
+    bool m_bPrintPdf = false;         ///< "--print-pdf": print the file to a PDF file and quit
     bool m_bOpenDetached = false;     ///< "-W"
     bool m_bNewDocumentFromCommand = false;
     bool m_bLoadingDocument = false;  ///< set while the version check loads a document copy
@@ -320,6 +323,11 @@ private:
     /// The document's view of the shown document window's splitter (the error pane's rows).
     std::shared_ptr<CFrameErrorPaneSplitter> m_pErrorPaneSplitter;
     SDataFolders m_folders;
+    /// The generation front end of the documents the program opens or makes (declared before
+    /// the documents, so that it outlives them).
+    std::unique_ptr<CGenerationCommands> m_pGenerationCommands;
+    /// The generator's host of the window's generations, installed while the program runs.
+    std::shared_ptr<CGenerWindowHost> m_pGeneratorHost;
     std::vector<std::unique_ptr<CPuxDoc>> m_documents;
     CPuxDoc* m_pLastOpenedDoc = nullptr;
     /// The window of each open document while the main window shows documents; declared

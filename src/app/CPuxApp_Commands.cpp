@@ -16,6 +16,7 @@
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "document/FileRokObj.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
 #include "platform/DialogModel.h"
@@ -211,6 +212,7 @@ CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
         return nullptr;
     }
     if (bRecentFile) AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
+    pDoc->SetGenerationFrontEnd(m_pGenerationCommands.get());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));
     ShowDocumentInFrame();

@@ -2,6 +2,7 @@
 // document shown in it, and the commands the application answers itself.
 
 #include "app/CPuxApp.h"
+#include "generation_ui/dlg/CGenerationCommands.h"
 
 #include <algorithm>
 
@@ -12,6 +13,8 @@
 #include "app/CNastaveniePuxsireneDlg.h"
 #include "app/CTipDlg.h"
 #include "app/DesignSettings.h"
+#include "app/PrintCommands.h"
+#include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "document/CRokPohladList.h"
 #include "document/Comparison.h"
@@ -22,6 +25,7 @@
 #include "platform/RibbonModel.h"
 #include "platform/Translate.h"
 #include "records/CPohlad.h"
+#include "records/dlg/CDozorGenerDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
 #include "views/CChildFrame.h"
@@ -70,7 +74,8 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 
 /// The document commands the main window passes to the active document: undo and redo, the
 /// generator's commands, the developer statistics and the record lists.
-constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774, 32775, 32777};
+constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773,
+                                             45772, 32774, 32775, 32777, 32776};
 
 bool AppFrameIsDocumentCommand(int nId) {
     return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=
@@ -93,7 +98,11 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 57603:
     case 57604:
     case 41308:
-    case 41157: state.m_bEnabled = pDoc != nullptr; return true;
+    case 41157:
+    case 690:
+    case 57607:
+    case 57609:
+    case 2188: state.m_bEnabled = pDoc != nullptr; return true;
     case 41158: state.m_bEnabled = pDoc != nullptr && !pDoc->GetPathName().empty(); return true;
     default: return false;
     }
@@ -128,6 +137,7 @@ void CPuxApp::ShowDocumentInFrame() {
         views.makeGrid = [nFontSize = m_design.m_nFontSize](CPuxDoc& doc) -> std::unique_ptr<CViewWindow> {
             auto pGrid = std::make_unique<CTriedyView>();
             pGrid->m_nDisplaySize = nFontSize;
+            pGrid->m_fnDozorGenerator = [](CRok& rok) { return RunDozorGenerator(rok); };
             pGrid->OnInitialUpdate(&doc);
             return pGrid;
         };
@@ -219,6 +229,20 @@ bool CPuxApp::OnFrameCommand(int nId) {
         ShowDocumentInFrame();
         return true;
     }
+    case 690:
+    case 57607:
+    case 2188:
+        if (CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) PrintDocumentWithDialog(*pDoc);
+        return !m_bSubstMode;
+    case 57609:
+        if (CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {
+            AppendActionTrailRaw("PP");
+            AppendActionTrailRaw("/");
+            ++GetApplicationPositions().m_nCounters[PositionsRecord::PrintPreview];
+            if (pDoc->m_Positions) ++pDoc->m_Positions->m_nCounters[PositionsRecord::PrintPreview];
+            ShowDocumentPrintPreview(*pDoc);
+        }
+        return !m_bSubstMode;
     case 41009: OnChooseLanguage(); return true;
     default: return false;
     }
@@ -254,6 +278,7 @@ CPuxDoc* CPuxApp::NewTimetableDocument() {
         return nullptr;
     }
     if (pDoc->GetTitle().empty()) pDoc->SetTitle(FinishCommandText("#1000"));
+    pDoc->SetGenerationFrontEnd(m_pGenerationCommands.get());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));
     ShowDocumentInFrame();

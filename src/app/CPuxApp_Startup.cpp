@@ -19,12 +19,14 @@
 #include "app/CrashReport.h"
 #include "app/LanguageTable.h"
 #include "app/LocaleTable.h"
+#include "app/PrintCommands.h"
 #include "core/UniqueId.h"
 #include "core/XMLNode.h"
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "document/GenerationFrontEnd.h"
 #include "document/PlacementView.h"
+#include "generation_ui/dlg/CGenerWindowHost.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
@@ -84,7 +86,9 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     SetHelpSiteAddress(GetProfileString("Web", "HelpSite"));
     GetPuxDocEnvironment().m_strDownloadUrl = GetProfileString("Web", "DownloadSite");
     SetSkinImageResolver([this](const std::string& name, int nSize) { return GetSkinImagePath(name, nSize); });
-    SetGenerationFrontEnd(&GetGenerationCommands());
+    // The window's generations run on the program's generator host.
+    m_pGeneratorHost = std::make_shared<CGenerWindowHost>();
+    SetGeneratorHost(m_pGeneratorHost);
     SetRecordEditors(&GetDialogRecordEditors());
     SetTranslateDialogHandler([this] {
         CTranslateDlg dlg(GetTranslationEngine(), [this] { return SavePersonalTexts(); });
@@ -102,6 +106,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     if (const std::string strSwitches = m_commandLine.GetEngineText(); !strSwitches.empty())
         m_strEngineText += (m_strEngineText.empty() ? "" : " ") + strSwitches;
     m_bTutorialMode = m_commandLine.m_bTutorial;
+    m_pGeneratorHost->m_bTutorial = m_bTutorialMode;
     if (m_commandLine.m_bAuto) m_bAutoMode = true;
 
     // Opened by the desktop while the program runs already: the files go to it.
@@ -190,6 +195,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     m_bCmdLineExport = m_commandLine.m_bExport;
     m_bOpenDetached = m_commandLine.m_bOpenDetached;
     m_bBatchGenerate = m_commandLine.WantsBatchGeneration();
+    m_bPrintPdf = m_commandLine.WantsPrintPdf();
 
     if (m_bSplashShown) {
         m_pHost->HideSplash();
@@ -223,6 +229,16 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
                 pDoc->SetModifiedFlag(true);
                 pDoc->SetTitle("generated timetable");
             }
+        }
+    }
+
+    if (m_bPrintPdf) {
+        CPuxDoc* pDoc = GetOpenDocuments().empty() ? nullptr : GetOpenDocuments().front();
+        if (!pDoc) {
+            std::cerr << "pux: --print-pdf needs a timetable file to print\n";
+            m_nExitCode = 2;
+        } else {
+            m_nExitCode = PrintDocumentToPdf(*pDoc, m_commandLine.m_strPrintPdf, m_commandLine.m_nReport, std::cerr);
         }
     }
 
@@ -265,7 +281,9 @@ void CPuxApp::PickLanguage(const std::string& stored) {
 }
 
 void CPuxApp::CountUsage() {
-    if (m_commandLine.m_bDde || m_bSubstMode || m_bTutorialMode || m_bBatchGenerate || IsSupportSitePartner()) return;
+    if (m_commandLine.m_bDde || m_bSubstMode || m_bTutorialMode || m_bBatchGenerate || m_bPrintPdf ||
+        IsSupportSitePartner())
+        return;
     const int nUsage = GetProfileInt("versioncheck", "usage", 0);
     WriteProfileInt("versioncheck", "usage", nUsage + 1);
     if (!IsAnonymousFeedbackStart(nUsage)) return;
@@ -300,7 +318,7 @@ void CPuxApp::FirstUseBookkeeping() {
 }
 
 int CPuxApp::Run() {
-    if (m_bBatchGenerate) return m_nExitCode;
+    if (m_bBatchGenerate || m_bPrintPdf) return m_nExitCode;
     if (m_pHost && m_pHost->HasMainWindow()) m_nExitCode = m_pHost->RunMessageLoop();
     return m_nExitCode;
 }
@@ -329,7 +347,8 @@ int CPuxApp::ExitInstance() {
     }
     m_pMainFrame.reset();
     SetSkinImageResolver({});
-    SetGenerationFrontEnd(nullptr);
+    SetGeneratorHost(nullptr);
+    m_pGeneratorHost.reset();
     SetRecordEditors(nullptr);
     UninstallCrashHandler();
     SetTranslateDialogHandler({});

@@ -15,6 +15,7 @@ constexpr SCommandLineNumberSwitch kCommandLineNumberSwitches[] = {
     {"--threads", 1, 8},
     {"--seed", 1, 2147483647},
     {"--time-limit", 0, 2147483647},
+    {"--report", 0, 28},
 };
 
 /// The switch whose name the argument is or begins with followed by "="; null for none.
@@ -85,12 +86,20 @@ SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                     std::to_string(pSwitch->m_nMax) + (value.empty() ? "" : ", not \"" + value + "\"");
                 continue;
             }
-            if (name == "--threads")
+            if (name == "--report")
+                cl.m_nReport = n;
+            else if (name == "--threads")
                 cl.m_nThreads = n;
             else if (name == "--seed")
                 cl.m_nSeed = n;
             else
                 cl.m_nTimeLimit = n;
+            continue;
+        }
+        if (arg == "--print-pdf" || arg.rfind("--print-pdf=", 0) == 0) {
+            std::string value = arg.size() > 11 ? arg.substr(12) : (i + 1 < args.size() ? args[++i] : "");
+            if (value.empty() && cl.m_strError.empty()) cl.m_strError = "--print-pdf needs the PDF file to write";
+            cl.m_strPrintPdf = value;
             continue;
         }
         if (arg == "/dde") cl.m_bDde = true;
@@ -109,7 +118,9 @@ SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 bool IsApplicationShellCommand(const std::vector<std::string>& args) {
     if (args.empty()) return true;
     for (const std::string& arg : args)
-        if (arg == "--help" || arg == "-h" || IsApplicationSwitch(arg) || FindCommandLineNumberSwitch(arg)) return true;
+        if (arg == "--help" || arg == "-h" || IsApplicationSwitch(arg) || FindCommandLineNumberSwitch(arg) ||
+            arg == "--print-pdf" || arg.rfind("--print-pdf=", 0) == 0)
+            return true;
     return false;
 }
 
@@ -135,6 +146,9 @@ std::string GetCommandLineUsage() {
            "  --threads N     with /g: generator threads (1 to 8)\n"
            "  --seed N        with /g: the run seed (1 and up; the same seed, the same result)\n"
            "  --time-limit S  with /g: stop placing after S seconds (the result so far is saved)\n"
+           "  --print-pdf OUT.pdf  print FILE.pux to the PDF file OUT.pdf (its selected reports)\n"
+           "  --report N      with --print-pdf: print only the report of kind N (0 classes,\n"
+           "                  1 teachers, 3 rooms, 5 class summary; see README.md)\n"
            "  -Z2         command-line export (text); no batch generation\n"
            "  -XML_OUT    command-line export (XML); no batch generation\n";
 }

@@ -25,6 +25,8 @@ struct SCommandLine {
     int m_nThreads = 0;                ///< "--threads N": generator threads, 1..8; 0 not given
     int m_nSeed = 0;                   ///< "--seed N": the run seed; 0 not given
     int m_nTimeLimit = -1;             ///< "--time-limit S": seconds; -1 not given
+    std::string m_strPrintPdf;         ///< "--print-pdf OUT.pdf": print to that PDF file and quit
+    int m_nReport = -1;                ///< "--report N": the report kind to print; -1 the selected ones
     std::string m_strError;            ///< a switch without a valid value; empty when all are sound
 
     /// The arguments joined by blanks (what the error log records).
@@ -35,7 +37,11 @@ struct SCommandLine {
     std::string GetEngineText() const;
     /// Batch generation runs when "/g" or "/G" is given and none of substitution mode,
     /// the command-line export and tutorial mode is.
-    bool WantsBatchGeneration() const { return m_bBatchSwitch && !m_bSubstMode && !m_bExport && !m_bTutorial; }
+    bool WantsBatchGeneration() const {
+        return m_bBatchSwitch && !m_bSubstMode && !m_bExport && !m_bTutorial && m_strPrintPdf.empty();
+    }
+    /// Printing to a PDF file runs without windows.
+    bool WantsPrintPdf() const { return !m_strPrintPdf.empty(); }
 };
 
 SCommandLine ParseCommandLine(const std::vector<std::string>& args);

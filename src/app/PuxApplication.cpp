@@ -9,7 +9,7 @@
 
 bool WantsApplicationWindows(const std::vector<std::string>& args) {
     const SCommandLine cl = ParseCommandLine(args);
-    return !cl.m_bHelp && !cl.WantsBatchGeneration() && !cl.m_bExport;
+    return !cl.m_bHelp && !cl.WantsBatchGeneration() && !cl.m_bExport && !cl.WantsPrintPdf();
 }
 
 int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -41,7 +41,7 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
     }
     int nExitCode = app.Run();
     nExitCode = app.ExitInstance() != 0 ? app.ExitInstance() : nExitCode;
-    if (bHeadless && !app.m_bBatchGenerate && !app.m_bCmdLineExport) {
+    if (bHeadless && !app.m_bBatchGenerate && !app.m_bCmdLineExport && !cl.WantsPrintPdf()) {
         err << "pux: no display to open the main window on (set DISPLAY or WAYLAND_DISPLAY); see pux --help\n";
         return 1;
     }

@@ -276,23 +276,131 @@ void CPuxDoc::EnsureDefaultZostavy() {
     for (int t = 0; t <= 28; ++t) {
         if (t >= 11 && t <= 14) continue;
         if (t == 16) continue;
-        bool bFound = false;
-        for (CObject* p : m_Zostavy)
-            if (static_cast<CTlacZostava*>(p)->m_nTyp == t) bFound = true;
-        if (bFound) continue;
-        auto* pReport = new CTlacZostava;
+        if (!FindZostava(t)) CreateDefaultZostavy(t);
+    }
+    m_pCurrentZostava = FindZostava(0);
+}
+
+CTlacZostava* CPuxDoc::FindZostava(int nKind) const {
+    for (CObject* p : m_Zostavy)
+        if (static_cast<CTlacZostava*>(p)->m_nTyp == nKind) return static_cast<CTlacZostava*>(p);
+    return nullptr;
+}
+
+namespace {
+
+/// The built-in tables of a report kind: page, row and column tables (object types), the
+/// fit flags, the cell type and whether a new document selects it.
+struct SDocDefaultReport {
+    int nKind;
+    std::vector<int> page, rows, columns;
+    bool bFitHeight, bFitWidth;
+    int nCellType;
+    bool bSelected;
+};
+
+const std::vector<SDocDefaultReport>& DocDefaultReports() {
+    static const std::vector<SDocDefaultReport> kReports = {
+        {0, {4}, {0}, {1}, false, false, 0, true},    {1, {5}, {0}, {1}, false, false, 0, false},
+        {2, {8}, {0}, {1}, false, false, 0, false},   {3, {7}, {0}, {1}, false, false, 0, false},
+        {4, {6}, {0}, {1}, false, false, 1, false},   {5, {}, {4}, {0, 1}, true, false, 0, false},
+        {6, {}, {5}, {0, 1}, true, false, 0, false},  {7, {}, {7}, {0, 1}, true, false, 0, false},
+        {8, {}, {4}, {0, 1}, true, true, 0, false},   {9, {}, {5}, {0, 1}, true, true, 0, false},
+        {10, {}, {7}, {0, 1}, true, true, 0, false},  {15, {}, {4}, {6}, true, false, 2, false},
+        {17, {}, {8}, {0, 1}, true, false, 0, false}, {18, {}, {6}, {0, 1}, true, false, 1, false},
+        {19, {4}, {1}, {0}, false, false, 0, false},  {20, {5}, {1}, {0}, false, false, 0, false},
+        {21, {}, {0, 1}, {5}, true, false, 0, false}, {22, {4}, {0}, {1}, false, false, 0, true},
+        {23, {5}, {0}, {1}, false, false, 0, true},   {24, {5}, {0}, {1}, false, false, 0, true},
+        {25, {}, {5}, {6}, true, false, 3, false},    {26, {0, 4}, {}, {1}, false, false, 0, false},
+        {27, {}, {5}, {}, true, false, 0, false},     {28, {}, {4}, {}, true, false, 0, false},
+    };
+    return kReports;
+}
+
+}  // namespace
+
+CTlacZostava* CPuxDoc::CreateDefaultZostavy(int nKind) {
+    CTlacZostava* pReport = FindZostava(nKind);
+    if (!pReport) {
+        pReport = new CTlacZostava;
         pReport->m_pRok = m_pRok;
-        pReport->m_nTyp = t;
-        pReport->m_bSelected = t == 0;
-        pReport->ResetToDefaults();
+        pReport->m_nTyp = nKind;
         m_Zostavy.AddTail(pReport);
     }
-    m_pCurrentZostava = nullptr;
-    for (CObject* p : m_Zostavy)
-        if (static_cast<CTlacZostava*>(p)->m_nTyp == 0) {
-            m_pCurrentZostava = static_cast<CTlacZostava*>(p);
-            break;
+    ApplyDefaultZostava(*pReport, nKind);
+    return pReport;
+}
+
+std::unique_ptr<CTlacZostava> CPuxDoc::MakePrintCopy(const CTlacZostava& report) const {
+    auto pCopy = std::make_unique<CTlacZostava>();
+    pCopy->m_pRok = m_pRok;
+    pCopy->m_nTyp = report.m_nTyp;
+    pCopy->CopyFrom(report);
+    if (pCopy->m_RowTables.GetCount() == 0 && pCopy->m_ColumnTables.GetCount() == 0) {
+        // A report stored without any table prints the built-in layout of its kind.
+        auto pDefault = std::make_unique<CTlacZostava>();
+        pDefault->m_pRok = m_pRok;
+        pDefault->m_nTyp = report.m_nTyp;
+        ApplyDefaultZostava(*pDefault, report.m_nTyp);
+        pCopy->m_RowTables = pDefault->m_RowTables;
+        pCopy->m_ColumnTables = pDefault->m_ColumnTables;
+        pCopy->m_PageTables = pDefault->m_PageTables;
+        pCopy->m_bFixedCellHeight = pDefault->m_bFixedCellHeight;
+        pCopy->m_bFixedCellWidth = pDefault->m_bFixedCellWidth;
+        pCopy->m_nCellType = pDefault->m_nCellType;
+    }
+    return pCopy;
+}
+
+void CPuxDoc::ApplyDefaultZostava(CTlacZostava& report, int nKind) {
+    CTlacZostava* pReport = &report;
+    pReport->m_ColumnTables.RemoveAll();
+    pReport->m_RowTables.RemoveAll();
+    pReport->m_PageTables.RemoveAll();
+    pReport->ResetToDefaults();
+    for (const SDocDefaultReport& d : DocDefaultReports()) {
+        if (d.nKind != nKind) continue;
+        for (int n : d.page) pReport->AddPageTable(n);
+        for (int n : d.rows) pReport->AddRowTable(n);
+        for (int n : d.columns) pReport->AddColumnTable(n);
+        // The stored flags are "fixed size"; "fit" is their negation.
+        pReport->m_bFixedCellHeight = d.bFitHeight ? 0 : 1;
+        pReport->m_bFixedCellWidth = d.bFitWidth ? 0 : 1;
+        if (nKind <= 4 || (nKind >= 19 && nKind <= 20) || (nKind >= 22 && nKind <= 24) || nKind == 26) {
+            // One record per page: the grid fills the page both ways.
+            pReport->m_bFixedCellHeight = 0;
+            pReport->m_bFixedCellWidth = 0;
         }
+        pReport->m_nCellType = d.nCellType;
+        pReport->m_bSelected = d.bSelected;
+        if (nKind == 22 || nKind == 23) pReport->m_nHeaderWidth = 500;
+        if (nKind == 22) pReport->m_dTextSizeFactor = 0.1;
+        if (nKind == 24) {
+            pReport->m_nPagesDown = 2;
+            pReport->m_nHeaderWidth = 1000;
+        }
+        if (nKind == 26) pReport->m_nPagesAcross = 2;
+        if (nKind == 27 || nKind == 28) {
+            pReport->m_bLandscape = false;
+            pReport->m_nHeaderWidth = 2500;
+            pReport->m_nHeaderHeight = 700;
+            pReport->m_nCellHeight = 400;
+        }
+    }
+    pReport->ArrangePeriodTables(true);
+}
+
+void CPuxDoc::SetCurrentZostava(int nKind) {
+    m_pCurrentZostava = FindZostava(nKind);
+    for (CObject* p : m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == m_pCurrentZostava;
+}
+
+std::vector<CTlacZostava*> CPuxDoc::GetPrintedZostavy() const {
+    std::vector<CTlacZostava*> out;
+    for (CObject* p : m_Zostavy)
+        if (static_cast<CTlacZostava*>(p)->m_bSelected) out.push_back(static_cast<CTlacZostava*>(p));
+    if (out.empty() && m_pCurrentZostava) out.push_back(m_pCurrentZostava);
+    return out;
 }
 
 void CPuxDoc::DeleteAllZostavy() {

@@ -44,6 +44,7 @@ class CTlacZostava;
 class CUndo;
 class CVyberVeci;
 class CXmlTimetable;
+class IGenerationFrontEnd;
 class IPohladList;
 class PositionsRecord;
 class CPuxDoc;
@@ -155,11 +156,20 @@ public:
     int GetPrintFileVersion() const override { return m_nFileVersion; }
     CRok* GetPrintRok() const override { return m_pRok; }
     const CXList& GetPrintReportObjects() const override { return m_ZostavaObjects; }
+    CPrintKartyManag* GetCardPrintSettings() const override { return m_pCardPrint; }
+    std::string GetPrintFooterText() const override { return m_strPrintFooter; }
 
     // --- the year's services ----------------------------------------------------------
     /// What the records of the year reach through CRok::GetServices; installed on every
     /// year the document makes or adopts (a working copy has its own).
     CPuxDocServices m_RokServices{*this};
+
+    // --- the generation front end -------------------------------------------------------
+    /// The front end the generation commands go to (GenerationFrontEnd.h); not owned. The
+    /// program gives it to every document it opens or makes; null: generation is not
+    /// available here (the commands say so).
+    IGenerationFrontEnd* GetGenerationFrontEnd() const { return m_pGenerationFrontEnd; }
+    void SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd);
 
     // --- framework document part ----------------------------------------------------
     bool IsModified() const { return m_bModified; }
@@ -291,6 +301,19 @@ public:
     CTlacZostava* CreateZostavaCopy(int nKind) const;
     /// Makes sure a report of every default kind exists and picks the current one.
     void EnsureDefaultZostavy();
+    /// Gives the report of the kind (made when missing) its built-in tables and settings.
+    CTlacZostava* CreateDefaultZostavy(int nKind);
+    /// The first report of the kind, or null.
+    CTlacZostava* FindZostava(int nKind) const;
+    /// A copy of the report to print (the caller owns it); a report stored without any table
+    /// gets the built-in tables of its kind.
+    std::unique_ptr<CTlacZostava> MakePrintCopy(const CTlacZostava& report) const;
+    /// Sets the built-in tables and settings of a kind on a report.
+    static void ApplyDefaultZostava(CTlacZostava& report, int nKind);
+    /// The first report of the kind becomes current and the only selected one.
+    void SetCurrentZostava(int nKind);
+    /// The reports that print (the selected ones, in list order; the current one when none is).
+    std::vector<CTlacZostava*> GetPrintedZostavy() const;
     /// Deletes every print report (the current one with them).
     void DeleteAllZostavy();
     /// Deletes the error items and empties the list.
@@ -337,9 +360,15 @@ public:
     void OnEditSubjects();
     /// Command 32777: the classrooms list.
     void OnEditRooms();
+    /// Command 32776: the classes list.
+    void OnEditClasses();
     /// Opens the record list of the kind (ERecordListKind) through the record editors; a
     /// change takes an undo checkpoint, sets the modified flag and updates the views.
     void EditRecordList(int nKind);
+    /// Runs a record command of the grid's row menu through the record editors; a change takes
+    /// an undo checkpoint, sets the modified flag and updates the views. A command the editors
+    /// do not have tells the user that it is not available.
+    void RunRecordCommand(CObject* pRecord, int nCommand);
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).
     void OnGenerate();
     /// The full generation; true when it was not cancelled and no card stayed unplaced.
@@ -459,6 +488,8 @@ public:
     std::int32_t m_nShellValue = 0;
 
 private:
+    IGenerationFrontEnd* m_pGenerationFrontEnd = nullptr;
+
     friend bool SerializeDocument(CPuxDoc* pDoc, CArchive& ar);
     void SerializeStore(CArchive& ar);
     bool SerializeLoad(CArchive& ar);

@@ -43,10 +43,10 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     // The record lists.
     {32774, &CPuxDoc::OnEditTeachers, nullptr},
     {32775, &CPuxDoc::OnEditSubjects, nullptr},
+    {32776, &CPuxDoc::OnEditClasses, nullptr},
     {32777, &CPuxDoc::OnEditRooms, nullptr},
 };
 
-IGenerationFrontEnd* g_pGenerationFrontEnd = nullptr;
 IRecordEditors* g_pRecordEditors = nullptr;
 
 void TellGenerationMissing() {
@@ -115,6 +115,7 @@ void SetRecordEditors(IRecordEditors* pEditors) { g_pRecordEditors = pEditors; }
 void CPuxDoc::OnEditTeachers() { EditRecordList(RecordListTeachers); }
 void CPuxDoc::OnEditSubjects() { EditRecordList(RecordListSubjects); }
 void CPuxDoc::OnEditRooms() { EditRecordList(RecordListRooms); }
+void CPuxDoc::OnEditClasses() { EditRecordList(RecordListClasses); }
 
 void CPuxDoc::EditRecordList(int nKind) {
     if (!m_pRok) return;
@@ -127,46 +128,57 @@ void CPuxDoc::EditRecordList(int nKind) {
     UpdateAllViews(12);
 }
 
-IGenerationFrontEnd* GetGenerationFrontEnd() { return g_pGenerationFrontEnd; }
-void SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd) { g_pGenerationFrontEnd = pFrontEnd; }
+void CPuxDoc::RunRecordCommand(CObject* pRecord, int nCommand) {
+    if (!m_pRok || !pRecord) return;
+    bool bChanged = false;
+    if (!g_pRecordEditors || !g_pRecordEditors->RunRecordCommand(*this, *pRecord, nCommand, bChanged)) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!bChanged) return;
+    SaveUndoAndSetModified();
+    UpdateAllViews(12);
+}
+
+void CPuxDoc::SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd) { m_pGenerationFrontEnd = pFrontEnd; }
 
 void CPuxDoc::OnGenerate() {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->OnGenerate(*this);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->OnGenerate(*this);
     else
         TellGenerationMissing();
 }
 
 bool CPuxDoc::RunGeneration() {
-    if (g_pGenerationFrontEnd) return g_pGenerationFrontEnd->RunGeneration(*this);
+    if (m_pGenerationFrontEnd) return m_pGenerationFrontEnd->RunGeneration(*this);
     TellGenerationMissing();
     return false;
 }
 
 void CPuxDoc::OnGeneratorParameters() {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->OnGeneratorParameters(*this);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->OnGeneratorParameters(*this);
     else
         TellGenerationMissing();
 }
 
 void CPuxDoc::GenerateForObjects(const CObList* pObjects) {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->GenerateForObjects(*this, pObjects);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->GenerateForObjects(*this, pObjects);
     else
         TellGenerationMissing();
 }
 
 void CPuxDoc::OnImproveTimetable() {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->OnImproveTimetable(*this);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->OnImproveTimetable(*this);
     else
         TellGenerationMissing();
 }
 
 void CPuxDoc::OnGeneratorStatistics() {
-    if (g_pGenerationFrontEnd)
-        g_pGenerationFrontEnd->OnGeneratorStatistics(*this);
+    if (m_pGenerationFrontEnd)
+        m_pGenerationFrontEnd->OnGeneratorStatistics(*this);
     else
         TellGenerationMissing();
 }

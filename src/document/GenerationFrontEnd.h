@@ -1,8 +1,9 @@
 #pragma once
 // What the document's generation commands need of the generation front end (its
 // dialogs and the generator run on a worker thread), which sits above the document.
-// The application installs the front end at start; without one the commands tell the
-// user that generation is not available.
+// The document holds its front end (CPuxDoc::SetGenerationFrontEnd, as the year holds
+// its services); the program gives one to every document it opens or makes, tests give
+// their own. A document without one tells the user that generation is not available.
 
 class CObList;
 class CPuxDoc;
@@ -23,7 +24,3 @@ public:
     /// The statistics of the last run.
     virtual void OnGeneratorStatistics(CPuxDoc& doc) = 0;
 };
-
-IGenerationFrontEnd* GetGenerationFrontEnd();
-/// Installs the front end (null: none).
-void SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd);

@@ -16,8 +16,13 @@ std::filesystem::path QtLoaderProgramFolder() {
 
 }  // namespace
 
-bool LoadQtBackendModule(int& argc, char** argv, std::string& strError) {
-    strError.clear();
+namespace {
+
+/// The module, loaded once (it stays loaded up to exit: the application object and its
+/// windows live in it); null with the reason when it cannot be loaded.
+void* QtLoaderOpenModule(std::string& strError) {
+    static void* s_pModule = nullptr;
+    if (s_pModule) return s_pModule;
     const std::filesystem::path folder = QtLoaderProgramFolder();
     // Beside the program in the build tree; in the library folder once installed.
     const std::vector<std::filesystem::path> candidates = {folder / PUX_QT_MODULE_NAME,
@@ -30,12 +35,40 @@ bool LoadQtBackendModule(int& argc, char** argv, std::string& strError) {
         if (pModule) break;
         const char* pText = dlerror();
         strError = pText ? pText : path.string();
-        return false;
+        return nullptr;
     }
     if (!pModule) {
         strError = "the window module " + std::string(PUX_QT_MODULE_NAME) + " is not beside the program";
+        return nullptr;
+    }
+    s_pModule = pModule;
+    return pModule;
+}
+
+}  // namespace
+
+bool LoadQtPrintingModule(std::string& strError) {
+    strError.clear();
+    void* pModule = QtLoaderOpenModule(strError);
+    if (!pModule) return false;
+    using InstallFn = bool (*)();
+    auto pInstall = reinterpret_cast<InstallFn>(dlsym(pModule, "PuxInstallQtPrinting"));
+    if (!pInstall) {
+        const char* pText = dlerror();
+        strError = pText ? pText : "PuxInstallQtPrinting";
         return false;
     }
+    if (!pInstall()) {
+        strError = "Qt could not start";
+        return false;
+    }
+    return true;
+}
+
+bool LoadQtBackendModule(int& argc, char** argv, std::string& strError) {
+    strError.clear();
+    void* pModule = QtLoaderOpenModule(strError);
+    if (!pModule) return false;
     using InstallFn = bool (*)(int*, char**);
     auto pInstall = reinterpret_cast<InstallFn>(dlsym(pModule, "PuxInstallQtBackend"));
     if (!pInstall) {
@@ -43,6 +76,5 @@ bool LoadQtBackendModule(int& argc, char** argv, std::string& strError) {
         strError = pText ? pText : "PuxInstallQtBackend";
         return false;
     }
-    // The module stays loaded up to exit: the application object and its windows live in it.
     return pInstall(&argc, argv);
 }

@@ -7,3 +7,5 @@
 extern "C" __attribute__((visibility("default"))) bool PuxInstallQtBackend(int* pArgc, char** argv) {
     return pArgc ? InstallQtBackend(*pArgc, argv) : InstallQtBackend();
 }
+
+extern "C" __attribute__((visibility("default"))) bool PuxInstallQtPrinting() { return InstallQtPrinting(); }

@@ -17,7 +17,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (IsApplicationShellCommand(args)) {
 #ifdef PUX_HAVE_QT
-        if (WantsApplicationWindows(args)) {
+        if (ParseCommandLine(args).WantsPrintPdf()) {
+            // PDF files are drawn by the window module, without windows.
+            std::string strError;
+            if (!LoadQtPrintingModule(strError))
+                std::cerr << "pux: cannot load the drawing module: " << strError << "\n";
+        } else if (WantsApplicationWindows(args)) {
             // Without the module the program stays headless, as without a display.
             std::string strError;
             if (!LoadQtBackendModule(argc, argv, strError) && !strError.empty())

@@ -10,6 +10,11 @@
 #include "platform/CObject.h"
 
 class CArchive;
+class CFont;
+struct FontSpec;
+
+/// The program's face for printed texts.
+inline constexpr const char* kPrintFontFace = "Arial";
 
 /// The logical font fields the archive keeps.
 struct SLogFont {
@@ -32,8 +37,22 @@ public:
     std::int32_t m_nLastHeight = 0;
     std::optional<SLogFont> m_LogFont;  ///< empty: no font chosen yet
 
+    std::int32_t m_nFixedHeight = -1;   ///< replaces the reference height when not -1; memory only
+
     /// Ratio, no logical font, last height 0.
     void SetDefaultFont(double dRatio);
+    /// Ratio, last height and a logical font of the program's face (height 10, weight 100):
+    /// a font that draws.
+    void SetAppFont(double dRatio);
+    /// The height for a reference height: a negative ratio is made positive (and kept so);
+    /// truncate(base x ratio + 0.5), a height from 0 to 3 raised to 3 (base: the fixed height
+    /// when set, else the reference height).
+    int GetScaledHeight(int nRefHeight);
+    /// The font of the logical font at the scaled height; false (nothing made) without a
+    /// logical font.
+    bool CreateScaledFont(CFont& font, int nRefHeight);
+    /// The font description of the logical font (the program's face without one) at a height.
+    FontSpec MakeFontSpec(int nHeight) const;
     /// Ratio (double), last height (int32), the optional logical font.
     void Serialize(CArchive& ar) override;
     bool operator==(const CPrintFont& o) const {

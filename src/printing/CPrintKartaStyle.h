@@ -31,6 +31,15 @@ public:
     std::int32_t m_nPrintArea = -1;      ///< print kind, -1 none
     std::int32_t m_nBezTriedyAleboUcitela = -1;
 
+    /// Text parts, by index.
+    enum EPart { Subjects = 0, Teachers = 1, Classrooms = 2, GroupNames = 3, Classes = 4, Count = 5, Time = 6 };
+
+    /// The default style of a print kind for a class-or-teacher mode (0 no groups, 1 groups
+    /// and teachers, 2 groups without teachers): which parts show and where.
+    static CPrintKartaStyle* CreateForKind(CRok* pRok, int nKind, int nMode);
+    /// Copies the keys, the options and every part (fonts deep).
+    void CopyFrom(const CPrintKartaStyle& other);
+
     /// The style's own archive form (the record base is not written); the owner's
     /// document version gates parts 5 and 6 (238, 248) and the keys (234, 238).
     void Serialize(CArchive& ar) override;

@@ -9,10 +9,11 @@
 
 #include "core/CXList.h"
 #include "printing/CPrintGridParts.h"
+#include "printing/CPrintManag.h"
 
 class IPrintDocument;
 
-class CPrintKartyManag : public CObject {
+class CPrintKartyManag : public CPrintManag {
 public:
     static constexpr int kPrintKinds = 29;
 

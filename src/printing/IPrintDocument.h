@@ -4,6 +4,9 @@
 // records belong to, and the document's print-report object slots. The timetable
 // document implements it, so the printing code never includes the document.
 
+#include <string>
+
+class CPrintKartyManag;
 class CRok;
 class CXList;
 
@@ -16,4 +19,8 @@ public:
     virtual CRok* GetPrintRok() const = 0;
     /// The print-report object slots (CTlacDefObject) that reports name by type.
     virtual const CXList& GetPrintReportObjects() const = 0;
+    /// The document's card print settings (grids, headers, bell texts); null when none.
+    virtual CPrintKartyManag* GetCardPrintSettings() const { return nullptr; }
+    /// The left footer text of printed pages; empty gives the date of the timetable.
+    virtual std::string GetPrintFooterText() const { return {}; }
 };

@@ -5,6 +5,7 @@
 #include "records/CTrieda.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <numeric>
 
@@ -342,4 +343,24 @@ void CTrieda::Serialize(CArchive& ar) {
     if (nVersion >= 309) ar >> m_strNumber;
     if (!(m_pRok && m_pRok->IsScratchCopy())) RemoveControlCharsFromNames();
     if (nVersion >= 248) ar >> marker;
+}
+
+// --- the day-count limit -------------------------------------------------------------------
+
+int CTrieda::GetMaxDni() const {
+    if (!m_pCustomFields || m_pCustomFields->FindField(kMaxDniField) < 0) return -1;
+    const std::string text = GetCustomFieldValue(kMaxDniField);
+    int nDays = -1;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), nDays);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return -1;
+    return nDays < 0 ? -1 : nDays;
+}
+
+void CTrieda::SetMaxDni(int nDays) {
+    if (nDays < 0) {
+        if (m_pCustomFields) m_pCustomFields->RemoveField(kMaxDniField);
+        return;
+    }
+    if (!m_pCustomFields) CreateCustomFields(CustomFieldTableClasses);
+    m_pCustomFields->SetValueKeepName(kMaxDniField, std::to_string(nDays));
 }

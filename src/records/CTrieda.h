@@ -71,6 +71,15 @@ public:
     CGrade* m_pGrade = nullptr;        ///< the class's grade (not owned)
     std::string m_strNumber;           ///< the class's number
 
+    // --- the day-count limit -----------------------------------------------------------
+    /// The name of the custom field that keeps the day-count limit (the record's archive and
+    /// exchange layouts have no place for it).
+    static constexpr const char* kMaxDniField = "maxDni";
+    /// The most days a week the class may be taught; -1 when the limit is off.
+    int GetMaxDni() const;
+    /// Sets the limit (0 and up; 0 counts as 1 day for the generator); negative turns it off.
+    void SetMaxDni(int nDays);
+
     // --- identity -------------------------------------------------------------------
     int GetObjectTypeCode() const override { return ObjectTypeClass; }
     std::string GetNumberText() const override { return m_strNumber; }
@@ -135,6 +144,16 @@ public:
     /// Advisor check: the groups of each division above 0 must have equal periods per week;
     /// at the first division that differs sets "#1801" with the groups' figures and answers false.
     bool CheckDelenieHodinaCounts(std::string& text) const;
+    /// Advisor check: in each week the class's available periods must hold its periods per week
+    /// (mode 0: "#4013" when fewer are available; mode 1: a note when more are). Appends the
+    /// first finding to the text and answers false; true when a week cannot tell.
+    bool CheckPeriodsPerTyzden(std::string& text, int nMode) const;
+    /// Advisor check: whole-class lessons of one subject on "any day" whose cards are more
+    /// than the days but fewer than three times the days cannot be spread one a day
+    /// ("#4148"); appends each finding and answers false.
+    bool CheckMoreLessonsThanDays(std::string& text) const;
+    /// Advisor check: such lessons of one subject must have one length ("#4351").
+    bool CheckMixedLessonLengths(std::string& text) const;
 
     // --- students' course requests (CTrieda_Lessons.cpp) -------------------------------
     /// The number of course requests of the class's students.
@@ -226,6 +245,19 @@ public:
     /// Adds divisions from text: divisions separated by "|", groups by ","; blanks around
     /// names are dropped, empty names and divisions the class already has are skipped.
     void ImportDeleniaText(const std::string& text);
+
+    /// Turns names and student-count texts (two lists of equal length, by position) into the
+    /// groups of division nDelenie (-1: a new division, whose number is then set). Groups of an
+    /// existing division are renamed in place position by position; an empty name deletes the
+    /// group there (lessons left without any group go too); further names make new groups.
+    /// bOneGroup lets a new division have a single group. Refused, with the message to show
+    /// and nothing changed, when a name without blanks and line breaks equals the name of a
+    /// group of another division or another name of the list, or when fewer than two names are
+    /// left (an existing one-group division may keep one). The first group renamed or made
+    /// goes to *ppResult.
+    std::string ApplyDivisionGroups(int& nDelenie, const std::vector<std::string>& names,
+                                    const std::vector<std::string>& counts, bool bOneGroup,
+                                    CSkupina** ppResult = nullptr);
 
     /// Built-in entire-class names that FindSkupinaByName recognises in every language.
     static bool IsBuiltInEntireClassName(const std::string& name);

@@ -281,3 +281,89 @@ void CTrieda::ImportDeleniaText(const std::string& source) {
     }
     RenumberSkupina();
 }
+
+// --- the division apply ----------------------------------------------------------------------
+
+namespace {
+
+std::string TriedaDivisionKey(const std::string& name) {
+    std::string key = name;
+    RemoveWhitespace(key);
+    return key;
+}
+
+}  // namespace
+
+std::string CTrieda::ApplyDivisionGroups(int& nDelenie, const std::vector<std::string>& names,
+                                         const std::vector<std::string>& counts, bool bOneGroup, CSkupina** ppResult) {
+    const auto countOf = [&](std::size_t i) { return i < counts.size() ? counts[i] : std::string(); };
+    int nNamed = 0;
+    for (const std::string& name : names)
+        if (!name.empty()) ++nNamed;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (names[k].empty()) continue;
+        const std::string key = TriedaDivisionKey(names[k]);
+        for (CObject* p : m_lstSkupiny) {
+            const auto* pOther = static_cast<const CSkupina*>(p);
+            if (nDelenie >= 0 && pOther->m_nDelenie == nDelenie) continue;
+            if (key != TriedaDivisionKey(pOther->m_strNazov)) continue;
+            CFastObList others;
+            CollectSkupinaOfDelenie(pOther->m_nDelenie, others);
+            std::vector<const CSkupina*> sorted;
+            for (CObject* q : others) sorted.push_back(static_cast<const CSkupina*>(q));
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const CSkupina* a, const CSkupina* b) { return a->m_nIndex < b->m_nIndex; });
+            std::string list;
+            for (const CSkupina* q : sorted) list += (list.empty() ? "" : ", ") + q->m_strNazov;
+            return TranslateText("#2170") + "\n\n" + TranslateText("#1101") + " " + names[k] + "\n" +
+                   TranslateText("#1178") + " " + list;
+        }
+        for (std::size_t i = k + 1; i < names.size(); ++i)
+            if (!names[i].empty() && TriedaDivisionKey(names[i]) == key)
+                return TranslateText("#2170") + "\n\n" + TranslateText("#1101") + " " + names[k] + "\n" +
+                       TranslateText("#1101") + " " + names[i];
+    }
+    CSkupina* pResult = nullptr;
+    const auto addGroup = [&](std::size_t i) {
+        CSkupina* pSkupina = NewSkupina(names[i], nDelenie, false);
+        pSkupina->SetZiakCountText(countOf(i));
+        AddSkupina(pSkupina);
+        if (pSkupina->m_nDelenie == 0 && CountSkupinaInDelenie(0) == 1) pSkupina->m_bEntireClass = 1;
+        if (m_pRok)
+            m_pRok->AddSkupina(pSkupina);
+        else
+            m_lstOwnSkupiny.Add(pSkupina);
+        if (!pResult) pResult = pSkupina;
+    };
+    if (nDelenie >= 0) {
+        const int nExisting = CountSkupinaInDelenie(nDelenie);
+        if (!(nNamed > 1 || (nNamed == 1 && nExisting == 1))) return TranslateText("#2170");
+        CFastObList groups;
+        CollectSkupinaOfDelenie(nDelenie, groups);
+        std::vector<CSkupina*> own;
+        for (CObject* p : groups) own.push_back(static_cast<CSkupina*>(p));
+        for (std::size_t c = 0; c < own.size(); ++c) {
+            const std::string name = c < names.size() ? names[c] : std::string();
+            if (name.empty()) {
+                DeleteOwnSkupina(own[c]);
+                continue;
+            }
+            own[c]->m_strNazov = name;
+            own[c]->m_bEntireClass = 0;
+            own[c]->SetZiakCountText(countOf(c));
+            if (!pResult) pResult = own[c];
+        }
+        for (std::size_t c = own.size(); c < names.size(); ++c)
+            if (!names[c].empty()) addGroup(c);
+        RenumberSkupina();
+    } else {
+        if (!(nNamed > 1 || (nNamed == 1 && bOneGroup))) return TranslateText("#2170");
+        nDelenie = m_nDeleniaCount;
+        m_nDeleniaCount = nDelenie + 1;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (!names[i].empty()) addGroup(i);
+        RenumberSkupina();
+    }
+    if (ppResult) *ppResult = pResult;
+    return {};
+}

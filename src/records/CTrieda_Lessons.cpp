@@ -262,6 +262,120 @@ bool CTrieda::CheckDelenieHodinaCounts(std::string& text) const {
     return true;
 }
 
+namespace {
+
+/// Appends a finding on a line of its own.
+void TriedaCheckAppend(std::string& text, const std::string& message) {
+    if (!text.empty()) text += "\r\n";
+    text += message;
+}
+
+/// The first day entry of the year that stands for "any one day".
+const CDen* TriedaCheckAnyDayEntry(const CRok* pRok) {
+    if (!pRok) return nullptr;
+    for (const CDen* pDen : pRok->m_lstDni)
+        if (pDen && pDen->m_nTyp == ObdobieAnyOne) return pDen;
+    return nullptr;
+}
+
+/// Walks the class's whole-class lessons on "any day", subject by subject: for each such
+/// lesson L (first of its subject in the walk) calls fn(L, the other whole-class lessons of
+/// L's subject on that day entry). Every lesson of that subject is used up by L.
+template <typename Fn>
+void TriedaCheckWalkSubjects(const CTrieda& trieda, Fn fn) {
+    CFastObList list;
+    trieda.CollectLessons(list, true);
+    std::vector<CHodina*> left;
+    for (CObject* p : list) left.push_back(static_cast<CHodina*>(p));
+    const CDen* pAnyDay = TriedaCheckAnyDayEntry(trieda.m_pRok);
+    const CSkupina* pEntire = trieda.GetEntireSkupina();
+    const auto wholeClass = [&](const CHodina* p) {
+        return p && pEntire && !p->m_lstSkupiny.IsEmpty() && p->m_lstSkupiny.GetAt(0) == pEntire && pAnyDay &&
+               p->m_pDenDef == pAnyDay;
+    };
+    while (left.size() > 1) {
+        CHodina* pFirst = left.front();
+        left.erase(std::remove(left.begin(), left.end(), pFirst), left.end());
+        if (!wholeClass(pFirst)) continue;
+        std::vector<CHodina*> same;
+        for (auto it = left.begin(); it != left.end();) {
+            if ((*it)->m_pPredmet == pFirst->m_pPredmet) {
+                if (wholeClass(*it)) same.push_back(*it);
+                it = left.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        fn(*pFirst, same);
+    }
+}
+
+std::string TriedaCheckSubjectAndClass(const CHodina& hodina, const CTrieda& trieda) {
+    return (hodina.m_pPredmet ? hodina.m_pPredmet->GetName() : std::string()) + "-" + trieda.GetName();
+}
+
+}  // namespace
+
+bool CTrieda::CheckPeriodsPerTyzden(std::string& text, int nMode) const {
+    if (!m_pRok) return true;
+    for (int i = 0; i < m_pRok->GetTyzdenCount(); ++i) {
+        const double dPeriods = GetPeriodsPerWeekInTyzden(i);
+        const int nAvailable = CountAvailablePeriods(i);
+        const int nPeriods = static_cast<int>(dPeriods);
+        if (nPeriods == -1 || nAvailable == -1) return true;
+        std::string message;
+        if (nMode == 0 && nAvailable < nPeriods) {
+            message = TranslateText("#4013");
+        } else if (nMode == 1 && nPeriods < nAvailable) {
+            message =
+                "%1 Sınıfının Zaman Tablosunda %3 Saati Vardır.\n"
+                "Siz %2 Saat Ders Tanımlanmışsınız.\n";
+        } else {
+            continue;
+        }
+        ReplaceAllText(message, "%1", GetName());
+        ReplaceAllText(message, "%2", std::to_string(nPeriods));
+        ReplaceAllText(message, "%3", std::to_string(nAvailable));
+        if (nMode == 0 && m_pRok->GetTyzdenCount() > 1)
+            if (const CTyzden* pTyzden = m_pRok->FindTyzdenByIndex(i)) message += " " + pTyzden->GetName();
+        TriedaCheckAppend(text, message);
+        return false;
+    }
+    return true;
+}
+
+bool CTrieda::CheckMoreLessonsThanDays(std::string& text) const {
+    if (!m_pRok) return true;
+    const int nDays = m_pRok->GetDenCount();
+    bool bOk = true;
+    TriedaCheckWalkSubjects(*this, [&](const CHodina& first, const std::vector<CHodina*>& same) {
+        int nCards = first.m_nCount;
+        for (const CHodina* p : same) nCards += p->m_nCount;
+        if (nDays < nCards && nCards < 3 * nDays) {
+            std::string message = TranslateText("#4148");
+            ReplaceAllText(message, "%1", TriedaCheckSubjectAndClass(first, *this));
+            TriedaCheckAppend(text, message);
+            bOk = false;
+        }
+    });
+    return bOk;
+}
+
+bool CTrieda::CheckMixedLessonLengths(std::string& text) const {
+    bool bOk = true;
+    TriedaCheckWalkSubjects(*this, [&](const CHodina& first, const std::vector<CHodina*>& same) {
+        for (const CHodina* p : same)
+            if (p->m_nLength != first.m_nLength) {
+                std::string message = TranslateText("#4351");
+                ReplaceAllText(message, "%1", TriedaCheckSubjectAndClass(first, *this));
+                TriedaCheckAppend(text, message);
+                bOk = false;
+                return;
+            }
+    });
+    return bOk;
+}
+
 // --- course requests ------------------------------------------------------------------------------
 
 int CTrieda::CountZiakPredmety() const {

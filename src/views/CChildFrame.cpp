@@ -65,7 +65,8 @@ void CChildFrame::OnSize(int cx, int cy) {
 bool CChildFrame::OnCommand(int nId) {
     if (nId != 57607 && nId != 57608 && nId != 57609) return false;
     auto* pPane = dynamic_cast<IPrintCommandPane*>(m_pCardPane.get());
-    if (!pPane) return true;
+    // Without a pane of its own the document's reports print (the application's commands).
+    if (!pPane) return false;
     switch (nId) {
     case 57607: pPane->OnFilePrint(); break;
     case 57608: pPane->OnFilePrintDirect(); break;

@@ -10,6 +10,7 @@
 // Painting is in CTriedyView_Draw.cpp, the mouse, keys and menus in
 // CTriedyView_Mouse.cpp.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -158,8 +159,19 @@ public:
     bool OnTitleClick(unsigned nFlags, int x, int y);
     /// The relationships menu over the title column's header corner.
     bool ShowCornerMenu(unsigned nFlags, int x, int y);
+    /// A right click on a row's title: the row record's commands (a class: edit, constraints,
+    /// divisions), run through the document's record editors. False outside the titles.
+    bool ShowRowMenu(unsigned nFlags, int x, int y);
     /// Lock or unlock a whole day from its column header.
     bool ShowPeriodHeaderMenu(unsigned nFlags, int x, int y);
+    /// The menu of a duty box under the point (lock or unlock, the duty generator); false
+    /// when no duty box is there.
+    bool ShowDozorMenu(unsigned nFlags, int x, int y);
+    /// Command 42470: the supervision-duty generator's dialog and, on OK, the generator over
+    /// the year (the application installs it; empty: the command is not offered); then every
+    /// duty is redrawn and the document marked modified.
+    void OnDozorGenerator();
+    std::function<int(CRok& rok)> m_fnDozorGenerator;
 
     // --- subject columns (CTriedyView_Subjects.cpp) ------------------------------------------------------
     bool IsCellSelected(const CVRiadok* pRow, const CVPolicko* pCell) const;

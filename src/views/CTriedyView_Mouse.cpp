@@ -15,7 +15,9 @@
 #include "platform/CTime.h"
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
+#include "records/CDozor.h"
 #include "records/CPohlad.h"
+#include "records/CTrieda.h"
 #include "ui/CPopupMenu.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -31,6 +33,9 @@ constexpr int kTriedyMenuLock = 10;
 constexpr int kTriedyMenuUnlock = 11;
 constexpr int kTriedyMenuVztah = 10;
 constexpr int kTriedyMenuVztahAdv = 11;
+constexpr int kTriedyMenuDozorGenerator = 42470;
+constexpr int kTriedyMenuDozorUnlock = 42489;
+constexpr int kTriedyMenuDozorLock = 42490;
 
 }  // namespace
 
@@ -249,7 +254,44 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
         return;
     }
     if (ShowCornerMenu(nFlags, point.x, point.y)) return;
-    ShowPeriodHeaderMenu(nFlags, point.x, point.y);
+    if (ShowRowMenu(nFlags, point.x, point.y)) return;
+    if (ShowPeriodHeaderMenu(nFlags, point.x, point.y)) return;
+    ShowDozorMenu(nFlags, point.x, point.y);
+}
+
+bool CTriedyView::ShowDozorMenu(unsigned /*nFlags*/, int x, int y) {
+    if (!m_pDoc || !m_pDoc->m_pRok || y < GetHeaderHeight()) return false;
+    CVRiadok* pRow = RowFromPoint(y, nullptr, false);
+    CDozor* pDozor = pRow ? pRow->DozorAt(*this, CPoint(x, y)) : nullptr;
+    if (!pDozor) return false;
+    CPopupMenu menu;
+    menu.AddHeader(pDozor->GetBreakName(), "#e3efff");
+    if (pDozor->m_bLocked)
+        menu.SetItemIcon(menu.AddCommand(kTriedyMenuDozorUnlock, "#1619")->m_nId, "unlock");
+    else
+        menu.SetItemIcon(menu.AddCommand(kTriedyMenuDozorLock, "#1618")->m_nId, "lock");
+    if (!pDozor->m_bLocked && m_fnDozorGenerator) {
+        menu.AddSeparator();
+        menu.AddCommand(kTriedyMenuDozorGenerator, "#1090");
+    }
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen) return true;
+    if (pChosen->m_nValue == kTriedyMenuDozorGenerator) {
+        OnDozorGenerator();
+    } else if (pChosen->m_nValue == kTriedyMenuDozorLock || pChosen->m_nValue == kTriedyMenuDozorUnlock) {
+        pDozor->m_bLocked = pChosen->m_nValue == kTriedyMenuDozorLock;
+        Invalidate();
+        m_pDoc->SaveUndoAndSetModified();
+    }
+    return true;
+}
+
+void CTriedyView::OnDozorGenerator() {
+    if (!m_pDoc || !m_pDoc->m_pRok || !m_fnDozorGenerator) return;
+    m_fnDozorGenerator(*m_pDoc->m_pRok);
+    // Whatever the dialog's answer: every duty's place and teacher row is drawn again.
+    Invalidate();
+    m_pDoc->SaveUndoAndSetModified();
 }
 
 bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {
@@ -270,6 +312,21 @@ bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
     if (pChosen && (pChosen->m_nValue == kTriedyMenuVztah || pChosen->m_nValue == kTriedyMenuVztahAdv))
         if (auto* pVztah = DynamicDowncast<CVztahObject>(pChosen->m_pData)) pVztah->GenerateCards();
+    return true;
+}
+
+bool CTriedyView::ShowRowMenu(unsigned /*nFlags*/, int x, int y) {
+    if (x < 0 || x >= m_nTitleWidth || y < GetHeaderHeight() || !m_pDoc) return false;
+    CVRiadok* pRow = RowFromPoint(y, nullptr, true);
+    auto* pTrieda = pRow ? DynamicDowncast<CTrieda>(pRow->GetObject()) : nullptr;
+    if (!pTrieda) return false;
+    CPopupMenu menu;
+    menu.AddHeader(pTrieda->GetName(), "#e3efff");
+    // The class's edit command carries the class's icon.
+    menu.AddCommand(42728, {}, pTrieda);
+    for (int nCommand : {38966, 38972}) menu.AddCommand(nCommand);
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (pChosen && pChosen->m_nValue > 0) m_pDoc->RunRecordCommand(pTrieda, pChosen->m_nValue);
     return true;
 }
 

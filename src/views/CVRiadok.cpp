@@ -3,6 +3,7 @@
 #include "views/CVRiadok.h"
 
 #include <array>
+#include <functional>
 
 #include "lessons/CMHodina.h"
 #include "core/Colour.h"
@@ -216,18 +217,13 @@ CTTRowRenderer* CVRiadok::DrawCards(CTriedyView* pView, CDC* pDC, CVPolicko* pFi
     return pDC ? &renderer : nullptr;
 }
 
-void CVRiadok::DrawDuties(CDC& dc, CTriedyView& view) {
+void CVRiadok::ForEachDutyBox(CTriedyView& view, const std::function<void(const CDozor&, const CRect&)>& visit) const {
     int T = 0;
     int B = 0;
     if (!view.GetRowSpan(this, T, B) || !m_pDesign) return;
     CRokObject* pRecord = m_pUcebna ? static_cast<CRokObject*>(m_pUcebna) : static_cast<CRokObject*>(m_pUcitel);
     if (!pRecord || !pRecord->m_pRok) return;
     const CRok& rok = *pRecord->m_pRok;
-    const int nSaved = dc.SaveDC();
-    dc.SetTextColor(RGB(0, 0, 0));
-    dc.SetBkMode(TRANSPARENT);
-    dc.SelectObject(&view.m_uiFont);
-    const CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     const int nWidth = view.GetGridClientRect().right - view.m_nTitleWidth;
     const auto toX = [&](double f) { return static_cast<int>(nWidth * f) + view.m_nTitleWidth; };
     for (int i = 0; i < m_pDesign->GetCount(); ++i) {
@@ -257,37 +253,62 @@ void CVRiadok::DrawDuties(CDC& dc, CTriedyView& view) {
             }
             const int bandTop = (B + 3 * T) / 4;
             const int bandBottom = (T + 3 * B) / 4;
-            for (int d = 0; d < n; ++d) {
-                const auto* pDozor = static_cast<const CDozor*>(duties.GetAt(d));
-                const CRect box(x0, bandTop + (bandBottom - bandTop) * d / n, x1,
-                                bandTop + (bandBottom - bandTop) * (d + 1) / n);
-                COLORREF crFill = view.m_crBack;
-                if (m_pDozor && m_pDozor->m_pUcebna && m_pDozor->m_pUcebna == pDozor->m_pUcebna) crFill = RGB(255, 255, 0);
-                else if (m_pUcebna && pDozor->m_pUcebna) crFill = pDozor->m_pUcebna->GetColor();
-                dc.FillSolidRect(box, crFill);
-                // A bar at the left edge: the week's grey (or the term's) when there are several.
-                const auto bar = [&](int nIndex, int nCount) {
-                    const int g = nCount > 1 ? nIndex * 255 / (nCount - 1) : 0;
-                    dc.FillSolidRect(CRect(box.left, box.top, box.left + 2, box.bottom), RGB(g, g, g));
-                };
-                if (pDozor->m_nWeek >= 0 && rok.GetTyzdenCount() > 1) bar(pDozor->m_nWeek, rok.GetTyzdenCount());
-                else if (pDozor->m_nTerm >= 0 && rok.GetTermCount() > 1) bar(pDozor->m_nTerm, rok.GetTermCount());
-                dc.SelectObject(&black);
-                dc.SelectStockObject(NULL_BRUSH);
-                dc.Rectangle(box);
-                if (!pDozor->m_pUcitel) dc.DrawText("?", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-                if (pDozor->m_bLocked) {
-                    const bool bClose = AreColoursClose(crFill, RGB(0xC0, 0xC0, 0xC0));
-                    const CPen sign(PS_SOLID, 1, bClose ? RGB(0, 0, 0) : RGB(0xC0, 0xC0, 0xC0));
-                    dc.SelectObject(&sign);
-                    dc.MoveTo(box.right - 5, box.bottom - 1);
-                    dc.LineTo(box.right, box.bottom - 6);
-                    dc.MoveTo(box.right - 4, box.bottom - 1);
-                    dc.LineTo(box.right, box.bottom - 5);
-                    dc.SelectObject(&black);
-                }
-            }
+            for (int d = 0; d < n; ++d)
+                visit(*static_cast<const CDozor*>(duties.GetAt(d)),
+                      CRect(x0, bandTop + (bandBottom - bandTop) * d / n, x1,
+                            bandTop + (bandBottom - bandTop) * (d + 1) / n));
         }
     }
+}
+
+CDozor* CVRiadok::DozorAt(CTriedyView& view, CPoint point) const {
+    const CDozor* pFound = nullptr;
+    ForEachDutyBox(view, [&](const CDozor& dozor, const CRect& box) {
+        if (box.PtInRect(point)) pFound = &dozor;
+    });
+    return const_cast<CDozor*>(pFound);
+}
+
+void CVRiadok::DrawDuties(CDC& dc, CTriedyView& view) {
+    CRokObject* pRecord = m_pUcebna ? static_cast<CRokObject*>(m_pUcebna) : static_cast<CRokObject*>(m_pUcitel);
+    if (!pRecord || !pRecord->m_pRok) return;
+    const CRok& rok = *pRecord->m_pRok;
+    const int nSaved = dc.SaveDC();
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(&view.m_uiFont);
+    const CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    ForEachDutyBox(view, [&](const CDozor& dozor, const CRect& box) {
+        const CDozor* pDozor = &dozor;
+        COLORREF crFill = view.m_crBack;
+        if (m_pDozor && m_pDozor->m_pUcebna && m_pDozor->m_pUcebna == pDozor->m_pUcebna)
+            crFill = RGB(255, 255, 0);
+        else if (m_pUcebna && pDozor->m_pUcebna)
+            crFill = pDozor->m_pUcebna->GetColor();
+        dc.FillSolidRect(box, crFill);
+        // A bar at the left edge: the week's grey (or the term's) when there are several.
+        const auto bar = [&](int nIndex, int nCount) {
+            const int g = nCount > 1 ? nIndex * 255 / (nCount - 1) : 0;
+            dc.FillSolidRect(CRect(box.left, box.top, box.left + 2, box.bottom), RGB(g, g, g));
+        };
+        if (pDozor->m_nWeek >= 0 && rok.GetTyzdenCount() > 1)
+            bar(pDozor->m_nWeek, rok.GetTyzdenCount());
+        else if (pDozor->m_nTerm >= 0 && rok.GetTermCount() > 1)
+            bar(pDozor->m_nTerm, rok.GetTermCount());
+        dc.SelectObject(&black);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(box);
+        if (!pDozor->m_pUcitel) dc.DrawText("?", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        if (pDozor->m_bLocked) {
+            const bool bClose = AreColoursClose(crFill, RGB(0xC0, 0xC0, 0xC0));
+            const CPen sign(PS_SOLID, 1, bClose ? RGB(0, 0, 0) : RGB(0xC0, 0xC0, 0xC0));
+            dc.SelectObject(&sign);
+            dc.MoveTo(box.right - 5, box.bottom - 1);
+            dc.LineTo(box.right, box.bottom - 6);
+            dc.MoveTo(box.right - 4, box.bottom - 1);
+            dc.LineTo(box.right, box.bottom - 5);
+            dc.SelectObject(&black);
+        }
+    });
     dc.RestoreDC(nSaved);
 }

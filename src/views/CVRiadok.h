@@ -3,9 +3,11 @@
 // uses, and the drawing of its cards into a rectangle that the view gives it.
 // Rows know nothing of scrolling.
 
+#include <functional>
 #include <string>
 
 #include "platform/CObject.h"
+#include "platform/Geometry.h"
 
 class CDC;
 class CFastObList;
@@ -62,4 +64,8 @@ public:
     /// (kind 1, across the border with the column before on the same day), stacked in the
     /// row's middle half.
     void DrawDuties(CDC& dc, CTriedyView& view);
+    /// The duty whose box (as DrawDuties draws it) holds the point, or null.
+    CDozor* DozorAt(CTriedyView& view, CPoint point) const;
+    /// Every duty box of the row: the duty and its rectangle, in drawing order.
+    void ForEachDutyBox(CTriedyView& view, const std::function<void(const CDozor&, const CRect&)>& visit) const;
 };

@@ -1,5 +1,6 @@
 // One user's journey through the main window, from the start to a saved and reopened
-// timetable: the start screen, File New with its settings sheet, closing without saving,
+// timetable: the start screen, File New with its settings sheet, a small school typed through
+// the record lists and dialogs, saved, closed and opened again with every record as typed,
 // File > Open of a copy of the demo school, a generation from the ribbon, a card moved in
 // the grid and taken back with Undo, Ctrl+S, and the saved file opened again. Everything
 // goes through the window's own buttons, menus, keys and dialogs; the document behind it
@@ -14,7 +15,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -40,9 +43,17 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtApp.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CDelenieDlg.h"
+#include "records/dlg/CPredmetDlg.h"
+#include "records/dlg/CRecordListDlg.h"
+#include "records/dlg/CTriedaDlg.h"
+#include "records/dlg/CUcebnaDlg.h"
+#include "records/dlg/CUcitelDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -54,12 +65,16 @@ namespace {
 constexpr int kJourneyFileNew = 57600;
 constexpr int kJourneyFileOpen = 57601;
 constexpr int kJourneyFileClose = 57602;
+constexpr int kJourneyFileSaveAs = 57604;
+constexpr int kJourneyTeachersCommand = 32774;
+constexpr int kJourneySubjectsCommand = 32775;
+constexpr int kJourneyClassesCommand = 32776;
+constexpr int kJourneyRoomsCommand = 32777;
 constexpr int kJourneyUndo = 57643;
 constexpr int kJourneyGenerate = 32772;
 // Dialogs and their controls.
 constexpr const char* kJourneySettingsSheet = "dialog154";
 constexpr int kJourneySchoolNameField = 1896;
-constexpr int kJourneyAnswerNo = 7;
 
 QMainWindow* JourneyMainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -181,9 +196,9 @@ bool JourneyFileMenu(QMainWindow* pWindow, JourneyUser& user, int nId, const std
     return bDone && bChosen;
 }
 
-/// File > Open: the real file dialog gets the path typed and Enter.
-bool JourneyOpenFile(QMainWindow* pWindow, JourneyUser& user, CPuxApp& app, const std::filesystem::path& path) {
-    user.SetAnswer([path](QWidget* pModal) {
+/// Answers the real file dialog with the path and Enter.
+JourneyUser::Answer JourneyFileDialogAnswer(const std::filesystem::path& path) {
+    return [path](QWidget* pModal) {
         auto* pDialog = qobject_cast<QFileDialog*>(pModal);
         if (!pDialog) return JourneyUser::Reply::Unknown;
         auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -193,7 +208,12 @@ bool JourneyOpenFile(QMainWindow* pWindow, JourneyUser& user, CPuxApp& app, cons
         pName->setText(QString::fromStdString(path.string()));
         JourneyPostKey(pName, Qt::Key_Return);
         return JourneyUser::Reply::Answered;
-    });
+    };
+}
+
+/// File > Open: the real file dialog gets the path typed and Enter.
+bool JourneyOpenFile(QMainWindow* pWindow, JourneyUser& user, CPuxApp& app, const std::filesystem::path& path) {
+    user.SetAnswer(JourneyFileDialogAnswer(path));
     const bool bOpened = JourneyFileMenu(pWindow, user, kJourneyFileOpen, [&] {
         CPuxDoc* pDoc = app.GetActiveFrameDocument();
         return pDoc && std::filesystem::path(pDoc->GetPathName()) == path && !QApplication::activeModalWidget();
@@ -216,6 +236,159 @@ QAbstractButton* JourneyCommandButton(QMainWindow* pWindow, int nId) {
         QApplication::processEvents();
     }
     return visible();
+}
+
+/// A user's way through the record lists: steps played in order, each on the modal window it
+/// names (the dialog's template as "dialog<id>", or "box" for a message box). A window of a
+/// later step waits its turn; any other window is left to the user's other answers.
+class JourneyScript {
+public:
+    struct SStep {
+        std::string m_strWindow;
+        std::function<void(QWidget*)> m_act;
+    };
+    explicit JourneyScript(std::vector<SStep> steps) : m_steps(std::move(steps)) {}
+
+    JourneyUser::Answer Answer() {
+        return [this](QWidget* pModal) {
+            // A window acts once it was on top at the answer before too: the list it came back
+            // to from a closed dialog has then filled its rows again.
+            const bool bSettled = pModal == m_pSeen;
+            m_pSeen = pModal;
+            if (!bSettled) return JourneyUser::Reply::Waiting;
+            const std::string name = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))
+                                         ? std::string("box")
+                                         : pModal->objectName().toStdString();
+            if (m_nNext < m_steps.size() && name == m_steps[m_nNext].m_strWindow) {
+                m_steps[m_nNext++].m_act(pModal);
+                return JourneyUser::Reply::Waiting;  // the same window may come back for a later step
+            }
+            for (const SStep& step : m_steps)
+                if (step.m_strWindow == name) return JourneyUser::Reply::Waiting;
+            return JourneyUser::Reply::Unknown;
+        };
+    }
+    bool Done() const { return m_nNext == m_steps.size(); }
+    std::string NextWindow() const { return Done() ? std::string() : m_steps[m_nNext].m_strWindow; }
+
+    /// Clicks the window's button later, from the event loop (it may open a window of its own).
+    static void Click(QWidget* pWindow, int nId) {
+        for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
+            if (p->property("puxControlId").toInt() == nId && p->isVisible()) {
+                QTimer::singleShot(0, p, [p] { p->click(); });
+                return;
+            }
+        ADD_FAILURE() << "no button " << nId << " in " << pWindow->objectName().toStdString();
+    }
+    /// Clicks a check box at once (it opens no window; the fields it shows are typed next).
+    static void Toggle(QWidget* pWindow, int nId) {
+        auto* p = gui_test::Ctl<QAbstractButton>(pWindow, nId);
+        ASSERT_NE(p, nullptr) << nId;
+        p->click();
+    }
+    static void Type(QWidget* pWindow, int nId, const QString& text) {
+        auto* pField = gui_test::Ctl<QLineEdit>(pWindow, nId);
+        ASSERT_NE(pField, nullptr) << nId;
+        JourneyType(pField, text);
+    }
+    /// Selects the row of the list that is the text or starts with it and its short name.
+    static void SelectRow(QWidget* pWindow, int nId, const QString& text) {
+        auto* pList = gui_test::Ctl<QListWidget>(pWindow, nId);
+        ASSERT_NE(pList, nullptr) << nId;
+        for (int i = 0; i < pList->count(); ++i)
+            if (const QString row = pList->item(i)->text(); row == text || row.startsWith(text + "  (")) {
+                pList->setCurrentRow(i);
+                return;
+            }
+        ADD_FAILURE() << "no row " << text.toStdString();
+    }
+
+private:
+    std::vector<SStep> m_steps;
+    std::size_t m_nNext = 0;
+    QWidget* m_pSeen = nullptr;
+};
+
+/// Clicks the ribbon's record command and plays the script on the windows it opens.
+void JourneyRecords(QMainWindow* pWindow, JourneyUser& user, int nCommand, std::vector<JourneyScript::SStep> steps) {
+    QAbstractButton* pButton = JourneyCommandButton(pWindow, nCommand);
+    ASSERT_NE(pButton, nullptr) << nCommand;
+    JourneyScript script(std::move(steps));
+    user.SetAnswer(script.Answer());
+    pButton->click();  // returns once the list is closed
+    user.SetAnswer(nullptr);
+    EXPECT_TRUE(script.Done()) << "command " << nCommand << " stopped before " << script.NextWindow();
+    EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+}
+
+/// The school the user types: names, short names and what else each record gets.
+struct SJourneyTeacher {
+    const char* pszFirst;
+    const char* pszLast;
+    const char* pszContract;
+    double dContract;
+};
+constexpr SJourneyTeacher kJourneyTeachers[] = {
+    {"Ada", "Lovelace", "22,5", 22.5}, {"Alan", "Turing", "18.5", 18.5}, {"Grace", "Hopper", "", -1.0}};
+struct SJourneyNamed {
+    const char* pszName;
+    const char* pszShort;
+};
+constexpr SJourneyNamed kJourneySubjects[] = {
+    {"Mathematics", "MA"}, {"English", "EN"}, {"Physics", "PH"}, {"Art", "AR"}};
+constexpr SJourneyNamed kJourneyRooms[] = {{"Room 1", "R1"}, {"Laboratory", "LAB"}};
+constexpr SJourneyNamed kJourneyClasses[] = {{"1.A", "1A"}, {"1.B", "1B"}};
+
+/// The year's records of one list as "name (short)".
+template <typename T>
+std::vector<std::string> JourneyRecordNames(const CRokList<T>& list) {
+    std::vector<std::string> names;
+    for (const T* p : list) names.push_back(p->GetName() + " (" + p->GetShortName() + ")");
+    return names;
+}
+
+/// Checks that the year holds the typed school and nothing else.
+void JourneyExpectTypedSchool(CRok& rok) {
+    const auto named = [](const auto& table) {
+        std::vector<std::string> names;
+        for (const SJourneyNamed& n : table) names.push_back(std::string(n.pszName) + " (" + n.pszShort + ")");
+        return names;
+    };
+    // A teacher's name shows its parts in the year's name format.
+    ASSERT_EQ(rok.m_lstUcitelia.GetCount(), static_cast<int>(std::size(kJourneyTeachers)));
+    for (int i = 0; i < rok.m_lstUcitelia.GetCount(); ++i) {
+        const SJourneyTeacher& t = kJourneyTeachers[i];
+        const CUcitel& teacher = *rok.m_lstUcitelia.GetAt(i);
+        EXPECT_NE(teacher.GetName().find(t.pszFirst), std::string::npos) << teacher.GetName();
+        EXPECT_NE(teacher.GetName().find(t.pszLast), std::string::npos) << teacher.GetName();
+        EXPECT_EQ(teacher.GetShortName(), std::string() + t.pszFirst[0] + t.pszLast[0]);
+    }
+    EXPECT_EQ(JourneyRecordNames(rok.m_lstPredmety), named(kJourneySubjects));
+    EXPECT_EQ(JourneyRecordNames(rok.m_lstUcebne), named(kJourneyRooms));
+    EXPECT_EQ(JourneyRecordNames(rok.m_lstTriedy), named(kJourneyClasses));
+    for (std::size_t i = 0; i < std::size(kJourneyTeachers); ++i) {
+        const double dContract = rok.m_lstUcitelia.GetAt(static_cast<int>(i))->m_dContract;
+        if (kJourneyTeachers[i].dContract < 0)
+            EXPECT_LT(dContract, 0.0) << i;
+        else
+            EXPECT_DOUBLE_EQ(dContract, kJourneyTeachers[i].dContract) << i;
+    }
+    if (rok.m_lstTriedy.GetCount() != 2) return;
+    const CTrieda& divided = *rok.m_lstTriedy.GetAt(0);
+    ASSERT_EQ(divided.m_nDeleniaCount, 2);
+    std::vector<std::string> groups;
+    std::vector<int> counts;
+    CFastObList list;
+    divided.CollectSkupinaOfDelenie(1, list);
+    for (CObject* p : list) {
+        groups.push_back(static_cast<CSkupina*>(p)->m_strNazov);
+        counts.push_back(static_cast<CSkupina*>(p)->m_nZiakCount);
+    }
+    EXPECT_EQ(groups, (std::vector<std::string>{"Boys", "Girls"}));
+    EXPECT_EQ(counts, (std::vector<int>{12, 13}));
+    ASSERT_NE(divided.GetEntireSkupina(), nullptr);
+    EXPECT_EQ(rok.m_lstTriedy.GetAt(1)->m_nDeleniaCount, 1);
+    EXPECT_EQ(rok.m_lstTriedy.GetAt(1)->m_lstSkupiny.GetCount(), 1);
 }
 
 /// The grid of the open timetable and the widget that shows it.
@@ -404,25 +577,104 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_NE(title.find(pNew->GetTitle()), std::string::npos) << title;
     }
 
-    // --- 3. Records, lessons and students are entered here once their dialogs exist. Then
-    // the new timetable is closed from the file menu without saving.
+    // --- 3. The school typed through the ribbon's record lists and their dialogs: three
+    // teachers, four subjects, two rooms and two classes, one of them divided. (Lessons and
+    // students come here once their dialogs exist.)
     {
-        SCOPED_TRACE("3. close without saving");
-        bool bAsked = false;
-        user.SetAnswer([&](QWidget* pModal) {
-            if (!JourneyUser::ClickBoxButton(pModal, kJourneyAnswerNo)) return JourneyUser::Reply::Unknown;
-            bAsked = true;
-            return JourneyUser::Reply::Answered;
-        });
+        SCOPED_TRACE("3. type a school");
+        using Step = JourneyScript::SStep;
+        std::vector<Step> teachers;
+        for (const SJourneyTeacher& t : kJourneyTeachers) {
+            teachers.push_back({"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDC_RECORDLIST_ADD); }});
+            teachers.push_back({"dialog134", [t](QWidget* p) {
+                                    if (gui_test::Ctl<QLineEdit>(p, IDC_UCITEL_NAME)->isVisible()) {
+                                        JourneyScript::Type(p, IDC_UCITEL_NAME,
+                                                            QString::fromUtf8(t.pszFirst) + " " + t.pszLast);
+                                    } else {
+                                        JourneyScript::Type(p, IDC_UCITEL_FIRST, QString::fromUtf8(t.pszFirst));
+                                        JourneyScript::Type(p, IDC_UCITEL_LAST, QString::fromUtf8(t.pszLast));
+                                    }
+                                    JourneyScript::Type(p, IDC_UCITEL_CONTRACT, QString::fromUtf8(t.pszContract));
+                                    JourneyScript::Click(p, IDOK);
+                                }});
+        }
+        teachers.push_back({"dialog133", [](QWidget* p) { JourneyScript::Click(p, IDOK); }});
+        JourneyRecords(pWindow, user, kJourneyTeachersCommand, teachers);
+
+        const auto named = [](const char* pszList, const char* pszDialog, int nName, int nShort, const auto& table) {
+            std::vector<Step> steps;
+            for (const SJourneyNamed& n : table) {
+                steps.push_back({pszList, [](QWidget* p) { JourneyScript::Click(p, IDC_RECORDLIST_ADD); }});
+                steps.push_back({pszDialog, [n, nName, nShort](QWidget* p) {
+                                     JourneyScript::Type(p, nName, QString::fromUtf8(n.pszName));
+                                     JourneyScript::Type(p, nShort, QString::fromUtf8(n.pszShort));
+                                     JourneyScript::Click(p, IDOK);
+                                 }});
+            }
+            steps.push_back({pszList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }});
+            return steps;
+        };
+        JourneyRecords(pWindow, user, kJourneySubjectsCommand,
+                       named("dialog106", "dialog130", IDC_PREDMET_NAME, IDC_PREDMET_SHORT, kJourneySubjects));
+        JourneyRecords(pWindow, user, kJourneyRoomsCommand,
+                       named("dialog138", "dialog139", IDC_UCEBNA_NAME, IDC_UCEBNA_SHORT, kJourneyRooms));
+
+        // The classes, then the first one divided into boys and girls with their numbers.
+        std::vector<Step> classes = named("dialog131", "dialog132", IDC_TRIEDA_NAME, IDC_TRIEDA_SHORT, kJourneyClasses);
+        classes.pop_back();
+        const std::vector<Step> divide = {
+            {"dialog131",
+             [](QWidget* p) {
+                 JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QString::fromUtf8(kJourneyClasses[0].pszName));
+                 JourneyScript::Click(p, IDC_RECORDLIST_DIVISIONS);
+             }},
+            {"dialog158", [](QWidget* p) { JourneyScript::Click(p, IDC_DD_NEW); }},
+            {"dialog155",
+             [](QWidget* p) {
+                 JourneyScript::Type(p, kDelenieNameIds[0], QStringLiteral("Boys"));
+                 JourneyScript::Type(p, kDelenieNameIds[1], QStringLiteral("Girls"));
+                 JourneyScript::Toggle(p, IDC_DELENIE_COUNTS);
+                 JourneyScript::Type(p, kDelenieCountIds[0], QStringLiteral("12"));
+                 JourneyScript::Type(p, kDelenieCountIds[1], QStringLiteral("13"));
+                 JourneyScript::Click(p, IDOK);
+             }},
+            {"dialog158", [](QWidget* p) { JourneyScript::Click(p, IDOK); }},
+            {"dialog131", [](QWidget* p) { JourneyScript::Click(p, IDOK); }},
+        };
+        classes.insert(classes.end(), divide.begin(), divide.end());
+        JourneyRecords(pWindow, user, kJourneyClassesCommand, classes);
+
+        CPuxDoc* pNew = app.GetActiveFrameDocument();
+        ASSERT_NE(pNew, nullptr);
+        JourneyExpectTypedSchool(*pNew->m_pRok);
+        EXPECT_TRUE(pNew->IsModified());
+    }
+
+    // --- 3b. File > Save As under a name of the user's choice, close, and open it again: every
+    // record is back with its fields.
+    {
+        SCOPED_TRACE("3b. save the typed school and open it again");
+        const std::filesystem::path typed = m_root / "school" / "hill.pux";
+        user.SetAnswer(JourneyFileDialogAnswer(typed));
+        ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileSaveAs, [&] {
+            CPuxDoc* pNew = app.GetActiveFrameDocument();
+            return pNew && !pNew->IsModified() && !QApplication::activeModalWidget();
+        }));
+        user.SetAnswer(nullptr);
+        EXPECT_TRUE(std::filesystem::exists(typed));
         ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileClose, [&] {
             return !app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
         }));
-        user.SetAnswer(nullptr);
-        EXPECT_TRUE(bAsked) << "closing a changed timetable asks whether to save it";
-        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
         EXPECT_TRUE(app.GetOpenDocuments().empty());
+        ASSERT_TRUE(JourneyOpenFile(pWindow, user, app, typed)) << app.GetLastOpenError();
+        CPuxDoc* pTyped = app.GetActiveFrameDocument();
+        ASSERT_NE(pTyped, nullptr);
+        JourneyExpectTypedSchool(*pTyped->m_pRok);
+        ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileClose, [&] {
+            return !app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
+        }));
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
         EXPECT_TRUE(app.GetMainFrame()->IsStartScreenShown());
-        EXPECT_TRUE(std::filesystem::is_empty(m_root / "school"));
     }
 
     // --- 4. File > Open of a copy of the demo school.

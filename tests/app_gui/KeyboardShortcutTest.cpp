@@ -271,12 +271,17 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
          std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier},
                                                             {Qt::Key_L, Qt::ControlModifier},
                                                             {Qt::Key_I, Qt::ControlModifier},
-                                                            {Qt::Key_D, Qt::ControlModifier},
-                                                            {Qt::Key_P, Qt::ControlModifier}}) {
+                                                            {Qt::Key_D, Qt::ControlModifier}}) {
         Press(nKey, modifiers);
         Settle();
     }
     EXPECT_EQ(modals.Take(), std::vector<std::string>{});
+    EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+
+    // Ctrl+P prints the school's reports through the print dialog.
+    Press(Qt::Key_P, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(modals.Take(), std::vector<std::string>{"QPrintDialog: Print"});
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
 
     // Ctrl+W closes the school; the find box is gone, so Ctrl+F leaves the focus where it is.

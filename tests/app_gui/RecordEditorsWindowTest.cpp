@@ -59,10 +59,15 @@ std::string RecordEditorWindowName(QWidget* pWindow) {
 std::vector<std::string> RunRecordEditorScript(CPuxApp& app, int nCommand, std::vector<SRecordEditorStep> steps) {
     std::size_t nNext = 0;
     int nIdleTicks = 0;
+    QWidget* pSeen = nullptr;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
         QWidget* pModal = QApplication::activeModalWidget();
-        if (!pModal) return;
+        // A window acts once it was on top at the tick before too: a list the user came back to
+        // from a closed dialog has then filled its rows again.
+        const bool bSettled = pModal && pModal == pSeen;
+        pSeen = pModal;
+        if (!bSettled) return;
         if (nNext < steps.size() && RecordEditorWindowName(pModal) == steps[nNext].m_strWindow) {
             nIdleTicks = 0;
             steps[nNext++].m_act(pModal);

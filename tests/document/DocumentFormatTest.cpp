@@ -321,6 +321,7 @@ TEST(DocumentFormat, PrintReportsAreNumberedAndComeBack) {
     auto* pLast = static_cast<CTlacZostava*>(doc.m_Zostavy.GetTail());
     pLast->m_nPagesAcross = 3;
     pLast->m_strFont = "Serif";
+    pLast->m_RowTables.RemoveAll();
     pLast->m_RowTables.AddTail(doc.m_ZostavaObjects.GetAt(4));
     CPuxDoc copy;
     ASSERT_TRUE(Load(copy, doc.SaveToBytes()));

@@ -283,6 +283,28 @@ TEST_F(DialogWindowTest, ADialogOpenedByAHandlerRunsOnTopAndHandsBack) {
     UnregisterDialogTemplate(kInner);
 }
 
+TEST_F(DialogWindowTest, AFieldBesideTheControlBeforeItLeavesTheTextAboveInTheDialog) {
+    constexpr int kRow = kTemplate + 7;
+    CDialogTemplate t;
+    t.m_nId = kRow;
+    t.m_strCaption = "Rows";
+    t.m_controls = {{2001, EControlKind::Edit, "", "First"},
+                    {2002, EControlKind::Static, "Second"},
+                    {2003, EControlKind::Edit, "", "", 0, DCS_SAMEROW},
+                    {IDOK, EControlKind::Button, "OK"}};
+    RegisterDialogTemplate(t);
+    CDialog dlg(kRow);
+    bool bInside = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        auto* pText = Ctl<QLabel>(pWindow, 2002);
+        bInside = pText && pText->window() == pWindow && pText->isVisible();
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bInside);
+    UnregisterDialogTemplate(kRow);
+}
+
 TEST_F(DialogWindowTest, AHandlerThatThrowsEndsTheRunWithMinusOne) {
     CTeacherTestDlg dlg;
     dlg.OnCommandHandler(kPartTime, BN_CLICKED, [] { throw std::runtime_error("broken handler"); });

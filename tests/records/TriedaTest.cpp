@@ -837,3 +837,32 @@ TEST(RokTriedy, FindersByName) {
 }
 
 }  // namespace
+
+// --- the day-count limit ------------------------------------------------------------------
+
+TEST(TriedaMaxDni, KeptInTheCustomFieldsThroughTheArchiveAndJson) {
+    FullYear y;
+    EXPECT_EQ(y.pA->GetMaxDni(), -1) << "off in a new class";
+    y.pA->SetMaxDni(3);
+    y.pB->SetMaxDni(0);
+    EXPECT_EQ(y.pA->GetCustomFieldValue(CTrieda::kMaxDniField), "3");
+
+    CRok copy(&y.doc);
+    LoadYearFromBytes(copy, StoreYearToBytes(y.rok));
+    EXPECT_EQ(copy.m_lstTriedy[0]->GetMaxDni(), 3);
+    EXPECT_EQ(copy.m_lstTriedy[1]->GetMaxDni(), 0) << "0 is a limit too (one day for the generator)";
+
+    CTrieda fromJson;
+    fromJson.AttachToRok(&y.rok);
+    fromJson.ExchangeJson(*JSONNode::Parse(ToJson(*y.pA)->ToText()), false);
+    EXPECT_EQ(fromJson.GetMaxDni(), 3);
+
+    // Off again: the field goes; a text that is no day count reads as off.
+    y.pA->SetMaxDni(-1);
+    EXPECT_EQ(y.pA->GetMaxDni(), -1);
+    EXPECT_LT(y.pA->m_pCustomFields->FindField(CTrieda::kMaxDniField), 0);
+    for (const char* pText : {"", "x", "-2", "3 days"}) {
+        y.pA->m_pCustomFields->SetValueKeepName(CTrieda::kMaxDniField, pText);
+        EXPECT_EQ(y.pA->GetMaxDni(), -1) << '"' << pText << '"';
+    }
+}

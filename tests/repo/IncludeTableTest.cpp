@@ -54,6 +54,20 @@ private:
 
 }  // namespace
 
+TEST(IncludeTable, TheProgramReachesTheGeneratorOnlyThroughItsFrontDoor) {
+    // The program around the engine (its batch and its window's generation dialogs) includes
+    // the front door's folder and no folder inside the engine.
+    const SIncludeTable table = RepositoryTable();
+    for (const char* pFolder : {"app", "generation_ui", "generation_ui/dlg"}) {
+        SCOPED_TRACE(pFolder);
+        const SIncludeRow* pRow = table.FindRow(pFolder);
+        ASSERT_NE(pRow, nullptr);
+        EXPECT_NE(std::find(pRow->m_allowed.begin(), pRow->m_allowed.end(), "engine"), pRow->m_allowed.end());
+        for (const std::string& allowed : pRow->m_allowed)
+            EXPECT_NE(allowed.rfind("engine/", 0), 0u) << SIncludeTable::RowText(*pRow);
+    }
+}
+
 TEST(IncludeTable, EveryIncludeOfTheRepositoryKeepsTheTable) {
     const SIncludeTable table = RepositoryTable();
     ASSERT_FALSE(table.m_rows.empty());

@@ -227,7 +227,7 @@ TEST(ChildFrame, PrintCommandsGoToTheCardPane) {
     CChildFrame withoutPane(bare, 15);
     withoutPane.CreateFrame(nullptr, CRect(0, 0, 800, 600));
     const int nPreviews = GetApplicationPositions().m_nCounters[PositionsRecord::PrintPreview];
-    EXPECT_TRUE(withoutPane.OnCommand(57609));  // known, but nothing to do it
+    EXPECT_FALSE(withoutPane.OnCommand(57609));  // the application prints the document's reports
     EXPECT_EQ(GetApplicationPositions().m_nCounters[PositionsRecord::PrintPreview], nPreviews);
 
     CPuxDoc doc;

@@ -782,3 +782,39 @@ TEST(GridInteraction, LessonGridKeysAndShiftClicksGrowAndShrinkTheSelection) {
     f.view.OnLButtonDown(MK_SHIFT, f.PointAt(0, pColumn));
     EXPECT_EQ(selectedRows(), (std::vector<int>{0, 1, 2, 3}));
 }
+
+TEST(GridInteraction, ADutyBoxOffersLockingAndTheDutyGenerator) {
+    GridFixture f;
+    f.view.GetPohlad()->m_nType = PohladRooms;
+    f.view.RebuildRows(true);
+    CUcebna* pUcebna = f.Row(0)->m_pUcebna;
+    ASSERT_NE(pUcebna, nullptr);
+    const int nPeriod = f.Rok().GetFirstPeriod() + 2;
+    f.Rok().SetDozorCount(pUcebna, -1, -1, 0, nPeriod, false, 1);
+    CDozor* pDozor = f.Rok().FindOrAddDozor(pUcebna, -1, -1, 0, nPeriod, false);
+    ASSERT_NE(pDozor, nullptr);
+    pDozor->m_bLocked = false;
+    CRok* pRan = nullptr;
+    f.view.m_fnDozorGenerator = [&](CRok& rok) {
+        pRan = &rok;
+        return 1;  // OK
+    };
+    // The middle of the duty's box: the middle of its period, the middle of the row.
+    const CPoint point = f.PointAt(0, f.Cell(0, nPeriod));
+    ASSERT_EQ(f.Row(0)->DozorAt(f.view, point), pDozor);
+    EXPECT_EQ(f.Row(0)->DozorAt(f.view, CPoint(point.x, f.view.GetRowTop(0) + 1)), nullptr) << "above the band";
+
+    QueueMenuChoiceText(TranslateText("#1618"));
+    f.view.OnRButtonDown(0, point);
+    EXPECT_TRUE(pDozor->m_bLocked);
+    EXPECT_TRUE(f.doc.IsModified());
+    // A locked duty offers unlocking, and no generator.
+    QueueMenuChoiceText(TranslateText("#1619"));
+    f.view.OnRButtonDown(0, point);
+    EXPECT_FALSE(pDozor->m_bLocked);
+    EXPECT_EQ(pRan, nullptr);
+
+    QueueMenuChoiceText(TranslateText("#1090"));
+    f.view.OnRButtonDown(0, point);
+    EXPECT_EQ(pRan, f.doc.m_pRok);
+}

@@ -30,6 +30,7 @@ void CTriedaHelper::CreateConstraints() {
     if (trieda.m_bLunch && !m_bPoZiakoch) new CPodmObed(this);
     if (trieda.m_bLunch && m_bPoZiakoch)
         for (CObject* p : m_Ziaci) new CPodmObed(this, static_cast<CZiakHelper*>(p));
+    if (trieda.GetMaxDni() >= 0) new CPodmTriedaMaxDni(this);
     new CPodmTriedaDveKartyNaPozicii(this);
     if (!alg.IsZlavaOff(kTriedaHelperKeyRules) && trieda.m_bMaxNeedsPreparation) new CPodmPriprava(this);
     AddVztahConstraintsFirstPass(this);

@@ -1,5 +1,7 @@
 #include "engine/constraints/ClassConstraints.h"
 
+#include <algorithm>
+
 #include "core/Importance.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CCheckConstruct.h"
@@ -27,6 +29,7 @@
 IMPLEMENT_DYNAMIC(CPodmBlok, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmObed, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmTriedaDveKartyNaPozicii, CPodmienka)
+IMPLEMENT_DYNAMIC(CPodmTriedaMaxDni, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmTriedaMinDenHodin, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmTriedaMaxDenHodin, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmTriedaVJednejBudoveZaDen, CPodmienka)
@@ -217,6 +220,16 @@ void CPodmTriednickaHodina::ReportErrors(CChybaItem& item) {
     item.AddRowForObject(m_pPlocha->m_pHelper, &m_pPlocha->m_Hodiny, &cards, nullptr, false, nullptr,
                          m_pPlocha->GetAggregate(PAK_LOCKEDPOS));
     item.AddRowForObject(m_pPlocha->m_pHelper, nullptr, nullptr, nullptr, false, m_pEmptyDays);
+}
+
+// --- days a week -----------------------------------------------------------------------------------
+
+CPodmTriedaMaxDni::CPodmTriedaMaxDni(CTriedaHelper* pTrieda)
+    : CPodmienka(pTrieda), m_pTrieda(pTrieda), m_nLimit(std::max(1, pTrieda->m_pTrieda->GetMaxDni())) {
+    m_sName = "CPodmTriedaMaxDni";
+    m_sUINazov = CCheck::GetTypeName(CheckTypeMaxDaysPerWeek);
+    m_pNastavObject = pTrieda->m_pTrieda;
+    CreateCheckForNode(this, CheckTypeMaxDaysPerWeek, pTrieda->GetOwnPlocha(), m_nLimit);
 }
 
 // --- one card per group --------------------------------------------------------------------------------

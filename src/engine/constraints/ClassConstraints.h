@@ -70,6 +70,17 @@ public:
     CSInteger* m_pEmptyDays = nullptr;   ///< allowed positions of the days without such a card
 };
 
+/// At most so many days a week with lessons of the class (type 14 over the class's area; the
+/// class's day-count limit, at least 1).
+class CPodmTriedaMaxDni : public CPodmienka {
+    DECLARE_DYNAMIC(CPodmTriedaMaxDni)
+public:
+    explicit CPodmTriedaMaxDni(CTriedaHelper* pTrieda);
+
+    CTriedaHelper* m_pTrieda;
+    int m_nLimit;
+};
+
 /// At most one card of each group at a position, and no two cards of the class's divisions
 /// together (types 4 and 33, strict).
 class CPodmTriedaDveKartyNaPozicii : public CPodmienka {

@@ -15,8 +15,23 @@ using SJitChangeFn = void (*)(int nIndex, int nDelta);
 /// what the interpreted test gives for the same placement.
 using SJitPlacementFn = int (*)(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
 
+/// Entry of a compiled test of one value of a variable (a penalty test): what the
+/// interpreted test answers for the value.
+using SJitValueTestFn = int (*)(int nValue);
+
 class CParameterBase;
 class CPlocha;
+class CScriptObject;
+class CSJitEmitter;
+struct SJitVar;
+
+/// The body of a compiled value test: emits, into the emitter, the code that leaves the
+/// answer for the value in the result variable (set to 0 before the body).
+class CSJitValueTestBody {
+public:
+    virtual ~CSJitValueTestBody() = default;
+    virtual void Emit(CSJitEmitter& cc, SJitVar value, SJitVar result) = 0;
+};
 
 /// The run-time code generator of change steps. The generator installs one; without it
 /// nodes stay interpreted.
@@ -27,7 +42,12 @@ public:
     virtual SJitChangeFn Compile(CSInteger& node) = 0;
     /// Builds an area's placement test for a variable; null when it cannot (the base).
     virtual SJitPlacementFn CompilePlacementTest(CPlocha&, CParameterBase&) { return nullptr; }
-    /// Releases a function made by Compile (or, cast, by CompilePlacementTest).
+    /// Builds a value test whose code the body emits, with the root as the owner of the code's
+    /// contents (released through the root's FreeJit); null when it cannot (the base).
+    virtual SJitValueTestFn CompileValueTest(CScriptObject&, const void* /*pAnchor*/, CSJitValueTestBody&) {
+        return nullptr;
+    }
+    /// Releases a function made by Compile (or, cast, by CompilePlacementTest or CompileValueTest).
     virtual void Release(SJitChangeFn pCode) = 0;
     /// Bytes of code memory in use (shared by the whole process).
     virtual std::size_t GetAllocatedSize() const = 0;
@@ -56,6 +76,10 @@ public:
     int m_nEngine_JitCompileCount = 1000;          ///< interpreted changes before compilation
     int m_nEngine_JitCompileCountListeners = 50;   ///< listener limit for inlining
     int m_nJit = 1;                                ///< "jit": 1 compile, 0 never
+    /// A variable whose collisions the kick-out search ranks is compiled (value nodes and
+    /// penalty test) at its this-many-th ranking: compiling on the first costs more than it
+    /// saves on small schools, where most variables are ranked a few times only.
+    int m_nEngine_JitRankCount = 64;
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
 

@@ -288,6 +288,29 @@ SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha& plocha, CParamet
     return pFn;
 }
 
+SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject& root, const void* pAnchor, CSJitValueTestBody& body) {
+    aj::CodeHolder code;
+    code.init(m_pImpl->m_runtime.environment());
+    aj::x86::Compiler cc(&code);
+    aj::FuncNode* pFunc = cc.addFunc(aj::FuncSignatureT<int, int>(aj::CallConvId::kHost));
+    CSJitAsmEmitter emitter(root, cc);
+    const SJitVar value = emitter.NewVar();
+    pFunc->setArg(0, emitter.Reg(value));
+    emitter.SetAnchor(pAnchor);
+    const SJitVar result = emitter.NewVar();
+    emitter.SetImm(result, 0);
+    body.Emit(emitter, value, result);
+    cc.ret(emitter.Reg(result));
+    cc.endFunc();
+    SJitValueTestFn pFn = nullptr;
+    if (cc.finalize() != aj::kErrorOk || m_pImpl->m_runtime.add(&pFn, &code) != aj::kErrorOk) {
+        root.ClearJitContents();
+        return nullptr;
+    }
+    ++m_pImpl->m_nCompiled;
+    return pFn;
+}
+
 void CSJitAsmCompiler::Release(SJitChangeFn pCode) {
     if (pCode) m_pImpl->m_runtime.release(pCode);
 }
@@ -327,6 +350,8 @@ CSJitAsmCompiler::~CSJitAsmCompiler() = default;
 SJitChangeFn CSJitAsmCompiler::Compile(CSInteger&) { return nullptr; }
 
 SJitPlacementFn CSJitAsmCompiler::CompilePlacementTest(CPlocha&, CParameterBase&) { return nullptr; }
+
+SJitValueTestFn CSJitAsmCompiler::CompileValueTest(CScriptObject&, const void*, CSJitValueTestBody&) { return nullptr; }
 
 void CSJitAsmCompiler::Release(SJitChangeFn) {}
 

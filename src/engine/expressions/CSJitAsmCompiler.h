@@ -23,6 +23,8 @@ public:
     SJitChangeFn Compile(CSInteger& node) override;
     /// The area's placement test (CPlocha::MaxCheckResult) for one variable as one function.
     SJitPlacementFn CompilePlacementTest(CPlocha& plocha, CParameterBase& variable) override;
+    /// A value test (a variable's penalty) whose code the body emits, as one function.
+    SJitValueTestFn CompileValueTest(CScriptObject& root, const void* pAnchor, CSJitValueTestBody& body) override;
     void Release(SJitChangeFn pCode) override;
     std::size_t GetAllocatedSize() const override;
 

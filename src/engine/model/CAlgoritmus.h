@@ -1,10 +1,12 @@
 #pragma once
 // CAlgoritmus: the timetable generator, one object per generation over one school
 // year. It owns the solver model of the year (helpers with their decision variables,
-// areas and constraints), the engine settings, the placement units and the search
-// state, and it is the context every helper, variable, constraint and node reaches
-// through its back-pointer. It is built by the generation commands, by each slave
-// thread for its own copy of the year, and by analysis tools; it is never stored.
+// areas and constraints), the engine settings (its base SEngineSettings), the placement
+// units and the search state, and it is the context every helper, variable, constraint
+// and node reaches through its back-pointer. It is built by the front door
+// (engine/Generator.h: the program's batch and window runs), by each slave thread and
+// each batch pass side by side for its own copy of the year, and by the engine's checks
+// and analysis tools; it is never stored. The program outside the engine never sees it.
 //
 // Files: CAlgoritmus.cpp (construction, lists, helpers by record, warnings, draft
 // mode, the class filter), CAlgoritmus_Engine.cpp (the engine settings, their text
@@ -26,6 +28,7 @@
 #include "engine/expressions/CPlochaServices.h"
 #include "engine/model/CGenerThread.h"
 #include "engine/model/CGeneratorRandom.h"
+#include "engine/model/EngineSettings.h"
 #include "engine/model/GeneratorTimers.h"
 #include "platform/CObject.h"
 
@@ -95,7 +98,7 @@ int ComputeEngineThreadCount(int nCores, bool bSecondTable, int nLessons, int nS
 /// pass), blank-separated; empty when there are none.
 std::string EngineTextRangeTokens(const std::string& strText);
 
-class CAlgoritmus : public CObject, public CPlochaAlgoritmus, public CGenerThread {
+class CAlgoritmus : public CObject, public CPlochaAlgoritmus, public CGenerThread, public SEngineSettings {
     DECLARE_DYNAMIC(CAlgoritmus)
 public:
     /// Builds the generator over the year: the calendar figures, the root helper and the
@@ -124,7 +127,7 @@ public:
     /// followed through every slave link.
     const CAlgoritmus* GetTopMaster() const;
 
-    // --- engine settings (CAlgoritmus_Engine.cpp) ------------------------------------------
+    // --- engine settings (CAlgoritmus_Engine.cpp; the values are the base SEngineSettings) ----
     /// The defaults of a generation mode, the thread count from the processor cores, then
     /// t0, t1 and t2 times 3.
     void InitEngineSettings(int nMode);
@@ -279,64 +282,6 @@ public:
     int m_nPeriodCount = 1;              ///< raised to the end of the latest placed card
     int m_nMinPeriodMinutes = 1000;      ///< shortest period in use, in minutes
     int m_nMaxPeriodMinutes = 1;         ///< longest period in use, in minutes
-
-    // --- engine settings (names after their keys) ----------------------------------------------
-    int m_nEngine_typ = 0;               ///< the generation mode of the last InitEngineSettings
-    std::string m_strEngineParameters;   ///< the text last parsed, prepared
-    std::map<std::string, std::string> m_ImportanceOverrides;  ///< constraint name (lower case) -> keyword
-    int m_nEngine_t0 = 0;
-    int m_nEngine_t1 = 0;
-    int m_nEngine_t2 = 0;
-    int m_nengine_fast_triesmin = 0;
-    int m_bengine_fastchecktries05 = 0;
-    int m_bengine_priorita2 = 1;
-    int m_nengine_suvis_pridaj = 0;
-    int m_nengine_suvis_t2 = 0;
-    int m_nEngine_Mrtvost = 0;
-    std::uint8_t m_boptimalizujpozlave = 1;
-    int m_bengine_doubleoptimtries = 0;
-    int m_nengine_mintriesver = 0;
-    int m_bEngine_BackTrack = 0;
-    int m_nEngine_Lock_Threads = 0;
-    int m_nengine_checkkoliziaseminarovpoziakoch = 0;
-    float m_nengine_ptypkartapoziciab = 1.0f;
-    float m_nengine_ptypziakpredmetskupinab = 1.0f;
-    float m_nengine_ptypziakpredmetskupinaf = 1.0f;
-    int m_nEngine_OptimalizujBody = 0;
-    int m_nEngine_JIT_MaxUcebniPlocha = 0;
-    int m_bengine_optimizenastavpoziciu = 0;
-    int m_nEngine_min_vykop = 0;
-    int m_nEngine_max_vykop = 0;
-    float m_fEngine_max_dozadu_percent = 0.0f;
-    int m_nEngine_max_vykop_celkom = 0;
-    std::uint8_t m_bNahodneGener = 0;
-    std::uint8_t m_bEngine_zlava_enabled = 0;
-    float m_fEngine_mrtva_stress = 0.0f;
-    int m_nEngine_Suvis_Kolko = 0;
-    int m_nEngine_Suvis_PuxnychHodin = 0;
-    int m_nEngine_VykopMaxZMojej = 0;
-    int m_nEngineThreads = 1;
-    /// "splitsearch": kick-out searches are split over the slave threads (0: the master searches alone).
-    int m_nEngineSplitSearch = 0;
-    int dumpfail = 0;
-    std::uint8_t optimize = 1;
-    std::uint8_t autogenerzlav = 0;
-    int genericparam1 = 0;
-    int rndseed = 0;
-    std::uint8_t hsmode = 1;
-    int m_nEngine_stop_pp = -1;
-    int m_nengine_stop_zl = -1;
-    int m_nengine_stop_time = -1;
-    int m_nengine_stop_time_dokonci = -1;
-    int m_nEngine_batchmode = 0;
-    int m_nEngine_batchmode_maxStagnacia = -1;
-    std::array<float, 6> m_fMr{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};  ///< "mr:0" .. "mr:5"
-    int m_nengine_spinlockmode = 1;
-    std::uint8_t timers = 0;
-    int lessonstrictmaxovercapacity = -1;
-    int lessonstrictmaxundercapacity = -1;
-    // "jit", "m_nengine_jitcompilecount", "m_nengine_jitcompilecountlisteners" and
-    // "m_nengine_simple_puxvrh" are kept in the network's base (m_nJit and the others).
 
     // --- randomness --------------------------------------------------------------------------
     std::uint32_t m_nSeed = 0;           ///< the seed of the current run

@@ -56,6 +56,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_simple_puxvrh", nullptr, nullptr, &CAlgoritmus::m_nengine_simple_puxvrh),
     EngineInt("m_nengine_jitcompilecount", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitCompileCount),
     EngineInt("m_nengine_jitcompilecountlisteners", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitCompileCountListeners),
+    EngineInt("m_nengine_jitrankcount", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitRankCount),
     EngineInt("m_nengine_fast_triesmin", nullptr, nullptr, &CAlgoritmus::m_nengine_fast_triesmin),
     EngineInt("m_bengine_fastchecktries05", nullptr, nullptr, &CAlgoritmus::m_bengine_fastchecktries05),
     EngineInt("m_bengine_priorita2", nullptr, nullptr, &CAlgoritmus::m_bengine_priorita2),
@@ -194,6 +195,10 @@ void CAlgoritmus::InitEngineLayers(const std::string& strParameters) {
             strFile = ReadFileToString(folder / "autogenerparam.txt", &bRead);
             if (bRead) break;
         }
+        // The settings above left "optimize" at "autogenerzlav" (still 0 then), so the file's
+        // "autogenerzlav=1" alone could never switch the end optimisation on: the file starts
+        // from "optimize" on, and its own "optimize=0" still keeps the optimisation off.
+        optimize = 1;
         ParseEngineParameters(strFile, false, EngineTextUser);
         m_bEngine_zlava_enabled = autogenerzlav;
         optimize = optimize && autogenerzlav ? 1 : 0;

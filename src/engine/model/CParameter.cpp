@@ -65,6 +65,8 @@ CSInteger* CParameter::GetValueNode(int nValue) {
 
 void CParameter::CompileJit() {
     if (IsLocked()) return;
+    // Compiled once the search has come back to the variable often enough to pay for it.
+    if (m_pGenerator && m_nRanked < m_pGenerator->m_nEngine_JitRankCount) return;
     for (CSIntegerParameterHodnota* pNode : m_ValueNodes)
         if (pNode && !pNode->m_pJitCode && pNode->m_JitDependents.IsEmpty()) pNode->CompileJit();
     if (!m_Neprideleny.m_pJitCode && m_Neprideleny.m_JitDependents.IsEmpty()) m_Neprideleny.CompileJit();
@@ -77,6 +79,8 @@ void CParameter::FreeJit() {
     if (m_pPenaltyJit && m_pAlgoritmus && m_pAlgoritmus->m_pJitCompiler)
         m_pAlgoritmus->m_pJitCompiler->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(m_pPenaltyJit)));
     m_pPenaltyJit = nullptr;
+    // The areas and checks inside the penalty's code no longer need to free it.
+    ClearJitContents();
     CParameterNetworkBase::FreeJit();
 }
 

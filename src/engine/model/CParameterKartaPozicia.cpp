@@ -4,6 +4,7 @@
 
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSJitEmitter.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
@@ -145,9 +146,112 @@ void CParameterKartaPozicia::MarkValue(int nValue) {
     pNode->AddOverDays(-1, -1, m_pKartaHelper->GetDayKey(), nPeriod, 1, m_pKartaHelper->m_nExtraPeriods + 1);
 }
 
+namespace {
+
+/// Steps 5 of the penalty (the rooms the slots hold now), interpreted: which room a slot
+/// holds is only known when the test runs.
+int PoziciaJitRoomsPenalty(void* pObject, void*, int nTerm, int nWeekKey, int nDayKey, int nPeriod) {
+    auto* pVariable = static_cast<CParameterKartaPozicia*>(pObject);
+    int nResult = 0;
+    for (int i = pVariable->m_pKartaHelper->m_nRoomSlotCount - 1; i >= 0; --i) {
+        CUcebnaHelper* pUcebna = pVariable->m_pKartaHelper->GetRoom(i);
+        if (!pUcebna) continue;
+        if (CPlocha* pPlocha = pUcebna->GetOwnPlocha())
+            nResult = std::max(nResult, pPlocha->MaxCheckResult(pVariable, nTerm, nWeekKey, nDayKey, nPeriod));
+    }
+    return nResult;
+}
+
+/// The compiled penalty of a position variable: GetValuePenalty's steps with the lesson's
+/// other cards, its quick-check areas and the decoding of values fixed in the code.
+class CPoziciaPenaltyBody : public CSJitValueTestBody {
+public:
+    explicit CPoziciaPenaltyBody(CParameterKartaPozicia& variable) : m_variable(variable) {}
+
+    void Emit(CSJitEmitter& cc, SJitVar value, SJitVar result) override {
+        CParameterKartaPozicia& v = m_variable;
+        CHodinaHelper* pHodina = v.m_pKartaHelper->m_pHodinaHelper;
+        const SJitLabel end = cc.NewLabel();
+        const SJitVar t = cc.NewVar();
+        // 1. Assigned now, or a negative value: no objection.
+        cc.LoadCell(t, &v.m_nValue);
+        cc.JumpIf(t, EJitCond::Ge, 0, end);
+        cc.JumpIf(value, EJitCond::Lt, 0, end);
+        // 2. Another card of the lesson at the value.
+        if (pHodina->m_nCount > 1) {
+            const SJitLabel taken = cc.NewLabel();
+            bool bAny = false;
+            for (CObject* p : pHodina->m_Karty) {
+                auto* pOther = static_cast<CKartaHelper*>(p);
+                if (pOther == v.m_pKartaHelper || !pOther->m_pPozicia) continue;
+                cc.LoadCell(t, &pOther->m_pPozicia->m_nValue);
+                cc.JumpIfVar(t, EJitCond::Eq, value, taken);
+                bAny = true;
+            }
+            if (bAny) {
+                const SJitLabel free = cc.NewLabel();
+                cc.Jump(free);
+                cc.Bind(taken);
+                cc.SetImm(result, 1000003);
+                cc.Jump(end);
+                cc.Bind(free);
+            } else {
+                cc.Bind(taken);
+            }
+        }
+        // 3. No term chosen: no objection.
+        const SJitVar term = cc.NewVar();
+        cc.LoadCell(term, &pHodina->m_nTerm);
+        cc.JumpIf(term, EJitCond::Eq, 0, end);
+        // 4. Decode through the variable's tables: a value outside the count gives no objection.
+        const int nCount = v.ComputeValueCount();
+        cc.JumpIf(value, EJitCond::Ge, nCount, end);
+        const SJitVar week = cc.NewVar();
+        const SJitVar day = cc.NewVar();
+        const SJitVar period = cc.NewVar();
+        cc.LoadIndexed(week, v.m_aPenaltyDecode.data(), value);
+        cc.LoadIndexed(day, v.m_aPenaltyDecode.data() + nCount, value);
+        cc.LoadIndexed(period, v.m_aPenaltyDecode.data() + 2 * nCount, value);
+        // 5. The lesson's quick-check areas, each with its own compiled checks.
+        const SJitVar answer = cc.NewVar();
+        for (CObject* p : pHodina->m_PlacementPlochy) {
+            static_cast<CPlocha*>(p)->EmitMaxCheckResult(&v, cc, &v, term, week, day, period, answer);
+            cc.MaxVar(result, answer);
+        }
+        // 6. The rooms the slots hold when the test runs.
+        if (v.m_pKartaHelper->m_nRoomSlotCount > 0) {
+            cc.CallPlacementHelper(answer, &PoziciaJitRoomsPenalty, &v, nullptr, term, week, day, period);
+            cc.MaxVar(result, answer);
+        }
+        cc.Bind(end);
+    }
+
+private:
+    CParameterKartaPozicia& m_variable;
+};
+
+}  // namespace
+
 void CParameterKartaPozicia::EmitPenaltyJit() {
-    // No machine-code emitter is installed for penalty tests: the interpreted test stands,
-    // and its answer is the one the compiled form would have to give.
+    if (!m_pGenerator || m_pGenerator->m_nJit <= 0 || !m_pGenerator->m_pJitCompiler || m_pPenaltyJit) return;
+    CSJitCompiler& compiler = *m_pGenerator->m_pJitCompiler;
+    if (compiler.GetAllocatedSize() >= CAlgoritmusBase::kJitMemoryLimit) return;
+    // The decoding tables (week keys, day keys, periods per value) live in the variable: the
+    // code reads them at fixed addresses.
+    const int nCount = ComputeValueCount();
+    if (nCount <= 0) return;
+    m_aPenaltyDecode.assign(static_cast<std::size_t>(3 * nCount), 0);
+    for (int i = 0; i < nCount; ++i) {
+        int nWeekKey = 0;
+        int nDayKey = 0;
+        int nPeriod = -1;
+        Decode(i, nWeekKey, nDayKey, nPeriod);
+        m_aPenaltyDecode[static_cast<std::size_t>(i)] = nWeekKey;
+        m_aPenaltyDecode[static_cast<std::size_t>(nCount + i)] = nDayKey;
+        m_aPenaltyDecode[static_cast<std::size_t>(2 * nCount + i)] = nPeriod;
+    }
+    CPoziciaPenaltyBody body(*this);
+    m_pPenaltyJit = compiler.CompileValueTest(*this, m_aPenaltyDecode.data(), body);
 }
 
 void CParameterKartaPozicia::CompileJitForCard() {

@@ -6,6 +6,7 @@
 // through the checks of the areas the card surely belongs to and of its rooms.
 
 #include <string>
+#include <vector>
 
 #include "engine/model/CParameter.h"
 
@@ -34,7 +35,9 @@ public:
     /// Adds the card's length at its day and start period to an analysis node (0 classes,
     /// 1 teachers, 2 rooms), in every term and week.
     void MarkValue(int nValue) override;
-    /// Compiled code only where a compiler is installed; the interpreted test answers the same.
+    /// Compiles GetValuePenalty (while "jit" is on and a compiler is installed): the lesson's
+    /// other cards, its quick-check areas (their compiled checks) and the decoding of values
+    /// are fixed in the code; the rooms the slots hold are asked when it runs.
     void EmitPenaltyJit() override;
     /// Compiles the free variable's listeners first, then the base steps.
     void CompileJitForCard();
@@ -48,6 +51,7 @@ public:
     int m_nW;
     int m_nD;
     int m_nP;
+    std::vector<int> m_aPenaltyDecode;  ///< the compiled penalty's tables: week keys, day keys, periods per value
 };
 
 /// The card position value of a week key, day key and period over the definitions (option

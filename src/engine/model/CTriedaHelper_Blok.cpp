@@ -241,8 +241,9 @@ void CTriedaHelper::ComputeBlockWindows() {
     // 1. The window nodes are bound to the week (or year) partition since the block network.
     const int nIndexCount = m_pMinBlokOd->GetClassCount();
 
-    // 2. Day limit (the class record keeps no day-count limit: 16).
-    int nD = 16;
+    // 2. Day limit: the class's day-count limit when it is on, else 16.
+    const int nMaxDni = m_pTrieda->GetMaxDni();
+    int nD = nMaxDni >= 0 ? nMaxDni : 16;
     if (m_bYearLevel) nD *= std::max(1, m_pGenerator->m_nTermCount) * std::max(1, m_pGenerator->m_nWeekCount);
     nD = std::max(1, nD);
 
@@ -355,4 +356,30 @@ void CTriedaHelper::ComputeBlockWindows() {
         }
     }
     m_nMaxDays = std::max(1, m_pMaxVyucPlusLockedPosDni->GetMaxValue());
+    if (nMaxDni >= 0 && nD < m_pMaxVyucPlusLockedPosDni->GetMaxValue()) {
+        // Fewer days than the windows offer: a day is active when it has a lesson, and every
+        // active day beyond the limit widens the block sizes by one day's worth.
+        m_nMaxDays = nD;
+        m_pAktivneDni->SetSource(GetAggregate(PAK_DEN_SUMBOOL));
+        m_bDayLimitSwitch = true;
+        CFastObList* pOwn = &m_OwnedObjects;
+        auto* pLimit = new CSIntegerConstantW(pPool, nD, pOwn);
+        auto* pExcess = new CSIntegerThreshold(m_pAktivnychDniW, pLimit, 0, pOwn);
+        const auto smallestPositive = [](const CSInteger* pNode) {
+            int nSmallest = 0;
+            for (int c = 0; c < pNode->GetClassCount(); ++c) {
+                const int v = pNode->GetValue(pNode->GetFirstPosition(c));
+                if (v > 0 && (nSmallest == 0 || v < nSmallest)) nSmallest = v;
+            }
+            return nSmallest;
+        };
+        m_pMinBlokVelkostAktivna->AddSource(
+            new CSIntegerConstantMultiply(pExcess, smallestPositive(m_pMinBlokDen), false, pOwn));
+        m_pBlokVelkostAktivnaW->AddSource(
+            new CSIntegerConstantMultiply(pExcess, smallestPositive(m_pBlokDen), false, pOwn));
+        m_pMaxVyucVelkostAktivna->AddSource(
+            new CSIntegerConstantMultiply(pExcess, smallestPositive(m_pMaxVyucDenVelkost), false, pOwn));
+        m_pMaxInBlokW->AddSource(pExcess);
+        if (m_bYearLevel && m_pMaxInBlokY) m_pMaxInBlokY->AddSource(pExcess);
+    }
 }

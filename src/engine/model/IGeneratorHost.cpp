@@ -8,6 +8,7 @@
 #include "engine/model/ProcessorCores.h"
 #include "platform/CProfile.h"
 #include "platform/FileUtil.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 
 std::string GetDefaultEngineParameters() {
@@ -65,6 +66,17 @@ std::shared_ptr<IGeneratorHost> GetGeneratorHost() {
     std::shared_ptr<IGeneratorHost>& pHost = InstalledGeneratorHost();
     if (!pHost) pHost = std::make_shared<CHeadlessGeneratorHost>();
     return pHost;
+}
+
+int CHeadlessGeneratorHost::ShowMessage(const std::string& strText, unsigned nStyle) {
+    std::lock_guard<std::mutex> lock(m_messageLock);
+    m_messages.push_back({strText, nStyle});
+    return GetDefaultButton(nStyle);
+}
+
+std::vector<CHeadlessGeneratorHost::SMessage> CHeadlessGeneratorHost::GetMessages() const {
+    std::lock_guard<std::mutex> lock(m_messageLock);
+    return m_messages;
 }
 
 std::unique_ptr<IGeneratorProgress> CHeadlessGeneratorHost::CreateProgress() {

@@ -2,13 +2,16 @@
 // What the generator needs of the application around it, owned by the engine and
 // implemented above it: the user's own settings (batch mode, the engine parameter
 // text, the generation start dialog's options), the processor count, a progress
-// window, and the two upload switches that the engine text may set. The headless
-// host answers for tests, batch runs and analysis threads; the application
-// installs its own. The engine never reaches the user interface otherwise.
+// window, the messages of a run (a fixed seed, the result), and the two upload
+// switches that the engine text may set. The headless host answers for tests, batch
+// runs and analysis threads; the program installs its own at start-up
+// (SetGeneratorHost). The engine never reaches the user interface otherwise: it opens
+// no message box and no window of its own.
 
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,8 @@ public:
     virtual bool IsTutorialRunning() const = 0;
     /// The engine parameter text of the user's own settings (the application keeps it).
     virtual std::string GetEngineParameters() const = 0;
+    /// Replaces that text (the improve dialog sets a pass's budgets and restores the text after).
+    virtual void SetEngineParameters(const std::string& strText) = 0;
     /// The folders searched for "autogenerparam.txt", in order: the first that holds the
     /// file gives it (the program's data folder, then the executable's folder).
     virtual std::vector<std::filesystem::path> GetParameterFileFolders() const = 0;
@@ -59,6 +64,10 @@ public:
     virtual std::unique_ptr<IGeneratorProgress> CreateProgress() = 0;
     /// Adds a line to the application's activity log.
     virtual void AddActivityLine(const std::string& text) = 0;
+    /// A message of the run for the user (the fixed seed's warning, the result of a run);
+    /// nStyle: the message-box style (MB_OK, MB_YESNO, ...). Answers the button chosen; a host
+    /// without a user answers the style's default button. May be called on the generator's thread.
+    virtual int ShowMessage(const std::string& strText, unsigned nStyle) = 0;
 
     /// The profiling and save-file values ("profile", "savefile" of the user's engine text).
     /// They outlive the generator; a result upload attaches the timetable file when either is
@@ -79,6 +88,7 @@ public:
     bool IsBatchMode() const override { return m_bBatchMode; }
     bool IsTutorialRunning() const override { return m_bTutorial; }
     std::string GetEngineParameters() const override { return m_strEngineParameters; }
+    void SetEngineParameters(const std::string& strText) override { m_strEngineParameters = strText; }
     std::vector<std::filesystem::path> GetParameterFileFolders() const override {
         return {m_programFolder, m_executableFolder};
     }
@@ -91,6 +101,8 @@ public:
     /// A one-line display on a terminal (nothing when the output is not a terminal).
     std::unique_ptr<IGeneratorProgress> CreateProgress() override;
     void AddActivityLine(const std::string&) override {}
+    /// Keeps the message (m_messages) and answers the style's default button.
+    int ShowMessage(const std::string& strText, unsigned nStyle) override;
     void SetProfilingValue(int nValue) override { m_nProfile = nValue; }
     int GetProfilingValue() const override { return m_nProfile; }
     void SetSaveFileValue(int nValue) override { m_nSaveFile = nValue; }
@@ -108,7 +120,17 @@ public:
     bool m_bCloudDialogOpen = false;
     int m_nDeveloperMode = -1;             ///< -1: read the profile; else the answer
 
+    /// A message the run gave (ShowMessage), in order.
+    struct SMessage {
+        std::string m_strText;
+        unsigned m_nStyle = 0;
+    };
+    /// The messages given so far (read them once the run has ended).
+    std::vector<SMessage> GetMessages() const;
+
 private:
+    mutable std::mutex m_messageLock;
+    std::vector<SMessage> m_messages;
     std::atomic<int> m_nProfile{0};
     std::atomic<int> m_nSaveFile{0};
 };

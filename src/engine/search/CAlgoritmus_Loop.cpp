@@ -55,6 +55,12 @@ CKarta* LoopCardOf(const CPriebeznyProblem* pUnit) {
 /// How deep the probe follows a collision's indirect moves to the units they would move.
 constexpr int kLoopProbeDepth = 4;
 
+/// Rounds in which a pass takes up its given-up units again before it ends, and for how many
+/// given-up units at most: the larger of the minimum and one unit in so many.
+constexpr int kLoopRetryRounds = 3;
+constexpr int kLoopRetryMinUnits = 2;
+constexpr int kLoopRetryUnitsPerUnit = 200;
+
 /// The units that a move places, moves or kicks out: a kick-out or a value of a variable
 /// names its unit directly. With nDepth above 0 the moves it stands for are followed too: a
 /// compound names the units of its parts, an indirect move (a request on a node) those of
@@ -121,7 +127,33 @@ bool CAlgoritmus::RunMainLoop() {
     }
 
     bool bAborted = false;
-    while (!bSkipPlacement && m_nDepth < m_lstSearchOrder.GetCount()) {
+    // A pass that nearly placed everything gives its given-up units another chance: at the end
+    // of the order each takes its place again with a fresh kick-out budget, and the loop walks
+    // on from the first of them. The units placed since (often the ones that stood in its way,
+    // moved elsewhere) leave room that a new pass from the start would have to find again. With
+    // many units given up the rounds only lengthen a pass that fails anyway.
+    int nRetryRounds = 0;
+    const auto retryGivenUp = [this, &nRetryRounds]() {
+        if (m_bAbort || m_bFinish || nRetryRounds >= kLoopRetryRounds) return false;
+        const int nUnits = m_lstSearchOrder.GetCount();
+        int nGivenUp = 0;
+        for (int i = 0; i < nUnits; ++i) nGivenUp += LoopUnitAt(*this, i)->m_bMrtvy ? 1 : 0;
+        if (nGivenUp == 0 || nGivenUp > std::max(kLoopRetryMinUnits, nUnits / kLoopRetryUnitsPerUnit)) return false;
+        int nFirst = -1;
+        for (int i = 0; i < nUnits; ++i) {
+            CPriebeznyProblem* pUnit = LoopUnitAt(*this, i);
+            if (!pUnit->m_bMrtvy) continue;
+            pUnit->m_bMrtvy = 0;
+            pUnit->m_nVykop = 0;
+            if (nFirst < 0) nFirst = i;
+        }
+        if (nFirst < 0) return false;
+        ++nRetryRounds;
+        m_nDepth = nFirst;
+        ReportProgress(false);
+        return true;
+    };
+    while (!bSkipPlacement && (m_nDepth < m_lstSearchOrder.GetCount() || retryGivenUp())) {
         if (m_pReference) {
             CountViolatedChecks();
             if (!m_pReference->IsCurrentBetter()) {

@@ -117,7 +117,7 @@ void CAlgoritmus::StartRunClock(bool bReset) {
     if (rndseed != 0) {
         m_nSeed = static_cast<std::uint32_t>(rndseed);
         if (!m_pHost->IsBatchMode() && !m_pHost->IsDeveloperMode())
-            tyvBox("WARNING: Fixed seed! " + std::to_string(rndseed), "", MB_OK | MB_ICONWARNING);
+            m_pHost->ShowMessage("WARNING: Fixed seed! " + std::to_string(rndseed), MB_OK | MB_ICONWARNING);
     } else if (!m_bNahodneGener) {
         m_nSeed = 0x67549854u;
     } else {
@@ -507,5 +507,5 @@ std::string CAlgoritmus::FormatResultLines() {
 int CAlgoritmus::ReportResult(const std::string& strTitle, int nType) {
     ReportProgress(true);
     const std::string strText = strTitle + "\r\n\r\n" + FormatResultLines();
-    return tyvBox(strText, "", static_cast<unsigned>(nType));
+    return m_pHost->ShowMessage(strText, static_cast<unsigned>(nType));
 }

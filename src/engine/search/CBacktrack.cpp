@@ -443,7 +443,22 @@ bool CBacktrack::ResolveCollision(int nTries) {
     const int nEstimate = EstimateMinTries();
     const int nNeed = nEstimate <= 1 ? 0 : nEstimate - 1;
     double dSum = 0.0;
-    RankMoves(moves, nLeft - nNeed, dSum);
+    // A variable's own collision (placing a unit) whose best value is known without ranking
+    // the others: the walk below tries that value alone and ends with it.
+    CRiesenie* pResolving = nullptr;
+    // Only at the search's root: deeper, other collisions are pending and one value rarely
+    // removes them all, so the attempt would cost more than it saves.
+    if (m_nDepth == 0 && !m_bRankEveryMove && pCheck && pCheck->m_pParamObject && nMode == 0 && !m_bLog &&
+        !m_bSplitActive && algoritmus.m_nRunMode != 13)
+        pResolving = FindResolvingMove(moves, nLeft - nNeed);
+    if (pResolving) {
+        ++m_nStatFoundAtOnce;
+        moves.RemoveFastAt(moves.Find(pResolving));
+        moves.InsertAt(0, pResolving);
+        pResolving->m_nTries = nLeft;
+    } else {
+        RankMoves(moves, nLeft - nNeed, dSum);
+    }
     if (GetCheckUnit(pCheck)) ++algoritmus.m_nStatBranchingsOwnCheck;
     ++algoritmus.m_nStatBranchings;
     ++m_nBranchings;
@@ -464,11 +479,11 @@ bool CBacktrack::ResolveCollision(int nTries) {
             ++algoritmus.m_nStatSlaveBranchings;
         }
     }
-    const int nCount = moves.GetCount();
-    if (nCount > 1)
+    const int nCount = pResolving ? 1 : moves.GetCount();
+    if (!pResolving && nCount > 1)
         SortByDoubleKeyDescending(const_cast<CObject**>(moves.begin()), 0, nCount - 1,
                                   [](const CObject* p) { return static_cast<const CRiesenie*>(p)->m_dScore; });
-    for (int i = 0; i < nCount; ++i) {
+    for (int i = 0; i < nCount && !pResolving; ++i) {
         CRiesenie* pMove = BacktrackMoveAt(moves, i);
         int nShare = 0;
         if (nLeft >= 1) {
@@ -757,6 +772,85 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     moves.Clear();
     moves.Append(kept);
     if (bImproved && pWatched) ++pWatched->m_nImproved;
+}
+
+CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
+    // RankMoves scores a kept direct move 1 / (x + 0.01) + r, where x falls with the change
+    // of the summed violation and r (the move's random part, |r| < 0.01) depends only on the
+    // seed and the move's place in the list. A move that removes every violation has the
+    // smallest x there is; if the next smaller change already scores more than 0.01 less, it
+    // outranks every move that leaves a violation, and among the moves that remove all, the
+    // one with the largest r comes first. RankMoves' other effects are counts that the
+    // search never reads.
+    CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    const int nCount = moves.GetCount();
+    if (nCount < 2) return nullptr;
+    const std::int64_t nBefore = TotalViolation();
+    if (nBefore <= 0) return nullptr;
+    const double dEpsilon = algoritmus.m_bengine_fastchecktries05 == 1 && nBudget > 99 ? 0.5 : 0.1;
+    const double dBest = 1.0 / (dEpsilon / (1.0 + static_cast<double>(nBefore)) + 0.01);
+    const double dNext = 1.0 / (dEpsilon / static_cast<double>(nBefore) + 0.01);
+    if (dBest - dNext <= 0.02) return nullptr;
+    std::vector<double>& parts = m_scratchRandomParts;
+    parts.resize(static_cast<std::size_t>(nCount));
+    double dMaxR = -1.0;
+    for (int i = 0; i < nCount; ++i) {
+        const double dR = static_cast<double>(MixRandom(m_nSeed, kBacktrackRankSalt + 1 + i) % 1000) / 100000.0;
+        parts[static_cast<std::size_t>(i)] = dR;
+        dMaxR = std::max(dMaxR, dR);
+    }
+    CParameter* pWatched = m_pCurrent ? BacktrackCheckVariable(m_pCurrent->m_pCheck) : nullptr;
+    if (pWatched && m_bCompile &&
+        (!algoritmus.m_pJitCompiler || algoritmus.m_pJitCompiler->GetAllocatedSize() < kBacktrackJitMemoryLimit))
+        pWatched->CompileJit();
+    const int nVersion = algoritmus.m_nengine_mintriesver;
+    constexpr int kTriesBeforeRankingAll = 6;
+    CRiesenie* pFound = nullptr;
+    double dFoundR = 0.0;
+    int nTried = 0;
+    // The moves by falling random part, picked one at a time (few are needed); a picked part
+    // is marked with a value below every real one.
+    constexpr double kPicked = -1.0;
+    for (int nPicked = 0; nPicked < nCount; ++nPicked) {
+        int nIndex = 0;
+        for (int i = 1; i < nCount; ++i)
+            if (parts[static_cast<std::size_t>(i)] > parts[static_cast<std::size_t>(nIndex)]) nIndex = i;
+        const double dR = parts[static_cast<std::size_t>(nIndex)];
+        parts[static_cast<std::size_t>(nIndex)] = kPicked;
+        if (pFound && dR < dFoundR) break;
+        if (!pFound && nTried >= kTriesBeforeRankingAll) return nullptr;
+        auto* pMove = BacktrackMoveAt(moves, nIndex);
+        if (!pMove->m_bDirect) continue;
+        if (pMove->QuickCheck() > nBudget) continue;
+        ++nTried;
+        if (!pMove->Apply(*this)) continue;
+        int nMinTries = 0;
+        if (nVersion == 4)
+            nMinTries = EstimateMinTriesByAreasStrict();
+        else if (nVersion == 3)
+            nMinTries = EstimateMinTriesByAreas();
+        else if (nVersion == 2)
+            nMinTries = EstimateByVariables();
+        else
+            nMinTries = EstimateDefaultOrReject();
+        const bool bResolves = nMinTries < kImpossibleTries && TotalViolation() == 0;
+        pMove->Undo(*this);
+        if (!bResolves) continue;
+        // Two moves that remove every violation with the same random part: their order is the sort's.
+        if (pFound) return nullptr;
+        pFound = pMove;
+        dFoundR = dR;
+        pMove->m_nMinTries = nMinTries;
+    }
+    // Every move that leaves a violation scores at most dNext + dMaxR.
+    if (!pFound || dBest + dFoundR <= dNext + dMaxR + 1e-9) return nullptr;
+    if (pWatched) {
+        ++pWatched->m_nRanked;
+        ++pWatched->m_nImproved;
+    }
+    pFound->m_bRejected = 0;
+    pFound->m_dScore = dBest + dFoundR;
+    return pFound;
 }
 
 int CBacktrack::EstimateByVariables() {

@@ -68,6 +68,11 @@ public:
     /// Scores the moves (applying and undoing the direct ones); rejected moves are deleted
     /// unless the log flag is set. dSum receives the sum of the kept scores.
     void RankMoves(CFastObList& moves, int nBudget, double& dSum);
+    /// The move RankMoves would rank first when that move is known to end the search at once:
+    /// the values of a variable are tried in the order of their random score parts until one
+    /// leaves no collision; it is returned only when no other value could outrank it. Null
+    /// when that cannot be shown within a few tries (then RankMoves ranks them all).
+    CRiesenie* FindResolvingMove(CFastObList& moves, int nBudget);
     int EstimateMinTries() const;
     int EstimateMinTriesByAreas();
     int EstimateMinTriesByAreasStrict();
@@ -89,6 +94,12 @@ public:
     /// Empties the collision list without deleting the records.
     void ClearCollisions();
     int GetCollisionCount() const { return m_lstKolizie.GetCount(); }
+
+    /// Rank every move even where the best one is known without ranking the others (the
+    /// differential test compares both ways).
+    std::uint8_t m_bRankEveryMove = 0;
+    /// Collisions whose best move was found without ranking every move (a figure only).
+    std::uint64_t m_nStatFoundAtOnce = 0;
 
     // --- log -------------------------------------------------------------------------------
     void Log(const std::string& strText);
@@ -149,6 +160,7 @@ public:
 
 private:
     mutable std::vector<const CCheck*> m_scratchChecks;  ///< reused by EstimateMinTries
+    std::vector<double> m_scratchRandomParts;            ///< reused by FindResolvingMove
     int m_nStatThreshold = 0;  ///< the split threshold of 3 slaves in a splittable run; 0 otherwise
 
     /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).

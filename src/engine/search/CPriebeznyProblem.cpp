@@ -35,7 +35,7 @@ CPriebeznyProblem::~CPriebeznyProblem() {
     if (m_pAlgoritmus->m_pWatchedUnit == this) m_pAlgoritmus->m_pWatchedUnit = nullptr;
 }
 
-bool CPriebeznyProblem::Place(CBacktrack& search, int nTries, bool bCompiled, bool bCollecting) {
+bool CPriebeznyProblem::Place(CBacktrack& search, int nTries, bool bCompiled, [[maybe_unused]] bool bCollecting) {
     CSIntegerParameterCheckPrideleny* pCheck = m_pParameter->GetCheckNode();
     if (pCheck->m_bRequired) return true;
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
@@ -56,7 +56,7 @@ bool CPriebeznyProblem::Place(CBacktrack& search, int nTries, bool bCompiled, bo
     // Every placement search counts its tries: they are the run's measure of work (the
     // statistics, the progress line, gener.txt), and counting changes nothing in the search.
     search.m_bCountTries = 1;
-    search.m_bCompile = bCompiled && bCollecting && algoritmus.m_nJit > 0 ? 1 : 0;
+    search.m_bCompile = bCompiled && algoritmus.m_nJit > 0 ? 1 : 0;
     const std::int64_t nTriesBefore = algoritmus.m_nTries;
     const bool bPlaced = search.Solve(nTries, collisions, 0);
     m_bALocked = 0;

@@ -30,7 +30,7 @@ public:
     void UpdateKey() { m_dKey = ComputeKey(); }
     /// The unit's placement search: requires the variable, collects the collisions that
     /// raises and lets the kick-out search resolve them within nTries (bCompiled allows
-    /// compiled moves together with bCollecting; the search always counts its tries). When
+    /// compiled moves while "jit" is on; the search always counts its tries). When
     /// the search fails the requirement is cleared again. True when there was nothing to
     /// resolve or the search resolved it.
     bool Place(CBacktrack& search, int nTries, bool bCompiled, bool bCollecting);

@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "document/CPuxDoc.h"
-#include "engine/model/CAlgoritmus.h"
-#include "engine/search/CPriebeznyProblem.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CDC.h"
 #include "platform/CProfile.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "ui/SkinImage.h"
@@ -105,6 +104,43 @@ private:
     int m_nId;
 };
 
+/// The host of one run of the dialog: the installed host for everything, but the run's
+/// messages (given on the worker thread) go to the user-interface thread through the run's
+/// queue and show at the next tick; the worker goes on with the default answer.
+class CGenerProgressRunHost : public IGeneratorHost {
+public:
+    CGenerProgressRunHost(std::shared_ptr<IGeneratorHost> pHost, CProgressInfo& info)
+        : m_pHost(std::move(pHost)), m_info(info) {}
+
+    bool IsBatchMode() const override { return m_pHost->IsBatchMode(); }
+    bool IsTutorialRunning() const override { return m_pHost->IsTutorialRunning(); }
+    std::string GetEngineParameters() const override { return m_pHost->GetEngineParameters(); }
+    void SetEngineParameters(const std::string& strText) override { m_pHost->SetEngineParameters(strText); }
+    std::vector<std::filesystem::path> GetParameterFileFolders() const override {
+        return m_pHost->GetParameterFileFolders();
+    }
+    bool AllowsSeveralCores() const override { return m_pHost->AllowsSeveralCores(); }
+    bool UsesSecondThreadTable() const override { return m_pHost->UsesSecondThreadTable(); }
+    int GetProcessorCoreCount() const override { return m_pHost->GetProcessorCoreCount(); }
+    bool IsProgressWindowSuppressed() const override { return m_pHost->IsProgressWindowSuppressed(); }
+    bool IsCloudDialogOpen() const override { return m_pHost->IsCloudDialogOpen(); }
+    bool IsDeveloperMode() const override { return m_pHost->IsDeveloperMode(); }
+    std::unique_ptr<IGeneratorProgress> CreateProgress() override { return m_pHost->CreateProgress(); }
+    void AddActivityLine(const std::string& text) override { m_pHost->AddActivityLine(text); }
+    int ShowMessage(const std::string& strText, unsigned nStyle) override {
+        m_info.PostToGui([pHost = m_pHost, strText, nStyle] { pHost->ShowMessage(strText, nStyle); });
+        return GetDefaultButton(nStyle);
+    }
+    void SetProfilingValue(int nValue) override { m_pHost->SetProfilingValue(nValue); }
+    int GetProfilingValue() const override { return m_pHost->GetProfilingValue(); }
+    void SetSaveFileValue(int nValue) override { m_pHost->SetSaveFileValue(nValue); }
+    int GetSaveFileValue() const override { return m_pHost->GetSaveFileValue(); }
+
+private:
+    std::shared_ptr<IGeneratorHost> m_pHost;
+    CProgressInfo& m_info;
+};
+
 // --- the run context -----------------------------------------------------------------------------
 
 void CProgressInfo::RunGenerator() {
@@ -122,10 +158,10 @@ void CProgressInfo::RunGenerator() {
         m_bResult = false;
     }
     // The final figures go into this record; the window copies them once the worker has ended.
-    if (CAlgoritmus* pAlg = dlg.m_pAlgoritmus.load()) {
-        m_nFinalUnplaced = pAlg->m_nReportedUnplaced;
-        m_nFinalRelaxed = pAlg->m_nReportedViolated;
-        m_nFinalTries = pAlg->m_nTries;
+    if (dlg.m_bHasResult) {
+        m_nFinalUnplaced = dlg.m_result.m_nUnplacedUnits;
+        m_nFinalRelaxed = dlg.m_result.m_nRelaxed;
+        m_nFinalTries = dlg.m_result.m_nTries;
     } else {
         SGenerFigures f;
         if (dlg.m_fnReadFigures && dlg.m_fnReadFigures(f)) {
@@ -139,7 +175,7 @@ void CProgressInfo::RunGenerator() {
 
 void CProgressInfo::DeleteGenerator() {
     if (!m_pOwner) return;
-    delete m_pOwner->m_pAlgoritmus.exchange(nullptr);
+    m_pOwner->m_pGenerator.reset();
 }
 
 void CProgressInfo::PostToGui(std::function<void()> fn) {
@@ -172,7 +208,7 @@ CGenerProgressDlg::~CGenerProgressDlg() {
     // A dialog closed in any other way still never leaves a worker behind.
     if (m_worker.joinable()) {
         if (m_pInfo) m_pInfo->m_bStopRequested = true;
-        if (CAlgoritmus* pAlg = m_pAlgoritmus.load()) pAlg->m_bAbort = true;
+        if (m_pGenerator) m_pGenerator->Stop();
         m_worker.join();
     }
     if (m_pInfo) m_pInfo->RunGuiCalls();
@@ -195,6 +231,21 @@ bool CGenerProgressDlg::OnInitDialog() {
     m_pInfo = std::make_unique<CProgressInfo>(this);
     SetDlgItemText(IDC_GENER_NOTE, "");
     m_nUiStartMs = GenerProgressNowMs();
+    if (!m_fnRun && m_pRok) {
+        SGenerateRequest request;
+        request.m_pRok = m_pRok;
+        if (m_nMode > 0)
+            for (CObject* p : m_listObjects)
+                if (p) request.m_objects.Add(p);
+        request.m_strEngineText = m_strEngineParams;
+        request.m_nRunFlags = m_pRok->m_nGenerMode & kGenerateModeMask;
+        if (m_bKeepPlacement) request.m_nRunFlags |= kGenerateKeepPlacement;
+        if (m_bImprove) request.m_nRunFlags |= kGenerateNoPlacement;
+        request.m_bWithCardDetails = true;
+        m_pRunHost = std::make_unique<CGenerProgressRunHost>(GetGeneratorHost(), *m_pInfo);
+        request.m_pHost = m_pRunHost.get();
+        m_pGenerator = std::make_unique<CGeneration>(std::move(request));
+    }
     if (!m_fnReadFigures) m_fnReadFigures = [this](SGenerFigures& f) { return ReadGeneratorFigures(f); };
     m_worker = std::thread([info = m_pInfo.get()] { info->RunGenerator(); });
     SetTimer(1, kTimerMs);
@@ -203,38 +254,15 @@ bool CGenerProgressDlg::OnInitDialog() {
 }
 
 bool CGenerProgressDlg::DefaultRun(CProgressInfo& info) {
-    if (!m_pRok) return false;
-    auto* pAlg = new CAlgoritmus(m_pRok, m_strEngineParams, false, nullptr, false);
-    m_pAlgoritmus.store(pAlg);
-    int nFlags = m_pRok->m_nGenerMode & CAlgoritmus::RunFlagModeMask;
-    if (m_bKeepPlacement) nFlags |= CAlgoritmus::RunFlagKeepPlacement;
-    if (m_bImprove) nFlags |= 0x800;
-    if (info.m_bStopRequested) return false;
-    return pAlg->Run(info.m_lstObjects, nFlags);
+    if (!m_pGenerator) return false;
+    if (info.m_bStopRequested) m_pGenerator->Stop();
+    m_result = m_pGenerator->Run();
+    m_bHasResult = true;
+    return m_result.m_bSucceeded;
 }
 
 bool CGenerProgressDlg::ReadGeneratorFigures(SGenerFigures& f) const {
-    CAlgoritmus* pAlg = m_pAlgoritmus.load();
-    if (!pAlg) return false;
-    f.nProgressMax = GenerProgressRead(pAlg->m_nSearchOrderShown);
-    f.nProgressPos = GenerProgressRead(pAlg->m_nDepthShown);
-    f.nPassMax = GenerProgressRead(pAlg->m_nProgressTotal);
-    f.nPassPos = GenerProgressRead(pAlg->m_nProgressDone);
-    // The finished searches' tries and those of the search running now.
-    f.nTries = GenerProgressRead(pAlg->m_nTries) + GenerProgressRead(pAlg->m_nTriesUsed);
-    f.nStartMs = GenerProgressRead(pAlg->m_nRunStartMs);
-    f.nUnplaced = GenerProgressRead(pAlg->m_nReportedUnplaced);
-    f.nRelaxed = GenerProgressRead(pAlg->m_nReportedViolated);
-    for (std::size_t i = 0; i < f.aViolations.size(); ++i)
-        f.aViolations[i] = GenerProgressRead(pAlg->m_aReportedByType[i]);
-    f.bOptimizing = f.nPassMax > 0 && f.nUnplaced == 0;
-    const CAlgoritmus::SShownKarta shown = pAlg->GetShownKarta();
-    f.pCard = shown.pKarta;
-    f.nCardDen = shown.nDen;
-    f.nCardPeriod = shown.nPeriod;
-    f.nMaxKickOuts = pAlg->m_nEngine_max_vykop_celkom;
-    f.strStatus = pAlg->GetStatusText();
-    return true;
+    return m_pGenerator && m_pGenerator->ReadFigures(f);
 }
 
 void CGenerProgressDlg::OnTimer(int nId) {
@@ -366,15 +394,15 @@ void CGenerProgressDlg::UpdateProgress() {
 }
 
 void CGenerProgressDlg::StopGeneration(bool bAsk) {
-    CAlgoritmus* pAlg = m_pAlgoritmus.load();
+    CGeneration* pGenerator = m_pGenerator && m_pGenerator->HasModel() ? m_pGenerator.get() : nullptr;
     const bool bScripted = m_fnRun != nullptr;
-    if (!pAlg && !bScripted) return;
+    if (!pGenerator && !bScripted) return;
     KillTimer(1);
     if (bAsk) {
         CGenZrus ask(m_figures.bOptimizing, this);
         const int nAnswer = ask.DoModal();
         if (nAnswer == IDNO) {
-            if (pAlg) pAlg->m_bFinish = true;
+            if (pGenerator) pGenerator->FinishPass();
             if (m_pInfo) m_pInfo->m_bFinishRequested = true;
             SetTimer(1, kTimerMs);
             return;
@@ -385,13 +413,13 @@ void CGenerProgressDlg::StopGeneration(bool bAsk) {
         }
     }
     if (m_pInfo) m_pInfo->m_bStopRequested = true;
-    if (pAlg) pAlg->m_bAbort = true;
+    if (pGenerator) pGenerator->Stop();
     FinishWorker();
     EndDialog(IDCANCEL);
 }
 
 void CGenerProgressDlg::OnFinishLater() {
-    if (CAlgoritmus* pAlg = m_pAlgoritmus.load()) pAlg->m_bFinish = true;
+    if (m_pGenerator) m_pGenerator->FinishPass();
     if (m_pInfo) m_pInfo->m_bFinishRequested = true;
 }
 

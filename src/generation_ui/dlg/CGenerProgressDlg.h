@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "core/CFastObList.h"
+#include "engine/Generator.h"
 #include "ui/CMLDialog.h"
 
-class CAlgoritmus;
 class CKarta;
 class CPuxDoc;
 class CRok;
@@ -49,23 +49,7 @@ inline constexpr int IDC_GEN_ZRUS_TEXT = 1232;
 inline constexpr int IDC_GENER_UPDATE = 106;
 
 /// What the dialog shows of a running generator: one reading per tick.
-struct SGenerFigures {
-    int nProgressPos = 0;
-    int nProgressMax = 0;
-    int nPassPos = 0;
-    int nPassMax = 0;
-    std::int64_t nTries = 0;
-    std::int64_t nStartMs = 0;           ///< steady clock at the run's start (ms)
-    int nUnplaced = 0;
-    int nRelaxed = 0;
-    std::array<int, 8> aViolations{};    ///< by importance 0..7
-    bool bOptimizing = false;            ///< every card is placed; the run only improves
-    CKarta* pCard = nullptr;             ///< the card being placed
-    int nCardDen = -1;                   ///< its day index when it was shown; -1 not placed
-    int nCardPeriod = -1;                ///< its period then
-    int nMaxKickOuts = 40;               ///< scale of the card strip
-    std::string strStatus;               ///< the generator's status text (read under its lock)
-};
+using SGenerFigures = SGeneratorFigures;
 
 /// The context of one generation run: what the worker generates, its result, and the
 /// queue of calls the worker hands to the user-interface thread.
@@ -76,7 +60,7 @@ public:
     /// The worker's body: collects the objects, builds and runs the generator, copies the
     /// final figures into the dialog and marks it done (last).
     void RunGenerator();
-    /// Takes the owner's generator, clears the owner's pointer and deletes it.
+    /// Deletes the owner's generator (its model) once its worker has ended.
     void DeleteGenerator();
     /// Queues a call for the user-interface thread (any thread may call it).
     void PostToGui(std::function<void()> fn);
@@ -145,7 +129,7 @@ public:
     /// Runs the generator on the worker (the default builds one over the year and runs it).
     /// A caller may put in a scripted run; it gets the context and answers the result.
     std::function<bool(CProgressInfo&)> m_fnRun;
-    /// Reads the figures of the running generator (the default reads m_pAlgoritmus).
+    /// Reads the figures of the running generator (the default reads m_pGenerator).
     std::function<bool(SGenerFigures&)> m_fnReadFigures;
 
     // --- state the caller reads after the dialog --------------------------------------------
@@ -154,7 +138,15 @@ public:
     CFastObList m_listObjects;
     bool m_bDeveloper = false;
     std::unique_ptr<CProgressInfo> m_pInfo;
-    std::atomic<CAlgoritmus*> m_pAlgoritmus{nullptr};  ///< made by the worker, not deleted here
+    /// The default run's host: the installed host, with the run's messages shown on this
+    /// thread (declared before the generator, which uses it).
+    std::unique_ptr<IGeneratorHost> m_pRunHost;
+    /// The generator of the default run (made before the worker starts; its model is built on
+    /// the worker). Null with a scripted run.
+    std::unique_ptr<CGeneration> m_pGenerator;
+    /// The default run's result, written by the worker before m_bDone; valid when m_bHasResult.
+    SGenerateResult m_result;
+    bool m_bHasResult = false;
     std::atomic<bool> m_bDone{false};
     int m_nUnplaced = 0;
     int m_nRelaxed = -1;               ///< -1 until the first update

@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "document/CPuxDoc.h"
-#include "engine/model/IGeneratorHost.h"
 #include "generation_ui/dlg/GenerAppSettings.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
@@ -163,8 +162,7 @@ void CGenerStartDlg::StoreChoices() {
     app.bMultiCore = IsDlgButtonChecked(IDC_GSTART_MULTICORE) != 0;
     app.bMultiCoreLimit = IsDlgButtonChecked(IDC_GSTART_MULTICORE_LIMIT) != 0;
     StoreGenerAppSettings(app);
-    // The generator asks its host whether it may use several cores: the user's choice goes there.
-    if (auto* pHost = dynamic_cast<CHeadlessGeneratorHost*>(GetGeneratorHost().get())) pHost->m_bSeveralCores = app.bMultiCore;
+    // The window's generator host (CGenerWindowHost) reads the choices from there.
     const int nLevel = m_slider.GetPos();
     if (nLevel >= 1 && nLevel <= 3) m_pRok->m_nGenerLevel = nLevel;
     if (m_pDoc) m_pDoc->SetModifiedFlag();

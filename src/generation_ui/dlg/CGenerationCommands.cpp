@@ -5,10 +5,6 @@
 
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
-#include "engine/model/CAlgoritmus.h"
-#include "engine/model/CKartaHelper.h"
-#include "engine/model/CParameter.h"
-#include "engine/search/CPriebeznyProblem.h"
 #include "generation_ui/dlg/CAlgStatDlg.h"
 #include "generation_ui/dlg/CDraftDlg.h"
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
@@ -24,11 +20,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "ui/CTyvBox.h"
-
-CGenerationCommands& GetGenerationCommands() {
-    static CGenerationCommands commands;
-    return commands;
-}
 
 bool CGenerationCommands::RunPreGenerationChecks(CPuxDoc& /*doc*/) { return true; }
 
@@ -87,17 +78,16 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     int nRelaxed = std::max(0, pProgress->m_nRelaxed);
     const std::int64_t nTries = pProgress->m_nTries;
     int nWishes = 0;
-    if (CAlgoritmus* pAlg = pProgress->m_pAlgoritmus.load()) {
+    if (pProgress->m_bHasResult) {
+        const SGenerateResult& result = pProgress->m_result;
         // The generator counts its placement units (positions and room slots); the user is
         // told about the cards that stand off the timetable.
-        nUnplaced = 0;
-        for (CKarta* pKarta : pRok->m_lstKarty)
-            if (!pKarta->IsPlaced()) ++nUnplaced;
-        nRelaxed = pAlg->m_nReportedViolated;
+        nUnplaced = result.m_nUnplaced;
+        nRelaxed = result.m_nRelaxed;
         // The wishes the result breaks: the relaxed count leaves them out, as the search
         // lets a wish go without counting it.
-        nWishes = pAlg->CountBrokenWishes();
-        TakeGenerCardCounters(*pAlg, doc);
+        nWishes = result.m_nBrokenWishes;
+        TakeGenerCardCounters(result, doc);
     }
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
     pProgress.reset();
@@ -199,23 +189,10 @@ void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjec
     const int nRelaxed = std::max(0, pProgress->m_nRelaxed);
     // The problem cards: the one being placed first, then every unplaced unit's card once.
     std::vector<CKarta*> problems;
-    if (CAlgoritmus* pAlg = pProgress->m_pAlgoritmus.load()) {
-        nUnplaced = pAlg->m_nReportedUnplaced;
-        auto addCard = [&problems](CObject* pItem) {
-            auto* pUnit = static_cast<CPriebeznyProblem*>(pItem);
-            auto* pHelper =
-                pUnit->m_pParameter ? DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper()) : nullptr;
-            if (pHelper && pHelper->m_pKarta &&
-                std::find(problems.begin(), problems.end(), pHelper->m_pKarta) == problems.end())
-                problems.push_back(pHelper->m_pKarta);
-        };
-        const int nDepth = pAlg->m_nDepth;
-        if (nDepth >= 0 && nDepth < pAlg->m_lstSearchOrder.GetCount() &&
-            !static_cast<CPriebeznyProblem*>(pAlg->m_lstSearchOrder.GetAt(nDepth))->IsPlaced())
-            addCard(pAlg->m_lstSearchOrder.GetAt(nDepth));
-        for (CObject* p : pAlg->m_lstSearchOrder)
-            if (!static_cast<CPriebeznyProblem*>(p)->IsPlaced()) addCard(p);
-        TakeGenerCardCounters(*pAlg, doc);
+    if (pProgress->m_bHasResult) {
+        nUnplaced = pProgress->m_result.m_nUnplacedUnits;
+        problems = pProgress->m_result.m_problemCards;
+        TakeGenerCardCounters(pProgress->m_result, doc);
     }
     doc.UpdateAllViews(0);
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();

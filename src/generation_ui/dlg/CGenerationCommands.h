@@ -2,7 +2,7 @@
 // CGenerationCommands: the document's generation commands (generate, the full run,
 // the parameters and the statistics), built on the front end's dialogs: the start
 // dialog, the draft panel, the progress dialog with its worker thread and the end
-// dialogs. The application installs one as the document's front end.
+// dialogs. The program owns one and gives it to every document as its front end.
 
 #include <functional>
 
@@ -31,6 +31,3 @@ public:
     /// demonstrations); empty: none.
     std::function<void(CGenerProgressDlg&)> m_fnPrepareProgress;
 };
-
-/// The application's instance.
-CGenerationCommands& GetGenerationCommands();

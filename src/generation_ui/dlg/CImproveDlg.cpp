@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "document/CPuxDoc.h"
-#include "engine/model/IGeneratorHost.h"
+#include "engine/Generator.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
@@ -29,18 +29,11 @@ void RegisterImproveTemplate() {
     (void)bDone;
 }
 
-/// The host's text, when the installed host keeps one that can be set.
-CHeadlessGeneratorHost* ImproveEditableHost() {
-    return dynamic_cast<CHeadlessGeneratorHost*>(GetGeneratorHost().get());
-}
-
 }  // namespace
 
 std::string GetApplicationEngineText() { return GetGeneratorHost()->GetEngineParameters(); }
 
-void SetApplicationEngineText(const std::string& text) {
-    if (CHeadlessGeneratorHost* pHost = ImproveEditableHost()) pHost->m_strEngineParameters = text;
-}
+void SetApplicationEngineText(const std::string& text) { GetGeneratorHost()->SetEngineParameters(text); }
 
 CImproveDlg::CImproveDlg(CPuxDoc* pDoc, std::string strRunParams, CWnd* pParent)
     : CMLDialog(IDD_IMPROVE, pParent), m_strRunParams(std::move(strRunParams)), m_pDoc(pDoc) {

@@ -3,10 +3,7 @@
 #include <algorithm>
 
 #include "document/CPuxDoc.h"
-#include "engine/model/CAlgoritmus.h"
-#include "engine/model/CKartaHelper.h"
-#include "engine/model/CParameter.h"
-#include "engine/search/CPriebeznyProblem.h"
+#include "engine/Generator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -17,15 +14,14 @@
 
 std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters(CPuxDoc& doc) { return doc.m_lastGenerCardCounters; }
 
-void TakeGenerCardCounters(CAlgoritmus& alg, CPuxDoc& doc) {
+void TakeGenerCardCounters(const SGenerateResult& result, CPuxDoc& doc) {
     auto& counters = GetLastGenerCardCounters(doc);
     counters.clear();
-    if (alg.m_pRok != doc.m_pRok) return;  // its cards are not the document's
-    for (CObject* p : alg.m_lstSearchOrder) {
-        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
-        auto* pHelper = pUnit->m_pParameter ? DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper()) : nullptr;
-        if (pHelper && pHelper->m_pKarta) counters[pHelper->m_pKarta] += pUnit->m_nTries + pUnit->m_nVykop + pUnit->m_nNavratov;
-    }
+    if (!doc.m_pRok) return;
+    // Only the document's own cards: a run over another year (a working copy) leaves none.
+    for (CKarta* pKarta : doc.m_pRok->m_lstKarty)
+        if (const auto it = result.m_cardCounters.find(pKarta); it != result.m_cardCounters.end())
+            counters[pKarta] = it->second;
 }
 
 SGenerCounterSums SumGenerCounters(const CRok& rok, const std::map<const CKarta*, std::int64_t>& counters) {

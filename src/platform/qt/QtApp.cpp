@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/MessageBox.h"
 #include "platform/DialogModel.h"
@@ -19,6 +23,8 @@
 #include "platform/FileChooser.h"
 #include "platform/RibbonModel.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
+#include "platform/qt/CQtPrintHost.h"
+#include "platform/PrintHost.h"
 #include "platform/qt/QtConvert.h"
 
 namespace {
@@ -94,6 +100,7 @@ bool Install(int* pArgc, char** argv) {
         return pux_qt::FromQString(path);
     });
     SetInstanceChannel(std::make_shared<CQtInstanceChannel>());
+    SetPrintHost(std::make_shared<CQtPrintHost>());
     s_bInstalled = true;
     return true;
 }
@@ -113,9 +120,28 @@ void UninstallQtBackend() {
     SetFileChooser({});
     SetSaveFileChooser({});
     SetInstanceChannel(nullptr);
+    SetPrintHost(nullptr);
     s_bInstalled = false;
 }
 
 bool IsQtBackendInstalled() { return s_bInstalled; }
+
+bool InstallQtPrinting() {
+    // Drawing files needs no screen: without one, Qt draws offscreen.
+    if (!HasPlatform()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Without a desktop session there is no runtime folder; Qt would make one and say so on
+    // standard error at every run. A private one of the user's is made here instead.
+    if (const char* pRuntime = std::getenv("XDG_RUNTIME_DIR"); !pRuntime || !*pRuntime) {
+        std::error_code ec;
+        const std::filesystem::path runtime =
+            std::filesystem::temp_directory_path(ec) / ("pux-runtime-" + std::to_string(::getuid()));
+        std::filesystem::create_directories(runtime, ec);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, ec);
+        if (!ec) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    if (!MakeApplication(nullptr, nullptr)) return false;
+    SetPrintHost(std::make_shared<CQtPrintHost>());
+    return true;
+}
 
 int RunQtEventLoop() { return QCoreApplication::instance() ? QCoreApplication::exec() : -1; }

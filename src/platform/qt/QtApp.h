@@ -24,6 +24,9 @@ bool InstallQtBackend();
 bool InstallQtBackend(int& argc, char** argv);
 /// Takes the presenters out again (back to the headless responders); the application stays.
 void UninstallQtBackend();
+/// Installs only the printing (PDF files, no windows) for the command line: the application
+/// object is made offscreen when there is no display. False when it cannot be made.
+bool InstallQtPrinting();
 /// Whether the presenters are installed.
 bool IsQtBackendInstalled();
 

@@ -372,7 +372,9 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
             pGrid->addWidget(pLabel, box.nRow++, 1);
             return;
         }
-        if (pNext && IsFieldKind(pNext->GetKind()) && pNext->GetLabel().empty() &&
+        // A field placed beside the control before it takes no label of its own: the text
+        // then stays a row of its own (it would otherwise belong to no layout).
+        if (pNext && IsFieldKind(pNext->GetKind()) && pNext->GetLabel().empty() && !(pNext->GetStyle() & DCS_SAMEROW) &&
             EffectiveGroup(*pNext) == EffectiveGroup(control) && !control.GetWindowText().empty()) {
             pPendingLabel = pLabel;  // placed beside the field that follows
             return;

@@ -3,10 +3,14 @@
 #include "printing/render/CTTRowRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
 #include "model/CRokObject.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "records/CVolno.h"
 
 namespace {
@@ -18,6 +22,29 @@ struct RowRendererSpan {
     int nLast;
     int nOrder;
 };
+
+/// The division of the class's groups that a card's lesson teaches (-1 none or several) and
+/// the card's groups as bits of their places in that division; the division's group count.
+int RowRendererDivision(const CKarta* pKarta, const CTrieda* pTrieda, std::uint64_t& nMask, int& nGroups) {
+    nMask = 0;
+    nGroups = 0;
+    if (!pKarta->m_pHodina || !pTrieda) return -1;
+    int nDelenie = -1;
+    for (CObject* p : pKarta->m_pHodina->m_lstSkupiny) {
+        const auto* pSkupina = static_cast<const CSkupina*>(p);
+        if (pSkupina->m_pTrieda != pTrieda) continue;
+        if (nDelenie != -1 && nDelenie != pSkupina->m_nDelenie) return -1;
+        nDelenie = pSkupina->m_nDelenie;
+    }
+    if (nDelenie < 0) return -1;
+    CFastObList groups;
+    pTrieda->CollectSkupinaOfDelenie(nDelenie, groups);
+    nGroups = groups.GetCount();
+    if (nGroups < 1 || nGroups > 60) return -1;
+    for (int i = 0; i < nGroups; ++i)
+        if (pKarta->m_pHodina->m_lstSkupiny.Contains(groups.GetAt(i))) nMask |= std::uint64_t{1} << i;
+    return nMask ? nDelenie : -1;
+}
 
 }  // namespace
 
@@ -92,9 +119,56 @@ int CTTRowRenderer::Layout() {
             else laneEnd[static_cast<std::size_t>(nLane)] = spans[j].nLast;
             lanes.push_back(nLane);
         }
+        // Group layout: the cards of one division of a class, none sharing a group, lie in the
+        // bands of their groups (a card of the second of two groups: 0.5 to 1).
+        auto* pTrieda = m_bGroupLayout ? DynamicDowncast<CTrieda>(m_pObject) : nullptr;
+        if (pTrieda) {
+            int nDivision = -2, nGroups = 0;
+            bool bEligible = true;
+            std::vector<std::uint64_t> masks;
+            for (std::size_t k = i; k < j && bEligible; ++k) {
+                std::uint64_t nMask = 0;
+                int g = 0;
+                const int d = RowRendererDivision(spans[k].pKarta, pTrieda, nMask, g);
+                if (d < 0 || (nDivision != -2 && d != nDivision)) bEligible = false;
+                nDivision = d;
+                nGroups = g;
+                for (std::size_t m = i; m < k && bEligible; ++m)
+                    if (spans[m].nFirst <= spans[k].nLast && spans[k].nFirst <= spans[m].nLast &&
+                        (masks[m - i] & nMask))
+                        bEligible = false;
+                masks.push_back(nMask);
+            }
+            if (bEligible) {
+                for (std::size_t k = i; k < j; ++k) {
+                    // One box per run of consecutive groups.
+                    for (int a = 0; a < nGroups; ++a) {
+                        if (!(masks[k - i] & (std::uint64_t{1} << a))) continue;
+                        int b = a;
+                        while (b + 1 < nGroups && (masks[k - i] & (std::uint64_t{1} << (b + 1)))) ++b;
+                        if (static_cast<int>(m_boxes.size()) + 10 >= kMaxBoxes) break;
+                        Box box;
+                        box.m_nFirstSlot = spans[k].nFirst;
+                        box.m_nLastSlot = spans[k].nLast;
+                        box.m_nSubRow = 0;
+                        box.m_dUpper = static_cast<double>(a) / nGroups;
+                        box.m_dLower = static_cast<double>(b + 1) / nGroups;
+                        box.m_cards.Add(spans[k].pKarta);
+                        box.m_pHodina = TakeDescriptor();
+                        box.m_pHodina->SetContextObject(m_pObject);
+                        box.m_pHodina->AddKarta(spans[k].pKarta);
+                        m_boxes.push_back(std::move(box));
+                        a = b;
+                    }
+                }
+                i = j;
+                continue;
+            }
+        }
         const int nCount = static_cast<int>(laneEnd.size());
         for (int s = spans[i].nFirst; s <= nEnd; ++s) m_subRows[static_cast<std::size_t>(s)] = nCount;
         for (std::size_t k = i; k < j; ++k) {
+            if (static_cast<int>(m_boxes.size()) + 10 >= kMaxBoxes) break;
             Box box;
             box.m_nFirstSlot = spans[k].nFirst;
             box.m_nLastSlot = spans[k].nLast;

@@ -55,6 +55,12 @@ public:
     int m_nFirstPeriod = 0;            ///< period of the first slot
     int m_nLastPeriod = 0;             ///< period of the last slot
     const CFastObList* m_pCards = nullptr;  ///< the cards to lay out (not owned)
+    /// Class rows: the groups of one division share the row by their place in the division
+    /// (printing sets it; the grid view stacks).
+    bool m_bGroupLayout = false;
+
+    /// The most boxes a layout makes (cards beyond are left out).
+    static constexpr int kMaxBoxes = 950;
     /// The caller's cells, one per slot, in order (not owned).
     CFastObList m_cells;
     void AddCell(CObject* pCell) { m_cells.Add(pCell); }

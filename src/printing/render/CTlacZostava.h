@@ -6,14 +6,38 @@
 // stored values and its built-in defaults; rendering comes with the printing code.
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <vector>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/CFastObList.h"
 #include "core/CXList.h"
+#include "platform/Geometry.h"
 #include "model/CRokObject.h"
 #include "printing/render/CTlacZostavaParts.h"
+
+class CDC;
+class CPrintKartaStyle;
+class CTlacRender;
+struct STlacCardDraw;
+
+/// What Render draws: nothing (count only), or one page into a cell of a sheet.
+struct STlacRenderArgs {
+    bool m_bCountOnly = true;
+    CDC* m_pDC = nullptr;
+    int m_nPage = -1;        ///< page of the report, from 0; -1 when counting
+    int m_nCell = 0;         ///< cell of the sheet, 0 .. across x down - 1
+    int m_nOutputPage = 1;   ///< sheet number in the whole job, from 1
+    int m_nMode = 0;         ///< 0 printing, 1 the timetable window
+    CRect m_sheet;           ///< the whole sheet (printable area), device units
+};
+
+/// The name of a print kind (a text id translated; "Master timeable" for 16 as it stands).
+std::string GetPrintKindName(int nKind);
 
 class CTlacZostava : public CRokObject {
     DECLARE_DYNCREATE(CTlacZostava)
@@ -62,6 +86,19 @@ public:
     std::int32_t m_nTeacherNameFormat = -1;  ///< -1: the year's format
     // Memory only.
     double m_dTextSizeFactor = 0.06;    ///< ratio of the time part in new card styles
+    double m_dTimeFontFactor = 0.0;     ///< bell-time font factor; 0 lets the renderer choose
+    CRokObject* m_pCurrentRecord = nullptr;  ///< the record of the page drawn last
+    CRect m_rcTable;                    ///< the table rectangle of the page drawn last
+    CRect m_rcPage;                     ///< the sheet given to the last Render
+    std::vector<CFastObList> m_pageGroups;  ///< built by Prepare
+    /// The interface lays out right to left: pages are drawn mirrored (the first period at
+    /// the right).
+    bool m_bRightToLeft = false;
+    /// The print filter: whether a class, teacher, subject, room or student prints (its pages,
+    /// rows and columns); null: all of them.
+    std::function<bool(const CObject*)> m_recordFilter;
+    /// Draws a card; null: the program's card printing (DrawPrintCard).
+    std::function<void(CDC&, const STlacCardDraw&)> m_drawCard;
     bool m_bPreviewCopy1 = false;
     bool m_bPreviewCopy2 = false;
 
@@ -73,4 +110,48 @@ public:
     void CopyFrom(const CTlacZostava& other);
 
     void Serialize(CArchive& ar) override;
+    /// The JSON form: tables, sizes (fractions), sheet layout, card colouring, line widths.
+    void ExchangeJson(JSONNode& node, bool bWrite) override;
+
+    // --- tables -----------------------------------------------------------------------------
+    /// Appends the document's object table of the type (a null entry when there is none).
+    void AddColumnTable(int nType);
+    void AddRowTable(int nType);
+    void AddPageTable(int nType);
+    /// A row or column table of records (types 4 to 8).
+    bool HasRecordTables() const;
+    /// Moves the periods table to the end of its side; with orient, periods go to the side
+    /// opposite the year's "periods in rows" setting (see the report README).
+    void ArrangePeriodTables(bool bOrient);
+    /// The objects of a table (days, periods, weeks, terms, classes, teachers, subjects,
+    /// rooms, students); answers the count.
+    int CollectObjects(CFastObList& out, const CObject* pTable) const;
+    /// The index-th extra column (which 1) or extra row; null when none.
+    CTlacZostavaExtraItem* GetExtraItem(int nWhich, int nIndex) const;
+
+    // --- card styles --------------------------------------------------------------------------
+    /// The style for a card of a length index, in a cell of a number of rows, in a mode;
+    /// made (and kept) when the report has none.
+    CPrintKartaStyle* FindCardStyle(int nLength, int nRows, int nMode);
+    /// Appends the style unless one of the same key is there (then false; the caller keeps it).
+    bool AddKartaStyle(CPrintKartaStyle* pStyle);
+
+    // --- rendering and paging -------------------------------------------------------------------
+    /// Rebuilds the page groups.
+    bool Prepare();
+    /// Pages of the report (all groups); draws the asked page unless counting.
+    int Render(const STlacRenderArgs& args);
+    /// Sheets: the pages over the cells of a sheet.
+    int GetPageCount();
+    int GetSheetNumber(int nPage) const;
+    CRect GetCellRect(int nCell, const CRect& sheet) const;
+    std::string GetPageTitle(const CFastObList& group) const;
+    /// The summary record of the first record table among the lists (in that order).
+    CRokObject* FindSummaryRecord(std::initializer_list<const CXList*> lists) const;
+    /// The name of the report: the name of its kind.
+    std::string GetKindName() const { return GetPrintKindName(m_nTyp); }
+
+private:
+    void DrawReportPage(CTlacRender& render, const STlacRenderArgs& args, const CFastObList& group,
+                        const CRect& page);
 };

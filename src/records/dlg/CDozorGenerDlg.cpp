@@ -3,10 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/search/CAlgDozory.h"
 #include "model/CRok.h"
 #include "model/IRokServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "ui/CProgressDlg.h"
 
 IMPLEMENT_DYNAMIC(CDozorGenerDlg, CMLDialog)
 
@@ -120,11 +122,34 @@ void CDozorGenerDlg::OnOK() {
     EndDialog(IDOK);
 }
 
+namespace {
+
+/// The generator's title text ("#3121") on its progress window.
+constexpr int kDozorGenerTitleText = 3121;
+
+void RunDozorGeneratorWithProgress(CRok& rok, CWnd* pView) {
+    CAlgDozory generator(&rok);
+    generator.ComputeCost();
+    CProgressDlg progress(kDozorGenerTitleText, pView);
+    const bool bShown = progress.CreateModelessWithRange(200);
+    generator.Run([&](int) {
+        if (bShown) {
+            progress.StepIt();
+            progress.PumpMessages();
+        }
+        return false;
+    });
+    if (bShown) progress.DestroyWindow();
+}
+
+}  // namespace
+
 int RunDozorGenerator(CRok& rok, CWnd* pView) {
     CDozorGenerDlg dlg(rok.m_pDozoryKriteria.get(), pView);
     const int nResult = dlg.DoModal();
-    if (nResult == IDOK && !rok.GetServices().RunDozorGenerator(rok))
-        tyvBox(TranslateText("The supervision-duty generator is not available yet."), "", MB_OK | MB_ICONINFORMATION);
+    // A year whose services run the generator themselves (a test's) keep that; otherwise the
+    // generator runs here, over the year's duties and the weights just set.
+    if (nResult == IDOK && !rok.GetServices().RunDozorGenerator(rok)) RunDozorGeneratorWithProgress(rok, pView);
     rok.SetModified();
     return nResult;
 }

@@ -9,10 +9,13 @@
 #include "platform/Translate.h"
 #include "records/CDefNastavenie.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
+#include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
@@ -32,6 +35,7 @@ constexpr SRecordListKindInfo kRecordListKinds[] = {
     {RecordListSubjects, IDD_RECORDLIST_SUBJECTS, "#1021", true},
     {RecordListRooms, IDD_RECORDLIST_ROOMS, "#1085", true},
     {RecordListTeachers, IDD_RECORDLIST_TEACHERS, "#1038", true},
+    {RecordListClasses, IDD_RECORDLIST_CLASSES, "#1026", true},
 };
 
 const SRecordListKindInfo* FindRecordListKind(int nKind) {
@@ -50,6 +54,8 @@ void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
         {IDC_RECORDLIST_EDIT, EControlKind::Button, "#1017"},
         {IDC_RECORDLIST_DELETE, EControlKind::Button, "#3793"},
         {IDC_RECORDLIST_CONSTRAINTS, EControlKind::Button, "#3071", "", 0, info.bConstraints ? 0u : DCS_HIDDEN},
+        {IDC_RECORDLIST_DIVISIONS, EControlKind::Button, "#1031", "", 0,
+         info.nKind == RecordListClasses ? 0u : DCS_HIDDEN},
         {IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT},
     };
     RegisterDialogTemplate(t);
@@ -77,6 +83,7 @@ CRecordListDlg::CRecordListDlg(CPuxDoc* pDoc, int nKind, CWnd* pParent)
     OnCommandHandler(IDC_RECORDLIST_EDIT, BN_CLICKED, [this] { OnEdit(); });
     OnCommandHandler(IDC_RECORDLIST_DELETE, BN_CLICKED, [this] { OnDelete(); });
     OnCommandHandler(IDC_RECORDLIST_CONSTRAINTS, BN_CLICKED, [this] { OnConstraints(); });
+    OnCommandHandler(IDC_RECORDLIST_DIVISIONS, BN_CLICKED, [this] { OnDivisions(); });
     OnCommandHandler(IDC_RECORDLIST_LIST, LBN_DBLCLK, [this] { OnEdit(); });
 }
 
@@ -107,6 +114,8 @@ void CRecordListDlg::FillList(const CObject* pSelect) {
         for (CPredmet* p : m_pRok->m_lstPredmety) add(p);
     if (m_nKind == RecordListRooms)
         for (CUcebna* p : m_pRok->m_lstUcebne) add(p);
+    if (m_nKind == RecordListClasses)
+        for (CTrieda* p : m_pRok->m_lstTriedy) add(p);
 }
 
 CObject* CRecordListDlg::SelectedRecord() {
@@ -145,6 +154,21 @@ void CRecordListDlg::OnAdd() {
         m_bChanged = true;
         FillList(pPredmet);
     }
+    if (m_nKind == RecordListClasses) {
+        auto* pTrieda = new CTrieda;
+        pTrieda->AttachToRok(m_pRok);
+        pTrieda->CreateDefaultSkupina(true);
+        pTrieda->PickDefaultColour();
+        CTriedaDlg dlg(pTrieda, this);
+        if (dlg.DoModal() != IDOK) {
+            delete pTrieda;  // with the entire-class group it made
+            return;
+        }
+        m_pRok->AddTrieda(pTrieda, true);
+        if (m_pDoc) m_pDoc->CountAction(PositionsRecord::NewClass);
+        m_bChanged = true;
+        FillList(pTrieda);
+    }
     if (m_nKind == RecordListRooms) {
         auto* pUcebna = new CUcebna;
         pUcebna->AttachToRok(m_pRok);
@@ -177,6 +201,10 @@ void CRecordListDlg::OnEdit() {
         if (dlg.DoModal() == IDOK) m_bChanged = true;
         if (m_pRok) m_pRok->RebuildUcebnaCaches();
     }
+    if (auto* pTrieda = dynamic_cast<CTrieda*>(pRecord)) {
+        CTriedaDlg dlg(pTrieda, this);
+        if (dlg.DoModal() == IDOK) m_bChanged = true;
+    }
     FillList(pRecord);
 }
 
@@ -185,13 +213,17 @@ void CRecordListDlg::OnDelete() {
     if (!pRecord || !m_pRok) return;
     auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
     auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
-    if (!pUcitel && !pPredmet) return;
-    if (tyvBox(TranslateText(pUcitel ? "#1637" : "#1632"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    auto* pTrieda = dynamic_cast<CTrieda*>(pRecord);
+    if (!pUcitel && !pPredmet && !pTrieda) return;
+    const char* pszQuestion = pUcitel ? "#1637" : pPredmet ? "#1632" : "#1639";
+    if (tyvBox(TranslateText(pszQuestion), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     // The record is gone after this: nothing below may look at it.
     if (pUcitel)
         m_pRok->DeleteUcitel(pUcitel);
-    else
+    else if (pPredmet)
         m_pRok->DeletePredmet(pPredmet);
+    else
+        m_pRok->DeleteTrieda(pTrieda);
     m_bChanged = true;
     RecordListForgetDeleted(m_pDoc);
     FillList(nullptr);
@@ -213,7 +245,22 @@ void CRecordListDlg::OnConstraints() {
         if (dlg.DoModal() == IDOK) m_bChanged = true;
         if (m_pRok) m_pRok->RebuildUcebnaCaches();
     }
+    if (auto* pTrieda = dynamic_cast<CTrieda*>(pRecord)) {
+        // The details and the advanced settings write into the class whatever the result,
+        // and may change other classes too.
+        CTriedaDetailyDlg dlg(pTrieda, this);
+        if (dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened()) m_bChanged = true;
+    }
     FillList(pRecord);
+}
+
+void CRecordListDlg::OnDivisions() {
+    auto* pTrieda = dynamic_cast<CTrieda*>(SelectedRecord());
+    if (!pTrieda) return;
+    CDeleniaDefDlg dlg(pTrieda, this);
+    dlg.DoModal();
+    if (dlg.Changed()) m_bChanged = true;
+    FillList(pTrieda);
 }
 
 bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
@@ -225,6 +272,31 @@ bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
     CRecordListDlg dlg(&doc, nKind);
     dlg.DoModal();
     return dlg.Changed();
+}
+
+bool CRecordEditors::RunRecordCommand(CPuxDoc& /*doc*/, CObject& record, int nCommand, bool& bChanged) {
+    bChanged = false;
+    auto* pTrieda = dynamic_cast<CTrieda*>(&record);
+    if (!pTrieda) return false;
+    switch (nCommand) {
+    case 42728: {
+        CTriedaDlg dlg(pTrieda);
+        bChanged = dlg.DoModal() == IDOK;
+        return true;
+    }
+    case 38966: {
+        CTriedaDetailyDlg dlg(pTrieda);
+        bChanged = dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened();
+        return true;
+    }
+    case 38972: {
+        CDeleniaDefDlg dlg(pTrieda);
+        dlg.DoModal();
+        bChanged = dlg.Changed();
+        return true;
+    }
+    default: return false;
+    }
 }
 
 CRecordEditors& GetDialogRecordEditors() {

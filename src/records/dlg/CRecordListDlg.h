@@ -1,6 +1,6 @@
 #pragma once
-// CRecordListDlg: the list of one kind of the school year's records (teachers, subjects,
-// rooms), from which the user adds, edits, deletes and sets the constraints of records.
+// CRecordListDlg: the list of one kind of the school year's records (teachers, classes,
+// subjects, rooms), from which the user adds, edits, deletes and sets the constraints of records.
 // Every action writes into the year at once; Close ends the dialog. CRecordEditors opens
 // it for the document's record commands.
 
@@ -13,6 +13,7 @@ class CRok;
 /// Templates of the lists, one per kind.
 inline constexpr int IDD_RECORDLIST_SUBJECTS = 106;
 inline constexpr int IDD_RECORDLIST_ROOMS = 138;
+inline constexpr int IDD_RECORDLIST_CLASSES = 131;
 inline constexpr int IDD_RECORDLIST_TEACHERS = 133;
 
 inline constexpr int IDC_RECORDLIST_LIST = 1994;
@@ -20,6 +21,7 @@ inline constexpr int IDC_RECORDLIST_ADD = 1001;
 inline constexpr int IDC_RECORDLIST_EDIT = 1002;
 inline constexpr int IDC_RECORDLIST_DELETE = 1003;
 inline constexpr int IDC_RECORDLIST_CONSTRAINTS = 1946;
+inline constexpr int IDC_RECORDLIST_DIVISIONS = 1947;  ///< classes only
 
 class CRecordListDlg : public CMLDialog {
     DECLARE_DYNAMIC(CRecordListDlg)
@@ -35,6 +37,8 @@ public:
     void OnEdit();
     void OnDelete();
     void OnConstraints();
+    /// The divisions of the selected class.
+    void OnDivisions();
 
     /// Some action changed the school year.
     bool Changed() const { return m_bChanged; }
@@ -55,6 +59,8 @@ private:
 class CRecordEditors final : public IRecordEditors {
 public:
     bool EditRecordList(CPuxDoc& doc, int nKind) override;
+    /// A class's edit (42728), details (38966) and divisions (38972).
+    bool RunRecordCommand(CPuxDoc& doc, CObject& record, int nCommand, bool& bChanged) override;
 };
 
 CRecordEditors& GetDialogRecordEditors();

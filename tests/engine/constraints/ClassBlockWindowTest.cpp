@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../model/GeneratorTestYear.h"
 #include "GenerateYear.h"
+#include "engine/model/CTriedaHelper.h"
+#include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "support/GapAudit.h"
@@ -69,4 +73,34 @@ TEST(ClassBlockWindow, TheBusiestGroupOfADivisionGetsItsWholeWeek) {
     EXPECT_TRUE(pux_gen_test::GenerateYear(year.rok, host.get(), 11));
     EXPECT_EQ(BlockWindowCardsAmiss(year.rok), 0) << "every card placed inside the day";
     EXPECT_EQ(CountStudentGaps(year.rok), 0);
+}
+
+TEST(ClassBlockWindow, ADayLimitBelowTheWindowsKeepsTheBlockOnTheDaysInUse) {
+    // Twelve single cards of one class with the automatic block, on at most three of the five
+    // days: the block counts the days with lessons, and each of those is taught without gaps.
+    for (unsigned nSeed : {3u, 11u}) {
+        SCOPED_TRACE(nSeed);
+        TinyYear year;
+        CTrieda* pTrieda = year.AddClass("7");
+        pTrieda->m_nManualnyBlok = 0;
+        pTrieda->SetMaxDni(3);
+        for (int i = 0; i < 12; ++i)
+            year.AddLesson(year.AddSubject("7s" + std::to_string(i)), {year.AddTeacher("7t" + std::to_string(i))},
+                           {pTrieda->GetEntireSkupina()}, 1);
+        auto host = MakeQuietHost();
+        bool bSwitched = false;
+        EXPECT_TRUE(pux_gen_test::GenerateYear(year.rok, host.get(), nSeed, {}, [&](CAlgoritmus& alg) {
+            for (CObject* p : alg.GetHelpers(HelperKindTrieda))
+                if (auto* pHelper = static_cast<CTriedaHelper*>(p); pHelper->m_pTrieda == pTrieda)
+                    bSwitched = pHelper->m_bDayLimitSwitch && pHelper->m_nMaxDays == 3;
+        }));
+        EXPECT_TRUE(bSwitched) << "the class's active days follow its lessons";
+        EXPECT_EQ(BlockWindowCardsAmiss(year.rok), 0);
+        std::set<int> days;
+        for (const CKarta* pKarta : year.rok.m_lstKarty)
+            if (pKarta->IsPlaced() && pKarta->m_pHodina->m_pPredmet->m_strName.rfind("7s", 0) == 0)
+                days.insert(pKarta->m_nDays);
+        EXPECT_LE(days.size(), 3u);
+        EXPECT_EQ(CountStudentGaps(year.rok), 0);
+    }
 }

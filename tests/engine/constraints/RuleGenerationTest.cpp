@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,25 @@ SRuleYear MakeFirstOfDayYear(bool bRule) {
     return r;
 }
 
+SRuleYear MakeClassDaysYear(bool bRule) {
+    // Six cards of 1A, at most two days a week with lessons.
+    SRuleYear r;
+    TinyYear& y = *r.m_pYear;
+    CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
+    pMath->m_nCount = 6;
+    y.rok.CreateMissingKarta(pMath);
+    y.s1->m_nDistributionLevel = 0;
+    y.c1->SetMaxDni(bRule ? 2 : -1);
+    const CTrieda* pTrieda = y.c1;
+    r.m_measure = [pTrieda](const SPlacedCards& cards) {
+        std::set<int> days;
+        for (const SPlacedCard& card : cards)
+            if (RuleHasClass(card.m_pHodina, pTrieda)) days.insert(card.m_nDay);
+        return std::max(0, static_cast<int>(days.size()) - 2);
+    };
+    return r;
+}
+
 struct SRuleFamily {
     const char* m_pszName;
     SRuleYear (*m_make)(bool bRule);
@@ -192,6 +212,7 @@ const std::vector<SRuleFamily>& RuleFamilies() {
         {"two subjects at the same time", MakeSameTimeYear, "CPodmPredmetyMusiaNaraz"},
         {"rooms that seat the class", MakeCapacityYear, "CPodmKartaUcebnaKapacita"},
         {"a subject first of the day", MakeFirstOfDayYear, "CPodmVztahPrvaAleboPosledna"},
+        {"a class on at most two days", MakeClassDaysYear, "CPodmTriedaMaxDni"},
     };
     return families;
 }

@@ -175,6 +175,15 @@ TEST_F(EngineFixture, BatchModeReadsTheProgramFolderFile) {
     EXPECT_EQ(alg->m_bEngine_zlava_enabled, 1);
     EXPECT_EQ(alg->optimize, 1);
     EXPECT_EQ(host->GetProfilingValue(), 3) << "the batch file is the user's own";
+    // "autogenerzlav=1" alone asks for the end optimisation; the file's own "optimize=0" keeps it off.
+    const struct {
+        const char* pText;
+        int nOptimize;
+    } cases[] = {{"autogenerzlav=1", 1}, {"optimize=0 autogenerzlav=1", 0}, {"optimize=1", 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteStringToFile(folder / "autogenerparam.txt", c.pText));
+        EXPECT_EQ(Make()->optimize, c.nOptimize) << c.pText;
+    }
     std::filesystem::remove_all(folder);
 }
 

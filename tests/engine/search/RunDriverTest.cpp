@@ -83,16 +83,18 @@ TEST(RunDriver, SeedSettingIsUsedAndWarnedAbout) {
     CAlgoritmus alg(&year.rok, "rndseed=77", false, nullptr, false, host.get());
     alg.RunAll();
     EXPECT_EQ(alg.m_nSeed, 77u);
-    const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.front().m_strText, "WARNING: Fixed seed! 77");
-
-    // A batch run shows no box.
-    ClearAskedBoxes();
-    host->m_bBatchMode = true;
-    CAlgoritmus quiet(&year.rok, "rndseed=77", false, nullptr, false, host.get());
-    quiet.RunAll();
+    // The warning goes to the host; the engine opens no message box of its own.
+    const std::vector<CHeadlessGeneratorHost::SMessage> messages = host->GetMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().m_strText, "WARNING: Fixed seed! 77");
     EXPECT_TRUE(GetAskedBoxes().empty());
+
+    // A batch run gives no warning.
+    auto batchHost = MakeQuietHost();
+    batchHost->m_bBatchMode = true;
+    CAlgoritmus quiet(&year.rok, "rndseed=77", false, nullptr, false, batchHost.get());
+    quiet.RunAll();
+    EXPECT_TRUE(batchHost->GetMessages().empty());
 }
 
 TEST(RunDriver, ModesAndFlagsDecideWhatIsPlaced) {
@@ -193,11 +195,14 @@ TEST(RunDriver, ResultMessageShowsAtMostTenLinesAList) {
     EXPECT_FALSE(alg.RunAll());
     ASSERT_GE(alg.m_nUnplaced, 12);
     ClearAskedBoxes();
+    const std::size_t nBefore = host->GetMessages().size();
     alg.ReportResult("Generated", MB_OK);
-    const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
+    // The result is the host's message; no box of the engine's own.
+    EXPECT_TRUE(GetAskedBoxes().empty());
+    const std::vector<CHeadlessGeneratorHost::SMessage> messages = host->GetMessages();
+    ASSERT_EQ(messages.size(), nBefore + 1);
     std::vector<std::string> lines;
-    std::istringstream in(boxes[0].m_strText);
+    std::istringstream in(messages.back().m_strText);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);

@@ -10,16 +10,14 @@
 #include <memory>
 #include <thread>
 
-#include "ui/DialogKitFixture.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
-#include "document/GenerationFrontEnd.h"
 #include "fixtures/SchoolGenerator.h"
 #include "generation_ui/dlg/CDraftDlg.h"
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
 #include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
-#include "engine/model/IGeneratorHost.h"
+#include "generation_ui/dlg/CGenerWindowHost.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "generation_ui/dlg/CImproveDlg.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
@@ -33,6 +31,7 @@
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "support/GapAudit.h"
+#include "ui/DialogKitFixture.h"
 
 namespace {
 
@@ -49,15 +48,19 @@ protected:
         size.nPlacedPercent = 0;
         doc.AdoptRok(GenerateSchool(size, &doc));
         doc.SetModifiedFlag(false);
-        SetGenerationFrontEnd(&GetGenerationCommands());
-        GetGenerationCommands().m_fnPrepareProgress = {};
+        doc.SetGenerationFrontEnd(&commands);
+        commands.m_fnPrepareProgress = {};
+        // The window's generations run on the program's host.
+        SetGeneratorHost(std::make_shared<CGenerWindowHost>());
     }
     void TearDown() override {
-        GetGenerationCommands().m_fnPrepareProgress = {};
-        SetGenerationFrontEnd(nullptr);
+        commands.m_fnPrepareProgress = {};
+        SetGeneratorHost(nullptr);
+        doc.SetGenerationFrontEnd(nullptr);
         DialogKitTest::TearDown();
     }
     CRok& Rok() { return *doc.m_pRok; }
+    CGenerationCommands commands;  ///< the front end (declared first: it outlives the document)
     CPuxDoc doc;
 };
 
@@ -80,9 +83,9 @@ void QueueTickUntilDone() {
     });
 }
 
-/// A scripted generator that ends at once with these figures.
-void ScriptOutcome(int nUnplaced, int nRelaxed) {
-    GetGenerationCommands().m_fnPrepareProgress = [nUnplaced, nRelaxed](CGenerProgressDlg& dlg) {
+/// A scripted generator of the front end's runs that ends at once with these figures.
+void ScriptOutcome(CGenerationCommands& commands, int nUnplaced, int nRelaxed) {
+    commands.m_fnPrepareProgress = [nUnplaced, nRelaxed](CGenerProgressDlg& dlg) {
         dlg.m_fnRun = [](CProgressInfo&) { return true; };
         dlg.m_fnReadFigures = [nUnplaced, nRelaxed](SGenerFigures& f) {
             f.nUnplaced = nUnplaced;
@@ -279,9 +282,9 @@ TEST_F(GenerationCommandsTest, OutcomesOfAFullGeneration) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nUnplaced * 10 + c.nRelaxed);
         ClearDialogRuns();
-        ScriptOutcome(c.nUnplaced, c.nRelaxed);
+        ScriptOutcome(commands, c.nUnplaced, c.nRelaxed);
         if (c.bCancel) {
-            GetGenerationCommands().m_fnPrepareProgress = [](CGenerProgressDlg& dlg) {
+            commands.m_fnPrepareProgress = [](CGenerProgressDlg& dlg) {
                 dlg.m_fnRun = [](CProgressInfo& info) {
                     while (!info.m_bStopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(2));
                     return false;
@@ -371,6 +374,28 @@ TEST_F(GenerationCommandsTest, RealGenerationPlacesTheCardsAndIsOneUndoStep) {
     EXPECT_GT(nPlaced, nPlacedBefore);
     doc.OnEditUndo();
     EXPECT_EQ(CardPlacesOf(Rok()), before);
+}
+
+TEST_F(GenerationCommandsTest, TheWindowsRunTellsItsMessagesThroughTheProgramsHost) {
+    // A fixed seed in the user's engine text: the run's warning reaches the user as a box,
+    // given by the window's host (the engine opens none itself), and the run still places.
+    const std::string strOriginal = GetApplicationEngineText();
+    SetApplicationEngineText("rndseed=77");
+    ClearAskedBoxes();
+    QueueFor(IDD_GENER_START, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueTickUntilDone();
+    QueueFor(IDD_GENER_END, [](CDialog& d) { d.UserClick(IDOK); });
+    QueueFor(IDD_GENER_END_RELAX, [](CDialog& d) { d.UserClick(IDOK); });
+    Rok().m_nGenerMode = 0;
+    Rok().m_bDraftMode = false;
+    doc.OnCommand(32772);
+    SetApplicationEngineText(strOriginal);
+    int nWarnings = 0;
+    for (const CMessageBoxRecord& box : GetAskedBoxes()) nWarnings += box.m_strText == "WARNING: Fixed seed! 77";
+    EXPECT_EQ(nWarnings, 1);
+    int nPlaced = 0;
+    for (CKarta* k : Rok().m_lstKarty) nPlaced += k->IsPlaced() ? 1 : 0;
+    EXPECT_GT(nPlaced, 0);
 }
 
 TEST_F(GenerationCommandsTest, RealGenerationTellsTheWishesItCouldNotKeep) {
@@ -474,13 +499,13 @@ TEST_F(GenerationCommandsTest, OutcomesOfALimitedGeneration) {
     objects.AddTail(Rok().m_lstKarty.GetAt(0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nUnplaced * 10 + c.nRelaxed);
-        ScriptOutcome(c.nUnplaced, c.nRelaxed);
+        ScriptOutcome(commands, c.nUnplaced, c.nRelaxed);
         QueueFor(IDD_GENER_START, [](CDialog& d) {
             EXPECT_FALSE(d.GetDlgItem(IDC_GSTART_TEST)->IsWindowVisible());
             d.UserClick(IDOK);
         });
         if (c.bCancel) {
-            GetGenerationCommands().m_fnPrepareProgress = [](CGenerProgressDlg& dlg) {
+            commands.m_fnPrepareProgress = [](CGenerProgressDlg& dlg) {
                 dlg.m_fnRun = [](CProgressInfo& info) {
                     while (!info.m_bStopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(2));
                     return false;

@@ -129,16 +129,15 @@ TEST_F(DozorGenerDlgTest, DefaultsThenCancelLeavesTheYearsWeights) {
     EXPECT_EQ(year.m_aWeights, defaults.m_aWeights);
 }
 
-TEST_F(DozorGenerDlgTest, CommandRunsTheGeneratorOrSaysItIsNotThere) {
+TEST_F(DozorGenerDlgTest, CommandRunsTheGenerator) {
     CRok rok;
     rok.m_pDozoryKriteria->m_aWeights[13] = 20;
+    // The year's own generator: a year without duties has nothing to assign, and says nothing.
     QueueClick(IDOK);
     EXPECT_EQ(RunDozorGenerator(rok), IDOK);
-    ASSERT_EQ(GetAskedBoxes().size(), 1u);
-    EXPECT_EQ(GetAskedBoxes()[0].m_strText, "The supervision-duty generator is not available yet.");
+    EXPECT_TRUE(GetAskedBoxes().empty());
     EXPECT_DOUBLE_EQ(rok.m_pDozoryKriteria->m_aWeights[13], 20);
 
-    ClearAskedBoxes();
     FakeDutyGenerator generator;
     rok.SetServices(&generator);
     QueueClick(IDOK);

@@ -2,15 +2,13 @@
 // CBatchPassRunner: the passes of a batch run side by side. A batch run of engine batch mode
 // 1 repeats passes until one places everything; pass k starts from the school as read with
 // the run's seed plus k, so the passes do not depend on each other. With several threads the
-// runner gives each thread its own copy of the document (read from the document's archive
-// bytes) and its own generator, runs passes p, p+1, ... at once and takes the lowest pass
-// that ends the run: the timetable is the one a single thread gives. A higher pass that ends
-// first waits for the lower ones; once a pass ends the run, the higher passes still running
-// are stopped. The winner's values are then written into the user's generator and document.
-// The first thread starts at once on the user's generator; the others start once a pass has
-// ended without ending the run, or once the first pass has run for eight times the time the
-// user's generator took to build (at least 2 s), so a run whose first pass completes early
-// never pays for the copies.
+// runner gives each thread its own copy of the year (IGeneratorYearCopies: the program reads
+// the document's archive anew for each) and its own generator, runs passes p, p+1, ... at once and takes the lowest
+// pass that ends the run: the timetable is the one a single thread gives. A higher pass that ends first waits for the
+// lower ones; once a pass ends the run, the higher passes still running are stopped. The winner's values are then
+// written into the user's generator and year. The first thread starts at once on the user's generator; the others start
+// once a pass has ended without ending the run, or once the first pass has run for eight times the time the user's
+// generator took to build (at least 2 s), so a run whose first pass completes early never pays for the copies.
 
 #include <condition_variable>
 #include <cstdint>
@@ -20,14 +18,15 @@
 #include <vector>
 
 class CAlgoritmus;
-class CHeadlessGeneratorHost;
-class CPuxDoc;
+class IGeneratorHost;
+class CRok;
+class IGeneratorYearCopies;
 
 class CBatchPassRunner {
 public:
-    /// doc and alg: the user's document and its generator, built and not yet run; host: the
-    /// generator's host (its settings are copied for the passes' generators).
-    CBatchPassRunner(CPuxDoc& doc, CAlgoritmus& alg, const CHeadlessGeneratorHost& host);
+    /// alg: the user's generator over its year, built and not yet run; copies: the copies of
+    /// that year; host: the generator's host (its settings are copied for the passes' generators).
+    CBatchPassRunner(CAlgoritmus& alg, IGeneratorYearCopies& copies, const IGeneratorHost& host);
     ~CBatchPassRunner();
     CBatchPassRunner(const CBatchPassRunner&) = delete;
     CBatchPassRunner& operator=(const CBatchPassRunner&) = delete;
@@ -41,19 +40,19 @@ public:
     void SetModelBuildMs(std::int64_t nMs) { m_nBuildMs = nMs; }
     static constexpr std::int64_t kDefaultBuildMs = 100;
 
-    /// Runs the passes and writes the winning pass into the generator and the document. False
-    /// when no pass could run (a copy of the document could not be made): the document is
+    /// Runs the passes and writes the winning pass into the generator and the year. False
+    /// when no pass could run (a copy of the year could not be made): the year is
     /// untouched and the caller runs the passes one after another.
     bool Run();
 
-    bool IsComplete() const { return m_bComplete; }  ///< the winning pass placed everything
-    int GetWinningPass() const { return m_nWinningPass; }  ///< 0 for the first pass
-    int GetPassesRun() const { return m_nPassesRun; }     ///< passes that ran to their end or were stopped
-    std::int64_t GetTries() const { return m_nTries; }   ///< tries of the winning pass
+    bool IsComplete() const { return m_bComplete; }                 ///< the winning pass placed everything
+    int GetWinningPass() const { return m_nWinningPass; }           ///< 0 for the first pass
+    int GetPassesRun() const { return m_nPassesRun; }               ///< passes that ran to their end or were stopped
+    std::int64_t GetTries() const { return m_nTries; }              ///< tries of the winning pass
     std::int64_t GetSearchSteps() const { return m_nSearchSteps; }  ///< branchings and moves of the winning pass
 
 private:
-    /// One pass: its own document copy and generator.
+    /// One pass: its own copy of the year and generator.
     struct SPass;
 
     void WorkerLoop(bool bFirst);
@@ -64,17 +63,16 @@ private:
     void WorkerPasses();
     /// The next pass to run, if one may start. Under m_mutex.
     bool ClaimPass(int& nPass);
-    /// A copy of the document and its generator for pass nPass; null when the copy could not be
+    /// A copy of the year and its generator for pass nPass; null when the copy could not be
     /// made, or with bBeaten when a lower pass ended the run before the copy was begun.
     std::unique_ptr<SPass> BuildPass(int nPass, bool& bBeaten);
     /// Runs pass nPass on the copy; false when a lower pass already ended the run.
     bool RunPass(SPass& pass, int nPass);
     void ApplyWinner(SPass& winner);
 
-    CPuxDoc& m_doc;
     CAlgoritmus& m_alg;
-    const CHeadlessGeneratorHost& m_host;
-    std::vector<std::uint8_t> m_bytes;  ///< the document's archive, read by every copy
+    IGeneratorYearCopies& m_copies;
+    const IGeneratorHost& m_host;
 
     int m_nMaxPasses = 0;
     std::int64_t m_nStopTimeUs = -1;
@@ -85,7 +83,7 @@ private:
     std::condition_variable m_helperWake;  ///< wakes the waiting threads when the first one ends
     bool m_bFirstDone = false;             ///< the first thread has left its loop
     int m_nNextPass = 0;
-    int m_nEndingPass = -1;       ///< lowest pass found so far that ends the run; -1: none
+    int m_nEndingPass = -1;  ///< lowest pass found so far that ends the run; -1: none
     bool m_bCopyFailed = false;
     bool m_bUserTaken = false;         ///< a thread runs its passes on the user's generator
     std::unique_ptr<SPass> m_pEnding;  ///< the pass m_nEndingPass

@@ -1,14 +1,14 @@
-#include "app/CBatchPassRunner.h"
+#include "engine/search/CBatchPassRunner.h"
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
 
-#include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
 #include "engine/model/IGeneratorHost.h"
+#include "engine/model/IGeneratorYearCopies.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 
@@ -27,7 +27,7 @@ std::int64_t PassRunnerNowUs() {
 /// and six searches sharing the memory bus made DGS-Pro's first pass 2.2 times slower).
 constexpr std::int64_t kPassRunnerMinHelperDelayMs = 2000;
 
-/// Document copies are read one at a time: reading a document is not meant to run twice at once.
+/// Copies of the year are made one at a time: reading a document is not meant to run twice at once.
 std::mutex& PassRunnerLoadLock() {
     static std::mutex mutex;
     return mutex;
@@ -37,8 +37,8 @@ std::mutex& PassRunnerLoadLock() {
 
 struct CBatchPassRunner::SPass {
     int m_nPass = 0;
-    bool m_bUser = false;  ///< runs on the user's document and generator
-    std::unique_ptr<CPuxDoc> m_pOwnDoc;
+    bool m_bUser = false;  ///< runs on the user's year and generator
+    std::shared_ptr<CRok> m_pOwnRok;
     std::unique_ptr<CHeadlessGeneratorHost> m_pOwnHost;
     std::unique_ptr<CAlgoritmus> m_pOwnAlg;
     CRok* m_pRok = nullptr;
@@ -47,8 +47,8 @@ struct CBatchPassRunner::SPass {
     bool m_bEndsRun = false;  ///< complete, finished, past the run's time, or the last pass allowed
 };
 
-CBatchPassRunner::CBatchPassRunner(CPuxDoc& doc, CAlgoritmus& alg, const CHeadlessGeneratorHost& host)
-    : m_doc(doc), m_alg(alg), m_host(host) {}
+CBatchPassRunner::CBatchPassRunner(CAlgoritmus& alg, IGeneratorYearCopies& copies, const IGeneratorHost& host)
+    : m_alg(alg), m_copies(copies), m_host(host) {}
 
 CBatchPassRunner::~CBatchPassRunner() = default;
 
@@ -58,21 +58,11 @@ bool CBatchPassRunner::IsWanted(const CAlgoritmus& alg, const std::string& strEn
 }
 
 bool CBatchPassRunner::Run() {
-    {
-        // The copies are made as working copies: no saved stamp, no window positions.
-        const bool bWasScratch = m_doc.m_bScratchCopy;
-        m_doc.m_bScratchCopy = true;
-        try {
-            m_bytes = m_doc.SaveToBytes();
-        } catch (...) {
-            m_doc.m_bScratchCopy = bWasScratch;
-            return false;
-        }
-        m_doc.m_bScratchCopy = bWasScratch;
-    }
-    m_nMaxPasses = m_alg.m_nEngine_batchmode_maxStagnacia > 0 ? m_alg.m_nEngine_batchmode_maxStagnacia
-                                                               : kPassRunnerPassCap;
-    m_nStopTimeUs = m_alg.m_nengine_stop_time >= 0 ? static_cast<std::int64_t>(m_alg.m_nengine_stop_time) * 1000000 : -1;
+    if (!m_copies.Snapshot()) return false;
+    m_nMaxPasses =
+        m_alg.m_nEngine_batchmode_maxStagnacia > 0 ? m_alg.m_nEngine_batchmode_maxStagnacia : kPassRunnerPassCap;
+    m_nStopTimeUs =
+        m_alg.m_nengine_stop_time >= 0 ? static_cast<std::int64_t>(m_alg.m_nengine_stop_time) * 1000000 : -1;
     m_nStartUs = PassRunnerNowUs();
 
     // The user's generator runs one pass at a time as well, with the number it is given.
@@ -191,15 +181,11 @@ std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass(int nPass, 
         if (!m_bUserTaken) {
             m_bUserTaken = true;
             pPass->m_bUser = true;
-            pPass->m_pRok = m_doc.m_pRok;
+            pPass->m_pRok = m_alg.m_pRok;
             pPass->m_pAlg = &m_alg;
             return pPass;
         }
     }
-    pPass->m_pOwnDoc = std::make_unique<CPuxDoc>();
-    CPuxDoc& copy = *pPass->m_pOwnDoc;
-    copy.m_bScratchCopy = true;
-    copy.m_bWorkerDocument = true;
     try {
         std::lock_guard<std::mutex> lock(PassRunnerLoadLock());
         {
@@ -210,21 +196,27 @@ std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass(int nPass, 
                 return nullptr;
             }
         }
-        if (!copy.LoadFromBytes(m_bytes) || !copy.m_pRok) return nullptr;
+        pPass->m_pOwnRok = m_copies.MakeCopy();
+        if (!pPass->m_pOwnRok) return nullptr;
     } catch (const std::exception&) {
         return nullptr;
     }
-    CRok* pRok = copy.m_pRok;
-    pRok->m_bNahodneGener = m_doc.m_pRok->m_bNahodneGener;
+    CRok* pRok = pPass->m_pOwnRok.get();
+    pRok->m_bNahodneGener = m_alg.m_pRok->m_bNahodneGener;
 
     // The pass's generator: the user's settings, one pass, no threads of its own.
     pPass->m_pOwnHost = std::make_unique<CHeadlessGeneratorHost>();
     CHeadlessGeneratorHost& host = *pPass->m_pOwnHost;
-    host.m_bBatchMode = m_host.m_bBatchMode;
-    host.m_bTutorial = m_host.m_bTutorial;
-    host.m_strEngineParameters = m_host.m_strEngineParameters + " threads=1 batchmode=0";
-    host.m_programFolder = m_host.m_programFolder;
-    host.m_executableFolder = m_host.m_executableFolder;
+    host.m_bBatchMode = m_host.IsBatchMode();
+    host.m_bTutorial = m_host.IsTutorialRunning();
+    // The caller's text of the user's generator (read after the host's) goes with the host's
+    // here, before the pass's own keys.
+    const std::string& strOwn = m_alg.m_strOwnParameters;
+    host.m_strEngineParameters =
+        m_host.GetEngineParameters() + (strOwn.empty() ? "" : " " + strOwn) + " threads=1 batchmode=0";
+    const std::vector<std::filesystem::path> folders = m_host.GetParameterFileFolders();
+    host.m_programFolder = folders.size() > 0 ? folders[0] : std::filesystem::path();
+    host.m_executableFolder = folders.size() > 1 ? folders[1] : std::filesystem::path();
     host.m_bSeveralCores = false;
     host.m_bNoProgress = true;
     host.m_nDeveloperMode = m_host.IsDeveloperMode() ? 1 : 0;

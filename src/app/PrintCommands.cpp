@@ -1,0 +1,187 @@
+#include "app/PrintCommands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "document/CPuxDoc.h"
+#include "model/CRok.h"
+#include "platform/FileChooser.h"
+#include "platform/MessageBox.h"
+#include "platform/PrintHost.h"
+#include "platform/Translate.h"
+#include "printing/CPrintKartaStyle.h"
+#include "printing/render/CTlacZostava.h"
+#include "printing/render/ReportPrintJob.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "ui/DialogServices.h"
+
+namespace {
+
+/// The print copies of the reports and the job over them.
+struct SPrintCommandJob {
+    std::vector<std::unique_ptr<CTlacZostava>> copies;
+    std::unique_ptr<CReportPrintJob> job;
+};
+
+/// The job of the reports; the records left out of the print filter print no pages, rows or
+/// columns.
+std::unique_ptr<SPrintCommandJob> MakePrintCommandJob(CPuxDoc& doc, const std::vector<CTlacZostava*>& reports,
+                                                      std::shared_ptr<const std::set<const CObject*>> excluded = {}) {
+    auto p = std::make_unique<SPrintCommandJob>();
+    std::vector<CTlacZostava*> printed;
+    for (CTlacZostava* pReport : reports) {
+        p->copies.push_back(doc.MakePrintCopy(*pReport));
+        p->copies.back()->m_bRightToLeft = IsRightToLeftLayout();
+        if (excluded && !excluded->empty())
+            p->copies.back()->m_recordFilter = [excluded](const CObject* o) { return excluded->count(o) == 0; };
+        printed.push_back(p->copies.back().get());
+    }
+    p->job = std::make_unique<CReportPrintJob>(printed);
+    return p;
+}
+
+std::string PrintCommandTitle(CPuxDoc& doc) {
+    const std::string path = doc.GetPathName();
+    return path.empty() ? doc.GetTitle() : std::filesystem::path(path).stem().string();
+}
+
+/// Where the texts of a card stand, from the card style of the report kind.
+std::vector<std::string> GetPrintLegend(int nKind) {
+    static const char* const kParts[] = {"Subject", "Teachers", "Classrooms", "Groups", "Classes", "Count", "Time"};
+    static const char* const kPositions[] = {"middle", "top left", "top right", "bottom left", "bottom right",
+                                             "bottom", "top",      "left",      "right"};
+    std::unique_ptr<CPrintKartaStyle> pStyle(CPrintKartaStyle::CreateForKind(nullptr, nKind, 1));
+    std::vector<std::string> lines;
+    for (int i = 0; i < CPrintKartaStyle::kParts; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const int nPos = pStyle->m_anPos[k];
+        if (pStyle->m_abEnabled[k] && nPos >= 0 && nPos <= 8)
+            lines.push_back(std::string(kParts[i]) + ": " + kPositions[nPos]);
+    }
+    return lines;
+}
+
+const char* const kPrintNothingText = "There is nothing to print: the chosen reports have no pages.";
+const char* const kPrintNoHostText = "Printing needs the window system, which is not available.";
+
+}  // namespace
+
+int PrintDocumentToPdf(CPuxDoc& doc, const std::string& path, int nReport, std::ostream& err) {
+    std::vector<CTlacZostava*> reports;
+    if (nReport >= 0) {
+        CTlacZostava* p = doc.FindZostava(nReport);
+        if (!p) {
+            err << "pux: the timetable has no report of kind " << nReport << "\n";
+            return 2;
+        }
+        reports.push_back(p);
+    } else {
+        reports = doc.GetPrintedZostavy();
+    }
+    const auto pJob = MakePrintCommandJob(doc, reports);
+    if (pJob->job->GetSheetCount() == 0) {
+        err << "pux: " << kPrintNothingText << "\n";
+        return 1;
+    }
+    const std::shared_ptr<IPrintHost> host = GetPrintHost();
+    if (!host) {
+        err << "pux: " << kPrintNoHostText << "\n";
+        return 1;
+    }
+    std::string strError;
+    if (!host->ExportPdf(path, pJob->job->MakePrintJob(PrintCommandTitle(doc)), strError)) {
+        err << "pux: " << strError << "\n";
+        return 1;
+    }
+    std::cout << "pux: wrote " << pJob->job->GetSheetCount() << " pages to " << path << "\n";
+    return 0;
+}
+
+void ShowDocumentPrintPreview(CPuxDoc& doc) {
+    const std::shared_ptr<IPrintHost> host = GetPrintHost();
+    if (!host) {
+        tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The reports of the document, ticked when they print, and the print filter: every class,
+    // teacher and classroom, all ticked.
+    std::vector<CTlacZostava*> all;
+    for (CObject* p : doc.m_Zostavy) all.push_back(static_cast<CTlacZostava*>(p));
+    const std::vector<CTlacZostava*> printed = doc.GetPrintedZostavy();
+    SPrintPreviewOptions options;
+    options.m_strCaption = TranslateText("#1592") + " - " + PrintCommandTitle(doc);
+    for (CTlacZostava* p : all) {
+        SPrintPreviewChoice choice;
+        choice.m_strCaption = p->GetKindName();
+        if (choice.m_strCaption.empty()) choice.m_strCaption = "#" + std::to_string(p->m_nTyp);
+        choice.m_bChecked = std::find(printed.begin(), printed.end(), p) != printed.end();
+        options.m_choices.push_back(choice);
+    }
+    std::vector<const CObject*> records;
+    const auto addRecords = [&](const auto& list, const std::string& kind) {
+        for (const auto* p : list) {
+            options.m_choices.push_back({kind + ": " + p->GetName(), true, 1});
+            records.push_back(p);
+        }
+    };
+    addRecords(doc.m_pRok->m_lstTriedy, TranslateText("#1035"));
+    addRecords(doc.m_pRok->m_lstUcitelia, TranslateText("#1048"));
+    addRecords(doc.m_pRok->m_lstUcebne, TranslateText("#1092"));
+    options.m_legend = GetPrintLegend(printed.empty() ? 0 : printed.front()->m_nTyp);
+    auto pCurrent = std::make_shared<std::unique_ptr<SPrintCommandJob>>(MakePrintCommandJob(doc, printed));
+    options.m_rebuild = [&doc, all, records, pCurrent](const std::vector<bool>& checks) {
+        std::vector<CTlacZostava*> chosen;
+        for (std::size_t i = 0; i < all.size() && i < checks.size(); ++i) {
+            if (all[i]->m_bSelected != checks[i]) doc.SetModifiedFlag(true);
+            all[i]->m_bSelected = checks[i];
+            if (checks[i]) chosen.push_back(all[i]);
+        }
+        auto excluded = std::make_shared<std::set<const CObject*>>();
+        for (std::size_t k = 0; k < records.size(); ++k)
+            if (all.size() + k < checks.size() && !checks[all.size() + k]) excluded->insert(records[k]);
+        *pCurrent = MakePrintCommandJob(doc, chosen, excluded);
+        return (*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc));
+    };
+    host->ShowPreview((*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc)), options);
+}
+
+void PrintDocumentWithDialog(CPuxDoc& doc) {
+    const std::shared_ptr<IPrintHost> host = GetPrintHost();
+    if (!host) {
+        tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
+        return;
+    }
+    const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy());
+    if (pJob->job->GetSheetCount() == 0) {
+        tyvBox(kPrintNothingText, "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    std::string strError;
+    if (!host->PrintWithDialog(pJob->job->MakePrintJob(PrintCommandTitle(doc)), strError) && !strError.empty())
+        tyvBox(strError, "", MB_OK | MB_ICONERROR);
+}
+
+void ExportDocumentToPdf(CPuxDoc& doc) {
+    const std::shared_ptr<IPrintHost> host = GetPrintHost();
+    if (!host) {
+        tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
+        return;
+    }
+    const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy());
+    if (pJob->job->GetSheetCount() == 0) {
+        tyvBox(kPrintNothingText, "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const std::optional<std::string> path =
+        AskSaveFileName("Export to PDF", PrintCommandTitle(doc) + ".pdf", "PDF (*.pdf)");
+    if (!path) return;
+    std::string strError;
+    if (!host->ExportPdf(*path, pJob->job->MakePrintJob(PrintCommandTitle(doc)), strError))
+        tyvBox(strError, "", MB_OK | MB_ICONERROR);
+}

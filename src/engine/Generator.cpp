@@ -1,0 +1,291 @@
+#include "engine/Generator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <thread>
+
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CConsoleProgress.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameter.h"
+#include "engine/search/CBatchPassRunner.h"
+#include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+
+static_assert(kGenerateModeMask == CAlgoritmus::RunFlagModeMask);
+static_assert(kGenerateKeepPlacement == CAlgoritmus::RunFlagKeepPlacement);
+static_assert(kGenerateNoPlacement == CAlgoritmus::RunFlagNoPlacement);
+
+namespace {
+
+std::int64_t GeneratorSteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+/// This process's processor time in milliseconds.
+std::int64_t GeneratorProcessCpuMs() {
+    timespec ts{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts) != 0) return 0;
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+/// "1:05" for 65 seconds, "1:01:05" past an hour.
+std::string GeneratorElapsedText(std::int64_t nMs) {
+    const std::int64_t nSeconds = nMs / 1000;
+    char buf[48];
+    if (nSeconds >= 3600)
+        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", static_cast<long long>(nSeconds / 3600),
+                      static_cast<long long>(nSeconds / 60 % 60), static_cast<long long>(nSeconds % 60));
+    else
+        std::snprintf(buf, sizeof buf, "%lld:%02lld", static_cast<long long>(nSeconds / 60),
+                      static_cast<long long>(nSeconds % 60));
+    return buf;
+}
+
+/// A figure the generator thread stores with CAlgoritmus::ShowFigure, read whole.
+template <class T>
+T GeneratorShownFigure(const T& value) {
+    return std::atomic_ref<T>(const_cast<T&>(value)).load(std::memory_order_relaxed);
+}
+
+/// The one-line progress of a run on a terminal: a sampling thread reads the generator's
+/// figures a few times a second and rewrites the line. It runs only when the stream is a
+/// terminal. The figures are read without a lock while the generator thread writes them: a
+/// sample may be a step old; it is only shown, never used.
+class CGeneratorProgressLine {
+public:
+    CGeneratorProgressLine(std::FILE* pStream, const std::string& strTitle, const CAlgoritmus& alg)
+        : m_display(strTitle, pStream), m_alg(alg), m_nStartMs(GeneratorSteadyMs()) {
+        if (pStream && m_display.IsActive()) m_thread = std::thread([this] { Loop(); });
+    }
+    ~CGeneratorProgressLine() { Stop(); }
+    CGeneratorProgressLine(const CGeneratorProgressLine&) = delete;
+    CGeneratorProgressLine& operator=(const CGeneratorProgressLine&) = delete;
+
+    /// Ends the sampling and writes the last line.
+    void Stop() {
+        if (!m_thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        Show(true);
+    }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_bStop) {
+            lock.unlock();
+            Show(false);
+            lock.lock();
+            m_wake.wait_for(lock, std::chrono::milliseconds(250), [this] { return m_bStop; });
+        }
+    }
+
+    /// bFinal: after the run, on the generator's thread, with the run's own count of units left.
+    void Show(bool bFinal) {
+        const std::int64_t nElapsed = GeneratorSteadyMs() - m_nStartMs;
+        // The figures the generator stores atomically for a window on another thread.
+        const std::int64_t nTries = GeneratorShownFigure(m_alg.m_nTries);
+        const int nTotal = GeneratorShownFigure(m_alg.m_nSearchOrderShown);
+        const int nDepth = bFinal ? nTotal - m_alg.m_nReportedUnplaced : GeneratorShownFigure(m_alg.m_nDepthShown);
+        // The running points change inside every check; the line shows the last reported ones.
+        const std::int64_t nPoints = bFinal ? m_alg.m_nBody : GeneratorShownFigure(m_alg.m_nReportedPoints);
+        const double dTps = nElapsed > 0 ? static_cast<double>(nTries) * 1000.0 / static_cast<double>(nElapsed) : 0.0;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "placed %d/%d units  points %lld  %.0f tries/s  %s", nDepth, nTotal,
+                      static_cast<long long>(nPoints), dTps, GeneratorElapsedText(nElapsed).c_str());
+        m_display.SetText(buf);
+    }
+
+    CConsoleProgress m_display;
+    const CAlgoritmus& m_alg;
+    std::int64_t m_nStartMs;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_bStop = false;
+    std::thread m_thread;
+};
+
+/// The caller's text with the request's seed, threads and time limit after it.
+std::string GeneratorRequestText(const SGenerateRequest& request) {
+    std::string text = request.m_strEngineText;
+    const auto add = [&text](const std::string& token) { text += (text.empty() ? "" : " ") + token; };
+    if (request.m_nSeed != 0) add("rndseed=" + std::to_string(request.m_nSeed));
+    if (request.m_nThreads > 0) add("threads=" + std::to_string(request.m_nThreads));
+    if (request.m_nTimeLimit >= 0) add("stoptime=" + std::to_string(request.m_nTimeLimit));
+    return text;
+}
+
+/// The card a placement unit stands for; null for units of other variables.
+CKarta* GeneratorUnitCard(CObject* pItem) {
+    auto* pUnit = static_cast<CPriebeznyProblem*>(pItem);
+    auto* pHelper = pUnit->m_pParameter ? DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper()) : nullptr;
+    return pHelper ? pHelper->m_pKarta : nullptr;
+}
+
+/// The cards' run counters and the cards left over (the one being placed first).
+void GeneratorCardDetails(const CAlgoritmus& alg, SGenerateResult& result) {
+    for (CObject* p : alg.m_lstSearchOrder) {
+        const auto* pUnit = static_cast<const CPriebeznyProblem*>(p);
+        if (CKarta* pKarta = GeneratorUnitCard(p))
+            result.m_cardCounters[pKarta] += pUnit->m_nTries + pUnit->m_nVykop + pUnit->m_nNavratov;
+    }
+    const auto addCard = [&result](CObject* pItem) {
+        CKarta* pKarta = GeneratorUnitCard(pItem);
+        if (pKarta && std::find(result.m_problemCards.begin(), result.m_problemCards.end(), pKarta) ==
+                          result.m_problemCards.end())
+            result.m_problemCards.push_back(pKarta);
+    };
+    const int nDepth = alg.m_nDepth;
+    if (nDepth >= 0 && nDepth < alg.m_lstSearchOrder.GetCount() &&
+        !static_cast<CPriebeznyProblem*>(alg.m_lstSearchOrder.GetAt(nDepth))->IsPlaced())
+        addCard(alg.m_lstSearchOrder.GetAt(nDepth));
+    for (CObject* p : alg.m_lstSearchOrder)
+        if (!static_cast<CPriebeznyProblem*>(p)->IsPlaced()) addCard(p);
+}
+
+}  // namespace
+
+CGeneration::CGeneration(SGenerateRequest request) : m_request(std::move(request)) {}
+
+CGeneration::~CGeneration() = default;
+
+void CGeneration::Stop() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bStopped = true;
+    if (CAlgoritmus* pAlg = m_pAlg.load()) pAlg->m_bAbort = true;
+}
+
+void CGeneration::FinishPass() {
+    if (CAlgoritmus* pAlg = m_pAlg.load()) pAlg->m_bFinish = true;
+}
+
+bool CGeneration::HasModel() const { return m_pAlg.load() != nullptr; }
+
+bool CGeneration::ReadFigures(SGeneratorFigures& f) const {
+    const CAlgoritmus* pAlg = m_pAlg.load();
+    if (!pAlg) return false;
+    f.nProgressMax = GeneratorShownFigure(pAlg->m_nSearchOrderShown);
+    f.nProgressPos = GeneratorShownFigure(pAlg->m_nDepthShown);
+    f.nPassMax = GeneratorShownFigure(pAlg->m_nProgressTotal);
+    f.nPassPos = GeneratorShownFigure(pAlg->m_nProgressDone);
+    // The finished searches' tries and those of the search running now.
+    f.nTries = GeneratorShownFigure(pAlg->m_nTries) + GeneratorShownFigure(pAlg->m_nTriesUsed);
+    f.nStartMs = GeneratorShownFigure(pAlg->m_nRunStartMs);
+    f.nUnplaced = GeneratorShownFigure(pAlg->m_nReportedUnplaced);
+    f.nRelaxed = GeneratorShownFigure(pAlg->m_nReportedViolated);
+    for (std::size_t i = 0; i < f.aViolations.size(); ++i)
+        f.aViolations[i] = GeneratorShownFigure(pAlg->m_aReportedByType[i]);
+    f.bOptimizing = f.nPassMax > 0 && f.nUnplaced == 0;
+    const CAlgoritmus::SShownKarta shown = pAlg->GetShownKarta();
+    f.pCard = shown.pKarta;
+    f.nCardDen = shown.nDen;
+    f.nCardPeriod = shown.nPeriod;
+    f.nMaxKickOuts = pAlg->m_nEngine_max_vykop_celkom;
+    f.strStatus = pAlg->GetStatusText();
+    return true;
+}
+
+SGenerateResult CGeneration::Run() {
+    SGenerateResult result;
+    CRok* pRok = m_request.m_pRok;
+    if (!pRok || m_bRan) return result;
+    m_bRan = true;
+    const std::int64_t nStartMs = GeneratorSteadyMs();
+    const std::int64_t nStartCpu = GeneratorProcessCpuMs();
+
+    // The model: built on this thread; from then on other threads may read its figures.
+    m_pOwned =
+        std::make_unique<CAlgoritmus>(pRok, GeneratorRequestText(m_request), false, nullptr, false, m_request.m_pHost);
+    CAlgoritmus& alg = *m_pOwned;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pAlg.store(&alg);
+        if (m_bStopped) alg.m_bAbort = true;
+    }
+    // A year past the model's limits gets no helpers: its run places nothing and ends at once
+    // (the model's warning names the first excess).
+    result.m_bBuilt = !alg.m_bModelRefused;
+    if (alg.m_bModelRefused) result.m_strError = "The school year exceeds the generator's limits.";
+    const auto countCards = [&result, pRok] {
+        for (CKarta* pKarta : pRok->m_lstKarty)
+            if (!pKarta->IsPlaced()) ++result.m_nUnplaced;
+        result.m_nCards = pRok->m_lstKarty.GetCount();
+        result.m_nPlaced = result.m_nCards - result.m_nUnplaced;
+    };
+    if (m_bStopped) {
+        // Stopped while the model was built: nothing ran.
+        countCards();
+        return result;
+    }
+
+    CFastObList objects;
+    if (m_request.m_objects.IsEmpty()) {
+        objects.Add(pRok);
+    } else {
+        for (CObject* p : m_request.m_objects)
+            if (p && !objects.Contains(p)) objects.Add(p);
+    }
+
+    bool bSideBySide = false;
+    IGeneratorHost& host = alg.GetHost();
+    if (m_request.m_pYearCopies && m_request.m_objects.IsEmpty() && m_request.m_nRunFlags == 0 &&
+        CBatchPassRunner::IsWanted(alg, host.GetEngineParameters() + " " + GeneratorRequestText(m_request))) {
+        // The passes run at once, one per thread, each on a copy of the year; the result is
+        // the one of one thread.
+        CBatchPassRunner runner(alg, *m_request.m_pYearCopies, host);
+        runner.SetModelBuildMs(GeneratorSteadyMs() - nStartMs);
+        bSideBySide = runner.Run();
+        if (bSideBySide) {
+            result.m_bSucceeded = runner.IsComplete();
+            result.m_nTries = runner.GetTries();
+            result.m_nTimeMs = GeneratorSteadyMs() - nStartMs;
+            result.m_nCpuMs = GeneratorProcessCpuMs() - nStartCpu;
+            result.m_nSearchSteps = runner.GetSearchSteps();
+            result.m_nWinningPass = runner.GetWinningPass();
+        }
+    }
+    if (!bSideBySide) {
+        {
+            CGeneratorProgressLine progress(m_request.m_pProgressLine, m_request.m_strTitle, alg);
+            result.m_bSucceeded = alg.Run(objects, m_request.m_nRunFlags);
+            progress.Stop();
+        }
+        result.m_nTries = alg.m_nTries;
+        result.m_nTimeMs = alg.m_nTimeTotal > 0 ? alg.m_nTimeTotal : GeneratorSteadyMs() - nStartMs;
+        result.m_nCpuMs = alg.m_nTimeTotalCPU > 0 ? alg.m_nTimeTotalCPU : GeneratorProcessCpuMs() - nStartCpu;
+        result.m_nSearchSteps = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
+                                                          alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
+        result.m_nWinningPass = std::max(alg.m_nBatchPasses - 1, 0);
+    }
+    result.m_nUnplacedUnits = alg.m_nReportedUnplaced;
+    result.m_nRelaxed = alg.m_nReportedViolated;
+    result.m_nBrokenWishes = alg.CountBrokenWishes();
+    if (m_request.m_bWithCardDetails) GeneratorCardDetails(alg, result);
+    if (m_request.m_bWithErrorItems) {
+        const std::string strLines = alg.FormatResultLines();
+        std::size_t nPos = 0;
+        while (nPos < strLines.size()) {
+            std::size_t nEnd = strLines.find("\r\n", nPos);
+            if (nEnd == std::string::npos) nEnd = strLines.size();
+            if (nEnd > nPos) result.m_errorItems.push_back(strLines.substr(nPos, nEnd - nPos));
+            nPos = nEnd + 2;
+        }
+    }
+    countCards();
+    return result;
+}
+
+SGenerateResult Generate(const SGenerateRequest& request) {
+    CGeneration generator(request);
+    return generator.Run();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// SEngineSettings: the engine settings of one generator, one value. They are read in one
+// place, CAlgoritmus::InitEngineLayers (CAlgoritmus_Engine.cpp), in layers: the values
+// below, the generation mode's defaults (InitEngineSettings), "autogenerparam.txt" in a
+// batch run, the user's engine text of the host, and the caller's text. The keys of the
+// text are the table of CAlgoritmus_Engine.cpp ("key=value"; GetEngineSettingsText lists
+// them); the members keep the names of their keys. The generator holds them as its base,
+// so the search reads them as its own members.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct SEngineSettings {
+    int m_nEngine_typ = 0;                                     ///< the generation mode of the last InitEngineSettings
+    std::string m_strEngineParameters;                         ///< the text last parsed, prepared
+    std::map<std::string, std::string> m_ImportanceOverrides;  ///< constraint name (lower case) -> keyword
+    int m_nEngine_t0 = 0;
+    int m_nEngine_t1 = 0;
+    int m_nEngine_t2 = 0;
+    int m_nengine_fast_triesmin = 0;
+    int m_bengine_fastchecktries05 = 0;
+    int m_bengine_priorita2 = 1;
+    int m_nengine_suvis_pridaj = 0;
+    int m_nengine_suvis_t2 = 0;
+    int m_nEngine_Mrtvost = 0;
+    std::uint8_t m_boptimalizujpozlave = 1;
+    int m_bengine_doubleoptimtries = 0;
+    int m_nengine_mintriesver = 0;
+    int m_bEngine_BackTrack = 0;
+    int m_nEngine_Lock_Threads = 0;
+    int m_nengine_checkkoliziaseminarovpoziakoch = 0;
+    float m_nengine_ptypkartapoziciab = 1.0f;
+    float m_nengine_ptypziakpredmetskupinab = 1.0f;
+    float m_nengine_ptypziakpredmetskupinaf = 1.0f;
+    int m_nEngine_OptimalizujBody = 0;
+    int m_nEngine_JIT_MaxUcebniPlocha = 0;
+    int m_bengine_optimizenastavpoziciu = 0;
+    int m_nEngine_min_vykop = 0;
+    int m_nEngine_max_vykop = 0;
+    float m_fEngine_max_dozadu_percent = 0.0f;
+    int m_nEngine_max_vykop_celkom = 0;
+    std::uint8_t m_bNahodneGener = 0;
+    std::uint8_t m_bEngine_zlava_enabled = 0;
+    float m_fEngine_mrtva_stress = 0.0f;
+    int m_nEngine_Suvis_Kolko = 0;
+    int m_nEngine_Suvis_PuxnychHodin = 0;
+    int m_nEngine_VykopMaxZMojej = 0;
+    int m_nEngineThreads = 1;
+    /// "splitsearch": kick-out searches are split over the slave threads (0: the master searches alone).
+    int m_nEngineSplitSearch = 0;
+    int dumpfail = 0;
+    std::uint8_t optimize = 1;
+    std::uint8_t autogenerzlav = 0;
+    int genericparam1 = 0;
+    int rndseed = 0;
+    std::uint8_t hsmode = 1;
+    int m_nEngine_stop_pp = -1;
+    int m_nengine_stop_zl = -1;
+    int m_nengine_stop_time = -1;
+    int m_nengine_stop_time_dokonci = -1;
+    int m_nEngine_batchmode = 0;
+    int m_nEngine_batchmode_maxStagnacia = -1;
+    std::array<float, 6> m_fMr{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};  ///< "mr:0" .. "mr:5"
+    int m_nengine_spinlockmode = 1;
+    std::uint8_t timers = 0;
+    int lessonstrictmaxovercapacity = -1;
+    int lessonstrictmaxundercapacity = -1;
+    // "jit", "m_nengine_jitcompilecount", "m_nengine_jitcompilecountlisteners" and
+    // "m_nengine_simple_puxvrh" are kept in the network's base (m_nJit and the others).
+};

@@ -1,0 +1,279 @@
+// Printing, print preview and PDF files on Qt.
+
+#include "platform/qt/CQtPrintHost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/qt/CQtDC.h"
+#include "platform/qt/QtApp.h"
+#include "platform/qt/QtConvert.h"
+
+using namespace pux_qt;
+
+namespace {
+
+QPageLayout::Orientation QtPrintOrientation(const SPrintJob& job, int nPage) {
+    return job.m_isLandscape && job.m_isLandscape(nPage) ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+/// Draws the pages nFirst..nLast (all: -1) of the job on a paged device whose painter is
+/// begun on it; the device's orientation is set before each page (before the first by the
+/// caller).
+bool QtPrintPages(QPagedPaintDevice& device, QPainter& painter, const SPrintJob& job, int nDpi, int nFirst = -1,
+                  int nLast = -1) {
+    const double dLong = std::max(job.m_dWidthMm, job.m_dHeightMm) / 25.4 * nDpi;
+    const int nSide = static_cast<int>(dLong) + 2;
+    CQtDC dc(painter, CSize(nSide, nSide));
+    if (nFirst < 0) nFirst = 0;
+    if (nLast < 0 || nLast >= job.m_nPages) nLast = job.m_nPages - 1;
+    for (int nPage = nFirst; nPage <= nLast; ++nPage) {
+        if (nPage > nFirst) {
+            device.setPageOrientation(QtPrintOrientation(job, nPage));
+            if (!device.newPage()) return false;
+        }
+        const QRect full = device.pageLayout().fullRectPixels(nDpi);
+        const CRect sheet(0, 0, full.width(), full.height());
+        const int nLevel = dc.SaveDC();
+        if (job.m_drawPage) job.m_drawPage(dc, nPage, sheet);
+        dc.RestoreDC(nLevel);
+    }
+    return true;
+}
+
+QPageLayout QtPrintFirstLayout(const SPrintJob& job) {
+    const QPageSize pageSize(QSizeF(job.m_dWidthMm, job.m_dHeightMm), QPageSize::Millimeter);
+    return QPageLayout(pageSize, QtPrintOrientation(job, 0), QMarginsF(0, 0, 0, 0));
+}
+
+QPageLayout QtPrintLayoutOf(const SPrintJob& job, int nPage) {
+    const QPageSize pageSize(QSizeF(job.m_dWidthMm, job.m_dHeightMm), QPageSize::Millimeter);
+    return QPageLayout(pageSize, QtPrintOrientation(job, nPage), QMarginsF(0, 0, 0, 0));
+}
+
+bool QtPrintToPrinter(QPrinter& printer, const SPrintJob& job) {
+    // The pages the print dialog asked for (1-based there).
+    int nFirst = 0, nLast = job.m_nPages - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        nFirst = std::min(printer.fromPage(), job.m_nPages) - 1;
+        nLast = std::max(nFirst, std::min(printer.toPage() > 0 ? printer.toPage() : job.m_nPages, job.m_nPages) - 1);
+    }
+    printer.setFullPage(true);
+    printer.setPageLayout(QtPrintLayoutOf(job, nFirst));
+    if (!job.m_strTitle.empty()) printer.setDocName(ToQString(job.m_strTitle));
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const bool bOk = QtPrintPages(printer, painter, job, printer.resolution(), nFirst, nLast);
+    painter.end();
+    return bOk;
+}
+
+/// The preview window: the report ticks and the legend on the left, the pages on the right,
+/// a tool bar with zoom, page turning, print and export.
+class CQtPrintPreviewDialog : public QDialog {
+public:
+    CQtPrintPreviewDialog(CQtPrintHost& host, const SPrintJob& job, const SPrintPreviewOptions& options)
+        : QDialog(QApplication::activeWindow()), m_host(host), m_job(job), m_options(options),
+          m_printer(QPrinter::HighResolution) {
+        setWindowTitle(ToQString(options.m_strCaption));
+        m_printer.setOutputFormat(QPrinter::PdfFormat);
+        m_printer.setFullPage(true);
+        m_printer.setPageLayout(QtPrintFirstLayout(m_job));
+        auto* pLayout = new QVBoxLayout(this);
+        auto* pBar = new QToolBar(this);
+        pLayout->addWidget(pBar);
+        auto* pSplitter = new QSplitter(this);
+        pLayout->addWidget(pSplitter, 1);
+
+        auto* pSide = new QWidget(pSplitter);
+        auto* pSideLayout = new QVBoxLayout(pSide);
+        pSideLayout->setContentsMargins(0, 0, 0, 0);
+        for (int nGroup = 0; nGroup < 2; ++nGroup) {
+            bool bAny = false;
+            for (const SPrintPreviewChoice& choice : options.m_choices) bAny = bAny || choice.m_nGroup == nGroup;
+            if (!bAny) continue;
+            pSideLayout->addWidget(
+                new QLabel(nGroup == 0 ? QObject::tr("Reports to print") : QObject::tr("Print filter"), pSide));
+            auto* pList = new QListWidget(pSide);
+            pList->setObjectName(nGroup == 0 ? QStringLiteral("printReports") : QStringLiteral("printFilter"));
+            for (std::size_t i = 0; i < options.m_choices.size(); ++i) {
+                const SPrintPreviewChoice& choice = options.m_choices[i];
+                if (choice.m_nGroup != nGroup) continue;
+                auto* pItem = new QListWidgetItem(ToQString(choice.m_strCaption), pList);
+                pItem->setFlags(pItem->flags() | Qt::ItemIsUserCheckable);
+                pItem->setCheckState(choice.m_bChecked ? Qt::Checked : Qt::Unchecked);
+                pItem->setData(Qt::UserRole, static_cast<int>(i));
+                m_items.push_back(pItem);
+            }
+            connect(pList, &QListWidget::itemChanged, this, [this] { OnChoicesChanged(); });
+            pSideLayout->addWidget(pList, 1);
+        }
+        if (!options.m_legend.empty()) {
+            pSideLayout->addWidget(new QLabel(QObject::tr("Legend"), pSide));
+            QStringList lines;
+            for (const std::string& line : options.m_legend) lines << ToQString(line);
+            auto* pLegend = new QLabel(lines.join(QLatin1Char('\n')), pSide);
+            pLegend->setObjectName(QStringLiteral("printLegend"));
+            pLegend->setWordWrap(true);
+            pLegend->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+            pSideLayout->addWidget(pLegend);
+        }
+        if (options.m_choices.empty() && options.m_legend.empty()) pSide->hide();
+
+        m_pView = new QPrintPreviewWidget(&m_printer, pSplitter);
+        m_pView->setObjectName(QStringLiteral("printPreview"));
+        connect(m_pView, &QPrintPreviewWidget::paintRequested, this,
+                [this](QPrinter* pPrinter) { PaintPages(*pPrinter); });
+        pSplitter->setStretchFactor(1, 1);
+
+        pBar->addAction(QObject::tr("Zoom in"), this, [this] { m_pView->zoomIn(); });
+        pBar->addAction(QObject::tr("Zoom out"), this, [this] { m_pView->zoomOut(); });
+        pBar->addAction(QObject::tr("Fit width"), this, [this] { m_pView->fitToWidth(); });
+        pBar->addAction(QObject::tr("Whole page"), this, [this] { m_pView->fitInView(); });
+        pBar->addSeparator();
+        pBar->addAction(QObject::tr("Previous page"), this,
+                        [this] { m_pView->setCurrentPage(std::max(1, m_pView->currentPage() - 1)); });
+        m_pPageLabel = new QLabel(pBar);
+        pBar->addWidget(m_pPageLabel);
+        pBar->addAction(QObject::tr("Next page"), this, [this] {
+            m_pView->setCurrentPage(std::min(m_pView->pageCount(), m_pView->currentPage() + 1));
+        });
+        pBar->addSeparator();
+        pBar->addAction(QObject::tr("Print..."), this, [this] { OnPrint(); });
+        pBar->addAction(QObject::tr("Export to PDF..."), this, [this] { OnExportPdf(); });
+        pBar->addSeparator();
+        pBar->addAction(QObject::tr("Close"), this, [this] { accept(); });
+        connect(m_pView, &QPrintPreviewWidget::previewChanged, this, [this] { UpdatePageLabel(); });
+        resize(1000, 720);
+    }
+
+private:
+    void PaintPages(QPrinter& printer) {
+        if (m_job.m_nPages <= 0) return;
+        printer.setPageLayout(QtPrintFirstLayout(m_job));
+        QPainter painter;
+        if (!painter.begin(&printer)) return;
+        QtPrintPages(printer, painter, m_job, printer.resolution());
+        painter.end();
+    }
+
+    void UpdatePageLabel() {
+        m_pPageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_pView->currentPage()).arg(m_pView->pageCount()));
+    }
+
+    void OnChoicesChanged() {
+        if (!m_options.m_rebuild) return;
+        std::vector<bool> checks(m_options.m_choices.size(), false);
+        for (QListWidgetItem* pItem : m_items) {
+            const auto i = static_cast<std::size_t>(pItem->data(Qt::UserRole).toInt());
+            if (i < checks.size()) checks[i] = pItem->checkState() == Qt::Checked;
+        }
+        m_job = m_options.m_rebuild(checks);
+        m_pView->updatePreview();
+    }
+
+    void OnPrint() {
+        std::string strError;
+        if (!m_host.PrintWithDialog(m_job, strError) && !strError.empty())
+            QMessageBox::warning(this, windowTitle(), ToQString(strError));
+    }
+
+    void OnExportPdf() {
+        const QString path = QFileDialog::getSaveFileName(this, QObject::tr("Export to PDF"), QString(),
+                                                          QStringLiteral("PDF (*.pdf)"));
+        if (path.isEmpty()) return;
+        std::string strError;
+        if (!m_host.ExportPdf(FromQString(path), m_job, strError))
+            QMessageBox::warning(this, windowTitle(), ToQString(strError));
+    }
+
+    CQtPrintHost& m_host;
+    SPrintJob m_job;
+    SPrintPreviewOptions m_options;
+    QPrinter m_printer;
+    QPrintPreviewWidget* m_pView = nullptr;
+    std::vector<QListWidgetItem*> m_items;
+    QLabel* m_pPageLabel = nullptr;
+};
+
+}  // namespace
+
+bool CQtPrintHost::ExportPdf(const std::string& path, const SPrintJob& job, std::string& strError) {
+    strError.clear();
+    if (job.m_nPages <= 0) {
+        strError = "There is nothing to print.";
+        return false;
+    }
+    if (!EnsureQtApplication()) {
+        strError = "No window system to draw with: " + GetQtApplicationError();
+        return false;
+    }
+    QSaveFile file(ToQString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        strError = "Cannot write " + path + ": " + FromQString(file.errorString());
+        return false;
+    }
+    bool bOk = true;
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("pux"));
+        if (!job.m_strTitle.empty()) writer.setTitle(ToQString(job.m_strTitle));
+        writer.setResolution(job.m_nDpi);
+        bOk = writer.setPageLayout(QtPrintFirstLayout(job));
+        if (bOk) {
+            QPainter painter;
+            bOk = painter.begin(&writer) && QtPrintPages(writer, painter, job, job.m_nDpi);
+            if (painter.isActive()) painter.end();
+        }
+    }
+    if (!bOk || !file.commit()) {
+        if (bOk) strError = "Cannot write " + path + ": " + FromQString(file.errorString());
+        else {
+            file.cancelWriting();
+            strError = "Cannot draw the pages of " + path;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool CQtPrintHost::PrintWithDialog(const SPrintJob& job, std::string& strError) {
+    strError.clear();
+    if (job.m_nPages <= 0) {
+        strError = "There is nothing to print.";
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QtPrintFirstLayout(job));
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(1, job.m_nPages);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (!QtPrintToPrinter(printer, job)) {
+        strError = "The printer could not print the pages.";
+        return false;
+    }
+    return true;
+}
+
+void CQtPrintHost::ShowPreview(const SPrintJob& job, const SPrintPreviewOptions& options) {
+    CQtPrintPreviewDialog dialog(*this, job, options);
+    dialog.exec();
+}

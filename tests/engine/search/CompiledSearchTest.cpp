@@ -1,0 +1,188 @@
+// Compiled propagation in the search: with "jit" on, the kick-out step compiles the
+// variables whose collisions it ranks (their value nodes and their penalty test), and the
+// timetable is the one the interpreted network gives. The placements are read back from the
+// cards (days, period and room names); the compiled penalty is compared with the
+// interpreted one value by value.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../constraints/GenerateYear.h"
+#include "document/CPuxDoc.h"
+#include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSJitAsmCompiler.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "fixtures/SchoolGenerator.h"
+#include "lessons/CKarta.h"
+#include "platform/FileUtil.h"
+#include "records/CUcebna.h"
+
+namespace {
+
+using CompiledSearchPlace = std::tuple<bool, int, int, std::vector<std::string>>;
+
+std::vector<CompiledSearchPlace> CompiledSearchPlaces(CRok& rok) {
+    std::vector<CompiledSearchPlace> out;
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        CFastObList rooms;
+        pKarta->AppendUcebna(rooms);
+        std::vector<std::string> names;
+        for (CObject* pRoom : rooms) names.push_back(static_cast<const CUcebna*>(pRoom)->m_strName);
+        out.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod, names);
+    }
+    return out;
+}
+
+std::unique_ptr<CHeadlessGeneratorHost> CompiledSearchHost() {
+    auto pHost = std::make_unique<CHeadlessGeneratorHost>();
+    pHost->m_bSeveralCores = false;
+    pHost->m_nDeveloperMode = 0;
+    return pHost;
+}
+
+long CompiledSearchFunctions() {
+    auto* pCompiler = dynamic_cast<CSJitAsmCompiler*>(GetProcessJitCompiler());
+    return pCompiler ? pCompiler->GetCompiledCount() : 0;
+}
+
+// A low compile count, so that a short run goes through much compiled code.
+constexpr const char* kCompiledSearchCount = "m_nEngine_JitCompileCount=40 m_nengine_jitrankcount=1";
+
+struct SCompiledSearchRun {
+    std::vector<CompiledSearchPlace> places;
+    long long nTries = 0;
+    long nFunctions = 0;
+};
+
+SCompiledSearchRun CompiledSearchFile(const std::string& strPath, int nJit, unsigned nSeed) {
+    CPuxDoc doc;
+    EXPECT_TRUE(doc.ReadDocumentFile(strPath)) << doc.GetLastError();
+    auto pHost = CompiledSearchHost();
+    SCompiledSearchRun run;
+    const long nBefore = CompiledSearchFunctions();
+    pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), nSeed,
+                               std::string(kCompiledSearchCount) + " jit=" + std::to_string(nJit),
+                               [&run](CAlgoritmus& alg) { run.nTries = alg.m_nTries; });
+    run.nFunctions = CompiledSearchFunctions() - nBefore;
+    run.places = CompiledSearchPlaces(*doc.m_pRok);
+    doc.OnCloseDocument();
+    return run;
+}
+
+SCompiledSearchRun CompiledSearchDemo(int nJit, unsigned nSeed) {
+    return CompiledSearchFile((GetProgramDataFolder() / "demos" / "demo.pux").string(), nJit, nSeed);
+}
+
+SCompiledSearchRun CompiledSearchSchool(int nJit, unsigned nSeed) {
+    SSchoolSize size;
+    size.nClasses = 8;
+    size.nTeachers = 16;
+    size.nLessons = 160;
+    size.nStudents = 0;
+    size.bCompleteTimetable = true;
+    std::unique_ptr<CRok> pRok = GenerateSchool(size);
+    auto pHost = CompiledSearchHost();
+    SCompiledSearchRun run;
+    const long nBefore = CompiledSearchFunctions();
+    pux_gen_test::GenerateYear(*pRok, pHost.get(), nSeed,
+                               std::string(kCompiledSearchCount) + " jit=" + std::to_string(nJit),
+                               [&run](CAlgoritmus& alg) { run.nTries = alg.m_nTries; });
+    run.nFunctions = CompiledSearchFunctions() - nBefore;
+    run.places = CompiledSearchPlaces(*pRok);
+    return run;
+}
+
+TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacements) {
+    for (unsigned nSeed : {1u, 2u}) {
+        const SCompiledSearchRun off = CompiledSearchDemo(0, nSeed);
+        const SCompiledSearchRun on = CompiledSearchDemo(1, nSeed);
+        EXPECT_EQ(off.nFunctions, 0) << "jit=0 never compiles";
+        if (GetProcessJitCompiler()) {
+            EXPECT_GT(on.nFunctions, 0) << "the search compiles with jit=1";
+        }
+        EXPECT_EQ(on.nTries, off.nTries) << "demo, seed " << nSeed;
+        EXPECT_EQ(on.places, off.places) << "demo, seed " << nSeed;
+    }
+    for (unsigned nSeed : {3u, 4u}) {
+        const SCompiledSearchRun off = CompiledSearchSchool(0, nSeed);
+        const SCompiledSearchRun on = CompiledSearchSchool(1, nSeed);
+        EXPECT_EQ(on.nTries, off.nTries) << "generated school, seed " << nSeed;
+        EXPECT_EQ(on.places, off.places) << "generated school, seed " << nSeed;
+    }
+}
+
+TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacementsOnConvertedSchools) {
+    // The converted FET schools are not part of the repository: the folder the benchmarks
+    // read (PUX_FET_SCHOOLS) is used when it is set.
+    const char* pFolder = std::getenv("PUX_FET_SCHOOLS");
+    if (!pFolder) GTEST_SKIP() << "PUX_FET_SCHOOLS names no folder of converted schools";
+    for (const char* pName : {"Argentina_Horario_ISJ.pux", "Vietnam_2-secondary-school_VietNamHungYen.pux"}) {
+        const std::string strPath = (std::filesystem::path(pFolder) / pName).string();
+        if (!std::filesystem::exists(strPath)) continue;
+        SCOPED_TRACE(pName);
+        const SCompiledSearchRun off = CompiledSearchFile(strPath, 0, 1);
+        const SCompiledSearchRun on = CompiledSearchFile(strPath, 1, 1);
+        EXPECT_EQ(on.nTries, off.nTries);
+        EXPECT_EQ(on.places, off.places);
+    }
+}
+
+TEST(CompiledSearch, CompiledPenaltyAnswersAsTheInterpretedTest) {
+    if (!GetProcessJitCompiler()) GTEST_SKIP() << "no run-time code generator on this machine";
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string())) << doc.GetLastError();
+    auto pHost = CompiledSearchHost();
+    int nCompared = 0;
+    int nObjections = 0;
+    int nFirm = 0;
+    pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), 7, "jit=1", [&](CAlgoritmus& alg) {
+        std::vector<CParameterKartaPozicia*> variables;
+        for (CObject* p : alg.m_lstParametre)
+            if (auto* pVariable = DynamicDowncast<CParameterKartaPozicia>(p); pVariable && pVariable->IsFree())
+                variables.push_back(pVariable);
+        ASSERT_FALSE(variables.empty());
+        // Every third card taken off: its values are judged against the rest of the timetable.
+        std::vector<std::pair<CParameterKartaPozicia*, int>> taken;
+        for (std::size_t i = 0; i < variables.size(); i += 3) {
+            taken.emplace_back(variables[i], variables[i]->GetValue());
+            variables[i]->SetValue(-1);
+        }
+        for (CParameterKartaPozicia* pVariable : variables) {
+            pVariable->EmitPenaltyJit();
+            ASSERT_NE(pVariable->m_pPenaltyJit, nullptr) << pVariable->m_sName;
+        }
+        for (CParameterKartaPozicia* pVariable : variables) {
+            for (int v = -1; v <= pVariable->GetValueCount(); ++v) {
+                const int nInterpreted = pVariable->GetValuePenalty(v);
+                ASSERT_EQ(pVariable->m_pPenaltyJit(v), nInterpreted) << pVariable->m_sName << " value " << v;
+                ++nCompared;
+                nObjections += nInterpreted > 0 ? 1 : 0;
+                nFirm += nInterpreted >= 1000000 ? 1 : 0;
+            }
+        }
+        // Rewiring an area inside the code frees it; the variable compiles anew on demand.
+        CParameterKartaPozicia* pWithArea = nullptr;
+        for (CParameterKartaPozicia* pVariable : variables)
+            if (!pVariable->m_pKartaHelper->m_pHodinaHelper->m_PlacementPlochy.IsEmpty()) pWithArea = pVariable;
+        ASSERT_NE(pWithArea, nullptr);
+        static_cast<CPlocha*>(pWithArea->m_pKartaHelper->m_pHodinaHelper->m_PlacementPlochy.GetAt(0))
+            ->FreeDependentJit();
+        EXPECT_EQ(pWithArea->m_pPenaltyJit, nullptr);
+        EXPECT_TRUE(pWithArea->m_JitContents.IsEmpty());
+        for (auto& [pVariable, nValue] : taken) pVariable->SetValue(nValue);
+    });
+    EXPECT_GT(nObjections, 0) << "the comparison met objections";
+    EXPECT_GT(nFirm, 0) << "and firm ones";
+    EXPECT_GT(nCompared, 10000);
+    doc.OnCloseDocument();
+}
+
+}  // namespace

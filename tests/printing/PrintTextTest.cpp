@@ -1,0 +1,111 @@
+// Fonts and fitted texts of printing, measured with the recording context's fixed metrics
+// (a character is round(0.6 x h) wide, a line h high).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/CRecordingDC.h"
+#include "printing/CPrintFont.h"
+#include "printing/PrintText.h"
+
+namespace {
+
+struct PrintTextFixture {
+    CRecordingDC dc;
+    CFont font;
+    explicit PrintTextFixture(int nHeight = 20) {
+        font.CreateFont(nHeight, FW_NORMAL, false, "Arial");
+        dc.SelectObject(&font);
+    }
+    std::vector<const DrawEntry*> Texts() const { return dc.GetEntries(DrawKind::TextOut); }
+};
+
+}  // namespace
+
+TEST(PrintFont, ScaledHeightsNeverFallBelowThreeAndNegativeRatiosTurn) {
+    CPrintFont f;
+    f.SetAppFont(0.05);
+    CFont gdi;
+    ASSERT_TRUE(f.CreateScaledFont(gdi, 40));
+    EXPECT_EQ(gdi.GetSpec().nHeight, 3);  // 2.5 truncates to 2, raised to 3
+
+    f.m_dRatio = -0.5;
+    ASSERT_TRUE(f.CreateScaledFont(gdi, 40));
+    EXPECT_EQ(gdi.GetSpec().nHeight, 20);
+    EXPECT_DOUBLE_EQ(f.m_dRatio, 0.5);
+
+    f.m_nFixedHeight = 100;
+    EXPECT_EQ(f.GetScaledHeight(40), 50);  // the fixed height wins over the reference
+
+    CPrintFont none;  // no font chosen: nothing is made
+    none.m_dRatio = 0.5;
+    EXPECT_FALSE(none.CreateScaledFont(gdi, 40));
+}
+
+TEST(PrintText, LinesSitAtTheirPositionCode) {
+    {
+        PrintTextFixture t;
+        DrawTextLines(t.dc, CRect(0, 0, 200, 100), {"ab", "cd"}, 0, -1.0, -1, false, false);
+        const auto texts = t.Texts();
+        ASSERT_EQ(texts.size(), 2u);
+        // Baselines (text bottoms) at max(0, 50 - 20) + 20 = 50 and 70.
+        EXPECT_EQ(texts[0]->rect.bottom, 50);
+        EXPECT_EQ(texts[1]->rect.bottom, 70);
+    }
+    {
+        PrintTextFixture t;
+        DrawTextLines(t.dc, CRect(0, 0, 200, 100), {"a", "b", "c"}, 4, -1.0, -1, false, false);
+        const auto texts = t.Texts();
+        ASSERT_EQ(texts.size(), 3u);
+        EXPECT_EQ(texts[2]->rect.bottom, 100);  // the last line ends on B
+        EXPECT_EQ(texts[2]->rect.right, 200);
+        EXPECT_EQ(texts[1]->rect.bottom, 100 - 22);
+        EXPECT_EQ(texts[0]->rect.bottom, 100 - 44);
+    }
+    {
+        PrintTextFixture t;
+        DrawTextLines(t.dc, CRect(0, 0, 200, 100), {"a"}, 9, -1.0, -1, false, false);
+        EXPECT_TRUE(t.Texts().empty());  // no such position
+    }
+}
+
+TEST(PrintText, WrappingRules) {
+    PrintTextFixture t;
+    // 12 characters of 12 units fit 150; "abcdefghij xyz" breaks after the blank.
+    auto lines = WrapPrintText(t.dc, "abcdefghij xyz", 20, CRect(0, 0, 150, 100), 1.0, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"abcdefghij", "xyz"}));
+    lines = WrapPrintText(t.dc, "abcdefghij xyz", 20, CRect(0, 0, 150, 100), 1.0, 0);
+    EXPECT_EQ(lines.front(), "abcdefghij ");  // the break character stays without trimming
+    // A leading break character: the whole text is one line.
+    lines = WrapPrintText(t.dc, " abcdefghijklmnopqrstuvwxyz", 20, CRect(0, 0, 50, 100), 1.0, 1);
+    EXPECT_EQ(lines.size(), 1u);
+    // A rectangle narrower than 4 units never wraps.
+    lines = WrapPrintText(t.dc, "abc def ghi", 20, CRect(0, 0, 3, 100), 1.0, 1);
+    EXPECT_EQ(lines.size(), 1u);
+    // A word wider than the rectangle is cut into pieces, each as long as fits (2 of 12 units).
+    lines = WrapPrintText(t.dc, "abcdefg", 20, CRect(0, 0, 30, 100), 1.0, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"ab", "cd", "ef", "g"}));
+    // More than 50 lines: the 50th reads "...".
+    std::string many;
+    for (int i = 0; i < 80; ++i) many += "w ";
+    lines = WrapPrintText(t.dc, many, 20, CRect(0, 0, 20, 100), 1.0, 1);
+    ASSERT_EQ(lines.size(), 50u);
+    EXPECT_EQ(lines[49], "...");
+    EXPECT_EQ(lines[48], "w");
+}
+
+TEST(PrintText, ShrinkingStopsAtTheTwentySecondStep) {
+    PrintTextFixture t;
+    SPrintTextBox box;
+    box.m_rcPage = CRect(0, 0, 1000, 100);
+    box.m_anMargin = {0, 0, 0, 0};
+    // Fits at once.
+    EXPECT_DOUBLE_EQ(FitAndDrawText(t.dc, box, "abc", 0, 20, false, true, true, false, 1.0), 1.0);
+    // Can never fit: the text is drawn at 0.9^22 of its size.
+    box.m_rcPage = CRect(0, 0, 1000, 1);
+    const double dFactor = FitAndDrawText(t.dc, box, "abc", 0, 20000, false, true, false, false, 1.0);
+    EXPECT_NEAR(dFactor, std::pow(0.9, 22), 1e-12);
+    // Without shrinking nothing changes.
+    EXPECT_DOUBLE_EQ(FitAndDrawText(t.dc, box, "abc", 0, 20000, false, false, false, false, 1.0), 1.0);
+}

@@ -1,0 +1,458 @@
+// Print reports: the default set of a new document, page groups, paging and sheets, titles,
+// and what a drawn page holds (cards, lines, extra items), through the recording context.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <memory>
+#include "core/JSONNode.h"
+#include "document/CPuxDoc.h"
+#include "fixtures/SchoolGenerator.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CPeriod.h"
+#include "model/CRok.h"
+#include "platform/CRecordingDC.h"
+#include "platform/Translate.h"
+#include "printing/CPrintKartaStyle.h"
+#include "printing/render/CTTRowRenderer.h"
+#include "printing/render/CTlacRender.h"
+#include "printing/render/CTlacZostava.h"
+#include "printing/render/PrintCard.h"
+#include "printing/render/ReportPrintJob.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+
+namespace {
+
+/// One class, two teachers, lessons placed by hand: a double period on day 0 at period 1,
+/// a lesson of both teachers on day 1 at period 1, and the two halves of the class side by
+/// side on day 2 at period 1.
+struct ReportFixture {
+    CPuxDoc doc;
+    CTrieda* pTrieda = nullptr;
+    CUcitel* pA = nullptr;
+    CUcitel* pB = nullptr;
+    CHodina* pDouble = nullptr;
+    CHodina* pBoth = nullptr;
+    CHodina* pHalf1 = nullptr;
+    CHodina* pHalf2 = nullptr;
+
+    ReportFixture() {
+        SSchoolSize size;
+        size.nClasses = 1;
+        size.nTeachers = 2;
+        size.nRooms = 2;
+        size.nLessons = 0;
+        size.nStudents = 0;
+        size.nPlacedPercent = 100;
+        doc.AdoptRok(GenerateSchool(size, &doc));
+        CRok& rok = *doc.m_pRok;
+        pTrieda = rok.m_lstTriedy.GetAt(0);
+        pA = rok.m_lstUcitelia.GetAt(0);
+        pB = rok.m_lstUcitelia.GetAt(1);
+        CFastObList halves;
+        pTrieda->CollectSkupinaOfDelenie(1, halves);
+        pDouble = AddLesson(0, {pA}, pTrieda->GetEntireSkupina(), 1, 0, 1);
+        pBoth = AddLesson(1, {pA, pB}, pTrieda->GetEntireSkupina(), 0, 1, 1);
+        pHalf1 = AddLesson(2, {pA}, static_cast<CSkupina*>(halves.GetAt(0)), 0, 2, 1);
+        pHalf2 = AddLesson(3, {pB}, static_cast<CSkupina*>(halves.GetAt(1)), 0, 2, 1);
+    }
+
+    CHodina* AddLesson(int nSubject, std::vector<CUcitel*> teachers, CSkupina* pGroup, int nLength, int nDay,
+                       int nPeriod) {
+        CRok& rok = *doc.m_pRok;
+        auto* p = new CHodina;
+        p->AttachToRok(&rok);
+        p->m_pPredmet = rok.m_lstPredmety.GetAt(nSubject);
+        for (CUcitel* t : teachers) p->m_lstUcitelia.AddTail(t);
+        p->m_lstSkupiny.AddTail(pGroup);
+        p->m_nLength = nLength;
+        p->m_nCount = 1;
+        p->m_nSlotCount = 1;
+        rok.AddHodina(p);
+        rok.CreateMissingKarta(p);
+        auto* pKarta = static_cast<CKarta*>(p->m_lstKarty.GetAt(0));
+        EXPECT_TRUE(PlaceKarta(pKarta, 1 << nDay, nPeriod, -1, -1));
+        return p;
+    }
+
+    /// Draws page 0 of the class report with the card calls recorded.
+    std::vector<STlacCardDraw> DrawClassPage(CRecordingDC& dc) {
+        CTlacZostava* pReport = doc.FindZostava(0);
+        std::vector<STlacCardDraw> cards;
+        pReport->m_drawCard = [&cards](CDC& d, const STlacCardDraw& draw) {
+            cards.push_back(draw);
+            DrawPrintCard(d, draw);
+        };
+        pReport->Prepare();
+        STlacRenderArgs args;
+        args.m_bCountOnly = false;
+        args.m_pDC = &dc;
+        args.m_nPage = 0;
+        args.m_sheet = CRect(0, 0, 3000, 2000);
+        pReport->Render(args);
+        pReport->m_drawCard = nullptr;
+        return cards;
+    }
+};
+
+const STlacCardDraw* FindCard(const std::vector<STlacCardDraw>& cards, const CHodina* pHodina) {
+    for (const STlacCardDraw& c : cards)
+        if (c.m_pKarta && c.m_pKarta->m_pHodina == pHodina) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(PrintReports, ANewDocumentHasTheDefaultSet) {
+    CPuxDoc doc;
+    EXPECT_EQ(doc.m_Zostavy.GetCount(), 24);
+    ASSERT_NE(doc.m_pCurrentZostava, nullptr);
+    EXPECT_EQ(doc.m_pCurrentZostava->m_nTyp, 0);
+    std::vector<int> selected;
+    for (CObject* p : doc.m_Zostavy)
+        if (static_cast<CTlacZostava*>(p)->m_bSelected) selected.push_back(static_cast<CTlacZostava*>(p)->m_nTyp);
+    EXPECT_EQ(selected, (std::vector<int>{0, 22, 23, 24}));
+    EXPECT_TRUE(doc.FindZostava(0)->m_bLandscape);
+    EXPECT_FALSE(doc.FindZostava(23)->m_bLandscape);
+    EXPECT_EQ(GetPrintKindName(16), "Master timeable");
+    EXPECT_EQ(GetPrintKindName(12), "");
+    // Class timetables: a page per class, days in rows and periods in columns.
+    const CTlacZostava* p0 = doc.FindZostava(0);
+    ASSERT_EQ(p0->m_PageTables.GetCount(), 1);
+    EXPECT_EQ(static_cast<CTlacDefObject*>(p0->m_PageTables.GetAt(0))->m_nType, 4);
+    EXPECT_EQ(static_cast<CTlacDefObject*>(p0->m_RowTables.GetAt(0))->m_nType, 0);
+    EXPECT_EQ(static_cast<CTlacDefObject*>(p0->m_ColumnTables.GetAt(0))->m_nType, 1);
+    doc.SetCurrentZostava(5);
+    int nSelected = 0;
+    for (CObject* p : doc.m_Zostavy) nSelected += static_cast<CTlacZostava*>(p)->m_bSelected ? 1 : 0;
+    EXPECT_EQ(nSelected, 1);
+    EXPECT_EQ(doc.GetPrintedZostavy().front()->m_nTyp, 5);
+}
+
+TEST(PrintReports, FixedCellWidthSplitsColumnsOntoPages) {
+    CTlacRender render(nullptr, nullptr);
+    CTlacZostava report;
+    report.m_nCellWidth = 1500;
+    render.m_pZostava = &report;
+    render.m_columnTables.emplace_back();
+    std::vector<std::unique_ptr<CPeriod>> periods;
+    for (int i = 0; i < 20; ++i) {
+        periods.push_back(std::make_unique<CPeriod>());
+        periods.back()->m_nNumber = i;
+        render.m_columnTables.back().Add(periods.back().get());
+    }
+    render.BuildAllStrips();
+    EXPECT_EQ(render.CountPages(1, 0), 4);  // 10000 / 1500 = 6 a page
+    int nOnPage0 = 0, nOnPage3 = 0;
+    for (const auto& s : render.m_splitColumns) {
+        nOnPage0 += s->m_pages[0];
+        nOnPage3 += s->m_pages[3];
+    }
+    EXPECT_EQ(nOnPage0, 6);
+    EXPECT_EQ(nOnPage3, 2);
+    EXPECT_EQ(render.CountPages(0, 0), 1);
+}
+
+TEST(PrintReports, PagesGoColumnBandFirstAndSheetsHoldCells) {
+    CTlacRender render(nullptr, nullptr);
+    CTlacZostava report;
+    report.m_nCellWidth = 5000;
+    report.m_nCellHeight = 5000;
+    render.m_pZostava = &report;
+    render.m_columnTables.emplace_back();
+    render.m_rowTables.emplace_back();
+    std::vector<std::unique_ptr<CPeriod>> objects;
+    for (int i = 0; i < 4; ++i) {
+        objects.push_back(std::make_unique<CPeriod>());
+        objects.back()->m_nNumber = i;
+        (i < 2 ? render.m_columnTables : render.m_rowTables).back().Add(objects.back().get());
+    }
+    objects.push_back(std::make_unique<CPeriod>());
+    render.m_columnTables.back().Add(objects.back().get());
+    objects.push_back(std::make_unique<CPeriod>());
+    render.m_rowTables.back().Add(objects.back().get());
+    render.BuildAllStrips();
+    ASSERT_EQ(render.CountPages(1, 1), 4);
+    // Page p = column band c x 2 + row band r: (0,0), (0,1), (1,0), (1,1).
+    const auto& c = render.m_splitColumns;
+    const auto& r = render.m_splitRows;
+    EXPECT_TRUE(c[0]->m_pages[0] && c[0]->m_pages[1] && !c[0]->m_pages[2]);
+    EXPECT_TRUE(c[2]->m_pages[2] && c[2]->m_pages[3] && !c[2]->m_pages[0]);
+    EXPECT_TRUE(r[0]->m_pages[0] && r[0]->m_pages[2] && !r[0]->m_pages[1]);
+    EXPECT_TRUE(r[2]->m_pages[1] && r[2]->m_pages[3] && !r[2]->m_pages[0]);
+
+    // 2 x 2 cells a sheet: 9 pages give 3 sheets; page 5 is cell 1 (top right) of sheet 2.
+    report.m_nPagesAcross = report.m_nPagesDown = 2;
+    EXPECT_EQ(report.GetSheetNumber(9), 3);
+    EXPECT_EQ(5 / 4 + 1, 2);
+    EXPECT_EQ(5 % 4, 1);
+    const CRect cell = report.GetCellRect(5 % 4, CRect(0, 0, 200, 100));
+    EXPECT_EQ(cell, CRect(100, 0, 200, 50));
+}
+
+TEST(PrintReports, PageGroupsTitlesAndTwicePrintedReports) {
+    ReportFixture f;
+    CTlacZostava* pClasses = f.doc.FindZostava(0);
+    f.pTrieda->m_strName = "5.A";
+    EXPECT_EQ(pClasses->GetPageCount(), 1);
+    ASSERT_EQ(pClasses->m_pageGroups.size(), 1u);
+    EXPECT_EQ(pClasses->GetPageTitle(pClasses->m_pageGroups[0]), " 5.A");
+
+    // Teachers: the note text, a blank and the full name.
+    CTlacZostava* pTeachers = f.doc.FindZostava(1);
+    pTeachers->Prepare();
+    ASSERT_EQ(pTeachers->m_pageGroups.size(), 2u);
+    const std::string full = f.pA->FormatFullName(f.doc.m_pRok->m_nNameFormat);
+    EXPECT_EQ(pTeachers->GetPageTitle(pTeachers->m_pageGroups[0]), f.pA->GetNoteText() + " " + full);
+    pTeachers->m_bPageHeaderPrefix = false;
+    EXPECT_EQ(pTeachers->GetPageTitle(pTeachers->m_pageGroups[0]), " " + full);
+
+    // The class summary has one page group: the summary of all classes.
+    CTlacZostava* pSummary = f.doc.FindZostava(5);
+    pSummary->Prepare();
+    ASSERT_EQ(pSummary->m_pageGroups.size(), 1u);
+    EXPECT_EQ(pSummary->GetPageTitle(pSummary->m_pageGroups[0]), TranslateText("#1004"));
+
+    // Kind 24 prints every page group twice.
+    CTlacZostava* pTwice = f.doc.FindZostava(24);
+    pTwice->Prepare();
+    STlacRenderArgs count;
+    EXPECT_EQ(pTwice->Render(count), 2 * static_cast<int>(pTwice->m_pageGroups.size()));
+}
+
+TEST(PrintReports, ClassPageCells) {
+    ReportFixture f;
+    CRecordingDC dc(CSize(3000, 2000));
+    const std::vector<STlacCardDraw> cards = f.DrawClassPage(dc);
+    ASSERT_EQ(cards.size(), 4u);
+
+    // The double period is one cell two columns wide, with no grid line between its slots.
+    const STlacCardDraw* pDouble = FindCard(cards, f.pDouble);
+    const STlacCardDraw* pSingle = FindCard(cards, f.pBoth);
+    ASSERT_TRUE(pDouble && pSingle);
+    EXPECT_NEAR(pDouble->m_rect.Width(), 2 * pSingle->m_rect.Width(), 2);
+    const int xMiddle = pDouble->m_rect.left + pDouble->m_rect.Width() / 2;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::Line)) {
+        const bool bVertical = e->from.x == e->to.x;
+        const bool bInside = e->from.y > pDouble->m_rect.top && e->from.y < pDouble->m_rect.bottom;
+        EXPECT_FALSE(bVertical && bInside && std::abs(e->from.x - xMiddle) <= 1)
+            << "a line at " << e->from.x << " inside the double period";
+    }
+
+    // The two halves: the upper from 0 to 0.5, the lower from 0.5 to 1, a dotted line between.
+    const STlacCardDraw* pUpper = FindCard(cards, f.pHalf1);
+    const STlacCardDraw* pLower = FindCard(cards, f.pHalf2);
+    ASSERT_TRUE(pUpper && pLower);
+    EXPECT_EQ(pUpper->m_rect.left, pLower->m_rect.left);
+    EXPECT_NEAR(pUpper->m_rect.Height(), pLower->m_rect.Height(), 1);
+    EXPECT_EQ(pUpper->m_rect.bottom, pLower->m_rect.top);
+    const int nRowHeight = pSingle->m_rect.Height();
+    EXPECT_NEAR(pUpper->m_rect.Height(), nRowHeight / 2, 1);
+    bool bDotted = false;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::Line))
+        if (e->from.y == e->to.y && e->from.y == pUpper->m_rect.bottom && e->pen.crColour == RGB(160, 160, 160))
+            bDotted = true;
+    EXPECT_TRUE(bDotted);
+
+    // Teachers: one gives the teacher's text, two give "A / B".
+    CPrintKartaStyle style;
+    style.m_nTeacherNameCol = 1;
+    const auto* pKartaBoth = static_cast<CKarta*>(f.pBoth->m_lstKarty.GetAt(0));
+    const auto* pKartaOne = static_cast<CKarta*>(f.pDouble->m_lstKarty.GetAt(0));
+    EXPECT_EQ(GetPrintCardPartText(*pKartaOne, style, CPrintKartaStyle::Teachers, f.pTrieda, 0), f.pA->GetName());
+    EXPECT_EQ(GetPrintCardPartText(*pKartaBoth, style, CPrintKartaStyle::Teachers, f.pTrieda, 0),
+              f.pA->GetShortName() + " / " + f.pB->GetShortName());
+    // The subject's short name is on the page.
+    bool bSubject = false;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut))
+        if (e->text == f.pDouble->m_pPredmet->GetShortName()) bSubject = true;
+    EXPECT_TRUE(bSubject);
+}
+
+TEST(PrintReports, OccupancyExtraColumn) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    CTlacZostava* pSummary = f.doc.FindZostava(5);
+    auto* pItem = new CTlacZostavaExtraItem;
+    pItem->m_nContent = -206;
+    pItem->m_nSize = 10;
+    pSummary->m_ExtraColumns.AddTail(pItem);
+    pSummary->Prepare();
+    CTlacRender render(&rok, pSummary);
+    render.m_nExtraColumns = 1;
+    render.AddPageObjects(&pSummary->m_pageGroups[0]);
+    render.m_rowTables.emplace_back();
+    pSummary->CollectObjects(render.m_rowTables.back(), pSummary->m_RowTables.GetAt(0));
+    render.BuildAllStrips();
+    for (CKarta* p : rok.m_lstKarty) render.m_pageCards.Add(p);
+    render.FillStripCards(0, false);
+    ASSERT_EQ(render.m_splitRows.size(), 1u);
+    // Day 0 periods 1-2, day 1 period 1, day 2 period 1 (both halves): 4 of days x periods.
+    const int nPeriods = rok.IsZeroPeriodOff() ? rok.GetPeriodCount() - 1 : rok.GetPeriodCount();
+    EXPECT_EQ(render.m_splitRows[0]->GetExtraValueText(1, 0), "4/" + std::to_string(nPeriods * rok.GetDenCount()));
+}
+
+TEST(PrintReports, PrintJobCountsSheetsOverReports) {
+    ReportFixture f;
+    std::vector<CTlacZostava*> reports = {f.doc.FindZostava(0), f.doc.FindZostava(1)};
+    CReportPrintJob job(reports);
+    EXPECT_EQ(job.GetSheetCount(), 1 + 2);
+    EXPECT_EQ(job.GetSheetReport(0), reports[0]);
+    EXPECT_EQ(job.GetSheetReport(2), reports[1]);
+    EXPECT_EQ(job.GetSheetReport(3), nullptr);
+    EXPECT_TRUE(job.IsLandscape(0));
+}
+
+TEST(PrintReports, JsonForm) {
+    CPuxDoc doc;
+    CTlacZostava* pReport = doc.FindZostava(0);
+    pReport->m_nCellWidth = 1500;
+    pReport->m_bFixedCellWidth = 0;
+    pReport->m_nFarbaLeftOnlyTriangle = 1;
+    JSONNode node;
+    pReport->ExchangeJson(node, true);
+    EXPECT_DOUBLE_EQ(node.FindChild("cellwidth")->GetDouble(), 0.15);
+    EXPECT_EQ(node.FindChild("fitwidth")->GetInt(), 1);
+    EXPECT_EQ(node.FindChild("cardcolorpos")->GetValueText(), "topleft");
+    EXPECT_EQ(node.FindChild("page_tables")->GetItem(0)->GetValueText(), "classes");
+
+    // Read back into another report: 0.15 is 1500 again (not 1499).
+    CTlacZostava* pOther = doc.FindZostava(1);
+    const std::string text = node.ToText();
+    auto parsed = JSONNode::Parse(R"({"cellwidth": 0.15, "fitwidth": 0, "cardcolorpos": "left",
+        "page_tables": ["classes", "weeks", "rooms"], "splitpage_w": 3, "splitpage_h": 1})");
+    ASSERT_TRUE(parsed);
+    pOther->ExchangeJson(*parsed, false);
+    EXPECT_EQ(pOther->m_nCellWidth, 1500);
+    EXPECT_EQ(pOther->m_bFixedCellWidth, 1);
+    EXPECT_EQ(pOther->m_nFarbaLeftOnly, 1);
+    EXPECT_EQ(pOther->m_nFarbaLeftOnlyTriangle, 0);
+    ASSERT_EQ(pOther->m_PageTables.GetCount(), 2);  // "rooms" is no table name
+    EXPECT_EQ(static_cast<CTlacDefObject*>(pOther->m_PageTables.GetAt(1))->m_nType, 2);
+    EXPECT_EQ(pOther->m_nSheetMode, 2);
+    auto back = JSONNode::Parse(text);
+    ASSERT_TRUE(back);
+    pOther->ExchangeJson(*back, false);
+    EXPECT_EQ(pOther->m_nCellWidth, 1500);
+    EXPECT_EQ(pOther->m_nFarbaLeftOnlyTriangle, 1);
+}
+
+TEST(PrintReports, GroupsOfADivisionKeepTheirBands) {
+    ReportFixture f;
+    CFastObList halves;
+    f.pTrieda->CollectSkupinaOfDelenie(1, halves);
+    // The second half alone on day 3: its band is the lower half, whatever the first does.
+    CHodina* pAlone = f.AddLesson(4, {f.pB}, static_cast<CSkupina*>(halves.GetAt(1)), 0, 3, 2);
+    CTTRowRenderer rows;
+    rows.m_pRok = f.doc.m_pRok;
+    rows.m_pObject = f.pTrieda;
+    rows.m_bGroupLayout = true;
+    rows.m_nDayMask = 1 << 3;
+    rows.m_nFirstPeriod = 1;
+    rows.m_nLastPeriod = 4;
+    CFastObList cards;
+    for (CObject* p : pAlone->m_lstKarty) cards.Add(p);
+    rows.m_pCards = &cards;
+    rows.Layout();
+    ASSERT_EQ(rows.GetBoxes().size(), 1u);
+    EXPECT_DOUBLE_EQ(rows.GetBoxes()[0].m_dUpper, 0.5);
+    EXPECT_DOUBLE_EQ(rows.GetBoxes()[0].m_dLower, 1.0);
+    // Without the group layout (the grid view) the card fills the row.
+    rows.m_bGroupLayout = false;
+    rows.Layout();
+    ASSERT_EQ(rows.GetBoxes().size(), 1u);
+    EXPECT_DOUBLE_EQ(rows.GetBoxes()[0].m_dUpper, 0.0);
+}
+
+TEST(PrintReports, OccupancyOfTwentyEightOfThirtyFive) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    // A week of 5 days of 7 periods (the zero period off).
+    ASSERT_TRUE(rok.SetPeriodCount(rok.IsZeroPeriodOff() ? 8 : 7));
+    const int nPeriods = rok.IsZeroPeriodOff() ? rok.GetPeriodCount() - 1 : rok.GetPeriodCount();
+    ASSERT_EQ(nPeriods * rok.GetDenCount(), 35);
+    // 28 single periods of one lesson on distinct day-periods (the fixture's cards take 4 more).
+    auto* p = new CHodina;
+    p->AttachToRok(&rok);
+    p->m_pPredmet = rok.m_lstPredmety.GetAt(5);
+    p->m_lstUcitelia.AddTail(f.pA);
+    p->m_lstSkupiny.AddTail(f.pTrieda->GetEntireSkupina());
+    p->m_nCount = 28;
+    p->m_nSlotCount = 1;
+    rok.AddHodina(p);
+    rok.CreateMissingKarta(p);
+    ASSERT_EQ(p->m_lstKarty.GetCount(), 28);
+    int k = 0;
+    for (CObject* o : p->m_lstKarty) {
+        const int nDay = k / 7, nPeriod = rok.GetFirstPeriod() + k % 7;
+        ++k;
+        ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(o), 1 << nDay, nPeriod, -1, -1));
+    }
+    CTlacRender render(&rok, f.doc.FindZostava(5));
+    auto* pItem = new CTlacZostavaExtraItem;
+    pItem->m_nContent = -206;
+    f.doc.FindZostava(5)->m_ExtraColumns.AddTail(pItem);
+    render.m_rowTables.emplace_back();
+    render.m_rowTables.back().Add(f.pTrieda);
+    render.BuildAllStrips();
+    for (CObject* o : p->m_lstKarty) render.m_pageCards.Add(o);
+    render.FillStripCards(0, false);
+    ASSERT_EQ(render.m_splitRows.size(), 1u);
+    EXPECT_EQ(render.m_splitRows[0]->GetExtraValueText(1, 0), "28/35");
+}
+
+TEST(PrintReports, GoldenDrawCallsOfACard) {
+    ReportFixture f;
+    f.pA->m_strShortName = "AB";
+    f.pB->m_strShortName = "CD";
+    f.pBoth->m_pPredmet->m_strShortName = "MA";
+    CRecordingDC dc(CSize(400, 300));
+    std::unique_ptr<CPrintKartaStyle> pStyle(CPrintKartaStyle::CreateForKind(f.doc.m_pRok, 0, 1));
+    pStyle->m_aFont[CPrintKartaStyle::Subjects].SetAppFont(0.26);
+    pStyle->m_aFont[CPrintKartaStyle::Teachers].SetAppFont(0.1);
+    pStyle->m_aFont[CPrintKartaStyle::Classrooms].SetAppFont(0.1);
+    pStyle->m_aFont[CPrintKartaStyle::GroupNames].SetAppFont(0.1);
+    STlacCardDraw draw;
+    draw.m_pKarta = static_cast<CKarta*>(f.pBoth->m_lstKarty.GetAt(0));
+    draw.m_pStyle = pStyle.get();
+    draw.m_pOwner = f.pTrieda;
+    draw.m_rect = CRect(0, 0, 200, 100);
+    draw.m_nRefHeight = 100;
+    DrawPrintCard(dc, draw);
+    std::string calls;
+    for (const DrawEntry& e : dc.GetEntries()) {
+        if (e.kind == DrawKind::FillSolidRect)
+            calls += "fill " + std::to_string(e.rect.left) + "," + std::to_string(e.rect.top) + "," +
+                     std::to_string(e.rect.right) + "," + std::to_string(e.rect.bottom) + "\n";
+        else if (e.kind == DrawKind::TextOut)
+            calls += "text \"" + e.text + "\" " + std::to_string(e.rect.left) + "," + std::to_string(e.rect.top) +
+                     " h" + std::to_string(e.font.nHeight) + (e.font.nWeight >= FW_BOLD ? " bold" : "") + "\n";
+        else
+            calls += "other\n";
+    }
+    // The subject in the middle (bold, 0.26 of 100), both teachers' short names joined by
+    // " / " at the bottom right (0.1 of 100); the whole class shows no group text.
+    EXPECT_EQ(calls,
+              "fill 1,1,200,100\n"
+              "text \"MA\" 84,37 h26 bold\n"
+              "text \"AB / CD\" 148,85 h10\n")
+        << calls;
+}
+
+TEST(PrintReports, RightToLeftPagesAreMirrored) {
+    ReportFixture f;
+    CRecordingDC left(CSize(3000, 2000)), right(CSize(3000, 2000));
+    const STlacCardDraw a = *FindCard(f.DrawClassPage(left), f.pBoth);
+    f.doc.FindZostava(0)->m_bRightToLeft = true;
+    const STlacCardDraw b = *FindCard(f.DrawClassPage(right), f.pBoth);
+    const CRect& T = f.doc.FindZostava(0)->m_rcTable;
+    // x becomes table right - (x - table left); y stays.
+    EXPECT_EQ(b.m_rect.left, T.right - (a.m_rect.right - T.left));
+    EXPECT_EQ(b.m_rect.right, T.right - (a.m_rect.left - T.left));
+    EXPECT_EQ(b.m_rect.top, a.m_rect.top);
+}
