@@ -365,10 +365,16 @@ public:
     /// Opens the record list of the kind (ERecordListKind) through the record editors; a
     /// change takes an undo checkpoint, sets the modified flag and updates the views.
     void EditRecordList(int nKind);
-    /// Runs a record command of the grid's row menu through the record editors; a change takes
-    /// an undo checkpoint, sets the modified flag and updates the views. A command the editors
-    /// do not have tells the user that it is not available.
+    /// Runs a command of one record (kRecordCommand*, RecordEditors.h) through the installed
+    /// editors; a change takes one undo checkpoint, marks the document and updates the views.
     void RunRecordCommand(CObject* pRecord, int nCommand);
+    /// Runs a dialog of the whole year (kYearCommand*) the same way.
+    void RunYearCommand(int nCommand);
+    void OnEditBuildings();
+    void OnMassChange();
+    void OnYearWorkload();
+    /// Takes the placed cards (or only their classrooms) off the timetable, as the user chose.
+    void OnDeleteTimetable();
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).
     void OnGenerate();
     /// The full generation; true when it was not cancelled and no card stayed unplaced.

@@ -1,6 +1,6 @@
 // The document's command table: command ids with their handler and the update
 // handler that gives the command's state, and the small commands of the error
-// pane, the checks and the usage counters. Commands of other Parts join the table
+// pane, the checks and the usage counters. Commands of other areas join the table
 // as they are built.
 
 #include <array>
@@ -9,6 +9,7 @@
 #include "document/CPuxDoc.h"
 #include "document/GenerationFrontEnd.h"
 #include "document/RecordEditors.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "online/CFeedback.h"
 #include "platform/CProfile.h"
@@ -45,6 +46,10 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {32775, &CPuxDoc::OnEditSubjects, nullptr},
     {32776, &CPuxDoc::OnEditClasses, nullptr},
     {32777, &CPuxDoc::OnEditRooms, nullptr},
+    {32778, &CPuxDoc::OnEditBuildings, nullptr},
+    {35905, &CPuxDoc::OnDeleteTimetable, nullptr},
+    {41152, &CPuxDoc::OnMassChange, nullptr},
+    {45768, &CPuxDoc::OnYearWorkload, nullptr},
 };
 
 IRecordEditors* g_pRecordEditors = nullptr;
@@ -128,16 +133,56 @@ void CPuxDoc::EditRecordList(int nKind) {
     UpdateAllViews(12);
 }
 
-void CPuxDoc::RunRecordCommand(CObject* pRecord, int nCommand) {
-    if (!m_pRok || !pRecord) return;
-    bool bChanged = false;
-    if (!g_pRecordEditors || !g_pRecordEditors->RunRecordCommand(*this, *pRecord, nCommand, bChanged)) {
+void CPuxDoc::OnDeleteTimetable() {
+    if (!m_pRok) return;
+    ClearPickedLesson();
+    if (!g_pRecordEditors) {
         tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (!bChanged) return;
+    int nScope = 0;
+    bool bRoomsOnly = false;
+    if (!g_pRecordEditors->AskDeleteTimetable(nScope, bRoomsOnly)) return;
+    SetModifiedFlag();
+    const auto taken = [&](const CKarta* pKarta) { return pKarta->IsPlaced() && (nScope == 1 || !pKarta->IsLocked()); };
+    if (bRoomsOnly) {
+        for (CKarta* pKarta : m_pRok->m_lstKarty)
+            if (taken(pKarta)) pKarta->ReleaseAllUcebna();
+    } else {
+        if (tyvBox(TranslateText(nScope == 1 ? "#1704" : "#1701"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        for (CKarta* pKarta : m_pRok->m_lstKarty)
+            if (taken(pKarta)) UnplaceKarta(pKarta);
+    }
     SaveUndoAndSetModified();
-    UpdateAllViews(12);
+    UpdateAllViews(0);
+}
+
+void CPuxDoc::OnYearWorkload() { RunYearCommand(kYearCommandWorkload); }
+
+void CPuxDoc::OnMassChange() { RunYearCommand(kYearCommandMassChange); }
+
+void CPuxDoc::OnEditBuildings() { RunYearCommand(kYearCommandBuildings); }
+
+void CPuxDoc::RunYearCommand(int nCommand) {
+    if (!m_pRok) return;
+    if (!g_pRecordEditors) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!g_pRecordEditors->RunYearCommand(*this, nCommand)) return;
+    SaveUndoAndSetModified();
+    UpdateAllViews(0);
+}
+
+void CPuxDoc::RunRecordCommand(CObject* pRecord, int nCommand) {
+    if (!m_pRok || !pRecord) return;
+    if (!g_pRecordEditors) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!g_pRecordEditors->RunRecordCommand(*this, pRecord, nCommand)) return;
+    SaveUndoAndSetModified();
+    UpdateAllViews(0);
 }
 
 void CPuxDoc::SetGenerationFrontEnd(IGenerationFrontEnd* pFrontEnd) { m_pGenerationFrontEnd = pFrontEnd; }

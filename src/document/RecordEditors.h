@@ -6,6 +6,18 @@
 class CObject;
 class CPuxDoc;
 
+/// The commands of one record (its grid row's menu, its list's buttons).
+inline constexpr int kRecordCommandEdit = 42728;      ///< the record's edit dialog
+inline constexpr int kRecordCommandDetails = 38966;   ///< its constraints (details) dialog
+inline constexpr int kRecordCommandTimeOff = 38967;   ///< its time-off grid
+inline constexpr int kRecordCommandWorkload = 38968;  ///< its lessons (workload dialog)
+inline constexpr int kRecordCommandDivisions = 38972; ///< a class's divisions
+
+/// The dialogs of the whole school year.
+inline constexpr int kYearCommandBuildings = 32778;   ///< the buildings and their options
+inline constexpr int kYearCommandMassChange = 41152;  ///< mass change of lessons
+inline constexpr int kYearCommandWorkload = 45768;    ///< every lesson of the year
+
 /// The record lists the editors show (the order of the new-timetable data pages).
 enum ERecordListKind { RecordListSubjects = 0, RecordListClasses = 1, RecordListRooms = 2, RecordListTeachers = 3 };
 
@@ -15,12 +27,15 @@ public:
     /// Opens the list of the document's records of the kind, from which the user adds, edits
     /// and deletes them. True when the school year changed.
     virtual bool EditRecordList(CPuxDoc& doc, int nKind) = 0;
-    /// Runs a record command of the grid's row menu (42728 edit, 38966 constraints, 38972
-    /// divisions) on the record; pbChanged tells whether the school year changed. False when
-    /// the editors have no such command for the record.
-    virtual bool RunRecordCommand(CPuxDoc& /*doc*/, CObject& /*record*/, int /*nCommand*/, bool& /*pbChanged*/) {
-        return false;
-    }
+    /// Runs one of the record's commands (kRecordCommand*). True when the school year changed;
+    /// false too for a command the record has not.
+    virtual bool RunRecordCommand(CPuxDoc& /*doc*/, CObject* /*pRecord*/, int /*nCommand*/) { return false; }
+    /// Runs a dialog of the whole school year (kYearCommand*). True when the year changed.
+    virtual bool RunYearCommand(CPuxDoc& /*doc*/, int /*nCommand*/) { return false; }
+    /// Asks how much of the timetable the delete-timetable command takes away: scope 0 the
+    /// unlocked cards, 1 all cards; with rooms only, the cards lose their rooms instead of their
+    /// places. False when the user cancelled.
+    virtual bool AskDeleteTimetable(int& /*nScope*/, bool& /*bRoomsOnly*/) { return false; }
 };
 
 IRecordEditors* GetRecordEditors();

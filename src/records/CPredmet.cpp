@@ -3,11 +3,14 @@
 
 #include "records/CPredmet.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "core/CFastObList.h"
+#include "core/Importance.h"
 #include "core/JSONNode.h"
 #include "core/StringUtil.h"
 #include "lessons/CHodina.h"
@@ -24,6 +27,8 @@
 #include "records/CTypPredmetu.h"
 #include "records/CUcebna.h"
 #include "records/CVolno.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 IMPLEMENT_DYNCREATE(CPredmet, CRokObject)
 
@@ -362,6 +367,11 @@ std::string CPredmet::GetColumnText(int nColumn) const {
     constexpr int kColLastCompanion = 20105;
     constexpr int kColCustomText = 20110;
     if (nColumn == kColRequests) return IntToStr(GetMaxZiak());
+    if (nColumn == 20000) return IntToStr(CountUnplacedZiakPredmet());
+    if (nColumn == 20002) return IntToStr(CountUnplacedZiakPredmet()) + "/" + IntToStr(GetMaxZiak());
+    if (nColumn == 20106) return GetSeminarGenderText();
+    if (nColumn == 20108) return GetDistributionLevelText();
+    if (nColumn == 20111) return GetZiakPredmetImportanceText();
     if (nColumn >= kColFirstCompanion && nColumn <= kColLastCompanion) {
         const int i = nColumn - kColFirstCompanion;
         if (i >= m_lstCompanions.GetCount()) return {};
@@ -371,6 +381,63 @@ std::string CPredmet::GetColumnText(int nColumn) const {
     }
     if (nColumn == kColCustomText) return GetCustomText3375();
     return CRokObject::GetColumnText(nColumn);
+}
+
+int CPredmet::CountUnplacedZiakPredmet() const {
+    if (!m_pRok) return 0;
+    int n = 0;
+    for (const CZiakPredmet* pRequest : m_pRok->m_lstZiakPredmety)
+        if (pRequest->m_pPredmet == this && !pRequest->AreHodinaPlaced()) ++n;
+    return n;
+}
+
+std::string CPredmet::GetDistributionLevelText() const {
+    switch (m_nDistributionLevel) {
+    case 0: return TranslateText("#3727");
+    case 1: return TranslateText("#3728");
+    case 2: return TranslateText("#3729");
+    case 3:
+    case 4: return TranslateText("#3730");
+    default: return TranslateText("#3721");
+    }
+}
+
+std::string CPredmet::GetZiakPredmetImportanceText() const {
+    if (!m_pRok) return {};
+    // One slot per importance value; values outside the slots are left out.
+    std::array<std::string, 50> slots;
+    for (const CZiakPredmet* pRequest : m_pRok->m_lstZiakPredmety)
+        if (pRequest->m_pPredmet == this && pRequest->m_nImportance >= 0 && pRequest->m_nImportance < 50)
+            slots[static_cast<std::size_t>(pRequest->m_nImportance)] = GetImportanceText(pRequest->m_nImportance);
+    std::string text;
+    for (const std::string& s : slots)
+        if (!s.empty()) text += (text.empty() ? "" : "/") + s;
+    return text;
+}
+
+std::string CPredmet::GetSeminarGenderText() const {
+    const int n = GetMaxSeminarGroup();
+    if (n <= 0 || !m_pRok) return {};
+    std::vector<int> boys(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<int> girls(static_cast<std::size_t>(n) + 1, 0);
+    for (const CZiakPredmet* pRequest : m_pRok->m_lstZiakPredmety) {
+        if (pRequest->m_pPredmet != this || !pRequest->m_pZiak) continue;
+        // The student's group: that of the first of the student's lessons of this subject.
+        int g = -1;
+        for (CObject* p : pRequest->m_pZiak->m_lstHodiny)
+            if (const auto* h = dynamic_cast<const CHodina*>(p); h && h->m_pPredmet == this) {
+                g = h->m_nSeminarGroup;
+                break;
+            }
+        if (g < 1 || g > n) continue;
+        if (pRequest->m_pZiak->m_cGender == 'M') ++boys[static_cast<std::size_t>(g)];
+        if (pRequest->m_pZiak->m_cGender == 'F') ++girls[static_cast<std::size_t>(g)];
+    }
+    std::string text;
+    for (int g = 1; g <= n; ++g)
+        text += (g > 1 ? "|" : "") + std::string("(") + IntToStr(boys[static_cast<std::size_t>(g)]) + "/" +
+                IntToStr(girls[static_cast<std::size_t>(g)]) + ")";
+    return text;
 }
 
 // --- identity ---------------------------------------------------------------------------------------

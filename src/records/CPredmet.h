@@ -108,6 +108,18 @@ public:
     // --- requests ------------------------------------------------------------------------------
     /// The number of the subject's requests.
     int GetMaxZiak() const;
+    /// The highest seminar group number among the subject's lessons that have seminar classes
+    /// (its own lesson list); 0 when none, never more than 200.
+    int GetMaxSeminarGroup() const;
+    /// The requests for the subject whose lessons are not all placed.
+    int CountUnplacedZiakPredmet() const;
+    /// The distribution level's short text (list column 20108).
+    std::string GetDistributionLevelText() const;
+    /// The importance texts of the requests for the subject, in increasing importance, "/"
+    /// between (column 20111); importances outside 0..49 are left out.
+    std::string GetZiakPredmetImportanceText() const;
+    /// "(boys/girls)" per seminar group 1..GetMaxSeminarGroup, joined with "|" (column 20106).
+    std::string GetSeminarGenderText() const;
 
     // --- companions ---------------------------------------------------------------------------
     /// Takes the subject out of the companion list, the counts moving with their companions.

@@ -134,6 +134,33 @@ public:
     std::string GetQualifiedPredmetText() const;
     /// Empty for a negative (or unset) contract, else two decimals without trailing zeros and ".".
     std::string GetContractText() const;
+    /// The contract-weighted load: per own lesson, the subject's contract weight (hundredths)
+    /// times the cards per week over 100, truncated; summed and shown with two decimals at most.
+    std::string GetContractLoadText() const;
+    /// The periods a week of the teacher's own lessons (cards x periods per card, over the
+    /// lesson's week cycle).
+    double GetUvazokTotal() const;
+    /// Every card of the teacher's own lessons (out is emptied first).
+    void CollectKarta(CObList& out) const;
+    /// Some own lesson has a group of the class.
+    bool TeachesInTrieda(const CObject* pTrieda) const;
+    /// The periods of the teacher's placed cards on the day (day index modulo 32), of the
+    /// subject only when one is given; cards of marker subjects count only when asked.
+    int CountPeriodsOnDay(int nDay, const CObject* pPredmet, bool bMarkerSubjects) const;
+    /// The 1-based day of the first card of an own lesson whose subject is named as the
+    /// translated "#4011" (the supervision-duty subject), "0" when there is none.
+    std::string GetDozorDayText() const;
+    /// The subjects of the own lessons in order of first appearance, each with the short names
+    /// of the classes (in the year's order) taught with it: "Ma 1A 1B; Ph 1A". The subjects and
+    /// classes named are appended to shown.
+    std::string GetPredmetTriedaText(CFastObList& shown) const;
+    /// The workload text of the teacher's lessons; with the year's option to show placed periods,
+    /// the periods of the placed cards and "/" before it.
+    std::string GetUvazokLongText() const;
+    /// The total less the contract (an unset contract counts as 0).
+    std::string GetUvazokMinusContractText() const;
+    /// The total as a percentage of a contract above 0, else empty.
+    std::string GetContractPercentText() const;
 };
 
 /// min "-" max when both are >= 0; "#3002" min or "#3001" max when only one is; "#1870" otherwise.

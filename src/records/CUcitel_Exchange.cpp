@@ -1,16 +1,23 @@
 // CUcitel: the JSON form, the exchange-table row and the list texts.
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "core/CFastObList.h"
 #include "core/JSONNode.h"
 #include "core/PersonName.h"
 #include "core/StringUtil.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/DbColumnContext.h"
 #include "model/DbFields.h"
 #include "platform/Translate.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 
@@ -244,8 +251,122 @@ std::string CUcitel::GetColumnText(int nColumn) const {
     case 27000: return GetQualifiedPredmetText();
     case 27001: return GetTriedaText();
     case 27002: return GetContractText();
+    case 27003: return GetContractLoadText();
+    case 27004: return GetUvazokMinusContractText();
     default: return CRokObject::GetColumnText(nColumn);
     }
+}
+
+std::string CUcitel::GetContractLoadText() const {
+    int nLoad = 0;
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p); h && h->m_pPredmet)
+            nLoad += h->m_pPredmet->m_nContractWeight * h->m_nCount / 100;
+    return FormatDecimal2(nLoad);
+}
+
+double CUcitel::GetUvazokTotal() const {
+    double dTotal = 0;
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p))
+            dTotal += static_cast<double>(h->m_nCount) * (h->m_nLength + 1) / std::max(1, h->m_nWeekCycle);
+    return dTotal;
+}
+
+void CUcitel::CollectKarta(CObList& out) const {
+    out.RemoveAll();
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p))
+            for (CObject* k : h->m_lstKarty) out.AddTail(k);
+}
+
+bool CUcitel::TeachesInTrieda(const CObject* pTrieda) const {
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p))
+            for (CObject* g : h->m_lstSkupiny)
+                if (const auto* pSkupina = dynamic_cast<const CSkupina*>(g); pSkupina && pSkupina->m_pTrieda == pTrieda)
+                    return true;
+    return false;
+}
+
+int CUcitel::CountPeriodsOnDay(int nDay, const CObject* pPredmet, bool bMarkerSubjects) const {
+    CObList cards;
+    CollectKarta(cards);
+    int n = 0;
+    for (CObject* p : cards) {
+        const auto* pKarta = static_cast<const CKarta*>(p);
+        const CHodina* h = pKarta->m_pHodina;
+        if (!h || !pKarta->IsPlaced() || !(pKarta->m_nDays & (1 << (nDay % 32)))) continue;
+        if (h->m_pPredmet && h->m_pPredmet->m_bTemporary && !bMarkerSubjects) continue;
+        if (pPredmet && h->m_pPredmet != pPredmet) continue;
+        n += pKarta->GetLength();
+    }
+    return n;
+}
+
+std::string CUcitel::GetDozorDayText() const {
+    const std::string duty = TranslateText("#4011");
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p); h && h->m_pPredmet && h->m_pPredmet->GetName() == duty)
+            for (CObject* k : h->m_lstKarty)
+                if (const auto* pKarta = dynamic_cast<const CKarta*>(k); pKarta && m_pRok)
+                    return IntToStr(m_pRok->GetDenIndexByMask(pKarta->m_nDays) + 1);
+    return "0";
+}
+
+std::string CUcitel::GetPredmetTriedaText(CFastObList& shown) const {
+    std::vector<const CPredmet*> subjects;
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p);
+            h && h->m_pPredmet && std::find(subjects.begin(), subjects.end(), h->m_pPredmet) == subjects.end())
+            subjects.push_back(h->m_pPredmet);
+    std::string text;
+    for (const CPredmet* pPredmet : subjects) {
+        if (!text.empty()) text += "; ";
+        shown.Add(const_cast<CPredmet*>(pPredmet));
+        text += pPredmet->GetShortName() + " ";
+        if (!m_pRok) continue;
+        std::string classes;
+        for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
+            bool bTaught = false;
+            for (CObject* p : m_lstHodiny) {
+                const auto* h = dynamic_cast<const CHodina*>(p);
+                if (!h || h->m_pPredmet != pPredmet) continue;
+                bTaught = bTaught || h->m_lstSeminarTriedy.Contains(pTrieda);
+                for (CObject* g : h->m_lstSkupiny)
+                    if (const auto* pSkupina = dynamic_cast<const CSkupina*>(g);
+                        pSkupina && pSkupina->m_pTrieda == pTrieda)
+                        bTaught = true;
+            }
+            if (!bTaught) continue;
+            classes += (classes.empty() ? "" : " ") + pTrieda->GetShortName();
+            shown.Add(pTrieda);
+        }
+        text += classes;
+    }
+    return text;
+}
+
+std::string CUcitel::GetUvazokLongText() const {
+    const std::string lessons = GetPeriodsPerWeekText();
+    if (!m_pRok || !m_pRok->m_bUvazokShowsPlaced) return lessons;
+    // The placed part: the periods of the teacher's placed cards, over each lesson's week cycle.
+    double dPlaced = 0;
+    for (CObject* p : m_lstHodiny)
+        if (const auto* h = dynamic_cast<const CHodina*>(p))
+            for (CObject* k : h->m_lstKarty)
+                if (const auto* pKarta = dynamic_cast<const CKarta*>(k); pKarta && pKarta->IsPlaced())
+                    dPlaced += static_cast<double>(pKarta->GetLength()) / std::max(1, h->m_nWeekCycle);
+    return FormatDecimal2(dPlaced) + "/" + lessons;
+}
+
+std::string CUcitel::GetUvazokMinusContractText() const {
+    return FormatDecimal2(GetUvazokTotal() - std::max(0.0, m_dContract));
+}
+
+std::string CUcitel::GetContractPercentText() const {
+    if (m_dContract <= 0) return {};
+    return FormatDecimal2(GetUvazokTotal() * 100.0 / m_dContract) + "%";
 }
 
 std::string CUcitel::GetTriedaText() const { return JoinShortNames(m_lstTriedy); }

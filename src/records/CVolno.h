@@ -16,6 +16,7 @@
 #include "platform/CObject.h"
 
 class CArchive;
+class CDC;
 class CKarta;
 class CObdobie;
 class CRok;
@@ -166,6 +167,18 @@ public:
     void ReplaceValue(int nFrom, int nTo);
     /// No cell of any block holds 0; always true for a plain grid of kind 4.
     bool HasNoZeroCells() const;
+
+    // --- read-only views -----------------------------------------------------------
+    /// A short text of the blocked periods for the spreadsheet export: per term and week, the
+    /// runs blocked on single days ("Tu: 5"), then the runs blocked on every day ("Mo-Fr: 1-2").
+    std::string GetRangesText();
+    /// A small picture of the grid in the rectangle: a cell per day and valid period, red when
+    /// it is 0 in every term and week, green when 4 everywhere, blue for one other value
+    /// everywhere, yellow when terms or weeks differ. A class grid whose class keeps free
+    /// periods in its block gets the picture file (when given) centred over it.
+    void DrawMiniature(CDC* pDC, int nLeft, int nTop, int nRight, int nBottom, const std::string& discontPicture = {});
+    /// The colour DrawMiniature gives the cell of day and period.
+    unsigned int GetMiniatureColour(int nDay, int nPeriod);
 
     // --- persistence --------------------------------------------------------------
     /// The timetable archive form, gated by the year's format version.

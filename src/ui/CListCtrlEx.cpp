@@ -59,23 +59,7 @@ std::string FitTextToWidth(const CDC& dc, const std::string& text, int nWidth, i
 void DrawVolnoGrid(CDC& dc, const CRect& rect, const CObject* pRecord) {
     const auto* pRec = DynamicDowncast<CRokObject>(pRecord);
     if (!pRec || !pRec->m_pVolno || rect.IsRectEmpty()) return;
-    CVolno& volno = *pRec->m_pVolno;
-    const int nDays = std::max(1, volno.GetDayCount());
-    const int nFirst = volno.GetFirstPeriod();
-    const int nPeriods = std::max(1, volno.GetPeriodCount() - nFirst);
-    const int cw = std::max(1, (rect.Width() - 2) / nPeriods);
-    const int ch = std::max(1, (rect.Height() - 2) / nDays);
-    for (int d = 0; d < nDays; ++d) {
-        for (int p = 0; p < nPeriods; ++p) {
-            const int v = volno.AccessCellsAt(0, 0, d, p + nFirst, nullptr, CVolno::OpMin);
-            const COLORREF c = v == kVolnoAvailable   ? RGB(0, 176, 80)
-                               : v == kVolnoIfNecessary ? RGB(255, 210, 0)
-                                                        : RGB(220, 40, 40);
-            const int x = rect.left + 1 + p * cw;
-            const int y = rect.top + 1 + d * ch;
-            dc.FillSolidRect(CRect(x, y, x + std::max(1, cw - 1), y + std::max(1, ch - 1)), c);
-        }
-    }
+    pRec->m_pVolno->DrawMiniature(&dc, rect.left, rect.top, rect.right, rect.bottom, ResolveSkinImage("discont", 16));
 }
 
 // --- CListCtrlEx: control and columns --------------------------------------------------------------

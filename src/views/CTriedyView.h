@@ -159,9 +159,6 @@ public:
     bool OnTitleClick(unsigned nFlags, int x, int y);
     /// The relationships menu over the title column's header corner.
     bool ShowCornerMenu(unsigned nFlags, int x, int y);
-    /// A right click on a row's title: the row record's commands (a class: edit, constraints,
-    /// divisions), run through the document's record editors. False outside the titles.
-    bool ShowRowMenu(unsigned nFlags, int x, int y);
     /// Lock or unlock a whole day from its column header.
     bool ShowPeriodHeaderMenu(unsigned nFlags, int x, int y);
     /// The menu of a duty box under the point (lock or unlock, the duty generator); false
@@ -172,6 +169,8 @@ public:
     /// duty is redrawn and the document marked modified.
     void OnDozorGenerator();
     std::function<int(CRok& rok)> m_fnDozorGenerator;
+    /// The popup of a row title: the commands of the row's record.
+    bool ShowRowTitleMenu(unsigned nFlags, int x, int y);
 
     // --- subject columns (CTriedyView_Subjects.cpp) ------------------------------------------------------
     bool IsCellSelected(const CVRiadok* pRow, const CVPolicko* pCell) const;

@@ -6,18 +6,21 @@
 
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
+#include "document/RecordEditors.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
 #include "lessons/CVztahObject.h"
 #include "model/CRok.h"
+#include "model/RokTypes.h"
 #include "platform/CTime.h"
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CDozor.h"
 #include "records/CPohlad.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "ui/CPopupMenu.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -36,6 +39,8 @@ constexpr int kTriedyMenuVztahAdv = 11;
 constexpr int kTriedyMenuDozorGenerator = 42470;
 constexpr int kTriedyMenuDozorUnlock = 42489;
 constexpr int kTriedyMenuDozorLock = 42490;
+/// A room row's command that takes the room off its unlocked cards.
+constexpr int kTriedyMenuRoomOffCards = 35917;
 
 }  // namespace
 
@@ -254,7 +259,7 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
         return;
     }
     if (ShowCornerMenu(nFlags, point.x, point.y)) return;
-    if (ShowRowMenu(nFlags, point.x, point.y)) return;
+    if (ShowRowTitleMenu(nFlags, point.x, point.y)) return;
     if (ShowPeriodHeaderMenu(nFlags, point.x, point.y)) return;
     ShowDozorMenu(nFlags, point.x, point.y);
 }
@@ -294,6 +299,42 @@ void CTriedyView::OnDozorGenerator() {
     m_pDoc->SaveUndoAndSetModified();
 }
 
+bool CTriedyView::ShowRowTitleMenu(unsigned /*nFlags*/, int x, int y) {
+    if (x < 0 || x >= m_nTitleWidth || y < GetHeaderHeight() || !m_pDoc) return false;
+    CVRiadok* pRow = RowFromPoint(y, nullptr, true);
+    auto* pRecord = pRow ? DynamicDowncast<CRokObject>(pRow->GetObject()) : nullptr;
+    if (!pRecord) return false;
+    // The record's commands: edit (with its kind's icon), time off, constraints, lessons.
+    CPopupMenu menu;
+    menu.AddHeader(pRecord->GetName(), "#e3efff");
+    CPopupMenuItem* pEdit = menu.AddCommand(kRecordCommandEdit);
+    if (const char* pszIcon = GetObjectTypeKeyword(GetObjectTypeCode(pRecord)); pszIcon && *pszIcon)
+        menu.SetItemIcon(pEdit->m_nId, pszIcon);
+    menu.AddCommand(kRecordCommandTimeOff);
+    menu.AddCommand(kRecordCommandDetails);
+    menu.AddCommand(kRecordCommandWorkload);
+    if (DynamicDowncast<CTrieda>(pRecord)) menu.AddCommand(kRecordCommandDivisions);
+    auto* pUcebna = DynamicDowncast<CUcebna>(pRecord);
+    if (pUcebna) menu.AddCommand(kTriedyMenuRoomOffCards, "Remove the classroom from the unlocked cards");
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen || pChosen->m_nValue == 0) return true;
+    if (pChosen->m_nValue == kTriedyMenuRoomOffCards && pUcebna) {
+        CFastObList cards;
+        pUcebna->GetCards(cards, m_nLessonFlags & ~1);
+        for (CObject* p : cards) {
+            auto* pKarta = static_cast<CKarta*>(p);
+            if (pKarta->IsLocked()) continue;
+            m_pDoc->UpdateAllViews(104, pKarta);
+            pKarta->RemoveUcebna(pUcebna);
+        }
+        m_pDoc->UpdateAllViews(26);
+        m_pDoc->SaveUndoAndSetModified();
+        return true;
+    }
+    m_pDoc->RunRecordCommand(pRecord, pChosen->m_nValue);
+    return true;
+}
+
 bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {
     if (y >= GetHeaderHeight() || x >= m_nTitleWidth) return false;
     if (!m_pDoc || !m_pDoc->m_pRok) return true;
@@ -312,21 +353,6 @@ bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
     if (pChosen && (pChosen->m_nValue == kTriedyMenuVztah || pChosen->m_nValue == kTriedyMenuVztahAdv))
         if (auto* pVztah = DynamicDowncast<CVztahObject>(pChosen->m_pData)) pVztah->GenerateCards();
-    return true;
-}
-
-bool CTriedyView::ShowRowMenu(unsigned /*nFlags*/, int x, int y) {
-    if (x < 0 || x >= m_nTitleWidth || y < GetHeaderHeight() || !m_pDoc) return false;
-    CVRiadok* pRow = RowFromPoint(y, nullptr, true);
-    auto* pTrieda = pRow ? DynamicDowncast<CTrieda>(pRow->GetObject()) : nullptr;
-    if (!pTrieda) return false;
-    CPopupMenu menu;
-    menu.AddHeader(pTrieda->GetName(), "#e3efff");
-    // The class's edit command carries the class's icon.
-    menu.AddCommand(42728, {}, pTrieda);
-    for (int nCommand : {38966, 38972}) menu.AddCommand(nCommand);
-    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
-    if (pChosen && pChosen->m_nValue > 0) m_pDoc->RunRecordCommand(pTrieda, pChosen->m_nValue);
     return true;
 }
 

@@ -8,12 +8,81 @@
 #include "lessons/CMHodina.h"
 #include "model/CRok.h"
 #include "platform/CObList.h"
+#include "records/CUcebna.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 
-bool GridDropCard(CRokObject& /*record*/, CTriedyView& view, CVPolicko* /*pCell*/, CKarta* pKarta) {
+namespace {
+
+/// The first room slot of the card with no room yet that may take the room; -1 for none.
+int GridFreeSlotFor(const CKarta& karta, const CUcebna& room) {
+    const CHodina* h = karta.m_pHodina;
+    if (!h) return -1;
+    for (int k = 0; k < h->GetSlotCount() && k < CHodina::kMaxSlots; ++k)
+        if (!karta.IsSlotUsed(k) && h->m_aResolvedUcebne[static_cast<std::size_t>(k)].Contains(&room)) return k;
+    return -1;
+}
+
+/// A room row takes the held card: placed where it is not yet, then given the room in a free
+/// slot that allows it; the room's cards in the way lose it, and the first of them is held next.
+bool GridPlaceIntoRoom(CUcebna& room, CTriedyView& view, const CMHodina& held, CVPolicko* pCell) {
+    CPuxDoc* pDoc = view.GetDocument();
+    CKarta* pKarta = nullptr;
+    for (CObject* p : held.m_lstKarta) {
+        auto* pCandidate = static_cast<CKarta*>(p);
+        if (!pCandidate->IsPlaced() ||
+            pCandidate->CoversSlot(pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, pCell->m_nPeriod)) {
+            pKarta = pCandidate;
+            break;
+        }
+    }
+    if (!pKarta || !pKarta->m_pHodina) return false;
+    if (!pKarta->IsPlaced()) {
+        const CRok& rok = *pDoc->m_pRok;
+        if (!rok.IsValidPeriod(pCell->m_nPeriod) || !rok.IsValidPeriod(pCell->m_nPeriod + pKarta->GetLessonLength()))
+            return false;
+        const int nTerms = pKarta->m_pHodina->m_nTerms != 0 ? pKarta->m_pHodina->m_nTerms : -1;
+        if (!PlaceKarta(pKarta, 1 << pCell->m_nDay, pCell->m_nPeriod, nTerms, -1)) return false;
+        view.InvalidateCardRects(pKarta);
+    }
+    const int nSlot = GridFreeSlotFor(*pKarta, room);
+    if (nSlot < 0) return false;  // a card placed above stays placed
+    CFastObList inTheWay;
+    if (room.m_nMaxCardsPerPosition <= 1) room.CollectKartaCollidingWith(inTheWay, pKarta, 0);
+    CKarta* pDisplaced = nullptr;
+    for (CObject* p : inTheWay) {
+        auto* pOther = static_cast<CKarta*>(p);
+        if (pOther == pKarta) continue;
+        pDoc->UpdateAllViews(104, pOther);
+        pOther->RemoveUcebna(&room);
+        if (!pDisplaced) pDisplaced = pOther;
+    }
+    pDoc->UpdateAllViews(104, pKarta);
+    pKarta->AssignUcebna(&room, nSlot);
+    pDoc->UpdateAllViews(26);
+    if (pDisplaced) {
+        CObList next;
+        next.AddTail(pDisplaced);
+        pDoc->SetPickedCards(next, false);
+    } else {
+        pDoc->ClearPickedLesson();
+    }
+    return true;
+}
+
+}  // namespace
+
+bool GridDropCard(CRokObject& record, CTriedyView& view, CVPolicko* /*pCell*/, CKarta* pKarta) {
     CPuxDoc* pDoc = view.GetDocument();
     if (!pDoc || !pKarta || !pKarta->IsPlaced() || pKarta->IsLocked()) return false;
+    // A room row takes only the room off the card; the card stays where it is.
+    if (auto* pUcebna = DynamicDowncast<CUcebna>(&record)) {
+        pDoc->UpdateAllViews(104, pKarta);
+        pKarta->RemoveUcebna(pUcebna);
+        pDoc->UpdateAllViews(26);
+        pDoc->SetModifiedFlag(true);
+        return true;
+    }
     pDoc->UpdateAllViews(104, pKarta);
     pDoc->UpdateAllViews(26);
     UnplaceKarta(pKarta);
@@ -27,6 +96,7 @@ bool GridDropCard(CRokObject& /*record*/, CTriedyView& view, CVPolicko* /*pCell*
 bool GridPlaceHeldLesson(CRokObject& record, CTriedyView& view, const CMHodina& held, CVPolicko* pCell) {
     CPuxDoc* pDoc = view.GetDocument();
     if (!pDoc || !pDoc->m_pRok || !pCell || pCell->m_nDay < 0 || pCell->m_nPeriod < 0) return false;
+    if (auto* pUcebna = DynamicDowncast<CUcebna>(&record)) return GridPlaceIntoRoom(*pUcebna, view, held, pCell);
     const CRok& rok = *pDoc->m_pRok;
     CKarta* pKarta = nullptr;
     for (CObject* p : held.m_lstKarta) {

@@ -7,10 +7,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <filesystem>
@@ -21,23 +24,40 @@
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
+#include "document/PlacementView.h"
 #include "gui/GuiTestUtil.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtApp.h"
+#include "records/CBudova.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
+#include "records/dlg/CBudovyDlg.h"
+#include "records/dlg/CDayNamesDlg.h"
+#include "records/dlg/CMassChangeDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "records/dlg/CUvazokDlg.h"
+#include "records/dlg/CVolnoDlg.h"
+#include "records/dlg/CZmazatPuxvrhDlg.h"
 #include "ui/CMainFrame.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+#include "wizard/dlg/CNastavenieSheet.h"
 
 namespace {
 
@@ -53,25 +73,33 @@ std::string RecordEditorWindowName(QWidget* pWindow) {
     return pWindow->objectName().toStdString();
 }
 
-/// Runs the command from the main frame while a timer plays the steps in order, each on the
-/// modal window it names. A window that no step expects (or a script that stalls) is cancelled,
-/// so the test never hangs; the steps not played are returned.
-std::vector<std::string> RunRecordEditorScript(CPuxApp& app, int nCommand, std::vector<SRecordEditorStep> steps) {
+/// Starts the user's action while a timer plays the steps in order, each on the modal window
+/// it names ("menu": the popup menu shown). A window that no step expects (or a script that
+/// stalls) is cancelled, so the test never hangs; the steps not played are returned.
+std::vector<std::string> RunRecordEditorActions(const std::function<void()>& start,
+                                                std::vector<SRecordEditorStep> steps) {
     std::size_t nNext = 0;
     int nIdleTicks = 0;
-    QWidget* pSeen = nullptr;
+    QWidget* pSettling = nullptr;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
+        if (QWidget* pPopup = QApplication::activePopupWidget();
+            pPopup && nNext < steps.size() && steps[nNext].m_strWindow == "menu") {
+            steps[nNext++].m_act(pPopup);
+            return;
+        }
         QWidget* pModal = QApplication::activeModalWidget();
-        // A window acts once it was on top at the tick before too: a list the user came back to
-        // from a closed dialog has then filled its rows again.
-        const bool bSettled = pModal && pModal == pSeen;
-        pSeen = pModal;
+        if (!pModal) return;
+        // A window acted on once waits until it is on top again for a whole tick: a window
+        // that has just closed may leave its caller's code (refilling a list, say) to run yet.
+        const bool bSettled = pModal == pSettling;
+        pSettling = pModal;
         if (!bSettled) return;
+        pSettling = nullptr;
         if (nNext < steps.size() && RecordEditorWindowName(pModal) == steps[nNext].m_strWindow) {
             nIdleTicks = 0;
             steps[nNext++].m_act(pModal);
-        } else if (++nIdleTicks > 200) {  // ten seconds
+        } else if (++nIdleTicks > 100) {  // ten seconds
             const auto* pText = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             ADD_FAILURE() << "unexpected window " << RecordEditorWindowName(pModal) << " "
                           << (pText ? pText->text().toStdString() : std::string());
@@ -80,11 +108,41 @@ std::vector<std::string> RunRecordEditorScript(CPuxApp& app, int nCommand, std::
         }
     });
     driver.start(50);
-    app.GetMainFrame()->OnCommand(nCommand);
+    start();
     driver.stop();
     std::vector<std::string> left;
     for (std::size_t i = nNext; i < steps.size(); ++i) left.push_back(steps[i].m_strWindow);
     return left;
+}
+
+/// Runs the command from the main frame while the steps are played.
+std::vector<std::string> RunRecordEditorScript(CPuxApp& app, int nCommand, std::vector<SRecordEditorStep> steps) {
+    return RunRecordEditorActions([&app, nCommand] { app.GetMainFrame()->OnCommand(nCommand); }, std::move(steps));
+}
+
+/// Chooses the entry with the text in the popup menu, with the keyboard.
+void RecordEditorChooseInMenu(QWidget* pPopup, const std::string& text) {
+    auto* pMenu = qobject_cast<QMenu*>(pPopup);
+    ASSERT_NE(pMenu, nullptr);
+    for (QAction* pAction : pMenu->actions())
+        if (pAction->text().remove('&') == QString::fromStdString(text)) {
+            pMenu->setActiveAction(pAction);
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            return;
+        }
+    ADD_FAILURE() << "no menu entry " << text;
+    pMenu->close();
+}
+
+/// A mouse click (press and release) with the button at the point of the widget.
+void RecordEditorMouse(QWidget* pWidget, const QPoint& at, Qt::MouseButton button) {
+    const QPointF local(at);
+    QMouseEvent press(QEvent::MouseButtonPress, local, pWidget->mapToGlobal(local), button, button, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
 }
 
 void RecordEditorClick(QWidget* pWindow, int nId) {
@@ -109,6 +167,14 @@ void RecordEditorType(QWidget* pWindow, int nId, const QString& text) {
     }
 }
 
+/// Chooses the entry of the combo box as the user would (the dialog hears of the choice).
+void RecordEditorChoose(QWidget* pWindow, int nId, int nIndex) {
+    auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
+    ASSERT_NE(pCombo, nullptr) << nId;
+    pCombo->setCurrentIndex(nIndex);
+    Q_EMIT pCombo->activated(nIndex);
+}
+
 /// Types a person's name into the teacher dialog: as one text, or as first and last name when
 /// the dialog shows the name's parts.
 void RecordEditorTypeName(QWidget* pWindow, const QString& first, const QString& last) {
@@ -130,7 +196,9 @@ void RecordEditorSelectRow(QWidget* pWindow, const QString& name) {
             pList->setCurrentRow(i);
             return;
         }
-    ADD_FAILURE() << "no row " << name.toStdString();
+    std::string rows;
+    for (int i = 0; i < pList->count(); ++i) rows += pList->item(i)->text().toStdString() + "; ";
+    ADD_FAILURE() << "no row " << name.toStdString() << " in " << rows;
 }
 
 void RecordEditorShot(QWidget* pWindow, const std::string& name) {
@@ -533,6 +601,498 @@ TEST_F(RecordEditorsWindowTest, RoomsCommandAddsARoomAndReadsItsCapacity) {
         EXPECT_TRUE(left.empty()) << c.pszTyped;
         EXPECT_EQ(pRoom->m_nCapacity, c.nExpected) << "typed \"" << c.pszTyped << "\"";
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// Where the time-off grid of the dialog puts a cell (row, column) or, with a column of -1,
+/// the row's header: the control's own layout over the widget's size.
+QPoint RecordEditorTimeOffPoint(QWidget* pGrid, int nRows, int nColumns, int nRow, int nColumn) {
+    const int w = pGrid->width();
+    const int h = pGrid->height();
+    const int nHeaderWidth = std::min(w * 12 / 100, 50);
+    const int nHeaderHeight = h * 12 / 100;
+    const int nCellWidth = (w - nHeaderWidth) / nColumns;
+    const int nCellHeight = (h - nHeaderHeight) / nRows;
+    const int y = nHeaderHeight + nRow * nCellHeight + nCellHeight / 2;
+    return nColumn < 0 ? QPoint(nHeaderWidth / 2, y) : QPoint(nHeaderWidth + nColumn * nCellWidth + nCellWidth / 2, y);
+}
+
+/// The grid of the open timetable and the widget that shows it.
+std::pair<CTriedyView*, QWidget*> RecordEditorGrid() {
+    for (QWidget* pTop : QApplication::topLevelWidgets())
+        for (QWidget* p : pTop->findChildren<QWidget*>())
+            if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p); pWidget && pWidget->isVisible())
+                if (auto* pGrid = dynamic_cast<CTriedyView*>(pWidget->GetWindow())) return {pGrid, pWidget};
+    return {nullptr, nullptr};
+}
+
+TEST_F(RecordEditorsWindowTest, TimeOffOfATeacherFromTheList) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+    CVolno& grid = *pTeacher->m_pVolno;
+    grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+    const int nRows = rok.GetDenCount();
+    const int nColumns = rok.GetPeriodCount() - rok.GetFirstPeriod();
+    const int z = rok.GetFirstPeriod();
+    const std::string name = pTeacher->GetName();
+    const auto openTimeOff = [name](QWidget* p) {
+        RecordEditorSelectRow(p, QString::fromStdString(name));
+        RecordEditorClick(p, IDC_RECORDLIST_TIMEOFF);
+    };
+
+    // Cancel after clicks leaves the grid as it was.
+    std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133", openTimeOff},
+         {"dialog146",
+          [&](QWidget* p) {
+              QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pGrid, nullptr);
+              RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 0, -1), Qt::RightButton);
+              RecordEditorClick(p, IDCANCEL);
+          }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    // A right click makes "ok" "no", a left click "question", a right click on a day's
+    // header makes the whole day "no"; OK stores them.
+    left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133", openTimeOff},
+         {"dialog146",
+          [&](QWidget* p) {
+              EXPECT_EQ(p->windowTitle(), QString::fromStdString(TranslateText("#1118") + " - " + name));
+              QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pGrid, nullptr);
+              RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 0, 0), Qt::RightButton);
+              RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 1, 0), Qt::LeftButton);
+              RecordEditorMouse(pGrid, RecordEditorTimeOffPoint(pGrid, nRows, nColumns, 3, -1), Qt::RightButton);
+              QApplication::processEvents();
+              RecordEditorShot(p, "timeoff.png");
+              RecordEditorClick(p, IDOK);
+          }},
+         {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, z, nullptr, CVolno::OpMin), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, z, nullptr, CVolno::OpMin), kVolnoIfNecessary);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 3, -1, nullptr, CVolno::OpMax), kVolnoUnavailable);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 2, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+TEST_F(RecordEditorsWindowTest, RowTitleMenuOfTheGridOpensTheRecordsDialogs) {
+    auto [pGrid, pWidget] = RecordEditorGrid();
+    ASSERT_NE(pGrid, nullptr);
+    ASSERT_GT(pGrid->m_rows.GetCount(), 0);
+    auto* pRecord = dynamic_cast<CRokObject*>(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->GetObject());
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_NE(pRecord->m_pVolno, nullptr);
+    CVolno& grid = *pRecord->m_pVolno;
+    grid.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nRows = rok.GetDenCount();
+    const int nColumns = rok.GetPeriodCount() - rok.GetFirstPeriod();
+    const QPoint title(4, pGrid->GetRowTop(0) + pGrid->m_nRowHeight / 2);
+    const std::vector<std::string> left = RunRecordEditorActions(
+        [&] { RecordEditorMouse(pWidget, title, Qt::RightButton); },
+        {{"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#1118")); }},
+         {"dialog146", [&](QWidget* p) {
+              QWidget* pControl = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pControl, nullptr);
+              // A left click on the first day's header: the whole day "question".
+              RecordEditorMouse(pControl, RecordEditorTimeOffPoint(pControl, nRows, nColumns, 0, -1), Qt::LeftButton);
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, -1, nullptr, CVolno::OpMin), kVolnoIfNecessary);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 0, -1, nullptr, CVolno::OpMax), kVolnoIfNecessary);
+    EXPECT_EQ(grid.AccessCellsAt(0, 0, 1, -1, nullptr, CVolno::OpMin), kVolnoAvailable);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordEditorsWindowTest, SchoolCommandEditsTheBuildings) {
+    CRok& rok = *m_pDoc->m_pRok;
+    const int nBefore = rok.m_lstBudovy.GetCount();
+    rok.m_bOneBuildingPerDay = false;
+    rok.m_nBuildingTransfer = 0;
+    const auto addBuilding = [](const QString& name, const QString& shortName) {
+        return std::vector<SRecordEditorStep>{{"dialog473", [](QWidget* p) { RecordEditorClick(p, IDC_BUDOVY_NEW); }},
+                                              {"dialog474", [name, shortName](QWidget* p) {
+                                                   RecordEditorType(p, IDC_BUDOVA_NAME, name);
+                                                   RecordEditorType(p, IDC_BUDOVA_SHORT, shortName);
+                                                   if (!name.isEmpty()) RecordEditorShot(p, "building.png");
+                                                   RecordEditorClick(p, IDOK);
+                                               }}};
+    };
+    // A building, then one without names (not added); Cancel keeps the building but not the
+    // options.
+    std::vector<SRecordEditorStep> steps = addBuilding(QStringLiteral("North wing"), QStringLiteral("N"));
+    for (SRecordEditorStep& s : addBuilding({}, {})) steps.push_back(std::move(s));
+    steps.push_back({"dialog473", [](QWidget* p) {
+                         gui_test::Ctl<QAbstractButton>(p, IDC_BUDOVY_ONE_PER_DAY)->click();
+                         RecordEditorClick(p, IDCANCEL);
+                     }});
+    std::vector<std::string> left = RunRecordEditorScript(*m_pApp, 32778, steps);
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_EQ(rok.m_lstBudovy.GetCount(), nBefore + 1);
+    CBudova* pNorth = rok.m_lstBudovy.GetAt(nBefore);
+    EXPECT_EQ(pNorth->GetName(), "North wing");
+    EXPECT_EQ(pNorth->GetShortName(), "N");
+    EXPECT_FALSE(rok.m_bOneBuildingPerDay);
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // The options on OK; a room in the building loses it when the building is deleted.
+    CUcebna* pRoom = rok.m_lstUcebne.GetAt(0);
+    pRoom->m_pBudova = pNorth;
+    left =
+        RunRecordEditorScript(*m_pApp, 32778, {{"dialog473", [](QWidget* p) {
+                                                    gui_test::Ctl<QAbstractButton>(p, IDC_BUDOVY_ONE_PER_DAY)->click();
+                                                    RecordEditorChoose(p, IDC_BUDOVY_TRANSFER, 2);
+                                                    RecordEditorShot(p, "buildings.png");
+                                                    RecordEditorClick(p, IDOK);
+                                                }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(rok.m_bOneBuildingPerDay);
+    EXPECT_EQ(rok.m_nBuildingTransfer, 2);
+    left = RunRecordEditorScript(*m_pApp, 32778,
+                                 {{"dialog473",
+                                   [](QWidget* p) {
+                                       auto* pList = gui_test::Ctl<QListWidget>(p, IDC_BUDOVY_LIST);
+                                       pList->item(pList->count() - 1)->setSelected(true);
+                                       RecordEditorClick(p, IDC_BUDOVY_DELETE);
+                                   }},
+                                  {"dialog473", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_EQ(rok.m_lstBudovy.GetCount(), nBefore);
+    EXPECT_EQ(pRoom->m_pBudova, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+/// Placed cards, those with rooms, and the locked ones among each.
+struct SRecordEditorCardCount {
+    int nPlaced = 0;
+    int nWithRooms = 0;
+    int nLockedPlaced = 0;
+    int nLockedWithRooms = 0;
+};
+
+SRecordEditorCardCount RecordEditorCountCards(const CRok& rok) {
+    SRecordEditorCardCount n;
+    for (const CKarta* p : rok.m_lstKarty) {
+        if (!p->IsPlaced()) continue;
+        CFastObList rooms;
+        p->GetUcebna(rooms);
+        ++n.nPlaced;
+        n.nWithRooms += rooms.IsEmpty() ? 0 : 1;
+        n.nLockedPlaced += p->IsLocked() ? 1 : 0;
+        n.nLockedWithRooms += p->IsLocked() && !rooms.IsEmpty() ? 1 : 0;
+    }
+    return n;
+}
+
+/// The steps of the delete-timetable dialog: the scope, the rooms-only box, then OK.
+std::vector<SRecordEditorStep> RecordEditorDeleteTimetable(int nScope, bool bRoomsOnly, int nAnswer) {
+    std::vector<SRecordEditorStep> steps{
+        {"dialog188", [nScope, bRoomsOnly](QWidget* p) {
+             gui_test::Ctl<QAbstractButton>(p, nScope == 1 ? IDC_ZMAZAT_ALL : IDC_ZMAZAT_UNLOCKED)->click();
+             if (bRoomsOnly) gui_test::Ctl<QAbstractButton>(p, IDC_ZMAZAT_ROOMS_ONLY)->click();
+             RecordEditorShot(p, "delete_timetable.png");
+             RecordEditorClick(p, IDOK);
+         }}};
+    if (nAnswer != 0) steps.push_back({"box", [nAnswer](QWidget* p) { RecordEditorClick(p, nAnswer); }});
+    return steps;
+}
+
+TEST_F(RecordEditorsWindowTest, DeleteTimetableKeepsLockedCardsAndAsksFirst) {
+    CRok& rok = *m_pDoc->m_pRok;
+    // Lock every third placed card that has rooms.
+    int i = 0;
+    for (CKarta* p : rok.m_lstKarty) {
+        CFastObList rooms;
+        p->GetUcebna(rooms);
+        if (p->IsPlaced() && !rooms.IsEmpty() && i++ % 3 == 0) p->m_nLocked = 1;
+    }
+    const SRecordEditorCardCount before = RecordEditorCountCards(rok);
+    ASSERT_GT(before.nLockedWithRooms, 0);
+    ASSERT_GT(before.nWithRooms, before.nLockedWithRooms);
+
+    // Cancel: nothing happens.
+    std::vector<std::string> left =
+        RunRecordEditorScript(*m_pApp, 35905, {{"dialog188", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    // All cards, answered "No": every card stays, the document counts as changed.
+    left = RunRecordEditorScript(*m_pApp, 35905, RecordEditorDeleteTimetable(1, false, IDNO));
+    EXPECT_TRUE(left.empty()) << left.front();
+    SRecordEditorCardCount after = RecordEditorCountCards(rok);
+    EXPECT_EQ(after.nPlaced, before.nPlaced);
+    EXPECT_EQ(after.nWithRooms, before.nWithRooms);
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // Unlocked cards, rooms only: no question; the locked cards keep their rooms.
+    left = RunRecordEditorScript(*m_pApp, 35905, RecordEditorDeleteTimetable(0, true, 0));
+    EXPECT_TRUE(left.empty()) << left.front();
+    after = RecordEditorCountCards(rok);
+    EXPECT_EQ(after.nPlaced, before.nPlaced);
+    EXPECT_EQ(after.nWithRooms, before.nLockedWithRooms);
+    EXPECT_EQ(after.nLockedWithRooms, before.nLockedWithRooms);
+
+    // Unlocked cards, answered "Yes": only the locked cards stay placed.
+    left = RunRecordEditorScript(*m_pApp, 35905, RecordEditorDeleteTimetable(0, false, IDYES));
+    EXPECT_TRUE(left.empty()) << left.front();
+    after = RecordEditorCountCards(rok);
+    EXPECT_EQ(after.nPlaced, before.nLockedPlaced);
+    EXPECT_EQ(after.nLockedWithRooms, before.nLockedWithRooms);
+}
+
+}  // namespace
+
+namespace {
+
+/// The steps that open the day names from the settings sheet of File New, act on them and
+/// close the sheet with OK.
+std::vector<SRecordEditorStep> RecordEditorDayNames(std::vector<SRecordEditorStep> inDialog) {
+    std::vector<SRecordEditorStep> steps{
+        {"dialog154", [](QWidget* p) { RecordEditorClick(p, IDC_NASTAVENIE_DAY_NAMES); }}};
+    for (SRecordEditorStep& s : inDialog) steps.push_back(std::move(s));
+    steps.push_back({"dialog154", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+    return steps;
+}
+
+TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
+    CRok* pRok = nullptr;
+    // A name without a short name is refused until one is typed; a short name alone is dropped.
+    std::vector<std::string> left = RunRecordEditorActions(
+        [&] {
+            m_pApp->GetMainFrame()->OnCommand(57600);
+            if (CPuxDoc* pDoc = m_pApp->GetActiveFrameDocument()) pRok = pDoc->m_pRok;
+        },
+        RecordEditorDayNames({{"dialog584",
+                               [](QWidget* p) {
+                                   RecordEditorType(p, IDC_DAY_NAMES_NAME0, QStringLiteral("Moonday"));
+                                   RecordEditorType(p, IDC_DAY_NAMES_SHORT0 + 2, QStringLiteral("X"));
+                                   RecordEditorClick(p, IDOK);
+                               }},
+                              {"box",
+                               [](QWidget* p) {
+                                   const auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                                   EXPECT_TRUE(pText && pText->text().contains(QStringLiteral("Moonday")));
+                                   RecordEditorClick(p, IDOK);
+                               }},
+                              {"dialog584", [](QWidget* p) {
+                                   RecordEditorType(p, IDC_DAY_NAMES_SHORT0, QStringLiteral(" Mn "));
+                                   RecordEditorShot(p, "day_names.png");
+                                   RecordEditorClick(p, IDOK);
+                               }}}));
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_NE(pRok, nullptr);
+    EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
+    EXPECT_EQ(pRok->m_strDayNames[2], "");
+    CPuxDoc* pNew = m_pApp->GetActiveFrameDocument();
+
+    ASSERT_NE(pNew, nullptr);
+    pRok->m_strDayNames[1] = "Twosday";  // as an older file may hold it: no short name
+
+    // Cancel keeps them; the stored text without ";" shows as a name alone.
+    const auto sheet = [pNew] { CNastavenieSheet(*pNew).DoModal(); };
+    left = RunRecordEditorActions(
+        sheet, RecordEditorDayNames({{"dialog584", [](QWidget* p) {
+                                          EXPECT_EQ(gui_test::Ctl<QLineEdit>(p, IDC_DAY_NAMES_NAME0 + 1)->text(),
+                                                    QStringLiteral("Twosday"));
+                                          EXPECT_EQ(gui_test::Ctl<QLineEdit>(p, IDC_DAY_NAMES_SHORT0)->text(),
+                                                    QStringLiteral("Mn"));
+                                          RecordEditorClick(p, IDC_DAY_NAMES_CLEAR);
+                                          RecordEditorClick(p, IDCANCEL);
+                                      }}}));
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(pRok->m_strDayNames[0], "Moonday;Mn");
+
+    // Clear, then OK, empties all ten.
+    left = RunRecordEditorActions(sheet, RecordEditorDayNames({{"dialog584", [](QWidget* p) {
+                                                                    RecordEditorClick(p, IDC_DAY_NAMES_CLEAR);
+                                                                    RecordEditorClick(p, IDOK);
+                                                                }}}));
+    EXPECT_TRUE(left.empty()) << left.front();
+    for (const std::string& text : pRok->m_strDayNames) EXPECT_EQ(text, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
+    CRok& rok = *m_pDoc->m_pRok;
+    for (CHodina* h : rok.m_lstHodiny) {
+        h->m_nMinStudents = 5;
+        h->m_nMaxStudents = 9;
+    }
+    const std::vector<std::string> left =
+        RunRecordEditorScript(*m_pApp, 41152,
+                              {{"dialog30749",
+                                [](QWidget* p) {
+                                    RecordEditorChoose(p, IDC_MASS_ACTION, MassChangeStudents);
+                                    RecordEditorType(p, IDC_MASS_STUDENTS, QStringLiteral("0"));
+                                    RecordEditorShot(p, "mass_change.png");
+                                    RecordEditorClick(p, IDC_MASS_APPLY);
+                                }},
+                               {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+                               {"dialog30749", [](QWidget* p) { RecordEditorClick(p, IDCANCEL); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    for (const CHodina* h : rok.m_lstHodiny) {
+        EXPECT_EQ(h->m_nMinStudents, -1);
+        EXPECT_EQ(h->m_nMaxStudents, -1);
+    }
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = nullptr;
+    for (CUcitel* p : rok.m_lstUcitelia)
+        if (p->m_lstHodiny.GetCount() >= 2) {
+            pTeacher = p;
+            break;
+        }
+    ASSERT_NE(pTeacher, nullptr);
+    const int nLessons = pTeacher->m_lstHodiny.GetCount();
+    const int nYear = rok.m_lstHodiny.GetCount();
+    const std::string name = pTeacher->GetName();
+    // Sorted by subject the other way round, the first row is a lesson of the last subject.
+    const auto countLast = [pTeacher] {
+        std::string last;
+        for (CObject* p : pTeacher->m_lstHodiny) last = std::max(last, static_cast<CHodina*>(p)->GetPredmetText(false));
+        int n = 0;
+        for (CObject* p : pTeacher->m_lstHodiny) n += static_cast<CHodina*>(p)->GetPredmetText(false) == last ? 1 : 0;
+        return std::make_pair(last, n);
+    };
+    const auto lastBefore = countLast();
+    const std::vector<std::string> left =
+        RunRecordEditorScript(*m_pApp, 32774,
+                              {{"dialog133",
+                                [name](QWidget* p) {
+                                    RecordEditorSelectRow(p, QString::fromStdString(name));
+                                    RecordEditorClick(p, IDC_RECORDLIST_LESSONS);
+                                }},
+                               {"dialog135",
+                                [&](QWidget* p) {
+                                    EXPECT_EQ(p->windowTitle(), QString::fromStdString(TranslateText("#1057")));
+                                    QWidget* pList = gui_test::Ctl<QWidget>(p, IDC_UVAZOK_LIST);
+                                    ASSERT_NE(pList, nullptr);
+                                    // The subject header, clicked: the list sorts by subject the other way round.
+                                    RecordEditorMouse(pList, QPoint(60, 8), Qt::LeftButton);
+                                    RecordEditorShot(p, "workload.png");
+                                    // The first row, then Delete.
+                                    RecordEditorMouse(pList, QPoint(60, 30), Qt::LeftButton);
+                                    RecordEditorClick(p, IDC_UVAZOK_DELETE);
+                                }},
+                               {"box", [](QWidget* p) { RecordEditorClick(p, IDYES); }},
+                               {"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+                               {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    const auto lastAfter = countLast();
+    if (lastAfter.first == lastBefore.first) {
+        EXPECT_EQ(lastAfter.second, lastBefore.second - 1);
+    }
+    EXPECT_EQ(m_pDoc->m_SortOrders[5], std::vector<int>{1000});
+    EXPECT_EQ(pTeacher->m_lstHodiny.GetCount(), nLessons - 1);
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nYear - 1);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+/// The grid's cell of a day and period, or null.
+CVPolicko* RecordEditorCell(CTriedyView& grid, int nDay, int nPeriod) {
+    for (int i = 0; i < grid.m_design.GetCount(); ++i)
+        if (CVPolicko* p = grid.m_design.GetCell(i); p->m_nDay == nDay && p->m_nPeriod == nPeriod) return p;
+    return nullptr;
+}
+
+TEST_F(RecordEditorsWindowTest, RoomRowsTakeTheRoomOffCards) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CPohlad* pRooms = nullptr;
+    for (CPohlad* p : rok.m_lstPohlady)
+        if (p->m_nType == PohladRooms) pRooms = p;
+    ASSERT_NE(pRooms, nullptr);
+    m_pDoc->GetPohladList()->SetCurrentPohlad(pRooms);
+    m_pDoc->UpdateAllViews(0);
+    QApplication::processEvents();
+    auto [pGrid, pWidget] = RecordEditorGrid();
+    ASSERT_NE(pGrid, nullptr);
+    // A room row with an unlocked one-period card alone at its cell, and a locked card elsewhere.
+    int nRow = -1;
+    CKarta* pKarta = nullptr;
+    for (int i = 0; i < pGrid->m_rows.GetCount() && !pKarta; ++i) {
+        auto* pRoom = dynamic_cast<CUcebna*>(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(i))->GetObject());
+        if (!pRoom) continue;
+        for (CObject* p : pRoom->m_lstKarty) {
+            auto* pCandidate = static_cast<CKarta*>(p);
+            CFastObList at;
+            pRoom->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
+            if (pCandidate->IsLocked() || pCandidate->GetLength() != 1 || at.GetCount() != 1 ||
+                !RecordEditorCell(*pGrid, pCandidate->GetDenIndex(), pCandidate->m_nPeriod))
+                continue;
+            nRow = i;
+            pKarta = pCandidate;
+            break;
+        }
+    }
+    ASSERT_NE(pKarta, nullptr);
+    auto* pRoom = static_cast<CUcebna*>(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(nRow))->GetObject());
+    CVPolicko* pCell = RecordEditorCell(*pGrid, pKarta->GetDenIndex(), pKarta->m_nPeriod);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pCell, x0, x1);
+    RecordEditorMouse(pWidget, QPoint((x0 + x1) / 2, pGrid->GetRowTop(nRow) + pGrid->m_nRowHeight / 2), Qt::LeftButton);
+    QApplication::processEvents();
+    // A click on the card in the room's row takes the room off the card, which stays placed.
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_FALSE(pKarta->HasUcebna(pRoom));
+    EXPECT_TRUE(m_pDoc->IsModified());
+
+    // Held (as when picked up in a class row) and put on the room's row at its own place, the
+    // card gets the room back; nothing is held afterwards.
+    CObList held;
+    held.AddTail(pKarta);
+    m_pDoc->SetPickedCards(held, false);
+    RecordEditorMouse(pWidget, QPoint((x0 + x1) / 2, pGrid->GetRowTop(nRow) + pGrid->m_nRowHeight / 2), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(pKarta->HasUcebna(pRoom));
+    EXPECT_TRUE(m_pDoc->m_PickedHodina.IsEmpty());
+
+    // The row menu's command takes the room off every unlocked card and keeps it on locked ones.
+    int nLocked = 0;
+    for (CObject* p : pRoom->m_lstKarty) nLocked += static_cast<CKarta*>(p)->IsLocked() ? 1 : 0;
+    const QPoint title(4, pGrid->GetRowTop(nRow) + pGrid->m_nRowHeight / 2);
+    const std::vector<std::string> left = RunRecordEditorActions(
+        [&] { RecordEditorMouse(pWidget, title, Qt::RightButton); },
+        {{"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, "Remove the classroom from the unlocked cards"); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    int nLeft = 0;
+    for (const CKarta* p : rok.m_lstKarty)
+        if (p->IsPlaced() && p->HasUcebna(pRoom)) {
+            ++nLeft;
+            EXPECT_TRUE(p->IsLocked());
+        }
+    EXPECT_EQ(nLeft, nLocked);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "model/CRok.h"
 #include "model/CRokObject.h"
 #include "platform/CArchive.h"
+#include "platform/CRecordingDC.h"
+#include "platform/Colour.h"
 #include "records/CSuplVolno.h"
 #include "records/CVolno.h"
 #include "records/ISuplArchiveInfo.h"
@@ -565,4 +567,62 @@ TEST(Volno, CountAvailablePeriods) {
     ASSERT_TRUE(f.rok.SetObdobieCounts(2, 2, 5));
     EXPECT_EQ(f.owner.CountAvailablePeriods(0), -1);
     f.owner.m_pVolno = nullptr;
+}
+
+// --- text of the blocked periods and the miniature -------------------------------------------
+
+TEST(VolnoText, RunsOfOneDayThenRunsOfEveryDay) {
+    VolnoFixture f(1, 1, 5, 8, true);
+    const std::string first = f.rok.GetDenLabel(0);
+    const std::string second = f.rok.GetDenLabel(1);
+    const std::string third = f.rok.GetDenLabel(2);
+    const std::string last = f.rok.GetDenLabel(4);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(f.grid.GetRangesText(), "");
+    for (int d = 0; d < 5; ++d) {
+        f.Set(0, 0, d, 1, 0);
+        f.Set(0, 0, d, 2, 0);
+    }
+    f.Set(0, 0, 2, 5, 0);
+    EXPECT_EQ(f.grid.GetRangesText(), third + ": 5; " + first + "-" + last + ": 1-2");
+    // Two runs on one day, and a second day; "if necessary" is not blocked. A day's run that
+    // starts before the periods blocked on every day runs on through them.
+    f.Set(0, 0, 2, 7, 0);
+    f.Set(0, 0, 1, 0, 0);
+    f.Set(0, 0, 3, 4, kVolnoIfNecessary);
+    EXPECT_EQ(f.grid.GetRangesText(), second + ": 0-2; " + third + ": 5, 7; " + first + "-" + last + ": 1-2");
+}
+
+TEST(VolnoText, EveryTermAndWeekHasItsPartAndEmptyOnesAddNothing) {
+    VolnoFixture f(1, 2, 5, 6);
+    f.Set(0, 0, 0, 3, 0);
+    f.Set(0, 1, 0, 3, 4);
+    const std::string day = f.rok.GetDenLabel(0);
+    EXPECT_EQ(f.grid.GetRangesText(), day + ": 3");
+    f.Set(0, 1, 0, 2, 0);
+    f.Set(0, 1, 0, 3, 0);
+    // Week 1's run goes on while the period is blocked in every week.
+    EXPECT_EQ(f.grid.GetRangesText(), day + ": 3; " + day + ": 2-3");
+}
+
+TEST(VolnoMiniature, ColoursOfTheCells) {
+    VolnoFixture f(1, 2, 5, 6);
+    f.Set(-1, -1, 0, 1, 0);                  // red: 0 everywhere
+    f.Set(-1, -1, 0, 2, kVolnoIfNecessary);  // blue: one other value everywhere
+    f.Set(0, 0, 0, 3, 0);                    // yellow: 0 in one week, 4 in the other
+    EXPECT_EQ(f.grid.GetMiniatureColour(0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(f.grid.GetMiniatureColour(0, 2), RGB(0, 0, 255));
+    EXPECT_EQ(f.grid.GetMiniatureColour(0, 3), RGB(230, 230, 0));
+    EXPECT_EQ(f.grid.GetMiniatureColour(0, 4), RGB(0, 255, 0));
+
+    CRecordingDC dc;
+    f.grid.DrawMiniature(&dc, 0, 0, 63, 53);
+    // 6 valid periods (the zero period is off: 5) by 5 days, one fill each.
+    const auto fills = dc.GetEntries(DrawKind::FillSolidRect);
+    ASSERT_EQ(fills.size(), static_cast<std::size_t>(5 * 5));
+    EXPECT_EQ(fills[0]->colour, RGB(255, 0, 0));  // day 0, period 1
+    EXPECT_EQ(fills[1]->colour, RGB(0, 0, 255));
+    EXPECT_EQ(fills[2]->colour, RGB(230, 230, 0));
+    EXPECT_EQ(fills[3]->colour, RGB(0, 255, 0));
+    EXPECT_EQ(fills[0]->rect.Height(), (53 - 3) / 5);
 }

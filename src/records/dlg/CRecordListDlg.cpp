@@ -13,12 +13,17 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDelenieDlg.h"
+#include "records/dlg/CBudovyDlg.h"
+#include "records/dlg/CMassChangeDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "records/dlg/CUvazokDlg.h"
+#include "records/dlg/CVolnoDlg.h"
+#include "records/dlg/CZmazatPuxvrhDlg.h"
 
 IMPLEMENT_DYNAMIC(CRecordListDlg, CMLDialog)
 
@@ -56,6 +61,8 @@ void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
         {IDC_RECORDLIST_CONSTRAINTS, EControlKind::Button, "#3071", "", 0, info.bConstraints ? 0u : DCS_HIDDEN},
         {IDC_RECORDLIST_DIVISIONS, EControlKind::Button, "#1031", "", 0,
          info.nKind == RecordListClasses ? 0u : DCS_HIDDEN},
+        {IDC_RECORDLIST_TIMEOFF, EControlKind::Button, "#1118"},
+        {IDC_RECORDLIST_LESSONS, EControlKind::Button, "#1032"},
         {IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT},
     };
     RegisterDialogTemplate(t);
@@ -84,6 +91,8 @@ CRecordListDlg::CRecordListDlg(CPuxDoc* pDoc, int nKind, CWnd* pParent)
     OnCommandHandler(IDC_RECORDLIST_DELETE, BN_CLICKED, [this] { OnDelete(); });
     OnCommandHandler(IDC_RECORDLIST_CONSTRAINTS, BN_CLICKED, [this] { OnConstraints(); });
     OnCommandHandler(IDC_RECORDLIST_DIVISIONS, BN_CLICKED, [this] { OnDivisions(); });
+    OnCommandHandler(IDC_RECORDLIST_TIMEOFF, BN_CLICKED, [this] { OnTimeOff(); });
+    OnCommandHandler(IDC_RECORDLIST_LESSONS, BN_CLICKED, [this] { OnLessons(); });
     OnCommandHandler(IDC_RECORDLIST_LIST, LBN_DBLCLK, [this] { OnEdit(); });
 }
 
@@ -215,7 +224,7 @@ void CRecordListDlg::OnDelete() {
     auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
     auto* pTrieda = dynamic_cast<CTrieda*>(pRecord);
     if (!pUcitel && !pPredmet && !pTrieda) return;
-    const char* pszQuestion = pUcitel ? "#1637" : pPredmet ? "#1632" : "#1639";
+    const char* pszQuestion = pUcitel ? "#1637" : pPredmet ? "#1632" : "#1634";
     if (tyvBox(TranslateText(pszQuestion), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     // The record is gone after this: nothing below may look at it.
     if (pUcitel)
@@ -263,6 +272,116 @@ void CRecordListDlg::OnDivisions() {
     FillList(pTrieda);
 }
 
+void CRecordListDlg::OnTimeOff() {
+    CObject* pRecord = SelectedRecord();
+    if (!pRecord) return;
+    if (EditRecordTimeOff(pRecord, this)) m_bChanged = true;
+    FillList(pRecord);
+}
+
+void CRecordListDlg::OnLessons() {
+    CObject* pRecord = SelectedRecord();
+    if (!pRecord) return;
+    if (EditRecordLessons(pRecord, this)) m_bChanged = true;
+    FillList(pRecord);
+}
+
+bool EditRecordLessons(CObject* pRecord, CWnd* pParent) {
+    auto* pRokObject = dynamic_cast<CRokObject*>(pRecord);
+    if (!pRokObject || !pRokObject->m_pRok) return false;
+    int nKind = UvazokStudent;
+    if (dynamic_cast<CUcitel*>(pRecord)) nKind = UvazokTeacher;
+    if (dynamic_cast<CPredmet*>(pRecord)) nKind = UvazokSubject;
+    if (dynamic_cast<CUcebna*>(pRecord)) nKind = UvazokRoom;
+    if (dynamic_cast<CTrieda*>(pRecord)) nKind = UvazokClass;
+    CUvazokDlg dlg(pRokObject, nKind, pRokObject->m_pRok, pParent);
+    dlg.DoModal();
+    return dlg.m_bChanged;
+}
+
+bool EditRecordTimeOff(CObject* pRecord, CWnd* pParent) {
+    auto* pRokObject = dynamic_cast<CRokObject*>(pRecord);
+    if (!pRokObject || !pRokObject->m_pVolno) return false;
+    CVolnoDlg dlg(pRokObject->m_pVolno, pRokObject->GetName(), {}, pParent);
+    return dlg.DoModal() == IDOK || dlg.m_bChangedOthers;
+}
+
+bool CRecordEditors::RunRecordCommand(CPuxDoc& /*doc*/, CObject* pRecord, int nCommand) {
+    if (!pRecord) return false;
+    auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
+    auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
+    auto* pUcebna = dynamic_cast<CUcebna*>(pRecord);
+    if (auto* pTrieda = dynamic_cast<CTrieda*>(pRecord)) {
+        switch (nCommand) {
+        case kRecordCommandEdit: return CTriedaDlg(pTrieda).DoModal() == IDOK;
+        case kRecordCommandDetails: {
+            CTriedaDetailyDlg dlg(pTrieda);
+            return dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened();
+        }
+        case kRecordCommandDivisions: {
+            CDeleniaDefDlg dlg(pTrieda);
+            dlg.DoModal();
+            return dlg.Changed();
+        }
+        default: break;
+        }
+    }
+    switch (nCommand) {
+    case kRecordCommandTimeOff: return EditRecordTimeOff(pRecord);
+    case kRecordCommandWorkload: return EditRecordLessons(pRecord);
+    case kRecordCommandEdit:
+        if (pUcitel) return CUcitelDlg(pUcitel, nullptr).DoModal() == IDOK;
+        if (pPredmet) return CPredmetDlg(pPredmet).DoModal() == IDOK;
+        if (pUcebna) {
+            const bool bOk = CUcebnaDlg(pUcebna).DoModal() == IDOK;
+            if (pUcebna->m_pRok) pUcebna->m_pRok->RebuildUcebnaCaches();
+            return bOk;
+        }
+        return false;
+    case kRecordCommandDetails:
+        // The details dialogs change the record whatever their end: the views are updated after.
+        if (pUcitel) CUcitelDetailyDlg(pUcitel).DoModal();
+        if (pPredmet) CPredmetDetailsDlg(pPredmet).DoModal();
+        if (pUcebna) {
+            CUcebnaDetailsDlg(pUcebna).DoModal();
+            if (pUcebna->m_pRok) pUcebna->m_pRok->RebuildUcebnaCaches();
+        }
+        return pUcitel || pPredmet || pUcebna;
+    default: return false;
+    }
+}
+
+bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
+    CRok* pRok = doc.m_pRok;
+    if (!pRok) return false;
+    switch (nCommand) {
+    case kYearCommandBuildings: {
+        CBudovyDlg dlg(pRok);
+        const bool bOk = dlg.DoModal() == IDOK;
+        return bOk || dlg.m_bChanged;
+    }
+    case kYearCommandWorkload: {
+        CUvazokDlg dlg(nullptr, UvazokSubject, pRok);
+        dlg.DoModal();
+        return dlg.m_bChanged;
+    }
+    case kYearCommandMassChange: {
+        CMassChangeDlg dlg(pRok);
+        dlg.DoModal();
+        return dlg.m_bChanged;
+    }
+    default: return false;
+    }
+}
+
+bool CRecordEditors::AskDeleteTimetable(int& nScope, bool& bRoomsOnly) {
+    CZmazatPuxvrhDlg dlg;
+    if (dlg.DoModal() != IDOK) return false;
+    nScope = dlg.m_nScope;
+    bRoomsOnly = dlg.m_bRoomsOnly;
+    return true;
+}
+
 bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
     if (!doc.m_pRok) return false;
     if (CRecordListDlg::TemplateOfKind(nKind) == 0) {
@@ -272,31 +391,6 @@ bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
     CRecordListDlg dlg(&doc, nKind);
     dlg.DoModal();
     return dlg.Changed();
-}
-
-bool CRecordEditors::RunRecordCommand(CPuxDoc& /*doc*/, CObject& record, int nCommand, bool& bChanged) {
-    bChanged = false;
-    auto* pTrieda = dynamic_cast<CTrieda*>(&record);
-    if (!pTrieda) return false;
-    switch (nCommand) {
-    case 42728: {
-        CTriedaDlg dlg(pTrieda);
-        bChanged = dlg.DoModal() == IDOK;
-        return true;
-    }
-    case 38966: {
-        CTriedaDetailyDlg dlg(pTrieda);
-        bChanged = dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened();
-        return true;
-    }
-    case 38972: {
-        CDeleniaDefDlg dlg(pTrieda);
-        dlg.DoModal();
-        bChanged = dlg.Changed();
-        return true;
-    }
-    default: return false;
-    }
 }
 
 CRecordEditors& GetDialogRecordEditors() {

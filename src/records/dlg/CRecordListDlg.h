@@ -22,6 +22,8 @@ inline constexpr int IDC_RECORDLIST_EDIT = 1002;
 inline constexpr int IDC_RECORDLIST_DELETE = 1003;
 inline constexpr int IDC_RECORDLIST_CONSTRAINTS = 1946;
 inline constexpr int IDC_RECORDLIST_DIVISIONS = 1947;  ///< classes only
+inline constexpr int IDC_RECORDLIST_TIMEOFF = 1996;
+inline constexpr int IDC_RECORDLIST_LESSONS = 1997;
 
 class CRecordListDlg : public CMLDialog {
     DECLARE_DYNAMIC(CRecordListDlg)
@@ -39,6 +41,8 @@ public:
     void OnConstraints();
     /// The divisions of the selected class.
     void OnDivisions();
+    void OnTimeOff();
+    void OnLessons();
 
     /// Some action changed the school year.
     bool Changed() const { return m_bChanged; }
@@ -59,8 +63,15 @@ private:
 class CRecordEditors final : public IRecordEditors {
 public:
     bool EditRecordList(CPuxDoc& doc, int nKind) override;
-    /// A class's edit (42728), details (38966) and divisions (38972).
-    bool RunRecordCommand(CPuxDoc& doc, CObject& record, int nCommand, bool& bChanged) override;
+    bool RunRecordCommand(CPuxDoc& doc, CObject* pRecord, int nCommand) override;
+    bool RunYearCommand(CPuxDoc& doc, int nCommand) override;
+    bool AskDeleteTimetable(int& nScope, bool& bRoomsOnly) override;
 };
+
+/// Opens the time-off dialog on the record's grid. True when OK stored it (or the grid was
+/// copied to other records).
+bool EditRecordTimeOff(CObject* pRecord, CWnd* pParent = nullptr);
+/// Opens the workload dialog on the record's lessons. True when lessons were deleted.
+bool EditRecordLessons(CObject* pRecord, CWnd* pParent = nullptr);
 
 CRecordEditors& GetDialogRecordEditors();

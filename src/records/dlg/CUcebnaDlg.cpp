@@ -9,6 +9,7 @@
 #include "records/CBudova.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
+#include "records/dlg/CBudovyDlg.h"
 #include "ui/CColorPictureDlg.h"
 #include "ui/CCustomFieldsDlg.h"
 #include "ui/CVyberDlg.h"
@@ -36,6 +37,7 @@ void RegisterUcebnaTemplates() {
             {IDC_UCEBNA_NEARBY, EControlKind::Button, "#1024", "", IDC_UCEBNA_NEARBY_GROUP},
             {IDC_UCEBNA_BUILDING_GROUP, EControlKind::GroupBox, "#2967"},
             {IDC_UCEBNA_BUILDING, EControlKind::DropDownList, "", "", IDC_UCEBNA_BUILDING_GROUP},
+            {IDC_UCEBNA_BUILDINGS, EControlKind::Button, "#1024", "", IDC_UCEBNA_BUILDING_GROUP, DCS_SAMEROW},
             {1051, EControlKind::GroupBox, "#1045"},
             {IDC_UCEBNA_COLOUR, EControlKind::Button, "#1054", "", 1051},
             {IDC_OBJECT_COLOR, EControlKind::Button, "", "", 1051, DCS_NOTRANSLATE | DCS_SAMEROW},
@@ -83,6 +85,7 @@ CUcebnaDlg::CUcebnaDlg(CUcebna* pUcebna, CWnd* pParent)
     OnCommandHandler(IDC_UCEBNA_NEARBY, BN_CLICKED, [this] { OnPickNearby(); });
     OnCommandHandler(IDC_UCEBNA_COLOUR, BN_CLICKED, [this] { OnColour(); });
     OnCommandHandler(IDC_UCEBNA_CUSTOM, BN_CLICKED, [this] { OnCustomFields(); });
+    OnCommandHandler(IDC_UCEBNA_BUILDINGS, BN_CLICKED, [this] { OnBuildings(); });
 }
 
 bool CUcebnaDlg::OnInitDialog() {
@@ -97,7 +100,7 @@ bool CUcebnaDlg::OnInitDialog() {
     CheckDlgButton(IDC_UCEBNA_SHARED, u.m_nSharedRoom ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_UCEBNA_SUPERVISION, u.m_bNeedsSupervision ? BST_CHECKED : BST_UNCHECKED);
     const bool bBuildings = u.m_pRok && !u.m_pRok->m_lstBudovy.IsEmpty();
-    for (int nId : {IDC_UCEBNA_BUILDING_GROUP, IDC_UCEBNA_BUILDING})
+    for (int nId : {IDC_UCEBNA_BUILDING_GROUP, IDC_UCEBNA_BUILDING, IDC_UCEBNA_BUILDINGS})
         GetDlgItem(nId)->ShowWindow(bBuildings ? SW_SHOW : SW_HIDE);
     FillBuildings();
     SetDlgItemText(IDC_UCEBNA_NEARBY_GROUP, TranslateText("#3171") + " (" + TranslateText("#3170") + ")");
@@ -189,6 +192,14 @@ void CUcebnaDlg::OnPickNearby() {
     dlg.DoModal();
     m_pUcebna->SyncNearbyUcebna();
     UpdateControls();
+}
+
+void CUcebnaDlg::OnBuildings() {
+    if (!m_pUcebna->m_pRok) return;
+    CBudovyDlg dlg(m_pUcebna->m_pRok, this);
+    dlg.DoModal();
+    // A deleted building is gone from the room too; the combo offers what is left.
+    FillBuildings();
 }
 
 void CUcebnaDlg::OnColour() {

@@ -24,6 +24,7 @@ inline constexpr int IDC_UCEBNA_NEARBY_TEXT = 660;
 inline constexpr int IDC_UCEBNA_NEARBY = 659;
 inline constexpr int IDC_UCEBNA_BUILDING_GROUP = 1035;
 inline constexpr int IDC_UCEBNA_BUILDING = 1651;
+inline constexpr int IDC_UCEBNA_BUILDINGS = 1544;
 inline constexpr int IDC_UCEBNA_COLOUR = 1006;
 inline constexpr int IDC_UCEBNA_CUSTOM = 1865;
 
@@ -46,6 +47,7 @@ public:
     void OnPickNearby();
     void OnColour();
     void OnCustomFields();
+    void OnBuildings();
 
 private:
     void UpdateControls();

@@ -181,7 +181,7 @@ void CUcitelDetailyDlg::DoDataExchange(CDataExchange* pDX) {
         check(IDC_UD_OPTION2745, u.m_nOption2745 != 0);
         SetDlgItemText(IDC_UD_NAME, u.m_strName);
         // The periods a week of the teacher's lessons.
-        SetDlgItemText(IDC_UD_WORKLOAD, u.m_pRok ? u.GetPeriodsPerWeekText() : std::string());
+        SetDlgItemText(IDC_UD_WORKLOAD, u.m_pRok ? u.GetUvazokLongText() : std::string());
         pQuestion->ResetContent();
         pQuestion->AddString(TranslateText("#1870"));
         for (int n = 1; n <= 6; ++n) pQuestion->AddString(std::to_string(n));

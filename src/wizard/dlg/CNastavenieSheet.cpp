@@ -6,6 +6,7 @@
 #include "model/CRok.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Translate.h"
+#include "records/dlg/CDayNamesDlg.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void RegisterNastavenieTemplate() {
         std::vector<std::string> days;
         for (int i = 1; i <= 10; ++i) days.push_back(std::to_string(i));
         t.m_controls.push_back({IDC_NASTAVENIE_DAYS, EControlKind::DropDownList, "", "#3229", 0, 0, days});
+        t.m_controls.push_back({IDC_NASTAVENIE_DAY_NAMES, EControlKind::Button, "#1805", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDOK, EControlKind::Button, "OK", "", 0, DCS_DEFAULT | DCS_NOTRANSLATE});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007", "", 0, DCS_SAMEROW});
         RegisterDialogTemplate(t);
@@ -37,6 +39,11 @@ void RegisterNastavenieTemplate() {
 
 CNastavenieSheet::CNastavenieSheet(CPuxDoc& doc, CWnd* pParent) : CMLDialog(IDD_NASTAVENIE_ZAKL, pParent), m_doc(doc) {
     RegisterNastavenieTemplate();
+    OnCommandHandler(IDC_NASTAVENIE_DAY_NAMES, BN_CLICKED, [this] {
+        // The names are stored when the day names dialog ends with OK.
+        CDayNamesDlg dlg(m_doc.m_pRok, this);
+        if (dlg.DoModal() == IDOK) m_doc.SetModifiedFlag(true);
+    });
 }
 
 bool CNastavenieSheet::OnInitDialog() {

@@ -12,6 +12,7 @@ inline constexpr int IDC_NASTAVENIE_SCHOOL_NAME = 1896;
 inline constexpr int IDC_NASTAVENIE_SCHOOL_YEAR = 1085;
 inline constexpr int IDC_NASTAVENIE_PERIODS = 1088;
 inline constexpr int IDC_NASTAVENIE_DAYS = 1300;
+inline constexpr int IDC_NASTAVENIE_DAY_NAMES = 1805;
 
 class CNastavenieSheet : public CMLDialog {
 public:

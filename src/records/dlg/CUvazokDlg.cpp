@@ -1,0 +1,293 @@
+#include "records/dlg/CUvazokDlg.h"
+
+#include <algorithm>
+#include <string>
+
+#include "document/CPuxDoc.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CObdobie.h"
+#include "model/CRok.h"
+#include "model/CRokObject.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+
+IMPLEMENT_DYNAMIC(CUvazokDlg, CMLDialog)
+
+namespace {
+
+/// The document's sort order of the workload list.
+constexpr int kUvazokSortOrder = 5;
+
+struct SUvazokColumn {
+    const char* pszHeader;
+    int nWidth;
+};
+constexpr SUvazokColumn kUvazokColumns[] = {{"#1638", 150}, {"#1717", 160}, {"#1639", 130}, {"#1641", 50},
+                                            {"#1640", 60},  {"#1844", 90},  {"#1608", 50},  {"#3327", 50}};
+
+void RegisterUvazokTemplate() {
+    static const bool bDone = [] {
+        CDialogTemplate t;
+        t.m_nId = IDD_UVAZOK;
+        t.m_strCaption = "#1057";
+        t.m_controls = {
+            {IDC_UVAZOK_NAME, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_UVAZOK_SHORT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_UVAZOK_FILTER_CLASS, EControlKind::DropDownList, "", "#1639", 0, DCS_OWNERDRAWITEMS},
+            {IDC_UVAZOK_FILTER_TEACHER, EControlKind::DropDownList, "", "#1717", 0, DCS_OWNERDRAWITEMS},
+            {IDC_UVAZOK_FILTER_SUBJECT, EControlKind::DropDownList, "", "#1638", 0, DCS_OWNERDRAWITEMS},
+            {IDC_UVAZOK_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 760, 360)},
+            {IDC_UVAZOK_NEW, EControlKind::Button, "#1058"},
+            {IDC_UVAZOK_EDIT, EControlKind::Button, "#1059", "", 0, DCS_SAMEROW},
+            {IDC_UVAZOK_DELETE, EControlKind::Button, "#1060", "", 0, DCS_SAMEROW},
+            {IDC_UVAZOK_SEVERAL, EControlKind::Button, "#2734", "", 0, DCS_SAMEROW},
+            {IDC_UVAZOK_COPY, EControlKind::Button, "#2784", "", 0, DCS_SAMEROW},
+            {IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT},
+        };
+        RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)bDone;
+}
+
+/// The periods of the lesson's cards that are not placed.
+int UvazokUnplacedPeriods(const CHodina& h) {
+    int n = 0;
+    for (CObject* p : h.m_lstKarty)
+        if (const auto* pKarta = dynamic_cast<const CKarta*>(p); pKarta && !pKarta->IsPlaced())
+            n += pKarta->GetLength();
+    return n;
+}
+
+/// The students of the lesson's groups; -1 when a group has no count.
+int UvazokStudentSum(const CHodina& h) {
+    int n = 0;
+    for (CObject* p : h.m_lstSkupiny)
+        if (const auto* pSkupina = dynamic_cast<const CSkupina*>(p)) {
+            if (pSkupina->m_nZiakCount < 0) return -1;
+            n += pSkupina->m_nZiakCount;
+        }
+    return n;
+}
+
+std::string UvazokClassGroupText(const CHodina& h) {
+    std::string classes;
+    for (CObject* p : h.m_lstSeminarTriedy)
+        if (const auto* pTrieda = dynamic_cast<const CTrieda*>(p))
+            classes += (classes.empty() ? "" : ",") + pTrieda->GetShortName();
+    for (CObject* p : h.m_lstSkupiny)
+        if (const auto* pSkupina = dynamic_cast<const CSkupina*>(p);
+            pSkupina && pSkupina->m_pTrieda && classes.find(pSkupina->m_pTrieda->GetShortName()) == std::string::npos)
+            classes += (classes.empty() ? "" : ",") + pSkupina->m_pTrieda->GetShortName();
+    const std::string groups = h.GetSkupinaNamesText(true, true, false);
+    return groups.empty() ? classes : classes + " " + groups;
+}
+
+}  // namespace
+
+CUvazokDlg::CUvazokDlg(CRokObject* pRecord, int nKind, CRok* pRok, CWnd* pParent)
+    : CMLDialog(IDD_UVAZOK, pParent), m_pRok(pRok), m_pRecord(pRecord), m_nKind(nKind) {
+    RegisterUvazokTemplate();
+    if (nKind == UvazokSubject) m_pFilterSubject = pRecord;
+    if (nKind == UvazokClass) m_pFilterClass = pRecord;
+    if (nKind == UvazokTeacher) m_pFilterTeacher = pRecord;
+    OnCommandHandler(IDC_UVAZOK_DELETE, BN_CLICKED, [this] { OnDelete(); });
+    for (int nId : {IDC_UVAZOK_NEW, IDC_UVAZOK_EDIT, IDC_UVAZOK_SEVERAL, IDC_UVAZOK_COPY})
+        OnCommandHandler(nId, BN_CLICKED, [this] { OnNeedsLessonDialog(); });
+    OnCommandHandler(IDC_UVAZOK_LIST, NM_DBLCLK, [this] { OnNeedsLessonDialog(); });
+    OnCommandHandler(IDC_UVAZOK_LIST, LVN_COLUMNCLICK, [this] { OnColumnClick(m_list.GetNotifySubItem(), false); });
+    for (int nId : {IDC_UVAZOK_FILTER_CLASS, IDC_UVAZOK_FILTER_TEACHER, IDC_UVAZOK_FILTER_SUBJECT})
+        OnCommandHandler(nId, CBN_SELCHANGE, [this] { OnFilterChange(); });
+}
+
+bool CUvazokDlg::OnInitDialog() {
+    if (!m_pRok) {
+        EndDialog(IDCANCEL);
+        return false;
+    }
+    m_list.Attach(this, IDC_UVAZOK_LIST);
+    m_list.m_nWeeksColumn = 6;
+    m_list.m_nTermsColumn = 7;
+    for (int c = 0; c < 8; ++c)
+        m_list.InsertColumn(c, TranslateText(kUvazokColumns[c].pszHeader), LVCFMT_LEFT, kUvazokColumns[c].nWidth);
+    for (const CHodina* h : m_pRok->m_lstHodiny) m_bSeminar = m_bSeminar || h->IsSeminar();
+    int nNext = 8;
+    if (m_bSeminar) {
+        m_nNonPlacedColumn = nNext;
+        m_list.InsertColumn(nNext++, "Non Placed", LVCFMT_LEFT, 40);
+        m_nStudentsColumn = nNext;
+        m_list.InsertColumn(nNext++, TranslateText("#3631"), LVCFMT_LEFT, 40);
+    }
+    CPuxDoc* pDoc = dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument);
+    if (pDoc && !pDoc->m_SortOrders[kUvazokSortOrder].empty())
+        m_sortKeys = pDoc->m_SortOrders[kUvazokSortOrder];
+    else
+        m_sortKeys = {m_nKind == UvazokSubject && m_pRecord ? 2 : 0};
+    for (int nId : {IDC_UVAZOK_FILTER_CLASS, IDC_UVAZOK_FILTER_TEACHER, IDC_UVAZOK_FILTER_SUBJECT})
+        GetDlgItem(nId)->ShowWindow(m_nFilterMode ? SW_SHOW : SW_HIDE);
+    if (m_nFilterMode) {
+        m_comboClasses.InitClasses(this, m_pRok, m_pFilterClass, true);
+        std::vector<CObject*> teachers(m_pRok->m_lstUcitelia.begin(), m_pRok->m_lstUcitelia.end());
+        m_comboTeachers.Init(IDC_UVAZOK_FILTER_TEACHER, this, teachers, m_pRok, m_pFilterTeacher, true, {});
+        m_comboSubjects.InitSubjects(IDC_UVAZOK_FILTER_SUBJECT, this, m_pRok, m_pFilterSubject, true);
+    }
+    CMLDialog::OnInitDialog();
+    if (m_pFilterTeacher) SetWindowText(TranslateText("#1057"));
+    if (m_pFilterClass) SetWindowText(TranslateText("#3960"));
+    if (m_pFilterSubject) SetWindowText(TranslateText("#3961"));
+    SetDlgItemText(IDC_UVAZOK_NAME, m_pRecord ? m_pRecord->GetName() : std::string());
+    SetDlgItemText(IDC_UVAZOK_SHORT, m_pRecord ? m_pRecord->GetShortName() : std::string());
+    if (m_nFilterMode || !m_pRecord)
+        for (int nId : {IDC_UVAZOK_NAME, IDC_UVAZOK_SHORT}) GetDlgItem(nId)->ShowWindow(SW_HIDE);
+    FillList();
+    return true;
+}
+
+std::vector<CHodina*> CUvazokDlg::CollectLessons() const {
+    std::vector<CHodina*> lessons;
+    if (m_nFilterMode) {
+        const auto holds = [](const CHodina& h, const CRokObject* pRecord) {
+            if (!pRecord) return true;
+            if (h.m_lstUcitelia.Contains(pRecord) || h.m_lstSeminarTriedy.Contains(pRecord)) return true;
+            for (CObject* p : h.m_lstSkupiny)
+                if (const auto* pSkupina = dynamic_cast<const CSkupina*>(p); pSkupina && pSkupina->m_pTrieda == pRecord)
+                    return true;
+            return false;
+        };
+        for (CHodina* h : m_pRok->m_lstHodiny)
+            if ((!m_pFilterSubject || h->m_pPredmet == m_pFilterSubject) && holds(*h, m_pFilterClass) &&
+                holds(*h, m_pFilterTeacher))
+                lessons.push_back(h);
+    } else if (m_pRecord) {
+        CFastObList list;
+        m_pRecord->GetLessons(list, 1);
+        for (CObject* p : list)
+            if (auto* h = dynamic_cast<CHodina*>(p)) lessons.push_back(h);
+    } else {
+        for (CHodina* h : m_pRok->m_lstHodiny) lessons.push_back(h);
+    }
+    return lessons;
+}
+
+std::string CUvazokDlg::ColumnText(const CHodina& h, int nColumn) const {
+    switch (nColumn) {
+    case 0: return h.GetPredmetText(false);
+    case 1: return h.GetUcitelText();
+    case 2: return UvazokClassGroupText(h);
+    case 3: return std::to_string(h.m_nCount);
+    case 4: return std::to_string(h.m_nLength + 1);
+    case 5: return h.GetUcebnaSlotsText(false);
+    // The list draws the week and term patterns; an entry it draws none for shows its name.
+    case 6: return h.m_pTyzdenDef ? h.m_pTyzdenDef->GetName() : std::string();
+    case 7: return h.m_pTermDef ? h.m_pTermDef->GetName() : std::string();
+    default: break;
+    }
+    if (nColumn == m_nNonPlacedColumn) {
+        const int n = UvazokUnplacedPeriods(h);
+        return n == 0 ? std::string() : std::to_string(n);
+    }
+    if (nColumn == m_nStudentsColumn) {
+        const int n = UvazokStudentSum(h);
+        return n < 0 ? std::string() : std::to_string(n);
+    }
+    return {};
+}
+
+int CUvazokDlg::Compare(const CHodina& a, const CHodina& b) const {
+    for (int nKey : m_sortKeys) {
+        const bool bDown = nKey >= 1000;
+        const int c = bDown ? nKey - 1000 : nKey;
+        int r = 0;
+        switch (c) {
+        case 3: r = a.m_nCount - b.m_nCount; break;
+        case 4: r = a.m_nLength - b.m_nLength; break;
+        case 6: r = a.m_nWeekCycle - b.m_nWeekCycle; break;
+        case 7: r = 0; break;
+        default:
+            if (c == m_nStudentsColumn) {
+                r = UvazokStudentSum(a) - UvazokStudentSum(b);
+                // The student count decides alone, also when equal.
+                return bDown ? -r : r;
+            } else if (c == m_nNonPlacedColumn) {
+                r = std::to_string(UvazokUnplacedPeriods(a)).compare(std::to_string(UvazokUnplacedPeriods(b)));
+            } else {
+                const std::string ta = ColumnText(a, c);
+                r = ta.empty() ? 0 : ta.compare(ColumnText(b, c));
+            }
+        }
+        r = r < 0 ? -1 : r > 0 ? 1 : 0;
+        if (r != 0) return bDown ? -r : r;
+    }
+    return 0;
+}
+
+void CUvazokDlg::FillList() {
+    std::vector<CHodina*> lessons = CollectLessons();
+    std::stable_sort(lessons.begin(), lessons.end(),
+                     [this](const CHodina* a, const CHodina* b) { return Compare(*a, *b) < 0; });
+    m_list.DeleteAllItems();
+    m_list.m_sortKeys = m_sortKeys;
+    for (CHodina* h : lessons) {
+        const int n = m_list.InsertItem(m_list.GetItemCount(), ColumnText(*h, 0), 0);
+        m_list.SetItemData(n, h);
+        for (int c = 1; c < m_list.GetColumnCount(); ++c) m_list.SetItemText(n, c, ColumnText(*h, c));
+    }
+    m_list.Invalidate();
+}
+
+std::vector<CHodina*> CUvazokDlg::GetRowLessons() const {
+    std::vector<CHodina*> lessons;
+    for (int i = 0; i < m_list.GetItemCount(); ++i) lessons.push_back(static_cast<CHodina*>(m_list.GetItemData(i)));
+    return lessons;
+}
+
+void CUvazokDlg::OnColumnClick(int nColumn, bool bCtrl) {
+    if (nColumn < 0) return;
+    m_list.m_sortKeys = m_sortKeys;
+    m_list.SortByColumn(nColumn, bCtrl);
+    m_sortKeys = m_list.m_sortKeys;
+    FillList();
+    if (auto* pDoc = dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument)) pDoc->SetListSortOrder(m_sortKeys, kUvazokSortOrder);
+}
+
+void CUvazokDlg::OnFilterChange() {
+    m_pFilterClass =
+        dynamic_cast<CRokObject*>(m_comboClasses.GetRecordAt(GetDlgItem(IDC_UVAZOK_FILTER_CLASS)->GetCurSel()));
+    m_pFilterTeacher =
+        dynamic_cast<CRokObject*>(m_comboTeachers.GetRecordAt(GetDlgItem(IDC_UVAZOK_FILTER_TEACHER)->GetCurSel()));
+    m_pFilterSubject =
+        dynamic_cast<CRokObject*>(m_comboSubjects.GetRecordAt(GetDlgItem(IDC_UVAZOK_FILTER_SUBJECT)->GetCurSel()));
+    FillList();
+    GotoDlgCtrl(IDC_UVAZOK_LIST);
+}
+
+void CUvazokDlg::OnDelete() {
+    const std::vector<int> selected = m_list.GetSelectedItems();
+    if (selected.empty()) {
+        tyvBox(TranslateText("#1633"), "", MB_OK);
+        return;
+    }
+    std::string question;
+    if (selected.size() > 1) question = TranslateText("#1159") + " " + std::to_string(selected.size()) + "\n";
+    question += TranslateText("#1648");
+    if (tyvBox(question, "", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        std::vector<CHodina*> doomed;
+        for (int n : selected) doomed.push_back(static_cast<CHodina*>(m_list.GetItemData(n)));
+        for (CHodina* h : doomed) {
+            if (h->m_lstUcitelia.GetCount() > 1) m_bLessonsChanged = true;
+            m_pRok->DeleteHodina(h, true);
+        }
+        m_bChanged = true;
+    }
+    FillList();
+}
+
+void CUvazokDlg::OnNeedsLessonDialog() {
+    // The lesson dialog is not part of this build yet.
+    tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+}
