@@ -28,6 +28,7 @@
 
 class CMainFrame;
 class CChildFrame;
+class CFrameErrorPaneSplitter;
 class CGenerationCommands;
 class CGenerWindowHost;
 class CPuxDoc;
@@ -188,6 +189,22 @@ public:
     /// dialog with a main window, else on the terminal of m_nPasswordInputFd).
     CPuxDoc* OpenDocumentFile(const std::string& path);
     const std::string& GetLastOpenError() const { return m_strLastOpenError; }
+    /// Opens a copy of a timetable (a recovery copy, a backup) under the title: it has no file
+    /// name, so saving asks for one, and it never enters the recent-file list. Null as
+    /// OpenDocumentFile.
+    CPuxDoc* OpenDocumentCopy(const std::string& path, const std::string& title);
+    /// The report folder of crashes ("crash/" in the user folder).
+    std::string GetCrashReportFolder() const { return m_strUserFolder + "crash/"; }
+    /// Offers the report a crash of an earlier run kept: sending it (only when the user agrees)
+    /// and opening its recovery copy. Nothing when there is none.
+    void OfferCrashReport();
+    /// The advanced settings' text stored: a "!" text runs as an advanced command on the active
+    /// timetable and is emptied; any other text becomes the generator's parameter text.
+    void ApplyAdvancedSettingsText();
+    /// Lists the local timetable backups; the chosen one opens titled "Backup recovered from"
+    /// and its time, under the temporary folder, never in the recent-file list. False when
+    /// nothing opened.
+    bool RestoreTimetableBackup();
     /// The open timetable documents, oldest first.
     std::vector<CPuxDoc*> GetOpenDocuments() const;
     /// The document the user works in (the last one opened), null when none.
@@ -261,6 +278,9 @@ public:
     int m_nPasswordInputFd = 0;
 
 private:
+    CPuxDoc* OpenTimetable(const std::string& path, bool bRecentFile);
+    /// Installs the crash handler with this run's facts and its recovery copy of the active document.
+    void InstallAppCrashHandler();
     bool AskOpenPassword(const CPuxDoc& doc, const std::string& path);
     void CreateDefaultPalettes();
     void PickLanguage(const std::string& stored);
@@ -300,6 +320,8 @@ private:
     std::shared_ptr<IMainWindowHost> m_pHost;
     std::shared_ptr<CMainFrame> m_pMainFrame;  ///< the ribbon, zoom and find box of the main window
     std::shared_ptr<IInstanceChannel> m_pChannel;
+    /// The document's view of the shown document window's splitter (the error pane's rows).
+    std::shared_ptr<CFrameErrorPaneSplitter> m_pErrorPaneSplitter;
     SDataFolders m_folders;
     /// The generation front end of the documents the program opens or makes (declared before
     /// the documents, so that it outlives them).

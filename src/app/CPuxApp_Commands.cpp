@@ -1,24 +1,30 @@
 // CPuxApp: the application's own commands, the version and its periodic check, recent
 // files and the documents the application keeps.
 
+#include <minizip/unzip.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <system_error>
 
 #include "app/COpenPasswordDlg.h"
 #include "app/CPuxApp.h"
 #include "app/DemoFiles.h"
 #include "app/OpenPassword.h"
+#include "document/Backup.h"
 #include "document/CPuxDoc.h"
+#include "document/FileRokObj.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
 #include "platform/DialogModel.h"
+#include "platform/FileUtil.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "ui/CInputListDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/HelpLinks.h"
 
@@ -172,7 +178,20 @@ void CPuxApp::OnDemoFiles() {
 
 void CPuxApp::OpenHelp() { OpenHelpLink(m_bSubstMode ? "?SubstHelp" : ""); }
 
-CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) {
+CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) { return OpenTimetable(path, true); }
+
+CPuxDoc* CPuxApp::OpenDocumentCopy(const std::string& path, const std::string& title) {
+    CPuxDoc* pDoc = OpenTimetable(path, false);
+    if (!pDoc) return nullptr;
+    // A copy: saving asks for a file of the user's, so the copy is never written over.
+    pDoc->SetPathName("");
+    pDoc->SetTitle(title);
+    pDoc->SetModifiedFlag(true);
+    ShowDocumentInFrame();
+    return pDoc;
+}
+
+CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
     m_strLastOpenError.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -192,7 +211,7 @@ CPuxDoc* CPuxApp::OpenDocumentFile(const std::string& path) {
         pDoc->OnCloseDocument();
         return nullptr;
     }
-    AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
+    if (bRecentFile) AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
     pDoc->SetGenerationFrontEnd(m_pGenerationCommands.get());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));
@@ -223,8 +242,86 @@ std::vector<CPuxDoc*> CPuxApp::GetOpenDocuments() const {
     return docs;
 }
 
+namespace {
+
+std::string AppCommandsLower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// The text with every "." and ":" turned into "_" (a time text as part of a file name).
+std::string AppCommandsReplaceDotsAndColons(std::string text) {
+    for (char& c : text)
+        if (c == '.' || c == ':') c = '_';
+    return text;
+}
+
+/// The first entry of the zip archive written to the file; false when it cannot be read.
+bool AppCommandsExtractFirstEntry(const std::string& zipPath, const std::string& outPath) {
+    unzFile zf = unzOpen64(zipPath.c_str());
+    if (!zf) return false;
+    bool bOk = unzGoToFirstFile(zf) == UNZ_OK && unzOpenCurrentFile(zf) == UNZ_OK;
+    std::string bytes;
+    if (bOk) {
+        char buffer[65536];
+        int n = 0;
+        while ((n = unzReadCurrentFile(zf, buffer, sizeof buffer)) > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+            if (bytes.size() > CPuxDoc::kMaxDocumentBytes) {
+                n = -1;
+                break;
+            }
+        }
+        bOk = n == 0 && unzCloseCurrentFile(zf) == UNZ_OK;
+    }
+    unzClose(zf);
+    return bOk && WriteStringToFile(outPath, bytes);
+}
+
+}  // namespace
+
+bool CPuxApp::RestoreTimetableBackup() {
+    m_bNewDocumentFromCommand = false;
+    CReportLayout layout;
+    layout.m_columns = {{kFileRokColumnPath, "#3738", 80}, {kFileRokColumnTime, "#3739", 30}};
+    layout.m_nSortColumnId = kFileRokColumnTime;
+    layout.m_bSortDecreasing = true;
+    CObList files;
+    ScanFolderForFiles([] { return std::make_unique<CFileRokObj>(); }, files, GetBackupFolder(), "*.ziptt");
+    for (CObject* p : files) static_cast<CFileRokObj*>(p)->ReadFileTime();
+    CInputListDlg dlg(&layout, &files, TranslateText("#2544"));
+    const int nResult = dlg.DoModal();
+    // The chosen record is taken out of the list and the others deleted; a cancel deletes all.
+    std::unique_ptr<CRokObject> pChosen(nResult == IDOK ? dlg.TakeSelection() : nullptr);
+    for (CObject* p : files) delete p;
+    files.RemoveAll();
+    auto* pFile = dynamic_cast<CFileRokObj*>(pChosen.get());
+    if (!pFile) return false;
+    const std::string extracted = m_strTempFolder + "restored_backup.pux";
+    if (!AppCommandsExtractFirstEntry(pFile->m_strPath, extracted)) {
+        tyvBox("The backup " + pFile->m_strPath + " cannot be read.", "", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    CPuxDoc* pDoc = OpenTimetable(extracted, false);
+    if (!pDoc) {
+        tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const std::string title = "Backup recovered from " + pFile->m_strTimeText;
+    pDoc->SetPathName(m_strTempFolder + AppCommandsReplaceDotsAndColons(title));
+    pDoc->SetTitle(title);
+    ShowDocumentInFrame();
+    return true;
+}
+
 void CPuxApp::AddToRecentFiles(const std::string& path) {
     if (path.empty()) return;
+    // Files of the program's temporary folders (restored backups, extracted copies) are no
+    // files of the user's.
+    const std::string lower = AppCommandsLower(path);
+    if (!m_strTempFolder.empty() && lower.find(AppCommandsLower(m_strTempFolder)) != std::string::npos) return;
+    if (!m_strProgramFolder.empty() && lower.find(AppCommandsLower(m_strProgramFolder + "temp")) != std::string::npos)
+        return;
     m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
     m_recentFiles.insert(m_recentFiles.begin(), path);
     if (m_recentFiles.size() > kRecentFileCount) m_recentFiles.resize(kRecentFileCount);

@@ -6,13 +6,18 @@
 
 #include <algorithm>
 
+#include "app/AdvancedCommands.h"
 #include "app/CAboutDlg.h"
+#include "app/CFrameErrorPaneSplitter.h"
 #include "app/CInitJazykDlg.h"
+#include "app/CNastaveniePuxsireneDlg.h"
+#include "app/CTipDlg.h"
 #include "app/DesignSettings.h"
 #include "app/PrintCommands.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "document/CRokPohladList.h"
+#include "document/Comparison.h"
 #include "document/GenerationFrontEnd.h"
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
@@ -93,10 +98,13 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 57602:
     case 57603:
     case 57604:
+    case 41308:
+    case 41157:
     case 690:
     case 57607:
     case 57609:
     case 2188: state.m_bEnabled = pDoc != nullptr; return true;
+    case 41158: state.m_bEnabled = pDoc != nullptr && !pDoc->GetPathName().empty(); return true;
     default: return false;
     }
 }
@@ -119,6 +127,7 @@ void CPuxApp::ShowDocumentInFrame() {
     m_pMainFrame->ShowZoom(pPohlad ? pPohlad->m_nRowHeightPercent : 100);
     m_pMainFrame->UpdateCommandStates();
     if (!pDoc || m_bSubstMode) {
+        if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
         m_pMainFrame->SetDocumentWindow(nullptr);
         return;
     }
@@ -137,6 +146,7 @@ void CPuxApp::ShowDocumentInFrame() {
         pFrame->CreateFrame(nullptr, CRect(0, 0, 1000, 700));
     }
     m_pMainFrame->SetDocumentWindow(pFrame.get());
+    if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(&pFrame->GetSplitter());
     // With several documents open, showing one starts again from the first ribbon tab.
     if (m_documents.size() > 1) m_pMainFrame->SelectFirstTab();
 }
@@ -194,6 +204,35 @@ bool CPuxApp::OnFrameCommand(int nId) {
         return true;
     case 57602: CloseActiveDocument(); return true;
     case 57664: OnAbout(); return true;
+    case 42745: ShowTranslateDialog(); return true;
+    case 41157:
+    case 41158: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        if (!pDoc) return true;
+        if (nId == 41158)
+            CompareWithSavedFile(*pDoc);
+        else
+            CompareWithChosenFile(*pDoc);
+        return true;
+    }
+    case 109: {
+        CTipDlg dlg(m_strProgramFolder, GetLanguage());
+        dlg.DoModal();
+        return true;
+    }
+    case 5235:
+        if (m_bSubstMode) return false;
+        RestoreTimetableBackup();
+        return true;
+    case 41308: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        if (!pDoc) return true;  // disabled without a timetable
+        CNastaveniePuxsireneDlg dlg(*pDoc, m_strAdvancedText);
+        if (dlg.DoModal() == IDOK) ApplyAdvancedSettingsText();
+        pDoc->UpdateAllViews(0);
+        ShowDocumentInFrame();
+        return true;
+    }
     case 690:
     case 57607:
     case 2188:
@@ -262,6 +301,7 @@ void CPuxApp::OnFileNew() {
 }
 
 void CPuxApp::CloseDocumentWindows() {
+    if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
     if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
     m_childFrames.clear();
 }
@@ -277,10 +317,21 @@ void CPuxApp::OpenFileFromFrame(const std::string& path) {
 void CPuxApp::CloseActiveDocument() {
     CPuxDoc* pDoc = GetActiveFrameDocument();
     if (!pDoc || !pDoc->SaveModified()) return;
+    if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
     if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
     m_childFrames.erase(pDoc);
     pDoc->OnCloseDocument();
     std::erase_if(m_documents, [pDoc](const std::unique_ptr<CPuxDoc>& p) { return p.get() == pDoc; });
     m_pLastOpenedDoc = m_documents.empty() ? nullptr : m_documents.back().get();
     ShowDocumentInFrame();
+}
+
+void CPuxApp::ApplyAdvancedSettingsText() {
+    SAdvancedCommand command;
+    if (!SplitAdvancedCommand(m_strAdvancedText, command)) {
+        m_strEngineText = m_strAdvancedText;
+        return;
+    }
+    RunAdvancedCommand(m_bSubstMode ? nullptr : GetActiveFrameDocument(), command.m_strWord, command.m_strParams);
+    m_strAdvancedText.clear();
 }

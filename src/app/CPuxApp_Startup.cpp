@@ -1,23 +1,31 @@
 // CPuxApp: start-up, the message loop and exit.
 
-#include <filesystem>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/AppFolders.h"
 #include "app/BatchGenerate.h"
+#include "app/CFrameErrorPaneSplitter.h"
 #include "app/CInitJazykDlg.h"
+#include "app/CPictureFileRenderer.h"
 #include "app/CPuxApp.h"
-#include "app/PrintCommands.h"
+#include "app/CTranslateDlg.h"
+#include "app/CrashReport.h"
 #include "app/LanguageTable.h"
 #include "app/LocaleTable.h"
+#include "app/PrintCommands.h"
 #include "core/UniqueId.h"
 #include "core/XMLNode.h"
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
+#include "document/GenerationFrontEnd.h"
+#include "document/PlacementView.h"
 #include "generation_ui/dlg/CGenerWindowHost.h"
 #include "document/GenerationFrontEnd.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
@@ -86,9 +94,16 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     SetRecordEditors(&GetDialogRecordEditors());
     SetErrorItemCollector(&GetApplicationErrorItemCollector());
     InstallErrorPaneModeQuery();
+    SetTranslateDialogHandler([this] {
+        CTranslateDlg dlg(GetTranslationEngine(), [this] { return SavePersonalTexts(); });
+        dlg.DoModal();
+    });
+    m_pErrorPaneSplitter = std::make_shared<CFrameErrorPaneSplitter>();
+    SetErrorPaneSplitter(m_pErrorPaneSplitter.get());
 
     SetupDataFolders();
     CreateDefaultPalettes();
+    SetPictureRenderer(std::make_shared<CPictureFileRenderer>(m_strProgramFolder));
 
     m_commandLine = ParseCommandLine(args);
     // The generator switches of the command line go into the engine parameter text.
@@ -148,6 +163,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     SetActionTrailEnabled(true);
     m_bSubstMode = m_commandLine.m_bSubstMode;
     AppendActionTrail((m_bSubstMode ? "S" : "T") + std::to_string(m_nUsage));
+    InstallAppCrashHandler();
     RefreshKitServices();
 
     if (m_pHost) {
@@ -197,6 +213,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     FirstUseBookkeeping();
 
     if (m_pHost) m_pHost->ShowMainWindow(true);
+    if (m_pHost && !m_bTutorialMode) OfferCrashReport();
 
     CountUsage();
 
@@ -338,5 +355,61 @@ int CPuxApp::ExitInstance() {
     m_pGeneratorHost.reset();
     SetRecordEditors(nullptr);
     SetErrorItemCollector(nullptr);
+    UninstallCrashHandler();
+    SetTranslateDialogHandler({});
+    SetPictureRenderer(nullptr);
+    SetErrorPaneSplitter(nullptr);
+    m_pErrorPaneSplitter.reset();
     return m_nExitCode;
+}
+
+void CPuxApp::InstallAppCrashHandler() {
+    SCrashSetup setup;
+    setup.m_strFolder = GetCrashReportFolder();
+    setup.m_strVersion = GetVersionString(true);
+    setup.m_strErrorLog = GetErrorLogPath();
+    setup.m_strDistributorLine = m_strDistributor;
+    setup.m_bSubstMode = m_bSubstMode;
+    setup.m_saveActiveDocument = [this]() -> std::vector<std::uint8_t> {
+        CPuxDoc* pDoc = GetActiveFrameDocument();
+        if (!pDoc) return {};
+        pDoc->m_bBackupCopy = 1;
+        std::vector<std::uint8_t> bytes = pDoc->SaveToBytes();
+        pDoc->m_bBackupCopy = 0;
+        return bytes;
+    };
+    InstallCrashHandler(std::move(setup));
+}
+
+void CPuxApp::OfferCrashReport() {
+    const std::string folder = GetCrashReportFolder();
+    const std::optional<SCrashReport> report = FindPendingCrashReport(folder);
+    if (!report) return;
+    // Offered once, whatever the answers: the files stay in the folder.
+    MarkCrashReportOffered(folder);
+    SCrashSendSetup send;
+    send.m_strWebSite = m_strWebSite;
+    send.m_strFeedbackSite = GetProfileString("Web", "FeedbackSite");
+    send.m_strVersion = GetVersionString(true);
+    send.m_strLanguageCode = GetHelpLanguageCode();
+    send.m_recentFiles = m_recentFiles;
+    send.m_strDistributorLine = m_strDistributor;
+    const std::string address = GetCrashUploadAddress(send);
+    const std::string intro =
+        "Tyv Loramesh ended unexpectedly the last time it ran. A report of it was kept in\n" + folder + "\n\n";
+    if (!address.empty()) {
+        const std::string question =
+            intro + "Do you want to send the report to\n" + address +
+            "\n?\n\nIt holds the call stack, the version, your last actions in the program, your two most recent "
+            "timetable files and the recovery copy of the timetable that was open. Nothing is sent unless you agree.";
+        if (tyvBox(question, "Tyv Loramesh", MB_YESNO | MB_ICONQUESTION) == IDYES) SendCrashReport(*report, send);
+    } else if (!report->m_bRecoveryCopy) {
+        tyvBox(intro + "You can send it to your support with the files of that folder.", "Tyv Loramesh",
+               MB_OK | MB_ICONINFORMATION);
+    }
+    const std::string recovery = std::string(address.empty() ? intro : "") +
+                                 "A recovery copy of the timetable that was open was saved. Do you want to open it?";
+    if (report->m_bRecoveryCopy && tyvBox(recovery, "Tyv Loramesh", MB_YESNO | MB_ICONQUESTION) == IDYES &&
+        !OpenDocumentCopy(folder + "crash.pux", "Recovered after a crash"))
+        tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
 }

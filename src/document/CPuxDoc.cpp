@@ -142,6 +142,7 @@ void CPuxDoc::AdoptRok(std::unique_ptr<CRok> pRok) {
     m_PickedHodina.Clear(true);
     m_HighlightedHodina.Clear(true);
     ClearErrorList();
+    m_lastGenerCardCounters.clear();
     delete m_pCurrentError;
     m_pCurrentError = nullptr;
     delete m_pCardPrint;
@@ -300,18 +301,18 @@ struct SDocDefaultReport {
 
 const std::vector<SDocDefaultReport>& DocDefaultReports() {
     static const std::vector<SDocDefaultReport> kReports = {
-        {0, {4}, {0}, {1}, false, false, 0, true},     {1, {5}, {0}, {1}, false, false, 0, false},
-        {2, {8}, {0}, {1}, false, false, 0, false},    {3, {7}, {0}, {1}, false, false, 0, false},
-        {4, {6}, {0}, {1}, false, false, 1, false},    {5, {}, {4}, {0, 1}, true, false, 0, false},
-        {6, {}, {5}, {0, 1}, true, false, 0, false},   {7, {}, {7}, {0, 1}, true, false, 0, false},
-        {8, {}, {4}, {0, 1}, true, true, 0, false},    {9, {}, {5}, {0, 1}, true, true, 0, false},
-        {10, {}, {7}, {0, 1}, true, true, 0, false},   {15, {}, {4}, {6}, true, false, 2, false},
-        {17, {}, {8}, {0, 1}, true, false, 0, false},  {18, {}, {6}, {0, 1}, true, false, 1, false},
-        {19, {4}, {1}, {0}, false, false, 0, false},   {20, {5}, {1}, {0}, false, false, 0, false},
-        {21, {}, {0, 1}, {5}, true, false, 0, false},  {22, {4}, {0}, {1}, false, false, 0, true},
-        {23, {5}, {0}, {1}, false, false, 0, true},    {24, {5}, {0}, {1}, false, false, 0, true},
-        {25, {}, {5}, {6}, true, false, 3, false},     {26, {0, 4}, {}, {1}, false, false, 0, false},
-        {27, {}, {5}, {}, true, false, 0, false},      {28, {}, {4}, {}, true, false, 0, false},
+        {0, {4}, {0}, {1}, false, false, 0, true},    {1, {5}, {0}, {1}, false, false, 0, false},
+        {2, {8}, {0}, {1}, false, false, 0, false},   {3, {7}, {0}, {1}, false, false, 0, false},
+        {4, {6}, {0}, {1}, false, false, 1, false},   {5, {}, {4}, {0, 1}, true, false, 0, false},
+        {6, {}, {5}, {0, 1}, true, false, 0, false},  {7, {}, {7}, {0, 1}, true, false, 0, false},
+        {8, {}, {4}, {0, 1}, true, true, 0, false},   {9, {}, {5}, {0, 1}, true, true, 0, false},
+        {10, {}, {7}, {0, 1}, true, true, 0, false},  {15, {}, {4}, {6}, true, false, 2, false},
+        {17, {}, {8}, {0, 1}, true, false, 0, false}, {18, {}, {6}, {0, 1}, true, false, 1, false},
+        {19, {4}, {1}, {0}, false, false, 0, false},  {20, {5}, {1}, {0}, false, false, 0, false},
+        {21, {}, {0, 1}, {5}, true, false, 0, false}, {22, {4}, {0}, {1}, false, false, 0, true},
+        {23, {5}, {0}, {1}, false, false, 0, true},   {24, {5}, {0}, {1}, false, false, 0, true},
+        {25, {}, {5}, {6}, true, false, 3, false},    {26, {0, 4}, {}, {1}, false, false, 0, false},
+        {27, {}, {5}, {}, true, false, 0, false},     {28, {}, {4}, {}, true, false, 0, false},
     };
     return kReports;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -456,6 +457,9 @@ public:
     CObject* m_pCurrentError = nullptr;  ///< the error item shown in the grid; owned
     std::int32_t m_nErrorPaneOpenHeight = -1;
     std::int32_t m_nErrorPaneHeight = -1;
+    /// The work the last generation of this document spent on each card of its year (the
+    /// generator's run counters); emptied when the year is replaced, gone with the document.
+    std::map<const CKarta*, std::int64_t> m_lastGenerCardCounters;
     CPrintKartyManag* m_pCardPrint = nullptr;  ///< owned
     CXmlTimetable* m_pServerEntry = nullptr;   ///< owned
     CTlacTempData* m_pPrintTemp = nullptr;     ///< owned

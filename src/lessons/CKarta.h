@@ -90,6 +90,9 @@ public:
     int m_nOwnColour = -1;         ///< own fill colour; negative: none
     int m_nOwnColour2 = -1;        ///< own stripe colour; negative: none
     std::string m_strOwnText;      ///< own text, shown in brackets before the label
+    /// 1 when a timetable comparison found no card of the other timetable at this card's
+    /// placement; not stored.
+    std::uint8_t m_nDifferent = 0;
 
     bool IsPlaced() const { return m_nPlaced != 0; }
     bool IsLocked() const { return m_nLocked != 0; }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <utility>
 
@@ -80,7 +81,15 @@ public:
     IRokServices& GetServices() const { return *m_pServices; }
     /// Installs the services (null restores the null object); the year does not own them.
     void SetServices(IRokServices* pServices);
+    /// The lock of the generator's model builds over this year: reading a time-off grid may
+    /// complete it, so builds on several threads take it in turn. It belongs to the year and
+    /// goes with it; a build shares its ownership while it holds it.
+    const std::shared_ptr<std::shared_mutex>& GetBuildLock() const { return m_pBuildLock; }
 
+private:
+    std::shared_ptr<std::shared_mutex> m_pBuildLock = std::make_shared<std::shared_mutex>();
+
+public:
     // --- record lists (owning, in the year's order) ------------------------------
     CRokList<CDen> m_lstDni;         ///< day entries
     CRokList<CTerm> m_lstTermy;      ///< term entries

@@ -9,16 +9,25 @@
 
 #include "AppFixture.h"
 #include "app/CAboutDlg.h"
+#include "app/CNastaveniePuxsireneDlg.h"
+#include "app/CTipDlg.h"
+#include "app/CTranslateDlg.h"
 #include "app/DemoFiles.h"
+#include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
+#include "document/PlacementView.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/CRecordingDC.h"
 #include "platform/FileChooser.h"
 #include "platform/RibbonModel.h"
 #include "records/CPohlad.h"
+#include "ui/CInputListDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/CommandSubsystems.h"
+#include "ui/DialogServices.h"
+#include "ui/SkinImage.h"
 #include "wizard/dlg/CNastavenieSheet.h"
 
 namespace app_test {
@@ -377,6 +386,185 @@ TEST_F(MainWindowCommandsTest, DemoFilesListTheThreePanesAndOpenTheChosenTimetab
     EXPECT_TRUE(app.GetMainFrame()->OnCommand(41186));
     ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
     EXPECT_EQ(app.GetActiveFrameDocument()->GetPathName(), demos + "tutorial/lesson1.pux");
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+/// A context that notes the picture files it is asked to draw.
+class CPictureNotingDC final : public CRecordingDC {
+public:
+    std::vector<std::string> m_pictures;
+
+protected:
+    CPictureDrawResult OnDrawPicture(const std::string& path, const CRect& rect, bool, bool) override {
+        m_pictures.push_back(path);
+        CPictureDrawResult result;
+        result.m_bDrawn = true;
+        result.m_occupied = rect;
+        return result;
+    }
+};
+
+TEST_F(MainWindowCommandsTest, TheProgramInstallsItsServicesAndTheErrorPaneFollowsTheShownDocument) {
+    WriteBytes(ProgramFolder() + "skins/dialogs/welcome.png", "\x89PNG\r\n\x1a\n");
+    {
+        CPuxApp app(Env());
+        ASSERT_TRUE(app.InitInstance({}));
+
+        // Pictures named inside the program folder are found and drawn by the back-end; a
+        // missing file is never handed to it.
+        ASSERT_NE(GetPictureRenderer(), nullptr);
+        CPictureNotingDC dc;
+        EXPECT_TRUE(DrawPictureFileInto(dc, "skins/dialogs/welcome.png", CRect(0, 0, 40, 40), true, false).m_bDrawn);
+        EXPECT_FALSE(DrawPictureFileInto(dc, "skins/dialogs/missing.png", CRect(0, 0, 40, 40), true, false).m_bDrawn);
+        ASSERT_EQ(dc.m_pictures.size(), 1u);
+        EXPECT_EQ(dc.m_pictures[0], ProgramFolder() + "skins/dialogs/welcome.png");
+
+        // Ctrl+T in a dialog opens the translation editor.
+        QueueClick(IDCANCEL);
+        EXPECT_TRUE(ShowTranslateDialog());
+        EXPECT_TRUE(DialogRan(IDD_TRANSLATE));
+
+        // The error pane's rows are those of the shown document's window, none without one.
+        IErrorPaneSplitter* pSplitter = GetErrorPaneSplitter();
+        ASSERT_NE(pSplitter, nullptr);
+        int nCurrent = -1, nMinimum = -1;
+        pSplitter->GetRowInfo(1, nCurrent, nMinimum);
+        EXPECT_EQ(nCurrent, 0);
+        ASSERT_NE(app.OpenDocumentFile(m_strDemo), nullptr);
+        pSplitter->GetRowInfo(1, nCurrent, nMinimum);
+        EXPECT_GT(nCurrent, 0);
+        // The upper row gives 30 pixels to the lower one, as the error pane asks when it opens.
+        int nUpper = 0, nUpperMinimum = 0;
+        pSplitter->GetRowInfo(0, nUpper, nUpperMinimum);
+        pSplitter->SetRowInfo(0, nUpper - 30, nUpperMinimum);
+        pSplitter->SetRowInfo(1, nCurrent + 30, nMinimum);
+        pSplitter->RecalcLayout();
+        int nAfter = 0;
+        pSplitter->GetRowInfo(1, nAfter, nMinimum);
+        EXPECT_EQ(nAfter, nCurrent + 30);
+        SetQuietMode(true);
+        EXPECT_TRUE(app.RunFrameCommand(57602));  // File Close
+        pSplitter->GetRowInfo(1, nCurrent, nMinimum);
+        EXPECT_EQ(nCurrent, 0);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    // Nothing of the program stays installed after it ends.
+    EXPECT_EQ(GetPictureRenderer(), nullptr);
+    EXPECT_EQ(GetErrorPaneSplitter(), nullptr);
+    EXPECT_FALSE(ShowTranslateDialog());
+}
+
+TEST_F(MainWindowCommandsTest, AdvancedSettingsRunBangCommandsAndTheShiftToolFromTheRibbon) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    ASSERT_EQ(pDoc->m_pRok->GetDenCount(), 5);
+
+    // A "!" text runs as a command and is forgotten.
+    ClearAskedBoxes();
+    QueueSetText(IDC_NASTAVENIE_ENGINE_TEXT, "!swapdays 1 9");
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.RunFrameCommand(41308));
+    ASSERT_FALSE(GetAskedBoxes().empty());
+    EXPECT_EQ(GetAskedBoxes().back().m_strText, "Illegal advanced command: swapdays 1 9");
+    EXPECT_EQ(app.m_strAdvancedText, "");
+
+    // Any other text is the generator's parameter text.
+    QueueSetText(IDC_NASTAVENIE_ENGINE_TEXT, "threads=2");
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.RunFrameCommand(41308));
+    EXPECT_EQ(app.m_strEngineText, "threads=2");
+
+    // The shift tool from its button: a start of 32 is refused with its own message.
+    ClearAskedBoxes();
+    QueueClick(IDC_NASTAVENIE_SHIFT_TOOL);
+    QueueSetText(IDC_TOOLS_POSUN_FROM, "33");
+    QueueClick(IDC_TOOLS_POSUN_LATER);
+    QueueClick(IDOK);
+    QueueClick(IDCANCEL);  // the tool
+    QueueClick(IDCANCEL);  // the settings
+    EXPECT_TRUE(app.RunFrameCommand(41308));
+    EXPECT_TRUE(DialogRan(IDD_TOOLS_POSUN));
+    ASSERT_FALSE(GetAskedBoxes().empty());
+    EXPECT_EQ(GetAskedBoxes().back().m_strText, "Please input lesson FROM 0 31");
+
+    // The translation editor has its own ribbon command.
+    ClearDialogRuns();
+    QueueClick(IDCANCEL);
+    EXPECT_TRUE(app.RunFrameCommand(42745));
+    EXPECT_TRUE(DialogRan(IDD_TRANSLATE));
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, ARestoredBackupOpensUnderTheTemporaryFolderAndStaysOutOfTheRecentFiles) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    const std::filesystem::path backup =
+        SaveBackupOfFile(GetBackupFolder(), m_strDemo, "open", CTime::GetCurrentTime());
+    ASSERT_FALSE(backup.empty());
+    const std::vector<std::string> recent = app.GetRecentFiles();
+
+    // Cancel opens nothing.
+    QueueClick(IDCANCEL);
+    EXPECT_TRUE(app.RunFrameCommand(5235));
+    EXPECT_TRUE(app.GetOpenDocuments().empty());
+
+    QueueCall([](CDialog& d) { static_cast<CInputListDlg&>(d).m_report.SelectItems({0}); });
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.RunFrameCommand(5235));
+    ASSERT_EQ(app.GetOpenDocuments().size(), 1u);
+    CPuxDoc* pDoc = app.GetOpenDocuments()[0];
+    const std::string title = pDoc->GetTitle();
+    ASSERT_EQ(title.rfind("Backup recovered from ", 0), 0u);
+    EXPECT_EQ(title.size(), std::string("Backup recovered from ").size() + 16);  // "YYYY-MM-DD HH:MM"
+    std::string name = title;
+    for (char& c : name)
+        if (c == '.' || c == ':') c = '_';
+    EXPECT_EQ(pDoc->GetPathName(), TempFolder() + name);
+    EXPECT_EQ(app.GetRecentFiles(), recent);
+    EXPECT_GT(pDoc->m_pRok->m_lstKarty.GetCount(), 0);
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, TheTipOfTheDayShowsTheShippedTipsFromTheRibbon) {
+    std::filesystem::create_directories(ProgramFolder() + "resources/tips");
+    std::filesystem::copy_file(GetProgramDataFolder() / "resources" / "tips" / "tips_en.txt",
+                               ProgramFolder() + "resources/tips/tips_en.txt");
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    std::string first, second;
+    QueueCall([&first](CDialog& d) { first = d.GetDlgItemText(IDC_TIP_TEXT); });
+    QueueClick(IDC_TIP_NEXT);
+    QueueCall([&second](CDialog& d) { second = d.GetDlgItemText(IDC_TIP_TEXT); });
+    QueueClick(IDOK);
+    EXPECT_TRUE(app.RunFrameCommand(109));
+    EXPECT_TRUE(DialogRan(IDD_TIP));
+    EXPECT_GT(first.size(), 10u);
+    EXPECT_NE(first[0], ';');
+    EXPECT_NE(first, second);
+    EXPECT_GT(GetProfileInt("Tip", "FilePos", 0), 0);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, CompareWithTheSavedFileFromTheRibbonOpensTheComparisonPane) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_TRUE(app.RunFrameCommand(41158));
+    ASSERT_NE(pDoc->m_pCompareDoc, nullptr);
+    EXPECT_EQ(pDoc->m_nErrorPaneMode, 2);
+    EXPECT_TRUE(pDoc->m_CompareTeachers.IsEmpty());
+    // With a file the user picks: cancelling the chooser compares nothing.
+    SetFileChooser([](const std::string&, const std::string&, const std::string&) { return std::string(); });
+    pDoc->CloseErrorPane();
+    EXPECT_TRUE(app.RunFrameCommand(41157));
+    EXPECT_EQ(pDoc->m_pCompareDoc, nullptr);
+    SetFileChooser({});
     SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
 }

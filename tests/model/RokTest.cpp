@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -262,4 +264,17 @@ TEST(Rok, CurrentCalendarEntryNarrowsTheGridRange) {
     EXPECT_EQ(rok.GetCurrentObdobie(ObdobieDays), nullptr);
     EXPECT_EQ(rok.GetCurrentIndexRange(ObdobieDays), std::make_pair(0, 4));
     EXPECT_EQ(rok.GetCurrentObdobie(7), nullptr);
+}
+
+TEST(RokBuildLock, TheYearOwnsItsBuildLockAndItGoesWithTheYear) {
+    auto pFirst = std::make_unique<CRok>();
+    auto pSecond = std::make_unique<CRok>();
+    ASSERT_NE(pFirst->GetBuildLock(), nullptr);
+    EXPECT_EQ(pFirst->GetBuildLock(), pFirst->GetBuildLock());
+    EXPECT_NE(pFirst->GetBuildLock(), pSecond->GetBuildLock());
+    // Nothing keyed by the year's address keeps its lock once the year is gone, so a year
+    // made later at that address never shares it.
+    std::weak_ptr<std::shared_mutex> lock = pFirst->GetBuildLock();
+    pFirst.reset();
+    EXPECT_TRUE(lock.expired());
 }

@@ -82,23 +82,13 @@ int AlgoritmusPeriodMinutes(const CRok& rok, int d, int h) {
     return nMinutes > 0 ? nMinutes : -1;
 }
 
-/// The lock of a year's model builds. Reading a time-off grid may add the grid's missing
-/// term-week blocks, so two builds over one year (a worker and a quick check on other
-/// threads) must not read the year at the same time. The slaves of a master build over a
-/// year whose grids the master's build has completed: they only read it, side by side.
+/// The lock of a year's model builds, which the year owns. Reading a time-off grid may add
+/// the grid's missing term-week blocks, so two builds over one year (a worker and a quick
+/// check on other threads) must not read the year at the same time. The slaves of a master
+/// build over a year whose grids the master's build has completed: they only read it, side by
+/// side.
 std::shared_ptr<std::shared_mutex> AlgoritmusBuildLockOf(const CRok* pRok) {
-    static std::mutex s_guard;
-    static std::map<const CRok*, std::weak_ptr<std::shared_mutex>> s_locks;
-    std::lock_guard<std::mutex> guard(s_guard);
-    std::weak_ptr<std::shared_mutex>& slot = s_locks[pRok];
-    std::shared_ptr<std::shared_mutex> pLock = slot.lock();
-    if (!pLock) {
-        pLock = std::make_shared<std::shared_mutex>();
-        slot = pLock;
-    }
-    for (auto it = s_locks.begin(); it != s_locks.end();)
-        it = it->second.expired() ? s_locks.erase(it) : std::next(it);
-    return pLock;
+    return pRok ? pRok->GetBuildLock() : std::make_shared<std::shared_mutex>();
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ std::vector<std::string> CAlgStatDlg::FormatLines(std::vector<std::pair<CObject*
 
 bool CAlgStatDlg::OnInitDialog() {
     if (m_pDoc && m_pDoc->m_pRok) {
-        const SGenerCounterSums sums = SumGenerCounters(*m_pDoc->m_pRok, GetLastGenerCardCounters());
+        const SGenerCounterSums sums = SumGenerCounters(*m_pDoc->m_pRok, GetLastGenerCardCounters(*m_pDoc));
         const std::pair<int, const std::vector<std::pair<CObject*, std::int64_t>>*> lists[] = {
             {IDC_ALGSTAT_TEACHERS, &sums.teachers},
             {IDC_ALGSTAT_CLASSES, &sums.classes},

@@ -93,7 +93,7 @@ bool CGenerEndSuccessDlg::OnInitDialog() {
         SetDlgItemText(IDC_GEND_ICON, "#2764");
     }
     if (m_pDoc && m_pDoc->m_pRok) {
-        const SGenerCounterSums sums = SumGenerCounters(*m_pDoc->m_pRok, GetLastGenerCardCounters());
+        const SGenerCounterSums sums = SumGenerCounters(*m_pDoc->m_pRok, GetLastGenerCardCounters(*m_pDoc));
         SetDlgItemText(IDC_GEND_TEACHER, GenerEndNameOf(FindLargestGenerSum(sums.teachers)));
         SetDlgItemText(IDC_GEND_CLASS, GenerEndNameOf(FindLargestGenerSum(sums.classes)));
     }

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "document/CPuxDoc.h"
+#include "generation_ui/dlg/GenerAppSettings.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 
@@ -47,16 +48,11 @@ void RegisterGenerStartTemplate() {
 }
 
 int GenerStartCoreCount() {
-    const int n = GetGenerAppSettings().nCores;
+    const int n = LoadGenerAppSettings().nCores;
     return n > 0 ? n : static_cast<int>(std::thread::hardware_concurrency());
 }
 
 }  // namespace
-
-SGenerAppSettings& GetGenerAppSettings() {
-    static SGenerAppSettings settings;
-    return settings;
-}
 
 std::vector<SGenerModeEntry> GetGenerModeEntries() {
     return {{0, "#3557"},
@@ -119,7 +115,7 @@ bool CGenerStartDlg::OnInitDialog() {
     }
     pCombo->SetCurSel(nSelect);
 
-    const SGenerAppSettings& app = GetGenerAppSettings();
+    const SGenerAppSettings app = LoadGenerAppSettings();
     CheckDlgButton(IDC_GSTART_MULTICORE, app.bMultiCore);
     CheckDlgButton(IDC_GSTART_MULTICORE_LIMIT, app.bMultiCoreLimit);
     const bool bSeveralCores = GenerStartCoreCount() > 1;
@@ -162,9 +158,10 @@ void CGenerStartDlg::StoreChoices() {
     else
         m_pRok->m_nRelaxMode = 0;
     m_pRok->m_bDraftMode = IsDlgButtonChecked(IDC_GSTART_DRAFT) != 0;
-    SGenerAppSettings& app = GetGenerAppSettings();
+    SGenerAppSettings app = LoadGenerAppSettings();
     app.bMultiCore = IsDlgButtonChecked(IDC_GSTART_MULTICORE) != 0;
     app.bMultiCoreLimit = IsDlgButtonChecked(IDC_GSTART_MULTICORE_LIMIT) != 0;
+    StoreGenerAppSettings(app);
     // The window's generator host (CGenerWindowHost) reads the choices from there.
     const int nLevel = m_slider.GetPos();
     if (nLevel >= 1 && nLevel <= 3) m_pRok->m_nGenerLevel = nLevel;

@@ -38,14 +38,6 @@ inline constexpr int IDC_GSTART_OPTIMIZE_ONLY = 1173;
 /// The start dialog's answer that runs the test generation.
 inline constexpr int kGenerStartTest = 4;
 
-/// The application's generator options the start dialog edits (the generator's host reads them).
-struct SGenerAppSettings {
-    bool bMultiCore = true;
-    bool bMultiCoreLimit = false;
-    int nCores = 0;                ///< 0: count the machine's cores
-};
-SGenerAppSettings& GetGenerAppSettings();
-
 /// One generation mode of the combo box.
 struct SGenerModeEntry {
     int nId;

@@ -1,6 +1,7 @@
 #include "generation_ui/dlg/CGenerWindowHost.h"
 
 #include "generation_ui/dlg/CGenerStartDlg.h"
+#include "generation_ui/dlg/GenerAppSettings.h"
 #include "platform/MessageBox.h"
 
 CGenerWindowHost::CGenerWindowHost() : m_strEngineParameters(GetDefaultEngineParameters()) {}
@@ -19,12 +20,12 @@ std::vector<std::filesystem::path> CGenerWindowHost::GetParameterFileFolders() c
     return m_defaults.GetParameterFileFolders();
 }
 
-bool CGenerWindowHost::AllowsSeveralCores() const { return GetGenerAppSettings().bMultiCore; }
+bool CGenerWindowHost::AllowsSeveralCores() const { return LoadGenerAppSettings().bMultiCore; }
 
 bool CGenerWindowHost::UsesSecondThreadTable() const { return m_defaults.UsesSecondThreadTable(); }
 
 int CGenerWindowHost::GetProcessorCoreCount() const {
-    const int nCores = GetGenerAppSettings().nCores;
+    const int nCores = LoadGenerAppSettings().nCores;
     return nCores > 0 ? nCores : m_defaults.GetProcessorCoreCount();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // CGenerWindowHost: the generator's host of the program with its window. The program
 // installs it at start-up (SetGeneratorHost) and the generations of the window run on it:
-// the start dialog's multi-core choices (GetGenerAppSettings) decide the threads, the
+// the start dialog's multi-core choices (LoadGenerAppSettings, the profile) decide the threads, the
 // user's engine text is kept here (the improve dialog changes it for its passes), and
 // the messages of a run (the fixed seed's warning, a result) are message boxes. The
 // folders of "autogenerparam.txt", the core count, developer mode and the two upload

@@ -123,7 +123,7 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
         // The wishes the result breaks: the relaxed count leaves them out, as the search
         // lets a wish go without counting it.
         nWishes = result.m_nBrokenWishes;
-        TakeGenerCardCounters(result);
+        TakeGenerCardCounters(result, doc);
     }
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();
     pProgress.reset();
@@ -232,7 +232,7 @@ void CGenerationCommands::GenerateForObjects(CPuxDoc& doc, const CObList* pObjec
     if (pProgress->m_bHasResult) {
         nUnplaced = pProgress->m_result.m_nUnplacedUnits;
         problems = pProgress->m_result.m_problemCards;
-        TakeGenerCardCounters(pProgress->m_result);
+        TakeGenerCardCounters(pProgress->m_result, doc);
     }
     doc.UpdateAllViews(0);
     if (pProgress->m_pInfo) pProgress->m_pInfo->DeleteGenerator();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/CPuxDoc.h"
 #include "engine/Generator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -11,12 +12,17 @@
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 
-std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters() {
-    static std::map<const CKarta*, std::int64_t> counters;
-    return counters;
-}
+std::map<const CKarta*, std::int64_t>& GetLastGenerCardCounters(CPuxDoc& doc) { return doc.m_lastGenerCardCounters; }
 
-void TakeGenerCardCounters(const SGenerateResult& result) { GetLastGenerCardCounters() = result.m_cardCounters; }
+void TakeGenerCardCounters(const SGenerateResult& result, CPuxDoc& doc) {
+    auto& counters = GetLastGenerCardCounters(doc);
+    counters.clear();
+    if (!doc.m_pRok) return;
+    // Only the document's own cards: a run over another year (a working copy) leaves none.
+    for (CKarta* pKarta : doc.m_pRok->m_lstKarty)
+        if (const auto it = result.m_cardCounters.find(pKarta); it != result.m_cardCounters.end())
+            counters[pKarta] = it->second;
+}
 
 SGenerCounterSums SumGenerCounters(const CRok& rok, const std::map<const CKarta*, std::int64_t>& counters) {
     SGenerCounterSums sums;

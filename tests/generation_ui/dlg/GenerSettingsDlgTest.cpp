@@ -28,10 +28,10 @@ protected:
         size.nLessons = 8;
         size.nStudents = 0;
         doc.AdoptRok(GenerateSchool(size, &doc));
-        GetLastGenerCardCounters().clear();
+        GetLastGenerCardCounters(doc).clear();
     }
     void TearDown() override {
-        GetLastGenerCardCounters().clear();
+        GetLastGenerCardCounters(doc).clear();
         DialogKitTest::TearDown();
     }
     CPuxDoc doc;
@@ -82,7 +82,7 @@ TEST_F(GenerSettingsDlgTest, ZeroPeriodSwitchIsDisabledWhileTheZeroPeriodIsOffAn
 TEST_F(GenerSettingsDlgTest, StatisticsListLargestFirstAndRecomputeEachTime) {
     CRok& rok = *doc.m_pRok;
     ASSERT_GE(rok.m_lstKarty.GetCount(), 3);
-    auto& counters = GetLastGenerCardCounters();
+    auto& counters = GetLastGenerCardCounters(doc);
     counters[rok.m_lstKarty.GetAt(1)] = 40;
     counters[rok.m_lstKarty.GetAt(2)] = 40;
     counters[rok.m_lstKarty.GetAt(0)] = 5;

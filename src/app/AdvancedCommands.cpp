@@ -1,0 +1,308 @@
+#include "app/AdvancedCommands.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/StringUtil.h"
+#include "document/CPuxDoc.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CObdobie.h"
+#include "model/CPeriod.h"
+#include "model/CRok.h"
+#include "platform/MessageBox.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
+#include "students/CZiak.h"
+
+namespace {
+
+std::string AdvancedTrim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+void AdvancedIllegal(const std::string& word, const std::string& params) {
+    tyvBox("Illegal advanced command: " + word + " " + params, "", MB_OK);
+}
+
+/// Reads exactly n whole numbers separated by blanks; false for fewer, more or other text.
+bool AdvancedReadNumbers(const std::string& params, std::vector<int>& out, std::size_t n) {
+    out.clear();
+    std::size_t pos = 0;
+    while (pos < params.size()) {
+        while (pos < params.size() && params[pos] == ' ') ++pos;
+        if (pos >= params.size()) break;
+        std::size_t end = params.find(' ', pos);
+        if (end == std::string::npos) end = params.size();
+        const std::string token = params.substr(pos, end - pos);
+        char* pEnd = nullptr;
+        const long value = std::strtol(token.c_str(), &pEnd, 10);
+        if (token.empty() || *pEnd != '\0' || value < -100000 || value > 100000) return false;
+        out.push_back(static_cast<int>(value));
+        pos = end;
+    }
+    return out.size() == n;
+}
+
+/// The first any-one-day entry of the days list; null when there is none.
+const CDen* AdvancedAnyOneDay(const CRok& rok) {
+    for (CDen* pDen : rok.m_lstDni)
+        if (pDen->m_nTyp == ObdobieAnyOne) return pDen;
+    return nullptr;
+}
+
+/// The day mask of the single-day entry of the day index (the bit of the day without one).
+int AdvancedSingleDayMask(const CRok& rok, int nDay) {
+    for (CDen* pDen : rok.m_lstDni)
+        if (pDen->m_nTyp == ObdobieSingle && pDen->m_nIndex == nDay) return pDen->GetFirstMask();
+    return 1 << nDay;
+}
+
+/// The placed cards whose lesson may take any one day (the only ones the swaps move).
+std::vector<CKarta*> AdvancedMovableCards(const CRok& rok) {
+    std::vector<CKarta*> cards;
+    const CDen* pAnyOne = AdvancedAnyOneDay(rok);
+    if (!pAnyOne) return cards;
+    for (CKarta* pKarta : rok.m_lstKarty)
+        if (pKarta->IsPlaced() && pKarta->m_pHodina && pKarta->m_pHodina->m_pDenDef == pAnyOne) cards.push_back(pKarta);
+    return cards;
+}
+
+int AdvancedDayOf(const CKarta& karta) {
+    for (int d = 0; d < 32; ++d)
+        if (karta.m_nDays & (1 << d)) return d;
+    return -1;
+}
+
+/// Takes the card off and puts it back at the day and period with its weeks, terms and rooms,
+/// without a collision check.
+void AdvancedMoveCard(CRok& rok, CKarta* pKarta, int nDay, int nPeriod) {
+    std::vector<std::pair<int, CUcebna*>> rooms;
+    for (int k = 0; k < CKarta::kSlotCount; ++k)
+        if (CUcebna* pRoom = pKarta->GetUcebnaInSlot(k)) rooms.emplace_back(k, pRoom);
+    const int nWeeks = pKarta->m_nWeeks;
+    const int nTerms = pKarta->GetLessonTermsMask();
+    UnplaceKarta(pKarta);
+    if (!PlaceKarta(pKarta, AdvancedSingleDayMask(rok, nDay), nPeriod, nTerms, nWeeks)) return;
+    for (const auto& [k, pRoom] : rooms) pKarta->AssignUcebna(pRoom, k);
+}
+
+void AdvancedDone(CPuxDoc& doc, bool bUndo) {
+    if (bUndo) doc.SaveUndoAndSetModified();
+    doc.UpdateAllViews(0);
+}
+
+bool AdvancedSwapDays(CPuxDoc& doc, const std::string& params) {
+    CRok& rok = *doc.m_pRok;
+    std::vector<int> n;
+    if (!AdvancedReadNumbers(params, n, 2)) return false;
+    const int nDays = rok.GetDenCount();
+    if (n[0] < 1 || n[0] > nDays || n[1] < 1 || n[1] > nDays) return false;
+    const int a = n[0] - 1, b = n[1] - 1;
+    for (CKarta* pKarta : AdvancedMovableCards(rok)) {
+        const int d = AdvancedDayOf(*pKarta);
+        if (d == a && a != b)
+            AdvancedMoveCard(rok, pKarta, b, pKarta->m_nPeriod);
+        else if (d == b && a != b)
+            AdvancedMoveCard(rok, pKarta, a, pKarta->m_nPeriod);
+    }
+    AdvancedDone(doc, true);
+    return true;
+}
+
+bool AdvancedSwapBlocks(CPuxDoc& doc, const std::string& params) {
+    CRok& rok = *doc.m_pRok;
+    std::vector<int> n;
+    if (!AdvancedReadNumbers(params, n, 5)) return false;
+    const int d1 = n[0] - 1, p1 = n[1], nLen = n[2], d2 = n[3] - 1, p2 = n[4];
+    const int nDays = rok.GetDenCount(), nPeriods = rok.GetPeriodCount(), nLowest = rok.GetFirstPeriod();
+    if (d1 < 0 || d1 >= nDays || d2 < 0 || d2 >= nDays || nLen < 1 || nLen > 32) return false;
+    if (p1 < nLowest || p2 < nLowest || p1 + nLen > nPeriods || p2 + nLen > nPeriods) return false;
+    for (CKarta* pKarta : AdvancedMovableCards(rok)) {
+        const int d = AdvancedDayOf(*pKarta), q = pKarta->m_nPeriod;
+        int nDay = d, nPeriod = q;
+        if (d == d1 && q >= p1 && q < p1 + nLen) {
+            nDay = d2;
+            nPeriod = q - p1 + p2;
+        } else if (d == d2 && q >= p2 && q < p2 + nLen) {
+            nDay = d1;
+            nPeriod = q - p2 + p1;
+        }
+        if (nDay != d || nPeriod != q) AdvancedMoveCard(rok, pKarta, nDay, nPeriod);
+    }
+    AdvancedDone(doc, true);
+    return true;
+}
+
+/// The records whose time-off grids follow the periods.
+std::vector<CRokObject*> AdvancedGridRecords(CRok& rok) {
+    std::vector<CRokObject*> records;
+    for (CPredmet* p : rok.m_lstPredmety) records.push_back(p);
+    for (CUcitel* p : rok.m_lstUcitelia) records.push_back(p);
+    for (CTrieda* p : rok.m_lstTriedy) records.push_back(p);
+    for (CUcebna* p : rok.m_lstUcebne) records.push_back(p);
+    for (CZiak* p : rok.m_lstZiaci) records.push_back(p);
+    for (CHodina* p : rok.m_lstHodiny) records.push_back(p);
+    return records;
+}
+
+bool AdvancedShiftPeriods(CPuxDoc& doc, const std::string& params) {
+    CRok& rok = *doc.m_pRok;
+    int nShift = 0, nFirst = 0;
+    const int nRead = std::sscanf(params.c_str(), "%d %d", &nShift, &nFirst);
+    if (params.empty() || nRead < 1 || nShift == 0 || nShift < -31 || nShift > 31) {
+        tyvBox("Missing or invalid param", "", MB_OK);
+        return true;
+    }
+    if (nRead < 2 || nFirst < 0) nFirst = 0;
+    // 1. The cards: one that would leave the day's periods is taken off the timetable.
+    const int nPeriods = rok.GetPeriodCount();
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        if (!pKarta->IsPlaced() || pKarta->m_nPeriod < nFirst) continue;
+        const int nTo = pKarta->m_nPeriod + nShift;
+        if (nTo < 0) continue;
+        if (nTo + pKarta->GetLength() > nPeriods)
+            UnplaceKarta(pKarta);
+        else
+            AdvancedMoveCard(rok, pKarta, AdvancedDayOf(*pKarta), nTo);
+    }
+    // 2. The sources, in an order that reads each before it is overwritten.
+    std::vector<int> sources;
+    if (nShift > 0)
+        for (int q = nPeriods - nShift - 1; q >= nFirst; --q) sources.push_back(q);
+    else
+        for (int q = std::min(nFirst - nShift, nPeriods); q <= nPeriods - 1; ++q) sources.push_back(q);
+    // 3. The time-off grids.
+    for (CRokObject* pRecord : AdvancedGridRecords(rok)) {
+        CVolno* pVolno = pRecord->m_pVolno;
+        if (!pVolno) continue;
+        for (int q : sources)
+            for (int d = 0; d < rok.GetDenCount(); ++d)
+                for (int t = 0; t < rok.GetTermCount(); ++t)
+                    for (int w = 0; w < rok.GetTyzdenCount(); ++w) {
+                        const int v = pVolno->AccessCellsAt(t, w, d, q, nullptr, CVolno::OpMax);
+                        pVolno->AccessCellsAt(t, w, d, q + nShift, nullptr, CVolno::OpSet(v));
+                    }
+    }
+    // 4. The periods' names and times.
+    for (int q : sources) {
+        CPeriod* pFrom = rok.FindPeriod(q, false);
+        CPeriod* pTo = rok.FindPeriod(q + nShift, false);
+        if (!pFrom || !pTo) continue;
+        pTo->SetName(pFrom->GetName());
+        pTo->SetShortName(pFrom->GetShortName());
+        pTo->m_time = pFrom->m_time;
+    }
+    AdvancedDone(doc, true);
+    tyvBox("Done", "", MB_OK);
+    return true;
+}
+
+bool AdvancedDeleteLessonsWithoutTeacher(CPuxDoc& doc) {
+    CRok& rok = *doc.m_pRok;
+    std::vector<CHodina*> lessons;
+    for (CHodina* pHodina : rok.m_lstHodiny)
+        if (pHodina->m_lstUcitelia.IsEmpty()) lessons.push_back(pHodina);
+    for (CHodina* pHodina : lessons) rok.DeleteHodina(pHodina, true);
+    tyvBox("Removed " + std::to_string(lessons.size()) + " lessons without teacher", "", MB_OK);
+    AdvancedDone(doc, false);
+    return true;
+}
+
+std::string AdvancedCleanName(std::string text) {
+    for (char& c : text)
+        if (c == '\t') c = ' ';
+    for (int nPass = 0; nPass < 2; ++nPass)
+        for (std::size_t pos = text.find("  "); pos != std::string::npos; pos = text.find("  ", pos))
+            text.replace(pos, 2, " ");
+    return AdvancedTrim(text);
+}
+
+bool AdvancedFixNames(CPuxDoc& doc) {
+    CRok& rok = *doc.m_pRok;
+    auto fix = [](CRokObject* p) {
+        p->SetName(AdvancedCleanName(p->GetName()));
+        p->SetShortName(AdvancedCleanName(p->GetShortName()));
+    };
+    for (CUcitel* p : rok.m_lstUcitelia) fix(p);
+    for (CZiak* p : rok.m_lstZiaci) fix(p);
+    for (CTrieda* p : rok.m_lstTriedy) fix(p);
+    for (CPredmet* p : rok.m_lstPredmety) fix(p);
+    for (CUcebna* p : rok.m_lstUcebne) fix(p);
+    tyvBox("Done", "", MB_OK);
+    AdvancedDone(doc, false);
+    return true;
+}
+
+/// The commands of the full table that this build does not carry out.
+constexpr const char* kAdvancedNotBuilt[] = {"setpartner",
+                                             "deletependingcards",
+                                             "1to5days",
+                                             "weeks2terms",
+                                             "deleteseminarclasseswithoutstudents",
+                                             "setjoinnames",
+                                             "1to9rotatingblocks",
+                                             "logoutwendora",
+                                             "fillrandomstudentsgroups",
+                                             "dbcopyid",
+                                             "packseminargroupnumbers",
+                                             "cleartermsectionoverride",
+                                             "Convertstandardtostudentbased",
+                                             "tt_reupload"};
+
+}  // namespace
+
+bool SplitAdvancedCommand(const std::string& text, SAdvancedCommand& out) {
+    if (text.empty() || text[0] != '!') return false;
+    const std::string rest = AdvancedTrim(text.substr(1));
+    const std::size_t blank = rest.find(' ');
+    out.m_strWord = rest.substr(0, blank);
+    out.m_strParams = blank == std::string::npos ? std::string() : AdvancedTrim(rest.substr(blank + 1));
+    return true;
+}
+
+void RunAdvancedCommand(CPuxDoc* pDoc, const std::string& word, const std::string& params) {
+    if (!pDoc || !pDoc->m_pRok) {
+        AdvancedIllegal(word, params);
+        return;
+    }
+    bool bLegal = false;
+    if (word == "swapdays")
+        bLegal = AdvancedSwapDays(*pDoc, params);
+    else if (word == "swapdpd")
+        bLegal = AdvancedSwapBlocks(*pDoc, params);
+    else if (word == "deletelessonswithoutteacher")
+        bLegal = AdvancedDeleteLessonsWithoutTeacher(*pDoc);
+    else if (word == "fixnames")
+        bLegal = AdvancedFixNames(*pDoc);
+    else if (word == "shiftperiods")
+        bLegal = AdvancedShiftPeriods(*pDoc, params);
+    else
+        for (const char* pszName : kAdvancedNotBuilt)
+            if (word == pszName) {
+                tyvBox("The advanced command " + word + " is not available in this version; nothing was changed.", "",
+                       MB_OK | MB_ICONINFORMATION);
+                return;
+            }
+    if (!bLegal) AdvancedIllegal(word, params);
+}
+
+int ShiftCardsFromPeriod(CRok& rok, int nFirst, int nShift) {
+    int nChanged = 0;
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        if (!pKarta->IsPlaced() || pKarta->m_nPeriod < nFirst) continue;
+        const int nTo = pKarta->m_nPeriod + nShift;
+        if (nTo < 0 || nTo > 31)
+            UnplaceKarta(pKarta);
+        else
+            pKarta->m_nPeriod = nTo;
+        ++nChanged;
+    }
+    return nChanged;
+}
