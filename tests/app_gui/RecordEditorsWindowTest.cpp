@@ -27,6 +27,7 @@
 #include "RecordListRows.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "document/PlacementView.h"
 #include "gui/GuiTestUtil.h"
@@ -55,7 +56,6 @@
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
-#include "core/StringUtil.h"
 #include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CZmazatPuxvrhDlg.h"
@@ -196,7 +196,8 @@ void RecordEditorTypeName(QWidget* pWindow, const QString& first, const QString&
 void RecordEditorSelectRow(QWidget* pWindow, const QString& name) {
     const QStringList rows = record_list_test::Rows(pWindow);
     for (int i = 0; i < rows.size(); ++i)
-        if (const QString& row = rows[i]; row == name || row.startsWith(name + "  (") || row.endsWith("(" + name + ")")) {
+        if (const QString& row = rows[i];
+            row == name || row.startsWith(name + "  (") || row.endsWith("(" + name + ")")) {
             EXPECT_TRUE(record_list_test::Click(pWindow, i)) << name.toStdString();
             return;
         }
@@ -1138,7 +1139,8 @@ TEST_F(RecordEditorsWindowTest, RecordListsShowTheirColumnsAndSortByAHeadingClic
                       EXPECT_NE(heading.front(), '#') << heading;
                       if (col == list.m_nTimeOffColumn) continue;
                       bool bValue = false;
-                      for (int row = 0; row < list.GetItemCount(); ++row) bValue = bValue || !list.GetItemText(row, col).empty();
+                      for (int row = 0; row < list.GetItemCount(); ++row)
+                          bValue = bValue || !list.GetItemText(row, col).empty();
                       // The course-request columns of subjects stay empty in a school without requests.
                       if (c.nCommand != 32775 || col < 2) {
                           EXPECT_TRUE(bValue) << heading;
@@ -1155,7 +1157,8 @@ TEST_F(RecordEditorsWindowTest, RecordListsShowTheirColumnsAndSortByAHeadingClic
                   ASSERT_NE(pWidget, nullptr);
                   RecordEditorShot(p, c.pszShot);
                   // The columns past the right edge, with the time-off miniatures, after a scroll across.
-                  if (QScrollBar* pAcross = gui_test::Ctl<pux_qt::COwnerDrawWidget>(p, IDC_RECORDLIST_LIST)->GetHScrollBar();
+                  if (QScrollBar* pAcross =
+                          gui_test::Ctl<pux_qt::COwnerDrawWidget>(p, IDC_RECORDLIST_LIST)->GetHScrollBar();
                       pAcross && pAcross->isVisible()) {
                       pAcross->setValue(pAcross->maximum());
                       RecordEditorShot(p, std::string("right_") + c.pszShot);
@@ -1171,7 +1174,8 @@ TEST_F(RecordEditorsWindowTest, RecordListsShowTheirColumnsAndSortByAHeadingClic
                   // A picked row stays the one the buttons act on.
                   const std::string first = list.GetItemText(0, 0);
                   ASSERT_TRUE(record_list_test::Click(p, 0));
-                  EXPECT_EQ(dynamic_cast<CRokObject*>(list.GetItemData(list.GetSelectedItems().front()))->GetName(), first);
+                  EXPECT_EQ(dynamic_cast<CRokObject*>(list.GetItemData(list.GetSelectedItems().front()))->GetName(),
+                            first);
                   RecordEditorClick(p, IDOK);
               }}});
         EXPECT_TRUE(left.empty()) << left.front();
@@ -1187,19 +1191,18 @@ TEST_F(RecordEditorsWindowTest, TeacherRowShowsContractAndLoadColumns) {
     pTeacher->m_dContract = 22.5;
     const std::string name = pTeacher->GetName();
     const std::vector<std::string> left = RunRecordEditorScript(
-        *m_pApp, 32774, {{"dialog133", [pTeacher](QWidget* p) {
-                              CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
-                              const int row = FindListItemByData(list, pTeacher);
-                              const std::vector<CRecordListDlg::SColumn> columns =
-                                  CRecordListDlg::ColumnsOfKind(RecordListTeachers);
-                              for (int col = 2; col < static_cast<int>(columns.size()) - 1; ++col)
-                                  EXPECT_EQ(list.GetItemText(row, col), pTeacher->GetColumnText(columns[col].nId))
-                                      << columns[col].nId;
-                              EXPECT_EQ(list.GetItemText(row, 4), "22.5");
-                              EXPECT_FALSE(list.GetItemText(row, 5).empty());
-                              EXPECT_FALSE(list.GetItemText(row, 6).empty());
-                              RecordEditorClick(p, IDOK);
-                          }}});
+        *m_pApp, 32774,
+        {{"dialog133", [pTeacher](QWidget* p) {
+              CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
+              const int row = FindListItemByData(list, pTeacher);
+              const std::vector<CRecordListDlg::SColumn> columns = CRecordListDlg::ColumnsOfKind(RecordListTeachers);
+              for (int col = 2; col < static_cast<int>(columns.size()) - 1; ++col)
+                  EXPECT_EQ(list.GetItemText(row, col), pTeacher->GetColumnText(columns[col].nId)) << columns[col].nId;
+              EXPECT_EQ(list.GetItemText(row, 4), "22.5");
+              EXPECT_FALSE(list.GetItemText(row, 5).empty());
+              EXPECT_FALSE(list.GetItemText(row, 6).empty());
+              RecordEditorClick(p, IDOK);
+          }}});
     EXPECT_TRUE(left.empty()) << left.front();
 }
 
@@ -1215,17 +1218,16 @@ TEST_F(RecordEditorsWindowTest, YearWorkloadOpensFromTheDataTab) {
     EXPECT_TRUE(pButton->isEnabled());
     const int nYear = m_pDoc->m_pRok->m_lstHodiny.GetCount();
     int nRows = -1;
-    const std::vector<std::string> left =
-        RunRecordEditorActions([pButton] { pButton->click(); },
-                               {{"dialog135", [&nRows](QWidget* p) {
-                                     RecordEditorShot(p, "year_workload.png");
-                                     auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
-                                     ASSERT_NE(pDialogWindow, nullptr);
-                                     auto* pDlg = dynamic_cast<CUvazokDlg*>(&pDialogWindow->GetDialog());
-                                     ASSERT_NE(pDlg, nullptr);
-                                     nRows = pDlg->GetList().GetItemCount();
-                                     RecordEditorClick(p, IDOK);
-                                 }}});
+    const std::vector<std::string> left = RunRecordEditorActions(
+        [pButton] { pButton->click(); }, {{"dialog135", [&nRows](QWidget* p) {
+                                               RecordEditorShot(p, "year_workload.png");
+                                               auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
+                                               ASSERT_NE(pDialogWindow, nullptr);
+                                               auto* pDlg = dynamic_cast<CUvazokDlg*>(&pDialogWindow->GetDialog());
+                                               ASSERT_NE(pDlg, nullptr);
+                                               nRows = pDlg->GetList().GetItemCount();
+                                               RecordEditorClick(p, IDOK);
+                                           }}});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(nRows, nYear) << "every lesson of the year";
 }

@@ -68,7 +68,6 @@ void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
     RegisterDialogTemplate(t);
 }
 
-
 /// The views drop what they hold of a deleted record at once: they keep painting while the
 /// list stays open.
 void RecordListForgetDeleted(CPuxDoc* pDoc) {
