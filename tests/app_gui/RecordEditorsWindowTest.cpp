@@ -1206,6 +1206,37 @@ TEST_F(RecordEditorsWindowTest, TeacherRowShowsContractAndLoadColumns) {
     EXPECT_TRUE(left.empty()) << left.front();
 }
 
+TEST_F(RecordEditorsWindowTest, DoubleClickOnARowEditsTheRecord) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = *rok.m_lstUcitelia.begin();
+    const std::string oldName = pTeacher->GetName();
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133",
+          [pTeacher](QWidget* p) {
+              CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
+              // Behind the double click the dialog runs modally: the click helper returns after it.
+              QTimer::singleShot(0, p, [p, &list, pTeacher] {
+                  EXPECT_TRUE(record_list_test::Click(p, FindListItemByData(list, pTeacher), true));
+              });
+          }},
+         {"dialog134",
+          [](QWidget* p) {
+              RecordEditorType(p, IDC_UCITEL_LAST, QStringLiteral("Doubleclicked"));
+              RecordEditorClick(p, IDOK);
+          }},
+         {"dialog133", [pTeacher](QWidget* p) {
+              // The list shows the new name at once.
+              const QStringList rows = record_list_test::Rows(p);
+              EXPECT_TRUE(rows.join('|').contains(QString::fromStdString(pTeacher->GetName())));
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_NE(pTeacher->GetName(), oldName);
+    EXPECT_NE(pTeacher->GetName().find("Doubleclicked"), std::string::npos);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
 TEST_F(RecordEditorsWindowTest, YearWorkloadOpensFromTheDataTab) {
     QMainWindow* pMain = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -36,8 +36,8 @@ inline QStringList Rows(QWidget* pWindow) {
     return rows;
 }
 
-/// Clicks the row as the user does; false when there is no such row.
-inline bool Click(QWidget* pWindow, int nRow) {
+/// Clicks the row as the user does (twice quickly with bDouble); false when there is no such row.
+inline bool Click(QWidget* pWindow, int nRow, bool bDouble = false) {
     CRecordListDlg* pDlg = Dialog(pWindow);
     auto* pWidget =
         pWindow ? pWindow->findChild<pux_qt::COwnerDrawWidget*>(QStringLiteral("ctl%1").arg(IDC_RECORDLIST_LIST))
@@ -49,12 +49,23 @@ inline bool Click(QWidget* pWindow, int nRow) {
     pWidget->repaint();
     const CRect rc = list.GetItemRect(nRow, LVIR_LABEL);
     const QPoint at(rc.left + 4, (rc.top + rc.bottom) / 2);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, pWidget->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    std::vector<QEvent::Type> events{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    if (bDouble) events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
+    // The selection is read before a double click: the dialog it opens may change the rows.
+    const bool bSelected = [&] {
+        for (std::size_t i = 0; i < 2; ++i) {
+            QMouseEvent event(events[i], at, pWidget->mapToGlobal(at), Qt::LeftButton,
+                              events[i] == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &event);
+        }
+        return list.GetSelectedItems() == std::vector<int>{nRow};
+    }();
+    for (std::size_t i = 2; i < events.size(); ++i) {
+        QMouseEvent event(events[i], at, pWidget->mapToGlobal(at), Qt::LeftButton,
+                          events[i] == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(pWidget, &event);
     }
-    return list.GetSelectedItems() == std::vector<int>{nRow};
+    return bSelected;
 }
 
 }  // namespace record_list_test
