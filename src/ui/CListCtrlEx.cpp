@@ -487,7 +487,8 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
     if (pRecord) {
         auto* pHodina = DynamicDowncast<CHodina>(pRecord);
         auto* pUcebna = DynamicDowncast<CUcebna>(pRecord);
-        if (nCol == m_nTimeOffColumn && DynamicDowncast<CUcitel>(pRecord)) DrawVolnoGrid(dc, rc, pRecord);
+        if (nCol == m_nTimeOffColumn)
+            DrawVolnoGrid(dc, CRect(rc.left + 2, rc.top + 2, rc.right - 2, rc.bottom - 2), pRecord);
         if (nCol == m_nIconColumn && pUcebna) {
             // Marks of 11 by 12 pixels, then the classes that use the room as a classroom.
             int x = rc.left;
@@ -513,7 +514,8 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
             }
             return;
         }
-        if (nCol == 3 && (pUcebna || DynamicDowncast<CTrieda>(pRecord) || DynamicDowncast<CPredmet>(pRecord)))
+        if (m_nTimeOffColumn < 0 && nCol == 3 &&
+            (pUcebna || DynamicDowncast<CTrieda>(pRecord) || DynamicDowncast<CPredmet>(pRecord)))
             DrawVolnoGrid(dc, rc, pRecord);
         if (pHodina && (nCol == m_nWeeksColumn || nCol == m_nTermsColumn)) {
             const CObdobie* pEntry = nCol == m_nWeeksColumn ? static_cast<const CObdobie*>(pHodina->m_pTyzdenDef)

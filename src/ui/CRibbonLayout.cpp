@@ -138,11 +138,11 @@ void RibbonLayoutTimetableTabs(SRibbonModel& model, const SRibbonLayoutOptions& 
               RibbonLayoutGroup(4002, {RibbonLayoutMake(715, Kind::Popup, RibbonLayoutButtons({57612, 41175})),
                                        RibbonLayoutButton(41177)})}));
 
-    model.m_tabs.push_back(RibbonLayoutTab(
-        1975, {RibbonLayoutBackGroup(), RibbonLayoutGroup(1974, RibbonLayoutButtons({36942})),
-               RibbonLayoutGroup(1973, RibbonLayoutButtons({32780, 32775, 32776, 32777, 32774})),
-               RibbonLayoutGroup(2006, RibbonLayoutButtons({41008, 38961, 42501})),
-               RibbonLayoutGroup(1981, RibbonLayoutButtons({41152}))}));
+    model.m_tabs.push_back(
+        RibbonLayoutTab(1975, {RibbonLayoutBackGroup(), RibbonLayoutGroup(1974, RibbonLayoutButtons({36942})),
+                               RibbonLayoutGroup(1973, RibbonLayoutButtons({32780, 32775, 32776, 32777, 32774})),
+                               RibbonLayoutGroup(2006, RibbonLayoutButtons({41008, 38961, 42501})),
+                               RibbonLayoutGroup(1981, RibbonLayoutButtons({41152, 45768}))}));
 
     std::vector<SRibbonControl> relatedItems{RibbonLayoutButton(41340), RibbonLayoutLabel()};
     for (int nId = 41342; nId <= 41354; ++nId) relatedItems.push_back(RibbonLayoutButton(nId));

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "AppGuiTest.h"
+#include "RecordListRows.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "core/CFastObList.h"
@@ -144,6 +145,16 @@ void ClassEditorChoose(QWidget* pWindow, int nId, const QString& text) {
 
 /// Selects the first row that is the text or starts with it.
 void ClassEditorSelectRow(QWidget* pWindow, int nList, const QString& text) {
+    if (nList == IDC_RECORDLIST_LIST) {
+        const QStringList rows = record_list_test::Rows(pWindow);
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i] == text || rows[i].startsWith(text + "  (")) {
+                EXPECT_TRUE(record_list_test::Click(pWindow, i)) << text.toStdString();
+                return;
+            }
+        ADD_FAILURE() << "no row " << text.toStdString();
+        return;
+    }
     auto* pList = gui_test::Ctl<QListWidget>(pWindow, nList);
     ASSERT_NE(pList, nullptr);
     for (int i = 0; i < pList->count(); ++i)
@@ -535,10 +546,11 @@ TEST_F(ClassEditorsWindowTest, DivisionEditKeepsGroupsInPlace) {
 std::vector<SClassEditorStep> ClassEditorTeacherEdit(const std::string& shortName, std::function<void(QWidget*)> act) {
     return {{"dialog133",
              [shortName](QWidget* p) {
-                 auto* pList = gui_test::Ctl<QListWidget>(p, IDC_RECORDLIST_LIST);
-                 for (int i = 0; i < pList->count(); ++i)
-                     if (pList->item(i)->text().endsWith("(" + QString::fromStdString(shortName) + ")"))
-                         pList->setCurrentRow(i);
+                 const QStringList rows = record_list_test::Rows(p);
+                 for (int i = 0; i < rows.size(); ++i)
+                     if (rows[i].endsWith("(" + QString::fromStdString(shortName) + ")")) {
+                         EXPECT_TRUE(record_list_test::Click(p, i));
+                     }
                  ClassEditorClick(p, IDC_RECORDLIST_EDIT);
              }},
             {"dialog134", std::move(act)},

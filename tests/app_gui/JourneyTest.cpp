@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordListRows.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
@@ -293,11 +294,11 @@ public:
     }
     /// Selects the row of the list that is the text or starts with it and its short name.
     static void SelectRow(QWidget* pWindow, int nId, const QString& text) {
-        auto* pList = gui_test::Ctl<QListWidget>(pWindow, nId);
-        ASSERT_NE(pList, nullptr) << nId;
-        for (int i = 0; i < pList->count(); ++i)
-            if (const QString row = pList->item(i)->text(); row == text || row.startsWith(text + "  (")) {
-                pList->setCurrentRow(i);
+        ASSERT_EQ(nId, IDC_RECORDLIST_LIST);
+        const QStringList rows = record_list_test::Rows(pWindow);
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i] == text || rows[i].startsWith(text + "  (")) {
+                EXPECT_TRUE(record_list_test::Click(pWindow, i)) << text.toStdString();
                 return;
             }
         ADD_FAILURE() << "no row " << text.toStdString();

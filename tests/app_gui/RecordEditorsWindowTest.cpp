@@ -12,17 +12,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "RecordListRows.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "document/PlacementView.h"
 #include "gui/GuiTestUtil.h"
@@ -38,6 +43,7 @@
 #include "records/CBudova.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
@@ -188,17 +194,14 @@ void RecordEditorTypeName(QWidget* pWindow, const QString& first, const QString&
 
 /// Selects the row of the record with that name or short name.
 void RecordEditorSelectRow(QWidget* pWindow, const QString& name) {
-    auto* pList = gui_test::Ctl<QListWidget>(pWindow, IDC_RECORDLIST_LIST);
-    ASSERT_NE(pList, nullptr);
-    for (int i = 0; i < pList->count(); ++i)
-        if (const QString row = pList->item(i)->text();
+    const QStringList rows = record_list_test::Rows(pWindow);
+    for (int i = 0; i < rows.size(); ++i)
+        if (const QString& row = rows[i];
             row == name || row.startsWith(name + "  (") || row.endsWith("(" + name + ")")) {
-            pList->setCurrentRow(i);
+            EXPECT_TRUE(record_list_test::Click(pWindow, i)) << name.toStdString();
             return;
         }
-    std::string rows;
-    for (int i = 0; i < pList->count(); ++i) rows += pList->item(i)->text().toStdString() + "; ";
-    ADD_FAILURE() << "no row " << name.toStdString() << " in " << rows;
+    ADD_FAILURE() << "no row " << name.toStdString() << " in " << rows.join("; ").toStdString();
 }
 
 void RecordEditorShot(QWidget* pWindow, const std::string& name) {
@@ -1093,6 +1096,171 @@ TEST_F(RecordEditorsWindowTest, RoomRowsTakeTheRoomOffCards) {
             EXPECT_TRUE(p->IsLocked());
         }
     EXPECT_EQ(nLeft, nLocked);
+}
+
+}  // namespace
+
+namespace {
+
+struct SRecordListColumnsCase {
+    int nCommand;
+    const char* pszWindow;
+    const char* pszShot;
+};
+
+TEST_F(RecordEditorsWindowTest, RecordListsShowTheirColumnsAndSortByAHeadingClick) {
+    // Every list from its ribbon command: real headings, every column with a value in some
+    // row, the time-off column drawn as the miniature, and a heading click sorting the rows.
+    const SRecordListColumnsCase cases[] = {{32774, "dialog133", "list_teachers.png"},
+                                            {32775, "dialog106", "list_subjects.png"},
+                                            {32776, "dialog131", "list_classes.png"},
+                                            {32777, "dialog138", "list_rooms.png"}};
+    // One teacher with qualified subjects, a class of which it is class teacher and a contract.
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_FALSE(rok.m_lstUcitelia.IsEmpty());
+    CUcitel* pTeacher = *rok.m_lstUcitelia.begin();
+    pTeacher->m_lstPredmety.AddTail(*rok.m_lstPredmety.begin());
+    pTeacher->m_lstTriedy.AddTail(*rok.m_lstTriedy.begin());
+    pTeacher->m_dContract = 20;
+    for (const SRecordListColumnsCase& c : cases) {
+        SCOPED_TRACE(c.pszWindow);
+        const std::vector<std::string> left = RunRecordEditorScript(
+            *m_pApp, c.nCommand,
+            {{c.pszWindow, [&c](QWidget* p) {
+                  CRecordListDlg* pDlg = record_list_test::Dialog(p);
+                  ASSERT_NE(pDlg, nullptr);
+                  CListCtrlEx& list = pDlg->GetList();
+                  ASSERT_GT(list.GetItemCount(), 1);
+                  ASSERT_GT(list.GetColumnCount(), 2);
+                  EXPECT_EQ(list.m_nTimeOffColumn, list.GetColumnCount() - 1);
+                  for (int col = 0; col < list.GetColumnCount(); ++col) {
+                      const std::string heading = list.GetColumnHeading(col);
+                      EXPECT_FALSE(heading.empty()) << col;
+                      EXPECT_NE(heading.front(), '#') << heading;
+                      if (col == list.m_nTimeOffColumn) continue;
+                      bool bValue = false;
+                      for (int row = 0; row < list.GetItemCount(); ++row)
+                          bValue = bValue || !list.GetItemText(row, col).empty();
+                      // The course-request columns of subjects stay empty in a school without requests.
+                      if (c.nCommand != 32775 || col < 2) {
+                          EXPECT_TRUE(bValue) << heading;
+                      }
+                  }
+                  // The rows show what the records answer.
+                  for (int row = 0; row < list.GetItemCount(); ++row) {
+                      auto* pRecord = dynamic_cast<CRokObject*>(list.GetItemData(row));
+                      ASSERT_NE(pRecord, nullptr);
+                      EXPECT_EQ(list.GetItemText(row, 0), pRecord->GetName());
+                      EXPECT_EQ(list.GetItemText(row, 1), pRecord->GetShortName());
+                  }
+                  auto* pWidget = gui_test::Ctl<QWidget>(p, IDC_RECORDLIST_LIST);
+                  ASSERT_NE(pWidget, nullptr);
+                  RecordEditorShot(p, c.pszShot);
+                  // The columns past the right edge, with the time-off miniatures, after a scroll across.
+                  if (QScrollBar* pAcross =
+                          gui_test::Ctl<pux_qt::COwnerDrawWidget>(p, IDC_RECORDLIST_LIST)->GetHScrollBar();
+                      pAcross && pAcross->isVisible()) {
+                      pAcross->setValue(pAcross->maximum());
+                      RecordEditorShot(p, std::string("right_") + c.pszShot);
+                      pAcross->setValue(0);
+                  }
+                  // Two clicks on the name heading: the names run backwards.
+                  const QPoint heading(20, list.m_nHeaderHeight / 2);
+                  RecordEditorMouse(pWidget, heading, Qt::LeftButton);
+                  RecordEditorMouse(pWidget, heading, Qt::LeftButton);
+                  for (int row = 1; row < list.GetItemCount(); ++row)
+                      EXPECT_GE(CompareNatural(list.GetItemText(row - 1, 0), list.GetItemText(row, 0)), 2)
+                          << list.GetItemText(row - 1, 0) << " / " << list.GetItemText(row, 0);
+                  // A picked row stays the one the buttons act on.
+                  const std::string first = list.GetItemText(0, 0);
+                  ASSERT_TRUE(record_list_test::Click(p, 0));
+                  EXPECT_EQ(dynamic_cast<CRokObject*>(list.GetItemData(list.GetSelectedItems().front()))->GetName(),
+                            first);
+                  RecordEditorClick(p, IDOK);
+              }}});
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
+}
+
+TEST_F(RecordEditorsWindowTest, TeacherRowShowsContractAndLoadColumns) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = nullptr;
+    for (CUcitel* p : rok.m_lstUcitelia)
+        if (p->m_lstHodiny.GetCount() > 0) pTeacher = p;
+    ASSERT_NE(pTeacher, nullptr);
+    pTeacher->m_dContract = 22.5;
+    const std::string name = pTeacher->GetName();
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133", [pTeacher](QWidget* p) {
+              CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
+              const int row = FindListItemByData(list, pTeacher);
+              const std::vector<CRecordListDlg::SColumn> columns = CRecordListDlg::ColumnsOfKind(RecordListTeachers);
+              for (int col = 2; col < static_cast<int>(columns.size()) - 1; ++col)
+                  EXPECT_EQ(list.GetItemText(row, col), pTeacher->GetColumnText(columns[col].nId)) << columns[col].nId;
+              EXPECT_EQ(list.GetItemText(row, 4), "22.5");
+              EXPECT_FALSE(list.GetItemText(row, 5).empty());
+              EXPECT_FALSE(list.GetItemText(row, 6).empty());
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+}
+
+TEST_F(RecordEditorsWindowTest, DoubleClickOnARowEditsTheRecord) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = *rok.m_lstUcitelia.begin();
+    const std::string oldName = pTeacher->GetName();
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 32774,
+        {{"dialog133",
+          [pTeacher](QWidget* p) {
+              CListCtrlEx& list = record_list_test::Dialog(p)->GetList();
+              // Behind the double click the dialog runs modally: the click helper returns after it.
+              QTimer::singleShot(0, p, [p, &list, pTeacher] {
+                  EXPECT_TRUE(record_list_test::Click(p, FindListItemByData(list, pTeacher), true));
+              });
+          }},
+         {"dialog134",
+          [](QWidget* p) {
+              RecordEditorType(p, IDC_UCITEL_LAST, QStringLiteral("Doubleclicked"));
+              RecordEditorClick(p, IDOK);
+          }},
+         {"dialog133", [pTeacher](QWidget* p) {
+              // The list shows the new name at once.
+              const QStringList rows = record_list_test::Rows(p);
+              EXPECT_TRUE(rows.join('|').contains(QString::fromStdString(pTeacher->GetName())));
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_NE(pTeacher->GetName(), oldName);
+    EXPECT_NE(pTeacher->GetName().find("Doubleclicked"), std::string::npos);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+TEST_F(RecordEditorsWindowTest, YearWorkloadOpensFromTheDataTab) {
+    QMainWindow* pMain = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("puxMainWindow")) pMain = qobject_cast<QMainWindow*>(w);
+    ASSERT_NE(pMain, nullptr);
+    auto* pButton = pMain->findChild<QToolButton*>(QStringLiteral("cmd_45768"));
+    ASSERT_NE(pButton, nullptr);
+    EXPECT_FALSE(pButton->text().isEmpty());
+    EXPECT_FALSE(pButton->text().startsWith('#'));
+    EXPECT_TRUE(pButton->isEnabled());
+    const int nYear = m_pDoc->m_pRok->m_lstHodiny.GetCount();
+    int nRows = -1;
+    const std::vector<std::string> left = RunRecordEditorActions(
+        [pButton] { pButton->click(); }, {{"dialog135", [&nRows](QWidget* p) {
+                                               RecordEditorShot(p, "year_workload.png");
+                                               auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
+                                               ASSERT_NE(pDialogWindow, nullptr);
+                                               auto* pDlg = dynamic_cast<CUvazokDlg*>(&pDialogWindow->GetDialog());
+                                               ASSERT_NE(pDlg, nullptr);
+                                               nRows = pDlg->GetList().GetItemCount();
+                                               RecordEditorClick(p, IDOK);
+                                           }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(nRows, nYear) << "every lesson of the year";
 }
 
 }  // namespace

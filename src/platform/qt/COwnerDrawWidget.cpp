@@ -140,6 +140,10 @@ void COwnerDrawWidget::paintEvent(QPaintEvent*) {
     if (nScrollHeight) SyncHScrollBar();
     QPainter painter(this);
     m_window.PaintOwnerDraw(m_nId, painter, QSize(width(), height() - nScrollHeight), nScrollWidth, nScrollHeight);
+    // The corner between both scroll bars belongs to neither: it takes the window's colour.
+    if (nScrollWidth && nScrollHeight)
+        painter.fillRect(QRect(width() - nScrollWidth, height() - nScrollHeight, nScrollWidth, nScrollHeight),
+                         palette().color(QPalette::Window));
 }
 
 void COwnerDrawWidget::mousePressEvent(QMouseEvent* pEvent) {

@@ -54,8 +54,8 @@ void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
     t.m_nId = info.nTemplate;
     t.m_strCaption = info.pszCaption;
     t.m_controls = {
-        {IDC_RECORDLIST_LIST, EControlKind::ListBox, "", "", 0, 0, {}, CRect(0, 0, 340, 300)},
-        {IDC_RECORDLIST_ADD, EControlKind::Button, "Add...", "", 0, DCS_NEWCOLUMN},
+        {IDC_RECORDLIST_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 620, 340)},
+        {IDC_RECORDLIST_ADD, EControlKind::Button, "Add..."},
         {IDC_RECORDLIST_EDIT, EControlKind::Button, "#1017"},
         {IDC_RECORDLIST_DELETE, EControlKind::Button, "#3793"},
         {IDC_RECORDLIST_CONSTRAINTS, EControlKind::Button, "#3071", "", 0, info.bConstraints ? 0u : DCS_HIDDEN},
@@ -66,13 +66,6 @@ void RegisterRecordListTemplate(const SRecordListKindInfo& info) {
         {IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT},
     };
     RegisterDialogTemplate(t);
-}
-
-/// The row of a record: its name, and its short name in brackets when it has one.
-std::string RecordListRowText(const CRokObject& record) {
-    std::string text = record.GetName();
-    if (!record.GetShortName().empty()) text += "  (" + record.GetShortName() + ")";
-    return text;
 }
 
 /// The views drop what they hold of a deleted record at once: they keep painting while the
@@ -93,7 +86,9 @@ CRecordListDlg::CRecordListDlg(CPuxDoc* pDoc, int nKind, CWnd* pParent)
     OnCommandHandler(IDC_RECORDLIST_DIVISIONS, BN_CLICKED, [this] { OnDivisions(); });
     OnCommandHandler(IDC_RECORDLIST_TIMEOFF, BN_CLICKED, [this] { OnTimeOff(); });
     OnCommandHandler(IDC_RECORDLIST_LESSONS, BN_CLICKED, [this] { OnLessons(); });
-    OnCommandHandler(IDC_RECORDLIST_LIST, LBN_DBLCLK, [this] { OnEdit(); });
+    OnCommandHandler(IDC_RECORDLIST_LIST, NM_DBLCLK, [this] {
+        if (m_list.GetNotifyItem() >= 0) OnEdit();
+    });
 }
 
 int CRecordListDlg::TemplateOfKind(int nKind) {
@@ -101,21 +96,69 @@ int CRecordListDlg::TemplateOfKind(int nKind) {
     return pInfo ? pInfo->nTemplate : 0;
 }
 
+std::vector<CRecordListDlg::SColumn> CRecordListDlg::ColumnsOfKind(int nKind) {
+    // Each column is wide enough for its heading; the list scrolls across when they outgrow it.
+    std::vector<SColumn> columns{{1, "#1635", 140}, {2, "#1647", 60}};
+    switch (nKind) {
+    case RecordListTeachers:
+        columns.insert(columns.end(), {{27000, "#1053", 150},
+                                       {27001, "#1052", 135},
+                                       {27002, "#3313", 80},
+                                       {27003, "#3314", 115},
+                                       {27004, "#3315", 160}});
+        break;
+    case RecordListClasses:
+        columns.insert(columns.end(),
+                       {{22005, "#1532", 115}, {22006, "#1067", 125}, {22007, "#1159", 135}, {22003, "#2624", 150}});
+        break;
+    case RecordListSubjects:
+        columns.insert(columns.end(), {{20000, "#3606", 165},
+                                       {20002, "Unfulfilled/all requests", 195},
+                                       {20106, "Boys/girls per group", 165},
+                                       {20108, "#3720", 150},
+                                       {20111, "#3067", 100}});
+        break;
+    case RecordListRooms: columns.push_back({kRecordListCapacityColumn, "#3492", 85}); break;
+    default: break;
+    }
+    columns.push_back({kRecordListTimeOffColumn, "#1118", 90});
+    return columns;
+}
+
+std::string CRecordListDlg::ColumnText(const CRokObject& record, int nColumnId) {
+    if (nColumnId == kRecordListTimeOffColumn) return {};
+    if (nColumnId == kRecordListCapacityColumn) {
+        const auto* pUcebna = dynamic_cast<const CUcebna*>(&record);
+        return pUcebna && pUcebna->m_nCapacity > 0 ? std::to_string(pUcebna->m_nCapacity) : "-";
+    }
+    return record.GetColumnText(nColumnId);
+}
+
 bool CRecordListDlg::OnInitDialog() {
     CMLDialog::OnInitDialog();
+    m_list.Attach(this, IDC_RECORDLIST_LIST);
+    m_list.m_bShowSelAlways = true;
+    m_list.m_bSortOnClick = true;
+    m_list.m_nRowHeight = 22;
+    m_columns = ColumnsOfKind(m_nKind);
+    for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
+        std::string heading = TranslateText(m_columns[c].pszHeading);
+        while (!heading.empty() && heading.back() == ':') heading.pop_back();
+        m_list.InsertColumn(c, heading, LVCFMT_LEFT, m_columns[c].nWidth);
+        if (m_columns[c].nId == kRecordListTimeOffColumn) m_list.m_nTimeOffColumn = c;
+    }
     FillList(nullptr);
     return true;
 }
 
 void CRecordListDlg::FillList(const CObject* pSelect) {
-    CDialogControl* pList = GetDlgItem(IDC_RECORDLIST_LIST);
-    if (!pList) return;
-    pList->ResetContent();
+    m_list.DeleteAllItems();
     if (!m_pRok) return;
     auto add = [&](CRokObject* pRecord) {
-        const int n = pList->AddString(RecordListRowText(*pRecord));
-        pList->SetItemDataPtr(n, pRecord);
-        if (pRecord == pSelect) pList->SetCurSel(n);
+        const int n = m_list.InsertItem(m_list.GetItemCount(), ColumnText(*pRecord, m_columns[0].nId));
+        m_list.SetItemData(n, pRecord);
+        for (int c = 1; c < static_cast<int>(m_columns.size()); ++c)
+            m_list.SetItemText(n, c, ColumnText(*pRecord, m_columns[c].nId));
     };
     if (m_nKind == RecordListTeachers)
         for (CUcitel* p : m_pRok->m_lstUcitelia) add(p);
@@ -125,12 +168,20 @@ void CRecordListDlg::FillList(const CObject* pSelect) {
         for (CUcebna* p : m_pRok->m_lstUcebne) add(p);
     if (m_nKind == RecordListClasses)
         for (CTrieda* p : m_pRok->m_lstTriedy) add(p);
+    // The order the user chose by a heading click holds after every change.
+    if (!m_list.m_sortKeys.empty())
+        m_list.SortItemsEx([this](int a, int b) { return CListCtrlEx::CompareItems(a, b, &m_list); });
+    for (int i = 0; pSelect && i < m_list.GetItemCount(); ++i)
+        if (m_list.GetItemData(i) == pSelect) {
+            m_list.SelectItems({i});
+            m_list.EnsureVisible(i);
+        }
+    m_list.Invalidate();
 }
 
 CObject* CRecordListDlg::SelectedRecord() {
-    CDialogControl* pList = GetDlgItem(IDC_RECORDLIST_LIST);
-    const int n = pList ? pList->GetCurSel() : -1;
-    CObject* pRecord = n >= 0 ? static_cast<CObject*>(pList->GetItemDataPtr(n)) : nullptr;
+    const std::vector<int> selected = m_list.GetSelectedItems();
+    CObject* pRecord = selected.empty() ? nullptr : m_list.GetItemData(selected.front());
     if (!pRecord) MessageBoxId(62447, MB_OK);
     return pRecord;
 }

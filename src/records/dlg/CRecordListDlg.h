@@ -5,10 +5,15 @@
 // it for the document's record commands.
 
 #include "document/RecordEditors.h"
+#include "ui/CListCtrlEx.h"
 #include "ui/CMLDialog.h"
+
+#include <string>
+#include <vector>
 
 class CObject;
 class CRok;
+class CRokObject;
 
 /// Templates of the lists, one per kind.
 inline constexpr int IDD_RECORDLIST_SUBJECTS = 106;
@@ -46,6 +51,20 @@ public:
 
     /// Some action changed the school year.
     bool Changed() const { return m_bChanged; }
+    /// The report list of the records (a row per record, its columns per kind).
+    CListCtrlEx& GetList() { return m_list; }
+    /// The list columns of the kind: a record column id (GetColumnText) and its heading.
+    /// kRecordListTimeOffColumn draws the record's time-off miniature.
+    struct SColumn {
+        int nId;
+        const char* pszHeading;
+        int nWidth;
+    };
+    static std::vector<SColumn> ColumnsOfKind(int nKind);
+    /// The text of a record's cell in the column (the time-off column has none: it is drawn).
+    static std::string ColumnText(const CRokObject& record, int nColumnId);
+    static constexpr int kRecordListTimeOffColumn = -100000;
+    static constexpr int kRecordListCapacityColumn = -100001;
 
 private:
     /// The record of the selected row, or null (after telling the user to select one).
@@ -53,6 +72,8 @@ private:
     /// Fills the rows from the year's list and selects the record's row when it has one.
     void FillList(const CObject* pSelect);
 
+    CListCtrlEx m_list;
+    std::vector<SColumn> m_columns;
     CPuxDoc* m_pDoc;  ///< not owned
     CRok* m_pRok;     ///< not owned
     int m_nKind;

@@ -27,8 +27,9 @@ struct SUvazokColumn {
     const char* pszHeader;
     int nWidth;
 };
-constexpr SUvazokColumn kUvazokColumns[] = {{"#1638", 150}, {"#1717", 160}, {"#1639", 130}, {"#1641", 50},
-                                            {"#1640", 60},  {"#1844", 90},  {"#1608", 50},  {"#3327", 50}};
+// Wide enough for the headings; the list scrolls across when the columns outgrow it.
+constexpr SUvazokColumn kUvazokColumns[] = {{"#1638", 140}, {"#1717", 150}, {"#1639", 110}, {"#1641", 60},
+                                            {"#1640", 65},  {"#1844", 100}, {"#1608", 65},  {"#3327", 105}};
 
 void RegisterUvazokTemplate() {
     static const bool bDone = [] {
@@ -41,7 +42,7 @@ void RegisterUvazokTemplate() {
             {IDC_UVAZOK_FILTER_CLASS, EControlKind::DropDownList, "", "#1639", 0, DCS_OWNERDRAWITEMS},
             {IDC_UVAZOK_FILTER_TEACHER, EControlKind::DropDownList, "", "#1717", 0, DCS_OWNERDRAWITEMS},
             {IDC_UVAZOK_FILTER_SUBJECT, EControlKind::DropDownList, "", "#1638", 0, DCS_OWNERDRAWITEMS},
-            {IDC_UVAZOK_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 760, 360)},
+            {IDC_UVAZOK_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 620, 340)},
             {IDC_UVAZOK_NEW, EControlKind::Button, "#1058"},
             {IDC_UVAZOK_EDIT, EControlKind::Button, "#1059", "", 0, DCS_SAMEROW},
             {IDC_UVAZOK_DELETE, EControlKind::Button, "#1060", "", 0, DCS_SAMEROW},

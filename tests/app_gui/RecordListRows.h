@@ -1,0 +1,71 @@
+#pragma once
+// The rows of a record list (teachers, classes, subjects, rooms) as the window tests see and
+// pick them: a row reads as the record's name and, in brackets, its short name, and a row is
+// picked by a left click on it in the list control.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "platform/qt/COwnerDrawWidget.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "records/dlg/CRecordListDlg.h"
+
+namespace record_list_test {
+
+/// The record list dialog the window shows, or null.
+inline CRecordListDlg* Dialog(QWidget* pWindow) {
+    auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pWindow);
+    return pDialogWindow ? dynamic_cast<CRecordListDlg*>(&pDialogWindow->GetDialog()) : nullptr;
+}
+
+/// "name  (short)", or the name alone without a short name, row by row.
+inline QStringList Rows(QWidget* pWindow) {
+    QStringList rows;
+    CRecordListDlg* pDlg = Dialog(pWindow);
+    if (!pDlg) return rows;
+    CListCtrlEx& list = pDlg->GetList();
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        QString row = QString::fromStdString(list.GetItemText(i, 0));
+        if (const std::string shortName = list.GetItemText(i, 1); !shortName.empty())
+            row += "  (" + QString::fromStdString(shortName) + ")";
+        rows << row;
+    }
+    return rows;
+}
+
+/// Clicks the row as the user does (twice quickly with bDouble); false when there is no such row.
+inline bool Click(QWidget* pWindow, int nRow, bool bDouble = false) {
+    CRecordListDlg* pDlg = Dialog(pWindow);
+    auto* pWidget =
+        pWindow ? pWindow->findChild<pux_qt::COwnerDrawWidget*>(QStringLiteral("ctl%1").arg(IDC_RECORDLIST_LIST))
+                : nullptr;
+    if (!pDlg || !pWidget || nRow < 0 || nRow >= pDlg->GetList().GetItemCount()) return false;
+    CListCtrlEx& list = pDlg->GetList();
+    pWidget->repaint();
+    list.EnsureVisible(nRow);
+    pWidget->repaint();
+    const CRect rc = list.GetItemRect(nRow, LVIR_LABEL);
+    const QPoint at(rc.left + 4, (rc.top + rc.bottom) / 2);
+    std::vector<QEvent::Type> events{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    if (bDouble) events.insert(events.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
+    // The selection is read before a double click: the dialog it opens may change the rows.
+    const bool bSelected = [&] {
+        for (std::size_t i = 0; i < 2; ++i) {
+            QMouseEvent event(events[i], at, pWidget->mapToGlobal(at), Qt::LeftButton,
+                              events[i] == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(pWidget, &event);
+        }
+        return list.GetSelectedItems() == std::vector<int>{nRow};
+    }();
+    for (std::size_t i = 2; i < events.size(); ++i) {
+        QMouseEvent event(events[i], at, pWidget->mapToGlobal(at), Qt::LeftButton,
+                          events[i] == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &event);
+    }
+    return bSelected;
+}
+
+}  // namespace record_list_test
