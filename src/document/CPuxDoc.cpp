@@ -9,6 +9,7 @@
 #include "model/CRok.h"
 #include "online/CFeedback.h"
 #include "platform/Translate.h"
+#include "printing/CFilter.h"
 #include "printing/CPrintKartyManag.h"
 #include "printing/render/CTlacTempData.h"
 #include "printing/render/CTlacZostava.h"
@@ -400,6 +401,13 @@ std::vector<CTlacZostava*> CPuxDoc::GetPrintedZostavy() const {
         if (static_cast<CTlacZostava*>(p)->m_bSelected) out.push_back(static_cast<CTlacZostava*>(p));
     if (out.empty() && m_pCurrentZostava) out.push_back(m_pCurrentZostava);
     return out;
+}
+
+CFilter& CPuxDoc::GetPrintFilter() {
+    if (!m_pPrintFilter || m_pPrintFilter->m_pRok != m_pRok)
+        m_pPrintFilter = std::make_unique<CFilter>(m_pRok);
+    m_pPrintFilter->ValidateAll();
+    return *m_pPrintFilter;
 }
 
 void CPuxDoc::DeleteAllZostavy() {
