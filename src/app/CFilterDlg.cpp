@@ -28,8 +28,8 @@ void RegisterFilterDlgTemplate() {
         t.m_nId = IDD_PRINT_FILTER;
         t.m_strCaption = "#3508";
         for (const SFilterDlgKind& kind : kFilterDlgKinds) {
-            t.m_controls.push_back({kind.nCount, EControlKind::Static, "", kind.pszLabel});
-            t.m_controls.push_back({kind.nButton, EControlKind::Button, ""});
+            t.m_controls.push_back({kind.nCount, EControlKind::Static, ""});
+            t.m_controls.push_back({kind.nButton, EControlKind::Button, "", kind.pszLabel});
         }
         t.m_controls.push_back({IDC_FILTER_ALL, EControlKind::Button, "#3615"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT});
@@ -99,8 +99,17 @@ void CFilterDlg::ShowTexts() {
     for (const SFilterDlgKind& kind : kFilterDlgKinds) {
         const CFilterList& list = ListOfButton(kind.nButton);
         SetDlgItemText(kind.nCount, list.GetCountText());
-        SetDlgItemText(kind.nButton, list.GetText());
+        // A long choice is cut on its button; the count above tells how many there are.
+        std::string text = list.GetText();
+        if (text.size() > 60) {
+            std::size_t cut = 57;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+            text = text.substr(0, cut) + "...";
+        }
+        SetDlgItemText(kind.nButton, text);
     }
+    const std::string all = TranslateText("#3615");
+    SetDlgItemText(IDC_FILTER_ALL, all.empty() || all[0] == '#' ? std::string("All") : all);
 }
 
 void CFilterDlg::OnOK() {

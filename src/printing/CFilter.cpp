@@ -42,7 +42,8 @@ bool CFilterList::Contains(const CObject* p) const {
 
 void CFilterList::Validate() {
     if (m_bAll) return;
-    SetObjects(m_list);
+    const std::vector<const CObject*> chosen = m_list;  // SetObjects empties m_list first
+    SetObjects(chosen);
 }
 
 void CFilterList::Normalise() {
@@ -51,13 +52,18 @@ void CFilterList::Normalise() {
 
 std::string CFilterList::GetText() const {
     if (m_bAll) {
+        // The kind's words; the English ones when the language file lacks them.
+        const auto text = [](const char* pszId, const char* pszEnglish) {
+            const std::string translated = TranslateText(pszId);
+            return translated.empty() || translated[0] == '#' ? std::string(pszEnglish) : translated;
+        };
         switch (m_nKind) {
-        case RokTableSubjects: return TranslateText("#3056");
-        case RokTableClasses: return TranslateText("#1868");
-        case RokTableClassrooms: return TranslateText("#3116");
-        case RokTableTeachers: return TranslateText("#3055");
-        case RokTablePeriods: return TranslateText("#3328");
-        case RokTableStudents: return TranslateText("#3329");
+        case RokTableSubjects: return text("#3056", "All subjects");
+        case RokTableClasses: return text("#1868", "All classes");
+        case RokTableClassrooms: return text("#3116", "All rooms");
+        case RokTableTeachers: return text("#3055", "All teachers");
+        case RokTablePeriods: return text("#3328", "All periods");
+        case RokTableStudents: return text("#3329", "All students");
         default: return {};
         }
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -24,6 +25,7 @@
 #include "model/CRok.h"
 #include "app/PrintCommands.h"
 #include "platform/FileUtil.h"
+#include "printing/CFilter.h"
 #include "printing/render/CTlacZostava.h"
 #include "ui/CMainFrame.h"
 
@@ -247,4 +249,107 @@ TEST(PrintGalleryTest, ListsTheReportsByInterfaceAndStudents) {
     EXPECT_EQ(std::count(slovak.begin(), slovak.end(), 0), 1);
     EXPECT_EQ(std::count(slovak.begin(), slovak.end(), 24), 0);
     EXPECT_EQ(std::count(slovak.begin(), slovak.end(), 16), 1);
+}
+
+TEST_F(PrintWindowTest, PrintFilterIsKeptAndOpensFromThePreviewAndTheRibbon) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = PrintTestMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    const int nClasses = pDoc->m_pRok->m_lstTriedy.GetCount();
+
+    // The filter dialog, wherever it opens: its texts noted, then "all" and OK (or Cancel).
+    bool bAllAndOk = true;
+    int nFilterDialogs = 0;
+    QString classesCount;
+    QTimer filterWatch;
+    filterWatch.setInterval(50);
+    QObject::connect(&filterWatch, &QTimer::timeout, [&] {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || pModal->objectName() != QStringLiteral("dialog713") || !pModal->isVisible()) return;
+        ++nFilterDialogs;
+        if (auto* pCount = pModal->findChild<QLabel*>(QStringLiteral("ctl2021"))) classesCount = pCount->text();
+        auto* pDialog = qobject_cast<QDialog*>(pModal);
+        if (bAllAndOk) {
+            pModal->grab().save(QString::fromStdString((PrintTestArtifacts() / "print_filter_dialog.png").string()));
+            if (auto* pAll = pModal->findChild<QAbstractButton*>(QStringLiteral("ctl1544"))) pAll->click();
+            if (auto* pOk = pModal->findChild<QAbstractButton*>(QStringLiteral("ctl1"))) pOk->click();
+        } else if (pDialog) {
+            pDialog->reject();
+        }
+    });
+    filterWatch.start();
+
+    // First preview: the first class is left out of the filter.
+    bool bFirst = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bFirst || !pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"))) return;
+        bFirst = true;
+        if (auto* pFilter = pModal->findChild<QListWidget*>(QStringLiteral("printFilter")))
+            pFilter->item(0)->setCheckState(Qt::Unchecked);
+        QCoreApplication::processEvents();
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    ASSERT_TRUE(bFirst);
+    EXPECT_FALSE(pDoc->GetPrintFilter().m_classes.m_bAll);
+    EXPECT_EQ(static_cast<int>(pDoc->GetPrintFilter().m_classes.GetObjects().size()), nClasses - 1);
+
+    // Second preview: the filter is kept; its dialog makes every class print again.
+    bool bSecond = false;
+    bool bKeptUnticked = false;
+    int nPagesKept = -1;
+    int nPagesAll = -1;
+    bool bTickedAgain = false;
+    QTimer watch2;
+    watch2.setInterval(50);
+    QObject::connect(&watch2, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bSecond) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        auto* pFilter = pModal->findChild<QListWidget*>(QStringLiteral("printFilter"));
+        auto* pAction = pModal->findChild<QAction*>(QStringLiteral("printFilterDialog"));
+        if (!pView || !pFilter || !pAction) return;
+        bSecond = true;
+        pView->updatePreview();
+        nPagesKept = pView->pageCount();
+        bKeptUnticked = pFilter->item(0)->checkState() == Qt::Unchecked;
+        pAction->trigger();
+        QCoreApplication::processEvents();
+        pView->updatePreview();
+        nPagesAll = pView->pageCount();
+        bTickedAgain = pFilter->item(0)->checkState() == Qt::Checked;
+        pModal->reject();
+    });
+    watch2.start();
+    app.RunFrameCommand(57609);
+    watch2.stop();
+    ASSERT_TRUE(bSecond);
+    EXPECT_TRUE(bKeptUnticked);
+    EXPECT_EQ(nPagesKept, nClasses - 1);
+    EXPECT_EQ(nFilterDialogs, 1);
+    EXPECT_TRUE(classesCount.contains(QString::number(nClasses - 1))) << classesCount.toStdString();
+    EXPECT_EQ(nPagesAll, nClasses);
+    EXPECT_TRUE(bTickedAgain);
+    EXPECT_TRUE(pDoc->GetPrintFilter().IsAll());
+
+    // The print tab's Filter button opens the same dialog; Cancel keeps the filter.
+    ASSERT_TRUE(app.GetMainFrame()->IsPrintTabShown());
+    bAllAndOk = false;
+    app.RunFrameCommand(42721);
+    EXPECT_EQ(nFilterDialogs, 2);
+    EXPECT_TRUE(pDoc->GetPrintFilter().IsAll());
+    filterWatch.stop();
+    EXPECT_FALSE(pDoc->IsModified());
+    app.ExitInstance();
 }
