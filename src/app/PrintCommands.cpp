@@ -8,13 +8,13 @@
 #include <set>
 #include <vector>
 
+#include "app/CFilterDlg.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintHost.h"
 #include "platform/Translate.h"
-#include "app/CFilterDlg.h"
 #include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/render/CTlacZostava.h"
@@ -161,8 +161,10 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
         std::set<const CObject*> unticked;
         for (std::size_t k = 0; k < records.size(); ++k) {
             ticked[recordLists[k]];
-            if (all.size() + k < checks.size() && !checks[all.size() + k]) unticked.insert(records[k]);
-            else ticked[recordLists[k]].push_back(records[k]);
+            if (all.size() + k < checks.size() && !checks[all.size() + k])
+                unticked.insert(records[k]);
+            else
+                ticked[recordLists[k]].push_back(records[k]);
         }
         for (auto& [pList, tickedRecords] : ticked) pList->SetObjects(tickedRecords);
         // What the preview shows follows the ticks (none ticked prints none of the kind, though

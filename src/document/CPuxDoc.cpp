@@ -7,13 +7,13 @@
 #include "document/PlacementView.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "model/RecordPalette.h"
 #include "online/CFeedback.h"
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
 #include "printing/CPrintKartyManag.h"
 #include "printing/render/CTlacTempData.h"
 #include "printing/render/CTlacZostava.h"
-#include "model/RecordPalette.h"
 #include "records/CBudova.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
@@ -404,8 +404,7 @@ std::vector<CTlacZostava*> CPuxDoc::GetPrintedZostavy() const {
 }
 
 CFilter& CPuxDoc::GetPrintFilter() {
-    if (!m_pPrintFilter || m_pPrintFilter->m_pRok != m_pRok)
-        m_pPrintFilter = std::make_unique<CFilter>(m_pRok);
+    if (!m_pPrintFilter || m_pPrintFilter->m_pRok != m_pRok) m_pPrintFilter = std::make_unique<CFilter>(m_pRok);
     m_pPrintFilter->ValidateAll();
     return *m_pPrintFilter;
 }

@@ -374,7 +374,7 @@ void CTlacRender::DrawDutyList(const CObList& duties, const CRect& rect, bool bS
         dc.FillSolidRect(mirrored, RGB(255, 255, 255));
         // A teacher's page names the place, a place's page the teacher ("?" while none is given).
         const CRokObject* pOther = pDozor->m_pUcitel == pOwner ? static_cast<const CRokObject*>(pDozor->m_pUcebna)
-                                                                : static_cast<const CRokObject*>(pDozor->m_pUcitel);
+                                                               : static_cast<const CRokObject*>(pDozor->m_pUcitel);
         const std::string text = pOther ? pOther->GetShortName() : std::string("?");
         const int nLevel = dc.SaveDC();
         FontSpec spec;
