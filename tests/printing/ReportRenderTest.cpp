@@ -15,6 +15,7 @@
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "platform/Translate.h"
+#include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "printing/render/CTlacRender.h"
@@ -539,4 +540,28 @@ TEST(PrintReports, BreakDutiesOfTheTeachersPage) {
     EXPECT_NEAR(straddling.Width(), 2 * first.Width(), 3);
     EXPECT_NEAR(straddling.left + straddling.Width() / 2, first.left + 2 * nColumn, 10);
     EXPECT_GE(during.top, pDouble->m_rect.bottom - 2);
+}
+
+TEST(PrintFilter, SubsetsOfEveryRecordOrNoneAreAll) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    CFilter& filter = f.doc.GetPrintFilter();
+    EXPECT_TRUE(filter.IsAll());
+    // Both teachers chosen is every teacher; one is a subset that leaves the other out.
+    filter.m_teachers.SetObjects({f.pA, f.pB});
+    EXPECT_TRUE(filter.m_teachers.m_bAll);
+    EXPECT_TRUE(filter.m_teachers.m_list.empty());
+    filter.m_teachers.SetObjects({f.pB});
+    EXPECT_FALSE(filter.m_teachers.m_bAll);
+    EXPECT_EQ(filter.GetExcluded(), std::vector<const CObject*>{f.pA});
+    EXPECT_EQ(filter.m_teachers.GetCountText(), "Selected 1:\r\n");
+    EXPECT_EQ(filter.m_teachers.GetText(), f.pB->GetName());
+    // The only chosen teacher gone from the year: the kind is every teacher again.
+    rok.m_lstUcitelia.RemoveAt(rok.m_lstUcitelia.Find(f.pB));
+    EXPECT_TRUE(f.doc.GetPrintFilter().m_teachers.m_bAll);
+    rok.m_lstUcitelia.Add(f.pB);
+    // The filter is kept by the document between uses.
+    f.doc.GetPrintFilter().m_classes.SetObjects({});
+    EXPECT_TRUE(f.doc.GetPrintFilter().m_classes.m_bAll);
+    EXPECT_EQ(&f.doc.GetPrintFilter(), &filter);
 }
