@@ -303,6 +303,11 @@ private:
     void OnFrameZoom(int nZoom);
     /// Save as: asks for the file, saves there; the document then carries that path.
     bool SaveActiveDocumentAs();
+    /// Shows the ribbon's print tab with the document's reports (the current one the only
+    /// selected one).
+    void ShowPrintTab(CPuxDoc& doc);
+    /// A report of the print tab's gallery was chosen: it becomes current and is previewed.
+    bool OnPrintReportChosen(int nIndex);
     void OpenFileFromFrame(const std::string& path);
     /// The look commands: ribbon colours 692-695, font sizes 696-699, skins 2298, 2299, 2358
     /// and 2359, right to left 717, card shadows 5210, the reset 5211; false for other ids

@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RibbonModel.h"
 #include "platform/Translate.h"
+#include "printing/render/CTlacZostava.h"
 #include "records/CPohlad.h"
 #include "records/dlg/CDozorGenerDlg.h"
 #include "ui/CMainFrame.h"
@@ -170,6 +171,9 @@ bool CPuxApp::OnFrameCommand(int nId) {
     }
     if (OnLookCommand(nId)) return true;
     if (nId >= kFirstRecentFileCommand && nId <= kLastRecentFileCommand) return OpenRecentFile(nId);
+    if (nId >= CMainFrame::kPrintReportFirstId &&
+        nId < CMainFrame::kPrintReportFirstId + CMainFrame::kPrintReportMaxCount)
+        return OnPrintReportChosen(nId - CMainFrame::kPrintReportFirstId);
     switch (nId) {
     case 41321:
     case 41322:
@@ -245,9 +249,17 @@ bool CPuxApp::OnFrameCommand(int nId) {
             AppendActionTrailRaw("/");
             ++GetApplicationPositions().m_nCounters[PositionsRecord::PrintPreview];
             if (pDoc->m_Positions) ++pDoc->m_Positions->m_nCounters[PositionsRecord::PrintPreview];
+            ShowPrintTab(*pDoc);
             ShowDocumentPrintPreview(*pDoc);
+            ShowPrintTab(*pDoc);  // the preview's ticks may have chosen other reports
         }
         return !m_bSubstMode;
+    case 42721:
+        if (CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) EditDocumentPrintFilter(*pDoc);
+        return !m_bSubstMode;
+    case 42718:
+        if (m_pMainFrame && m_pMainFrame->IsPrintTabShown()) m_pMainFrame->UpdatePrintTab(false, {});
+        return true;
     case 41009: OnChooseLanguage(); return true;
     default: return false;
     }
@@ -315,10 +327,34 @@ void CPuxApp::OpenFileFromFrame(const std::string& path) {
     tyvBox(m_strLastOpenError, "", MB_OK | MB_ICONERROR);
 }
 
+void CPuxApp::ShowPrintTab(CPuxDoc& doc) {
+    if (!m_pMainFrame) return;
+    MakeCurrentReportTheOnlySelected(doc);
+    std::vector<CMainFrame::SPrintGalleryEntry> entries;
+    for (const CTlacZostava* p : GetGalleryPrintReports(doc, CurrentLanguageCode() == "SK"))
+        entries.push_back({p->GetKindName(), p == doc.m_pCurrentZostava});
+    m_pMainFrame->UpdatePrintTab(true, entries);
+}
+
+bool CPuxApp::OnPrintReportChosen(int nIndex) {
+    CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+    if (!pDoc) return false;
+    const std::vector<CTlacZostava*> reports = GetGalleryPrintReports(*pDoc, CurrentLanguageCode() == "SK");
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= reports.size()) return true;
+    CTlacZostava* pChosen = reports[static_cast<std::size_t>(nIndex)];
+    ChoosePrintReport(*pDoc, *pChosen);
+    ShowPrintTab(*pDoc);
+    // The preview shows the chosen report from its first page at the zoom it opens with.
+    ShowDocumentPrintPreview(*pDoc);
+    ShowPrintTab(*pDoc);
+    return true;
+}
+
 void CPuxApp::CloseActiveDocument() {
     CPuxDoc* pDoc = GetActiveFrameDocument();
     if (!pDoc || !pDoc->SaveModified()) return;
     if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
+    if (m_pMainFrame && m_pMainFrame->IsPrintTabShown()) m_pMainFrame->UpdatePrintTab(false, {});
     if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
     m_childFrames.erase(pDoc);
     pDoc->OnCloseDocument();

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "app/CFilterDlg.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintHost.h"
 #include "platform/Translate.h"
+#include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/ReportPrintJob.h"
@@ -65,6 +68,12 @@ std::vector<std::string> GetPrintLegend(int nKind) {
             lines.push_back(std::string(kParts[i]) + ": " + kPositions[nPos]);
     }
     return lines;
+}
+
+/// The records the document's print filter leaves out.
+std::shared_ptr<std::set<const CObject*>> PrintFilterExcluded(CPuxDoc& doc) {
+    const std::vector<const CObject*> excluded = doc.GetPrintFilter().GetExcluded();
+    return std::make_shared<std::set<const CObject*>>(excluded.begin(), excluded.end());
 }
 
 const char* const kPrintNothingText = "There is nothing to print: the chosen reports have no pages.";
@@ -123,30 +132,54 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
         choice.m_bChecked = std::find(printed.begin(), printed.end(), p) != printed.end();
         options.m_choices.push_back(choice);
     }
+    // The print filter's classes, teachers and classrooms, ticked as the document's filter
+    // keeps them; the ticks go back into the filter.
+    CFilter& filter = doc.GetPrintFilter();
     std::vector<const CObject*> records;
-    const auto addRecords = [&](const auto& list, const std::string& kind) {
+    std::vector<CFilterList*> recordLists;
+    const auto addRecords = [&](const auto& list, const std::string& kind, CFilterList& filterList) {
         for (const auto* p : list) {
-            options.m_choices.push_back({kind + ": " + p->GetName(), true, 1});
+            options.m_choices.push_back({kind + ": " + p->GetName(), filterList.Contains(p), 1});
             records.push_back(p);
+            recordLists.push_back(&filterList);
         }
     };
-    addRecords(doc.m_pRok->m_lstTriedy, TranslateText("#1035"));
-    addRecords(doc.m_pRok->m_lstUcitelia, TranslateText("#1048"));
-    addRecords(doc.m_pRok->m_lstUcebne, TranslateText("#1092"));
+    addRecords(doc.m_pRok->m_lstTriedy, TranslateText("#1035"), filter.m_classes);
+    addRecords(doc.m_pRok->m_lstUcitelia, TranslateText("#1048"), filter.m_teachers);
+    addRecords(doc.m_pRok->m_lstUcebne, TranslateText("#1092"), filter.m_rooms);
     options.m_legend = GetPrintLegend(printed.empty() ? 0 : printed.front()->m_nTyp);
-    auto pCurrent = std::make_shared<std::unique_ptr<SPrintCommandJob>>(MakePrintCommandJob(doc, printed));
-    options.m_rebuild = [&doc, all, records, pCurrent](const std::vector<bool>& checks) {
+    auto pCurrent = std::make_shared<std::unique_ptr<SPrintCommandJob>>(
+        MakePrintCommandJob(doc, printed, PrintFilterExcluded(doc)));
+    options.m_rebuild = [&doc, all, records, recordLists, pCurrent](const std::vector<bool>& checks) {
         std::vector<CTlacZostava*> chosen;
         for (std::size_t i = 0; i < all.size() && i < checks.size(); ++i) {
             if (all[i]->m_bSelected != checks[i]) doc.SetModifiedFlag(true);
             all[i]->m_bSelected = checks[i];
             if (checks[i]) chosen.push_back(all[i]);
         }
-        auto excluded = std::make_shared<std::set<const CObject*>>();
-        for (std::size_t k = 0; k < records.size(); ++k)
-            if (all.size() + k < checks.size() && !checks[all.size() + k]) excluded->insert(records[k]);
+        std::map<CFilterList*, std::vector<const CObject*>> ticked;
+        std::set<const CObject*> unticked;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            ticked[recordLists[k]];
+            if (all.size() + k < checks.size() && !checks[all.size() + k])
+                unticked.insert(records[k]);
+            else
+                ticked[recordLists[k]].push_back(records[k]);
+        }
+        for (auto& [pList, tickedRecords] : ticked) pList->SetObjects(tickedRecords);
+        // What the preview shows follows the ticks (none ticked prints none of the kind, though
+        // the filter keeps such a kind as every record).
+        auto excluded = PrintFilterExcluded(doc);
+        excluded->insert(unticked.begin(), unticked.end());
         *pCurrent = MakePrintCommandJob(doc, chosen, excluded);
         return (*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc));
+    };
+    options.m_editFilter = [&doc, nReports = all.size(), records, recordLists](const std::vector<bool>& checks) {
+        if (!EditDocumentPrintFilter(doc)) return std::vector<bool>();
+        std::vector<bool> now = checks;
+        for (std::size_t k = 0; k < records.size() && nReports + k < now.size(); ++k)
+            now[nReports + k] = recordLists[k]->Contains(records[k]);
+        return now;
     };
     host->ShowPreview((*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc)), options);
 }
@@ -157,7 +190,7 @@ void PrintDocumentWithDialog(CPuxDoc& doc) {
         tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
         return;
     }
-    const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy());
+    const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy(), PrintFilterExcluded(doc));
     if (pJob->job->GetSheetCount() == 0) {
         tyvBox(kPrintNothingText, "", MB_OK | MB_ICONINFORMATION);
         return;
@@ -173,7 +206,7 @@ void ExportDocumentToPdf(CPuxDoc& doc) {
         tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
         return;
     }
-    const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy());
+    const auto pJob = MakePrintCommandJob(doc, doc.GetPrintedZostavy(), PrintFilterExcluded(doc));
     if (pJob->job->GetSheetCount() == 0) {
         tyvBox(kPrintNothingText, "", MB_OK | MB_ICONINFORMATION);
         return;
@@ -184,4 +217,53 @@ void ExportDocumentToPdf(CPuxDoc& doc) {
     std::string strError;
     if (!host->ExportPdf(*path, pJob->job->MakePrintJob(PrintCommandTitle(doc)), strError))
         tyvBox(strError, "", MB_OK | MB_ICONERROR);
+}
+
+std::vector<CTlacZostava*> GetGalleryPrintReports(const CPuxDoc& doc, bool bSlovak) {
+    std::vector<CTlacZostava*> all;
+    for (CObject* p : doc.m_Zostavy) all.push_back(static_cast<CTlacZostava*>(p));
+    std::vector<CTlacZostava*> listed;
+    if (bSlovak) {
+        for (int nKind : {0, 22})
+            for (CTlacZostava* p : all)
+                if (p->m_nTyp == nKind) {
+                    listed.push_back(p);
+                    break;
+                }
+        for (CTlacZostava* p : all)
+            if (p->m_nTyp != 0 && p->m_nTyp != 22 && p->m_nTyp != 24) listed.push_back(p);
+        return listed;
+    }
+    const bool bStudents = doc.m_pRok && doc.m_pRok->m_lstZiaci.GetCount() > 0;
+    for (CTlacZostava* p : all) {
+        const int nKind = p->m_nTyp;
+        if (nKind == 24 || nKind == 26 || nKind == 27 || nKind == 28) continue;
+        if (!bStudents && (nKind == 2 || nKind == 16 || nKind == 17)) continue;
+        listed.push_back(p);
+    }
+    return listed;
+}
+
+void MakeCurrentReportTheOnlySelected(CPuxDoc& doc) {
+    if (!doc.m_pCurrentZostava)
+        for (CObject* p : doc.m_Zostavy)
+            if (static_cast<CTlacZostava*>(p)->m_bSelected) {
+                doc.m_pCurrentZostava = static_cast<CTlacZostava*>(p);
+                break;
+            }
+    for (CObject* p : doc.m_Zostavy) {
+        auto* pReport = static_cast<CTlacZostava*>(p);
+        pReport->m_bSelected = pReport == doc.m_pCurrentZostava;
+    }
+}
+
+void ChoosePrintReport(CPuxDoc& doc, CTlacZostava& report) {
+    doc.m_pCurrentZostava = &report;
+    MakeCurrentReportTheOnlySelected(doc);
+}
+
+bool EditDocumentPrintFilter(CPuxDoc& doc) {
+    if (!doc.m_pRok) return false;
+    CFilterDlg dlg(doc.m_pRok, &doc.GetPrintFilter());
+    return dlg.DoModal() == IDOK;
 }

@@ -5,8 +5,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class CPuxDoc;
+class CTlacZostava;
 
 /// Prints the document's selected reports (or the report of kind nReport when it is not
 /// -1) to a PDF file. 0 on success (a line on out); 1 with the reason on err when nothing
@@ -17,3 +19,17 @@ int PrintDocumentToPdf(CPuxDoc& doc, const std::string& path, int nReport, std::
 void ShowDocumentPrintPreview(CPuxDoc& doc);
 void PrintDocumentWithDialog(CPuxDoc& doc);
 void ExportDocumentToPdf(CPuxDoc& doc);
+
+/// The reports the print tab's gallery lists, in this order. A Slovak interface lists the
+/// class timetables first, the internal class tables second and then the others but the
+/// teacher tables printed twice; any other interface lists every report but the teacher
+/// tables printed twice, the daily attendance, the duty list and the class list. Student
+/// timetables, the master timetable and the students summary only when the year has students.
+std::vector<CTlacZostava*> GetGalleryPrintReports(const CPuxDoc& doc, bool bSlovak);
+/// Before the print tab shows: without a current report the first selected one becomes
+/// current; then the current report is the only selected one.
+void MakeCurrentReportTheOnlySelected(CPuxDoc& doc);
+/// The gallery's choice: the report becomes current and the only selected one.
+void ChoosePrintReport(CPuxDoc& doc, CTlacZostava& report);
+/// The print filter dialog on the document's filter; true when the user took a new choice.
+bool EditDocumentPrintFilter(CPuxDoc& doc);

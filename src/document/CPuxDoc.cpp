@@ -7,12 +7,13 @@
 #include "document/PlacementView.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "model/RecordPalette.h"
 #include "online/CFeedback.h"
 #include "platform/Translate.h"
+#include "printing/CFilter.h"
 #include "printing/CPrintKartyManag.h"
 #include "printing/render/CTlacTempData.h"
 #include "printing/render/CTlacZostava.h"
-#include "model/RecordPalette.h"
 #include "records/CBudova.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
@@ -401,6 +402,12 @@ std::vector<CTlacZostava*> CPuxDoc::GetPrintedZostavy() const {
         if (static_cast<CTlacZostava*>(p)->m_bSelected) out.push_back(static_cast<CTlacZostava*>(p));
     if (out.empty() && m_pCurrentZostava) out.push_back(m_pCurrentZostava);
     return out;
+}
+
+CFilter& CPuxDoc::GetPrintFilter() {
+    if (!m_pPrintFilter || m_pPrintFilter->m_pRok != m_pRok) m_pPrintFilter = std::make_unique<CFilter>(m_pRok);
+    m_pPrintFilter->ValidateAll();
+    return *m_pPrintFilter;
 }
 
 void CPuxDoc::DeleteAllZostavy() {

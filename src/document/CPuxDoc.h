@@ -41,6 +41,7 @@ class CRok;
 class CRokObject;
 class CTlacTempData;
 class CTlacZostava;
+class CFilter;
 class CUndo;
 class CVyberVeci;
 class CXmlTimetable;
@@ -314,6 +315,9 @@ public:
     void SetCurrentZostava(int nKind);
     /// The reports that print (the selected ones, in list order; the current one when none is).
     std::vector<CTlacZostava*> GetPrintedZostavy() const;
+    /// The print filter of the preview and the window's printouts (made on first use, every
+    /// record; kept while the document is open, not stored in the file).
+    CFilter& GetPrintFilter();
     /// Deletes every print report (the current one with them).
     void DeleteAllZostavy();
     /// Deletes the error items and empties the list.
@@ -436,6 +440,7 @@ public:
     CXList m_Zostavy{true};          ///< print reports (CTlacZostava); owning
     CXList m_ZostavaObjects{true};   ///< the nine print-report object slots (CTlacDefObject)
     CTlacZostava* m_pCurrentZostava = nullptr;
+    std::unique_ptr<CFilter> m_pPrintFilter;  ///< see GetPrintFilter
     CRadSelector m_Selector;
     CTime m_timeCreated;
     CTime m_timeOpened;

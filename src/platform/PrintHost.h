@@ -45,6 +45,9 @@ struct SPrintPreviewOptions {
     /// Called with the ticks (in the order of m_choices) after a change; answers the job to
     /// show (and print) now.
     std::function<SPrintJob(const std::vector<bool>& checks)> m_rebuild;
+    /// Opens the print filter on the ticks; answers the ticks after the user's choice, empty
+    /// when nothing changed. Null: the preview offers no filter button.
+    std::function<std::vector<bool>(const std::vector<bool>& checks)> m_editFilter;
 };
 
 class IPrintHost {

@@ -56,6 +56,19 @@ public:
     /// in its list; the current one is ticked) and shows them again.
     void RefreshDocumentGalleries();
 
+    /// One report of the print tab's report gallery: its name and whether it is current.
+    struct SPrintGalleryEntry {
+        std::string m_strCaption;
+        bool m_bCurrent = false;
+    };
+    /// The first command of the report gallery: entry i runs kPrintReportFirstId + i.
+    static constexpr int kPrintReportFirstId = 44600;
+    static constexpr int kPrintReportMaxCount = 100;
+    /// Shows (or hides) the print tab and the close-preview group of the first tab, fills the
+    /// report gallery with the entries and selects the print tab (or the first tab again).
+    void UpdatePrintTab(bool bShow, const std::vector<SPrintGalleryEntry>& reports);
+    bool IsPrintTabShown() const;
+
     /// Applies the look: the ticks of its commands, the icon size of its font size, the icons
     /// of its skin (read again when the skin or the font size changed) and the window's colour
     /// scheme and direction (CMainFrame_Look.cpp).

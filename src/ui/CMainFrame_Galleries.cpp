@@ -85,6 +85,36 @@ void CMainFrame::FillDocumentGalleries() {
     }
 }
 
+void CMainFrame::UpdatePrintTab(bool bShow, const std::vector<SPrintGalleryEntry>& reports) {
+    constexpr int kPrintTab = 2036, kFirstTab = 1952, kPreviewGroup = 42715, kReportsGallery = 42710;
+    for (SRibbonTab& tab : m_model.m_tabs) {
+        if (tab.m_nId == kPrintTab) tab.m_bVisible = bShow;
+        if (tab.m_nId != kFirstTab) continue;
+        for (SRibbonGroup& group : tab.m_groups)
+            if (group.m_nId == kPreviewGroup) group.m_bVisible = bShow;
+    }
+    if (SRibbonControl* pGallery = CRibbonLayout::FindControl(m_model, kReportsGallery)) {
+        std::vector<SRibbonControl> items;
+        for (std::size_t i = 0; i < reports.size() && i < static_cast<std::size_t>(kPrintReportMaxCount); ++i) {
+            SRibbonControl control;
+            control.m_nId = kPrintReportFirstId + static_cast<int>(i);
+            control.m_strCaption = reports[i].m_strCaption;
+            control.m_bChecked = reports[i].m_bCurrent;
+            m_icons.LoadCommandIconSet("printer", control.m_icons);
+            items.push_back(std::move(control));
+        }
+        GallerySetItems(*pGallery, std::move(items));
+    }
+    PushModel();
+    if (m_pHost) m_pHost->SelectTab(bShow ? kPrintTab : kFirstTab);
+}
+
+bool CMainFrame::IsPrintTabShown() const {
+    for (const SRibbonTab& tab : m_model.m_tabs)
+        if (tab.m_nId == 2036) return tab.m_bVisible;
+    return false;
+}
+
 void CMainFrame::RefreshDocumentGalleries() {
     FillDocumentGalleries();
     PushModel();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -19,9 +21,13 @@
 #include "AppGuiTest.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "app/PrintCommands.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
 #include "platform/FileUtil.h"
+#include "printing/CFilter.h"
+#include "printing/render/CTlacZostava.h"
+#include "ui/CMainFrame.h"
 
 namespace {
 
@@ -114,6 +120,236 @@ TEST_F(PrintWindowTest, PrintPreviewFromTheRibbonShowsTheClassTimetables) {
     EXPECT_TRUE(bLegend);
     // Closing the preview leaves the school open and unchanged.
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+    EXPECT_FALSE(pDoc->IsModified());
+    app.ExitInstance();
+}
+
+namespace {
+
+/// Closes the next preview window that opens, after noting its page count and keeping a
+/// picture of it.
+struct SPrintTestPreviewWatch {
+    int m_nPages = -1;
+    bool m_bSeen = false;
+    QTimer m_timer;
+    explicit SPrintTestPreviewWatch(const std::string& picture) {
+        m_timer.setInterval(50);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, picture] {
+            auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!pModal || m_bSeen) return;
+            auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+            if (!pView) return;
+            m_bSeen = true;
+            pModal->resize(1024, 768);
+            pView->updatePreview();
+            QCoreApplication::processEvents();
+            m_nPages = pView->pageCount();
+            if (!picture.empty())
+                pModal->grab().save(QString::fromStdString((PrintTestArtifacts() / picture).string()));
+            pModal->reject();
+        });
+        m_timer.start();
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintWindowTest, PrintTabListsTheReportsAndPreviewsTheChosenOne) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = PrintTestMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app.GetMainFrame()->IsPrintTabShown());
+
+    {
+        SPrintTestPreviewWatch watch("");
+        app.RunFrameCommand(57609);
+        EXPECT_TRUE(watch.m_bSeen);
+    }
+    // After the preview the print tab stays with the reports, the current one chosen and the
+    // only one selected.
+    ASSERT_TRUE(app.GetMainFrame()->IsPrintTabShown());
+    // The ribbon is built again on every change: the gallery is the one on the shown page.
+    QCoreApplication::processEvents();
+    QComboBox* pGallery = nullptr;
+    for (QComboBox* p : pWindow->findChildren<QComboBox*>(QStringLiteral("cmd_42710")))
+        if (p->isVisibleTo(pWindow)) pGallery = p;
+    ASSERT_NE(pGallery, nullptr);
+    const std::vector<CTlacZostava*> listed = GetGalleryPrintReports(*pDoc, false);
+    int nItems = 0;
+    int nTeachers = -1;
+    for (int i = 0; i < pGallery->count(); ++i) {
+        const int nId = pGallery->itemData(i).toInt();
+        if (nId < CMainFrame::kPrintReportFirstId) continue;
+        const auto k = static_cast<std::size_t>(nId - CMainFrame::kPrintReportFirstId);
+        ASSERT_LT(k, listed.size());
+        EXPECT_EQ(pGallery->itemText(i).toStdString(), listed[k]->GetKindName());
+        if (listed[k]->m_nTyp == 1) nTeachers = i;
+        ++nItems;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(nItems), listed.size());
+    ASSERT_NE(pDoc->m_pCurrentZostava, nullptr);
+    EXPECT_EQ(pGallery->currentText().toStdString(), pDoc->m_pCurrentZostava->GetKindName());
+    int nSelected = 0;
+    for (CObject* p : pDoc->m_Zostavy) nSelected += static_cast<CTlacZostava*>(p)->m_bSelected ? 1 : 0;
+    EXPECT_EQ(nSelected, 1);
+    pWindow->grab().save(QString::fromStdString((PrintTestArtifacts() / "print_tab_window.png").string()));
+
+    // Choosing the teacher timetables in the gallery previews them: a page a teacher.
+    ASSERT_GE(nTeachers, 0);
+    {
+        SPrintTestPreviewWatch watch("print_tab_teachers_preview.png");
+        pGallery->setCurrentIndex(nTeachers);
+        emit pGallery->activated(nTeachers);
+        for (int i = 0; i < 200 && !watch.m_bSeen; ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_TRUE(watch.m_bSeen);
+        EXPECT_EQ(watch.m_nPages, pDoc->m_pRok->m_lstUcitelia.GetCount());
+    }
+    EXPECT_EQ(pDoc->m_pCurrentZostava->m_nTyp, 1);
+
+    // Close print preview hides the tab again.
+    app.RunFrameCommand(42718);
+    EXPECT_FALSE(app.GetMainFrame()->IsPrintTabShown());
+    app.ExitInstance();
+}
+
+TEST(PrintGalleryTest, ListsTheReportsByInterfaceAndStudents) {
+    CPuxDoc doc;
+    doc.OnNewDocument();
+    ASSERT_TRUE(doc.m_pRok);
+    ASSERT_EQ(doc.m_pRok->m_lstZiaci.GetCount(), 0);
+    auto kinds = [&doc](bool bSlovak) {
+        std::vector<int> out;
+        for (const CTlacZostava* p : GetGalleryPrintReports(doc, bSlovak)) out.push_back(p->m_nTyp);
+        return out;
+    };
+    // A kind 16 report at the end, and the class timetables moved behind it.
+    auto* pMaster = doc.CreateZostavaCopy(16);
+    doc.m_Zostavy.AddTail(pMaster);
+    CObject* pClasses = doc.FindZostava(0);
+    doc.m_Zostavy.RemoveAt(doc.m_Zostavy.Find(pClasses));
+    doc.m_Zostavy.AddTail(pClasses);
+    const std::vector<int> other = kinds(false);
+    for (int nHidden : {2, 16, 17, 24, 26, 27, 28})
+        EXPECT_EQ(std::count(other.begin(), other.end(), nHidden), 0) << nHidden;
+    EXPECT_EQ(other.back(), 0);
+    const std::vector<int> slovak = kinds(true);
+    ASSERT_GE(slovak.size(), 2U);
+    EXPECT_EQ(slovak[0], 0);
+    EXPECT_EQ(slovak[1], 22);
+    EXPECT_EQ(std::count(slovak.begin(), slovak.end(), 0), 1);
+    EXPECT_EQ(std::count(slovak.begin(), slovak.end(), 24), 0);
+    EXPECT_EQ(std::count(slovak.begin(), slovak.end(), 16), 1);
+}
+
+TEST_F(PrintWindowTest, PrintFilterIsKeptAndOpensFromThePreviewAndTheRibbon) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = PrintTestMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    const int nClasses = pDoc->m_pRok->m_lstTriedy.GetCount();
+
+    // The filter dialog, wherever it opens: its texts noted, then "all" and OK (or Cancel).
+    bool bAllAndOk = true;
+    int nFilterDialogs = 0;
+    QString classesCount;
+    QTimer filterWatch;
+    filterWatch.setInterval(50);
+    QObject::connect(&filterWatch, &QTimer::timeout, [&] {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || pModal->objectName() != QStringLiteral("dialog713") || !pModal->isVisible()) return;
+        ++nFilterDialogs;
+        if (auto* pCount = pModal->findChild<QLabel*>(QStringLiteral("ctl2021"))) classesCount = pCount->text();
+        auto* pDialog = qobject_cast<QDialog*>(pModal);
+        if (bAllAndOk) {
+            pModal->grab().save(QString::fromStdString((PrintTestArtifacts() / "print_filter_dialog.png").string()));
+            if (auto* pAll = pModal->findChild<QAbstractButton*>(QStringLiteral("ctl1544"))) pAll->click();
+            if (auto* pOk = pModal->findChild<QAbstractButton*>(QStringLiteral("ctl1"))) pOk->click();
+        } else if (pDialog) {
+            pDialog->reject();
+        }
+    });
+    filterWatch.start();
+
+    // First preview: the first class is left out of the filter.
+    bool bFirst = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bFirst || !pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"))) return;
+        bFirst = true;
+        if (auto* pFilter = pModal->findChild<QListWidget*>(QStringLiteral("printFilter")))
+            pFilter->item(0)->setCheckState(Qt::Unchecked);
+        QCoreApplication::processEvents();
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    ASSERT_TRUE(bFirst);
+    EXPECT_FALSE(pDoc->GetPrintFilter().m_classes.m_bAll);
+    EXPECT_EQ(static_cast<int>(pDoc->GetPrintFilter().m_classes.GetObjects().size()), nClasses - 1);
+
+    // Second preview: the filter is kept; its dialog makes every class print again.
+    bool bSecond = false;
+    bool bKeptUnticked = false;
+    int nPagesKept = -1;
+    int nPagesAll = -1;
+    bool bTickedAgain = false;
+    QTimer watch2;
+    watch2.setInterval(50);
+    QObject::connect(&watch2, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bSecond) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        auto* pFilter = pModal->findChild<QListWidget*>(QStringLiteral("printFilter"));
+        auto* pAction = pModal->findChild<QAction*>(QStringLiteral("printFilterDialog"));
+        if (!pView || !pFilter || !pAction) return;
+        bSecond = true;
+        pView->updatePreview();
+        nPagesKept = pView->pageCount();
+        bKeptUnticked = pFilter->item(0)->checkState() == Qt::Unchecked;
+        pAction->trigger();
+        QCoreApplication::processEvents();
+        pView->updatePreview();
+        nPagesAll = pView->pageCount();
+        bTickedAgain = pFilter->item(0)->checkState() == Qt::Checked;
+        pModal->reject();
+    });
+    watch2.start();
+    app.RunFrameCommand(57609);
+    watch2.stop();
+    ASSERT_TRUE(bSecond);
+    EXPECT_TRUE(bKeptUnticked);
+    EXPECT_EQ(nPagesKept, nClasses - 1);
+    EXPECT_EQ(nFilterDialogs, 1);
+    EXPECT_TRUE(classesCount.contains(QString::number(nClasses - 1))) << classesCount.toStdString();
+    EXPECT_EQ(nPagesAll, nClasses);
+    EXPECT_TRUE(bTickedAgain);
+    EXPECT_TRUE(pDoc->GetPrintFilter().IsAll());
+
+    // The print tab's Filter button opens the same dialog; Cancel keeps the filter.
+    ASSERT_TRUE(app.GetMainFrame()->IsPrintTabShown());
+    bAllAndOk = false;
+    app.RunFrameCommand(42721);
+    EXPECT_EQ(nFilterDialogs, 2);
+    EXPECT_TRUE(pDoc->GetPrintFilter().IsAll());
+    filterWatch.stop();
     EXPECT_FALSE(pDoc->IsModified());
     app.ExitInstance();
 }

@@ -15,15 +15,18 @@
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "platform/Translate.h"
+#include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "printing/render/CTlacRender.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/PrintCard.h"
 #include "printing/render/ReportPrintJob.h"
+#include "records/CDozor.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 
 namespace {
@@ -455,4 +458,110 @@ TEST(PrintReports, RightToLeftPagesAreMirrored) {
     EXPECT_EQ(b.m_rect.left, T.right - (a.m_rect.right - T.left));
     EXPECT_EQ(b.m_rect.right, T.right - (a.m_rect.left - T.left));
     EXPECT_EQ(b.m_rect.top, a.m_rect.top);
+}
+
+TEST(PrintReports, BreakDutiesOfTheTeachersPage) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    CUcebna* pYard = rok.m_lstUcebne.GetAt(0);
+    CUcebna* pHall = rok.m_lstUcebne.GetAt(1);
+    pYard->m_strShortName = "Yard";
+    pHall->m_strShortName = "Hall";
+    while (!rok.m_lstDozory.IsEmpty()) rok.m_lstDozory.Delete(rok.m_lstDozory.GetAt(0));
+    // Teacher A: the break before period 1 on day 0 (where the double period starts) in the
+    // yard, and through period 3 on day 1 in the hall.
+    CDozor* pBreak = rok.FindOrAddDozor(pYard, -1, -1, 0, 1, true);
+    pBreak->m_pUcitel = f.pA;
+    CDozor* pDuring = rok.FindOrAddDozor(pHall, -1, -1, 1, 3, false);
+    pDuring->m_pUcitel = f.pA;
+    // And the break before period 3 on day 0, in the yard too.
+    CDozor* pLater = rok.FindOrAddDozor(pYard, -1, -1, 0, 3, true);
+    pLater->m_pUcitel = f.pA;
+
+    CTlacZostava* pTeachers = f.doc.FindZostava(1);
+    std::vector<STlacCardDraw> cards;
+    pTeachers->m_drawCard = [&cards](CDC& d, const STlacCardDraw& draw) {
+        cards.push_back(draw);
+        DrawPrintCard(d, draw);
+    };
+    pTeachers->Prepare();
+    const auto drawPage = [&](CRecordingDC& dc, int nPage, bool bDuties) {
+        STlacRenderArgs args;
+        args.m_bCountOnly = false;
+        args.m_pDC = &dc;
+        args.m_nPage = nPage;
+        args.m_sheet = CRect(0, 0, 3000, 2000);
+        args.m_bShowBreakDuties = bDuties;
+        pTeachers->Render(args);
+    };
+    CRecordingDC dcA(CSize(3000, 2000)), dcB(CSize(3000, 2000)), dcOff(CSize(3000, 2000));
+    drawPage(dcA, 0, true);
+    const std::vector<STlacCardDraw> cardsA = cards;
+    drawPage(dcB, 1, true);
+    drawPage(dcOff, 0, false);
+    pTeachers->m_drawCard = nullptr;
+
+    const auto texts = [](const CRecordingDC& dc, const std::string& text) {
+        int n = 0;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) n += e->text == text ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(texts(dcA, "Yard"), 2);
+    EXPECT_EQ(texts(dcA, "Hall"), 1);
+    EXPECT_EQ(texts(dcB, "Yard") + texts(dcB, "Hall"), 0);
+    EXPECT_EQ(texts(dcOff, "Yard") + texts(dcOff, "Hall"), 0);
+
+    // The boxes (the white fills the duties add), in drawing order: day 0's breaks before
+    // period 1 (the run's first slot: from its left edge, a tenth of a column wide) and before
+    // period 3 (straddling the slot's edge, a tenth on each side), then day 1's duty through
+    // period 3 (in the middle, four tenths wide).
+    const STlacCardDraw* pDouble = FindCard(cardsA, f.pDouble);
+    ASSERT_TRUE(pDouble);
+    const auto whites = [](const CRecordingDC& dc) {
+        std::vector<CRect> out;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::FillSolidRect))
+            if (e->colour == RGB(255, 255, 255)) out.push_back(e->rect);
+        return out;
+    };
+    std::vector<CRect> boxes = whites(dcA);
+    for (const CRect& r : whites(dcOff)) {
+        const auto it = std::find(boxes.begin(), boxes.end(), r);
+        if (it != boxes.end()) boxes.erase(it);
+    }
+    ASSERT_EQ(boxes.size(), 3U);
+    const CRect& first = boxes[0];
+    const CRect& straddling = boxes[1];
+    const CRect& during = boxes[2];
+    // m = a tenth of the column, truncated; the middle box is the column less 6 m.
+    const int m = first.Width();
+    const int nColumn = during.Width() + 6 * m;
+    EXPECT_NEAR(first.left, pDouble->m_rect.left, 10);
+    EXPECT_EQ(m, nColumn / 10);
+    EXPECT_NEAR(straddling.Width(), 2 * first.Width(), 3);
+    EXPECT_NEAR(straddling.left + straddling.Width() / 2, first.left + 2 * nColumn, 10);
+    EXPECT_GE(during.top, pDouble->m_rect.bottom - 2);
+}
+
+TEST(PrintFilter, SubsetsOfEveryRecordOrNoneAreAll) {
+    ReportFixture f;
+    CRok& rok = *f.doc.m_pRok;
+    CFilter& filter = f.doc.GetPrintFilter();
+    EXPECT_TRUE(filter.IsAll());
+    // Both teachers chosen is every teacher; one is a subset that leaves the other out.
+    filter.m_teachers.SetObjects({f.pA, f.pB});
+    EXPECT_TRUE(filter.m_teachers.m_bAll);
+    EXPECT_TRUE(filter.m_teachers.m_list.empty());
+    filter.m_teachers.SetObjects({f.pB});
+    EXPECT_FALSE(filter.m_teachers.m_bAll);
+    EXPECT_EQ(filter.GetExcluded(), std::vector<const CObject*>{f.pA});
+    EXPECT_EQ(filter.m_teachers.GetCountText(), "Selected 1:\r\n");
+    EXPECT_EQ(filter.m_teachers.GetText(), f.pB->GetName());
+    // The only chosen teacher gone from the year: the kind is every teacher again.
+    rok.m_lstUcitelia.RemoveAt(rok.m_lstUcitelia.Find(f.pB));
+    EXPECT_TRUE(f.doc.GetPrintFilter().m_teachers.m_bAll);
+    rok.m_lstUcitelia.Add(f.pB);
+    // The filter is kept by the document between uses.
+    f.doc.GetPrintFilter().m_classes.SetObjects({});
+    EXPECT_TRUE(f.doc.GetPrintFilter().m_classes.m_bAll);
+    EXPECT_EQ(&f.doc.GetPrintFilter(), &filter);
 }

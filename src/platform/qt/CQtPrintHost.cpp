@@ -18,6 +18,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -157,6 +158,10 @@ public:
             m_pView->setCurrentPage(std::min(m_pView->pageCount(), m_pView->currentPage() + 1));
         });
         pBar->addSeparator();
+        if (m_options.m_editFilter) {
+            QAction* pFilter = pBar->addAction(QObject::tr("Print filter..."), this, [this] { OnEditFilter(); });
+            pFilter->setObjectName(QStringLiteral("printFilterDialog"));
+        }
         pBar->addAction(QObject::tr("Print..."), this, [this] { OnPrint(); });
         pBar->addAction(QObject::tr("Export to PDF..."), this, [this] { OnExportPdf(); });
         pBar->addSeparator();
@@ -179,14 +184,30 @@ private:
         m_pPageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_pView->currentPage()).arg(m_pView->pageCount()));
     }
 
-    void OnChoicesChanged() {
-        if (!m_options.m_rebuild) return;
+    std::vector<bool> CurrentChecks() const {
         std::vector<bool> checks(m_options.m_choices.size(), false);
         for (QListWidgetItem* pItem : m_items) {
             const auto i = static_cast<std::size_t>(pItem->data(Qt::UserRole).toInt());
             if (i < checks.size()) checks[i] = pItem->checkState() == Qt::Checked;
         }
-        m_job = m_options.m_rebuild(checks);
+        return checks;
+    }
+
+    void OnEditFilter() {
+        const std::vector<bool> checks = m_options.m_editFilter(CurrentChecks());
+        if (checks.empty()) return;
+        for (QListWidgetItem* pItem : m_items) {
+            const auto i = static_cast<std::size_t>(pItem->data(Qt::UserRole).toInt());
+            if (i >= checks.size()) continue;
+            const QSignalBlocker block(pItem->listWidget());
+            pItem->setCheckState(checks[i] ? Qt::Checked : Qt::Unchecked);
+        }
+        OnChoicesChanged();
+    }
+
+    void OnChoicesChanged() {
+        if (!m_options.m_rebuild) return;
+        m_job = m_options.m_rebuild(CurrentChecks());
         m_pView->updatePreview();
     }
 

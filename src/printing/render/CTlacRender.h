@@ -11,6 +11,7 @@
 // Sizes are in the device units of the context drawn into, kept as doubles and truncated
 // only when drawn.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,8 +154,17 @@ public:
     /// The bar of the current time in the slot of a period on a day (index, -1 none); empty
     /// when the period is not running (or has no bell times).
     CRect GetCurrentTimeBar(const CPeriod* pPeriod, int nDay, const CRect& slot, bool bPeriodsOnColumns) const;
+    /// Supervision duties of the page's teacher or place drawn as small boxes in the slots:
+    /// the break duty before a period straddles the slot's leading edge, a duty during the
+    /// period stands in its middle, the break after the run's last period on its trailing edge.
+    bool m_bShowBreakDuties = true;
+    /// The boxes of the duties before, during and after the period of a slot (empty: none),
+    /// in this order.
+    std::array<CRect, 3> GetBreakDutyBoxes(const CRect& slot, bool bNotFirst, bool bPeriodsOnColumns) const;
 
 private:
+    /// Draws the duties in the rectangle, each in an equal part (stacked: bands top to bottom).
+    void DrawDutyList(const CObList& duties, const CRect& rect, bool bStacked, const CRokObject* pOwner);
     void BuildStrips(int nKind, bool bSplit);
     bool AddStrip(std::vector<std::unique_ptr<CTlacRenderSlizik>>& target, const CTlacRenderSlizik* pParent,
                   CObject* pObject, bool bSplit);

@@ -1,6 +1,7 @@
 // The page renderer: drawing the cells, lines, headers and extra items of a page.
 
 #include <algorithm>
+#include <array>
 
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -14,6 +15,7 @@
 #include "printing/render/CTTRowRenderer.h"
 #include "printing/render/CTlacRender.h"
 #include "printing/render/CTlacZostava.h"
+#include "records/CDozor.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
@@ -308,6 +310,92 @@ void CTlacRender::DrawRun(const CTlacRenderSlizik& R, const CTlacRenderSlizik& C
         } else {
             const double x = F.m_dLeft + (i + 1) * m_dColumnWidth;
             Line(m_pGridPen, x, R.m_dTop, x, R.m_dBottom);
+        }
+    }
+
+    // Supervision duties of the page's teacher or place, over the lines.
+    if (n && m_bShowBreakDuties && pOwner && m_pRok && !m_pRok->m_lstDozory.IsEmpty() && !bBreakRun &&
+        (R.m_pDen || C.m_pDen)) {
+        const CDen* pDen = R.m_pDen ? R.m_pDen : C.m_pDen;
+        int nDay = 0;
+        for (int d = 0; d < m_pRok->GetDenCount(); ++d)
+            if (const CDen* p = m_pRok->FindDenByIndex(d); p && p->GetFirstMask() == pDen->GetFirstMask()) nDay = d;
+        CObList before, during, after;
+        for (int i = 0; i < n; ++i) {
+            const CPeriod* pPeriod = run.strips[static_cast<std::size_t>(i)]->m_pPeriod;
+            if (!pPeriod || pPeriod->m_bBreak) continue;
+            const CPeriod* pPrevious = i > 0 ? run.strips[static_cast<std::size_t>(i - 1)]->m_pPeriod : nullptr;
+            const int nNumber = pPeriod->m_nNumber;
+            m_pRok->CollectDozorFor(pOwner, -1, -1, nDay, nNumber, 0, during);
+            before.RemoveAll();
+            if (!pPrevious || !pPrevious->m_bBreak)
+                m_pRok->CollectDozorFor(pOwner, -1, -1, nDay, pPrevious ? pPrevious->m_nNumber + 1 : nNumber, 1,
+                                        before);
+            after.RemoveAll();
+            if (i == n - 1 && nNumber + 1 < m_pRok->GetPeriodCount())
+                m_pRok->CollectDozorFor(pOwner, -1, -1, nDay, nNumber + 1, 1, after);
+            const std::array<CRect, 3> boxes = GetBreakDutyBoxes(slotRect(i), i > 0, !bRowsArePeriods);
+            DrawDutyList(before, boxes[0], !bRowsArePeriods, pOwner);
+            DrawDutyList(during, boxes[1], !bRowsArePeriods, pOwner);
+            DrawDutyList(after, boxes[2], !bRowsArePeriods, pOwner);
+        }
+    }
+}
+
+std::array<CRect, 3> CTlacRender::GetBreakDutyBoxes(const CRect& slot, bool bNotFirst, bool bPeriodsOnColumns) const {
+    const int x1 = slot.left, y1 = slot.top, x2 = slot.right, y2 = slot.bottom;
+    if (bPeriodsOnColumns) {
+        const int m = static_cast<int>(m_dColumnWidth / 10);
+        const int v = static_cast<int>(m_dRowHeight / 6);
+        return {CRect(bNotFirst ? x1 - m : x1, y1 + v, x1 + m, y2 - v), CRect(x1 + 3 * m, y1 + v, x2 - 3 * m, y2 - v),
+                CRect(x2 - m, y1 + v, x2, y2 - v)};
+    }
+    const int m = static_cast<int>(m_dRowHeight / 10);
+    const int h = static_cast<int>(m_dColumnWidth / 10);
+    return {CRect(x1 + h, bNotFirst ? y1 - m : y1, x2 - h, y1 + m), CRect(x1 + h, y1 + 3 * m, x2 - h, y2 - 3 * m),
+            CRect(x1 + h, y2 - m, x2 - h, y2)};
+}
+
+void CTlacRender::DrawDutyList(const CObList& duties, const CRect& rect, bool bStacked, const CRokObject* pOwner) {
+    const int nCount = duties.GetCount();
+    if (nCount == 0 || !m_pDC || rect.IsRectEmpty()) return;
+    CDC& dc = *m_pDC;
+    for (int k = 0; k < nCount; ++k) {
+        const auto* pDozor = static_cast<const CDozor*>(duties.GetAt(k));
+        CRect part = rect;
+        if (bStacked) {
+            part.top = rect.top + k * rect.Height() / nCount;
+            part.bottom = rect.top + (k + 1) * rect.Height() / nCount;
+        } else {
+            part.left = rect.left + k * rect.Width() / nCount;
+            part.right = rect.left + (k + 1) * rect.Width() / nCount;
+        }
+        const CRect mirrored = MirrorRect(part.left, part.top, part.right, part.bottom);
+        dc.FillSolidRect(mirrored, RGB(255, 255, 255));
+        // A teacher's page names the place, a place's page the teacher ("?" while none is given).
+        const CRokObject* pOther = pDozor->m_pUcitel == pOwner ? static_cast<const CRokObject*>(pDozor->m_pUcebna)
+                                                               : static_cast<const CRokObject*>(pDozor->m_pUcitel);
+        const std::string text = pOther ? pOther->GetShortName() : std::string("?");
+        const int nLevel = dc.SaveDC();
+        FontSpec spec;
+        spec.nHeight = std::max(1, part.Height());
+        if (m_pZostava && !m_pZostava->m_strFont.empty()) spec.strFace = m_pZostava->m_strFont;
+        CFont font;
+        font.CreateFontIndirect(spec);
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        SPrintTextBox box;
+        box.m_rcPage = mirrored;
+        box.m_anMargin = {2, 2, 2, 2};
+        FitAndDrawText(dc, box, text, 0, std::max(1, part.Height()), part.Height() > part.Width() * 2, true, false,
+                       true, 0.8);
+        dc.RestoreDC(nLevel);
+        if (m_pGridPen) {
+            Line(m_pGridPen, part.left, part.top, part.right, part.top);
+            Line(m_pGridPen, part.right, part.top, part.right, part.bottom);
+            Line(m_pGridPen, part.right, part.bottom, part.left, part.bottom);
+            Line(m_pGridPen, part.left, part.bottom, part.left, part.top);
         }
     }
 }

@@ -34,6 +34,7 @@ struct STlacRenderArgs {
     int m_nOutputPage = 1;   ///< sheet number in the whole job, from 1
     int m_nMode = 0;         ///< 0 printing, 1 the timetable window
     CRect m_sheet;           ///< the whole sheet (printable area), device units
+    bool m_bShowBreakDuties = true;  ///< the supervision duties of the page's teacher or place
 };
 
 /// The name of a print kind (a text id translated; "Master timeable" for 16 as it stands).

@@ -425,6 +425,7 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
     dottedPen.CreatePen(PS_SOLID, bScreen ? 1 : width(m_nSirkaCiaryLesson + 1), RGB(160, 160, 160));
     render.m_pDC = &dc;
     render.m_nMode = args.m_nMode;
+    render.m_bShowBreakDuties = args.m_bShowBreakDuties;
     render.m_pFramePen = &framePen;
     render.m_pGridPen = &gridPen;
     render.m_pDottedPen = &dottedPen;
