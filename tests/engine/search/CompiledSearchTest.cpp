@@ -20,6 +20,7 @@
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameterKartaPozicia.h"
+#include "engine/model/IGeneratorHost.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CKarta.h"
 #include "platform/FileUtil.h"
