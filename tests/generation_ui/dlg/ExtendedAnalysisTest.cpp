@@ -206,6 +206,31 @@ TEST_F(ExtendedAnalysisTest, CommandRunsTheRealGeneratorOnASmallYearAndPutsTheDr
     EXPECT_EQ(Rok().m_nRelaxMode, 1);
 }
 
+TEST_F(ExtendedAnalysisTest, CommandOnAnOverfullYearNamesFailingClasses) {
+    // More lessons than a class's week holds: the real generator cannot place a class alone.
+    SSchoolSize size;
+    size.nClasses = 1;
+    size.nTeachers = 40;
+    size.nRooms = 40;
+    size.nLessons = 70;
+    size.nStudents = 0;
+    size.nPlacedPercent = 0;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    CGenerationCommands commands;
+    QueueAnswer(1);
+    ASSERT_TRUE(commands.RunCommand(doc, 40389));
+    const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].m_strText.rfind(TranslateText("#3992"), 0), 0u) << boxes[1].m_strText;
+    int nHighlighted = 0;
+    for (CTrieda* p : Rok().m_lstTriedy)
+        if (p->m_nHighlight == 5) {
+            ++nHighlighted;
+            EXPECT_NE(boxes[1].m_strText.find(p->GetNameText()), std::string::npos);
+        }
+    EXPECT_EQ(nHighlighted, 1);
+}
+
 TEST_F(ExtendedAnalysisTest, CommandCancelledAtTheQuestionRunsNothing) {
     MakeYear(3);
     CGenerationCommands commands;
