@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/CPuxDoc.h"
+#include "document/CUndo.h"
 #include "engine/ObjectGeneration.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
@@ -221,6 +222,8 @@ void RunExtendedAnalysis(CPuxDoc& doc) {
     if (ShowMessageButtons(nullptr, TranslateText("#3984"), TranslateText("#3985"), "analyze_extended", 1,
                            TranslateText("#3986"), 2, "Cancel") != 1)
         return;
+    // Every run writes its placement into the year: the timetable is put back afterwards.
+    const CUndo_SavedRok timetable(pRok);
     CExtendedAnalysis analysis(pRok);
     // Time off of classes and teachers is always in force: without crossed-out time the groups
     // change nothing.
@@ -233,6 +236,7 @@ void RunExtendedAnalysis(CPuxDoc& doc) {
     };
     const bool bPassed = analysis.RunAll();
     analysis.RestoreDraft();
+    timetable.Restore(nullptr);
     if (!bPassed) {
         for (CRokObject* p : pRok->m_lstTriedy)
             if (p->m_nHighlight == 5) p->m_nHighlight = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "fixtures/SchoolGenerator.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "generation_ui/dlg/ExtendedAnalysis.h"
+#include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
@@ -191,12 +193,28 @@ TEST_F(ExtendedAnalysisTest, RestoreGivesBackTheDraftSettings) {
 }
 
 TEST_F(ExtendedAnalysisTest, CommandRunsTheRealGeneratorOnASmallYearAndPutsTheDraftBack) {
-    MakeYear(3);
+    SSchoolSize size;
+    size.nClasses = 3;
+    size.nTeachers = 4;
+    size.nRooms = 2;
+    size.nLessons = 6;
+    size.nStudents = 0;
+    size.nPlacedPercent = 50;  // part of the timetable stands and must stay as it is
+    doc.AdoptRok(GenerateSchool(size, &doc));
     Rok().m_bDraftMode = false;
     Rok().m_nRelaxMode = 1;
+    auto placements = [this] {
+        std::vector<std::vector<int>> cards;
+        for (CKarta* p : Rok().m_lstKarty) cards.push_back({p->m_nPlaced, p->m_nDays, p->m_nPeriod});
+        return cards;
+    };
+    const auto before = placements();
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const std::vector<int>& card) { return card[0] != 0; }));
     CGenerationCommands commands;
     QueueAnswer(1);  // the question: analyse
     ASSERT_TRUE(commands.RunCommand(doc, 40389));
+    // The analysis leaves the timetable as it was.
+    EXPECT_EQ(placements(), before);
     const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
     ASSERT_EQ(boxes.size(), 2u);
     // The small year can be generated: every task passed and nothing is highlighted.
