@@ -16,6 +16,12 @@ void CObjectGeneration::Prepare(int nMode) {
 
 bool CObjectGeneration::Run(CObject* pObject, CFastObList& unplaced) { return m_pAlg->RunForObject(pObject, unplaced); }
 
+bool CObjectGeneration::RunObjects(const std::vector<CObject*>& objects) {
+    CFastObList list;
+    for (CObject* p : objects) list.AddUnique(p);
+    return m_pAlg->Run(list, 0);
+}
+
 void CObjectGeneration::Stop() { m_pAlg->m_bAbort = true; }
 
 std::vector<CErrorItemView> CObjectGeneration::ListErrorItems(int nKind) {

@@ -32,6 +32,9 @@ public:
     /// document objects it could not place go into the list (once each; the list is emptied
     /// first).
     bool Run(CObject* pObject, CFastObList& unplaced);
+    /// Generates the objects (classes, teachers, rooms ...) together and nothing else; true
+    /// when it placed everything. The year's draft entries say which rules are in force.
+    bool RunObjects(const std::vector<CObject*>& objects);
     /// Stops the running generation at its next step (any thread).
     void Stop();
     /// The error items of the present state for a report kind (1..6), a points summary first;

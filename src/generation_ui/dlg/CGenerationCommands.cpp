@@ -16,6 +16,7 @@
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CImproveDlg.h"
 #include "generation_ui/dlg/CRokStatDlg.h"
+#include "generation_ui/dlg/ExtendedAnalysis.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
 #include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CKarta.h"
@@ -55,6 +56,7 @@ bool CGenerationCommands::RunCommand(CPuxDoc& doc, int nId) {
     case 37955:
         if (RunPreGenerationChecks(doc)) RunGeneratorTest(doc);
         return true;
+    case 40389: RunExtendedAnalysis(doc); return true;
     default: return false;
     }
 }
