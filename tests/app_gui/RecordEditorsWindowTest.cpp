@@ -1098,6 +1098,69 @@ TEST_F(RecordEditorsWindowTest, RoomRowsTakeTheRoomOffCards) {
     EXPECT_EQ(nLeft, nLocked);
 }
 
+TEST_F(RecordEditorsWindowTest, CardMenuOfTheGridConvertsAndDeletesTheLesson) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CPohlad* pClasses = nullptr;
+    for (CPohlad* p : rok.m_lstPohlady)
+        if (p->m_nType == PohladClasses && !pClasses) pClasses = p;
+    ASSERT_NE(pClasses, nullptr);
+    m_pDoc->GetPohladList()->SetCurrentPohlad(pClasses);
+    m_pDoc->UpdateAllViews(0);
+    QApplication::processEvents();
+    auto [pGrid, pWidget] = RecordEditorGrid();
+    ASSERT_NE(pGrid, nullptr);
+    // A class row with a one-period card of a single-period lesson alone at its cell.
+    int nRow = -1;
+    CKarta* pKarta = nullptr;
+    for (int i = 0; i < pGrid->m_rows.GetCount() && !pKarta; ++i) {
+        auto* pTrieda = dynamic_cast<CTrieda*>(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(i))->GetObject());
+        if (!pTrieda) continue;
+        CFastObList cards;
+        pTrieda->GetCards(cards, 1);
+        for (CObject* p : cards) {
+            auto* pCandidate = static_cast<CKarta*>(p);
+            if (!pCandidate->IsPlaced() || pCandidate->GetLength() != 1) continue;
+            CFastObList at;
+            pTrieda->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
+            if (at.GetCount() != 1 || !RecordEditorCell(*pGrid, pCandidate->GetDenIndex(), pCandidate->m_nPeriod))
+                continue;
+            nRow = i;
+            pKarta = pCandidate;
+            break;
+        }
+    }
+    ASSERT_NE(pKarta, nullptr);
+    CHodina* pHodina = pKarta->m_pHodina;
+    CVPolicko* pCell = RecordEditorCell(*pGrid, pKarta->GetDenIndex(), pKarta->m_nPeriod);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pCell, x0, x1);
+    const QPoint at((x0 + x1) / 2, pGrid->GetRowTop(nRow) + pGrid->m_nRowHeight / 2);
+
+    // A single-period lesson has no double period to split: the grid says so.
+    std::string boxText;
+    std::vector<std::string> left = RunRecordEditorActions(
+        [&] { RecordEditorMouse(pWidget, at, Qt::RightButton); },
+        {{"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#4029")); }},
+         {"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#4345")); }},
+         {"box", [&boxText](QWidget* p) {
+              boxText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text().toStdString();
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    // (The box shows the text's line breaks as HTML breaks.)
+    EXPECT_EQ(boxText, "0 lessons changed<br><br>Note: Lesson has to have at least 1 double lesson");
+    EXPECT_TRUE((rok.m_lstHodiny.IndexOf(pHodina) >= 0));
+
+    // Deleting the lessons from the same menu takes the lesson out.
+    left = RunRecordEditorActions([&] { RecordEditorMouse(pWidget, at, Qt::RightButton); },
+                                  {{"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#4029")); }},
+                                   {"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#4030")); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_FALSE((rok.m_lstHodiny.IndexOf(pHodina) >= 0));
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
 }  // namespace
 
 namespace {
