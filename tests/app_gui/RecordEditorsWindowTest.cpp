@@ -1300,6 +1300,43 @@ TEST_F(RecordEditorsWindowTest, DoubleClickOnARowEditsTheRecord) {
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 
+TEST_F(RecordEditorsWindowTest, WorkloadListMenuJoinsSinglesIntoADoubleSilently) {
+    CRok& rok = *m_pDoc->m_pRok;
+    // A lesson of at least two single periods.
+    CHodina* pSingles = nullptr;
+    for (CHodina* h : rok.m_lstHodiny)
+        if (!pSingles && h->m_nLength == 0 && h->m_nCount >= 2) pSingles = h;
+    ASSERT_NE(pSingles, nullptr);
+    const int nCount = pSingles->m_nCount;
+    int nDoublesBefore = 0;
+    for (CHodina* h : rok.m_lstHodiny) nDoublesBefore += h->m_nLength == 1 ? h->m_nCount : 0;
+    std::vector<std::string> inner;
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 45768,
+        {{"dialog135", [&](QWidget* p) {
+              auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
+              ASSERT_NE(pDialogWindow, nullptr);
+              auto* pDlg = dynamic_cast<CUvazokDlg*>(&pDialogWindow->GetDialog());
+              ASSERT_NE(pDlg, nullptr);
+              CListCtrlEx& list = pDlg->GetList();
+              for (int i = 0; i < list.GetItemCount(); ++i)
+                  if (list.GetItemData(i) == pSingles) list.SelectItems({i});
+              ASSERT_EQ(list.GetSelectedCount(), 1);
+              inner = RunRecordEditorActions(
+                  [pDlg] { pDlg->OnListMenu(); },
+                  {{"menu", [](QWidget* pMenu) { RecordEditorChooseInMenu(pMenu, TranslateText("#4344")); }}});
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(inner.empty()) << inner.front();
+    // Two singles fewer, one double more; no message (the workload list reports only failures).
+    const bool bGone = rok.m_lstHodiny.IndexOf(pSingles) < 0;
+    EXPECT_TRUE(bGone || pSingles->m_nCount == nCount - 2);
+    int nDoublesAfter = 0;
+    for (CHodina* h : rok.m_lstHodiny) nDoublesAfter += h->m_nLength == 1 ? h->m_nCount : 0;
+    EXPECT_EQ(nDoublesAfter, nDoublesBefore + 1);
+}
+
 TEST_F(RecordEditorsWindowTest, YearWorkloadOpensFromTheDataTab) {
     QMainWindow* pMain = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
