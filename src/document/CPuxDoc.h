@@ -34,6 +34,7 @@
 
 class CArchive;
 class CFastObList;
+class CHodina;
 class CKarta;
 class CPrintKartyManag;
 class CFeedback;
@@ -244,6 +245,16 @@ public:
     /// Zips the file at the path (bSerialize false) or this document's archive (true) into
     /// the backup folder with the reason text. Never fails the caller.
     void SaveLocalBackup(const std::string& path, bool bSerialize, const std::string& reason);
+
+    // --- bulk lesson commands (CPuxDoc_LessonConversions.cpp) ---------------------------
+    /// Carries out one command of the lessons menu (LessonMenuCommand) on the given cards and
+    /// lessons (either may be null): delete the lessons or the cards, turn single periods into
+    /// double periods or back. The conversions report how many lessons changed when asked to,
+    /// and always when none changed. False for an id it does not know.
+    bool ConvertSingleDoubleLessons(int nCommand, const CObList* pKarty, const CObList* pHodiny, bool bReportAlways);
+    /// Places the lesson's unplaced cards at the first free position each, day by day and
+    /// period by period; a card with no free position stays unplaced. Always true.
+    bool PlaceLessonAutomatically(CHodina* pHodina);
 
     // --- placement state and error pane (Placement*.cpp) ---------------------------------
     void SetPickedLesson(const CMHodina& hodina);

@@ -162,6 +162,9 @@ public:
     bool ShowCornerMenu(unsigned nFlags, int x, int y);
     /// Lock or unlock a whole day from its column header.
     bool ShowPeriodHeaderMenu(unsigned nFlags, int x, int y);
+    /// The lessons menu of the card under the point: delete, convert, place the lesson's other
+    /// cards automatically. False when no card is there.
+    bool ShowCardLessonsMenu(unsigned nFlags, int x, int y);
     /// The menu of a duty box under the point (lock or unlock, the duty generator); false
     /// when no duty box is there.
     bool ShowDozorMenu(unsigned nFlags, int x, int y);

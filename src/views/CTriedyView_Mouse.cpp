@@ -6,6 +6,7 @@
 
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
+#include "document/LessonMenu.h"
 #include "document/RecordEditors.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
@@ -41,6 +42,8 @@ constexpr int kTriedyMenuDozorUnlock = 42489;
 constexpr int kTriedyMenuDozorLock = 42490;
 /// A room row's command that takes the room off its unlocked cards.
 constexpr int kTriedyMenuRoomOffCards = 35917;
+/// The card menu's entry that places the lesson's unplaced cards.
+constexpr int kTriedyMenuPlaceAutomatically = 63450;
 
 }  // namespace
 
@@ -261,6 +264,7 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
     if (ShowCornerMenu(nFlags, point.x, point.y)) return;
     if (ShowRowTitleMenu(nFlags, point.x, point.y)) return;
     if (ShowPeriodHeaderMenu(nFlags, point.x, point.y)) return;
+    if (ShowCardLessonsMenu(nFlags, point.x, point.y)) return;
     ShowDozorMenu(nFlags, point.x, point.y);
 }
 
@@ -378,6 +382,35 @@ bool CTriedyView::ShowPeriodHeaderMenu(unsigned /*nFlags*/, int x, int y) {
         InvalidateCardRects(pKarta);
     }
     m_pDoc->SaveUndoAndSetModified();
+    return true;
+}
+
+bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
+    CVRiadok* pRow = nullptr;
+    CVPolicko* pCell = nullptr;
+    double dFraction = 0.0;
+    if (!m_pDoc || !HitTest(x, y, pRow, pCell, &dFraction, true)) return false;
+    bool bThin = false;
+    CKarta* pKarta = CardFromPoint(dFraction, pRow, pCell, bThin);
+    if (!pKarta || !pKarta->m_pHodina) return false;
+    CPopupMenu menu;
+    CPopupMenu* pSub = menu.AddSubmenu(TranslateText("#4029"));
+    pSub->AddCommand(LessonMenuDeleteLessons, "#4030");
+    pSub->AddCommand(LessonMenuDeleteCards, "#4031");
+    pSub->AddSeparator();
+    pSub->AddCommand(LessonMenuSinglesToDouble, "#4344");
+    pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");
+    menu.AddCommand(kTriedyMenuPlaceAutomatically, "#4346");
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen) return true;
+    CHodina* pHodina = pKarta->m_pHodina;
+    if (pChosen->m_nValue == kTriedyMenuPlaceAutomatically) {
+        m_pDoc->PlaceLessonAutomatically(pHodina);
+        return true;
+    }
+    CObList cards;
+    cards.AddTail(pKarta);
+    m_pDoc->ConvertSingleDoubleLessons(pChosen->m_nValue, &cards, nullptr, true);
     return true;
 }
 

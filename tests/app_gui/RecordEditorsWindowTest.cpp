@@ -1098,6 +1098,69 @@ TEST_F(RecordEditorsWindowTest, RoomRowsTakeTheRoomOffCards) {
     EXPECT_EQ(nLeft, nLocked);
 }
 
+TEST_F(RecordEditorsWindowTest, CardMenuOfTheGridConvertsAndDeletesTheLesson) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CPohlad* pClasses = nullptr;
+    for (CPohlad* p : rok.m_lstPohlady)
+        if (p->m_nType == PohladClasses && !pClasses) pClasses = p;
+    ASSERT_NE(pClasses, nullptr);
+    m_pDoc->GetPohladList()->SetCurrentPohlad(pClasses);
+    m_pDoc->UpdateAllViews(0);
+    QApplication::processEvents();
+    auto [pGrid, pWidget] = RecordEditorGrid();
+    ASSERT_NE(pGrid, nullptr);
+    // A class row with a one-period card of a single-period lesson alone at its cell.
+    int nRow = -1;
+    CKarta* pKarta = nullptr;
+    for (int i = 0; i < pGrid->m_rows.GetCount() && !pKarta; ++i) {
+        auto* pTrieda = dynamic_cast<CTrieda*>(static_cast<CVRiadok*>(pGrid->m_rows.GetAt(i))->GetObject());
+        if (!pTrieda) continue;
+        CFastObList cards;
+        pTrieda->GetCards(cards, 1);
+        for (CObject* p : cards) {
+            auto* pCandidate = static_cast<CKarta*>(p);
+            if (!pCandidate->IsPlaced() || pCandidate->GetLength() != 1) continue;
+            CFastObList at;
+            pTrieda->CollectKartaAtSlot(at, -1, -1, pCandidate->GetDenIndex(), pCandidate->m_nPeriod, 0);
+            if (at.GetCount() != 1 || !RecordEditorCell(*pGrid, pCandidate->GetDenIndex(), pCandidate->m_nPeriod))
+                continue;
+            nRow = i;
+            pKarta = pCandidate;
+            break;
+        }
+    }
+    ASSERT_NE(pKarta, nullptr);
+    CHodina* pHodina = pKarta->m_pHodina;
+    CVPolicko* pCell = RecordEditorCell(*pGrid, pKarta->GetDenIndex(), pKarta->m_nPeriod);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pCell, x0, x1);
+    const QPoint at((x0 + x1) / 2, pGrid->GetRowTop(nRow) + pGrid->m_nRowHeight / 2);
+
+    // A single-period lesson has no double period to split: the grid says so.
+    std::string boxText;
+    std::vector<std::string> left = RunRecordEditorActions(
+        [&] { RecordEditorMouse(pWidget, at, Qt::RightButton); },
+        {{"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#4029")); }},
+         {"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#4345")); }},
+         {"box", [&boxText](QWidget* p) {
+              boxText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text().toStdString();
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    // (The box shows the text's line breaks as HTML breaks.)
+    EXPECT_EQ(boxText, "0 lessons changed<br><br>Note: Lesson has to have at least 1 double lesson");
+    EXPECT_TRUE((rok.m_lstHodiny.IndexOf(pHodina) >= 0));
+
+    // Deleting the lessons from the same menu takes the lesson out.
+    left = RunRecordEditorActions([&] { RecordEditorMouse(pWidget, at, Qt::RightButton); },
+                                  {{"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#4029")); }},
+                                   {"menu", [](QWidget* p) { RecordEditorChooseInMenu(p, TranslateText("#4030")); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_FALSE((rok.m_lstHodiny.IndexOf(pHodina) >= 0));
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
 }  // namespace
 
 namespace {
@@ -1235,6 +1298,43 @@ TEST_F(RecordEditorsWindowTest, DoubleClickOnARowEditsTheRecord) {
     EXPECT_NE(pTeacher->GetName(), oldName);
     EXPECT_NE(pTeacher->GetName().find("Doubleclicked"), std::string::npos);
     EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+TEST_F(RecordEditorsWindowTest, WorkloadListMenuJoinsSinglesIntoADoubleSilently) {
+    CRok& rok = *m_pDoc->m_pRok;
+    // A lesson of at least two single periods.
+    CHodina* pSingles = nullptr;
+    for (CHodina* h : rok.m_lstHodiny)
+        if (!pSingles && h->m_nLength == 0 && h->m_nCount >= 2) pSingles = h;
+    ASSERT_NE(pSingles, nullptr);
+    const int nCount = pSingles->m_nCount;
+    int nDoublesBefore = 0;
+    for (CHodina* h : rok.m_lstHodiny) nDoublesBefore += h->m_nLength == 1 ? h->m_nCount : 0;
+    std::vector<std::string> inner;
+    const std::vector<std::string> left = RunRecordEditorScript(
+        *m_pApp, 45768,
+        {{"dialog135", [&](QWidget* p) {
+              auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
+              ASSERT_NE(pDialogWindow, nullptr);
+              auto* pDlg = dynamic_cast<CUvazokDlg*>(&pDialogWindow->GetDialog());
+              ASSERT_NE(pDlg, nullptr);
+              CListCtrlEx& list = pDlg->GetList();
+              for (int i = 0; i < list.GetItemCount(); ++i)
+                  if (list.GetItemData(i) == pSingles) list.SelectItems({i});
+              ASSERT_EQ(list.GetSelectedCount(), 1);
+              inner = RunRecordEditorActions(
+                  [pDlg] { pDlg->OnListMenu(); },
+                  {{"menu", [](QWidget* pMenu) { RecordEditorChooseInMenu(pMenu, TranslateText("#4344")); }}});
+              RecordEditorClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(inner.empty()) << inner.front();
+    // Two singles fewer, one double more; no message (the workload list reports only failures).
+    const bool bGone = rok.m_lstHodiny.IndexOf(pSingles) < 0;
+    EXPECT_TRUE(bGone || pSingles->m_nCount == nCount - 2);
+    int nDoublesAfter = 0;
+    for (CHodina* h : rok.m_lstHodiny) nDoublesAfter += h->m_nLength == 1 ? h->m_nCount : 0;
+    EXPECT_EQ(nDoublesAfter, nDoublesBefore + 1);
 }
 
 TEST_F(RecordEditorsWindowTest, YearWorkloadOpensFromTheDataTab) {

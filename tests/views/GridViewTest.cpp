@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
-#include "document/CPuxDoc.h"
 #include "document/Backup.h"
+#include "document/CPuxDoc.h"
 #include "document/CUndo.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
@@ -20,6 +20,7 @@
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "platform/DialogMenu.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CDozor.h"
@@ -411,6 +412,48 @@ TEST(GridInteraction, DayLockChangesOnlyDifferingCardsInOneStep) {
                 EXPECT_EQ(std::count(f.view.GetInvalidRects().begin(), f.view.GetInvalidRects().end(), r), 0);
         }
     }
+}
+
+TEST(GridInteraction, CardMenuConvertsPlacesAndDeletesTheLesson) {
+    GridFixture f;
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    CHodina* pHodina = pKarta->m_pHodina;
+    const CPoint at = f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod));
+    SetQuietMode(false);
+    ClearQueuedAnswers();
+    ClearAskedBoxes();
+    ClearMenuChoices();
+    ClearTrackedMenus();
+
+    // Double periods to single periods on a single lesson changes nothing and says so.
+    QueueMenuChoiceText(TranslateText("#4345"));
+    f.view.OnRButtonDown(0, at);
+    const std::vector<CMenuModel> menus = GetTrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    for (const char* id : {"#4030", "#4031", "#4344", "#4345", "#4346"})
+        EXPECT_NE(menus[0].FindByText(TranslateText(id)), nullptr) << id;
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_EQ(GetAskedBoxes()[0].m_strText, "0 lessons changed\n\nNote: Lesson has to have at least 1 double lesson");
+
+    // Automatic placement puts the lesson's unplaced cards back somewhere.
+    CKarta* pOther = nullptr;
+    for (CObject* p : pHodina->m_lstKarty)
+        if (p != pKarta) pOther = static_cast<CKarta*>(p);
+    if (pOther) {
+        UnplaceKarta(pOther);
+        QueueMenuChoiceText(TranslateText("#4346"));
+        f.view.OnRButtonDown(0, at);
+        EXPECT_TRUE(pOther->IsPlaced());
+    }
+
+    // Deleting the lessons takes the lesson out in one undo step.
+    const int nSteps = f.UndoSteps();
+    QueueMenuChoiceText(TranslateText("#4030"));
+    f.view.OnRButtonDown(0, at);
+    EXPECT_LT(f.Rok().m_lstHodiny.IndexOf(pHodina), 0);
+    EXPECT_EQ(f.UndoSteps(), nSteps + 1);
+    ClearAskedBoxes();
 }
 
 TEST(GridInteraction, TitleClicksSelectRows) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/CPuxDoc.h"
+#include "document/LessonMenu.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CObdobie.h"
@@ -15,6 +16,7 @@
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "ui/CPopupMenu.h"
 
 IMPLEMENT_DYNAMIC(CUvazokDlg, CMLDialog)
 
@@ -100,6 +102,7 @@ CUvazokDlg::CUvazokDlg(CRokObject* pRecord, int nKind, CRok* pRok, CWnd* pParent
     OnCommandHandler(IDC_UVAZOK_DELETE, BN_CLICKED, [this] { OnDelete(); });
     for (int nId : {IDC_UVAZOK_NEW, IDC_UVAZOK_EDIT, IDC_UVAZOK_SEVERAL, IDC_UVAZOK_COPY})
         OnCommandHandler(nId, BN_CLICKED, [this] { OnNeedsLessonDialog(); });
+    OnCommandHandler(IDC_UVAZOK_LIST, NM_RCLICK, [this] { OnListMenu(); });
     OnCommandHandler(IDC_UVAZOK_LIST, NM_DBLCLK, [this] { OnNeedsLessonDialog(); });
     OnCommandHandler(IDC_UVAZOK_LIST, LVN_COLUMNCLICK, [this] { OnColumnClick(m_list.GetNotifySubItem(), false); });
     for (int nId : {IDC_UVAZOK_FILTER_CLASS, IDC_UVAZOK_FILTER_TEACHER, IDC_UVAZOK_FILTER_SUBJECT})
@@ -284,6 +287,32 @@ void CUvazokDlg::OnDelete() {
             m_pRok->DeleteHodina(h, true);
         }
         m_bChanged = true;
+    }
+    FillList();
+}
+
+void CUvazokDlg::OnListMenu() {
+    auto* pDoc = dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument);
+    if (!pDoc) return;
+    std::vector<int> items = m_list.GetSelectedItems();
+    if (items.empty() && m_list.GetNotifyItem() >= 0) items.push_back(m_list.GetNotifyItem());
+    if (items.empty()) return;
+    CObList lessons;
+    for (int n : items)
+        if (CObject* p = m_list.GetItemData(n)) lessons.AddTail(p);
+    CPopupMenu menu;
+    menu.AddCommand(LessonMenuDeleteLessons, "#4030");
+    menu.AddSeparator();
+    menu.AddCommand(LessonMenuSinglesToDouble, "#4344");
+    menu.AddCommand(LessonMenuDoubleToSingles, "#4345");
+    const CRect rect = GetDlgItem(IDC_UVAZOK_LIST)->GetWindowRect();
+    CPoint screen(rect.left, rect.top);
+    ClientToScreen(screen);
+    const CPopupMenuItem* pChosen = menu.Track(this, screen.x, screen.y);
+    if (!pChosen) return;
+    if (pDoc->ConvertSingleDoubleLessons(pChosen->m_nValue, nullptr, &lessons, false)) {
+        m_bChanged = true;
+        m_bLessonsChanged = true;
     }
     FillList();
 }

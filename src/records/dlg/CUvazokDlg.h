@@ -40,6 +40,9 @@ public:
     void OnDelete();
     void OnColumnClick(int nColumn, bool bCtrl);
     void OnFilterChange();
+    /// The lessons menu of the list (right click): delete the lessons, single periods to
+    /// double periods and back, on the selected lessons (else the clicked one).
+    void OnListMenu();
     /// The commands that need the lesson dialog.
     void OnNeedsLessonDialog();
 

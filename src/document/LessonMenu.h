@@ -1,0 +1,10 @@
+#pragma once
+// Command ids of the lessons menu that the timetable views offer on selected cards
+// (CPuxDoc::ConvertSingleDoubleLessons carries them out).
+
+enum LessonMenuCommand : int {
+    LessonMenuDeleteLessons = 63443,
+    LessonMenuDeleteCards = 63444,
+    LessonMenuSinglesToDouble = 63448,
+    LessonMenuDoubleToSingles = 63449,
+};
