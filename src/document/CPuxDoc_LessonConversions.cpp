@@ -90,20 +90,20 @@ bool CPuxDoc::ConvertSingleDoubleLessons(int nCommand, const CObList* pKarty, co
         SaveUndoAndSetModified();
         UpdateAllViews(0);
         return true;
-    case LessonMenuSinglesToDouble:
+    case LessonMenuSinglesIntoDouble:
     case LessonMenuDoubleToSingles: break;
     default: return false;
     }
 
-    const bool bToDouble = nCommand == LessonMenuSinglesToDouble;
+    const bool bMakeDouble = nCommand == LessonMenuSinglesIntoDouble;
     int n = 0;
     for (CHodina* pHodina : hodiny) {
-        if (bToDouble ? (pHodina->m_nCount < 2 || pHodina->m_nLength != 0)
-                      : (pHodina->m_nCount < 1 || pHodina->m_nLength != 1))
+        if (bMakeDouble ? (pHodina->m_nCount < 2 || pHodina->m_nLength != 0)
+                        : (pHodina->m_nCount < 1 || pHodina->m_nLength != 1))
             continue;
-        if (CHodina* pTwin = LessonConvFindTwin(rok, pHodina, bToDouble ? 1 : 0)) {
-            rok.ModifyHodina(pTwin, false, nullptr, pTwin->m_nCount + (bToDouble ? 1 : 2), -1);
-        } else if (bToDouble) {
+        if (CHodina* pTwin = LessonConvFindTwin(rok, pHodina, bMakeDouble ? 1 : 0)) {
+            rok.ModifyHodina(pTwin, false, nullptr, pTwin->m_nCount + (bMakeDouble ? 1 : 2), -1);
+        } else if (bMakeDouble) {
             CHodina* pNew = LessonConvAddCopy(rok, pHodina, 1, 1);
             for (CZiak* pZiak : rok.m_lstZiaci) {
                 if (pZiak->m_lstHodiny.Contains(pHodina)) pZiak->AddHodinaIfRequested(pNew);
@@ -112,7 +112,7 @@ bool CPuxDoc::ConvertSingleDoubleLessons(int nCommand, const CObList* pKarty, co
         } else {
             LessonConvAddCopy(rok, pHodina, 0, 2);
         }
-        const int nTaken = bToDouble ? 2 : 1;
+        const int nTaken = bMakeDouble ? 2 : 1;
         if (pHodina->m_nCount == nTaken)
             rok.DeleteHodina(pHodina, true);
         else
@@ -122,9 +122,9 @@ bool CPuxDoc::ConvertSingleDoubleLessons(int nCommand, const CObList* pKarty, co
     if (n > 0) SaveUndoAndSetModified();
     UpdateAllViews(0);
 
-    std::string text = bToDouble ? "%d lessons changed." : "%d lessons changed";
+    std::string text = bMakeDouble ? "%d lessons changed." : "%d lessons changed";
     if (n == 0)
-        text += bToDouble
+        text += bMakeDouble
                     ? "\n\nNote: Lesson has to have at least 2 single cards that can be converted to double lesson"
                     : "\n\nNote: Lesson has to have at least 1 double lesson";
     text.replace(text.find("%d"), 2, std::to_string(n));

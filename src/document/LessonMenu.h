@@ -5,6 +5,6 @@
 enum LessonMenuCommand : int {
     LessonMenuDeleteLessons = 63443,
     LessonMenuDeleteCards = 63444,
-    LessonMenuSinglesToDouble = 63448,
+    LessonMenuSinglesIntoDouble = 63448,
     LessonMenuDoubleToSingles = 63449,
 };

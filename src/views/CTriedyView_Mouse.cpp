@@ -398,7 +398,7 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
     pSub->AddCommand(LessonMenuDeleteLessons, "#4030");
     pSub->AddCommand(LessonMenuDeleteCards, "#4031");
     pSub->AddSeparator();
-    pSub->AddCommand(LessonMenuSinglesToDouble, "#4344");
+    pSub->AddCommand(LessonMenuSinglesIntoDouble, "#4344");
     pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");
     menu.AddCommand(kTriedyMenuPlaceAutomatically, "#4346");
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);

@@ -21,6 +21,7 @@
 
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
 #include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
@@ -46,24 +47,9 @@ std::filesystem::path CheckTestArtifacts() {
     return path;
 }
 
-class CheckWindowTest : public ::testing::Test {
+class CheckWindowTest : public CAppGuiTest {
 protected:
-    void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("pux-check-gui-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "user");
-        std::filesystem::create_directories(m_root / "temp");
-        SetProfilePathOverride(m_root / "pux.ini");
-        WriteProfileString("Language", "Lang0", "e");
-        WriteProfileString("versioncheck", "Enabled", "0");
-        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
-    }
-    void TearDown() override {
-        UninstallQtBackend();
-        SetProfilePathOverride({});
-        std::filesystem::remove_all(m_root);
-    }
-    std::filesystem::path m_root;
+    CheckWindowTest() : CAppGuiTest("pux-check-gui-") {}
 };
 
 TEST_F(CheckWindowTest, TheCheckNamesTheTeacherWithTwoLessonsAtOnce) {

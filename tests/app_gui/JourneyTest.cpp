@@ -34,6 +34,7 @@
 #include "RecordListRows.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
@@ -507,25 +508,13 @@ CPoint JourneyCellPoint(CTriedyView& grid, int nRow, const CVPolicko* pCell) {
     return CPoint((x0 + x1) / 2, grid.GetRowTop(nRow) + grid.m_nRowHeight / 2);
 }
 
-class JourneyTest : public ::testing::Test {
+class JourneyTest : public CAppGuiTest {
 protected:
+    JourneyTest() : CAppGuiTest("pux-journey-") {}
     void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("pux-journey-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "user");
-        std::filesystem::create_directories(m_root / "temp");
+        CAppGuiTest::SetUp();
         std::filesystem::create_directories(m_root / "school");
-        SetProfilePathOverride(m_root / "pux.ini");
-        WriteProfileString("Language", "Lang0", "e");
-        WriteProfileString("versioncheck", "Enabled", "0");
-        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
     }
-    void TearDown() override {
-        UninstallQtBackend();
-        SetProfilePathOverride({});
-        std::filesystem::remove_all(m_root);
-    }
-    std::filesystem::path m_root;
 };
 
 TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {

@@ -303,7 +303,7 @@ void CUvazokDlg::OnListMenu() {
     CPopupMenu menu;
     menu.AddCommand(LessonMenuDeleteLessons, "#4030");
     menu.AddSeparator();
-    menu.AddCommand(LessonMenuSinglesToDouble, "#4344");
+    menu.AddCommand(LessonMenuSinglesIntoDouble, "#4344");
     menu.AddCommand(LessonMenuDoubleToSingles, "#4345");
     const CRect rect = GetDlgItem(IDC_UVAZOK_LIST)->GetWindowRect();
     CPoint screen(rect.left, rect.top);
