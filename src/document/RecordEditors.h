@@ -3,6 +3,7 @@
 // editors, whose dialogs sit above the document. The application installs the editors at
 // start; without them the commands tell the user that they are not available.
 
+class CHodina;
 class CObject;
 class CPuxDoc;
 
@@ -36,6 +37,10 @@ public:
     /// unlocked cards, 1 all cards; with rooms only, the cards lose their rooms instead of their
     /// places. False when the user cancelled.
     virtual bool AskDeleteTimetable(int& /*nScope*/, bool& /*bRoomsOnly*/) { return false; }
+    /// Opens the lesson dialog on the lesson, or on a new lesson when it is null; the hint (a
+    /// teacher, class, group, subject or room, or null) fills the new lesson's first fields.
+    /// True when the school year changed (the lesson was added or edited and OK pressed).
+    virtual bool EditLesson(CPuxDoc& /*doc*/, CHodina* /*pLesson*/, CObject* /*pHint*/) { return false; }
 };
 
 IRecordEditors* GetRecordEditors();
