@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <filesystem>
@@ -26,7 +28,9 @@
 #include "lessons/dlg/CVztahDlg.h"
 #include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
+#include "records/CPredmet.h"
 #include "ui/CMainFrame.h"
+#include "ui/CVyberDlg.h"
 
 namespace {
 
@@ -51,7 +55,7 @@ void RelationshipsClick(QWidget* pWindow, int nId) {
     QTimer::singleShot(0, pButton, [pButton] { pButton->click(); });
 }
 
-/// One step: the template of the modal window it acts on, and the action.
+/// One step: the template of the modal window it acts on (0: a message box), and the action.
 struct SRelationshipsStep {
     int nTemplate;
     std::function<void(QWidget*)> act;
@@ -73,7 +77,8 @@ std::size_t RunRelationshipsSteps(CPuxApp& app, int nCommand, std::vector<SRelat
             return;
         }
         pLast = nullptr;
-        const std::string name = pModal->objectName().toStdString();
+        const bool bBox = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) != nullptr;
+        const std::string name = bBox ? std::string("dialog0") : pModal->objectName().toStdString();
         if (nNext < steps.size() && name == "dialog" + std::to_string(steps[nNext].nTemplate)) {
             nIdle = 0;
             steps[nNext++].act(pModal);
@@ -148,6 +153,45 @@ TEST_F(RelationshipsWindowTest, TheRibbonOpensTheListWhoseAddPutsARelationshipIn
     EXPECT_EQ(nCancelled, 3u);
     EXPECT_EQ(rok.m_lstVztahy.GetCount(), nBefore + 1);
     EXPECT_EQ(pAdded->m_nPoradie, rok.m_lstVztahy.GetCount() + rok.m_lstVztahyAdv.GetCount());
+
+    // A second one over two subjects picked by their names: "must be on the same day".
+    ASSERT_GE(rok.m_lstPredmety.GetCount(), 2);
+    CPredmet* pFirst = rok.m_lstPredmety.GetAt(0);
+    CPredmet* pSecond = rok.m_lstPredmety.GetAt(1);
+    const QString names = QString::fromStdString(pFirst->GetName() + "\n" + pSecond->GetName());
+    const std::size_t nPicked = RunRelationshipsSteps(
+        app, kYearCommandRelationships,
+        {{IDD_VZTAHY, [&](QWidget* pList) { RelationshipsClick(pList, IDC_VZTAHY_NEW); }},
+         {IDD_NOVY_VZTAH,
+          [&](QWidget* pDialog) {
+              RelationshipsClick(pDialog, IDC_VZTAH_KIND_SAME_DAY);
+              QTimer::singleShot(10, pDialog, [pDialog] { RelationshipsClick(pDialog, IDC_VZTAH_PICK_SUBJECTS); });
+          }},
+         {IDD_VYBER,
+          [&](QWidget* pPicker) {
+              auto* pNames = qobject_cast<QPlainTextEdit*>(RelationshipsControl(pPicker, IDC_VYBER_NAMES));
+              ASSERT_NE(pNames, nullptr);
+              pNames->setPlainText(names);
+              RelationshipsClick(pPicker, IDC_VYBER_ADD_NAMES);
+          }},
+         {0,
+          [](QWidget* pBox) {
+              for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
+                  if (p->isVisible()) return QTimer::singleShot(0, p, [p] { p->click(); });
+          }},
+         {IDD_VYBER, [](QWidget* pPicker) { RelationshipsClick(pPicker, IDOK); }},
+         {IDD_NOVY_VZTAH,
+          [&](QWidget* pDialog) {
+              pDialog->grab().save(QString::fromStdString((out / "relationship_subjects.png").string()));
+              RelationshipsClick(pDialog, IDOK);
+          }},
+         {IDD_VZTAHY, [](QWidget* pList) { RelationshipsClick(pList, IDOK); }}});
+    EXPECT_EQ(nPicked, 7u);
+    ASSERT_EQ(rok.m_lstVztahy.GetCount(), nBefore + 2);
+    const CVztah* pPair = rok.m_lstVztahy.GetLast();
+    EXPECT_EQ(pPair->m_nTyp, VztahMusiaVJedenDenAnyOrder);
+    EXPECT_EQ(pPair->m_lstPredmety.GetCount(), 2);
+    EXPECT_TRUE(pPair->m_lstPredmety.Contains(pFirst) && pPair->m_lstPredmety.Contains(pSecond));
 }
 
 }  // namespace
