@@ -145,11 +145,11 @@ TEST_F(RelationshipsWindowTest, TheRibbonOpensTheListWhoseAddPutsARelationshipIn
     EXPECT_TRUE(pDoc->IsModified());
 
     // Cancel in the relationship dialog adds nothing.
-    const std::size_t nCancelled = RunRelationshipsSteps(
-        app, kYearCommandRelationships,
-        {{IDD_VZTAHY, [&](QWidget* pList) { RelationshipsClick(pList, IDC_VZTAHY_NEW); }},
-         {IDD_NOVY_VZTAH, [&](QWidget* pDialog) { RelationshipsClick(pDialog, IDCANCEL); }},
-         {IDD_VZTAHY, [&](QWidget* pList) { RelationshipsClick(pList, IDOK); }}});
+    const std::size_t nCancelled =
+        RunRelationshipsSteps(app, kYearCommandRelationships,
+                              {{IDD_VZTAHY, [&](QWidget* pList) { RelationshipsClick(pList, IDC_VZTAHY_NEW); }},
+                               {IDD_NOVY_VZTAH, [&](QWidget* pDialog) { RelationshipsClick(pDialog, IDCANCEL); }},
+                               {IDD_VZTAHY, [&](QWidget* pList) { RelationshipsClick(pList, IDOK); }}});
     EXPECT_EQ(nCancelled, 3u);
     EXPECT_EQ(rok.m_lstVztahy.GetCount(), nBefore + 1);
     EXPECT_EQ(pAdded->m_nPoradie, rok.m_lstVztahy.GetCount() + rok.m_lstVztahyAdv.GetCount());
