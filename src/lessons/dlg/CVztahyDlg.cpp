@@ -364,6 +364,7 @@ void CollectRelationshipTestObjects(const CFastObList& relations, CObList& out) 
         if (auto* pAdv = dynamic_cast<CVztahAdv*>(p)) {
             CFastObList subjects;
             for (bool bSideB : {false, true}) {
+                if (bSideB && !CVztahAdv::HasSideB(pAdv->m_nType)) continue;
                 pAdv->GetSubjects(subjects, bSideB);
                 for (CObject* pSubject : subjects)
                     if (auto* pPredmet = dynamic_cast<CPredmet*>(pSubject))

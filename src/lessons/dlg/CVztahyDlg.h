@@ -94,5 +94,5 @@ bool RunRelationshipsList(CPuxDoc& doc);
 /// changed; false for a record that is no relationship or another command.
 bool RunRelationshipCommand(CPuxDoc& doc, CObject* pRecord, int nCommand);
 /// What a test of the relationships generates: the lessons and course requests a basic one
-/// covers, the lessons of the subjects of both sides of an advanced one.
+/// covers, the lessons of the subjects of an advanced one (of side B too when its type has one).
 void CollectRelationshipTestObjects(const CFastObList& relations, CObList& out);

@@ -345,4 +345,26 @@ TEST_F(VztahDlgTest, SwitchingOffClearsTheSelectionAndStrikesTheRowOut) {
     EXPECT_FALSE(pVztah->m_bEnabled);
 }
 
+TEST_F(VztahDlgTest, ATestGeneratesTheLessonsOfTheRelationshipsSubjects) {
+    CPredmet* pPredmet = nullptr;
+    for (CPredmet* p : m_pRok->m_lstPredmety)
+        if (!pPredmet && p->m_lstHodiny.GetCount() > 0) pPredmet = p;
+    ASSERT_NE(pPredmet, nullptr);
+    CVztah* pBasic = AddVztah();
+    pBasic->m_lstPredmety.AddTail(pPredmet);
+    auto* pAdv = new CVztahAdv();
+    pAdv->SetOwner(m_pRok.get());
+    pAdv->m_bAllPredmetA = 0;
+    pAdv->m_lstPredmetA.AddTail(pPredmet);
+    m_pRok->m_lstVztahyAdv.Add(pAdv);
+    for (CObject* pRelation : {static_cast<CObject*>(pBasic), static_cast<CObject*>(pAdv)}) {
+        CFastObList chosen;
+        chosen.Add(pRelation);
+        CObList objects;
+        CollectRelationshipTestObjects(chosen, objects);
+        EXPECT_EQ(objects.GetCount(), pPredmet->m_lstHodiny.GetCount());
+        for (CObject* p : pPredmet->m_lstHodiny) EXPECT_TRUE(objects.Contains(p));
+    }
+}
+
 }  // namespace
