@@ -9,6 +9,7 @@
 #include "platform/Translate.h"
 #include "records/CVolno.h"
 #include "records/dlg/CVolnoDlg.h"
+#include "ui/CPopupMenu.h"
 #include "ui/CVyberDlg.h"
 
 IMPLEMENT_DYNAMIC(CVztahyAdvDlg, CMLDialog)
@@ -86,12 +87,33 @@ void RegisterVztahAdvTemplate() {
     (void)bDone;
 }
 
-/// The class-filter text: every class while no filter bit is set.
-std::string AdvFilterText(int nFilter) {
-    return nFilter == 0 ? TranslateText("#1868") : TranslateText("#3108") + " " + std::to_string(nFilter);
-}
+/// The class-filter choices the generator applies: lessons of the whole class, of a
+/// division's first group and of its further groups.
+struct SAdvFilterChoice {
+    int nBit;
+    const char* pszText;
+};
+constexpr SAdvFilterChoice kAdvFilterChoices[] = {
+    {256, "Lessons of the whole class"},
+    {512, "Lessons of a first group"},
+    {1024, "Lessons of further groups"},
+};
 
 }  // namespace
+
+std::string GetAdvClassFilterText(int nFilter) {
+    std::string text;
+    for (const SAdvFilterChoice& c : kAdvFilterChoices)
+        if (nFilter & c.nBit) text += (text.empty() ? "" : ", ") + std::string(c.pszText);
+    return text;
+}
+
+int ApplyAdvClassFilterChoice(int nFilter, int nChoice) {
+    if (nChoice <= 0) return 0;
+    return nFilter ^ nChoice;
+}
+
+namespace {}  // namespace
 
 CVztahyAdvDlg::CVztahyAdvDlg(CVztahAdv* pVztah, CWnd* pParent) : CMLDialog(IDD_VZTAH_ADV, pParent), m_pVztah(pVztah) {
     RegisterVztahAdvTemplate();
@@ -115,8 +137,8 @@ CVztahyAdvDlg::CVztahyAdvDlg(CVztahAdv* pVztah, CWnd* pParent) : CMLDialog(IDD_V
     for (int nId : {IDC_ADV_TEACHERS_A, IDC_ADV_TEACHERS_B, IDC_ADV_CLASSES_A, IDC_ADV_CLASSES_B, IDC_ADV_SUBJECTS_A,
                     IDC_ADV_SUBJECTS_B, IDC_ADV_ROOMS})
         OnCommandHandler(nId, BN_CLICKED, [this, nId] { OnPick(nId); });
-    for (int nId : {IDC_ADV_FILTER_A, IDC_ADV_FILTER_B})
-        OnCommandHandler(nId, BN_CLICKED, [] { tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION); });
+    OnCommandHandler(IDC_ADV_FILTER_A, BN_CLICKED, [this] { OnClassFilter(false); });
+    OnCommandHandler(IDC_ADV_FILTER_B, BN_CLICKED, [this] { OnClassFilter(true); });
 }
 
 CVztahyAdvDlg::~CVztahyAdvDlg() = default;
@@ -226,8 +248,8 @@ void CVztahyAdvDlg::DoDataExchange(CDataExchange* pDX) {
     }
     if (CDialogControl* p = GetDlgItem(IDC_ADV_IMPORTANCE)) p->SetCurSel(v.m_nImportance);
     if (CDialogControl* p = GetDlgItem(IDC_ADV_APPLY_TO)) p->SetCurSel(v.m_nApplyTo);
-    SetDlgItemText(IDC_ADV_FILTER_A_TEXT, AdvFilterText(v.m_nFilterA));
-    SetDlgItemText(IDC_ADV_FILTER_B_TEXT, AdvFilterText(CVztahAdv::HasSideB(v.m_nType) ? v.m_nFilterB : 0));
+    SetDlgItemText(IDC_ADV_FILTER_A_TEXT, GetAdvClassFilterText(v.m_nFilterA));
+    SetDlgItemText(IDC_ADV_FILTER_B_TEXT, GetAdvClassFilterText(CVztahAdv::HasSideB(v.m_nType) ? v.m_nFilterB : 0));
     RefreshSelectionTexts();
 }
 
@@ -372,3 +394,22 @@ void CVztahyAdvDlg::OnOK() {
 }
 
 void CVztahyAdvDlg::OnCancel() { CMLDialog::OnCancel(); }
+
+void CVztahyAdvDlg::OnClassFilter(bool bSideB) {
+    int& nFilter = bSideB ? m_copy.m_nFilterB : m_copy.m_nFilterA;
+    CPopupMenu menu;
+    for (const SAdvFilterChoice& c : kAdvFilterChoices)
+        if (CPopupMenuItem* pItem = menu.AddCommand(c.nBit, c.pszText)) pItem->Check((nFilter & c.nBit) != 0);
+    menu.AddSeparator();
+    menu.AddCommand(-1, "#1868");
+    // The menu opens at the button's lower left corner.
+    const CRect rect = GetDlgItem(bSideB ? IDC_ADV_FILTER_B : IDC_ADV_FILTER_A)->GetWindowRect();
+    CPoint at(rect.left, rect.bottom - 1);
+    ClientToScreen(at);
+    const CPopupMenuItem* pChosen = menu.Track(this, at.x, at.y);
+    if (!pChosen) return;
+    nFilter = ApplyAdvClassFilterChoice(nFilter, pChosen->m_nValue);
+    SetDlgItemText(IDC_ADV_FILTER_A_TEXT, GetAdvClassFilterText(m_copy.m_nFilterA));
+    SetDlgItemText(IDC_ADV_FILTER_B_TEXT,
+                   GetAdvClassFilterText(CVztahAdv::HasSideB(m_copy.m_nType) ? m_copy.m_nFilterB : 0));
+}

@@ -6,11 +6,17 @@
 // copy back into the relationship; Cancel leaves the relationship as it was.
 
 #include <memory>
+#include <string>
 
 #include "lessons/CVztahAdv.h"
 #include "ui/CMLDialog.h"
 
 class CVolnoCtrl;
+
+/// The class-filter text: the chosen kinds of lessons joined by ", "; empty for no filter.
+std::string GetAdvClassFilterText(int nFilter);
+/// A class-filter menu choice applied to the bit set: -1 (or 0) clears it, a bit is switched.
+int ApplyAdvClassFilterChoice(int nFilter, int nChoice);
 
 inline constexpr int IDD_VZTAH_ADV = 441;
 
@@ -70,6 +76,8 @@ public:
 private:
     void OnTypeChanged();
     void OnPick(int nButton);
+    /// The class-filter menu of side A or B.
+    void OnClassFilter(bool bSideB);
     void RefreshVisibility();
     void RefreshStudentControls();
     void RefreshSelectionTexts();

@@ -16,6 +16,7 @@
 #include "lessons/dlg/CVztahRovnomerneDlg.h"
 #include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
+#include "platform/DialogMenu.h"
 #include "platform/DialogRunner.h"
 #include "records/CPredmet.h"
 #include "ui/DialogKitFixture.h"
@@ -219,6 +220,21 @@ TEST_F(VztahDlgTest, TheAdvancedDialogFollowsItsType) {
     EXPECT_EQ(vztah.m_nType, 10);
     EXPECT_EQ(vztah.m_nParam1, 4);
     EXPECT_EQ(vztah.m_nParam2, 2);
+
+    // The class filter of side A: two kinds chosen from its menu, then cleared again.
+    CVztahyAdvDlg filtered(&vztah);
+    QueueMenuChoiceText("Lessons of a first group");
+    QueueClick(IDC_ADV_FILTER_A);
+    QueueMenuChoiceText("Lessons of further groups");
+    QueueClick(IDC_ADV_FILTER_A);
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_ADV_FILTER_A_TEXT), "Lessons of a first group, Lessons of further groups");
+    });
+    QueueClick(IDOK);
+    EXPECT_EQ(filtered.DoModal(), IDOK);
+    EXPECT_EQ(vztah.m_nFilterA, 512 | 1024);
+    EXPECT_EQ(ApplyAdvClassFilterChoice(vztah.m_nFilterA, 512), 1024);
+    EXPECT_EQ(ApplyAdvClassFilterChoice(vztah.m_nFilterA, -1), 0);
 
     // Cancel leaves the relationship as it was.
     CVztahyAdvDlg cancelled(&vztah);
