@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QTabBar>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -29,7 +31,6 @@
 #include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
 #include "records/CPredmet.h"
-#include "ui/CMainFrame.h"
 #include "ui/CVyberDlg.h"
 
 namespace {
@@ -61,9 +62,29 @@ struct SRelationshipsStep {
     std::function<void(QWidget*)> act;
 };
 
-/// Runs the command while a timer plays the steps on the modal windows in turn; a window no
+/// The ribbon's button of the command, its tab brought to the front.
+QAbstractButton* RelationshipsRibbonButton(int nId) {
+    QMainWindow* pWindow = nullptr;
+    for (QWidget* p : QApplication::topLevelWidgets())
+        if (auto* pMain = qobject_cast<QMainWindow*>(p)) pWindow = pMain;
+    if (!pWindow) return nullptr;
+    const auto visible = [&]() -> QAbstractButton* {
+        for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>(QStringLiteral("cmd_%1").arg(nId)))
+            if (p->isVisible()) return p;
+        return nullptr;
+    };
+    auto* pTabs = pWindow->findChild<QTabBar*>(QStringLiteral("puxRibbonTabs"));
+    for (int i = 0; !visible() && pTabs && i < pTabs->count(); ++i) {
+        if (!pTabs->isTabVisible(i)) continue;
+        pTabs->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    return visible();
+}
+
+/// Clicks the ribbon's button of the command while a timer plays the steps on the modal windows in turn; a window no
 /// step expects is closed (so the test never hangs). Answers the number of steps played.
-std::size_t RunRelationshipsSteps(CPuxApp& app, int nCommand, std::vector<SRelationshipsStep> steps) {
+std::size_t RunRelationshipsSteps(int nCommand, std::vector<SRelationshipsStep> steps) {
     std::size_t nNext = 0;
     QWidget* pLast = nullptr;
     int nIdle = 0;
@@ -88,8 +109,11 @@ std::size_t RunRelationshipsSteps(CPuxApp& app, int nCommand, std::vector<SRelat
             if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
         }
     });
+    QAbstractButton* pButton = RelationshipsRibbonButton(nCommand);
+    EXPECT_NE(pButton, nullptr) << "the ribbon shows command " << nCommand;
+    if (!pButton) return 0;
     driver.start(50);
-    app.GetMainFrame()->OnCommand(nCommand);
+    pButton->click();  // returns once the list is closed
     driver.stop();
     return nNext;
 }
@@ -110,7 +134,7 @@ TEST_F(RelationshipsWindowTest, TheRibbonOpensTheListWhoseAddPutsARelationshipIn
 
     // Add, a kind and a note, OK; then OK of the list.
     const std::size_t nPlayed = RunRelationshipsSteps(
-        app, kYearCommandRelationships,
+        kYearCommandRelationships,
         {{IDD_VZTAHY,
           [&](QWidget* pList) {
               pList->grab().save(QString::fromStdString((out / "list.png").string()));
@@ -146,7 +170,7 @@ TEST_F(RelationshipsWindowTest, TheRibbonOpensTheListWhoseAddPutsARelationshipIn
 
     // Cancel in the relationship dialog adds nothing.
     const std::size_t nCancelled =
-        RunRelationshipsSteps(app, kYearCommandRelationships,
+        RunRelationshipsSteps(kYearCommandRelationships,
                               {{IDD_VZTAHY, [&](QWidget* pList) { RelationshipsClick(pList, IDC_VZTAHY_NEW); }},
                                {IDD_NOVY_VZTAH, [&](QWidget* pDialog) { RelationshipsClick(pDialog, IDCANCEL); }},
                                {IDD_VZTAHY, [&](QWidget* pList) { RelationshipsClick(pList, IDOK); }}});
@@ -160,7 +184,7 @@ TEST_F(RelationshipsWindowTest, TheRibbonOpensTheListWhoseAddPutsARelationshipIn
     CPredmet* pSecond = rok.m_lstPredmety.GetAt(1);
     const QString names = QString::fromStdString(pFirst->GetName() + "\n" + pSecond->GetName());
     const std::size_t nPicked = RunRelationshipsSteps(
-        app, kYearCommandRelationships,
+        kYearCommandRelationships,
         {{IDD_VZTAHY, [&](QWidget* pList) { RelationshipsClick(pList, IDC_VZTAHY_NEW); }},
          {IDD_NOVY_VZTAH,
           [&](QWidget* pDialog) {
