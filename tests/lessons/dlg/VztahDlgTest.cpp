@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "document/CPuxDoc.h"
+#include "document/RecordEditors.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
@@ -19,6 +21,7 @@
 #include "platform/DialogMenu.h"
 #include "platform/DialogRunner.h"
 #include "records/CPredmet.h"
+#include "records/dlg/CRecordListDlg.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -381,6 +384,31 @@ TEST_F(VztahDlgTest, ATestGeneratesTheLessonsOfTheRelationshipsSubjects) {
         EXPECT_EQ(objects.GetCount(), pPredmet->m_lstHodiny.GetCount());
         for (CObject* p : pPredmet->m_lstHodiny) EXPECT_TRUE(objects.Contains(p));
     }
+}
+
+TEST_F(VztahDlgTest, TheRecordCommandsOpenTheEvenDistributionThenTheRelationship) {
+    CVztah* pVztah = AddVztah();
+    CPuxDoc doc;
+    // The even-distribution settings first (their OK), then the relationship dialog (its OK).
+    QueueClick(IDC_ROVNOMERNE_VARIANT_GROUPS);
+    QueueClick(IDOK);
+    QueueClick(IDOK);
+    EXPECT_TRUE(GetDialogRecordEditors().RunRecordCommand(doc, pVztah, kRecordCommandEvenDistribution));
+    std::vector<int> templates;
+    for (const CDialogRunRecord& run : GetDialogRuns()) templates.push_back(run.m_nTemplateId);
+    EXPECT_EQ(templates, (std::vector<int>{IDD_VZTAH_ROVNOMERNE, IDD_NOVY_VZTAH}));
+    ASSERT_TRUE(pVztah->m_pRovnomerne);
+    EXPECT_EQ(pVztah->m_pRovnomerne->m_bSkupinaKariet, 1);
+    // An advanced relationship's edit opens its own dialog; a command it has not does nothing.
+    auto* pAdv = new CVztahAdv();
+    pAdv->SetOwner(m_pRok.get());
+    m_pRok->m_lstVztahyAdv.Add(pAdv);
+    ClearDialogRuns();
+    QueueClick(IDCANCEL);
+    EXPECT_FALSE(GetDialogRecordEditors().RunRecordCommand(doc, pAdv, kRecordCommandEdit));
+    ASSERT_EQ(GetDialogRuns().size(), 1u);
+    EXPECT_EQ(GetDialogRuns()[0].m_nTemplateId, IDD_VZTAH_ADV);
+    EXPECT_FALSE(GetDialogRecordEditors().RunRecordCommand(doc, pAdv, kRecordCommandTimeOff));
 }
 
 }  // namespace
