@@ -35,12 +35,14 @@ void RegisterVztahyTemplate() {
             {IDC_VZTAHY_NEW_ADVANCED, EControlKind::Button, "#2929"},
             {IDC_VZTAHY_COPY, EControlKind::Button, "#3139"},
             {IDC_VZTAHY_TEST, EControlKind::Button, "#2047"},
+            // An empty text ends the first row of buttons, so the list fits a small screen.
+            {-1, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDC_VZTAHY_ACTIVATE, EControlKind::Button, "#3299"},
             {IDC_VZTAHY_DEACTIVATE, EControlKind::Button, "#3300"},
             {IDC_VZTAHY_UP, EControlKind::Button, "Move up"},
             {IDC_VZTAHY_DOWN, EControlKind::Button, "Move down"},
             {IDC_VZTAHY_COLOUR, EControlKind::Button, "#1045"},
-            {IDC_VZTAHY_GRID, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE, {}, CRect(0, 0, 900, 420)},
+            {IDC_VZTAHY_GRID, EControlKind::OwnerDraw, "", "", 0, DCS_NOTRANSLATE, {}, CRect(0, 0, 880, 400)},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
         };
         RegisterDialogTemplate(t);
