@@ -669,6 +669,13 @@ std::map<std::string, Glyph> IconTable() {
         {"overtime", {Over(Person, Plus), orange}},
         {"discont", {Over(Grid, Cross), grey}},
         {"timeoff", {Over(Calendar, Cross), red}},
+        // The importance of a rule and a rule switched off (the relationships list).
+        {"importance_low", {Dot, grey}},
+        {"importance_normal", {Dot, blue}},
+        {"importance_high", {Warning, orange}},
+        {"importance_strict", {[](QPainter& p, QColor c) { Padlock(p, c, false); }, red}},
+        {"importance_optimize", {Star, yellow}},
+        {"inactive", {Power, grey}},
     };
     std::map<std::string, Glyph> out;
     for (auto& [name, entry] : t) out[name] = Tinted(entry.first, entry.second);

@@ -76,9 +76,8 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 
 /// The document commands the main window passes to the active document: undo and redo, the
 /// generator's commands, the developer statistics, the record lists and the year's record commands.
-constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774,
-                                             32775, 32777, 32776, 32778, 35905, 41152, 45768,
-                                             35935};
+constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774, 32775,
+                                             32777, 32776, 32778, 35905, 41152, 45768, 35935, 38961};
 
 bool AppFrameIsDocumentCommand(int nId) {
     return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=

@@ -388,6 +388,8 @@ public:
     void OnEditBuildings();
     void OnMassChange();
     void OnYearWorkload();
+    /// Command 38961: the card relationships list (a test in it generates their cards).
+    void OnRelationships();
     /// Takes the placed cards (or only their classrooms) off the timetable, as the user chose.
     void OnDeleteTimetable();
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).

@@ -50,6 +50,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {35905, &CPuxDoc::OnDeleteTimetable, nullptr},
     {41152, &CPuxDoc::OnMassChange, nullptr},
     {45768, &CPuxDoc::OnYearWorkload, nullptr},
+    {38961, &CPuxDoc::OnRelationships, nullptr},
 };
 
 IRecordEditors* g_pRecordEditors = nullptr;
@@ -160,6 +161,8 @@ void CPuxDoc::OnDeleteTimetable() {
 void CPuxDoc::OnYearWorkload() { RunYearCommand(kYearCommandWorkload); }
 
 void CPuxDoc::OnMassChange() { RunYearCommand(kYearCommandMassChange); }
+
+void CPuxDoc::OnRelationships() { RunYearCommand(kYearCommandRelationships); }
 
 void CPuxDoc::OnEditBuildings() { RunYearCommand(kYearCommandBuildings); }
 

@@ -13,11 +13,14 @@ inline constexpr int kRecordCommandDetails = 38966;   ///< its constraints (deta
 inline constexpr int kRecordCommandTimeOff = 38967;   ///< its time-off grid
 inline constexpr int kRecordCommandWorkload = 38968;  ///< its lessons (workload dialog)
 inline constexpr int kRecordCommandDivisions = 38972; ///< a class's divisions
+/// A basic card relationship's even-distribution settings, then its dialog.
+inline constexpr int kRecordCommandEvenDistribution = 1516;
 
 /// The dialogs of the whole school year.
 inline constexpr int kYearCommandBuildings = 32778;   ///< the buildings and their options
 inline constexpr int kYearCommandMassChange = 41152;  ///< mass change of lessons
 inline constexpr int kYearCommandWorkload = 45768;    ///< every lesson of the year
+inline constexpr int kYearCommandRelationships = 38961;  ///< the card relationships
 
 /// The record lists the editors show (the order of the new-timetable data pages).
 enum ERecordListKind { RecordListSubjects = 0, RecordListClasses = 1, RecordListRooms = 2, RecordListTeachers = 3 };

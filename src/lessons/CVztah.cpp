@@ -129,6 +129,16 @@ bool CVztahRovnomerne::operator==(const CVztahRovnomerne& o) const {
            m_nMinHodinVTriede == o.m_nMinHodinVTriede && m_nMaxHodinVTriede == o.m_nMaxHodinVTriede;
 }
 
+bool CVztahRovnomerne::Validate(std::string& message) const {
+    const auto broken = [&message](int nMin, int nMax, const char* pszCaption) {
+        if (nMax < 0 || nMin <= nMax) return false;
+        message = TranslateText(pszCaption) + "\n" + F(nMin) + " > " + F(nMax);
+        return true;
+    };
+    return !broken(m_nMinDni, m_nMaxDni, "#2776") && !broken(m_nMinHodinDen, m_nMaxHodinDen, "#2651") &&
+           !broken(m_nMinHodinVTriede, m_nMaxHodinVTriede, "#3000");
+}
+
 // --- CVztah: construction and fields ------------------------------------------------------------
 
 CVztah::CVztah() {

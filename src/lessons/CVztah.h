@@ -71,6 +71,10 @@ public:
     /// "*" for -1 of the class limits; both read back as -1).
     void ExchangeJson(JSONNode& node, bool bWrite);
     bool operator==(const CVztahRovnomerne& other) const;
+    /// True when every lower limit is within its upper limit. Otherwise the first broken pair
+    /// (days "#2776", periods a day "#2651", periods in the class "#3000") is put into the
+    /// message as the translated caption, a line break and "min > max"; false.
+    bool Validate(std::string& message) const;
 };
 
 class CVztah : public CVztahObject {

@@ -524,7 +524,7 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
         }
     }
     if (bSkipText) return;
-    if (nCol == m_nPictureNameColumn) {
+    if (nCol == m_nPictureNameColumn || nCol == m_nPictureNameColumn2) {
         // A picture's name is never shown as text: the picture, or nothing.
         const std::string name = GetItemText(nItem, nCol);
         const int nSize = std::max(8, std::min(16, rc.Height() - 2));
@@ -554,7 +554,8 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
     if (!dis.m_pDC || nItem < 0 || nItem >= GetItemCount()) return;
     CDC& dc = *dis.m_pDC;
     const int nSaved = dc.SaveDC();
-    const COLORREF crRow = nItem % 2 == 0 ? ListColours::kEvenRow : ListColours::kWindow;
+    COLORREF crRow = nItem % 2 == 0 ? ListColours::kEvenRow : ListColours::kWindow;
+    if (m_rowColours.size() == m_rows.size()) crRow = m_rowColours[static_cast<std::size_t>(nItem)];
     const Row& row = m_rows[static_cast<std::size_t>(nItem)];
     const unsigned state = row.nState;
     const bool bHighlight =
@@ -600,6 +601,14 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
         const CRect rc(x, rcBounds.top, x + w, rcBounds.bottom);
         x += w;
         DrawColumn(dc, nItem, nCol, rc, bHighlight, pRecord);
+    }
+    if (m_rowStruckOut.size() == m_rows.size() && m_rowStruckOut[static_cast<std::size_t>(nItem)] == 1) {
+        CPen pen(PS_SOLID, 1, bHighlight ? ListColours::kHighlightText : RGB(0, 0, 0));
+        const CPen* pOld = dc.SelectObject(&pen);
+        const int y = rcBounds.top + rcBounds.Height() / 2;
+        dc.MoveTo(rcLabel.left, y);
+        dc.LineTo(x, y);
+        dc.SelectObject(pOld);
     }
     dc.RestoreDC(nSaved);
 }

@@ -94,6 +94,9 @@ public:
     int m_nTermsColumn = -1;               ///< sub-item with a lesson's term pattern
     int m_nIconColumn = -1;                ///< sub-item with a lesson's or room's marks
     int m_nPictureNameColumn = -1;         ///< sub-item whose text names a skin picture, drawn as it
+    int m_nPictureNameColumn2 = -1;        ///< a second such sub-item
+    std::vector<COLORREF> m_rowColours;    ///< one per row: the row's own background (used when sized to the rows)
+    std::vector<int> m_rowStruckOut;       ///< one per row: 1 draws a line through the row's texts
 
     static constexpr int kDecreasing = 1000;
     static constexpr int kMaxItemText = 259;

@@ -27,6 +27,12 @@
 #include "generation_ui/dlg/CGenerParamDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CImproveDlg.h"
+#include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
+#include "lessons/dlg/CVztahAdvDlg.h"
+#include "lessons/dlg/CVztahDlg.h"
+#include "lessons/dlg/CVztahRovnomerneDlg.h"
+#include "lessons/dlg/CVztahyDlg.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
@@ -37,6 +43,7 @@
 #include "platform/Translate.h"
 #include "platform/qt/COwnerDrawWidget.h"
 #include "records/CDozoryKriteria.h"
+#include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDozorGenerDlg.h"
@@ -318,6 +325,55 @@ TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
     {
         CAlgStatDlg dlg(&m_doc);
         LookAtSize("generation-statistics", dlg);
+    }
+}
+
+// The card relationship dialogs, each with its optional parts shown.
+TEST_F(AllDialogsScreenshotTest, RelationshipDialogsLookRight) {
+    CRok& rok = Rok();
+    ASSERT_GE(rok.m_lstPredmety.GetCount(), 3);
+    auto* pBasic = new CVztah();
+    pBasic->m_pRok = &rok;
+    pBasic->m_lstPredmety.AddTail(rok.m_lstPredmety.GetAt(0));
+    pBasic->m_lstPredmety.AddTail(rok.m_lstPredmety.GetAt(1));
+    pBasic->m_nTyp = VztahOman;
+    pBasic->m_nOmanParam1 = 4;
+    pBasic->UpdateDescription();
+    rok.m_lstVztahy.Add(pBasic);
+    auto* pEven = new CVztah();
+    pEven->m_pRok = &rok;
+    pEven->m_lstPredmety.AddTail(rok.m_lstPredmety.GetAt(2));
+    pEven->SetTyp(VztahRovnomerne);
+    pEven->m_pRovnomerne->m_nMinDni = 2;
+    pEven->m_pRovnomerne->m_nPocetKarietPredHodinou = 2;
+    pEven->m_pRovnomerne->m_nPredHodinou = 4;
+    pEven->m_pRovnomerne->m_bCheckCelaMedziDelenymi = 1;
+    pEven->m_pRovnomerne->m_nMaxHodinVTriede = 30;
+    pEven->m_bEnabled = false;
+    pEven->m_rgbColor = RGB(255, 220, 150);
+    pEven->UpdateDescription();
+    rok.m_lstVztahy.Add(pEven);
+    auto* pAdv = new CVztahAdv();
+    pAdv->SetOwner(&rok);
+    pAdv->m_nType = 1;
+    pAdv->m_nImportance = 3;
+    pAdv->BuildCaption();
+    rok.m_lstVztahyAdv.Add(pAdv);
+    {
+        CVztahyDlg dlg(&rok);
+        Look("relationships", dlg);
+    }
+    {
+        CNovyVztahDlg dlg(pBasic);
+        Look("relationship", dlg);
+    }
+    {
+        CVztahRovnomerneDlg dlg(pEven);
+        Look("relationship-even", dlg);
+    }
+    {
+        CVztahyAdvDlg dlg(pAdv);
+        Look("relationship-advanced", dlg);
     }
 }
 

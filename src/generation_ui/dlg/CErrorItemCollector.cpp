@@ -74,6 +74,10 @@ bool OpenErrorItemEditor(const CErrorItemView& item, CPuxDoc* pDoc) {
     case ObjectTypeRoom:
         if (key == "timeoff") return openTimeOff();
         return false;
+    case ObjectTypeRelations:
+        if (key == "vztah" || key == "vztahadv") return openRecord(kRecordCommandEdit);
+        if (key == "vztahrovnomerne") return openRecord(kRecordCommandEvenDistribution);
+        return false;
     case ObjectTypeSchoolYear:
         if (key == "global") {
             CGenerParamDlg dlg(static_cast<CRok*>(pObject), pDoc);

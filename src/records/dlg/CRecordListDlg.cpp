@@ -4,6 +4,8 @@
 
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
+#include "lessons/CVztahObject.h"
+#include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
@@ -12,8 +14,8 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
-#include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CBudovyDlg.h"
+#include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CMassChangeDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
@@ -357,8 +359,9 @@ bool EditRecordTimeOff(CObject* pRecord, CWnd* pParent) {
     return dlg.DoModal() == IDOK || dlg.m_bChangedOthers;
 }
 
-bool CRecordEditors::RunRecordCommand(CPuxDoc& /*doc*/, CObject* pRecord, int nCommand) {
+bool CRecordEditors::RunRecordCommand(CPuxDoc& doc, CObject* pRecord, int nCommand) {
     if (!pRecord) return false;
+    if (dynamic_cast<CVztahObject*>(pRecord)) return RunRelationshipCommand(doc, pRecord, nCommand);
     auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
     auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
     auto* pUcebna = dynamic_cast<CUcebna*>(pRecord);
@@ -421,6 +424,7 @@ bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
         dlg.DoModal();
         return dlg.m_bChanged;
     }
+    case kYearCommandRelationships: return RunRelationshipsList(doc);
     default: return false;
     }
 }
