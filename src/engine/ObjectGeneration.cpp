@@ -5,7 +5,10 @@
 #include "engine/model/CAlgoritmus.h"
 
 CObjectGeneration::CObjectGeneration(CRok* pRok)
-    : m_pAlg(std::make_shared<CAlgoritmus>(pRok, "", true, nullptr, false)) {}
+    : m_pAlg(std::make_shared<CAlgoritmus>(pRok, "", true, nullptr, false)) {
+    // The runs work on the model alone: the year's timetable stays as the user left it.
+    m_pAlg->m_bKeepDocument = true;
+}
 
 CObjectGeneration::~CObjectGeneration() = default;
 

@@ -4,7 +4,8 @@
 // generates one object at a time (a class, teacher, subject, student or room; none: the
 // whole year) with the rest of the timetable as it stands, in the generation mode the
 // caller gives for each run, and lists the error items of its present state. A window may
-// stop the running generator from its own thread.
+// stop the running generator from its own thread. The runs never write into the year: the
+// model is the test's copy of the timetable, and the document keeps its cards as they were.
 
 #include <atomic>
 #include <memory>
