@@ -126,7 +126,11 @@ std::vector<std::string> CGenerationTest::BrokenRules() {
             bPlacement = true;
             for (const CErrorItemView& member : item.GetMembers()) bPlacement = bPlacement && placementOnly(member);
         }
-        if (!bPlacement) rules.push_back(item.GetColumnText(23201) + " - " + item.GetColumnText(23202));
+        if (bPlacement) continue;
+        rules.push_back(item.GetColumnText(23201) + " - " + item.GetColumnText(23202));
+        CObject* pRecord = item.GetSettingsRecord();
+        if (!pRecord || pRecord == m_pRok) pRecord = item.GetPlace();
+        m_listBrokenRuleRecords.push_back(pRecord);
     }
     return rules;
 }

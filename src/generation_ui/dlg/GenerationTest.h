@@ -62,6 +62,9 @@ public:
     std::function<std::vector<std::string>()> m_fnBrokenRules;
 
     CRok* m_pRok;
+    /// The record behind each "oc" line of the default generator, in line order: the rule's
+    /// own record where it has one (a relationship, a teacher's constraints), else the place.
+    std::vector<CObject*> m_listBrokenRuleRecords;
     bool m_bInteractive = true;
     std::vector<CObject*> m_listSkip;
     std::array<int, 8> m_aDone{};
