@@ -23,11 +23,13 @@
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "students/CZiak.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -280,6 +282,73 @@ TEST_F(AdvisorTest, TheGateOpensTheDialogAndTheUserMayIgnoreTheProblem) {
     QueueDialogAction(ignore);
     EXPECT_TRUE(CGenerationCommands().RunPreGenerationChecks(doc));
     EXPECT_TRUE(doc.m_bAdvisorKindOff[1]);
+}
+
+TEST_F(AdvisorTest, CourseChecksOfSectionsCapacityAndPeriods) {
+    SSchoolSize size;
+    size.nClasses = 6;
+    size.nTeachers = 14;
+    size.nRooms = 12;
+    size.nLessons = 60;
+    size.nStudents = 60;
+    size.nElectiveSections = 2;
+    size.nPlacedPercent = 0;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    // Without students nothing is found; the generated school's requests all have sections.
+    BuildAdvisorTasks(doc);
+    for (int nId : {13, 14, 15}) EXPECT_FALSE(Task(nId).m_bFound) << nId << " " << Task(nId).GetObjectsText();
+
+    // An elective whose sections lose their classes: its requests have no section.
+    CPredmet* pElective = nullptr;
+    std::vector<CHodina*> sections;
+    for (CPredmet* p : Rok().m_lstPredmety) {
+        if (p->m_lstZiakPredmety.IsEmpty()) continue;
+        for (CHodina* h : Rok().m_lstHodiny)
+            if (h->m_pPredmet == p && h->IsSeminar()) sections.push_back(h);
+        if (!sections.empty()) {
+            pElective = p;
+            break;
+        }
+    }
+    ASSERT_NE(pElective, nullptr);
+    // Capacities: one place per section, fewer than the requests.
+    for (CHodina* h : sections) h->m_nMaxStudents = 1;
+    BuildAdvisorTasks(doc);
+    EXPECT_TRUE(Task(14).m_bFound);
+    EXPECT_NE(Task(14).GetObjectsText().find(pElective->GetName()), std::string::npos);
+    EXPECT_EQ(Task(14).GetMessage(), TranslateText("#4451"));
+    for (CHodina* h : sections) h->m_nMaxStudents = -1;
+    for (CHodina* h : sections) h->m_lstSeminarTriedy.RemoveAll();
+    BuildAdvisorTasks(doc);
+    EXPECT_TRUE(Task(13).m_bFound);
+    EXPECT_EQ(Task(13).GetObjectsText().find(pElective->GetName()), 0u) << Task(13).GetObjectsText();
+    EXPECT_EQ(Task(13).GetMessage(), TranslateText("#4452"));
+    EXPECT_EQ(Task(13).m_pObject, nullptr);
+}
+
+TEST_F(AdvisorTest, StudentsWithMoreCoursePeriodsThanTheWeekAreListedUpTo150Characters) {
+    SSchoolSize size;
+    size.nClasses = 6;
+    size.nTeachers = 14;
+    size.nRooms = 12;
+    size.nLessons = 60;
+    size.nStudents = 60;
+    size.nElectiveSections = 2;
+    size.nPlacedPercent = 0;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    // Courses of 50 periods a week: every student with a course has more periods than the week.
+    for (CHodina* h : Rok().m_lstHodiny)
+        if (h->IsSeminar()) h->m_nCount = 50;
+    BuildAdvisorTasks(doc);
+    CAdvisorTask& task = Task(15);
+    ASSERT_TRUE(task.m_bFound);
+    EXPECT_EQ(task.GetMessage(), TranslateText("#4450"));
+    const std::string text = task.GetObjectsText();
+    EXPECT_GE(text.size(), 150u);
+    // The entry that passed 150 is the last one.
+    const std::size_t nLastComma = text.rfind(',');
+    ASSERT_NE(nLastComma, std::string::npos);
+    EXPECT_LT(nLastComma, 150u) << text;
 }
 
 TEST(AdvisorCardText, CutsAndReplaces) {
