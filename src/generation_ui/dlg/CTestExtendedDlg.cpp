@@ -60,15 +60,15 @@ void RegisterTestExtendedTemplate() {
             return d;
         };
         t.m_controls = {
-            at({2268, EControlKind::Static, "#4381"}, CRect(10, 8, 650, 26)),
-            at({IDC_TEST_EXT_PROBLEMS, EControlKind::ListBox, "", "", 0, DCS_NOTRANSLATE}, CRect(10, 28, 650, 190)),
-            at({IDC_TEST_EXT_SHOW, EControlKind::Button, "#3998"}, CRect(10, 196, 170, 222)),
-            at({2269, EControlKind::Static, "#4003"}, CRect(10, 232, 650, 250)),
-            at({IDC_TEST_EXT_LOG, EControlKind::ListBox, "", "", 0, DCS_NOTRANSLATE}, CRect(10, 252, 650, 420)),
-            at({2270, EControlKind::Static, "#4001"}, CRect(10, 430, 650, 448)),
-            at({IDC_TEST_EXT_ACTIVITY, EControlKind::OwnerDraw, ""}, CRect(10, 450, 650, 458)),
-            at({IDC_TEST_EXT_TASKS, EControlKind::OwnerDraw, ""}, CRect(10, 462, 650, 478)),
-            at({IDCANCEL, EControlKind::Button, "#1200"}, CRect(540, 486, 650, 512)),
+            {2268, EControlKind::GroupBox, "#4381"},
+            at({IDC_TEST_EXT_PROBLEMS, EControlKind::ListBox, "", "", 2268, DCS_NOTRANSLATE}, CRect(0, 0, 620, 130)),
+            {IDC_TEST_EXT_SHOW, EControlKind::Button, "#3998", "", 2268},
+            {2269, EControlKind::GroupBox, "#4003"},
+            at({IDC_TEST_EXT_LOG, EControlKind::ListBox, "", "", 2269, DCS_NOTRANSLATE}, CRect(0, 0, 620, 170)),
+            {2270, EControlKind::GroupBox, "#4001"},
+            at({IDC_TEST_EXT_ACTIVITY, EControlKind::OwnerDraw, "", "", 2270}, CRect(0, 0, 620, 8)),
+            at({IDC_TEST_EXT_TASKS, EControlKind::OwnerDraw, "", "", 2270}, CRect(0, 0, 620, 16)),
+            {IDCANCEL, EControlKind::Button, "#1200"},
         };
         RegisterDialogTemplate(t);
         return true;
@@ -82,7 +82,7 @@ void RegisterTestExtendedTemplate() {
 class CTestExtendedDlg::CBar : public IOwnerDrawControl {
 public:
     CBar(const CTestExtendedDlg& dlg, bool bTasks) : m_dlg(dlg), m_bTasks(bTasks) {}
-    CSize GetPreferredSize() const override { return CSize(400, m_bTasks ? 16 : 8); }
+    CSize GetPreferredSize() const override { return CSize(620, m_bTasks ? 16 : 8); }
     void OnPaint(CDC& dc, const CRect& client) override {
         dc.FillSolidRect(client, RGB(255, 255, 255));
         int nPos = m_dlg.m_nActivity;
@@ -188,14 +188,13 @@ void CTestExtendedDlg::RefreshReport() {
             // The newest card first.
             m_shownLog.insert(m_shownLog.begin(), pTask);
             pLog->InsertString(0, TranslateText(pTask->m_bPassed ? "#3333" : "#4010") + "  |  " +
-                                      ExtendedAnalysisMaskText(pTask->m_nMask, pTask->m_nKind) + "  |  " +
-                                      ExtendedAnalysisObjectsText(*pTask));
+                                      ExtendedAnalysisObjectsText(*pTask) + "  |  " +
+                                      ExtendedAnalysisMaskText(pTask->m_nMask, pTask->m_nKind));
         }
         if (!pTask->m_bPassed &&
             std::find(m_shownProblems.begin(), m_shownProblems.end(), pTask) == m_shownProblems.end()) {
             m_shownProblems.insert(m_shownProblems.begin(), pTask);
-            pProblems->InsertString(0, TranslateText("#3999") + ": " + ExtendedAnalysisObjectsText(*pTask) +
-                                           "  -  " + TranslateText("#4000") + ": " +
+            pProblems->InsertString(0, ExtendedAnalysisObjectsText(*pTask) + "  -  " + TranslateText("#4000") + ": " +
                                            ExtendedAnalysisMaskText(pTask->m_nMask, pTask->m_nKind));
             pProblems->SetCurSel(0);
         }
@@ -224,7 +223,7 @@ void CTestExtendedDlg::Finish() {
         m_pDoc->UpdateAllViews(0);
     }
     GetDlgItem(IDC_TEST_EXT_SHOW)->EnableWindow(!m_shownProblems.empty());
-    ShowMessageBox(MB_OK, ExtendedAnalysisReport(m_analysis, m_bPassed), "analyze_extended");
+    if (!IsQuietMode()) ShowMessageBox(MB_OK, ExtendedAnalysisReport(m_analysis, m_bPassed), "analyze_extended");
 }
 
 void CTestExtendedDlg::OnCancel() {

@@ -98,8 +98,11 @@ TEST_F(ImpossibleSchoolTest, ARoomTwoClassesNeedAtOnce) {
     const CTrieda* pSecond = rok.m_lstTriedy.GetAt(1);
     for (CHodina* pHodina : rok.m_lstHodiny) {
         if (!OfClass(*pHodina, pFirst) && !OfClass(*pHodina, pSecond)) continue;
-        pHodina->m_aResolvedUcebne[0].RemoveAll();
-        pHodina->m_aResolvedUcebne[0].AddTail(pRoom);
+        // The lesson's own room list: the resolved lists follow from it.
+        pHodina->m_nSlotCount = std::max(pHodina->m_nSlotCount, 1);
+        pHodina->GetSlotList(0).RemoveAll();
+        pHodina->GetSlotList(0).AddTail(pRoom);
+        pHodina->RebuildSlotUcebna();
     }
     BuildAdvisorTasks(school);
     CAdvisorTask* pTask = FindAdvisorTask(school, 2);
