@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/ErrorItemView.h"
@@ -38,6 +39,12 @@ public:
     bool RunObjects(const std::vector<CObject*>& objects);
     /// Stops the running generation at its next step (any thread).
     void Stop();
+    /// For the repeated runs of the generation analysis (after Prepare): random choices, and
+    /// the run finishes after this many seconds.
+    void SetRandomRun(int nSeconds);
+    /// How much of the search's conflicts each class, teacher and room met so far (the helpers'
+    /// counters add up over the runs of this generator): the record and its share, unscaled.
+    std::vector<std::pair<CObject*, float>> ReadConflictShares() const;
     /// The error items of the present state for a report kind (1..6), a points summary first;
     /// each view keeps this generator's model alive.
     std::vector<CErrorItemView> ListErrorItems(int nKind);

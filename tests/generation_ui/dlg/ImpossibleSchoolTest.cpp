@@ -15,6 +15,7 @@
 #include "generation_ui/dlg/CAdvisorTask.h"
 #include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "lessons/CVztah.h"
 #include "model/CRok.h"
 #include "records/CPredmet.h"
