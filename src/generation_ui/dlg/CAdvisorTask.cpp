@@ -578,8 +578,8 @@ namespace {
 std::vector<const CHodina*> AdvisorSeminarLessons(const CPredmet& predmet) {
     std::vector<const CHodina*> lessons;
     for (CObject* p : predmet.m_lstHodiny)
-        if (const auto* pHodina = dynamic_cast<const CHodina*>(p); pHodina && pHodina->m_pPredmet == &predmet &&
-                                                                   pHodina->IsSeminar())
+        if (const auto* pHodina = dynamic_cast<const CHodina*>(p);
+            pHodina && pHodina->m_pPredmet == &predmet && pHodina->IsSeminar())
             lessons.push_back(pHodina);
     return lessons;
 }

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/CObList.h"
 #include "generation_ui/dlg/ExtendedAnalysis.h"
+#include "platform/CObList.h"
 #include "ui/CMLDialog.h"
 
 class CObjectGeneration;

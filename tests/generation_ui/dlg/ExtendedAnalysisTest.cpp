@@ -8,8 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "document/CPuxDoc.h"

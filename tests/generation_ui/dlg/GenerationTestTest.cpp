@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/CPuxDoc.h"
