@@ -121,11 +121,11 @@ TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
 
 TEST_F(GenerationUiWindowTest, TheGenerationTestListsTheObjectsThatFail) {
     OpenImpossibleSchool(false);
-    // The picture is taken while the subjects are tested: the report shows the classes and
-    // teachers that failed.
+    // The picture is taken while the teachers are tested: the report shows the classes and
+    // the first teachers, some of them failed.
     CTestGenDlg dlg(&m_doc, m_doc.m_pRok);
     dlg.m_test.m_bInteractive = false;
-    Shoot("generation-test", dlg, [&dlg] { return dlg.m_test.m_nPhase >= 4 && dlg.m_test.m_aDone[4] >= 3; });
+    Shoot("generation-test", dlg, [&dlg] { return dlg.m_test.m_nPhase >= 3 && dlg.m_test.m_aDone[3] >= 8; });
 }
 
 TEST_F(GenerationUiWindowTest, TheExtendedAnalysisShowsTheFailingSet) {
