@@ -160,6 +160,7 @@ bool CTestExtendedDlg::OnInitDialog() {
         m_pRunning = nullptr;
         return bPassed;
     };
+    GetDlgItem(IDC_TEST_EXT_SHOW)->EnableWindow(false);
     m_worker = std::thread([this] {
         m_bPassed = m_analysis.RunAll();
         m_bWorkerDone = true;
@@ -197,6 +198,7 @@ void CTestExtendedDlg::RefreshReport() {
             pProblems->InsertString(0, ExtendedAnalysisObjectsText(*pTask) + "  -  " + TranslateText("#4000") + ": " +
                                            ExtendedAnalysisMaskText(pTask->m_nMask, pTask->m_nKind));
             pProblems->SetCurSel(0);
+            GetDlgItem(IDC_TEST_EXT_SHOW)->EnableWindow(true);
         }
     }
     for (int nId : {IDC_TEST_EXT_ACTIVITY, IDC_TEST_EXT_TASKS}) GetDlgItem(nId)->Invalidate();
