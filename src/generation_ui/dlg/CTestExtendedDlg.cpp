@@ -4,6 +4,8 @@
 
 #include "document/CPuxDoc.h"
 #include "engine/ObjectGeneration.h"
+#include "generation_ui/dlg/MarkupView.h"
+#include "platform/CDC.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
@@ -49,6 +51,53 @@ std::string ExtendedAnalysisObjectsText(const CAnalysisTask& task) {
 
 namespace {
 
+/// The text as markup attribute text.
+std::string ExtendedAnalysisEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string ExtendedAnalysisRow(const std::string& label, const std::string& value) {
+    return "<StackPanel Orientation=\"Horizontal\"><TextBlock FontWeight=\"Bold\" Foreground=\"Navy\" Text=\"" +
+           ExtendedAnalysisEscape(label) + "\"/><TextBlock Margin=\"6, 0, 0, 0\" Text=\"" +
+           ExtendedAnalysisEscape(value) + "\"/></StackPanel>";
+}
+
+}  // namespace
+
+std::string ExtendedAnalysisLogCard(const CAnalysisTask& task) {
+    return std::string("<Border BorderThickness=\"2\" BorderBrush=\"") + (task.m_bPassed ? "green" : "red") +
+           "\" Margin=\"2\" Padding=\"3\"><StackPanel>" +
+           ExtendedAnalysisRow(TranslateText("#4347") + ":", TranslateText(task.m_bPassed ? "#3333" : "#4010")) +
+           ExtendedAnalysisRow(TranslateText("#4000") + ":", ExtendedAnalysisMaskText(task.m_nMask, task.m_nKind)) +
+           ExtendedAnalysisRow(TranslateText("#3999") + ":", ExtendedAnalysisObjectsText(task)) +
+           "</StackPanel></Border>";
+}
+
+std::string ExtendedAnalysisProblemCard(const CAnalysisTask& task) {
+    return "<Page><Page.Resources><Style x:Key=\"hyp\"/></Page.Resources>"
+           "<Border BorderThickness=\"2\" BorderBrush=\"red\" Margin=\"2\" Padding=\"3\"><StackPanel>"
+           "<StackPanel Orientation=\"Horizontal\"><TextBlock FontWeight=\"Bold\" Foreground=\"Navy\" Text=\"" +
+           ExtendedAnalysisEscape(TranslateText("#3742")) + "\"/><TextBlock Margin=\"6, 0, 0, 0\" Text=\"" +
+           ExtendedAnalysisEscape(TranslateText("#4010")) +
+           "\"/><TextBlock Padding=\"32, 0, 8, 0\"><Hyperlink Tag=\"show_link\">" +
+           ExtendedAnalysisEscape(TranslateText("#3998")) + "</Hyperlink></TextBlock></StackPanel>" +
+           ExtendedAnalysisRow(TranslateText("#4000") + ":", ExtendedAnalysisMaskText(task.m_nMask, task.m_nKind)) +
+           ExtendedAnalysisRow(TranslateText("#3999") + ":", ExtendedAnalysisObjectsText(task)) +
+           "</StackPanel></Border></Page>";
+}
+
+namespace {
+
 void RegisterTestExtendedTemplate() {
     static const bool bDone = [] {
         CDialogTemplate t;
@@ -61,10 +110,12 @@ void RegisterTestExtendedTemplate() {
         };
         t.m_controls = {
             {2268, EControlKind::GroupBox, "#4381"},
-            at({IDC_TEST_EXT_PROBLEMS, EControlKind::ListBox, "", "", 2268, DCS_NOTRANSLATE}, CRect(0, 0, 620, 130)),
+            at({IDC_TEST_EXT_PROBLEMS, EControlKind::ListBox, "", "", 2268, DCS_NOTRANSLATE | DCS_OWNERDRAWITEMS},
+               CRect(0, 0, 620, 150)),
             {IDC_TEST_EXT_SHOW, EControlKind::Button, "#3998", "", 2268},
             {2269, EControlKind::GroupBox, "#4003"},
-            at({IDC_TEST_EXT_LOG, EControlKind::ListBox, "", "", 2269, DCS_NOTRANSLATE}, CRect(0, 0, 620, 170)),
+            at({IDC_TEST_EXT_LOG, EControlKind::ListBox, "", "", 2269, DCS_NOTRANSLATE | DCS_OWNERDRAWITEMS},
+               CRect(0, 0, 620, 190)),
             {2270, EControlKind::GroupBox, "#4001"},
             at({IDC_TEST_EXT_ACTIVITY, EControlKind::OwnerDraw, "", "", 2270}, CRect(0, 0, 620, 8)),
             at({IDC_TEST_EXT_TASKS, EControlKind::OwnerDraw, "", "", 2270}, CRect(0, 0, 620, 16)),
@@ -139,6 +190,10 @@ void CTestExtendedDlg::StopWorker() {
 
 bool CTestExtendedDlg::OnInitDialog() {
     CRok* pRok = m_pDoc->m_pRok;
+    m_pLogCards = std::make_unique<CMarkupCardList>();
+    m_pProblemCards = std::make_unique<CMarkupCardList>();
+    SubclassDlgItem(IDC_TEST_EXT_LOG, m_pLogCards.get());
+    SubclassDlgItem(IDC_TEST_EXT_PROBLEMS, m_pProblemCards.get());
     for (int nId : {IDC_TEST_EXT_ACTIVITY, IDC_TEST_EXT_TASKS}) {
         m_painters.push_back(std::make_unique<CBar>(*this, nId == IDC_TEST_EXT_TASKS));
         SubclassDlgItem(nId, m_painters.back().get());
@@ -188,15 +243,16 @@ void CTestExtendedDlg::RefreshReport() {
         if (std::find(m_shownLog.begin(), m_shownLog.end(), pTask) == m_shownLog.end()) {
             // The newest card first.
             m_shownLog.insert(m_shownLog.begin(), pTask);
-            pLog->InsertString(0, TranslateText(pTask->m_bPassed ? "#3333" : "#4010") + "  |  " +
-                                      ExtendedAnalysisObjectsText(*pTask) + "  |  " +
-                                      ExtendedAnalysisMaskText(pTask->m_nMask, pTask->m_nKind));
+            if (m_pLogCards) m_pLogCards->InsertFront(ExtendedAnalysisLogCard(*pTask));
+            // The line's own text (what a reader of the list hears) is short: the card says the rest.
+            pLog->InsertString(0, TranslateText(pTask->m_bPassed ? "#3333" : "#4010") + ": " +
+                                      ExtendedAnalysisObjectsText(*pTask));
         }
         if (!pTask->m_bPassed &&
             std::find(m_shownProblems.begin(), m_shownProblems.end(), pTask) == m_shownProblems.end()) {
             m_shownProblems.insert(m_shownProblems.begin(), pTask);
-            pProblems->InsertString(0, ExtendedAnalysisObjectsText(*pTask) + "  -  " + TranslateText("#4000") + ": " +
-                                           ExtendedAnalysisMaskText(pTask->m_nMask, pTask->m_nKind));
+            if (m_pProblemCards) m_pProblemCards->InsertFront(ExtendedAnalysisProblemCard(*pTask));
+            pProblems->InsertString(0, ExtendedAnalysisObjectsText(*pTask));
             pProblems->SetCurSel(0);
             GetDlgItem(IDC_TEST_EXT_SHOW)->EnableWindow(true);
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generation_ui/dlg/ExtendedAnalysis.h"
+#include "generation_ui/dlg/MarkupView.h"
 #include "platform/CObList.h"
 #include "ui/CMLDialog.h"
 
@@ -26,6 +27,12 @@ inline constexpr int IDC_TEST_EXT_TASKS = 2267;
 inline constexpr int IDC_TEST_EXT_SHOW = 2263;
 /// The end code of a followed failing set: the document generates its classes.
 inline constexpr int kTestExtendedFollow = -5;
+
+/// The markup of a log card: a border in green (passed) or red, three rows of label and value.
+std::string ExtendedAnalysisLogCard(const CAnalysisTask& task);
+/// The markup of a problem card: a red border, "Problem", the failure, the show link, the rules
+/// in force and the classes.
+std::string ExtendedAnalysisProblemCard(const CAnalysisTask& task);
 
 /// "Classes: " and the rules in force of a mask ("#4009" for none).
 std::string ExtendedAnalysisMaskText(int nMask, int nKind);
@@ -73,4 +80,6 @@ private:
     std::atomic<CObjectGeneration*> m_pRunning{nullptr};
     bool m_bClosed = false;
     std::vector<std::unique_ptr<IOwnerDrawControl>> m_painters;
+    std::unique_ptr<CMarkupCardList> m_pLogCards;
+    std::unique_ptr<CMarkupCardList> m_pProblemCards;
 };

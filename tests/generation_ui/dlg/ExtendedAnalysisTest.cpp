@@ -17,6 +17,7 @@
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "generation_ui/dlg/CTestExtendedDlg.h"
 #include "generation_ui/dlg/ExtendedAnalysis.h"
+#include "generation_ui/dlg/MarkupView.h"
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
@@ -367,6 +368,34 @@ TEST_F(ExtendedAnalysisTest, WindowListsTheFailingSetAndFollowsItIntoItsDraft) {
 TEST(ExtendedAnalysisMask, StartMaskAddsRelationsAndCrossedOutTime) {
     EXPECT_EQ(CExtendedAnalysis::StartMask(false, false, false), 0xFE0C0);
     EXPECT_EQ(CExtendedAnalysis::StartMask(true, true, true), 0xFE0E3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExtendedAnalysisCards, CardsAreMarkupWithTheirRowsAndTheLink) {
+    CAnalysisTask task;
+    task.m_nMask = 0;
+    task.m_bPassed = false;
+    CMarkupView log;
+    ASSERT_TRUE(log.SetMarkup(ExtendedAnalysisLogCard(task)));
+    EXPECT_GT(log.Layout(nullptr, 600), 40) << "three rows inside a border";
+    EXPECT_EQ(log.GetPlainText(), TranslateText("#4347") + ":\n" + TranslateText("#4010") + "\n" +
+                                      TranslateText("#4000") + ":\n" + ExtendedAnalysisMaskText(0, 1) + "\n" +
+                                      TranslateText("#3999") + ":\n" + TranslateText("#3557") + "\n");
+    CMarkupView problem;
+    ASSERT_TRUE(problem.SetMarkup(ExtendedAnalysisProblemCard(task)));
+    problem.Layout(nullptr, 600);
+    // The link lies on the first row, right of the failure text.
+    std::string tag;
+    for (int x = 0; x < 600 && tag.empty(); x += 4) tag = problem.HitLink(CPoint(x, 10));
+    EXPECT_EQ(tag, "show_link");
+    EXPECT_EQ(problem.HitLink(CPoint(10, 45)), "");
+    // Texts with markup characters stay text.
+    CMarkupView escaped;
+    EXPECT_FALSE(escaped.SetMarkup("<Border><TextBlock Text=\"a < b\"/></Border"));
+    EXPECT_FALSE(escaped.HasElement());
 }
 
 }  // namespace
