@@ -57,7 +57,8 @@ std::string AdvisorCardText(const std::string& text) {
 
 namespace {
 
-/// The gradient colours and text colours of a group (key: severity 0..3, -1 ignored).
+/// The gradient colours and text colours of a group (key: severity 0..3, -1 ignored), in the
+/// markup's "#AARRGGBB" form.
 struct SAdvisorColours {
     const char* pszFrom;
     const char* pszTo;
@@ -67,10 +68,10 @@ struct SAdvisorColours {
 
 SAdvisorColours AdvisorColoursOf(int nKey) {
     switch (nKey) {
-    case 0: return {"#b50100", "#ce0100", "White", "black"};
-    case 1: return {"#f2b100", "#fccd48", "White", "black"};
-    case -1: return {"#cdcdcd", "#f2f2f2", "#333333", "gray"};
-    default: return {"#00b1f2", "#48cdfc", "White", "black"};
+    case 0: return {"#FFb50100", "#FFce0100", "White", "black"};
+    case 1: return {"#FFf2b100", "#FFfccd48", "White", "black"};
+    case -1: return {"#FFcdcdcd", "#FFf2f2f2", "#FF333333", "gray"};
+    default: return {"#FF00b1f2", "#FF48cdfc", "White", "black"};
     }
 }
 
@@ -113,7 +114,7 @@ std::string AdvisorHeadingMarkup(const std::string& text, int nKey) {
 std::string AdvisorTaskCardMarkup(const CAdvisorTask& task, bool bOff) {
     const SAdvisorColours colours = AdvisorColoursOf(bOff ? -1 : std::clamp(task.m_nSeverity, 0, 3));
     std::string markup = AdvisorPageStart(colours) +
-                         "<Border BorderThickness=\"1\" BorderBrush=\"#e2e2e2\" Margin=\"3,3,3,10\"><StackPanel "
+                         "<Border BorderThickness=\"1\" BorderBrush=\"#FFe2e2e2\" Margin=\"3,3,3,10\"><StackPanel "
                          "Orientation=\"Horizontal\"><Border Width=\"20\" Background=\"{StaticResource "
                          "FolderBrush}\"/><StackPanel Width=\"560\"><TextBlock FontWeight=\"Bold\" "
                          "TextWrapping=\"Wrap\" Padding=\"10,2,10,2\" Foreground=\"" +
@@ -126,7 +127,7 @@ std::string AdvisorTaskCardMarkup(const CAdvisorTask& task, bool bOff) {
         markup += "<StackPanel Width=\"230\">";
         for (CObject* p : fixes) {
             const auto* pFix = static_cast<const CAdvisorTaskFixMe*>(p);
-            markup += "<TextBlock Padding=\"0,5,0,0\" FontWeight=\"Bold\" Foreground=\"#09286F\" Text=\"" +
+            markup += "<TextBlock Padding=\"0,5,0,0\" FontWeight=\"Bold\" Foreground=\"#FF09286F\" Text=\"" +
                       AdvisorEscape(pFix->m_strLabel) + "\"/><TextBlock TextWrapping=\"Wrap\" Foreground=\"" +
                       colours.pszCard + "\" Text=\"" + AdvisorEscape(pFix->m_strDescription) + "\"/>";
         }
