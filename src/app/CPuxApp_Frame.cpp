@@ -106,6 +106,10 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 57609:
     case 2188: state.m_bEnabled = pDoc != nullptr; return true;
     case 41158: state.m_bEnabled = pDoc != nullptr && !pDoc->GetPathName().empty(); return true;
+    case 40387:
+        state.m_bEnabled = pDoc != nullptr;
+        state.m_bChecked = pDoc != nullptr && pDoc->m_bShowAnalysis;
+        return true;
     default: return false;
     }
 }

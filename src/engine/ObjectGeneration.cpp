@@ -2,10 +2,14 @@
 
 #include "core/CFastObList.h"
 #include "engine/constraints/CChybaItem.h"
+#include "engine/expressions/CHelper.h"
 #include "engine/model/CAlgoritmus.h"
 
 CObjectGeneration::CObjectGeneration(CRok* pRok)
-    : m_pAlg(std::make_shared<CAlgoritmus>(pRok, "", true, nullptr, false)) {}
+    : m_pAlg(std::make_shared<CAlgoritmus>(pRok, "", true, nullptr, false)) {
+    // The runs work on the model alone: the year's timetable stays as the user left it.
+    m_pAlg->m_bKeepDocument = true;
+}
 
 CObjectGeneration::~CObjectGeneration() = default;
 
@@ -23,6 +27,21 @@ bool CObjectGeneration::RunObjects(const std::vector<CObject*>& objects) {
 }
 
 void CObjectGeneration::Stop() { m_pAlg->m_bAbort = true; }
+
+void CObjectGeneration::SetRandomRun(int nSeconds) {
+    m_pAlg->m_bNahodneGener = 1;
+    m_pAlg->m_nengine_stop_time_dokonci = nSeconds;
+}
+
+std::vector<std::pair<CObject*, float>> CObjectGeneration::ReadConflictShares() const {
+    std::vector<std::pair<CObject*, float>> shares;
+    for (int nKind : {HelperKindTrieda, HelperKindUcitel, HelperKindUcebna})
+        for (CObject* p : m_pAlg->GetHelpers(nKind)) {
+            const auto* pHelper = static_cast<const CHelper*>(p);
+            if (pHelper->m_pObject) shares.emplace_back(pHelper->m_pObject, pHelper->m_fAnalyzePozicie);
+        }
+    return shares;
+}
 
 std::vector<CErrorItemView> CObjectGeneration::ListErrorItems(int nKind) {
     CFastObList items;

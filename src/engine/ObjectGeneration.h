@@ -4,10 +4,12 @@
 // generates one object at a time (a class, teacher, subject, student or room; none: the
 // whole year) with the rest of the timetable as it stands, in the generation mode the
 // caller gives for each run, and lists the error items of its present state. A window may
-// stop the running generator from its own thread.
+// stop the running generator from its own thread. The runs never write into the year: the
+// model is the test's copy of the timetable, and the document keeps its cards as they were.
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/ErrorItemView.h"
@@ -37,6 +39,12 @@ public:
     bool RunObjects(const std::vector<CObject*>& objects);
     /// Stops the running generation at its next step (any thread).
     void Stop();
+    /// For the repeated runs of the generation analysis (after Prepare): random choices, and
+    /// the run finishes after this many seconds.
+    void SetRandomRun(int nSeconds);
+    /// How much of the search's conflicts each class, teacher and room met so far (the helpers'
+    /// counters add up over the runs of this generator): the record and its share, unscaled.
+    std::vector<std::pair<CObject*, float>> ReadConflictShares() const;
     /// The error items of the present state for a report kind (1..6), a points summary first;
     /// each view keeps this generator's model alive.
     std::vector<CErrorItemView> ListErrorItems(int nKind);

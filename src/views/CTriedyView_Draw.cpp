@@ -218,8 +218,8 @@ void CTriedyView::DrawPeriodHeader(CDC& dc, const CVPolicko* pCell) {
     const CRect rect(x0 + 1, kTops[TriedyDrawSizeClass(m_nDisplaySize)], x1, H);
     COLORREF crFill = m_crBack;
     bool bFrame = false;
-    if (m_bStatistics && m_pDoc && pCell->m_nDay >= 0 && pCell->m_nDay < 10 && pCell->m_nPeriod >= 0 &&
-        pCell->m_nPeriod < 32) {
+    if ((m_bStatistics || (m_pDoc && m_pDoc->m_bShowAnalysis)) && m_pDoc && pCell->m_nDay >= 0 && pCell->m_nDay < 10 &&
+        pCell->m_nPeriod >= 0 && pCell->m_nPeriod < 32) {
         const CPohlad* pPohlad = GetPohlad();
         const int nType = pPohlad ? pPohlad->GetRowObjectType() : 0;
         const int nTable = nType == ObjectTypeClass ? 0 : nType == ObjectTypeTeacher ? 1 : nType == ObjectTypeRoom ? 2 : -1;
@@ -299,7 +299,8 @@ void CTriedyView::DrawRowTitle(CDC& dc, const CVRiadok* pRow) {
 
     COLORREF crBase = m_crBack;
     bool bFrame = false;
-    if (m_bStatistics && pRecord && pRecord->AnalysisValue >= 0.0f) crBase = GetGridHeatColour(pRecord->AnalysisValue);
+    if ((m_bStatistics || (m_pDoc && m_pDoc->m_bShowAnalysis)) && pRecord && pRecord->AnalysisValue >= 0.0f)
+        crBase = GetGridHeatColour(pRecord->AnalysisValue);
     bool bSelected = false;
     if (m_pDoc && pRecord)
         for (const CObList& list : m_pDoc->m_Selector.m_Lists)

@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "app/AppFolders.h"
@@ -262,6 +264,75 @@ TEST_F(CheckWindowTest, TheGenerationTestFromTheRibbonReportsEveryObject) {
     driver.stop();
     EXPECT_TRUE(bSeen);
     EXPECT_GE(nLines, 1) << "the test reported on the objects it tested";
+}
+
+}  // namespace
+
+namespace {
+
+/// Every card's place, in the year's order.
+std::vector<std::vector<int>> CheckWindowCardPlaces(const CRok& rok) {
+    std::vector<std::vector<int>> places;
+    for (CKarta* p : rok.m_lstKarty) places.push_back({p->m_nPlaced, p->m_nWeeks, p->m_nDays, p->m_nPeriod});
+    return places;
+}
+
+/// Answers the boxes the analyses ask (the first button, Yes, OK) and, once its window has
+/// shown for a while, closes the window of the template (the close button stops the run).
+void CheckWindowDriveAnalysis(QTimer& driver, int nTemplate, const std::filesystem::path& png, bool& bSeen) {
+    auto pClock = std::make_shared<QElapsedTimer>();
+    QObject::connect(&driver, &QTimer::timeout, [nTemplate, png, &bSeen, pClock]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        if (pModal->objectName().toStdString() == "dialog" + std::to_string(nTemplate)) {
+            if (!bSeen) pClock->start();
+            bSeen = true;
+            if (pClock->elapsed() < 3000) return;
+            pModal->grab().save(QString::fromStdString(png.string()));
+            for (QAbstractButton* p : pModal->findChildren<QAbstractButton*>())
+                if (p->property("puxControlId").toInt() == IDCANCEL) QTimer::singleShot(0, p, [p] { p->click(); });
+            return;
+        }
+        for (const char* pszName : {"button1", "button6"})
+            if (auto* p = pModal->findChild<QAbstractButton*>(QString::fromLatin1(pszName))) {
+                QTimer::singleShot(0, p, [p] { p->click(); });
+                return;
+            }
+    });
+    driver.start(100);
+}
+
+TEST_F(CheckWindowTest, TheAnalysesFromTheRibbonRunInTheirWindowsAndLeaveTheTimetable) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = CheckTestArtifacts();
+    const auto before = CheckWindowCardPlaces(*pDoc->m_pRok);
+    const bool bDraft = pDoc->m_pRok->m_bDraftMode;
+
+    bool bSeen = false;
+    {
+        QTimer driver;
+        CheckWindowDriveAnalysis(driver, 786, out / "extended_analysis.png", bSeen);
+        app.GetMainFrame()->OnCommand(40389);
+    }
+    EXPECT_TRUE(bSeen) << "the extended analysis window";
+    EXPECT_EQ(CheckWindowCardPlaces(*pDoc->m_pRok), before);
+    EXPECT_EQ(pDoc->m_pRok->m_bDraftMode, bDraft);
+
+    bSeen = false;
+    {
+        QTimer driver;
+        CheckWindowDriveAnalysis(driver, 40386, out / "generation_analysis.png", bSeen);
+        app.GetMainFrame()->OnCommand(40386);
+    }
+    EXPECT_TRUE(bSeen) << "the generation analysis window";
+    EXPECT_TRUE(pDoc->m_bShowAnalysis);
+    EXPECT_EQ(CheckWindowCardPlaces(*pDoc->m_pRok), before);
+    app.GetMainFrame()->OnCommand(40387);
+    EXPECT_FALSE(pDoc->m_bShowAnalysis);
 }
 
 }  // namespace

@@ -274,6 +274,9 @@ public:
     bool m_bModelRefused = false;              ///< the year exceeds the limits: no helpers
     int m_nDroppedPlacements = 0;              ///< document placements the model did not take
     bool m_bModelBuilt = false;                ///< BuildModel has run (the constructor runs it)
+    /// The runs keep their result in the model and never write it into the year (the
+    /// generation test and the analyses work on the model as their copy of the timetable).
+    bool m_bKeepDocument = false;
 
     // --- calendar figures ----------------------------------------------------------------
     int m_nTermCount = 1;

@@ -53,7 +53,7 @@ void CAlgoritmus::DropInvalidPlacements() {
 }
 
 void CAlgoritmus::ApplySolution() {
-    if (!m_bModelBuilt || m_bModelRefused) return;
+    if (!m_bModelBuilt || m_bModelRefused || m_bKeepDocument) return;
     for (CObject* p : GetHelpers(HelperKindHodina)) {
         auto* pHodina = static_cast<CHodinaHelper*>(p);
         pHodina->m_pHodina->m_nTerms = pHodina->m_nTerm;

@@ -23,7 +23,8 @@ void RegisterAdvisorTemplate() {
         t.m_controls = {
             at({IDC_ADVISOR_SUMMARY, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE},
                CRect(10, 10, 890, 40)),
-            at({IDC_ADVISOR_LIST, EControlKind::OwnerDraw}, CRect(10, 45, 890, 300)),
+            at({IDC_ADVISOR_LIST, EControlKind::ListBox, "", "", 0, DCS_NOTRANSLATE | DCS_OWNERDRAWITEMS},
+               CRect(10, 45, 890, 300)),
             at({IDC_ADVISOR_TEXT, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY | DCS_NOTRANSLATE},
                CRect(10, 305, 890, 420)),
             at({IDC_ADVISOR_HELP, EControlKind::Button, "#4150"}, CRect(10, 425, 150, 450)),
@@ -54,13 +55,91 @@ std::string AdvisorCardText(const std::string& text) {
     return out;
 }
 
+namespace {
+
+/// The gradient colours and text colours of a group (key: severity 0..3, -1 ignored), in the
+/// markup's "#AARRGGBB" form.
+struct SAdvisorColours {
+    const char* pszFrom;
+    const char* pszTo;
+    const char* pszHeading;
+    const char* pszCard;
+};
+
+SAdvisorColours AdvisorColoursOf(int nKey) {
+    switch (nKey) {
+    case 0: return {"#FFb50100", "#FFce0100", "White", "black"};
+    case 1: return {"#FFf2b100", "#FFfccd48", "White", "black"};
+    case -1: return {"#FFcdcdcd", "#FFf2f2f2", "#FF333333", "gray"};
+    default: return {"#FF00b1f2", "#FF48cdfc", "White", "black"};
+    }
+}
+
+std::string AdvisorPageStart(const SAdvisorColours& colours) {
+    return std::string("<Page><Page.Resources><LinearGradientBrush x:Key=\"FolderBrush\" StartPoint=\"0,0\" "
+                       "EndPoint=\"0,1\"><GradientStop Color=\"") +
+           colours.pszFrom + "\" Offset=\"0\"/><GradientStop Color=\"" + colours.pszTo +
+           "\" Offset=\"1\"/></LinearGradientBrush></Page.Resources>";
+}
+
+/// Markup attribute text (the card texts have no markup characters left, names may).
+std::string AdvisorEscape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string AdvisorHeadingMarkup(const std::string& text, int nKey) {
+    const SAdvisorColours colours = AdvisorColoursOf(nKey);
+    return AdvisorPageStart(colours) +
+           "<Border Margin=\"3,3,3,10\" Padding=\"0\"><StackPanel Orientation=\"Horizontal\"><Border "
+           "Background=\"{StaticResource FolderBrush}\"><TextBlock Height=\"25\" Width=\"1200\" "
+           "Padding=\"10,2,10,2\" TextWrapping=\"Wrap\" FontSize=\"13\" Foreground=\"" +
+           colours.pszHeading + "\" Text=\"" + AdvisorEscape(text) + "\"/></Border></StackPanel></Border></Page>";
+}
+
+std::string AdvisorTaskCardMarkup(const CAdvisorTask& task, bool bOff) {
+    const SAdvisorColours colours = AdvisorColoursOf(bOff ? -1 : std::clamp(task.m_nSeverity, 0, 3));
+    std::string markup = AdvisorPageStart(colours) +
+                         "<Border BorderThickness=\"1\" BorderBrush=\"#FFe2e2e2\" Margin=\"3,3,3,10\"><StackPanel "
+                         "Orientation=\"Horizontal\"><Border Width=\"20\" Background=\"{StaticResource "
+                         "FolderBrush}\"/><StackPanel Width=\"560\"><TextBlock FontWeight=\"Bold\" "
+                         "TextWrapping=\"Wrap\" Padding=\"10,2,10,2\" Foreground=\"" +
+                         std::string(colours.pszCard) + "\" Text=\"" + AdvisorCardText(task.GetMessage()) +
+                         "\"/><TextBlock TextWrapping=\"Wrap\" Padding=\"10,2,10,2\" Foreground=\"" +
+                         colours.pszCard + "\" Text=\"" + AdvisorCardText(task.GetObjectsText()) + "\"/></StackPanel>";
+    CXList fixes(true);
+    task.GetFixActions(fixes);
+    if (!fixes.IsEmpty()) {
+        markup += "<StackPanel Width=\"230\">";
+        for (CObject* p : fixes) {
+            const auto* pFix = static_cast<const CAdvisorTaskFixMe*>(p);
+            markup += "<TextBlock Padding=\"0,5,0,0\" FontWeight=\"Bold\" Foreground=\"#FF09286F\" Text=\"" +
+                      AdvisorEscape(pFix->m_strLabel) + "\"/><TextBlock TextWrapping=\"Wrap\" Foreground=\"" +
+                      colours.pszCard + "\" Text=\"" + AdvisorEscape(pFix->m_strDescription) + "\"/>";
+        }
+        markup += "</StackPanel>";
+    }
+    return markup + "</StackPanel></Border></Page>";
+}
+
 CAdvisorDlg::CAdvisorDlg(CPuxDoc* pDoc, CWnd* pParent) : CMLDialog(IDD_ADVISOR, pParent), m_pDoc(pDoc) {
     RegisterAdvisorTemplate();
     m_bWhiteBackground = true;
-    OnCommandHandler(IDC_ADVISOR_LIST, NM_LIST_SELCHANGED, [this] {
-        const std::vector<int> selected = m_list.GetSelectedItems();
-        if (!selected.empty()) SelectRow(selected.front());
-    });
+    OnCommandHandler(IDC_ADVISOR_LIST, LBN_SELCHANGE, [this] { SelectRow(GetDlgItem(IDC_ADVISOR_LIST)->GetCurSel()); });
     OnCommandHandler(IDC_ADVISOR_HELP, BN_CLICKED, [this] { OnHelp(); });
     OnCommandHandler(IDC_ADVISOR_DISABLE, BN_CLICKED, [this] { ToggleTaskDisabled(); });
     for (int i = 0; i < kAdvisorFixButtons; ++i)
@@ -74,19 +153,17 @@ bool CAdvisorDlg::IsOff(const CAdvisorTask& task) const {
 
 bool CAdvisorDlg::OnInitDialog() {
     CMLDialog::OnInitDialog();
-    m_list.Attach(this, IDC_ADVISOR_LIST);
-    m_list.m_bShowSelAlways = true;
-    m_list.InsertColumn(0, "", LVCFMT_LEFT, 560);
-    m_list.InsertColumn(1, "", LVCFMT_LEFT, 320);
+    SubclassDlgItem(IDC_ADVISOR_LIST, &m_cards);
     FillList();
     BuildSummary();
     return true;
 }
 
 void CAdvisorDlg::FillList() {
-    m_list.DeleteAllItems();
+    CDialogControl* pList = GetDlgItem(IDC_ADVISOR_LIST);
+    pList->ResetContent();
+    m_cards.Clear();
     m_rows.clear();
-    m_list.m_rowMarks1.clear();
     if (!m_pDoc) return;
     // Severity 0 to 3, then the ignored tasks; the document's order within a group.
     std::vector<CAdvisorTask*> buckets[5];
@@ -100,27 +177,25 @@ void CAdvisorDlg::FillList() {
             if (!pTask->m_bFound) continue;
             const int nKey = IsOff(*pTask) ? -1 : pTask->m_nSeverity;
             if (nKey != nPreviousKey) {
-                const int nRow = m_list.InsertItem(m_list.GetItemCount(),
-                                                   nKey < 0 ? TranslateText("#4058") : pTask->GetSeverityText());
+                const std::string heading = nKey < 0 ? TranslateText("#4058") : pTask->GetSeverityText();
+                m_cards.Append(AdvisorHeadingMarkup(heading, nKey));
+                pList->AddString(heading);
                 m_rows.push_back(nullptr);
-                m_list.m_rowMarks1.push_back(1);
-                (void)nRow;
                 nPreviousKey = nKey;
             }
-            const int nRow = m_list.InsertItem(m_list.GetItemCount(), "  " + AdvisorCardText(pTask->GetMessage()));
-            m_list.SetItemText(nRow, 1, AdvisorCardText(pTask->GetObjectsText()));
+            m_cards.Append(AdvisorTaskCardMarkup(*pTask, IsOff(*pTask)));
+            pList->AddString(AdvisorCardText(pTask->GetMessage()));
             m_rows.push_back(pTask);
-            m_list.m_rowMarks1.push_back(0);
         }
     m_pSelected = nullptr;
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         if (m_rows[i]) {
-            m_list.SelectItems({static_cast<int>(i)});
+            pList->SetCurSel(static_cast<int>(i));
             SelectRow(static_cast<int>(i));
             break;
         }
     if (!m_pSelected) SelectRow(-1);
-    m_list.Invalidate();
+    pList->Invalidate();
 }
 
 void CAdvisorDlg::BuildSummary() {

@@ -1,14 +1,14 @@
 #pragma once
 // CAdvisorDlg: what the advisor found (template 796). The summary line counts the problems
-// by severity; the list shows one row per task that found a problem, under its severity's
-// heading (tasks the user ignores last, under their own heading); the selected task's
+// by severity; the list shows a markup card per task that found a problem, under its
+// severity's coloured heading (tasks the user ignores last, under their own heading); the selected task's
 // sentence and records stand below, with its help, ignore and fix buttons. A fix that may
 // have changed the data makes the document evaluate the tasks again.
 
 #include <string>
 #include <vector>
 
-#include "ui/CListCtrlEx.h"
+#include "generation_ui/dlg/MarkupView.h"
 #include "ui/CMLDialog.h"
 
 class CAdvisorTask;
@@ -27,6 +27,11 @@ inline constexpr int kAdvisorFixButtons = 3;
 /// A task's text as a card shows it: the first 300 characters, "&", "<" and ">" as "_",
 /// double quotes left out.
 std::string AdvisorCardText(const std::string& text);
+/// The markup of a group heading: the group's text on its gradient (key: severity, -1 ignored).
+std::string AdvisorHeadingMarkup(const std::string& text, int nKey);
+/// The markup of a task's card: a strip in the group's colour, the message in bold and the
+/// records, then the fixes with their descriptions.
+std::string AdvisorTaskCardMarkup(const CAdvisorTask& task, bool bOff);
 
 class CAdvisorDlg : public CMLDialog {
     DECLARE_DYNAMIC(CAdvisorDlg)
@@ -47,7 +52,7 @@ public:
     std::vector<CAdvisorTask*> m_rows;  ///< one per list row; null for a heading
     CAdvisorTask* m_pSelected = nullptr;
     std::vector<std::string> m_fixCodes;  ///< the codes of the selected task's fix buttons
-    CListCtrlEx m_list;
+    CMarkupCardList m_cards{880};  ///< the list's cards, one per row
     CPuxDoc* GetDocument() const { return m_pDoc; }
 
 private:

@@ -13,6 +13,7 @@
 #include "engine/ErrorItemView.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "lessons/CHodina.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/MessageBox.h"
@@ -23,6 +24,8 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 #include "ui/CTyvBox.h"
 
 IMPLEMENT_DYNAMIC(CAdvisorTaskFixMe, CObject)
@@ -568,14 +571,99 @@ void CAdvisorUciteliaMusiMat2HodinyNaJedenjPozicii::GetFixActions(CXList& out) c
 }
 
 // --- J, K, L: courses --------------------------------------------------------------------------------------
-// The course requests' own checks (seminar places, course periods per term) come with the
-// students' dialogs; until then these three find nothing.
 
-void CAdvisorTaskKurzyBezSectionov::Evaluate() { CAdvisorTask::Evaluate(); }
+namespace {
+
+/// The subject's seminar lessons (lessons with seminar classes).
+std::vector<const CHodina*> AdvisorSeminarLessons(const CPredmet& predmet) {
+    std::vector<const CHodina*> lessons;
+    for (CObject* p : predmet.m_lstHodiny)
+        if (const auto* pHodina = dynamic_cast<const CHodina*>(p);
+            pHodina && pHodina->m_pPredmet == &predmet && pHodina->IsSeminar())
+            lessons.push_back(pHodina);
+    return lessons;
+}
+
+/// Some student requests the subject while it has no seminar lesson for the student's class.
+bool AdvisorHasRequestWithoutSection(const CPredmet& predmet) {
+    const std::vector<const CHodina*> lessons = AdvisorSeminarLessons(predmet);
+    for (CObject* p : predmet.m_lstZiakPredmety) {
+        const CZiak* pZiak = static_cast<CZiakPredmet*>(p)->m_pZiak;
+        if (!pZiak) continue;
+        const bool bSection = std::any_of(lessons.begin(), lessons.end(), [pZiak](const CHodina* pHodina) {
+            return pHodina->m_lstSeminarTriedy.Contains(pZiak->m_pTrieda);
+        });
+        if (!bSection) return true;
+    }
+    return false;
+}
+
+/// The summed capacity of the subject's seminar lessons; -1 when one of them has no limit or
+/// the subject has none.
+int AdvisorSeminarCapacity(const CPredmet& predmet) {
+    const std::vector<const CHodina*> lessons = AdvisorSeminarLessons(predmet);
+    if (lessons.empty()) return -1;
+    int nSum = 0;
+    for (const CHodina* pHodina : lessons) {
+        const int n = pHodina->GetCapacity();
+        if (n < 0) return -1;
+        nSum += n;
+    }
+    return nSum;
+}
+
+}  // namespace
+
+void CAdvisorTaskKurzyBezSectionov::Evaluate() {
+    CAdvisorTask::Evaluate();
+    if (!m_pRok) return;
+    for (CPredmet* pPredmet : m_pRok->m_lstPredmety)
+        if (AdvisorHasRequestWithoutSection(*pPredmet))
+            m_strObjects += (m_strObjects.empty() ? "" : ",") + pPredmet->GetName();
+    if (m_strObjects.empty()) return;
+    m_strMessage = TranslateText("#4452");
+    m_bFound = true;
+}
+
 void CAdvisorTaskKurzyBezSectionov::GetFixActions(CXList& out) const { AddFixAction("#4453", "#4454", "9", out); }
-void CAdvisorTaskKurzyOverbooked::Evaluate() { CAdvisorTask::Evaluate(); }
+
+void CAdvisorTaskKurzyOverbooked::Evaluate() {
+    CAdvisorTask::Evaluate();
+    if (!m_pRok) return;
+    for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
+        const int nCapacity = AdvisorSeminarCapacity(*pPredmet);
+        if (nCapacity != -1 && nCapacity < pPredmet->GetMaxZiak())
+            m_strObjects += (m_strObjects.empty() ? "" : ",") + pPredmet->GetName();
+    }
+    if (m_strObjects.empty()) return;
+    m_strMessage = TranslateText("#4451");
+    m_bFound = true;
+}
+
 void CAdvisorTaskKurzyOverbooked::GetFixActions(CXList& out) const { AddFixAction("#4453", "#4455", "9", out); }
-void CAdvisorTaskZiakViacKurzovAkoHodin::Evaluate() { CAdvisorTask::Evaluate(); }
+
+void CAdvisorTaskZiakViacKurzovAkoHodin::Evaluate() {
+    CAdvisorTask::Evaluate();
+    if (!m_pRok) return;
+    const int nWeek = (m_pRok->GetPeriodCount() - (m_pRok->IsZeroPeriodOff() ? 1 : 0)) * m_pRok->GetDenCount();
+    std::vector<const CTerm*> terms;
+    for (CTerm* pTerm : m_pRok->m_lstTermy)
+        if (pTerm->m_nTyp == ObdobieSingle) terms.push_back(pTerm);
+    for (CZiak* pZiak : m_pRok->m_lstZiaci) {
+        std::string text;
+        std::vector<int> totals;
+        pZiak->GetUvazokByTerm(text, -6, &totals);
+        for (std::size_t i = 0; i < totals.size() && i < terms.size(); ++i) {
+            if (totals[i] <= nWeek) continue;
+            m_bFound = true;
+            if (m_strObjects.size() >= 150) continue;
+            m_strObjects += (m_strObjects.empty() ? "" : ",") + pZiak->GetName() + ":" + std::to_string(totals[i]);
+            if (terms.size() >= 2) m_strObjects += "(" + terms[i]->GetShortName() + ")";
+        }
+    }
+    if (m_bFound) m_strMessage = TranslateText("#4450");
+}
+
 void CAdvisorTaskZiakViacKurzovAkoHodin::GetFixActions(CXList& out) const { AddFixAction("#4453", "#4456", "9", out); }
 
 // --- the document's task set --------------------------------------------------------------------------------

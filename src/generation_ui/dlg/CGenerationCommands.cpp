@@ -18,6 +18,7 @@
 #include "generation_ui/dlg/CRokStatDlg.h"
 #include "generation_ui/dlg/ExtendedAnalysis.h"
 #include "generation_ui/dlg/GenerRunCounters.h"
+#include "generation_ui/dlg/GenerationAnalysis.h"
 #include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
@@ -57,6 +58,11 @@ bool CGenerationCommands::RunCommand(CPuxDoc& doc, int nId) {
         if (RunPreGenerationChecks(doc)) RunGeneratorTest(doc);
         return true;
     case 40389: RunExtendedAnalysis(doc); return true;
+    case 40386: RunGenerationAnalysis(doc); return true;
+    case 40387:
+        doc.m_bShowAnalysis = !doc.m_bShowAnalysis;
+        doc.UpdateAllViews(0);
+        return true;
     default: return false;
     }
 }

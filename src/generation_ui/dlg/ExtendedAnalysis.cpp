@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "document/CPuxDoc.h"
-#include "document/CUndo.h"
-#include "engine/ObjectGeneration.h"
+#include "document/GenerationFrontEnd.h"
+#include "generation_ui/dlg/CTestExtendedDlg.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
@@ -145,6 +145,7 @@ bool CExtendedAnalysis::Advance() {
 
 bool CExtendedAnalysis::RunAll() {
     if (!m_fnRunTask) return false;
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_bFinished) Advance();
     while (!m_bStop && !m_bFinished) {
         CAnalysisTask* pNext = nullptr;
@@ -161,8 +162,14 @@ bool CExtendedAnalysis::RunAll() {
         }
         pNext->m_bTaken = true;
         ApplyTaskDraft(*pNext);
+        lock.unlock();
         const bool bPassed = m_fnRunTask(*pNext);
-        if (m_bStop) break;
+        lock.lock();
+        if (m_bStop) {
+            // A stopped run proves nothing: the task stays unfinished.
+            pNext->m_bTaken = false;
+            break;
+        }
         pNext->m_bPassed = bPassed;
         pNext->m_bFinished = true;
         pNext->m_bTaken = false;
@@ -222,32 +229,19 @@ void RunExtendedAnalysis(CPuxDoc& doc) {
     if (ShowMessageButtons(nullptr, TranslateText("#3984"), TranslateText("#3985"), "analyze_extended", 1,
                            TranslateText("#3986"), 2, "Cancel") != 1)
         return;
-    // Every run writes its placement into the year: the timetable is put back afterwards.
-    const CUndo_SavedRok timetable(pRok);
-    CExtendedAnalysis analysis(pRok);
-    // Time off of classes and teachers is always in force: without crossed-out time the groups
-    // change nothing.
-    analysis.CreateTopTasks(
-        CExtendedAnalysis::StartMask(pRok->m_lstVztahy.GetCount() + pRok->m_lstVztahyAdv.GetCount() > 0, true, true));
-    analysis.m_fnRunTask = [pRok](const CAnalysisTask& task) {
-        CObjectGeneration generator(pRok);
-        generator.Prepare(1);
-        return generator.RunObjects(task.m_objects);
-    };
-    const bool bPassed = analysis.RunAll();
-    analysis.RestoreDraft();
-    timetable.Restore(nullptr);
-    if (!bPassed) {
-        for (CRokObject* p : pRok->m_lstTriedy)
-            if (p->m_nHighlight == 5) p->m_nHighlight = 0;
-        size_t nSmallest = 0;
-        for (const CAnalysisTask* p : analysis.m_listQueue)
-            if (p->m_bFinished && !p->m_bPassed && (nSmallest == 0 || p->m_objects.size() < nSmallest))
-                nSmallest = p->m_objects.size();
-        for (const CAnalysisTask* p : analysis.m_listQueue)
-            if (p->m_bFinished && !p->m_bPassed && p->m_objects.size() == nSmallest)
-                for (CObject* pObject : p->m_objects) static_cast<CRokObject*>(pObject)->m_nHighlight = 5;
-    }
+    // The window runs the analysis on its worker; the runs never write into the timetable.
+    CTestExtendedDlg dlg(&doc);
+    const int nCode = dlg.DoModal();
     doc.UpdateAllViews(0);
-    ShowMessageBox(MB_OK, ExtendedAnalysisReport(analysis, bPassed), "analyze_extended");
+    if (nCode != kTestExtendedFollow || dlg.m_nResultKind != 1) return;
+    // The followed set's classes become the selection, and the generation places them.
+    doc.m_Selector.m_nMode = 1;
+    doc.m_Selector.m_Lists[0].RemoveAll();
+    CObList objects;
+    for (CObject* p : dlg.m_listResult) {
+        doc.m_Selector.m_Lists[0].AddTail(p);
+        objects.AddTail(p);
+    }
+    if (objects.IsEmpty()) objects.AddTail(pRok);
+    if (IGenerationFrontEnd* pFrontEnd = doc.GetGenerationFrontEnd()) pFrontEnd->GenerateForObjects(doc, &objects);
 }

@@ -10,8 +10,10 @@
 // gives, so the queue rules can be tried without the generator. Also here: the time budget of
 // the repeated generation analysis.
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -72,8 +74,12 @@ public:
 
     /// Runs one task: true when it placed everything. Without it the analysis does not run.
     std::function<bool(const CAnalysisTask& task)> m_fnRunTask;
-    bool m_bStop = false;
-    bool m_bFinished = false;
+    /// Set from any thread: RunAll ends after the running task (which does not count).
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bFinished{false};
+    /// Held by RunAll whenever it changes the queue or a task (not while a task runs): a window
+    /// that reads the queue from another thread takes it.
+    std::mutex& GetMutex() const { return m_mutex; }
 
     std::vector<std::unique_ptr<CAnalysisTask>> m_listTopTasks;
     std::vector<CAnalysisTask*> m_listQueue;
@@ -85,6 +91,7 @@ private:
     void DropSuperfluous(const CAnalysisTask& task);
     CAnalysisTask* Queue(std::unique_ptr<CAnalysisTask> pTask);
     CRok* m_pRok;
+    mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<CAnalysisTask>> m_ownedTasks;
     struct SSavedEntry {
         int nKey;

@@ -9,6 +9,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/CDC.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
@@ -126,7 +127,11 @@ std::vector<std::string> CGenerationTest::BrokenRules() {
             bPlacement = true;
             for (const CErrorItemView& member : item.GetMembers()) bPlacement = bPlacement && placementOnly(member);
         }
-        if (!bPlacement) rules.push_back(item.GetColumnText(23201) + " - " + item.GetColumnText(23202));
+        if (bPlacement) continue;
+        rules.push_back(item.GetColumnText(23201) + " - " + item.GetColumnText(23202));
+        CObject* pRecord = item.GetSettingsRecord();
+        if (!pRecord || pRecord == m_pRok) pRecord = item.GetPlace();
+        m_listBrokenRuleRecords.push_back(pRecord);
     }
     return rules;
 }
@@ -272,11 +277,10 @@ void RegisterTestGenTemplate() {
             return d;
         };
         t.m_controls = {
-            at({IDC_TEST_GEN_PHASE, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE},
-               CRect(10, 10, 630, 32)),
-            at({IDC_TEST_GEN_OBJECT, EControlKind::Edit, "", "", 0, DCS_READONLY | DCS_NOTRANSLATE},
-               CRect(10, 36, 630, 58)),
-            at({IDC_TEST_GEN_LIST, EControlKind::ListBox, "", "", 0, DCS_NOTRANSLATE}, CRect(10, 62, 630, 410)),
+            at({IDC_TEST_GEN_PHASE, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE}, CRect(10, 10, 630, 32)),
+            at({IDC_TEST_GEN_OBJECT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE}, CRect(10, 36, 630, 58)),
+            at({IDC_TEST_GEN_LIST, EControlKind::ListBox, "", "", 0, DCS_NOTRANSLATE | DCS_OWNERDRAWITEMS},
+               CRect(10, 62, 630, 410)),
             at({IDC_TEST_GEN_SKIP, EControlKind::Button, "#2739"}, CRect(10, 420, 120, 445)),
             at({IDCANCEL, EControlKind::Button, "#1200"}, CRect(530, 420, 630, 445)),
         };
@@ -308,7 +312,53 @@ void CTestGenDlg::JoinWorker() {
     if (m_worker.joinable()) m_worker.join();
 }
 
+void CTestGenErrorList::OnDrawItem(CDrawItemStruct& item) {
+    if (item.m_nItemId < 0 || !item.m_pDC || item.m_nItemId >= static_cast<int>(m_lines.size())) return;
+    CDC& dc = *item.m_pDC;
+    const std::string& line = m_lines[static_cast<std::size_t>(item.m_nItemId)];
+    const CRect r = item.m_rcItem;
+    dc.SaveDC();
+    dc.FillSolidRect(r, (item.m_nItemState & ODS_SELECTED) ? RGB(160, 160, 160) : RGB(255, 255, 255));
+    const char cIcon = line.size() > 0 ? line[0] : ' ';
+    const char cColour = line.size() > 1 ? line[1] : ' ';
+    const int x = r.left + 4;
+    const int y = r.top + (r.Height() - 9) / 2;
+    CPen pen;
+    if (cIcon == 'h') {
+        pen.CreatePen(PS_SOLID, 2, RGB(0, 0, 255));
+        dc.SelectObject(&pen);
+        dc.MoveTo(x, y + 4);
+        dc.LineTo(x + 3, y + 8);
+        dc.LineTo(x + 9, y);
+    } else if (cIcon == 's') {
+        pen.CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
+        dc.SelectObject(&pen);
+        dc.MoveTo(x, y);
+        dc.LineTo(x + 8, y + 8);
+        dc.MoveTo(x + 8, y);
+        dc.LineTo(x, y + 8);
+    } else if (cIcon == 'o') {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 160, 0));
+        dc.TextOut(x, r.top + 1, "?");
+    } else if (cIcon == '-') {
+        pen.CreatePen(PS_SOLID, 1, RGB(160, 160, 160));
+        dc.SelectObject(&pen);
+        dc.MoveTo(r.left + 2, r.top + r.Height() / 2);
+        dc.LineTo(r.right - 2, r.top + r.Height() / 2);
+    }
+    COLORREF crText = RGB(0, 0, 0);
+    if (cColour == 's' || cColour == 'l') crText = RGB(160, 160, 160);
+    if (cColour == 'm') crText = RGB(0, 0, 255);
+    if (cColour == 'r') crText = RGB(255, 0, 0);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(crText);
+    if (line.size() > 2 && cIcon != '-') dc.TextOut(r.left + (cIcon == 'x' ? 44 : 18), r.top + 1, line.substr(2));
+    dc.RestoreDC(-1);
+}
+
 bool CTestGenDlg::OnInitDialog() {
+    SubclassDlgItem(IDC_TEST_GEN_LIST, &m_errorList);
     // The worker and the timer first: the base's initialisation shows the dialog.
     m_worker = std::thread([this] {
         m_test.RunTest(0);
@@ -329,8 +379,10 @@ void CTestGenDlg::UpdateDisplay() {
     GetDlgItem(IDC_TEST_GEN_OBJECT)->SetWindowText(strName);
     const std::vector<std::string> lines = m_test.GetShownLines();
     CDialogControl* pList = GetDlgItem(IDC_TEST_GEN_LIST);
-    for (std::size_t i = static_cast<std::size_t>(m_nShownLines); i < lines.size(); ++i)
+    for (std::size_t i = static_cast<std::size_t>(m_nShownLines); i < lines.size(); ++i) {
+        m_shownLines.push_back(lines[i]);
         pList->AddString(lines[i].substr(2));
+    }
     m_nShownLines = static_cast<int>(lines.size());
     if (!lines.empty()) pList->SetCurSel(m_nShownLines - 1);
     GetDlgItem(IDCANCEL)->SetWindowText(TranslateText(m_bWorkerDone ? "#3333" : "#1007"));

@@ -62,6 +62,9 @@ public:
     std::function<std::vector<std::string>()> m_fnBrokenRules;
 
     CRok* m_pRok;
+    /// The record behind each "oc" line of the default generator, in line order: the rule's
+    /// own record where it has one (a relationship, a teacher's constraints), else the place.
+    std::vector<CObject*> m_listBrokenRuleRecords;
     bool m_bInteractive = true;
     std::vector<CObject*> m_listSkip;
     std::array<int, 8> m_aDone{};
@@ -110,6 +113,18 @@ public:
     int m_nChoice = 0;
 };
 
+/// The test's report list (control 1994): each line's code gives its icon (first letter: 'h' a
+/// blue tick, 's' a red cross, 'o' a green question mark, 'x' none and the text indented, '-' a
+/// rule across) and its colour (second letter: 'c' black, 's' and 'l' grey, 'm' blue, 'r' red).
+class CTestGenErrorList : public IOwnerDrawControl {
+public:
+    explicit CTestGenErrorList(const std::vector<std::string>& lines) : m_lines(lines) {}
+    void OnDrawItem(CDrawItemStruct& item) override;
+
+private:
+    const std::vector<std::string>& m_lines;  ///< the shown lines with their codes
+};
+
 class CTestGenDlg : public CMLDialog {
     DECLARE_DYNAMIC(CTestGenDlg)
 public:
@@ -136,6 +151,8 @@ private:
     CPuxDoc* m_pDoc;
     std::thread m_worker;
     int m_nShownLines = 0;
+    std::vector<std::string> m_shownLines;  ///< the list's lines with their codes
+    CTestGenErrorList m_errorList{m_shownLines};
 };
 
 /// The document's test command: the test dialog, then the generation when it ends with 5.

@@ -23,11 +23,13 @@
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "students/CZiak.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -282,90 +284,76 @@ TEST_F(AdvisorTest, TheGateOpensTheDialogAndTheUserMayIgnoreTheProblem) {
     EXPECT_TRUE(doc.m_bAdvisorKindOff[1]);
 }
 
+TEST_F(AdvisorTest, CourseChecksOfSectionsCapacityAndPeriods) {
+    SSchoolSize size;
+    size.nClasses = 6;
+    size.nTeachers = 14;
+    size.nRooms = 12;
+    size.nLessons = 60;
+    size.nStudents = 60;
+    size.nElectiveSections = 2;
+    size.nPlacedPercent = 0;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    // Without students nothing is found; the generated school's requests all have sections.
+    BuildAdvisorTasks(doc);
+    for (int nId : {13, 14, 15}) EXPECT_FALSE(Task(nId).m_bFound) << nId << " " << Task(nId).GetObjectsText();
+
+    // An elective whose sections lose their classes: its requests have no section.
+    CPredmet* pElective = nullptr;
+    std::vector<CHodina*> sections;
+    for (CPredmet* p : Rok().m_lstPredmety) {
+        if (p->m_lstZiakPredmety.IsEmpty()) continue;
+        for (CHodina* h : Rok().m_lstHodiny)
+            if (h->m_pPredmet == p && h->IsSeminar()) sections.push_back(h);
+        if (!sections.empty()) {
+            pElective = p;
+            break;
+        }
+    }
+    ASSERT_NE(pElective, nullptr);
+    // Capacities: one place per section, fewer than the requests.
+    for (CHodina* h : sections) h->m_nMaxStudents = 1;
+    BuildAdvisorTasks(doc);
+    EXPECT_TRUE(Task(14).m_bFound);
+    EXPECT_NE(Task(14).GetObjectsText().find(pElective->GetName()), std::string::npos);
+    EXPECT_EQ(Task(14).GetMessage(), TranslateText("#4451"));
+    for (CHodina* h : sections) h->m_nMaxStudents = -1;
+    for (CHodina* h : sections) h->m_lstSeminarTriedy.RemoveAll();
+    BuildAdvisorTasks(doc);
+    EXPECT_TRUE(Task(13).m_bFound);
+    EXPECT_EQ(Task(13).GetObjectsText().find(pElective->GetName()), 0u) << Task(13).GetObjectsText();
+    EXPECT_EQ(Task(13).GetMessage(), TranslateText("#4452"));
+    EXPECT_EQ(Task(13).m_pObject, nullptr);
+}
+
+TEST_F(AdvisorTest, StudentsWithMoreCoursePeriodsThanTheWeekAreListedUpTo150Characters) {
+    SSchoolSize size;
+    size.nClasses = 6;
+    size.nTeachers = 14;
+    size.nRooms = 12;
+    size.nLessons = 60;
+    size.nStudents = 60;
+    size.nElectiveSections = 2;
+    size.nPlacedPercent = 0;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    // Courses of 50 periods a week: every student with a course has more periods than the week.
+    for (CHodina* h : Rok().m_lstHodiny)
+        if (h->IsSeminar()) h->m_nCount = 50;
+    BuildAdvisorTasks(doc);
+    CAdvisorTask& task = Task(15);
+    ASSERT_TRUE(task.m_bFound);
+    EXPECT_EQ(task.GetMessage(), TranslateText("#4450"));
+    const std::string text = task.GetObjectsText();
+    EXPECT_GE(text.size(), 150u);
+    // The entry that passed 150 is the last one.
+    const std::size_t nLastComma = text.rfind(',');
+    ASSERT_NE(nLastComma, std::string::npos);
+    EXPECT_LT(nLastComma, 150u) << text;
+}
+
 TEST(AdvisorCardText, CutsAndReplaces) {
     EXPECT_EQ(AdvisorCardText("a&b<c>\"d\""), "a_b_c_d");
     EXPECT_EQ(AdvisorCardText(std::string(400, 'x')).size(), 300u);
-}
-
-// --- the converted real schools ------------------------------------------------------------------
-// PUX_FET_SCHOOLS names the folder of the converted FET example schools (bench/fet/run.sh
-// writes them to build/ci/fet-schools); without it these tests are skipped.
-
-class AdvisorRealSchoolTest : public DialogKitTest {
-protected:
-    /// Opens the school; false when the folder is not given.
-    bool Open(const char* pszName) {
-        const char* pszDir = std::getenv("PUX_FET_SCHOOLS");
-        if (!pszDir || !*pszDir) return false;
-        EXPECT_TRUE(school.OnOpenDocument(std::string(pszDir) + "/" + pszName)) << pszName;
-        return school.m_pRok != nullptr;
-    }
-    static int Need(const CRok& rok, const std::function<bool(const CHodina&)>& of) {
-        int n = 0;
-        for (CHodina* pHodina : rok.m_lstHodiny)
-            if (of(*pHodina)) n += pHodina->m_nCount * (pHodina->m_nLength + 1);
-        return n;
-    }
-    static void BlockAllBut(CRokObject* pRecord, int nKeep) {
-        CRok* pRok = pRecord->GetOwningRok();
-        for (int d = 0; d < pRok->GetDenCount(); ++d)
-            for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h) {
-                const bool bKeep = nKeep > 0;
-                if (bKeep) --nKeep;
-                pRecord->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr,
-                                                 CVolno::OpSet(bKeep ? kVolnoAvailable : kVolnoUnavailable));
-            }
-    }
-    CPuxDoc school;
-};
-
-TEST_F(AdvisorRealSchoolTest, ATeacherWithMoreLessonsThanFreePeriods) {
-    if (!Open("United-Kingdom_Hopwood_Hopwood.pux")) GTEST_SKIP() << "PUX_FET_SCHOOLS is not set";
-    CRok& rok = *school.m_pRok;
-    BuildAdvisorTasks(school);
-    ASSERT_FALSE(FindAdvisorTask(school, 1)->m_bFound) << FindAdvisorTask(school, 1)->GetMessage();
-    // The busiest teacher keeps one free position fewer than the periods taught.
-    CUcitel* pTeacher = nullptr;
-    int nMost = 0;
-    for (CUcitel* p : rok.m_lstUcitelia) {
-        const int n = Need(rok, [p](const CHodina& h) { return h.m_lstUcitelia.Contains(p); });
-        if (n > nMost) {
-            nMost = n;
-            pTeacher = p;
-        }
-    }
-    ASSERT_NE(pTeacher, nullptr);
-    BlockAllBut(pTeacher, nMost - 1);
-    BuildAdvisorTasks(school);
-    CAdvisorTask* pTask = FindAdvisorTask(school, 1);
-    EXPECT_TRUE(pTask->m_bFound);
-    EXPECT_EQ(pTask->m_pObject, pTeacher);
-    EXPECT_NE(pTask->GetMessage().find(pTeacher->GetName()), std::string::npos) << pTask->GetMessage();
-    EXPECT_TRUE(HasBlockingAdvisorTask(school));
-    std::printf("teacher: %s\n", pTask->GetMessage().c_str());
-}
-
-TEST_F(AdvisorRealSchoolTest, ARoomTwoClassesNeedAtOnce) {
-    if (!Open("Argentina_Horario_ISJ.pux")) GTEST_SKIP() << "PUX_FET_SCHOOLS is not set";
-    CRok& rok = *school.m_pRok;
-    ASSERT_GE(rok.m_lstTriedy.GetCount(), 2);
-    ASSERT_GE(rok.m_lstUcebne.GetCount(), 1);
-    // Every lesson of the first two classes may take only the first room.
-    CUcebna* pRoom = rok.m_lstUcebne.GetAt(0);
-    std::set<CTrieda*> two = {rok.m_lstTriedy.GetAt(0), rok.m_lstTriedy.GetAt(1)};
-    for (CHodina* pHodina : rok.m_lstHodiny) {
-        bool bOfTwo = false;
-        for (CObject* p : pHodina->m_lstSkupiny) bOfTwo |= two.count(static_cast<CSkupina*>(p)->m_pTrieda) != 0;
-        if (!bOfTwo) continue;
-        pHodina->m_aResolvedUcebne[0].RemoveAll();
-        pHodina->m_aResolvedUcebne[0].AddTail(pRoom);
-    }
-    BuildAdvisorTasks(school);
-    CAdvisorTask* pTask = FindAdvisorTask(school, 2);
-    EXPECT_TRUE(pTask->m_bFound);
-    EXPECT_EQ(pTask->m_pObject, pRoom);
-    EXPECT_NE(pTask->GetMessage().find(pRoom->GetName()), std::string::npos) << pTask->GetMessage();
-    std::printf("room: %s\n", pTask->GetMessage().c_str());
 }
 
 }  // namespace

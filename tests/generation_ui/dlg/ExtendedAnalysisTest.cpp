@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
+#include "generation_ui/dlg/CTestExtendedDlg.h"
 #include "generation_ui/dlg/ExtendedAnalysis.h"
+#include "generation_ui/dlg/MarkupView.h"
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
@@ -40,6 +46,25 @@ TEST(GenerationAnalysisBudget, SixSecondsAtMostRoundedOutOfAMinute) {
     EXPECT_FALSE(GenerationAnalysisMayRun(0, 59.6));
     EXPECT_TRUE(GenerationAnalysisMayRun(19, 1.0));
     EXPECT_FALSE(GenerationAnalysisMayRun(20, 1.0));
+}
+
+/// The analysis window ticks until its worker has finished, then closes (or runs fn).
+void ExtendedAnalysisWindowRuns(std::function<void(CTestExtendedDlg&)> fn = {}) {
+    CDialogAction a;
+    a.m_kind = EDialogAction::Call;
+    a.m_nTemplateId = IDD_TEST_EXTENDED;
+    a.m_call = [fn](CDialog& d) {
+        auto& dlg = dynamic_cast<CTestExtendedDlg&>(d);
+        for (int i = 0; i < 6000 && !dlg.m_bFinished; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            d.UserTimer(5);
+        }
+        if (fn)
+            fn(dlg);
+        else
+            d.UserClick(IDCANCEL);
+    };
+    QueueDialogAction(std::move(a));
 }
 
 class ExtendedAnalysisTest : public DialogKitTest {
@@ -212,6 +237,7 @@ TEST_F(ExtendedAnalysisTest, CommandRunsTheRealGeneratorOnASmallYearAndPutsTheDr
     ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const std::vector<int>& card) { return card[0] != 0; }));
     CGenerationCommands commands;
     QueueAnswer(1);  // the question: analyse
+    ExtendedAnalysisWindowRuns();
     ASSERT_TRUE(commands.RunCommand(doc, 40389));
     // The analysis leaves the timetable as it was.
     EXPECT_EQ(placements(), before);
@@ -236,6 +262,7 @@ TEST_F(ExtendedAnalysisTest, CommandOnAnOverfullYearNamesFailingClasses) {
     doc.AdoptRok(GenerateSchool(size, &doc));
     CGenerationCommands commands;
     QueueAnswer(1);
+    ExtendedAnalysisWindowRuns();
     ASSERT_TRUE(commands.RunCommand(doc, 40389));
     const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -272,9 +299,103 @@ TEST_F(ExtendedAnalysisTest, ReportNamesTheSmallestFailingSets) {
     EXPECT_EQ(strText, TranslateText("#3992") + "\r\n" + TranslateText("#3999") + ": " + strPair);
 }
 
+TEST_F(ExtendedAnalysisTest, WindowStoppedHalfWayPutsTheDraftBack) {
+    MakeYear(7);
+    Rok().m_bDraftMode = false;
+    Rok().m_nRelaxMode = 1;
+    CTestExtendedDlg dlg(&doc);
+    std::atomic<int> nRuns{0};
+    dlg.m_fnRunTask = [&dlg, &nRuns](const CAnalysisTask&) {
+        ++nRuns;
+        // A long run that only the stop ends.
+        while (!dlg.m_analysis.m_bStop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    };
+    CDialogAction a;
+    a.m_kind = EDialogAction::Call;
+    a.m_nTemplateId = IDD_TEST_EXTENDED;
+    a.m_call = [&nRuns](CDialog& d) {
+        while (nRuns == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        d.UserTimer(5);
+        QueueAnswer(IDNO);
+        d.UserClick(IDCANCEL);  // asked, answered no: the analysis goes on
+        EXPECT_FALSE(d.IsEnded());
+        QueueAnswer(IDYES);
+        d.UserClick(IDCANCEL);
+    };
+    QueueDialogAction(std::move(a));
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(nRuns, 1);
+    EXPECT_FALSE(dlg.m_bFinished);
+    EXPECT_FALSE(Rok().m_bDraftMode);
+    EXPECT_EQ(Rok().m_nRelaxMode, 1);
+    EXPECT_EQ(Rok().m_nGenerLevel, 1);
+    EXPECT_EQ(GetAskedBoxes().size(), 2u);
+}
+
+TEST_F(ExtendedAnalysisTest, WindowListsTheFailingSetAndFollowsItIntoItsDraft) {
+    MakeYear(4);
+    Rok().m_bDraftMode = false;
+    std::vector<CObject*> classes;
+    for (CObject* p : Rok().m_lstTriedy) classes.push_back(p);
+    CTestExtendedDlg dlg(&doc);
+    std::vector<const CAnalysisTask*> runs;
+    dlg.m_fnRunTask = FailsWhenHolding({classes[1], classes[2]}, runs);
+    ExtendedAnalysisWindowRuns([&classes](CTestExtendedDlg& d) {
+        // The four classes fail, then the three that hold the pair, then the pair: the problem
+        // list shows them, the newest first.
+        ASSERT_EQ(d.m_shownProblems.size(), 3u);
+        EXPECT_EQ(d.m_shownProblems[0]->m_objects, (std::vector<CObject*>{classes[1], classes[2]}));
+        EXPECT_EQ(d.GetDlgItem(IDC_TEST_EXT_PROBLEMS)->GetCount(), 3);
+        EXPECT_EQ(d.GetDlgItem(IDC_TEST_EXT_LOG)->GetCount(), static_cast<int>(d.m_shownLog.size()));
+        d.GetDlgItem(IDC_TEST_EXT_PROBLEMS)->SetCurSel(0);
+        QueueAnswer(IDYES);
+        d.UserClick(IDC_TEST_EXT_SHOW);
+    });
+    EXPECT_EQ(dlg.DoModal(), kTestExtendedFollow);
+    EXPECT_EQ(dlg.m_nResultKind, 1);
+    ASSERT_EQ(dlg.m_listResult.GetCount(), 2);
+    EXPECT_TRUE(Rok().m_bDraftMode) << "the followed set's draft stays";
+    EXPECT_EQ(static_cast<CTrieda*>(classes[1])->m_nHighlight, 5);
+    EXPECT_EQ(static_cast<CTrieda*>(classes[2])->m_nHighlight, 5);
+    EXPECT_NE(static_cast<CTrieda*>(classes[0])->m_nHighlight, 5);
+    const std::vector<CMessageBoxRecord> boxes = GetAskedBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].m_strText.rfind(TranslateText("#3992"), 0), 0u);
+    EXPECT_EQ(boxes[1].m_strText, TranslateText("#3988"));
+}
+
 TEST(ExtendedAnalysisMask, StartMaskAddsRelationsAndCrossedOutTime) {
     EXPECT_EQ(CExtendedAnalysis::StartMask(false, false, false), 0xFE0C0);
     EXPECT_EQ(CExtendedAnalysis::StartMask(true, true, true), 0xFE0E3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExtendedAnalysisCards, CardsAreMarkupWithTheirRowsAndTheLink) {
+    CAnalysisTask task;
+    task.m_nMask = 0;
+    task.m_bPassed = false;
+    CMarkupView log;
+    ASSERT_TRUE(log.SetMarkup(ExtendedAnalysisLogCard(task)));
+    EXPECT_GT(log.Layout(nullptr, 600), 40) << "three rows inside a border";
+    EXPECT_EQ(log.GetPlainText(), TranslateText("#4347") + ":\n" + TranslateText("#4010") + "\n" +
+                                      TranslateText("#4000") + ":\n" + ExtendedAnalysisMaskText(0, 1) + "\n" +
+                                      TranslateText("#3999") + ":\n" + TranslateText("#3557") + "\n");
+    CMarkupView problem;
+    ASSERT_TRUE(problem.SetMarkup(ExtendedAnalysisProblemCard(task)));
+    problem.Layout(nullptr, 600);
+    // The link lies on the first row, right of the failure text.
+    std::string tag;
+    for (int x = 0; x < 600 && tag.empty(); x += 4) tag = problem.HitLink(CPoint(x, 10));
+    EXPECT_EQ(tag, "show_link");
+    EXPECT_EQ(problem.HitLink(CPoint(10, 45)), "");
+    // Texts with markup characters stay text.
+    CMarkupView escaped;
+    EXPECT_FALSE(escaped.SetMarkup("<Border><TextBlock Text=\"a < b\"/></Border"));
+    EXPECT_FALSE(escaped.HasElement());
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <functional>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "document/CPuxDoc.h"
@@ -167,6 +168,55 @@ TEST_F(GenerationTestTest, TheDialogAsksAtAFailureAndTheRelaxedRunEndsWithCode4)
     EXPECT_EQ(dlg.DoModal(), 4);
     EXPECT_NE(question.find(pTeacher->GetName()), std::string::npos) << question;
     EXPECT_EQ(modes.back(), -4) << "the relaxed run";
+}
+
+/// Every card's place and rooms, in the year's order.
+std::vector<std::string> TestGenCardPlaces(const CRok& rok) {
+    std::vector<std::string> places;
+    for (CKarta* p : rok.m_lstKarty) {
+        std::string text = std::to_string(p->m_nPlaced) + "/" + std::to_string(p->m_nWeeks) + "/" +
+                           std::to_string(p->m_nDays) + "/" + std::to_string(p->m_nPeriod);
+        for (int i = 0; i < p->GetLessonSlotCount(); ++i)
+            text += "/" + std::to_string(reinterpret_cast<std::uintptr_t>(p->GetUcebnaInSlot(i)));
+        places.push_back(text);
+    }
+    return places;
+}
+
+TEST_F(GenerationTestTest, TheRealGeneratorLeavesTheTimetableAsItWas) {
+    // Half of the cards stand on the timetable, the rest wait for the generator: every run
+    // of the test places cards in its model, none of them in the user's timetable.
+    SSchoolSize size;
+    size.nClasses = 4;
+    size.nTeachers = 6;
+    size.nRooms = 4;
+    size.nLessons = 28;
+    size.nStudents = 0;
+    size.nPlacedPercent = 50;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    const std::vector<std::string> before = TestGenCardPlaces(*doc.m_pRok);
+    int nUnplaced = 0;
+    for (CKarta* p : doc.m_pRok->m_lstKarty) nUnplaced += !p->IsPlaced();
+    ASSERT_GT(nUnplaced, 0);
+
+    CGenerationTest test(doc.m_pRok);
+    test.m_bInteractive = false;
+    EXPECT_TRUE(test.RunTest(0));
+    EXPECT_EQ(test.m_nPhase.load(), 7);
+    EXPECT_GT(test.GetLines().size(), 0u);
+    EXPECT_EQ(TestGenCardPlaces(*doc.m_pRok), before) << "after a whole test";
+
+    // Stopped half way by the dialog's cancel button, then closed.
+    CTestGenDlg dlg(&doc, doc.m_pRok);
+    dlg.m_test.m_bInteractive = false;
+    TestGenQueueFor(IDD_TEST_GEN, [](CDialog& d) {
+        d.UserTimer(1);
+        d.UserClick(IDCANCEL);  // stops the worker
+        d.UserClick(IDCANCEL);  // closes
+    });
+    const int nEnd = dlg.DoModal();
+    EXPECT_TRUE(nEnd == IDCANCEL || nEnd == 5) << nEnd;
+    EXPECT_EQ(TestGenCardPlaces(*doc.m_pRok), before) << "after a cancel";
 }
 
 TEST_F(GenerationTestTest, TheHelpDialogsChoices) {

@@ -1,0 +1,138 @@
+// The check and advice windows in the Qt back-end over real schools: the advisor with its
+// findings, the timetable check, the generation test with failed objects and the extended
+// analysis with a failing set. A picture of each is saved beside the build; each fits a
+// 1024 x 768 screen.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "GuiTestUtil.h"
+#include "document/CPuxDoc.h"
+#include "document/PlacementView.h"
+#include "generation_ui/dlg/CAdvisorDlg.h"
+#include "generation_ui/dlg/CAdvisorTask.h"
+#include "generation_ui/dlg/CCheckDlg.h"
+#include "generation_ui/dlg/CErrorItemCollector.h"
+#include "generation_ui/dlg/CTestExtendedDlg.h"
+#include "generation_ui/dlg/GenerationTest.h"
+#include "lessons/CHodina.h"
+#include "model/CRok.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
+
+namespace {
+
+class GenerationUiWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
+        SetQuietMode(false);
+        ClearTranslations();
+        gui_test::LoadEnglishTexts();
+        SetErrorItemCollector(&GetApplicationErrorItemCollector());
+    }
+    void TearDown() override {
+        SetErrorItemCollector(nullptr);
+        SetQuietMode(false);
+        ClearTranslations();
+        UninstallQtBackend();
+    }
+    /// The Argentinian school with a room that its first two classes need at once and (with
+    /// bTeacher) a teacher with fewer free positions than periods.
+    void OpenImpossibleSchool(bool bTeacher = true) {
+        ASSERT_TRUE(m_doc.OnOpenDocument(std::string(PUX_GENERATION_UI_TEST_DATA) + "/argentina.pux"));
+        CRok& rok = *m_doc.m_pRok;
+        CUcitel* pTeacher = rok.m_lstUcitelia.GetAt(0);
+        for (int d = 0; bTeacher && d < rok.GetDenCount(); ++d)
+            for (int h = rok.GetFirstPeriod(); h < rok.GetPeriodCount(); ++h)
+                pTeacher->m_pVolno->AccessCellsAt(0, 0, d, h, nullptr,
+                                                  CVolno::OpSet(d == 0 ? kVolnoAvailable : kVolnoUnavailable));
+        CUcebna* pRoom = rok.m_lstUcebne.GetAt(0);
+        for (CHodina* pHodina : rok.m_lstHodiny) {
+            bool bOfTwo = false;
+            for (CObject* p : pHodina->m_lstSkupiny) {
+                const CTrieda* pTrieda = static_cast<CSkupina*>(p)->m_pTrieda;
+                bOfTwo |= pTrieda == rok.m_lstTriedy.GetAt(0) || pTrieda == rok.m_lstTriedy.GetAt(1);
+            }
+            if (!bOfTwo) continue;
+            // The lesson's own room list: the resolved lists follow from it.
+            pHodina->m_nSlotCount = std::max(pHodina->m_nSlotCount, 1);
+            pHodina->GetSlotList(0).RemoveAll();
+            pHodina->GetSlotList(0).AddTail(pRoom);
+            pHodina->RebuildSlotUcebna();
+        }
+    }
+    /// Shows the dialog; once the condition holds (the window's events go on meanwhile) saves
+    /// its picture and closes it.
+    void Shoot(const std::string& name, CDialog& dlg, const std::function<bool()>& ready = {}) {
+        QSize size;
+        gui_test::WhenModalShown(
+            [&](QWidget* pWindow) {
+                for (int i = 0; i < 12000 && ready && !ready(); ++i) {
+                    QApplication::processEvents();
+                    QThread::msleep(10);
+                }
+                QApplication::processEvents();
+                size = pWindow->size();
+                pWindow->grab().save(
+                    QString::fromStdString((gui_test::ArtifactDir() / ("check-" + name + ".png")).string()));
+                pWindow->close();
+                // A window whose first close only stopped its work closes on the second.
+                QApplication::processEvents();
+                if (pWindow->isVisible()) pWindow->close();
+            },
+            180000);
+        dlg.DoModal();
+        EXPECT_TRUE(size.isValid()) << name << " did not show";
+        EXPECT_LE(size.width(), 1024) << name;
+        EXPECT_LE(size.height(), 768) << name;
+    }
+    CPuxDoc m_doc;
+};
+
+TEST_F(GenerationUiWindowTest, TheAdvisorNamesTheOverbookedRecords) {
+    OpenImpossibleSchool();
+    BuildAdvisorTasks(m_doc);
+    ASSERT_TRUE(HasBlockingAdvisorTask(m_doc));
+    EXPECT_TRUE(FindAdvisorTask(m_doc, 1)->m_bFound);
+    EXPECT_TRUE(FindAdvisorTask(m_doc, 2)->m_bFound) << FindAdvisorTask(m_doc, 2)->GetMessage();
+    CAdvisorDlg dlg(&m_doc);
+    Shoot("advisor", dlg);
+}
+
+TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
+    ASSERT_TRUE(m_doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string()));
+    CCheckDlg dlg(&m_doc);
+    Shoot("check", dlg);
+}
+
+TEST_F(GenerationUiWindowTest, TheGenerationTestListsTheObjectsThatFail) {
+    OpenImpossibleSchool(false);
+    // The picture is taken while the teachers are tested: the report shows the classes and
+    // the first teachers, some of them failed.
+    CTestGenDlg dlg(&m_doc, m_doc.m_pRok);
+    dlg.m_test.m_bInteractive = false;
+    Shoot("generation-test", dlg, [&dlg] { return dlg.m_test.m_nPhase >= 3 && dlg.m_test.m_aDone[3] >= 8; });
+}
+
+TEST_F(GenerationUiWindowTest, TheExtendedAnalysisShowsTheFailingSet) {
+    OpenImpossibleSchool();
+    SetQuietMode(true);
+    CTestExtendedDlg dlg(&m_doc);
+    Shoot("extended-analysis", dlg, [&dlg] { return dlg.m_bFinished; });
+}
+
+}  // namespace
