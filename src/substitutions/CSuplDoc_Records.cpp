@@ -126,7 +126,7 @@ void CSuplDoc::RebuildTeacherRecords(int nDay, CChybajuci& a, CRok& rok) {
     int nCardId = -1;
     for (CKarta* k : rok.m_lstKarty) {
         ++nCardId;
-        if (!k->m_pHodina || !k->m_pHodina->m_lstUcitelia.Find(const_cast<CUcitel*>(pCounterpart))) continue;
+        if (!k->m_pHodina || !k->m_pHodina->m_lstUcitelia.Contains(pCounterpart)) continue;
         if (!CardTakesPlace(nDay, *k)) continue;
         for (int off = 0; off < k->GetLength(); ++off) {
             const int nPeriod = k->m_nPeriod + off;

@@ -50,7 +50,7 @@ std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel,
         int nCardId = -1;
         for (CKarta* k : pRok->m_lstKarty) {
             ++nCardId;
-            if (!k->m_pHodina || !k->m_pHodina->m_lstUcitelia.Find(const_cast<CUcitel*>(pCounterpart))) continue;
+            if (!k->m_pHodina || !k->m_pHodina->m_lstUcitelia.Contains(pCounterpart)) continue;
             if (!doc.CardTakesPlace(nDay, *k)) continue;
             for (int off = 0; off < k->GetLength(); ++off) {
                 const int p = k->m_nPeriod + off;
@@ -135,7 +135,7 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
             // 1: teaches in one of the lesson's classes; 2: class teacher; 3: qualified.
             bool bTeachesClass = false;
             for (CHodina* h : pRok->m_lstHodiny) {
-                if (!h->m_lstUcitelia.Find(const_cast<CUcitel*>(pCounterpart))) continue;
+                if (!h->m_lstUcitelia.Contains(pCounterpart)) continue;
                 for (CObject* g : h->m_lstSkupiny)
                     for (CObject* g2 : pHodina->m_lstSkupiny)
                         if (static_cast<CSkupina*>(g)->m_pTrieda == static_cast<CSkupina*>(g2)->m_pTrieda)
@@ -143,10 +143,10 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
             }
             if (bTeachesClass) row.m_scores[1] = W[1];
             for (CObject* g2 : pHodina->m_lstSkupiny)
-                if (pCounterpart->m_lstTriedy.Find(static_cast<CSkupina*>(g2)->m_pTrieda)) row.m_scores[2] = W[2];
-            if (pHodina->m_pPredmet && pCounterpart->m_lstPredmety.Find(pHodina->m_pPredmet)) row.m_scores[3] = W[3];
+                if (pCounterpart->m_lstTriedy.Contains(static_cast<CSkupina*>(g2)->m_pTrieda)) row.m_scores[2] = W[2];
+            if (pHodina->m_pPredmet && pCounterpart->m_lstPredmety.Contains(pHodina->m_pPredmet)) row.m_scores[3] = W[3];
             // 12: teaches this lesson by the timetable.
-            if (pHodina->m_lstUcitelia.Find(const_cast<CUcitel*>(pCounterpart))) row.m_scores[12] = W[12];
+            if (pHodina->m_lstUcitelia.Contains(pCounterpart)) row.m_scores[12] = W[12];
         }
         // 6: may not substitute.
         if (!t->m_nMaySubstitute) row.m_scores[6] = W[6];

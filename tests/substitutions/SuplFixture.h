@@ -6,6 +6,9 @@
 // substitution document starts on 1 September 2023 (a Friday; day 3 is Monday 4 September)
 // with two timetable versions from days 0 and 100.
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +86,11 @@ inline std::unique_ptr<CPuxDoc> MakeTimetable(int nDays = 5) {
 struct SuplYear {
     CSuplDoc doc;
     explicit SuplYear(int nDays = 5) {
+        static int s_nFolder = 0;
+        doc.m_folder = std::filesystem::temp_directory_path() /
+                       ("pux_supl_" + std::to_string(::getpid()) + "_" + std::to_string(++s_nFolder));
+        std::filesystem::remove_all(doc.m_folder);
+        std::filesystem::create_directories(doc.m_folder);
         doc.m_today = {2023, 9, 1};
         doc.m_nStartDay = 1;
         doc.m_nStartMonth = 9;
@@ -94,10 +102,16 @@ struct SuplYear {
             v->m_strName = "v" + std::to_string(start);
             v->m_nStartDay = start;
             v->m_nLastDay = doc.m_nDayCount - 1;
+            v->m_strFileName = CSuplPuxvrh::MakeFileName(1000 + start, "school.pux");
             v->AdoptDocument(MakeTimetable(nDays));
+            v->SaveDocument();
             std::string error;
             doc.ApplyTimetableVersion(std::move(v), error);
         }
+    }
+    ~SuplYear() {
+        std::error_code ec;
+        std::filesystem::remove_all(doc.m_folder, ec);
     }
     CSuplUcitel* T(const std::string& n) const { return doc.FindTeacher(n); }
     CChybajuci* Absent(const std::string& teacher, int nDay, int nFirst = 0, int nLast = 32) {
