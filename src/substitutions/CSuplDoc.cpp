@@ -371,7 +371,8 @@ void CSuplDoc::BuildYearCalendar(int nTodayYear, int nTodayMonth, int nTodayDay)
         td = m_today[2];
     }
     if (ty == 0) SuplToday(ty, tm, td);
-    if (m_nStartDay < 1 || m_nStartMonth < 1 || m_nStartMonth > 12 || m_nStartYear < 1) {
+    if (m_nStartDay < 1 || m_nStartDay > 31 || m_nStartMonth < 1 || m_nStartMonth > 12 || m_nStartYear < 1900 ||
+        m_nStartYear > 9999) {
         m_nStartYear = tm >= 8 ? ty : ty - 1;
         m_nStartMonth = 9;
         m_nStartDay = 1;

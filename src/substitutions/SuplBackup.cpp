@@ -3,13 +3,13 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 
 #include <minizip/zip.h>
 
-#include "document/FileRokObj.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplBackup.h"
 
@@ -48,9 +48,28 @@ void SuplBackupPruneLimit(int nYear, int nMonth, int& nLimitYear, int& nLimitMon
 }
 
 int PruneSubstitutionBackups(const std::filesystem::path& folder, int nYear, int nMonth) {
-    int y = 0, m = 0;
-    SuplBackupPruneLimit(nYear, nMonth, y, m);
-    return DeleteFilesCreatedBefore(folder, "autosave_", "*.zipsubst", y, m);
+    int nLimitYear = 0, nLimitMonth = 0;
+    SuplBackupPruneLimit(nYear, nMonth, nLimitYear, nLimitMonth);
+    int nDeleted = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("autosave_", 0) != 0 || !name.ends_with(".zipsubst")) continue;
+        std::error_code timeError;
+        const auto written = std::filesystem::last_write_time(entry.path(), timeError);
+        if (timeError) continue;
+        const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written)));
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        const int y = tm.tm_year + 1900, m = tm.tm_mon + 1;
+        if (y < nLimitYear || (y == nLimitYear && m < nLimitMonth)) {
+            std::error_code removeError;
+            if (std::filesystem::remove(entry.path(), removeError)) ++nDeleted;
+        }
+    }
+    return nDeleted;
 }
 
 std::string CSuplDoc::MakeBackupName(bool bAutomatic, int nYear, int nMonth, int nDay, int nHour, int nMinute) const {
