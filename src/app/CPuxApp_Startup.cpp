@@ -15,6 +15,8 @@
 #include "app/CInitJazykDlg.h"
 #include "app/CPictureFileRenderer.h"
 #include "app/CPuxApp.h"
+#include "substitutions/CSuplDoc.h"
+#include "substitutions/dlg/SuplCommands.h"
 #include "app/CTranslateDlg.h"
 #include "app/CrashReport.h"
 #include "app/LanguageTable.h"
@@ -214,6 +216,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
 
     if (m_pHost) m_pHost->ShowMainWindow(true);
     if (m_pHost && !m_bTutorialMode) OfferCrashReport();
+    if (m_bSubstMode) LoadSubstitutionData();
 
     CountUsage();
 
@@ -336,6 +339,12 @@ int CPuxApp::ExitInstance() {
     SaveStartScreen(m_strPendingStartScreen, m_startScreen, m_strTempFolder, m_services.m_pDownloader.get(),
                     IsOnlinePartnerDistributor());
     CloseDocumentWindows();
+    if (m_pSuplDoc) {
+        // Closing the substitution data keeps an automatic backup of them.
+        m_pSuplDoc->SaveBackup(true, GetBackupFolder());
+        m_pSuplCommands.reset();
+        m_pSuplDoc.reset();
+    }
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();
     m_pLastOpenedDoc = nullptr;

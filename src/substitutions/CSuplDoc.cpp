@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 
@@ -505,6 +506,22 @@ std::string CSuplDoc::FormatDayLabel(int nDay, bool bFull, bool bWithYear, bool 
     if (bNameOnly) return e.GetDayName();
     std::snprintf(buf, sizeof buf, "%d.%d.", e.m_nDay, e.m_nMonth);
     return buf;
+}
+
+std::string CSuplDoc::DayDateText(int nDay) const {
+    if (!IsDayValid(nDay)) return {};
+    const CDenInfo& e = m_calendar[static_cast<std::size_t>(nDay)];
+    return std::to_string(e.m_nDay) + "." + std::to_string(e.m_nMonth) + "." + std::to_string(e.m_nYear);
+}
+
+int CSuplDoc::ParseDayDate(const std::string& text) const {
+    int d = 0, m = 0, y = 0;
+    if (std::sscanf(text.c_str(), " %d.%d.%d", &d, &m, &y) != 3) return -1;
+    for (int i = 0; i < m_nDayCount; ++i) {
+        const CDenInfo& e = m_calendar[static_cast<std::size_t>(i)];
+        if (e.m_nDay == d && e.m_nMonth == m && e.m_nYear == y) return i;
+    }
+    return -1;
 }
 
 int CSuplDoc::DateStamp(int nDay) const {

@@ -142,6 +142,10 @@ public:
     void ShiftTimetableDay(int nStep, bool bOnlyThisDay, int nDay);
     /// "%d.%d." or the weekday name ...
     std::string FormatDayLabel(int nDay, bool bFull, bool bWithYear, bool bWithName, bool bNameOnly) const;
+    /// "d.m.yyyy" of the day; empty outside the calendar.
+    std::string DayDateText(int nDay) const;
+    /// The day of a "d.m.yyyy" text (the year must match); -1 when none.
+    int ParseDayDate(const std::string& text) const;
     /// Day number of the date year * 10000 + month * 100 + day; 0 for -1.
     int DateStamp(int nDay) const;
     bool IsDayValid(int nDay) const { return nDay >= 0 && nDay < m_nDayCount; }

@@ -57,6 +57,27 @@ bool CSuplPuxvrh::SaveDocument() {
     return true;
 }
 
+bool CSuplPuxvrh::ImportFile(const std::string& path, long long nTime) {
+    if (!m_pDoc) return false;
+    const std::string source = std::filesystem::path(path).filename().string();
+    const std::string name = MakeFileName(nTime, source);
+    std::error_code ec;
+    std::filesystem::create_directories(m_pDoc->m_folder, ec);
+    const std::filesystem::path target = m_pDoc->m_folder / name;
+    if (!std::filesystem::copy_file(path, target, ec)) {
+        if (!std::filesystem::exists(target)) return false;
+        if (AfxMessageBox(TranslateId(2083), MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+        ec.clear();
+        std::filesystem::copy_file(path, target, std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) return false;
+    }
+    m_strFileName = name;
+    m_strSourceName = source;
+    m_pPuxDoc.reset();
+    m_bLoadTried = false;
+    return true;
+}
+
 std::string CSuplPuxvrh::MakeFileName(long long nTime, const std::string& sourceName) {
     return std::to_string(nTime) + "_" + sourceName.substr(0, sourceName.find('.')) + ".pxq";
 }

@@ -35,6 +35,10 @@ public:
     void AdoptDocument(std::unique_ptr<CPuxDoc> pDoc);
     /// Writes the loaded timetable to the version's file; false (with a message) on failure.
     bool SaveDocument();
+    /// Copies the timetable file into the substitution folder under a new name (MakeFileName
+    /// at the time given) and makes it the version's file; the source name becomes the
+    /// file's name. A name that is taken is replaced only after the user agrees ("#2083").
+    bool ImportFile(const std::string& path, long long nTime);
     /// "%d_%s.pxq" from the time and the source name up to its first ".".
     static std::string MakeFileName(long long nTime, const std::string& sourceName);
 

@@ -1,6 +1,7 @@
 #include "substitutions/SuplRanking.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "lessons/CHodina.h"
@@ -10,6 +11,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
 
@@ -175,4 +177,34 @@ std::string FormatPointsText(int nTotal, int nDiff, double dWeeks, int nSubst, i
     std::string text = buf;
     if (nBase != 0) text += (nBase > 0 ? "+" : "") + std::to_string(nBase);
     return text + ")";
+}
+
+namespace {
+
+std::string SuplRankLower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+SSuplEntityHit FindAbsentEntity(const CRok* pRok, const std::string& text) {
+    SSuplEntityHit hit;
+    if (!pRok || text.empty()) return hit;
+    const std::string want = SuplRankLower(text);
+    for (int pass = 0; pass < 3; ++pass) {
+        auto matches = [&](const std::string& name) {
+            const std::string n = SuplRankLower(name);
+            if (pass == 0) return n == want;
+            if (pass == 1) return n.rfind(want, 0) == 0;
+            return n.find(want) != std::string::npos;
+        };
+        for (CUcitel* p : pRok->m_lstUcitelia)
+            if (matches(p->m_strName)) return {1, p->m_strName};
+        for (CTrieda* p : pRok->m_lstTriedy)
+            if (matches(p->m_strName)) return {2, p->m_strName};
+        for (CUcebna* p : pRok->m_lstUcebne)
+            if (matches(p->m_strName)) return {3, p->m_strName};
+    }
+    return hit;
 }

@@ -41,3 +41,12 @@ void SortCandidates(std::vector<CSuplCandidate>& rows);
 void ComputeRanksAndShares(const std::vector<int>& counts, std::vector<int>& ranks, std::vector<double>& shares);
 /// "%d (%d*%.2f+%d-%d)" with the base points after the absence points when given.
 std::string FormatPointsText(int nTotal, int nDiff, double dWeeks, int nSubst, int nAbsence, int nBase = 0);
+
+/// What a typed text names among the teachers, classes and rooms of a timetable.
+struct SSuplEntityHit {
+    int m_nKind = 0;  ///< 0 none, 1 teacher, 2 class, 3 room
+    std::string m_strName;
+};
+class CRok;
+/// Exact, then prefix, then anywhere (lower-cased); in each pass teachers, classes, rooms.
+SSuplEntityHit FindAbsentEntity(const CRok* pRok, const std::string& text);

@@ -10,6 +10,7 @@
 void CDovodChybania::Serialize(CArchive& ar, int /*nVersion*/) {
     ar.Exchange(m_strName);
     ar.Exchange(m_strShortName);
+    ar.Exchange(m_strSecondText);
     ar.ExchangeInt(m_nPoints);
 }
 

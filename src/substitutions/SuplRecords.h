@@ -21,6 +21,7 @@ class CDovodChybania {
 public:
     std::string m_strName;
     std::string m_strShortName;
+    std::string m_strSecondText;
     int m_nPoints = 0;
     void Serialize(CArchive& ar, int nVersion);
 };
