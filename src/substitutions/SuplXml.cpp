@@ -100,3 +100,36 @@ std::unique_ptr<CSuplDoc> LoadSubstitutionData(const std::filesystem::path& fold
               error + ") The damaged data are kept as " + (folder / "main.spl.damaged").string() + ".";
     return pDoc;
 }
+
+bool MakeDemoSubstitutionData(const std::filesystem::path& demoTimetable, const std::filesystem::path& folder,
+                              int nStartYear, std::string& error) {
+    CSuplDoc doc;
+    doc.m_folder = folder;
+    doc.m_nStartDay = 1;
+    doc.m_nStartMonth = 9;
+    doc.m_nStartYear = nStartYear;
+    doc.m_today = {nStartYear, 9, 1};
+    doc.BuildYearCalendar();
+    doc.m_today = {};
+    doc.EnsureDefaultReasonsAndTypes();
+    auto pVersion = std::make_unique<CSuplPuxvrh>(&doc);
+    pVersion->m_strName = "Demo";
+    pVersion->m_nStartDay = 0;
+    pVersion->m_nLastDay = doc.m_nDayCount - 1;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    // A fixed stamp (the start of the year) keeps the demo's files the same at every build.
+    const std::string name = CSuplPuxvrh::MakeFileName(1788220800, demoTimetable.filename().string());
+    std::filesystem::copy_file(demoTimetable, folder / name, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        error = "cannot copy " + demoTimetable.string() + ": " + ec.message();
+        return false;
+    }
+    pVersion->m_strFileName = name;
+    pVersion->m_strSourceName = demoTimetable.filename().string();
+    if (!doc.ApplyTimetableVersion(std::move(pVersion), error)) return false;
+    doc.m_nDocumentId = 1;
+    if (!doc.SaveSubstitutionData(error)) return false;
+    std::filesystem::remove(folder / "log.txt", ec);  // the daily log of this run is no demo data
+    return true;
+}
