@@ -4,6 +4,7 @@
 #include "app/CPuxApp.h"
 #include "document/Backup.h"
 #include "platform/MessageBox.h"
+#include "ui/CMainFrame.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplXml.h"
 #include "substitutions/dlg/SuplCommands.h"
@@ -16,4 +17,5 @@ void CPuxApp::LoadSubstitutionData() {
     // Nothing of the damaged data is lost (they are kept beside); no report leaves the computer.
     if (result == ESuplLoad::Damaged) tyvBox(message, "", MB_OK | MB_ICONWARNING);
     m_pSuplCommands = std::make_unique<CSuplCommands>(*m_pSuplDoc, GetBackupFolder());
+    if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
 }

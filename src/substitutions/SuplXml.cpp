@@ -111,6 +111,11 @@ bool MakeDemoSubstitutionData(const std::filesystem::path& demoTimetable, const 
     doc.m_today = {nStartYear, 9, 1};
     doc.BuildYearCalendar();
     doc.m_today = {};
+    // The demo's records carry the English texts (the tool runs without the language files).
+    for (const auto& [id, text] : {std::pair<const char*, const char*>{"#2110", "Illness"}, {"#2162", "ILL"},
+                                   {"#2111", "Substitution"}, {"#2161", "S"}, {"#3194", "Moved lesson"},
+                                   {"#3199", "moved"}, {"#3294", "Supervision"}})
+        if (TranslateText(id) == id) RegisterTranslation(id, text);
     doc.EnsureDefaultReasonsAndTypes();
     auto pVersion = std::make_unique<CSuplPuxvrh>(&doc);
     pVersion->m_strName = "Demo";

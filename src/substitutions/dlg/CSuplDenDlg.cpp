@@ -14,8 +14,8 @@ void RegisterSuplDayTemplate() {
         t.m_nId = IDD_SUPL_DAY;
         t.m_strCaption = "#2087";
         t.m_controls = {
-            {IDC_SUPL_DAY_PREVIOUS, EControlKind::Button, "<", "", 0, DCS_NOTRANSLATE},
-            {IDC_SUPL_DAY_LABEL, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
+            {IDC_SUPL_DAY_LABEL, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_SUPL_DAY_PREVIOUS, EControlKind::Button, "<", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {IDC_SUPL_DAY_NEXT, EControlKind::Button, ">", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {IDC_SUPL_DAY_RECORDS, EControlKind::ListBox, "", "#1474"},
             {IDC_SUPL_DAY_CANDIDATES, EControlKind::ListBox, "", "#2041"},

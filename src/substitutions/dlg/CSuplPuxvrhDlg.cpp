@@ -84,7 +84,7 @@ bool CSuplPuxvrhDlg::TakeFile(const std::string& path) {
 }
 
 void CSuplPuxvrhDlg::OnPickFile() {
-    const auto path = AskOpenFileName(TranslateText("#1495"), {}, "Pux Files (*.pux)|*.pux||");
+    const auto path = AskOpenFileName(TranslateText("#1495"), {}, "Pux Files (*.pux)");
     if (path) TakeFile(*path);
 }
 

@@ -122,7 +122,7 @@ void CSuplCommands::ShowDayList(CWnd* pParent) {
 void CSuplCommands::PrintDay() {
     m_doc.RebuildDayRecords(-1);
     const auto path = AskSaveFileName(TranslateText("#1510"), "subst_" + std::to_string(m_doc.DateStamp(m_doc.m_nCurrentDay)) + ".pdf",
-                                      "PDF (*.pdf)|*.pdf||");
+                                      "PDF (*.pdf)");
     if (!path) return;
     std::string error;
     if (!PrintSubstitutionsToPdf(m_doc, m_doc.m_nCurrentDay, m_doc.m_nCurrentDay, *path, error))
@@ -132,7 +132,7 @@ void CSuplCommands::PrintDay() {
 void CSuplCommands::ExportXml(CWnd* pParent) {
     CSuplExportSuhrnDlg dlg(m_doc, pParent);
     if (dlg.DoModal() != IDOK) return;
-    const auto path = AskSaveFileName("Export", "subst.xml", "XML Files (*.xml)|*.xml||");
+    const auto path = AskSaveFileName("Export", "subst.xml", "XML Files (*.xml)");
     if (!path) return;
     std::string error;
     if (!ExportSubstitutionsXml(m_doc, dlg.m_nFirst, dlg.m_nLast, *path, error))
