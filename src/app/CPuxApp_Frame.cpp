@@ -2,8 +2,8 @@
 // document shown in it, and the commands the application answers itself.
 
 #include "app/CPuxApp.h"
-#include "substitutions/dlg/SuplCommands.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
+#include "substitutions/dlg/SuplCommands.h"
 
 #include <algorithm>
 

@@ -4,10 +4,10 @@
 #include "app/CPuxApp.h"
 #include "document/Backup.h"
 #include "platform/MessageBox.h"
-#include "ui/CMainFrame.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplXml.h"
 #include "substitutions/dlg/SuplCommands.h"
+#include "ui/CMainFrame.h"
 
 void CPuxApp::LoadSubstitutionData() {
     m_pSuplCommands.reset();

@@ -172,7 +172,8 @@ void CSuplDoc::Serialize(CArchive& ar) {
     } else {
         m_absences.clear();
     }
-    const int nAbsences = bStore ? static_cast<int>(m_absences.size()) : ar.ReadCount("the substitution data", "absences", 40);
+    const int nAbsences =
+        bStore ? static_cast<int>(m_absences.size()) : ar.ReadCount("the substitution data", "absences", 40);
     auto indexOf = [](const auto& list, const auto* p) {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (list[i].get() == p) return static_cast<int>(i);
@@ -402,7 +403,8 @@ void CSuplDoc::BuildYearCalendar(int nTodayYear, int nTodayMonth, int nTodayDay)
     }
     // The current day from today.
     const CDenInfo& first = m_calendar[0];
-    if (ty < first.m_nYear || (ty == first.m_nYear && (tm < first.m_nMonth || (tm == first.m_nMonth && td < first.m_nDay)))) {
+    if (ty < first.m_nYear ||
+        (ty == first.m_nYear && (tm < first.m_nMonth || (tm == first.m_nMonth && td < first.m_nDay)))) {
         m_nCurrentDay = 0;
     } else {
         const int n = FindDayIndex(td, tm, ty, 0);
@@ -433,7 +435,8 @@ int CSuplDoc::NextSchoolDay(int nDay) const {
     int d = nDay;
     do {
         ++d;
-    } while (d < m_nDayCount - 1 && !m_schoolDays[static_cast<std::size_t>(m_calendar[static_cast<std::size_t>(d)].m_nWeekday)]);
+    } while (d < m_nDayCount - 1 &&
+             !m_schoolDays[static_cast<std::size_t>(m_calendar[static_cast<std::size_t>(d)].m_nWeekday)]);
     return std::min(d, m_nDayCount - 1);
 }
 

@@ -66,7 +66,8 @@ public:
     std::array<CDenInfo, kSuplDayCount> m_calendar{};
     std::array<std::string, kSuplDayCount> m_dayNotes{};
     std::array<int, kSuplCriteriaCount> m_criteriaSettings{10, 3, 10, 52, 30, 55, -200000, 127, 10, 0, 127, 30, 20000};
-    std::array<int, kSuplCriteriaCount> m_criteriaWeights{20, 10, 10, 10, -10, 150, -150000, 50000, 10, 0, 0, -10, 20000};
+    std::array<int, kSuplCriteriaCount> m_criteriaWeights{20,    10, 10, 10, -10, 150,  -150000,
+                                                          50000, 10, 0,  0,  -10, 20000};
     std::array<int, 7> m_schoolDays{1, 1, 1, 1, 1, 0, 0};
     int m_nArchiveVersion = kSuplArchiveVersion;
     /// The version the writer writes: always the newest; an older one writes the form that

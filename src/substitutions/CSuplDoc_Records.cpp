@@ -62,9 +62,9 @@ void CSuplDoc::RemoveAbsence(CChybajuci* pAbsence) {
                    list.end());
         if (list.size() != before) MarkDayChanged(d);
     }
-    m_absences.erase(std::remove_if(m_absences.begin(), m_absences.end(),
-                                    [&](const auto& p) { return p.get() == pAbsence; }),
-                     m_absences.end());
+    m_absences.erase(
+        std::remove_if(m_absences.begin(), m_absences.end(), [&](const auto& p) { return p.get() == pAbsence; }),
+        m_absences.end());
     WriteDailyLog("Remove absent end: " + name);
     for (int d = nFirst; d <= nLast; ++d) RebuildDayRecords(d);
 }

@@ -60,7 +60,9 @@ int PruneSubstitutionBackups(const std::filesystem::path& folder, int nYear, int
         std::error_code timeError;
         const auto written = std::filesystem::last_write_time(entry.path(), timeError);
         if (timeError) continue;
-        const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(std::chrono::file_clock::to_sys(written)));
+        const std::time_t t =
+            std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                std::chrono::file_clock::to_sys(written)));
         std::tm tm{};
         localtime_r(&t, &tm);
         const int y = tm.tm_year + 1900, m = tm.tm_mon + 1;

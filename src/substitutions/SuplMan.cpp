@@ -8,8 +8,8 @@
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
 #include "records/CDozor.h"
-#include "records/CSkupina.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
@@ -110,7 +110,8 @@ std::string CRurazuriziSKartou::GetDescription() const {
         const CHodina& h = *k->m_pHodina;
         if (h.m_pPredmet) text += h.m_pPredmet->GetShortName() + " ";
         std::string teachers, classes;
-        for (CObject* p : h.m_lstUcitelia) teachers += (teachers.empty() ? "" : ",") + static_cast<CUcitel*>(p)->GetShortName();
+        for (CObject* p : h.m_lstUcitelia)
+            teachers += (teachers.empty() ? "" : ",") + static_cast<CUcitel*>(p)->GetShortName();
         for (CObject* p : h.m_lstSkupiny) {
             const auto* g = static_cast<CSkupina*>(p);
             if (g->m_pTrieda) classes += (classes.empty() ? "" : ",") + g->m_pTrieda->GetShortName();
@@ -194,8 +195,8 @@ CRurazuriziSKartou* CSuplMan::NewCardRecord(int nDay, int nCardId, int nOffset, 
 bool CSuplMan::AddRecord(int nDay, std::unique_ptr<CRurazuriziAbstract>& pRecord) {
     for (const auto& p : Day(nDay)) {
         if (p->m_nKind != pRecord->m_nKind || p->m_nPeriod != pRecord->m_nPeriod) continue;
-        if (pRecord->IsDuty() && static_cast<CRurazuriziDozor&>(*p).m_nDutyId ==
-                                     static_cast<CRurazuriziDozor&>(*pRecord).m_nDutyId)
+        if (pRecord->IsDuty() &&
+            static_cast<CRurazuriziDozor&>(*p).m_nDutyId == static_cast<CRurazuriziDozor&>(*pRecord).m_nDutyId)
             return false;
     }
     Day(nDay).push_back(std::move(pRecord));
@@ -206,7 +207,8 @@ int CSuplMan::CompareRecords(const CRurazuriziAbstract& a, const CRurazuriziAbst
     const int pa = a.GetOriginalPeriod(), pb = b.GetOriginalPeriod();
     if (pa != pb) return pa < pb ? -1 : 1;
     if (a.m_nKind != b.m_nKind) return a.IsDuty() ? -1 : 1;
-    if (a.IsDuty()) return static_cast<const CRurazuriziDozor&>(a).m_nDutyId - static_cast<const CRurazuriziDozor&>(b).m_nDutyId;
+    if (a.IsDuty())
+        return static_cast<const CRurazuriziDozor&>(a).m_nDutyId - static_cast<const CRurazuriziDozor&>(b).m_nDutyId;
     return static_cast<const CRurazuriziSKartou&>(a).m_nCardId - static_cast<const CRurazuriziSKartou&>(b).m_nCardId;
 }
 

@@ -135,7 +135,8 @@ void DrawSubstitutionDayPage(const CSuplDoc& doc, CDC& dc, int nDay, const CRect
     for (const auto& r : doc.m_records.Day(nDay)) {
         if (y + h > rect.bottom) break;
         const CSuplUcitel* pOriginal = r->GetOriginalTeacher();
-        std::string period = r->IsDuty() ? std::to_string(r->m_nPeriod) : static_cast<const CRurazuriziSKartou&>(*r).GetPeriodText();
+        std::string period =
+            r->IsDuty() ? std::to_string(r->m_nPeriod) : static_cast<const CRurazuriziSKartou&>(*r).GetPeriodText();
         dc.TextOut(x0, y, period);
         dc.TextOut(x1, y, pOriginal ? pOriginal->m_strName : std::string());
         dc.TextOut(x2, y, r->GetDescription());

@@ -147,9 +147,8 @@ void CSuplPuxMan::RemoveVersion(CSuplPuxvrh* pVersion, bool bFixStart) {
     const bool bWasFirst = pVersion->m_nStartDay == 0;
     m_versions.erase(it);
     if (bFixStart && bWasFirst && !m_versions.empty()) {
-        auto first = std::min_element(m_versions.begin(), m_versions.end(), [](const auto& a, const auto& b) {
-            return a->m_nStartDay < b->m_nStartDay;
-        });
+        auto first = std::min_element(m_versions.begin(), m_versions.end(),
+                                      [](const auto& a, const auto& b) { return a->m_nStartDay < b->m_nStartDay; });
         (*first)->m_nStartDay = 0;
     }
     SortVersions();

@@ -27,7 +27,9 @@ int SuplRankPriority(int nType) {
     }
 }
 
-bool SuplRankCellBusy(int nType) { return nType == SuplCellSubstitution || nType == SuplCellLesson || nType == SuplCellOther; }
+bool SuplRankCellBusy(int nType) {
+    return nType == SuplCellSubstitution || nType == SuplCellLesson || nType == SuplCellOther;
+}
 bool SuplRankCellFree(int nType) { return nType == SuplCellFree || nType == SuplCellCancelled || nType == 6; }
 
 }  // namespace
@@ -43,9 +45,10 @@ std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel,
     CRok* pRok = doc.GetRokForDay(nDay);
     const CUcitel* pCounterpart = ucitel.Resolve(pRok);
     auto put = [&](int p, int t) {
-        if (p >= 0 && p < 32) cells[static_cast<std::size_t>(p)] = cells[static_cast<std::size_t>(p)] == SuplCellFree
-                                                                        ? t
-                                                                        : MergeOccupationType(cells[static_cast<std::size_t>(p)], t);
+        if (p >= 0 && p < 32)
+            cells[static_cast<std::size_t>(p)] = cells[static_cast<std::size_t>(p)] == SuplCellFree
+                                                     ? t
+                                                     : MergeOccupationType(cells[static_cast<std::size_t>(p)], t);
     };
     const auto& records = doc.m_records.Day(nDay);
     if (pRok && pCounterpart) {
@@ -65,7 +68,8 @@ std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel,
         }
         for (CDozor* d : pRok->m_lstDozory) {
             const CDenInfo& e = doc.m_calendar[static_cast<std::size_t>(nDay)];
-            if (d->m_pUcitel == pCounterpart && d->m_nDay == e.m_nTimetableDay && !d->m_bBreak) put(d->m_nIndex, SuplCellOther);
+            if (d->m_pUcitel == pCounterpart && d->m_nDay == e.m_nTimetableDay && !d->m_bBreak)
+                put(d->m_nIndex, SuplCellOther);
         }
     }
     for (const auto& r : records)
@@ -81,13 +85,15 @@ int ComputeGapValue(const std::vector<int>& cells, int p) {
     if (t == SuplCellCancelled) return 5;
     int nBefore = 0, nAfter = 0;
     int q = p - 1;
-    while (q >= 0 && (SuplRankCellFree(cells[static_cast<std::size_t>(q)]) || cells[static_cast<std::size_t>(q)] == 5)) {
+    while (q >= 0 &&
+           (SuplRankCellFree(cells[static_cast<std::size_t>(q)]) || cells[static_cast<std::size_t>(q)] == 5)) {
         ++nBefore;
         --q;
     }
     const bool bBusyBefore = q >= 0;
     q = p + 1;
-    while (q < 32 && (SuplRankCellFree(cells[static_cast<std::size_t>(q)]) || cells[static_cast<std::size_t>(q)] == 5)) {
+    while (q < 32 &&
+           (SuplRankCellFree(cells[static_cast<std::size_t>(q)]) || cells[static_cast<std::size_t>(q)] == 5)) {
         ++nAfter;
         ++q;
     }
@@ -146,7 +152,8 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
             if (bTeachesClass) row.m_scores[1] = W[1];
             for (CObject* g2 : pHodina->m_lstSkupiny)
                 if (pCounterpart->m_lstTriedy.Contains(static_cast<CSkupina*>(g2)->m_pTrieda)) row.m_scores[2] = W[2];
-            if (pHodina->m_pPredmet && pCounterpart->m_lstPredmety.Contains(pHodina->m_pPredmet)) row.m_scores[3] = W[3];
+            if (pHodina->m_pPredmet && pCounterpart->m_lstPredmety.Contains(pHodina->m_pPredmet))
+                row.m_scores[3] = W[3];
             // 12: teaches this lesson by the timetable.
             if (pHodina->m_lstUcitelia.Contains(pCounterpart)) row.m_scores[12] = W[12];
         }

@@ -13,7 +13,13 @@ class CSuplUcitel;
 
 /// Occupation of a teacher's period: 0 free, 2 own lesson that does not take place, 3 a
 /// substitution, 4 own lesson, 7 other.
-enum SuplCellType { SuplCellFree = 0, SuplCellCancelled = 2, SuplCellSubstitution = 3, SuplCellLesson = 4, SuplCellOther = 7 };
+enum SuplCellType {
+    SuplCellFree = 0,
+    SuplCellCancelled = 2,
+    SuplCellSubstitution = 3,
+    SuplCellLesson = 4,
+    SuplCellOther = 7
+};
 
 /// The merged type of two occupations of the same card and offset: priority 2, 3, 4, 7;
 /// other types never replace an existing one.

@@ -53,8 +53,8 @@ public:
 
 class CSuplUcitel : public CSuplPuxObject {
 public:
-    std::string m_strAltName;   ///< an alternative name the lookup accepts too
-    int m_nMaySubstitute = 1;   ///< 0: never proposed as a substitute
+    std::string m_strAltName;  ///< an alternative name the lookup accepts too
+    int m_nMaySubstitute = 1;  ///< 0: never proposed as a substitute
     int m_nBasePoints = 0;
     // Statistics of the current day (not stored).
     int m_nLessonCount = 0;
@@ -93,7 +93,7 @@ public:
     int m_nLastDay = 0;
     int m_nFirstPeriod = 0;
     int m_nLastPeriod = 32;
-    int m_nWholeDay = 1;  ///< 1: every period of each day
+    int m_nWholeDay = 1;               ///< 1: every period of each day
     CSuplUcitel* m_pUcitel = nullptr;  ///< kind 1
     CSuplTrieda* m_pTrieda = nullptr;  ///< kind 2
     std::string m_strGroup;            ///< kind 2: the group's name; empty for the whole class

@@ -89,15 +89,17 @@ std::unique_ptr<CSuplDoc> LoadSubstitutionData(const std::filesystem::path& fold
     }
     // Keep the damaged data: the empty year that follows must never overwrite them.
     std::error_code ec;
-    std::filesystem::copy_file(main, folder / "main.spl.damaged", std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::copy_file(main, folder / "main.spl.damaged", std::filesystem::copy_options::overwrite_existing,
+                               ec);
     pDoc = std::make_unique<CSuplDoc>();
     pDoc->m_folder = folder;
     pDoc->BuildYearCalendar();
     pDoc->EnsureDefaultReasonsAndTypes();
     result = ESuplLoad::Damaged;
-    message = "Your substitution data were damaged. The software will start with empty database. You can try to "
-              "restore the data from backup via menu Settings/Backup. (" +
-              error + ") The damaged data are kept as " + (folder / "main.spl.damaged").string() + ".";
+    message =
+        "Your substitution data were damaged. The software will start with empty database. You can try to "
+        "restore the data from backup via menu Settings/Backup. (" +
+        error + ") The damaged data are kept as " + (folder / "main.spl.damaged").string() + ".";
     return pDoc;
 }
 
@@ -112,9 +114,13 @@ bool MakeDemoSubstitutionData(const std::filesystem::path& demoTimetable, const 
     doc.BuildYearCalendar();
     doc.m_today = {};
     // The demo's records carry the English texts (the tool runs without the language files).
-    for (const auto& [id, text] : {std::pair<const char*, const char*>{"#2110", "Illness"}, {"#2162", "ILL"},
-                                   {"#2111", "Substitution"}, {"#2161", "S"}, {"#3194", "Moved lesson"},
-                                   {"#3199", "moved"}, {"#3294", "Supervision"}})
+    for (const auto& [id, text] : {std::pair<const char*, const char*>{"#2110", "Illness"},
+                                   {"#2162", "ILL"},
+                                   {"#2111", "Substitution"},
+                                   {"#2161", "S"},
+                                   {"#3194", "Moved lesson"},
+                                   {"#3199", "moved"},
+                                   {"#3294", "Supervision"}})
         if (TranslateText(id) == id) RegisterTranslation(id, text);
     doc.EnsureDefaultReasonsAndTypes();
     auto pVersion = std::make_unique<CSuplPuxvrh>(&doc);

@@ -29,6 +29,7 @@ std::unique_ptr<CSuplDoc> LoadSubstitutionData(const std::filesystem::path& fold
                                                std::string& message);
 
 /// Writes the substitution data of the demo school into the folder: a school year from
-/// 1 September of the given year with the demo timetable as its one version from day 0, and the default reasons and types. False with the reason.
+/// 1 September of the given year with the demo timetable as its one version from day 0, and the default reasons and
+/// types. False with the reason.
 bool MakeDemoSubstitutionData(const std::filesystem::path& demoTimetable, const std::filesystem::path& folder,
                               int nStartYear, std::string& error);

@@ -249,7 +249,8 @@ TEST_F(SubstitutionJourneyTest, AbsentTeacherRankedSubstitutePrintedSavedAndReop
         in.read(head.data(), 5);
         EXPECT_EQ(head, "%PDF-");
         EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
-        std::filesystem::copy_file(pdf, SuplJourneyArtifacts() / "day.pdf", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(pdf, SuplJourneyArtifacts() / "day.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
         app.ExitInstance();
     }
     // Started again: the absence and the substitution are there.

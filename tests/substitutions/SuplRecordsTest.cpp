@@ -16,8 +16,9 @@ namespace {
 std::vector<std::pair<int, int>> CardRecords(const CSuplDoc& doc, int nDay) {
     std::vector<std::pair<int, int>> out;  // (card id, offset)
     for (const auto& r : doc.m_records.Day(nDay))
-        if (!r->IsDuty()) out.emplace_back(static_cast<const CRurazuriziSKartou&>(*r).m_nCardId,
-                                           static_cast<const CRurazuriziSKartou&>(*r).m_nOffset);
+        if (!r->IsDuty())
+            out.emplace_back(static_cast<const CRurazuriziSKartou&>(*r).m_nCardId,
+                             static_cast<const CRurazuriziSKartou&>(*r).m_nOffset);
     return out;
 }
 
@@ -32,11 +33,11 @@ TEST(SuplRebuild, TeacherAbsenceMakesARecordPerCoveredPeriod) {
         std::vector<std::pair<int, int>> cards;
         int nDuties;
     } cases[] = {
-        {2, 3, {{0, 0}}, 1},          // periods 2-3 meet the double lesson at 3 only; the duty before 3
-        {4, 4, {{0, 1}}, 0},          // the second half of the double lesson
+        {2, 3, {{0, 0}}, 1},           // periods 2-3 meet the double lesson at 3 only; the duty before 3
+        {4, 4, {{0, 1}}, 0},           // the second half of the double lesson
         {0, 32, {{0, 0}, {0, 1}}, 1},  // the whole day
-        {5, 8, {}, 0},                // nothing of T1's in these periods
-        {1, 1, {}, 0},                // the break before 3 is not touched by period 1
+        {5, 8, {}, 0},                 // nothing of T1's in these periods
+        {1, 1, {}, 0},                 // the break before 3 is not touched by period 1
     };
     for (const auto& c : cases) {
         SuplYear y;

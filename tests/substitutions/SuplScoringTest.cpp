@@ -18,7 +18,7 @@ namespace {
 TEST(SuplCriteria, WeightsFromSettings) {
     struct {
         int nSetting, nWeight;
-    } cases[] = {{49, 49},   {50, 50},    {74, 290},   {75, 300},     {121, 4900}, {122, 5000},
+    } cases[] = {{49, 49},     {50, 50},     {74, 290},    {75, 300},  {121, 4900}, {122, 5000},
                  {166, 49000}, {167, 50000}, {500, 50000}, {-10, -10}, {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(CriterionWeightFromSetting(c.nSetting), c.nWeight) << c.nSetting;
     CSuplDoc doc;

@@ -81,7 +81,8 @@ bool CChybajuciNovyDlg::OnInitDialog() {
     GetDlgItem(IDC_ABSENCE_LAST_PERIOD)->SetCurSel(m_absence.m_nWholeDay ? 1 : m_absence.m_nLastPeriod);
     CheckDlgButton(IDC_ABSENCE_WHOLE_DAY, m_absence.m_nWholeDay ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_ABSENCE_PERIODS, m_absence.m_nWholeDay ? BST_UNCHECKED : BST_CHECKED);
-    CheckDlgButton(IDC_ABSENCE_SEVERAL_DAYS, m_absence.m_nFirstDay != m_absence.m_nLastDay ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_ABSENCE_SEVERAL_DAYS,
+                   m_absence.m_nFirstDay != m_absence.m_nLastDay ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IDC_ABSENCE_FIRST_DATE, m_doc.DayDateText(m_absence.m_nFirstDay));
     SetDlgItemText(IDC_ABSENCE_LAST_DATE, m_doc.DayDateText(m_absence.m_nLastDay));
     SetDlgItemText(IDC_ABSENCE_NOTE, m_absence.m_strNote);
@@ -126,7 +127,8 @@ void CChybajuciNovyDlg::OnOK() {
     const bool bDays = IsDlgButtonChecked(IDC_ABSENCE_SEVERAL_DAYS) == BST_CHECKED;
     const int nLast = bDays ? m_doc.ParseDayDate(GetDlgItemText(IDC_ABSENCE_LAST_DATE)) : nFirst;
     if (nFirst < 0 || nLast < 0 || nLast < nFirst) {
-        tyvBox(TranslateText("#3907") + " : " + GetDlgItemText(nFirst < 0 ? IDC_ABSENCE_FIRST_DATE : IDC_ABSENCE_LAST_DATE),
+        tyvBox(TranslateText("#3907") + " : " +
+                   GetDlgItemText(nFirst < 0 ? IDC_ABSENCE_FIRST_DATE : IDC_ABSENCE_LAST_DATE),
                "", MB_OK | MB_ICONWARNING);
         return;
     }
@@ -150,8 +152,9 @@ void CChybajuciNovyDlg::OnOK() {
     m_absence.m_nFirstPeriod = bWhole ? 0 : nFirstPeriod;
     m_absence.m_nLastPeriod = bWhole ? 32 : nLastPeriod;
     const int nReason = GetDlgItem(IDC_ABSENCE_REASON)->GetCurSel();
-    m_absence.m_pDovod =
-        nReason >= 0 && static_cast<std::size_t>(nReason) < m_doc.m_reasons.size() ? m_doc.m_reasons[static_cast<std::size_t>(nReason)].get() : nullptr;
+    m_absence.m_pDovod = nReason >= 0 && static_cast<std::size_t>(nReason) < m_doc.m_reasons.size()
+                             ? m_doc.m_reasons[static_cast<std::size_t>(nReason)].get()
+                             : nullptr;
     m_absence.m_strNote = GetDlgItemText(IDC_ABSENCE_NOTE);
     CMLDialog::OnOK();
 }

@@ -86,9 +86,11 @@ void CSuplDenDlg::OnAccept() {
     const int n = GetDlgItem(IDC_SUPL_DAY_RECORDS)->GetCurSel();
     const int c = GetDlgItem(IDC_SUPL_DAY_CANDIDATES)->GetCurSel();
     const auto& records = m_doc.m_records.Day(m_doc.m_nCurrentDay);
-    if (n < 0 || c < 0 || static_cast<std::size_t>(n) >= records.size() || static_cast<std::size_t>(c) >= m_candidates.size())
+    if (n < 0 || c < 0 || static_cast<std::size_t>(n) >= records.size() ||
+        static_cast<std::size_t>(c) >= m_candidates.size())
         return;
-    m_doc.SetSubstitute(records[static_cast<std::size_t>(n)].get(), m_candidates[static_cast<std::size_t>(c)].m_pUcitel);
+    m_doc.SetSubstitute(records[static_cast<std::size_t>(n)].get(),
+                        m_candidates[static_cast<std::size_t>(c)].m_pUcitel);
     m_commands.Save();
     FillRecords();
 }

@@ -47,7 +47,8 @@ bool CSuplEditDlg::OnInitDialog() {
     pSubstitute->AddString("-");
     int nSel = 0;
     for (std::size_t i = 0; i < m_candidates.size(); ++i) {
-        pSubstitute->AddString(m_candidates[i].m_pUcitel->m_strName + " (" + std::to_string(m_candidates[i].m_nTotal) + ")");
+        pSubstitute->AddString(m_candidates[i].m_pUcitel->m_strName + " (" + std::to_string(m_candidates[i].m_nTotal) +
+                               ")");
         if (m_candidates[i].m_pUcitel == m_record.m_pSubstitute) nSel = static_cast<int>(i) + 1;
     }
     pSubstitute->SetCurSel(nSel);
@@ -73,7 +74,8 @@ bool CSuplEditDlg::OnInitDialog() {
 void CSuplEditDlg::OnOK() {
     m_doc.MarkDayChanged(m_record.m_nDay);
     const int nSubstitute = GetDlgItem(IDC_SUPL_EDIT_SUBSTITUTE)->GetCurSel();
-    m_record.m_pSubstitute = nSubstitute > 0 ? m_candidates[static_cast<std::size_t>(nSubstitute - 1)].m_pUcitel : nullptr;
+    m_record.m_pSubstitute =
+        nSubstitute > 0 ? m_candidates[static_cast<std::size_t>(nSubstitute - 1)].m_pUcitel : nullptr;
     if (!m_record.IsDuty()) m_record.m_nPeriod = GetDlgItem(IDC_SUPL_EDIT_PERIOD)->GetCurSel();
     const int nType = GetDlgItem(IDC_SUPL_EDIT_TYPE)->GetCurSel();
     m_record.m_pType = nType > 0 ? m_doc.m_types[static_cast<std::size_t>(nType - 1)].get() : nullptr;

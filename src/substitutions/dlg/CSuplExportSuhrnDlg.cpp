@@ -74,7 +74,8 @@ bool CSuplVyberChybajucichDlg::OnInitDialog() {
     CDialogControl* pList = GetDlgItem(IDC_PICK_ABSENCE_LIST);
     for (CChybajuci* a : m_absences) {
         std::string text = a->GetAbsenteeName();
-        if (!a->m_nWholeDay) text += " (" + std::to_string(a->m_nFirstPeriod) + "-" + std::to_string(a->m_nLastPeriod) + ")";
+        if (!a->m_nWholeDay)
+            text += " (" + std::to_string(a->m_nFirstPeriod) + "-" + std::to_string(a->m_nLastPeriod) + ")";
         pList->AddString(text);
     }
     if (!m_absences.empty()) pList->SetCurSel(0);

@@ -59,7 +59,7 @@ bool CSuplPuxvrhDlg::OnInitDialog() {
         GetDlgItem(IDC_VERSION_LAST_DATE)->EnableWindow(false);
     }
     const int nFirst = m_version.m_nStartDay >= 0 && m_version.m_nStartDay < m_doc.m_nDayCount ? m_version.m_nStartDay
-                                                                                              : m_doc.m_nCurrentDay;
+                                                                                               : m_doc.m_nCurrentDay;
     SetDlgItemText(IDC_VERSION_NAME, m_version.m_strName);
     SetDlgItemText(IDC_VERSION_FIRST_DATE, m_doc.DayDateText(nFirst));
     SetDlgItemText(IDC_VERSION_LAST_DATE, m_doc.DayDateText(m_version.m_nLastDay));
@@ -95,7 +95,8 @@ void CSuplPuxvrhDlg::OnOK() {
     if (!SuplVersionIsDate(last)) return refuse(TranslateText("#3908") + " : " + last);
     const int nFirst = m_doc.ParseDayDate(first), nLast = m_doc.ParseDayDate(last);
     const std::string range = m_doc.DayDateText(0) + " - " + m_doc.DayDateText(m_doc.m_nDayCount - 1);
-    if (nFirst < 0) return refuse(TranslateText("#3907") + " : " + first + "\r\n\r\n" + FormatTranslated("#3853", range));
+    if (nFirst < 0)
+        return refuse(TranslateText("#3907") + " : " + first + "\r\n\r\n" + FormatTranslated("#3853", range));
     if (nLast < 0) return refuse(TranslateText("#3908") + " : " + last + "\r\n\r\n" + FormatTranslated("#3853", range));
     if (nFirst > nLast) return refuse(TranslateText("#3909"));
     const std::string name = GetDlgItemText(IDC_VERSION_NAME);

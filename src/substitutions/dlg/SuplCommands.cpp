@@ -55,9 +55,7 @@ bool CSuplCommands::Save() {
     return false;
 }
 
-std::string CSuplCommands::GetDayText() const {
-    return m_doc.FormatDayLabel(-1, true, true, true, true);
-}
+std::string CSuplCommands::GetDayText() const { return m_doc.FormatDayLabel(-1, true, true, true, true); }
 
 void CSuplCommands::NewAbsence(CWnd* pParent) {
     if (!m_doc.GetRokForDay(-1)) {
@@ -121,8 +119,9 @@ void CSuplCommands::ShowDayList(CWnd* pParent) {
 
 void CSuplCommands::PrintDay() {
     m_doc.RebuildDayRecords(-1);
-    const auto path = AskSaveFileName(TranslateText("#1510"), "subst_" + std::to_string(m_doc.DateStamp(m_doc.m_nCurrentDay)) + ".pdf",
-                                      "PDF (*.pdf)");
+    const auto path =
+        AskSaveFileName(TranslateText("#1510"),
+                        "subst_" + std::to_string(m_doc.DateStamp(m_doc.m_nCurrentDay)) + ".pdf", "PDF (*.pdf)");
     if (!path) return;
     std::string error;
     if (!PrintSubstitutionsToPdf(m_doc, m_doc.m_nCurrentDay, m_doc.m_nCurrentDay, *path, error))

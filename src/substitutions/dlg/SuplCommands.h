@@ -26,7 +26,8 @@ inline constexpr int kSuplCmdDayList = 2213;
 
 class CSuplCommands {
 public:
-    CSuplCommands(CSuplDoc& doc, std::filesystem::path backupFolder) : m_doc(doc), m_backupFolder(std::move(backupFolder)) {}
+    CSuplCommands(CSuplDoc& doc, std::filesystem::path backupFolder)
+        : m_doc(doc), m_backupFolder(std::move(backupFolder)) {}
 
     /// Runs the command; false for an id that is not one of these.
     bool Run(int nId, CWnd* pParent = nullptr);

@@ -38,13 +38,12 @@ TEST_F(SuplDialogsTest, TypedSearchTriesExactThenPrefixThenAnywhere) {
         int nKind;
         const char* name;
     } cases[] = {
-        {"t2", 1, "T2"},   // exact, any case
-        {"R", 3, "R1"},    // the prefix of the room only
-        {"A", 2, "1A"},    // anywhere: the first class
-        {"2", 2, "2A"},    // a prefix (of a class) wins over "T2" containing it
-        {"1", 2, "1A"},    // a prefix of a class before the room "R1"
-        {"x", 0, ""},
-        {"", 0, ""},
+        {"t2", 1, "T2"},  // exact, any case
+        {"R", 3, "R1"},   // the prefix of the room only
+        {"A", 2, "1A"},   // anywhere: the first class
+        {"2", 2, "2A"},   // a prefix (of a class) wins over "T2" containing it
+        {"1", 2, "1A"},   // a prefix of a class before the room "R1"
+        {"x", 0, ""},    {"", 0, ""},
     };
     for (const auto& c : cases) {
         const SSuplEntityHit hit = FindAbsentEntity(pRok, c.text);
@@ -59,7 +58,10 @@ TEST_F(SuplDialogsTest, NewAbsenceTypedTeacherPeriodsAndRefusals) {
     CChybajuci absence;
     absence.m_nFirstDay = absence.m_nLastDay = kMonday;
     QueueClick(IDOK);  // nobody chosen: refused, stays open
-    QueueCall([](CDialog& d) { EXPECT_EQ(SuplDialogsAskedTexts(), (std::vector<std::string>{"#2165"})); (void)d; });
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(SuplDialogsAskedTexts(), (std::vector<std::string>{"#2165"}));
+        (void)d;
+    });
     QueueSetText(IDC_ABSENCE_ENTITY, "t");  // prefix: T1
     QueueCall([](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(IDC_ABSENCE_ENTITY_NAME), "T1"); });
     QueueClick(IDC_ABSENCE_PERIODS);
