@@ -40,6 +40,9 @@ struct CDenInfo {
     std::string GetDayName() const;
 };
 
+/// "%d. " + the lesson's subject, teachers, classes and "(" classes and groups ")".
+std::string LessonOccupationText(const CKarta* pKarta);
+
 /// Weight of a criterion from its setting (the settings sheet's scale).
 int CriterionWeightFromSetting(int nSetting);
 
@@ -182,6 +185,14 @@ public:
     bool AreAllGroupsAbsent(int nDay, int nPeriod, const CKarta* pKarta) const;
     /// Whether the card takes place on the day (placed, term, week and day bits).
     bool CardTakesPlace(int nDay, const CKarta& karta) const;
+    /// The record against the rest of its day: clash lines ("*** name *** lesson") of the
+    /// substitute's other lessons, the classes' other lessons and the substitute's duties, or,
+    /// without a clash, merge lines ("++#3781 : lesson") of lessons the substitute can teach
+    /// together with this one. False (text unchanged) when there is neither, or for a cancelled
+    /// record or one without period.
+    bool CheckSubstitution(const CRurazuriziAbstract& record, std::string& text) const;
+    /// The record's state: open, settled, or a conflict with the check's text as its warning.
+    void EvaluateRecord(CRurazuriziAbstract& record) const;
     /// The substitute becomes the teacher; the day is marked changed and logged.
     void SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel);
 

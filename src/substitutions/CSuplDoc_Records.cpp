@@ -90,7 +90,7 @@ void CSuplDoc::RemoveSubstitution(int nDay, CRurazuriziAbstract* pRecord) {
 void CSuplDoc::SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel) {
     MarkDayChanged(pRecord->m_nDay);
     pRecord->m_pSubstitute = pUcitel;
-    pRecord->UpdateState();
+    EvaluateRecord(*pRecord);
     WriteDailyLog("Substitute: " + pRecord->GetDescription());
 }
 

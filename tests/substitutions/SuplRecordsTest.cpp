@@ -152,3 +152,44 @@ TEST(SuplRecords, OccupationMergePriority) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SuplCheck, ClashesMergesAndNothing) {
+    SuplYear y;
+    y.Absent("T2", kMonday);  // 2A, period 1
+    y.Absent("T3", kMonday);  // 1A, period 6
+    CRurazuriziAbstract* r2 = nullptr;
+    CRurazuriziAbstract* r3 = nullptr;
+    for (const auto& r : y.doc.m_records.Day(kMonday))
+        (r->GetOriginalTeacher() == y.T("T2") ? r2 : r3) = r.get();
+    ASSERT_TRUE(r2 && r3);
+    std::string text = "unchanged";
+    // T1 is free at period 1.
+    y.doc.SetSubstitute(r2, y.T("T1"));
+    EXPECT_FALSE(y.doc.CheckSubstitution(*r2, text));
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_EQ(r2->m_nState, SuplSettled);
+    // Moved onto T1's double lesson in 1A: a clash for the 2A lesson.
+    r2->m_nPeriod = 3;
+    ASSERT_TRUE(y.doc.CheckSubstitution(*r2, text));
+    EXPECT_EQ(text, "*** T1 *** 3. MA T1 1A (1A)");
+    y.doc.EvaluateRecord(*r2);
+    EXPECT_EQ(r2->m_nState, SuplConflict);
+    EXPECT_EQ(r2->m_strWarning, text);
+    // The 1A lesson moved there can be taught together with T1's 1A lesson: a merge, no clash.
+    y.doc.SetSubstitute(r3, y.T("T1"));
+    r3->m_nPeriod = 4;
+    ASSERT_TRUE(y.doc.CheckSubstitution(*r3, text));
+    EXPECT_EQ(text, "++" + TranslateId(3781) + " : 3. MA T1 1A (1A)");
+    y.doc.EvaluateRecord(*r3);
+    EXPECT_EQ(r3->m_nState, SuplSettled);
+    // Cancelled, or without a period: never.
+    r2->m_nCancelled = 1;
+    EXPECT_FALSE(y.doc.CheckSubstitution(*r2, text));
+    r2->m_nCancelled = 0;
+    r2->m_nPeriod = -1;
+    EXPECT_FALSE(y.doc.CheckSubstitution(*r2, text));
+}
+
+}  // namespace

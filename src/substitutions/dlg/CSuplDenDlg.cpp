@@ -62,7 +62,9 @@ void CSuplDenDlg::FillRecords() {
     for (const auto& r : m_doc.m_records.Day(m_doc.m_nCurrentDay)) {
         const CSuplUcitel* pOriginal = r->GetOriginalTeacher();
         std::string text = (pOriginal ? pOriginal->m_strName : std::string()) + ": " + r->GetDescription();
+        m_doc.EvaluateRecord(*r);
         if (r->m_nState == SuplOpen) text = "* " + text;
+        if (r->m_nState == SuplConflict) text = "! " + text + "   " + r->m_strWarning.substr(0, r->m_strWarning.find('\n'));
         pList->AddString(text);
     }
     if (pList->GetCount() > 0) pList->SetCurSel(nSel >= 0 && nSel < pList->GetCount() ? nSel : 0);

@@ -81,7 +81,6 @@ void CSuplEditDlg::OnOK() {
     m_record.m_pType = nType > 0 ? m_doc.m_types[static_cast<std::size_t>(nType - 1)].get() : nullptr;
     m_record.m_nCancelled = IsDlgButtonChecked(IDC_SUPL_EDIT_CANCELLED) == BST_CHECKED ? 1 : 0;
     m_record.m_strNote = GetDlgItemText(IDC_SUPL_EDIT_NOTE);
-    m_record.m_nState = SuplOpen;
-    m_record.UpdateState();
+    m_doc.EvaluateRecord(m_record);
     CMLDialog::OnOK();
 }
