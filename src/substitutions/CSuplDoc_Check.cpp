@@ -45,8 +45,8 @@ std::string LessonOccupationText(const CKarta* pKarta) {
     const CHodina& h = *pKarta->m_pHodina;
     std::string teachers;
     for (CObject* p : h.m_lstUcitelia) teachers += (teachers.empty() ? "" : ",") + static_cast<CUcitel*>(p)->m_strName;
-    return std::to_string(pKarta->m_nPeriod) + ". " + (h.m_pPredmet ? h.m_pPredmet->GetShortName() : std::string()) + " " +
-           teachers + " " + SuplCheckClasses(h, false) + " (" + SuplCheckClasses(h, true) + ")";
+    return std::to_string(pKarta->m_nPeriod) + ". " + (h.m_pPredmet ? h.m_pPredmet->GetShortName() : std::string()) +
+           " " + teachers + " " + SuplCheckClasses(h, false) + " (" + SuplCheckClasses(h, true) + ")";
 }
 
 bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string& text) const {
@@ -58,7 +58,9 @@ bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string&
     const CKarta* pOwnCard = record.IsDuty() ? nullptr : static_cast<const CRurazuriziSKartou&>(record).GetKarta();
     std::vector<std::string> clashes, merges;
     std::vector<const CKarta*> merged;
-    auto cardAt = [&](const CKarta& k) { return CardTakesPlace(nDay, k) && p >= k.m_nPeriod && p < k.m_nPeriod + k.GetLength(); };
+    auto cardAt = [&](const CKarta& k) {
+        return CardTakesPlace(nDay, k) && p >= k.m_nPeriod && p < k.m_nPeriod + k.GetLength();
+    };
     // The record's classes that are not away at the period.
     std::vector<const CTrieda*> ownClasses;
     if (pOwnCard && pOwnCard->m_pHodina)
@@ -91,14 +93,16 @@ bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string&
         int nCardId = -1;
         for (CKarta* k : pRok->m_lstKarty) {
             ++nCardId;
-            if (!pCounterpart || !k->m_pHodina || !k->m_pHodina->m_lstUcitelia.Contains(pCounterpart) || !cardAt(*k)) continue;
+            if (!pCounterpart || !k->m_pHodina || !k->m_pHodina->m_lstUcitelia.Contains(pCounterpart) || !cardAt(*k))
+                continue;
             // His own lesson that does not take place (students away, or covered by someone) is no clash.
             const CRurazuriziSKartou* r = m_records.FindCardRecord(nDay, nCardId, p - k->m_nPeriod, &sub);
             if (AreAllGroupsAbsent(nDay, p, k) || (r && (r->m_nCancelled || r->m_pSubstitute != &sub))) continue;
             consider(*k);
         }
         for (const auto& r : m_records.Day(nDay)) {
-            if (r.get() == &record || r->m_pSubstitute != &sub || r->m_nCancelled || r->m_nPeriod != p || r->IsDuty()) continue;
+            if (r.get() == &record || r->m_pSubstitute != &sub || r->m_nCancelled || r->m_nPeriod != p || r->IsDuty())
+                continue;
             if (const CKarta* k = static_cast<const CRurazuriziSKartou&>(*r).GetKarta()) consider(*k);
         }
     }
@@ -111,8 +115,8 @@ bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string&
                     std::find(merged.begin(), merged.end(), k) == merged.end())
                     for (CObject* g2 : k->m_pHodina->m_lstSkupiny) {
                         const auto* s2 = static_cast<const CSkupina*>(g2);
-                        if (s2->m_pTrieda == s->m_pTrieda && (s2 == s || s2->m_bEntireClass || s->m_bEntireClass ||
-                                                              s2->m_nDelenie != s->m_nDelenie))
+                        if (s2->m_pTrieda == s->m_pTrieda &&
+                            (s2 == s || s2->m_bEntireClass || s->m_bEntireClass || s2->m_nDelenie != s->m_nDelenie))
                             pLast = k;
                     }
             if (pLast) clashes.push_back("*** " + s->m_strName + " *** " + LessonOccupationText(pLast));
@@ -122,8 +126,10 @@ bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string&
         const CUcitel* pCounterpart = record.m_pSubstitute->Resolve(pRok);
         const CDenInfo& e = m_calendar[static_cast<std::size_t>(nDay)];
         for (CDozor* d : pRok->m_lstDozory) {
-            if (d == pOwnDuty || d->m_pUcitel != pCounterpart || !pCounterpart || d->m_nDay != e.m_nTimetableDay) continue;
-            if ((d->m_nWeek != -1 && d->m_nWeek != e.m_nWeek) || (d->m_nTerm != -1 && d->m_nTerm != e.m_nTerm)) continue;
+            if (d == pOwnDuty || d->m_pUcitel != pCounterpart || !pCounterpart || d->m_nDay != e.m_nTimetableDay)
+                continue;
+            if ((d->m_nWeek != -1 && d->m_nWeek != e.m_nWeek) || (d->m_nTerm != -1 && d->m_nTerm != e.m_nTerm))
+                continue;
             // A duty in the break before the period counts for a duty record of that break only.
             if (d->m_nIndex != p || d->m_bBreak != (pOwnDuty && pOwnDuty->m_bBreak)) continue;
             char buf[64];

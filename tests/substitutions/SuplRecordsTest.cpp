@@ -161,8 +161,7 @@ TEST(SuplCheck, ClashesMergesAndNothing) {
     y.Absent("T3", kMonday);  // 1A, period 6
     CRurazuriziAbstract* r2 = nullptr;
     CRurazuriziAbstract* r3 = nullptr;
-    for (const auto& r : y.doc.m_records.Day(kMonday))
-        (r->GetOriginalTeacher() == y.T("T2") ? r2 : r3) = r.get();
+    for (const auto& r : y.doc.m_records.Day(kMonday)) (r->GetOriginalTeacher() == y.T("T2") ? r2 : r3) = r.get();
     ASSERT_TRUE(r2 && r3);
     std::string text = "unchanged";
     // T1 is free at period 1.

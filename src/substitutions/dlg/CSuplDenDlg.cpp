@@ -64,7 +64,8 @@ void CSuplDenDlg::FillRecords() {
         std::string text = (pOriginal ? pOriginal->m_strName : std::string()) + ": " + r->GetDescription();
         m_doc.EvaluateRecord(*r);
         if (r->m_nState == SuplOpen) text = "* " + text;
-        if (r->m_nState == SuplConflict) text = "! " + text + "   " + r->m_strWarning.substr(0, r->m_strWarning.find('\n'));
+        if (r->m_nState == SuplConflict)
+            text = "! " + text + "   " + r->m_strWarning.substr(0, r->m_strWarning.find('\n'));
         pList->AddString(text);
     }
     if (pList->GetCount() > 0) pList->SetCurSel(nSel >= 0 && nSel < pList->GetCount() ? nSel : 0);
