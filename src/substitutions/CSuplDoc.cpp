@@ -401,15 +401,7 @@ void CSuplDoc::BuildYearCalendar(int nTodayYear, int nTodayMonth, int nTodayDay)
         }
         w = (w + 1) % 7;
     }
-    // The current day from today.
-    const CDenInfo& first = m_calendar[0];
-    if (ty < first.m_nYear ||
-        (ty == first.m_nYear && (tm < first.m_nMonth || (tm == first.m_nMonth && td < first.m_nDay)))) {
-        m_nCurrentDay = 0;
-    } else {
-        const int n = FindDayIndex(td, tm, ty, 0);
-        m_nCurrentDay = n < 0 ? 0 : n;
-    }
+    RecomputeCurrentDay(ty, tm, td);
     if (m_nKeepCurrentDay == 0) {
         while (m_nCurrentDay < m_nDayCount - 1 &&
                !m_schoolDays[static_cast<std::size_t>(m_calendar[static_cast<std::size_t>(m_nCurrentDay)].m_nWeekday)])
@@ -417,6 +409,25 @@ void CSuplDoc::BuildYearCalendar(int nTodayYear, int nTodayMonth, int nTodayDay)
         m_nDaySelection = -1;
     }
     ApplyCriteriaWeights();
+}
+
+void CSuplDoc::RecomputeCurrentDay(int nTodayYear, int nTodayMonth, int nTodayDay) {
+    int ty = nTodayYear, tm = nTodayMonth, td = nTodayDay;
+    if (ty == 0) {
+        ty = m_today[0];
+        tm = m_today[1];
+        td = m_today[2];
+    }
+    if (ty == 0) SuplToday(ty, tm, td);
+    if (m_nDayCount <= 0) return;
+    const CDenInfo& first = m_calendar[0];
+    if (ty < first.m_nYear || (ty == first.m_nYear && (tm < first.m_nMonth || (tm == first.m_nMonth && td < first.m_nDay)))) {
+        m_nCurrentDay = 0;
+    } else {
+        const int n = FindDayIndex(td, tm, ty, 0);
+        m_nCurrentDay = n < 0 ? 0 : n;
+    }
+    m_nDaySelection = -1;
 }
 
 int CSuplDoc::FindDayIndex(int nDay, int nMonth, int /*nYear*/, int nFrom) const {

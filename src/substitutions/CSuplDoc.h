@@ -139,6 +139,8 @@ public:
     /// The day with that day of month and month (a missing date steps back up to three days);
     /// -1 when none. nYear is ignored (as the calendar holds each date once).
     int FindDayIndex(int nDay, int nMonth, int nYear, int nFrom) const;
+    /// The current day from today's date (day 0 before the school year).
+    void RecomputeCurrentDay(int nTodayYear = 0, int nTodayMonth = 0, int nTodayDay = 0);
     int NextSchoolDay(int nDay) const;
     /// Day, week and cycle of the days first <= d < end on the timetable's week.
     void MapTimetableDays(const CRok& rok, int nFirst, int nEnd, int nStartWeek);

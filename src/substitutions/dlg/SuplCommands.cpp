@@ -9,6 +9,7 @@
 #include "substitutions/SuplPrint.h"
 #include "substitutions/SuplXml.h"
 #include "substitutions/dlg/CChybajuciNovyDlg.h"
+#include "substitutions/dlg/CDayInSuplDlg.h"
 #include "substitutions/dlg/CDovodChybaniaDlg.h"
 #include "substitutions/dlg/CSuplDenDlg.h"
 #include "substitutions/dlg/CSuplExportSuhrnDlg.h"
@@ -26,7 +27,9 @@ bool CSuplCommands::IsCommand(int nId) {
     case kSuplCmdExport:
     case kSuplCmdTimetables:
     case kSuplCmdBackup:
-    case kSuplCmdDayList: return true;
+    case kSuplCmdDayList:
+    case kSuplCmdToday:
+    case kSuplCmdDays: return true;
     default: return false;
     }
 }
@@ -44,6 +47,8 @@ bool CSuplCommands::Run(int nId, CWnd* pParent) {
     case kSuplCmdTimetables: NewVersion(pParent); return true;
     case kSuplCmdBackup: Backup(); return true;
     case kSuplCmdDayList: ShowDayList(pParent); return true;
+    case kSuplCmdToday: GoToToday(); return true;
+    case kSuplCmdDays: ShowDays(pParent); return true;
     default: return false;
     }
 }
@@ -151,4 +156,15 @@ void CSuplCommands::MoveDay(int nStep) {
     m_doc.m_nCurrentDay = nDay;
     m_doc.m_nDaySelection = -1;
     m_doc.RebuildDayRecords(nDay);
+}
+
+void CSuplCommands::ShowDays(CWnd* pParent) {
+    CDayInSuplDlg dlg(m_doc, pParent);
+    dlg.DoModal();
+    Save();  // holidays and shifted days are stored at once
+}
+
+void CSuplCommands::GoToToday() {
+    m_doc.RecomputeCurrentDay();
+    m_doc.RebuildDayRecords(-1);
 }

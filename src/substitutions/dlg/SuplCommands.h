@@ -23,6 +23,8 @@ inline constexpr int kSuplCmdExport = 2203;
 inline constexpr int kSuplCmdTimetables = 2205;
 inline constexpr int kSuplCmdBackup = 2209;
 inline constexpr int kSuplCmdDayList = 2213;
+inline constexpr int kSuplCmdToday = 5246;
+inline constexpr int kSuplCmdDays = 5247;
 
 class CSuplCommands {
 public:
@@ -44,6 +46,10 @@ public:
     void ExportXml(CWnd* pParent);
     void Backup();
     void MoveDay(int nStep);
+    /// The days of the school year: go to a day, shift its timetable day, holidays.
+    void ShowDays(CWnd* pParent);
+    /// Today's day becomes the current day.
+    void GoToToday();
     /// Stores "main.spl"; shows the reason when it cannot.
     bool Save();
 

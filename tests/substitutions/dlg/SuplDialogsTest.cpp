@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/dlg/CChybajuciNovyDlg.h"
+#include "substitutions/dlg/CDayInSuplDlg.h"
 #include "substitutions/dlg/CDovodChybaniaDlg.h"
 #include "substitutions/dlg/CSuplDenDlg.h"
 #include "substitutions/dlg/CSuplEditDlg.h"
@@ -203,6 +204,34 @@ TEST_F(SuplDialogsTest, DayListRanksAndAcceptsACandidate) {
     ASSERT_TRUE(reread.LoadFromBytes(bytes, error)) << error;
     ASSERT_EQ(reread.m_records.Day(kMonday).size(), 1u);
     EXPECT_EQ(reread.m_records.Day(kMonday).front()->m_pSubstitute->m_strName, r.m_pSubstitute->m_strName);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, DaysDialogHolidaysShiftAndGoTo) {
+    SuplYear y;
+    y.Absent("T1", kMonday);
+    // Monday becomes a holiday; its text says so.
+    QueueSelect(IDC_SUPL_DAYS_LIST, kMonday);
+    QueueAnswer(IDYES);
+    QueueClick(IDC_SUPL_DAYS_HOLIDAY);
+    QueueCall([](CDialog& d) {
+        EXPECT_NE(d.GetDlgItem(IDC_SUPL_DAYS_LIST)->GetLBText(kMonday).find("#3882"), std::string::npos);
+    });
+    // Tuesday's timetable day one up, that day only.
+    QueueSelect(IDC_SUPL_DAYS_LIST, kMonday + 1);
+    QueueAnswer(IDNO);
+    QueueClick(IDC_SUPL_DAYS_DAY_UP);
+    QueueSelect(IDC_SUPL_DAYS_LIST, kMonday + 7);
+    QueueClick(IDC_SUPL_DAYS_GOTO);
+    CDayInSuplDlg dlg(y.doc);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(y.doc.m_calendar[kMonday].m_nHoliday, 1);
+    EXPECT_EQ(y.doc.m_calendar[kMonday + 1].m_nTimetableDay, 2);
+    EXPECT_EQ(y.doc.m_calendar[kMonday + 2].m_nTimetableDay, 2);
+    EXPECT_EQ(y.doc.m_nCurrentDay, kMonday + 7);
 }
 
 }  // namespace
