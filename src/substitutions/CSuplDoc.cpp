@@ -421,7 +421,8 @@ void CSuplDoc::RecomputeCurrentDay(int nTodayYear, int nTodayMonth, int nTodayDa
     if (ty == 0) SuplToday(ty, tm, td);
     if (m_nDayCount <= 0) return;
     const CDenInfo& first = m_calendar[0];
-    if (ty < first.m_nYear || (ty == first.m_nYear && (tm < first.m_nMonth || (tm == first.m_nMonth && td < first.m_nDay)))) {
+    if (ty < first.m_nYear ||
+        (ty == first.m_nYear && (tm < first.m_nMonth || (tm == first.m_nMonth && td < first.m_nDay)))) {
         m_nCurrentDay = 0;
     } else {
         const int n = FindDayIndex(td, tm, ty, 0);
