@@ -126,6 +126,22 @@ TEST(SuplBackup, NameEntriesAndPruning) {
               "autosave_subst_2024_9_17__14_5_STAT20230920_20230918S.zipsubst");
     EXPECT_EQ(doc.MakeBackupName(false, 2024, 1, 2, 3, 4), "subst_2024_1_2__3_4_STAT20230920_20230918S.zipsubst");
 
+    // The example of a school year from 1 September 2024: absences up to 20 September, records
+    // up to 18 September.
+    CSuplDoc year24;
+    year24.m_today = {2024, 9, 1};
+    year24.m_nStartDay = 1;
+    year24.m_nStartMonth = 9;
+    year24.m_nStartYear = 2024;
+    year24.BuildYearCalendar();
+    auto a24 = std::make_unique<CChybajuci>();
+    a24->m_nFirstDay = 15;
+    a24->m_nLastDay = 19;
+    year24.m_absences.push_back(std::move(a24));
+    year24.m_records.NewCardRecord(17, 0, 0, 1, nullptr);
+    EXPECT_EQ(year24.MakeBackupName(true, 2024, 9, 17, 14, 5),
+              "autosave_subst_2024_9_17__14_5_STAT20240920_20240918S.zipsubst");
+
     const auto folder = doc.m_folder / "backup";
     const std::string path = doc.SaveBackup(false, folder);
     ASSERT_FALSE(path.empty());
