@@ -192,3 +192,39 @@ TEST(SuplCheck, ClashesMergesAndNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SuplRebuild, AnAbsentRoomNeedsItsLessonsMoved) {
+    SuplYear y;
+    // T2's lesson (card 1, period 1) takes place in R1 in the first version.
+    CRok* pRok = y.doc.GetRokForDay(kMonday);
+    ASSERT_NE(pRok, nullptr);
+    auto* k = static_cast<CKarta*>(pRok->m_lstKarty.GetAt(1));
+    k->m_apUcebna[0] = pRok->FindUcebnaByName("R1", true);
+    ASSERT_NE(k->m_apUcebna[0], nullptr);
+    k->m_anUcebnaAssigned[0] = 1;
+    auto a = std::make_unique<CChybajuci>();
+    a->m_nKind = AbsentRoom;
+    a->m_pUcebna = y.doc.FindSuplUcebnaByName(k->m_apUcebna[0]->m_strName);
+    ASSERT_NE(a->m_pUcebna, nullptr);
+    a->m_nFirstDay = a->m_nLastDay = kMonday;
+    y.doc.AddAbsence(std::move(a));
+    EXPECT_EQ(CardRecords(y.doc, kMonday), (std::vector<std::pair<int, int>>{{1, 0}}));
+    // Only that day, and not in a period the absence leaves out.
+    EXPECT_TRUE(y.doc.m_records.Day(kMonday + 7).empty());
+    SuplYear z;
+    auto* k2 = static_cast<CKarta*>(z.doc.GetRokForDay(kMonday)->m_lstKarty.GetAt(1));
+    k2->m_apUcebna[0] = z.doc.GetRokForDay(kMonday)->FindUcebnaByName("R1", true);
+    k2->m_anUcebnaAssigned[0] = 1;
+    auto b = std::make_unique<CChybajuci>();
+    b->m_nKind = AbsentRoom;
+    b->m_pUcebna = z.doc.FindSuplUcebnaByName("R1");
+    b->m_nFirstDay = b->m_nLastDay = kMonday;
+    b->m_nWholeDay = 0;
+    b->m_nFirstPeriod = b->m_nLastPeriod = 2;
+    z.doc.AddAbsence(std::move(b));
+    EXPECT_TRUE(CardRecords(z.doc, kMonday).empty());
+}
+
+}  // namespace
