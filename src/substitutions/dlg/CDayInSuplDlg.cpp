@@ -14,7 +14,7 @@ void RegisterDayInSuplTemplate() {
         t.m_nId = IDD_SUPL_DAYS;
         t.m_strCaption = "#2532";
         t.m_controls = {
-            {IDC_SUPL_DAYS_LIST, EControlKind::ListBox, ""},
+            {IDC_SUPL_DAYS_LIST, EControlKind::ListBox, "", "#2532"},
             {IDC_SUPL_DAYS_GOTO, EControlKind::Button, "#3812"},
             {IDC_SUPL_DAYS_DAY_UP, EControlKind::Button, "+", "#3796", 0, DCS_NOTRANSLATE},
             {IDC_SUPL_DAYS_DAY_DOWN, EControlKind::Button, "-", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
@@ -53,7 +53,7 @@ std::string CDayInSuplDlg::GetDayText(int nDay) const {
         if (!m_doc.GetVersionForDay(nDay))
             text += "   No valid timetable";
         else if (e.m_nTimetableDay >= 0)
-            text += "   " + TranslateText("#3796") + " " + std::to_string(e.m_nTimetableDay + 1);
+            text += "   [" + std::to_string(e.m_nTimetableDay + 1) + "]";
     }
     const std::size_t nAbsences = m_doc.CollectAbsencesForDay(nDay).size();
     const std::size_t nRecords = m_doc.m_records.Day(nDay).size();

@@ -14,10 +14,10 @@ void RegisterSuplEditTemplate() {
         t.m_strCaption = "#1474";
         t.m_controls = {
             {IDC_SUPL_EDIT_LESSON, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
-            {IDC_SUPL_EDIT_TEACHER, EControlKind::Static, "", "#2037", 0, DCS_NOTRANSLATE},
-            {IDC_SUPL_EDIT_SUBSTITUTE, EControlKind::DropDownList, "", "#2041", 0, DCS_SAMEROW},
-            {IDC_SUPL_EDIT_PERIOD_TEXT, EControlKind::Static, "", "#2043", 0, DCS_NOTRANSLATE},
-            {IDC_SUPL_EDIT_PERIOD, EControlKind::DropDownList, "", "", 0, DCS_SAMEROW},
+            {IDC_SUPL_EDIT_TEACHER, EControlKind::Edit, "", "#2037", 0, DCS_NOTRANSLATE | DCS_READONLY},
+            {IDC_SUPL_EDIT_SUBSTITUTE, EControlKind::DropDownList, "", "#2041"},
+            {IDC_SUPL_EDIT_PERIOD_TEXT, EControlKind::Edit, "", "#2043", 0, DCS_NOTRANSLATE | DCS_READONLY},
+            {IDC_SUPL_EDIT_PERIOD, EControlKind::DropDownList, "", "->"},
             {IDC_SUPL_EDIT_TYPE, EControlKind::DropDownList, "", "#1483"},
             {IDC_SUPL_EDIT_CANCELLED, EControlKind::Check, "#1476"},
             {IDC_SUPL_EDIT_NOTE, EControlKind::Edit, "", "#1484"},
@@ -68,6 +68,7 @@ bool CSuplEditDlg::OnInitDialog() {
     pType->SetCurSel(nType);
     CheckDlgButton(IDC_SUPL_EDIT_CANCELLED, m_record.m_nCancelled ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IDC_SUPL_EDIT_NOTE, m_record.m_strNote);
+    GotoDlgCtrl(IDC_SUPL_EDIT_SUBSTITUTE);
     return true;
 }
 
