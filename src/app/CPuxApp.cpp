@@ -1,4 +1,6 @@
 #include "app/CPuxApp.h"
+#include "substitutions/CSuplDoc.h"
+#include "substitutions/dlg/SuplCommands.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -32,6 +32,8 @@ class CFrameErrorPaneSplitter;
 class CGenerationCommands;
 class CGenerWindowHost;
 class CPuxDoc;
+class CSuplCommands;
+class CSuplDoc;
 class IInstanceChannel;
 class IMainWindowHost;
 struct SCommandUiState;
@@ -133,6 +135,10 @@ public:
     /// Adapts the designs, substitution and backup folders to m_strSchoolId.
     void ApplySchoolFolders();
     std::string GetSubstDataPath() const;
+    /// Substitution mode: loads "main.spl" of the substitution folder (a first start makes the
+    /// folder; damaged data are kept beside and announced once) and sets up the commands.
+    void LoadSubstitutionData();
+    CSuplDoc* GetSubstitutionDocument() const { return m_pSuplDoc.get(); }
     /// The designs folder + "general/".
     std::string GetGeneralDesignsFolder() const;
     /// "SchoolLogo.png", else "SchoolLogo_template.png" of the general designs folder (full
@@ -338,6 +344,10 @@ private:
     /// The window of each open document while the main window shows documents; declared
     /// after the documents so that the windows go first.
     std::map<const CPuxDoc*, std::unique_ptr<CChildFrame>> m_childFrames;
+    /// In substitution mode: the substitution document of the substitution folder and the
+    /// commands of the substitution ribbon on it (LoadSubstitutionData).
+    std::unique_ptr<CSuplDoc> m_pSuplDoc;
+    std::unique_ptr<CSuplCommands> m_pSuplCommands;
     std::string m_strLastOpenError;
     std::vector<std::string> m_recentFiles;
     std::string m_strDialogFaceName = "Arial";

@@ -3,6 +3,7 @@
 
 #include "app/CPuxApp.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
+#include "substitutions/dlg/SuplCommands.h"
 
 #include <algorithm>
 
@@ -89,6 +90,10 @@ bool AppFrameIsDocumentCommand(int nId) {
 bool CPuxApp::RunFrameCommand(int nId) { return m_pMainFrame && m_pMainFrame->OnCommand(nId); }
 
 bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
+    if (m_bSubstMode && CSuplCommands::IsCommand(nId)) {
+        state.m_bEnabled = m_pSuplCommands != nullptr;
+        return true;
+    }
     CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
     if (AppFrameIsDocumentCommand(nId)) {
         CPuxDoc::SCommandState docState;
@@ -157,6 +162,7 @@ void CPuxApp::ShowDocumentInFrame() {
 }
 
 bool CPuxApp::OnFrameCommand(int nId) {
+    if (m_bSubstMode && m_pSuplCommands && CSuplCommands::IsCommand(nId)) return m_pSuplCommands->Run(nId);
     // The active document's window has the first word on the commands it knows.
     if (CPuxDoc* pActive = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {
         auto it = m_childFrames.find(pActive);

@@ -26,9 +26,8 @@
 #include "document/CPuxDoc.h"
 #include "document/GenerationFrontEnd.h"
 #include "document/PlacementView.h"
-#include "generation_ui/dlg/CGenerWindowHost.h"
-#include "document/GenerationFrontEnd.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
+#include "generation_ui/dlg/CGenerWindowHost.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
@@ -38,6 +37,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/dlg/CRecordListDlg.h"
+#include "substitutions/CSuplDoc.h"
+#include "substitutions/dlg/SuplCommands.h"
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
 #include "ui/SkinImage.h"
@@ -214,6 +215,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
 
     if (m_pHost) m_pHost->ShowMainWindow(true);
     if (m_pHost && !m_bTutorialMode) OfferCrashReport();
+    if (m_bSubstMode) LoadSubstitutionData();
 
     CountUsage();
 
@@ -336,6 +338,12 @@ int CPuxApp::ExitInstance() {
     SaveStartScreen(m_strPendingStartScreen, m_startScreen, m_strTempFolder, m_services.m_pDownloader.get(),
                     IsOnlinePartnerDistributor());
     CloseDocumentWindows();
+    if (m_pSuplDoc) {
+        // Closing the substitution data keeps an automatic backup of them.
+        m_pSuplDoc->SaveBackup(true, GetBackupFolder());
+        m_pSuplCommands.reset();
+        m_pSuplDoc.reset();
+    }
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
     m_documents.clear();
     m_pLastOpenedDoc = nullptr;

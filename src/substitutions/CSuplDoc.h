@@ -1,0 +1,215 @@
+#pragma once
+// CSuplDoc: the substitution document. One school year as a calendar of at most 367 days,
+// the reasons of absence, substitution types, absences, the substitution records of every
+// day (CSuplMan), the substitution-side teachers, subjects, classes and rooms, the timetable
+// versions (CSuplPuxMan) and the criteria settings that rank substitute teachers. Stored as
+// the archive "main.spl" in the substitution folder beside the version files.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "records/ISuplArchiveInfo.h"
+#include "substitutions/SuplMan.h"
+#include "substitutions/SuplPuxMan.h"
+#include "substitutions/SuplRecords.h"
+
+class CArchive;
+class CKarta;
+class CPuxDoc;
+class CRok;
+
+/// The calendar entry of one day.
+struct CDenInfo {
+    int m_nWeekday = 0;  ///< 0 Monday .. 6 Sunday
+    int m_nMonth = 1;
+    int m_nDay = 1;
+    int m_nCycle = -1;
+    int m_nYear = 0;
+    int m_nTerm = 0;
+    int m_nWeek = 0;
+    int m_nTimetableDay = -1;  ///< -1: no lessons on that day in the timetable
+    int m_nHoliday = 0;
+    int m_nChanged = 0;
+    /// The translated weekday name ("#1656" Monday .. "#1662" Sunday).
+    std::string GetDayName() const;
+};
+
+/// "%d. " + the lesson's subject, teachers, classes and "(" classes and groups ")".
+std::string LessonOccupationText(const CKarta* pKarta);
+
+/// Weight of a criterion from its setting (the settings sheet's scale).
+int CriterionWeightFromSetting(int nSetting);
+
+inline constexpr int kSuplArchiveVersion = 149;
+inline constexpr int kSuplCriteriaCount = 13;
+
+class CSuplDoc : public ISuplArchiveInfo {
+public:
+    CSuplDoc();
+    ~CSuplDoc() override;
+    CSuplDoc(const CSuplDoc&) = delete;
+    CSuplDoc& operator=(const CSuplDoc&) = delete;
+
+    // --- stored data ------------------------------------------------------------------
+    std::vector<std::unique_ptr<CDovodChybania>> m_reasons;
+    std::vector<std::unique_ptr<CTypSuplovania>> m_types;
+    std::vector<std::unique_ptr<CChybajuci>> m_absences;
+    std::vector<std::unique_ptr<CSuplUcitel>> m_teachers;
+    std::vector<std::unique_ptr<CSuplPredmet>> m_subjects;
+    std::vector<std::unique_ptr<CSuplTrieda>> m_classes;
+    std::vector<std::unique_ptr<CSuplUcebna>> m_rooms;
+    CSuplMan m_records{this};
+    CSuplPuxMan m_versions{this};
+    std::array<CDenInfo, kSuplDayCount> m_calendar{};
+    std::array<std::string, kSuplDayCount> m_dayNotes{};
+    std::array<int, kSuplCriteriaCount> m_criteriaSettings{10, 3, 10, 52, 30, 55, -200000, 127, 10, 0, 127, 30, 20000};
+    std::array<int, kSuplCriteriaCount> m_criteriaWeights{20,    10, 10, 10, -10, 150,  -150000,
+                                                          50000, 10, 0,  0,  -10, 20000};
+    std::array<int, 7> m_schoolDays{1, 1, 1, 1, 1, 0, 0};
+    int m_nArchiveVersion = kSuplArchiveVersion;
+    /// The version the writer writes: always the newest; an older one writes the form that
+    /// version had (what the tests of the reader's gates feed it).
+    int m_nStoreVersion = kSuplArchiveVersion;
+    int m_nDayCount = -1;
+    int m_nCurrentDay = 0;
+    int m_nDaySelection = -1;
+    int m_nStartDay = -1, m_nStartMonth = -1, m_nStartYear = -1;
+    int m_nPrintKind = 0;
+    int m_nLandscape = 0;
+    int m_nKeepCurrentDay = 1;
+    int m_nLineWidth = 1;
+    int m_nLegacy = 1;
+    int m_nTooltips = 1;
+    int m_nCurrentVersionFilter = 0;
+    std::string m_strPrintHeading;
+    std::string m_strPrintLabel;
+    int m_nPrintDate = 1;
+    int m_nPrintOption = 1;
+    std::string m_strSpare;
+    std::string m_strPrintText;
+    std::array<std::string, 10> m_printTitles{};
+    std::int64_t m_nDocumentId = 0;
+    std::array<std::uint8_t, 4> m_printFlags{};
+    int m_nSchoolYear = -1;
+    int m_nPrintFirstDay = -1, m_nPrintLastDay = -1;
+
+    // --- archive ----------------------------------------------------------------------
+    int GetSuplArchiveVersion() const override { return m_nArchiveVersion; }
+    CObject* FindSuplUcitelByName(const std::string& name) const override;
+    CSuplUcitel* FindTeacher(const std::string& name) const;
+    CSuplTrieda* FindSuplTriedaByName(const std::string& name) const;
+    CSuplUcebna* FindSuplUcebnaByName(const std::string& name) const;
+    CSuplPredmet* FindSuplPredmetByName(const std::string& name) const;
+    /// Writes or reads the whole archive. Reading an archive before version 112 raises
+    /// CSuplArchiveTooOld; a damaged one CArchiveException.
+    void Serialize(CArchive& ar);
+    std::vector<std::uint8_t> SaveToBytes();
+    /// Reads the bytes into this (empty) document; false with the message in error.
+    bool LoadFromBytes(const std::vector<std::uint8_t>& data, std::string& error);
+
+    // --- substitution folder ----------------------------------------------------------
+    /// The folder of "main.spl" and the version files.
+    std::filesystem::path m_folder;
+    std::filesystem::path GetMainFile() const { return m_folder / "main.spl"; }
+    /// Writes "main.spl"; false with the reason in error (nothing else changes).
+    bool SaveSubstitutionData(std::string& error);
+    /// Writes "main.spl" and packs it with the version files into the backup folder:
+    /// "[autosave_]subst_Y_M_D__h_m_STAT<a>_<r>S.zipsubst". Automatic backups prune automatic
+    /// ones older than three months. Answers the path; empty when nothing could be written.
+    std::string SaveBackup(bool bAutomatic, const std::filesystem::path& backupFolder);
+    /// The backup's file name at the local time given.
+    std::string MakeBackupName(bool bAutomatic, int nYear, int nMonth, int nDay, int nHour, int nMinute) const;
+
+    // --- daily log -------------------------------------------------------------------
+    std::vector<std::string> m_log;  ///< lines written this session (also appended to log.txt)
+    void WriteDailyLog(const std::string& line);
+
+    // --- calendar ---------------------------------------------------------------------
+    /// Today as year, month, day for the calendar; zeros: the real local date.
+    std::array<int, 3> m_today{};
+    /// Builds the calendar from the start date; without one, 1 September of the school year
+    /// of today (given as year and month, 0 for the real today).
+    void BuildYearCalendar(int nTodayYear = 0, int nTodayMonth = 0, int nTodayDay = 0);
+    /// The day with that day of month and month (a missing date steps back up to three days);
+    /// -1 when none. nYear is ignored (as the calendar holds each date once).
+    int FindDayIndex(int nDay, int nMonth, int nYear, int nFrom) const;
+    /// The current day from today's date (day 0 before the school year).
+    void RecomputeCurrentDay(int nTodayYear = 0, int nTodayMonth = 0, int nTodayDay = 0);
+    int NextSchoolDay(int nDay) const;
+    /// Day, week and cycle of the days first <= d < end on the timetable's week.
+    void MapTimetableDays(const CRok& rok, int nFirst, int nEnd, int nStartWeek);
+    /// Shifts the timetable day of one day (or the rest of its version) by the step.
+    void ShiftTimetableDay(int nStep, bool bOnlyThisDay, int nDay);
+    /// "%d.%d." or the weekday name ...
+    std::string FormatDayLabel(int nDay, bool bFull, bool bWithYear, bool bWithName, bool bNameOnly) const;
+    /// "d.m.yyyy" of the day; empty outside the calendar.
+    std::string DayDateText(int nDay) const;
+    /// The day of a "d.m.yyyy" text (the year must match); -1 when none.
+    int ParseDayDate(const std::string& text) const;
+    /// Day number of the date year * 10000 + month * 100 + day; 0 for -1.
+    int DateStamp(int nDay) const;
+    bool IsDayValid(int nDay) const { return nDay >= 0 && nDay < m_nDayCount; }
+    int ResolveDay(int nDay) const { return nDay < 0 ? m_nCurrentDay : nDay; }
+    void MarkDayChanged(int nDay);
+
+    // --- versions ----------------------------------------------------------------------
+    CSuplPuxvrh* GetVersionForDay(int nDay) const { return m_versions.GetVersionForDay(ResolveDay(nDay)); }
+    CRok* GetRokForDay(int nDay) const;
+    /// Applies a version whose timetable is loaded: duplicate names are refused with the
+    /// message in error; otherwise the substitution-side records are synchronised, the
+    /// version is added, the days of its range are mapped and their records deleted.
+    bool ApplyTimetableVersion(std::unique_ptr<CSuplPuxvrh> pVersion, std::string& error);
+    void SyncWithTimetable(const CRok& rok);
+
+    // --- criteria ----------------------------------------------------------------------
+    void ApplyCriteriaWeights();
+    void ResetCriteriaWeightSettings();
+
+    // --- absences and records -----------------------------------------------------------
+    std::vector<CChybajuci*> CollectAbsencesForDay(int nDay) const;
+    /// Adds the absence, logs it, stores nothing (the caller saves) and rebuilds its days.
+    CChybajuci* AddAbsence(std::unique_ptr<CChybajuci> pAbsence);
+    /// Removes the absence, its records and rebuilds its days.
+    void RemoveAbsence(CChybajuci* pAbsence);
+    /// Every record of the days first <= d < end goes; logged "Delete substitutions:(a-b)".
+    void DeleteSubstitutions(int nFirst, int nEnd);
+    void RemoveSubstitution(int nDay, CRurazuriziAbstract* pRecord);
+    /// Makes the missing records of the day from its absences and re-sorts it.
+    void RebuildDayRecords(int nDay);
+    /// True when every class group of the card's lesson is absent at the period (a lesson
+    /// without groups gives true).
+    bool AreAllGroupsAbsent(int nDay, int nPeriod, const CKarta* pKarta) const;
+    /// Whether the card takes place on the day (placed, term, week and day bits).
+    bool CardTakesPlace(int nDay, const CKarta& karta) const;
+    /// The record against the rest of its day: clash lines ("*** name *** lesson") of the
+    /// substitute's other lessons, the classes' other lessons and the substitute's duties, or,
+    /// without a clash, merge lines ("++#3781 : lesson") of lessons the substitute can teach
+    /// together with this one. False (text unchanged) when there is neither, or for a cancelled
+    /// record or one without period.
+    bool CheckSubstitution(const CRurazuriziAbstract& record, std::string& text) const;
+    /// The record's state: open, settled, or a conflict with the check's text as its warning.
+    void EvaluateRecord(CRurazuriziAbstract& record) const;
+    /// The substitute becomes the teacher; the day is marked changed and logged.
+    void SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel);
+
+    // --- print interval --------------------------------------------------------------
+    /// Resolves a time interval kind (0 day, 4 week, 7 month, 11 month to date, 12 range).
+    void GetDayRange(int nKind, int& nFirst, int& nLast);
+
+    /// Creates the default reasons and types of a new document.
+    void EnsureDefaultReasonsAndTypes();
+    CTypSuplovania* FindDutyType() const;
+
+    /// The criteria settings at the document's archive version (older forms read the nine
+    /// first settings, then the later ones as their versions brought them).
+    void SerializeCriteria(CArchive& ar);
+
+private:
+    void RebuildTeacherRecords(int nDay, CChybajuci& absence, CRok& rok);
+};

@@ -1,0 +1,160 @@
+// The check of one substitution record against the rest of its day: the substitute's other
+// lessons (a clash, or a lesson that can be merged with this one), the other lessons of the
+// record's classes at that period, and the substitute's supervision duties.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/Translate.h"
+#include "records/CDozor.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "substitutions/CSuplDoc.h"
+
+namespace {
+
+std::string SuplCheckClasses(const CHodina& h, bool bWithGroups) {
+    std::string out;
+    std::vector<const CTrieda*> seen;
+    for (CObject* p : h.m_lstSkupiny) {
+        const auto* g = static_cast<const CSkupina*>(p);
+        if (!g->m_pTrieda) continue;
+        std::string item;
+        if (bWithGroups && !g->m_bEntireClass) {
+            item = g->m_strName;
+        } else {
+            if (std::find(seen.begin(), seen.end(), g->m_pTrieda) != seen.end()) continue;
+            seen.push_back(g->m_pTrieda);
+            item = g->m_pTrieda->m_strName;
+        }
+        out += (out.empty() ? "" : ",") + item;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string LessonOccupationText(const CKarta* pKarta) {
+    if (!pKarta || !pKarta->m_pHodina) return {};
+    const CHodina& h = *pKarta->m_pHodina;
+    std::string teachers;
+    for (CObject* p : h.m_lstUcitelia) teachers += (teachers.empty() ? "" : ",") + static_cast<CUcitel*>(p)->m_strName;
+    return std::to_string(pKarta->m_nPeriod) + ". " + (h.m_pPredmet ? h.m_pPredmet->GetShortName() : std::string()) +
+           " " + teachers + " " + SuplCheckClasses(h, false) + " (" + SuplCheckClasses(h, true) + ")";
+}
+
+bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string& text) const {
+    if (record.m_nPeriod < 0 || record.m_nCancelled) return false;
+    const int nDay = ResolveDay(record.m_nDay);
+    CRok* pRok = GetRokForDay(nDay);
+    if (!pRok || !IsDayValid(nDay)) return false;
+    const int p = record.m_nPeriod;
+    const CKarta* pOwnCard = record.IsDuty() ? nullptr : static_cast<const CRurazuriziSKartou&>(record).GetKarta();
+    std::vector<std::string> clashes, merges;
+    std::vector<const CKarta*> merged;
+    auto cardAt = [&](const CKarta& k) {
+        return CardTakesPlace(nDay, k) && p >= k.m_nPeriod && p < k.m_nPeriod + k.GetLength();
+    };
+    // The record's classes that are not away at the period.
+    std::vector<const CTrieda*> ownClasses;
+    if (pOwnCard && pOwnCard->m_pHodina)
+        for (CObject* g : pOwnCard->m_pHodina->m_lstSkupiny) {
+            const auto* s = static_cast<const CSkupina*>(g);
+            if (s->m_pTrieda && std::find(ownClasses.begin(), ownClasses.end(), s->m_pTrieda) == ownClasses.end())
+                ownClasses.push_back(s->m_pTrieda);
+        }
+    auto mergeable = [&](const CKarta& other) {
+        if (!pOwnCard || !other.m_pHodina || ownClasses.empty()) return false;
+        for (CObject* g : other.m_pHodina->m_lstSkupiny) {
+            const auto* s = static_cast<const CSkupina*>(g);
+            if (std::find(ownClasses.begin(), ownClasses.end(), s->m_pTrieda) == ownClasses.end()) return false;
+        }
+        return true;
+    };
+    const CDozor* pOwnDuty = record.IsDuty() ? static_cast<const CRurazuriziDozor&>(record).GetDozor() : nullptr;
+    if (record.m_pSubstitute && !(pOwnDuty && pOwnDuty->m_bBreak)) {
+        const CSuplUcitel& sub = *record.m_pSubstitute;
+        const CUcitel* pCounterpart = sub.Resolve(pRok);
+        auto consider = [&](const CKarta& other) {
+            if (&other == pOwnCard) return;
+            if (mergeable(other)) {
+                merges.push_back("++" + TranslateId(3781) + " : " + LessonOccupationText(&other));
+                merged.push_back(&other);
+            } else {
+                clashes.push_back("*** " + sub.m_strName + " *** " + LessonOccupationText(&other));
+            }
+        };
+        int nCardId = -1;
+        for (CKarta* k : pRok->m_lstKarty) {
+            ++nCardId;
+            if (!pCounterpart || !k->m_pHodina || !k->m_pHodina->m_lstUcitelia.Contains(pCounterpart) || !cardAt(*k))
+                continue;
+            // His own lesson that does not take place (students away, or covered by someone) is no clash.
+            const CRurazuriziSKartou* r = m_records.FindCardRecord(nDay, nCardId, p - k->m_nPeriod, &sub);
+            if (AreAllGroupsAbsent(nDay, p, k) || (r && (r->m_nCancelled || r->m_pSubstitute != &sub))) continue;
+            consider(*k);
+        }
+        for (const auto& r : m_records.Day(nDay)) {
+            if (r.get() == &record || r->m_pSubstitute != &sub || r->m_nCancelled || r->m_nPeriod != p || r->IsDuty())
+                continue;
+            if (const CKarta* k = static_cast<const CRurazuriziSKartou&>(*r).GetKarta()) consider(*k);
+        }
+    }
+    if (pOwnCard && pOwnCard->m_pHodina) {
+        for (CObject* g : pOwnCard->m_pHodina->m_lstSkupiny) {
+            const auto* s = static_cast<const CSkupina*>(g);
+            const CKarta* pLast = nullptr;
+            for (CKarta* k : pRok->m_lstKarty)
+                if (k != pOwnCard && k->m_pHodina && cardAt(*k) && !AreAllGroupsAbsent(nDay, p, k) &&
+                    std::find(merged.begin(), merged.end(), k) == merged.end())
+                    for (CObject* g2 : k->m_pHodina->m_lstSkupiny) {
+                        const auto* s2 = static_cast<const CSkupina*>(g2);
+                        if (s2->m_pTrieda == s->m_pTrieda &&
+                            (s2 == s || s2->m_bEntireClass || s->m_bEntireClass || s2->m_nDelenie != s->m_nDelenie))
+                            pLast = k;
+                    }
+            if (pLast) clashes.push_back("*** " + s->m_strName + " *** " + LessonOccupationText(pLast));
+        }
+    }
+    if (record.m_pSubstitute) {
+        const CUcitel* pCounterpart = record.m_pSubstitute->Resolve(pRok);
+        const CDenInfo& e = m_calendar[static_cast<std::size_t>(nDay)];
+        for (CDozor* d : pRok->m_lstDozory) {
+            if (d == pOwnDuty || d->m_pUcitel != pCounterpart || !pCounterpart || d->m_nDay != e.m_nTimetableDay)
+                continue;
+            if ((d->m_nWeek != -1 && d->m_nWeek != e.m_nWeek) || (d->m_nTerm != -1 && d->m_nTerm != e.m_nTerm))
+                continue;
+            // A duty in the break before the period counts for a duty record of that break only.
+            if (d->m_nIndex != p || d->m_bBreak != (pOwnDuty && pOwnDuty->m_bBreak)) continue;
+            char buf[64];
+            if (d->m_bBreak)
+                std::snprintf(buf, sizeof buf, "%d/%d ", d->m_nIndex - 1, d->m_nIndex);
+            else
+                std::snprintf(buf, sizeof buf, "%d. ", d->m_nIndex);
+            clashes.push_back(buf + (d->m_pUcebna ? d->m_pUcebna->GetShortName() : std::string()) + " " +
+                              (d->m_pUcitel ? d->m_pUcitel->m_strName : std::string()));
+        }
+    }
+    if (clashes.empty() && merges.empty()) return false;
+    const auto& lines = clashes.empty() ? merges : clashes;
+    text.clear();
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return true;
+}
+
+void CSuplDoc::EvaluateRecord(CRurazuriziAbstract& record) const {
+    record.m_nState = SuplOpen;
+    record.m_strWarning.clear();
+    record.UpdateState();
+    std::string text;
+    if (CheckSubstitution(record, text) && text.rfind("++", 0) != 0) {
+        record.m_nState = SuplConflict;
+        record.m_strWarning = text;
+    }
+}

@@ -1,0 +1,217 @@
+#include "substitutions/SuplRanking.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "records/CDozor.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "substitutions/CSuplDoc.h"
+
+namespace {
+
+int SuplRankPriority(int nType) {
+    switch (nType) {
+    case 2: return 0;
+    case 3: return 1;
+    case 4: return 2;
+    case 7: return 3;
+    default: return 99;
+    }
+}
+
+bool SuplRankCellBusy(int nType) {
+    return nType == SuplCellSubstitution || nType == SuplCellLesson || nType == SuplCellOther;
+}
+bool SuplRankCellFree(int nType) { return nType == SuplCellFree || nType == SuplCellCancelled || nType == 6; }
+
+}  // namespace
+
+int MergeOccupationType(int nExisting, int nNew) {
+    const int e = SuplRankPriority(nExisting), n = SuplRankPriority(nNew);
+    if (e <= n) return nExisting;
+    return n < 99 ? nNew : nExisting;
+}
+
+std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay) {
+    std::vector<int> cells(32, SuplCellFree);
+    CRok* pRok = doc.GetRokForDay(nDay);
+    const CUcitel* pCounterpart = ucitel.Resolve(pRok);
+    auto put = [&](int p, int t) {
+        if (p >= 0 && p < 32)
+            cells[static_cast<std::size_t>(p)] = cells[static_cast<std::size_t>(p)] == SuplCellFree
+                                                     ? t
+                                                     : MergeOccupationType(cells[static_cast<std::size_t>(p)], t);
+    };
+    const auto& records = doc.m_records.Day(nDay);
+    if (pRok && pCounterpart) {
+        int nCardId = -1;
+        for (CKarta* k : pRok->m_lstKarty) {
+            ++nCardId;
+            if (!k->m_pHodina || !k->m_pHodina->m_lstUcitelia.Contains(pCounterpart)) continue;
+            if (!doc.CardTakesPlace(nDay, *k)) continue;
+            for (int off = 0; off < k->GetLength(); ++off) {
+                const int p = k->m_nPeriod + off;
+                // His own lesson does not take place when its students are away or someone
+                // else covers it.
+                const CRurazuriziSKartou* r = doc.m_records.FindCardRecord(nDay, nCardId, off, &ucitel);
+                const bool bGone = doc.AreAllGroupsAbsent(nDay, p, k) || (r && r->m_pSubstitute != &ucitel);
+                put(p, bGone ? SuplCellCancelled : SuplCellLesson);
+            }
+        }
+        for (CDozor* d : pRok->m_lstDozory) {
+            const CDenInfo& e = doc.m_calendar[static_cast<std::size_t>(nDay)];
+            if (d->m_pUcitel == pCounterpart && d->m_nDay == e.m_nTimetableDay && !d->m_bBreak)
+                put(d->m_nIndex, SuplCellOther);
+        }
+    }
+    for (const auto& r : records)
+        if (r->m_pSubstitute == &ucitel && !r->m_nCancelled && !r->IsDuty()) put(r->m_nPeriod, SuplCellSubstitution);
+    return cells;
+}
+
+int ComputeGapValue(const std::vector<int>& cells, int p) {
+    if (p < 0) return 0;
+    const int t = cells[static_cast<std::size_t>(p)];
+    if (SuplRankCellBusy(t)) return -1000;
+    if (t == 5) return 0;
+    if (t == SuplCellCancelled) return 5;
+    int nBefore = 0, nAfter = 0;
+    int q = p - 1;
+    while (q >= 0 &&
+           (SuplRankCellFree(cells[static_cast<std::size_t>(q)]) || cells[static_cast<std::size_t>(q)] == 5)) {
+        ++nBefore;
+        --q;
+    }
+    const bool bBusyBefore = q >= 0;
+    q = p + 1;
+    while (q < 32 &&
+           (SuplRankCellFree(cells[static_cast<std::size_t>(q)]) || cells[static_cast<std::size_t>(q)] == 5)) {
+        ++nAfter;
+        ++q;
+    }
+    const bool bBusyAfter = q < 32;
+    if (bBusyBefore && bBusyAfter) return 1;
+    if (!bBusyBefore && bBusyAfter) return -nAfter;
+    if (bBusyBefore && !bBusyAfter) return -nBefore;
+    return 0;
+}
+
+void SortCandidates(std::vector<CSuplCandidate>& rows) {
+    std::vector<CSuplCandidate> out;
+    for (auto& r : rows)
+        if (r.m_bChosen) out.push_back(r);
+    const std::size_t nChosen = out.size();
+    for (auto& r : rows) {
+        if (r.m_bChosen) continue;
+        auto it = std::find_if(out.begin() + static_cast<std::ptrdiff_t>(nChosen), out.end(),
+                               [&](const CSuplCandidate& o) { return o.m_nTotal < r.m_nTotal; });
+        out.insert(it, r);
+    }
+    rows = std::move(out);
+}
+
+std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRurazuriziAbstract& record) {
+    std::vector<CSuplCandidate> rows;
+    const int nDay = doc.ResolveDay(record.m_nDay);
+    CRok* pRok = doc.GetRokForDay(nDay);
+    const CSuplUcitel* pAbsent = record.GetOriginalTeacher();
+    const CKarta* pKarta = record.IsDuty() ? nullptr : static_cast<const CRurazuriziSKartou&>(record).GetKarta();
+    const CHodina* pHodina = pKarta ? pKarta->m_pHodina : nullptr;
+    const auto& W = doc.m_criteriaWeights;
+    for (const auto& t : doc.m_teachers) {
+        if (t.get() == pAbsent) continue;
+        CSuplCandidate row;
+        row.m_pUcitel = t.get();
+        row.m_scores.assign(kSuplCriteriaCount, 0);
+        row.m_bChosen = record.m_pSubstitute == t.get();
+        const std::vector<int> cells = BuildTeacherDay(doc, *t, nDay);
+        const int p = record.m_nPeriod;
+        const bool bBusy = p >= 0 && p < 32 && SuplRankCellBusy(cells[static_cast<std::size_t>(p)]);
+        row.m_bBusy = bBusy && !row.m_bChosen;
+        // 0: the gap criterion.
+        if (p >= 0) row.m_scores[0] = row.m_bBusy ? -200000 : ComputeGapValue(cells, p) * W[0];
+        const CUcitel* pCounterpart = t->Resolve(pRok);
+        if (pHodina && pCounterpart) {
+            // 1: teaches in one of the lesson's classes; 2: class teacher; 3: qualified.
+            bool bTeachesClass = false;
+            for (CHodina* h : pRok->m_lstHodiny) {
+                if (!h->m_lstUcitelia.Contains(pCounterpart)) continue;
+                for (CObject* g : h->m_lstSkupiny)
+                    for (CObject* g2 : pHodina->m_lstSkupiny)
+                        if (static_cast<CSkupina*>(g)->m_pTrieda == static_cast<CSkupina*>(g2)->m_pTrieda)
+                            bTeachesClass = true;
+            }
+            if (bTeachesClass) row.m_scores[1] = W[1];
+            for (CObject* g2 : pHodina->m_lstSkupiny)
+                if (pCounterpart->m_lstTriedy.Contains(static_cast<CSkupina*>(g2)->m_pTrieda)) row.m_scores[2] = W[2];
+            if (pHodina->m_pPredmet && pCounterpart->m_lstPredmety.Contains(pHodina->m_pPredmet))
+                row.m_scores[3] = W[3];
+            // 12: teaches this lesson by the timetable.
+            if (pHodina->m_lstUcitelia.Contains(pCounterpart)) row.m_scores[12] = W[12];
+        }
+        // 6: may not substitute.
+        if (!t->m_nMaySubstitute) row.m_scores[6] = W[6];
+        for (int s : row.m_scores) row.m_nTotal += s;
+        rows.push_back(std::move(row));
+    }
+    SortCandidates(rows);
+    return rows;
+}
+
+void ComputeRanksAndShares(const std::vector<int>& counts, std::vector<int>& ranks, std::vector<double>& shares) {
+    long long nSum = 0;
+    for (int c : counts) nSum += c;
+    ranks.assign(counts.size(), 1);
+    shares.assign(counts.size(), 0.0);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        for (int c : counts)
+            if (c > counts[i]) ++ranks[i];
+        shares[i] = nSum == 0 ? 0.0 : counts[i] * 100.0 / static_cast<double>(nSum);
+    }
+}
+
+std::string FormatPointsText(int nTotal, int nDiff, double dWeeks, int nSubst, int nAbsence, int nBase) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%d (%d*%.2f+%d-%d", nTotal, nDiff, dWeeks, nSubst, nAbsence);
+    std::string text = buf;
+    if (nBase != 0) text += (nBase > 0 ? "+" : "") + std::to_string(nBase);
+    return text + ")";
+}
+
+namespace {
+
+std::string SuplRankLower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+}  // namespace
+
+SSuplEntityHit FindAbsentEntity(const CRok* pRok, const std::string& text) {
+    SSuplEntityHit hit;
+    if (!pRok || text.empty()) return hit;
+    const std::string want = SuplRankLower(text);
+    for (int pass = 0; pass < 3; ++pass) {
+        auto matches = [&](const std::string& name) {
+            const std::string n = SuplRankLower(name);
+            if (pass == 0) return n == want;
+            if (pass == 1) return n.rfind(want, 0) == 0;
+            return n.find(want) != std::string::npos;
+        };
+        for (CUcitel* p : pRok->m_lstUcitelia)
+            if (matches(p->m_strName)) return {1, p->m_strName};
+        for (CTrieda* p : pRok->m_lstTriedy)
+            if (matches(p->m_strName)) return {2, p->m_strName};
+        for (CUcebna* p : pRok->m_lstUcebne)
+            if (matches(p->m_strName)) return {3, p->m_strName};
+    }
+    return hit;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Candidate ranking: every substitution-side teacher scored for one record by the weighted
+// criteria, sorted best first (stable; the chosen substitute first). With the small helpers
+// the planner's panels and statistics share: the merge of occupation types, ranks and
+// shares of counts, and the points text.
+
+#include <string>
+#include <vector>
+
+class CRurazuriziAbstract;
+class CSuplDoc;
+class CSuplUcitel;
+
+/// Occupation of a teacher's period: 0 free, 2 own lesson that does not take place, 3 a
+/// substitution, 4 own lesson, 7 other.
+enum SuplCellType {
+    SuplCellFree = 0,
+    SuplCellCancelled = 2,
+    SuplCellSubstitution = 3,
+    SuplCellLesson = 4,
+    SuplCellOther = 7
+};
+
+/// The merged type of two occupations of the same card and offset: priority 2, 3, 4, 7;
+/// other types never replace an existing one.
+int MergeOccupationType(int nExisting, int nNew);
+
+/// One candidate.
+struct CSuplCandidate {
+    CSuplUcitel* m_pUcitel = nullptr;
+    int m_nTotal = 0;
+    std::vector<int> m_scores;  ///< one per criterion (13)
+    bool m_bChosen = false;
+    bool m_bBusy = false;
+};
+
+/// The teacher's occupation of each period 0..31 on the record's day.
+std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay);
+/// The gap value of the gap criterion for a lesson record at the period.
+int ComputeGapValue(const std::vector<int>& cells, int nPeriod);
+/// Scores every teacher (except the record's own absent teacher) and sorts.
+std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRurazuriziAbstract& record);
+/// Stable sort by total, the chosen candidate first.
+void SortCandidates(std::vector<CSuplCandidate>& rows);
+
+/// Ranks (1 + the number of larger values) and shares (percent of the sum, 0 for a zero sum).
+void ComputeRanksAndShares(const std::vector<int>& counts, std::vector<int>& ranks, std::vector<double>& shares);
+/// "%d (%d*%.2f+%d-%d)" with the base points after the absence points when given.
+std::string FormatPointsText(int nTotal, int nDiff, double dWeeks, int nSubst, int nAbsence, int nBase = 0);
+
+/// What a typed text names among the teachers, classes and rooms of a timetable.
+struct SSuplEntityHit {
+    int m_nKind = 0;  ///< 0 none, 1 teacher, 2 class, 3 room
+    std::string m_strName;
+};
+class CRok;
+/// Exact, then prefix, then anywhere (lower-cased); in each pass teachers, classes, rooms.
+SSuplEntityHit FindAbsentEntity(const CRok* pRok, const std::string& text);

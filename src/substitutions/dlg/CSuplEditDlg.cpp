@@ -1,0 +1,87 @@
+#include "substitutions/dlg/CSuplEditDlg.h"
+
+#include "platform/Translate.h"
+#include "substitutions/CSuplDoc.h"
+
+IMPLEMENT_DYNAMIC(CSuplEditDlg, CMLDialog)
+
+namespace {
+
+void RegisterSuplEditTemplate() {
+    static const bool bDone = [] {
+        CDialogTemplate t;
+        t.m_nId = IDD_SUPL_EDIT;
+        t.m_strCaption = "#1474";
+        t.m_controls = {
+            {IDC_SUPL_EDIT_LESSON, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_SUPL_EDIT_TEACHER, EControlKind::Edit, "", "#2037", 0, DCS_NOTRANSLATE | DCS_READONLY},
+            {IDC_SUPL_EDIT_SUBSTITUTE, EControlKind::DropDownList, "", "#2041"},
+            {IDC_SUPL_EDIT_PERIOD_TEXT, EControlKind::Edit, "", "#2043", 0, DCS_NOTRANSLATE | DCS_READONLY},
+            {IDC_SUPL_EDIT_PERIOD, EControlKind::DropDownList, "", "->"},
+            {IDC_SUPL_EDIT_TYPE, EControlKind::DropDownList, "", "#1483"},
+            {IDC_SUPL_EDIT_CANCELLED, EControlKind::Check, "#1476"},
+            {IDC_SUPL_EDIT_NOTE, EControlKind::Edit, "", "#1484"},
+            {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
+            {IDCANCEL, EControlKind::Button, "#1475"},
+        };
+        RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)bDone;
+}
+
+}  // namespace
+
+CSuplEditDlg::CSuplEditDlg(CSuplDoc& doc, CRurazuriziAbstract& record, CWnd* pParent)
+    : CMLDialog(IDD_SUPL_EDIT, pParent), m_doc(doc), m_record(record) {
+    RegisterSuplEditTemplate();
+}
+
+bool CSuplEditDlg::OnInitDialog() {
+    CMLDialog::OnInitDialog();
+    SetDlgItemText(IDC_SUPL_EDIT_LESSON, m_record.GetDescription());
+    const CSuplUcitel* pOriginal = m_record.GetOriginalTeacher();
+    SetDlgItemText(IDC_SUPL_EDIT_TEACHER, pOriginal ? pOriginal->m_strName : std::string());
+    m_candidates = BuildCandidateList(m_doc, m_record);
+    CDialogControl* pSubstitute = GetDlgItem(IDC_SUPL_EDIT_SUBSTITUTE);
+    pSubstitute->AddString("-");
+    int nSel = 0;
+    for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+        pSubstitute->AddString(m_candidates[i].m_pUcitel->m_strName + " (" + std::to_string(m_candidates[i].m_nTotal) +
+                               ")");
+        if (m_candidates[i].m_pUcitel == m_record.m_pSubstitute) nSel = static_cast<int>(i) + 1;
+    }
+    pSubstitute->SetCurSel(nSel);
+    const int nOriginal = m_record.GetOriginalPeriod();
+    SetDlgItemText(IDC_SUPL_EDIT_PERIOD_TEXT, std::to_string(nOriginal));
+    CDialogControl* pPeriod = GetDlgItem(IDC_SUPL_EDIT_PERIOD);
+    for (int p = 0; p <= 32; ++p) pPeriod->AddString(std::to_string(p));
+    pPeriod->SetCurSel(m_record.m_nPeriod >= 0 ? m_record.m_nPeriod : nOriginal);
+    if (m_record.IsDuty()) pPeriod->EnableWindow(false);
+    CDialogControl* pType = GetDlgItem(IDC_SUPL_EDIT_TYPE);
+    pType->AddString("-");
+    int nType = 0;
+    for (std::size_t i = 0; i < m_doc.m_types.size(); ++i) {
+        pType->AddString(m_doc.m_types[i]->m_strName);
+        if (m_doc.m_types[i].get() == m_record.m_pType) nType = static_cast<int>(i) + 1;
+    }
+    pType->SetCurSel(nType);
+    CheckDlgButton(IDC_SUPL_EDIT_CANCELLED, m_record.m_nCancelled ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(IDC_SUPL_EDIT_NOTE, m_record.m_strNote);
+    GotoDlgCtrl(IDC_SUPL_EDIT_SUBSTITUTE);
+    return true;
+}
+
+void CSuplEditDlg::OnOK() {
+    m_doc.MarkDayChanged(m_record.m_nDay);
+    const int nSubstitute = GetDlgItem(IDC_SUPL_EDIT_SUBSTITUTE)->GetCurSel();
+    m_record.m_pSubstitute =
+        nSubstitute > 0 ? m_candidates[static_cast<std::size_t>(nSubstitute - 1)].m_pUcitel : nullptr;
+    if (!m_record.IsDuty()) m_record.m_nPeriod = GetDlgItem(IDC_SUPL_EDIT_PERIOD)->GetCurSel();
+    const int nType = GetDlgItem(IDC_SUPL_EDIT_TYPE)->GetCurSel();
+    m_record.m_pType = nType > 0 ? m_doc.m_types[static_cast<std::size_t>(nType - 1)].get() : nullptr;
+    m_record.m_nCancelled = IsDlgButtonChecked(IDC_SUPL_EDIT_CANCELLED) == BST_CHECKED ? 1 : 0;
+    m_record.m_strNote = GetDlgItemText(IDC_SUPL_EDIT_NOTE);
+    m_doc.EvaluateRecord(m_record);
+    CMLDialog::OnOK();
+}

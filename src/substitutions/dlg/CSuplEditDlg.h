@@ -1,0 +1,37 @@
+#pragma once
+// The substitution edit dialog of one record: the lesson as the timetable has it beside what
+// the substitution makes of it (the substitute from the ranked candidates, the period, the
+// type, cancelled, the note). It edits the record it is given; the caller saves.
+
+#include <vector>
+
+#include "substitutions/SuplRanking.h"
+#include "ui/CMLDialog.h"
+
+class CRurazuriziAbstract;
+class CSuplDoc;
+
+inline constexpr int IDD_SUPL_EDIT = 332;
+inline constexpr int IDC_SUPL_EDIT_TEACHER = 1119;
+inline constexpr int IDC_SUPL_EDIT_SUBSTITUTE = 1300;
+inline constexpr int IDC_SUPL_EDIT_LESSON = 1907;
+inline constexpr int IDC_SUPL_EDIT_PERIOD_TEXT = 1906;
+inline constexpr int IDC_SUPL_EDIT_PERIOD = 1901;
+inline constexpr int IDC_SUPL_EDIT_TYPE = 1096;
+inline constexpr int IDC_SUPL_EDIT_CANCELLED = 1173;
+inline constexpr int IDC_SUPL_EDIT_NOTE = 1305;
+
+class CSuplEditDlg : public CMLDialog {
+    DECLARE_DYNAMIC(CSuplEditDlg)
+public:
+    CSuplEditDlg(CSuplDoc& doc, CRurazuriziAbstract& record, CWnd* pParent = nullptr);
+    bool OnInitDialog() override;
+    void OnOK() override;
+    /// The candidates in the order of the substitute combo (after its first entry "-").
+    const std::vector<CSuplCandidate>& GetCandidates() const { return m_candidates; }
+
+private:
+    CSuplDoc& m_doc;
+    CRurazuriziAbstract& m_record;
+    std::vector<CSuplCandidate> m_candidates;
+};

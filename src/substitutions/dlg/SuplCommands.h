@@ -1,0 +1,62 @@
+#pragma once
+// The substitution commands of the window's substitution ribbon, on the document the program
+// opened from its substitution folder: new and deleted absences, reasons and types, timetable
+// versions, the day's list with its ranked candidates, moving between days, printing the day
+// to PDF, the XML export and a backup. Every change stores "main.spl" at once; a failure to
+// store it is shown and the change stays in memory.
+
+#include <filesystem>
+#include <string>
+
+class CSuplDoc;
+class CWnd;
+
+/// Command ids of the substitution ribbon.
+inline constexpr int kSuplCmdPrint = 2188;
+inline constexpr int kSuplCmdReasons = 2192;
+inline constexpr int kSuplCmdTypes = 2193;
+inline constexpr int kSuplCmdPreviousDay = 2197;
+inline constexpr int kSuplCmdNextDay = 2199;
+inline constexpr int kSuplCmdNewAbsence = 2200;
+inline constexpr int kSuplCmdDeleteAbsence = 2201;
+inline constexpr int kSuplCmdExport = 2203;
+inline constexpr int kSuplCmdTimetables = 2205;
+inline constexpr int kSuplCmdBackup = 2209;
+inline constexpr int kSuplCmdDayList = 2213;
+inline constexpr int kSuplCmdToday = 5246;
+inline constexpr int kSuplCmdDays = 5247;
+
+class CSuplCommands {
+public:
+    CSuplCommands(CSuplDoc& doc, std::filesystem::path backupFolder)
+        : m_doc(doc), m_backupFolder(std::move(backupFolder)) {}
+
+    /// Runs the command; false for an id that is not one of these.
+    bool Run(int nId, CWnd* pParent = nullptr);
+    static bool IsCommand(int nId);
+
+    void NewAbsence(CWnd* pParent);
+    void DeleteAbsence(CWnd* pParent);
+    void NewReason(CWnd* pParent);
+    void NewType(CWnd* pParent);
+    void NewVersion(CWnd* pParent);
+    void ShowDayList(CWnd* pParent);
+    /// Asks for the PDF file and prints the current day into it.
+    void PrintDay();
+    void ExportXml(CWnd* pParent);
+    void Backup();
+    void MoveDay(int nStep);
+    /// The days of the school year: go to a day, shift its timetable day, holidays.
+    void ShowDays(CWnd* pParent);
+    /// Today's day becomes the current day.
+    void GoToToday();
+    /// Stores "main.spl"; shows the reason when it cannot.
+    bool Save();
+
+    /// The ribbon's day label: the current day's date and weekday.
+    std::string GetDayText() const;
+
+private:
+    CSuplDoc& m_doc;
+    std::filesystem::path m_backupFolder;
+};

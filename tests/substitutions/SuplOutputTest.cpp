@@ -1,0 +1,144 @@
+// Outputs: the printed day (heading, absence lists, rows) through the recording context, the
+// XML export, and loading the substitution folder (missing and damaged data).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "SuplFixture.h"
+#include "core/XMLNode.h"
+#include "platform/CRecordingDC.h"
+#include "platform/PrintHost.h"
+#include "platform/Translate.h"
+#include "substitutions/SuplPrint.h"
+#include "substitutions/SuplXml.h"
+
+using namespace suplfix;
+
+namespace {
+
+int SuplOutputWidth(const std::string& s) { return static_cast<int>(s.size()) * 10; }
+
+TEST(SuplPrint, AbsenceListLines) {
+    SuplYear y;
+    const int d = kMonday + 1;  // no lessons on Tuesday: only the lists matter
+    SAbsenceListStyle style = DefaultAbsenceListStyle(AbsenceListTeachers);
+    style.m_strHeading = "Absent:";
+    EXPECT_TRUE(LayoutAbsenceList(y.doc, d, AbsenceListTeachers, style, 10000, SuplOutputWidth).empty());
+    y.Absent("T1", d);
+    EXPECT_EQ(LayoutAbsenceList(y.doc, d, AbsenceListTeachers, style, 10000, SuplOutputWidth),
+              (std::vector<std::string>{"Absent:", " T1"}));
+    y.Absent("T2", d);
+    y.Absent("T3", d);
+    const std::string joined = " T1, T2 " + TranslateId(2091) + " T3";
+    EXPECT_EQ(LayoutAbsenceList(y.doc, d, AbsenceListTeachers, style, 10000, SuplOutputWidth),
+              (std::vector<std::string>{"Absent:", joined}));
+    style.m_bInlineHeading = true;
+    EXPECT_EQ(LayoutAbsenceList(y.doc, d, AbsenceListTeachers, style, 10000, SuplOutputWidth),
+              (std::vector<std::string>{"Absent:" + joined}));
+    // Too narrow: a new line begins with the entry itself.
+    style.m_bInlineHeading = false;
+    EXPECT_EQ(LayoutAbsenceList(y.doc, d, AbsenceListTeachers, style, 8 + 10 * 7, SuplOutputWidth),
+              (std::vector<std::string>{"Absent:", " T1, T2", "T3"}));
+    // The classes' list holds none of these.
+    EXPECT_TRUE(LayoutAbsenceList(y.doc, d, AbsenceListClasses, DefaultAbsenceListStyle(AbsenceListClasses), 10000,
+                                  SuplOutputWidth)
+                    .empty());
+}
+
+TEST(SuplPrint, PartOfTheDayShowsThePeriods) {
+    SuplYear y;
+    y.Absent("T1", kMonday, 2, 3);
+    SAbsenceListStyle style;
+    style.m_strHeading = "H";
+    EXPECT_EQ(LayoutAbsenceList(y.doc, kMonday, AbsenceListTeachers, style, 10000, SuplOutputWidth),
+              (std::vector<std::string>{"H", " T1(2-3)"}));
+}
+
+std::vector<std::string> SuplOutputTexts(const CRecordingDC& dc) {
+    std::vector<std::string> out;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) out.push_back(e->text);
+    return out;
+}
+
+TEST(SuplPrint, DayPageAndHoliday) {
+    SuplYear y;
+    y.Absent("T1", kMonday);
+    for (const auto& r : y.doc.m_records.Day(kMonday)) y.doc.SetSubstitute(r.get(), y.T("T3"));
+    CRecordingDC dc(CSize(2100, 2970));
+    DrawSubstitutionDayPage(y.doc, dc, kMonday, CRect(0, 0, 2100, 2970));
+    const auto texts = SuplOutputTexts(dc);
+    EXPECT_EQ(texts.front(), TranslateId(1474));
+    EXPECT_EQ(texts[1], FormatPrintedDayLine(y.doc, kMonday));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), " T1"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "3. MA T1 1A -> T3"), texts.end());
+
+    y.doc.m_calendar[kMonday].m_nHoliday = 1;
+    EXPECT_EQ(FormatPrintedDayLine(y.doc, kMonday).rfind(TranslateId(3882) + " - ", 0), 0u);
+    CRecordingDC holiday(CSize(2100, 2970));
+    DrawSubstitutionDayPage(y.doc, holiday, kMonday, CRect(0, 0, 2100, 2970));
+    EXPECT_EQ(SuplOutputTexts(holiday).size(), 2u);  // title and date line, no lists
+    EXPECT_EQ(GetDefaultPrintTitle(2), TranslateId(2114));
+    EXPECT_EQ(GetDefaultPrintTitle(12), "");
+}
+
+TEST(SuplPrint, WithoutAPrintHostThePdfFailsWithAReason) {
+    SetPrintHost(nullptr);
+    SuplYear y;
+    std::string error;
+    EXPECT_FALSE(PrintSubstitutionsToPdf(y.doc, kMonday, kMonday, "/tmp/none.pdf", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(SuplXml, ExportOfARange) {
+    SuplYear y;
+    y.Absent("T1", kMonday, 2, 3);  // a card record and a duty record
+    auto& list = y.doc.m_records.Day(kMonday);
+    ASSERT_EQ(list.size(), 2u);
+    CRurazuriziAbstract* card = list[0]->IsDuty() ? list[1].get() : list[0].get();
+    y.doc.SetSubstitute(card, y.T("T2"));
+    card->m_strNote = "a \"b\" & <c>\nd";
+    y.doc.m_records.NewCardRecord(kMonday + 1, 1, 0, 1, nullptr);  // a record without absence
+    const auto root = BuildSubstitutionsXml(y.doc, kMonday, kMonday + 2);
+    const std::string text = root->GetXmlText();
+    EXPECT_NE(text.find("<date day=\"4\" month=\"9\" year=\"2023\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<subst absent=\"T1\" lesson=\"3\" subject=\"MA\" forms=\"1A\" groups=\"1A\" "
+                        "substituting=\"T2\" note=\"a &quot;b&quot; &amp; &lt;c&gt;&#010;d\" room=\"\"/>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<subst absent=\"T1\" lesson=\"3\" subst_type=\""), std::string::npos) << text;  // the duty
+    EXPECT_NE(text.find("<subst absent=\"\" lesson=\"1\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<date day=\"6\" month=\"9\" year=\"2023\"/>"), std::string::npos) << text;
+    EXPECT_EQ(BuildSubstitutionsXml(y.doc, 5, 4)->GetXmlText().find("<date"), std::string::npos);
+}
+
+TEST(SuplLoad, MissingDataMakeTheFolderDamagedDataAreKept) {
+    const auto folder = std::filesystem::temp_directory_path() / ("pux_supl_load_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    ESuplLoad result{};
+    std::string message;
+    auto doc = LoadSubstitutionData(folder / "supl", result, message);
+    EXPECT_EQ(result, ESuplLoad::Created);
+    EXPECT_TRUE(message.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "supl"));
+    EXPECT_GT(doc->m_nDayCount, 0);
+    EXPECT_FALSE(doc->m_reasons.empty());
+
+    // Saved and read again.
+    std::string error;
+    ASSERT_TRUE(doc->SaveSubstitutionData(error)) << error;
+    doc = LoadSubstitutionData(folder / "supl", result, message);
+    EXPECT_EQ(result, ESuplLoad::Loaded);
+
+    // Damaged: one message, the bytes kept beside.
+    std::ofstream(folder / "supl" / "main.spl", std::ios::binary | std::ios::trunc) << "garbage";
+    doc = LoadSubstitutionData(folder / "supl", result, message);
+    EXPECT_EQ(result, ESuplLoad::Damaged);
+    EXPECT_NE(message.find("damaged"), std::string::npos);
+    std::ifstream kept(folder / "supl" / "main.spl.damaged");
+    std::string content((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "garbage");
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

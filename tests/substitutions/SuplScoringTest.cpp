@@ -1,0 +1,181 @@
+// Criteria weights, candidate ranking, statistics texts, backups and their pruning.
+
+#include <gtest/gtest.h>
+
+#include <minizip/unzip.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "SuplFixture.h"
+#include "substitutions/SuplBackup.h"
+#include "substitutions/SuplRanking.h"
+
+using namespace suplfix;
+
+namespace {
+
+TEST(SuplCriteria, WeightsFromSettings) {
+    struct {
+        int nSetting, nWeight;
+    } cases[] = {{49, 49},     {50, 50},     {74, 290},    {75, 300},  {121, 4900}, {122, 5000},
+                 {166, 49000}, {167, 50000}, {500, 50000}, {-10, -10}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(CriterionWeightFromSetting(c.nSetting), c.nWeight) << c.nSetting;
+    CSuplDoc doc;
+    doc.m_criteriaSettings.fill(74);
+    doc.ApplyCriteriaWeights();
+    for (std::size_t i = 0; i < 13; ++i) EXPECT_EQ(doc.m_criteriaWeights[i], i == 6 ? 74 : 290) << i;
+    doc.ResetCriteriaWeightSettings();  // setting 9 keeps its value
+    doc.ApplyCriteriaWeights();
+    const std::array<int, 13> expected{10, 3, 10, 70, 30, 100, -200000, 10000, 10, 290, 10000, 30, 50000};
+    EXPECT_EQ(doc.m_criteriaWeights, expected);
+}
+
+TEST(SuplRanking, GapValues) {
+    auto cells = [](std::initializer_list<int> busy) {
+        std::vector<int> c(32, SuplCellFree);
+        for (int p : busy) c[static_cast<std::size_t>(p)] = SuplCellLesson;
+        return c;
+    };
+    EXPECT_EQ(ComputeGapValue(cells({1, 4}), 3), 1);   // fills a gap
+    EXPECT_EQ(ComputeGapValue(cells({1}), 3), -1);     // stays one period longer
+    EXPECT_EQ(ComputeGapValue(cells({6}), 3), -2);     // comes two periods earlier
+    EXPECT_EQ(ComputeGapValue(cells({}), 3), 0);       // no other lesson that day
+    EXPECT_EQ(ComputeGapValue(cells({3}), 3), -1000);  // busy
+    auto c = cells({});
+    c[3] = SuplCellCancelled;
+    EXPECT_EQ(ComputeGapValue(c, 3), 5);  // his own lesson does not take place
+    EXPECT_EQ(ComputeGapValue(cells({}), -1), 0);
+}
+
+TEST(SuplRanking, BusyCandidatesLoseAndTheChosenOneComesFirst) {
+    SuplYear y;
+    CSuplDoc& doc = y.doc;
+    y.Absent("T2", kMonday);  // T2's lesson at period 1
+    ASSERT_EQ(doc.m_records.Day(kMonday).size(), 1u);
+    CRurazuriziAbstract& r = *doc.m_records.Day(kMonday).front();
+    // Put T1 on a lesson at period 1 too: he is busy then.
+    r.m_nPeriod = 3;  // moved onto T1's double lesson
+    auto rows = BuildCandidateList(doc, r);
+    ASSERT_EQ(rows.size(), 2u);  // T1 and T3; the absent teacher is no candidate
+    EXPECT_EQ(rows.back().m_pUcitel, y.T("T1"));
+    EXPECT_EQ(rows.back().m_scores[0], -200000);
+    EXPECT_EQ(rows.front().m_pUcitel, y.T("T3"));
+    // Chosen, T1 comes first and gets -1000 x W instead.
+    doc.SetSubstitute(&r, y.T("T1"));
+    rows = BuildCandidateList(doc, r);
+    EXPECT_EQ(rows.front().m_pUcitel, y.T("T1"));
+    EXPECT_EQ(rows.front().m_scores[0], -1000 * doc.m_criteriaWeights[0]);
+    // Not allowed to substitute.
+    y.T("T3")->m_nMaySubstitute = 0;
+    rows = BuildCandidateList(doc, r);
+    EXPECT_EQ(rows.back().m_scores[6], doc.m_criteriaWeights[6]);
+}
+
+TEST(SuplRanking, StableSortWithTheChosenRowFirst) {
+    std::vector<CSuplCandidate> rows(5);
+    const int totals[] = {10, 30, 10, 30, 5};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].m_nTotal = totals[i];
+        rows[i].m_scores = {static_cast<int>(i)};  // the building order
+    }
+    rows[4].m_bChosen = true;
+    SortCandidates(rows);
+    std::vector<int> order;
+    for (const auto& r : rows) order.push_back(r.m_scores[0]);
+    EXPECT_EQ(order, (std::vector<int>{4, 1, 3, 0, 2}));
+}
+
+TEST(SuplStatistics, RanksSharesAndPointsText) {
+    std::vector<int> ranks;
+    std::vector<double> shares;
+    ComputeRanksAndShares({4, 4, 2}, ranks, shares);
+    EXPECT_EQ(ranks, (std::vector<int>{1, 1, 3}));
+    EXPECT_EQ(shares, (std::vector<double>{40, 40, 20}));
+    ComputeRanksAndShares({0, 0}, ranks, shares);
+    EXPECT_EQ(ranks, (std::vector<int>{1, 1}));
+    EXPECT_EQ(shares, (std::vector<double>{0, 0}));
+    EXPECT_EQ(FormatPointsText(12, 2, 3.5, 8, 3), "12 (2*3.50+8-3)");
+    EXPECT_EQ(FormatPointsText(12, 2, 3.5, 8, 3, 5), "12 (2*3.50+8-3+5)");
+    EXPECT_EQ(FormatPointsText(12, 2, 3.5, 8, 3, -5), "12 (2*3.50+8-3-5)");
+}
+
+std::vector<std::string> ZipEntries(const std::string& path) {
+    std::vector<std::string> names;
+    unzFile zf = unzOpen64(path.c_str());
+    if (!zf) return names;
+    for (int rc = unzGoToFirstFile(zf); rc == UNZ_OK; rc = unzGoToNextFile(zf)) {
+        char name[256];
+        unzGetCurrentFileInfo64(zf, nullptr, name, sizeof name, nullptr, 0, nullptr, 0);
+        names.emplace_back(name);
+    }
+    unzClose(zf);
+    return names;
+}
+
+TEST(SuplBackup, NameEntriesAndPruning) {
+    SuplYear y;
+    CSuplDoc& doc = y.doc;
+    EXPECT_EQ(doc.MakeBackupName(true, 2024, 9, 17, 14, 5), "autosave_subst_2024_9_17__14_5_STAT0_0S.zipsubst");
+    y.Absent("T1", 17);  // Monday 18 September 2023
+    auto a = std::make_unique<CChybajuci>();
+    a->m_pUcitel = y.T("T3");
+    a->m_nFirstDay = a->m_nLastDay = 19;  // a Wednesday: no lesson of T3, no record
+    doc.AddAbsence(std::move(a));
+    EXPECT_EQ(doc.MakeBackupName(true, 2024, 9, 17, 14, 5),
+              "autosave_subst_2024_9_17__14_5_STAT20230920_20230918S.zipsubst");
+    EXPECT_EQ(doc.MakeBackupName(false, 2024, 1, 2, 3, 4), "subst_2024_1_2__3_4_STAT20230920_20230918S.zipsubst");
+
+    // The example of a school year from 1 September 2024: absences up to 20 September, records
+    // up to 18 September.
+    CSuplDoc year24;
+    year24.m_today = {2024, 9, 1};
+    year24.m_nStartDay = 1;
+    year24.m_nStartMonth = 9;
+    year24.m_nStartYear = 2024;
+    year24.BuildYearCalendar();
+    auto a24 = std::make_unique<CChybajuci>();
+    a24->m_nFirstDay = 15;
+    a24->m_nLastDay = 19;
+    year24.m_absences.push_back(std::move(a24));
+    year24.m_records.NewCardRecord(17, 0, 0, 1, nullptr);
+    EXPECT_EQ(year24.MakeBackupName(true, 2024, 9, 17, 14, 5),
+              "autosave_subst_2024_9_17__14_5_STAT20240920_20240918S.zipsubst");
+
+    const auto folder = doc.m_folder / "backup";
+    const std::string path = doc.SaveBackup(false, folder);
+    ASSERT_FALSE(path.empty());
+    std::vector<std::string> expected{"main.spl"};
+    for (const auto& v : doc.m_versions.m_versions) expected.push_back(v->m_strFileName);
+    EXPECT_EQ(ZipEntries(path), expected);
+
+    int ly = 0, lm = 0;
+    SuplBackupPruneLimit(2024, 5, ly, lm);
+    EXPECT_EQ(std::make_pair(ly, lm), std::make_pair(2024, 2));
+    SuplBackupPruneLimit(2024, 2, ly, lm);
+    EXPECT_EQ(std::make_pair(ly, lm), std::make_pair(2023, 11));
+
+    // In May 2024: January files with the prefix go; others stay.
+    auto touch = [&](const std::string& name, int nMonth) {
+        const auto p = folder / name;
+        std::ofstream(p) << "x";
+        std::tm tm{};
+        tm.tm_year = 2024 - 1900;
+        tm.tm_mon = nMonth - 1;
+        tm.tm_mday = 15;
+        tm.tm_hour = 12;
+        const auto t = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+        std::filesystem::last_write_time(p, std::chrono::file_clock::from_sys(t));
+    };
+    touch("autosave_old.zipsubst", 1);
+    touch("autosave_recent.zipsubst", 2);
+    touch("requested_old.zipsubst", 1);
+    touch("autosave_old.ziptt", 1);
+    EXPECT_EQ(PruneSubstitutionBackups(folder, 2024, 5), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder / "autosave_old.zipsubst"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "autosave_recent.zipsubst"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "requested_old.zipsubst"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "autosave_old.ziptt"));
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The substitution dialogs over the small fixture year, run headless: the new absence with
+// its typed search, the version dialog's checks in their order, the edit dialog, the reason
+// and type dialogs and the day's list with its ranked candidates.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/DialogRunner.h"
+#include "platform/MessageBox.h"
+#include "substitutions/SuplFixture.h"
+#include "substitutions/dlg/CChybajuciNovyDlg.h"
+#include "substitutions/dlg/CDayInSuplDlg.h"
+#include "substitutions/dlg/CDovodChybaniaDlg.h"
+#include "substitutions/dlg/CSuplDenDlg.h"
+#include "substitutions/dlg/CSuplEditDlg.h"
+#include "substitutions/dlg/CSuplPuxvrhDlg.h"
+#include "substitutions/dlg/SuplCommands.h"
+#include "ui/DialogKitFixture.h"
+
+using namespace suplfix;
+
+namespace {
+
+class SuplDialogsTest : public DialogKitTest {};
+
+std::vector<std::string> SuplDialogsAskedTexts() {
+    std::vector<std::string> out;
+    for (const auto& box : GetAskedBoxes()) out.push_back(box.m_strText);
+    return out;
+}
+
+TEST_F(SuplDialogsTest, TypedSearchTriesExactThenPrefixThenAnywhere) {
+    SuplYear y;
+    CRok* pRok = y.doc.GetRokForDay(kMonday);
+    struct {
+        const char* text;
+        int nKind;
+        const char* name;
+    } cases[] = {
+        {"t2", 1, "T2"},  // exact, any case
+        {"R", 3, "R1"},   // the prefix of the room only
+        {"A", 2, "1A"},   // anywhere: the first class
+        {"2", 2, "2A"},   // a prefix (of a class) wins over "T2" containing it
+        {"1", 2, "1A"},   // a prefix of a class before the room "R1"
+        {"x", 0, ""},    {"", 0, ""},
+    };
+    for (const auto& c : cases) {
+        const SSuplEntityHit hit = FindAbsentEntity(pRok, c.text);
+        EXPECT_EQ(hit.m_nKind, c.nKind) << c.text;
+        EXPECT_EQ(hit.m_strName, c.name) << c.text;
+    }
+}
+
+TEST_F(SuplDialogsTest, NewAbsenceTypedTeacherPeriodsAndRefusals) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    CChybajuci absence;
+    absence.m_nFirstDay = absence.m_nLastDay = kMonday;
+    QueueClick(IDOK);  // nobody chosen: refused, stays open
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(SuplDialogsAskedTexts(), (std::vector<std::string>{"#2165"}));
+        (void)d;
+    });
+    QueueSetText(IDC_ABSENCE_ENTITY, "t");  // prefix: T1
+    QueueCall([](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(IDC_ABSENCE_ENTITY_NAME), "T1"); });
+    QueueClick(IDC_ABSENCE_PERIODS);
+    QueueSelect(IDC_ABSENCE_FIRST_PERIOD, 2);
+    QueueSelect(IDC_ABSENCE_LAST_PERIOD, 3);
+    QueueSetText(IDC_ABSENCE_NOTE, "doctor");
+    QueueClick(IDOK);
+    CChybajuciNovyDlg dlg(y.doc, absence);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(absence.m_nKind, AbsentTeacher);
+    EXPECT_EQ(absence.m_pUcitel, y.T("T1"));
+    EXPECT_EQ(absence.m_nWholeDay, 0);
+    EXPECT_EQ(absence.m_nFirstPeriod, 2);
+    EXPECT_EQ(absence.m_nLastPeriod, 3);
+    EXPECT_EQ(absence.m_nFirstDay, kMonday);
+    EXPECT_EQ(absence.m_nLastDay, kMonday);
+    EXPECT_EQ(absence.m_strNote, "doctor");
+    EXPECT_EQ(absence.m_pDovod, y.doc.m_reasons.front().get());
+}
+
+TEST_F(SuplDialogsTest, VersionDialogChecksInOrder) {
+    SuplYear y;
+    struct {
+        const char* first;
+        const char* last;
+        bool bFile;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"x", "y", false, "", "#3907 : x"},
+        {"1.10.2023", "y", false, "", "#3908 : y"},
+        {"1.10.2030", "1.10.2023", false, "", "#3907 : 1.10.2030"},
+        {"1.10.2023", "1.10.2030", false, "", "#3908 : 1.10.2030"},
+        {"2.10.2023", "1.10.2023", false, "", "#3909"},
+        {"1.10.2023", "2.10.2023", false, "", "#2166"},
+        {"1.10.2023", "2.10.2023", true, "", "#2169"},
+    };
+    for (const auto& c : cases) {
+        ClearAskedBoxes();
+        CSuplPuxvrh version(&y.doc);
+        if (c.bFile) version.m_strFileName = "x.pxq";
+        QueueSetText(IDC_VERSION_FIRST_DATE, c.first);
+        QueueSetText(IDC_VERSION_LAST_DATE, c.last);
+        QueueSetText(IDC_VERSION_NAME, c.name);
+        QueueClick(IDOK);
+        QueueClick(IDCANCEL);
+        CSuplPuxvrhDlg dlg(y.doc, version);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        const auto asked = SuplDialogsAskedTexts();
+        ASSERT_EQ(asked.size(), 1u) << c.expected;
+        EXPECT_EQ(asked[0].substr(0, std::string(c.expected).size()), c.expected);
+    }
+    // A complete version: the file is taken into the substitution folder.
+    const auto source = y.doc.m_folder / "school.pux";
+    std::filesystem::copy_file(y.doc.m_folder / y.doc.m_versions.m_versions[0]->m_strFileName, source);
+    CSuplPuxvrh version(&y.doc);
+    QueueCall([&](CDialog& d) { EXPECT_TRUE(static_cast<CSuplPuxvrhDlg&>(d).TakeFile(source.string())); });
+    QueueSetText(IDC_VERSION_FIRST_DATE, "2.10.2023");
+    QueueSetText(IDC_VERSION_LAST_DATE, "10.10.2023");
+    QueueClick(IDOK);
+    CSuplPuxvrhDlg dlg(y.doc, version);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(version.m_strName, "school.pux");
+    EXPECT_EQ(version.m_nStartDay, y.doc.ParseDayDate("2.10.2023"));
+    EXPECT_EQ(version.m_nLastDay, y.doc.ParseDayDate("10.10.2023"));
+    EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / version.m_strFileName));
+    EXPECT_NE(version.GetRok(), nullptr);
+}
+
+TEST_F(SuplDialogsTest, EditDialogSetsSubstituteTypeCancelledAndNote) {
+    SuplYear y;
+    y.Absent("T2", kMonday);
+    CRurazuriziAbstract& r = *y.doc.m_records.Day(kMonday).front();
+    QueueCall([](CDialog& d) {
+        const auto& rows = static_cast<CSuplEditDlg&>(d).GetCandidates();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_EDIT_SUBSTITUTE)->GetCount(), 3);  // "-" and both
+    });
+    QueueSelect(IDC_SUPL_EDIT_SUBSTITUTE, 1);
+    QueueSelect(IDC_SUPL_EDIT_TYPE, 1);
+    QueueSetText(IDC_SUPL_EDIT_NOTE, "room 5");
+    QueueClick(IDOK);
+    CSuplEditDlg dlg(y.doc, r);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(r.m_pSubstitute, dlg.GetCandidates().front().m_pUcitel);
+    EXPECT_EQ(r.m_pType, y.doc.m_types.front().get());
+    EXPECT_EQ(r.m_strNote, "room 5");
+    EXPECT_EQ(r.m_nState, SuplSettled);
+    EXPECT_TRUE(y.doc.m_calendar[kMonday].m_nChanged);
+}
+
+TEST_F(SuplDialogsTest, ReasonAndTypeDialogs) {
+    CDovodChybania reason;
+    QueueSetText(IDC_SUPL_RECORD_NAME, "Course");
+    QueueSetText(IDC_SUPL_RECORD_POINTS, "x");
+    QueueClick(IDOK);  // points refused
+    QueueSetText(IDC_SUPL_RECORD_POINTS, "3");
+    QueueClick(IDOK);
+    CDovodChybaniaDlg dlg(reason);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(reason.m_strName, "Course");
+    EXPECT_EQ(reason.m_nPoints, 3);
+    EXPECT_EQ(GetAskedBoxes().size(), 1u);
+
+    CTypSuplovania type;
+    QueueSetText(IDC_SUPL_RECORD_NAME, "Merge");
+    QueueCall([](CDialog& d) { EXPECT_FALSE(d.GetDlgItem(IDC_SUPL_TYPE_QUOTA_NUMBER)->IsWindowVisible()); });
+    QueueClick(IDC_SUPL_TYPE_QUOTA);
+    QueueSetText(IDC_SUPL_TYPE_QUOTA_NUMBER, "4");
+    QueueClick(IDOK);
+    CTypSuplovaniaDlg typeDlg(type);
+    ASSERT_EQ(typeDlg.DoModal(), IDOK);
+    EXPECT_EQ(type.m_nQuota, 1);
+    EXPECT_EQ(type.m_nQuotaNumber, 4);
+}
+
+TEST_F(SuplDialogsTest, DayListRanksAndAcceptsACandidate) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T2", kMonday);
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_DAY_RECORDS)->GetCount(), 1);
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_DAY_CANDIDATES)->GetCount(), 2);
+    });
+    QueueClick(IDC_SUPL_DAY_ACCEPT);
+    QueueClick(IDOK);
+    CSuplDenDlg dlg(y.doc, commands);
+    dlg.DoModal();
+    const CRurazuriziAbstract& r = *y.doc.m_records.Day(kMonday).front();
+    ASSERT_NE(r.m_pSubstitute, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(y.doc.GetMainFile()));  // stored at once
+    // What was stored holds the substitute.
+    std::ifstream in(y.doc.GetMainFile(), std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CSuplDoc reread;
+    reread.m_folder = y.doc.m_folder;
+    std::string error;
+    ASSERT_TRUE(reread.LoadFromBytes(bytes, error)) << error;
+    ASSERT_EQ(reread.m_records.Day(kMonday).size(), 1u);
+    EXPECT_EQ(reread.m_records.Day(kMonday).front()->m_pSubstitute->m_strName, r.m_pSubstitute->m_strName);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, DaysDialogHolidaysShiftAndGoTo) {
+    SuplYear y;
+    y.Absent("T1", kMonday);
+    // Monday becomes a holiday; its text says so.
+    QueueSelect(IDC_SUPL_DAYS_LIST, kMonday);
+    QueueAnswer(IDYES);
+    QueueClick(IDC_SUPL_DAYS_HOLIDAY);
+    QueueCall([](CDialog& d) {
+        EXPECT_NE(d.GetDlgItem(IDC_SUPL_DAYS_LIST)->GetLBText(kMonday).find("#3882"), std::string::npos);
+    });
+    // Tuesday's timetable day one up, that day only.
+    QueueSelect(IDC_SUPL_DAYS_LIST, kMonday + 1);
+    QueueAnswer(IDNO);
+    QueueClick(IDC_SUPL_DAYS_DAY_UP);
+    QueueSelect(IDC_SUPL_DAYS_LIST, kMonday + 7);
+    QueueClick(IDC_SUPL_DAYS_GOTO);
+    CDayInSuplDlg dlg(y.doc);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(y.doc.m_calendar[kMonday].m_nHoliday, 1);
+    EXPECT_EQ(y.doc.m_calendar[kMonday + 1].m_nTimetableDay, 2);
+    EXPECT_EQ(y.doc.m_calendar[kMonday + 2].m_nTimetableDay, 2);
+    EXPECT_EQ(y.doc.m_nCurrentDay, kMonday + 7);
+}
+
+}  // namespace
