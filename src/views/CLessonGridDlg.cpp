@@ -193,8 +193,8 @@ void CLessonGridDlg::RefreshFromView(bool bReload) {
             if (Cell(i).m_pPredmet) subjects.AddUnique(Cell(i).m_pPredmet);
             if (Cell(i).m_pTrieda) classes.AddUnique(Cell(i).m_pTrieda);
         }
-        subject = JoinFastObListNames(subjects, 0);
-        klass = JoinFastObListNames(classes, 0);
+        subject = JoinFastObListNames(subjects, ListNameShort);
+        klass = JoinFastObListNames(classes, ListNameShort);
     }
     SetDlgItemText(IDC_LG_SUBJECT, subject);
     SetDlgItemText(IDC_LG_CLASS, klass);
@@ -218,7 +218,8 @@ void CLessonGridDlg::RefreshFromView(bool bReload) {
     }
     if (!first.m_lstHodina.IsEmpty() && first.GetLengthText().empty()) bShow = false;
     pCount->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-    if (pCount->GetWindowText() != text || text.empty()) m_bCaretAtEnd = text.empty();
+    // Setting the text puts the caret before it (after it only for an empty text).
+    m_bCaretAtEnd = text.empty();
     pCount->SetWindowText(text);
     SetDlgItemText(IDC_LG_OPTIONS, TranslateText("#3108"));
     GetDlgItem(IDC_LG_OPTIONS)->ShowWindow(SW_SHOW);
