@@ -290,7 +290,7 @@ void CLessonGridDlg::ShowSkupinaControls(CMHodina* pCell) {
             if (pCell->m_bSeminar && pCell->m_pPredmet) {
                 name = std::to_string(i + 1);
             } else if (const CSkupina* pSkupina = pCell->GetDivisionGroup(i)) {
-                name = pSkupina->GetName();
+                name = TranslateText(pSkupina->GetName());
             }
             pCheck->SetWindowText(name);
             pCheck->ShowWindow(SW_SHOW);

@@ -41,7 +41,7 @@ enum ELessonGridMenu : int {
 
 std::string LessonGridJoinNames(const CStringVector& names) {
     std::string out;
-    for (const std::string& name : names) out += (out.empty() ? "" : "|") + name;
+    for (const std::string& name : names) out += (out.empty() ? "" : "|") + TranslateText(name);
     return out;
 }
 
@@ -159,7 +159,7 @@ void CLessonGridDlg::ShowOptionsMenu(int x, int y) {
     if (pFirstFull) menu.AddCommand(LessonGridMenuGenerate);
     if (!bAllEmpty) {
         menu.AddSeparator();
-        menu.AddCommand(LessonGridMenuDelete, "#1025");
+        menu.AddCommand(LessonGridMenuDelete, "#4030");
     }
     menu.AddSeparator();
     menu.SetItemIcon(menu.AddCommand(LessonGridMenuHelp, "#3050")->m_nId, "help");

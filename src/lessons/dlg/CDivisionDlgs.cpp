@@ -217,7 +217,7 @@ bool CCombineDivisionsDlg::OnInitDialog() {
         m_pTrieda->CollectSkupinaOfDelenie(m_nDelenie[c], groups);
         for (int j = 0; j < groups.GetCount() && j < m_nGroups; ++j) {
             auto* pSkupina = static_cast<CSkupina*>(groups.GetAt(j));
-            const int n = m_lists[c].InsertItem(j, pSkupina->GetName());
+            const int n = m_lists[c].InsertItem(j, TranslateText(pSkupina->GetName()));
             m_lists[c].SetItemData(n, pSkupina);
         }
     }

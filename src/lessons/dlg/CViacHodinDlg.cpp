@@ -69,7 +69,8 @@ void RegisterViacHodinTemplates() {
         t.m_nId = IDD_VIAC_HODIN;
         t.m_strCaption = "#2782";
         t.m_controls = {
-            {IDC_VH_ROWS, EControlKind::DropDownList, "", "#1159", 0, DCS_NOTRANSLATE},
+            {-1, EControlKind::Static, "Rows:"},
+            {IDC_VH_ROWS, EControlKind::DropDownList, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
             {-1, EControlKind::Static, "#2783"},
         };
         struct Column {
@@ -82,8 +83,8 @@ void RegisterViacHodinTemplates() {
                                           {1480, "#1067", 60},  {1481, "#1068", 60},  {1482, "#2708", 140}};
         bool bFirst = true;
         for (const Column& c : kColumns) {
-            t.m_controls.push_back({c.nHeader, EControlKind::Static, c.pszText, "", 0, bFirst ? 0u : DCS_SAMEROW,
-                                    {}, CRect(0, 0, c.nWidth, 18)});
+            t.m_controls.push_back({c.nHeader, EControlKind::Static, c.pszText, "", 0,
+                                    bFirst ? DCS_FIELDCOLUMN : DCS_SAMEROW, {}, CRect(0, 0, c.nWidth, 18)});
             bFirst = false;
         }
         static const int kBases[] = {kVhClass, kVhGroup, kVhTeacher, kVhSubject, kVhCount, kVhLength, kVhHome, kVhShared, kVhRooms};
@@ -96,7 +97,7 @@ void RegisterViacHodinTemplates() {
         }
         t.m_controls.push_back({IDC_VH_VARIANTS, EControlKind::DropDownList, "", "", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_VH_SAVE, EControlKind::Button, "#2577", "", 0, DCS_SAMEROW});
-        t.m_controls.push_back({IDOK, EControlKind::Button, "#1401", "", 0, DCS_DEFAULT});
+        t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
         RegisterDialogTemplate(t);
 
@@ -133,7 +134,7 @@ void CPopisHodiny::FromHodina(const CHodina& hodina) {
         m_ucebne.insert(m_ucebne.begin(), pUcebna->GetName());
     }
     const auto* pSkupina = hodina.m_lstSkupiny.IsEmpty() ? nullptr : DynamicDowncast<CSkupina>(hodina.m_lstSkupiny.GetHead());
-    if (pSkupina) m_skupiny.push_back(pSkupina->GetName());
+    if (pSkupina) m_skupiny.push_back(TranslateText(pSkupina->GetName()));
     if (hodina.IsSeminar()) {
         if (const auto* pTrieda = DynamicDowncast<CTrieda>(hodina.m_lstSeminarTriedy.GetHead()))
             m_triedy.push_back(pTrieda->GetName());
@@ -343,7 +344,7 @@ void CViacHodinDlg::FillGroups(int r) {
     pGroup->EnableWindow(true);
     for (CObject* p : pTrieda->m_lstSkupiny) {
         const auto* pSkupina = static_cast<CSkupina*>(p);
-        if (!pSkupina->m_bAutomatic) pGroup->AddString(pSkupina->GetName());
+        if (!pSkupina->m_bAutomatic) pGroup->AddString(TranslateText(pSkupina->GetName()));
     }
     if (pGroup->GetCount() > 0) pGroup->SetCurSel(0);
 }
@@ -486,7 +487,7 @@ void CViacHodinDlg::OnOK() {
         CSkupina* pSkupina = nullptr;
         if (pTrieda)
             for (CObject* p : pTrieda->m_lstSkupiny)
-                if (static_cast<CSkupina*>(p)->GetName() == ViacHodinFirst(row.m_skupiny)) {
+                if (TranslateText(static_cast<CSkupina*>(p)->GetName()) == ViacHodinFirst(row.m_skupiny)) {
                     pSkupina = static_cast<CSkupina*>(p);
                     break;
                 }
