@@ -70,14 +70,21 @@ bool CLessonGridDlg::LoadTemplate() {
         {IDC_LG_OPTIONS, EControlKind::Button, "#3108", "", 0, DCS_HIDDEN},
     };
     for (int i = 0; i < kLessonGridGroups; ++i) {
-        t.m_controls.push_back({IDC_LG_GROUP_FIRST + i, EControlKind::Check, "", "", 0,
-                                kNoText | DCS_NEWCOLUMN | DCS_HIDDEN});
-        t.m_controls.push_back({IDC_LG_TEACHER_FIRST + i, EControlKind::DropDownList, "", "", 0, kNoText | DCS_HIDDEN,
-                                {}, CRect(0, 0, 150, 22)});
+        t.m_controls.push_back(
+            {IDC_LG_GROUP_FIRST + i, EControlKind::Check, "", "", 0, kNoText | DCS_NEWCOLUMN | DCS_HIDDEN});
+        t.m_controls.push_back({IDC_LG_TEACHER_FIRST + i,
+                                EControlKind::DropDownList,
+                                "",
+                                "",
+                                0,
+                                kNoText | DCS_HIDDEN,
+                                {},
+                                CRect(0, 0, 150, 22)});
     }
     for (int i = 0; i < kLessonGridPages; ++i)
-        t.m_controls.push_back({IDC_LG_PAGE_FIRST + i, EControlKind::Check, std::to_string(i + 1), "", 0,
-                                kNoText | DCS_PUSHLIKE | DCS_MANUAL | DCS_HIDDEN | (i == 0 ? DCS_NEWCOLUMN : DCS_SAMEROW)});
+        t.m_controls.push_back(
+            {IDC_LG_PAGE_FIRST + i, EControlKind::Check, std::to_string(i + 1), "", 0,
+             kNoText | DCS_PUSHLIKE | DCS_MANUAL | DCS_HIDDEN | (i == 0 ? DCS_NEWCOLUMN : DCS_SAMEROW)});
     t.m_controls.push_back(
         {IDC_LG_ALL_PAGES, EControlKind::Check, "#1297", "", 0, DCS_PUSHLIKE | DCS_MANUAL | DCS_HIDDEN});
     GetModel().LoadTemplate(t);
@@ -265,7 +272,8 @@ void CLessonGridDlg::RefreshFromView(bool bReload) {
             if (other.GetCommonUcitel(&bOtherMixed) != pUcitel || bOtherMixed) bMixed = true;
         }
         group.Validate(CMHodina::kValidLists);
-        combo.m_pPredmet = group.m_lstPredmet.GetCount() == 1 ? static_cast<CPredmet*>(group.m_lstPredmet.GetAt(0)) : nullptr;
+        combo.m_pPredmet =
+            group.m_lstPredmet.GetCount() == 1 ? static_cast<CPredmet*>(group.m_lstPredmet.GetAt(0)) : nullptr;
         combo.SetRememberedSelection(bMixed ? -1 : pUcitel ? m_lstUcitel.Find(pUcitel) + 1 : 0);
     }
 }
@@ -277,9 +285,12 @@ void CLessonGridDlg::ShowSkupinaControls(CMHodina* pCell) {
             n = 1;
         } else {
             pCell->Validate(CMHodina::kValidLists);
-            if (pCell->m_bSeminar && pCell->m_pPredmet) n = pCell->GetSeminarGroup();
-            else if (pCell->m_nDelenie < 0) n = 1;
-            else n = pCell->m_pTrieda->CountSkupinaInDelenie(pCell->m_nDelenie);
+            if (pCell->m_bSeminar && pCell->m_pPredmet)
+                n = pCell->GetSeminarGroup();
+            else if (pCell->m_nDelenie < 0)
+                n = 1;
+            else
+                n = pCell->m_pTrieda->CountSkupinaInDelenie(pCell->m_nDelenie);
         }
         n = std::max(n, 1);
     }

@@ -33,9 +33,9 @@ inline constexpr int IDC_LG_SUBJECT = 1855;
 inline constexpr int IDC_LG_CLASS = 1856;
 inline constexpr int IDC_LG_COUNT = 1853;
 inline constexpr int IDC_LG_OPTIONS = 1854;
-inline constexpr int IDC_LG_GROUP_FIRST = 1173;  ///< group check boxes 1173..1178
+inline constexpr int IDC_LG_GROUP_FIRST = 1173;    ///< group check boxes 1173..1178
 inline constexpr int IDC_LG_TEACHER_FIRST = 1306;  ///< teacher boxes 1306..1311
-inline constexpr int IDC_LG_PAGE_FIRST = 1995;   ///< page buttons 1995..2004
+inline constexpr int IDC_LG_PAGE_FIRST = 1995;     ///< page buttons 1995..2004
 inline constexpr int IDC_LG_ALL_PAGES = 1994;
 inline constexpr int kLessonGridGroups = 6;
 inline constexpr int kLessonGridPages = 10;
@@ -92,13 +92,13 @@ public:
 
     // --- state -------------------------------------------------------------------------------------
     CRok* m_pRok = nullptr;
-    CFastObList m_lstUcitel;          ///< the year's teachers behind items 1.. of every teacher box
-    CTriedyView* m_pView = nullptr;   ///< the grid being edited (in lesson grid mode), or null
-    CFastDObList m_lstCell;           ///< one CMHodina per selected cell, in selection order
-    bool m_bBusy = false;             ///< a menu command runs: refreshes wait
-    CFastObList m_lstToDelete;        ///< lessons collected for deletion during one apply
+    CFastObList m_lstUcitel;         ///< the year's teachers behind items 1.. of every teacher box
+    CTriedyView* m_pView = nullptr;  ///< the grid being edited (in lesson grid mode), or null
+    CFastDObList m_lstCell;          ///< one CMHodina per selected cell, in selection order
+    bool m_bBusy = false;            ///< a menu command runs: refreshes wait
+    CFastObList m_lstToDelete;       ///< lessons collected for deletion during one apply
     std::array<std::unique_ptr<CComboBoxLGUcitel>, kLessonGridGroups> m_cmbUcitel;
-    bool m_bCaretAtEnd = true;        ///< the length box's caret stands after its text
+    bool m_bCaretAtEnd = true;  ///< the length box's caret stands after its text
     static constexpr COLORREF kBackColour = RGB(184, 209, 248);
 
     CPuxDoc* GetDoc() const;

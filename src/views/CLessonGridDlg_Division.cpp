@@ -93,7 +93,8 @@ bool CLessonGridDlg::DivideIntoSkupiny(int nDelenie, bool bTest) {
                 for (int k = 0; k < CellCount(); ++k) {
                     CMHodina& cellK = Cell(k);
                     if (!cellE.m_lstTrieda.Contains(cellK.m_pTrieda) || cellK.m_pPredmet != cellE.m_pPredmet) continue;
-                    if (CSkupina* pSkupina = LessonGridSkupinaAt(cellK.m_pTrieda, divisions[static_cast<std::size_t>(k)], nPos))
+                    if (CSkupina* pSkupina =
+                            LessonGridSkupinaAt(cellK.m_pTrieda, divisions[static_cast<std::size_t>(k)], nPos))
                         pCopy->m_lstSkupiny.AddTail(pSkupina);
                 }
                 for (int s = 0; s < pCopy->GetSlotCount(); ++s)
@@ -173,7 +174,8 @@ bool CLessonGridDlg::ChangeDelenie(int nDelenie, bool bTest) {
             if (nPos >= n) continue;
             for (int k = 0; k < CellCount(); ++k) {
                 if (Cell(k).m_pPredmet != pHodina->m_pPredmet || Cell(k).m_pTrieda != pSkupina->m_pTrieda) continue;
-                if (CSkupina* pNew = LessonGridSkupinaAt(pSkupina->m_pTrieda, divisions[static_cast<std::size_t>(k)], nPos))
+                if (CSkupina* pNew =
+                        LessonGridSkupinaAt(pSkupina->m_pTrieda, divisions[static_cast<std::size_t>(k)], nPos))
                     pCopy->m_lstSkupiny.AddTail(pNew);
                 break;
             }
@@ -303,7 +305,8 @@ bool CLessonGridDlg::JoinTriedy(bool bTest) {
             theirs.Validate(CMHodina::kValidLists);
             if (mine.IsEmpty() != theirs.IsEmpty()) return false;
             if (mine.IsEmpty()) continue;
-            if (mine.m_lstSkupinaNames.GetCount() > 1 || !mine.m_lstUcitel.IsEqualOrdered(theirs.m_lstUcitel)) return false;
+            if (mine.m_lstSkupinaNames.GetCount() > 1 || !mine.m_lstUcitel.IsEqualOrdered(theirs.m_lstUcitel))
+                return false;
         }
     }
     if (bTest) return true;

@@ -39,8 +39,10 @@ bool CLessonGridDlg::ApplyToCell(CMHodina& cell, int& nId) {
                 tyvBox("Parse error!", "", MB_OK);
                 return false;
             }
-            if (m_pRok && m_pRok->TestModeFeature(1)) cell.AddSeminarHodina();
-            else cell.AddHodinaForSkupina(nullptr);
+            if (m_pRok && m_pRok->TestModeFeature(1))
+                cell.AddSeminarHodina();
+            else
+                cell.AddHodinaForSkupina(nullptr);
             cell.SetLengthCounts(counts);
             nId = IDC_LG_COUNT;
             return true;
@@ -71,8 +73,10 @@ bool CLessonGridDlg::ApplyToCell(CMHodina& cell, int& nId) {
         if ((nId == -1 || nId == nCheck) && i < kLessonGridGroups && GetDlgItem(nCheck)->IsWindowVisible()) {
             const bool bChecked = IsDlgButtonChecked(nCheck) != 0;
             if (bChecked && group.IsEmpty()) {
-                if (cell.m_bSeminar && cell.m_pPredmet) group.AddSeminarHodina();
-                else group.AddHodinaForSkupina(cell.GetDivisionGroup(i));
+                if (cell.m_bSeminar && cell.m_pPredmet)
+                    group.AddSeminarHodina();
+                else
+                    group.AddHodinaForSkupina(cell.GetDivisionGroup(i));
                 const std::string own = cell.GetLengthText();
                 if (!own.empty() && ParseLengthText(own, counts)) group.SetLengthCounts(counts);
                 nId = nCheck;
@@ -138,8 +142,10 @@ void CLessonGridDlg::OnTypedChar(int nChar) {
     if (!bTyped && nChar != 8) return;
     std::string text = pCount->GetWindowText();
     if (m_bCaretAtEnd) {
-        if (bTyped) text += static_cast<char>(nChar);
-        else if (!text.empty()) text.pop_back();
+        if (bTyped)
+            text += static_cast<char>(nChar);
+        else if (!text.empty())
+            text.pop_back();
     } else if (bTyped) {
         text = std::string(1, static_cast<char>(nChar));
     }

@@ -77,8 +77,10 @@ void CLessonGridDlg::ShowOptionsMenu(int x, int y) {
         } else if (pSubject != cell.m_pPredmet) {
             pSubject = nullptr;
         }
-        if (bAllEmpty) pClass = cell.m_pTrieda;
-        else if (pClass != cell.m_pTrieda) bClassesDiffer = true;
+        if (bAllEmpty)
+            pClass = cell.m_pTrieda;
+        else if (pClass != cell.m_pTrieda)
+            bClassesDiffer = true;
         if (!pFirstFull) pFirstFull = &cell;
         bAllEmpty = false;
     }
@@ -95,7 +97,8 @@ void CLessonGridDlg::ShowOptionsMenu(int x, int y) {
                 GetDelenieSkupinaNames(pTrieda, names, c);
                 if (names.IsEmpty()) break;
                 if (!DivideIntoSkupiny(c, true)) continue;
-                CPopupMenuItem* pItem = pSub->AddItem(LessonGridMenuDivide, LessonGridJoinNames(names), nullptr, false, "button");
+                CPopupMenuItem* pItem =
+                    pSub->AddItem(LessonGridMenuDivide, LessonGridJoinNames(names), nullptr, false, "button");
                 pItem->m_nExtra1 = c;
                 pItem->SetIcon("division");
                 bAny = true;
@@ -115,7 +118,8 @@ void CLessonGridDlg::ShowOptionsMenu(int x, int y) {
                 GetDelenieSkupinaNames(pTrieda, names, c);
                 if (names.IsEmpty()) break;
                 if (!ChangeDelenie(c, true)) continue;
-                CPopupMenuItem* pItem = pSub->AddItem(LessonGridMenuMove, LessonGridJoinNames(names), nullptr, false, "button");
+                CPopupMenuItem* pItem =
+                    pSub->AddItem(LessonGridMenuMove, LessonGridJoinNames(names), nullptr, false, "button");
                 pItem->m_nExtra1 = c;
                 pItem->SetIcon("division");
                 bAny = true;
@@ -155,7 +159,8 @@ void CLessonGridDlg::ShowOptionsMenu(int x, int y) {
         }
     }
     menu.AddSeparator();
-    if (!bAllEmpty && !bClassesDiffer) menu.SetItemIcon(menu.AddCommand(LessonGridMenuWorkload, "#1032")->m_nId, "lessons");
+    if (!bAllEmpty && !bClassesDiffer)
+        menu.SetItemIcon(menu.AddCommand(LessonGridMenuWorkload, "#1032")->m_nId, "lessons");
     if (pFirstFull) menu.AddCommand(LessonGridMenuGenerate);
     if (!bAllEmpty) {
         menu.AddSeparator();
@@ -166,7 +171,8 @@ void CLessonGridDlg::ShowOptionsMenu(int x, int y) {
 
     if (x < 0 && y < 0) {
         // Under the options button: the presenter places the menu at the pointer's screen.
-        CPoint point(GetDlgItem(IDC_LG_OPTIONS)->GetWindowRect().left, GetDlgItem(IDC_LG_OPTIONS)->GetWindowRect().bottom - 1);
+        CPoint point(GetDlgItem(IDC_LG_OPTIONS)->GetWindowRect().left,
+                     GetDlgItem(IDC_LG_OPTIONS)->GetWindowRect().bottom - 1);
         ClientToScreen(point);
         x = point.x;
         y = point.y;
@@ -250,8 +256,10 @@ void CLessonGridDlg::UcebnaCommand(std::string& out, int nKind, bool bQuery) {
                 }
                 out += (out.empty() ? "" : ", ") + pUcebna->GetShortName();
             }
-            if (out.empty()) out = "-";
-            else if (out.size() <= 1) out += " ";
+            if (out.empty())
+                out = "-";
+            else if (out.size() <= 1)
+                out += " ";
         } else if (nKind == 6) {
             out = pFirst->GetSlotList(0).IsEmpty() ? "" : "-";
         }

@@ -205,7 +205,8 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
             bAsked = true;
             pModal->grab().save(QString::fromStdString((out / "delete_question.png").string()));
             for (QAbstractButton* pButton : pModal->findChildren<QAbstractButton*>())
-                if (pButton->text() == QStringLiteral("Cancel")) QTimer::singleShot(0, pButton, [pButton] { pButton->click(); });
+                if (pButton->text() == QStringLiteral("Cancel"))
+                    QTimer::singleShot(0, pButton, [pButton] { pButton->click(); });
         }
     };
     driver.start(100);
@@ -228,10 +229,7 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
             return;
         }
         auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (std::getenv("LG_DEBUG")) fprintf(stderr, "popup %p modal %p\n", (void*)pMenu, (void*)QApplication::activeModalWidget());
         if (!pMenu) return;
-        if (std::getenv("LG_DEBUG"))
-            for (QAction* pAction : pMenu->actions()) fprintf(stderr, "  [%s]\n", pAction->text().toStdString().c_str());
         for (QAction* pAction : pMenu->actions()) {
             if (pAction->menu() && pAction->text() == QString::fromStdString(TranslateText("#3112"))) {
                 bMenu = true;

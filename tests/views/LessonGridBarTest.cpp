@@ -462,8 +462,10 @@ TEST(LessonGridDivision, CombiningPairsRowsAndMovesOnlyTheChosenSubjects) {
     ASSERT_EQ(newGroups.GetCount(), 2);
     EXPECT_EQ(static_cast<CSkupina*>(newGroups.GetAt(0))->m_strNazov, "A+Y");
     EXPECT_EQ(static_cast<CSkupina*>(newGroups.GetAt(1))->m_strNazov, "B+X");
-    for (CHodina* h : s.LessonsOf(c, s.math)) EXPECT_EQ(static_cast<CSkupina*>(h->m_lstSkupiny.GetHead())->m_nDelenie, 3);
-    for (CHodina* h : s.LessonsOf(c, s.art)) EXPECT_EQ(static_cast<CSkupina*>(h->m_lstSkupiny.GetHead())->m_nDelenie, 3);
+    for (CHodina* h : s.LessonsOf(c, s.math))
+        EXPECT_EQ(static_cast<CSkupina*>(h->m_lstSkupiny.GetHead())->m_nDelenie, 3);
+    for (CHodina* h : s.LessonsOf(c, s.art))
+        EXPECT_EQ(static_cast<CSkupina*>(h->m_lstSkupiny.GetHead())->m_nDelenie, 3);
     EXPECT_EQ(LessonGridSchool::GroupNames(pOther), "A") << "other subjects keep their groups";
 }
 
@@ -534,8 +536,8 @@ TEST(SeveralLessons, VariantsFileIsWrittenByteForByte) {
         expected.push_back(static_cast<std::uint8_t>(t.size()));
         expected.insert(expected.end(), t.begin(), t.end());
     };
-    int32(1);   // file version
-    word(2);    // two variants
+    int32(1);  // file version
+    word(2);   // two variants
     for (int v = 0; v < 2; ++v) {
         if (v == 0) {
             word(0xFFFF);
@@ -550,20 +552,20 @@ TEST(SeveralLessons, VariantsFileIsWrittenByteForByte) {
         int32(2);
         for (int r = 0; r < 10; ++r) {
             int32(1);
-            int32(0);                         // shared
-            int32(0);                         // home
-            int32(0);                         // length index
-            int32(r == 0 ? 3 : 0);            // count
-            text(r == 0 ? "Art" : "");        // subject
-            word(0);                          // rooms
-            word(0);                          // groups
+            int32(0);                   // shared
+            int32(0);                   // home
+            int32(0);                   // length index
+            int32(r == 0 ? 3 : 0);      // count
+            text(r == 0 ? "Art" : "");  // subject
+            word(0);                    // rooms
+            word(0);                    // groups
             if (r == 0) {
                 word(1);
                 text("1A");
             } else {
                 word(0);
             }
-            word(0);                          // teachers
+            word(0);  // teachers
         }
     }
     EXPECT_EQ(bytes, expected);

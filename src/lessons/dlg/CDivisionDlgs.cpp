@@ -29,7 +29,8 @@ void RegisterDivisionTemplates() {
             {IDC_AD_COUNT, EControlKind::DropDownList, "", "", 0, DCS_NOTRANSLATE},
         };
         for (int i = 0; i < kAddDivisionMaxNames; ++i)
-            a.m_controls.push_back({IDC_AD_NAME_FIRST + i, EControlKind::Edit, "", "", 0, DCS_NOTRANSLATE | DCS_HIDDEN});
+            a.m_controls.push_back(
+                {IDC_AD_NAME_FIRST + i, EControlKind::Edit, "", "", 0, DCS_NOTRANSLATE | DCS_HIDDEN});
         a.m_controls.push_back({IDOK, EControlKind::Button, ">>>", "", 0, DCS_DEFAULT | DCS_NOTRANSLATE});
         a.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
         RegisterDialogTemplate(a);
@@ -40,9 +41,11 @@ void RegisterDivisionTemplates() {
         for (std::size_t i = 0; i < 4; ++i) {
             c.m_controls.push_back({kCombineStaticIds[i], EControlKind::Static, "", "", 0,
                                     DCS_NOTRANSLATE | (i > 0 ? DCS_NEWCOLUMN : 0u)});
-            c.m_controls.push_back({kCombineListIds[i], EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 170, 150)});
+            c.m_controls.push_back(
+                {kCombineListIds[i], EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 170, 150)});
             c.m_controls.push_back({kCombineUpIds[i], EControlKind::Button, "\u2191", "", 0, DCS_NOTRANSLATE});
-            c.m_controls.push_back({kCombineDownIds[i], EControlKind::Button, "\u2193", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW});
+            c.m_controls.push_back(
+                {kCombineDownIds[i], EControlKind::Button, "\u2193", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW});
         }
         c.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         c.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
@@ -169,8 +172,10 @@ CCombineDivisionsDlg::CCombineDivisionsDlg(CTrieda* pTrieda, const CFastObList& 
         pTrieda->MakeMHodinaPerPredmet(all);
         for (CObject* p : all) {
             auto* pHodina = static_cast<CMHodina*>(p);
-            if (m_lstPredmety.Contains(pHodina->m_pPredmet)) m_lstMHodina.Add(pHodina);
-            else delete pHodina;
+            if (m_lstPredmety.Contains(pHodina->m_pPredmet))
+                m_lstMHodina.Add(pHodina);
+            else
+                delete pHodina;
         }
     }
     m_nDelenie.fill(-1);

@@ -41,7 +41,7 @@ public:
 
     CFastObList m_lstTriedy;
     CStringVector m_names;
-    int m_nResult = -1;   ///< the division of the first class, -1 until OK
+    int m_nResult = -1;  ///< the division of the first class, -1 until OK
     int m_nCount = 2;
     CTrieda* m_pConflictTrieda = nullptr;
     std::string m_strConflictName;
@@ -73,7 +73,7 @@ public:
     CRok* m_pRok = nullptr;
     CTrieda* m_pTrieda = nullptr;
     CFastObList m_lstPredmety;
-    CFastDObList m_lstMHodina;   ///< CMHodina of the class per chosen subject
+    CFastDObList m_lstMHodina;  ///< CMHodina of the class per chosen subject
     int m_nColumns = 0;
     int m_nGroups = 0;
     std::array<int, 4> m_nDelenie{};

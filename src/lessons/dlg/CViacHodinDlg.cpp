@@ -78,20 +78,35 @@ void RegisterViacHodinTemplates() {
             const char* pszText;
             int nWidth;
         };
-        static const Column kColumns[] = {{1475, "#1035", 90},  {1476, "#1101", 90},  {1484, "#1048", 130},
-                                          {1477, "#1011", 130}, {1478, "#1266", 55},  {1479, "#1640", 90},
-                                          {1480, "#1067", 60},  {1481, "#1068", 60},  {1482, "#2708", 140}};
+        static const Column kColumns[] = {{1475, "#1035", 90},  {1476, "#1101", 90}, {1484, "#1048", 130},
+                                          {1477, "#1011", 130}, {1478, "#1266", 55}, {1479, "#1640", 90},
+                                          {1480, "#1067", 60},  {1481, "#1068", 60}, {1482, "#2708", 140}};
         bool bFirst = true;
         for (const Column& c : kColumns) {
-            t.m_controls.push_back({c.nHeader, EControlKind::Static, c.pszText, "", 0,
-                                    bFirst ? DCS_FIELDCOLUMN : DCS_SAMEROW, {}, CRect(0, 0, c.nWidth, 18)});
+            t.m_controls.push_back({c.nHeader,
+                                    EControlKind::Static,
+                                    c.pszText,
+                                    "",
+                                    0,
+                                    bFirst ? DCS_FIELDCOLUMN : DCS_SAMEROW,
+                                    {},
+                                    CRect(0, 0, c.nWidth, 18)});
             bFirst = false;
         }
-        static const int kBases[] = {kVhClass, kVhGroup, kVhTeacher, kVhSubject, kVhCount, kVhLength, kVhHome, kVhShared, kVhRooms};
+        static const int kBases[] = {kVhClass,  kVhGroup, kVhTeacher, kVhSubject, kVhCount,
+                                     kVhLength, kVhHome,  kVhShared,  kVhRooms};
         for (int r = 0; r < kViacHodinRows; ++r) {
             for (int c = 0; c < 9; ++c) {
-                const EControlKind kind = c < 6 ? EControlKind::DropDownList : c < 8 ? EControlKind::Check : EControlKind::Button;
-                t.m_controls.push_back({kBases[c] + r, kind, "", "", 0, DCS_NOTRANSLATE | (c > 0 ? DCS_SAMEROW : 0u), {},
+                const EControlKind kind = c < 6   ? EControlKind::DropDownList
+                                          : c < 8 ? EControlKind::Check
+                                                  : EControlKind::Button;
+                t.m_controls.push_back({kBases[c] + r,
+                                        kind,
+                                        "",
+                                        "",
+                                        0,
+                                        DCS_NOTRANSLATE | (c > 0 ? DCS_SAMEROW : 0u),
+                                        {},
                                         CRect(0, 0, kColumns[c].nWidth, 24)});
             }
         }
@@ -130,10 +145,12 @@ void CPopisHodiny::FromHodina(const CHodina& hodina) {
     m_ucebne.clear();
     for (CObject* p : hodina.GetSlotList(0)) {
         const auto* pUcebna = DynamicDowncast<CUcebna>(p);
-        if (!pUcebna || (pUcebna->m_nSpecialKind >= 5 && pUcebna->m_nSpecialKind <= 8) || pUcebna->IsSpecial()) continue;
+        if (!pUcebna || (pUcebna->m_nSpecialKind >= 5 && pUcebna->m_nSpecialKind <= 8) || pUcebna->IsSpecial())
+            continue;
         m_ucebne.insert(m_ucebne.begin(), pUcebna->GetName());
     }
-    const auto* pSkupina = hodina.m_lstSkupiny.IsEmpty() ? nullptr : DynamicDowncast<CSkupina>(hodina.m_lstSkupiny.GetHead());
+    const auto* pSkupina =
+        hodina.m_lstSkupiny.IsEmpty() ? nullptr : DynamicDowncast<CSkupina>(hodina.m_lstSkupiny.GetHead());
     if (pSkupina) m_skupiny.push_back(TranslateText(pSkupina->GetName()));
     if (hodina.IsSeminar()) {
         if (const auto* pTrieda = DynamicDowncast<CTrieda>(hodina.m_lstSeminarTriedy.GetHead()))
@@ -181,8 +198,10 @@ void CVariantaHodin::Serialize(CArchive& ar) {
     int nVersion = 2;
     ar.ExchangeInt(nVersion);
     ar.Exchange(m_strName);
-    if (ar.IsStoring() || nVersion > 1) ar.ExchangeInt(m_nRowCount);
-    else m_nRowCount = 10;
+    if (ar.IsStoring() || nVersion > 1)
+        ar.ExchangeInt(m_nRowCount);
+    else
+        m_nRowCount = 10;
     m_nRowCount = std::clamp(m_nRowCount, 1, 10);
     for (CPopisHodiny& row : m_rows) row.Serialize(ar);
 }
@@ -258,7 +277,10 @@ void LoadLessonVariants(CVariantList& variants, const std::filesystem::path& pat
 // --- CViacHodinDlg -------------------------------------------------------------------------------------
 
 CViacHodinDlg::CViacHodinDlg(CRok* pRok, CUcitel* pUcitel, CTrieda* pTrieda, CWnd* pParent)
-    : CMLDialog(IDD_VIAC_HODIN, pParent), m_pRok(pRok), m_pUcitel(pUcitel), m_pTrieda(pTrieda),
+    : CMLDialog(IDD_VIAC_HODIN, pParent),
+      m_pRok(pRok),
+      m_pUcitel(pUcitel),
+      m_pTrieda(pTrieda),
       m_variantsPath(GetLessonVariantsPath()) {
     RegisterViacHodinTemplates();
     OnCommandHandler(IDC_VH_SAVE, BN_CLICKED, [this] { OnSaveVariant(); });
@@ -327,7 +349,8 @@ void CViacHodinDlg::ApplyPresets() {
             }
         }
         if (m_pUcitel)
-            GetDlgItem(kVhTeacher + r)->SetCurSel(GetDlgItem(kVhTeacher + r)->FindStringExact(-1, m_pUcitel->GetName()));
+            GetDlgItem(kVhTeacher + r)
+                ->SetCurSel(GetDlgItem(kVhTeacher + r)->FindStringExact(-1, m_pUcitel->GetName()));
     }
 }
 
@@ -336,7 +359,8 @@ void CViacHodinDlg::FillGroups(int r) {
     pGroup->ResetContent();
     const CTrieda* pTrieda = m_pRok->FindTriedaByName(GetDlgItem(kVhClass + r)->GetWindowText(), true);
     const int nClass = GetDlgItem(kVhClass + r)->GetCurSel();
-    if (!pTrieda && nClass >= 0) pTrieda = m_pRok->FindTriedaByName(GetDlgItem(kVhClass + r)->GetItemText(nClass), true);
+    if (!pTrieda && nClass >= 0)
+        pTrieda = m_pRok->FindTriedaByName(GetDlgItem(kVhClass + r)->GetItemText(nClass), true);
     if (!pTrieda) {
         pGroup->EnableWindow(false);
         return;
@@ -387,7 +411,8 @@ void CViacHodinDlg::WriteRow(int r) {
 }
 
 void CViacHodinDlg::ShowRows() {
-    static const int kBases[] = {kVhClass, kVhGroup, kVhTeacher, kVhSubject, kVhCount, kVhLength, kVhHome, kVhShared, kVhRooms};
+    static const int kBases[] = {kVhClass,  kVhGroup, kVhTeacher, kVhSubject, kVhCount,
+                                 kVhLength, kVhHome,  kVhShared,  kVhRooms};
     for (int r = 0; r < kViacHodinRows; ++r)
         for (int nBase : kBases) GetDlgItem(nBase + r)->ShowWindow(r < m_nRowCount ? SW_SHOW : SW_HIDE);
 }
@@ -417,8 +442,10 @@ void CViacHodinDlg::OnPickRooms(int r) {
 
 void CViacHodinDlg::OnLoadVariant() {
     CDialogControl* pVariants = GetDlgItem(IDC_VH_VARIANTS);
-    const std::string name = pVariants->GetCurSel() >= 0 ? pVariants->GetItemText(pVariants->GetCurSel()) : std::string();
-    const auto it = std::find_if(m_variants.begin(), m_variants.end(), [&](const auto& p) { return p->m_strName == name; });
+    const std::string name =
+        pVariants->GetCurSel() >= 0 ? pVariants->GetItemText(pVariants->GetCurSel()) : std::string();
+    const auto it =
+        std::find_if(m_variants.begin(), m_variants.end(), [&](const auto& p) { return p->m_strName == name; });
     if (it == m_variants.end()) return;
     m_nRowCount = (*it)->m_nRowCount;
     for (int r = 0; r < kViacHodinRows; ++r) {
@@ -435,7 +462,8 @@ void CViacHodinDlg::OnSaveVariant() {
     for (const auto& p : m_variants) names.push_back(p->m_strName);
     CVarNameDlg dlg(names, this);
     if (dlg.DoModal() != IDOK) return;
-    auto it = std::find_if(m_variants.begin(), m_variants.end(), [&](const auto& p) { return p->m_strName == dlg.m_strName; });
+    auto it = std::find_if(m_variants.begin(), m_variants.end(),
+                           [&](const auto& p) { return p->m_strName == dlg.m_strName; });
     CVariantaHodin* pVariant = nullptr;
     if (it != m_variants.end()) {
         pVariant = it->get();
@@ -447,8 +475,10 @@ void CViacHodinDlg::OnSaveVariant() {
     pVariant->m_strName = dlg.m_strName;
     pVariant->m_nRowCount = m_nRowCount;
     for (int r = 0; r < kViacHodinRows; ++r) {
-        if (r < m_nRowCount) ReadRow(r);
-        else m_rows[static_cast<std::size_t>(r)].Reset();
+        if (r < m_nRowCount)
+            ReadRow(r);
+        else
+            m_rows[static_cast<std::size_t>(r)].Reset();
         pVariant->m_rows[static_cast<std::size_t>(r)] = m_rows[static_cast<std::size_t>(r)];
     }
     SaveLessonVariants(m_variants, m_variantsPath);
@@ -463,8 +493,10 @@ int CViacHodinDlg::FindIncompleteRow() const {
         bool bStarted = false;
         for (int nBase : kCombos) {
             const bool bChosen = GetDlgItem(nBase + r)->GetCurSel() >= 0;
-            if (bChosen) bStarted = true;
-            else if (bStarted) return r;
+            if (bChosen)
+                bStarted = true;
+            else if (bStarted)
+                return r;
         }
     }
     return -1;

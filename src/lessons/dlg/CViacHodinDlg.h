@@ -104,7 +104,7 @@ public:
     int m_nRowCount = kViacHodinRows;
     CUcitel* m_pUcitel;
     CTrieda* m_pTrieda;
-    CFastDObList m_lstInitial;   ///< CPopisHodiny rows given by the caller (owned)
+    CFastDObList m_lstInitial;  ///< CPopisHodiny rows given by the caller (owned)
     std::array<CPopisHodiny, kViacHodinRows> m_rows;
     CVariantList m_variants;
     std::filesystem::path m_variantsPath;  ///< where the variants are kept

@@ -26,8 +26,14 @@ void RegisterViacUcebniTemplate() {
                                     DCS_NOTRANSLATE | (i == 4 ? DCS_NEWCOLUMN : 0u)});
             t.m_controls.push_back({kViacUcebniHomeIds[i], EControlKind::Check, "#1067", "", nGroup});
             t.m_controls.push_back({kViacUcebniSharedIds[i], EControlKind::Check, "#1068", "", nGroup, DCS_SAMEROW});
-            t.m_controls.push_back({kViacUcebniButtonIds[i], EControlKind::Button, "#1070", "", nGroup,
-                                    DCS_NOTRANSLATE, {}, CRect(0, 0, 260, 24)});
+            t.m_controls.push_back({kViacUcebniButtonIds[i],
+                                    EControlKind::Button,
+                                    "#1070",
+                                    "",
+                                    nGroup,
+                                    DCS_NOTRANSLATE,
+                                    {},
+                                    CRect(0, 0, 260, 24)});
         }
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         RegisterDialogTemplate(t);
@@ -74,7 +80,8 @@ void CViacUcebniDlg::ShowSlots() {
     if (n < 0 || n > 6) return;
     for (std::size_t i = 0; i < 7; ++i) {
         const int nShow = static_cast<int>(i) <= n ? SW_SHOW : SW_HIDE;
-        for (int nId : {kViacUcebniGroupIds[i], kViacUcebniHomeIds[i], kViacUcebniSharedIds[i], kViacUcebniButtonIds[i]})
+        for (int nId :
+             {kViacUcebniGroupIds[i], kViacUcebniHomeIds[i], kViacUcebniSharedIds[i], kViacUcebniButtonIds[i]})
             GetDlgItem(nId)->ShowWindow(nShow);
     }
 }
@@ -100,7 +107,8 @@ void CViacUcebniDlg::OnOK() {
     }
     UpdateData(true);
     for (int i = 0; i < m_pHodina->GetSlotCount(); ++i) {
-        if (m_pHodina->HasSlotMetaUcebna(1, i) || m_pHodina->HasSlotMetaUcebna(2, i) || m_pHodina->HasSlotMetaUcebna(0, i))
+        if (m_pHodina->HasSlotMetaUcebna(1, i) || m_pHodina->HasSlotMetaUcebna(2, i) ||
+            m_pHodina->HasSlotMetaUcebna(0, i))
             continue;
         tyvBox(TranslateText("#2627"), "", MB_OK | MB_ICONERROR);
         return;
