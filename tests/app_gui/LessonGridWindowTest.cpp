@@ -28,6 +28,7 @@
 #include "lessons/CMHodina.h"
 #include "lessons/dlg/CDivisionDlgs.h"
 #include "lessons/dlg/CViacHodinDlg.h"
+#include "lessons/dlg/CViacUcebniDlg.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "platform/qt/CQtViewWidget.h"
@@ -257,6 +258,54 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
     EXPECT_TRUE(bDivision) << "the new division's dialog opened";
     EXPECT_EQ(LessonGridCount(rok, pTrieda, pPredmet, &pLesson), 1);
     EXPECT_EQ(static_cast<CSkupina*>(pLesson->m_lstSkupiny.GetHead())->m_nDelenie, 0) << "cancelled: still whole class";
+
+    // Rooms > several rooms on the cell's only lesson: the room slots dialog.
+    bool bRooms = false;
+    step = [&] {
+        if (auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (pModal->objectName() == QStringLiteral("dialog%1").arg(IDD_VIAC_UCEBNI)) {
+                bRooms = true;
+                pModal->grab().save(QString::fromStdString((out / "several_rooms.png").string()));
+            }
+            pModal->reject();
+            return;
+        }
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu) return;
+        for (QAction* pAction : pMenu->actions()) {
+            const bool bSub = pAction->menu() && pAction->text() == QString::fromStdString(TranslateText("#1085"));
+            const bool bItem = !pAction->menu() && pAction->text() == QString::fromStdString(TranslateText("#2553"));
+            if (!bSub && !bItem) continue;
+            if (bItem) pMenu->grab().save(QString::fromStdString((out / "options_menu_rooms.png").string()));
+            pMenu->setActiveAction(pAction);
+            QKeyEvent key(QEvent::KeyPress, bSub ? Qt::Key_Right : Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(pMenu, &key);
+            return;
+        }
+    };
+    driver.start(100);
+    pOptions->click();
+    driver.stop();
+    EXPECT_TRUE(bRooms) << "the several rooms dialog opened from the options menu";
+
+    // A divided cell shows one check box and one teacher box per group.
+    for (int i = 0; i < pView->m_design.GetCount(); ++i) {
+        CVPolicko* pCell = pView->m_design.GetCell(i);
+        CMHodina cell;
+        if (pCell->m_bSummary || !pView->GetCellLessons(pRow, pCell, cell)) continue;
+        const int nGroups = cell.GetGroupCount();
+        if (cell.m_nDelenie <= 0 || nGroups < 2 || nGroups > 6) continue;
+        pView->GetCellSpan(pCell, x0, x1);
+        LessonGridClick(pGrid, QPoint((x0 + x1) / 2, cellPoint.y()));
+        QWidget* pCheck = LessonGridControl(pBarWindow, IDC_LG_GROUP_FIRST + 1);
+        ASSERT_NE(pCheck, nullptr);
+        EXPECT_TRUE(pCheck->isVisible());
+        EXPECT_TRUE(LessonGridControl(pBarWindow, IDC_LG_TEACHER_FIRST + 1)->isVisible());
+        QCoreApplication::processEvents();
+        pWindow->grab().save(QString::fromStdString((out / "lesson_grid_groups.png").string()));
+        break;
+    }
+    LessonGridClick(pGrid, cellPoint);
 
     // A double click opens the class's workload list; its several-lessons button opens the
     // several-lessons dialog with the selected lesson in its first row; Cancel there.
