@@ -124,6 +124,8 @@ void CLessonGridDlg::RepaintCell(CMHodina& /*cell*/) {
 }
 
 void CLessonGridDlg::SetModified() {
+    // The undo history keeps card places only; lesson edits are not steps of it (as the
+    // workload list's deletions are not).
     if (CPuxDoc* pDoc = GetDoc()) pDoc->SetModifiedFlag(true);
 }
 

@@ -98,6 +98,8 @@ void CPohladSwitcherView::OnUpdate(CPuxDoc*, int nHint, CObject*) {
         LayoutChildren();
     } else if (nHint == 12 || nHint == 0) {
         Invalidate();
+    } else if (nHint == 26 && m_pLessonBar) {
+        m_pLessonBar->RefreshFromView(true);  // lessons changed elsewhere (the workload list)
     }
 }
 
