@@ -76,11 +76,12 @@ CQtViewWidget* LessonGridWidgetOf(T*& pWindow) {
     return nullptr;
 }
 
-void LessonGridClick(QWidget* pWidget, const QPoint& at, bool bDouble = false) {
+void LessonGridClick(QWidget* pWidget, const QPoint& at, bool bDouble = false,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPointF point(at);
     const auto send = [&](QEvent::Type type) {
         QMouseEvent event(type, point, pWidget->mapToGlobal(point), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
         QApplication::sendEvent(pWidget, &event);
     };
     send(QEvent::MouseButtonPress);
@@ -305,8 +306,84 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
         pWindow->grab().save(QString::fromStdString((out / "lesson_grid_groups.png").string()));
         break;
     }
+
+    // Two cells of the class whose lessons use two different divisions of two groups: the
+    // options menu combines them; the dialog is looked at and cancelled.
+    CVPolicko* pFirstDivided = nullptr;
+    CVPolicko* pSecondDivided = nullptr;
+    int nFirstDivision = -1;
+    for (int i = 0; i < pView->m_design.GetCount() && !pSecondDivided; ++i) {
+        CVPolicko* pCell = pView->m_design.GetCell(i);
+        CMHodina cell;
+        if (pCell->m_bSummary || !pView->GetCellLessons(pRow, pCell, cell)) continue;
+        if (cell.m_nDelenie <= 0 || cell.GetGroupCount() != 2 || cell.m_lstTrieda.GetCount() != 1) continue;
+        if (!pFirstDivided) {
+            pFirstDivided = pCell;
+            nFirstDivision = cell.m_nDelenie;
+        } else if (cell.m_nDelenie != nFirstDivision) {
+            pSecondDivided = pCell;
+        }
+    }
+    if (pFirstDivided && !pSecondDivided) {
+        // The typed lesson moves to the two groups of another division of the class.
+        for (int d = 1; d < pTrieda->m_nDeleniaCount && !pSecondDivided; ++d) {
+            CFastObList groups;
+            pTrieda->CollectSkupinaOfDelenie(d, groups);
+            if (d == nFirstDivision || groups.GetCount() != 2) continue;
+            ASSERT_EQ(LessonGridCount(rok, pTrieda, pPredmet, &pLesson), 1);
+            for (int g = 0; g < 2; ++g) {
+                CHodina* pCopy = DuplicateHodina(*pLesson);
+                pCopy->m_lstSkupiny.RemoveAll();
+                pCopy->m_lstSkupiny.AddTail(groups.GetAt(g));
+                rok.AddHodina(pCopy);
+                rok.CreateMissingKarta(pCopy);
+            }
+            rok.DeleteHodina(pLesson, true);
+            // The grid's columns are made again: they are looked up anew.
+            CObject* pFirstSubject = pFirstDivided->m_pObject;
+            pDoc->UpdateAllViews(0);
+            QCoreApplication::processEvents();
+            pColumn = pView->FindSubjectColumn(pPredmet);
+            pFirstDivided = pView->FindSubjectColumn(pFirstSubject);
+            pSecondDivided = pColumn;
+        }
+    }
+    bool bCombine = false;
+    if (pSecondDivided) {
+        pView->GetCellSpan(pFirstDivided, x0, x1);
+        LessonGridClick(pGrid, QPoint((x0 + x1) / 2, cellPoint.y()));
+        pView->GetCellSpan(pSecondDivided, x0, x1);
+        LessonGridClick(pGrid, QPoint((x0 + x1) / 2, cellPoint.y()), false, Qt::ControlModifier);
+        EXPECT_EQ(pView->m_selectedCells.size(), 2u);
+        step = [&] {
+            if (auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                if (pModal->objectName() == QStringLiteral("dialog%1").arg(IDD_COMBINE_DIVISIONS)) {
+                    bCombine = true;
+                    pModal->grab().save(QString::fromStdString((out / "combine_divisions.png").string()));
+                }
+                pModal->reject();
+                return;
+            }
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu) return;
+            for (QAction* pAction : pMenu->actions())
+                if (pAction->text() == QString::fromStdString(TranslateText("#3191"))) {
+                    pMenu->setActiveAction(pAction);
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(pMenu, &enter);
+                    return;
+                }
+            pMenu->close();
+        };
+        driver.start(100);
+        pOptions->click();
+        driver.stop();
+        EXPECT_TRUE(bCombine) << "the combine-divisions dialog opened from the options menu";
+    }
+    EXPECT_NE(pSecondDivided, nullptr);
     LessonGridClick(pGrid, cellPoint);
 
+    const int nLessonsBefore = rok.m_lstHodiny.GetCount();
     // A double click opens the class's workload list; its several-lessons button opens the
     // several-lessons dialog with the selected lesson in its first row; Cancel there.
     bool bWorkload = false;
@@ -338,5 +415,5 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
     EXPECT_TRUE(bWorkload);
     EXPECT_TRUE(bSeveral);
     EXPECT_EQ(firstRowSubject, pPredmet->GetName());
-    EXPECT_EQ(LessonGridCount(rok, pTrieda, pPredmet), 1) << "Cancel made no lessons";
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessonsBefore) << "Cancel made no lessons";
 }
