@@ -508,6 +508,27 @@ TEST(SeveralLessons, IncompleteRowIsNamedAndCompleteRowsMakeLessons) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(SeveralLessons, ShiftCopiesAChoiceDownTheRows) {
+    LessonGridSchool s;
+    CViacHodinDlg dlg(&s.Rok(), nullptr, nullptr);
+    std::vector<std::string> teachers;
+    QueueCall([](CDialog&) { SetHeldModifiers(MK_SHIFT); });
+    QueueSelectText(kVhTeacher + 1, "Yvonne");
+    QueueCall([&](CDialog& d) {
+        SetHeldModifiers(0);
+        for (int r = 0; r < kViacHodinRows; ++r) {
+            const CDialogControl* p = d.GetDlgItem(kVhTeacher + r);
+            teachers.push_back(p->GetCurSel() >= 0 ? p->GetItemText(p->GetCurSel()) : "");
+        }
+    });
+    QueueEndDialog(IDCANCEL);
+    dlg.DoModal();
+    SetHeldModifiers(0);
+    ASSERT_EQ(teachers.size(), 10u);
+    EXPECT_EQ(teachers[0], "");
+    for (int r = 1; r < 10; ++r) EXPECT_EQ(teachers[static_cast<std::size_t>(r)], "Yvonne") << r;
+}
+
 TEST(SeveralLessons, VariantsFileIsWrittenByteForByte) {
     CVariantList variants;
     for (const char* name : {"one", "two"}) {

@@ -7,6 +7,7 @@
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "platform/CProfile.h"
+#include "platform/DialogRunner.h"
 #include "platform/DialogTemplate.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
@@ -290,6 +291,22 @@ CViacHodinDlg::CViacHodinDlg(CRok* pRok, CUcitel* pUcitel, CTrieda* pTrieda, CWn
                           [this](int nId) { OnClassChanged(nId - kVhClass); });
     OnCommandRangeHandler(kVhRooms, kVhRooms + kViacHodinRows - 1, BN_CLICKED,
                           [this](int nId) { OnPickRooms(nId - kVhRooms); });
+    for (int nBase : {kVhGroup, kVhTeacher, kVhSubject, kVhCount, kVhLength})
+        OnCommandRangeHandler(nBase, nBase + kViacHodinRows - 1, CBN_SELCHANGE, [this](int nId) { OnCopyDown(nId); });
+    for (int nBase : {kVhHome, kVhShared})
+        OnCommandRangeHandler(nBase, nBase + kViacHodinRows - 1, BN_CLICKED, [this](int nId) { OnCopyDown(nId); });
+}
+
+void CViacHodinDlg::OnCopyDown(int nId) {
+    if (!(GetHeldModifiers() & MK_SHIFT)) return;
+    const CDialogControl* pFrom = GetDlgItem(nId);
+    const int nRow = nId % 1000;
+    for (int r = nRow + 1; r < kViacHodinRows; ++r) {
+        CDialogControl* pTo = GetDlgItem(nId - nRow + r);
+        if (!pTo) continue;
+        if (pFrom->GetKind() == EControlKind::Check) pTo->SetCheck(pFrom->GetCheck());
+        else pTo->SetCurSel(pTo->FindStringExact(-1, pFrom->GetItemText(pFrom->GetCurSel())));
+    }
 }
 
 CViacHodinDlg::~CViacHodinDlg() = default;
@@ -423,7 +440,18 @@ void CViacHodinDlg::OnRowCount() {
     ShowRows();
 }
 
-void CViacHodinDlg::OnClassChanged(int r) { FillGroups(r); }
+void CViacHodinDlg::OnClassChanged(int r) {
+    FillGroups(r);
+    if (!(GetHeldModifiers() & MK_SHIFT)) return;
+    // With Shift the class goes down the rows, each of which takes its first stored group.
+    OnCopyDown(kVhClass + r);
+    for (int k = r + 1; k < m_nRowCount; ++k) {
+        FillGroups(k);
+        const std::string group = ViacHodinFirst(m_rows[static_cast<std::size_t>(k)].m_skupiny);
+        CDialogControl* pGroup = GetDlgItem(kVhGroup + k);
+        if (const int n = group.empty() ? -1 : pGroup->FindStringExact(-1, group); n >= 0) pGroup->SetCurSel(n);
+    }
+}
 
 void CViacHodinDlg::OnPickRooms(int r) {
     ReadRow(r);
@@ -433,11 +461,16 @@ void CViacHodinDlg::OnPickRooms(int r) {
         if (CUcebna* pUcebna = m_pRok->FindUcebnaByName(name, true)) selection.AddTail(pUcebna);
     CVyberDlg dlg(m_pRok, 1, &selection);
     if (dlg.DoModal() != IDOK) return;
-    ReadRow(r);
-    row.m_ucebne.clear();
-    for (CObject* p : selection)
-        if (const auto* pUcebna = DynamicDowncast<CUcebna>(p)) row.m_ucebne.push_back(pUcebna->GetShortName());
-    WriteRow(r);
+    // With Shift the rooms go to every row from this one down.
+    const int nLast = GetHeldModifiers() & MK_SHIFT ? m_nRowCount - 1 : r;
+    for (int k = r; k <= nLast; ++k) {
+        ReadRow(k);
+        std::vector<std::string>& rooms = m_rows[static_cast<std::size_t>(k)].m_ucebne;
+        rooms.clear();
+        for (CObject* p : selection)
+            if (const auto* pUcebna = DynamicDowncast<CUcebna>(p)) rooms.push_back(pUcebna->GetShortName());
+        WriteRow(k);
+    }
 }
 
 void CViacHodinDlg::OnLoadVariant() {

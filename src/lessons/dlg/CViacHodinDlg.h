@@ -94,6 +94,8 @@ public:
     void ApplyPresets();
     void OnRowCount();
     void OnClassChanged(int r);
+    /// With Shift held: the control's choice (or check) goes to the same column of every row below.
+    void OnCopyDown(int nId);
     void OnPickRooms(int r);
     void OnLoadVariant();
     void OnSaveVariant();
