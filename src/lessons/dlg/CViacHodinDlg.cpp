@@ -304,8 +304,10 @@ void CViacHodinDlg::OnCopyDown(int nId) {
     for (int r = nRow + 1; r < kViacHodinRows; ++r) {
         CDialogControl* pTo = GetDlgItem(nId - nRow + r);
         if (!pTo) continue;
-        if (pFrom->GetKind() == EControlKind::Check) pTo->SetCheck(pFrom->GetCheck());
-        else pTo->SetCurSel(pTo->FindStringExact(-1, pFrom->GetItemText(pFrom->GetCurSel())));
+        if (pFrom->GetKind() == EControlKind::Check)
+            pTo->SetCheck(pFrom->GetCheck());
+        else
+            pTo->SetCurSel(pTo->FindStringExact(-1, pFrom->GetItemText(pFrom->GetCurSel())));
     }
 }
 
