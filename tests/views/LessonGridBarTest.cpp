@@ -296,12 +296,70 @@ TEST(LessonGridBar, GroupTeachersAndCheckBoxesEditEveryCell) {
     for (CTrieda* c : {s.classes[0], s.classes[1]})
         for (CHodina* h : s.LessonsOf(c, s.math))
             EXPECT_EQ(h->m_lstUcitelia.GetHead(), LessonGridSchool::GroupNames(h) == "B" ? s.yvonne : s.xavier);
+    // A letter picks the next teacher of that letter in the first teacher box and applies it.
+    s.bar.OnTypedChar('y');
+    for (CTrieda* c : {s.classes[0], s.classes[1]})
+        for (CHodina* h : s.LessonsOf(c, s.math)) EXPECT_EQ(h->m_lstUcitelia.GetHead(), s.yvonne);
     // Unchecking group A asks once for both cells; Cancel keeps the lessons and the check.
     QueueAnswer(IDCANCEL);
     s.bar.CheckDlgButton(IDC_LG_GROUP_FIRST, 0);
     s.bar.Apply();
     EXPECT_EQ(s.Rok().m_lstHodiny.GetCount(), 4);
     EXPECT_EQ(s.bar.IsDlgButtonChecked(IDC_LG_GROUP_FIRST), 1);
+}
+
+TEST(LessonGridBar, RoomItemsReportAndChangeTheFirstSlot) {
+    LessonGridSchool s;
+    CHodina* a = s.Lesson(s.math, {s.Group(s.classes[0], "whole")}, s.xavier, 1);
+    CHodina* b = s.Lesson(s.math, {s.Group(s.classes[1], "whole")}, s.xavier, 1);
+    s.Select({{s.classes[0], s.math}, {s.classes[1], s.math}});
+    std::string out;
+    s.bar.UcebnaCommand(out, 1, true);
+    EXPECT_EQ(out, "+") << "both take the home room";
+    s.bar.UcebnaCommand(out, 2, true);
+    EXPECT_EQ(out, "-");
+    s.bar.UcebnaCommand(out, 5, true);
+    EXPECT_EQ(out, "-") << "no real room";
+    s.bar.UcebnaCommand(out, 2, false);
+    EXPECT_TRUE(a->HasSlotMetaUcebna(2, 0));
+    EXPECT_TRUE(b->HasSlotMetaUcebna(2, 0));
+    // Different slots: only "no room" is offered.
+    a->SetSlotSpecialUcebna(1, 0, false);
+    s.Select({{s.classes[0], s.math}, {s.classes[1], s.math}});
+    s.bar.UcebnaCommand(out, 1, true);
+    EXPECT_EQ(out, "");
+    s.bar.UcebnaCommand(out, 6, true);
+    EXPECT_EQ(out, "-");
+    s.bar.UcebnaCommand(out, 6, false);
+    EXPECT_TRUE(a->GetSlotList(0).IsEmpty());
+    EXPECT_TRUE(b->GetSlotList(0).IsEmpty());
+}
+
+TEST(LessonGridDivision, AddingASeminarGroupCopiesTheFirstGroup) {
+    LessonGridSchool s;
+    for (int g = 1; g <= 2; ++g) {
+        auto* p = new CHodina;
+        p->AttachToRok(&s.Rok());
+        p->m_pPredmet = s.art;
+        p->m_nCount = g;
+        p->m_lstSeminarTriedy.AddTail(s.classes[0]);
+        p->m_nSeminarGroup = g;
+        p->m_lstUcitelia.AddTail(g == 1 ? s.xavier : s.yvonne);
+        s.Rok().AddHodina(p);
+        s.Rok().CreateMissingKarta(p);
+    }
+    s.Select({{s.classes[0], s.art}});
+    EXPECT_EQ(s.bar.GetDlgItemText(IDC_LG_GROUP_FIRST + 1), "2") << "seminar groups by number";
+    ASSERT_TRUE(s.bar.AddSeminarGroup(true));
+    ASSERT_TRUE(s.bar.AddSeminarGroup(false));
+    ASSERT_EQ(s.Rok().m_lstHodiny.GetCount(), 3);
+    const CHodina* pNew = s.Rok().m_lstHodiny.GetAt(2);
+    EXPECT_EQ(pNew->m_nSeminarGroup, 3);
+    EXPECT_EQ(pNew->m_nCount, 1);
+    EXPECT_EQ(pNew->m_lstUcitelia.GetHead(), s.xavier);
+    EXPECT_TRUE(pNew->m_lstSeminarTriedy.Contains(s.classes[0]));
+    s.Select({{s.classes[0], s.art}, {s.classes[1], s.art}});
+    EXPECT_FALSE(s.bar.AddSeminarGroup(true)) << "one cell only";
 }
 
 TEST(LessonGridDivision, AddDivisionDefaultsAvoidTakenNamesAndReusesEqualDivisions) {
