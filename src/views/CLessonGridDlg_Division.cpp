@@ -12,6 +12,7 @@
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "views/CLessonGridDlg.h"
