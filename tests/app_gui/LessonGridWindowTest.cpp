@@ -221,11 +221,25 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
     // dialog opens, is looked at and cancelled.
     bool bMenu = false;
     bool bDivision = false;
+    bool bDivisionNames = false;
     step = [&] {
         if (auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             if (pModal->objectName() == QStringLiteral("dialog%1").arg(IDD_ADD_DIVISION)) {
-                bDivision = true;
-                pModal->grab().save(QString::fromStdString((out / "add_division.png").string()));
+                QWidget* pNames = LessonGridControl(pModal, IDC_AD_NAME_FIRST);
+                if (!bDivision) {
+                    // The number of groups first, then ">>>" shows the names.
+                    bDivision = true;
+                    pModal->grab().save(QString::fromStdString((out / "add_division.png").string()));
+                    if (auto* pNext = qobject_cast<QAbstractButton*>(LessonGridControl(pModal, IDOK)))
+                        QTimer::singleShot(0, pNext, [pNext] { pNext->click(); });
+                    return;
+                }
+                if (pNames && pNames->isVisible()) {
+                    bDivisionNames = true;
+                    pModal->grab().save(QString::fromStdString((out / "add_division_names.png").string()));
+                } else {
+                    return;
+                }
             }
             pModal->reject();
             return;
@@ -257,6 +271,7 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
     driver.stop();
     EXPECT_TRUE(bMenu) << "the options menu offers to divide";
     EXPECT_TRUE(bDivision) << "the new division's dialog opened";
+    EXPECT_TRUE(bDivisionNames) << "its second step names the groups";
     EXPECT_EQ(LessonGridCount(rok, pTrieda, pPredmet, &pLesson), 1);
     EXPECT_EQ(static_cast<CSkupina*>(pLesson->m_lstSkupiny.GetHead())->m_nDelenie, 0) << "cancelled: still whole class";
 

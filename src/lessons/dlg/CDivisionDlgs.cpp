@@ -26,7 +26,7 @@ void RegisterDivisionTemplates() {
         a.m_strCaption = "Add division";
         a.m_controls = {
             {IDC_AD_LABEL, EControlKind::Static, "Number of groups:"},
-            {IDC_AD_COUNT, EControlKind::DropDownList, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_AD_COUNT, EControlKind::DropDownList, "", "", 0, DCS_NOTRANSLATE | DCS_SAMEROW},
         };
         for (int i = 0; i < kAddDivisionMaxNames; ++i)
             a.m_controls.push_back(
