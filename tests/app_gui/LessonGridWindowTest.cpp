@@ -37,6 +37,7 @@
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/dlg/CUvazokDlg.h"
+#include "ui/CMainFrame.h"
 #include "views/CLessonGridDlg.h"
 #include "views/CPohladSwitcherView.h"
 #include "views/CTriedyView.h"
