@@ -228,6 +228,15 @@ bool CDialog::Create() {
     return true;
 }
 
+bool CDialog::CreateEmbedded() {
+    try {
+        return Open();
+    } catch (...) {
+        m_bOpen = false;
+        return false;
+    }
+}
+
 void CDialog::DestroyWindow() {
     if (!m_bOpen)
         return;

@@ -72,6 +72,9 @@ public:
     virtual bool Create();
     /// Closes a modeless dialog.
     virtual void DestroyWindow();
+    /// Opens the dialog without a window of its own: a view window shows its controls
+    /// (CViewWindow::EmbedDialog). False when the template is missing.
+    bool CreateEmbedded();
 
     virtual bool OnInitDialog();      ///< the base runs UpdateData(false); answers true
     virtual void DoDataExchange(CDataExchange* /*pDX*/) {}

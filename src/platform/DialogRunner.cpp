@@ -1,5 +1,6 @@
 #include "platform/DialogRunner.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -112,6 +113,17 @@ std::shared_ptr<IDialogPresenter> GetDialogPresenter() {
     std::lock_guard lock(s.mutex);
     return s.presenter;
 }
+
+namespace {
+std::atomic<unsigned> g_nHeldModifiers{0};
+}  // namespace
+
+unsigned GetHeldModifiers() {
+    if (auto presenter = GetDialogPresenter()) return presenter->GetHeldModifiers();
+    return g_nHeldModifiers.load();
+}
+
+void SetHeldModifiers(unsigned nFlags) { g_nHeldModifiers = nFlags; }
 
 bool ShellOpen(const std::string& target) {
     auto& s = DialogRunnerState();

@@ -39,6 +39,8 @@ public:
     virtual bool OpenShellTarget(const std::string& /*target*/) { return false; }
     /// The desktop's colour chooser on the colour; false when cancelled (the colour stays).
     virtual bool ChooseColour(COLORREF& /*colour*/, CWnd* /*pOwner*/) { return false; }
+    /// The modifier keys held now (MK_SHIFT, MK_CONTROL, MK_ALT).
+    virtual unsigned GetHeldModifiers() { return 0; }
 };
 
 /// Installs the presenter; null returns to the scripted runner.
@@ -50,6 +52,12 @@ std::shared_ptr<IDialogPresenter> GetDialogPresenter();
 bool ShellOpen(const std::string& target);
 std::vector<std::string> GetShellOpened();
 void ClearShellOpened();
+
+/// The modifier keys held now (MK_SHIFT, MK_CONTROL, MK_ALT): the presenter's answer;
+/// headless the keys a test holds (SetHeldModifiers).
+unsigned GetHeldModifiers();
+/// Headless: the modifier keys GetHeldModifiers answers (0 releases them).
+void SetHeldModifiers(unsigned nFlags);
 
 /// Asks the user for a colour, starting from the given one (the presenter's chooser); true and
 /// the new colour when chosen. Headless: the next queued colour (QueueColourChoice), else

@@ -121,6 +121,13 @@ void CViewWindow::AttachPeer(std::unique_ptr<IViewWindowPeer> pPeer) {
     m_pPeer = std::move(pPeer);
     if (!m_pPeer) return;
     for (const auto& [nId, nMs] : m_timers) m_pPeer->SetTimer(nId, nMs);
+    if (m_pEmbedded) m_pPeer->EmbedDialog(m_pEmbedded);
+}
+
+void CViewWindow::EmbedDialog(CDialog* pDlg) {
+    if (pDlg == m_pEmbedded) return;
+    m_pEmbedded = pDlg;
+    if (m_pPeer) m_pPeer->EmbedDialog(pDlg);
 }
 
 // --- CSplitterWnd -------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 class CDC;
 class CViewWindow;
+class CDialog;
 
 /// Vertical scroll codes (OnVScroll).
 inline constexpr int SB_LINEUP = 0;
@@ -55,6 +56,8 @@ public:
     /// A client point in screen coordinates; puts the mouse pointer at a screen point.
     virtual CPoint ClientToScreen(const CPoint& point) const { return point; }
     virtual void SetCursorPos(const CPoint& /*screen*/) {}
+    /// Shows the open dialog's controls as the window's content, filling it (null: none).
+    virtual void EmbedDialog(CDialog* /*pDlg*/) {}
 };
 
 class CViewWindow {
@@ -133,6 +136,8 @@ public:
     /// Wheel steps of 120 per notch, positive away from the user.
     virtual void OnMouseWheel(unsigned /*nFlags*/, int /*nDelta*/, CPoint /*point*/) {}
     virtual void OnKeyDown(unsigned /*nChar*/, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {}
+    /// A typed character (after OnKeyDown of its key).
+    virtual void OnChar(unsigned /*nChar*/, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {}
     virtual void OnTimer(int /*nId*/) {}
     /// A scroll bar action: an SB_* code, with the thumb's position for SB_THUMBTRACK.
     virtual void OnVScroll(int /*nCode*/, int /*nPos*/) {}
@@ -143,8 +148,13 @@ public:
     /// The peer was resized by the user or its layout: the size without telling the peer
     /// again, then OnSize when it changed.
     void SetSizeFromPeer(int cx, int cy);
+    /// The window shows the open dialog's controls as its content (null: none again); the
+    /// dialog must outlive the embedding.
+    void EmbedDialog(CDialog* pDlg);
+    CDialog* GetEmbeddedDialog() const { return m_pEmbedded; }
 
 private:
+    CDialog* m_pEmbedded = nullptr;
     CViewWindow* m_pParent = nullptr;
     std::vector<CViewWindow*> m_children;
     int m_nId = 0;

@@ -4,6 +4,8 @@
 
 #include "model/CRok.h"
 #include "records/CPohlad.h"
+#include "views/CLessonGridDlg.h"
+#include "views/CTriedyView.h"
 
 namespace {
 
@@ -11,6 +13,12 @@ namespace {
 class SwitcherEmptyGrid : public CViewWindow {
 public:
     void OnPaint(CDC& dc) override { dc.FillSolidRect(GetClientRect(), RGB(255, 255, 255)); }
+};
+
+/// The window under the grid that shows the lesson grid bar's controls.
+class SwitcherLessonBarPane : public CViewWindow {
+public:
+    void OnPaint(CDC& dc) override { dc.FillSolidRect(GetClientRect(), CLessonGridDlg::kBackColour); }
 };
 
 }  // namespace
@@ -23,7 +31,11 @@ CPohladSwitcherView::CPohladSwitcherView(CPuxDoc& doc, GridFactory makeGrid, std
 
 CPohladSwitcherView::~CPohladSwitcherView() {
     m_doc.RemoveView(this);
+    if (auto* pView = dynamic_cast<CTriedyView*>(m_pGrid.get())) pView->m_pLessonGridBar = nullptr;
+    if (m_pBarPane) m_pBarPane->EmbedDialog(nullptr);
+    m_pBarPane.reset();
     m_pGrid.reset();
+    m_pLessonBar.reset();
 }
 
 bool CPohladSwitcherView::CreateLanguageFont(CFont& font, int nHeight, int, int nEscapement, int nOrientation,
@@ -41,7 +53,19 @@ bool CPohladSwitcherView::CreateLanguageFont(CFont& font, int nHeight, int, int 
 CRect CPohladSwitcherView::GetGridRect() const {
     CRect rect = GetClientRect();
     if (m_bShowStrip) rect.left += kStripWidth + 1;
+    if (IsLessonBarShown()) rect.bottom = std::max(rect.top, rect.bottom - kLessonBarHeight);
     return rect;
+}
+
+bool CPohladSwitcherView::IsLessonBarShown() const { return m_pLessonBar && m_pLessonBar->IsBarShown(); }
+
+void CPohladSwitcherView::LayoutChildren() {
+    if (m_pGrid) m_pGrid->MoveWindow(GetGridRect());
+    if (!m_pBarPane) return;
+    const CRect grid = GetGridRect();
+    const CRect client = GetClientRect();
+    m_pBarPane->MoveWindow(CRect(grid.left, grid.bottom, client.right, client.bottom));
+    m_pBarPane->ShowWindow(IsLessonBarShown());
 }
 
 void CPohladSwitcherView::OnInitialUpdate(bool bSubstitutionMode) {
@@ -49,20 +73,37 @@ void CPohladSwitcherView::OnInitialUpdate(bool bSubstitutionMode) {
     m_pGrid = m_makeGrid ? m_makeGrid(m_doc) : nullptr;
     if (!m_pGrid) m_pGrid = std::make_unique<SwitcherEmptyGrid>();
     m_pGrid->Create(this, GetGridRect(), kGridId);
+    if (auto* pView = dynamic_cast<CTriedyView*>(m_pGrid.get())) {
+        // The lesson grid bar, shown under the grid while it shows its subject columns.
+        m_pLessonBar = std::make_unique<CLessonGridDlg>();
+        if (m_pLessonBar->CreateBar()) {
+            m_pBarPane = std::make_unique<SwitcherLessonBarPane>();
+            m_pBarPane->Create(this, CRect(0, 0, 10, kLessonBarHeight), kLessonBarId);
+            m_pBarPane->ShowWindow(false);
+            m_pBarPane->EmbedDialog(m_pLessonBar.get());
+            m_pLessonBar->SetView(pView);
+            m_pLessonBar->SetShowHandler([this](bool) { LayoutChildren(); });
+            pView->m_pLessonGridBar = m_pLessonBar.get();
+            m_pLessonBar->RefreshFromView(true);
+        } else {
+            m_pLessonBar.reset();
+        }
+    }
+    LayoutChildren();
     Invalidate();
 }
 
 void CPohladSwitcherView::OnUpdate(CPuxDoc*, int nHint, CObject*) {
     if (nHint == 123) {
-        if (m_pGrid) m_pGrid->MoveWindow(GetGridRect());
+        LayoutChildren();
     } else if (nHint == 12 || nHint == 0) {
         Invalidate();
+    } else if (nHint == 26 && m_pLessonBar) {
+        m_pLessonBar->RefreshFromView(true);  // lessons changed elsewhere (the workload list)
     }
 }
 
-void CPohladSwitcherView::OnSize(int, int) {
-    if (m_pGrid) m_pGrid->MoveWindow(GetGridRect());
-}
+void CPohladSwitcherView::OnSize(int, int) { LayoutChildren(); }
 
 void CPohladSwitcherView::LayoutTabs(CDC& dc) {
     m_tabs.clear();

@@ -13,6 +13,7 @@
 #include "platform/CDC.h"
 #include "platform/ViewWindow.h"
 
+class CLessonGridDlg;
 class CPohlad;
 
 class CPohladSwitcherView : public CViewWindow, public IPuxDocView {
@@ -23,6 +24,8 @@ public:
     static constexpr int kFontHeight = 13;  ///< height of the tabs' upward font
     static constexpr int kMaxTabs = 20;
     static constexpr int kGridId = 1000;  ///< the hosted grid's window id
+    static constexpr int kLessonBarId = 606;     ///< the lesson grid bar's window id
+    static constexpr int kLessonBarHeight = 64;  ///< its height under the grid
     static constexpr COLORREF kBackColour = RGB(0xDD, 0xE7, 0xF4);
     static constexpr COLORREF kTabColour = RGB(0xB9, 0xCD, 0xE8);
 
@@ -54,6 +57,10 @@ public:
     /// The tab whose extent holds y, or null.
     const STab* HitTab(int y) const;
     CViewWindow* GetGrid() const { return m_pGrid.get(); }
+    /// The lesson grid bar under a class grid (null for other grids).
+    CLessonGridDlg* GetLessonGridBar() const { return m_pLessonBar.get(); }
+    CViewWindow* GetLessonBarPane() const { return m_pBarPane.get(); }
+    bool IsLessonBarShown() const;
     /// The strip is shown (the grid then leaves it free).
     bool m_bShowStrip = true;
 
@@ -66,10 +73,14 @@ public:
 
 private:
     CRect GetGridRect() const;
+    /// Places the grid and, while it is shown, the lesson grid bar under it.
+    void LayoutChildren();
 
     CPuxDoc& m_doc;
     GridFactory m_makeGrid;
     CFont m_font;
+    std::unique_ptr<CLessonGridDlg> m_pLessonBar;  ///< declared before the windows that show it
     std::unique_ptr<CViewWindow> m_pGrid;
+    std::unique_ptr<CViewWindow> m_pBarPane;
     std::vector<STab> m_tabs;
 };

@@ -153,6 +153,7 @@ void CTriedyView::RebuildRows(bool bReload) {
     m_pHoverRow = nullptr;
     m_selectedCells.clear();
     RecalcLayout();
+    NotifyLessonGridBar(bReload);
 
     CRecordingDC measure;
     UpdateTitleWidth(measure);

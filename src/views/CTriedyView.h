@@ -46,6 +46,20 @@ COLORREF GetGridHeatColour(double dValue);
 /// 6 students; 0 for the year.
 int TriedyRowKind(const CVRiadok* pRow);
 
+/// The lesson grid bar as the grid talks to it (the bar edits the selected subject cells).
+class ILessonGridBar {
+public:
+    virtual ~ILessonGridBar() = default;
+    /// Rebuilds the bar from the grid's selection (bReload: the year may have changed).
+    virtual void RefreshFromView(bool bReload) = 0;
+    /// The options menu at a screen point (-1, -1: under the options button).
+    virtual void ShowOptionsMenu(int x, int y) = 0;
+    /// The workload list of the selected cells' class.
+    virtual void OpenUvazok() = 0;
+    /// A character typed in the grid (-46: the Delete key).
+    virtual void OnTypedChar(int nChar) = 0;
+};
+
 class CTriedyView : public CViewWindow, public IPuxDocView, public ITriedyView {
 public:
     CTriedyView();
@@ -188,6 +202,21 @@ public:
     /// The lessons of the row's class in the column's subject (every lesson of the class in
     /// the summary column) as a descriptor seen from the class and subject; false when empty.
     bool GetCellLessons(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const;
+    /// The lesson grid bar's fill of a cell: GetCellLessons with the year's current term and
+    /// week as context; true when the cell has lessons.
+    bool FillCellDescriptor(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const;
+    /// The column of the subject (null: the summary column), or null.
+    CVPolicko* FindSubjectColumn(const CObject* pPredmet) const;
+    /// The page of subject columns shown (-1 all) and the page count.
+    int GetSubjectPage() const { return m_nColumnPart; }
+    int GetSubjectPageCount() const { return m_nColumnParts; }
+    /// Shows a page of subject columns (-1 all); the selection is kept where its columns stay.
+    void SetSubjectPage(int nPage);
+    /// Tells the lesson grid bar that the selection changed.
+    void NotifyLessonGridBar(bool bReload = false);
+    void OnLButtonDblClk(unsigned nFlags, CPoint point) override;
+    void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    ILessonGridBar* m_pLessonGridBar = nullptr;  ///< the bar under the grid (not owned), or null
     /// Paints the subject cells of a row.
     void DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int bottom);
     /// The document's current error item over the row: its marked cells filled, its numbers

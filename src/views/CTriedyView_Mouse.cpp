@@ -142,6 +142,7 @@ void CTriedyView::OnLButtonDown(unsigned nFlags, CPoint point) {
         if (!(nFlags & MK_SHIFT)) {
             ClearCellSelection();
             SelectCell(pRow, pCell, true);
+            NotifyLessonGridBar();
             return;
         }
         // Shift: from the anchor in the same column, every row between is taken as well.
@@ -155,6 +156,7 @@ void CTriedyView::OnLButtonDown(unsigned nFlags, CPoint point) {
                 if (i != b) SelectCell(static_cast<CVRiadok*>(m_rows.GetAt(i)), pCell, true);
         }
         SelectCell(pRow, pCell, true);
+        NotifyLessonGridBar();
         return;
     }
     if (!OnTitleClick(nFlags, point.x, point.y)) OnCellClick(nFlags, point.x, point.y);
@@ -253,6 +255,19 @@ void CTriedyView::OnLButtonUp(unsigned nFlags, CPoint point) {
     CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);
     CVPolicko* pCell = pRow ? CellFromPoint(pRow, point.x) : nullptr;
     if (pRow && pCell && !pCell->m_bSummary) SelectCell(pRow, pCell, !IsCellSelected(pRow, pCell));
+    NotifyLessonGridBar();
+}
+
+void CTriedyView::OnLButtonDblClk(unsigned /*nFlags*/, CPoint /*point*/) {
+    if (m_bSubjectColumns && m_pLessonGridBar && !m_selectedCells.empty()) m_pLessonGridBar->OpenUvazok();
+}
+
+void CTriedyView::OnChar(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {
+    if (!m_bSubjectColumns || !m_pLessonGridBar) return;
+    const bool bLetter = (nChar >= 'A' && nChar <= 'Z') || (nChar >= 'a' && nChar <= 'z');
+    const bool bDigit = nChar >= '0' && nChar <= '9';
+    if (bLetter || bDigit || nChar == 8 || nChar == '*' || nChar == '=')
+        m_pLessonGridBar->OnTypedChar(static_cast<int>(nChar));
 }
 
 void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
@@ -262,6 +277,22 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
         return;
     }
     if (ShowCornerMenu(nFlags, point.x, point.y)) return;
+    if (m_bSubjectColumns) {
+        // A right click on a cell selects it (alone, unless it is selected) and opens the
+        // lesson grid bar's options menu there.
+        CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);
+        CVPolicko* pCell = pRow && point.x >= m_nTitleWidth ? CellFromPoint(pRow, point.x) : nullptr;
+        if (pRow && pCell && !pCell->m_bSummary && m_pLessonGridBar) {
+            if (!IsCellSelected(pRow, pCell)) {
+                ClearCellSelection();
+                SelectCell(pRow, pCell, true);
+            }
+            m_pLessonGridBar->RefreshFromView(true);
+            const CPoint screen = ClientToScreen(point);
+            m_pLessonGridBar->ShowOptionsMenu(screen.x, screen.y);
+            return;
+        }
+    }
     if (ShowRowTitleMenu(nFlags, point.x, point.y)) return;
     if (ShowPeriodHeaderMenu(nFlags, point.x, point.y)) return;
     if (ShowCardLessonsMenu(nFlags, point.x, point.y)) return;
@@ -468,7 +499,11 @@ bool CTriedyView::OnSubjectKey(unsigned nChar, bool bShift) {
 
 void CTriedyView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned nFlags) {
     if (m_bSubjectColumns) {
-        OnSubjectKey(nChar, (nFlags & MK_SHIFT) != 0);
+        if (nChar == VK_DELETE && m_pLessonGridBar) {
+            m_pLessonGridBar->OnTypedChar(-46);
+            return;
+        }
+        if (OnSubjectKey(nChar, (nFlags & MK_SHIFT) != 0)) NotifyLessonGridBar();
         return;
     }
     switch (nChar) {

@@ -61,6 +61,27 @@ bool CTriedyView::GetCellLessons(const CVRiadok* pRow, const CVPolicko* pCell, C
     return !hodina.IsEmpty();
 }
 
+bool CTriedyView::FillCellDescriptor(const CVRiadok* pRow, const CVPolicko* pCell, CMHodina& hodina) const {
+    return GetCellLessons(pRow, pCell, hodina);
+}
+
+CVPolicko* CTriedyView::FindSubjectColumn(const CObject* pPredmet) const {
+    for (int i = 0; i < m_design.GetCount(); ++i) {
+        CVPolicko* pCell = m_design.GetCell(i);
+        if (pPredmet ? pCell->m_pObject == pPredmet && !pCell->m_bSummary : pCell->m_bSummary) return pCell;
+    }
+    return nullptr;
+}
+
+void CTriedyView::SetSubjectPage(int nPage) {
+    ShowColumnPart(nPage);
+    NotifyLessonGridBar();
+}
+
+void CTriedyView::NotifyLessonGridBar(bool bReload) {
+    if (m_pLessonGridBar) m_pLessonGridBar->RefreshFromView(bReload);
+}
+
 void CTriedyView::DrawSubjectCells(CDC& dc, const CVRiadok* pRow, int top, int bottom) {
     const CPohlad* pPohlad = GetPohlad();
     CMHodina hodina;

@@ -4,11 +4,13 @@
 
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QUrl>
 
 #include "platform/qt/QtApp.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtInput.h"
 #include "platform/qt/QtPopupMenu.h"
 #include "platform/qt/QtTaskDialog.h"
 
@@ -47,6 +49,11 @@ void CQtDialogPresenter::ShowModeless(CDialog& dlg, bool bShow) {
     pWindow->Detach();
     pWindow->hide();
     pWindow->deleteLater();
+}
+
+unsigned CQtDialogPresenter::GetHeldModifiers() {
+    if (!EnsureQtApplication()) return 0;
+    return pux_qt::ModifierFlags(QGuiApplication::queryKeyboardModifiers());
 }
 
 int CQtDialogPresenter::TrackPopupMenu(const CMenuModel& menu, const CPoint& screenPoint, CWnd*) {

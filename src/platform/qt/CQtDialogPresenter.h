@@ -19,6 +19,7 @@ public:
 
     void RunModal(CDialog& dlg) override;
     void ShowModeless(CDialog& dlg, bool bShow) override;
+    unsigned GetHeldModifiers() override;
     int TrackPopupMenu(const CMenuModel& menu, const CPoint& screenPoint, CWnd* pOwner) override;
     int ShowTaskDialog(CTaskDialogData& data, CWnd* pOwner) override;
     bool MapDialogPoint(const CDialog& dlg, CPoint& point, bool bToScreen) override;

@@ -9,9 +9,11 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "platform/qt/CQtDC.h"
+#include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtInput.h"
 
 /// The peer a window holds: it forwards the window's requests to its widget and owns it.
@@ -24,6 +26,7 @@ class CQtViewWindowPeer final : public IViewWindowPeer {
 public:
     explicit CQtViewWindowPeer(CQtViewWidget* pWidget) : m_pWidget(pWidget) {}
     ~CQtViewWindowPeer() override {
+        if (m_pEmbedded) m_pEmbedded->Detach();  // the dialog may go before the widget does
         if (!m_pWidget) return;
         m_pWidget->Detach();
         m_pWidget->hide();
@@ -65,6 +68,25 @@ public:
     void SetFocus() override {
         if (m_pWidget) m_pWidget->setFocus();
     }
+    void EmbedDialog(CDialog* pDlg) override {
+        if (!m_pWidget) return;
+        if (m_pEmbedded) {
+            m_pEmbedded->Detach();
+            m_pEmbedded->hide();
+            m_pEmbedded->deleteLater();
+            m_pEmbedded = nullptr;
+        }
+        if (!pDlg) return;
+        m_pEmbedded = new pux_qt::CQtDialogWindow(*pDlg, m_pWidget, false);
+        m_pEmbedded->setWindowFlags(Qt::Widget);
+        m_pEmbedded->setSizeGripEnabled(false);
+        if (!m_pWidget->layout()) {
+            auto* pLayout = new QVBoxLayout(m_pWidget);
+            pLayout->setContentsMargins(0, 0, 0, 0);
+        }
+        m_pWidget->layout()->addWidget(m_pEmbedded);
+        m_pEmbedded->show();
+    }
     void SetCapture(bool bCapture) override {
         if (!m_pWidget) return;
         if (bCapture)
@@ -104,6 +126,7 @@ public:
 
 private:
     QPointer<CQtViewWidget> m_pWidget;
+    QPointer<pux_qt::CQtDialogWindow> m_pEmbedded;
 };
 
 CQtViewWidget::CQtViewWidget(CViewWindow& window, QWidget* pParent) : QWidget(pParent), m_pWindow(&window) {
@@ -173,11 +196,15 @@ void CQtViewWidget::wheelEvent(QWheelEvent* pEvent) {
 
 void CQtViewWidget::keyPressEvent(QKeyEvent* pEvent) {
     const unsigned nKey = pux_qt::VirtualKeyOf(pEvent->key());
-    if (!m_pWindow || nKey == 0) {
+    const QString text = pEvent->text();
+    const bool bChar = text.size() == 1 && text[0].unicode() >= 8 && text[0].unicode() != 127;
+    if (!m_pWindow || (nKey == 0 && !bChar)) {
         QWidget::keyPressEvent(pEvent);
         return;
     }
-    m_pWindow->OnKeyDown(nKey, 1, pux_qt::ModifierFlags(pEvent->modifiers()));
+    const unsigned nFlags = pux_qt::ModifierFlags(pEvent->modifiers());
+    if (nKey != 0) m_pWindow->OnKeyDown(nKey, 1, nFlags);
+    if (bChar && m_pWindow) m_pWindow->OnChar(text[0].unicode(), 1, nFlags);
 }
 
 CQtViewWidget* pux_qt::ShowViewWindowTree(CViewWindow& window, QWidget* pParent) {

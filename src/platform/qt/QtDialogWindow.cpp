@@ -105,7 +105,7 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dlg, QWidget* pParent, bool bModal)
     Build();
     qApp->installEventFilter(this);
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* pNow) {
-        if (m_nSyncing || m_bFinished || !pNow || pNow->window() != this) return;
+        if (m_nSyncing || m_bFinished || !pNow || !OwnsWidget(pNow)) return;
         const int nId = ControlIdOf(pNow);
         if (nId > 0 && nId != m_dlg.GetModel().GetFocusId()) Act(nId, [&]() { m_dlg.UserFocus(nId); });
     });
@@ -118,6 +118,11 @@ CQtDialogWindow::CQtDialogWindow(CDialog& dlg, QWidget* pParent, bool bModal)
 }
 
 CQtDialogWindow::~CQtDialogWindow() { Detach(); }
+
+bool CQtDialogWindow::OwnsWidget(const QWidget* pWidget) const {
+    // A window of its own owns what it holds; an embedded one what lies inside it.
+    return isWindow() ? pWidget->window() == this : (pWidget == this || isAncestorOf(pWidget));
+}
 
 void CQtDialogWindow::Detach() {
     if (qApp) qApp->removeEventFilter(this);
@@ -872,7 +877,7 @@ bool CQtDialogWindow::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Move) {
         if (pWatched != this && pWatched->property(kIdProperty).isValid()) {
             auto* pWidget = static_cast<QWidget*>(pWatched);
-            if (pWidget->window() == this) StoreRects();
+            if (OwnsWidget(pWidget)) StoreRects();
         }
         return false;
     }
@@ -880,7 +885,7 @@ bool CQtDialogWindow::eventFilter(QObject* pWatched, QEvent* pEvent) {
     auto* pWidget = static_cast<QWidget*>(pWatched);
     QWidget* pFocus = QApplication::focusWidget();
     // Once per key press: when it reaches the focused control (or the window without one).
-    if (pWidget->window() != this || pWidget != (pFocus ? pFocus : this)) return false;
+    if (!OwnsWidget(pWidget) || pWidget != (pFocus ? pFocus : this)) return false;
     if (dynamic_cast<COwnerDrawWidget*>(pFocus)) return false;  // its keys go through UserKey
     const int nId = ControlIdOf(pFocus);
     const CDialogControl* pControl = nId > 0 ? m_dlg.GetDlgItem(nId) : nullptr;

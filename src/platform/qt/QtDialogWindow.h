@@ -33,6 +33,8 @@ public:
     void RunModal();
     /// Lets go of the dialog (listener, filters); the window then only waits to be deleted.
     void Detach();
+    /// The widget is this window or one of its controls (an embedded window holds no window).
+    bool OwnsWidget(const QWidget* pWidget) const;
     /// The widget showing a control (also named "ctl<id>"), or null.
     QWidget* GetControlWidget(int nId) const;
 

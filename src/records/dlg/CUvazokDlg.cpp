@@ -7,6 +7,7 @@
 #include "document/LessonMenu.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/dlg/CViacHodinDlg.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
@@ -100,7 +101,8 @@ CUvazokDlg::CUvazokDlg(CRokObject* pRecord, int nKind, CRok* pRok, CWnd* pParent
     if (nKind == UvazokClass) m_pFilterClass = pRecord;
     if (nKind == UvazokTeacher) m_pFilterTeacher = pRecord;
     OnCommandHandler(IDC_UVAZOK_DELETE, BN_CLICKED, [this] { OnDelete(); });
-    for (int nId : {IDC_UVAZOK_NEW, IDC_UVAZOK_EDIT, IDC_UVAZOK_SEVERAL, IDC_UVAZOK_COPY})
+    OnCommandHandler(IDC_UVAZOK_SEVERAL, BN_CLICKED, [this] { OnSeveral(); });
+    for (int nId : {IDC_UVAZOK_NEW, IDC_UVAZOK_EDIT, IDC_UVAZOK_COPY})
         OnCommandHandler(nId, BN_CLICKED, [this] { OnNeedsLessonDialog(); });
     OnCommandHandler(IDC_UVAZOK_LIST, NM_RCLICK, [this] { OnListMenu(); });
     OnCommandHandler(IDC_UVAZOK_LIST, NM_DBLCLK, [this] { OnNeedsLessonDialog(); });
@@ -149,6 +151,10 @@ bool CUvazokDlg::OnInitDialog() {
     if (m_nFilterMode || !m_pRecord)
         for (int nId : {IDC_UVAZOK_NAME, IDC_UVAZOK_SHORT}) GetDlgItem(nId)->ShowWindow(SW_HIDE);
     FillList();
+    std::vector<int> preselected;
+    for (int i = 0; i < m_list.GetItemCount(); ++i)
+        if (m_lstSelect.Contains(m_list.GetItemData(i))) preselected.push_back(i);
+    if (!preselected.empty()) m_list.SelectItems(preselected);
     return true;
 }
 
@@ -320,4 +326,18 @@ void CUvazokDlg::OnListMenu() {
 void CUvazokDlg::OnNeedsLessonDialog() {
     // The lesson dialog is not part of this build yet.
     tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+}
+
+void CUvazokDlg::OnSeveral() {
+    // Several lessons at once, preset with the list's record and filled with its selected lessons.
+    CViacHodinDlg dlg(m_pRok, dynamic_cast<CUcitel*>(m_pRecord), dynamic_cast<CTrieda*>(m_pRecord), this);
+    for (int n : m_list.GetSelectedItems()) {
+        auto* pRow = new CPopisHodiny;
+        pRow->FromHodina(*static_cast<CHodina*>(m_list.GetItemData(n)));
+        dlg.m_lstInitial.Add(pRow);
+    }
+    if (dlg.DoModal() != IDOK) return;
+    m_bChanged = true;
+    FillList();
+    if (auto* pDoc = dynamic_cast<CPuxDoc*>(m_pRok->m_pDocument)) pDoc->UpdateAllViews(26);
 }

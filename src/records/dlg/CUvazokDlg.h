@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/CFastObList.h"
 #include "ui/CComboBoxPux.h"
 #include "ui/CListCtrlEx.h"
 #include "ui/CMLDialog.h"
@@ -43,6 +44,8 @@ public:
     /// The lessons menu of the list (right click): delete the lessons, single periods to
     /// double periods and back, on the selected lessons (else the clicked one).
     void OnListMenu();
+    /// The several-lessons dialog with the selected lessons as its first rows.
+    void OnSeveral();
     /// The commands that need the lesson dialog.
     void OnNeedsLessonDialog();
 
@@ -54,6 +57,7 @@ public:
     int Compare(const CHodina& a, const CHodina& b) const;
     CListCtrlEx& GetList() { return m_list; }
 
+    CFastObList m_lstSelect;         ///< lessons selected when the list opens (set by the caller)
     int m_nFilterMode = 0;           ///< shows the three filter combo boxes
     std::vector<int> m_sortKeys;     ///< column c increasing, c + 1000 decreasing
     bool m_bLessonsChanged = false;  ///< lessons were deleted or copied
