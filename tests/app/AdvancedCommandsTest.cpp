@@ -200,4 +200,91 @@ TEST_F(AdvancedCommandsTest, ShiftToolRefusesABadStartAndMovesFromIt) {
 }
 
 }  // namespace
+
+TEST_F(AdvancedCommandsTest, CommandsWithTheirOwnMessagesChangeNothingWhenTheyRefuse) {
+    Place(0, 0, 2);
+    struct SCase {
+        const char* pszWord;
+        const char* pszParams;
+        const char* pszMessage;
+    };
+    const SCase cases[] = {
+        {"1to5days", "", "Needs timetable with one day"},  // 5 days
+        {"1to9rotatingblocks", "", "Sorry your timetable have to  have 1 day with 9 periods."},
+        {"dbcopyid", "teachers Short", "Bad syntax. Correct syntax is !dbcopyid table prefix1 prefix2"},
+        {"dbcopyid", "", "Bad syntax. Correct syntax is !dbcopyid table prefix1 prefix2"},
+        {"setpartner", "nosuchpartner", "Illegal advanced command: setpartner nosuchpartner"},
+        {"setpartner", "!setpartner c", "Partner set"},
+        {"logoutwendora", "", "Logged out"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWord);
+        ClearAskedBoxes();
+        RunAdvancedCommand(&m_doc, c.pszWord, c.pszParams);
+        EXPECT_EQ(LastBox(), c.pszMessage);
+        EXPECT_EQ(m_doc.m_pRok->GetDenCount(), 5);
+        EXPECT_EQ(Card(0)->m_nDays, 1);
+    }
+    // The name format already in use changes no name.
+    CUcitel* pUcitel = m_doc.m_pRok->m_lstUcitelia.GetAt(0);
+    pUcitel->SetName("Anna Novak");
+    m_doc.SetModifiedFlag(false);
+    RunAdvancedCommand(&m_doc, "setjoinnames", std::to_string(m_doc.m_pRok->m_nNameFormat));
+    EXPECT_EQ(pUcitel->GetName(), "Anna Novak");
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(AdvancedCommandsTest, PendingCardsGoAndOneDayBecomesFive) {
+    CRok& rok = *m_doc.m_pRok;
+    // A lesson of two cards with one placed keeps one card; a lesson with none placed goes.
+    CHodina* pTwo = nullptr;
+    for (CHodina* pHodina : rok.m_lstHodiny)
+        if (!pTwo && pHodina->m_lstKarty.GetCount() >= 2) pTwo = pHodina;
+    ASSERT_NE(pTwo, nullptr);
+    auto* pPlaced = static_cast<CKarta*>(pTwo->m_lstKarty.GetHead());
+    ASSERT_TRUE(PlaceKarta(pPlaced, 1, 3, -1, -1));
+    RunAdvancedCommand(&m_doc, "deletependingcards", "");
+    ASSERT_EQ(rok.m_lstHodiny.GetCount(), 1);
+    EXPECT_EQ(rok.m_lstHodiny.GetAt(0), pTwo);
+    EXPECT_EQ(pTwo->m_nCount, 1);
+    EXPECT_EQ(pTwo->m_lstKarty.GetCount(), 1);
+    EXPECT_EQ(rok.m_lstKarty.GetCount(), 1);
+    EXPECT_TRUE(pPlaced->IsPlaced());
+    EXPECT_EQ(pPlaced->m_nPeriod, 3);
+
+    // A one-day timetable: the card takes its period on all five days.
+    ASSERT_TRUE(rok.SetObdobieCounts(rok.GetTermCount(), rok.GetTyzdenCount(), 1));
+    UnplaceKarta(pPlaced);
+    ASSERT_TRUE(PlaceKarta(pPlaced, 1, 3, -1, -1));
+    ClearAskedBoxes();
+    RunAdvancedCommand(&m_doc, "1to5days", "");
+    EXPECT_TRUE(GetAskedBoxes().empty());
+    EXPECT_EQ(rok.GetDenCount(), 5);
+    EXPECT_EQ(pTwo->m_pDenDef, rok.FindAllDenEntry());
+    EXPECT_TRUE(pPlaced->IsPlaced());
+    EXPECT_EQ(pPlaced->m_nDays, 0x1f);
+    EXPECT_EQ(pPlaced->m_nPeriod, 3);
+}
+
+TEST_F(AdvancedCommandsTest, OneDayOfNinePeriodsBecomesNineRotatingDays) {
+    CRok& rok = *m_doc.m_pRok;
+    ASSERT_TRUE(rok.SetObdobieCounts(rok.GetTermCount(), rok.GetTyzdenCount(), 1));
+    ASSERT_TRUE(rok.SetPeriodCount(9));
+    CHodina* pHodina = Card(0)->m_pHodina;
+    pHodina->m_nLength = 0;
+    ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(pHodina->m_lstKarty.GetHead()), 1, 3, -1, -1));
+    RunAdvancedCommand(&m_doc, "1to9rotatingblocks", "");
+    EXPECT_EQ(rok.GetDenCount(), 9);
+    ASSERT_EQ(pHodina->m_lstKarty.GetCount(), 8);
+    // Period 3 on every day but the third (day index 2).
+    int nDays = 0;
+    for (CObject* p : pHodina->m_lstKarty) {
+        auto* pKarta = static_cast<CKarta*>(p);
+        ASSERT_TRUE(pKarta->IsPlaced());
+        EXPECT_EQ(pKarta->m_nPeriod, 3);
+        nDays |= pKarta->m_nDays;
+    }
+    EXPECT_EQ(nDays, 0x1ff & ~(1 << 2));
+}
+
 }  // namespace app_test
