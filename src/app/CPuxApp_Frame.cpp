@@ -11,6 +11,7 @@
 #include "app/CFrameErrorPaneSplitter.h"
 #include "app/CInitJazykDlg.h"
 #include "app/CNastaveniePuxsireneDlg.h"
+#include "app/CSettingsSheet.h"
 #include "app/CTipDlg.h"
 #include "app/DesignSettings.h"
 #include "app/PrintCommands.h"
@@ -101,6 +102,7 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 57603:
     case 57604:
     case 41308:
+    case 41311:
     case 41157:
     case 690:
     case 57607:
@@ -235,6 +237,16 @@ bool CPuxApp::OnFrameCommand(int nId) {
         CNastaveniePuxsireneDlg dlg(*pDoc, m_strAdvancedText);
         if (dlg.DoModal() == IDOK) ApplyAdvancedSettingsText();
         pDoc->UpdateAllViews(0);
+        ShowDocumentInFrame();
+        return true;
+    }
+    case 41311: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        if (!pDoc) return true;  // disabled without a timetable
+        bool bEnglishTexts = m_pTranslation->GetEnglishTexts();
+        CSettingsSheet sheet(*pDoc, bEnglishTexts);
+        if (sheet.DoModal() == IDOK) m_pTranslation->SetEnglishTexts(bEnglishTexts);
+        pDoc->UpdateAllViews(12);
         ShowDocumentInFrame();
         return true;
     }

@@ -11,6 +11,7 @@
 #include "AppGuiTest.h"
 #include "app/CNastaveniePuxsireneDlg.h"
 #include "app/CPictureFileRenderer.h"
+#include "app/CSettingsSheet.h"
 #include "app/CTipDlg.h"
 #include "app/CTranslateDlg.h"
 #include "app/CTranslationEngine.h"
@@ -78,6 +79,14 @@ TEST_F(AdvancedSettingsWindowTest, TranslationEditorAdvancedSettingsShiftToolAnd
         const QSize size = Show("shift-lessons", dlg);
         ASSERT_TRUE(size.isValid());
         EXPECT_LE(size.width(), 1024);
+    }
+    for (const int nPage : {0, 1}) {
+        bool bEnglish = false;
+        CSettingsSheet dlg(doc, bEnglish, nPage);
+        const QSize size = Show(nPage == 0 ? "settings-user-interface" : "settings-country", dlg);
+        ASSERT_TRUE(size.isValid());
+        EXPECT_LE(size.width(), 1024);
+        EXPECT_LE(size.height(), 768);
     }
     {
         CTipDlg dlg(GetProgramDataFolder().string() + "/", 'e');
