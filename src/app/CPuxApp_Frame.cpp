@@ -79,7 +79,7 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 /// generator's commands, the developer statistics, the record lists and the year's record commands.
 constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774,
                                              32775, 32777, 32776, 32778, 35905, 41152, 45768,
-                                             35935};
+                                             35935, 41023, 41141, 41148, 41460, 35906, 35907};
 
 bool AppFrameIsDocumentCommand(int nId) {
     return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=
@@ -95,6 +95,7 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     if (AppFrameIsDocumentCommand(nId)) {
         CPuxDoc::SCommandState docState;
         state.m_bEnabled = pDoc && pDoc->GetCommandState(nId, docState) && docState.bEnabled;
+        state.m_bChecked = pDoc && docState.bChecked;
         return true;
     }
     switch (nId) {

@@ -39,6 +39,7 @@
 #include "platform/Translate.h"
 #include "records/dlg/CRecordListDlg.h"
 #include "ui/CMainFrame.h"
+#include "ui/CVyberDlg.h"
 #include "ui/DialogServices.h"
 #include "ui/SkinImage.h"
 
@@ -92,6 +93,10 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     m_pGeneratorHost = std::make_shared<CGenerWindowHost>();
     SetGeneratorHost(m_pGeneratorHost);
     SetRecordEditors(&GetDialogRecordEditors());
+    CPuxDoc::SetRoomChooser([](CRok& rok, CObList& selection) {
+        CVyberDlg dlg(&rok, 5, &selection);
+        return dlg.DoModal() == 1;
+    });
     SetErrorItemCollector(&GetApplicationErrorItemCollector());
     InstallErrorPaneModeQuery();
     SetTranslateDialogHandler([this] {
@@ -354,6 +359,7 @@ int CPuxApp::ExitInstance() {
     SetGeneratorHost(nullptr);
     m_pGeneratorHost.reset();
     SetRecordEditors(nullptr);
+    CPuxDoc::SetRoomChooser({});
     SetErrorItemCollector(nullptr);
     UninstallCrashHandler();
     SetTranslateDialogHandler({});

@@ -50,6 +50,14 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {35905, &CPuxDoc::OnDeleteTimetable, nullptr},
     {41152, &CPuxDoc::OnMassChange, nullptr},
     {45768, &CPuxDoc::OnYearWorkload, nullptr},
+    // Small commands (CPuxDoc_Utility.cpp).
+    {41023, &CPuxDoc::OnAnonymizeNames, nullptr},
+    {41141, &CPuxDoc::OnTranslateNames, nullptr},
+    {41148, &CPuxDoc::OnToggleWhiteCards, nullptr},
+    {41460, &CPuxDoc::OnToggleDisplayOption,
+     [](CPuxDoc& d, CPuxDoc::SCommandState& s) { s.bChecked = d.m_bViewOption != 0; }},
+    {35906, &CPuxDoc::OnLockAllCards, nullptr},
+    {35907, &CPuxDoc::OnUnlockAllCards, nullptr},
 };
 
 IRecordEditors* g_pRecordEditors = nullptr;

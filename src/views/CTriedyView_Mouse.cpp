@@ -17,6 +17,7 @@
 #include "model/RokTypes.h"
 #include "platform/CTime.h"
 #include "platform/Translate.h"
+#include "ui/DialogServices.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CDozor.h"
 #include "records/CPohlad.h"
@@ -397,6 +398,9 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
     CPopupMenu* pSub = menu.AddSubmenu(TranslateText("#4029"));
     pSub->AddCommand(LessonMenuDeleteLessons, "#4030");
     pSub->AddCommand(LessonMenuDeleteCards, "#4031");
+    pSub->AddSeparator();
+    pSub->AddCommand(LessonMenuRoomsFromSelection, TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
+    pSub->AddCommand(LessonMenuSameRoomsForAllSlots, TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
     pSub->AddSeparator();
     pSub->AddCommand(LessonMenuSinglesIntoDouble, "#4344");
     pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");

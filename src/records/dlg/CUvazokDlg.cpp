@@ -12,6 +12,7 @@
 #include "model/CRokObject.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "ui/DialogServices.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -302,6 +303,9 @@ void CUvazokDlg::OnListMenu() {
         if (CObject* p = m_list.GetItemData(n)) lessons.AddTail(p);
     CPopupMenu menu;
     menu.AddCommand(LessonMenuDeleteLessons, "#4030");
+    menu.AddSeparator();
+    menu.AddCommand(LessonMenuRoomsFromSelection, TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
+    menu.AddCommand(LessonMenuSameRoomsForAllSlots, TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
     menu.AddSeparator();
     menu.AddCommand(LessonMenuSinglesIntoDouble, "#4344");
     menu.AddCommand(LessonMenuDoubleToSingles, "#4345");
