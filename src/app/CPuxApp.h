@@ -181,6 +181,8 @@ public:
     void OnChooseLanguage();
     /// The About dialog.
     void OnAbout();
+    /// Command 36941: the technical-support sheet.
+    void OnTechnicalSupport();
     /// Runs a command as the ribbon does (the main frame's route); false without a main frame
     /// or when no one runs it.
     bool RunFrameCommand(int nId);

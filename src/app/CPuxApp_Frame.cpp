@@ -5,6 +5,7 @@
 #include "generation_ui/dlg/CGenerationCommands.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/AdvancedCommands.h"
 #include "app/CAboutDlg.h"
@@ -12,6 +13,7 @@
 #include "app/CInitJazykDlg.h"
 #include "app/CNastaveniePuxsireneDlg.h"
 #include "app/CSettingsSheet.h"
+#include "app/CTechSupSheet.h"
 #include "app/CTipDlg.h"
 #include "app/DesignSettings.h"
 #include "app/PrintCommands.h"
@@ -21,6 +23,7 @@
 #include "document/Comparison.h"
 #include "document/GenerationFrontEnd.h"
 #include "model/CRok.h"
+#include "platform/CProfile.h"
 #include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
@@ -104,6 +107,8 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 57604:
     case 41308:
     case 41311:
+    case 38979:
+    case 32780:
     case 41157:
     case 690:
     case 57607:
@@ -241,6 +246,32 @@ bool CPuxApp::OnFrameCommand(int nId) {
         ShowDocumentInFrame();
         return true;
     }
+    case 36941: OnTechnicalSupport(); return true;
+    case 5231:
+        // Opening from the online service needs the service's client, which this build has not.
+        tyvBox("Timetables kept on the online service cannot be opened in this version: it has no online "
+               "service. Open a timetable file with File, Open instead.",
+               "", MB_OK | MB_ICONINFORMATION);
+        return true;
+    case 38979: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        CPohlad* pPohlad = pDoc ? AppFrameCurrentPohlad(*pDoc) : nullptr;
+        if (!pPohlad) return true;  // disabled without a timetable
+        CZoomTViewDlg dlg(std::abs(pPohlad->m_nRowHeightPercent));
+        if (dlg.DoModal() == IDOK) OnFrameZoom(dlg.m_nZoom);
+        pDoc->UpdateAllViews(51);
+        if (m_pMainFrame) m_pMainFrame->ShowZoom(pPohlad->m_nRowHeightPercent);
+        return true;
+    }
+    case 32780: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        if (!pDoc) return true;  // disabled without a timetable
+        pDoc->ClearPickedLesson();
+        CNastavenieSheet sheet(*pDoc);
+        if (sheet.DoModal() == IDOK) pDoc->UpdateAllViews(12);
+        ShowDocumentInFrame();
+        return true;
+    }
     case 41311: {
         CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
         if (!pDoc) return true;  // disabled without a timetable
@@ -286,6 +317,20 @@ bool CPuxApp::SaveActiveDocumentAs() {
     AddToRecentFiles(pDoc->GetPathName());
     ShowDocumentInFrame();
     return true;
+}
+
+void CPuxApp::OnTechnicalSupport() {
+    STechSupFacts facts;
+    facts.m_strTitle = GetAppTitle() + " " + GetVersionString(true);
+    facts.m_strDistributor = m_strDistributor;
+    facts.m_strWebSite = m_strWebSite;
+    facts.m_strHelpSite = GetProfileString("Web", "HelpSite");
+    facts.m_strMail = GetProfileString("Web", "SupportMail");
+    facts.m_strCrashFolder = GetCrashReportFolder();
+    facts.m_strErrorLog = m_strTempFolder + "tterror.log";
+    facts.m_strBackupFolder = GetDataFolders().m_strBackupFolder;
+    CTechSupSheet sheet(std::move(facts));
+    sheet.DoModal();
 }
 
 void CPuxApp::OnAbout() {
