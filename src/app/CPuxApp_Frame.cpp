@@ -34,6 +34,7 @@
 #include "records/dlg/CDozorGenerDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
+#include "ui/HelpLinks.h"
 #include "views/CChildFrame.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
@@ -247,6 +248,7 @@ bool CPuxApp::OnFrameCommand(int nId) {
         return true;
     }
     case 36941: OnTechnicalSupport(); return true;
+    case 42483: OpenHelpLink("?preview_rows"); return true;
     case 5231:
         // Opening from the online service needs the service's client, which this build has not.
         tyvBox("Timetables kept on the online service cannot be opened in this version: it has no online "
