@@ -98,6 +98,9 @@ public:
     CTranslationEngine& GetTranslationEngine() { return *m_pTranslation; }
     const CTranslationEngine& GetTranslationEngine() const { return *m_pTranslation; }
     int GetLanguage() const { return m_pTranslation->GetLanguage(); }
+    /// True when the text is exactly the two code characters of the current language ("EN");
+    /// case matters.
+    bool IsCurrentLanguageCode(const std::string& text) const;
     int GetFallbackLanguage() const { return m_pTranslation->GetFallbackLanguage(); }
     /// Loads "lang/lang.tyv" of the program folder for the current language; shows "#2568"
     /// when it cannot be read (the tables keep what they held).

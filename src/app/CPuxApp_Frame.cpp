@@ -16,6 +16,7 @@
 #include "app/CTechSupSheet.h"
 #include "app/CTipDlg.h"
 #include "app/DesignSettings.h"
+#include "app/LanguageTable.h"
 #include "app/PrintCommands.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
@@ -319,6 +320,10 @@ bool CPuxApp::SaveActiveDocumentAs() {
     AddToRecentFiles(pDoc->GetPathName());
     ShowDocumentInFrame();
     return true;
+}
+
+bool CPuxApp::IsCurrentLanguageCode(const std::string& text) const {
+    return text.size() == 2 && LanguageCodeMatches(GetLanguage(), text);
 }
 
 void CPuxApp::OnTechnicalSupport() {

@@ -518,6 +518,10 @@ TEST_F(MainWindowCommandsTest, SettingsSupportZoomAndOnlineOpenAnswerFromTheRibb
     EXPECT_TRUE(app.GetTranslationEngine().GetEnglishTexts());
     EXPECT_EQ(GetProfileString("Language", "EnglishTexts"), "True");
 
+    // The language code is compared whole and with its case.
+    EXPECT_TRUE(app.IsCurrentLanguageCode("EN"));
+    for (const char* psz : {"en", "E", "ENG", "", "SK"}) EXPECT_FALSE(app.IsCurrentLanguageCode(psz)) << psz;
+
     // The zoom dialog sets the shown view's zoom.
     CPohlad* pPohlad = pDoc->m_pRok->GetCurrentPohlad();
     ASSERT_NE(pPohlad, nullptr);
