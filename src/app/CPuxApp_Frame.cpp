@@ -87,6 +87,7 @@ constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 
                                              35935, 41023, 41141, 41148, 41460, 35906, 35907};
 
 bool AppFrameIsDocumentCommand(int nId) {
+    if ((nId >= 41340 && nId <= 41354) || nId == 42499) return true;  // the preview rows
     return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=
            std::end(kAppFrameDocumentCommands);
 }

@@ -396,6 +396,10 @@ public:
     bool OnGalleryCommand(int nId);
     /// The state of the document's command of that id; false when it has none.
     bool GetCommandState(int nId, SCommandState& state);
+    /// Commands 41340 (the preview-rows switch), 41342-41354 (row counts 1 to 13) and 42499
+    /// (the second option); 41341 only updates the views.
+    void OnPreviewRowsOption(int nId);
+    void OnUpdatePreviewRowsOption(int nId, SCommandState& state) const;
     /// The ids the document's command table holds, in table order.
     static std::vector<int> GetCommandIds();
     /// Command 32774: the teachers list of the record editors (RecordEditors.h).

@@ -92,8 +92,18 @@ constexpr SFeedbackLabel kFeedbackLabels[] = {
 
 }  // namespace
 
+namespace {
+bool PuxDocIsPreviewRowsCommand(int nId) { return (nId >= 41340 && nId <= 41354) || nId == 42499; }
+}  // namespace
+
 bool CPuxDoc::OnCommand(int nId) {
     if (OnGalleryCommand(nId)) return true;
+    if (PuxDocIsPreviewRowsCommand(nId)) {
+        SCommandState state;
+        OnUpdatePreviewRowsOption(nId, state);
+        if (state.bEnabled) OnPreviewRowsOption(nId);
+        return true;
+    }
     const SPuxDocCommandEntry* pEntry = FindPuxDocCommand(nId);
     if (!pEntry || !pEntry->pfnCommand) return false;
     SCommandState state;
@@ -104,6 +114,11 @@ bool CPuxDoc::OnCommand(int nId) {
 }
 
 bool CPuxDoc::GetCommandState(int nId, SCommandState& state) {
+    if (PuxDocIsPreviewRowsCommand(nId)) {
+        state = SCommandState();
+        OnUpdatePreviewRowsOption(nId, state);
+        return true;
+    }
     const SPuxDocCommandEntry* pEntry = FindPuxDocCommand(nId);
     if (!pEntry) return false;
     state = SCommandState();

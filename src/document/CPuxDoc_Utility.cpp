@@ -94,6 +94,36 @@ void CPuxDoc::OnToggleDisplayOption() {
     UpdateAllViews(123);
 }
 
+void CPuxDoc::OnPreviewRowsOption(int nId) {
+    if (!m_pRok) return;
+    CRok& rok = *m_pRok;
+    if (nId == 41340)
+        rok.m_bPreviewRows = !rok.m_bPreviewRows;
+    else if (nId >= 41342 && nId <= 41354)
+        rok.m_nPreviewRowCount = nId - 41341;
+    else if (nId == 42499)
+        rok.m_bPreviewRowsOption = !rok.m_bPreviewRowsOption;
+    else if (nId != 41341)
+        return;
+    SetModifiedFlag(true);
+    UpdateAllViews(52);
+}
+
+void CPuxDoc::OnUpdatePreviewRowsOption(int nId, SCommandState& state) const {
+    if (!m_pRok) {
+        state.bEnabled = false;
+        return;
+    }
+    const CRok& rok = *m_pRok;
+    if (nId == 41340) {
+        state.bChecked = rok.m_bPreviewRows;
+        return;
+    }
+    state.bEnabled = rok.m_bPreviewRows;
+    if (nId == 42499) state.bChecked = rok.m_bPreviewRowsOption;
+    if (nId >= 41342 && nId <= 41354) state.bChecked = rok.m_nPreviewRowCount == nId - 41341;
+}
+
 void CPuxDoc::OnLockAllCards() {
     if (!m_pRok) return;
     ClearPickedLesson();

@@ -100,6 +100,9 @@ void CRok::ResetSettings() {
     m_nSeminarPercentC = -1;
     m_nDefaultDenId = -1;
     m_nTimetableType = 0;
+    m_bPreviewRows = false;
+    m_nPreviewRowCount = 1;
+    m_bPreviewRowsOption = false;
     ResetGeneratorSettings();
 }
 

@@ -404,6 +404,11 @@ public:
     int m_nDefaultDenId = -1;
     /// The timetable type 0..2 of the settings pages. Stored in the year's own parts.
     int m_nTimetableType = 0;
+    /// The preview rows of the grid: the switch, the row count 1..13 and the second option.
+    /// Stored in the year's own parts with the settings above.
+    bool m_bPreviewRows = false;
+    int m_nPreviewRowCount = 1;
+    bool m_bPreviewRowsOption = false;
     /// The day entry new lessons get: the chosen one while it exists, else the first
     /// any-one-day entry, else the all-days entry.
     CDen* GetDefaultDen() const;

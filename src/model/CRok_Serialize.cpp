@@ -196,7 +196,8 @@ void CRok::SerializeOwnParts(CArchive& ar) {
     if (ar.IsStoring()) {
         // The settings part is written only when it holds more than a new year's values, so a
         // file that never had it saves as it loaded.
-        const bool bSettingsPart = m_nDefaultDenId != -1 || m_nTimetableType != 0;
+        const bool bSettingsPart = m_nDefaultDenId != -1 || m_nTimetableType != 0 || m_bPreviewRows ||
+                                   m_nPreviewRowCount != 1 || m_bPreviewRowsOption;
         ar.Write(kRokOwnPartsMark, sizeof kRokOwnPartsMark);
         ar << static_cast<std::int32_t>(std::size(parts) - (bSettingsPart ? 0 : 1));
         for (const Part& part : parts) {
@@ -235,12 +236,18 @@ void CRok::SerializeOwnParts(CArchive& ar) {
 
 void CRok::SerializeSettingsPart(CArchive& ar) {
     if (ar.IsStoring()) {
-        ar << static_cast<std::int32_t>(m_nDefaultDenId) << static_cast<std::int32_t>(m_nTimetableType);
+        ar << static_cast<std::int32_t>(m_nDefaultDenId) << static_cast<std::int32_t>(m_nTimetableType)
+           << static_cast<std::int32_t>(m_bPreviewRows ? 1 : 0) << static_cast<std::int32_t>(m_nPreviewRowCount)
+           << static_cast<std::int32_t>(m_bPreviewRowsOption ? 1 : 0);
         return;
     }
     m_nDefaultDenId = ar.ReadInt();
     const int nType = ar.ReadInt();
     m_nTimetableType = nType >= 0 && nType <= 2 ? nType : 0;
+    m_bPreviewRows = ar.ReadInt() != 0;
+    const int nRows = ar.ReadInt();
+    m_nPreviewRowCount = nRows >= 1 && nRows <= 13 ? nRows : 1;
+    m_bPreviewRowsOption = ar.ReadInt() != 0;
 }
 
 CDen* CRok::GetDefaultDen() const {

@@ -732,6 +732,9 @@ inline void LayoutRok(LayoutVisitor& x) {
             x.BeginSized("settings part");
             x.I32("default day entry id", -1);
             x.I32("timetable type", 0);
+            x.I32("preview rows", 0);
+            x.I32("preview row count", 1);
+            x.I32("preview rows option", 0);
             x.EndSized("settings part");
         }
     }

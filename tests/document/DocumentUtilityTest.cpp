@@ -175,3 +175,31 @@ TEST_F(DocumentUtilityTest, RoomEntriesChangeNothingWhenTheSelectionIsCancelled)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentUtilityTest, PreviewRowCountsNeedTheSwitchAndTravelWithTheFile) {
+    CRok& rok = *m_doc.m_pRok;
+    CPuxDoc::SCommandState state;
+    ASSERT_TRUE(m_doc.GetCommandState(41345, state));
+    EXPECT_FALSE(state.bEnabled);  // the switch is off
+    EXPECT_TRUE(m_doc.OnCommand(41345));
+    EXPECT_EQ(rok.m_nPreviewRowCount, 1);
+    EXPECT_TRUE(m_doc.OnCommand(41340));
+    EXPECT_TRUE(rok.m_bPreviewRows);
+    for (int nId = 41342; nId <= 41354; ++nId) {
+        EXPECT_TRUE(m_doc.OnCommand(nId));
+        EXPECT_EQ(rok.m_nPreviewRowCount, nId - 41341);
+        ASSERT_TRUE(m_doc.GetCommandState(nId, state));
+        EXPECT_TRUE(state.bEnabled && state.bChecked) << nId;
+    }
+    EXPECT_TRUE(m_doc.OnCommand(42499));
+    EXPECT_TRUE(rok.m_bPreviewRowsOption);
+    CPuxDoc copy;
+    ASSERT_TRUE(copy.LoadFromBytes(m_doc.SaveToBytes()));
+    EXPECT_TRUE(copy.m_pRok->m_bPreviewRows);
+    EXPECT_EQ(copy.m_pRok->m_nPreviewRowCount, 13);
+    EXPECT_TRUE(copy.m_pRok->m_bPreviewRowsOption);
+}
+
+}  // namespace
