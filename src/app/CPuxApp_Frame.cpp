@@ -83,8 +83,8 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 /// The document commands the main window passes to the active document: undo and redo, the
 /// generator's commands, the developer statistics, the record lists and the year's record commands.
 constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774,
-                                             32775, 32777, 32776, 32778, 35905, 41152, 45768,
-                                             35935, 41023, 41141, 41148, 41460, 35906, 35907};
+                                             32775, 32777, 32776, 32778, 35905, 41152, 45768, 35935,
+                                             41023, 41141, 41148, 41460, 35906, 35907};
 
 bool AppFrameIsDocumentCommand(int nId) {
     if ((nId >= 41340 && nId <= 41354) || nId == 42499) return true;  // the preview rows
@@ -253,9 +253,10 @@ bool CPuxApp::OnFrameCommand(int nId) {
     case 42483: OpenHelpLink("?preview_rows"); return true;
     case 5231:
         // Opening from the online service needs the service's client, which this build has not.
-        tyvBox("Timetables kept on the online service cannot be opened in this version: it has no online "
-               "service. Open a timetable file with File, Open instead.",
-               "", MB_OK | MB_ICONINFORMATION);
+        tyvBox(
+            "Timetables kept on the online service cannot be opened in this version: it has no online "
+            "service. Open a timetable file with File, Open instead.",
+            "", MB_OK | MB_ICONINFORMATION);
         return true;
     case 38979: {
         CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();

@@ -126,12 +126,18 @@ void CSettingsSheet::ShowPage(int nPage) {
 void CSettingsSheet::FillUIPage() {
     CRok& rok = *m_doc.m_pRok;
     const CSettings& s = *rok.m_pSettings;
-    const std::pair<int, bool> checks[] = {
-        {IDC_SETTINGS_A, s.m_bSettingA},   {IDC_SETTINGS_B, s.m_bSettingB},   {IDC_SETTINGS_D, s.m_bSettingD},
-        {IDC_SETTINGS_E, s.m_bSettingE},   {IDC_SETTINGS_F, s.m_bSettingF},   {IDC_SETTINGS_ENGLISH, m_bEnglishTexts},
-        {IDC_SETTINGS_G1, s.m_bSettingG1}, {IDC_SETTINGS_G2, s.m_bSettingG2}, {IDC_SETTINGS_G3, s.m_bSettingG3},
-        {IDC_SETTINGS_H, s.m_bSettingH},   {IDC_SETTINGS_STRICT, rok.m_bStrictAllowed},
-        {IDC_SETTINGS_J, s.m_bSettingJ}};
+    const std::pair<int, bool> checks[] = {{IDC_SETTINGS_A, s.m_bSettingA},
+                                           {IDC_SETTINGS_B, s.m_bSettingB},
+                                           {IDC_SETTINGS_D, s.m_bSettingD},
+                                           {IDC_SETTINGS_E, s.m_bSettingE},
+                                           {IDC_SETTINGS_F, s.m_bSettingF},
+                                           {IDC_SETTINGS_ENGLISH, m_bEnglishTexts},
+                                           {IDC_SETTINGS_G1, s.m_bSettingG1},
+                                           {IDC_SETTINGS_G2, s.m_bSettingG2},
+                                           {IDC_SETTINGS_G3, s.m_bSettingG3},
+                                           {IDC_SETTINGS_H, s.m_bSettingH},
+                                           {IDC_SETTINGS_STRICT, rok.m_bStrictAllowed},
+                                           {IDC_SETTINGS_J, s.m_bSettingJ}};
     for (const auto& [nId, bOn] : checks) CheckDlgButton(nId, bOn ? 1 : 0);
     m_comboDay.InitDays(IDC_SETTINGS_DEFAULT_DAY, this, &rok, rok.GetDefaultDen());
     SettingsFillCombo(GetDlgItem(IDC_SETTINGS_CHOICE_C), {"#3537", "#3538", "#3539"}, s.m_nChoiceC);
@@ -180,8 +186,7 @@ bool CSettingsSheet::SaveUIPage() {
     };
     store(s.m_bSettingA, checked(IDC_SETTINGS_A));
     store(s.m_bSettingB, checked(IDC_SETTINGS_B));
-    if (pChosenDay)
-        store(rok.m_nDefaultDenId, pChosenDay == pUsual ? -1 : pChosenDay->GetRecordId());
+    if (pChosenDay) store(rok.m_nDefaultDenId, pChosenDay == pUsual ? -1 : pChosenDay->GetRecordId());
     if (selected(IDC_SETTINGS_CHOICE_C) >= 0) store(s.m_nChoiceC, selected(IDC_SETTINGS_CHOICE_C));
     store(s.m_bSettingD, checked(IDC_SETTINGS_D));
     store(s.m_bSettingE, checked(IDC_SETTINGS_E));

@@ -15,8 +15,8 @@ class CPuxDoc;
 class CRok;
 
 inline constexpr int IDD_SETTINGS_SHEET = 30757;
-inline constexpr int IDC_SETTINGS_PAGES = 2200;    ///< the list of pages
-inline constexpr int IDC_SETTINGS_UI_PAGE = 30756; ///< frame of the user-interface page
+inline constexpr int IDC_SETTINGS_PAGES = 2200;     ///< the list of pages
+inline constexpr int IDC_SETTINGS_UI_PAGE = 30756;  ///< frame of the user-interface page
 inline constexpr int IDC_SETTINGS_COUNTRY_PAGE = 30755;
 
 // The user-interface page.

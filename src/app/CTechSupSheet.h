@@ -16,14 +16,14 @@ inline constexpr int kTechSupLineCount = 8;
 
 /// The eight lines of the maker's page.
 struct STechSupFacts {
-    std::string m_strTitle;       ///< program title and version
-    std::string m_strWebSite;     ///< "[Web] Site", may be empty
-    std::string m_strHelpSite;    ///< "[Web] HelpSite", may be empty
-    std::string m_strMail;        ///< "[Web] SupportMail", may be empty
+    std::string m_strTitle;     ///< program title and version
+    std::string m_strWebSite;   ///< "[Web] Site", may be empty
+    std::string m_strHelpSite;  ///< "[Web] HelpSite", may be empty
+    std::string m_strMail;      ///< "[Web] SupportMail", may be empty
     std::string m_strCrashFolder;
     std::string m_strErrorLog;
     std::string m_strBackupFolder;
-    std::string m_strDistributor; ///< empty: none
+    std::string m_strDistributor;  ///< empty: none
 };
 
 /// The texts of the eight lines; an address that is not set says so.

@@ -17,13 +17,13 @@
 #include "model/RokTypes.h"
 #include "platform/CTime.h"
 #include "platform/Translate.h"
-#include "ui/DialogServices.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CDozor.h"
 #include "records/CPohlad.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "ui/CPopupMenu.h"
+#include "ui/DialogServices.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -399,8 +399,10 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
     pSub->AddCommand(LessonMenuDeleteLessons, "#4030");
     pSub->AddCommand(LessonMenuDeleteCards, "#4031");
     pSub->AddSeparator();
-    pSub->AddCommand(LessonMenuRoomsFromSelection, TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
-    pSub->AddCommand(LessonMenuSameRoomsForAllSlots, TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
+    pSub->AddCommand(LessonMenuRoomsFromSelection,
+                     TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
+    pSub->AddCommand(LessonMenuSameRoomsForAllSlots,
+                     TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
     pSub->AddSeparator();
     pSub->AddCommand(LessonMenuSinglesIntoDouble, "#4344");
     pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");

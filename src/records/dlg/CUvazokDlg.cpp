@@ -12,12 +12,12 @@
 #include "model/CRokObject.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
-#include "ui/DialogServices.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "ui/CPopupMenu.h"
+#include "ui/DialogServices.h"
 
 IMPLEMENT_DYNAMIC(CUvazokDlg, CMLDialog)
 
@@ -304,8 +304,10 @@ void CUvazokDlg::OnListMenu() {
     CPopupMenu menu;
     menu.AddCommand(LessonMenuDeleteLessons, "#4030");
     menu.AddSeparator();
-    menu.AddCommand(LessonMenuRoomsFromSelection, TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
-    menu.AddCommand(LessonMenuSameRoomsForAllSlots, TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
+    menu.AddCommand(LessonMenuRoomsFromSelection,
+                    TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
+    menu.AddCommand(LessonMenuSameRoomsForAllSlots,
+                    TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
     menu.AddSeparator();
     menu.AddCommand(LessonMenuSinglesIntoDouble, "#4344");
     menu.AddCommand(LessonMenuDoubleToSingles, "#4345");
