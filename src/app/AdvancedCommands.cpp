@@ -507,7 +507,7 @@ bool AdvancedCopyIds(const std::string& params) {
 }
 
 /// The commands that need a service this build does not have; they say so and change nothing.
-constexpr const char* kAdvancedNotBuilt[] = {"Convertstandardtostudentbased", "tt_reupload"};
+constexpr const char* kAdvancedNotBuilt[] = {"tt_reupload"};
 }  // namespace
 
 bool SplitAdvancedCommand(const std::string& text, SAdvancedCommand& out) {
@@ -561,6 +561,10 @@ void RunAdvancedCommand(CPuxDoc* pDoc, const std::string& word, const std::strin
         bLegal = AdvancedPackSeminarGroupNumbers(*pDoc);
     else if (word == "cleartermsectionoverride")
         bLegal = AdvancedClearTermSectionOverride(*pDoc);
+    else if (word == "Convertstandardtostudentbased") {
+        pDoc->ConvertStandardToStudentBased();
+        bLegal = true;
+    }
     else
         for (const char* pszName : kAdvancedNotBuilt)
             if (word == pszName) {

@@ -281,6 +281,12 @@ public:
     void OnLockAllCards();
     /// Command 35907: asks, then unlocks every placed card (the modified flag is not set).
     void OnUnlockAllCards();
+    /// Turns the ordinary lessons (classes given through groups) into student-based lessons:
+    /// each gets one seminar class (the first class whose name has the initial of its first
+    /// group's class), the next seminar group number of its former subject and the subject
+    /// "FORMER INITIAL" (made when missing). Lessons with seminar classes, without a subject
+    /// or without groups stay. No message, no undo step, no modified flag.
+    void ConvertStandardToStudentBased();
     /// Students and teachers whose first and last names are both empty lose their
     /// separate-name flag (after an import).
     void ResetNameSplitFlags();

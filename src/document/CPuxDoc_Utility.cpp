@@ -3,7 +3,9 @@
 // room entries of the lessons menu.
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
@@ -142,6 +145,56 @@ void CPuxDoc::OnUnlockAllCards() {
     for (CKarta* pKarta : m_pRok->m_lstKarty)
         if (pKarta->IsPlaced() && pKarta->IsLocked()) pKarta->m_nLocked = 0;
     UpdateAllViews(0);
+}
+
+void CPuxDoc::ConvertStandardToStudentBased() {
+    if (!m_pRok) return;
+    CRok& rok = *m_pRok;
+    // The numbering counts the lessons that had the subject when the run began.
+    std::map<CPredmet*, std::vector<CHodina*>> formerLessons;
+    for (CHodina* pHodina : rok.m_lstHodiny)
+        if (pHodina->m_pPredmet) formerLessons[pHodina->m_pPredmet].push_back(pHodina);
+    auto initial = [](const std::string& name) { return name.substr(0, 1); };
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        CPredmet* pFormer = pHodina->m_pPredmet;
+        if (!pFormer || !pHodina->m_lstSeminarTriedy.IsEmpty() || pHodina->m_lstSkupiny.IsEmpty()) continue;
+        const CTrieda* pReference = static_cast<CSkupina*>(pHodina->m_lstSkupiny.GetAt(0))->m_pTrieda;
+        if (!pReference) continue;
+        CTrieda* pTarget = nullptr;
+        for (CTrieda* pTrieda : rok.m_lstTriedy)
+            if (initial(pTrieda->GetName()) == initial(pReference->GetName())) {
+                pTarget = pTrieda;
+                break;
+            }
+        if (!pTarget) continue;
+        pHodina->m_nSeminar = 1;
+        // The lesson leaves its groups and their classes, and joins the target class.
+        for (CObject* p : pHodina->m_lstSkupiny) {
+            auto* pSkupina = static_cast<CSkupina*>(p);
+            pSkupina->m_lstHodiny.RemoveAllOf(pHodina);
+            if (pSkupina->m_pTrieda) pSkupina->m_pTrieda->m_lstHodiny.RemoveAllOf(pHodina);
+        }
+        pHodina->m_lstSkupiny.RemoveAll();
+        pHodina->m_lstSeminarTriedy.AddTail(pTarget);
+        pTarget->m_lstHodiny.AddUnique(pHodina);
+        int nMax = 0;
+        for (const CHodina* pOther : formerLessons[pFormer])
+            if (pOther->IsSeminar()) nMax = std::max(nMax, pOther->m_nSeminarGroup);
+        pHodina->m_nSeminarGroup = std::min(nMax, 200) + 1;
+        const std::string name = pFormer->GetName() + " " + initial(pTarget->GetName());
+        CPredmet* pSubject = nullptr;
+        for (CPredmet* pPredmet : rok.m_lstPredmety)
+            if (pPredmet->GetName() == name) pSubject = pPredmet;
+        if (!pSubject) {
+            pSubject = new CPredmet;
+            pSubject->SetName(name);
+            pSubject->SetShortName(name);
+            rok.AddPredmet(pSubject);
+        }
+        pFormer->m_lstHodiny.RemoveAllOf(pHodina);
+        pHodina->m_pPredmet = pSubject;
+        pSubject->m_lstHodiny.AddUnique(pHodina);
+    }
 }
 
 void CPuxDoc::ResetNameSplitFlags() {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
@@ -200,6 +202,67 @@ TEST_F(DocumentUtilityTest, PreviewRowCountsNeedTheSwitchAndTravelWithTheFile) {
     EXPECT_TRUE(copy.m_pRok->m_bPreviewRows);
     EXPECT_EQ(copy.m_pRok->m_nPreviewRowCount, 13);
     EXPECT_TRUE(copy.m_pRok->m_bPreviewRowsOption);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentUtilityTest, StandardLessonsBecomeStudentBasedByTheClassInitial) {
+    SSchoolSize size;
+    size.nClasses = 3;
+    size.nTeachers = 2;
+    size.nRooms = 1;
+    size.nLessons = 0;
+    size.nStudents = 0;
+    CPuxDoc doc;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    CRok& rok = *doc.m_pRok;
+    ASSERT_EQ(rok.m_lstTriedy.GetCount(), 3);
+    const char* names[] = {"1A", "1B", "2A"};
+    for (int i = 0; i < 3; ++i) rok.m_lstTriedy.GetAt(i)->SetName(names[i]);
+    auto* pBiology = new CPredmet;
+    pBiology->SetName("Biology");
+    pBiology->SetShortName("Bio");
+    rok.AddPredmet(pBiology);
+    std::vector<CHodina*> lessons;
+    for (int i = 0; i < 3; ++i) {
+        auto* pHodina = new CHodina;
+        pHodina->AttachToRok(&rok);
+        pHodina->m_pPredmet = pBiology;
+        CSkupina* pWhole = rok.m_lstTriedy.GetAt(i)->GetEntireSkupina();
+        ASSERT_NE(pWhole, nullptr);
+        pHodina->m_lstSkupiny.AddTail(pWhole);
+        rok.AddHodina(pHodina);
+        lessons.push_back(pHodina);
+    }
+    // A lesson that is student-based already stays as it is.
+    auto* pSeminar = new CHodina;
+    pSeminar->AttachToRok(&rok);
+    pSeminar->m_pPredmet = pBiology;
+    pSeminar->m_lstSeminarTriedy.AddTail(rok.m_lstTriedy.GetAt(2));
+    pSeminar->m_nSeminarGroup = 7;
+    rok.AddHodina(pSeminar);
+    const int nSubjects = rok.m_lstPredmety.GetCount();
+
+    ClearAskedBoxes();
+    doc.ConvertStandardToStudentBased();
+    EXPECT_TRUE(GetAskedBoxes().empty());
+    ASSERT_EQ(rok.m_lstPredmety.GetCount(), nSubjects + 2);
+    const CTrieda* expectedClass[] = {rok.m_lstTriedy.GetAt(0), rok.m_lstTriedy.GetAt(0), rok.m_lstTriedy.GetAt(2)};
+    const char* expectedSubject[] = {"Biology 1", "Biology 1", "Biology 2"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(lessons[i]->m_lstSkupiny.IsEmpty());
+        ASSERT_EQ(lessons[i]->m_lstSeminarTriedy.GetCount(), 1);
+        EXPECT_EQ(lessons[i]->m_lstSeminarTriedy.GetAt(0), expectedClass[i]);
+        EXPECT_EQ(lessons[i]->m_pPredmet->GetName(), expectedSubject[i]);
+        EXPECT_EQ(lessons[i]->m_nSeminar, 1);
+        EXPECT_EQ(lessons[i]->m_nSeminarGroup, 8 + i);  // after the seminar lesson's 7
+    }
+    EXPECT_EQ(lessons[0]->m_pPredmet, lessons[1]->m_pPredmet);  // made once
+    EXPECT_EQ(pSeminar->m_pPredmet, pBiology);
+    EXPECT_EQ(pSeminar->m_nSeminarGroup, 7);
 }
 
 }  // namespace
