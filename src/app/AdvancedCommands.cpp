@@ -564,8 +564,7 @@ void RunAdvancedCommand(CPuxDoc* pDoc, const std::string& word, const std::strin
     else if (word == "Convertstandardtostudentbased") {
         pDoc->ConvertStandardToStudentBased();
         bLegal = true;
-    }
-    else
+    } else
         for (const char* pszName : kAdvancedNotBuilt)
             if (word == pszName) {
                 tyvBox("The advanced command " + word + " is not available in this version; nothing was changed.", "",

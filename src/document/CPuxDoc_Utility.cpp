@@ -2,8 +2,8 @@
 // and display switches, locking and unlocking every card, the separate-name repair, and the
 // room entries of the lessons menu.
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
