@@ -16,6 +16,12 @@
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "records/CUcitel.h"
+#include "core/CFastObList.h"
+#include "students/CZiakPredmet.h"
+#include "students/CZiak.h"
+#include "records/CTrieda.h"
+#include "records/CSkupina.h"
+#include "records/CPredmet.h"
 
 namespace app_test {
 namespace {
@@ -285,6 +291,70 @@ TEST_F(AdvancedCommandsTest, OneDayOfNinePeriodsBecomesNineRotatingDays) {
         nDays |= pKarta->m_nDays;
     }
     EXPECT_EQ(nDays, 0x1ff & ~(1 << 2));
+}
+
+TEST_F(AdvancedCommandsTest, SeminarNumbersCloseTheirGapsAndStudentsGetAGroupOfEachDivision) {
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 3;
+    size.nRooms = 2;
+    size.nLessons = 6;
+    size.nStudents = 6;
+    CPuxDoc doc;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    CRok& rok = *doc.m_pRok;
+    ASSERT_GE(rok.m_lstHodiny.GetCount(), 3);
+    // Three lessons of one subject: numbers 2 and 5 in one seminar class, 5 in another.
+    CPredmet* pPredmet = rok.m_lstHodiny.GetAt(0)->m_pPredmet;
+    CTrieda* pA = rok.m_lstTriedy.GetAt(0);
+    CTrieda* pB = rok.m_lstTriedy.GetAt(1);
+    CHodina* pLessons[3] = {rok.m_lstHodiny.GetAt(0), rok.m_lstHodiny.GetAt(1), rok.m_lstHodiny.GetAt(2)};
+    const int numbers[3] = {2, 5, 5};
+    CTrieda* classes[3] = {pA, pA, pB};
+    for (int i = 0; i < 3; ++i) {
+        pLessons[i]->m_pPredmet = pPredmet;
+        pLessons[i]->m_lstSeminarTriedy.RemoveAll();
+        pLessons[i]->m_lstSeminarTriedy.AddTail(classes[i]);
+        pLessons[i]->m_nSeminarGroup = numbers[i];
+    }
+    for (CHodina* pHodina : rok.m_lstHodiny)
+        if (pHodina != pLessons[0] && pHodina != pLessons[1] && pHodina != pLessons[2] &&
+            pHodina->m_pPredmet == pPredmet)
+            pHodina->m_lstSeminarTriedy.RemoveAll();
+    ClearAskedBoxes();
+    RunAdvancedCommand(&doc, "packseminargroupnumbers", "");
+    EXPECT_EQ(LastBox(), "Done");
+    EXPECT_EQ(pLessons[0]->m_nSeminarGroup, 1);
+    EXPECT_EQ(pLessons[1]->m_nSeminarGroup, 2);  // stops above the other lesson of its class
+    EXPECT_EQ(pLessons[2]->m_nSeminarGroup, 1);  // another class: nothing holds it back
+
+    // Every student of a class with a division joins one of its groups.
+    for (CZiak* pZiak : rok.m_lstZiaci) pZiak->LeaveAllSkupiny();
+    RunAdvancedCommand(&doc, "fillrandomstudentsgroups", "");
+    EXPECT_EQ(LastBox(), "Students in groups were set to random distribution");
+    EXPECT_TRUE(doc.IsModified());
+    int nDivisions = 0;
+    for (CZiak* pZiak : rok.m_lstZiaci) {
+        CTrieda* pTrieda = pZiak->m_pTrieda;
+        ASSERT_NE(pTrieda, nullptr);
+        for (int k = 1; k < pTrieda->m_nDeleniaCount; ++k) {
+            CFastObList groups;
+            pTrieda->CollectSkupinaOfDelenie(k, groups);
+            int nJoined = 0;
+            for (CObject* p : groups) nJoined += pZiak->m_lstSkupiny.Contains(p) ? 1 : 0;
+            EXPECT_EQ(nJoined, 1) << pZiak->GetName() << " division " << k;
+            ++nDivisions;
+        }
+    }
+    EXPECT_GT(nDivisions, 0);
+
+    // The term sections of every request go back to no override.
+    ASSERT_FALSE(rok.m_lstZiakPredmety.IsEmpty());
+    rok.m_lstZiakPredmety.GetAt(0)->m_aTermSection[3] = 2;
+    RunAdvancedCommand(&doc, "cleartermsectionoverride", "");
+    EXPECT_EQ(LastBox(), "Done");
+    for (const CZiakPredmet* pRequest : rok.m_lstZiakPredmety)
+        for (int n : pRequest->m_aTermSection) EXPECT_EQ(n, -1);
 }
 
 }  // namespace app_test
