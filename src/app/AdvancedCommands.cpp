@@ -1,8 +1,12 @@
 #include "app/AdvancedCommands.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
+#include "core/PersonName.h"
 #include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
@@ -12,11 +16,13 @@
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 namespace {
 
@@ -240,22 +246,268 @@ bool AdvancedFixNames(CPuxDoc& doc) {
     return true;
 }
 
-/// The commands of the full table that this build does not carry out.
-constexpr const char* kAdvancedNotBuilt[] = {"setpartner",
-                                             "deletependingcards",
-                                             "1to5days",
-                                             "weeks2terms",
-                                             "deleteseminarclasseswithoutstudents",
-                                             "setjoinnames",
-                                             "1to9rotatingblocks",
-                                             "logoutwendora",
-                                             "fillrandomstudentsgroups",
-                                             "dbcopyid",
-                                             "packseminargroupnumbers",
-                                             "cleartermsectionoverride",
-                                             "Convertstandardtostudentbased",
-                                             "tt_reupload"};
+std::vector<CKarta*> AdvancedCardsOf(const CHodina& hodina) {
+    std::vector<CKarta*> cards;
+    for (CObject* p : hodina.m_lstKarty) cards.push_back(static_cast<CKarta*>(p));
+    return cards;
+}
 
+bool AdvancedDeletePendingCards(CPuxDoc& doc) {
+    CRok& rok = *doc.m_pRok;
+    std::vector<CHodina*> empty;
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        const std::vector<CKarta*> cards = AdvancedCardsOf(*pHodina);
+        int nPlaced = 0;
+        for (CKarta* pKarta : cards) nPlaced += pKarta->IsPlaced() ? 1 : 0;
+        if (nPlaced == 0) {
+            empty.push_back(pHodina);
+            continue;
+        }
+        if (nPlaced == static_cast<int>(cards.size())) continue;
+        // The placed cards stay where they are; the lesson's count follows them.
+        for (CKarta* pKarta : cards)
+            if (!pKarta->IsPlaced()) rok.DeleteKarta(pKarta);
+        pHodina->m_nCount = nPlaced;
+    }
+    for (CHodina* pHodina : empty) rok.DeleteHodina(pHodina, true);
+    AdvancedDone(doc, false);
+    return true;
+}
+
+bool AdvancedOneToFiveDays(CPuxDoc& doc) {
+    CRok& rok = *doc.m_pRok;
+    if (rok.GetDenCount() != 1) {
+        tyvBox("Needs timetable with one day", "", MB_OK);
+        return true;
+    }
+    // The placed cards are taken off first and put back on all five days afterwards, so the
+    // rooms' card lists follow the new days.
+    std::vector<std::pair<CKarta*, int>> placed;
+    for (CKarta* pKarta : rok.m_lstKarty)
+        if (pKarta->IsPlaced()) placed.emplace_back(pKarta, pKarta->m_nPeriod);
+    std::vector<std::vector<std::pair<int, CUcebna*>>> rooms(placed.size());
+    std::vector<std::pair<int, int>> weeksTerms(placed.size());
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        CKarta* pKarta = placed[i].first;
+        for (int k = 0; k < CKarta::kSlotCount; ++k)
+            if (CUcebna* pRoom = pKarta->GetUcebnaInSlot(k)) rooms[i].emplace_back(k, pRoom);
+        weeksTerms[i] = {pKarta->m_nWeeks, pKarta->GetLessonTermsMask()};
+        UnplaceKarta(pKarta);
+    }
+    if (!rok.SetObdobieCounts(rok.GetTermCount(), rok.GetTyzdenCount(), 5)) {
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            PlaceKarta(placed[i].first, 1, placed[i].second, weeksTerms[i].second, weeksTerms[i].first);
+            for (const auto& [k, pRoom] : rooms[i]) placed[i].first->AssignUcebna(pRoom, k);
+        }
+        return false;
+    }
+    CDen* pAll = rok.FindAllDenEntry();
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        if (pAll) pHodina->m_pDenDef = pAll;
+        pHodina->ValidateTermTyzdenDen();
+    }
+    const int nAllDays = pAll ? pAll->GetFirstMask() : 0x1f;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (!PlaceKarta(placed[i].first, nAllDays, placed[i].second, weeksTerms[i].second, weeksTerms[i].first))
+            continue;
+        for (const auto& [k, pRoom] : rooms[i]) placed[i].first->AssignUcebna(pRoom, k);
+    }
+    AdvancedDone(doc, false);
+    return true;
+}
+
+bool AdvancedWeeksToTerms(CPuxDoc& doc) {
+    CRok& rok = *doc.m_pRok;
+    if (!rok.SetObdobieCounts(rok.GetTyzdenCount(), rok.GetTyzdenCount(), rok.GetDenCount())) return false;
+    for (CKarta* pKarta : rok.m_lstKarty) {
+        CHodina* pHodina = pKarta->m_pHodina;
+        if (!pHodina) continue;
+        if (pHodina->m_pTyzdenDef)
+            for (CTerm* pTerm : rok.m_lstTermy)
+                if (pTerm->m_masks == pHodina->m_pTyzdenDef->m_masks) {
+                    pHodina->m_pTermDef = pTerm;
+                    pHodina->ValidateTermTyzdenDen();
+                }
+        pHodina->m_nTerms = pKarta->m_nWeeks;
+    }
+    return true;
+}
+
+bool AdvancedDeleteSeminarClassesWithoutStudents(CPuxDoc& doc) {
+    CRok& rok = *doc.m_pRok;
+    std::vector<CHodina*> empty;
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        std::vector<CTrieda*> unused;
+        for (CObject* p : pHodina->m_lstSeminarTriedy) {
+            auto* pTrieda = static_cast<CTrieda*>(p);
+            bool bRequested = false;
+            for (CZiakPredmet* pRequest : rok.m_lstZiakPredmety)
+                if (pRequest->m_pZiak && pRequest->m_pZiak->m_pTrieda == pTrieda &&
+                    pRequest->m_pPredmet == pHodina->m_pPredmet) {
+                    bRequested = true;
+                    break;
+                }
+            if (!bRequested) unused.push_back(pTrieda);
+        }
+        for (CTrieda* pTrieda : unused) pHodina->m_lstSeminarTriedy.RemoveAllOf(pTrieda);
+        if (pHodina->m_lstSeminarTriedy.IsEmpty() && pHodina->m_lstSkupiny.IsEmpty()) empty.push_back(pHodina);
+    }
+    for (CHodina* pHodina : empty) rok.DeleteHodina(pHodina, true);
+    AdvancedDone(doc, false);
+    return true;
+}
+
+bool AdvancedSetJoinNames(CPuxDoc& doc, const std::string& params) {
+    CRok& rok = *doc.m_pRok;
+    char* pEnd = nullptr;
+    const long nCode = std::strtol(params.c_str(), &pEnd, 10);
+    if (pEnd == params.c_str() || nCode < 0 || nCode >= kNameFormatCount || nCode == rok.m_nNameFormat) return true;
+    const int nOld = rok.m_nNameFormat, nNew = static_cast<int>(nCode);
+    auto rename = [nOld, nNew](CRokObject* p) {
+        std::string first, last, prefix, suffix;
+        SplitPersonName(nOld, p->GetName(), first, last, prefix, suffix);
+        p->SetName(FormatPersonName(nNew, first, last, prefix, suffix));
+    };
+    for (CUcitel* p : rok.m_lstUcitelia) rename(p);
+    for (CZiak* p : rok.m_lstZiaci) rename(p);
+    rok.m_nNameFormat = nNew;
+    AdvancedDone(doc, false);
+    return true;
+}
+
+bool AdvancedOneToNineRotatingBlocks(CPuxDoc& doc) {
+    CRok& rok = *doc.m_pRok;
+    if (rok.GetDenCount() != 1 || rok.GetPeriodCount() != 9) {
+        tyvBox("Sorry your timetable have to  have 1 day with 9 periods.", "", MB_OK);
+        return true;
+    }
+    if (!rok.SetObdobieCounts(rok.GetTermCount(), rok.GetTyzdenCount(), 9)) return false;
+    const CDen* pAnyOne = AdvancedAnyOneDay(rok);
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        if (pHodina->GetPeriodsPerCard() != 1 || pHodina->m_lstKarty.IsEmpty()) continue;
+        auto* pFirst = static_cast<CKarta*>(pHodina->m_lstKarty.GetHead());
+        if (!pFirst->IsPlaced()) {
+            pHodina->m_nCount = 8;
+            rok.CreateMissingKarta(pHodina);
+            continue;
+        }
+        const int p = pFirst->m_nPeriod, nWeeks = pFirst->m_nWeeks, nTerms = pHodina->m_nTerms;
+        UnplaceKarta(pFirst);
+        pHodina->m_nCount = 8;
+        if (pAnyOne) pHodina->m_pDenDef = const_cast<CDen*>(pAnyOne);
+        pHodina->ValidateTermTyzdenDen();
+        rok.CreateMissingKarta(pHodina);
+        int d = 0;
+        for (CKarta* pKarta : AdvancedCardsOf(*pHodina)) {
+            int nPeriod = p;
+            if (p == 9) {
+                nPeriod = d + 1;
+            } else if (d + 1 == p) {
+                ++d;
+            }
+            if (!pKarta->IsPlaced()) PlaceKarta(pKarta, AdvancedSingleDayMask(rok, d), nPeriod, nTerms, nWeeks);
+            pHodina->m_nTerms = nTerms;
+            ++d;
+        }
+    }
+    rok.SetPeriodCount(9);
+    doc.UpdateAllViews(12);
+    doc.UpdateAllViews(0);
+    return true;
+}
+
+bool AdvancedFillRandomStudentsGroups(CPuxDoc& doc) {
+    CRok& rok = *doc.m_pRok;
+    std::mt19937 random(std::random_device{}());
+    for (CZiak* pZiak : rok.m_lstZiaci) {
+        CTrieda* pTrieda = pZiak->m_pTrieda;
+        if (!pTrieda) continue;
+        for (int k = 1; k < pTrieda->m_nDeleniaCount; ++k) {
+            CFastObList groups;
+            pTrieda->CollectSkupinaOfDelenie(k, groups);
+            CSkupina* pFirst = nullptr;
+            for (CObject* p : groups)
+                if (static_cast<CSkupina*>(p)->m_nIndex == 0) pFirst = static_cast<CSkupina*>(p);
+            // A division without its first group, or one made from the students' choices, stays.
+            if (!pFirst || pFirst->m_bAutomatic) continue;
+            const int n = static_cast<int>(groups.GetCount());
+            const int r = static_cast<int>(std::abs(static_cast<long long>(static_cast<int>(random()))) % n);
+            for (CObject* p : groups) {
+                auto* pSkupina = static_cast<CSkupina*>(p);
+                if (pSkupina->m_nIndex == r && !pSkupina->m_bEntireClass) pZiak->JoinSkupina(pSkupina);
+            }
+        }
+    }
+    tyvBox("Students in groups were set to random distribution", "", MB_OK);
+    doc.SetModifiedFlag(true);
+    return true;
+}
+
+bool AdvancedPackSeminarGroupNumbers(CPuxDoc& doc) {
+    CRok& rok = *doc.m_pRok;
+    for (CPredmet* pPredmet : rok.m_lstPredmety) {
+        std::vector<CHodina*> lessons;
+        for (CHodina* pHodina : rok.m_lstHodiny)
+            if (pHodina->m_pPredmet == pPredmet) lessons.push_back(pHodina);
+        auto sharesClass = [](const CHodina& a, const CHodina& b) {
+            for (CObject* p : a.m_lstSeminarTriedy)
+                if (b.m_lstSeminarTriedy.Contains(p)) return true;
+            return false;
+        };
+        for (bool bChanged = true; bChanged;) {
+            bChanged = false;
+            for (CHodina* pHodina : lessons) {
+                if (pHodina->m_lstSeminarTriedy.IsEmpty() || pHodina->m_nSeminarGroup <= 1) continue;
+                const int nLower = pHodina->m_nSeminarGroup - 1;
+                bool bTaken = false;
+                for (CHodina* pOther : lessons)
+                    if (pOther != pHodina && pOther->m_nSeminarGroup == nLower && sharesClass(*pHodina, *pOther))
+                        bTaken = true;
+                if (bTaken) continue;
+                pHodina->m_nSeminarGroup = nLower;
+                bChanged = true;
+            }
+        }
+    }
+    tyvBox("Done", "", MB_OK);
+    AdvancedDone(doc, false);
+    return true;
+}
+
+bool AdvancedClearTermSectionOverride(CPuxDoc& doc) {
+    for (CZiakPredmet* pRequest : doc.m_pRok->m_lstZiakPredmety) pRequest->m_aTermSection.fill(-1);
+    tyvBox("Done", "", MB_OK);
+    AdvancedDone(doc, false);
+    return true;
+}
+
+bool AdvancedSetPartner(const std::string& params) {
+    std::string name = params;
+    for (std::size_t pos = name.find("!setpartner"); pos != std::string::npos; pos = name.find("!setpartner"))
+        name.erase(pos, 11);
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    // No distributor data ship with this build: the only identity there is to set is none.
+    if (name != "c") return false;
+    tyvBox("Partner set", "", MB_OK);
+    return true;
+}
+
+bool AdvancedCopyIds(const std::string& params) {
+    const std::size_t first = params.find(' ');
+    const std::size_t second = first == std::string::npos ? first : params.find(' ', first + 1);
+    const bool bComplete = second != std::string::npos && !AdvancedTrim(params.substr(0, first)).empty() &&
+                           !AdvancedTrim(params.substr(first + 1, second - first - 1)).empty() &&
+                           !AdvancedTrim(params.substr(second + 1)).empty();
+    if (!bComplete) {
+        tyvBox("Bad syntax. Correct syntax is !dbcopyid table prefix1 prefix2", "", MB_OK);
+        return true;
+    }
+    tyvBox("The exchange tables are not part of this version; no ids were copied.", "", MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+/// The commands that need a service this build does not have; they say so and change nothing.
+constexpr const char* kAdvancedNotBuilt[] = {"tt_reupload"};
 }  // namespace
 
 bool SplitAdvancedCommand(const std::string& text, SAdvancedCommand& out) {
@@ -283,7 +535,36 @@ void RunAdvancedCommand(CPuxDoc* pDoc, const std::string& word, const std::strin
         bLegal = AdvancedFixNames(*pDoc);
     else if (word == "shiftperiods")
         bLegal = AdvancedShiftPeriods(*pDoc, params);
-    else
+    else if (word == "setpartner")
+        bLegal = AdvancedSetPartner(params);
+    else if (word == "deletependingcards")
+        bLegal = AdvancedDeletePendingCards(*pDoc);
+    else if (word == "1to5days")
+        bLegal = AdvancedOneToFiveDays(*pDoc);
+    else if (word == "weeks2terms")
+        bLegal = AdvancedWeeksToTerms(*pDoc);
+    else if (word == "deleteseminarclasseswithoutstudents")
+        bLegal = AdvancedDeleteSeminarClassesWithoutStudents(*pDoc);
+    else if (word == "setjoinnames")
+        bLegal = AdvancedSetJoinNames(*pDoc, params);
+    else if (word == "1to9rotatingblocks")
+        bLegal = AdvancedOneToNineRotatingBlocks(*pDoc);
+    else if (word == "logoutwendora") {
+        // This build keeps no login of the online service, so nobody stays logged in.
+        tyvBox("Logged out", "", MB_OK);
+        bLegal = true;
+    } else if (word == "fillrandomstudentsgroups")
+        bLegal = AdvancedFillRandomStudentsGroups(*pDoc);
+    else if (word == "dbcopyid")
+        bLegal = AdvancedCopyIds(params);
+    else if (word == "packseminargroupnumbers")
+        bLegal = AdvancedPackSeminarGroupNumbers(*pDoc);
+    else if (word == "cleartermsectionoverride")
+        bLegal = AdvancedClearTermSectionOverride(*pDoc);
+    else if (word == "Convertstandardtostudentbased") {
+        pDoc->ConvertStandardToStudentBased();
+        bLegal = true;
+    } else
         for (const char* pszName : kAdvancedNotBuilt)
             if (word == pszName) {
                 tyvBox("The advanced command " + word + " is not available in this version; nothing was changed.", "",

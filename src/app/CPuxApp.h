@@ -100,6 +100,9 @@ public:
     CTranslationEngine& GetTranslationEngine() { return *m_pTranslation; }
     const CTranslationEngine& GetTranslationEngine() const { return *m_pTranslation; }
     int GetLanguage() const { return m_pTranslation->GetLanguage(); }
+    /// True when the text is exactly the two code characters of the current language ("EN");
+    /// case matters.
+    bool IsCurrentLanguageCode(const std::string& text) const;
     int GetFallbackLanguage() const { return m_pTranslation->GetFallbackLanguage(); }
     /// Loads "lang/lang.tyv" of the program folder for the current language; shows "#2568"
     /// when it cannot be read (the tables keep what they held).
@@ -187,6 +190,8 @@ public:
     void OnChooseLanguage();
     /// The About dialog.
     void OnAbout();
+    /// Command 36941: the technical-support sheet.
+    void OnTechnicalSupport();
     /// Runs a command as the ribbon does (the main frame's route); false without a main frame
     /// or when no one runs it.
     bool RunFrameCommand(int nId);

@@ -6,14 +6,18 @@
 #include "substitutions/dlg/SuplCommands.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/AdvancedCommands.h"
 #include "app/CAboutDlg.h"
 #include "app/CFrameErrorPaneSplitter.h"
 #include "app/CInitJazykDlg.h"
 #include "app/CNastaveniePuxsireneDlg.h"
+#include "app/CSettingsSheet.h"
+#include "app/CTechSupSheet.h"
 #include "app/CTipDlg.h"
 #include "app/DesignSettings.h"
+#include "app/LanguageTable.h"
 #include "app/PrintCommands.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
@@ -21,6 +25,7 @@
 #include "document/Comparison.h"
 #include "document/GenerationFrontEnd.h"
 #include "model/CRok.h"
+#include "platform/CProfile.h"
 #include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
@@ -31,6 +36,7 @@
 #include "records/dlg/CDozorGenerDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
+#include "ui/HelpLinks.h"
 #include "views/CChildFrame.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
@@ -77,10 +83,12 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 
 /// The document commands the main window passes to the active document: undo and redo, the
 /// generator's commands, the developer statistics, the record lists and the year's record commands.
-constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774, 32775,
-                                             32777, 32776, 32778, 35905, 41152, 45768, 35935, 38961};
+constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774,
+                                             32775, 32777, 32776, 32778, 35905, 41152, 45768, 35935,
+                                             38961, 41023, 41141, 41148, 41460, 35906, 35907};
 
 bool AppFrameIsDocumentCommand(int nId) {
+    if ((nId >= 41340 && nId <= 41354) || nId == 42499) return true;  // the preview rows
     return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=
            std::end(kAppFrameDocumentCommands);
 }
@@ -98,6 +106,7 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     if (AppFrameIsDocumentCommand(nId)) {
         CPuxDoc::SCommandState docState;
         state.m_bEnabled = pDoc && pDoc->GetCommandState(nId, docState) && docState.bEnabled;
+        state.m_bChecked = pDoc && docState.bChecked;
         return true;
     }
     switch (nId) {
@@ -105,6 +114,9 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 57603:
     case 57604:
     case 41308:
+    case 41311:
+    case 38979:
+    case 32780:
     case 41157:
     case 690:
     case 57607:
@@ -247,6 +259,44 @@ bool CPuxApp::OnFrameCommand(int nId) {
         ShowDocumentInFrame();
         return true;
     }
+    case 36941: OnTechnicalSupport(); return true;
+    case 42483: OpenHelpLink("?preview_rows"); return true;
+    case 5231:
+        // Opening from the online service needs the service's client, which this build has not.
+        tyvBox(
+            "Timetables kept on the online service cannot be opened in this version: it has no online "
+            "service. Open a timetable file with File, Open instead.",
+            "", MB_OK | MB_ICONINFORMATION);
+        return true;
+    case 38979: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        CPohlad* pPohlad = pDoc ? AppFrameCurrentPohlad(*pDoc) : nullptr;
+        if (!pPohlad) return true;  // disabled without a timetable
+        CZoomTViewDlg dlg(std::abs(pPohlad->m_nRowHeightPercent));
+        if (dlg.DoModal() == IDOK) OnFrameZoom(dlg.m_nZoom);
+        pDoc->UpdateAllViews(51);
+        if (m_pMainFrame) m_pMainFrame->ShowZoom(pPohlad->m_nRowHeightPercent);
+        return true;
+    }
+    case 32780: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        if (!pDoc) return true;  // disabled without a timetable
+        pDoc->ClearPickedLesson();
+        CNastavenieSheet sheet(*pDoc);
+        if (sheet.DoModal() == IDOK) pDoc->UpdateAllViews(12);
+        ShowDocumentInFrame();
+        return true;
+    }
+    case 41311: {
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        if (!pDoc) return true;  // disabled without a timetable
+        bool bEnglishTexts = m_pTranslation->GetEnglishTexts();
+        CSettingsSheet sheet(*pDoc, bEnglishTexts);
+        if (sheet.DoModal() == IDOK) m_pTranslation->SetEnglishTexts(bEnglishTexts);
+        pDoc->UpdateAllViews(12);
+        ShowDocumentInFrame();
+        return true;
+    }
     case 690:
     case 57607:
     case 2188:
@@ -282,6 +332,24 @@ bool CPuxApp::SaveActiveDocumentAs() {
     AddToRecentFiles(pDoc->GetPathName());
     ShowDocumentInFrame();
     return true;
+}
+
+bool CPuxApp::IsCurrentLanguageCode(const std::string& text) const {
+    return text.size() == 2 && LanguageCodeMatches(GetLanguage(), text);
+}
+
+void CPuxApp::OnTechnicalSupport() {
+    STechSupFacts facts;
+    facts.m_strTitle = GetAppTitle() + " " + GetVersionString(true);
+    facts.m_strDistributor = m_strDistributor;
+    facts.m_strWebSite = m_strWebSite;
+    facts.m_strHelpSite = GetProfileString("Web", "HelpSite");
+    facts.m_strMail = GetProfileString("Web", "SupportMail");
+    facts.m_strCrashFolder = GetCrashReportFolder();
+    facts.m_strErrorLog = m_strTempFolder + "tterror.log";
+    facts.m_strBackupFolder = GetDataFolders().m_strBackupFolder;
+    CTechSupSheet sheet(std::move(facts));
+    sheet.DoModal();
 }
 
 void CPuxApp::OnAbout() {

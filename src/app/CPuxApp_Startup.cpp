@@ -40,6 +40,7 @@
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/dlg/SuplCommands.h"
 #include "ui/CMainFrame.h"
+#include "ui/CVyberDlg.h"
 #include "ui/DialogServices.h"
 #include "ui/SkinImage.h"
 
@@ -93,6 +94,10 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     m_pGeneratorHost = std::make_shared<CGenerWindowHost>();
     SetGeneratorHost(m_pGeneratorHost);
     SetRecordEditors(&GetDialogRecordEditors());
+    CPuxDoc::SetRoomChooser([](CRok& rok, CObList& selection) {
+        CVyberDlg dlg(&rok, 5, &selection);
+        return dlg.DoModal() == 1;
+    });
     SetErrorItemCollector(&GetApplicationErrorItemCollector());
     InstallErrorPaneModeQuery();
     SetTranslateDialogHandler([this] {
@@ -362,6 +367,7 @@ int CPuxApp::ExitInstance() {
     SetGeneratorHost(nullptr);
     m_pGeneratorHost.reset();
     SetRecordEditors(nullptr);
+    CPuxDoc::SetRoomChooser({});
     SetErrorItemCollector(nullptr);
     UninstallCrashHandler();
     SetTranslateDialogHandler({});

@@ -256,6 +256,41 @@ public:
     /// period by period; a card with no free position stays unplaced. Always true.
     bool PlaceLessonAutomatically(CHodina* pHodina);
 
+    /// Chooses rooms and room groups for the lessons menu's room entries (the application
+    /// installs the selection dialog): true with the chosen list when the user confirmed.
+    using RoomChooser = std::function<bool(CRok& rok, CObList& selection)>;
+    static void SetRoomChooser(RoomChooser fn);
+    /// The lessons menu's room entries (LessonMenuRoomsFromSelection, ...SameRoomsForAllSlots)
+    /// on the lessons: false when the selection was cancelled (nothing changes).
+    bool ChooseRoomsForLessons(int nCommand, const std::vector<CHodina*>& lessons);
+
+    // --- small document commands (CPuxDoc_Utility.cpp) ------------------------------------
+    /// Commands 41023 (hide true) and 41141 (hide false): every subject, teacher, room and
+    /// class swaps its names with its saved names; names not saved yet are saved and changed
+    /// by the pairs of "trans.txt" in the current folder, and with hide, a name no pair
+    /// changed becomes its list's code with the running number ("U3" for the third teacher).
+    /// Running it again restores the real names.
+    void SwapNames(bool bHide);
+    void OnAnonymizeNames() { SwapNames(true); }
+    void OnTranslateNames() { SwapNames(false); }
+    /// Command 41148: the white-cards switch.
+    void OnToggleWhiteCards();
+    /// Command 41460: the document's display option.
+    void OnToggleDisplayOption();
+    /// Command 35906: asks, then locks every placed card.
+    void OnLockAllCards();
+    /// Command 35907: asks, then unlocks every placed card (the modified flag is not set).
+    void OnUnlockAllCards();
+    /// Turns the ordinary lessons (classes given through groups) into student-based lessons:
+    /// each gets one seminar class (the first class whose name has the initial of its first
+    /// group's class), the next seminar group number of its former subject and the subject
+    /// "FORMER INITIAL" (made when missing). Lessons with seminar classes, without a subject
+    /// or without groups stay. No message, no undo step, no modified flag.
+    void ConvertStandardToStudentBased();
+    /// Students and teachers whose first and last names are both empty lose their
+    /// separate-name flag (after an import).
+    void ResetNameSplitFlags();
+
     // --- placement state and error pane (Placement*.cpp) ---------------------------------
     void SetPickedLesson(const CMHodina& hodina);
     void ClearPickedLesson();
@@ -367,6 +402,10 @@ public:
     bool OnGalleryCommand(int nId);
     /// The state of the document's command of that id; false when it has none.
     bool GetCommandState(int nId, SCommandState& state);
+    /// Commands 41340 (the preview-rows switch), 41342-41354 (row counts 1 to 13) and 42499
+    /// (the second option); 41341 only updates the views.
+    void OnPreviewRowsOption(int nId);
+    void OnUpdatePreviewRowsOption(int nId, SCommandState& state) const;
     /// The ids the document's command table holds, in table order.
     static std::vector<int> GetCommandIds();
     /// Command 32774: the teachers list of the record editors (RecordEditors.h).
@@ -535,3 +574,9 @@ private:
     CRokPohladList m_RokPohlady{&m_pRok};  ///< the year's own view definitions
     IPohladList* m_pPohladList = &m_RokPohlady;
 };
+
+/// Applies the word pairs of the translation file (one "from to" pair a line, words without
+/// blanks) to the text: each pair replaces the first occurrence of its from-word in the text
+/// as the earlier pairs left it. False when the file does not exist or no pair changed the
+/// text. Texts are cut to 999 characters.
+bool ApplyNameTranslations(std::string& text, const std::string& path = "trans.txt");

@@ -51,6 +51,14 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {41152, &CPuxDoc::OnMassChange, nullptr},
     {45768, &CPuxDoc::OnYearWorkload, nullptr},
     {38961, &CPuxDoc::OnRelationships, nullptr},
+    // Small commands (CPuxDoc_Utility.cpp).
+    {41023, &CPuxDoc::OnAnonymizeNames, nullptr},
+    {41141, &CPuxDoc::OnTranslateNames, nullptr},
+    {41148, &CPuxDoc::OnToggleWhiteCards, nullptr},
+    {41460, &CPuxDoc::OnToggleDisplayOption,
+     [](CPuxDoc& d, CPuxDoc::SCommandState& s) { s.bChecked = d.m_bViewOption != 0; }},
+    {35906, &CPuxDoc::OnLockAllCards, nullptr},
+    {35907, &CPuxDoc::OnUnlockAllCards, nullptr},
 };
 
 IRecordEditors* g_pRecordEditors = nullptr;
@@ -85,8 +93,18 @@ constexpr SFeedbackLabel kFeedbackLabels[] = {
 
 }  // namespace
 
+namespace {
+bool PuxDocIsPreviewRowsCommand(int nId) { return (nId >= 41340 && nId <= 41354) || nId == 42499; }
+}  // namespace
+
 bool CPuxDoc::OnCommand(int nId) {
     if (OnGalleryCommand(nId)) return true;
+    if (PuxDocIsPreviewRowsCommand(nId)) {
+        SCommandState state;
+        OnUpdatePreviewRowsOption(nId, state);
+        if (state.bEnabled) OnPreviewRowsOption(nId);
+        return true;
+    }
     const SPuxDocCommandEntry* pEntry = FindPuxDocCommand(nId);
     if (!pEntry || !pEntry->pfnCommand) return false;
     SCommandState state;
@@ -97,6 +115,11 @@ bool CPuxDoc::OnCommand(int nId) {
 }
 
 bool CPuxDoc::GetCommandState(int nId, SCommandState& state) {
+    if (PuxDocIsPreviewRowsCommand(nId)) {
+        state = SCommandState();
+        OnUpdatePreviewRowsOption(nId, state);
+        return true;
+    }
     const SPuxDocCommandEntry* pEntry = FindPuxDocCommand(nId);
     if (!pEntry) return false;
     state = SCommandState();

@@ -90,6 +90,8 @@ bool CPuxDoc::ConvertSingleDoubleLessons(int nCommand, const CObList* pKarty, co
         SaveUndoAndSetModified();
         UpdateAllViews(0);
         return true;
+    case LessonMenuRoomsFromSelection:
+    case LessonMenuSameRoomsForAllSlots: return ChooseRoomsForLessons(nCommand, hodiny);
     case LessonMenuSinglesIntoDouble:
     case LessonMenuDoubleToSingles: break;
     default: return false;

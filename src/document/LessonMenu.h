@@ -5,6 +5,8 @@
 enum LessonMenuCommand : int {
     LessonMenuDeleteLessons = 63443,
     LessonMenuDeleteCards = 63444,
+    LessonMenuRoomsFromSelection = 63445,    ///< every slot's rooms from a room selection
+    LessonMenuSameRoomsForAllSlots = 63446,  ///< the same allowed rooms in every slot
     LessonMenuSinglesIntoDouble = 63448,
     LessonMenuDoubleToSingles = 63449,
 };

@@ -48,12 +48,8 @@ void SerializeRecordIds(CArchive& ar, CXList& list, const CFastObList* pLookup, 
     }
 }
 
-/// The first days entry of type "any one", the day definition of new lessons.
-CDen* FindDefaultDenEntry(const CRok& rok) {
-    for (CDen* p : rok.m_lstDni)
-        if (p->m_nTyp == ObdobieAnyOne) return p;
-    return rok.FindAllDenEntry();
-}
+/// The day definition of new lessons: the settings' default day entry.
+CDen* FindDefaultDenEntry(const CRok& rok) { return rok.GetDefaultDen(); }
 
 }  // namespace
 

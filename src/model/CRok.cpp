@@ -98,6 +98,11 @@ void CRok::ResetSettings() {
     m_nSeminarPercentA = 30;
     m_nSeminarPercentB = 10;
     m_nSeminarPercentC = -1;
+    m_nDefaultDenId = -1;
+    m_nTimetableType = 0;
+    m_bPreviewRows = false;
+    m_nPreviewRowCount = 1;
+    m_bPreviewRowsOption = false;
     ResetGeneratorSettings();
 }
 

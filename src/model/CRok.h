@@ -399,6 +399,21 @@ public:
     bool m_bDraftMode;
     int m_nGenerMode;                  ///< record id of the chosen generation mode, 0 none
     bool m_bStrictAllowed;
+    /// The day entry new lessons get, by record id; -1 (or an id no entry has) is the first
+    /// any-one-day entry. Stored in the year's own parts.
+    int m_nDefaultDenId = -1;
+    /// The timetable type 0..2 of the settings pages. Stored in the year's own parts.
+    int m_nTimetableType = 0;
+    /// The preview rows of the grid: the switch, the row count 1..13 and the second option.
+    /// Stored in the year's own parts with the settings above.
+    bool m_bPreviewRows = false;
+    int m_nPreviewRowCount = 1;
+    bool m_bPreviewRowsOption = false;
+    /// The day entry new lessons get: the chosen one while it exists, else the first
+    /// any-one-day entry, else the all-days entry.
+    CDen* GetDefaultDen() const;
+    /// Sets the timetable type; types 1 and 2 also set the settings' choice C to 1.
+    void SetTimetableType(int nType);
     bool m_bNahodneGener;              ///< randomised generation
     bool m_bUcitelZaSebou;             ///< limit of teachers' consecutive periods
     int m_nUcitelZaSebou;
@@ -539,6 +554,7 @@ private:
 
     void SerializePohlady(CArchive& ar);        // CRok_Pohlady.cpp: views, seminar views, current view
     void SerializeOwnParts(CArchive& ar);       // CRok_Serialize.cpp: the parts this program adds
+    void SerializeSettingsPart(CArchive& ar);   // CRok_Serialize.cpp: default day, timetable type
     void SerializeZlavaTable(CArchive& ar);     // CRok_Zlava.cpp: the draft relaxation table
     void EnsurePohladyAfterLoad(CArchive& ar);
 

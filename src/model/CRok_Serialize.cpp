@@ -10,7 +10,9 @@
 #include <cstring>
 #include <vector>
 
+#include "model/CObdobie.h"
 #include "model/CRok.h"
+#include "model/CSettings.h"
 #include "platform/CArchive.h"
 
 struct CRok::ArchiveStep {
@@ -170,6 +172,7 @@ namespace {
 constexpr std::uint8_t kRokOwnPartsMark[4] = {'P', 'U', 'X', 'Y'};
 constexpr int kRokPartViews = 1;       ///< the view lists and the current view (SerializePohlady)
 constexpr int kRokPartZlavaTable = 2;  ///< the draft relaxation table (SerializeZlavaTable)
+constexpr int kRokPartSettings = 3;    ///< the settings pages' default day and timetable type
 
 bool RokOwnPartsFollow(const CArchive& ar) {
     return std::memcmp(ar.GetBuffer().data() + ar.GetPosition(), kRokOwnPartsMark, sizeof kRokOwnPartsMark) == 0;
@@ -188,11 +191,17 @@ void CRok::SerializeOwnParts(CArchive& ar) {
         void (CRok::*pfn)(CArchive&);
     };
     static const Part parts[] = {{kRokPartViews, &CRok::SerializePohlady},
-                                 {kRokPartZlavaTable, &CRok::SerializeZlavaTable}};
+                                 {kRokPartZlavaTable, &CRok::SerializeZlavaTable},
+                                 {kRokPartSettings, &CRok::SerializeSettingsPart}};
     if (ar.IsStoring()) {
+        // The settings part is written only when it holds more than a new year's values, so a
+        // file that never had it saves as it loaded.
+        const bool bSettingsPart = m_nDefaultDenId != -1 || m_nTimetableType != 0 || m_bPreviewRows ||
+                                   m_nPreviewRowCount != 1 || m_bPreviewRowsOption;
         ar.Write(kRokOwnPartsMark, sizeof kRokOwnPartsMark);
-        ar << static_cast<std::int32_t>(std::size(parts));
+        ar << static_cast<std::int32_t>(std::size(parts) - (bSettingsPart ? 0 : 1));
         for (const Part& part : parts) {
+            if (part.nTag == kRokPartSettings && !bSettingsPart) continue;
             CArchive bytes;
             RokPrepareOwnPartArchive(bytes, ar);
             (this->*part.pfn)(bytes);
@@ -223,4 +232,33 @@ void CRok::SerializeOwnParts(CArchive& ar) {
         if (bytes.GetRemaining() != 0)
             CArchive::ThrowBadFormat("An own part of the school year is longer than its content");
     }
+}
+
+void CRok::SerializeSettingsPart(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<std::int32_t>(m_nDefaultDenId) << static_cast<std::int32_t>(m_nTimetableType)
+           << static_cast<std::int32_t>(m_bPreviewRows ? 1 : 0) << static_cast<std::int32_t>(m_nPreviewRowCount)
+           << static_cast<std::int32_t>(m_bPreviewRowsOption ? 1 : 0);
+        return;
+    }
+    m_nDefaultDenId = ar.ReadInt();
+    const int nType = ar.ReadInt();
+    m_nTimetableType = nType >= 0 && nType <= 2 ? nType : 0;
+    m_bPreviewRows = ar.ReadInt() != 0;
+    const int nRows = ar.ReadInt();
+    m_nPreviewRowCount = nRows >= 1 && nRows <= 13 ? nRows : 1;
+    m_bPreviewRowsOption = ar.ReadInt() != 0;
+}
+
+CDen* CRok::GetDefaultDen() const {
+    if (m_nDefaultDenId >= 0)
+        if (CDen* p = m_lstDni.FindById(m_nDefaultDenId)) return p;
+    for (CDen* p : m_lstDni)
+        if (p->m_nTyp == ObdobieAnyOne) return p;
+    return FindAllDenEntry();
+}
+
+void CRok::SetTimetableType(int nType) {
+    m_nTimetableType = nType >= 0 && nType <= 2 ? nType : 0;
+    if (m_nTimetableType != 0 && m_pSettings) m_pSettings->m_nChoiceC = 1;
 }

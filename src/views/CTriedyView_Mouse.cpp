@@ -23,6 +23,7 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "ui/CPopupMenu.h"
+#include "ui/DialogServices.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -428,6 +429,11 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
     CPopupMenu* pSub = menu.AddSubmenu(TranslateText("#4029"));
     pSub->AddCommand(LessonMenuDeleteLessons, "#4030");
     pSub->AddCommand(LessonMenuDeleteCards, "#4031");
+    pSub->AddSeparator();
+    pSub->AddCommand(LessonMenuRoomsFromSelection,
+                     TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
+    pSub->AddCommand(LessonMenuSameRoomsForAllSlots,
+                     TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
     pSub->AddSeparator();
     pSub->AddCommand(LessonMenuSinglesIntoDouble, "#4344");
     pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");

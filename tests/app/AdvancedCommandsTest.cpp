@@ -9,13 +9,19 @@
 #include "AppFixture.h"
 #include "app/AdvancedCommands.h"
 #include "app/CNastaveniePuxsireneDlg.h"
+#include "core/CFastObList.h"
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 namespace app_test {
 namespace {
@@ -200,4 +206,155 @@ TEST_F(AdvancedCommandsTest, ShiftToolRefusesABadStartAndMovesFromIt) {
 }
 
 }  // namespace
+
+TEST_F(AdvancedCommandsTest, CommandsWithTheirOwnMessagesChangeNothingWhenTheyRefuse) {
+    Place(0, 0, 2);
+    struct SCase {
+        const char* pszWord;
+        const char* pszParams;
+        const char* pszMessage;
+    };
+    const SCase cases[] = {
+        {"1to5days", "", "Needs timetable with one day"},  // 5 days
+        {"1to9rotatingblocks", "", "Sorry your timetable have to  have 1 day with 9 periods."},
+        {"dbcopyid", "teachers Short", "Bad syntax. Correct syntax is !dbcopyid table prefix1 prefix2"},
+        {"dbcopyid", "", "Bad syntax. Correct syntax is !dbcopyid table prefix1 prefix2"},
+        {"setpartner", "nosuchpartner", "Illegal advanced command: setpartner nosuchpartner"},
+        {"setpartner", "!setpartner c", "Partner set"},
+        {"logoutwendora", "", "Logged out"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWord);
+        ClearAskedBoxes();
+        RunAdvancedCommand(&m_doc, c.pszWord, c.pszParams);
+        EXPECT_EQ(LastBox(), c.pszMessage);
+        EXPECT_EQ(m_doc.m_pRok->GetDenCount(), 5);
+        EXPECT_EQ(Card(0)->m_nDays, 1);
+    }
+    // The name format already in use changes no name.
+    CUcitel* pUcitel = m_doc.m_pRok->m_lstUcitelia.GetAt(0);
+    pUcitel->SetName("Anna Novak");
+    m_doc.SetModifiedFlag(false);
+    RunAdvancedCommand(&m_doc, "setjoinnames", std::to_string(m_doc.m_pRok->m_nNameFormat));
+    EXPECT_EQ(pUcitel->GetName(), "Anna Novak");
+    EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(AdvancedCommandsTest, PendingCardsGoAndOneDayBecomesFive) {
+    CRok& rok = *m_doc.m_pRok;
+    // A lesson of two cards with one placed keeps one card; a lesson with none placed goes.
+    CHodina* pTwo = nullptr;
+    for (CHodina* pHodina : rok.m_lstHodiny)
+        if (!pTwo && pHodina->m_lstKarty.GetCount() >= 2) pTwo = pHodina;
+    ASSERT_NE(pTwo, nullptr);
+    auto* pPlaced = static_cast<CKarta*>(pTwo->m_lstKarty.GetHead());
+    ASSERT_TRUE(PlaceKarta(pPlaced, 1, 3, -1, -1));
+    RunAdvancedCommand(&m_doc, "deletependingcards", "");
+    ASSERT_EQ(rok.m_lstHodiny.GetCount(), 1);
+    EXPECT_EQ(rok.m_lstHodiny.GetAt(0), pTwo);
+    EXPECT_EQ(pTwo->m_nCount, 1);
+    EXPECT_EQ(pTwo->m_lstKarty.GetCount(), 1);
+    EXPECT_EQ(rok.m_lstKarty.GetCount(), 1);
+    EXPECT_TRUE(pPlaced->IsPlaced());
+    EXPECT_EQ(pPlaced->m_nPeriod, 3);
+
+    // A one-day timetable: the card takes its period on all five days.
+    ASSERT_TRUE(rok.SetObdobieCounts(rok.GetTermCount(), rok.GetTyzdenCount(), 1));
+    UnplaceKarta(pPlaced);
+    ASSERT_TRUE(PlaceKarta(pPlaced, 1, 3, -1, -1));
+    ClearAskedBoxes();
+    RunAdvancedCommand(&m_doc, "1to5days", "");
+    EXPECT_TRUE(GetAskedBoxes().empty());
+    EXPECT_EQ(rok.GetDenCount(), 5);
+    EXPECT_EQ(pTwo->m_pDenDef, rok.FindAllDenEntry());
+    EXPECT_TRUE(pPlaced->IsPlaced());
+    EXPECT_EQ(pPlaced->m_nDays, 0x1f);
+    EXPECT_EQ(pPlaced->m_nPeriod, 3);
+}
+
+TEST_F(AdvancedCommandsTest, OneDayOfNinePeriodsBecomesNineRotatingDays) {
+    CRok& rok = *m_doc.m_pRok;
+    ASSERT_TRUE(rok.SetObdobieCounts(rok.GetTermCount(), rok.GetTyzdenCount(), 1));
+    ASSERT_TRUE(rok.SetPeriodCount(9));
+    CHodina* pHodina = Card(0)->m_pHodina;
+    pHodina->m_nLength = 0;
+    ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(pHodina->m_lstKarty.GetHead()), 1, 3, -1, -1));
+    RunAdvancedCommand(&m_doc, "1to9rotatingblocks", "");
+    EXPECT_EQ(rok.GetDenCount(), 9);
+    ASSERT_EQ(pHodina->m_lstKarty.GetCount(), 8);
+    // Period 3 on every day but the third (day index 2).
+    int nDays = 0;
+    for (CObject* p : pHodina->m_lstKarty) {
+        auto* pKarta = static_cast<CKarta*>(p);
+        ASSERT_TRUE(pKarta->IsPlaced());
+        EXPECT_EQ(pKarta->m_nPeriod, 3);
+        nDays |= pKarta->m_nDays;
+    }
+    EXPECT_EQ(nDays, 0x1ff & ~(1 << 2));
+}
+
+TEST_F(AdvancedCommandsTest, SeminarNumbersCloseTheirGapsAndStudentsGetAGroupOfEachDivision) {
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 3;
+    size.nRooms = 2;
+    size.nLessons = 6;
+    size.nStudents = 6;
+    CPuxDoc doc;
+    doc.AdoptRok(GenerateSchool(size, &doc));
+    CRok& rok = *doc.m_pRok;
+    ASSERT_GE(rok.m_lstHodiny.GetCount(), 3);
+    // Three lessons of one subject: numbers 2 and 5 in one seminar class, 5 in another.
+    CPredmet* pPredmet = rok.m_lstHodiny.GetAt(0)->m_pPredmet;
+    CTrieda* pA = rok.m_lstTriedy.GetAt(0);
+    CTrieda* pB = rok.m_lstTriedy.GetAt(1);
+    CHodina* pLessons[3] = {rok.m_lstHodiny.GetAt(0), rok.m_lstHodiny.GetAt(1), rok.m_lstHodiny.GetAt(2)};
+    const int numbers[3] = {2, 5, 5};
+    CTrieda* classes[3] = {pA, pA, pB};
+    for (int i = 0; i < 3; ++i) {
+        pLessons[i]->m_pPredmet = pPredmet;
+        pLessons[i]->m_lstSeminarTriedy.RemoveAll();
+        pLessons[i]->m_lstSeminarTriedy.AddTail(classes[i]);
+        pLessons[i]->m_nSeminarGroup = numbers[i];
+    }
+    for (CHodina* pHodina : rok.m_lstHodiny)
+        if (pHodina != pLessons[0] && pHodina != pLessons[1] && pHodina != pLessons[2] &&
+            pHodina->m_pPredmet == pPredmet)
+            pHodina->m_lstSeminarTriedy.RemoveAll();
+    ClearAskedBoxes();
+    RunAdvancedCommand(&doc, "packseminargroupnumbers", "");
+    EXPECT_EQ(LastBox(), "Done");
+    EXPECT_EQ(pLessons[0]->m_nSeminarGroup, 1);
+    EXPECT_EQ(pLessons[1]->m_nSeminarGroup, 2);  // stops above the other lesson of its class
+    EXPECT_EQ(pLessons[2]->m_nSeminarGroup, 1);  // another class: nothing holds it back
+
+    // Every student of a class with a division joins one of its groups.
+    for (CZiak* pZiak : rok.m_lstZiaci) pZiak->LeaveAllSkupiny();
+    RunAdvancedCommand(&doc, "fillrandomstudentsgroups", "");
+    EXPECT_EQ(LastBox(), "Students in groups were set to random distribution");
+    EXPECT_TRUE(doc.IsModified());
+    int nDivisions = 0;
+    for (CZiak* pZiak : rok.m_lstZiaci) {
+        CTrieda* pTrieda = pZiak->m_pTrieda;
+        ASSERT_NE(pTrieda, nullptr);
+        for (int k = 1; k < pTrieda->m_nDeleniaCount; ++k) {
+            CFastObList groups;
+            pTrieda->CollectSkupinaOfDelenie(k, groups);
+            int nJoined = 0;
+            for (CObject* p : groups) nJoined += pZiak->m_lstSkupiny.Contains(p) ? 1 : 0;
+            EXPECT_EQ(nJoined, 1) << pZiak->GetName() << " division " << k;
+            ++nDivisions;
+        }
+    }
+    EXPECT_GT(nDivisions, 0);
+
+    // The term sections of every request go back to no override.
+    ASSERT_FALSE(rok.m_lstZiakPredmety.IsEmpty());
+    rok.m_lstZiakPredmety.GetAt(0)->m_aTermSection[3] = 2;
+    RunAdvancedCommand(&doc, "cleartermsectionoverride", "");
+    EXPECT_EQ(LastBox(), "Done");
+    for (const CZiakPredmet* pRequest : rok.m_lstZiakPredmety)
+        for (int n : pRequest->m_aTermSection) EXPECT_EQ(n, -1);
+}
+
 }  // namespace app_test

@@ -10,6 +10,8 @@
 #include "AppFixture.h"
 #include "app/CAboutDlg.h"
 #include "app/CNastaveniePuxsireneDlg.h"
+#include "app/CSettingsSheet.h"
+#include "app/CTechSupSheet.h"
 #include "app/CTipDlg.h"
 #include "app/CTranslateDlg.h"
 #include "app/DemoFiles.h"
@@ -28,6 +30,7 @@
 #include "ui/CommandSubsystems.h"
 #include "ui/DialogServices.h"
 #include "ui/SkinImage.h"
+#include "ui/ZoomControl.h"
 #include "wizard/dlg/CNastavenieSheet.h"
 
 namespace app_test {
@@ -497,6 +500,62 @@ TEST_F(MainWindowCommandsTest, AdvancedSettingsRunBangCommandsAndTheShiftToolFro
     EXPECT_TRUE(DialogRan(IDD_TRANSLATE));
     SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, SettingsSupportZoomAndOnlineOpenAnswerFromTheRibbon) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    CMainFrame* pFrame = app.GetMainFrame();
+
+    // Settings: the sheet of the shown timetable; the English texts reach the translation.
+    ClearDialogRuns();
+    QueueCheck(IDC_SETTINGS_ENGLISH, 1);
+    QueueClick(IDOK);
+    EXPECT_TRUE(pFrame->OnCommand(41311));
+    EXPECT_TRUE(DialogRan(IDD_SETTINGS_SHEET));
+    EXPECT_TRUE(app.GetTranslationEngine().GetEnglishTexts());
+    EXPECT_EQ(GetProfileString("Language", "EnglishTexts"), "True");
+
+    // The language code is compared whole and with its case.
+    EXPECT_TRUE(app.IsCurrentLanguageCode("EN"));
+    for (const char* psz : {"en", "E", "ENG", "", "SK"}) EXPECT_FALSE(app.IsCurrentLanguageCode(psz)) << psz;
+
+    // The zoom dialog sets the shown view's zoom.
+    CPohlad* pPohlad = pDoc->m_pRok->GetCurrentPohlad();
+    ASSERT_NE(pPohlad, nullptr);
+    QueueSetText(IDC_ZOOM_TVIEW_VALUE, "175");
+    QueueClick(IDOK);
+    EXPECT_TRUE(pFrame->OnCommand(38979));
+    EXPECT_EQ(pPohlad->m_nRowHeightPercent, 175);
+    EXPECT_EQ(pFrame->GetZoom(), 175);
+
+    // The support sheet names the folders a support request asks about.
+    ClearDialogRuns();
+    QueueClick(IDOK);
+    EXPECT_TRUE(pFrame->OnCommand(36941));
+    EXPECT_TRUE(DialogRan(IDD_TECHSUP_PAGE2));
+
+    // Opening from the online service says that this version has none, and opens nothing.
+    const std::size_t nDocuments = app.GetOpenDocuments().size();
+    ClearAskedBoxes();
+    EXPECT_TRUE(pFrame->OnCommand(5231));
+    ASSERT_EQ(GetAskedBoxes().size(), 1u);
+    EXPECT_NE(GetAskedBoxes()[0].m_strText.find("online service"), std::string::npos);
+    EXPECT_EQ(app.GetOpenDocuments().size(), nDocuments);
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(ZoomSteps, InOutAndFromFit) {
+    struct SCase {
+        int nFrom;
+        bool bIn;
+        int nTo;
+    };
+    const SCase cases[] = {{1, true, 2}, {2500, true, 3000}, {-1, true, 150}, {1, false, 1}, {150, false, 100}};
+    for (const SCase& c : cases) EXPECT_EQ(ZoomKeyStep(c.nFrom, c.bIn), c.nTo) << c.nFrom << (c.bIn ? " in" : " out");
 }
 
 TEST_F(MainWindowCommandsTest, ARestoredBackupOpensUnderTheTemporaryFolderAndStaysOutOfTheRecentFiles) {

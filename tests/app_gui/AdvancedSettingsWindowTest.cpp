@@ -11,6 +11,8 @@
 #include "AppGuiTest.h"
 #include "app/CNastaveniePuxsireneDlg.h"
 #include "app/CPictureFileRenderer.h"
+#include "app/CSettingsSheet.h"
+#include "app/CTechSupSheet.h"
 #include "app/CTipDlg.h"
 #include "app/CTranslateDlg.h"
 #include "app/CTranslationEngine.h"
@@ -76,6 +78,31 @@ TEST_F(AdvancedSettingsWindowTest, TranslationEditorAdvancedSettingsShiftToolAnd
     {
         CToolsPosunDlg dlg(doc);
         const QSize size = Show("shift-lessons", dlg);
+        ASSERT_TRUE(size.isValid());
+        EXPECT_LE(size.width(), 1024);
+    }
+    for (const int nPage : {0, 1}) {
+        bool bEnglish = false;
+        CSettingsSheet dlg(doc, bEnglish, nPage);
+        const QSize size = Show(nPage == 0 ? "settings-user-interface" : "settings-country", dlg);
+        ASSERT_TRUE(size.isValid());
+        EXPECT_LE(size.width(), 1024);
+        EXPECT_LE(size.height(), 768);
+    }
+    {
+        STechSupFacts facts;
+        facts.m_strTitle = "Tyv Loramesh 2025";
+        facts.m_strCrashFolder = "/home/user/.local/share/Tyv/pux/crash/";
+        facts.m_strErrorLog = "/tmp/pux-1000/tterror.log";
+        facts.m_strBackupFolder = "/home/user/.local/share/Tyv/pux/backup/";
+        CTechSupSheet dlg(facts);
+        const QSize size = Show("technical-support", dlg);
+        ASSERT_TRUE(size.isValid());
+        EXPECT_LE(size.width(), 1024);
+    }
+    {
+        CZoomTViewDlg dlg(150);
+        const QSize size = Show("zoom", dlg);
         ASSERT_TRUE(size.isValid());
         EXPECT_LE(size.width(), 1024);
     }

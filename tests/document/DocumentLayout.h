@@ -707,7 +707,7 @@ inline void LayoutRok(LayoutVisitor& x) {
         // The year's own parts: "PUXY", the part count, then tag, byte length and content of each.
         LayoutScope parts(x, "own parts");
         x.I32("mark PUXY", 0x59585550);
-        x.Count("part count", 2, 8);
+        const int nParts = x.Count("part count", 2, 8);
         {
             LayoutScope part(x, "views part");
             x.I32("tag", 1);
@@ -725,6 +725,17 @@ inline void LayoutRok(LayoutVisitor& x) {
                 x.I32("state", 0);
             });
             x.EndSized("draft relaxation table part");
+        }
+        if (nParts >= 3) {
+            LayoutScope part(x, "settings part");
+            x.I32("tag", 3);
+            x.BeginSized("settings part");
+            x.I32("default day entry id", -1);
+            x.I32("timetable type", 0);
+            x.I32("preview rows", 0);
+            x.I32("preview row count", 1);
+            x.I32("preview rows option", 0);
+            x.EndSized("settings part");
         }
     }
 }

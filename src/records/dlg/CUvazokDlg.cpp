@@ -18,6 +18,7 @@
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "ui/CPopupMenu.h"
+#include "ui/DialogServices.h"
 
 IMPLEMENT_DYNAMIC(CUvazokDlg, CMLDialog)
 
@@ -308,6 +309,11 @@ void CUvazokDlg::OnListMenu() {
         if (CObject* p = m_list.GetItemData(n)) lessons.AddTail(p);
     CPopupMenu menu;
     menu.AddCommand(LessonMenuDeleteLessons, "#4030");
+    menu.AddSeparator();
+    menu.AddCommand(LessonMenuRoomsFromSelection,
+                    TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
+    menu.AddCommand(LessonMenuSameRoomsForAllSlots,
+                    TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
     menu.AddSeparator();
     menu.AddCommand(LessonMenuSinglesIntoDouble, "#4344");
     menu.AddCommand(LessonMenuDoubleToSingles, "#4345");
