@@ -6,10 +6,23 @@
 #include <array>
 #include <string>
 
-#include "platform/Colour.h"
-#include "printing/render/CTlacZostavaParts.h"
+#include <cstdint>
 
+#include "platform/CObject.h"
+#include "platform/Colour.h"
+
+class CArchive;
 class XMLNode;
+
+/// A colour part of a report or design (row header, column header, inside, break, card).
+class CPrintColorRect : public CObject {
+public:
+    std::int32_t m_nPaddingLeft = 0, m_nPaddingRight = 0, m_nPaddingTop = 0, m_nPaddingBottom = 0;
+    bool m_bTlacitPozadie = false;
+    std::int32_t m_rgbBackColor1 = 0xFFFFFF, m_rgbBackColor2 = 0xFFFFFF, m_rgbColorFont = 0;
+    std::string m_strPicture;
+    void Serialize(CArchive& ar) override;
+};
 
 class CPrintTemplateColors {
 public:
