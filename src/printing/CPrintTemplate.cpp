@@ -18,6 +18,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "printing/PrintText.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
 
 namespace {
 
@@ -114,6 +118,18 @@ int DesignLineUnit(int nDpi, int r) {
 SPrintDesignFolders& PrintDesignFolders() {
     static SPrintDesignFolders folders;
     return folders;
+}
+
+std::string GetPrintDesignLogoPath() {
+    const SPrintDesignFolders& f = PrintDesignFolders();
+    if (!f.strLogo.empty()) return f.strLogo;
+    if (f.strDesigns.empty()) return {};
+    for (const char* name : {"SchoolLogo.png", "SchoolLogo_template.png"}) {
+        const std::string path = f.strDesigns + "general/" + name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
 }
 
 int ParseDesignInt(const std::string& text) {
@@ -352,8 +368,8 @@ void CPrintTemplateObj::Draw(CDC& dc, CRokObject* pRecord) {
         return;
     }
     if (m_text == kDesignSchoolLogo) {
-        if (m_pTemplate && m_pTemplate->m_bPrintLogo && !PrintDesignFolders().strLogo.empty())
-            dc.DrawPicture(PrintDesignFolders().strLogo, r, true, false);
+        const std::string logo = GetPrintDesignLogoPath();
+        if (m_pTemplate && m_pTemplate->m_bPrintLogo && !logo.empty()) dc.DrawPicture(logo, r, true, false);
         return;
     }
     if (!m_strBmp.empty()) DrawPicture(dc);
@@ -670,4 +686,55 @@ void CPrintTemplate::DrawObjects(CDC& dc, CRokObject* pRecord, const CRect& rcPa
             p->m_pTracker.reset();
         }
     }
+}
+
+std::vector<std::string> ListPrintDesigns() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    const std::string folder = PrintDesignFolders().strDesigns;
+    if (folder.empty()) return names;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_directory(ec)) continue;
+        const std::string name = it->path().filename().string();
+        if (name == "general" || name.rfind("internal_", 0) == 0) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<CRokObject*> PrintDesignKindRecords(const CRokObject& record) {
+    std::vector<CRokObject*> out;
+    CRok* pRok = record.m_pRok;
+    if (!pRok) return out;
+    const auto take = [&out](const auto& list) {
+        for (auto* p : list) out.push_back(p);
+    };
+    if (dynamic_cast<const CTrieda*>(&record)) take(pRok->m_lstTriedy);
+    else if (dynamic_cast<const CUcitel*>(&record)) take(pRok->m_lstUcitelia);
+    else if (dynamic_cast<const CUcebna*>(&record)) take(pRok->m_lstUcebne);
+    else if (dynamic_cast<const CPredmet*>(&record)) take(pRok->m_lstPredmety);
+    return out;
+}
+
+void ClearPrintDesignName(CRok& rok, const std::string& name) {
+    const auto clear = [&name](CRokObject* p) {
+        for (int nSlot = 0; nSlot < 40; ++nSlot)
+            if (!p->GetPrintDesignName(nSlot).empty() && (name.empty() || p->GetPrintDesignName(nSlot) == name))
+                p->SetPrintDesignName(nSlot, {});
+    };
+    for (auto* p : rok.m_lstTriedy) clear(p);
+    for (auto* p : rok.m_lstUcitelia) clear(p);
+    for (auto* p : rok.m_lstUcebne) clear(p);
+    for (auto* p : rok.m_lstPredmety) clear(p);
+}
+
+std::unique_ptr<CPrintTemplate> LoadPrintDesignQuietly(const std::string& name) {
+    if (name.empty() || IsInternalTablePrintDesignName(name)) return nullptr;
+    auto p = std::make_unique<CPrintTemplate>();
+    p->m_strName = name;
+    bool bOk = false;
+    const std::string bytes = ReadFileToString(p->GetFilePath(), &bOk);
+    if (!bOk || !p->LoadFromXmlText(bytes)) return nullptr;
+    return p;
 }

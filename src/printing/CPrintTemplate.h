@@ -31,10 +31,13 @@ inline constexpr const char* kDesignSchoolLogo = "{#3148:#4055}";
 /// Where designs, the school logo and record pictures lie; the application sets them at start.
 struct SPrintDesignFolders {
     std::string strDesigns;   ///< the designs folder, with a trailing "/"
-    std::string strLogo;      ///< the school logo's full path
+    std::string strLogo;      ///< the school logo's full path; empty: the general designs folder's
+                              ///< "SchoolLogo.png", else "SchoolLogo_template.png"
     std::string strPictures;  ///< the folder of record pictures
 };
 SPrintDesignFolders& PrintDesignFolders();
+/// The school logo's full path; empty when there is none.
+std::string GetPrintDesignLogoPath();
 
 /// The resize frame of an object while the preview edits the design.
 struct SObjTracker {
@@ -150,3 +153,16 @@ COLORREF ParseDesignColor(const std::string& text);
 std::string GetDesignFieldText(const CRokObject& record, const std::string& field);
 /// Splits "caption:field" into the caption text id (or empty) and the field.
 void SplitDesignPlaceholder(const std::string& body, std::string& caption, std::string& field);
+
+/// The list text of the standard design (records without a design of their own).
+inline constexpr const char* kStandardDesignName = "Standard design";
+/// The designs in the designs folder: every sub-folder but "general" and "internal_..." ones,
+/// sorted by name.
+std::vector<std::string> ListPrintDesigns();
+/// The records of the record's kind in its year (classes, teachers, rooms or subjects).
+std::vector<CRokObject*> PrintDesignKindRecords(const CRokObject& record);
+/// Every class, teacher, room and subject assigned the design (every one for an empty name)
+/// loses its assignment for every print kind.
+void ClearPrintDesignName(CRok& rok, const std::string& name);
+/// Reads a design from its folder without telling the user; null when it cannot be read.
+std::unique_ptr<CPrintTemplate> LoadPrintDesignQuietly(const std::string& name);

@@ -1,0 +1,165 @@
+// The card style dialog (refusing a style without printed parts, set to all), and the print
+// designs dialog (the list, the apply caption, applying and new designs) run headless.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "model/CRok.h"
+#include "platform/DialogRunner.h"
+#include "platform/FileUtil.h"
+#include "platform/MessageBox.h"
+#include "printing/CPrintKartaStyle.h"
+#include "printing/CPrintTemplate.h"
+#include "printing/dlg/CPrintKartaDlg.h"
+#include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/render/CTlacZostava.h"
+#include "records/CTrieda.h"
+#include "ui/CInputDlg.h"
+#include "ui/DialogKitFixture.h"
+
+namespace {
+
+class PrintDialogsTest : public DialogKitTest {
+protected:
+    void SetUp() override {
+        DialogKitTest::SetUp();
+        m_folder = std::filesystem::temp_directory_path() / ("pux-designs-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        PrintDesignFolders().strDesigns = m_folder.string() + "/";
+    }
+    void TearDown() override {
+        PrintDesignFolders() = SPrintDesignFolders();
+        std::filesystem::remove_all(m_folder);
+        DialogKitTest::TearDown();
+    }
+    std::string LastBox() const {
+        const auto boxes = GetAskedBoxes();
+        return boxes.empty() ? std::string() : boxes.back().m_strText;
+    }
+    std::filesystem::path m_folder;
+};
+
+std::unique_ptr<CPrintKartaStyle> PrintDialogsStyle(int nKind, int nLength) {
+    std::unique_ptr<CPrintKartaStyle> p(CPrintKartaStyle::CreateForKind(nullptr, nKind, 1));
+    p->m_nPrintArea = nKind;
+    p->m_nDlzka = nLength;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(PrintDialogsTest, AStyleWithoutPrintedPartsIsRefused) {
+    auto pStyle = PrintDialogsStyle(0, 0);
+    const auto before = pStyle->m_abEnabled;
+    CPrintKartaDlg dlg(pStyle.get(), nullptr, nullptr);
+    for (const SCardStylePart& part : kCardStyleParts) QueueCheck(part.nCheck, 0);
+    QueueClick(IDOK);  // refused: the dialog stays
+    QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDOK) != nullptr); });
+    QueueCheck(kCardStyleParts[6].nCheck, 1);
+    QueueSelect(kCardStyleParts[6].nPosition, 4);
+    QueueClick(kCardStyleParts[6].nCheck);  // the part's state follows its check box
+    QueueCheck(kCardStyleParts[6].nCheck, 1);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(GetAskedBoxes().front().m_strText, kCardStyleEmptyText);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pStyle->m_abEnabled[static_cast<std::size_t>(i)], 0) << i;
+    EXPECT_EQ(pStyle->m_abEnabled[6], 1);
+    EXPECT_EQ(pStyle->m_anPos[6], 4);
+    EXPECT_NE(before, pStyle->m_abEnabled);
+
+    // Cancel leaves the style as it was.
+    const auto positions = pStyle->m_anPos;
+    CPrintKartaDlg cancelled(pStyle.get(), nullptr, nullptr);
+    QueueSelect(kCardStyleParts[6].nPosition, 1);
+    QueueClick(IDCANCEL);
+    cancelled.DoModal();
+    EXPECT_EQ(pStyle->m_anPos, positions);
+}
+
+TEST_F(PrintDialogsTest, SetToAllWithPositionsOnlyCopiesThePositions) {
+    CTlacZostava report;
+    report.m_nTyp = 0;
+    auto* pOther = PrintDialogsStyle(0, 1).release();
+    auto* pForeign = PrintDialogsStyle(1, 1).release();
+    report.m_CardStyles.AddTail(pOther);
+    report.m_CardStyles.AddTail(pForeign);
+    auto pSource = PrintDialogsStyle(0, 0);
+    pSource->m_anPos.fill(8);
+    pSource->m_abEnabled.fill(1);
+    pSource->m_aFont[0].m_dRatio = 0.5;
+    const auto enabled = pOther->m_abEnabled;
+    const double dRatio = pOther->m_aFont[0].m_dRatio;
+    const auto foreign = pForeign->m_anPos;
+    CPrintKartaSetToAllDlg dlg(*pSource, &report);
+    QueueCheck(IDC_SETTOALL_TEXTS, 0);
+    QueueCheck(IDC_SETTOALL_FONTS, 0);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_EQ(pOther->m_anPos, pSource->m_anPos);
+    EXPECT_EQ(pOther->m_abEnabled, enabled);
+    EXPECT_EQ(pOther->m_aFont[0].m_dRatio, dRatio);
+    EXPECT_EQ(pForeign->m_anPos, foreign);  // another print kind keeps its own
+}
+
+TEST_F(PrintDialogsTest, DesignsListApplyAndNew) {
+    for (const char* name : {"general", "internal_table_tr", "Blue"})
+        std::filesystem::create_directories(m_folder / name);
+    EXPECT_EQ(ListPrintDesigns(), std::vector<std::string>{"Blue"});
+
+    CRok rok;
+    auto* pClass = new CTrieda;
+    pClass->SetName("1A");
+    rok.AddTrieda(pClass, false);
+    auto* pClass2 = new CTrieda;
+    pClass2->SetName("2A");
+    rok.AddTrieda(pClass2, false);
+    CTlacZostava report;
+    report.m_nTyp = 0;
+
+    // The standard design in use; "Blue" selected offers to apply it.
+    CPrintTemplateDlg dlg(&rok, &report, pClass);
+    std::string caption;
+    QueueSelectText(IDC_DESIGNS_LIST, "Blue");
+    QueueCall([&caption](CDialog& d) { caption = d.GetDlgItemText(IDC_DESIGNS_APPLY); });
+    // Apply to every class: the second choice of the scope question.
+    QueueClick(IDC_DESIGNS_APPLY);
+    QueueCheck(IDC_INPUT_RADIO_FIRST, 0);
+    QueueCheck(IDC_INPUT_RADIO_SECOND, 1);
+    QueueClick(IDOK);
+    QueueCall([](CDialog& d) { EXPECT_FALSE(d.GetDlgItem(IDC_DESIGNS_APPLY)->IsWindowVisible()); });
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_EQ(caption, FormatApplyDesignCaption("Blue", "1A"));
+    EXPECT_EQ(caption, "Apply design Blue to 1A");
+    EXPECT_EQ(pClass->GetPrintDesignName(0), "Blue");
+    EXPECT_EQ(pClass2->GetPrintDesignName(0), "Blue");
+    EXPECT_EQ(pClass->GetPrintDesignName(1), "");
+
+    // Deleting the design takes it from every record.
+    CPrintTemplateDlg again(&rok, &report, pClass);
+    QueueAnswer(IDYES);
+    QueueClick(IDC_DESIGNS_DELETE);
+    QueueClick(IDOK);
+    again.DoModal();
+    EXPECT_EQ(pClass2->GetPrintDesignName(0), "");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Blue"));
+}
+
+TEST_F(PrintDialogsTest, ABuiltInNameIsRefusedForANewDesign) {
+    CRok rok;
+    auto* pClass = new CTrieda;
+    pClass->SetName("1A");
+    rok.AddTrieda(pClass, false);
+    CTlacZostava report;
+    CPrintTemplateDlg dlg(&rok, &report, pClass);
+    QueueClick(IDC_DESIGNS_NEW);
+    QueueSetText(IDC_INPUT_EDIT, "Sample Blue");
+    QueueClick(IDOK);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_EQ(LastBox(), "#3173");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Sample Blue"));
+}
