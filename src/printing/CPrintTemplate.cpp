@@ -381,8 +381,10 @@ void CPrintTemplateObj::Draw(CDC& dc, CRokObject* pRecord) {
     box.m_anMargin = {m_Padding.left, m_Padding.top, m_Padding.right, m_Padding.bottom};
     box.m_nLineBreak = 0;
     const COLORREF crOld = dc.SetTextColor(m_fontColor);
+    const int nOldBkMode = dc.SetBkMode(TRANSPARENT);
     const std::string text = ExpandText(pRecord);
     if (!text.empty()) FitAndDrawText(dc, box, text, m_align, -1, false, true, true, false, -1.0);
+    dc.SetBkMode(nOldBkMode);
     dc.SetTextColor(crOld);
     dc.SelectObject(pOldFont);
 }
