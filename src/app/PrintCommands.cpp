@@ -18,6 +18,7 @@
 #include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
 #include "platform/CRecordingDC.h"
+#include "printing/dlg/CNastTlacDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/render/CTlacZostava.h"
@@ -156,6 +157,11 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
                                       if (dlg.Changed()) doc.SetModifiedFlag(true);
                                       return dlg.Changed();
                                   }});
+    options.m_commands.push_back({"#1429", "printSettings", [&doc](int) {
+                                      CNastTlacDlg dlg(&doc);
+                                      dlg.DoModal();
+                                      return dlg.Changed();
+                                  }});
 }
 
 const char* const kPrintNothingText = "There is nothing to print: the chosen reports have no pages.";
@@ -247,18 +253,22 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
         return EditPreviewCardStyle(doc, **pCurrent, *hits, nPage, point);
     };
     AddPreviewCommands(doc, options, pCurrent);
-    options.m_rebuild = [&doc, all, records, recordLists, pCurrent, hits, makeJob](const std::vector<bool>& checks) {
+    options.m_rebuild = [&doc, nReports = all.size(), records, recordLists, pCurrent, hits,
+                         makeJob](const std::vector<bool>& checks) {
+        // The document's reports as they are now: the print settings may have reset them.
+        std::vector<CTlacZostava*> now;
+        for (CObject* p : doc.m_Zostavy) now.push_back(static_cast<CTlacZostava*>(p));
         std::vector<CTlacZostava*> chosen;
-        for (std::size_t i = 0; i < all.size() && i < checks.size(); ++i) {
-            if (all[i]->m_bSelected != checks[i]) doc.SetModifiedFlag(true);
-            all[i]->m_bSelected = checks[i];
-            if (checks[i]) chosen.push_back(all[i]);
+        for (std::size_t i = 0; i < now.size() && i < nReports && i < checks.size(); ++i) {
+            if (now[i]->m_bSelected != checks[i]) doc.SetModifiedFlag(true);
+            now[i]->m_bSelected = checks[i];
+            if (checks[i]) chosen.push_back(now[i]);
         }
         std::map<CFilterList*, std::vector<const CObject*>> ticked;
         std::set<const CObject*> unticked;
         for (std::size_t k = 0; k < records.size(); ++k) {
             ticked[recordLists[k]];
-            if (all.size() + k < checks.size() && !checks[all.size() + k])
+            if (nReports + k < checks.size() && !checks[nReports + k])
                 unticked.insert(records[k]);
             else
                 ticked[recordLists[k]].push_back(records[k]);

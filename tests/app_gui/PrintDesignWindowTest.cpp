@@ -147,6 +147,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
 
     // The preview: its design command applies "Framed" to the first class; a double click on a
     // card edits the card's style.
+    bool bSettings = false;
     bool bPreview = false, bDesigns = false, bScope = false, bCardDialog = false, bRefused = false;
     std::string applyCaption, refusal;
     QTimer watch;
@@ -183,6 +184,15 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
         });
         for (QAction* pAction : pModal->findChildren<QAction*>())
             if (pAction->objectName() == QStringLiteral("printDesigns")) pAction->trigger();
+        QCoreApplication::processEvents();
+        // Print settings: looked at and cancelled.
+        gui_test::WhenModalShown([&](QWidget* pSettings) {
+            bSettings = true;
+            DesignTestShot(pSettings, "dialog-print-settings.png");
+            gui_test::Ctl<QAbstractButton>(pSettings, IDCANCEL)->click();
+        });
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printSettings")) pAction->trigger();
         QCoreApplication::processEvents();
         pView->fitInView();
         pView->updatePreview();
@@ -243,6 +253,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
     EXPECT_TRUE(bPreview);
     EXPECT_TRUE(bDesigns);
     EXPECT_TRUE(bScope);
+    EXPECT_TRUE(bSettings);
     EXPECT_EQ(applyCaption, "Apply design Framed to " + pFirst->GetName());
     EXPECT_EQ(pFirst->GetPrintDesignName(0), "Framed");
     EXPECT_TRUE(bCardDialog) << "no card was hit";

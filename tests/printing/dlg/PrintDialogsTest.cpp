@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "document/CPuxDoc.h"
+#include "fixtures/SchoolGenerator.h"
 #include "model/CRok.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
+#include "printing/dlg/CNastTlacDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/render/CTlacZostava.h"
@@ -162,4 +165,75 @@ TEST_F(PrintDialogsTest, ABuiltInNameIsRefusedForANewDesign) {
     dlg.DoModal();
     EXPECT_EQ(LastBox(), "#3173");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "Sample Blue"));
+}
+
+namespace {
+
+std::unique_ptr<CPuxDoc> PrintDialogsDocument() {
+    auto pDoc = std::make_unique<CPuxDoc>();
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 2;
+    size.nRooms = 1;
+    size.nLessons = 4;
+    size.nStudents = 0;
+    pDoc->AdoptRok(GenerateSchool(size, pDoc.get()));
+    return pDoc;
+}
+
+}  // namespace
+
+TEST_F(PrintDialogsTest, ResetKeepsOneReportAKindWithItsDefaults) {
+    auto pDoc = PrintDialogsDocument();
+    pDoc->DeleteAllZostavy();
+    for (int nKind : {0, 0, 5}) {
+        auto* p = new CTlacZostava;
+        p->m_pRok = pDoc->m_pRok;
+        p->m_nTyp = nKind;
+        p->m_nPagesAcross = 3;
+        p->m_CardStyles.AddTail(CPrintKartaStyle::CreateForKind(nullptr, nKind, 1));
+        pDoc->m_Zostavy.AddTail(p);
+    }
+    auto* pFirst = static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(0));
+    pDoc->m_pCurrentZostava = static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(1));
+    // No changes nothing.
+    CNastTlacDlg no(pDoc.get());
+    QueueAnswer(IDNO);
+    QueueClick(IDC_PRINTSET_RESET);
+    QueueClick(IDCANCEL);
+    no.DoModal();
+    EXPECT_EQ(pDoc->m_Zostavy.GetCount(), 3);
+
+    CNastTlacDlg dlg(pDoc.get());
+    QueueAnswer(IDYES);
+    QueueClick(IDC_PRINTSET_RESET);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    ASSERT_EQ(pDoc->m_Zostavy.GetCount(), 2);
+    EXPECT_EQ(pDoc->m_Zostavy.GetAt(0), pFirst);
+    EXPECT_EQ(static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(1))->m_nTyp, 5);
+    for (CObject* p : pDoc->m_Zostavy) EXPECT_EQ(static_cast<CTlacZostava*>(p)->m_CardStyles.GetCount(), 0);
+    EXPECT_EQ(pFirst->m_nPagesAcross, 1);
+    EXPECT_EQ(pDoc->m_pCurrentZostava, pFirst);  // the current kind stays current
+}
+
+TEST_F(PrintDialogsTest, ReportsFromAnotherTimetableOrABadFile) {
+    auto pDoc = PrintDialogsDocument();
+    pDoc->EnsureDefaultZostavy();
+    const int nReports = pDoc->m_Zostavy.GetCount();
+    const std::filesystem::path bad = m_folder / "bad.pux";
+    ASSERT_TRUE(WriteStringToFile(bad, "this is no timetable"));
+    EXPECT_FALSE(CNastTlacDlg::TakePrintReportsFromFile(*pDoc, bad.string()));
+    EXPECT_EQ(LastBox(), "#2167");
+    EXPECT_EQ(pDoc->m_Zostavy.GetCount(), nReports);
+
+    auto pOther = PrintDialogsDocument();
+    pOther->EnsureDefaultZostavy();
+    pOther->FindZostava(0)->m_nPagesDown = 4;
+    const std::filesystem::path good = m_folder / "other.pux";
+    ASSERT_TRUE(pOther->OnSaveDocument(good.string()));
+    ASSERT_TRUE(CNastTlacDlg::TakePrintReportsFromFile(*pDoc, good.string()));
+    EXPECT_EQ(pDoc->FindZostava(0)->m_nPagesDown, 4);
+    EXPECT_EQ(pDoc->FindZostava(0)->m_pRok, pDoc->m_pRok);
+    EXPECT_EQ(pDoc->m_Zostavy.GetCount(), nReports);
 }
