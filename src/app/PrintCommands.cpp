@@ -19,6 +19,7 @@
 #include "printing/CPrintKartaStyle.h"
 #include "platform/CRecordingDC.h"
 #include "printing/dlg/CNastTlacDlg.h"
+#include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/render/CTlacZostava.h"
@@ -37,9 +38,16 @@ struct SPrintCardHit {
     STlacCardDraw draw;
     const CTlacZostava* pCopy = nullptr;
 };
+/// The page header of a sheet: the strip above its table.
+struct SPrintHeaderHit {
+    CRect rect;
+    const CTlacZostava* pCopy = nullptr;
+    CRokObject* pRecord = nullptr;
+};
 struct SPrintCardHits {
     int nSheet = -1;
     std::vector<SPrintCardHit> hits;
+    std::map<int, SPrintHeaderHit> headers;
 };
 
 /// The print copies of the reports and the job over them.
@@ -111,7 +119,18 @@ bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardH
     const SPrintCardHit* pHit = nullptr;
     for (const SPrintCardHit& h : hits.hits)
         if (h.nSheet == nPage && h.draw.m_rect.PtInRect(point)) pHit = &h;
-    if (!pHit || !pHit->draw.m_pStyle) return false;
+    if (!pHit) {
+        // The page header: what the header shows.
+        const auto it = hits.headers.find(nPage);
+        if (it == hits.headers.end() || !it->second.rect.PtInRect(point)) return false;
+        CTlacZostava* pHeaderReport = nullptr;
+        for (std::size_t i = 0; i < job.copies.size(); ++i)
+            if (job.copies[i].get() == it->second.pCopy) pHeaderReport = job.originals[i];
+        if (!pHeaderReport) return false;
+        CPrintHeaderDlg dlg(&doc, pHeaderReport, it->second.pRecord);
+        return dlg.DoModal() == IDOK;
+    }
+    if (!pHit->draw.m_pStyle) return false;
     CTlacZostava* pReport = nullptr;
     for (std::size_t i = 0; i < job.copies.size(); ++i)
         if (job.copies[i].get() == pHit->pCopy) pReport = job.originals[i];
@@ -242,10 +261,15 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
     // The job's pages note which sheet their cards are drawn on.
     const auto makeJob = [&doc, pCurrent, hits] {
         SPrintJob job = (*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc));
-        job.m_drawPage = [draw = job.m_drawPage, hits](CDC& dc, int nPage, const CRect& sheet) {
+        job.m_drawPage = [draw = job.m_drawPage, hits, pCurrent](CDC& dc, int nPage, const CRect& sheet) {
             std::erase_if(hits->hits, [nPage](const SPrintCardHit& h) { return h.nSheet == nPage; });
             hits->nSheet = nPage;
             if (draw) draw(dc, nPage, sheet);
+            if (const CTlacZostava* pCopy = (*pCurrent)->job->GetSheetReport(nPage)) {
+                const CRect& table = pCopy->m_rcTable;
+                hits->headers[nPage] = {CRect(table.left, sheet.top, table.right, table.top), pCopy,
+                                        pCopy->m_pCurrentRecord};
+            }
         };
         return job;
     };

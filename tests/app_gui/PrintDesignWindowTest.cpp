@@ -147,7 +147,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
 
     // The preview: its design command applies "Framed" to the first class; a double click on a
     // card edits the card's style.
-    bool bSettings = false;
+    bool bSettings = false, bHeader = false;
     bool bPreview = false, bDesigns = false, bScope = false, bCardDialog = false, bRefused = false;
     std::string applyCaption, refusal;
     QTimer watch;
@@ -199,6 +199,23 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
         QCoreApplication::processEvents();
         DesignTestShot(pModal, "print-preview-designed.png");
 
+        auto* pGraphics = pView->findChild<QGraphicsView*>();
+        ASSERT_NE(pGraphics, nullptr);
+        // A double click on the page header edits what the header shows.
+        gui_test::WhenModalShown(
+            [&](QWidget* pHeader) {
+                bHeader = true;
+                DesignTestShot(pHeader, "dialog-page-header.png");
+                gui_test::Ctl<QAbstractButton>(pHeader, IDCANCEL)->click();
+            },
+            10000, pModal);
+        QPoint headerAt;
+        if (DesignTestPagePoint(pGraphics, 0.5, 0.1, headerAt)) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(headerAt), pGraphics->viewport()->mapToGlobal(QPointF(headerAt)),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(pGraphics->viewport(), &dbl);
+        }
+        QCoreApplication::processEvents();
         // The card style: nothing printed is refused, then the time alone prints at the right.
         gui_test::WhenModalShown(
             [&](QWidget* pCard) {
@@ -233,8 +250,6 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
                 gui_test::Ctl<QAbstractButton>(pCard, IDOK)->click();
             },
             10000, pModal);
-        auto* pGraphics = pView->findChild<QGraphicsView*>();
-        ASSERT_NE(pGraphics, nullptr);
         for (double fy = 0.40; fy < 0.95 && !bCardDialog; fy += 0.08)
             for (double fx = 0.22; fx < 0.95 && !bCardDialog; fx += 0.07) {
                 QPoint at;
@@ -254,6 +269,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
     EXPECT_TRUE(bDesigns);
     EXPECT_TRUE(bScope);
     EXPECT_TRUE(bSettings);
+    EXPECT_TRUE(bHeader);
     EXPECT_EQ(applyCaption, "Apply design Framed to " + pFirst->GetName());
     EXPECT_EQ(pFirst->GetPrintDesignName(0), "Framed");
     EXPECT_TRUE(bCardDialog) << "no card was hit";

@@ -15,6 +15,7 @@
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/CNastTlacDlg.h"
+#include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/render/CTlacZostava.h"
@@ -236,4 +237,23 @@ TEST_F(PrintDialogsTest, ReportsFromAnotherTimetableOrABadFile) {
     EXPECT_EQ(pDoc->FindZostava(0)->m_nPagesDown, 4);
     EXPECT_EQ(pDoc->FindZostava(0)->m_pRok, pDoc->m_pRok);
     EXPECT_EQ(pDoc->m_Zostavy.GetCount(), nReports);
+}
+
+TEST_F(PrintDialogsTest, PageHeaderTeacherFormatFollowsTheYear) {
+    EXPECT_EQ(PrintHeaderTeacherFormat(3, 3), -1);
+    EXPECT_EQ(PrintHeaderTeacherFormat(2, 3), 2);
+    auto pDoc = PrintDialogsDocument();
+    pDoc->EnsureDefaultZostavy();
+    CTlacZostava* pReport = pDoc->FindZostava(1);
+    ASSERT_NE(pReport, nullptr);
+    pReport->m_nTeacherNameFormat = 2;
+    CRokObject* pTeacher = pDoc->m_pRok->m_lstUcitelia.GetAt(0);
+    const int nYear = pDoc->m_pRok->m_nNameFormat;
+    CPrintHeaderDlg dlg(pDoc.get(), pReport, pTeacher);
+    QueueSelect(IDC_HEADER_NAME_FORMAT, nYear);
+    QueueSetText(IDC_HEADER_TITLE, "North school 2026/27");
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(pReport->m_nTeacherNameFormat, -1);
+    EXPECT_EQ(pDoc->m_strExtraText1, "North school 2026/27");
 }
