@@ -22,6 +22,7 @@
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/PrintCard.h"
 #include "printing/render/ReportPrintJob.h"
@@ -175,6 +176,13 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
                                       dlg.DoModal();
                                       if (dlg.Changed()) doc.SetModifiedFlag(true);
                                       return dlg.Changed();
+                                  }});
+    options.m_commands.push_back({"#3344", "printExtraItems", [&doc](int) {
+                                      if (!doc.m_pCurrentZostava) return false;
+                                      CTlacZostavaExtraStlpceDlg dlg(doc.m_pCurrentZostava);
+                                      const bool bOk = dlg.DoModal() == IDOK;
+                                      if (bOk) doc.SetModifiedFlag(true);
+                                      return true;
                                   }});
     options.m_commands.push_back({"#1429", "printSettings", [&doc](int) {
                                       CNastTlacDlg dlg(&doc);

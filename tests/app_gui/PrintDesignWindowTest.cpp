@@ -147,7 +147,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
 
     // The preview: its design command applies "Framed" to the first class; a double click on a
     // card edits the card's style.
-    bool bSettings = false, bHeader = false;
+    bool bSettings = false, bHeader = false, bExtra = false;
     bool bPreview = false, bDesigns = false, bScope = false, bCardDialog = false, bRefused = false;
     std::string applyCaption, refusal;
     QTimer watch;
@@ -193,6 +193,15 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
         });
         for (QAction* pAction : pModal->findChildren<QAction*>())
             if (pAction->objectName() == QStringLiteral("printSettings")) pAction->trigger();
+        QCoreApplication::processEvents();
+        // Extra rows and columns of the current printout: looked at and cancelled.
+        gui_test::WhenModalShown([&](QWidget* pExtra) {
+            bExtra = true;
+            DesignTestShot(pExtra, "dialog-extra-rows-columns.png");
+            gui_test::Ctl<QAbstractButton>(pExtra, IDCANCEL)->click();
+        });
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printExtraItems")) pAction->trigger();
         QCoreApplication::processEvents();
         pView->fitInView();
         pView->updatePreview();
@@ -270,6 +279,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
     EXPECT_TRUE(bScope);
     EXPECT_TRUE(bSettings);
     EXPECT_TRUE(bHeader);
+    EXPECT_TRUE(bExtra);
     EXPECT_EQ(applyCaption, "Apply design Framed to " + pFirst->GetName());
     EXPECT_EQ(pFirst->GetPrintDesignName(0), "Framed");
     EXPECT_TRUE(bCardDialog) << "no card was hit";

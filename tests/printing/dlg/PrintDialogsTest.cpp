@@ -18,6 +18,8 @@
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
+#include "printing/render/CTlacZostavaParts.h"
 #include "printing/render/CTlacZostava.h"
 #include "records/CTrieda.h"
 #include "ui/CInputDlg.h"
@@ -256,4 +258,45 @@ TEST_F(PrintDialogsTest, PageHeaderTeacherFormatFollowsTheYear) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(pReport->m_nTeacherNameFormat, -1);
     EXPECT_EQ(pDoc->m_strExtraText1, "North school 2026/27");
+}
+
+TEST_F(PrintDialogsTest, ExtraRowsAndColumns) {
+    EXPECT_EQ(ParseExtraItemSize("150"), 0);
+    EXPECT_EQ(ParseExtraItemSize("0"), 0);
+    EXPECT_EQ(ParseExtraItemSize("-5"), 0);
+    EXPECT_EQ(ParseExtraItemSize(""), 0);
+    EXPECT_EQ(ParseExtraItemSize("100"), 100);
+    CTlacZostava report;
+    auto* pKept = new CTlacZostavaExtraItem;
+    pKept->m_nContent = -203;
+    pKept->m_strCaption = "Signature";
+    pKept->m_nSize = 20;
+    pKept->m_CellFont = CPrintFont();
+    report.m_ExtraRows.AddTail(pKept);
+    auto* pDropped = new CTlacZostavaExtraItem;
+    pDropped->m_nContent = -201;
+    report.m_ExtraColumns.AddTail(pDropped);
+
+    CTlacZostavaExtraStlpceDlg dlg(&report);
+    std::string shownSize;
+    QueueCall([&shownSize](CDialog& d) { shownSize = d.GetDlgItemText(kExtraItemSlots[0].nSize); });
+    QueueSetText(kExtraItemSlots[0].nSize, "150");                                   // row 1 keeps its item
+    QueueCall([](CDialog& d) { static_cast<CTlacZostavaExtraStlpceDlg&>(d).OnPickType(1, -203); });  // same content
+    QueueCall([](CDialog& d) { static_cast<CTlacZostavaExtraStlpceDlg&>(d).OnPickType(4, -1); });    // column 1 cleared
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_EQ(shownSize, "20");
+    ASSERT_EQ(report.m_ExtraRows.GetCount(), 2);
+    EXPECT_EQ(report.m_ExtraRows.GetAt(0), pKept);  // its fonts stay with it
+    EXPECT_TRUE(pKept->m_CellFont.has_value());
+    EXPECT_EQ(pKept->m_nSize, 0);
+    EXPECT_EQ(static_cast<CTlacZostavaExtraItem*>(report.m_ExtraRows.GetAt(1))->m_nSize, 10);
+    EXPECT_EQ(report.m_ExtraColumns.GetCount(), 0);
+
+    // Shown again, the default size reads "10".
+    CTlacZostavaExtraStlpceDlg again(&report);
+    QueueCall([&shownSize](CDialog& d) { shownSize = d.GetDlgItemText(kExtraItemSlots[0].nSize); });
+    QueueClick(IDCANCEL);
+    again.DoModal();
+    EXPECT_EQ(shownSize, "10");
 }
