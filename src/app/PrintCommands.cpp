@@ -22,6 +22,7 @@
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CTlacUmiestDlg.h"
 #include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/PrintCard.h"
@@ -182,6 +183,15 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
                                       CTlacZostavaExtraStlpceDlg dlg(doc.m_pCurrentZostava);
                                       const bool bOk = dlg.DoModal() == IDOK;
                                       if (bOk) doc.SetModifiedFlag(true);
+                                      return true;
+                                  }});
+    options.m_commands.push_back({"Umiestnenie[e]Placement", "printPlacement", [&doc](int) {
+                                      CTlacZostava* pReport = doc.m_pCurrentZostava;
+                                      if (!pReport) return false;
+                                      CTlacUmiestDlg dlg(pReport, FormatTranslated(TranslateText("#3614"),
+                                                                                   pReport->GetKindName()));
+                                      if (dlg.DoModal() != IDOK) return false;
+                                      doc.SetModifiedFlag(true);
                                       return true;
                                   }});
     options.m_commands.push_back({"#1429", "printSettings", [&doc](int) {

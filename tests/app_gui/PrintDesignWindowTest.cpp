@@ -147,7 +147,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
 
     // The preview: its design command applies "Framed" to the first class; a double click on a
     // card edits the card's style.
-    bool bSettings = false, bHeader = false, bExtra = false;
+    bool bSettings = false, bHeader = false, bExtra = false, bPlacement = false;
     bool bPreview = false, bDesigns = false, bScope = false, bCardDialog = false, bRefused = false;
     std::string applyCaption, refusal;
     QTimer watch;
@@ -202,6 +202,14 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
         });
         for (QAction* pAction : pModal->findChildren<QAction*>())
             if (pAction->objectName() == QStringLiteral("printExtraItems")) pAction->trigger();
+        QCoreApplication::processEvents();
+        gui_test::WhenModalShown([&](QWidget* pPlacement) {
+            bPlacement = true;
+            DesignTestShot(pPlacement, "dialog-placement.png");
+            gui_test::Ctl<QAbstractButton>(pPlacement, IDCANCEL)->click();
+        });
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printPlacement")) pAction->trigger();
         QCoreApplication::processEvents();
         pView->fitInView();
         pView->updatePreview();
@@ -280,6 +288,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
     EXPECT_TRUE(bSettings);
     EXPECT_TRUE(bHeader);
     EXPECT_TRUE(bExtra);
+    EXPECT_TRUE(bPlacement);
     EXPECT_EQ(applyCaption, "Apply design Framed to " + pFirst->GetName());
     EXPECT_EQ(pFirst->GetPrintDesignName(0), "Framed");
     EXPECT_TRUE(bCardDialog) << "no card was hit";

@@ -18,6 +18,7 @@
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CTlacUmiestDlg.h"
 #include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
 #include "printing/render/CTlacZostavaParts.h"
 #include "printing/render/CTlacZostava.h"
@@ -299,4 +300,34 @@ TEST_F(PrintDialogsTest, ExtraRowsAndColumns) {
     QueueClick(IDCANCEL);
     again.DoModal();
     EXPECT_EQ(shownSize, "10");
+}
+
+TEST_F(PrintDialogsTest, PlacementPagesAcrossAndDown) {
+    CTlacZostava report;
+    report.m_bLandscape = false;
+    bool bPortraitShown = false;
+    CTlacUmiestDlg dlg(&report, "Class timetables");
+    QueueCall([&bPortraitShown](CDialog& d) { bPortraitShown = d.IsDlgButtonChecked(IDC_PLACEMENT_PORTRAIT) != 0; });
+    QueueCheck(IDC_PLACEMENT_ONE, 0);
+    QueueCheck(IDC_PLACEMENT_GRID, 1);
+    QueueSelect(IDC_PLACEMENT_ACROSS, 2);
+    QueueSelect(IDC_PLACEMENT_DOWN, 0);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bPortraitShown);
+    EXPECT_EQ(report.m_nSheetMode, 3);
+    EXPECT_EQ(report.m_nPagesAcross, 3);
+    EXPECT_EQ(report.m_nPagesDown, 1);
+    EXPECT_FALSE(report.m_bLandscape);
+
+    // Two by two whatever the lists show.
+    CTlacUmiestDlg two(&report, "Class timetables");
+    QueueCheck(IDC_PLACEMENT_GRID, 0);
+    QueueCheck(IDC_PLACEMENT_TWO_BY_TWO, 1);
+    QueueSelect(IDC_PLACEMENT_ACROSS, 5);
+    QueueClick(IDOK);
+    two.DoModal();
+    EXPECT_EQ(report.m_nSheetMode, 1);
+    EXPECT_EQ(report.m_nPagesAcross, 2);
+    EXPECT_EQ(report.m_nPagesDown, 2);
 }
