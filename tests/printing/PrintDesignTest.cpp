@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "core/XMLNode.h"
@@ -227,7 +228,10 @@ TEST(PrintDesign, DrawingLinesFramesAndTheLogo) {
     EXPECT_EQ(old.m_text, "{#1048:#1635}");
 }
 
-TEST(PrintDesign, DamagedFilesNeverCrash) {
+// The seeded mutator of design files; PUX_FUZZ_ITERATIONS asks for more mutants.
+TEST(PrintDesignFuzz, DamagedFilesNeverCrash) {
+    const char* pszIterations = std::getenv("PUX_FUZZ_ITERATIONS");
+    const int nIterations = pszIterations && std::atoi(pszIterations) > 0 ? std::atoi(pszIterations) : 1500;
     // A rich design: every kind of child, a legend, the colour settings.
     CPrintTemplate seed;
     seed.m_strName = "fuzz";
@@ -240,7 +244,7 @@ TEST(PrintDesign, DamagedFilesNeverCrash) {
     seed.AddObject(std::move(legend));
     const std::string base = seed.WriteXmlText();
     std::mt19937 rng(20261218);
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < nIterations; ++i) {
         std::string bytes = base;
         const int nEdits = 1 + static_cast<int>(rng() % 8);
         for (int k = 0; k < nEdits && !bytes.empty(); ++k) {
