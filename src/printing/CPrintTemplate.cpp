@@ -488,6 +488,7 @@ void CPrintTemplateObj::ExchangeXml(XMLNode& node, bool bWrite) {
         }
         node.AddChildInt("m_bAutoFont", m_bAutoFont)->SetElement();
         node.AddChildInt("m_bOnTop", m_bOnTop)->SetElement();
+        if (m_nTyp == 3 && m_pReportData) m_pReportData->ExchangeXml(*node.AddChild("Reportdata"), true);
         return;
     }
     const int nVersion = m_pTemplate ? m_pTemplate->m_nVersion : kPrintDesignVersion;
@@ -540,6 +541,10 @@ void CPrintTemplateObj::ExchangeXml(XMLNode& node, bool bWrite) {
         if (nVersion < 20) m_bOnTop = 0;
         else if (n == "m_bOnTop") m_bOnTop = ParseDesignInt(v);
         if (m_nTyp == 0 && m_rect.top < 25000) m_rect.top = 25000;
+        if (n == "Reportdata" && m_LegendaType != -1) {
+            if (!m_pReportData) m_pReportData = std::make_unique<CReportData>();
+            m_pReportData->ExchangeXml(*const_cast<XMLNode*>(c), false);
+        }
     }
     AfterXmlLoad();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CReportData.h"
 #include "platform/CDC.h"
 #include "platform/CObject.h"
 #include "printing/CPrintFont.h"
@@ -77,6 +78,8 @@ public:
     int m_lineTop = 0, m_lineBottom = 0, m_lineLeft = 0, m_lineRight = 0;
     int m_lineMiddle = 0;     ///< 1-3 horizontal, 4-6 and 7-9 diagonals, 10-12 ellipse
     CRect m_Padding;          ///< text margins in percent; -1: the default margin
+    /// A legend's table layout ("Reportdata"); null for other objects.
+    std::unique_ptr<CReportData> m_pReportData;
 
     /// The rectangle in device units on the current page.
     CRect GetRectOnPage() const;

@@ -241,8 +241,25 @@ TEST(PrintDesignFuzz, DamagedFilesNeverCrash) {
     legend->m_lineMiddle = 5;
     legend->m_lineBottom = 5;
     legend->m_font.SetAppFont(0.04);
+    legend->m_pReportData = std::make_unique<CReportData>();
+    legend->m_pReportData->AddColumn(1, 3);
+    legend->m_pReportData->AddColumn(2, 1)->strUserFooterName = "{sum}";
     seed.AddObject(std::move(legend));
     const std::string base = seed.WriteXmlText();
+    {
+        // The legend's table comes back whole.
+        CPrintTemplate back;
+        back.m_strName = "fuzz";
+        ASSERT_TRUE(back.LoadFromXmlText(base));
+        ASSERT_EQ(back.m_objects.size(), 4u);
+        const CPrintTemplateObj& l = *back.m_objects[3];
+        EXPECT_EQ(l.m_nTyp, 3);
+        EXPECT_EQ(l.m_LegendaType, 2);
+        ASSERT_NE(l.m_pReportData, nullptr);
+        ASSERT_EQ(l.m_pReportData->m_Columns.size(), 2u);
+        EXPECT_EQ(l.m_pReportData->m_Columns[1]->strUserFooterName, "{sum}");
+        EXPECT_EQ(back.WriteXmlText(), base);
+    }
     std::mt19937 rng(20261218);
     for (int i = 0; i < nIterations; ++i) {
         std::string bytes = base;
