@@ -4,15 +4,17 @@
 
 #include "core/StringUtil.h"
 #include "platform/DialogTemplate.h"
+#include "platform/FontChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/PrintCard.h"
 
 const SCardStylePart kCardStyleParts[CPrintKartaStyle::kParts] = {
-    {1173, "#1011", 1562, 1575, "#2860"}, {1553, "#1048", 1564, 1558, "#2860"}, {1554, "#1092", 1565, 1560, "#2862"},
-    {1552, "#1101", 1563, 1557, "#2861"}, {1571, "#1035", 1573, 1559, "#3650"}, {1555, "#1266", 5228, 0, nullptr},
-    {1578, "#1134", 1581, 0, nullptr}};
+    {1173, "#1011", 1562, 1575, "#2860", 1544}, {1553, "#1048", 1564, 1558, "#2860", 1169},
+    {1554, "#1092", 1565, 1560, "#2862", 1172}, {1552, "#1101", 1563, 1557, "#2861", 1165},
+    {1571, "#1035", 1573, 1559, "#3650", 1572}, {1555, "#1266", 5228, 0, nullptr, 1166},
+    {1578, "#1134", 1581, 0, nullptr, 1579}};
 
 namespace {
 
@@ -43,6 +45,7 @@ void RegisterCardStyleTemplates() {
             t.m_controls.push_back({nGroup, EControlKind::GroupBox, part.pszCheck, "", 0,
                                     i == 4 ? static_cast<unsigned>(DCS_NEWCOLUMN) : 0u});
             t.m_controls.push_back({part.nCheck, EControlKind::Check, part.pszCheck, "", nGroup});
+            t.m_controls.push_back({part.nFont, EControlKind::Button, "#2864", "", nGroup, DCS_SAMEROW});
             t.m_controls.push_back(
                 {part.nPosition, EControlKind::DropDownList, "", "#2863", nGroup, DCS_NOTRANSLATE, kCardStylePositions});
             if (part.nOption) t.m_controls.push_back({part.nOption, EControlKind::Check, part.pszOption, "", nGroup});
@@ -94,6 +97,7 @@ CPrintKartaDlg::CPrintKartaDlg(CPrintKartaStyle* pStyle, const STlacCardDraw* pC
         OnCommandHandler(part.nCheck, BN_CLICKED, [this, i] { OnPartState(i); });
         OnCommandHandler(part.nPosition, CBN_SELCHANGE, [this] { UpdateStyle(true); });
         if (part.nOption) OnCommandHandler(part.nOption, BN_CLICKED, [this] { UpdateStyle(true); });
+        OnCommandHandler(part.nFont, BN_CLICKED, [this, i] { OnFont(i); });
     }
     OnCommandHandler(IDC_CARDSTYLE_SET_TO_ALL, BN_CLICKED, [this] { OnSetToAll(); });
 }
@@ -129,13 +133,28 @@ void CPrintKartaDlg::UpdateStyle(bool bSave) {
 void CPrintKartaDlg::OnPartState(int nPart) {
     const SCardStylePart& part = kCardStyleParts[nPart];
     const bool bOn = IsDlgButtonChecked(part.nCheck) != 0;
-    for (int nId : {part.nPosition, part.nOption}) {
+    for (int nId : {part.nPosition, part.nOption, part.nFont}) {
         CDialogControl* p = nId ? GetDlgItem(nId) : nullptr;
         if (!p) continue;
         p->ShowWindow(bOn ? SW_SHOW : SW_HIDE);
         if (nId != 1559) p->EnableWindow(bOn);
     }
     UpdateStyle(true);
+}
+
+void CPrintKartaDlg::OnFont(int nPart) {
+    CPrintFont& font = m_working.m_aFont[static_cast<std::size_t>(nPart)];
+    const int nRef = m_bHasCard && m_card.m_nRefHeight > 0 ? m_card.m_nRefHeight : 1000;
+    const std::optional<FontSpec> chosen = AskFont(font.MakeFontSpec(font.GetScaledHeight(nRef)), TranslateText("#2864"));
+    if (!chosen) return;
+    SLogFont lf = font.m_LogFont.value_or(SLogFont());
+    lf.lfFaceName = chosen->strFace.substr(0, 31);
+    lf.lfWeight = chosen->nWeight;
+    lf.lfItalic = chosen->bItalic ? 1 : 0;
+    lf.lfHeight = chosen->nHeight;
+    font.m_LogFont = lf;
+    font.m_dRatio = static_cast<double>(std::max(1, chosen->nHeight)) / nRef;
+    if (CDialogControl* pPreview = GetDlgItem(IDC_CARDSTYLE_PREVIEW)) pPreview->Invalidate();
 }
 
 void CPrintKartaDlg::OnSetToAll() {

@@ -30,6 +30,7 @@ struct SCardStylePart {
     int nPosition;
     int nOption;
     const char* pszOption;
+    int nFont;
 };
 extern const SCardStylePart kCardStyleParts[CPrintKartaStyle::kParts];
 
@@ -49,6 +50,8 @@ public:
     /// A part's print check box changed: its position and option follow it.
     void OnPartState(int nPart);
     void OnSetToAll();
+    /// The font of a part, asked for at the size it has on the card; its ratio follows.
+    void OnFont(int nPart);
     const CPrintKartaStyle& GetWorkingStyle() const { return m_working; }
     CPrintKartaStyle& GetWorkingStyle() { return m_working; }
 

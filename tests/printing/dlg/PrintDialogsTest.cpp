@@ -11,6 +11,7 @@
 #include "model/CRok.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileUtil.h"
+#include "platform/FontChooser.h"
 #include "platform/MessageBox.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
@@ -77,13 +78,26 @@ TEST_F(PrintDialogsTest, AStyleWithoutPrintedPartsIsRefused) {
     EXPECT_EQ(pStyle->m_anPos[6], 4);
     EXPECT_NE(before, pStyle->m_abEnabled);
 
-    // Cancel leaves the style as it was.
+    // Cancel after a new font and position leaves the style as it was.
     const auto positions = pStyle->m_anPos;
+    const double dRatio = pStyle->m_aFont[6].m_dRatio;
     CPrintKartaDlg cancelled(pStyle.get(), nullptr, nullptr);
+    FontSpec serif;
+    serif.strFace = "Serif";
+    serif.nHeight = 100;
+    QueueFontChooserAnswer(serif);
+    QueueClick(kCardStyleParts[6].nFont);
+    QueueCall([](CDialog& d) {
+        const CPrintFont& f = static_cast<CPrintKartaDlg&>(d).GetWorkingStyle().m_aFont[6];
+        EXPECT_DOUBLE_EQ(f.m_dRatio, 0.1);  // 100 of the reference height 1000
+        ASSERT_TRUE(f.m_LogFont.has_value());
+        EXPECT_EQ(f.m_LogFont->lfFaceName, "Serif");
+    });
     QueueSelect(kCardStyleParts[6].nPosition, 1);
     QueueClick(IDCANCEL);
     cancelled.DoModal();
     EXPECT_EQ(pStyle->m_anPos, positions);
+    EXPECT_EQ(pStyle->m_aFont[6].m_dRatio, dRatio);
 }
 
 TEST_F(PrintDialogsTest, SetToAllWithPositionsOnlyCopiesThePositions) {
