@@ -11,13 +11,13 @@
 #include "app/CFilterDlg.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
+#include "platform/CRecordingDC.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintHost.h"
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
-#include "platform/CRecordingDC.h"
 #include "printing/dlg/CNastTlacDlg.h"
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
@@ -188,8 +188,8 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
     options.m_commands.push_back({"Umiestnenie[e]Placement", "printPlacement", [&doc](int) {
                                       CTlacZostava* pReport = doc.m_pCurrentZostava;
                                       if (!pReport) return false;
-                                      CTlacUmiestDlg dlg(pReport, FormatTranslated(TranslateText("#3614"),
-                                                                                   pReport->GetKindName()));
+                                      CTlacUmiestDlg dlg(
+                                          pReport, FormatTranslated(TranslateText("#3614"), pReport->GetKindName()));
                                       if (dlg.DoModal() != IDOK) return false;
                                       doc.SetModifiedFlag(true);
                                       return true;

@@ -19,7 +19,8 @@ int ReportDataParseInt(const std::string& text) {
     bool bNeg = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) bNeg = text[i++] == '-';
     std::uint32_t v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10u + static_cast<std::uint32_t>(text[i] - '0');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        v = v * 10u + static_cast<std::uint32_t>(text[i] - '0');
     return static_cast<int>(bNeg ? 0u - v : v);
 }
 
@@ -53,10 +54,14 @@ void CReportDataColumn::ExchangeXml(XMLNode& node, bool bWrite) {
     }
     for (int i = 0; i < node.GetChildCount(); ++i) {
         const XMLNode* c = node.GetChild(i);
-        if (c->GetName() == "nID") nID = ReportDataParseInt(c->GetValue());
-        else if (c->GetName() == "nWidth") nWidth = ReportDataParseInt(c->GetValue());
-        else if (c->GetName() == "strUserHeaderName") strUserHeaderName = c->GetValue();
-        else if (c->GetName() == "strUserFooterName") strUserFooterName = c->GetValue();
+        if (c->GetName() == "nID")
+            nID = ReportDataParseInt(c->GetValue());
+        else if (c->GetName() == "nWidth")
+            nWidth = ReportDataParseInt(c->GetValue());
+        else if (c->GetName() == "strUserHeaderName")
+            strUserHeaderName = c->GetValue();
+        else if (c->GetName() == "strUserFooterName")
+            strUserFooterName = c->GetValue();
     }
 }
 
@@ -79,8 +84,10 @@ void CReportData::ExchangeXml(XMLNode& node, bool bWrite) {
         const char* name;
         bool* p;
     };
-    const SFlag flags[] = {{"m_bPrintFooter", &m_bPrintFooter},     {"m_bPrintHeader", &m_bPrintHeader},
-                           {"m_bSummaryBellow", &m_bSummaryBellow}, {"m_bGroupBySubject", &m_bGroupBySubject},
+    const SFlag flags[] = {{"m_bPrintFooter", &m_bPrintFooter},
+                           {"m_bPrintHeader", &m_bPrintHeader},
+                           {"m_bSummaryBellow", &m_bSummaryBellow},
+                           {"m_bGroupBySubject", &m_bGroupBySubject},
                            {"m_bMHodina", &m_bMHodina}};
     struct SInt {
         const char* name;
@@ -94,9 +101,12 @@ void CReportData::ExchangeXml(XMLNode& node, bool bWrite) {
         const char* name;
         COLORREF* p;
     };
-    const SColor colors[] = {{"m_ColorHeader", &m_ColorHeader},         {"m_ColorFooter", &m_ColorFooter},
-                             {"m_ColorOdd", &m_ColorOdd},               {"m_ColorEven", &m_ColorEven},
-                             {"m_fontColorLegenda", &m_fontColorLegenda}, {"m_fontColorHeader", &m_fontColorHeader},
+    const SColor colors[] = {{"m_ColorHeader", &m_ColorHeader},
+                             {"m_ColorFooter", &m_ColorFooter},
+                             {"m_ColorOdd", &m_ColorOdd},
+                             {"m_ColorEven", &m_ColorEven},
+                             {"m_fontColorLegenda", &m_fontColorLegenda},
+                             {"m_fontColorHeader", &m_fontColorHeader},
                              {"m_fontColorFooter", &m_fontColorFooter}};
     if (bWrite) {
         node.AddChildInt("m_bPrintFooter", m_bPrintFooter ? 1 : 0);
@@ -278,9 +288,12 @@ void CReportData::DrawRow(CDC& dc, const CRokObject* pRow, const std::vector<con
         const CRect cell(static_cast<int>(x), rc.top, static_cast<int>(x + w), rc.bottom);
         x += w;
         std::string s;
-        if (bFooter) s = TranslateText(GetFooterText(col.nID, rows));
-        else if (bHeader) s = TranslateText(GetHeaderText(col.nID, pRow));
-        else if (pRow) s = pRow->GetColumnText(col.nID);
+        if (bFooter)
+            s = TranslateText(GetFooterText(col.nID, rows));
+        else if (bHeader)
+            s = TranslateText(GetHeaderText(col.nID, pRow));
+        else if (pRow)
+            s = pRow->GetColumnText(col.nID);
         const double padX = rc.Width() * m_nPadding[pair][0] / 100.0;
         const double padY = rc.Height() * m_nPadding[pair][1] / 100.0;
         const CRect box(static_cast<int>(cell.left + padX), static_cast<int>(rc.top + padY),

@@ -18,11 +18,11 @@ class XMLNode;
 class CReportDataColumn {
 public:
     int nID = -1;
-    int nWidth = -1;                      ///< printed: a weight; grid: percent (-1: 10 % and autosize)
-    std::string strUserHeaderName = "{}"; ///< "{}": the default caption
-    std::string strUserFooterName;        ///< "{}": none, "{sum}": the column's total
-    std::string strScreenCaption;         ///< grid only; "*" gives an empty caption
-    int nSort = -1;                       ///< grid only: -1 not sorted, 1 decreasing, else increasing
+    int nWidth = -1;                       ///< printed: a weight; grid: percent (-1: 10 % and autosize)
+    std::string strUserHeaderName = "{}";  ///< "{}": the default caption
+    std::string strUserFooterName;         ///< "{}": none, "{sum}": the column's total
+    std::string strScreenCaption;          ///< grid only; "*" gives an empty caption
+    int nSort = -1;                        ///< grid only: -1 not sorted, 1 decreasing, else increasing
 
     void ExchangeXml(XMLNode& node, bool bWrite);
 };

@@ -74,20 +74,34 @@ void DesignReadFont(CPrintFont& font, const XMLNode& node) {
             double d = std::atof(v.c_str());
             if (!std::isfinite(d) || d > 1.0 || d < -1.0) d = 0.05;
             font.m_dRatio = d;
-        } else if (n == "lfHeight") lf.lfHeight = ParseDesignInt(v);
-        else if (n == "lfWidth") lf.lfWidth = ParseDesignInt(v);
-        else if (n == "lfEscapement") lf.lfEscapement = ParseDesignInt(v);
-        else if (n == "lfOrientation") lf.lfOrientation = ParseDesignInt(v);
-        else if (n == "lfWeight") lf.lfWeight = std::clamp(ParseDesignInt(v), 0, 1000);
-        else if (n == "lfItalic") lf.lfItalic = byteOf();
-        else if (n == "lfUnderline") lf.lfUnderline = byteOf();
-        else if (n == "lfStrikeOut") lf.lfStrikeOut = byteOf();
-        else if (n == "lfCharSet") lf.lfCharSet = byteOf();
-        else if (n == "lfOutPrecision") lf.lfOutPrecision = byteOf();
-        else if (n == "lfClipPrecision") lf.lfClipPrecision = byteOf();
-        else if (n == "lfQuality") lf.lfQuality = byteOf();
-        else if (n == "lfPitchAndFamily") lf.lfPitchAndFamily = byteOf();
-        else if (n == "lfFaceName") lf.lfFaceName = v.substr(0, 31);
+        } else if (n == "lfHeight")
+            lf.lfHeight = ParseDesignInt(v);
+        else if (n == "lfWidth")
+            lf.lfWidth = ParseDesignInt(v);
+        else if (n == "lfEscapement")
+            lf.lfEscapement = ParseDesignInt(v);
+        else if (n == "lfOrientation")
+            lf.lfOrientation = ParseDesignInt(v);
+        else if (n == "lfWeight")
+            lf.lfWeight = std::clamp(ParseDesignInt(v), 0, 1000);
+        else if (n == "lfItalic")
+            lf.lfItalic = byteOf();
+        else if (n == "lfUnderline")
+            lf.lfUnderline = byteOf();
+        else if (n == "lfStrikeOut")
+            lf.lfStrikeOut = byteOf();
+        else if (n == "lfCharSet")
+            lf.lfCharSet = byteOf();
+        else if (n == "lfOutPrecision")
+            lf.lfOutPrecision = byteOf();
+        else if (n == "lfClipPrecision")
+            lf.lfClipPrecision = byteOf();
+        else if (n == "lfQuality")
+            lf.lfQuality = byteOf();
+        else if (n == "lfPitchAndFamily")
+            lf.lfPitchAndFamily = byteOf();
+        else if (n == "lfFaceName")
+            lf.lfFaceName = v.substr(0, 31);
     }
     font.m_LogFont = lf;
 }
@@ -140,7 +154,8 @@ int ParseDesignInt(const std::string& text) {
     bool bNeg = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) bNeg = text[i++] == '-';
     std::uint32_t v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10u + static_cast<std::uint32_t>(text[i] - '0');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        v = v * 10u + static_cast<std::uint32_t>(text[i] - '0');
     if (bNeg) v = 0u - v;
     return static_cast<int>(v);
 }
@@ -239,8 +254,8 @@ FontSpec CPrintTemplateObj::CreateTextFont() {
         m_font.m_LogFont = lf;
     }
     if (m_font.m_dRatio < 0) m_font.m_dRatio = -m_font.m_dRatio;
-    const double base = m_font.m_nFixedHeight != -1 ? m_font.m_nFixedHeight
-                                                    : static_cast<double>(m_rectPage.bottom) - m_rectPage.top;
+    const double base =
+        m_font.m_nFixedHeight != -1 ? m_font.m_nFixedHeight : static_cast<double>(m_rectPage.bottom) - m_rectPage.top;
     int nHeight = DesignClampToInt(base * m_font.m_dRatio + 0.5);
     if (nHeight <= 3) nHeight = 3;
     return m_font.MakeFontSpec(nHeight);
@@ -313,37 +328,38 @@ void CPrintTemplateObj::DrawMiddleLine(CDC& dc, const CRect& r) {
     CPen pen(PS_SOLID, (thick + 1) * DesignLineUnit(nDpi, thick), m_lineColor);
     const CPen* pOld = dc.SelectObject(&pen);
     switch (shape) {
-        case 0: {
-            const int y = (r.top + r.bottom) / 2;
-            dc.MoveTo(r.left, y);
-            dc.LineTo(r.right, y);
-            break;
+    case 0: {
+        const int y = (r.top + r.bottom) / 2;
+        dc.MoveTo(r.left, y);
+        dc.LineTo(r.right, y);
+        break;
+    }
+    case 1:
+        dc.MoveTo(r.left, r.bottom);
+        dc.LineTo(r.right, r.top);
+        break;
+    case 2:
+        dc.MoveTo(r.left, r.top);
+        dc.LineTo(r.right, r.bottom);
+        break;
+    case 3: {
+        // The ellipse inscribed in the rectangle, as a closed run of short lines.
+        const double cx = (static_cast<double>(r.left) + r.right) / 2.0;
+        const double cy = (static_cast<double>(r.top) + r.bottom) / 2.0;
+        const double rx = (static_cast<double>(r.right) - r.left) / 2.0;
+        const double ry = (static_cast<double>(r.bottom) - r.top) / 2.0;
+        for (int i = 0; i <= kDesignEllipseSegments; ++i) {
+            const double a = 2.0 * 3.14159265358979323846 * i / kDesignEllipseSegments;
+            const int x = DesignClampToInt(std::lround(cx + rx * std::cos(a)));
+            const int y = DesignClampToInt(std::lround(cy + ry * std::sin(a)));
+            if (i == 0)
+                dc.MoveTo(x, y);
+            else
+                dc.LineTo(x, y);
         }
-        case 1:
-            dc.MoveTo(r.left, r.bottom);
-            dc.LineTo(r.right, r.top);
-            break;
-        case 2:
-            dc.MoveTo(r.left, r.top);
-            dc.LineTo(r.right, r.bottom);
-            break;
-        case 3: {
-            // The ellipse inscribed in the rectangle, as a closed run of short lines.
-            const double cx = (static_cast<double>(r.left) + r.right) / 2.0;
-            const double cy = (static_cast<double>(r.top) + r.bottom) / 2.0;
-            const double rx = (static_cast<double>(r.right) - r.left) / 2.0;
-            const double ry = (static_cast<double>(r.bottom) - r.top) / 2.0;
-            for (int i = 0; i <= kDesignEllipseSegments; ++i) {
-                const double a = 2.0 * 3.14159265358979323846 * i / kDesignEllipseSegments;
-                const int x = DesignClampToInt(std::lround(cx + rx * std::cos(a)));
-                const int y = DesignClampToInt(std::lround(cy + ry * std::sin(a)));
-                if (i == 0) dc.MoveTo(x, y);
-                else dc.LineTo(x, y);
-            }
-            break;
-        }
-        default:
-            break;
+        break;
+    }
+    default: break;
     }
     dc.SelectObject(pOld);
 }
@@ -501,29 +517,52 @@ void CPrintTemplateObj::ExchangeXml(XMLNode& node, bool bWrite) {
         const XMLNode* c = node.GetChild(i);
         const std::string& n = c->GetName();
         const std::string& v = c->GetValue();
-        if (n == "m_nTyp") m_nTyp = ParseDesignInt(v);
-        else if (n == "m_align") m_align = ParseDesignInt(v);
-        else if (n == "m_text") m_text = v;
-        else if (n == "m_strBmp") m_strBmp = v;
-        else if (n == "m_rect.left") m_rect.left = rectValue(v);
-        else if (n == "m_rect.top") m_rect.top = rectValue(v);
-        else if (n == "m_rect.right") m_rect.right = rectValue(v);
-        else if (n == "m_rect.bottom") m_rect.bottom = rectValue(v);
-        else if (n == "m_Padding.left") m_Padding.left = paddingValue(v);
-        else if (n == "m_Padding.top") m_Padding.top = paddingValue(v);
-        else if (n == "m_Padding.right") m_Padding.right = paddingValue(v);
-        else if (n == "m_Padding.bottom") m_Padding.bottom = paddingValue(v);
-        else if (n == "font") DesignReadFont(m_font, *c);
-        else if (n == "fontheader") DesignReadFont(m_fontHeader, *c);
-        else if (n == "fontfooter") DesignReadFont(m_fontFooter, *c);
-        else if (n == "m_bgColor") m_bgColor = ParseDesignColor(v);
-        else if (n == "m_fontColor") m_fontColor = ParseDesignColor(v);
-        else if (n == "m_lineColor") m_lineColor = ParseDesignColor(v);
-        else if (n == "m_lineTop") m_lineTop = ParseDesignInt(v);
-        else if (n == "m_lineBottom") m_lineBottom = ParseDesignInt(v);
-        else if (n == "m_lineLeft") m_lineLeft = ParseDesignInt(v);
-        else if (n == "m_lineRight") m_lineRight = ParseDesignInt(v);
-        else if (n == "m_lineMiddle") m_lineMiddle = ParseDesignInt(v);
+        if (n == "m_nTyp")
+            m_nTyp = ParseDesignInt(v);
+        else if (n == "m_align")
+            m_align = ParseDesignInt(v);
+        else if (n == "m_text")
+            m_text = v;
+        else if (n == "m_strBmp")
+            m_strBmp = v;
+        else if (n == "m_rect.left")
+            m_rect.left = rectValue(v);
+        else if (n == "m_rect.top")
+            m_rect.top = rectValue(v);
+        else if (n == "m_rect.right")
+            m_rect.right = rectValue(v);
+        else if (n == "m_rect.bottom")
+            m_rect.bottom = rectValue(v);
+        else if (n == "m_Padding.left")
+            m_Padding.left = paddingValue(v);
+        else if (n == "m_Padding.top")
+            m_Padding.top = paddingValue(v);
+        else if (n == "m_Padding.right")
+            m_Padding.right = paddingValue(v);
+        else if (n == "m_Padding.bottom")
+            m_Padding.bottom = paddingValue(v);
+        else if (n == "font")
+            DesignReadFont(m_font, *c);
+        else if (n == "fontheader")
+            DesignReadFont(m_fontHeader, *c);
+        else if (n == "fontfooter")
+            DesignReadFont(m_fontFooter, *c);
+        else if (n == "m_bgColor")
+            m_bgColor = ParseDesignColor(v);
+        else if (n == "m_fontColor")
+            m_fontColor = ParseDesignColor(v);
+        else if (n == "m_lineColor")
+            m_lineColor = ParseDesignColor(v);
+        else if (n == "m_lineTop")
+            m_lineTop = ParseDesignInt(v);
+        else if (n == "m_lineBottom")
+            m_lineBottom = ParseDesignInt(v);
+        else if (n == "m_lineLeft")
+            m_lineLeft = ParseDesignInt(v);
+        else if (n == "m_lineRight")
+            m_lineRight = ParseDesignInt(v);
+        else if (n == "m_lineMiddle")
+            m_lineMiddle = ParseDesignInt(v);
         if (nVersion < 11) {
             m_LegendaType = 0;
             m_bUseColors = 0;
@@ -531,15 +570,21 @@ void CPrintTemplateObj::ExchangeXml(XMLNode& node, bool bWrite) {
             m_nColumns = 2;
         } else {
             if (m_LegendaType != -1) {
-                if (n == "m_bUseColors") m_bUseColors = ParseDesignInt(v);
-                else if (n == "m_bUsePictures") m_bUsePictures = ParseDesignInt(v);
-                else if (n == "m_LegendaType") m_LegendaType = ParseDesignInt(v);
-                else if (n == "m_nColumns") m_nColumns = ParseDesignInt(v);
+                if (n == "m_bUseColors")
+                    m_bUseColors = ParseDesignInt(v);
+                else if (n == "m_bUsePictures")
+                    m_bUsePictures = ParseDesignInt(v);
+                else if (n == "m_LegendaType")
+                    m_LegendaType = ParseDesignInt(v);
+                else if (n == "m_nColumns")
+                    m_nColumns = ParseDesignInt(v);
             }
             if (n == "m_bAutoFont") m_bAutoFont = ParseDesignInt(v);
         }
-        if (nVersion < 20) m_bOnTop = 0;
-        else if (n == "m_bOnTop") m_bOnTop = ParseDesignInt(v);
+        if (nVersion < 20)
+            m_bOnTop = 0;
+        else if (n == "m_bOnTop")
+            m_bOnTop = ParseDesignInt(v);
         if (m_nTyp == 0 && m_rect.top < 25000) m_rect.top = 25000;
         if (n == "Reportdata" && m_LegendaType != -1) {
             if (!m_pReportData) m_pReportData = std::make_unique<CReportData>();
@@ -596,7 +641,8 @@ std::string CPrintTemplate::WriteXmlText() const {
     pHead->AddChildInt("version", kPrintDesignVersion);
     pHead->AddChildText("name", m_strName);
     pHead->AddChildInt("rtl", m_bRtl);
-    for (const auto& p : m_objects) p->ExchangeXml(*root.AddChild(p->m_nTyp == 3 ? "PrintObjectLegend" : "PrintObject"), true);
+    for (const auto& p : m_objects)
+        p->ExchangeXml(*root.AddChild(p->m_nTyp == 3 ? "PrintObjectLegend" : "PrintObject"), true);
     const_cast<CPrintTemplate*>(this)->CPrintTemplateColors::ExchangeXml(*root.AddChild("VuriZavivOettings"), true);
     std::string text = root.GetDocumentText(false);
     std::string out;
@@ -625,8 +671,10 @@ bool CPrintTemplate::LoadFromXmlText(const std::string& bytes) {
     if (const XMLNode* pHead = pRoot->FindChild("head")) {
         for (int i = 0; i < pHead->GetChildCount(); ++i) {
             const XMLNode* c = pHead->GetChild(i);
-            if (c->GetName() == "version") m_nVersion = c->GetValueInt();
-            else if (c->GetName() == "rtl") m_bRtl = c->GetValueInt();
+            if (c->GetName() == "version")
+                m_nVersion = c->GetValueInt();
+            else if (c->GetName() == "rtl")
+                m_bRtl = c->GetValueInt();
         }
     }
     for (int i = 0; i < pRoot->GetChildCount(); ++i) {
@@ -685,8 +733,8 @@ void CPrintTemplate::DrawObjects(CDC& dc, CRokObject* pRecord, const CRect& rcPa
             dc.SelectObject(pOld);
             if (t.m_bSelected) {
                 const int s = 10;
-                for (const CPoint& pt : {rc.TopLeft(), CPoint(rc.right, rc.top), rc.BottomRight(),
-                                         CPoint(rc.left, rc.bottom)})
+                for (const CPoint& pt :
+                     {rc.TopLeft(), CPoint(rc.right, rc.top), rc.BottomRight(), CPoint(rc.left, rc.bottom)})
                     dc.FillSolidRect(CRect(pt.x - s / 2, pt.y - s / 2, pt.x + s / 2, pt.y + s / 2), 0x0000FF);
             }
         } else {
@@ -717,10 +765,14 @@ std::vector<CRokObject*> PrintDesignKindRecords(const CRokObject& record) {
     const auto take = [&out](const auto& list) {
         for (auto* p : list) out.push_back(p);
     };
-    if (dynamic_cast<const CTrieda*>(&record)) take(pRok->m_lstTriedy);
-    else if (dynamic_cast<const CUcitel*>(&record)) take(pRok->m_lstUcitelia);
-    else if (dynamic_cast<const CUcebna*>(&record)) take(pRok->m_lstUcebne);
-    else if (dynamic_cast<const CPredmet*>(&record)) take(pRok->m_lstPredmety);
+    if (dynamic_cast<const CTrieda*>(&record))
+        take(pRok->m_lstTriedy);
+    else if (dynamic_cast<const CUcitel*>(&record))
+        take(pRok->m_lstUcitelia);
+    else if (dynamic_cast<const CUcebna*>(&record))
+        take(pRok->m_lstUcebne);
+    else if (dynamic_cast<const CPredmet*>(&record))
+        take(pRok->m_lstPredmety);
     return out;
 }
 

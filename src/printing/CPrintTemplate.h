@@ -42,7 +42,7 @@ std::string GetPrintDesignLogoPath();
 
 /// The resize frame of an object while the preview edits the design.
 struct SObjTracker {
-    CRect m_rcPage;        ///< the object's rectangle in page units
+    CRect m_rcPage;  ///< the object's rectangle in page units
     bool m_bSelected = false;
 };
 
@@ -54,21 +54,21 @@ public:
     CPrintTemplateObj(const CPrintTemplateObj&) = delete;
     CPrintTemplateObj& operator=(const CPrintTemplateObj&) = delete;
 
-    std::string m_strBmp;     ///< picture file in the design's folder; empty: none
-    std::string m_text;       ///< text with placeholders (stored form)
-    int m_nTyp = 0;           ///< 0 timetable area, 1 text or picture, 3 legend
-    CRect m_rect;             ///< millionths of the page
-    CRect m_rectPage;         ///< the page in device units, set before each drawing
+    std::string m_strBmp;  ///< picture file in the design's folder; empty: none
+    std::string m_text;    ///< text with placeholders (stored form)
+    int m_nTyp = 0;        ///< 0 timetable area, 1 text or picture, 3 legend
+    CRect m_rect;          ///< millionths of the page
+    CRect m_rectPage;      ///< the page in device units, set before each drawing
     std::unique_ptr<SObjTracker> m_pTracker;
     bool m_bSelected = false;
     CPrintTemplate* m_pTemplate = nullptr;
-    int m_align = 0;          ///< position code of the text (0 middle ... 8 right)
-    int m_LegendaType = -1;   ///< -1: not a legend
+    int m_align = 0;         ///< position code of the text (0 middle ... 8 right)
+    int m_LegendaType = -1;  ///< -1: not a legend
     int m_bUseColors = 0;
     int m_bUsePictures = 0;
     int m_nColumns = 1;
     int m_bAutoFont = 0;
-    int m_bOnTop = 0;         ///< not drawn by the design's drawing pass
+    int m_bOnTop = 0;  ///< not drawn by the design's drawing pass
     CPrintFont m_font;
     CPrintFont m_fontHeader;
     CPrintFont m_fontFooter;
@@ -76,8 +76,8 @@ public:
     COLORREF m_fontColor = 0x300C00;
     COLORREF m_lineColor = 0;
     int m_lineTop = 0, m_lineBottom = 0, m_lineLeft = 0, m_lineRight = 0;
-    int m_lineMiddle = 0;     ///< 1-3 horizontal, 4-6 and 7-9 diagonals, 10-12 ellipse
-    CRect m_Padding;          ///< text margins in percent; -1: the default margin
+    int m_lineMiddle = 0;  ///< 1-3 horizontal, 4-6 and 7-9 diagonals, 10-12 ellipse
+    CRect m_Padding;       ///< text margins in percent; -1: the default margin
     /// A legend's table layout ("Reportdata"); null for other objects.
     std::unique_ptr<CReportData> m_pReportData;
 
@@ -123,7 +123,7 @@ public:
     std::string m_strName;
     CRect m_rectPage;
     int m_bRtl = 0;
-    int m_nDeviceDpi = 600;      ///< device pixels per inch of the page drawn (line widths)
+    int m_nDeviceDpi = 600;  ///< device pixels per inch of the page drawn (line widths)
 
     /// Appends an object owned by the design.
     CPrintTemplateObj* AddObject(std::unique_ptr<CPrintTemplateObj> pObj);

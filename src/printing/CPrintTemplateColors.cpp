@@ -33,15 +33,24 @@ void ExchangeColorRectXml(CPrintColorRect& rect, XMLNode& node, bool bWrite) {
         const XMLNode* c = node.GetChild(i);
         const std::string& n = c->GetName();
         const std::string& v = c->GetValue();
-        if (n == "m_nPaddingLeft") rect.m_nPaddingLeft = ParseDesignInt(v);
-        else if (n == "m_nPaddingRight") rect.m_nPaddingRight = ParseDesignInt(v);
-        else if (n == "m_nPaddingTop") rect.m_nPaddingTop = ParseDesignInt(v);
-        else if (n == "m_nPaddingBottom") rect.m_nPaddingBottom = ParseDesignInt(v);
-        else if (n == "m_bTlacitPozadie") rect.m_bTlacitPozadie = ParseDesignInt(v) != 0;
-        else if (n == "m_rgbBackColor1") rect.m_rgbBackColor1 = static_cast<std::int32_t>(ParseDesignColor(v));
-        else if (n == "m_rgbBackColor2") rect.m_rgbBackColor2 = static_cast<std::int32_t>(ParseDesignColor(v));
-        else if (n == "m_rgbColorFont") rect.m_rgbColorFont = static_cast<std::int32_t>(ParseDesignColor(v));
-        else if (n == "m_strPicture") rect.m_strPicture = v;
+        if (n == "m_nPaddingLeft")
+            rect.m_nPaddingLeft = ParseDesignInt(v);
+        else if (n == "m_nPaddingRight")
+            rect.m_nPaddingRight = ParseDesignInt(v);
+        else if (n == "m_nPaddingTop")
+            rect.m_nPaddingTop = ParseDesignInt(v);
+        else if (n == "m_nPaddingBottom")
+            rect.m_nPaddingBottom = ParseDesignInt(v);
+        else if (n == "m_bTlacitPozadie")
+            rect.m_bTlacitPozadie = ParseDesignInt(v) != 0;
+        else if (n == "m_rgbBackColor1")
+            rect.m_rgbBackColor1 = static_cast<std::int32_t>(ParseDesignColor(v));
+        else if (n == "m_rgbBackColor2")
+            rect.m_rgbBackColor2 = static_cast<std::int32_t>(ParseDesignColor(v));
+        else if (n == "m_rgbColorFont")
+            rect.m_rgbColorFont = static_cast<std::int32_t>(ParseDesignColor(v));
+        else if (n == "m_strPicture")
+            rect.m_strPicture = v;
     }
 }
 

@@ -29,8 +29,7 @@ public:
     CPrintTemplateColors() { Reset(); }
 
     /// Row header, column header, card, break, inside (the order of the file).
-    CPrintColorRect m_ColorRectRowHeader, m_ColorRectColumnHeader, m_ColorRectVnutro, m_ColorRectBreak,
-        m_ColorRectCard;
+    CPrintColorRect m_ColorRectRowHeader, m_ColorRectColumnHeader, m_ColorRectVnutro, m_ColorRectBreak, m_ColorRectCard;
     int m_nFarbaLeftOnlyTriangle = 0;
     int m_nFarbaLeftOnly = 0;
     int m_nFarba1 = 0;

@@ -17,9 +17,7 @@
 
 namespace {
 
-const CRokObject* ReportRecordOf(const CObject* p) {
-    return dynamic_cast<const CRokObject*>(p);
-}
+const CRokObject* ReportRecordOf(const CObject* p) { return dynamic_cast<const CRokObject*>(p); }
 
 bool ReportIsSummary(const CObject* p) {
     const CRokObject* pRecord = ReportRecordOf(p);
@@ -37,8 +35,8 @@ CReport::CReport() {
 }
 
 int CReport::AddColumn(int nId, const std::string& caption, int nKind, bool bAutoSize, int nWidth) {
-    const int n = InsertColumn(GetColumnCount(), TranslateText(caption), nKind == ReportCellNumber ? LVCFMT_RIGHT : LVCFMT_LEFT,
-                               nWidth);
+    const int n = InsertColumn(GetColumnCount(), TranslateText(caption),
+                               nKind == ReportCellNumber ? LVCFMT_RIGHT : LVCFMT_LEFT, nWidth);
     SColumn c;
     c.nID = nId;
     c.nKind = nKind;
@@ -63,8 +61,10 @@ void CReport::CreateColumnsFromLayout(const CReportData& layout, const CRokObjec
             const int n = AddColumn(pCol->nID, pDef->m_strCaption, pDef->m_nKind, pCol->nWidth == -1);
             SetColumnWidth(n, static_cast<int>(static_cast<double>(W) * p / 100.0));
             std::string caption;
-            if (!pCol->strScreenCaption.empty()) caption = pCol->strScreenCaption == "*" ? std::string() : pCol->strScreenCaption;
-            else caption = layout.GetHeaderText(pCol->nID, &prototype);
+            if (!pCol->strScreenCaption.empty())
+                caption = pCol->strScreenCaption == "*" ? std::string() : pCol->strScreenCaption;
+            else
+                caption = layout.GetHeaderText(pCol->nID, &prototype);
             SetColumnHeading(n, caption);
         }
     }
@@ -150,8 +150,7 @@ COLORREF CReport::GetRowBackground(int nItem) const {
     const bool bOdd = nItem % 2 == 1;
     COLORREF back = bOdd ? kReportAlternateColor : RGB(255, 255, 255);
     if (info.clrBack != 0xFFFFFF) back = bOdd ? info.clrBack : LightenColor(info.clrBack, 0.2);
-    if (info.bInactive && info.clrBack != 0xFFFFFF)
-        back = LightenColor(info.clrBack, bOdd ? 0.7 : 0.8);
+    if (info.bInactive && info.clrBack != 0xFFFFFF) back = LightenColor(info.clrBack, bOdd ? 0.7 : 0.8);
     return back;
 }
 

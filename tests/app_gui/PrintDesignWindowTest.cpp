@@ -116,7 +116,8 @@ bool DesignTestPagePoint(QGraphicsView* pView, double fx, double fy, QPoint& at)
         if (!p->parentItem() && (!pFirst || p->pos().y() < pFirst->pos().y())) pFirst = p;
     if (!pFirst) return false;
     const QRectF b = pFirst->boundingRect();
-    const QPointF scene = pFirst->mapToScene(QPointF(b.left() + 1 + fx * (b.width() - 2), b.top() + 1 + fy * (b.height() - 2)));
+    const QPointF scene =
+        pFirst->mapToScene(QPointF(b.left() + 1 + fx * (b.width() - 2), b.top() + 1 + fy * (b.height() - 2)));
     at = pView->mapFromScene(scene);
     return pView->viewport()->rect().contains(at);
 }
@@ -228,8 +229,9 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
             10000, pModal);
         QPoint headerAt;
         if (DesignTestPagePoint(pGraphics, 0.5, 0.1, headerAt)) {
-            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(headerAt), pGraphics->viewport()->mapToGlobal(QPointF(headerAt)),
-                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(headerAt),
+                            pGraphics->viewport()->mapToGlobal(QPointF(headerAt)), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
             QCoreApplication::sendEvent(pGraphics->viewport(), &dbl);
         }
         QCoreApplication::processEvents();
@@ -253,7 +255,8 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
                     [&](QWidget* pBox) {
                         bRefused = true;
                         for (QLabel* pLabel : pBox->findChildren<QLabel*>())
-                            if (pLabel->text().contains(QStringLiteral("not possible"))) refusal = pLabel->text().toStdString();
+                            if (pLabel->text().contains(QStringLiteral("not possible")))
+                                refusal = pLabel->text().toStdString();
                         pBox->close();
                     },
                     10000, pCard);
@@ -271,8 +274,9 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
             for (double fx = 0.22; fx < 0.95 && !bCardDialog; fx += 0.07) {
                 QPoint at;
                 if (!DesignTestPagePoint(pGraphics, fx, fy, at)) continue;
-                QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), pGraphics->viewport()->mapToGlobal(QPointF(at)),
-                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at),
+                                pGraphics->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                                Qt::NoModifier);
                 QCoreApplication::sendEvent(pGraphics->viewport(), &dbl);
             }
         QCoreApplication::processEvents();

@@ -267,11 +267,11 @@ TEST(PrintDesignFuzz, DamagedFilesNeverCrash) {
         for (int k = 0; k < nEdits && !bytes.empty(); ++k) {
             const std::size_t at = rng() % bytes.size();
             switch (rng() % 5) {
-                case 0: bytes[at] = static_cast<char>(rng()); break;
-                case 1: bytes.erase(at, 1 + rng() % 12); break;
-                case 2: bytes.insert(at, 1, "0123456789-<>\"{}#"[rng() % 17]); break;
-                case 3: bytes.insert(at, std::to_string(static_cast<int>(rng()))); break;
-                default: bytes.replace(at, 1, "99999999999"); break;
+            case 0: bytes[at] = static_cast<char>(rng()); break;
+            case 1: bytes.erase(at, 1 + rng() % 12); break;
+            case 2: bytes.insert(at, 1, "0123456789-<>\"{}#"[rng() % 17]); break;
+            case 3: bytes.insert(at, std::to_string(static_cast<int>(rng()))); break;
+            default: bytes.replace(at, 1, "99999999999"); break;
             }
         }
         CPrintTemplate design;

@@ -10,11 +10,11 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -169,9 +169,10 @@ public:
             pFilter->setObjectName(QStringLiteral("printFilterDialog"));
         }
         for (const SPrintPreviewCommand& command : m_options.m_commands) {
-            QAction* pAction = pBar->addAction(ToQString(TranslateCaption(command.m_strCaption)), this, [this, command] {
-                if (command.m_run && command.m_run(std::max(0, m_pView->currentPage() - 1))) Rebuild();
-            });
+            QAction* pAction =
+                pBar->addAction(ToQString(TranslateCaption(command.m_strCaption)), this, [this, command] {
+                    if (command.m_run && command.m_run(std::max(0, m_pView->currentPage() - 1))) Rebuild();
+                });
             pAction->setObjectName(ToQString(command.m_strName));
         }
         pBar->addAction(QObject::tr("Print..."), this, [this] { OnPrint(); });
@@ -218,7 +219,8 @@ public:
     void DoubleClickAt(const QPoint& viewPoint) {
         int nPage = 0;
         CPoint point;
-        if (m_options.m_onDoubleClick && SheetPointAt(viewPoint, nPage, point) && m_options.m_onDoubleClick(nPage, point))
+        if (m_options.m_onDoubleClick && SheetPointAt(viewPoint, nPage, point) &&
+            m_options.m_onDoubleClick(nPage, point))
             Rebuild();
     }
 

@@ -14,20 +14,20 @@
 #include <memory>
 #include <string>
 
-#include "platform/MessageBox.h"
 #include "platform/DialogModel.h"
+#include "platform/FileChooser.h"
+#include "platform/FontChooser.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/PrintHost.h"
+#include "platform/RibbonModel.h"
 #include "platform/qt/CQtDialogPresenter.h"
 #include "platform/qt/CQtInstanceChannel.h"
 #include "platform/qt/CQtMainWindowHost.h"
-#include "platform/qt/CQtRibbonHost.h"
-#include "platform/FileChooser.h"
-#include "platform/FontChooser.h"
-#include "platform/RibbonModel.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
 #include "platform/qt/CQtPrintHost.h"
-#include "platform/PrintHost.h"
+#include "platform/qt/CQtRibbonHost.h"
 #include "platform/qt/QtConvert.h"
 
 namespace {

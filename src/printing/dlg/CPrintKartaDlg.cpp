@@ -46,12 +46,13 @@ void RegisterCardStyleTemplates() {
                                     i == 4 ? static_cast<unsigned>(DCS_NEWCOLUMN) : 0u});
             t.m_controls.push_back({part.nCheck, EControlKind::Check, part.pszCheck, "", nGroup});
             t.m_controls.push_back({part.nFont, EControlKind::Button, "#2864", "", nGroup, DCS_SAMEROW});
-            t.m_controls.push_back(
-                {part.nPosition, EControlKind::DropDownList, "", "#2863", nGroup, DCS_NOTRANSLATE, kCardStylePositions});
+            t.m_controls.push_back({part.nPosition, EControlKind::DropDownList, "", "#2863", nGroup, DCS_NOTRANSLATE,
+                                    kCardStylePositions});
             if (part.nOption) t.m_controls.push_back({part.nOption, EControlKind::Check, part.pszOption, "", nGroup});
         }
         t.m_controls.push_back({IDC_CARDSTYLE_DESCRIPTION, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE});
-        t.m_controls.push_back({IDC_CARDSTYLE_PREVIEW, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 260, 120)});
+        t.m_controls.push_back(
+            {IDC_CARDSTYLE_PREVIEW, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 260, 120)});
         t.m_controls.push_back({IDC_CARDSTYLE_SET_TO_ALL, EControlKind::Button, "#1216"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
@@ -60,8 +61,8 @@ void RegisterCardStyleTemplates() {
         CDialogTemplate a;
         a.m_nId = IDD_PRINT_CARD_SET_TO_ALL;
         a.m_strCaption = "#1216";
-        a.m_controls.push_back({IDC_CARDSTYLE_DESCRIPTION, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE,
-                                {}, CRect(0, 0, 360, 60)});
+        a.m_controls.push_back(
+            {IDC_CARDSTYLE_DESCRIPTION, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE, {}, CRect(0, 0, 360, 60)});
         a.m_controls.push_back({IDC_SETTOALL_TEXTS, EControlKind::Check, "#1298"});
         a.m_controls.push_back({IDC_SETTOALL_POSITIONS, EControlKind::Check, "#2863"});
         a.m_controls.push_back({IDC_SETTOALL_FONTS, EControlKind::Check, "#2864"});
@@ -145,7 +146,8 @@ void CPrintKartaDlg::OnPartState(int nPart) {
 void CPrintKartaDlg::OnFont(int nPart) {
     CPrintFont& font = m_working.m_aFont[static_cast<std::size_t>(nPart)];
     const int nRef = m_bHasCard && m_card.m_nRefHeight > 0 ? m_card.m_nRefHeight : 1000;
-    const std::optional<FontSpec> chosen = AskFont(font.MakeFontSpec(font.GetScaledHeight(nRef)), TranslateText("#2864"));
+    const std::optional<FontSpec> chosen =
+        AskFont(font.MakeFontSpec(font.GetScaledHeight(nRef)), TranslateText("#2864"));
     if (!chosen) return;
     SLogFont lf = font.m_LogFont.value_or(SLogFont());
     lf.lfFaceName = chosen->strFace.substr(0, 31);
@@ -198,7 +200,8 @@ void CPrintKartaDlg::OnPaint(CDC& dc, const CRect& client) {
 
 void CPrintKartaDlg::OnOK() {
     UpdateStyle(true);
-    if (std::none_of(m_working.m_abEnabled.begin(), m_working.m_abEnabled.end(), [](std::int32_t b) { return b != 0; })) {
+    if (std::none_of(m_working.m_abEnabled.begin(), m_working.m_abEnabled.end(),
+                     [](std::int32_t b) { return b != 0; })) {
         AfxMessageBox(kCardStyleEmptyText, MB_OK);
         return;
     }

@@ -41,7 +41,8 @@ inline constexpr const char* kCardStyleEmptyText =
 class CPrintKartaDlg : public CMLDialog, public IOwnerDrawControl {
 public:
     /// Edits the style; the card drawn (when given) shows in the live preview.
-    CPrintKartaDlg(CPrintKartaStyle* pStyle, const STlacCardDraw* pCard, CTlacZostava* pReport, CWnd* pParent = nullptr);
+    CPrintKartaDlg(CPrintKartaStyle* pStyle, const STlacCardDraw* pCard, CTlacZostava* pReport,
+                   CWnd* pParent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;

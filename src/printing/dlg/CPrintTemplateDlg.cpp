@@ -19,7 +19,8 @@ void RegisterPrintDesignsTemplate() {
         CDialogTemplate t;
         t.m_nId = IDD_PRINT_DESIGNS;
         t.m_strCaption = "#3124";
-        t.m_controls.push_back({IDC_DESIGNS_HINT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE, {}, CRect(0, 0, 380, 36)});
+        t.m_controls.push_back(
+            {IDC_DESIGNS_HINT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE, {}, CRect(0, 0, 380, 36)});
         t.m_controls.push_back({IDC_DESIGNS_LIST, EControlKind::DropDownList, "", "#3124", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNS_APPLY, EControlKind::Button, "#3138", "", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNS_ALL_STANDARD, EControlKind::Button, "#4175"});
@@ -136,7 +137,8 @@ void CPrintTemplateDlg::OnApply() {
     const int nScope = AskApplyScope(TranslateText("#3156"));
     if (nScope == -1) return;
     const std::string stored = name == kStandardDesignName ? std::string() : name;
-    if (nScope == 0) m_pRecord->SetPrintDesignName(Kind(), stored);
+    if (nScope == 0)
+        m_pRecord->SetPrintDesignName(Kind(), stored);
     else
         for (CRokObject* p : PrintDesignKindRecords(*m_pRecord)) p->SetPrintDesignName(Kind(), stored);
     if (const std::unique_ptr<CPrintTemplate> pDesign = LoadPrintDesignQuietly(stored)) {
@@ -172,7 +174,8 @@ void CPrintTemplateDlg::OnNew() {
         AfxMessageBox(error, MB_ICONERROR);
         return;
     }
-    if (nScope == 0) m_pRecord->SetPrintDesignName(Kind(), name);
+    if (nScope == 0)
+        m_pRecord->SetPrintDesignName(Kind(), name);
     else
         for (CRokObject* p : PrintDesignKindRecords(*m_pRecord)) p->SetPrintDesignName(Kind(), name);
     m_bChanged = true;

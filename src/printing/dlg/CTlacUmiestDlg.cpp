@@ -15,13 +15,17 @@ void RegisterPlacementTemplate() {
         t.m_nId = IDD_PRINT_PLACEMENT;
         t.m_strCaption = "#1429";
         t.m_controls.push_back({IDC_PLACEMENT_TITLE, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE});
-        t.m_controls.push_back({IDC_PLACEMENT_LANDSCAPE, EControlKind::Radio, "Na šírku[e]Landscape", "", 0, DCS_GROUPSTART});
-        t.m_controls.push_back({IDC_PLACEMENT_PORTRAIT, EControlKind::Radio, "Na výšku[e]Portrait", "", 0, DCS_SAMEROW});
+        t.m_controls.push_back(
+            {IDC_PLACEMENT_LANDSCAPE, EControlKind::Radio, "Na šírku[e]Landscape", "", 0, DCS_GROUPSTART});
+        t.m_controls.push_back(
+            {IDC_PLACEMENT_PORTRAIT, EControlKind::Radio, "Na výšku[e]Portrait", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDC_PLACEMENT_ONE, EControlKind::Radio, "#1349", "", 0, DCS_GROUPSTART});
         t.m_controls.push_back({IDC_PLACEMENT_TWO_BY_TWO, EControlKind::Radio, "#1319"});
         t.m_controls.push_back({IDC_PLACEMENT_GRID, EControlKind::Radio, "#3332"});
-        t.m_controls.push_back({IDC_PLACEMENT_ACROSS, EControlKind::DropDownList, "", "#3335", 0, DCS_NOTRANSLATE, counts});
-        t.m_controls.push_back({IDC_PLACEMENT_DOWN, EControlKind::DropDownList, "", "#3334", 0, DCS_NOTRANSLATE, counts});
+        t.m_controls.push_back(
+            {IDC_PLACEMENT_ACROSS, EControlKind::DropDownList, "", "#3335", 0, DCS_NOTRANSLATE, counts});
+        t.m_controls.push_back(
+            {IDC_PLACEMENT_DOWN, EControlKind::DropDownList, "", "#3334", 0, DCS_NOTRANSLATE, counts});
         t.m_controls.push_back({IDC_PLACEMENT_OPTION, EControlKind::Check, "#4042"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
@@ -44,8 +48,10 @@ bool CTlacUmiestDlg::OnInitDialog() {
     const bool bResult = CMLDialog::OnInitDialog();
     SetDlgItemText(IDC_PLACEMENT_TITLE, m_strTitle);
     if (m_pReport) {
-        if (CDialogControl* p = GetDlgItem(IDC_PLACEMENT_ACROSS)) p->SetCurSel(std::clamp(m_pReport->m_nPagesAcross, 1, 10) - 1);
-        if (CDialogControl* p = GetDlgItem(IDC_PLACEMENT_DOWN)) p->SetCurSel(std::clamp(m_pReport->m_nPagesDown, 1, 10) - 1);
+        if (CDialogControl* p = GetDlgItem(IDC_PLACEMENT_ACROSS))
+            p->SetCurSel(std::clamp(m_pReport->m_nPagesAcross, 1, 10) - 1);
+        if (CDialogControl* p = GetDlgItem(IDC_PLACEMENT_DOWN))
+            p->SetCurSel(std::clamp(m_pReport->m_nPagesDown, 1, 10) - 1);
         const int nMode = m_pReport->m_nSheetMode;
         CheckDlgButton(IDC_PLACEMENT_ONE, nMode == 0 || nMode == 2);
         CheckDlgButton(IDC_PLACEMENT_TWO_BY_TWO, nMode == 1);

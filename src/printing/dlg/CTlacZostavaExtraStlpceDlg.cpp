@@ -29,18 +29,33 @@ void RegisterExtraItemsTemplate() {
         for (int nSide = 0; nSide < 2; ++nSide) {
             const int nGroup = nSide == 0 ? kExtraItemGroupRows : kExtraItemGroupColumns;
             t.m_controls.push_back({nGroup, EControlKind::GroupBox, nSide == 0 ? "#3361" : "#3362"});
-            t.m_controls.push_back({-1, EControlKind::Static, "", "", nGroup, DCS_FIELDCOLUMN, {}, CRect(0, 0, 80, 20)});
-            t.m_controls.push_back({-1, EControlKind::Static, nSide == 0 ? "#3365" : "#3363", "", nGroup, DCS_SAMEROW,
-                                    {}, CRect(0, 0, 170, 20)});
-            t.m_controls.push_back({-1, EControlKind::Static, "#1317", "", nGroup, DCS_SAMEROW, {}, CRect(0, 0, 50, 20)});
+            t.m_controls.push_back(
+                {-1, EControlKind::Static, "", "", nGroup, DCS_FIELDCOLUMN, {}, CRect(0, 0, 80, 20)});
+            t.m_controls.push_back({-1,
+                                    EControlKind::Static,
+                                    nSide == 0 ? "#3365" : "#3363",
+                                    "",
+                                    nGroup,
+                                    DCS_SAMEROW,
+                                    {},
+                                    CRect(0, 0, 170, 20)});
+            t.m_controls.push_back(
+                {-1, EControlKind::Static, "#1317", "", nGroup, DCS_SAMEROW, {}, CRect(0, 0, 50, 20)});
             for (int k = 0; k < 4; ++k) {
                 const SExtraItemSlot& s = kExtraItemSlots[nSide * 4 + k];
                 t.m_controls.push_back({s.nLabel, EControlKind::Static, "", "", nGroup, DCS_NOTRANSLATE});
-                t.m_controls.push_back({s.nButton, EControlKind::Button, "", "", nGroup, DCS_SAMEROW | DCS_NOTRANSLATE,
-                                        {}, CRect(0, 0, 170, 24)});
-                t.m_controls.push_back({s.nCaption, EControlKind::Edit, "", "", nGroup, DCS_SAMEROW, {}, CRect(0, 0, 170, 24)});
-                t.m_controls.push_back({s.nSize, EControlKind::Edit, "", "", nGroup, DCS_SAMEROW | DCS_NUMBER, {},
-                                        CRect(0, 0, 50, 24)});
+                t.m_controls.push_back({s.nButton,
+                                        EControlKind::Button,
+                                        "",
+                                        "",
+                                        nGroup,
+                                        DCS_SAMEROW | DCS_NOTRANSLATE,
+                                        {},
+                                        CRect(0, 0, 170, 24)});
+                t.m_controls.push_back(
+                    {s.nCaption, EControlKind::Edit, "", "", nGroup, DCS_SAMEROW, {}, CRect(0, 0, 170, 24)});
+                t.m_controls.push_back(
+                    {s.nSize, EControlKind::Edit, "", "", nGroup, DCS_SAMEROW | DCS_NUMBER, {}, CRect(0, 0, 50, 24)});
             }
         }
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
@@ -77,7 +92,8 @@ int ParseExtraItemSize(const std::string& text) {
 CTlacZostavaExtraStlpceDlg::CTlacZostavaExtraStlpceDlg(CTlacZostava* pReport, CWnd* pParent)
     : CMLDialog(IDD_PRINT_EXTRA_ITEMS, pParent), m_pReport(pReport) {
     RegisterExtraItemsTemplate();
-    for (int i = 0; i < 8; ++i) OnCommandHandler(kExtraItemSlots[i].nButton, BN_CLICKED, [this, i] { OnTypeButton(i); });
+    for (int i = 0; i < 8; ++i)
+        OnCommandHandler(kExtraItemSlots[i].nButton, BN_CLICKED, [this, i] { OnTypeButton(i); });
 }
 
 CRokObject* CTlacZostavaExtraStlpceDlg::SummaryOf(int nSlot) const {
@@ -96,7 +112,8 @@ std::string CTlacZostavaExtraStlpceDlg::ContentName(int nSlot, int nContent) con
 bool CTlacZostavaExtraStlpceDlg::OnInitDialog() {
     const bool bResult = CMLDialog::OnInitDialog();
     for (int nSide = 0; nSide < 2; ++nSide) {
-        const CXList* pItems = m_pReport ? (nSide == 0 ? &m_pReport->m_ExtraRows : &m_pReport->m_ExtraColumns) : nullptr;
+        const CXList* pItems =
+            m_pReport ? (nSide == 0 ? &m_pReport->m_ExtraRows : &m_pReport->m_ExtraColumns) : nullptr;
         for (int k = 0; k < 4; ++k) {
             const int nSlot = nSide * 4 + k;
             const SExtraItemSlot& s = kExtraItemSlots[nSlot];
@@ -104,8 +121,9 @@ bool CTlacZostavaExtraStlpceDlg::OnInitDialog() {
             std::snprintf(label, sizeof label, "%s %d", TranslateText(nSide == 0 ? "#3366" : "#3367").c_str(), k + 1);
             SetDlgItemText(s.nLabel, label);
             SetDlgItemText(s.nButton, "...");
-            const auto* pItem = pItems && k < pItems->GetCount() ? static_cast<const CTlacZostavaExtraItem*>(pItems->GetAt(k))
-                                                                  : nullptr;
+            const auto* pItem = pItems && k < pItems->GetCount()
+                                    ? static_cast<const CTlacZostavaExtraItem*>(pItems->GetAt(k))
+                                    : nullptr;
             if (pItem) {
                 m_anContent[static_cast<std::size_t>(nSlot)] = pItem->m_nContent;
                 SetDlgItemText(s.nButton, ContentName(nSlot, pItem->m_nContent));

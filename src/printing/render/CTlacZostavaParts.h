@@ -61,4 +61,3 @@ public:
     CXList m_Items{true};  ///< CTlacZostavaCellItem
     void Serialize(CArchive& ar) override;
 };
-

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/StringUtil.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
-#include "core/StringUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CDefNastavenie.h"
@@ -13,8 +13,8 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
-#include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CBudovyDlg.h"
+#include "records/dlg/CDelenieDlg.h"
 #include "records/dlg/CMassChangeDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"

@@ -5,8 +5,8 @@
 // it for the document's record commands.
 
 #include "document/RecordEditors.h"
-#include "ui/CReport.h"
 #include "ui/CMLDialog.h"
+#include "ui/CReport.h"
 
 #include <string>
 #include <vector>

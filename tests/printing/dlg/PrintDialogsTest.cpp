@@ -21,8 +21,8 @@
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/dlg/CTlacUmiestDlg.h"
 #include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
-#include "printing/render/CTlacZostavaParts.h"
 #include "printing/render/CTlacZostava.h"
+#include "printing/render/CTlacZostavaParts.h"
 #include "records/CTrieda.h"
 #include "ui/CInputDlg.h"
 #include "ui/DialogKitFixture.h"
@@ -295,7 +295,7 @@ TEST_F(PrintDialogsTest, ExtraRowsAndColumns) {
     CTlacZostavaExtraStlpceDlg dlg(&report);
     std::string shownSize;
     QueueCall([&shownSize](CDialog& d) { shownSize = d.GetDlgItemText(kExtraItemSlots[0].nSize); });
-    QueueSetText(kExtraItemSlots[0].nSize, "150");                                   // row 1 keeps its item
+    QueueSetText(kExtraItemSlots[0].nSize, "150");  // row 1 keeps its item
     QueueCall([](CDialog& d) { static_cast<CTlacZostavaExtraStlpceDlg&>(d).OnPickType(1, -203); });  // same content
     QueueCall([](CDialog& d) { static_cast<CTlacZostavaExtraStlpceDlg&>(d).OnPickType(4, -1); });    // column 1 cleared
     QueueClick(IDOK);
