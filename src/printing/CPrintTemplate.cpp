@@ -279,7 +279,9 @@ void CPrintTemplateObj::DrawLine(CDC& dc, int v, int x1, int y1, int x2, int y2)
         dc.SelectObject(pOld);
         return;
     }
+    // Both pens live until the old pen is selected again.
     CPen pen(PS_SOLID, 1, m_lineColor);
+    CPen thick(PS_SOLID, std::max(1, r * unit), m_lineColor);
     pOld = dc.SelectObject(&pen);
     if (q == 2 && y1 == y2) {
         // Dots drawn by hand: d long, h rows high, one every s units.
@@ -296,12 +298,10 @@ void CPrintTemplateObj::DrawLine(CDC& dc, int v, int x1, int y1, int x2, int y2)
             }
     } else {
         // Dashes (and vertical dots): pieces along the line.
-        const int w = std::max(1, r * unit);
         const int nOn = q == 1 ? 6 * std::max(1, unit) : std::max(1, unit);
         const int nStep = q == 1 ? 9 * std::max(1, unit) : 4 * std::max(1, unit);
         const double len = std::hypot(static_cast<double>(x2) - x1, static_cast<double>(y2) - y1);
         const double maxLen = 4.0 * (static_cast<double>(clip.Width()) + clip.Height());
-        CPen thick(PS_SOLID, w, m_lineColor);
         dc.SelectObject(&thick);
         for (double t = 0; t < std::min(len, maxLen); t += nStep) {
             const double e = std::min(len, t + nOn);

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "core/XMLNode.h"
 #include "model/CReportData.h"
 #include "model/CRok.h"
+#include "platform/CRecordingDC.h"
 #include "platform/FileUtil.h"
 #include "platform/Translate.h"
 #include "records/CTrieda.h"
@@ -153,4 +155,32 @@ TEST(ReportLayout, XmlSumAndBlocks) {
     EXPECT_EQ(layout.GetFooterText(2, {}), "");
     EXPECT_EQ(CReportData::RowsPerBlock(7, 3), 3);
     EXPECT_EQ(CReportData::RowsPerBlock(7, 0), 7);
+}
+
+TEST(ReportLayout, SevenRowsInThreeBlocks) {
+    CRok rok;
+    std::vector<const CRokObject*> rows;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) rows.push_back(ReportGridClass(rok, name, name));
+    CReportData layout;
+    layout.AddColumn(1);
+    layout.m_nHeaderHeight = 10;  // 10 % of 1000
+    layout.m_ColorOdd = RGB(255, 0, 0);
+    layout.m_ColorEven = RGB(0, 0, 255);
+    CRecordingDC dc(CSize(3000, 2000));
+    FontSpec font;
+    font.nHeight = 500;  // far too high: shrunk so that the rows fit
+    layout.Draw(dc, 3, rows, font, font, font, CRect(0, 0, 3000, 1000));
+    std::map<std::string, CRect> at;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) at[e->text] = e->rect;
+    // Three rows a block (3 + 3 + 1), the largest row height (1000 - 100) / 4.
+    EXPECT_EQ(at["a"].left, 0);
+    EXPECT_EQ(at["d"].left, 1000);
+    EXPECT_EQ(at["g"].left, 2000);
+    EXPECT_EQ(at["b"].top - at["a"].top, 225);
+    EXPECT_EQ(at["e"].top, at["b"].top);
+    // Colours alternate by position in the whole list, across blocks.
+    std::vector<COLORREF> fills;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::FillSolidRect)) fills.push_back(e->colour);
+    ASSERT_EQ(fills.size(), 7u);
+    for (std::size_t i = 0; i < fills.size(); ++i) EXPECT_EQ(fills[i], i % 2 == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << i;
 }
