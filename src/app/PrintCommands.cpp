@@ -24,6 +24,7 @@
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/dlg/CTlacUmiestDlg.h"
 #include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
+#include "printing/dlg/CTlacZostavyDlg.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/PrintCard.h"
 #include "printing/render/ReportPrintJob.h"
@@ -416,4 +417,10 @@ bool EditDocumentPrintFilter(CPuxDoc& doc) {
     if (!doc.m_pRok) return false;
     CFilterDlg dlg(doc.m_pRok, &doc.GetPrintFilter());
     return dlg.DoModal() == IDOK;
+}
+
+void ChooseDocumentPrintReports(CPuxDoc& doc) {
+    CTlacZostavyDlg dlg(&doc);
+    dlg.DoModal();
+    doc.UpdateAllViews(0);
 }

@@ -34,6 +34,7 @@
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CTlacZostavyDlg.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/ReportPrintJob.h"
 #include "records/CTrieda.h"
@@ -308,6 +309,29 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
     }
     EXPECT_TRUE(bTimeOnly);
     EXPECT_TRUE(pDoc->IsModified());
+
+    // The printed reports from the ribbon's command: a click on the second row switches it on.
+    auto* pSecond = static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(1));
+    const bool bWasSelected = pSecond->m_bSelected;
+    bool bReports = false;
+    gui_test::WhenModalShown([&](QWidget* pReports) {
+        bReports = true;
+        QWidget* pGrid = gui_test::Ctl<QWidget>(pReports, IDC_PRINT_REPORTS_GRID);
+        ASSERT_NE(pGrid, nullptr);
+        const QPointF at(60, 20 + 22 + 11);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pGrid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(pGrid, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pGrid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(pGrid, &release);
+        QCoreApplication::processEvents();
+        DesignTestShot(pReports, "dialog-printed-reports.png");
+        gui_test::Ctl<QAbstractButton>(pReports, IDOK)->click();
+    });
+    app.RunFrameCommand(35936);
+    EXPECT_TRUE(bReports);
+    EXPECT_NE(pSecond->m_bSelected, bWasSelected);
 
     // The designed page of the first class, drawn at 150 dots per inch.
     std::unique_ptr<CTlacZostava> pCopy = pDoc->MakePrintCopy(*pClassReport);

@@ -21,6 +21,7 @@
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/dlg/CTlacUmiestDlg.h"
 #include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
+#include "printing/dlg/CTlacZostavyDlg.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/CTlacZostavaParts.h"
 #include "records/CTrieda.h"
@@ -344,4 +345,29 @@ TEST_F(PrintDialogsTest, PlacementPagesAcrossAndDown) {
     EXPECT_EQ(report.m_nSheetMode, 1);
     EXPECT_EQ(report.m_nPagesAcross, 2);
     EXPECT_EQ(report.m_nPagesDown, 2);
+}
+
+TEST_F(PrintDialogsTest, PrintedReportsAreSwitchedByAClick) {
+    auto pDoc = PrintDialogsDocument();
+    pDoc->EnsureDefaultZostavy();
+    for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = false;
+    auto* pFirst = static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(0));
+    CTlacZostavyDlg dlg(pDoc.get());
+    std::string flag;
+    CControlMouseEvent click;
+    click.m_kind = EMouseEvent::LButtonDown;
+    click.m_point = CPoint(60, 20 + 22 / 2);  // the first row's name cell, under the heading
+    QueueMouse(IDC_PRINT_REPORTS_GRID, click);
+    QueueCall([&flag](CDialog& d) { flag = static_cast<CTlacZostavyDlg&>(d).GetGrid().GetItemText(0, 0); });
+    QueueClick(IDCANCEL);
+    dlg.DoModal();
+    EXPECT_TRUE(pFirst->m_bSelected);  // closing keeps the switch
+    EXPECT_EQ(flag, "\xE2\x98\x91");
+    EXPECT_EQ(dlg.GetGrid().GetItemCount(), pDoc->m_Zostavy.GetCount());
+
+    CTlacZostavyDlg off(pDoc.get());
+    QueueClick(IDC_PRINT_REPORTS_ALL_OFF);
+    QueueClick(IDOK);
+    off.DoModal();
+    for (CObject* p : pDoc->m_Zostavy) EXPECT_FALSE(static_cast<CTlacZostava*>(p)->m_bSelected);
 }
