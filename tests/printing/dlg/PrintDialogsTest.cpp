@@ -25,6 +25,7 @@
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/CTlacZostavaParts.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
 #include "ui/CInputDlg.h"
 #include "ui/DialogKitFixture.h"
 
