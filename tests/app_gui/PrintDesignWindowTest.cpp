@@ -15,20 +15,26 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "AppGuiTest.h"
+#include "RecordListRows.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
 #include "model/CRok.h"
+#include "platform/FileChooser.h"
+#include "platform/FileUtil.h"
 #include "platform/qt/CQtDC.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
@@ -38,6 +44,7 @@
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/ReportPrintJob.h"
 #include "records/CTrieda.h"
+#include "records/dlg/CRecordListDlg.h"
 
 namespace {
 
@@ -352,5 +359,69 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
         for (int x = 1410; x < 1700 && !bLogo; x += 4) bLogo = page.pixelColor(x, y) == QColor(20, 60, 140);
     EXPECT_TRUE(bLogo);
     page.save(QString::fromStdString((gui_test::ArtifactDir() / "designed-page-with-logo.png").string()));
+    app.ExitInstance();
+}
+
+// The teachers' record list exports itself from its right-click menu as a spreadsheet that
+// another XML reader opens.
+TEST_F(PrintDesignWindowTest, RecordListExportsFromItsMenu) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = m_root / "teachers.xml";
+    SetSaveFileChooser([&out](const std::string&, const std::string&, const std::string&) -> std::optional<std::string> {
+        return out.string();
+    });
+    QStringList entries;
+    QTimer menuWatch;
+    menuWatch.setInterval(20);
+    QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu || !entries.isEmpty()) return;
+        QAction* pExport = nullptr;
+        for (QAction* pAction : pMenu->actions()) {
+            entries << pAction->text();
+            if (pAction->text() == QStringLiteral("Export")) pExport = pAction;
+        }
+        if (!pExport) {
+            pMenu->close();
+            return;
+        }
+        pMenu->setActiveAction(pExport);
+        QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+    });
+    menuWatch.start();
+    int nRows = 0;
+    gui_test::WhenModalShown([&](QWidget* pList) {
+        CRecordListDlg* pDlg = record_list_test::Dialog(pList);
+        ASSERT_NE(pDlg, nullptr);
+        nRows = pDlg->GetList().GetItemCount();
+        auto* pWidget = pList->findChild<QWidget*>(QStringLiteral("ctl%1").arg(IDC_RECORDLIST_LIST));
+        ASSERT_NE(pWidget, nullptr);
+        const QPointF at(40, 40);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(pWidget, &press);
+        QCoreApplication::processEvents();
+        gui_test::Ctl<QAbstractButton>(pList, IDOK)->click();
+    });
+    app.RunFrameCommand(32774);
+    menuWatch.stop();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Export"))) << entries.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(std::filesystem::exists(out));
+    const std::string text = ReadFileToString(out);
+    EXPECT_NE(text.find("urn:schemas-microsoft-com:office:spreadsheet"), std::string::npos);
+    if (std::system("python3 -c 'import xml.dom.minidom' > /dev/null 2>&1") == 0) {
+        const std::string check = "python3 -c \"import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); "
+                                  "rows = d.getElementsByTagNameNS('urn:schemas-microsoft-com:office:spreadsheet', 'Row'); "
+                                  "sys.exit(0 if len(rows) == int(sys.argv[2]) + 1 else 1)\" " +
+                                  out.string() + " " + std::to_string(nRows);
+        EXPECT_EQ(std::system(check.c_str()), 0);
+    }
     app.ExitInstance();
 }
