@@ -373,9 +373,8 @@ TEST_F(PrintDesignWindowTest, RecordListExportsFromItsMenu) {
     ASSERT_NE(pDoc, nullptr);
     QCoreApplication::processEvents();
     const std::filesystem::path out = m_root / "teachers.xml";
-    SetSaveFileChooser([&out](const std::string&, const std::string&, const std::string&) -> std::optional<std::string> {
-        return out.string();
-    });
+    SetSaveFileChooser([&out](const std::string&, const std::string&,
+                              const std::string&) -> std::optional<std::string> { return out.string(); });
     QStringList entries;
     QTimer menuWatch;
     menuWatch.setInterval(20);
@@ -417,10 +416,11 @@ TEST_F(PrintDesignWindowTest, RecordListExportsFromItsMenu) {
     const std::string text = ReadFileToString(out);
     EXPECT_NE(text.find("urn:schemas-microsoft-com:office:spreadsheet"), std::string::npos);
     if (std::system("python3 -c 'import xml.dom.minidom' > /dev/null 2>&1") == 0) {
-        const std::string check = "python3 -c \"import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); "
-                                  "rows = d.getElementsByTagNameNS('urn:schemas-microsoft-com:office:spreadsheet', 'Row'); "
-                                  "sys.exit(0 if len(rows) == int(sys.argv[2]) + 1 else 1)\" " +
-                                  out.string() + " " + std::to_string(nRows);
+        const std::string check =
+            "python3 -c \"import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); "
+            "rows = d.getElementsByTagNameNS('urn:schemas-microsoft-com:office:spreadsheet', 'Row'); "
+            "sys.exit(0 if len(rows) == int(sys.argv[2]) + 1 else 1)\" " +
+            out.string() + " " + std::to_string(nRows);
         EXPECT_EQ(std::system(check.c_str()), 0);
     }
     app.ExitInstance();

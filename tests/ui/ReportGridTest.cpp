@@ -182,5 +182,6 @@ TEST(ReportLayout, SevenRowsInThreeBlocks) {
     std::vector<COLORREF> fills;
     for (const DrawEntry* e : dc.GetEntries(DrawKind::FillSolidRect)) fills.push_back(e->colour);
     ASSERT_EQ(fills.size(), 7u);
-    for (std::size_t i = 0; i < fills.size(); ++i) EXPECT_EQ(fills[i], i % 2 == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << i;
+    for (std::size_t i = 0; i < fills.size(); ++i)
+        EXPECT_EQ(fills[i], i % 2 == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << i;
 }

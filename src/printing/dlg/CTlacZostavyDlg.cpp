@@ -17,7 +17,8 @@ void RegisterPrintReportsTemplate() {
         t.m_nId = IDD_PRINT_REPORTS;
         t.m_strCaption = "#1590";
         t.m_controls.push_back({-1, EControlKind::Static, "Click on reports that you want to print:"});
-        t.m_controls.push_back({IDC_PRINT_REPORTS_GRID, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 520, 380)});
+        t.m_controls.push_back(
+            {IDC_PRINT_REPORTS_GRID, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 520, 380)});
         t.m_controls.push_back({IDC_PRINT_REPORTS_ALL_OFF, EControlKind::Button, "Nič netlačiť[e]Print none"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT | DCS_SAMEROW});
         RegisterDialogTemplate(t);
