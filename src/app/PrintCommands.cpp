@@ -21,7 +21,9 @@
 #include "printing/dlg/CNastTlacDlg.h"
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
+#include "printing/CPrintTemplate.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CPrintTemplateObjDlg.h"
 #include "printing/dlg/CTlacUmiestDlg.h"
 #include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
 #include "printing/dlg/CTlacZostavyDlg.h"
@@ -46,6 +48,7 @@ struct SPrintHeaderHit {
     CRect rect;
     const CTlacZostava* pCopy = nullptr;
     CRokObject* pRecord = nullptr;
+    CPrintTemplate* pDesign = nullptr;  ///< the page's design (the report copy keeps it), or null
 };
 struct SPrintCardHits {
     int nSheet = -1;
@@ -115,13 +118,35 @@ std::shared_ptr<std::set<const CObject*>> PrintFilterExcluded(CPuxDoc& doc) {
     return std::make_shared<std::set<const CObject*>>(excluded.begin(), excluded.end());
 }
 
-/// A double click on a card of the preview edits the card style that drew it (the document's
-/// style of the same keys in the report the copy was made from); true when it changed.
+/// A double click in the preview: on a card its style, on an object of a designed page the
+/// object, on the page header the header. True when the pages must be built again.
 bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardHits& hits, int nPage,
                           const CPoint& point) {
     const SPrintCardHit* pHit = nullptr;
     for (const SPrintCardHit& h : hits.hits)
         if (h.nSheet == nPage && h.draw.m_rect.PtInRect(point)) pHit = &h;
+    // Else an object of the page's design, the topmost first: edited and the design saved.
+    if (const auto it = hits.headers.find(nPage); !pHit && it != hits.headers.end() && it->second.pDesign) {
+        CPrintTemplate& design = *it->second.pDesign;
+        for (auto pObj = design.m_objects.rbegin(); pObj != design.m_objects.rend(); ++pObj) {
+            CRect rc = (*pObj)->GetRectOnPage();
+            rc.NormalizeRect();
+            if ((*pObj)->m_nTyp == 0 || !rc.PtInRect(point)) continue;
+            design.m_pRecord = it->second.pRecord;
+            CPrintTemplateObjDlg dlg(pObj->get());
+            if (dlg.DoModal() != IDOK) return false;
+            if (IsBuiltInPrintDesignName(design.m_strName)) {
+                AfxMessageBox(TranslateText("#3173"));
+                return false;
+            }
+            std::string error;
+            if (!design.WritePrintDesignXml(&error)) {
+                AfxMessageBox(error, MB_ICONERROR);
+                return false;
+            }
+            return true;
+        }
+    }
     if (!pHit) {
         // The page header: what the header shows.
         const auto it = hits.headers.find(nPage);
@@ -287,7 +312,7 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
             if (const CTlacZostava* pCopy = (*pCurrent)->job->GetSheetReport(nPage)) {
                 const CRect& table = pCopy->m_rcTable;
                 hits->headers[nPage] = {CRect(table.left, sheet.top, table.right, table.top), pCopy,
-                                        pCopy->m_pCurrentRecord};
+                                        pCopy->m_pCurrentRecord, pCopy->m_pPageDesign};
             }
         };
         return job;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <map>
 
 #include "core/Colour.h"
 #include "core/StringUtil.h"
@@ -454,9 +455,21 @@ std::string CPrintTemplateObj::GetDisplayText() const {
 }
 
 void CPrintTemplateObj::SetTextFromDisplay(const std::string& value) {
+    // A placeholder shown as it was keeps its stored form (another text id may read the same).
+    std::map<std::string, std::string> shownToStored;
+    DesignScanPlaceholders(m_text, [&](std::size_t open, std::size_t close) -> std::size_t {
+        CPrintTemplateObj one;
+        one.m_text = m_text.substr(open, close - open + 1);
+        shownToStored.emplace(one.GetDisplayText(), one.m_text);
+        return close + 1;
+    });
     m_text = value;
     DesignScanPlaceholders(m_text, [&](std::size_t open, std::size_t close) -> std::size_t {
         std::string caption, field;
+        if (const auto it = shownToStored.find(m_text.substr(open, close - open + 1)); it != shownToStored.end()) {
+            m_text.replace(open, close - open + 1, it->second);
+            return open + 1;
+        }
         SplitDesignPlaceholder(m_text.substr(open + 1, close - open - 1), caption, field);
         if (!caption.empty()) caption += ":";
         const int id = FindTextId(field);

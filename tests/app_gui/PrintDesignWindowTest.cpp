@@ -16,6 +16,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -40,6 +41,7 @@
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CPrintTemplateObjDlg.h"
 #include "printing/dlg/CTlacZostavyDlg.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/ReportPrintJob.h"
@@ -156,7 +158,8 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
 
     // The preview: its design command applies "Framed" to the first class; a double click on a
     // card edits the card's style.
-    bool bSettings = false, bHeader = false, bExtra = false, bPlacement = false;
+    bool bSettings = false, bHeader = false, bExtra = false, bPlacement = false, bObject = false;
+    std::string objectText;
     bool bPreview = false, bDesigns = false, bScope = false, bCardDialog = false, bRefused = false;
     std::string applyCaption, refusal;
     QTimer watch;
@@ -227,6 +230,30 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
 
         auto* pGraphics = pView->findChild<QGraphicsView*>();
         ASSERT_NE(pGraphics, nullptr);
+        // A double click on the design's title edits the object; OK saves the design.
+        gui_test::WhenModalShown(
+            [&](QWidget* pObject) {
+                bObject = true;
+                DesignTestShot(pObject, "dialog-design-object.png");
+                auto* pText = gui_test::Ctl<QLineEdit>(pObject, IDC_DESIGNOBJ_TEXT);
+                ASSERT_NE(pText, nullptr);
+                objectText = pText->text().toStdString();
+                pText->setFocus();
+                pText->end(false);
+                for (const QChar c : QStringLiteral(" - 2026/27")) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(pText, &press);
+                }
+                gui_test::Ctl<QAbstractButton>(pObject, IDOK)->click();
+            },
+            10000, pModal);
+        QPoint titleAt;
+        if (DesignTestPagePoint(pGraphics, 0.3, 0.1, titleAt)) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(titleAt), pGraphics->viewport()->mapToGlobal(QPointF(titleAt)),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(pGraphics->viewport(), &dbl);
+        }
+        QCoreApplication::processEvents();
         // A double click on the page header edits what the header shows.
         gui_test::WhenModalShown(
             [&](QWidget* pHeader) {
@@ -236,7 +263,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
             },
             10000, pModal);
         QPoint headerAt;
-        if (DesignTestPagePoint(pGraphics, 0.5, 0.1, headerAt)) {
+        if (DesignTestPagePoint(pGraphics, 0.5, 0.205, headerAt)) {
             QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(headerAt),
                             pGraphics->viewport()->mapToGlobal(QPointF(headerAt)), Qt::LeftButton, Qt::LeftButton,
                             Qt::NoModifier);
@@ -301,6 +328,14 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
     EXPECT_TRUE(bHeader);
     EXPECT_TRUE(bExtra);
     EXPECT_TRUE(bPlacement);
+    EXPECT_TRUE(bObject);
+    EXPECT_EQ(objectText, "Timetable of {Class:Name}");  // placeholders in their shown form
+    {
+        CPrintTemplate saved;
+        saved.m_strName = "Framed";
+        ASSERT_TRUE(saved.LoadPrintDesignXml());
+        EXPECT_EQ(saved.m_objects[1]->m_text, "Timetable of {#1035:#1635} - 2026/27");
+    }
     EXPECT_EQ(applyCaption, "Apply design Framed to " + pFirst->GetName());
     EXPECT_EQ(pFirst->GetPrintDesignName(0), "Framed");
     EXPECT_TRUE(bCardDialog) << "no card was hit";

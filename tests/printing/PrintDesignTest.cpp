@@ -163,6 +163,11 @@ TEST(PrintDesign, Placeholders) {
     EXPECT_EQ(o.m_text, "Class {#1035:#1635}");
     o.m_text = "a {b";
     EXPECT_EQ(o.GetDisplayText(), "a {b");
+    // Another text id that reads the same: a placeholder shown as it was keeps its stored form.
+    RegisterTranslation("#1013", "Name:");
+    o.m_text = "Class {#1035:#1635}";
+    o.SetTextFromDisplay(o.GetDisplayText() + " {Class:Name}");
+    EXPECT_EQ(o.m_text, "Class {#1035:#1635} {#1035:#1635}");
     ClearTranslations();
 }
 

@@ -19,6 +19,7 @@
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CPrintTemplateObjDlg.h"
 #include "printing/dlg/CTlacUmiestDlg.h"
 #include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
 #include "printing/dlg/CTlacZostavyDlg.h"
@@ -371,4 +372,38 @@ TEST_F(PrintDialogsTest, PrintedReportsAreSwitchedByAClick) {
     QueueClick(IDOK);
     off.DoModal();
     for (CObject* p : pDoc->m_Zostavy) EXPECT_FALSE(static_cast<CTlacZostava*>(p)->m_bSelected);
+}
+
+TEST_F(PrintDialogsTest, DesignObjectMarginsLinesAndText) {
+    EXPECT_EQ(ParseDesignMargin(""), -1);
+    EXPECT_EQ(ParseDesignMargin("12"), 12);
+    EXPECT_EQ(ParseDesignMargin("2000000"), -1);
+    EXPECT_EQ(ParseDesignMargin("x"), -1);
+    CPrintTemplate design;
+    design.m_strName = "Mine";
+    auto pObj = std::make_unique<CPrintTemplateObj>();
+    pObj->m_nTyp = 1;
+    pObj->m_text = "Hello";
+    pObj->m_Padding = CRect(5, 5, 5, 5);
+    CPrintTemplateObj* p = design.AddObject(std::move(pObj));
+    int nMiddleItems = 0, nTopItems = 0;
+    CPrintTemplateObjDlg dlg(p);
+    QueueCall([&](CDialog& d) {
+        nMiddleItems = d.GetDlgItem(IDC_DESIGNOBJ_LINE_MIDDLE)->GetCount();
+        nTopItems = d.GetDlgItem(IDC_DESIGNOBJ_LINE_TOP)->GetCount();
+    });
+    QueueSetText(IDC_DESIGNOBJ_PAD_LEFT, "");
+    QueueSelect(IDC_DESIGNOBJ_LINE_MIDDLE, 11);  // "b": an ellipse
+    QueueSetText(IDC_DESIGNOBJ_TEXT, "Hi there");
+    QueueColourChoice(RGB(10, 20, 30));
+    QueueClick(IDC_DESIGNOBJ_LINE_COLOUR);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(nMiddleItems, 13);
+    EXPECT_EQ(nTopItems, 10);
+    EXPECT_EQ(p->m_Padding.left, -1);
+    EXPECT_EQ(p->m_Padding.top, 5);
+    EXPECT_EQ(p->m_lineMiddle, 11);
+    EXPECT_EQ(p->m_text, "Hi there");
+    EXPECT_EQ(p->m_lineColor, RGB(10, 20, 30));
 }
