@@ -168,9 +168,16 @@ public:
             QAction* pFilter = pBar->addAction(QObject::tr("Print filter..."), this, [this] { OnEditFilter(); });
             pFilter->setObjectName(QStringLiteral("printFilterDialog"));
         }
+        // The commands of the printouts get a tool bar row of their own under the first one.
+        QToolBar* pCommands = pBar;
+        if (!m_options.m_commands.empty()) {
+            pCommands = new QToolBar(this);
+            pCommands->setObjectName(QStringLiteral("printCommands"));
+            pLayout->insertWidget(1, pCommands);
+        }
         for (const SPrintPreviewCommand& command : m_options.m_commands) {
             QAction* pAction =
-                pBar->addAction(ToQString(TranslateCaption(command.m_strCaption)), this, [this, command] {
+                pCommands->addAction(ToQString(TranslateCaption(command.m_strCaption)), this, [this, command] {
                     if (command.m_run && command.m_run(std::max(0, m_pView->currentPage() - 1))) Rebuild();
                 });
             pAction->setObjectName(ToQString(command.m_strName));
