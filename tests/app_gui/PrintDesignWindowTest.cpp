@@ -249,8 +249,9 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
             10000, pModal);
         QPoint titleAt;
         if (DesignTestPagePoint(pGraphics, 0.3, 0.1, titleAt)) {
-            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(titleAt), pGraphics->viewport()->mapToGlobal(QPointF(titleAt)),
-                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(titleAt),
+                            pGraphics->viewport()->mapToGlobal(QPointF(titleAt)), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
             QCoreApplication::sendEvent(pGraphics->viewport(), &dbl);
         }
         QCoreApplication::processEvents();

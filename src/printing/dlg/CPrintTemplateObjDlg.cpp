@@ -42,9 +42,10 @@ void RegisterDesignObjectTemplate() {
         t.m_controls.push_back({nText, EControlKind::GroupBox, "#2542"});
         t.m_controls.push_back({IDC_DESIGNOBJ_TEXT, EControlKind::Edit, "", "", nText, 0, {}, CRect(0, 0, 360, 24)});
         t.m_controls.push_back({IDC_DESIGNOBJ_FONT, EControlKind::Button, "#2864", "", nText});
-        t.m_controls.push_back({IDC_DESIGNOBJ_PROPERTY, EControlKind::Button, "#3119", "", nText, DCS_SAMEROW | DCS_NOTRANSLATE});
         t.m_controls.push_back(
-            {IDC_DESIGNOBJ_POSITION, EControlKind::DropDownList, "", "#2863", nText, DCS_NOTRANSLATE, kDesignObjPositions});
+            {IDC_DESIGNOBJ_PROPERTY, EControlKind::Button, "#3119", "", nText, DCS_SAMEROW | DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_DESIGNOBJ_POSITION, EControlKind::DropDownList, "", "#2863", nText, DCS_NOTRANSLATE,
+                                kDesignObjPositions});
         t.m_controls.push_back({nColours, EControlKind::GroupBox, "#2219"});
         t.m_controls.push_back({IDC_DESIGNOBJ_FONT_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNOBJ_BACK_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
@@ -80,8 +81,11 @@ int ParseDesignMargin(const std::string& text) {
 }
 
 CPrintTemplateObjDlg::CPrintTemplateObjDlg(CPrintTemplateObj* pObj, CWnd* pParent)
-    : CMLDialog(IDD_PRINT_DESIGN_OBJECT, pParent), m_pObj(pObj), m_fontColor(pObj->m_fontColor),
-      m_bgColor(pObj->m_bgColor), m_lineColor(pObj->m_lineColor) {
+    : CMLDialog(IDD_PRINT_DESIGN_OBJECT, pParent),
+      m_pObj(pObj),
+      m_fontColor(pObj->m_fontColor),
+      m_bgColor(pObj->m_bgColor),
+      m_lineColor(pObj->m_lineColor) {
     RegisterDesignObjectTemplate();
     OnCommandHandler(IDC_DESIGNOBJ_FONT, BN_CLICKED, [this] { OnFont(); });
     OnCommandHandler(IDC_DESIGNOBJ_PROPERTY, BN_CLICKED, [this] { OnProperty(); });
@@ -99,7 +103,8 @@ bool CPrintTemplateObjDlg::OnInitDialog() {
     SetDlgItemText(IDC_DESIGNOBJ_PICTURE, m_pObj->m_strBmp);
     if (CDialogControl* p = GetDlgItem(IDC_DESIGNOBJ_POSITION)) p->SetCurSel(std::clamp(m_pObj->m_align, 0, 8));
     for (const SDesignObjLine& line : kDesignObjLines)
-        if (CDialogControl* p = GetDlgItem(line.nId)) p->SetCurSel(std::max(0, std::min(m_pObj->*line.pField, p->GetCount() - 1)));
+        if (CDialogControl* p = GetDlgItem(line.nId))
+            p->SetCurSel(std::max(0, std::min(m_pObj->*line.pField, p->GetCount() - 1)));
     const std::pair<int, int> margins[] = {{IDC_DESIGNOBJ_PAD_LEFT, m_pObj->m_Padding.left},
                                            {IDC_DESIGNOBJ_PAD_TOP, m_pObj->m_Padding.top},
                                            {IDC_DESIGNOBJ_PAD_RIGHT, m_pObj->m_Padding.right},
@@ -118,8 +123,9 @@ void CPrintTemplateObjDlg::ShowColours() {
 }
 
 void CPrintTemplateObjDlg::OnColour(int nId) {
-    COLORREF& colour = nId == IDC_DESIGNOBJ_FONT_COLOUR ? m_fontColor : nId == IDC_DESIGNOBJ_BACK_COLOUR ? m_bgColor
-                                                                                                          : m_lineColor;
+    COLORREF& colour = nId == IDC_DESIGNOBJ_FONT_COLOUR   ? m_fontColor
+                       : nId == IDC_DESIGNOBJ_BACK_COLOUR ? m_bgColor
+                                                          : m_lineColor;
     COLORREF chosen = colour == kPrintNoFillColor ? RGB(255, 255, 255) : colour;
     if (ChooseColour(chosen, this)) colour = chosen;
     ShowColours();
@@ -129,7 +135,8 @@ void CPrintTemplateObjDlg::OnFont() {
     m_pObj->CreateTextFont();  // gives the object a font of the program's face when it has none
     const int nRef = std::max(1, m_pObj->m_rectPage.Height() > 0 ? m_pObj->m_rectPage.Height() : 1000);
     CPrintFont& font = m_pObj->m_font;
-    const std::optional<FontSpec> chosen = AskFont(font.MakeFontSpec(font.GetScaledHeight(nRef)), TranslateText("#2864"));
+    const std::optional<FontSpec> chosen =
+        AskFont(font.MakeFontSpec(font.GetScaledHeight(nRef)), TranslateText("#2864"));
     if (!chosen) return;
     SLogFont lf = font.m_LogFont.value_or(SLogFont());
     lf.lfFaceName = chosen->strFace.substr(0, 31);
@@ -173,7 +180,8 @@ void CPrintTemplateObjDlg::OnProperty() {
     case RokTableStudents: kind = "#2604"; break;
     default: break;
     }
-    std::string text = GetDlgItemText(IDC_DESIGNOBJ_TEXT) + "{" + (kind.empty() ? "" : TranslateText(kind) + ":") + caption + "}";
+    std::string text =
+        GetDlgItemText(IDC_DESIGNOBJ_TEXT) + "{" + (kind.empty() ? "" : TranslateText(kind) + ":") + caption + "}";
     CPrintTemplateObj probe;
     probe.SetTextFromDisplay(text);
     SetDlgItemText(IDC_DESIGNOBJ_TEXT, probe.GetDisplayText());
@@ -183,9 +191,11 @@ void CPrintTemplateObjDlg::OnOK() {
     m_pObj->m_fontColor = m_fontColor;
     m_pObj->m_bgColor = m_bgColor;
     m_pObj->m_lineColor = m_lineColor;
-    if (const CDialogControl* p = GetDlgItem(IDC_DESIGNOBJ_POSITION); p && p->GetCurSel() >= 0) m_pObj->m_align = p->GetCurSel();
+    if (const CDialogControl* p = GetDlgItem(IDC_DESIGNOBJ_POSITION); p && p->GetCurSel() >= 0)
+        m_pObj->m_align = p->GetCurSel();
     for (const SDesignObjLine& line : kDesignObjLines)
-        if (const CDialogControl* p = GetDlgItem(line.nId); p && p->GetCurSel() >= 0) m_pObj->*line.pField = p->GetCurSel();
+        if (const CDialogControl* p = GetDlgItem(line.nId); p && p->GetCurSel() >= 0)
+            m_pObj->*line.pField = p->GetCurSel();
     m_pObj->m_strBmp = GetDlgItemText(IDC_DESIGNOBJ_PICTURE);
     m_pObj->SetTextFromDisplay(GetDlgItemText(IDC_DESIGNOBJ_TEXT));
     m_pObj->m_Padding = CRect(ParseDesignMargin(GetDlgItemText(IDC_DESIGNOBJ_PAD_LEFT)),
