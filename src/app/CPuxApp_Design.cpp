@@ -11,6 +11,7 @@
 #include "platform/DialogModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "printing/CPrintTemplate.h"
 #include "ui/CTyvBox.h"
 
 namespace {
@@ -49,11 +50,14 @@ void CPuxApp::SetupDataFolders() {
     std::string strRefused;
     for (const std::string& line : refused) strRefused += (strRefused.empty() ? "" : " | ") + line;
     if (!strRefused.empty()) WriteErrorLogEntry("path.tyv refused:", strRefused, true);
+    PrintDesignFolders().strDesigns = m_folders.m_strDesignsFolder;
+    PrintDesignFolders().strPictures = GetPicturePath({});
 }
 
 void CPuxApp::ApplySchoolFolders() {
     SDataFolderContext ctx{m_strProgramFolder, m_strUserFolder, m_strTempFolder, ReadAllowedDataRoots()};
     ::ApplySchoolFolders(m_folders, ctx, m_strSchoolId);
+    PrintDesignFolders().strDesigns = m_folders.m_strDesignsFolder;
 }
 
 std::string CPuxApp::GetSubstDataPath() const { return ::GetSubstDataPath(m_folders); }

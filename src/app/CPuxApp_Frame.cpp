@@ -121,6 +121,7 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 690:
     case 57607:
     case 57609:
+    case 35936:
     case 2188: state.m_bEnabled = pDoc != nullptr; return true;
     case 41158: state.m_bEnabled = pDoc != nullptr && !pDoc->GetPathName().empty(); return true;
     case 40387:
@@ -315,6 +316,9 @@ bool CPuxApp::OnFrameCommand(int nId) {
         return !m_bSubstMode;
     case 42721:
         if (CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) EditDocumentPrintFilter(*pDoc);
+        return !m_bSubstMode;
+    case 35936:
+        if (CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) ChooseDocumentPrintReports(*pDoc);
         return !m_bSubstMode;
     case 42718:
         if (m_pMainFrame && m_pMainFrame->IsPrintTabShown()) m_pMainFrame->UpdatePrintTab(false, {});

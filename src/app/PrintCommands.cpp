@@ -11,13 +11,24 @@
 #include "app/CFilterDlg.h"
 #include "document/CPuxDoc.h"
 #include "model/CRok.h"
+#include "platform/CRecordingDC.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/PrintHost.h"
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
+#include "printing/CPrintTemplate.h"
+#include "printing/dlg/CNastTlacDlg.h"
+#include "printing/dlg/CPrintHeaderDlg.h"
+#include "printing/dlg/CPrintKartaDlg.h"
+#include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CPrintTemplateObjDlg.h"
+#include "printing/dlg/CTlacUmiestDlg.h"
+#include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
+#include "printing/dlg/CTlacZostavyDlg.h"
 #include "printing/render/CTlacZostava.h"
+#include "printing/render/PrintCard.h"
 #include "printing/render/ReportPrintJob.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
@@ -26,20 +37,51 @@
 
 namespace {
 
+/// Where the preview drew its cards: the sheet, the rectangle, the card and the report copy.
+struct SPrintCardHit {
+    int nSheet = 0;
+    STlacCardDraw draw;
+    const CTlacZostava* pCopy = nullptr;
+};
+/// The page header of a sheet: the strip above its table.
+struct SPrintHeaderHit {
+    CRect rect;
+    const CTlacZostava* pCopy = nullptr;
+    CRokObject* pRecord = nullptr;
+    CPrintTemplate* pDesign = nullptr;  ///< the page's design (the report copy keeps it), or null
+};
+struct SPrintCardHits {
+    int nSheet = -1;
+    std::vector<SPrintCardHit> hits;
+    std::map<int, SPrintHeaderHit> headers;
+};
+
 /// The print copies of the reports and the job over them.
 struct SPrintCommandJob {
     std::vector<std::unique_ptr<CTlacZostava>> copies;
+    std::vector<CTlacZostava*> originals;  ///< the document's report of each copy
     std::unique_ptr<CReportPrintJob> job;
 };
 
 /// The job of the reports; the records left out of the print filter print no pages, rows or
 /// columns.
 std::unique_ptr<SPrintCommandJob> MakePrintCommandJob(CPuxDoc& doc, const std::vector<CTlacZostava*>& reports,
-                                                      std::shared_ptr<const std::set<const CObject*>> excluded = {}) {
+                                                      std::shared_ptr<const std::set<const CObject*>> excluded = {},
+                                                      std::shared_ptr<SPrintCardHits> hits = {}) {
     auto p = std::make_unique<SPrintCommandJob>();
     std::vector<CTlacZostava*> printed;
     for (CTlacZostava* pReport : reports) {
         p->copies.push_back(doc.MakePrintCopy(*pReport));
+        p->originals.push_back(pReport);
+        if (hits) {
+            const CTlacZostava* pCopy = p->copies.back().get();
+            p->copies.back()->m_drawCard = [hits, pCopy](CDC& dc, const STlacCardDraw& draw) {
+                SPrintCardHit hit{hits->nSheet, draw, pCopy};
+                hit.draw.m_pHodina = nullptr;  // the renderer's descriptors do not outlive the page
+                if (draw.m_pKarta) hits->hits.push_back(hit);
+                DrawPrintCard(dc, draw);
+            };
+        }
         p->copies.back()->m_bRightToLeft = IsRightToLeftLayout();
         if (excluded && !excluded->empty())
             p->copies.back()->m_recordFilter = [excluded](const CObject* o) { return excluded->count(o) == 0; };
@@ -74,6 +116,115 @@ std::vector<std::string> GetPrintLegend(int nKind) {
 std::shared_ptr<std::set<const CObject*>> PrintFilterExcluded(CPuxDoc& doc) {
     const std::vector<const CObject*> excluded = doc.GetPrintFilter().GetExcluded();
     return std::make_shared<std::set<const CObject*>>(excluded.begin(), excluded.end());
+}
+
+/// A double click in the preview: on a card its style, on an object of a designed page the
+/// object, on the page header the header. True when the pages must be built again.
+bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardHits& hits, int nPage,
+                          const CPoint& point) {
+    const SPrintCardHit* pHit = nullptr;
+    for (const SPrintCardHit& h : hits.hits)
+        if (h.nSheet == nPage && h.draw.m_rect.PtInRect(point)) pHit = &h;
+    // Else an object of the page's design, the topmost first: edited and the design saved.
+    if (const auto it = hits.headers.find(nPage); !pHit && it != hits.headers.end() && it->second.pDesign) {
+        CPrintTemplate& design = *it->second.pDesign;
+        for (auto pObj = design.m_objects.rbegin(); pObj != design.m_objects.rend(); ++pObj) {
+            CRect rc = (*pObj)->GetRectOnPage();
+            rc.NormalizeRect();
+            if ((*pObj)->m_nTyp == 0 || !rc.PtInRect(point)) continue;
+            design.m_pRecord = it->second.pRecord;
+            CPrintTemplateObjDlg dlg(pObj->get());
+            if (dlg.DoModal() != IDOK) return false;
+            if (IsBuiltInPrintDesignName(design.m_strName)) {
+                AfxMessageBox(TranslateText("#3173"));
+                return false;
+            }
+            std::string error;
+            if (!design.WritePrintDesignXml(&error)) {
+                AfxMessageBox(error, MB_ICONERROR);
+                return false;
+            }
+            return true;
+        }
+    }
+    if (!pHit) {
+        // The page header: what the header shows.
+        const auto it = hits.headers.find(nPage);
+        if (it == hits.headers.end() || !it->second.rect.PtInRect(point)) return false;
+        CTlacZostava* pHeaderReport = nullptr;
+        for (std::size_t i = 0; i < job.copies.size(); ++i)
+            if (job.copies[i].get() == it->second.pCopy) pHeaderReport = job.originals[i];
+        if (!pHeaderReport) return false;
+        CPrintHeaderDlg dlg(&doc, pHeaderReport, it->second.pRecord);
+        return dlg.DoModal() == IDOK;
+    }
+    if (!pHit->draw.m_pStyle) return false;
+    CTlacZostava* pReport = nullptr;
+    for (std::size_t i = 0; i < job.copies.size(); ++i)
+        if (job.copies[i].get() == pHit->pCopy) pReport = job.originals[i];
+    if (!pReport) return false;
+    const CPrintKartaStyle& shown = *pHit->draw.m_pStyle;
+    CPrintKartaStyle* pStyle =
+        pReport->FindCardStyle(shown.m_nDlzka, shown.m_nPocetRiadkov, shown.m_nBezTriedyAleboUcitela);
+    if (!pStyle) return false;
+    // Set to all changes the first report of the style's kind.
+    CTlacZostava* pFirst = pReport;
+    for (CObject* p : doc.m_Zostavy)
+        if (static_cast<CTlacZostava*>(p)->m_nTyp == pStyle->m_nPrintArea) {
+            pFirst = static_cast<CTlacZostava*>(p);
+            break;
+        }
+    CPrintKartaDlg dlg(pStyle, &pHit->draw, pFirst);
+    if (dlg.DoModal() != IDOK) return false;
+    doc.SetModifiedFlag(true);
+    return true;
+}
+
+/// The report and record of a sheet: the sheet is drawn once more without showing it.
+CRokObject* PreviewSheetRecord(SPrintCommandJob& job, int nPage, CTlacZostava*& pReport) {
+    pReport = nullptr;
+    CTlacZostava* pCopy = job.job->GetSheetReport(nPage);
+    if (!pCopy) return nullptr;
+    for (std::size_t i = 0; i < job.copies.size(); ++i)
+        if (job.copies[i].get() == pCopy) pReport = job.originals[i];
+    CRecordingDC dc(CSize(4000, 4000));
+    job.job->DrawSheet(dc, nPage, CRect(0, 0, 4000, 2800));
+    return pCopy->m_pCurrentRecord;
+}
+
+/// The preview's tool bar commands of the designs and print settings.
+void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
+                        std::shared_ptr<std::unique_ptr<SPrintCommandJob>> pCurrent) {
+    options.m_commands.push_back({"#3124", "printDesigns", [&doc, pCurrent](int nPage) {
+                                      CTlacZostava* pReport = nullptr;
+                                      CRokObject* pRecord = PreviewSheetRecord(**pCurrent, nPage, pReport);
+                                      if (!pReport) pReport = doc.m_pCurrentZostava;
+                                      CPrintTemplateDlg dlg(doc.m_pRok, pReport, pRecord);
+                                      dlg.DoModal();
+                                      if (dlg.Changed()) doc.SetModifiedFlag(true);
+                                      return dlg.Changed();
+                                  }});
+    options.m_commands.push_back({"#3344", "printExtraItems", [&doc](int) {
+                                      if (!doc.m_pCurrentZostava) return false;
+                                      CTlacZostavaExtraStlpceDlg dlg(doc.m_pCurrentZostava);
+                                      const bool bOk = dlg.DoModal() == IDOK;
+                                      if (bOk) doc.SetModifiedFlag(true);
+                                      return true;
+                                  }});
+    options.m_commands.push_back({"Umiestnenie[e]Placement", "printPlacement", [&doc](int) {
+                                      CTlacZostava* pReport = doc.m_pCurrentZostava;
+                                      if (!pReport) return false;
+                                      CTlacUmiestDlg dlg(
+                                          pReport, FormatTranslated(TranslateText("#3614"), pReport->GetKindName()));
+                                      if (dlg.DoModal() != IDOK) return false;
+                                      doc.SetModifiedFlag(true);
+                                      return true;
+                                  }});
+    options.m_commands.push_back({"#1429", "printSettings", [&doc](int) {
+                                      CNastTlacDlg dlg(&doc);
+                                      dlg.DoModal();
+                                      return dlg.Changed();
+                                  }});
 }
 
 const char* const kPrintNothingText = "There is nothing to print: the chosen reports have no pages.";
@@ -148,20 +299,44 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
     addRecords(doc.m_pRok->m_lstUcitelia, TranslateText("#1048"), filter.m_teachers);
     addRecords(doc.m_pRok->m_lstUcebne, TranslateText("#1092"), filter.m_rooms);
     options.m_legend = GetPrintLegend(printed.empty() ? 0 : printed.front()->m_nTyp);
+    auto hits = std::make_shared<SPrintCardHits>();
     auto pCurrent = std::make_shared<std::unique_ptr<SPrintCommandJob>>(
-        MakePrintCommandJob(doc, printed, PrintFilterExcluded(doc)));
-    options.m_rebuild = [&doc, all, records, recordLists, pCurrent](const std::vector<bool>& checks) {
+        MakePrintCommandJob(doc, printed, PrintFilterExcluded(doc), hits));
+    // The job's pages note which sheet their cards are drawn on.
+    const auto makeJob = [&doc, pCurrent, hits] {
+        SPrintJob job = (*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc));
+        job.m_drawPage = [draw = job.m_drawPage, hits, pCurrent](CDC& dc, int nPage, const CRect& sheet) {
+            std::erase_if(hits->hits, [nPage](const SPrintCardHit& h) { return h.nSheet == nPage; });
+            hits->nSheet = nPage;
+            if (draw) draw(dc, nPage, sheet);
+            if (const CTlacZostava* pCopy = (*pCurrent)->job->GetSheetReport(nPage)) {
+                const CRect& table = pCopy->m_rcTable;
+                hits->headers[nPage] = {CRect(table.left, sheet.top, table.right, table.top), pCopy,
+                                        pCopy->m_pCurrentRecord, pCopy->m_pPageDesign};
+            }
+        };
+        return job;
+    };
+    options.m_onDoubleClick = [&doc, pCurrent, hits](int nPage, const CPoint& point) {
+        return EditPreviewCardStyle(doc, **pCurrent, *hits, nPage, point);
+    };
+    AddPreviewCommands(doc, options, pCurrent);
+    options.m_rebuild = [&doc, nReports = all.size(), records, recordLists, pCurrent, hits,
+                         makeJob](const std::vector<bool>& checks) {
+        // The document's reports as they are now: the print settings may have reset them.
+        std::vector<CTlacZostava*> now;
+        for (CObject* p : doc.m_Zostavy) now.push_back(static_cast<CTlacZostava*>(p));
         std::vector<CTlacZostava*> chosen;
-        for (std::size_t i = 0; i < all.size() && i < checks.size(); ++i) {
-            if (all[i]->m_bSelected != checks[i]) doc.SetModifiedFlag(true);
-            all[i]->m_bSelected = checks[i];
-            if (checks[i]) chosen.push_back(all[i]);
+        for (std::size_t i = 0; i < now.size() && i < nReports && i < checks.size(); ++i) {
+            if (now[i]->m_bSelected != checks[i]) doc.SetModifiedFlag(true);
+            now[i]->m_bSelected = checks[i];
+            if (checks[i]) chosen.push_back(now[i]);
         }
         std::map<CFilterList*, std::vector<const CObject*>> ticked;
         std::set<const CObject*> unticked;
         for (std::size_t k = 0; k < records.size(); ++k) {
             ticked[recordLists[k]];
-            if (all.size() + k < checks.size() && !checks[all.size() + k])
+            if (nReports + k < checks.size() && !checks[nReports + k])
                 unticked.insert(records[k]);
             else
                 ticked[recordLists[k]].push_back(records[k]);
@@ -171,8 +346,9 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
         // the filter keeps such a kind as every record).
         auto excluded = PrintFilterExcluded(doc);
         excluded->insert(unticked.begin(), unticked.end());
-        *pCurrent = MakePrintCommandJob(doc, chosen, excluded);
-        return (*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc));
+        *pCurrent = MakePrintCommandJob(doc, chosen, excluded, hits);
+        hits->hits.clear();
+        return makeJob();
     };
     options.m_editFilter = [&doc, nReports = all.size(), records, recordLists](const std::vector<bool>& checks) {
         if (!EditDocumentPrintFilter(doc)) return std::vector<bool>();
@@ -181,7 +357,7 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
             now[nReports + k] = recordLists[k]->Contains(records[k]);
         return now;
     };
-    host->ShowPreview((*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc)), options);
+    host->ShowPreview(makeJob(), options);
 }
 
 void PrintDocumentWithDialog(CPuxDoc& doc) {
@@ -266,4 +442,10 @@ bool EditDocumentPrintFilter(CPuxDoc& doc) {
     if (!doc.m_pRok) return false;
     CFilterDlg dlg(doc.m_pRok, &doc.GetPrintFilter());
     return dlg.DoModal() == IDOK;
+}
+
+void ChooseDocumentPrintReports(CPuxDoc& doc) {
+    CTlacZostavyDlg dlg(&doc);
+    dlg.DoModal();
+    doc.UpdateAllViews(0);
 }

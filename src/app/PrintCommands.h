@@ -31,5 +31,7 @@ std::vector<CTlacZostava*> GetGalleryPrintReports(const CPuxDoc& doc, bool bSlov
 void MakeCurrentReportTheOnlySelected(CPuxDoc& doc);
 /// The gallery's choice: the report becomes current and the only selected one.
 void ChoosePrintReport(CPuxDoc& doc, CTlacZostava& report);
+/// The printed reports dialog: a click on a report switches whether it prints.
+void ChooseDocumentPrintReports(CPuxDoc& doc);
 /// The print filter dialog on the document's filter; true when the user took a new choice.
 bool EditDocumentPrintFilter(CPuxDoc& doc);

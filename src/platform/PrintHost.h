@@ -35,6 +35,14 @@ struct SPrintPreviewChoice {
     int m_nGroup = 0;
 };
 
+/// A command of the preview's tool bar, run with the sheet shown (0-based); it answers true
+/// when the pages must be built again.
+struct SPrintPreviewCommand {
+    std::string m_strCaption;
+    std::string m_strName;  ///< the tool button's object name
+    std::function<bool(int nPage)> m_run;
+};
+
 /// What the preview window shows besides the pages: the reports and the records (the print
 /// filter) the user may tick and a legend text; the rebuild function gives the job again after
 /// the ticks changed.
@@ -48,6 +56,11 @@ struct SPrintPreviewOptions {
     /// Opens the print filter on the ticks; answers the ticks after the user's choice, empty
     /// when nothing changed. Null: the preview offers no filter button.
     std::function<std::vector<bool>(const std::vector<bool>& checks)> m_editFilter;
+    /// Further tool bar commands (print designs, settings ...).
+    std::vector<SPrintPreviewCommand> m_commands;
+    /// A double click on a sheet (0-based) at a point in the sheet's device units; answers
+    /// true when the pages must be built again. Null: double clicks do nothing.
+    std::function<bool(int nPage, const CPoint& point)> m_onDoubleClick;
 };
 
 class IPrintHost {

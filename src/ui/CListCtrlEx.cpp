@@ -111,6 +111,10 @@ bool CListCtrlEx::SetColumnWidth(int nCol, int nWidth) {
     return true;
 }
 
+void CListCtrlEx::SetColumnHeading(int nCol, const std::string& heading) {
+    if (nCol >= 0 && nCol < GetColumnCount()) m_columns[static_cast<std::size_t>(nCol)].strHeading = heading;
+}
+
 std::string CListCtrlEx::GetColumnHeading(int nCol) const {
     return nCol >= 0 && nCol < GetColumnCount() ? m_columns[static_cast<std::size_t>(nCol)].strHeading
                                                : std::string();
@@ -325,13 +329,26 @@ void CListCtrlEx::SortItemsEx(const std::function<int(int, int)>& compare) {
     m_nAnchor = -1;
 }
 
+void CListCtrlEx::SortRows() {
+    SortItemsEx([this](int a, int b) { return CompareItems(a, b, this); });
+}
+
+COLORREF CListCtrlEx::GetRowBackground(int nItem) const {
+    // A row's own colour wins while the colours are kept one per row.
+    if (m_rowColours.size() == m_rows.size() && nItem >= 0 && nItem < static_cast<int>(m_rows.size()))
+        return m_rowColours[static_cast<std::size_t>(nItem)];
+    return nItem % 2 == 0 ? ListColours::kEvenRow : ListColours::kWindow;
+}
+
+COLORREF CListCtrlEx::GetRowTextColour(int /*nItem*/) const { return RGB(0, 0, 0); }
+
 bool CListCtrlEx::OnColumnClick(int nSubItem, bool bCtrl) {
     if (!m_bSortOnClick) {
         Notify(LVN_COLUMNCLICK, -1, nSubItem);
         return false;
     }
     SortByColumn(nSubItem, bCtrl);
-    SortItemsEx([this](int a, int b) { return CompareItems(a, b, this); });
+    SortRows();
     Notify(LVN_ENDSCROLL, -1, -1);
     Invalidate();
     return true;
@@ -507,7 +524,7 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
             if (pUcebna->IsShared()) mark(RGB(220, 30, 30), RGB(255, 255, 255));  // no entry
             if (pUcebna->m_bNeedsSupervision) mark(RGB(40, 170, 60), RGB(255, 255, 255));  // triangle
             if (!classes.empty()) {
-                dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : RGB(0, 0, 0));
+                dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : GetRowTextColour(nItem));
                 CRect rcText(x + 5, rc.top, rc.right - 6, rc.bottom);
                 dc.DrawText(FitTextToWidth(dc, classes, rcText.Width(), 0), rcText,
                             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
@@ -537,7 +554,7 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
     }
     const std::string text = CutText(GetItemText(nItem, nCol), kMaxItemText);
     if (text.empty()) return;
-    dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : GetRowTextColour(nItem));
     const std::string shown = FitTextToWidth(dc, text, rc.Width(), 12);
     unsigned align = DT_LEFT;
     if (shown == text) {
@@ -554,8 +571,7 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
     if (!dis.m_pDC || nItem < 0 || nItem >= GetItemCount()) return;
     CDC& dc = *dis.m_pDC;
     const int nSaved = dc.SaveDC();
-    COLORREF crRow = nItem % 2 == 0 ? ListColours::kEvenRow : ListColours::kWindow;
-    if (m_rowColours.size() == m_rows.size()) crRow = m_rowColours[static_cast<std::size_t>(nItem)];
+    const COLORREF crRow = GetRowBackground(nItem);
     const Row& row = m_rows[static_cast<std::size_t>(nItem)];
     const unsigned state = row.nState;
     const bool bHighlight =
@@ -584,7 +600,7 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
 
     // First column: its text, or the picture it names.
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : GetRowTextColour(nItem));
     const std::string text = CutText(row.texts.empty() ? std::string() : row.texts[0], kMaxItemText);
     if (m_nPictureNameColumn == 0) {
         DrawColumn(dc, nItem, 0, rcLabel, bHighlight, pRecord);

@@ -116,6 +116,7 @@ public:
     bool GetColumn(int nCol, int* pFormat, int* pWidth) const;
     bool SetColumnWidth(int nCol, int nWidth);
     std::string GetColumnHeading(int nCol) const;
+    void SetColumnHeading(int nCol, const std::string& heading);
     /// Header item format (HDF_ flags) and writing it back.
     unsigned GetHeaderFormat(int nCol) const;
     void SetHeaderFormat(int nCol, unsigned nFormat);
@@ -170,6 +171,8 @@ public:
     static int CompareItems(int nIndex1, int nIndex2, CListCtrlEx* pList);
     /// Sorts the rows with the comparison (stable: equal rows keep their order).
     void SortItemsEx(const std::function<int(int, int)>& compare);
+    /// Sorts the rows by m_sortKeys (report grids keep their summary rows first).
+    virtual void SortRows();
     /// A header click: with m_bSortOnClick updates the keys, sorts, tells the dialog
     /// (LVN_ENDSCROLL) and answers true (handled); otherwise false.
     bool OnColumnClick(int nSubItem, bool bCtrl);
@@ -183,6 +186,9 @@ public:
     void OnKillFocus();
 
     // --- drawing ---------------------------------------------------------------------------------------------
+    /// The background and text colour of a row that is neither selected nor marked.
+    virtual COLORREF GetRowBackground(int nItem) const;
+    virtual COLORREF GetRowTextColour(int nItem) const;
     /// Draws one row (m_nItemId) into the DC.
     void DrawItem(CDrawItemStruct& dis);
     void OnPaint(CDC& dc, const CRect& client) override;

@@ -5,11 +5,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -24,6 +29,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/Translate.h"
 #include "platform/qt/CQtDC.h"
 #include "platform/qt/QtApp.h"
 #include "platform/qt/QtConvert.h"
@@ -162,12 +168,76 @@ public:
             QAction* pFilter = pBar->addAction(QObject::tr("Print filter..."), this, [this] { OnEditFilter(); });
             pFilter->setObjectName(QStringLiteral("printFilterDialog"));
         }
+        // The commands of the printouts get a tool bar row of their own under the first one.
+        QToolBar* pCommands = pBar;
+        if (!m_options.m_commands.empty()) {
+            pCommands = new QToolBar(this);
+            pCommands->setObjectName(QStringLiteral("printCommands"));
+            pLayout->insertWidget(1, pCommands);
+        }
+        for (const SPrintPreviewCommand& command : m_options.m_commands) {
+            QAction* pAction =
+                pCommands->addAction(ToQString(TranslateCaption(command.m_strCaption)), this, [this, command] {
+                    if (command.m_run && command.m_run(std::max(0, m_pView->currentPage() - 1))) Rebuild();
+                });
+            pAction->setObjectName(ToQString(command.m_strName));
+        }
         pBar->addAction(QObject::tr("Print..."), this, [this] { OnPrint(); });
         pBar->addAction(QObject::tr("Export to PDF..."), this, [this] { OnExportPdf(); });
         pBar->addSeparator();
         pBar->addAction(QObject::tr("Close"), this, [this] { accept(); });
         connect(m_pView, &QPrintPreviewWidget::previewChanged, this, [this] { UpdatePageLabel(); });
+        if (QGraphicsView* pGraphics = m_pView->findChild<QGraphicsView*>()) {
+            m_pGraphics = pGraphics;
+            pGraphics->viewport()->installEventFilter(this);
+        }
         resize(1000, 720);
+    }
+
+    /// The sheet (0-based) and the point in its device units under a point of the pages'
+    /// view; false when no page is there.
+    bool SheetPointAt(const QPoint& viewPoint, int& nPage, CPoint& point) const {
+        if (!m_pGraphics || !m_pGraphics->scene()) return false;
+        const QPointF scenePoint = m_pGraphics->mapToScene(viewPoint);
+        // The pages are the scene's top-level items, one under the other (or side by side).
+        std::vector<QGraphicsItem*> pages;
+        for (QGraphicsItem* pItem : m_pGraphics->scene()->items())
+            if (!pItem->parentItem()) pages.push_back(pItem);
+        std::sort(pages.begin(), pages.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+            return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y() : a->pos().x() < b->pos().x();
+        });
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const QRectF bounds = pages[i]->boundingRect();
+            const QPointF local = pages[i]->mapFromScene(scenePoint);
+            if (!bounds.contains(local) || bounds.width() <= 2 || bounds.height() <= 2) continue;
+            nPage = static_cast<int>(i);
+            const QPageLayout layout = QtPrintLayoutOf(m_job, nPage);
+            const QRect full = layout.fullRectPixels(m_printer.resolution());
+            // The page item's rectangle has a one-unit margin on each side.
+            const double fx = (local.x() - bounds.left() - 1) / (bounds.width() - 2);
+            const double fy = (local.y() - bounds.top() - 1) / (bounds.height() - 2);
+            point = CPoint(static_cast<int>(fx * full.width()), static_cast<int>(fy * full.height()));
+            return true;
+        }
+        return false;
+    }
+
+    /// A double click at a point of the pages' view (what the preview's double click does).
+    void DoubleClickAt(const QPoint& viewPoint) {
+        int nPage = 0;
+        CPoint point;
+        if (m_options.m_onDoubleClick && SheetPointAt(viewPoint, nPage, point) &&
+            m_options.m_onDoubleClick(nPage, point))
+            Rebuild();
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (m_pGraphics && pWatched == m_pGraphics->viewport() && pEvent->type() == QEvent::MouseButtonDblClick) {
+            DoubleClickAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint());
+            return true;
+        }
+        return QDialog::eventFilter(pWatched, pEvent);
     }
 
 private:
@@ -205,11 +275,15 @@ private:
         OnChoicesChanged();
     }
 
-    void OnChoicesChanged() {
+    void OnChoicesChanged() { Rebuild(); }
+
+    void Rebuild() {
         if (!m_options.m_rebuild) return;
         m_job = m_options.m_rebuild(CurrentChecks());
         m_pView->updatePreview();
     }
+
+    static std::string TranslateCaption(const std::string& caption) { return TranslateText(caption); }
 
     void OnPrint() {
         std::string strError;
@@ -231,6 +305,7 @@ private:
     SPrintPreviewOptions m_options;
     QPrinter m_printer;
     QPrintPreviewWidget* m_pView = nullptr;
+    QGraphicsView* m_pGraphics = nullptr;
     std::vector<QListWidgetItem*> m_items;
     QLabel* m_pPageLabel = nullptr;
 };

@@ -4,27 +4,30 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/MessageBox.h"
 #include "platform/DialogModel.h"
+#include "platform/FileChooser.h"
+#include "platform/FontChooser.h"
 #include "platform/InstanceChannel.h"
 #include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "platform/PrintHost.h"
+#include "platform/RibbonModel.h"
 #include "platform/qt/CQtDialogPresenter.h"
 #include "platform/qt/CQtInstanceChannel.h"
 #include "platform/qt/CQtMainWindowHost.h"
-#include "platform/qt/CQtRibbonHost.h"
-#include "platform/FileChooser.h"
-#include "platform/RibbonModel.h"
 #include "platform/qt/CQtMessageBoxPresenter.h"
 #include "platform/qt/CQtPrintHost.h"
-#include "platform/PrintHost.h"
+#include "platform/qt/CQtRibbonHost.h"
 #include "platform/qt/QtConvert.h"
 
 namespace {
@@ -92,6 +95,22 @@ bool Install(int* pArgc, char** argv) {
         if (path.isEmpty()) return std::nullopt;
         return pux_qt::FromQString(path);
     });
+    SetFontChooser([](const FontSpec& initial, const std::string& title) -> std::optional<FontSpec> {
+        QFont font(pux_qt::ToQString(initial.strFace));
+        font.setPixelSize(std::max(1, initial.nHeight));
+        font.setBold(initial.nWeight >= 600);
+        font.setItalic(initial.bItalic);
+        bool bOk = false;
+        const QFont chosen = QFontDialog::getFont(&bOk, font, QApplication::activeWindow(), pux_qt::ToQString(title));
+        if (!bOk) return std::nullopt;
+        FontSpec spec = initial;
+        spec.strFace = pux_qt::FromQString(chosen.family());
+        spec.nHeight = chosen.pixelSize() > 0 ? chosen.pixelSize()
+                                              : std::max(1, static_cast<int>(chosen.pointSizeF() * 96.0 / 72.0 + 0.5));
+        spec.nWeight = chosen.bold() ? 700 : 400;
+        spec.bItalic = chosen.italic();
+        return spec;
+    });
     SetSaveFileChooser([](const std::string& title, const std::string& proposed,
                           const std::string& filter) -> std::optional<std::string> {
         const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), pux_qt::ToQString(title),
@@ -119,6 +138,7 @@ void UninstallQtBackend() {
     SetRibbonHost(nullptr);
     SetFileChooser({});
     SetSaveFileChooser({});
+    SetFontChooser({});
     SetInstanceChannel(nullptr);
     SetPrintHost(nullptr);
     s_bInstalled = false;

@@ -5,6 +5,7 @@
 #include "model/RokTypes.h"
 #include "platform/CArchive.h"
 #include "printing/CPrintKartaStyle.h"
+#include "printing/CPrintTemplate.h"
 #include "printing/IPrintDocument.h"
 
 IMPLEMENT_DYNCREATE(CTlacZostava, CRokObject)

@@ -11,6 +11,7 @@
 #include <vector>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@ class CDC;
 class CPrintKartaStyle;
 class CTlacRender;
 struct STlacCardDraw;
+class CPrintTemplate;
 
 /// What Render draws: nothing (count only), or one page into a cell of a sheet.
 struct STlacRenderArgs {
@@ -89,6 +91,9 @@ public:
     double m_dTextSizeFactor = 0.06;    ///< ratio of the time part in new card styles
     double m_dTimeFontFactor = 0.0;     ///< bell-time font factor; 0 lets the renderer choose
     CRokObject* m_pCurrentRecord = nullptr;  ///< the record of the page drawn last
+    /// The print designs of the records printed, by name (null: the design cannot be read).
+    std::map<std::string, std::unique_ptr<CPrintTemplate>> m_designs;
+    CPrintTemplate* m_pPageDesign = nullptr;  ///< the design of the page drawn last, or null
     CRect m_rcTable;                    ///< the table rectangle of the page drawn last
     CRect m_rcPage;                     ///< the sheet given to the last Render
     std::vector<CFastObList> m_pageGroups;  ///< built by Prepare

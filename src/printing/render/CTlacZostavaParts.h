@@ -12,6 +12,7 @@
 #include "core/CXList.h"
 #include "model/CRokObject.h"
 #include "printing/CPrintFont.h"
+#include "printing/CPrintTemplateColors.h"
 
 /// One of the nine print object definitions: the table type 0..8 (days, periods,
 /// weeks, terms, classes, teachers, subjects, rooms, students).
@@ -58,15 +59,5 @@ public:
     std::int32_t m_nKind;
     double m_fBaseHeight = 1.0;
     CXList m_Items{true};  ///< CTlacZostavaCellItem
-    void Serialize(CArchive& ar) override;
-};
-
-/// A colour part of a report (row header, column header, inside, break, card).
-class CPrintColorRect : public CObject {
-public:
-    std::int32_t m_nPaddingLeft = 0, m_nPaddingRight = 0, m_nPaddingTop = 0, m_nPaddingBottom = 0;
-    bool m_bTlacitPozadie = false;
-    std::int32_t m_rgbBackColor1 = 0xFFFFFF, m_rgbBackColor2 = 0xFFFFFF, m_rgbColorFont = 0;
-    std::string m_strPicture;
     void Serialize(CArchive& ar) override;
 };

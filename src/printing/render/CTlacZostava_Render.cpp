@@ -12,6 +12,7 @@
 #include "platform/Translate.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintKartyManag.h"
+#include "printing/CPrintTemplate.h"
 #include "printing/IPrintDocument.h"
 #include "printing/PrintText.h"
 #include "printing/render/CTlacRender.h"
@@ -371,10 +372,31 @@ int CTlacZostava::Render(const STlacRenderArgs& args) {
                     break;
                 }
             }
+            // A record with a print design of this kind prints into the design's timetable area.
+            m_pPageDesign = nullptr;
+            if (m_pCurrentRecord && args.m_nMode != 1) {
+                const std::string name = m_pCurrentRecord->GetPrintDesignName(m_nTyp);
+                if (!name.empty()) {
+                    if (!m_designs.count(name)) m_designs[name] = LoadPrintDesignQuietly(name);
+                    m_pPageDesign = m_designs[name].get();
+                }
+            }
+            if (m_pPageDesign)
+                if (CPrintTemplateObj* pArea = m_pPageDesign->FindTimetableArea()) {
+                    pArea->m_rectPage = page;
+                    table = pArea->GetRectOnPage();
+                    table.NormalizeRect();
+                }
             m_rcTable = table;
             render.m_table = table;
             render.ComputeLayout(m_bFixedCellWidth != 0, m_bFixedCellHeight != 0);
             DrawReportPage(render, args, *pGroup, page);
+            if (m_pPageDesign) {
+                // Line widths follow the sheet's resolution (its long side is that of A4).
+                m_pPageDesign->m_nDeviceDpi =
+                    std::max(30, static_cast<int>(std::max(args.m_sheet.Width(), args.m_sheet.Height()) / 11.69));
+                m_pPageDesign->DrawObjects(*args.m_pDC, m_pCurrentRecord, page);
+            }
         }
         nOffset += n;
     }
@@ -436,7 +458,7 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
 
     const CRect& T = m_rcTable;
     // The page title in the strip above the table.
-    if (!bScreen && !(m_nTyp >= 8 && m_nTyp <= 10)) {
+    if (!bScreen && !(m_nTyp >= 8 && m_nTyp <= 10) && !m_pPageDesign) {
         const std::string title = GetPageTitle(group);
         const CPrintKartyManag* pSettings = pDoc ? pDoc->GetCardPrintSettings() : nullptr;
         double dRatio = 0.05;

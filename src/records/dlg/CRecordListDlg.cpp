@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/StringUtil.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "lessons/CVztahObject.h"
@@ -26,6 +27,7 @@
 #include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CZmazatPuxvrhDlg.h"
+#include "ui/CPopupMenu.h"
 
 IMPLEMENT_DYNAMIC(CRecordListDlg, CMLDialog)
 
@@ -91,6 +93,15 @@ CRecordListDlg::CRecordListDlg(CPuxDoc* pDoc, int nKind, CWnd* pParent)
     OnCommandHandler(IDC_RECORDLIST_LIST, NM_DBLCLK, [this] {
         if (m_list.GetNotifyItem() >= 0) OnEdit();
     });
+    OnCommandHandler(IDC_RECORDLIST_LIST, NM_RCLICK, [this] {
+        CPopupMenu menu;
+        menu.AddCommand(1, "#2672");
+        const CRect rect = GetDlgItem(IDC_RECORDLIST_LIST)->GetWindowRect();
+        CPoint screen(rect.left, rect.top);
+        ClientToScreen(screen);
+        const CPopupMenuItem* pChosen = menu.Track(this, screen.x, screen.y);
+        if (pChosen && pChosen->m_nValue == 1) OnExport();
+    });
 }
 
 int CRecordListDlg::TemplateOfKind(int nKind) {
@@ -136,6 +147,19 @@ std::string CRecordListDlg::ColumnText(const CRokObject& record, int nColumnId) 
     return record.GetColumnText(nColumnId);
 }
 
+bool CRecordListDlg::OnExport() {
+    const SRecordListKindInfo* pInfo = FindRecordListKind(m_nKind);
+    std::string name = pInfo ? TrimTrailingPunctuation(TranslateText(ColumnsOfKind(m_nKind)[0].pszHeading)) : "list";
+    switch (m_nKind) {
+    case RecordListTeachers: name = TranslateText("#1048"); break;
+    case RecordListClasses: name = TranslateText("#1035"); break;
+    case RecordListSubjects: name = TranslateText("#1011"); break;
+    case RecordListRooms: name = TranslateText("#1092"); break;
+    default: break;
+    }
+    return m_list.ExportToFile(TrimTrailingPunctuation(name));
+}
+
 bool CRecordListDlg::OnInitDialog() {
     CMLDialog::OnInitDialog();
     m_list.Attach(this, IDC_RECORDLIST_LIST);
@@ -143,10 +167,15 @@ bool CRecordListDlg::OnInitDialog() {
     m_list.m_bSortOnClick = true;
     m_list.m_nRowHeight = 22;
     m_columns = ColumnsOfKind(m_nKind);
+    m_list.m_cellText = [](const CObject* pObject, int nId) {
+        const auto* pRecord = dynamic_cast<const CRokObject*>(pObject);
+        return pRecord ? ColumnText(*pRecord, nId) : std::string();
+    };
     for (int c = 0; c < static_cast<int>(m_columns.size()); ++c) {
-        std::string heading = TranslateText(m_columns[c].pszHeading);
+        m_list.AddColumn(m_columns[c].nId, m_columns[c].pszHeading, ReportCellText, false, m_columns[c].nWidth);
+        std::string heading = m_list.GetColumnHeading(c);
         while (!heading.empty() && heading.back() == ':') heading.pop_back();
-        m_list.InsertColumn(c, heading, LVCFMT_LEFT, m_columns[c].nWidth);
+        m_list.SetColumnHeading(c, heading);
         if (m_columns[c].nId == kRecordListTimeOffColumn) m_list.m_nTimeOffColumn = c;
     }
     FillList(nullptr);
@@ -154,14 +183,10 @@ bool CRecordListDlg::OnInitDialog() {
 }
 
 void CRecordListDlg::FillList(const CObject* pSelect) {
-    m_list.DeleteAllItems();
+    m_list.RemoveAllRows();
     if (!m_pRok) return;
-    auto add = [&](CRokObject* pRecord) {
-        const int n = m_list.InsertItem(m_list.GetItemCount(), ColumnText(*pRecord, m_columns[0].nId));
-        m_list.SetItemData(n, pRecord);
-        for (int c = 1; c < static_cast<int>(m_columns.size()); ++c)
-            m_list.SetItemText(n, c, ColumnText(*pRecord, m_columns[c].nId));
-    };
+    std::vector<CObject*> records;
+    auto add = [&](CRokObject* pRecord) { records.push_back(pRecord); };
     if (m_nKind == RecordListTeachers)
         for (CUcitel* p : m_pRok->m_lstUcitelia) add(p);
     if (m_nKind == RecordListSubjects)
@@ -171,8 +196,7 @@ void CRecordListDlg::FillList(const CObject* pSelect) {
     if (m_nKind == RecordListClasses)
         for (CTrieda* p : m_pRok->m_lstTriedy) add(p);
     // The order the user chose by a heading click holds after every change.
-    if (!m_list.m_sortKeys.empty())
-        m_list.SortItemsEx([this](int a, int b) { return CListCtrlEx::CompareItems(a, b, &m_list); });
+    m_list.AddRows(records);
     for (int i = 0; pSelect && i < m_list.GetItemCount(); ++i)
         if (m_list.GetItemData(i) == pSelect) {
             m_list.SelectItems({i});

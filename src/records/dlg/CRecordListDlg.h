@@ -5,8 +5,8 @@
 // it for the document's record commands.
 
 #include "document/RecordEditors.h"
-#include "ui/CListCtrlEx.h"
 #include "ui/CMLDialog.h"
+#include "ui/CReport.h"
 
 #include <string>
 #include <vector>
@@ -51,8 +51,11 @@ public:
 
     /// Some action changed the school year.
     bool Changed() const { return m_bChanged; }
-    /// The report list of the records (a row per record, its columns per kind).
-    CListCtrlEx& GetList() { return m_list; }
+    /// The report grid of the records (a row per record, its columns per kind); sorted by a
+    /// heading click, exported from its right-click menu.
+    CReport& GetList() { return m_list; }
+    /// Writes the list as a spreadsheet to a file the user chooses.
+    bool OnExport();
     /// The list columns of the kind: a record column id (GetColumnText) and its heading.
     /// kRecordListTimeOffColumn draws the record's time-off miniature.
     struct SColumn {
@@ -72,7 +75,7 @@ private:
     /// Fills the rows from the year's list and selects the record's row when it has one.
     void FillList(const CObject* pSelect);
 
-    CListCtrlEx m_list;
+    CReport m_list;
     std::vector<SColumn> m_columns;
     CPuxDoc* m_pDoc;  ///< not owned
     CRok* m_pRok;     ///< not owned

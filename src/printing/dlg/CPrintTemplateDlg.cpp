@@ -1,0 +1,211 @@
+#include "printing/dlg/CPrintTemplateDlg.h"
+
+#include <filesystem>
+
+#include "core/StringUtil.h"
+#include "model/CRok.h"
+#include "platform/DialogTemplate.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "printing/CPrintTemplate.h"
+#include "printing/render/CTlacZostava.h"
+#include "records/CTrieda.h"
+#include "ui/CInputDlg.h"
+
+namespace {
+
+void RegisterPrintDesignsTemplate() {
+    static const bool bDone = [] {
+        CDialogTemplate t;
+        t.m_nId = IDD_PRINT_DESIGNS;
+        t.m_strCaption = "#3124";
+        t.m_controls.push_back(
+            {IDC_DESIGNS_HINT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE, {}, CRect(0, 0, 380, 36)});
+        t.m_controls.push_back({IDC_DESIGNS_LIST, EControlKind::DropDownList, "", "#3124", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_DESIGNS_APPLY, EControlKind::Button, "#3138", "", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_DESIGNS_ALL_STANDARD, EControlKind::Button, "#4175"});
+        t.m_controls.push_back({IDC_DESIGNS_NEW, EControlKind::Button, "#3141"});
+        t.m_controls.push_back({IDC_DESIGNS_DELETE, EControlKind::Button, "#3140"});
+        t.m_controls.push_back({IDC_DESIGNS_LOGO, EControlKind::Check, "#4171"});
+        t.m_controls.push_back({IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT});
+        RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)bDone;
+}
+
+}  // namespace
+
+std::string FormatApplyDesignCaption(const std::string& design, const std::string& record) {
+    std::string text = "Apply design %1 to %2";
+    ReplaceAllText(text, "%1", design);
+    ReplaceAllText(text, "%2", record);
+    return text;
+}
+
+CPrintTemplateDlg::CPrintTemplateDlg(CRok* pRok, CTlacZostava* pReport, CRokObject* pRecord, CWnd* pParent)
+    : CMLDialog(IDD_PRINT_DESIGNS, pParent), m_pRok(pRok), m_pReport(pReport), m_pRecord(pRecord) {
+    RegisterPrintDesignsTemplate();
+    OnCommandHandler(IDC_DESIGNS_LIST, CBN_SELCHANGE, [this] { UpdateButtons(); });
+    OnCommandHandler(IDC_DESIGNS_APPLY, BN_CLICKED, [this] { OnApply(); });
+    OnCommandHandler(IDC_DESIGNS_NEW, BN_CLICKED, [this] { OnNew(); });
+    OnCommandHandler(IDC_DESIGNS_DELETE, BN_CLICKED, [this] { OnDelete(); });
+    OnCommandHandler(IDC_DESIGNS_ALL_STANDARD, BN_CLICKED, [this] { OnAllStandard(); });
+    OnCommandHandler(IDC_DESIGNS_LOGO, BN_CLICKED, [this] {
+        if (m_pReport) m_pReport->m_bPrintLogo = IsDlgButtonChecked(IDC_DESIGNS_LOGO) != 0;
+        m_bChanged = true;
+    });
+}
+
+int CPrintTemplateDlg::Kind() const { return m_pReport ? m_pReport->m_nTyp : 0; }
+
+bool CPrintTemplateDlg::OnInitDialog() {
+    const bool bResult = CMLDialog::OnInitDialog();
+    std::error_code ec;
+    if (!PrintDesignFolders().strDesigns.empty())
+        std::filesystem::create_directories(PrintDesignFolders().strDesigns + "general", ec);
+    if (!m_pRecord && m_pRok && !m_pRok->m_lstTriedy.IsEmpty()) m_pRecord = *m_pRok->m_lstTriedy.begin();
+    CheckDlgButton(IDC_DESIGNS_LOGO, m_pReport && m_pReport->m_bPrintLogo ? 1 : 0);
+    FillDesignList();
+    return bResult;
+}
+
+std::string CPrintTemplateDlg::GetSelectedDesignName() const {
+    const CDialogControl* pList = GetDlgItem(IDC_DESIGNS_LIST);
+    if (!pList || pList->GetCurSel() < 0) return {};
+    return pList->GetLBText(pList->GetCurSel());
+}
+
+std::string CPrintTemplateDlg::GetCurrentDesignName() const {
+    const std::string name = m_pRecord ? m_pRecord->GetPrintDesignName(Kind()) : std::string();
+    return name.empty() ? std::string(kStandardDesignName) : name;
+}
+
+void CPrintTemplateDlg::FillDesignList() {
+    CDialogControl* pList = GetDlgItem(IDC_DESIGNS_LIST);
+    if (!pList) return;
+    pList->ResetContent();
+    pList->AddString(kStandardDesignName);
+    int nSelect = 0;
+    for (const std::string& name : ListPrintDesigns()) {
+        const int n = pList->AddString(name);
+        if (name == GetCurrentDesignName()) nSelect = n;
+    }
+    pList->SetCurSel(nSelect);
+    UpdateButtons();
+}
+
+void CPrintTemplateDlg::UpdateButtons() {
+    const std::string selected = GetSelectedDesignName();
+    bool bApply = true;
+    std::string caption = TranslateText("#3138");
+    if (m_pRecord) {
+        const std::string current = m_pRecord->GetPrintDesignName(Kind());
+        bApply = current.empty() ? selected != kStandardDesignName : current != selected;
+        if (bApply) caption = FormatApplyDesignCaption(selected, m_pRecord->GetName());
+    }
+    if (CDialogControl* p = GetDlgItem(IDC_DESIGNS_APPLY)) {
+        p->ShowWindow(bApply ? SW_SHOW : SW_HIDE);
+        p->SetWindowText(caption);
+    }
+    if (CDialogControl* p = GetDlgItem(IDC_DESIGNS_DELETE))
+        p->ShowWindow(!bApply && selected != kStandardDesignName ? SW_SHOW : SW_HIDE);
+    std::string hint;
+    if (GetCurrentDesignName() != selected)
+        hint = "If you want to change the design, please press the Apply button bellow:";
+    else
+        hint = FormatTranslated(TranslateText("#4176"), m_pRecord ? m_pRecord->GetName() : std::string());
+    SetDlgItemText(IDC_DESIGNS_HINT, hint);
+}
+
+int CPrintTemplateDlg::AskApplyScope(const std::string& prompt) {
+    if (!m_pRecord) {
+        AfxMessageBox("There are no classes in your timetable. Please input some classes before printing.");
+        return -1;
+    }
+    const std::vector<CRokObject*> all = PrintDesignKindRecords(*m_pRecord);
+    std::string option = all.empty() ? m_pRecord->GetName() : all.front()->GetName() + " ... " + all.back()->GetName();
+    if (dynamic_cast<CTrieda*>(m_pRecord)) option = TranslateText("#1868");
+    int nResult = 0;
+    CInputRadioDlg dlg(&nResult, prompt, m_pRecord->GetName(), option, this);
+    if (dlg.DoModal() != IDOK) return -1;
+    return nResult;
+}
+
+void CPrintTemplateDlg::OnApply() {
+    const std::string name = GetSelectedDesignName();
+    const int nScope = AskApplyScope(TranslateText("#3156"));
+    if (nScope == -1) return;
+    const std::string stored = name == kStandardDesignName ? std::string() : name;
+    if (nScope == 0)
+        m_pRecord->SetPrintDesignName(Kind(), stored);
+    else
+        for (CRokObject* p : PrintDesignKindRecords(*m_pRecord)) p->SetPrintDesignName(Kind(), stored);
+    if (const std::unique_ptr<CPrintTemplate> pDesign = LoadPrintDesignQuietly(stored)) {
+        for (const auto& pObj : pDesign->m_objects)
+            if (pObj->m_text == kDesignSchoolLogo && m_pReport) m_pReport->m_bPrintLogo = true;
+        if (m_pReport) m_pReport->m_bPrintFarebne = pDesign->m_bPrintFarebne;
+    }
+    CheckDlgButton(IDC_DESIGNS_LOGO, m_pReport && m_pReport->m_bPrintLogo ? 1 : 0);
+    m_bChanged = true;
+    UpdateButtons();
+}
+
+void CPrintTemplateDlg::OnNew() {
+    std::string name;
+    CInputDlg ask(&name, TranslateText("#3152"), this);
+    if (ask.DoModal() != IDOK) return;
+    TrimSpaces(name);
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == ".." ||
+        IsBuiltInPrintDesignName(name)) {
+        AfxMessageBox(TranslateText("#3173"));
+        return;
+    }
+    const int nScope = AskApplyScope(TranslateText("#3156"));
+    if (nScope == -1) return;
+    CPrintTemplate design;
+    design.m_pRok = m_pRok;
+    design.m_strName = name;
+    design.AddDefaultObjects();
+    std::error_code ec;
+    std::filesystem::create_directories(PrintDesignFolders().strDesigns + name, ec);
+    std::string error;
+    if (!design.WritePrintDesignXml(&error)) {
+        AfxMessageBox(error, MB_ICONERROR);
+        return;
+    }
+    if (nScope == 0)
+        m_pRecord->SetPrintDesignName(Kind(), name);
+    else
+        for (CRokObject* p : PrintDesignKindRecords(*m_pRecord)) p->SetPrintDesignName(Kind(), name);
+    m_bChanged = true;
+    FillDesignList();
+}
+
+void CPrintTemplateDlg::OnDelete() {
+    const std::string name = GetSelectedDesignName();
+    if (name.empty()) return;
+    if (name == kStandardDesignName) {
+        AfxMessageBox("Sorry, it is not possible to Edit/delete standard design");
+        return;
+    }
+    if (AfxMessageBox(FormatTranslated(TranslateText("#3126"), name), MB_YESNOCANCEL) != IDYES) return;
+    if (m_pRok) ClearPrintDesignName(*m_pRok, name);
+    std::error_code ec;
+    std::filesystem::remove_all(PrintDesignFolders().strDesigns + name, ec);
+    m_bChanged = true;
+    FillDesignList();
+}
+
+void CPrintTemplateDlg::OnAllStandard() {
+    if (AfxMessageBox(TranslateText("#3192") + "?", MB_YESNOCANCEL) != IDYES) return;
+    if (m_pRok) ClearPrintDesignName(*m_pRok, {});
+    m_bChanged = true;
+    if (CDialogControl* pList = GetDlgItem(IDC_DESIGNS_LIST)) pList->SetCurSel(0);
+    UpdateButtons();
+}
+
+void CPrintTemplateDlg::OnOK() {
+    if (m_pReport) m_pReport->m_bPrintLogo = IsDlgButtonChecked(IDC_DESIGNS_LOGO) != 0;
+    EndDialog(IDOK);
+}

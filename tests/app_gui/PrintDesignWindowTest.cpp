@@ -1,0 +1,463 @@
+// Print designs and card styles from the print preview of the main window: the design dialog
+// from the preview's tool bar, a designed page with a frame and the school logo, and a double
+// click on a card that edits its card style (refused without printed parts, then changed).
+// Pictures of the dialogs and of the designed page are kept for a look.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "AppGuiTest.h"
+#include "RecordListRows.h"
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "gui/GuiTestUtil.h"
+#include "model/CRok.h"
+#include "platform/FileChooser.h"
+#include "platform/FileUtil.h"
+#include "platform/qt/CQtDC.h"
+#include "printing/CPrintKartaStyle.h"
+#include "printing/CPrintTemplate.h"
+#include "printing/dlg/CPrintKartaDlg.h"
+#include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CPrintTemplateObjDlg.h"
+#include "printing/dlg/CTlacZostavyDlg.h"
+#include "printing/render/CTlacZostava.h"
+#include "printing/render/ReportPrintJob.h"
+#include "records/CTrieda.h"
+#include "records/dlg/CRecordListDlg.h"
+
+namespace {
+
+class PrintDesignWindowTest : public CAppGuiTest {
+protected:
+    PrintDesignWindowTest() : CAppGuiTest("pux-design-gui-") {}
+};
+
+QMainWindow* DesignTestMainWindow() {
+    for (QWidget* p : QApplication::topLevelWidgets())
+        if (auto* pWindow = qobject_cast<QMainWindow*>(p)) return pWindow;
+    return nullptr;
+}
+
+void DesignTestShot(QWidget* p, const std::string& name) {
+    p->grab().save(QString::fromStdString((gui_test::ArtifactDir() / name).string()));
+}
+
+/// A design with the timetable area, a framed title of the record's name, the school logo, a
+/// dashed frame with an ellipse, and a text of the school's name.
+void WriteFramedDesign(const std::string& name) {
+    CPrintTemplate design;
+    design.m_strName = name;
+    auto add = [&design](int nTyp, CRect rect, const std::string& text) {
+        auto p = std::make_unique<CPrintTemplateObj>();
+        p->m_nTyp = nTyp;
+        p->m_rect = rect;
+        p->m_text = text;
+        return design.AddObject(std::move(p));
+    };
+    add(0, CRect(30000, 230000, 970000, 960000), "");
+    CPrintTemplateObj* pTitle = add(1, CRect(30000, 30000, 640000, 190000), "Timetable of {#1035:#1635}");
+    pTitle->m_font.SetAppFont(0.06);
+    pTitle->m_lineTop = pTitle->m_lineBottom = pTitle->m_lineLeft = pTitle->m_lineRight = 3;
+    pTitle->m_lineColor = RGB(20, 60, 140);
+    pTitle->m_fontColor = RGB(20, 60, 140);
+    pTitle->m_bgColor = RGB(230, 238, 250);
+    pTitle->m_align = 7;
+    pTitle->m_Padding = CRect(3, 0, 0, 0);
+    add(1, CRect(800000, 20000, 970000, 200000), kDesignSchoolLogo);
+    CPrintTemplateObj* pOval = add(1, CRect(660000, 40000, 780000, 180000), "2026/27");
+    pOval->m_lineMiddle = 11;
+    pOval->m_lineColor = RGB(200, 60, 40);
+    pOval->m_font.SetAppFont(0.03);
+    CPrintTemplateObj* pDashed = add(1, CRect(20000, 215000, 980000, 970000), "");
+    pDashed->m_lineTop = pDashed->m_lineBottom = 5;
+    pDashed->m_lineColor = RGB(120, 120, 120);
+    std::filesystem::create_directories(PrintDesignFolders().strDesigns + name);
+    ASSERT_TRUE(design.WritePrintDesignXml());
+}
+
+/// A school logo: a shield with the letters of the school.
+void WriteSchoolLogo() {
+    QImage logo(240, 240, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(20, 60, 140));
+    painter.setPen(QPen(QColor(240, 190, 40), 10));
+    painter.drawEllipse(15, 15, 210, 210);
+    painter.setPen(QColor(255, 255, 255));
+    QFont font = painter.font();
+    font.setPixelSize(90);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 240, 240), Qt::AlignCenter, QStringLiteral("NS"));
+    painter.end();
+    const std::filesystem::path folder = std::filesystem::path(PrintDesignFolders().strDesigns) / "general";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(logo.save(QString::fromStdString((folder / "SchoolLogo.png").string())));
+}
+
+/// The view point of a fraction of the preview's first page.
+bool DesignTestPagePoint(QGraphicsView* pView, double fx, double fy, QPoint& at) {
+    QGraphicsItem* pFirst = nullptr;
+    for (QGraphicsItem* p : pView->scene()->items())
+        if (!p->parentItem() && (!pFirst || p->pos().y() < pFirst->pos().y())) pFirst = p;
+    if (!pFirst) return false;
+    const QRectF b = pFirst->boundingRect();
+    const QPointF scene =
+        pFirst->mapToScene(QPointF(b.left() + 1 + fx * (b.width() - 2), b.top() + 1 + fy * (b.height() - 2)));
+    at = pView->mapFromScene(scene);
+    return pView->viewport()->rect().contains(at);
+}
+
+}  // namespace
+
+TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = DesignTestMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(PrintDesignFolders().strDesigns.empty());
+    WriteFramedDesign("Framed");
+    WriteSchoolLogo();
+    CRok& rok = *pDoc->m_pRok;
+    ASSERT_GT(rok.m_lstTriedy.GetCount(), 1);
+    CTrieda* pFirst = *rok.m_lstTriedy.begin();
+    CTlacZostava* pClassReport = pDoc->FindZostava(0);
+    ASSERT_NE(pClassReport, nullptr);
+    pDoc->m_pCurrentZostava = pClassReport;
+    for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pClassReport;
+
+    // The preview: its design command applies "Framed" to the first class; a double click on a
+    // card edits the card's style.
+    bool bSettings = false, bHeader = false, bExtra = false, bPlacement = false, bObject = false;
+    std::string objectText;
+    bool bPreview = false, bDesigns = false, bScope = false, bCardDialog = false, bRefused = false;
+    std::string applyCaption, refusal;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bPreview) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        if (!pView) return;
+        bPreview = true;
+        pModal->resize(1024, 768);
+        pView->updatePreview();
+        QCoreApplication::processEvents();
+        // Print designs: pick "Framed", apply it to this class only, close.
+        gui_test::WhenModalShown([&](QWidget* pDesigns) {
+            bDesigns = true;
+            auto* pList = gui_test::Ctl<QComboBox>(pDesigns, IDC_DESIGNS_LIST);
+            ASSERT_NE(pList, nullptr);
+            const int nFramed = pList->findText(QStringLiteral("Framed"));
+            pList->setCurrentIndex(nFramed);
+            emit pList->activated(nFramed);  // as the user's choice does
+            QCoreApplication::processEvents();
+            auto* pApply = gui_test::Ctl<QAbstractButton>(pDesigns, IDC_DESIGNS_APPLY);
+            applyCaption = pApply->text().toStdString();
+            DesignTestShot(pDesigns, "dialog-print-designs.png");
+            gui_test::WhenModalShown(
+                [&](QWidget* pScope) {
+                    bScope = true;
+                    gui_test::Ctl<QAbstractButton>(pScope, IDOK)->click();
+                },
+                10000, pDesigns);
+            pApply->click();
+            gui_test::Ctl<QAbstractButton>(pDesigns, IDOK)->click();
+        });
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printDesigns")) pAction->trigger();
+        QCoreApplication::processEvents();
+        // Print settings: looked at and cancelled.
+        gui_test::WhenModalShown([&](QWidget* pSettings) {
+            bSettings = true;
+            DesignTestShot(pSettings, "dialog-print-settings.png");
+            gui_test::Ctl<QAbstractButton>(pSettings, IDCANCEL)->click();
+        });
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printSettings")) pAction->trigger();
+        QCoreApplication::processEvents();
+        // Extra rows and columns of the current printout: looked at and cancelled.
+        gui_test::WhenModalShown([&](QWidget* pExtra) {
+            bExtra = true;
+            DesignTestShot(pExtra, "dialog-extra-rows-columns.png");
+            gui_test::Ctl<QAbstractButton>(pExtra, IDCANCEL)->click();
+        });
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printExtraItems")) pAction->trigger();
+        QCoreApplication::processEvents();
+        gui_test::WhenModalShown([&](QWidget* pPlacement) {
+            bPlacement = true;
+            DesignTestShot(pPlacement, "dialog-placement.png");
+            gui_test::Ctl<QAbstractButton>(pPlacement, IDCANCEL)->click();
+        });
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printPlacement")) pAction->trigger();
+        QCoreApplication::processEvents();
+        pView->fitInView();
+        pView->updatePreview();
+        QCoreApplication::processEvents();
+        DesignTestShot(pModal, "print-preview-designed.png");
+
+        auto* pGraphics = pView->findChild<QGraphicsView*>();
+        ASSERT_NE(pGraphics, nullptr);
+        // A double click on the design's title edits the object; OK saves the design.
+        gui_test::WhenModalShown(
+            [&](QWidget* pObject) {
+                bObject = true;
+                DesignTestShot(pObject, "dialog-design-object.png");
+                auto* pText = gui_test::Ctl<QLineEdit>(pObject, IDC_DESIGNOBJ_TEXT);
+                ASSERT_NE(pText, nullptr);
+                objectText = pText->text().toStdString();
+                pText->setFocus();
+                pText->end(false);
+                for (const QChar c : QStringLiteral(" - 2026/27")) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(pText, &press);
+                }
+                gui_test::Ctl<QAbstractButton>(pObject, IDOK)->click();
+            },
+            10000, pModal);
+        QPoint titleAt;
+        if (DesignTestPagePoint(pGraphics, 0.3, 0.1, titleAt)) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(titleAt),
+                            pGraphics->viewport()->mapToGlobal(QPointF(titleAt)), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(pGraphics->viewport(), &dbl);
+        }
+        QCoreApplication::processEvents();
+        // A double click on the page header edits what the header shows.
+        gui_test::WhenModalShown(
+            [&](QWidget* pHeader) {
+                bHeader = true;
+                DesignTestShot(pHeader, "dialog-page-header.png");
+                gui_test::Ctl<QAbstractButton>(pHeader, IDCANCEL)->click();
+            },
+            10000, pModal);
+        QPoint headerAt;
+        if (DesignTestPagePoint(pGraphics, 0.5, 0.205, headerAt)) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(headerAt),
+                            pGraphics->viewport()->mapToGlobal(QPointF(headerAt)), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QCoreApplication::sendEvent(pGraphics->viewport(), &dbl);
+        }
+        QCoreApplication::processEvents();
+        // The card style: nothing printed is refused, then the time alone prints at the right.
+        gui_test::WhenModalShown(
+            [&](QWidget* pCard) {
+                bCardDialog = true;
+                DesignTestShot(pCard, "dialog-card-style.png");
+                gui_test::WhenModalShown(
+                    [&](QWidget* pAll) {
+                        DesignTestShot(pAll, "dialog-card-set-to-all.png");
+                        gui_test::Ctl<QAbstractButton>(pAll, IDCANCEL)->click();
+                    },
+                    10000, pCard);
+                gui_test::Ctl<QAbstractButton>(pCard, IDC_CARDSTYLE_SET_TO_ALL)->click();
+                for (const SCardStylePart& part : kCardStyleParts) {
+                    auto* pCheck = gui_test::Ctl<QCheckBox>(pCard, part.nCheck);
+                    if (pCheck->isChecked()) pCheck->click();
+                }
+                gui_test::WhenModalShown(
+                    [&](QWidget* pBox) {
+                        bRefused = true;
+                        for (QLabel* pLabel : pBox->findChildren<QLabel*>())
+                            if (pLabel->text().contains(QStringLiteral("not possible")))
+                                refusal = pLabel->text().toStdString();
+                        pBox->close();
+                    },
+                    10000, pCard);
+                gui_test::Ctl<QAbstractButton>(pCard, IDOK)->click();
+                gui_test::Ctl<QCheckBox>(pCard, kCardStyleParts[6].nCheck)->click();
+                auto* pPosition = gui_test::Ctl<QComboBox>(pCard, kCardStyleParts[6].nPosition);
+                pPosition->setCurrentIndex(8);
+                emit pPosition->activated(8);
+                QCoreApplication::processEvents();
+                DesignTestShot(pCard, "dialog-card-style-time-only.png");
+                gui_test::Ctl<QAbstractButton>(pCard, IDOK)->click();
+            },
+            10000, pModal);
+        for (double fy = 0.40; fy < 0.95 && !bCardDialog; fy += 0.08)
+            for (double fx = 0.22; fx < 0.95 && !bCardDialog; fx += 0.07) {
+                QPoint at;
+                if (!DesignTestPagePoint(pGraphics, fx, fy, at)) continue;
+                QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at),
+                                pGraphics->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                                Qt::NoModifier);
+                QCoreApplication::sendEvent(pGraphics->viewport(), &dbl);
+            }
+        QCoreApplication::processEvents();
+        DesignTestShot(pModal, "print-preview-card-style-changed.png");
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    EXPECT_TRUE(bPreview);
+    EXPECT_TRUE(bDesigns);
+    EXPECT_TRUE(bScope);
+    EXPECT_TRUE(bSettings);
+    EXPECT_TRUE(bHeader);
+    EXPECT_TRUE(bExtra);
+    EXPECT_TRUE(bPlacement);
+    EXPECT_TRUE(bObject);
+    EXPECT_EQ(objectText, "Timetable of {Class:Name}");  // placeholders in their shown form
+    {
+        CPrintTemplate saved;
+        saved.m_strName = "Framed";
+        ASSERT_TRUE(saved.LoadPrintDesignXml());
+        EXPECT_EQ(saved.m_objects[1]->m_text, "Timetable of {#1035:#1635} - 2026/27");
+    }
+    EXPECT_EQ(applyCaption, "Apply design Framed to " + pFirst->GetName());
+    EXPECT_EQ(pFirst->GetPrintDesignName(0), "Framed");
+    EXPECT_TRUE(bCardDialog) << "no card was hit";
+    EXPECT_TRUE(bRefused);
+    EXPECT_EQ(refusal, kCardStyleEmptyText);
+    // The edited style of the document's report prints the time alone, at the right.
+    bool bTimeOnly = false;
+    for (CObject* p : pClassReport->m_CardStyles) {
+        const auto* s = static_cast<const CPrintKartaStyle*>(p);
+        bool bOthers = false;
+        for (int i = 0; i < 6; ++i) bOthers = bOthers || s->m_abEnabled[static_cast<std::size_t>(i)];
+        if (!bOthers && s->m_abEnabled[6] && s->m_anPos[6] == 8) bTimeOnly = true;
+    }
+    EXPECT_TRUE(bTimeOnly);
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // The printed reports from the ribbon's command: a click on the second row switches it on.
+    auto* pSecond = static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(1));
+    const bool bWasSelected = pSecond->m_bSelected;
+    bool bReports = false;
+    gui_test::WhenModalShown([&](QWidget* pReports) {
+        bReports = true;
+        QWidget* pGrid = gui_test::Ctl<QWidget>(pReports, IDC_PRINT_REPORTS_GRID);
+        ASSERT_NE(pGrid, nullptr);
+        const QPointF at(60, 20 + 22 + 11);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pGrid->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(pGrid, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pGrid->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(pGrid, &release);
+        QCoreApplication::processEvents();
+        DesignTestShot(pReports, "dialog-printed-reports.png");
+        gui_test::Ctl<QAbstractButton>(pReports, IDOK)->click();
+    });
+    app.RunFrameCommand(35936);
+    EXPECT_TRUE(bReports);
+    EXPECT_NE(pSecond->m_bSelected, bWasSelected);
+
+    // The designed page of the first class, drawn at 150 dots per inch.
+    std::unique_ptr<CTlacZostava> pCopy = pDoc->MakePrintCopy(*pClassReport);
+    CReportPrintJob job({pCopy.get()});
+    ASSERT_GT(job.GetSheetCount(), 0);
+    QImage page(1754, 1240, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        CQtDC dc(painter, CSize(page.width(), page.height()));
+        job.DrawSheet(dc, 0, CRect(0, 0, page.width(), page.height()));
+    }
+    EXPECT_NE(pCopy->m_pPageDesign, nullptr);
+    EXPECT_TRUE(pCopy->m_pPageDesign && pCopy->m_pPageDesign->m_bPrintLogo);
+    // The logo's blue shows in the logo object's rectangle (top right).
+    bool bLogo = false;
+    for (int y = 30; y < 240 && !bLogo; y += 4)
+        for (int x = 1410; x < 1700 && !bLogo; x += 4) bLogo = page.pixelColor(x, y) == QColor(20, 60, 140);
+    EXPECT_TRUE(bLogo);
+    page.save(QString::fromStdString((gui_test::ArtifactDir() / "designed-page-with-logo.png").string()));
+    app.ExitInstance();
+}
+
+// The teachers' record list exports itself from its right-click menu as a spreadsheet that
+// another XML reader opens.
+TEST_F(PrintDesignWindowTest, RecordListExportsFromItsMenu) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = m_root / "teachers.xml";
+    SetSaveFileChooser([&out](const std::string&, const std::string&,
+                              const std::string&) -> std::optional<std::string> { return out.string(); });
+    QStringList entries;
+    QTimer menuWatch;
+    menuWatch.setInterval(20);
+    QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu || !entries.isEmpty()) return;
+        QAction* pExport = nullptr;
+        for (QAction* pAction : pMenu->actions()) {
+            entries << pAction->text();
+            if (pAction->text() == QStringLiteral("Export")) pExport = pAction;
+        }
+        if (!pExport) {
+            pMenu->close();
+            return;
+        }
+        pMenu->setActiveAction(pExport);
+        QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+    });
+    menuWatch.start();
+    int nRows = 0;
+    gui_test::WhenModalShown([&](QWidget* pList) {
+        CRecordListDlg* pDlg = record_list_test::Dialog(pList);
+        ASSERT_NE(pDlg, nullptr);
+        nRows = pDlg->GetList().GetItemCount();
+        auto* pWidget = pList->findChild<QWidget*>(QStringLiteral("ctl%1").arg(IDC_RECORDLIST_LIST));
+        ASSERT_NE(pWidget, nullptr);
+        const QPointF at(40, 40);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(pWidget, &press);
+        QCoreApplication::processEvents();
+        gui_test::Ctl<QAbstractButton>(pList, IDOK)->click();
+    });
+    app.RunFrameCommand(32774);
+    menuWatch.stop();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Export"))) << entries.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(std::filesystem::exists(out));
+    const std::string text = ReadFileToString(out);
+    EXPECT_NE(text.find("urn:schemas-microsoft-com:office:spreadsheet"), std::string::npos);
+    if (std::system("python3 -c 'import xml.dom.minidom' > /dev/null 2>&1") == 0) {
+        const std::string check =
+            "python3 -c \"import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); "
+            "rows = d.getElementsByTagNameNS('urn:schemas-microsoft-com:office:spreadsheet', 'Row'); "
+            "sys.exit(0 if len(rows) == int(sys.argv[2]) + 1 else 1)\" " +
+            out.string() + " " + std::to_string(nRows);
+        EXPECT_EQ(std::system(check.c_str()), 0);
+    }
+    app.ExitInstance();
+}

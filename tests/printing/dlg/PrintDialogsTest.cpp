@@ -1,0 +1,409 @@
+// The card style dialog (refusing a style without printed parts, set to all), and the print
+// designs dialog (the list, the apply caption, applying and new designs) run headless.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "document/CPuxDoc.h"
+#include "fixtures/SchoolGenerator.h"
+#include "model/CRok.h"
+#include "platform/DialogRunner.h"
+#include "platform/FileUtil.h"
+#include "platform/FontChooser.h"
+#include "platform/MessageBox.h"
+#include "printing/CPrintKartaStyle.h"
+#include "printing/CPrintTemplate.h"
+#include "printing/dlg/CNastTlacDlg.h"
+#include "printing/dlg/CPrintHeaderDlg.h"
+#include "printing/dlg/CPrintKartaDlg.h"
+#include "printing/dlg/CPrintTemplateDlg.h"
+#include "printing/dlg/CPrintTemplateObjDlg.h"
+#include "printing/dlg/CTlacUmiestDlg.h"
+#include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
+#include "printing/dlg/CTlacZostavyDlg.h"
+#include "printing/render/CTlacZostava.h"
+#include "printing/render/CTlacZostavaParts.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+#include "ui/CInputDlg.h"
+#include "ui/DialogKitFixture.h"
+
+namespace {
+
+class PrintDialogsTest : public DialogKitTest {
+protected:
+    void SetUp() override {
+        DialogKitTest::SetUp();
+        m_folder = std::filesystem::temp_directory_path() / ("pux-designs-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        PrintDesignFolders().strDesigns = m_folder.string() + "/";
+    }
+    void TearDown() override {
+        PrintDesignFolders() = SPrintDesignFolders();
+        std::filesystem::remove_all(m_folder);
+        DialogKitTest::TearDown();
+    }
+    std::string LastBox() const {
+        const auto boxes = GetAskedBoxes();
+        return boxes.empty() ? std::string() : boxes.back().m_strText;
+    }
+    std::filesystem::path m_folder;
+};
+
+std::unique_ptr<CPrintKartaStyle> PrintDialogsStyle(int nKind, int nLength) {
+    std::unique_ptr<CPrintKartaStyle> p(CPrintKartaStyle::CreateForKind(nullptr, nKind, 1));
+    p->m_nPrintArea = nKind;
+    p->m_nDlzka = nLength;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(PrintDialogsTest, AStyleWithoutPrintedPartsIsRefused) {
+    auto pStyle = PrintDialogsStyle(0, 0);
+    const auto before = pStyle->m_abEnabled;
+    CPrintKartaDlg dlg(pStyle.get(), nullptr, nullptr);
+    for (const SCardStylePart& part : kCardStyleParts) QueueCheck(part.nCheck, 0);
+    QueueClick(IDOK);  // refused: the dialog stays
+    QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDOK) != nullptr); });
+    QueueCheck(kCardStyleParts[6].nCheck, 1);
+    QueueSelect(kCardStyleParts[6].nPosition, 4);
+    QueueClick(kCardStyleParts[6].nCheck);  // the part's state follows its check box
+    QueueCheck(kCardStyleParts[6].nCheck, 1);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(GetAskedBoxes().front().m_strText, kCardStyleEmptyText);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(pStyle->m_abEnabled[static_cast<std::size_t>(i)], 0) << i;
+    EXPECT_EQ(pStyle->m_abEnabled[6], 1);
+    EXPECT_EQ(pStyle->m_anPos[6], 4);
+    EXPECT_NE(before, pStyle->m_abEnabled);
+
+    // Cancel after a new font and position leaves the style as it was.
+    const auto positions = pStyle->m_anPos;
+    const double dRatio = pStyle->m_aFont[6].m_dRatio;
+    CPrintKartaDlg cancelled(pStyle.get(), nullptr, nullptr);
+    FontSpec serif;
+    serif.strFace = "Serif";
+    serif.nHeight = 100;
+    QueueFontChooserAnswer(serif);
+    QueueClick(kCardStyleParts[6].nFont);
+    QueueCall([](CDialog& d) {
+        const CPrintFont& f = static_cast<CPrintKartaDlg&>(d).GetWorkingStyle().m_aFont[6];
+        EXPECT_DOUBLE_EQ(f.m_dRatio, 0.1);  // 100 of the reference height 1000
+        ASSERT_TRUE(f.m_LogFont.has_value());
+        EXPECT_EQ(f.m_LogFont->lfFaceName, "Serif");
+    });
+    QueueSelect(kCardStyleParts[6].nPosition, 1);
+    QueueClick(IDCANCEL);
+    cancelled.DoModal();
+    EXPECT_EQ(pStyle->m_anPos, positions);
+    EXPECT_EQ(pStyle->m_aFont[6].m_dRatio, dRatio);
+}
+
+TEST_F(PrintDialogsTest, SetToAllWithPositionsOnlyCopiesThePositions) {
+    CTlacZostava report;
+    report.m_nTyp = 0;
+    auto* pOther = PrintDialogsStyle(0, 1).release();
+    auto* pForeign = PrintDialogsStyle(1, 1).release();
+    report.m_CardStyles.AddTail(pOther);
+    report.m_CardStyles.AddTail(pForeign);
+    auto pSource = PrintDialogsStyle(0, 0);
+    pSource->m_anPos.fill(8);
+    pSource->m_abEnabled.fill(1);
+    pSource->m_aFont[0].m_dRatio = 0.5;
+    const auto enabled = pOther->m_abEnabled;
+    const double dRatio = pOther->m_aFont[0].m_dRatio;
+    const auto foreign = pForeign->m_anPos;
+    CPrintKartaSetToAllDlg dlg(*pSource, &report);
+    QueueCheck(IDC_SETTOALL_TEXTS, 0);
+    QueueCheck(IDC_SETTOALL_FONTS, 0);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_EQ(pOther->m_anPos, pSource->m_anPos);
+    EXPECT_EQ(pOther->m_abEnabled, enabled);
+    EXPECT_EQ(pOther->m_aFont[0].m_dRatio, dRatio);
+    EXPECT_EQ(pForeign->m_anPos, foreign);  // another print kind keeps its own
+}
+
+TEST_F(PrintDialogsTest, DesignsListApplyAndNew) {
+    for (const char* name : {"general", "internal_table_tr", "Blue"})
+        std::filesystem::create_directories(m_folder / name);
+    EXPECT_EQ(ListPrintDesigns(), std::vector<std::string>{"Blue"});
+
+    CRok rok;
+    auto* pClass = new CTrieda;
+    pClass->SetName("1A");
+    rok.AddTrieda(pClass, false);
+    auto* pClass2 = new CTrieda;
+    pClass2->SetName("2A");
+    rok.AddTrieda(pClass2, false);
+    CTlacZostava report;
+    report.m_nTyp = 0;
+
+    // The standard design in use; "Blue" selected offers to apply it.
+    CPrintTemplateDlg dlg(&rok, &report, pClass);
+    std::string caption;
+    QueueSelectText(IDC_DESIGNS_LIST, "Blue");
+    QueueCall([&caption](CDialog& d) { caption = d.GetDlgItemText(IDC_DESIGNS_APPLY); });
+    // Apply to every class: the second choice of the scope question.
+    QueueClick(IDC_DESIGNS_APPLY);
+    QueueCheck(IDC_INPUT_RADIO_FIRST, 0);
+    QueueCheck(IDC_INPUT_RADIO_SECOND, 1);
+    QueueClick(IDOK);
+    QueueCall([](CDialog& d) { EXPECT_FALSE(d.GetDlgItem(IDC_DESIGNS_APPLY)->IsWindowVisible()); });
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_EQ(caption, FormatApplyDesignCaption("Blue", "1A"));
+    EXPECT_EQ(caption, "Apply design Blue to 1A");
+    EXPECT_EQ(pClass->GetPrintDesignName(0), "Blue");
+    EXPECT_EQ(pClass2->GetPrintDesignName(0), "Blue");
+    EXPECT_EQ(pClass->GetPrintDesignName(1), "");
+
+    // Deleting the design takes it from every record.
+    CPrintTemplateDlg again(&rok, &report, pClass);
+    QueueAnswer(IDYES);
+    QueueClick(IDC_DESIGNS_DELETE);
+    QueueClick(IDOK);
+    again.DoModal();
+    EXPECT_EQ(pClass2->GetPrintDesignName(0), "");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Blue"));
+}
+
+TEST_F(PrintDialogsTest, ABuiltInNameIsRefusedForANewDesign) {
+    CRok rok;
+    auto* pClass = new CTrieda;
+    pClass->SetName("1A");
+    rok.AddTrieda(pClass, false);
+    CTlacZostava report;
+    CPrintTemplateDlg dlg(&rok, &report, pClass);
+    QueueClick(IDC_DESIGNS_NEW);
+    QueueSetText(IDC_INPUT_EDIT, "Sample Blue");
+    QueueClick(IDOK);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_EQ(LastBox(), "#3173");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Sample Blue"));
+}
+
+namespace {
+
+std::unique_ptr<CPuxDoc> PrintDialogsDocument() {
+    auto pDoc = std::make_unique<CPuxDoc>();
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 2;
+    size.nRooms = 1;
+    size.nLessons = 4;
+    size.nStudents = 0;
+    pDoc->AdoptRok(GenerateSchool(size, pDoc.get()));
+    return pDoc;
+}
+
+}  // namespace
+
+TEST_F(PrintDialogsTest, ResetKeepsOneReportAKindWithItsDefaults) {
+    auto pDoc = PrintDialogsDocument();
+    pDoc->DeleteAllZostavy();
+    for (int nKind : {0, 0, 5}) {
+        auto* p = new CTlacZostava;
+        p->m_pRok = pDoc->m_pRok;
+        p->m_nTyp = nKind;
+        p->m_nPagesAcross = 3;
+        p->m_CardStyles.AddTail(CPrintKartaStyle::CreateForKind(nullptr, nKind, 1));
+        pDoc->m_Zostavy.AddTail(p);
+    }
+    auto* pFirst = static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(0));
+    pDoc->m_pCurrentZostava = static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(1));
+    // No changes nothing.
+    CNastTlacDlg no(pDoc.get());
+    QueueAnswer(IDNO);
+    QueueClick(IDC_PRINTSET_RESET);
+    QueueClick(IDCANCEL);
+    no.DoModal();
+    EXPECT_EQ(pDoc->m_Zostavy.GetCount(), 3);
+
+    CNastTlacDlg dlg(pDoc.get());
+    QueueAnswer(IDYES);
+    QueueClick(IDC_PRINTSET_RESET);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    ASSERT_EQ(pDoc->m_Zostavy.GetCount(), 2);
+    EXPECT_EQ(pDoc->m_Zostavy.GetAt(0), pFirst);
+    EXPECT_EQ(static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(1))->m_nTyp, 5);
+    for (CObject* p : pDoc->m_Zostavy) EXPECT_EQ(static_cast<CTlacZostava*>(p)->m_CardStyles.GetCount(), 0);
+    EXPECT_EQ(pFirst->m_nPagesAcross, 1);
+    EXPECT_EQ(pDoc->m_pCurrentZostava, pFirst);  // the current kind stays current
+}
+
+TEST_F(PrintDialogsTest, ReportsFromAnotherTimetableOrABadFile) {
+    auto pDoc = PrintDialogsDocument();
+    pDoc->EnsureDefaultZostavy();
+    const int nReports = pDoc->m_Zostavy.GetCount();
+    const std::filesystem::path bad = m_folder / "bad.pux";
+    ASSERT_TRUE(WriteStringToFile(bad, "this is no timetable"));
+    EXPECT_FALSE(CNastTlacDlg::TakePrintReportsFromFile(*pDoc, bad.string()));
+    EXPECT_EQ(LastBox(), "#2167");
+    EXPECT_EQ(pDoc->m_Zostavy.GetCount(), nReports);
+
+    auto pOther = PrintDialogsDocument();
+    pOther->EnsureDefaultZostavy();
+    pOther->FindZostava(0)->m_nPagesDown = 4;
+    const std::filesystem::path good = m_folder / "other.pux";
+    ASSERT_TRUE(pOther->OnSaveDocument(good.string()));
+    ASSERT_TRUE(CNastTlacDlg::TakePrintReportsFromFile(*pDoc, good.string()));
+    EXPECT_EQ(pDoc->FindZostava(0)->m_nPagesDown, 4);
+    EXPECT_EQ(pDoc->FindZostava(0)->m_pRok, pDoc->m_pRok);
+    EXPECT_EQ(pDoc->m_Zostavy.GetCount(), nReports);
+}
+
+TEST_F(PrintDialogsTest, PageHeaderTeacherFormatFollowsTheYear) {
+    EXPECT_EQ(PrintHeaderTeacherFormat(3, 3), -1);
+    EXPECT_EQ(PrintHeaderTeacherFormat(2, 3), 2);
+    auto pDoc = PrintDialogsDocument();
+    pDoc->EnsureDefaultZostavy();
+    CTlacZostava* pReport = pDoc->FindZostava(1);
+    ASSERT_NE(pReport, nullptr);
+    pReport->m_nTeacherNameFormat = 2;
+    CRokObject* pTeacher = pDoc->m_pRok->m_lstUcitelia.GetAt(0);
+    const int nYear = pDoc->m_pRok->m_nNameFormat;
+    CPrintHeaderDlg dlg(pDoc.get(), pReport, pTeacher);
+    QueueSelect(IDC_HEADER_NAME_FORMAT, nYear);
+    QueueSetText(IDC_HEADER_TITLE, "North school 2026/27");
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(pReport->m_nTeacherNameFormat, -1);
+    EXPECT_EQ(pDoc->m_strExtraText1, "North school 2026/27");
+}
+
+TEST_F(PrintDialogsTest, ExtraRowsAndColumns) {
+    EXPECT_EQ(ParseExtraItemSize("150"), 0);
+    EXPECT_EQ(ParseExtraItemSize("0"), 0);
+    EXPECT_EQ(ParseExtraItemSize("-5"), 0);
+    EXPECT_EQ(ParseExtraItemSize(""), 0);
+    EXPECT_EQ(ParseExtraItemSize("100"), 100);
+    CTlacZostava report;
+    auto* pKept = new CTlacZostavaExtraItem;
+    pKept->m_nContent = -203;
+    pKept->m_strCaption = "Signature";
+    pKept->m_nSize = 20;
+    pKept->m_CellFont = CPrintFont();
+    report.m_ExtraRows.AddTail(pKept);
+    auto* pDropped = new CTlacZostavaExtraItem;
+    pDropped->m_nContent = -201;
+    report.m_ExtraColumns.AddTail(pDropped);
+
+    CTlacZostavaExtraStlpceDlg dlg(&report);
+    std::string shownSize;
+    QueueCall([&shownSize](CDialog& d) { shownSize = d.GetDlgItemText(kExtraItemSlots[0].nSize); });
+    QueueSetText(kExtraItemSlots[0].nSize, "150");  // row 1 keeps its item
+    QueueCall([](CDialog& d) { static_cast<CTlacZostavaExtraStlpceDlg&>(d).OnPickType(1, -203); });  // same content
+    QueueCall([](CDialog& d) { static_cast<CTlacZostavaExtraStlpceDlg&>(d).OnPickType(4, -1); });    // column 1 cleared
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_EQ(shownSize, "20");
+    ASSERT_EQ(report.m_ExtraRows.GetCount(), 2);
+    EXPECT_EQ(report.m_ExtraRows.GetAt(0), pKept);  // its fonts stay with it
+    EXPECT_TRUE(pKept->m_CellFont.has_value());
+    EXPECT_EQ(pKept->m_nSize, 0);
+    EXPECT_EQ(static_cast<CTlacZostavaExtraItem*>(report.m_ExtraRows.GetAt(1))->m_nSize, 10);
+    EXPECT_EQ(report.m_ExtraColumns.GetCount(), 0);
+
+    // Shown again, the default size reads "10".
+    CTlacZostavaExtraStlpceDlg again(&report);
+    QueueCall([&shownSize](CDialog& d) { shownSize = d.GetDlgItemText(kExtraItemSlots[0].nSize); });
+    QueueClick(IDCANCEL);
+    again.DoModal();
+    EXPECT_EQ(shownSize, "10");
+}
+
+TEST_F(PrintDialogsTest, PlacementPagesAcrossAndDown) {
+    CTlacZostava report;
+    report.m_bLandscape = false;
+    bool bPortraitShown = false;
+    CTlacUmiestDlg dlg(&report, "Class timetables");
+    QueueCall([&bPortraitShown](CDialog& d) { bPortraitShown = d.IsDlgButtonChecked(IDC_PLACEMENT_PORTRAIT) != 0; });
+    QueueCheck(IDC_PLACEMENT_ONE, 0);
+    QueueCheck(IDC_PLACEMENT_GRID, 1);
+    QueueSelect(IDC_PLACEMENT_ACROSS, 2);
+    QueueSelect(IDC_PLACEMENT_DOWN, 0);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bPortraitShown);
+    EXPECT_EQ(report.m_nSheetMode, 3);
+    EXPECT_EQ(report.m_nPagesAcross, 3);
+    EXPECT_EQ(report.m_nPagesDown, 1);
+    EXPECT_FALSE(report.m_bLandscape);
+
+    // Two by two whatever the lists show.
+    CTlacUmiestDlg two(&report, "Class timetables");
+    QueueCheck(IDC_PLACEMENT_GRID, 0);
+    QueueCheck(IDC_PLACEMENT_TWO_BY_TWO, 1);
+    QueueSelect(IDC_PLACEMENT_ACROSS, 5);
+    QueueClick(IDOK);
+    two.DoModal();
+    EXPECT_EQ(report.m_nSheetMode, 1);
+    EXPECT_EQ(report.m_nPagesAcross, 2);
+    EXPECT_EQ(report.m_nPagesDown, 2);
+}
+
+TEST_F(PrintDialogsTest, PrintedReportsAreSwitchedByAClick) {
+    auto pDoc = PrintDialogsDocument();
+    pDoc->EnsureDefaultZostavy();
+    for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = false;
+    auto* pFirst = static_cast<CTlacZostava*>(pDoc->m_Zostavy.GetAt(0));
+    CTlacZostavyDlg dlg(pDoc.get());
+    std::string flag;
+    CControlMouseEvent click;
+    click.m_kind = EMouseEvent::LButtonDown;
+    click.m_point = CPoint(60, 20 + 22 / 2);  // the first row's name cell, under the heading
+    QueueMouse(IDC_PRINT_REPORTS_GRID, click);
+    QueueCall([&flag](CDialog& d) { flag = static_cast<CTlacZostavyDlg&>(d).GetGrid().GetItemText(0, 0); });
+    QueueClick(IDCANCEL);
+    dlg.DoModal();
+    EXPECT_TRUE(pFirst->m_bSelected);  // closing keeps the switch
+    EXPECT_EQ(flag, "\xE2\x98\x91");
+    EXPECT_EQ(dlg.GetGrid().GetItemCount(), pDoc->m_Zostavy.GetCount());
+
+    CTlacZostavyDlg off(pDoc.get());
+    QueueClick(IDC_PRINT_REPORTS_ALL_OFF);
+    QueueClick(IDOK);
+    off.DoModal();
+    for (CObject* p : pDoc->m_Zostavy) EXPECT_FALSE(static_cast<CTlacZostava*>(p)->m_bSelected);
+}
+
+TEST_F(PrintDialogsTest, DesignObjectMarginsLinesAndText) {
+    EXPECT_EQ(ParseDesignMargin(""), -1);
+    EXPECT_EQ(ParseDesignMargin("12"), 12);
+    EXPECT_EQ(ParseDesignMargin("2000000"), -1);
+    EXPECT_EQ(ParseDesignMargin("x"), -1);
+    CPrintTemplate design;
+    design.m_strName = "Mine";
+    auto pObj = std::make_unique<CPrintTemplateObj>();
+    pObj->m_nTyp = 1;
+    pObj->m_text = "Hello";
+    pObj->m_Padding = CRect(5, 5, 5, 5);
+    CPrintTemplateObj* p = design.AddObject(std::move(pObj));
+    int nMiddleItems = 0, nTopItems = 0;
+    CPrintTemplateObjDlg dlg(p);
+    QueueCall([&](CDialog& d) {
+        nMiddleItems = d.GetDlgItem(IDC_DESIGNOBJ_LINE_MIDDLE)->GetCount();
+        nTopItems = d.GetDlgItem(IDC_DESIGNOBJ_LINE_TOP)->GetCount();
+    });
+    QueueSetText(IDC_DESIGNOBJ_PAD_LEFT, "");
+    QueueSelect(IDC_DESIGNOBJ_LINE_MIDDLE, 11);  // "b": an ellipse
+    QueueSetText(IDC_DESIGNOBJ_TEXT, "Hi there");
+    QueueColourChoice(RGB(10, 20, 30));
+    QueueClick(IDC_DESIGNOBJ_LINE_COLOUR);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(nMiddleItems, 13);
+    EXPECT_EQ(nTopItems, 10);
+    EXPECT_EQ(p->m_Padding.left, -1);
+    EXPECT_EQ(p->m_Padding.top, 5);
+    EXPECT_EQ(p->m_lineMiddle, 11);
+    EXPECT_EQ(p->m_text, "Hi there");
+    EXPECT_EQ(p->m_lineColor, RGB(10, 20, 30));
+}

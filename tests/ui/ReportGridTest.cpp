@@ -1,0 +1,187 @@
+// The report grid: columns from a layout (widths, captions, sorting), shading, natural
+// sorting with summary records first, and the two exports; the SpreadsheetML file is read
+// back by an XML reader of its own (Python's) when one is installed.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "core/XMLNode.h"
+#include "model/CReportData.h"
+#include "model/CRok.h"
+#include "platform/CRecordingDC.h"
+#include "platform/FileUtil.h"
+#include "platform/Translate.h"
+#include "records/CTrieda.h"
+#include "students/SummaryRecords.h"
+#include "ui/CReport.h"
+
+namespace {
+
+CTrieda* ReportGridClass(CRok& rok, const std::string& name, const std::string& shortName) {
+    auto* p = new CTrieda;
+    p->SetName(name);
+    p->SetShortName(shortName);
+    rok.AddTrieda(p, false);
+    return p;
+}
+
+}  // namespace
+
+TEST(ReportGrid, ColumnsFromALayout) {
+    CRok rok;
+    CTrieda* pProto = ReportGridClass(rok, "1A", "1A");
+    CReportData layout;
+    layout.AddColumn(1, -1);
+    layout.AddColumn(2, 25)->strScreenCaption = "*";
+    layout.AddColumn(987654, 10);  // no such property: no grid column
+    layout.m_Columns[0]->nSort = 0;
+    layout.m_Columns[1]->nSort = 1;
+    CReport grid;
+    grid.m_clientRect = CRect(0, 0, 600, 300);
+    grid.CreateColumnsFromLayout(layout, *pProto);
+    ASSERT_EQ(grid.GetColumnCount(), 2);
+    int nWidth = 0;
+    grid.GetColumn(0, nullptr, &nWidth);
+    EXPECT_EQ(nWidth, 60);
+    EXPECT_TRUE(grid.GetReportColumn(0).bAutoSize);
+    grid.GetColumn(1, nullptr, &nWidth);
+    EXPECT_EQ(nWidth, 150);
+    EXPECT_FALSE(grid.GetReportColumn(1).bAutoSize);
+    EXPECT_EQ(grid.GetColumnHeading(0), pProto->GetPropertyCaption(1));
+    EXPECT_EQ(grid.GetColumnHeading(1), "");
+    grid.ApplyLayoutSort(layout);  // the last sorted column wins, decreasing
+    ASSERT_EQ(grid.m_sortKeys.size(), 1u);
+    EXPECT_EQ(grid.m_sortKeys[0], 1 + CListCtrlEx::kDecreasing);
+}
+
+TEST(ReportGrid, ShadingSortingAndSummaryRows) {
+    CRok rok;
+    CTrieda* p10 = ReportGridClass(rok, "10 a", "x");
+    CTrieda* p9 = ReportGridClass(rok, "9 b", "y");
+    CTrieda* p2 = ReportGridClass(rok, "2 c", "z");
+    CReport grid;
+    grid.AddColumn(1, "#1635");
+    CObject* pSum = static_cast<CTrieda*>(rok.GetTriedaSum());
+    grid.AddRows({p10, p9, p2, pSum});
+    EXPECT_EQ(grid.GetRowBackground(0), 0xFFFFFFu);
+    EXPECT_EQ(grid.GetRowBackground(1), 0xF5F5F5u);
+    EXPECT_EQ(grid.GetRowBackground(2), 0xFFFFFFu);
+    grid.RowInfo(0).clrBack = 0xC8FFC8;
+    EXPECT_EQ(grid.GetRowBackground(0), RGB(211, 255, 211));
+    grid.OnColumnClick(0, false);
+    EXPECT_EQ(grid.GetItemData(0), pSum);
+    EXPECT_EQ(grid.GetItemText(1, 0), "2 c");
+    EXPECT_EQ(grid.GetItemText(2, 0), "9 b");
+    EXPECT_EQ(grid.GetItemText(3, 0), "10 a");
+    grid.OnColumnClick(0, false);  // decreasing: the summary row stays first
+    EXPECT_EQ(grid.GetItemData(0), pSum);
+    EXPECT_EQ(grid.GetItemText(1, 0), "10 a");
+}
+
+TEST(ReportGrid, Exports) {
+    CRok rok;
+    CTrieda* pA = ReportGridClass(rok, "a", "b");
+    CTrieda* pB = ReportGridClass(rok, "Tom & Ann <3>", "7");
+    CTrieda* pC = ReportGridClass(rok, "c", "12.5");
+    CReport text;
+    text.AddColumn(1, "Name");
+    text.AddColumn(2, "Short");
+    text.AddRows({pA});
+    EXPECT_EQ(text.ExportAsText(","), "a,b,,\n");
+
+    CReport grid;
+    grid.AddColumn(1, "Name");
+    grid.AddColumn(2, "Short", ReportCellNumber);
+    grid.AddRows({pC, pA, pB});
+    grid.OnColumnClick(0, false);  // sorted on screen, exported in the order added
+    const std::unique_ptr<XMLNode> pBook = grid.ExportToXml("Classes");
+    const XMLNode* pTable = pBook->FindChild("Worksheet")->FindChild("Table");
+    ASSERT_EQ(pTable->GetChildCount(), 4);
+    const XMLNode* pHeader = pTable->GetChild(0);
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(pHeader->GetChild(c)->GetChildValue("ss:StyleID"), "Bold");
+        EXPECT_EQ(pHeader->GetChild(c)->FindChild("Data")->GetChildValue("ss:Type"), "String");
+    }
+    EXPECT_EQ(pTable->GetChild(1)->GetChildValue("ss:StyleID"), "AlternateRow");
+    EXPECT_EQ(pTable->GetChild(2)->FindChild("ss:StyleID"), nullptr);
+    EXPECT_EQ(pTable->GetChild(3)->GetChildValue("ss:StyleID"), "AlternateRow");
+    const XMLNode* pFirst = pTable->GetChild(1);
+    EXPECT_EQ(pFirst->FindChild("Cell")->GetChildValue("ss:StyleID"), "Bold");
+    EXPECT_EQ(pFirst->FindChild("Cell")->FindChild("Data")->GetValue(), "c");
+    EXPECT_EQ(pFirst->GetChild(pFirst->GetChildCount() - 1)->FindChild("Data")->GetChildValue("ss:Type"), "Number");
+
+    // The file opens in another reader: same rows, escaped text intact.
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "pux_report_grid_export.xml";
+    ASSERT_TRUE(WriteStringToFile(path, pBook->WriteDocument(65001)));
+    if (std::system("python3 -c 'import xml.dom.minidom' > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    const std::string script =
+        "python3 -c \"import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); "
+        "ns = 'urn:schemas-microsoft-com:office:spreadsheet'; "
+        "rows = d.getElementsByTagNameNS(ns, 'Row'); "
+        "cells = [c.firstChild.data if c.firstChild else '' for c in d.getElementsByTagNameNS(ns, 'Data')]; "
+        "sys.exit(0 if len(rows) == 4 and 'Tom & Ann <3>' in cells and '12.5' in cells else 1)\" " +
+        path.string();
+    EXPECT_EQ(std::system(script.c_str()), 0) << ReadFileToString(path);
+    std::filesystem::remove(path);
+}
+
+TEST(ReportLayout, XmlSumAndBlocks) {
+    CReportData layout;
+    layout.AddColumn(2, 25)->strUserFooterName = "{sum}";
+    layout.m_bGroupBySubject = false;
+    XMLNode node("Reportdata", "");
+    layout.ExchangeXml(node, true);
+    CReportData back;
+    back.AddColumn(99);
+    back.m_nDrawBorders = 7;
+    node.FindChild("m_ColorOdd")->SetValue("#FFF");
+    node.AddChildInt("m_bGroupBySubject", 1);
+    back.ExchangeXml(node, false);
+    ASSERT_EQ(back.m_Columns.size(), 1u);
+    EXPECT_EQ(back.m_Columns[0]->nWidth, 25);
+    EXPECT_EQ(back.m_Columns[0]->nSort, -1);
+    EXPECT_EQ(back.m_nDrawBorders, 3);
+    EXPECT_EQ(back.m_ColorOdd, 0u);
+    EXPECT_TRUE(back.m_bMHodina);  // grouping by subject means descriptor rows
+
+    CRok rok;
+    CTrieda* pA = ReportGridClass(rok, "a", "1,5");
+    CTrieda* pB = ReportGridClass(rok, "b", "2.5");
+    EXPECT_EQ(layout.GetFooterText(2, {pA, pB}), "4");
+    EXPECT_EQ(layout.GetFooterText(2, {}), "");
+    EXPECT_EQ(CReportData::RowsPerBlock(7, 3), 3);
+    EXPECT_EQ(CReportData::RowsPerBlock(7, 0), 7);
+}
+
+TEST(ReportLayout, SevenRowsInThreeBlocks) {
+    CRok rok;
+    std::vector<const CRokObject*> rows;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) rows.push_back(ReportGridClass(rok, name, name));
+    CReportData layout;
+    layout.AddColumn(1);
+    layout.m_nHeaderHeight = 10;  // 10 % of 1000
+    layout.m_ColorOdd = RGB(255, 0, 0);
+    layout.m_ColorEven = RGB(0, 0, 255);
+    CRecordingDC dc(CSize(3000, 2000));
+    FontSpec font;
+    font.nHeight = 500;  // far too high: shrunk so that the rows fit
+    layout.Draw(dc, 3, rows, font, font, font, CRect(0, 0, 3000, 1000));
+    std::map<std::string, CRect> at;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) at[e->text] = e->rect;
+    // Three rows a block (3 + 3 + 1), the largest row height (1000 - 100) / 4.
+    EXPECT_EQ(at["a"].left, 0);
+    EXPECT_EQ(at["d"].left, 1000);
+    EXPECT_EQ(at["g"].left, 2000);
+    EXPECT_EQ(at["b"].top - at["a"].top, 225);
+    EXPECT_EQ(at["e"].top, at["b"].top);
+    // Colours alternate by position in the whole list, across blocks.
+    std::vector<COLORREF> fills;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::FillSolidRect)) fills.push_back(e->colour);
+    ASSERT_EQ(fills.size(), 7u);
+    for (std::size_t i = 0; i < fills.size(); ++i)
+        EXPECT_EQ(fills[i], i % 2 == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << i;
+}
