@@ -53,7 +53,15 @@ CSkupina::~CSkupina() {
 }
 
 const std::string& CSkupina::GetName() const {
-    if (!m_bAutomatic) return m_strNazov;
+    if (!m_bAutomatic) {
+        // A default group made where no translations were loaded (a tool, an old file) keeps its
+        // text id, "#1690"; it is shown in the user's language.
+        const bool bTextId = m_strNazov.size() > 1 && m_strNazov[0] == '#' &&
+                             m_strNazov.find_first_not_of("0123456789", 1) == std::string::npos;
+        if (!bTextId) return m_strNazov;
+        m_strShownName = TranslateIfTextId(m_strNazov);
+        return m_strShownName;
+    }
     m_strShownName = LoadResourceTextOr(63227, "#2609");
     return m_strShownName;
 }

@@ -68,7 +68,7 @@ public:
     void ExchangeJson(JSONNode& node, bool bWrite) override;
 
 private:
-    mutable std::string m_strShownName;  ///< GetName's translated text of an automatic group
+    mutable std::string m_strShownName;  ///< GetName's translated text (an automatic group, a name kept as a text id)
 };
 
 /// Translated text of a string resource, falling back to the text id it holds when the

@@ -164,6 +164,14 @@ TEST(Skupina, StudentsCountTextAndShownName) {
     CSkupina group;
     group.m_strNazov = "Chem";
     EXPECT_EQ(group.GetName(), "Chem");
+    // A default group named where no texts were loaded shows in the user's language; a name
+    // that only starts like a text id is the user's own.
+    RegisterTranslation("#1690", "1. Group");
+    for (const auto& [stored, shown] : {std::pair{"#1690", "1. Group"}, std::pair{"#1690a", "#1690a"},
+                                        std::pair{"#", "#"}, std::pair{"# 1690", "# 1690"}}) {
+        group.m_strNazov = stored;
+        EXPECT_EQ(group.GetName(), shown) << stored;
+    }
     group.m_bAutomatic = 1;
     EXPECT_EQ(group.GetName(), LoadResourceTextOr(63227, "#2609"));
 }
