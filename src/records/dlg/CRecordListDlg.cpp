@@ -4,6 +4,7 @@
 
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
@@ -442,6 +443,11 @@ bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
     CRecordListDlg dlg(&doc, nKind);
     dlg.DoModal();
     return dlg.Changed();
+}
+
+bool CRecordEditors::EditLesson(CPuxDoc& doc, CHodina* pLesson, CObject* pHint) {
+    if (!doc.m_pRok) return false;
+    return EditLessonOfYear(*doc.m_pRok, pLesson, DynamicDowncast<CRokObject>(pHint));
 }
 
 CRecordEditors& GetDialogRecordEditors() {

@@ -43,7 +43,11 @@ public:
     /// The lessons menu of the list (right click): delete the lessons, single periods to
     /// double periods and back, on the selected lessons (else the clicked one).
     void OnListMenu();
-    /// The commands that need the lesson dialog.
+    /// New lesson: the lesson dialog on a new lesson for the record; the new row is selected.
+    void OnNewLesson();
+    /// Edit (or a double click): the lesson dialog on the one selected lesson.
+    void OnEditLesson();
+    /// The commands that are not part of this build (several lessons, copy).
     void OnNeedsLessonDialog();
 
     /// Fills the rows from the lessons, sorted by the keys.
