@@ -473,6 +473,18 @@ void JourneyClickAt(QWidget* pWidget, const CPoint& point) {
     QApplication::sendEvent(pWidget, &release);
 }
 
+/// A double click as the mouse gives it: press, release, double click, release.
+void JourneyDoubleClickAt(QWidget* pWidget, const CPoint& point) {
+    JourneyClickAt(pWidget, point);
+    const QPointF local(point.x, point.y);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, pWidget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &dbl);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
+}
+
 /// Where a card stands: days, period, weeks and the names of its rooms.
 struct SJourneyPlace {
     int nDays = 0;
@@ -805,6 +817,59 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         // The reopened school generated from the ribbon: every typed card finds a place.
         JourneyGenerate(pWindow, user, pTyped);
         EXPECT_TRUE(pTyped->IsModified());
+        // A double click on a card of the grid opens its lesson: Cancel changes nothing and the
+        // card stays where it stood; a second card per week and OK keep the card's place.
+        {
+            auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+            ASSERT_NE(pGrid, nullptr);
+            CHodina* pArt = pTyped->m_pRok->m_lstHodiny.GetAt(3);
+            auto* pKarta = static_cast<CKarta*>(pArt->m_lstKarty.GetAt(0));
+            ASSERT_TRUE(pKarta->IsPlaced());
+            const SJourneyPlace before = JourneyPlaceOf(*pKarta);
+            int nRow = -1;
+            for (int i = 0; i < pGrid->m_rows.GetCount(); ++i)
+                if (static_cast<CVRiadok*>(pGrid->m_rows.GetAt(i))->m_pTrieda ==
+                    static_cast<CSkupina*>(pArt->m_lstSkupiny.GetAt(0))->m_pTrieda)
+                    nRow = i;
+            ASSERT_GE(nRow, 0);
+            const CPoint point = JourneyCellPoint(*pGrid, nRow, JourneyCell(*pGrid, pKarta->GetDenIndex(), pKarta->m_nPeriod));
+            for (const bool bOk : {false, true}) {
+                bool bSeen = false;
+                user.SetAnswer([&](QWidget* pModal) {
+                    if (pModal->objectName() != QStringLiteral("dialog136")) return JourneyUser::Reply::Unknown;
+                    auto* pSubject = gui_test::Ctl<QComboBox>(pModal, IDC_HODINA_SUBJECT);
+                    bSeen = pSubject && pSubject->currentText().startsWith(QString::fromUtf8(kJourneySubjects[3].pszName));
+                    if (bOk) {
+                        JourneySnapshot(pModal, "journey-lesson-edit.png");
+                        auto* pCount = gui_test::Ctl<QComboBox>(pModal, IDC_HODINA_COUNT);
+                        if (pCount && pCount->lineEdit()) JourneyType(pCount->lineEdit(), QStringLiteral("2"));
+                    }
+                    if (bOk) {
+                        // As a mouse press would, the focus goes to OK before the click.
+                        if (auto* pOk = gui_test::Ctl<QAbstractButton>(pModal, IDOK)) pOk->setFocus();
+                        JourneyUser::Click(pModal, IDOK);
+                    } else {
+                        // Cancel is a flat button drawn by the dialog: the user presses Esc.
+                        pModal->setProperty("journeyAnswered", true);
+                        JourneyPostKey(pModal, Qt::Key_Escape);
+                    }
+                    return JourneyUser::Reply::Answered;
+                });
+                JourneyDoubleClickAt(pGridWidget, point);
+                ASSERT_TRUE(JourneyWaitFor([&] { return bSeen && !QApplication::activeModalWidget(); }, 20000))
+                    << "placed " << pKarta->IsPlaced() << " held " << !pTyped->m_PickedHodina.IsEmpty() << " row "
+                    << nRow << " at " << point.x << "," << point.y;
+                user.SetAnswer(nullptr);
+                EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+                pKarta = static_cast<CKarta*>(pArt->m_lstKarty.GetAt(0));
+                EXPECT_EQ(JourneyPlaceOf(*pKarta), before) << (bOk ? "after OK" : "after Cancel");
+                EXPECT_EQ(pArt->m_nCount, bOk ? 2 : 1);
+                EXPECT_EQ(pArt->m_lstKarty.GetCount(), bOk ? 2 : 1);
+            }
+            EXPECT_EQ(JourneyCount(*pTyped->m_pRok).nUnplaced, 1);
+            EXPECT_EQ(JourneyCount(*pTyped->m_pRok).clashes, std::vector<std::string>{});
+        }
+
         // The generated timetable is not kept: Close asks to save it and is told No.
         user.SetAnswer([](QWidget* pModal) {
             if (!pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return JourneyUser::Reply::Unknown;
