@@ -265,7 +265,7 @@ void CHodinaDlg::FillSkupinaCombo() {
     for (CObject* p : pTrieda->m_lstSkupiny) {
         auto* pSkupina = static_cast<CSkupina*>(p);
         if (pSkupina->m_bAutomatic) continue;
-        const int n = pCombo->AddString(pSkupina->GetName() + "\t" + pSkupina->GetPeriodsPerWeekText());
+        const int n = pCombo->AddString(pSkupina->GetName() + " (" + pSkupina->GetPeriodsPerWeekText() + ")");
         pCombo->SetItemDataPtr(n, pSkupina);
         if (nSelected < 0 && m_pHodina->m_lstSkupiny.Contains(pSkupina)) nSelected = n;
     }
