@@ -338,7 +338,8 @@ std::string CHodina::GetDbColumnValue(int nField, IDbColumnContext* pContext) co
     case DbFieldPeriodsPerWeek: {
         const double dPeriods = GetPeriodsPerWeekFor(-1, -1);
         std::string text = DoubleToStr(dPeriods, pContext ? pContext->GetDecimals() : 2);
-        if (pContext && pContext->GetDecimalSeparator() != '.') std::replace(text.begin(), text.end(), '.', pContext->GetDecimalSeparator());
+        if (pContext && pContext->GetDecimalSeparator() != '.')
+            std::replace(text.begin(), text.end(), '.', pContext->GetDecimalSeparator());
         return text;
     }
     case DbFieldCapacity: return m_nMaxStudents >= 0 ? std::to_string(m_nMaxStudents) : std::string("*");
@@ -393,8 +394,9 @@ bool CHodina::SetDbColumnValue(int nField, const std::string& value, IDbColumnCo
         const float fTermsSel = m_pTermDef ? static_cast<float>(std::max(1, m_pTermDef->CountSelected())) : 1.0F;
         const float fWeeksSel = m_pTyzdenDef ? static_cast<float>(std::max(1, m_pTyzdenDef->CountSelected())) : 1.0F;
         const float fDaysSel = m_pDenDef ? static_cast<float>(std::max(1, m_pDenDef->CountSelected())) : 1.0F;
-        const float fCount = fValue * fTerms / fTermsSel * fWeeks / fWeeksSel / fDaysSel /
-                                 static_cast<float>(GetPeriodsPerCard()) + 0.3F;
+        const float fCount =
+            fValue * fTerms / fTermsSel * fWeeks / fWeeksSel / fDaysSel / static_cast<float>(GetPeriodsPerCard()) +
+            0.3F;
         const int nCount = static_cast<int>(fCount);
         if (nCount < 1) return false;
         if (nCount != m_nCount) reAdd(m_nLength, nCount);

@@ -13,8 +13,8 @@ bool CKarta::CanShareSlot(const CKarta& other) const {
     const CHodina* pB = other.m_pHodina;
     if (!pA || !pB || pA == pB) return false;
     if (IsPlaced() != other.IsPlaced()) return false;
-    if (pA->m_pTermDef != pB->m_pTermDef || pA->m_pTyzdenDef != pB->m_pTyzdenDef ||
-        pA->m_pDenDef != pB->m_pDenDef || pA->m_nLength != pB->m_nLength)
+    if (pA->m_pTermDef != pB->m_pTermDef || pA->m_pTyzdenDef != pB->m_pTyzdenDef || pA->m_pDenDef != pB->m_pDenDef ||
+        pA->m_nLength != pB->m_nLength)
         return false;
     for (CObject* pUcitel : pA->m_lstUcitelia)
         if (pB->m_lstUcitelia.Contains(pUcitel)) return false;

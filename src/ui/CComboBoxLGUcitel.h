@@ -36,10 +36,10 @@ public:
     void OnDrawItem(CDrawItemStruct& item) override;
     int OnMeasureItem(int /*item*/) override { return m_nItemHeight; }
 
-    int m_nRemembered = -1;           ///< the item that holds the lesson's current value
-    CPredmet* m_pPredmet = nullptr;   ///< its qualified teachers are highlighted (not owned)
-    int m_bWide = 0;                  ///< wide mode
-    CRok* m_pRok = nullptr;           ///< the year whose teachers are listed
+    int m_nRemembered = -1;          ///< the item that holds the lesson's current value
+    CPredmet* m_pPredmet = nullptr;  ///< its qualified teachers are highlighted (not owned)
+    int m_bWide = 0;                 ///< wide mode
+    CRok* m_pRok = nullptr;          ///< the year whose teachers are listed
 
 private:
     CDialogControl* m_pControl = nullptr;

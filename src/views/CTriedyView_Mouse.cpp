@@ -443,7 +443,8 @@ void CTriedyView::OnLButtonDblClk(unsigned /*nFlags*/, CPoint point) {
         m_pDoc->ClearPickedLesson();
         if (PlaceKarta(pKarta, m_lastPicked.nDays, m_lastPicked.nPeriod, m_lastPicked.nTerms, m_lastPicked.nWeeks)) {
             for (int k = 0; k < static_cast<int>(m_lastPicked.rooms.size()); ++k)
-                if (CUcebna* pUcebna = m_lastPicked.rooms[static_cast<std::size_t>(k)]) pKarta->AssignUcebna(pUcebna, k);
+                if (CUcebna* pUcebna = m_lastPicked.rooms[static_cast<std::size_t>(k)])
+                    pKarta->AssignUcebna(pUcebna, k);
             pKarta->m_nLocked = m_lastPicked.nLocked;
         }
         m_pDoc->SaveUndoAndSetModified();

@@ -1,10 +1,10 @@
 // One user's journey through the main window, from the start to a saved and reopened
 // timetable: the start screen, File New with its settings sheet, a small school typed through
 // the record lists and dialogs, its lessons typed through the lesson dialog, saved, closed
-// and opened again with every record as typed and generated from the ribbon, File > Open of a copy of the demo school, a generation from the ribbon, a card moved in
-// the grid and taken back with Undo, Ctrl+S, and the saved file opened again. Everything
-// goes through the window's own buttons, menus, keys and dialogs; the document behind it
-// is only read, to check what the user would see.
+// and opened again with every record as typed and generated from the ribbon, File > Open of a copy of the demo school,
+// a generation from the ribbon, a card moved in the grid and taken back with Undo, Ctrl+S, and the saved file opened
+// again. Everything goes through the window's own buttons, menus, keys and dialogs; the document behind it is only
+// read, to check what the user would see.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,7 @@
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
@@ -58,7 +59,6 @@
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CUvazokDlg.h"
-#include "lessons/dlg/CHodinaDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -760,23 +760,24 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         bool bFirst = true;
         for (const SJourneyLesson& l : kJourneyLessons) {
             steps.push_back({"dialog135", [](QWidget* p) { JourneyScript::Click(p, IDC_UVAZOK_NEW); }});
-            steps.push_back({"dialog136", [l, bFirst](QWidget* p) {
-                                 if (bFirst) JourneySnapshot(p, "journey-lesson-new.png");
-                                 JourneyChoose(p, IDC_HODINA_TEACHER,
-                                               QStringLiteral("(%1)").arg(QString::fromStdString(
-                                                   JourneyTeacherShort(kJourneyTeachers[l.nTeacher]))));
-                                 JourneyChoose(p, IDC_HODINA_SUBJECT, QString::fromUtf8(kJourneySubjects[l.nSubject].pszName));
-                                 JourneyChoose(p, IDC_HODINA_CLASS, QString::fromUtf8(kJourneyClasses[l.nClass].pszName));
-                                 auto* pCount = gui_test::Ctl<QComboBox>(p, IDC_HODINA_COUNT);
-                                 ASSERT_TRUE(pCount && pCount->lineEdit());
-                                 JourneyType(pCount->lineEdit(), QString::number(l.nCount));
-                                 auto* pLength = gui_test::Ctl<QComboBox>(p, IDC_HODINA_LENGTH);
-                                 ASSERT_NE(pLength, nullptr);
-                                 pLength->setCurrentIndex(l.nPeriods - 1);
-                                 emit pLength->activated(l.nPeriods - 1);
-                                 if (bFirst) JourneySnapshot(p, "journey-lesson-filled.png");
-                                 JourneyScript::Click(p, IDOK);
-                             }});
+            steps.push_back(
+                {"dialog136", [l, bFirst](QWidget* p) {
+                     if (bFirst) JourneySnapshot(p, "journey-lesson-new.png");
+                     JourneyChoose(p, IDC_HODINA_TEACHER,
+                                   QStringLiteral("(%1)").arg(
+                                       QString::fromStdString(JourneyTeacherShort(kJourneyTeachers[l.nTeacher]))));
+                     JourneyChoose(p, IDC_HODINA_SUBJECT, QString::fromUtf8(kJourneySubjects[l.nSubject].pszName));
+                     JourneyChoose(p, IDC_HODINA_CLASS, QString::fromUtf8(kJourneyClasses[l.nClass].pszName));
+                     auto* pCount = gui_test::Ctl<QComboBox>(p, IDC_HODINA_COUNT);
+                     ASSERT_TRUE(pCount && pCount->lineEdit());
+                     JourneyType(pCount->lineEdit(), QString::number(l.nCount));
+                     auto* pLength = gui_test::Ctl<QComboBox>(p, IDC_HODINA_LENGTH);
+                     ASSERT_NE(pLength, nullptr);
+                     pLength->setCurrentIndex(l.nPeriods - 1);
+                     emit pLength->activated(l.nPeriods - 1);
+                     if (bFirst) JourneySnapshot(p, "journey-lesson-filled.png");
+                     JourneyScript::Click(p, IDOK);
+                 }});
             bFirst = false;
         }
         steps.push_back({"dialog135", [](QWidget* p) {
@@ -832,13 +833,15 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                     static_cast<CSkupina*>(pArt->m_lstSkupiny.GetAt(0))->m_pTrieda)
                     nRow = i;
             ASSERT_GE(nRow, 0);
-            const CPoint point = JourneyCellPoint(*pGrid, nRow, JourneyCell(*pGrid, pKarta->GetDenIndex(), pKarta->m_nPeriod));
+            const CPoint point =
+                JourneyCellPoint(*pGrid, nRow, JourneyCell(*pGrid, pKarta->GetDenIndex(), pKarta->m_nPeriod));
             for (const bool bOk : {false, true}) {
                 bool bSeen = false;
                 user.SetAnswer([&](QWidget* pModal) {
                     if (pModal->objectName() != QStringLiteral("dialog136")) return JourneyUser::Reply::Unknown;
                     auto* pSubject = gui_test::Ctl<QComboBox>(pModal, IDC_HODINA_SUBJECT);
-                    bSeen = pSubject && pSubject->currentText().startsWith(QString::fromUtf8(kJourneySubjects[3].pszName));
+                    bSeen =
+                        pSubject && pSubject->currentText().startsWith(QString::fromUtf8(kJourneySubjects[3].pszName));
                     if (bOk) {
                         JourneySnapshot(pModal, "journey-lesson-edit.png");
                         auto* pCount = gui_test::Ctl<QComboBox>(pModal, IDC_HODINA_COUNT);
@@ -873,7 +876,8 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         // The generated timetable is not kept: Close asks to save it and is told No.
         user.SetAnswer([](QWidget* pModal) {
             if (!pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return JourneyUser::Reply::Unknown;
-            return JourneyUser::ClickBoxButton(pModal, IDNO) ? JourneyUser::Reply::Answered : JourneyUser::Reply::Waiting;
+            return JourneyUser::ClickBoxButton(pModal, IDNO) ? JourneyUser::Reply::Answered
+                                                             : JourneyUser::Reply::Waiting;
         });
         ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileClose, [&] {
             return !app.GetActiveFrameDocument() && !QApplication::activeModalWidget();

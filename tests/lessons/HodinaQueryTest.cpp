@@ -249,9 +249,8 @@ TEST(KartaQueryTest, CoversSlotOfAPlacedDoublePeriod) {
         int t, w, d, p;
         bool bCovers;
     };
-    const SCase cases[] = {{-1, -1, -1, -1, true}, {-1, -1, 2, 3, true}, {-1, -1, 2, 4, true},
-                           {-1, -1, 2, 5, false},  {-1, -1, 2, 2, false}, {-1, -1, 1, 3, false},
-                           {0, 0, 2, -1, true},    {-1, 1, 2, 3, false}};
+    const SCase cases[] = {{-1, -1, -1, -1, true}, {-1, -1, 2, 3, true},  {-1, -1, 2, 4, true}, {-1, -1, 2, 5, false},
+                           {-1, -1, 2, 2, false},  {-1, -1, 1, 3, false}, {0, 0, 2, -1, true},  {-1, 1, 2, 3, false}};
     for (const SCase& c : cases)
         EXPECT_EQ(k->CoversSlot(c.t, c.w, c.d, c.p), c.bCovers) << c.t << " " << c.w << " " << c.d << " " << c.p;
     EXPECT_TRUE(h->HasKartaAt(-1, -1, 2, 4));

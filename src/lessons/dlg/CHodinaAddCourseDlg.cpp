@@ -48,10 +48,10 @@ void RegisterAddCourseTemplate() {
             const std::size_t k = static_cast<std::size_t>(i);
             t.m_controls.push_back({kCourseTeacherIds[k], EControlKind::DropDownList, "", "", 0,
                                     DCS_OWNERDRAWITEMS | DCS_HIDDEN | DCS_NOTRANSLATE});
-            t.m_controls.push_back({kCourseCountIds[k], EControlKind::Static, "", "", 0,
-                                    DCS_SAMEROW | DCS_HIDDEN | DCS_NOTRANSLATE});
-            t.m_controls.push_back({kCourseTextIds[k], EControlKind::Static, "", "", 0,
-                                    DCS_SAMEROW | DCS_HIDDEN | DCS_NOTRANSLATE});
+            t.m_controls.push_back(
+                {kCourseCountIds[k], EControlKind::Static, "", "", 0, DCS_SAMEROW | DCS_HIDDEN | DCS_NOTRANSLATE});
+            t.m_controls.push_back(
+                {kCourseTextIds[k], EControlKind::Static, "", "", 0, DCS_SAMEROW | DCS_HIDDEN | DCS_NOTRANSLATE});
         }
         t.m_controls.push_back({IDC_COURSE_MORE, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
@@ -86,18 +86,18 @@ int FillZiakPredmetRows(CPredmet* pPredmet, const CObList& students, std::vector
             candidate.m_pTrieda = pZiak->m_pTrieda;
             candidate.m_strDisplay += "[" + (pZiak->m_pTrieda ? pZiak->m_pTrieda->GetShortName() : std::string()) + "]";
         }
-        candidate.m_pUcitel = pPredmet->m_pRok ? pPredmet->m_pRok->FindUcitelByDisplayedName(pRequest->m_strHintUcitel)
-                                               : nullptr;
+        candidate.m_pUcitel =
+            pPredmet->m_pRok ? pPredmet->m_pRok->FindUcitelByDisplayedName(pRequest->m_strHintUcitel) : nullptr;
         candidate.m_strCountHint = pRequest->m_strHintPocet;
         bool bMatched = false;
         for (CourseRow& row : rows) {
-            const bool bMatch =
-                !row.m_strGroupHint.empty()
-                    ? row.m_strGroupHint == candidate.m_strGroupHint
-                    : TrimLabelLower(TranslateText(row.m_strNameHint)) ==
-                              TrimLabelLower(TranslateText(candidate.m_strNameHint)) &&
-                          row.m_pUcitel == candidate.m_pUcitel && row.m_strCountHint == candidate.m_strCountHint &&
-                          row.m_pTrieda == candidate.m_pTrieda;
+            const bool bMatch = !row.m_strGroupHint.empty()
+                                    ? row.m_strGroupHint == candidate.m_strGroupHint
+                                    : TrimLabelLower(TranslateText(row.m_strNameHint)) ==
+                                              TrimLabelLower(TranslateText(candidate.m_strNameHint)) &&
+                                          row.m_pUcitel == candidate.m_pUcitel &&
+                                          row.m_strCountHint == candidate.m_strCountHint &&
+                                          row.m_pTrieda == candidate.m_pTrieda;
             if (!bMatch) continue;
             row.m_lstZiaci.AddTail(pZiak);
             bMatched = true;
@@ -109,9 +109,9 @@ int FillZiakPredmetRows(CPredmet* pPredmet, const CObList& students, std::vector
     return static_cast<int>(rows.size());
 }
 
-CHodinaAddCourseDlg::CHodinaAddCourseDlg(CRok* pRok, CPredmet* pPredmet, const CObList* pStudents,
-                                         bool bStudentsGiven, bool bNoClassSuffix, CWnd* pParent, int nDefaultCount,
-                                         int bRelink, const CObList* pRooms)
+CHodinaAddCourseDlg::CHodinaAddCourseDlg(CRok* pRok, CPredmet* pPredmet, const CObList* pStudents, bool bStudentsGiven,
+                                         bool bNoClassSuffix, CWnd* pParent, int nDefaultCount, int bRelink,
+                                         const CObList* pRooms)
     : CMLDialog(IDD_HODINA_ADD_COURSE, pParent),
       m_pRok(pRok),
       m_pPredmet(pPredmet),
@@ -208,7 +208,8 @@ void CHodinaAddCourseDlg::FillUcitelRow(int nRow) {
     CDialogControl* c = combo.GetControl();
     if (!c) return;
     c->ResetContent();
-    for (CUcitel* p : m_pRok->m_lstUcitelia) c->SetItemDataPtr(c->AddString(p->GetName() + " (" + p->GetShortName() + ")"), p);
+    for (CUcitel* p : m_pRok->m_lstUcitelia)
+        c->SetItemDataPtr(c->AddString(p->GetName() + " (" + p->GetShortName() + ")"), p);
     c->SetItemData(c->AddString(TranslateText("#3118")), 0);
     c->SetItemData(c->AddString(TranslateText("#4295")), 0);
     combo.m_pPredmet = m_pPredmet;
@@ -244,8 +245,10 @@ void CHodinaAddCourseDlg::UpdateInfo() {
         }
         SetDlgItemText(kCourseCountIds[k], std::to_string(row.m_lstZiaci.GetCount()));
         std::string text = row.m_strDisplay;
-        if (!row.m_strDisplay.empty() && !row.m_strCountHint.empty()) text += " : " + row.m_strCountHint;
-        else if (row.m_strDisplay.empty()) text = row.m_strCountHint;
+        if (!row.m_strDisplay.empty() && !row.m_strCountHint.empty())
+            text += " : " + row.m_strCountHint;
+        else if (row.m_strDisplay.empty())
+            text = row.m_strCountHint;
         SetDlgItemText(kCourseTextIds[k], text);
     }
     // One count hint shared by the rows fills the count field; two different ones empty it.
@@ -391,7 +394,8 @@ void CHodinaAddCourseDlg::OnOkCommand() {
         pHodina->m_pTyzdenDef = pWeekDef;
         pHodina->ValidateTermTyzdenDen();
         ParseNumberRange(GetDlgItemText(IDC_COURSE_RANGE), pHodina->m_nMinStudents, pHodina->m_nMaxStudents);
-        for (CObject* p : m_lstUcebne) m_pRok->MoveUcebnaToSection(pHodina->GetSlotList(0), static_cast<CUcebna*>(p), 5, false);
+        for (CObject* p : m_lstUcebne)
+            m_pRok->MoveUcebnaToSection(pHodina->GetSlotList(0), static_cast<CUcebna*>(p), 5, false);
         pHodina->RebuildSlotUcebna();
         pHodina->m_nSlotCount = 1;
         if (pRow && !pRow->m_strNameHint.empty()) pHodina->SetOwnSubjectText(pRow->m_strNameHint);

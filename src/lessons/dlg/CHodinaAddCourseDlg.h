@@ -58,15 +58,14 @@ struct CourseRow {
     std::string m_strCountHint;    ///< "hintpocet"
     CXList m_lstZiaci;             ///< the students (not owned)
     unsigned char m_nFlag = 0;
-    CTrieda* m_pTrieda = nullptr;  ///< the student's class with the class suffix, else null
-    unsigned char m_bDissolve = 0; ///< set by OK for a group shown as "#4295"
+    CTrieda* m_pTrieda = nullptr;   ///< the student's class with the class suffix, else null
+    unsigned char m_bDissolve = 0;  ///< set by OK for a group shown as "#4295"
 };
 
 /// Fills the rows from the subject's course requests of the listed students (importance 6
 /// left out): requests of one group hint, or without one of equal name hint, teacher, count
 /// hint and class, share a row; at most kMaxCourseRows rows. Answers the row count.
-int FillZiakPredmetRows(CPredmet* pPredmet, const CObList& students, std::vector<CourseRow>& rows,
-                        bool bNoClassSuffix);
+int FillZiakPredmetRows(CPredmet* pPredmet, const CObList& students, std::vector<CourseRow>& rows, bool bNoClassSuffix);
 
 class CHodinaAddCourseDlg : public CMLDialog {
     DECLARE_DYNAMIC(CHodinaAddCourseDlg)

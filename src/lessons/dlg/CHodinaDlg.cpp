@@ -105,11 +105,13 @@ int HodinaDlgSubjectGuess(const CPredmet& predmet, int nKind, bool bCount) {
             if ((nKind == 0 && !bEntire) || (nKind == 1 && bEntire)) continue;
             const int nValue = bCount ? p->m_nCount : p->m_nLength;
             // The count is weighed by the cards, as the classes' card lists hold them.
-            if (nValue >= 0 && nValue < 10) counts[static_cast<std::size_t>(nValue)] += bCount ? std::max(1, p->m_lstKarty.GetCount()) : 1;
+            if (nValue >= 0 && nValue < 10)
+                counts[static_cast<std::size_t>(nValue)] += bCount ? std::max(1, p->m_lstKarty.GetCount()) : 1;
         }
     int nBest = -1;
     for (int i = 0; i < 10; ++i)
-        if (counts[static_cast<std::size_t>(i)] > 0 && (nBest < 0 || counts[static_cast<std::size_t>(i)] > counts[static_cast<std::size_t>(nBest)]))
+        if (counts[static_cast<std::size_t>(i)] > 0 &&
+            (nBest < 0 || counts[static_cast<std::size_t>(i)] > counts[static_cast<std::size_t>(nBest)]))
             nBest = i;
     if (bCount) return nBest >= 1 && nBest <= 9 ? nBest : 1;
     return nBest >= 0 ? nBest : 0;
@@ -135,7 +137,8 @@ CHodinaDlg::CHodinaDlg(CHodina* pHodina, CRokObject* pRecord, int bNew, CWnd* pP
     OnCommandHandler(IDC_HODINA_ROOMS, BN_CLICKED, [this] { OnRooms(); });
     OnCommandHandler(IDC_HODINA_MORE_ROOMS, BN_CLICKED, [this] { OnMoreRooms(); });
     for (int i = 0; i < 4; ++i)
-        OnCommandHandler(kHodinaDlgKindBoxes[static_cast<std::size_t>(i)], BN_CLICKED, [this, i] { OnRoomKind(i + 1); });
+        OnCommandHandler(kHodinaDlgKindBoxes[static_cast<std::size_t>(i)], BN_CLICKED,
+                         [this, i] { OnRoomKind(i + 1); });
     OnCommandHandler(IDC_HODINA_SEMINAR, CBN_SELCHANGE, [this] { OnSeminarGroupChange(); });
     const auto stripLater = [this] {
         PostMessage(WM_HODINA_STRIP_COUNT);
@@ -203,8 +206,10 @@ bool CHodinaDlg::OnInitDialog() {
     const bool bMinutes = m_pRok->m_bLessonMinutes;
     GetDlgItem(IDC_HODINA_MINUTES_LABEL)->ShowWindow(bMinutes ? SW_SHOW : SW_HIDE);
     GetDlgItem(IDC_HODINA_MINUTES)->ShowWindow(bMinutes ? SW_SHOW : SW_HIDE);
-    if (h.m_nMinutes >= 0) SetItemNumber(IDC_HODINA_MINUTES, h.m_nMinutes);
-    else SetDlgItemText(IDC_HODINA_MINUTES, "");
+    if (h.m_nMinutes >= 0)
+        SetItemNumber(IDC_HODINA_MINUTES, h.m_nMinutes);
+    else
+        SetDlgItemText(IDC_HODINA_MINUTES, "");
 
     const bool bCustom = h.m_pCustomFields && h.m_pCustomFields->GetCount() > 0;
     GetDlgItem(IDC_HODINA_CUSTOM)->ShowWindow(bCustom ? SW_SHOW : SW_HIDE);
@@ -291,7 +296,8 @@ void CHodinaDlg::FillSeminarGroupCombo() {
     std::vector<std::vector<CHodina*>> groups(kHodinaDlgSeminarGroups + 1);
     for (CObject* p : h.m_pPredmet->m_lstHodiny) {
         auto* pLesson = static_cast<CHodina*>(p);
-        if (pLesson->IsSeminar() && pLesson->m_nSeminarGroup >= 1 && pLesson->m_nSeminarGroup <= kHodinaDlgSeminarGroups)
+        if (pLesson->IsSeminar() && pLesson->m_nSeminarGroup >= 1 &&
+            pLesson->m_nSeminarGroup <= kHodinaDlgSeminarGroups)
             groups[static_cast<std::size_t>(pLesson->m_nSeminarGroup)].push_back(pLesson);
     }
     CDialogControl* pCombo = GetDlgItem(IDC_HODINA_SEMINAR);
@@ -342,7 +348,8 @@ void CHodinaDlg::UpdateLayout() {
         FillSkupinaCombo();
         SetDlgItemText(IDC_HODINA_JOINED, TranslateText("#1066"));
     } else {
-        for (int nId : {IDC_HODINA_GROUP, IDC_HODINA_DIVIDE, IDC_HODINA_GROUP_LABEL}) GetDlgItem(nId)->ShowWindow(SW_HIDE);
+        for (int nId : {IDC_HODINA_GROUP, IDC_HODINA_DIVIDE, IDC_HODINA_GROUP_LABEL})
+            GetDlgItem(nId)->ShowWindow(SW_HIDE);
         SetDlgItemText(IDC_HODINA_JOINED, h.GetSkupinaDetailText());
     }
 
@@ -387,7 +394,8 @@ void CHodinaDlg::UpdateZiakCountVisibility() {
 void CHodinaDlg::StorePredmetAndDlzka() {
     const CDialogControl* pSubject = GetDlgItem(IDC_HODINA_SUBJECT);
     if (pSubject && pSubject->GetCurSel() >= 0)
-        if (auto* p = DynamicDowncast<CPredmet>(m_comboPredmety.GetRecordAt(pSubject->GetCurSel()))) m_pHodina->m_pPredmet = p;
+        if (auto* p = DynamicDowncast<CPredmet>(m_comboPredmety.GetRecordAt(pSubject->GetCurSel())))
+            m_pHodina->m_pPredmet = p;
     const CDialogControl* pLength = GetDlgItem(IDC_HODINA_LENGTH);
     if (pLength && pLength->GetCurSel() >= 0) m_pHodina->m_nLength = pLength->GetCurSel();
 }

@@ -112,8 +112,8 @@ private:
     void ApplySubjectGuesses();
     void Reload() { UpdateData(false); }
 
-    CHodina* m_pHodina;       ///< not owned
-    CRokObject* m_pRecord;    ///< not owned, may be null
+    CHodina* m_pHodina;     ///< not owned
+    CRokObject* m_pRecord;  ///< not owned, may be null
     int m_bNew;
     CRok* m_pRok;
     CComboBoxLGUcitel m_comboUcitel;

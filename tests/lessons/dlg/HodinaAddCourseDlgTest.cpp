@@ -82,9 +82,9 @@ TEST_F(HodinaAddCourseDlgTest, RowsFollowTheHints) {
     Request(Student(0), "G1", "Drama A");
     Request(Student(1), "G1", "Drama B");  // the same group hint: the same row
     Request(Student(2), "", "Drama", teacherA);
-    Request(Student(3), "", "Drama", teacherB);  // another teacher: another row
+    Request(Student(3), "", "Drama", teacherB);     // another teacher: another row
     Request(Student(4), "", "Drama", teacherA, 6);  // importance 6: left out
-    Request(Student(9), "G1");  // not in the list
+    Request(Student(9), "G1");                      // not in the list
     std::vector<CourseRow> rows;
     ASSERT_EQ(FillZiakPredmetRows(m_pSubject, Students(5), rows, true), 3);
     EXPECT_EQ(rows[0].m_lstZiaci.GetCount(), 2);

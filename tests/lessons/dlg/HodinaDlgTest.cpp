@@ -80,8 +80,8 @@ TEST_F(HodinaDlgTest, OkChecksComeInOrderAndEachKeepsTheDialogOpen) {
     QueueOk();
     QueueOk();
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"#2906", "#2906", "#3307", "#2906", "#3562", "#2906", "#3231",
-                                                 "#2906", "#3231"}));
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"#2906", "#2906", "#3307", "#2906", "#3562", "#2906", "#3231", "#2906",
+                                                 "#3231"}));
     EXPECT_EQ(lesson.m_pPredmet, Subject(0));
     ASSERT_EQ(lesson.m_lstUcitelia.GetCount(), 1);
     EXPECT_EQ(lesson.m_lstUcitelia.GetAt(0), Teacher(1));
