@@ -44,14 +44,16 @@ void RegisterAddCourseTemplate() {
             {IDC_COURSE_TERM_LABEL, EControlKind::Static, "#3327", "", 0, DCS_HIDDEN},
             {IDC_COURSE_TERM, EControlKind::DropDownList, "", "", 0, DCS_OWNERDRAWITEMS | DCS_HIDDEN},
         };
+        // The group rows sit in a frame headed by the teachers' caption.
+        t.m_controls.push_back({IDC_COURSE_ROWS_GROUP, EControlKind::GroupBox, "#1038"});
         for (int i = 0; i < kCourseGroupRows; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
-            t.m_controls.push_back({kCourseTeacherIds[k], EControlKind::DropDownList, "", "", 0,
+            t.m_controls.push_back({kCourseTeacherIds[k], EControlKind::DropDownList, "", "", IDC_COURSE_ROWS_GROUP,
                                     DCS_OWNERDRAWITEMS | DCS_HIDDEN | DCS_NOTRANSLATE});
-            t.m_controls.push_back(
-                {kCourseCountIds[k], EControlKind::Static, "", "", 0, DCS_SAMEROW | DCS_HIDDEN | DCS_NOTRANSLATE});
-            t.m_controls.push_back(
-                {kCourseTextIds[k], EControlKind::Static, "", "", 0, DCS_SAMEROW | DCS_HIDDEN | DCS_NOTRANSLATE});
+            t.m_controls.push_back({kCourseCountIds[k], EControlKind::Static, "", "", IDC_COURSE_ROWS_GROUP,
+                                    DCS_SAMEROW | DCS_HIDDEN | DCS_NOTRANSLATE});
+            t.m_controls.push_back({kCourseTextIds[k], EControlKind::Static, "", "", IDC_COURSE_ROWS_GROUP,
+                                    DCS_SAMEROW | DCS_HIDDEN | DCS_NOTRANSLATE});
         }
         t.m_controls.push_back({IDC_COURSE_MORE, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
@@ -295,7 +297,8 @@ void CHodinaAddCourseDlg::UpdateInfo() {
         pGroups->AddString(item);
     }
     pGroups->SetCurSel(m_nGroups - 1 < 20 ? m_nGroups - 1 : -1);
-    SetDlgItemText(IDC_COURSE_ROOMS, m_lstUcebne.GetNamesText(",", true));
+    const std::string rooms = m_lstUcebne.GetNamesText(",", true);
+    SetDlgItemText(IDC_COURSE_ROOMS, rooms.empty() ? TranslateText("#1019") : rooms);
 }
 
 void CHodinaAddCourseDlg::OnOkCommand() {

@@ -38,6 +38,7 @@ inline constexpr int IDC_COURSE_WEEK = 2068;
 inline constexpr int IDC_COURSE_TERM_LABEL = 2042;
 inline constexpr int IDC_COURSE_TERM = 2015;
 inline constexpr int IDC_COURSE_MORE = 2028;
+inline constexpr int IDC_COURSE_ROWS_GROUP = 2029;
 inline constexpr int kCourseGroupRows = 12;
 /// The teacher combo, the student-count static and the text static of group rows 1..12.
 inline constexpr std::array<int, kCourseGroupRows> kCourseTeacherIds = {1049, 1048, 1050, 1052, 1028, 1029,

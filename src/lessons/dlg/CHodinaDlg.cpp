@@ -270,7 +270,7 @@ void CHodinaDlg::FillSkupinaCombo() {
     for (CObject* p : pTrieda->m_lstSkupiny) {
         auto* pSkupina = static_cast<CSkupina*>(p);
         if (pSkupina->m_bAutomatic) continue;
-        const int n = pCombo->AddString(pSkupina->GetName() + " (" + pSkupina->GetPeriodsPerWeekText() + ")");
+        const int n = pCombo->AddString(TranslateText(pSkupina->GetName()) + " (" + pSkupina->GetPeriodsPerWeekText() + ")");
         pCombo->SetItemDataPtr(n, pSkupina);
         if (nSelected < 0 && m_pHodina->m_lstSkupiny.Contains(pSkupina)) nSelected = n;
     }
@@ -377,16 +377,17 @@ void CHodinaDlg::UpdateZiakCountVisibility() {
     CHodina& h = *m_pHodina;
     const int nA = h.GetMaxStudents();
     const int nB = h.GetCapacity();
+    const bool bAll = m_pRok->m_pSettings && m_pRok->m_pSettings->m_bSettingG1;
+    const bool bShow = (h.m_pPredmet && h.IsSeminar()) || bAll;
+    // The rooms' capacity is a hint beside the range: without the range it is not shown.
     CDialogControl* pHint = GetDlgItem(IDC_HODINA_RANGE_ROOM);
-    if (nA == nB) {
+    if (nA == nB || !bShow) {
         pHint->ShowWindow(SW_HIDE);
         pHint->SetWindowText("");
     } else {
         pHint->ShowWindow(SW_SHOW);
         pHint->SetWindowText(std::to_string(nB) + "-room");
     }
-    const bool bAll = m_pRok->m_pSettings && m_pRok->m_pSettings->m_bSettingG1;
-    const bool bShow = (h.m_pPredmet && h.IsSeminar()) || bAll;
     GetDlgItem(IDC_HODINA_RANGE_LABEL)->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
     GetDlgItem(IDC_HODINA_RANGE)->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
