@@ -18,6 +18,8 @@
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "students/CCourseGroup.h"
+#include "students/CCourseGroupSection.h"
 #include "support/TestDocument.h"
 
 namespace {
@@ -317,6 +319,34 @@ TEST(KartaQueryTest, CollidingCardsLeaveOutTheCardItself) {
     EXPECT_FALSE(out.Contains(QueryYear::Card(mine, 1)));
     EXPECT_TRUE(out.Contains(QueryYear::Card(sameTeacher)));
     EXPECT_TRUE(out.Contains(QueryYear::Card(sameClass)));
+}
+
+TEST(KartaQueryTest, CollidingCardsLeaveOutTheCourseSection) {
+    QueryYear y;
+    // Two seminar lessons of one section of a course group: their students take them in turn.
+    const auto seminar = [&](CPredmet* pPredmet, CUcitel* pUcitel, int nGroup) {
+        CHodina* h = y.AddLesson(pPredmet, {pUcitel}, {});
+        h->m_lstSeminarTriedy.AddTail(y.c1);
+        h->m_nSeminarGroup = nGroup;
+        return h;
+    };
+    CHodina* first = seminar(y.ma, y.a, 1);
+    CHodina* second = seminar(y.m2, y.a, 1);
+    CHodina* outside = seminar(y.m2, y.a, 2);
+    auto* pGroup = new CCourseGroup;
+    pGroup->m_bSamePeriod = true;
+    pGroup->m_lstPredmet.AddTail(y.ma);
+    pGroup->m_lstPredmet.AddTail(y.m2);
+    auto* pSection = new CCourseGroupSection(pGroup, 1, &y.rok);
+    pSection->m_lstSectionPredmet.AddTail(new CCourseGroupSectionPredmet(y.ma, 1));
+    pSection->m_lstSectionPredmet.AddTail(new CCourseGroupSectionPredmet(y.m2, 1));
+    y.rok.m_lstCourseGroups.Add(pGroup);
+    for (CHodina* h : {first, second, outside}) QueryYear::Place(QueryYear::Card(h), 0, 1);
+    CFastObList out;
+    QueryYear::Card(first)->CollectCollidingKarta(out, false);
+    EXPECT_FALSE(out.Contains(QueryYear::Card(first)));
+    EXPECT_FALSE(out.Contains(QueryYear::Card(second))) << "the same section";
+    EXPECT_TRUE(out.Contains(QueryYear::Card(outside)));
 }
 
 }  // namespace
