@@ -283,6 +283,20 @@ public:
     std::string GetSkupinaDetailText() const;
     /// The rooms a special choice of kind 1..4 stands for, with section captions.
     std::string GetSlotContentText(int nKind) const;
+    /// The short names of the resolved rooms of every slot in use, joined with ",".
+    std::string GetAllowedUcebnaText() const;
+    /// Names of the groups that are neither entire-class nor automatic, joined with ","; a
+    /// seminar lesson then adds "seminargroup:" and its number.
+    std::string GetSkupinaSubstText() const;
+    /// GetTriedaShortNames with seminar classes, " " and GetSkupinaNamesText (once).
+    std::string GetTriedaSkupinaShortText() const;
+    /// Empties the list and appends the student lists of all groups (repeats kept).
+    void CollectZiak(CObList& out) const;
+    /// The one-line description of the clipboard import, with one room line per slot in use.
+    std::string GetDescriptionText() const;
+    /// The clipboard import's check: lines for a missing subject or teacher and a length out of
+    /// range, then GetDescriptionText.
+    std::string GetImportCheckText() const;
     /// Paste: "#2704", "#1645", "#1646" or a leading number gives the periods; true for 1..30.
     bool SetLengthFromText(const std::string& text);
     /// Paste: teachers by long, then short name ("/" or "," between); new ones go to the

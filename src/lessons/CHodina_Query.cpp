@@ -254,6 +254,76 @@ std::string CHodina::GetSlotContentText(int nKind) const {
     return text;
 }
 
+std::string CHodina::GetAllowedUcebnaText() const {
+    std::string text;
+    const int nSlots = std::clamp(m_nSlotCount, 0, kMaxSlots);
+    for (int i = 0; i < nSlots; ++i)
+        for (CObject* p : m_aResolvedUcebne[static_cast<std::size_t>(i)]) {
+            if (!text.empty()) text += ",";
+            text += static_cast<const CUcebna*>(p)->GetShortName();
+        }
+    return text;
+}
+
+std::string CHodina::GetSkupinaSubstText() const {
+    std::string text;
+    for (CObject* p : m_lstSkupiny) {
+        const auto* pSkupina = static_cast<const CSkupina*>(p);
+        if (pSkupina->m_bEntireClass || pSkupina->m_bAutomatic) continue;
+        if (!text.empty()) text += ",";
+        text += pSkupina->GetName();
+    }
+    if (IsSeminar()) {
+        if (!text.empty()) text += ",";
+        text += "seminargroup:" + std::to_string(m_nSeminarGroup);
+    }
+    return text;
+}
+
+std::string CHodina::GetTriedaSkupinaShortText() const {
+    return GetTriedaShortNames(true) + " " + GetSkupinaNamesText(true, false, false);
+}
+
+void CHodina::CollectZiak(CObList& out) const {
+    out.RemoveAll();
+    for (CObject* p : m_lstSkupiny)
+        for (CObject* pZiak : static_cast<const CSkupina*>(p)->m_lstZiaci) out.AddTail(pZiak);
+}
+
+std::string CHodina::GetDescriptionText() const {
+    const auto label = [](const char* pszId) { return TrimTrailingPunctuation(TranslateText(pszId)); };
+    std::string teachers;
+    for (CObject* p : m_lstUcitelia) teachers += static_cast<const CUcitel*>(p)->GetName() + ",";
+    std::string groups;
+    for (CObject* p : m_lstSkupiny) {
+        const auto* pSkupina = static_cast<const CSkupina*>(p);
+        groups += pSkupina->GetName() + "/" + (pSkupina->m_pTrieda ? pSkupina->m_pTrieda->GetName() : std::string()) + ",";
+    }
+    std::string rooms;
+    const int nSlots = std::clamp(m_nSlotCount, 0, kMaxSlots);
+    for (int i = 0; i < nSlots; ++i) {
+        for (CObject* p : m_aSlotUcebne[static_cast<std::size_t>(i)]) {
+            const int nKind = static_cast<const CUcebna*>(p)->m_nSpecialKind;
+            if (nKind >= UcebnaSpecialOptimal && nKind <= UcebnaSpecialEmergency) continue;
+            rooms += static_cast<const CUcebna*>(p)->GetName() + ",";
+        }
+        rooms += "\n";
+    }
+    return TranslateText("#1011") + ": " + (m_pPredmet ? m_pPredmet->GetName() : std::string(" ")) + " " +
+           TranslateText("#1640") + ":" + std::to_string(m_nLength) + " " + label("#1075") + ":" +
+           std::to_string(m_nCount) + " " + label("#1504") + ":" + std::to_string(m_nWeekCycle) + " " +
+           TranslateText("#1038") + ": " + teachers + " " + label("#1076") + ": " + groups + " " +
+           TranslateText("#1085") + ": " + rooms;
+}
+
+std::string CHodina::GetImportCheckText() const {
+    std::string text;
+    if (!m_pPredmet) text += TrimTrailingPunctuation(TranslateText("#2913")) + "\n";
+    if (m_lstUcitelia.IsEmpty()) text += TrimTrailingPunctuation(TranslateText("#2909")) + "\n";
+    if (m_nLength < 0 || m_nLength > 29) text += TranslateText("#2916") + std::to_string(m_nLength) + "\n";
+    return text + GetDescriptionText();
+}
+
 bool CHodina::SetLengthFromText(const std::string& text) {
     const std::string s = HodinaQueryTrimmed(text);
     int nPeriods = 0;

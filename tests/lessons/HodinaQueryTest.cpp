@@ -17,6 +17,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "students/CCourseGroup.h"
 #include "students/CCourseGroupSection.h"
@@ -155,6 +156,32 @@ TEST(HodinaQueryTest, ClassUnitsMembershipAndGroupDetail) {
     CHodina* single = y.AddLesson(y.m2, {y.a}, {y.girls});
     EXPECT_EQ(single->GetSkupinaDetailText(), "");
     EXPECT_EQ(single->GetUnplacedPeriodsText(), "1");
+}
+
+TEST(HodinaQueryTest, RoomTextsAndTheImportDescription) {
+    QueryYear y;
+    std::vector<CUcebna*> rooms;
+    for (const char* pszName : {"R1", "R2", "R3"}) {
+        auto* p = new CUcebna;
+        p->m_strName = p->m_strShortName = pszName;
+        y.rok.AddUcebna(p);
+        rooms.push_back(p);
+    }
+    CHodina* h = y.AddLesson(y.ma, {y.a}, {y.boys});
+    h->m_nSlotCount = 2;
+    h->GetSlotList(0).AddTail(rooms[0]);
+    h->GetSlotList(0).AddTail(rooms[1]);
+    h->GetSlotList(1).AddTail(rooms[2]);
+    h->RebuildSlotUcebna();
+    EXPECT_EQ(h->GetAllowedUcebnaText(), "R1,R2,R3");
+    const std::string description = h->GetDescriptionText();
+    EXPECT_NE(description.find("R1,R2,\nR3,\n"), std::string::npos) << description;
+    EXPECT_NE(description.find("Boys/1A,"), std::string::npos) << description;
+    EXPECT_EQ(h->GetSkupinaSubstText(), "Boys");
+    CHodina empty;
+    empty.m_nLength = 30;
+    const std::string check = empty.GetImportCheckText();
+    EXPECT_EQ(check.substr(0, 20), "#2913\n#2909\n#291630\n") << check;
 }
 
 TEST(HodinaQueryTest, ExchangeColumnsOfLengthPeriodsPerWeekAndLocks) {
