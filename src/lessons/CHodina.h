@@ -244,6 +244,73 @@ public:
     /// (once) is not empty.
     std::string GetTriedaAndSkupinaText() const;
 
+    // --- queries and texts of the dialogs and imports (CHodina_Query.cpp) -------------------
+    /// Cards per week as text: the number alone with the year's first "any one day" entry as
+    /// day definition; otherwise the number (left out when 1) and the definition's short name.
+    std::string GetCountText() const;
+    /// The reverse of GetCountText: the leading digits give the count (below 1 or 1000 and
+    /// more: 1), the rest names a days entry (name, then short name); without one the day
+    /// definition becomes the year's default. Nothing changes for the current text.
+    void SetCountText(const std::string& text);
+    /// Periods per card as decimal text.
+    std::string GetLengthText() const;
+    /// The caption of n periods (1..8): "#2704", "#1645", "#1646", then "4".."8".
+    static std::string GetLengthCaption(int nPeriods);
+    /// Stores the own subject text; a non-empty text switches the year's own-text flag on.
+    void SetOwnSubjectText(const std::string& text);
+    /// Groups (automatic groups of one class counted once when the lesson has seminar
+    /// classes) plus the seminar classes not yet counted.
+    int CountTriedaUnits() const;
+    /// One of the classes is a seminar class of the lesson or the class of one of its groups.
+    bool ContainsAnyTrieda(const CObList& triedy) const;
+    /// One of the lesson's teachers is in the list.
+    bool SharesUcitel(const CObList& ucitelia) const;
+    /// A teacher in the teacher list, the lesson's subject, or a class of the lesson.
+    bool ContainsObject(const CObject* pRecord) const;
+    /// Some group is not an entire-class group.
+    bool HasPartialSkupina() const;
+    /// One of the cards covers the position.
+    bool HasKartaAt(int t, int w, int d, int p) const;
+    /// Teachers other than the given one joined with " / " (long names for two teachers,
+    /// short names for more); empty with fewer than two teachers.
+    std::string GetOtherUcitelText(const CUcitel* pUcitel) const;
+    /// Periods of the unplaced cards as decimal text.
+    std::string GetUnplacedPeriodsText() const;
+    /// The groups' classes (each once) joined with ", "; "#2825" without groups.
+    std::string GetTriedaNames() const;
+    /// "#2645" and "class(group) " per class when the lesson has two or more groups and
+    /// seminar classes together; empty otherwise.
+    std::string GetSkupinaDetailText() const;
+    /// The rooms a special choice of kind 1..4 stands for, with section captions.
+    std::string GetSlotContentText(int nKind) const;
+    /// The short names of the resolved rooms of every slot in use, joined with ",".
+    std::string GetAllowedUcebnaText() const;
+    /// Names of the groups that are neither entire-class nor automatic, joined with ","; a
+    /// seminar lesson then adds "seminargroup:" and its number.
+    std::string GetSkupinaSubstText() const;
+    /// GetTriedaShortNames with seminar classes, " " and GetSkupinaNamesText (once).
+    std::string GetTriedaSkupinaShortText() const;
+    /// Empties the list and appends the student lists of all groups (repeats kept).
+    void CollectZiak(CObList& out) const;
+    /// The one-line description of the clipboard import, with one room line per slot in use.
+    std::string GetDescriptionText() const;
+    /// The clipboard import's check: lines for a missing subject or teacher and a length out of
+    /// range, then GetDescriptionText.
+    std::string GetImportCheckText() const;
+    /// Paste: "#2704", "#1645", "#1646" or a leading number gives the periods; true for 1..30.
+    bool SetLengthFromText(const std::string& text);
+    /// Paste: teachers by long, then short name ("/" or "," between); new ones go to the
+    /// front; names that match nothing are added to the unmatched text.
+    void SetUcitelFromText(const std::string& text, std::string& unmatched);
+    /// Paste: class items paired with group items (the seminar word makes a seminar class,
+    /// an empty item the entire class), then the remaining classes' entire-class groups.
+    void SetTriedaSkupinaFromText(const std::string& classText, const std::string& groupText,
+                                  std::string& unmatchedClasses, std::string& unmatchedGroups);
+    /// Exchange row: periods per card (15, 43), periods per week (16), capacity (34),
+    /// seminar group (62) and locked (78); other columns go to the base.
+    std::string GetDbColumnValue(int nField, IDbColumnContext* pContext) const override;
+    bool SetDbColumnValue(int nField, const std::string& value, IDbColumnContext* pContext) override;
+
 private:
     void SetSlotSpecialUcebnaNoRebuild(int nKind, int nSlot, bool bOn);
     void NormalizeOneSlot(int nSlot);

@@ -18,6 +18,7 @@
 
 class CHodina;
 class CObdobie;
+class CSkupina;
 class CTrieda;
 class CUcebna;
 struct KartaLook;
@@ -153,6 +154,22 @@ public:
     bool OverlapsWith(const CKarta& other) const;
     /// Sets the card's days, period and weeks, and the lesson's terms mask.
     void SetPosition(int nDays, int nPeriod, int nTerms, int nWeeks);
+    /// Two cards of parallel group lessons may stand in one position: different cards of
+    /// different lessons, the same placed flag, the same term, week and day definitions and
+    /// length, no shared teacher, and every pair of groups of one class (at least one pair)
+    /// two different groups of one division (CKarta_Queries.cpp).
+    bool CanShareSlot(const CKarta& other) const;
+    /// The cards of the lesson's teachers and groups (automatic groups left out when asked)
+    /// that share a position with this card; never the card itself nor a card of its course
+    /// section.
+    void CollectCollidingKarta(CFastObList& out, bool bSkipAutomaticGroups) const;
+    /// Removes from the list every card of this card's course section (the card itself too).
+    void DropCourseSectionKarta(CFastObList& list) const;
+    /// The lesson's first group of the class, or null.
+    CSkupina* FindSkupinaForTrieda(const CTrieda* pTrieda) const;
+    /// 0 for a null class; for the lesson's first group of the class its division's group
+    /// count minus one; -1 when no group of the lesson belongs to the class.
+    int GetDelenieIndexForTrieda(const CTrieda* pTrieda) const;
     /// The day index of the days mask (CRok::GetDenIndexByMask; the lowest bit without a year).
     int GetDenIndex() const;
     /// Files before version 206 leave the position in the old fields: the year calls this

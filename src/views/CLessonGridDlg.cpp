@@ -8,7 +8,7 @@
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
 #include "lessons/CMHodina.h"
-#include "lessons/dlg/CComboBoxLGUcitel.h"
+#include "lessons/dlg/CLessonGridTeacherBox.h"
 #include "model/CRok.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Translate.h"
@@ -35,7 +35,7 @@ std::string LessonGridCaption(const CRokObject* pRecord) {
 
 CLessonGridDlg::CLessonGridDlg() : CDialog(IDD_LESSON_GRID) {
     for (int i = 0; i < kLessonGridGroups; ++i) {
-        m_cmbUcitel[static_cast<std::size_t>(i)] = std::make_unique<CComboBoxLGUcitel>();
+        m_cmbUcitel[static_cast<std::size_t>(i)] = std::make_unique<CLessonGridTeacherBox>();
         m_cmbUcitel[static_cast<std::size_t>(i)]->Attach(this, IDC_LG_TEACHER_FIRST + i);
     }
     OnCommandHandler(IDOK, BN_CLICKED, [this] { Apply(); });
@@ -260,7 +260,7 @@ void CLessonGridDlg::RefreshFromView(bool bReload) {
         CMHodina group;
         first.FillForGroup(i, group);
         CheckDlgButton(IDC_LG_GROUP_FIRST + i, group.IsEmpty() ? 0 : 1);
-        CComboBoxLGUcitel& combo = *m_cmbUcitel[static_cast<std::size_t>(i)];
+        CLessonGridTeacherBox& combo = *m_cmbUcitel[static_cast<std::size_t>(i)];
         if (group.IsEmpty()) {
             GetDlgItem(IDC_LG_TEACHER_FIRST + i)->ShowWindow(SW_HIDE);
             continue;

@@ -17,7 +17,7 @@
 #include "platform/Dialog.h"
 #include "views/CTriedyView.h"
 
-class CComboBoxLGUcitel;
+class CLessonGridTeacherBox;
 class CHodina;
 class CMHodina;
 class CPuxDoc;
@@ -97,7 +97,7 @@ public:
     CFastDObList m_lstCell;          ///< one CMHodina per selected cell, in selection order
     bool m_bBusy = false;            ///< a menu command runs: refreshes wait
     CFastObList m_lstToDelete;       ///< lessons collected for deletion during one apply
-    std::array<std::unique_ptr<CComboBoxLGUcitel>, kLessonGridGroups> m_cmbUcitel;
+    std::array<std::unique_ptr<CLessonGridTeacherBox>, kLessonGridGroups> m_cmbUcitel;
     bool m_bCaretAtEnd = true;  ///< the length box's caret stands after its text
     static constexpr COLORREF kBackColour = RGB(184, 209, 248);
 

@@ -6,7 +6,7 @@
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
 #include "lessons/CMHodina.h"
-#include "lessons/dlg/CComboBoxLGUcitel.h"
+#include "lessons/dlg/CLessonGridTeacherBox.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"

@@ -24,7 +24,9 @@
 #include "platform/ViewWindow.h"
 #include "views/CVRiadokDesign.h"
 
+class CHodina;
 class CKarta;
+class CUcebna;
 class CMHodina;
 class CObList;
 class CPohlad;
@@ -157,6 +159,11 @@ public:
     void OnLButtonDown(unsigned nFlags, CPoint point) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
     void OnRButtonDown(unsigned nFlags, CPoint point) override;
+    /// A double click on a card edits its lesson (the first click's pick-up is taken back).
+    void OnLButtonDblClk(unsigned nFlags, CPoint point) override;
+    /// The grid's lesson-edit entry point: the lesson dialog through the record editors; on OK
+    /// an undo checkpoint and a full update.
+    void EditLessonFromGrid(CHodina* pHodina);
     void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     void SetHover(CVRiadok* pRow, CVPolicko* pCell);
@@ -239,6 +246,12 @@ public:
     int m_nMinPickHeight = 4;
     int m_nBlinkPhase = 0;
     int m_nContentHeight = 0;
+    /// Where the card the last click picked up stood, so that a double click can put it back.
+    struct PickedPlace {
+        CKarta* pKarta = nullptr;
+        int nDays = 0, nPeriod = -1, nTerms = 0, nWeeks = 0, nLocked = 0;
+        std::vector<CUcebna*> rooms;
+    } m_lastPicked;
     CVPolicko* m_pHoverCell = nullptr;
     CVRiadok* m_pHoverRow = nullptr;
     std::vector<std::pair<CVRiadok*, CVPolicko*>> m_selectedCells;  ///< subject columns only

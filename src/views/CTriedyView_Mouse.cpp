@@ -16,6 +16,7 @@
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/CTime.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CDozor.h"
@@ -45,6 +46,8 @@ constexpr int kTriedyMenuDozorLock = 42490;
 constexpr int kTriedyMenuRoomOffCards = 35917;
 /// The card menu's entry that places the lesson's unplaced cards.
 constexpr int kTriedyMenuPlaceAutomatically = 63450;
+/// The card menu's entry that edits the card's lesson.
+constexpr int kTriedyMenuEditLesson = 42740;
 
 }  // namespace
 
@@ -186,6 +189,16 @@ bool CTriedyView::OnCellClick(unsigned /*nFlags*/, int x, int y) {
                 pKarta = pChosen && pChosen->m_nValue == kTriedyMenuCard ? DynamicDowncast<CKarta>(pChosen->m_pData)
                                                                          : nullptr;
             }
+        }
+        m_lastPicked = {};
+        if (pKarta && pKarta->IsPlaced() && !DynamicDowncast<CUcebna>(pRecord)) {
+            m_lastPicked.pKarta = pKarta;
+            m_lastPicked.nDays = pKarta->m_nDays;
+            m_lastPicked.nPeriod = pKarta->m_nPeriod;
+            m_lastPicked.nTerms = pKarta->GetLessonTermsMask();
+            m_lastPicked.nWeeks = pKarta->m_nWeeks;
+            m_lastPicked.nLocked = pKarta->m_nLocked;
+            for (int k = 0; k < CKarta::kSlotCount; ++k) m_lastPicked.rooms.push_back(pKarta->GetUcebnaInSlot(k));
         }
         if (pKarta && GridDropCard(*pRecord, *this, pCell, pKarta)) m_pDoc->SaveUndoAndSetModified();
         return true;
@@ -426,6 +439,8 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
     CKarta* pKarta = CardFromPoint(dFraction, pRow, pCell, bThin);
     if (!pKarta || !pKarta->m_pHodina) return false;
     CPopupMenu menu;
+    menu.SetItemIcon(menu.AddCommand(kTriedyMenuEditLesson, "#1059")->m_nId, "edit");
+    menu.AddSeparator();
     CPopupMenu* pSub = menu.AddSubmenu(TranslateText("#4029"));
     pSub->AddCommand(LessonMenuDeleteLessons, "#4030");
     pSub->AddCommand(LessonMenuDeleteCards, "#4031");
@@ -441,6 +456,10 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
     if (!pChosen) return true;
     CHodina* pHodina = pKarta->m_pHodina;
+    if (pChosen->m_nValue == kTriedyMenuEditLesson) {
+        EditLessonFromGrid(pHodina);
+        return true;
+    }
     if (pChosen->m_nValue == kTriedyMenuPlaceAutomatically) {
         m_pDoc->PlaceLessonAutomatically(pHodina);
         return true;
@@ -449,6 +468,47 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
     cards.AddTail(pKarta);
     m_pDoc->ConvertSingleDoubleLessons(pChosen->m_nValue, &cards, nullptr, true);
     return true;
+}
+
+void CTriedyView::OnLButtonDblClk(unsigned /*nFlags*/, CPoint point) {
+    if (!m_pDoc || m_bSubjectColumns) return;
+    CHodina* pHodina = nullptr;
+    if (!m_pDoc->m_PickedHodina.IsEmpty()) {
+        // The first click of the double click picked the card up: it goes back where it stood.
+        CKarta* pKarta = m_lastPicked.pKarta;
+        if (!pKarta || pKarta->IsPlaced() || !m_pDoc->m_PickedHodina.m_lstKarta.Contains(pKarta)) return;
+        m_pDoc->ClearPickedLesson();
+        if (PlaceKarta(pKarta, m_lastPicked.nDays, m_lastPicked.nPeriod, m_lastPicked.nTerms, m_lastPicked.nWeeks)) {
+            for (int k = 0; k < static_cast<int>(m_lastPicked.rooms.size()); ++k)
+                if (CUcebna* pUcebna = m_lastPicked.rooms[static_cast<std::size_t>(k)])
+                    pKarta->AssignUcebna(pUcebna, k);
+            pKarta->m_nLocked = m_lastPicked.nLocked;
+        }
+        m_pDoc->SaveUndoAndSetModified();
+        m_pDoc->UpdateAllViews(0);
+        pHodina = pKarta->m_pHodina;
+    } else {
+        CVRiadok* pRow = nullptr;
+        CVPolicko* pCell = nullptr;
+        double dFraction = 0.0;
+        if (!HitTest(point.x, point.y, pRow, pCell, &dFraction, true)) return;
+        bool bThin = false;
+        if (CKarta* pKarta = CardFromPoint(dFraction, pRow, pCell, bThin)) pHodina = pKarta->m_pHodina;
+    }
+    m_lastPicked = {};
+    if (pHodina) EditLessonFromGrid(pHodina);
+}
+
+void CTriedyView::EditLessonFromGrid(CHodina* pHodina) {
+    if (!m_pDoc || !pHodina) return;
+    IRecordEditors* pEditors = GetRecordEditors();
+    if (!pEditors) {
+        tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (!pEditors->EditLesson(*m_pDoc, pHodina, nullptr)) return;
+    m_pDoc->SaveUndoAndSetModified();
+    m_pDoc->UpdateAllViews(0);
 }
 
 void CTriedyView::OnMouseWheel(unsigned /*nFlags*/, int nDelta, CPoint /*point*/) {

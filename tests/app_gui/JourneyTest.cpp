@@ -1,16 +1,17 @@
 // One user's journey through the main window, from the start to a saved and reopened
 // timetable: the start screen, File New with its settings sheet, a small school typed through
-// the record lists and dialogs, saved, closed and opened again with every record as typed,
-// File > Open of a copy of the demo school, a generation from the ribbon, a card moved in
-// the grid and taken back with Undo, Ctrl+S, and the saved file opened again. Everything
-// goes through the window's own buttons, menus, keys and dialogs; the document behind it
-// is only read, to check what the user would see.
+// the record lists and dialogs, its lessons typed through the lesson dialog, saved, closed
+// and opened again with every record as typed and generated from the ribbon, File > Open of a copy of the demo school,
+// a generation from the ribbon, a card moved in the grid and taken back with Undo, Ctrl+S, and the saved file opened
+// again. Everything goes through the window's own buttons, menus, keys and dialogs; the document behind it is only
+// read, to check what the user would see.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
@@ -39,6 +40,7 @@
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
@@ -56,6 +58,7 @@
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "records/dlg/CUvazokDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -74,6 +77,7 @@ constexpr int kJourneyClassesCommand = 32776;
 constexpr int kJourneyRoomsCommand = 32777;
 constexpr int kJourneyUndo = 57643;
 constexpr int kJourneyGenerate = 32772;
+constexpr int kJourneyLessonsCommand = 45768;
 // Dialogs and their controls.
 constexpr const char* kJourneySettingsSheet = "dialog154";
 constexpr int kJourneySchoolNameField = 1896;
@@ -341,6 +345,64 @@ constexpr SJourneyNamed kJourneySubjects[] = {
 constexpr SJourneyNamed kJourneyRooms[] = {{"Room 1", "R1"}, {"Laboratory", "LAB"}};
 constexpr SJourneyNamed kJourneyClasses[] = {{"1.A", "1A"}, {"1.B", "1B"}};
 
+/// The lessons the user types: every class gets every subject, with its teacher, cards per
+/// week and periods per card.
+struct SJourneyLesson {
+    int nClass;    ///< index into kJourneyClasses
+    int nSubject;  ///< index into kJourneySubjects
+    int nTeacher;  ///< index into kJourneyTeachers
+    int nCount;
+    int nPeriods;
+};
+constexpr SJourneyLesson kJourneyLessons[] = {
+    {0, 0, 0, 4, 1}, {0, 1, 1, 3, 1}, {0, 2, 2, 1, 2}, {0, 3, 2, 1, 1},
+    {1, 0, 0, 4, 1}, {1, 1, 1, 3, 1}, {1, 2, 2, 1, 2}, {1, 3, 2, 1, 1},
+};
+
+std::string JourneyTeacherShort(const SJourneyTeacher& t) { return std::string() + t.pszFirst[0] + t.pszLast[0]; }
+
+/// Checks that the year holds the typed lessons, each with its cards.
+void JourneyExpectTypedLessons(const CRok& rok) {
+    ASSERT_EQ(rok.m_lstHodiny.GetCount(), static_cast<int>(std::size(kJourneyLessons)));
+    int nCards = 0;
+    for (int i = 0; i < rok.m_lstHodiny.GetCount(); ++i) {
+        const SJourneyLesson& l = kJourneyLessons[i];
+        const CHodina& h = *rok.m_lstHodiny.GetAt(i);
+        ASSERT_NE(h.m_pPredmet, nullptr) << i;
+        EXPECT_EQ(h.m_pPredmet->GetShortName(), kJourneySubjects[l.nSubject].pszShort) << i;
+        ASSERT_EQ(h.m_lstUcitelia.GetCount(), 1) << i;
+        EXPECT_EQ(static_cast<const CUcitel*>(h.m_lstUcitelia.GetAt(0))->GetShortName(),
+                  JourneyTeacherShort(kJourneyTeachers[l.nTeacher]))
+            << i;
+        ASSERT_EQ(h.m_lstSkupiny.GetCount(), 1) << i;
+        const auto* pSkupina = static_cast<const CSkupina*>(h.m_lstSkupiny.GetAt(0));
+        EXPECT_TRUE(pSkupina->m_bEntireClass) << i;
+        EXPECT_EQ(pSkupina->m_pTrieda->GetName(), kJourneyClasses[l.nClass].pszName) << i;
+        EXPECT_EQ(h.m_nCount, l.nCount) << i;
+        EXPECT_EQ(h.GetPeriodsPerCard(), l.nPeriods) << i;
+        EXPECT_EQ(h.m_lstKarty.GetCount(), l.nCount) << i;
+        nCards += l.nCount;
+    }
+    EXPECT_EQ(rok.m_lstKarty.GetCount(), nCards);
+}
+
+/// Chooses the combo's item that starts with the text (else holds it), as the user's choice in
+/// the drop-down list does.
+void JourneyChoose(QWidget* pWindow, int nId, const QString& text) {
+    auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
+    ASSERT_NE(pCombo, nullptr) << nId;
+    int n = pCombo->findText(text, Qt::MatchStartsWith);
+    if (n < 0) n = pCombo->findText(text, Qt::MatchContains);
+    ASSERT_GE(n, 0) << nId << " " << text.toStdString();
+    pCombo->setCurrentIndex(n);
+    emit pCombo->activated(n);
+}
+
+/// A picture of the window for the one who looks at the dialogs.
+void JourneySnapshot(QWidget* pWindow, const char* pszName) {
+    pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / pszName).string()));
+}
+
 /// The year's records of one list as "name (short)".
 template <typename T>
 std::vector<std::string> JourneyRecordNames(const CRokList<T>& list) {
@@ -406,6 +468,18 @@ void JourneyClickAt(QWidget* pWidget, const CPoint& point) {
     QMouseEvent press(QEvent::MouseButtonPress, local, pWidget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
+}
+
+/// A double click as the mouse gives it: press, release, double click, release.
+void JourneyDoubleClickAt(QWidget* pWidget, const CPoint& point) {
+    JourneyClickAt(pWidget, point);
+    const QPointF local(point.x, point.y);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, pWidget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &dbl);
     QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(pWidget, &release);
@@ -508,6 +582,43 @@ CPoint JourneyCellPoint(CTriedyView& grid, int nRow, const CVPolicko* pCell) {
     return CPoint((x0 + x1) / 2, grid.GetRowTop(nRow) + grid.m_nRowHeight / 2);
 }
 
+/// Generate from the ribbon, answered as a user: start, wait, close the summary; then every
+/// card placed and no clash by a plain count.
+void JourneyGenerate(QMainWindow* pWindow, JourneyUser& user, CPuxDoc* pDoc) {
+    QAbstractButton* pGenerate = JourneyCommandButton(pWindow, kJourneyGenerate);
+    ASSERT_NE(pGenerate, nullptr);
+    bool bStarted = false;
+    bool bProgressSeen = false;
+    bool bSummarySeen = false;
+    user.SetAnswer([&](QWidget* pModal) {
+        const QString name = pModal->objectName();
+        if (name == QStringLiteral("dialog563")) {
+            bStarted = JourneyUser::Click(pModal, IDOK);
+            return JourneyUser::Reply::Answered;
+        }
+        if (name == QStringLiteral("dialog148")) {
+            bProgressSeen = true;
+            return JourneyUser::Reply::Waiting;
+        }
+        if (name == QStringLiteral("dialog394") || name == QStringLiteral("dialog575")) {
+            bSummarySeen = JourneyUser::Click(pModal, IDOK);
+            return JourneyUser::Reply::Answered;
+        }
+        return JourneyUser::Reply::Unknown;
+    });
+    pGenerate->click();
+    ASSERT_TRUE(JourneyWaitFor(
+        [&] { return bSummarySeen && !pDoc->m_bGenerating.load() && !QApplication::activeModalWidget(); }));
+    user.SetAnswer(nullptr);
+    EXPECT_TRUE(bStarted);
+    EXPECT_TRUE(bProgressSeen);
+    EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+
+    const SJourneyCount count = JourneyCount(*pDoc->m_pRok);
+    EXPECT_EQ(count.nUnplaced, 0) << "of " << pDoc->m_pRok->m_lstKarty.GetCount() << " cards";
+    EXPECT_EQ(count.clashes, std::vector<std::string>{});
+}
+
 class JourneyTest : public CAppGuiTest {
 protected:
     JourneyTest() : CAppGuiTest("pux-journey-") {}
@@ -568,8 +679,8 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     }
 
     // --- 3. The school typed through the ribbon's record lists and their dialogs: three
-    // teachers, four subjects, two rooms and two classes, one of them divided. (Lessons and
-    // students come here once their dialogs exist.)
+    // teachers, four subjects, two rooms and two classes, one of them divided. (Students come
+    // here once their dialogs exist.)
     {
         SCOPED_TRACE("3. type a school");
         using Step = JourneyScript::SStep;
@@ -640,6 +751,47 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_TRUE(pNew->IsModified());
     }
 
+    // --- 3a. The lessons typed through the lesson dialog: the ribbon's Lessons opens the year's
+    // workload list, whose New button opens the lesson dialog for each lesson in turn.
+    {
+        SCOPED_TRACE("3a. type the lessons");
+        using Step = JourneyScript::SStep;
+        std::vector<Step> steps;
+        bool bFirst = true;
+        for (const SJourneyLesson& l : kJourneyLessons) {
+            steps.push_back({"dialog135", [](QWidget* p) { JourneyScript::Click(p, IDC_UVAZOK_NEW); }});
+            steps.push_back(
+                {"dialog136", [l, bFirst](QWidget* p) {
+                     if (bFirst) JourneySnapshot(p, "journey-lesson-new.png");
+                     JourneyChoose(p, IDC_HODINA_TEACHER,
+                                   QStringLiteral("(%1)").arg(
+                                       QString::fromStdString(JourneyTeacherShort(kJourneyTeachers[l.nTeacher]))));
+                     JourneyChoose(p, IDC_HODINA_SUBJECT, QString::fromUtf8(kJourneySubjects[l.nSubject].pszName));
+                     JourneyChoose(p, IDC_HODINA_CLASS, QString::fromUtf8(kJourneyClasses[l.nClass].pszName));
+                     auto* pCount = gui_test::Ctl<QComboBox>(p, IDC_HODINA_COUNT);
+                     ASSERT_TRUE(pCount && pCount->lineEdit());
+                     JourneyType(pCount->lineEdit(), QString::number(l.nCount));
+                     auto* pLength = gui_test::Ctl<QComboBox>(p, IDC_HODINA_LENGTH);
+                     ASSERT_NE(pLength, nullptr);
+                     pLength->setCurrentIndex(l.nPeriods - 1);
+                     emit pLength->activated(l.nPeriods - 1);
+                     if (bFirst) JourneySnapshot(p, "journey-lesson-filled.png");
+                     JourneyScript::Click(p, IDOK);
+                 }});
+            bFirst = false;
+        }
+        steps.push_back({"dialog135", [](QWidget* p) {
+                             JourneySnapshot(p, "journey-lessons-list.png");
+                             JourneyScript::Click(p, IDOK);
+                         }});
+        JourneyRecords(pWindow, user, kJourneyLessonsCommand, steps);
+        CPuxDoc* pNew = app.GetActiveFrameDocument();
+        ASSERT_NE(pNew, nullptr);
+        JourneyExpectTypedLessons(*pNew->m_pRok);
+    }
+
+    // --- 3a'. The relationships between the typed lessons come here once their dialogs exist.
+
     // --- 3b. File > Save As under a name of the user's choice, close, and open it again: every
     // record is back with its fields.
     {
@@ -660,9 +812,77 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         CPuxDoc* pTyped = app.GetActiveFrameDocument();
         ASSERT_NE(pTyped, nullptr);
         JourneyExpectTypedSchool(*pTyped->m_pRok);
+        JourneyExpectTypedLessons(*pTyped->m_pRok);
+        EXPECT_EQ(JourneyCount(*pTyped->m_pRok).nUnplaced, pTyped->m_pRok->m_lstKarty.GetCount());
+
+        // The reopened school generated from the ribbon: every typed card finds a place.
+        JourneyGenerate(pWindow, user, pTyped);
+        EXPECT_TRUE(pTyped->IsModified());
+        // A double click on a card of the grid opens its lesson: Cancel changes nothing and the
+        // card stays where it stood; a second card per week and OK keep the card's place.
+        {
+            auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+            ASSERT_NE(pGrid, nullptr);
+            CHodina* pArt = pTyped->m_pRok->m_lstHodiny.GetAt(3);
+            auto* pKarta = static_cast<CKarta*>(pArt->m_lstKarty.GetAt(0));
+            ASSERT_TRUE(pKarta->IsPlaced());
+            const SJourneyPlace before = JourneyPlaceOf(*pKarta);
+            int nRow = -1;
+            for (int i = 0; i < pGrid->m_rows.GetCount(); ++i)
+                if (static_cast<CVRiadok*>(pGrid->m_rows.GetAt(i))->m_pTrieda ==
+                    static_cast<CSkupina*>(pArt->m_lstSkupiny.GetAt(0))->m_pTrieda)
+                    nRow = i;
+            ASSERT_GE(nRow, 0);
+            const CPoint point =
+                JourneyCellPoint(*pGrid, nRow, JourneyCell(*pGrid, pKarta->GetDenIndex(), pKarta->m_nPeriod));
+            for (const bool bOk : {false, true}) {
+                bool bSeen = false;
+                user.SetAnswer([&](QWidget* pModal) {
+                    if (pModal->objectName() != QStringLiteral("dialog136")) return JourneyUser::Reply::Unknown;
+                    auto* pSubject = gui_test::Ctl<QComboBox>(pModal, IDC_HODINA_SUBJECT);
+                    bSeen =
+                        pSubject && pSubject->currentText().startsWith(QString::fromUtf8(kJourneySubjects[3].pszName));
+                    if (bOk) {
+                        JourneySnapshot(pModal, "journey-lesson-edit.png");
+                        auto* pCount = gui_test::Ctl<QComboBox>(pModal, IDC_HODINA_COUNT);
+                        if (pCount && pCount->lineEdit()) JourneyType(pCount->lineEdit(), QStringLiteral("2"));
+                    }
+                    if (bOk) {
+                        // As a mouse press would, the focus goes to OK before the click.
+                        if (auto* pOk = gui_test::Ctl<QAbstractButton>(pModal, IDOK)) pOk->setFocus();
+                        JourneyUser::Click(pModal, IDOK);
+                    } else {
+                        // Cancel is a flat button drawn by the dialog: the user presses Esc.
+                        pModal->setProperty("journeyAnswered", true);
+                        JourneyPostKey(pModal, Qt::Key_Escape);
+                    }
+                    return JourneyUser::Reply::Answered;
+                });
+                JourneyDoubleClickAt(pGridWidget, point);
+                ASSERT_TRUE(JourneyWaitFor([&] { return bSeen && !QApplication::activeModalWidget(); }, 20000))
+                    << "placed " << pKarta->IsPlaced() << " held " << !pTyped->m_PickedHodina.IsEmpty() << " row "
+                    << nRow << " at " << point.x << "," << point.y;
+                user.SetAnswer(nullptr);
+                EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+                pKarta = static_cast<CKarta*>(pArt->m_lstKarty.GetAt(0));
+                EXPECT_EQ(JourneyPlaceOf(*pKarta), before) << (bOk ? "after OK" : "after Cancel");
+                EXPECT_EQ(pArt->m_nCount, bOk ? 2 : 1);
+                EXPECT_EQ(pArt->m_lstKarty.GetCount(), bOk ? 2 : 1);
+            }
+            EXPECT_EQ(JourneyCount(*pTyped->m_pRok).nUnplaced, 1);
+            EXPECT_EQ(JourneyCount(*pTyped->m_pRok).clashes, std::vector<std::string>{});
+        }
+
+        // The generated timetable is not kept: Close asks to save it and is told No.
+        user.SetAnswer([](QWidget* pModal) {
+            if (!pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return JourneyUser::Reply::Unknown;
+            return JourneyUser::ClickBoxButton(pModal, IDNO) ? JourneyUser::Reply::Answered
+                                                             : JourneyUser::Reply::Waiting;
+        });
         ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileClose, [&] {
             return !app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
         }));
+        user.SetAnswer(nullptr);
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
         EXPECT_TRUE(app.GetMainFrame()->IsStartScreenShown());
     }
@@ -684,38 +904,7 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     // --- 5. Generate from the ribbon, answered as a user: start, wait, close the summary.
     {
         SCOPED_TRACE("5. generate");
-        QAbstractButton* pGenerate = JourneyCommandButton(pWindow, kJourneyGenerate);
-        ASSERT_NE(pGenerate, nullptr);
-        bool bStarted = false;
-        bool bProgressSeen = false;
-        bool bSummarySeen = false;
-        user.SetAnswer([&](QWidget* pModal) {
-            const QString name = pModal->objectName();
-            if (name == QStringLiteral("dialog563")) {
-                bStarted = JourneyUser::Click(pModal, IDOK);
-                return JourneyUser::Reply::Answered;
-            }
-            if (name == QStringLiteral("dialog148")) {
-                bProgressSeen = true;
-                return JourneyUser::Reply::Waiting;
-            }
-            if (name == QStringLiteral("dialog394") || name == QStringLiteral("dialog575")) {
-                bSummarySeen = JourneyUser::Click(pModal, IDOK);
-                return JourneyUser::Reply::Answered;
-            }
-            return JourneyUser::Reply::Unknown;
-        });
-        pGenerate->click();
-        ASSERT_TRUE(JourneyWaitFor(
-            [&] { return bSummarySeen && !pDoc->m_bGenerating.load() && !QApplication::activeModalWidget(); }));
-        user.SetAnswer(nullptr);
-        EXPECT_TRUE(bStarted);
-        EXPECT_TRUE(bProgressSeen);
-        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
-
-        const SJourneyCount count = JourneyCount(*pDoc->m_pRok);
-        EXPECT_EQ(count.nUnplaced, 0) << "of " << pDoc->m_pRok->m_lstKarty.GetCount() << " cards";
-        EXPECT_EQ(count.clashes, std::vector<std::string>{});
+        JourneyGenerate(pWindow, user, pDoc);
         EXPECT_TRUE(pDoc->IsModified());
     }
 

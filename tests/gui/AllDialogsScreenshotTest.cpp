@@ -22,6 +22,9 @@
 #include "GuiTestUtil.h"
 #include "document/CPuxDoc.h"
 #include "generation_ui/dlg/CAlgStatDlg.h"
+#include "lessons/CHodina.h"
+#include "lessons/dlg/CHodinaAddCourseDlg.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "generation_ui/dlg/CDraftDlg.h"
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
 #include "generation_ui/dlg/CGenerParamDlg.h"
@@ -51,6 +54,7 @@
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "students/CSeminareKombinacia.h"
+#include "students/CZiak.h"
 #include "students/dlg/CSeminareAdvancedDlg.h"
 #include "students/dlg/CSeminareKombinacieDlg.h"
 #include "ui/CColorPictureDlg.h"
@@ -296,6 +300,27 @@ TEST_F(AllDialogsScreenshotTest, EveryDialogLooksRightOverTheDemoSchool) {
             rok.MoveUcebnaToSection(selection, rok.m_lstUcebne.GetAt(i), UcebnaSpecialOptimal + i, false);
         CVyberDlg dlg(&rok, VyberUcebneSections, &selection);
         Look("select-rooms", dlg);
+    }
+    {
+        ASSERT_GT(rok.m_lstHodiny.GetCount(), 0);
+        CHodina copy;
+        copy.AttachToRok(&rok);
+        copy.InitFrom(rok.m_lstHodiny.GetAt(0));
+        CHodinaDlg dlg(&copy, nullptr, 0);
+        Look("lesson", dlg);
+    }
+    {
+        CHodina lesson;
+        lesson.AttachToRok(&rok);
+        CHodinaDlg dlg(&lesson, nullptr, 1);
+        Look("lesson-new", dlg);
+    }
+    {
+        ASSERT_GT(rok.m_lstPredmety.GetCount(), 0);
+        CObList students;
+        for (CZiak* p : rok.m_lstZiaci) students.AddTail(p);
+        CHodinaAddCourseDlg dlg(&rok, rok.m_lstPredmety.GetAt(0), &students, false, true, nullptr, 2);
+        Look("add-course", dlg);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/StringUtil.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "lessons/CVztahObject.h"
 #include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
@@ -470,6 +471,11 @@ bool CRecordEditors::EditRecordList(CPuxDoc& doc, int nKind) {
     CRecordListDlg dlg(&doc, nKind);
     dlg.DoModal();
     return dlg.Changed();
+}
+
+bool CRecordEditors::EditLesson(CPuxDoc& doc, CHodina* pLesson, CObject* pHint) {
+    if (!doc.m_pRok) return false;
+    return EditLessonOfYear(*doc.m_pRok, pLesson, DynamicDowncast<CRokObject>(pHint));
 }
 
 CRecordEditors& GetDialogRecordEditors() {

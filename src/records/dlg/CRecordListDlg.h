@@ -90,6 +90,7 @@ public:
     bool RunRecordCommand(CPuxDoc& doc, CObject* pRecord, int nCommand) override;
     bool RunYearCommand(CPuxDoc& doc, int nCommand) override;
     bool AskDeleteTimetable(int& nScope, bool& bRoomsOnly) override;
+    bool EditLesson(CPuxDoc& doc, CHodina* pLesson, CObject* pHint) override;
 };
 
 /// Opens the time-off dialog on the record's grid. True when OK stored it (or the grid was

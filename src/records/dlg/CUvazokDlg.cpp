@@ -7,6 +7,7 @@
 #include "document/LessonMenu.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "lessons/dlg/CViacHodinDlg.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
@@ -103,10 +104,12 @@ CUvazokDlg::CUvazokDlg(CRokObject* pRecord, int nKind, CRok* pRok, CWnd* pParent
     if (nKind == UvazokTeacher) m_pFilterTeacher = pRecord;
     OnCommandHandler(IDC_UVAZOK_DELETE, BN_CLICKED, [this] { OnDelete(); });
     OnCommandHandler(IDC_UVAZOK_SEVERAL, BN_CLICKED, [this] { OnSeveral(); });
-    for (int nId : {IDC_UVAZOK_NEW, IDC_UVAZOK_EDIT, IDC_UVAZOK_COPY})
+    for (int nId : {IDC_UVAZOK_COPY})
         OnCommandHandler(nId, BN_CLICKED, [this] { OnNeedsLessonDialog(); });
+    OnCommandHandler(IDC_UVAZOK_NEW, BN_CLICKED, [this] { OnNewLesson(); });
+    OnCommandHandler(IDC_UVAZOK_EDIT, BN_CLICKED, [this] { OnEditLesson(); });
     OnCommandHandler(IDC_UVAZOK_LIST, NM_RCLICK, [this] { OnListMenu(); });
-    OnCommandHandler(IDC_UVAZOK_LIST, NM_DBLCLK, [this] { OnNeedsLessonDialog(); });
+    OnCommandHandler(IDC_UVAZOK_LIST, NM_DBLCLK, [this] { OnEditLesson(); });
     OnCommandHandler(IDC_UVAZOK_LIST, LVN_COLUMNCLICK, [this] { OnColumnClick(m_list.GetNotifySubItem(), false); });
     for (int nId : {IDC_UVAZOK_FILTER_CLASS, IDC_UVAZOK_FILTER_TEACHER, IDC_UVAZOK_FILTER_SUBJECT})
         OnCommandHandler(nId, CBN_SELCHANGE, [this] { OnFilterChange(); });
@@ -329,8 +332,37 @@ void CUvazokDlg::OnListMenu() {
     FillList();
 }
 
+void CUvazokDlg::OnNewLesson() {
+    CHodina* pNew = nullptr;
+    if (!EditLessonOfYear(*m_pRok, nullptr, m_pRecord, &pNew, this)) return;
+    m_bChanged = true;
+    FillList();
+    const std::vector<CHodina*> rows = GetRowLessons();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] == pNew) {
+            m_list.SelectItems({static_cast<int>(i)});
+            m_list.EnsureVisible(static_cast<int>(i));
+        }
+}
+
+void CUvazokDlg::OnEditLesson() {
+    const std::vector<int> selected = m_list.GetSelectedItems();
+    if (selected.empty()) {
+        tyvBox(TranslateText("#1633"), "", MB_OK);
+        return;
+    }
+    if (selected.size() > 1) {
+        tyvBox(TranslateText("#2788"), "", MB_OK);
+        return;
+    }
+    auto* pLesson = static_cast<CHodina*>(m_list.GetItemData(selected.front()));
+    if (!EditLessonOfYear(*m_pRok, pLesson, m_pRecord, nullptr, this)) return;
+    m_bChanged = true;
+    FillList();
+}
+
 void CUvazokDlg::OnNeedsLessonDialog() {
-    // The lesson dialog is not part of this build yet.
+    // Copying lessons is not part of this build yet.
     tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
 }
 

@@ -46,7 +46,11 @@ public:
     void OnListMenu();
     /// The several-lessons dialog with the selected lessons as its first rows.
     void OnSeveral();
-    /// The commands that need the lesson dialog.
+    /// New lesson: the lesson dialog on a new lesson for the record; the new row is selected.
+    void OnNewLesson();
+    /// Edit (or a double click): the lesson dialog on the one selected lesson.
+    void OnEditLesson();
+    /// The commands that are not part of this build (copying lessons).
     void OnNeedsLessonDialog();
 
     /// Fills the rows from the lessons, sorted by the keys.

@@ -1,5 +1,5 @@
 #pragma once
-// CComboBoxLGUcitel: a teacher box of the lesson grid bar. Item 0 is "no teacher", item
+// CLessonGridTeacherBox: a teacher box of the lesson grid bar. Item 0 is "no teacher", item
 // k + 1 the year's teacher k (item data: the teacher). The box remembers the selection the
 // bar gave it, so that a closed drop-down without a choice shows it again, and the single
 // subject of the group it stands for.
@@ -11,7 +11,7 @@
 class CPredmet;
 class CUcitel;
 
-class CComboBoxLGUcitel {
+class CLessonGridTeacherBox {
 public:
     /// Binds the box to its control of the dialog.
     void Attach(CDialog* pDlg, int nId);

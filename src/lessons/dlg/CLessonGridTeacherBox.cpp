@@ -1,15 +1,15 @@
-#include "lessons/dlg/CComboBoxLGUcitel.h"
+#include "lessons/dlg/CLessonGridTeacherBox.h"
 
 #include "platform/DialogControl.h"
 
-void CComboBoxLGUcitel::Attach(CDialog* pDlg, int nId) {
+void CLessonGridTeacherBox::Attach(CDialog* pDlg, int nId) {
     m_pDlg = pDlg;
     m_nId = nId;
 }
 
-CDialogControl* CComboBoxLGUcitel::GetControl() const { return m_pDlg ? m_pDlg->GetDlgItem(m_nId) : nullptr; }
+CDialogControl* CLessonGridTeacherBox::GetControl() const { return m_pDlg ? m_pDlg->GetDlgItem(m_nId) : nullptr; }
 
-void CComboBoxLGUcitel::SetItem(int nIndex, const std::string& text, CUcitel* pUcitel) {
+void CLessonGridTeacherBox::SetItem(int nIndex, const std::string& text, CUcitel* pUcitel) {
     CDialogControl* pCombo = GetControl();
     if (!pCombo) return;
     while (pCombo->GetCount() <= nIndex) pCombo->AddString(text);
@@ -18,22 +18,22 @@ void CComboBoxLGUcitel::SetItem(int nIndex, const std::string& text, CUcitel* pU
     pCombo->SetItemHeight(15);
 }
 
-void CComboBoxLGUcitel::TrimItems(int nCount) {
+void CLessonGridTeacherBox::TrimItems(int nCount) {
     CDialogControl* pCombo = GetControl();
     if (!pCombo) return;
     while (pCombo->GetCount() > nCount) pCombo->DeleteString(pCombo->GetCount() - 1);
 }
 
-void CComboBoxLGUcitel::RestoreSelection() {
+void CLessonGridTeacherBox::RestoreSelection() {
     if (CDialogControl* pCombo = GetControl()) pCombo->SetCurSel(m_nRemembered);
 }
 
-void CComboBoxLGUcitel::SetRememberedSelection(int nIndex) {
+void CLessonGridTeacherBox::SetRememberedSelection(int nIndex) {
     m_nRemembered = nIndex;
     RestoreSelection();
 }
 
-CUcitel* CComboBoxLGUcitel::GetSelectedUcitel(bool& bValid) const {
+CUcitel* CLessonGridTeacherBox::GetSelectedUcitel(bool& bValid) const {
     const CDialogControl* pCombo = GetControl();
     const int n = pCombo ? pCombo->GetCurSel() : -1;
     bValid = n >= 0;
