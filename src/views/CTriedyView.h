@@ -159,7 +159,8 @@ public:
     void OnLButtonDown(unsigned nFlags, CPoint point) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
     void OnRButtonDown(unsigned nFlags, CPoint point) override;
-    /// A double click on a card edits its lesson (the first click's pick-up is taken back).
+    /// A double click on a card edits its lesson (the first click's pick-up is taken back); over
+    /// the subject columns it opens the workload list of the selected cells.
     void OnLButtonDblClk(unsigned nFlags, CPoint point) override;
     /// The grid's lesson-edit entry point: the lesson dialog through the record editors; on OK
     /// an undo checkpoint and a full update.
@@ -221,7 +222,6 @@ public:
     void SetSubjectPage(int nPage);
     /// Tells the lesson grid bar that the selection changed.
     void NotifyLessonGridBar(bool bReload = false);
-    void OnLButtonDblClk(unsigned nFlags, CPoint point) override;
     void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     ILessonGridBar* m_pLessonGridBar = nullptr;  ///< the bar under the grid (not owned), or null
     /// Paints the subject cells of a row.

@@ -272,10 +272,6 @@ void CTriedyView::OnLButtonUp(unsigned nFlags, CPoint point) {
     NotifyLessonGridBar();
 }
 
-void CTriedyView::OnLButtonDblClk(unsigned /*nFlags*/, CPoint /*point*/) {
-    if (m_bSubjectColumns && m_pLessonGridBar && !m_selectedCells.empty()) m_pLessonGridBar->OpenUvazok();
-}
-
 void CTriedyView::OnChar(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {
     if (!m_bSubjectColumns || !m_pLessonGridBar) return;
     const bool bLetter = (nChar >= 'A' && nChar <= 'Z') || (nChar >= 'a' && nChar <= 'z');
@@ -471,7 +467,12 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
 }
 
 void CTriedyView::OnLButtonDblClk(unsigned /*nFlags*/, CPoint point) {
-    if (!m_pDoc || m_bSubjectColumns) return;
+    // Over the subject columns a double click opens the workload list of the selected cells.
+    if (m_bSubjectColumns) {
+        if (m_pLessonGridBar && !m_selectedCells.empty()) m_pLessonGridBar->OpenUvazok();
+        return;
+    }
+    if (!m_pDoc) return;
     CHodina* pHodina = nullptr;
     if (!m_pDoc->m_PickedHodina.IsEmpty()) {
         // The first click of the double click picked the card up: it goes back where it stood.
