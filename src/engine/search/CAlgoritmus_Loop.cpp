@@ -62,9 +62,8 @@ constexpr int kLoopRetryRounds = 3;
 constexpr int kLoopRetryMinUnits = 2;
 constexpr int kLoopRetryUnitsPerUnit = 200;
 
-/// The repair at a pass's end: for at most so many units given up, so many steps each.
+/// The repair at a pass's end: for at most so many units given up ("m_nengine_repair" steps each).
 constexpr int kLoopRepairMaxUnits = 24;
-constexpr int kLoopRepairStepsPerUnit = 400;
 /// Steps after the last time the repair left fewer units pending, before it ends.
 constexpr int kLoopRepairStallSteps = 600;
 constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
@@ -626,7 +625,7 @@ void CAlgoritmus::TakeOffUnit(CPriebeznyProblem* pUnit) {
 }
 
 bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs) {
-    if ((m_nSearchFlags & RunFlagNoKickOut) || m_nRunMode == 14 || !m_pBacktrack) return false;
+    if ((m_nSearchFlags & RunFlagNoKickOut) || m_nRunMode == 14 || !m_pBacktrack || m_nengine_repair <= 0) return false;
     std::vector<CPriebeznyProblem*> pending;
     for (CObject* p : m_lstSearchOrder) {
         auto* pUnit = static_cast<CPriebeznyProblem*>(p);
@@ -636,7 +635,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs) {
     const std::size_t nStart = pending.size();
     CAlgRiesenie best(this);
     std::size_t nBest = pending.size();
-    const int nSteps = kLoopRepairStepsPerUnit * static_cast<int>(pending.size());
+    const int nSteps = m_nengine_repair * static_cast<int>(pending.size());
     const auto placeOne = [this](CPriebeznyProblem* pUnit) {
         return pUnit->Place(*m_pBacktrack, m_nEngine_t2, true, false);
     };
