@@ -248,11 +248,12 @@ std::vector<std::string> BatchTestPlaces(const CRok& rok) {
 }
 
 TEST_F(BatchGenerateFixture, PassesSideBySideGiveTheTimetableOfOneThread) {
-    // A kick-out budget this small makes many passes on the demo end with cards left over:
+    // A kick-out budget this small, and no repair at a pass's end, makes many passes on the
+    // demo end with cards left over:
     // the first seed whose first pass fails (found on one thread) has a later pass that places
     // everything; with two passes allowed, one with a failing first pass whose second fails too
     // gives the last pass allowed as the result.
-    const std::string strBudget = "batchmode=1 m_nEngine_max_vykop_celkom=1 m_nEngine_t2=1";
+    const std::string strBudget = "batchmode=1 m_nEngine_max_vykop_celkom=1 m_nEngine_t2=1 repair=0";
     const auto winningPass = [&](int nSeed, const std::string& strCap) {
         CBatchTestWorkFolder here(Work() / ("probe" + std::to_string(nSeed) + strCap));
         CPuxDoc doc;
@@ -265,11 +266,11 @@ TEST_F(BatchGenerateFixture, PassesSideBySideGiveTheTimetableOfOneThread) {
     };
     for (const std::string& strCap : {std::string(), std::string(" m_nengine_batchmode_maxstagnacia=2")}) {
         int nSeed = 0;
-        for (int n = 1; n <= 40 && nSeed == 0; ++n) {
+        for (int n = 1; n <= 120 && nSeed == 0; ++n) {
             const SBatchRunResult r = winningPass(n, strCap);
             if (strCap.empty() ? r.m_nWinningPass > 0 && r.m_bComplete : !r.m_bComplete) nSeed = n;
         }
-        ASSERT_NE(nSeed, 0) << "no seed among 1-40 makes the first pass fail" << strCap;
+        ASSERT_NE(nSeed, 0) << "no seed among 1-120 makes the first pass fail" << strCap;
         const std::string strWeak = strBudget + " rndseed=" + std::to_string(nSeed);
         std::vector<std::string> places[2];
         SBatchRunResult results[2];

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -434,6 +435,17 @@ public:
     void ProbeCollisionShares(CPriebeznyProblem* pUnit);
     /// Gives the unit up and counts it unplaced.
     void GiveUpUnit(CPriebeznyProblem* pUnit);
+    /// Of the unit's values, the one whose collisions name the fewest placed units (each
+    /// counted by how often these steps took it off before, plus a random part); those units
+    /// in the list, in the units' order. False when no value can be freed by taking placed units off.
+    bool ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units);
+    /// Takes a placed unit off the timetable (its variable unassigned and not required).
+    void TakeOffUnit(CPriebeznyProblem* pUnit);
+    /// The repair at a pass's end, when a few units were given up: one at a time, a pending
+    /// unit takes the value that ChooseFewestUnits frees, the units taken off for it are
+    /// placed again or become pending; the state with the fewest pending units is kept.
+    /// Ends at the deadline (steady clock, microseconds; 0: none). True when none is left.
+    bool RepairGivenUp(std::int64_t nDeadlineUs);
     /// The variables of the objects a run generates, each once, in list order.
     void CollectRunParameters(const CFastObList& objects, CFastObList& out);
     /// The run's status text (the batch pass counter).
@@ -486,6 +498,7 @@ public:
     int m_nSearchOrderShown = 0;         ///< units in the search order (for the progress window)
     int m_nProgressRange = -1;           ///< the last range given to the progress display
     std::int64_t m_nKickOutSteps = 0;    ///< kick-out steps of the run
+    std::int64_t m_nRepairSteps = 0;     ///< steps of the repairs at the passes' ends
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)
     std::int64_t m_nLoopStartUs = 0;     ///< steady clock at the main loop's start (microseconds)

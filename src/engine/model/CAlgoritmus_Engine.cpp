@@ -62,6 +62,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_bengine_priorita2", nullptr, nullptr, &CAlgoritmus::m_bengine_priorita2),
     EngineInt("m_nengine_suvis_pridaj", nullptr, nullptr, &CAlgoritmus::m_nengine_suvis_pridaj),
     EngineInt("m_nengine_suvis_t2", nullptr, nullptr, &CAlgoritmus::m_nengine_suvis_t2),
+    EngineInt("m_nengine_repair", "repair", nullptr, &CAlgoritmus::m_nengine_repair),
     EngineInt("m_nengine_mrtvost", nullptr, nullptr, &CAlgoritmus::m_nEngine_Mrtvost),
     EngineFlag("m_boptimalizujpozlave", EngineKeyKind::Flag, &CAlgoritmus::m_boptimalizujpozlave),
     EngineInt("m_bengine_doubleoptimtries", nullptr, nullptr, &CAlgoritmus::m_bengine_doubleoptimtries),

@@ -24,6 +24,7 @@ struct SEngineSettings {
     int m_bengine_priorita2 = 1;
     int m_nengine_suvis_pridaj = 0;
     int m_nengine_suvis_t2 = 0;
+    int m_nengine_repair = 400;  ///< steps per given-up unit of the repair at a pass's end; 0: no repair
     int m_nEngine_Mrtvost = 0;
     std::uint8_t m_boptimalizujpozlave = 1;
     int m_bengine_doubleoptimtries = 0;

@@ -26,6 +26,7 @@
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "engine/search/MixRandom.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 
@@ -60,6 +61,12 @@ constexpr int kLoopProbeDepth = 4;
 constexpr int kLoopRetryRounds = 3;
 constexpr int kLoopRetryMinUnits = 2;
 constexpr int kLoopRetryUnitsPerUnit = 200;
+
+/// The repair at a pass's end: for at most so many units given up ("m_nengine_repair" steps each).
+constexpr int kLoopRepairMaxUnits = 24;
+/// Steps after the last time the repair left fewer units pending, before it ends.
+constexpr int kLoopRepairStallSteps = 600;
+constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
 
 /// The units that a move places, moves or kicks out: a kick-out or a value of a variable
 /// names its unit directly. With nDepth above 0 the moves it stands for are followed too: a
@@ -234,6 +241,10 @@ bool CAlgoritmus::RunMainLoop() {
         ReportProgress(false);
     }
 
+    if (!bSkipPlacement && !bAborted && !m_bAbort && !m_bFinish && !m_bStoppedByLimit) {
+        const std::int64_t nStart = m_nPassesStartUs > 0 ? m_nPassesStartUs : m_nLoopStartUs;
+        RepairGivenUp(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 : 0);
+    }
     ReportProgress(true);
     if (optimize && !m_bStoppedByLimit && !bAborted && !m_bAbort && !m_bFinish && !bSkipPlacement) {
         const std::int64_t nTriesBefore = m_nTries;
@@ -544,6 +555,133 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
         ClearCollisions();
     }
     m_bCollectKolizie = bOldCollect;
+}
+
+bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units) {
+    units.clear();
+    CParameter* pVariable = pUnit->m_pParameter;
+    if (!m_pBacktrack || pVariable->GetValue() >= 0 || pVariable->IsLocked()) return false;
+    std::unordered_map<const CObject*, CPriebeznyProblem*> unitOf;
+    for (CObject* p : m_lstPriebezneProblemy) {
+        auto* pOther = static_cast<CPriebeznyProblem*>(p);
+        unitOf[pOther->m_pParameter] = pOther;
+    }
+    // For each value, the placed units its collisions would move or kick out; a value with a
+    // collision that names none of them cannot be freed this way.
+    const bool bOldCollect = m_bCollectKolizie;
+    const int nValues = pVariable->GetValueCount();
+    double dBest = 0.0;
+    for (int v = 0; v < nValues && !m_bAbort; ++v) {
+        m_bCollectKolizie = true;
+        ClearCollisions();
+        pVariable->SetValue(v);
+        m_bCollectKolizie = false;
+        std::set<CPriebeznyProblem*> hit;
+        bool bFreeable = true;
+        for (CObject* pRecordObject : m_lstKolizie) {
+            auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
+            if (!CBacktrack::IsViolated(pRecord)) continue;
+            CFastObList moves;
+            m_pBacktrack->GenerateMoves(pRecord, moves);
+            std::set<CPriebeznyProblem*> one;
+            LoopCollectCollidingUnits(moves, unitOf, pUnit, one);
+            for (CObject* pMove : moves) delete pMove;
+            if (one.empty()) {
+                bFreeable = false;
+                break;
+            }
+            hit.insert(one.begin(), one.end());
+        }
+        pVariable->SetValue(-1);
+        ClearCollisions();
+        if (!bFreeable || hit.empty()) continue;
+        // Units these steps took off before cost more, so that two units do not take each
+        // other off in turn; the random part breaks ties.
+        double dCost = static_cast<double>(MixRandom(static_cast<std::int32_t>(m_nSeed),
+                                                     kLoopFewestSalt + static_cast<std::int32_t>(m_nRandomCounter++)) &
+                                           0xffff) /
+                       65536.0;
+        for (CPriebeznyProblem* pOther : hit) dCost += 1.0 + pOther->m_nFewestKicked;
+        if (units.empty() || dCost < dBest) {
+            units.assign(hit.begin(), hit.end());
+            dBest = dCost;
+        }
+    }
+    m_bCollectKolizie = bOldCollect;
+    // In the units' own order, not the order of their addresses: a fixed seed gives the same run.
+    std::sort(units.begin(), units.end(),
+              [](const CPriebeznyProblem* a, const CPriebeznyProblem* b) { return a->m_nIndex < b->m_nIndex; });
+    return !units.empty();
+}
+
+void CAlgoritmus::TakeOffUnit(CPriebeznyProblem* pUnit) {
+    const bool bOldCollect = m_bCollectKolizie;
+    m_bCollectKolizie = true;
+    ClearCollisions();
+    pUnit->SetRequired(false);
+    pUnit->m_pParameter->SetValue(-1);
+    ClearCollisions();
+    m_bCollectKolizie = bOldCollect;
+}
+
+bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs) {
+    if ((m_nSearchFlags & RunFlagNoKickOut) || m_nRunMode == 14 || !m_pBacktrack || m_nengine_repair <= 0) return false;
+    std::vector<CPriebeznyProblem*> pending;
+    for (CObject* p : m_lstSearchOrder) {
+        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+        if (pUnit->m_bMrtvy) pending.push_back(pUnit);
+    }
+    if (pending.empty() || static_cast<int>(pending.size()) > kLoopRepairMaxUnits) return false;
+    const std::size_t nStart = pending.size();
+    CAlgRiesenie best(this);
+    std::size_t nBest = pending.size();
+    const int nSteps = m_nengine_repair * static_cast<int>(pending.size());
+    const auto placeOne = [this](CPriebeznyProblem* pUnit) {
+        return pUnit->Place(*m_pBacktrack, m_nEngine_t2, true, false);
+    };
+    int nStep = 0;
+    int nBestStep = 0;
+    for (; nStep < nSteps && nStep - nBestStep < kLoopRepairStallSteps && !pending.empty() && !m_bAbort; ++nStep) {
+        if (nDeadlineUs > 0 && LoopNowUs() > nDeadlineUs) break;
+        const std::size_t nPick =
+            static_cast<std::uint32_t>(MixRandom(static_cast<std::int32_t>(m_nSeed), kLoopFewestSalt - 1 - nStep)) %
+            pending.size();
+        CPriebeznyProblem* pUnit = pending[nPick];
+        std::vector<CPriebeznyProblem*> taken;
+        if (!placeOne(pUnit)) {
+            if (!ChooseFewestUnits(pUnit, taken)) continue;
+            for (CPriebeznyProblem* pOther : taken) {
+                TakeOffUnit(pOther);
+                ++pOther->m_nFewestKicked;
+            }
+            if (!placeOne(pUnit)) {
+                for (CPriebeznyProblem* pOther : taken) pending.push_back(pOther);
+                continue;
+            }
+        }
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(nPick));
+        for (CPriebeznyProblem* pOther : taken)
+            if (!placeOne(pOther)) pending.push_back(pOther);
+        if (pending.size() < nBest) {
+            best.Capture();
+            nBest = pending.size();
+            nBestStep = nStep;
+        }
+    }
+    if (pending.size() > nBest) {
+        best.Restore();
+        RequireAssignedNow();
+    }
+    for (CObject* p : m_lstSearchOrder) {
+        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+        pUnit->m_bMrtvy = pUnit->m_pParameter->GetValue() < 0 ? 1 : 0;
+        if (pUnit->m_bMrtvy) pUnit->SetRequired(false);
+    }
+    m_nRepairSteps += nStep;
+    AddDeveloperLog("repair: " + std::to_string(nStart) + " given up, " + std::to_string(nBest) + " left after " +
+                    std::to_string(nStep) + " steps\n");
+    ReportProgress(false);
+    return nBest == 0;
 }
 
 void CAlgoritmus::ReportProgress(bool bFinal) {

@@ -22,6 +22,7 @@
 #include "engine/search/CAlgRiesenie.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "engine/search/MixRandom.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
@@ -36,6 +37,8 @@ namespace {
 /// Passes of batch mode 1 (and of modes 2 and 3 without a stagnation limit in a batch run)
 /// when nothing else ends the run.
 constexpr int kRunBatchPassCap = 100;
+/// Mixed with the pass number into the seed of a batch's later passes.
+constexpr std::int32_t kRunPassSeedSalt = 0x2c1b3c6d;
 /// Lines of each list of the result message before "...".
 constexpr int kRunReportLines = 10;
 
@@ -133,6 +136,7 @@ void CAlgoritmus::StartRunClock(bool bReset) {
         m_nMoves = 0;
         m_nReturns = 0;
         m_nKickOutSteps = 0;
+        m_nRepairSteps = 0;
         m_nRunKickOuts = 0;
         m_nWatchUnitFailures = 0;
         ShowFigure(m_nRunStartMs, RunNowMs());
@@ -314,9 +318,13 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         const std::string strRanges = EngineTextRangeTokens(m_pHost->GetEngineParameters());
         if (!strRanges.empty()) ParseEngineParameters(strRanges, true, EngineTextUser);
         StartRunClock(bResetStatistics);
-        // Later passes of a batch start from another seed, derived from the first: a batch
-        // of equal passes would find nothing new, and a fixed seed stays reproducible.
-        m_nSeed += static_cast<std::uint32_t>(m_nBatchPasses + m_nPassOffset);
+        // Later passes of a batch start from another seed, mixed from the first and the pass
+        // number: a batch of equal passes would find nothing new, a fixed seed stays
+        // reproducible, and the passes of seeds S and S + 1 differ (adding the pass number
+        // made pass k of seed S the pass k - 1 of seed S + 1).
+        if (const int nPass = m_nBatchPasses + m_nPassOffset; nPass > 0)
+            m_nSeed = static_cast<std::uint32_t>(
+                MixRandom(static_cast<std::int32_t>(m_nSeed), kRunPassSeedSalt + static_cast<std::int32_t>(nPass)));
         SeedRandom(m_nSeed);
         if (m_nEngine_batchmode >= 1) WriteDeveloperFile("rndseed.txt", std::to_string(m_nSeed) + "\r\n");
         CreatePlacementUnits(*this, toPlace);

@@ -60,6 +60,7 @@ public:
     int m_nOriginalIndex = -1;             ///< position in the search order when it was built
     int m_nNavratov = 0;                   ///< kick-out steps in which this unit failed
     int m_nVykop = 0;                      ///< kick-out count charged to the unit
+    int m_nFewestKicked = 0;               ///< times the repair at the pass's end took this unit off
     float m_fWeight = 1.0f;
     std::int64_t m_nFirstTouchTries = -1;
     std::int64_t m_nFirstMrtvaTries = -1;

@@ -346,3 +346,56 @@ TEST(RunDriver, TheDemoSchoolGeneratesCompletely) {
 }
 
 }  // namespace
+
+namespace {
+TEST(RunDriverRepair, UnitsGivenUpAtThePassEndArePlacedByTakingOffTheFewest) {
+    // Every class fills all 40 positions, and budgets of one try with no kick-out total give
+    // units up during the pass; the repair at its end places them, checked by a plain count.
+    for (const char* pParameters :
+         {"t0=1 t2=1 m_nengine_max_vykop_celkom=0", "t0=1 t2=1 mink=1 maxk=1 m_nengine_max_vykop_celkom=1"}) {
+        SCOPED_TRACE(pParameters);
+        RunTestYear year(40);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, pParameters, false, nullptr, false, host.get());
+        EXPECT_TRUE(alg.RunAll());
+        EXPECT_GT(alg.m_nRepairSteps, 0);
+        EXPECT_NE(alg.m_strDeveloperLog.find(" 0 left after "), std::string::npos) << alg.m_strDeveloperLog;
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount());
+        EXPECT_EQ(AuditFaults(audit), 0);
+    }
+}
+
+TEST(RunDriverRepair, ARunWithTheRepairIsTheSameForTheSameSeed) {
+    std::vector<std::vector<std::tuple<bool, int, int>>> results;
+    for (int i = 0; i < 2; ++i) {
+        RunTestYear year(40);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "t0=1 t2=1 m_nengine_max_vykop_celkom=0", false, nullptr, false, host.get());
+        alg.RunAll();
+        EXPECT_GT(alg.m_nRepairSteps, 0);
+        results.push_back(CardPlaces(year.rok));
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
+TEST(RunDriverRepair, LaterPassesOfNeighbouringSeedsDiffer) {
+    // A year that cannot be completed (41 cards a class, 40 positions) runs its two passes;
+    // the second pass of seed 5 must not be the first pass of seed 6.
+    const auto lastPassSeed = [](int nSeed) {
+        RunTestYear year(41);
+        auto host = MakeQuietHost();
+        host->m_bBatchMode = true;
+        CAlgoritmus alg(&year.rok,
+                        "t0=1 t2=1 batchmode=1 m_nengine_batchmode_maxstagnacia=2 rndseed=" + std::to_string(nSeed),
+                        false, nullptr, false, host.get());
+        EXPECT_FALSE(alg.RunAll());
+        EXPECT_EQ(alg.m_nBatchPasses, 2);
+        return alg.m_nSeed;
+    };
+    const std::uint32_t nSecondOf5 = lastPassSeed(5);
+    EXPECT_NE(nSecondOf5, 6u);
+    EXPECT_NE(nSecondOf5, 5u);
+    EXPECT_EQ(lastPassSeed(5), nSecondOf5);
+}
+}  // namespace
