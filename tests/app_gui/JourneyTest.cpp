@@ -1,10 +1,12 @@
 // One user's journey through the main window, from the start to a saved and reopened
 // timetable: the start screen, File New with its settings sheet, a small school typed through
-// the record lists and dialogs, its lessons typed through the lesson dialog, saved, closed
-// and opened again with every record as typed and generated from the ribbon, File > Open of a copy of the demo school,
-// a generation from the ribbon, a card moved in the grid and taken back with Undo, Ctrl+S, and the saved file opened
-// again. Everything goes through the window's own buttons, menus, keys and dialogs; the document behind it is only
-// read, to check what the user would see.
+// the record lists and dialogs, its lessons and two relationships typed through their dialogs,
+// saved, closed and opened again with every record as typed, and generated from the ribbon
+// keeping the relationships; File > Open of a copy of the demo school, a generation from the
+// ribbon, a card moved in the grid and taken back with Undo, the check, the print preview
+// exported to PDF, Ctrl+S, and the saved file opened again. Everything goes through the
+// window's own buttons, menus, keys and dialogs; the document behind it is only read, to check
+// what the user would see.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +24,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -37,10 +43,15 @@
 #include "app/CPuxApp.h"
 #include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
+#include "document/RecordEditors.h"
+#include "generation_ui/dlg/CCheckDlg.h"
 #include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/CVztah.h"
 #include "lessons/dlg/CHodinaDlg.h"
+#include "lessons/dlg/CVztahDlg.h"
+#include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
@@ -60,6 +71,7 @@
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CUvazokDlg.h"
 #include "ui/CMainFrame.h"
+#include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -78,6 +90,8 @@ constexpr int kJourneyRoomsCommand = 32777;
 constexpr int kJourneyUndo = 57643;
 constexpr int kJourneyGenerate = 32772;
 constexpr int kJourneyLessonsCommand = 45768;
+constexpr int kJourneyCheck = 35935;
+constexpr int kJourneyPrintPreview = 57609;
 // Dialogs and their controls.
 constexpr const char* kJourneySettingsSheet = "dialog154";
 constexpr int kJourneySchoolNameField = 1896;
@@ -384,6 +398,71 @@ void JourneyExpectTypedLessons(const CRok& rok) {
         nCards += l.nCount;
     }
     EXPECT_EQ(rok.m_lstKarty.GetCount(), nCards);
+}
+
+/// The relationships the user types between the subjects of every class: the kind's button in
+/// the relationship dialog, its kind in the year, and the subjects (indices into kJourneySubjects).
+struct SJourneyRelationship {
+    int nKindButton;
+    int nKind;
+    int nFirst;
+    int nSecond;
+};
+constexpr SJourneyRelationship kJourneyRelationships[] = {
+    {IDC_VZTAH_KIND_NOT_IN_A_ROW, VztahNesmuZaSebou, 0, 1},
+    {IDC_VZTAH_KIND_NOT_SAME_DAY, VztahNesmuVJedenDen, 2, 3},
+};
+
+/// Checks that the year holds the typed relationships, for every class, over their subjects.
+void JourneyExpectTypedRelationships(const CRok& rok) {
+    ASSERT_EQ(rok.m_lstVztahy.GetCount(), static_cast<int>(std::size(kJourneyRelationships)));
+    for (int i = 0; i < rok.m_lstVztahy.GetCount(); ++i) {
+        const SJourneyRelationship& r = kJourneyRelationships[i];
+        const CVztah& vztah = *rok.m_lstVztahy.GetAt(i);
+        EXPECT_EQ(vztah.m_nTyp, r.nKind) << i;
+        EXPECT_EQ(vztah.m_bVsetkyTriedy, 1) << i;
+        std::vector<std::string> subjects;
+        for (CObject* p : vztah.m_lstPredmety) subjects.push_back(static_cast<CPredmet*>(p)->GetShortName());
+        std::sort(subjects.begin(), subjects.end());
+        std::vector<std::string> typed{kJourneySubjects[r.nFirst].pszShort, kJourneySubjects[r.nSecond].pszShort};
+        std::sort(typed.begin(), typed.end());
+        EXPECT_EQ(subjects, typed) << i;
+    }
+}
+
+/// A plain count over the timetable of the places that break the typed relationships: within
+/// one class, a card of the first pair's subjects right after another (the period it starts
+/// at is the one the other ends before), or cards of the second pair's subjects on one day.
+std::vector<std::string> JourneyRelationshipBreaks(const CRok& rok) {
+    const auto subjectOf = [](const CKarta& karta) -> int {
+        if (!karta.m_pHodina || !karta.m_pHodina->m_pPredmet) return -1;
+        for (std::size_t i = 0; i < std::size(kJourneySubjects); ++i)
+            if (karta.m_pHodina->m_pPredmet->GetShortName() == kJourneySubjects[i].pszShort) return static_cast<int>(i);
+        return -1;
+    };
+    const auto classOf = [](const CKarta& karta) -> const CTrieda* {
+        if (!karta.m_pHodina || karta.m_pHodina->m_lstSkupiny.IsEmpty()) return nullptr;
+        return static_cast<const CSkupina*>(karta.m_pHodina->m_lstSkupiny.GetAt(0))->m_pTrieda;
+    };
+    const auto in = [](const SJourneyRelationship& r, int nSubject) {
+        return nSubject >= 0 && (nSubject == r.nFirst || nSubject == r.nSecond);
+    };
+    const SJourneyRelationship& notInARow = kJourneyRelationships[0];
+    const SJourneyRelationship& notSameDay = kJourneyRelationships[1];
+    std::vector<std::string> breaks;
+    for (const CKarta* pA : rok.m_lstKarty)
+        for (const CKarta* pB : rok.m_lstKarty) {
+            if (pA == pB || !pA->IsPlaced() || !pB->IsPlaced() || classOf(*pA) == nullptr ||
+                classOf(*pA) != classOf(*pB) || pA->GetDenIndex() != pB->GetDenIndex())
+                continue;
+            const int nA = subjectOf(*pA);
+            const int nB = subjectOf(*pB);
+            const std::string where = classOf(*pA)->GetName() + " day " + std::to_string(pA->GetDenIndex());
+            if (in(notInARow, nA) && in(notInARow, nB) && pA->m_nPeriod + pA->GetLength() == pB->m_nPeriod)
+                breaks.push_back("in a row: " + where + " period " + std::to_string(pB->m_nPeriod));
+            if (in(notSameDay, nA) && in(notSameDay, nB) && nA < nB) breaks.push_back("same day: " + where);
+        }
+    return breaks;
 }
 
 /// Chooses the combo's item that starts with the text (else holds it), as the user's choice in
@@ -790,7 +869,52 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         JourneyExpectTypedLessons(*pNew->m_pRok);
     }
 
-    // --- 3a'. The relationships between the typed lessons come here once their dialogs exist.
+    // --- 3a'. Two relationships typed through the dialogs: the ribbon's Relations opens the list,
+    // whose New opens the relationship dialog; a kind, the subjects picked by their names in the
+    // picker ("Added 2 objects" is told), OK; OK of the list.
+    {
+        SCOPED_TRACE("3a'. type the relationships");
+        using Step = JourneyScript::SStep;
+        std::vector<Step> steps;
+        bool bFirst = true;
+        for (const SJourneyRelationship& r : kJourneyRelationships) {
+            steps.push_back(
+                {"dialog" + std::to_string(IDD_VZTAHY), [](QWidget* p) { JourneyScript::Click(p, IDC_VZTAHY_NEW); }});
+            steps.push_back({"dialog" + std::to_string(IDD_NOVY_VZTAH), [r](QWidget* p) {
+                                 JourneyScript::Click(p, r.nKindButton);
+                                 JourneyScript::Click(p, IDC_VZTAH_PICK_SUBJECTS);
+                             }});
+            steps.push_back({"dialog" + std::to_string(IDD_VYBER), [r, bFirst](QWidget* p) {
+                                 auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+                                 ASSERT_NE(pNames, nullptr);
+                                 pNames->setPlainText(QString::fromUtf8(kJourneySubjects[r.nFirst].pszName) + "\n" +
+                                                      QString::fromUtf8(kJourneySubjects[r.nSecond].pszName));
+                                 if (bFirst) JourneySnapshot(p, "journey-relationship-subjects.png");
+                                 JourneyScript::Click(p, IDC_VYBER_ADD_NAMES);
+                             }});
+            steps.push_back({"box", [](QWidget* p) {
+                                 for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
+                                     if (b->isVisible()) {
+                                         QTimer::singleShot(0, b, [b] { b->click(); });
+                                         break;
+                                     }
+                             }});
+            steps.push_back({"dialog" + std::to_string(IDD_VYBER), [](QWidget* p) { JourneyScript::Click(p, IDOK); }});
+            steps.push_back({"dialog" + std::to_string(IDD_NOVY_VZTAH), [bFirst](QWidget* p) {
+                                 if (bFirst) JourneySnapshot(p, "journey-relationship.png");
+                                 JourneyScript::Click(p, IDOK);
+                             }});
+            bFirst = false;
+        }
+        steps.push_back({"dialog" + std::to_string(IDD_VZTAHY), [](QWidget* p) {
+                             JourneySnapshot(p, "journey-relationships-list.png");
+                             JourneyScript::Click(p, IDOK);
+                         }});
+        JourneyRecords(pWindow, user, kYearCommandRelationships, steps);
+        CPuxDoc* pNew = app.GetActiveFrameDocument();
+        ASSERT_NE(pNew, nullptr);
+        JourneyExpectTypedRelationships(*pNew->m_pRok);
+    }
 
     // --- 3b. File > Save As under a name of the user's choice, close, and open it again: every
     // record is back with its fields.
@@ -813,10 +937,13 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         ASSERT_NE(pTyped, nullptr);
         JourneyExpectTypedSchool(*pTyped->m_pRok);
         JourneyExpectTypedLessons(*pTyped->m_pRok);
+        JourneyExpectTypedRelationships(*pTyped->m_pRok);
         EXPECT_EQ(JourneyCount(*pTyped->m_pRok).nUnplaced, pTyped->m_pRok->m_lstKarty.GetCount());
 
-        // The reopened school generated from the ribbon: every typed card finds a place.
+        // The reopened school generated from the ribbon: every typed card finds a place, and
+        // the places keep the typed relationships.
         JourneyGenerate(pWindow, user, pTyped);
+        EXPECT_EQ(JourneyRelationshipBreaks(*pTyped->m_pRok), std::vector<std::string>{});
         EXPECT_TRUE(pTyped->IsModified());
         // A double click on a card of the grid opens its lesson: Cancel changes nothing and the
         // card stays where it stood; a second card per week and OK keep the card's place.
@@ -969,7 +1096,77 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
     }
 
-    // --- 7. The check of the timetable and its printing come here once they exist.
+    // --- 7. The check from the ribbon shows its report over the timetable and is closed; the
+    // ribbon's Print preview shows the class timetables, and its Export to PDF writes them to a
+    // file named in the real file dialog.
+    {
+        SCOPED_TRACE("7. check and print");
+        QAbstractButton* pCheck = JourneyCommandButton(pWindow, kJourneyCheck);
+        ASSERT_NE(pCheck, nullptr);
+        bool bCheckSeen = false;
+        user.SetAnswer([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog%1").arg(IDD_CHECK)) return JourneyUser::Reply::Unknown;
+            if (!gui_test::Ctl<QWidget>(pModal, IDC_CHECK_REPORT)) return JourneyUser::Reply::Waiting;
+            bCheckSeen = true;
+            JourneySnapshot(pModal, "journey-check.png");
+            if (!JourneyUser::Click(pModal, IDCANCEL)) {
+                pModal->setProperty("journeyAnswered", true);
+                JourneyPostKey(pModal, Qt::Key_Escape);
+            }
+            return JourneyUser::Reply::Answered;
+        });
+        pCheck->click();
+        ASSERT_TRUE(JourneyWaitFor([&] { return bCheckSeen && !QApplication::activeModalWidget(); }));
+        user.SetAnswer(nullptr);
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+
+        const std::filesystem::path pdf = m_root / "school" / "timetable.pdf";
+        QAbstractButton* pPreview = JourneyCommandButton(pWindow, kJourneyPrintPreview);
+        ASSERT_NE(pPreview, nullptr);
+        int nPages = -1;
+        bool bExportAsked = false;
+        bool bClosed = false;
+        const JourneyUser::Answer fileAnswer = JourneyFileDialogAnswer(pdf);
+        user.SetAnswer([&](QWidget* pModal) {
+            if (qobject_cast<QFileDialog*>(pModal)) return fileAnswer(pModal);
+            auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+            if (!pView) return JourneyUser::Reply::Unknown;
+            if (!bExportAsked) {
+                pView->updatePreview();
+                QCoreApplication::processEvents();
+                nPages = pView->pageCount();
+                JourneySnapshot(pModal, "journey-print-preview.png");
+                QAction* pExport = nullptr;
+                for (QAction* pAction : pModal->findChildren<QAction*>())
+                    if (pAction->text().contains(QStringLiteral("PDF"))) pExport = pAction;
+                if (!pExport) return JourneyUser::Reply::Unknown;
+                bExportAsked = true;
+                QTimer::singleShot(0, pExport, [pExport] { pExport->trigger(); });
+                return JourneyUser::Reply::Waiting;
+            }
+            // Back from the export: Close.
+            bClosed = true;
+            pModal->setProperty("journeyAnswered", true);
+            qobject_cast<QDialog*>(pModal)->accept();
+            return JourneyUser::Reply::Answered;
+        });
+        pPreview->click();
+        ASSERT_TRUE(JourneyWaitFor([&] { return bClosed && !QApplication::activeModalWidget(); }));
+        user.SetAnswer(nullptr);
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+        EXPECT_EQ(nPages, pDoc->m_pRok->m_lstTriedy.GetCount()) << "a page per class";
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        std::ifstream in(pdf, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content.substr(0, 5), "%PDF-");
+        int nPdfPages = 0;
+        for (std::size_t at = content.find("/Type /Page"); at != std::string::npos;
+             at = content.find("/Type /Page", at + 1))
+            if (content.compare(at, 12, "/Type /Pages") != 0) ++nPdfPages;
+        EXPECT_EQ(nPdfPages, nPages) << "the file holds the previewed pages";
+        std::filesystem::copy_file(pdf, gui_test::ArtifactDir() / "journey-timetable.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
 
     // --- 8. Ctrl+S saves, the file menu closes, File > Open brings the same timetable back.
     {
