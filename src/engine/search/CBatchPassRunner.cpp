@@ -10,6 +10,8 @@
 #include <limits>
 #include <thread>
 
+#include <sched.h>
+
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
 #include "engine/model/IGeneratorHost.h"
@@ -62,7 +64,11 @@ int PassRunnerProcsRunning() {
 }  // namespace
 
 int CBatchPassRunner::CountFreeCores() {
-    const int nCores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    // The cores this process may run on (a run pinned to some cores sees only those).
+    int nCores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0) nCores = std::max(1, std::min(nCores, CPU_COUNT(&cores)));
     double dLoad = 0;
     double aLoad[1] = {0};
     if (getloadavg(aLoad, 1) == 1) dLoad = aLoad[0];
