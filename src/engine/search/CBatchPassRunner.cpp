@@ -1,9 +1,16 @@
 #include "engine/search/CBatchPassRunner.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <limits>
 #include <thread>
+
+#include <sched.h>
 
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
@@ -33,7 +40,45 @@ std::mutex& PassRunnerLoadLock() {
     return mutex;
 }
 
+std::atomic<int (*)()>& PassRunnerFreeCoresQuery() {
+    static std::atomic<int (*)()> query{nullptr};
+    return query;
+}
+
+/// The processes running or ready to run at this moment ("procs_running" of /proc/stat); 0 when
+/// the system does not say.
+int PassRunnerProcsRunning() {
+    std::ifstream stat("/proc/stat");
+    std::string strKey;
+    while (stat >> strKey) {
+        if (strKey == "procs_running") {
+            int nRunning = 0;
+            stat >> nRunning;
+            return nRunning;
+        }
+        stat.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
 }  // namespace
+
+int CBatchPassRunner::CountFreeCores() {
+    // The cores this process may run on (a run pinned to some cores sees only those).
+    int nCores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) == 0) nCores = std::max(1, std::min(nCores, CPU_COUNT(&cores)));
+    double dLoad = 0;
+    double aLoad[1] = {0};
+    if (getloadavg(aLoad, 1) == 1) dLoad = aLoad[0];
+    // The load average follows the machine a minute late; the processes running now see a burst
+    // at once. Either one may count this run's own thread.
+    const double dBusy = std::max(dLoad, static_cast<double>(PassRunnerProcsRunning()));
+    return std::max(0, nCores - static_cast<int>(std::lround(dBusy)));
+}
+
+void CBatchPassRunner::SetFreeCoresQuery(int (*pQuery)()) { PassRunnerFreeCoresQuery().store(pQuery); }
 
 struct CBatchPassRunner::SPass {
     int m_nPass = 0;
@@ -106,7 +151,17 @@ bool CBatchPassRunner::WaitForHelperStart() {
     // The first thread leaves its loop only when no further pass may start; a pass that ended
     // without ending the run says that more passes are needed: the copies pay from then on.
     m_helperWake.wait_for(lock, delay, [this] { return m_bFirstDone || m_nEndingPass >= 0 || m_nPassesRun > 0; });
-    return !m_bFirstDone && m_nEndingPass < 0;
+    if (m_bFirstDone || m_nEndingPass >= 0) return false;
+    // A thread beside the first only on a core nobody else uses: on a busy machine its pass
+    // would take its time from the first pass (and the copy's model build from both).
+    if (m_nHelperSlots < 0) {
+        int (*pQuery)() = PassRunnerFreeCoresQuery().load();
+        m_nHelperSlots = pQuery ? pQuery() : CountFreeCores();
+    }
+    if (m_nHelperSlots <= 0) return false;
+    --m_nHelperSlots;
+    ++m_nHelpersStarted;
+    return true;
 }
 
 void CBatchPassRunner::WorkerLoop(bool bFirst) {

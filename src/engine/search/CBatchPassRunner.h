@@ -9,6 +9,9 @@
 // written into the user's generator and year. The first thread starts at once on the user's generator; the others start
 // once a pass has ended without ending the run, or once the first pass has run for eight times the time the user's
 // generator took to build (at least 2 s), so a run whose first pass completes early never pays for the copies.
+// A further thread starts only on a free core: when they wake, the threads take at most as many slots as the
+// machine has cores that neither the load average nor the processes running at that moment claim (the first
+// pass's own thread counts among them), so on a busy machine the run stays the run of one thread.
 
 #include <condition_variable>
 #include <cstdint>
@@ -40,6 +43,12 @@ public:
     void SetModelBuildMs(std::int64_t nMs) { m_nBuildMs = nMs; }
     static constexpr std::int64_t kDefaultBuildMs = 100;
 
+    /// The cores free for further threads now: the cores less the larger of the one-minute load
+    /// average and the processes running at this moment (rounded), never below 0.
+    static int CountFreeCores();
+    /// Replaces CountFreeCores for the runs that follow (null: the real count again); for tests.
+    static void SetFreeCoresQuery(int (*pQuery)());
+
     /// Runs the passes and writes the winning pass into the generator and the year. False
     /// when no pass could run (a copy of the year could not be made): the year is
     /// untouched and the caller runs the passes one after another.
@@ -50,6 +59,7 @@ public:
     int GetPassesRun() const { return m_nPassesRun; }               ///< passes that ran to their end or were stopped
     std::int64_t GetTries() const { return m_nTries; }              ///< tries of the winning pass
     std::int64_t GetSearchSteps() const { return m_nSearchSteps; }  ///< branchings and moves of the winning pass
+    int GetHelpersStarted() const { return m_nHelpersStarted; }     ///< threads that ran passes beside the first
 
 private:
     /// One pass: its own copy of the year and generator.
@@ -82,6 +92,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_helperWake;  ///< wakes the waiting threads when the first one ends
     bool m_bFirstDone = false;             ///< the first thread has left its loop
+    int m_nHelperSlots = -1;               ///< free cores counted when the helpers woke; -1: not yet counted
+    int m_nHelpersStarted = 0;
     int m_nNextPass = 0;
     int m_nEndingPass = -1;  ///< lowest pass found so far that ends the run; -1: none
     bool m_bCopyFailed = false;

@@ -12,6 +12,7 @@
 
 #include "RunTestYear.h"
 #include "engine/Generator.h"
+#include "engine/search/CBatchPassRunner.h"
 
 namespace {
 
@@ -141,14 +142,37 @@ TEST(GeneratorFrontDoor, CardsLeftOverAreNamedWithTheirCountersAndErrorItems) {
     EXPECT_TRUE(host->GetMessages().empty());
 }
 
+/// Sets the free cores the passes side by side see, for one scope.
+class CFrontDoorFreeCores {
+public:
+    explicit CFrontDoorFreeCores(int nFree) {
+        s_nFree = nFree;
+        CBatchPassRunner::SetFreeCoresQuery([] { return s_nFree; });
+    }
+    ~CFrontDoorFreeCores() { CBatchPassRunner::SetFreeCoresQuery(nullptr); }
+    CFrontDoorFreeCores(const CFrontDoorFreeCores&) = delete;
+    CFrontDoorFreeCores& operator=(const CFrontDoorFreeCores&) = delete;
+
+private:
+    static inline int s_nFree = 0;
+};
+
 TEST(GeneratorFrontDoor, PassesSideBySideOnCopiesGiveTheTimetableOfOneThread) {
-    // Every pass fails on this year; the last allowed pass ends the run.
+    // Every pass fails on this year; the last allowed pass ends the run. One thread; three
+    // threads on an idle machine (the passes run on copies); three threads where no core is
+    // free (the first thread runs every pass alone: no copy is made).
     const std::string strText =
         "rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=4 t0=1 t2=1 m_nengine_max_vykop_celkom=5";
-    std::vector<std::tuple<bool, int, int>> places[2];
-    int nWinning[2] = {-1, -1};
-    int nCopies[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
+    struct SCase {
+        int nThreads;
+        int nFreeCores;
+    };
+    const SCase cases[] = {{1, 8}, {3, 8}, {3, 0}};
+    std::vector<std::tuple<bool, int, int>> places[3];
+    int nWinning[3] = {-1, -1, -1};
+    int nCopies[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        CFrontDoorFreeCores freeCores(cases[i].nFreeCores);
         CFrontDoorYearCopies copies(44);
         std::shared_ptr<CRok> pRok = copies.MakeCopy();
         copies.m_nCopies = 0;
@@ -157,19 +181,23 @@ TEST(GeneratorFrontDoor, PassesSideBySideOnCopiesGiveTheTimetableOfOneThread) {
         request.m_pRok = pRok.get();
         request.m_pHost = host.get();
         request.m_strEngineText = strText;
-        request.m_nThreads = i == 0 ? 1 : 3;
-        request.m_pYearCopies = i == 0 ? nullptr : &copies;
+        request.m_nThreads = cases[i].nThreads;
+        request.m_pYearCopies = cases[i].nThreads == 1 ? nullptr : &copies;
         const SGenerateResult result = Generate(request);
         EXPECT_FALSE(result.m_bSucceeded);
+        EXPECT_EQ(result.m_nPlaced, PlacedCards(*pRok));
         places[i] = CardPlaces(*pRok);
         nWinning[i] = result.m_nWinningPass;
         nCopies[i] = copies.m_nCopies;
     }
     EXPECT_EQ(nCopies[0], 0);
     EXPECT_GT(nCopies[1], 0);  // the passes ran on copies
-    EXPECT_EQ(nWinning[1], nWinning[0]);
+    EXPECT_EQ(nCopies[2], 0);  // no free core: no copy, no thread beside the first
     EXPECT_EQ(nWinning[0], 3);
-    EXPECT_EQ(places[1], places[0]);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_EQ(nWinning[i], nWinning[0]) << i;
+        EXPECT_EQ(places[i], places[0]) << i;
+    }
 }
 
 }  // namespace
