@@ -16,6 +16,7 @@
 #include "app/CSettingsSheet.h"
 #include "app/CTechSupSheet.h"
 #include "app/CTipDlg.h"
+#include "app/CXXTestDlg.h"
 #include "app/DesignSettings.h"
 #include "app/LanguageTable.h"
 #include "app/PrintCommands.h"
@@ -261,6 +262,11 @@ bool CPuxApp::OnFrameCommand(int nId) {
         return true;
     }
     case 36941: OnTechnicalSupport(); return true;
+    case 45762: {
+        CXXTestDlg dlg;
+        dlg.DoModal();
+        return true;
+    }
     case 42483: OpenHelpLink("?preview_rows"); return true;
     case 5231:
         // Opening from the online service needs the service's client, which this build has not.

@@ -14,6 +14,7 @@
 #include "app/CTechSupSheet.h"
 #include "app/CTipDlg.h"
 #include "app/CTranslateDlg.h"
+#include "app/CXXTestDlg.h"
 #include "app/DemoFiles.h"
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
@@ -153,7 +154,8 @@ TEST_F(MainWindowCommandsTest, EveryVisibleCommandRunsOrItsSubsystemIsListedAsMi
         }
     }
     // The commands whose subsystem exists run.
-    for (int nId : {57600, 57601, 57602, 57603, 57604, 57643, 57644, 57664, 41009, 41186, 38980, 38984, 32772, 41321})
+    for (int nId :
+         {57600, 57601, 57602, 57603, 57604, 57643, 57644, 57664, 41009, 41186, 38980, 38984, 32772, 41321, 41149})
         EXPECT_TRUE(std::find(missing.begin(), missing.end(), nId) == missing.end()) << nId;
     // Sending the timetable needs the feedback client, not the help page.
     EXPECT_STREQ(GetMissingSubsystemOfCommand(41175), "online services");
@@ -360,6 +362,20 @@ TEST_F(MainWindowCommandsTest, AboutShowsTheInstallationFacts) {
     EXPECT_EQ(lines[5].rfind("Path substitution:", 0), 0u);
     EXPECT_EQ(lines[6], "Path design:" + app.GetDataFolders().m_strDesignsFolder);
     EXPECT_EQ(lines[7], "Path backup:" + app.GetDataFolders().m_strBackupFolder);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, AboutOpensTheProcessorInformationOfThisComputer) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    std::string shown;
+    QueueClick(IDC_ABOUT_PROCESSOR);
+    QueueCall([&shown](CDialog& d) { shown = d.GetDlgItemText(IDC_XXTEST_REPORT); });
+    QueueClick(IDOK);  // the processor information
+    QueueClick(IDOK);  // About
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57664));
+    EXPECT_TRUE(DialogRan(IDD_XXTEST));
+    EXPECT_NE(shown.find("Number of logical processors: "), std::string::npos) << shown;
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
