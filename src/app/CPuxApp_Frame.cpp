@@ -262,6 +262,13 @@ bool CPuxApp::OnFrameCommand(int nId) {
         return true;
     }
     case 36941: OnTechnicalSupport(); return true;
+    case 41147: {
+        // The timetable file the shown timetable offers (a copy: opening may close the document).
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        const std::string path = pDoc ? pDoc->m_strResultFile : std::string();
+        if (!path.empty()) OpenFileFromFrame(path);
+        return !m_bSubstMode;
+    }
     case 45762: {
         CXXTestDlg dlg;
         dlg.DoModal();

@@ -379,6 +379,23 @@ TEST_F(MainWindowCommandsTest, AboutOpensTheProcessorInformationOfThisComputer) 
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+TEST_F(MainWindowCommandsTest, CtrlShiftOOpensTheTimetableFileTheShownTimetableOffers) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41147)) << "nothing offered: nothing opens";
+    EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+    const std::string other = m_root.Folder() + "result.pux";
+    std::filesystem::copy_file(m_strDemo, other);
+    pDoc->m_strResultFile = other;
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41147));
+    ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
+    EXPECT_EQ(app.GetActiveFrameDocument()->GetPathName(), other);
+    SetQuietMode(true);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 TEST_F(MainWindowCommandsTest, DemoFilesListTheThreePanesAndOpenTheChosenTimetable) {
     const std::string demos = ProgramFolder() + "demos/";
     for (const char* folder : {"advanced", "international/Canada/Ontario", "tutorial"})
