@@ -16,6 +16,7 @@
 #include "app/CTranslateDlg.h"
 #include "app/CXXTestDlg.h"
 #include "app/DemoFiles.h"
+#include "generation_ui/dlg/CAlgStatDlg.h"
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
@@ -379,11 +380,13 @@ TEST_F(MainWindowCommandsTest, AboutOpensTheProcessorInformationOfThisComputer) 
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-TEST_F(MainWindowCommandsTest, CtrlShiftOOpensTheTimetableFileTheShownTimetableOffers) {
+TEST_F(MainWindowCommandsTest, CtrlShiftAShowsTheGeneratorStatisticsAndCtrlShiftOOpensTheOfferedFile) {
     CPuxApp app(Env());
     ASSERT_TRUE(app.InitInstance({}));
     CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
     ASSERT_NE(pDoc, nullptr);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41140)) << "Ctrl+Shift+A: the generator's statistics";
+    EXPECT_TRUE(DialogRan(IDD_ALG_STAT));
     EXPECT_TRUE(app.GetMainFrame()->OnCommand(41147)) << "nothing offered: nothing opens";
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
     const std::string other = m_root.Folder() + "result.pux";
