@@ -22,6 +22,8 @@ void RegisterAboutTemplate() {
             {IDC_ABOUT_INFO, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY | DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_ABOUT_PORTAL, EControlKind::Edit, "", "", 0, DCS_HIDDEN | DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_ABOUT_SUPPORT, EControlKind::Button, "#2808"});
+        t.m_controls.push_back(
+            {IDC_ABOUT_PROCESSOR, EControlKind::Button, "Processor information", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE});
         t.m_controls.push_back({IDOK, EControlKind::Button, "OK", "", 0, DCS_DEFAULT | DCS_SAMEROW | DCS_NOTRANSLATE});
         RegisterDialogTemplate(t);
         return true;
@@ -55,6 +57,8 @@ CAboutDlg::CAboutDlg(CPuxApp& app, CWnd* pParent) : CMLDialog(IDD_ABOUT, pParent
         EndDialog(IDOK);
         m_app.RunFrameCommand(36941);
     });
+    // The processor counts open over this dialog (an application command of the developer tools).
+    OnCommandHandler(IDC_ABOUT_PROCESSOR, BN_CLICKED, [this] { m_app.RunFrameCommand(45762); });
 }
 
 std::string CAboutDlg::BuildLocaleText() const {

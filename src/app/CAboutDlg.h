@@ -15,6 +15,7 @@ inline constexpr int IDC_ABOUT_LOCALE = 1980;
 inline constexpr int IDC_ABOUT_INFO = 2255;
 inline constexpr int IDC_ABOUT_PORTAL = 2278;
 inline constexpr int IDC_ABOUT_SUPPORT = 1757;
+inline constexpr int IDC_ABOUT_PROCESSOR = 2256;
 
 /// The caption of the country-specific features: the user's locale by its native name (its
 /// English name where the native one has a character the table lacks), "#3634" without one.

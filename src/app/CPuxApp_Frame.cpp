@@ -16,6 +16,7 @@
 #include "app/CSettingsSheet.h"
 #include "app/CTechSupSheet.h"
 #include "app/CTipDlg.h"
+#include "app/CXXTestDlg.h"
 #include "app/DesignSettings.h"
 #include "app/LanguageTable.h"
 #include "app/PrintCommands.h"
@@ -85,7 +86,7 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 /// generator's commands, the developer statistics, the record lists and the year's record commands.
 constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774,
                                              32775, 32777, 32776, 32778, 35905, 41152, 45768, 35935,
-                                             38961, 41023, 41141, 41148, 41460, 35906, 35907};
+                                             38961, 41023, 41141, 41148, 41460, 35906, 35907, 41140};
 
 bool AppFrameIsDocumentCommand(int nId) {
     if ((nId >= 41340 && nId <= 41354) || nId == 42499) return true;  // the preview rows
@@ -261,6 +262,18 @@ bool CPuxApp::OnFrameCommand(int nId) {
         return true;
     }
     case 36941: OnTechnicalSupport(); return true;
+    case 41147: {
+        // The timetable file the shown timetable offers (a copy: opening may close the document).
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        const std::string path = pDoc ? pDoc->m_strResultFile : std::string();
+        if (!path.empty()) OpenFileFromFrame(path);
+        return !m_bSubstMode;
+    }
+    case 45762: {
+        CXXTestDlg dlg;
+        dlg.DoModal();
+        return true;
+    }
     case 42483: OpenHelpLink("?preview_rows"); return true;
     case 5231:
         // Opening from the online service needs the service's client, which this build has not.

@@ -41,6 +41,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {36940, &CPuxDoc::OnGeneratorParameters, nullptr},
     {37958, &CPuxDoc::OnImproveTimetable, nullptr},
     {45773, &CPuxDoc::OnGeneratorStatistics, nullptr},
+    {41140, &CPuxDoc::OnGeneratorStatistics, nullptr},  // Ctrl+Shift+A
     // The record lists.
     {32774, &CPuxDoc::OnEditTeachers, nullptr},
     {32775, &CPuxDoc::OnEditSubjects, nullptr},

@@ -14,11 +14,13 @@
 #include "app/CTechSupSheet.h"
 #include "app/CTipDlg.h"
 #include "app/CTranslateDlg.h"
+#include "app/CXXTestDlg.h"
 #include "app/DemoFiles.h"
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
 #include "document/PlacementView.h"
+#include "generation_ui/dlg/CAlgStatDlg.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
@@ -153,7 +155,8 @@ TEST_F(MainWindowCommandsTest, EveryVisibleCommandRunsOrItsSubsystemIsListedAsMi
         }
     }
     // The commands whose subsystem exists run.
-    for (int nId : {57600, 57601, 57602, 57603, 57604, 57643, 57644, 57664, 41009, 41186, 38980, 38984, 32772, 41321})
+    for (int nId :
+         {57600, 57601, 57602, 57603, 57604, 57643, 57644, 57664, 41009, 41186, 38980, 38984, 32772, 41321, 41149})
         EXPECT_TRUE(std::find(missing.begin(), missing.end(), nId) == missing.end()) << nId;
     // Sending the timetable needs the feedback client, not the help page.
     EXPECT_STREQ(GetMissingSubsystemOfCommand(41175), "online services");
@@ -360,6 +363,39 @@ TEST_F(MainWindowCommandsTest, AboutShowsTheInstallationFacts) {
     EXPECT_EQ(lines[5].rfind("Path substitution:", 0), 0u);
     EXPECT_EQ(lines[6], "Path design:" + app.GetDataFolders().m_strDesignsFolder);
     EXPECT_EQ(lines[7], "Path backup:" + app.GetDataFolders().m_strBackupFolder);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, AboutOpensTheProcessorInformationOfThisComputer) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    std::string shown;
+    QueueClick(IDC_ABOUT_PROCESSOR);
+    QueueCall([&shown](CDialog& d) { shown = d.GetDlgItemText(IDC_XXTEST_REPORT); });
+    QueueClick(IDOK);  // the processor information
+    QueueClick(IDOK);  // About
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(57664));
+    EXPECT_TRUE(DialogRan(IDD_XXTEST));
+    EXPECT_NE(shown.find("Number of logical processors: "), std::string::npos) << shown;
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, CtrlShiftAShowsTheGeneratorStatisticsAndCtrlShiftOOpensTheOfferedFile) {
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(m_strDemo);
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41140)) << "Ctrl+Shift+A: the generator's statistics";
+    EXPECT_TRUE(DialogRan(IDD_ALG_STAT));
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41147)) << "nothing offered: nothing opens";
+    EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+    const std::string other = m_root.Folder() + "result.pux";
+    std::filesystem::copy_file(m_strDemo, other);
+    pDoc->m_strResultFile = other;
+    EXPECT_TRUE(app.GetMainFrame()->OnCommand(41147));
+    ASSERT_NE(app.GetActiveFrameDocument(), nullptr);
+    EXPECT_EQ(app.GetActiveFrameDocument()->GetPathName(), other);
+    SetQuietMode(true);
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

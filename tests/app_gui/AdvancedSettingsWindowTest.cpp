@@ -16,6 +16,7 @@
 #include "app/CTipDlg.h"
 #include "app/CTranslateDlg.h"
 #include "app/CTranslationEngine.h"
+#include "app/CXXTestDlg.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
 #include "platform/FileUtil.h"
@@ -112,6 +113,13 @@ TEST_F(AdvancedSettingsWindowTest, TranslationEditorAdvancedSettingsShiftToolAnd
         const QSize size = Show("tip-of-the-day", dlg);
         ASSERT_TRUE(size.isValid());
         EXPECT_LE(size.width(), 1024);
+    }
+    {
+        CXXTestDlg dlg;
+        const QSize size = Show("processor-information", dlg);
+        ASSERT_TRUE(size.isValid());
+        EXPECT_LE(size.width(), 1024);
+        EXPECT_NE(dlg.GetReport().find("Number of processor cores: "), std::string::npos);
     }
     SetTranslationEngine(nullptr);
 }
