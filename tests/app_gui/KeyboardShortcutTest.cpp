@@ -268,8 +268,7 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
 
     // Keys of commands that are not there yet do nothing and say nothing.
     for (const auto& [nKey, modifiers] :
-         std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier},
-                                                            {Qt::Key_L, Qt::ControlModifier},
+         std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_L, Qt::ControlModifier},
                                                             {Qt::Key_I, Qt::ControlModifier},
                                                             {Qt::Key_D, Qt::ControlModifier}}) {
         Press(nKey, modifiers);
@@ -277,6 +276,11 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     }
     EXPECT_EQ(modals.Take(), std::vector<std::string>{});
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+
+    // Ctrl+Shift+A shows the generator's statistics.
+    Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(modals.Take(), std::vector<std::string>{"QDialog: Alg. stat"});
 
     // Ctrl+P prints the school's reports through the print dialog.
     Press(Qt::Key_P, Qt::ControlModifier);
