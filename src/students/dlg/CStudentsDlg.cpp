@@ -15,6 +15,7 @@
 #include "students/SummaryRecords.h"
 #include "students/dlg/CZiakDlg.h"
 #include "ui/CTyvBox.h"
+#include "ui/DialogServices.h"
 
 IMPLEMENT_DYNAMIC(CStudentsDlg, CMLDialog)
 IMPLEMENT_DYNAMIC(CZiakAddMoreDlg, CMLDialog)
@@ -33,7 +34,7 @@ void RegisterStudentsTemplates() {
         t.m_nId = IDD_STUDENTS;
         t.m_strCaption = "#2604";
         t.m_controls = {
-            {IDC_STUDENTS_ADD, EControlKind::Button, "#1401"},
+            {IDC_STUDENTS_ADD, EControlKind::Button, "Add..."},
             {IDC_STUDENTS_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_CLASSES, EControlKind::OwnerDraw},
@@ -186,8 +187,8 @@ bool CStudentsDlg::OnInitDialog() {
     m_classes.InsertColumn(0, TranslateText("#1026"), LVCFMT_LEFT, kStudentsClassPaneWidth);
     m_students.Attach(this, IDC_STUDENTS_LIST);
     m_students.InsertColumn(0, TranslateText("#1050"), LVCFMT_LEFT, kStudentsNameWidth);
-    m_students.InsertColumn(1, TranslateText("#1074"), LVCFMT_LEFT, kStudentsClassWidth);
-    m_students.InsertColumn(2, TranslateText("#2980"), LVCFMT_LEFT, kStudentsNumberWidth);
+    m_students.InsertColumn(1, TrimLabel(TranslateText("#1074")), LVCFMT_LEFT, kStudentsClassWidth);
+    m_students.InsertColumn(2, TrimLabel(TranslateText("#4343")), LVCFMT_LEFT, kStudentsNumberWidth);
     m_students.InsertColumn(3, TranslateText("#1021"), LVCFMT_LEFT, kStudentsRequestsWidth);
     FillClasses();
     RefillStudents();
@@ -197,7 +198,9 @@ bool CStudentsDlg::OnInitDialog() {
 void CStudentsDlg::FillClasses() {
     m_classes.DeleteAllItems();
     // The all-classes row first.
-    m_classes.SetItemData(m_classes.InsertItem(0, m_pRok->GetTriedaSum()->GetName()), nullptr);
+    std::string all = m_pRok->GetTriedaSum()->GetName();
+    if (all.empty()) all = TranslateText("#1868");
+    m_classes.SetItemData(m_classes.InsertItem(0, all), nullptr);
     for (CTrieda* pTrieda : m_pRok->m_lstTriedy)
         m_classes.SetItemData(m_classes.InsertItem(m_classes.GetItemCount(), pTrieda->GetName()), pTrieda);
     m_classes.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);

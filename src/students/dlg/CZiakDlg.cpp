@@ -41,15 +41,15 @@ void RegisterZiakTemplates() {
             {IDC_ZIAK_LAST_LABEL, EControlKind::Static, "#3658"},
             {IDC_ZIAK_LAST, EControlKind::Edit},
             {IDC_ZIAK_CLASS, EControlKind::DropDownList, "", "#1074"},
-            {IDC_ZIAK_NUMBER, EControlKind::Edit, "", "#2980"},
+            {IDC_ZIAK_NUMBER, EControlKind::Edit, "", "#4343"},
             {IDC_ZIAK_EMAIL, EControlKind::Edit, "", "#3768"},
             {IDC_ZIAK_MOBILE, EControlKind::Edit, "", "#3769"},
             {IDC_ZIAK_MALE, EControlKind::Check, "#1056"},
             {IDC_ZIAK_CUSTOM, EControlKind::Button, "#3119"},
             {IDC_ZIAK_REQUESTS, EControlKind::OwnerDraw},
-            {IDC_ZIAK_ADD, EControlKind::Button, "#1401"},
+            {IDC_ZIAK_ADD, EControlKind::Button, "Add..."},
             {IDC_ZIAK_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
-            {IDC_ZIAK_DELETE, EControlKind::Button, "#1025", "", 0, DCS_SAMEROW},
+            {IDC_ZIAK_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
         };
         RegisterDialogTemplate(t);
