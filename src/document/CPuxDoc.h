@@ -429,6 +429,8 @@ public:
     void OnYearWorkload();
     /// Command 38961: the card relationships list (a test in it generates their cards).
     void OnRelationships();
+    /// Command 41008: the students dialog.
+    void OnStudents();
     /// Takes the placed cards (or only their classrooms) off the timetable, as the user chose.
     void OnDeleteTimetable();
     /// Command 32772: generation through the front end (GenerationFrontEnd.h).

@@ -52,6 +52,7 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {41152, &CPuxDoc::OnMassChange, nullptr},
     {45768, &CPuxDoc::OnYearWorkload, nullptr},
     {38961, &CPuxDoc::OnRelationships, nullptr},
+    {41008, &CPuxDoc::OnStudents, nullptr},
     // Small commands (CPuxDoc_Utility.cpp).
     {41023, &CPuxDoc::OnAnonymizeNames, nullptr},
     {41141, &CPuxDoc::OnTranslateNames, nullptr},
@@ -187,6 +188,8 @@ void CPuxDoc::OnYearWorkload() { RunYearCommand(kYearCommandWorkload); }
 void CPuxDoc::OnMassChange() { RunYearCommand(kYearCommandMassChange); }
 
 void CPuxDoc::OnRelationships() { RunYearCommand(kYearCommandRelationships); }
+
+void CPuxDoc::OnStudents() { RunYearCommand(kYearCommandStudents); }
 
 void CPuxDoc::OnEditBuildings() { RunYearCommand(kYearCommandBuildings); }
 

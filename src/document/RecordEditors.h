@@ -21,6 +21,7 @@ inline constexpr int kYearCommandBuildings = 32778;   ///< the buildings and the
 inline constexpr int kYearCommandMassChange = 41152;  ///< mass change of lessons
 inline constexpr int kYearCommandWorkload = 45768;    ///< every lesson of the year
 inline constexpr int kYearCommandRelationships = 38961;  ///< the card relationships
+inline constexpr int kYearCommandStudents = 41008;       ///< the students and their course requests
 
 /// The record lists the editors show (the order of the new-timetable data pages).
 enum ERecordListKind { RecordListSubjects = 0, RecordListClasses = 1, RecordListRooms = 2, RecordListTeachers = 3 };

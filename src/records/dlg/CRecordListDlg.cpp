@@ -5,8 +5,8 @@
 #include "core/StringUtil.h"
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
-#include "lessons/dlg/CHodinaDlg.h"
 #include "lessons/CVztahObject.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "lessons/dlg/CVztahyDlg.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
@@ -28,6 +28,7 @@
 #include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CZmazatPuxvrhDlg.h"
+#include "students/dlg/CStudentsDlg.h"
 #include "ui/CPopupMenu.h"
 
 IMPLEMENT_DYNAMIC(CRecordListDlg, CMLDialog)
@@ -450,6 +451,12 @@ bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
         return dlg.m_bChanged;
     }
     case kYearCommandRelationships: return RunRelationshipsList(doc);
+    case kYearCommandStudents: {
+        // Every change of the students dialog goes into the year at once, whatever its end.
+        CStudentsDlg dlg(pRok);
+        dlg.DoModal();
+        return true;
+    }
     default: return false;
     }
 }

@@ -1,0 +1,229 @@
+// The students as a user reaches them: the ribbon's Students command opens the students
+// dialog over the demo school; Add asks how many, the student dialog takes the name and the
+// class, its Add opens the course request dialog for a subject; OK puts the student with the
+// request into the year. The windows are saved as PNGs.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppGuiTest.h"
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "document/RecordEditors.h"
+#include "gui/GuiTestUtil.h"
+#include "model/CRok.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+#include "students/dlg/CStudentsDlg.h"
+#include "students/dlg/CZiakDlg.h"
+
+namespace {
+
+struct SStudentsGuiStep {
+    std::string m_strWindow;  ///< "dialog" and the template, or "box"
+    std::function<void(QWidget*)> m_act;
+};
+
+std::string StudentsGuiWindowName(QWidget* pWindow) {
+    if (pWindow->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return "box";
+    return pWindow->objectName().toStdString();
+}
+
+/// The ribbon's button of the command, its tab brought to the front.
+QAbstractButton* StudentsGuiRibbonButton(int nId) {
+    QMainWindow* pWindow = nullptr;
+    for (QWidget* p : QApplication::topLevelWidgets())
+        if (auto* pMain = qobject_cast<QMainWindow*>(p)) pWindow = pMain;
+    if (!pWindow) return nullptr;
+    const auto visible = [&]() -> QAbstractButton* {
+        for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>(QStringLiteral("cmd_%1").arg(nId)))
+            if (p->isVisible()) return p;
+        return nullptr;
+    };
+    auto* pTabs = pWindow->findChild<QTabBar*>(QStringLiteral("puxRibbonTabs"));
+    for (int i = 0; !visible() && pTabs && i < pTabs->count(); ++i) {
+        if (!pTabs->isTabVisible(i)) continue;
+        pTabs->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    return visible();
+}
+
+/// Clicks the ribbon's button while a timer plays the steps on the modal windows in turn; a
+/// window no step expects is closed. Answers the steps not played.
+std::vector<std::string> RunStudentsGuiScript(int nCommand, std::vector<SStudentsGuiStep> steps) {
+    std::size_t nNext = 0;
+    int nIdleTicks = 0;
+    QWidget* pSeen = nullptr;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        const bool bSettled = pModal && pModal == pSeen;
+        pSeen = pModal;
+        if (!bSettled) return;
+        if (nNext < steps.size() && StudentsGuiWindowName(pModal) == steps[nNext].m_strWindow) {
+            nIdleTicks = 0;
+            steps[nNext++].m_act(pModal);
+        } else if (++nIdleTicks > 200) {
+            ADD_FAILURE() << "unexpected window " << StudentsGuiWindowName(pModal);
+            nIdleTicks = 0;
+            QTimer::singleShot(0, pModal, [pModal] { pModal->close(); });
+        }
+    });
+    std::vector<std::string> left;
+    QAbstractButton* pButton = StudentsGuiRibbonButton(nCommand);
+    EXPECT_NE(pButton, nullptr) << "the ribbon shows command " << nCommand;
+    if (pButton) {
+        driver.start(50);
+        pButton->click();  // returns once the dialog is closed
+        driver.stop();
+    }
+    for (std::size_t i = nNext; i < steps.size(); ++i) left.push_back(steps[i].m_strWindow);
+    return left;
+}
+
+void StudentsGuiClick(QWidget* pWindow, int nId) {
+    for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
+        if (p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("button%1").arg(nId)) {
+            QTimer::singleShot(0, p, [p] { p->click(); });
+            return;
+        }
+    ADD_FAILURE() << "no button " << nId;
+}
+
+/// Clicks the message box's button whose text starts with the given one.
+void StudentsGuiClickText(QWidget* pBox, const QString& text) {
+    for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
+        if (p->text().startsWith(text)) {
+            QTimer::singleShot(0, p, [p] { p->click(); });
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+void StudentsGuiType(QWidget* pWindow, int nId, const QString& text) {
+    auto* pEdit = gui_test::Ctl<QLineEdit>(pWindow, nId);
+    ASSERT_NE(pEdit, nullptr) << nId;
+    pEdit->setFocus();
+    pEdit->selectAll();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(pEdit, &del);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pEdit, &press);
+    }
+}
+
+void StudentsGuiChoose(QWidget* pWindow, int nId, const QString& text) {
+    auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
+    ASSERT_NE(pCombo, nullptr) << nId;
+    const int n = pCombo->findText(text);
+    ASSERT_GE(n, 0) << text.toStdString();
+    pCombo->setCurrentIndex(n);
+    emit pCombo->activated(n);
+}
+
+void StudentsGuiShot(QWidget* pWindow, const std::string& name) {
+    const std::filesystem::path dir = gui_test::ArtifactDir() / "students";
+    std::filesystem::create_directories(dir);
+    pWindow->grab().save(QString::fromStdString((dir / name).string()));
+}
+
+class StudentsWindowTest : public CAppGuiTest {
+protected:
+    StudentsWindowTest() : CAppGuiTest("pux-students-gui-") {}
+    void SetUp() override {
+        CAppGuiTest::SetUp();
+        m_pApp = std::make_unique<CPuxApp>(
+            SAppEnvironment{GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(m_pApp->InitInstance({}));
+        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
+        m_pDoc = m_pApp->OpenDocumentFile((m_root / "demo.pux").string());
+        ASSERT_NE(m_pDoc, nullptr);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        if (m_pApp) {
+            SetQuietMode(true);  // the changed timetable is not saved
+            GetMainWindowHost()->CloseMainWindow();
+            m_pApp->ExitInstance();
+            SetQuietMode(false);
+            m_pApp.reset();
+        }
+        CAppGuiTest::TearDown();
+    }
+
+    std::unique_ptr<CPuxApp> m_pApp;
+    CPuxDoc* m_pDoc = nullptr;
+};
+
+TEST_F(StudentsWindowTest, TheRibbonEntersAStudentWithARequest) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_FALSE(rok.m_lstTriedy.IsEmpty());
+    ASSERT_FALSE(rok.m_lstPredmety.IsEmpty());
+    const QString className = QString::fromStdString(rok.m_lstTriedy.GetAt(0)->GetName());
+    CPredmet* pSubject = rok.m_lstPredmety.GetAt(0);
+    const int nBefore = rok.m_lstZiaci.GetCount();
+    const std::vector<std::string> left = RunStudentsGuiScript(
+        kYearCommandStudents, {{"dialog703",
+                                [](QWidget* p) {
+                                    StudentsGuiShot(p, "students.png");
+                                    StudentsGuiClick(p, IDC_STUDENTS_ADD);
+                                }},
+                               {"box", [](QWidget* p) { StudentsGuiClickText(p, QStringLiteral("Add one student")); }},
+                               {"dialog482",
+                                [className](QWidget* p) {
+                                    StudentsGuiType(p, IDC_ZIAK_FIRST, QStringLiteral("Gina"));
+                                    StudentsGuiType(p, IDC_ZIAK_LAST, QStringLiteral("Rowe"));
+                                    StudentsGuiChoose(p, IDC_ZIAK_CLASS, className);
+                                    StudentsGuiClick(p, IDC_ZIAK_ADD);
+                                }},
+                               {"dialog705",
+                                [pSubject](QWidget* p) {
+                                    StudentsGuiChoose(p, IDC_ZP_SUBJECT, QString::fromStdString(pSubject->GetName()));
+                                    StudentsGuiShot(p, "request.png");
+                                    StudentsGuiClick(p, IDOK);
+                                }},
+                               {"dialog482",
+                                [](QWidget* p) {
+                                    StudentsGuiShot(p, "student.png");
+                                    StudentsGuiClick(p, IDOK);
+                                }},
+                               {"dialog703", [](QWidget* p) {
+                                    StudentsGuiShot(p, "students_added.png");
+                                    StudentsGuiClick(p, IDOK);
+                                }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    ASSERT_EQ(rok.m_lstZiaci.GetCount(), nBefore + 1);
+    CZiak* pGina = nullptr;
+    for (CZiak* z : rok.m_lstZiaci)
+        if (z->m_strFirstName == "Gina" && z->m_strLastName == "Rowe") pGina = z;
+    ASSERT_NE(pGina, nullptr);
+    EXPECT_EQ(pGina->m_pTrieda, rok.m_lstTriedy.GetAt(0));
+    ASSERT_EQ(pGina->m_lstZiakPredmety.GetCount(), 1);
+    EXPECT_EQ(static_cast<CZiakPredmet*>(pGina->m_lstZiakPredmety.GetAt(0))->m_pPredmet, pSubject);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+}  // namespace
