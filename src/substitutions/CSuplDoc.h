@@ -198,6 +198,31 @@ public:
     /// The substitute becomes the teacher; the day is marked changed and logged.
     void SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel);
 
+    // --- teacher statistics ----------------------------------------------------------
+    /// The first day of the day's month (the latest day up to it whose day of month is 1).
+    int FirstDayOfMonth(int nDay) const;
+    /// Records, not cancelled, with the teacher as substitute from the first of the month up to
+    /// the day: duty records when bDuty, card records otherwise.
+    int CountSubstitutionsMonthToDate(const CSuplUcitel& ucitel, int nDay, bool bDuty) const;
+    /// Records caused by the teacher's absences (cancelled or not) over the same days.
+    int CountMissedMonthToDate(const CSuplUcitel& ucitel, int nDay, bool bDuty) const;
+    /// The points account over "year", "month", "week" (around the current day) or, for any
+    /// other range text, the days first..last. Card records only; holidays add nothing.
+    struct SPointsStats {
+        int m_nAbsencePoints = 0;
+        int m_nSubstitutionPoints = 0;
+        int m_nMonths = 1;
+        double m_dWeeks = 0;
+        int m_nQuotaSubstitutions = 0;
+    };
+    SPointsStats GetPointsStats(const CSuplUcitel& ucitel, const std::string& range, int nFirst = -1,
+                                int nLast = -1) const;
+    /// "total (d*weeks+subst-absence[+base])"; empty when no reason and no type carries points
+    /// or the teacher has no counterpart on the current day.
+    std::string GetPointsText(const CSuplUcitel& ucitel, const std::string& range) const;
+    /// The sum of the quota numbers of the types with the quota flag.
+    int GetTotalQuota() const;
+
     // --- print interval --------------------------------------------------------------
     /// Resolves a time interval kind (0 day, 4 week, 7 month, 11 month to date, 12 range).
     void GetDayRange(int nKind, int& nFirst, int& nLast);

@@ -1,6 +1,7 @@
 // The check of one substitution record against the rest of its day: the substitute's other
 // lessons (a clash, or a lesson that can be merged with this one), the other lessons of the
-// record's classes at that period, and the substitute's supervision duties.
+// record's classes at that period, the lessons in the record's rooms, and the substitute's
+// supervision duties.
 
 #include <algorithm>
 #include <cstdio>
@@ -120,6 +121,45 @@ bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string&
                             pLast = k;
                     }
             if (pLast) clashes.push_back("*** " + s->m_strName + " *** " + LessonOccupationText(pLast));
+        }
+    }
+    if (pOwnCard && pOwnCard->m_pHodina) {
+        // The rooms: the record's own room, else the card's rooms.
+        std::vector<const CUcebna*> rooms;
+        if (record.m_pUcebna) {
+            if (const CUcebna* u = record.m_pUcebna->Resolve(pRok)) rooms.push_back(u);
+        } else {
+            for (int k = 0; k < CKarta::kSlotCount; ++k)
+                if (const CUcebna* u = pOwnCard->GetUcebnaInSlot(k))
+                    if (std::find(rooms.begin(), rooms.end(), u) == rooms.end()) rooms.push_back(u);
+        }
+        for (const CUcebna* u : rooms) {
+            const CSuplUcebna* pSuplRoom = u->m_strName == "-" ? nullptr : FindSuplUcebnaByName(u->m_strName);
+            if (!pSuplRoom) continue;
+            const CKarta* pLast = nullptr;
+            // Lessons of the timetable in that room that still take place there.
+            int nCardId = -1;
+            for (CKarta* k : pRok->m_lstKarty) {
+                ++nCardId;
+                if (k == pOwnCard || !k->m_pHodina || !cardAt(*k) || AreAllGroupsAbsent(nDay, p, k)) continue;
+                bool bInRoom = false;
+                for (int slot = 0; slot < CKarta::kSlotCount; ++slot)
+                    bInRoom = bInRoom || k->GetUcebnaInSlot(slot) == u;
+                if (!bInRoom) continue;
+                const CRurazuriziSKartou* r = m_records.FindCardRecord(nDay, nCardId, p - k->m_nPeriod, nullptr);
+                if (r && (r->m_nCancelled || (r->m_pUcebna && r->m_pUcebna != pSuplRoom))) continue;
+                pLast = k;
+            }
+            // Other records moved into that room.
+            for (const auto& r : m_records.Day(nDay)) {
+                if (r.get() == &record || r->IsDuty() || r->m_nCancelled || r->m_nPeriod != p ||
+                    r->m_pUcebna != pSuplRoom)
+                    continue;
+                const CKarta* k = static_cast<const CRurazuriziSKartou&>(*r).GetKarta();
+                if (k && k != pOwnCard) pLast = k;
+            }
+            if (pLast && std::find(merged.begin(), merged.end(), pLast) == merged.end())
+                clashes.push_back("*** " + u->m_strName + " *** " + LessonOccupationText(pLast));
         }
     }
     if (record.m_pSubstitute) {

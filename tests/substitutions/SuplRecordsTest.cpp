@@ -228,3 +228,30 @@ TEST(SuplRebuild, AnAbsentRoomNeedsItsLessonsMoved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SuplCheck, RoomsTakenByAnotherLesson) {
+    SuplYear y;
+    CRok* pRok = y.doc.GetRokForDay(kMonday);
+    CUcebna* pR1 = pRok->FindUcebnaByName("R1", true);
+    for (int nCard : {0, 1}) {  // T1's double lesson (1A, 3-4) and T2's lesson (2A, 1) in R1
+        auto* k = static_cast<CKarta*>(pRok->m_lstKarty.GetAt(nCard));
+        k->m_apUcebna[0] = pR1;
+        k->m_anUcebnaAssigned[0] = 1;
+    }
+    y.Absent("T2", kMonday);
+    CRurazuriziAbstract* r = y.doc.m_records.Day(kMonday).front().get();
+    y.doc.SetSubstitute(r, y.T("T3"));
+    std::string text;
+    EXPECT_FALSE(y.doc.CheckSubstitution(*r, text));
+    // Moved to period 3, the room is T1's.
+    r->m_nPeriod = 3;
+    ASSERT_TRUE(y.doc.CheckSubstitution(*r, text));
+    EXPECT_EQ(text, "*** R1 *** 3. MA T1 1A (1A)");
+    // With 1A away, T1's lesson does not take place and the room is free.
+    y.ClassAbsent("1A", kMonday);
+    EXPECT_FALSE(y.doc.CheckSubstitution(*r, text));
+}
+
+}  // namespace

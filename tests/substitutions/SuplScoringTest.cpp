@@ -179,3 +179,129 @@ TEST(SuplBackup, NameEntriesAndPruning) {
 }
 
 }  // namespace
+
+namespace {
+
+// T2 is away on the Mondays 4 and 11 September (his 2A lesson at period 1); T1 covers the
+// first with a type that costs 2 points and counts towards a quota of 3; the reason earns 5.
+struct SuplStatsYear : SuplYear {
+    CRurazuriziAbstract* first = nullptr;
+    CRurazuriziAbstract* second = nullptr;
+    SuplStatsYear() {
+        doc.m_reasons.front()->m_nPoints = 5;
+        CTypSuplovania& type = *doc.m_types.front();
+        type.m_nPoints = 2;
+        type.m_nQuota = 1;
+        type.m_nQuotaNumber = 3;
+        for (int d : {kMonday, kMonday + 7}) {
+            CChybajuci* a = Absent("T2", d);
+            a->m_pDovod = doc.m_reasons.front().get();
+        }
+        first = doc.m_records.Day(kMonday).front().get();
+        second = doc.m_records.Day(kMonday + 7).front().get();
+        doc.SetSubstitute(first, T("T1"));
+        first->m_pType = &type;
+    }
+};
+
+TEST(SuplStatistics, MonthToDateCounts) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    EXPECT_EQ(doc.CountSubstitutionsMonthToDate(*y.T("T1"), kMonday + 7, false), 1);
+    EXPECT_EQ(doc.CountSubstitutionsMonthToDate(*y.T("T1"), kMonday + 7, true), 0);  // duties apart
+    EXPECT_EQ(doc.CountMissedMonthToDate(*y.T("T2"), kMonday + 7, false), 2);
+    EXPECT_EQ(doc.CountMissedMonthToDate(*y.T("T2"), kMonday, false), 1);
+    // 1 October: the first of a month covers that one day only.
+    EXPECT_EQ(doc.FirstDayOfMonth(30), 30);
+    EXPECT_EQ(doc.CountMissedMonthToDate(*y.T("T2"), 30, false), 0);
+    // A cancelled record still counts as missed but no longer as covered.
+    y.first->m_nCancelled = 1;
+    EXPECT_EQ(doc.CountSubstitutionsMonthToDate(*y.T("T1"), kMonday + 7, false), 0);
+    EXPECT_EQ(doc.CountMissedMonthToDate(*y.T("T2"), kMonday + 7, false), 2);
+}
+
+TEST(SuplStatistics, PointsAccountOverRanges) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    doc.m_nCurrentDay = kMonday + 2;  // Wednesday 6 September
+    auto s = doc.GetPointsStats(*y.T("T1"), "week");
+    EXPECT_EQ(s.m_nSubstitutionPoints, 2);
+    EXPECT_EQ(s.m_nQuotaSubstitutions, 1);
+    EXPECT_DOUBLE_EQ(s.m_dWeeks, 1.0);
+    EXPECT_EQ(s.m_nMonths, 1);
+    EXPECT_EQ(doc.GetPointsStats(*y.T("T2"), "week").m_nAbsencePoints, 5);
+    EXPECT_EQ(doc.GetPointsStats(*y.T("T2"), "month").m_nAbsencePoints, 10);
+    EXPECT_EQ(doc.GetPointsStats(*y.T("T2"), "month").m_nMonths, 1);
+    // On the Monday itself the week is still Monday to Sunday.
+    doc.m_nCurrentDay = kMonday + 7;
+    EXPECT_EQ(doc.GetPointsStats(*y.T("T2"), "week").m_nAbsencePoints, 5);
+    const auto year = doc.GetPointsStats(*y.T("T2"), "year");
+    EXPECT_EQ(year.m_nAbsencePoints, 10);
+    EXPECT_EQ(year.m_nMonths, 12);
+    // Any other text: the days given. A holiday adds no points and no school day.
+    doc.m_calendar[kMonday].m_nHoliday = 1;
+    s = doc.GetPointsStats(*y.T("T2"), "", kMonday, kMonday + 6);
+    EXPECT_EQ(s.m_nAbsencePoints, 0);
+    EXPECT_DOUBLE_EQ(s.m_dWeeks, 0.8);
+    EXPECT_EQ(doc.GetTotalQuota(), 3);
+
+    // The text: required periods not set count as 0, so d is the actual periods a week.
+    doc.m_calendar[kMonday].m_nHoliday = 0;
+    doc.m_nCurrentDay = kMonday + 2;
+    CUcitel* pT1 = y.T("T1")->Resolve(doc.GetRokForDay(kMonday + 2));
+    ASSERT_NE(pT1, nullptr);
+    const int nActual = static_cast<int>(pT1->GetUvazokTotal());
+    EXPECT_EQ(doc.GetPointsText(*y.T("T1"), "week"), FormatPointsText(nActual + 2, nActual, 1.0, 2, 0));
+    pT1->m_dContract = nActual + 3;
+    y.T("T1")->m_nBasePoints = 4;
+    EXPECT_EQ(doc.GetPointsText(*y.T("T1"), "week"), "3 (-3*1.00+2-0)");  // base points only for the year
+    // Nothing carries points: no text.
+    doc.m_reasons.front()->m_nPoints = 0;
+    doc.m_types.front()->m_nPoints = 0;
+    EXPECT_EQ(doc.GetPointsText(*y.T("T1"), "week"), "");
+}
+
+TEST(SuplRanking, StatisticsAndCapacityCriteria) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    doc.m_criteriaWeights[10] = 7;
+    // A third and fourth absent value on the second Monday: T1 for the last period, and the
+    // room (classes and rooms count as one value).
+    y.Absent("T1", kMonday + 7, 8, 8);
+    auto room = std::make_unique<CChybajuci>();
+    room->m_nKind = AbsentRoom;
+    room->m_pUcebna = doc.FindSuplUcebnaByName("R1");
+    room->m_nFirstDay = room->m_nLastDay = kMonday + 7;
+    doc.AddAbsence(std::move(room));
+    CRok* pRok = doc.GetRokForDay(kMonday + 7);
+    CUcitel* pT3 = y.T("T3")->Resolve(pRok);
+    pT3->m_nOption2700 = 1;  // resource teacher
+    pT3->m_bMaxConsecutive = 1;
+    pT3->m_nMaxConsecutive = 0;
+    const auto rows = BuildCandidateList(doc, *y.second);
+    ASSERT_EQ(rows.size(), 2u);
+    const CSuplCandidate& t1 = rows[0].m_pUcitel == y.T("T1") ? rows[0] : rows[1];
+    const CSuplCandidate& t3 = rows[0].m_pUcitel == y.T("T3") ? rows[0] : rows[1];
+    const auto& W = doc.m_criteriaWeights;
+    // Covered once this month and missed nothing.
+    EXPECT_EQ(t1.m_scores[8], -W[8]);
+    EXPECT_EQ(t3.m_scores[8], 0);
+    // The year's points: 0 - 2 + (3 - 1) x 100, and 0 - 0 + 3 x 100.
+    EXPECT_EQ(t1.m_scores[9], 198);
+    EXPECT_EQ(t3.m_scores[9], 300);
+    // Capacity of 9 periods: T1 teaches 2 and would teach 1 more, T3 1 and 1 more.
+    EXPECT_EQ(t1.m_scores[11], 6 * W[11]);
+    EXPECT_EQ(t3.m_scores[11], 7 * W[11]);
+    // Resource teacher with three absent values; the run limit of 0 is exceeded.
+    EXPECT_EQ(t3.m_scores[10], 7);
+    EXPECT_EQ(t1.m_scores[10], 0);
+    EXPECT_EQ(t3.m_scores[4], -W[4]);
+    EXPECT_EQ(t1.m_scores[4], 0);
+    for (const auto& r : rows) {
+        int nSum = 0;
+        for (int v : r.m_scores) nSum += v;
+        EXPECT_EQ(r.m_nTotal, nSum);
+    }
+}
+
+}  // namespace
