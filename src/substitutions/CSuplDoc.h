@@ -222,6 +222,26 @@ public:
     std::string GetPointsText(const CSuplUcitel& ucitel, const std::string& range) const;
     /// The sum of the quota numbers of the types with the quota flag.
     int GetTotalQuota() const;
+    /// Some reason of absence or substitution type carries points.
+    bool UsesPoints() const;
+    /// Duty records, not cancelled, with the teacher as substitute over the days first..last:
+    /// their number and the minutes of their duties.
+    void CountDutySubstitutions(const CSuplUcitel& ucitel, int nFirst, int nLast, int& nCount, int& nMinutes) const;
+    /// Lesson counts and duty minutes of this month up to the current day, with their shares
+    /// and ranks, for every teacher with a counterpart on the current day (others keep theirs).
+    void UpdateTeacherSubstitutionStats();
+    /// The lesson counts (or duty minutes) of the teachers with a counterpart on the current
+    /// day over the number of those who may substitute; 0 without such teachers.
+    double GetAverageSubstitutionCount(bool bDuty) const;
+
+    // --- check at opening ------------------------------------------------------------
+    /// Asks a question with Yes, No and Cancel: IDYES, IDNO or IDCANCEL.
+    using SuplAsk = std::function<int(const std::string&)>;
+    /// Records that no longer fit their absence (offered to another absence of the same
+    /// absentee covering the day, else for deletion) or their absent room (offered for
+    /// deletion). Cancel ends the check. Answers the number of records deleted or reattached.
+    int ValidateSubstitutions(const SuplAsk& ask);
+    int ValidateAbsenceRecords(const CChybajuci& absence, const SuplAsk& ask);
 
     // --- print interval --------------------------------------------------------------
     /// Resolves a time interval kind (0 day, 4 week, 7 month, 11 month to date, 12 range).

@@ -7,6 +7,7 @@
 
 #include "core/Defs.h"
 #include "model/CRok.h"
+#include "records/CDozor.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplRanking.h"
@@ -89,12 +90,17 @@ CSuplDoc::SPointsStats CSuplDoc::GetPointsStats(const CSuplUcitel& ucitel, const
     return out;
 }
 
+bool CSuplDoc::UsesPoints() const {
+    for (const auto& r : m_reasons)
+        if (r->m_nPoints != 0) return true;
+    for (const auto& t : m_types)
+        if (t->m_nPoints != 0) return true;
+    return false;
+}
+
 std::string CSuplDoc::GetPointsText(const CSuplUcitel& ucitel, const std::string& range) const {
-    bool bPoints = false;
-    for (const auto& r : m_reasons) bPoints = bPoints || r->m_nPoints != 0;
-    for (const auto& t : m_types) bPoints = bPoints || t->m_nPoints != 0;
     const CUcitel* pCounterpart = ucitel.Resolve(GetRokForDay(m_nCurrentDay));
-    if (!bPoints || !pCounterpart) return {};
+    if (!UsesPoints() || !pCounterpart) return {};
     const SPointsStats s = GetPointsStats(ucitel, range);
     const double dRequired = pCounterpart->m_dContract == kUnsetDecimal ? 0.0 : pCounterpart->m_dContract;
     const int nDiff = static_cast<int>(pCounterpart->GetUvazokTotal()) - static_cast<int>(dRequired);
@@ -109,4 +115,57 @@ int CSuplDoc::GetTotalQuota() const {
     for (const auto& t : m_types)
         if (t->m_nQuota == 1) n += t->m_nQuotaNumber;
     return n;
+}
+
+void CSuplDoc::CountDutySubstitutions(const CSuplUcitel& ucitel, int nFirst, int nLast, int& nCount,
+                                      int& nMinutes) const {
+    nCount = nMinutes = 0;
+    for (int d = std::max(nFirst, 0); d <= nLast && IsDayValid(d); ++d)
+        for (const auto& r : m_records.Day(d)) {
+            if (!r->IsDuty() || r->m_pSubstitute != &ucitel || r->m_nCancelled) continue;
+            ++nCount;
+            if (const CDozor* pDuty = static_cast<const CRurazuriziDozor&>(*r).GetDozor())
+                nMinutes += pDuty->GetDurationMinutes();
+        }
+}
+
+void CSuplDoc::UpdateTeacherSubstitutionStats() {
+    if (!IsDayValid(m_nCurrentDay)) return;
+    const CRok* pRok = GetRokForDay(m_nCurrentDay);
+    std::vector<CSuplUcitel*> active;
+    std::vector<int> lessons, minutes;
+    const int nFirst = FirstDayOfMonth(m_nCurrentDay);
+    for (const auto& t : m_teachers) {
+        if (!t->Resolve(pRok)) continue;
+        active.push_back(t.get());
+        lessons.push_back(CountSubstitutionsMonthToDate(*t, m_nCurrentDay, false));
+        int nCount = 0, nMinutes = 0;
+        CountDutySubstitutions(*t, nFirst, m_nCurrentDay, nCount, nMinutes);
+        minutes.push_back(nMinutes);
+    }
+    std::vector<int> lessonRanks, dutyRanks;
+    std::vector<double> lessonShares, dutyShares;
+    ComputeRanksAndShares(lessons, lessonRanks, lessonShares);
+    ComputeRanksAndShares(minutes, dutyRanks, dutyShares);
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        CSuplUcitel& t = *active[i];
+        t.m_nLessonCount = lessons[i];
+        t.m_dLessonShare = lessonShares[i];
+        t.m_nLessonRank = lessonRanks[i];
+        t.m_nDutyMinutes = minutes[i];
+        t.m_dDutyShare = dutyShares[i];
+        t.m_nDutyRank = dutyRanks[i];
+    }
+}
+
+double CSuplDoc::GetAverageSubstitutionCount(bool bDuty) const {
+    const CRok* pRok = GetRokForDay(m_nCurrentDay);
+    long long nSum = 0;
+    int nMay = 0;
+    for (const auto& t : m_teachers) {
+        if (!t->Resolve(pRok)) continue;
+        nSum += bDuty ? t->m_nDutyMinutes : t->m_nLessonCount;
+        if (t->m_nMaySubstitute) ++nMay;
+    }
+    return nMay == 0 ? 0.0 : static_cast<double>(nSum) / nMay;
 }

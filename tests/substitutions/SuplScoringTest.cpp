@@ -220,6 +220,24 @@ TEST(SuplStatistics, MonthToDateCounts) {
     EXPECT_EQ(doc.CountMissedMonthToDate(*y.T("T2"), kMonday + 7, false), 2);
 }
 
+TEST(SuplStatistics, SharesAndRanksOfTheMonth) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    doc.m_nCurrentDay = kMonday + 7;
+    doc.SetSubstitute(y.second, y.T("T1"));  // the statistics follow the choice
+    EXPECT_EQ(y.T("T1")->m_nLessonCount, 2);
+    EXPECT_EQ(y.T("T1")->m_nLessonRank, 1);
+    EXPECT_DOUBLE_EQ(y.T("T1")->m_dLessonShare, 100.0);
+    EXPECT_EQ(y.T("T3")->m_nLessonRank, 2);
+    EXPECT_EQ(y.T("T2")->m_nLessonRank, 2);
+    EXPECT_DOUBLE_EQ(y.T("T3")->m_dLessonShare, 0.0);
+    EXPECT_EQ(y.T("T1")->m_nDutyRank, 1);  // no duty minutes: all share rank 1
+    // Two lessons over the three teachers, all of whom may substitute.
+    EXPECT_DOUBLE_EQ(doc.GetAverageSubstitutionCount(false), 2.0 / 3.0);
+    y.T("T2")->m_nMaySubstitute = 0;
+    EXPECT_DOUBLE_EQ(doc.GetAverageSubstitutionCount(false), 1.0);
+}
+
 TEST(SuplStatistics, PointsAccountOverRanges) {
     SuplStatsYear y;
     CSuplDoc& doc = y.doc;
