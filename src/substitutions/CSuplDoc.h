@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/ISuplArchiveInfo.h"
@@ -23,6 +24,7 @@ class CArchive;
 class CKarta;
 class CPuxDoc;
 class CRok;
+class CVolno;
 
 /// The calendar entry of one day.
 struct CDenInfo {
@@ -234,6 +236,13 @@ public:
     /// day over the number of those who may substitute; 0 without such teachers.
     double GetAverageSubstitutionCount(bool bDuty) const;
 
+    // --- teacher time maps -----------------------------------------------------------
+    /// The teacher's substitution grid in the version of the day at the day's term, week and
+    /// timetable day: 1 on duty for substitutions, 2 cannot substitute, 3 marked, 0 otherwise.
+    /// Taken from the version's time-off grid of the teacher (unavailable becomes "cannot
+    /// substitute"); 0 without a version, counterpart or timetable day.
+    int GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) const;
+
     // --- check at opening ------------------------------------------------------------
     /// Asks a question with Yes, No and Cancel: IDYES, IDNO or IDCANCEL.
     using SuplAsk = std::function<int(const std::string&)>;
@@ -256,5 +265,8 @@ public:
     void SerializeCriteria(CArchive& ar);
 
 private:
+    /// The time maps built so far, per version file and teacher (teachers live as long as the
+    /// document); a map whose timetable was loaded again is built again.
+    mutable std::map<std::pair<std::string, const CSuplUcitel*>, std::unique_ptr<CVolno>> m_timeMaps;
     void RebuildTeacherRecords(int nDay, CChybajuci& absence, CRok& rok);
 };

@@ -167,8 +167,18 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
             // 12: teaches this lesson by the timetable.
             if (pHodina->m_lstUcitelia.Contains(pCounterpart)) row.m_scores[12] = W[12];
         }
-        // 6: may not substitute.
-        if (!t->m_nMaySubstitute) row.m_scores[6] = W[6];
+        // 6: may not substitute (at all, or by his grid at the period); 7: on duty for
+        // substitutions by his grid. A duty in a break asks the period before it too.
+        const int nGridPeriod = p >= 0 ? p : record.GetOriginalPeriod();
+        auto gridHolds = [&](int nValue) {
+            if (nGridPeriod < 0) return false;
+            if (doc.GetTimeMapValue(*t, nDay, nGridPeriod) != nValue) return false;
+            const bool bBreak = record.IsDuty() && static_cast<const CRurazuriziDozor&>(record).GetDozor() &&
+                                static_cast<const CRurazuriziDozor&>(record).GetDozor()->m_bBreak;
+            return !bBreak || nGridPeriod == 0 || doc.GetTimeMapValue(*t, nDay, nGridPeriod - 1) == nValue;
+        };
+        if (!t->m_nMaySubstitute || gridHolds(2)) row.m_scores[6] = W[6];
+        if (gridHolds(1)) row.m_scores[7] = W[7];
         if (p >= 0 && p < 32 && pCounterpart && pCounterpart->m_bMaxConsecutive &&
             pCounterpart->m_nMaxConsecutive != -1) {
             // 4: the substitution makes his run of busy periods longer than allowed.

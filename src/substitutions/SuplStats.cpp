@@ -9,6 +9,7 @@
 #include "model/CRok.h"
 #include "records/CDozor.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplRanking.h"
 
@@ -168,4 +169,40 @@ double CSuplDoc::GetAverageSubstitutionCount(bool bDuty) const {
         if (t->m_nMaySubstitute) ++nMay;
     }
     return nMay == 0 ? 0.0 : static_cast<double>(nSum) / nMay;
+}
+
+namespace {
+
+/// A substitution grid: new blocks start at 0.
+class SuplStatsTimeMap : public CVolno {
+public:
+    SuplStatsTimeMap() : CVolno(VolnoKindTeacher) {}
+    bool IsSubstitutionGrid() const override { return true; }
+};
+
+}  // namespace
+
+int CSuplDoc::GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) const {
+    if (!IsDayValid(nDay) || nPeriod < 0 || nPeriod >= 32) return 0;
+    const CDenInfo& e = m_calendar[static_cast<std::size_t>(nDay)];
+    const CSuplPuxvrh* pVersion = GetVersionForDay(nDay);
+    CRok* pRok = GetRokForDay(nDay);
+    const CUcitel* pCounterpart = ucitel.Resolve(pRok);
+    if (!pVersion || !pCounterpart || e.m_nTimetableDay < 0) return 0;
+    auto& pMap = m_timeMaps[{pVersion->m_strFileName, &ucitel}];
+    if (!pMap || pMap->m_pRok != pRok) {
+        auto pNew = std::make_unique<SuplStatsTimeMap>();
+        if (pCounterpart->m_pVolno) {
+            pNew->Assign(*pCounterpart->m_pVolno);
+            // Unavailable becomes "cannot substitute"; available and "if necessary" become 0.
+            pNew->ReplaceValue(2, -1);
+            pNew->ReplaceValue(0, 2);
+            pNew->ReplaceValue(-1, 0);
+            pNew->ReplaceValue(4, 0);
+        }
+        pNew->m_pRok = pRok;
+        pNew->m_pSuplDoc = const_cast<CSuplDoc*>(this);
+        pMap = std::move(pNew);
+    }
+    return pMap->AccessCellsAt(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, nPeriod, nullptr, CVolno::OpMax);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "SuplFixture.h"
+#include "records/CVolno.h"
 #include "substitutions/SuplBackup.h"
 #include "substitutions/SuplRanking.h"
 
@@ -320,6 +321,39 @@ TEST(SuplRanking, StatisticsAndCapacityCriteria) {
         for (int v : r.m_scores) nSum += v;
         EXPECT_EQ(r.m_nTotal, nSum);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SuplRanking, CriteriaOfTheTeacherTimeMaps) {
+    SuplYear y;
+    CSuplDoc& doc = y.doc;
+    y.Absent("T2", kMonday);  // 2A at period 1
+    CRurazuriziAbstract& r = *doc.m_records.Day(kMonday).front();
+    CRok* pRok = doc.GetRokForDay(kMonday);
+    CUcitel* pT1 = y.T("T1")->Resolve(pRok);
+    CUcitel* pT3 = y.T("T3")->Resolve(pRok);
+    ASSERT_TRUE(pT1 && pT3 && pT1->m_pVolno && pT3->m_pVolno);
+    // Timetable grid: T3 unavailable on Monday period 1, T1 marked 1 there; "if necessary"
+    // (2) and available (4) mean nothing to the substitutions.
+    pT3->m_pVolno->AccessCellsAt(0, 0, 0, 1, nullptr, CVolno::OpSet(0));
+    pT1->m_pVolno->AccessCellsAt(0, 0, 0, 1, nullptr, CVolno::OpSet(1));
+    pT1->m_pVolno->AccessCellsAt(0, 0, 0, 2, nullptr, CVolno::OpSet(2));
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T3"), kMonday, 1), 2);
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday, 1), 1);
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday, 2), 0);
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday, 5), 0);
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday + 1, 1), 0);  // Tuesday
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday + 5, 1), 0);  // Saturday: no timetable day
+    const auto rows = BuildCandidateList(doc, r);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.front().m_pUcitel, y.T("T1"));  // on duty for substitutions, and T3 may not
+    EXPECT_EQ(rows.front().m_scores[7], doc.m_criteriaWeights[7]);
+    EXPECT_EQ(rows.front().m_scores[6], 0);
+    EXPECT_EQ(rows.back().m_scores[6], doc.m_criteriaWeights[6]);
+    EXPECT_EQ(rows.back().m_scores[7], 0);
 }
 
 }  // namespace
