@@ -24,6 +24,7 @@ class CArchive;
 class CKarta;
 class CPuxDoc;
 class CRok;
+class CPredmet;
 class CVolno;
 
 /// The calendar entry of one day.
@@ -187,6 +188,9 @@ public:
     /// True when every class group of the card's lesson is absent at the period (a lesson
     /// without groups gives true).
     bool AreAllGroupsAbsent(int nDay, int nPeriod, const CKarta* pKarta) const;
+    /// A subject may be taught together with another unless its substitution-side subject
+    /// has merging switched off (a subject unknown to the substitutions may).
+    bool IsSubjectMergeable(const CPredmet* pPredmet) const;
     /// Whether the card takes place on the day (placed, term, week and day bits).
     bool CardTakesPlace(int nDay, const CKarta& karta) const;
     /// The record against the rest of its day: clash lines ("*** name *** lesson") of the

@@ -191,6 +191,39 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
             for (int q = p + 1; q < 32 && busyAt(q); ++q) ++nRun;
             if (nRun > pCounterpart->m_nMaxConsecutive) row.m_scores[4] = -W[4];
         }
+        // 5: a lesson of his at that time can be taught together with this one.
+        if (pKarta && pHodina && pCounterpart && p >= 0 && p < 32) {
+            const auto& rec = static_cast<const CRurazuriziSKartou&>(record);
+            auto sameDivision = [&](const CHodina& other) {
+                for (CObject* g : other.m_lstSkupiny)
+                    for (CObject* g2 : pHodina->m_lstSkupiny) {
+                        const auto* a = static_cast<const CSkupina*>(g);
+                        const auto* b = static_cast<const CSkupina*>(g2);
+                        if (a->m_pTrieda == b->m_pTrieda && a->m_nDelenie == b->m_nDelenie) return true;
+                    }
+                return false;
+            };
+            auto qualifies = [&](const CKarta& other, int nOffset) {
+                if (!other.m_pHodina) return false;
+                if (&other == pKarta && nOffset == rec.m_nOffset) return true;
+                if (&other == pKarta || !sameDivision(*other.m_pHodina)) return false;
+                return doc.IsSubjectMergeable(pHodina->m_pPredmet) ||
+                       doc.IsSubjectMergeable(other.m_pHodina->m_pPredmet);
+            };
+            bool bMerge = false;
+            const int c = cells[static_cast<std::size_t>(p)];
+            if (c == SuplCellLesson)
+                for (CKarta* k : pRok->m_lstKarty)
+                    if (k->m_pHodina && k->m_pHodina->m_lstUcitelia.Contains(pCounterpart) &&
+                        doc.CardTakesPlace(nDay, *k) && p >= k->m_nPeriod && p < k->m_nPeriod + k->GetLength())
+                        bMerge = bMerge || qualifies(*k, p - k->m_nPeriod);
+            for (const auto& r : doc.m_records.Day(nDay))
+                if (r.get() != &record && !r->IsDuty() && r->m_pSubstitute == t.get() && !r->m_nCancelled &&
+                    r->m_nPeriod == p)
+                    if (const CKarta* k = static_cast<const CRurazuriziSKartou&>(*r).GetKarta())
+                        bMerge = bMerge || qualifies(*k, static_cast<const CRurazuriziSKartou&>(*r).m_nOffset);
+            if (bMerge) row.m_scores[5] = W[5];
+        }
         // 8: lessons he missed less those he covered this month, of the record's kind.
         row.m_scores[8] = (doc.CountMissedMonthToDate(*t, nDay, record.IsDuty()) -
                            doc.CountSubstitutionsMonthToDate(*t, nDay, record.IsDuty())) *

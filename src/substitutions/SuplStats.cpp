@@ -8,6 +8,7 @@
 #include "core/Defs.h"
 #include "model/CRok.h"
 #include "records/CDozor.h"
+#include "records/CPredmet.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "substitutions/CSuplDoc.h"
@@ -205,4 +206,10 @@ int CSuplDoc::GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) 
         pMap = std::move(pNew);
     }
     return pMap->AccessCellsAt(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, nPeriod, nullptr, CVolno::OpMax);
+}
+
+bool CSuplDoc::IsSubjectMergeable(const CPredmet* pPredmet) const {
+    if (!pPredmet) return false;
+    const CSuplPredmet* p = FindSuplPredmetByName(pPredmet->m_strName);
+    return !p || p->m_nMergeAllowed != 0;
 }

@@ -357,3 +357,25 @@ TEST(SuplRanking, CriteriaOfTheTeacherTimeMaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SuplRanking, MergeableWithHisOwnLesson) {
+    SuplYear y;
+    CSuplDoc& doc = y.doc;
+    y.Absent("T3", kMonday);  // 1A at period 6
+    CRurazuriziAbstract& r = *doc.m_records.Day(kMonday).front();
+    r.m_nPeriod = 3;  // moved onto T1's double lesson, also 1A
+    auto score = [&](const char* name) {
+        for (const auto& row : BuildCandidateList(doc, r))
+            if (row.m_pUcitel == y.T(name)) return row.m_scores[5];
+        return -1;
+    };
+    EXPECT_EQ(score("T1"), doc.m_criteriaWeights[5]);
+    EXPECT_EQ(score("T2"), 0);  // free at period 3
+    // The subject is not to be merged.
+    doc.FindSuplPredmetByName("MA")->m_nMergeAllowed = 0;
+    EXPECT_EQ(score("T1"), 0);
+}
+
+}  // namespace
