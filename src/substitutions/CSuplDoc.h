@@ -233,6 +233,17 @@ public:
     /// Duty records, not cancelled, with the teacher as substitute over the days first..last:
     /// their number and the minutes of their duties.
     void CountDutySubstitutions(const CSuplUcitel& ucitel, int nFirst, int nLast, int& nCount, int& nMinutes) const;
+    /// Card records of the days first..last (holidays skipped) caused by the teacher's absences
+    /// with that reason; days receives the number of days with at least one.
+    int CountAbsenceRecords(const CSuplUcitel& ucitel, int nFirst, int nLast, const CDovodChybania* pReason,
+                            int& nDays) const;
+    /// Records (duties and cancelled ones included) of the days first..last (holidays skipped)
+    /// with the teacher as substitute and that type; days as above.
+    int CountSubstituteRecords(const CSuplUcitel& ucitel, int nFirst, int nLast, const CTypSuplovania* pType,
+                               int& nDays) const;
+    /// Duty records of the days first..last caused by the teacher's absences, cancelled or not:
+    /// their number and the minutes of their duties.
+    void CountMissedDuties(const CSuplUcitel& ucitel, int nFirst, int nLast, int& nCount, int& nMinutes) const;
     /// Lesson counts and duty minutes of this month up to the current day, with their shares
     /// and ranks, for every teacher with a counterpart on the current day (others keep theirs).
     void UpdateTeacherSubstitutionStats();

@@ -213,3 +213,51 @@ bool CSuplDoc::IsSubjectMergeable(const CPredmet* pPredmet) const {
     const CSuplPredmet* p = FindSuplPredmetByName(pPredmet->m_strName);
     return !p || p->m_nMergeAllowed != 0;
 }
+
+namespace {
+
+template <typename Fn>
+int SuplStatsCountDays(const CSuplDoc& doc, int nFirst, int nLast, int& nDays, Fn&& counts) {
+    int n = 0;
+    nDays = 0;
+    for (int d = std::max(nFirst, 0); d <= nLast && doc.IsDayValid(d); ++d) {
+        if (doc.m_calendar[static_cast<std::size_t>(d)].m_nHoliday) continue;
+        int nDay = 0;
+        for (const auto& r : doc.m_records.Day(d))
+            if (counts(*r)) ++nDay;
+        n += nDay;
+        if (nDay > 0) ++nDays;
+    }
+    return n;
+}
+
+bool SuplStatsCausedBy(const CRurazuriziAbstract& r, const CSuplUcitel& ucitel) {
+    return r.m_pAbsence && r.m_pAbsence->m_nKind == AbsentTeacher && r.m_pAbsence->m_pUcitel == &ucitel;
+}
+
+}  // namespace
+
+int CSuplDoc::CountAbsenceRecords(const CSuplUcitel& ucitel, int nFirst, int nLast, const CDovodChybania* pReason,
+                                  int& nDays) const {
+    return SuplStatsCountDays(*this, nFirst, nLast, nDays, [&](const CRurazuriziAbstract& r) {
+        return !r.IsDuty() && SuplStatsCausedBy(r, ucitel) && r.m_pAbsence->m_pDovod == pReason;
+    });
+}
+
+int CSuplDoc::CountSubstituteRecords(const CSuplUcitel& ucitel, int nFirst, int nLast, const CTypSuplovania* pType,
+                                     int& nDays) const {
+    return SuplStatsCountDays(*this, nFirst, nLast, nDays, [&](const CRurazuriziAbstract& r) {
+        return r.m_pSubstitute == &ucitel && r.m_pType == pType;
+    });
+}
+
+void CSuplDoc::CountMissedDuties(const CSuplUcitel& ucitel, int nFirst, int nLast, int& nCount, int& nMinutes) const {
+    nCount = nMinutes = 0;
+    for (int d = std::max(nFirst, 0); d <= nLast && IsDayValid(d); ++d)
+        for (const auto& r : m_records.Day(d)) {
+            if (!r->IsDuty() || !SuplStatsCausedBy(*r, ucitel)) continue;
+            ++nCount;
+            if (const CDozor* pDuty = static_cast<const CRurazuriziDozor&>(*r).GetDozor())
+                nMinutes += pDuty->GetDurationMinutes();
+        }
+}

@@ -379,3 +379,49 @@ TEST(SuplRanking, MergeableWithHisOwnLesson) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SuplStatistics, SummaryCountsOverARange) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    CDovodChybania* pReason = doc.m_reasons.front().get();
+    CTypSuplovania* pType = doc.m_types.front().get();
+    int nDays = -1;
+    EXPECT_EQ(doc.CountAbsenceRecords(*y.T("T2"), 0, 30, pReason, nDays), 2);
+    EXPECT_EQ(nDays, 2);
+    EXPECT_EQ(doc.CountAbsenceRecords(*y.T("T2"), 0, kMonday + 6, pReason, nDays), 1);
+    EXPECT_EQ(doc.CountAbsenceRecords(*y.T("T2"), 0, 30, nullptr, nDays), 0);  // another reason
+    EXPECT_EQ(doc.CountSubstituteRecords(*y.T("T1"), 0, 30, pType, nDays), 1);
+    EXPECT_EQ(doc.CountSubstituteRecords(*y.T("T3"), 0, 30, pType, nDays), 0);  // took none: 0
+    EXPECT_EQ(nDays, 0);
+    // A cancelled substitution still counts by its type; a holiday does not.
+    y.first->m_nCancelled = 1;
+    EXPECT_EQ(doc.CountSubstituteRecords(*y.T("T1"), 0, 30, pType, nDays), 1);
+    doc.m_calendar[kMonday].m_nHoliday = 1;
+    EXPECT_EQ(doc.CountSubstituteRecords(*y.T("T1"), 0, 30, pType, nDays), 0);
+    EXPECT_EQ(doc.CountAbsenceRecords(*y.T("T2"), 0, 30, pReason, nDays), 1);
+
+    // T1 away on a Monday: his duty in the break before period 3 is missed, cancelled or not;
+    // the substitute counts it only while it is not cancelled.
+    doc.m_calendar[kMonday].m_nHoliday = 0;
+    y.Absent("T1", kMonday + 14);
+    CRurazuriziAbstract* pDuty = nullptr;
+    for (const auto& r : doc.m_records.Day(kMonday + 14))
+        if (r->IsDuty()) pDuty = r.get();
+    ASSERT_NE(pDuty, nullptr);
+    const int nLength = static_cast<const CRurazuriziDozor&>(*pDuty).GetDozor()->GetDurationMinutes();
+    doc.SetSubstitute(pDuty, y.T("T3"));
+    int nCount = 0, nMinutes = 0;
+    doc.CountMissedDuties(*y.T("T1"), 0, 30, nCount, nMinutes);
+    EXPECT_EQ(std::make_pair(nCount, nMinutes), std::make_pair(1, nLength));
+    doc.CountDutySubstitutions(*y.T("T3"), 0, 30, nCount, nMinutes);
+    EXPECT_EQ(std::make_pair(nCount, nMinutes), std::make_pair(1, nLength));
+    pDuty->m_nCancelled = 1;
+    doc.CountMissedDuties(*y.T("T1"), 0, 30, nCount, nMinutes);
+    EXPECT_EQ(nCount, 1);
+    doc.CountDutySubstitutions(*y.T("T3"), 0, 30, nCount, nMinutes);
+    EXPECT_EQ(std::make_pair(nCount, nMinutes), std::make_pair(0, 0));
+}
+
+}  // namespace
