@@ -16,6 +16,7 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 
 namespace {
 
@@ -584,6 +585,7 @@ void CSuplDoc::SyncWithTimetable(const CRok& rok) {
 }
 
 bool CSuplDoc::ApplyTimetableVersion(std::unique_ptr<CSuplPuxvrh> pVersion, std::string& error) {
+    m_timeMaps.clear();
     pVersion->m_pDoc = this;
     CRok* pRok = pVersion->GetRok();
     if (!pRok) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/ISuplArchiveInfo.h"
@@ -23,6 +24,8 @@ class CArchive;
 class CKarta;
 class CPuxDoc;
 class CRok;
+class CPredmet;
+class CVolno;
 
 /// The calendar entry of one day.
 struct CDenInfo {
@@ -185,6 +188,9 @@ public:
     /// True when every class group of the card's lesson is absent at the period (a lesson
     /// without groups gives true).
     bool AreAllGroupsAbsent(int nDay, int nPeriod, const CKarta* pKarta) const;
+    /// A subject may be taught together with another unless its substitution-side subject
+    /// has merging switched off (a subject unknown to the substitutions may).
+    bool IsSubjectMergeable(const CPredmet* pPredmet) const;
     /// Whether the card takes place on the day (placed, term, week and day bits).
     bool CardTakesPlace(int nDay, const CKarta& karta) const;
     /// The record against the rest of its day: clash lines ("*** name *** lesson") of the
@@ -197,6 +203,69 @@ public:
     void EvaluateRecord(CRurazuriziAbstract& record) const;
     /// The substitute becomes the teacher; the day is marked changed and logged.
     void SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel);
+
+    // --- teacher statistics ----------------------------------------------------------
+    /// The first day of the day's month (the latest day up to it whose day of month is 1).
+    int FirstDayOfMonth(int nDay) const;
+    /// Records, not cancelled, with the teacher as substitute from the first of the month up to
+    /// the day: duty records when bDuty, card records otherwise.
+    int CountSubstitutionsMonthToDate(const CSuplUcitel& ucitel, int nDay, bool bDuty) const;
+    /// Records caused by the teacher's absences (cancelled or not) over the same days.
+    int CountMissedMonthToDate(const CSuplUcitel& ucitel, int nDay, bool bDuty) const;
+    /// The points account over "year", "month", "week" (around the current day) or, for any
+    /// other range text, the days first..last. Card records only; holidays add nothing.
+    struct SPointsStats {
+        int m_nAbsencePoints = 0;
+        int m_nSubstitutionPoints = 0;
+        int m_nMonths = 1;
+        double m_dWeeks = 0;
+        int m_nQuotaSubstitutions = 0;
+    };
+    SPointsStats GetPointsStats(const CSuplUcitel& ucitel, const std::string& range, int nFirst = -1,
+                                int nLast = -1) const;
+    /// "total (d*weeks+subst-absence[+base])"; empty when no reason and no type carries points
+    /// or the teacher has no counterpart on the current day.
+    std::string GetPointsText(const CSuplUcitel& ucitel, const std::string& range) const;
+    /// The sum of the quota numbers of the types with the quota flag.
+    int GetTotalQuota() const;
+    /// Some reason of absence or substitution type carries points.
+    bool UsesPoints() const;
+    /// Duty records, not cancelled, with the teacher as substitute over the days first..last:
+    /// their number and the minutes of their duties.
+    void CountDutySubstitutions(const CSuplUcitel& ucitel, int nFirst, int nLast, int& nCount, int& nMinutes) const;
+    /// Card records of the days first..last (holidays skipped) caused by the teacher's absences
+    /// with that reason; days receives the number of days with at least one.
+    int CountAbsenceRecords(const CSuplUcitel& ucitel, int nFirst, int nLast, const CDovodChybania* pReason,
+                            int& nDays) const;
+    /// Records (duties and cancelled ones included) of the days first..last (holidays skipped)
+    /// with the teacher as substitute and that type; days as above.
+    int CountSubstituteRecords(const CSuplUcitel& ucitel, int nFirst, int nLast, const CTypSuplovania* pType,
+                               int& nDays) const;
+    /// Duty records of the days first..last caused by the teacher's absences, cancelled or not:
+    /// their number and the minutes of their duties.
+    void CountMissedDuties(const CSuplUcitel& ucitel, int nFirst, int nLast, int& nCount, int& nMinutes) const;
+    /// Lesson counts and duty minutes of this month up to the current day, with their shares
+    /// and ranks, for every teacher with a counterpart on the current day (others keep theirs).
+    void UpdateTeacherSubstitutionStats();
+    /// The lesson counts (or duty minutes) of the teachers with a counterpart on the current
+    /// day over the number of those who may substitute; 0 without such teachers.
+    double GetAverageSubstitutionCount(bool bDuty) const;
+
+    // --- teacher time maps -----------------------------------------------------------
+    /// The teacher's substitution grid in the version of the day at the day's term, week and
+    /// timetable day: 1 on duty for substitutions, 2 cannot substitute, 3 marked, 0 otherwise.
+    /// Taken from the version's time-off grid of the teacher (unavailable becomes "cannot
+    /// substitute"); 0 without a version, counterpart or timetable day.
+    int GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) const;
+
+    // --- check at opening ------------------------------------------------------------
+    /// Asks a question with Yes, No and Cancel: IDYES, IDNO or IDCANCEL.
+    using SuplAsk = std::function<int(const std::string&)>;
+    /// Records that no longer fit their absence (offered to another absence of the same
+    /// absentee covering the day, else for deletion) or their absent room (offered for
+    /// deletion). Cancel ends the check. Answers the number of records deleted or reattached.
+    int ValidateSubstitutions(const SuplAsk& ask);
+    int ValidateAbsenceRecords(const CChybajuci& absence, const SuplAsk& ask);
 
     // --- print interval --------------------------------------------------------------
     /// Resolves a time interval kind (0 day, 4 week, 7 month, 11 month to date, 12 range).
@@ -211,5 +280,8 @@ public:
     void SerializeCriteria(CArchive& ar);
 
 private:
+    /// The time maps built so far, per version file and teacher (teachers live as long as the
+    /// document); a map whose timetable was loaded again is built again.
+    mutable std::map<std::pair<std::string, const CSuplUcitel*>, std::unique_ptr<CVolno>> m_timeMaps;
     void RebuildTeacherRecords(int nDay, CChybajuci& absence, CRok& rok);
 };

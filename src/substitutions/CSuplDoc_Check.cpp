@@ -1,6 +1,7 @@
 // The check of one substitution record against the rest of its day: the substitute's other
 // lessons (a clash, or a lesson that can be merged with this one), the other lessons of the
-// record's classes at that period, and the substitute's supervision duties.
+// record's classes at that period, the lessons in the record's rooms, and the substitute's
+// supervision duties.
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CDozor.h"
 #include "records/CPredmet.h"
@@ -122,6 +124,45 @@ bool CSuplDoc::CheckSubstitution(const CRurazuriziAbstract& record, std::string&
             if (pLast) clashes.push_back("*** " + s->m_strName + " *** " + LessonOccupationText(pLast));
         }
     }
+    if (pOwnCard && pOwnCard->m_pHodina) {
+        // The rooms: the record's own room, else the card's rooms.
+        std::vector<const CUcebna*> rooms;
+        if (record.m_pUcebna) {
+            if (const CUcebna* u = record.m_pUcebna->Resolve(pRok)) rooms.push_back(u);
+        } else {
+            for (int k = 0; k < CKarta::kSlotCount; ++k)
+                if (const CUcebna* u = pOwnCard->GetUcebnaInSlot(k))
+                    if (std::find(rooms.begin(), rooms.end(), u) == rooms.end()) rooms.push_back(u);
+        }
+        for (const CUcebna* u : rooms) {
+            const CSuplUcebna* pSuplRoom = u->m_strName == "-" ? nullptr : FindSuplUcebnaByName(u->m_strName);
+            if (!pSuplRoom) continue;
+            const CKarta* pLast = nullptr;
+            // Lessons of the timetable in that room that still take place there.
+            int nCardId = -1;
+            for (CKarta* k : pRok->m_lstKarty) {
+                ++nCardId;
+                if (k == pOwnCard || !k->m_pHodina || !cardAt(*k) || AreAllGroupsAbsent(nDay, p, k)) continue;
+                bool bInRoom = false;
+                for (int slot = 0; slot < CKarta::kSlotCount; ++slot)
+                    bInRoom = bInRoom || k->GetUcebnaInSlot(slot) == u;
+                if (!bInRoom) continue;
+                const CRurazuriziSKartou* r = m_records.FindCardRecord(nDay, nCardId, p - k->m_nPeriod, nullptr);
+                if (r && (r->m_nCancelled || (r->m_pUcebna && r->m_pUcebna != pSuplRoom))) continue;
+                pLast = k;
+            }
+            // Other records moved into that room.
+            for (const auto& r : m_records.Day(nDay)) {
+                if (r.get() == &record || r->IsDuty() || r->m_nCancelled || r->m_nPeriod != p ||
+                    r->m_pUcebna != pSuplRoom)
+                    continue;
+                const CKarta* k = static_cast<const CRurazuriziSKartou&>(*r).GetKarta();
+                if (k && k != pOwnCard) pLast = k;
+            }
+            if (pLast && std::find(merged.begin(), merged.end(), pLast) == merged.end())
+                clashes.push_back("*** " + u->m_strName + " *** " + LessonOccupationText(pLast));
+        }
+    }
     if (record.m_pSubstitute) {
         const CUcitel* pCounterpart = record.m_pSubstitute->Resolve(pRok);
         const CDenInfo& e = m_calendar[static_cast<std::size_t>(nDay)];
@@ -157,4 +198,105 @@ void CSuplDoc::EvaluateRecord(CRurazuriziAbstract& record) const {
         record.m_nState = SuplConflict;
         record.m_strWarning = text;
     }
+}
+
+namespace {
+
+bool SuplCheckSameAbsentee(const CChybajuci& a, const CChybajuci& b) {
+    if (a.m_nKind != b.m_nKind) return false;
+    switch (a.m_nKind) {
+    case AbsentTeacher: return a.m_pUcitel == b.m_pUcitel;
+    case AbsentClass: return a.m_pTrieda == b.m_pTrieda;
+    default: return a.m_pUcebna == b.m_pUcebna;
+    }
+}
+
+std::string SuplCheckAbsenteeShortName(const CChybajuci& a) {
+    const CSuplPuxObject* p = a.m_nKind == AbsentTeacher ? static_cast<const CSuplPuxObject*>(a.m_pUcitel)
+                              : a.m_nKind == AbsentClass ? static_cast<const CSuplPuxObject*>(a.m_pTrieda)
+                                                         : static_cast<const CSuplPuxObject*>(a.m_pUcebna);
+    if (!p) return a.GetAbsenteeName();
+    return p->m_strShortName.empty() ? p->m_strName : p->m_strShortName;
+}
+
+}  // namespace
+
+int CSuplDoc::ValidateAbsenceRecords(const CChybajuci& absence, const SuplAsk& ask) {
+    int nChanged = 0;
+    for (int d = 0; d < kSuplDayCount; ++d) {
+        auto& list = m_records.Day(d);
+        for (std::size_t i = 0; i < list.size();) {
+            CRurazuriziAbstract& r = *list[i];
+            if (r.m_pAbsence != &absence || absence.CoversDay(d)) {
+                ++i;
+                continue;
+            }
+            const std::string where = SuplCheckAbsenteeShortName(absence) + " " + DayDateText(d);
+            bool bAttached = false;
+            for (const auto& other : m_absences) {
+                if (other.get() == &absence || !other->CoversDay(d) || !SuplCheckSameAbsentee(*other, absence))
+                    continue;
+                const int nAnswer = ask(TranslateId(3932) + "\r\n\r\n" + where);
+                if (nAnswer == IDCANCEL) return nChanged;
+                if (nAnswer == IDYES) {
+                    r.m_pAbsence = other.get();
+                    if (!bAttached) ++nChanged;
+                    bAttached = true;
+                }
+            }
+            if (!bAttached) {
+                const int nAnswer = ask(TranslateId(3931) + "\r\n\r\n" + where);
+                if (nAnswer == IDCANCEL) return nChanged;
+                if (nAnswer == IDYES) {
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                    ++nChanged;
+                    continue;
+                }
+            }
+            ++i;
+        }
+    }
+    return nChanged;
+}
+
+int CSuplDoc::ValidateSubstitutions(const SuplAsk& ask) {
+    int nChanged = 0;
+    std::vector<const CChybajuci*> absences;
+    for (const auto& a : m_absences) absences.push_back(a.get());
+    for (const CChybajuci* a : absences) nChanged += ValidateAbsenceRecords(*a, ask);
+    for (int d = 0; d < m_nDayCount; ++d) {
+        CRok* pRok = GetRokForDay(d);
+        auto& list = m_records.Day(d);
+        for (std::size_t i = 0; i < list.size();) {
+            CRurazuriziAbstract& r = *list[i];
+            const CChybajuci* a = r.m_pAbsence;
+            const CUcebna* pRoom = a && a->m_nKind == AbsentRoom && a->m_pUcebna && pRok && !r.IsDuty()
+                                       ? a->m_pUcebna->Resolve(pRok)
+                                       : nullptr;
+            if (!pRoom) {
+                ++i;
+                continue;
+            }
+            // The record's card must still lie in the room at that time.
+            const CKarta* pOwn = static_cast<const CRurazuriziSKartou&>(r).GetKarta();
+            const int p = r.GetOriginalPeriod();
+            bool bFound = false;
+            if (pOwn && CardTakesPlace(d, *pOwn) && p >= pOwn->m_nPeriod && p < pOwn->m_nPeriod + pOwn->GetLength())
+                for (int slot = 0; slot < CKarta::kSlotCount; ++slot)
+                    bFound = bFound || pOwn->GetUcebnaInSlot(slot) == pRoom;
+            if (!bFound) {
+                const int nAnswer =
+                    ask("This substitution is probably incorrect, do you want to delete it?\r\n\r\n" +
+                        SuplCheckAbsenteeShortName(*a) + "\r\n" + DayDateText(d) + "\r\n" + r.GetDescription());
+                if (nAnswer == IDCANCEL) return nChanged;
+                if (nAnswer == IDYES) {
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                    ++nChanged;
+                    continue;
+                }
+            }
+            ++i;
+        }
+    }
+    return nChanged;
 }

@@ -92,6 +92,7 @@ void CSuplDoc::SetSubstitute(CRurazuriziAbstract* pRecord, CSuplUcitel* pUcitel)
     pRecord->m_pSubstitute = pUcitel;
     EvaluateRecord(*pRecord);
     WriteDailyLog("Substitute: " + pRecord->GetDescription());
+    UpdateTeacherSubstitutionStats();
 }
 
 bool CSuplDoc::CardTakesPlace(int nDay, const CKarta& karta) const {

@@ -126,6 +126,16 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
     const CKarta* pKarta = record.IsDuty() ? nullptr : static_cast<const CRurazuriziSKartou&>(record).GetKarta();
     const CHodina* pHodina = pKarta ? pKarta->m_pHodina : nullptr;
     const auto& W = doc.m_criteriaWeights;
+    // The different absent teachers of the day; classes and rooms together count as one.
+    int nAbsentValues = 0;
+    {
+        std::vector<const void*> seen;
+        for (const CChybajuci* a : doc.CollectAbsencesForDay(nDay)) {
+            const void* v = a->m_nKind == AbsentTeacher ? static_cast<const void*>(a->m_pUcitel) : nullptr;
+            if (std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+        }
+        nAbsentValues = static_cast<int>(seen.size());
+    }
     for (const auto& t : doc.m_teachers) {
         if (t.get() == pAbsent) continue;
         CSuplCandidate row;
@@ -157,8 +167,89 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
             // 12: teaches this lesson by the timetable.
             if (pHodina->m_lstUcitelia.Contains(pCounterpart)) row.m_scores[12] = W[12];
         }
-        // 6: may not substitute.
-        if (!t->m_nMaySubstitute) row.m_scores[6] = W[6];
+        // 6: may not substitute (at all, or by his grid at the period); 7: on duty for
+        // substitutions by his grid. A duty in a break asks the period before it too.
+        const int nGridPeriod = p >= 0 ? p : record.GetOriginalPeriod();
+        auto gridHolds = [&](int nValue) {
+            if (nGridPeriod < 0) return false;
+            if (doc.GetTimeMapValue(*t, nDay, nGridPeriod) != nValue) return false;
+            const bool bBreak = record.IsDuty() && static_cast<const CRurazuriziDozor&>(record).GetDozor() &&
+                                static_cast<const CRurazuriziDozor&>(record).GetDozor()->m_bBreak;
+            return !bBreak || nGridPeriod == 0 || doc.GetTimeMapValue(*t, nDay, nGridPeriod - 1) == nValue;
+        };
+        if (!t->m_nMaySubstitute || gridHolds(2)) row.m_scores[6] = W[6];
+        if (gridHolds(1)) row.m_scores[7] = W[7];
+        if (p >= 0 && p < 32 && pCounterpart && pCounterpart->m_bMaxConsecutive &&
+            pCounterpart->m_nMaxConsecutive != -1) {
+            // 4: the substitution makes his run of busy periods longer than allowed.
+            auto busyAt = [&](int q) {
+                const int c = cells[static_cast<std::size_t>(q)];
+                return c != SuplCellFree && c != SuplCellCancelled && c != 5;
+            };
+            int nRun = 1;
+            for (int q = p - 1; q >= 0 && busyAt(q); --q) ++nRun;
+            for (int q = p + 1; q < 32 && busyAt(q); ++q) ++nRun;
+            if (nRun > pCounterpart->m_nMaxConsecutive) row.m_scores[4] = -W[4];
+        }
+        // 5: a lesson of his at that time can be taught together with this one.
+        if (pKarta && pHodina && pCounterpart && p >= 0 && p < 32) {
+            const auto& rec = static_cast<const CRurazuriziSKartou&>(record);
+            auto sameDivision = [&](const CHodina& other) {
+                for (CObject* g : other.m_lstSkupiny)
+                    for (CObject* g2 : pHodina->m_lstSkupiny) {
+                        const auto* a = static_cast<const CSkupina*>(g);
+                        const auto* b = static_cast<const CSkupina*>(g2);
+                        if (a->m_pTrieda == b->m_pTrieda && a->m_nDelenie == b->m_nDelenie) return true;
+                    }
+                return false;
+            };
+            auto qualifies = [&](const CKarta& other, int nOffset) {
+                if (!other.m_pHodina) return false;
+                if (&other == pKarta && nOffset == rec.m_nOffset) return true;
+                if (&other == pKarta || !sameDivision(*other.m_pHodina)) return false;
+                return doc.IsSubjectMergeable(pHodina->m_pPredmet) ||
+                       doc.IsSubjectMergeable(other.m_pHodina->m_pPredmet);
+            };
+            bool bMerge = false;
+            const int c = cells[static_cast<std::size_t>(p)];
+            if (c == SuplCellLesson)
+                for (CKarta* k : pRok->m_lstKarty)
+                    if (k->m_pHodina && k->m_pHodina->m_lstUcitelia.Contains(pCounterpart) &&
+                        doc.CardTakesPlace(nDay, *k) && p >= k->m_nPeriod && p < k->m_nPeriod + k->GetLength())
+                        bMerge = bMerge || qualifies(*k, p - k->m_nPeriod);
+            for (const auto& r : doc.m_records.Day(nDay))
+                if (r.get() != &record && !r->IsDuty() && r->m_pSubstitute == t.get() && !r->m_nCancelled &&
+                    r->m_nPeriod == p)
+                    if (const CKarta* k = static_cast<const CRurazuriziSKartou&>(*r).GetKarta())
+                        bMerge = bMerge || qualifies(*k, static_cast<const CRurazuriziSKartou&>(*r).m_nOffset);
+            if (bMerge) row.m_scores[5] = W[5];
+        }
+        // 8: lessons he missed less those he covered this month, of the record's kind.
+        row.m_scores[8] = (doc.CountMissedMonthToDate(*t, nDay, record.IsDuty()) -
+                           doc.CountSubstitutionsMonthToDate(*t, nDay, record.IsDuty())) *
+                          W[8];
+        // 9: the points balance of the year (the weight is not used).
+        {
+            const CSuplDoc::SPointsStats s = doc.GetPointsStats(*t, "year");
+            const int nQuota = doc.GetTotalQuota();
+            row.m_scores[9] = s.m_nAbsencePoints - s.m_nSubstitutionPoints +
+                              (nQuota > s.m_nQuotaSubstitutions ? (nQuota - s.m_nQuotaSubstitutions) * 100 : 0);
+        }
+        // 10: a resource teacher when more than two are away.
+        if (pCounterpart && pCounterpart->m_nOption2700 && nAbsentValues > 2) row.m_scores[10] = W[10];
+        // 11: the periods he can still teach that day.
+        if (pRok) {
+            const int nPeriods = std::min(pRok->GetPeriodCount(), 32);
+            int nBusy = 0;
+            for (int q = 0; q < nPeriods; ++q) {
+                const int c = cells[static_cast<std::size_t>(q)];
+                if (c != SuplCellFree && c != SuplCellCancelled) ++nBusy;
+            }
+            if (!record.IsDuty() && p >= 0 && p < 32 && cells[static_cast<std::size_t>(p)] == SuplCellFree) ++nBusy;
+            const int nMax =
+                pCounterpart && pCounterpart->m_bPeriodsPerDay ? pCounterpart->m_nMaxPeriodsPerDay : nPeriods;
+            row.m_scores[11] = (nMax - nBusy) * W[11];
+        }
         for (int s : row.m_scores) row.m_nTotal += s;
         rows.push_back(std::move(row));
     }

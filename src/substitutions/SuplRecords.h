@@ -60,6 +60,9 @@ public:
     int m_nLessonCount = 0;
     double m_dLessonShare = 0;
     int m_nLessonRank = 0;
+    int m_nDutyMinutes = 0;
+    double m_dDutyShare = 0;
+    int m_nDutyRank = 0;
     /// The teacher of the year with this (long) name, or null.
     CUcitel* Resolve(const CRok* pRok) const;
     void Serialize(CArchive& ar, int nVersion) override;

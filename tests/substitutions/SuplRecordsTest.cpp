@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "SuplFixture.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "substitutions/SuplRanking.h"
 
@@ -225,6 +226,103 @@ TEST(SuplRebuild, AnAbsentRoomNeedsItsLessonsMoved) {
     b->m_nFirstPeriod = b->m_nLastPeriod = 2;
     z.doc.AddAbsence(std::move(b));
     EXPECT_TRUE(CardRecords(z.doc, kMonday).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SuplCheck, RoomsTakenByAnotherLesson) {
+    SuplYear y;
+    CRok* pRok = y.doc.GetRokForDay(kMonday);
+    CUcebna* pR1 = pRok->FindUcebnaByName("R1", true);
+    for (int nCard : {0, 1}) {  // T1's double lesson (1A, 3-4) and T2's lesson (2A, 1) in R1
+        auto* k = static_cast<CKarta*>(pRok->m_lstKarty.GetAt(nCard));
+        k->m_apUcebna[0] = pR1;
+        k->m_anUcebnaAssigned[0] = 1;
+    }
+    y.Absent("T2", kMonday);
+    CRurazuriziAbstract* r = y.doc.m_records.Day(kMonday).front().get();
+    y.doc.SetSubstitute(r, y.T("T3"));
+    std::string text;
+    EXPECT_FALSE(y.doc.CheckSubstitution(*r, text));
+    // Moved to period 3, the room is T1's.
+    r->m_nPeriod = 3;
+    ASSERT_TRUE(y.doc.CheckSubstitution(*r, text));
+    EXPECT_EQ(text, "*** R1 *** 3. MA T1 1A (1A)");
+    // With 1A away, T1's lesson does not take place and the room is free.
+    y.ClassAbsent("1A", kMonday);
+    EXPECT_FALSE(y.doc.CheckSubstitution(*r, text));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SuplCheck, AtOpeningRecordsOutsideTheirAbsence) {
+    SuplYear y;
+    // A record of T2's Monday absence left on the next Monday, where a second absence of T2
+    // covers the day: offered for reattachment first.
+    CChybajuci* first = y.Absent("T2", kMonday);
+    CChybajuci* second = y.Absent("T2", kMonday + 7);
+    auto& next = y.doc.m_records.Day(kMonday + 7);
+    ASSERT_EQ(next.size(), 1u);
+    next.front()->m_pAbsence = first;
+    std::vector<std::string> asked;
+    auto answer = [&](int nAnswer) {
+        return [&asked, nAnswer](const std::string& text) {
+            asked.push_back(text);
+            return nAnswer;
+        };
+    };
+    EXPECT_EQ(y.doc.ValidateSubstitutions(answer(IDYES)), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind(TranslateId(3932) + "\r\n\r\nT2 11.9.2023", 0), 0u) << asked[0];
+    EXPECT_EQ(next.front()->m_pAbsence, second);
+    // Without an absence for the day: offered for deletion; No keeps it.
+    next.front()->m_pAbsence = first;
+    second->m_nFirstDay = second->m_nLastDay = kMonday + 14;
+    asked.clear();
+    EXPECT_EQ(y.doc.ValidateSubstitutions(answer(IDNO)), 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], TranslateId(3931) + "\r\n\r\nT2 11.9.2023");
+    EXPECT_EQ(next.size(), 1u);
+    EXPECT_EQ(y.doc.ValidateSubstitutions(answer(IDYES)), 1);
+    EXPECT_TRUE(next.empty());
+    // Data that fit ask nothing.
+    asked.clear();
+    EXPECT_EQ(y.doc.ValidateSubstitutions(answer(IDYES)), 0);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST(SuplCheck, AtOpeningARoomRecordWhoseLessonLeftTheRoom) {
+    SuplYear y;
+    CRok* pRok = y.doc.GetRokForDay(kMonday);
+    auto* k = static_cast<CKarta*>(pRok->m_lstKarty.GetAt(1));
+    k->m_apUcebna[0] = pRok->FindUcebnaByName("R1", true);
+    k->m_anUcebnaAssigned[0] = 1;
+    auto a = std::make_unique<CChybajuci>();
+    a->m_nKind = AbsentRoom;
+    a->m_pUcebna = y.doc.FindSuplUcebnaByName("R1");
+    a->m_nFirstDay = a->m_nLastDay = kMonday;
+    y.doc.AddAbsence(std::move(a));
+    ASSERT_EQ(y.doc.m_records.Day(kMonday).size(), 1u);
+    int nAsked = 0;
+    auto yes = [&](const std::string& text) {
+        ++nAsked;
+        EXPECT_EQ(
+            text.rfind("This substitution is probably incorrect, do you want to delete it?\r\n\r\nR1\r\n4.9.2023\r\n",
+                       0),
+            0u);
+        return IDYES;
+    };
+    EXPECT_EQ(y.doc.ValidateSubstitutions(yes), 0);  // still in the room
+    EXPECT_EQ(nAsked, 0);
+    k->m_apUcebna[0] = nullptr;  // the timetable moved the lesson out
+    k->m_anUcebnaAssigned[0] = 0;
+    EXPECT_EQ(y.doc.ValidateSubstitutions(yes), 1);
+    EXPECT_EQ(nAsked, 1);
+    EXPECT_TRUE(y.doc.m_records.Day(kMonday).empty());
 }
 
 }  // namespace

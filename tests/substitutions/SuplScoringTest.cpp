@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "SuplFixture.h"
+#include "records/CVolno.h"
 #include "substitutions/SuplBackup.h"
 #include "substitutions/SuplRanking.h"
 
@@ -176,6 +177,251 @@ TEST(SuplBackup, NameEntriesAndPruning) {
     EXPECT_TRUE(std::filesystem::exists(folder / "autosave_recent.zipsubst"));
     EXPECT_TRUE(std::filesystem::exists(folder / "requested_old.zipsubst"));
     EXPECT_TRUE(std::filesystem::exists(folder / "autosave_old.ziptt"));
+}
+
+}  // namespace
+
+namespace {
+
+// T2 is away on the Mondays 4 and 11 September (his 2A lesson at period 1); T1 covers the
+// first with a type that costs 2 points and counts towards a quota of 3; the reason earns 5.
+struct SuplStatsYear : SuplYear {
+    CRurazuriziAbstract* first = nullptr;
+    CRurazuriziAbstract* second = nullptr;
+    SuplStatsYear() {
+        doc.m_reasons.front()->m_nPoints = 5;
+        CTypSuplovania& type = *doc.m_types.front();
+        type.m_nPoints = 2;
+        type.m_nQuota = 1;
+        type.m_nQuotaNumber = 3;
+        for (int d : {kMonday, kMonday + 7}) {
+            CChybajuci* a = Absent("T2", d);
+            a->m_pDovod = doc.m_reasons.front().get();
+        }
+        first = doc.m_records.Day(kMonday).front().get();
+        second = doc.m_records.Day(kMonday + 7).front().get();
+        doc.SetSubstitute(first, T("T1"));
+        first->m_pType = &type;
+    }
+};
+
+TEST(SuplStatistics, MonthToDateCounts) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    EXPECT_EQ(doc.CountSubstitutionsMonthToDate(*y.T("T1"), kMonday + 7, false), 1);
+    EXPECT_EQ(doc.CountSubstitutionsMonthToDate(*y.T("T1"), kMonday + 7, true), 0);  // duties apart
+    EXPECT_EQ(doc.CountMissedMonthToDate(*y.T("T2"), kMonday + 7, false), 2);
+    EXPECT_EQ(doc.CountMissedMonthToDate(*y.T("T2"), kMonday, false), 1);
+    // 1 October: the first of a month covers that one day only.
+    EXPECT_EQ(doc.FirstDayOfMonth(30), 30);
+    EXPECT_EQ(doc.CountMissedMonthToDate(*y.T("T2"), 30, false), 0);
+    // A cancelled record still counts as missed but no longer as covered.
+    y.first->m_nCancelled = 1;
+    EXPECT_EQ(doc.CountSubstitutionsMonthToDate(*y.T("T1"), kMonday + 7, false), 0);
+    EXPECT_EQ(doc.CountMissedMonthToDate(*y.T("T2"), kMonday + 7, false), 2);
+}
+
+TEST(SuplStatistics, SharesAndRanksOfTheMonth) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    doc.m_nCurrentDay = kMonday + 7;
+    doc.SetSubstitute(y.second, y.T("T1"));  // the statistics follow the choice
+    EXPECT_EQ(y.T("T1")->m_nLessonCount, 2);
+    EXPECT_EQ(y.T("T1")->m_nLessonRank, 1);
+    EXPECT_DOUBLE_EQ(y.T("T1")->m_dLessonShare, 100.0);
+    EXPECT_EQ(y.T("T3")->m_nLessonRank, 2);
+    EXPECT_EQ(y.T("T2")->m_nLessonRank, 2);
+    EXPECT_DOUBLE_EQ(y.T("T3")->m_dLessonShare, 0.0);
+    EXPECT_EQ(y.T("T1")->m_nDutyRank, 1);  // no duty minutes: all share rank 1
+    // Two lessons over the three teachers, all of whom may substitute.
+    EXPECT_DOUBLE_EQ(doc.GetAverageSubstitutionCount(false), 2.0 / 3.0);
+    y.T("T2")->m_nMaySubstitute = 0;
+    EXPECT_DOUBLE_EQ(doc.GetAverageSubstitutionCount(false), 1.0);
+}
+
+TEST(SuplStatistics, PointsAccountOverRanges) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    doc.m_nCurrentDay = kMonday + 2;  // Wednesday 6 September
+    auto s = doc.GetPointsStats(*y.T("T1"), "week");
+    EXPECT_EQ(s.m_nSubstitutionPoints, 2);
+    EXPECT_EQ(s.m_nQuotaSubstitutions, 1);
+    EXPECT_DOUBLE_EQ(s.m_dWeeks, 1.0);
+    EXPECT_EQ(s.m_nMonths, 1);
+    EXPECT_EQ(doc.GetPointsStats(*y.T("T2"), "week").m_nAbsencePoints, 5);
+    EXPECT_EQ(doc.GetPointsStats(*y.T("T2"), "month").m_nAbsencePoints, 10);
+    EXPECT_EQ(doc.GetPointsStats(*y.T("T2"), "month").m_nMonths, 1);
+    // On the Monday itself the week is still Monday to Sunday.
+    doc.m_nCurrentDay = kMonday + 7;
+    EXPECT_EQ(doc.GetPointsStats(*y.T("T2"), "week").m_nAbsencePoints, 5);
+    const auto year = doc.GetPointsStats(*y.T("T2"), "year");
+    EXPECT_EQ(year.m_nAbsencePoints, 10);
+    EXPECT_EQ(year.m_nMonths, 12);
+    // Any other text: the days given. A holiday adds no points and no school day.
+    doc.m_calendar[kMonday].m_nHoliday = 1;
+    s = doc.GetPointsStats(*y.T("T2"), "", kMonday, kMonday + 6);
+    EXPECT_EQ(s.m_nAbsencePoints, 0);
+    EXPECT_DOUBLE_EQ(s.m_dWeeks, 0.8);
+    EXPECT_EQ(doc.GetTotalQuota(), 3);
+
+    // The text: required periods not set count as 0, so d is the actual periods a week.
+    doc.m_calendar[kMonday].m_nHoliday = 0;
+    doc.m_nCurrentDay = kMonday + 2;
+    CUcitel* pT1 = y.T("T1")->Resolve(doc.GetRokForDay(kMonday + 2));
+    ASSERT_NE(pT1, nullptr);
+    const int nActual = static_cast<int>(pT1->GetUvazokTotal());
+    EXPECT_EQ(doc.GetPointsText(*y.T("T1"), "week"), FormatPointsText(nActual + 2, nActual, 1.0, 2, 0));
+    pT1->m_dContract = nActual + 3;
+    y.T("T1")->m_nBasePoints = 4;
+    EXPECT_EQ(doc.GetPointsText(*y.T("T1"), "week"), "3 (-3*1.00+2-0)");  // base points only for the year
+    // Nothing carries points: no text.
+    doc.m_reasons.front()->m_nPoints = 0;
+    doc.m_types.front()->m_nPoints = 0;
+    EXPECT_EQ(doc.GetPointsText(*y.T("T1"), "week"), "");
+}
+
+TEST(SuplRanking, StatisticsAndCapacityCriteria) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    doc.m_criteriaWeights[10] = 7;
+    // A third and fourth absent value on the second Monday: T1 for the last period, and the
+    // room (classes and rooms count as one value).
+    y.Absent("T1", kMonday + 7, 8, 8);
+    auto room = std::make_unique<CChybajuci>();
+    room->m_nKind = AbsentRoom;
+    room->m_pUcebna = doc.FindSuplUcebnaByName("R1");
+    room->m_nFirstDay = room->m_nLastDay = kMonday + 7;
+    doc.AddAbsence(std::move(room));
+    CRok* pRok = doc.GetRokForDay(kMonday + 7);
+    CUcitel* pT3 = y.T("T3")->Resolve(pRok);
+    pT3->m_nOption2700 = 1;  // resource teacher
+    pT3->m_bMaxConsecutive = 1;
+    pT3->m_nMaxConsecutive = 0;
+    const auto rows = BuildCandidateList(doc, *y.second);
+    ASSERT_EQ(rows.size(), 2u);
+    const CSuplCandidate& t1 = rows[0].m_pUcitel == y.T("T1") ? rows[0] : rows[1];
+    const CSuplCandidate& t3 = rows[0].m_pUcitel == y.T("T3") ? rows[0] : rows[1];
+    const auto& W = doc.m_criteriaWeights;
+    // Covered once this month and missed nothing.
+    EXPECT_EQ(t1.m_scores[8], -W[8]);
+    EXPECT_EQ(t3.m_scores[8], 0);
+    // The year's points: 0 - 2 + (3 - 1) x 100, and 0 - 0 + 3 x 100.
+    EXPECT_EQ(t1.m_scores[9], 198);
+    EXPECT_EQ(t3.m_scores[9], 300);
+    // Capacity of 9 periods: T1 teaches 2 and would teach 1 more, T3 1 and 1 more.
+    EXPECT_EQ(t1.m_scores[11], 6 * W[11]);
+    EXPECT_EQ(t3.m_scores[11], 7 * W[11]);
+    // Resource teacher with three absent values; the run limit of 0 is exceeded.
+    EXPECT_EQ(t3.m_scores[10], 7);
+    EXPECT_EQ(t1.m_scores[10], 0);
+    EXPECT_EQ(t3.m_scores[4], -W[4]);
+    EXPECT_EQ(t1.m_scores[4], 0);
+    for (const auto& r : rows) {
+        int nSum = 0;
+        for (int v : r.m_scores) nSum += v;
+        EXPECT_EQ(r.m_nTotal, nSum);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SuplRanking, CriteriaOfTheTeacherTimeMaps) {
+    SuplYear y;
+    CSuplDoc& doc = y.doc;
+    y.Absent("T2", kMonday);  // 2A at period 1
+    CRurazuriziAbstract& r = *doc.m_records.Day(kMonday).front();
+    CRok* pRok = doc.GetRokForDay(kMonday);
+    CUcitel* pT1 = y.T("T1")->Resolve(pRok);
+    CUcitel* pT3 = y.T("T3")->Resolve(pRok);
+    ASSERT_TRUE(pT1 && pT3 && pT1->m_pVolno && pT3->m_pVolno);
+    // Timetable grid: T3 unavailable on Monday period 1, T1 marked 1 there; "if necessary"
+    // (2) and available (4) mean nothing to the substitutions.
+    pT3->m_pVolno->AccessCellsAt(0, 0, 0, 1, nullptr, CVolno::OpSet(0));
+    pT1->m_pVolno->AccessCellsAt(0, 0, 0, 1, nullptr, CVolno::OpSet(1));
+    pT1->m_pVolno->AccessCellsAt(0, 0, 0, 2, nullptr, CVolno::OpSet(2));
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T3"), kMonday, 1), 2);
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday, 1), 1);
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday, 2), 0);
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday, 5), 0);
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday + 1, 1), 0);  // Tuesday
+    EXPECT_EQ(doc.GetTimeMapValue(*y.T("T1"), kMonday + 5, 1), 0);  // Saturday: no timetable day
+    const auto rows = BuildCandidateList(doc, r);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.front().m_pUcitel, y.T("T1"));  // on duty for substitutions, and T3 may not
+    EXPECT_EQ(rows.front().m_scores[7], doc.m_criteriaWeights[7]);
+    EXPECT_EQ(rows.front().m_scores[6], 0);
+    EXPECT_EQ(rows.back().m_scores[6], doc.m_criteriaWeights[6]);
+    EXPECT_EQ(rows.back().m_scores[7], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SuplRanking, MergeableWithHisOwnLesson) {
+    SuplYear y;
+    CSuplDoc& doc = y.doc;
+    y.Absent("T3", kMonday);  // 1A at period 6
+    CRurazuriziAbstract& r = *doc.m_records.Day(kMonday).front();
+    r.m_nPeriod = 3;  // moved onto T1's double lesson, also 1A
+    auto score = [&](const char* name) {
+        for (const auto& row : BuildCandidateList(doc, r))
+            if (row.m_pUcitel == y.T(name)) return row.m_scores[5];
+        return -1;
+    };
+    EXPECT_EQ(score("T1"), doc.m_criteriaWeights[5]);
+    EXPECT_EQ(score("T2"), 0);  // free at period 3
+    // The subject is not to be merged.
+    doc.FindSuplPredmetByName("MA")->m_nMergeAllowed = 0;
+    EXPECT_EQ(score("T1"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SuplStatistics, SummaryCountsOverARange) {
+    SuplStatsYear y;
+    CSuplDoc& doc = y.doc;
+    CDovodChybania* pReason = doc.m_reasons.front().get();
+    CTypSuplovania* pType = doc.m_types.front().get();
+    int nDays = -1;
+    EXPECT_EQ(doc.CountAbsenceRecords(*y.T("T2"), 0, 30, pReason, nDays), 2);
+    EXPECT_EQ(nDays, 2);
+    EXPECT_EQ(doc.CountAbsenceRecords(*y.T("T2"), 0, kMonday + 6, pReason, nDays), 1);
+    EXPECT_EQ(doc.CountAbsenceRecords(*y.T("T2"), 0, 30, nullptr, nDays), 0);  // another reason
+    EXPECT_EQ(doc.CountSubstituteRecords(*y.T("T1"), 0, 30, pType, nDays), 1);
+    EXPECT_EQ(doc.CountSubstituteRecords(*y.T("T3"), 0, 30, pType, nDays), 0);  // took none: 0
+    EXPECT_EQ(nDays, 0);
+    // A cancelled substitution still counts by its type; a holiday does not.
+    y.first->m_nCancelled = 1;
+    EXPECT_EQ(doc.CountSubstituteRecords(*y.T("T1"), 0, 30, pType, nDays), 1);
+    doc.m_calendar[kMonday].m_nHoliday = 1;
+    EXPECT_EQ(doc.CountSubstituteRecords(*y.T("T1"), 0, 30, pType, nDays), 0);
+    EXPECT_EQ(doc.CountAbsenceRecords(*y.T("T2"), 0, 30, pReason, nDays), 1);
+
+    // T1 away on a Monday: his duty in the break before period 3 is missed, cancelled or not;
+    // the substitute counts it only while it is not cancelled.
+    doc.m_calendar[kMonday].m_nHoliday = 0;
+    y.Absent("T1", kMonday + 14);
+    CRurazuriziAbstract* pDuty = nullptr;
+    for (const auto& r : doc.m_records.Day(kMonday + 14))
+        if (r->IsDuty()) pDuty = r.get();
+    ASSERT_NE(pDuty, nullptr);
+    const int nLength = static_cast<const CRurazuriziDozor&>(*pDuty).GetDozor()->GetDurationMinutes();
+    doc.SetSubstitute(pDuty, y.T("T3"));
+    int nCount = 0, nMinutes = 0;
+    doc.CountMissedDuties(*y.T("T1"), 0, 30, nCount, nMinutes);
+    EXPECT_EQ(std::make_pair(nCount, nMinutes), std::make_pair(1, nLength));
+    doc.CountDutySubstitutions(*y.T("T3"), 0, 30, nCount, nMinutes);
+    EXPECT_EQ(std::make_pair(nCount, nMinutes), std::make_pair(1, nLength));
+    pDuty->m_nCancelled = 1;
+    doc.CountMissedDuties(*y.T("T1"), 0, 30, nCount, nMinutes);
+    EXPECT_EQ(nCount, 1);
+    doc.CountDutySubstitutions(*y.T("T3"), 0, 30, nCount, nMinutes);
+    EXPECT_EQ(std::make_pair(nCount, nMinutes), std::make_pair(0, 0));
 }
 
 }  // namespace

@@ -80,8 +80,16 @@ void CSuplDenDlg::FillCandidates() {
     const auto& records = m_doc.m_records.Day(m_doc.m_nCurrentDay);
     if (n < 0 || static_cast<std::size_t>(n) >= records.size()) return;
     m_candidates = BuildCandidateList(m_doc, *records[static_cast<std::size_t>(n)]);
-    for (const CSuplCandidate& c : m_candidates)
-        pList->AddString((c.m_bChosen ? "> " : "") + c.m_pUcitel->m_strName + "   " + std::to_string(c.m_nTotal));
+    // Beside the score: the substitutions of this month with their rank, and the points.
+    m_doc.UpdateTeacherSubstitutionStats();
+    for (const CSuplCandidate& c : m_candidates) {
+        const CSuplUcitel& t = *c.m_pUcitel;
+        std::string text = (c.m_bChosen ? "> " : "") + t.m_strName + "   " + std::to_string(c.m_nTotal) + "   " +
+                           std::to_string(t.m_nLessonCount) + " (" + std::to_string(t.m_nLessonRank) + ".)";
+        const std::string points = m_doc.GetPointsText(t, "year");
+        if (!points.empty()) text += "   " + points;
+        pList->AddString(text);
+    }
     if (!m_candidates.empty()) pList->SetCurSel(0);
 }
 

@@ -53,6 +53,13 @@ bool CSuplCommands::Run(int nId, CWnd* pParent) {
     }
 }
 
+CSuplCommands::CSuplCommands(CSuplDoc& doc, std::filesystem::path backupFolder)
+    : m_doc(doc), m_backupFolder(std::move(backupFolder)) {
+    const int nChanged = m_doc.ValidateSubstitutions(
+        [](const std::string& text) { return tyvBox(text, "", MB_YESNOCANCEL | MB_ICONQUESTION); });
+    if (nChanged > 0) Save();
+}
+
 bool CSuplCommands::Save() {
     std::string error;
     if (m_doc.SaveSubstitutionData(error)) return true;

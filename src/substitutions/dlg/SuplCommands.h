@@ -28,8 +28,9 @@ inline constexpr int kSuplCmdDays = 5247;
 
 class CSuplCommands {
 public:
-    CSuplCommands(CSuplDoc& doc, std::filesystem::path backupFolder)
-        : m_doc(doc), m_backupFolder(std::move(backupFolder)) {}
+    /// Made when the substitution data are opened: records that no longer fit their absence
+    /// or their absent room are offered for deletion (or to another absence) at once.
+    CSuplCommands(CSuplDoc& doc, std::filesystem::path backupFolder);
 
     /// Runs the command; false for an id that is not one of these.
     bool Run(int nId, CWnd* pParent = nullptr);

@@ -187,6 +187,9 @@ TEST_F(SuplDialogsTest, DayListRanksAndAcceptsACandidate) {
     QueueCall([](CDialog& d) {
         EXPECT_EQ(d.GetDlgItem(IDC_SUPL_DAY_RECORDS)->GetCount(), 1);
         EXPECT_EQ(d.GetDlgItem(IDC_SUPL_DAY_CANDIDATES)->GetCount(), 2);
+        // The score, then this month's substitutions and their rank.
+        const std::string text = d.GetDlgItem(IDC_SUPL_DAY_CANDIDATES)->GetItemText(0);
+        EXPECT_NE(text.find("   0 (1.)"), std::string::npos) << text;
     });
     QueueClick(IDC_SUPL_DAY_ACCEPT);
     QueueClick(IDOK);
