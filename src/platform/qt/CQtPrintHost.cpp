@@ -190,6 +190,8 @@ public:
         if (QGraphicsView* pGraphics = m_pView->findChild<QGraphicsView*>()) {
             m_pGraphics = pGraphics;
             pGraphics->viewport()->installEventFilter(this);
+            // Moves without a button pressed show whether a line can be dragged.
+            pGraphics->viewport()->setMouseTracking(true);
         }
         resize(1000, 720);
     }

@@ -30,7 +30,8 @@ void RegisterGridHeaderTemplates() {
         t.m_controls.push_back({IDC_GRID_TIME_FONT, EControlKind::Button, "#2869", "", kGridHeaderTimesGroup});
         t.m_controls.push_back({IDC_GRID_TIME_POS, EControlKind::DropDownList, "", "#2863", kGridHeaderTimesGroup,
                                 DCS_NOTRANSLATE, kGridHeaderPositions});
-        t.m_controls.push_back({IDC_GRID_GENERAL_TIMES, EControlKind::Check, "#3764", "", kGridHeaderTimesGroup});
+        t.m_controls.push_back({IDC_GRID_GENERAL_TIMES, EControlKind::Check, "The school's bell times for every class",
+                                "", kGridHeaderTimesGroup, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_GRID_TIMES_TWO_LINES, EControlKind::Check, "#3766", "", kGridHeaderTimesGroup});
         t.m_controls.push_back({kGridHeaderNamesGroup, EControlKind::GroupBox, "#2043", "", 0, DCS_NEWCOLUMN});
         t.m_controls.push_back({IDC_GRID_DAY_FONT, EControlKind::Button, "#2871", "", kGridHeaderNamesGroup});

@@ -140,9 +140,9 @@ CTlacColorsDlg::CTlacColorsDlg(CTlacZostava* pReport, CPrintTemplate* pDesign, C
 bool CTlacColorsDlg::OnInitDialog() {
     const bool bResult = CMLDialog::OnInitDialog();
     if (m_pDesign)
-        SetDlgItemText(IDC_COLOURS_CAPTION, FormatTranslated(TranslateText("#4179"), m_pDesign->m_strName));
+        SetDlgItemText(IDC_COLOURS_CAPTION, FormatTranslatedId(4179, m_pDesign->m_strName));
     else if (m_pReport)
-        SetDlgItemText(IDC_COLOURS_CAPTION, FormatTranslated(TranslateText("#4180"), m_pReport->GetKindName()));
+        SetDlgItemText(IDC_COLOURS_CAPTION, FormatTranslatedId(4180, m_pReport->GetKindName()));
     for (int nId : {IDC_COLOURS_SOURCE1, IDC_COLOURS_SOURCE2}) {
         CDialogControl* p = GetDlgItem(nId);
         if (!p) continue;
@@ -267,7 +267,7 @@ void CTlacColorsDlg::OnOK() {
         if (const auto at = question.find("%1"); at != std::string::npos) question.replace(at, 2, m_pRecord->GetName());
         if (const auto at = question.find("%2"); at != std::string::npos) question.replace(at, 2, m_pDesign->m_strName);
     }
-    question += FormatTranslated(TranslateText("#4177"), m_pDesign->m_strName);
+    question += FormatTranslatedId(4177, m_pDesign->m_strName);
     const int nAnswer = AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (nAnswer == IDCANCEL) return;
     CPrintTemplateColors set;

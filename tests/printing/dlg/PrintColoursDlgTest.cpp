@@ -73,9 +73,7 @@ TEST_F(PrintColoursDlgTest, ADesignAnsweredNoKeepsItsFileAndPrintsWithoutColour)
     design.m_strName = "Mine";
     design.m_bPrintFarebne = 1;
     CTlacColorsDlg dlg(&report, &design, nullptr);
-    QueueCall([](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(IDC_COLOURS_CAPTION), FormatTranslated(TranslateText("#4179"), "Mine"));
-    });
+    QueueCall([](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(IDC_COLOURS_CAPTION), FormatTranslatedId(4179, "Mine")); });
     QueueSelect(IDC_COLOURS_DAY_WIDTH, 7);
     QueueCheck(IDC_COLOURS_PRINT, 1);
     QueueAnswer(IDCANCEL);  // stays, nothing stored
