@@ -38,7 +38,7 @@ void RegisterColoursTemplate() {
         constexpr int nSources = 3200;
         t.m_controls.push_back({nSources, EControlKind::GroupBox, "#4160"});
         t.m_controls.push_back({IDC_COLOURS_SOURCE1, EControlKind::DropDownList, "", "", nSources});
-        t.m_controls.push_back({IDC_COLOURS_SOURCE2, EControlKind::DropDownList, "", "", nSources, DCS_SAMEROW});
+        t.m_controls.push_back({IDC_COLOURS_SOURCE2, EControlKind::DropDownList, "", "", nSources});
         t.m_controls.push_back({IDC_COLOURS_LEFT_ONLY, EControlKind::Check, "#3745", "", nSources});
         t.m_controls.push_back({IDC_COLOURS_LEFT_TRIANGLE, EControlKind::Check, "#4041", "", nSources});
         for (int i = 0; i < 5; ++i) {
