@@ -10,6 +10,8 @@
 
 #include "app/CFilterDlg.h"
 #include "document/CPuxDoc.h"
+#include "model/CObdobie.h"
+#include "model/CPeriod.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "platform/FileChooser.h"
@@ -18,12 +20,15 @@
 #include "platform/Translate.h"
 #include "printing/CFilter.h"
 #include "printing/CPrintKartaStyle.h"
+#include "printing/CPrintKartyManag.h"
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/CNastTlacDlg.h"
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
+#include "printing/dlg/CPrintMriezkaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/dlg/CPrintTemplateObjDlg.h"
+#include "printing/dlg/CTlacColorsDlg.h"
 #include "printing/dlg/CTlacUmiestDlg.h"
 #include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
 #include "printing/dlg/CTlacZostavyDlg.h"
@@ -54,7 +59,29 @@ struct SPrintCardHits {
     int nSheet = -1;
     std::vector<SPrintCardHit> hits;
     std::map<int, SPrintHeaderHit> headers;
+    std::map<int, std::vector<SPrintHitRect>> gridHeaders;  ///< the header cells of each sheet's grid
+    std::map<int, std::vector<SPrintLine>> lines;           ///< the draggable lines of each sheet
 };
+
+/// The draggable line of a sheet at a point within a tolerance (sheet units), or null.
+const SPrintLine* FindPreviewLine(const SPrintCardHits& hits, int nPage, const CPoint& point, int nTolerance) {
+    const auto it = hits.lines.find(nPage);
+    if (it == hits.lines.end()) return nullptr;
+    // The manager's hit test works in screen units, where the tolerance is five.
+    const double dScale = 5.0 / std::max(1, nTolerance);
+    const auto toScreen = [dScale](const CPoint& p) {
+        return CPoint(static_cast<int>(p.x * dScale), static_cast<int>(p.y * dScale));
+    };
+    CPrintManag manag;
+    for (const SPrintLine& line : it->second) {
+        manag.AddLine(line);
+        manag.m_lines.back().m_s1 = toScreen(line.m_p1);
+        manag.m_lines.back().m_s2 = toScreen(line.m_p2);
+    }
+    const CPoint at = toScreen(point);
+    const SPrintLine* pFound = manag.FindLineAt(at.x, at.y);
+    return pFound ? &it->second[static_cast<std::size_t>(pFound - manag.m_lines.data())] : nullptr;
+}
 
 /// The print copies of the reports and the job over them.
 struct SPrintCommandJob {
@@ -118,6 +145,48 @@ std::shared_ptr<std::set<const CObject*>> PrintFilterExcluded(CPuxDoc& doc) {
     return std::make_shared<std::set<const CObject*>>(excluded.begin(), excluded.end());
 }
 
+/// A double click on a header cell of a printed grid: the dialog of that header for the report's
+/// kind. True when the pages must be built again (a font applies even when cancelled).
+bool EditPreviewGridHeader(CPuxDoc& doc, const SPrintHeaderHit& page, const SPrintHitRect& cell, bool bPeriodsInRows) {
+    CPrintKartyManag* pManag = doc.GetCardPrintSettings();
+    if (!pManag || !page.pCopy) return false;
+    const int nKind = page.pCopy->m_nTyp;
+    if (nKind < 0 || nKind >= CPrintKartyManag::kPrintKinds) return false;
+    CPrintMriezka& grid = pManag->m_aGrid[static_cast<std::size_t>(nKind)];
+    EPrintGridHeader part = EPrintGridHeader::Record;
+    if (dynamic_cast<const CPeriod*>(cell.m_pObject)) part = EPrintGridHeader::Period;
+    if (dynamic_cast<const CDen*>(cell.m_pObject)) part = EPrintGridHeader::Day;
+    const int nHeight = std::max(1, cell.m_rcPage.Height());
+    bool bOk = false, bFont = false;
+    switch (PrintGridHeaderDialog(part, nKind)) {
+    case IDD_PRINT_GRID: {
+        CPrintMriezkaDlg dlg(&grid, nHeight, bPeriodsInRows);
+        bOk = dlg.DoModal() == IDOK;
+        bFont = dlg.FontChanged();
+        break;
+    }
+    case IDD_PRINT_GRID_DAYS: {
+        CTlacZostava* pReport = nullptr;
+        for (CObject* p : doc.m_Zostavy)
+            if (static_cast<CTlacZostava*>(p)->m_nTyp == nKind) pReport = static_cast<CTlacZostava*>(p);
+        CPrintMriezkaDniDlg dlg(&grid, part == EPrintGridHeader::Record, pReport, nHeight,
+                                pManag->m_anKindFlagB[static_cast<std::size_t>(nKind)] != 0);
+        bOk = dlg.DoModal() == IDOK;
+        bFont = dlg.FontChanged();
+        break;
+    }
+    case IDD_PRINT_GRID_SUBJECT: {
+        CPrintPredmetDlg dlg(&grid, pManag, nHeight);
+        bOk = dlg.DoModal() == IDOK;
+        bFont = dlg.FontChanged();
+        break;
+    }
+    default: return false;
+    }
+    if (bOk || bFont) doc.SetModifiedFlag(true);
+    return bOk || bFont;
+}
+
 /// A double click in the preview: on a card its style, on an object of a designed page the
 /// object, on the page header the header. True when the pages must be built again.
 bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardHits& hits, int nPage,
@@ -148,6 +217,11 @@ bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardH
         }
     }
     if (!pHit) {
+        // A header cell of the page's grid.
+        const auto itPage = hits.headers.find(nPage);
+        if (const auto it = hits.gridHeaders.find(nPage); it != hits.gridHeaders.end() && itPage != hits.headers.end())
+            for (const SPrintHitRect& cell : it->second)
+                if (cell.m_rcPage.PtInRect(point)) return EditPreviewGridHeader(doc, itPage->second, cell, false);
         // The page header: what the header shows.
         const auto it = hits.headers.find(nPage);
         if (it == hits.headers.end() || !it->second.rect.PtInRect(point)) return false;
@@ -216,6 +290,19 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
                                       if (!pReport) return false;
                                       CTlacUmiestDlg dlg(
                                           pReport, FormatTranslated(TranslateText("#3614"), pReport->GetKindName()));
+                                      if (dlg.DoModal() != IDOK) return false;
+                                      doc.SetModifiedFlag(true);
+                                      return true;
+                                  }});
+    options.m_commands.push_back({"#3346", "printColours", [&doc, pCurrent](int nPage) {
+                                      // The design of the sheet shown, else the report's own set.
+                                      CTlacZostava* pReport = nullptr;
+                                      CRokObject* pRecord = PreviewSheetRecord(**pCurrent, nPage, pReport);
+                                      const CTlacZostava* pCopy = (*pCurrent)->job->GetSheetReport(nPage);
+                                      CPrintTemplate* pDesign = pCopy ? pCopy->m_pPageDesign : nullptr;
+                                      if (!pReport) pReport = doc.m_pCurrentZostava;
+                                      if (!pReport) return false;
+                                      CTlacColorsDlg dlg(pReport, pDesign, pDesign ? pRecord : nullptr);
                                       if (dlg.DoModal() != IDOK) return false;
                                       doc.SetModifiedFlag(true);
                                       return true;
@@ -305,10 +392,24 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
     // The job's pages note which sheet their cards are drawn on.
     const auto makeJob = [&doc, pCurrent, hits] {
         SPrintJob job = (*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc));
-        job.m_drawPage = [draw = job.m_drawPage, hits, pCurrent](CDC& dc, int nPage, const CRect& sheet) {
+        job.m_drawPage = [&doc, draw = job.m_drawPage, hits, pCurrent](CDC& dc, int nPage, const CRect& sheet) {
             std::erase_if(hits->hits, [nPage](const SPrintCardHit& h) { return h.nSheet == nPage; });
             hits->nSheet = nPage;
+            // The header cells the sheet registers are kept with the sheet.
+            CPrintKartyManag* pManag = doc.GetCardPrintSettings();
+            const std::size_t nRects = pManag ? pManag->m_rects.size() : 0;
+            const std::size_t nLines = pManag ? pManag->m_lines.size() : 0;
             if (draw) draw(dc, nPage, sheet);
+            if (pManag && pManag->m_lines.size() >= nLines) {
+                hits->lines[nPage].assign(pManag->m_lines.begin() + static_cast<std::ptrdiff_t>(nLines),
+                                          pManag->m_lines.end());
+                pManag->m_lines.resize(nLines);
+            }
+            if (pManag && pManag->m_rects.size() >= nRects) {
+                hits->gridHeaders[nPage].assign(pManag->m_rects.begin() + static_cast<std::ptrdiff_t>(nRects),
+                                                pManag->m_rects.end());
+                pManag->m_rects.resize(nRects);
+            }
             if (const CTlacZostava* pCopy = (*pCurrent)->job->GetSheetReport(nPage)) {
                 const CRect& table = pCopy->m_rcTable;
                 hits->headers[nPage] = {CRect(table.left, sheet.top, table.right, table.top), pCopy,
@@ -319,6 +420,23 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
     };
     options.m_onDoubleClick = [&doc, pCurrent, hits](int nPage, const CPoint& point) {
         return EditPreviewCardStyle(doc, **pCurrent, *hits, nPage, point);
+    };
+    options.m_isLineAt = [hits](int nPage, const CPoint& point, int nTolerance) {
+        return FindPreviewLine(*hits, nPage, point, nTolerance) != nullptr;
+    };
+    options.m_onDrag = [&doc, pCurrent, hits](int nPage, const CPoint& from, const CPoint& to, int nTolerance) {
+        const SPrintLine* pLine = FindPreviewLine(*hits, nPage, from, nTolerance);
+        if (!pLine) return false;
+        // The line belongs to the print copy; the document's report takes the new size.
+        SPrintCommandJob& job = **pCurrent;
+        for (std::size_t i = 0; i < job.copies.size(); ++i) {
+            if (job.copies[i].get() != pLine->m_pOwner) continue;
+            const int dx = IsRightToLeftLayout() ? from.x - to.x : to.x - from.x;
+            if (!job.originals[i]->ResizeByDrag(pLine->m_nKind, dx, to.y - from.y, pLine->m_rcGrid)) return false;
+            doc.SetModifiedFlag(true);
+            return true;
+        }
+        return false;
     };
     AddPreviewCommands(doc, options, pCurrent);
     options.m_rebuild = [&doc, nReports = all.size(), records, recordLists, pCurrent, hits,
@@ -348,6 +466,8 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
         excluded->insert(unticked.begin(), unticked.end());
         *pCurrent = MakePrintCommandJob(doc, chosen, excluded, hits);
         hits->hits.clear();
+        hits->gridHeaders.clear();
+        hits->lines.clear();
         return makeJob();
     };
     options.m_editFilter = [&doc, nReports = all.size(), records, recordLists](const std::vector<bool>& checks) {

@@ -61,6 +61,12 @@ struct SPrintPreviewOptions {
     /// A double click on a sheet (0-based) at a point in the sheet's device units; answers
     /// true when the pages must be built again. Null: double clicks do nothing.
     std::function<bool(int nPage, const CPoint& point)> m_onDoubleClick;
+    /// Whether a draggable line lies at a point of a sheet, within a tolerance (device units).
+    /// Null: nothing is dragged.
+    std::function<bool(int nPage, const CPoint& point, int nTolerance)> m_isLineAt;
+    /// A line dragged on a sheet from one point to another (device units, with the tolerance
+    /// the line was found with); answers true when the pages must be built again.
+    std::function<bool(int nPage, const CPoint& from, const CPoint& to, int nTolerance)> m_onDrag;
 };
 
 class IPrintHost {

@@ -15,6 +15,19 @@ bool IsSummaryPrintKind(int nKind) {
 
 // --- grid ----------------------------------------------------------------------------------
 
+void CPrintMriezka::ApplyDrag(int nKind, int nCount, int nRefPos, const CPoint& p1, int dx, int dy,
+                              const CRect& rcGrid) {
+    const int n = nCount > 0 ? nCount + 1 : 1;
+    switch (nKind) {
+    case 0: m_nPartSize[0] = p1.x + dx - (nRefPos < 0 ? rcGrid.left : nRefPos); break;
+    case 1: m_nPartSize[1] = p1.y + dy - (nRefPos < 0 ? rcGrid.top : nRefPos); break;
+    case 4: m_nPartSize[4] = p1.y + dy - rcGrid.top; break;
+    case 2: m_nPartSize[2] += dy / n; break;
+    case 3: m_nPartSize[3] += dx / n; break;
+    default: break;
+    }
+}
+
 void CPrintMriezka::SetDefaults() {
     m_nPartSize.fill(-1);
     m_dPartRatio.fill(0.0);

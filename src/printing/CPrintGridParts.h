@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/CRokObject.h"
+#include "platform/Geometry.h"
 #include "printing/CPrintFont.h"
 
 class CTrieda;
@@ -39,6 +40,11 @@ public:
     CPrintFont m_fontTime, m_fontDay, m_fontPeriod, m_fontRecord;
     int m_nFileVersion = 0;  ///< version of the file being read, set by the manager before loading
 
+    /// A line of the grid dragged by (dx, dy) page units: kind 0 the header column's right edge
+    /// and 1 the header row's lower edge (measured from the reference position, or the grid's
+    /// edge when it is negative), 4 the upper band of the header row, 2 a row and 3 a column
+    /// boundary (the drag shared by count + 1 rows or columns).
+    void ApplyDrag(int nKind, int nCount, int nRefPos, const CPoint& p1, int dx, int dy, const CRect& rcGrid);
     /// The defaults of the grid's kind.
     void SetDefaults();
     void Serialize(CArchive& ar) override;

@@ -17,6 +17,9 @@ struct SPrintLine {
     CPoint m_p1, m_p2;                  ///< page units
     CPoint m_s1, m_s2;                  ///< screen units (the page units until mapped)
     const CObject* m_pOwner = nullptr;  ///< the report the line belongs to, not owned
+    CRect m_rcGrid;                     ///< the grid the line resizes (page units)
+    int m_nCount = 0;                   ///< a grid's row or column lines: the drag is shared by count + 1
+    int m_nRefPos = -1;                 ///< where a header size is measured from; -1 the grid's edge
 };
 
 /// An editable rectangle of a printed page.

@@ -190,6 +190,8 @@ public:
         if (QGraphicsView* pGraphics = m_pView->findChild<QGraphicsView*>()) {
             m_pGraphics = pGraphics;
             pGraphics->viewport()->installEventFilter(this);
+            // Moves without a button pressed show whether a line can be dragged.
+            pGraphics->viewport()->setMouseTracking(true);
         }
         resize(1000, 720);
     }
@@ -231,11 +233,67 @@ public:
             Rebuild();
     }
 
+    /// How many sheet device units five pixels of the view are at a point.
+    int SheetTolerance(const QPoint& viewPoint) const {
+        int nPage = 0, nOther = 0;
+        CPoint a, b;
+        if (!SheetPointAt(viewPoint, nPage, a) || !SheetPointAt(viewPoint + QPoint(5, 0), nOther, b) || nOther != nPage)
+            return 1;
+        return std::max(1, b.x - a.x);
+    }
+
+    /// A press on a draggable line starts a drag; true when it did.
+    bool PressAt(const QPoint& viewPoint) {
+        if (!m_options.m_isLineAt || !m_options.m_onDrag) return false;
+        int nPage = 0;
+        CPoint point;
+        if (!SheetPointAt(viewPoint, nPage, point)) return false;
+        const int nTolerance = SheetTolerance(viewPoint);
+        if (!m_options.m_isLineAt(nPage, point, nTolerance)) return false;
+        m_nDragPage = nPage;
+        m_dragFrom = point;
+        m_nDragTolerance = nTolerance;
+        return true;
+    }
+
+    /// The release of a drag: the line goes where the mouse is (on the same sheet).
+    void ReleaseAt(const QPoint& viewPoint) {
+        const int nDragPage = m_nDragPage;
+        m_nDragPage = -1;
+        int nPage = 0;
+        CPoint point;
+        if (!SheetPointAt(viewPoint, nPage, point) || nPage != nDragPage || point == m_dragFrom) return;
+        if (m_options.m_onDrag(nPage, m_dragFrom, point, m_nDragTolerance)) Rebuild();
+    }
+
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
         if (m_pGraphics && pWatched == m_pGraphics->viewport() && pEvent->type() == QEvent::MouseButtonDblClick) {
             DoubleClickAt(static_cast<QMouseEvent*>(pEvent)->position().toPoint());
             return true;
+        }
+        if (m_pGraphics && pWatched == m_pGraphics->viewport()) {
+            const auto* pMouse = dynamic_cast<QMouseEvent*>(pEvent);
+            if (pMouse && pEvent->type() == QEvent::MouseButtonPress && pMouse->button() == Qt::LeftButton &&
+                PressAt(pMouse->position().toPoint()))
+                return true;
+            if (pMouse && pEvent->type() == QEvent::MouseButtonRelease && m_nDragPage >= 0) {
+                ReleaseAt(pMouse->position().toPoint());
+                return true;
+            }
+            if (pMouse && pEvent->type() == QEvent::MouseMove) {
+                // Over a draggable line (or while dragging one) the cursor says it can be moved.
+                int nPage = 0;
+                CPoint point;
+                const QPoint at = pMouse->position().toPoint();
+                const bool bLine = m_nDragPage >= 0 || (m_options.m_isLineAt && SheetPointAt(at, nPage, point) &&
+                                                        m_options.m_isLineAt(nPage, point, SheetTolerance(at)));
+                if (bLine)
+                    m_pGraphics->viewport()->setCursor(Qt::SizeAllCursor);
+                else
+                    m_pGraphics->viewport()->unsetCursor();
+                if (m_nDragPage >= 0) return true;
+            }
         }
         return QDialog::eventFilter(pWatched, pEvent);
     }
@@ -303,6 +361,9 @@ private:
     CQtPrintHost& m_host;
     SPrintJob m_job;
     SPrintPreviewOptions m_options;
+    int m_nDragPage = -1;  ///< the sheet of the line being dragged, -1 none
+    CPoint m_dragFrom;
+    int m_nDragTolerance = 1;
     QPrinter m_printer;
     QPrintPreviewWidget* m_pView = nullptr;
     QGraphicsView* m_pGraphics = nullptr;

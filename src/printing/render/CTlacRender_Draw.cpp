@@ -486,6 +486,8 @@ void CTlacRender::DrawHeaderText(CObject* pObject, CDen* pDen, const CRect& cell
     const std::string face = m_pZostava && !m_pZostava->m_strFont.empty() ? m_pZostava->m_strFont : "";
     SPrintTextBox box;
     box.m_rcPage = cell;
+    // The preview edits a header cell's settings on a double click.
+    if (m_pCardPrint && pObject) m_pCardPrint->AddRect({0, cell, cell, false, pObject});
     // A grid font of its own (a ratio and a chosen face) scales from the default height.
     const auto select = [&](const CPrintFont& font, int nDefaultHeight, CFont& out, double& dRatio) {
         FontSpec spec = font.MakeFontSpec(std::max(1, nDefaultHeight));

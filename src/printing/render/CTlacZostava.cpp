@@ -1,5 +1,7 @@
 #include "printing/render/CTlacZostava.h"
 
+#include <algorithm>
+
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
 #include "model/RokTypes.h"
@@ -12,6 +14,26 @@ IMPLEMENT_DYNCREATE(CTlacZostava, CRokObject)
 
 CTlacZostava::CTlacZostava() = default;
 CTlacZostava::~CTlacZostava() = default;
+
+bool CTlacZostava::ResizeByDrag(int nKind, int dx, int dy, const CRect& rcGrid) {
+    std::int32_t* pValue = nullptr;
+    const bool bHorizontal = nKind == 0 || nKind == 3;
+    switch (nKind) {
+    case 0: pValue = &m_nHeaderWidth; break;
+    case 1: pValue = &m_nHeaderHeight; break;
+    case 2: pValue = &m_nCellHeight; break;
+    case 3: pValue = &m_nCellWidth; break;
+    default: return false;
+    }
+    const int nSize = bHorizontal ? rcGrid.Width() : rcGrid.Height();
+    if (nSize <= 0) return false;
+    const double dStep = static_cast<double>(bHorizontal ? dx : dy) / nSize * 10000.0;
+    const auto nNew = static_cast<std::int32_t>(
+        std::clamp(*pValue + static_cast<std::int64_t>(dStep), std::int64_t{100}, std::int64_t{9900}));
+    if (nNew == *pValue) return false;
+    *pValue = nNew;
+    return true;
+}
 
 void CTlacZostava::ResetToDefaults() {
     m_ColumnTables.RemoveAll();

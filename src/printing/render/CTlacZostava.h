@@ -110,6 +110,11 @@ public:
 
     /// Back to the built-in values of its kind (tables, styles and extras emptied).
     void ResetToDefaults();
+    /// A line of the printed grid dragged by (dx, dy) page units over the grid rectangle: the
+    /// header width (kind 0), header height (1), cell height (2) or cell width (3) grows by the
+    /// step in ten-thousandths of the grid, kept within 100..9900. Other kinds change nothing.
+    /// False when nothing changed.
+    bool ResizeByDrag(int nKind, int dx, int dy, const CRect& rcGrid);
     /// Creates the supervision cell when missing: kind 0 for print kinds 3 and 7, else 1.
     void EnsureSupervisionCell();
     /// Copies every stored setting of another report (tables refer to the same objects).

@@ -511,6 +511,7 @@ void CTlacZostava::DrawReportPage(CTlacRender& render, const STlacRenderArgs& ar
             drag.m_p1 = CPoint(static_cast<int>(x1), static_cast<int>(y1));
             drag.m_p2 = CPoint(static_cast<int>(x2), static_cast<int>(y2));
             drag.m_pOwner = this;
+            drag.m_rcGrid = T;
             pSettings->AddLine(drag);
         };
         add(0, L + render.m_dHeaderColumnWidth, render.m_dGridBottom, L + render.m_dHeaderColumnWidth, Tp);

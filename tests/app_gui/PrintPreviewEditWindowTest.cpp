@@ -1,0 +1,160 @@
+// Editing a printout in the print preview of the main window: the colours command of the
+// preview's tool bar, a double click on the header cells of the printed grid (period and day
+// headers) and dragging a line of the grid. Pictures of the dialogs are kept for a look.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPrintPreviewWidget>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "AppGuiTest.h"
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "gui/GuiTestUtil.h"
+#include "platform/FileUtil.h"
+#include "printing/dlg/CPrintMriezkaDlg.h"
+#include "printing/dlg/CTlacColorsDlg.h"
+#include "printing/render/CTlacZostava.h"
+
+namespace {
+
+class PrintPreviewEditWindowTest : public CAppGuiTest {
+protected:
+    PrintPreviewEditWindowTest() : CAppGuiTest("pux-preview-edit-gui-") {}
+};
+
+void PreviewEditShot(QWidget* p, const std::string& name) {
+    p->grab().save(QString::fromStdString((gui_test::ArtifactDir() / name).string()));
+}
+
+/// The view point of a fraction of the preview's first page.
+bool PreviewEditPagePoint(QGraphicsView* pView, double fx, double fy, QPoint& at) {
+    QGraphicsItem* pFirst = nullptr;
+    for (QGraphicsItem* p : pView->scene()->items())
+        if (!p->parentItem() && (!pFirst || p->pos().y() < pFirst->pos().y())) pFirst = p;
+    if (!pFirst) return false;
+    const QRectF b = pFirst->boundingRect();
+    const QPointF scene =
+        pFirst->mapToScene(QPointF(b.left() + 1 + fx * (b.width() - 2), b.top() + 1 + fy * (b.height() - 2)));
+    at = pView->mapFromScene(scene);
+    return pView->viewport()->rect().contains(at);
+}
+
+void PreviewEditMouse(QGraphicsView* pView, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), pView->viewport()->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(pView->viewport(), &event);
+}
+
+}  // namespace
+
+TEST_F(PrintPreviewEditWindowTest, ColoursHeaderCellsAndDraggedLines) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    CTlacZostava* pReport = pDoc->FindZostava(0);
+    ASSERT_NE(pReport, nullptr);
+    pDoc->m_pCurrentZostava = pReport;
+    for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pReport;
+    const int nHeaderWidth = pReport->m_nHeaderWidth, nCellWidth = pReport->m_nCellWidth;
+
+    bool bPreview = false, bColours = false, bPeriod = false, bDay = false, bDragged = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bPreview) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        if (!pView) return;
+        bPreview = true;
+        pModal->resize(1024, 768);
+        pView->fitInView();
+        pView->updatePreview();
+        QCoreApplication::processEvents();
+        // The colours of the printout: looked at and cancelled.
+        gui_test::WhenModalShown(
+            [&](QWidget* pColours) {
+                bColours = gui_test::Ctl<QAbstractButton>(pColours, IDC_COLOURS_LINE) != nullptr;
+                PreviewEditShot(pColours, "dialog-print-colours.png");
+                gui_test::Ctl<QAbstractButton>(pColours, IDCANCEL)->click();
+            },
+            10000, pModal);
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printColours")) pAction->trigger();
+        QCoreApplication::processEvents();
+
+        auto* pGraphics = pView->findChild<QGraphicsView*>();
+        ASSERT_NE(pGraphics, nullptr);
+        // Double clicks along the header row and the header column: every dialog that opens is
+        // looked at and closed.
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* pOpen = QApplication::activeModalWidget();
+            if (!pOpen || pOpen == pModal || !pOpen->isVisible()) return;
+            if (gui_test::Ctl<QAbstractButton>(pOpen, IDC_GRID_PERIOD_FONT) && !bPeriod) {
+                bPeriod = true;
+                PreviewEditShot(pOpen, "dialog-grid-period-header.png");
+            } else if (gui_test::Ctl<QRadioButton>(pOpen, IDC_GRID_NAME_MODE1) && !bDay) {
+                bDay = true;
+                PreviewEditShot(pOpen, "dialog-grid-day-header.png");
+            }
+            pOpen->close();
+        });
+        closer.start();
+        const auto doubleClick = [&](double fx, double fy) {
+            QPoint at;
+            if (PreviewEditPagePoint(pGraphics, fx, fy, at)) {
+                PreviewEditMouse(pGraphics, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+        };
+        for (double fy = 0.12; fy < 0.4 && !bPeriod; fy += 0.02)
+            for (double fx = 0.2; fx < 0.9 && !bPeriod; fx += 0.1) doubleClick(fx, fy);
+        for (double fx = 0.02; fx < 0.2 && !bDay; fx += 0.02)
+            for (double fy = 0.3; fy < 0.9 && !bDay; fy += 0.1) doubleClick(fx, fy);
+        closer.stop();
+
+        // A line of the grid: the cursor shows it can be moved; a drag of 30 pixels resizes.
+        for (double fx = 0.02; fx < 0.6 && !bDragged; fx += 0.002) {
+            QPoint at;
+            if (!PreviewEditPagePoint(pGraphics, fx, 0.6, at)) continue;
+            PreviewEditMouse(pGraphics, QEvent::MouseMove, at, Qt::NoButton);
+            if (pGraphics->viewport()->cursor().shape() != Qt::SizeAllCursor) continue;
+            PreviewEditMouse(pGraphics, QEvent::MouseButtonPress, at, Qt::LeftButton);
+            PreviewEditMouse(pGraphics, QEvent::MouseMove, at + QPoint(30, 0), Qt::LeftButton);
+            PreviewEditMouse(pGraphics, QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::NoButton);
+            QCoreApplication::processEvents();
+            bDragged = true;
+        }
+        PreviewEditShot(pModal, "print-preview-line-dragged.png");
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    EXPECT_TRUE(bPreview);
+    EXPECT_TRUE(bColours);
+    EXPECT_TRUE(bPeriod) << "no period header cell was hit";
+    EXPECT_TRUE(bDay) << "no day header cell was hit";
+    EXPECT_TRUE(bDragged) << "no draggable line was found";
+    // The vertical line dragged to the right widened the header column or the columns.
+    EXPECT_TRUE(pReport->m_nHeaderWidth > nHeaderWidth || pReport->m_nCellWidth > nCellWidth);
+    app.ExitInstance();
+}

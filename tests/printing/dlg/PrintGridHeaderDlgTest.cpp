@@ -1,0 +1,127 @@
+// The header dialogs of a printed grid run headless on the document's print settings.
+
+#include <gtest/gtest.h>
+
+#include "platform/DialogRunner.h"
+#include "platform/FontChooser.h"
+#include "printing/CPrintGridParts.h"
+#include "printing/CPrintKartyManag.h"
+#include "printing/dlg/CPrintMriezkaDlg.h"
+#include "printing/render/CTlacZostava.h"
+#include "ui/DialogKitFixture.h"
+
+namespace {
+
+class PrintGridHeaderDlgTest : public DialogKitTest {};
+
+CPrintMriezka GridHeaderTestGrid(int nKind) {
+    CPrintMriezka grid;
+    grid.m_nKind = nKind;
+    grid.SetDefaults();
+    grid.m_nKind = nKind;
+    return grid;
+}
+
+}  // namespace
+
+TEST_F(PrintGridHeaderDlgTest, HeaderCellsOpenTheirDialogByKind) {
+    EXPECT_EQ(PrintGridHeaderDialog(EPrintGridHeader::Period, 0), IDD_PRINT_GRID);
+    EXPECT_EQ(PrintGridHeaderDialog(EPrintGridHeader::Period, 15), 0);
+    EXPECT_EQ(PrintGridHeaderDialog(EPrintGridHeader::Day, 15), IDD_PRINT_GRID_DAYS);
+    EXPECT_EQ(PrintGridHeaderDialog(EPrintGridHeader::Record, 5), IDD_PRINT_GRID_DAYS);
+    EXPECT_EQ(PrintGridHeaderDialog(EPrintGridHeader::Record, 4), IDD_PRINT_GRID_SUBJECT);
+    EXPECT_EQ(PrintGridHeaderDialog(EPrintGridHeader::Record, 14), 0);
+}
+
+TEST_F(PrintGridHeaderDlgTest, BellTimesOffDisablesTheirControlsAndOkStores) {
+    CPrintMriezka grid = GridHeaderTestGrid(0);
+    grid.m_bPrintTimes = 1;
+    CPrintMriezkaDlg dlg(&grid, 100);
+    QueueCall([](CDialog& d) {
+        // A class timetable offers no day font; bell times are on.
+        EXPECT_FALSE(d.GetDlgItem(IDC_GRID_DAY_FONT)->IsWindowVisible());
+        EXPECT_TRUE(d.GetDlgItem(IDC_GRID_TIME_FONT)->IsWindowEnabled());
+    });
+    QueueCheck(IDC_GRID_TIMES_TWO_LINES, 1);
+    QueueClick(IDC_GRID_PRINT_TIMES);  // a click switches it off
+    QueueCall([](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(IDC_GRID_TIME_FONT)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(IDC_GRID_TIME_POS)->IsWindowVisible());
+        EXPECT_TRUE(d.GetDlgItem(IDC_GRID_PERIOD_POS)->IsWindowVisible());
+    });
+    QueueSelect(IDC_GRID_PERIOD_POS, 6);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(grid.m_bPrintTimes, 0);
+    EXPECT_EQ(grid.m_nPeriodTextPos, 6);
+    EXPECT_EQ(grid.m_bTimesTwoLines, 1);
+}
+
+TEST_F(PrintGridHeaderDlgTest, AFontStaysWhenCancelledTheRestDoesNot) {
+    CPrintMriezka grid = GridHeaderTestGrid(7);
+    const std::int32_t nTimes = grid.m_bPrintTimes;
+    FontSpec chosen;
+    chosen.strFace = "Serif";
+    chosen.nHeight = 40;
+    chosen.nWeight = 700;
+    QueueFontChooserAnswer(chosen);
+    CPrintMriezkaDlg dlg(&grid, 200);
+    QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDC_GRID_DAY_FONT)->IsWindowVisible()); });
+    QueueClick(IDC_GRID_PERIOD_FONT);
+    QueueCheck(IDC_GRID_PRINT_TIMES, nTimes ? 0 : 1);
+    QueueClick(IDCANCEL);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dlg.FontChanged());
+    ASSERT_TRUE(grid.m_fontPeriod.m_LogFont.has_value());
+    EXPECT_EQ(grid.m_fontPeriod.m_LogFont->lfFaceName, "Serif");
+    EXPECT_DOUBLE_EQ(grid.m_fontPeriod.m_dRatio, 0.2);
+    EXPECT_EQ(grid.m_bPrintTimes, nTimes);
+}
+
+TEST_F(PrintGridHeaderDlgTest, RecordHeaderHidesTheFirstModeAndStoresTheLastChecked) {
+    CPrintMriezka grid = GridHeaderTestGrid(5);
+    grid.m_nRecordNameMode = 0;
+    grid.m_nDayNameMode = 1;
+    CTlacZostava report;
+    CPrintMriezkaDniDlg dlg(&grid, true, &report, 100);
+    QueueCall([](CDialog& d) { EXPECT_FALSE(d.GetDlgItem(IDC_GRID_NAME_MODE0)->IsWindowVisible()); });
+    QueueCheck(IDC_GRID_NAME_MODE2, 1);
+    QueueCheck(IDC_GRID_VERTICAL_DAYS, 1);
+    QueueCheck(IDC_GRID_NAME_WRAP, 1);
+    QueueCheck(IDC_GRID_NAME_SHRINK, 0);
+    QueueSelect(IDC_GRID_NAME_POS, 3);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(grid.m_nRecordNameMode, 2);
+    EXPECT_EQ(grid.m_nDayNameMode, 1);
+    EXPECT_TRUE(report.m_bVerticalDayNames);
+    EXPECT_TRUE(grid.m_bNameWrap);
+    EXPECT_FALSE(grid.m_bNameShrink);
+    EXPECT_EQ(grid.m_nNameTextPos, 3);
+}
+
+TEST_F(PrintGridHeaderDlgTest, DayHeaderWithFlagBOffersOnlyTheFirstMode) {
+    CPrintMriezka grid = GridHeaderTestGrid(0);
+    CPrintMriezkaDniDlg dlg(&grid, false, nullptr, 100, true);
+    QueueCall([](CDialog& d) {
+        EXPECT_TRUE(d.GetDlgItem(IDC_GRID_NAME_MODE0)->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(IDC_GRID_NAME_MODE1)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(IDC_GRID_NAME_MODE2)->IsWindowEnabled());
+    });
+    QueueCheck(IDC_GRID_NAME_MODE1, 0);
+    QueueCheck(IDC_GRID_NAME_MODE2, 0);
+    QueueCheck(IDC_GRID_NAME_MODE0, 1);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(grid.m_nDayNameMode, 0);
+}
+
+TEST_F(PrintGridHeaderDlgTest, SubjectHeaderStoresTheManagersOption) {
+    CPrintKartyManag manag(nullptr);
+    CPrintMriezka& grid = manag.m_aGrid[4];
+    CPrintPredmetDlg dlg(&grid, &manag, 100);
+    QueueCheck(IDC_GRID_SUBJECT_OPTION, 1);
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(manag.m_bSubjectRecordOption, 1);
+}
