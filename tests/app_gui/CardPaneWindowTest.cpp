@@ -1,6 +1,7 @@
 // The card pane in the real window: a card of the demo school waits to be placed; the user
 // clicks it in the card panel under the grid, then clicks its class's row in the grid and
-// finds it placed; undo takes it off again. The window is saved as a PNG.
+// finds it placed; undo takes it off again. On the way the preview rows show the held card's
+// records above the grid's rows. The window is saved as PNGs.
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,15 @@ TEST_F(CardPaneWindowTest, ACardFromThePanelIsPlacedInTheGrid) {
     pWindow->grab().save(QString::fromStdString((out / "card_pane_waiting.png").string()));
     CardPaneClick(pPaneWidget, QPoint((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
     ASSERT_TRUE(pDoc->m_PickedHodina.m_lstKarta.Contains(pKarta));
+
+    // The ribbon's preview rows show the held card's class and teacher above the rows.
+    app.GetMainFrame()->OnCommand(41340);
+    app.GetMainFrame()->OnCommand(41343);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pGrid->m_nCompanionHeight, 2 * 20 + 8);
+    ASSERT_GE(pGrid->m_companionRows.GetCount(), 1);
+    EXPECT_EQ(static_cast<CVRiadok*>(pGrid->m_companionRows.GetAt(0))->m_pTrieda, pRow->m_pTrieda);
+    pWindow->grab().save(QString::fromStdString((out / "companion_rows.png").string()));
 
     // Then the cell of its old slot in its class's row.
     CVPolicko* pCell = nullptr;
