@@ -3,6 +3,8 @@
 #include "views/CPuxView.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "lessons/CHodina.h"
@@ -62,6 +64,7 @@ void CPuxView::RebuildItems() {
     CTriedyView* pGrid = GetGridView();
     CRok* pRok = m_doc.m_pRok;
     if (!pGrid || !pRok) return;
+    m_bItemsDirty = false;
     // The selection is the whole year until the tabs choose records.
     std::vector<CHodina*> lessons(pRok->m_lstHodiny.begin(), pRok->m_lstHodiny.end());
     std::stable_sort(lessons.begin(), lessons.end(), [&](const CHodina* a, const CHodina* b) {
@@ -74,6 +77,15 @@ void CPuxView::RebuildItems() {
         for (CObject* p : pHodina->m_lstKarty)
             if (!static_cast<CKarta*>(p)->IsPlaced()) collected.push_back(static_cast<CKarta*>(p));
     std::vector<bool> used(collected.size(), false);
+    // Each lesson's collected cards, for the copies below.
+    std::unordered_map<const CHodina*, std::vector<size_t>> byLesson;
+    for (size_t i = 0; i < collected.size(); ++i) byLesson[collected[i]->m_pHodina].push_back(i);
+    const auto nextUnused = [&](const CHodina* pLesson, size_t& nCursor) -> std::optional<size_t> {
+        const std::vector<size_t>& list = byLesson[pLesson];
+        while (nCursor < list.size() && used[list[nCursor]]) ++nCursor;
+        if (nCursor >= list.size()) return std::nullopt;
+        return list[nCursor];
+    };
     std::vector<CPuxViewMHodina*> unplaced;
     for (size_t i = 0; i < collected.size(); ++i) {
         if (used[i]) continue;
@@ -89,24 +101,33 @@ void CPuxView::RebuildItems() {
             if (const CHodina* pLesson = static_cast<CKarta*>(p)->m_pHodina;
                 std::find(itemLessons.begin(), itemLessons.end(), pLesson) == itemLessons.end())
                 itemLessons.push_back(pLesson);
+        std::vector<size_t> cursors(itemLessons.size(), 0);
         for (;;) {
             std::vector<size_t> take;
-            for (const CHodina* pLesson : itemLessons) {
-                for (size_t j = 0; j < collected.size(); ++j)
-                    if (!used[j] && collected[j]->m_pHodina == pLesson &&
-                        std::find(take.begin(), take.end(), j) == take.end()) {
-                        take.push_back(j);
-                        break;
-                    }
+            for (size_t k = 0; k < itemLessons.size(); ++k) {
+                const std::optional<size_t> j = nextUnused(itemLessons[k], cursors[k]);
+                if (!j) break;
+                take.push_back(*j);
             }
-            if (take.empty() || take.size() < itemLessons.size()) break;
+            if (take.size() < itemLessons.size()) break;
             for (size_t j : take) used[j] = true;
             ++pItem->m_nCount;
         }
         pItem->Validate(kCardPaneDerived);
         unplaced.push_back(pItem);
     }
-    for (CPuxViewMHodina* pItem : unplaced) pItem->m_bDisabled = !CanPlaceItem(*pItem, true);
+    // Whether a row of the grid takes part in a lesson, asked once a lesson.
+    std::unordered_map<const CHodina*, bool> placeable;
+    for (CPuxViewMHodina* pItem : unplaced) {
+        bool bPlaceable = false;
+        for (CObject* p : pItem->m_lstKarta) {
+            const CHodina* pLesson = static_cast<CKarta*>(p)->m_pHodina;
+            auto it = placeable.find(pLesson);
+            if (it == placeable.end()) it = placeable.emplace(pLesson, GridTakesPartIn(pLesson)).first;
+            bPlaceable = bPlaceable || it->second;
+        }
+        pItem->m_bDisabled = !bPlaceable;
+    }
 
     // Placed cards that still lack a room, one entry a lesson.
     std::vector<CPuxViewMHodina*> rooms;
@@ -157,22 +178,25 @@ bool CPuxView::CanPlaceItem(const CPuxViewMHodina& item, bool bGridTest) const {
         return false;
     }
     if (!bGridTest) return true;
+    for (CObject* p : item.m_lstKarta) {
+        const auto* pKarta = static_cast<const CKarta*>(p);
+        if (!pKarta->IsPlaced() && GridTakesPartIn(pKarta->m_pHodina)) return true;
+    }
+    return false;
+}
+
+bool CPuxView::GridTakesPartIn(const CHodina* pHodina) const {
     CTriedyView* pGrid = GetGridView();
-    if (!pGrid) return false;
+    if (!pGrid || !pHodina) return false;
     for (CObject* pRowObject : pGrid->m_rows) {
-        const CObject* pRecord = static_cast<CVRiadok*>(pRowObject)->GetObject();
-        const auto* pRok = dynamic_cast<const CRokObject*>(pRecord);
-        if (!pRok) continue;
-        for (CObject* p : item.m_lstKarta) {
-            const auto* pKarta = static_cast<const CKarta*>(p);
-            if (!pKarta->IsPlaced() && pRok->IsInLesson(pKarta->m_pHodina, pGrid->GetLessonFlags())) return true;
-        }
+        const auto* pRecord = dynamic_cast<const CRokObject*>(static_cast<CVRiadok*>(pRowObject)->GetObject());
+        if (pRecord && pRecord->IsInLesson(pHodina, pGrid->GetLessonFlags())) return true;
     }
     return false;
 }
 
 CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
-    RebuildItems();
+    if (m_bItemsDirty) RebuildItems();
     CTriedyView* pGrid = GetGridView();
     if (!pGrid || m_rectPanel.IsRectEmpty()) return nullptr;
     const int left = m_rectPanel.left + kPanelMargin;
@@ -264,10 +288,18 @@ CRect CPuxView::GetDownArrowRect() const {
 void CPuxView::OnSize(int cx, int cy) {
     m_rectPanel = CRect(kPanelLeft, 0, cx, cy);
     m_rectInfo = CRect(5, 9, 289, 101);
+    m_bItemsDirty = true;
     Invalidate();
 }
 
 void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* /*pHint*/) {
+    // Whatever the hint, the entries are read again before they are next used.
+    m_bItemsDirty = true;
+    // Records may be gone: the information box forgets what it showed.
+    if (nHint == 0 || nHint == 110 || nHint == 122) {
+        m_hover.Clear(true);
+        m_hover.m_pRok = m_doc.m_pRok;
+    }
     switch (nHint) {
     case 14:
     case 52:

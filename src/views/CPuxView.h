@@ -51,7 +51,7 @@ public:
     static int ShadowLayers(int nCount);
     /// Rebuilds the entries from the document (left as they are without a grid view).
     void RebuildItems();
-    /// Rebuilds and lays the entries out into the panel; draws them with a context, and
+    /// Lays the entries out into the panel (reading them again after a hint); draws them with a context, and
     /// answers the entry under the point (null when none or no point).
     CPuxViewMHodina* LayoutItems(CDC* pDC, const CPoint* pPoint);
     const CFastDObList& GetItems() const { return m_items; }
@@ -87,6 +87,8 @@ public:
 
 private:
     CTriedyView* GetGridView() const;
+    /// Whether a row of the grid takes part in the lesson.
+    bool GridTakesPartIn(const CHodina* pHodina) const;
     void DrawPanel(CDC& dc);
     void DrawInfoBox(CDC& dc);
     void DrawArrow(CDC& dc, const CRect& rect, bool bUp);
@@ -97,4 +99,5 @@ private:
     CRect m_rectPanel{kPanelLeft, 0, 780, 75};
     int m_nScroll = 0;
     CMHodina m_hover;  ///< what the information box describes
+    bool m_bItemsDirty = true;  ///< a hint came since the entries were read
 };
