@@ -39,6 +39,7 @@
 #include "ui/DialogServices.h"
 #include "ui/HelpLinks.h"
 #include "views/CChildFrame.h"
+#include "views/CPuxView.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
 
@@ -165,6 +166,9 @@ void CPuxApp::ShowDocumentInFrame() {
             pGrid->m_fnDozorGenerator = [](CRok& rok) { return RunDozorGenerator(rok); };
             pGrid->OnInitialUpdate(&doc);
             return pGrid;
+        };
+        views.makeCardPane = [](CPuxDoc& doc) -> std::unique_ptr<CViewWindow> {
+            return std::make_unique<CPuxView>(doc);
         };
         pFrame = std::make_unique<CChildFrame>(*pDoc, m_design.m_nFontSize, std::move(views));
         pFrame->CreateFrame(nullptr, CRect(0, 0, 1000, 700));

@@ -152,6 +152,7 @@ void CTriedyView::RebuildRows(bool bReload) {
     m_pHoverCell = nullptr;
     m_pHoverRow = nullptr;
     m_selectedCells.clear();
+    UpdateCompanionRowCount();
     RecalcLayout();
     NotifyLessonGridBar(bReload);
 
@@ -525,6 +526,7 @@ void CTriedyView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
         case 14:
             InvalidateRowTitles();
             InvalidateColumnHeader(nullptr);
+            RebuildCompanionRows(nullptr);
             break;
         case 15: InvalidateRowTitles(); break;
         case 26: break;
@@ -535,8 +537,8 @@ void CTriedyView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
         case 107:
             if (const CVRiadok* pRow = FindRowByObject(pHint)) EnsureRowVisible(pRow);
             break;
-        case 121: break;  // the companion rows that follow the highlighted lesson are not shown
-        case 52: break;   // nor their count
+        case 121: break;  // the companion rows follow the held lesson only
+        case 52: UpdateCompanionRowCount(); break;
         case 0:
         case 122:
             // A general refresh or a change of the year's structure may have removed records

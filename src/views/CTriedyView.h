@@ -262,6 +262,31 @@ public:
     int m_nCompanionHeight = 0;      ///< the companion band is not shown (no companion rows)
     int m_nCompanionRowHeight = 20;
     int m_nCompanionRowCount = 0;
+    /// The companion band between the header and the rows (CTriedyView_Companion.cpp): the
+    /// records of the held lesson, pinned records first, one row each.
+    CFastDObList m_companionRows;  ///< CVRiadok, owned
+    CFastObList m_pinnedSubjects;
+    CFastObList m_pinnedClasses;
+    CFastObList m_pinnedTeachers;
+    CFastObList m_pinnedRooms;
+    /// The band's height for a row count: 0 for none, else count x row height + 8.
+    static int GetCompanionBandHeight(int nCount, int nRowHeight) { return nCount <= 0 ? 0 : nCount * nRowHeight + 8; }
+    /// The count from the year's settings (1 in the supervision view, 0 with subject columns);
+    /// rebuilds the rows.
+    void UpdateCompanionRowCount();
+    /// The held lesson, without subjects in views of teachers and classes.
+    void GetCompanionDescriptor(CMHodina& out) const;
+    /// The rows for the descriptor (null: the held lesson). Without one and with nothing
+    /// held the rows stay as they are.
+    void RebuildCompanionRows(const CMHodina* pDescriptor);
+    /// A pinned record the year no longer lists empties all pins and the band; a row of
+    /// such a record empties the band.
+    void PrunePinned();
+    /// Pins or unpins the record of a companion row.
+    void TogglePinned(const CVRiadok* pRow);
+    bool IsPinned(const CVRiadok* pRow) const;
+    void InvalidateCompanionRows();
+    void DrawCompanionRows(CDC& dc);
     int m_nDisplaySize = 12;
     COLORREF m_crBack = RGB(255, 255, 255);   ///< background of the grid
     COLORREF m_crPanel = RGB(240, 240, 240);  ///< panel colour shown while the document blanks the grid

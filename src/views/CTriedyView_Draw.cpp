@@ -151,6 +151,8 @@ void CTriedyView::OnDraw(CDC& dc) {
     }
     (void)nSize;
 
+    DrawCompanionRows(dc);
+
     // Rows.
     dc.SelectObject(&m_uiFont);
     const CRect clip = dc.GetClipBox();

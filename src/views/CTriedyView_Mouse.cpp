@@ -138,6 +138,12 @@ CKarta* CTriedyView::CardFromPoint(double dFraction, CVRiadok* pRow, CVPolicko* 
 }
 
 void CTriedyView::OnLButtonDown(unsigned nFlags, CPoint point) {
+    // A companion row's title pins or unpins its record.
+    if (const int y = point.y - GetHeaderHeight(); y >= 0 && y < m_nCompanionHeight && point.x < m_nTitleWidth) {
+        const int i = y / m_nCompanionRowHeight;
+        if (i < m_companionRows.GetCount()) TogglePinned(static_cast<CVRiadok*>(m_companionRows.GetAt(i)));
+        return;
+    }
     if (m_bSubjectColumns) {
         if (OnTitleClick(nFlags, point.x, point.y) || (nFlags & MK_CONTROL)) return;
         CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);

@@ -1,0 +1,374 @@
+// The card pane: its entries, their layout and drawing, the information box.
+
+#include "views/CPuxView.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/CDC.h"
+#include "records/CPohlad.h"
+#include "records/CPredmet.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "views/CTriedyView.h"
+#include "views/CVRiadok.h"
+
+namespace {
+
+constexpr COLORREF kCardPanePanel = RGB(0x4A, 0x5E, 0x7E);  ///< information box column
+constexpr COLORREF kCardPaneBack = RGB(0xDD, 0xE7, 0xF4);   ///< card panel
+constexpr COLORREF kCardPaneShadow = RGB(127, 127, 127);
+constexpr int kCardPaneDerived = CMHodina::kValidLists | CMHodina::kValidPeriods;
+
+/// The longest lesson of the entry in periods (at least 1).
+int CardPaneEntryLength(const CPuxViewMHodina& item) {
+    int n = 1;
+    for (CObject* p : item.m_lstKarta) n = std::max(n, static_cast<CKarta*>(p)->GetLength());
+    for (CObject* p : item.m_lstHodina) n = std::max(n, static_cast<CHodina*>(p)->GetPeriodsPerCard());
+    return n;
+}
+
+}  // namespace
+
+CPuxView::CPuxView(CPuxDoc& doc) : m_doc(doc) {
+    m_doc.AddView(this);
+    m_hover.m_pRok = m_doc.m_pRok;
+}
+
+CPuxView::~CPuxView() { m_doc.RemoveView(this); }
+
+std::int64_t CPuxView::LessonSortKey(const CRok& rok, const CHodina& hodina) {
+    const std::int64_t nSubject = hodina.m_pPredmet ? std::max(0, rok.m_lstPredmety.IndexOf(hodina.m_pPredmet)) : 0;
+    std::int64_t nClass = 0;
+    std::int64_t nGroup = 0;
+    if (hodina.m_lstSeminarTriedy.GetCount() > 0) {
+        nClass = std::max(0, rok.m_lstTriedy.IndexOf(static_cast<CTrieda*>(hodina.m_lstSeminarTriedy.GetAt(0))));
+        nGroup = hodina.m_nSeminarGroup;
+    } else if (hodina.m_lstSkupiny.GetCount() > 0) {
+        const CTrieda* pTrieda = static_cast<CSkupina*>(hodina.m_lstSkupiny.GetAt(0))->m_pTrieda;
+        nClass = pTrieda ? std::max(0, rok.m_lstTriedy.IndexOf(pTrieda)) : 0;
+    }
+    return (nSubject * 100 + nClass) * 1000 + nGroup;
+}
+
+int CPuxView::ShadowLayers(int nCount) { return std::clamp(nCount - 1, 0, kMaxShadows); }
+
+CTriedyView* CPuxView::GetGridView() const { return dynamic_cast<CTriedyView*>(FindTriedyView(m_doc)); }
+
+void CPuxView::RebuildItems() {
+    CTriedyView* pGrid = GetGridView();
+    CRok* pRok = m_doc.m_pRok;
+    if (!pGrid || !pRok) return;
+    m_bItemsDirty = false;
+    // The selection is the whole year until the tabs choose records.
+    std::vector<CHodina*> lessons(pRok->m_lstHodiny.begin(), pRok->m_lstHodiny.end());
+    std::stable_sort(lessons.begin(), lessons.end(), [&](const CHodina* a, const CHodina* b) {
+        return LessonSortKey(*pRok, *a) < LessonSortKey(*pRok, *b);
+    });
+
+    // Cards not placed, in lesson order.
+    std::vector<CKarta*> collected;
+    for (CHodina* pHodina : lessons)
+        for (CObject* p : pHodina->m_lstKarty)
+            if (!static_cast<CKarta*>(p)->IsPlaced()) collected.push_back(static_cast<CKarta*>(p));
+    std::vector<bool> used(collected.size(), false);
+    // Each lesson's collected cards, for the copies below.
+    std::unordered_map<const CHodina*, std::vector<size_t>> byLesson;
+    for (size_t i = 0; i < collected.size(); ++i) byLesson[collected[i]->m_pHodina].push_back(i);
+    const auto nextUnused = [&](const CHodina* pLesson, size_t& nCursor) -> std::optional<size_t> {
+        const std::vector<size_t>& list = byLesson[pLesson];
+        while (nCursor < list.size() && used[list[nCursor]]) ++nCursor;
+        if (nCursor >= list.size()) return std::nullopt;
+        return list[nCursor];
+    };
+    std::vector<CPuxViewMHodina*> unplaced;
+    for (size_t i = 0; i < collected.size(); ++i) {
+        if (used[i]) continue;
+        auto* pItem = new CPuxViewMHodina;
+        pItem->m_pView = this;
+        pItem->m_pRok = pRok;
+        pItem->AddKarta(collected[i]);
+        used[i] = true;
+        // Stacked copies: one more card of each of the entry's lessons, as long as all have one.
+        pItem->m_nCount = 1;
+        std::vector<const CHodina*> itemLessons;
+        for (CObject* p : pItem->m_lstKarta)
+            if (const CHodina* pLesson = static_cast<CKarta*>(p)->m_pHodina;
+                std::find(itemLessons.begin(), itemLessons.end(), pLesson) == itemLessons.end())
+                itemLessons.push_back(pLesson);
+        std::vector<size_t> cursors(itemLessons.size(), 0);
+        for (;;) {
+            std::vector<size_t> take;
+            for (size_t k = 0; k < itemLessons.size(); ++k) {
+                const std::optional<size_t> j = nextUnused(itemLessons[k], cursors[k]);
+                if (!j) break;
+                take.push_back(*j);
+            }
+            if (take.size() < itemLessons.size()) break;
+            for (size_t j : take) used[j] = true;
+            ++pItem->m_nCount;
+        }
+        pItem->Validate(kCardPaneDerived);
+        unplaced.push_back(pItem);
+    }
+    // Whether a row of the grid takes part in a lesson, asked once a lesson.
+    std::unordered_map<const CHodina*, bool> placeable;
+    for (CPuxViewMHodina* pItem : unplaced) {
+        bool bPlaceable = false;
+        for (CObject* p : pItem->m_lstKarta) {
+            const CHodina* pLesson = static_cast<CKarta*>(p)->m_pHodina;
+            auto it = placeable.find(pLesson);
+            if (it == placeable.end()) it = placeable.emplace(pLesson, GridTakesPartIn(pLesson)).first;
+            bPlaceable = bPlaceable || it->second;
+        }
+        pItem->m_bDisabled = !bPlaceable;
+    }
+
+    // Placed cards that still lack a room, one entry a lesson.
+    std::vector<CPuxViewMHodina*> rooms;
+    for (CHodina* pHodina : lessons) {
+        CPuxViewMHodina* pItem = nullptr;
+        for (CObject* p : pHodina->m_lstKarty) {
+            auto* pKarta = static_cast<CKarta*>(p);
+            if (!pKarta->IsPlaced() || pKarta->AreAllUcebnaAssigned()) continue;
+            if (!pItem) {
+                pItem = new CPuxViewMHodina;
+                pItem->m_pView = this;
+                pItem->m_pRok = pRok;
+                pItem->m_nKind = 1;
+            }
+            pItem->AddKarta(pKarta);
+            ++pItem->m_nCount;
+        }
+        if (pItem) {
+            pItem->Validate(kCardPaneDerived);
+            pItem->m_bDisabled = !CanPlaceItem(*pItem, true);
+            rooms.push_back(pItem);
+        }
+    }
+
+    // A view of rooms puts the missing rooms first; both kinds stay active.
+    const CPohlad* pPohlad = pGrid->GetPohlad();
+    const bool bRoomView = pPohlad && pPohlad->GetRowObjectType() == ObjectTypeRoom;
+    std::vector<CPuxViewMHodina*> active = bRoomView ? rooms : unplaced;
+    std::vector<CPuxViewMHodina*> inactive = bRoomView ? unplaced : rooms;
+    if (bRoomView) active.insert(active.end(), inactive.begin(), inactive.end()), inactive.clear();
+    for (CPuxViewMHodina* pItem : inactive) pItem->m_bDisabled = true;
+
+    m_items.RemoveAll();
+    for (CPuxViewMHodina* pItem : active)
+        if (!pItem->m_bDisabled) m_items.Add(pItem);
+    for (CPuxViewMHodina* pItem : active)
+        if (pItem->m_bDisabled) m_items.Add(pItem);
+    for (CPuxViewMHodina* pItem : inactive) m_items.Add(pItem);
+    if (m_nScroll >= m_items.GetCount()) m_nScroll = 0;
+}
+
+bool CPuxView::CanPlaceItem(const CPuxViewMHodina& item, bool bGridTest) const {
+    if (item.m_nKind == 1) {
+        for (CObject* p : item.m_lstKarta) {
+            const auto* pKarta = static_cast<const CKarta*>(p);
+            if (pKarta->IsPlaced() && !pKarta->AreAllUcebnaAssigned()) return true;
+        }
+        return false;
+    }
+    if (!bGridTest) return true;
+    for (CObject* p : item.m_lstKarta) {
+        const auto* pKarta = static_cast<const CKarta*>(p);
+        if (!pKarta->IsPlaced() && GridTakesPartIn(pKarta->m_pHodina)) return true;
+    }
+    return false;
+}
+
+bool CPuxView::GridTakesPartIn(const CHodina* pHodina) const {
+    CTriedyView* pGrid = GetGridView();
+    if (!pGrid || !pHodina) return false;
+    for (CObject* pRowObject : pGrid->m_rows) {
+        const auto* pRecord = dynamic_cast<const CRokObject*>(static_cast<CVRiadok*>(pRowObject)->GetObject());
+        if (pRecord && pRecord->IsInLesson(pHodina, pGrid->GetLessonFlags())) return true;
+    }
+    return false;
+}
+
+CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
+    if (m_bItemsDirty) RebuildItems();
+    CTriedyView* pGrid = GetGridView();
+    if (!pGrid || m_rectPanel.IsRectEmpty()) return nullptr;
+    const int left = m_rectPanel.left + kPanelMargin;
+    const int right = m_rectPanel.right - kPanelMargin;
+    const int limit = m_rectPanel.bottom - kTabRowHeight;
+    const int top = m_rectPanel.top + kPanelMargin + kHeaderHeight;
+    const int u = std::max(1, std::min(m_doc.m_nCellWidth, (right - left) / 5));
+    int h = std::min(std::max(m_doc.m_nCellHeight, 20), limit - top);
+    h = std::max(1, std::min(h, 30));
+    const CardViewStyle style = CTriedyView::MakeCardStyle(pGrid->GetPohlad());
+
+    enum { Skipping, Drawing, Full } state = m_nScroll > 0 ? Skipping : Drawing;
+    int x = left;
+    int y = top;
+    CPuxViewMHodina* pHit = nullptr;
+    const CPuxViewMHodina* pPrevious = nullptr;
+    const CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+    const CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    const CPen grey(PS_SOLID, 1, kCardPaneShadow);
+    for (int i = 0; i < m_items.GetCount(); ++i) {
+        auto* pItem = static_cast<CPuxViewMHodina*>(m_items.GetAt(i));
+        pItem->m_bRowStart = false;
+        pItem->m_rect = CRect();
+        const int g =
+            pPrevious && (pPrevious->m_nKind != pItem->m_nKind || pPrevious->m_bDisabled != pItem->m_bDisabled)
+                ? kGroupGap
+                : 0;
+        const int w = u * CardPaneEntryLength(*pItem);
+        if (x + g + w > right) {
+            pItem->m_bRowStart = true;
+            x = left;
+            if (state == Skipping && i >= m_nScroll) {
+                state = Drawing;
+            } else if (state == Drawing) {
+                y += h + 5;
+                if (y + h > limit) state = Full;
+            }
+        }
+        const CRect rect(x + g, y, x + g + w, y + h);
+        if (state == Drawing) {
+            pItem->m_rect = rect;
+            if (pPoint && rect.PtInRect(*pPoint)) pHit = pItem;
+            if (pDC) {
+                pItem->Draw(*pDC, rect, style, pItem->m_bDisabled, false, false, false, false);
+                pDC->SelectObject(&grey);
+                for (int k = 1; k <= ShadowLayers(pItem->m_nCount); ++k) {
+                    pDC->MoveTo(rect.left + 2 * k, rect.bottom + 2 * k - 1);
+                    pDC->LineTo(rect.right + 2 * k - 1, rect.bottom + 2 * k - 1);
+                    pDC->LineTo(rect.right + 2 * k - 1, rect.top + 2 * k - 1);
+                }
+                pDC->SelectObject(&white);
+                pDC->MoveTo(rect.left, rect.bottom - 1);
+                pDC->LineTo(rect.left, rect.top);
+                pDC->LineTo(rect.right - 1, rect.top);
+                pDC->SelectObject(&black);
+                pDC->LineTo(rect.right - 1, rect.bottom - 1);
+                pDC->LineTo(rect.left - 1, rect.bottom - 1);
+            }
+        }
+        x = rect.right + kEntryGap;
+        pPrevious = pItem;
+    }
+    return pHit;
+}
+
+int CPuxView::GetNeighbourRowStart(int nDirection) const {
+    const int n = m_items.GetCount();
+    if (m_nScroll < 0 || m_nScroll >= n) return -1;
+    if (nDirection == 0) return m_nScroll;
+    if (nDirection > 0) {
+        for (int i = m_nScroll + 1; i < n; ++i)
+            if (static_cast<CPuxViewMHodina*>(m_items.GetAt(i))->m_bRowStart) return i;
+        return -1;
+    }
+    if (m_nScroll == 0) return -1;
+    for (int i = m_nScroll - 1; i > 0; --i)
+        if (static_cast<CPuxViewMHodina*>(m_items.GetAt(i))->m_bRowStart) return i;
+    return 0;
+}
+
+CRect CPuxView::GetUpArrowRect() const {
+    return CRect(m_rectPanel.right - 20, m_rectPanel.top + 2, m_rectPanel.right - 1, m_rectPanel.top + 20);
+}
+
+CRect CPuxView::GetDownArrowRect() const {
+    return CRect(m_rectPanel.right - 20, m_rectPanel.bottom - 20, m_rectPanel.right - 1, m_rectPanel.bottom - 1);
+}
+
+void CPuxView::OnSize(int cx, int cy) {
+    m_rectPanel = CRect(kPanelLeft, 0, cx, cy);
+    m_rectInfo = CRect(5, 9, 289, 101);
+    m_bItemsDirty = true;
+    Invalidate();
+}
+
+void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* /*pHint*/) {
+    // Whatever the hint, the entries are read again before they are next used.
+    m_bItemsDirty = true;
+    // Records may be gone: the information box forgets what it showed.
+    if (nHint == 0 || nHint == 110 || nHint == 122) {
+        m_hover.Clear(true);
+        m_hover.m_pRok = m_doc.m_pRok;
+    }
+    switch (nHint) {
+    case 14:
+    case 52:
+    case 104:
+    case 110:
+    case 123: return;
+    case 121: InvalidateRect(m_rectInfo); return;
+    default: Invalidate();
+    }
+}
+
+void CPuxView::OnPaint(CDC& dc) {
+    const CRect client = GetClientRect();
+    if (m_doc.IsLockedByPassword()) {
+        dc.FillSolidRect(client, kCardPanePanel);
+        return;
+    }
+    dc.FillSolidRect(CRect(0, 0, m_rectPanel.left + 1, client.bottom), kCardPanePanel);
+    DrawPanel(dc);
+    DrawInfoBox(dc);
+}
+
+void CPuxView::DrawArrow(CDC& dc, const CRect& rect, bool bUp) {
+    const int cx = (rect.left + rect.right) / 2;
+    CPoint points[3];
+    if (bUp) {
+        points[0] = CPoint(cx, rect.top + 4);
+        points[1] = CPoint(rect.left + 3, rect.bottom - 5);
+        points[2] = CPoint(rect.right - 3, rect.bottom - 5);
+    } else {
+        points[0] = CPoint(cx, rect.bottom - 4);
+        points[1] = CPoint(rect.left + 3, rect.top + 5);
+        points[2] = CPoint(rect.right - 3, rect.top + 5);
+    }
+    const CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    const CBrush brush(RGB(64, 64, 64));
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
+    dc.Polygon(points, 3);
+}
+
+void CPuxView::DrawPanel(CDC& dc) {
+    if (!GetGridView() || m_rectPanel.IsRectEmpty()) return;
+    const int nSaved = dc.SaveDC();
+    dc.FillSolidRect(m_rectPanel, kCardPaneBack);
+    CFont font;
+    font.CreateFont(14, FW_NORMAL, false, "Arial");
+    dc.SelectObject(&font);
+    LayoutItems(&dc, nullptr);
+    if (GetNeighbourRowStart(-1) >= 0) DrawArrow(dc, GetUpArrowRect(), true);
+    if (GetNeighbourRowStart(+1) >= 0) DrawArrow(dc, GetDownArrowRect(), false);
+    dc.RestoreDC(nSaved);
+}
+
+void CPuxView::DrawInfoBox(CDC& dc) {
+    m_hover.Validate(kCardPaneDerived);
+    if (m_hover.IsEmpty()) return;
+    const int nSaved = dc.SaveDC();
+    dc.FillSolidRect(m_rectInfo, kCardPanePanel);
+    CTriedyView* pGrid = GetGridView();
+    const CardViewStyle style = CTriedyView::MakeCardStyle(pGrid ? pGrid->GetPohlad() : nullptr);
+    const CRect card(m_rectInfo.left + 2, m_rectInfo.top + 2, m_rectInfo.left + 40, m_rectInfo.top + 35);
+    m_hover.Draw(dc, card, style, false, false, true, false, false);
+    CFont font;
+    font.CreateFont(14, FW_NORMAL, false, "Arial");
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 255, 0));
+    CRect text(m_rectInfo.left + 47, m_rectInfo.top, m_rectInfo.right, m_rectInfo.bottom);
+    m_hover.DrawLabelLines(dc, text);
+    dc.RestoreDC(nSaved);
+}
