@@ -9,9 +9,9 @@
 #include "lessons/CMHodina.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
+#include "lessons/dlg/CViacUcebniDlg.h"
 #include "lessons/dlg/CVztahAdvDlg.h"
 #include "lessons/dlg/CVztahDlg.h"
-#include "lessons/dlg/CViacUcebniDlg.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/Translate.h"
@@ -184,16 +184,14 @@ void CLessonGridDlg::ShowOptionsMenu(int x, int y) {
         bool bAnyVztah = false;
         const auto addVztah = [&](CVztahObject* pVztah, int nValue) {
             if (!VztahCoversCells(pVztah)) return;
-            CPopupMenuItem* pItem =
-                pVztahy->AddItem(nValue, LessonGridVztahCaption(*pVztah), nullptr, false, "button");
+            CPopupMenuItem* pItem = pVztahy->AddItem(nValue, LessonGridVztahCaption(*pVztah), nullptr, false, "button");
             pItem->m_pData = pVztah;
             // An inactive relationship goes without the relationships' icon.
             if (pVztah->m_bEnabled) pItem->SetIcon("constraints");
             bAnyVztah = true;
         };
         for (CObject* p : m_pRok->m_lstVztahy) addVztah(static_cast<CVztahObject*>(p), LessonGridMenuEditVztah);
-        for (CObject* p : m_pRok->m_lstVztahyAdv)
-            addVztah(static_cast<CVztahObject*>(p), LessonGridMenuEditVztahAdv);
+        for (CObject* p : m_pRok->m_lstVztahyAdv) addVztah(static_cast<CVztahObject*>(p), LessonGridMenuEditVztahAdv);
         if (bAnyVztah) pVztahy->AddSeparator();
         pVztahy->SetItemIcon(pVztahy->AddCommand(LessonGridMenuNewVztah, "#1401")->m_nId, "add");
     }
