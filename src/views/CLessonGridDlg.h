@@ -80,6 +80,12 @@ public:
     void UcebnaCommand(std::string& out, int nKind, bool bQuery);
     /// The several-rooms dialog on the cells' only lesson.
     void EditSlots();
+    /// A new basic card relationship over the cells' subjects and classes; kept on OK only.
+    void NewVztah();
+    /// The relationship dialog of a basic or an advanced card relationship.
+    void EditVztah(CObject* pVztah);
+    /// Whether a card relationship concerns every cell of the bar.
+    bool VztahCoversCells(const CObject* pVztah) const;
 
     // --- division commands (CLessonGridDlg_Division.cpp) ---------------------------------------
     bool DivideIntoSkupiny(int nDelenie, bool bTest);

@@ -1,12 +1,17 @@
 // The lesson grid bar's options menu: the division commands, rooms, deletion, the workload
 // list, generation for the cells and help.
 
+#include <memory>
 #include <string>
 
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
 #include "lessons/CMHodina.h"
+#include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
 #include "lessons/dlg/CViacUcebniDlg.h"
+#include "lessons/dlg/CVztahAdvDlg.h"
+#include "lessons/dlg/CVztahDlg.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/Translate.h"
@@ -31,6 +36,9 @@ enum ELessonGridMenu : int {
     LessonGridMenuHelp = 1006,
     LessonGridMenuMoveNew = 1007,
     LessonGridMenuCombine = 1008,
+    LessonGridMenuNewVztah = 1009,
+    LessonGridMenuEditVztah = 1010,
+    LessonGridMenuEditVztahAdv = 1011,
     LessonGridMenuSeminarGroup = 1012,
     LessonGridMenuSlots = 1013,
     LessonGridMenuRoomFirst = 1101,
@@ -43,6 +51,12 @@ std::string LessonGridJoinNames(const CStringVector& names) {
     std::string out;
     for (const std::string& name : names) out += (out.empty() ? "" : "|") + TranslateText(name);
     return out;
+}
+
+/// A card relationship's menu caption: its kind, subjects, classes and objects.
+std::string LessonGridVztahCaption(const CVztahObject& vztah) {
+    return vztah.GetInfoText() + " - " + vztah.GetSubjectsText() + " - " + vztah.GetConditionText() + " - " +
+           vztah.GetObjectsText();
 }
 
 /// Takes an empty submenu out of the menu again.
@@ -165,6 +179,21 @@ void CLessonGridDlg::ShowOptionsMenu(int x, int y) {
     if (!bAllEmpty) {
         menu.AddSeparator();
         menu.AddCommand(LessonGridMenuDelete, "#4030");
+        menu.AddSeparator();
+        CPopupMenu* pVztahy = menu.AddSubmenu(TranslateText("#1400"));
+        bool bAnyVztah = false;
+        const auto addVztah = [&](CVztahObject* pVztah, int nValue) {
+            if (!VztahCoversCells(pVztah)) return;
+            CPopupMenuItem* pItem = pVztahy->AddItem(nValue, LessonGridVztahCaption(*pVztah), nullptr, false, "button");
+            pItem->m_pData = pVztah;
+            // An inactive relationship goes without the relationships' icon.
+            if (pVztah->m_bEnabled) pItem->SetIcon("constraints");
+            bAnyVztah = true;
+        };
+        for (CObject* p : m_pRok->m_lstVztahy) addVztah(static_cast<CVztahObject*>(p), LessonGridMenuEditVztah);
+        for (CObject* p : m_pRok->m_lstVztahyAdv) addVztah(static_cast<CVztahObject*>(p), LessonGridMenuEditVztahAdv);
+        if (bAnyVztah) pVztahy->AddSeparator();
+        pVztahy->SetItemIcon(pVztahy->AddCommand(LessonGridMenuNewVztah, "#1401")->m_nId, "add");
     }
     menu.AddSeparator();
     menu.SetItemIcon(menu.AddCommand(LessonGridMenuHelp, "#3050")->m_nId, "help");
@@ -216,6 +245,9 @@ void CLessonGridDlg::ShowOptionsMenu(int x, int y) {
     case LessonGridMenuCombine: CombineDelenia(false); break;
     case LessonGridMenuSeminarGroup: AddSeminarGroup(false); break;
     case LessonGridMenuSlots: EditSlots(); break;
+    case LessonGridMenuNewVztah: NewVztah(); break;
+    case LessonGridMenuEditVztah:
+    case LessonGridMenuEditVztahAdv: EditVztah(pChosen->m_pData); break;
     default:
         if (nValue >= LessonGridMenuRoomFirst && nValue < LessonGridMenuRoomFirst + 6) {
             std::string out;
@@ -303,4 +335,52 @@ void CLessonGridDlg::EditSlots() {
     pHodina->RebuildSlotUcebna();
     pHodina->DropDisallowedCardUcebna();
     SetModified();
+}
+
+bool CLessonGridDlg::VztahCoversCells(const CObject* pVztah) const {
+    const auto* pObject = static_cast<const CVztahObject*>(pVztah);
+    if (CellCount() == 0) return false;
+    for (int i = 0; i < CellCount(); ++i)
+        if (!pObject->Contains(Cell(i))) return false;
+    return true;
+}
+
+void CLessonGridDlg::NewVztah() {
+    auto pVztah = std::make_unique<CVztah>();
+    pVztah->m_pRok = m_pRok;
+    pVztah->m_nTableType = RokTableCardRelationships;
+    pVztah->m_bVsetkyTriedy = 0;
+    for (int i = 0; i < CellCount(); ++i) {
+        CMHodina& cell = Cell(i);
+        if (cell.m_pPredmet && !pVztah->m_lstPredmety.Contains(cell.m_pPredmet))
+            pVztah->m_lstPredmety.AddTail(cell.m_pPredmet);
+        if (cell.m_pTrieda && !pVztah->m_lstTriedy.Contains(cell.m_pTrieda))
+            pVztah->m_lstTriedy.AddTail(cell.m_pTrieda);
+    }
+    CNovyVztahDlg dlg(pVztah.get(), this);
+    if (dlg.DoModal() != IDOK) return;
+    CVztah* pAdded = pVztah.release();
+    pAdded->m_nRecordId = m_pRok->m_lstVztahy.GetNextFreeId();
+    m_pRok->m_lstVztahy.Add(pAdded);
+    m_pRok->SetModified();
+    SetModified();
+    if (CPuxDoc* pDoc = GetDoc()) pDoc->UpdateAllViews(0);
+}
+
+void CLessonGridDlg::EditVztah(CObject* pVztah) {
+    bool bOk = false;
+    if (auto* pAdv = DynamicDowncast<CVztahAdv>(pVztah)) {
+        CVztahyAdvDlg dlg(pAdv, nullptr);
+        bOk = dlg.DoModal() == IDOK;
+    } else if (auto* pBasic = DynamicDowncast<CVztah>(pVztah)) {
+        CNovyVztahDlg dlg(pBasic, this);
+        bOk = dlg.DoModal() == IDOK;
+    } else {
+        return;
+    }
+    if (bOk) {
+        m_pRok->SetModified();
+        SetModified();
+    }
+    if (CPuxDoc* pDoc = GetDoc()) pDoc->UpdateAllViews(0);
 }

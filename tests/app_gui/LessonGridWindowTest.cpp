@@ -26,9 +26,11 @@
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
 #include "lessons/CMHodina.h"
+#include "lessons/CVztah.h"
 #include "lessons/dlg/CDivisionDlgs.h"
 #include "lessons/dlg/CViacHodinDlg.h"
 #include "lessons/dlg/CViacUcebniDlg.h"
+#include "lessons/dlg/CVztahDlg.h"
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "platform/qt/CQtViewWidget.h"
@@ -432,4 +434,58 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
     EXPECT_TRUE(bSeveral);
     EXPECT_EQ(firstRowSubject, pPredmet->GetName());
     EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessonsBefore) << "Cancel made no lessons";
+
+    // The options menu's relationships: a new one over the cell, kept by OK; then its own item
+    // opens it again and Cancel there keeps it as it was.
+    const int nRelationsBefore = rok.m_lstVztahy.GetCount();
+    std::string pickText = TranslateText("#1401");
+    int nRelationDialogs = 0;
+    step = [&] {
+        if (auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (pModal->objectName() != QStringLiteral("dialog%1").arg(IDD_NOVY_VZTAH)) {
+                pModal->reject();
+                return;
+            }
+            const bool bFirst = nRelationDialogs++ == 0;
+            pModal->grab().save(
+                QString::fromStdString((out / (bFirst ? "relationship_new.png" : "relationship_edit.png")).string()));
+            if (!bFirst) {
+                pModal->reject();
+                return;
+            }
+            if (auto* pOk = qobject_cast<QAbstractButton*>(LessonGridControl(pModal, IDOK)))
+                QTimer::singleShot(0, pOk, [pOk] { pOk->click(); });
+            return;
+        }
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu) return;
+        for (QAction* pAction : pMenu->actions()) {
+            const bool bSub = pAction->menu() && pAction->text() == QString::fromStdString(TranslateText("#1400"));
+            const bool bItem = !pAction->menu() && pAction->text() == QString::fromStdString(pickText);
+            if (!bSub && !bItem) continue;
+            if (bItem) pMenu->grab().save(QString::fromStdString((out / "options_menu_relationships.png").string()));
+            pMenu->setActiveAction(pAction);
+            QKeyEvent key(QEvent::KeyPress, bSub ? Qt::Key_Right : Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(pMenu, &key);
+            return;
+        }
+    };
+    driver.start(100);
+    pOptions->click();
+    driver.stop();
+    EXPECT_EQ(nRelationDialogs, 1) << "the relationship dialog opened from the options menu";
+    ASSERT_EQ(rok.m_lstVztahy.GetCount(), nRelationsBefore + 1) << "OK kept the new relationship";
+    CVztah* pVztah = rok.m_lstVztahy.GetAt(rok.m_lstVztahy.GetCount() - 1);
+    EXPECT_TRUE(pVztah->m_lstPredmety.Contains(pPredmet));
+    EXPECT_TRUE(pVztah->m_lstTriedy.Contains(pTrieda));
+    const std::string note = pVztah->m_strNote;
+    pickText = pVztah->GetInfoText() + " - " + pVztah->GetSubjectsText() + " - " + pVztah->GetConditionText() + " - " +
+               pVztah->GetObjectsText();
+    LessonGridClick(pGrid, cellPoint);
+    driver.start(100);
+    pOptions->click();
+    driver.stop();
+    EXPECT_EQ(nRelationDialogs, 2) << "the relationship's own item opened its dialog";
+    EXPECT_EQ(rok.m_lstVztahy.GetCount(), nRelationsBefore + 1);
+    EXPECT_EQ(pVztah->m_strNote, note);
 }

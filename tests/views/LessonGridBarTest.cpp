@@ -15,12 +15,17 @@
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
 #include "lessons/CMHodina.h"
+#include "lessons/CVztah.h"
+#include "lessons/CVztahAdv.h"
 #include "lessons/dlg/CDivisionDlgs.h"
 #include "lessons/dlg/CViacHodinDlg.h"
 #include "lessons/dlg/CViacUcebniDlg.h"
+#include "lessons/dlg/CVztahAdvDlg.h"
+#include "lessons/dlg/CVztahDlg.h"
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "platform/CProfile.h"
+#include "platform/DialogMenu.h"
 #include "platform/DialogRunner.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
@@ -72,6 +77,7 @@ struct LessonGridSchool {
         view.RebuildRows(true);
     }
     ~LessonGridSchool() {
+        ClearMenuChoices();
         view.m_pLessonGridBar = nullptr;
         ClearQueuedAnswers();
         ClearDialogActions();
@@ -333,6 +339,94 @@ TEST(LessonGridBar, RoomItemsReportAndChangeTheFirstSlot) {
     s.bar.UcebnaCommand(out, 6, false);
     EXPECT_TRUE(a->GetSlotList(0).IsEmpty());
     EXPECT_TRUE(b->GetSlotList(0).IsEmpty());
+}
+
+TEST(LessonGridBar, RelationshipItemsAddAndEditTheCellsRelationships) {
+    LessonGridSchool s;
+    s.Lesson(s.math, {s.Group(s.classes[0], "whole")}, s.xavier, 2);
+    s.Lesson(s.math, {s.Group(s.classes[1], "whole")}, s.yvonne, 2);
+    s.Lesson(s.art, {s.Group(s.classes[2], "whole")}, s.yvonne, 1);
+    s.Select({{s.classes[0], s.math}, {s.classes[1], s.math}});
+    const std::string newCaption = TranslateText("#1401");
+
+    // Cancel leaves nothing behind.
+    QueueMenuChoiceText(newCaption);
+    QueueClick(IDCANCEL);
+    s.bar.ShowOptionsMenu(0, 0);
+    EXPECT_EQ(s.Rok().m_lstVztahy.GetCount(), 0);
+
+    // OK keeps a relationship over the cells' subject and classes.
+    QueueMenuChoiceText(newCaption);
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_VZTAH_KIND_NOT_SAME_DAY), BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_VZTAH_ALL_CLASSES), BST_UNCHECKED);
+    });
+    QueueSetText(IDC_VZTAH_NOTE, "from the grid");
+    QueueClick(IDOK);
+    s.bar.ShowOptionsMenu(0, 0);
+    ASSERT_EQ(s.Rok().m_lstVztahy.GetCount(), 1);
+    CVztah* pVztah = s.Rok().m_lstVztahy.GetAt(0);
+    EXPECT_EQ(pVztah->m_strNote, "from the grid");
+    EXPECT_EQ(pVztah->m_bVsetkyTriedy, 0);
+    EXPECT_EQ(pVztah->m_lstPredmety.GetCount(), 1);
+    EXPECT_TRUE(pVztah->m_lstPredmety.Contains(s.math));
+    EXPECT_EQ(pVztah->m_lstTriedy.GetCount(), 2);
+    EXPECT_TRUE(pVztah->m_lstTriedy.Contains(s.classes[0]) && pVztah->m_lstTriedy.Contains(s.classes[1]));
+
+    // An advanced relationship on the subject of every class, and one on another subject.
+    const auto addAdv = [&](CPredmet* pPredmet) {
+        auto* p = new CVztahAdv;
+        p->SetOwner(&s.Rok());
+        p->m_nApplyTo = 1;
+        p->m_bAllPredmetA = 0;
+        p->m_lstPredmetA.AddTail(pPredmet);
+        p->m_nRecordId = s.Rok().m_lstVztahyAdv.GetNextFreeId();
+        s.Rok().m_lstVztahyAdv.Add(p);
+        return p;
+    };
+    CVztahAdv* pAdv = addAdv(s.math);
+    addAdv(s.art);
+
+    // The menu lists the two relationships that cover both cells, then the new item; the
+    // relationship's item opens its dialog.
+    const std::string caption = pVztah->GetInfoText() + " - " + pVztah->GetSubjectsText() + " - " +
+                                pVztah->GetConditionText() + " - " + pVztah->GetObjectsText();
+    const std::string advCaption = pAdv->GetInfoText() + " - " + pAdv->GetSubjectsText() + " - " +
+                                   pAdv->GetConditionText() + " - " + pAdv->GetObjectsText();
+    // The views were updated: the cells are selected again as the user would.
+    s.Select({{s.classes[0], s.math}, {s.classes[1], s.math}});
+    ClearTrackedMenus();
+    QueueMenuChoiceText(caption);
+    QueueCall([](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(IDC_VZTAH_NOTE), "from the grid"); });
+    QueueSetText(IDC_VZTAH_NOTE, "edited");
+    QueueClick(IDOK);
+    s.bar.ShowOptionsMenu(0, 0);
+    EXPECT_EQ(pVztah->m_strNote, "edited");
+    const auto menus = GetTrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    const CMenuEntry* pNew = menus[0].FindByText(newCaption);
+    const CMenuEntry* pBasic = menus[0].FindByText(caption);
+    const CMenuEntry* pAdvItem = menus[0].FindByText(advCaption);
+    EXPECT_TRUE(pNew && pBasic && pAdvItem);
+    EXPECT_EQ(s.Rok().m_lstVztahy.GetCount(), 1);
+
+    ClearDialogRuns();
+    s.Select({{s.classes[0], s.math}, {s.classes[1], s.math}});
+    QueueMenuChoiceText(advCaption);
+    QueueClick(IDCANCEL);
+    s.bar.ShowOptionsMenu(0, 0);
+    const auto runs = GetDialogRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].m_nTemplateId, IDD_VZTAH_ADV);
+
+    // A cell of another class outside the basic relationship's classes drops it from the menu.
+    ClearTrackedMenus();
+    s.Select({{s.classes[0], s.math}, {s.classes[2], s.math}});
+    s.bar.ShowOptionsMenu(0, 0);
+    const auto again = GetTrackedMenus();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].FindByText(caption), nullptr);
+    EXPECT_NE(again[0].FindByText(advCaption), nullptr);
 }
 
 TEST(LessonGridDivision, AddingASeminarGroupCopiesTheFirstGroup) {

@@ -9,6 +9,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
+#include "lessons/dlg/CViacUcebniDlg.h"
 #include "model/CCustomFields.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
@@ -597,9 +598,19 @@ void CHodinaDlg::OnRooms() {
 }
 
 void CHodinaDlg::OnMoreRooms() {
-    // The several-rooms dialog of a lesson is not part of this build yet.
-    tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+    // The several-rooms dialog changes this dialog's lesson (the caller's working copy) directly;
+    // afterwards the first slot's markers, the captions and the room texts follow the slots.
+    CHodina& h = *m_pHodina;
+    if (h.m_nSlotCount < 1) h.m_nSlotCount = 1;
+    CViacUcebniDlg dlg(this);
+    dlg.m_pHodina = &h;
+    dlg.DoModal();
+    for (int i = 0; i < 4; ++i)
+        CheckDlgButton(kHodinaDlgKindBoxes[static_cast<std::size_t>(i)],
+                       h.HasSlotMetaUcebna(i + 1, 0) ? BST_CHECKED : BST_UNCHECKED);
+    UpdateUcebnaKindCaptions();
     UpdateLayout();
+    UpdateZiakCountVisibility();
 }
 
 void CHodinaDlg::OnRoomKind(int nKind) {

@@ -12,6 +12,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/dlg/CHodinaDlg.h"
+#include "lessons/dlg/CViacUcebniDlg.h"
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "records/CPredmet.h"
@@ -241,6 +242,49 @@ TEST_F(HodinaDlgTest, HomeRoomBoxTogglesTheMarkerWhateverItShows) {
     QueueCall([&](CDialog&) { EXPECT_FALSE(lesson.HasSlotMetaUcebna(1, 0)); });
     QueueClick(IDCANCEL);
     dlg.DoModal();
+}
+
+TEST_F(HodinaDlgTest, SeveralRoomsButtonEditsTheSlotsOfTheDialogsLesson) {
+    CHodina lesson;
+    lesson.AttachToRok(m_pRok.get());
+    lesson.m_pPredmet = Subject(0);
+    lesson.m_lstUcitelia.AddTail(Teacher(0));
+    lesson.m_lstSkupiny.AddTail(Class(0)->GetEntireSkupina());
+    lesson.m_nSlotCount = 1;
+    lesson.SetSlotSpecialUcebna(1, 0, true);
+    CHodinaDlg dlg(&lesson, nullptr, 0);
+    // Two slots: the first keeps the home room and takes the shared one, the second the home room.
+    QueueClick(IDC_HODINA_MORE_ROOMS);
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.GetTemplateId(), IDD_VIAC_UCEBNI);
+        EXPECT_EQ(d.IsDlgButtonChecked(kViacUcebniHomeIds[0]), 1);
+    });
+    QueueSelect(IDC_VU_COUNT, 1);
+    QueueCheck(kViacUcebniSharedIds[0], 1);
+    QueueCheck(kViacUcebniHomeIds[1], 1);
+    QueueClick(IDOK);
+    QueueCall([&](CDialog& d) {
+        EXPECT_EQ(lesson.GetSlotCount(), 2);
+        EXPECT_TRUE(lesson.HasSlotMetaUcebna(2, 0));
+        EXPECT_TRUE(lesson.HasSlotMetaUcebna(1, 1));
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_HODINA_SHARED), BST_CHECKED);
+        // With two slots the button shows the rooms of both and the first slot's controls hide.
+        EXPECT_EQ(d.GetDlgItemText(IDC_HODINA_MORE_ROOMS), lesson.GetUcebnaSlotsText(false));
+        EXPECT_FALSE(d.GetDlgItem(IDC_HODINA_ROOMS)->IsWindowVisible());
+        EXPECT_FALSE(d.GetDlgItem(IDC_HODINA_HOME)->IsWindowVisible());
+    });
+    // Back to one slot: the first slot's controls and the button's own caption return.
+    QueueClick(IDC_HODINA_MORE_ROOMS);
+    QueueSelect(IDC_VU_COUNT, 0);
+    QueueClick(IDOK);
+    QueueCall([&](CDialog& d) {
+        EXPECT_EQ(lesson.GetSlotCount(), 1);
+        EXPECT_EQ(d.GetDlgItemText(IDC_HODINA_MORE_ROOMS), TranslateText("#2523"));
+        EXPECT_TRUE(d.GetDlgItem(IDC_HODINA_HOME)->IsWindowVisible());
+    });
+    QueueClick(IDCANCEL);
+    dlg.DoModal();
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(HodinaDlgTest, NewLessonJoinsTheYearOnOkOnlyAndAnEditKeepsPlaces) {
