@@ -11,6 +11,8 @@
 
 namespace {
 
+using app_test::CAppTest;
+
 class ProcessorInfoTest : public CAppTest {
 protected:
     std::string SysRoot() const { return m_root.Folder() + "sys"; }

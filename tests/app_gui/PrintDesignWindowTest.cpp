@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>

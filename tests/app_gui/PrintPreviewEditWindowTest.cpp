@@ -20,6 +20,7 @@
 #include <filesystem>
 
 #include "AppGuiTest.h"
+#include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"

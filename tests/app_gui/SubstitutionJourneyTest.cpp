@@ -33,6 +33,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/Dialog.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
 

@@ -11,6 +11,7 @@
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "records/CPohlad.h"
+#include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
