@@ -598,7 +598,8 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
         // Units these steps took off before cost more, so that two units do not take each
         // other off in turn; the random part breaks ties.
         double dCost = static_cast<double>(MixRandom(static_cast<std::int32_t>(m_nSeed),
-                                                     kLoopFewestSalt + static_cast<std::int32_t>(m_nRandomCounter++)) &
+                                                     static_cast<std::int32_t>(static_cast<std::uint32_t>(kLoopFewestSalt) +
+                                                                               static_cast<std::uint32_t>(m_nRandomCounter++))) &
                                            0xffff) /
                        65536.0;
         for (CPriebeznyProblem* pOther : hit) dCost += 1.0 + pOther->m_nFewestKicked;
