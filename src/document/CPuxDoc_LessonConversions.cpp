@@ -92,12 +92,12 @@ bool CPuxDoc::ConvertSingleDoubleLessons(int nCommand, const CObList* pKarty, co
         return true;
     case LessonMenuRoomsFromSelection:
     case LessonMenuSameRoomsForAllSlots: return ChooseRoomsForLessons(nCommand, hodiny);
-    case LessonMenuSinglesIntoDouble:
+    case LessonMenuSinglesAsDouble:
     case LessonMenuDoubleToSingles: break;
     default: return false;
     }
 
-    const bool bMakeDouble = nCommand == LessonMenuSinglesIntoDouble;
+    const bool bMakeDouble = nCommand == LessonMenuSinglesAsDouble;
     int n = 0;
     for (CHodina* pHodina : hodiny) {
         if (bMakeDouble ? (pHodina->m_nCount < 2 || pHodina->m_nLength != 0)

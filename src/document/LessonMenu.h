@@ -7,6 +7,6 @@ enum LessonMenuCommand : int {
     LessonMenuDeleteCards = 63444,
     LessonMenuRoomsFromSelection = 63445,    ///< every slot's rooms from a room selection
     LessonMenuSameRoomsForAllSlots = 63446,  ///< the same allowed rooms in every slot
-    LessonMenuSinglesIntoDouble = 63448,
+    LessonMenuSinglesAsDouble = 63448,
     LessonMenuDoubleToSingles = 63449,
 };

@@ -452,7 +452,7 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
     pSub->AddCommand(LessonMenuSameRoomsForAllSlots,
                      TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
     pSub->AddSeparator();
-    pSub->AddCommand(LessonMenuSinglesIntoDouble, "#4344");
+    pSub->AddCommand(LessonMenuSinglesAsDouble, "#4344");
     pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");
     menu.AddCommand(kTriedyMenuPlaceAutomatically, "#4346");
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);

@@ -92,7 +92,7 @@ protected:
 TEST_F(LessonConversionYear, SinglesJoinTheirDoubleTwin) {
     CHodina* twin = AddLesson(1, 1);
     CHodina* singles = AddLesson(0, 2);
-    EXPECT_TRUE(Convert(LessonMenuSinglesIntoDouble, singles));
+    EXPECT_TRUE(Convert(LessonMenuSinglesAsDouble, singles));
     EXPECT_FALSE(InYear(singles));
     EXPECT_EQ(twin->m_nCount, 2);
     EXPECT_EQ(twin->m_lstKarty.GetCount(), 2);
@@ -101,7 +101,7 @@ TEST_F(LessonConversionYear, SinglesJoinTheirDoubleTwin) {
 
     // Five singles: three stay, the twin gains one double.
     CHodina* five = AddLesson(0, 5);
-    EXPECT_TRUE(Convert(LessonMenuSinglesIntoDouble, five, true));
+    EXPECT_TRUE(Convert(LessonMenuSinglesAsDouble, five, true));
     ASSERT_TRUE(InYear(five));
     EXPECT_EQ(five->m_nCount, 3);
     EXPECT_EQ(five->m_nLength, 0);
@@ -125,7 +125,7 @@ TEST_F(LessonConversionYear, SinglesWithoutTwinMakeANewDoubleForTheStudents) {
     CZiak* requesting = addStudent("Anna", true);
     CZiak* other = addStudent("Ben", false);
 
-    EXPECT_TRUE(Convert(LessonMenuSinglesIntoDouble, singles));
+    EXPECT_TRUE(Convert(LessonMenuSinglesAsDouble, singles));
     ASSERT_EQ(LessonCount(), 2);
     EXPECT_EQ(singles->m_nCount, 1);
     CHodina* created = OtherThan(singles);
@@ -140,7 +140,7 @@ TEST_F(LessonConversionYear, SinglesWithoutTwinMakeANewDoubleForTheStudents) {
 
 TEST_F(LessonConversionYear, NothingToConvertIsReportedWithItsNote) {
     CHodina* one = AddLesson(0, 1);
-    EXPECT_TRUE(Convert(LessonMenuSinglesIntoDouble, one));
+    EXPECT_TRUE(Convert(LessonMenuSinglesAsDouble, one));
     EXPECT_EQ(one->m_nCount, 1);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"0 lessons changed.\n\nNote: Lesson has to have at least 2 single "
                                                 "cards that can be converted to double lesson"});

@@ -318,7 +318,7 @@ void CUvazokDlg::OnListMenu() {
     menu.AddCommand(LessonMenuSameRoomsForAllSlots,
                     TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
     menu.AddSeparator();
-    menu.AddCommand(LessonMenuSinglesIntoDouble, "#4344");
+    menu.AddCommand(LessonMenuSinglesAsDouble, "#4344");
     menu.AddCommand(LessonMenuDoubleToSingles, "#4345");
     const CRect rect = GetDlgItem(IDC_UVAZOK_LIST)->GetWindowRect();
     CPoint screen(rect.left, rect.top);
