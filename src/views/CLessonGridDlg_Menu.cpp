@@ -305,7 +305,10 @@ void CLessonGridDlg::UcebnaCommand(std::string& out, int nKind, bool bQuery) {
         CObList working;
         for (CObject* p : pFirst->GetSlotList(0)) working.AddTail(p);
         CVyberDlg dlg(m_pRok, 5, &working);
-        dlg.DoModal();
+        if (dlg.DoModal() != IDOK) {
+            out = "-";
+            return;
+        }
         for (CObject* p : lessons) {
             CXList& slot = static_cast<CHodina*>(p)->GetSlotList(0);
             slot.RemoveAll();
@@ -329,9 +332,17 @@ void CLessonGridDlg::EditSlots() {
     CollectHodiny(lessons);
     if (lessons.GetCount() != 1) return;
     auto* pHodina = static_cast<CHodina*>(lessons.GetAt(0));
+    // The dialog edits the lesson's slots in place; a cancel puts them back as they were.
+    const int nSlotCount = pHodina->m_nSlotCount;
+    const auto slots = pHodina->m_aSlotUcebne;
     CViacUcebniDlg dlg;
     dlg.m_pHodina = pHodina;
-    dlg.DoModal();
+    if (dlg.DoModal() != IDOK) {
+        pHodina->m_nSlotCount = nSlotCount;
+        pHodina->m_aSlotUcebne = slots;
+        pHodina->RebuildSlotUcebna();
+        return;
+    }
     pHodina->RebuildSlotUcebna();
     pHodina->DropDisallowedCardUcebna();
     SetModified();

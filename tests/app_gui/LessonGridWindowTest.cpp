@@ -302,10 +302,12 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
             return;
         }
     };
+    pDoc->SetModifiedFlag(false);
     driver.start(100);
     pOptions->click();
     driver.stop();
     EXPECT_TRUE(bRooms) << "the several rooms dialog opened from the options menu";
+    EXPECT_FALSE(pDoc->IsModified()) << "a cancelled room slots dialog changes nothing";
 
     // A divided cell shows one check box and one teacher box per group.
     for (int i = 0; i < pView->m_design.GetCount(); ++i) {
