@@ -95,7 +95,8 @@ int FillZiakPredmetRows(CPredmet* pPredmet, const CObList& students, std::vector
         for (CourseRow& row : rows) {
             const bool bMatch = !row.m_strGroupHint.empty()
                                     ? row.m_strGroupHint == candidate.m_strGroupHint
-                                    : TrimLabelLower(TranslateText(row.m_strNameHint)) ==
+                                    : candidate.m_strGroupHint.empty() &&
+                                          TrimLabelLower(TranslateText(row.m_strNameHint)) ==
                                               TrimLabelLower(TranslateText(candidate.m_strNameHint)) &&
                                           row.m_pUcitel == candidate.m_pUcitel &&
                                           row.m_strCountHint == candidate.m_strCountHint &&

@@ -42,6 +42,7 @@ void RegisterStudentsTemplates() {
             {IDC_STUDENTS_STATUS, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
         };
+        StudentsInsertSeminarTools(t.m_controls);
         RegisterDialogTemplate(t);
 
         CDialogTemplate m;
@@ -175,6 +176,7 @@ CStudentsDlg::CStudentsDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_STUDENTS, 
         if (auto* pZiak = static_cast<CZiak*>(m_students.GetItemData(nRow))) EditStudent(pZiak);
     });
     OnCommandHandler(IDC_STUDENTS_CLASSES, NM_LIST_SELCHANGED, [this] { RefillStudents(); });
+    RegisterSeminarTools();
 }
 
 bool CStudentsDlg::OnInitDialog() {
