@@ -33,11 +33,12 @@ void RegisterCourseGroupTemplates() {
         CDialogTemplate t;
         t.m_nId = IDD_COURSE_GROUPS;
         t.m_strCaption = "#4039";
+        t.m_size = CSize(820, 420);
         t.m_controls = {
             {IDC_COURSE_GROUPS_LIST, EControlKind::OwnerDraw},
-            {IDC_COURSE_GROUPS_NEW, EControlKind::Button, "#1401"},
-            {IDC_COURSE_GROUPS_EDIT, EControlKind::Button, "#1017", "", 0, DCS_SAMEROW},
-            {IDC_COURSE_GROUPS_REMOVE, EControlKind::Button, "#1025", "", 0, DCS_SAMEROW},
+            {IDC_COURSE_GROUPS_NEW, EControlKind::Button, "Add..."},
+            {IDC_COURSE_GROUPS_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
+            {IDC_COURSE_GROUPS_REMOVE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
         };
         RegisterDialogTemplate(t);
@@ -45,6 +46,7 @@ void RegisterCourseGroupTemplates() {
         CDialogTemplate g;
         g.m_nId = IDD_COURSE_GROUP;
         g.m_strCaption = "#3302";
+        g.m_size = CSize(520, 640);
         g.m_controls = {
             {IDC_COURSE_GROUP_NAME, EControlKind::Edit, "", "#1050"},
             {IDC_COURSE_GROUP_SHORT, EControlKind::Edit, "", "#1014"},
@@ -58,10 +60,10 @@ void RegisterCourseGroupTemplates() {
             {IDC_COURSE_GROUP_SAME_POSITIONS, EControlKind::Check, "#4218"},
             {IDC_COURSE_GROUP_CAPACITY, EControlKind::Edit, "", "#4219", 0, DCS_NUMBER},
             {IDC_COURSE_GROUP_GRID, EControlKind::OwnerDraw},
-            {IDC_COURSE_GROUP_CHOICE, EControlKind::DropDownList, "", "#3071"},
-            {IDC_COURSE_GROUP_VALUE, EControlKind::Edit, "", "#3529", 0, DCS_NUMBER},
-            {IDC_COURSE_GROUP_ADD_SECTION, EControlKind::Button, "#1401"},
-            {IDC_COURSE_GROUP_REMOVE_SECTION, EControlKind::Button, "#1025", "", 0, DCS_SAMEROW},
+            {IDC_COURSE_GROUP_CHOICE, EControlKind::DropDownList, "", "#3529"},
+            {IDC_COURSE_GROUP_VALUE, EControlKind::Edit, "", "Value:", 0, DCS_NUMBER},
+            {IDC_COURSE_GROUP_ADD_SECTION, EControlKind::Button, "Add section"},
+            {IDC_COURSE_GROUP_REMOVE_SECTION, EControlKind::Button, "Remove section", "", 0, DCS_SAMEROW},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
             {IDCANCEL, EControlKind::Button, "#1007", "", 0, DCS_SAMEROW},
         };
@@ -211,7 +213,7 @@ bool CCourseGroupDlg::OnInitDialog() {
     if (m_pGroup->m_lstSections.IsEmpty()) new CCourseGroupSection(m_pGroup, 1, m_pGroup->m_pRok);
     m_gridList.Attach(this, IDC_COURSE_GROUP_GRID);
     m_gridList.InsertColumn(0, TranslateText("#4221"), LVCFMT_LEFT, 220);
-    m_gridList.InsertColumn(1, TranslateText("#3071"), LVCFMT_LEFT, 260);
+    m_gridList.InsertColumn(1, TranslateText("Value"), LVCFMT_LEFT, 260);
     FillGrid();
     return false;
 }

@@ -20,7 +20,7 @@ void RegisterSpojeneTriedyViacTemplate() {
             {IDC_SPOJENE_LIST, EControlKind::ListBox},
             {IDC_SPOJENE_CLASS, EControlKind::DropDownList, "", "#1074", 0, DCS_NEWCOLUMN},
             {IDC_SPOJENE_GROUP, EControlKind::DropDownList, "", "#1076"},
-            {IDC_SPOJENE_ADD, EControlKind::Button, "#1401"},
+            {IDC_SPOJENE_ADD, EControlKind::Button, "Add"},
             {IDC_SPOJENE_REMOVE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
             {IDC_SPOJENE_TAKE_BACK, EControlKind::Button, "#1402", "", 0, DCS_HIDDEN},
             {IDC_SPOJENE_ALL, EControlKind::Button, "#1297"},

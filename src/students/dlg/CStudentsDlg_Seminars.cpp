@@ -104,7 +104,9 @@ void CStudentsDlg::OnSectionsMenu() {
     menu.AddSeparator();
     menu.AddCommand(kSeminarToolsCreateAndAssign, "Create and assign...");
     menu.AddCommand(kSeminarToolsGradeClasses, "#3530");
-    menu.AddCommand(kSeminarToolsBoth, "#3396");
+    std::string both = TranslateText("#3396");
+    for (std::size_t at = both.find("%s"); at != std::string::npos; at = both.find("%s")) both.replace(at, 2, "...");
+    menu.AddCommand(kSeminarToolsBoth, both);
     menu.AddSeparator();
     menu.AddCommand(kSeminarToolsRemoveDisabled, "Remove disabled requests");
     const CRect rect = GetDlgItem(IDC_STUDENTS_SECTIONS)->GetWindowRect();
