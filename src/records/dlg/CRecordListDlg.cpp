@@ -28,6 +28,7 @@
 #include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CZmazatPuxvrhDlg.h"
+#include "students/dlg/CStudentSections.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "ui/CPopupMenu.h"
 
@@ -453,6 +454,7 @@ bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
     case kYearCommandRelationships: return RunRelationshipsList(doc);
     case kYearCommandStudents: {
         // Every change of the students dialog goes into the year at once, whatever its end.
+        if (!CStudentSections::ConfirmClassesInUse(*pRok, nullptr)) return false;
         CStudentsDlg dlg(pRok);
         dlg.DoModal();
         return true;

@@ -348,3 +348,20 @@ int CStudentSections::CreateSectionsAutomatically(const std::vector<CPredmet*>& 
     if (CreateSections(EScope::Grades, subjects, true) == kStopped) return kStopped;
     return 1;
 }
+
+bool CStudentSections::ConfirmClassesInUse(CRok& rok, CWnd* pOwner) {
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        CObList classes;
+        pHodina->CollectTrieda(classes, true);
+        if (!classes.IsEmpty()) return true;
+    }
+    for (CTrieda* pTrieda : rok.m_lstTriedy)
+        if (pTrieda->CountZiak() > 0) return true;
+    const std::string text = TranslateText("#3258") + " " + TranslateText("#3259") + " <A HREF=\"%HELP%\">" +
+                             TranslateText("#3263") + "</A>";
+    constexpr int kOpenAnyway = 1;
+    constexpr int kEnterClassesFirst = 2;
+    return ShowMessageButtons(pOwner, TranslateText("#2610"), text, "?students", kOpenAnyway, TranslateText("#3261"),
+                              kEnterClassesFirst, TranslateText("#3260"), -1, TranslateText("#1007"),
+                              true) == kOpenAnyway;
+}

@@ -71,6 +71,9 @@ public:
     /// Answers kStopped when stopped, 0 when refused, 1 when done.
     int CreateSectionsAutomatically(const std::vector<CPredmet*>& subjects);
 
+    /// Before the students dialog opens: true when a class of the year is in use (a lesson has it,
+    /// or it has students); otherwise the user is asked and true only for "open anyway".
+    static bool ConfirmClassesInUse(CRok& rok, CWnd* pOwner);
     /// The students of the year that request both subjects, in the year's order.
     static std::vector<CZiak*> StudentsRequestingBoth(const CRok& rok, const CPredmet* pA, const CPredmet* pB);
     /// The suffix a majority class gets for the subject: "_" + the first three characters of its

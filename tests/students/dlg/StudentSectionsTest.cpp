@@ -176,6 +176,19 @@ TEST_F(StudentSectionsTest, RemovingDisabledRequests) {
     EXPECT_EQ(s.rok.m_lstZiakPredmety.GetCount(), 1);
 }
 
+TEST_F(StudentSectionsTest, OpeningWithoutAClassInUseAsksFirst) {
+    School s;
+    CTrieda* a = s.AddClass("1.A");
+    QueueAnswer(2);
+    EXPECT_FALSE(CStudentSections::ConfirmClassesInUse(s.rok, nullptr));
+    QueueAnswer(1);
+    EXPECT_TRUE(CStudentSections::ConfirmClassesInUse(s.rok, nullptr));
+    EXPECT_EQ(GetAskedBoxes().size(), 2u);
+    s.AddStudent(a, "Ann", "X");
+    EXPECT_TRUE(CStudentSections::ConfirmClassesInUse(s.rok, nullptr));
+    EXPECT_EQ(GetAskedBoxes().size(), 2u);
+}
+
 // --- course groups -----------------------------------------------------------------------------
 
 class CourseGroupDlgTest : public DialogKitTest {};
