@@ -230,7 +230,7 @@ void CStudentsDlg::RefillStudents() {
 }
 
 void CStudentsDlg::UpdateStatusText() {
-    SetDlgItemText(IDC_STUDENTS_STATUS, TranslateText("#2604") + ": " + std::to_string(m_students.GetItemCount()));
+    SetDlgItemText(IDC_STUDENTS_STATUS, StudentsStatusText(m_students.GetItemCount(), m_students.GetSelectedCount()));
 }
 
 void CStudentsDlg::SortStudents() {

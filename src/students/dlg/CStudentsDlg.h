@@ -38,6 +38,8 @@ inline constexpr int IDD_ZIAK_ADD_MORE = 707;
 inline constexpr int IDC_ADD_MORE_CLASS = 1019;
 inline constexpr int IDC_ADD_MORE_NAMES = 2005;
 
+/// The status line: "#3400" with the rows, or with two or more selected "#3401" with both.
+std::string StudentsStatusText(int nRows, int nSelected);
 /// Adds the seminar tools' buttons to the students dialog's controls (after Delete).
 void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls);
 

@@ -51,7 +51,15 @@ void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls) {
     controls.insert(at == controls.end() ? at : at + 1, tools.begin(), tools.end());
 }
 
+std::string StudentsStatusText(int nRows, int nSelected) {
+    std::string text = TranslateText(nSelected < 2 ? "#3400" : "#3401");
+    for (const int n : nSelected < 2 ? std::vector<int>{nRows} : std::vector<int>{nSelected, nRows})
+        if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    return text;
+}
+
 void CStudentsDlg::RegisterSeminarTools() {
+    OnCommandHandler(IDC_STUDENTS_LIST, NM_LIST_SELCHANGED, [this] { UpdateStatusText(); });
     OnCommandHandler(IDC_STUDENTS_ADD_COURSE, BN_CLICKED, [this] {
         CStudentSections sections(m_pRok, this);
         if (sections.OnAddCourse()) RefillStudents();
@@ -83,6 +91,7 @@ void CStudentsDlg::SelectStudents(const CObList& students) {
     m_students.SelectItems(rows);
     if (!rows.empty()) m_students.EnsureVisible(rows.front());
     m_students.Invalidate();
+    UpdateStatusText();
 }
 
 std::vector<CPredmet*> CStudentsDlg::PickSubjects() {
@@ -171,6 +180,7 @@ void CStudentsDlg::OnStudentSearch() {
     m_students.SelectItems(rows);
     if (!rows.empty()) m_students.EnsureVisible(rows.front());
     m_students.Invalidate();
+    UpdateStatusText();
     std::string text = TranslateText("#3521");
     if (const std::size_t at = text.find("%d"); at != std::string::npos)
         text.replace(at, 2, std::to_string(rows.size()));

@@ -14,6 +14,8 @@
 #include "students/dlg/CCourseGroupsDlg.h"
 #include "students/dlg/CSpojeneTriedyViacDlg.h"
 #include "students/dlg/CStudentSections.h"
+#include "students/dlg/CStudentsDlg.h"
+#include "students/dlg/CZiakSearchDlg.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -187,6 +189,24 @@ TEST_F(StudentSectionsTest, OpeningWithoutAClassInUseAsksFirst) {
     s.AddStudent(a, "Ann", "X");
     EXPECT_TRUE(CStudentSections::ConfirmClassesInUse(s.rok, nullptr));
     EXPECT_EQ(GetAskedBoxes().size(), 2u);
+}
+
+TEST_F(StudentSectionsTest, SearchTextsAndStatusLine) {
+    School s;
+    CZiak* ann = s.AddStudent(s.AddClass("1.A"), "Ann", "Lee");
+    ann->m_strNumber = "A-17";
+    struct Case {
+        const char* name;
+        const char* number;
+        bool bMatch;
+    };
+    for (const Case& c : {Case{"", "", false}, Case{"LEE", "", true}, Case{"", "a-1", true}, Case{"bob", "99", false},
+                          Case{"bob", "17", true}})
+        EXPECT_EQ(CZiakSearchDlg::Matches(*ann, c.name, c.number), c.bMatch) << c.name << "/" << c.number;
+    RegisterTranslation("#3400", "Students: %d");
+    RegisterTranslation("#3401", "Selected: %d of %d");
+    EXPECT_EQ(StudentsStatusText(12, 1), "Students: 12");
+    EXPECT_EQ(StudentsStatusText(12, 3), "Selected: 3 of 12");
 }
 
 // --- course groups -----------------------------------------------------------------------------
