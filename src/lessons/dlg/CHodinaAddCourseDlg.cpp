@@ -27,6 +27,7 @@ void RegisterAddCourseTemplate() {
         CDialogTemplate t;
         t.m_nId = IDD_HODINA_ADD_COURSE;
         t.m_strCaption = "#3372";
+        t.m_size = CSize(460, 420);
         t.m_controls = {
             {IDC_COURSE_SUBJECT, EControlKind::DropDownList, "", "#1011", 0, DCS_OWNERDRAWITEMS},
             {IDC_COURSE_CLASSES, EControlKind::Button, "#1054"},

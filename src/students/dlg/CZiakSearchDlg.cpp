@@ -16,7 +16,7 @@ void RegisterZiakSearchTemplate() {
         t.m_nId = IDD_ZIAK_SEARCH;
         t.m_strCaption = "#3518";
         t.m_controls = {
-            {IDC_ZIAK_SEARCH_NAME, EControlKind::Edit, "", "#1050"},
+            {IDC_ZIAK_SEARCH_NAME, EControlKind::Edit, "", "#1013"},
             {IDC_ZIAK_SEARCH_NUMBER, EControlKind::Edit, "", "#4343"},
             {IDOK, EControlKind::Button, "#3519", "", 0, DCS_DEFAULT},
             {IDC_ZIAK_SEARCH_IN_LIST, EControlKind::Button, "#3520", "", 0, DCS_SAMEROW},

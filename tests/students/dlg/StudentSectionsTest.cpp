@@ -302,6 +302,18 @@ TEST_F(CourseGroupDlgTest, NewGroupCancelledLeavesNothing) {
     dlg.DoModal();
     ASSERT_EQ(s.rok.m_lstCourseGroups.GetCount(), 1);
     EXPECT_EQ(s.rok.m_lstCourseGroups.GetAt(0)->GetName(), "Languages");
+    // Remove asks; No keeps the group, Yes removes it.
+    CCourseGroupsDlg again(&s.rok);
+    QueueAnswer(IDNO);
+    QueueClick(IDC_COURSE_GROUPS_REMOVE);
+    QueueCall([&s](CDialog& d) {
+        EXPECT_EQ(s.rok.m_lstCourseGroups.GetCount(), 1);
+        QueueAnswer(IDYES);
+        d.UserClick(IDC_COURSE_GROUPS_REMOVE);
+    });
+    QueueClick(IDOK);
+    again.DoModal();
+    EXPECT_EQ(s.rok.m_lstCourseGroups.GetCount(), 0);
 }
 
 // --- joined classes ----------------------------------------------------------------------------
