@@ -17,6 +17,19 @@ class CTrieda;
 class CWnd;
 class CZiak;
 
+/// The menu entries that give requests a seminar group: one command per group 1..200 in a range
+/// of their own, so that no group runs another menu command (group 195 is not command 205).
+inline constexpr int kSeminarGroupCommandFirst = 20000;
+inline constexpr int kSeminarGroupCommandGroups = 200;
+constexpr int SeminarGroupCommand(int nGroup) {
+    return nGroup >= 1 && nGroup <= kSeminarGroupCommandGroups ? kSeminarGroupCommandFirst + nGroup : -1;
+}
+/// The group of such a command, -1 for any other command.
+constexpr int SeminarGroupOfCommand(int nCommand) {
+    const int nGroup = nCommand - kSeminarGroupCommandFirst;
+    return nGroup >= 1 && nGroup <= kSeminarGroupCommandGroups ? nGroup : -1;
+}
+
 /// One run of the add-course flow, as the commands ask for it.
 struct SAddCourseRequest {
     CPredmet* m_pPredmet = nullptr;       ///< null: the user picks the subject

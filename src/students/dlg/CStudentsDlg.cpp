@@ -192,6 +192,7 @@ bool CStudentsDlg::OnInitDialog() {
     m_students.InsertColumn(1, TrimLabel(TranslateText("#1074")), LVCFMT_LEFT, kStudentsClassWidth);
     m_students.InsertColumn(2, TrimLabel(TranslateText("#4343")), LVCFMT_LEFT, kStudentsNumberWidth);
     m_students.InsertColumn(3, TranslateText("#1021"), LVCFMT_LEFT, kStudentsRequestsWidth);
+    InitSeminarTools();
     FillClasses();
     RefillStudents();
     return true;
@@ -203,8 +204,10 @@ void CStudentsDlg::FillClasses() {
     std::string all = m_pRok->GetTriedaSum()->GetName();
     if (all.empty()) all = TranslateText("#1868");
     m_classes.SetItemData(m_classes.InsertItem(0, all), nullptr);
-    for (CTrieda* pTrieda : m_pRok->m_lstTriedy)
+    for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
+        if (StudentsHidesClass(*m_pRok, *pTrieda)) continue;
         m_classes.SetItemData(m_classes.InsertItem(m_classes.GetItemCount(), pTrieda->GetName()), pTrieda);
+    }
     m_classes.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     m_classes.Invalidate();
 }

@@ -33,6 +33,7 @@ inline constexpr int IDC_STUDENTS_COURSE_GROUPS = 1037;
 inline constexpr int IDC_STUDENTS_COMBINATIONS = 1036;
 inline constexpr int IDC_STUDENTS_SEMINAR_SETTINGS = 1022;
 inline constexpr int IDC_STUDENTS_SEARCH = 1028;
+inline constexpr int IDC_STUDENTS_HIDE = 1021;
 
 inline constexpr int IDD_ZIAK_ADD_MORE = 707;
 inline constexpr int IDC_ADD_MORE_CLASS = 1019;
@@ -40,6 +41,8 @@ inline constexpr int IDC_ADD_MORE_NAMES = 2005;
 
 /// The status line: "#3400" with the rows, or with two or more selected "#3401" with both.
 std::string StudentsStatusText(int nRows, int nSelected);
+/// With the year's hide flag, a class without students gets no row.
+bool StudentsHidesClass(const CRok& rok, const CTrieda& trieda);
 /// Adds the seminar tools' buttons to the students dialog's controls (after Delete).
 void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls);
 
@@ -94,6 +97,7 @@ private:
     void Close(int nResult);
     // The seminar tools (CStudentsDlg_Seminars.cpp).
     void RegisterSeminarTools();
+    void InitSeminarTools();
     void OnSectionsMenu();
     void RunSectionCommand(int nCommand);
     void OnStudentSearch();

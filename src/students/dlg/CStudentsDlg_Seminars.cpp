@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "model/CRok.h"
+#include "model/CSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "students/CSeminareKombinacia.h"
 #include "students/CZiak.h"
 #include "students/dlg/CCourseGroupsDlg.h"
@@ -47,6 +49,7 @@ void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls) {
         {IDC_STUDENTS_COMBINATIONS, EControlKind::Button, "#4040", "", 0, DCS_SAMEROW},
         {IDC_STUDENTS_SEMINAR_SETTINGS, EControlKind::Button, "#1615", "", 0, DCS_SAMEROW},
         {IDC_STUDENTS_SEARCH, EControlKind::Button, "#3518", "", 0, DCS_SAMEROW},
+        {IDC_STUDENTS_HIDE, EControlKind::Check, "#3373", "", 0, DCS_SAMEROW},
     };
     controls.insert(at == controls.end() ? at : at + 1, tools.begin(), tools.end());
 }
@@ -58,7 +61,17 @@ std::string StudentsStatusText(int nRows, int nSelected) {
     return text;
 }
 
+bool StudentsHidesClass(const CRok& rok, const CTrieda& trieda) {
+    return rok.m_pSettings && rok.m_pSettings->m_bHideUnused && trieda.CountZiak() == 0;
+}
+
 void CStudentsDlg::RegisterSeminarTools() {
+    OnCommandHandler(IDC_STUDENTS_HIDE, BN_CLICKED, [this] {
+        m_pRok->m_pSettings->m_bHideUnused = IsDlgButtonChecked(IDC_STUDENTS_HIDE) == BST_CHECKED;
+        m_pRok->SetModified();
+        FillClasses();
+        RefillStudents();
+    });
     OnCommandHandler(IDC_STUDENTS_LIST, NM_LIST_SELCHANGED, [this] { UpdateStatusText(); });
     OnCommandHandler(IDC_STUDENTS_ADD_COURSE, BN_CLICKED, [this] {
         CStudentSections sections(m_pRok, this);
@@ -82,6 +95,11 @@ void CStudentsDlg::RegisterSeminarTools() {
         RefillStudents();
     });
     OnCommandHandler(IDC_STUDENTS_SEARCH, BN_CLICKED, [this] { OnStudentSearch(); });
+}
+
+void CStudentsDlg::InitSeminarTools() {
+    CheckDlgButton(IDC_STUDENTS_HIDE,
+                   m_pRok->m_pSettings && m_pRok->m_pSettings->m_bHideUnused ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CStudentsDlg::SelectStudents(const CObList& students) {

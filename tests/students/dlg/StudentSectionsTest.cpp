@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lessons/CVztah.h"
+#include "model/CSettings.h"
 #include "records/CGrade.h"
 #include "students/CCourseGroup.h"
 #include "students/CCourseGroupSection.h"
@@ -207,6 +208,30 @@ TEST_F(StudentSectionsTest, SearchTextsAndStatusLine) {
     RegisterTranslation("#3401", "Selected: %d of %d");
     EXPECT_EQ(StudentsStatusText(12, 1), "Students: 12");
     EXPECT_EQ(StudentsStatusText(12, 3), "Selected: 3 of 12");
+}
+
+TEST_F(StudentSectionsTest, TheHideFlagDropsClassesWithoutStudents) {
+    School s;
+    s.AddStudent(s.AddClass("1.A"), "Ann", "X");
+    s.AddClass("1.B");
+    CStudentsDlg dlg(&s.rok);
+    QueueCall([](CDialog& d) { EXPECT_EQ(static_cast<CStudentsDlg&>(d).GetClassList().GetItemCount(), 3); });
+    QueueClick(IDC_STUDENTS_HIDE);
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(static_cast<CStudentsDlg&>(d).GetClassList().GetItemCount(), 2);
+        EXPECT_EQ(static_cast<CStudentsDlg&>(d).GetStudentList().GetItemCount(), 1);
+    });
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_TRUE(s.rok.m_pSettings->m_bHideUnused);
+}
+
+TEST_F(StudentSectionsTest, SeminarGroupCommandsHaveARangeOfTheirOwn) {
+    EXPECT_EQ(SeminarGroupOfCommand(SeminarGroupCommand(195)), 195);
+    EXPECT_NE(SeminarGroupCommand(195), 205);
+    for (int nOther : {10, 110, 200, 205, 206, 801, 14007}) EXPECT_EQ(SeminarGroupOfCommand(nOther), -1) << nOther;
+    EXPECT_EQ(SeminarGroupCommand(201), -1);
+    EXPECT_EQ(SeminarGroupOfCommand(SeminarGroupCommand(200)), 200);
 }
 
 // --- course groups -----------------------------------------------------------------------------
