@@ -368,7 +368,7 @@ void CCourseGroupDlg::OnValue() {
 }
 
 void CCourseGroupDlg::OnPickSubjects() {
-    CVyberDlg dlg(m_pGroup->m_pRok, 3, &m_pGroup->m_lstPredmet);
+    CVyberDlg dlg(m_pGroup->m_pRok, VyberPredmety, &m_pGroup->m_lstPredmet);
     dlg.DoModal();
     ShowSubjectsText();
     if (m_pGroup->m_lstPredmet.GetCount() == 1) m_pGroup->m_lstPredmet.AddTail(m_pGroup->m_lstPredmet.GetAt(0));

@@ -91,7 +91,7 @@ bool CStudentSections::OnAddCourse() {
 bool CStudentSections::CreateLessonsForSelectedClasses(CPredmet* pPredmet) {
     if (!pPredmet) return false;
     CObList classes;
-    CVyberDlg dlg(m_pRok, 0, &classes);
+    CVyberDlg dlg(m_pRok, VyberTriedy, &classes);
     if (dlg.DoModal() != IDOK) return false;
     if (classes.IsEmpty()) {
         ShowMessageBox(MB_OK, "Please select some classes");

@@ -114,7 +114,7 @@ void CStudentsDlg::SelectStudents(const CObList& students) {
 
 std::vector<CPredmet*> CStudentsDlg::PickSubjects() {
     CObList picked;
-    CVyberDlg dlg(m_pRok, 3, &picked);
+    CVyberDlg dlg(m_pRok, VyberPredmety, &picked);
     if (dlg.DoModal() != IDOK) return {};
     std::vector<CPredmet*> subjects;
     for (CObject* p : picked) subjects.push_back(static_cast<CPredmet*>(p));

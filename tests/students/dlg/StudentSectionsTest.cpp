@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lessons/CVztah.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "model/CSettings.h"
 #include "records/CGrade.h"
 #include "students/CCourseGroup.h"
@@ -374,6 +375,28 @@ TEST_F(SpojeneTriedyViacDlgTest, AGroupReplacesItsClassesOtherDivisionAndAllClas
     EXPECT_TRUE(lesson.m_lstSkupiny.Contains(School::Group(a, 2, 1)));
     EXPECT_EQ(lesson.m_lstSkupiny.GetCount(), 31);
     EXPECT_EQ(CountJoinedEntries(lesson), 31);
+}
+
+TEST_F(SpojeneTriedyViacDlgTest, TheLessonDialogOpensItForNineEntries) {
+    for (int nClasses : {8, 9}) {
+        ClearDialogRuns();
+        School s;
+        CPredmet* art = s.AddSubject("Art");
+        CHodina lesson;
+        lesson.AttachToRok(&s.rok);
+        lesson.m_pPredmet = art;
+        lesson.m_nCount = 1;
+        for (int i = 0; i < nClasses; ++i)
+            lesson.m_lstSkupiny.AddTail(s.AddClass("C" + std::to_string(i))->GetEntireSkupina());
+        CHodinaDlg dlg(&lesson, nullptr, 0);
+        QueueClick(IDC_HODINA_JOINED);
+        QueueEndDialog(IDCANCEL);  // the joined-classes list or the class selection
+        QueueEndDialog(IDCANCEL);
+        dlg.DoModal();
+        const auto runs = GetDialogRuns();
+        ASSERT_EQ(runs.size(), 2u);
+        EXPECT_EQ(runs[0].m_nTemplateId == IDD_SPOJENE_TRIEDY_VIAC, nClasses == 9) << nClasses;
+    }
 }
 
 }  // namespace
