@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/CFastObList.h"
+#include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
 #include "lessons/dlg/CHodinaAddCourseDlg.h"
 #include "model/CRok.h"
