@@ -27,6 +27,7 @@ void RegisterAddCourseTemplate() {
         CDialogTemplate t;
         t.m_nId = IDD_HODINA_ADD_COURSE;
         t.m_strCaption = "#3372";
+        t.m_size = CSize(460, 420);
         t.m_controls = {
             {IDC_COURSE_SUBJECT, EControlKind::DropDownList, "", "#1011", 0, DCS_OWNERDRAWITEMS},
             {IDC_COURSE_CLASSES, EControlKind::Button, "#1054"},
@@ -95,7 +96,8 @@ int FillZiakPredmetRows(CPredmet* pPredmet, const CObList& students, std::vector
         for (CourseRow& row : rows) {
             const bool bMatch = !row.m_strGroupHint.empty()
                                     ? row.m_strGroupHint == candidate.m_strGroupHint
-                                    : TrimLabelLower(TranslateText(row.m_strNameHint)) ==
+                                    : candidate.m_strGroupHint.empty() &&
+                                          TrimLabelLower(TranslateText(row.m_strNameHint)) ==
                                               TrimLabelLower(TranslateText(candidate.m_strNameHint)) &&
                                           row.m_pUcitel == candidate.m_pUcitel &&
                                           row.m_strCountHint == candidate.m_strCountHint &&

@@ -23,6 +23,7 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDelenieDlg.h"
+#include "students/dlg/CSpojeneTriedyViacDlg.h"
 #include "ui/CCustomFieldsDlg.h"
 #include "ui/CVyberDlg.h"
 #include "ui/HelpLinks.h"
@@ -555,6 +556,16 @@ void CHodinaDlg::OnDivide() {
 
 void CHodinaDlg::OnJoinedClasses() {
     StorePredmetAndDlzka();
+    // A lesson joined across many classes edits its groups and seminar classes as one list.
+    if (CountJoinedEntries(*m_pHodina) >= kJoinedEntriesForList) {
+        CSpojeneTriedyViacDlg dlg(m_pRok, m_pHodina, this);
+        dlg.DoModal();
+        FillTriedaCombo();
+        FillSkupinaCombo();
+        Reload();
+        UpdateLayout();
+        return;
+    }
     // The lesson's classes: each picked class takes part as a whole (its entire-class group);
     // the groups of classes that stay picked are kept.
     CObList triedy;

@@ -28,6 +28,9 @@
 #include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CZmazatPuxvrhDlg.h"
+#include "students/CCourseGroup.h"
+#include "students/dlg/CCourseGroupsDlg.h"
+#include "students/dlg/CStudentSections.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "ui/CPopupMenu.h"
 
@@ -388,6 +391,8 @@ bool EditRecordTimeOff(CObject* pRecord, CWnd* pParent) {
 bool CRecordEditors::RunRecordCommand(CPuxDoc& doc, CObject* pRecord, int nCommand) {
     if (!pRecord) return false;
     if (dynamic_cast<CVztahObject*>(pRecord)) return RunRelationshipCommand(doc, pRecord, nCommand);
+    if (auto* pGroup = dynamic_cast<CCourseGroup*>(pRecord))
+        return nCommand == kRecordCommandEdit && CCourseGroupDlg(pGroup).DoModal() == IDOK;
     auto* pUcitel = dynamic_cast<CUcitel*>(pRecord);
     auto* pPredmet = dynamic_cast<CPredmet*>(pRecord);
     auto* pUcebna = dynamic_cast<CUcebna*>(pRecord);
@@ -453,6 +458,7 @@ bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
     case kYearCommandRelationships: return RunRelationshipsList(doc);
     case kYearCommandStudents: {
         // Every change of the students dialog goes into the year at once, whatever its end.
+        if (!CStudentSections::ConfirmClassesInUse(*pRok, nullptr)) return false;
         CStudentsDlg dlg(pRok);
         dlg.DoModal();
         return true;

@@ -42,6 +42,7 @@ void RegisterStudentsTemplates() {
             {IDC_STUDENTS_STATUS, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
         };
+        StudentsInsertSeminarTools(t.m_controls);
         RegisterDialogTemplate(t);
 
         CDialogTemplate m;
@@ -175,6 +176,7 @@ CStudentsDlg::CStudentsDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_STUDENTS, 
         if (auto* pZiak = static_cast<CZiak*>(m_students.GetItemData(nRow))) EditStudent(pZiak);
     });
     OnCommandHandler(IDC_STUDENTS_CLASSES, NM_LIST_SELCHANGED, [this] { RefillStudents(); });
+    RegisterSeminarTools();
 }
 
 bool CStudentsDlg::OnInitDialog() {
@@ -190,6 +192,7 @@ bool CStudentsDlg::OnInitDialog() {
     m_students.InsertColumn(1, TrimLabel(TranslateText("#1074")), LVCFMT_LEFT, kStudentsClassWidth);
     m_students.InsertColumn(2, TrimLabel(TranslateText("#4343")), LVCFMT_LEFT, kStudentsNumberWidth);
     m_students.InsertColumn(3, TranslateText("#1021"), LVCFMT_LEFT, kStudentsRequestsWidth);
+    InitSeminarTools();
     FillClasses();
     RefillStudents();
     return true;
@@ -201,8 +204,10 @@ void CStudentsDlg::FillClasses() {
     std::string all = m_pRok->GetTriedaSum()->GetName();
     if (all.empty()) all = TranslateText("#1868");
     m_classes.SetItemData(m_classes.InsertItem(0, all), nullptr);
-    for (CTrieda* pTrieda : m_pRok->m_lstTriedy)
+    for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
+        if (StudentsHidesClass(*m_pRok, *pTrieda)) continue;
         m_classes.SetItemData(m_classes.InsertItem(m_classes.GetItemCount(), pTrieda->GetName()), pTrieda);
+    }
     m_classes.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
     m_classes.Invalidate();
 }
@@ -228,7 +233,7 @@ void CStudentsDlg::RefillStudents() {
 }
 
 void CStudentsDlg::UpdateStatusText() {
-    SetDlgItemText(IDC_STUDENTS_STATUS, TranslateText("#2604") + ": " + std::to_string(m_students.GetItemCount()));
+    SetDlgItemText(IDC_STUDENTS_STATUS, StudentsStatusText(m_students.GetItemCount(), m_students.GetSelectedCount()));
 }
 
 void CStudentsDlg::SortStudents() {

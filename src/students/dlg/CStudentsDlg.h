@@ -6,12 +6,15 @@
 // CZiakAddMoreDlg: several students of one class from a list of names (template 707).
 
 #include <string>
+#include <vector>
 
 #include "core/CXList.h"
 #include "ui/CListCtrlEx.h"
 #include "ui/CMLDialog.h"
 
 class CObject;
+class CPredmet;
+struct CControlDesc;
 class CRok;
 class CTrieda;
 class CZiak;
@@ -23,10 +26,25 @@ inline constexpr int IDC_STUDENTS_ADD = 1000;
 inline constexpr int IDC_STUDENTS_EDIT = 1001;
 inline constexpr int IDC_STUDENTS_DELETE = 1002;
 inline constexpr int IDC_STUDENTS_STATUS = 2027;
+// The seminar tools (CStudentsDlg_Seminars.cpp).
+inline constexpr int IDC_STUDENTS_ADD_COURSE = 1027;
+inline constexpr int IDC_STUDENTS_SECTIONS = 1041;
+inline constexpr int IDC_STUDENTS_COURSE_GROUPS = 1037;
+inline constexpr int IDC_STUDENTS_COMBINATIONS = 1036;
+inline constexpr int IDC_STUDENTS_SEMINAR_SETTINGS = 1022;
+inline constexpr int IDC_STUDENTS_SEARCH = 1028;
+inline constexpr int IDC_STUDENTS_HIDE = 1021;
 
 inline constexpr int IDD_ZIAK_ADD_MORE = 707;
 inline constexpr int IDC_ADD_MORE_CLASS = 1019;
 inline constexpr int IDC_ADD_MORE_NAMES = 2005;
+
+/// The status line: "#3400" with the rows, or with two or more selected "#3401" with both.
+std::string StudentsStatusText(int nRows, int nSelected);
+/// With the year's hide flag, a class without students gets no row.
+bool StudentsHidesClass(const CRok& rok, const CTrieda& trieda);
+/// Adds the seminar tools' buttons to the students dialog's controls (after Delete).
+void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls);
 
 /// The add choice's answers: one student, several students.
 inline constexpr int kStudentsAddOne = 102;
@@ -77,6 +95,14 @@ private:
     void SortStudents();
     void UpdateStatusText();
     void Close(int nResult);
+    // The seminar tools (CStudentsDlg_Seminars.cpp).
+    void RegisterSeminarTools();
+    void InitSeminarTools();
+    void OnSectionsMenu();
+    void RunSectionCommand(int nCommand);
+    void OnStudentSearch();
+    void SelectStudents(const CObList& students);
+    std::vector<CPredmet*> PickSubjects();
 
     CRok* m_pRok;  ///< not owned
     CListCtrlEx m_students;
