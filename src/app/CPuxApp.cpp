@@ -19,6 +19,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
 #include "views/CChildFrame.h"
+#include "substitutions/planner/CZWnd.h"
 
 namespace {
 

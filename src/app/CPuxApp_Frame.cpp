@@ -42,6 +42,7 @@
 #include "views/CPuxView.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
+#include "substitutions/planner/CZWnd.h"
 
 void CPuxApp::CreateMainFrame() {
     const std::shared_ptr<IRibbonHost> pRibbonHost = GetRibbonHost();
@@ -100,6 +101,8 @@ bool AppFrameIsDocumentCommand(int nId) {
 bool CPuxApp::RunFrameCommand(int nId) { return m_pMainFrame && m_pMainFrame->OnCommand(nId); }
 
 bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
+    if (m_bSubstMode && m_pPlanner && m_pPlanner->GetCommandState(nId, state.m_bEnabled, state.m_bChecked))
+        return true;
     if (m_bSubstMode && CSuplCommands::IsCommand(nId)) {
         state.m_bEnabled = m_pSuplCommands != nullptr;
         return true;
@@ -153,7 +156,7 @@ void CPuxApp::ShowDocumentInFrame() {
     m_pMainFrame->UpdateCommandStates();
     if (!pDoc || m_bSubstMode) {
         if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
-        m_pMainFrame->SetDocumentWindow(nullptr);
+        m_pMainFrame->SetDocumentWindow(m_bSubstMode ? m_pPlanner.get() : nullptr);
         return;
     }
     std::unique_ptr<CChildFrame>& pFrame = m_childFrames[pDoc];
@@ -180,6 +183,7 @@ void CPuxApp::ShowDocumentInFrame() {
 }
 
 bool CPuxApp::OnFrameCommand(int nId) {
+    if (m_bSubstMode && m_pPlanner && m_pPlanner->OnFrameCommand(nId)) return true;
     if (m_bSubstMode && m_pSuplCommands && CSuplCommands::IsCommand(nId)) return m_pSuplCommands->Run(nId);
     // The active document's window has the first word on the commands it knows.
     if (CPuxDoc* pActive = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {
