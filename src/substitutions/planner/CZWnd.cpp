@@ -340,7 +340,7 @@ void CZWnd::FillSubstitutionRows() {
                                         : std::string("-"));
         std::string classes, subject;
         if (const CKarta* k = pCard ? pCard->GetKarta() : nullptr; k && k->m_pHodina) {
-            classes = k->m_pHodina->GetTriedaSkupinaText();
+            classes = k->m_pHodina->GetTriedaAndSkupinaText();
             if (const CPredmet* s = k->m_pHodina->m_pPredmet) subject = s->m_strShortName.empty() ? s->m_strName : s->m_strShortName;
         } else {
             subject = r.GetDescription();
@@ -351,7 +351,7 @@ void CZWnd::FillSubstitutionRows() {
             m_list.SetCellText(row, 5, TranslateText("#2044"));
         } else {
             m_list.SetCellText(row, 5, r.m_pType ? r.m_pType->m_strShortName : std::string());
-            m_list.SetCellText(row, 6, r.GetSubstituteText(false));
+            m_list.SetCellText(row, 6, r.GetSubstituteText(true));
             if (r.m_pUcebna) m_list.SetCellText(row, 7, r.m_pUcebna->m_strShortName.empty() ? r.m_pUcebna->m_strName : r.m_pUcebna->m_strShortName);
         }
         m_list.SetCellText(row, 8, r.m_strNote);

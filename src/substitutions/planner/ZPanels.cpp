@@ -31,7 +31,7 @@ std::string PanelsLessonText(const CKarta& k) {
     if (!h) return {};
     std::string text = h->m_pPredmet ? h->m_pPredmet->m_strShortName : std::string();
     text += " " + h->GetUcitelText(false, true);
-    text += " " + h->GetTriedaSkupinaText();
+    text += " " + h->GetTriedaAndSkupinaText();
     return text;
 }
 
@@ -454,7 +454,9 @@ void CZKriteriaPanel::Paint(CDC& dc) {
     const int w = dc.GetTextExtent(name).cx;
     dc.TextOut(w >= c.Width() - 100 ? c.right - w : c.left + 100, c.top - 20, name);
     dc.SelectObject(&normal);
-    const int nColumnWidth = std::max(96, c.Width() / 2);
+    // Two columns where they fit, else one.
+    const int nColumns = c.Width() >= 300 ? 2 : 1;
+    const int nColumnWidth = c.Width() / nColumns;
     int line = 0, column = 0;
     for (int k = 0; k < static_cast<int>(row.m_scores.size()); ++k) {
         if (k == 8 || k == 9 || k == 10) continue;
@@ -463,11 +465,14 @@ void CZKriteriaPanel::Paint(CDC& dc) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%s: %d", PlannerCriterionName(k), v);
         dc.TextOut(c.left + nColumnWidth * column, c.top + 15 * line, buffer);
-        column = 1 - column;
-        if (column == 0) ++line;
+        if (++column == nColumns) {
+            column = 0;
+            ++line;
+        }
     }
-    const int E = c.top + 15 * (line + 1);
+    const int E = c.top + 15 * (line + (column ? 1 : 0));
     dc.SetTextColor(0x800000);
+    // The statistics only where they leave the criteria above them readable.
     if (row.m_pUcitel && E + 13 < c.bottom - 40) {
         const CSuplUcitel& t = *row.m_pUcitel;
         char buffer[96];
@@ -476,7 +481,7 @@ void CZKriteriaPanel::Paint(CDC& dc) {
                       m_pWnd->m_doc.GetAverageSubstitutionCount(false), t.m_dLessonShare, t.m_nLessonRank);
         dc.TextOut(c.left + 90, c.bottom - 40, buffer);
         std::snprintf(buffer, sizeof buffer, "%d", row.m_nTotal);
-        dc.TextOut(c.left, c.bottom - 22, TranslateText("#3848") + ":");
+        dc.TextOut(c.left, c.bottom - 22, TranslateText("#2693"));
         dc.TextOut(c.left + 90, c.bottom - 22, buffer);
     }
     dc.RestoreDC(nSaved);
