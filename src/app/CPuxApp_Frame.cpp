@@ -35,6 +35,7 @@
 #include "printing/render/CTlacZostava.h"
 #include "records/CPohlad.h"
 #include "records/dlg/CDozorGenerDlg.h"
+#include "substitutions/planner/CZWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
 #include "ui/HelpLinks.h"
@@ -42,7 +43,6 @@
 #include "views/CPuxView.h"
 #include "views/CTriedyView.h"
 #include "wizard/dlg/CNastavenieSheet.h"
-#include "substitutions/planner/CZWnd.h"
 
 void CPuxApp::CreateMainFrame() {
     const std::shared_ptr<IRibbonHost> pRibbonHost = GetRibbonHost();
@@ -101,8 +101,7 @@ bool AppFrameIsDocumentCommand(int nId) {
 bool CPuxApp::RunFrameCommand(int nId) { return m_pMainFrame && m_pMainFrame->OnCommand(nId); }
 
 bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
-    if (m_bSubstMode && m_pPlanner && m_pPlanner->GetCommandState(nId, state.m_bEnabled, state.m_bChecked))
-        return true;
+    if (m_bSubstMode && m_pPlanner && m_pPlanner->GetCommandState(nId, state.m_bEnabled, state.m_bChecked)) return true;
     if (m_bSubstMode && CSuplCommands::IsCommand(nId)) {
         state.m_bEnabled = m_pSuplCommands != nullptr;
         return true;

@@ -23,8 +23,10 @@ void CPuxApp::LoadSubstitutionData() {
     // The planner fills the main window; without a skin it says so and the ribbon still works.
     m_pPlanner = CreatePlannerWindow(*m_pSuplDoc, *m_pSuplCommands);
     m_pPlanner->Create(nullptr, CRect(0, 0, 1000, 700), 0);
-    if (m_pPlanner->Initialize()) m_pPlanner->ExecuteCommand(1);
-    else m_pPlanner.reset();
+    if (m_pPlanner->Initialize())
+        m_pPlanner->ExecuteCommand(1);
+    else
+        m_pPlanner.reset();
     if (m_pMainFrame) {
         m_pMainFrame->SetDocumentWindow(m_pPlanner.get());
         m_pMainFrame->UpdateCommandStates();

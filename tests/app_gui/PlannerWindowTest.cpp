@@ -207,7 +207,8 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         substitute = pPlanner->m_candidateRows.front().m_pUcitel->m_strName;
         EXPECT_NE(substitute, teacher);
         pWidget->repaint();
-        EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_blue_book.png").string())));
+        EXPECT_TRUE(
+            pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_blue_book.png").string())));
 
         // A double click on the best candidate, confirmed in the edit dialog.
         user.Then([&](QWidget* pModal) {
@@ -226,7 +227,8 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         ASSERT_TRUE(pPlanner->ChangeSkin("Sand"));
         PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(1, 2).CenterPoint(), false);
         pWidget->repaint();
-        EXPECT_TRUE(pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_sand.png").string())));
+        EXPECT_TRUE(
+            pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_sand.png").string())));
         app.ExitInstance();
     }
     CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});

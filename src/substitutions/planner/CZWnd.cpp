@@ -331,7 +331,8 @@ void CZWnd::FillSubstitutionRows() {
         const auto* pCard = dynamic_cast<const CRurazuriziSKartou*>(&r);
         m_list.SetCellText(row, 1, pCard ? pCard->GetPeriodText() : std::to_string(r.m_nPeriod));
         m_list.SetSortNumber(row, 1, r.GetOriginalPeriod());
-        const CSuplUcitel* pAbsent = r.m_pAbsence && r.m_pAbsence->m_nKind == AbsentTeacher ? r.m_pAbsence->m_pUcitel : nullptr;
+        const CSuplUcitel* pAbsent =
+            r.m_pAbsence && r.m_pAbsence->m_nKind == AbsentTeacher ? r.m_pAbsence->m_pUcitel : nullptr;
         const bool bShortAbsent = GetColumnLook(1, 1)->m_nShortNames != 0;
         m_list.SetCellText(row, 2,
                            r.m_pAbsence ? (pAbsent && bShortAbsent && !pAbsent->m_strShortName.empty()
@@ -341,7 +342,8 @@ void CZWnd::FillSubstitutionRows() {
         std::string classes, subject;
         if (const CKarta* k = pCard ? pCard->GetKarta() : nullptr; k && k->m_pHodina) {
             classes = k->m_pHodina->GetTriedaAndSkupinaText();
-            if (const CPredmet* s = k->m_pHodina->m_pPredmet) subject = s->m_strShortName.empty() ? s->m_strName : s->m_strShortName;
+            if (const CPredmet* s = k->m_pHodina->m_pPredmet)
+                subject = s->m_strShortName.empty() ? s->m_strName : s->m_strShortName;
         } else {
             subject = r.GetDescription();
         }
@@ -352,13 +354,16 @@ void CZWnd::FillSubstitutionRows() {
         } else {
             m_list.SetCellText(row, 5, r.m_pType ? r.m_pType->m_strShortName : std::string());
             m_list.SetCellText(row, 6, r.GetSubstituteText(true));
-            if (r.m_pUcebna) m_list.SetCellText(row, 7, r.m_pUcebna->m_strShortName.empty() ? r.m_pUcebna->m_strName : r.m_pUcebna->m_strShortName);
+            if (r.m_pUcebna)
+                m_list.SetCellText(
+                    row, 7, r.m_pUcebna->m_strShortName.empty() ? r.m_pUcebna->m_strName : r.m_pUcebna->m_strShortName);
         }
         m_list.SetCellText(row, 8, r.m_strNote);
         const int nState = r.m_pAbsence ? (r.m_pAbsence->m_nKind == AbsentRoom && nBackgrounds > 1 ? 1 : 0)
-                                         : (r.IsDuty() ? (nBackgrounds > 3 ? 3 : 0) : (nBackgrounds > 2 ? 2 : 0));
+                                        : (r.IsDuty() ? (nBackgrounds > 3 ? 3 : 0) : (nBackgrounds > 2 ? 2 : 0));
         m_list.SetRowState(row, nState);
-        for (int c = 0; c <= 8; ++c) m_list.SetCellColour(row, c, r.m_nCancelled && c >= 1 && c <= 5 ? kPlannerGrey : 0);
+        for (int c = 0; c <= 8; ++c)
+            m_list.SetCellColour(row, c, r.m_nCancelled && c >= 1 && c <= 5 ? kPlannerGrey : 0);
         ++row;
     }
     if (row == 0) {
@@ -514,12 +519,14 @@ bool CZWnd::ExecuteCommand(int nCode, void* pData) {
     case 9: RemoveSelectedItem(); return true;
     case 12:
         if (!pData) return false;
-        static_cast<CSuplPredmet*>(pData)->m_nMergeAllowed = static_cast<CSuplPredmet*>(pData)->m_nMergeAllowed == 1 ? 0 : 1;
+        static_cast<CSuplPredmet*>(pData)->m_nMergeAllowed =
+            static_cast<CSuplPredmet*>(pData)->m_nMergeAllowed == 1 ? 0 : 1;
         Save();
         return true;
     case 14:
         if (!pData) return false;
-        static_cast<CSuplUcitel*>(pData)->m_nMaySubstitute = static_cast<CSuplUcitel*>(pData)->m_nMaySubstitute == 1 ? 0 : 1;
+        static_cast<CSuplUcitel*>(pData)->m_nMaySubstitute =
+            static_cast<CSuplUcitel*>(pData)->m_nMaySubstitute == 1 ? 0 : 1;
         Save();
         return true;
     case 17: EditItem(pData); return true;
@@ -582,9 +589,10 @@ void CZWnd::RemoveSelectedItem() {
     }
     case PlannerVersions: {
         if (m_doc.m_versions.m_versions.size() == 1) {
-            tyvBox("It is not possible to remove the last timetable. You can add new one to replace this one, or you "
-                   "can start a new substitution.",
-                   "", MB_OK);
+            tyvBox(
+                "It is not possible to remove the last timetable. You can add new one to replace this one, or you "
+                "can start a new substitution.",
+                "", MB_OK);
             return;
         }
         auto* pVersion = static_cast<CSuplPuxvrh*>(pItem);
@@ -600,7 +608,8 @@ void CZWnd::RemoveSelectedItem() {
     }
     case PlannerSubstitutions: {
         auto* pRecord = static_cast<CRurazuriziAbstract*>(pItem);
-        if (tyvBox("Delete the substitution " + pRecord->GetDescription() + "?", "", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (tyvBox("Delete the substitution " + pRecord->GetDescription() + "?", "", MB_YESNO | MB_ICONQUESTION) !=
+            IDYES)
             break;
         m_doc.RemoveSubstitution(-1, pRecord);
         m_list.m_nSelected = -1;
@@ -738,8 +747,10 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
 // --- events ------------------------------------------------------------------------------------------
 
 void CZWnd::CaptureMouse(bool bCapture) {
-    if (bCapture) SetCapture();
-    else ReleaseCapture();
+    if (bCapture)
+        SetCapture();
+    else
+        ReleaseCapture();
 }
 
 void CZWnd::OnPaint(CDC& dc) {
@@ -836,12 +847,15 @@ void CZWnd::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags*/)
     constexpr unsigned kUp = 0x26, kDown = 0x28, kReturn = 0x0D, kDelete = 0x2E;
     if (!m_pTable) return;
     if (nChar == kUp || nChar == kDown) {
-        const int n = std::clamp(m_list.m_nSelected + (nChar == kUp ? -1 : 1), 0, std::max(0, m_list.GetRowCount() - 1));
+        const int n =
+            std::clamp(m_list.m_nSelected + (nChar == kUp ? -1 : 1), 0, std::max(0, m_list.GetRowCount() - 1));
         if (m_list.GetRowCount() > 0) m_pTable->SelectRow(n);
         ExecuteCommand(18);
     } else if (nChar == kReturn) {
-        if (m_nMode == PlannerSubstitutions && m_nCandidate >= 0) AcceptCandidate(m_nCandidate);
-        else ExecuteCommand(17, m_list.GetItemData(m_list.m_nSelected));
+        if (m_nMode == PlannerSubstitutions && m_nCandidate >= 0)
+            AcceptCandidate(m_nCandidate);
+        else
+            ExecuteCommand(17, m_list.GetItemData(m_list.m_nSelected));
     } else if (nChar == kDelete) {
         RemoveSelectedItem();
     }

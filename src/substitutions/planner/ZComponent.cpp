@@ -152,8 +152,10 @@ void CZLayout::DoLayout() {
     const int h = m_nRequest2 != 0 ? m_nRequest2 : (hz ? b->GetPreferredHeight() : b->GetPreferredWidth());
     if (static_cast<long long>(e) * h > 0)
         split = lo + static_cast<int>(static_cast<double>(extent) / (std::abs(e) + std::abs(h)) * std::abs(e));
-    if (e > 0 && h < 0 && std::abs(e) < extent) split = lo + std::abs(e);
-    else if (e < 0 && h > 0 && std::abs(h) < extent) split = hi - std::abs(h);
+    if (e > 0 && h < 0 && std::abs(e) < extent)
+        split = lo + std::abs(e);
+    else if (e < 0 && h > 0 && std::abs(h) < extent)
+        split = hi - std::abs(h);
     if (m_bUseRatio) split = static_cast<int>(static_cast<double>(extent) * m_dRatio + lo);
     if (m0 + m1 < extent) {
         if (split - lo < m0) split = lo + m0;
@@ -185,7 +187,8 @@ void CZLayout::DrawSplitter(CDC& dc) {
     const CPoint from(m_bar.left, m_bar.top);
     const CPoint to = m_bHorizontalBar ? CPoint(m_bar.right, m_bar.top) : CPoint(m_bar.left, m_bar.bottom);
     if (m_bDragging) {
-        dc.FillSolidRect(CRect(from.x, from.y, std::max(to.x, from.x + 1), std::max(to.y, from.y + 1)), RGB(255, 255, 255));
+        dc.FillSolidRect(CRect(from.x, from.y, std::max(to.x, from.x + 1), std::max(to.y, from.y + 1)),
+                         RGB(255, 255, 255));
         return;
     }
     if (m_pBarBackground) {
@@ -243,8 +246,10 @@ void CZLayout::OnMouseMove(unsigned nFlags, int x, int y) {
         if (x >= m_rect.right) x = m_rect.right - m_nBarWidth;
         if (y <= m_rect.top) y = m_rect.top + m_nBarWidth;
         if (y >= m_rect.bottom) y = m_rect.bottom - m_nBarWidth;
-        if (m_bHorizontalBar) m_bar = CRect(m_rect.left, y, m_rect.right, y + m_nBarWidth);
-        else m_bar = CRect(x, m_rect.top, x + m_bar.Width(), m_rect.bottom);
+        if (m_bHorizontalBar)
+            m_bar = CRect(m_rect.left, y, m_rect.right, y + m_nBarWidth);
+        else
+            m_bar = CRect(x, m_rect.top, x + m_bar.Width(), m_rect.bottom);
         ShowLine();
         return;
     }

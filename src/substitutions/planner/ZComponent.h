@@ -56,7 +56,9 @@ public:
     bool IsPreferredKnown() const { return m_preferred && m_preferred->cx * m_preferred->cy != 0; }
     bool IsMinKnown() const { return !(m_minSize.cx < 0 && m_minSize.cy < 0); }
     /// Left and top edges inside, right and bottom outside.
-    bool HitTest(int x, int y) const { return x >= m_rect.left && x < m_rect.right && y >= m_rect.top && y < m_rect.bottom; }
+    bool HitTest(int x, int y) const {
+        return x >= m_rect.left && x < m_rect.right && y >= m_rect.top && y < m_rect.bottom;
+    }
     bool IsVisible() const { return m_bVisible; }
     void SetBackground(std::unique_ptr<CPozadie> pBackground);
     CPozadie* GetBackground() const { return m_pBackground.get(); }

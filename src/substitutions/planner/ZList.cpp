@@ -288,7 +288,8 @@ void CZTable::DrawCell(CDC& dc, int nRow, int nColumn, const CRect& cell) {
     switch (col.m_nCellKind) {
     case ZCellCheck:
     case ZCellButton: {
-        const std::string& picture = col.m_nCellKind == ZCellCheck && text == "0" ? col.m_strPictureB : col.m_strPictureA;
+        const std::string& picture =
+            col.m_nCellKind == ZCellCheck && text == "0" ? col.m_strPictureB : col.m_strPictureA;
         const int cx = (cell.left + cell.right - 16) / 2, cy = (cell.top + cell.bottom - 16) / 2;
         drawImage(picture, CRect(cx, cy, cx + 16, cy + 16));
         break;
@@ -306,9 +307,12 @@ void CZTable::DrawCell(CDC& dc, int nRow, int nColumn, const CRect& cell) {
                 return;
             }
         if (col.m_pBitmapValues) {
-            if (text == "vyriesene") drawImage("ok", rect);
-            else if (text == "kolizia") drawImage("no", rect);
-            else if (text == "spojene") drawImage("add", rect);
+            if (text == "vyriesene")
+                drawImage("ok", rect);
+            else if (text == "kolizia")
+                drawImage("no", rect);
+            else if (text == "spojene")
+                drawImage("add", rect);
         }
         break;
     }
@@ -317,9 +321,12 @@ void CZTable::DrawCell(CDC& dc, int nRow, int nColumn, const CRect& cell) {
         const int nAlign = col.m_pLook ? col.m_pLook->m_nAlign : 3;
         CRect r = cell;
         unsigned format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
-        if (nAlign == 4) format |= DT_CENTER;
-        else if (nAlign == 5) format |= DT_RIGHT;
-        else r.left += 5;
+        if (nAlign == 4)
+            format |= DT_CENTER;
+        else if (nAlign == 5)
+            format |= DT_RIGHT;
+        else
+            r.left += 5;
         dc.DrawText(text, r, format);
         dc.SetTextColor(0);
         break;

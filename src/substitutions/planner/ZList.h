@@ -94,7 +94,9 @@ public:
     const CZSortValue& GetSortValue(int nRow, int nColumn) const;
     int GetRowCount() const { return static_cast<int>(m_rows.size()); }
     void SetItemData(int nRow, void* pData) { m_rows[static_cast<std::size_t>(nRow)].pData = pData; }
-    void* GetItemData(int nRow) const { return nRow < 0 || nRow >= GetRowCount() ? nullptr : m_rows[static_cast<std::size_t>(nRow)].pData; }
+    void* GetItemData(int nRow) const {
+        return nRow < 0 || nRow >= GetRowCount() ? nullptr : m_rows[static_cast<std::size_t>(nRow)].pData;
+    }
     void SetRowState(int nRow, int nState) { m_rows[static_cast<std::size_t>(nRow)].nState = nState; }
     int GetRowState(int nRow) const { return m_rows[static_cast<std::size_t>(nRow)].nState; }
     /// Rows, row states and colours go; columns and sort columns stay.

@@ -98,7 +98,8 @@ void CZSuvisPuxvrh::Fill() {
     const auto* pSelected = dynamic_cast<const CRurazuriziSKartou*>(m_pRecord);
     const CKarta* pSelectedCard = pSelected ? pSelected->GetKarta() : nullptr;
     for (CKarta* k : pRok->m_lstKarty) {
-        if (!k->m_nPlaced || k->m_nPeriod < 0 || !PanelsHasClass(*k, pTrieda) || !doc.CardTakesPlace(nDay, *k)) continue;
+        if (!k->m_nPlaced || k->m_nPeriod < 0 || !PanelsHasClass(*k, pTrieda) || !doc.CardTakesPlace(nDay, *k))
+            continue;
         const int nCardId = pRok->m_lstKarty.IndexOf(k);
         for (int o = 0; o < k->GetLength(); ++o) {
             SZGridItem item;

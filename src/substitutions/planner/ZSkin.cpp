@@ -18,7 +18,8 @@ std::filesystem::path& ZSkinFolderOverride() {
 
 std::uint32_t ZSkinReadLE(const std::string& bytes, std::size_t at, int nBytes) {
     std::uint32_t v = 0;
-    for (int i = nBytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    for (int i = nBytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return v;
 }
 
@@ -151,8 +152,7 @@ std::string CZSkin::FindSkinFolder(const std::string& name) {
     std::string found;
     for (const auto& entry : ZSkinEntries()) {
         const auto pDoc = ZSkinReadDescription(entry / "popis.xml");
-        if (pDoc && pDoc->FindChild("name") && pDoc->GetChildValue("name") == name)
-            found = entry.filename().string();
+        if (pDoc && pDoc->FindChild("name") && pDoc->GetChildValue("name") == name) found = entry.filename().string();
     }
     return found;
 }
@@ -226,9 +226,12 @@ void CPozadie::Load(const XMLNode* pElement) {
     m_nResizeMode = Tiled;
     if (const XMLNode* p = pElement->FindChild("resizeable")) {
         const std::string& v = p->GetValue();
-        if (v == "whole" || v == "1") m_nResizeMode = NinePart;
-        else if (v == "only_width") m_nResizeMode = StretchWidth;
-        else if (v == "only_height") m_nResizeMode = StretchHeight;
+        if (v == "whole" || v == "1")
+            m_nResizeMode = NinePart;
+        else if (v == "only_width")
+            m_nResizeMode = StretchWidth;
+        else if (v == "only_height")
+            m_nResizeMode = StretchHeight;
     }
     if (const XMLNode* p = pElement->FindChild("x1")) m_x1 = p->GetValueInt();
     if (const XMLNode* p = pElement->FindChild("x2")) m_x2 = p->GetValueInt();

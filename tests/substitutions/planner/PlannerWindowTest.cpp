@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "platform/MessageBox.h"
+#include "substitutions/SuplFixture.h"
 #include "substitutions/SuplMan.h"
 #include "substitutions/SuplPuxMan.h"
-#include "substitutions/SuplFixture.h"
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/ZPanels.h"
 
@@ -171,8 +171,9 @@ TEST_F(PlannerWindowTest, RemovalsOfTheLastReasonAndVersionAreRefused) {
     ASSERT_EQ(m_year.doc.m_versions.m_versions.size(), 1u);
     m_wnd.m_list.m_nSelected = 0;
     m_wnd.RemoveSelectedItem();
-    EXPECT_EQ(LastBox(), "It is not possible to remove the last timetable. You can add new one to replace this one, "
-                         "or you can start a new substitution.");
+    EXPECT_EQ(LastBox(),
+              "It is not possible to remove the last timetable. You can add new one to replace this one, "
+              "or you can start a new substitution.");
     EXPECT_EQ(m_year.doc.m_versions.m_versions.size(), 1u);
 
     // Nothing selected: "#1633".
