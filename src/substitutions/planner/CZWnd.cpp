@@ -8,6 +8,7 @@
 #include "platform/CDC.h"
 #include "platform/Dialog.h"
 #include "platform/DialogControl.h"
+#include "platform/DialogMenu.h"
 #include "platform/MessageBox.h"
 #include "platform/TaskDialog.h"
 #include "platform/Translate.h"
@@ -530,6 +531,7 @@ bool CZWnd::ExecuteCommand(int nCode, void* pData) {
         Save();
         return true;
     case 17: EditItem(pData); return true;
+    case 20: ToggleColumnShortNames(static_cast<int>(reinterpret_cast<std::intptr_t>(pData))); return true;
     case 18:
         if (m_nMode == PlannerSubstitutions && m_doc.GetRokForDay(-1)) UpdatePanels();
         return true;
@@ -819,8 +821,99 @@ void CZWnd::OnLButtonDblClk(unsigned /*nFlags*/, CPoint point) {
     }
 }
 
+void CZWnd::ToggleColumnShortNames(int nKind) {
+    if (!((m_nMode == PlannerAbsences && (nKind == 0 || nKind == 1)) ||
+          (m_nMode == PlannerSubstitutions && nKind >= 1 && nKind <= 7)))
+        return;
+    CZColumnLook* pLook = GetColumnLook(m_nMode, nKind);
+    const std::string question = TranslateText(pLook->m_nShortNames ? "#2874" : "#2860") + "?";
+    if (tyvBox(question, "", MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return;
+    pLook->m_nShortNames = pLook->m_nShortNames ? 0 : 1;
+    Refresh(true);
+}
+
+void CZWnd::ShowRowMenu(int nRow, CPoint point) {
+    m_pTable->SelectRow(nRow);
+    ExecuteCommand(18);
+    Invalidate();
+    void* pData = m_list.GetItemData(nRow);
+    CMenuModel menu;
+    auto add = [&menu](int nId, const std::string& text, bool bEnabled = true, bool bChecked = false) {
+        CMenuEntry e;
+        e.m_nId = nId;
+        e.m_strText = text;
+        e.m_bEnabled = bEnabled;
+        e.m_bChecked = bChecked;
+        menu.m_entries.push_back(e);
+    };
+    if (m_nMode == PlannerSubstitutions) {
+        auto* r = static_cast<CRurazuriziAbstract*>(pData);
+        if (!r) return;
+        if (!r->IsDuty()) add(10, (r->m_nCancelled ? "Clear:" : "Set:") + std::string(" ") + TranslateText("#1476"));
+        if (!r->m_pAbsence) add(11, "Delete");
+        if (menu.m_entries.empty()) return;
+        const int nId = TrackPopupMenu(menu, ClientToScreen(point));
+        if (nId == 10) {
+            r->m_nCancelled = r->m_nCancelled ? 0 : 1;
+            r->UpdateState();
+            m_doc.MarkDayChanged(r->m_nDay);
+            Save();
+        } else if (nId == 11) {
+            m_doc.RemoveSubstitution(-1, r);
+            m_list.m_nSelected = -1;
+            Save();
+        }
+        if (nId == 10 || nId == 11) Refresh(true);
+        return;
+    }
+    if (m_nMode != PlannerReasons && m_nMode != PlannerTypes && m_nMode != PlannerTeachers) return;
+    const bool bSorted = !m_sortColumns[static_cast<std::size_t>(m_nMode)].empty();
+    add(12, "Sort by columns(double click on the columns you would like as sort order)", true, bSorted);
+    add(13, "Move Up", !bSorted);
+    add(14, "Move Down", !bSorted);
+    if (m_nMode != PlannerTeachers) add(15, "Delete");
+    const int nId = TrackPopupMenu(menu, ClientToScreen(point));
+    auto move = [&](auto& items, int nStep) {
+        const auto it = std::find_if(items.begin(), items.end(), [pData](const auto& p) { return p.get() == pData; });
+        if (it == items.end()) return;
+        const auto n = it - items.begin();
+        if (n + nStep < 0 || n + nStep >= static_cast<decltype(n)>(items.size())) return;
+        std::swap(items[static_cast<std::size_t>(n)], items[static_cast<std::size_t>(n + nStep)]);
+        Save();
+    };
+    switch (nId) {
+    case 12:
+        m_sortColumns[static_cast<std::size_t>(m_nMode)] = bSorted ? std::vector<CZSortColumn>{}
+                                                                    : std::vector<CZSortColumn>{{1, 1}};
+        Refresh(true);
+        break;
+    case 13:
+    case 14:
+        if (!pData) break;
+        if (m_nMode == PlannerReasons) move(m_doc.m_reasons, nId == 13 ? -1 : 1);
+        else if (m_nMode == PlannerTypes) move(m_doc.m_types, nId == 13 ? -1 : 1);
+        else move(m_doc.m_teachers, nId == 13 ? -1 : 1);
+        Refresh(true);
+        break;
+    case 15: RemoveSelectedItem(); break;
+    default: break;
+    }
+}
+
+void CZWnd::OnRButtonDown(unsigned /*nFlags*/, CPoint point) {
+    if (m_bClosing || !m_pTable || !m_pTable->HitTest(point.x, point.y)) return;
+    const int nRow = m_pTable->HitRow(point.x, point.y);
+    if (nRow >= 0) ShowRowMenu(nRow, point);
+}
+
 void CZWnd::OnRButtonUp(unsigned nFlags, CPoint point) {
     if (m_bClosing || !m_pRoot) return;
+    if (m_pTable && m_pTable->HitRow(point.x, point.y) == -2) {
+        // A right click on a column header switches the column's short names.
+        const int nColumn = m_pTable->HitColumn(point.x);
+        if (nColumn >= 1) ExecuteCommand(20, reinterpret_cast<void*>(static_cast<std::intptr_t>(nColumn - 1)));
+        return;
+    }
     if (m_pRoot->HitTest(point.x, point.y)) m_pRoot->OnRButtonUp(nFlags, point.x, point.y);
 }
 

@@ -99,6 +99,11 @@ public:
     /// The candidate of the row becomes the substitute of the selected record; the edit
     /// dialog follows and OK stores the data (Cancel takes the candidate back).
     void AcceptCandidate(int nRow);
+    /// Switches a column of the list between short and full names (after asking).
+    void ToggleColumnShortNames(int nKind);
+    /// The row's popup menu at the point: cancelling and removing a substitution, ordering
+    /// and removing reasons, types and teachers.
+    void ShowRowMenu(int nRow, CPoint point);
 
     CZColumnLook* GetColumnLook(int nListType, int nKind);
     int GetPeriodCount() const;
@@ -115,6 +120,7 @@ public:
     void OnLButtonDown(unsigned nFlags, CPoint point) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
     void OnLButtonDblClk(unsigned nFlags, CPoint point) override;
+    void OnRButtonDown(unsigned nFlags, CPoint point) override;
     void OnRButtonUp(unsigned nFlags, CPoint point) override;
     void OnMouseMove(unsigned nFlags, CPoint point) override;
     void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
@@ -139,7 +145,6 @@ public:
 private:
     void FillSubstitutionRows();
     void StoreColumnWidths();
-    void ShowRecordMenu(CRurazuriziAbstract& record, CPoint point);
     bool Save();
 
     std::unique_ptr<CZSkin> m_pSkin;

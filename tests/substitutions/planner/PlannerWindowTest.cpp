@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/DialogMenu.h"
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/SuplMan.h"
@@ -232,6 +233,34 @@ TEST_F(PlannerWindowTest, AcceptingACandidateKeepsItOnlyWhenTheDialogSaysOk) {
     m_wnd.AcceptCandidate(0);
     EXPECT_EQ(pRecord->m_pSubstitute, pFirst);
     EXPECT_EQ(m_actions.m_nSaves, nSaves + 1);
+}
+
+TEST_F(PlannerWindowTest, RowMenuCancelsAndHeaderSwitchesShortNames) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    int nRow = -1;
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+        if (auto* p = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r)); p && !p->IsDuty()) nRow = r;
+    ASSERT_GE(nRow, 0);
+    auto* pRecord = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(nRow));
+    QueueMenuChoice(10);
+    m_wnd.OnRButtonDown(0, m_wnd.m_pTable->GetCellRect(nRow, 2).CenterPoint());
+    EXPECT_EQ(pRecord->m_nCancelled, 1);
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+        if (m_wnd.m_list.GetItemData(r) == pRecord) {
+            EXPECT_EQ(m_wnd.m_list.GetCellText(r, 5), "#2044");
+            EXPECT_EQ(m_wnd.m_list.GetCellColour(r, 1), 0xA0A0A0u);
+        }
+    // A right click on the absentee's header: short names after a yes.
+    CZColumnLook* pLook = m_wnd.GetColumnLook(PlannerSubstitutions, 1);
+    ASSERT_EQ(pLook->m_nShortNames, 0);
+    QueueAnswer(IDNO);
+    const CRect header = m_wnd.m_pTable->GetCellRect(0, 2);
+    m_wnd.OnRButtonUp(0, CPoint(header.CenterPoint().x, m_wnd.m_pTable->GetRect().top + 5));
+    EXPECT_EQ(pLook->m_nShortNames, 0);
+    QueueAnswer(IDYES);
+    m_wnd.OnRButtonUp(0, CPoint(header.CenterPoint().x, m_wnd.m_pTable->GetRect().top + 5));
+    EXPECT_EQ(pLook->m_nShortNames, 1);
 }
 
 TEST(PlannerSkinTest, NoLoadableSkinIsSaidAndNothingOpens) {
