@@ -472,16 +472,46 @@ bool CZWnd::AreAllSettled() const {
     return true;
 }
 
-void CZWnd::PreviousDay() {
-    m_actions.MoveDay(-1);
+bool CZWnd::IsSchoolDay(int nDay) const {
+    if (!m_doc.IsDayValid(nDay)) return false;
+    return m_doc.m_schoolDays[static_cast<std::size_t>(m_doc.m_calendar[static_cast<std::size_t>(nDay)].m_nWeekday)];
+}
+
+void CZWnd::ShowCalendarSpan() {
+    tyvBox(m_doc.DayDateText(0) + " - " + m_doc.DayDateText(m_doc.m_nDayCount - 1), "", MB_OK | MB_ICONINFORMATION);
+}
+
+void CZWnd::GoToDay(int nDay) {
+    m_doc.m_nCurrentDay = std::clamp(nDay, 0, std::max(0, m_doc.m_nDayCount - 1));
+    m_doc.m_nDaySelection = -1;
+    m_doc.UpdateTeacherSubstitutionStats();
+    m_doc.RebuildDayRecords(m_doc.m_nCurrentDay);
     m_list.m_nSelected = -1;
     Refresh(true);
 }
 
+void CZWnd::PreviousDay() {
+    if (m_doc.m_nDayCount <= 0) return;
+    int d = m_doc.m_nCurrentDay;
+    if (d <= 0) {
+        // Before the first day comes the last: the school year's span says where it wraps.
+        ShowCalendarSpan();
+        d = m_doc.m_nDayCount - 1;
+    }
+    do {
+        --d;
+    } while (d > 0 && !IsSchoolDay(d));
+    GoToDay(std::max(d, 0));
+}
+
 void CZWnd::NextDay() {
-    m_actions.MoveDay(1);
-    m_list.m_nSelected = -1;
-    Refresh(true);
+    if (m_doc.m_nDayCount <= 0) return;
+    int d = m_doc.m_nCurrentDay;
+    if (d >= m_doc.m_nDayCount - 1) {
+        ShowCalendarSpan();
+        d = 0;
+    }
+    GoToDay(m_doc.NextSchoolDay(d));
 }
 
 bool CZWnd::Save() { return m_actions.Save(); }

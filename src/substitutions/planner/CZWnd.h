@@ -49,7 +49,6 @@ public:
     virtual bool EditRecord(CRurazuriziAbstract& record) = 0;
     virtual bool EditReason(CDovodChybania& reason) = 0;
     virtual bool EditType(CTypSuplovania& type) = 0;
-    virtual void MoveDay(int nStep) = 0;
     virtual void GoToToday() = 0;
     /// Stores the substitution data; a failure is shown and gives false.
     virtual bool Save() = 0;
@@ -82,8 +81,11 @@ public:
     void ShowSubstitutions();
     void SelectNextUnsettled();
     bool AreAllSettled() const;
+    /// The nearest school day before (after) the current one; the ends of the calendar wrap
+    /// round after the school year's span is shown.
     void PreviousDay();
     void NextDay();
+    void GoToDay(int nDay);
 
     /// The internal command codes of the planner (modes, edits, generation ...).
     bool ExecuteCommand(int nCode, void* pData = nullptr);
@@ -145,6 +147,8 @@ public:
 private:
     void FillSubstitutionRows();
     void StoreColumnWidths();
+    bool IsSchoolDay(int nDay) const;
+    void ShowCalendarSpan();
     bool Save();
 
     std::unique_ptr<CZSkin> m_pSkin;

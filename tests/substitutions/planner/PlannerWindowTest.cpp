@@ -28,7 +28,6 @@ public:
     bool EditRecord(CRurazuriziAbstract&) override { return m_bEditOk; }
     bool EditReason(CDovodChybania&) override { return true; }
     bool EditType(CTypSuplovania&) override { return true; }
-    void MoveDay(int nStep) override { m_doc.m_nCurrentDay += nStep; }
     void GoToToday() override {}
     bool Save() override {
         ++m_nSaves;
@@ -261,6 +260,25 @@ TEST_F(PlannerWindowTest, RowMenuCancelsAndHeaderSwitchesShortNames) {
     QueueAnswer(IDYES);
     m_wnd.OnRButtonUp(0, CPoint(header.CenterPoint().x, m_wnd.m_pTable->GetRect().top + 5));
     EXPECT_EQ(pLook->m_nShortNames, 1);
+}
+
+TEST_F(PlannerWindowTest, DaysStepOverWeekendsAndWrapAtTheEnds) {
+    m_wnd.ExecuteCommand(1);
+    m_wnd.GoToDay(suplfix::kMonday + 4);  // Friday
+    m_wnd.NextDay();
+    EXPECT_EQ(m_year.doc.m_nCurrentDay, suplfix::kMonday + 7);
+    m_wnd.PreviousDay();
+    EXPECT_EQ(m_year.doc.m_nCurrentDay, suplfix::kMonday + 4);
+    ClearAskedBoxes();
+    m_wnd.GoToDay(0);
+    m_wnd.PreviousDay();
+    ASSERT_EQ(GetAskedBoxes().size(), 1u) << "the span of the school year";
+    EXPECT_LT(m_year.doc.m_nCurrentDay, m_year.doc.m_nDayCount - 1);
+    EXPECT_GT(m_year.doc.m_nCurrentDay, m_year.doc.m_nDayCount - 5);
+    m_wnd.GoToDay(m_year.doc.m_nDayCount - 1);
+    m_wnd.NextDay();
+    EXPECT_EQ(GetAskedBoxes().size(), 2u);
+    EXPECT_LT(m_year.doc.m_nCurrentDay, 4);
 }
 
 TEST(PlannerSkinTest, NoLoadableSkinIsSaidAndNothingOpens) {

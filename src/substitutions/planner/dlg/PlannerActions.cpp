@@ -29,7 +29,6 @@ public:
         CTypSuplovaniaDlg dlg(type);
         return dlg.DoModal() == IDOK;
     }
-    void MoveDay(int nStep) override { m_commands.MoveDay(nStep); }
     void GoToToday() override { m_commands.GoToToday(); }
     bool Save() override { return m_commands.Save(); }
     bool RunCommand(int nId) override { return CSuplCommands::IsCommand(nId) && m_commands.Run(nId); }
