@@ -223,6 +223,15 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         EXPECT_EQ(pRecord->m_pSubstitute->m_strName, substitute);
         EXPECT_EQ(pPlanner->m_list.GetCellText(0, 0), "vyriesene");
 
+        // The settings from the ribbon: the criteria with the weights they give.
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog30760")) return false;
+            pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "settings.png").string()));
+            return PlannerGuiClickButton(pModal, IDCANCEL);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2211));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+
         // The other skin.
         ASSERT_TRUE(pPlanner->ChangeSkin("Sand"));
         PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(1, 2).CenterPoint(), false);

@@ -566,6 +566,12 @@ bool CZWnd::ExecuteCommand(int nCode, void* pData) {
         if (m_nMode == PlannerSubstitutions && m_doc.GetRokForDay(-1)) UpdatePanels();
         return true;
     case 37: return true;
+    case 52:
+        // The settings give the criteria their weights, whatever the dialog's answer.
+        if (m_actions.EditSettings()) Save();
+        m_doc.ApplyCriteriaWeights();
+        Refresh(true);
+        return true;
     default: return false;
     }
 }
@@ -743,6 +749,7 @@ bool CZWnd::OnFrameCommand(int nId) {
     case 5240: NextDay(); return true;
     case 2198: SelectNextUnsettled(); return true;
     case 2212: GenerateSubstitutions(); return true;
+    case 2211: return ExecuteCommand(52);
     case 5246:
         m_actions.GoToToday();
         Refresh(true);
@@ -765,6 +772,7 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 2194:
     case 2195:
     case 2198:
+    case 2211:
     case 2212:
     case 2216:
     case 2219:

@@ -49,6 +49,8 @@ public:
     virtual bool EditRecord(CRurazuriziAbstract& record) = 0;
     virtual bool EditReason(CDovodChybania& reason) = 0;
     virtual bool EditType(CTypSuplovania& type) = 0;
+    /// The substitution settings (school days, criteria); true when they ended with OK.
+    virtual bool EditSettings() = 0;
     virtual void GoToToday() = 0;
     /// Stores the substitution data; a failure is shown and gives false.
     virtual bool Save() = 0;

@@ -28,6 +28,10 @@ public:
     bool EditRecord(CRurazuriziAbstract&) override { return m_bEditOk; }
     bool EditReason(CDovodChybania&) override { return true; }
     bool EditType(CTypSuplovania&) override { return true; }
+    bool EditSettings() override {
+        m_doc.m_criteriaSettings[0] = 60;
+        return true;
+    }
     void GoToToday() override {}
     bool Save() override {
         ++m_nSaves;
@@ -279,6 +283,11 @@ TEST_F(PlannerWindowTest, DaysStepOverWeekendsAndWrapAtTheEnds) {
     m_wnd.NextDay();
     EXPECT_EQ(GetAskedBoxes().size(), 2u);
     EXPECT_LT(m_year.doc.m_nCurrentDay, 4);
+}
+
+TEST_F(PlannerWindowTest, SettingsGiveTheCriteriaTheirWeights) {
+    ASSERT_TRUE(m_wnd.OnFrameCommand(2211));
+    EXPECT_EQ(m_year.doc.m_criteriaWeights[0], 150);
 }
 
 TEST(PlannerSkinTest, NoLoadableSkinIsSaidAndNothingOpens) {

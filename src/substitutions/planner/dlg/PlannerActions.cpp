@@ -6,6 +6,7 @@
 #include "substitutions/dlg/CSuplEditDlg.h"
 #include "substitutions/dlg/SuplCommands.h"
 #include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
 #include "ui/SkinImage.h"
 
 namespace {
@@ -27,6 +28,10 @@ public:
     }
     bool EditType(CTypSuplovania& type) override {
         CTypSuplovaniaDlg dlg(type);
+        return dlg.DoModal() == IDOK;
+    }
+    bool EditSettings() override {
+        CSuplNastavenieDlg dlg(m_doc);
         return dlg.DoModal() == IDOK;
     }
     void GoToToday() override { m_commands.GoToToday(); }

@@ -1,0 +1,49 @@
+// The substitution settings: each criterion shows the weight its setting gives, a text that is
+// no number is refused, OK writes the school days and the criteria, Reset the defaults.
+
+#include <gtest/gtest.h>
+
+#include "platform/DialogRunner.h"
+#include "platform/MessageBox.h"
+#include "substitutions/SuplFixture.h"
+#include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "ui/DialogKitFixture.h"
+
+namespace {
+
+class PlannerSettingsTest : public DialogKitTest {};
+
+TEST_F(PlannerSettingsTest, WeightsShownAndSettingsStoredOnOk) {
+    EXPECT_EQ(CSuplNastavenieDlg::WeightText(0), "#2173");
+    const std::pair<int, std::string> cases[] = {{3, "3"}, {52, "70"}, {55, "100"}, {127, "10000"}, {166, "49000"},
+                                                 {167, "50000"}};
+    for (const auto& [n, text] : cases) EXPECT_EQ(CSuplNastavenieDlg::WeightText(n), text) << n;
+
+    suplfix::SuplYear y;
+    const int nGap = CSuplNastavenieDlg::FieldId(0);
+    QueueCall([nGap](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(nGap), "10"); });
+    QueueSetText(nGap, "60");
+    QueueCall([](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(CSuplNastavenieDlg::LabelId(0)), "= 150"); });
+    QueueSetText(CSuplNastavenieDlg::FieldId(1), "");
+    QueueClick(IDOK);  // refused: stays open
+    QueueSetText(CSuplNastavenieDlg::FieldId(1), "500");
+    QueueCheck(IDC_SUPL_SETTINGS_MONDAY + 5, 1);  // Saturday
+    QueueClick(IDOK);
+    CSuplNastavenieDlg dlg(y.doc);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(y.doc.m_criteriaSettings[0], 60);
+    EXPECT_EQ(y.doc.m_criteriaSettings[1], 167) << "kept within the scale";
+    EXPECT_EQ(y.doc.m_schoolDays[5], 1);
+    EXPECT_EQ(y.doc.m_criteriaSettings[6], -200000) << "the fixed criterion is not touched";
+
+    y.doc.m_criteriaSettings[9] = 77;
+    QueueClick(IDC_SUPL_SETTINGS_RESET);
+    QueueCall([nGap](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(nGap), "10"); });
+    QueueClick(IDCANCEL);
+    CSuplNastavenieDlg again(y.doc);
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_EQ(y.doc.m_criteriaSettings[0], 10);
+    EXPECT_EQ(y.doc.m_criteriaSettings[9], 77) << "the reset leaves the points criterion";
+}
+
+}  // namespace
