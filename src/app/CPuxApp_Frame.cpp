@@ -182,7 +182,11 @@ void CPuxApp::ShowDocumentInFrame() {
 }
 
 bool CPuxApp::OnFrameCommand(int nId) {
-    if (m_bSubstMode && m_pPlanner && m_pPlanner->OnFrameCommand(nId)) return true;
+    if (m_bSubstMode && m_pPlanner && m_pPlanner->OnFrameCommand(nId)) {
+        // Data restored from a backup are read again now that the planner's command is over.
+        if (m_pPlanner->m_bReloadRequested) LoadSubstitutionData();
+        return true;
+    }
     if (m_bSubstMode && m_pSuplCommands && CSuplCommands::IsCommand(nId)) return m_pSuplCommands->Run(nId);
     // The active document's window has the first word on the commands it knows.
     if (CPuxDoc* pActive = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {

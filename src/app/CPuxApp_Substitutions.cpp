@@ -21,7 +21,7 @@ void CPuxApp::LoadSubstitutionData() {
     if (result == ESuplLoad::Damaged) tyvBox(message, "", MB_OK | MB_ICONWARNING);
     m_pSuplCommands = std::make_unique<CSuplCommands>(*m_pSuplDoc, GetBackupFolder());
     // The planner fills the main window; without a skin it says so and the ribbon still works.
-    m_pPlanner = CreatePlannerWindow(*m_pSuplDoc, *m_pSuplCommands);
+    m_pPlanner = CreatePlannerWindow(*m_pSuplDoc, *m_pSuplCommands, GetBackupFolder());
     m_pPlanner->Create(nullptr, CRect(0, 0, 1000, 700), 0);
     if (m_pPlanner->Initialize())
         m_pPlanner->ExecuteCommand(1);

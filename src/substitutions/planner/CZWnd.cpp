@@ -566,6 +566,9 @@ bool CZWnd::ExecuteCommand(int nCode, void* pData) {
         if (m_nMode == PlannerSubstitutions && m_doc.GetRokForDay(-1)) UpdatePanels();
         return true;
     case 37: return true;
+    case 51:
+        if (m_actions.ShowBackups()) m_bReloadRequested = true;
+        return true;
     case 52:
         // The settings give the criteria their weights, whatever the dialog's answer.
         if (m_actions.EditSettings()) Save();
@@ -750,6 +753,7 @@ bool CZWnd::OnFrameCommand(int nId) {
     case 2198: SelectNextUnsettled(); return true;
     case 2212: GenerateSubstitutions(); return true;
     case 2211: return ExecuteCommand(52);
+    case 2209: return ExecuteCommand(51);
     case 5246:
         m_actions.GoToToday();
         Refresh(true);
@@ -772,6 +776,7 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 2194:
     case 2195:
     case 2198:
+    case 2209:
     case 2211:
     case 2212:
     case 2216:

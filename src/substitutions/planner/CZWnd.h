@@ -51,6 +51,9 @@ public:
     virtual bool EditType(CTypSuplovania& type) = 0;
     /// The substitution settings (school days, criteria); true when they ended with OK.
     virtual bool EditSettings() = 0;
+    /// The backups dialog; true when the data were restored from a backup and must be read
+    /// again (the window is then made anew).
+    virtual bool ShowBackups() = 0;
     virtual void GoToToday() = 0;
     /// Stores the substitution data; a failure is shown and gives false.
     virtual bool Save() = 0;
@@ -142,6 +145,9 @@ public:
     COLORREF m_crListBackground = 0;
     std::vector<CSuplCandidate> m_candidateRows;
     int m_nCandidate = -1;
+    /// Set when the substitution data were restored from a backup: the application reads them
+    /// again once the command has returned.
+    bool m_bReloadRequested = false;
     std::vector<std::unique_ptr<CZColumnLook>> m_looks;
     /// The sort order of each mode the refresh applies (the user's header clicks last until then).
     std::vector<std::vector<CZSortColumn>> m_sortColumns;

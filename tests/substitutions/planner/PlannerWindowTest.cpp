@@ -28,6 +28,7 @@ public:
     bool EditRecord(CRurazuriziAbstract&) override { return m_bEditOk; }
     bool EditReason(CDovodChybania&) override { return true; }
     bool EditType(CTypSuplovania&) override { return true; }
+    bool ShowBackups() override { return false; }
     bool EditSettings() override {
         m_doc.m_criteriaSettings[0] = 60;
         return true;

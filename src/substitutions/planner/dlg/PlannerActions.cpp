@@ -7,13 +7,15 @@
 #include "substitutions/dlg/SuplCommands.h"
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/SkinImage.h"
 
 namespace {
 
 class CPlannerActions : public IZPlannerActions {
 public:
-    CPlannerActions(CSuplDoc& doc, CSuplCommands& commands) : m_doc(doc), m_commands(commands) {}
+    CPlannerActions(CSuplDoc& doc, CSuplCommands& commands, std::filesystem::path backupFolder)
+        : m_doc(doc), m_commands(commands), m_backupFolder(std::move(backupFolder)) {}
     void NewAbsence() override { m_commands.NewAbsence(nullptr); }
     void NewReason() override { m_commands.NewReason(nullptr); }
     void NewType() override { m_commands.NewType(nullptr); }
@@ -34,6 +36,10 @@ public:
         CSuplNastavenieDlg dlg(m_doc);
         return dlg.DoModal() == IDOK;
     }
+    bool ShowBackups() override {
+        CZastBackup dlg(m_doc, m_backupFolder);
+        return dlg.DoModal() == kSuplBackupRestore && RestoreSubstitutionBackupAsk(m_doc, m_backupFolder);
+    }
     void GoToToday() override { m_commands.GoToToday(); }
     bool Save() override { return m_commands.Save(); }
     bool RunCommand(int nId) override { return CSuplCommands::IsCommand(nId) && m_commands.Run(nId); }
@@ -42,12 +48,14 @@ public:
 private:
     CSuplDoc& m_doc;
     CSuplCommands& m_commands;
+    std::filesystem::path m_backupFolder;
 };
 
 /// The planner owning its actions.
 class CPlannerWindow : public CZWnd {
 public:
-    CPlannerWindow(CSuplDoc& doc, CSuplCommands& commands) : CZWnd(doc, m_own), m_own(doc, commands) {}
+    CPlannerWindow(CSuplDoc& doc, CSuplCommands& commands, std::filesystem::path backupFolder)
+        : CZWnd(doc, m_own), m_own(doc, commands, std::move(backupFolder)) {}
 
 private:
     CPlannerActions m_own;
@@ -55,6 +63,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CZWnd> CreatePlannerWindow(CSuplDoc& doc, CSuplCommands& commands) {
-    return std::make_unique<CPlannerWindow>(doc, commands);
+std::unique_ptr<CZWnd> CreatePlannerWindow(CSuplDoc& doc, CSuplCommands& commands,
+                                           const std::filesystem::path& backupFolder) {
+    return std::make_unique<CPlannerWindow>(doc, commands, backupFolder);
 }

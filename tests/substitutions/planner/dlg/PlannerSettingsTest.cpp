@@ -6,7 +6,9 @@
 #include "platform/DialogRunner.h"
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
+#include "platform/FileChooser.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -44,6 +46,24 @@ TEST_F(PlannerSettingsTest, WeightsShownAndSettingsStoredOnOk) {
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     EXPECT_EQ(y.doc.m_criteriaSettings[0], 10);
     EXPECT_EQ(y.doc.m_criteriaSettings[9], 77) << "the reset leaves the points criterion";
+}
+
+TEST_F(PlannerSettingsTest, BackupCopySavedWhereTheUserSaysAndRestoreAnswered) {
+    suplfix::SuplYear y;
+    std::string error;
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    const auto target = y.doc.m_folder / "copy.zipsubst";
+    QueueFileChooserAnswer(target.string());
+    QueueClick(IDC_SUPL_BACKUP_SAVE);
+    QueueClick(IDOK);
+    CZastBackup dlg(y.doc, y.doc.m_folder / "backups");
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(std::filesystem::exists(target));
+    ASSERT_FALSE(GetAskedBoxes().empty());
+    EXPECT_EQ(GetAskedBoxes().back().m_strText.substr(0, 5), "#2564");
+    QueueClick(IDC_SUPL_BACKUP_RESTORE);
+    CZastBackup again(y.doc, y.doc.m_folder / "backups");
+    EXPECT_EQ(again.DoModal(), kSuplBackupRestore);
 }
 
 }  // namespace
