@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -161,7 +162,7 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
     for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
         std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
     int nDay = -1;
-    std::string teacher, substitute;
+    std::string teacher, substitute, backup;
     {
         CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
         ASSERT_TRUE(app.InitInstance({"-Z1"}));
@@ -179,6 +180,9 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         CSuplDoc* pDoc = app.GetSubstitutionDocument();
         for (int i = 0; i < 7 && PlannerGuiTeacherOfTheDay(*pDoc).empty(); ++i)
             ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+        // A backup of the data before the absence, for the restore below.
+        backup = pDoc->SaveBackup(false, m_root / "backups");
+        ASSERT_FALSE(backup.empty());
         teacher = PlannerGuiTeacherOfTheDay(*pDoc);
         ASSERT_FALSE(teacher.empty());
         nDay = pDoc->m_nCurrentDay;
@@ -248,6 +252,32 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
     for (const auto& r : pDoc->m_records.Day(nDay))
         if (r->m_pSubstitute && r->m_pSubstitute->m_strName == substitute) bFound = true;
     EXPECT_TRUE(bFound) << "the accepted substitute is stored";
+
+    // The backups from the ribbon: the data before the absence come back and are shown.
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    PlannerGuiUser user;
+    user.Then([&](QWidget* pModal) {
+        if (pModal->objectName() != QStringLiteral("dialog358")) return false;
+        return PlannerGuiClickButton(pModal, 1379);
+    });
+    user.Then([&](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+        if (!pDialog) return false;
+        auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!pName) return false;
+        pName->setText(QString::fromStdString(backup));
+        QCoreApplication::postEvent(pName, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(pName, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+        return true;
+    });
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2209));
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+    ASSERT_NE(again.GetSubstitutionDocument(), nullptr);
+    EXPECT_TRUE(again.GetSubstitutionDocument()->m_absences.empty()) << "the data before the absence";
+    ASSERT_NE(again.GetPlannerWindow(), nullptr);
+    EXPECT_NE(PlannerGuiWidget(), nullptr);
     again.ExitInstance();
 }
 
