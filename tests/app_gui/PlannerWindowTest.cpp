@@ -236,6 +236,15 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2211));
         ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
 
+        // The lesson change from the ribbon lists the day's lessons.
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog750")) return false;
+            pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "lesson_change.png").string()));
+            return PlannerGuiClickButton(pModal, IDCANCEL);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2218));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+
         // The other skin.
         ASSERT_TRUE(pPlanner->ChangeSkin("Sand"));
         PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(1, 2).CenterPoint(), false);

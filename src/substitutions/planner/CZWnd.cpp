@@ -754,6 +754,14 @@ bool CZWnd::OnFrameCommand(int nId) {
     case 2212: GenerateSubstitutions(); return true;
     case 2211: return ExecuteCommand(52);
     case 2209: return ExecuteCommand(51);
+    case 2218:
+    case 42738:
+        if (m_doc.m_versions.m_versions.empty()) return ExecuteCommand(18);
+        if (m_actions.ChangeLesson(nullptr, 0)) {
+            Save();
+            Refresh(true);
+        }
+        return true;
     case 5246:
         m_actions.GoToToday();
         Refresh(true);
@@ -778,6 +786,8 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 2198:
     case 2209:
     case 2211:
+    case 2218:
+    case 42738:
     case 2212:
     case 2216:
     case 2219:
@@ -892,10 +902,18 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
     if (m_nMode == PlannerSubstitutions) {
         auto* r = static_cast<CRurazuriziAbstract*>(pData);
         if (!r) return;
+        const auto* pCardRecord = dynamic_cast<CRurazuriziSKartou*>(r);
+        const CKarta* pCard = pCardRecord ? pCardRecord->GetKarta() : nullptr;
+        if (pCard) add(12, TranslateText("#3196"));
         if (!r->IsDuty()) add(10, (r->m_nCancelled ? "Clear:" : "Set:") + std::string(" ") + TranslateText("#1476"));
         if (!r->m_pAbsence) add(11, "Delete");
         if (menu.m_entries.empty()) return;
         const int nId = TrackPopupMenu(menu, ClientToScreen(point));
+        if (nId == 12 && pCard && m_actions.ChangeLesson(pCard, pCardRecord->GetOriginalPeriod() - pCard->m_nPeriod)) {
+            Save();
+            Refresh(true);
+            return;
+        }
         if (nId == 10) {
             r->m_nCancelled = r->m_nCancelled ? 0 : 1;
             r->UpdateState();

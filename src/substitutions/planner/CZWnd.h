@@ -17,6 +17,7 @@
 #include "substitutions/planner/ZSkin.h"
 
 class CDovodChybania;
+class CKarta;
 class CSuplDoc;
 class CTypSuplovania;
 class CRurazuriziAbstract;
@@ -54,6 +55,9 @@ public:
     /// The backups dialog; true when the data were restored from a backup and must be read
     /// again (the window is then made anew).
     virtual bool ShowBackups() = 0;
+    /// The lesson change (the card period preselected, none for no card); true when records
+    /// were made.
+    virtual bool ChangeLesson(const CKarta* pKarta, int nOffset) = 0;
     virtual void GoToToday() = 0;
     /// Stores the substitution data; a failure is shown and gives false.
     virtual bool Save() = 0;

@@ -29,6 +29,7 @@ public:
     bool EditReason(CDovodChybania&) override { return true; }
     bool EditType(CTypSuplovania&) override { return true; }
     bool ShowBackups() override { return false; }
+    bool ChangeLesson(const CKarta*, int) override { return false; }
     bool EditSettings() override {
         m_doc.m_criteriaSettings[0] = 60;
         return true;

@@ -7,6 +7,7 @@
 #include "substitutions/dlg/SuplCommands.h"
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/SkinImage.h"
 
@@ -39,6 +40,10 @@ public:
     bool ShowBackups() override {
         CZastBackup dlg(m_doc, m_backupFolder);
         return dlg.DoModal() == kSuplBackupRestore && RestoreSubstitutionBackupAsk(m_doc, m_backupFolder);
+    }
+    bool ChangeLesson(const CKarta* pKarta, int nOffset) override {
+        CSuplLessonChangeDlg dlg(m_doc, pKarta, nOffset);
+        return dlg.DoModal() == IDOK;
     }
     void GoToToday() override { m_commands.GoToToday(); }
     bool Save() override { return m_commands.Save(); }

@@ -8,7 +8,9 @@
 #include "substitutions/SuplFixture.h"
 #include "platform/FileChooser.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
+#include "substitutions/SuplMan.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -64,6 +66,40 @@ TEST_F(PlannerSettingsTest, BackupCopySavedWhereTheUserSaysAndRestoreAnswered) {
     QueueClick(IDC_SUPL_BACKUP_RESTORE);
     CZastBackup again(y.doc, y.doc.m_folder / "backups");
     EXPECT_EQ(again.DoModal(), kSuplBackupRestore);
+}
+
+TEST_F(PlannerSettingsTest, LessonChangeMakesTheChosenNumberOfRecords) {
+    suplfix::SuplYear y;
+    y.doc.m_nCurrentDay = suplfix::kMonday;
+    CRok* pRok = y.doc.GetRokForDay(suplfix::kMonday);
+    auto* pDouble = static_cast<CKarta*>(pRok->m_lstKarty.GetAt(0));
+    // Nothing chosen: refused, the dialog stays open.
+    QueueCall([](CDialog& d) {
+        auto& dlg = static_cast<CSuplLessonChangeDlg&>(d);
+        EXPECT_EQ(dlg.GetRows().size(), 4u) << "the double lesson's two periods and two single lessons";
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_LESSON_LIST)->GetCurSel(), -1);
+    });
+    QueueClick(IDOK);
+    QueueEndDialog(IDCANCEL);
+    CSuplLessonChangeDlg none(y.doc, nullptr, 0);
+    EXPECT_EQ(none.DoModal(), IDCANCEL);
+    EXPECT_EQ(GetAskedBoxes().back().m_strText,
+              "You have to select the lesson you want to change in the list of all lessons");
+    EXPECT_TRUE(y.doc.m_records.Day(suplfix::kMonday).empty());
+    // The double lesson's second period preselected, three records.
+    QueueSelect(IDC_SUPL_LESSON_COUNT, 2);
+    QueueClick(IDOK);
+    CSuplLessonChangeDlg dlg(y.doc, pDouble, 1);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    const auto& records = y.doc.m_records.Day(suplfix::kMonday);
+    ASSERT_EQ(records.size(), 3u);
+    for (const auto& r : records) {
+        const auto& c = static_cast<const CRurazuriziSKartou&>(*r);
+        EXPECT_EQ(c.GetKarta(), pDouble);
+        EXPECT_EQ(c.m_nOffset, 1);
+        EXPECT_EQ(c.m_nPeriod, 4);
+        EXPECT_EQ(c.m_pAbsence, nullptr);
+    }
 }
 
 }  // namespace
