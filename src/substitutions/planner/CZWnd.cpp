@@ -754,6 +754,9 @@ bool CZWnd::OnFrameCommand(int nId) {
     case 2212: GenerateSubstitutions(); return true;
     case 2211: return ExecuteCommand(52);
     case 2209: return ExecuteCommand(51);
+    case 5248:
+        if (const int nDay = m_actions.PickDay(); nDay >= 0) GoToDay(nDay);
+        return true;
     case 2218:
     case 42738:
         if (m_doc.m_versions.m_versions.empty()) return ExecuteCommand(18);
@@ -786,6 +789,7 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 2198:
     case 2209:
     case 2211:
+    case 5248:
     case 2218:
     case 42738:
     case 2212:

@@ -58,6 +58,8 @@ public:
     /// The lesson change (the card period preselected, none for no card); true when records
     /// were made.
     virtual bool ChangeLesson(const CKarta* pKarta, int nOffset) = 0;
+    /// Asks for a date of the calendar; its day index, or -1 when cancelled or outside.
+    virtual int PickDay() = 0;
     virtual void GoToToday() = 0;
     /// Stores the substitution data; a failure is shown and gives false.
     virtual bool Save() = 0;

@@ -133,6 +133,9 @@ void CZBitmap::Draw(CDC& dc, const CRect& dest, int sx, int sy, int sw, int sh) 
 
 // --- skins ----------------------------------------------------------------------------------------
 
+CZSkin::CZSkin() = default;
+CZSkin::~CZSkin() = default;
+
 std::filesystem::path CZSkin::GetSkinsFolder() {
     if (!ZSkinFolderOverride().empty()) return ZSkinFolderOverride();
     return GetProgramDataFolder() / "skins";

@@ -46,6 +46,11 @@ private:
 
 class CZSkin {
 public:
+    CZSkin();
+    ~CZSkin();
+    CZSkin(const CZSkin&) = delete;
+    CZSkin& operator=(const CZSkin&) = delete;
+
     /// The skins folder: the data folder's "skins" unless set (tests).
     static std::filesystem::path GetSkinsFolder();
     static void SetSkinsFolderOverride(const std::filesystem::path& folder);

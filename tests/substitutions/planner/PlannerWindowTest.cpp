@@ -30,6 +30,8 @@ public:
     bool EditType(CTypSuplovania&) override { return true; }
     bool ShowBackups() override { return false; }
     bool ChangeLesson(const CKarta*, int) override { return false; }
+    int PickDay() override { return m_nPickedDay; }
+    int m_nPickedDay = -1;
     bool EditSettings() override {
         m_doc.m_criteriaSettings[0] = 60;
         return true;
@@ -285,6 +287,13 @@ TEST_F(PlannerWindowTest, DaysStepOverWeekendsAndWrapAtTheEnds) {
     m_wnd.NextDay();
     EXPECT_EQ(GetAskedBoxes().size(), 2u);
     EXPECT_LT(m_year.doc.m_nCurrentDay, 4);
+    // A date picked from the ribbon; a cancelled pick leaves the day.
+    m_actions.m_nPickedDay = 40;
+    ASSERT_TRUE(m_wnd.OnFrameCommand(5248));
+    EXPECT_EQ(m_year.doc.m_nCurrentDay, 40);
+    m_actions.m_nPickedDay = -1;
+    m_wnd.OnFrameCommand(5248);
+    EXPECT_EQ(m_year.doc.m_nCurrentDay, 40);
 }
 
 TEST_F(PlannerWindowTest, SettingsGiveTheCriteriaTheirWeights) {

@@ -1,5 +1,9 @@
 #include "substitutions/planner/dlg/PlannerActions.h"
 
+#include <algorithm>
+#include <ctime>
+
+#include "platform/CTime.h"
 #include "platform/Dialog.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/dlg/CDovodChybaniaDlg.h"
@@ -9,9 +13,22 @@
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
 #include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
+#include "ui/CInputDateRangeDlg.h"
 #include "ui/SkinImage.h"
 
 namespace {
+
+/// The calendar day's date at 01:01:01 local time.
+CTime SuplPlannerDayTime(const CSuplDoc& doc, int nDay) {
+    const int nStamp = doc.DateStamp(nDay);
+    std::tm local{};
+    local.tm_year = nStamp / 10000 - 1900;
+    local.tm_mon = nStamp / 100 % 100 - 1;
+    local.tm_mday = nStamp % 100;
+    local.tm_hour = local.tm_min = local.tm_sec = 1;
+    local.tm_isdst = -1;
+    return CTime(static_cast<std::int64_t>(std::mktime(&local)));
+}
 
 class CPlannerActions : public IZPlannerActions {
 public:
@@ -44,6 +61,19 @@ public:
     bool ChangeLesson(const CKarta* pKarta, int nOffset) override {
         CSuplLessonChangeDlg dlg(m_doc, pKarta, nOffset);
         return dlg.DoModal() == IDOK;
+    }
+    int PickDay() override {
+        if (m_doc.m_nDayCount <= 0) return -1;
+        CTime start = SuplPlannerDayTime(m_doc, m_doc.m_nCurrentDay);
+        CTime end = start;
+        CInputDateRangeDlg dlg(&start, &end, SuplPlannerDayTime(m_doc, 0),
+                               SuplPlannerDayTime(m_doc, std::min(364, m_doc.m_nDayCount - 1)), true);
+        if (dlg.DoModal() != IDOK) return -1;
+        const std::time_t t = static_cast<std::time_t>(start.GetTime());
+        std::tm local{};
+        localtime_r(&t, &local);
+        const int nDay = m_doc.FindDayIndex(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, 0);
+        return m_doc.IsDayValid(nDay) ? nDay : -1;
     }
     void GoToToday() override { m_commands.GoToToday(); }
     bool Save() override { return m_commands.Save(); }
