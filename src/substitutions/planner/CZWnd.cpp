@@ -733,6 +733,19 @@ void CZWnd::AcceptCandidate(int nRow) {
     Refresh(true);
 }
 
+void CZWnd::SubstituteLesson(const CKarta* pKarta, int nOffset) {
+    CRok* pRok = m_doc.GetRokForDay(-1);
+    if (!pKarta || !pRok) return;
+    const int nDay = m_doc.m_nCurrentDay;
+    CRurazuriziSKartou* pRecord = m_doc.m_records.NewCardRecord(nDay, pRok->m_lstKarty.IndexOf(pKarta), nOffset,
+                                                                 pKarta->m_nPeriod + nOffset, nullptr);
+    pRecord->m_pType = m_doc.m_types.empty() ? nullptr : m_doc.m_types.front().get();
+    m_doc.MarkDayChanged(nDay);
+    if (m_actions.EditRecord(*pRecord)) Save();
+    else m_doc.RemoveSubstitution(nDay, pRecord);
+    Refresh(true);
+}
+
 bool CZWnd::OnFrameCommand(int nId) {
     if (m_bClosing) return false;
     switch (nId) {

@@ -112,6 +112,9 @@ public:
     /// The candidate of the row becomes the substitute of the selected record; the edit
     /// dialog follows and OK stores the data (Cancel takes the candidate back).
     void AcceptCandidate(int nRow);
+    /// A substitution record of its own for the card period of the current day, settled in
+    /// the edit dialog (Cancel takes it away again).
+    void SubstituteLesson(const CKarta* pKarta, int nOffset);
     /// Switches a column of the list between short and full names (after asking).
     void ToggleColumnShortNames(int nKind);
     /// The row's popup menu at the point: cancelling and removing a substitution, ordering

@@ -7,6 +7,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CDC.h"
+#include "platform/DialogMenu.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
@@ -191,9 +192,10 @@ void CZSuvisPuxvrh::Paint(CDC& dc) {
         if (here.empty()) continue;
         const int w = std::max(2, m_nCellWidth / static_cast<int>(here.size()));
         for (std::size_t n = 0; n < here.size(); ++n) {
-            const SZGridItem& item = *here[n];
+            SZGridItem& item = const_cast<SZGridItem&>(*here[n]);
             const CRect r(cell.left + static_cast<int>(n) * w, cell.top + 1, cell.left + static_cast<int>(n + 1) * w,
                           cell.bottom - 1);
+            item.m_rect = r;
             const COLORREF fill = item.m_nKind == 3 || item.m_nKind == 7 ? 0x0000FF : 0xC2C2FE;
             dc.FillSolidRect(r, item.m_nKind == 4 ? RGB(0xB4, 0xC8, 0xE6) : fill);
             if (item.m_bHighlighted) {
@@ -221,6 +223,23 @@ void CZSuvisPuxvrh::Paint(CDC& dc) {
     }
     dc.SelectObject(pOld);
     dc.SelectObject(pOldFont);
+}
+
+void CZSuvisPuxvrh::OnLButtonDown(unsigned /*nFlags*/, int x, int y) {
+    for (const SZGridItem& item : m_items) {
+        if (x < item.m_rect.left || x >= item.m_rect.right || y < item.m_rect.top || y >= item.m_rect.bottom) continue;
+        const CHodina* h = item.m_pKarta->m_pHodina;
+        if (!h) return;
+        CMenuModel menu;
+        CMenuEntry entry;
+        entry.m_nId = 32782;
+        entry.m_strText = TranslateText("#3196") + " " + (h->m_pPredmet ? h->m_pPredmet->m_strShortName : std::string()) +
+                          " " + h->GetUcitelText(false, true) + " " + h->GetTriedaAndSkupinaText();
+        menu.m_entries.push_back(entry);
+        if (TrackPopupMenu(menu, m_pWnd->ClientToScreen(CPoint(x, y))) == 32782)
+            m_pWnd->SubstituteLesson(item.m_pKarta, item.m_nOffset);
+        return;
+    }
 }
 
 // --- candidate list ----------------------------------------------------------------------------------

@@ -24,6 +24,7 @@ struct SZGridItem {
     int m_nKind = 4;
     std::string m_strText;
     bool m_bHighlighted = false;
+    CRect m_rect;  ///< where it was drawn last
 };
 
 /// A proposed move of a later lesson of the class into the gap the selected lesson leaves.
@@ -46,6 +47,9 @@ public:
     /// The moves of later lessons into the gap of the selected record (none for a lesson of
     /// two or more teachers under a teacher's absence: the other teacher still teaches).
     void ProposeMoves();
+    /// A click on a lesson offers to substitute it (a record of its own, settled in the
+    /// edit dialog).
+    void OnLButtonDown(unsigned nFlags, int x, int y) override;
 
     CZWnd* m_pWnd;
     int m_nTooltipBase;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/CRecordingDC.h"
 #include "platform/DialogMenu.h"
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
@@ -213,6 +214,29 @@ TEST_F(PlannerWindowTest, MovesAreProposedUnlessASecondTeacherStillTeaches) {
     EXPECT_EQ(pGrid->m_moves[0].m_nFrom, 6);
     EXPECT_EQ(pGrid->m_moves[0].m_nTo, 3);
     EXPECT_FALSE(m_wnd.m_candidateRows.empty());
+
+    // A click on T3's lesson in the grid offers to substitute it: a record of its own.
+    m_wnd.OnSize(1024, 700);
+    CRecordingDC dc(CSize(1024, 700));
+    m_wnd.OnPaint(dc);
+    const auto it = std::find_if(pGrid->m_items.begin(), pGrid->m_items.end(),
+                                 [](const SZGridItem& i) { return i.m_nPeriod == 6; });
+    ASSERT_NE(it, pGrid->m_items.end());
+    ASSERT_FALSE(it->m_rect.IsRectEmpty());
+    const std::size_t nBefore = Records().size();
+    m_actions.m_bEditOk = false;
+    QueueMenuChoice(32782);
+    pGrid->OnLButtonDown(0, it->m_rect.CenterPoint().x, it->m_rect.CenterPoint().y);
+    EXPECT_EQ(Records().size(), nBefore) << "cancelled: taken away again";
+    m_actions.m_bEditOk = true;
+    QueueMenuChoice(32782);
+    ASSERT_TRUE(selectDouble());
+    m_wnd.OnPaint(dc);
+    const auto again = std::find_if(m_wnd.m_pCandidates->GetGrid(0)->m_items.begin(),
+                                    m_wnd.m_pCandidates->GetGrid(0)->m_items.end(),
+                                    [](const SZGridItem& i) { return i.m_nPeriod == 6; });
+    m_wnd.m_pCandidates->GetGrid(0)->OnLButtonDown(0, again->m_rect.CenterPoint().x, again->m_rect.CenterPoint().y);
+    EXPECT_EQ(Records().size(), nBefore + 1);
 
     // The double lesson with a second teacher: no moves under a teacher's absence.
     CRok* pRok = m_year.doc.GetRokForDay(suplfix::kMonday);
