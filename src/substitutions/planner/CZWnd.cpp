@@ -738,11 +738,13 @@ void CZWnd::SubstituteLesson(const CKarta* pKarta, int nOffset) {
     if (!pKarta || !pRok) return;
     const int nDay = m_doc.m_nCurrentDay;
     CRurazuriziSKartou* pRecord = m_doc.m_records.NewCardRecord(nDay, pRok->m_lstKarty.IndexOf(pKarta), nOffset,
-                                                                 pKarta->m_nPeriod + nOffset, nullptr);
+                                                                pKarta->m_nPeriod + nOffset, nullptr);
     pRecord->m_pType = m_doc.m_types.empty() ? nullptr : m_doc.m_types.front().get();
     m_doc.MarkDayChanged(nDay);
-    if (m_actions.EditRecord(*pRecord)) Save();
-    else m_doc.RemoveSubstitution(nDay, pRecord);
+    if (m_actions.EditRecord(*pRecord))
+        Save();
+    else
+        m_doc.RemoveSubstitution(nDay, pRecord);
     Refresh(true);
 }
 
@@ -961,16 +963,19 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
     };
     switch (nId) {
     case 12:
-        m_sortColumns[static_cast<std::size_t>(m_nMode)] = bSorted ? std::vector<CZSortColumn>{}
-                                                                    : std::vector<CZSortColumn>{{1, 1}};
+        m_sortColumns[static_cast<std::size_t>(m_nMode)] =
+            bSorted ? std::vector<CZSortColumn>{} : std::vector<CZSortColumn>{{1, 1}};
         Refresh(true);
         break;
     case 13:
     case 14:
         if (!pData) break;
-        if (m_nMode == PlannerReasons) move(m_doc.m_reasons, nId == 13 ? -1 : 1);
-        else if (m_nMode == PlannerTypes) move(m_doc.m_types, nId == 13 ? -1 : 1);
-        else move(m_doc.m_teachers, nId == 13 ? -1 : 1);
+        if (m_nMode == PlannerReasons)
+            move(m_doc.m_reasons, nId == 13 ? -1 : 1);
+        else if (m_nMode == PlannerTypes)
+            move(m_doc.m_types, nId == 13 ? -1 : 1);
+        else
+            move(m_doc.m_teachers, nId == 13 ? -1 : 1);
         Refresh(true);
         break;
     case 15: RemoveSelectedItem(); break;

@@ -233,8 +233,9 @@ void CZSuvisPuxvrh::OnLButtonDown(unsigned /*nFlags*/, int x, int y) {
         CMenuModel menu;
         CMenuEntry entry;
         entry.m_nId = 32782;
-        entry.m_strText = TranslateText("#3196") + " " + (h->m_pPredmet ? h->m_pPredmet->m_strShortName : std::string()) +
-                          " " + h->GetUcitelText(false, true) + " " + h->GetTriedaAndSkupinaText();
+        entry.m_strText = TranslateText("#3196") + " " +
+                          (h->m_pPredmet ? h->m_pPredmet->m_strShortName : std::string()) + " " +
+                          h->GetUcitelText(false, true) + " " + h->GetTriedaAndSkupinaText();
         menu.m_entries.push_back(entry);
         if (TrackPopupMenu(menu, m_pWnd->ClientToScreen(CPoint(x, y))) == 32782)
             m_pWnd->SubstituteLesson(item.m_pKarta, item.m_nOffset);

@@ -232,9 +232,9 @@ TEST_F(PlannerWindowTest, MovesAreProposedUnlessASecondTeacherStillTeaches) {
     QueueMenuChoice(32782);
     ASSERT_TRUE(selectDouble());
     m_wnd.OnPaint(dc);
-    const auto again = std::find_if(m_wnd.m_pCandidates->GetGrid(0)->m_items.begin(),
-                                    m_wnd.m_pCandidates->GetGrid(0)->m_items.end(),
-                                    [](const SZGridItem& i) { return i.m_nPeriod == 6; });
+    const auto again =
+        std::find_if(m_wnd.m_pCandidates->GetGrid(0)->m_items.begin(), m_wnd.m_pCandidates->GetGrid(0)->m_items.end(),
+                     [](const SZGridItem& i) { return i.m_nPeriod == 6; });
     m_wnd.m_pCandidates->GetGrid(0)->OnLButtonDown(0, again->m_rect.CenterPoint().x, again->m_rect.CenterPoint().y);
     EXPECT_EQ(Records().size(), nBefore + 1);
 

@@ -19,7 +19,8 @@ std::string RestoreTestRead(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-void RestoreTestZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+void RestoreTestZip(const std::filesystem::path& path,
+                    const std::vector<std::pair<std::string, std::string>>& entries) {
     zipFile zf = zipOpen64(path.string().c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(zf, nullptr);
     for (const auto& [name, bytes] : entries) {

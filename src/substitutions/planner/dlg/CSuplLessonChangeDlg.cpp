@@ -56,7 +56,8 @@ bool CSuplLessonChangeDlg::OnInitDialog() {
     for (const SRow& r : m_rows) {
         const CHodina& h = *r.m_pKarta->m_pHodina;
         pList->AddString(std::to_string(r.m_pKarta->m_nPeriod + r.m_nOffset) + ".   " + h.GetUcitelText() + "   " +
-                         h.GetTriedaAndSkupinaText() + "   " + (h.m_pPredmet ? h.m_pPredmet->m_strName : std::string()));
+                         h.GetTriedaAndSkupinaText() + "   " +
+                         (h.m_pPredmet ? h.m_pPredmet->m_strName : std::string()));
         if (r.m_pKarta == m_pKarta && r.m_nOffset == m_nOffset) pList->SetCurSel(pList->GetCount() - 1);
     }
     CDialogControl* pCount = GetDlgItem(IDC_SUPL_LESSON_COUNT);

@@ -82,7 +82,8 @@ bool CSuplNastavenieDlg::OnInitDialog() {
 
 void CSuplNastavenieDlg::ShowWeight(int nCriterion) {
     int n = 0;
-    SetDlgItemText(LabelId(nCriterion), SuplSettingsRead(GetDlgItemText(FieldId(nCriterion)), n) ? "= " + WeightText(n) : "");
+    SetDlgItemText(LabelId(nCriterion),
+                   SuplSettingsRead(GetDlgItemText(FieldId(nCriterion)), n) ? "= " + WeightText(n) : "");
 }
 
 void CSuplNastavenieDlg::Reset() {
@@ -107,10 +108,9 @@ void CSuplNastavenieDlg::OnOK() {
     m_doc.m_criteriaSettings = settings;
     for (int d = 0; d < 7; ++d)
         m_doc.m_schoolDays[static_cast<std::size_t>(d)] = IsDlgButtonChecked(IDC_SUPL_SETTINGS_MONDAY + d) ? 1 : 0;
-    m_doc.m_nKeepCurrentDay = GetCheckedRadioButton(IDC_SUPL_SETTINGS_KEEP_DAY, IDC_SUPL_SETTINGS_TODAY) ==
-                                      IDC_SUPL_SETTINGS_KEEP_DAY
-                                  ? 1
-                                  : 0;
+    m_doc.m_nKeepCurrentDay =
+        GetCheckedRadioButton(IDC_SUPL_SETTINGS_KEEP_DAY, IDC_SUPL_SETTINGS_TODAY) == IDC_SUPL_SETTINGS_KEEP_DAY ? 1
+                                                                                                                 : 0;
     m_doc.m_nTooltips = IsDlgButtonChecked(IDC_SUPL_SETTINGS_HINTS) ? 1 : 0;
     CMLDialog::OnOK();
 }

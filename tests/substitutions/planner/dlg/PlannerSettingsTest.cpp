@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/DialogRunner.h"
+#include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
-#include "platform/FileChooser.h"
-#include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
-#include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
-#include "substitutions/planner/dlg/CZastBackup.h"
 #include "substitutions/SuplMan.h"
+#include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
+#include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZastBackup.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -19,8 +19,8 @@ class PlannerSettingsTest : public DialogKitTest {};
 
 TEST_F(PlannerSettingsTest, WeightsShownAndSettingsStoredOnOk) {
     EXPECT_EQ(CSuplNastavenieDlg::WeightText(0), "#2173");
-    const std::pair<int, std::string> cases[] = {{3, "3"}, {52, "70"}, {55, "100"}, {127, "10000"}, {166, "49000"},
-                                                 {167, "50000"}};
+    const std::pair<int, std::string> cases[] = {{3, "3"},       {52, "70"},     {55, "100"},
+                                                 {127, "10000"}, {166, "49000"}, {167, "50000"}};
     for (const auto& [n, text] : cases) EXPECT_EQ(CSuplNastavenieDlg::WeightText(n), text) << n;
 
     suplfix::SuplYear y;
