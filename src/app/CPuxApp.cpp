@@ -16,6 +16,7 @@
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "substitutions/planner/CZWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
 #include "views/CChildFrame.h"

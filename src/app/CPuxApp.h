@@ -34,6 +34,7 @@ class CGenerWindowHost;
 class CPuxDoc;
 class CSuplCommands;
 class CSuplDoc;
+class CZWnd;
 class IInstanceChannel;
 class IMainWindowHost;
 struct SCommandUiState;
@@ -142,6 +143,11 @@ public:
     /// folder; damaged data are kept beside and announced once) and sets up the commands.
     void LoadSubstitutionData();
     CSuplDoc* GetSubstitutionDocument() const { return m_pSuplDoc.get(); }
+    /// The substitution planner window shown in substitution mode (null otherwise, or when no
+    /// skin of the planner loads).
+    CZWnd* GetPlannerWindow() const { return m_pPlanner.get(); }
+    /// Takes the planner out of the main window and closes it.
+    void ClosePlannerWindow();
     /// The designs folder + "general/".
     std::string GetGeneralDesignsFolder() const;
     /// "SchoolLogo.png", else "SchoolLogo_template.png" of the general designs folder (full
@@ -353,6 +359,7 @@ private:
     /// commands of the substitution ribbon on it (LoadSubstitutionData).
     std::unique_ptr<CSuplDoc> m_pSuplDoc;
     std::unique_ptr<CSuplCommands> m_pSuplCommands;
+    std::unique_ptr<CZWnd> m_pPlanner;
     std::string m_strLastOpenError;
     std::vector<std::string> m_recentFiles;
     std::string m_strDialogFaceName = "Arial";

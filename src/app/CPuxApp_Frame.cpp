@@ -35,6 +35,7 @@
 #include "printing/render/CTlacZostava.h"
 #include "records/CPohlad.h"
 #include "records/dlg/CDozorGenerDlg.h"
+#include "substitutions/planner/CZWnd.h"
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
 #include "ui/HelpLinks.h"
@@ -100,6 +101,7 @@ bool AppFrameIsDocumentCommand(int nId) {
 bool CPuxApp::RunFrameCommand(int nId) { return m_pMainFrame && m_pMainFrame->OnCommand(nId); }
 
 bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
+    if (m_bSubstMode && m_pPlanner && m_pPlanner->GetCommandState(nId, state.m_bEnabled, state.m_bChecked)) return true;
     if (m_bSubstMode && CSuplCommands::IsCommand(nId)) {
         state.m_bEnabled = m_pSuplCommands != nullptr;
         return true;
@@ -153,7 +155,7 @@ void CPuxApp::ShowDocumentInFrame() {
     m_pMainFrame->UpdateCommandStates();
     if (!pDoc || m_bSubstMode) {
         if (m_pErrorPaneSplitter) m_pErrorPaneSplitter->SetSplitter(nullptr);
-        m_pMainFrame->SetDocumentWindow(nullptr);
+        m_pMainFrame->SetDocumentWindow(m_bSubstMode ? m_pPlanner.get() : nullptr);
         return;
     }
     std::unique_ptr<CChildFrame>& pFrame = m_childFrames[pDoc];
@@ -180,6 +182,11 @@ void CPuxApp::ShowDocumentInFrame() {
 }
 
 bool CPuxApp::OnFrameCommand(int nId) {
+    if (m_bSubstMode && m_pPlanner && m_pPlanner->OnFrameCommand(nId)) {
+        // Data restored from a backup are read again now that the planner's command is over.
+        if (m_pPlanner->m_bReloadRequested) LoadSubstitutionData();
+        return true;
+    }
     if (m_bSubstMode && m_pSuplCommands && CSuplCommands::IsCommand(nId)) return m_pSuplCommands->Run(nId);
     // The active document's window has the first word on the commands it knows.
     if (CPuxDoc* pActive = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {

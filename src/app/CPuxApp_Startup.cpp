@@ -346,6 +346,7 @@ int CPuxApp::ExitInstance() {
     if (m_pSuplDoc) {
         // Closing the substitution data keeps an automatic backup of them.
         m_pSuplDoc->SaveBackup(true, GetBackupFolder());
+        ClosePlannerWindow();
         m_pSuplCommands.reset();
         m_pSuplDoc.reset();
     }

@@ -7,9 +7,12 @@
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplXml.h"
 #include "substitutions/dlg/SuplCommands.h"
+#include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/dlg/PlannerActions.h"
 #include "ui/CMainFrame.h"
 
 void CPuxApp::LoadSubstitutionData() {
+    ClosePlannerWindow();
     m_pSuplCommands.reset();
     ESuplLoad result = ESuplLoad::Created;
     std::string message;
@@ -17,5 +20,21 @@ void CPuxApp::LoadSubstitutionData() {
     // Nothing of the damaged data is lost (they are kept beside); no report leaves the computer.
     if (result == ESuplLoad::Damaged) tyvBox(message, "", MB_OK | MB_ICONWARNING);
     m_pSuplCommands = std::make_unique<CSuplCommands>(*m_pSuplDoc, GetBackupFolder());
-    if (m_pMainFrame) m_pMainFrame->UpdateCommandStates();
+    // The planner fills the main window; without a skin it says so and the ribbon still works.
+    m_pPlanner = CreatePlannerWindow(*m_pSuplDoc, *m_pSuplCommands, GetBackupFolder());
+    m_pPlanner->Create(nullptr, CRect(0, 0, 1000, 700), 0);
+    if (m_pPlanner->Initialize())
+        m_pPlanner->ExecuteCommand(1);
+    else
+        m_pPlanner.reset();
+    if (m_pMainFrame) {
+        m_pMainFrame->SetDocumentWindow(m_pPlanner.get());
+        m_pMainFrame->UpdateCommandStates();
+    }
+}
+
+void CPuxApp::ClosePlannerWindow() {
+    if (!m_pPlanner) return;
+    if (m_pMainFrame) m_pMainFrame->SetDocumentWindow(nullptr);
+    m_pPlanner.reset();
 }

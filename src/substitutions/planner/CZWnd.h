@@ -1,0 +1,174 @@
+#pragma once
+// The substitution planner window: the list of the current mode (absences, the day's
+// substitutions, reasons, types, subjects, teachers, print, timetable versions) beside the
+// ranked candidates of the selected substitution, its classes' timetables of the day and the
+// criteria of the selected candidate. Everything is drawn by the skinned component tree;
+// the window hands the user's clicks and the ribbon's commands to ExecuteCommand and its
+// handlers, which change the substitution document through its own operations.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ViewWindow.h"
+#include "substitutions/SuplRanking.h"
+#include "substitutions/planner/ZComponent.h"
+#include "substitutions/planner/ZList.h"
+#include "substitutions/planner/ZSkin.h"
+
+class CDovodChybania;
+class CKarta;
+class CSuplDoc;
+class CTypSuplovania;
+class CRurazuriziAbstract;
+class CZKtoSuplList;
+class CZNazovHodiny;
+class CZKriteriaPanel;
+
+/// `PlannerMode`.
+enum PlannerMode {
+    PlannerAbsences = 0,
+    PlannerSubstitutions = 1,
+    PlannerReasons = 2,
+    PlannerTypes = 3,
+    PlannerSubjects = 4,
+    PlannerTeachers = 5,
+    PlannerPrint = 6,
+    PlannerVersions = 7
+};
+
+/// What the planner asks of the dialogs and the substitution commands around it (the window
+/// itself opens no dialog).
+class IZPlannerActions {
+public:
+    virtual ~IZPlannerActions() = default;
+    virtual void NewAbsence() = 0;
+    virtual void NewReason() = 0;
+    virtual void NewType() = 0;
+    virtual void NewVersion() = 0;
+    /// The edit dialogs; true when they ended with OK.
+    virtual bool EditRecord(CRurazuriziAbstract& record) = 0;
+    virtual bool EditReason(CDovodChybania& reason) = 0;
+    virtual bool EditType(CTypSuplovania& type) = 0;
+    /// The substitution settings (school days, criteria); true when they ended with OK.
+    virtual bool EditSettings() = 0;
+    /// The backups dialog; true when the data were restored from a backup and must be read
+    /// again (the window is then made anew).
+    virtual bool ShowBackups() = 0;
+    /// The lesson change (the card period preselected, none for no card); true when records
+    /// were made.
+    virtual bool ChangeLesson(const CKarta* pKarta, int nOffset) = 0;
+    /// Asks for a date of the calendar; its day index, or -1 when cancelled or outside.
+    virtual int PickDay() = 0;
+    virtual void GoToToday() = 0;
+    /// Stores the substitution data; a failure is shown and gives false.
+    virtual bool Save() = 0;
+    /// The other commands of the substitution ribbon (print, export, backup ...); false for
+    /// an id that is not one of them.
+    virtual bool RunCommand(int nId) = 0;
+    /// The picture file of a skin image at 16 pixels (empty: none).
+    virtual std::string GetImagePath(const std::string& name) = 0;
+};
+
+/// The skin the planner asks for first.
+inline constexpr const char* kPlannerDefaultSkin = "Blue Book";
+
+class CZWnd : public CViewWindow, public IZOwner {
+public:
+    CZWnd(CSuplDoc& doc, IZPlannerActions& actions);
+    ~CZWnd() override;
+
+    /// Loads the skin (the named one, else every installed skin in turn) and builds the
+    /// tree. False, with the message shown, when no skin loads.
+    bool Initialize(const std::string& skinName = kPlannerDefaultSkin);
+    /// Another skin; false (the current one stays) when it does not load.
+    bool ChangeSkin(const std::string& skinName);
+    void BuildComponentTree();
+    void Layout();
+    void FillList();
+    void Refresh(bool bRedraw);
+    void UpdatePanels();
+    void OnListSelectionChanged();
+    void ShowSubstitutions();
+    void SelectNextUnsettled();
+    bool AreAllSettled() const;
+    /// The nearest school day before (after) the current one; the ends of the calendar wrap
+    /// round after the school year's span is shown.
+    void PreviousDay();
+    void NextDay();
+    void GoToDay(int nDay);
+
+    /// The internal command codes of the planner (modes, edits, generation ...).
+    bool ExecuteCommand(int nCode, void* pData = nullptr);
+    /// A ribbon command while the planner is shown; false for ids it does not know.
+    bool OnFrameCommand(int nId);
+    /// The enabled and checked state of a ribbon command it knows; false otherwise.
+    bool GetCommandState(int nId, bool& bEnabled, bool& bChecked) const;
+    void NewItem();
+    void RemoveSelectedItem();
+    void EditItem(void* pData);
+    /// Proposes the best-ranked candidate for the open records of the day (asks first).
+    void GenerateSubstitutions();
+    /// The candidate of the row becomes the substitute of the selected record; the edit
+    /// dialog follows and OK stores the data (Cancel takes the candidate back).
+    void AcceptCandidate(int nRow);
+    /// A substitution record of its own for the card period of the current day, settled in
+    /// the edit dialog (Cancel takes it away again).
+    void SubstituteLesson(const CKarta* pKarta, int nOffset);
+    /// Switches a column of the list between short and full names (after asking).
+    void ToggleColumnShortNames(int nKind);
+    /// The row's popup menu at the point: cancelling and removing a substitution, ordering
+    /// and removing reasons, types and teachers.
+    void ShowRowMenu(int nRow, CPoint point);
+
+    CZColumnLook* GetColumnLook(int nListType, int nKind);
+    int GetPeriodCount() const;
+    CRurazuriziAbstract* GetSelectedRecord() const;
+
+    // IZOwner
+    const CZSkin* GetSkin() const override { return m_pSkin.get(); }
+    void CaptureMouse(bool bCapture) override;
+    void InvalidateArea(const CRect& rect) override { InvalidateRect(rect); }
+
+    // window events
+    void OnPaint(CDC& dc) override;
+    void OnSize(int cx, int cy) override;
+    void OnLButtonDown(unsigned nFlags, CPoint point) override;
+    void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    void OnLButtonDblClk(unsigned nFlags, CPoint point) override;
+    void OnRButtonDown(unsigned nFlags, CPoint point) override;
+    void OnRButtonUp(unsigned nFlags, CPoint point) override;
+    void OnMouseMove(unsigned nFlags, CPoint point) override;
+    void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
+    void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+
+    CSuplDoc& m_doc;
+    IZPlannerActions& m_actions;
+    int m_nMode = PlannerAbsences;
+    int m_nLastFilledMode = -1;
+    CZList m_list;
+    CZTable* m_pTable = nullptr;
+    CZKtoSuplList* m_pCandidates = nullptr;
+    CZNazovHodiny* m_pTitle = nullptr;
+    CZKriteriaPanel* m_pCriteria = nullptr;
+    COLORREF m_crListBackground = 0;
+    std::vector<CSuplCandidate> m_candidateRows;
+    int m_nCandidate = -1;
+    /// Set when the substitution data were restored from a backup: the application reads them
+    /// again once the command has returned.
+    bool m_bReloadRequested = false;
+    std::vector<std::unique_ptr<CZColumnLook>> m_looks;
+    /// The sort order of each mode the refresh applies (the user's header clicks last until then).
+    std::vector<std::vector<CZSortColumn>> m_sortColumns;
+
+private:
+    void FillSubstitutionRows();
+    void StoreColumnWidths();
+    bool IsSchoolDay(int nDay) const;
+    void ShowCalendarSpan();
+    bool Save();
+
+    std::unique_ptr<CZSkin> m_pSkin;
+    std::unique_ptr<CZComponent> m_pRoot;
+    bool m_bClosing = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The substitution settings: the school days, the day shown after opening, the hints, and
+// the settings of the criteria that rank substitute teachers (each shown with the weight it
+// gives). The settings are written into the document when OK is pressed.
+
+#include <array>
+
+#include "ui/CMLDialog.h"
+
+class CSuplDoc;
+
+inline constexpr int IDD_SUPL_SETTINGS = 30760;
+inline constexpr int IDC_SUPL_SETTINGS_MONDAY = 1072;  ///< 1072 to 1078, Monday to Sunday
+inline constexpr int IDC_SUPL_SETTINGS_KEEP_DAY = 1364;
+inline constexpr int IDC_SUPL_SETTINGS_TODAY = 1365;
+inline constexpr int IDC_SUPL_SETTINGS_HINTS = 1173;
+inline constexpr int IDC_SUPL_SETTINGS_RESET = 1363;
+
+class CSuplNastavenieDlg : public CMLDialog {
+    DECLARE_DYNAMIC(CSuplNastavenieDlg)
+public:
+    /// The criteria shown (9 and 12 have no setting here; 6 is "may not substitute", fixed).
+    static constexpr std::array<int, 10> kCriteria{0, 1, 2, 3, 4, 5, 7, 8, 10, 11};
+    /// The field and the weight label of a criterion's row.
+    static int FieldId(int nCriterion) { return 1345 + nCriterion; }
+    static int LabelId(int nCriterion) { return 1700 + nCriterion; }
+    /// The weight a setting gives, as the page shows it ("#2173" for 0).
+    static std::string WeightText(int nSetting);
+
+    CSuplNastavenieDlg(CSuplDoc& doc, CWnd* pParent = nullptr);
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void ShowWeight(int nCriterion);
+    void Reset();
+
+    CSuplDoc& m_doc;
+};

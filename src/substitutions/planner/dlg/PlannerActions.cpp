@@ -1,0 +1,104 @@
+#include "substitutions/planner/dlg/PlannerActions.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/CTime.h"
+#include "platform/Dialog.h"
+#include "substitutions/CSuplDoc.h"
+#include "substitutions/dlg/CDovodChybaniaDlg.h"
+#include "substitutions/dlg/CSuplEditDlg.h"
+#include "substitutions/dlg/SuplCommands.h"
+#include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
+#include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZastBackup.h"
+#include "ui/CInputDateRangeDlg.h"
+#include "ui/SkinImage.h"
+
+namespace {
+
+/// The calendar day's date at 01:01:01 local time.
+CTime SuplPlannerDayTime(const CSuplDoc& doc, int nDay) {
+    const int nStamp = doc.DateStamp(nDay);
+    std::tm local{};
+    local.tm_year = nStamp / 10000 - 1900;
+    local.tm_mon = nStamp / 100 % 100 - 1;
+    local.tm_mday = nStamp % 100;
+    local.tm_hour = local.tm_min = local.tm_sec = 1;
+    local.tm_isdst = -1;
+    return CTime(static_cast<std::int64_t>(std::mktime(&local)));
+}
+
+class CPlannerActions : public IZPlannerActions {
+public:
+    CPlannerActions(CSuplDoc& doc, CSuplCommands& commands, std::filesystem::path backupFolder)
+        : m_doc(doc), m_commands(commands), m_backupFolder(std::move(backupFolder)) {}
+    void NewAbsence() override { m_commands.NewAbsence(nullptr); }
+    void NewReason() override { m_commands.NewReason(nullptr); }
+    void NewType() override { m_commands.NewType(nullptr); }
+    void NewVersion() override { m_commands.NewVersion(nullptr); }
+    bool EditRecord(CRurazuriziAbstract& record) override {
+        CSuplEditDlg dlg(m_doc, record);
+        return dlg.DoModal() == IDOK;
+    }
+    bool EditReason(CDovodChybania& reason) override {
+        CDovodChybaniaDlg dlg(reason);
+        return dlg.DoModal() == IDOK;
+    }
+    bool EditType(CTypSuplovania& type) override {
+        CTypSuplovaniaDlg dlg(type);
+        return dlg.DoModal() == IDOK;
+    }
+    bool EditSettings() override {
+        CSuplNastavenieDlg dlg(m_doc);
+        return dlg.DoModal() == IDOK;
+    }
+    bool ShowBackups() override {
+        CZastBackup dlg(m_doc, m_backupFolder);
+        return dlg.DoModal() == kSuplBackupRestore && RestoreSubstitutionBackupAsk(m_doc, m_backupFolder);
+    }
+    bool ChangeLesson(const CKarta* pKarta, int nOffset) override {
+        CSuplLessonChangeDlg dlg(m_doc, pKarta, nOffset);
+        return dlg.DoModal() == IDOK;
+    }
+    int PickDay() override {
+        if (m_doc.m_nDayCount <= 0) return -1;
+        CTime start = SuplPlannerDayTime(m_doc, m_doc.m_nCurrentDay);
+        CTime end = start;
+        CInputDateRangeDlg dlg(&start, &end, SuplPlannerDayTime(m_doc, 0),
+                               SuplPlannerDayTime(m_doc, std::min(364, m_doc.m_nDayCount - 1)), true);
+        if (dlg.DoModal() != IDOK) return -1;
+        const std::time_t t = static_cast<std::time_t>(start.GetTime());
+        std::tm local{};
+        localtime_r(&t, &local);
+        const int nDay = m_doc.FindDayIndex(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, 0);
+        return m_doc.IsDayValid(nDay) ? nDay : -1;
+    }
+    void GoToToday() override { m_commands.GoToToday(); }
+    bool Save() override { return m_commands.Save(); }
+    bool RunCommand(int nId) override { return CSuplCommands::IsCommand(nId) && m_commands.Run(nId); }
+    std::string GetImagePath(const std::string& name) override { return ResolveSkinImage(name, 16); }
+
+private:
+    CSuplDoc& m_doc;
+    CSuplCommands& m_commands;
+    std::filesystem::path m_backupFolder;
+};
+
+/// The planner owning its actions.
+class CPlannerWindow : public CZWnd {
+public:
+    CPlannerWindow(CSuplDoc& doc, CSuplCommands& commands, std::filesystem::path backupFolder)
+        : CZWnd(doc, m_own), m_own(doc, commands, std::move(backupFolder)) {}
+
+private:
+    CPlannerActions m_own;
+};
+
+}  // namespace
+
+std::unique_ptr<CZWnd> CreatePlannerWindow(CSuplDoc& doc, CSuplCommands& commands,
+                                           const std::filesystem::path& backupFolder) {
+    return std::make_unique<CPlannerWindow>(doc, commands, backupFolder);
+}

@@ -1,0 +1,293 @@
+// The substitution planner in the real window: the program starts in substitution mode on the
+// demo school's substitution data, the user records a teacher absent for a day through the
+// ribbon, clicks the first lesson in the planner's list, sees the ranked candidates and
+// double-clicks the best one, confirms it in the edit dialog; the program is closed and
+// started again: the substitution is there. Pictures of the planner in both skins on 1024 x 768.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "app/CPuxApp.h"
+#include "app_gui/AppGuiTest.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "platform/Dialog.h"
+#include "platform/qt/CQtViewWidget.h"
+#include "records/CUcitel.h"
+#include "substitutions/CSuplDoc.h"
+#include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/ZPanels.h"
+
+namespace {
+
+class PlannerWindowGuiTest : public CAppGuiTest {
+protected:
+    PlannerWindowGuiTest() : CAppGuiTest("pux_planner_gui_") {}
+};
+
+/// Answers the modal windows one after another (a window nobody expects is closed).
+class PlannerGuiUser {
+public:
+    PlannerGuiUser() {
+        m_timer.setInterval(30);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start();
+    }
+    void Then(std::function<bool(QWidget*)> answer) { m_answers.push_back(std::move(answer)); }
+    bool Done() const { return m_answers.empty(); }
+    std::vector<std::string> m_unexpected;
+
+private:
+    void Tick() {
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || !pModal->isVisible() || m_bBusy || pModal == m_pLast) return;
+        m_bBusy = true;
+        if (m_answers.empty()) {
+            m_unexpected.push_back(pModal->objectName().toStdString() + ": " + pModal->windowTitle().toStdString());
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+        } else if (m_answers.front()(pModal)) {
+            m_answers.pop_front();
+            m_pLast = pModal;
+        }
+        m_bBusy = false;
+    }
+    QTimer m_timer;
+    std::deque<std::function<bool(QWidget*)>> m_answers;
+    QWidget* m_pLast = nullptr;
+    bool m_bBusy = false;
+};
+
+QMainWindow* PlannerGuiMainWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("puxMainWindow")) return qobject_cast<QMainWindow*>(w);
+    return nullptr;
+}
+
+CQtViewWidget* PlannerGuiWidget() {
+    for (QWidget* p : QApplication::allWidgets())
+        if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p))
+            if (dynamic_cast<CZWnd*>(pWidget->GetWindow())) return pWidget;
+    return nullptr;
+}
+
+template <class T>
+T* PlannerGuiControl(QWidget* pWindow, int nId) {
+    for (T* p : pWindow->findChildren<T*>())
+        if (p->property("puxControlId").toInt() == nId) return p;
+    return nullptr;
+}
+
+bool PlannerGuiClickButton(QWidget* pWindow, int nId) {
+    auto* p = PlannerGuiControl<QAbstractButton>(pWindow, nId);
+    if (!p || !p->isVisible() || !p->isEnabled()) return false;
+    QTimer::singleShot(0, p, [p] { p->click(); });
+    return true;
+}
+
+bool PlannerGuiRibbon(QMainWindow* pWindow, int nId) {
+    const QString name = QStringLiteral("cmd_%1").arg(nId);
+    for (QToolButton* p : pWindow->findChildren<QToolButton*>(name))
+        if (p->isEnabled()) {
+            p->click();
+            return true;
+        }
+    for (QAction* p : pWindow->findChildren<QAction*>(name))
+        if (p->isEnabled()) {
+            p->trigger();
+            return true;
+        }
+    return false;
+}
+
+void PlannerGuiMouse(QWidget* pWidget, const CPoint& at, bool bDouble) {
+    const QPointF point(at.x, at.y);
+    std::vector<QEvent::Type> types{QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
+    if (bDouble) types.push_back(QEvent::MouseButtonDblClick);
+    for (QEvent::Type type : types) {
+        QMouseEvent event(type, point, pWidget->mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &event);
+    }
+    QCoreApplication::processEvents();
+}
+
+bool PlannerGuiWait(const std::function<bool()>& done, int nLimitMs = 120000) {
+    const QDeadlineTimer deadline(nLimitMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+std::filesystem::path PlannerGuiArtifacts() {
+    const char* dir = std::getenv("PUX_ARTIFACT_DIR");
+    std::filesystem::path out = dir && *dir ? dir : std::filesystem::temp_directory_path() / "pux-artifacts";
+    out /= "planner";
+    std::filesystem::create_directories(out);
+    return out;
+}
+
+std::string PlannerGuiTeacherOfTheDay(const CSuplDoc& doc) {
+    const CRok* pRok = doc.GetRokForDay(-1);
+    if (!pRok) return {};
+    for (CKarta* k : pRok->m_lstKarty)
+        if (k->m_pHodina && !k->m_pHodina->m_lstUcitelia.IsEmpty() && doc.CardTakesPlace(doc.m_nCurrentDay, *k))
+            return static_cast<CUcitel*>(k->m_pHodina->m_lstUcitelia.GetHead())->m_strName;
+    return {};
+}
+
+TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
+    const std::filesystem::path supl = m_root / "user" / "supl";
+    std::filesystem::create_directories(supl);
+    for (const auto& entry : std::filesystem::directory_iterator(GetProgramFolder() + "demos/supl"))
+        std::filesystem::copy_file(entry.path(), supl / entry.path().filename());
+    int nDay = -1;
+    std::string teacher, substitute, backup;
+    {
+        CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(app.InitInstance({"-Z1"}));
+        QMainWindow* pWindow = PlannerGuiMainWindow();
+        ASSERT_NE(pWindow, nullptr);
+        pWindow->showNormal();  // the program shows it maximised, as large as the screen
+        pWindow->resize(1024, 768);
+        QCoreApplication::processEvents();
+        CZWnd* pPlanner = app.GetPlannerWindow();
+        ASSERT_NE(pPlanner, nullptr) << "the planner fills the window in substitution mode";
+        CQtViewWidget* pWidget = PlannerGuiWidget();
+        ASSERT_NE(pWidget, nullptr);
+        EXPECT_TRUE(pWidget->isVisible());
+        EXPECT_EQ(pPlanner->m_nMode, PlannerSubstitutions);
+        CSuplDoc* pDoc = app.GetSubstitutionDocument();
+        for (int i = 0; i < 7 && PlannerGuiTeacherOfTheDay(*pDoc).empty(); ++i)
+            ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2199));
+        // A backup of the data before the absence, for the restore below.
+        backup = pDoc->SaveBackup(false, m_root / "backups");
+        ASSERT_FALSE(backup.empty());
+        teacher = PlannerGuiTeacherOfTheDay(*pDoc);
+        ASSERT_FALSE(teacher.empty());
+        nDay = pDoc->m_nCurrentDay;
+        ASSERT_EQ(pPlanner->m_list.GetItemData(0), nullptr) << "a day without substitutions";
+
+        // The ribbon's new absence: the teacher typed, the whole day.
+        PlannerGuiUser user;
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog265")) return false;
+            auto* pCombo = PlannerGuiControl<QComboBox>(pModal, 1306);
+            if (!pCombo || !pCombo->lineEdit()) return false;
+            pCombo->lineEdit()->setText(QString::fromStdString(teacher));
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2200));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+        QCoreApplication::processEvents();
+        ASSERT_GT(pPlanner->m_list.GetRowCount(), 0);
+        ASSERT_NE(pPlanner->m_list.GetItemData(0), nullptr) << "the teacher's lessons are listed";
+
+        // A click on the first lesson ranks its candidates beside it.
+        PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(0, 2).CenterPoint(), false);
+        auto* pRecord = static_cast<CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(0));
+        ASSERT_EQ(pPlanner->GetSelectedRecord(), pRecord);
+        ASSERT_GT(pPlanner->m_candidateRows.size(), 1u);
+        substitute = pPlanner->m_candidateRows.front().m_pUcitel->m_strName;
+        EXPECT_NE(substitute, teacher);
+        pWidget->repaint();
+        EXPECT_TRUE(
+            pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_blue_book.png").string())));
+
+        // A double click on the best candidate, confirmed in the edit dialog.
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog332")) return false;
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        const CRect list = pPlanner->m_pCandidates->m_listRect;
+        PlannerGuiMouse(pWidget, CPoint(list.left + 10, list.top + 10), true);
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+        EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+        ASSERT_NE(pRecord->m_pSubstitute, nullptr);
+        EXPECT_EQ(pRecord->m_pSubstitute->m_strName, substitute);
+        EXPECT_EQ(pPlanner->m_list.GetCellText(0, 0), "vyriesene");
+
+        // The settings from the ribbon: the criteria with the weights they give.
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog30760")) return false;
+            pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "settings.png").string()));
+            return PlannerGuiClickButton(pModal, IDCANCEL);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2211));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+
+        // The lesson change from the ribbon lists the day's lessons.
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog750")) return false;
+            pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "lesson_change.png").string()));
+            return PlannerGuiClickButton(pModal, IDCANCEL);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2218));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+
+        // The other skin.
+        ASSERT_TRUE(pPlanner->ChangeSkin("Sand"));
+        PlannerGuiMouse(pWidget, pPlanner->m_pTable->GetCellRect(1, 2).CenterPoint(), false);
+        pWidget->repaint();
+        EXPECT_TRUE(
+            pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "planner_sand.png").string())));
+        app.ExitInstance();
+    }
+    CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(again.InitInstance({"-Z1"}));
+    const CSuplDoc* pDoc = again.GetSubstitutionDocument();
+    ASSERT_NE(pDoc, nullptr);
+    bool bFound = false;
+    for (const auto& r : pDoc->m_records.Day(nDay))
+        if (r->m_pSubstitute && r->m_pSubstitute->m_strName == substitute) bFound = true;
+    EXPECT_TRUE(bFound) << "the accepted substitute is stored";
+
+    // The backups from the ribbon: the data before the absence come back and are shown.
+    QMainWindow* pWindow = PlannerGuiMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    PlannerGuiUser user;
+    user.Then([&](QWidget* pModal) {
+        if (pModal->objectName() != QStringLiteral("dialog358")) return false;
+        return PlannerGuiClickButton(pModal, 1379);
+    });
+    user.Then([&](QWidget* pModal) {
+        auto* pDialog = qobject_cast<QFileDialog*>(pModal);
+        if (!pDialog) return false;
+        auto* pName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!pName) return false;
+        pName->setText(QString::fromStdString(backup));
+        QCoreApplication::postEvent(pName, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        QCoreApplication::postEvent(pName, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+        return true;
+    });
+    ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2209));
+    ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(user.m_unexpected.empty()) << user.m_unexpected.front();
+    ASSERT_NE(again.GetSubstitutionDocument(), nullptr);
+    EXPECT_TRUE(again.GetSubstitutionDocument()->m_absences.empty()) << "the data before the absence";
+    ASSERT_NE(again.GetPlannerWindow(), nullptr);
+    EXPECT_NE(PlannerGuiWidget(), nullptr);
+    again.ExitInstance();
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// The planner window over the small substitution year, headless: its list modes and columns,
+// the day's placeholder row, the generation of substitutions, the refusals of removals, the
+// related grids' proposed moves, and accepting a candidate.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/CRecordingDC.h"
+#include "platform/DialogMenu.h"
+#include "platform/MessageBox.h"
+#include "substitutions/SuplFixture.h"
+#include "substitutions/SuplMan.h"
+#include "substitutions/SuplPuxMan.h"
+#include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/ZPanels.h"
+
+namespace {
+
+/// The planner's dialogs answered as a user would: the edit dialog with OK or Cancel.
+class PlannerTestActions : public IZPlannerActions {
+public:
+    explicit PlannerTestActions(CSuplDoc& doc) : m_doc(doc) {}
+    void NewAbsence() override {}
+    void NewReason() override {}
+    void NewType() override {}
+    void NewVersion() override {}
+    bool EditRecord(CRurazuriziAbstract&) override { return m_bEditOk; }
+    bool EditReason(CDovodChybania&) override { return true; }
+    bool EditType(CTypSuplovania&) override { return true; }
+    bool ShowBackups() override { return false; }
+    bool ChangeLesson(const CKarta*, int) override { return false; }
+    int PickDay() override { return m_nPickedDay; }
+    int m_nPickedDay = -1;
+    bool EditSettings() override {
+        m_doc.m_criteriaSettings[0] = 60;
+        return true;
+    }
+    void GoToToday() override {}
+    bool Save() override {
+        ++m_nSaves;
+        return true;
+    }
+    bool RunCommand(int) override { return false; }
+    std::string GetImagePath(const std::string&) override { return {}; }
+    CSuplDoc& m_doc;
+    bool m_bEditOk = true;
+    int m_nSaves = 0;
+};
+
+class PlannerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_skins = std::filesystem::path(PUX_PLANNER_SKINS);
+        CZSkin::SetSkinsFolderOverride(m_skins);
+        ClearAskedBoxes();
+        ClearQueuedAnswers();
+        m_year.doc.m_nCurrentDay = suplfix::kMonday;
+        m_wnd.Create(nullptr, CRect(0, 0, 1024, 700), 0);
+        ASSERT_TRUE(m_wnd.Initialize());
+    }
+    void TearDown() override {
+        CZSkin::SetSkinsFolderOverride({});
+        ClearQueuedAnswers();
+    }
+    std::vector<CRurazuriziAbstract*> Records() {
+        std::vector<CRurazuriziAbstract*> out;
+        for (auto& p : m_year.doc.m_records.Day(suplfix::kMonday)) out.push_back(p.get());
+        return out;
+    }
+    std::string LastBox() const {
+        const auto boxes = GetAskedBoxes();
+        return boxes.empty() ? std::string() : boxes.back().m_strText;
+    }
+
+    std::filesystem::path m_skins;
+    suplfix::SuplYear m_year;
+    PlannerTestActions m_actions{m_year.doc};
+    CZWnd m_wnd{m_year.doc, m_actions};
+};
+
+TEST_F(PlannerWindowTest, ModesBuildTheirColumnsAndAnEmptyDayShowsThePlaceholder) {
+    EXPECT_EQ(m_wnd.m_nMode, PlannerAbsences);
+    EXPECT_EQ(m_wnd.m_list.GetColumnCount(), 0);
+    ASSERT_TRUE(m_wnd.ExecuteCommand(1));
+    EXPECT_EQ(m_wnd.m_nMode, PlannerSubstitutions);
+    EXPECT_EQ(m_wnd.m_list.GetColumnCount(), 9);
+    ASSERT_EQ(m_wnd.m_list.GetRowCount(), 1);
+    EXPECT_EQ(m_wnd.m_list.GetCellText(0, 2), "#2070");
+    EXPECT_EQ(m_wnd.m_list.GetItemData(0), nullptr);
+    // The user's column width stays while the mode stays; another mode builds its own.
+    m_wnd.m_list.Column(2).m_nWidth = 123;
+    m_wnd.Refresh(false);
+    EXPECT_EQ(m_wnd.m_list.Column(2).m_nWidth, 123);
+    ASSERT_TRUE(m_wnd.ExecuteCommand(4));
+    EXPECT_EQ(m_wnd.m_list.GetColumnCount(), 5);
+    EXPECT_EQ(m_wnd.m_list.GetRowCount(), static_cast<int>(m_year.doc.m_reasons.size()));
+    ASSERT_TRUE(m_wnd.ExecuteCommand(3));
+    EXPECT_EQ(m_wnd.m_list.GetRowCount(), 2);
+    // Back to the substitutions: the stored width comes back with the look.
+    ASSERT_TRUE(m_wnd.ExecuteCommand(1));
+    EXPECT_EQ(m_wnd.m_list.Column(2).m_nWidth, 123);
+}
+
+TEST_F(PlannerWindowTest, RowsFollowTheDayAndSortByPeriod) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    ASSERT_EQ(m_wnd.m_list.GetRowCount(), static_cast<int>(Records().size()));
+    ASSERT_GE(m_wnd.m_list.GetRowCount(), 2);
+    for (int r = 0; r + 1 < m_wnd.m_list.GetRowCount(); ++r)
+        EXPECT_LE(m_wnd.m_list.GetSortValue(r, 1).m_nNumber, m_wnd.m_list.GetSortValue(r + 1, 1).m_nNumber);
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r) {
+        EXPECT_NE(m_wnd.m_list.GetItemData(r), nullptr);
+        EXPECT_EQ(m_wnd.m_list.GetCellText(r, 2), "T1");
+    }
+}
+
+TEST_F(PlannerWindowTest, GenerationAnswersClearOrKeepSettledRecords) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    auto records = Records();
+    ASSERT_GE(records.size(), 2u);
+    // One record settled by hand with T3.
+    CRurazuriziAbstract* pKept = nullptr;
+    for (CRurazuriziAbstract* r : records)
+        if (!r->IsDuty()) pKept = r;
+    ASSERT_NE(pKept, nullptr);
+    m_year.doc.SetSubstitute(pKept, m_year.T("T3"));
+    m_year.doc.EvaluateRecord(*pKept);
+    ASSERT_EQ(pKept->m_nState, SuplSettled);
+    // The best free candidate of each record, by the ranking itself.
+    auto best = [&](CRurazuriziAbstract* r) -> CSuplUcitel* {
+        const auto rows = BuildCandidateList(m_year.doc, *r);
+        const auto it = std::find_if(rows.begin(), rows.end(), [](const CSuplCandidate& c) { return !c.m_bBusy; });
+        return it == rows.end() ? nullptr : it->m_pUcitel;
+    };
+
+    QueueAnswer(11);
+    m_wnd.GenerateSubstitutions();
+    EXPECT_EQ(pKept->m_pSubstitute, m_year.T("T3")) << "answer 11 keeps a settled record";
+    for (CRurazuriziAbstract* r : records) {
+        if (r == pKept) continue;
+        EXPECT_NE(r->m_pSubstitute, nullptr) << r->GetDescription();
+        EXPECT_NE(r->m_pType, nullptr);
+    }
+    EXPECT_EQ(LastBox(), "Substitutions was generated");
+
+    // Answer 12 clears every record first: the kept one gets the ranking's own choice.
+    m_year.doc.SetSubstitute(pKept, m_year.T("T3"));
+    pKept->m_nState = SuplSettled;
+    QueueAnswer(12);
+    pKept->m_pSubstitute = nullptr;
+    CSuplUcitel* pBest = best(pKept);
+    m_year.doc.SetSubstitute(pKept, m_year.T("T3"));
+    pKept->m_nState = SuplSettled;
+    m_wnd.GenerateSubstitutions();
+    EXPECT_EQ(pKept->m_pSubstitute, pBest);
+
+    // Answer 13 changes nothing.
+    QueueAnswer(13);
+    const int nSaves = m_actions.m_nSaves;
+    m_wnd.GenerateSubstitutions();
+    EXPECT_EQ(m_actions.m_nSaves, nSaves);
+}
+
+TEST_F(PlannerWindowTest, RemovalsOfTheLastReasonAndVersionAreRefused) {
+    while (m_year.doc.m_reasons.size() > 1) m_year.doc.m_reasons.pop_back();
+    m_wnd.ExecuteCommand(4);
+    m_wnd.m_list.m_nSelected = 0;
+    m_wnd.RemoveSelectedItem();
+    EXPECT_EQ(LastBox(),
+              "You cannot remove the last reasons of absence, the software needs to have at least one reason.");
+    EXPECT_EQ(m_year.doc.m_reasons.size(), 1u);
+
+    m_wnd.ExecuteCommand(3);
+    m_wnd.m_list.m_nSelected = 1;
+    QueueAnswer(IDYES);
+    m_wnd.RemoveSelectedItem();
+    ASSERT_EQ(m_year.doc.m_versions.m_versions.size(), 1u);
+    m_wnd.m_list.m_nSelected = 0;
+    m_wnd.RemoveSelectedItem();
+    EXPECT_EQ(LastBox(),
+              "It is not possible to remove the last timetable. You can add new one to replace this one, "
+              "or you can start a new substitution.");
+    EXPECT_EQ(m_year.doc.m_versions.m_versions.size(), 1u);
+
+    // Nothing selected: "#1633".
+    m_wnd.m_list.m_nSelected = -1;
+    m_wnd.RemoveSelectedItem();
+    EXPECT_EQ(LastBox(), "#1633");
+}
+
+TEST_F(PlannerWindowTest, MovesAreProposedUnlessASecondTeacherStillTeaches) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    auto selectDouble = [&] {
+        for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r) {
+            auto* p = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r));
+            if (p && !p->IsDuty() && p->m_nPeriod == 3) {
+                m_wnd.m_list.m_nSelected = r;
+                m_wnd.UpdatePanels();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(selectDouble());
+    CZSuvisPuxvrh* pGrid = m_wnd.m_pCandidates->GetGrid(0);
+    ASSERT_NE(pGrid->m_pTrieda, nullptr);
+    EXPECT_EQ(pGrid->m_strTitle, "1A");
+    // T3's lesson at period 6 moves into the gap at 3.
+    ASSERT_EQ(pGrid->m_moves.size(), 1u);
+    EXPECT_EQ(pGrid->m_moves[0].m_nFrom, 6);
+    EXPECT_EQ(pGrid->m_moves[0].m_nTo, 3);
+    EXPECT_FALSE(m_wnd.m_candidateRows.empty());
+
+    // A click on T3's lesson in the grid offers to substitute it: a record of its own.
+    m_wnd.OnSize(1024, 700);
+    CRecordingDC dc(CSize(1024, 700));
+    m_wnd.OnPaint(dc);
+    const auto it = std::find_if(pGrid->m_items.begin(), pGrid->m_items.end(),
+                                 [](const SZGridItem& i) { return i.m_nPeriod == 6; });
+    ASSERT_NE(it, pGrid->m_items.end());
+    ASSERT_FALSE(it->m_rect.IsRectEmpty());
+    const std::size_t nBefore = Records().size();
+    m_actions.m_bEditOk = false;
+    QueueMenuChoice(32782);
+    pGrid->OnLButtonDown(0, it->m_rect.CenterPoint().x, it->m_rect.CenterPoint().y);
+    EXPECT_EQ(Records().size(), nBefore) << "cancelled: taken away again";
+    m_actions.m_bEditOk = true;
+    QueueMenuChoice(32782);
+    ASSERT_TRUE(selectDouble());
+    m_wnd.OnPaint(dc);
+    const auto again =
+        std::find_if(m_wnd.m_pCandidates->GetGrid(0)->m_items.begin(), m_wnd.m_pCandidates->GetGrid(0)->m_items.end(),
+                     [](const SZGridItem& i) { return i.m_nPeriod == 6; });
+    m_wnd.m_pCandidates->GetGrid(0)->OnLButtonDown(0, again->m_rect.CenterPoint().x, again->m_rect.CenterPoint().y);
+    EXPECT_EQ(Records().size(), nBefore + 1);
+
+    // The double lesson with a second teacher: no moves under a teacher's absence.
+    CRok* pRok = m_year.doc.GetRokForDay(suplfix::kMonday);
+    CKarta* pCard = static_cast<CRurazuriziSKartou*>(m_wnd.GetSelectedRecord())->GetKarta();
+    ASSERT_NE(pCard, nullptr);
+    pCard->m_pHodina->m_lstUcitelia.AddTail(pRok->m_lstUcitelia.GetAt(1));
+    ASSERT_TRUE(selectDouble());
+    EXPECT_TRUE(m_wnd.m_pCandidates->GetGrid(0)->m_moves.empty());
+}
+
+TEST_F(PlannerWindowTest, AcceptingACandidateKeepsItOnlyWhenTheDialogSaysOk) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    m_wnd.m_list.m_nSelected = 0;
+    m_wnd.UpdatePanels();
+    CRurazuriziAbstract* pRecord = m_wnd.GetSelectedRecord();
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_FALSE(m_wnd.m_candidateRows.empty());
+    CSuplUcitel* pFirst = m_wnd.m_candidateRows.front().m_pUcitel;
+    m_actions.m_bEditOk = false;
+    m_wnd.AcceptCandidate(0);
+    EXPECT_EQ(pRecord->m_pSubstitute, nullptr);
+    m_actions.m_bEditOk = true;
+    const int nSaves = m_actions.m_nSaves;
+    m_wnd.AcceptCandidate(0);
+    EXPECT_EQ(pRecord->m_pSubstitute, pFirst);
+    EXPECT_EQ(m_actions.m_nSaves, nSaves + 1);
+}
+
+TEST_F(PlannerWindowTest, RowMenuCancelsAndHeaderSwitchesShortNames) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    int nRow = -1;
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+        if (auto* p = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r)); p && !p->IsDuty()) nRow = r;
+    ASSERT_GE(nRow, 0);
+    auto* pRecord = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(nRow));
+    QueueMenuChoice(10);
+    m_wnd.OnRButtonDown(0, m_wnd.m_pTable->GetCellRect(nRow, 2).CenterPoint());
+    EXPECT_EQ(pRecord->m_nCancelled, 1);
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+        if (m_wnd.m_list.GetItemData(r) == pRecord) {
+            EXPECT_EQ(m_wnd.m_list.GetCellText(r, 5), "#2044");
+            EXPECT_EQ(m_wnd.m_list.GetCellColour(r, 1), 0xA0A0A0u);
+        }
+    // A right click on the absentee's header: short names after a yes.
+    CZColumnLook* pLook = m_wnd.GetColumnLook(PlannerSubstitutions, 1);
+    ASSERT_EQ(pLook->m_nShortNames, 0);
+    QueueAnswer(IDNO);
+    const CRect header = m_wnd.m_pTable->GetCellRect(0, 2);
+    m_wnd.OnRButtonUp(0, CPoint(header.CenterPoint().x, m_wnd.m_pTable->GetRect().top + 5));
+    EXPECT_EQ(pLook->m_nShortNames, 0);
+    QueueAnswer(IDYES);
+    m_wnd.OnRButtonUp(0, CPoint(header.CenterPoint().x, m_wnd.m_pTable->GetRect().top + 5));
+    EXPECT_EQ(pLook->m_nShortNames, 1);
+}
+
+TEST_F(PlannerWindowTest, DaysStepOverWeekendsAndWrapAtTheEnds) {
+    m_wnd.ExecuteCommand(1);
+    m_wnd.GoToDay(suplfix::kMonday + 4);  // Friday
+    m_wnd.NextDay();
+    EXPECT_EQ(m_year.doc.m_nCurrentDay, suplfix::kMonday + 7);
+    m_wnd.PreviousDay();
+    EXPECT_EQ(m_year.doc.m_nCurrentDay, suplfix::kMonday + 4);
+    ClearAskedBoxes();
+    m_wnd.GoToDay(0);
+    m_wnd.PreviousDay();
+    ASSERT_EQ(GetAskedBoxes().size(), 1u) << "the span of the school year";
+    EXPECT_LT(m_year.doc.m_nCurrentDay, m_year.doc.m_nDayCount - 1);
+    EXPECT_GT(m_year.doc.m_nCurrentDay, m_year.doc.m_nDayCount - 5);
+    m_wnd.GoToDay(m_year.doc.m_nDayCount - 1);
+    m_wnd.NextDay();
+    EXPECT_EQ(GetAskedBoxes().size(), 2u);
+    EXPECT_LT(m_year.doc.m_nCurrentDay, 4);
+    // A date picked from the ribbon; a cancelled pick leaves the day.
+    m_actions.m_nPickedDay = 40;
+    ASSERT_TRUE(m_wnd.OnFrameCommand(5248));
+    EXPECT_EQ(m_year.doc.m_nCurrentDay, 40);
+    m_actions.m_nPickedDay = -1;
+    m_wnd.OnFrameCommand(5248);
+    EXPECT_EQ(m_year.doc.m_nCurrentDay, 40);
+}
+
+TEST_F(PlannerWindowTest, SettingsGiveTheCriteriaTheirWeights) {
+    ASSERT_TRUE(m_wnd.OnFrameCommand(2211));
+    EXPECT_EQ(m_year.doc.m_criteriaWeights[0], 150);
+}
+
+TEST(PlannerSkinTest, NoLoadableSkinIsSaidAndNothingOpens) {
+    const auto empty = std::filesystem::temp_directory_path() / ("pux_noskins_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    CZSkin::SetSkinsFolderOverride(empty);
+    ClearAskedBoxes();
+    suplfix::SuplYear year;
+    PlannerTestActions actions(year.doc);
+    CZWnd wnd(year.doc, actions);
+    EXPECT_FALSE(wnd.Initialize());
+    ASSERT_FALSE(GetAskedBoxes().empty());
+    EXPECT_EQ(GetAskedBoxes().back().m_strText, "Error occurred while loading skin - no correct skin available");
+    CZSkin::SetSkinsFolderOverride({});
+    std::filesystem::remove_all(empty);
+}
+
+TEST(PlannerSkinTest, OurSkinsLoadWithBlueBookFirst) {
+    CZSkin::SetSkinsFolderOverride(PUX_PLANNER_SKINS);
+    std::vector<std::string> names;
+    CZSkin::ListSkinNames(names);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Blue Book"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Sand"), names.end());
+    for (const std::string& name : {std::string("Blue Book"), std::string("Sand")}) {
+        CZSkin skin;
+        ASSERT_TRUE(skin.Load(name)) << name;
+        CPozadie header(&skin);
+        header.Load(skin.FindBackground("table_header", skin.FindElement("table", "tabulka_zosit")));
+        ASSERT_NE(header.m_pImage, nullptr) << name;
+        EXPECT_TRUE(header.m_pImage->HasBitmap()) << name;
+        EXPECT_NE(skin.FindSplitter("vertical"), nullptr);
+    }
+    CZSkin::SetSkinsFolderOverride({});
+}
+
+}  // namespace

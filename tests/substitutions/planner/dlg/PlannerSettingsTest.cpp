@@ -1,0 +1,105 @@
+// The substitution settings: each criterion shows the weight its setting gives, a text that is
+// no number is refused, OK writes the school days and the criteria, Reset the defaults.
+
+#include <gtest/gtest.h>
+
+#include "platform/DialogRunner.h"
+#include "platform/FileChooser.h"
+#include "platform/MessageBox.h"
+#include "substitutions/SuplFixture.h"
+#include "substitutions/SuplMan.h"
+#include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
+#include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
+#include "substitutions/planner/dlg/CZastBackup.h"
+#include "ui/DialogKitFixture.h"
+
+namespace {
+
+class PlannerSettingsTest : public DialogKitTest {};
+
+TEST_F(PlannerSettingsTest, WeightsShownAndSettingsStoredOnOk) {
+    EXPECT_EQ(CSuplNastavenieDlg::WeightText(0), "#2173");
+    const std::pair<int, std::string> cases[] = {{3, "3"},       {52, "70"},     {55, "100"},
+                                                 {127, "10000"}, {166, "49000"}, {167, "50000"}};
+    for (const auto& [n, text] : cases) EXPECT_EQ(CSuplNastavenieDlg::WeightText(n), text) << n;
+
+    suplfix::SuplYear y;
+    const int nGap = CSuplNastavenieDlg::FieldId(0);
+    QueueCall([nGap](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(nGap), "10"); });
+    QueueSetText(nGap, "60");
+    QueueCall([](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(CSuplNastavenieDlg::LabelId(0)), "= 150"); });
+    QueueSetText(CSuplNastavenieDlg::FieldId(1), "");
+    QueueClick(IDOK);  // refused: stays open
+    QueueSetText(CSuplNastavenieDlg::FieldId(1), "500");
+    QueueCheck(IDC_SUPL_SETTINGS_MONDAY + 5, 1);  // Saturday
+    QueueClick(IDOK);
+    CSuplNastavenieDlg dlg(y.doc);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(y.doc.m_criteriaSettings[0], 60);
+    EXPECT_EQ(y.doc.m_criteriaSettings[1], 167) << "kept within the scale";
+    EXPECT_EQ(y.doc.m_schoolDays[5], 1);
+    EXPECT_EQ(y.doc.m_criteriaSettings[6], -200000) << "the fixed criterion is not touched";
+
+    y.doc.m_criteriaSettings[9] = 77;
+    QueueClick(IDC_SUPL_SETTINGS_RESET);
+    QueueCall([nGap](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(nGap), "10"); });
+    QueueClick(IDCANCEL);
+    CSuplNastavenieDlg again(y.doc);
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_EQ(y.doc.m_criteriaSettings[0], 10);
+    EXPECT_EQ(y.doc.m_criteriaSettings[9], 77) << "the reset leaves the points criterion";
+}
+
+TEST_F(PlannerSettingsTest, BackupCopySavedWhereTheUserSaysAndRestoreAnswered) {
+    suplfix::SuplYear y;
+    std::string error;
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    const auto target = y.doc.m_folder / "copy.zipsubst";
+    QueueFileChooserAnswer(target.string());
+    QueueClick(IDC_SUPL_BACKUP_SAVE);
+    QueueClick(IDOK);
+    CZastBackup dlg(y.doc, y.doc.m_folder / "backups");
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(std::filesystem::exists(target));
+    ASSERT_FALSE(GetAskedBoxes().empty());
+    EXPECT_EQ(GetAskedBoxes().back().m_strText.substr(0, 5), "#2564");
+    QueueClick(IDC_SUPL_BACKUP_RESTORE);
+    CZastBackup again(y.doc, y.doc.m_folder / "backups");
+    EXPECT_EQ(again.DoModal(), kSuplBackupRestore);
+}
+
+TEST_F(PlannerSettingsTest, LessonChangeMakesTheChosenNumberOfRecords) {
+    suplfix::SuplYear y;
+    y.doc.m_nCurrentDay = suplfix::kMonday;
+    CRok* pRok = y.doc.GetRokForDay(suplfix::kMonday);
+    auto* pDouble = static_cast<CKarta*>(pRok->m_lstKarty.GetAt(0));
+    // Nothing chosen: refused, the dialog stays open.
+    QueueCall([](CDialog& d) {
+        auto& dlg = static_cast<CSuplLessonChangeDlg&>(d);
+        EXPECT_EQ(dlg.GetRows().size(), 4u) << "the double lesson's two periods and two single lessons";
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_LESSON_LIST)->GetCurSel(), -1);
+    });
+    QueueClick(IDOK);
+    QueueEndDialog(IDCANCEL);
+    CSuplLessonChangeDlg none(y.doc, nullptr, 0);
+    EXPECT_EQ(none.DoModal(), IDCANCEL);
+    EXPECT_EQ(GetAskedBoxes().back().m_strText,
+              "You have to select the lesson you want to change in the list of all lessons");
+    EXPECT_TRUE(y.doc.m_records.Day(suplfix::kMonday).empty());
+    // The double lesson's second period preselected, three records.
+    QueueSelect(IDC_SUPL_LESSON_COUNT, 2);
+    QueueClick(IDOK);
+    CSuplLessonChangeDlg dlg(y.doc, pDouble, 1);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    const auto& records = y.doc.m_records.Day(suplfix::kMonday);
+    ASSERT_EQ(records.size(), 3u);
+    for (const auto& r : records) {
+        const auto& c = static_cast<const CRurazuriziSKartou&>(*r);
+        EXPECT_EQ(c.GetKarta(), pDouble);
+        EXPECT_EQ(c.m_nOffset, 1);
+        EXPECT_EQ(c.m_nPeriod, 4);
+        EXPECT_EQ(c.m_pAbsence, nullptr);
+    }
+}
+
+}  // namespace
