@@ -39,6 +39,7 @@ struct CDenInfo {
     int m_nTimetableDay = -1;  ///< -1: no lessons on that day in the timetable
     int m_nHoliday = 0;
     int m_nChanged = 0;
+    int m_nUploadMark = 0;  ///< 1: taken by the last upload (not stored)
     /// The translated weekday name ("#1656" Monday .. "#1662" Sunday).
     std::string GetDayName() const;
 };

@@ -45,6 +45,20 @@ public:
     /// Asks for the PDF file and prints the current day into it.
     void PrintDay();
     void ExportXml(CWnd* pParent);
+    /// The export selection: the day workbook, the summary workbook, the XML export.
+    void PickExport(CWnd* pParent);
+    /// Asks for the .xlsx file and writes the current day's workbook.
+    void ExportDaySpreadsheet();
+    /// Asks for the range and the .xlsx file and writes the summary workbook.
+    void ExportSummarySpreadsheet(CWnd* pParent);
+    /// Publishing: which days (the changed ones, today, a range, or forgetting the changes),
+    /// the package written to the temporary folder, then the address shown for the user to
+    /// confirm before anything is sent over HTTPS. Answers true when the package was sent.
+    bool Publish(CWnd* pParent);
+    /// Writes the day's notification list into the export folder; shows where.
+    void ExportNotices();
+    /// The folder of the upload package and of the notification lists.
+    std::filesystem::path m_exportFolder;
     void Backup();
     void MoveDay(int nStep);
     /// The days of the school year: go to a day, shift its timetable day, holidays.
