@@ -377,6 +377,8 @@ std::string BuildChangedDaysSummary(const CSuplDoc& doc) {
 bool WriteSubstitutionDatabase(const CSuplDoc& doc, const std::filesystem::path& folder, const std::string& version,
                                std::string& error) {
     const auto root = BuildSubstitutionDatabaseXml(doc, version);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
     return UploadWriteFile(folder / "subst_db.txt", root->GetDocumentText(true), error);
 }
 

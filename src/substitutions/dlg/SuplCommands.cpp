@@ -239,7 +239,7 @@ bool CSuplCommands::Publish(CWnd* pParent) {
         return false;
     default: return false;
     }
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pux_subst_upload";
+    const std::filesystem::path folder = m_doc.m_folder / "upload";
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);  // nothing of an earlier package goes along
     std::string error;

@@ -16,7 +16,9 @@
 #include "substitutions/dlg/CSuplDenDlg.h"
 #include "substitutions/dlg/CSuplEditDlg.h"
 #include "substitutions/dlg/CSuplPuxvrhDlg.h"
+#include "platform/FileChooser.h"
 #include "substitutions/dlg/SuplCommands.h"
+#include "ui/CInputDlg.h"
 #include "ui/DialogKitFixture.h"
 
 using namespace suplfix;
@@ -235,6 +237,49 @@ TEST_F(SuplDialogsTest, DaysDialogHolidaysShiftAndGoTo) {
     EXPECT_EQ(y.doc.m_calendar[kMonday + 1].m_nTimetableDay, 2);
     EXPECT_EQ(y.doc.m_calendar[kMonday + 2].m_nTimetableDay, 2);
     EXPECT_EQ(y.doc.m_nCurrentDay, kMonday + 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, ExportSelectionWritesTheDayWorkbook) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T1", kMonday);
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    const auto path = y.doc.m_folder / "day.xlsx";
+    QueueAnswer(11);  // the day workbook
+    QueueFileChooserAnswer(path.string());
+    EXPECT_TRUE(commands.Run(kSuplCmdExport));
+    std::ifstream in(path, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK");  // a zip: the workbook
+}
+
+TEST_F(SuplDialogsTest, PublishShowsTheAddressAndRefusesPlainHttp) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T1", kMonday);
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    QueueAnswer(16);   // publish
+    QueueAnswer(300);  // today
+    QueueCall([](CDialog& d) { EXPECT_NE(d.GetDlgItemText(IDC_INPUT_PROMPT).find("HTTPS"), std::string::npos); });
+    QueueSetText(IDC_INPUT_EDIT, "http://127.0.0.1:1/");
+    QueueClick(IDOK);
+    QueueAnswer(IDOK);  // the refusal
+    commands.Run(kSuplCmdExport);
+    const auto texts = SuplDialogsAskedTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("https://"), std::string::npos) << texts.back();
+    EXPECT_EQ(y.doc.m_calendar[kMonday].m_nChanged, 1);  // nothing counts as sent
+    // Leaving the address dialog sends nothing either.
+    QueueAnswer(16);
+    QueueAnswer(300);
+    QueueClick(IDCANCEL);
+    commands.Run(kSuplCmdExport);
+    EXPECT_EQ(y.doc.m_calendar[kMonday].m_nChanged, 1);
 }
 
 }  // namespace
