@@ -17,6 +17,7 @@
 
 #include "records/ISuplArchiveInfo.h"
 #include "substitutions/SuplMan.h"
+#include "substitutions/SuplPrintColumns.h"
 #include "substitutions/SuplPuxMan.h"
 #include "substitutions/SuplRecords.h"
 
@@ -102,6 +103,16 @@ public:
     std::array<std::uint8_t, 4> m_printFlags{};
     int m_nSchoolYear = -1;
     int m_nPrintFirstDay = -1, m_nPrintLastDay = -1;
+    /// The print reports, one per printout kind (0, 1, 6, 2, 3 always there; the first is the
+    /// current one).
+    std::vector<std::unique_ptr<CTlacZostavaSupl>> m_printReports;
+    /// The column tables of the printed tables (tables 2 and 3 follow the types and reasons:
+    /// RebuildPrintColumnTables). Kept with the planner's print settings, not in "main.spl".
+    CTlacStlpceManag m_printColumns;
+    /// Tables 2 and 3 of the print columns again from the types and reasons.
+    void RebuildPrintColumnTables();
+    /// The report of the kind, or null.
+    CTlacZostavaSupl* FindPrintReport(int nKind) const;
 
     // --- archive ----------------------------------------------------------------------
     int GetSuplArchiveVersion() const override { return m_nArchiveVersion; }

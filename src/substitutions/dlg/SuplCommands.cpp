@@ -102,6 +102,7 @@ void CSuplCommands::NewReason(CWnd* pParent) {
     CDovodChybaniaDlg dlg(*p, pParent);
     if (dlg.DoModal() != IDOK) return;
     m_doc.m_reasons.push_back(std::move(p));
+    m_doc.RebuildPrintColumnTables();
     Save();
 }
 
@@ -110,6 +111,7 @@ void CSuplCommands::NewType(CWnd* pParent) {
     CTypSuplovaniaDlg dlg(*p, pParent);
     if (dlg.DoModal() != IDOK) return;
     m_doc.m_types.push_back(std::move(p));
+    m_doc.RebuildPrintColumnTables();
     Save();
 }
 
