@@ -49,6 +49,41 @@ TEST(SuplRanking, GapValues) {
     EXPECT_EQ(ComputeGapValue(cells({}), -1), 0);
 }
 
+TEST(SuplRanking, GapValuesWithDutiesInBreaks) {
+    std::vector<int> periods(32, SuplCellFree), breaks(32, SuplCellFree);
+    periods[1] = periods[4] = SuplCellLesson;
+    // A lesson at 3 between lessons at 1 and 4 with a duty in the break before 3: the duty
+    // closes the way back, so he is busy right before.
+    breaks[3] = SuplCellOther;
+    EXPECT_EQ(ComputeGapValue(periods, breaks, 3, 0), 1);
+    breaks[3] = SuplCellFree;
+    periods[1] = SuplCellFree;
+    EXPECT_EQ(ComputeGapValue(periods, breaks, 3, 0), 0);  // right before his lesson at 4
+    // The same lesson with a duty in the break before 2: busy before, one free period (2).
+    breaks[2] = SuplCellOther;
+    EXPECT_EQ(ComputeGapValue(periods, breaks, 3, 0), 1);
+    // A duty record in the break before 3 (side 1): busy when he has a duty there himself,
+    // 5 when his own duty there is covered by someone else.
+    std::vector<int> none(32, SuplCellFree);
+    std::vector<int> own(32, SuplCellFree);
+    own[3] = SuplCellOther;
+    EXPECT_EQ(ComputeGapValue(none, own, 3, 1), -1000);
+    own[3] = SuplCellCancelled;
+    EXPECT_EQ(ComputeGapValue(none, own, 3, 1), 5);
+    // Lessons at 2 and 3 around the break: the duty fills the gap between them.
+    std::vector<int> around(32, SuplCellFree);
+    around[2] = around[3] = SuplCellLesson;
+    EXPECT_EQ(ComputeGapValue(around, none, 3, 1), 1);
+    // Only a lesson after the break: he comes earlier by the period count up to it (none).
+    std::vector<int> after(32, SuplCellFree);
+    after[3] = SuplCellLesson;
+    EXPECT_EQ(ComputeGapValue(after, none, 3, 1), 0);
+    // Only a lesson before: free from period 3 on, he stays longer.
+    std::vector<int> before(32, SuplCellFree);
+    before[2] = SuplCellLesson;
+    EXPECT_EQ(ComputeGapValue(before, none, 3, 1), 0);
+}
+
 TEST(SuplRanking, BusyCandidatesLoseAndTheChosenOneComesFirst) {
     SuplYear y;
     CSuplDoc& doc = y.doc;
