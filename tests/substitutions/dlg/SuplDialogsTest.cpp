@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/DialogRunner.h"
+#include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/dlg/CChybajuciNovyDlg.h"
@@ -15,8 +16,9 @@
 #include "substitutions/dlg/CDovodChybaniaDlg.h"
 #include "substitutions/dlg/CSuplDenDlg.h"
 #include "substitutions/dlg/CSuplEditDlg.h"
+#include "substitutions/dlg/CSuplExportSuhrnDlg.h"
 #include "substitutions/dlg/CSuplPuxvrhDlg.h"
-#include "platform/FileChooser.h"
+#include "substitutions/dlg/CSuplTlacSuhrnDlg.h"
 #include "substitutions/dlg/SuplCommands.h"
 #include "ui/CInputDlg.h"
 #include "ui/DialogKitFixture.h"
@@ -280,6 +282,65 @@ TEST_F(SuplDialogsTest, PublishShowsTheAddressAndRefusesPlainHttp) {
     QueueClick(IDCANCEL);
     commands.Run(kSuplCmdExport);
     EXPECT_EQ(y.doc.m_calendar[kMonday].m_nChanged, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, ExportRangeStartsOnTheFirstOfTheMonth) {
+    SuplYear y;
+    y.doc.m_today = {2024, 3, 15};
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_EXPORT_FIRST), "1.3.2024");
+        EXPECT_EQ(d.GetDlgItemText(IDC_EXPORT_LAST), "15.3.2024");
+    });
+    QueueClick(IDOK);
+    CSuplExportSuhrnDlg dlg(y.doc);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(y.doc.m_calendar[static_cast<std::size_t>(dlg.m_nFirst)].m_nDay, 1);
+    EXPECT_EQ(y.doc.m_calendar[static_cast<std::size_t>(dlg.m_nLast)].m_nDay, 15);
+}
+
+TEST_F(SuplDialogsTest, SummaryColumnsAndTheSharedCountMode) {
+    SuplYear y;
+    CTlacStlpceManag& m = y.doc.m_printColumns;
+    ASSERT_GT(m.m_counts[3], 2);
+    // Hide the first reason and choose mode 2 in the absences' dialog.
+    QueueCall([](CDialog& d) {
+        CListCtrlEx& list = static_cast<CSuplTlacSuhrnDlg&>(d).GetColumnList();
+        EXPECT_TRUE(list.GetCheck(1));
+        list.SetCheck(1, false);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SUPL_SUMMARY_MODE0), 1);
+        d.CheckRadioButton(IDC_SUPL_SUMMARY_MODE1, IDC_SUPL_SUMMARY_MODE0, IDC_SUPL_SUMMARY_MODE2);
+    });
+    QueueClick(IDOK);
+    EXPECT_TRUE(RunSuplSummaryColumnsDialog(y.doc, 3));
+    EXPECT_EQ(m.m_columns[3][1].m_nVisible, 0);
+    EXPECT_EQ(y.doc.m_nSummaryCountMode, 2);
+    // The visible ones are spread evenly again.
+    const CTlacStlpec* first = m.GetNextVisibleColumn(3, -1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_nStart, 0);
+    // The substitutions' dialog shows the shared mode; unchecking and checking again before
+    // OK leaves a column's positions alone; Cancel changes nothing.
+    const int nStart = m.m_columns[2][1].m_nStart, nEnd = m.m_columns[2][1].m_nEnd;
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SUPL_SUMMARY_MODE2), 1);
+        CListCtrlEx& list = static_cast<CSuplTlacSuhrnDlg&>(d).GetColumnList();
+        list.SetCheck(1, false);
+        list.SetCheck(1, true);
+    });
+    QueueClick(IDOK);
+    EXPECT_TRUE(RunSuplSummaryColumnsDialog(y.doc, 2));
+    EXPECT_EQ(m.m_columns[2][1].m_nStart, nStart);
+    EXPECT_EQ(m.m_columns[2][1].m_nEnd, nEnd);
+    QueueCall(
+        [](CDialog& d) { d.CheckRadioButton(IDC_SUPL_SUMMARY_MODE1, IDC_SUPL_SUMMARY_MODE0, IDC_SUPL_SUMMARY_MODE0); });
+    QueueClick(IDCANCEL);
+    EXPECT_FALSE(RunSuplSummaryColumnsDialog(y.doc, 2));
+    EXPECT_EQ(y.doc.m_nSummaryCountMode, 2);
+    EXPECT_FALSE(RunSuplSummaryColumnsDialog(y.doc, 0));
 }
 
 }  // namespace
