@@ -1,6 +1,7 @@
 #include "substitutions/SuplSpreadsheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "core/CExcelExport.h"
@@ -404,9 +405,19 @@ void WriteTeacherBalanceSheet(const CSuplDoc& doc, CExcelExport& x) {
             const CDenInfo* e = SuplSheetDay(doc, d);
             if (!e) continue;
             if (!e->m_nHoliday) {
-                for (const CKarta* k : SuplSheetCardsOfDay(doc, *t, d)) P += k->GetLength();
-                for (int p = 0; p <= kSuplSheetMaxPeriod; ++p)
-                    if (IsLessonAbsentAt(doc, *t, d, p)) ++A;
+                const std::vector<const CKarta*> cards = SuplSheetCardsOfDay(doc, *t, d);
+                const bool bCurrent = SuplSheetCounterpart(doc, *t, -1) != nullptr;
+                // The periods of his lessons whose classes are all away (as IsLessonAbsentAt:
+                // the first lesson at a period decides it).
+                std::array<bool, kSuplSheetMaxPeriod + 1> decided{};
+                for (const CKarta* k : cards) {
+                    P += k->GetLength();
+                    for (int p = std::max(0, k->m_nPeriod); bCurrent && p < k->m_nPeriod + k->GetLength(); ++p) {
+                        if (p > kSuplSheetMaxPeriod || decided[static_cast<std::size_t>(p)]) continue;
+                        decided[static_cast<std::size_t>(p)] = true;
+                        if (doc.AreAllGroupsAbsent(d, p, k)) ++A;
+                    }
+                }
                 for (const auto& r : doc.m_records.Day(d))
                     if (r->m_pAbsence && r->m_pAbsence->m_nKind == AbsentTeacher && r->m_pAbsence->m_pUcitel == t) ++A;
             }

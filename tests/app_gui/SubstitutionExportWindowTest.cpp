@@ -28,6 +28,7 @@
 #include "model/CRok.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
+#include "substitutions/SuplSpreadsheet.h"
 
 namespace {
 
@@ -124,6 +125,11 @@ TEST_F(SubstitutionExportWindowTest, DayWorkbookFromTheExportSelection) {
     std::error_code ec;
     std::filesystem::copy_file(xlsx, SuplExportWinArtifacts() / "day.xlsx",
                                std::filesystem::copy_options::overwrite_existing, ec);
+    // The summary workbook of the whole year on the demo's data.
+    const auto summary = SuplExportWinArtifacts() / "summary.xlsx";
+    std::string error;
+    EXPECT_TRUE(ExportSummaryToSpreadsheet(*pDoc, 0, pDoc->m_nDayCount - 1, summary.string(), error)) << error;
+    EXPECT_GT(std::filesystem::file_size(summary, ec), 1000u);
     app.ExitInstance();
 }
 
