@@ -372,7 +372,7 @@ bool CSuplDoc::SaveSubstitutionData(std::string& error) {
         error = e.what();
         return false;
     }
-    return true;
+    return SaveTimeMaps(error);
 }
 
 void CSuplDoc::WriteDailyLog(const std::string& line) {

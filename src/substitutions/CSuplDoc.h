@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,6 +272,22 @@ public:
     /// Taken from the version's time-off grid of the teacher (unavailable becomes "cannot
     /// substitute"); 0 without a version, counterpart or timetable day.
     int GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) const;
+    /// The teacher's substitution grid in the version of the day, to be edited (the time-off
+    /// dialog): made when first asked, from the stored grid of that version and teacher when
+    /// there is one, else from the version timetable's time-off grid. What is changed in it is
+    /// stored with the data ("timemaps.spl"). Null without a version or counterpart.
+    CVolno* GetTimeMapForDay(const CSuplUcitel& ucitel, int nDay);
+    /// A stored grid: the values of every term, week, day (10) and period (32).
+    struct STimeMapCells {
+        int m_nTerms = 0, m_nWeeks = 0;
+        std::vector<int> m_cells;
+    };
+    /// The stored grids by version file and teacher name (read with the data).
+    std::map<std::pair<std::string, std::string>, STimeMapCells> m_storedTimeMaps;
+    /// Writes the stored and edited grids to "timemaps.spl" (removed when there are none).
+    bool SaveTimeMaps(std::string& error) const;
+    /// Reads "timemaps.spl" of the folder when there is one; false with the reason.
+    bool LoadTimeMaps(std::string& error);
 
     // --- check at opening ------------------------------------------------------------
     /// Asks a question with Yes, No and Cancel: IDYES, IDNO or IDCANCEL.
@@ -297,5 +314,8 @@ private:
     /// The time maps built so far, per version file and teacher (teachers live as long as the
     /// document); a map whose timetable was loaded again is built again.
     mutable std::map<std::pair<std::string, const CSuplUcitel*>, std::unique_ptr<CVolno>> m_timeMaps;
+    /// The grids handed out for editing (stored from then on).
+    std::set<std::pair<std::string, const CSuplUcitel*>> m_editedTimeMaps;
+    CVolno* TimeMapFor(const CSuplUcitel& ucitel, int nDay) const;
     void RebuildTeacherRecords(int nDay, CChybajuci& absence, CRok& rok);
 };

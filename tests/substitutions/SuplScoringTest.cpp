@@ -11,6 +11,7 @@
 #include "records/CVolno.h"
 #include "substitutions/SuplBackup.h"
 #include "substitutions/SuplRanking.h"
+#include "substitutions/SuplXml.h"
 
 using namespace suplfix;
 
@@ -457,6 +458,49 @@ TEST(SuplStatistics, SummaryCountsOverARange) {
     EXPECT_EQ(nCount, 1);
     doc.CountDutySubstitutions(*y.T("T3"), 0, 30, nCount, nMinutes);
     EXPECT_EQ(std::make_pair(nCount, nMinutes), std::make_pair(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SuplTimeMaps, EditedMapsAreStoredAndReadBack) {
+    SuplYear y;
+    CSuplUcitel& t3 = *y.T("T3");
+    EXPECT_EQ(y.doc.GetTimeMapValue(t3, kMonday, 6), 0);
+    std::string error;
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(y.doc.m_folder / "timemaps.spl"));  // nothing edited
+    // The time-off dialog marks Monday's period 6 (value 3) in the first version's map.
+    CVolno* pMap = y.doc.GetTimeMapForDay(t3, kMonday);
+    ASSERT_NE(pMap, nullptr);
+    const CDenInfo& e = y.doc.m_calendar[kMonday];
+    pMap->AccessCellsAt(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, 6, nullptr, CVolno::OpSet(3));
+    EXPECT_EQ(y.doc.GetTimeMapValue(t3, kMonday, 6), 3);
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    ASSERT_TRUE(std::filesystem::exists(y.doc.m_folder / "timemaps.spl"));
+
+    ESuplLoad result = ESuplLoad::Created;
+    std::string message;
+    auto pDoc = LoadSubstitutionData(y.doc.m_folder, result, message);
+    ASSERT_EQ(result, ESuplLoad::Loaded) << message;
+    EXPECT_TRUE(message.empty()) << message;
+    const CSuplUcitel* pT3 = pDoc->FindTeacher("T3");
+    ASSERT_NE(pT3, nullptr);
+    EXPECT_EQ(pDoc->GetTimeMapValue(*pT3, kMonday, 6), 3);
+    EXPECT_EQ(pDoc->GetTimeMapValue(*pT3, kMonday, 5), 0);
+    EXPECT_EQ(pDoc->GetTimeMapValue(*pT3, 100 + kMonday, 6), 0);  // the second version's map is its own
+
+    // A damaged file is kept aside with a message; the timetables' grids stand in.
+    {
+        std::ofstream bad(y.doc.m_folder / "timemaps.spl", std::ios::binary | std::ios::trunc);
+        bad << "xx";
+    }
+    auto pAgain = LoadSubstitutionData(y.doc.m_folder, result, message);
+    ASSERT_EQ(result, ESuplLoad::Loaded);
+    EXPECT_FALSE(message.empty());
+    EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "timemaps.spl.damaged"));
+    EXPECT_EQ(pAgain->GetTimeMapValue(*pAgain->FindTeacher("T3"), kMonday, 6), 0);
 }
 
 }  // namespace
