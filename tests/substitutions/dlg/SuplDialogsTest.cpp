@@ -344,3 +344,22 @@ TEST_F(SuplDialogsTest, SummaryColumnsAndTheSharedCountMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, DayListOpensACandidatesTimeMap) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T2", kMonday);
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    QueueSelect(IDC_SUPL_DAY_RECORDS, 0);
+    QueueSelect(IDC_SUPL_DAY_CANDIDATES, 0);
+    QueueClick(IDC_SUPL_DAY_TIME_OFF);
+    QueueClick(IDOK);  // the time-off dialog
+    QueueClick(IDOK);  // the day's list
+    CSuplDenDlg dlg(y.doc, commands);
+    dlg.DoModal();
+    EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "timemaps.spl"));
+}
+
+}  // namespace
