@@ -148,14 +148,17 @@ void CSuplCommands::PrintDay() {
         tyvBox(error, "", MB_OK | MB_ICONERROR);
 }
 
-void CSuplCommands::ExportXml(CWnd* pParent) {
+bool CSuplCommands::ExportXml(CWnd* pParent) {
     CSuplExportSuhrnDlg dlg(m_doc, pParent);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) return false;
     const auto path = AskSaveFileName("Export", "subst.xml", "XML Files (*.xml)");
-    if (!path) return;
+    if (!path) return false;
     std::string error;
-    if (!ExportSubstitutionsXml(m_doc, dlg.m_nFirst, dlg.m_nLast, *path, error))
+    if (!ExportSubstitutionsXml(m_doc, dlg.m_nFirst, dlg.m_nLast, *path, error)) {
         tyvBox("Cannot open file: " + *path + "\n\n" + error, "", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
 }
 
 void CSuplCommands::PickExport(CWnd* pParent) {
@@ -171,8 +174,9 @@ void CSuplCommands::PickExport(CWnd* pParent) {
     case 11: ExportDaySpreadsheet(); break;
     case 12: ExportSummarySpreadsheet(pParent); break;
     case 14:
-        ExportXml(pParent);
-        ExportNotices();
+        // The XML export, then the upload package of the chosen days in the export folder
+        // (for a client of the school's own; nothing is sent).
+        if (ExportXml(pParent)) WriteUploadPackage(pParent, m_exportFolder);
         break;
     case 16: Publish(pParent); break;
     default: break;  // closed: nothing
@@ -206,7 +210,7 @@ void CSuplCommands::ExportNotices() {
     if (path.empty()) tyvBox(error, "", MB_OK | MB_ICONERROR);
 }
 
-bool CSuplCommands::Publish(CWnd* pParent) {
+bool CSuplCommands::WriteUploadPackage(CWnd* pParent, const std::filesystem::path& folder) {
     const std::string changed = BuildChangedDaysSummary(m_doc);
     const std::string summary = changed.empty() ? TranslateText("#3966") : TranslateText("#3967") + " : " + changed;
     CTaskDialogData data;
@@ -241,9 +245,9 @@ bool CSuplCommands::Publish(CWnd* pParent) {
         return false;
     default: return false;
     }
-    const std::filesystem::path folder = m_doc.m_folder / "upload";
     std::error_code ec;
-    std::filesystem::remove_all(folder, ec);  // nothing of an earlier package goes along
+    for (const auto& f : std::filesystem::directory_iterator(folder, ec))  // no earlier day goes along
+        if (f.path().filename().string().rfind("subst_upload", 0) == 0) std::filesystem::remove(f.path(), ec);
     std::string error;
     if (!WriteSubstitutionDatabase(m_doc, folder, "1.0", error) ||
         !WriteSubstitutionUpload(m_doc, range, folder, "1.0", error)) {
@@ -251,6 +255,14 @@ bool CSuplCommands::Publish(CWnd* pParent) {
                MB_OK | (error.empty() ? MB_ICONINFORMATION : MB_ICONERROR));
         return false;
     }
+    return true;
+}
+
+bool CSuplCommands::Publish(CWnd* pParent) {
+    ExportNotices();  // the day's notification list first
+    const std::filesystem::path folder = m_doc.m_folder / "upload";
+    if (!WriteUploadPackage(pParent, folder)) return false;
+    std::string error;
     // The address is the user's: shown, editable, and nothing leaves before OK.
     std::string url = GetProfileString("Substitutions", "UploadAddress", "https://");
     CInputDlg dlg(&url, "The substitutions are sent over HTTPS to this address:", pParent);

@@ -265,6 +265,7 @@ TEST_F(SuplDialogsTest, PublishShowsTheAddressAndRefusesPlainHttp) {
     y.doc.m_nCurrentDay = kMonday;
     y.Absent("T1", kMonday);
     CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    commands.m_exportFolder = y.doc.m_folder / "export";
     QueueAnswer(16);   // publish
     QueueAnswer(300);  // today
     QueueCall([](CDialog& d) { EXPECT_NE(d.GetDlgItemText(IDC_INPUT_PROMPT).find("HTTPS"), std::string::npos); });
@@ -276,6 +277,8 @@ TEST_F(SuplDialogsTest, PublishShowsTheAddressAndRefusesPlainHttp) {
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts.back().find("https://"), std::string::npos) << texts.back();
     EXPECT_EQ(y.doc.m_calendar[kMonday].m_nChanged, 1);  // nothing counts as sent
+    // The day's notification list was written first.
+    EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "export" / "subst_sms2023-09-04.xml"));
     // Leaving the address dialog sends nothing either.
     QueueAnswer(16);
     QueueAnswer(300);
@@ -360,6 +363,26 @@ TEST_F(SuplDialogsTest, DayListOpensACandidatesTimeMap) {
     CSuplDenDlg dlg(y.doc, commands);
     dlg.DoModal();
     EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "timemaps.spl"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, XmlExportThenTheUploadPackageOfTheChosenDay) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T1", kMonday);
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    commands.m_exportFolder = y.doc.m_folder / "export";
+    QueueAnswer(14);
+    QueueClick(IDOK);  // the range: from the first of the month to today
+    QueueFileChooserAnswer((y.doc.m_folder / "subst.xml").string());
+    QueueAnswer(300);  // the current day's package
+    commands.Run(kSuplCmdExport);
+    EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "subst.xml"));
+    for (const char* name : {"subst_db.txt", "subst_upload2023-09-04.txt", "date.txt", "date_extra.txt"})
+        EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "export" / name)) << name;
 }
 
 }  // namespace
