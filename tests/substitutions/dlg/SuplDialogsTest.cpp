@@ -19,6 +19,7 @@
 #include "substitutions/dlg/CSuplExportSuhrnDlg.h"
 #include "substitutions/dlg/CSuplPuxvrhDlg.h"
 #include "substitutions/dlg/CSuplTlacSuhrnDlg.h"
+#include "substitutions/dlg/CTlacStlpceDlg.h"
 #include "substitutions/dlg/SuplCommands.h"
 #include "ui/CInputDlg.h"
 #include "ui/DialogKitFixture.h"
@@ -383,6 +384,47 @@ TEST_F(SuplDialogsTest, XmlExportThenTheUploadPackageOfTheChosenDay) {
     EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "subst.xml"));
     for (const char* name : {"subst_db.txt", "subst_upload2023-09-04.txt", "date.txt", "date_extra.txt"})
         EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "export" / name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, ColumnSetHidesASortColumnAndStoresTheOrder) {
+    SuplYear y;
+    CTlacStlpceManag& m = y.doc.m_printColumns;
+    CTlacZostavaSupl& report = *y.doc.FindPrintReport(0);
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItem(IDC_COLSET_SHOWN)->GetCount(), 8);
+        EXPECT_EQ(d.GetDlgItem(IDC_COLSET_HIDDEN)->GetCount(), 4);
+        const auto& dlg = static_cast<CTlacStlpceDlg&>(d);
+        EXPECT_EQ(dlg.GetSortSlotKey(0), 0);
+        EXPECT_EQ(dlg.GetSortSlotKey(1), 2);
+        // Slot 2 never offers the column of slot 1.
+        EXPECT_EQ(d.GetDlgItem(IDC_COLSET_SORT2)->GetCount(), 1 + 7);
+    });
+    QueueSelect(IDC_COLSET_SHOWN, 0);
+    QueueClick(IDC_COLSET_UP);  // the first stays first
+    QueueSelect(IDC_COLSET_SHOWN, 1);
+    QueueClick(IDC_COLSET_HIDE);  // the column of slot 2
+    QueueCall([](CDialog& d) {
+        const auto& dlg = static_cast<CTlacStlpceDlg&>(d);
+        EXPECT_EQ(dlg.GetSortSlotKey(0), 0);
+        EXPECT_EQ(dlg.GetSortSlotKey(1), -1);
+        EXPECT_FALSE(d.GetDlgItem(IDC_COLSET_SORT3)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(IDC_COLSET_SORT4)->IsWindowEnabled());
+    });
+    QueueClick(IDC_COLSET_SKIP_FLAGGED);
+    QueueClick(IDOK);
+    CTlacStlpceDlg dlg(y.doc, report, 0);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(m.m_counts[0], 12);
+    for (int p = 0; p < 12; ++p) EXPECT_EQ(m.m_columns[0][static_cast<std::size_t>(p)].m_nVisible, p < 7 ? 1 : 0) << p;
+    EXPECT_EQ(m.m_columns[0][0].m_nKey, 0);
+    EXPECT_EQ(m.m_columns[0][11].m_nKey, 2);  // the hidden one at the end of the hidden ones
+    EXPECT_EQ(m.m_sortKeys[0], (std::array<int, 4>{0, -1, -1, -1}));
+    EXPECT_EQ(m.m_columns[0][6].m_nEnd, 100);  // laid out again
+    EXPECT_TRUE(report.m_bSkipFlagged);
 }
 
 }  // namespace
