@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev
           libpugixml-dev nlohmann-json3-dev libfmt-dev libbenchmark-dev
           zlib1g-dev libminizip-dev unzip qt6-base-dev libgl-dev libasmjit-dev
-          locales poppler-utils)  # locale sources: the tests build a comma-decimal locale of their own
+          locales poppler-utils libxlsxwriter-dev python3-openpyxl
+          libcurl4-openssl-dev openssl)  # locale sources: the tests build a comma-decimal locale of their own
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

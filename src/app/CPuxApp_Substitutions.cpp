@@ -18,7 +18,7 @@ void CPuxApp::LoadSubstitutionData() {
     std::string message;
     m_pSuplDoc = ::LoadSubstitutionData(std::filesystem::path(m_folders.m_strSubstFolder), result, message);
     // Nothing of the damaged data is lost (they are kept beside); no report leaves the computer.
-    if (result == ESuplLoad::Damaged) tyvBox(message, "", MB_OK | MB_ICONWARNING);
+    if (!message.empty()) tyvBox(message, "", MB_OK | MB_ICONWARNING);
     m_pSuplCommands = std::make_unique<CSuplCommands>(*m_pSuplDoc, GetBackupFolder());
     // The planner fills the main window; without a skin it says so and the ribbon still works.
     m_pPlanner = CreatePlannerWindow(*m_pSuplDoc, *m_pSuplCommands, GetBackupFolder());

@@ -71,6 +71,19 @@ CSuplDoc::CSuplDoc() {
     m_strPrintText = TranslateId(3194);
     m_nDocumentId = MakeUniqueId64();
     ApplyCriteriaWeights();
+    NormalizeSuplPrintReports(m_printReports);
+    m_printColumns.SetDefaultColumns();
+}
+
+void CSuplDoc::RebuildPrintColumnTables() {
+    m_printColumns.BuildSubstitutionTypeColumns(m_types);
+    m_printColumns.BuildAbsenceReasonColumns(m_reasons);
+}
+
+CTlacZostavaSupl* CSuplDoc::FindPrintReport(int nKind) const {
+    for (const auto& p : m_printReports)
+        if (p->m_nKind == nKind) return p.get();
+    return nullptr;
 }
 
 CSuplDoc::~CSuplDoc() = default;
@@ -289,9 +302,20 @@ void CSuplDoc::Serialize(CArchive& ar) {
     if (v >= 117)
         for (std::string& s : m_printTitles) ar.Exchange(s);
     if (v >= 120) {
-        int nReports = 0;
-        ar.ExchangeInt(nReports);
-        if (!bStore && nReports != 0) CArchive::ThrowBadFormat("Print reports of the substitutions");
+        int nReports = static_cast<int>(m_printReports.size());
+        if (bStore)
+            ar.WriteInt(nReports);
+        else
+            nReports = ar.ReadCount("the substitution data", "print reports", 4);
+        if (!bStore) m_printReports.clear();
+        for (int i = 0; i < nReports; ++i) {
+            if (!bStore) m_printReports.push_back(std::make_unique<CTlacZostavaSupl>());
+            m_printReports[static_cast<std::size_t>(i)]->Serialize(ar, v, m_strPrintHeading);
+        }
+        if (!bStore) NormalizeSuplPrintReports(m_printReports);
+    } else if (!bStore) {
+        m_printReports.clear();
+        NormalizeSuplPrintReports(m_printReports);
     }
     if (!bStore) BuildYearCalendar();
     if (v >= 133) ar.Exchange(m_nDocumentId);
@@ -348,7 +372,7 @@ bool CSuplDoc::SaveSubstitutionData(std::string& error) {
         error = e.what();
         return false;
     }
-    return true;
+    return SaveTimeMaps(error);
 }
 
 void CSuplDoc::WriteDailyLog(const std::string& line) {
@@ -660,6 +684,7 @@ void CSuplDoc::EnsureDefaultReasonsAndTypes() {
         p->m_nDuty = 1;
         m_types.push_back(std::move(p));
     }
+    RebuildPrintColumnTables();
 }
 
 CTypSuplovania* CSuplDoc::FindDutyType() const {

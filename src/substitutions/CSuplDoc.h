@@ -11,12 +11,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "records/ISuplArchiveInfo.h"
 #include "substitutions/SuplMan.h"
+#include "substitutions/SuplPrintColumns.h"
 #include "substitutions/SuplPuxMan.h"
 #include "substitutions/SuplRecords.h"
 
@@ -39,6 +41,7 @@ struct CDenInfo {
     int m_nTimetableDay = -1;  ///< -1: no lessons on that day in the timetable
     int m_nHoliday = 0;
     int m_nChanged = 0;
+    int m_nUploadMark = 0;  ///< 1: taken by the last upload (not stored)
     /// The translated weekday name ("#1656" Monday .. "#1662" Sunday).
     std::string GetDayName() const;
 };
@@ -101,6 +104,18 @@ public:
     std::array<std::uint8_t, 4> m_printFlags{};
     int m_nSchoolYear = -1;
     int m_nPrintFirstDay = -1, m_nPrintLastDay = -1;
+    /// The print reports, one per printout kind (0, 1, 6, 2, 3 always there; the first is the
+    /// current one).
+    std::vector<std::unique_ptr<CTlacZostavaSupl>> m_printReports;
+    /// The column tables of the printed tables (tables 2 and 3 follow the types and reasons:
+    /// RebuildPrintColumnTables). Kept with the planner's print settings, not in "main.spl".
+    CTlacStlpceManag m_printColumns;
+    /// How the printed summaries show a count cell: 0 "%d (%d)", 1 the first, 2 the second.
+    int m_nSummaryCountMode = 0;
+    /// Tables 2 and 3 of the print columns again from the types and reasons.
+    void RebuildPrintColumnTables();
+    /// The report of the kind, or null.
+    CTlacZostavaSupl* FindPrintReport(int nKind) const;
 
     // --- archive ----------------------------------------------------------------------
     int GetSuplArchiveVersion() const override { return m_nArchiveVersion; }
@@ -257,6 +272,22 @@ public:
     /// Taken from the version's time-off grid of the teacher (unavailable becomes "cannot
     /// substitute"); 0 without a version, counterpart or timetable day.
     int GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) const;
+    /// The teacher's substitution grid in the version of the day, to be edited (the time-off
+    /// dialog): made when first asked, from the stored grid of that version and teacher when
+    /// there is one, else from the version timetable's time-off grid. What is changed in it is
+    /// stored with the data ("timemaps.spl"). Null without a version or counterpart.
+    CVolno* GetTimeMapForDay(const CSuplUcitel& ucitel, int nDay);
+    /// A stored grid: the values of every term, week, day (10) and period (32).
+    struct STimeMapCells {
+        int m_nTerms = 0, m_nWeeks = 0;
+        std::vector<int> m_cells;
+    };
+    /// The stored grids by version file and teacher name (read with the data).
+    std::map<std::pair<std::string, std::string>, STimeMapCells> m_storedTimeMaps;
+    /// Writes the stored and edited grids to "timemaps.spl" (removed when there are none).
+    bool SaveTimeMaps(std::string& error) const;
+    /// Reads "timemaps.spl" of the folder when there is one; false with the reason.
+    bool LoadTimeMaps(std::string& error);
 
     // --- check at opening ------------------------------------------------------------
     /// Asks a question with Yes, No and Cancel: IDYES, IDNO or IDCANCEL.
@@ -283,5 +314,8 @@ private:
     /// The time maps built so far, per version file and teacher (teachers live as long as the
     /// document); a map whose timetable was loaded again is built again.
     mutable std::map<std::pair<std::string, const CSuplUcitel*>, std::unique_ptr<CVolno>> m_timeMaps;
+    /// The grids handed out for editing (stored from then on).
+    std::set<std::pair<std::string, const CSuplUcitel*>> m_editedTimeMaps;
+    CVolno* TimeMapFor(const CSuplUcitel& ucitel, int nDay) const;
     void RebuildTeacherRecords(int nDay, CChybajuci& absence, CRok& rok);
 };

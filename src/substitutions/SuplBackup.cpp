@@ -101,6 +101,9 @@ std::string CSuplDoc::SaveBackup(bool bAutomatic, const std::filesystem::path& b
     bool ok = SuplBackupAddFile(zf, GetMainFile(), "main.spl", tm);
     for (const auto& p : m_versions.m_versions)
         if (!p->m_strFileName.empty()) SuplBackupAddFile(zf, m_folder / p->m_strFileName, p->m_strFileName, tm);
+    // The edited teacher time maps, when there are any.
+    if (std::filesystem::exists(m_folder / "timemaps.spl", ec))
+        ok = SuplBackupAddFile(zf, m_folder / "timemaps.spl", "timemaps.spl", tm) && ok;
     ok = zipClose(zf, nullptr) == ZIP_OK && ok;
     if (bAutomatic) PruneSubstitutionBackups(backupFolder, tm.tm_year + 1900, tm.tm_mon + 1);
     return ok ? path.string() : std::string();

@@ -72,32 +72,88 @@ std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel,
                 put(d->m_nIndex, SuplCellOther);
         }
     }
-    for (const auto& r : records)
-        if (r->m_pSubstitute == &ucitel && !r->m_nCancelled && !r->IsDuty()) put(r->m_nPeriod, SuplCellSubstitution);
+    for (const auto& r : records) {
+        if (r->m_pSubstitute != &ucitel || r->m_nCancelled) continue;
+        if (!r->IsDuty()) {
+            put(r->m_nPeriod, SuplCellSubstitution);
+        } else if (const CDozor* d = static_cast<const CRurazuriziDozor&>(*r).GetDozor(); d && !d->m_bBreak) {
+            put(d->m_nIndex, SuplCellSubstitution);  // a duty through a period he covers
+        }
+    }
     return cells;
 }
 
+std::vector<int> BuildTeacherBreaks(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay) {
+    std::vector<int> breaks(32, SuplCellFree);
+    auto put = [&](int p, int t) {
+        if (p < 0 || p >= 32) return;
+        int& c = breaks[static_cast<std::size_t>(p)];
+        c = c == SuplCellFree ? t : MergeOccupationType(c, t);
+    };
+    CRok* pRok = doc.GetRokForDay(nDay);
+    const CUcitel* pCounterpart = ucitel.Resolve(pRok);
+    const auto& records = doc.m_records.Day(nDay);
+    if (pRok && pCounterpart && doc.IsDayValid(nDay)) {
+        const CDenInfo& e = doc.m_calendar[static_cast<std::size_t>(nDay)];
+        int nDutyId = -1;
+        for (CDozor* d : pRok->m_lstDozory) {
+            ++nDutyId;
+            if (d->m_pUcitel != pCounterpart || d->m_nDay != e.m_nTimetableDay || !d->m_bBreak) continue;
+            if (d->m_nWeek != -1 && d->m_nWeek != e.m_nWeek) continue;
+            if (d->m_nTerm != -1 && d->m_nTerm != e.m_nTerm) continue;
+            // His duty does not take place when it is cancelled or someone else covers it.
+            bool bGone = false;
+            for (const auto& r : records)
+                if (r->IsDuty() && static_cast<const CRurazuriziDozor&>(*r).m_nDutyId == nDutyId &&
+                    (r->m_nCancelled || (r->m_pSubstitute && r->m_pSubstitute != &ucitel)))
+                    bGone = true;
+            put(d->m_nIndex, bGone ? SuplCellCancelled : SuplCellOther);
+        }
+    }
+    for (const auto& r : records) {
+        if (!r->IsDuty() || r->m_pSubstitute != &ucitel || r->m_nCancelled) continue;
+        const CDozor* d = static_cast<const CRurazuriziDozor&>(*r).GetDozor();
+        if (d && d->m_bBreak) put(d->m_nIndex, SuplCellSubstitution);
+    }
+    return breaks;
+}
+
 int ComputeGapValue(const std::vector<int>& cells, int p) {
-    if (p < 0) return 0;
-    const int t = cells[static_cast<std::size_t>(p)];
+    return ComputeGapValue(cells, std::vector<int>(32, SuplCellFree), p, 0);
+}
+
+int ComputeGapValue(const std::vector<int>& cells, const std::vector<int>& breaks, int p, int nSide) {
+    if (p < 0 || p >= 32) return 0;
+    auto cell = [&](int q) { return q >= 0 && q < 32 ? cells[static_cast<std::size_t>(q)] : SuplCellFree; };
+    auto brk = [&](int q) { return q >= 0 && q < 32 ? breaks[static_cast<std::size_t>(q)] : SuplCellFree; };
+    auto open = [](int t) { return SuplRankCellFree(t) || t == 5; };
+    const int t = nSide == 1 ? brk(p) : cell(p);
     if (SuplRankCellBusy(t)) return -1000;
-    if (t == 5) return 0;
-    if (t == SuplCellCancelled) return 5;
-    int nBefore = 0, nAfter = 0;
-    int q = p - 1;
-    while (q >= 0 &&
-           (SuplRankCellFree(cells[static_cast<std::size_t>(q)]) || cells[static_cast<std::size_t>(q)] == 5)) {
-        ++nBefore;
-        --q;
+    if (nSide == 0 && t == 5) return 0;
+    if (nSide == 1 ? brk(p) == SuplCellCancelled : cell(p) == SuplCellCancelled) return 5;
+    // Before: the gate is the period before the break (duty) or the break before the period.
+    int nBefore = 0;
+    bool bBusyBefore = true;
+    if (nSide == 1 ? (p - 1 < 0 || open(cell(p - 1))) : SuplRankCellFree(brk(p))) {
+        int q = p - 1;
+        while (q >= 0 && open(cell(q)) && SuplRankCellFree(brk(q))) {
+            ++nBefore;
+            --q;
+        }
+        bBusyBefore = q >= 0;
     }
-    const bool bBusyBefore = q >= 0;
-    q = p + 1;
-    while (q < 32 &&
-           (SuplRankCellFree(cells[static_cast<std::size_t>(q)]) || cells[static_cast<std::size_t>(q)] == 5)) {
-        ++nAfter;
-        ++q;
+    // After: the gate is the period after the break (duty) or the break after the period.
+    int nAfter = 0;
+    bool bBusyAfter = true;
+    if (nSide == 1 ? open(cell(p)) : SuplRankCellFree(brk(p + 1))) {
+        nAfter = nSide == 1 ? 1 : 0;
+        int q = p + 1;
+        while (q < 32 && SuplRankCellFree(brk(q)) && open(cell(q))) {
+            ++nAfter;
+            ++q;
+        }
+        bBusyAfter = q < 32;
     }
-    const bool bBusyAfter = q < 32;
     if (bBusyBefore && bBusyAfter) return 1;
     if (!bBusyBefore && bBusyAfter) return -nAfter;
     if (bBusyBefore && !bBusyAfter) return -nBefore;
@@ -126,6 +182,9 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
     const CKarta* pKarta = record.IsDuty() ? nullptr : static_cast<const CRurazuriziSKartou&>(record).GetKarta();
     const CHodina* pHodina = pKarta ? pKarta->m_pHodina : nullptr;
     const auto& W = doc.m_criteriaWeights;
+    // The side of the day the record lies on: 1 for a duty in a break, 0 for periods.
+    const CDozor* pRecordDuty = record.IsDuty() ? static_cast<const CRurazuriziDozor&>(record).GetDozor() : nullptr;
+    const int nSide = pRecordDuty && pRecordDuty->m_bBreak ? 1 : 0;
     // The different absent teachers of the day; classes and rooms together count as one.
     int nAbsentValues = 0;
     {
@@ -143,11 +202,14 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
         row.m_scores.assign(kSuplCriteriaCount, 0);
         row.m_bChosen = record.m_pSubstitute == t.get();
         const std::vector<int> cells = BuildTeacherDay(doc, *t, nDay);
+        const std::vector<int> breaks = BuildTeacherBreaks(doc, *t, nDay);
         const int p = record.m_nPeriod;
-        const bool bBusy = p >= 0 && p < 32 && SuplRankCellBusy(cells[static_cast<std::size_t>(p)]);
+        const bool bBusy =
+            p >= 0 && p < 32 &&
+            SuplRankCellBusy(nSide == 1 ? breaks[static_cast<std::size_t>(p)] : cells[static_cast<std::size_t>(p)]);
         row.m_bBusy = bBusy && !row.m_bChosen;
         // 0: the gap criterion.
-        if (p >= 0) row.m_scores[0] = row.m_bBusy ? -200000 : ComputeGapValue(cells, p) * W[0];
+        if (p >= 0) row.m_scores[0] = row.m_bBusy ? -200000 : ComputeGapValue(cells, breaks, p, nSide) * W[0];
         const CUcitel* pCounterpart = t->Resolve(pRok);
         if (pHodina && pCounterpart) {
             // 1: teaches in one of the lesson's classes; 2: class teacher; 3: qualified.

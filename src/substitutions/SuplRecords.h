@@ -56,6 +56,8 @@ public:
     std::string m_strAltName;  ///< an alternative name the lookup accepts too
     int m_nMaySubstitute = 1;  ///< 0: never proposed as a substitute
     int m_nBasePoints = 0;
+    std::string m_strEmail;  ///< for the notification list (not stored yet: nothing edits it)
+    std::string m_strPhone;
     // Statistics of the current day (not stored).
     int m_nLessonCount = 0;
     double m_dLessonShare = 0;

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/Defs.h"
 #include "model/CRok.h"
+#include "platform/CArchive.h"
 #include "records/CDozor.h"
 #include "records/CPredmet.h"
 #include "records/CUcitel.h"
@@ -183,13 +187,12 @@ public:
 
 }  // namespace
 
-int CSuplDoc::GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) const {
-    if (!IsDayValid(nDay) || nPeriod < 0 || nPeriod >= 32) return 0;
-    const CDenInfo& e = m_calendar[static_cast<std::size_t>(nDay)];
+CVolno* CSuplDoc::TimeMapFor(const CSuplUcitel& ucitel, int nDay) const {
+    if (!IsDayValid(nDay)) return nullptr;
     const CSuplPuxvrh* pVersion = GetVersionForDay(nDay);
     CRok* pRok = GetRokForDay(nDay);
     const CUcitel* pCounterpart = ucitel.Resolve(pRok);
-    if (!pVersion || !pCounterpart || e.m_nTimetableDay < 0) return 0;
+    if (!pVersion || !pCounterpart) return nullptr;
     auto& pMap = m_timeMaps[{pVersion->m_strFileName, &ucitel}];
     if (!pMap || pMap->m_pRok != pRok) {
         auto pNew = std::make_unique<SuplStatsTimeMap>();
@@ -203,9 +206,124 @@ int CSuplDoc::GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) 
         }
         pNew->m_pRok = pRok;
         pNew->m_pSuplDoc = const_cast<CSuplDoc*>(this);
+        // A grid stored for this version and teacher replaces the timetable's.
+        auto stored = m_storedTimeMaps.find({pVersion->m_strFileName, ucitel.m_strName});
+        if (stored != m_storedTimeMaps.end() && stored->second.m_nTerms == pNew->GetTermCount() &&
+            stored->second.m_nWeeks == pNew->GetWeekCount() &&
+            stored->second.m_cells.size() ==
+                static_cast<std::size_t>(stored->second.m_nTerms * stored->second.m_nWeeks * 10 * 32)) {
+            std::size_t i = 0;
+            for (int t = 0; t < stored->second.m_nTerms; ++t)
+                for (int w = 0; w < stored->second.m_nWeeks; ++w) {
+                    CVolnoTT* pBlock = pNew->GetBlock(t, w);
+                    for (int d = 0; d < 10; ++d)
+                        for (int p = 0; p < 32; ++p) {
+                            const int v = stored->second.m_cells[i++];
+                            if (pBlock) pBlock->Cell(d, p) = v;
+                        }
+                }
+        }
         pMap = std::move(pNew);
     }
-    return pMap->AccessCellsAt(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, nPeriod, nullptr, CVolno::OpMax);
+    return pMap.get();
+}
+
+int CSuplDoc::GetTimeMapValue(const CSuplUcitel& ucitel, int nDay, int nPeriod) const {
+    if (!IsDayValid(nDay) || nPeriod < 0 || nPeriod >= 32) return 0;
+    const CDenInfo& e = m_calendar[static_cast<std::size_t>(nDay)];
+    if (e.m_nTimetableDay < 0) return 0;
+    CVolno* pMap = TimeMapFor(ucitel, nDay);
+    return pMap ? pMap->AccessCellsAt(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, nPeriod, nullptr, CVolno::OpMax) : 0;
+}
+
+CVolno* CSuplDoc::GetTimeMapForDay(const CSuplUcitel& ucitel, int nDay) {
+    CVolno* pMap = TimeMapFor(ucitel, ResolveDay(nDay));
+    if (pMap) m_editedTimeMaps.insert({GetVersionForDay(nDay)->m_strFileName, &ucitel});
+    return pMap;
+}
+
+namespace {
+
+constexpr int kSuplTimeMapsFormat = 1;
+
+CSuplDoc::STimeMapCells SuplStatsSnapshot(CVolno& map) {
+    CSuplDoc::STimeMapCells out;
+    out.m_nTerms = map.GetTermCount();
+    out.m_nWeeks = map.GetWeekCount();
+    for (int t = 0; t < out.m_nTerms; ++t)
+        for (int w = 0; w < out.m_nWeeks; ++w) {
+            const CVolnoTT* pBlock = map.GetBlock(t, w);
+            for (int d = 0; d < 10; ++d)
+                for (int p = 0; p < 32; ++p) out.m_cells.push_back(pBlock ? pBlock->Cell(d, p) : 0);
+        }
+    return out;
+}
+
+}  // namespace
+
+bool CSuplDoc::SaveTimeMaps(std::string& error) const {
+    auto maps = m_storedTimeMaps;
+    for (const auto& key : m_editedTimeMaps) {
+        auto it = m_timeMaps.find(key);
+        if (it != m_timeMaps.end() && it->second)
+            maps[{key.first, key.second->m_strName}] = SuplStatsSnapshot(*it->second);
+    }
+    const std::filesystem::path path = m_folder / "timemaps.spl";
+    std::error_code ec;
+    if (maps.empty()) {
+        std::filesystem::remove(path, ec);
+        return true;
+    }
+    try {
+        CArchive ar(path, CArchive::store);
+        ar.WriteInt(kSuplTimeMapsFormat);
+        ar.WriteInt(static_cast<int>(maps.size()));
+        for (const auto& [key, cells] : maps) {
+            std::string file = key.first, teacher = key.second;
+            ar.Exchange(file);
+            ar.Exchange(teacher);
+            ar.WriteInt(cells.m_nTerms);
+            ar.WriteInt(cells.m_nWeeks);
+            for (int v : cells.m_cells) ar.WriteInt(v);
+        }
+        ar.Close();
+    } catch (const CArchiveException& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool CSuplDoc::LoadTimeMaps(std::string& error) {
+    m_storedTimeMaps.clear();
+    const std::filesystem::path path = m_folder / "timemaps.spl";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return true;  // nothing stored
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        CArchive ar(bytes);
+        if (ar.ReadInt() != kSuplTimeMapsFormat) CArchive::ThrowBadFormat("Unknown form of the teacher time maps");
+        const int nMaps = ar.ReadCount("the teacher time maps", "maps", 16);
+        for (int i = 0; i < nMaps; ++i) {
+            std::string file, teacher;
+            ar.Exchange(file);
+            ar.Exchange(teacher);
+            STimeMapCells cells;
+            cells.m_nTerms = ar.ReadInt();
+            cells.m_nWeeks = ar.ReadInt();
+            if (cells.m_nTerms < 0 || cells.m_nTerms > 32 || cells.m_nWeeks < 0 || cells.m_nWeeks > 32)
+                CArchive::ThrowBadFormat("Bad size of a teacher time map");
+            const int nCells = cells.m_nTerms * cells.m_nWeeks * 10 * 32;
+            cells.m_cells.reserve(static_cast<std::size_t>(nCells));
+            for (int c = 0; c < nCells; ++c) cells.m_cells.push_back(ar.ReadInt());
+            m_storedTimeMaps[{file, teacher}] = std::move(cells);
+        }
+    } catch (const CArchiveException& e) {
+        m_storedTimeMaps.clear();
+        error = e.what();
+        return false;
+    }
+    return true;
 }
 
 bool CSuplDoc::IsSubjectMergeable(const CPredmet* pPredmet) const {

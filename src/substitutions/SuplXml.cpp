@@ -85,6 +85,13 @@ std::unique_ptr<CSuplDoc> LoadSubstitutionData(const std::filesystem::path& fold
     if (pDoc->LoadFromBytes(bytes, error)) {
         pDoc->EnsureDefaultReasonsAndTypes();
         result = ESuplLoad::Loaded;
+        if (!pDoc->LoadTimeMaps(error)) {
+            // The edited time maps are kept aside; the timetables' grids stand in for them.
+            std::error_code ec;
+            std::filesystem::rename(folder / "timemaps.spl", folder / "timemaps.spl.damaged", ec);
+            message = "The teachers' substitution time maps could not be read (" + error + "). They are kept as " +
+                      (folder / "timemaps.spl.damaged").string() + "; the timetables' time off is used instead.";
+        }
         return pDoc;
     }
     // Keep the damaged data: the empty year that follows must never overwrite them.

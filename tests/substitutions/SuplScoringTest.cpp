@@ -11,6 +11,7 @@
 #include "records/CVolno.h"
 #include "substitutions/SuplBackup.h"
 #include "substitutions/SuplRanking.h"
+#include "substitutions/SuplXml.h"
 
 using namespace suplfix;
 
@@ -47,6 +48,41 @@ TEST(SuplRanking, GapValues) {
     c[3] = SuplCellCancelled;
     EXPECT_EQ(ComputeGapValue(c, 3), 5);  // his own lesson does not take place
     EXPECT_EQ(ComputeGapValue(cells({}), -1), 0);
+}
+
+TEST(SuplRanking, GapValuesWithDutiesInBreaks) {
+    std::vector<int> periods(32, SuplCellFree), breaks(32, SuplCellFree);
+    periods[1] = periods[4] = SuplCellLesson;
+    // A lesson at 3 between lessons at 1 and 4 with a duty in the break before 3: the duty
+    // closes the way back, so he is busy right before.
+    breaks[3] = SuplCellOther;
+    EXPECT_EQ(ComputeGapValue(periods, breaks, 3, 0), 1);
+    breaks[3] = SuplCellFree;
+    periods[1] = SuplCellFree;
+    EXPECT_EQ(ComputeGapValue(periods, breaks, 3, 0), 0);  // right before his lesson at 4
+    // The same lesson with a duty in the break before 2: busy before, one free period (2).
+    breaks[2] = SuplCellOther;
+    EXPECT_EQ(ComputeGapValue(periods, breaks, 3, 0), 1);
+    // A duty record in the break before 3 (side 1): busy when he has a duty there himself,
+    // 5 when his own duty there is covered by someone else.
+    std::vector<int> none(32, SuplCellFree);
+    std::vector<int> own(32, SuplCellFree);
+    own[3] = SuplCellOther;
+    EXPECT_EQ(ComputeGapValue(none, own, 3, 1), -1000);
+    own[3] = SuplCellCancelled;
+    EXPECT_EQ(ComputeGapValue(none, own, 3, 1), 5);
+    // Lessons at 2 and 3 around the break: the duty fills the gap between them.
+    std::vector<int> around(32, SuplCellFree);
+    around[2] = around[3] = SuplCellLesson;
+    EXPECT_EQ(ComputeGapValue(around, none, 3, 1), 1);
+    // Only a lesson after the break: he comes earlier by the period count up to it (none).
+    std::vector<int> after(32, SuplCellFree);
+    after[3] = SuplCellLesson;
+    EXPECT_EQ(ComputeGapValue(after, none, 3, 1), 0);
+    // Only a lesson before: free from period 3 on, he stays longer.
+    std::vector<int> before(32, SuplCellFree);
+    before[2] = SuplCellLesson;
+    EXPECT_EQ(ComputeGapValue(before, none, 3, 1), 0);
 }
 
 TEST(SuplRanking, BusyCandidatesLoseAndTheChosenOneComesFirst) {
@@ -422,6 +458,49 @@ TEST(SuplStatistics, SummaryCountsOverARange) {
     EXPECT_EQ(nCount, 1);
     doc.CountDutySubstitutions(*y.T("T3"), 0, 30, nCount, nMinutes);
     EXPECT_EQ(std::make_pair(nCount, nMinutes), std::make_pair(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SuplTimeMaps, EditedMapsAreStoredAndReadBack) {
+    SuplYear y;
+    CSuplUcitel& t3 = *y.T("T3");
+    EXPECT_EQ(y.doc.GetTimeMapValue(t3, kMonday, 6), 0);
+    std::string error;
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(y.doc.m_folder / "timemaps.spl"));  // nothing edited
+    // The time-off dialog marks Monday's period 6 (value 3) in the first version's map.
+    CVolno* pMap = y.doc.GetTimeMapForDay(t3, kMonday);
+    ASSERT_NE(pMap, nullptr);
+    const CDenInfo& e = y.doc.m_calendar[kMonday];
+    pMap->AccessCellsAt(e.m_nTerm, e.m_nWeek, e.m_nTimetableDay, 6, nullptr, CVolno::OpSet(3));
+    EXPECT_EQ(y.doc.GetTimeMapValue(t3, kMonday, 6), 3);
+    ASSERT_TRUE(y.doc.SaveSubstitutionData(error)) << error;
+    ASSERT_TRUE(std::filesystem::exists(y.doc.m_folder / "timemaps.spl"));
+
+    ESuplLoad result = ESuplLoad::Created;
+    std::string message;
+    auto pDoc = LoadSubstitutionData(y.doc.m_folder, result, message);
+    ASSERT_EQ(result, ESuplLoad::Loaded) << message;
+    EXPECT_TRUE(message.empty()) << message;
+    const CSuplUcitel* pT3 = pDoc->FindTeacher("T3");
+    ASSERT_NE(pT3, nullptr);
+    EXPECT_EQ(pDoc->GetTimeMapValue(*pT3, kMonday, 6), 3);
+    EXPECT_EQ(pDoc->GetTimeMapValue(*pT3, kMonday, 5), 0);
+    EXPECT_EQ(pDoc->GetTimeMapValue(*pT3, 100 + kMonday, 6), 0);  // the second version's map is its own
+
+    // A damaged file is kept aside with a message; the timetables' grids stand in.
+    {
+        std::ofstream bad(y.doc.m_folder / "timemaps.spl", std::ios::binary | std::ios::trunc);
+        bad << "xx";
+    }
+    auto pAgain = LoadSubstitutionData(y.doc.m_folder, result, message);
+    ASSERT_EQ(result, ESuplLoad::Loaded);
+    EXPECT_FALSE(message.empty());
+    EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "timemaps.spl.damaged"));
+    EXPECT_EQ(pAgain->GetTimeMapValue(*pAgain->FindTeacher("T3"), kMonday, 6), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "substitutions/dlg/CSuplDenDlg.h"
 
+#include "platform/MessageBox.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/dlg/CSuplEditDlg.h"
 #include "substitutions/dlg/SuplCommands.h"
@@ -20,6 +22,7 @@ void RegisterSuplDayTemplate() {
             {IDC_SUPL_DAY_RECORDS, EControlKind::ListBox, "", "#1474"},
             {IDC_SUPL_DAY_CANDIDATES, EControlKind::ListBox, "", "#2041"},
             {IDC_SUPL_DAY_ACCEPT, EControlKind::Button, "#2041"},
+            {IDC_SUPL_DAY_TIME_OFF, EControlKind::Button, "#1118", "", 0, DCS_SAMEROW},
             {IDC_SUPL_DAY_EDIT, EControlKind::Button, "#3794", "", 0, DCS_SAMEROW},
             {IDC_SUPL_DAY_NEW_ABSENCE, EControlKind::Button, "#3806", "", 0, DCS_SAMEROW},
             {IDC_SUPL_DAY_PRINT, EControlKind::Button, "#1510", "", 0, DCS_SAMEROW},
@@ -45,6 +48,7 @@ CSuplDenDlg::CSuplDenDlg(CSuplDoc& doc, CSuplCommands& commands, CWnd* pParent)
     OnCommandHandler(IDC_SUPL_DAY_NEXT, BN_CLICKED, [this] { OnMove(1); });
     OnCommandHandler(IDC_SUPL_DAY_NEW_ABSENCE, BN_CLICKED, [this] { OnNewAbsence(); });
     OnCommandHandler(IDC_SUPL_DAY_PRINT, BN_CLICKED, [this] { m_commands.PrintDay(); });
+    OnCommandHandler(IDC_SUPL_DAY_TIME_OFF, BN_CLICKED, [this] { OnTimeOff(); });
 }
 
 bool CSuplDenDlg::OnInitDialog() {
@@ -91,6 +95,21 @@ void CSuplDenDlg::FillCandidates() {
         pList->AddString(text);
     }
     if (!m_candidates.empty()) pList->SetCurSel(0);
+}
+
+void CSuplDenDlg::OnTimeOff() {
+    const int c = GetDlgItem(IDC_SUPL_DAY_CANDIDATES)->GetCurSel();
+    if (c < 0 || static_cast<std::size_t>(c) >= m_candidates.size()) return;
+    CSuplUcitel* pTeacher = m_candidates[static_cast<std::size_t>(c)].m_pUcitel;
+    CVolno* pMap = pTeacher ? m_doc.GetTimeMapForDay(*pTeacher, -1) : nullptr;
+    if (!pMap) {
+        tyvBox("Problem with missing Timeoff", "", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CVolnoDlg dlg(pMap, pTeacher->m_strName, pTeacher->m_strShortName, this);
+    if (dlg.DoModal() != IDOK) return;
+    m_commands.Save();
+    FillCandidates();  // the grid feeds the ranking
 }
 
 void CSuplDenDlg::OnAccept() {

@@ -1,7 +1,7 @@
 #pragma once
 // The day's list of substitutions: the records of the current day, the ranked candidates of
 // the selected record, and the buttons to accept a candidate, edit the record, move to
-// another day, record a new absence and print the day.
+// another day, record a new absence, print the day and edit a candidate's substitution time map.
 
 #include <vector>
 
@@ -21,6 +21,7 @@ inline constexpr int IDC_SUPL_DAY_PREVIOUS = 3006;
 inline constexpr int IDC_SUPL_DAY_NEXT = 3007;
 inline constexpr int IDC_SUPL_DAY_NEW_ABSENCE = 3008;
 inline constexpr int IDC_SUPL_DAY_PRINT = 3009;
+inline constexpr int IDC_SUPL_DAY_TIME_OFF = 3010;
 
 class CSuplDenDlg : public CMLDialog {
     DECLARE_DYNAMIC(CSuplDenDlg)
@@ -36,6 +37,9 @@ private:
     void OnEdit();
     void OnMove(int nStep);
     void OnNewAbsence();
+    /// The selected candidate's substitution time map of the current day's version in the
+    /// time-off dialog; stored at once after OK.
+    void OnTimeOff();
 
     CSuplDoc& m_doc;
     CSuplCommands& m_commands;

@@ -1,5 +1,7 @@
 #include "substitutions/dlg/CSuplExportSuhrnDlg.h"
 
+#include <ctime>
+
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "substitutions/CSuplDoc.h"
@@ -44,8 +46,27 @@ CSuplExportSuhrnDlg::CSuplExportSuhrnDlg(CSuplDoc& doc, CWnd* pParent)
 
 bool CSuplExportSuhrnDlg::OnInitDialog() {
     CMLDialog::OnInitDialog();
-    SetDlgItemText(IDC_EXPORT_FIRST, m_doc.DayDateText(m_doc.m_nCurrentDay));
-    SetDlgItemText(IDC_EXPORT_LAST, m_doc.DayDateText(m_doc.m_nCurrentDay));
+    // From the first of this month to today (the document's fixed today when it has one).
+    int y = m_doc.m_today[0], m = m_doc.m_today[1], d = m_doc.m_today[2];
+    if (y == 0) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&now, &local)) {
+            y = local.tm_year + 1900;
+            m = local.tm_mon + 1;
+            d = local.tm_mday;
+        }
+    }
+    std::string first, last;
+    if (y != 0) {
+        first = "1." + std::to_string(m) + "." + std::to_string(y);
+        last = std::to_string(d) + "." + std::to_string(m) + "." + std::to_string(y);
+    }
+    // Outside the school year: the current day.
+    if (m_doc.ParseDayDate(first) < 0 || m_doc.ParseDayDate(last) < 0)
+        first = last = m_doc.DayDateText(m_doc.m_nCurrentDay);
+    SetDlgItemText(IDC_EXPORT_FIRST, first);
+    SetDlgItemText(IDC_EXPORT_LAST, last);
     return true;
 }
 

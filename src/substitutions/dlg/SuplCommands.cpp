@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/CProfile.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
+#include "platform/TaskDialog.h"
 #include "platform/Translate.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplPrint.h"
+#include "substitutions/SuplSpreadsheet.h"
+#include "substitutions/SuplUpload.h"
 #include "substitutions/SuplXml.h"
 #include "substitutions/dlg/CChybajuciNovyDlg.h"
 #include "substitutions/dlg/CDayInSuplDlg.h"
@@ -14,6 +18,7 @@
 #include "substitutions/dlg/CSuplDenDlg.h"
 #include "substitutions/dlg/CSuplExportSuhrnDlg.h"
 #include "substitutions/dlg/CSuplPuxvrhDlg.h"
+#include "ui/CInputDlg.h"
 
 bool CSuplCommands::IsCommand(int nId) {
     switch (nId) {
@@ -43,7 +48,7 @@ bool CSuplCommands::Run(int nId, CWnd* pParent) {
     case kSuplCmdNextDay: MoveDay(1); return true;
     case kSuplCmdNewAbsence: NewAbsence(pParent); return true;
     case kSuplCmdDeleteAbsence: DeleteAbsence(pParent); return true;
-    case kSuplCmdExport: ExportXml(pParent); return true;
+    case kSuplCmdExport: PickExport(pParent); return true;
     case kSuplCmdTimetables: NewVersion(pParent); return true;
     case kSuplCmdBackup: Backup(); return true;
     case kSuplCmdDayList: ShowDayList(pParent); return true;
@@ -55,6 +60,7 @@ bool CSuplCommands::Run(int nId, CWnd* pParent) {
 
 CSuplCommands::CSuplCommands(CSuplDoc& doc, std::filesystem::path backupFolder)
     : m_doc(doc), m_backupFolder(std::move(backupFolder)) {
+    m_exportFolder = m_doc.m_folder.parent_path() / "Export" / "subst";
     const int nChanged = m_doc.ValidateSubstitutions(
         [](const std::string& text) { return tyvBox(text, "", MB_YESNOCANCEL | MB_ICONQUESTION); });
     if (nChanged > 0) Save();
@@ -96,6 +102,7 @@ void CSuplCommands::NewReason(CWnd* pParent) {
     CDovodChybaniaDlg dlg(*p, pParent);
     if (dlg.DoModal() != IDOK) return;
     m_doc.m_reasons.push_back(std::move(p));
+    m_doc.RebuildPrintColumnTables();
     Save();
 }
 
@@ -104,6 +111,7 @@ void CSuplCommands::NewType(CWnd* pParent) {
     CTypSuplovaniaDlg dlg(*p, pParent);
     if (dlg.DoModal() != IDOK) return;
     m_doc.m_types.push_back(std::move(p));
+    m_doc.RebuildPrintColumnTables();
     Save();
 }
 
@@ -140,14 +148,134 @@ void CSuplCommands::PrintDay() {
         tyvBox(error, "", MB_OK | MB_ICONERROR);
 }
 
-void CSuplCommands::ExportXml(CWnd* pParent) {
+bool CSuplCommands::ExportXml(CWnd* pParent) {
     CSuplExportSuhrnDlg dlg(m_doc, pParent);
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK) return false;
     const auto path = AskSaveFileName("Export", "subst.xml", "XML Files (*.xml)");
+    if (!path) return false;
+    std::string error;
+    if (!ExportSubstitutionsXml(m_doc, dlg.m_nFirst, dlg.m_nLast, *path, error)) {
+        tyvBox("Cannot open file: " + *path + "\n\n" + error, "", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void CSuplCommands::PickExport(CWnd* pParent) {
+    CTaskDialogData data;
+    data.m_strWindowTitle = TranslateText("#2672");
+    data.m_strContent = TranslateText("#3811");
+    data.m_bCommandLinks = true;
+    data.m_buttons = {{11, TranslateText("#2076") + " (Excel)"},
+                      {12, TranslateText("#2145") + " (Excel)"},
+                      {14, TranslateText("#3522")},
+                      {16, TranslateText("#3968")}};
+    switch (ShowTaskDialog(data, pParent)) {
+    case 11: ExportDaySpreadsheet(); break;
+    case 12: ExportSummarySpreadsheet(pParent); break;
+    case 14:
+        // The XML export, then the upload package of the chosen days in the export folder
+        // (for a client of the school's own; nothing is sent).
+        if (ExportXml(pParent)) WriteUploadPackage(pParent, m_exportFolder);
+        break;
+    case 16: Publish(pParent); break;
+    default: break;  // closed: nothing
+    }
+}
+
+void CSuplCommands::ExportDaySpreadsheet() {
+    const auto path =
+        AskSaveFileName(TranslateText("#2076"),
+                        "subst_" + std::to_string(m_doc.DateStamp(m_doc.m_nCurrentDay)) + ".xlsx", "Excel (*.xlsx)");
     if (!path) return;
     std::string error;
-    if (!ExportSubstitutionsXml(m_doc, dlg.m_nFirst, dlg.m_nLast, *path, error))
-        tyvBox("Cannot open file: " + *path + "\n\n" + error, "", MB_OK | MB_ICONERROR);
+    if (!ExportDayToSpreadsheet(m_doc, *path, error)) tyvBox(error, "", MB_OK | MB_ICONERROR);
+}
+
+void CSuplCommands::ExportSummarySpreadsheet(CWnd* pParent) {
+    CSuplExportSuhrnDlg dlg(m_doc, pParent);
+    if (dlg.DoModal() != IDOK) return;  // the print range stays as it was
+    const auto path = AskSaveFileName(TranslateText("#2145"), "subst_summary.xlsx", "Excel (*.xlsx)");
+    if (!path) return;
+    std::string error;
+    if (!ExportSummaryToSpreadsheet(m_doc, dlg.m_nFirst, dlg.m_nLast, *path, error))
+        tyvBox(error, "", MB_OK | MB_ICONERROR);
+    else
+        Save();  // the chosen range is kept with the data
+}
+
+void CSuplCommands::ExportNotices() {
+    std::string error;
+    const std::string path = ExportTeacherNotices(m_doc, m_doc.m_nCurrentDay, m_exportFolder, error);
+    if (path.empty()) tyvBox(error, "", MB_OK | MB_ICONERROR);
+}
+
+bool CSuplCommands::WriteUploadPackage(CWnd* pParent, const std::filesystem::path& folder) {
+    const std::string changed = BuildChangedDaysSummary(m_doc);
+    const std::string summary = changed.empty() ? TranslateText("#3966") : TranslateText("#3967") + " : " + changed;
+    CTaskDialogData data;
+    data.m_strWindowTitle = TranslateText("#3968");
+    data.m_bCommandLinks = true;
+    data.m_buttons = {{299, summary},
+                      {300, TranslateText("#3969") + " : " + m_doc.DayDateText(m_doc.m_nCurrentDay)},
+                      {301, TranslateText("#3970")},
+                      {302, TranslateText("#4006")},
+                      {400, TranslateText("#1007")}};
+    SSuplUploadRange range;
+    switch (ShowTaskDialog(data, pParent)) {
+    case 299:
+        if (changed.empty()) {
+            tyvBox(TranslateText("#3966"), "", MB_OK | MB_ICONINFORMATION);
+            return false;
+        }
+        range = {0, m_doc.m_nDayCount - 1, true};
+        break;
+    case 300: range = {m_doc.m_nCurrentDay, m_doc.m_nCurrentDay, false}; break;
+    case 301: {
+        CSuplExportSuhrnDlg dlg(m_doc, pParent);
+        if (dlg.DoModal() != IDOK) return false;
+        range = {dlg.m_nFirst, dlg.m_nLast, false};
+        break;
+    }
+    case 302:
+        if (tyvBox(TranslateText("#2755"), "", MB_YESNOCANCEL | MB_ICONQUESTION) == IDYES) {
+            for (auto& e : m_doc.m_calendar) e.m_nChanged = 0;
+            Save();
+        }
+        return false;
+    default: return false;
+    }
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(folder, ec))  // no earlier day goes along
+        if (f.path().filename().string().rfind("subst_upload", 0) == 0) std::filesystem::remove(f.path(), ec);
+    std::string error;
+    if (!WriteSubstitutionDatabase(m_doc, folder, "1.0", error) ||
+        !WriteSubstitutionUpload(m_doc, range, folder, "1.0", error)) {
+        tyvBox(error.empty() ? TranslateText("#3966") : error, "",
+               MB_OK | (error.empty() ? MB_ICONINFORMATION : MB_ICONERROR));
+        return false;
+    }
+    return true;
+}
+
+bool CSuplCommands::Publish(CWnd* pParent) {
+    ExportNotices();  // the day's notification list first
+    const std::filesystem::path folder = m_doc.m_folder / "upload";
+    if (!WriteUploadPackage(pParent, folder)) return false;
+    std::string error;
+    // The address is the user's: shown, editable, and nothing leaves before OK.
+    std::string url = GetProfileString("Substitutions", "UploadAddress", "https://");
+    CInputDlg dlg(&url, "The substitutions are sent over HTTPS to this address:", pParent);
+    if (dlg.DoModal() != IDOK) return false;
+    WriteProfileString("Substitutions", "UploadAddress", url);
+    if (!SendUploadPackage(url, CollectUploadFiles(m_doc, folder), "", error)) {
+        tyvBox(error, "", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    ClearUploadedDayChanges(m_doc);
+    Save();
+    tyvBox("The substitutions were sent to " + url + ".", "", MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 void CSuplCommands::Backup() {

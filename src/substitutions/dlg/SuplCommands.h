@@ -44,7 +44,25 @@ public:
     void ShowDayList(CWnd* pParent);
     /// Asks for the PDF file and prints the current day into it.
     void PrintDay();
-    void ExportXml(CWnd* pParent);
+    /// The range dialog, the file, subst.xml; true when written.
+    bool ExportXml(CWnd* pParent);
+    /// Asks which days (the changed ones, the current day, a range, or forgetting the changes)
+    /// and writes their upload package into the folder; false when nothing was written.
+    bool WriteUploadPackage(CWnd* pParent, const std::filesystem::path& folder);
+    /// The export selection: the day workbook, the summary workbook, the XML export.
+    void PickExport(CWnd* pParent);
+    /// Asks for the .xlsx file and writes the current day's workbook.
+    void ExportDaySpreadsheet();
+    /// Asks for the range and the .xlsx file and writes the summary workbook.
+    void ExportSummarySpreadsheet(CWnd* pParent);
+    /// Publishing: the day's notification list, the upload package of the chosen days, then
+    /// the address shown for the user to confirm before anything is sent over HTTPS. Answers
+    /// true when the package was sent.
+    bool Publish(CWnd* pParent);
+    /// Writes the day's notification list into the export folder; shows where.
+    void ExportNotices();
+    /// The folder of the upload package and of the notification lists.
+    std::filesystem::path m_exportFolder;
     void Backup();
     void MoveDay(int nStep);
     /// The days of the school year: go to a day, shift its timetable day, holidays.

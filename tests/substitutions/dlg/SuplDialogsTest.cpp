@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/DialogRunner.h"
+#include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "substitutions/SuplFixture.h"
 #include "substitutions/dlg/CChybajuciNovyDlg.h"
@@ -15,8 +16,12 @@
 #include "substitutions/dlg/CDovodChybaniaDlg.h"
 #include "substitutions/dlg/CSuplDenDlg.h"
 #include "substitutions/dlg/CSuplEditDlg.h"
+#include "substitutions/dlg/CSuplExportSuhrnDlg.h"
 #include "substitutions/dlg/CSuplPuxvrhDlg.h"
+#include "substitutions/dlg/CSuplTlacSuhrnDlg.h"
+#include "substitutions/dlg/CTlacStlpceDlg.h"
 #include "substitutions/dlg/SuplCommands.h"
+#include "ui/CInputDlg.h"
 #include "ui/DialogKitFixture.h"
 
 using namespace suplfix;
@@ -235,6 +240,191 @@ TEST_F(SuplDialogsTest, DaysDialogHolidaysShiftAndGoTo) {
     EXPECT_EQ(y.doc.m_calendar[kMonday + 1].m_nTimetableDay, 2);
     EXPECT_EQ(y.doc.m_calendar[kMonday + 2].m_nTimetableDay, 2);
     EXPECT_EQ(y.doc.m_nCurrentDay, kMonday + 7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, ExportSelectionWritesTheDayWorkbook) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T1", kMonday);
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    const auto path = y.doc.m_folder / "day.xlsx";
+    QueueAnswer(11);  // the day workbook
+    QueueFileChooserAnswer(path.string());
+    EXPECT_TRUE(commands.Run(kSuplCmdExport));
+    std::ifstream in(path, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK");  // a zip: the workbook
+}
+
+TEST_F(SuplDialogsTest, PublishShowsTheAddressAndRefusesPlainHttp) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T1", kMonday);
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    commands.m_exportFolder = y.doc.m_folder / "export";
+    QueueAnswer(16);   // publish
+    QueueAnswer(300);  // today
+    QueueCall([](CDialog& d) { EXPECT_NE(d.GetDlgItemText(IDC_INPUT_PROMPT).find("HTTPS"), std::string::npos); });
+    QueueSetText(IDC_INPUT_EDIT, "http://127.0.0.1:1/");
+    QueueClick(IDOK);
+    QueueAnswer(IDOK);  // the refusal
+    commands.Run(kSuplCmdExport);
+    const auto texts = SuplDialogsAskedTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("https://"), std::string::npos) << texts.back();
+    EXPECT_EQ(y.doc.m_calendar[kMonday].m_nChanged, 1);  // nothing counts as sent
+    // The day's notification list was written first.
+    EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "export" / "subst_sms2023-09-04.xml"));
+    // Leaving the address dialog sends nothing either.
+    QueueAnswer(16);
+    QueueAnswer(300);
+    QueueClick(IDCANCEL);
+    commands.Run(kSuplCmdExport);
+    EXPECT_EQ(y.doc.m_calendar[kMonday].m_nChanged, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, ExportRangeStartsOnTheFirstOfTheMonth) {
+    SuplYear y;
+    y.doc.m_today = {2024, 3, 15};
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_EXPORT_FIRST), "1.3.2024");
+        EXPECT_EQ(d.GetDlgItemText(IDC_EXPORT_LAST), "15.3.2024");
+    });
+    QueueClick(IDOK);
+    CSuplExportSuhrnDlg dlg(y.doc);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(y.doc.m_calendar[static_cast<std::size_t>(dlg.m_nFirst)].m_nDay, 1);
+    EXPECT_EQ(y.doc.m_calendar[static_cast<std::size_t>(dlg.m_nLast)].m_nDay, 15);
+}
+
+TEST_F(SuplDialogsTest, SummaryColumnsAndTheSharedCountMode) {
+    SuplYear y;
+    CTlacStlpceManag& m = y.doc.m_printColumns;
+    ASSERT_GT(m.m_counts[3], 2);
+    // Hide the first reason and choose mode 2 in the absences' dialog.
+    QueueCall([](CDialog& d) {
+        CListCtrlEx& list = static_cast<CSuplTlacSuhrnDlg&>(d).GetColumnList();
+        EXPECT_TRUE(list.GetCheck(1));
+        list.SetCheck(1, false);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SUPL_SUMMARY_MODE0), 1);
+        d.CheckRadioButton(IDC_SUPL_SUMMARY_MODE1, IDC_SUPL_SUMMARY_MODE0, IDC_SUPL_SUMMARY_MODE2);
+    });
+    QueueClick(IDOK);
+    EXPECT_TRUE(RunSuplSummaryColumnsDialog(y.doc, 3));
+    EXPECT_EQ(m.m_columns[3][1].m_nVisible, 0);
+    EXPECT_EQ(y.doc.m_nSummaryCountMode, 2);
+    // The visible ones are spread evenly again.
+    const CTlacStlpec* first = m.GetNextVisibleColumn(3, -1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_nStart, 0);
+    // The substitutions' dialog shows the shared mode; unchecking and checking again before
+    // OK leaves a column's positions alone; Cancel changes nothing.
+    const int nStart = m.m_columns[2][1].m_nStart, nEnd = m.m_columns[2][1].m_nEnd;
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_SUPL_SUMMARY_MODE2), 1);
+        CListCtrlEx& list = static_cast<CSuplTlacSuhrnDlg&>(d).GetColumnList();
+        list.SetCheck(1, false);
+        list.SetCheck(1, true);
+    });
+    QueueClick(IDOK);
+    EXPECT_TRUE(RunSuplSummaryColumnsDialog(y.doc, 2));
+    EXPECT_EQ(m.m_columns[2][1].m_nStart, nStart);
+    EXPECT_EQ(m.m_columns[2][1].m_nEnd, nEnd);
+    QueueCall(
+        [](CDialog& d) { d.CheckRadioButton(IDC_SUPL_SUMMARY_MODE1, IDC_SUPL_SUMMARY_MODE0, IDC_SUPL_SUMMARY_MODE0); });
+    QueueClick(IDCANCEL);
+    EXPECT_FALSE(RunSuplSummaryColumnsDialog(y.doc, 2));
+    EXPECT_EQ(y.doc.m_nSummaryCountMode, 2);
+    EXPECT_FALSE(RunSuplSummaryColumnsDialog(y.doc, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, DayListOpensACandidatesTimeMap) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T2", kMonday);
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    QueueSelect(IDC_SUPL_DAY_RECORDS, 0);
+    QueueSelect(IDC_SUPL_DAY_CANDIDATES, 0);
+    QueueClick(IDC_SUPL_DAY_TIME_OFF);
+    QueueClick(IDOK);  // the time-off dialog
+    QueueClick(IDOK);  // the day's list
+    CSuplDenDlg dlg(y.doc, commands);
+    dlg.DoModal();
+    EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "timemaps.spl"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, XmlExportThenTheUploadPackageOfTheChosenDay) {
+    SuplYear y;
+    y.doc.m_nCurrentDay = kMonday;
+    y.Absent("T1", kMonday);
+    CSuplCommands commands(y.doc, y.doc.m_folder / "backup");
+    commands.m_exportFolder = y.doc.m_folder / "export";
+    QueueAnswer(14);
+    QueueClick(IDOK);  // the range: from the first of the month to today
+    QueueFileChooserAnswer((y.doc.m_folder / "subst.xml").string());
+    QueueAnswer(300);  // the current day's package
+    commands.Run(kSuplCmdExport);
+    EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "subst.xml"));
+    for (const char* name : {"subst_db.txt", "subst_upload2023-09-04.txt", "date.txt", "date_extra.txt"})
+        EXPECT_TRUE(std::filesystem::exists(y.doc.m_folder / "export" / name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SuplDialogsTest, ColumnSetHidesASortColumnAndStoresTheOrder) {
+    SuplYear y;
+    CTlacStlpceManag& m = y.doc.m_printColumns;
+    CTlacZostavaSupl& report = *y.doc.FindPrintReport(0);
+    QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItem(IDC_COLSET_SHOWN)->GetCount(), 8);
+        EXPECT_EQ(d.GetDlgItem(IDC_COLSET_HIDDEN)->GetCount(), 4);
+        const auto& dlg = static_cast<CTlacStlpceDlg&>(d);
+        EXPECT_EQ(dlg.GetSortSlotKey(0), 0);
+        EXPECT_EQ(dlg.GetSortSlotKey(1), 2);
+        // Slot 2 never offers the column of slot 1.
+        EXPECT_EQ(d.GetDlgItem(IDC_COLSET_SORT2)->GetCount(), 1 + 7);
+    });
+    QueueSelect(IDC_COLSET_SHOWN, 0);
+    QueueClick(IDC_COLSET_UP);  // the first stays first
+    QueueSelect(IDC_COLSET_SHOWN, 1);
+    QueueClick(IDC_COLSET_HIDE);  // the column of slot 2
+    QueueCall([](CDialog& d) {
+        const auto& dlg = static_cast<CTlacStlpceDlg&>(d);
+        EXPECT_EQ(dlg.GetSortSlotKey(0), 0);
+        EXPECT_EQ(dlg.GetSortSlotKey(1), -1);
+        EXPECT_FALSE(d.GetDlgItem(IDC_COLSET_SORT3)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(IDC_COLSET_SORT4)->IsWindowEnabled());
+    });
+    QueueClick(IDC_COLSET_SKIP_FLAGGED);
+    QueueClick(IDOK);
+    CTlacStlpceDlg dlg(y.doc, report, 0);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(m.m_counts[0], 12);
+    for (int p = 0; p < 12; ++p) EXPECT_EQ(m.m_columns[0][static_cast<std::size_t>(p)].m_nVisible, p < 7 ? 1 : 0) << p;
+    EXPECT_EQ(m.m_columns[0][0].m_nKey, 0);
+    EXPECT_EQ(m.m_columns[0][11].m_nKey, 2);  // the hidden one at the end of the hidden ones
+    EXPECT_EQ(m.m_sortKeys[0], (std::array<int, 4>{0, -1, -1, -1}));
+    EXPECT_EQ(m.m_columns[0][6].m_nEnd, 100);  // laid out again
+    EXPECT_TRUE(report.m_bSkipFlagged);
 }
 
 }  // namespace
