@@ -34,6 +34,7 @@
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
+#include "model/CReportData.h"
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
 #include "platform/FileUtil.h"
@@ -78,7 +79,7 @@ void WriteFramedDesign(const std::string& name) {
         p->m_text = text;
         return design.AddObject(std::move(p));
     };
-    add(0, CRect(30000, 230000, 970000, 960000), "");
+    add(0, CRect(30000, 230000, 970000, 820000), "");
     CPrintTemplateObj* pTitle = add(1, CRect(30000, 30000, 640000, 190000), "Timetable of {#1035:#1635}");
     pTitle->m_font.SetAppFont(0.06);
     pTitle->m_lineTop = pTitle->m_lineBottom = pTitle->m_lineLeft = pTitle->m_lineRight = 3;
@@ -95,6 +96,12 @@ void WriteFramedDesign(const std::string& name) {
     CPrintTemplateObj* pDashed = add(1, CRect(20000, 215000, 980000, 970000), "");
     pDashed->m_lineTop = pDashed->m_lineBottom = 5;
     pDashed->m_lineColor = RGB(120, 120, 120);
+    // A legend of the subjects under the timetable, in two blocks.
+    CPrintTemplateObj* pLegend = add(3, CRect(30000, 835000, 970000, 960000), "");
+    pLegend->m_LegendaType = 0;
+    pLegend->m_nColumns = 2;
+    pLegend->m_pReportData = std::make_unique<CReportData>();
+    for (int nId : {6, 3, 2, 1}) pLegend->m_pReportData->AddColumn(nId);
     std::filesystem::create_directories(PrintDesignFolders().strDesigns + name);
     ASSERT_TRUE(design.WritePrintDesignXml());
 }

@@ -15,8 +15,10 @@
 #include <QMouseEvent>
 #include <QPrintPreviewWidget>
 #include <QRadioButton>
+#include <QRubberBand>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "AppGuiTest.h"
@@ -75,7 +77,7 @@ TEST_F(PrintPreviewEditWindowTest, ColoursHeaderCellsAndDraggedLines) {
     for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pReport;
     const int nHeaderWidth = pReport->m_nHeaderWidth, nCellWidth = pReport->m_nCellWidth;
 
-    bool bPreview = false, bColours = false, bPeriod = false, bDay = false, bDragged = false;
+    bool bPreview = false, bColours = false, bPeriod = false, bDay = false, bDragged = false, bRubberBand = false;
     QTimer watch;
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -140,7 +142,21 @@ TEST_F(PrintPreviewEditWindowTest, ColoursHeaderCellsAndDraggedLines) {
             if (pGraphics->viewport()->cursor().shape() != Qt::SizeAllCursor) continue;
             PreviewEditMouse(pGraphics, QEvent::MouseButtonPress, at, Qt::LeftButton);
             PreviewEditMouse(pGraphics, QEvent::MouseMove, at + QPoint(30, 0), Qt::LeftButton);
+            // While dragging, the line is drawn where the mouse has taken it.
+            for (QRubberBand* pBand : pGraphics->viewport()->findChildren<QRubberBand*>()) {
+                const QRect band = pBand->geometry();
+                // A vertical line follows the mouse sideways; a horizontal one stays.
+                const bool bVertical = band.height() > band.width();
+                if (pBand->isVisible() && (!bVertical || std::abs(band.center().x() - (at.x() + 30)) <= 8))
+                    bRubberBand = true;
+                else
+                    ADD_FAILURE() << "line at " << band.x() << "," << band.y() << " " << band.width() << "x"
+                                  << band.height() << " for a drag to " << at.x() + 30 << "," << at.y();
+            }
+            PreviewEditShot(pModal, "print-preview-line-dragging.png");
             PreviewEditMouse(pGraphics, QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::NoButton);
+            for (QRubberBand* pBand : pGraphics->viewport()->findChildren<QRubberBand*>())
+                EXPECT_FALSE(pBand->isVisible());
             QCoreApplication::processEvents();
             bDragged = true;
         }
@@ -155,6 +171,7 @@ TEST_F(PrintPreviewEditWindowTest, ColoursHeaderCellsAndDraggedLines) {
     EXPECT_TRUE(bPeriod) << "no period header cell was hit";
     EXPECT_TRUE(bDay) << "no day header cell was hit";
     EXPECT_TRUE(bDragged) << "no draggable line was found";
+    EXPECT_TRUE(bRubberBand) << "no line was drawn while dragging";
     // The vertical line dragged to the right widened the header column or the columns.
     EXPECT_TRUE(pReport->m_nHeaderWidth > nHeaderWidth || pReport->m_nCellWidth > nCellWidth);
     app.ExitInstance();
