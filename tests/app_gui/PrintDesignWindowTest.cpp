@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "AppGuiTest.h"
 #include "RecordListRows.h"
@@ -101,7 +102,13 @@ void WriteFramedDesign(const std::string& name) {
     pLegend->m_LegendaType = 0;
     pLegend->m_nColumns = 2;
     pLegend->m_pReportData = std::make_unique<CReportData>();
-    for (int nId : {6, 3, 2, 1}) pLegend->m_pReportData->AddColumn(nId);
+    pLegend->m_pReportData->m_nDrawBorders = 1;
+    pLegend->m_pReportData->m_nDrawMainBorder = 2;
+    pLegend->m_pReportData->m_ColorHeader = RGB(230, 238, 250);
+    pLegend->m_pReportData->m_ColorEven = RGB(245, 245, 245);
+    for (auto [nId, nWidth] : {std::pair{6, 4}, std::pair{2, 10}, std::pair{1, 30}})
+        pLegend->m_pReportData->AddColumn(nId, nWidth);
+    for (CPrintFont* pFont : {&pLegend->m_font, &pLegend->m_fontHeader}) pFont->SetAppFont(0.13);
     std::filesystem::create_directories(PrintDesignFolders().strDesigns + name);
     ASSERT_TRUE(design.WritePrintDesignXml());
 }
