@@ -617,7 +617,11 @@ bool RunPrintTabCommand(CPuxDoc& doc, int nId) {
     case 42712: EditCurrentReportTables(doc); break;
     case 42722: {
         if (!pReport) break;
-        CPrintTemplateDlg dlg(doc.m_pRok, pReport, nullptr);
+        // The designs of the record of the report's first page.
+        const auto pJob = MakePrintCommandJob(doc, {pReport}, PrintFilterExcluded(doc));
+        CTlacZostava* pShown = nullptr;
+        CRokObject* pRecord = pJob->job->GetSheetCount() > 0 ? PreviewSheetRecord(*pJob, 0, pShown) : nullptr;
+        CPrintTemplateDlg dlg(doc.m_pRok, pReport, pRecord);
         dlg.DoModal();
         if (dlg.Changed()) doc.SetModifiedFlag(true);
         break;

@@ -87,6 +87,15 @@ TEST_F(PrintTabWindowTest, LayoutHelpAndNextReportFromTheRibbonAndThePreview) {
     EXPECT_EQ(caption, "Report layout");
     EXPECT_NE(pClassReport->m_bHideEmptyRows, bHidWas);
 
+    // Design (42722): the designs of the record of the current report's first page.
+    bool bDesigns = false;
+    gui_test::WhenModalShown([&](QWidget* pDlg) {
+        bDesigns = true;
+        gui_test::Ctl<QAbstractButton>(pDlg, IDOK)->click();
+    });
+    EXPECT_TRUE(app.RunFrameCommand(42722));
+    EXPECT_TRUE(bDesigns);
+
     // Print style (42734): the preview help; the reset is asked first and No keeps everything.
     bool bHelp = false, bAsked = false;
     gui_test::WhenModalShown([&](QWidget* pDlg) {
