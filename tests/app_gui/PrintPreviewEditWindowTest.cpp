@@ -222,7 +222,7 @@ TEST_F(PrintPreviewEditWindowTest, ADoubleClickOnADutyEditsTheSupervisionCell) {
         ASSERT_NE(pGraphics, nullptr);
         // Every dialog a double click opens is closed; the supervision cell's takes the teacher.
         QTimer closer;
-        closer.setInterval(20);
+        closer.setInterval(1);
         QObject::connect(&closer, &QTimer::timeout, [&] {
             QWidget* pOpen = QApplication::activeModalWidget();
             if (!pOpen || pOpen == pModal || !pOpen->isVisible()) return;
@@ -238,7 +238,7 @@ TEST_F(PrintPreviewEditWindowTest, ADoubleClickOnADutyEditsTheSupervisionCell) {
             pOpen->close();
         });
         closer.start();
-        for (double fy = 0.2; fy < 0.95 && !bCell; fy += 0.03)
+        for (double fy = 0.22; fy < 0.95 && !bCell; fy += 0.05)
             for (double fx = 0.1; fx < 0.95 && !bCell; fx += 0.01) {
                 QPoint at;
                 if (!PreviewEditPagePoint(pGraphics, fx, fy, at)) continue;
