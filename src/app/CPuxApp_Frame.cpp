@@ -126,6 +126,16 @@ bool CPuxApp::GetFrameCommandState(int nId, SCommandUiState& state) {
     case 57607:
     case 57609:
     case 35936:
+    case 57606:
+    case 42712:
+    case 42716:
+    case 42717:
+    case 42722:
+    case 42723:
+    case 42724:
+    case 42730:
+    case 42731:
+    case 42734:
     case 2188: state.m_bEnabled = pDoc != nullptr; return true;
     case 41158: state.m_bEnabled = pDoc != nullptr && !pDoc->GetPathName().empty(); return true;
     case 40387:
@@ -347,6 +357,32 @@ bool CPuxApp::OnFrameCommand(int nId) {
     case 42718:
         if (m_pMainFrame && m_pMainFrame->IsPrintTabShown()) m_pMainFrame->UpdatePrintTab(false, {});
         return true;
+    case 57606:
+        if (!m_bSubstMode) ChoosePrinter();
+        return !m_bSubstMode;
+    case 42712:
+    case 42722:
+    case 42723:
+    case 42724:
+    case 42730:
+    case 42731:
+    case 42734:
+        if (CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {
+            MakeCurrentReportTheOnlySelected(*pDoc);
+            RunPrintTabCommand(*pDoc, nId);
+        }
+        return !m_bSubstMode;
+    case 42716:
+    case 42717:
+        // The report before or after the current one in the print tab's gallery, in the preview.
+        if (CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument()) {
+            const std::vector<CTlacZostava*> reports = GetGalleryPrintReports(*pDoc, CurrentLanguageCode() == "SK");
+            const auto it = std::find(reports.begin(), reports.end(), pDoc->m_pCurrentZostava);
+            int nIndex = it == reports.end() ? 0 : static_cast<int>(it - reports.begin()) + (nId == 42717 ? 1 : -1);
+            nIndex = std::clamp(nIndex, 0, std::max(0, static_cast<int>(reports.size()) - 1));
+            OnPrintReportChosen(nIndex);
+        }
+        return !m_bSubstMode;
     case 41009: OnChooseLanguage(); return true;
     default: return false;
     }

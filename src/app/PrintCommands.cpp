@@ -26,10 +26,13 @@
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintMriezkaDlg.h"
+#include "printing/dlg/CPrintPreviewHelpDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/dlg/CPrintTemplateObjDlg.h"
 #include "printing/dlg/CTlacColorsDlg.h"
 #include "printing/dlg/CTlacUmiestDlg.h"
+#include "printing/dlg/CTlacZostavaCellDlg.h"
+#include "printing/dlg/CTlacZostavaDlg.h"
 #include "printing/dlg/CTlacZostavaExtraStlpceDlg.h"
 #include "printing/dlg/CTlacZostavyDlg.h"
 #include "printing/render/CTlacZostava.h"
@@ -191,6 +194,23 @@ bool EditPreviewGridHeader(CPuxDoc& doc, const SPrintHeaderHit& page, const SPri
 /// object, on the page header the header. True when the pages must be built again.
 bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardHits& hits, int nPage,
                           const CPoint& point) {
+    // A supervision duty (it lies over the cards): the report's supervision cell.
+    if (const auto it = hits.gridHeaders.find(nPage); it != hits.gridHeaders.end())
+        for (const SPrintHitRect& cell : it->second) {
+            if (!cell.m_bLinkedCell || !cell.m_rcPage.PtInRect(point)) continue;
+            for (std::size_t i = 0; i < job.copies.size(); ++i) {
+                const CTlacZostavaCell* pShown = job.copies[i]->m_pCellDozor.get();
+                if (!pShown || pShown != cell.m_pObject) continue;
+                CTlacZostava& report = *job.originals[i];
+                report.EnsureSupervisionCell();
+                report.EnsureSupervisionCellItem();
+                report.m_pCellDozor->m_fBaseHeight = pShown->m_fBaseHeight;
+                CTlacZostavaCellDlg dlg(report.m_pCellDozor.get());
+                dlg.DoModal();  // the size is kept even when cancelled
+                doc.SetModifiedFlag(true);
+                return true;
+            }
+        }
     const SPrintCardHit* pHit = nullptr;
     for (const SPrintCardHit& h : hits.hits)
         if (h.nSheet == nPage && h.draw.m_rect.PtInRect(point)) pHit = &h;
@@ -221,7 +241,8 @@ bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardH
         const auto itPage = hits.headers.find(nPage);
         if (const auto it = hits.gridHeaders.find(nPage); it != hits.gridHeaders.end() && itPage != hits.headers.end())
             for (const SPrintHitRect& cell : it->second)
-                if (cell.m_rcPage.PtInRect(point)) return EditPreviewGridHeader(doc, itPage->second, cell, false);
+                if (!cell.m_bLinkedCell && cell.m_rcPage.PtInRect(point))
+                    return EditPreviewGridHeader(doc, itPage->second, cell, false);
         // The page header: what the header shows.
         const auto it = hits.headers.find(nPage);
         if (it == hits.headers.end() || !it->second.rect.PtInRect(point)) return false;
@@ -266,9 +287,27 @@ CRokObject* PreviewSheetRecord(SPrintCommandJob& job, int nPage, CTlacZostava*& 
     return pCopy->m_pCurrentRecord;
 }
 
+/// The report layout dialog on the current report; the pages are built again whatever the
+/// answer.
+bool EditCurrentReportTables(CPuxDoc& doc) {
+    if (!doc.m_pCurrentZostava) return false;
+    CTlacZostavaDlg dlg(&doc, doc.m_pCurrentZostava);
+    dlg.DoModal();
+    return true;
+}
+
+/// The preview help; true when the print settings were put back to their defaults.
+bool ShowPrintPreviewHelp(CPuxDoc& doc) {
+    CPrintPreviewHelpDlg dlg(doc.GetCardPrintSettings());
+    dlg.DoModal();
+    if (dlg.WasReset()) doc.SetModifiedFlag(true);
+    return dlg.WasReset();
+}
+
 /// The preview's tool bar commands of the designs and print settings.
 void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
                         std::shared_ptr<std::unique_ptr<SPrintCommandJob>> pCurrent) {
+    options.m_commands.push_back({"#3342", "printReportTables", [&doc](int) { return EditCurrentReportTables(doc); }});
     options.m_commands.push_back({"#3124", "printDesigns", [&doc, pCurrent](int nPage) {
                                       CTlacZostava* pReport = nullptr;
                                       CRokObject* pRecord = PreviewSheetRecord(**pCurrent, nPage, pReport);
@@ -312,6 +351,7 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
                                       dlg.DoModal();
                                       return dlg.Changed();
                                   }});
+    options.m_commands.push_back({"#1324", "printHelp", [&doc](int) { return ShowPrintPreviewHelp(doc); }});
 }
 
 const char* const kPrintNothingText = "There is nothing to print: the chosen reports have no pages.";
@@ -423,6 +463,13 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
     };
     options.m_isLineAt = [hits](int nPage, const CPoint& point, int nTolerance) {
         return FindPreviewLine(*hits, nPage, point, nTolerance) != nullptr;
+    };
+    options.m_lineEnds = [hits](int nPage, const CPoint& point, int nTolerance, CPoint& p1, CPoint& p2) {
+        const SPrintLine* pLine = FindPreviewLine(*hits, nPage, point, nTolerance);
+        if (!pLine) return false;
+        p1 = pLine->m_p1;
+        p2 = pLine->m_p2;
+        return true;
     };
     options.m_onDrag = [&doc, pCurrent, hits](int nPage, const CPoint& from, const CPoint& to, int nTolerance) {
         const SPrintLine* pLine = FindPreviewLine(*hits, nPage, from, nTolerance);
@@ -562,6 +609,61 @@ bool EditDocumentPrintFilter(CPuxDoc& doc) {
     if (!doc.m_pRok) return false;
     CFilterDlg dlg(doc.m_pRok, &doc.GetPrintFilter());
     return dlg.DoModal() == IDOK;
+}
+
+bool RunPrintTabCommand(CPuxDoc& doc, int nId) {
+    CTlacZostava* pReport = doc.m_pCurrentZostava;
+    switch (nId) {
+    case 42712: EditCurrentReportTables(doc); break;
+    case 42722: {
+        if (!pReport) break;
+        // The designs of the record of the report's first page.
+        const auto pJob = MakePrintCommandJob(doc, {pReport}, PrintFilterExcluded(doc));
+        CTlacZostava* pShown = nullptr;
+        CRokObject* pRecord = pJob->job->GetSheetCount() > 0 ? PreviewSheetRecord(*pJob, 0, pShown) : nullptr;
+        CPrintTemplateDlg dlg(doc.m_pRok, pReport, pRecord);
+        dlg.DoModal();
+        if (dlg.Changed()) doc.SetModifiedFlag(true);
+        break;
+    }
+    case 42723: {
+        if (!pReport) break;
+        CTlacColorsDlg dlg(pReport, nullptr, nullptr);
+        if (dlg.DoModal() == IDOK) doc.SetModifiedFlag(true);
+        break;
+    }
+    case 42724: {
+        if (!pReport) break;
+        CTlacZostavaExtraStlpceDlg dlg(pReport);
+        if (dlg.DoModal() == IDOK) doc.SetModifiedFlag(true);
+        break;
+    }
+    case 42730: {
+        if (!pReport) break;
+        CTlacUmiestDlg dlg(pReport, FormatTranslated(TranslateText("#3614"), pReport->GetKindName()));
+        if (dlg.DoModal() == IDOK) doc.SetModifiedFlag(true);
+        break;
+    }
+    case 42731: {
+        CNastTlacDlg dlg(&doc);
+        dlg.DoModal();
+        break;
+    }
+    case 42734: ShowPrintPreviewHelp(doc); break;
+    default: return false;
+    }
+    doc.UpdateAllViews(0);
+    return true;
+}
+
+void ChoosePrinter() {
+    const std::shared_ptr<IPrintHost> host = GetPrintHost();
+    if (!host) {
+        tyvBox(kPrintNoHostText, "", MB_OK | MB_ICONERROR);
+        return;
+    }
+    std::string strError;
+    if (!host->PrinterSetup(strError) && !strError.empty()) tyvBox(strError, "", MB_OK | MB_ICONERROR);
 }
 
 void ChooseDocumentPrintReports(CPuxDoc& doc) {

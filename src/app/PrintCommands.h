@@ -31,6 +31,12 @@ std::vector<CTlacZostava*> GetGalleryPrintReports(const CPuxDoc& doc, bool bSlov
 void MakeCurrentReportTheOnlySelected(CPuxDoc& doc);
 /// The gallery's choice: the report becomes current and the only selected one.
 void ChoosePrintReport(CPuxDoc& doc, CTlacZostava& report);
+/// The print tab's commands on the document's current report: layout (42712), design (42722),
+/// colours (42723), extra columns (42724), placement (42730), print settings (42731) and the
+/// preview help (42734); the views are drawn again afterwards. False for another command.
+bool RunPrintTabCommand(CPuxDoc& doc, int nId);
+/// The printer the next prints go to; a failure is shown.
+void ChoosePrinter();
 /// The printed reports dialog: a click on a report switches whether it prints.
 void ChooseDocumentPrintReports(CPuxDoc& doc);
 /// The print filter dialog on the document's filter; true when the user took a new choice.

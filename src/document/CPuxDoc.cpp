@@ -282,6 +282,10 @@ void CPuxDoc::EnsureDefaultZostavy() {
     m_pCurrentZostava = FindZostava(0);
 }
 
+void CPuxDoc::DeletePrintReportCardStyles() {
+    for (CObject* p : m_Zostavy) static_cast<CTlacZostava*>(p)->m_CardStyles.RemoveAll();
+}
+
 CTlacZostava* CPuxDoc::FindZostava(int nKind) const {
     for (CObject* p : m_Zostavy)
         if (static_cast<CTlacZostava*>(p)->m_nTyp == nKind) return static_cast<CTlacZostava*>(p);

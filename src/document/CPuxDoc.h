@@ -160,6 +160,7 @@ public:
     const CXList& GetPrintReportObjects() const override { return m_ZostavaObjects; }
     CPrintKartyManag* GetCardPrintSettings() const override { return m_pCardPrint; }
     std::string GetPrintFooterText() const override { return m_strPrintFooter; }
+    void DeletePrintReportCardStyles() override;
 
     // --- the year's services ----------------------------------------------------------
     /// What the records of the year reach through CRok::GetServices; installed on every

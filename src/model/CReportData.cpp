@@ -277,14 +277,16 @@ void CReportData::DrawRow(CDC& dc, const CRokObject* pRow, const std::vector<con
     }
     if (back != 0xFFFFFF) dc.FillSolidRect(rc, back);
     dc.SetTextColor(text);
+    // A column without a width of its own (-1: sized to its texts on screen) takes 10 parts.
+    const auto widthOf = [](const CReportDataColumn& c) { return c.nWidth > 0 ? c.nWidth : 10; };
     double sum = 0;
-    for (const auto& c : m_Columns) sum += c->nWidth;
+    for (const auto& c : m_Columns) sum += widthOf(*c);
     if (sum == 0) return;
     const double scale = rc.Width() / sum;
     double x = rc.left;
     for (std::size_t i = 0; i < m_Columns.size(); ++i) {
         const CReportDataColumn& col = *m_Columns[i];
-        const double w = col.nWidth * scale;
+        const double w = widthOf(col) * scale;
         const CRect cell(static_cast<int>(x), rc.top, static_cast<int>(x + w), rc.bottom);
         x += w;
         std::string s;

@@ -64,6 +64,9 @@ struct SPrintPreviewOptions {
     /// Whether a draggable line lies at a point of a sheet, within a tolerance (device units).
     /// Null: nothing is dragged.
     std::function<bool(int nPage, const CPoint& point, int nTolerance)> m_isLineAt;
+    /// The ends (device units) of the draggable line at a point of a sheet, for the line the
+    /// preview draws while it is dragged. Null: no line is drawn while dragging.
+    std::function<bool(int nPage, const CPoint& point, int nTolerance, CPoint& p1, CPoint& p2)> m_lineEnds;
     /// A line dragged on a sheet from one point to another (device units, with the tolerance
     /// the line was found with); answers true when the pages must be built again.
     std::function<bool(int nPage, const CPoint& from, const CPoint& to, int nTolerance)> m_onDrag;
@@ -79,6 +82,12 @@ public:
     virtual bool PrintWithDialog(const SPrintJob& job, std::string& strError) = 0;
     /// Shows the print preview window (modal): pages, zoom, print, export to PDF.
     virtual void ShowPreview(const SPrintJob& job, const SPrintPreviewOptions& options) = 0;
+    /// Asks for the printer the next prints go to (the system's printer choice, nothing
+    /// printed); false when cancelled (strError empty) or not possible (strError says why).
+    virtual bool PrinterSetup(std::string& strError) {
+        strError = "This system offers no printer choice.";
+        return false;
+    }
 };
 
 /// Installs the host; null returns to no printing.

@@ -5,6 +5,7 @@
 #include "platform/CArchive.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/IPrintDocument.h"
+#include "records/CTrieda.h"
 
 CPrintKartyManag::CPrintKartyManag(IPrintDocument* pDoc) : m_pDoc(pDoc) { InitPrintKinds(); }
 
@@ -23,6 +24,23 @@ void CPrintKartyManag::InitPrintKinds() {
     m_anKindFlagA.fill(1);
     m_anKindFlagB.fill(1);
     for (SKindColours& c : m_aKindColours) c.m_nFarba1 = c.m_nFarba2 = 0;
+}
+
+void CPrintKartyManag::ResetDefaults() {
+    DeleteAllStyles();
+    for (int k = 0; k < kPrintKinds; ++k) {
+        CPrintMriezka& grid = m_aGrid[static_cast<std::size_t>(k)];
+        grid.m_nKind = k;
+        grid.SetDefaults();
+        CPrintHeader& header = m_aHeader[static_cast<std::size_t>(k)];
+        header.m_nKind = k;
+        header.m_fontTitle.SetDefaultFont(header.GetDefaultTitleRatio());
+        header.m_fontSubtitle.SetDefaultFont(header.GetDefaultSubtitleRatio());
+    }
+    if (!m_pDoc) return;
+    if (CRok* pRok = m_pDoc->GetPrintRok())
+        for (CTrieda* pTrieda : pRok->m_lstTriedy) pTrieda->PickDefaultColour();
+    m_pDoc->DeletePrintReportCardStyles();
 }
 
 namespace {

@@ -39,6 +39,9 @@ public:
     /// Every grid and header back to the defaults of its kind; both flag tables 1,
     /// both colouring modes 0.
     void InitPrintKinds();
+    /// The card styles deleted, every grid and header of its kind's defaults, every class of
+    /// the year its default colour and no print report keeps a card style.
+    void ResetDefaults() override;
     void DeleteAllStyles() { m_listStyles.RemoveAll(); }
     void DeleteAllNastUcitel() { m_listNastUcitel.RemoveAll(); }
 

@@ -36,6 +36,9 @@ public:
     std::vector<SPrintLine> m_lines;
     std::vector<SPrintHitRect> m_rects;
 
+    /// Puts every setting the manager keeps back to its default; the base keeps none.
+    virtual void ResetDefaults() {}
+
     void RemoveAllObjects() {
         m_lines.clear();
         m_rects.clear();

@@ -10,6 +10,7 @@
 #include "core/Colour.h"
 #include "core/StringUtil.h"
 #include "core/XMLNode.h"
+#include "lessons/CHodina.h"
 #include "model/CCustomFields.h"
 #include "model/CProperty.h"
 #include "model/CRok.h"
@@ -371,7 +372,57 @@ void CPrintTemplateObj::DrawPicture(CDC& dc) {
     dc.DrawPicture(file, GetRectOnPage(), false, false);
 }
 
+std::vector<const CRokObject*> CPrintTemplateObj::CollectLegendRecords(const CRokObject* pRecord) const {
+    std::vector<const CRokObject*> records;
+    if (!pRecord) return records;
+    CFastObList lessons;
+    pRecord->GetLessons(lessons, 0);
+    const auto add = [&records](const CRokObject* p) {
+        if (p && std::find(records.begin(), records.end(), p) == records.end()) records.push_back(p);
+    };
+    for (CObject* p : lessons) {
+        const auto* pHodina = static_cast<const CHodina*>(p);
+        switch (m_LegendaType) {
+        case 0: add(pHodina->m_pPredmet); break;
+        case 3:
+            for (CObject* pUcitel : pHodina->m_lstUcitelia) add(static_cast<const CRokObject*>(pUcitel));
+            break;
+        case 2:
+            for (int i = 0; i < pHodina->GetSlotCount() && i < CHodina::kMaxSlots; ++i)
+                for (CObject* pUcebna : pHodina->m_aResolvedUcebne[static_cast<std::size_t>(i)])
+                    add(static_cast<const CRokObject*>(pUcebna));
+            break;
+        case 8: add(pHodina); break;
+        default: break;
+        }
+    }
+    // By short name and name, byte by byte; equal keys keep their order.
+    std::stable_sort(records.begin(), records.end(), [](const CRokObject* a, const CRokObject* b) {
+        return a->GetShortName() + a->GetName() < b->GetShortName() + b->GetName();
+    });
+    return records;
+}
+
+void CPrintTemplateObj::DrawLegend(CDC& dc, CRokObject* pRecord) {
+    const CRect r = GetRectOnPage();
+    const double dHeight = static_cast<double>(r.Height());
+    const auto fontOf = [dHeight](CPrintFont& font) {
+        if (font.m_dRatio < 0) font.m_dRatio = -font.m_dRatio;
+        const double dRatio = font.m_dRatio > 0 ? font.m_dRatio : 0.05;
+        return font.MakeFontSpec(std::max(3, DesignClampToInt(dHeight * dRatio + 0.5)));
+    };
+    const FontSpec body = fontOf(m_font), header = fontOf(m_fontHeader), footer = fontOf(m_fontFooter);
+    const COLORREF crOld = dc.SetTextColor(m_fontColor);
+    // A design file may hold any count of blocks: at most twenty are drawn.
+    m_pReportData->Draw(dc, std::clamp(m_nColumns, 1, 20), CollectLegendRecords(pRecord), body, header, footer, r);
+    dc.SetTextColor(crOld);
+}
+
 void CPrintTemplateObj::Draw(CDC& dc, CRokObject* pRecord) {
+    if (m_nTyp == 3 && m_pReportData) {
+        DrawLegend(dc, pRecord);
+        return;
+    }
     const CRect r = GetRectOnPage();
     if (m_bgColor != kPrintNoFillColor) dc.FillSolidRect(r, m_bgColor);
     DrawBorderLines(dc, r);

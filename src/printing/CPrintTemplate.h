@@ -88,6 +88,11 @@ public:
     FontSpec CreateTextFont();
 
     virtual void Draw(CDC& dc, CRokObject* pRecord);
+    /// A legend's records for the printed record: the subjects (kind 0), teachers (3), rooms
+    /// (2) or lessons (8) of its lessons, each once, by short name and name.
+    std::vector<const CRokObject*> CollectLegendRecords(const CRokObject* pRecord) const;
+    /// A legend: its table layout over its records, in its three fonts, in its rectangle.
+    void DrawLegend(CDC& dc, CRokObject* pRecord);
     void DrawPicture(CDC& dc);
     void DrawBorderLines(CDC& dc, const CRect& r);
     void DrawLine(CDC& dc, int nStyle, int x1, int y1, int x2, int y2);

@@ -21,6 +21,8 @@ public:
     virtual const CXList& GetPrintReportObjects() const = 0;
     /// The document's card print settings (grids, headers, bell texts); null when none.
     virtual CPrintKartyManag* GetCardPrintSettings() const { return nullptr; }
+    /// Deletes the card styles of every print report of the document.
+    virtual void DeletePrintReportCardStyles() {}
     /// The left footer text of printed pages; empty gives the date of the timetable.
     virtual std::string GetPrintFooterText() const { return {}; }
 };

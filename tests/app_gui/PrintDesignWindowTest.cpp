@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "AppGuiTest.h"
 #include "RecordListRows.h"
@@ -34,6 +35,7 @@
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
+#include "model/CReportData.h"
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
 #include "platform/FileUtil.h"
@@ -78,7 +80,7 @@ void WriteFramedDesign(const std::string& name) {
         p->m_text = text;
         return design.AddObject(std::move(p));
     };
-    add(0, CRect(30000, 230000, 970000, 960000), "");
+    add(0, CRect(30000, 230000, 970000, 820000), "");
     CPrintTemplateObj* pTitle = add(1, CRect(30000, 30000, 640000, 190000), "Timetable of {#1035:#1635}");
     pTitle->m_font.SetAppFont(0.06);
     pTitle->m_lineTop = pTitle->m_lineBottom = pTitle->m_lineLeft = pTitle->m_lineRight = 3;
@@ -95,6 +97,18 @@ void WriteFramedDesign(const std::string& name) {
     CPrintTemplateObj* pDashed = add(1, CRect(20000, 215000, 980000, 970000), "");
     pDashed->m_lineTop = pDashed->m_lineBottom = 5;
     pDashed->m_lineColor = RGB(120, 120, 120);
+    // A legend of the subjects under the timetable, in two blocks.
+    CPrintTemplateObj* pLegend = add(3, CRect(30000, 835000, 970000, 960000), "");
+    pLegend->m_LegendaType = 0;
+    pLegend->m_nColumns = 2;
+    pLegend->m_pReportData = std::make_unique<CReportData>();
+    pLegend->m_pReportData->m_nDrawBorders = 1;
+    pLegend->m_pReportData->m_nDrawMainBorder = 2;
+    pLegend->m_pReportData->m_ColorHeader = RGB(230, 238, 250);
+    pLegend->m_pReportData->m_ColorEven = RGB(245, 245, 245);
+    for (auto [nId, nWidth] : {std::pair{6, 4}, std::pair{2, 10}, std::pair{1, 30}})
+        pLegend->m_pReportData->AddColumn(nId, nWidth);
+    for (CPrintFont* pFont : {&pLegend->m_font, &pLegend->m_fontHeader}) pFont->SetAppFont(0.13);
     std::filesystem::create_directories(PrintDesignFolders().strDesigns + name);
     ASSERT_TRUE(design.WritePrintDesignXml());
 }

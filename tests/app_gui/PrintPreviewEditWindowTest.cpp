@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -15,8 +16,10 @@
 #include <QMouseEvent>
 #include <QPrintPreviewWidget>
 #include <QRadioButton>
+#include <QRubberBand>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "AppGuiTest.h"
@@ -24,10 +27,16 @@
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
+#include "model/CRok.h"
 #include "platform/FileUtil.h"
+#include "printing/CFilter.h"
 #include "printing/dlg/CPrintMriezkaDlg.h"
 #include "printing/dlg/CTlacColorsDlg.h"
+#include "printing/dlg/CTlacZostavaCellDlg.h"
 #include "printing/render/CTlacZostava.h"
+#include "printing/render/CTlacZostavaParts.h"
+#include "records/CDozor.h"
+#include "records/CUcitel.h"
 
 namespace {
 
@@ -75,7 +84,7 @@ TEST_F(PrintPreviewEditWindowTest, ColoursHeaderCellsAndDraggedLines) {
     for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pReport;
     const int nHeaderWidth = pReport->m_nHeaderWidth, nCellWidth = pReport->m_nCellWidth;
 
-    bool bPreview = false, bColours = false, bPeriod = false, bDay = false, bDragged = false;
+    bool bPreview = false, bColours = false, bPeriod = false, bDay = false, bDragged = false, bRubberBand = false;
     QTimer watch;
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -140,7 +149,21 @@ TEST_F(PrintPreviewEditWindowTest, ColoursHeaderCellsAndDraggedLines) {
             if (pGraphics->viewport()->cursor().shape() != Qt::SizeAllCursor) continue;
             PreviewEditMouse(pGraphics, QEvent::MouseButtonPress, at, Qt::LeftButton);
             PreviewEditMouse(pGraphics, QEvent::MouseMove, at + QPoint(30, 0), Qt::LeftButton);
+            // While dragging, the line is drawn where the mouse has taken it.
+            for (QRubberBand* pBand : pGraphics->viewport()->findChildren<QRubberBand*>()) {
+                const QRect band = pBand->geometry();
+                // A vertical line follows the mouse sideways; a horizontal one stays.
+                const bool bVertical = band.height() > band.width();
+                if (pBand->isVisible() && (!bVertical || std::abs(band.center().x() - (at.x() + 30)) <= 8))
+                    bRubberBand = true;
+                else
+                    ADD_FAILURE() << "line at " << band.x() << "," << band.y() << " " << band.width() << "x"
+                                  << band.height() << " for a drag to " << at.x() + 30 << "," << at.y();
+            }
+            PreviewEditShot(pModal, "print-preview-line-dragging.png");
             PreviewEditMouse(pGraphics, QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::NoButton);
+            for (QRubberBand* pBand : pGraphics->viewport()->findChildren<QRubberBand*>())
+                EXPECT_FALSE(pBand->isVisible());
             QCoreApplication::processEvents();
             bDragged = true;
         }
@@ -155,7 +178,87 @@ TEST_F(PrintPreviewEditWindowTest, ColoursHeaderCellsAndDraggedLines) {
     EXPECT_TRUE(bPeriod) << "no period header cell was hit";
     EXPECT_TRUE(bDay) << "no day header cell was hit";
     EXPECT_TRUE(bDragged) << "no draggable line was found";
+    EXPECT_TRUE(bRubberBand) << "no line was drawn while dragging";
     // The vertical line dragged to the right widened the header column or the columns.
     EXPECT_TRUE(pReport->m_nHeaderWidth > nHeaderWidth || pReport->m_nCellWidth > nCellWidth);
+    app.ExitInstance();
+}
+
+// A double click on a printed supervision duty of a teacher's timetable opens the report's
+// supervision cell; what it shows is stored in the document's report.
+TEST_F(PrintPreviewEditWindowTest, ADoubleClickOnADutyEditsTheSupervisionCell) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    CTlacZostava* pReport = pDoc->FindZostava(1);  // the teachers' timetables
+    ASSERT_NE(pReport, nullptr);
+    pDoc->m_pCurrentZostava = pReport;
+    for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pReport;
+    // Only a teacher with duties prints.
+    const CUcitel* pTeacher = nullptr;
+    for (CDozor* pDozor : pDoc->m_pRok->m_lstDozory)
+        if (pDozor->m_pUcitel) pTeacher = pDozor->m_pUcitel;
+    ASSERT_NE(pTeacher, nullptr);
+    pDoc->GetPrintFilter().m_teachers.SetObjects({pTeacher});
+
+    bool bPreview = false, bCell = false;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bPreview) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        if (!pView) return;
+        bPreview = true;
+        pModal->resize(1024, 768);
+        pView->fitInView();
+        pView->updatePreview();
+        QCoreApplication::processEvents();
+        auto* pGraphics = pView->findChild<QGraphicsView*>();
+        ASSERT_NE(pGraphics, nullptr);
+        // Every dialog a double click opens is closed; the supervision cell's takes the teacher.
+        QTimer closer;
+        closer.setInterval(1);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* pOpen = QApplication::activeModalWidget();
+            if (!pOpen || pOpen == pModal || !pOpen->isVisible()) return;
+            if (auto* pContent = gui_test::Ctl<QComboBox>(pOpen, IDC_REPORT_CELL_CONTENT); pContent && !bCell) {
+                bCell = true;
+                pContent->setCurrentIndex(0);  // the teacher
+                emit pContent->activated(0);
+                QCoreApplication::processEvents();
+                PreviewEditShot(pOpen, "dialog-supervision-cell-from-a-duty.png");
+                gui_test::Ctl<QAbstractButton>(pOpen, IDOK)->click();
+                return;
+            }
+            pOpen->close();
+        });
+        closer.start();
+        for (double fy = 0.22; fy < 0.95 && !bCell; fy += 0.05)
+            for (double fx = 0.1; fx < 0.95 && !bCell; fx += 0.01) {
+                QPoint at;
+                if (!PreviewEditPagePoint(pGraphics, fx, fy, at)) continue;
+                PreviewEditMouse(pGraphics, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+        closer.stop();
+        QCoreApplication::processEvents();
+        PreviewEditShot(pModal, "print-preview-teacher-duties.png");
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    EXPECT_TRUE(bPreview);
+    ASSERT_TRUE(bCell) << "no duty was hit";
+    ASSERT_NE(pReport->m_pCellDozor, nullptr);
+    ASSERT_GT(pReport->m_pCellDozor->m_Items.GetCount(), 0);
+    EXPECT_EQ(static_cast<CTlacZostavaCellItem*>(pReport->m_pCellDozor->m_Items.GetAt(0))->m_nContent, 2);
+    EXPECT_TRUE(pDoc->IsModified());
+    pDoc->SetModifiedFlag(false);
     app.ExitInstance();
 }

@@ -5,13 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "core/XMLNode.h"
+#include "fixtures/SchoolGenerator.h"
+#include "lessons/CHodina.h"
+#include "model/CReportData.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
 #include "platform/Translate.h"
 #include "printing/CPrintTemplate.h"
+#include "records/CPredmet.h"
 #include "records/CTrieda.h"
 
 namespace {
@@ -285,5 +293,55 @@ TEST(PrintDesignFuzz, DamagedFilesNeverCrash) {
         design.DrawObjects(dc, nullptr, CRect(0, 0, 2000, 1400));
         CPrintTemplate again;
         ASSERT_TRUE(again.LoadFromXmlText(design.WriteXmlText())) << "seed mutant " << i;
+    }
+}
+
+// A legend lists the subjects, teachers or rooms of the printed record's lessons, each once, in
+// its table layout.
+TEST(PrintDesign, LegendsListTheRecordsOfThePrintedRecord) {
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 3;
+    size.nRooms = 2;
+    size.nLessons = 8;
+    size.nStudents = 0;
+    std::unique_ptr<CRok> pRok = GenerateSchool(size);
+    CTrieda* pClass = pRok->m_lstTriedy.GetAt(0);
+    // The class's subjects and teachers, counted over its lessons.
+    std::set<const CObject*> subjects, teachers;
+    CFastObList lessons;
+    pClass->GetLessons(lessons, 0);
+    for (CObject* pLesson : lessons) {
+        const auto* pHodina = static_cast<const CHodina*>(pLesson);
+        subjects.insert(pHodina->m_pPredmet);
+        for (CObject* p : pHodina->m_lstUcitelia) teachers.insert(p);
+    }
+    ASSERT_FALSE(subjects.empty());
+    CPrintTemplateObj legend;
+    legend.m_nTyp = 3;
+    legend.m_pReportData = std::make_unique<CReportData>();
+    legend.m_pReportData->AddColumn(1);
+    legend.m_rectPage = CRect(0, 0, 2000, 2000);
+    legend.m_rect = CRect(0, 0, 1000000, 1000000);
+    for (auto [nKind, expected] : {std::pair{0, &subjects}, std::pair{3, &teachers}}) {
+        legend.m_LegendaType = nKind;
+        const std::vector<const CRokObject*> records = legend.CollectLegendRecords(pClass);
+        EXPECT_EQ(std::set<const CObject*>(records.begin(), records.end()), *expected) << nKind;
+        EXPECT_EQ(records.size(), expected->size()) << nKind;  // each once
+    }
+    EXPECT_TRUE(legend.CollectLegendRecords(nullptr).empty());
+    // Drawn: every subject's row shows a text of it.
+    legend.m_LegendaType = 0;
+    CRecordingDC dc(CSize(2000, 2000));
+    legend.Draw(dc, pClass);
+    std::string drawn;
+    for (const DrawEntry& e : dc.GetEntries())
+        if (e.kind == DrawKind::TextOut || e.kind == DrawKind::DrawText) drawn += e.text + "\n";
+    for (const CObject* p : subjects) {
+        const auto* pSubject = static_cast<const CRokObject*>(p);
+        EXPECT_TRUE(drawn.find(pSubject->GetName()) != std::string::npos ||
+                    drawn.find(pSubject->GetShortName()) != std::string::npos)
+            << pSubject->GetName() << " in\n"
+            << drawn;
     }
 }

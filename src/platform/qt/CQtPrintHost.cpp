@@ -22,12 +22,14 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QRubberBand>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/Translate.h"
 #include "platform/qt/CQtDC.h"
@@ -196,6 +198,57 @@ public:
         resize(1000, 720);
     }
 
+    /// The page items of the view, in sheet order.
+    std::vector<QGraphicsItem*> PageItems() const {
+        std::vector<QGraphicsItem*> pages;
+        if (!m_pGraphics || !m_pGraphics->scene()) return pages;
+        for (QGraphicsItem* pItem : m_pGraphics->scene()->items())
+            if (!pItem->parentItem()) pages.push_back(pItem);
+        std::sort(pages.begin(), pages.end(), [](QGraphicsItem* a, QGraphicsItem* b) {
+            return a->pos().y() != b->pos().y() ? a->pos().y() < b->pos().y() : a->pos().x() < b->pos().x();
+        });
+        return pages;
+    }
+
+    /// A point of a sheet (device units) in its page item's coordinates.
+    QPointF SheetToItem(QGraphicsItem* pPage, int nPage, const CPoint& point) const {
+        const QRectF bounds = pPage->boundingRect();
+        const QRect full = QtPrintLayoutOf(m_job, nPage).fullRectPixels(m_printer.resolution());
+        return {bounds.left() + 1 + (bounds.width() - 2) * point.x / std::max(1, full.width()),
+                bounds.top() + 1 + (bounds.height() - 2) * point.y / std::max(1, full.height())};
+    }
+
+    /// The dragged line where the mouse has taken it: its ends moved by the drag so far.
+    void ShowDragLine(const QPoint& viewPoint) {
+        int nPage = 0;
+        CPoint point;
+        if (!m_bDragLine || !SheetPointAt(viewPoint, nPage, point) || nPage != m_nDragPage) return;
+        const std::vector<QGraphicsItem*> pages = PageItems();
+        if (nPage >= static_cast<int>(pages.size())) return;
+        QGraphicsItem* pPage = pages[static_cast<std::size_t>(nPage)];
+        const int dx = point.x - m_dragFrom.x, dy = point.y - m_dragFrom.y;
+        // A line moves across itself only: a vertical line sideways, a horizontal one up or down.
+        const bool bVertical = std::abs(m_dragLine2.x - m_dragLine1.x) < std::abs(m_dragLine2.y - m_dragLine1.y);
+        const CPoint shift(bVertical ? dx : 0, bVertical ? 0 : dy);
+        const auto toView = [&](const CPoint& p) {
+            return m_pGraphics->mapFromScene(pPage->mapToScene(SheetToItem(pPage, nPage, p)));
+        };
+        const QPoint a = toView(CPoint(m_dragLine1.x + shift.x, m_dragLine1.y + shift.y));
+        const QPoint b = toView(CPoint(m_dragLine2.x + shift.x, m_dragLine2.y + shift.y));
+        QRect band = QRect(a, b).normalized();
+        if (bVertical)
+            band.setWidth(2);
+        else
+            band.setHeight(2);
+        if (!m_pDragLine) m_pDragLine = new QRubberBand(QRubberBand::Line, m_pGraphics->viewport());
+        m_pDragLine->setGeometry(band);
+        m_pDragLine->show();
+    }
+
+    void HideDragLine() {
+        if (m_pDragLine) m_pDragLine->hide();
+    }
+
     /// The sheet (0-based) and the point in its device units under a point of the pages'
     /// view; false when no page is there.
     bool SheetPointAt(const QPoint& viewPoint, int& nPage, CPoint& point) const {
@@ -253,6 +306,7 @@ public:
         m_nDragPage = nPage;
         m_dragFrom = point;
         m_nDragTolerance = nTolerance;
+        m_bDragLine = m_options.m_lineEnds && m_options.m_lineEnds(nPage, point, nTolerance, m_dragLine1, m_dragLine2);
         return true;
     }
 
@@ -260,6 +314,7 @@ public:
     void ReleaseAt(const QPoint& viewPoint) {
         const int nDragPage = m_nDragPage;
         m_nDragPage = -1;
+        HideDragLine();
         int nPage = 0;
         CPoint point;
         if (!SheetPointAt(viewPoint, nPage, point) || nPage != nDragPage || point == m_dragFrom) return;
@@ -292,7 +347,10 @@ protected:
                     m_pGraphics->viewport()->setCursor(Qt::SizeAllCursor);
                 else
                     m_pGraphics->viewport()->unsetCursor();
-                if (m_nDragPage >= 0) return true;
+                if (m_nDragPage >= 0) {
+                    ShowDragLine(at);
+                    return true;
+                }
             }
         }
         return QDialog::eventFilter(pWatched, pEvent);
@@ -364,6 +422,9 @@ private:
     int m_nDragPage = -1;  ///< the sheet of the line being dragged, -1 none
     CPoint m_dragFrom;
     int m_nDragTolerance = 1;
+    bool m_bDragLine = false;  ///< the ends of the dragged line are known
+    CPoint m_dragLine1, m_dragLine2;
+    QRubberBand* m_pDragLine = nullptr;  ///< the line shown while dragging (a child of the view)
     QPrinter m_printer;
     QPrintPreviewWidget* m_pView = nullptr;
     QGraphicsView* m_pGraphics = nullptr;
@@ -419,6 +480,7 @@ bool CQtPrintHost::PrintWithDialog(const SPrintJob& job, std::string& strError) 
         return false;
     }
     QPrinter printer(QPrinter::HighResolution);
+    if (!m_strPrinterName.empty()) printer.setPrinterName(ToQString(m_strPrinterName));
     printer.setPageLayout(QtPrintFirstLayout(job));
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(1, job.m_nPages);
@@ -427,6 +489,19 @@ bool CQtPrintHost::PrintWithDialog(const SPrintJob& job, std::string& strError) 
         strError = "The printer could not print the pages.";
         return false;
     }
+    return true;
+}
+
+bool CQtPrintHost::PrinterSetup(std::string& strError) {
+    strError.clear();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_strPrinterName.empty()) printer.setPrinterName(ToQString(m_strPrinterName));
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setWindowTitle(QObject::tr("Print setup"));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    m_strPrinterName = FromQString(printer.printerName());
     return true;
 }
 

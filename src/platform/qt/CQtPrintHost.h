@@ -10,4 +10,8 @@ public:
     bool ExportPdf(const std::string& path, const SPrintJob& job, std::string& strError) override;
     bool PrintWithDialog(const SPrintJob& job, std::string& strError) override;
     void ShowPreview(const SPrintJob& job, const SPrintPreviewOptions& options) override;
+    bool PrinterSetup(std::string& strError) override;
+
+private:
+    std::string m_strPrinterName;  ///< the printer chosen in the printer setup; empty: the system's default
 };

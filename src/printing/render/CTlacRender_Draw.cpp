@@ -372,13 +372,25 @@ void CTlacRender::DrawDutyList(const CObList& duties, const CRect& rect, bool bS
         }
         const CRect mirrored = MirrorRect(part.left, part.top, part.right, part.bottom);
         dc.FillSolidRect(mirrored, RGB(255, 255, 255));
-        // A teacher's page names the place, a place's page the teacher ("?" while none is given).
+        // The report's supervision cell says what a duty shows, where and how large; the
+        // preview edits it on a double click.
+        CTlacZostavaCell* pCell = m_pZostava ? m_pZostava->m_pCellDozor.get() : nullptr;
+        const auto* pItem = pCell && pCell->m_Items.GetCount() > 0
+                                ? static_cast<const CTlacZostavaCellItem*>(pCell->m_Items.GetAt(0))
+                                : nullptr;
+        if (m_pCardPrint && pCell) m_pCardPrint->AddRect({0, mirrored, mirrored, true, pCell});
+        // Without a chosen content a teacher's page names the place, a place's page the teacher
+        // ("?" while none is given).
         const CRokObject* pOther = pDozor->m_pUcitel == pOwner ? static_cast<const CRokObject*>(pDozor->m_pUcebna)
                                                                : static_cast<const CRokObject*>(pDozor->m_pUcitel);
+        if (pItem && pItem->m_nContent == 2) pOther = pDozor->m_pUcitel;
+        if (pItem && pItem->m_nContent == 5) pOther = pDozor->m_pUcebna;
         const std::string text = pOther ? pOther->GetShortName() : std::string("?");
         const int nLevel = dc.SaveDC();
         FontSpec spec;
         spec.nHeight = std::max(1, part.Height());
+        if (pItem && pItem->m_fRelSize > 0)
+            spec.nHeight = std::clamp(static_cast<int>(pCell->m_fBaseHeight * pItem->m_fRelSize), 1, spec.nHeight);
         if (m_pZostava && !m_pZostava->m_strFont.empty()) spec.strFace = m_pZostava->m_strFont;
         CFont font;
         font.CreateFontIndirect(spec);
@@ -388,8 +400,8 @@ void CTlacRender::DrawDutyList(const CObList& duties, const CRect& rect, bool bS
         SPrintTextBox box;
         box.m_rcPage = mirrored;
         box.m_anMargin = {2, 2, 2, 2};
-        FitAndDrawText(dc, box, text, 0, std::max(1, part.Height()), part.Height() > part.Width() * 2, true, false,
-                       true, 0.8);
+        FitAndDrawText(dc, box, text, pItem ? std::clamp(pItem->m_nPosition, 0, 8) : 0, std::max(1, spec.nHeight),
+                       part.Height() > part.Width() * 2, true, false, true, 0.8);
         dc.RestoreDC(nLevel);
         if (m_pGridPen) {
             Line(m_pGridPen, part.left, part.top, part.right, part.top);

@@ -54,7 +54,22 @@ void CTlacZostava::ResetToDefaults() {
 }
 
 void CTlacZostava::EnsureSupervisionCell() {
-    if (!m_pCellDozor) m_pCellDozor = std::make_unique<CTlacZostavaCell>(m_nTyp == 3 || m_nTyp == 7 ? 0 : 1);
+    if (m_pCellDozor) return;
+    m_pCellDozor = std::make_unique<CTlacZostavaCell>(m_nTyp == 3 || m_nTyp == 7 ? 0 : 1);
+    EnsureSupervisionCellItem();
+}
+
+void CTlacZostava::EnsureSupervisionCellItem() {
+    if (!m_pCellDozor || m_pCellDozor->m_Items.GetCount() > 0) return;
+    // The default item: the rooms (the teachers in room reports) at a tenth of the row height in
+    // the middle.
+    const int nKind = m_nTyp == 3 || m_nTyp == 7 ? 0 : 1;
+    auto* pItem = new CTlacZostavaCellItem;
+    pItem->m_nContent = nKind != 0 ? 5 : 2;
+    pItem->m_fRelSize = 0.1;
+    pItem->m_bOption = 1;
+    pItem->m_nPosition = 0;
+    m_pCellDozor->m_Items.AddTail(pItem);
 }
 
 namespace {

@@ -115,8 +115,12 @@ public:
     /// step in ten-thousandths of the grid, kept within 100..9900. Other kinds change nothing.
     /// False when nothing changed.
     bool ResizeByDrag(int nKind, int dx, int dy, const CRect& rcGrid);
-    /// Creates the supervision cell when missing: kind 0 for print kinds 3 and 7, else 1.
+    /// Creates the supervision cell when missing: kind 0 for print kinds 3 and 7, else 1, with one
+    /// item (the rooms, or the teachers for kind 0; a tenth of the row height; the middle).
     void EnsureSupervisionCell();
+    /// Gives a supervision cell without items (as older files store it) the default item, so
+    /// that it can be edited.
+    void EnsureSupervisionCellItem();
     /// Copies every stored setting of another report (tables refer to the same objects).
     void CopyFrom(const CTlacZostava& other);
 
@@ -134,6 +138,10 @@ public:
     /// Moves the periods table to the end of its side; with orient, periods go to the side
     /// opposite the year's "periods in rows" setting (see the report README).
     void ArrangePeriodTables(bool bOrient);
+    /// Removes every table of the given table's type from the list, then the extra columns
+    /// whose property content the row records no longer have (all of them when no row table
+    /// holds records; the special contents stay).
+    void RemoveTableAndPruneExtraColumns(CXList& tables, const CObject* pTable);
     /// The objects of a table (days, periods, weeks, terms, classes, teachers, subjects,
     /// rooms, students); answers the count.
     int CollectObjects(CFastObList& out, const CObject* pTable) const;

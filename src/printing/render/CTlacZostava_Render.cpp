@@ -6,6 +6,7 @@
 #include "lessons/CKarta.h"
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
+#include "model/CProperty.h"
 #include "model/CRok.h"
 #include "model/IRokDocument.h"
 #include "platform/CDC.h"
@@ -97,6 +98,31 @@ void CTlacZostava::ArrangePeriodTables(bool bOrient) {
         swap = m_RowTables;
         m_RowTables = m_ColumnTables;
         m_ColumnTables = swap;
+    }
+}
+
+void CTlacZostava::RemoveTableAndPruneExtraColumns(CXList& tables, const CObject* pTable) {
+    const int nType = ReportTableType(pTable);
+    for (int i = tables.GetCount() - 1; i >= 0; --i)
+        if (ReportTableType(tables.GetAt(i)) == nType) tables.RemoveAt(i);
+    const CRokObject* pSummary = FindSummaryRecord({&m_RowTables});
+    std::vector<int> ids;
+    if (pSummary) {
+        CObList props;
+        pSummary->GetProperties(props);
+        for (int i = 0; i < props.GetCount(); ++i) {
+            auto* pProp = static_cast<CProperty*>(props.GetAt(i));
+            ids.push_back(pProp->m_nId);
+            delete pProp;
+        }
+    }
+    for (int i = m_ExtraColumns.GetCount() - 1; i >= 0; --i) {
+        auto* pItem = static_cast<CTlacZostavaExtraItem*>(m_ExtraColumns.GetAt(i));
+        const bool bKeep =
+            pSummary && (pItem->m_nContent <= 0 || std::find(ids.begin(), ids.end(), pItem->m_nContent) != ids.end());
+        if (bKeep) continue;
+        m_ExtraColumns.RemoveAt(i);
+        delete pItem;
     }
 }
 
