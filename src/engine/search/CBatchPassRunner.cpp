@@ -7,11 +7,13 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include <poll.h>
 #include <sched.h>
@@ -55,6 +57,43 @@ int PassRunnerProcsRunning() {
         stat.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
     return 0;
+}
+
+/// After a fork every private page is shared with the other process until one side writes it,
+/// and each first write then costs a fault that copies one small page (the batch heap's huge
+/// pages are split for it). Taking a copy of every resident private page in one call per run of
+/// pages is far cheaper than the faults one by one. Best effort: a kernel without the call
+/// leaves the faults as they were.
+void PassRunnerTakeOwnPages() {
+#if defined(MADV_POPULATE_WRITE)
+    std::ifstream maps("/proc/self/maps");
+    std::string strLine;
+    const std::uintptr_t nPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident;
+    while (std::getline(maps, strLine)) {
+        unsigned long nFrom = 0;
+        unsigned long nTo = 0;
+        char aPerms[5] = {};
+        if (std::sscanf(strLine.c_str(), "%lx-%lx %4s", &nFrom, &nTo, aPerms) != 3) continue;
+        if (aPerms[0] != 'r' || aPerms[1] != 'w' || aPerms[3] != 'p' || nTo <= nFrom) continue;
+        const std::size_t nPages = (nTo - nFrom) / nPage;
+        resident.assign(nPages, 0);
+        if (mincore(reinterpret_cast<void*>(nFrom), nTo - nFrom, resident.data()) != 0) continue;
+        std::size_t i = 0;
+        while (i < nPages) {
+            if (!(resident[i] & 1)) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < nPages && (resident[j] & 1)) ++j;
+            if (madvise(reinterpret_cast<void*>(nFrom + i * nPage), (j - i) * nPage, MADV_POPULATE_WRITE) != 0 &&
+                errno == EINVAL)
+                return;
+            i = j;
+        }
+    }
+#endif
 }
 
 int PassRunnerUnplacedCards(const CRok& rok) {
@@ -137,6 +176,7 @@ void CBatchPassRunner::Run() {
     }
     if (nHelpers > 0) StartHelpers(nHelpers);
     m_nWorkers = 1 + static_cast<int>(m_helpers.size());
+    if (!m_helpers.empty()) PassRunnerTakeOwnPages();
 
     std::thread watcher;
     if (!m_helpers.empty()) watcher = std::thread([this] { WatchHelpers(); });
@@ -256,6 +296,7 @@ void CBatchPassRunner::StartHelpers(int nHelpers) {
 
 void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd) {
     int nExit = 1;
+    PassRunnerTakeOwnPages();
     // The compiled code's memory is shared with the caller: new code goes into memory of its own.
     if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
     try {
