@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,11 @@ namespace {
 
 /// Passes of batch mode 1 when no pass budget is set (the run driver's own cap).
 constexpr int kPassRunnerPassCap = 100;
+
+/// How long the caller's first pass runs alone, unless it fails before: most schools that
+/// complete at all complete in their first pass, and a pass that ends within this time never
+/// pays for the helpers' page copies.
+constexpr int kPassRunnerHelperGraceMs = 300;
 
 std::int64_t PassRunnerNowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -141,11 +147,12 @@ CBatchPassRunner::CBatchPassRunner(CAlgoritmus& alg) : m_alg(alg) {}
 
 CBatchPassRunner::~CBatchPassRunner() {
     // Run reaps its helpers; this only guards against an exception between fork and reaping.
+    if (m_nKeeperPid > 0) {
+        kill(-m_nKeeperPid, SIGKILL);
+        waitpid(m_nKeeperPid, nullptr, 0);
+    }
+    if (m_nGoFd >= 0) close(m_nGoFd);
     for (SHelper& helper : m_helpers) {
-        if (helper.nPid > 0) {
-            kill(helper.nPid, SIGKILL);
-            waitpid(helper.nPid, nullptr, 0);
-        }
         if (helper.nReadFd >= 0) close(helper.nReadFd);
         if (helper.pShared) munmap(helper.pShared, helper.nSharedBytes);
     }
@@ -175,8 +182,6 @@ void CBatchPassRunner::Run() {
         nHelpers = std::min(nHelpers, pQuery ? pQuery() : CountFreeCores());
     }
     if (nHelpers > 0) StartHelpers(nHelpers);
-    m_nWorkers = 1 + static_cast<int>(m_helpers.size());
-    if (!m_helpers.empty()) PassRunnerTakeOwnPages();
 
     std::thread watcher;
     if (!m_helpers.empty()) watcher = std::thread([this] { WatchHelpers(); });
@@ -188,7 +193,18 @@ void CBatchPassRunner::Run() {
         ++m_nPassesRun;
         nOwnLast = nPass;
         if (m_alg.m_bAbort || bOwnComplete || EndsWorker(nPass)) break;
+        {
+            // A pass that failed: the helpers are needed now.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bOwnFailed = true;
+        }
+        m_callerChanged.notify_all();
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bCallerDone = true;
+    }
+    m_callerChanged.notify_all();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // A helper that completed first stopped this pass; one that completes now comes too late.
@@ -198,10 +214,10 @@ void CBatchPassRunner::Run() {
         if (m_bOwnComplete || (m_alg.m_bAbort && m_nCompleteHelper < 0)) StopHelpersLocked();
     }
     if (watcher.joinable()) watcher.join();
-    for (SHelper& helper : m_helpers) {
-        waitpid(helper.nPid, nullptr, 0);
-        helper.nPid = -1;
-    }
+    if (m_nGoFd >= 0) close(m_nGoFd);
+    m_nGoFd = -1;
+    if (m_nKeeperPid > 0) waitpid(m_nKeeperPid, nullptr, 0);
+    m_nKeeperPid = -1;
     m_alg.m_nEngine_batchmode = nBatchMode;
     m_alg.m_nPassOffset = 0;
     m_alg.m_nBatchStartUs = 0;
@@ -247,10 +263,8 @@ void CBatchPassRunner::Run() {
 void CBatchPassRunner::StartHelpers(int nHelpers) {
     const std::size_t nValues = static_cast<std::size_t>(m_alg.m_lstParametre.GetCount());
     const std::size_t nBytes = sizeof(SPassResult) + nValues * sizeof(std::int32_t);
-    // The helpers' numbers are known before the first fork: helper j runs passes j, j + N, ...
-    m_nWorkers = 1 + nHelpers;
     m_helpers.reserve(static_cast<std::size_t>(nHelpers));
-    const pid_t nParent = getpid();
+    std::vector<int> writeFds;
     for (int j = 1; j <= nHelpers; ++j) {
         void* pMemory = mmap(nullptr, nBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (pMemory == MAP_FAILED) break;
@@ -259,39 +273,62 @@ void CBatchPassRunner::StartHelpers(int nHelpers) {
             munmap(pMemory, nBytes);
             break;
         }
-        auto* pShared = new (pMemory) SPassResult();
-        const pid_t nPid = fork();
-        if (nPid == 0) {
-            // The helper: ended with this process's parent, and never seen by the others' pipes.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != nParent) _exit(1);
-            close(aPipe[0]);
-            for (const SHelper& other : m_helpers) close(other.nReadFd);
-            HelperMain(j, pShared, aPipe[1]);
-        }
-        close(aPipe[1]);
-        if (nPid < 0) {
-            close(aPipe[0]);
-            munmap(pMemory, nBytes);
-            break;
-        }
         SHelper helper;
-        helper.nPid = nPid;
         helper.nReadFd = aPipe[0];
-        helper.pShared = pShared;
+        helper.pShared = new (pMemory) SPassResult();
         helper.nSharedBytes = nBytes;
         m_helpers.push_back(helper);
+        writeFds.push_back(aPipe[1]);
     }
-    // Fewer helpers than asked: the strides must cover every pass number.
-    if (static_cast<int>(m_helpers.size()) < nHelpers) {
+    int aGo[2] = {-1, -1};
+    const bool bReady = static_cast<int>(m_helpers.size()) == nHelpers && pipe(aGo) == 0;
+    const pid_t nParent = getpid();
+    const pid_t nKeeper = bReady ? fork() : -1;
+    if (nKeeper == 0) {
+        // The keeper: a copy of the built model that nobody writes to, in a process group of
+        // its own (stopped as a whole). Told to go, it forks the helpers from that copy.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != nParent) _exit(1);
+        setpgid(0, 0);
+        close(aGo[1]);
+        for (const SHelper& helper : m_helpers) close(helper.nReadFd);
+        char cGo = 0;
+        ssize_t nRead = 0;
+        do nRead = read(aGo[0], &cGo, 1);
+        while (nRead < 0 && errno == EINTR);
+        if (nRead == 1) {
+            const pid_t nKeeperPid = getpid();
+            for (std::size_t j = 0; j < m_helpers.size(); ++j) {
+                const pid_t nPid = fork();
+                if (nPid != 0) continue;
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != nKeeperPid) _exit(1);
+                close(aGo[0]);
+                for (std::size_t k = 0; k < writeFds.size(); ++k)
+                    if (k != j) close(writeFds[k]);
+                HelperMain(static_cast<int>(j) + 1, m_helpers[j].pShared, writeFds[j]);
+            }
+        }
+        for (const int nFd : writeFds) close(nFd);
+        while (wait(nullptr) > 0 || errno == EINTR) {}
+        _exit(0);
+    }
+    for (const int nFd : writeFds) close(nFd);
+    if (bReady) close(aGo[0]);
+    if (nKeeper < 0) {
+        if (bReady) close(aGo[1]);
         for (SHelper& helper : m_helpers) {
-            kill(helper.nPid, SIGKILL);
-            waitpid(helper.nPid, nullptr, 0);
             close(helper.nReadFd);
             munmap(helper.pShared, helper.nSharedBytes);
         }
         m_helpers.clear();
+        return;
     }
+    setpgid(nKeeper, nKeeper);
+    m_nKeeperPid = nKeeper;
+    m_nGoFd = aGo[1];
+    // The helpers' numbers are fixed now: helper j runs passes j, j + N, ...
+    m_nWorkers = 1 + nHelpers;
 }
 
 void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd) {
@@ -347,6 +384,21 @@ void CBatchPassRunner::FillResult(SPassResult& result, int nPass, bool bComplete
 }
 
 void CBatchPassRunner::WatchHelpers() {
+    {
+        // The helpers start once the caller's first pass has run a while or failed; a run that
+        // ends before never pays for them (closing the keeper's pipe ends it).
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_callerChanged.wait_for(lock, std::chrono::milliseconds(kPassRunnerHelperGraceMs),
+                                 [this] { return m_bCallerDone || m_bOwnFailed; });
+        if (!m_bCallerDone) {
+            const char cGo = 1;
+            if (write(m_nGoFd, &cGo, 1) == 1) m_nHelpersStarted = static_cast<int>(m_helpers.size());
+        }
+        close(m_nGoFd);
+        m_nGoFd = -1;
+    }
+    // From now on the caller writes pages the helpers share with it: one copy of them all.
+    if (m_nHelpersStarted > 0) PassRunnerTakeOwnPages();
     std::vector<pollfd> fds;
     std::vector<std::size_t> owners;
     for (;;) {
@@ -390,9 +442,9 @@ void CBatchPassRunner::WatchHelpers() {
 }
 
 void CBatchPassRunner::StopHelpersLocked() {
-    // A stopped helper's pipe ends, which the watching thread sees; it alone closes the pipes.
-    for (const SHelper& helper : m_helpers)
-        if (!helper.bGone && helper.nPid > 0) kill(helper.nPid, SIGKILL);
+    // The keeper and its helpers as one group; their pipes end, which the watching thread sees
+    // (it alone closes the pipes).
+    if (m_nKeeperPid > 0) kill(-m_nKeeperPid, SIGKILL);
 }
 
 void CBatchPassRunner::ApplyHelperResult(const SPassResult& result) {

@@ -4,20 +4,22 @@
 // the seed of the run mixed with k, so the passes do not depend on each other.
 //
 // With N workers (the threads asked for, at most the free cores) the model is built once, by
-// the caller, and the helpers are forked from the process right after: each helper process
-// starts with the built model as it stands (the system copies a page only when one side writes
-// to it) and runs passes j, j + N, j + 2N, ...; the caller's own generator runs passes 0, N,
-// 2N, ... on the calling thread. The first pass that places everything wins and ends the
-// others: a helper's winning values come back through shared memory and are written into the
-// caller's generator and year. When no pass completes before the time limit or the pass budget,
-// the result is the one with the fewest cards left (equal: the lowest pass). One worker (or no
-// free core, or no fork) runs passes 0, 1, 2, ... itself: the run of one thread, the same for a
-// fixed seed every time. With several workers the result is the one that finished first, so it
-// depends on the timing as well as on the seed.
+// the caller, and a keeper process is forked right after: a copy of the built model that
+// nobody writes to (the system copies a page only when one side writes to it). Once the
+// caller's first pass has run a while (or failed), the keeper forks the N - 1 helpers; helper j
+// runs passes j, j + N, j + 2N, ...; the caller's own generator runs passes 0, N, 2N, ... on
+// the calling thread. The first pass that places everything wins and ends the others: a
+// helper's winning values come back through shared memory and are written into the caller's
+// generator and year. When no pass completes before the time limit or the pass budget, the
+// result is the one with the fewest cards left (equal: the lowest pass). One worker (or no
+// free core, or no fork) runs passes 0, 1, 2, ... itself: the run of one thread, the same for
+// a fixed seed every time. With several workers the result is the one that finished first, so
+// it depends on the timing as well as on the seed.
 // A helper starts only on a free core: the cores this process may use less the larger of the
 // one-minute load average and the processes running at that moment (the caller's own thread
 // counts among them), counted once when the run starts.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -53,14 +55,13 @@ public:
     int GetPassesRun() const { return m_nPassesRun; }               ///< passes of the caller's own generator
     std::int64_t GetTries() const { return m_nTries; }              ///< tries of the winning pass
     std::int64_t GetSearchSteps() const { return m_nSearchSteps; }  ///< branchings and moves of the winning pass
-    int GetHelpersStarted() const { return static_cast<int>(m_helpers.size()); }  ///< workers beside the caller
+    int GetHelpersStarted() const { return m_nHelpersStarted; }     ///< helpers that ran passes beside the caller
 
 private:
     /// What a pass leaves: its figures, then (for a helper) every variable's value.
     struct SPassResult;
     /// A helper process and the shared memory its result comes back through.
     struct SHelper {
-        pid_t nPid = -1;
         int nReadFd = -1;
         SPassResult* pShared = nullptr;
         std::size_t nSharedBytes = 0;
@@ -68,7 +69,8 @@ private:
         bool bGone = false;      ///< reported, ended or stopped: its pipe is closed
     };
 
-    /// Forks up to nHelpers helpers; the ones that could not be made are left out.
+    /// Makes the helpers' shared memory and pipes and forks the keeper: a copy of the process
+    /// that waits, and forks the nHelpers helpers when told to go. Nothing when any of it fails.
     void StartHelpers(int nHelpers);
     /// In a helper process: runs passes nFirst, nFirst + m_nWorkers, ... and leaves the one that
     /// ends its share of the run in the shared memory. Never returns.
@@ -96,6 +98,12 @@ private:
 
     std::mutex m_mutex;
     std::vector<SHelper> m_helpers;
+    pid_t m_nKeeperPid = -1;  ///< the keeper, leader of the helpers' process group; -1: none
+    int m_nGoFd = -1;         ///< written to start the helpers, closed to end the keeper
+    std::condition_variable m_callerChanged;
+    bool m_bOwnFailed = false;  ///< a pass of the caller ended without ending the run
+    bool m_bCallerDone = false;
+    int m_nHelpersStarted = 0;
     int m_nCompleteHelper = -1;   ///< the helper whose pass completed first; -1: none
     bool m_bOwnComplete = false;  ///< the caller's own pass completed before any helper's
 

@@ -171,12 +171,13 @@ private:
 };
 
 TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountConfirms) {
-    // One thread, four threads on an idle machine (three helpers beside the caller), four
-    // threads where no core is free (no helper: the run of one thread).
+    // One thread, four threads on an idle machine (up to three helpers; a first pass that
+    // completes within the helpers' grace time runs alone), four threads where no core is free
+    // (no helper: the run of one thread).
     struct SCase {
         int nThreads;
         int nFreeCores;
-        int nHelpers;
+        int nMaxHelpers;
     };
     const SCase cases[] = {{1, 8, 0}, {4, 8, 3}, {4, 0, 0}};
     for (const int nSeed : {3, 4}) {
@@ -193,11 +194,11 @@ TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountCo
             request.m_bPassesSideBySide = true;
             const SGenerateResult result = Generate(request);
             EXPECT_TRUE(result.m_bSucceeded) << c.nThreads << " " << c.nFreeCores;
-            EXPECT_EQ(result.m_nHelpers, c.nHelpers);
+            EXPECT_LE(result.m_nHelpers, c.nMaxHelpers);
             EXPECT_EQ(PlacedCards(year.rok), year.rok.m_lstKarty.GetCount());
             EXPECT_EQ(result.m_nPlaced, year.rok.m_lstKarty.GetCount());
             EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0) << c.nThreads << " " << c.nFreeCores;
-            if (c.nHelpers == 0) {
+            if (c.nMaxHelpers == 0) {
                 // Without helpers the timetable is the one of one thread, every time.
                 if (onOneThread.empty()) onOneThread = CardPlaces(year.rok);
                 EXPECT_EQ(CardPlaces(year.rok), onOneThread);
