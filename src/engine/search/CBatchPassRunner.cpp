@@ -188,10 +188,23 @@ void CBatchPassRunner::Run() {
 
     int nOwnLast = -1;
     bool bOwnComplete = false;
+    // With helpers, the caller's best pass that ran to its end, as a helper would report it.
+    std::vector<std::int32_t> ownBest;
+    SPassResult* pOwnBest = nullptr;
     for (int nPass = 0; nPass < m_nMaxPasses; nPass += m_nWorkers) {
         bOwnComplete = RunOnePass(nPass);
         ++m_nPassesRun;
         nOwnLast = nPass;
+        if (m_nWorkers > 1 && !bOwnComplete && !m_alg.m_bStoppedByLimit && !m_alg.m_bAbort &&
+            (!pOwnBest || PassRunnerUnplacedCards(*m_alg.m_pRok) < pOwnBest->nUnplacedCards)) {
+            if (!pOwnBest) {
+                const std::size_t nWords = (sizeof(SPassResult) + sizeof(std::int32_t) - 1) / sizeof(std::int32_t) +
+                                           static_cast<std::size_t>(m_alg.m_lstParametre.GetCount()) + 2;
+                ownBest.assign(nWords, 0);
+                pOwnBest = new (ownBest.data()) SPassResult();
+            }
+            FillResult(*pOwnBest, nPass, false, true);
+        }
         if (m_alg.m_bAbort || bOwnComplete || EndsWorker(nPass)) break;
         {
             // A pass that failed: the helpers are needed now.
@@ -232,6 +245,12 @@ void CBatchPassRunner::Run() {
     } else if (!m_bOwnComplete && !bStoppedFromOutside) {
         int nBestUnplaced = PassRunnerUnplacedCards(*m_alg.m_pRok);
         int nBestPass = nOwnLast;
+        // The caller's last pass, cut off by the time limit, gives way to its best that ended.
+        if (pOwnBest && (m_alg.m_bStoppedByLimit || pOwnBest->nUnplacedCards < nBestUnplaced)) {
+            nBestUnplaced = pOwnBest->nUnplacedCards;
+            nBestPass = pOwnBest->nPass;
+            pWinner = pOwnBest;
+        }
         for (const SHelper& helper : m_helpers) {
             if (!helper.bReported) continue;
             const SPassResult& result = *helper.pShared;
@@ -337,10 +356,16 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
     // The compiled code's memory is shared with the caller: new code goes into memory of its own.
     if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
     try {
+        bool bHeld = false;
         for (int nPass = nFirst; nPass < m_nMaxPasses; nPass += m_nWorkers) {
             const bool bComplete = RunOnePass(nPass);
-            if (bComplete || EndsWorker(nPass)) {
+            // A pass the time limit cut off gives way to an earlier one that ran to its end.
+            const bool bCut = !bComplete && m_alg.m_bStoppedByLimit;
+            if (bComplete || !bHeld || (!bCut && PassRunnerUnplacedCards(*m_alg.m_pRok) < pShared->nUnplacedCards)) {
                 FillResult(*pShared, nPass, bComplete, true);
+                bHeld = !bCut;
+            }
+            if (bComplete || EndsWorker(nPass)) {
                 const char cDone = 1;
                 nExit = write(nWriteFd, &cDone, 1) == 1 ? 0 : 1;
                 break;
