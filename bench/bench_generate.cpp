@@ -62,6 +62,7 @@
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/BatchHeap.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 
@@ -409,10 +410,14 @@ int main(int argc, char** argv) {
     int nFirstSeed = 0;  ///< 0: random seeds; otherwise the seeds are drawn from this one
     std::vector<std::string> files;
     bool bStudentsOnly = false;
+    bool bBatchHeap = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--students") {
             bStudentsOnly = true;
+        } else if (arg == "--plain-heap") {
+            bBatchHeap = false;
+
         } else if (arg == "--engine" && i + 1 < argc) {
             g_strGenerateBenchEngine = argv[++i];
         } else if ((arg == "--seeds" || arg == "--time-limit" || arg == "--threads" || arg == "--seed-from" ||
@@ -427,12 +432,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--help" || arg == "-h") {
             std::printf(
                 "usage: bench_generate [--seeds N] [--time-limit S] [--threads N] [--seed-from N] [--split 0|1] "
-                "[--engine TEXT] [--students] [FILE.pux ...]\n");
+                "[--engine TEXT] [--students] [--plain-heap] [FILE.pux ...]\n");
             return 0;
         } else {
             files.push_back(arg);
         }
     }
+    // The heap as a batch run prepares it (one reserve on huge pages), so that the first pass's
+    // phases are the ones a `pux X.pux /g` process pays; --plain-heap leaves the default heap.
+    if (bBatchHeap) PrepareBatchHeap();
     const bool bStudentSchool = files.empty() || bStudentsOnly;
     if (files.empty() && !bStudentsOnly) files = GenerateBenchDefaultFiles();
     SetQuietMode(true);

@@ -37,41 +37,6 @@ int BatchHigh32(std::int64_t n) {
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) >> 32));
 }
 
-/// The batch's copies of the year for passes side by side: the document's archive, taken
-/// once, read anew into a working-copy document for each pass. The copies are read one at a
-/// time (the engine asks so).
-class CBatchYearCopies : public IGeneratorYearCopies {
-public:
-    explicit CBatchYearCopies(CPuxDoc& doc) : m_doc(doc) {}
-
-    bool Snapshot() override {
-        // The copies are made as working copies: no saved stamp, no window positions.
-        const bool bWasScratch = m_doc.m_bScratchCopy;
-        m_doc.m_bScratchCopy = true;
-        try {
-            m_bytes = m_doc.SaveToBytes();
-        } catch (...) {
-            m_doc.m_bScratchCopy = bWasScratch;
-            return false;
-        }
-        m_doc.m_bScratchCopy = bWasScratch;
-        return true;
-    }
-
-    std::shared_ptr<CRok> MakeCopy() override {
-        auto pDoc = std::make_shared<CPuxDoc>();
-        pDoc->m_bScratchCopy = true;
-        pDoc->m_bWorkerDocument = true;
-        if (!pDoc->LoadFromBytes(m_bytes) || !pDoc->m_pRok) return nullptr;
-        // The year lives as long as its document: the pointer holds both.
-        return std::shared_ptr<CRok>(pDoc, pDoc->m_pRok);
-    }
-
-private:
-    CPuxDoc& m_doc;
-    std::vector<std::uint8_t> m_bytes;  ///< the document's archive, read by every copy
-};
-
 /// Writes final.txt: the totals, each line ended by CR LF. False when it cannot be written.
 bool BatchWriteFinal(const SBatchTotals& totals) {
     std::FILE* pFile = std::fopen(kBatchFinalName, "wb");
@@ -168,11 +133,10 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     host.m_nDeveloperMode = 0;
     if (!strEngineText.empty()) host.m_strEngineParameters += " " + strEngineText;
 
-    CBatchYearCopies copies(doc);
     SGenerateRequest request;
     request.m_pRok = pRok;
     request.m_pHost = &host;
-    request.m_pYearCopies = &copies;
+    request.m_bPassesSideBySide = true;
     request.m_pProgressLine = pProgress;
     request.m_strTitle = doc.GetTitle();
     const SGenerateResult run = Generate(request);

@@ -238,21 +238,20 @@ SGenerateResult CGeneration::Run() {
 
     bool bSideBySide = false;
     IGeneratorHost& host = alg.GetHost();
-    if (m_request.m_pYearCopies && m_request.m_objects.IsEmpty() && m_request.m_nRunFlags == 0 &&
+    if (m_request.m_bPassesSideBySide && m_request.m_objects.IsEmpty() && m_request.m_nRunFlags == 0 &&
         CBatchPassRunner::IsWanted(alg, host.GetEngineParameters() + " " + GeneratorRequestText(m_request))) {
-        // The passes run at once, one per thread, each on a copy of the year; the result is
-        // the one of one thread.
-        CBatchPassRunner runner(alg, *m_request.m_pYearCopies, host);
-        runner.SetModelBuildMs(GeneratorSteadyMs() - nStartMs);
-        bSideBySide = runner.Run();
-        if (bSideBySide) {
-            result.m_bSucceeded = runner.IsComplete();
-            result.m_nTries = runner.GetTries();
-            result.m_nTimeMs = GeneratorSteadyMs() - nStartMs;
-            result.m_nCpuMs = GeneratorProcessCpuMs() - nStartCpu;
-            result.m_nSearchSteps = runner.GetSearchSteps();
-            result.m_nWinningPass = runner.GetWinningPass();
-        }
+        // The passes run side by side in helpers that start from the model built above; the
+        // first complete pass wins.
+        CBatchPassRunner runner(alg);
+        runner.Run();
+        bSideBySide = true;
+        result.m_bSucceeded = runner.IsComplete();
+        result.m_nTries = runner.GetTries();
+        result.m_nTimeMs = GeneratorSteadyMs() - nStartMs;
+        result.m_nCpuMs = GeneratorProcessCpuMs() - nStartCpu;
+        result.m_nSearchSteps = runner.GetSearchSteps();
+        result.m_nWinningPass = runner.GetWinningPass();
+        result.m_nHelpers = runner.GetHelpersStarted();
     }
     if (!bSideBySide) {
         {

@@ -27,7 +27,6 @@
 
 #include "core/CFastObList.h"
 #include "engine/model/IGeneratorHost.h"
-#include "engine/model/IGeneratorYearCopies.h"
 
 class CAlgoritmus;
 class CKarta;
@@ -58,9 +57,10 @@ struct SGenerateRequest {
     /// stream that is not a terminal: none.
     std::FILE* m_pProgressLine = nullptr;
     std::string m_strTitle;  ///< the progress line's label (the timetable's title)
-    /// Copies of the year for a batch run whose passes run side by side (engine batch mode 1
-    /// and several threads); null: the passes run one after another.
-    IGeneratorYearCopies* m_pYearCopies = nullptr;
+    /// A batch run (no window): with engine batch mode 1 and several threads its passes run
+    /// side by side in helper processes forked from this one (CBatchPassRunner); false: the
+    /// passes run one after another.
+    bool m_bPassesSideBySide = false;
     /// The result also gets the cards' run counters and the cards left over (a window's run).
     bool m_bWithCardDetails = false;
     /// The result also gets the error items of the result message (unplaced units, broken
@@ -83,6 +83,7 @@ struct SGenerateResult {
     std::int64_t m_nCpuMs = 0;        ///< processor time of the run
     int m_nBrokenWishes = 0;          ///< rules given as wishes that the result breaks
     int m_nWinningPass = 0;           ///< the batch pass whose result was kept (0: the first)
+    int m_nHelpers = 0;               ///< passes side by side: the helpers that ran beside the caller
     std::string m_strError;           ///< why the run could not run (the model's limits); empty otherwise
     /// With m_bWithErrorItems: the result message's lines (unplaced units, broken rules, broken wishes).
     std::vector<std::string> m_errorItems;

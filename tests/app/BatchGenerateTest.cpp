@@ -247,14 +247,43 @@ std::vector<std::string> BatchTestPlaces(const CRok& rok) {
     return out;
 }
 
-TEST_F(BatchGenerateFixture, PassesSideBySideGiveTheTimetableOfOneThread) {
+/// A plain count over the placed cards: pairs that share a day and a period and a teacher, or
+/// students (the same group, a class's entire group, or groups of two divisions of one class).
+int BatchTestDoubleBookings(const CRok& rok) {
+    std::vector<const CKarta*> placed;
+    for (const CKarta* pKarta : rok.m_lstKarty)
+        if (pKarta->IsPlaced() && pKarta->m_pHodina) placed.push_back(pKarta);
+    const auto studentsMeet = [](const CSkupina& a, const CSkupina& b) {
+        return &a == &b ||
+               (a.m_pTrieda == b.m_pTrieda && (a.m_bEntireClass || b.m_bEntireClass || a.m_nDelenie != b.m_nDelenie));
+    };
+    int nClashes = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const CKarta& a = *placed[i];
+            const CKarta& b = *placed[j];
+            if ((a.m_nDays & b.m_nDays) == 0) continue;
+            if (a.m_nPeriod + a.GetLength() <= b.m_nPeriod || b.m_nPeriod + b.GetLength() <= a.m_nPeriod) continue;
+            bool bShared = false;
+            for (CObject* pA : a.m_pHodina->m_lstUcitelia)
+                for (CObject* pB : b.m_pHodina->m_lstUcitelia) bShared = bShared || pA == pB;
+            for (CObject* pA : a.m_pHodina->m_lstSkupiny)
+                for (CObject* pB : b.m_pHodina->m_lstSkupiny)
+                    bShared = bShared || studentsMeet(*static_cast<CSkupina*>(pA), *static_cast<CSkupina*>(pB));
+            nClashes += bShared ? 1 : 0;
+        }
+    }
+    return nClashes;
+}
+
+TEST_F(BatchGenerateFixture, PassesSideBySideGiveCompleteTimetablesThatAPlainCountConfirms) {
     // A kick-out budget this small, and no repair at a pass's end, makes many passes on the
-    // demo end with cards left over:
-    // the first seed whose first pass fails (found on one thread) has a later pass that places
-    // everything; with two passes allowed, one with a failing first pass whose second fails too
-    // gives the last pass allowed as the result.
-    const std::string strBudget = "batchmode=1 m_nEngine_max_vykop_celkom=1 m_nEngine_t2=1 repair=0";
-    const auto winningPass = [&](int nSeed, const std::string& strCap) {
+    // demo end with cards left over. With a seed whose first pass fails and a later one places
+    // everything (found on one thread), four workers ("busycores=1": whatever the machine's
+    // load) complete as well: the first complete pass wins. With two passes allowed and both
+    // failing, the result keeps the fewest cards left of the two.
+    const std::string strBudget = "batchmode=1 m_nEngine_max_vykop_celkom=1 m_nEngine_t2=1 repair=0 busycores=1";
+    const auto probe = [&](int nSeed, const std::string& strCap) {
         CBatchTestWorkFolder here(Work() / ("probe" + std::to_string(nSeed) + strCap));
         CPuxDoc doc;
         EXPECT_TRUE(doc.ReadDocumentFile(PlanFile().string())) << doc.GetLastError();
@@ -267,12 +296,11 @@ TEST_F(BatchGenerateFixture, PassesSideBySideGiveTheTimetableOfOneThread) {
     for (const std::string& strCap : {std::string(), std::string(" m_nengine_batchmode_maxstagnacia=2")}) {
         int nSeed = 0;
         for (int n = 1; n <= 120 && nSeed == 0; ++n) {
-            const SBatchRunResult r = winningPass(n, strCap);
+            const SBatchRunResult r = probe(n, strCap);
             if (strCap.empty() ? r.m_nWinningPass > 0 && r.m_bComplete : !r.m_bComplete) nSeed = n;
         }
         ASSERT_NE(nSeed, 0) << "no seed among 1-120 makes the first pass fail" << strCap;
         const std::string strWeak = strBudget + " rndseed=" + std::to_string(nSeed);
-        std::vector<std::string> places[2];
         SBatchRunResult results[2];
         const int nThreads[2] = {1, 4};
         for (int i = 0; i < 2; ++i) {
@@ -283,36 +311,32 @@ TEST_F(BatchGenerateFixture, PassesSideBySideGiveTheTimetableOfOneThread) {
             results[i] = BatchGenerateDocument(doc, strWeak + strCap + " threads=" + std::to_string(nThreads[i]),
                                                totals, nullptr);
             ASSERT_TRUE(results[i].m_bRan);
-            places[i] = BatchTestPlaces(*doc.m_pRok);
-            // The saved copy holds the same timetable.
+            const std::vector<std::string> places = BatchTestPlaces(*doc.m_pRok);
+            // The saved copy holds the timetable; a plain count over it agrees with the line.
             CPuxDoc saved;
             ASSERT_TRUE(saved.ReadDocumentFile((Work() / ("threads" + std::to_string(nThreads[i]) + strCap) /
                                                 results[i].m_strSavedName)
                                                    .string()))
                 << saved.GetLastError();
-            EXPECT_EQ(BatchTestPlaces(*saved.m_pRok), places[i]);
+            EXPECT_EQ(BatchTestPlaces(*saved.m_pRok), places);
+            const auto nUnplaced = std::count_if(places.begin(), places.end(),
+                                                 [](const std::string& strPlace) { return strPlace[0] == '-'; });
+            EXPECT_EQ(nUnplaced, results[i].m_nUnplacedCards) << nThreads[i] << strCap;
+            EXPECT_EQ(BatchTestDoubleBookings(*saved.m_pRok), 0) << nThreads[i] << strCap;
             saved.OnCloseDocument();
             doc.OnCloseDocument();
         }
-        // A plain count over the cards agrees with the run's own figure.
-        const auto nUnplaced = std::count_if(places[0].begin(), places[0].end(),
-                                             [](const std::string& strPlace) { return strPlace[0] == '-'; });
-        EXPECT_EQ(nUnplaced, results[0].m_nUnplacedCards);
         if (strCap.empty()) {
             EXPECT_GT(results[0].m_nWinningPass, 0) << "the first pass must fail for this test";
             EXPECT_TRUE(results[0].m_bComplete);
+            EXPECT_TRUE(results[1].m_bComplete);
+            EXPECT_EQ(results[1].m_nUnplacedCards, 0);
         } else {
             EXPECT_EQ(results[0].m_nWinningPass, 1);
             EXPECT_FALSE(results[0].m_bComplete);
+            // Both passes ran side by side; the one with fewer cards left is kept.
+            EXPECT_LE(results[1].m_nUnplacedCards, results[0].m_nUnplacedCards);
         }
-        EXPECT_EQ(results[1].m_nWinningPass, results[0].m_nWinningPass) << strCap;
-        EXPECT_EQ(results[1].m_nTries, results[0].m_nTries) << strCap;
-        EXPECT_EQ(results[1].m_nUnplacedCards, results[0].m_nUnplacedCards) << strCap;
-        EXPECT_EQ(results[1].m_nBrokenWishes, results[0].m_nBrokenWishes) << strCap;
-        ASSERT_EQ(places[1].size(), places[0].size());
-        int nDiffer = 0;
-        for (std::size_t k = 0; k < places[0].size(); ++k) nDiffer += places[1][k] != places[0][k] ? 1 : 0;
-        EXPECT_EQ(nDiffer, 0) << strCap;
     }
 }
 

@@ -327,16 +327,31 @@ bool CSJitAsmCompiler::IsUsable() const {
     return true;
 }
 
-CSJitCompiler* GetProcessJitCompiler() {
+namespace {
+
+CSJitCompiler* JitAsmMakeUsableCompiler() {
+    auto* pCompiler = new CSJitAsmCompiler;
+    // The code memory must be mappable twice here; otherwise everything stays interpreted.
+    if (pCompiler->IsUsable()) return pCompiler;
+    delete pCompiler;
+    return nullptr;
+}
+
+CSJitCompiler*& JitAsmProcessCompiler() {
     // Made once and kept for the process: compiled code may outlive any one generator.
-    static CSJitCompiler* const s_pCompiler = []() -> CSJitCompiler* {
-        auto* pCompiler = new CSJitAsmCompiler;
-        // The code memory must be mappable twice here; otherwise everything stays interpreted.
-        if (pCompiler->IsUsable()) return pCompiler;
-        delete pCompiler;
-        return nullptr;
-    }();
+    static CSJitCompiler* s_pCompiler = JitAsmMakeUsableCompiler();
     return s_pCompiler;
+}
+
+}  // namespace
+
+CSJitCompiler* GetProcessJitCompiler() { return JitAsmProcessCompiler(); }
+
+CSJitCompiler* RenewProcessJitCompilerAfterFork() {
+    CSJitCompiler*& pCompiler = JitAsmProcessCompiler();
+    // The old compiler is left as it is: its memory belongs to the parent as well.
+    if (pCompiler) pCompiler = JitAsmMakeUsableCompiler();
+    return pCompiler;
 }
 
 #else  // no AsmJit or not x86-64: nodes stay interpreted
@@ -362,5 +377,7 @@ long CSJitAsmCompiler::GetCompiledCount() const { return 0; }
 bool CSJitAsmCompiler::IsUsable() const { return false; }
 
 CSJitCompiler* GetProcessJitCompiler() { return nullptr; }
+
+CSJitCompiler* RenewProcessJitCompilerAfterFork() { return nullptr; }
 
 #endif

@@ -41,3 +41,8 @@ private:
 /// The process's compiler, or null where compiled code is not available (no AsmJit, not
 /// x86-64, or code memory that cannot be mapped twice).
 CSJitCompiler* GetProcessJitCompiler();
+/// For a process forked from one that compiles: the code memory is mapped shared (twice), so
+/// parent and child would hand out the same free blocks. The child takes a compiler of its own
+/// here (new code memory; the parent's code stays callable, and the parent never frees it while
+/// the child runs) and uses it from then on. Null where GetProcessJitCompiler is null.
+CSJitCompiler* RenewProcessJitCompilerAfterFork();

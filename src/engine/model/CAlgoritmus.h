@@ -290,8 +290,11 @@ public:
     // --- randomness --------------------------------------------------------------------------
     std::uint32_t m_nSeed = 0;           ///< the seed of the current run
     /// Added to the pass number in each pass's seed: a one-pass run that stands for pass k of
-    /// a batch (the passes of a batch run side by side, each on its own copy) sets k.
+    /// a batch (the passes of a batch run side by side) sets k.
     int m_nPassOffset = 0;
+    /// Steady clock (us) at the start of the whole batch whose pass this run is; 0: the run's
+    /// own start. The time limit counts from it, so a later pass gets only what is left.
+    std::int64_t m_nBatchStartUs = 0;
     std::uint32_t m_nRandomCounter = 0;  ///< counter of the run's mixed random values
 
     // --- search state ------------------------------------------------------------------------

@@ -90,6 +90,7 @@ const SEngineKey kEngineKeyTable[] = {
     {{"threads", "m_nenginethreads", nullptr, nullptr}, EngineKeyKind::Threads, &CAlgoritmus::m_nEngineThreads, nullptr,
      nullptr},
     EngineInt("splitsearch", nullptr, nullptr, &CAlgoritmus::m_nEngineSplitSearch),
+    EngineInt("busycores", nullptr, nullptr, &CAlgoritmus::m_nEngineBusyCores),
     EngineInt("dumpfail", nullptr, nullptr, &CAlgoritmus::dumpfail),
     EngineFlag("optimize", EngineKeyKind::FlagNotZero, &CAlgoritmus::optimize),
     EngineFlag("autogenerzlav", EngineKeyKind::FlagNotZero, &CAlgoritmus::autogenerzlav),
@@ -231,6 +232,7 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_fMr.fill(1.0f);
     m_nEngineThreads = 1;
     m_nEngineSplitSearch = 0;
+    m_nEngineBusyCores = 0;
 
     m_bEngine_zlava_enabled = m_pRok->m_nRelaxMode != 0 ? 1 : 0;
     m_bNahodneGener = m_pRok->m_bNahodneGener ? 1 : 0;

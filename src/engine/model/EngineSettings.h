@@ -51,6 +51,9 @@ struct SEngineSettings {
     int m_nEngineThreads = 1;
     /// "splitsearch": kick-out searches are split over the slave threads (0: the master searches alone).
     int m_nEngineSplitSearch = 0;
+    /// "busycores": 1 lets a batch's passes side by side start their helpers where the load
+    /// leaves no core free (0: only on free cores; for measuring on a shared machine).
+    int m_nEngineBusyCores = 0;
     int dumpfail = 0;
     std::uint8_t optimize = 1;
     std::uint8_t autogenerzlav = 0;

@@ -309,7 +309,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     bool bResetStatistics = true;
     std::unique_ptr<CAlgRiesenie> pBest;
     const std::int64_t nRunStartUs = RunNowUs();
-    m_nPassesStartUs = nRunStartUs;
+    m_nPassesStartUs = m_nBatchStartUs > 0 ? m_nBatchStartUs : nRunStartUs;
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
     int nCounter = 0;
     for (;;) {

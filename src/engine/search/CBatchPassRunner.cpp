@@ -1,21 +1,31 @@
 #include "engine/search/CBatchPassRunner.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <limits>
 #include <thread>
+#include <vector>
 
+#include <poll.h>
 #include <sched.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "engine/expressions/CSJitAsmCompiler.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
-#include "engine/model/IGeneratorHost.h"
-#include "engine/model/IGeneratorYearCopies.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 
@@ -24,20 +34,14 @@ namespace {
 /// Passes of batch mode 1 when no pass budget is set (the run driver's own cap).
 constexpr int kPassRunnerPassCap = 100;
 
+/// How long the caller's first pass runs alone, unless it fails before: most schools that
+/// complete at all complete in their first pass, and a pass that ends within this time never
+/// pays for the helpers' page copies.
+constexpr int kPassRunnerHelperGraceMs = 300;
+
 std::int64_t PassRunnerNowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-/// The least time the first pass runs alone, unless it fails before: most schools that complete
-/// at all complete in their first pass, and copies made meanwhile slow it down (six model builds
-/// and six searches sharing the memory bus made DGS-Pro's first pass 2.2 times slower).
-constexpr std::int64_t kPassRunnerMinHelperDelayMs = 2000;
-
-/// Copies of the year are made one at a time: reading a document is not meant to run twice at once.
-std::mutex& PassRunnerLoadLock() {
-    static std::mutex mutex;
-    return mutex;
 }
 
 std::atomic<int (*)()>& PassRunnerFreeCoresQuery() {
@@ -61,7 +65,66 @@ int PassRunnerProcsRunning() {
     return 0;
 }
 
+/// After a fork every private page is shared with the other process until one side writes it,
+/// and each first write then costs a fault that copies one small page (the batch heap's huge
+/// pages are split for it). Taking a copy of every resident private page in one call per run of
+/// pages is far cheaper than the faults one by one. Best effort: a kernel without the call
+/// leaves the faults as they were.
+void PassRunnerTakeOwnPages() {
+#if defined(MADV_POPULATE_WRITE)
+    std::ifstream maps("/proc/self/maps");
+    std::string strLine;
+    const std::uintptr_t nPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> resident;
+    while (std::getline(maps, strLine)) {
+        unsigned long nFrom = 0;
+        unsigned long nTo = 0;
+        char aPerms[5] = {};
+        if (std::sscanf(strLine.c_str(), "%lx-%lx %4s", &nFrom, &nTo, aPerms) != 3) continue;
+        if (aPerms[0] != 'r' || aPerms[1] != 'w' || aPerms[3] != 'p' || nTo <= nFrom) continue;
+        const std::size_t nPages = (nTo - nFrom) / nPage;
+        resident.assign(nPages, 0);
+        if (mincore(reinterpret_cast<void*>(nFrom), nTo - nFrom, resident.data()) != 0) continue;
+        std::size_t i = 0;
+        while (i < nPages) {
+            if (!(resident[i] & 1)) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < nPages && (resident[j] & 1)) ++j;
+            if (madvise(reinterpret_cast<void*>(nFrom + i * nPage), (j - i) * nPage, MADV_POPULATE_WRITE) != 0 &&
+                errno == EINVAL)
+                return;
+            i = j;
+        }
+    }
+#endif
+}
+
+int PassRunnerUnplacedCards(const CRok& rok) {
+    int nUnplaced = 0;
+    for (CKarta* pKarta : rok.m_lstKarty) nUnplaced += pKarta->IsPlaced() ? 0 : 1;
+    return nUnplaced;
+}
+
 }  // namespace
+
+/// Lives in memory shared with the helper that writes it; the values follow the figures.
+struct CBatchPassRunner::SPassResult {
+    std::int32_t nPass = -1;
+    std::int32_t bComplete = 0;
+    std::int32_t nUnplacedCards = 0;
+    std::int32_t nReportedUnplaced = 0;
+    std::int32_t nReportedViolated = 0;
+    std::int32_t nValues = 0;
+    std::int64_t nTries = 0;
+    std::int64_t nSearchSteps = 0;
+    std::array<std::int32_t, 8> aReportedByType{};
+
+    std::int32_t* Values() { return reinterpret_cast<std::int32_t*>(this + 1); }
+    const std::int32_t* Values() const { return reinterpret_cast<const std::int32_t*>(this + 1); }
+};
 
 int CBatchPassRunner::CountFreeCores() {
     // The cores this process may run on (a run pinned to some cores sees only those).
@@ -80,246 +143,345 @@ int CBatchPassRunner::CountFreeCores() {
 
 void CBatchPassRunner::SetFreeCoresQuery(int (*pQuery)()) { PassRunnerFreeCoresQuery().store(pQuery); }
 
-struct CBatchPassRunner::SPass {
-    int m_nPass = 0;
-    bool m_bUser = false;  ///< runs on the user's year and generator
-    std::shared_ptr<CRok> m_pOwnRok;
-    std::unique_ptr<CHeadlessGeneratorHost> m_pOwnHost;
-    std::unique_ptr<CAlgoritmus> m_pOwnAlg;
-    CRok* m_pRok = nullptr;
-    CAlgoritmus* m_pAlg = nullptr;
-    bool m_bComplete = false;
-    bool m_bEndsRun = false;  ///< complete, finished, past the run's time, or the last pass allowed
-};
+CBatchPassRunner::CBatchPassRunner(CAlgoritmus& alg) : m_alg(alg) {}
 
-CBatchPassRunner::CBatchPassRunner(CAlgoritmus& alg, IGeneratorYearCopies& copies, const IGeneratorHost& host)
-    : m_alg(alg), m_copies(copies), m_host(host) {}
-
-CBatchPassRunner::~CBatchPassRunner() = default;
+CBatchPassRunner::~CBatchPassRunner() {
+    // Run reaps its helpers; this only guards against an exception between fork and reaping.
+    if (m_nKeeperPid > 0) {
+        kill(-m_nKeeperPid, SIGKILL);
+        waitpid(m_nKeeperPid, nullptr, 0);
+    }
+    if (m_nGoFd >= 0) close(m_nGoFd);
+    for (SHelper& helper : m_helpers) {
+        if (helper.nReadFd >= 0) close(helper.nReadFd);
+        if (helper.pShared) munmap(helper.pShared, helper.nSharedBytes);
+    }
+}
 
 bool CBatchPassRunner::IsWanted(const CAlgoritmus& alg, const std::string& strEngineText) {
     return alg.m_nEngine_batchmode == 1 && alg.m_nEngineThreads > 1 && alg.m_nEngineSplitSearch == 0 &&
            !alg.m_bModelRefused && EngineTextRangeTokens(strEngineText).empty();
 }
 
-bool CBatchPassRunner::Run() {
-    if (!m_copies.Snapshot()) return false;
+void CBatchPassRunner::Run() {
     m_nMaxPasses =
         m_alg.m_nEngine_batchmode_maxStagnacia > 0 ? m_alg.m_nEngine_batchmode_maxStagnacia : kPassRunnerPassCap;
     m_nStopTimeUs =
         m_alg.m_nengine_stop_time >= 0 ? static_cast<std::int64_t>(m_alg.m_nengine_stop_time) * 1000000 : -1;
     m_nStartUs = PassRunnerNowUs();
 
-    // The user's generator runs one pass at a time as well, with the number it is given.
+    // Every worker runs one pass at a time with the number it is given; the time limit counts
+    // from here for all of them.
     const int nBatchMode = m_alg.m_nEngine_batchmode;
     m_alg.m_nEngine_batchmode = 0;
-    const int nThreads = std::min(m_alg.m_nEngineThreads, m_nMaxPasses);
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(std::max(nThreads - 1, 0)));
-    for (int i = 1; i < nThreads; ++i) threads.emplace_back([this] { WorkerLoop(false); });
-    // The first pass runs on the calling thread: its memory comes from the process's main heap
-    // (prepared for a batch), not from a thread heap grown page by page.
-    WorkerLoop(true);
-    for (std::thread& thread : threads) thread.join();
+    m_alg.m_nBatchStartUs = m_nStartUs;
+
+    int nHelpers = std::min(m_alg.m_nEngineThreads, m_nMaxPasses) - 1;
+    if (nHelpers > 0 && m_alg.m_nEngineBusyCores == 0) {
+        int (*pQuery)() = PassRunnerFreeCoresQuery().load();
+        nHelpers = std::min(nHelpers, pQuery ? pQuery() : CountFreeCores());
+    }
+    if (nHelpers > 0) StartHelpers(nHelpers);
+
+    std::thread watcher;
+    if (!m_helpers.empty()) watcher = std::thread([this] { WatchHelpers(); });
+
+    int nOwnLast = -1;
+    bool bOwnComplete = false;
+    // With helpers, the caller's best pass that ran to its end, as a helper would report it.
+    std::vector<std::int32_t> ownBest;
+    SPassResult* pOwnBest = nullptr;
+    for (int nPass = 0; nPass < m_nMaxPasses; nPass += m_nWorkers) {
+        bOwnComplete = RunOnePass(nPass);
+        ++m_nPassesRun;
+        nOwnLast = nPass;
+        if (m_nWorkers > 1 && !bOwnComplete && !m_alg.m_bStoppedByLimit && !m_alg.m_bAbort &&
+            (!pOwnBest || PassRunnerUnplacedCards(*m_alg.m_pRok) < pOwnBest->nUnplacedCards)) {
+            if (!pOwnBest) {
+                const std::size_t nWords = (sizeof(SPassResult) + sizeof(std::int32_t) - 1) / sizeof(std::int32_t) +
+                                           static_cast<std::size_t>(m_alg.m_lstParametre.GetCount()) + 2;
+                ownBest.assign(nWords, 0);
+                pOwnBest = new (ownBest.data()) SPassResult();
+            }
+            FillResult(*pOwnBest, nPass, false, true);
+        }
+        if (m_alg.m_bAbort || bOwnComplete || EndsWorker(nPass)) break;
+        {
+            // A pass that failed: the helpers are needed now.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bOwnFailed = true;
+        }
+        m_callerChanged.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bCallerDone = true;
+    }
+    m_callerChanged.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A helper that completed first stopped this pass; one that completes now comes too late.
+        if (bOwnComplete && m_nCompleteHelper < 0) m_bOwnComplete = true;
+        // Stopped from outside, or done: the helpers still searching are no longer needed. A
+        // run that nobody completed waits for the helpers' own last passes.
+        if (m_bOwnComplete || (m_alg.m_bAbort && m_nCompleteHelper < 0)) StopHelpersLocked();
+    }
+    if (watcher.joinable()) watcher.join();
+    if (m_nGoFd >= 0) close(m_nGoFd);
+    m_nGoFd = -1;
+    if (m_nKeeperPid > 0) waitpid(m_nKeeperPid, nullptr, 0);
+    m_nKeeperPid = -1;
     m_alg.m_nEngine_batchmode = nBatchMode;
     m_alg.m_nPassOffset = 0;
-    // A pass of the user's generator stopped because a lower one won leaves no stop behind.
-    m_alg.m_bAbort = false;
+    m_alg.m_nBatchStartUs = 0;
+    // A pass of the user's generator stopped because a helper won leaves no stop behind.
+    const bool bStoppedFromOutside = m_alg.m_bAbort && m_nCompleteHelper < 0;
+    if (!bStoppedFromOutside) m_alg.m_bAbort = false;
 
-    if (m_bCopyFailed) return false;
-    SPass* pWinner = m_pEnding ? m_pEnding.get() : m_pLast.get();
-    if (!pWinner) return false;
-    ApplyWinner(*pWinner);
-    m_pEnding.reset();
-    m_pLast.reset();
-    return true;
-}
-
-bool CBatchPassRunner::ClaimPass(int& nPass) {
-    if (m_bCopyFailed || m_nNextPass >= m_nMaxPasses) return false;
-    // A pass above one that ends the run can never be the result.
-    if (m_nEndingPass >= 0 && m_nNextPass > m_nEndingPass) return false;
-    // Like the passes one after another: no pass starts once the run's time is up.
-    if (m_nStopTimeUs >= 0 && m_nNextPass > 0 && PassRunnerNowUs() - m_nStartUs > m_nStopTimeUs) return false;
-    nPass = m_nNextPass++;
-    return true;
-}
-
-bool CBatchPassRunner::WaitForHelperStart() {
-    const auto delay = std::chrono::milliseconds(std::max<std::int64_t>(8 * m_nBuildMs, kPassRunnerMinHelperDelayMs));
-    std::unique_lock<std::mutex> lock(m_mutex);
-    // The first thread leaves its loop only when no further pass may start; a pass that ended
-    // without ending the run says that more passes are needed: the copies pay from then on.
-    m_helperWake.wait_for(lock, delay, [this] { return m_bFirstDone || m_nEndingPass >= 0 || m_nPassesRun > 0; });
-    if (m_bFirstDone || m_nEndingPass >= 0) return false;
-    // A thread beside the first only on a core nobody else uses: on a busy machine its pass
-    // would take its time from the first pass (and the copy's model build from both).
-    if (m_nHelperSlots < 0) {
-        int (*pQuery)() = PassRunnerFreeCoresQuery().load();
-        m_nHelperSlots = pQuery ? pQuery() : CountFreeCores();
-    }
-    if (m_nHelperSlots <= 0) return false;
-    --m_nHelperSlots;
-    ++m_nHelpersStarted;
-    return true;
-}
-
-void CBatchPassRunner::WorkerLoop(bool bFirst) {
-    if (!bFirst && !WaitForHelperStart()) return;
-    if (bFirst) {
-        // However the loop ends, the waiting threads learn it at once.
-        struct SFirstDone {
-            CBatchPassRunner& runner;
-            ~SFirstDone() {
-                {
-                    std::lock_guard<std::mutex> lock(runner.m_mutex);
-                    runner.m_bFirstDone = true;
-                }
-                runner.m_helperWake.notify_all();
+    // The winner: the first complete pass; else the fewest cards left, then the lowest pass.
+    const SPassResult* pWinner = nullptr;
+    if (m_nCompleteHelper >= 0) {
+        pWinner = m_helpers[static_cast<std::size_t>(m_nCompleteHelper)].pShared;
+    } else if (!m_bOwnComplete && !bStoppedFromOutside) {
+        int nBestUnplaced = PassRunnerUnplacedCards(*m_alg.m_pRok);
+        int nBestPass = nOwnLast;
+        // The caller's last pass, cut off by the time limit, gives way to its best that ended.
+        if (pOwnBest && (m_alg.m_bStoppedByLimit || pOwnBest->nUnplacedCards < nBestUnplaced)) {
+            nBestUnplaced = pOwnBest->nUnplacedCards;
+            nBestPass = pOwnBest->nPass;
+            pWinner = pOwnBest;
+        }
+        for (const SHelper& helper : m_helpers) {
+            if (!helper.bReported) continue;
+            const SPassResult& result = *helper.pShared;
+            if (result.nUnplacedCards < nBestUnplaced ||
+                (result.nUnplacedCards == nBestUnplaced && result.nPass < nBestPass)) {
+                nBestUnplaced = result.nUnplacedCards;
+                nBestPass = result.nPass;
+                pWinner = &result;
             }
-        } firstDone{*this};
-        WorkerPasses();
+        }
+    }
+    if (pWinner) {
+        ApplyHelperResult(*pWinner);
+    } else {
+        m_bComplete = bOwnComplete;
+        m_nWinningPass = std::max(nOwnLast, 0);
+        m_nTries = m_alg.m_nTries;
+        m_nSearchSteps = static_cast<std::int64_t>(m_alg.m_nStatBranchings + m_alg.m_nStatMovesEvaluated +
+                                                   m_alg.m_nStatMovesApplied + m_alg.m_nStatMovesIndirect);
+    }
+    for (SHelper& helper : m_helpers) {
+        if (helper.nReadFd >= 0) close(helper.nReadFd);
+        helper.nReadFd = -1;
+        if (helper.pShared) munmap(helper.pShared, helper.nSharedBytes);
+        helper.pShared = nullptr;
+    }
+}
+
+void CBatchPassRunner::StartHelpers(int nHelpers) {
+    const std::size_t nValues = static_cast<std::size_t>(m_alg.m_lstParametre.GetCount());
+    const std::size_t nBytes = sizeof(SPassResult) + nValues * sizeof(std::int32_t);
+    m_helpers.reserve(static_cast<std::size_t>(nHelpers));
+    std::vector<int> writeFds;
+    for (int j = 1; j <= nHelpers; ++j) {
+        void* pMemory = mmap(nullptr, nBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (pMemory == MAP_FAILED) break;
+        int aPipe[2] = {-1, -1};
+        if (pipe(aPipe) != 0) {
+            munmap(pMemory, nBytes);
+            break;
+        }
+        SHelper helper;
+        helper.nReadFd = aPipe[0];
+        helper.pShared = new (pMemory) SPassResult();
+        helper.nSharedBytes = nBytes;
+        m_helpers.push_back(helper);
+        writeFds.push_back(aPipe[1]);
+    }
+    int aGo[2] = {-1, -1};
+    const bool bReady = static_cast<int>(m_helpers.size()) == nHelpers && pipe(aGo) == 0;
+    const pid_t nParent = getpid();
+    const pid_t nKeeper = bReady ? fork() : -1;
+    if (nKeeper == 0) {
+        // The keeper: a copy of the built model that nobody writes to, in a process group of
+        // its own (stopped as a whole). Told to go, it forks the helpers from that copy.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != nParent) _exit(1);
+        setpgid(0, 0);
+        close(aGo[1]);
+        for (const SHelper& helper : m_helpers) close(helper.nReadFd);
+        char cGo = 0;
+        ssize_t nRead = 0;
+        do nRead = read(aGo[0], &cGo, 1);
+        while (nRead < 0 && errno == EINTR);
+        if (nRead == 1) {
+            const pid_t nKeeperPid = getpid();
+            for (std::size_t j = 0; j < m_helpers.size(); ++j) {
+                const pid_t nPid = fork();
+                if (nPid != 0) continue;
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() != nKeeperPid) _exit(1);
+                close(aGo[0]);
+                for (std::size_t k = 0; k < writeFds.size(); ++k)
+                    if (k != j) close(writeFds[k]);
+                HelperMain(static_cast<int>(j) + 1, m_helpers[j].pShared, writeFds[j]);
+            }
+        }
+        for (const int nFd : writeFds) close(nFd);
+        while (wait(nullptr) > 0 || errno == EINTR) {}
+        _exit(0);
+    }
+    for (const int nFd : writeFds) close(nFd);
+    if (bReady) close(aGo[0]);
+    if (nKeeper < 0) {
+        if (bReady) close(aGo[1]);
+        for (SHelper& helper : m_helpers) {
+            close(helper.nReadFd);
+            munmap(helper.pShared, helper.nSharedBytes);
+        }
+        m_helpers.clear();
         return;
     }
-    WorkerPasses();
+    setpgid(nKeeper, nKeeper);
+    m_nKeeperPid = nKeeper;
+    m_nGoFd = aGo[1];
+    // The helpers' numbers are fixed now: helper j runs passes j, j + N, ...
+    m_nWorkers = 1 + nHelpers;
 }
 
-void CBatchPassRunner::WorkerPasses() {
-    int nPass = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!ClaimPass(nPass)) return;
-    }
-    // The thread's copy serves its passes one after another, as the passes of one thread
-    // share their generator; a pass that may be the result keeps its copy.
-    std::unique_ptr<SPass> pPass;
-    for (;;) {
-        bool bBeaten = false;
-        if (!pPass) pPass = BuildPass(nPass, bBeaten);
-        if (bBeaten) return;
-        if (!pPass) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_bCopyFailed = true;
-            for (SPass* pRunning : m_running) pRunning->m_pAlg->m_bAbort = true;
-            return;
-        }
-        const bool bRan = RunPass(*pPass, nPass);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!bRan) return;
-        ++m_nPassesRun;
-        if (pPass->m_bEndsRun) {
-            if (m_nEndingPass < 0 || nPass < m_nEndingPass) {
-                m_nEndingPass = nPass;
-                m_pEnding = std::move(pPass);
-                m_pLast.reset();
-                // The higher passes still searching can no longer be the result.
-                for (SPass* pRunning : m_running)
-                    if (pRunning->m_nPass > nPass) pRunning->m_pAlg->m_bAbort = true;
-            }
-            return;
-        }
-        m_helperWake.notify_all();
-        if (ClaimPass(nPass)) continue;
-        // No pass follows on this thread: the highest pass that ran is the result when no pass
-        // ends the run (the run's time is up).
-        if (m_nEndingPass < 0 && (!m_pLast || m_pLast->m_nPass < pPass->m_nPass)) m_pLast = std::move(pPass);
-        return;
-    }
-}
-
-std::unique_ptr<CBatchPassRunner::SPass> CBatchPassRunner::BuildPass(int nPass, bool& bBeaten) {
-    auto pPass = std::make_unique<SPass>();
-    {
-        // The first thread takes the user's own generator: it is built already, and when its
-        // pass is the result nothing is left to write back.
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_bUserTaken) {
-            m_bUserTaken = true;
-            pPass->m_bUser = true;
-            pPass->m_pRok = m_alg.m_pRok;
-            pPass->m_pAlg = &m_alg;
-            return pPass;
-        }
-    }
+void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd) {
+    int nExit = 1;
+    PassRunnerTakeOwnPages();
+    // The compiled code's memory is shared with the caller: new code goes into memory of its own.
+    if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
     try {
-        std::lock_guard<std::mutex> lock(PassRunnerLoadLock());
-        {
-            // A lower pass may have ended the run while this thread waited for its turn to read.
-            std::lock_guard<std::mutex> runLock(m_mutex);
-            if (m_nEndingPass >= 0 && nPass > m_nEndingPass) {
-                bBeaten = true;
-                return nullptr;
+        bool bHeld = false;
+        for (int nPass = nFirst; nPass < m_nMaxPasses; nPass += m_nWorkers) {
+            const bool bComplete = RunOnePass(nPass);
+            // A pass the time limit cut off gives way to an earlier one that ran to its end.
+            const bool bCut = !bComplete && m_alg.m_bStoppedByLimit;
+            if (bComplete || !bHeld || (!bCut && PassRunnerUnplacedCards(*m_alg.m_pRok) < pShared->nUnplacedCards)) {
+                FillResult(*pShared, nPass, bComplete, true);
+                bHeld = !bCut;
+            }
+            if (bComplete || EndsWorker(nPass)) {
+                const char cDone = 1;
+                nExit = write(nWriteFd, &cDone, 1) == 1 ? 0 : 1;
+                break;
             }
         }
-        pPass->m_pOwnRok = m_copies.MakeCopy();
-        if (!pPass->m_pOwnRok) return nullptr;
-    } catch (const std::exception&) {
-        return nullptr;
+    } catch (...) {
+        nExit = 1;
     }
-    CRok* pRok = pPass->m_pOwnRok.get();
-    pRok->m_bNahodneGener = m_alg.m_pRok->m_bNahodneGener;
-
-    // The pass's generator: the user's settings, one pass, no threads of its own.
-    pPass->m_pOwnHost = std::make_unique<CHeadlessGeneratorHost>();
-    CHeadlessGeneratorHost& host = *pPass->m_pOwnHost;
-    host.m_bBatchMode = m_host.IsBatchMode();
-    host.m_bTutorial = m_host.IsTutorialRunning();
-    // The caller's text of the user's generator (read after the host's) goes with the host's
-    // here, before the pass's own keys.
-    const std::string& strOwn = m_alg.m_strOwnParameters;
-    host.m_strEngineParameters =
-        m_host.GetEngineParameters() + (strOwn.empty() ? "" : " " + strOwn) + " threads=1 batchmode=0";
-    const std::vector<std::filesystem::path> folders = m_host.GetParameterFileFolders();
-    host.m_programFolder = folders.size() > 0 ? folders[0] : std::filesystem::path();
-    host.m_executableFolder = folders.size() > 1 ? folders[1] : std::filesystem::path();
-    host.m_bSeveralCores = false;
-    host.m_bNoProgress = true;
-    host.m_nDeveloperMode = m_host.IsDeveloperMode() ? 1 : 0;
-    pPass->m_pOwnAlg = std::make_unique<CAlgoritmus>(pRok, "", false, nullptr, false, &host);
-    const CAlgoritmus& alg = *pPass->m_pOwnAlg;
-    if (alg.m_bModelRefused || alg.m_lstParametre.GetCount() != m_alg.m_lstParametre.GetCount()) return nullptr;
-    pPass->m_pRok = pRok;
-    pPass->m_pAlg = pPass->m_pOwnAlg.get();
-    return pPass;
+    // No destructors, no buffers flushed twice: the process is a copy of the caller's.
+    _exit(nExit);
 }
 
-bool CBatchPassRunner::RunPass(SPass& pass, int nPass) {
-    CAlgoritmus& alg = *pass.m_pAlg;
-    pass.m_nPass = nPass;
-    alg.m_nPassOffset = nPass;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        // Beaten while its copy was made: not searched.
-        if (m_nEndingPass >= 0 && nPass > m_nEndingPass) return false;
-        m_running.push_back(&pass);
-    }
+bool CBatchPassRunner::RunOnePass(int nPass) {
+    m_alg.m_nPassOffset = nPass;
     CFastObList objects;
-    objects.Add(pass.m_pRok);
-    pass.m_bComplete = alg.Run(objects, 0);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_running.erase(std::find(m_running.begin(), m_running.end(), &pass));
-    }
-    // Passes one after another end the run after a pass that ends past the run's time (a
-    // pass cut off by the time limit always does).
-    const bool bOverTime = m_nStopTimeUs >= 0 && PassRunnerNowUs() - m_nStartUs > m_nStopTimeUs;
-    pass.m_bEndsRun = (pass.m_bComplete || alg.m_bFinish || bOverTime || nPass == m_nMaxPasses - 1) && !alg.m_bAbort;
-    return true;
+    objects.Add(m_alg.m_pRok);
+    return m_alg.Run(objects, 0);
 }
 
-void CBatchPassRunner::ApplyWinner(SPass& winner) {
-    const CAlgoritmus& from = *winner.m_pAlg;
-    m_bComplete = winner.m_bComplete;
-    m_nWinningPass = winner.m_nPass;
-    m_nTries = from.m_nTries;
-    m_nSearchSteps = static_cast<std::int64_t>(from.m_nStatBranchings + from.m_nStatMovesEvaluated +
-                                               from.m_nStatMovesApplied + from.m_nStatMovesIndirect);
-    // The user's generator wrote its pass into the document itself.
-    if (winner.m_bUser) return;
-    const int nCount = std::min(from.m_lstParametre.GetCount(), m_alg.m_lstParametre.GetCount());
+bool CBatchPassRunner::EndsWorker(int nPass) const {
+    const bool bOverTime = m_nStopTimeUs >= 0 && PassRunnerNowUs() - m_nStartUs > m_nStopTimeUs;
+    return m_alg.m_bFinish || bOverTime || nPass + m_nWorkers >= m_nMaxPasses;
+}
+
+void CBatchPassRunner::FillResult(SPassResult& result, int nPass, bool bComplete, bool bWithValues) const {
+    result.nPass = nPass;
+    result.bComplete = bComplete ? 1 : 0;
+    result.nUnplacedCards = PassRunnerUnplacedCards(*m_alg.m_pRok);
+    result.nReportedUnplaced = m_alg.m_nReportedUnplaced;
+    result.nReportedViolated = m_alg.m_nReportedViolated;
+    result.aReportedByType = m_alg.m_aReportedByType;
+    result.nTries = m_alg.m_nTries;
+    result.nSearchSteps = static_cast<std::int64_t>(m_alg.m_nStatBranchings + m_alg.m_nStatMovesEvaluated +
+                                                    m_alg.m_nStatMovesApplied + m_alg.m_nStatMovesIndirect);
+    if (!bWithValues) return;
+    const int nCount = m_alg.m_lstParametre.GetCount();
+    std::int32_t* pValues = result.Values();
+    for (int i = 0; i < nCount; ++i)
+        pValues[i] = static_cast<const CParameter*>(m_alg.m_lstParametre.GetAt(i))->GetValue();
+    result.nValues = nCount;
+}
+
+void CBatchPassRunner::WatchHelpers() {
+    {
+        // The helpers start once the caller's first pass has run a while or failed; a run that
+        // ends before never pays for them (closing the keeper's pipe ends it).
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_callerChanged.wait_for(lock, std::chrono::milliseconds(kPassRunnerHelperGraceMs),
+                                 [this] { return m_bCallerDone || m_bOwnFailed; });
+        if (!m_bCallerDone) {
+            const char cGo = 1;
+            if (write(m_nGoFd, &cGo, 1) == 1) m_nHelpersStarted = static_cast<int>(m_helpers.size());
+        }
+        close(m_nGoFd);
+        m_nGoFd = -1;
+    }
+    // From now on the caller writes pages the helpers share with it: one copy of them all.
+    if (m_nHelpersStarted > 0) PassRunnerTakeOwnPages();
+    std::vector<pollfd> fds;
+    std::vector<std::size_t> owners;
+    for (;;) {
+        fds.clear();
+        owners.clear();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (std::size_t i = 0; i < m_helpers.size(); ++i) {
+                if (m_helpers[i].bGone) continue;
+                fds.push_back({m_helpers[i].nReadFd, POLLIN, 0});
+                owners.push_back(i);
+            }
+        }
+        if (fds.empty()) return;
+        const int nReady = poll(fds.data(), fds.size(), -1);
+        if (nReady < 0 && errno == EINTR) continue;
+        if (nReady < 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            StopHelpersLocked();
+            for (const std::size_t i : owners) m_helpers[i].bGone = true;
+            return;
+        }
+        for (std::size_t k = 0; k < fds.size(); ++k) {
+            if (fds[k].revents == 0) continue;
+            SHelper& helper = m_helpers[owners[k]];
+            char cDone = 0;
+            const ssize_t nRead = read(helper.nReadFd, &cDone, 1);
+            if (nRead < 0 && errno == EINTR) continue;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            helper.bGone = true;
+            if (nRead != 1) continue;  // ended without a result (stopped, or failed)
+            helper.bReported = true;
+            if (helper.pShared->bComplete && m_nCompleteHelper < 0 && !m_bOwnComplete) {
+                // The first complete pass wins: the caller's pass and the other helpers stop.
+                m_nCompleteHelper = static_cast<int>(owners[k]);
+                m_alg.m_bAbort = true;
+                StopHelpersLocked();
+            }
+        }
+    }
+}
+
+void CBatchPassRunner::StopHelpersLocked() {
+    // The keeper and its helpers as one group; their pipes end, which the watching thread sees
+    // (it alone closes the pipes).
+    if (m_nKeeperPid > 0) kill(-m_nKeeperPid, SIGKILL);
+}
+
+void CBatchPassRunner::ApplyHelperResult(const SPassResult& result) {
+    m_bComplete = result.bComplete != 0;
+    m_nWinningPass = result.nPass;
+    m_nTries = result.nTries;
+    m_nSearchSteps = result.nSearchSteps;
+    const int nCount = std::min(result.nValues, m_alg.m_lstParametre.GetCount());
+    const std::int32_t* pValues = result.Values();
     for (int i = 0; i < nCount; ++i) {
         auto* pTarget = static_cast<CParameter*>(m_alg.m_lstParametre.GetAt(i));
-        const int nValue = static_cast<const CParameter*>(from.m_lstParametre.GetAt(i))->GetValue();
+        const int nValue = pValues[i];
         if (pTarget->GetValue() == nValue) continue;
         const std::uint8_t nRunLock = pTarget->m_aLock[ParameterLockRun];
         pTarget->m_aLock[ParameterLockRun] = 0;
@@ -330,4 +492,10 @@ void CBatchPassRunner::ApplyWinner(SPass& winner) {
     }
     for (CKarta* pKarta : m_alg.m_pRok->m_lstKarty) pKarta->m_strWork.clear();
     m_alg.ApplySolution();
+    CAlgoritmus::ShowFigure(m_alg.m_nReportedUnplaced, static_cast<int>(result.nReportedUnplaced));
+    CAlgoritmus::ShowFigure(m_alg.m_nReportedViolated, static_cast<int>(result.nReportedViolated));
+    std::array<int, 8> aByType{};
+    for (std::size_t i = 0; i < aByType.size(); ++i) aByType[i] = result.aReportedByType[i];
+    CAlgoritmus::ShowFigures(m_alg.m_aReportedByType, aByType);
+    m_alg.m_nTries = result.nTries;
 }

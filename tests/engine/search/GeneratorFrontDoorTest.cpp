@@ -1,6 +1,6 @@
 // The generator's front door: a request in, the year's cards placed, a result out whose
 // figures a plain count over the cards confirms; stop, card details and error items; the
-// passes of a batch side by side on copies of the year give the timetable of one thread.
+// passes of a batch side by side give complete timetables that a plain count confirms.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,16 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "RunTestYear.h"
 #include "engine/Generator.h"
 #include "engine/search/CBatchPassRunner.h"
+#include "lessons/CHodina.h"
+#include "records/CSkupina.h"
 
 namespace {
 
@@ -21,22 +26,30 @@ using pux_run_test::CardPlaces;
 using pux_run_test::PlacedCards;
 using pux_run_test::RunTestYear;
 
-/// Copies of a run-test year: the same year built anew (as the program reads its document anew).
-class CFrontDoorYearCopies : public IGeneratorYearCopies {
-public:
-    explicit CFrontDoorYearCopies(int nFill) : m_nFill(nFill) {}
-    bool Snapshot() override { return true; }
-    std::shared_ptr<CRok> MakeCopy() override {
-        ++m_nCopies;
-        auto pYear = std::make_shared<RunTestYear>(m_nFill);
-        pYear->AddLesson(pYear->s1, {pYear->t1}, {pYear->c1->GetEntireSkupina()}, 4);
-        return std::shared_ptr<CRok>(pYear, &pYear->rok);
+/// A plain count over the year's cards: pairs of placed cards that share a day and a period
+/// and a teacher or a class.
+int FrontDoorDoubleBookings(CRok& rok) {
+    std::vector<CKarta*> placed;
+    for (CKarta* pKarta : rok.m_lstKarty)
+        if (pKarta->IsPlaced()) placed.push_back(pKarta);
+    int nClashes = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const CKarta& a = *placed[i];
+            const CKarta& b = *placed[j];
+            if ((a.m_nDays & b.m_nDays) == 0) continue;
+            if (a.m_nPeriod + a.GetLength() <= b.m_nPeriod || b.m_nPeriod + b.GetLength() <= a.m_nPeriod) continue;
+            bool bShared = false;
+            for (CObject* pA : a.m_pHodina->m_lstUcitelia)
+                for (CObject* pB : b.m_pHodina->m_lstUcitelia) bShared = bShared || pA == pB;
+            for (CObject* pA : a.m_pHodina->m_lstSkupiny)
+                for (CObject* pB : b.m_pHodina->m_lstSkupiny)
+                    bShared = bShared || static_cast<CSkupina*>(pA)->m_pTrieda == static_cast<CSkupina*>(pB)->m_pTrieda;
+            nClashes += bShared ? 1 : 0;
+        }
     }
-    std::atomic<int> m_nCopies{0};
-
-private:
-    int m_nFill;
-};
+    return nClashes;
+}
 
 TEST(GeneratorFrontDoor, ResultAgreesWithAPlainCountAndTheSeedIsTheEngineTexts) {
     auto host = MakeQuietHost();
@@ -157,10 +170,46 @@ private:
     static inline int s_nFree = 0;
 };
 
-TEST(GeneratorFrontDoor, PassesSideBySideOnCopiesGiveTheTimetableOfOneThread) {
-    // Every pass fails on this year; the last allowed pass ends the run. One thread; three
-    // threads on an idle machine (the passes run on copies); three threads where no core is
-    // free (the first thread runs every pass alone: no copy is made).
+TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountConfirms) {
+    // One thread, four threads on an idle machine (up to three helpers; a first pass that
+    // completes within the helpers' grace time runs alone), four threads where no core is free
+    // (no helper: the run of one thread).
+    struct SCase {
+        int nThreads;
+        int nFreeCores;
+        int nMaxHelpers;
+    };
+    const SCase cases[] = {{1, 8, 0}, {4, 8, 3}, {4, 0, 0}};
+    for (const int nSeed : {3, 4}) {
+        std::vector<std::tuple<bool, int, int>> onOneThread;
+        for (const SCase& c : cases) {
+            CFrontDoorFreeCores freeCores(c.nFreeCores);
+            auto host = MakeQuietHost();
+            RunTestYear year(38);
+            SGenerateRequest request;
+            request.m_pRok = &year.rok;
+            request.m_pHost = host.get();
+            request.m_strEngineText = "rndseed=" + std::to_string(nSeed) + " batchmode=1";
+            request.m_nThreads = c.nThreads;
+            request.m_bPassesSideBySide = true;
+            const SGenerateResult result = Generate(request);
+            EXPECT_TRUE(result.m_bSucceeded) << c.nThreads << " " << c.nFreeCores;
+            EXPECT_LE(result.m_nHelpers, c.nMaxHelpers);
+            EXPECT_EQ(PlacedCards(year.rok), year.rok.m_lstKarty.GetCount());
+            EXPECT_EQ(result.m_nPlaced, year.rok.m_lstKarty.GetCount());
+            EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0) << c.nThreads << " " << c.nFreeCores;
+            if (c.nMaxHelpers == 0) {
+                // Without helpers the timetable is the one of one thread, every time.
+                if (onOneThread.empty()) onOneThread = CardPlaces(year.rok);
+                EXPECT_EQ(CardPlaces(year.rok), onOneThread);
+            }
+        }
+    }
+}
+
+TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
+    // Every pass fails on this year; the pass budget ends the run. The result is a whole pass's
+    // timetable: the document's cards agree with the result and nothing is double booked.
     const std::string strText =
         "rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=4 t0=1 t2=1 m_nengine_max_vykop_celkom=5";
     struct SCase {
@@ -170,34 +219,34 @@ TEST(GeneratorFrontDoor, PassesSideBySideOnCopiesGiveTheTimetableOfOneThread) {
     const SCase cases[] = {{1, 8}, {3, 8}, {3, 0}};
     std::vector<std::tuple<bool, int, int>> places[3];
     int nWinning[3] = {-1, -1, -1};
-    int nCopies[3] = {0, 0, 0};
+    int nHelpers[3] = {-1, -1, -1};
     for (int i = 0; i < 3; ++i) {
         CFrontDoorFreeCores freeCores(cases[i].nFreeCores);
-        CFrontDoorYearCopies copies(44);
-        std::shared_ptr<CRok> pRok = copies.MakeCopy();
-        copies.m_nCopies = 0;
         auto host = MakeQuietHost();
+        RunTestYear year(44);
+        year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 4);
         SGenerateRequest request;
-        request.m_pRok = pRok.get();
+        request.m_pRok = &year.rok;
         request.m_pHost = host.get();
         request.m_strEngineText = strText;
         request.m_nThreads = cases[i].nThreads;
-        request.m_pYearCopies = cases[i].nThreads == 1 ? nullptr : &copies;
+        request.m_bPassesSideBySide = cases[i].nThreads > 1;
         const SGenerateResult result = Generate(request);
         EXPECT_FALSE(result.m_bSucceeded);
-        EXPECT_EQ(result.m_nPlaced, PlacedCards(*pRok));
-        places[i] = CardPlaces(*pRok);
+        EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
+        EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0) << i;
+        places[i] = CardPlaces(year.rok);
         nWinning[i] = result.m_nWinningPass;
-        nCopies[i] = copies.m_nCopies;
+        nHelpers[i] = result.m_nHelpers;
     }
-    EXPECT_EQ(nCopies[0], 0);
-    EXPECT_GT(nCopies[1], 0);  // the passes ran on copies
-    EXPECT_EQ(nCopies[2], 0);  // no free core: no copy, no thread beside the first
-    EXPECT_EQ(nWinning[0], 3);
-    for (int i = 1; i < 3; ++i) {
-        EXPECT_EQ(nWinning[i], nWinning[0]) << i;
-        EXPECT_EQ(places[i], places[0]) << i;
-    }
+    EXPECT_EQ(nHelpers[1], 2);
+    EXPECT_EQ(nHelpers[2], 0);
+    EXPECT_EQ(nWinning[0], 3);  // one thread: the last pass allowed
+    EXPECT_GE(nWinning[1], 0);
+    EXPECT_LE(nWinning[1], 3);
+    // No free core: the run of one thread.
+    EXPECT_EQ(nWinning[2], nWinning[0]);
+    EXPECT_EQ(places[2], places[0]);
 }
 
 }  // namespace
