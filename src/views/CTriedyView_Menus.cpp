@@ -1,0 +1,443 @@
+// The grid's context menus: the row-title menu, the supervision-duty menu and the card menu
+// with its room submenu. OnRButtonDown (CTriedyView_Mouse.cpp) asks them in turn.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "document/CPuxDoc.h"
+#include "document/CUndo.h"
+#include "document/LessonMenu.h"
+#include "document/RecordEditors.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "model/CRok.h"
+#include "model/RokTypes.h"
+#include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "records/CDozor.h"
+#include "records/CPohlad.h"
+#include "records/CTrieda.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "records/CVolno.h"
+#include "ui/CPopupMenu.h"
+#include "ui/DialogServices.h"
+#include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
+
+namespace {
+
+constexpr int kTriedyMenusTest = 37955;
+constexpr int kTriedyMenusRelated = 41340;
+constexpr int kTriedyMenusCheck = 35935;
+constexpr int kTriedyMenusCheckConstraints = 42501;
+constexpr int kTriedyMenusStar = 35921;
+constexpr int kTriedyMenusStarsClear = 35922;
+constexpr int kTriedyMenusDozorTeacherOff = 42465;
+constexpr int kTriedyMenusDozorRemove = 42468;
+constexpr int kTriedyMenusDozorGenerator = 42470;
+constexpr int kTriedyMenusDozorAllTeachersOff = 42472;
+constexpr int kTriedyMenusDozorUnlock = 42489;
+constexpr int kTriedyMenusDozorLock = 42490;
+constexpr int kTriedyMenusDozorTeacher = 41464;
+constexpr int kTriedyMenusRoomOffCards = 35917;
+constexpr int kTriedyMenusEditLesson = 42740;
+constexpr int kTriedyMenusPlaceAutomatically = 63450;
+constexpr int kTriedyMenusRoomsOff = 118;
+/// More teachers than this make the duty menu's columns 30 entries long instead of 20.
+constexpr int kTriedyMenusManyTeachers = 60;
+
+/// The time-off icon of a lowest time-off value: 0 "no", 2 "question", 4 "ok", else none.
+const char* TriedyMenusTimeOffIcon(int nValue) {
+    switch (nValue) {
+    case 0: return "no";
+    case 2: return "question";
+    case 4: return "ok";
+    default: return "";
+    }
+}
+
+/// The records selected in the document's row selector, in list order.
+std::vector<CRokObject*> TriedyMenusSelection(const CPuxDoc& doc) {
+    std::vector<CRokObject*> out;
+    for (const CObList& list : doc.m_Selector.m_Lists)
+        for (CObject* p : list)
+            if (auto* pRecord = DynamicDowncast<CRokObject>(p)) out.push_back(pRecord);
+    return out;
+}
+
+/// Locks (35919), unlocks (35920) or takes off the timetable (35917, unlocked only) the cards.
+void TriedyMenusApplyToCards(const CFastObList& cards, int nValue, CPuxDoc& doc) {
+    for (CObject* p : cards) {
+        auto* pKarta = static_cast<CKarta*>(p);
+        if (nValue == 35919 || nValue == 35920) {
+            const int nLock = nValue == 35919 ? 1 : 0;
+            if (!pKarta->IsPlaced() || pKarta->m_nLocked == nLock) continue;
+            pKarta->m_nLocked = nLock;
+            doc.UpdateAllViews(104, pKarta);
+        } else if (nValue == 35917) {
+            if (!pKarta->IsPlaced() || pKarta->IsLocked()) continue;
+            doc.UpdateAllViews(104, pKarta);
+            UnplaceKarta(pKarta);
+        }
+    }
+}
+
+}  // namespace
+
+int CTriedyView::GetCommonStarMark(const std::vector<CRokObject*>& records) {
+    if (records.empty()) return 0;
+    const int nMark = records.front()->m_nStarMark;
+    for (const CRokObject* p : records)
+        if (p->m_nStarMark != nMark) return -1;
+    return nMark;
+}
+
+void CTriedyView::RunSelectionCardCommand(int nValue, const std::vector<CRokObject*>& selection) {
+    if (!m_pDoc || !m_pDoc->m_pRok) return;
+    // The whole change is one undo step: checkpoints are held back during the loop.
+    CUndo* pUndo = m_pDoc->GetUndo();
+    const std::uint8_t bWasDisabled = pUndo->m_bDisabled;
+    pUndo->m_bDisabled = 1;
+    const int nSent = nValue == 35918 ? 35917 : nValue;
+    CFastObList cards;
+    if (selection.empty()) {
+        for (CHodina* pHodina : m_pDoc->m_pRok->m_lstHodiny)
+            for (CObject* p : pHodina->m_lstKarty) cards.Add(p);
+        TriedyMenusApplyToCards(cards, nSent, *m_pDoc);
+    } else {
+        for (CRokObject* pRecord : selection) {
+            cards.RemoveAll();
+            pRecord->GetCards(cards, m_nLessonFlags & ~1);
+            TriedyMenusApplyToCards(cards, nSent, *m_pDoc);
+        }
+    }
+    pUndo->m_bDisabled = bWasDisabled;
+    m_pDoc->UpdateAllViews(26);
+    m_pDoc->SaveUndoAndSetModified();
+}
+
+bool CTriedyView::ShowTitleMenu(unsigned nFlags, int x, int y) {
+    if (x < 0 || x >= m_nTitleWidth || y < GetHeaderHeight() || !m_pDoc || !m_pDoc->m_pRok) return false;
+    CVRiadok* pRow = RowFromPoint(y, nullptr, true);
+    auto* pRecord = pRow ? DynamicDowncast<CRokObject>(pRow->GetObject()) : nullptr;
+    if (!pRecord) return false;
+    // An unselected row is selected first, as a click on its title would.
+    std::vector<CRokObject*> selection = TriedyMenusSelection(*m_pDoc);
+    if (std::find(selection.begin(), selection.end(), pRecord) == selection.end()) {
+        OnTitleClick(nFlags & ~(MK_SHIFT | MK_CONTROL), x, y);
+        selection = TriedyMenusSelection(*m_pDoc);
+        if (selection.empty()) return false;
+    }
+    CRokObject* pSingle = selection.size() == 1 ? selection.front() : nullptr;
+    CRokObject* pFirst = selection.empty() ? nullptr : selection.front();
+    const CPohlad* pPohlad = GetPohlad();
+    const bool bSupervision = pPohlad && pPohlad->m_nType == PohladSupervision;
+
+    CPopupMenu menu;
+    menu.AddHeader(pSingle ? pSingle->GetName() : pRecord->GetName(), "#e3efff");
+    if (!m_bSubjectColumns) menu.AddCommand(kTriedyMenusTest);
+    if (m_nCompanionRowCount >= 1) {
+        menu.AddSeparator();
+        menu.AddCommand(kTriedyMenusRelated);
+    }
+    auto* pUcebna = DynamicDowncast<CUcebna>(pSingle);
+    if (pSingle) {
+        // The record's own commands: edit (with its kind's icon), time off, constraints, lessons.
+        menu.AddSeparator();
+        CPopupMenuItem* pEdit = menu.AddCommand(kRecordCommandEdit);
+        if (const char* pszIcon = GetObjectTypeKeyword(GetObjectTypeCode(pSingle)); pszIcon && *pszIcon)
+            menu.SetItemIcon(pEdit->m_nId, pszIcon);
+        menu.AddCommand(kRecordCommandTimeOff);
+        menu.AddCommand(kRecordCommandDetails);
+        menu.AddCommand(kRecordCommandWorkload);
+        if (DynamicDowncast<CTrieda>(pSingle)) menu.AddCommand(kRecordCommandDivisions);
+        if (pUcebna) menu.AddCommand(kTriedyMenusRoomOffCards, "Remove the classroom from the unlocked cards");
+    }
+    if (!m_bSubjectColumns) {
+        if (!bSupervision) {
+            menu.AddSeparator();
+            menu.AddCommand(kTriedyMenusCheck);
+            menu.AddCommand(kTriedyMenusCheckConstraints);
+        }
+        menu.AddSeparator();
+        if (pFirst) {
+            const int nMark = GetCommonStarMark(selection);
+            CPopupMenu* pStars = menu.AddSubmenu("#4431");
+            CPopupMenuItem* pNone = pStars->AddItem(kTriedyMenusStar, "#2823", nullptr, false, "button");
+            pNone->m_nExtra1 = 0;
+            pNone->Check(nMark == 0);
+            pStars->AddCommand(kTriedyMenusStarsClear, "#4432");
+            pStars->AddSeparator();
+            static const char* const kStarIcons[] = {"star", "star_red", "star_green", "star_blue"};
+            for (int i = 1; i <= 4; ++i) {
+                CPopupMenuItem* pItem = pStars->AddItem(kTriedyMenusStar, "#4431", nullptr, false, "button");
+                pItem->m_nExtra1 = i;
+                pStars->SetItemIcon(pItem->m_nId, kStarIcons[i - 1]);
+                pItem->Check(nMark == i);
+            }
+        }
+    }
+    menu.AddSeparator();
+    menu.AddCommand(35918);
+    menu.SetItemIcon(menu.AddCommand(35919, "#1713")->m_nId, "lock");
+    menu.SetItemIcon(menu.AddCommand(35920, "#1729")->m_nId, "unlock");
+
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen || pChosen->m_nValue == 0) return true;
+    const int nValue = pChosen->m_nValue;
+    switch (nValue) {
+    case kTriedyMenusCheck:
+        m_pDoc->OnCheckTimetable();
+        return true;
+    case kTriedyMenusCheckConstraints:
+        m_pDoc->OnShowErrorListPane();
+        return true;
+    case 35918:
+    case 35919:
+    case 35920:
+        RunSelectionCardCommand(nValue, selection);
+        return true;
+    case kTriedyMenusStar:
+        for (CRokObject* p : selection) {
+            p->m_nStarMark = pChosen->m_nExtra1;
+            InvalidateObjectRow(p);
+        }
+        m_pDoc->SetModifiedFlag();
+        return true;
+    case kTriedyMenusStarsClear:
+        for (CObject* p : m_rows)
+            if (auto* pRowRecord = DynamicDowncast<CRokObject>(static_cast<CVRiadok*>(p)->GetObject())) {
+                pRowRecord->m_nStarMark = 0;
+                InvalidateObjectRow(pRowRecord);
+            }
+        m_pDoc->SetModifiedFlag();
+        return true;
+    case kTriedyMenusTest: {
+        CObList records;
+        for (CRokObject* p : selection) records.AddTail(p);
+        if (!records.IsEmpty()) m_pDoc->GenerateForObjects(&records);
+        return true;
+    }
+    case kTriedyMenusRelated: {
+        CMHodina hodina;
+        hodina.SetContextObject(reinterpret_cast<CObject*>(m_pDoc->m_pRok));
+        CFastObList lessons;
+        for (CRokObject* p : selection) p->AppendLessons(lessons, m_nLessonFlags);
+        for (CObject* p : lessons) hodina.AddHodina(static_cast<CHodina*>(p));
+        RebuildCompanionRows(&hodina);
+        return true;
+    }
+    case kTriedyMenusRoomOffCards:
+        if (pUcebna) {
+            CFastObList cards;
+            pUcebna->GetCards(cards, m_nLessonFlags & ~1);
+            for (CObject* p : cards) {
+                auto* pKarta = static_cast<CKarta*>(p);
+                if (pKarta->IsLocked()) continue;
+                m_pDoc->UpdateAllViews(104, pKarta);
+                pKarta->RemoveUcebna(pUcebna);
+            }
+            m_pDoc->UpdateAllViews(26);
+            m_pDoc->SaveUndoAndSetModified();
+        }
+        return true;
+    default:
+        if (pSingle) m_pDoc->RunRecordCommand(pSingle, nValue);
+        return true;
+    }
+}
+
+bool CTriedyView::ShowDutyMenu(unsigned /*nFlags*/, int x, int y) {
+    if (!m_pDoc || !m_pDoc->m_pRok || y < GetHeaderHeight()) return false;
+    CVRiadok* pRow = RowFromPoint(y, nullptr, false);
+    CDozor* pDozor = pRow ? pRow->DozorAt(*this, CPoint(x, y)) : nullptr;
+    if (!pDozor) return false;
+    CRok& rok = *m_pDoc->m_pRok;
+    CPopupMenu menu;
+    if (rok.m_lstUcitelia.GetCount() > kTriedyMenusManyTeachers) menu.m_nItemsPerColumn = 30;
+    menu.AddHeader(pDozor->GetBreakName() + " (" + std::to_string(pDozor->GetDurationMinutes()) + ")", "#e3efff");
+    const bool bRoomRow = DynamicDowncast<CUcebna>(pRow->GetObject()) != nullptr;
+    menu.AddCommand(bRoomRow ? kTriedyMenusDozorRemove : kTriedyMenusDozorTeacherOff, "#3123");
+    if (pDozor->m_bLocked)
+        menu.SetItemIcon(menu.AddCommand(kTriedyMenusDozorUnlock, "#1619")->m_nId, "unlock");
+    else
+        menu.SetItemIcon(menu.AddCommand(kTriedyMenusDozorLock, "#1618")->m_nId, "lock");
+    if (!pDozor->m_bLocked) {
+        menu.AddSeparator();
+        if (m_fnDozorGenerator) menu.AddCommand(kTriedyMenusDozorGenerator, "#1090");
+        menu.AddCommand(kTriedyMenusDozorAllTeachersOff, "#4267");
+        menu.AddSeparator();
+        menu.AddItem(kTriedyMenusDozorTeacher, "#1025", nullptr, false, "button")->Check(pDozor->m_pUcitel == nullptr);
+        std::vector<CUcitel*> teachers(rok.m_lstUcitelia.begin(), rok.m_lstUcitelia.end());
+        std::stable_sort(teachers.begin(), teachers.end(),
+                         [](const CUcitel* a, const CUcitel* b) { return a->GetName() < b->GetName(); });
+        for (CUcitel* pUcitel : teachers) {
+            CPopupMenuItem* pItem = menu.AddItem(kTriedyMenusDozorTeacher, pUcitel->GetName(), pUcitel, false, "button");
+            pItem->Check(pDozor->m_pUcitel == pUcitel);
+        }
+    }
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen) return true;
+    switch (pChosen->m_nValue) {
+    case kTriedyMenusDozorGenerator: OnDozorGenerator(); return true;
+    case kTriedyMenusDozorLock:
+    case kTriedyMenusDozorUnlock: pDozor->m_bLocked = pChosen->m_nValue == kTriedyMenusDozorLock; break;
+    case kTriedyMenusDozorTeacherOff: pDozor->m_pUcitel = nullptr; break;
+    case kTriedyMenusDozorRemove:
+        if (pDozor->m_bLocked) return true;
+        rok.m_lstDozory.RemoveAt(rok.m_lstDozory.Find(pDozor));
+        delete pDozor;
+        break;
+    case kTriedyMenusDozorAllTeachersOff:
+        for (CDozor* p : rok.m_lstDozory) p->m_pUcitel = nullptr;
+        break;
+    case kTriedyMenusDozorTeacher: pDozor->m_pUcitel = DynamicDowncast<CUcitel>(pChosen->m_pData); break;
+    default: return true;
+    }
+    Invalidate();
+    m_pDoc->SaveUndoAndSetModified();
+    return true;
+}
+
+void CTriedyView::AddRoomSubmenu(CPopupMenu& menu, CKarta* pKarta, int nLessonFlags) {
+    CHodina* pHodina = pKarta->m_pHodina;
+    const int nSlots = std::min(pHodina->GetSlotCount(), CKarta::kSlotCount);
+    int nOffered = 0;
+    for (int k = 0; k < nSlots; ++k)
+        for (int s = 0; s < CHodina::kSectionCount; ++s)
+            nOffered += pHodina->m_aSectionUcebne[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)].GetCount();
+    const bool bPerSlot = nSlots > 1 && nOffered > 50;
+    CPopupMenu* pRooms = menu.AddSubmenu(TranslateText(nSlots > 1 ? "#1019" : "#1085"));
+    static const char* const kSectionIcons[] = {"vyber_optimal", "vyber_normal", "vyber_bad", "vyber_emergency"};
+    static const char* const kSectionColours[] = {"#22B14C", "#3498DB", "#f1c40f", "#FF311D"};
+    for (int k = 0; k < nSlots; ++k) {
+        CPopupMenu* pTarget = pRooms;
+        if (bPerSlot) {
+            pTarget = pRooms->AddSubmenu(std::to_string(k + 1));
+            pTarget->m_pOwnerItem->Check(pKarta->GetUcebnaInSlot(k) != nullptr);
+        }
+        for (int s = 0; s < CHodina::kSectionCount; ++s) {
+            const CXList& rooms = pHodina->m_aSectionUcebne[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
+            if (rooms.GetCount() == 0) continue;
+            pRooms->SetItemIconIfMissing(kSectionIcons[s], 121 + s);
+            pTarget->AddPictureHeader("", kSectionColours[s], "", "#FFFFFF");
+            for (CObject* p : rooms) {
+                auto* pUcebna = DynamicDowncast<CUcebna>(p);
+                if (!pUcebna) continue;
+                CPopupMenuItem* pItem = pTarget->AddItem(10, pUcebna->GetName(), pUcebna, false, "button");
+                pItem->m_nExtra1 = k;
+                pItem->Check(pKarta->GetUcebnaInSlot(k) == pUcebna);
+                const int nValue =
+                    pUcebna->m_pVolno && pKarta->IsPlaced() ? pUcebna->m_pVolno->MinValueOverKarta(pKarta) : 4;
+                std::string icon = nValue != 4 ? TriedyMenusTimeOffIcon(nValue) : "";
+                if (pKarta->IsPlaced()) {
+                    CFastObList others;
+                    pUcebna->CollectKartaCollidingWith(others, pKarta, nLessonFlags);
+                    pKarta->DropCourseSectionKarta(others);
+                    bool bLocked = false;
+                    for (CObject* q : others)
+                        if (static_cast<CKarta*>(q)->IsLocked()) bLocked = true;
+                    if (!others.IsEmpty()) {
+                        icon = "no";
+                        if (bLocked) pItem->Enable(false);
+                    } else if (nValue == 4) {
+                        icon = "ok";
+                    }
+                }
+                if (!icon.empty()) pTarget->SetItemIcon(pItem->m_nId, icon);
+            }
+        }
+    }
+    pRooms->AddPictureHeader("", "#FFFFFF", "", "");
+    pRooms->AddCommand(kTriedyMenusRoomsOff, "#1723");
+}
+
+bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
+    CVRiadok* pRow = nullptr;
+    CVPolicko* pCell = nullptr;
+    double dFraction = 0.0;
+    if (!m_pDoc || !HitTest(x, y, pRow, pCell, &dFraction, true)) return false;
+    bool bThin = false;
+    CKarta* pKarta = CardFromPoint(dFraction, pRow, pCell, bThin);
+    if (!pKarta || !pKarta->m_pHodina) return false;
+    CHodina* pHodina = pKarta->m_pHodina;
+    CPopupMenu menu;
+    menu.AddHeader(pHodina->GetNameText(), "#e3efff");
+    if (pKarta->IsLocked())
+        menu.SetItemIcon(menu.AddCommand(35914, "#1619")->m_nId, "unlock");
+    else
+        menu.SetItemIcon(menu.AddCommand(35916, "#1618")->m_nId, "lock");
+    menu.AddSeparator();
+    menu.AddCommand(35915, "#4473");
+    if (pHodina->GetSlotCount() > 0) {
+        menu.AddSeparator();
+        AddRoomSubmenu(menu, pKarta, m_nLessonFlags);
+    }
+    menu.AddSeparator();
+    menu.SetItemIcon(menu.AddCommand(kTriedyMenusEditLesson, "#1059")->m_nId, "edit");
+    menu.AddSeparator();
+    CPopupMenu* pSub = menu.AddSubmenu(TranslateText("#4029"));
+    pSub->AddCommand(LessonMenuDeleteLessons, "#4030");
+    pSub->AddCommand(LessonMenuDeleteCards, "#4031");
+    pSub->AddSeparator();
+    pSub->AddCommand(LessonMenuRoomsFromSelection,
+                     TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
+    pSub->AddCommand(LessonMenuSameRoomsForAllSlots,
+                     TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
+    pSub->AddSeparator();
+    pSub->AddCommand(LessonMenuSinglesAsDouble, "#4344");
+    pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");
+    menu.AddCommand(kTriedyMenusPlaceAutomatically, "#4346");
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen) return true;
+    switch (pChosen->m_nValue) {
+    case kTriedyMenusEditLesson: EditLessonFromGrid(pHodina); return true;
+    case kTriedyMenusPlaceAutomatically: m_pDoc->PlaceLessonAutomatically(pHodina); return true;
+    case 35914:
+    case 35916:
+        pKarta->m_nLocked = pChosen->m_nValue == 35916 ? 1 : 0;
+        InvalidateCardRects(pKarta);
+        m_pDoc->SaveUndoAndSetModified();
+        return true;
+    case 35915:
+        if (pKarta->IsLocked()) return true;
+        m_pDoc->UpdateAllViews(104, pKarta);
+        UnplaceKarta(pKarta);
+        m_pDoc->UpdateAllViews(26);
+        m_pDoc->SaveUndoAndSetModified();
+        return true;
+    case 10: ChooseCardRoom(pKarta, DynamicDowncast<CUcebna>(pChosen->m_pData), pChosen->m_nExtra1); return true;
+    case kTriedyMenusRoomsOff:
+        pKarta->ReleaseAllUcebna();
+        m_pDoc->UpdateAllViews(26);
+        m_pDoc->SaveUndoAndSetModified();
+        return true;
+    default: break;
+    }
+    CObList cards;
+    cards.AddTail(pKarta);
+    m_pDoc->ConvertSingleDoubleLessons(pChosen->m_nValue, &cards, nullptr, true);
+    return true;
+}
+
+void CTriedyView::ChooseCardRoom(CKarta* pKarta, CUcebna* pUcebna, int nSlot) {
+    if (!pKarta || !pUcebna || !m_pDoc || nSlot < 0 || nSlot >= CKarta::kSlotCount) return;
+    if (pKarta->IsPlaced()) {
+        // The room's other cards at the same time, outside the card's course section, give it up.
+        CFastObList others;
+        pUcebna->CollectKartaCollidingWith(others, pKarta, m_nLessonFlags);
+        pKarta->DropCourseSectionKarta(others);
+        for (CObject* p : others) {
+            auto* pOther = static_cast<CKarta*>(p);
+            if (pOther->IsLocked()) return;  // the entry is disabled; a locked card keeps its room
+        }
+        for (CObject* p : others) static_cast<CKarta*>(p)->RemoveUcebna(pUcebna);
+    }
+    pKarta->ReleaseUcebna(nSlot);
+    if (pKarta->IsPlaced() && nSlot < pKarta->GetLessonSlotCount()) pKarta->AssignUcebna(pUcebna, nSlot);
+    m_pDoc->UpdateAllViews(26);
+    m_pDoc->SaveUndoAndSetModified();
+}
