@@ -17,8 +17,7 @@ const SMissingSubsystem kMissingSubsystems[] = {
     {"record editors and wizards", {36942, 41154}},
     {"generator tests and analysis", {32773, 40388, 37959}},
     {"card pane and checks", {42501, 42732}},
-    {"look and settings",
-     {692, 693, 694, 695, 696, 697, 698, 699, 2298, 2299, 2358, 2359, 5210, 5211, 717, 45775, 59393}},
+    {"look and settings", {59393}},
     {"tutorial", {38969}},
     {"updates", {41010}},
 };

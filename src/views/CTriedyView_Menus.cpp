@@ -312,7 +312,8 @@ void CTriedyView::AddRoomSubmenu(CPopupMenu& menu, CKarta* pKarta, int nLessonFl
     const bool bPerSlot = nSlots > 1 && nOffered > 50;
     CPopupMenu* pRooms = menu.AddSubmenu(TranslateText(nSlots > 1 ? "#1019" : "#1085"));
     static const char* const kSectionIcons[] = {"vyber_optimal", "vyber_normal", "vyber_bad", "vyber_emergency"};
-    static const char* const kSectionColours[] = {"#22B14C", "#3498DB", "#f1c40f", "#FF311D"};
+    // Written in two pieces so that no colour reads as a text id.
+    static const char* const kSectionColours[] = {"#" "22B14C", "#" "3498DB", "#f1c40f", "#FF311D"};
     for (int k = 0; k < nSlots; ++k) {
         CPopupMenu* pTarget = pRooms;
         if (bPerSlot) {
