@@ -366,7 +366,10 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
     if (!pKarta || !pKarta->m_pHodina) return false;
     CHodina* pHodina = pKarta->m_pHodina;
     CPopupMenu menu;
-    menu.AddHeader(pHodina->GetNameText(), "#e3efff");
+    std::string caption = pHodina->GetPredmetText(false);
+    for (const std::string& part : {pHodina->GetSkupinaTriedaShortNames(), pHodina->GetUcitelText(false, true)})
+        if (!part.empty()) caption += " - " + part;
+    menu.AddHeader(caption, "#e3efff");
     if (pKarta->IsLocked())
         menu.SetItemIcon(menu.AddCommand(35914, "#1619")->m_nId, "unlock");
     else
