@@ -187,6 +187,9 @@ public:
     /// The card menu (CTriedyView_Menus.cpp): lock, take off, the room submenu, the lesson's
     /// commands. False when no card is there.
     bool ShowCardMenu(unsigned nFlags, int x, int y);
+    /// The menu of a free cell: the record's cards waiting to be placed (one per lesson), taking
+    /// its unlocked cards off, its time off in the slot. False outside the cells.
+    bool ShowCellMenu(unsigned nFlags, int x, int y);
     /// The menu of a duty box under the point: remove, lock, the generator, its teacher.
     /// False when no duty box is there.
     bool ShowDutyMenu(unsigned nFlags, int x, int y);

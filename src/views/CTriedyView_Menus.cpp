@@ -1,5 +1,5 @@
 // The grid's context menus: the row-title menu, the supervision-duty menu and the card menu
-// with its room submenu. OnRButtonDown (CTriedyView_Mouse.cpp) asks them in turn.
+// with its room submenu, and the free-cell menu. OnRButtonDown (CTriedyView_Mouse.cpp) asks them in turn.
 
 #include <algorithm>
 #include <string>
@@ -11,6 +11,7 @@
 #include "document/RecordEditors.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/CMHodina.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/MessageBox.h"
@@ -26,6 +27,7 @@
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
+#include "views/GridPlacement.h"
 
 namespace {
 
@@ -444,4 +446,66 @@ void CTriedyView::ChooseCardRoom(CKarta* pKarta, CUcebna* pUcebna, int nSlot) {
     if (pKarta->IsPlaced() && nSlot < pKarta->GetLessonSlotCount()) pKarta->AssignUcebna(pUcebna, nSlot);
     m_pDoc->UpdateAllViews(26);
     m_pDoc->SaveUndoAndSetModified();
+}
+
+bool CTriedyView::ShowCellMenu(unsigned /*nFlags*/, int x, int y) {
+    if (m_bSubjectColumns || !m_pDoc) return false;
+    CVRiadok* pRow = nullptr;
+    CVPolicko* pCell = nullptr;
+    double dFraction = 0.0;
+    if (!HitTest(x, y, pRow, pCell, &dFraction, true) || !pCell) return false;
+    auto* pRecord = DynamicDowncast<CRokObject>(pRow->GetObject());
+    if (!pRecord) return false;
+    CPopupMenu menu;
+    menu.AddHeader(pRecord->GetName(), "#e3efff");
+    // The record's cards waiting to be placed: the first of each lesson.
+    CFastObList cards;
+    pRecord->GetCards(cards, m_nLessonFlags | 1);
+    std::vector<const CHodina*> listed;
+    int nOffered = 0;
+    for (CObject* p : cards) {
+        auto* pKarta = static_cast<CKarta*>(p);
+        if (pKarta->IsPlaced() || !pKarta->m_pHodina) continue;
+        if (std::find(listed.begin(), listed.end(), pKarta->m_pHodina) != listed.end()) continue;
+        listed.push_back(pKarta->m_pHodina);
+        menu.AddCommand(11, {}, pKarta);
+        ++nOffered;
+    }
+    if (nOffered == 0) menu.AddItem(10, "#1711", nullptr, false, "button")->Enable(false);
+    menu.AddSeparator();
+    menu.AddCommand(35917);
+    menu.AddSeparator();
+    if (pRecord->m_pVolno) {
+        CPopupMenu* pTimeOff = menu.AddSubmenu(TranslateText("#1118"));
+        menu.SetItemIcon(pTimeOff->m_pOwnerItem->m_nId, "timeoff");
+        const std::pair<int, const char*> states[] = {{0, "#1122"}, {2, "#1121"}, {4, "#1120"}};
+        for (const auto& [nState, pszText] : states) {
+            CPopupMenuItem* pItem = pTimeOff->AddItem(10, pszText, nullptr, false, "button");
+            pItem->m_nExtra1 = nState;
+            pTimeOff->SetItemIcon(pItem->m_nId, TriedyMenusTimeOffIcon(nState));
+            pItem->Check(pRecord->m_pVolno->AccessCellsAt(pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay,
+                                                          pCell->m_nPeriod, nullptr, CVolno::OpTest(nState)) != 0);
+        }
+    }
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen) return true;
+    switch (pChosen->m_nValue) {
+    case 10:
+        if (pRecord->m_pVolno && pChosen->m_nExtra1 >= 0) {
+            pRecord->m_pVolno->AccessCellsAt(pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, pCell->m_nPeriod, nullptr,
+                                             CVolno::OpSet(pChosen->m_nExtra1));
+            InvalidateRow(pRow);
+            m_pDoc->SetModifiedFlag();
+        }
+        return true;
+    case 11:
+        if (auto* pKarta = DynamicDowncast<CKarta>(pChosen->m_pData)) {
+            CMHodina held;
+            held.AddKarta(pKarta);
+            if (GridPlaceHeldLesson(*pRecord, *this, held, pCell)) m_pDoc->SaveUndoAndSetModified();
+        }
+        return true;
+    case 35917: RunSelectionCardCommand(35917, {pRecord}); return true;
+    default: return true;
+    }
 }

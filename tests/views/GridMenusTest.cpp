@@ -252,3 +252,53 @@ TEST(GridMenus, RoomSubmenuSectionsSlotsAndLockedNeighbours) {
         EXPECT_EQ(nSubmenus, nSlots == 2 ? 2 : 0) << nSlots;
     }
 }
+
+TEST(GridMenus, AFreeCellOffersWaitingCardsOrSaysNoneAndSetsTimeOff) {
+    GridMenusFixture f;
+    CTrieda* pTrieda = f.Row(0)->m_pTrieda;
+    // A free cell of the first row.
+    CVPolicko* pFree = nullptr;
+    for (int i = 0; i < f.view.m_design.GetCount() && !pFree; ++i) {
+        CVPolicko* pCell = f.view.m_design.GetCell(i);
+        CFastObList at;
+        pTrieda->CollectKartaAtSlot(at, -1, -1, pCell->m_nDay, pCell->m_nPeriod, 0);
+        if (at.IsEmpty() && f.Rok().IsValidPeriod(pCell->m_nPeriod + 1)) pFree = pCell;
+    }
+    ASSERT_NE(pFree, nullptr);
+    int x0 = 0;
+    int x1 = 0;
+    f.view.GetCellSpan(pFree, x0, x1);
+    const CPoint at((x0 + x1) / 2, f.view.GetRowTop(0) + f.view.m_nRowHeight / 2);
+    // Every card placed: the disabled entry, and nothing happens.
+    const int nSteps = f.UndoSteps();
+    f.view.OnRButtonDown(0, at);
+    std::vector<CMenuModel> menus = GetTrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    bool bNone = false;
+    for (const CMenuEntry& e : menus[0].m_entries)
+        if (e.m_strText == TranslateText("#1711")) bNone = !e.m_bEnabled;
+    EXPECT_TRUE(bNone);
+    EXPECT_EQ(f.UndoSteps(), nSteps);
+
+    // A card of the class taken off waits; choosing it places it in the cell.
+    CFastObList cards;
+    pTrieda->GetCards(cards, 0);
+    CKarta* pKarta = nullptr;
+    for (CObject* p : cards)
+        if (static_cast<CKarta*>(p)->GetLength() == 1 && !static_cast<CKarta*>(p)->IsLocked()) pKarta = static_cast<CKarta*>(p);
+    ASSERT_NE(pKarta, nullptr);
+    UnplaceKarta(pKarta);
+    ClearTrackedMenus();
+    f.view.OnRButtonDown(0, at);
+    menus = GetTrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    int nCardId = 0;
+    for (const CMenuEntry& e : menus[0].m_entries)
+        if (!e.m_bMarkup && !e.m_bSeparator && e.m_nId && nCardId == 0 && e.m_strText != TranslateText("#1711")) nCardId = e.m_nId;
+    ASSERT_NE(nCardId, 0);
+    QueueMenuChoice(nCardId);
+    f.view.OnRButtonDown(0, at);
+    EXPECT_TRUE(pKarta->IsPlaced());
+    EXPECT_EQ(pKarta->GetDenIndex(), pFree->m_nDay);
+    EXPECT_EQ(pKarta->m_nPeriod, pFree->m_nPeriod);
+}
