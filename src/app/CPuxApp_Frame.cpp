@@ -87,11 +87,11 @@ CPohlad* AppFrameCurrentPohlad(CPuxDoc& doc) {
 /// generator's commands, the developer statistics, the record lists and the year's record commands.
 constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 45773, 45772, 32774,
                                              32775, 32777, 32776, 32778, 35905, 41152, 45768, 35935,
-                                             38961, 41023, 41141, 41148, 41460, 35906, 35907, 41140, 41008,
-                                             35782, 35783};
+                                             38961, 41023, 41141, 41148, 41460, 35906, 35907, 41140, 41008};
 
 bool AppFrameIsDocumentCommand(int nId) {
     if ((nId >= 41340 && nId <= 41354) || nId == 42499) return true;  // the preview rows
+    if (nId == 35782 || nId == 35783) return true;                    // the view definitions
     return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=
            std::end(kAppFrameDocumentCommands);
 }

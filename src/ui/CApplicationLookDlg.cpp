@@ -21,7 +21,8 @@ void RegisterApplicationLookTemplate() {
             {IDC_LOOK_INFO_CARD, EControlKind::Button, "#3261"},
             {IDC_LOOK_BACK_SWATCH + 2, EControlKind::OwnerDraw, "", "", 0, DCS_SAMEROW, {}, CRect(0, 0, 60, 22)},
             {IDC_LOOK_SHADOWS, EControlKind::Check, "Card shadows"},
-            {IDC_LOOK_THEME_FIRST, EControlKind::Radio, "Office 2000", "", 0, DCS_GROUPSTART | DCS_HIDDEN | DCS_NOTRANSLATE},
+            {IDC_LOOK_THEME_FIRST, EControlKind::Radio, "Office 2000", "", 0,
+             DCS_GROUPSTART | DCS_HIDDEN | DCS_NOTRANSLATE},
             {IDC_LOOK_THEME_FIRST + 1, EControlKind::Radio, "Office XP", "", 0, DCS_HIDDEN | DCS_NOTRANSLATE},
             {IDC_LOOK_THEME_FIRST + 2, EControlKind::Radio, "Office 2003", "", 0, DCS_HIDDEN | DCS_NOTRANSLATE},
             {IDC_LOOK_THEME_FIRST + 3, EControlKind::Radio, "Windows XP", "", 0, DCS_HIDDEN | DCS_NOTRANSLATE},
@@ -56,7 +57,8 @@ void SLookColours::Save() const {
 }
 
 CApplicationLookDlg::CApplicationLookDlg(SLookColours& look, CWnd* pParent)
-    : CMLDialog(IDD_APPLICATION_LOOK, pParent), m_look(look),
+    : CMLDialog(IDD_APPLICATION_LOOK, pParent),
+      m_look(look),
       m_colours{look.m_rgbBack, look.m_rgbPanel, look.m_rgbInfoCard} {
     RegisterApplicationLookTemplate();
     for (int i = 0; i < 3; ++i) {

@@ -19,7 +19,13 @@ void RegisterFontComboTemplate() {
         t.m_strCaption = "#2864";
         t.m_controls = {
             {IDC_FONT_COMBO_FACE, EControlKind::DropDownList, "", "Font", 0, DCS_NOTRANSLATE},
-            {IDC_FONT_COMBO_SIZE, EControlKind::ComboBox, "", "", 0, DCS_HIDDEN, {"8", "10", "12", "14", "18", "24", "36"}},
+            {IDC_FONT_COMBO_SIZE,
+             EControlKind::ComboBox,
+             "",
+             "",
+             0,
+             DCS_HIDDEN,
+             {"8", "10", "12", "14", "18", "24", "36"}},
             {IDC_FONT_COMBO_BOLD, EControlKind::Check, "Bold"},
             {IDC_FONT_COMBO_ITALIC, EControlKind::Check, "Italic", "", 0, DCS_SAMEROW},
             {IDC_FONT_COMBO_UNDERLINE, EControlKind::Check, "Underline", "", 0, DCS_SAMEROW},

@@ -52,7 +52,7 @@ public:
     bool m_bItalic = false;
     bool m_bUnderline = false;
     bool m_bVertical = false;
-    bool m_bAllowVertical = false;  ///< the caller offers "Vertical"
+    bool m_bAllowVertical = false;                        ///< the caller offers "Vertical"
     std::function<void(const CFontComboDlg&)> m_fnApply;  ///< each change, for a preview
     CSliderCtrlEx m_slider;
 

@@ -34,8 +34,10 @@ void CPositionCtrl::OnPaint(CDC& dc, const CRect& /*client*/) {
         CRect cell = m_cells[i];
         cell.DeflateRect(3, 3);
         COLORREF crFill = RGB(239, 235, 222);
-        if (kCodes[i] == m_nPosition) crFill = RGB(20, 20, 20);
-        else if (i == m_nHover) crFill = RGB(150, 150, 150);
+        if (kCodes[i] == m_nPosition)
+            crFill = RGB(20, 20, 20);
+        else if (i == m_nHover)
+            crFill = RGB(150, 150, 150);
         dc.FillSolidRect(cell, RGB(192, 192, 192));
         CRect inner = cell;
         inner.DeflateRect(1, 1);

@@ -55,20 +55,22 @@ public:
     int m_nOrientation = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
-    int m_nMinWidth[2] = {0, 0};   ///< minima of parts that are controls
+    int m_nMinWidth[2] = {0, 0};  ///< minima of parts that are controls
     int m_nMinHeight[2] = {0, 0};
     int m_nLeft = 0;
     int m_nTop = 0;
-    bool m_bShown = true;               ///< read when this node is a part of its parent
+    bool m_bShown = true;  ///< read when this node is a part of its parent
     bool m_bWindowShown[2] = {true, true};
-    int m_nRememberedFirstSize = 0;     ///< along the split, used while the second part is hidden
+    int m_nRememberedFirstSize = 0;  ///< along the split, used while the second part is hidden
     CRect m_rcBar;
     bool m_bBarActive = true;
 
 private:
     ~CSplitLayoutNode() = default;
     bool IsPartShown(int i) const;
-    CSplitLayoutNode* Node(int i) const { return m_nKind[i] == kPartNode ? static_cast<CSplitLayoutNode*>(m_pPart[i]) : nullptr; }
+    CSplitLayoutNode* Node(int i) const {
+        return m_nKind[i] == kPartNode ? static_cast<CSplitLayoutNode*>(m_pPart[i]) : nullptr;
+    }
     CDialogControl* Window(int i) const {
         return m_nKind[i] == kPartWindow ? static_cast<CDialogControl*>(m_pPart[i]) : nullptr;
     }

@@ -191,17 +191,11 @@ bool CTriedyView::ShowTitleMenu(unsigned nFlags, int x, int y) {
     if (!pChosen || pChosen->m_nValue == 0) return true;
     const int nValue = pChosen->m_nValue;
     switch (nValue) {
-    case kTriedyMenusCheck:
-        m_pDoc->OnCheckTimetable();
-        return true;
-    case kTriedyMenusCheckConstraints:
-        m_pDoc->OnShowErrorListPane();
-        return true;
+    case kTriedyMenusCheck: m_pDoc->OnCheckTimetable(); return true;
+    case kTriedyMenusCheckConstraints: m_pDoc->OnShowErrorListPane(); return true;
     case 35918:
     case 35919:
-    case 35920:
-        RunSelectionCardCommand(nValue, selection);
-        return true;
+    case 35920: RunSelectionCardCommand(nValue, selection); return true;
     case kTriedyMenusStar:
         for (CRokObject* p : selection) {
             p->m_nStarMark = pChosen->m_nExtra1;
@@ -277,7 +271,8 @@ bool CTriedyView::ShowDutyMenu(unsigned /*nFlags*/, int x, int y) {
         std::stable_sort(teachers.begin(), teachers.end(),
                          [](const CUcitel* a, const CUcitel* b) { return a->GetName() < b->GetName(); });
         for (CUcitel* pUcitel : teachers) {
-            CPopupMenuItem* pItem = menu.AddItem(kTriedyMenusDozorTeacher, pUcitel->GetName(), pUcitel, false, "button");
+            CPopupMenuItem* pItem =
+                menu.AddItem(kTriedyMenusDozorTeacher, pUcitel->GetName(), pUcitel, false, "button");
             pItem->Check(pDozor->m_pUcitel == pUcitel);
         }
     }
@@ -315,7 +310,12 @@ void CTriedyView::AddRoomSubmenu(CPopupMenu& menu, CKarta* pKarta, int nLessonFl
     CPopupMenu* pRooms = menu.AddSubmenu(TranslateText(nSlots > 1 ? "#1019" : "#1085"));
     static const char* const kSectionIcons[] = {"vyber_optimal", "vyber_normal", "vyber_bad", "vyber_emergency"};
     // Written in two pieces so that no colour reads as a text id.
-    static const char* const kSectionColours[] = {"#" "22B14C", "#" "3498DB", "#f1c40f", "#FF311D"};
+    static const char* const kSectionColours[] = {
+        "#"
+        "22B14C",
+        "#"
+        "3498DB",
+        "#f1c40f", "#FF311D"};
     for (int k = 0; k < nSlots; ++k) {
         CPopupMenu* pTarget = pRooms;
         if (bPerSlot) {

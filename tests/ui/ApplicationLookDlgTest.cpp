@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "DialogKitFixture.h"
 #include "platform/CProfile.h"
 #include "platform/DialogRunner.h"
 #include "ui/CApplicationLookDlg.h"
-#include "DialogKitFixture.h"
 
 namespace {
 

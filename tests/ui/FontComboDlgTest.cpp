@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/CFontComboDlg.h"
 #include "DialogKitFixture.h"
+#include "ui/CFontComboDlg.h"
 
 namespace {
 

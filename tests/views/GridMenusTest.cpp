@@ -285,7 +285,8 @@ TEST(GridMenus, AFreeCellOffersWaitingCardsOrSaysNoneAndSetsTimeOff) {
     pTrieda->GetCards(cards, 0);
     CKarta* pKarta = nullptr;
     for (CObject* p : cards)
-        if (static_cast<CKarta*>(p)->GetLength() == 1 && !static_cast<CKarta*>(p)->IsLocked()) pKarta = static_cast<CKarta*>(p);
+        if (static_cast<CKarta*>(p)->GetLength() == 1 && !static_cast<CKarta*>(p)->IsLocked())
+            pKarta = static_cast<CKarta*>(p);
     ASSERT_NE(pKarta, nullptr);
     UnplaceKarta(pKarta);
     ClearTrackedMenus();
@@ -294,7 +295,8 @@ TEST(GridMenus, AFreeCellOffersWaitingCardsOrSaysNoneAndSetsTimeOff) {
     ASSERT_EQ(menus.size(), 1u);
     int nCardId = 0;
     for (const CMenuEntry& e : menus[0].m_entries)
-        if (!e.m_bMarkup && !e.m_bSeparator && e.m_nId && nCardId == 0 && e.m_strText != TranslateText("#1711")) nCardId = e.m_nId;
+        if (!e.m_bMarkup && !e.m_bSeparator && e.m_nId && nCardId == 0 && e.m_strText != TranslateText("#1711"))
+            nCardId = e.m_nId;
     ASSERT_NE(nCardId, 0);
     QueueMenuChoice(nCardId);
     f.view.OnRButtonDown(0, at);

@@ -181,7 +181,9 @@ void CPohladyDefinujDlg::OnSort() {
 // --- the custom view ---------------------------------------------------------------------------------
 
 CPohladDlg::CPohladDlg(CPohlad* pPohlad, CWnd* pParent)
-    : CMLDialog(IDD_POHLAD, pParent), m_pPohlad(pPohlad), m_classes(pPohlad->m_classes),
+    : CMLDialog(IDD_POHLAD, pParent),
+      m_pPohlad(pPohlad),
+      m_classes(pPohlad->m_classes),
       m_teachers(pPohlad->m_teachers) {
     RegisterPohladTemplates();
     OnCommandHandler(IDC_POHLAD_CLASSES_RADIO, BN_CLICKED, [this] { ShowRowKindControls(); });
@@ -223,7 +225,8 @@ void CPohladDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_POHLAD_NAME, name);
     if (!pDX->m_bSaveAndValidate) {
         if (m_pPohlad->m_nFirstPeriod < 1 || m_pPohlad->m_nFirstPeriod > 32) m_pPohlad->m_nFirstPeriod = -1;
-        SetItemNumber(IDC_POHLAD_FIRST_PERIOD, m_pPohlad->m_nFirstPeriod == -1 ? nFirstOfYear : m_pPohlad->m_nFirstPeriod);
+        SetItemNumber(IDC_POHLAD_FIRST_PERIOD,
+                      m_pPohlad->m_nFirstPeriod == -1 ? nFirstOfYear : m_pPohlad->m_nFirstPeriod);
         if (m_pPohlad->m_nLastPeriod > 32 || m_pPohlad->m_nLastPeriod < -1) m_pPohlad->m_nLastPeriod = -1;
         SetItemNumber(IDC_POHLAD_LAST_PERIOD, m_pPohlad->m_nLastPeriod == -1 ? nLastOfYear : m_pPohlad->m_nLastPeriod);
         return;
@@ -271,8 +274,10 @@ void CPohladDlg::OnOK() {
     const CRok* pRok = m_pPohlad->m_pRok;
     if (m_pPohlad->m_nFirstPeriod > 32 || m_pPohlad->m_nFirstPeriod < 1) m_pPohlad->m_nFirstPeriod = -1;
     if (m_pPohlad->m_nLastPeriod > 32 || m_pPohlad->m_nLastPeriod < -1) m_pPohlad->m_nLastPeriod = -1;
-    const int nFirst = m_pPohlad->m_nFirstPeriod == -1 ? (pRok ? pRok->GetFirstPeriod() : 1) : m_pPohlad->m_nFirstPeriod;
-    const int nLast = m_pPohlad->m_nLastPeriod == -1 ? (pRok ? pRok->GetPeriodCount() - 1 : 0) : m_pPohlad->m_nLastPeriod;
+    const int nFirst =
+        m_pPohlad->m_nFirstPeriod == -1 ? (pRok ? pRok->GetFirstPeriod() : 1) : m_pPohlad->m_nFirstPeriod;
+    const int nLast =
+        m_pPohlad->m_nLastPeriod == -1 ? (pRok ? pRok->GetPeriodCount() - 1 : 0) : m_pPohlad->m_nLastPeriod;
     if (nLast < nFirst) {
         tyvBox(TranslateText("#2531") + ": " + TranslateText("#1452") + " > " + TranslateText("#1456"), "",
                MB_OK | MB_ICONWARNING);
@@ -322,7 +327,8 @@ bool CCustomizeCardsInPohladDlg::OnInitDialog() {
 void CCustomizeCardsInPohladDlg::OnOK() {
     for (int i = 0; i < 3; ++i) {
         const CDialogControl* pCombo = GetDlgItem(IDC_CUSTOMIZE_TEXT1 + i);
-        if (const int n = pCombo->GetCurSel(); n >= 0) m_pPohlad->m_nCardText[i] = static_cast<int>(pCombo->GetItemData(n));
+        if (const int n = pCombo->GetCurSel(); n >= 0)
+            m_pPohlad->m_nCardText[i] = static_cast<int>(pCombo->GetItemData(n));
     }
     for (int i = 0; i < 2; ++i) m_pPohlad->m_nCardColor[i] = GetDlgItem(IDC_CUSTOMIZE_COLOR1 + i)->GetCurSel();
     EndDialog(IDOK);

@@ -33,8 +33,8 @@ inline constexpr int IDC_POHLAD_FIRST_PERIOD = 1667;
 inline constexpr int IDC_POHLAD_LAST_PERIOD = 1668;
 inline constexpr int IDC_POHLAD_CARD_TEXTS = 1826;
 
-inline constexpr int IDC_CUSTOMIZE_TEXT1 = 1827;  ///< 1827..1829: card lines 1 to 3
-inline constexpr int IDC_CUSTOMIZE_COLOR1 = 1830; ///< 1830, 1831: colour kinds 1 and 2
+inline constexpr int IDC_CUSTOMIZE_TEXT1 = 1827;   ///< 1827..1829: card lines 1 to 3
+inline constexpr int IDC_CUSTOMIZE_COLOR1 = 1830;  ///< 1830, 1831: colour kinds 1 and 2
 
 class CPohladyDefinujDlg : public CMLDialog {
     DECLARE_DYNAMIC(CPohladyDefinujDlg)

@@ -192,9 +192,11 @@ TEST_F(PohladDialogsTest, SwitchingToTeachersRecomputesTheCardKinds) {
 }
 
 TEST_F(PohladDialogsTest, CardTextListsPerViewType) {
-    EXPECT_EQ(CCustomizeCardsInPohladDlg::GetTextKinds(PohladLessonGrid), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 14}));
+    EXPECT_EQ(CCustomizeCardsInPohladDlg::GetTextKinds(PohladLessonGrid),
+              (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 14}));
     EXPECT_EQ(CCustomizeCardsInPohladDlg::GetTextKinds(PohladSeminarPicks).size(), 16u);
-    EXPECT_EQ(CCustomizeCardsInPohladDlg::GetTextKinds(PohladTeachers), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 14, 9, 15}));
+    EXPECT_EQ(CCustomizeCardsInPohladDlg::GetTextKinds(PohladTeachers),
+              (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 14, 9, 15}));
     // A kind missing from the list selects nothing; OK keeps it and takes the colours.
     CPohlad view(PohladMaster);
     view.m_nCardText[0] = 7;
