@@ -309,13 +309,8 @@ void CTriedyView::AddRoomSubmenu(CPopupMenu& menu, CKarta* pKarta, int nLessonFl
     const bool bPerSlot = nSlots > 1 && nOffered > 50;
     CPopupMenu* pRooms = menu.AddSubmenu(TranslateText(nSlots > 1 ? "#1019" : "#1085"));
     static const char* const kSectionIcons[] = {"vyber_optimal", "vyber_normal", "vyber_bad", "vyber_emergency"};
-    // Written in two pieces so that no colour reads as a text id.
-    static const char* const kSectionColours[] = {
-        "#"
-        "22B14C",
-        "#"
-        "3498DB",
-        "#f1c40f", "#FF311D"};
+    // The section colours without their "#" (a "#" and digits would read as a text id).
+    static const char* const kSectionColours[] = {"22B14C", "3498DB", "f1c40f", "FF311D"};
     for (int k = 0; k < nSlots; ++k) {
         CPopupMenu* pTarget = pRooms;
         if (bPerSlot) {
@@ -326,7 +321,7 @@ void CTriedyView::AddRoomSubmenu(CPopupMenu& menu, CKarta* pKarta, int nLessonFl
             const CXList& rooms = pHodina->m_aSectionUcebne[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)];
             if (rooms.GetCount() == 0) continue;
             pRooms->SetItemIconIfMissing(kSectionIcons[s], 121 + s);
-            pTarget->AddPictureHeader("", kSectionColours[s], "", "#FFFFFF");
+            pTarget->AddPictureHeader("", std::string("#") + kSectionColours[s], "", "#FFFFFF");
             for (CObject* p : rooms) {
                 auto* pUcebna = DynamicDowncast<CUcebna>(p);
                 if (!pUcebna) continue;
