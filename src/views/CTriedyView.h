@@ -198,6 +198,10 @@ public:
     static void AddRoomSubmenu(CPopupMenu& menu, CKarta* pKarta, int nLessonFlags);
     /// The room of a room-submenu entry for the card's slot (a locked colliding card refuses it).
     void ChooseCardRoom(CKarta* pKarta, CUcebna* pUcebna, int nSlot);
+    /// The supervision view's place commands for the selected rooms, after a confirmation: add
+    /// their duties in every column (break or period slots), remove their unlocked duties, or
+    /// take the teachers off them.
+    void RunDutyPlaceCommand(int nValue, const std::string& caption, const std::vector<CRokObject*>& selection);
     /// The star mark the records share, -1 when they differ (0 for none).
     static int GetCommonStarMark(const std::vector<CRokObject*>& records);
     /// Takes off (35918, sent as 35917), locks (35919) or unlocks (35920) the cards of the

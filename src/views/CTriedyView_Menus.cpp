@@ -38,6 +38,9 @@ constexpr int kTriedyMenusCheckConstraints = 42501;
 constexpr int kTriedyMenusStar = 35921;
 constexpr int kTriedyMenusStarsClear = 35922;
 constexpr int kTriedyMenusDozorTeacherOff = 42465;
+constexpr int kTriedyMenusDozorAddBreaks = 42466;
+constexpr int kTriedyMenusDozorAddPeriods = 42467;
+constexpr int kTriedyMenusDozorCount = 1930;
 constexpr int kTriedyMenusDozorRemove = 42468;
 constexpr int kTriedyMenusDozorGenerator = 42470;
 constexpr int kTriedyMenusDozorAllTeachersOff = 42472;
@@ -163,6 +166,25 @@ bool CTriedyView::ShowTitleMenu(unsigned nFlags, int x, int y) {
             menu.AddSeparator();
             menu.AddCommand(kTriedyMenusCheck);
             menu.AddCommand(kTriedyMenusCheckConstraints);
+        } else if (pUcebna || DynamicDowncast<CUcebna>(pRecord)) {
+            // The places of the supervision view: add or remove their duties in every column.
+            bool bUnlocked = false;
+            bool bTeacher = false;
+            for (const CDozor* pDozor : m_pDoc->m_pRok->m_lstDozory)
+                if (!pDozor->m_bLocked &&
+                    std::find(selection.begin(), selection.end(), pDozor->m_pUcebna) != selection.end()) {
+                    bUnlocked = true;
+                    bTeacher = bTeacher || pDozor->m_pUcitel != nullptr;
+                }
+            menu.AddSeparator();
+            menu.AddCommand(kTriedyMenusDozorAddBreaks, TranslateText("#3122") + " (" + TranslateText("#1063") + ")");
+            menu.AddCommand(kTriedyMenusDozorAddPeriods, TranslateText("#3122") + " (" + TranslateText("#2707") + ")");
+            if (bUnlocked) {
+                menu.AddSeparator();
+                menu.AddCommand(kTriedyMenusDozorRemove, "#3123");
+            }
+            if (bTeacher)
+                menu.AddCommand(kTriedyMenusDozorTeacherOff, TranslateText("#3123") + " - " + TranslateText("#1038"));
         }
         menu.AddSeparator();
         if (pFirst) {
@@ -226,6 +248,12 @@ bool CTriedyView::ShowTitleMenu(unsigned nFlags, int x, int y) {
         RebuildCompanionRows(&hodina);
         return true;
     }
+    case kTriedyMenusDozorAddBreaks:
+    case kTriedyMenusDozorAddPeriods:
+    case kTriedyMenusDozorRemove:
+    case kTriedyMenusDozorTeacherOff:
+        RunDutyPlaceCommand(nValue, pChosen->m_pControl ? pChosen->m_pControl->m_strCaption : std::string(), selection);
+        return true;
     case kTriedyMenusRoomOffCards:
         if (pUcebna) {
             CFastObList cards;
@@ -261,6 +289,18 @@ bool CTriedyView::ShowDutyMenu(unsigned /*nFlags*/, int x, int y) {
         menu.SetItemIcon(menu.AddCommand(kTriedyMenusDozorUnlock, "#1619")->m_nId, "unlock");
     else
         menu.SetItemIcon(menu.AddCommand(kTriedyMenusDozorLock, "#1618")->m_nId, "lock");
+    if (!pDozor->m_bLocked && bRoomRow && pDozor->m_pUcebna) {
+        CObList same;
+        rok.CollectDozorFor(pDozor->m_pUcebna, pDozor->m_nTerm, pDozor->m_nWeek, pDozor->m_nDay, pDozor->m_nIndex,
+                            pDozor->m_bBreak ? 1 : 0, same);
+        CPopupMenu* pCount = menu.AddSubmenu(TranslateText("#1266"));
+        for (int n = 1; n <= 5; ++n) {
+            CPopupMenuItem* pItem =
+                pCount->AddItem(kTriedyMenusDozorCount, std::to_string(n), nullptr, false, "button");
+            pItem->m_nExtra1 = n;
+            pItem->Check(same.GetCount() == n);
+        }
+    }
     if (!pDozor->m_bLocked) {
         menu.AddSeparator();
         if (m_fnDozorGenerator) menu.AddCommand(kTriedyMenusDozorGenerator, "#1090");
@@ -292,6 +332,10 @@ bool CTriedyView::ShowDutyMenu(unsigned /*nFlags*/, int x, int y) {
         for (CDozor* p : rok.m_lstDozory) p->m_pUcitel = nullptr;
         break;
     case kTriedyMenusDozorTeacher: pDozor->m_pUcitel = DynamicDowncast<CUcitel>(pChosen->m_pData); break;
+    case kTriedyMenusDozorCount:
+        rok.SetDozorCount(pDozor->m_pUcebna, pDozor->m_nTerm, pDozor->m_nWeek, pDozor->m_nDay, pDozor->m_nIndex,
+                          pDozor->m_bBreak, pChosen->m_nExtra1);
+        break;
     default: return true;
     }
     Invalidate();
@@ -503,4 +547,37 @@ bool CTriedyView::ShowCellMenu(unsigned /*nFlags*/, int x, int y) {
     case 35917: RunSelectionCardCommand(35917, {pRecord}); return true;
     default: return true;
     }
+}
+
+void CTriedyView::RunDutyPlaceCommand(int nValue, const std::string& caption,
+                                      const std::vector<CRokObject*>& selection) {
+    if (!m_pDoc || !m_pDoc->m_pRok) return;
+    CRok& rok = *m_pDoc->m_pRok;
+    if (tyvBox(caption + " - " + TranslateText("Do you want to continue?"), "", MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        return;
+    const auto isPlace = [&](const CDozor* pDozor) {
+        return std::find(selection.begin(), selection.end(), pDozor->m_pUcebna) != selection.end();
+    };
+    if (nValue == kTriedyMenusDozorAddBreaks || nValue == kTriedyMenusDozorAddPeriods) {
+        for (CRokObject* pRecord : selection) {
+            auto* pUcebna = DynamicDowncast<CUcebna>(pRecord);
+            if (!pUcebna) continue;
+            for (int i = 0; i < m_design.GetCount(); ++i) {
+                const CVPolicko* pCell = m_design.GetCell(i);
+                if (pCell->m_nDay < 0 || pCell->m_bSummary) continue;
+                rok.FindOrAddDozor(pUcebna, pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, pCell->m_nPeriod,
+                                   nValue == kTriedyMenusDozorAddBreaks);
+            }
+        }
+    } else if (nValue == kTriedyMenusDozorRemove) {
+        std::vector<CDozor*> doomed;
+        for (CDozor* pDozor : rok.m_lstDozory)
+            if (!pDozor->m_bLocked && isPlace(pDozor)) doomed.push_back(pDozor);
+        for (CDozor* pDozor : doomed) rok.m_lstDozory.Delete(pDozor);
+    } else {
+        for (CDozor* pDozor : rok.m_lstDozory)
+            if (!pDozor->m_bLocked && isPlace(pDozor)) pDozor->m_pUcitel = nullptr;
+    }
+    Invalidate();
+    m_pDoc->SaveUndoAndSetModified();
 }

@@ -304,3 +304,43 @@ TEST(GridMenus, AFreeCellOffersWaitingCardsOrSaysNoneAndSetsTimeOff) {
     EXPECT_EQ(pKarta->GetDenIndex(), pFree->m_nDay);
     EXPECT_EQ(pKarta->m_nPeriod, pFree->m_nPeriod);
 }
+
+TEST(GridMenus, SupervisionPlacesGetAndLoseTheirDutiesAfterAConfirmation) {
+    GridMenusFixture f;
+    f.view.GetPohlad()->m_nType = PohladSupervision;
+    f.view.RebuildRows(true);
+    ASSERT_GT(f.view.m_rows.GetCount(), 0);
+    CUcebna* pUcebna = f.Row(0)->m_pUcebna;
+    ASSERT_NE(pUcebna, nullptr);
+    const auto dutiesOf = [&] {
+        int n = 0;
+        for (const CDozor* p : f.Rok().m_lstDozory) n += p->m_pUcebna == pUcebna ? 1 : 0;
+        return n;
+    };
+    const int nBefore = dutiesOf();
+    const std::string add = TranslateText("#3122") + " (" + TranslateText("#2707") + ")";
+    // Cancel changes nothing.
+    SetQuietMode(false);
+    ClearQueuedAnswers();
+    QueueAnswer(IDCANCEL);
+    QueueMenuChoiceText(add);
+    f.view.OnRButtonDown(0, f.Title(0));
+    EXPECT_EQ(dutiesOf(), nBefore);
+    QueueAnswer(IDOK);
+    QueueMenuChoiceText(add);
+    f.view.OnRButtonDown(0, f.Title(0));
+    int nColumns = 0;
+    for (int i = 0; i < f.view.m_design.GetCount(); ++i) nColumns += f.view.m_design.GetCell(i)->m_nDay >= 0 ? 1 : 0;
+    EXPECT_GE(dutiesOf(), nColumns);
+    // Removing takes the unlocked ones, a locked one stays.
+    for (CDozor* p : f.Rok().m_lstDozory)
+        if (p->m_pUcebna == pUcebna) {
+            p->m_bLocked = true;
+            break;
+        }
+    QueueAnswer(IDOK);
+    QueueMenuChoiceText(TranslateText("#3123"));
+    f.view.OnRButtonDown(0, f.Title(0));
+    EXPECT_EQ(dutiesOf(), 1);
+    ClearQueuedAnswers();
+}
