@@ -51,6 +51,9 @@ constexpr int kTriedyMenusRoomOffCards = 35917;
 constexpr int kTriedyMenusEditLesson = 42740;
 constexpr int kTriedyMenusPlaceAutomatically = 63450;
 constexpr int kTriedyMenusRoomsOff = 118;
+constexpr int kTriedyMenusRecordEdit = 42706;
+constexpr int kTriedyMenusRecordTimeOff = 40081;
+constexpr int kTriedyMenusRecordTest = 42744;
 /// More teachers than this make the duty menu's columns 30 entries long instead of 20.
 constexpr int kTriedyMenusManyTeachers = 60;
 
@@ -436,9 +439,55 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
     pSub->AddCommand(LessonMenuSinglesAsDouble, "#4344");
     pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");
     menu.AddCommand(kTriedyMenusPlaceAutomatically, "#4346");
+    // The card's records: subjects, classes, teachers and rooms, each once.
+    std::vector<CRokObject*> records;
+    const auto addRecord = [&](CObject* p) {
+        auto* pRecord = DynamicDowncast<CRokObject>(p);
+        if (pRecord && std::find(records.begin(), records.end(), pRecord) == records.end()) records.push_back(pRecord);
+    };
+    addRecord(pHodina->m_pPredmet);
+    CObList classes;
+    pHodina->CollectTrieda(classes, false);
+    for (CObject* p : classes) addRecord(p);
+    for (CObject* p : pHodina->m_lstUcitelia) addRecord(p);
+    for (int k = 0; k < CKarta::kSlotCount; ++k) addRecord(pKarta->GetUcebnaInSlot(k));
+    if (!records.empty()) {
+        menu.AddSeparator();
+        CPopupMenu* pEdit = menu.AddSubmenu(TranslateText("#1017"));
+        CPopupMenu* pTimeOff = menu.AddSubmenu(TranslateText("#1118"));
+        CPopupMenu* pTest = menu.AddSubmenu(TranslateText("#2047"));
+        for (CRokObject* pRecord : records) {
+            const char* pszKind = GetObjectTypeKeyword(GetObjectTypeCode(pRecord));
+            pEdit->SetItemIcon(pEdit->AddCommand(kTriedyMenusRecordEdit, pRecord->GetName(), pRecord)->m_nId,
+                               pszKind ? pszKind : "");
+            CPopupMenuItem* pItem = pTimeOff->AddCommand(kTriedyMenusRecordTimeOff, pRecord->GetName(), pRecord);
+            const int nLowest =
+                pRecord->m_pVolno && pKarta->IsPlaced() ? pRecord->m_pVolno->MinValueOverKarta(pKarta) : 4;
+            pTimeOff->SetItemIcon(pItem->m_nId, TriedyMenusTimeOffIcon(nLowest));
+            pTest->SetItemIcon(pTest->AddCommand(kTriedyMenusRecordTest, pRecord->GetName(), pRecord)->m_nId,
+                               pszKind ? pszKind : "");
+        }
+    }
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
     if (!pChosen) return true;
     switch (pChosen->m_nValue) {
+    case kTriedyMenusRecordEdit:
+        if (auto* pRecord = DynamicDowncast<CRokObject>(pChosen->m_pData))
+            m_pDoc->RunRecordCommand(pRecord, kRecordCommandEdit);
+        return true;
+    case kTriedyMenusRecordTimeOff:
+        if (auto* pRecord = DynamicDowncast<CRokObject>(pChosen->m_pData)) {
+            m_pDoc->RunRecordCommand(pRecord, kRecordCommandTimeOff);
+            Invalidate();
+        }
+        return true;
+    case kTriedyMenusRecordTest:
+        if (pChosen->m_pData) {
+            CObList one;
+            one.AddTail(pChosen->m_pData);
+            m_pDoc->GenerateForObjects(&one);
+        }
+        return true;
     case kTriedyMenusEditLesson: EditLessonFromGrid(pHodina); return true;
     case kTriedyMenusPlaceAutomatically: m_pDoc->PlaceLessonAutomatically(pHodina); return true;
     case 35914:

@@ -344,3 +344,30 @@ TEST(GridMenus, SupervisionPlacesGetAndLoseTheirDutiesAfterAConfirmation) {
     EXPECT_EQ(dutiesOf(), 1);
     ClearQueuedAnswers();
 }
+
+TEST(GridMenus, TheCardMenuListsTheCardsRecordsForEditingTimeOffAndTests) {
+    GridMenusFixture f;
+    CTrieda* pTrieda = f.Row(0)->m_pTrieda;
+    CFastObList cards;
+    pTrieda->GetCards(cards, 0);
+    ASSERT_FALSE(cards.IsEmpty());
+    auto* pKarta = static_cast<CKarta*>(cards.GetAt(0));
+    CVPolicko* pCell = nullptr;
+    for (int i = 0; i < f.view.m_design.GetCount() && !pCell; ++i)
+        if (f.view.m_design.GetCell(i)->m_nDay == pKarta->GetDenIndex() &&
+            f.view.m_design.GetCell(i)->m_nPeriod == pKarta->m_nPeriod)
+            pCell = f.view.m_design.GetCell(i);
+    ASSERT_NE(pCell, nullptr);
+    int x0 = 0;
+    int x1 = 0;
+    f.view.GetCellSpan(pCell, x0, x1);
+    f.view.OnRButtonDown(0, CPoint((x0 + x1) / 2, f.view.GetRowTop(0) + f.view.m_nRowHeight / 2));
+    const std::vector<CMenuModel> menus = GetTrackedMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    int nWithClass = 0;
+    for (const CMenuEntry& e : menus[0].m_entries)
+        if (e.m_pSubmenu)
+            for (const CMenuEntry& item : e.m_pSubmenu->m_entries)
+                nWithClass += item.m_strText == pTrieda->GetName() ? 1 : 0;
+    EXPECT_EQ(nWithClass, 3) << "edit, time off and test each name the class";
+}
