@@ -202,6 +202,8 @@ public:
     /// their duties in every column (break or period slots), remove their unlocked duties, or
     /// take the teachers off them.
     void RunDutyPlaceCommand(int nValue, const std::string& caption, const std::vector<CRokObject*>& selection);
+    /// The row's course requests by status (the title menu's report; its entries do nothing).
+    void AddRequestSubmenu(CPopupMenu& menu, const CVRiadok* pRow) const;
     /// The star mark the records share, -1 when they differ (0 for none).
     static int GetCommonStarMark(const std::vector<CRokObject*>& records);
     /// Takes off (35918, sent as 35917), locks (35919) or unlocks (35920) the cards of the

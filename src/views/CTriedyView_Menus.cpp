@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Importance.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
 #include "document/LessonMenu.h"
@@ -22,6 +23,7 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "students/CZiakPredmet.h"
 #include "ui/CPopupMenu.h"
 #include "ui/DialogServices.h"
 #include "views/CTriedyView.h"
@@ -169,6 +171,7 @@ bool CTriedyView::ShowTitleMenu(unsigned nFlags, int x, int y) {
             menu.AddSeparator();
             menu.AddCommand(kTriedyMenusCheck);
             menu.AddCommand(kTriedyMenusCheckConstraints);
+            if (m_pDoc->m_pRok->TestModeFeature(1)) AddRequestSubmenu(menu, pRow);
         } else if (pUcebna || DynamicDowncast<CUcebna>(pRecord)) {
             // The places of the supervision view: add or remove their duties in every column.
             bool bUnlocked = false;
@@ -629,4 +632,37 @@ void CTriedyView::RunDutyPlaceCommand(int nValue, const std::string& caption,
     }
     Invalidate();
     m_pDoc->SaveUndoAndSetModified();
+}
+
+void CTriedyView::AddRequestSubmenu(CPopupMenu& menu, const CVRiadok* pRow) const {
+    CFastObList requests;
+    pRow->GetSubjectRequests(requests, m_nLessonFlags);
+    // Requests of statuses 4..7 do not count; the rest by status, with those without a group.
+    int nTotal = 0;
+    int nOpen = 0;
+    int nCount[8] = {};
+    int nWithoutGroup[8] = {};
+    for (CObject* p : requests) {
+        const auto* pRequest = static_cast<const CZiakPredmet*>(p);
+        const int nStatus = pRequest->m_nImportance;
+        if (nStatus >= 0 && nStatus < 8) {
+            ++nCount[nStatus];
+            if (pRequest->GetSeminarGroup() < 0) ++nWithoutGroup[nStatus];
+        }
+        if (nStatus >= 4 && nStatus <= 7) continue;
+        ++nTotal;
+        if (!pRequest->IsFulfilled(false)) ++nOpen;
+    }
+    CPopupMenu* pSub =
+        menu.AddSubmenu(TranslateText("#3306") + " - " + std::to_string(nOpen) + "/" + std::to_string(nTotal));
+    for (int nStatus : {3, 2, 1, 0, 4, 5, 6, 7}) {
+        if (nCount[nStatus] < 1) continue;
+        CPopupMenuItem* pItem =
+            pSub->AddItem(41328,
+                          GetImportanceText(nStatus) + " - " + std::to_string(nWithoutGroup[nStatus]) + "/" +
+                              std::to_string(nCount[nStatus]),
+                          nullptr, false, "button");
+        if (const char* pszIcon = GetImportanceIconName(nStatus); pszIcon && *pszIcon)
+            pSub->SetItemIcon(pItem->m_nId, pszIcon);
+    }
 }

@@ -371,3 +371,24 @@ TEST(GridMenus, TheCardMenuListsTheCardsRecordsForEditingTimeOffAndTests) {
                 nWithClass += item.m_strText == pTrieda->GetName() ? 1 : 0;
     EXPECT_EQ(nWithClass, 3) << "edit, time off and test each name the class";
 }
+
+TEST(GridMenus, TheStudentFeatureAddsTheRowsRequestsByStatus) {
+    GridMenusFixture f;
+    const std::string prefix = TranslateText("#3306") + " - ";
+    const auto requestEntry = [&]() -> const CMenuEntry* {
+        const std::vector<CMenuModel> menus = GetTrackedMenus();
+        if (menus.empty()) return nullptr;
+        for (const CMenuEntry& e : menus.back().m_entries)
+            if (e.m_pSubmenu && e.m_strText.rfind(prefix, 0) == 0) return &e;
+        return nullptr;
+    };
+    f.Rok().m_nSpecialMode = 0;
+    f.view.OnRButtonDown(0, f.Title(0));
+    EXPECT_EQ(requestEntry(), nullptr) << "without the student feature";
+    f.Rok().m_nSpecialMode = 1;
+    ClearTrackedMenus();
+    f.view.OnRButtonDown(0, f.Title(0));
+    const CMenuEntry* pEntry = requestEntry();
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->m_strText, prefix + "0/0") << "a school without students";
+}
