@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -73,6 +74,16 @@ void GridMenusChoose(QMenu* pMenu, const std::string& text, const std::filesyste
     pMenu->close();
 }
 
+/// Clicks the dialog's button of that control id once the current event is handled.
+void GridMenusClick(QWidget* pWindow, int nId) {
+    for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
+        if (p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("button%1").arg(nId)) {
+            QTimer::singleShot(0, p, [p] { p->click(); });
+            return;
+        }
+    ADD_FAILURE() << "no button " << nId;
+}
+
 }  // namespace
 
 TEST_F(GridMenusWindowTest, ADayIsLockedFromItsHeaderAndUndoUnlocksIt) {
@@ -140,21 +151,32 @@ TEST_F(GridMenusWindowTest, ADayIsLockedFromItsHeaderAndUndoUnlocksIt) {
     QCoreApplication::processEvents();
     for (CKarta* p : dayCards) EXPECT_FALSE(p->IsLocked());
 
-    // The ribbon's views command opens the views list; the user looks and closes it.
-    bool bListSeen = false;
+    // The ribbon's views command opens the views list; the user opens a new custom view,
+    // looks at it, cancels it, and closes the list: no view was added.
+    const int nViews = pDoc->m_pRok->m_lstPohlady.GetCount();
+    int nStep = 0;
     QTimer viewer;
     QObject::connect(&viewer, &QTimer::timeout, [&]() {
         QWidget* pModal = QApplication::activeModalWidget();
-        if (!pModal || bListSeen) return;
-        bListSeen = true;
-        EXPECT_EQ(pModal->objectName(), QStringLiteral("dialog153"));
-        pModal->grab().save(QString::fromStdString((out / "views_list.png").string()));
-        pModal->close();
+        if (!pModal) return;
+        if (nStep == 0 && pModal->objectName() == QStringLiteral("dialog153")) {
+            nStep = 1;
+            pModal->grab().save(QString::fromStdString((out / "views_list.png").string()));
+            GridMenusClick(pModal, IDC_POHLADY_NEW);
+        } else if (nStep == 1 && pModal->objectName() == QStringLiteral("dialog152")) {
+            nStep = 2;
+            pModal->grab().save(QString::fromStdString((out / "custom_view.png").string()));
+            GridMenusClick(pModal, IDCANCEL);
+        } else if (nStep == 2 && pModal->objectName() == QStringLiteral("dialog153")) {
+            nStep = 3;
+            GridMenusClick(pModal, IDOK);
+        }
     });
     viewer.start(30);
     app.GetMainFrame()->OnCommand(35782);
     viewer.stop();
-    EXPECT_TRUE(bListSeen);
+    EXPECT_EQ(nStep, 3);
+    EXPECT_EQ(pDoc->m_pRok->m_lstPohlady.GetCount(), nViews);
 
     // The current view's card texts and the look dialog, seen and closed.
     for (const auto& [nCommand, name] : {std::pair{35783, "card_texts.png"}, std::pair{45775, "look.png"}}) {

@@ -48,7 +48,7 @@ void RegisterPohladTemplates() {
             {IDC_POHLAD_TEACHERS_PICK, EControlKind::Button, "#1054", "", 0, DCS_SAMEROW},
             {1051, EControlKind::GroupBox, "#2531"},
             {IDC_POHLAD_FIRST_PERIOD, EControlKind::Edit, "", "#1457", 1051},
-            {IDC_POHLAD_LAST_PERIOD, EControlKind::Edit, "", "#1458", 1051, DCS_SAMEROW},
+            {IDC_POHLAD_LAST_PERIOD, EControlKind::Edit, "", "#1458", 1051},
             {IDC_POHLAD_CARD_TEXTS, EControlKind::Button, "#3089"},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
             {IDCANCEL, EControlKind::Button, "#1007", "", 0, DCS_SAMEROW},
