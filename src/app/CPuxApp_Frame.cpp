@@ -92,6 +92,7 @@ constexpr int kAppFrameDocumentCommands[] = {57643, 57644, 32772, 36940, 37958, 
 
 bool AppFrameIsDocumentCommand(int nId) {
     if ((nId >= 41340 && nId <= 41354) || nId == 42499) return true;  // the preview rows
+    if (nId == 35782 || nId == 35783) return true;                    // the view definitions
     return std::find(std::begin(kAppFrameDocumentCommands), std::end(kAppFrameDocumentCommands), nId) !=
            std::end(kAppFrameDocumentCommands);
 }

@@ -7,6 +7,7 @@
 #include "platform/CProfile.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "ui/CApplicationLookDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
 
@@ -46,6 +47,26 @@ bool CPuxApp::OnLookCommand(int nId) {
         WriteProfileInt("Settings", "CardShadows", m_pColours->m_nCardShadows);
         if (CPuxDoc* pDoc = GetActiveFrameDocument()) pDoc->UpdateAllViews(0);
         break;
+    }
+    case 45775: {
+        // The colours of the timetable window and the card shadows.
+        if (!m_pColours) m_pColours = std::make_unique<ViewColours>(ReadViewColours());
+        SLookColours look;
+        look.m_nTheme = m_pColours->m_nTheme;
+        look.m_rgbBack = m_pColours->m_rgbBackground;
+        look.m_rgbPanel = m_pColours->m_rgbPanel;
+        look.m_rgbInfoCard = m_pColours->m_rgbInfoCard;
+        look.m_bCardShadows = m_pColours->m_nCardShadows != 0;
+        CApplicationLookDlg dlg(look);
+        if (dlg.DoModal() != IDOK && !dlg.m_bDefaultsApplied) return true;
+        m_pColours->m_nTheme = look.m_nTheme;
+        m_pColours->m_rgbBackground = look.m_rgbBack;
+        m_pColours->m_rgbPanel = look.m_rgbPanel;
+        m_pColours->m_rgbInfoCard = look.m_rgbInfoCard;
+        m_pColours->m_nCardShadows = look.m_bCardShadows ? 1 : 0;
+        ApplyLookToFrame();
+        if (CPuxDoc* pDoc = GetActiveFrameDocument()) pDoc->UpdateAllViews(0);
+        return true;
     }
     case 5211: {
         // The look as it was first installed.

@@ -426,6 +426,9 @@ public:
     /// Runs a dialog of the whole year (kYearCommand*) the same way.
     void RunYearCommand(int nCommand);
     void OnEditBuildings();
+    /// The view definitions list (35782) and the current view definition's dialog (35783).
+    void OnDefineViews();
+    void OnEditCurrentView();
     void OnMassChange();
     void OnYearWorkload();
     /// Command 38961: the card relationships list (a test in it generates their cards).

@@ -61,6 +61,8 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
      [](CPuxDoc& d, CPuxDoc::SCommandState& s) { s.bChecked = d.m_bViewOption != 0; }},
     {35906, &CPuxDoc::OnLockAllCards, nullptr},
     {35907, &CPuxDoc::OnUnlockAllCards, nullptr},
+    {35782, &CPuxDoc::OnDefineViews, nullptr},
+    {35783, &CPuxDoc::OnEditCurrentView, nullptr},
 };
 
 IRecordEditors* g_pRecordEditors = nullptr;
@@ -192,6 +194,16 @@ void CPuxDoc::OnRelationships() { RunYearCommand(kYearCommandRelationships); }
 void CPuxDoc::OnStudents() { RunYearCommand(kYearCommandStudents); }
 
 void CPuxDoc::OnEditBuildings() { RunYearCommand(kYearCommandBuildings); }
+
+void CPuxDoc::OnDefineViews() {
+    ClearPickedLesson();
+    RunYearCommand(kYearCommandDefineViews);
+}
+
+void CPuxDoc::OnEditCurrentView() {
+    ClearPickedLesson();
+    RunYearCommand(kYearCommandEditView);
+}
 
 void CPuxDoc::RunYearCommand(int nCommand) {
     if (!m_pRok) return;

@@ -22,6 +22,8 @@ inline constexpr int kYearCommandMassChange = 41152;  ///< mass change of lesson
 inline constexpr int kYearCommandWorkload = 45768;    ///< every lesson of the year
 inline constexpr int kYearCommandRelationships = 38961;  ///< the card relationships
 inline constexpr int kYearCommandStudents = 41008;       ///< the students and their course requests
+inline constexpr int kYearCommandDefineViews = 35782;    ///< the list of the view definitions
+inline constexpr int kYearCommandEditView = 35783;       ///< the current view definition
 
 /// The record lists the editors show (the order of the new-timetable data pages).
 enum ERecordListKind { RecordListSubjects = 0, RecordListClasses = 1, RecordListRooms = 2, RecordListTeachers = 3 };

@@ -14,11 +14,10 @@ const SMissingSubsystem kMissingSubsystems[] = {
     {"e-mail", {57612, 1965, 1971}},
     {"exchange", {684, 685, 686, 687, 688, 689, 2203}},
     {"online services", {42735, 5232, 5234, 41169, 41175, 41176, 41177, 42473, 5255, 5256, 2290, 41324, 41325}},
-    {"record editors and wizards", {36942, 35782, 35783, 41154}},
+    {"record editors and wizards", {36942, 41154}},
     {"generator tests and analysis", {32773, 40388, 37959}},
     {"card pane and checks", {42501, 42732}},
-    {"look and settings",
-     {692, 693, 694, 695, 696, 697, 698, 699, 2298, 2299, 2358, 2359, 5210, 5211, 717, 45775, 59393}},
+    {"look and settings", {59393}},
     {"tutorial", {38969}},
     {"updates", {41010}},
 };

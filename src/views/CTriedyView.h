@@ -184,19 +184,39 @@ public:
     bool ShowCornerMenu(unsigned nFlags, int x, int y);
     /// Lock or unlock a whole day from its column header.
     bool ShowPeriodHeaderMenu(unsigned nFlags, int x, int y);
-    /// The lessons menu of the card under the point: delete, convert, place the lesson's other
-    /// cards automatically. False when no card is there.
-    bool ShowCardLessonsMenu(unsigned nFlags, int x, int y);
-    /// The menu of a duty box under the point (lock or unlock, the duty generator); false
-    /// when no duty box is there.
-    bool ShowDozorMenu(unsigned nFlags, int x, int y);
+    /// The card menu (CTriedyView_Menus.cpp): lock, take off, the room submenu, the lesson's
+    /// commands. False when no card is there.
+    bool ShowCardMenu(unsigned nFlags, int x, int y);
+    /// The menu of a free cell: the record's cards waiting to be placed (one per lesson), taking
+    /// its unlocked cards off, its time off in the slot. False outside the cells.
+    bool ShowCellMenu(unsigned nFlags, int x, int y);
+    /// The menu of a duty box under the point: remove, lock, the generator, its teacher.
+    /// False when no duty box is there.
+    bool ShowDutyMenu(unsigned nFlags, int x, int y);
+    /// The card's room submenu: per room slot the rooms of the four quality sections under
+    /// coloured bars; per-slot submenus when several slots offer more than 50 rooms.
+    static void AddRoomSubmenu(CPopupMenu& menu, CKarta* pKarta, int nLessonFlags);
+    /// The room of a room-submenu entry for the card's slot (a locked colliding card refuses it).
+    void ChooseCardRoom(CKarta* pKarta, CUcebna* pUcebna, int nSlot);
+    /// The supervision view's place commands for the selected rooms, after a confirmation: add
+    /// their duties in every column (break or period slots), remove their unlocked duties, or
+    /// take the teachers off them.
+    void RunDutyPlaceCommand(int nValue, const std::string& caption, const std::vector<CRokObject*>& selection);
+    /// The row's course requests by status (the title menu's report; its entries do nothing).
+    void AddRequestSubmenu(CPopupMenu& menu, const CVRiadok* pRow) const;
+    /// The star mark the records share, -1 when they differ (0 for none).
+    static int GetCommonStarMark(const std::vector<CRokObject*>& records);
+    /// Takes off (35918, sent as 35917), locks (35919) or unlocks (35920) the cards of the
+    /// selection, or of the whole year when it is empty, in one undo step.
+    void RunSelectionCardCommand(int nValue, const std::vector<CRokObject*>& selection);
     /// Command 42470: the supervision-duty generator's dialog and, on OK, the generator over
     /// the year (the application installs it; empty: the command is not offered); then every
     /// duty is redrawn and the document marked modified.
     void OnDozorGenerator();
     std::function<int(CRok& rok)> m_fnDozorGenerator;
-    /// The popup of a row title: the commands of the row's record.
-    bool ShowRowTitleMenu(unsigned nFlags, int x, int y);
+    /// The popup of a row title: the record's commands, checks, stars and the card commands
+    /// of the selection (an unselected row is selected first).
+    bool ShowTitleMenu(unsigned nFlags, int x, int y);
 
     // --- subject columns (CTriedyView_Subjects.cpp) ------------------------------------------------------
     bool IsCellSelected(const CVRiadok* pRow, const CVPolicko* pCell) const;

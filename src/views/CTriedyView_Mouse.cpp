@@ -309,37 +309,11 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
             return;
         }
     }
-    if (ShowRowTitleMenu(nFlags, point.x, point.y)) return;
+    if (ShowTitleMenu(nFlags, point.x, point.y)) return;
     if (ShowPeriodHeaderMenu(nFlags, point.x, point.y)) return;
-    if (ShowCardLessonsMenu(nFlags, point.x, point.y)) return;
-    ShowDozorMenu(nFlags, point.x, point.y);
-}
-
-bool CTriedyView::ShowDozorMenu(unsigned /*nFlags*/, int x, int y) {
-    if (!m_pDoc || !m_pDoc->m_pRok || y < GetHeaderHeight()) return false;
-    CVRiadok* pRow = RowFromPoint(y, nullptr, false);
-    CDozor* pDozor = pRow ? pRow->DozorAt(*this, CPoint(x, y)) : nullptr;
-    if (!pDozor) return false;
-    CPopupMenu menu;
-    menu.AddHeader(pDozor->GetBreakName(), "#e3efff");
-    if (pDozor->m_bLocked)
-        menu.SetItemIcon(menu.AddCommand(kTriedyMenuDozorUnlock, "#1619")->m_nId, "unlock");
-    else
-        menu.SetItemIcon(menu.AddCommand(kTriedyMenuDozorLock, "#1618")->m_nId, "lock");
-    if (!pDozor->m_bLocked && m_fnDozorGenerator) {
-        menu.AddSeparator();
-        menu.AddCommand(kTriedyMenuDozorGenerator, "#1090");
-    }
-    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
-    if (!pChosen) return true;
-    if (pChosen->m_nValue == kTriedyMenuDozorGenerator) {
-        OnDozorGenerator();
-    } else if (pChosen->m_nValue == kTriedyMenuDozorLock || pChosen->m_nValue == kTriedyMenuDozorUnlock) {
-        pDozor->m_bLocked = pChosen->m_nValue == kTriedyMenuDozorLock;
-        Invalidate();
-        m_pDoc->SaveUndoAndSetModified();
-    }
-    return true;
+    if (ShowDutyMenu(nFlags, point.x, point.y)) return;
+    if (ShowCardMenu(nFlags, point.x, point.y)) return;
+    ShowCellMenu(nFlags, point.x, point.y);
 }
 
 void CTriedyView::OnDozorGenerator() {
@@ -348,42 +322,6 @@ void CTriedyView::OnDozorGenerator() {
     // Whatever the dialog's answer: every duty's place and teacher row is drawn again.
     Invalidate();
     m_pDoc->SaveUndoAndSetModified();
-}
-
-bool CTriedyView::ShowRowTitleMenu(unsigned /*nFlags*/, int x, int y) {
-    if (x < 0 || x >= m_nTitleWidth || y < GetHeaderHeight() || !m_pDoc) return false;
-    CVRiadok* pRow = RowFromPoint(y, nullptr, true);
-    auto* pRecord = pRow ? DynamicDowncast<CRokObject>(pRow->GetObject()) : nullptr;
-    if (!pRecord) return false;
-    // The record's commands: edit (with its kind's icon), time off, constraints, lessons.
-    CPopupMenu menu;
-    menu.AddHeader(pRecord->GetName(), "#e3efff");
-    CPopupMenuItem* pEdit = menu.AddCommand(kRecordCommandEdit);
-    if (const char* pszIcon = GetObjectTypeKeyword(GetObjectTypeCode(pRecord)); pszIcon && *pszIcon)
-        menu.SetItemIcon(pEdit->m_nId, pszIcon);
-    menu.AddCommand(kRecordCommandTimeOff);
-    menu.AddCommand(kRecordCommandDetails);
-    menu.AddCommand(kRecordCommandWorkload);
-    if (DynamicDowncast<CTrieda>(pRecord)) menu.AddCommand(kRecordCommandDivisions);
-    auto* pUcebna = DynamicDowncast<CUcebna>(pRecord);
-    if (pUcebna) menu.AddCommand(kTriedyMenuRoomOffCards, "Remove the classroom from the unlocked cards");
-    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
-    if (!pChosen || pChosen->m_nValue == 0) return true;
-    if (pChosen->m_nValue == kTriedyMenuRoomOffCards && pUcebna) {
-        CFastObList cards;
-        pUcebna->GetCards(cards, m_nLessonFlags & ~1);
-        for (CObject* p : cards) {
-            auto* pKarta = static_cast<CKarta*>(p);
-            if (pKarta->IsLocked()) continue;
-            m_pDoc->UpdateAllViews(104, pKarta);
-            pKarta->RemoveUcebna(pUcebna);
-        }
-        m_pDoc->UpdateAllViews(26);
-        m_pDoc->SaveUndoAndSetModified();
-        return true;
-    }
-    m_pDoc->RunRecordCommand(pRecord, pChosen->m_nValue);
-    return true;
 }
 
 bool CTriedyView::ShowCornerMenu(unsigned /*nFlags*/, int x, int y) {
@@ -429,46 +367,6 @@ bool CTriedyView::ShowPeriodHeaderMenu(unsigned /*nFlags*/, int x, int y) {
         InvalidateCardRects(pKarta);
     }
     m_pDoc->SaveUndoAndSetModified();
-    return true;
-}
-
-bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
-    CVRiadok* pRow = nullptr;
-    CVPolicko* pCell = nullptr;
-    double dFraction = 0.0;
-    if (!m_pDoc || !HitTest(x, y, pRow, pCell, &dFraction, true)) return false;
-    bool bThin = false;
-    CKarta* pKarta = CardFromPoint(dFraction, pRow, pCell, bThin);
-    if (!pKarta || !pKarta->m_pHodina) return false;
-    CPopupMenu menu;
-    menu.SetItemIcon(menu.AddCommand(kTriedyMenuEditLesson, "#1059")->m_nId, "edit");
-    menu.AddSeparator();
-    CPopupMenu* pSub = menu.AddSubmenu(TranslateText("#4029"));
-    pSub->AddCommand(LessonMenuDeleteLessons, "#4030");
-    pSub->AddCommand(LessonMenuDeleteCards, "#4031");
-    pSub->AddSeparator();
-    pSub->AddCommand(LessonMenuRoomsFromSelection,
-                     TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1401")));
-    pSub->AddCommand(LessonMenuSameRoomsForAllSlots,
-                     TrimLabel(TranslateText("#1019")) + " - " + TrimLabel(TranslateText("#1415")));
-    pSub->AddSeparator();
-    pSub->AddCommand(LessonMenuSinglesAsDouble, "#4344");
-    pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");
-    menu.AddCommand(kTriedyMenuPlaceAutomatically, "#4346");
-    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
-    if (!pChosen) return true;
-    CHodina* pHodina = pKarta->m_pHodina;
-    if (pChosen->m_nValue == kTriedyMenuEditLesson) {
-        EditLessonFromGrid(pHodina);
-        return true;
-    }
-    if (pChosen->m_nValue == kTriedyMenuPlaceAutomatically) {
-        m_pDoc->PlaceLessonAutomatically(pHodina);
-        return true;
-    }
-    CObList cards;
-    cards.AddTail(pKarta);
-    m_pDoc->ConvertSingleDoubleLessons(pChosen->m_nValue, &cards, nullptr, true);
     return true;
 }
 

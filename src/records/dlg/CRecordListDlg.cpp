@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CDefNastavenie.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
@@ -33,6 +34,7 @@
 #include "students/dlg/CStudentSections.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "ui/CPopupMenu.h"
+#include "views/dlg/CPohladyDefinujDlg.h"
 
 IMPLEMENT_DYNAMIC(CRecordListDlg, CMLDialog)
 
@@ -456,6 +458,24 @@ bool CRecordEditors::RunYearCommand(CPuxDoc& doc, int nCommand) {
         return dlg.m_bChanged;
     }
     case kYearCommandRelationships: return RunRelationshipsList(doc);
+    case kYearCommandDefineViews: {
+        CPohladyDefinujDlg dlg(pRok);
+        dlg.DoModal();
+        return true;
+    }
+    case kYearCommandEditView: {
+        CPohlad* pPohlad = pRok->GetCurrentPohlad();
+        if (!pPohlad) return false;
+        // A custom view is edited whole; any other only in its card texts and colours.
+        if (pPohlad->IsCustom()) {
+            CPohladDlg dlg(pPohlad);
+            dlg.DoModal();
+        } else {
+            CCustomizeCardsInPohladDlg dlg(pPohlad);
+            dlg.DoModal();
+        }
+        return true;
+    }
     case kYearCommandStudents: {
         // Every change of the students dialog goes into the year at once, whatever its end.
         if (!CStudentSections::ConfirmClassesInUse(*pRok, nullptr)) return false;

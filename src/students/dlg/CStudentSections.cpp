@@ -362,7 +362,7 @@ bool CStudentSections::ConfirmClassesInUse(CRok& rok, CWnd* pOwner) {
                              TranslateText("#3263") + "</A>";
     constexpr int kOpenAnyway = 1;
     constexpr int kEnterClassesFirst = 2;
-    return ShowMessageButtons(pOwner, TranslateText("#2610"), text, "?students", kOpenAnyway, TranslateText("#3261"),
+    return ShowMessageButtons(pOwner, TranslateText("#2610"), text, "?students", kOpenAnyway, TranslateText("#3264"),
                               kEnterClassesFirst, TranslateText("#3260"), -1, TranslateText("#1007"),
                               true) == kOpenAnyway;
 }
