@@ -168,7 +168,14 @@ void CPuxApp::ShowDocumentInFrame() {
             return pGrid;
         };
         views.makeCardPane = [](CPuxDoc& doc) -> std::unique_ptr<CViewWindow> {
-            return std::make_unique<CPuxView>(doc);
+            auto pPane = std::make_unique<CPuxView>(doc);
+            pPane->m_fnPrint = [](CPuxDoc& d, bool bPrint) {
+                if (bPrint)
+                    PrintDocumentWithDialog(d);
+                else
+                    ShowDocumentPrintPreview(d);
+            };
+            return pPane;
         };
         pFrame = std::make_unique<CChildFrame>(*pDoc, m_design.m_nFontSize, std::move(views));
         pFrame->CreateFrame(nullptr, CRect(0, 0, 1000, 700));
