@@ -290,15 +290,15 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
 
     // The header: the single card's caption, else the subjects, after the kind.
     std::string caption;
-    if (item.m_lstKarta.GetCount() == 1) {
-        caption = GetMenuRecordCaption(item.m_lstKarta.GetAt(0));
-    } else {
+    if (item.m_lstKarta.GetCount() == 1) caption = GetMenuRecordCaption(item.m_lstKarta.GetAt(0));
+    if (caption.empty()) {
         for (CObject* p : item.m_lstPredmet) {
             if (!caption.empty()) caption += ", ";
             caption += CardPaneRecordName(p);
         }
     }
-    static const char* const kKindTexts[3] = {"#3497", "#3499", "#3493"};
+    // Unplaced cards, a missing classroom, course requests.
+    static const char* const kKindTexts[3] = {"#2770", "#3499", "#3493"};
     std::string header = TranslateText(kKindTexts[std::clamp(item.m_nKind, 0, 2)]) + " - " + caption;
     if (item.m_nCount >= 2) header += " (" + std::to_string(item.m_nCount) + "x)";
     CPopupMenu menu;

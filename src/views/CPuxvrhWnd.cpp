@@ -172,7 +172,9 @@ void CPuxvrhWnd::OnPaint(CDC& dc) {
     CObject* pRecord = GetRecord();
     if (pRecord && m_pDoc) {
         // The record's page of a fresh copy of its print report, drawn as on paper.
-        std::unique_ptr<CTlacZostava> pReport(m_pDoc->CreateZostavaCopy(GetPrintKind(m_nKind)));
+        // A stored report without tables draws the built-in layout of its kind, as printing does.
+        std::unique_ptr<CTlacZostava> pSource(m_pDoc->CreateZostavaCopy(GetPrintKind(m_nKind)));
+        std::unique_ptr<CTlacZostava> pReport = pSource ? m_pDoc->MakePrintCopy(*pSource) : nullptr;
         if (pReport) {
             pReport->m_nPagesAcross = 1;
             pReport->m_nPagesDown = 1;
