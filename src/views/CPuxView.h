@@ -108,7 +108,7 @@ public:
     /// not valid or a card that does not fit leaves that card unplaced. Answers the cards placed.
     static int ApplyQuickPosition(CRok& rok, CHodina& hodina, const std::string& positions);
     /// The ribbon's find box: the selector shows that one record (teacher, class, subject,
-    /// room or student); a null record changes nothing.
+    /// room or student; other records and null change nothing); the views hear hint 15.
     void SelectObjectInPanel(CObject* pRecord);
 
     // --- the floating timetable window ------------------------------------------------------------

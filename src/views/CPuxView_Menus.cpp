@@ -208,8 +208,7 @@ void CPuxView::OnObjectMenuCommand(int nId) {
 
 void CPuxView::SelectObjectInPanel(CObject* pRecord) {
     const int nMode = CRadSelector::GetModeOfRecord(pRecord);
-    if (nMode == 0 || nMode == 5) return;
-    m_doc.m_Selector.SelectOnly(nMode, pRecord);
+    if (nMode != 0 && nMode != 5) m_doc.m_Selector.SelectOnly(nMode, pRecord);
     m_doc.UpdateAllViews(15);
 }
 

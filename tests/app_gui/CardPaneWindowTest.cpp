@@ -30,6 +30,7 @@
 #include "platform/qt/CQtViewWidget.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
 #include "ui/CInputDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CPuxView.h"
@@ -252,6 +253,13 @@ TEST_F(CardPaneWindowTest, TabsChooseAClassAndAQuickPositionPlacesItsLesson) {
     CardPanePostKey(pFloatingWidget, Qt::Key_Escape);
     for (int i = 0; i < 20 && pPane->GetFloating(); ++i) QCoreApplication::processEvents();
     EXPECT_EQ(pPane->GetFloating(), nullptr);
+
+    // The find box's first match becomes the panel's selection.
+    CUcitel* pUcitel = pDoc->m_pRok->m_lstUcitelia.GetAt(0);
+    app.GetMainFrame()->OnFindText(pUcitel->GetName());
+    ASSERT_EQ(app.GetMainFrame()->GetFindSelection(), pUcitel);
+    EXPECT_EQ(pDoc->m_Selector.m_nMode, 2);
+    EXPECT_TRUE(pDoc->m_Selector.Contains(pUcitel));
     pDoc->SetModifiedFlag(false);
     ClearTranslations();
 }
