@@ -289,3 +289,33 @@ TEST(FloatingWindow, OpenedFromTheHeaderIconAndNotReopenedWithinHalfASecond) {
     f.pane->GetFloating()->OnKeyDown(27, 1, 0);
     EXPECT_EQ(f.pane->GetFloating(), nullptr);
 }
+
+TEST(CardPaneTabs, RoomViewListsMissingRoomsFirst) {
+    CardPaneMenusFixture f;
+    CRok& rok = f.Rok();
+    CHodina* pUnplaced = f.LessonWithCards(1);
+    ASSERT_NE(pUnplaced, nullptr);
+    UnplaceKarta(static_cast<CKarta*>(pUnplaced->m_lstKarty.GetAt(0)));
+    CKarta* pRoomless = nullptr;
+    for (CHodina* p : rok.m_lstHodiny)
+        if (!pRoomless && p != pUnplaced && p->GetSlotCount() > 0 && p->m_lstKarty.GetCount() > 0) {
+            pRoomless = static_cast<CKarta*>(p->m_lstKarty.GetAt(0));
+            if (!pRoomless->IsPlaced() || !pRoomless->GetUcebnaInSlot(0)) pRoomless = nullptr;
+        }
+    ASSERT_NE(pRoomless, nullptr);
+    pRoomless->ReleaseUcebna(0);
+    f.doc.UpdateAllViews(0);
+    f.pane->RebuildItems();
+    ASSERT_GE(f.pane->GetItems().GetCount(), 2);
+    const auto kindAt = [&](int i) { return static_cast<CPuxViewMHodina*>(f.pane->GetItems().GetAt(i))->m_nKind; };
+    const int nLast = f.pane->GetItems().GetCount() - 1;
+    EXPECT_EQ(kindAt(0), 0) << "a view of classes: cards to place first";
+    EXPECT_EQ(kindAt(nLast), 1);
+    EXPECT_TRUE(static_cast<CPuxViewMHodina*>(f.pane->GetItems().GetAt(nLast))->m_bDisabled);
+    f.doc.SetActivePohladByType(4);
+    f.doc.UpdateAllViews(12);
+    f.pane->RebuildItems();
+    ASSERT_GE(f.pane->GetItems().GetCount(), 2);
+    EXPECT_EQ(kindAt(0), 1) << "a view of rooms: missing rooms first";
+    EXPECT_FALSE(static_cast<CPuxViewMHodina*>(f.pane->GetItems().GetAt(0))->m_bDisabled);
+}
