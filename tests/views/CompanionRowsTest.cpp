@@ -1,8 +1,10 @@
 // The grid's companion band on a generated school: its height from the year's settings,
 // the supervision view's single row, the held lesson's records with pinned records first,
-// and a deleted pinned teacher clearing every pin.
+// a deleted pinned teacher clearing every pin, the rooms a roomless card could take, Shift.
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
@@ -13,6 +15,7 @@
 #include "platform/DialogRunner.h"
 #include "records/CPohlad.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
