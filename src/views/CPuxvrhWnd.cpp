@@ -268,7 +268,9 @@ void CPuxvrhWnd::DrawButtons(CDC& dc) {
 }
 
 void CPuxvrhWnd::RequestClose() {
-    if (m_fnClose) m_fnClose();  // the opener may destroy the window: nothing may follow
+    // The opener may destroy the window (and this function with it): call a copy, last.
+    const std::function<void()> fnClose = m_fnClose;
+    if (fnClose) fnClose();
 }
 
 void CPuxvrhWnd::OnLButtonDown(unsigned /*nFlags*/, CPoint point) {
