@@ -282,6 +282,8 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
     const CPen white(PS_SOLID, 1, RGB(255, 255, 255));
     const CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     const CPen grey(PS_SOLID, 1, kCardPaneShadow);
+    // The pens go with this function: the context gets its own back before.
+    const int nSavedPens = pDC ? pDC->SaveDC() : 0;
     for (int i = 0; i < m_items.GetCount(); ++i) {
         auto* pItem = static_cast<CPuxViewMHodina*>(m_items.GetAt(i));
         pItem->m_bRowStart = false;
@@ -325,6 +327,7 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
         x = rect.right + kEntryGap;
         pPrevious = pItem;
     }
+    if (pDC) pDC->RestoreDC(nSavedPens);
     return pHit;
 }
 
@@ -424,9 +427,11 @@ void CPuxView::DrawArrow(CDC& dc, const CRect& rect, bool bUp) {
     }
     const CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     const CBrush brush(RGB(64, 64, 64));
+    const int nSaved = dc.SaveDC();
     dc.SelectObject(&pen);
     dc.SelectObject(&brush);
     dc.Polygon(points, 3);
+    dc.RestoreDC(nSaved);
 }
 
 void CPuxView::DrawPanel(CDC& dc) {

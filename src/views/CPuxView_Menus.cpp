@@ -99,9 +99,13 @@ void CPuxView::DrawTabs(CDC& dc) {
     const int e = GetTabUnit();
     const int L = m_rectPanel.left;
     const int bottom = m_rectPanel.bottom;
-    const int nSaved = dc.SaveDC();
+    // What is selected into the context lives until the context is restored.
     CFont font;
     font.CreateFont(14, FW_NORMAL, false, "Arial");
+    const CPen outline(PS_SOLID, 1, RGB(128, 128, 128));
+    const CBrush currentFill(RGB(255, 255, 255));
+    const CBrush otherFill(RGB(0xC8, 0xD6, 0xEA));
+    const int nSaved = dc.SaveDC();
     dc.SelectObject(&font);
     // Widths in the row's order: all, classes, teachers, subjects, rooms.
     for (int k = 0; k < 5; ++k) {
@@ -112,13 +116,11 @@ void CPuxView::DrawTabs(CDC& dc) {
     const int nTop = bottom - e - 3;
     // Each tab leans: its borders run from (start - 1, top) to (start + e + 2, bottom).
     int nStart = 0;
-    const CPen outline(PS_SOLID, 1, RGB(128, 128, 128));
     dc.SelectObject(&outline);
     for (int k = 0; k < 5; ++k) {
         const int nEnd = nStart + m_anTabWidth[k];
         const bool bCurrent = kCardPaneTabOrder[k] == (nMode >= 0 && nMode <= 4 ? nMode : -1);
-        const CBrush fill(bCurrent ? RGB(255, 255, 255) : RGB(0xC8, 0xD6, 0xEA));
-        dc.SelectObject(&fill);
+        dc.SelectObject(bCurrent ? &currentFill : &otherFill);
         const CPoint shape[4] = {CPoint(L + (k == 0 ? 0 : nStart - 1), nTop), CPoint(L + nEnd - 1, nTop),
                                  CPoint(L + nEnd + e + 2, bottom), CPoint(L + (k == 0 ? 0 : nStart + e + 2), bottom)};
         dc.Polygon(shape, 4);

@@ -159,15 +159,16 @@ void CPuxvrhWnd::OnPaint(CDC& dc) {
     const CRect client = GetClientRect();
     const int w = client.Width();
     const int h = client.Height();
+    // Everything selected into the context lives until the context is restored.
+    const CPen frame(PS_SOLID, 2, RGB(0, 0, 0));
+    const CBrush white(RGB(255, 255, 255));
+    CFont font;
+    font.CreateFont(14, FW_BOLD, false, "Arial");
     const int nSaved = dc.SaveDC();
     dc.FillSolidRect(client, RGB(255, 255, 255));
-    {
-        const CPen frame(PS_SOLID, 2, RGB(0, 0, 0));
-        const CBrush white(RGB(255, 255, 255));
-        dc.SelectObject(&frame);
-        dc.SelectObject(&white);
-        dc.Rectangle(0, 0, w, h & ~1);
-    }
+    dc.SelectObject(&frame);
+    dc.SelectObject(&white);
+    dc.Rectangle(0, 0, w, h & ~1);
     dc.SetBkMode(TRANSPARENT);
     CObject* pRecord = GetRecord();
     if (pRecord && m_pDoc) {
@@ -199,8 +200,6 @@ void CPuxvrhWnd::OnPaint(CDC& dc) {
         }
 
         // The neighbours of the same kind.
-        CFont font;
-        font.CreateFont(14, FW_BOLD, false, "Arial");
         dc.SelectObject(&font);
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(RGB(0x80, 0x80, 0x80));
@@ -235,6 +234,7 @@ void CPuxvrhWnd::DrawButtons(CDC& dc) {
     // The program has no bitmap resources: the buttons are drawn with lines.
     const CPen pen(PS_SOLID, 1, RGB(0x40, 0x40, 0x40));
     const CBrush face(RGB(0xE8, 0xE8, 0xE8));
+    const int nSaved = dc.SaveDC();
     dc.SelectObject(&pen);
     dc.SelectObject(&face);
     const auto box = [&](const CRect& r) { dc.Rectangle(r); };
@@ -256,7 +256,10 @@ void CPuxvrhWnd::DrawButtons(CDC& dc) {
     box(c);
     line(c.left + 4, c.top + 3, c.right - 4, c.bottom - 3);
     line(c.right - 5, c.top + 3, c.left + 3, c.bottom - 3);
-    if (!HasPrintButtons()) return;
+    if (!HasPrintButtons()) {
+        dc.RestoreDC(nSaved);
+        return;
+    }
     const CRect& p = m_rcPrintButton;
     box(p);
     dc.Rectangle(p.left + 4, p.top + 2, p.right - 4, p.top + 6);
@@ -265,6 +268,7 @@ void CPuxvrhWnd::DrawButtons(CDC& dc) {
     box(v);
     dc.Rectangle(v.left + 3, v.top + 2, v.left + 10, v.top + 9);
     line(v.left + 9, v.top + 8, v.right - 3, v.bottom - 2);
+    dc.RestoreDC(nSaved);
 }
 
 void CPuxvrhWnd::RequestClose() {
