@@ -60,6 +60,14 @@ void CPuxApp::CreateMainFrame() {
     m_pMainFrame->SetCommandStateProvider(
         [this](int nId, SCommandUiState& state) { return GetFrameCommandState(nId, state); });
     m_pMainFrame->SetZoomHandler([this](int nZoom) { OnFrameZoom(nZoom); });
+    m_pMainFrame->SetFindHandler([this](const CRokObjectBase* pRecord) {
+        // The shown timetable's card pane lists the first match's cards.
+        CPuxDoc* pDoc = m_bSubstMode ? nullptr : GetActiveFrameDocument();
+        auto it = pDoc ? m_childFrames.find(pDoc) : m_childFrames.end();
+        if (it == m_childFrames.end() || !it->second) return;
+        if (auto* pPane = dynamic_cast<CPuxView*>(it->second->GetCardPane()))
+            pPane->SelectObjectInPanel(const_cast<CRokObjectBase*>(pRecord));
+    });
     SRibbonLayoutOptions options;
     options.m_bSubstitutionMode = m_bSubstMode;
     options.m_cLanguage = static_cast<char>(GetLanguage());
@@ -181,7 +189,14 @@ void CPuxApp::ShowDocumentInFrame() {
             return pGrid;
         };
         views.makeCardPane = [](CPuxDoc& doc) -> std::unique_ptr<CViewWindow> {
-            return std::make_unique<CPuxView>(doc);
+            auto pPane = std::make_unique<CPuxView>(doc);
+            pPane->m_fnPrint = [](CPuxDoc& d, bool bPrint) {
+                if (bPrint)
+                    PrintDocumentWithDialog(d);
+                else
+                    ShowDocumentPrintPreview(d);
+            };
+            return pPane;
         };
         pFrame = std::make_unique<CChildFrame>(*pDoc, m_design.m_nFontSize, std::move(views));
         pFrame->CreateFrame(nullptr, CRect(0, 0, 1000, 700));

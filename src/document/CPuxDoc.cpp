@@ -186,18 +186,7 @@ void CPuxDoc::SetListSortOrder(const std::vector<int>& order, int nIndex) {
     m_SortOrders[static_cast<std::size_t>(nIndex)] = order;
 }
 
-bool CPuxDoc::HasSelectorItems() const {
-    int nList;
-    switch (m_Selector.m_nMode) {
-    case 1: nList = 0; break;
-    case 2: nList = 1; break;
-    case 3: nList = 3; break;
-    case 4: nList = 2; break;
-    case 6: nList = 5; break;
-    default: return false;
-    }
-    return !m_Selector.m_Lists[static_cast<std::size_t>(nList)].IsEmpty();
-}
+bool CPuxDoc::HasSelectorItems() const { return m_Selector.HasObjects(); }
 
 const CFastObList* CPuxDoc::GetSelectionKindList(int nKind) const {
     switch (nKind) {

@@ -70,6 +70,37 @@ public:
     int m_nCount = 0;
     std::array<int, 7> m_nValues{};
     std::array<CObList, 6> m_Lists;
+    /// The class filter bit set (0: every class passes).
+    std::uint64_t m_nClassFilter = 0;
+    /// Per mode 0..7: the index of the card pane's first entry shown.
+    std::array<int, 8> m_nFirstShown{};
+
+    /// The list of a mode 1..6 (classes, teachers, rooms, subjects, lessons, students); null
+    /// for mode 0 and others.
+    CObList* GetListOfMode(int nMode);
+    const CObList* GetListOfMode(int nMode) const;
+    CObList* GetListByMode() { return GetListOfMode(m_nMode); }
+    const CObList* GetListByMode() const { return GetListOfMode(m_nMode); }
+    /// Empties the six lists and sets mode 0; with the flag the class filter goes too.
+    void Clear(bool bFilter);
+    /// The selector mode of a record: 1 class, 2 teacher, 3 room, 4 subject, 5 lesson,
+    /// 6 student; 0 for anything else.
+    static int GetModeOfRecord(const CObject* pRecord);
+    /// Adds the record to the list of its kind; a record of another kind than the mode
+    /// first clears the selection and switches the mode; a record without a kind clears it.
+    void AddObject(CObject* pRecord);
+    /// Whether the selector, in the record's kind, holds the record.
+    bool Contains(const CObject* pRecord) const;
+    /// The list of the mode becomes the one record, and the mode that mode.
+    void SelectOnly(int nMode, CObject* pRecord);
+    /// Whether the current mode (1 to 4 or 6) has chosen records.
+    bool HasObjects() const;
+    /// The lessons of the selection: mode 0 every lesson of the year, modes 1 to 4 and 6 the
+    /// chosen records' lessons (with the flags), mode 5 the listed lessons; each once.
+    void GetLessons(CFastObList& out, int nFlags) const;
+    /// The chosen records' names joined with ", ", or, with more than 4, their number and
+    /// the kind's plural; empty in mode 0; "???" when the mode has no list.
+    std::string GetDescription() const;
 };
 
 /// One questionnaire item of the timetable-type wizard: item id and answer.
@@ -488,6 +519,7 @@ public:
     std::int32_t m_bViewOption = 0;  ///< display option of command 41460; stored in the file
     int m_nCellWidth = 32;
     int m_nCellHeight = 32;
+    bool m_bFloatingShown = false;  ///< a floating timetable window of the document is open
     std::uint8_t m_bPickedByProblem = 0;
     CMHodina m_PickedHodina;         ///< lesson descriptor held for manual placement
     CMHodina m_HighlightedHodina;

@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/Geometry.h"
+
+class CViewWindow;
+
 class IMainWindowHost {
 public:
     virtual ~IMainWindowHost() = default;
@@ -37,6 +41,13 @@ public:
     virtual void PostQuit(int nExitCode) = 0;
     /// Runs the function on the user-interface thread after the delay, once the loop runs.
     virtual void PostDelayed(int nMilliseconds, std::function<void()> fn) = 0;
+
+    /// The main window's frame in screen coordinates (empty without one).
+    virtual CRect GetMainWindowScreenRect() const { return CRect(); }
+    /// Shows a window of its own as a borderless popup over the main window; its rectangle
+    /// is in screen coordinates (MoveWindow moves it there too). It gets the activation and
+    /// tells the window when it loses it (CViewWindow::OnActivate). Nothing headless.
+    virtual void ShowPopupWindow(CViewWindow& /*window*/) {}
 };
 
 /// Installs the host; null returns to headless running.

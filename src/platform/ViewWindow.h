@@ -141,6 +141,8 @@ public:
     virtual void OnTimer(int /*nId*/) {}
     /// A scroll bar action: an SB_* code, with the thumb's position for SB_THUMBTRACK.
     virtual void OnVScroll(int /*nCode*/, int /*nPos*/) {}
+    /// A popup window (IMainWindowHost::ShowPopupWindow) became active or lost the activation.
+    virtual void OnActivate(bool /*bActive*/) {}
 
     // --- the back-end's side ----------------------------------------------------------------------
     void AttachPeer(std::unique_ptr<IViewWindowPeer> pPeer);

@@ -285,6 +285,7 @@ std::vector<const CRokObjectBase*> CMainFrame::SearchableRecords() const {
 
 void CMainFrame::OnFindText(const std::string& text) {
     m_pFindSelection = m_find.Update(text, SearchableRecords());
+    if (m_findHandler) m_findHandler(m_pFindSelection);
     if (!m_pHost) return;
     std::vector<std::string> captions;
     for (const SFindResultItem& item : m_find.GetItems()) captions.push_back(item.m_strCaption);

@@ -121,6 +121,9 @@ public:
     void SetZoomHandler(std::function<void(int)> handler) { m_zoomHandler = std::move(handler); }
 
     void OnFindText(const std::string& text);
+    /// Receives the find box's first match (null when nothing matched) after every change of
+    /// its text: the open timetable's card pane shows that record.
+    void SetFindHandler(std::function<void(const CRokObjectBase*)> handler) { m_findHandler = std::move(handler); }
     const CFindResults& GetFindResults() const { return m_find; }
     const CRokObjectBase* GetFindSelection() const { return m_pFindSelection; }
 
@@ -145,6 +148,7 @@ private:
     std::function<bool(int)> m_commandHandler;
     std::function<bool(int, SCommandUiState&)> m_stateProvider;
     std::function<void(int)> m_zoomHandler;
+    std::function<void(const CRokObjectBase*)> m_findHandler;
     std::map<int, SCommandUiState> m_states;  ///< the states the window shows, by command
     const CRok* m_pRok = nullptr;
     int m_nZoom = 100;

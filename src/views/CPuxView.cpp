@@ -11,10 +11,13 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CDC.h"
+#include "platform/Translate.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "ui/SkinImage.h"
+#include "views/CPuxvrhWnd.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
 
@@ -40,7 +43,10 @@ CPuxView::CPuxView(CPuxDoc& doc) : m_doc(doc) {
     m_hover.m_pRok = m_doc.m_pRok;
 }
 
-CPuxView::~CPuxView() { m_doc.RemoveView(this); }
+CPuxView::~CPuxView() {
+    m_pFloating.reset();
+    m_doc.RemoveView(this);
+}
 
 std::int64_t CPuxView::LessonSortKey(const CRok& rok, const CHodina& hodina) {
     const std::int64_t nSubject = hodina.m_pPredmet ? std::max(0, rok.m_lstPredmety.IndexOf(hodina.m_pPredmet)) : 0;
@@ -65,11 +71,20 @@ void CPuxView::RebuildItems() {
     CRok* pRok = m_doc.m_pRok;
     if (!pGrid || !pRok) return;
     m_bItemsDirty = false;
-    // The selection is the whole year until the tabs choose records.
-    std::vector<CHodina*> lessons(pRok->m_lstHodiny.begin(), pRok->m_lstHodiny.end());
+    // The lessons of the selection the tabs chose (the whole year when none).
+    CFastObList selected;
+    m_doc.m_Selector.GetLessons(selected, pGrid->GetLessonFlags());
+    std::vector<CHodina*> lessons;
+    lessons.reserve(static_cast<std::size_t>(selected.GetCount()));
+    for (CObject* p : selected)
+        if (auto* pHodina = DynamicDowncast<CHodina>(p)) lessons.push_back(pHodina);
     std::stable_sort(lessons.begin(), lessons.end(), [&](const CHodina* a, const CHodina* b) {
         return LessonSortKey(*pRok, *a) < LessonSortKey(*pRok, *b);
     });
+
+    const CPohlad* pCurrentPohlad = pGrid->GetPohlad();
+    const bool bClassView = pCurrentPohlad && pCurrentPohlad->GetRowObjectType() == ObjectTypeClass;
+    const CObList* chosenClasses = m_doc.m_Selector.GetListOfMode(1);
 
     // Cards not placed, in lesson order.
     std::vector<CKarta*> collected;
@@ -94,6 +109,28 @@ void CPuxView::RebuildItems() {
         pItem->m_pRok = pRok;
         pItem->AddKarta(collected[i]);
         used[i] = true;
+        if (bClassView) {
+            // The entry's class: the last of its classes that the selector chose, else its first.
+            pItem->Validate(kCardPaneDerived);
+            CTrieda* pClass = nullptr;
+            for (CObject* p : pItem->m_lstTrieda)
+                if (chosenClasses && chosenClasses->Contains(p)) pClass = static_cast<CTrieda*>(p);
+            if (!pClass && pItem->m_lstTrieda.GetCount() > 0)
+                pClass = static_cast<CTrieda*>(pItem->m_lstTrieda.GetAt(0));
+            pItem->m_pTrieda = pClass;
+            if (m_bGroupParallel && pClass) {
+                // Parallel cards of the class join it when they can share the slot with all of it.
+                for (size_t j = i + 1; j < collected.size(); ++j) {
+                    if (used[j] || !pClass->IsInLesson(collected[j]->m_pHodina, pGrid->GetLessonFlags())) continue;
+                    bool bShares = true;
+                    for (CObject* p : pItem->m_lstKarta)
+                        bShares = bShares && collected[j]->CanShareSlot(*static_cast<CKarta*>(p));
+                    if (!bShares) continue;
+                    pItem->AddKarta(collected[j]);
+                    used[j] = true;
+                }
+            }
+        }
         // Stacked copies: one more card of each of the entry's lessons, as long as all have one.
         pItem->m_nCount = 1;
         std::vector<const CHodina*> itemLessons;
@@ -166,7 +203,7 @@ void CPuxView::RebuildItems() {
     for (CPuxViewMHodina* pItem : active)
         if (pItem->m_bDisabled) m_items.Add(pItem);
     for (CPuxViewMHodina* pItem : inactive) m_items.Add(pItem);
-    if (m_nScroll >= m_items.GetCount()) m_nScroll = 0;
+    if (GetScrollIndex() >= m_items.GetCount()) SetScrollIndex(0);
 }
 
 bool CPuxView::CanPlaceItem(const CPuxViewMHodina& item, bool bGridTest) const {
@@ -202,13 +239,42 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
     const int left = m_rectPanel.left + kPanelMargin;
     const int right = m_rectPanel.right - kPanelMargin;
     const int limit = m_rectPanel.bottom - kTabRowHeight;
-    const int top = m_rectPanel.top + kPanelMargin + kHeaderHeight;
+    int top = m_rectPanel.top + kPanelMargin;
+    // The header line names the selection; the preview icon after it opens its timetable.
+    const std::string header = GetHeaderText();
+    m_rectPreviewIcon = CRect();
+    if (!header.empty()) {
+        const std::string text = TranslateText("#3508") + ": " + header;
+        CFont font;
+        font.CreateFont(14, FW_BOLD, false, "Arial");
+        const int nSaved = pDC ? pDC->SaveDC() : 0;
+        int nTextWidth = 0;
+        if (pDC) {
+            pDC->SelectObject(&font);
+            pDC->SetBkMode(TRANSPARENT);
+            pDC->SetTextColor(RGB(64, 64, 64));
+            CRect line(left + 2, top, right, top + kHeaderHeight);
+            pDC->DrawText(text, line, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            nTextWidth = std::min(pDC->GetTextExtent(text).cx, right - left - 2);
+        } else {
+            // Hit tests come without a context: the width of the last drawing stands.
+            nTextWidth = m_nHeaderTextWidth;
+        }
+        m_nHeaderTextWidth = nTextWidth;
+        m_rectPreviewIcon = CRect(left + 2 + nTextWidth + 3, top - 2, left + 2 + nTextWidth + 19, top + 14);
+        if (pDC && m_doc.m_Selector.HasObjects()) {
+            DrawPictureFileInto(*pDC, ResolveSkinImage("print_preview", 16), m_rectPreviewIcon, true, false);
+        }
+        if (pDC) pDC->RestoreDC(nSaved);
+        top += kHeaderHeight;
+    }
     const int u = std::max(1, std::min(m_doc.m_nCellWidth, (right - left) / 5));
     int h = std::min(std::max(m_doc.m_nCellHeight, 20), limit - top);
     h = std::max(1, std::min(h, 30));
     const CardViewStyle style = CTriedyView::MakeCardStyle(pGrid->GetPohlad());
 
-    enum { Skipping, Drawing, Full } state = m_nScroll > 0 ? Skipping : Drawing;
+    const int nScroll = GetScrollIndex();
+    enum { Skipping, Drawing, Full } state = nScroll > 0 ? Skipping : Drawing;
     int x = left;
     int y = top;
     CPuxViewMHodina* pHit = nullptr;
@@ -216,6 +282,8 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
     const CPen white(PS_SOLID, 1, RGB(255, 255, 255));
     const CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     const CPen grey(PS_SOLID, 1, kCardPaneShadow);
+    // The pens go with this function: the context gets its own back before.
+    const int nSavedPens = pDC ? pDC->SaveDC() : 0;
     for (int i = 0; i < m_items.GetCount(); ++i) {
         auto* pItem = static_cast<CPuxViewMHodina*>(m_items.GetAt(i));
         pItem->m_bRowStart = false;
@@ -228,7 +296,7 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
         if (x + g + w > right) {
             pItem->m_bRowStart = true;
             x = left;
-            if (state == Skipping && i >= m_nScroll) {
+            if (state == Skipping && i >= nScroll) {
                 state = Drawing;
             } else if (state == Drawing) {
                 y += h + 5;
@@ -259,11 +327,23 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
         x = rect.right + kEntryGap;
         pPrevious = pItem;
     }
+    if (pDC) pDC->RestoreDC(nSavedPens);
     return pHit;
+}
+
+int CPuxView::GetScrollIndex() const {
+    const int nMode = m_doc.m_Selector.m_nMode;
+    return nMode >= 0 && nMode < 8 ? m_doc.m_Selector.m_nFirstShown[static_cast<std::size_t>(nMode)] : 0;
+}
+
+void CPuxView::SetScrollIndex(int nIndex) {
+    const int nMode = m_doc.m_Selector.m_nMode;
+    if (nMode >= 0 && nMode < 8) m_doc.m_Selector.m_nFirstShown[static_cast<std::size_t>(nMode)] = nIndex;
 }
 
 int CPuxView::GetNeighbourRowStart(int nDirection) const {
     const int n = m_items.GetCount();
+    const int m_nScroll = GetScrollIndex();
     if (m_nScroll < 0 || m_nScroll >= n) return -1;
     if (nDirection == 0) return m_nScroll;
     if (nDirection > 0) {
@@ -292,7 +372,7 @@ void CPuxView::OnSize(int cx, int cy) {
     Invalidate();
 }
 
-void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* /*pHint*/) {
+void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
     // Whatever the hint, the entries are read again before they are next used.
     m_bItemsDirty = true;
     // Records may be gone: the information box forgets what it showed.
@@ -306,6 +386,17 @@ void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* /*pHint*/) {
     case 104:
     case 110:
     case 123: return;
+    case 27: CloseFloating(true); return;
+    case 28: {
+        CRadSelector& selector = m_doc.m_Selector;
+        if (auto* pTrieda = DynamicDowncast<CTrieda>(pHint))
+            selector.SelectOnly(1, pTrieda);
+        else
+            selector.Clear(true);
+        Invalidate();
+        m_doc.UpdateAllViews(15);
+        return;
+    }
     case 121: InvalidateRect(m_rectInfo); return;
     default: Invalidate();
     }
@@ -336,9 +427,11 @@ void CPuxView::DrawArrow(CDC& dc, const CRect& rect, bool bUp) {
     }
     const CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
     const CBrush brush(RGB(64, 64, 64));
+    const int nSaved = dc.SaveDC();
     dc.SelectObject(&pen);
     dc.SelectObject(&brush);
     dc.Polygon(points, 3);
+    dc.RestoreDC(nSaved);
 }
 
 void CPuxView::DrawPanel(CDC& dc) {
@@ -348,6 +441,7 @@ void CPuxView::DrawPanel(CDC& dc) {
     CFont font;
     font.CreateFont(14, FW_NORMAL, false, "Arial");
     dc.SelectObject(&font);
+    DrawTabs(dc);
     LayoutItems(&dc, nullptr);
     if (GetNeighbourRowStart(-1) >= 0) DrawArrow(dc, GetUpArrowRect(), true);
     if (GetNeighbourRowStart(+1) >= 0) DrawArrow(dc, GetDownArrowRect(), false);

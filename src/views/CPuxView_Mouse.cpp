@@ -1,6 +1,9 @@
-// The card pane's mouse: picking an entry for the grid, dropping held cards, scrolling by
-// rows, the hovered entry in the information box.
+// The card pane's mouse: picking an entry for the grid, dropping held cards, the tabs,
+// scrolling by rows, the menus, the floating window, the hovered entry in the information box.
 
+#include <algorithm>
+
+#include "records/CPohlad.h"
 #include "views/CPuxView.h"
 #include "views/CTriedyView.h"
 
@@ -8,37 +11,74 @@ void CPuxView::PickItem(CPuxViewMHodina& item) {
     CObList cards;
     for (CObject* p : item.m_lstKarta) cards.AddTail(p);
     if (cards.IsEmpty()) return;
+    // A view of students cannot take unplaced cards, a view without rooms no rooms.
+    CTriedyView* pGrid = GetGridView();
+    const CPohlad* pPohlad = pGrid ? pGrid->GetPohlad() : nullptr;
+    const int nRows = pPohlad ? pPohlad->GetRowObjectType() : ObjectTypeNone;
+    if (item.m_nKind == 0 && nRows == ObjectTypeStudent) m_doc.SetActivePohladByType(0);
+    if (item.m_nKind == 1 && nRows != ObjectTypeRoom) m_doc.SetActivePohladByType(4);
     m_doc.SetPickedCards(cards, false);
     // The grid shows the rows that can take them.
     m_doc.RevealPickedLesson();
 }
 
-void CPuxView::OnLButtonDown(unsigned /*nFlags*/, CPoint point) {
+void CPuxView::OnLButtonDown(unsigned nFlags, CPoint point) {
     // Holding cards, a click here only drops them.
     if (!m_doc.m_PickedHodina.IsEmpty()) {
         m_doc.ClearPickedLesson();
         return;
     }
-    if (CPuxViewMHodina* pItem = LayoutItems(nullptr, &point)) {
-        // A disabled entry waits for its menu (which comes with the pane's menus).
-        if (!pItem->m_bDisabled && CanPlaceItem(*pItem, true)) PickItem(*pItem);
+    if (m_rectPanel.IsRectEmpty()) return;
+    CTriedyView* pGrid = GetGridView();
+    const CPohlad* pPohlad = pGrid ? pGrid->GetPohlad() : nullptr;
+    if (!pPohlad || pPohlad->m_nType != 5) {
+        if (CPuxViewMHodina* pItem = LayoutItems(nullptr, &point)) {
+            // An entry that cannot be placed here opens its menu instead.
+            if (!pItem->m_bDisabled && CanPlaceItem(*pItem, true))
+                PickItem(*pItem);
+            else
+                ShowItemMenu(nFlags, point);
+            return;
+        }
+    }
+    const int nTab = HitTestTab(point.x - m_rectPanel.left, point.y - m_rectPanel.top);
+    if (nTab >= 0) {
+        CRadSelector& selector = m_doc.m_Selector;
+        selector.m_nFirstShown[static_cast<std::size_t>(nTab)] = 0;
+        m_nMenuTab = nTab;
+        if (nTab == 0) {
+            selector.m_nMode = 0;
+            m_doc.UpdateAllViews(26);
+            m_doc.UpdateAllViews(15);
+        } else {
+            OpenObjectMenu(nTab, point);
+        }
         return;
     }
     if (GetUpArrowRect().PtInRect(point)) {
-        const int n = GetNeighbourRowStart(-1);
-        if (n < 0) return;
-        m_nScroll = n;
+        const int n = GetScrollIndex();
+        if (n < 1 || n >= m_items.GetCount()) return;
+        SetScrollIndex(std::max(0, GetNeighbourRowStart(-1)));
         m_doc.UpdateAllViews(26);
-    } else if (GetDownArrowRect().PtInRect(point)) {
+        return;
+    }
+    if (GetDownArrowRect().PtInRect(point)) {
         const int n = GetNeighbourRowStart(+1);
         if (n < 0) return;
-        m_nScroll = n;
+        SetScrollIndex(n);
         m_doc.UpdateAllViews(26);
+        return;
     }
+    if (m_rectPreviewIcon.PtInRect(point) && m_doc.m_Selector.HasObjects()) ToggleFloating(point);
 }
 
-void CPuxView::OnRButtonDown(unsigned /*nFlags*/, CPoint /*point*/) {
-    if (!m_doc.m_PickedHodina.IsEmpty()) m_doc.ClearPickedLesson();
+void CPuxView::OnRButtonDown(unsigned nFlags, CPoint point) {
+    if (!m_doc.m_PickedHodina.IsEmpty()) {
+        m_doc.ClearPickedLesson();
+        return;
+    }
+    if (ShowItemMenu(nFlags, point)) return;
+    if (m_rectPanel.PtInRect(point)) ShowPanelMenu(point);
 }
 
 void CPuxView::OnMouseMove(unsigned /*nFlags*/, CPoint point) {

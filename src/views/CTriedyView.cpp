@@ -537,7 +537,10 @@ void CTriedyView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
         case 107:
             if (const CVRiadok* pRow = FindRowByObject(pHint)) EnsureRowVisible(pRow);
             break;
-        case 121: break;  // the companion rows follow the held lesson only
+        case 121:
+            // While following, the companion rows show the lesson under the mouse.
+            if (m_bFollowHighlight) RebuildCompanionRows(nullptr);
+            break;
         case 52: UpdateCompanionRowCount(); break;
         case 0:
         case 122:

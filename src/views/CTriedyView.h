@@ -294,7 +294,8 @@ public:
     /// The count from the year's settings (1 in the supervision view, 0 with subject columns);
     /// rebuilds the rows.
     void UpdateCompanionRowCount();
-    /// The held lesson, without subjects in views of teachers and classes.
+    /// The held lesson (the highlighted one when following), without subjects in views of
+    /// teachers and classes.
     void GetCompanionDescriptor(CMHodina& out) const;
     /// The rows for the descriptor (null: the held lesson). Without one and with nothing
     /// held the rows stay as they are.
@@ -307,6 +308,11 @@ public:
     bool IsPinned(const CVRiadok* pRow) const;
     void InvalidateCompanionRows();
     void DrawCompanionRows(CDC& dc);
+    /// The band follows the highlighted lesson (the one under the mouse) instead of the held
+    /// one while Shift is down and always in the supervision view.
+    bool m_bFollowHighlight = false;
+    /// Reads Shift and the view type again; rebuilds the band when the follow mode changed.
+    void UpdateFollowMode();
     int m_nDisplaySize = 12;
     COLORREF m_crBack = RGB(255, 255, 255);   ///< background of the grid
     COLORREF m_crPanel = RGB(240, 240, 240);  ///< panel colour shown while the document blanks the grid

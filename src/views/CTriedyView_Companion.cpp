@@ -7,9 +7,12 @@
 
 #include "core/Colour.h"
 #include "document/CPuxDoc.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
 #include "model/CRok.h"
 #include "platform/CDC.h"
+#include "platform/DialogRunner.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
@@ -34,6 +37,8 @@ void CTriedyView::UpdateCompanionRowCount() {
     CRok* pRok = m_pDoc ? m_pDoc->m_pRok : nullptr;
     int n = pRok && pRok->m_bPreviewRows && !m_bSubjectColumns ? pRok->m_nPreviewRowCount : 0;
     if (const CPohlad* pPohlad = GetPohlad(); pPohlad && pPohlad->m_nType == PohladSupervision) n = 1;
+    const CPohlad* pCurrent = GetPohlad();
+    m_bFollowHighlight = (GetHeldModifiers() & MK_SHIFT) != 0 || (pCurrent && pCurrent->m_nType == PohladSupervision);
     if (n != m_nCompanionRowCount) {
         m_companionRows.RemoveAll();
         m_nCompanionRowCount = n;
@@ -46,10 +51,19 @@ void CTriedyView::UpdateCompanionRowCount() {
     RecalcLayout();
 }
 
+void CTriedyView::UpdateFollowMode() {
+    const CPohlad* pPohlad = GetPohlad();
+    const bool bFollow = (GetHeldModifiers() & MK_SHIFT) != 0 || (pPohlad && pPohlad->m_nType == PohladSupervision);
+    if (bFollow == m_bFollowHighlight) return;
+    m_bFollowHighlight = bFollow;
+    RebuildCompanionRows(nullptr);
+    InvalidateRect(CRect(0, 0, 10000, GetHeaderHeight()));
+}
+
 void CTriedyView::GetCompanionDescriptor(CMHodina& out) const {
     out.m_pRok = m_pDoc ? m_pDoc->m_pRok : nullptr;
     if (!m_pDoc) return;
-    out.Assign(m_pDoc->m_PickedHodina);
+    out.Assign(m_bFollowHighlight ? m_pDoc->m_HighlightedHodina : m_pDoc->m_PickedHodina);
     out.Validate(CMHodina::kValidLists);
     // Views of teachers and classes show no subject rows.
     const CPohlad* pPohlad = GetPohlad();
@@ -88,8 +102,19 @@ void CTriedyView::RebuildCompanionRows(const CMHodina* pDescriptor) {
     };
     for (const CFastObList* pList : {&d.m_lstPredmet, &d.m_lstTrieda, &d.m_lstUcitel})
         for (CObject* p : *pList) addOnce(p);
-    if (pRok->m_bPreviewRowsOption)
+    if (pRok->m_bPreviewRowsOption) {
         for (CObject* p : d.m_lstUcebna) addOnce(p);
+        // Rooms a card still lacking one could take: every room its lesson allows in that slot.
+        for (CObject* p : d.m_lstKarta) {
+            const auto* pKarta = static_cast<const CKarta*>(p);
+            const CHodina* pHodina = pKarta->m_pHodina;
+            if (!pHodina) continue;
+            for (int k = 0; k < pHodina->GetSlotCount(); ++k)
+                if (!pKarta->GetUcebnaInSlot(k))
+                    for (CObject* pRoom : pHodina->m_aResolvedUcebne[static_cast<std::size_t>(k)])
+                        if (DynamicDowncast<CUcebna>(pRoom)) addOnce(pRoom);
+        }
+    }
 
     const CPohlad* pCurrent = GetPohlad();
     for (CObject* p : records) {

@@ -68,6 +68,7 @@ void CTriedyView::SetHover(CVRiadok* pRow, CVPolicko* pCell) {
 }
 
 void CTriedyView::OnMouseMove(unsigned /*nFlags*/, CPoint point) {
+    UpdateFollowMode();
     CVRiadok* pRow = nullptr;
     CVPolicko* pCell = nullptr;
     double dFraction = 0.0;
@@ -469,6 +470,7 @@ bool CTriedyView::OnSubjectKey(unsigned nChar, bool bShift) {
 }
 
 void CTriedyView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned nFlags) {
+    if (nChar == 0x10) UpdateFollowMode();  // Shift: the companion rows may follow the mouse
     if (m_bSubjectColumns) {
         if (nChar == VK_DELETE && m_pLessonGridBar) {
             m_pLessonGridBar->OnTypedChar(-46);

@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -16,13 +22,19 @@
 #include "app/CPuxApp.h"
 #include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
+#include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/Translate.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+#include "ui/CInputDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CPuxView.h"
+#include "views/CPuxvrhWnd.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -69,7 +81,188 @@ void CardPaneClick(QWidget* pWidget, const QPoint& at) {
     QCoreApplication::processEvents();
 }
 
+void CardPaneRightClick(QWidget* pWidget, const QPoint& at) {
+    const QPointF point(at);
+    QMouseEvent event(QEvent::MouseButtonPress, point, pWidget->mapToGlobal(point), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &event);
+    QCoreApplication::processEvents();
+}
+
+void CardPanePostKey(QWidget* pWidget, int nKey) {
+    QCoreApplication::postEvent(pWidget, new QKeyEvent(QEvent::KeyPress, nKey, Qt::NoModifier));
+    QCoreApplication::postEvent(pWidget, new QKeyEvent(QEvent::KeyRelease, nKey, Qt::NoModifier));
+}
+
+/// A user at the open popup menus: walks into the submenus named in turn and chooses the last
+/// name's entry; the menus are saved as PNGs on the way.
+class CardPaneMenuUser {
+public:
+    CardPaneMenuUser(std::vector<QString> path, std::filesystem::path picture)
+        : m_path(std::move(path)), m_picture(std::move(picture)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start(20);
+    }
+    bool Done() const { return m_nStep >= static_cast<int>(m_path.size()); }
+
+private:
+    void Tick() {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu || Done() || pMenu == m_pLast) return;
+        // A menu in columns shows its entries as buttons.
+        for (QPushButton* pButton : pMenu->findChildren<QPushButton*>()) {
+            if (pButton->text() != m_path[static_cast<std::size_t>(m_nStep)]) continue;
+            if (m_nStep == 0 && !m_picture.empty()) pMenu->grab().save(QString::fromStdString(m_picture.string()));
+            m_pLast = pMenu;
+            ++m_nStep;
+            QTimer::singleShot(0, pButton, [pButton] { pButton->click(); });
+            return;
+        }
+        for (QAction* pAction : pMenu->actions()) {
+            if (pAction->text() != m_path[static_cast<std::size_t>(m_nStep)]) continue;
+            if (m_nStep == 0 && !m_picture.empty()) pMenu->grab().save(QString::fromStdString(m_picture.string()));
+            m_pLast = pMenu;
+            ++m_nStep;
+            pMenu->setActiveAction(pAction);
+            CardPanePostKey(pMenu, pAction->menu() ? Qt::Key_Right : Qt::Key_Return);
+            return;
+        }
+    }
+    std::vector<QString> m_path;
+    std::filesystem::path m_picture;
+    QTimer m_timer;
+    int m_nStep = 0;
+    QMenu* m_pLast = nullptr;
+};
+
 }  // namespace
+
+TEST_F(CardPaneWindowTest, TabsChooseAClassAndAQuickPositionPlacesItsLesson) {
+    gui_test::LoadEnglishTexts();
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = CardPaneMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    CTriedyView* pGrid = nullptr;
+    ASSERT_NE(CardPaneWidgetOf(pGrid), nullptr);
+    CPuxView* pPane = nullptr;
+    CQtViewWidget* pPaneWidget = CardPaneWidgetOf(pPane);
+    ASSERT_NE(pPaneWidget, nullptr);
+    const std::filesystem::path out = CardPaneArtifacts();
+
+    // A lesson of the first class with two cards waits: both are taken off the timetable.
+    CTrieda* pTrieda = pDoc->m_pRok->m_lstTriedy.GetAt(0);
+    CHodina* pLesson = nullptr;
+    for (CHodina* p : pDoc->m_pRok->m_lstHodiny)
+        if (!pLesson && p->m_nLength == 0 && p->m_lstKarty.GetCount() >= 2 && p->m_lstSkupiny.GetCount() > 0 &&
+            static_cast<CSkupina*>(p->m_lstSkupiny.GetAt(0))->m_pTrieda == pTrieda)
+            pLesson = p;
+    ASSERT_NE(pLesson, nullptr);
+    for (CObject* p : pLesson->m_lstKarty) UnplaceKarta(static_cast<CKarta*>(p));
+    pDoc->SaveUndoAndSetModified();
+    pDoc->UpdateAllViews(0);
+    pPaneWidget->repaint();
+    QCoreApplication::processEvents();
+
+    // The classes tab: its menu names the classes; the first one is chosen.
+    const int nHeight = pPane->GetPanelRect().Height();
+    QPoint tab(-1, -1);
+    for (int x = 0; x < 400 && tab.x() < 0; ++x)
+        if (pPane->HitTestTab(x, nHeight - 4) == 1) tab = QPoint(pPane->GetPanelRect().left + x + 8, nHeight - 4);
+    ASSERT_GE(tab.x(), 0);
+    {
+        CardPaneMenuUser user({QString::fromStdString(pTrieda->GetName())}, out / "tab_classes_menu.png");
+        CardPaneClick(pPaneWidget, tab);
+        EXPECT_TRUE(user.Done());
+    }
+    EXPECT_EQ(pDoc->m_Selector.m_nMode, 1);
+    ASSERT_EQ(pDoc->m_Selector.m_Lists[0].GetCount(), 1);
+    EXPECT_EQ(pDoc->m_Selector.m_Lists[0].GetHead(), pTrieda);
+    pPaneWidget->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pPane->GetPreviewIconRect().IsRectEmpty()) << "the header names the class";
+    pWindow->grab().save(QString::fromStdString((out / "card_pane_class_tab.png").string()));
+
+    // The lesson's entry: its menu, "Other", "A"; the input gets "1121": days 1 and 2, period 1.
+    pPane->LayoutItems(nullptr, nullptr);
+    CPuxViewMHodina* pEntry = nullptr;
+    for (CObject* p : pPane->GetItems())
+        if (static_cast<CPuxViewMHodina*>(p)->m_lstHodina.Contains(pLesson)) pEntry = static_cast<CPuxViewMHodina*>(p);
+    ASSERT_NE(pEntry, nullptr);
+    ASSERT_FALSE(pEntry->m_rect.IsRectEmpty());
+    const CRect entry = pEntry->m_rect;
+    bool bAsked = false;
+    gui_test::WhenModalShown([&](QWidget* pModal) {
+        bAsked = true;
+        pModal->grab().save(QString::fromStdString((out / "quick_position_input.png").string()));
+        auto* pEdit = gui_test::Ctl<QLineEdit>(pModal, IDC_INPUT_EDIT);
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->selectAll();
+        for (const QChar c : QStringLiteral("1121")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(pEdit, &press);
+        }
+        if (auto* pOk = gui_test::Ctl<QPushButton>(pModal, IDOK)) pOk->click();
+    });
+    {
+        CardPaneMenuUser user({QString::fromStdString(TranslateText("#2708")), QStringLiteral("A")},
+                              out / "card_pane_entry_menu.png");
+        CardPaneRightClick(pPaneWidget, QPoint((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
+        EXPECT_TRUE(user.Done());
+    }
+    EXPECT_TRUE(bAsked);
+    EXPECT_EQ(pDoc->m_pRok->m_CustomFields.GetValue("Quick position A"), "1121");
+    auto* pFirst = static_cast<CKarta*>(pLesson->m_lstKarty.GetAt(0));
+    auto* pSecond = static_cast<CKarta*>(pLesson->m_lstKarty.GetAt(1));
+    EXPECT_TRUE(pFirst->IsPlaced());
+    EXPECT_EQ(pFirst->m_nDays, 1);
+    EXPECT_EQ(pFirst->m_nPeriod, 1);
+    EXPECT_TRUE(pSecond->IsPlaced());
+    EXPECT_EQ(pSecond->m_nDays, 2);
+    QCoreApplication::processEvents();
+    pWindow->grab().save(QString::fromStdString((out / "quick_position_placed.png").string()));
+
+    // Undo from the main window takes the lesson off again.
+    app.GetMainFrame()->OnCommand(57643);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pFirst->IsPlaced());
+    EXPECT_FALSE(pSecond->IsPlaced());
+
+    // The header's preview icon opens the class's timetable in the floating window.
+    pPaneWidget->repaint();
+    QCoreApplication::processEvents();
+    const CRect icon = pPane->GetPreviewIconRect();
+    ASSERT_FALSE(icon.IsRectEmpty());
+    CardPaneClick(pPaneWidget, QPoint((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2));
+    CPuxvrhWnd* pFloating = pPane->GetFloating();
+    ASSERT_NE(pFloating, nullptr);
+    EXPECT_EQ(pFloating->GetRecord(), pTrieda);
+    CPuxvrhWnd* pShown = nullptr;
+    CQtViewWidget* pFloatingWidget = CardPaneWidgetOf(pShown);
+    ASSERT_NE(pFloatingWidget, nullptr);
+    EXPECT_TRUE(pFloatingWidget->isWindow());
+    pFloatingWidget->repaint();
+    QCoreApplication::processEvents();
+    pFloatingWidget->grab().save(QString::fromStdString((out / "floating_window.png").string()));
+    CardPanePostKey(pFloatingWidget, Qt::Key_Escape);
+    for (int i = 0; i < 20 && pPane->GetFloating(); ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(pPane->GetFloating(), nullptr);
+
+    // The find box's first match becomes the panel's selection.
+    CUcitel* pUcitel = pDoc->m_pRok->m_lstUcitelia.GetAt(0);
+    app.GetMainFrame()->OnFindText(pUcitel->GetName());
+    ASSERT_EQ(app.GetMainFrame()->GetFindSelection(), pUcitel);
+    EXPECT_EQ(pDoc->m_Selector.m_nMode, 2);
+    EXPECT_TRUE(pDoc->m_Selector.Contains(pUcitel));
+    pDoc->SetModifiedFlag(false);
+    ClearTranslations();
+}
 
 TEST_F(CardPaneWindowTest, ACardFromThePanelIsPlacedInTheGrid) {
     const std::filesystem::path school = m_root / "school.pux";

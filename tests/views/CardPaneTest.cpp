@@ -165,9 +165,9 @@ TEST(CardPaneInteraction, AnEntryIsPickedAndPlacedInTheGrid) {
 
 TEST(CardPaneInteraction, ArrowsScrollByRowsOnlyWhereRowsStart) {
     CardPaneFixture f;
-    // A narrow panel: a few entries a row.
-    f.pane->MoveWindow(CRect(0, 0, CPuxView::kPanelLeft + 60, 200));
-    f.pane->OnSize(CPuxView::kPanelLeft + 60, 200);
+    // A narrow panel: a few entries a row (the tab row stays left of the down arrow).
+    f.pane->MoveWindow(CRect(0, 0, CPuxView::kPanelLeft + 250, 200));
+    f.pane->OnSize(CPuxView::kPanelLeft + 250, 200);
     int nUnplaced = 0;
     for (CHodina* p : f.Rok().m_lstHodiny) {
         if (nUnplaced == 12) break;

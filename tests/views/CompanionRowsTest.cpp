@@ -1,8 +1,10 @@
 // The grid's companion band on a generated school: its height from the year's settings,
 // the supervision view's single row, the held lesson's records with pinned records first,
-// and a deleted pinned teacher clearing every pin.
+// a deleted pinned teacher clearing every pin, the rooms a roomless card could take, Shift.
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
@@ -10,8 +12,10 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CRecordingDC.h"
+#include "platform/DialogRunner.h"
 #include "records/CPohlad.h"
 #include "records/CTrieda.h"
+#include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
@@ -123,4 +127,54 @@ TEST(CompanionRows, HeldLessonsRecordsWithPinnedFirstAndKeptWhenDropped) {
     EXPECT_TRUE(f.view.m_pinnedTeachers.IsEmpty());
     EXPECT_TRUE(f.view.m_pinnedClasses.IsEmpty());
     EXPECT_TRUE(f.view.m_companionRows.IsEmpty());
+}
+
+TEST(CompanionRows, ACardWithoutItsRoomBringsTheRoomsItCouldTake) {
+    CompanionFixture f;
+    f.ShowRows(8);
+    f.Rok().m_bPreviewRowsOption = true;
+    CHodina* pHodina = nullptr;
+    for (CHodina* p : f.Rok().m_lstHodiny)
+        if (!pHodina && p->GetSlotCount() > 0 && !p->m_aResolvedUcebne[0].IsEmpty() && p->m_lstKarty.GetCount() > 0)
+            pHodina = p;
+    ASSERT_NE(pHodina, nullptr);
+    auto* pKarta = static_cast<CKarta*>(pHodina->m_lstKarty.GetAt(0));
+    pKarta->ReleaseUcebna(0);
+    ASSERT_EQ(pKarta->GetUcebnaInSlot(0), nullptr);
+    f.Hold(pHodina);
+    std::vector<CObject*> rooms;
+    for (CObject* p : f.view.m_companionRows)
+        if (static_cast<CVRiadok*>(p)->m_pUcebna) rooms.push_back(static_cast<CVRiadok*>(p)->m_pUcebna);
+    ASSERT_FALSE(rooms.empty());
+    for (CObject* p : rooms) EXPECT_TRUE(pHodina->m_aResolvedUcebne[0].Contains(p));
+    // Without the room option no room rows come.
+    f.Rok().m_bPreviewRowsOption = false;
+    f.doc.ClearPickedLesson();
+    f.Hold(pHodina);
+    for (CObject* p : f.view.m_companionRows) EXPECT_EQ(static_cast<CVRiadok*>(p)->m_pUcebna, nullptr);
+}
+
+TEST(CompanionRows, ShiftFollowsTheLessonUnderTheMouse) {
+    CompanionFixture f;
+    f.ShowRows(3);
+    CHodina* pHeld = f.Lesson();
+    ASSERT_NE(pHeld, nullptr);
+    CHodina* pHover = f.Lesson(pHeld);
+    ASSERT_NE(pHover, nullptr);
+    f.Hold(pHeld);
+    CMHodina hover;
+    hover.m_pRok = &f.Rok();
+    hover.AddKarta(static_cast<CKarta*>(pHover->m_lstKarty.GetAt(0)));
+    f.doc.m_HighlightedHodina.Assign(hover);
+    f.doc.UpdateAllViews(121);
+    ASSERT_GE(f.view.m_companionRows.GetCount(), 2);
+    EXPECT_EQ(f.Row(1)->m_pUcitel, pHeld->m_lstUcitelia.GetAt(0)) << "without Shift: the held lesson";
+    SetHeldModifiers(MK_SHIFT);
+    f.view.OnKeyDown(0x10, 1, MK_SHIFT);
+    EXPECT_TRUE(f.view.m_bFollowHighlight);
+    ASSERT_GE(f.view.m_companionRows.GetCount(), 2);
+    EXPECT_EQ(f.Row(1)->m_pUcitel, pHover->m_lstUcitelia.GetAt(0));
+    SetHeldModifiers(0);
+    f.view.OnMouseMove(0, CPoint(1, 1));
+    EXPECT_FALSE(f.view.m_bFollowHighlight);
 }

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/ViewWindow.h"
+#include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtConvert.h"
 
 
@@ -159,4 +161,23 @@ void CQtMainWindowHost::PostQuit(int nExitCode) {
 void CQtMainWindowHost::PostDelayed(int nMilliseconds, std::function<void()> fn) {
     if (QCoreApplication* pApp = QCoreApplication::instance())
         QTimer::singleShot(nMilliseconds, pApp, std::move(fn));
+}
+
+CRect CQtMainWindowHost::GetMainWindowScreenRect() const {
+    if (!m_pImpl->m_pWindow) return CRect();
+    const QRect r = m_pImpl->m_pWindow->frameGeometry();
+    return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+void CQtMainWindowHost::ShowPopupWindow(CViewWindow& window) {
+    // A tool window of the main window: it stays over it and goes with it.
+    QWidget* pWidget = pux_qt::ShowViewWindowTree(window, m_pImpl->m_pWindow);
+    pWidget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    const CRect rect = window.GetWindowRect();
+    pWidget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    pWidget->setFocusPolicy(Qt::StrongFocus);
+    pWidget->show();
+    pWidget->raise();
+    pWidget->activateWindow();
+    pWidget->setFocus();
 }

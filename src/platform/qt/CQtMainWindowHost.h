@@ -25,6 +25,8 @@ public:
     int RunMessageLoop() override;
     void PostQuit(int nExitCode) override;
     void PostDelayed(int nMilliseconds, std::function<void()> fn) override;
+    CRect GetMainWindowScreenRect() const override;
+    void ShowPopupWindow(CViewWindow& window) override;
 
 private:
     struct SImpl;

@@ -207,6 +207,11 @@ void CQtViewWidget::keyPressEvent(QKeyEvent* pEvent) {
     if (bChar && m_pWindow) m_pWindow->OnChar(text[0].unicode(), 1, nFlags);
 }
 
+void CQtViewWidget::changeEvent(QEvent* pEvent) {
+    QWidget::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::ActivationChange && isWindow() && m_pWindow) m_pWindow->OnActivate(isActiveWindow());
+}
+
 CQtViewWidget* pux_qt::ShowViewWindowTree(CViewWindow& window, QWidget* pParent) {
     auto* pWidget = new CQtViewWidget(window, pParent);
     window.AttachPeer(std::make_unique<CQtViewWindowPeer>(pWidget));
