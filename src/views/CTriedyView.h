@@ -195,6 +195,14 @@ public:
     /// duty is redrawn and the document marked modified.
     void OnDozorGenerator();
     std::function<int(CRok& rok)> m_fnDozorGenerator;
+    /// The developer commands of a card (the application installs them: their numbers and
+    /// titles, and the call that runs one); the card menu offers them in developer mode only.
+    std::vector<std::pair<int, std::string>> m_cardDeveloperCommands;
+    std::function<void(int nCommand, CKarta* pKarta, CRok& rok)> m_fnCardDeveloperCommand;
+    /// Adds the "Developer" submenu to a card menu (developer mode with commands installed).
+    void AddCardDeveloperMenu(CPopupMenu& menu) const;
+    /// Runs the chosen entry when it is one of the developer submenu's; false otherwise.
+    bool RunCardDeveloperChoice(const CPopupMenuItem& chosen, CKarta* pKarta);
     /// The popup of a row title: the commands of the row's record.
     bool ShowRowTitleMenu(unsigned nFlags, int x, int y);
 

@@ -455,8 +455,10 @@ bool CTriedyView::ShowCardLessonsMenu(unsigned /*nFlags*/, int x, int y) {
     pSub->AddCommand(LessonMenuSinglesAsDouble, "#4344");
     pSub->AddCommand(LessonMenuDoubleToSingles, "#4345");
     menu.AddCommand(kTriedyMenuPlaceAutomatically, "#4346");
+    AddCardDeveloperMenu(menu);
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
     if (!pChosen) return true;
+    if (RunCardDeveloperChoice(*pChosen, pKarta)) return true;
     CHodina* pHodina = pKarta->m_pHodina;
     if (pChosen->m_nValue == kTriedyMenuEditLesson) {
         EditLessonFromGrid(pHodina);
