@@ -18,19 +18,23 @@ void RegisterAlgDataTemplate() {
         CDialogTemplate t;
         t.m_nId = IDD_ALG_DATA;
         t.m_strCaption = "Algoritmus - Data";
-        // The developer's screen may be small: the whole dialog fits 1024 x 768.
+        // The outline and the text side by side, the buttons in one row below; the whole dialog
+        // fits a 1024 x 768 screen.
         t.m_size = CSize(1000, 680);
         t.m_controls = {
             at({IDC_ALGDATA_TREE, EControlKind::ListBox, "", "", 0, kPlain}, CRect(8, 8, 496, 632)),
-            at({IDC_ALGDATA_TEXT, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY | kPlain},
+            at({IDC_ALGDATA_TEXT, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY | DCS_SAMEROW | kPlain},
                CRect(504, 8, 992, 632)),
             at({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT}, CRect(8, 642, 88, 670)),
             at({IDC_ALGDATA_PROFILING, EControlKind::Button, "Profiling Data", "", 0, kPlain},
                CRect(104, 642, 224, 670)),
-            at({IDC_ALGDATA_COMPLEXITY, EControlKind::Button, "Zlozitost", "", 0, kPlain}, CRect(240, 642, 340, 670)),
-            at({IDC_ALGDATA_CONDITIONS, EControlKind::Button, "Podmienky", "", 0, kPlain}, CRect(348, 642, 448, 670)),
-            at({IDC_ALGDATA_ORDER, EControlKind::Button, "Poradie", "", 0, kPlain}, CRect(456, 642, 556, 670)),
-            at({IDC_ALGDATA_PROFILING_NODES, EControlKind::Button, "ProfilingSIntegers", "", 0, kPlain},
+            at({IDC_ALGDATA_COMPLEXITY, EControlKind::Button, "Zlozitost", "", 0, DCS_SAMEROW | kPlain},
+               CRect(240, 642, 340, 670)),
+            at({IDC_ALGDATA_CONDITIONS, EControlKind::Button, "Podmienky", "", 0, DCS_SAMEROW | kPlain},
+               CRect(348, 642, 448, 670)),
+            at({IDC_ALGDATA_ORDER, EControlKind::Button, "Poradie", "", 0, DCS_SAMEROW | kPlain},
+               CRect(456, 642, 556, 670)),
+            at({IDC_ALGDATA_PROFILING_NODES, EControlKind::Button, "ProfilingSIntegers", "", 0, DCS_SAMEROW | kPlain},
                CRect(852, 642, 992, 670)),
         };
         RegisterDialogTemplate(t);
