@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "document/CPuxDoc.h"
 #include "engine/Generator.h"
 #include "engine/GeneratorDeveloper.h"
 #include "generation_ui/dlg/CAlgDataDlg.h"
+#include "generation_ui/dlg/CGenerProgressDlg.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
 #include "generation_ui/dlg/CardDeveloperCommands.h"
 #include "lessons/CKarta.h"
@@ -58,6 +61,41 @@ TEST_F(AlgDataDlgTest, OutsideDeveloperModeNothingOpens) {
     EXPECT_TRUE(commands.RunCommand(doc, 41174));
     ASSERT_EQ(GetDialogRuns().size(), 1u);
     EXPECT_EQ(GetDialogRuns()[0].m_nTemplateId, IDD_ALG_DATA);
+}
+
+/// Queues an action for a dialog of the template only.
+void AlgDataQueueFor(int nTemplateId, std::function<void(CDialog&)> fn) {
+    CDialogAction a;
+    a.m_kind = EDialogAction::Call;
+    a.m_nTemplateId = nTemplateId;
+    a.m_call = std::move(fn);
+    QueueDialogAction(std::move(a));
+}
+
+TEST_F(AlgDataDlgTest, TheProgressDialogsDeveloperButtonOpensItAfterTheRun) {
+    CGenerationCommands commands;
+    commands.m_fnPrepareProgress = [](CGenerProgressDlg& dlg) { dlg.m_fnRun = [](CProgressInfo&) { return true; }; };
+    SetQuietMode(true);  // no end dialogs
+    for (const bool bDeveloper : {false, true}) {
+        WriteProfileInt("Develop", "Quorvex", bDeveloper ? 1 : 0);
+        ClearDialogRuns();
+        bool bClicked = false;
+        AlgDataQueueFor(IDD_GENER_PROGRESS, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItem(IDC_GENER_DEVELOPER)->IsWindowVisible(), bDeveloper);
+            bClicked = d.UserClick(IDC_GENER_DEVELOPER);
+            for (int i = 0; i < 6000 && !d.IsEnded(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                d.UserTimer(1);
+            }
+        });
+        if (bDeveloper) AlgDataQueueFor(IDD_ALG_DATA, [](CDialog& d) { d.UserClick(IDOK); });
+        commands.RunGeneration(doc);
+        EXPECT_EQ(bClicked, bDeveloper);
+        int nDataRuns = 0;
+        for (const CDialogRunRecord& run : GetDialogRuns()) nDataRuns += run.m_nTemplateId == IDD_ALG_DATA ? 1 : 0;
+        EXPECT_EQ(nDataRuns, bDeveloper ? 1 : 0);
+    }
+    SetQuietMode(false);
 }
 
 TEST_F(AlgDataDlgTest, BrowsesTheGeneratedDemosRealFigures) {
