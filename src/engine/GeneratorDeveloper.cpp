@@ -387,9 +387,12 @@ void OptimizeTimetablePoints(CRok& rok) {
     alg.ApplySolution();
 }
 
-double RunDutyGeneratorOnce(CRok& rok) {
+double RunDutyGeneratorOnce(CRok& rok, const std::function<void()>& onStep) {
     CAlgDozory generator(&rok);
-    generator.Run();
+    generator.Run([&onStep](int) {
+        if (onStep) onStep();
+        return false;
+    });
     return generator.GetCost();
 }
 

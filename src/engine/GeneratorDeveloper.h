@@ -8,6 +8,7 @@
 //   for (const SAlgDataEntry& e : data.GetRootEntries()) ...
 //   data.GetChildren(parent, entry) / data.GetText(parent, entry)
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,7 +98,8 @@ bool PlaceCardAlone(CRok& rok, CKarta& karta, bool bRoom);
 /// Command 4: the end optimisation of points over the present timetable, written back.
 void OptimizeTimetablePoints(CRok& rok);
 /// Command 7: the supervision-duty generator over the year; answers its resulting cost.
-double RunDutyGeneratorOnce(CRok& rok);
+/// onStep (may be empty) is called every 500 iterations, for a progress display.
+double RunDutyGeneratorOnce(CRok& rok, const std::function<void()>& onStep = {});
 /// Command 10: nRuns generations, each first in mode 2 and then in mode 14 with bit 8, with
 /// the seed nFirstSeed + i; after each one the number of unplaced units and a newline, at
 /// the end "avg=" and their mean with 6 decimals.

@@ -11,6 +11,14 @@
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "ui/CInputDlg.h"
+#include "ui/CProgressDlg.h"
+
+namespace {
+
+/// The duty generator's title text.
+constexpr int kCardDeveloperDutyTitle = 3121;
+
+}  // namespace
 
 const std::vector<std::pair<int, std::string>>& GetCardDeveloperCommands() {
     static const std::vector<std::pair<int, std::string>> s_commands = {{0, "Collisions"},
@@ -42,10 +50,20 @@ void RunCardDeveloperCommand(int nCommand, CKarta* pKarta, CRok& rok) {
         OptimizeTimetablePoints(rok);
         rok.SetModified();
         break;
-    case 7:
-        tyvBox(DoubleToStr(RunDutyGeneratorOnce(rok), 6), "", MB_OK);
+    case 7: {
+        // The duty generator's progress window ("#3121"), as its own command shows it.
+        CProgressDlg progress(kCardDeveloperDutyTitle, nullptr);
+        const bool bShown = progress.CreateModelessWithRange(200);
+        const double dCost = RunDutyGeneratorOnce(rok, [&] {
+            if (!bShown) return;
+            progress.StepIt();
+            progress.PumpMessages();
+        });
+        if (bShown) progress.DestroyWindow();
+        tyvBox(DoubleToStr(dCost, 6), "", MB_OK);
         rok.SetModified();
         break;
+    }
     case 8: {
         std::string value = "0";
         CInputDlg dlg(&value, "Card id");
