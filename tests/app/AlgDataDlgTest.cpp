@@ -18,6 +18,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
+#include "platform/DialogMenu.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileUtil.h"
 #include "records/CDozor.h"
@@ -175,10 +176,32 @@ TEST_F(AlgDataDlgTest, BrowsesTheGeneratedDemosRealFigures) {
         EXPECT_EQ(choices.back(), static_cast<int>(choices.size()) - 2);
         dlg.SelectRow(nUnits + 2);
         EXPECT_NE(d.GetDlgItemText(IDC_ALGDATA_TEXT).find("Puxhadzovani: "), std::string::npos);
+        // "Poradie": the variable's "SetValue" entries, the present value checked; choosing
+        // one sets the variable.
+        const int nValueBefore = data.GetValue(pVariable);
+        const int nOther = nValueBefore == 0 ? 1 : 0;
+        ClearTrackedMenus();
+        QueueMenuChoiceText(std::to_string(nOther));
+        EXPECT_TRUE(d.UserClick(IDC_ALGDATA_ORDER));
+        ASSERT_EQ(GetTrackedMenus().size(), 1u);
+        EXPECT_NE(GetTrackedMenus()[0].FindByText("-1"), nullptr);
+        EXPECT_EQ(data.GetValue(pVariable), nOther);
+        data.SetValue(pVariable, nValueBefore);
         EXPECT_TRUE(dlg.GetSetValueChoices(dlg.GetItemObject(0)).empty()) << "the root helper is no variable";
         // A row of nothing shows nothing.
         EXPECT_EQ(dlg.GetItemObject(-1), nullptr);
         EXPECT_TRUE(dlg.GetItemKey(999).empty());
+
+        // "Mrtve": at least one unit for each card off the timetable, counted here.
+        dlg.CollapseRow(nUnits);
+        ASSERT_EQ(dlg.GetRowCount(), 13);
+        dlg.ExpandRow(dlg.FindRow("Mrtve"));
+        const int nDeadRows = dlg.GetRowCount() - 13;
+        EXPECT_EQ(nDeadRows, data.GetDeadUnitCount());
+        EXPECT_GE(nDeadRows, rok.m_lstKarty.GetCount() - nPlaced);
+        if (nPlaced == rok.m_lstKarty.GetCount()) {
+            EXPECT_EQ(nDeadRows, 0);
+        }
 
         // "Zlozitost": the heading and one line per lesson.
         d.UserClick(IDC_ALGDATA_COMPLEXITY);
