@@ -25,6 +25,7 @@
 #include "document/CRokPohladList.h"
 #include "document/Comparison.h"
 #include "document/GenerationFrontEnd.h"
+#include "generation_ui/dlg/CardDeveloperCommands.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/FileChooser.h"
@@ -185,6 +186,10 @@ void CPuxApp::ShowDocumentInFrame() {
             auto pGrid = std::make_unique<CTriedyView>();
             pGrid->m_nDisplaySize = nFontSize;
             pGrid->m_fnDozorGenerator = [](CRok& rok) { return RunDozorGenerator(rok); };
+            pGrid->m_cardDeveloperCommands = GetCardDeveloperCommands();
+            pGrid->m_fnCardDeveloperCommand = [](int nCommand, CKarta* pKarta, CRok& rok) {
+                RunCardDeveloperCommand(nCommand, pKarta, rok);
+            };
             pGrid->OnInitialUpdate(&doc);
             return pGrid;
         };

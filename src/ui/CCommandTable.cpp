@@ -182,6 +182,7 @@ const SCommandTableRow kCommandTableRows[] = {
     {41171, "", "", "", "Ctrl+Shift+E"}, {45769, "", "", "", "Ctrl+Shift+I"}, {45759, "", "", "", "Ctrl+Alt+Shift+B"},
     {45764, "", "", "", "Ctrl+Alt+Shift+F"}, {38991, "", "", "", "Num++"}, {38992, "", "", "", "Num+-"},
     {41148, "", "", "", "Num+*"}, {41362, "#3124", "preview_design", "", "Ctrl+D"},
+    {41174, "", "", "", "Ctrl+Alt+Shift+D"},
 };
 // clang-format on
 

@@ -217,6 +217,14 @@ public:
     /// The popup of a row title: the record's commands, checks, stars and the card commands
     /// of the selection (an unselected row is selected first).
     bool ShowTitleMenu(unsigned nFlags, int x, int y);
+    /// The developer commands of a card (the application installs them: their numbers and
+    /// titles, and the call that runs one); the card menu offers them in developer mode only.
+    std::vector<std::pair<int, std::string>> m_cardDeveloperCommands;
+    std::function<void(int nCommand, CKarta* pKarta, CRok& rok)> m_fnCardDeveloperCommand;
+    /// Adds the "Developer" submenu to a card menu (developer mode with commands installed).
+    void AddCardDeveloperMenu(CPopupMenu& menu) const;
+    /// Runs the chosen entry when it is one of the developer submenu's; false otherwise.
+    bool RunCardDeveloperChoice(const CPopupMenuItem& chosen, CKarta* pKarta);
 
     // --- subject columns (CTriedyView_Subjects.cpp) ------------------------------------------------------
     bool IsCellSelected(const CVRiadok* pRow, const CVPolicko* pCell) const;

@@ -471,8 +471,10 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
                                pszKind ? pszKind : "");
         }
     }
+    AddCardDeveloperMenu(menu);
     CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
     if (!pChosen) return true;
+    if (RunCardDeveloperChoice(*pChosen, pKarta)) return true;
     switch (pChosen->m_nValue) {
     case kTriedyMenusRecordEdit:
         if (auto* pRecord = DynamicDowncast<CRokObject>(pChosen->m_pData))

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,17 +22,18 @@
 
 #include "GuiTestUtil.h"
 #include "document/CPuxDoc.h"
+#include "generation_ui/dlg/CAlgDataDlg.h"
 #include "generation_ui/dlg/CAlgStatDlg.h"
-#include "lessons/CHodina.h"
-#include "lessons/dlg/CHodinaAddCourseDlg.h"
-#include "lessons/dlg/CHodinaDlg.h"
 #include "generation_ui/dlg/CDraftDlg.h"
 #include "generation_ui/dlg/CGenerEndSuccessDlg.h"
 #include "generation_ui/dlg/CGenerParamDlg.h"
 #include "generation_ui/dlg/CGenerStartDlg.h"
 #include "generation_ui/dlg/CImproveDlg.h"
+#include "lessons/CHodina.h"
 #include "lessons/CVztah.h"
 #include "lessons/CVztahAdv.h"
+#include "lessons/dlg/CHodinaAddCourseDlg.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "lessons/dlg/CVztahAdvDlg.h"
 #include "lessons/dlg/CVztahDlg.h"
 #include "lessons/dlg/CVztahRovnomerneDlg.h"
@@ -350,6 +352,30 @@ TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
     {
         CAlgStatDlg dlg(&m_doc);
         LookAtSize("generation-statistics", dlg);
+    }
+    {
+        // The developer's data dialog with its classes open and the root's report shown.
+        CGeneratorData data(rok);
+        CAlgDataDlg dlg(data);
+        QSize size;
+        gui_test::WhenModalShown([&](QWidget* pWindow) {
+            dlg.ExpandRow(dlg.FindRow("Triedy"));
+            dlg.ExpandRow(dlg.FindRow("Triedy") + 1);
+            dlg.SelectRow(0);
+            QCoreApplication::processEvents();
+            size = pWindow->size();
+            pWindow->grab().save(
+                QString::fromStdString((gui_test::ArtifactDir() / "dialog-generator-data.png").string()));
+            dlg.SelectRow(dlg.FindRow("Triedy") + 1);
+            QCoreApplication::processEvents();
+            pWindow->grab().save(
+                QString::fromStdString((gui_test::ArtifactDir() / "dialog-generator-data-class.png").string()));
+            pWindow->close();
+        });
+        dlg.DoModal();
+        EXPECT_TRUE(size.isValid());
+        EXPECT_LE(size.width(), 1024);
+        EXPECT_LE(size.height(), 768);
     }
 }
 

@@ -69,7 +69,8 @@ TEST_F(CommandTableTest, EveryCommandKeyIsInTheTableOnce) {
                                          {38984, "Num+/"},
                                          {38991, "Num++"},
                                          {38992, "Num+-"},
-                                         {41148, "Num+*"}};
+                                         {41148, "Num+*"},
+                                         {41174, "Ctrl+Alt+Shift+D"}};  // the developer's data view
     const std::map<int, EStandardKey> standard{{57601, EStandardKey::Open},   {57603, EStandardKey::Save},
                                                {57604, EStandardKey::SaveAs}, {57602, EStandardKey::Close},
                                                {57665, EStandardKey::Quit},   {57643, EStandardKey::Undo},

@@ -536,6 +536,17 @@ public:
     void ResetStatistics();
     /// The developer report: settings, counters, timers and the statistics tree, CR LF lines.
     std::string GetDeveloperReport();
+    /// Every expression node under the bodies of the checks, each once: the bodies first,
+    /// then the sources of each node in the order they are reached (CAlgoritmus_Developer.cpp).
+    void CollectCheckNodes(CFastObList& out);
+    /// The figures of a finished position analysis, each divided by the largest of its kind
+    /// (all 0 when that is 0): the records of the class, teacher and room helpers, and the
+    /// three position nodes by day (rows block * 10 + day) and period (columns, 32 a row).
+    struct SAnalysisResults {
+        std::vector<std::pair<CObject*, float>> records;
+        std::array<float, 3 * 10 * 32> grid{};
+    };
+    void StoreAnalysisResults(SAnalysisResults& out) const;
     /// Empties the statistics tree and refills it with three values per named timer, unless
     /// the year has more than 1000 lessons or none of developer mode, batch mode and the
     /// "profile" setting is on.

@@ -202,6 +202,8 @@ CGenerProgressDlg::CGenerProgressDlg(CRok* pRok, int nMode, const CFastObList* p
     OnCommandHandler(IDC_GENER_STOP, BN_CLICKED, [this] { StopGeneration(true); });
     OnCommandHandler(IDC_GENER_FINISH_LATER, BN_CLICKED, [this] { OnFinishLater(); });
     OnCommandHandler(IDC_GENER_UPDATE, BN_CLICKED, [this] { UpdateProgress(); });
+    // The developer's button asks for the generator's data dialog once the run has ended.
+    OnCommandHandler(IDC_GENER_DEVELOPER, BN_CLICKED, [this] { m_bDeveloper = true; });
 }
 
 CGenerProgressDlg::~CGenerProgressDlg() {

@@ -7,6 +7,7 @@
 #include "document/CPuxDoc.h"
 #include "generation_ui/dlg/CAdvisorDlg.h"
 #include "generation_ui/dlg/CAdvisorTask.h"
+#include "generation_ui/dlg/CAlgDataDlg.h"
 #include "generation_ui/dlg/CAlgStatDlg.h"
 #include "generation_ui/dlg/CCheckDlg.h"
 #include "generation_ui/dlg/CDraftDlg.h"
@@ -20,6 +21,7 @@
 #include "generation_ui/dlg/GenerRunCounters.h"
 #include "generation_ui/dlg/GenerationAnalysis.h"
 #include "generation_ui/dlg/GenerationTest.h"
+#include "generation_ui/dlg/RoomGeneration.h"
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
@@ -59,6 +61,11 @@ bool CGenerationCommands::RunCommand(CPuxDoc& doc, int nId) {
         return true;
     case 40389: RunExtendedAnalysis(doc); return true;
     case 40386: RunGenerationAnalysis(doc); return true;
+    case 37959: RunRoomGeneration(doc); return true;
+    case 41174:
+        // The developer's data view: a generator built over the present timetable, browsed.
+        if (doc.m_pRok) ShowAlgDataDialog(*doc.m_pRok);
+        return true;
     case 40387:
         doc.m_bShowAnalysis = !doc.m_bShowAnalysis;
         doc.UpdateAllViews(0);
@@ -117,6 +124,11 @@ bool CGenerationCommands::RunGeneration(CPuxDoc& doc) {
     const auto nElapsed =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - tStart).count();
     doc.UpdateAllViews(0);
+    if (pProgress->m_bDeveloper) {
+        // Asked for on the progress dialog: the generator's data over the generated timetable.
+        pProgress->m_bDeveloper = false;
+        ShowAlgDataDialog(*pRok);
+    }
 
     int nUnplaced = pProgress->m_nUnplaced;
     int nRelaxed = std::max(0, pProgress->m_nRelaxed);
