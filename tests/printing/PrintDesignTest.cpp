@@ -45,6 +45,12 @@ TEST(PrintDesign, RectangleAndFontOnThePage) {
     EXPECT_EQ(obj.GetRectOnPage(), CRect(2100, 3200, 2100, 3200));
     obj.m_rect = CRect(0, 0, 1000000, 1000000);
     EXPECT_EQ(obj.GetRectOnPage(), obj.m_rectPage);
+    // A rectangle dragged in the preview goes back to millionths, and draws where it was left.
+    obj.SetRectOnPage(CRect(2100, 3200, 3100, 6200));
+    EXPECT_EQ(obj.m_rect, CRect(500000, 500000, 750000, 1000000));
+    obj.SetRectOnPage(CRect(-1900, 200, 101, 203));
+    EXPECT_EQ(obj.m_rect, CRect(-500000, 0, 250, 500));
+    EXPECT_EQ(obj.GetRectOnPage(), CRect(-1900, 200, 101, 203));
 
     obj.m_font.SetDefaultFont(0.05);
     obj.m_rectPage = CRect(0, 0, 1000, 4000);
