@@ -43,6 +43,7 @@
 #include "platform/qt/CQtDC.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
+#include "printing/dlg/CLegendaDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/dlg/CPrintTemplateObjDlg.h"
@@ -498,7 +499,7 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pClassReport;
     pFirst->SetPrintDesignName(0, "Framed");
 
-    bool bPreview = false, bDesigns = false, bAsked = false, bMenu = false;
+    bool bPreview = false, bDesigns = false, bAsked = false, bMenu = false, bLegend = false;
     QStringList menuEntries;
     QTimer watch;
     watch.setInterval(50);
@@ -559,6 +560,24 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
         mouse(QEvent::MouseButtonRelease, lower, Qt::NoButton);
         QCoreApplication::processEvents();
         DesignTestShot(pModal, "print-design-mode.png");
+        // A double click on the legend: its dialog; the lessons, one row a subject.
+        gui_test::WhenModalShown(
+            [&](QWidget* pLegend) {
+                bLegend = true;
+                gui_test::Ctl<QAbstractButton>(pLegend, IDC_LEGEND_LESSONS)->click();
+                gui_test::Ctl<QAbstractButton>(pLegend, IDC_LEGEND_GROUP)->click();
+                QCoreApplication::processEvents();
+                DesignTestShot(pLegend, "dialog-legend.png");
+                gui_test::Ctl<QAbstractButton>(pLegend, IDOK)->click();
+            },
+            10000, pModal);
+        QPoint legendAt;
+        ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.5, 0.9, legendAt));
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(legendAt), pPort->mapToGlobal(QPointF(legendAt)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pPort, &dbl);
+        QCoreApplication::processEvents();
+        DesignTestShot(pModal, "print-design-mode-legend.png");
         // The right-click menu on the title: the object's properties and the end of editing.
         QTimer::singleShot(200, [&] {
             auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -596,4 +615,10 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     EXPECT_NEAR(r.right, 740000, 3000);
     EXPECT_NEAR(r.top, 30000, 3000);
     EXPECT_NEAR(r.bottom, 253000, 3000);
+    // The legend lists the lessons, one row a subject.
+    EXPECT_TRUE(bLegend);
+    const CPrintTemplateObj& legend = *saved.m_objects.back();
+    EXPECT_EQ(legend.m_LegendaType, 8);
+    ASSERT_NE(legend.m_pReportData, nullptr);
+    EXPECT_TRUE(legend.m_pReportData->m_bGroupBySubject);
 }

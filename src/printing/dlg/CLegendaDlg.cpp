@@ -95,7 +95,18 @@ std::vector<int> DefaultLegendColumns(int nKind) {
 void ResetLegendColumns(CPrintTemplateObj& legend) {
     if (!legend.m_pReportData) legend.m_pReportData = std::make_unique<CReportData>();
     legend.m_pReportData->m_Columns.clear();
-    for (const int nId : DefaultLegendColumns(legend.m_LegendaType)) legend.m_pReportData->AddColumn(nId);
+    for (const int nId : DefaultLegendColumns(legend.m_LegendaType)) {
+        CReportDataColumn* pColumn = legend.m_pReportData->AddColumn(nId);
+        // The lesson texts are no record properties, so they have no caption of their own.
+        switch (nId) {
+        case 28000: pColumn->strUserHeaderName = "Subject"; break;
+        case 28008: pColumn->strUserHeaderName = "Teachers"; break;
+        case 28001: pColumn->strUserHeaderName = "Classes"; break;
+        case 28006: pColumn->strUserHeaderName = "Class"; break;
+        case 28004: pColumn->strUserHeaderName = "Periods"; break;
+        default: break;
+        }
+    }
 }
 
 CLegendaDlg::CLegendaDlg(CPrintTemplateObj* pLegend, CRokObject* pRecord, CWnd* pParent)
