@@ -22,6 +22,7 @@
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintKartyManag.h"
 #include "printing/CPrintTemplate.h"
+#include "printing/dlg/CLegendaDlg.h"
 #include "printing/dlg/CNastTlacDlg.h"
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
@@ -66,6 +67,65 @@ struct SPrintCardHits {
     std::map<int, std::vector<SPrintLine>> lines;           ///< the draggable lines of each sheet
 };
 
+/// The preview's design mode: the designs of the pages show their objects' frames, which the
+/// mouse moves and resizes; the object clicked last is selected (its handles show).
+struct SPrintDesignEdit {
+    bool bDesignMode = false;
+    std::string strSelected;  ///< the design of the selected object
+    int nSelected = -1;       ///< its index among the design's objects
+};
+
+/// The object of a sheet's design at a point, the topmost first (the timetable area only in
+/// design mode); null when none.
+CPrintTemplateObj* PreviewDesignObjectAt(const SPrintCardHits& hits, int nPage, const CPoint& point, bool bAreas,
+                                         CPrintTemplate*& pDesign, int& nIndex) {
+    pDesign = nullptr;
+    nIndex = -1;
+    const auto it = hits.headers.find(nPage);
+    if (it == hits.headers.end() || !it->second.pDesign) return nullptr;
+    CPrintTemplate& design = *it->second.pDesign;
+    for (std::size_t i = design.m_objects.size(); i-- > 0;) {
+        CPrintTemplateObj& obj = *design.m_objects[i];
+        CRect rc = obj.GetRectOnPage();
+        rc.NormalizeRect();
+        if ((obj.m_nTyp == 0 && !bAreas) || !rc.PtInRect(point)) continue;
+        design.m_pRecord = it->second.pRecord;
+        pDesign = &design;
+        nIndex = static_cast<int>(i);
+        return &obj;
+    }
+    return nullptr;
+}
+
+/// Saves a design changed in the preview; a built-in design is refused ("#3173") and a write
+/// that fails says why. False when nothing was saved.
+bool SavePreviewDesign(CPrintTemplate& design) {
+    if (IsBuiltInPrintDesignName(design.m_strName)) {
+        AfxMessageBox(TranslateText("#3173"));
+        return false;
+    }
+    std::string error;
+    if (!design.WritePrintDesignXml(&error)) {
+        AfxMessageBox(error, MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+/// The design object dialog (the legend dialog for a legend) on an object of a sheet's design;
+/// OK saves the design.
+bool EditPreviewDesignObject(CPrintTemplate& design, CPrintTemplateObj& obj) {
+    if (obj.m_nTyp == 3) {
+        // A legend: what it lists and how its table looks.
+        CLegendaDlg dlg(&obj, design.m_pRecord);
+        if (dlg.DoModal() != IDOK) return false;
+        return SavePreviewDesign(design);
+    }
+    CPrintTemplateObjDlg dlg(&obj);
+    if (dlg.DoModal() != IDOK) return false;
+    return SavePreviewDesign(design);
+}
+
 /// The draggable line of a sheet at a point within a tolerance (sheet units), or null.
 const SPrintLine* FindPreviewLine(const SPrintCardHits& hits, int nPage, const CPoint& point, int nTolerance) {
     const auto it = hits.lines.find(nPage);
@@ -97,7 +157,8 @@ struct SPrintCommandJob {
 /// columns.
 std::unique_ptr<SPrintCommandJob> MakePrintCommandJob(CPuxDoc& doc, const std::vector<CTlacZostava*>& reports,
                                                       std::shared_ptr<const std::set<const CObject*>> excluded = {},
-                                                      std::shared_ptr<SPrintCardHits> hits = {}) {
+                                                      std::shared_ptr<SPrintCardHits> hits = {},
+                                                      std::shared_ptr<const SPrintDesignEdit> edit = {}) {
     auto p = std::make_unique<SPrintCommandJob>();
     std::vector<CTlacZostava*> printed;
     for (CTlacZostava* pReport : reports) {
@@ -112,6 +173,14 @@ std::unique_ptr<SPrintCommandJob> MakePrintCommandJob(CPuxDoc& doc, const std::v
                 DrawPrintCard(dc, draw);
             };
         }
+        if (edit)
+            p->copies.back()->m_prepareDesign = [edit](CPrintTemplate& design) {
+                design.m_bHasPreview = true;
+                design.m_bDesignMode = edit->bDesignMode;
+                for (std::size_t i = 0; i < design.m_objects.size(); ++i)
+                    design.m_objects[i]->m_bSelected = edit->bDesignMode && design.m_strName == edit->strSelected &&
+                                                       static_cast<int>(i) == edit->nSelected;
+            };
         p->copies.back()->m_bRightToLeft = IsRightToLeftLayout();
         if (excluded && !excluded->empty())
             p->copies.back()->m_recordFilter = [excluded](const CObject* o) { return excluded->count(o) == 0; };
@@ -215,26 +284,11 @@ bool EditPreviewCardStyle(CPuxDoc& doc, SPrintCommandJob& job, const SPrintCardH
     for (const SPrintCardHit& h : hits.hits)
         if (h.nSheet == nPage && h.draw.m_rect.PtInRect(point)) pHit = &h;
     // Else an object of the page's design, the topmost first: edited and the design saved.
-    if (const auto it = hits.headers.find(nPage); !pHit && it != hits.headers.end() && it->second.pDesign) {
-        CPrintTemplate& design = *it->second.pDesign;
-        for (auto pObj = design.m_objects.rbegin(); pObj != design.m_objects.rend(); ++pObj) {
-            CRect rc = (*pObj)->GetRectOnPage();
-            rc.NormalizeRect();
-            if ((*pObj)->m_nTyp == 0 || !rc.PtInRect(point)) continue;
-            design.m_pRecord = it->second.pRecord;
-            CPrintTemplateObjDlg dlg(pObj->get());
-            if (dlg.DoModal() != IDOK) return false;
-            if (IsBuiltInPrintDesignName(design.m_strName)) {
-                AfxMessageBox(TranslateText("#3173"));
-                return false;
-            }
-            std::string error;
-            if (!design.WritePrintDesignXml(&error)) {
-                AfxMessageBox(error, MB_ICONERROR);
-                return false;
-            }
-            return true;
-        }
+    if (!pHit) {
+        CPrintTemplate* pDesign = nullptr;
+        int nIndex = -1;
+        if (CPrintTemplateObj* pObj = PreviewDesignObjectAt(hits, nPage, point, false, pDesign, nIndex))
+            return EditPreviewDesignObject(*pDesign, *pObj);
     }
     if (!pHit) {
         // A header cell of the page's grid.
@@ -306,16 +360,18 @@ bool ShowPrintPreviewHelp(CPuxDoc& doc) {
 
 /// The preview's tool bar commands of the designs and print settings.
 void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
-                        std::shared_ptr<std::unique_ptr<SPrintCommandJob>> pCurrent) {
+                        std::shared_ptr<std::unique_ptr<SPrintCommandJob>> pCurrent,
+                        std::shared_ptr<SPrintDesignEdit> edit) {
     options.m_commands.push_back({"#3342", "printReportTables", [&doc](int) { return EditCurrentReportTables(doc); }});
-    options.m_commands.push_back({"#3124", "printDesigns", [&doc, pCurrent](int nPage) {
+    options.m_commands.push_back({"#3124", "printDesigns", [&doc, pCurrent, edit](int nPage) {
                                       CTlacZostava* pReport = nullptr;
                                       CRokObject* pRecord = PreviewSheetRecord(**pCurrent, nPage, pReport);
                                       if (!pReport) pReport = doc.m_pCurrentZostava;
                                       CPrintTemplateDlg dlg(doc.m_pRok, pReport, pRecord);
                                       dlg.DoModal();
                                       if (dlg.Changed()) doc.SetModifiedFlag(true);
-                                      return dlg.Changed();
+                                      if (dlg.EditInPreview()) edit->bDesignMode = true;
+                                      return dlg.Changed() || dlg.EditInPreview();
                                   }});
     options.m_commands.push_back({"#3344", "printExtraItems", [&doc](int) {
                                       if (!doc.m_pCurrentZostava) return false;
@@ -427,8 +483,9 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
     addRecords(doc.m_pRok->m_lstUcebne, TranslateText("#1092"), filter.m_rooms);
     options.m_legend = GetPrintLegend(printed.empty() ? 0 : printed.front()->m_nTyp);
     auto hits = std::make_shared<SPrintCardHits>();
+    auto edit = std::make_shared<SPrintDesignEdit>();
     auto pCurrent = std::make_shared<std::unique_ptr<SPrintCommandJob>>(
-        MakePrintCommandJob(doc, printed, PrintFilterExcluded(doc), hits));
+        MakePrintCommandJob(doc, printed, PrintFilterExcluded(doc), hits, edit));
     // The job's pages note which sheet their cards are drawn on.
     const auto makeJob = [&doc, pCurrent, hits] {
         SPrintJob job = (*pCurrent)->job->MakePrintJob(PrintCommandTitle(doc));
@@ -458,8 +515,69 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
         };
         return job;
     };
-    options.m_onDoubleClick = [&doc, pCurrent, hits](int nPage, const CPoint& point) {
+    options.m_onDoubleClick = [&doc, pCurrent, hits, edit](int nPage, const CPoint& point) {
+        // While the design is edited its objects lie over the cards.
+        CPrintTemplate* pDesign = nullptr;
+        int nIndex = -1;
+        if (edit->bDesignMode)
+            if (CPrintTemplateObj* pObj = PreviewDesignObjectAt(*hits, nPage, point, false, pDesign, nIndex))
+                return EditPreviewDesignObject(*pDesign, *pObj);
         return EditPreviewCardStyle(doc, **pCurrent, *hits, nPage, point);
+    };
+    options.m_objectAt = [hits, edit](int nPage, const CPoint& point, CRect& rect) {
+        CPrintTemplate* pDesign = nullptr;
+        int nIndex = -1;
+        const CPrintTemplateObj* pObj =
+            edit->bDesignMode ? PreviewDesignObjectAt(*hits, nPage, point, true, pDesign, nIndex) : nullptr;
+        if (pObj) rect = pObj->GetRectOnPage();
+        return pObj != nullptr;
+    };
+    options.m_onObjectDrag = [hits, edit](int nPage, const CPoint& from, const CRect& rect) {
+        CPrintTemplate* pDesign = nullptr;
+        int nIndex = -1;
+        CPrintTemplateObj* pObj = PreviewDesignObjectAt(*hits, nPage, from, true, pDesign, nIndex);
+        if (!pObj) return false;
+        // The object clicked is selected; a moved or resized one is saved in its design at once.
+        edit->strSelected = pDesign->m_strName;
+        edit->nSelected = nIndex;
+        CRect now = pObj->GetRectOnPage();
+        now.NormalizeRect();
+        if (now != rect) {
+            const CRect before = pObj->m_rect;
+            pObj->SetRectOnPage(rect);
+            if (!SavePreviewDesign(*pDesign)) pObj->m_rect = before;
+        }
+        return true;
+    };
+    options.m_contextMenu = [hits, edit](int nPage, const CPoint& point) {
+        std::vector<SPrintPreviewCommand> entries;
+        CPrintTemplate* pDesign = nullptr;
+        int nIndex = -1;
+        const auto itPage = hits->headers.find(nPage);
+        if (itPage == hits->headers.end() || !itPage->second.pDesign) return entries;
+        if (!edit->bDesignMode) {
+            entries.push_back({"Edit the design", "printDesignMode", [edit](int) {
+                                   edit->bDesignMode = true;
+                                   return true;
+                               }});
+            return entries;
+        }
+        if (PreviewDesignObjectAt(*hits, nPage, point, false, pDesign, nIndex)) {
+            const std::string design = pDesign->m_strName;
+            entries.push_back({"#3136", "printDesignObject", [hits, point, design](int nSheet) {
+                                   CPrintTemplate* pNow = nullptr;
+                                   int nNow = -1;
+                                   CPrintTemplateObj* pObj =
+                                       PreviewDesignObjectAt(*hits, nSheet, point, false, pNow, nNow);
+                                   return pObj && pNow->m_strName == design && EditPreviewDesignObject(*pNow, *pObj);
+                               }});
+        }
+        entries.push_back({"End design editing", "printDesignModeEnd", [edit](int) {
+                               edit->bDesignMode = false;
+                               edit->nSelected = -1;
+                               return true;
+                           }});
+        return entries;
     };
     options.m_isLineAt = [hits](int nPage, const CPoint& point, int nTolerance) {
         return FindPreviewLine(*hits, nPage, point, nTolerance) != nullptr;
@@ -485,8 +603,8 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
         }
         return false;
     };
-    AddPreviewCommands(doc, options, pCurrent);
-    options.m_rebuild = [&doc, nReports = all.size(), records, recordLists, pCurrent, hits,
+    AddPreviewCommands(doc, options, pCurrent, edit);
+    options.m_rebuild = [&doc, nReports = all.size(), records, recordLists, pCurrent, hits, edit,
                          makeJob](const std::vector<bool>& checks) {
         // The document's reports as they are now: the print settings may have reset them.
         std::vector<CTlacZostava*> now;
@@ -511,7 +629,7 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
         // the filter keeps such a kind as every record).
         auto excluded = PrintFilterExcluded(doc);
         excluded->insert(unticked.begin(), unticked.end());
-        *pCurrent = MakePrintCommandJob(doc, chosen, excluded, hits);
+        *pCurrent = MakePrintCommandJob(doc, chosen, excluded, hits, edit);
         hits->hits.clear();
         hits->gridHeaders.clear();
         hits->lines.clear();

@@ -294,8 +294,10 @@ void CReportData::DrawRow(CDC& dc, const CRokObject* pRow, const std::vector<con
             s = TranslateText(GetFooterText(col.nID, rows));
         else if (bHeader)
             s = TranslateText(GetHeaderText(col.nID, pRow));
-        else if (pRow)
-            s = pRow->GetColumnText(col.nID);
+        else if (pRow) {
+            if (m_rowText) s = m_rowText(pRow, col.nID);
+            if (s.empty()) s = pRow->GetColumnText(col.nID);
+        }
         const double padX = rc.Width() * m_nPadding[pair][0] / 100.0;
         const double padY = rc.Height() * m_nPadding[pair][1] / 100.0;
         const CRect box(static_cast<int>(cell.left + padX), static_cast<int>(rc.top + padY),

@@ -5,6 +5,7 @@
 // columns, widths, captions and sort settings from it. Its XML form is the children of one
 // element (a legend writes it as "Reportdata").
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     COLORREF m_fontColorHeader = 0;
     const CRokObject* m_pCaptionSource = nullptr;  ///< not owned, not stored
     bool m_bMHodina = false;
+    /// The text of a body cell when set (a lesson legend's lesson descriptors); null or an
+    /// empty answer: the row's own column text.
+    std::function<std::string(const CRokObject* pRow, int nId)> m_rowText;
 
     CReportDataColumn* AddColumn(int nId, int nWidth = -1);
     const CReportDataColumn* FindColumn(int nId) const;

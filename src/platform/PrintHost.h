@@ -70,6 +70,16 @@ struct SPrintPreviewOptions {
     /// A line dragged on a sheet from one point to another (device units, with the tolerance
     /// the line was found with); answers true when the pages must be built again.
     std::function<bool(int nPage, const CPoint& from, const CPoint& to, int nTolerance)> m_onDrag;
+    /// A movable object (a design object while its design is edited) at a point of a sheet:
+    /// its rectangle in device units. Null or false: nothing to move there.
+    std::function<bool(int nPage, const CPoint& point, CRect& rect)> m_objectAt;
+    /// The object at a point of a sheet moved or resized to a rectangle (device units); a
+    /// click without a move hands its rectangle unchanged. Answers true when the pages must be
+    /// built again.
+    std::function<bool(int nPage, const CPoint& from, const CRect& rect)> m_onObjectDrag;
+    /// The entries of the right-click menu at a point of a sheet (each run with the sheet);
+    /// empty or null: no menu.
+    std::function<std::vector<SPrintPreviewCommand>(int nPage, const CPoint& point)> m_contextMenu;
 };
 
 class IPrintHost {

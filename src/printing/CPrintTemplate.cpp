@@ -11,6 +11,7 @@
 #include "core/StringUtil.h"
 #include "core/XMLNode.h"
 #include "lessons/CHodina.h"
+#include "lessons/CMHodina.h"
 #include "model/CCustomFields.h"
 #include "model/CProperty.h"
 #include "model/CRok.h"
@@ -248,6 +249,15 @@ CRect CPrintTemplateObj::GetRectOnPage() const {
                  DesignClampToInt(R.bottom / 10000.0 / 100.0 * h + P.top));
 }
 
+void CPrintTemplateObj::SetRectOnPage(const CRect& rect) {
+    const CRect& P = m_rectPage;
+    const double w = std::max(1.0, static_cast<double>(P.right) - P.left);
+    const double h = std::max(1.0, static_cast<double>(P.bottom) - P.top);
+    const auto part = [](double value) { return DesignClampToInt(std::floor(value * 1000000.0 + 0.5)); };
+    m_rect = CRect(part((rect.left - P.left) / w), part((rect.top - P.top) / h), part((rect.right - P.left) / w),
+                   part((rect.bottom - P.top) / h));
+}
+
 FontSpec CPrintTemplateObj::CreateTextFont() {
     if (!m_font.m_LogFont) {
         SLogFont lf;
@@ -372,9 +382,43 @@ void CPrintTemplateObj::DrawPicture(CDC& dc) {
     dc.DrawPicture(file, GetRectOnPage(), false, false);
 }
 
+bool CPrintTemplateObj::IsLegendGroupedBySubject() const {
+    return m_LegendaType == 8 && m_pReportData && m_pReportData->m_bGroupBySubject && m_pReportData->m_bMHodina;
+}
+
+std::vector<std::vector<CHodina*>> CPrintTemplateObj::CollectLegendLessonGroups(const CRokObject* pRecord) const {
+    std::vector<std::vector<CHodina*>> groups;
+    if (!pRecord || m_LegendaType != 8) return groups;
+    CFastObList lessons;
+    pRecord->GetLessons(lessons, 0);
+    const bool bGrouped = IsLegendGroupedBySubject();
+    std::vector<const CObject*> subjects;  // the subject of each group, when grouped
+    for (CObject* p : lessons) {
+        auto* pHodina = static_cast<CHodina*>(p);
+        if (bGrouped) {
+            const auto it = std::find(subjects.begin(), subjects.end(), pHodina->m_pPredmet);
+            if (it != subjects.end()) {
+                groups[static_cast<std::size_t>(it - subjects.begin())].push_back(pHodina);
+                continue;
+            }
+            subjects.push_back(pHodina->m_pPredmet);
+        } else if (std::any_of(groups.begin(), groups.end(),
+                               [pHodina](const std::vector<CHodina*>& g) { return g.front() == pHodina; })) {
+            continue;
+        }
+        groups.push_back({pHodina});
+    }
+    return groups;
+}
+
 std::vector<const CRokObject*> CPrintTemplateObj::CollectLegendRecords(const CRokObject* pRecord) const {
     std::vector<const CRokObject*> records;
     if (!pRecord) return records;
+    if (IsLegendGroupedBySubject()) {
+        // The grouped order is kept.
+        for (const std::vector<CHodina*>& group : CollectLegendLessonGroups(pRecord)) records.push_back(group.front());
+        return records;
+    }
     CFastObList lessons;
     pRecord->GetLessons(lessons, 0);
     const auto add = [&records](const CRokObject* p) {
@@ -403,6 +447,13 @@ std::vector<const CRokObject*> CPrintTemplateObj::CollectLegendRecords(const CRo
     return records;
 }
 
+std::string LegendLessonText(CRokObject* pRecord, const std::vector<CHodina*>& group, int nId) {
+    CMHodina descriptor;
+    if (pRecord) descriptor.SetContextObject(pRecord);
+    for (CHodina* pHodina : group) descriptor.AddHodina(pHodina);
+    return descriptor.GetTextById(nId);
+}
+
 void CPrintTemplateObj::DrawLegend(CDC& dc, CRokObject* pRecord) {
     const CRect r = GetRectOnPage();
     const double dHeight = static_cast<double>(r.Height());
@@ -413,8 +464,24 @@ void CPrintTemplateObj::DrawLegend(CDC& dc, CRokObject* pRecord) {
     };
     const FontSpec body = fontOf(m_font), header = fontOf(m_fontHeader), footer = fontOf(m_fontFooter);
     const COLORREF crOld = dc.SetTextColor(m_fontColor);
+    // A lesson legend's rows speak through lesson descriptors: of the lesson, or of every lesson
+    // of its subject when grouped.
+    std::vector<std::pair<const CRokObject*, std::unique_ptr<CMHodina>>> descriptors;
+    for (const std::vector<CHodina*>& group : CollectLegendLessonGroups(pRecord)) {
+        auto pDescriptor = std::make_unique<CMHodina>();
+        pDescriptor->SetContextObject(pRecord);
+        for (CHodina* pHodina : group) pDescriptor->AddHodina(pHodina);
+        descriptors.emplace_back(group.front(), std::move(pDescriptor));
+    }
+    if (!descriptors.empty())
+        m_pReportData->m_rowText = [&descriptors](const CRokObject* pRow, int nId) {
+            for (auto& [pFirst, pDescriptor] : descriptors)
+                if (pFirst == pRow) return pDescriptor->GetTextById(nId);
+            return std::string();
+        };
     // A design file may hold any count of blocks: at most twenty are drawn.
     m_pReportData->Draw(dc, std::clamp(m_nColumns, 1, 20), CollectLegendRecords(pRecord), body, header, footer, r);
+    m_pReportData->m_rowText = nullptr;
     dc.SetTextColor(crOld);
 }
 
@@ -786,8 +853,11 @@ void CPrintTemplate::DrawObjects(CDC& dc, CRokObject* pRecord, const CRect& rcPa
             const SObjTracker& t = *p->m_pTracker;
             CRect rc = t.m_rcPage;
             rc.NormalizeRect();
-            rc.InflateRect(1, 1);
-            CPen pen(PS_SOLID, 2, 0xF02C00);
+            // The frames and handles are sized for the screen: the preview shows the page at
+            // roughly a tenth of the device's resolution.
+            const int nUnit = std::max(1, m_nDeviceDpi / 75);
+            rc.InflateRect(nUnit, nUnit);
+            CPen pen(PS_SOLID, t.m_bSelected ? 2 * nUnit : nUnit, 0xF02C00);
             const CPen* pOld = dc.SelectObject(&pen);
             dc.MoveTo(rc.left, rc.top);
             dc.LineTo(rc.right, rc.top);
@@ -796,9 +866,12 @@ void CPrintTemplate::DrawObjects(CDC& dc, CRokObject* pRecord, const CRect& rcPa
             dc.LineTo(rc.left, rc.top);
             dc.SelectObject(pOld);
             if (t.m_bSelected) {
-                const int s = 10;
+                // Eight red handles on the corners and sides.
+                const int s = 8 * nUnit;
+                const int cx = (rc.left + rc.right) / 2, cy = (rc.top + rc.bottom) / 2;
                 for (const CPoint& pt :
-                     {rc.TopLeft(), CPoint(rc.right, rc.top), rc.BottomRight(), CPoint(rc.left, rc.bottom)})
+                     {rc.TopLeft(), CPoint(cx, rc.top), CPoint(rc.right, rc.top), CPoint(rc.right, cy),
+                      rc.BottomRight(), CPoint(cx, rc.bottom), CPoint(rc.left, rc.bottom), CPoint(rc.left, cy)})
                     dc.FillSolidRect(CRect(pt.x - s / 2, pt.y - s / 2, pt.x + s / 2, pt.y + s / 2), 0x0000FF);
             }
         } else {

@@ -15,6 +15,7 @@
 #include "printing/CPrintFont.h"
 #include "printing/CPrintTemplateColors.h"
 
+class CHodina;
 class CPrintTemplate;
 class CRok;
 class CRokObject;
@@ -83,6 +84,9 @@ public:
 
     /// The rectangle in device units on the current page.
     CRect GetRectOnPage() const;
+    /// Sets the rectangle from one in device units on the current page (as a drag in the
+    /// preview leaves it), rounded to millionths of the page.
+    void SetRectOnPage(const CRect& rect);
     /// The main font at its size on the current page (the program's face when it has none);
     /// a negative ratio is made positive and stored back.
     FontSpec CreateTextFont();
@@ -90,7 +94,14 @@ public:
     virtual void Draw(CDC& dc, CRokObject* pRecord);
     /// A legend's records for the printed record: the subjects (kind 0), teachers (3), rooms
     /// (2) or lessons (8) of its lessons, each once, by short name and name.
+    /// Lessons grouped by subject (a lesson legend with "Group by subject"): one row a subject
+    /// (its first lesson), in the order the subjects come, the others in groups.
     std::vector<const CRokObject*> CollectLegendRecords(const CRokObject* pRecord) const;
+    /// The lessons of each row of a lesson legend (the row's own lesson, or its subject's
+    /// lessons when grouped), in the order of the rows.
+    std::vector<std::vector<CHodina*>> CollectLegendLessonGroups(const CRokObject* pRecord) const;
+    /// Whether a lesson legend combines the lessons of each subject.
+    bool IsLegendGroupedBySubject() const;
     /// A legend: its table layout over its records, in its three fonts, in its rectangle.
     void DrawLegend(CDC& dc, CRokObject* pRecord);
     void DrawPicture(CDC& dc);
@@ -109,6 +120,10 @@ public:
     /// Stores a display text, turning translated names back into text ids.
     void SetTextFromDisplay(const std::string& text);
 };
+
+/// The text a lesson legend prints in a column for a group of lessons (one lesson, or the
+/// lessons of one subject) of the printed record; empty when the column is no lesson text.
+std::string LegendLessonText(CRokObject* pRecord, const std::vector<CHodina*>& group, int nId);
 
 /// One design.
 class CPrintTemplate : public CObject, public CPrintTemplateColors {

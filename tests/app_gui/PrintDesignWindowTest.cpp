@@ -10,13 +10,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
-#include <QLabel>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -42,6 +43,7 @@
 #include "platform/qt/CQtDC.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
+#include "printing/dlg/CLegendaDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
 #include "printing/dlg/CPrintTemplateObjDlg.h"
@@ -475,4 +477,148 @@ TEST_F(PrintDesignWindowTest, RecordListExportsFromItsMenu) {
         EXPECT_EQ(std::system(check.c_str()), 0);
     }
     app.ExitInstance();
+}
+
+TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = DesignTestMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    WriteFramedDesign("Framed");
+    WriteSchoolLogo();
+    CTrieda* pFirst = *pDoc->m_pRok->m_lstTriedy.begin();
+    CTlacZostava* pClassReport = pDoc->FindZostava(0);
+    ASSERT_NE(pClassReport, nullptr);
+    pDoc->m_pCurrentZostava = pClassReport;
+    for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pClassReport;
+    pFirst->SetPrintDesignName(0, "Framed");
+
+    bool bPreview = false, bDesigns = false, bAsked = false, bMenu = false, bLegend = false;
+    QStringList menuEntries;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bPreview) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        if (!pView) return;
+        bPreview = true;
+        pModal->resize(1024, 768);
+        pView->fitInView();
+        pView->updatePreview();
+        QCoreApplication::processEvents();
+        // The designs dialog: the design in use is edited in the preview after the explanation.
+        gui_test::WhenModalShown([&](QWidget* pDesigns) {
+            bDesigns = true;
+            auto* pEdit = gui_test::Ctl<QAbstractButton>(pDesigns, IDC_DESIGNS_EDIT);
+            ASSERT_NE(pEdit, nullptr);
+            EXPECT_TRUE(pEdit->isVisible());
+            gui_test::WhenModalShown(
+                [&](QWidget* pBox) {
+                    bAsked = true;
+                    DesignTestShot(pBox, "print-design-edit-question.png");
+                    if (auto* pOk = pBox->findChild<QAbstractButton*>(QStringLiteral("button%1").arg(IDOK)))
+                        pOk->click();
+                },
+                10000, pDesigns);
+            pEdit->click();
+        });
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printDesigns")) pAction->trigger();
+        QCoreApplication::processEvents();
+        pView->fitInView();
+        QCoreApplication::processEvents();
+        auto* pGraphics = pView->findChild<QGraphicsView*>();
+        ASSERT_NE(pGraphics, nullptr);
+        QWidget* pPort = pGraphics->viewport();
+        const auto mouse = [&](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), pPort->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(pPort, &e);
+        };
+        // The title (3 % to 64 % across, 3 % to 19 % down) is taken in its middle and moved a
+        // tenth of the page to the right.
+        QPoint from, to;
+        ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.3, 0.1, from));
+        ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.4, 0.1, to));
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        DesignTestShot(pModal, "print-design-mode-dragging.png");
+        mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QCoreApplication::processEvents();
+        // Its bottom edge is taken just inside and pulled down by 6.3 % of the page.
+        QPoint edge, lower;
+        ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.4, 0.187, edge));
+        ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.4, 0.25, lower));
+        mouse(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+        mouse(QEvent::MouseMove, lower, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, lower, Qt::NoButton);
+        QCoreApplication::processEvents();
+        DesignTestShot(pModal, "print-design-mode.png");
+        // A double click on the legend: its dialog; the lessons, one row a subject.
+        gui_test::WhenModalShown(
+            [&](QWidget* pLegend) {
+                bLegend = true;
+                gui_test::Ctl<QAbstractButton>(pLegend, IDC_LEGEND_LESSONS)->click();
+                gui_test::Ctl<QAbstractButton>(pLegend, IDC_LEGEND_GROUP)->click();
+                QCoreApplication::processEvents();
+                DesignTestShot(pLegend, "dialog-legend.png");
+                gui_test::Ctl<QAbstractButton>(pLegend, IDOK)->click();
+            },
+            10000, pModal);
+        QPoint legendAt;
+        ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.5, 0.9, legendAt));
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(legendAt), pPort->mapToGlobal(QPointF(legendAt)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pPort, &dbl);
+        QCoreApplication::processEvents();
+        DesignTestShot(pModal, "print-design-mode-legend.png");
+        // The right-click menu on the title: the object's properties and the end of editing.
+        QTimer::singleShot(200, [&] {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu) return;
+            bMenu = true;
+            for (QAction* pAction : pMenu->actions()) menuEntries << pAction->objectName();
+            DesignTestShot(pMenu, "print-design-mode-menu.png");
+            for (QAction* pAction : pMenu->actions())
+                if (pAction->objectName() == QStringLiteral("printDesignModeEnd")) pAction->trigger();
+            pMenu->close();
+        });
+        QPoint title;
+        ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.4, 0.1, title));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, title, pPort->mapToGlobal(title));
+        QCoreApplication::sendEvent(pPort, &menu);
+        QCoreApplication::processEvents();
+        DesignTestShot(pModal, "print-design-mode-ended.png");
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    EXPECT_TRUE(bPreview);
+    EXPECT_TRUE(bDesigns);
+    EXPECT_TRUE(bAsked);
+    EXPECT_TRUE(bMenu);
+    EXPECT_EQ(menuEntries, (QStringList{"printDesignObject", "printDesignModeEnd"}));
+    CPrintTemplate saved;
+    saved.m_strName = "Framed";
+    ASSERT_TRUE(saved.LoadPrintDesignXml());
+    ASSERT_GT(saved.m_objects.size(), 1U);
+    // Moved by a tenth of the page and its bottom pulled down (within a view pixel or two).
+    const CRect& r = saved.m_objects[1]->m_rect;
+    EXPECT_NEAR(r.left, 130000, 3000);
+    EXPECT_NEAR(r.right, 740000, 3000);
+    EXPECT_NEAR(r.top, 30000, 3000);
+    EXPECT_NEAR(r.bottom, 253000, 3000);
+    // The legend lists the lessons, one row a subject.
+    EXPECT_TRUE(bLegend);
+    const CPrintTemplateObj& legend = *saved.m_objects.back();
+    EXPECT_EQ(legend.m_LegendaType, 8);
+    ASSERT_NE(legend.m_pReportData, nullptr);
+    EXPECT_TRUE(legend.m_pReportData->m_bGroupBySubject);
 }

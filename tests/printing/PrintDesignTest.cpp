@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -45,6 +46,12 @@ TEST(PrintDesign, RectangleAndFontOnThePage) {
     EXPECT_EQ(obj.GetRectOnPage(), CRect(2100, 3200, 2100, 3200));
     obj.m_rect = CRect(0, 0, 1000000, 1000000);
     EXPECT_EQ(obj.GetRectOnPage(), obj.m_rectPage);
+    // A rectangle dragged in the preview goes back to millionths, and draws where it was left.
+    obj.SetRectOnPage(CRect(2100, 3200, 3100, 6200));
+    EXPECT_EQ(obj.m_rect, CRect(500000, 500000, 750000, 1000000));
+    obj.SetRectOnPage(CRect(-1900, 200, 101, 203));
+    EXPECT_EQ(obj.m_rect, CRect(-500000, 0, 250, 500));
+    EXPECT_EQ(obj.GetRectOnPage(), CRect(-1900, 200, 101, 203));
 
     obj.m_font.SetDefaultFont(0.05);
     obj.m_rectPage = CRect(0, 0, 1000, 4000);
@@ -344,4 +351,56 @@ TEST(PrintDesign, LegendsListTheRecordsOfThePrintedRecord) {
             << pSubject->GetName() << " in\n"
             << drawn;
     }
+}
+
+TEST(PrintDesign, LessonLegendsGroupTheLessonsOfASubject) {
+    SSchoolSize size;
+    size.nClasses = 2;
+    size.nTeachers = 3;
+    size.nRooms = 2;
+    size.nLessons = 12;
+    size.nStudents = 0;
+    std::unique_ptr<CRok> pRok = GenerateSchool(size);
+    CTrieda* pClass = pRok->m_lstTriedy.GetAt(0);
+    CFastObList lessons;
+    pClass->GetLessons(lessons, 0);
+    // The subjects in the order their first lesson comes, and each subject's lesson count.
+    std::vector<const CObject*> order;
+    std::map<const CObject*, std::size_t> counts;
+    for (CObject* p : lessons) {
+        const CObject* pSubject = static_cast<const CHodina*>(p)->m_pPredmet;
+        if (counts[pSubject]++ == 0) order.push_back(pSubject);
+    }
+    ASSERT_LT(order.size(), lessons.GetCount()) << "the fixture needs a subject with two lessons";
+    CPrintTemplateObj legend;
+    legend.m_nTyp = 3;
+    legend.m_LegendaType = 8;
+    legend.m_pReportData = std::make_unique<CReportData>();
+    for (const int nId : {28000, 28008, 28001}) legend.m_pReportData->AddColumn(nId);
+    // Ungrouped: every lesson once.
+    EXPECT_EQ(legend.CollectLegendRecords(pClass).size(), static_cast<std::size_t>(lessons.GetCount()));
+    // Grouped: one row a subject, in the order the subjects come, each group all its lessons.
+    legend.m_pReportData->m_bGroupBySubject = legend.m_pReportData->m_bMHodina = true;
+    const std::vector<const CRokObject*> rows = legend.CollectLegendRecords(pClass);
+    const std::vector<std::vector<CHodina*>> groups = legend.CollectLegendLessonGroups(pClass);
+    ASSERT_EQ(rows.size(), order.size());
+    ASSERT_EQ(groups.size(), order.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(static_cast<const CHodina*>(rows[i])->m_pPredmet, order[i]) << i;
+        EXPECT_EQ(groups[i].size(), counts[order[i]]) << i;
+        for (const CHodina* pHodina : groups[i]) EXPECT_EQ(pHodina->m_pPredmet, order[i]);
+    }
+    // The grouped row prints the subject of its lessons (and the teachers of all of them).
+    legend.m_rectPage = CRect(0, 0, 4000, 4000);
+    legend.m_rect = CRect(0, 0, 1000000, 1000000);
+    CRecordingDC dc(CSize(4000, 4000));
+    legend.Draw(dc, pClass);
+    std::string drawn;
+    for (const DrawEntry& e : dc.GetEntries())
+        if (e.kind == DrawKind::TextOut || e.kind == DrawKind::DrawText) drawn += e.text + "\n";
+    for (const CObject* p : order) {
+        const auto* pSubject = static_cast<const CRokObject*>(p);
+        EXPECT_TRUE(drawn.find(pSubject->GetName()) != std::string::npos) << pSubject->GetName() << "\n" << drawn;
+    }
+    EXPECT_EQ(legend.m_pReportData->m_rowText, nullptr);  // the lesson texts do not outlive the drawing
 }

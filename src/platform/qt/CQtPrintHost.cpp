@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -295,8 +297,111 @@ public:
         return std::max(1, b.x - a.x);
     }
 
+    /// The edges of an object's rectangle a press takes (1 left, 2 top, 4 right, 8 bottom), 0
+    /// inside it (the whole object moves).
+    static int ObjectEdgesAt(const CRect& rect, const CPoint& point, int nGrip) {
+        int n = 0;
+        if (std::abs(point.x - rect.left) <= nGrip)
+            n |= 1;
+        else if (std::abs(point.x - rect.right) <= nGrip)
+            n |= 4;
+        if (std::abs(point.y - rect.top) <= nGrip)
+            n |= 2;
+        else if (std::abs(point.y - rect.bottom) <= nGrip)
+            n |= 8;
+        return n;
+    }
+
+    /// The dragged object's rectangle with the mouse at a point of its sheet.
+    CRect DraggedObjectRect(const CPoint& point) const {
+        const int dx = point.x - m_objFrom.x, dy = point.y - m_objFrom.y;
+        CRect r = m_objRect;
+        if (m_nObjEdges == 0) {
+            r.OffsetRect(dx, dy);
+            return r;
+        }
+        if (m_nObjEdges & 1) r.left += dx;
+        if (m_nObjEdges & 4) r.right += dx;
+        if (m_nObjEdges & 2) r.top += dy;
+        if (m_nObjEdges & 8) r.bottom += dy;
+        r.NormalizeRect();
+        // Never smaller than eight pixels of the view.
+        const int nMin = std::max(1, m_nDragTolerance * 8 / 5);
+        if (r.Width() < nMin) r.right = r.left + nMin;
+        if (r.Height() < nMin) r.bottom = r.top + nMin;
+        return r;
+    }
+
+    /// The frame of the dragged object where the mouse has taken it.
+    void ShowDragObject(const QPoint& viewPoint) {
+        int nPage = 0;
+        CPoint point;
+        if (!SheetPointAt(viewPoint, nPage, point) || nPage != m_nObjPage) return;
+        const std::vector<QGraphicsItem*> pages = PageItems();
+        if (nPage >= static_cast<int>(pages.size())) return;
+        QGraphicsItem* pPage = pages[static_cast<std::size_t>(nPage)];
+        const CRect r = DraggedObjectRect(point);
+        const auto toView = [&](const CPoint& p) {
+            return m_pGraphics->mapFromScene(pPage->mapToScene(SheetToItem(pPage, nPage, p)));
+        };
+        const QRect band = QRect(toView(r.TopLeft()), toView(r.BottomRight())).normalized();
+        if (!m_pDragObject) {
+            m_pDragObject = new QRubberBand(QRubberBand::Rectangle, m_pGraphics->viewport());
+            m_pDragObject->setObjectName(QStringLiteral("printDragObject"));
+        }
+        m_pDragObject->setGeometry(band);
+        m_pDragObject->show();
+    }
+
+    /// A press on a movable object starts moving it, on its edge or corner resizing it.
+    bool PressOnObject(const QPoint& viewPoint) {
+        if (!m_options.m_objectAt || !m_options.m_onObjectDrag) return false;
+        int nPage = 0;
+        CPoint point;
+        CRect rect;
+        if (!SheetPointAt(viewPoint, nPage, point) || !m_options.m_objectAt(nPage, point, rect)) return false;
+        rect.NormalizeRect();
+        m_nDragTolerance = SheetTolerance(viewPoint);
+        m_nObjPage = nPage;
+        m_objFrom = point;
+        m_objRect = rect;
+        m_nObjEdges = ObjectEdgesAt(rect, point, m_nDragTolerance);
+        return true;
+    }
+
+    /// The release of an object: it goes where the mouse has taken it (on the same sheet).
+    void ReleaseObject(const QPoint& viewPoint) {
+        const int nObjPage = m_nObjPage;
+        m_nObjPage = -1;
+        if (m_pDragObject) m_pDragObject->hide();
+        int nPage = 0;
+        CPoint point;
+        if (!SheetPointAt(viewPoint, nPage, point) || nPage != nObjPage) point = m_objFrom;
+        if (m_options.m_onObjectDrag(nObjPage, m_objFrom, DraggedObjectRect(point))) Rebuild();
+    }
+
+    /// The right-click menu at a point of the pages' view.
+    void ContextMenuAt(const QPoint& viewPoint, const QPoint& globalPoint) {
+        int nPage = 0;
+        CPoint point;
+        if (!m_options.m_contextMenu || !SheetPointAt(viewPoint, nPage, point)) return;
+        const std::vector<SPrintPreviewCommand> entries = m_options.m_contextMenu(nPage, point);
+        if (entries.empty()) return;
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("printContextMenu"));
+        for (const SPrintPreviewCommand& entry : entries) {
+            QAction* pAction = menu.addAction(ToQString(TranslateCaption(entry.m_strCaption)));
+            pAction->setObjectName(ToQString(entry.m_strName));
+            connect(pAction, &QAction::triggered, this, [this, entry, nPage] {
+                if (entry.m_run && entry.m_run(nPage)) Rebuild();
+            });
+        }
+        menu.exec(globalPoint);
+    }
+
     /// A press on a draggable line starts a drag; true when it did.
     bool PressAt(const QPoint& viewPoint) {
+        if (PressOnObject(viewPoint)) return true;
         if (!m_options.m_isLineAt || !m_options.m_onDrag) return false;
         int nPage = 0;
         CPoint point;
@@ -332,6 +437,19 @@ protected:
             if (pMouse && pEvent->type() == QEvent::MouseButtonPress && pMouse->button() == Qt::LeftButton &&
                 PressAt(pMouse->position().toPoint()))
                 return true;
+            if (pEvent->type() == QEvent::ContextMenu) {
+                const auto* pMenu = static_cast<QContextMenuEvent*>(pEvent);
+                ContextMenuAt(pMenu->pos(), pMenu->globalPos());
+                return true;
+            }
+            if (pMouse && pEvent->type() == QEvent::MouseButtonRelease && m_nObjPage >= 0) {
+                ReleaseObject(pMouse->position().toPoint());
+                return true;
+            }
+            if (pMouse && pEvent->type() == QEvent::MouseMove && m_nObjPage >= 0) {
+                ShowDragObject(pMouse->position().toPoint());
+                return true;
+            }
             if (pMouse && pEvent->type() == QEvent::MouseButtonRelease && m_nDragPage >= 0) {
                 ReleaseAt(pMouse->position().toPoint());
                 return true;
@@ -343,7 +461,23 @@ protected:
                 const QPoint at = pMouse->position().toPoint();
                 const bool bLine = m_nDragPage >= 0 || (m_options.m_isLineAt && SheetPointAt(at, nPage, point) &&
                                                         m_options.m_isLineAt(nPage, point, SheetTolerance(at)));
-                if (bLine)
+                CRect object;
+                if (m_options.m_objectAt && SheetPointAt(at, nPage, point) &&
+                    m_options.m_objectAt(nPage, point, object)) {
+                    // Over a design object: a move inside it, a resize on its edges and corners.
+                    object.NormalizeRect();
+                    const int nEdges = ObjectEdgesAt(object, point, SheetTolerance(at));
+                    Qt::CursorShape shape = Qt::SizeAllCursor;
+                    if (nEdges == 3 || nEdges == 12)
+                        shape = Qt::SizeFDiagCursor;
+                    else if (nEdges == 6 || nEdges == 9)
+                        shape = Qt::SizeBDiagCursor;
+                    else if (nEdges == 1 || nEdges == 4)
+                        shape = Qt::SizeHorCursor;
+                    else if (nEdges == 2 || nEdges == 8)
+                        shape = Qt::SizeVerCursor;
+                    m_pGraphics->viewport()->setCursor(shape);
+                } else if (bLine)
                     m_pGraphics->viewport()->setCursor(Qt::SizeAllCursor);
                 else
                     m_pGraphics->viewport()->unsetCursor();
@@ -425,6 +559,11 @@ private:
     bool m_bDragLine = false;  ///< the ends of the dragged line are known
     CPoint m_dragLine1, m_dragLine2;
     QRubberBand* m_pDragLine = nullptr;  ///< the line shown while dragging (a child of the view)
+    int m_nObjPage = -1;                 ///< the sheet of the object being moved or resized, -1 none
+    CPoint m_objFrom;
+    CRect m_objRect;                       ///< its rectangle when the press took it
+    int m_nObjEdges = 0;                   ///< the edges taken (0: the whole object moves)
+    QRubberBand* m_pDragObject = nullptr;  ///< the object's frame shown while dragging
     QPrinter m_printer;
     QPrintPreviewWidget* m_pView = nullptr;
     QGraphicsView* m_pGraphics = nullptr;

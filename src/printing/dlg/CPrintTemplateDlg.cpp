@@ -26,6 +26,7 @@ void RegisterPrintDesignsTemplate() {
         t.m_controls.push_back({IDC_DESIGNS_ALL_STANDARD, EControlKind::Button, "#4175"});
         t.m_controls.push_back({IDC_DESIGNS_NEW, EControlKind::Button, "#3141"});
         t.m_controls.push_back({IDC_DESIGNS_DELETE, EControlKind::Button, "#3140"});
+        t.m_controls.push_back({IDC_DESIGNS_EDIT, EControlKind::Button, "Edit in preview", "", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNS_LOGO, EControlKind::Check, "#4171"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT});
         RegisterDialogTemplate(t);
@@ -51,6 +52,7 @@ CPrintTemplateDlg::CPrintTemplateDlg(CRok* pRok, CTlacZostava* pReport, CRokObje
     OnCommandHandler(IDC_DESIGNS_NEW, BN_CLICKED, [this] { OnNew(); });
     OnCommandHandler(IDC_DESIGNS_DELETE, BN_CLICKED, [this] { OnDelete(); });
     OnCommandHandler(IDC_DESIGNS_ALL_STANDARD, BN_CLICKED, [this] { OnAllStandard(); });
+    OnCommandHandler(IDC_DESIGNS_EDIT, BN_CLICKED, [this] { OnEditInPreview(); });
     OnCommandHandler(IDC_DESIGNS_LOGO, BN_CLICKED, [this] {
         if (m_pReport) m_pReport->m_bPrintLogo = IsDlgButtonChecked(IDC_DESIGNS_LOGO) != 0;
         m_bChanged = true;
@@ -108,8 +110,9 @@ void CPrintTemplateDlg::UpdateButtons() {
         p->ShowWindow(bApply ? SW_SHOW : SW_HIDE);
         p->SetWindowText(caption);
     }
-    if (CDialogControl* p = GetDlgItem(IDC_DESIGNS_DELETE))
-        p->ShowWindow(!bApply && selected != kStandardDesignName ? SW_SHOW : SW_HIDE);
+    for (const int nId : {IDC_DESIGNS_DELETE, IDC_DESIGNS_EDIT})
+        if (CDialogControl* p = GetDlgItem(nId))
+            p->ShowWindow(!bApply && selected != kStandardDesignName ? SW_SHOW : SW_HIDE);
     std::string hint;
     if (GetCurrentDesignName() != selected)
         hint = "If you want to change the design, please press the Apply button bellow:";
@@ -207,5 +210,11 @@ void CPrintTemplateDlg::OnAllStandard() {
 
 void CPrintTemplateDlg::OnOK() {
     if (m_pReport) m_pReport->m_bPrintLogo = IsDlgButtonChecked(IDC_DESIGNS_LOGO) != 0;
+    EndDialog(IDOK);
+}
+
+void CPrintTemplateDlg::OnEditInPreview() {
+    if (AfxMessageBox(kPrintDesignEditText, MB_OKCANCEL | MB_ICONINFORMATION) == IDCANCEL) return;
+    m_bEditInPreview = true;
     EndDialog(IDOK);
 }

@@ -20,6 +20,12 @@ inline constexpr int IDC_DESIGNS_ALL_STANDARD = 1005;
 inline constexpr int IDC_DESIGNS_LOGO = 1173;
 inline constexpr int IDC_DESIGNS_NEW = 1839;
 inline constexpr int IDC_DESIGNS_DELETE = 1837;
+inline constexpr int IDC_DESIGNS_EDIT = 1002;
+/// What the preview's design editing does, asked before it starts.
+inline constexpr const char* kPrintDesignEditText =
+    "The design is now edited in the preview: drag an object to move it and its edges or corners to "
+    "resize it; a double click or the right mouse button edits the object. Every change is saved "
+    "in the design at once.";
 
 class CPrintTemplateDlg : public CMLDialog {
 public:
@@ -41,6 +47,10 @@ public:
     void OnNew();
     void OnDelete();
     void OnAllStandard();
+    /// Asks and closes the dialog so that the preview edits the design in use.
+    void OnEditInPreview();
+    /// The user chose to edit the design in the preview.
+    bool EditInPreview() const { return m_bEditInPreview; }
     /// Something changed that the printed pages show.
     bool Changed() const { return m_bChanged; }
 
@@ -51,6 +61,7 @@ private:
     CTlacZostava* m_pReport;
     CRokObject* m_pRecord;
     bool m_bChanged = false;
+    bool m_bEditInPreview = false;
 };
 
 /// The apply button's caption: "Apply design %1 to %2" filled in.

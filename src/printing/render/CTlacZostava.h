@@ -105,6 +105,9 @@ public:
     std::function<bool(const CObject*)> m_recordFilter;
     /// Draws a card; null: the program's card printing (DrawPrintCard).
     std::function<void(CDC&, const STlacCardDraw&)> m_drawCard;
+    /// Called with each design the report loads for its pages (the preview's design mode and
+    /// selection); null: designs print as they are.
+    std::function<void(CPrintTemplate&)> m_prepareDesign;
     bool m_bPreviewCopy1 = false;
     bool m_bPreviewCopy2 = false;
 

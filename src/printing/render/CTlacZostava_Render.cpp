@@ -403,7 +403,10 @@ int CTlacZostava::Render(const STlacRenderArgs& args) {
             if (m_pCurrentRecord && args.m_nMode != 1) {
                 const std::string name = m_pCurrentRecord->GetPrintDesignName(m_nTyp);
                 if (!name.empty()) {
-                    if (!m_designs.count(name)) m_designs[name] = LoadPrintDesignQuietly(name);
+                    if (!m_designs.count(name)) {
+                        m_designs[name] = LoadPrintDesignQuietly(name);
+                        if (m_designs[name] && m_prepareDesign) m_prepareDesign(*m_designs[name]);
+                    }
                     m_pPageDesign = m_designs[name].get();
                 }
             }

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
+#include "printing/dlg/CLegendaDlg.h"
 #include "printing/dlg/CNastTlacDlg.h"
 #include "printing/dlg/CPrintHeaderDlg.h"
 #include "printing/dlg/CPrintKartaDlg.h"
@@ -406,4 +407,53 @@ TEST_F(PrintDialogsTest, DesignObjectMarginsLinesAndText) {
     EXPECT_EQ(p->m_lineMiddle, 11);
     EXPECT_EQ(p->m_text, "Hi there");
     EXPECT_EQ(p->m_lineColor, RGB(10, 20, 30));
+}
+
+TEST_F(PrintDialogsTest, LegendKindColumnsGroupingAndBlocks) {
+    std::unique_ptr<CRok> pRok = GenerateSchool(SSchoolSize{});
+    CTrieda* pClass = pRok->m_lstTriedy.GetAt(0);
+    CPrintTemplateObj legend;
+    legend.m_nTyp = 3;
+    legend.m_LegendaType = 3;
+    ResetLegendColumns(legend);
+    const auto columns = [&legend] {
+        std::vector<int> ids;
+        for (const auto& c : legend.m_pReportData->m_Columns) ids.push_back(c->nID);
+        return ids;
+    };
+    EXPECT_EQ(columns(), (std::vector<int>{6, 3, 2, 1}));
+    // Lessons: their columns, grouped by subject, three blocks; the preview lists a row a subject.
+    bool bGroupShownBefore = true, bGroupShownAfter = false;
+    int nPreviewRows = 0;
+    {
+        CLegendaDlg dlg(&legend, pClass);
+        QueueCall([&](CDialog& d) { bGroupShownBefore = d.GetDlgItem(IDC_LEGEND_GROUP)->IsWindowVisible(); });
+        QueueClick(IDC_LEGEND_LESSONS);
+        QueueCall([&](CDialog& d) { bGroupShownAfter = d.GetDlgItem(IDC_LEGEND_GROUP)->IsWindowVisible(); });
+        QueueClick(IDC_LEGEND_GROUP);
+        QueueCall([&](CDialog& d) { nPreviewRows = d.GetDlgItem(IDC_LEGEND_PREVIEW)->GetCount(); });
+        QueueSelect(IDC_LEGEND_BLOCKS, 2);
+        QueueSetText(IDC_LEGEND_HEADER_HEIGHT, "0");
+        QueueClick(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_FALSE(bGroupShownBefore);
+    EXPECT_TRUE(bGroupShownAfter);
+    EXPECT_EQ(legend.m_LegendaType, 8);
+    EXPECT_EQ(columns(), (std::vector<int>{28000, 28008, 28001, 28006, 28004}));
+    EXPECT_TRUE(legend.m_pReportData->m_bGroupBySubject);
+    EXPECT_TRUE(legend.m_pReportData->m_bMHodina);
+    EXPECT_EQ(legend.m_nColumns, 3);
+    EXPECT_EQ(legend.m_pReportData->m_nHeaderHeight, -1);                                       // not a positive number
+    EXPECT_EQ(nPreviewRows, static_cast<int>(legend.CollectLegendRecords(pClass).size()) + 1);  // and the header
+    // Back to subjects: their columns, no grouping.
+    {
+        CLegendaDlg dlg(&legend, pClass);
+        QueueClick(IDC_LEGEND_SUBJECTS);
+        QueueClick(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(columns(), (std::vector<int>{6, 3, 2, 1}));
+    EXPECT_FALSE(legend.m_pReportData->m_bGroupBySubject);
+    EXPECT_FALSE(legend.m_pReportData->m_bMHodina);
 }
