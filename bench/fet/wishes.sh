@@ -10,7 +10,8 @@
 #
 #   bench/fet/wishes.sh SCHOOLS_DIR [FILTER ...]
 # Environment: PUX_BUILD (build/ci), PUXDUMP ($PUX_BUILD/fet2pux-tools/puxdump), SEEDS ("1 2 3"),
-# LIMIT (120 s).
+# LIMIT (120 s), MEND (the engine text of the second run: "autogenerzlav=1"), MODES ("plain mend":
+# which runs).
 set -u
 HERE="$(cd "$(dirname "$0")" && pwd)"
 SRC="$(cd "$HERE/../.." && pwd)"
@@ -27,7 +28,7 @@ for mode in plain mend; do
   cp -r "$SRC/data/." "$WORK/data-$mode/"
   rm -f "$WORK/data-$mode/autogenerparam.txt"
 done
-echo "autogenerzlav=1" >"$WORK/data-mend/autogenerparam.txt"
+echo "${MEND:-autogenerzlav=1}" >"$WORK/data-mend/autogenerparam.txt"
 export PUX_CONFIG_HOME="$WORK/config" PUX_BACKUP_DIR="$WORK/backup" QT_QPA_PLATFORM=offscreen
 printf "%-48s %4s %5s %7s %11s %4s %4s %6s %6s\n" school seed mode seconds placed tcl scl broken pux
 for pux in "$DIR"/*.pux; do
@@ -39,7 +40,7 @@ for pux in "$DIR"/*.pux; do
   fet="$DIR/$name.reduced.fet"
   [ -f "$fet" ] || continue
   for seed in $SEEDS; do
-    for mode in plain mend; do
+    for mode in ${MODES:-plain mend}; do
       out="$WORK/run-$mode"; rm -rf "$out"; mkdir -p "$out"
       start=$(date +%s.%N)
       (cd "$out" && PUX_DATA_DIR="$WORK/data-$mode" "$PUX" "$pux" /g --seed "$seed" --time-limit "$LIMIT" >log.txt 2>&1)

@@ -35,7 +35,7 @@ struct SEngineSettings {
     float m_nengine_ptypkartapoziciab = 1.0f;
     float m_nengine_ptypziakpredmetskupinab = 1.0f;
     float m_nengine_ptypziakpredmetskupinaf = 1.0f;
-    int m_nEngine_OptimalizujBody = 1;
+    int m_nEngine_OptimalizujBody = 0;
     int m_nEngine_JIT_MaxUcebniPlocha = 0;
     int m_bengine_optimizenastavpoziciu = 0;
     int m_nEngine_min_vykop = 0;

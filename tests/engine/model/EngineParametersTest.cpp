@@ -127,7 +127,7 @@ TEST_F(EngineFixture, ModeDefaults) {
         EXPECT_EQ(alg->m_nEngine_t2, c.nT2) << c.nMode << "/" << c.nRelax;
         EXPECT_EQ(alg->m_nEngine_max_vykop_celkom, c.nCelkom) << c.nMode << "/" << c.nRelax;
         EXPECT_EQ(alg->m_bEngine_zlava_enabled, c.nZlava) << c.nMode << "/" << c.nRelax;
-        EXPECT_EQ(alg->m_nEngine_OptimalizujBody, c.nRelax == 2 ? 2 : 1);
+        EXPECT_EQ(alg->m_nEngine_OptimalizujBody, c.nRelax == 2 ? 2 : 0);
         EXPECT_EQ(alg->m_nEngine_Mrtvost, c.nRelax == 2 ? 3 : 0);
     }
 }

@@ -76,8 +76,8 @@ int EndOptimisationTeachersOverThreeDays(RunTestYear& year) {
 }
 
 TEST(EndOptimisation, ARunByDefaultMendsWishesTheFirstTimetableBreaks) {
-    // By default (no engine text) a run ends with the tightening and the penalty searches; the
-    // same run without the optimisation leaves more teachers on more than three days.
+    // By default (no engine text) a run ends with the end optimisation; the same run without it
+    // leaves more teachers on more than three days.
     int nWishesPlain = 0;
     int nOverPlain = 0;
     for (const char* pText : {"optimize=0", ""}) {
