@@ -63,6 +63,7 @@ std::string SCommandLine::GetEngineText() const {
     if (m_nThreads > 0) add("threads=" + std::to_string(m_nThreads));
     if (m_nSeed != 0) add("rndseed=" + std::to_string(m_nSeed));
     if (m_nTimeLimit >= 0) add("stoptime=" + std::to_string(m_nTimeLimit));
+    if (m_bRepeat) add("batchmode=1");
     return text;
 }
 
@@ -110,6 +111,8 @@ SCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (arg == "/g" || arg == "/G" || arg == "-g") cl.m_bBatchSwitch = true;
         else if (arg == "-Z2" || arg == "-XML_OUT") cl.m_bExport = true;
         else if (arg == "--help" || arg == "-h") cl.m_bHelp = true;
+        else if (arg == "--repeat")
+            cl.m_bRepeat = true;
         else cl.m_files.push_back(arg);
     }
     return cl;
@@ -119,7 +122,7 @@ bool IsApplicationShellCommand(const std::vector<std::string>& args) {
     if (args.empty()) return true;
     for (const std::string& arg : args)
         if (arg == "--help" || arg == "-h" || IsApplicationSwitch(arg) || FindCommandLineNumberSwitch(arg) ||
-            arg == "--print-pdf" || arg.rfind("--print-pdf=", 0) == 0)
+            arg == "--repeat" || arg == "--print-pdf" || arg.rfind("--print-pdf=", 0) == 0)
             return true;
     return false;
 }
@@ -146,6 +149,8 @@ std::string GetCommandLineUsage() {
            "  --threads N     with /g: generator threads (1 to 8)\n"
            "  --seed N        with /g: the run seed (1 and up; the same seed, the same result)\n"
            "  --time-limit S  with /g: stop placing after S seconds (the result so far is saved)\n"
+           "  --repeat        with /g: new passes (new seeds) until one places every card or the\n"
+           "                  time limit is used up; the best pass is saved\n"
            "  --print-pdf OUT.pdf  print FILE.pux to the PDF file OUT.pdf (its selected reports)\n"
            "  --report N      with --print-pdf: print only the report of kind N (0 classes,\n"
            "                  1 teachers, 3 rooms, 5 class summary; see README.md)\n"

@@ -3,7 +3,8 @@
 // "/xtutor" (tutorial mode), "/auto", "-Z1" (substitution mode), "-W" (open detached),
 // "/g", "/G" and "-g" (batch generation), "-Z2" and "-XML_OUT" (command-line export), and the
 // batch generation's "--threads N", "--seed N" and "--time-limit S" (each also as
-// "--threads=N"), which go into the engine parameter text.
+// "--threads=N") and "--repeat" (new passes until one places every card), which go into the
+// engine parameter text.
 //
 // A switch counts only as a whole argument. (A search for "/g" anywhere in the command
 // line would find it in every path of this system, such as "/home/g...".)
@@ -25,6 +26,7 @@ struct SCommandLine {
     int m_nThreads = 0;                ///< "--threads N": generator threads, 1..8; 0 not given
     int m_nSeed = 0;                   ///< "--seed N": the run seed; 0 not given
     int m_nTimeLimit = -1;             ///< "--time-limit S": seconds; -1 not given
+    bool m_bRepeat = false;            ///< "--repeat": new passes until one places every card
     std::string m_strPrintPdf;         ///< "--print-pdf OUT.pdf": print to that PDF file and quit
     int m_nReport = -1;                ///< "--report N": the report kind to print; -1 the selected ones
     std::string m_strError;            ///< a switch without a valid value; empty when all are sound
@@ -32,8 +34,8 @@ struct SCommandLine {
     /// The arguments joined by blanks (what the error log records).
     std::string GetText() const;
     bool IsEmpty() const { return m_args.empty(); }
-    /// The engine parameter text of "--threads", "--seed" and "--time-limit" ("threads=N
-    /// rndseed=N stoptime=S", only those given); empty when none is.
+    /// The engine parameter text of "--threads", "--seed", "--time-limit" and "--repeat"
+    /// ("threads=N rndseed=N stoptime=S batchmode=1", only those given); empty when none is.
     std::string GetEngineText() const;
     /// Batch generation runs when "/g" or "/G" is given and none of substitution mode,
     /// the command-line export and tutorial mode is.

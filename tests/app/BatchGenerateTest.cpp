@@ -72,6 +72,7 @@ TEST(BatchCommandLineTest, GeneratorSwitchesGoIntoTheEngineText) {
         {{"--time-limit=0", "-g", "plan.pux"}, "stoptime=0", {"plan.pux"}},
         {{"/g", "my-Z1-plan.pux"}, "", {"my-Z1-plan.pux"}},
         {{"/G", "--seed=7", "/home/g/plan.pux"}, "rndseed=7", {"/home/g/plan.pux"}},
+        {{"/g", "--repeat", "plan.pux", "--time-limit", "60"}, "stoptime=60 batchmode=1", {"plan.pux"}},
     };
     for (const Case& c : cases) {
         const SCommandLine cl = ParseCommandLine(c.args);

@@ -142,6 +142,27 @@ std::string PrepareEngineText(const std::string& strText) {
 
 std::string FormatEngineFloat(float f) { return fmt::format("{}", f); }
 
+/// Whether an engine text gives the key (case-insensitive, as "key=value").
+bool EngineTextNamesKey(const std::string& strText, const std::string& strKey) {
+    std::size_t nStart = 0;
+    while (nStart < strText.size()) {
+        while (nStart < strText.size() && std::isspace(static_cast<unsigned char>(strText[nStart]))) ++nStart;
+        std::size_t nEnd = nStart;
+        while (nEnd < strText.size() && !std::isspace(static_cast<unsigned char>(strText[nEnd]))) ++nEnd;
+        const std::string strToken = strText.substr(nStart, nEnd - nStart);
+        const std::size_t nEq = strToken.find('=');
+        if (nEq == strKey.size()) {
+            bool bSame = true;
+            for (std::size_t i = 0; i < nEq && bSame; ++i)
+                bSame = std::tolower(static_cast<unsigned char>(strToken[i])) ==
+                        std::tolower(static_cast<unsigned char>(strKey[i]));
+            if (bSame) return true;
+        }
+        nStart = nEnd;
+    }
+    return false;
+}
+
 }  // namespace
 
 // --- the thread count ---------------------------------------------------------------------------
@@ -205,7 +226,15 @@ void CAlgoritmus::InitEngineLayers(const std::string& strParameters) {
         m_bEngine_zlava_enabled = autogenerzlav;
         optimize = optimize && autogenerzlav ? 1 : 0;
     }
+    // A batch run's command line may switch the end optimisation on as the file does: its
+    // "autogenerzlav=1" turns on the relaxed retries and the optimisation ("optimize=0" after
+    // it still keeps the optimisation off).
+    const std::uint8_t nZlavaBefore = autogenerzlav;
     ParseEngineParameters(m_pHost->GetEngineParameters(), false, EngineTextUser);
+    if (bBatch && autogenerzlav && !nZlavaBefore) {
+        m_bEngine_zlava_enabled = 1;
+        if (!EngineTextNamesKey(m_pHost->GetEngineParameters(), "optimize")) optimize = 1;
+    }
     if (!strParameters.empty()) ParseEngineParameters(strParameters, false, EngineTextOther);
 }
 

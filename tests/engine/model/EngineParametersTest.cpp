@@ -184,6 +184,25 @@ TEST_F(EngineFixture, BatchModeReadsTheProgramFolderFile) {
         ASSERT_TRUE(WriteStringToFile(folder / "autogenerparam.txt", c.pText));
         EXPECT_EQ(Make()->optimize, c.nOptimize) << c.pText;
     }
+    // The command line's engine text asks for it the same way, without the file; its own
+    // "optimize" is the last word.
+    std::filesystem::remove(folder / "autogenerparam.txt");
+    const struct {
+        const char* pText;
+        int nOptimize;
+        int nZlava;
+    } lineCases[] = {{"autogenerzlav=1", 1, 1},
+                     {"optimize=0 autogenerzlav=1", 0, 1},
+                     {"autogenerzlav=1 optimize=0", 0, 1},
+                     {"", 0, 0},
+                     {"optimize=1", 1, 0}};
+    for (const auto& c : lineCases) {
+        host->m_strEngineParameters = c.pText;
+        auto fromLine = Make();
+        EXPECT_EQ(fromLine->optimize, c.nOptimize) << c.pText;
+        EXPECT_EQ(fromLine->m_bEngine_zlava_enabled, c.nZlava) << c.pText;
+    }
+    host->m_strEngineParameters.clear();
     std::filesystem::remove_all(folder);
 }
 

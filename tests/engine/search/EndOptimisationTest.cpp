@@ -10,6 +10,9 @@
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/model/CAlgoritmus.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "records/CUcitel.h"
 
 namespace {
 
@@ -51,6 +54,53 @@ TEST(EndOptimisation, NeverWorsensThePointsNorTheTimetable) {
         const SPlacementAudit audit = AuditPlacement(year.rok);
         EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount());
         EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nOnTimeOff, 0);
+    }
+}
+
+/// Teachers of the year who teach on more than three days, counted over the document's placed
+/// cards (independent of the generator's checks).
+int EndOptimisationTeachersOverThreeDays(RunTestYear& year) {
+    int nOver = 0;
+    for (CUcitel* pUcitel : {year.t1, year.t2, year.t3, year.t4, year.t5}) {
+        int nDays = 0;
+        for (CKarta* pKarta : year.rok.m_lstKarty) {
+            if (!pKarta->IsPlaced()) continue;
+            for (CObject* p : pKarta->m_pHodina->m_lstUcitelia)
+                if (p == pUcitel) nDays |= pKarta->m_nDays;
+        }
+        int nCount = 0;
+        for (int d = 0; d < 7; ++d) nCount += (nDays >> d) & 1;
+        if (nCount > 3) ++nOver;
+    }
+    return nOver;
+}
+
+TEST(EndOptimisation, ARunByDefaultMendsWishesTheFirstTimetableBreaks) {
+    // By default (no engine text) a run ends with the end optimisation; the same run without it
+    // leaves more teachers on more than three days.
+    int nWishesPlain = 0;
+    int nOverPlain = 0;
+    for (const char* pText : {"optimize=0", ""}) {
+        SCOPED_TRACE(pText);
+        RunTestYear year(24);
+        EndOptimisationSoftRule(year);
+        year.rok.m_bNahodneGener = false;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, pText, false, nullptr, false, host.get());
+        ASSERT_TRUE(alg.RunAll());
+        const int nWishes = alg.CountBrokenWishes();
+        const int nOver = EndOptimisationTeachersOverThreeDays(year);
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount());
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nRoomOverflows + audit.nOnTimeOff, 0);
+        if (*pText) {
+            nWishesPlain = nWishes;
+            nOverPlain = nOver;
+            ASSERT_GT(nOverPlain, 0) << "the first timetable breaks the wish";
+        } else {
+            EXPECT_LT(nOver, nOverPlain) << "the independent count";
+            EXPECT_LT(nWishes, nWishesPlain);
+        }
     }
 }
 
