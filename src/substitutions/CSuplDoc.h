@@ -193,6 +193,10 @@ public:
     std::vector<CChybajuci*> CollectAbsencesForDay(int nDay) const;
     /// Adds the absence, logs it, stores nothing (the caller saves) and rebuilds its days.
     CChybajuci* AddAbsence(std::unique_ptr<CChybajuci> pAbsence);
+    /// The one-day absences of the nearest earlier school day (day 0 whatever its weekday)
+    /// are copied to the current day; absences spanning several days and absentees already
+    /// away that day are skipped. The number copied (0 on day 0).
+    int CopyAbsencesFromPreviousDay();
     /// Removes the absence, its records and rebuilds its days.
     void RemoveAbsence(CChybajuci* pAbsence);
     /// Every record of the days first <= d < end goes; logged "Delete substitutions:(a-b)".
