@@ -110,6 +110,8 @@ public:
     /// The column tables of the printed tables (tables 2 and 3 follow the types and reasons:
     /// RebuildPrintColumnTables). Kept with the planner's print settings, not in "main.spl".
     CTlacStlpceManag m_printColumns;
+    /// The grids of the ten printed tables (fonts, row heights, printed or not).
+    std::array<CZPrintMriezka, kSuplColumnTables> m_printGrids{};
     /// How the printed summaries show a count cell: 0 "%d (%d)", 1 the first, 2 the second.
     int m_nSummaryCountMode = 0;
     /// Tables 2 and 3 of the print columns again from the types and reasons.
