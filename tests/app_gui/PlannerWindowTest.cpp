@@ -264,6 +264,19 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         QCoreApplication::processEvents();
         EXPECT_FALSE(pPlanner->IsPrintPreviewShown());
 
+        // The note of the day from the ribbon, typed and kept.
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog355")) return false;
+            auto* pEdit = PlannerGuiControl<QWidget>(pModal, 1305);
+            if (!pEdit || !pEdit->metaObject()->invokeMethod(pEdit, "setPlainText", Q_ARG(QString, "Trip of 9A")))
+                return false;
+            pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "day_note.png").string()));
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2217));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(pDoc->m_dayNotes[static_cast<std::size_t>(pDoc->m_nCurrentDay)], "Trip of 9A");
+
         // The settings from the ribbon: the criteria with the weights they give.
         user.Then([&](QWidget* pModal) {
             if (pModal->objectName() != QStringLiteral("dialog30760")) return false;
