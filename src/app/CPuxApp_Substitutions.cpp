@@ -23,6 +23,9 @@ void CPuxApp::LoadSubstitutionData() {
     // The planner fills the main window; without a skin it says so and the ribbon still works.
     m_pPlanner = CreatePlannerWindow(*m_pSuplDoc, *m_pSuplCommands, GetBackupFolder());
     m_pPlanner->Create(nullptr, CRect(0, 0, 1000, 700), 0);
+    m_pPlanner->m_onPrintPreview = [this](bool bShow) {
+        if (m_pMainFrame) m_pMainFrame->ShowSubstitutionPrintTab(bShow);
+    };
     if (m_pPlanner->Initialize())
         m_pPlanner->ExecuteCommand(1);
     else

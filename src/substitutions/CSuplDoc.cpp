@@ -269,12 +269,14 @@ void CSuplDoc::Serialize(CArchive& ar) {
         ar.ExchangeInt(m_nLandscape);
     else
         m_nLandscape = 0;
-    // The print manager, column looks and print reports of the planner: their forms are
-    // kept as empty lists until the planner's printing stores anything in them.
+    // The print settings of the planner (grids and column tables); the column looks and the
+    // sort columns of the list are kept as empty lists.
     if (v >= 20) {
-        int nAreas = 0;
-        ar.ExchangeInt(nAreas);
-        if (!bStore && nAreas != 0) CArchive::ThrowBadFormat("Print areas of the substitution print manager");
+        SerializeSuplPrintSettings(ar, m_printGrids, m_printColumns);
+        if (!bStore) {
+            m_printColumns.BuildSubstitutionTypeColumns(m_types);
+            m_printColumns.BuildAbsenceReasonColumns(m_reasons);
+        }
     }
     if (v >= 21) ar.Exchange(m_strSpare);
     if (v >= 22) {

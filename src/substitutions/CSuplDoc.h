@@ -110,6 +110,8 @@ public:
     /// The column tables of the printed tables (tables 2 and 3 follow the types and reasons:
     /// RebuildPrintColumnTables). Kept with the planner's print settings, not in "main.spl".
     CTlacStlpceManag m_printColumns;
+    /// The grids of the ten printed tables (fonts, row heights, printed or not).
+    std::array<CZPrintMriezka, kSuplColumnTables> m_printGrids{};
     /// How the printed summaries show a count cell: 0 "%d (%d)", 1 the first, 2 the second.
     int m_nSummaryCountMode = 0;
     /// Tables 2 and 3 of the print columns again from the types and reasons.
@@ -193,6 +195,10 @@ public:
     std::vector<CChybajuci*> CollectAbsencesForDay(int nDay) const;
     /// Adds the absence, logs it, stores nothing (the caller saves) and rebuilds its days.
     CChybajuci* AddAbsence(std::unique_ptr<CChybajuci> pAbsence);
+    /// The one-day absences of the nearest earlier school day (day 0 whatever its weekday)
+    /// are copied to the current day; absences spanning several days and absentees already
+    /// away that day are skipped. The number copied (0 on day 0).
+    int CopyAbsencesFromPreviousDay();
     /// Removes the absence, its records and rebuilds its days.
     void RemoveAbsence(CChybajuci* pAbsence);
     /// Every record of the days first <= d < end goes; logged "Delete substitutions:(a-b)".

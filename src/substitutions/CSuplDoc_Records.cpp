@@ -21,6 +21,32 @@ std::vector<CChybajuci*> CSuplDoc::CollectAbsencesForDay(int nDay) const {
     return out;
 }
 
+int CSuplDoc::CopyAbsencesFromPreviousDay() {
+    const int nDay = m_nCurrentDay;
+    if (nDay <= 0 || !IsDayValid(nDay)) return 0;
+    int nSource = nDay - 1;
+    while (nSource > 0 &&
+           !m_schoolDays[static_cast<std::size_t>(m_calendar[static_cast<std::size_t>(nSource)].m_nWeekday)])
+        --nSource;
+    const std::vector<CChybajuci*> today = CollectAbsencesForDay(nDay);
+    const auto sameAbsentee = [](const CChybajuci& a, const CChybajuci& b) {
+        return a.m_nKind == b.m_nKind && a.m_pUcitel == b.m_pUcitel && a.m_pTrieda == b.m_pTrieda &&
+               a.m_pUcebna == b.m_pUcebna && a.m_strGroup == b.m_strGroup;
+    };
+    int nCopied = 0;
+    for (const CChybajuci* a : CollectAbsencesForDay(nSource)) {
+        if (a->m_nFirstDay != a->m_nLastDay) continue;
+        if (std::any_of(today.begin(), today.end(), [&](const CChybajuci* t) { return sameAbsentee(*a, *t); }))
+            continue;
+        auto pCopy = std::make_unique<CChybajuci>(*a);
+        pCopy->m_nFirstDay = pCopy->m_nLastDay = nDay;
+        pCopy->m_nId = -1;
+        AddAbsence(std::move(pCopy));
+        ++nCopied;
+    }
+    return nCopied;
+}
+
 CChybajuci* CSuplDoc::AddAbsence(std::unique_ptr<CChybajuci> pAbsence) {
     CChybajuci* a = pAbsence.get();
     WriteDailyLog("Add absent: " + a->GetAbsenteeName());

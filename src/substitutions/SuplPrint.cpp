@@ -1,10 +1,16 @@
 #include "substitutions/SuplPrint.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "platform/CDC.h"
 #include "platform/PrintHost.h"
 #include "platform/Translate.h"
+#include "records/CDozor.h"
+#include "records/CUcebna.h"
 #include "substitutions/CSuplDoc.h"
 
 namespace {
@@ -120,30 +126,142 @@ void DrawSubstitutionDayPage(const CSuplDoc& doc, CDC& dc, int nDay, const CRect
         }
         if (!lines.empty()) y += u;
     }
-    // The rows: period, the absent teacher, the lesson, the substitute or "cancelled", note.
+    // The table of the day's records with the columns of table 0.
     y += 3 * u;
     dc.SelectObject(&row);
-    const int h = dc.GetTextExtent("Ag").cy + u;
-    const int x0 = rect.left, x1 = rect.left + rect.Width() / 10, x2 = rect.left + rect.Width() * 3 / 10,
-              x3 = rect.left + rect.Width() * 7 / 10;
-    dc.TextOut(x0, y, TranslateId(2043));
-    dc.TextOut(x1, y, TranslateId(2037));
-    dc.TextOut(x3, y, TranslateId(2041));
-    y += h;
-    dc.MoveTo(rect.left, y - u / 2);
-    dc.LineTo(rect.right, y - u / 2);
-    for (const auto& r : doc.m_records.Day(nDay)) {
-        if (y + h > rect.bottom) break;
-        const CSuplUcitel* pOriginal = r->GetOriginalTeacher();
-        std::string period =
-            r->IsDuty() ? std::to_string(r->m_nPeriod) : static_cast<const CRurazuriziSKartou&>(*r).GetPeriodText();
-        dc.TextOut(x0, y, period);
-        dc.TextOut(x1, y, pOriginal ? pOriginal->m_strName : std::string());
-        dc.TextOut(x2, y, r->GetDescription());
-        dc.TextOut(x3, y, r->m_nCancelled ? TranslateId(2044) : r->GetSubstituteText(true));
-        y += h;
+    const CTlacStlpceManag& columns = doc.m_printColumns;
+    std::vector<const CTlacStlpec*> shown;
+    for (const CTlacStlpec* c = columns.GetNextVisibleColumn(0, -1); c;
+         c = columns.GetNextVisibleColumn(0, c->m_nPosition))
+        shown.push_back(c);
+    if (shown.empty()) {
+        dc.SelectObject(pOld);
+        return;  // no visible column: neither header nor cells
     }
+    const int h = dc.GetTextExtent("Ag").cy + u;
+    const double scale = rect.Width() / 100.0;
+    const auto cellRect = [&](const CTlacStlpec& c, int top) {
+        return CRect(rect.left + static_cast<int>(scale * c.m_nStart), top,
+                     rect.left + static_cast<int>(scale * c.m_nEnd), top + h);
+    };
+    const auto drawCell = [&](const CTlacStlpec& c, int top, const std::string& text) {
+        CRect cell = cellRect(c, top);
+        cell.left += u / 2;
+        cell.right -= u / 2;
+        const unsigned nFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
+                                 (c.m_nAlign == 7   ? DT_LEFT
+                                  : c.m_nAlign == 8 ? DT_RIGHT
+                                                    : DT_CENTER);
+        dc.DrawText(text, cell, nFormat);
+    };
+    CFont bold;
+    bold.CreateFont(4 * u, FW_BOLD, false, "");
+    dc.SelectObject(&bold);
+    for (const CTlacStlpec* c : shown) drawCell(*c, y, c->m_strTitle);
+    dc.SelectObject(&row);
+    y += h;
+    CPen pen(PS_SOLID, std::max(1, u / 5) * std::max(1, doc.m_nLineWidth), RGB(0, 0, 0));
+    const CPen* pOldPen = dc.SelectObject(&pen);
+    const int nLeft = cellRect(*shown.front(), y).left, nRight = cellRect(*shown.back(), y).right;
+    dc.MoveTo(nLeft, y - 1);
+    dc.LineTo(nRight, y - 1);
+    for (const CRurazuriziAbstract* r : SortSuplPrintRows(doc, 0, nDay)) {
+        if (y + h > rect.bottom) break;
+        for (const CTlacStlpec* c : shown) drawCell(*c, y, GetSuplPrintCellText(*r, c->m_nKey));
+        y += h;
+        dc.MoveTo(nLeft, y - 1);
+        dc.LineTo(nRight, y - 1);
+    }
+    dc.SelectObject(pOldPen);
     dc.SelectObject(pOld);
+}
+
+std::string GetSuplPrintCellText(const CRurazuriziAbstract& r, int nKind, std::string* pSortText) {
+    const CChybajuci* a = r.m_pAbsence;
+    const CKarta* k = r.IsDuty() ? nullptr : static_cast<const CRurazuriziSKartou&>(r).GetKarta();
+    const CHodina* h = k ? k->m_pHodina : nullptr;
+    std::string text;
+    switch (nKind) {
+    case 0: text = a ? a->GetAbsenteeName() : std::string("-"); break;
+    case 1: text = a && a->m_pDovod ? a->m_pDovod->m_strName : std::string(); break;
+    case 2: {
+        // A duty in a break sorts before the period it leads to.
+        const int nPeriod = r.m_nPeriod;
+        if (k) {
+            text = static_cast<const CRurazuriziSKartou&>(r).GetPeriodText();
+        } else {
+            text = nPeriod >= 0 ? std::to_string(nPeriod) : std::string("-");
+        }
+        if (pSortText) {
+            // Twice the period, one less for the break before it (a morning duty before period
+            // 0 too), padded so that the texts compare as the numbers do.
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%06d", 10 + 2 * std::max(0, nPeriod) - (r.IsDuty() ? 1 : 0));
+            *pSortText = buf;
+        }
+        return text;
+    }
+    case 3:
+        if (h) text = h->GetTriedaShortNames(false);
+        break;
+    case 4: text = r.m_pType ? r.m_pType->m_strShortName : std::string(); break;
+    case 5: text = r.GetDescription(); break;
+    case 6:
+        text = r.m_nCancelled ? TranslateId(2044) : r.GetSubstituteText(true);
+        if (text.empty()) text = "-";
+        break;
+    case 7: text = r.m_strNote; break;
+    case 8: text = a ? a->m_strNote : std::string(); break;
+    case 9:
+        if (const CSuplUcitel* t = r.GetOriginalTeacher()) text = t->m_strName;
+        break;
+    case 11:
+        if (r.m_pUcebna)
+            text = r.m_pUcebna->m_strName;
+        else if (r.IsDuty()) {
+            if (const CDozor* d = static_cast<const CRurazuriziDozor&>(r).GetDozor(); d && d->m_pUcebna)
+                text = d->m_pUcebna->m_strName;
+        }
+        break;
+    case 12:
+        if (h) text = h->GetTriedaAndSkupinaText();
+        break;
+    default: break;
+    }
+    if (pSortText) *pSortText = text;
+    return text;
+}
+
+int CompareSuplPrintRows(int nKind, const CRurazuriziAbstract& a, const CRurazuriziAbstract& b) {
+    std::string sa, sb;
+    GetSuplPrintCellText(a, nKind, &sa);
+    GetSuplPrintCellText(b, nKind, &sb);
+    if (nKind == 2) {
+        return sa < sb ? -1 : sa > sb ? 1 : 0;  // padded numbers
+    }
+    const int n = std::strcoll(sa.c_str(), sb.c_str());
+    return n < 0 ? -1 : n > 0 ? 1 : 0;
+}
+
+std::vector<const CRurazuriziAbstract*> SortSuplPrintRows(const CSuplDoc& doc, int nTable, int nDay) {
+    std::vector<const CRurazuriziAbstract*> rows;
+    if (!doc.IsDayValid(nDay)) return rows;
+    for (const auto& r : doc.m_records.Day(nDay)) rows.push_back(r.get());
+    const CTlacStlpceManag& columns = doc.m_printColumns;
+    std::vector<std::pair<int, bool>> keys;  // kind, descending
+    const auto& sortKeys = columns.m_sortKeys[static_cast<std::size_t>(nTable)];
+    for (std::size_t i = 0; i < sortKeys.size() && sortKeys[i] >= 0; ++i) keys.emplace_back(sortKeys[i], false);
+    for (const CTlacStlpec* c = columns.GetNextVisibleColumn(nTable, -1); c;
+         c = columns.GetNextVisibleColumn(nTable, c->m_nPosition))
+        keys.emplace_back(c->m_nKey, false);
+    std::stable_sort(rows.begin(), rows.end(), [&keys](const CRurazuriziAbstract* a, const CRurazuriziAbstract* b) {
+        for (const auto& [nKind, bDescending] : keys) {
+            const int n = CompareSuplPrintRows(nKind, *a, *b);
+            if (n != 0) return bDescending ? n > 0 : n < 0;
+        }
+        return false;
+    });
+    return rows;
 }
 
 SPrintJob MakeSubstitutionPrintJob(const CSuplDoc& doc, int nFirst, int nLast) {

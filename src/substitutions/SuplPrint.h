@@ -10,6 +10,7 @@
 
 class CDC;
 struct CRect;
+class CRurazuriziAbstract;
 class CSuplDoc;
 struct SPrintJob;
 
@@ -37,6 +38,19 @@ std::vector<std::string> LayoutAbsenceList(const CSuplDoc& doc, int nDay, int nL
                                            int nWidth, const std::function<int(const std::string&)>& measure);
 /// The date line of a day: the weekday name and the date; a holiday "#3882 - " before it.
 std::string FormatPrintedDayLine(const CSuplDoc& doc, int nDay);
+
+/// The text of a record's cell in a column of the day's table (table 0) by the column's kind:
+/// 0 the absentee, 1 the reason, 2 the period, 3 the classes, 4 the type, 5 the lesson, 6 the
+/// substitute (or "cancelled"), 7 the record's note, 8 the absence's note, 9 the lesson's
+/// teacher, 11 the room, 12 the groups; "-" for a missing absentee, period or substitute.
+/// The sort text (when asked) orders periods as numbers, a duty in a break before its period.
+std::string GetSuplPrintCellText(const CRurazuriziAbstract& r, int nKind, std::string* pSortText = nullptr);
+/// -1, 0 or 1 comparing two records by a column kind of table 0: periods by their sort text,
+/// other texts by the locale's collation.
+int CompareSuplPrintRows(int nKind, const CRurazuriziAbstract& a, const CRurazuriziAbstract& b);
+/// The day's records in print order: by the table's sort entries, then by its visible columns
+/// from left to right; equal rows keep their order.
+std::vector<const CRurazuriziAbstract*> SortSuplPrintRows(const CSuplDoc& doc, int nTable, int nDay);
 
 /// Draws the page of a day (heading, absence lists and the substitution rows) into the sheet.
 void DrawSubstitutionDayPage(const CSuplDoc& doc, CDC& dc, int nDay, const CRect& sheet);

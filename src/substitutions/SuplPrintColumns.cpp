@@ -425,3 +425,35 @@ void CTlacStlpceManag::ReadOldFormat(CArchive& ar) {
     }
     AddMissingColumns();
 }
+
+void CZPomerUdaj::Serialize(CArchive& ar) {
+    ar.ExchangeInt(m_nValue);
+    ar.Exchange(m_dRatio);
+    ar.Exchange(m_dMin);
+    ar.Exchange(m_dMax);
+}
+
+void CZPrintMriezka::Serialize(CArchive& ar) {
+    m_tableFont.Serialize(ar);
+    m_noteFont.Serialize(ar);
+    m_rowHeight.Serialize(ar);
+    m_secondRowHeight.Serialize(ar);
+    ar.ExchangeInt(m_nPrint);
+}
+
+void SerializeSuplPrintSettings(CArchive& ar, std::array<CZPrintMriezka, kSuplColumnTables>& grids,
+                                CTlacStlpceManag& columns) {
+    if (ar.IsStoring()) {
+        ar.WriteInt(kSuplColumnTables);
+        for (CZPrintMriezka& g : grids) g.Serialize(ar);
+        columns.Serialize(ar);
+        return;
+    }
+    const int nGrids = ar.ReadCount("the substitution print settings", "grids", 49);
+    if (nGrids == 0) return;
+    for (int i = 0; i < nGrids; ++i) {
+        CZPrintMriezka extra;
+        (i < kSuplColumnTables ? grids[static_cast<std::size_t>(i)] : extra).Serialize(ar);
+    }
+    columns.Serialize(ar);
+}

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "printing/CPrintFont.h"
+
 class CArchive;
 class CDovodChybania;
 class CTypSuplovania;
@@ -99,3 +101,31 @@ private:
                      const std::string& title);
     void AppendIfMissing(int nTable, int nKey, int nOption, const std::string& title, bool bResetLook);
 };
+
+/// A length relative to the table's height: the value (-1 not set), its ratio and the least
+/// and largest ratio allowed (-1.0: no bound).
+class CZPomerUdaj {
+public:
+    int m_nValue = -1;
+    double m_dRatio = 0.0;
+    double m_dMin = -1.0;
+    double m_dMax = -1.0;
+    void Serialize(CArchive& ar);
+};
+
+/// The grid of one printed table: its fonts, row heights and whether it prints.
+class CZPrintMriezka {
+public:
+    CPrintFont m_tableFont;
+    CPrintFont m_noteFont;
+    CZPomerUdaj m_rowHeight;
+    CZPomerUdaj m_secondRowHeight;
+    int m_nPrint = 1;
+    void Serialize(CArchive& ar);
+};
+
+/// The stored print settings of the planner: the grid count (10), the grids and the column
+/// tables. A count of 0 (data written before the settings were kept) reads nothing more and
+/// leaves the defaults; grids beyond the tenth are read and dropped.
+void SerializeSuplPrintSettings(CArchive& ar, std::array<CZPrintMriezka, kSuplColumnTables>& grids,
+                                CTlacStlpceManag& columns);

@@ -68,6 +68,8 @@ public:
     /// report gallery with the entries and selects the print tab (or the first tab again).
     void UpdatePrintTab(bool bShow, const std::vector<SPrintGalleryEntry>& reports);
     bool IsPrintTabShown() const;
+    /// Shows (and selects) or hides the substitution print preview's tab.
+    void ShowSubstitutionPrintTab(bool bShow);
 
     /// Applies the look: the ticks of its commands, the icon size of its font size, the icons
     /// of its skin (read again when the skin or the font size changed) and the window's colour

@@ -115,6 +115,18 @@ bool CMainFrame::IsPrintTabShown() const {
     return false;
 }
 
+void CMainFrame::ShowSubstitutionPrintTab(bool bShow) {
+    constexpr int kSubstPrintTab = 2184, kSubstFirstTab = 2179, kPreviewGroup = 42715;
+    for (SRibbonTab& tab : m_model.m_tabs) {
+        if (tab.m_nId == kSubstPrintTab) tab.m_bVisible = bShow;
+        if (tab.m_nId != kSubstFirstTab) continue;
+        for (SRibbonGroup& group : tab.m_groups)
+            if (group.m_nId == kPreviewGroup) group.m_bVisible = bShow;
+    }
+    PushModel();
+    if (m_pHost) m_pHost->SelectTab(bShow ? kSubstPrintTab : kSubstFirstTab);
+}
+
 void CMainFrame::RefreshDocumentGalleries() {
     FillDocumentGalleries();
     PushModel();

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -34,8 +35,10 @@
 #include "platform/qt/CQtViewWidget.h"
 #include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
+#include "substitutions/SuplPrint.h"
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/ZPanels.h"
+#include "ui/CMainFrame.h"
 
 namespace {
 
@@ -139,6 +142,18 @@ bool PlannerGuiWait(const std::function<bool()>& done, int nLimitMs = 120000) {
     return true;
 }
 
+/// The standard output of a command; empty when it cannot run.
+std::string PlannerGuiRun(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
 std::filesystem::path PlannerGuiArtifacts() {
     const char* dir = std::getenv("PUX_ARTIFACT_DIR");
     std::filesystem::path out = dir && *dir ? dir : std::filesystem::temp_directory_path() / "pux-artifacts";
@@ -226,6 +241,41 @@ TEST_F(PlannerWindowGuiTest, AbsentTeacherGetsTheRankedSubstituteInThePlanner) {
         ASSERT_NE(pRecord->m_pSubstitute, nullptr);
         EXPECT_EQ(pRecord->m_pSubstitute->m_strName, substitute);
         EXPECT_EQ(pPlanner->m_list.GetCellText(0, 0), "vyriesene");
+
+        // The ribbon's print: the day's sheet in place of the list, the preview's tab shown.
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2188));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pPlanner->IsPrintPreviewShown());
+        EXPECT_TRUE(app.GetMainFrame()->GetCommandState(42750).m_bEnabled);
+        pWidget->repaint();
+        EXPECT_TRUE(
+            pWindow->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "print_preview.png").string())));
+        // The day's table to PDF: the absent teacher and the substitute in the file's text.
+        const auto pdf = PlannerGuiArtifacts() / "substitutions_day.pdf";
+        std::string error;
+        ASSERT_TRUE(PrintSubstitutionsToPdf(*pDoc, pDoc->m_nCurrentDay, pDoc->m_nCurrentDay, pdf.string(), error))
+            << error;
+        if (std::system("pdftotext -v >/dev/null 2>&1") == 0) {
+            const std::string text = PlannerGuiRun("pdftotext -layout '" + pdf.string() + "' -");
+            EXPECT_NE(text.find(teacher), std::string::npos) << text;
+            EXPECT_NE(text.find(substitute), std::string::npos) << text;
+        }
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 42718));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pPlanner->IsPrintPreviewShown());
+
+        // The note of the day from the ribbon, typed and kept.
+        user.Then([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog355")) return false;
+            auto* pEdit = PlannerGuiControl<QWidget>(pModal, 1305);
+            if (!pEdit || !pEdit->metaObject()->invokeMethod(pEdit, "setPlainText", Q_ARG(QString, "Trip of 9A")))
+                return false;
+            pModal->grab().save(QString::fromStdString((PlannerGuiArtifacts() / "day_note.png").string()));
+            return PlannerGuiClickButton(pModal, IDOK);
+        });
+        ASSERT_TRUE(PlannerGuiRibbon(pWindow, 2217));
+        ASSERT_TRUE(PlannerGuiWait([&] { return user.Done() && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(pDoc->m_dayNotes[static_cast<std::size_t>(pDoc->m_nCurrentDay)], "Trip of 9A");
 
         // The settings from the ribbon: the criteria with the weights they give.
         user.Then([&](QWidget* pModal) {

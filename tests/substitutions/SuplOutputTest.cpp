@@ -71,7 +71,20 @@ TEST(SuplPrint, DayPageAndHoliday) {
     EXPECT_EQ(texts.front(), TranslateId(1474));
     EXPECT_EQ(texts[1], FormatPrintedDayLine(y.doc, kMonday));
     EXPECT_NE(std::find(texts.begin(), texts.end(), " T1"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "3. MA T1 1A -> T3"), texts.end());
+    // The table: the visible columns of table 0 as headers, a row per record.
+    std::vector<std::string> cells;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) cells.push_back(e->text);
+    ASSERT_GE(cells.size(), 8u);
+    EXPECT_EQ(cells[0], TranslateText("#1995"));  // the absentee's column comes first
+    EXPECT_NE(std::find(cells.begin(), cells.end(), TranslateText("#2041")), cells.end());
+    EXPECT_NE(std::find(cells.begin(), cells.end(), "T3"), cells.end());
+    EXPECT_NE(std::find(cells.begin(), cells.end(), "1A"), cells.end());
+    // A table without visible columns prints neither headers nor cells.
+    for (auto& c : y.doc.m_printColumns.m_columns[0]) c.m_nVisible = 0;
+    CRecordingDC none(CSize(2100, 2970));
+    DrawSubstitutionDayPage(y.doc, none, kMonday, CRect(0, 0, 2100, 2970));
+    EXPECT_TRUE(none.GetEntries(DrawKind::DrawText).empty());
+    y.doc.m_printColumns.SetDefaultColumns();
 
     y.doc.m_calendar[kMonday].m_nHoliday = 1;
     EXPECT_EQ(FormatPrintedDayLine(y.doc, kMonday).rfind(TranslateId(3882) + " - ", 0), 0u);
@@ -80,6 +93,37 @@ TEST(SuplPrint, DayPageAndHoliday) {
     EXPECT_EQ(SuplOutputTexts(holiday).size(), 2u);  // title and date line, no lists
     EXPECT_EQ(GetDefaultPrintTitle(2), TranslateId(2114));
     EXPECT_EQ(GetDefaultPrintTitle(12), "");
+}
+
+TEST(SuplPrint, TableRowsSortByPeriodAsNumbersAndBreaksBeforeTheirPeriod) {
+    SuplYear y;
+    y.Absent("T1", kMonday, 2, 3);  // the double lesson's third period and the duty before it
+    auto& list = y.doc.m_records.Day(kMonday);
+    ASSERT_EQ(list.size(), 2u);
+    CRurazuriziAbstract* card = list[0]->IsDuty() ? list[1].get() : list[0].get();
+    CRurazuriziAbstract* duty = list[0]->IsDuty() ? list[0].get() : list[1].get();
+    CRurazuriziAbstract* late = y.doc.m_records.NewCardRecord(kMonday, 1, 0, 10, nullptr);
+    CRurazuriziAbstract* early = y.doc.m_records.NewCardRecord(kMonday, 1, 0, 9, nullptr);
+    // Period 9 before 10 (numbers, not texts); the duty in the break before period 3 before the
+    // lesson of period 3; equal keys keep their order.
+    EXPECT_LT(CompareSuplPrintRows(2, *early, *late), 0);
+    EXPECT_LT(CompareSuplPrintRows(2, *duty, *card), 0);
+    EXPECT_EQ(CompareSuplPrintRows(2, *card, *card), 0);
+    auto& keys = y.doc.m_printColumns.m_sortKeys[0];
+    keys = {2, -1, -1, -1};
+    const auto rows = SortSuplPrintRows(y.doc, 0, kMonday);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], duty);
+    EXPECT_EQ(rows[1], card);
+    EXPECT_EQ(rows[2], early);
+    EXPECT_EQ(rows[3], late);
+    // Cells: the absentee, a missing substitute and absentee as "-", the cancelled lesson.
+    EXPECT_EQ(GetSuplPrintCellText(*card, 0), "T1");
+    EXPECT_EQ(GetSuplPrintCellText(*card, 6), "-");
+    EXPECT_EQ(GetSuplPrintCellText(*late, 0), "-");
+    EXPECT_EQ(GetSuplPrintCellText(*card, 3), "1A");
+    card->m_nCancelled = 1;
+    EXPECT_EQ(GetSuplPrintCellText(*card, 6), TranslateId(2044));
 }
 
 TEST(SuplPrint, WithoutAPrintHostThePdfFailsWithAReason) {

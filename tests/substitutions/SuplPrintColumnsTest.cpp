@@ -116,6 +116,72 @@ TEST(SuplPrintReports, StoredWithTheSubstitutionData) {
     EXPECT_EQ(reread.FindPrintReport(6)->m_strHeadingOthers, "Rooms away:");
 }
 
+TEST(SuplPrintSettings, ColumnsAndGridsAreStoredWithTheData) {
+    SuplYear y;
+    CTlacStlpec& substitute = y.doc.m_printColumns.m_columns[0][7];
+    ASSERT_EQ(substitute.m_nKey, 6);
+    substitute.m_nVisible = 0;
+    substitute.m_strTitle = "Cover";
+    y.doc.m_printColumns.m_sortKeys[0] = {2, -1, -1, -1};
+    y.doc.m_printGrids[3].m_nPrint = 0;
+    y.doc.m_printGrids[3].m_rowHeight.m_dRatio = 0.25;
+    const std::vector<std::uint8_t> bytes = y.doc.SaveToBytes();
+    CSuplDoc reread;
+    reread.m_folder = y.doc.m_folder;
+    std::string error;
+    ASSERT_TRUE(reread.LoadFromBytes(bytes, error)) << error;
+    const CTlacStlpec& c = reread.m_printColumns.m_columns[0][7];
+    EXPECT_EQ(c.m_nVisible, 0);
+    EXPECT_EQ(c.m_strTitle, "Cover");
+    EXPECT_EQ(reread.m_printColumns.m_sortKeys[0][0], 2);
+    EXPECT_EQ(reread.m_printGrids[3].m_nPrint, 0);
+    EXPECT_DOUBLE_EQ(reread.m_printGrids[3].m_rowHeight.m_dRatio, 0.25);
+    EXPECT_EQ(reread.m_printGrids[0].m_nPrint, 1);
+    // The reasons' table follows the data's reasons after reading.
+    EXPECT_EQ(reread.m_printColumns.m_counts[3], y.doc.m_printColumns.m_counts[3]);
+    // Reading and writing again changes nothing more.
+    const std::vector<std::uint8_t> again = reread.SaveToBytes();
+    CSuplDoc third;
+    third.m_folder = y.doc.m_folder;
+    ASSERT_TRUE(third.LoadFromBytes(again, error)) << error;
+    EXPECT_EQ(third.SaveToBytes(), again);
+}
+
+TEST(SuplPrintSettings, NoStoredSettingsKeepTheDefaultsAndElevenGridsKeepTen) {
+    CTlacStlpceManag defaults;
+    defaults.SetDefaultColumns();
+    {
+        // A count of 0 reads nothing more.
+        CArchive out;
+        out.WriteInt(0);
+        out.WriteInt(12345);
+        CArchive in(out.GetBuffer());
+        std::array<CZPrintMriezka, kSuplColumnTables> grids{};
+        CTlacStlpceManag columns;
+        columns.SetDefaultColumns();
+        SerializeSuplPrintSettings(in, grids, columns);
+        EXPECT_EQ(in.ReadInt(), 12345);
+        EXPECT_EQ(columns.m_counts, defaults.m_counts);
+    }
+    // Eleven grids: the eleventh is read and dropped, the columns follow.
+    CArchive out;
+    out.WriteInt(11);
+    for (int i = 0; i < 11; ++i) {
+        CZPrintMriezka g;
+        g.m_nPrint = 100 + i;
+        g.Serialize(out);
+    }
+    defaults.Serialize(out);
+    out.WriteInt(777);
+    CArchive in(out.GetBuffer());
+    std::array<CZPrintMriezka, kSuplColumnTables> grids{};
+    CTlacStlpceManag columns;
+    SerializeSuplPrintSettings(in, grids, columns);
+    EXPECT_EQ(grids[9].m_nPrint, 109);
+    EXPECT_EQ(columns.m_counts, defaults.m_counts);
+    EXPECT_EQ(in.ReadInt(), 777);
+}
+
 struct SuplColumnRow {
     int nKey, nVisible, nStart, nEnd, nOption;
     std::string title;

@@ -15,8 +15,10 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
 #include "substitutions/CSuplDoc.h"
 #include "substitutions/SuplMan.h"
+#include "substitutions/SuplPrint.h"
 #include "substitutions/SuplPuxMan.h"
 #include "substitutions/planner/ZPanels.h"
 
@@ -560,7 +562,24 @@ bool CZWnd::ExecuteCommand(int nCode, void* pData) {
             static_cast<CSuplUcitel*>(pData)->m_nMaySubstitute == 1 ? 0 : 1;
         Save();
         return true;
+    case 16:
+        if (!pData) return false;
+        EditTimeOff(static_cast<CSuplUcitel*>(pData));
+        return true;
     case 17: EditItem(pData); return true;
+    case 21:
+        // The day's table in the print preview, in place of the list and the panels.
+        SetPrintPreview(true);
+        return false;
+    case 35:
+    case 36:
+    case 38:
+    case 39:
+        m_actions.Export(nCode);
+        Refresh(true);
+        return true;
+    case 40: EditDayNote(); return true;
+    case 41: CopyAbsencesFromPreviousDay(); return true;
     case 20: ToggleColumnShortNames(static_cast<int>(reinterpret_cast<std::intptr_t>(pData))); return true;
     case 18:
         if (m_nMode == PlannerSubstitutions && m_doc.GetRokForDay(-1)) UpdatePanels();
@@ -750,6 +769,28 @@ void CZWnd::SubstituteLesson(const CKarta* pKarta, int nOffset) {
 
 bool CZWnd::OnFrameCommand(int nId) {
     if (m_bClosing) return false;
+    if (m_bPrintPreview) {
+        switch (nId) {
+        case 42718: SetPrintPreview(false); return true;
+        case 42750:
+        case 45754:
+        case 45755:
+        case 41177:
+        case 2188:
+        case 41317: break;
+        case 2197:
+        case 5238:
+            PreviousDay();
+            SetPrintPreview(true);
+            return true;
+        case 2199:
+        case 5240:
+            NextDay();
+            SetPrintPreview(true);
+            return true;
+        default: SetPrintPreview(false); break;  // every other command leaves the preview first
+        }
+    }
     switch (nId) {
     case 2190: return ExecuteCommand(2);
     case 2191: return ExecuteCommand(6), true;
@@ -784,6 +825,25 @@ bool CZWnd::OnFrameCommand(int nId) {
         m_actions.GoToToday();
         Refresh(true);
         return true;
+    case 2188:
+    case 41317: ExecuteCommand(21); return true;
+    case 2203:
+        if (ExecuteCommand(37)) m_actions.Export(2203);
+        Refresh(true);
+        return true;
+    case 41177: ExecuteCommand(39); return true;
+    case 2214: ExecuteCommand(41); return true;
+    case 38976:
+        if (m_nMode == PlannerAbsences && m_doc.m_nCurrentDay > 0) CopyAbsencesFromPreviousDay();
+        return true;
+    case 2217: ExecuteCommand(40); return true;
+    case 42750:
+        if (ExecuteCommand(37)) m_actions.PrintDay();
+        return true;
+    case 45754:
+        if (ExecuteCommand(37) && m_actions.EditPrintColumns(0)) Invalidate();
+        return true;
+    case 45755: ExecuteCommand(40); return true;
     default: break;
     }
     if (!m_actions.RunCommand(nId)) return false;
@@ -811,7 +871,20 @@ bool CZWnd::GetCommandState(int nId, bool& bEnabled, bool& bChecked) const {
     case 2216:
     case 2219:
     case 41315:
-    case 41316: break;
+    case 41316:
+    case 2188:
+    case 2203:
+    case 2214:
+    case 2217:
+    case 38976:
+    case 41177:
+    case 41317:
+    case 42750:
+    case 45754:
+    case 45755:
+    case 42718:
+    case 5238:
+    case 5240: break;
     default: return false;
     }
     bEnabled = true;
@@ -828,8 +901,31 @@ void CZWnd::CaptureMouse(bool bCapture) {
 }
 
 void CZWnd::OnPaint(CDC& dc) {
+    if (m_bPrintPreview) {
+        // The current day's sheet (A4 upright) as wide as the window lets it be, up to a
+        // readable size; the table is at the top of the sheet, so its foot may be cut off.
+        const CRect client = GetClientRect();
+        dc.FillSolidRect(client, RGB(0x80, 0x80, 0x80));
+        const int nWidth = std::clamp(client.Width() - 40, 1, 840);
+        const CRect sheet(client.left + (client.Width() - nWidth) / 2, client.top + 10,
+                          client.left + (client.Width() - nWidth) / 2 + nWidth, client.top + 10 + nWidth * 297 / 210);
+        dc.FillSolidRect(sheet, RGB(255, 255, 255));
+        if (m_doc.IsDayValid(m_doc.m_nCurrentDay)) DrawSubstitutionDayPage(m_doc, dc, m_doc.m_nCurrentDay, sheet);
+        return;
+    }
     dc.FillSolidRect(GetClientRect(), m_crListBackground);
     if (m_pRoot) m_pRoot->Draw(dc);
+}
+
+void CZWnd::SetPrintPreview(bool bShow) {
+    if (bShow) m_doc.RebuildDayRecords(-1);
+    if (m_bPrintPreview == bShow) {
+        Invalidate();
+        return;
+    }
+    m_bPrintPreview = bShow;
+    if (m_onPrintPreview) m_onPrintPreview(bShow);
+    Invalidate();
 }
 
 void CZWnd::OnSize(int /*cx*/, int /*cy*/) {
@@ -838,7 +934,7 @@ void CZWnd::OnSize(int /*cx*/, int /*cy*/) {
 }
 
 void CZWnd::OnLButtonDown(unsigned nFlags, CPoint point) {
-    if (m_bClosing || !m_pRoot) return;
+    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
     if (m_pTable && m_pTable->HitTest(point.x, point.y)) {
         const int nRow = m_pTable->HitRow(point.x, point.y);
         const int nColumn = m_pTable->HitColumn(point.x);
@@ -875,13 +971,13 @@ void CZWnd::OnLButtonDown(unsigned nFlags, CPoint point) {
 }
 
 void CZWnd::OnLButtonUp(unsigned nFlags, CPoint point) {
-    if (m_bClosing || !m_pRoot) return;
+    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
     if (m_pRoot->HitTest(point.x, point.y) || HasCapture()) m_pRoot->OnLButtonUp(nFlags, point.x, point.y);
     Invalidate();
 }
 
 void CZWnd::OnLButtonDblClk(unsigned /*nFlags*/, CPoint point) {
-    if (m_bClosing || !m_pRoot) return;
+    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
     if (m_pTable && m_pTable->HitTest(point.x, point.y)) {
         const int nRow = m_pTable->HitRow(point.x, point.y);
         if (nRow >= 0) ExecuteCommand(17, m_list.GetItemData(nRow));
@@ -952,6 +1048,7 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
     add(13, "Move Up", !bSorted);
     add(14, "Move Down", !bSorted);
     if (m_nMode != PlannerTeachers) add(15, "Delete");
+    if (m_nMode == PlannerTeachers && pData) add(16, TranslateText("#1118"));
     const int nId = TrackPopupMenu(menu, ClientToScreen(point));
     auto move = [&](auto& items, int nStep) {
         const auto it = std::find_if(items.begin(), items.end(), [pData](const auto& p) { return p.get() == pData; });
@@ -979,18 +1076,97 @@ void CZWnd::ShowRowMenu(int nRow, CPoint point) {
         Refresh(true);
         break;
     case 15: RemoveSelectedItem(); break;
+    case 16: ExecuteCommand(16, pData); break;
     default: break;
     }
 }
 
+void CZWnd::ShowCandidateMenu(int nRow, int nPeriod, CPoint point) {
+    if (nRow < 0 || nRow >= static_cast<int>(m_candidateRows.size())) return;
+    m_nCandidate = nRow;
+    Invalidate();
+    CSuplUcitel* pUcitel = m_candidateRows[static_cast<std::size_t>(nRow)].m_pUcitel;
+    CRok* pRok = m_doc.GetRokForDay(-1);
+    if (!pUcitel || !pRok) return;
+    const CUcitel* pTeacher = pUcitel->Resolve(pRok);
+    // The candidate's lessons at the period (a lesson to move elsewhere when he takes this one).
+    std::vector<std::pair<const CKarta*, int>> lessons;
+    CMenuModel menu;
+    if (pTeacher && nPeriod >= 0) {
+        for (const CKarta* k : pRok->m_lstKarty) {
+            if (!k->m_nPlaced || k->m_nPeriod < 0 || !k->m_pHodina || !m_doc.CardTakesPlace(m_doc.m_nCurrentDay, *k))
+                continue;
+            if (nPeriod < k->m_nPeriod || nPeriod >= k->m_nPeriod + k->GetLength()) continue;
+            if (!k->m_pHodina->m_lstUcitelia.Contains(pTeacher)) continue;
+            CMenuEntry e;
+            e.m_nId = 32781 + static_cast<int>(lessons.size());
+            const CHodina* h = k->m_pHodina;
+            e.m_strText = TranslateText("#3196") + " " +
+                          (h->m_pPredmet ? h->m_pPredmet->m_strShortName : std::string()) + " " +
+                          h->GetUcitelText(false, true) + " " + h->GetTriedaAndSkupinaText();
+            menu.m_entries.push_back(e);
+            lessons.emplace_back(k, nPeriod - k->m_nPeriod);
+        }
+    }
+    CMenuEntry timeOff;
+    timeOff.m_nId = 5219;
+    timeOff.m_strText = TranslateText("#1118") + ": " + pUcitel->m_strName;
+    menu.m_entries.push_back(timeOff);
+    const int nId = TrackPopupMenu(menu, ClientToScreen(point));
+    if (nId == 5219) {
+        ExecuteCommand(16, pUcitel);
+    } else if (nId >= 32781 && nId - 32781 < static_cast<int>(lessons.size())) {
+        const auto& [pKarta, nOffset] = lessons[static_cast<std::size_t>(nId - 32781)];
+        SubstituteLesson(pKarta, nOffset);
+    }
+    Refresh(true);
+}
+
+void CZWnd::CopyAbsencesFromPreviousDay() {
+    if (m_doc.m_nCurrentDay <= 0) return;
+    if (tyvBox(TranslateText("#2559"), "", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (m_doc.CopyAbsencesFromPreviousDay() > 0) Save();
+    Refresh(true);
+}
+
+void CZWnd::EditDayNote() {
+    if (m_actions.EditDayNote()) Save();
+    if (m_bPrintPreview)
+        Invalidate();
+    else
+        Refresh(true);
+}
+
+void CZWnd::EditTimeOff(CSuplUcitel* pUcitel) {
+    if (!pUcitel) return;
+    if (!m_doc.GetTimeMapForDay(*pUcitel, -1)) {
+        tyvBox("Problem with missing Timeoff", "", MB_OK);
+        m_doc.WriteDailyLog("Absent supltimeoff");
+        return;
+    }
+    if (m_actions.EditTimeOff(*pUcitel)) {
+        Save();
+        Refresh(true);
+    }
+}
+
 void CZWnd::OnRButtonDown(unsigned /*nFlags*/, CPoint point) {
-    if (m_bClosing || !m_pTable || !m_pTable->HitTest(point.x, point.y)) return;
+    if (m_bClosing || m_bPrintPreview) return;
+    if (m_pCandidates && m_pCandidates->IsVisible() && m_pCandidates->HitTest(point.x, point.y)) {
+        const int nRow = m_pCandidates->HitCandidate(point.x, point.y);
+        if (nRow < 0) return;
+        const int x = point.x - m_pCandidates->m_listRect.left - 1 - CZKtoSuplList::kNameWidth;
+        const int nPeriod = x < 0 || m_pCandidates->m_nPeriodWidth <= 0 ? -1 : x / m_pCandidates->m_nPeriodWidth;
+        ShowCandidateMenu(nRow, nPeriod < m_pCandidates->m_nPeriodCount ? nPeriod : -1, point);
+        return;
+    }
+    if (!m_pTable || !m_pTable->HitTest(point.x, point.y)) return;
     const int nRow = m_pTable->HitRow(point.x, point.y);
     if (nRow >= 0) ShowRowMenu(nRow, point);
 }
 
 void CZWnd::OnRButtonUp(unsigned nFlags, CPoint point) {
-    if (m_bClosing || !m_pRoot) return;
+    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
     if (m_pTable && m_pTable->HitRow(point.x, point.y) == -2) {
         // A right click on a column header switches the column's short names.
         const int nColumn = m_pTable->HitColumn(point.x);
@@ -1001,12 +1177,13 @@ void CZWnd::OnRButtonUp(unsigned nFlags, CPoint point) {
 }
 
 void CZWnd::OnMouseMove(unsigned nFlags, CPoint point) {
-    if (m_bClosing || !m_pRoot) return;
+    if (m_bClosing || m_bPrintPreview || !m_pRoot) return;
     if (m_pRoot->HitTest(point.x, point.y) || HasCapture()) m_pRoot->OnMouseMove(nFlags, point.x, point.y);
     if (HasCapture()) Invalidate();
 }
 
 void CZWnd::OnMouseWheel(unsigned /*nFlags*/, int nDelta, CPoint point) {
+    if (m_bPrintPreview) return;
     const int nStep = nDelta > 0 ? -3 : 3;
     if (m_pTable && m_pTable->HitTest(point.x, point.y)) {
         const int nMax = std::max(0, m_list.GetRowCount() - m_pTable->GetVisibleRowCount());
@@ -1020,7 +1197,11 @@ void CZWnd::OnMouseWheel(unsigned /*nFlags*/, int nDelta, CPoint point) {
 }
 
 void CZWnd::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {
-    constexpr unsigned kUp = 0x26, kDown = 0x28, kReturn = 0x0D, kDelete = 0x2E;
+    constexpr unsigned kUp = 0x26, kDown = 0x28, kReturn = 0x0D, kDelete = 0x2E, kEscape = 0x1B;
+    if (m_bPrintPreview) {
+        if (nChar == kEscape) SetPrintPreview(false);
+        return;
+    }
     if (!m_pTable) return;
     if (nChar == kUp || nChar == kDown) {
         const int n =

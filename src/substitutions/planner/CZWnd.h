@@ -6,6 +6,7 @@
 // the window hands the user's clicks and the ribbon's commands to ExecuteCommand and its
 // handlers, which change the substitution document through its own operations.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 class CDovodChybania;
 class CKarta;
 class CSuplDoc;
+class CSuplUcitel;
 class CTypSuplovania;
 class CRurazuriziAbstract;
 class CZKtoSuplList;
@@ -66,6 +68,17 @@ public:
     /// The other commands of the substitution ribbon (print, export, backup ...); false for
     /// an id that is not one of them.
     virtual bool RunCommand(int nId) = 0;
+    /// Prints the current day's table through the system's print dialog; a failure is shown.
+    virtual void PrintDay() = 0;
+    /// The column dialog of the printed table of the report kind; true after OK.
+    virtual bool EditPrintColumns(int nReportKind) = 0;
+    /// The exports: 35 the day workbook, 36 the summary workbook, 38 subst.xml and the upload
+    /// package, 39 publishing, 2203 the export selection.
+    virtual void Export(int nCode) = 0;
+    /// The note of the current day; true after OK (the note is then stored in the document).
+    virtual bool EditDayNote() = 0;
+    /// The teacher's time off for the current day's timetable version; true after OK.
+    virtual bool EditTimeOff(CSuplUcitel& ucitel) = 0;
     /// The picture file of a skin image at 16 pixels (empty: none).
     virtual std::string GetImagePath(const std::string& name) = 0;
 };
@@ -120,6 +133,21 @@ public:
     /// The row's popup menu at the point: cancelling and removing a substitution, ordering
     /// and removing reasons, types and teachers.
     void ShowRowMenu(int nRow, CPoint point);
+    /// A candidate row's popup menu: the candidate's lessons at the period under the point
+    /// (each substituted in a record of its own) and the candidate's time off.
+    void ShowCandidateMenu(int nRow, int nPeriod, CPoint point);
+    /// The one-day absences of the previous school day copied to the current day (after asking).
+    void CopyAbsencesFromPreviousDay();
+    /// The note of the current day.
+    void EditDayNote();
+    /// Shows the current day's printed sheet in place of the list and the panels (or the
+    /// planner again); the print commands, the days and the columns work on it meanwhile.
+    void SetPrintPreview(bool bShow);
+    bool IsPrintPreviewShown() const { return m_bPrintPreview; }
+    /// Told when the print preview is shown or left (the main window shows its print tab).
+    std::function<void(bool)> m_onPrintPreview;
+    /// The teacher's time off; a teacher without a time map is reported.
+    void EditTimeOff(CSuplUcitel* pUcitel);
 
     CZColumnLook* GetColumnLook(int nListType, int nKind);
     int GetPeriodCount() const;
@@ -171,4 +199,5 @@ private:
     std::unique_ptr<CZSkin> m_pSkin;
     std::unique_ptr<CZComponent> m_pRoot;
     bool m_bClosing = false;
+    bool m_bPrintPreview = false;
 };

@@ -44,6 +44,20 @@ public:
     }
     bool RunCommand(int) override { return false; }
     std::string GetImagePath(const std::string&) override { return {}; }
+    void PrintDay() override { ++m_nPrints; }
+    bool EditPrintColumns(int) override { return true; }
+    void Export(int nCode) override { m_exports.push_back(nCode); }
+    bool EditDayNote() override {
+        m_doc.m_dayNotes[static_cast<std::size_t>(m_doc.m_nCurrentDay)] = "Trip of 2A";
+        return true;
+    }
+    bool EditTimeOff(CSuplUcitel& ucitel) override {
+        m_pTimeOff = &ucitel;
+        return true;
+    }
+    int m_nPrints = 0;
+    std::vector<int> m_exports;
+    CSuplUcitel* m_pTimeOff = nullptr;
     CSuplDoc& m_doc;
     bool m_bEditOk = true;
     int m_nSaves = 0;
@@ -359,3 +373,112 @@ TEST(PlannerSkinTest, OurSkinsLoadWithBlueBookFirst) {
 }
 
 }  // namespace
+
+TEST_F(PlannerWindowTest, RibbonPrintExportAndNoteReachTheirCommands) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    bool bEnabled = false, bChecked = false;
+    for (int nId : {2188, 2203, 41177, 42750, 45754, 2214, 2217})
+        EXPECT_TRUE(m_wnd.GetCommandState(nId, bEnabled, bChecked) && bEnabled) << nId;
+    // Print preview: the day's sheet replaces the list; the print command prints, the days move
+    // within the preview, any other command leaves it.
+    bool bTabShown = false;
+    m_wnd.m_onPrintPreview = [&bTabShown](bool bShow) { bTabShown = bShow; };
+    EXPECT_TRUE(m_wnd.OnFrameCommand(2188));
+    EXPECT_TRUE(m_wnd.IsPrintPreviewShown());
+    EXPECT_TRUE(bTabShown);
+    CRecordingDC dc(CSize(1024, 700));
+    m_wnd.OnPaint(dc);
+    bool bSheetHasTeacher = false;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) bSheetHasTeacher |= e->text == "T1";
+    EXPECT_TRUE(bSheetHasTeacher);
+    EXPECT_TRUE(m_wnd.OnFrameCommand(42750));
+    EXPECT_EQ(m_actions.m_nPrints, 1);
+    EXPECT_TRUE(m_wnd.OnFrameCommand(5240));
+    EXPECT_TRUE(m_wnd.IsPrintPreviewShown());
+    EXPECT_EQ(m_year.doc.m_nCurrentDay, suplfix::kMonday + 1);
+    EXPECT_TRUE(m_wnd.OnFrameCommand(2193));
+    EXPECT_FALSE(m_wnd.IsPrintPreviewShown());
+    EXPECT_FALSE(bTabShown);
+    EXPECT_EQ(m_wnd.m_nMode, PlannerTypes);
+    // Exports and publishing go to the export side.
+    EXPECT_TRUE(m_wnd.OnFrameCommand(2203));
+    EXPECT_TRUE(m_wnd.OnFrameCommand(41177));
+    EXPECT_TRUE(m_wnd.ExecuteCommand(35));
+    EXPECT_EQ(m_actions.m_exports, (std::vector<int>{2203, 39, 35}));
+    // The note of the day is stored with the data.
+    const int nSaves = m_actions.m_nSaves;
+    EXPECT_TRUE(m_wnd.OnFrameCommand(2217));
+    EXPECT_EQ(m_year.doc.m_dayNotes[static_cast<std::size_t>(m_year.doc.m_nCurrentDay)], "Trip of 2A");
+    EXPECT_EQ(m_actions.m_nSaves, nSaves + 1);
+}
+
+TEST_F(PlannerWindowTest, AbsencesOfThePreviousSchoolDayAreCopiedAfterAYes) {
+    // Friday (day 0) is the school day before Monday; the weekend between is skipped.
+    auto one = [&](const std::string& t, int nFirst, int nLast) {
+        auto a = std::make_unique<CChybajuci>();
+        a->m_pUcitel = m_year.T(t);
+        a->m_nFirstDay = nFirst;
+        a->m_nLastDay = nLast;
+        return m_year.doc.AddAbsence(std::move(a));
+    };
+    one("T1", 0, 0);
+    one("T2", 0, 1);  // several days: not copied
+    one("T3", 0, 0);
+    one("T3", suplfix::kMonday, suplfix::kMonday);  // away on Monday already: not copied twice
+    const std::size_t nBefore = m_year.doc.m_absences.size();
+    QueueAnswer(IDNO);
+    m_wnd.OnFrameCommand(2214);
+    EXPECT_EQ(m_year.doc.m_absences.size(), nBefore);
+    QueueAnswer(IDYES);
+    m_wnd.OnFrameCommand(2214);
+    ASSERT_EQ(m_year.doc.m_absences.size(), nBefore + 1);
+    const CChybajuci& copy = *m_year.doc.m_absences.back();
+    EXPECT_EQ(copy.m_pUcitel, m_year.T("T1"));
+    EXPECT_EQ(copy.m_nFirstDay, suplfix::kMonday);
+    EXPECT_EQ(copy.m_nLastDay, suplfix::kMonday);
+    EXPECT_FALSE(m_year.doc.m_records.Day(suplfix::kMonday).empty());  // T1's lessons need covering
+    // Day 0 has no day before it.
+    m_year.doc.m_nCurrentDay = 0;
+    EXPECT_EQ(m_year.doc.CopyAbsencesFromPreviousDay(), 0);
+}
+
+TEST_F(PlannerWindowTest, CandidateMenuSubstitutesTheCandidatesLessonOrOpensHisTimeOff) {
+    m_year.Absent("T1", suplfix::kMonday);
+    m_wnd.ExecuteCommand(1);
+    int nRow = -1;
+    for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+        if (auto* p = static_cast<CRurazuriziAbstract*>(m_wnd.m_list.GetItemData(r)); p && !p->IsDuty()) nRow = r;
+    ASSERT_GE(nRow, 0);
+    const void* pRecord = m_wnd.m_list.GetItemData(nRow);
+    // The point of T3's row at period 6 in the candidate list.
+    auto t3AtPeriod6 = [&] {
+        for (int r = 0; r < m_wnd.m_list.GetRowCount(); ++r)
+            if (m_wnd.m_list.GetItemData(r) == pRecord) m_wnd.m_list.m_nSelected = r;
+        m_wnd.UpdatePanels();
+        m_wnd.Layout();
+        const auto it = std::find_if(m_wnd.m_candidateRows.begin(), m_wnd.m_candidateRows.end(),
+                                     [&](const CSuplCandidate& c) { return c.m_pUcitel == m_year.T("T3"); });
+        EXPECT_NE(it, m_wnd.m_candidateRows.end());
+        const int nCandidate = static_cast<int>(it - m_wnd.m_candidateRows.begin());
+        const CZKtoSuplList& list = *m_wnd.m_pCandidates;
+        const CPoint point(list.m_listRect.left + 1 + CZKtoSuplList::kNameWidth + 6 * list.m_nPeriodWidth + 2,
+                           list.m_listRect.top + (nCandidate - list.m_nTopRow) * CZKtoSuplList::kItemHeight + 5);
+        EXPECT_EQ(list.HitCandidate(point.x, point.y), nCandidate);
+        return point;
+    };
+    const CPoint atPeriod6 = t3AtPeriod6();
+    // T3 teaches 1A in period 6: his lesson gets a record of its own.
+    const std::size_t nRecords = Records().size();
+    QueueMenuChoice(32781);
+    m_wnd.OnRButtonDown(0, atPeriod6);
+    ASSERT_EQ(Records().size(), nRecords + 1);
+    bool bT3Lesson = false;
+    for (CRurazuriziAbstract* r : Records())
+        if (!r->IsDuty() && r->GetOriginalTeacher() == m_year.T("T3") && r->m_nPeriod == 6) bT3Lesson = true;
+    EXPECT_TRUE(bT3Lesson);
+    // The time-off entry opens the candidate's time off.
+    QueueMenuChoice(5219);
+    m_wnd.OnRButtonDown(0, t3AtPeriod6());
+    EXPECT_EQ(m_actions.m_pTimeOff, m_year.T("T3"));
+}

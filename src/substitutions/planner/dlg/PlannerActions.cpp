@@ -5,11 +5,18 @@
 
 #include "platform/CTime.h"
 #include "platform/Dialog.h"
+#include "platform/MessageBox.h"
+#include "platform/PrintHost.h"
+#include "platform/Translate.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "substitutions/CSuplDoc.h"
+#include "substitutions/SuplPrint.h"
 #include "substitutions/dlg/CDovodChybaniaDlg.h"
 #include "substitutions/dlg/CSuplEditDlg.h"
+#include "substitutions/dlg/CTlacStlpceDlg.h"
 #include "substitutions/dlg/SuplCommands.h"
 #include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/dlg/CSuplEditPoznamka.h"
 #include "substitutions/planner/dlg/CSuplLessonChangeDlg.h"
 #include "substitutions/planner/dlg/CSuplNastavenieDlg.h"
 #include "substitutions/planner/dlg/CZastBackup.h"
@@ -78,6 +85,45 @@ public:
     void GoToToday() override { m_commands.GoToToday(); }
     bool Save() override { return m_commands.Save(); }
     bool RunCommand(int nId) override { return CSuplCommands::IsCommand(nId) && m_commands.Run(nId); }
+    void PrintDay() override {
+        m_doc.RebuildDayRecords(-1);
+        const std::shared_ptr<IPrintHost> host = GetPrintHost();
+        std::string error = host ? std::string() : "Printing is not available in this run of the program.";
+        const int nDay = m_doc.m_nCurrentDay;
+        if (host && host->PrintWithDialog(MakeSubstitutionPrintJob(m_doc, nDay, nDay), error)) return;
+        if (!error.empty()) tyvBox(error, "", MB_OK | MB_ICONERROR);  // cancelled: nothing to say
+    }
+    bool EditPrintColumns(int nReportKind) override {
+        if (!RunSuplPrintColumnsDialog(m_doc, nReportKind)) return false;
+        m_commands.Save();
+        return true;
+    }
+    void Export(int nCode) override {
+        switch (nCode) {
+        case 35: m_commands.ExportDaySpreadsheet(); break;
+        case 36: m_commands.ExportSummarySpreadsheet(nullptr); break;
+        case 38:
+            if (m_commands.ExportXml(nullptr)) m_commands.WriteUploadPackage(nullptr, m_commands.m_exportFolder);
+            break;
+        case 39: m_commands.Publish(nullptr); break;
+        case 2203: m_commands.PickExport(nullptr); break;
+        default: break;
+        }
+    }
+    bool EditDayNote() override {
+        std::string& note = m_doc.m_dayNotes[static_cast<std::size_t>(m_doc.ResolveDay(-1))];
+        CSuplEditPoznamka dlg(note);
+        if (dlg.DoModal() != IDOK) return false;
+        note = dlg.m_strText;
+        m_doc.MarkDayChanged(-1);
+        return true;
+    }
+    bool EditTimeOff(CSuplUcitel& ucitel) override {
+        CVolno* pMap = m_doc.GetTimeMapForDay(ucitel, -1);
+        if (!pMap) return false;
+        CVolnoDlg dlg(pMap, ucitel.m_strName + " (" + ucitel.m_strShortName + ")");
+        return dlg.DoModal() == IDOK;
+    }
     std::string GetImagePath(const std::string& name) override { return ResolveSkinImage(name, 16); }
 
 private:
