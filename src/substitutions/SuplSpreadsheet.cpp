@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "core/CExcelExport.h"
+#include "spreadsheet/CExcelExport.h"
 #include "core/StringUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "SuplFixture.h"
-#include "core/CExcelExport.h"
+#include "spreadsheet/CExcelExport.h"
 #include "platform/Translate.h"
 #include "substitutions/SuplSpreadsheet.h"
 #include "support/XlsxReader.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/CExcelExport.h"
+#include "spreadsheet/CExcelExport.h"
 #include "support/XlsxReader.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/CExcelExport.h"
+#include "spreadsheet/CExcelExport.h"
 
 #include <xlsxwriter.h>
 
