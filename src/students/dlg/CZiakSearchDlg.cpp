@@ -1,0 +1,47 @@
+#include "students/dlg/CZiakSearchDlg.h"
+
+#include "platform/DialogTemplate.h"
+
+IMPLEMENT_DYNAMIC(CZiakSearchDlg, CMLDialog)
+
+namespace {
+
+void RegisterZiakSearchTemplate() {
+    static const bool bDone = [] {
+        CDialogTemplate t;
+        t.m_nId = IDD_ZIAK_SEARCH;
+        t.m_strCaption = "#3518";
+        t.m_controls = {
+            {IDC_ZIAK_SEARCH_NAME, EControlKind::Edit, "", "#1050"},
+            {IDC_ZIAK_SEARCH_NUMBER, EControlKind::Edit, "", "#2980"},
+            {IDOK, EControlKind::Button, "#3519", "", 0, DCS_DEFAULT},
+            {IDC_ZIAK_SEARCH_SHOWN, EControlKind::Button, "#3520", "", 0, DCS_SAMEROW},
+            {IDCANCEL, EControlKind::Button, "#1007", "", 0, DCS_SAMEROW},
+        };
+        RegisterDialogTemplate(t);
+        return true;
+    }();
+    (void)bDone;
+}
+
+}  // namespace
+
+CZiakSearchDlg::CZiakSearchDlg(CWnd* pParent) : CMLDialog(IDD_ZIAK_SEARCH, pParent) {
+    RegisterZiakSearchTemplate();
+    OnCommandHandler(IDC_ZIAK_SEARCH_SHOWN, BN_CLICKED, [this] { Finish(1); });
+}
+
+bool CZiakSearchDlg::OnInitDialog() {
+    CMLDialog::OnInitDialog();
+    GotoDlgCtrl(IDC_ZIAK_SEARCH_NAME);
+    return true;
+}
+
+void CZiakSearchDlg::Finish(int nMode) {
+    m_strName = GetDlgItemText(IDC_ZIAK_SEARCH_NAME);
+    m_strNumber = GetDlgItemText(IDC_ZIAK_SEARCH_NUMBER);
+    m_nMode = nMode;
+    EndDialog(IDOK);
+}
+
+void CZiakSearchDlg::OnOK() { Finish(0); }
