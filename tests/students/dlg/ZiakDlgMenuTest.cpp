@@ -189,3 +189,19 @@ TEST_F(ZiakDlgMenuTest, SuggestTriesSixSubjectsAndOffersFour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZiakDlgMenuTest, TheRealGeneratorRunKeepsTheOtherStudentsLocked) {
+    Year y;
+    CZiakPredmet* bobArt = y.Request(y.bob, y.art);
+    bobArt->SetSeminarGroup(2);
+    bobArt->RelinkHodina(true);
+    PlaceStudentWithGenerator(y.rok, *y.ann, RunGeneratorForStudent);
+    // Ann is in no group or in one open to 1.A; Bob keeps his locked group.
+    EXPECT_LE(y.annArt->GetSeminarGroup(), 2);
+    EXPECT_EQ(bobArt->GetSeminarGroup(), 2);
+    EXPECT_TRUE(bobArt->IsLocked());
+}
+
+}  // namespace
