@@ -126,7 +126,7 @@ void ChinaTripples::UpdateMismatch(int nStudent) {
     ChinaTripples_Class& c = m_classes[static_cast<std::size_t>(s.nClassEntry)];
     const std::vector<char>& requests = m_pInput->students[static_cast<std::size_t>(nStudent)].requests;
     int k = 0;
-    for (int nSubject : c.slots)
+    for (int nSubject : c.anSlots)
         if (nSubject >= 0 && !requests[static_cast<std::size_t>(nSubject)]) ++k;
     c.nMismatchTotal += k - s.nMismatch;
     s.nMismatch = k;
@@ -162,7 +162,7 @@ void ChinaTripples::MoveStudent(int nStudent, int nClassEntry) {
 
 void ChinaTripples::SetSlot(int nClassEntry, int nSlot, int nSubject) {
     ChinaTripples_Class& c = m_classes[static_cast<std::size_t>(nClassEntry)];
-    c.slots[nSlot] = nSubject;
+    c.anSlots[nSlot] = nSubject;
     for (int nStudent : c.students) UpdateMismatch(nStudent);
 }
 
@@ -175,11 +175,11 @@ void ChinaTripples::RandomStart(const StudentAssignRandom& random) {
     for (int c = 0; c < nClasses; ++c)
         for (int j = 0; j < 2; ++j) {
             ChinaTripples_Class& entry = m_classes[static_cast<std::size_t>(c)];
-            entry.slots[j] = -1;
+            entry.anSlots[j] = -1;
             int nSubject = -1;
             do {
                 nSubject = m_pInput->requested[static_cast<std::size_t>(AssignRandomIndex(random, nRequested))];
-            } while (nSubject == entry.slots[0] || nSubject == entry.slots[1]);
+            } while (nSubject == entry.anSlots[0] || nSubject == entry.anSlots[1]);
             SetSlot(c, j, nSubject);
         }
 }
@@ -200,9 +200,9 @@ void ChinaTripplesMove::Generate(const ChinaTripples& candidate, const StudentAs
             nClassEntry = AssignRandomIndex(random, nClasses);
             nSlot = AssignRandomIndex(random, 2);
             const ChinaTripples_Class& c = candidate.ClassEntry(nClassEntry);
-            nOldSubject = c.slots[nSlot];
+            nOldSubject = c.anSlots[nSlot];
             nNewSubject = candidate.Input().requested[static_cast<std::size_t>(AssignRandomIndex(random, nRequested))];
-            if (nNewSubject != c.slots[0] && nNewSubject != c.slots[1]) return;
+            if (nNewSubject != c.anSlots[0] && nNewSubject != c.anSlots[1]) return;
         }
     }
 }

@@ -63,7 +63,7 @@ class ChinaTripples;
 struct ChinaTripples_Class {
     int nClass = 0;                  ///< index into the input's classes
     std::vector<int> counters;       ///< per selection index: students here who request it
-    int slots[2] = {-1, -1};         ///< selection indexes, -1 before first filled
+    int anSlots[2] = {-1, -1};         ///< selection indexes, -1 before first filled
     std::vector<int> students;       ///< student indexes, in no particular order
     int nMismatchTotal = 0;
     int nGenderDiff = 0;             ///< 'M' minus 'F'

@@ -46,7 +46,7 @@ double RecountCost(const ChinaTripples& t) {
             if (t.StudentEntry(s).nClassEntry != c) continue;
             const auto& student = in.students[static_cast<std::size_t>(s)];
             ++n;
-            for (int nSubject : t.ClassEntry(c).slots)
+            for (int nSubject : t.ClassEntry(c).anSlots)
                 if (nSubject >= 0 && !student.requests[static_cast<std::size_t>(nSubject)]) ++nMismatch;
             for (std::size_t i = 0; i < counters.size(); ++i) counters[i] += student.requests[i];
             nGender += student.cGender == 'M' ? 1 : (student.cGender == 'F' ? -1 : 0);
@@ -96,7 +96,7 @@ TEST(StudentClassAssignment, CostFollowsTheFormulaThroughMovesAndUndos) {
         EXPECT_NEAR(t.Cost(), RecountCost(t), 1e-9);
         EXPECT_EQ(t.StudentEntry(t.StudentCount() - 1).nMismatch, 2);
         // Each class holds two different subjects.
-        for (int c = 0; c < t.ClassCount(); ++c) EXPECT_NE(t.ClassEntry(c).slots[0], t.ClassEntry(c).slots[1]);
+        for (int c = 0; c < t.ClassCount(); ++c) EXPECT_NE(t.ClassEntry(c).anSlots[0], t.ClassEntry(c).anSlots[1]);
         // Moves and their undos keep the incremental figures equal to a recount.
         ChinaTripplesMove move;
         for (int i = 0; i < 200; ++i) {
@@ -105,8 +105,8 @@ TEST(StudentClassAssignment, CostFollowsTheFormulaThroughMovesAndUndos) {
                 EXPECT_NE(move.nClassEntry, move.nOldClassEntry);
                 t.MoveStudent(move.nStudent, move.nClassEntry);
             } else {
-                const auto& slots = t.ClassEntry(move.nClassEntry).slots;
-                EXPECT_TRUE(move.nNewSubject != slots[0] && move.nNewSubject != slots[1]);
+                const auto& anSlots = t.ClassEntry(move.nClassEntry).anSlots;
+                EXPECT_TRUE(move.nNewSubject != anSlots[0] && move.nNewSubject != anSlots[1]);
                 t.SetSlot(move.nClassEntry, move.nSlot, move.nNewSubject);
             }
             ASSERT_NEAR(t.Cost(), RecountCost(t), 1e-9) << i;

@@ -29,7 +29,8 @@ void RegisterAssignTemplate() {
             {IDC_ASSIGN_MAX, EControlKind::Edit, "", "Max:", IDC_ASSIGN_SIZE_GROUP},
             {IDC_ASSIGN_START, EControlKind::Button, "Start", "", IDC_ASSIGN_GROUP},
             {IDC_ASSIGN_STOP, EControlKind::Button, "Stop", "", IDC_ASSIGN_GROUP, DCS_SAMEROW},
-            {IDC_ASSIGN_RESULT, EControlKind::Static, "", "", IDC_ASSIGN_GROUP, DCS_MULTILINE},
+            {IDC_ASSIGN_RESULT, EControlKind::Static, "", "", IDC_ASSIGN_GROUP, DCS_MULTILINE, {},
+             CRect(0, 0, 460, 120)},
             {IDCANCEL, EControlKind::Button, "Close", "", 0, DCS_DEFAULT},
         };
         RegisterDialogTemplate(t);

@@ -40,15 +40,15 @@ void RegisterStudentsTemplates() {
         t.m_nId = IDD_STUDENTS;
         t.m_strCaption = "#2604";
         t.m_controls = {
-            {IDC_STUDENTS_ADD, EControlKind::Button, "#1401"},
+            {IDC_STUDENTS_ADD, EControlKind::Button, "Add..."},
             {IDC_STUDENTS_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_SEARCH, EControlKind::Button, "#3518", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_EXPORT, EControlKind::Button, "#2672", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_HIDE, EControlKind::Check, "#3373", "", 0, DCS_SAMEROW},
-            {IDC_STUDENTS_CO_REQUESTS, EControlKind::Check, "#1038", "", 0, DCS_SAMEROW},
+            {IDC_STUDENTS_CO_REQUESTS, EControlKind::Check, "Co-requests", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},
+            {IDC_STUDENTS_STATUS, EControlKind::Static, "", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},
             {IDC_STUDENTS_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 600, 500)},
-            {IDC_STUDENTS_STATUS, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDC_STUDENTS_CLASSES, EControlKind::OwnerDraw, "", "", 0, DCS_NEWCOLUMN, {}, CRect(0, 0, 360, 240)},
             {IDC_STUDENTS_SUBJECTS, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 360, 250)},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
@@ -298,6 +298,17 @@ bool CStudentsDlg::OnInitDialog() {
         return false;
     }
     CMLDialog::OnInitDialog();
+    // The summary rows are named as the whole they stand for.
+    const auto summaryName = [this](const char* textId) {
+        return [this, textId](const CObject* p, int nId) -> std::string {
+            const auto* pRecord = DynamicDowncast<CRokObject>(p);
+            if (!pRecord) return {};
+            if (nId == 1 && m_pRok->IsSummaryRecord(p)) return TranslateText(textId);
+            return pRecord->GetColumnText(nId);
+        };
+    };
+    m_reportTriedy.m_cellText = summaryName("#1868");
+    m_reportPredmety.m_cellText = summaryName("#3056");
     m_reportTriedy.Attach(this, IDC_STUDENTS_CLASSES);
     m_reportPredmety.Attach(this, IDC_STUDENTS_SUBJECTS);
     m_report.Attach(this, IDC_STUDENTS_LIST);

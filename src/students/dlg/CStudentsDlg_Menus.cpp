@@ -52,15 +52,20 @@ std::string StudentsMenuCaption(std::string text, char cReplacement) {
 }
 
 std::string StudentsFormat(std::string text, const std::vector<std::string>& values) {
+    // Each value takes the first placeholder left: "%d", "%s" or "%1" .. "%9".
+    std::size_t nFrom = 0;
     for (const std::string& value : values) {
-        std::size_t at = text.find("%d");
-        const std::size_t atS = text.find("%s");
-        if (at == std::string::npos || (atS != std::string::npos && atS < at)) at = atS;
+        std::size_t at = std::string::npos;
+        for (std::size_t i = nFrom; i + 1 < text.size() && at == std::string::npos; ++i)
+            if (text[i] == '%' && (text[i + 1] == 'd' || text[i + 1] == 's' || (text[i + 1] >= '1' && text[i + 1] <= '9')))
+                at = i;
         if (at == std::string::npos) {
             text += " " + value;
+            nFrom = text.size();
             continue;
         }
         text.replace(at, 2, value);
+        nFrom = at + value.size();
     }
     return text;
 }
