@@ -56,8 +56,7 @@ ChinaTripplesInput ChinaTripplesInput::FromYear(const CRok& rok, const std::vect
     std::vector<char> seen(selection.size(), 0);
     for (CZiak* pZiak : rok.m_lstZiaci) {
         // A student without a class has no class to leave and none to be put into.
-        if (!pZiak->m_pTrieda ||
-            std::find(in.classes.begin(), in.classes.end(), pZiak->m_pTrieda) == in.classes.end())
+        if (!pZiak->m_pTrieda || std::find(in.classes.begin(), in.classes.end(), pZiak->m_pTrieda) == in.classes.end())
             continue;
         Student s;
         s.pZiak = pZiak;
@@ -97,8 +96,8 @@ ChinaTripples::ChinaTripples(const ChinaTripplesInput& input) : m_pInput(&input)
         m_classes[c].counters.assign(input.selection.size(), 0);
     }
     m_students.resize(input.students.size());
-    m_dAverage = m_classes.empty() ? 0.0
-                                   : static_cast<double>(m_students.size()) / static_cast<double>(m_classes.size());
+    m_dAverage =
+        m_classes.empty() ? 0.0 : static_cast<double>(m_students.size()) / static_cast<double>(m_classes.size());
 }
 
 double ChinaTripples::Cost() const {
@@ -260,7 +259,8 @@ void ChinaTripples::Apply(CRok& rok) const {
     for (std::size_t s = 0; s < m_students.size(); ++s) {
         const int nEntry = m_students[s].nClassEntry;
         if (nEntry < 0) continue;
-        CTrieda* pTrieda = m_pInput->classes[static_cast<std::size_t>(m_classes[static_cast<std::size_t>(nEntry)].nClass)];
+        CTrieda* pTrieda =
+            m_pInput->classes[static_cast<std::size_t>(m_classes[static_cast<std::size_t>(nEntry)].nClass)];
         m_pInput->students[s].pZiak->SetTrieda(pTrieda);
     }
     for (CZiakPredmet* pRequest : rok.m_lstZiakPredmety) pRequest->SetSeminarGroup(-1);

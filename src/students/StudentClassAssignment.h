@@ -44,10 +44,10 @@ struct ChinaTripplesInput {
         char cGender = '?';
         std::vector<char> requests;  ///< per selection index: 1 when the student requests it
     };
-    std::vector<CTrieda*> classes;   ///< the year's classes in order
-    std::vector<Student> students;   ///< the year's students that have a class, in order
+    std::vector<CTrieda*> classes;  ///< the year's classes in order
+    std::vector<Student> students;  ///< the year's students that have a class, in order
     std::vector<CPredmet*> selection;
-    std::vector<int> requested;      ///< selection indexes requested by someone, first occurrence first
+    std::vector<int> requested;  ///< selection indexes requested by someone, first occurrence first
     int nMin = 0;
     int nMax = 0;
     bool bGenderBalance = true;
@@ -61,12 +61,12 @@ struct ChinaTripplesInput {
 class ChinaTripples;
 
 struct ChinaTripples_Class {
-    int nClass = 0;                  ///< index into the input's classes
-    std::vector<int> counters;       ///< per selection index: students here who request it
-    int anSlots[2] = {-1, -1};         ///< selection indexes, -1 before first filled
-    std::vector<int> students;       ///< student indexes, in no particular order
+    int nClass = 0;             ///< index into the input's classes
+    std::vector<int> counters;  ///< per selection index: students here who request it
+    int anSlots[2] = {-1, -1};  ///< selection indexes, -1 before first filled
+    std::vector<int> students;  ///< student indexes, in no particular order
     int nMismatchTotal = 0;
-    int nGenderDiff = 0;             ///< 'M' minus 'F'
+    int nGenderDiff = 0;  ///< 'M' minus 'F'
 };
 
 struct ChinaTripples_Student {
@@ -76,7 +76,7 @@ struct ChinaTripples_Student {
 
 /// One random move: a student into another class, or another subject into a slot.
 struct ChinaTripplesMove {
-    int nSlot = -1;                  ///< -1: a student move
+    int nSlot = -1;  ///< -1: a student move
     int nNewSubject = -1;
     int nOldSubject = -1;
     int nStudent = -1;

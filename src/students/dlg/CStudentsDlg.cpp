@@ -8,18 +8,18 @@
 #include "core/CFastObList.h"
 #include "core/CStringVector.h"
 #include "lessons/CHodina.h"
-#include "records/CPohlad.h"
-#include "records/CSkupina.h"
-#include "students/dlg/CZiakSearchDlg.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "students/SummaryRecords.h"
 #include "students/dlg/CZiakDlg.h"
+#include "students/dlg/CZiakSearchDlg.h"
 #include "ui/CTyvBox.h"
 #include "ui/DialogServices.h"
 
@@ -178,7 +178,8 @@ void BuildStudentCoRequestLists(CRok& rok) {
             for (CObject* p : pZiak->m_lstZiakPredmety) {
                 CPredmet* pOther = static_cast<CZiakPredmet*>(p)->m_pPredmet;
                 if (!pOther || pOther == pPredmet) continue;
-                auto it = std::find_if(counts.begin(), counts.end(), [pOther](const auto& e) { return e.first == pOther; });
+                auto it =
+                    std::find_if(counts.begin(), counts.end(), [pOther](const auto& e) { return e.first == pOther; });
                 if (it == counts.end())
                     counts.emplace_back(pOther, 1);
                 else
@@ -486,8 +487,7 @@ void CStudentsDlg::FillStudentRows() {
         for (int c = 0; c < m_report.GetColumnCount(); ++c) {
             const SViewColumn& col = m_viewColumns[static_cast<std::size_t>(c)];
             if (col.nKind != kStudentsViewSubjects) continue;
-            const bool bShow =
-                bAll || std::find(subjects.begin(), subjects.end(), col.pPredmet) != subjects.end();
+            const bool bShow = bAll || std::find(subjects.begin(), subjects.end(), col.pPredmet) != subjects.end();
             m_report.SetColumnWidth(c, bShow ? 60 : 0);
         }
     }
@@ -558,8 +558,7 @@ void CStudentsDlg::UpdateStatusText() {
     } else {
         text = TranslateText("#3401");
         for (int n : {nSelected, nRows})
-            if (const std::size_t at = text.find("%d"); at != std::string::npos)
-                text.replace(at, 2, std::to_string(n));
+            if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
     }
     SetDlgItemText(IDC_STUDENTS_STATUS, text);
 }

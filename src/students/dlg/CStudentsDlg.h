@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "core/CXList.h"
 #include <vector>
+#include "core/CXList.h"
 
 #include "ui/CListCtrlEx.h"
-#include "ui/CReport.h"
 #include "ui/CMLDialog.h"
+#include "ui/CReport.h"
 
 class CObject;
 class CPohladSeminar;
@@ -119,10 +119,10 @@ public:
 
     /// What a view column of the student pane shows.
     struct SViewColumn {
-        int nKind = 0;                  ///< 0: a fixed column
-        CPredmet* pPredmet = nullptr;   ///< kind 9
-        int nIndex = -1;                ///< kind 10: pick index; kind 12: division text index
-        std::string strDivision;        ///< kind 12
+        int nKind = 0;                 ///< 0: a fixed column
+        CPredmet* pPredmet = nullptr;  ///< kind 9
+        int nIndex = -1;               ///< kind 10: pick index; kind 12: division text index
+        std::string strDivision;       ///< kind 12
     };
     const SViewColumn& GetViewColumn(int nCol) const { return m_viewColumns[static_cast<std::size_t>(nCol)]; }
     /// The request a student-pane cell stands for (kind 9 and 10 columns), or null.

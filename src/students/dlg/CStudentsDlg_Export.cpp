@@ -142,9 +142,9 @@ std::string CStudentsDlg::ExportStudentsSectionsXml(bool bShortForm) const {
     const std::vector<Column> columns =
         bShortForm ? std::vector<Column>{{23016, "#1666"}, {23017, "#3678"}, {23008, "#1635"},
                                          {23000, "#1013"}, {23004, "#3529"}, {23001, "#2536"}}
-                   : std::vector<Column>{{23008, "Student"},   {23000, "Course"},    {23028, "Short"},
-                                         {23017, "#3678"},     {23004, "Section"},   {23011, "SectionID"},
-                                         {23005, "Teacher"},   {23027, "TeacherID"}, {23001, "Timetable"},
+                   : std::vector<Column>{{23008, "Student"},    {23000, "Course"},    {23028, "Short"},
+                                         {23017, "#3678"},      {23004, "Section"},   {23011, "SectionID"},
+                                         {23005, "Teacher"},    {23027, "TeacherID"}, {23001, "Timetable"},
                                          {23009, "First term"}, {23010, "Last term"}};
     StudentsSheet sheet;
     std::vector<std::string> header;
@@ -161,9 +161,9 @@ std::string CStudentsDlg::ExportStudentsSectionsXml(bool bShortForm) const {
 std::string CStudentsDlg::ExportSectionsScheduleXml() const {
     StudentsSheet sheet;
     const std::vector<std::pair<int, const char*>> columns = {
-        {29100, "Course"},     {29109, "Section"},   {29110, "SectionID"}, {29102, "Teacher"},
+        {29100, "Course"},     {29109, "Section"},    {29110, "SectionID"}, {29102, "Teacher"},
         {29108, "Classrooms"}, {29111, "First term"}, {29112, "Last term"}, {29116, "Period"},
-        {29113, "Day"},        {29114, "Week"},      {29115, "Term"},      {29124, "Custom fields"}};
+        {29113, "Day"},        {29114, "Week"},       {29115, "Term"},      {29124, "Custom fields"}};
     std::vector<std::string> header;
     for (const auto& c : columns) header.push_back(c.second);
     sheet.rows.push_back(header);
@@ -189,7 +189,14 @@ void CStudentsDlg::SaveExport(const std::string& xml, const std::string& sheetNa
 }
 
 void CStudentsDlg::OnExportMenu() {
-    enum : int { kStudents = 1015, kSubjects = 1017, kClasses = 1018, kSections = 1034, kSections2 = 1040, kSchedule = 1035 };
+    enum : int {
+        kStudents = 1015,
+        kSubjects = 1017,
+        kClasses = 1018,
+        kSections = 1034,
+        kSections2 = 1040,
+        kSchedule = 1035
+    };
     CPopupMenu menu;
     const std::string prefix = TranslateText("#1000") + " - ";
     menu.AddItem(kStudents, prefix + TranslateText("#2604"), nullptr, false, "button")->SetIcon("export");

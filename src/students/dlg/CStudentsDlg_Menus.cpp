@@ -42,8 +42,8 @@ constexpr int kStudentsMenuWorkload = 803;
 constexpr int kStudentsMenuImportance = 900;
 constexpr int kStudentsMenuSubjectDialog = 14001;
 constexpr int kStudentsMenuAssignClasses = 14009;
-constexpr int kStudentsMenuGroup = 100000;   ///< + group number (1..200)
-constexpr int kStudentsMenuClass = 200000;   ///< + class index
+constexpr int kStudentsMenuGroup = 100000;  ///< + group number (1..200)
+constexpr int kStudentsMenuClass = 200000;  ///< + class index
 
 std::string StudentsMenuCaption(std::string text, char cReplacement) {
     std::replace(text.begin(), text.end(), '&', cReplacement);
@@ -57,7 +57,8 @@ std::string StudentsFormat(std::string text, const std::vector<std::string>& val
     for (const std::string& value : values) {
         std::size_t at = std::string::npos;
         for (std::size_t i = nFrom; i + 1 < text.size() && at == std::string::npos; ++i)
-            if (text[i] == '%' && (text[i + 1] == 'd' || text[i + 1] == 's' || (text[i + 1] >= '1' && text[i + 1] <= '9')))
+            if (text[i] == '%' &&
+                (text[i + 1] == 'd' || text[i + 1] == 's' || (text[i + 1] >= '1' && text[i + 1] <= '9')))
                 at = i;
         if (at == std::string::npos) {
             text += " " + value;
@@ -141,9 +142,10 @@ void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
                 if (pOwn && !pOwn->IsEmpty()) bOpen = true;
             }
             if (!bOpen) continue;
-            const std::string caption = TranslateText("#3380") + " " + std::to_string(g) + " (" +
-                                        TranslateText("#1048") + " :" + pDescriptor->GetText(2, 0) + ") - " +
-                                        StudentsFormat(TranslateText("#3381"), {std::to_string(pDescriptor->CountZiakPredmet())});
+            const std::string caption =
+                TranslateText("#3380") + " " + std::to_string(g) + " (" + TranslateText("#1048") + " :" +
+                pDescriptor->GetText(2, 0) + ") - " +
+                StudentsFormat(TranslateText("#3381"), {std::to_string(pDescriptor->CountZiakPredmet())});
             CPopupMenuItem* pItem = pGroups->AddItem(kStudentsMenuGroup + g, caption, nullptr, false, "button");
             if (g == nCommonGroup) pItem->Check(true);
         }
@@ -335,8 +337,8 @@ void CStudentsDlg::RunSubjectCommand(int nCommand, CPredmet* pClicked) {
         break;
     }
     case kStudentsMenuDeleteSubjectRequests: {
-        const std::string question = "Do you really want to delete the requests of these " +
-                                     std::to_string(subjects.size()) + " subjects?";
+        const std::string question =
+            "Do you really want to delete the requests of these " + std::to_string(subjects.size()) + " subjects?";
         if (ShowMessageBoxFor(this, MB_YESNOCANCEL, question) != IDYES) break;
         std::vector<CZiakPredmet*> doomed;
         for (CZiakPredmet* pRequest : m_pRok->m_lstZiakPredmety)

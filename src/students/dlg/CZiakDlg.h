@@ -50,7 +50,7 @@ inline constexpr int kZiakMenuUnlock = 1102;
 inline constexpr int kZiakMenuNoGroup = 1201;
 inline constexpr int kZiakMenuFindGroup = 1203;
 inline constexpr int kZiakMenuMoveAndRearrange = 1204;
-inline constexpr int kZiakMenuGroup = 100000;     ///< + group number (any number, no collision)
+inline constexpr int kZiakMenuGroup = 100000;  ///< + group number (any number, no collision)
 
 /// The lock message of a request the student is locked in.
 inline constexpr const char* kZiakLockedMessage = "The student is locked in this group. Please unlock him first.";

@@ -230,7 +230,8 @@ void CZiakDlg::RunRequestCommand(CZiakPredmet* pRequest, int nCommand, int nBoxG
                 break;
             }
             std::unique_ptr<CMHodina> pAll(r.MakeGroupDescriptor(nBoxGroup, false));
-            for (CObject* p : pAll->m_lstHodina) static_cast<CHodina*>(p)->m_lstSeminarTriedy.AddUnique(m_pZiak->m_pTrieda);
+            for (CObject* p : pAll->m_lstHodina)
+                static_cast<CHodina*>(p)->m_lstSeminarTriedy.AddUnique(m_pZiak->m_pTrieda);
             r.m_aTermSection.fill(-1);
             r.SetSeminarGroup(nBoxGroup);
             break;
@@ -316,7 +317,8 @@ void CZiakDlg::OnSuggest() {
                                     "It was possible to add these subjects to the student's schedule.\r\nClick on the "
                                     "one that you want to add:",
                                     {}, buttons);
-    if (nAnswer < 11 || nAnswer >= 11 + static_cast<int>(std::min<std::size_t>(m_found.size(), kZiakSuggestMaxOffered))) {
+    if (nAnswer < 11 ||
+        nAnswer >= 11 + static_cast<int>(std::min<std::size_t>(m_found.size(), kZiakSuggestMaxOffered))) {
         RestoreSeminarGroups();
         return;
     }

@@ -117,8 +117,7 @@ TEST_F(StudentsDlgTest, PickViewColumnsAndItsSubjectFilter) {
         EXPECT_EQ(r.GetItemText(nAnn, 6), "Mu -1");
         EXPECT_EQ(r.GetItemText(nAnn, 7), "");
         // Art and Music selected in the subject pane: only Ann requests both.
-        st.GetSubjectList().SelectItems(
-            {FindRow(st.GetSubjectList(), y.art), FindRow(st.GetSubjectList(), y.music)});
+        st.GetSubjectList().SelectItems({FindRow(st.GetSubjectList(), y.art), FindRow(st.GetSubjectList(), y.music)});
         st.FillStudentRows();
         ASSERT_EQ(r.GetItemCount(), 1);
         EXPECT_EQ(r.GetItemData(0), y.ann);
@@ -226,7 +225,8 @@ TEST_F(StudentsDlgTest, SubjectMenuOpensTheAssignmentSearch) {
     });
     dlg.DoModal();
     bool bAssignRan = false;
-    for (const CDialogRunRecord& run : GetDialogRuns()) bAssignRan = bAssignRan || run.m_nTemplateId == IDD_STUDENTS_ASSIGN;
+    for (const CDialogRunRecord& run : GetDialogRuns())
+        bAssignRan = bAssignRan || run.m_nTemplateId == IDD_STUDENTS_ASSIGN;
     EXPECT_TRUE(bAssignRan);
 }
 
@@ -253,7 +253,8 @@ TEST_F(StudentsDlgTest, PaneExportHoldsVisibleRowsAndColumnsWithItsStyles) {
         std::string selectedColour;
         for (pugi::xml_node s : book.child("Styles").children("Style")) {
             styleIds.push_back(s.attribute("ss:ID").value());
-            if (styleIds.back() == "SeminarSelected") selectedColour = s.child("Interior").attribute("ss:Color").value();
+            if (styleIds.back() == "SeminarSelected")
+                selectedColour = s.child("Interior").attribute("ss:Color").value();
         }
         for (const char* id : {"Bold", "AlternateRowBold", "AlternateRow", "SeminarSelected", "SeminarLeft"})
             EXPECT_NE(std::find(styleIds.begin(), styleIds.end(), id), styleIds.end()) << id;

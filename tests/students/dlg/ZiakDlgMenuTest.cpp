@@ -138,8 +138,7 @@ TEST_F(ZiakDlgMenuTest, PlacementPutsEveryLockBackExactly) {
     EXPECT_FALSE(cidArt->IsLocked());
     EXPECT_EQ(cidArt->GetSeminarGroup(), 1);
     for (CHodina* h : y.rok.m_lstHodiny)
-        for (CObject* p : h->m_lstKarty)
-            EXPECT_EQ(static_cast<CKarta*>(p)->m_nLocked, p == pLockedCard ? 1 : 0);
+        for (CObject* p : h->m_lstKarty) EXPECT_EQ(static_cast<CKarta*>(p)->m_nLocked, p == pLockedCard ? 1 : 0);
 }
 
 TEST_F(ZiakDlgMenuTest, SuggestTriesSixSubjectsAndOffersFour) {
