@@ -130,6 +130,10 @@ public:
 
     // --- menus (CStudentsDlg_Menus.cpp) ----------------------------------------------------------------
     void OnStudentContextMenu(int nRow, int nCol);
+    /// The column-header menu of a subject column: the requests' hint values to filter by.
+    void ShowColumnFilterMenu(int nCol);
+    const std::string& GetFilterText1() const { return m_strFilterText1; }
+    const std::string& GetFilterText2() const { return m_strFilterText2; }
     void OnClassContextMenu(int nRow);
     void OnSubjectContextMenu(int nRow);
     /// Runs a student-pane command on the selected students with the context subject.
@@ -164,4 +168,6 @@ private:
     CReport m_reportPredmety;
     std::vector<SViewColumn> m_viewColumns;
     std::vector<std::string> m_divisionTexts;
+    std::string m_strFilterText1;  ///< a first hint value chosen in the column-header menu
+    std::string m_strFilterText2;  ///< a second hint value
 };

@@ -14,6 +14,7 @@
 #include "platform/Translate.h"
 #include "records/CImportanceObj.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUvazokDlg.h"
@@ -21,6 +22,7 @@
 #include "students/CZiakPredmet.h"
 #include "students/dlg/CStudentsAssignToClassesDlg.h"
 #include "students/dlg/CStudentsDlg.h"
+#include "ui/CInputDlg.h"
 #include "ui/CPopupMenu.h"
 #include "ui/CTyvBox.h"
 #include "ui/CVyberDlg.h"
@@ -44,6 +46,8 @@ constexpr int kStudentsMenuSubjectDialog = 14001;
 constexpr int kStudentsMenuAssignClasses = 14009;
 constexpr int kStudentsMenuGroup = 100000;  ///< + group number (1..200)
 constexpr int kStudentsMenuClass = 200000;  ///< + class index
+constexpr int kStudentsMenuNewClass = 12002;
+constexpr int kStudentsMenuDivisionGroup = 300000;  ///< + index of the group in the column's caption
 
 std::string StudentsMenuCaption(std::string text, char cReplacement) {
     std::replace(text.begin(), text.end(), '&', cReplacement);
@@ -81,7 +85,10 @@ void StudentsAddImportanceMenu(CPopupMenu& menu, const CRok& rok) {
 
 void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
     if (nCol < 0) return;
-    if (nRow < 0) return;  // the heading: no filter menu without request hints
+    if (nRow < 0) {
+        ShowColumnFilterMenu(nCol);
+        return;
+    }
     // The clicked row joins the selection when it is not in it.
     if (std::find(m_report.GetSelectedItems().begin(), m_report.GetSelectedItems().end(), nRow) ==
         m_report.GetSelectedItems().end())
@@ -118,6 +125,24 @@ void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
     head = StudentsMenuCaption(head, '|');
     if (pContext) head += " - " + StudentsMenuCaption(pContext->GetName(), '|');
     menu.AddHeader(head, "#e3efff");
+    // Kind 12: the groups of the clicked division column.
+    std::vector<std::string> divisionGroups;
+    if (col.nKind == kStudentsViewDivisions) {
+        std::size_t nStart = 0;
+        while (nStart <= col.strDivision.size()) {
+            std::size_t nEnd = col.strDivision.find(',', nStart);
+            if (nEnd == std::string::npos) nEnd = col.strDivision.size();
+            std::string name = col.strDivision.substr(nStart, nEnd - nStart);
+            name.erase(0, name.find_first_not_of(' '));
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (!name.empty()) {
+                menu.AddItem(kStudentsMenuDivisionGroup + static_cast<int>(divisionGroups.size()), name, nullptr,
+                             false, "button");
+                divisionGroups.push_back(name);
+            }
+            nStart = nEnd + 1;
+        }
+    }
     menu.AddSeparator();
     CPopupMenuItem* pAdd = menu.AddItem(kStudentsMenuAddRequests, "#3965", nullptr, false, "button");
     if (m_nViewKind == kStudentsViewSubjects && pContext && !bMissing) pAdd->Enable(false);
@@ -161,6 +186,7 @@ void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
         for (CTrieda* pTrieda : m_pRok->m_lstTriedy)
             pClasses->AddItem(kStudentsMenuClass + i++, StudentsFormat(TranslateText("#3383"), {pTrieda->GetName()}),
                               nullptr, false, "button");
+        pClasses->AddItem(kStudentsMenuNewClass, "#3384", nullptr, false, "button");
         StudentsAddImportanceMenu(menu, *m_pRok);
     }
     menu.AddSeparator();
@@ -173,7 +199,56 @@ void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
     ClientToScreen(at);
     const CPopupMenuItem* pChosen = menu.Track(this, at.x, at.y);
     if (!pChosen) return;
+    if (pChosen->m_nValue >= kStudentsMenuDivisionGroup) {
+        const std::size_t i = static_cast<std::size_t>(pChosen->m_nValue - kStudentsMenuDivisionGroup);
+        if (i < divisionGroups.size())
+            for (CZiak* pZiak : students)
+                if (pZiak->m_pTrieda)
+                    if (CSkupina* pSkupina = pZiak->m_pTrieda->FindSkupinaByName(divisionGroups[i], true))
+                        pZiak->JoinSkupina(pSkupina);
+        RefreshAllStudentRows();
+        RefreshSidePanes();
+        return;
+    }
     RunStudentCommand(pChosen->m_nValue, pContext);
+}
+
+void CStudentsDlg::ShowColumnFilterMenu(int nCol) {
+    if (nCol < 0 || nCol >= m_report.GetColumnCount()) return;
+    const SViewColumn& col = GetViewColumn(nCol);
+    if (col.nKind != kStudentsViewSubjects || !col.pPredmet) return;
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    for (int r = 0; r < m_report.GetItemCount(); ++r) {
+        auto* pZiak = DynamicDowncast<CZiak>(m_report.GetItemData(r));
+        const CZiakPredmet* pRequest = pZiak ? pZiak->GetZiakPredmet(col.pPredmet, false) : nullptr;
+        if (!pRequest) continue;
+        if (!pRequest->m_strHintNazov.empty() &&
+            std::find(first.begin(), first.end(), pRequest->m_strHintNazov) == first.end())
+            first.push_back(pRequest->m_strHintNazov);
+        if (!pRequest->m_strHintTyp.empty() &&
+            std::find(second.begin(), second.end(), pRequest->m_strHintTyp) == second.end())
+            second.push_back(pRequest->m_strHintTyp);
+    }
+    CPopupMenu menu;
+    if (first.empty() && second.empty()) {
+        menu.AddItem(0, "No filter possible", nullptr, false, "button");
+    } else {
+        for (std::size_t i = 0; i < first.size(); ++i)
+            menu.AddItem(1000 + static_cast<int>(i), first[i], nullptr, false, "button");
+        menu.AddSeparator();
+        for (std::size_t i = 0; i < second.size(); ++i)
+            menu.AddItem(2000 + static_cast<int>(i), second[i], nullptr, false, "button");
+    }
+    const CRect rect = GetDlgItem(IDC_STUDENTS_LIST)->GetWindowRect();
+    CPoint at(rect.left, rect.top);
+    ClientToScreen(at);
+    const CPopupMenuItem* pChosen = menu.Track(this, at.x, at.y);
+    if (!pChosen) return;
+    const int n = pChosen->m_nValue;
+    if (n >= 1000 && n < 1000 + static_cast<int>(first.size())) m_strFilterText1 = first[static_cast<std::size_t>(n - 1000)];
+    if (n >= 2000 && n < 2000 + static_cast<int>(second.size()))
+        m_strFilterText2 = second[static_cast<std::size_t>(n - 2000)];
 }
 
 void CStudentsDlg::RunStudentCommand(int nCommand, CPredmet* pContext) {
@@ -184,7 +259,7 @@ void CStudentsDlg::RunStudentCommand(int nCommand, CPredmet* pContext) {
             if (CZiakPredmet* pRequest = pZiak->GetZiakPredmet(pContext, false)) requests.push_back(pRequest);
     if (nCommand > kStudentsMenuGroup && nCommand <= kStudentsMenuGroup + 200) {
         for (CZiakPredmet* pRequest : requests) pRequest->SetSeminarGroup(nCommand - kStudentsMenuGroup);
-    } else if (nCommand >= kStudentsMenuClass) {
+    } else if (nCommand >= kStudentsMenuClass && nCommand < kStudentsMenuDivisionGroup) {
         const int i = nCommand - kStudentsMenuClass;
         if (i < m_pRok->m_lstTriedy.GetCount()) {
             CXList list;
@@ -235,6 +310,23 @@ void CStudentsDlg::RunStudentCommand(int nCommand, CPredmet* pContext) {
             break;
         }
         case kStudentsMenuDeleteStudents: OnDeleteStudents(); return;
+        case kStudentsMenuNewClass: {
+            std::string name;
+            CInputDlg input(&name, TranslateText("#3402"), this);
+            if (input.DoModal() != IDOK || name.empty()) return;
+            auto* pTrieda = new CTrieda;
+            pTrieda->AttachToRok(m_pRok);
+            pTrieda->m_strName = name;
+            pTrieda->m_strShortName = name;
+            pTrieda->CreateDefaultSkupina(true);
+            m_pRok->AddTrieda(pTrieda, true);
+            CXList list;
+            for (CZiak* pZiak : students) list.AddTail(pZiak);
+            pTrieda->MoveZiakListHere(list);
+            FillClassPane();
+            FillStudentRows();
+            break;
+        }
         case kStudentsMenuLockAll:
             for (CZiak* pZiak : students)
                 for (CObject* p : pZiak->m_lstZiakPredmety) static_cast<CZiakPredmet*>(p)->RelinkHodina(true);

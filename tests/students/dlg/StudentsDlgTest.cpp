@@ -18,6 +18,7 @@
 #include "students/dlg/CStudentsAssignToClassesDlg.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "students/dlg/CZiakSearchDlg.h"
+#include "ui/CInputDlg.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -294,6 +295,49 @@ TEST_F(StudentsDlgTest, PaneExportHoldsVisibleRowsAndColumnsWithItsStyles) {
     });
     QueueClick(IDOK);
     dlg.DoModal();
+}
+
+TEST_F(StudentsDlgTest, HeaderMenuOffersHintsAndNewClassTakesTheStudents) {
+    Year y;
+    CStudentsDlg dlg(&y.rok);
+    QueueCall([&y](CDialog& d) {
+        CStudentsDlg& st = St(d);
+        st.SetViewKind(kStudentsViewSubjects);
+        CReport& r = st.GetStudentList();
+        int nArt = -1;
+        int nDrama = -1;
+        for (int c = 0; c < r.GetColumnCount(); ++c) {
+            if (st.GetViewColumn(c).pPredmet == y.art) nArt = c;
+            if (st.GetViewColumn(c).pPredmet == y.drama) nDrama = c;
+        }
+        // A fixed column has no header menu; a subject column without hints only says so.
+        const std::size_t nMenus = GetTrackedMenus().size();
+        st.OnStudentContextMenu(-1, 0);
+        EXPECT_EQ(GetTrackedMenus().size(), nMenus);
+        st.OnStudentContextMenu(-1, nDrama);
+        ASSERT_EQ(GetTrackedMenus().size(), nMenus + 1);
+        EXPECT_NE(GetTrackedMenus().back().FindByText("No filter possible"), nullptr);
+        y.ann->GetZiakPredmet(y.art, false)->m_strHintNazov = "Art A";
+        y.bob->GetZiakPredmet(y.art, false)->m_strHintTyp = "evening";
+        QueueMenuChoiceText("evening");
+        st.OnStudentContextMenu(-1, nArt);
+        EXPECT_EQ(st.GetFilterText2(), "evening");
+        EXPECT_NE(GetTrackedMenus().back().FindByText("Art A"), nullptr);
+        // The class submenu's last entry: a new class for the selected students.
+        r.SelectItems({FindRow(r, y.ann), FindRow(r, y.bob)});
+        QueueMenuChoiceText(TranslateText("#3384"));
+        QueueSetText(IDC_INPUT_EDIT, "9.Z");
+        QueueClick(IDOK);
+        st.OnStudentContextMenu(FindRow(r, y.ann), 0);
+        d.OnOK();
+    });
+    dlg.DoModal();
+    ASSERT_EQ(y.rok.m_lstTriedy.GetCount(), 4);
+    CTrieda* pNew = y.rok.m_lstTriedy.GetAt(3);
+    EXPECT_EQ(pNew->GetName(), "9.Z");
+    EXPECT_EQ(y.ann->m_pTrieda, pNew);
+    EXPECT_EQ(y.bob->m_pTrieda, pNew);
+    EXPECT_EQ(y.cid->m_pTrieda, y.b);
 }
 
 }  // namespace
