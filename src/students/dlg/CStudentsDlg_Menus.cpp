@@ -136,8 +136,8 @@ void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
             name.erase(0, name.find_first_not_of(' '));
             name.erase(name.find_last_not_of(' ') + 1);
             if (!name.empty()) {
-                menu.AddItem(kStudentsMenuDivisionGroup + static_cast<int>(divisionGroups.size()), name, nullptr,
-                             false, "button");
+                menu.AddItem(kStudentsMenuDivisionGroup + static_cast<int>(divisionGroups.size()), name, nullptr, false,
+                             "button");
                 divisionGroups.push_back(name);
             }
             nStart = nEnd + 1;
@@ -246,7 +246,8 @@ void CStudentsDlg::ShowColumnFilterMenu(int nCol) {
     const CPopupMenuItem* pChosen = menu.Track(this, at.x, at.y);
     if (!pChosen) return;
     const int n = pChosen->m_nValue;
-    if (n >= 1000 && n < 1000 + static_cast<int>(first.size())) m_strFilterText1 = first[static_cast<std::size_t>(n - 1000)];
+    if (n >= 1000 && n < 1000 + static_cast<int>(first.size()))
+        m_strFilterText1 = first[static_cast<std::size_t>(n - 1000)];
     if (n >= 2000 && n < 2000 + static_cast<int>(second.size()))
         m_strFilterText2 = second[static_cast<std::size_t>(n - 2000)];
 }
