@@ -18,6 +18,7 @@
 #include "records/CTrieda.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUvazokDlg.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "students/dlg/CStudentsAssignToClassesDlg.h"
@@ -37,6 +38,7 @@ constexpr int kStudentsMenuUnlock = 202;
 constexpr int kStudentsMenuAddRequests = 203;
 constexpr int kStudentsMenuDeleteRequests = 204;
 constexpr int kStudentsMenuDeleteStudents = 205;
+constexpr int kStudentsMenuTimeOff = 206;
 constexpr int kStudentsMenuDeleteSubjectRequests = 207;
 constexpr int kStudentsMenuLockAll = 801;
 constexpr int kStudentsMenuUnlockAll = 802;
@@ -190,6 +192,8 @@ void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
         StudentsAddImportanceMenu(menu, *m_pRok);
     }
     menu.AddSeparator();
+    menu.AddItem(kStudentsMenuTimeOff, "#1033", nullptr, false, "button")->Enable(students.size() == 1);
+    menu.AddSeparator();
     menu.AddItem(kStudentsMenuDeleteStudents, "#3386", nullptr, false, "button");
     menu.AddSeparator();
     menu.AddItem(kStudentsMenuLockAll, "#3387", nullptr, false, "button");
@@ -311,6 +315,13 @@ void CStudentsDlg::RunStudentCommand(int nCommand, CPredmet* pContext) {
             break;
         }
         case kStudentsMenuDeleteStudents: OnDeleteStudents(); return;
+        case kStudentsMenuTimeOff: {
+            if (students.size() != 1 || !students.front()->m_pVolno) return;
+            CZiak* pZiak = students.front();
+            CVolnoDlg dlg(pZiak->m_pVolno, pZiak->GetName() + " (" + pZiak->GetShortName() + ")", {}, this);
+            dlg.DoModal();
+            break;
+        }
         case kStudentsMenuNewClass: {
             std::string name;
             CInputDlg input(&name, TranslateText("#3402"), this);

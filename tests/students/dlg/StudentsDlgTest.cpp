@@ -340,4 +340,26 @@ TEST_F(StudentsDlgTest, HeaderMenuOffersHintsAndNewClassTakesTheStudents) {
     EXPECT_EQ(y.cid->m_pTrieda, y.b);
 }
 
+TEST_F(StudentsDlgTest, TimeOffIsOfferedForOneStudentOnly) {
+    Year y;
+    CStudentsDlg dlg(&y.rok);
+    QueueCall([&y](CDialog& d) {
+        CStudentsDlg& st = St(d);
+        CReport& r = st.GetStudentList();
+        r.SelectItems({FindRow(r, y.ann), FindRow(r, y.bob)});
+        st.OnStudentContextMenu(FindRow(r, y.ann), 0);
+        const CMenuEntry* pEntry = GetTrackedMenus().back().FindByText(TranslateText("#1033"));
+        ASSERT_NE(pEntry, nullptr);
+        EXPECT_FALSE(pEntry->m_bEnabled);
+        r.SelectItems({FindRow(r, y.cid)});
+        QueueMenuChoiceText(TranslateText("#1033"));
+        QueueCall([](CDialog& volno) { volno.OnCancel(); });
+        st.OnStudentContextMenu(FindRow(r, y.cid), 0);
+        d.OnOK();
+    });
+    dlg.DoModal();
+    ASSERT_GE(GetDialogRuns().size(), 2U);
+    EXPECT_NE(GetDialogRuns()[0].m_strCaption.find("Cid"), std::string::npos);
+}
+
 }  // namespace
