@@ -48,6 +48,7 @@ inline constexpr int kZiakMenuImportance = 1001;  ///< + importance
 inline constexpr int kZiakMenuLock = 1101;
 inline constexpr int kZiakMenuUnlock = 1102;
 inline constexpr int kZiakMenuNoGroup = 1201;
+inline constexpr int kZiakMenuEditLesson = 1202;
 inline constexpr int kZiakMenuFindGroup = 1203;
 inline constexpr int kZiakMenuMoveAndRearrange = 1204;
 inline constexpr int kZiakMenuGroup = 100000;  ///< + group number (any number, no collision)

@@ -13,6 +13,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
@@ -195,6 +196,10 @@ void CZiakDlg::OnRequestRClick(int nRow, int nBoxGroup) {
     CPopupMenu* pImportance = menu.AddSubmenu("#3067");
     for (CImportanceObj* pLevel : m_pRok->m_lstImportance)
         pImportance->AddItem(kZiakMenuImportance + pLevel->GetLevel(), pLevel->GetName(), nullptr, false, "button");
+    if (nBoxGroup > 0) {
+        menu.AddSeparator();
+        menu.AddItem(kZiakMenuEditLesson, "#1059", nullptr, false, "button");
+    }
     menu.AddSeparator();
     CPopupMenuItem* pLock = menu.AddItem(kZiakMenuLock, "#1618", nullptr, false, "button");
     pLock->SetIcon("lock");
@@ -234,6 +239,13 @@ void CZiakDlg::RunRequestCommand(CZiakPredmet* pRequest, int nCommand, int nBoxG
                 static_cast<CHodina*>(p)->m_lstSeminarTriedy.AddUnique(m_pZiak->m_pTrieda);
             r.m_aTermSection.fill(-1);
             r.SetSeminarGroup(nBoxGroup);
+            break;
+        }
+        case kZiakMenuEditLesson: {
+            // The box's lesson (the group's first) in the lesson dialog; its cards keep their places.
+            std::unique_ptr<CMHodina> pAll(r.MakeGroupDescriptor(nBoxGroup, false));
+            if (!pAll || pAll->m_lstHodina.IsEmpty()) return;
+            EditLessonOfYear(*m_pRok, static_cast<CHodina*>(pAll->m_lstHodina.GetAt(0)), m_pZiak, nullptr, this);
             break;
         }
         case kZiakMenuLock: r.RelinkHodina(true); break;

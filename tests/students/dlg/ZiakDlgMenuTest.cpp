@@ -61,6 +61,7 @@ TEST_F(ZiakDlgMenuTest, MovingALockedRequestShowsTheLockMessageAndChangesNothing
         // Lock is disabled on a locked request, unlock offered; the box's move entry is there.
         EXPECT_EQ(ChooseText(TranslateText("#1618")), 0);
         EXPECT_NE(ChooseText(TranslateText("#1619")), 0);
+        EXPECT_NE(ChooseText(TranslateText("#1059")), 0);  // the box's lesson
         const int nMove = ChooseText(TranslateText("#4223") + " 2");
         ASSERT_NE(nMove, 0);
         QueueMenuChoice(nMove);
@@ -68,6 +69,11 @@ TEST_F(ZiakDlgMenuTest, MovingALockedRequestShowsTheLockMessageAndChangesNothing
         EXPECT_EQ(GetAskedBoxes().back().m_strText, kZiakLockedMessage);
         EXPECT_EQ(y.annArt->GetSeminarGroup(), 1);
         EXPECT_TRUE(y.annArt->IsLocked());
+        // Outside every box: no move entries and no lesson entry.
+        Z(d).OnRequestRClick(0, -1);
+        EXPECT_EQ(ChooseText(TranslateText("#4223")), 0);
+        EXPECT_EQ(ChooseText(TranslateText("#4224")), 0);
+        EXPECT_EQ(ChooseText(TranslateText("#1059")), 0);
     });
     QueueClick(IDOK);
     dlg.DoModal();
