@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CXList.h"
+#include "lessons/CHodina.h"
 #include "lessons/CMHodina.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
@@ -45,7 +46,10 @@ constexpr int kStudentsMenuUnlockAll = 802;
 constexpr int kStudentsMenuWorkload = 803;
 constexpr int kStudentsMenuImportance = 900;
 constexpr int kStudentsMenuSubjectDialog = 14001;
+constexpr int kStudentsMenuComplementary = 14008;
 constexpr int kStudentsMenuAssignClasses = 14009;
+constexpr int kStudentsMenuRemoveLessons = 14011;
+constexpr int kStudentsMenuAllowOtherClasses = 14012;
 constexpr int kStudentsMenuGroup = 100000;  ///< + group number (1..200)
 constexpr int kStudentsMenuClass = 200000;  ///< + class index
 constexpr int kStudentsMenuNewClass = 12002;
@@ -411,8 +415,14 @@ void CStudentsDlg::OnSubjectContextMenu(int nRow) {
     }
     menu.AddSeparator();
     CPopupMenu* pAdvanced = menu.AddSubmenu("Advanced (beta)");
+    pAdvanced->AddItem(kStudentsMenuRemoveLessons, "Remove lessons", nullptr, false, "button");
+    pAdvanced->AddSeparator();
+    pAdvanced->AddItem(kStudentsMenuComplementary, "Add complementary subjects", nullptr, false, "button");
     pAdvanced->AddItem(kStudentsMenuAssignClasses, "Assign students to classes based on same requests", nullptr, false,
                        "button");
+    pAdvanced->AddItem(kStudentsMenuAllowOtherClasses,
+                       "Allow students from other classes to join lesson created for 'compatible' students", nullptr,
+                       false, "button");
     const CRect rect = GetDlgItem(IDC_STUDENTS_SUBJECTS)->GetWindowRect();
     CPoint at(rect.left, rect.top);
     ClientToScreen(at);
@@ -464,6 +474,50 @@ void CStudentsDlg::RunSubjectCommand(int nCommand, CPredmet* pClicked) {
             dlg.DoModal();
         }
         break;
+    case kStudentsMenuRemoveLessons: {
+        std::vector<CHodina*> doomed;
+        for (CHodina* pHodina : m_pRok->m_lstHodiny)
+            if (isSelected(pHodina->m_pPredmet)) doomed.push_back(pHodina);
+        for (CHodina* pHodina : doomed) m_pRok->DeleteHodina(pHodina, true);
+        RefreshAllStudentRows();
+        break;
+    }
+    case kStudentsMenuAllowOtherClasses: {
+        if (ShowMessageBoxFor(this, MB_YESNO,
+                              "Do you want to allow all students to attend lessons created for students in "
+                              "'compatible' classes?") != IDYES)
+            break;
+        for (CHodina* pHodina : m_pRok->m_lstHodiny) {
+            if (!isSelected(pHodina->m_pPredmet) || pHodina->m_lstSeminarTriedy.GetCount() != 1) continue;
+            for (CTrieda* pTrieda : m_pRok->m_lstTriedy) pHodina->m_lstSeminarTriedy.AddUnique(pTrieda);
+        }
+        RefreshAllStudentRows();
+        break;
+    }
+    case kStudentsMenuComplementary: {
+        if (static_cast<int>(subjects.size()) == m_pRok->m_lstPredmety.GetCount()) {
+            ShowMessageBoxFor(this, MB_OK,
+                              "Please select just the main-selected subjects. (add Math, Eng, Chin first)");
+            break;
+        }
+        if (ShowMessageBoxFor(this, MB_YESNOCANCEL,
+                              "Do you want to add complimentary subjects and respective student selection?") != IDYES)
+            break;
+        for (CPredmet* pPredmet : subjects) {
+            CPredmet* pComplement = m_pRok->FindPredmetByDisplayedName("N_" + pPredmet->GetName());
+            if (!pComplement) {
+                pComplement = new CPredmet;
+                pComplement->m_strName = "N_" + pPredmet->GetName();
+                pComplement->m_strShortName = "N_" + pPredmet->GetShortName();
+                m_pRok->AddPredmet(pComplement);
+            }
+            for (CZiak* pZiak : m_pRok->m_lstZiaci)
+                if (!pZiak->GetZiakPredmet(pPredmet, false)) pZiak->GetZiakPredmet(pComplement, true);
+        }
+        FillSubjectPane();
+        BuildStudentPane();
+        break;
+    }
     case kStudentsMenuAssignClasses: {
         CStudentsAssignToClassesDlg dlg(m_pRok, subjects, this);
         dlg.DoModal();

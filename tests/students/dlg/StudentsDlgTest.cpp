@@ -362,4 +362,51 @@ TEST_F(StudentsDlgTest, TimeOffIsOfferedForOneStudentOnly) {
     EXPECT_NE(GetDialogRuns()[0].m_strCaption.find("Cid"), std::string::npos);
 }
 
+TEST_F(StudentsDlgTest, AdvancedSubjectCommands) {
+    Year y;
+    CHodina* pMusic = y.AddLesson(y.music, {y.a}, 1);
+    CStudentsDlg dlg(&y.rok);
+    QueueCall([&y](CDialog& d) {
+        CStudentsDlg& st = St(d);
+        CReport& subjects = st.GetSubjectList();
+        // Complementary subjects, twice: "N_Art" is made once and reused.
+        for (int i = 0; i < 2; ++i) {
+            subjects.SelectItems({FindRow(subjects, y.art)});
+            QueueAnswer(IDYES);
+            QueueMenuChoiceText("Add complementary subjects");
+            st.OnSubjectContextMenu(FindRow(subjects, y.art));
+        }
+        // Every subject selected (the summary row alone) is refused.
+        subjects.SelectItems({0});
+        QueueMenuChoiceText("Add complementary subjects");
+        st.OnSubjectContextMenu(0);
+        EXPECT_EQ(GetAskedBoxes().back().m_strText,
+                  "Please select just the main-selected subjects. (add Math, Eng, Chin first)");
+        // Music's one-class lesson is opened to every class.
+        subjects.SelectItems({FindRow(subjects, y.music)});
+        QueueAnswer(IDYES);
+        QueueMenuChoiceText("Allow students from other classes to join lesson created for 'compatible' students");
+        st.OnSubjectContextMenu(FindRow(subjects, y.music));
+        // Art's lessons removed without a question.
+        subjects.SelectItems({FindRow(subjects, y.art)});
+        QueueMenuChoiceText("Remove lessons");
+        st.OnSubjectContextMenu(FindRow(subjects, y.art));
+        d.OnOK();
+    });
+    dlg.DoModal();
+    int nComplements = 0;
+    CPredmet* pComplement = nullptr;
+    for (CPredmet* p : y.rok.m_lstPredmety)
+        if (p->GetName() == "N_Art") {
+            ++nComplements;
+            pComplement = p;
+        }
+    ASSERT_EQ(nComplements, 1);
+    EXPECT_EQ(pComplement->GetShortName(), "N_Ar");
+    EXPECT_NE(y.cid->GetZiakPredmet(pComplement, false), nullptr);
+    EXPECT_EQ(y.ann->GetZiakPredmet(pComplement, false), nullptr);
+    EXPECT_EQ(pMusic->m_lstSeminarTriedy.GetCount(), 3);
+    for (CHodina* h : y.rok.m_lstHodiny) EXPECT_NE(h->m_pPredmet, y.art);
+}
+
 }  // namespace
