@@ -9,6 +9,7 @@
 #include "core/CStringVector.h"
 #include "lessons/CHodina.h"
 #include "model/CRok.h"
+#include "model/IRokDocument.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPohlad.h"
@@ -714,6 +715,7 @@ void CStudentsDlg::OnDeleteStudents() {
 
 void CStudentsDlg::Close(int nResult) {
     m_pRok->RebuildStudentGroups();
+    if (m_pRok->m_pDocument) m_pRok->m_pDocument->OnStructureChanged(RokTableGroups);
     EndDialog(nResult);
 }
 

@@ -15,6 +15,7 @@
 #include "lessons/CMHodina.h"
 #include "lessons/dlg/CHodinaDlg.h"
 #include "model/CRok.h"
+#include "model/IRokDocument.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CImportanceObj.h"
@@ -282,6 +283,7 @@ void CZiakDlg::RunRequestCommand(CZiakPredmet* pRequest, int nCommand, int nBoxG
         }
     }
     m_pRok->RebuildStudentGroups();
+    if (m_pRok->m_pDocument) m_pRok->m_pDocument->OnStructureChanged(RokTableGroups);
     // Refilled: a change between the importances that need no lesson and the others adds or
     // drops the separator row.
     RefillRequestList();
@@ -349,6 +351,7 @@ void CZiakDlg::OnSuggest() {
     }
     RefillRequestList();
     m_pRok->RebuildStudentGroups();
+    if (m_pRok->m_pDocument) m_pRok->m_pDocument->OnStructureChanged(RokTableGroups);
 }
 
 // --- "Apply student changes" ----------------------------------------------------------------------------
