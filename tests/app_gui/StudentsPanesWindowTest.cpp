@@ -32,6 +32,7 @@
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 #include "students/dlg/CStudentsAssignToClassesDlg.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "students/dlg/CZiakDlg.h"
@@ -78,7 +79,9 @@ std::vector<std::string> RunStudentsPanesScript(CPuxApp& app, int nCommand, std:
             nIdleTicks = 0;
             steps[nNext++].m_act(pModal);
         } else if (++nIdleTicks > 200) {
-            ADD_FAILURE() << "unexpected window " << StudentsPanesWindowName(pModal);
+            const auto* pText = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ADD_FAILURE() << "unexpected window " << StudentsPanesWindowName(pModal) << " "
+                          << (pText ? pText->text().toStdString() : std::string());
             nIdleTicks = 0;
             QTimer::singleShot(0, pModal, [pModal] { pModal->close(); });
         }
@@ -177,7 +180,11 @@ TEST_F(StudentsPanesWindowTest, SubjectMenuRunsTheAssignmentSearchAndSearchFinds
     CRok& rok = *m_pDoc->m_pRok;
     ASSERT_GT(rok.m_lstZiaci.GetCount(), 0);
     std::vector<CTrieda*> classesBefore;
-    for (CZiak* z : rok.m_lstZiaci) classesBefore.push_back(z->m_pTrieda);
+    std::vector<std::string> sectionsBefore;
+    for (CZiak* z : rok.m_lstZiaci) {
+        classesBefore.push_back(z->m_pTrieda);
+        sectionsBefore.push_back(z->GetColumnText(2009));
+    }
     const std::vector<std::string> left = RunStudentsPanesScript(
         *m_pApp, kYearCommandStudents,
         {{"dialog703",
@@ -241,14 +248,32 @@ TEST_F(StudentsPanesWindowTest, SubjectMenuRunsTheAssignmentSearchAndSearchFinds
          {"menu",
           [](QWidget* p) {
               StudentsPanesShot(p, "request_menu.png");
-              p->close();
+              // The demo's students are locked in their sections: unlock first.
+              StudentsPanesMenuKey(p, "Unlock", Qt::Key_Return);
+          }},
+         {"dialog482", [](QWidget* p) { StudentsPanesMouse(p, IDC_ZIAK_REQUESTS, QPoint(300, 30), Qt::RightButton); }},
+         {"menu",
+          [](QWidget* p) {
+              // Move and let the generator rearrange the others, then refuse the changes.
+              StudentsPanesMenuKey(p, "Move to section 2 and rearrange", Qt::Key_Return);
+          }},
+         {"dialog797",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "student_changes.png");
+              StudentsPanesClick(p, 7);
           }},
          {"dialog482", [](QWidget* p) { StudentsPanesClick(p, IDOK); }},
          {"dialog703", [](QWidget* p) { StudentsPanesClick(p, IDOK); }}});
     EXPECT_TRUE(left.empty()) << left.front();
-    // The search was stopped and its solution refused: every student keeps its class.
+    // The search was stopped and its solution refused, the changes too: every student keeps its
+    // class and its sections.
     for (int i = 0; i < rok.m_lstZiaci.GetCount(); ++i)
         EXPECT_EQ(rok.m_lstZiaci[i]->m_pTrieda, classesBefore[static_cast<std::size_t>(i)]);
+    const CZiak* pFirst = rok.m_lstZiaci[0];
+    std::string groups;
+    for (CObject* p : pFirst->m_lstZiakPredmety)
+        groups += std::to_string(static_cast<const CZiakPredmet*>(p)->GetSeminarGroup()) + " ";
+    EXPECT_EQ(pFirst->GetColumnText(2009), sectionsBefore[0]) << groups;
 }
 
 }  // namespace

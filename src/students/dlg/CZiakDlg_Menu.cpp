@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kZiakChangesYes = 6;
 constexpr int kZiakChangesNo = 7;
+constexpr int kZiakChangesFrame = 1201;
 constexpr int kZiakSuggestMaxFound = 6;
 constexpr int kZiakSuggestMaxOffered = 4;
 
@@ -43,8 +44,8 @@ void RegisterZiakChangesTemplate() {
         t.m_nId = IDD_ZIAK_CHANGES;
         t.m_strCaption = "Apply student changes";
         t.m_controls = {
-            {-1, EControlKind::Static, "Do you want to apply this solution?", "", 0, DCS_NOTRANSLATE},
-            {IDC_ZIAK_CHANGES_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 440, 220)},
+            {kZiakChangesFrame, EControlKind::GroupBox, "Do you want to apply this solution?", "", 0, DCS_NOTRANSLATE},
+            {IDC_ZIAK_CHANGES_LIST, EControlKind::OwnerDraw, "", "", kZiakChangesFrame, 0, {}, CRect(0, 0, 440, 220)},
             {kZiakChangesYes, EControlKind::Button, "Yes", "", 0, DCS_DEFAULT | DCS_NOTRANSLATE},
             {kZiakChangesNo, EControlKind::Button, "No", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},
             {IDCANCEL, EControlKind::Button, "Cancel", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},

@@ -13,9 +13,9 @@ void RegisterZiakSearchTemplate() {
         t.m_strCaption = "#3518";
         t.m_controls = {
             {IDC_ZIAK_SEARCH_NAME, EControlKind::Edit, "", "#1050"},
-            {IDC_ZIAK_SEARCH_NUMBER, EControlKind::Edit, "", "#2980"},
+            {IDC_ZIAK_SEARCH_NUMBER, EControlKind::Edit, "", "#4343"},
+            {IDC_ZIAK_SEARCH_SHOWN, EControlKind::Button, "#3520"},
             {IDOK, EControlKind::Button, "#3519", "", 0, DCS_DEFAULT},
-            {IDC_ZIAK_SEARCH_SHOWN, EControlKind::Button, "#3520", "", 0, DCS_SAMEROW},
             {IDCANCEL, EControlKind::Button, "#1007", "", 0, DCS_SAMEROW},
         };
         RegisterDialogTemplate(t);
