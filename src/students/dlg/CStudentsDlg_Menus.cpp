@@ -478,6 +478,12 @@ void CStudentsDlg::RunSubjectCommand(int nCommand, CPredmet* pClicked) {
         std::vector<CHodina*> doomed;
         for (CHodina* pHodina : m_pRok->m_lstHodiny)
             if (isSelected(pHodina->m_pPredmet)) doomed.push_back(pHodina);
+        if (doomed.empty()) break;
+        // Lessons with their cards and placements are not deleted without a question.
+        if (ShowMessageBoxFor(this, MB_YESNOCANCEL,
+                              "Do you really want to delete the " + std::to_string(doomed.size()) +
+                                  " lessons of these " + std::to_string(subjects.size()) + " subjects?") != IDYES)
+            break;
         for (CHodina* pHodina : doomed) m_pRok->DeleteHodina(pHodina, true);
         RefreshAllStudentRows();
         break;

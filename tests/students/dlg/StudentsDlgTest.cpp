@@ -387,8 +387,14 @@ TEST_F(StudentsDlgTest, AdvancedSubjectCommands) {
         QueueAnswer(IDYES);
         QueueMenuChoiceText("Allow students from other classes to join lesson created for 'compatible' students");
         st.OnSubjectContextMenu(FindRow(subjects, y.music));
-        // Art's lessons removed without a question.
+        // Art's lessons removed after a question (refused first).
         subjects.SelectItems({FindRow(subjects, y.art)});
+        QueueAnswer(IDNO);
+        QueueMenuChoiceText("Remove lessons");
+        st.OnSubjectContextMenu(FindRow(subjects, y.art));
+        EXPECT_EQ(GetAskedBoxes().back().m_strText, "Do you really want to delete the 2 lessons of these 1 subjects?");
+        EXPECT_EQ(y.art1->m_pPredmet, y.art);
+        QueueAnswer(IDYES);
         QueueMenuChoiceText("Remove lessons");
         st.OnSubjectContextMenu(FindRow(subjects, y.art));
         d.OnOK();
