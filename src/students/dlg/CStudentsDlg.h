@@ -48,7 +48,8 @@ inline constexpr int IDC_ADD_MORE_NAMES = 2005;
 
 /// The status line: "#3400" with the rows, or with two or more selected "#3401" with both.
 std::string StudentsStatusText(int nRows, int nSelected);
-/// Adds the seminar tools' buttons to the students dialog's controls (after Delete).
+/// Adds the seminar tools' buttons to the students dialog's controls: a row of their own below
+/// the command row's check boxes and status.
 void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls);
 
 /// The add choice's answers: one student, several students.

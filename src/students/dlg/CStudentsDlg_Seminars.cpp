@@ -39,7 +39,7 @@ constexpr int kSeminarToolsBoth = 12003;
 
 void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls) {
     const auto at = std::find_if(controls.begin(), controls.end(),
-                                 [](const CControlDesc& c) { return c.m_nId == IDC_STUDENTS_DELETE; });
+                                 [](const CControlDesc& c) { return c.m_nId == IDC_STUDENTS_STATUS; });
     const std::vector<CControlDesc> tools = {
         {IDC_STUDENTS_ADD_COURSE, EControlKind::Button, "#3372"},
         {IDC_STUDENTS_SECTIONS, EControlKind::Button, "#4208", "", 0, DCS_SAMEROW},
