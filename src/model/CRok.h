@@ -427,6 +427,13 @@ public:
     int m_nSekciaTolerancia = 0;
     /// Teachers' gaps are counted by the alternative rule (from the first period; not stored).
     bool m_bAlternativeGapRule = false;
+    /// The student-to-class assignment search balances boys and girls (its last Start; not stored).
+    bool m_bAssignGenderBalance = true;
+    /// The students dialog hides classes without students and subjects nobody requests and no
+    /// seminar lesson teaches (not stored).
+    bool m_bStudentsHideEmpty = false;
+    /// The students dialog's subject pane shows the co-requested subjects (not stored).
+    bool m_bStudentsCoRequests = false;
     bool m_bSpreadEvenly;
     /// Cards counted when the test generation last handed over to a full one (0: none); the
     /// start dialog's test reminder compares it with the present card count. Not stored.

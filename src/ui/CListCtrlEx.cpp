@@ -793,6 +793,7 @@ bool CListCtrlEx::OnMouse(const CControlMouseEvent& event) {
         Notify(NM_DBLCLK, nItem, nSub);
         return true;
     case EMouseEvent::RButtonDown:
+        m_ptNotify = CPoint(pt.x + m_nScrollX, pt.y);
         Notify(NM_RCLICK, nItem, nSub);
         return true;
     case EMouseEvent::MouseWheel:

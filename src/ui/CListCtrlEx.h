@@ -209,6 +209,8 @@ public:
     // --- notifications ---------------------------------------------------------------------------------------
     int GetNotifyItem() const { return m_nNotifyItem; }
     int GetNotifySubItem() const { return m_nNotifySubItem; }
+    /// For NM_RCLICK: the point of the click, in the columns' coordinates (scrolling added).
+    CPoint GetNotifyPoint() const { return m_ptNotify; }
     /// For LVN_ITEMCHANGED: the state bits before and after.
     unsigned GetNotifyOldState() const { return m_nNotifyOldState; }
     unsigned GetNotifyNewState() const { return m_nNotifyNewState; }
@@ -250,6 +252,7 @@ private:
     CDialog* m_pDialog = nullptr;
     CDialogControl* m_pControl = nullptr;
     int m_nNotifyItem = -1;
+    CPoint m_ptNotify;
     int m_nNotifySubItem = -1;
     unsigned m_nNotifyOldState = 0;
     unsigned m_nNotifyNewState = 0;

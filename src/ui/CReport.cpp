@@ -93,6 +93,11 @@ void CReport::RefreshRow(int nItem) {
     info.bInactive = !m_bDescriptorMode && pRecord && pRecord->GetColumnText(14) == "1";
 }
 
+void CReport::RemoveAllColumns() {
+    DeleteAllColumns();
+    m_reportColumns.clear();
+}
+
 void CReport::RemoveAllRows() {
     DeleteAllItems();
     m_addedOrder.clear();

@@ -61,6 +61,8 @@ public:
     void ApplyLayoutSort(const CReportData& layout);
     /// Removes every row (the objects stay).
     void RemoveAllRows();
+    /// Removes every column (the rows' texts go with them).
+    void RemoveAllColumns();
     /// One row per object, in order; then sorted by the sort keys.
     void AddRows(const std::vector<CObject*>& objects);
     /// Recomputes every row's texts and inactive flag.

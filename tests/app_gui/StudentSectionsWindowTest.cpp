@@ -275,7 +275,7 @@ TEST_F(StudentSectionsWindowTest, FiveStudentsWithRequestsGetEntireClassSections
     steps.push_back({SectionsGuiDialog(IDD_STUDENTS), [](QWidget* p) { SectionsGuiClick(p, IDC_STUDENTS_SEARCH); }});
     steps.push_back({SectionsGuiDialog(IDD_ZIAK_SEARCH), [](QWidget* p) {
                          SectionsGuiType(p, IDC_ZIAK_SEARCH_NAME, QStringLiteral("potter"));
-                         SectionsGuiShot(p, "search.png");
+                         SectionsGuiShot(p, "sections_search.png");
                          SectionsGuiClick(p, IDOK);
                      }});
     steps.push_back({"box", [](QWidget* p) {

@@ -1,19 +1,26 @@
 #include "students/dlg/CStudentsDlg.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <vector>
 
 #include "core/CFastObList.h"
+#include "core/CStringVector.h"
+#include "lessons/CHodina.h"
 #include "model/CRok.h"
+#include "model/IRokDocument.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "students/SummaryRecords.h"
 #include "students/dlg/CZiakDlg.h"
+#include "students/dlg/CZiakSearchDlg.h"
 #include "ui/CTyvBox.h"
 #include "ui/DialogServices.h"
 
@@ -37,9 +44,14 @@ void RegisterStudentsTemplates() {
             {IDC_STUDENTS_ADD, EControlKind::Button, "Add..."},
             {IDC_STUDENTS_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
             {IDC_STUDENTS_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
-            {IDC_STUDENTS_CLASSES, EControlKind::OwnerDraw},
-            {IDC_STUDENTS_LIST, EControlKind::OwnerDraw, "", "", 0, DCS_SAMEROW},
-            {IDC_STUDENTS_STATUS, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
+            {IDC_STUDENTS_SEARCH, EControlKind::Button, "#3518", "", 0, DCS_SAMEROW},
+            {IDC_STUDENTS_EXPORT, EControlKind::Button, "#2672", "", 0, DCS_SAMEROW},
+            {IDC_STUDENTS_HIDE, EControlKind::Check, "#3373", "", 0, DCS_SAMEROW},
+            {IDC_STUDENTS_CO_REQUESTS, EControlKind::Check, "Co-requests", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},
+            {IDC_STUDENTS_STATUS, EControlKind::Static, "", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},
+            {IDC_STUDENTS_LIST, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 600, 500)},
+            {IDC_STUDENTS_CLASSES, EControlKind::OwnerDraw, "", "", 0, DCS_NEWCOLUMN, {}, CRect(0, 0, 360, 240)},
+            {IDC_STUDENTS_SUBJECTS, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 360, 250)},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
         };
         StudentsInsertSeminarTools(t.m_controls);
@@ -67,18 +79,6 @@ std::string StudentsTrim(const std::string& text) {
     while (nBegin < nEnd && std::isspace(static_cast<unsigned char>(text[nBegin]))) ++nBegin;
     while (nEnd > nBegin && std::isspace(static_cast<unsigned char>(text[nEnd - 1]))) --nEnd;
     return text.substr(nBegin, nEnd - nBegin);
-}
-
-/// The subjects the student requests, by short name.
-std::string StudentsRequestText(const CZiak& z) {
-    std::string text;
-    for (CObject* p : z.m_lstZiakPredmety) {
-        const auto* pRequest = static_cast<const CZiakPredmet*>(p);
-        if (!pRequest->m_pPredmet) continue;
-        if (!text.empty()) text += ", ";
-        text += pRequest->m_pPredmet->m_strShortName;
-    }
-    return text;
 }
 
 /// Deletes a student that never reached the year's list, with its requests.
@@ -165,18 +165,135 @@ void CZiakAddMoreDlg::OnOK() {
 
 // --- the students dialog ------------------------------------------------------------------------
 
+int StudentsDlgPaneTop(int nFontSize) {
+    if (nFontSize >= 21) return 146;
+    if (nFontSize >= 18) return 120;
+    if (nFontSize >= 15) return 98;
+    return 80;
+}
+
+void BuildStudentCoRequestLists(CRok& rok) {
+    for (CPredmet* pPredmet : rok.m_lstPredmety) {
+        std::vector<std::pair<CPredmet*, int>> counts;
+        for (CZiak* pZiak : rok.m_lstZiaci) {
+            if (!pZiak->GetZiakPredmet(pPredmet, false)) continue;
+            for (CObject* p : pZiak->m_lstZiakPredmety) {
+                CPredmet* pOther = static_cast<CZiakPredmet*>(p)->m_pPredmet;
+                if (!pOther || pOther == pPredmet) continue;
+                auto it =
+                    std::find_if(counts.begin(), counts.end(), [pOther](const auto& e) { return e.first == pOther; });
+                if (it == counts.end())
+                    counts.emplace_back(pOther, 1);
+                else
+                    ++it->second;
+            }
+        }
+        std::stable_sort(counts.begin(), counts.end(), [&rok](const auto& a, const auto& b) {
+            if (a.second != b.second) return a.second > b.second;
+            return rok.m_lstPredmety.IndexOf(a.first) < rok.m_lstPredmety.IndexOf(b.first);
+        });
+        pPredmet->m_lstCompanions.RemoveAll();
+        pPredmet->m_aCompanionCounts.fill(0);
+        for (std::size_t i = 0; i < counts.size() && i < pPredmet->m_aCompanionCounts.size(); ++i) {
+            pPredmet->m_lstCompanions.AddTail(counts[i].first);
+            pPredmet->m_aCompanionCounts[i] = counts[i].second;
+        }
+    }
+}
+
+namespace {
+
+constexpr COLORREF kStudentsHighlight = 0xC2FFC2;
+
+/// A subject that has a seminar lesson or that some student requests.
+bool StudentsSubjectInUse(const CRok& rok, const CPredmet* pPredmet) {
+    for (CHodina* pHodina : rok.m_lstHodiny)
+        if (pHodina->m_pPredmet == pPredmet && !pHodina->m_lstSeminarTriedy.IsEmpty()) return true;
+    for (const CZiakPredmet* pRequest : rok.m_lstZiakPredmety)
+        if (pRequest->m_pPredmet == pPredmet) return true;
+    return false;
+}
+
+/// The student's requests in pick order: by importance (strict, high, normal, low, then the
+/// ones that need no lesson), unfulfilled first, then by the subject's record id.
+std::vector<CZiakPredmet*> StudentsSortedRequests(const CZiak& z) {
+    std::vector<CZiakPredmet*> requests;
+    for (CObject* p : z.m_lstZiakPredmety) requests.push_back(static_cast<CZiakPredmet*>(p));
+    const auto rank = [](int nImportance) {
+        static constexpr int kOrder[] = {3, 2, 1, 0, 4, 5, 7, 6};
+        for (int i = 0; i < 8; ++i)
+            if (kOrder[i] == nImportance) return i;
+        return 8;
+    };
+    std::stable_sort(requests.begin(), requests.end(), [&rank](const CZiakPredmet* a, const CZiakPredmet* b) {
+        if (rank(a->m_nImportance) != rank(b->m_nImportance)) return rank(a->m_nImportance) < rank(b->m_nImportance);
+        const bool bA = a->AreHodinaPlaced();
+        const bool bB = b->AreHodinaPlaced();
+        if (bA != bB) return !bA;
+        const int nA = a->m_pPredmet ? a->m_pPredmet->m_nRecordId : 0;
+        const int nB = b->m_pPredmet ? b->m_pPredmet->m_nRecordId : 0;
+        return nA < nB;
+    });
+    return requests;
+}
+
+/// A seminar cell's text: the group of a request, "-1" for a request without a group.
+std::string StudentsSeminarCellText(const CZiakPredmet* pRequest, bool bWithSubject) {
+    if (!pRequest) return {};
+    const int nGroup = pRequest->GetSeminarGroup();
+    std::string text = nGroup < 0 ? std::string("-1") : std::to_string(nGroup);
+    if (bWithSubject && pRequest->m_pPredmet) text = pRequest->m_pPredmet->GetShortName() + " " + text;
+    return text;
+}
+
+}  // namespace
+
 CStudentsDlg::CStudentsDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_STUDENTS, pParent), m_pRok(pRok) {
     RegisterStudentsTemplates();
     OnCommandHandler(IDC_STUDENTS_ADD, BN_CLICKED, [this] { OnAddStudent(); });
     OnCommandHandler(IDC_STUDENTS_EDIT, BN_CLICKED, [this] { OnEditStudent(); });
     OnCommandHandler(IDC_STUDENTS_DELETE, BN_CLICKED, [this] { OnDeleteStudents(); });
-    OnCommandHandler(IDC_STUDENTS_LIST, NM_DBLCLK, [this] {
-        const int nRow = m_students.GetNotifyItem();
-        if (nRow < 0) return;
-        if (auto* pZiak = static_cast<CZiak*>(m_students.GetItemData(nRow))) EditStudent(pZiak);
+    OnCommandHandler(IDC_STUDENTS_SEARCH, BN_CLICKED, [this] { OnSearch(); });
+    OnCommandHandler(IDC_STUDENTS_EXPORT, BN_CLICKED, [this] { OnExportMenu(); });
+    OnCommandHandler(IDC_STUDENTS_HIDE, BN_CLICKED, [this] {
+        m_pRok->m_bStudentsHideEmpty = IsDlgButtonChecked(IDC_STUDENTS_HIDE) == BST_CHECKED;
+        FillClassPane();
+        FillSubjectPane();
+        BuildStudentPane();
     });
-    OnCommandHandler(IDC_STUDENTS_CLASSES, NM_LIST_SELCHANGED, [this] { RefillStudents(); });
+    OnCommandHandler(IDC_STUDENTS_CO_REQUESTS, BN_CLICKED, [this] {
+        m_pRok->m_bStudentsCoRequests = IsDlgButtonChecked(IDC_STUDENTS_CO_REQUESTS) == BST_CHECKED;
+        FillSubjectPane();
+    });
+    OnCommandHandler(IDC_STUDENTS_LIST, NM_DBLCLK, [this] {
+        const int nRow = m_report.GetNotifyItem();
+        if (nRow < 0) return;
+        if (auto* pZiak = DynamicDowncast<CZiak>(m_report.GetItemData(nRow))) EditStudent(pZiak);
+    });
+    OnCommandHandler(IDC_STUDENTS_LIST, NM_RCLICK,
+                     [this] { OnStudentContextMenu(m_report.GetNotifyItem(), m_report.GetNotifySubItem()); });
+    OnCommandHandler(IDC_STUDENTS_LIST, NM_LIST_SELCHANGED, [this] { UpdateStatusText(); });
+    OnCommandHandler(IDC_STUDENTS_CLASSES, NM_LIST_SELCHANGED, [this] { FillStudentRows(); });
+    OnCommandHandler(IDC_STUDENTS_SUBJECTS, NM_LIST_SELCHANGED, [this] { FillStudentRows(); });
+    OnCommandHandler(IDC_STUDENTS_CLASSES, NM_RCLICK, [this] { OnClassContextMenu(m_reportTriedy.GetNotifyItem()); });
+    OnCommandHandler(IDC_STUDENTS_SUBJECTS, NM_RCLICK,
+                     [this] { OnSubjectContextMenu(m_reportPredmety.GetNotifyItem()); });
     RegisterSeminarTools();
+}
+
+CStudentsDlg::~CStudentsDlg() = default;
+
+int CStudentsDlg::GetViewKind() const { return m_nViewKind; }
+
+void CStudentsDlg::SetViewKind(int nKind) {
+    m_nViewKind = nKind;
+    m_pPohlad = nullptr;
+    for (CPohladSeminar* pPohlad : m_pRok->m_lstPohladySeminar)
+        if (pPohlad->m_nType == nKind) {
+            m_pPohlad = pPohlad;
+            break;
+        }
+    BuildStudentPane();
 }
 
 bool CStudentsDlg::OnInitDialog() {
@@ -185,55 +302,285 @@ bool CStudentsDlg::OnInitDialog() {
         return false;
     }
     CMLDialog::OnInitDialog();
-    m_classes.Attach(this, IDC_STUDENTS_CLASSES);
-    m_classes.InsertColumn(0, TranslateText("#1026"), LVCFMT_LEFT, kStudentsClassPaneWidth);
-    m_students.Attach(this, IDC_STUDENTS_LIST);
-    m_students.InsertColumn(0, TranslateText("#1050"), LVCFMT_LEFT, kStudentsNameWidth);
-    m_students.InsertColumn(1, TrimLabel(TranslateText("#1074")), LVCFMT_LEFT, kStudentsClassWidth);
-    m_students.InsertColumn(2, TrimLabel(TranslateText("#4343")), LVCFMT_LEFT, kStudentsNumberWidth);
-    m_students.InsertColumn(3, TranslateText("#1021"), LVCFMT_LEFT, kStudentsRequestsWidth);
-    InitSeminarTools();
-    FillClasses();
-    RefillStudents();
+    // The summary rows are named as the whole they stand for.
+    const auto summaryName = [this](const char* textId) {
+        return [this, textId](const CObject* p, int nId) -> std::string {
+            const auto* pRecord = DynamicDowncast<CRokObject>(p);
+            if (!pRecord) return {};
+            if (nId == 1 && m_pRok->IsSummaryRecord(p)) return TranslateText(textId);
+            return pRecord->GetColumnText(nId);
+        };
+    };
+    m_reportTriedy.m_cellText = summaryName("#1868");
+    m_reportPredmety.m_cellText = summaryName("#3056");
+    m_reportTriedy.Attach(this, IDC_STUDENTS_CLASSES);
+    m_reportPredmety.Attach(this, IDC_STUDENTS_SUBJECTS);
+    m_report.Attach(this, IDC_STUDENTS_LIST);
+    for (CReport* pReport : {&m_report, &m_reportTriedy, &m_reportPredmety}) pReport->m_bShowSelAlways = true;
+    CheckDlgButton(IDC_STUDENTS_HIDE, m_pRok->m_bStudentsHideEmpty ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_STUDENTS_CO_REQUESTS, m_pRok->m_bStudentsCoRequests ? BST_CHECKED : BST_UNCHECKED);
+    m_pRok->EnsureSeminarPohlady();
+    m_pPohlad = m_pRok->m_lstPohladySeminar.IsEmpty() ? nullptr : m_pRok->m_lstPohladySeminar.GetAt(0);
+    m_nViewKind = m_pPohlad ? m_pPohlad->m_nType : 0;
+    FillClassPane();
+    FillSubjectPane();
+    BuildStudentPane();
     return true;
 }
 
-void CStudentsDlg::FillClasses() {
-    m_classes.DeleteAllItems();
-    // The all-classes row first.
-    std::string all = m_pRok->GetTriedaSum()->GetName();
-    if (all.empty()) all = TranslateText("#1868");
-    m_classes.SetItemData(m_classes.InsertItem(0, all), nullptr);
+void CStudentsDlg::FillClassPane() {
+    const std::vector<CObject*> selected = m_reportTriedy.GetSelectedObjects();
+    CReport& r = m_reportTriedy;
+    r.RemoveAllRows();
+    r.RemoveAllColumns();
+    r.AddColumn(1, "#1635", ReportCellText, false, 70);
+    r.AddColumn(2, "#1647", ReportCellText, true, 50);
+    r.AddColumn(22003, "#2604", ReportCellText, true, 40);
+    r.AddColumn(22000, "#3374", ReportCellNumber, true, 40);
+    r.AddColumn(22001, "#2143", ReportCellNumber, true, 40);
+    r.AddColumn(22004, TranslateText("#3374") + ":>1", ReportCellNumber, true, 40);
+    r.AddColumn(22012, TranslateText("#3374") + "Boys/Girls", ReportCellText, true, 60);
+    std::vector<CObject*> rows{m_pRok->GetTriedaSum()};
     for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
-        if (StudentsHidesClass(*m_pRok, *pTrieda)) continue;
-        m_classes.SetItemData(m_classes.InsertItem(m_classes.GetItemCount(), pTrieda->GetName()), pTrieda);
+        if (m_pRok->m_bStudentsHideEmpty && pTrieda->GetZiakCount() == 0) continue;
+        rows.push_back(pTrieda);
     }
-    m_classes.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
-    m_classes.Invalidate();
+    r.AddRows(rows);
+    // The summary row first, selected (or the rows selected before a refill).
+    std::vector<int> items;
+    for (int i = 0; i < r.GetItemCount(); ++i)
+        if (std::find(selected.begin(), selected.end(), r.GetItemData(i)) != selected.end()) items.push_back(i);
+    r.SelectItems(items.empty() ? std::vector<int>{0} : items);
+    r.Invalidate();
 }
 
-CTrieda* CStudentsDlg::SelectedTrieda() const {
-    const std::vector<int> selected = m_classes.GetSelectedItems();
-    return selected.empty() ? nullptr : static_cast<CTrieda*>(m_classes.GetItemData(selected.front()));
+void CStudentsDlg::FillSubjectPane() {
+    const std::vector<CObject*> selected = m_reportPredmety.GetSelectedObjects();
+    CReport& r = m_reportPredmety;
+    r.RemoveAllRows();
+    r.RemoveAllColumns();
+    r.AddColumn(1, "#1635", ReportCellText, false, 100);
+    r.AddColumn(2, "#1647", ReportCellText, false, 50);
+    r.AddColumn(20000, "#3374", ReportCellNumber, false, 30);
+    r.AddColumn(20001, "#2143", ReportCellNumber, false, 30);
+    r.AddColumn(20107, "#3492", ReportCellNumber, false, 30);
+    r.AddColumn(20003, "#3375", ReportCellText, false, 180);
+    r.AddColumn(20111, "#3067", ReportCellText, false, 50);
+    if (m_pRok->m_bStudentsCoRequests) {
+        BuildStudentCoRequestLists(*m_pRok);
+        r.AddColumn(20004, "#1038", ReportCellText, false, 100);
+        r.AddColumn(20106, "#3516", ReportCellText, false, 50);
+        for (int k = 0; k < 20; ++k) r.AddColumn(20005 + k, "C" + std::to_string(k), ReportCellText, false, 80);
+    }
+    std::vector<CObject*> rows{m_pRok->GetPredmetSum()};
+    for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
+        if (m_pRok->m_bStudentsHideEmpty && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
+        rows.push_back(pPredmet);
+    }
+    r.AddRows(rows);
+    std::vector<int> items;
+    for (int i = 0; i < r.GetItemCount(); ++i)
+        if (std::find(selected.begin(), selected.end(), r.GetItemData(i)) != selected.end()) items.push_back(i);
+    r.SelectItems(items.empty() ? std::vector<int>{0} : items);
+    r.Invalidate();
 }
 
-void CStudentsDlg::RefillStudents() {
-    const CTrieda* pTrieda = SelectedTrieda();
-    m_students.DeleteAllItems();
-    for (CZiak* pZiak : m_pRok->m_lstZiaci) {
-        if (pTrieda && pZiak->m_pTrieda != pTrieda) continue;
-        const int nRow = m_students.InsertItem(m_students.GetItemCount(), pZiak->m_strName);
-        m_students.SetItemText(nRow, 1, pZiak->m_pTrieda ? pZiak->m_pTrieda->GetName() : std::string());
-        m_students.SetItemText(nRow, 2, pZiak->m_strNumber);
-        m_students.SetItemText(nRow, 3, StudentsRequestText(*pZiak));
-        m_students.SetItemData(nRow, pZiak);
+void CStudentsDlg::BuildStudentPane() {
+    CReport& r = m_report;
+    r.RemoveAllRows();
+    r.RemoveAllColumns();
+    m_viewColumns.clear();
+    m_divisionTexts.clear();
+    r.AddColumn(2001, "#1635", ReportCellText, false, 140);
+    r.AddColumn(2003, "#1035", ReportCellText, false, 50);
+    r.AddColumn(2004, "#3374", ReportCellNumber, false, 30);
+    r.AddColumn(2005, "#2143", ReportCellNumber, false, 30);
+    r.AddColumn(2009, "#3409", ReportCellText, false, 40);
+    m_viewColumns.resize(5);
+    if (m_nViewKind == kStudentsViewSubjects) {
+        for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
+            if (m_pRok->m_bStudentsHideEmpty && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
+            r.AddColumn(kStudentsViewColumnId, pPredmet->GetName(), ReportCellText, false, 60);
+            SViewColumn c;
+            c.nKind = kStudentsViewSubjects;
+            c.pPredmet = pPredmet;
+            m_viewColumns.push_back(c);
+        }
+    } else if (m_nViewKind == kStudentsViewPicks) {
+        int nMost = 0;
+        for (CZiak* pZiak : m_pRok->m_lstZiaci) nMost = std::max(nMost, pZiak->CountActiveRequests());
+        const int n = std::max(20, nMost);
+        for (int i = 1; i < n; ++i) {
+            r.AddColumn(kStudentsViewColumnId, std::to_string(i), ReportCellText, false, 60);
+            SViewColumn c;
+            c.nKind = kStudentsViewPicks;
+            c.nIndex = i - 1;
+            m_viewColumns.push_back(c);
+        }
+    } else if (m_nViewKind == kStudentsViewDivisions) {
+        for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
+            CStringVector texts;
+            pTrieda->CollectDeleniaTexts(texts);
+            for (const std::string& text : texts)
+                if (!text.empty() &&
+                    std::find(m_divisionTexts.begin(), m_divisionTexts.end(), text) == m_divisionTexts.end())
+                    m_divisionTexts.push_back(text);
+        }
+        for (std::size_t k = 0; k < m_divisionTexts.size(); ++k) {
+            r.AddColumn(kStudentsViewColumnId + static_cast<int>(k), m_divisionTexts[k], ReportCellText, false, 80);
+            SViewColumn c;
+            c.nKind = kStudentsViewDivisions;
+            c.nIndex = static_cast<int>(k);
+            c.strDivision = m_divisionTexts[k];
+            m_viewColumns.push_back(c);
+        }
     }
-    m_students.Invalidate();
+    FillStudentRows();
+}
+
+std::vector<CTrieda*> CStudentsDlg::SelectedClasses(bool* pSummary) const {
+    std::vector<CTrieda*> classes;
+    bool bSummary = false;
+    for (CObject* p : m_reportTriedy.GetSelectedObjects()) {
+        if (m_pRok->IsSummaryRecord(p))
+            bSummary = true;
+        else if (auto* pTrieda = DynamicDowncast<CTrieda>(p))
+            classes.push_back(pTrieda);
+    }
+    if (pSummary) *pSummary = bSummary;
+    return classes;
+}
+
+bool CStudentsDlg::IsStudentVisible(const CZiak& z) const {
+    bool bAllClasses = false;
+    const std::vector<CTrieda*> classes = SelectedClasses(&bAllClasses);
+    // Without any selection in the class pane every student shows.
+    if (!bAllClasses && !classes.empty() && std::find(classes.begin(), classes.end(), z.m_pTrieda) == classes.end())
+        return false;
+    if (m_nViewKind != kStudentsViewPicks) return true;
+    // Picks: the student requests every subject selected in the subject pane.
+    for (CObject* p : m_reportPredmety.GetSelectedObjects()) {
+        if (m_pRok->IsSummaryRecord(p)) return true;
+        if (auto* pPredmet = DynamicDowncast<CPredmet>(p))
+            if (!const_cast<CZiak&>(z).GetZiakPredmet(pPredmet, false)) return false;
+    }
+    return true;
+}
+
+void CStudentsDlg::FillStudentRows() {
+    const std::vector<CObject*> selected = m_report.GetSelectedObjects();
+    m_report.RemoveAllRows();
+    std::vector<CObject*> rows;
+    for (CZiak* pZiak : m_pRok->m_lstZiaci)
+        if (IsStudentVisible(*pZiak)) rows.push_back(pZiak);
+    m_report.AddRows(rows);
+    RefreshAllStudentRows();
+    std::vector<int> items;
+    for (int i = 0; i < m_report.GetItemCount(); ++i)
+        if (std::find(selected.begin(), selected.end(), m_report.GetItemData(i)) != selected.end()) items.push_back(i);
+    m_report.SelectItems(items);
+    // Kind 9: the subject columns follow the subject pane's selection.
+    if (m_nViewKind == kStudentsViewSubjects) {
+        bool bAll = false;
+        std::vector<CObject*> subjects;
+        for (CObject* p : m_reportPredmety.GetSelectedObjects()) {
+            if (m_pRok->IsSummaryRecord(p)) bAll = true;
+            subjects.push_back(p);
+        }
+        for (int c = 0; c < m_report.GetColumnCount(); ++c) {
+            const SViewColumn& col = m_viewColumns[static_cast<std::size_t>(c)];
+            if (col.nKind != kStudentsViewSubjects) continue;
+            const bool bShow = bAll || std::find(subjects.begin(), subjects.end(), col.pPredmet) != subjects.end();
+            m_report.SetColumnWidth(c, bShow ? 60 : 0);
+        }
+    }
+    m_report.Invalidate();
     UpdateStatusText();
 }
 
+CZiakPredmet* CStudentsDlg::RequestOfCell(int nRow, int nCol) const {
+    if (nRow < 0 || nRow >= m_report.GetItemCount() || nCol < 0 || nCol >= m_report.GetColumnCount()) return nullptr;
+    auto* pZiak = DynamicDowncast<CZiak>(m_report.GetItemData(nRow));
+    if (!pZiak) return nullptr;
+    const SViewColumn& c = m_viewColumns[static_cast<std::size_t>(nCol)];
+    if (c.nKind == kStudentsViewSubjects) return pZiak->GetZiakPredmet(c.pPredmet, false);
+    if (c.nKind == kStudentsViewPicks) {
+        const std::vector<CZiakPredmet*> requests = StudentsSortedRequests(*pZiak);
+        return c.nIndex < static_cast<int>(requests.size()) ? requests[static_cast<std::size_t>(c.nIndex)] : nullptr;
+    }
+    return nullptr;
+}
+
+void CStudentsDlg::RefreshStudentRow(int nRow) {
+    auto* pZiak = DynamicDowncast<CZiak>(m_report.GetItemData(nRow));
+    if (!pZiak) return;
+    for (int c = 0; c < m_report.GetColumnCount(); ++c) {
+        const SViewColumn& col = m_viewColumns[static_cast<std::size_t>(c)];
+        if (col.nKind == 0) {
+            m_report.SetItemText(nRow, c, pZiak->GetColumnText(m_report.GetReportColumn(c).nID));
+        } else if (col.nKind == kStudentsViewSubjects) {
+            m_report.SetItemText(nRow, c, StudentsSeminarCellText(pZiak->GetZiakPredmet(col.pPredmet, false), false));
+        } else if (col.nKind == kStudentsViewPicks) {
+            m_report.SetItemText(nRow, c, StudentsSeminarCellText(RequestOfCell(nRow, c), true));
+        } else if (col.nKind == kStudentsViewDivisions) {
+            std::string text;
+            for (CObject* p : pZiak->m_lstSkupiny) {
+                const auto* pSkupina = static_cast<const CSkupina*>(p);
+                if (pSkupina->m_nDelenie > 0 && pZiak->m_pTrieda &&
+                    pZiak->m_pTrieda->GetDelenieText(pSkupina->m_nDelenie) == col.strDivision)
+                    text = pSkupina->GetName();
+            }
+            m_report.SetItemText(nRow, c, text);
+        }
+    }
+}
+
+void CStudentsDlg::RefreshAllStudentRows() {
+    for (int i = 0; i < m_report.GetItemCount(); ++i) RefreshStudentRow(i);
+    m_report.Invalidate();
+}
+
+void CStudentsDlg::RefreshSidePanes() {
+    if (m_pRok->m_bStudentsCoRequests) BuildStudentCoRequestLists(*m_pRok);
+    m_reportTriedy.RefreshAllRows();
+    m_reportPredmety.RefreshAllRows();
+    m_reportTriedy.Invalidate();
+    m_reportPredmety.Invalidate();
+}
+
 void CStudentsDlg::UpdateStatusText() {
-    SetDlgItemText(IDC_STUDENTS_STATUS, StudentsStatusText(m_students.GetItemCount(), m_students.GetSelectedCount()));
+    SetDlgItemText(IDC_STUDENTS_STATUS, StudentsStatusText(m_report.GetItemCount(), m_report.GetSelectedCount()));
+}
+
+int CStudentsDlg::SearchStudents(const std::string& name, const std::string& number) {
+    std::vector<int> matches;
+    for (int i = 0; i < m_report.GetItemCount(); ++i) {
+        const auto* pZiak = DynamicDowncast<CZiak>(m_report.GetItemData(i));
+        if (pZiak && CZiakSearchDlg::Matches(*pZiak, name, number)) matches.push_back(i);
+    }
+    m_report.SelectItems(matches);
+    if (!matches.empty()) m_report.EnsureVisible(matches.front());
+    m_report.Invalidate();
+    UpdateStatusText();
+    return static_cast<int>(matches.size());
+}
+
+void CStudentsDlg::OnSearch() {
+    CZiakSearchDlg dlg(this);
+    if (dlg.DoModal() != IDOK) return;
+    if (dlg.GetMode() == 0 && m_report.GetItemCount() != m_pRok->m_lstZiaci.GetCount()) {
+        // Search all: the side panes back to their summary rows, every student listed.
+        m_reportTriedy.SelectItems({0});
+        m_reportPredmety.SelectItems({0});
+        FillStudentRows();
+    }
+    const int nFound = SearchStudents(dlg.GetNameText(), dlg.GetNumberText());
+    std::string text = TranslateText("#3521");
+    if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(nFound));
+    else
+        text += " " + std::to_string(nFound);
+    ShowMessageBoxFor(this, MB_OK, text);
 }
 
 void CStudentsDlg::SortStudents() {
@@ -259,7 +606,9 @@ void CStudentsDlg::OnAddStudent() {
                                            TranslateText("#1007"), true);
     if (nAnswer == kStudentsAddOne) {
         auto* pZiak = new CZiak(m_pRok);
-        pZiak->SetTrieda(SelectedTrieda());
+        bool bSummary = false;
+        const std::vector<CTrieda*> classes = SelectedClasses(&bSummary);
+        pZiak->SetTrieda(classes.empty() ? nullptr : classes.front());
         CZiakDlg dlg(pZiak, this);
         if (dlg.DoModal() == IDOK) {
             if (m_pRok->m_lstZiaci.IndexOf(pZiak) < 0) m_pRok->AddZiak(pZiak);
@@ -289,18 +638,20 @@ void CStudentsDlg::OnAddStudent() {
     } else {
         return;
     }
-    RefillStudents();
+    FillStudentRows();
+    RefreshSidePanes();
+    UpdateStatusText();
 }
 
 void CStudentsDlg::EditStudent(CZiak* pZiak) {
     CZiakDlg dlg(pZiak, this);
     dlg.DoModal();
-    RefillStudents();
+    RefreshAllStudentRows();
+    RefreshSidePanes();
 }
 
 void CStudentsDlg::OnEditStudent() {
-    const std::vector<int> selected = m_students.GetSelectedItems();
-    auto* pZiak = selected.empty() ? nullptr : static_cast<CZiak*>(m_students.GetItemData(selected.front()));
+    auto* pZiak = DynamicDowncast<CZiak>(m_report.GetFirstSelectedObject());
     if (!pZiak) {
         ShowMessageBoxFor(this, MB_OK, TranslateText("#1633"));
         return;
@@ -308,21 +659,42 @@ void CStudentsDlg::OnEditStudent() {
     EditStudent(pZiak);
 }
 
-void CStudentsDlg::OnDeleteStudents() {
+std::vector<CZiak*> CStudentsDlg::SelectedStudents() const {
     std::vector<CZiak*> students;
-    for (int nRow : m_students.GetSelectedItems())
-        if (auto* pZiak = static_cast<CZiak*>(m_students.GetItemData(nRow))) students.push_back(pZiak);
+    for (CObject* p : m_report.GetSelectedObjects())
+        if (auto* pZiak = DynamicDowncast<CZiak>(p)) students.push_back(pZiak);
+    return students;
+}
+
+std::vector<CPredmet*> CStudentsDlg::SelectedSubjects() const {
+    std::vector<CPredmet*> subjects;
+    const std::vector<CObject*> selected = m_reportPredmety.GetSelectedObjects();
+    // The summary row alone stands for every subject.
+    if (selected.size() == 1 && m_pRok->IsSummaryRecord(selected.front())) {
+        for (CPredmet* pPredmet : m_pRok->m_lstPredmety) subjects.push_back(pPredmet);
+        return subjects;
+    }
+    for (CObject* p : selected)
+        if (auto* pPredmet = DynamicDowncast<CPredmet>(p); pPredmet && !m_pRok->IsSummaryRecord(p))
+            subjects.push_back(pPredmet);
+    return subjects;
+}
+
+void CStudentsDlg::OnDeleteStudents() {
+    const std::vector<CZiak*> students = SelectedStudents();
     if (students.empty()) {
         ShowMessageBoxFor(this, MB_OK, TranslateText("#1633"));
         return;
     }
     if (ShowMessageBoxFor(this, MB_YESNOCANCEL, TranslateText("#3394")) != IDYES) return;
     for (CZiak* pZiak : students) m_pRok->DeleteZiak(pZiak);
-    RefillStudents();
+    FillStudentRows();
+    RefreshSidePanes();
 }
 
 void CStudentsDlg::Close(int nResult) {
     m_pRok->RebuildStudentGroups();
+    if (m_pRok->m_pDocument) m_pRok->m_pDocument->OnStructureChanged(RokTableGroups);
     EndDialog(nResult);
 }
 

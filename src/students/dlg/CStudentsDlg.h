@@ -1,8 +1,9 @@
 #pragma once
-// CStudentsDlg: the students of the school year (template 703): a class pane (all classes
-// first) and the students of the chosen class, with add (one student, or several from a list
-// of names), edit and delete. Every change goes into the year at once; closing rebuilds the
-// automatic student groups.
+// CStudentsDlg: the students of the school year (template 703): the student pane (columns by
+// the current seminar view), the class pane and the subject pane (summary rows first, their
+// selection filters the students), with add (one student, or several from a list of names),
+// edit, delete, search, context menus on every pane and exports. Every change goes into the year
+// at once; closing rebuilds the automatic student groups.
 // CZiakAddMoreDlg: several students of one class from a list of names (template 707).
 
 #include <string>
@@ -11,10 +12,13 @@
 #include "core/CXList.h"
 #include "ui/CListCtrlEx.h"
 #include "ui/CMLDialog.h"
+#include "ui/CReport.h"
 
 class CObject;
-class CPredmet;
 struct CControlDesc;
+class CPohladSeminar;
+class CPredmet;
+class CZiakPredmet;
 class CRok;
 class CTrieda;
 class CZiak;
@@ -26,14 +30,17 @@ inline constexpr int IDC_STUDENTS_ADD = 1000;
 inline constexpr int IDC_STUDENTS_EDIT = 1001;
 inline constexpr int IDC_STUDENTS_DELETE = 1002;
 inline constexpr int IDC_STUDENTS_STATUS = 2027;
+inline constexpr int IDC_STUDENTS_SUBJECTS = 1990;
+inline constexpr int IDC_STUDENTS_EXPORT = 1012;
+inline constexpr int IDC_STUDENTS_HIDE = 1021;
+inline constexpr int IDC_STUDENTS_SEARCH = 1028;
+inline constexpr int IDC_STUDENTS_CO_REQUESTS = 1041;
 // The seminar tools (CStudentsDlg_Seminars.cpp).
 inline constexpr int IDC_STUDENTS_ADD_COURSE = 1027;
-inline constexpr int IDC_STUDENTS_SECTIONS = 1041;
+inline constexpr int IDC_STUDENTS_SECTIONS = 1042;
 inline constexpr int IDC_STUDENTS_COURSE_GROUPS = 1037;
 inline constexpr int IDC_STUDENTS_COMBINATIONS = 1036;
 inline constexpr int IDC_STUDENTS_SEMINAR_SETTINGS = 1022;
-inline constexpr int IDC_STUDENTS_SEARCH = 1028;
-inline constexpr int IDC_STUDENTS_HIDE = 1021;
 
 inline constexpr int IDD_ZIAK_ADD_MORE = 707;
 inline constexpr int IDC_ADD_MORE_CLASS = 1019;
@@ -41,9 +48,8 @@ inline constexpr int IDC_ADD_MORE_NAMES = 2005;
 
 /// The status line: "#3400" with the rows, or with two or more selected "#3401" with both.
 std::string StudentsStatusText(int nRows, int nSelected);
-/// With the year's hide flag, a class without students gets no row.
-bool StudentsHidesClass(const CRok& rok, const CTrieda& trieda);
-/// Adds the seminar tools' buttons to the students dialog's controls (after Delete).
+/// Adds the seminar tools' buttons to the students dialog's controls: a row of their own below
+/// the command row's check boxes and status.
 void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls);
 
 /// The add choice's answers: one student, several students.
@@ -69,42 +75,121 @@ private:
     CXList* m_pResult;
 };
 
+/// The top of the pane area below the dialog's command bar for the display font size:
+/// 80, 98, 120 and 146 pixels for sizes 12, 15, 18 and 21 (the nearest smaller size otherwise).
+int StudentsDlgPaneTop(int nFontSize);
+
+/// Kinds of the students dialog's seminar views (`CPohlad::m_nType`).
+inline constexpr int kStudentsViewSubjects = 9;
+inline constexpr int kStudentsViewPicks = 10;
+inline constexpr int kStudentsViewDivisions = 12;
+
+/// Id of the student pane's view columns (a division column adds its index).
+inline constexpr int kStudentsViewColumnId = 10000;
+
+/// Fills every subject's co-requested subjects: the other subjects its students request,
+/// most common students first (ties in the year's subject order), with their counts.
+void BuildStudentCoRequestLists(CRok& rok);
+
 class CStudentsDlg : public CMLDialog {
     DECLARE_DYNAMIC(CStudentsDlg)
 public:
     explicit CStudentsDlg(CRok* pRok, CWnd* pParent = nullptr);
+    ~CStudentsDlg() override;
 
     bool OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
 
-    CListCtrlEx& GetStudentList() { return m_students; }
-    CListCtrlEx& GetClassList() { return m_classes; }
-    /// The students of the chosen class (every student for the all-classes row), in the
-    /// year's order.
-    void RefillStudents();
+    CReport& GetStudentList() { return m_report; }
+    CReport& GetClassList() { return m_reportTriedy; }
+    CReport& GetSubjectList() { return m_reportPredmety; }
+    /// The current seminar view's kind (0 without a view).
+    int GetViewKind() const;
+    void SetViewKind(int nKind);
+
+    // --- the panes --------------------------------------------------------------------------------
+    void FillClassPane();
+    void FillSubjectPane();
+    /// The fixed columns and the columns of the view's kind, then the rows.
+    void BuildStudentPane();
+    /// One row per student that the side panes' selection lets through.
+    void FillStudentRows();
+    /// The students the side panes' selection lets through (in the year's order).
+    bool IsStudentVisible(const CZiak& z) const;
+    void RefreshStudentRow(int nRow);
+    void RefreshAllStudentRows();
+    /// Refills the side panes keeping their selection, then the student rows.
+    void RefreshSidePanes();
+    void UpdateStatusText();
+    /// Edits the student, then refreshes the panes.
+    void EditStudent(CZiak* pZiak);
+    void OnDeleteStudents();
+    /// Selects the student rows whose name holds the name text or whose number holds the
+    /// number text (lowercased; an empty text matches nothing); answers the number of matches.
+    int SearchStudents(const std::string& name, const std::string& number);
+
+    /// What a view column of the student pane shows.
+    struct SViewColumn {
+        int nKind = 0;                 ///< 0: a fixed column
+        CPredmet* pPredmet = nullptr;  ///< kind 9
+        int nIndex = -1;               ///< kind 10: pick index; kind 12: division text index
+        std::string strDivision;       ///< kind 12
+    };
+    const SViewColumn& GetViewColumn(int nCol) const { return m_viewColumns[static_cast<std::size_t>(nCol)]; }
+    /// The request a student-pane cell stands for (kind 9 and 10 columns), or null.
+    CZiakPredmet* RequestOfCell(int nRow, int nCol) const;
+
+    // --- menus (CStudentsDlg_Menus.cpp) ----------------------------------------------------------------
+    void OnStudentContextMenu(int nRow, int nCol);
+    /// The column-header menu of a subject column: the requests' hint values to filter by.
+    void ShowColumnFilterMenu(int nCol);
+    const std::string& GetFilterText1() const { return m_strFilterText1; }
+    const std::string& GetFilterText2() const { return m_strFilterText2; }
+    void OnClassContextMenu(int nRow);
+    void OnSubjectContextMenu(int nRow);
+    /// Runs a student-pane command on the selected students with the context subject.
+    void RunStudentCommand(int nCommand, CPredmet* pContext);
+    /// Runs a subject-pane command on the selected subjects.
+    void RunSubjectCommand(int nCommand, CPredmet* pClicked);
+    std::vector<CZiak*> SelectedStudents() const;
+    std::vector<CPredmet*> SelectedSubjects() const;
+
+    // --- exports (CStudentsDlg_Export.cpp) ---------------------------------------------------------
+    /// The pane's visible rows and columns, in display order, as a SpreadsheetML workbook.
+    std::string ExportPaneXml(const CReport& pane, const std::string& sheetName, bool bStudentPane) const;
+    /// The students' sections (long or short form) and the sections' timetable, as workbooks.
+    std::string ExportStudentsSectionsXml(bool bShortForm) const;
+    std::string ExportSectionsScheduleXml() const;
+    void OnExportMenu();
 
 private:
-    void FillClasses();
-    /// The class of the selected class row; null for the all-classes row or none.
-    CTrieda* SelectedTrieda() const;
+    std::vector<CTrieda*> SelectedClasses(bool* pSummary) const;
     void OnAddStudent();
     void OnEditStudent();
-    void OnDeleteStudents();
-    void EditStudent(CZiak* pZiak);
+    void OnSearch();
     void SortStudents();
-    void UpdateStatusText();
+    void SaveExport(const std::string& xml, const std::string& sheetName);
     void Close(int nResult);
     // The seminar tools (CStudentsDlg_Seminars.cpp).
     void RegisterSeminarTools();
-    void InitSeminarTools();
     void OnSectionsMenu();
     void RunSectionCommand(int nCommand);
-    void OnStudentSearch();
+    /// Rebuilds the three panes after a seminar tool changed lessons, requests or subjects.
+    void RefreshAfterSeminarTool();
     void SelectStudents(const CObList& students);
+    /// The subjects selected in the subject pane; with none (or only the summary row), the
+    /// subjects the user picks.
     std::vector<CPredmet*> PickSubjects();
 
     CRok* m_pRok;  ///< not owned
-    CListCtrlEx m_students;
-    CListCtrlEx m_classes;
+    CPohladSeminar* m_pPohlad = nullptr;  ///< the current seminar view (the year's)
+    int m_nViewKind = 0;
+    CReport m_report;
+    CReport m_reportTriedy;
+    CReport m_reportPredmety;
+    std::vector<SViewColumn> m_viewColumns;
+    std::vector<std::string> m_divisionTexts;
+    std::string m_strFilterText1;  ///< a first hint value chosen in the column-header menu
+    std::string m_strFilterText2;  ///< a second hint value
 };

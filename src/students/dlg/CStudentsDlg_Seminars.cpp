@@ -1,13 +1,12 @@
 // The students dialog's seminar tools: add course, the section commands (through a menu, on
-// subjects the user picks), course groups, seminar combinations, seminar settings and the
-// student search.
+// the subjects selected in the subject pane or, with none selected, on subjects the user
+// picks), course groups, seminar combinations and seminar settings.
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "model/CRok.h"
-#include "model/CSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPredmet.h"
@@ -19,7 +18,6 @@
 #include "students/dlg/CSeminareKombinacieDlg.h"
 #include "students/dlg/CStudentSections.h"
 #include "students/dlg/CStudentsDlg.h"
-#include "students/dlg/CZiakSearchDlg.h"
 #include "ui/CPopupMenu.h"
 #include "ui/CTyvBox.h"
 #include "ui/CVyberDlg.h"
@@ -41,41 +39,32 @@ constexpr int kSeminarToolsBoth = 12003;
 
 void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls) {
     const auto at = std::find_if(controls.begin(), controls.end(),
-                                 [](const CControlDesc& c) { return c.m_nId == IDC_STUDENTS_DELETE; });
+                                 [](const CControlDesc& c) { return c.m_nId == IDC_STUDENTS_STATUS; });
     const std::vector<CControlDesc> tools = {
         {IDC_STUDENTS_ADD_COURSE, EControlKind::Button, "#3372"},
         {IDC_STUDENTS_SECTIONS, EControlKind::Button, "#4208", "", 0, DCS_SAMEROW},
         {IDC_STUDENTS_COURSE_GROUPS, EControlKind::Button, "#4039", "", 0, DCS_SAMEROW},
         {IDC_STUDENTS_COMBINATIONS, EControlKind::Button, "#4040", "", 0, DCS_SAMEROW},
         {IDC_STUDENTS_SEMINAR_SETTINGS, EControlKind::Button, "#1615", "", 0, DCS_SAMEROW},
-        {IDC_STUDENTS_SEARCH, EControlKind::Button, "#3518", "", 0, DCS_SAMEROW},
-        {IDC_STUDENTS_HIDE, EControlKind::Check, "#3373", "", 0, DCS_SAMEROW},
     };
     controls.insert(at == controls.end() ? at : at + 1, tools.begin(), tools.end());
 }
 
 std::string StudentsStatusText(int nRows, int nSelected) {
     std::string text = TranslateText(nSelected < 2 ? "#3400" : "#3401");
-    for (const int n : nSelected < 2 ? std::vector<int>{nRows} : std::vector<int>{nSelected, nRows})
-        if (const std::size_t at = text.find("%d"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    for (const int n : nSelected < 2 ? std::vector<int>{nRows} : std::vector<int>{nSelected, nRows}) {
+        if (const std::size_t at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(n));
+        else
+            text += " " + std::to_string(n);
+    }
     return text;
 }
 
-bool StudentsHidesClass(const CRok& rok, const CTrieda& trieda) {
-    return rok.m_pSettings && rok.m_pSettings->m_bHideUnused && trieda.CountZiak() == 0;
-}
-
 void CStudentsDlg::RegisterSeminarTools() {
-    OnCommandHandler(IDC_STUDENTS_HIDE, BN_CLICKED, [this] {
-        m_pRok->m_pSettings->m_bHideUnused = IsDlgButtonChecked(IDC_STUDENTS_HIDE) == BST_CHECKED;
-        m_pRok->SetModified();
-        FillClasses();
-        RefillStudents();
-    });
-    OnCommandHandler(IDC_STUDENTS_LIST, NM_LIST_SELCHANGED, [this] { UpdateStatusText(); });
     OnCommandHandler(IDC_STUDENTS_ADD_COURSE, BN_CLICKED, [this] {
         CStudentSections sections(m_pRok, this);
-        if (sections.OnAddCourse()) RefillStudents();
+        if (sections.OnAddCourse()) RefreshAfterSeminarTool();
     });
     OnCommandHandler(IDC_STUDENTS_SECTIONS, BN_CLICKED, [this] { OnSectionsMenu(); });
     OnCommandHandler(IDC_STUDENTS_COURSE_GROUPS, BN_CLICKED, [this] {
@@ -86,33 +75,37 @@ void CStudentsDlg::RegisterSeminarTools() {
         CSeminarFilter filter;
         CSeminareKombinacieDlg dlg(m_pRok, &filter, this);
         const int nResult = dlg.DoModal();
-        RefillStudents();
+        RefreshAfterSeminarTool();
         if (nResult == CSeminareKombinacieDlg::kSelectStudents) SelectStudents(dlg.GetResult());
     });
     OnCommandHandler(IDC_STUDENTS_SEMINAR_SETTINGS, BN_CLICKED, [this] {
         CSeminareAdvancedDlg dlg(m_pRok, nullptr, this);
         dlg.DoModal();
-        RefillStudents();
+        RefreshAfterSeminarTool();
     });
-    OnCommandHandler(IDC_STUDENTS_SEARCH, BN_CLICKED, [this] { OnStudentSearch(); });
 }
 
-void CStudentsDlg::InitSeminarTools() {
-    CheckDlgButton(IDC_STUDENTS_HIDE,
-                   m_pRok->m_pSettings && m_pRok->m_pSettings->m_bHideUnused ? BST_CHECKED : BST_UNCHECKED);
+void CStudentsDlg::RefreshAfterSeminarTool() {
+    FillClassPane();
+    FillSubjectPane();
+    BuildStudentPane();
 }
 
 void CStudentsDlg::SelectStudents(const CObList& students) {
     std::vector<int> rows;
-    for (int i = 0; i < m_students.GetItemCount(); ++i)
-        if (students.Contains(m_students.GetItemData(i))) rows.push_back(i);
-    m_students.SelectItems(rows);
-    if (!rows.empty()) m_students.EnsureVisible(rows.front());
-    m_students.Invalidate();
+    for (int i = 0; i < m_report.GetItemCount(); ++i)
+        if (students.Contains(m_report.GetItemData(i))) rows.push_back(i);
+    m_report.SelectItems(rows);
+    if (!rows.empty()) m_report.EnsureVisible(rows.front());
+    m_report.Invalidate();
     UpdateStatusText();
 }
 
 std::vector<CPredmet*> CStudentsDlg::PickSubjects() {
+    // Subjects chosen in the subject pane (not the summary row) are taken as they are.
+    const std::vector<CObject*> selected = m_reportPredmety.GetSelectedObjects();
+    if (std::any_of(selected.begin(), selected.end(), [this](const CObject* p) { return !m_pRok->IsSummaryRecord(p); }))
+        return SelectedSubjects();
     CObList picked;
     CVyberDlg dlg(m_pRok, VyberPredmety, &picked);
     if (dlg.DoModal() != IDOK) return {};
@@ -145,7 +138,7 @@ void CStudentsDlg::OnSectionsMenu() {
 
 void CStudentsDlg::RunSectionCommand(int nCommand) {
     CStudentSections sections(m_pRok, this);
-    sections.SetAfterAddCourse([this] { RefillStudents(); });
+    sections.SetAfterAddCourse([this] { RefreshAfterSeminarTool(); });
     if (!sections.CheckSubjectsExist()) return;
     const std::vector<CPredmet*> subjects = PickSubjects();
     if (subjects.empty()) return;
@@ -172,35 +165,11 @@ void CStudentsDlg::RunSectionCommand(int nCommand) {
         CObList both;
         for (CZiak* pZiak : CStudentSections::StudentsRequestingBoth(*m_pRok, subjects[0], subjects[1]))
             both.AddTail(pZiak);
-        RefillStudents();
+        RefreshAfterSeminarTool();
         SelectStudents(both);
         return;
     }
     default: return;
     }
-    RefillStudents();
-}
-
-void CStudentsDlg::OnStudentSearch() {
-    CZiakSearchDlg dlg(this);
-    const int nResult = dlg.DoModal();
-    if (nResult != IDOK && nResult != IDC_ZIAK_SEARCH_IN_LIST) return;
-    // Searching all students lists every student first.
-    if (nResult == IDOK && m_students.GetItemCount() != m_pRok->m_lstZiaci.GetCount()) {
-        m_classes.SelectItems({0});
-        RefillStudents();
-    }
-    std::vector<int> rows;
-    for (int i = 0; i < m_students.GetItemCount(); ++i) {
-        const auto* pZiak = static_cast<const CZiak*>(m_students.GetItemData(i));
-        if (pZiak && CZiakSearchDlg::Matches(*pZiak, dlg.m_strName, dlg.m_strNumber)) rows.push_back(i);
-    }
-    m_students.SelectItems(rows);
-    if (!rows.empty()) m_students.EnsureVisible(rows.front());
-    m_students.Invalidate();
-    UpdateStatusText();
-    std::string text = TranslateText("#3521");
-    if (const std::size_t at = text.find("%d"); at != std::string::npos)
-        text.replace(at, 2, std::to_string(rows.size()));
-    ShowMessageBoxFor(this, MB_OK, text);
+    RefreshAfterSeminarTool();
 }

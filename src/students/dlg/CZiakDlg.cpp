@@ -50,6 +50,9 @@ void RegisterZiakTemplates() {
             {IDC_ZIAK_ADD, EControlKind::Button, "Add..."},
             {IDC_ZIAK_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
             {IDC_ZIAK_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
+            {IDC_ZIAK_SUGGEST, EControlKind::Button, "Suggest", "", 0, DCS_SAMEROW | DCS_NOTRANSLATE},
+            {IDC_ZIAK_OTHER_CLASSES, EControlKind::Check, "Show also lessons for other classes", "", 0,
+             DCS_SAMEROW | DCS_NOTRANSLATE},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
         };
         RegisterDialogTemplate(t);
@@ -255,6 +258,27 @@ CZiakDlg::CZiakDlg(CZiak* pZiak, CWnd* pParent)
     OnCommandHandler(IDC_ZIAK_EDIT, BN_CLICKED, [this] { OnEditRequest(); });
     OnCommandHandler(IDC_ZIAK_DELETE, BN_CLICKED, [this] { OnDeleteRequest(); });
     OnCommandHandler(IDC_ZIAK_CUSTOM, BN_CLICKED, [this] { OnCustomFields(); });
+    OnCommandHandler(IDC_ZIAK_SUGGEST, BN_CLICKED, [this] { OnSuggest(); });
+    OnCommandHandler(IDC_ZIAK_OTHER_CLASSES, BN_CLICKED, [this] { RefillRequestList(); });
+    OnCommandHandler(IDC_ZIAK_REQUESTS, NM_RCLICK, [this] {
+        const int nRow = m_list.GetNotifyItem();
+        if (nRow < 0) return;
+        auto* pRequest = static_cast<CZiakPredmet*>(m_list.GetItemData(nRow));
+        if (!pRequest || !pRequest->m_pPredmet) return;
+        // The groups cell shows one box per group side by side: the box under the click.
+        int nBoxGroup = -1;
+        if (m_list.GetNotifySubItem() == 1) {
+            const std::vector<int> boxes = GetBoxGroups(*pRequest);
+            int nWidth = 0;
+            m_list.GetColumn(0, nullptr, &nWidth);
+            int nGroupsWidth = 0;
+            m_list.GetColumn(1, nullptr, &nGroupsWidth);
+            const int x = m_list.GetNotifyPoint().x - nWidth;
+            if (!boxes.empty() && nGroupsWidth > 0 && x >= 0 && x < nGroupsWidth)
+                nBoxGroup = boxes[static_cast<std::size_t>(x * static_cast<int>(boxes.size()) / nGroupsWidth)];
+        }
+        OnRequestRClick(nRow, nBoxGroup);
+    });
     OnCommandHandler(IDC_ZIAK_REQUESTS, NM_DBLCLK, [this] {
         const int nRow = m_list.GetNotifyItem();
         if (nRow < 0) return;

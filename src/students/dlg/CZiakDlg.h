@@ -4,13 +4,17 @@
 // CZiakPredmetDlg: one course request (template 705): subject, importance, alternative,
 // seminar group and lock, applied on OK.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Geometry.h"
 #include "ui/CListCtrlEx.h"
 #include "ui/CMLDialog.h"
 
+class CPredmet;
 class CRok;
 class CZiak;
 class CZiakPredmet;
@@ -32,6 +36,25 @@ inline constexpr int IDC_ZIAK_REQUESTS = 1992;
 inline constexpr int IDC_ZIAK_ADD = 1544;
 inline constexpr int IDC_ZIAK_EDIT = 1002;
 inline constexpr int IDC_ZIAK_DELETE = 1837;
+inline constexpr int IDC_ZIAK_SUGGEST = 1838;
+inline constexpr int IDC_ZIAK_OTHER_CLASSES = 1174;
+
+inline constexpr int IDD_ZIAK_CHANGES = 797;
+inline constexpr int IDC_ZIAK_CHANGES_LIST = 1200;
+
+/// Request menu commands of the student dialog.
+inline constexpr int kZiakMenuMoveToBox = 1000;
+inline constexpr int kZiakMenuImportance = 1001;  ///< + importance
+inline constexpr int kZiakMenuLock = 1101;
+inline constexpr int kZiakMenuUnlock = 1102;
+inline constexpr int kZiakMenuNoGroup = 1201;
+inline constexpr int kZiakMenuEditLesson = 1202;
+inline constexpr int kZiakMenuFindGroup = 1203;
+inline constexpr int kZiakMenuMoveAndRearrange = 1204;
+inline constexpr int kZiakMenuGroup = 100000;  ///< + group number (any number, no collision)
+
+/// The lock message of a request the student is locked in.
+inline constexpr const char* kZiakLockedMessage = "The student is locked in this group. Please unlock him first.";
 
 inline constexpr int IDD_ZIAK_PREDMET = 705;
 inline constexpr int IDC_ZP_SUBJECT = 1017;
@@ -55,6 +78,17 @@ std::string FormatZiakDlgRect(const CRect& rect);
 /// tenth of the desktop height (a twentieth with more than 12) above and below, horizontally
 /// centred with the width kept; none when that is not higher than the current rectangle.
 std::optional<CRect> ZiakDlgEnlargedRect(int nRequests, const CRect& current, const CRect& desktop);
+
+/// Runs the generator for one student while every other placement is fixed; true on success.
+using StudentPlacementRun = std::function<bool(CRok&, CZiak&)>;
+/// The real run: the generator over the year in student mode for the student alone.
+bool RunGeneratorForStudent(CRok& rok, CZiak& z);
+/// Lets the run place the student with every other student's requests and every card locked,
+/// takes the student out of the groups of requests left unplaced, and then puts every lock
+/// (each student's locked lessons, each card's lock) back exactly as it was.
+bool PlaceStudentWithGenerator(CRok& rok, CZiak& z, const StudentPlacementRun& run);
+/// When the request is locked: the lock message, and true (the caller stops).
+bool CheckRequestNotLocked(CWnd* pOwner, const CZiakPredmet& request);
 
 class CZiakPredmetDlg : public CMLDialog {
     DECLARE_DYNAMIC(CZiakPredmetDlg)
@@ -89,6 +123,22 @@ public:
     /// The rectangle the dialog opens at: the stored one, else the enlarged one (or none).
     std::optional<CRect> GetOpeningRect(const CRect& current, const CRect& desktop) const;
 
+    // --- the request menu and the generator's suggestions (CZiakDlg_Menu.cpp) ---------------------
+    /// The groups the row's cell shows as boxes: those open to the student's class (every group
+    /// of the subject with "Show also lessons for other classes").
+    std::vector<int> GetBoxGroups(const CZiakPredmet& request) const;
+    /// The request menu of a row; nBoxGroup is the group of the box under the click (-1: none).
+    void OnRequestRClick(int nRow, int nBoxGroup);
+    void RunRequestCommand(CZiakPredmet* pRequest, int nCommand, int nBoxGroup);
+    void SaveSeminarGroups();
+    void RestoreSeminarGroups();
+    void OnSuggest();
+    /// The placement the commands use (the generator unless a test gives another).
+    void SetPlacementRun(StudentPlacementRun run) { m_placementRun = std::move(run); }
+    /// The subjects the last suggestion found, in order (at most 6), and how many it tried.
+    const std::vector<std::pair<CPredmet*, int>>& GetSuggestionsFound() const { return m_found; }
+    int GetSuggestionTrials() const { return m_nTrials; }
+
 private:
     void OnAddRequest();
     void OnEditRequest();
@@ -98,9 +148,32 @@ private:
     CZiakPredmet* SelectedRequest() const;
     void AfterGroupChange();
 
+    bool PlaceStudent();
+
     CRok* m_pRok;
     CZiak* m_pZiak;  ///< not owned
+    std::vector<std::pair<CPredmet*, int>> m_snapshot;  ///< subject and group of each request
+    std::vector<std::pair<CPredmet*, int>> m_found;
+    int m_nTrials = 0;
+    StudentPlacementRun m_placementRun;
     std::string m_strOldName;
     std::string m_strOldShortName;
+    CListCtrlEx m_list;
+};
+
+/// "Apply student changes" (template 797): each request's group before and now; Yes (6)
+/// accepts.
+class CZiakChangesDlg : public CMLDialog {
+    DECLARE_DYNAMIC(CZiakChangesDlg)
+public:
+    CZiakChangesDlg(CZiak* pZiak, std::vector<std::pair<CPredmet*, int>> snapshot, CWnd* pParent = nullptr);
+    bool OnInitDialog() override;
+    CListCtrlEx& GetList() { return m_list; }
+
+private:
+    void FillList();
+
+    CZiak* m_pZiak;
+    std::vector<std::pair<CPredmet*, int>> m_snapshot;
     CListCtrlEx m_list;
 };

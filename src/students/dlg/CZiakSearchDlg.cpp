@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/DialogTemplate.h"
 #include "students/CZiak.h"
-#include "ui/DialogServices.h"
 
 IMPLEMENT_DYNAMIC(CZiakSearchDlg, CMLDialog)
 
@@ -16,10 +16,10 @@ void RegisterZiakSearchTemplate() {
         t.m_nId = IDD_ZIAK_SEARCH;
         t.m_strCaption = "#3518";
         t.m_controls = {
-            {IDC_ZIAK_SEARCH_NAME, EControlKind::Edit, "", "#1013"},
+            {IDC_ZIAK_SEARCH_NAME, EControlKind::Edit, "", "#1050"},
             {IDC_ZIAK_SEARCH_NUMBER, EControlKind::Edit, "", "#4343"},
+            {IDC_ZIAK_SEARCH_SHOWN, EControlKind::Button, "#3520"},
             {IDOK, EControlKind::Button, "#3519", "", 0, DCS_DEFAULT},
-            {IDC_ZIAK_SEARCH_IN_LIST, EControlKind::Button, "#3520", "", 0, DCS_SAMEROW},
             {IDCANCEL, EControlKind::Button, "#1007", "", 0, DCS_SAMEROW},
         };
         RegisterDialogTemplate(t);
@@ -38,21 +38,23 @@ std::string ZiakSearchLower(std::string text) {
 
 CZiakSearchDlg::CZiakSearchDlg(CWnd* pParent) : CMLDialog(IDD_ZIAK_SEARCH, pParent) {
     RegisterZiakSearchTemplate();
-    OnCommandHandler(IDC_ZIAK_SEARCH_IN_LIST, BN_CLICKED, [this] {
-        Store();
-        EndDialog(IDC_ZIAK_SEARCH_IN_LIST);
-    });
+    OnCommandHandler(IDC_ZIAK_SEARCH_SHOWN, BN_CLICKED, [this] { Finish(1); });
 }
 
-void CZiakSearchDlg::Store() {
+bool CZiakSearchDlg::OnInitDialog() {
+    CMLDialog::OnInitDialog();
+    GotoDlgCtrl(IDC_ZIAK_SEARCH_NAME);
+    return true;
+}
+
+void CZiakSearchDlg::Finish(int nMode) {
     m_strName = GetDlgItemText(IDC_ZIAK_SEARCH_NAME);
     m_strNumber = GetDlgItemText(IDC_ZIAK_SEARCH_NUMBER);
-}
-
-void CZiakSearchDlg::OnOK() {
-    Store();
+    m_nMode = nMode;
     EndDialog(IDOK);
 }
+
+void CZiakSearchDlg::OnOK() { Finish(0); }
 
 bool CZiakSearchDlg::Matches(const CZiak& ziak, const std::string& name, const std::string& number) {
     const std::string lowerName = ZiakSearchLower(name);

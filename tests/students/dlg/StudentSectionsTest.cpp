@@ -9,6 +9,8 @@
 #include "lessons/CVztah.h"
 #include "lessons/dlg/CHodinaDlg.h"
 #include "model/CSettings.h"
+#include "platform/DialogMenu.h"
+#include "platform/Translate.h"
 #include "records/CGrade.h"
 #include "students/CCourseGroup.h"
 #include "students/CCourseGroupSection.h"
@@ -224,7 +226,41 @@ TEST_F(StudentSectionsTest, TheHideFlagDropsClassesWithoutStudents) {
     });
     QueueClick(IDOK);
     dlg.DoModal();
-    EXPECT_TRUE(s.rok.m_pSettings->m_bHideUnused);
+    EXPECT_TRUE(s.rok.m_bStudentsHideEmpty);
+}
+
+TEST_F(StudentSectionsTest, TheSectionsMenuTakesTheSubjectsSelectedInTheSubjectPane) {
+    School s;
+    CTrieda* a = s.AddClass("1.A");
+    CPredmet* art = s.AddSubject("Art");
+    CPredmet* music = s.AddSubject("Music");
+    CZiak* ann = s.AddStudent(a, "Ann", "X");
+    s.Request(ann, art);
+    s.Request(ann, music);
+    s.Request(s.AddStudent(a, "Bob", "X"), art);
+    CStudentsDlg dlg(&s.rok);
+    QueueCall([art, music](CDialog& d) {
+        CReport& subjects = static_cast<CStudentsDlg&>(d).GetSubjectList();
+        std::vector<int> rows;
+        for (int i = 0; i < subjects.GetItemCount(); ++i)
+            if (subjects.GetItemData(i) == art || subjects.GetItemData(i) == music) rows.push_back(i);
+        ASSERT_EQ(rows.size(), 2u);
+        subjects.SelectItems(rows);
+        // The students of both subjects.
+        std::string both = TranslateText("#3396");
+        for (std::size_t at = both.find("%s"); at != std::string::npos; at = both.find("%s"))
+            both.replace(at, 2, "...");
+        QueueMenuChoiceText(both);
+    });
+    QueueClick(IDC_STUDENTS_SECTIONS);
+    QueueCall([ann](CDialog& d) {
+        const std::vector<CZiak*> selected = static_cast<CStudentsDlg&>(d).SelectedStudents();
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected.front(), ann);
+    });
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_TRUE(GetAskedBoxes().empty()) << "no subject selection asked for";
 }
 
 TEST_F(StudentSectionsTest, SeminarGroupCommandsHaveARangeOfTheirOwn) {

@@ -7,6 +7,7 @@
 
 #include "model/CSettings.h"
 #include "students/StudentFixture.h"
+#include "students/SummaryRecords.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "students/dlg/CZiakDlg.h"
 #include "ui/DialogKitFixture.h"
@@ -176,10 +177,10 @@ TEST_F(ZiakDlgTest, AddMoreMakesOneStudentPerNameLine) {
 TEST_F(ZiakDlgTest, StudentsDialogAddsEditsAndDeletesStudents) {
     Electives s;
     CStudentsDlg dlg(&s.rok);
-    QueueCall([](CDialog& d) {
+    QueueCall([&s](CDialog& d) {
         auto& st = static_cast<CStudentsDlg&>(d);
         ASSERT_EQ(st.GetClassList().GetItemCount(), 2);  // all classes, 1.A
-        EXPECT_EQ(st.GetClassList().GetItemData(0), nullptr);
+        EXPECT_EQ(st.GetClassList().GetItemData(0), s.rok.GetTriedaSum());
         EXPECT_EQ(st.GetStudentList().GetItemCount(), 1);
     });
     // Several students at once.

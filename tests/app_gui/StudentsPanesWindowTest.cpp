@@ -1,0 +1,279 @@
+// The students dialog's panes and tools as a user reaches them over the demo school: the
+// subject pane's menu leads to the assignment search, which runs, stops and asks; the search
+// button finds students; the student dialog's request menu opens on a right click. The windows
+// are saved as PNGs.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppGuiTest.h"
+#include "app/AppFolders.h"
+#include "app/CPuxApp.h"
+#include "document/CPuxDoc.h"
+#include "document/RecordEditors.h"
+#include "gui/GuiTestUtil.h"
+#include "model/CRok.h"
+#include "platform/MainWindowHost.h"
+#include "platform/MessageBox.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+#include "students/dlg/CStudentsAssignToClassesDlg.h"
+#include "students/dlg/CStudentsDlg.h"
+#include "students/dlg/CZiakDlg.h"
+#include "students/dlg/CZiakSearchDlg.h"
+#include "ui/CMainFrame.h"
+
+namespace {
+
+struct SStudentsPanesStep {
+    std::string m_strWindow;  ///< "dialog" and the template, "box", or "menu"
+    std::function<void(QWidget*)> m_act;
+};
+
+std::string StudentsPanesWindowName(QWidget* pWindow) {
+    if (pWindow->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return "box";
+    return pWindow->objectName().toStdString();
+}
+
+/// Runs the command while a timer plays the steps on the modal windows and popup menus in turn;
+/// a window no step expects is closed. Answers the steps not played.
+std::vector<std::string> RunStudentsPanesScript(CPuxApp& app, int nCommand, std::vector<SStudentsPanesStep> steps) {
+    std::size_t nNext = 0;
+    int nIdleTicks = 0;
+    QWidget* pSettling = nullptr;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&]() {
+        if (QWidget* pPopup = QApplication::activePopupWidget();
+            pPopup && nNext < steps.size() && steps[nNext].m_strWindow == "menu") {
+            if (pPopup != pSettling) {
+                pSettling = pPopup;
+                return;
+            }
+            pSettling = nullptr;
+            steps[nNext++].m_act(pPopup);
+            return;
+        }
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal) return;
+        const bool bSettled = pModal == pSettling;
+        pSettling = pModal;
+        if (!bSettled) return;
+        pSettling = nullptr;
+        if (nNext < steps.size() && StudentsPanesWindowName(pModal) == steps[nNext].m_strWindow) {
+            nIdleTicks = 0;
+            steps[nNext++].m_act(pModal);
+        } else if (++nIdleTicks > 200) {
+            const auto* pText = pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ADD_FAILURE() << "unexpected window " << StudentsPanesWindowName(pModal) << " "
+                          << (pText ? pText->text().toStdString() : std::string());
+            nIdleTicks = 0;
+            QTimer::singleShot(0, pModal, [pModal] { pModal->close(); });
+        }
+    });
+    driver.start(50);
+    app.GetMainFrame()->OnCommand(nCommand);
+    driver.stop();
+    std::vector<std::string> left;
+    for (std::size_t i = nNext; i < steps.size(); ++i) left.push_back(steps[i].m_strWindow);
+    return left;
+}
+
+void StudentsPanesClick(QWidget* pWindow, int nId) {
+    for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>())
+        if (p->property("puxControlId").toInt() == nId || p->objectName() == QStringLiteral("button%1").arg(nId)) {
+            QTimer::singleShot(0, p, [p] { p->click(); });
+            return;
+        }
+    ADD_FAILURE() << "no button " << nId;
+}
+
+void StudentsPanesClickText(QWidget* pBox, const QString& text) {
+    for (QAbstractButton* p : pBox->findChildren<QAbstractButton*>())
+        if (p->text().remove('&').startsWith(text)) {
+            QTimer::singleShot(0, p, [p] { p->click(); });
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString();
+}
+
+void StudentsPanesMouse(QWidget* pWindow, int nId, const QPoint& at, Qt::MouseButton button, bool bDouble = false) {
+    QWidget* pWidget = gui_test::Ctl<QWidget>(pWindow, nId);
+    ASSERT_NE(pWidget, nullptr) << nId;
+    const QPointF local(at);
+    const QEvent::Type type = bDouble ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress;
+    // From the event loop: the click may open a menu or a modal window of its own.
+    QTimer::singleShot(0, pWidget, [pWidget, local, type, button] {
+        QMouseEvent press(type, local, pWidget->mapToGlobal(local), button, button, Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &release);
+    });
+}
+
+/// Makes the entry whose text starts with the text active and presses the key (Return chooses
+/// it, Right opens its submenu).
+void StudentsPanesMenuKey(QWidget* pPopup, const std::string& text, Qt::Key key) {
+    auto* pMenu = qobject_cast<QMenu*>(pPopup);
+    ASSERT_NE(pMenu, nullptr);
+    for (QAction* pAction : pMenu->actions())
+        if (pAction->text().remove('&').startsWith(QString::fromStdString(text))) {
+            pMenu->setActiveAction(pAction);
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+            return;
+        }
+    ADD_FAILURE() << "no menu entry " << text;
+}
+
+void StudentsPanesShot(QWidget* pWindow, const std::string& name) {
+    const std::filesystem::path dir = gui_test::ArtifactDir() / "students";
+    std::filesystem::create_directories(dir);
+    pWindow->grab().save(QString::fromStdString((dir / name).string()));
+}
+
+class StudentsPanesWindowTest : public CAppGuiTest {
+protected:
+    StudentsPanesWindowTest() : CAppGuiTest("pux-students-panes-gui-") {}
+    void SetUp() override {
+        CAppGuiTest::SetUp();
+        m_pApp = std::make_unique<CPuxApp>(
+            SAppEnvironment{GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(m_pApp->InitInstance({}));
+        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
+        m_pDoc = m_pApp->OpenDocumentFile((m_root / "demo.pux").string());
+        ASSERT_NE(m_pDoc, nullptr);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        if (m_pApp) {
+            SetQuietMode(true);
+            GetMainWindowHost()->CloseMainWindow();
+            m_pApp->ExitInstance();
+            SetQuietMode(false);
+            m_pApp.reset();
+        }
+        CAppGuiTest::TearDown();
+    }
+
+    std::unique_ptr<CPuxApp> m_pApp;
+    CPuxDoc* m_pDoc = nullptr;
+};
+
+TEST_F(StudentsPanesWindowTest, SubjectMenuRunsTheAssignmentSearchAndSearchFindsStudents) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_GT(rok.m_lstZiaci.GetCount(), 0);
+    std::vector<CTrieda*> classesBefore;
+    std::vector<std::string> sectionsBefore;
+    for (CZiak* z : rok.m_lstZiaci) {
+        classesBefore.push_back(z->m_pTrieda);
+        sectionsBefore.push_back(z->GetColumnText(2009));
+    }
+    const std::vector<std::string> left = RunStudentsPanesScript(
+        *m_pApp, kYearCommandStudents,
+        {{"dialog703",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "students_panes.png");
+              // The summary row of the subject pane: every subject.
+              StudentsPanesMouse(p, IDC_STUDENTS_SUBJECTS, QPoint(40, 30), Qt::RightButton);
+          }},
+         {"menu", [](QWidget* p) { StudentsPanesMenuKey(p, "Advanced (beta)", Qt::Key_Right); }},
+         {"menu",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "subject_menu.png");
+              StudentsPanesMenuKey(p, "Assign students to classes", Qt::Key_Return);
+          }},
+         {"dialog801",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "assign.png");
+              StudentsPanesClick(p, IDC_ASSIGN_START);
+          }},
+         {"dialog801",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "assign_running.png");
+              StudentsPanesClick(p, IDC_ASSIGN_STOP);
+          }},
+         {"box",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "assign_question.png");
+              StudentsPanesClickText(p, QStringLiteral("No"));
+          }},
+         {"dialog801",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "assign_idle.png");
+              StudentsPanesClick(p, IDCANCEL);
+          }},
+         {"dialog703", [](QWidget* p) { StudentsPanesClick(p, IDC_STUDENTS_SEARCH); }},
+         {"dialog724",
+          [](QWidget* p) {
+              auto* pEdit = gui_test::Ctl<QLineEdit>(p, IDC_ZIAK_SEARCH_NAME);
+              ASSERT_NE(pEdit, nullptr);
+              pEdit->setFocus();
+              for (const QChar c : QStringLiteral("kova")) {
+                  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                  QApplication::sendEvent(pEdit, &press);
+              }
+              StudentsPanesShot(p, "search.png");
+              StudentsPanesClick(p, IDOK);
+          }},
+         {"box",
+          [](QWidget* p) {
+              const auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+              EXPECT_TRUE(pText && !pText->text().endsWith(QStringLiteral(": 0"))) << "the search found students";
+              StudentsPanesClickText(p, QStringLiteral("OK"));
+          }},
+         {"dialog703",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "students_found.png");
+              // The first student's dialog, then its request menu.
+              StudentsPanesMouse(p, IDC_STUDENTS_LIST, QPoint(40, 30), Qt::LeftButton, true);
+          }},
+         {"dialog482", [](QWidget* p) { StudentsPanesMouse(p, IDC_ZIAK_REQUESTS, QPoint(300, 30), Qt::RightButton); }},
+         {"menu",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "request_menu.png");
+              // The demo's students are locked in their sections: unlock first.
+              StudentsPanesMenuKey(p, "Unlock", Qt::Key_Return);
+          }},
+         {"dialog482", [](QWidget* p) { StudentsPanesMouse(p, IDC_ZIAK_REQUESTS, QPoint(300, 30), Qt::RightButton); }},
+         {"menu",
+          [](QWidget* p) {
+              // Move and let the generator rearrange the others, then refuse the changes.
+              StudentsPanesMenuKey(p, "Move to section 2 and rearrange", Qt::Key_Return);
+          }},
+         {"dialog797",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "student_changes.png");
+              StudentsPanesClick(p, 7);
+          }},
+         {"dialog482", [](QWidget* p) { StudentsPanesClick(p, IDOK); }},
+         {"dialog703", [](QWidget* p) { StudentsPanesClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    // The search was stopped and its solution refused, the changes too: every student keeps its
+    // class and its sections.
+    for (int i = 0; i < rok.m_lstZiaci.GetCount(); ++i)
+        EXPECT_EQ(rok.m_lstZiaci[i]->m_pTrieda, classesBefore[static_cast<std::size_t>(i)]);
+    const CZiak* pFirst = rok.m_lstZiaci[0];
+    std::string groups;
+    for (CObject* p : pFirst->m_lstZiakPredmety)
+        groups += std::to_string(static_cast<const CZiakPredmet*>(p)->GetSeminarGroup()) + " ";
+    EXPECT_EQ(pFirst->GetColumnText(2009), sectionsBefore[0]) << groups;
+}
+
+}  // namespace
