@@ -70,6 +70,15 @@
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CUvazokDlg.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+#include "students/dlg/CStudentsDlg.h"
+#include "students/dlg/CZiakDlg.h"
+#include "substitutions/CSuplDoc.h"
+#include "substitutions/dlg/CSuplPuxvrhDlg.h"
+#include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/ZPanels.h"
+#include "support/XlsxReader.h"
 #include "ui/CMainFrame.h"
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
@@ -698,6 +707,59 @@ void JourneyGenerate(QMainWindow* pWindow, JourneyUser& user, CPuxDoc* pDoc) {
     EXPECT_EQ(count.clashes, std::vector<std::string>{});
 }
 
+/// The students the user types into the demo school: the first class, two electives each.
+constexpr const char* kJourneyStudents[][2] = {{"Nora", "Quill"}, {"Otto", "Brand"}, {"Pia", "Stern"}};
+
+/// The typed students found by their names, in the order typed (null for one not there).
+std::vector<const CZiak*> JourneyTypedStudents(const CRok& rok) {
+    std::vector<const CZiak*> found;
+    for (const auto& names : kJourneyStudents) {
+        found.push_back(nullptr);
+        for (const CZiak* pZiak : rok.m_lstZiaci)
+            if (pZiak->m_strFirstName == names[0] && pZiak->m_strLastName == names[1]) found.back() = pZiak;
+    }
+    return found;
+}
+
+/// Whether the student sits in the lesson, read plainly off the records: a seminar lesson of the
+/// student's class by the section of the student's request for its subject, any other lesson by
+/// a group of the student's class in it that is the whole class or one the student belongs to.
+bool JourneyStudentAttends(const CZiak& ziak, const CHodina& hodina) {
+    if (!ziak.m_pTrieda) return false;
+    if (hodina.m_lstSeminarTriedy.Contains(ziak.m_pTrieda)) {
+        for (CObject* p : ziak.m_lstZiakPredmety) {
+            const auto* pRequest = static_cast<const CZiakPredmet*>(p);
+            if (pRequest->m_pPredmet == hodina.m_pPredmet && pRequest->GetSeminarGroup() == hodina.m_nSeminarGroup)
+                return true;
+        }
+        return false;
+    }
+    for (CObject* p : hodina.m_lstSkupiny) {
+        const auto* pSkupina = static_cast<const CSkupina*>(p);
+        if (pSkupina && pSkupina->m_pTrieda == ziak.m_pTrieda &&
+            (pSkupina->m_bEntireClass || ziak.m_lstSkupiny.Contains(pSkupina)))
+            return true;
+    }
+    return false;
+}
+
+/// A plain count over the timetable: the students who sit in two lessons at one position.
+std::vector<std::string> JourneyStudentClashes(const CRok& rok) {
+    std::vector<std::string> clashes;
+    for (const CZiak* pZiak : rok.m_lstZiaci) {
+        std::vector<const CKarta*> cards;
+        for (const CKarta* pKarta : rok.m_lstKarty)
+            if (pKarta->IsPlaced() && pKarta->m_pHodina && JourneyStudentAttends(*pZiak, *pKarta->m_pHodina))
+                cards.push_back(pKarta);
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            for (std::size_t j = i + 1; j < cards.size(); ++j)
+                if (cards[i]->m_pHodina != cards[j]->m_pHodina && JourneyCardsMeet(*cards[i], *cards[j]))
+                    clashes.push_back(pZiak->GetName() + " day " + std::to_string(cards[i]->GetDenIndex()) +
+                                      " period " + std::to_string(cards[i]->m_nPeriod));
+    }
+    return clashes;
+}
+
 class JourneyTest : public CAppGuiTest {
 protected:
     JourneyTest() : CAppGuiTest("pux-journey-") {}
@@ -1028,11 +1090,101 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_NE(title.find("demo.pux"), std::string::npos) << title;
     }
 
-    // --- 5. Generate from the ribbon, answered as a user: start, wait, close the summary.
+    // --- 4a. Three students of the first class typed through the ribbon's Students: the
+    // students dialog's Add ("Add one student"), the student dialog with the name and the
+    // class, and two course requests added in it, for electives the school runs in sections.
+    std::vector<std::string> electives;
+    {
+        SCOPED_TRACE("4a. type students with course requests");
+        const CRok& rok = *pDoc->m_pRok;
+        ASSERT_FALSE(rok.m_lstTriedy.IsEmpty());
+        const CTrieda* pClass = rok.m_lstTriedy.GetAt(0);
+        // The electives with sections for the class, as the school's list of courses shows them.
+        for (const CHodina* pHodina : rok.m_lstHodiny)
+            if (pHodina->m_pPredmet && pHodina->m_lstSeminarTriedy.Contains(pClass) &&
+                std::find(electives.begin(), electives.end(), pHodina->m_pPredmet->GetName()) == electives.end())
+                electives.push_back(pHodina->m_pPredmet->GetName());
+        ASSERT_GE(electives.size(), 2u) << "the demo's first class has electives in sections";
+        const int nBefore = rok.m_lstZiaci.GetCount();
+        using Step = JourneyScript::SStep;
+        const std::string list = "dialog" + std::to_string(IDD_STUDENTS);
+        const std::string student = "dialog" + std::to_string(IDD_ZIAK);
+        const std::string request = "dialog" + std::to_string(IDD_ZIAK_PREDMET);
+        const QString className = QString::fromStdString(pClass->GetName());
+        std::vector<Step> steps;
+        for (std::size_t i = 0; i < std::size(kJourneyStudents); ++i) {
+            const bool bFirst = i == 0;
+            steps.push_back({list, [bFirst](QWidget* p) {
+                                 if (bFirst) JourneySnapshot(p, "journey-students.png");
+                                 JourneyScript::Click(p, IDC_STUDENTS_ADD);
+                             }});
+            steps.push_back({"box", [](QWidget* p) {
+                                 for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
+                                     if (b->isVisible() && b->text().startsWith(QStringLiteral("Add one student"))) {
+                                         QTimer::singleShot(0, b, [b] { b->click(); });
+                                         return;
+                                     }
+                                 ADD_FAILURE() << "no \"Add one student\"";
+                             }});
+            const char* const* names = kJourneyStudents[i];
+            steps.push_back({student, [names, className](QWidget* p) {
+                                 JourneyScript::Type(p, IDC_ZIAK_FIRST, QString::fromUtf8(names[0]));
+                                 JourneyScript::Type(p, IDC_ZIAK_LAST, QString::fromUtf8(names[1]));
+                                 JourneyChoose(p, IDC_ZIAK_CLASS, className);
+                                 JourneyScript::Click(p, IDC_ZIAK_ADD);
+                             }});
+            for (std::size_t k = 0; k < 2; ++k) {
+                const QString subject = QString::fromStdString(electives[(i + k) % electives.size()]);
+                steps.push_back({request, [subject, bFirst, k](QWidget* p) {
+                                     JourneyChoose(p, IDC_ZP_SUBJECT, subject);
+                                     if (bFirst && k == 0) JourneySnapshot(p, "journey-student-request.png");
+                                     JourneyScript::Click(p, IDOK);
+                                 }});
+                steps.push_back({student, [bFirst, k](QWidget* p) {
+                                     if (k == 0) {
+                                         JourneyScript::Click(p, IDC_ZIAK_ADD);
+                                         return;
+                                     }
+                                     if (bFirst) JourneySnapshot(p, "journey-student.png");
+                                     JourneyScript::Click(p, IDOK);
+                                 }});
+            }
+        }
+        steps.push_back({list, [](QWidget* p) {
+                             JourneySnapshot(p, "journey-students-added.png");
+                             JourneyScript::Click(p, IDOK);
+                         }});
+        JourneyRecords(pWindow, user, kYearCommandStudents, steps);
+        ASSERT_EQ(rok.m_lstZiaci.GetCount(), nBefore + static_cast<int>(std::size(kJourneyStudents)));
+        const std::vector<const CZiak*> typed = JourneyTypedStudents(rok);
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            const CZiak* pZiak = typed[i];
+            ASSERT_NE(pZiak, nullptr) << kJourneyStudents[i][0];
+            EXPECT_EQ(pZiak->m_pTrieda, pClass);
+            std::vector<std::string> requested;
+            for (CObject* p : pZiak->m_lstZiakPredmety)
+                requested.push_back(static_cast<CZiakPredmet*>(p)->m_pPredmet->GetName());
+            EXPECT_EQ(requested, (std::vector<std::string>{electives[i % electives.size()],
+                                                           electives[(i + 1) % electives.size()]}));
+        }
+    }
+
+    // --- 5. Generate from the ribbon, answered as a user: start, wait, close the summary. The
+    // year has students with course requests, so the run places them into sections too (there
+    // is no switch for it in the start dialog: the students' requests are always part of it).
     {
         SCOPED_TRACE("5. generate");
         JourneyGenerate(pWindow, user, pDoc);
         EXPECT_TRUE(pDoc->IsModified());
+        const CRok& rok = *pDoc->m_pRok;
+        for (const CZiak* pZiak : JourneyTypedStudents(rok)) {
+            ASSERT_NE(pZiak, nullptr);
+            for (CObject* p : pZiak->m_lstZiakPredmety)
+                EXPECT_GT(static_cast<CZiakPredmet*>(p)->GetSeminarGroup(), 0)
+                    << pZiak->GetName() << " gets a section of "
+                    << static_cast<CZiakPredmet*>(p)->m_pPredmet->GetName();
+        }
+        EXPECT_EQ(JourneyStudentClashes(rok), std::vector<std::string>{});
     }
 
     // --- 6. A hand move in the grid: a click picks a card up, a click on another period
@@ -1201,6 +1353,16 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                 ADD_FAILURE() << "card " << i << " saved at " << saved[i] << ", reopened at " << reopened[i];
         EXPECT_EQ(nDifferent, 0);
         EXPECT_EQ(JourneyCount(*pReopened->m_pRok).nUnplaced, 0);
+        // The typed students came back with their sections, and no student sits in two
+        // lessons at once.
+        const CRok& rok = *pReopened->m_pRok;
+        for (const CZiak* pZiak : JourneyTypedStudents(rok)) {
+            ASSERT_NE(pZiak, nullptr);
+            ASSERT_EQ(pZiak->m_lstZiakPredmety.GetCount(), 2) << pZiak->GetName();
+            for (CObject* p : pZiak->m_lstZiakPredmety)
+                EXPECT_GT(static_cast<CZiakPredmet*>(p)->GetSeminarGroup(), 0) << pZiak->GetName();
+        }
+        EXPECT_EQ(JourneyStudentClashes(rok), std::vector<std::string>{});
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
     }
 
