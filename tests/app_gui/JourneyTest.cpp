@@ -2,11 +2,15 @@
 // timetable: the start screen, File New with its settings sheet, a small school typed through
 // the record lists and dialogs, its lessons and two relationships typed through their dialogs,
 // saved, closed and opened again with every record as typed, and generated from the ribbon
-// keeping the relationships; File > Open of a copy of the demo school, a generation from the
-// ribbon, a card moved in the grid and taken back with Undo, the check, the print preview
-// exported to PDF, Ctrl+S, and the saved file opened again. Everything goes through the
-// window's own buttons, menus, keys and dialogs; the document behind it is only read, to check
-// what the user would see.
+// keeping the relationships; File > Open of a copy of the demo school, three students with
+// course requests typed through the students dialogs, a generation from the ribbon that places
+// them into sections, a card moved in the grid and taken back with Undo, the check, the print
+// preview exported to PDF, Ctrl+S, and the saved file opened again with no student in two
+// lessons at once; then the program in substitution mode: the saved school as its timetable, a
+// teacher absent, the best ranked substitute taken in the planner, the day workbook exported,
+// and the substitution there after a new start. Everything goes through the window's own
+// buttons, menus, keys and dialogs; the documents behind it are only read, to check what the
+// user would see.
 
 #include <gtest/gtest.h>
 
@@ -31,10 +35,12 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +76,15 @@
 #include "records/dlg/CUcebnaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CUvazokDlg.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+#include "students/dlg/CStudentsDlg.h"
+#include "students/dlg/CZiakDlg.h"
+#include "substitutions/CSuplDoc.h"
+#include "substitutions/dlg/CSuplPuxvrhDlg.h"
+#include "substitutions/planner/CZWnd.h"
+#include "substitutions/planner/ZPanels.h"
+#include "support/XlsxReader.h"
 #include "ui/CMainFrame.h"
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
@@ -698,6 +713,134 @@ void JourneyGenerate(QMainWindow* pWindow, JourneyUser& user, CPuxDoc* pDoc) {
     EXPECT_EQ(count.clashes, std::vector<std::string>{});
 }
 
+/// The students the user types into the demo school: the first class, two electives each.
+constexpr const char* kJourneyStudents[][2] = {{"Nora", "Quill"}, {"Otto", "Brand"}, {"Pia", "Stern"}};
+
+/// The typed students found by their names, in the order typed (null for one not there).
+std::vector<const CZiak*> JourneyTypedStudents(const CRok& rok) {
+    std::vector<const CZiak*> found;
+    for (const auto& names : kJourneyStudents) {
+        found.push_back(nullptr);
+        for (const CZiak* pZiak : rok.m_lstZiaci)
+            if (pZiak->m_strFirstName == names[0] && pZiak->m_strLastName == names[1]) found.back() = pZiak;
+    }
+    return found;
+}
+
+/// Whether the student sits in the lesson, read plainly off the records: a seminar lesson of the
+/// student's class by the section of the student's request for its subject, any other lesson by
+/// a group of the student's class in it that is the whole class or one the student belongs to.
+bool JourneyStudentAttends(const CZiak& ziak, const CHodina& hodina) {
+    if (!ziak.m_pTrieda) return false;
+    if (hodina.m_lstSeminarTriedy.Contains(ziak.m_pTrieda)) {
+        for (CObject* p : ziak.m_lstZiakPredmety) {
+            const auto* pRequest = static_cast<const CZiakPredmet*>(p);
+            if (pRequest->m_pPredmet == hodina.m_pPredmet && pRequest->GetSeminarGroup() == hodina.m_nSeminarGroup)
+                return true;
+        }
+        return false;
+    }
+    for (CObject* p : hodina.m_lstSkupiny) {
+        const auto* pSkupina = static_cast<const CSkupina*>(p);
+        if (pSkupina && pSkupina->m_pTrieda == ziak.m_pTrieda &&
+            (pSkupina->m_bEntireClass || ziak.m_lstSkupiny.Contains(pSkupina)))
+            return true;
+    }
+    return false;
+}
+
+/// A plain count over the timetable: the students who sit in two lessons at one position.
+std::vector<std::string> JourneyStudentClashes(const CRok& rok) {
+    std::vector<std::string> clashes;
+    for (const CZiak* pZiak : rok.m_lstZiaci) {
+        std::vector<const CKarta*> cards;
+        for (const CKarta* pKarta : rok.m_lstKarty)
+            if (pKarta->IsPlaced() && pKarta->m_pHodina && JourneyStudentAttends(*pZiak, *pKarta->m_pHodina))
+                cards.push_back(pKarta);
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            for (std::size_t j = i + 1; j < cards.size(); ++j)
+                if (cards[i]->m_pHodina != cards[j]->m_pHodina && JourneyCardsMeet(*cards[i], *cards[j]))
+                    clashes.push_back(pZiak->GetName() + " day " + std::to_string(cards[i]->GetDenIndex()) +
+                                      " period " + std::to_string(cards[i]->m_nPeriod));
+    }
+    return clashes;
+}
+
+// The substitution ribbon's commands and the new-absence dialog's teacher field.
+constexpr int kJourneySuplTimetables = 2205;
+constexpr int kJourneySuplNewAbsence = 2200;
+constexpr int kJourneySuplNextDay = 2199;
+constexpr int kJourneySuplExport = 2203;
+constexpr int kJourneySuplAbsentee = 1306;
+
+/// The answers to the modal windows one after another: each gets the window on top until it
+/// says it has done its part; a window none expects is the user's unknown one.
+class JourneyAnswers {
+public:
+    explicit JourneyAnswers(JourneyUser& user) : m_user(user) {
+        m_user.SetAnswer([this](QWidget* pModal) {
+            if (m_answers.empty()) return JourneyUser::Reply::Unknown;
+            if (m_answers.front()(pModal)) {
+                m_answers.pop_front();
+                return JourneyUser::Reply::Waiting;
+            }
+            // A message box the answer does not take is not waited for.
+            return pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) ? JourneyUser::Reply::Unknown
+                                                                                 : JourneyUser::Reply::Waiting;
+        });
+    }
+    ~JourneyAnswers() { m_user.SetAnswer(nullptr); }
+    JourneyAnswers(const JourneyAnswers&) = delete;
+    JourneyAnswers& operator=(const JourneyAnswers&) = delete;
+    void Then(std::function<bool(QWidget*)> answer) { m_answers.push_back(std::move(answer)); }
+    bool Done() const { return m_answers.empty(); }
+
+private:
+    JourneyUser& m_user;
+    std::deque<std::function<bool(QWidget*)>> m_answers;
+};
+
+/// The substitution ribbon's command, as a click on its button (its tab brought to the front)
+/// or its menu entry.
+bool JourneySuplCommand(QMainWindow* pWindow, int nId) {
+    if (QAbstractButton* pButton = JourneyCommandButton(pWindow, nId); pButton && pButton->isEnabled()) {
+        pButton->click();
+        return true;
+    }
+    for (QAction* pAction : pWindow->findChildren<QAction*>(QStringLiteral("cmd_%1").arg(nId)))
+        if (pAction->isEnabled()) {
+            pAction->trigger();
+            return true;
+        }
+    return false;
+}
+
+CQtViewWidget* JourneyPlannerWidget() {
+    for (QWidget* p : QApplication::allWidgets())
+        if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p))
+            if (dynamic_cast<CZWnd*>(pWidget->GetWindow())) return pWidget;
+    return nullptr;
+}
+
+void JourneyPlannerMouse(QWidget* pWidget, const CPoint& at, bool bDouble) {
+    if (bDouble)
+        JourneyDoubleClickAt(pWidget, at);
+    else
+        JourneyClickAt(pWidget, at);
+    QCoreApplication::processEvents();
+}
+
+/// A teacher who teaches on the planner's current day, by the day's timetable.
+std::string JourneyTeacherOfTheDay(const CSuplDoc& doc) {
+    const CRok* pRok = doc.GetRokForDay(-1);
+    if (!pRok) return {};
+    for (CKarta* pKarta : pRok->m_lstKarty)
+        if (pKarta->IsPlaced() && pKarta->m_pHodina && !pKarta->m_pHodina->m_lstUcitelia.IsEmpty() &&
+            doc.CardTakesPlace(doc.m_nCurrentDay, *pKarta))
+            return static_cast<CUcitel*>(pKarta->m_pHodina->m_lstUcitelia.GetHead())->m_strName;
+    return {};
+}
+
 class JourneyTest : public CAppGuiTest {
 protected:
     JourneyTest() : CAppGuiTest("pux-journey-") {}
@@ -709,7 +852,9 @@ protected:
 
 TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     // --- 1. The start: the main window with its start screen.
-    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    auto pApp = std::make_unique<CPuxApp>(
+        SAppEnvironment{GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    CPuxApp& app = *pApp;
     QMainWindow* pWindow = nullptr;
     JourneyUser user;
     {
@@ -1028,11 +1173,101 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_NE(title.find("demo.pux"), std::string::npos) << title;
     }
 
-    // --- 5. Generate from the ribbon, answered as a user: start, wait, close the summary.
+    // --- 4a. Three students of the first class typed through the ribbon's Students: the
+    // students dialog's Add ("Add one student"), the student dialog with the name and the
+    // class, and two course requests added in it, for electives the school runs in sections.
+    std::vector<std::string> electives;
+    {
+        SCOPED_TRACE("4a. type students with course requests");
+        const CRok& rok = *pDoc->m_pRok;
+        ASSERT_FALSE(rok.m_lstTriedy.IsEmpty());
+        const CTrieda* pClass = rok.m_lstTriedy.GetAt(0);
+        // The electives with sections for the class, as the school's list of courses shows them.
+        for (const CHodina* pHodina : rok.m_lstHodiny)
+            if (pHodina->m_pPredmet && pHodina->m_lstSeminarTriedy.Contains(pClass) &&
+                std::find(electives.begin(), electives.end(), pHodina->m_pPredmet->GetName()) == electives.end())
+                electives.push_back(pHodina->m_pPredmet->GetName());
+        ASSERT_GE(electives.size(), 2u) << "the demo's first class has electives in sections";
+        const int nBefore = rok.m_lstZiaci.GetCount();
+        using Step = JourneyScript::SStep;
+        const std::string list = "dialog" + std::to_string(IDD_STUDENTS);
+        const std::string student = "dialog" + std::to_string(IDD_ZIAK);
+        const std::string request = "dialog" + std::to_string(IDD_ZIAK_PREDMET);
+        const QString className = QString::fromStdString(pClass->GetName());
+        std::vector<Step> steps;
+        for (std::size_t i = 0; i < std::size(kJourneyStudents); ++i) {
+            const bool bFirst = i == 0;
+            steps.push_back({list, [bFirst](QWidget* p) {
+                                 if (bFirst) JourneySnapshot(p, "journey-students.png");
+                                 JourneyScript::Click(p, IDC_STUDENTS_ADD);
+                             }});
+            steps.push_back({"box", [](QWidget* p) {
+                                 for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
+                                     if (b->isVisible() && b->text().startsWith(QStringLiteral("Add one student"))) {
+                                         QTimer::singleShot(0, b, [b] { b->click(); });
+                                         return;
+                                     }
+                                 ADD_FAILURE() << "no \"Add one student\"";
+                             }});
+            const char* const* names = kJourneyStudents[i];
+            steps.push_back({student, [names, className](QWidget* p) {
+                                 JourneyScript::Type(p, IDC_ZIAK_FIRST, QString::fromUtf8(names[0]));
+                                 JourneyScript::Type(p, IDC_ZIAK_LAST, QString::fromUtf8(names[1]));
+                                 JourneyChoose(p, IDC_ZIAK_CLASS, className);
+                                 JourneyScript::Click(p, IDC_ZIAK_ADD);
+                             }});
+            for (std::size_t k = 0; k < 2; ++k) {
+                const QString subject = QString::fromStdString(electives[(i + k) % electives.size()]);
+                steps.push_back({request, [subject, bFirst, k](QWidget* p) {
+                                     JourneyChoose(p, IDC_ZP_SUBJECT, subject);
+                                     if (bFirst && k == 0) JourneySnapshot(p, "journey-student-request.png");
+                                     JourneyScript::Click(p, IDOK);
+                                 }});
+                steps.push_back({student, [bFirst, k](QWidget* p) {
+                                     if (k == 0) {
+                                         JourneyScript::Click(p, IDC_ZIAK_ADD);
+                                         return;
+                                     }
+                                     if (bFirst) JourneySnapshot(p, "journey-student.png");
+                                     JourneyScript::Click(p, IDOK);
+                                 }});
+            }
+        }
+        steps.push_back({list, [](QWidget* p) {
+                             JourneySnapshot(p, "journey-students-added.png");
+                             JourneyScript::Click(p, IDOK);
+                         }});
+        JourneyRecords(pWindow, user, kYearCommandStudents, steps);
+        ASSERT_EQ(rok.m_lstZiaci.GetCount(), nBefore + static_cast<int>(std::size(kJourneyStudents)));
+        const std::vector<const CZiak*> typed = JourneyTypedStudents(rok);
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            const CZiak* pZiak = typed[i];
+            ASSERT_NE(pZiak, nullptr) << kJourneyStudents[i][0];
+            EXPECT_EQ(pZiak->m_pTrieda, pClass);
+            std::vector<std::string> requested;
+            for (CObject* p : pZiak->m_lstZiakPredmety)
+                requested.push_back(static_cast<CZiakPredmet*>(p)->m_pPredmet->GetName());
+            EXPECT_EQ(requested, (std::vector<std::string>{electives[i % electives.size()],
+                                                           electives[(i + 1) % electives.size()]}));
+        }
+    }
+
+    // --- 5. Generate from the ribbon, answered as a user: start, wait, close the summary. The
+    // year has students with course requests, so the run places them into sections too (there
+    // is no switch for it in the start dialog: the students' requests are always part of it).
     {
         SCOPED_TRACE("5. generate");
         JourneyGenerate(pWindow, user, pDoc);
         EXPECT_TRUE(pDoc->IsModified());
+        const CRok& rok = *pDoc->m_pRok;
+        for (const CZiak* pZiak : JourneyTypedStudents(rok)) {
+            ASSERT_NE(pZiak, nullptr);
+            for (CObject* p : pZiak->m_lstZiakPredmety)
+                EXPECT_GT(static_cast<CZiakPredmet*>(p)->GetSeminarGroup(), 0)
+                    << pZiak->GetName() << " gets a section of "
+                    << static_cast<CZiakPredmet*>(p)->m_pPredmet->GetName();
+        }
+        EXPECT_EQ(JourneyStudentClashes(rok), std::vector<std::string>{});
     }
 
     // --- 6. A hand move in the grid: a click picks a card up, a click on another period
@@ -1201,6 +1436,16 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                 ADD_FAILURE() << "card " << i << " saved at " << saved[i] << ", reopened at " << reopened[i];
         EXPECT_EQ(nDifferent, 0);
         EXPECT_EQ(JourneyCount(*pReopened->m_pRok).nUnplaced, 0);
+        // The typed students came back with their sections, and no student sits in two
+        // lessons at once.
+        const CRok& rok = *pReopened->m_pRok;
+        for (const CZiak* pZiak : JourneyTypedStudents(rok)) {
+            ASSERT_NE(pZiak, nullptr);
+            ASSERT_EQ(pZiak->m_lstZiakPredmety.GetCount(), 2) << pZiak->GetName();
+            for (CObject* p : pZiak->m_lstZiakPredmety)
+                EXPECT_GT(static_cast<CZiakPredmet*>(p)->GetSeminarGroup(), 0) << pZiak->GetName();
+        }
+        EXPECT_EQ(JourneyStudentClashes(rok), std::vector<std::string>{});
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
     }
 
@@ -1209,6 +1454,157 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
     EXPECT_EQ(app.ExitInstance(), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(JourneyMainWindow(), nullptr);
+    pApp.reset();
+
+    // --- 9. The program started again in substitution mode over the same user folder: the
+    // ribbon's Timetables takes the saved school as the year's timetable, a teacher of a day
+    // with lessons is recorded absent through the new-absence dialog, a click on the first
+    // lesson in the planner ranks the substitutes, a double click takes the best one and OK
+    // confirms it; the ribbon's Export writes the day workbook. Started once more, the program
+    // shows the absence and the substitute.
+    std::string absent;
+    std::string substitute;
+    int nDay = -1;
+    {
+        SCOPED_TRACE("9. substitutions");
+        CPuxApp supl({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(supl.InitInstance({"-Z1"}));
+        pWindow = JourneyMainWindow();
+        ASSERT_NE(pWindow, nullptr);
+        pWindow->showNormal();
+        pWindow->resize(1024, 768);
+        QCoreApplication::processEvents();
+        CSuplDoc* pSupl = supl.GetSubstitutionDocument();
+        ASSERT_NE(pSupl, nullptr);
+        CZWnd* pPlanner = supl.GetPlannerWindow();
+        ASSERT_NE(pPlanner, nullptr) << "the planner fills the window";
+        CQtViewWidget* pPlannerWidget = JourneyPlannerWidget();
+        ASSERT_NE(pPlannerWidget, nullptr);
+        EXPECT_EQ(pSupl->GetRokForDay(-1), nullptr) << "no timetable yet";
+
+        JourneyAnswers answers(user);
+        // Timetables: the planner says there is no timetable yet and opens the timetable
+        // dialog; the saved school picked in the file dialog, OK.
+        const JourneyUser::Answer fileAnswer = JourneyFileDialogAnswer(school);
+        const std::string version = "dialog" + std::to_string(IDD_SUPL_VERSION);
+        answers.Then([&](QWidget* p) {
+            auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            return pText && pText->text().contains(QStringLiteral("There is no timetable yet")) &&
+                   JourneyUser::ClickBoxButton(p, IDOK);
+        });
+        answers.Then([&](QWidget* p) {
+            if (p->objectName().toStdString() != version) return false;
+            JourneyScript::Click(p, IDC_VERSION_PICK_FILE);  // the dialog comes back after the file dialog
+            return true;
+        });
+        answers.Then([&](QWidget* p) { return fileAnswer(p) == JourneyUser::Reply::Answered; });
+        answers.Then([&](QWidget* p) {
+            if (p->objectName().toStdString() != version) return false;
+            auto* pSource = gui_test::Ctl<QLabel>(p, IDC_VERSION_SOURCE);
+            if (!pSource || pSource->text().isEmpty()) return false;
+            JourneySnapshot(p, "journey-substitution-timetable.png");
+            return JourneyUser::Click(p, IDOK);
+        });
+        ASSERT_TRUE(JourneySuplCommand(pWindow, kJourneySuplTimetables));
+        ASSERT_TRUE(JourneyWaitFor([&] { return answers.Done() && !QApplication::activeModalWidget(); }));
+        ASSERT_NE(pSupl->GetRokForDay(-1), nullptr) << "the saved school is the year's timetable";
+
+        // On to a day with lessons with the ribbon's next day.
+        for (int i = 0; i < 7 && JourneyTeacherOfTheDay(*pSupl).empty(); ++i)
+            ASSERT_TRUE(JourneySuplCommand(pWindow, kJourneySuplNextDay));
+        absent = JourneyTeacherOfTheDay(*pSupl);
+        ASSERT_FALSE(absent.empty());
+        nDay = pSupl->m_nCurrentDay;
+
+        // New absence: the teacher's name typed, the whole day, OK.
+        answers.Then([&](QWidget* p) {
+            if (p->objectName() != QStringLiteral("dialog265")) return false;
+            auto* pCombo = gui_test::Ctl<QComboBox>(p, kJourneySuplAbsentee);
+            if (!pCombo || !pCombo->lineEdit()) return false;
+            JourneyType(pCombo->lineEdit(), QString::fromStdString(absent));
+            JourneySnapshot(p, "journey-substitution-absence.png");
+            return JourneyUser::Click(p, IDOK);
+        });
+        ASSERT_TRUE(JourneySuplCommand(pWindow, kJourneySuplNewAbsence));
+        ASSERT_TRUE(JourneyWaitFor([&] { return answers.Done() && !QApplication::activeModalWidget(); }));
+        ASSERT_EQ(pSupl->m_absences.size(), 1u);
+        EXPECT_EQ(pSupl->m_absences.front()->GetAbsenteeName(), absent);
+        QCoreApplication::processEvents();
+        ASSERT_GT(pPlanner->m_list.GetRowCount(), 0);
+        auto* pRecord = static_cast<CRurazuriziAbstract*>(pPlanner->m_list.GetItemData(0));
+        ASSERT_NE(pRecord, nullptr) << "the teacher's lessons are listed";
+
+        // A click on the first lesson ranks its substitutes; a double click takes the best.
+        JourneyPlannerMouse(pPlannerWidget, pPlanner->m_pTable->GetCellRect(0, 2).CenterPoint(), false);
+        ASSERT_EQ(pPlanner->GetSelectedRecord(), pRecord);
+        ASSERT_GT(pPlanner->m_candidateRows.size(), 1u);
+        substitute = pPlanner->m_candidateRows.front().m_pUcitel->m_strName;
+        EXPECT_NE(substitute, absent);
+        pPlannerWidget->repaint();
+        JourneySnapshot(pWindow, "journey-substitution-planner.png");
+        answers.Then([&](QWidget* p) {
+            if (p->objectName() != QStringLiteral("dialog332")) return false;
+            JourneySnapshot(p, "journey-substitution-edit.png");
+            return JourneyUser::Click(p, IDOK);
+        });
+        const CRect candidates = pPlanner->m_pCandidates->m_listRect;
+        JourneyPlannerMouse(pPlannerWidget, CPoint(candidates.left + 10, candidates.top + 10), true);
+        ASSERT_TRUE(JourneyWaitFor([&] { return answers.Done() && !QApplication::activeModalWidget(); }));
+        ASSERT_NE(pRecord->m_pSubstitute, nullptr);
+        EXPECT_EQ(pRecord->m_pSubstitute->m_strName, substitute);
+
+        // Export: the day workbook, named in the file dialog.
+        const std::filesystem::path xlsx = m_root / "school" / "day.xlsx";
+        const JourneyUser::Answer xlsxAnswer = JourneyFileDialogAnswer(xlsx);
+        answers.Then([&](QWidget* p) {
+            for (QAbstractButton* pChoice : p->findChildren<QAbstractButton*>())
+                if (pChoice->isVisible() && pChoice->text().contains(QStringLiteral("(Excel)"))) {
+                    JourneySnapshot(p, "journey-substitution-export.png");
+                    p->setProperty("journeyAnswered", true);
+                    QTimer::singleShot(0, pChoice, [pChoice] { pChoice->click(); });
+                    return true;
+                }
+            return false;
+        });
+        answers.Then([&](QWidget* p) { return xlsxAnswer(p) == JourneyUser::Reply::Answered; });
+        ASSERT_TRUE(JourneySuplCommand(pWindow, kJourneySuplExport));
+        ASSERT_TRUE(JourneyWaitFor([&] { return answers.Done() && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+        SXlsxBook book;
+        std::string error;
+        ASSERT_TRUE(ReadXlsx(xlsx.string(), book, error)) << error;
+        ASSERT_FALSE(book.m_sheets.empty());
+        bool bAbsent = false;
+        bool bSubstitute = false;
+        for (const SXlsxSheet& sheet : book.m_sheets)
+            for (const auto& [name, cell] : sheet.m_cells) {
+                bAbsent = bAbsent || cell.m_strValue.find(absent) != std::string::npos;
+                bSubstitute = bSubstitute || cell.m_strValue.find(substitute) != std::string::npos;
+            }
+        EXPECT_TRUE(bAbsent) << "the workbook names the absent teacher";
+        EXPECT_TRUE(bSubstitute) << "the workbook names the substitute";
+        std::filesystem::copy_file(xlsx, gui_test::ArtifactDir() / "journey-substitution-day.xlsx",
+                                   std::filesystem::copy_options::overwrite_existing);
+        GetMainWindowHost()->CloseMainWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(supl.ExitInstance(), 0);
+    }
+    {
+        SCOPED_TRACE("9a. substitutions after a new start");
+        CPuxApp again({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+        ASSERT_TRUE(again.InitInstance({"-Z1"}));
+        const CSuplDoc* pSupl = again.GetSubstitutionDocument();
+        ASSERT_NE(pSupl, nullptr);
+        ASSERT_EQ(pSupl->m_absences.size(), 1u);
+        EXPECT_EQ(pSupl->m_absences.front()->GetAbsenteeName(), absent);
+        bool bFound = false;
+        for (const auto& pRecord : pSupl->m_records.Day(nDay))
+            if (pRecord->m_pSubstitute && pRecord->m_pSubstitute->m_strName == substitute) bFound = true;
+        EXPECT_TRUE(bFound) << substitute << " substitutes on day " << nDay;
+        GetMainWindowHost()->CloseMainWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(again.ExitInstance(), 0);
+    }
 }
 
 }  // namespace
