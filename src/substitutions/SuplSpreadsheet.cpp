@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdio>
 
-#include "spreadsheet/CExcelExport.h"
 #include "core/StringUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -15,6 +14,7 @@
 #include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "spreadsheet/CExcelExport.h"
 #include "substitutions/CSuplDoc.h"
 
 namespace {

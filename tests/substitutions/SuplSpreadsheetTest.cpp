@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "SuplFixture.h"
-#include "spreadsheet/CExcelExport.h"
 #include "platform/Translate.h"
+#include "spreadsheet/CExcelExport.h"
 #include "substitutions/SuplSpreadsheet.h"
 #include "support/XlsxReader.h"
 
