@@ -19,6 +19,7 @@
 #include "platform/Translate.h"
 #include "records/CDozor.h"
 #include "records/CPohlad.h"
+#include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "app_gui/AppGuiTest.h"
 #include "lessons/CHodina.h"

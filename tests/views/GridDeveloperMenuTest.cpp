@@ -10,6 +10,7 @@
 #include "platform/CProfile.h"
 #include "platform/DialogMenu.h"
 #include "platform/MessageBox.h"
+#include "records/CTrieda.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
