@@ -256,7 +256,7 @@ CStudentsDlg::CStudentsDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_STUDENTS, 
     OnCommandHandler(IDC_STUDENTS_SEARCH, BN_CLICKED, [this] { OnSearch(); });
     OnCommandHandler(IDC_STUDENTS_EXPORT, BN_CLICKED, [this] { OnExportMenu(); });
     OnCommandHandler(IDC_STUDENTS_HIDE, BN_CLICKED, [this] {
-        m_pRok->m_bStudentsHideEmpty = IsDlgButtonChecked(IDC_STUDENTS_HIDE) == BST_CHECKED;
+        m_pRok->SetStudentsHideEmpty(IsDlgButtonChecked(IDC_STUDENTS_HIDE) == BST_CHECKED);
         FillClassPane();
         FillSubjectPane();
         BuildStudentPane();
@@ -317,7 +317,7 @@ bool CStudentsDlg::OnInitDialog() {
     m_reportPredmety.Attach(this, IDC_STUDENTS_SUBJECTS);
     m_report.Attach(this, IDC_STUDENTS_LIST);
     for (CReport* pReport : {&m_report, &m_reportTriedy, &m_reportPredmety}) pReport->m_bShowSelAlways = true;
-    CheckDlgButton(IDC_STUDENTS_HIDE, m_pRok->m_bStudentsHideEmpty ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_STUDENTS_HIDE, m_pRok->IsStudentsHideEmpty() ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_STUDENTS_CO_REQUESTS, m_pRok->m_bStudentsCoRequests ? BST_CHECKED : BST_UNCHECKED);
     m_pRok->EnsureSeminarPohlady();
     m_pPohlad = m_pRok->m_lstPohladySeminar.IsEmpty() ? nullptr : m_pRok->m_lstPohladySeminar.GetAt(0);
@@ -342,7 +342,7 @@ void CStudentsDlg::FillClassPane() {
     r.AddColumn(22012, TranslateText("#3374") + "Boys/Girls", ReportCellText, true, 60);
     std::vector<CObject*> rows{m_pRok->GetTriedaSum()};
     for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
-        if (m_pRok->m_bStudentsHideEmpty && pTrieda->GetZiakCount() == 0) continue;
+        if (m_pRok->IsStudentsHideEmpty() && pTrieda->GetZiakCount() == 0) continue;
         rows.push_back(pTrieda);
     }
     r.AddRows(rows);
@@ -374,7 +374,7 @@ void CStudentsDlg::FillSubjectPane() {
     }
     std::vector<CObject*> rows{m_pRok->GetPredmetSum()};
     for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
-        if (m_pRok->m_bStudentsHideEmpty && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
+        if (m_pRok->IsStudentsHideEmpty() && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
         rows.push_back(pPredmet);
     }
     r.AddRows(rows);
@@ -399,7 +399,7 @@ void CStudentsDlg::BuildStudentPane() {
     m_viewColumns.resize(5);
     if (m_nViewKind == kStudentsViewSubjects) {
         for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
-            if (m_pRok->m_bStudentsHideEmpty && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
+            if (m_pRok->IsStudentsHideEmpty() && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
             r.AddColumn(kStudentsViewColumnId, pPredmet->GetName(), ReportCellText, false, 60);
             SViewColumn c;
             c.nKind = kStudentsViewSubjects;
