@@ -214,26 +214,11 @@ bool StudentsSubjectInUse(const CRok& rok, const CPredmet* pPredmet) {
     return false;
 }
 
-/// The student's requests in pick order: by importance (strict, high, normal, low, then the
-/// ones that need no lesson), unfulfilled first, then by the subject's record id.
+/// The student's requests in pick order (`SortCourseRequests`).
 std::vector<CZiakPredmet*> StudentsSortedRequests(const CZiak& z) {
     std::vector<CZiakPredmet*> requests;
     for (CObject* p : z.m_lstZiakPredmety) requests.push_back(static_cast<CZiakPredmet*>(p));
-    const auto rank = [](int nImportance) {
-        static constexpr int kOrder[] = {3, 2, 1, 0, 4, 5, 7, 6};
-        for (int i = 0; i < 8; ++i)
-            if (kOrder[i] == nImportance) return i;
-        return 8;
-    };
-    std::stable_sort(requests.begin(), requests.end(), [&rank](const CZiakPredmet* a, const CZiakPredmet* b) {
-        if (rank(a->m_nImportance) != rank(b->m_nImportance)) return rank(a->m_nImportance) < rank(b->m_nImportance);
-        const bool bA = a->AreHodinaPlaced();
-        const bool bB = b->AreHodinaPlaced();
-        if (bA != bB) return !bA;
-        const int nA = a->m_pPredmet ? a->m_pPredmet->m_nRecordId : 0;
-        const int nB = b->m_pPredmet ? b->m_pPredmet->m_nRecordId : 0;
-        return nA < nB;
-    });
+    SortCourseRequests(requests, 0, static_cast<int>(requests.size()) - 1);
     return requests;
 }
 

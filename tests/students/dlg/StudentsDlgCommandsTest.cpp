@@ -1,11 +1,13 @@
 // The students dialog's hide check box is the year's saved setting (it survives saving and
-// reopening the document), and its statistics button opens the student statistics.
+// reopening the document), its statistics button opens the student statistics, and its pick
+// columns follow the request order.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "core/Importance.h"
 #include "document/CPuxDoc.h"
 #include "model/CSettings.h"
 #include "records/CTrieda.h"
@@ -114,6 +116,35 @@ TEST_F(StudentsDlgCommandsTest, TheStatisticsButtonShowsTheYearsRequests) {
     });
     QueueClick(IDOK);  // the statistics
     QueueCall([](CDialog& d) { EXPECT_NE(dynamic_cast<CStudentsDlg*>(&d), nullptr) << "back in the students dialog"; });
+    QueueClick(IDOK);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+}
+
+TEST_F(StudentsDlgCommandsTest, PickColumnsPutARequestAnAlternativeServesAfterAnOpenOne) {
+    School s;
+    CTrieda* a = s.AddClass("1.A");
+    CPredmet* art = s.AddSubject("Art");
+    CPredmet* drama = s.AddSubject("Drama");
+    CPredmet* music = s.AddSubject("Music");
+    art->m_nRecordId = 10;
+    drama->m_nRecordId = 20;
+    CZiak* ann = s.AddStudent(a, "Ann", "Lee");
+    s.Request(ann, art);
+    s.Request(ann, drama);
+    // Music in a group stands in for Art: Art is met, though it has no lesson of its own.
+    s.AddLesson(music, {a}, 1);
+    CZiakPredmet* alt = s.Request(ann, music, ImportanceAlternative);
+    alt->m_pAlternateFor = art;
+    ASSERT_TRUE(alt->SetSeminarGroup(1));
+    CStudentsDlg dlg(&s.rok);
+    QueueCall([](CDialog& d) {
+        CStudentsDlg& st = static_cast<CStudentsDlg&>(d);
+        st.SetViewKind(kStudentsViewPicks);
+        const CReport& r = st.GetStudentList();
+        ASSERT_EQ(r.GetItemCount(), 1);
+        EXPECT_EQ(r.GetItemText(0, 5), "Dr -1");
+        EXPECT_EQ(r.GetItemText(0, 6), "Ar -1");
+    });
     QueueClick(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
 }
