@@ -58,6 +58,14 @@ void CRok::SetModified(bool bModified) {
     if (m_pDocument) m_pDocument->SetModifiedFlag(bModified);
 }
 
+bool CRok::IsStudentsHideEmpty() const { return m_pSettings && m_pSettings->m_bHideUnused; }
+
+void CRok::SetStudentsHideEmpty(bool bHide) {
+    if (!m_pSettings || m_pSettings->m_bHideUnused == bHide) return;
+    m_pSettings->m_bHideUnused = bHide;
+    SetModified();
+}
+
 int CRok::GetObdobieCount(int nKind) const {
     switch (nKind) {
     case ObdobieTerms: return m_nTermCount;

@@ -76,6 +76,11 @@ public:
     bool IsScratchCopy() const;
     /// Marks the owning document modified.
     void SetModified(bool bModified = true);
+    /// The students dialog hides classes without students and subjects nobody requests and no
+    /// seminar lesson teaches: the year's stored setting (`CSettings::m_bHideUnused`).
+    bool IsStudentsHideEmpty() const;
+    /// Sets the hide setting; a change marks the year modified, so it is saved with it.
+    void SetStudentsHideEmpty(bool bHide);
     /// What the records need of the layers above (duty parts, card look, card generation);
     /// the null object until the document or a test installs one.
     IRokServices& GetServices() const { return *m_pServices; }
@@ -429,9 +434,6 @@ public:
     bool m_bAlternativeGapRule = false;
     /// The student-to-class assignment search balances boys and girls (its last Start; not stored).
     bool m_bAssignGenderBalance = true;
-    /// The students dialog hides classes without students and subjects nobody requests and no
-    /// seminar lesson teaches (not stored).
-    bool m_bStudentsHideEmpty = false;
     /// The students dialog's subject pane shows the co-requested subjects (not stored).
     bool m_bStudentsCoRequests = false;
     bool m_bSpreadEvenly;

@@ -4,6 +4,8 @@
 #include "students/CZiakPredmet.h"
 
 #include <algorithm>
+#include <compare>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +137,33 @@ void SortDescriptorsBySeminarGroup(CFastObList& list) {
     std::stable_sort(items.begin(), items.end(),
                      [](const CObject* a, const CObject* b) { return DescriptorGroup(a) < DescriptorGroup(b); });
     for (std::size_t i = 0; i < items.size(); ++i) list.SetAt(static_cast<int>(i), items[i]);
+}
+
+int CourseRequestRank(int nImportance) {
+    static constexpr int kRankOrder[] = {ImportanceStrict,       ImportanceHigh,     ImportanceNormal,
+                                         ImportanceLow,          ImportanceOptimize, ImportanceAlternative,
+                                         ImportanceAlternative2, ImportanceDisabled};
+    for (int i = 0; i < static_cast<int>(std::size(kRankOrder)); ++i)
+        if (kRankOrder[i] == nImportance) return i + 1;
+    return static_cast<int>(std::size(kRankOrder)) + 1;
+}
+
+void SortCourseRequests(std::vector<CZiakPredmet*>& requests, int nFirst, int nLast) {
+    nFirst = std::max(nFirst, 0);
+    nLast = std::min(nLast, static_cast<int>(requests.size()) - 1);
+    if (nFirst >= nLast) return;
+    struct SRequestKey {
+        int nRank;
+        bool bFulfilled;
+        int nSubject;
+        auto operator<=>(const SRequestKey&) const = default;
+    };
+    const auto keyOf = [](const CZiakPredmet* p) {
+        return SRequestKey{CourseRequestRank(p->m_nImportance), p->IsFulfilled(false),
+                           p->m_pPredmet ? p->m_pPredmet->GetRecordId() : 0};
+    };
+    std::stable_sort(requests.begin() + nFirst, requests.begin() + nLast + 1,
+                     [&keyOf](const CZiakPredmet* a, const CZiakPredmet* b) { return keyOf(a) < keyOf(b); });
 }
 
 int CZiakPredmet::GetSeminarGroup() const {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/CRokObject.h"
 
@@ -101,3 +102,13 @@ private:
 
 /// Sorts lesson descriptors by their seminar group (that of their first lesson), smallest first.
 void SortDescriptorsBySeminarGroup(CFastObList& list);
+
+/// A request's place in the pick order by its importance: strict 1, high 2, normal 3, low 4,
+/// optimize 5, alternative 6, alternative2 7, disabled 8; any other value 9 (last).
+int CourseRequestRank(int nImportance);
+/// Orders requests[nFirst..nLast] (inclusive, clamped to the array) as the students dialog
+/// gives them to a student's seminar columns: by rank, unfulfilled before fulfilled
+/// (`IsFulfilled(false)`), then by the subject's record id (no subject: 0). The three parts
+/// are compared one after another, so no subject id, however large, spills into the others;
+/// requests equal in all three keep their order. An empty or one-request range is left alone.
+void SortCourseRequests(std::vector<CZiakPredmet*>& requests, int nFirst, int nLast);

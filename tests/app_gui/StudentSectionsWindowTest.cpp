@@ -44,6 +44,7 @@
 #include "students/CZiakPredmet.h"
 #include "students/dlg/CCourseGroupsDlg.h"
 #include "students/dlg/CSpojeneTriedyViacDlg.h"
+#include "students/dlg/CStudentStatisticsDlg.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "students/dlg/CZiakDlg.h"
 #include "students/dlg/CZiakSearchDlg.h"
@@ -297,6 +298,13 @@ TEST_F(StudentSectionsWindowTest, FiveStudentsWithRequestsGetEntireClassSections
                      }});
     steps.push_back({SectionsGuiDialog(IDD_COURSE_GROUPS), [](QWidget* p) {
                          SectionsGuiShot(p, "course_groups.png");
+                         SectionsGuiClick(p, IDOK);
+                     }});
+    // The statistics of the requests, from the dialog's button.
+    steps.push_back(
+        {SectionsGuiDialog(IDD_STUDENTS), [](QWidget* p) { SectionsGuiClick(p, IDC_STUDENTS_STATISTICS); }});
+    steps.push_back({SectionsGuiDialog(IDD_STUDENT_STATISTICS), [](QWidget* p) {
+                         SectionsGuiShot(p, "student_statistics.png");
                          SectionsGuiClick(p, IDOK);
                      }});
     steps.push_back({SectionsGuiDialog(IDD_STUDENTS), [](QWidget* p) { SectionsGuiClick(p, IDOK); }});

@@ -1,15 +1,17 @@
 // Course requests: the archive gates, the seminar group derived from the student's
 // lessons, the lock, fulfilment, term overrides, the exchange row, the JSON form and
-// the year's linking of requests.
+// the year's linking of requests, and their pick order.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StudentFixture.h"
+#include "core/Importance.h"
 #include "core/JSONNode.h"
 #include "lessons/CMHodina.h"
 #include "model/CProperty.h"
@@ -451,4 +453,55 @@ TEST(ZiakPredmetProperties, ColumnsInTheirOrder) {
     z->GetProperties(studentProperties);
     ASSERT_GE(studentProperties.GetCount(), 6);
     EXPECT_EQ(static_cast<const CProperty*>(studentProperties.GetAt(1))->m_nId, 1);
+}
+
+TEST(ZiakPredmetOrder, PickOrderIsRankThenUnfulfilledThenSubject) {
+    School s;
+    CTrieda* a = s.AddClass("1.A");
+    CZiak* z = s.AddStudent(a, "Ann", "Lee");
+    const auto request = [&](const char* name, int nSubjectId, int nImportance, bool bPlaced) {
+        CPredmet* p = s.AddSubject(name);
+        p->m_nRecordId = nSubjectId;
+        CZiakPredmet* r = s.Request(z, p, nImportance);
+        if (bPlaced) {
+            s.AddCard(s.AddLesson(p, {a}, 1), true);
+            EXPECT_TRUE(r->SetSeminarGroup(1));
+            EXPECT_TRUE(r->IsFulfilled(false)) << name;
+        }
+        return r;
+    };
+    // Given scrambled; each named by its place in the expected order.
+    CZiakPredmet* unknown = request("i", 1, 9, false);
+    CZiakPredmet* disabled = request("h", 4, ImportanceDisabled, false);
+    CZiakPredmet* normalPlaced = request("e", 5, ImportanceNormal, true);
+    CZiakPredmet* alternative2 = request("f", 8, ImportanceAlternative2, false);
+    CZiakPredmet* strictOpen = request("a", 7, ImportanceStrict, false);
+    CZiakPredmet* high = request("c", 2, ImportanceHigh, false);
+    // A large subject id does not spill into the fulfilment: still before the placed request.
+    CZiakPredmet* normalOpen = request("d", 1500, ImportanceNormal, false);
+    CZiakPredmet* alternative = request("g", 9, ImportanceAlternative, false);
+    CZiakPredmet* strictPlaced = request("b", 3, ImportanceStrict, true);
+    std::vector<CZiakPredmet*> all = {unknown, disabled,   normalPlaced, alternative2, strictOpen,
+                                      high,    normalOpen, alternative,  strictPlaced};
+    const std::vector<CZiakPredmet*> given = all;
+    SortCourseRequests(all, 0, static_cast<int>(all.size()) - 1);
+    EXPECT_EQ(all, (std::vector<CZiakPredmet*>{strictOpen, strictPlaced, high, normalOpen, normalPlaced, alternative,
+                                               alternative2, disabled, unknown}));
+
+    // Only the range moves; an empty or one-request range and a range past the end are safe.
+    std::vector<CZiakPredmet*> part = given;
+    SortCourseRequests(part, 3, 5);
+    EXPECT_EQ(part, (std::vector<CZiakPredmet*>{unknown, disabled, normalPlaced, strictOpen, high, alternative2,
+                                                normalOpen, alternative, strictPlaced}));
+    for (auto [nFirst, nLast] : std::vector<std::pair<int, int>>{{4, 4}, {5, 2}, {0, -1}, {-3, 0}}) {
+        part = given;
+        SortCourseRequests(part, nFirst, nLast);
+        EXPECT_EQ(part, given) << nFirst << ".." << nLast;
+    }
+    part = given;
+    SortCourseRequests(part, 7, 40);
+    EXPECT_EQ(part.back(), alternative);
+    std::vector<CZiakPredmet*> none;
+    SortCourseRequests(none, 0, -1);
+    EXPECT_TRUE(none.empty());
 }

@@ -43,11 +43,12 @@ bool CStudentStatisticsDlg::OnInitDialog() {
         const auto* pRecord = dynamic_cast<const CRokObject*>(pObject);
         return pRecord ? pRecord->GetColumnText(nId) : std::string();
     };
-    m_grid.AddColumn(ImportanceColumnName, "#3067", ReportCellText, false, 100);
-    m_grid.AddColumn(ImportanceColumnUnplaced, "#3374", ReportCellText, false, 110);
-    m_grid.AddColumn(ImportanceColumnRequests, "#2143", ReportCellText, false, 80);
-    m_grid.AddColumn(ImportanceColumnNoSeminar, ">2", ReportCellText, false, 60);
-    m_grid.AddColumn(ImportanceColumnOverload, "#4196", ReportCellText, false, 130);
+    // Wide enough for the longest importance name and the last header on one line.
+    m_grid.AddColumn(ImportanceColumnName, "#3067", ReportCellText, false, 130);
+    m_grid.AddColumn(ImportanceColumnUnplaced, "#3374", ReportCellText, false, 100);
+    m_grid.AddColumn(ImportanceColumnRequests, "#2143", ReportCellText, false, 70);
+    m_grid.AddColumn(ImportanceColumnNoSeminar, ">2", ReportCellText, false, 50);
+    m_grid.AddColumn(ImportanceColumnOverload, "#4196", ReportCellText, false, 160);
     std::vector<CObject*> rows{m_pSummary.get()};
     if (m_pRok)
         for (CImportanceObj* p : m_pRok->m_lstImportance) rows.push_back(p);

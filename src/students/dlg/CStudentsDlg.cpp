@@ -214,26 +214,11 @@ bool StudentsSubjectInUse(const CRok& rok, const CPredmet* pPredmet) {
     return false;
 }
 
-/// The student's requests in pick order: by importance (strict, high, normal, low, then the
-/// ones that need no lesson), unfulfilled first, then by the subject's record id.
+/// The student's requests in pick order (`SortCourseRequests`).
 std::vector<CZiakPredmet*> StudentsSortedRequests(const CZiak& z) {
     std::vector<CZiakPredmet*> requests;
     for (CObject* p : z.m_lstZiakPredmety) requests.push_back(static_cast<CZiakPredmet*>(p));
-    const auto rank = [](int nImportance) {
-        static constexpr int kOrder[] = {3, 2, 1, 0, 4, 5, 7, 6};
-        for (int i = 0; i < 8; ++i)
-            if (kOrder[i] == nImportance) return i;
-        return 8;
-    };
-    std::stable_sort(requests.begin(), requests.end(), [&rank](const CZiakPredmet* a, const CZiakPredmet* b) {
-        if (rank(a->m_nImportance) != rank(b->m_nImportance)) return rank(a->m_nImportance) < rank(b->m_nImportance);
-        const bool bA = a->AreHodinaPlaced();
-        const bool bB = b->AreHodinaPlaced();
-        if (bA != bB) return !bA;
-        const int nA = a->m_pPredmet ? a->m_pPredmet->m_nRecordId : 0;
-        const int nB = b->m_pPredmet ? b->m_pPredmet->m_nRecordId : 0;
-        return nA < nB;
-    });
+    SortCourseRequests(requests, 0, static_cast<int>(requests.size()) - 1);
     return requests;
 }
 
@@ -256,7 +241,7 @@ CStudentsDlg::CStudentsDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_STUDENTS, 
     OnCommandHandler(IDC_STUDENTS_SEARCH, BN_CLICKED, [this] { OnSearch(); });
     OnCommandHandler(IDC_STUDENTS_EXPORT, BN_CLICKED, [this] { OnExportMenu(); });
     OnCommandHandler(IDC_STUDENTS_HIDE, BN_CLICKED, [this] {
-        m_pRok->m_bStudentsHideEmpty = IsDlgButtonChecked(IDC_STUDENTS_HIDE) == BST_CHECKED;
+        m_pRok->SetStudentsHideEmpty(IsDlgButtonChecked(IDC_STUDENTS_HIDE) == BST_CHECKED);
         FillClassPane();
         FillSubjectPane();
         BuildStudentPane();
@@ -317,7 +302,7 @@ bool CStudentsDlg::OnInitDialog() {
     m_reportPredmety.Attach(this, IDC_STUDENTS_SUBJECTS);
     m_report.Attach(this, IDC_STUDENTS_LIST);
     for (CReport* pReport : {&m_report, &m_reportTriedy, &m_reportPredmety}) pReport->m_bShowSelAlways = true;
-    CheckDlgButton(IDC_STUDENTS_HIDE, m_pRok->m_bStudentsHideEmpty ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_STUDENTS_HIDE, m_pRok->IsStudentsHideEmpty() ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_STUDENTS_CO_REQUESTS, m_pRok->m_bStudentsCoRequests ? BST_CHECKED : BST_UNCHECKED);
     m_pRok->EnsureSeminarPohlady();
     m_pPohlad = m_pRok->m_lstPohladySeminar.IsEmpty() ? nullptr : m_pRok->m_lstPohladySeminar.GetAt(0);
@@ -342,7 +327,7 @@ void CStudentsDlg::FillClassPane() {
     r.AddColumn(22012, TranslateText("#3374") + "Boys/Girls", ReportCellText, true, 60);
     std::vector<CObject*> rows{m_pRok->GetTriedaSum()};
     for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
-        if (m_pRok->m_bStudentsHideEmpty && pTrieda->GetZiakCount() == 0) continue;
+        if (m_pRok->IsStudentsHideEmpty() && pTrieda->GetZiakCount() == 0) continue;
         rows.push_back(pTrieda);
     }
     r.AddRows(rows);
@@ -374,7 +359,7 @@ void CStudentsDlg::FillSubjectPane() {
     }
     std::vector<CObject*> rows{m_pRok->GetPredmetSum()};
     for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
-        if (m_pRok->m_bStudentsHideEmpty && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
+        if (m_pRok->IsStudentsHideEmpty() && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
         rows.push_back(pPredmet);
     }
     r.AddRows(rows);
@@ -399,7 +384,7 @@ void CStudentsDlg::BuildStudentPane() {
     m_viewColumns.resize(5);
     if (m_nViewKind == kStudentsViewSubjects) {
         for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
-            if (m_pRok->m_bStudentsHideEmpty && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
+            if (m_pRok->IsStudentsHideEmpty() && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
             r.AddColumn(kStudentsViewColumnId, pPredmet->GetName(), ReportCellText, false, 60);
             SViewColumn c;
             c.nKind = kStudentsViewSubjects;

@@ -41,6 +41,7 @@ inline constexpr int IDC_STUDENTS_SECTIONS = 1042;
 inline constexpr int IDC_STUDENTS_COURSE_GROUPS = 1037;
 inline constexpr int IDC_STUDENTS_COMBINATIONS = 1036;
 inline constexpr int IDC_STUDENTS_SEMINAR_SETTINGS = 1022;
+inline constexpr int IDC_STUDENTS_STATISTICS = 1039;
 
 inline constexpr int IDD_ZIAK_ADD_MORE = 707;
 inline constexpr int IDC_ADD_MORE_CLASS = 1019;

@@ -1,6 +1,6 @@
 // The students dialog's seminar tools: add course, the section commands (through a menu, on
 // the subjects selected in the subject pane or, with none selected, on subjects the user
-// picks), course groups, seminar combinations and seminar settings.
+// picks), course groups, seminar combinations, seminar settings and the student statistics.
 
 #include <algorithm>
 #include <string>
@@ -17,6 +17,7 @@
 #include "students/dlg/CSeminareAdvancedDlg.h"
 #include "students/dlg/CSeminareKombinacieDlg.h"
 #include "students/dlg/CStudentSections.h"
+#include "students/dlg/CStudentStatisticsDlg.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "ui/CPopupMenu.h"
 #include "ui/CTyvBox.h"
@@ -46,6 +47,7 @@ void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls) {
         {IDC_STUDENTS_COURSE_GROUPS, EControlKind::Button, "#4039", "", 0, DCS_SAMEROW},
         {IDC_STUDENTS_COMBINATIONS, EControlKind::Button, "#4040", "", 0, DCS_SAMEROW},
         {IDC_STUDENTS_SEMINAR_SETTINGS, EControlKind::Button, "#1615", "", 0, DCS_SAMEROW},
+        {IDC_STUDENTS_STATISTICS, EControlKind::Button, "#1240", "", 0, DCS_SAMEROW},
     };
     controls.insert(at == controls.end() ? at : at + 1, tools.begin(), tools.end());
 }
@@ -82,6 +84,10 @@ void CStudentsDlg::RegisterSeminarTools() {
         CSeminareAdvancedDlg dlg(m_pRok, nullptr, this);
         dlg.DoModal();
         RefreshAfterSeminarTool();
+    });
+    OnCommandHandler(IDC_STUDENTS_STATISTICS, BN_CLICKED, [this] {
+        CStudentStatisticsDlg dlg(m_pRok, this);
+        dlg.DoModal();
     });
 }
 

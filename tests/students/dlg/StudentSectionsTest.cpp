@@ -226,7 +226,7 @@ TEST_F(StudentSectionsTest, TheHideFlagDropsClassesWithoutStudents) {
     });
     QueueClick(IDOK);
     dlg.DoModal();
-    EXPECT_TRUE(s.rok.m_bStudentsHideEmpty);
+    EXPECT_TRUE(s.rok.IsStudentsHideEmpty());
 }
 
 TEST_F(StudentSectionsTest, TheSectionsMenuTakesTheSubjectsSelectedInTheSubjectPane) {

@@ -98,7 +98,7 @@ TEST_F(StudentsDlgTest, SummaryRowsFirstAndTheHideFlagDropsEmptyRows) {
     });
     QueueClick(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_TRUE(y.rok.m_bStudentsHideEmpty);
+    EXPECT_TRUE(y.rok.IsStudentsHideEmpty());
 }
 
 TEST_F(StudentsDlgTest, PickViewColumnsAndItsSubjectFilter) {
