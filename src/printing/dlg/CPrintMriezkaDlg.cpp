@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/DialogTemplate.h"
-#include "platform/FontChooser.h"
 #include "platform/Translate.h"
 #include "printing/CPrintGridParts.h"
 #include "printing/CPrintKartyManag.h"
+#include "printing/dlg/PrintFontChoice.h"
 #include "printing/render/CTlacZostava.h"
 
 namespace {
@@ -94,26 +94,15 @@ int PrintGridHeaderDialog(EPrintGridHeader part, int nKind) {
     return 0;
 }
 
-bool AskPrintGridFont(CPrintFont& font, int nRefHeight) {
-    const int nRef = std::max(1, nRefHeight);
-    const std::optional<FontSpec> chosen =
-        AskFont(font.MakeFontSpec(font.GetScaledHeight(nRef)), TranslateText("#2864"));
-    if (!chosen) return false;
-    SLogFont lf = font.m_LogFont.value_or(SLogFont());
-    lf.lfFaceName = chosen->strFace.substr(0, 31);
-    lf.lfWeight = chosen->nWeight;
-    lf.lfItalic = chosen->bItalic ? 1 : 0;
-    lf.lfHeight = chosen->nHeight;
-    font.m_LogFont = lf;
-    font.m_dRatio = static_cast<double>(std::max(1, chosen->nHeight)) / nRef;
-    return true;
+bool AskPrintGridFont(CPrintFont& font, int nRefHeight, CWnd* pParent) {
+    return ChoosePrintFont(font, nRefHeight, pParent, true);
 }
 
 CPrintGridHeaderDlgBase::CPrintGridHeaderDlgBase(int nIdd, CPrintMriezka* pGrid, int nRefHeight, CWnd* pParent)
     : CMLDialog((RegisterGridHeaderTemplates(), nIdd), pParent), m_pGrid(pGrid), m_nRefHeight(nRefHeight) {}
 
 void CPrintGridHeaderDlgBase::OnFont(CPrintFont& font) {
-    if (AskPrintGridFont(font, m_nRefHeight)) m_bFontChanged = true;
+    if (AskPrintGridFont(font, m_nRefHeight, this)) m_bFontChanged = true;
 }
 
 // ---- the period header

@@ -47,9 +47,10 @@ enum class EPrintGridHeader { Day = 0, Period = 1, Record = 2 };
 /// IDD_PRINT_GRID_SUBJECT, or 0 when the cell opens none.
 int PrintGridHeaderDialog(EPrintGridHeader part, int nKind);
 
-/// Asks for a grid font at its size on a reference height (at least 1) and stores face, weight,
-/// italic and the new ratio. False when the user cancelled (the font is unchanged).
-bool AskPrintGridFont(CPrintFont& font, int nRefHeight);
+/// Asks for a grid font with the card font dialog (its size as a share of a reference height,
+/// at least 1) and stores face, style, direction and the new ratio. False when the user
+/// cancelled (the font is unchanged).
+bool AskPrintGridFont(CPrintFont& font, int nRefHeight, CWnd* pParent = nullptr);
 
 /// Shared by the three dialogs: the grid, the font reference height and whether a font changed.
 class CPrintGridHeaderDlgBase : public CMLDialog {

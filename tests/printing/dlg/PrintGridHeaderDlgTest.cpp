@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/DialogRunner.h"
-#include "platform/FontChooser.h"
 #include "printing/CPrintGridParts.h"
 #include "printing/CPrintKartyManag.h"
 #include "printing/dlg/CPrintMriezkaDlg.h"
 #include "printing/render/CTlacZostava.h"
+#include "ui/CFontComboDlg.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -60,21 +60,23 @@ TEST_F(PrintGridHeaderDlgTest, BellTimesOffDisablesTheirControlsAndOkStores) {
 TEST_F(PrintGridHeaderDlgTest, AFontStaysWhenCancelledTheRestDoesNot) {
     CPrintMriezka grid = GridHeaderTestGrid(7);
     const std::int32_t nTimes = grid.m_bPrintTimes;
-    FontSpec chosen;
-    chosen.strFace = "Serif";
-    chosen.nHeight = 40;
-    chosen.nWeight = 700;
-    QueueFontChooserAnswer(chosen);
     CPrintMriezkaDlg dlg(&grid, 200);
     QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDC_GRID_DAY_FONT)->IsWindowVisible()); });
+    // The font button opens the card font dialog: Times New Roman, bold, 20 % of the height.
     QueueClick(IDC_GRID_PERIOD_FONT);
+    QueueSelectText(IDC_FONT_COMBO_FACE, "Times New Roman");
+    QueueCheck(IDC_FONT_COMBO_BOLD, BST_CHECKED);
+    QueueSetText(IDC_FONT_COMBO_PERCENT, "20");
+    QueueClick(IDOK);
     QueueCheck(IDC_GRID_PRINT_TIMES, nTimes ? 0 : 1);
     QueueClick(IDCANCEL);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(dlg.FontChanged());
     ASSERT_TRUE(grid.m_fontPeriod.m_LogFont.has_value());
-    EXPECT_EQ(grid.m_fontPeriod.m_LogFont->lfFaceName, "Serif");
+    EXPECT_EQ(grid.m_fontPeriod.m_LogFont->lfFaceName, "Times New Roman");
+    EXPECT_EQ(grid.m_fontPeriod.m_LogFont->lfWeight, 700);
     EXPECT_DOUBLE_EQ(grid.m_fontPeriod.m_dRatio, 0.2);
+    EXPECT_EQ(grid.m_fontPeriod.GetScaledHeight(200), 40);
     EXPECT_EQ(grid.m_bPrintTimes, nTimes);
 }
 
