@@ -22,6 +22,14 @@ CPrintMriezka GridHeaderTestGrid(int nKind) {
     return grid;
 }
 
+/// A click on the position picker at a point of its client area (cells of 20 x 14).
+void GridHeaderClickPosition(int nId, CPoint point) {
+    CControlMouseEvent click;
+    click.m_kind = EMouseEvent::LButtonDown;
+    click.m_point = point;
+    QueueMouse(nId, click);
+}
+
 }  // namespace
 
 TEST_F(PrintGridHeaderDlgTest, HeaderCellsOpenTheirDialogByKind) {
@@ -49,7 +57,7 @@ TEST_F(PrintGridHeaderDlgTest, BellTimesOffDisablesTheirControlsAndOkStores) {
         EXPECT_FALSE(d.GetDlgItem(IDC_GRID_TIME_POS)->IsWindowVisible());
         EXPECT_TRUE(d.GetDlgItem(IDC_GRID_PERIOD_POS)->IsWindowVisible());
     });
-    QueueSelect(IDC_GRID_PERIOD_POS, 6);
+    GridHeaderClickPosition(IDC_GRID_PERIOD_POS, CPoint(30, 7));  // the top middle cell: 6
     QueueClick(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(grid.m_bPrintTimes, 0);
@@ -91,7 +99,7 @@ TEST_F(PrintGridHeaderDlgTest, RecordHeaderHidesTheFirstModeAndStoresTheLastChec
     QueueCheck(IDC_GRID_VERTICAL_DAYS, 1);
     QueueCheck(IDC_GRID_NAME_WRAP, 1);
     QueueCheck(IDC_GRID_NAME_SHRINK, 0);
-    QueueSelect(IDC_GRID_NAME_POS, 3);
+    GridHeaderClickPosition(IDC_GRID_NAME_POS, CPoint(10, 35));  // the bottom left cell: 3
     QueueClick(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(grid.m_nRecordNameMode, 2);
