@@ -11,6 +11,15 @@
 #include "ui/CMainFrame.h"
 #include "ui/DialogServices.h"
 
+namespace {
+
+/// Every open timetable repaints with the look just chosen.
+void RepaintLookViews(const CPuxApp& app) {
+    for (CPuxDoc* pDoc : app.GetOpenDocuments()) pDoc->UpdateAllViews(0);
+}
+
+}  // namespace
+
 void CPuxApp::ApplyLookToFrame() {
     if (!m_pMainFrame) return;
     SRibbonLook look;
@@ -45,7 +54,8 @@ bool CPuxApp::OnLookCommand(int nId) {
         if (!m_pColours) m_pColours = std::make_unique<ViewColours>(ReadViewColours());
         m_pColours->m_nCardShadows = m_pColours->m_nCardShadows ? 0 : 1;
         WriteProfileInt("Settings", "CardShadows", m_pColours->m_nCardShadows);
-        if (CPuxDoc* pDoc = GetActiveFrameDocument()) pDoc->UpdateAllViews(0);
+        SLookColours::Reload();
+        RepaintLookViews(*this);
         break;
     }
     case 45775: {
@@ -64,8 +74,9 @@ bool CPuxApp::OnLookCommand(int nId) {
         m_pColours->m_rgbPanel = look.m_rgbPanel;
         m_pColours->m_rgbInfoCard = look.m_rgbInfoCard;
         m_pColours->m_nCardShadows = look.m_bCardShadows ? 1 : 0;
+        look.MakeCurrent();  // saved on OK; the defaults stay unsaved after a cancel
         ApplyLookToFrame();
-        if (CPuxDoc* pDoc = GetActiveFrameDocument()) pDoc->UpdateAllViews(0);
+        RepaintLookViews(*this);
         return true;
     }
     case 5211: {
@@ -81,11 +92,12 @@ bool CPuxApp::OnLookCommand(int nId) {
         WriteProfileInt("Settings", "m_PuxvrhPanelColor", static_cast<int>(m_pColours->m_rgbPanel));
         WriteProfileInt("Settings", "m_PuxvrhInfoCardColor", static_cast<int>(m_pColours->m_rgbInfoCard));
         WriteProfileInt("Settings", "CardShadows", 1);
+        SLookColours::Reload();
         m_design.m_nRibbonColour = 695;
         m_design.m_nFontSize = 12;
         SaveDesignSettings();
         ApplyLookToFrame();
-        if (CPuxDoc* pDoc = GetActiveFrameDocument()) pDoc->UpdateAllViews(0);
+        RepaintLookViews(*this);
         tyvBox(TranslateText("#4337"), "", MB_OK | MB_ICONINFORMATION);
         return true;
     }

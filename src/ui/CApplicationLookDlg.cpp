@@ -1,5 +1,7 @@
 #include "ui/CApplicationLookDlg.h"
 
+#include <optional>
+
 #include "platform/CDC.h"
 #include "platform/CProfile.h"
 #include "platform/DialogRunner.h"
@@ -36,6 +38,12 @@ void RegisterApplicationLookTemplate() {
     (void)bDone;
 }
 
+/// The look in force for the views; empty until first read.
+std::optional<SLookColours>& LookCurrentSlot() {
+    static std::optional<SLookColours> current;
+    return current;
+}
+
 }  // namespace
 
 /// A field that shows one colour.
@@ -54,6 +62,27 @@ void SLookColours::Save() const {
     WriteProfileInt("Settings", "m_PuxvrhPanelColor", static_cast<int>(m_rgbPanel));
     WriteProfileInt("Settings", "m_PuxvrhInfoCardColor", static_cast<int>(m_rgbInfoCard));
     WriteProfileInt("Settings", "CardShadows", m_bCardShadows ? 1 : 0);
+    MakeCurrent();
+}
+
+void SLookColours::MakeCurrent() const { LookCurrentSlot() = *this; }
+
+const SLookColours& SLookColours::Current() {
+    std::optional<SLookColours>& slot = LookCurrentSlot();
+    if (!slot) Reload();
+    return *slot;
+}
+
+void SLookColours::Reload() {
+    SLookColours look;
+    const auto read = [](const char* name, COLORREF def) {
+        return static_cast<COLORREF>(GetProfileInt("Settings", name, static_cast<int>(def)));
+    };
+    look.m_rgbBack = read("m_PuxvrhBackColor", look.m_rgbBack);
+    look.m_rgbPanel = read("m_PuxvrhPanelColor", look.m_rgbPanel);
+    look.m_rgbInfoCard = read("m_PuxvrhInfoCardColor", look.m_rgbInfoCard);
+    look.m_bCardShadows = GetProfileInt("Settings", "CardShadows", 1) != 0;
+    LookCurrentSlot() = look;
 }
 
 CApplicationLookDlg::CApplicationLookDlg(SLookColours& look, CWnd* pParent)

@@ -2,7 +2,8 @@
 // The look dialog: the colours of the timetable window (background, panel, information card)
 // and whether cards cast shadows. The caller hands in the current values and, on IDOK, keeps
 // the edited ones; the defaults button sets the values at once (also when the dialog is then
-// cancelled, the caller reads m_bDefaultsApplied).
+// cancelled, the caller reads m_bDefaultsApplied). The grid and the card pane paint with the
+// saved look (SLookColours::Current).
 
 #include <memory>
 
@@ -25,8 +26,16 @@ struct SLookColours {
     COLORREF m_rgbPanel = RGB(121, 121, 144);
     COLORREF m_rgbInfoCard = RGB(144, 144, 161);
     bool m_bCardShadows = true;
-    /// Writes the colours and the shadow flag to the profile section "Settings".
+    /// Writes the colours and the shadow flag to the profile section "Settings" and makes
+    /// them the look the views paint with.
     void Save() const;
+    /// The look the views paint with: read from the profile on first use, then kept until
+    /// the next Save or Reload.
+    static const SLookColours& Current();
+    /// Makes this the look the views paint with, without saving it.
+    void MakeCurrent() const;
+    /// Reads the look from the profile again (after its entries were written directly).
+    static void Reload();
 };
 
 class CApplicationLookDlg : public CMLDialog {

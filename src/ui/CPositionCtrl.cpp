@@ -2,6 +2,7 @@
 
 #include "platform/CDC.h"
 #include "platform/Dialog.h"
+#include "ui/CMLDialog.h"
 
 void CPositionCtrl::Create(int nWidth, int nHeight, CDialog* pNotify, int nId, int nPosition,
                            std::function<void()> fnRedrawPreview) {
@@ -23,7 +24,9 @@ int CPositionCtrl::CellFromPoint(const CPoint& point) const {
     return -1;
 }
 
-void CPositionCtrl::OnPaint(CDC& dc, const CRect& /*client*/) {
+void CPositionCtrl::OnPaint(CDC& dc, const CRect& client) {
+    // A layout may give the control more room than the grid: the rest shows the dialog's face.
+    dc.FillSolidRect(client, kDialogBrushColour);
     dc.FillSolidRect(m_rcClient, RGB(239, 235, 222));
     const COLORREF crFrame = m_bEnabled ? RGB(173, 170, 156) : RGB(192, 192, 192);
     dc.FillSolidRect(CRect(m_rcClient.left, m_rcClient.top, m_rcClient.right, m_rcClient.top + 1), crFrame);

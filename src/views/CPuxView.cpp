@@ -16,6 +16,7 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "ui/CApplicationLookDlg.h"
 #include "ui/SkinImage.h"
 #include "views/CPuxvrhWnd.h"
 #include "views/CTriedyView.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr COLORREF kCardPanePanel = RGB(0x4A, 0x5E, 0x7E);  ///< information box column
-constexpr COLORREF kCardPaneBack = RGB(0xDD, 0xE7, 0xF4);   ///< card panel
 constexpr COLORREF kCardPaneShadow = RGB(127, 127, 127);
 constexpr int kCardPaneDerived = CMHodina::kValidLists | CMHodina::kValidPeriods;
 
@@ -404,11 +403,13 @@ void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
 
 void CPuxView::OnPaint(CDC& dc) {
     const CRect client = GetClientRect();
+    // The colours of the look the user chose, as saved when this paint starts.
+    const SLookColours& look = SLookColours::Current();
     if (m_doc.IsLockedByPassword()) {
-        dc.FillSolidRect(client, kCardPanePanel);
+        dc.FillSolidRect(client, look.m_rgbPanel);
         return;
     }
-    dc.FillSolidRect(CRect(0, 0, m_rectPanel.left + 1, client.bottom), kCardPanePanel);
+    dc.FillSolidRect(CRect(0, 0, m_rectPanel.left + 1, client.bottom), look.m_rgbPanel);
     DrawPanel(dc);
     DrawInfoBox(dc);
 }
@@ -437,7 +438,7 @@ void CPuxView::DrawArrow(CDC& dc, const CRect& rect, bool bUp) {
 void CPuxView::DrawPanel(CDC& dc) {
     if (!GetGridView() || m_rectPanel.IsRectEmpty()) return;
     const int nSaved = dc.SaveDC();
-    dc.FillSolidRect(m_rectPanel, kCardPaneBack);
+    dc.FillSolidRect(m_rectPanel, SLookColours::Current().m_rgbBack);
     CFont font;
     font.CreateFont(14, FW_NORMAL, false, "Arial");
     dc.SelectObject(&font);
@@ -452,7 +453,7 @@ void CPuxView::DrawInfoBox(CDC& dc) {
     m_hover.Validate(kCardPaneDerived);
     if (m_hover.IsEmpty()) return;
     const int nSaved = dc.SaveDC();
-    dc.FillSolidRect(m_rectInfo, kCardPanePanel);
+    dc.FillSolidRect(m_rectInfo, SLookColours::Current().m_rgbInfoCard);
     CTriedyView* pGrid = GetGridView();
     const CardViewStyle style = CTriedyView::MakeCardStyle(pGrid ? pGrid->GetPohlad() : nullptr);
     const CRect card(m_rectInfo.left + 2, m_rectInfo.top + 2, m_rectInfo.left + 40, m_rectInfo.top + 35);

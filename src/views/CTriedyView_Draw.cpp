@@ -12,6 +12,7 @@
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "students/CZiakPredmet.h"
+#include "ui/CApplicationLookDlg.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -76,10 +77,15 @@ CardViewStyle CTriedyView::MakeCardStyle(const CPohlad* pPohlad) {
 }
 
 void CTriedyView::OnDraw(CDC& dc) {
+    // The colours and the shadows of the look the user chose, as saved when this paint starts.
+    const SLookColours& look = SLookColours::Current();
+    m_crBack = look.m_rgbBack;
+    m_crPanel = look.m_rgbPanel;
+    m_bCardShadows = look.m_bCardShadows;
     const CRect client = GetGridClientRect();
     if (m_pDoc && m_pDoc->IsLockedByPassword()) {
         // Its open password was not given: a plain area, nothing of the timetable.
-        dc.FillSolidRect(CRect(0, 0, client.right + 2, client.bottom + 2), m_crBack);
+        dc.FillSolidRect(CRect(0, 0, client.right + 2, client.bottom + 2), m_crPanel);
         return;
     }
     const int H = GetHeaderHeight();

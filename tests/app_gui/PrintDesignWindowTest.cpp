@@ -52,6 +52,7 @@
 #include "printing/render/ReportPrintJob.h"
 #include "records/CTrieda.h"
 #include "records/dlg/CRecordListDlg.h"
+#include "ui/CFontComboDlg.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
     // card edits the card's style.
     bool bSettings = false, bHeader = false, bExtra = false, bPlacement = false, bObject = false;
     std::string objectText;
-    bool bPreview = false, bDesigns = false, bScope = false, bCardDialog = false, bRefused = false;
+    bool bPreview = false, bDesigns = false, bScope = false, bCardDialog = false, bRefused = false, bCardFont = false;
     std::string applyCaption, refusal;
     QTimer watch;
     watch.setInterval(50);
@@ -300,6 +301,15 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
                     },
                     10000, pCard);
                 gui_test::Ctl<QAbstractButton>(pCard, IDC_CARDSTYLE_SET_TO_ALL)->click();
+                // A part's font button opens the card font dialog.
+                gui_test::WhenModalShown(
+                    [&](QWidget* pFont) {
+                        bCardFont = gui_test::Ctl<QAbstractButton>(pFont, IDC_FONT_COMBO_BOLD) != nullptr;
+                        DesignTestShot(pFont, "dialog-card-font.png");
+                        gui_test::Ctl<QAbstractButton>(pFont, IDCANCEL)->click();
+                    },
+                    10000, pCard);
+                gui_test::Ctl<QAbstractButton>(pCard, kCardStyleParts[0].nFont)->click();
                 for (const SCardStylePart& part : kCardStyleParts) {
                     auto* pCheck = gui_test::Ctl<QCheckBox>(pCard, part.nCheck);
                     if (pCheck->isChecked()) pCheck->click();
@@ -357,6 +367,7 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
     EXPECT_EQ(applyCaption, "Apply design Framed to " + pFirst->GetName());
     EXPECT_EQ(pFirst->GetPrintDesignName(0), "Framed");
     EXPECT_TRUE(bCardDialog) << "no card was hit";
+    EXPECT_TRUE(bCardFont);
     EXPECT_TRUE(bRefused);
     EXPECT_EQ(refusal, kCardStyleEmptyText);
     // The edited style of the document's report prints the time alone, at the right.

@@ -22,6 +22,7 @@ protected:
     void TearDown() override {
         SetProfilePathOverride({});
         std::filesystem::remove(m_path);
+        SLookColours::Reload();
         DialogKitTest::TearDown();
     }
     std::filesystem::path m_path;
@@ -45,6 +46,12 @@ TEST_F(ApplicationLookDlgTest, OkTakesTheColoursAndSavesThem) {
     EXPECT_FALSE(look.m_bCardShadows);
     EXPECT_EQ(GetProfileInt("Settings", "m_PuxvrhBackColor", 0), static_cast<int>(RGB(10, 20, 30)));
     EXPECT_EQ(GetProfileInt("Settings", "CardShadows", 1), 0);
+    // The views paint with what was saved, also when it is read back from the profile.
+    EXPECT_EQ(SLookColours::Current().m_rgbBack, RGB(10, 20, 30));
+    SLookColours::Reload();
+    EXPECT_EQ(SLookColours::Current().m_rgbBack, RGB(10, 20, 30));
+    EXPECT_EQ(SLookColours::Current().m_rgbPanel, RGB(1, 2, 3));
+    EXPECT_FALSE(SLookColours::Current().m_bCardShadows);
 }
 
 TEST_F(ApplicationLookDlgTest, DefaultsStayAfterCancelAndAChosenColourDoesNot) {

@@ -4,9 +4,9 @@
 
 #include "core/StringUtil.h"
 #include "platform/DialogTemplate.h"
-#include "platform/FontChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "printing/dlg/PrintFontChoice.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/PrintCard.h"
 
@@ -146,17 +146,10 @@ void CPrintKartaDlg::OnPartState(int nPart) {
 void CPrintKartaDlg::OnFont(int nPart) {
     CPrintFont& font = m_working.m_aFont[static_cast<std::size_t>(nPart)];
     const int nRef = m_bHasCard && m_card.m_nRefHeight > 0 ? m_card.m_nRefHeight : 1000;
-    const std::optional<FontSpec> chosen =
-        AskFont(font.MakeFontSpec(font.GetScaledHeight(nRef)), TranslateText("#2864"));
-    if (!chosen) return;
-    SLogFont lf = font.m_LogFont.value_or(SLogFont());
-    lf.lfFaceName = chosen->strFace.substr(0, 31);
-    lf.lfWeight = chosen->nWeight;
-    lf.lfItalic = chosen->bItalic ? 1 : 0;
-    lf.lfHeight = chosen->nHeight;
-    font.m_LogFont = lf;
-    font.m_dRatio = static_cast<double>(std::max(1, chosen->nHeight)) / nRef;
-    if (CDialogControl* pPreview = GetDlgItem(IDC_CARDSTYLE_PREVIEW)) pPreview->Invalidate();
+    // The preview follows each change in the font dialog.
+    ChoosePrintFont(font, nRef, this, false, nullptr, [this] {
+        if (CDialogControl* pPreview = GetDlgItem(IDC_CARDSTYLE_PREVIEW)) pPreview->Invalidate();
+    });
 }
 
 void CPrintKartaDlg::OnSetToAll() {

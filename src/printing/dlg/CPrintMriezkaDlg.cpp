@@ -4,17 +4,18 @@
 #include <vector>
 
 #include "platform/DialogTemplate.h"
-#include "platform/FontChooser.h"
 #include "platform/Translate.h"
 #include "printing/CPrintGridParts.h"
 #include "printing/CPrintKartyManag.h"
+#include "printing/dlg/PrintFontChoice.h"
 #include "printing/render/CTlacZostava.h"
+#include "ui/CPositionCtrl.h"
 
 namespace {
 
 /// The nine places of a header text, in position-code order.
-const std::vector<std::string> kGridHeaderPositions = {"Middle", "Top left", "Top right", "Bottom left", "Bottom right",
-                                                       "Bottom", "Top",      "Left",      "Right"};
+/// The size of a position picker: three cells of 20 x 14 and the closing line.
+const CRect kGridHeaderPositionRect(0, 0, 61, 43);
 
 constexpr int kGridHeaderTimesGroup = 3100;
 constexpr int kGridHeaderNamesGroup = 3101;
@@ -28,16 +29,28 @@ void RegisterGridHeaderTemplates() {
         t.m_controls.push_back({kGridHeaderTimesGroup, EControlKind::GroupBox, "#1134"});
         t.m_controls.push_back({IDC_GRID_PRINT_TIMES, EControlKind::Check, "#2872", "", kGridHeaderTimesGroup});
         t.m_controls.push_back({IDC_GRID_TIME_FONT, EControlKind::Button, "#2869", "", kGridHeaderTimesGroup});
-        t.m_controls.push_back({IDC_GRID_TIME_POS, EControlKind::DropDownList, "", "#2863", kGridHeaderTimesGroup,
-                                DCS_NOTRANSLATE, kGridHeaderPositions});
+        t.m_controls.push_back({IDC_GRID_TIME_POS,
+                                EControlKind::OwnerDraw,
+                                "",
+                                "#2863",
+                                kGridHeaderTimesGroup,
+                                0,
+                                {},
+                                kGridHeaderPositionRect});
         t.m_controls.push_back({IDC_GRID_GENERAL_TIMES, EControlKind::Check, "The school's bell times for every class",
                                 "", kGridHeaderTimesGroup, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_GRID_TIMES_TWO_LINES, EControlKind::Check, "#3766", "", kGridHeaderTimesGroup});
         t.m_controls.push_back({kGridHeaderNamesGroup, EControlKind::GroupBox, "#2043", "", 0, DCS_NEWCOLUMN});
         t.m_controls.push_back({IDC_GRID_DAY_FONT, EControlKind::Button, "#2871", "", kGridHeaderNamesGroup});
         t.m_controls.push_back({IDC_GRID_PERIOD_FONT, EControlKind::Button, "#2870", "", kGridHeaderNamesGroup});
-        t.m_controls.push_back({IDC_GRID_PERIOD_POS, EControlKind::DropDownList, "", "#2863", kGridHeaderNamesGroup,
-                                DCS_NOTRANSLATE, kGridHeaderPositions});
+        t.m_controls.push_back({IDC_GRID_PERIOD_POS,
+                                EControlKind::OwnerDraw,
+                                "",
+                                "#2863",
+                                kGridHeaderNamesGroup,
+                                0,
+                                {},
+                                kGridHeaderPositionRect});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
         RegisterDialogTemplate(t);
@@ -50,7 +63,7 @@ void RegisterGridHeaderTemplates() {
         d.m_controls.push_back({IDC_GRID_NAME_MODE2, EControlKind::Radio, "#2860"});
         d.m_controls.push_back({IDC_GRID_NAME_FONT, EControlKind::Button, "#2864"});
         d.m_controls.push_back(
-            {IDC_GRID_NAME_POS, EControlKind::DropDownList, "", "#2863", 0, DCS_NOTRANSLATE, kGridHeaderPositions});
+            {IDC_GRID_NAME_POS, EControlKind::OwnerDraw, "", "#2863", 0, 0, {}, kGridHeaderPositionRect});
         d.m_controls.push_back({IDC_GRID_VERTICAL_DAYS, EControlKind::Check, "#3597"});
         d.m_controls.push_back({kGridHeaderFitGroup, EControlKind::GroupBox, "#3856"});
         d.m_controls.push_back({IDC_GRID_NAME_WRAP, EControlKind::Check, "#3857", "", kGridHeaderFitGroup});
@@ -72,15 +85,6 @@ void RegisterGridHeaderTemplates() {
     (void)bDone;
 }
 
-void GridHeaderSetPosition(CDialog& dlg, int nId, int nPos) {
-    if (CDialogControl* p = dlg.GetDlgItem(nId)) p->SetCurSel(std::clamp(nPos, 0, 8));
-}
-
-std::int32_t GridHeaderGetPosition(CDialog& dlg, int nId, std::int32_t nOld) {
-    CDialogControl* p = dlg.GetDlgItem(nId);
-    return p && p->GetCurSel() >= 0 ? p->GetCurSel() : nOld;
-}
-
 }  // namespace
 
 int PrintGridHeaderDialog(EPrintGridHeader part, int nKind) {
@@ -94,26 +98,30 @@ int PrintGridHeaderDialog(EPrintGridHeader part, int nKind) {
     return 0;
 }
 
-bool AskPrintGridFont(CPrintFont& font, int nRefHeight) {
-    const int nRef = std::max(1, nRefHeight);
-    const std::optional<FontSpec> chosen =
-        AskFont(font.MakeFontSpec(font.GetScaledHeight(nRef)), TranslateText("#2864"));
-    if (!chosen) return false;
-    SLogFont lf = font.m_LogFont.value_or(SLogFont());
-    lf.lfFaceName = chosen->strFace.substr(0, 31);
-    lf.lfWeight = chosen->nWeight;
-    lf.lfItalic = chosen->bItalic ? 1 : 0;
-    lf.lfHeight = chosen->nHeight;
-    font.m_LogFont = lf;
-    font.m_dRatio = static_cast<double>(std::max(1, chosen->nHeight)) / nRef;
-    return true;
+bool AskPrintGridFont(CPrintFont& font, int nRefHeight, CWnd* pParent) {
+    return ChoosePrintFont(font, nRefHeight, pParent, true);
 }
 
 CPrintGridHeaderDlgBase::CPrintGridHeaderDlgBase(int nIdd, CPrintMriezka* pGrid, int nRefHeight, CWnd* pParent)
     : CMLDialog((RegisterGridHeaderTemplates(), nIdd), pParent), m_pGrid(pGrid), m_nRefHeight(nRefHeight) {}
 
+CPrintGridHeaderDlgBase::~CPrintGridHeaderDlgBase() = default;
+
+void CPrintGridHeaderDlgBase::SetupPosition(int nId, int nPos) {
+    auto& pCtrl = m_positions[nId];
+    pCtrl = std::make_unique<CPositionCtrl>();
+    pCtrl->Create(kGridHeaderPositionRect.Width(), kGridHeaderPositionRect.Height(), this, nId, std::clamp(nPos, 0, 8));
+    pCtrl->m_pControl = GetDlgItem(nId);
+    AddSubclassedControl(nId, pCtrl.get());
+}
+
+std::int32_t CPrintGridHeaderDlgBase::GetPosition(int nId, std::int32_t nOld) const {
+    const auto it = m_positions.find(nId);
+    return it != m_positions.end() ? it->second->m_nPosition : nOld;
+}
+
 void CPrintGridHeaderDlgBase::OnFont(CPrintFont& font) {
-    if (AskPrintGridFont(font, m_nRefHeight)) m_bFontChanged = true;
+    if (AskPrintGridFont(font, m_nRefHeight, this)) m_bFontChanged = true;
 }
 
 // ---- the period header
@@ -128,8 +136,8 @@ CPrintMriezkaDlg::CPrintMriezkaDlg(CPrintMriezka* pGrid, int nRefHeight, bool bP
 
 bool CPrintMriezkaDlg::OnInitDialog() {
     const bool bResult = CMLDialog::OnInitDialog();
-    GridHeaderSetPosition(*this, IDC_GRID_TIME_POS, m_pGrid->m_nTimesPos);
-    GridHeaderSetPosition(*this, IDC_GRID_PERIOD_POS, m_pGrid->m_nPeriodTextPos);
+    SetupPosition(IDC_GRID_TIME_POS, m_pGrid->m_nTimesPos);
+    SetupPosition(IDC_GRID_PERIOD_POS, m_pGrid->m_nPeriodTextPos);
     const int k = m_pGrid->m_nKind;
     const bool bDayFont =
         (k >= 5 && k <= 10) || k == 15 || k == 25 || k == 27 || k == 28 || (k >= 11 && k <= 13 && !m_bPeriodsInRows);
@@ -150,8 +158,8 @@ void CPrintMriezkaDlg::UpdatePrintTimes() {
 
 void CPrintMriezkaDlg::OnOK() {
     m_pGrid->m_bPrintTimes = IsDlgButtonChecked(IDC_GRID_PRINT_TIMES) != 0 ? 1 : 0;
-    m_pGrid->m_nTimesPos = GridHeaderGetPosition(*this, IDC_GRID_TIME_POS, m_pGrid->m_nTimesPos);
-    m_pGrid->m_nPeriodTextPos = GridHeaderGetPosition(*this, IDC_GRID_PERIOD_POS, m_pGrid->m_nPeriodTextPos);
+    m_pGrid->m_nTimesPos = GetPosition(IDC_GRID_TIME_POS, m_pGrid->m_nTimesPos);
+    m_pGrid->m_nPeriodTextPos = GetPosition(IDC_GRID_PERIOD_POS, m_pGrid->m_nPeriodTextPos);
     m_pGrid->m_bGeneralTimes = IsDlgButtonChecked(IDC_GRID_GENERAL_TIMES) != 0 ? 1 : 0;
     m_pGrid->m_bTimesTwoLines = IsDlgButtonChecked(IDC_GRID_TIMES_TWO_LINES) != 0 ? 1 : 0;
     EndDialog(IDOK);
@@ -175,7 +183,7 @@ bool CPrintMriezkaDniDlg::OnInitDialog() {
     CheckDlgButton(IDC_GRID_NAME_MODE0, nMode == 0 ? 1 : 0);
     CheckDlgButton(IDC_GRID_NAME_MODE1, nMode == 1 ? 1 : 0);
     CheckDlgButton(IDC_GRID_NAME_MODE2, nMode == 2 ? 1 : 0);
-    GridHeaderSetPosition(*this, IDC_GRID_NAME_POS, m_pGrid->m_nNameTextPos);
+    SetupPosition(IDC_GRID_NAME_POS, m_pGrid->m_nNameTextPos);
     if (m_bRecordHeader || m_pGrid->m_nKind == 15) {
         if (CDialogControl* p = GetDlgItem(IDC_GRID_NAME_MODE0)) p->ShowWindow(SW_HIDE);
     } else if (m_bFlagB) {
@@ -201,7 +209,7 @@ void CPrintMriezkaDniDlg::OnOK() {
     m_pGrid->m_bNameWrap = IsDlgButtonChecked(IDC_GRID_NAME_WRAP) != 0;
     m_pGrid->m_bNameShrink = IsDlgButtonChecked(IDC_GRID_NAME_SHRINK) != 0;
     m_pGrid->m_bNameClip = IsDlgButtonChecked(IDC_GRID_NAME_CLIP) != 0;
-    m_pGrid->m_nNameTextPos = GridHeaderGetPosition(*this, IDC_GRID_NAME_POS, m_pGrid->m_nNameTextPos);
+    m_pGrid->m_nNameTextPos = GetPosition(IDC_GRID_NAME_POS, m_pGrid->m_nNameTextPos);
     EndDialog(IDOK);
 }
 

@@ -5,10 +5,14 @@
 // subject printouts. They edit the grid settings of one print kind in place; a font chosen
 // here applies at once and stays when the dialog is cancelled, the rest is stored on OK.
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "ui/CMLDialog.h"
 
+class CPositionCtrl;
 class CPrintFont;
 class CPrintKartyManag;
 class CPrintMriezka;
@@ -47,20 +51,27 @@ enum class EPrintGridHeader { Day = 0, Period = 1, Record = 2 };
 /// IDD_PRINT_GRID_SUBJECT, or 0 when the cell opens none.
 int PrintGridHeaderDialog(EPrintGridHeader part, int nKind);
 
-/// Asks for a grid font at its size on a reference height (at least 1) and stores face, weight,
-/// italic and the new ratio. False when the user cancelled (the font is unchanged).
-bool AskPrintGridFont(CPrintFont& font, int nRefHeight);
+/// Asks for a grid font with the card font dialog (its size as a share of a reference height,
+/// at least 1) and stores face, style, direction and the new ratio. False when the user
+/// cancelled (the font is unchanged).
+bool AskPrintGridFont(CPrintFont& font, int nRefHeight, CWnd* pParent = nullptr);
 
 /// Shared by the three dialogs: the grid, the font reference height and whether a font changed.
 class CPrintGridHeaderDlgBase : public CMLDialog {
 public:
     CPrintGridHeaderDlgBase(int nIdd, CPrintMriezka* pGrid, int nRefHeight, CWnd* pParent);
+    ~CPrintGridHeaderDlgBase() override;
     /// A font was chosen (the preview must be drawn again even when the dialog is cancelled).
     bool FontChanged() const { return m_bFontChanged; }
 
 protected:
     void OnFont(CPrintFont& font);
+    /// Puts a position picker over the control with the position code (0..8).
+    void SetupPosition(int nId, int nPos);
+    /// The code the picker holds; nOld without a picker.
+    std::int32_t GetPosition(int nId, std::int32_t nOld) const;
 
+    std::map<int, std::unique_ptr<CPositionCtrl>> m_positions;  ///< by control id
     CPrintMriezka* m_pGrid;
     int m_nRefHeight;
     bool m_bFontChanged = false;

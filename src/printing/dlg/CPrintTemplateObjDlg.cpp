@@ -10,9 +10,9 @@
 #include "platform/CObList.h"
 #include "platform/DialogRunner.h"
 #include "platform/DialogTemplate.h"
-#include "platform/FontChooser.h"
 #include "platform/Translate.h"
 #include "printing/CPrintTemplate.h"
+#include "printing/dlg/PrintFontChoice.h"
 #include "ui/CPopupMenu.h"
 
 namespace {
@@ -134,17 +134,7 @@ void CPrintTemplateObjDlg::OnColour(int nId) {
 void CPrintTemplateObjDlg::OnFont() {
     m_pObj->CreateTextFont();  // gives the object a font of the program's face when it has none
     const int nRef = std::max(1, m_pObj->m_rectPage.Height() > 0 ? m_pObj->m_rectPage.Height() : 1000);
-    CPrintFont& font = m_pObj->m_font;
-    const std::optional<FontSpec> chosen =
-        AskFont(font.MakeFontSpec(font.GetScaledHeight(nRef)), TranslateText("#2864"));
-    if (!chosen) return;
-    SLogFont lf = font.m_LogFont.value_or(SLogFont());
-    lf.lfFaceName = chosen->strFace.substr(0, 31);
-    lf.lfWeight = chosen->nWeight;
-    lf.lfItalic = chosen->bItalic ? 1 : 0;
-    lf.lfHeight = chosen->nHeight;
-    font.m_LogFont = lf;
-    font.m_dRatio = static_cast<double>(std::max(1, chosen->nHeight)) / nRef;
+    ChoosePrintFont(m_pObj->m_font, nRef, this, true);
 }
 
 void CPrintTemplateObjDlg::OnProperty() {

@@ -11,7 +11,6 @@
 #include "model/CRok.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileUtil.h"
-#include "platform/FontChooser.h"
 #include "platform/MessageBox.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
@@ -28,6 +27,7 @@
 #include "printing/render/CTlacZostavaParts.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "ui/CFontComboDlg.h"
 #include "ui/CInputDlg.h"
 #include "ui/DialogKitFixture.h"
 
@@ -86,16 +86,31 @@ TEST_F(PrintDialogsTest, AStyleWithoutPrintedPartsIsRefused) {
     const auto positions = pStyle->m_anPos;
     const double dRatio = pStyle->m_aFont[6].m_dRatio;
     CPrintKartaDlg cancelled(pStyle.get(), nullptr, nullptr);
-    FontSpec serif;
-    serif.strFace = "Serif";
-    serif.nHeight = 100;
-    QueueFontChooserAnswer(serif);
+    // The font button opens the card font dialog; the part's font follows it at once, and a
+    // cancel there gives the font back.
     QueueClick(kCardStyleParts[6].nFont);
     QueueCall([](CDialog& d) {
+        EXPECT_EQ(d.GetTemplateId(), IDD_FONT_COMBO);
+        EXPECT_FALSE(d.GetDlgItem(IDC_FONT_COMBO_VERTICAL)->IsWindowVisible()) << "cards print upright";
+    });
+    QueueSetText(IDC_FONT_COMBO_PERCENT, "35");
+    QueueCall([](CDialog& d) {
+        const CPrintFont& f = static_cast<CPrintKartaDlg*>(d.GetParent())->GetWorkingStyle().m_aFont[6];
+        EXPECT_DOUBLE_EQ(f.m_dRatio, 0.35);
+    });
+    QueueClick(IDCANCEL);
+    QueueCall([dRatio](CDialog& d) {
+        EXPECT_EQ(static_cast<CPrintKartaDlg&>(d).GetWorkingStyle().m_aFont[6].m_dRatio, dRatio);
+    });
+    QueueClick(kCardStyleParts[6].nFont);
+    QueueSelectText(IDC_FONT_COMBO_FACE, "Verdana");
+    QueueSetText(IDC_FONT_COMBO_PERCENT, "10");
+    QueueClick(IDOK);
+    QueueCall([](CDialog& d) {
         const CPrintFont& f = static_cast<CPrintKartaDlg&>(d).GetWorkingStyle().m_aFont[6];
-        EXPECT_DOUBLE_EQ(f.m_dRatio, 0.1);  // 100 of the reference height 1000
+        EXPECT_DOUBLE_EQ(f.m_dRatio, 0.1);  // 10 % of the card's height
         ASSERT_TRUE(f.m_LogFont.has_value());
-        EXPECT_EQ(f.m_LogFont->lfFaceName, "Serif");
+        EXPECT_EQ(f.m_LogFont->lfFaceName, "Verdana");
     });
     QueueSelect(kCardStyleParts[6].nPosition, 1);
     QueueClick(IDCANCEL);

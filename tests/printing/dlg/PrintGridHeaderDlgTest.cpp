@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/DialogRunner.h"
-#include "platform/FontChooser.h"
 #include "printing/CPrintGridParts.h"
 #include "printing/CPrintKartyManag.h"
 #include "printing/dlg/CPrintMriezkaDlg.h"
 #include "printing/render/CTlacZostava.h"
+#include "ui/CFontComboDlg.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -20,6 +20,14 @@ CPrintMriezka GridHeaderTestGrid(int nKind) {
     grid.SetDefaults();
     grid.m_nKind = nKind;
     return grid;
+}
+
+/// A click on the position picker at a point of its client area (cells of 20 x 14).
+void GridHeaderClickPosition(int nId, CPoint point) {
+    CControlMouseEvent click;
+    click.m_kind = EMouseEvent::LButtonDown;
+    click.m_point = point;
+    QueueMouse(nId, click);
 }
 
 }  // namespace
@@ -49,7 +57,7 @@ TEST_F(PrintGridHeaderDlgTest, BellTimesOffDisablesTheirControlsAndOkStores) {
         EXPECT_FALSE(d.GetDlgItem(IDC_GRID_TIME_POS)->IsWindowVisible());
         EXPECT_TRUE(d.GetDlgItem(IDC_GRID_PERIOD_POS)->IsWindowVisible());
     });
-    QueueSelect(IDC_GRID_PERIOD_POS, 6);
+    GridHeaderClickPosition(IDC_GRID_PERIOD_POS, CPoint(30, 7));  // the top middle cell: 6
     QueueClick(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(grid.m_bPrintTimes, 0);
@@ -60,21 +68,23 @@ TEST_F(PrintGridHeaderDlgTest, BellTimesOffDisablesTheirControlsAndOkStores) {
 TEST_F(PrintGridHeaderDlgTest, AFontStaysWhenCancelledTheRestDoesNot) {
     CPrintMriezka grid = GridHeaderTestGrid(7);
     const std::int32_t nTimes = grid.m_bPrintTimes;
-    FontSpec chosen;
-    chosen.strFace = "Serif";
-    chosen.nHeight = 40;
-    chosen.nWeight = 700;
-    QueueFontChooserAnswer(chosen);
     CPrintMriezkaDlg dlg(&grid, 200);
     QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDC_GRID_DAY_FONT)->IsWindowVisible()); });
+    // The font button opens the card font dialog: Times New Roman, bold, 20 % of the height.
     QueueClick(IDC_GRID_PERIOD_FONT);
+    QueueSelectText(IDC_FONT_COMBO_FACE, "Times New Roman");
+    QueueCheck(IDC_FONT_COMBO_BOLD, BST_CHECKED);
+    QueueSetText(IDC_FONT_COMBO_PERCENT, "20");
+    QueueClick(IDOK);
     QueueCheck(IDC_GRID_PRINT_TIMES, nTimes ? 0 : 1);
     QueueClick(IDCANCEL);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_TRUE(dlg.FontChanged());
     ASSERT_TRUE(grid.m_fontPeriod.m_LogFont.has_value());
-    EXPECT_EQ(grid.m_fontPeriod.m_LogFont->lfFaceName, "Serif");
+    EXPECT_EQ(grid.m_fontPeriod.m_LogFont->lfFaceName, "Times New Roman");
+    EXPECT_EQ(grid.m_fontPeriod.m_LogFont->lfWeight, 700);
     EXPECT_DOUBLE_EQ(grid.m_fontPeriod.m_dRatio, 0.2);
+    EXPECT_EQ(grid.m_fontPeriod.GetScaledHeight(200), 40);
     EXPECT_EQ(grid.m_bPrintTimes, nTimes);
 }
 
@@ -89,7 +99,7 @@ TEST_F(PrintGridHeaderDlgTest, RecordHeaderHidesTheFirstModeAndStoresTheLastChec
     QueueCheck(IDC_GRID_VERTICAL_DAYS, 1);
     QueueCheck(IDC_GRID_NAME_WRAP, 1);
     QueueCheck(IDC_GRID_NAME_SHRINK, 0);
-    QueueSelect(IDC_GRID_NAME_POS, 3);
+    GridHeaderClickPosition(IDC_GRID_NAME_POS, CPoint(10, 35));  // the bottom left cell: 3
     QueueClick(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(grid.m_nRecordNameMode, 2);
