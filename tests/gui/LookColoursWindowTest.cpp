@@ -61,7 +61,8 @@ protected:
         const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
         int n = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
         return n;
     }
 
@@ -95,8 +96,9 @@ TEST_F(LookColoursWindowTest, GridAndCardPanePaintWithTheSavedLookAndFollowAChan
     m_pane->OnMouseMove(0, CPoint((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
     const QImage pane = Paint("look_card_pane.png", CSize(1000, 120), [&](CDC& dc) { m_pane->OnPaint(dc); });
     ASSERT_FALSE(pane.isNull());
-    EXPECT_GT(CountColour(pane, QRect(CPuxView::kPanelLeft + 1, 0, 1000 - CPuxView::kPanelLeft - 30, 120), look.m_rgbBack),
-              2000);
+    EXPECT_GT(
+        CountColour(pane, QRect(CPuxView::kPanelLeft + 1, 0, 1000 - CPuxView::kPanelLeft - 30, 120), look.m_rgbBack),
+        2000);
     EXPECT_GT(CountColour(pane, QRect(0, 102, CPuxView::kPanelLeft - 1, 18), look.m_rgbPanel), 500);
     EXPECT_GT(CountColour(pane, QRect(5, 9, 284, 92), look.m_rgbInfoCard), 500);
 

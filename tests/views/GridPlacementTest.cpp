@@ -46,8 +46,8 @@ struct GridPlacementFixture {
 
 TEST(GridPlacement, HeldCardGoesUpToTheLastPeriodWhenItsPeriodsFit) {
     struct Case {
-        int nLength;      ///< periods per card minus one
-        int nFromLast;    ///< target period counted back from the day's last
+        int nLength;    ///< periods per card minus one
+        int nFromLast;  ///< target period counted back from the day's last
         bool bPlaced;
     };
     const Case cases[] = {
