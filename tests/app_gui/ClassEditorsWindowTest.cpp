@@ -121,28 +121,6 @@ void ClassEditorToggle(QWidget* pWindow, int nId, bool bOn) {
     if (p->isChecked() != bOn) p->click();
 }
 
-void ClassEditorType(QWidget* pWindow, int nId, const QString& text) {
-    auto* pEdit = gui_test::Ctl<QLineEdit>(pWindow, nId);
-    ASSERT_NE(pEdit, nullptr) << nId;
-    pEdit->selectAll();
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(pEdit, &del);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(pEdit, &press);
-    }
-}
-
-void ClassEditorChoose(QWidget* pWindow, int nId, const QString& text) {
-    auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
-    ASSERT_NE(pCombo, nullptr) << nId;
-    const int n = pCombo->findText(text);
-    ASSERT_GE(n, 0) << text.toStdString();
-    // As the user's choice in the drop-down list does.
-    pCombo->setCurrentIndex(n);
-    emit pCombo->activated(n);
-}
-
 /// Selects the first row that is the text or starts with it.
 void ClassEditorSelectRow(QWidget* pWindow, int nList, const QString& text) {
     if (nList == IDC_RECORDLIST_LIST) {
@@ -259,10 +237,10 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
           }},
          {"dialog132",
           [&](QWidget* p) {
-              ClassEditorType(p, IDC_TRIEDA_NAME, QStringLiteral("9.Z"));
+              gui_test::TypeText(p, IDC_TRIEDA_NAME, QStringLiteral("9.Z"));
               // A class without a short name takes the name as it is typed.
               shortWhileTyping = gui_test::Ctl<QLineEdit>(p, IDC_TRIEDA_SHORT)->text();
-              ClassEditorChoose(p, IDC_TRIEDA_GRADE, QString::fromStdString(rok.m_lstGrades.GetAt(8)->GetName()));
+              gui_test::ChooseText(p, IDC_TRIEDA_GRADE, QString::fromStdString(rok.m_lstGrades.GetAt(8)->GetName()));
               ClassEditorShot(p, "class.png");
               ClassEditorClick(p, IDOK);
           }},
@@ -275,11 +253,11 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
           }},
          {"dialog155",
           [](QWidget* p) {
-              ClassEditorType(p, kDelenieNameIds[0], QStringLiteral("Boys"));
-              ClassEditorType(p, kDelenieNameIds[1], QStringLiteral("Girls"));
+              gui_test::TypeText(p, kDelenieNameIds[0], QStringLiteral("Boys"));
+              gui_test::TypeText(p, kDelenieNameIds[1], QStringLiteral("Girls"));
               ClassEditorToggle(p, IDC_DELENIE_COUNTS, true);
-              ClassEditorType(p, kDelenieCountIds[0], QStringLiteral("14"));
-              ClassEditorType(p, kDelenieCountIds[1], QStringLiteral("15"));
+              gui_test::TypeText(p, kDelenieCountIds[0], QStringLiteral("14"));
+              gui_test::TypeText(p, kDelenieCountIds[1], QStringLiteral("15"));
               ClassEditorShot(p, "division.png");
               ClassEditorClick(p, IDOK);
           }},
@@ -292,9 +270,9 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
          {"dialog233",
           [](QWidget* p) {
               ClassEditorToggle(p, IDC_TD_LUNCH, true);
-              ClassEditorType(p, IDC_TD_LUNCH_FROM, QStringLiteral("4"));
-              ClassEditorType(p, IDC_TD_LUNCH_TO, QStringLiteral("6"));
-              ClassEditorChoose(p, IDC_TD_QUESTION, QStringLiteral("2"));
+              gui_test::TypeText(p, IDC_TD_LUNCH_FROM, QStringLiteral("4"));
+              gui_test::TypeText(p, IDC_TD_LUNCH_TO, QStringLiteral("6"));
+              gui_test::ChooseText(p, IDC_TD_QUESTION, QStringLiteral("2"));
               ClassEditorShot(p, "class_details.png");
               ClassEditorClick(p, IDC_TD_ADVANCED);
           }},
@@ -302,8 +280,8 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
          {"dialog30746",
           [](QWidget* p) {
               ClassEditorToggle(p, IDC_TA_MODE_LIMITS, true);
-              ClassEditorChoose(p, IDC_TA_BLOCK_A, QStringLiteral("4"));
-              ClassEditorChoose(p, IDC_TA_BLOCK_B, QStringLiteral("3"));
+              gui_test::ChooseText(p, IDC_TA_BLOCK_A, QStringLiteral("4"));
+              gui_test::ChooseText(p, IDC_TA_BLOCK_B, QStringLiteral("3"));
               ClassEditorShot(p, "class_advanced.png");
               ClassEditorClick(p, IDOK);
           }},
@@ -314,7 +292,7 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
           }},
          {"dialog30746",
           [](QWidget* p) {
-              ClassEditorChoose(p, IDC_TA_BLOCK_B, QStringLiteral("5"));
+              gui_test::ChooseText(p, IDC_TA_BLOCK_B, QStringLiteral("5"));
               ClassEditorClick(p, IDOK);
           }},
          {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
@@ -364,20 +342,20 @@ TEST_F(ClassEditorsWindowTest, CancelChangesNothingAndDeletingAsksFirst) {
                              {{"dialog131", [](QWidget* p) { ClassEditorClick(p, IDC_RECORDLIST_ADD); }},
                               {"dialog132",
                                [](QWidget* p) {
-                                   ClassEditorType(p, IDC_TRIEDA_NAME, QStringLiteral("Nobody"));
+                                   gui_test::TypeText(p, IDC_TRIEDA_NAME, QStringLiteral("Nobody"));
                                    ClassEditorClick(p, IDCANCEL);
                                }},
                               OnClass(name, IDC_RECORDLIST_EDIT),
                               {"dialog132",
                                [](QWidget* p) {
-                                   ClassEditorType(p, IDC_TRIEDA_NAME, QStringLiteral("Renamed"));
+                                   gui_test::TypeText(p, IDC_TRIEDA_NAME, QStringLiteral("Renamed"));
                                    ClassEditorClick(p, IDCANCEL);
                                }},
                               OnClass(name, IDC_RECORDLIST_CONSTRAINTS),
                               {"dialog233",
                                [](QWidget* p) {
                                    ClassEditorToggle(p, IDC_TD_LUNCH, true);
-                                   ClassEditorType(p, IDC_TD_LUNCH_FROM, QStringLiteral("2"));
+                                   gui_test::TypeText(p, IDC_TD_LUNCH_FROM, QStringLiteral("2"));
                                    ClassEditorClick(p, IDCANCEL);
                                }},
          // A number out of range keeps the dialog open with the range message.
@@ -385,7 +363,7 @@ TEST_F(ClassEditorsWindowTest, CancelChangesNothingAndDeletingAsksFirst) {
          {"dialog233",
           [](QWidget* p) {
               ClassEditorToggle(p, IDC_TD_LUNCH, true);
-              ClassEditorType(p, IDC_TD_LUNCH_FROM, QStringLiteral("31"));
+              gui_test::TypeText(p, IDC_TD_LUNCH_FROM, QStringLiteral("31"));
               ClassEditorClick(p, IDOK);
           }},
          {"box",
@@ -402,7 +380,7 @@ TEST_F(ClassEditorsWindowTest, CancelChangesNothingAndDeletingAsksFirst) {
                                }},
                               {"dialog155",
                                [](QWidget* p) {
-                                   ClassEditorType(p, kDelenieNameIds[0], QStringLiteral("Changed"));
+                                   gui_test::TypeText(p, kDelenieNameIds[0], QStringLiteral("Changed"));
                                    ClassEditorClick(p, IDCANCEL);
                                }},
                               // The entire class cannot be deleted.
@@ -463,7 +441,7 @@ TEST_F(ClassEditorsWindowTest, DivisionsRenameInPlaceRefuseLookAlikesAndRenumber
                               // A look-alike of another division's group is refused; the dialog stays open.
                               {"dialog155",
                                [lookAlike](QWidget* p) {
-                                   ClassEditorType(p, kDelenieNameIds[0], lookAlike);
+                                   gui_test::TypeText(p, kDelenieNameIds[0], lookAlike);
                                    ClassEditorClick(p, IDOK);
                                }},
                               {"box",
@@ -486,8 +464,8 @@ TEST_F(ClassEditorsWindowTest, DivisionsRenameInPlaceRefuseLookAlikesAndRenumber
                               {"dialog233",
                                [](QWidget* p) {
                                    ClassEditorToggle(p, IDC_TD_LUNCH, true);
-                                   ClassEditorType(p, IDC_TD_LUNCH_FROM, QStringLiteral("5"));
-                                   ClassEditorType(p, IDC_TD_LUNCH_TO, QStringLiteral("5"));
+                                   gui_test::TypeText(p, IDC_TD_LUNCH_FROM, QStringLiteral("5"));
+                                   gui_test::TypeText(p, IDC_TD_LUNCH_TO, QStringLiteral("5"));
                                    ClassEditorClick(p, IDOK);
                                }},
                               CloseList()});
@@ -526,8 +504,8 @@ TEST_F(ClassEditorsWindowTest, DivisionEditKeepsGroupsInPlace) {
                                }},
                               {"dialog155",
                                [](QWidget* p) {
-                                   ClassEditorType(p, kDelenieNameIds[0], QStringLiteral("Alpha"));
-                                   ClassEditorType(p, kDelenieNameIds[2], QStringLiteral("Gamma"));
+                                   gui_test::TypeText(p, kDelenieNameIds[0], QStringLiteral("Alpha"));
+                                   gui_test::TypeText(p, kDelenieNameIds[2], QStringLiteral("Gamma"));
                                    ClassEditorClick(p, IDOK);
                                }},
                               CloseList("dialog158"),
@@ -569,7 +547,7 @@ TEST_F(ClassEditorsWindowTest, TeacherDialogReadsContractsAndNewIdOnCaseChange) 
     for (const SCase& c : cases) {
         const std::vector<std::string> left =
             RunClassEditorScript(*m_pApp, kClassEditorTeachers, ClassEditorTeacherEdit("Ab", [&c](QWidget* p) {
-                ClassEditorType(p, IDC_UCITEL_CONTRACT, QString::fromUtf8(c.pszTyped));
+                gui_test::TypeText(p, IDC_UCITEL_CONTRACT, QString::fromUtf8(c.pszTyped));
                 ClassEditorClick(p, IDOK);
             }));
         EXPECT_TRUE(left.empty()) << c.pszTyped;
@@ -582,7 +560,7 @@ TEST_F(ClassEditorsWindowTest, TeacherDialogReadsContractsAndNewIdOnCaseChange) 
     EXPECT_TRUE(left.empty());
     EXPECT_EQ(pTeacher->m_nChrId, nId);
     left = RunClassEditorScript(*m_pApp, kClassEditorTeachers, ClassEditorTeacherEdit("Ab", [](QWidget* p) {
-        ClassEditorType(p, IDC_UCITEL_SHORT, QStringLiteral("AB"));
+        gui_test::TypeText(p, IDC_UCITEL_SHORT, QStringLiteral("AB"));
         ClassEditorClick(p, IDOK);
     }));
     EXPECT_TRUE(left.empty());
@@ -606,8 +584,8 @@ TEST_F(ClassEditorsWindowTest, ManyGroupsFromTheMoreButtonAndForSevenGroups) {
          {"dialog158", [](QWidget* p) { ClassEditorClick(p, IDC_DD_NEW); }},
          {"dialog155",
           [](QWidget* p) {
-              ClassEditorType(p, kDelenieNameIds[0], QStringLiteral("  Choir "));
-              ClassEditorType(p, kDelenieNameIds[1], QStringLiteral("Band"));
+              gui_test::TypeText(p, kDelenieNameIds[0], QStringLiteral("  Choir "));
+              gui_test::TypeText(p, kDelenieNameIds[1], QStringLiteral("Band"));
               ClassEditorClick(p, IDC_DELENIE_MORE);
           }},
          // The rows come over as lines; five more groups are added one by one.
@@ -619,33 +597,33 @@ TEST_F(ClassEditorsWindowTest, ManyGroupsFromTheMoreButtonAndForSevenGroups) {
           }},
          {"dialog143",
           [](QWidget* p) {
-              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G3"));
-              ClassEditorType(p, IDC_SKUPINA_COUNT, QStringLiteral("7"));
+              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G3"));
+              gui_test::TypeText(p, IDC_SKUPINA_COUNT, QStringLiteral("7"));
               ClassEditorShot(p, "group.png");
               ClassEditorClick(p, IDOK);
           }},
          {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
          {"dialog143",
           [](QWidget* p) {
-              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G4"));
+              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G4"));
               ClassEditorClick(p, IDOK);
           }},
          {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
          {"dialog143",
           [](QWidget* p) {
-              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G5"));
+              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G5"));
               ClassEditorClick(p, IDOK);
           }},
          {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
          {"dialog143",
           [](QWidget* p) {
-              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G6"));
+              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G6"));
               ClassEditorClick(p, IDOK);
           }},
          {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
          {"dialog143",
           [](QWidget* p) {
-              ClassEditorType(p, IDC_SKUPINA_NAME, QStringLiteral("G7"));
+              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G7"));
               ClassEditorClick(p, IDOK);
           }},
          {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
@@ -727,7 +705,7 @@ TEST_F(ClassEditorsWindowTest, RightClickOnAClassRowOpensItsCommands) {
             return;
         }
         bDialogSeen = true;
-        ClassEditorType(pModal, IDC_TRIEDA_NAME, QStringLiteral("5.A renamed"));
+        gui_test::TypeText(pModal, IDC_TRIEDA_NAME, QStringLiteral("5.A renamed"));
         ClassEditorClick(pModal, IDOK);
     });
     user.start(30);
@@ -769,13 +747,13 @@ TEST_F(ClassEditorsWindowTest, BlockSettingsCopyTakesTheModeAndTheFourLimitsOnly
          {"dialog30746",
           [](QWidget* p) {
               ClassEditorToggle(p, IDC_TA_MODE_LIMITS, true);
-              ClassEditorChoose(p, IDC_TA_BLOCK_A, QStringLiteral("1"));
-              ClassEditorChoose(p, IDC_TA_BLOCK_B, QStringLiteral("2"));
-              ClassEditorChoose(p, IDC_TA_BLOCK_C, QStringLiteral("5"));
-              ClassEditorChoose(p, IDC_TA_BLOCK_D, QStringLiteral("7"));
+              gui_test::ChooseText(p, IDC_TA_BLOCK_A, QStringLiteral("1"));
+              gui_test::ChooseText(p, IDC_TA_BLOCK_B, QStringLiteral("2"));
+              gui_test::ChooseText(p, IDC_TA_BLOCK_C, QStringLiteral("5"));
+              gui_test::ChooseText(p, IDC_TA_BLOCK_D, QStringLiteral("7"));
               ClassEditorToggle(p, IDC_TA_PER_DAY, true);
               ClassEditorToggle(p, IDC_TA_EXTRA, true);
-              ClassEditorType(p, IDC_TA_TEXT, QStringLiteral("kept here"));
+              gui_test::TypeText(p, IDC_TA_TEXT, QStringLiteral("kept here"));
               ClassEditorClick(p, IDC_TA_BLOCK_COPY);
           }},
          {"dialog206",

@@ -161,18 +161,6 @@ void RecordEditorClick(QWidget* pWindow, int nId) {
     ADD_FAILURE() << "no button " << nId;
 }
 
-void RecordEditorType(QWidget* pWindow, int nId, const QString& text) {
-    auto* pEdit = gui_test::Ctl<QLineEdit>(pWindow, nId);
-    ASSERT_NE(pEdit, nullptr) << nId;
-    pEdit->selectAll();
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(pEdit, &del);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(pEdit, &press);
-    }
-}
-
 /// Chooses the entry of the combo box as the user would (the dialog hears of the choice).
 void RecordEditorChoose(QWidget* pWindow, int nId, int nIndex) {
     auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
@@ -185,10 +173,10 @@ void RecordEditorChoose(QWidget* pWindow, int nId, int nIndex) {
 /// the dialog shows the name's parts.
 void RecordEditorTypeName(QWidget* pWindow, const QString& first, const QString& last) {
     if (gui_test::Ctl<QLineEdit>(pWindow, IDC_UCITEL_NAME)->isVisible()) {
-        RecordEditorType(pWindow, IDC_UCITEL_NAME, first + " " + last);
+        gui_test::TypeText(pWindow, IDC_UCITEL_NAME, first + " " + last);
     } else {
-        RecordEditorType(pWindow, IDC_UCITEL_FIRST, first);
-        RecordEditorType(pWindow, IDC_UCITEL_LAST, last);
+        gui_test::TypeText(pWindow, IDC_UCITEL_FIRST, first);
+        gui_test::TypeText(pWindow, IDC_UCITEL_LAST, last);
     }
 }
 
@@ -273,7 +261,7 @@ TEST_F(RecordEditorsWindowTest, TeachersCommandAddsATeacherAndSetsItsConstraints
           [](QWidget* p) {
               RecordEditorTypeName(p, QStringLiteral("Grace"), QStringLiteral("Hopper"));
               EXPECT_EQ(gui_test::Ctl<QLineEdit>(p, IDC_UCITEL_SHORT)->text(), QStringLiteral("GH"));
-              RecordEditorType(p, IDC_UCITEL_CONTRACT, QStringLiteral("22,5"));
+              gui_test::TypeText(p, IDC_UCITEL_CONTRACT, QStringLiteral("22,5"));
               RecordEditorShot(p, "teacher.png");
               RecordEditorClick(p, IDOK);
           }},
@@ -320,7 +308,7 @@ TEST_F(RecordEditorsWindowTest, CancelChangesNothing) {
                                {"dialog134",
                                 [](QWidget* p) {
                                     RecordEditorTypeName(p, QStringLiteral("Somebody"), QStringLiteral("Else"));
-                                    RecordEditorType(p, IDC_UCITEL_CONTRACT, QStringLiteral("31"));
+                                    gui_test::TypeText(p, IDC_UCITEL_CONTRACT, QStringLiteral("31"));
                                     RecordEditorClick(p, IDCANCEL);
                                 }},
                                {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDC_RECORDLIST_DELETE); }},
@@ -351,7 +339,7 @@ TEST_F(RecordEditorsWindowTest, AnUnreadableContractIsUnsetAndDeleteAsksFirst) {
                                // An unreadable contract leaves the teacher without one.
                                {"dialog134",
                                 [](QWidget* p) {
-                                    RecordEditorType(p, IDC_UCITEL_CONTRACT, QStringLiteral("abc"));
+                                    gui_test::TypeText(p, IDC_UCITEL_CONTRACT, QStringLiteral("abc"));
                                     RecordEditorClick(p, IDOK);
                                 }},
                                {"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
@@ -400,7 +388,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCommandAddsAndRenamesSubjects) {
           }},
          {"dialog130",
           [](QWidget* p) {
-              RecordEditorType(p, IDC_PREDMET_NAME, QStringLiteral("Applied Physics"));
+              gui_test::TypeText(p, IDC_PREDMET_NAME, QStringLiteral("Applied Physics"));
               EXPECT_EQ(gui_test::Ctl<QLineEdit>(p, IDC_PREDMET_SHORT)->text(), QStringLiteral("AP"));
               EXPECT_FALSE(gui_test::Ctl<QLineEdit>(p, IDC_PREDMET_NUMBER)->isVisible());
               RecordEditorShot(p, "subject.png");
@@ -438,7 +426,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCommandAddsAndRenamesSubjects) {
                                 }},
                                {"dialog130",
                                 [](QWidget* p) {
-                                    RecordEditorType(p, IDC_PREDMET_NAME, QStringLiteral("Nothing"));
+                                    gui_test::TypeText(p, IDC_PREDMET_NAME, QStringLiteral("Nothing"));
                                     RecordEditorClick(p, IDCANCEL);
                                 }},
                                {"dialog106",
@@ -448,7 +436,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCommandAddsAndRenamesSubjects) {
                                 }},
                                {"dialog130",
                                 [](QWidget* p) {
-                                    RecordEditorType(p, IDC_PREDMET_SHORT, QStringLiteral("Zq"));
+                                    gui_test::TypeText(p, IDC_PREDMET_SHORT, QStringLiteral("Zq"));
                                     RecordEditorClick(p, IDOK);
                                 }},
                                {"dialog106", [](QWidget* p) { RecordEditorClick(p, IDOK); }}});
@@ -474,7 +462,7 @@ TEST_F(RecordEditorsWindowTest, SubjectsCancelAndDelete) {
     // A new subject cancelled, then a "No" to deleting: nothing changes.
     std::vector<SRecordEditorStep> steps = {{"dialog106", [](QWidget* p) { RecordEditorClick(p, IDC_RECORDLIST_ADD); }},
                                             {"dialog130", [](QWidget* p) {
-                                                 RecordEditorType(p, IDC_PREDMET_NAME, QStringLiteral("Astronomy"));
+                                                 gui_test::TypeText(p, IDC_PREDMET_NAME, QStringLiteral("Astronomy"));
                                                  RecordEditorClick(p, IDCANCEL);
                                              }}};
     for (SRecordEditorStep& step : deleteFirst(IDNO)) steps.push_back(std::move(step));
@@ -513,8 +501,8 @@ TEST_F(RecordEditorsWindowTest, SubjectConstraintsReadWeightRangeAndLevel) {
     // Cancel keeps everything, typed texts included.
     std::vector<std::string> left =
         RunRecordEditorScript(*m_pApp, 32775, RecordEditorSubjectConstraints(name, [](QWidget* p) {
-            RecordEditorType(p, IDC_PREDMET_DETAILS_WEIGHT, QStringLiteral("7"));
-            RecordEditorType(p, IDC_PREDMET_DETAILS_STUDENTS, QStringLiteral("3-4"));
+            gui_test::TypeText(p, IDC_PREDMET_DETAILS_WEIGHT, QStringLiteral("7"));
+            gui_test::TypeText(p, IDC_PREDMET_DETAILS_STUDENTS, QStringLiteral("3-4"));
             RecordEditorClick(p, IDCANCEL);
         }));
     EXPECT_TRUE(left.empty()) << left.front();
@@ -525,8 +513,8 @@ TEST_F(RecordEditorsWindowTest, SubjectConstraintsReadWeightRangeAndLevel) {
     // "1,5" is one and a half; "12+" has no upper bound; the default level is stored as 0.
     QString levelText;
     left = RunRecordEditorScript(*m_pApp, 32775, RecordEditorSubjectConstraints(name, [&levelText](QWidget* p) {
-        RecordEditorType(p, IDC_PREDMET_DETAILS_WEIGHT, QStringLiteral("1,5"));
-        RecordEditorType(p, IDC_PREDMET_DETAILS_STUDENTS, QStringLiteral("12+"));
+        gui_test::TypeText(p, IDC_PREDMET_DETAILS_WEIGHT, QStringLiteral("1,5"));
+        gui_test::TypeText(p, IDC_PREDMET_DETAILS_STUDENTS, QStringLiteral("12+"));
         levelText = gui_test::Ctl<QLabel>(p, IDC_PREDMET_DETAILS_LEVEL_TEXT)->text();
         RecordEditorShot(p, "subject_details.png");
         RecordEditorClick(p, IDOK);
@@ -541,8 +529,8 @@ TEST_F(RecordEditorsWindowTest, SubjectConstraintsReadWeightRangeAndLevel) {
 
     // Unreadable texts: the weight counts as 1, the range as no range.
     left = RunRecordEditorScript(*m_pApp, 32775, RecordEditorSubjectConstraints(name, [](QWidget* p) {
-        RecordEditorType(p, IDC_PREDMET_DETAILS_WEIGHT, QStringLiteral("abc"));
-        RecordEditorType(p, IDC_PREDMET_DETAILS_STUDENTS, QStringLiteral("x-y"));
+        gui_test::TypeText(p, IDC_PREDMET_DETAILS_WEIGHT, QStringLiteral("abc"));
+        gui_test::TypeText(p, IDC_PREDMET_DETAILS_STUDENTS, QStringLiteral("x-y"));
         RecordEditorClick(p, IDOK);
     }));
     EXPECT_TRUE(left.empty()) << left.front();
@@ -564,9 +552,9 @@ TEST_F(RecordEditorsWindowTest, RoomsCommandAddsARoomAndReadsItsCapacity) {
           }},
          {"dialog139",
           [](QWidget* p) {
-              RecordEditorType(p, IDC_UCEBNA_NAME, QStringLiteral("Observatory"));
+              gui_test::TypeText(p, IDC_UCEBNA_NAME, QStringLiteral("Observatory"));
               EXPECT_EQ(gui_test::Ctl<QLineEdit>(p, IDC_UCEBNA_SHORT)->text(), QStringLiteral("O"));
-              RecordEditorType(p, IDC_UCEBNA_SHORT, QStringLiteral("Obs"));
+              gui_test::TypeText(p, IDC_UCEBNA_SHORT, QStringLiteral("Obs"));
               RecordEditorShot(p, "room.png");
               RecordEditorClick(p, IDOK);
           }},
@@ -596,7 +584,7 @@ TEST_F(RecordEditorsWindowTest, RoomsCommandAddsARoomAndReadsItsCapacity) {
                                        }},
                                       {"dialog685",
                                        [&c](QWidget* p) {
-                                           RecordEditorType(p, IDC_UCEBNA_CAPACITY, QString::fromUtf8(c.pszTyped));
+                                           gui_test::TypeText(p, IDC_UCEBNA_CAPACITY, QString::fromUtf8(c.pszTyped));
                                            if (c.nExpected == 20000) RecordEditorShot(p, "room_details.png");
                                            RecordEditorClick(p, c.bOk ? IDOK : IDCANCEL);
                                        }},
@@ -730,8 +718,8 @@ TEST_F(RecordEditorsWindowTest, SchoolCommandEditsTheBuildings) {
     const auto addBuilding = [](const QString& name, const QString& shortName) {
         return std::vector<SRecordEditorStep>{{"dialog473", [](QWidget* p) { RecordEditorClick(p, IDC_BUDOVY_NEW); }},
                                               {"dialog474", [name, shortName](QWidget* p) {
-                                                   RecordEditorType(p, IDC_BUDOVA_NAME, name);
-                                                   RecordEditorType(p, IDC_BUDOVA_SHORT, shortName);
+                                                   gui_test::TypeText(p, IDC_BUDOVA_NAME, name);
+                                                   gui_test::TypeText(p, IDC_BUDOVA_SHORT, shortName);
                                                    if (!name.isEmpty()) RecordEditorShot(p, "building.png");
                                                    RecordEditorClick(p, IDOK);
                                                }}};
@@ -884,8 +872,8 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
         },
         RecordEditorDayNames({{"dialog584",
                                [](QWidget* p) {
-                                   RecordEditorType(p, IDC_DAY_NAMES_NAME0, QStringLiteral("Moonday"));
-                                   RecordEditorType(p, IDC_DAY_NAMES_SHORT0 + 2, QStringLiteral("X"));
+                                   gui_test::TypeText(p, IDC_DAY_NAMES_NAME0, QStringLiteral("Moonday"));
+                                   gui_test::TypeText(p, IDC_DAY_NAMES_SHORT0 + 2, QStringLiteral("X"));
                                    RecordEditorClick(p, IDOK);
                                }},
                               {"box",
@@ -895,7 +883,7 @@ TEST_F(RecordEditorsWindowTest, DayNamesNeedAShortNameAndClearEmptiesThem) {
                                    RecordEditorClick(p, IDOK);
                                }},
                               {"dialog584", [](QWidget* p) {
-                                   RecordEditorType(p, IDC_DAY_NAMES_SHORT0, QStringLiteral(" Mn "));
+                                   gui_test::TypeText(p, IDC_DAY_NAMES_SHORT0, QStringLiteral(" Mn "));
                                    RecordEditorShot(p, "day_names.png");
                                    RecordEditorClick(p, IDOK);
                                }}}));
@@ -946,7 +934,7 @@ TEST_F(RecordEditorsWindowTest, MassChangeFromTheRibbonSetsStudentLimits) {
                               {{"dialog30749",
                                 [](QWidget* p) {
                                     RecordEditorChoose(p, IDC_MASS_ACTION, MassChangeStudents);
-                                    RecordEditorType(p, IDC_MASS_STUDENTS, QStringLiteral("0"));
+                                    gui_test::TypeText(p, IDC_MASS_STUDENTS, QStringLiteral("0"));
                                     RecordEditorShot(p, "mass_change.png");
                                     RecordEditorClick(p, IDC_MASS_APPLY);
                                 }},
@@ -1285,7 +1273,7 @@ TEST_F(RecordEditorsWindowTest, DoubleClickOnARowEditsTheRecord) {
           }},
          {"dialog134",
           [](QWidget* p) {
-              RecordEditorType(p, IDC_UCITEL_LAST, QStringLiteral("Doubleclicked"));
+              gui_test::TypeText(p, IDC_UCITEL_LAST, QStringLiteral("Doubleclicked"));
               RecordEditorClick(p, IDOK);
           }},
          {"dialog133", [pTeacher](QWidget* p) {

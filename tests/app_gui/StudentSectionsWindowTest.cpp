@@ -138,28 +138,6 @@ void SectionsGuiClickText(QWidget* pBox, const QString& text) {
     ADD_FAILURE() << "no button " << text.toStdString();
 }
 
-void SectionsGuiType(QWidget* pWindow, int nId, const QString& text) {
-    auto* pEdit = gui_test::Ctl<QLineEdit>(pWindow, nId);
-    ASSERT_NE(pEdit, nullptr) << nId;
-    pEdit->setFocus();
-    pEdit->selectAll();
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(pEdit, &del);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(pEdit, &press);
-    }
-}
-
-void SectionsGuiChoose(QWidget* pWindow, int nId, const QString& text) {
-    auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
-    ASSERT_NE(pCombo, nullptr) << nId;
-    const int n = pCombo->findText(text);
-    ASSERT_GE(n, 0) << text.toStdString();
-    pCombo->setCurrentIndex(n);
-    emit pCombo->activated(n);
-}
-
 void SectionsGuiShot(QWidget* pWindow, const std::string& name) {
     const std::filesystem::path dir = gui_test::ArtifactDir() / "students";
     std::filesystem::create_directories(dir);
@@ -236,13 +214,13 @@ TEST_F(StudentSectionsWindowTest, FiveStudentsWithRequestsGetEntireClassSections
         steps.push_back(
             {"box", [](QWidget* p) { SectionsGuiClickText(p, QString::fromStdString(TranslateText("#3392"))); }});
         steps.push_back({SectionsGuiDialog(482), [name, cls](QWidget* p) {
-                             SectionsGuiType(p, IDC_ZIAK_FIRST, name);
-                             SectionsGuiType(p, IDC_ZIAK_LAST, QStringLiteral("Potter"));
-                             SectionsGuiChoose(p, IDC_ZIAK_CLASS, cls);
+                             gui_test::TypeText(p, IDC_ZIAK_FIRST, name, true);
+                             gui_test::TypeText(p, IDC_ZIAK_LAST, QStringLiteral("Potter"), true);
+                             gui_test::ChooseText(p, IDC_ZIAK_CLASS, cls);
                              SectionsGuiClick(p, IDC_ZIAK_ADD);
                          }});
         steps.push_back({SectionsGuiDialog(705), [](QWidget* p) {
-                             SectionsGuiChoose(p, IDC_ZP_SUBJECT, QStringLiteral("Pottery"));
+                             gui_test::ChooseText(p, IDC_ZP_SUBJECT, QStringLiteral("Pottery"));
                              SectionsGuiClick(p, IDOK);
                          }});
         steps.push_back({SectionsGuiDialog(482), [](QWidget* p) { SectionsGuiClick(p, IDOK); }});
@@ -275,7 +253,7 @@ TEST_F(StudentSectionsWindowTest, FiveStudentsWithRequestsGetEntireClassSections
     // The search finds the five by their last name.
     steps.push_back({SectionsGuiDialog(IDD_STUDENTS), [](QWidget* p) { SectionsGuiClick(p, IDC_STUDENTS_SEARCH); }});
     steps.push_back({SectionsGuiDialog(IDD_ZIAK_SEARCH), [](QWidget* p) {
-                         SectionsGuiType(p, IDC_ZIAK_SEARCH_NAME, QStringLiteral("potter"));
+                         gui_test::TypeText(p, IDC_ZIAK_SEARCH_NAME, QStringLiteral("potter"), true);
                          SectionsGuiShot(p, "sections_search.png");
                          SectionsGuiClick(p, IDOK);
                      }});

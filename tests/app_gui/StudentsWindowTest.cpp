@@ -122,28 +122,6 @@ void StudentsGuiClickText(QWidget* pBox, const QString& text) {
     ADD_FAILURE() << "no button " << text.toStdString();
 }
 
-void StudentsGuiType(QWidget* pWindow, int nId, const QString& text) {
-    auto* pEdit = gui_test::Ctl<QLineEdit>(pWindow, nId);
-    ASSERT_NE(pEdit, nullptr) << nId;
-    pEdit->setFocus();
-    pEdit->selectAll();
-    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(pEdit, &del);
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(pEdit, &press);
-    }
-}
-
-void StudentsGuiChoose(QWidget* pWindow, int nId, const QString& text) {
-    auto* pCombo = gui_test::Ctl<QComboBox>(pWindow, nId);
-    ASSERT_NE(pCombo, nullptr) << nId;
-    const int n = pCombo->findText(text);
-    ASSERT_GE(n, 0) << text.toStdString();
-    pCombo->setCurrentIndex(n);
-    emit pCombo->activated(n);
-}
-
 void StudentsGuiShot(QWidget* pWindow, const std::string& name) {
     const std::filesystem::path dir = gui_test::ArtifactDir() / "students";
     std::filesystem::create_directories(dir);
@@ -194,14 +172,14 @@ TEST_F(StudentsWindowTest, TheRibbonEntersAStudentWithARequest) {
                                {"box", [](QWidget* p) { StudentsGuiClickText(p, QStringLiteral("Add one student")); }},
                                {"dialog482",
                                 [className](QWidget* p) {
-                                    StudentsGuiType(p, IDC_ZIAK_FIRST, QStringLiteral("Gina"));
-                                    StudentsGuiType(p, IDC_ZIAK_LAST, QStringLiteral("Rowe"));
-                                    StudentsGuiChoose(p, IDC_ZIAK_CLASS, className);
+                                    gui_test::TypeText(p, IDC_ZIAK_FIRST, QStringLiteral("Gina"), true);
+                                    gui_test::TypeText(p, IDC_ZIAK_LAST, QStringLiteral("Rowe"), true);
+                                    gui_test::ChooseText(p, IDC_ZIAK_CLASS, className);
                                     StudentsGuiClick(p, IDC_ZIAK_ADD);
                                 }},
                                {"dialog705",
                                 [pSubject](QWidget* p) {
-                                    StudentsGuiChoose(p, IDC_ZP_SUBJECT, QString::fromStdString(pSubject->GetName()));
+                                    gui_test::ChooseText(p, IDC_ZP_SUBJECT, QString::fromStdString(pSubject->GetName()));
                                     StudentsGuiShot(p, "request.png");
                                     StudentsGuiClick(p, IDOK);
                                 }},

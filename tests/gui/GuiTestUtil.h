@@ -2,7 +2,12 @@
 // Helpers of the GUI smoke tests: the artifact folder and running code once a
 // modal window is up.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +46,32 @@ inline void LoadEnglishTexts() {
 template <class T>
 T* Ctl(QWidget* pWindow, int nId) {
     return pWindow->findChild<T*>(QStringLiteral("ctl%1").arg(nId));
+}
+
+/// Types the text into edit nId as the user would: select all, delete, then one key per
+/// character (with bFocusFirst the edit takes the focus first).
+inline void TypeText(QWidget* pWindow, int nId, const QString& text, bool bFocusFirst = false) {
+    auto* pEdit = Ctl<QLineEdit>(pWindow, nId);
+    ASSERT_NE(pEdit, nullptr) << nId;
+    if (bFocusFirst) pEdit->setFocus();
+    pEdit->selectAll();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(pEdit, &del);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(pEdit, &press);
+    }
+}
+
+/// Chooses the entry of combo box nId with this text as the user's choice in the drop-down
+/// list does (the dialog hears of it).
+inline void ChooseText(QWidget* pWindow, int nId, const QString& text) {
+    auto* pCombo = Ctl<QComboBox>(pWindow, nId);
+    ASSERT_NE(pCombo, nullptr) << nId;
+    const int n = pCombo->findText(text);
+    ASSERT_GE(n, 0) << text.toStdString();
+    pCombo->setCurrentIndex(n);
+    emit pCombo->activated(n);
 }
 
 /// $PUX_ARTIFACT_DIR (created when missing), else a folder under the system's temporary folder.
