@@ -358,20 +358,20 @@ TEST_F(ClassEditorsWindowTest, CancelChangesNothingAndDeletingAsksFirst) {
                                    gui_test::TypeText(p, IDC_TD_LUNCH_FROM, QStringLiteral("2"));
                                    ClassEditorClick(p, IDCANCEL);
                                }},
-         // A number out of range keeps the dialog open with the range message.
-         OnClass(name, IDC_RECORDLIST_CONSTRAINTS),
-         {"dialog233",
-          [](QWidget* p) {
-              ClassEditorToggle(p, IDC_TD_LUNCH, true);
-              gui_test::TypeText(p, IDC_TD_LUNCH_FROM, QStringLiteral("31"));
-              ClassEditorClick(p, IDOK);
-          }},
-         {"box",
-          [&](QWidget* p) {
-              rangeMessage = ClassEditorBoxText(p);
-              ClassEditorClick(p, IDOK);
-          }},
-         {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDCANCEL); }},
+                              // A number out of range keeps the dialog open with the range message.
+                              OnClass(name, IDC_RECORDLIST_CONSTRAINTS),
+                              {"dialog233",
+                               [](QWidget* p) {
+                                   ClassEditorToggle(p, IDC_TD_LUNCH, true);
+                                   gui_test::TypeText(p, IDC_TD_LUNCH_FROM, QStringLiteral("31"));
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              {"box",
+                               [&](QWidget* p) {
+                                   rangeMessage = ClassEditorBoxText(p);
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDCANCEL); }},
                               OnClass(name, IDC_RECORDLIST_DIVISIONS),
                               {"dialog158",
                                [](QWidget* p) {
@@ -578,75 +578,76 @@ TEST_F(ClassEditorsWindowTest, ManyGroupsFromTheMoreButtonAndForSevenGroups) {
     const std::string name = pClass->GetName();
     const int nDivisions = pClass->m_nDeleniaCount;
     QStringList startLines;
-    const std::vector<std::string> left = RunClassEditorScript(
-        *m_pApp, kClassEditorClasses,
-        {OnClass(name, IDC_RECORDLIST_DIVISIONS),
-         {"dialog158", [](QWidget* p) { ClassEditorClick(p, IDC_DD_NEW); }},
-         {"dialog155",
-          [](QWidget* p) {
-              gui_test::TypeText(p, kDelenieNameIds[0], QStringLiteral("  Choir "));
-              gui_test::TypeText(p, kDelenieNameIds[1], QStringLiteral("Band"));
-              ClassEditorClick(p, IDC_DELENIE_MORE);
-          }},
-         // The rows come over as lines; five more groups are added one by one.
-         {"dialog369",
-          [&](QWidget* p) {
-              startLines = ClassEditorRows(p, IDC_SV_LIST);
-              ClassEditorShot(p, "many_groups.png");
-              ClassEditorClick(p, IDC_SV_ADD);
-          }},
-         {"dialog143",
-          [](QWidget* p) {
-              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G3"));
-              gui_test::TypeText(p, IDC_SKUPINA_COUNT, QStringLiteral("7"));
-              ClassEditorShot(p, "group.png");
-              ClassEditorClick(p, IDOK);
-          }},
-         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
-         {"dialog143",
-          [](QWidget* p) {
-              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G4"));
-              ClassEditorClick(p, IDOK);
-          }},
-         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
-         {"dialog143",
-          [](QWidget* p) {
-              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G5"));
-              ClassEditorClick(p, IDOK);
-          }},
-         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
-         {"dialog143",
-          [](QWidget* p) {
-              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G6"));
-              ClassEditorClick(p, IDOK);
-          }},
-         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
-         {"dialog143",
-          [](QWidget* p) {
-              gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G7"));
-              ClassEditorClick(p, IDOK);
-          }},
-         {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
-         // The new division has seven groups: editing it goes straight to the list, where
-         // removing the third line deletes that group only.
-         {"dialog158",
-          [](QWidget* p) {
-              auto* pList = gui_test::Ctl<QListWidget>(p, IDC_DD_LIST);
-              pList->setCurrentRow(pList->count() - 1);
-              ClassEditorClick(p, IDC_DD_EDIT);
-          }},
-         {"dialog369",
-          [](QWidget* p) {
-              EXPECT_EQ(ClassEditorRows(p, IDC_SV_LIST).size(), 7);
-              gui_test::Ctl<QListWidget>(p, IDC_SV_LIST)->setCurrentRow(2);
-              ClassEditorClick(p, IDC_SV_REMOVE);
-          }},
-         {"dialog369",
-          [](QWidget* p) {
-              EXPECT_EQ(ClassEditorRows(p, IDC_SV_LIST).value(2), QString());
-              ClassEditorClick(p, IDOK);
-          }},
-         CloseList("dialog158"), CloseList()});
+    const std::vector<std::string> left =
+        RunClassEditorScript(*m_pApp, kClassEditorClasses,
+                             {OnClass(name, IDC_RECORDLIST_DIVISIONS),
+                              {"dialog158", [](QWidget* p) { ClassEditorClick(p, IDC_DD_NEW); }},
+                              {"dialog155",
+                               [](QWidget* p) {
+                                   gui_test::TypeText(p, kDelenieNameIds[0], QStringLiteral("  Choir "));
+                                   gui_test::TypeText(p, kDelenieNameIds[1], QStringLiteral("Band"));
+                                   ClassEditorClick(p, IDC_DELENIE_MORE);
+                               }},
+                              // The rows come over as lines; five more groups are added one by one.
+                              {"dialog369",
+                               [&](QWidget* p) {
+                                   startLines = ClassEditorRows(p, IDC_SV_LIST);
+                                   ClassEditorShot(p, "many_groups.png");
+                                   ClassEditorClick(p, IDC_SV_ADD);
+                               }},
+                              {"dialog143",
+                               [](QWidget* p) {
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G3"));
+                                   gui_test::TypeText(p, IDC_SKUPINA_COUNT, QStringLiteral("7"));
+                                   ClassEditorShot(p, "group.png");
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
+                              {"dialog143",
+                               [](QWidget* p) {
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G4"));
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
+                              {"dialog143",
+                               [](QWidget* p) {
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G5"));
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
+                              {"dialog143",
+                               [](QWidget* p) {
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G6"));
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDC_SV_ADD); }},
+                              {"dialog143",
+                               [](QWidget* p) {
+                                   gui_test::TypeText(p, IDC_SKUPINA_NAME, QStringLiteral("G7"));
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              {"dialog369", [](QWidget* p) { ClassEditorClick(p, IDOK); }},
+                              // The new division has seven groups: editing it goes straight to the list, where
+                              // removing the third line deletes that group only.
+                              {"dialog158",
+                               [](QWidget* p) {
+                                   auto* pList = gui_test::Ctl<QListWidget>(p, IDC_DD_LIST);
+                                   pList->setCurrentRow(pList->count() - 1);
+                                   ClassEditorClick(p, IDC_DD_EDIT);
+                               }},
+                              {"dialog369",
+                               [](QWidget* p) {
+                                   EXPECT_EQ(ClassEditorRows(p, IDC_SV_LIST).size(), 7);
+                                   gui_test::Ctl<QListWidget>(p, IDC_SV_LIST)->setCurrentRow(2);
+                                   ClassEditorClick(p, IDC_SV_REMOVE);
+                               }},
+                              {"dialog369",
+                               [](QWidget* p) {
+                                   EXPECT_EQ(ClassEditorRows(p, IDC_SV_LIST).value(2), QString());
+                                   ClassEditorClick(p, IDOK);
+                               }},
+                              CloseList("dialog158"),
+                              CloseList()});
     EXPECT_TRUE(left.empty()) << left.front();
     EXPECT_EQ(startLines, (QStringList{QStringLiteral("Choir\t"), QStringLiteral("Band\t")}));
     ASSERT_EQ(pClass->m_nDeleniaCount, nDivisions + 1);

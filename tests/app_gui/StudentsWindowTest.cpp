@@ -163,35 +163,36 @@ TEST_F(StudentsWindowTest, TheRibbonEntersAStudentWithARequest) {
     const QString className = QString::fromStdString(rok.m_lstTriedy.GetAt(0)->GetName());
     CPredmet* pSubject = rok.m_lstPredmety.GetAt(0);
     const int nBefore = rok.m_lstZiaci.GetCount();
-    const std::vector<std::string> left = RunStudentsGuiScript(
-        kYearCommandStudents, {{"dialog703",
-                                [](QWidget* p) {
-                                    StudentsGuiShot(p, "students.png");
-                                    StudentsGuiClick(p, IDC_STUDENTS_ADD);
-                                }},
-                               {"box", [](QWidget* p) { StudentsGuiClickText(p, QStringLiteral("Add one student")); }},
-                               {"dialog482",
-                                [className](QWidget* p) {
-                                    gui_test::TypeText(p, IDC_ZIAK_FIRST, QStringLiteral("Gina"), true);
-                                    gui_test::TypeText(p, IDC_ZIAK_LAST, QStringLiteral("Rowe"), true);
-                                    gui_test::ChooseText(p, IDC_ZIAK_CLASS, className);
-                                    StudentsGuiClick(p, IDC_ZIAK_ADD);
-                                }},
-                               {"dialog705",
-                                [pSubject](QWidget* p) {
-                                    gui_test::ChooseText(p, IDC_ZP_SUBJECT, QString::fromStdString(pSubject->GetName()));
-                                    StudentsGuiShot(p, "request.png");
-                                    StudentsGuiClick(p, IDOK);
-                                }},
-                               {"dialog482",
-                                [](QWidget* p) {
-                                    StudentsGuiShot(p, "student.png");
-                                    StudentsGuiClick(p, IDOK);
-                                }},
-                               {"dialog703", [](QWidget* p) {
-                                    StudentsGuiShot(p, "students_added.png");
-                                    StudentsGuiClick(p, IDOK);
-                                }}});
+    const std::vector<std::string> left =
+        RunStudentsGuiScript(kYearCommandStudents,
+                             {{"dialog703",
+                               [](QWidget* p) {
+                                   StudentsGuiShot(p, "students.png");
+                                   StudentsGuiClick(p, IDC_STUDENTS_ADD);
+                               }},
+                              {"box", [](QWidget* p) { StudentsGuiClickText(p, QStringLiteral("Add one student")); }},
+                              {"dialog482",
+                               [className](QWidget* p) {
+                                   gui_test::TypeText(p, IDC_ZIAK_FIRST, QStringLiteral("Gina"), true);
+                                   gui_test::TypeText(p, IDC_ZIAK_LAST, QStringLiteral("Rowe"), true);
+                                   gui_test::ChooseText(p, IDC_ZIAK_CLASS, className);
+                                   StudentsGuiClick(p, IDC_ZIAK_ADD);
+                               }},
+                              {"dialog705",
+                               [pSubject](QWidget* p) {
+                                   gui_test::ChooseText(p, IDC_ZP_SUBJECT, QString::fromStdString(pSubject->GetName()));
+                                   StudentsGuiShot(p, "request.png");
+                                   StudentsGuiClick(p, IDOK);
+                               }},
+                              {"dialog482",
+                               [](QWidget* p) {
+                                   StudentsGuiShot(p, "student.png");
+                                   StudentsGuiClick(p, IDOK);
+                               }},
+                              {"dialog703", [](QWidget* p) {
+                                   StudentsGuiShot(p, "students_added.png");
+                                   StudentsGuiClick(p, IDOK);
+                               }}});
     EXPECT_TRUE(left.empty()) << left.front();
     ASSERT_EQ(rok.m_lstZiaci.GetCount(), nBefore + 1);
     CZiak* pGina = nullptr;
