@@ -298,8 +298,8 @@ TEST_F(StudentsPanesWindowTest, ImportAssignRandomlyAndTemplateExportFromTheButt
     ASSERT_FALSE(rok.m_lstPredmety.IsEmpty());
     const std::string className = rok.m_lstTriedy[0]->GetShortName();
     const std::string subject = rok.m_lstPredmety[0]->GetName();
-    QGuiApplication::clipboard()->setText(QString::fromStdString("Zed Window\t" + className + "\t" + subject +
-                                                                 "\nNo Class\tnowhere\t" + subject + "\n"));
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString("Zed Window\t" + className + "\t" + subject + "\nNo Class\tnowhere\t" + subject + "\n"));
     const std::filesystem::path out = m_root / "students_in_subjects.xml";
     SetSaveFileChooser([&out](const std::string&, const std::string&,
                               const std::string&) -> std::optional<std::string> { return out.string(); });

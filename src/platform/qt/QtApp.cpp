@@ -4,9 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMimeData>
 
 #include <unistd.h>
 

@@ -183,8 +183,9 @@ int CStudentsDlg::ImportFromClipboard() {
                               (errors.empty() ? std::string() : "\n\nThese lines cannot be read:" + errorText));
         return IDCANCEL;
     }
-    std::string question = "Add " + std::to_string(nNewStudents) + " students and " + std::to_string(nNewRequests) +
-                           " course requests from the clipboard?";
+    std::string question = "Students to add: " + std::to_string(nNewStudents) +
+                           "\nCourse requests to add: " + std::to_string(nNewRequests) +
+                           "\n\nAdd them from the clipboard?";
     if (!errors.empty()) question += "\n\nThese lines cannot be read and are left out:" + errorText;
     if (ShowMessageBoxFor(this, MB_YESNO | (errors.empty() ? 0 : MB_ICONWARNING), question) != IDYES) return IDCANCEL;
     for (const SStudentsImportLine& entry : lines) {

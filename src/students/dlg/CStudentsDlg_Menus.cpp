@@ -17,12 +17,12 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
-#include "records/dlg/CPredmetDetailsDlg.h"
 #include "students/dlg/CStudentSections.h"
 #include "students/dlg/CStudentsAssignToClassesDlg.h"
 #include "students/dlg/CStudentsDlg.h"
@@ -169,8 +169,9 @@ void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
     }
     menu.AddSeparator();
     if (pContext) {
-        menu.AddItem(kStudentsMenuAddCourse, TranslateText("#3377") + " " + StudentsMenuCaption(pContext->GetName(), '|'),
-                     nullptr, false, "button");
+        menu.AddItem(kStudentsMenuAddCourse,
+                     TranslateText("#3377") + " " + StudentsMenuCaption(pContext->GetName(), '|'), nullptr, false,
+                     "button");
         menu.AddItem(kStudentsMenuCreateAndAssign,
                      TranslateText("Create and assign: ") + StudentsMenuCaption(pContext->GetName(), '|'), nullptr,
                      false, "button");
@@ -455,8 +456,8 @@ void CStudentsDlg::OnSubjectContextMenu(int nRow) {
     CPredmet* pCoRequested = nullptr;
     if (pPredmet) {
         const int nCol = m_reportPredmety.GetNotifySubItem();
-        const int nId = nCol >= 0 && nCol < m_reportPredmety.GetColumnCount() ? m_reportPredmety.GetReportColumn(nCol).nID
-                                                                                : -1;
+        const int nId =
+            nCol >= 0 && nCol < m_reportPredmety.GetColumnCount() ? m_reportPredmety.GetReportColumn(nCol).nID : -1;
         const int k = nId - kStudentsMenuCoRequestFirst;
         if (k >= 0 && k < 20 && k < pPredmet->m_lstCompanions.GetCount())
             pCoRequested = DynamicDowncast<CPredmet>(pPredmet->m_lstCompanions.GetAt(k));

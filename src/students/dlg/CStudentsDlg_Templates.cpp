@@ -124,10 +124,11 @@ public:
             if (c == '*' || c == '[' || c == ']' || c == '(' || c == ')' || c == '/' || c == '\\' || c == '?' ||
                 c == ':')
                 c = '_';
-        const std::string base = TemplateExportText(TemplateExportCut(std::to_string(m_sheetNames.size() + 1) + " " + name, 25));
+        const std::string base =
+            TemplateExportText(TemplateExportCut(std::to_string(m_sheetNames.size() + 1) + " " + name, 25));
         std::string candidate = base;
-        for (int k = 2; std::find(m_sheetNames.begin(), m_sheetNames.end(), TemplateExportLower(candidate)) !=
-                        m_sheetNames.end();
+        for (int k = 2;
+             std::find(m_sheetNames.begin(), m_sheetNames.end(), TemplateExportLower(candidate)) != m_sheetNames.end();
              ++k)
             candidate = base + " " + std::to_string(k);
         m_sheetNames.push_back(TemplateExportLower(candidate));
@@ -149,8 +150,9 @@ public:
                             sheet.FindTextInTree("{*lastrow}", "Row", pLast, "Table", pTableL) &&
                             sheet.FindTextInTree("{*repeat}", "Row", pRepeat, "Table", pTableR);
         if (!bFound || !pFirst || !pLast || !pRepeat || !pTable || pTable != pTableL || pTable != pTableR) {
-            error = "Wrong template " + m_strName +
-                    ": its first worksheet needs the rows \"{*firstrow}\", \"{*repeat}\" and \"{*lastrow}\" in one table";
+            error =
+                "Wrong template " + m_strName +
+                ": its first worksheet needs the rows \"{*firstrow}\", \"{*repeat}\" and \"{*lastrow}\" in one table";
             return false;
         }
         // Take every row out and put them back in the new order.
@@ -186,8 +188,7 @@ public:
 
 private:
     static void Fill(XMLNode& row, int nNumber, const STemplateExportItem& item) {
-        if (!item.strGroup.empty())
-            row.ReplaceTextInTree("{student_group}", TemplateExportText(item.strGroup));
+        if (!item.strGroup.empty()) row.ReplaceTextInTree("{student_group}", TemplateExportText(item.strGroup));
         TemplateExportFillStudentRow(row, nNumber, item.pZiak, item.pRequest);
     }
 
@@ -257,7 +258,8 @@ std::string CStudentsDlg::ExportTemplateXml(const std::string& name, std::string
                 // The lesson's students: those who attend it, in the year's order.
                 std::vector<STemplateExportItem> items;
                 for (const CZiak* pZiak : rok.m_lstZiaci)
-                    if (pZiak->m_lstHodiny.Contains(const_cast<CHodina*>(pHodina))) items.push_back({pZiak, nullptr, {}});
+                    if (pZiak->m_lstHodiny.Contains(const_cast<CHodina*>(pHodina)))
+                        items.push_back({pZiak, nullptr, {}});
                 if (!book.FillRows(*pSheet, items, static_cast<int>(items.size()), error)) return {};
             }
         if (book.GetSheetCount() == 0) {
@@ -293,20 +295,23 @@ std::string CStudentsDlg::ExportTemplateXml(const std::string& name, std::string
                 bool bInGroup = false;
                 for (CObject* p : pZiak->m_lstHodiny) {
                     const auto* pHodina = static_cast<const CHodina*>(p);
-                    bInGroup = bInGroup || (pHodina && pHodina->m_pPredmet == pPredmet && pHodina->m_nSeminarGroup >= 1);
+                    bInGroup =
+                        bInGroup || (pHodina && pHodina->m_pPredmet == pPredmet && pHodina->m_nSeminarGroup >= 1);
                 }
                 if (!bInGroup) items.push_back({pZiak, pRequest, pPredmet->GetName()});
             }
         if (!book.FillRows(*pSheet, items, nStudents, error)) return {};
     } else if (name == "students_in_groups") {
         for (const CSkupina* pSkupina : rok.m_lstSkupiny) {
-            XMLNode* pSheet = book.AddSheet((pSkupina->m_pTrieda ? pSkupina->m_pTrieda->GetShortName() : std::string()) +
-                                            "-" + pSkupina->GetName());
+            XMLNode* pSheet =
+                book.AddSheet((pSkupina->m_pTrieda ? pSkupina->m_pTrieda->GetShortName() : std::string()) + "-" +
+                              pSkupina->GetName());
             fillCommon(*pSheet);
             pSheet->ReplaceTextInTree("{subject}", TemplateExportText(pSkupina->GetName()));
             std::vector<STemplateExportItem> items;
             for (const CZiak* pZiak : rok.m_lstZiaci)
-                if (pZiak->m_lstSkupiny.Contains(const_cast<CSkupina*>(pSkupina))) items.push_back({pZiak, nullptr, {}});
+                if (pZiak->m_lstSkupiny.Contains(const_cast<CSkupina*>(pSkupina)))
+                    items.push_back({pZiak, nullptr, {}});
             if (!book.FillRows(*pSheet, items, nStudents, error)) return {};
         }
     } else {

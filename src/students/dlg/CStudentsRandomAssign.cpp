@@ -117,9 +117,10 @@ StudentAssignRandom GetStudentsRandomAssignSource() {
 std::string StudentsRandomAssignReport(const SStudentsRandomAssignResult& result) {
     std::string text = "Requests placed into sections: " + std::to_string(result.nPlaced) + ".";
     if (result.nLeft > 0)
-        text += "\nRequests left without a section (no section with room, or every section clashes with the "
-                "student's placed lessons): " +
-                std::to_string(result.nLeft) + ".";
+        text +=
+            "\nRequests left without a section (no section with room, or every section clashes with the "
+            "student's placed lessons): " +
+            std::to_string(result.nLeft) + ".";
     return text;
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "lessons/CKarta.h"
 #include "platform/Clipboard.h"
 #include "platform/DialogMenu.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
-#include "lessons/CKarta.h"
 #include "students/StudentFixture.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "students/dlg/CStudentsRandomAssign.h"
@@ -105,7 +105,8 @@ TEST_F(StudentsDlgToolsTest, RandomAssignmentAvoidsPlacedClashesAndTellsTheResul
     // S0 is in Art 1 already, S1 in Art 2; both request Music, which has one section.
     y.students[0]->GetZiakPredmet(y.art, false)->SetSeminarGroup(1);
     y.students[1]->GetZiakPredmet(y.art, false)->SetSeminarGroup(2);
-    for (int i = 2; i < 8; ++i) y.rok.DeleteZiakPredmet(y.students[static_cast<std::size_t>(i)]->GetZiakPredmet(y.art, false), true);
+    for (int i = 2; i < 8; ++i)
+        y.rok.DeleteZiakPredmet(y.students[static_cast<std::size_t>(i)]->GetZiakPredmet(y.art, false), true);
     y.Request(y.students[0], y.music);
     y.Request(y.students[1], y.music);
     SetStudentsRandomAssignSource(MakeSeededStudentAssignRandom(1));
@@ -120,7 +121,8 @@ TEST_F(StudentsDlgToolsTest, RandomAssignmentAvoidsPlacedClashesAndTellsTheResul
         ASSERT_EQ(boxes.size(), 3U);
         EXPECT_EQ(boxes[0].m_strText, TranslateText("#4312"));
         EXPECT_EQ(boxes[1].m_strText, TranslateText("#4313"));
-        EXPECT_NE(boxes[2].m_strText.find("Requests placed into sections: 1."), std::string::npos) << boxes[2].m_strText;
+        EXPECT_NE(boxes[2].m_strText.find("Requests placed into sections: 1."), std::string::npos)
+            << boxes[2].m_strText;
         EXPECT_NE(boxes[2].m_strText.find("left without a section"), std::string::npos);
         d.OnOK();
     });
@@ -151,7 +153,7 @@ TEST_F(StudentsDlgToolsTest, ClipboardImportAddsStudentsAndRequestsAndNamesBadLi
         EXPECT_EQ(y.rok.m_lstZiaci.GetCount(), nStudents);
         EXPECT_EQ(y.rok.m_lstZiakPredmety.GetCount(), nRequests);
         const std::string question = GetAskedBoxes().back().m_strText;
-        EXPECT_NE(question.find("Add 1 students and 3 course requests"), std::string::npos) << question;
+        EXPECT_NE(question.find("Students to add: 1\nCourse requests to add: 3\n"), std::string::npos) << question;
         EXPECT_NE(question.find("Line 3: no class \"9.Z\""), std::string::npos) << question;
         EXPECT_NE(question.find("Line 6: no subject \"Nope\""), std::string::npos) << question;
         EXPECT_NE(question.find("Line 7: no class for \"Only Name\""), std::string::npos) << question;
@@ -217,7 +219,8 @@ std::vector<STemplateSheet> ReadTemplateWorkbook(const std::string& xml, std::st
 std::vector<std::vector<std::string>> StudentRows(const STemplateSheet& sheet) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& row : sheet.rows)
-        if (row.size() > 1 && !row[0].empty() && std::isdigit(static_cast<unsigned char>(row[0][0]))) rows.push_back(row);
+        if (row.size() > 1 && !row[0].empty() && std::isdigit(static_cast<unsigned char>(row[0][0])))
+            rows.push_back(row);
     return rows;
 }
 
@@ -234,7 +237,8 @@ TEST_F(StudentsDlgToolsTest, TemplateExportsFillOneSheetPerItem) {
         std::string error;
         std::string all;
         // Per seminar lesson: Art 1 with S0 and S5, Art 2 with S2, Music 1 empty.
-        std::vector<STemplateSheet> sheets = ReadTemplateWorkbook(st.ExportTemplateXml("students_in_seminars", error), all);
+        std::vector<STemplateSheet> sheets =
+            ReadTemplateWorkbook(st.ExportTemplateXml("students_in_seminars", error), all);
         EXPECT_EQ(error, "");
         ASSERT_EQ(sheets.size(), 3U);
         EXPECT_EQ(sheets[0].strName, "1 " + y.art->GetShortName() + " 1");
@@ -328,10 +332,10 @@ TEST_F(StudentsDlgToolsTest, SubjectMenuOffersTheSectionCommands) {
         const std::vector<CMenuModel> menus = GetTrackedMenus();
         ASSERT_FALSE(menus.empty());
         const CMenuModel& menu = menus.back();
-        for (const char* text : {"Create entire class sections", "Create sections for whole grades",
-                                 "Create sections for whole school", "Create sections automatically",
-                                 "Remove disabled requests",
-                                 "Create lessons where most students from one class picked the same subject"})
+        for (const char* text :
+             {"Create entire class sections", "Create sections for whole grades", "Create sections for whole school",
+              "Create sections automatically", "Remove disabled requests",
+              "Create lessons where most students from one class picked the same subject"})
             EXPECT_NE(menu.FindByText(text), nullptr) << text;
         EXPECT_NE(menu.FindByText(TranslateText("Create and assign: ") + "Art"), nullptr);
         EXPECT_NE(menu.FindByText(TranslateText("#3530") + " Art"), nullptr);
