@@ -170,6 +170,11 @@ public:
                 pTable->AppendChild(std::move(pCopy));
             }
         }
+        // Rows numbered in the template would clash with the rows put in between.
+        for (int i = 0; i < pTable->GetChildCount(); ++i)
+            if (XMLNode* pRow = pTable->GetChild(i); pRow->GetName() == "Row")
+                if (const XMLNode* pIndex = pRow->FindChild("ss:Index"); pIndex && !pIndex->IsElement())
+                    pRow->UnlinkChild(pIndex);
         if (n >= 1) Fill(*pFirst, 1, items[0]);
         if (nLast > 1 && n >= nLast) Fill(*pLast, nLast, items[static_cast<std::size_t>(nLast - 1)]);
         TemplateExportFillStudentRow(*pFirst, 0, nullptr, nullptr);
