@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "lessons/CKarta.h"
 #include "platform/Clipboard.h"
 #include "platform/DialogMenu.h"
+#include "platform/DialogRunner.h"
+#include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "students/StudentFixture.h"
@@ -280,6 +284,42 @@ TEST_F(StudentsDlgToolsTest, TemplateExportsFillOneSheetPerItem) {
         d.OnOK();
     });
     dlg.DoModal();
+}
+
+TEST_F(StudentsDlgToolsTest, TheUsersTemplateWinsAndABrokenOneIsRefusedWithAMessage) {
+    // A data folder of its own: the shipped template, and the user's copy without a repeat row.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "pux_students_templates";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data / "template" / "excelexport");
+    const std::filesystem::path shipped = GetProgramDataFolder() / "template" / "excelexport";
+    std::filesystem::copy_file(shipped / "students_in_groups_template.xml",
+                               data / "template" / "excelexport" / "students_in_groups_template.xml");
+    std::string copy = ReadFileToString((shipped / "students_in_groups_template.xml").string());
+    for (std::size_t at = copy.find("{*repeat}"); at != std::string::npos; at = copy.find("{*repeat}"))
+        copy.erase(at, 9);
+    ASSERT_TRUE(WriteStringToFile((data / "template" / "excelexport" / "students_in_groups.xml").string(), copy));
+    const char* pOld = std::getenv("PUX_DATA_DIR");
+    const std::string old = pOld ? pOld : "";
+    setenv("PUX_DATA_DIR", data.string().c_str(), 1);
+    Year y;
+    CStudentsDlg dlg(&y.rok);
+    QueueCall([](CDialog& d) {
+        ClearAskedBoxes();
+        ClearShellOpened();
+        QueueMenuChoiceText(TranslateText("#1000") + " - " + TranslateText("#3202"));
+        d.UserClick(IDC_STUDENTS_EXPORT);
+        ASSERT_FALSE(GetAskedBoxes().empty());
+        EXPECT_NE(GetAskedBoxes().back().m_strText.find("Wrong template students_in_groups"), std::string::npos)
+            << GetAskedBoxes().back().m_strText;
+        EXPECT_TRUE(GetShellOpened().empty());  // nothing written, nothing opened
+        d.OnOK();
+    });
+    dlg.DoModal();
+    if (old.empty())
+        unsetenv("PUX_DATA_DIR");
+    else
+        setenv("PUX_DATA_DIR", old.c_str(), 1);
+    std::filesystem::remove_all(data);
 }
 
 TEST_F(StudentsDlgToolsTest, HighlightCommandsShowAndHideRowsAndColumns) {
