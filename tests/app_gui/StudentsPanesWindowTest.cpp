@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +18,10 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +32,15 @@
 #include "document/CPuxDoc.h"
 #include "document/RecordEditors.h"
 #include "gui/GuiTestUtil.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
+#include "records/CPredmet.h"
+#include "records/CTrieda.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "students/dlg/CStudentsAssignToClassesDlg.h"
@@ -274,6 +284,82 @@ TEST_F(StudentsPanesWindowTest, SubjectMenuRunsTheAssignmentSearchAndSearchFinds
     for (CObject* p : pFirst->m_lstZiakPredmety)
         groups += std::to_string(static_cast<const CZiakPredmet*>(p)->GetSeminarGroup()) + " ";
     EXPECT_EQ(pFirst->GetColumnText(2009), sectionsBefore[0]) << groups;
+}
+
+}  // namespace
+
+namespace {
+
+// The import button takes a student with requests from the clipboard, "Assign randomly" places
+// the open requests, and the export menu writes a template export that another XML reader opens.
+TEST_F(StudentsPanesWindowTest, ImportAssignRandomlyAndTemplateExportFromTheButtons) {
+    CRok& rok = *m_pDoc->m_pRok;
+    ASSERT_FALSE(rok.m_lstTriedy.IsEmpty());
+    ASSERT_FALSE(rok.m_lstPredmety.IsEmpty());
+    const std::string className = rok.m_lstTriedy[0]->GetShortName();
+    const std::string subject = rok.m_lstPredmety[0]->GetName();
+    QGuiApplication::clipboard()->setText(
+        QString::fromStdString("Zed Window\t" + className + "\t" + subject + "\nNo Class\tnowhere\t" + subject + "\n"));
+    const std::filesystem::path out = m_root / "students_in_subjects.xml";
+    SetSaveFileChooser([&out](const std::string&, const std::string&,
+                              const std::string&) -> std::optional<std::string> { return out.string(); });
+    bool bPlacedCards = false;
+    for (CKarta* pKarta : rok.m_lstKarty) bPlacedCards = bPlacedCards || pKarta->IsPlaced();
+    std::vector<SStudentsPanesStep> steps = {
+        {"dialog703", [](QWidget* p) { StudentsPanesClick(p, IDC_STUDENTS_IMPORT); }},
+        {"menu", [](QWidget* p) { StudentsPanesMenuKey(p, "Students and requests", Qt::Key_Return); }},
+        {"box",
+         [](QWidget* p) {
+             const auto* pText = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+             EXPECT_TRUE(pText && pText->text().contains(QStringLiteral("Line 2: no class")))
+                 << (pText ? pText->text().toStdString() : std::string());
+             StudentsPanesShot(p, "import_question.png");
+             StudentsPanesClickText(p, QStringLiteral("Yes"));
+         }},
+        {"dialog703",
+         [](QWidget* p) {
+             StudentsPanesShot(p, "imported.png");
+             StudentsPanesClick(p, IDC_STUDENTS_ASSIGN_RANDOMLY);
+         }},
+        {"box", [](QWidget* p) { StudentsPanesClickText(p, QStringLiteral("Yes")); }}};
+    if (bPlacedCards) steps.push_back({"box", [](QWidget* p) { StudentsPanesClickText(p, QStringLiteral("OK")); }});
+    steps.push_back({"box", [](QWidget* p) {
+                         StudentsPanesShot(p, "assign_randomly_result.png");
+                         StudentsPanesClickText(p, QStringLiteral("OK"));
+                     }});
+    steps.push_back({"dialog703", [](QWidget* p) { StudentsPanesClick(p, IDC_STUDENTS_EXPORT); }});
+    steps.push_back({"menu", [](QWidget* p) {
+                         StudentsPanesShot(p, "export_menu.png");
+                         StudentsPanesMenuKey(p, TranslateText("#1000") + " - " + TranslateText("#3645"),
+                                              Qt::Key_Return);
+                     }});
+    steps.push_back({"dialog703", [](QWidget* p) { StudentsPanesClick(p, IDOK); }});
+    const std::vector<std::string> left = RunStudentsPanesScript(*m_pApp, kYearCommandStudents, steps);
+    EXPECT_TRUE(left.empty()) << left.front();
+    SetSaveFileChooser({});
+    CZiak* pZed = nullptr;
+    for (CZiak* z : rok.m_lstZiaci)
+        if (z->GetName() == "Zed Window") pZed = z;
+    ASSERT_NE(pZed, nullptr);
+    EXPECT_NE(pZed->GetZiakPredmet(rok.m_lstPredmety[0], false), nullptr);
+    // Independent count: no lesson holds more students than its capacity.
+    std::map<const CHodina*, int> counts;
+    for (const CZiak* z : rok.m_lstZiaci)
+        for (CObject* p : z->m_lstHodiny) ++counts[static_cast<const CHodina*>(p)];
+    for (const auto& [pHodina, n] : counts) {
+        if (pHodina->GetMaxStudents() >= 0) {
+            EXPECT_LE(n, pHodina->GetMaxStudents());
+        }
+    }
+    ASSERT_TRUE(std::filesystem::exists(out));
+    ASSERT_EQ(std::system("python3 -c 'import xml.dom.minidom' > /dev/null 2>&1"), 0) << "no python3";
+    const std::string check =
+        "python3 -c \"import sys, xml.dom.minidom as m; d = m.parse(sys.argv[1]); "
+        "ns = 'urn:schemas-microsoft-com:office:spreadsheet'; "
+        "sheets = d.getElementsByTagNameNS(ns, 'Worksheet'); "
+        "sys.exit(0 if len(sheets) >= 2 and '{' not in d.documentElement.toxml() else 1)\" " +
+        out.string();
+    EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include "platform/qt/QtApp.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QMimeData>
 
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Clipboard.h"
 #include "platform/DialogModel.h"
 #include "platform/FileChooser.h"
 #include "platform/FontChooser.h"
@@ -120,6 +123,11 @@ bool Install(int* pArgc, char** argv) {
     });
     SetInstanceChannel(std::make_shared<CQtInstanceChannel>());
     SetPrintHost(std::make_shared<CQtPrintHost>());
+    SetClipboardReader([]() -> std::optional<std::string> {
+        const QClipboard* pClipboard = QGuiApplication::clipboard();
+        if (!pClipboard || !pClipboard->mimeData() || !pClipboard->mimeData()->hasText()) return std::nullopt;
+        return pux_qt::FromQString(pClipboard->text());
+    });
     s_bInstalled = true;
     return true;
 }
@@ -141,6 +149,7 @@ void UninstallQtBackend() {
     SetFontChooser({});
     SetInstanceChannel(nullptr);
     SetPrintHost(nullptr);
+    SetClipboardReader({});
     s_bInstalled = false;
 }
 

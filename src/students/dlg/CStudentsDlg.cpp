@@ -55,6 +55,7 @@ void RegisterStudentsTemplates() {
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
         };
         StudentsInsertSeminarTools(t.m_controls);
+        StudentsInsertCommandTools(t.m_controls);
         RegisterDialogTemplate(t);
 
         CDialogTemplate m;
@@ -264,6 +265,7 @@ CStudentsDlg::CStudentsDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_STUDENTS, 
     OnCommandHandler(IDC_STUDENTS_SUBJECTS, NM_RCLICK,
                      [this] { OnSubjectContextMenu(m_reportPredmety.GetNotifyItem()); });
     RegisterSeminarTools();
+    RegisterCommandTools();
 }
 
 CStudentsDlg::~CStudentsDlg() = default;

@@ -42,6 +42,11 @@ inline constexpr int IDC_STUDENTS_COURSE_GROUPS = 1037;
 inline constexpr int IDC_STUDENTS_COMBINATIONS = 1036;
 inline constexpr int IDC_STUDENTS_SEMINAR_SETTINGS = 1022;
 inline constexpr int IDC_STUDENTS_STATISTICS = 1039;
+// The import and the random assignment (CStudentsDlg_Import.cpp, CStudentsRandomAssign.cpp).
+inline constexpr int IDC_STUDENTS_IMPORT = 1013;
+inline constexpr int IDC_STUDENTS_ASSIGN_RANDOMLY = 1032;
+/// Adds the import and random-assignment buttons to the students dialog's controls.
+void StudentsInsertCommandTools(std::vector<CControlDesc>& controls);
 
 inline constexpr int IDD_ZIAK_ADD_MORE = 707;
 inline constexpr int IDC_ADD_MORE_CLASS = 1019;
@@ -163,8 +168,24 @@ public:
     std::string ExportStudentsSectionsXml(bool bShortForm) const;
     std::string ExportSectionsScheduleXml() const;
     void OnExportMenu();
+    /// A template export ("students_in_subjects", "students_in_groups", "students_in_seminars",
+    /// "oman_attendance_report") as a workbook; empty with the reason in error when refused.
+    std::string ExportTemplateXml(const std::string& name, std::string& error) const;
+
+    // --- commands (CStudentsDlg_Menus.cpp, CStudentsDlg_Import.cpp, CStudentsRandomAssign.cpp) ---
+    /// Highlights (or clears) every subject row; every student-pane column shows (or the first alone).
+    void HighlightAllSubjects(bool bOn);
+    /// Highlights (or clears) every class row; every student is listed (or none).
+    void HighlightAllClasses(bool bOn);
+    /// Lists only the students who request both subjects.
+    void ShowStudentsRequestingBoth(CPredmet* pA, CPredmet* pB);
+    /// Requests without a section into random sections with room; asks first, tells the result.
+    void OnAssignRandomly();
+    /// Students and their requests from the clipboard's text; 2 when cancelled or refused.
+    int ImportFromClipboard();
 
 private:
+    void RegisterCommandTools();
     std::vector<CTrieda*> SelectedClasses(bool* pSummary) const;
     void OnAddStudent();
     void OnEditStudent();

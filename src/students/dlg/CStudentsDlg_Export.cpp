@@ -195,7 +195,11 @@ void CStudentsDlg::OnExportMenu() {
         kClasses = 1018,
         kSections = 1034,
         kSections2 = 1040,
-        kSchedule = 1035
+        kSchedule = 1035,
+        kInSeminars = 1029,
+        kAttendance = 1030,
+        kInSubjects = 1031,
+        kInGroups = 1038
     };
     CPopupMenu menu;
     const std::string prefix = TranslateText("#1000") + " - ";
@@ -205,6 +209,13 @@ void CStudentsDlg::OnExportMenu() {
     menu.AddItem(kSections, prefix + TranslateText("#3754"), nullptr, false, "button")->SetIcon("export");
     menu.AddItem(kSections2, prefix + TranslateText("#3754") + " 2", nullptr, false, "button")->SetIcon("export");
     menu.AddItem(kSchedule, prefix + TranslateText("#3646"), nullptr, false, "button")->SetIcon("export");
+    menu.AddSeparator();
+    menu.AddItem(kInSeminars, prefix + TranslateText("#3782"), nullptr, false, "button")->SetIcon("export");
+    menu.AddItem(kInSubjects, prefix + TranslateText("#3645"), nullptr, false, "button")->SetIcon("export");
+    menu.AddItem(kInGroups, prefix + TranslateText("#3202"), nullptr, false, "button")->SetIcon("export");
+    menu.AddItem(kAttendance, prefix + TranslateText("List of students in seminars with attendance "), nullptr, false,
+                 "button")
+        ->SetIcon("export");
     const CRect rect = GetDlgItem(IDC_STUDENTS_EXPORT)->GetWindowRect();
     CPoint at(rect.left, rect.bottom);
     ClientToScreen(at);
@@ -221,6 +232,23 @@ void CStudentsDlg::OnExportMenu() {
     case kSections: SaveExport(ExportStudentsSectionsXml(false), "Students sections"); break;
     case kSections2: SaveExport(ExportStudentsSectionsXml(true), "Students sections"); break;
     case kSchedule: SaveExport(ExportSectionsScheduleXml(), "Sections schedule"); break;
+    case kInSeminars:
+    case kAttendance:
+    case kInSubjects:
+    case kInGroups: {
+        const char* name = pChosen->m_nValue == kInSeminars   ? "students_in_seminars"
+                           : pChosen->m_nValue == kAttendance ? "oman_attendance_report"
+                           : pChosen->m_nValue == kInSubjects ? "students_in_subjects"
+                                                              : "students_in_groups";
+        std::string error;
+        const std::string xml = ExportTemplateXml(name, error);
+        if (xml.empty()) {
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, error);
+            break;
+        }
+        SaveExport(xml, name);
+        break;
+    }
     default: break;
     }
 }

@@ -17,11 +17,13 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CUvazokDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
+#include "students/dlg/CStudentSections.h"
 #include "students/dlg/CStudentsAssignToClassesDlg.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "ui/CInputDlg.h"
@@ -44,6 +46,22 @@ constexpr int kStudentsMenuDeleteSubjectRequests = 207;
 constexpr int kStudentsMenuLockAll = 801;
 constexpr int kStudentsMenuUnlockAll = 802;
 constexpr int kStudentsMenuWorkload = 803;
+constexpr int kStudentsMenuAddCourse = 804;
+constexpr int kStudentsMenuCreateAndAssign = 805;
+constexpr int kStudentsMenuBoth = 12003;
+constexpr int kStudentsMenuSubjectDetails = 14002;
+constexpr int kStudentsMenuRemoveDisabled = 14003;
+constexpr int kStudentsMenuEntireClass = 14004;
+constexpr int kStudentsMenuGrades = 14005;
+constexpr int kStudentsMenuSchool = 14006;
+constexpr int kStudentsMenuAutomatic = 14007;
+constexpr int kStudentsMenuMajority = 14010;
+constexpr int kStudentsMenuHighlightSubjects = 1005;
+constexpr int kStudentsMenuClearSubjects = 1006;
+constexpr int kStudentsMenuHighlightClasses = 1007;
+constexpr int kStudentsMenuClearClasses = 1008;
+constexpr int kStudentsMenuCoRequestFirst = 20005;  ///< column id of the first co-request column
+constexpr COLORREF kStudentsMenuHighlight = 0xC2FFC2;
 constexpr int kStudentsMenuImportance = 900;
 constexpr int kStudentsMenuSubjectDialog = 14001;
 constexpr int kStudentsMenuComplementary = 14008;
@@ -150,6 +168,15 @@ void CStudentsDlg::OnStudentContextMenu(int nRow, int nCol) {
         }
     }
     menu.AddSeparator();
+    if (pContext) {
+        menu.AddItem(kStudentsMenuAddCourse,
+                     TranslateText("#3377") + " " + StudentsMenuCaption(pContext->GetName(), '|'), nullptr, false,
+                     "button");
+        menu.AddItem(kStudentsMenuCreateAndAssign,
+                     TranslateText("Create and assign: ") + StudentsMenuCaption(pContext->GetName(), '|'), nullptr,
+                     false, "button");
+        menu.AddSeparator();
+    }
     CPopupMenuItem* pAdd = menu.AddItem(kStudentsMenuAddRequests, "#3965", nullptr, false, "button");
     if (m_nViewKind == kStudentsViewSubjects && pContext && !bMissing) pAdd->Enable(false);
     if (pContext) {
@@ -319,6 +346,25 @@ void CStudentsDlg::RunStudentCommand(int nCommand, CPredmet* pContext) {
             break;
         }
         case kStudentsMenuDeleteStudents: OnDeleteStudents(); return;
+        case kStudentsMenuAddCourse:
+        case kStudentsMenuCreateAndAssign: {
+            if (!pContext) return;
+            CStudentSections sections(m_pRok, this);
+            bool bMade = false;
+            if (nCommand == kStudentsMenuAddCourse) {
+                CXList list;
+                for (CZiak* pZiak : students) list.AddTail(pZiak);
+                SAddCourseRequest r;
+                r.m_pPredmet = pContext;
+                r.m_pObjects = &list;
+                r.m_bStudentsGiven = true;
+                bMade = sections.AddCourse(r);
+            } else {
+                bMade = sections.CreateLessonsForSelectedClasses(pContext);
+            }
+            if (bMade) RefreshAfterSeminarTool();
+            break;
+        }
         case kStudentsMenuTimeOff: {
             if (students.size() != 1 || !students.front()->m_pVolno) return;
             CZiak* pZiak = students.front();
@@ -372,6 +418,10 @@ void CStudentsDlg::OnClassContextMenu(int nRow) {
     // summary row).
     menu.AddItem(kStudentsMenuLock, "#1618", nullptr, false, "button")->SetIcon("lock");
     menu.AddItem(kStudentsMenuUnlock, "#1619", nullptr, false, "button")->SetIcon("unlock");
+    // Highlighting every class row lists every student; clearing it empties the student pane.
+    menu.AddSeparator();
+    menu.AddItem(kStudentsMenuHighlightClasses, "Highlight all classes", nullptr, false, "button");
+    menu.AddItem(kStudentsMenuClearClasses, "Clear the classes' highlight", nullptr, false, "button");
     const CRect rect = GetDlgItem(IDC_STUDENTS_CLASSES)->GetWindowRect();
     CPoint at(rect.left, rect.top);
     ClientToScreen(at);
@@ -380,6 +430,8 @@ void CStudentsDlg::OnClassContextMenu(int nRow) {
     if (nCommand == kStudentsMenuWorkload && pTrieda && !bSummary) {
         CUvazokDlg dlg(pTrieda, UvazokClass, m_pRok, this);
         dlg.DoModal();
+    } else if (nCommand == kStudentsMenuHighlightClasses || nCommand == kStudentsMenuClearClasses) {
+        HighlightAllClasses(nCommand == kStudentsMenuHighlightClasses);
     } else if (nCommand == kStudentsMenuLock || nCommand == kStudentsMenuUnlock) {
         for (CZiakPredmet* pRequest : m_pRok->m_lstZiakPredmety)
             if (pRequest->m_pZiak && (bSummary || pRequest->m_pZiak->m_pTrieda == pTrieda))
@@ -400,10 +452,28 @@ void CStudentsDlg::OnSubjectContextMenu(int nRow) {
         m_reportPredmety.SelectItems({nRow});
         FillStudentRows();
     }
+    // A co-request column clicked: the co-requested subject of the clicked row.
+    CPredmet* pCoRequested = nullptr;
+    if (pPredmet) {
+        const int nCol = m_reportPredmety.GetNotifySubItem();
+        const int nId =
+            nCol >= 0 && nCol < m_reportPredmety.GetColumnCount() ? m_reportPredmety.GetReportColumn(nCol).nID : -1;
+        const int k = nId - kStudentsMenuCoRequestFirst;
+        if (k >= 0 && k < 20 && k < pPredmet->m_lstCompanions.GetCount())
+            pCoRequested = DynamicDowncast<CPredmet>(pPredmet->m_lstCompanions.GetAt(k));
+    }
     CPopupMenu menu;
     menu.AddHeader(StudentsMenuCaption(pRecord->GetName(), '-'), "#e3efff");
     menu.AddSeparator();
-    if (pPredmet) menu.AddItem(kStudentsMenuWorkload, "#1032", nullptr, false, "button");
+    if (pPredmet) {
+        menu.AddItem(kStudentsMenuAddCourse, TranslateText("#3530") + " " + pPredmet->GetName(), nullptr, false,
+                     "button");
+        menu.AddItem(kStudentsMenuWorkload, "#1032", nullptr, false, "button");
+        if (pCoRequested)
+            menu.AddItem(kStudentsMenuBoth,
+                         StudentsFormat(TranslateText("#3396"), {pPredmet->GetName(), pCoRequested->GetName()}),
+                         nullptr, false, "button");
+    }
     menu.AddItem(kStudentsMenuDeleteSubjectRequests, "#4259", nullptr, false, "button");
     StudentsAddImportanceMenu(menu, *m_pRok);
     menu.AddSeparator();
@@ -412,22 +482,48 @@ void CStudentsDlg::OnSubjectContextMenu(int nRow) {
     if (pPredmet) {
         menu.AddSeparator();
         menu.AddItem(kStudentsMenuSubjectDialog, "#1017", nullptr, false, "button");
+        menu.AddItem(kStudentsMenuSubjectDetails, "#3071", nullptr, false, "button");
     }
     menu.AddSeparator();
     CPopupMenu* pAdvanced = menu.AddSubmenu("Advanced (beta)");
+    if (pPredmet) {
+        pAdvanced->AddItem(kStudentsMenuCreateAndAssign, TranslateText("Create and assign: ") + pPredmet->GetName(),
+                           nullptr, false, "button");
+        pAdvanced->AddSeparator();
+    }
+    pAdvanced->AddItem(kStudentsMenuEntireClass, "Create entire class sections", nullptr, false, "button");
+    pAdvanced->AddItem(kStudentsMenuGrades, "Create sections for whole grades", nullptr, false, "button");
+    pAdvanced->AddItem(kStudentsMenuSchool, "Create sections for whole school", nullptr, false, "button");
+    pAdvanced->AddItem(kStudentsMenuAutomatic, "Create sections automatically", nullptr, false, "button");
+    pAdvanced->AddSeparator();
+    pAdvanced->AddItem(kStudentsMenuRemoveDisabled, "Remove disabled requests", nullptr, false, "button");
     pAdvanced->AddItem(kStudentsMenuRemoveLessons, "Remove lessons", nullptr, false, "button");
     pAdvanced->AddSeparator();
     pAdvanced->AddItem(kStudentsMenuComplementary, "Add complementary subjects", nullptr, false, "button");
     pAdvanced->AddItem(kStudentsMenuAssignClasses, "Assign students to classes based on same requests", nullptr, false,
                        "button");
+    pAdvanced->AddItem(kStudentsMenuMajority,
+                       "Create lessons where most students from one class picked the same subject", nullptr, false,
+                       "button");
     pAdvanced->AddItem(kStudentsMenuAllowOtherClasses,
                        "Allow students from other classes to join lesson created for 'compatible' students", nullptr,
                        false, "button");
+    // Highlighting every subject row shows every subject column of the student pane; clearing it
+    // leaves only the name column.
+    menu.AddSeparator();
+    menu.AddItem(kStudentsMenuHighlightSubjects, "Highlight all subjects", nullptr, false, "button");
+    menu.AddItem(kStudentsMenuClearSubjects, "Clear the subjects' highlight", nullptr, false, "button");
     const CRect rect = GetDlgItem(IDC_STUDENTS_SUBJECTS)->GetWindowRect();
     CPoint at(rect.left, rect.top);
     ClientToScreen(at);
     const CPopupMenuItem* pChosen = menu.Track(this, at.x, at.y);
-    if (pChosen) RunSubjectCommand(pChosen->m_nValue, pPredmet);
+    if (pChosen) {
+        if (pChosen->m_nValue == kStudentsMenuBoth && pCoRequested) {
+            ShowStudentsRequestingBoth(pPredmet, pCoRequested);
+        } else {
+            RunSubjectCommand(pChosen->m_nValue, pPredmet);
+        }
+    }
     RefreshSidePanes();
 }
 
@@ -524,6 +620,52 @@ void CStudentsDlg::RunSubjectCommand(int nCommand, CPredmet* pClicked) {
         BuildStudentPane();
         break;
     }
+    case kStudentsMenuAddCourse:
+    case kStudentsMenuCreateAndAssign: {
+        if (!pClicked) break;
+        CStudentSections sections(m_pRok, this);
+        const bool bMade = nCommand == kStudentsMenuAddCourse ? sections.AddCourseForGradeClasses(pClicked)
+                                                              : sections.CreateLessonsForSelectedClasses(pClicked);
+        if (bMade) RefreshAfterSeminarTool();
+        break;
+    }
+    case kStudentsMenuSubjectDetails:
+        if (pClicked) {
+            CPredmetDetailsDlg dlg(pClicked, this);
+            dlg.DoModal();
+        }
+        break;
+    case kStudentsMenuRemoveDisabled: {
+        CStudentSections sections(m_pRok, this);
+        if (sections.RemoveDisabledRequests(subjects)) RefreshAllStudentRows();
+        break;
+    }
+    case kStudentsMenuEntireClass:
+    case kStudentsMenuGrades:
+    case kStudentsMenuSchool: {
+        CStudentSections sections(m_pRok, this);
+        const auto scope = nCommand == kStudentsMenuEntireClass ? CStudentSections::EScope::EntireClass
+                           : nCommand == kStudentsMenuGrades    ? CStudentSections::EScope::Grades
+                                                                : CStudentSections::EScope::School;
+        if (sections.CreateSections(scope, subjects, false) == 0) {
+            ShowMessageBoxFor(this, MB_OK, "No such lessons");
+            break;
+        }
+        RefreshAfterSeminarTool();
+        break;
+    }
+    case kStudentsMenuAutomatic:
+    case kStudentsMenuMajority: {
+        CStudentSections sections(m_pRok, this);
+        if (nCommand == kStudentsMenuAutomatic)
+            sections.CreateSectionsAutomatically(subjects);
+        else
+            sections.CreateMajorityClassLessons(subjects);
+        RefreshAfterSeminarTool();
+        break;
+    }
+    case kStudentsMenuHighlightSubjects:
+    case kStudentsMenuClearSubjects: HighlightAllSubjects(nCommand == kStudentsMenuHighlightSubjects); break;
     case kStudentsMenuAssignClasses: {
         CStudentsAssignToClassesDlg dlg(m_pRok, subjects, this);
         dlg.DoModal();
@@ -533,4 +675,42 @@ void CStudentsDlg::RunSubjectCommand(int nCommand, CPredmet* pClicked) {
     }
     default: break;
     }
+}
+
+void CStudentsDlg::HighlightAllSubjects(bool bOn) {
+    for (int i = 0; i < m_reportPredmety.GetItemCount(); ++i)
+        m_reportPredmety.RowInfo(i).clrBack = bOn ? kStudentsMenuHighlight : 0xFFFFFF;
+    m_reportPredmety.Invalidate();
+    // Every column of the student pane, or the first alone.
+    for (int c = 0; c < m_report.GetColumnCount(); ++c) {
+        int nWidth = 0;
+        m_report.GetColumn(c, nullptr, &nWidth);
+        if (bOn && nWidth == 0) m_report.SetColumnWidth(c, GetViewColumn(c).nKind == 0 ? 50 : 60);
+        if (!bOn && c > 0) m_report.SetColumnWidth(c, 0);
+    }
+    m_report.Invalidate();
+}
+
+void CStudentsDlg::HighlightAllClasses(bool bOn) {
+    for (int i = 0; i < m_reportTriedy.GetItemCount(); ++i)
+        m_reportTriedy.RowInfo(i).clrBack = bOn ? kStudentsMenuHighlight : 0xFFFFFF;
+    m_reportTriedy.Invalidate();
+    // Every student of the year, or none.
+    m_report.RemoveAllRows();
+    if (bOn) {
+        std::vector<CObject*> rows;
+        for (CZiak* pZiak : m_pRok->m_lstZiaci) rows.push_back(pZiak);
+        m_report.AddRows(rows);
+    }
+    RefreshAllStudentRows();
+    UpdateStatusText();
+}
+
+void CStudentsDlg::ShowStudentsRequestingBoth(CPredmet* pA, CPredmet* pB) {
+    std::vector<CObject*> rows;
+    for (CZiak* pZiak : CStudentSections::StudentsRequestingBoth(*m_pRok, pA, pB)) rows.push_back(pZiak);
+    m_report.RemoveAllRows();
+    m_report.AddRows(rows);
+    RefreshAllStudentRows();
+    UpdateStatusText();
 }
