@@ -248,10 +248,15 @@ void CPuxView::ShowSeminarStudents(CPuxViewMHodina& item) {
     // The grid shows the students' rows.
     m_doc.SetActivePohladByType(PohladStudents);
     m_doc.UpdateAllViews(15);
-    if (CanPlaceItem(item, false)) {
-        PickItem(item);
-        return;
+    const bool bPlaceable = CanPlaceItem(item, false);
+    if (bPlaceable) PickItem(item);
+    // Their rows brought into view.
+    if (CTriedyView* pGrid = GetGridView()) {
+        std::vector<CObject*> students;
+        for (CZiakPredmet* pRequest : item.m_requests) students.push_back(pRequest->m_pZiak);
+        pGrid->ShowRecordRows(students);
     }
+    if (bPlaceable) return;
     tyvBox(
         "Sorry it is not possible to place this request. Probably there are no sections of this subject defined in "
         "appropriate classes or are not yet placed in the schedule.",

@@ -345,7 +345,7 @@ TEST(GridMenus, SupervisionPlacesGetAndLoseTheirDutiesAfterAConfirmation) {
     ClearQueuedAnswers();
 }
 
-TEST(GridMenus, TheCardMenuListsTheCardsRecordsForEditingTimeOffAndTests) {
+TEST(GridMenus, TheCardMenuListsTheCardsRecordsForTimetableFindEditTimeOffAndTests) {
     GridMenusFixture f;
     CTrieda* pTrieda = f.Row(0)->m_pTrieda;
     CFastObList cards;
@@ -369,7 +369,7 @@ TEST(GridMenus, TheCardMenuListsTheCardsRecordsForEditingTimeOffAndTests) {
         if (e.m_pSubmenu)
             for (const CMenuEntry& item : e.m_pSubmenu->m_entries)
                 nWithClass += item.m_strText == pTrieda->GetName() ? 1 : 0;
-    EXPECT_EQ(nWithClass, 3) << "edit, time off and test each name the class";
+    EXPECT_EQ(nWithClass, 5) << "timetable, find, edit, time off and test each name the class";
 }
 
 TEST(GridMenus, TheStudentFeatureAddsTheRowsRequestsByStatus) {
