@@ -533,8 +533,15 @@ void CPuxView::ShowPanelMenu(CPoint point) {
         CommitCardChange();
         break;
     case kCardPaneMenuGenerate: {
+        // The selection's lessons, then the open course requests that wait for them.
         CObList objects;
         for (CObject* p : lessons) objects.AddTail(p);
+        std::vector<CHodina*> selected;
+        for (CObject* p : lessons) selected.push_back(static_cast<CHodina*>(p));
+        for (CPuxViewMHodina* pItem : BuildRequestItems(selected)) {
+            for (CZiakPredmet* pRequest : pItem->m_requests) objects.AddTail(pRequest);
+            delete pItem;
+        }
         m_doc.GenerateForObjects(&objects);
         break;
     }

@@ -355,13 +355,32 @@ bool CTriedyView::ShowDutyMenu(unsigned /*nFlags*/, int x, int y) {
         if (m_fnDozorGenerator) menu.AddCommand(kTriedyMenusDozorGenerator, "#1090");
         menu.AddCommand(kTriedyMenusDozorAllTeachersOff, "#4267");
         menu.AddSeparator();
-        menu.AddItem(kTriedyMenusDozorTeacher, "#1025", nullptr, false, "button")->Check(pDozor->m_pUcitel == nullptr);
-        std::vector<CUcitel*> teachers(rok.m_lstUcitelia.begin(), rok.m_lstUcitelia.end());
+        menu.AddItem(kTriedyMenusDozorTeacher, "#3118", nullptr, false, "button")->Check(pDozor->m_pUcitel == nullptr);
+        // The teachers who suit the duty best first, those who cannot take it last; of equal
+        // ratings the lower record id first.
+        std::vector<std::pair<double, CUcitel*>> teachers;
+        for (CUcitel* pUcitel : rok.m_lstUcitelia) {
+            int nBefore = 0;
+            int nAfter = 0;
+            bool bBusy = false;
+            const int nRating = pDozor->RateTeacher(pUcitel, nBefore, nAfter, bBusy);
+            teachers.emplace_back(nRating + (1000.0 - pUcitel->GetRecordId()) / 1000.0, pUcitel);
+        }
         std::stable_sort(teachers.begin(), teachers.end(),
-                         [](const CUcitel* a, const CUcitel* b) { return a->GetName() < b->GetName(); });
-        for (CUcitel* pUcitel : teachers) {
-            CPopupMenuItem* pItem =
-                menu.AddItem(kTriedyMenusDozorTeacher, pUcitel->GetName(), pUcitel, false, "button");
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [dKey, pUcitel] : teachers) {
+            // The teacher's duties now (minutes/number), and the limits when set.
+            std::string caption = pUcitel->GetName();
+            int nCount = 0;
+            int nMinutes = 0;
+            pUcitel->CountDozor(nCount, nMinutes);
+            const bool bLimit = pUcitel->m_nMaxDozorovMinut >= 0 || pUcitel->m_nMaxDozorovPocet >= 0;
+            if (nCount > 0 || bLimit) caption += " (" + std::to_string(nMinutes) + "/" + std::to_string(nCount) + ")";
+            const auto limit = [](int n) { return n >= 0 ? std::to_string(n) : std::string("-"); };
+            if (bLimit)
+                caption += " (" + limit(pUcitel->m_nMaxDozorovMinut) + "/" + limit(pUcitel->m_nMaxDozorovPocet) + " " +
+                           TranslateText("#3001") + ")";
+            CPopupMenuItem* pItem = menu.AddItem(kTriedyMenusDozorTeacher, caption, pUcitel, false, "button");
             pItem->Check(pDozor->m_pUcitel == pUcitel);
         }
     }
