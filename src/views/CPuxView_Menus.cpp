@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/CPuxDoc.h"
+#include "document/GenerationFrontEnd.h"
 #include "document/LessonMenu.h"
 #include "document/Placement.h"
 #include "document/RecordEditors.h"
@@ -50,6 +51,7 @@ constexpr int kCardPaneMenuGenerate = 37955;
 constexpr int kCardPaneMenuAll = 11;
 constexpr int kCardPaneMenuRecord = 10;
 constexpr int kCardPaneMenuGroupParallel = 13;
+constexpr int kCardPaneMenuAllRooms = 13;
 constexpr int kCardPaneMenuShowStudents = 45770;
 constexpr int kCardPaneMenuPlaceRequests = 42742;
 constexpr int kCardPaneMenuPlaceSection = 45773;
@@ -365,6 +367,7 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
     } else if (item.m_nKind == 1) {
         menu.AddCommand(kCardPaneMenuPick, "#1761");
         menu.AddCommand(kCardPaneMenuRooms, "#3378");
+        menu.AddCommand(kCardPaneMenuAllRooms, TranslateText("#3378") + " - " + TranslateText("#3116"));
     } else {
         menu.AddCommand(kCardPaneMenuShowStudents, "#4052");
         menu.AddCommand(kCardPaneMenuPlaceRequests, "#4053");
@@ -402,6 +405,11 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
     }
     if (nValue == kCardPaneMenuPick) {
         PickItem(item);
+        return true;
+    }
+    if (nValue == kCardPaneMenuAllRooms) {
+        // The classrooms of every placed card, through the generation's room command.
+        if (IGenerationFrontEnd* pFrontEnd = m_doc.GetGenerationFrontEnd()) pFrontEnd->RunCommand(m_doc, 37959);
         return true;
     }
     if (nValue == kCardPaneMenuShowStudents) {
