@@ -13,6 +13,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/MainWindowHost.h"
@@ -25,6 +26,7 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "ui/CPopupMenu.h"
 #include "ui/DialogServices.h"
@@ -136,6 +138,56 @@ bool TriedyMenusDutySlotAt(const CTriedyView& view, int x, int nMode, CDozor& sl
     slot.m_nDay = -1;
     slot.m_nIndex = -1;
     return false;
+}
+
+constexpr int kTriedyMenusTermSection = 63447;
+
+/// A student's request: the term section override submenu. One submenu per term that one of
+/// the subject's sections for the student's class uses, its entries the sections' groups,
+/// "no section" (0) and, with an override, "none" (-1); each entry carries the term in
+/// m_nExtra1 and the value in m_nExtra2.
+void TriedyMenusAddTermSectionMenu(CPopupMenu& menu, const CZiakPredmet& request, const CRok& rok) {
+    CPopupMenu* pSub = menu.AddSubmenu("Term section override");
+    pSub->AddItem(0, TranslateText("#3646") + ": " + std::to_string(request.GetSeminarGroup()), nullptr, false,
+                  "button");
+    pSub->AddSeparator();
+    CFastDObList descriptors;
+    request.CollectGroupDescriptors(descriptors);
+    std::vector<CMHodina*> sorted;
+    for (CObject* p : descriptors) sorted.push_back(static_cast<CMHodina*>(p));
+    const auto groupOf = [](const CMHodina* p) {
+        return p->m_lstHodina.IsEmpty() ? -1 : static_cast<CHodina*>(p->m_lstHodina.GetAt(0))->m_nSeminarGroup;
+    };
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const CMHodina* a, const CMHodina* b) { return groupOf(a) < groupOf(b); });
+    bool bAnyOverride = false;
+    const int nTerms = std::min(rok.GetTermCount(), CZiakPredmet::kMaxTermSections);
+    for (int t = 0; t < nTerms; ++t) {
+        bool bUsed = false;
+        for (const CMHodina* p : sorted) bUsed = bUsed || (p->m_nTermsUsed >> t & 1U) != 0;
+        if (!bUsed) continue;
+        const int F = request.m_aTermSection[static_cast<std::size_t>(t)];
+        bAnyOverride = bAnyOverride || F >= 0;
+        const CTerm* pTerm = rok.FindTermByIndex(t);
+        std::string caption = pTerm ? pTerm->GetName() : std::to_string(t + 1);
+        if (F >= 0) caption += ": " + std::to_string(F);
+        CPopupMenu* pTermMenu = pSub->AddSubmenu(caption);
+        if (pTermMenu->m_pOwnerItem) pTermMenu->m_pOwnerItem->Check(F >= 0);
+        const auto add = [&](const std::string& text, int nValue) {
+            CPopupMenuItem* pItem = pTermMenu->AddItem(kTriedyMenusTermSection, text, nullptr, false, "button");
+            pItem->m_nExtra1 = t;
+            pItem->m_nExtra2 = nValue;
+            pItem->Check(F == nValue);
+        };
+        for (const CMHodina* p : sorted) add(std::to_string(groupOf(p)), groupOf(p));
+        pTermMenu->AddSeparator();
+        add(TranslateText("#2918"), 0);
+        if (F >= 0) {
+            pTermMenu->AddSeparator();
+            add(TranslateText("#2823"), -1);
+        }
+    }
+    if (pSub->m_pOwnerItem) pSub->m_pOwnerItem->Check(bAnyOverride);
 }
 
 }  // namespace
@@ -562,6 +614,14 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
         menu.AddSeparator();
         AddRoomSubmenu(menu, pKarta, m_nLessonFlags);
     }
+    // A student's request for a section's subject: its term section overrides.
+    CZiakPredmet* pRequest = pRow->m_pZiak && pHodina->m_pPredmet && pHodina->IsSeminar()
+                                 ? pRow->m_pZiak->GetZiakPredmet(pHodina->m_pPredmet, false)
+                                 : nullptr;
+    if (pRequest && m_pDoc->m_pRok) {
+        menu.AddSeparator();
+        TriedyMenusAddTermSectionMenu(menu, *pRequest, *m_pDoc->m_pRok);
+    }
     menu.AddSeparator();
     menu.SetItemIcon(menu.AddCommand(kTriedyMenusEditLesson, "#1059")->m_nId, "edit");
     menu.AddSeparator();
@@ -634,6 +694,13 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
     case kTriedyMenusTimetable: OpenRecordTimetable(DynamicDowncast<CRokObject>(pChosen->m_pData)); return true;
     case kTriedyMenusRoomOffCards:
         if (pRowRecord) RunSelectionCardCommand(kTriedyMenusRoomOffCards, {pRowRecord});
+        return true;
+    case kTriedyMenusTermSection:
+        if (pRequest && pChosen->m_nExtra1 >= 0 && pChosen->m_nExtra1 < CZiakPredmet::kMaxTermSections) {
+            pRequest->m_aTermSection[static_cast<std::size_t>(pChosen->m_nExtra1)] = pChosen->m_nExtra2;
+            m_pDoc->SetModifiedFlag();
+            m_pDoc->UpdateAllViews(0);
+        }
         return true;
     case kTriedyMenusRecordTimeOff:
         if (auto* pRecord = DynamicDowncast<CRokObject>(pChosen->m_pData)) {

@@ -23,6 +23,8 @@
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/CMHodina.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
 #include "platform/Translate.h"
@@ -31,6 +33,8 @@
 #include "records/CPohlad.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 #include "ui/CMainFrame.h"
 #include "views/CPuxView.h"
 #include "views/CPuxvrhWnd.h"
@@ -471,5 +475,78 @@ TEST_F(GridMenusWindowTest, TheCardMenuOpensATeachersTimetableAndFindsTheTeacher
     }
     QCoreApplication::processEvents();
     pWindow->grab().save(QString::fromStdString((out / "card_found_teacher.png").string()));
+    pDoc->SetModifiedFlag(false);
+}
+
+TEST_F(GridMenusWindowTest, AStudentsSectionCardSetsATermSectionOverride) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridMenusMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    auto [pGrid, pWidget] = GridMenusGrid();
+    ASSERT_NE(pGrid, nullptr);
+    pDoc->SetActivePohladByType(PohladStudents);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = GridMenusArtifacts();
+
+    // A point over a section card of a visible student's row, the student requesting its subject.
+    QPointF at(-1, -1);
+    CZiakPredmet* pRequest = nullptr;
+    const int nBottom = pGrid->GetGridClientRect().Height();
+    for (int y = pGrid->GetHeaderHeight() + 2; y < nBottom && !pRequest; y += 3)
+        for (int x = pGrid->m_nTitleWidth + 2; x < pGrid->GetGridClientRect().right && !pRequest; x += 5) {
+            CVRiadok* pRow = nullptr;
+            CVPolicko* pCell = nullptr;
+            double dFraction = 0.0;
+            if (!pGrid->HitTest(x, y, pRow, pCell, &dFraction, true) || !pRow->m_pZiak) continue;
+            bool bThin = false;
+            CKarta* pKarta = pGrid->CardFromPoint(dFraction, pRow, pCell, bThin);
+            if (!pKarta || !pKarta->m_pHodina || !pKarta->m_pHodina->IsSeminar()) continue;
+            pRequest = pRow->m_pZiak->GetZiakPredmet(pKarta->m_pHodina->m_pPredmet, false);
+            at = QPointF(x, y);
+        }
+    ASSERT_NE(pRequest, nullptr) << "the demo's students request their sections' subjects";
+    pRequest->m_aTermSection[0] = -1;
+    CFastDObList sections;
+    pRequest->CollectGroupDescriptors(sections);
+    ASSERT_FALSE(sections.IsEmpty());
+    const int nGroup =
+        static_cast<CHodina*>(static_cast<CMHodina*>(sections.GetAt(0))->m_lstHodina.GetAt(0))->m_nSeminarGroup;
+    const CTerm* pTerm = pDoc->m_pRok->FindTermByIndex(0);
+    ASSERT_NE(pTerm, nullptr);
+
+    // "Term section override", the first term, the first section's group.
+    int nStep = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&]() {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu) return;
+        const QString wanted[3] = {QStringLiteral("Term section override"), QString::fromStdString(pTerm->GetName()),
+                                   QString::number(nGroup)};
+        if (nStep >= 3) return;
+        for (QAction* pAction : pMenu->actions()) {
+            if (pAction->text() != wanted[nStep]) continue;
+            pMenu->grab().save(
+                QString::fromStdString((out / ("term_section_" + std::to_string(nStep) + ".png")).string()));
+            pMenu->setActiveAction(pAction);
+            const int nKey = pAction->menu() ? Qt::Key_Right : Qt::Key_Return;
+            ++nStep;
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, nKey, Qt::NoModifier));
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, nKey, Qt::NoModifier));
+            return;
+        }
+    });
+    user.start(20);
+    GridMenusRightClick(pWidget, at);
+    user.stop();
+    EXPECT_EQ(nStep, 3);
+    EXPECT_EQ(pRequest->m_aTermSection[0], nGroup);
+    EXPECT_TRUE(pDoc->IsModified());
     pDoc->SetModifiedFlag(false);
 }
