@@ -11,7 +11,9 @@
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/PositionMask.h"
+#include "records/CDozor.h"
 #include "records/CUcebna.h"
+#include "records/CUcitel.h"
 
 IMPLEMENT_DYNAMIC(CUndo_SavedObject, CObject)
 IMPLEMENT_DYNAMIC(CUndo_SavedRok, CObject)
@@ -120,8 +122,67 @@ bool CUndo_SavedObject::Restore(CRok& rok, ITriedyView* pView, bool bApply, cons
     }
     switch (m_nKind) {
     case kKindLesson: return RestoreLesson(rok, pView, bApply, *pIndex);
-    default: return false;  // supervision duties are not part of the year yet
+    case kKindDuty: return RestoreDuties(rok, pView, bApply);
+    default: return false;
     }
+}
+
+namespace {
+constexpr int kUndoDutyValues = 9;  ///< term, week, day, index, break, place, teacher, locked, number
+}  // namespace
+
+CUndo_SavedObject* CUndo_SavedObject::SaveDuties(const CRok& rok) {
+    std::vector<std::int32_t> values;
+    values.reserve(1 + static_cast<std::size_t>(rok.m_lstDozory.GetCount()) * kUndoDutyValues);
+    values.push_back(rok.m_lstDozory.GetCount());
+    for (const CDozor* pDozor : rok.m_lstDozory) {
+        values.insert(values.end(),
+                      {pDozor->m_nTerm, pDozor->m_nWeek, pDozor->m_nDay, pDozor->m_nIndex, pDozor->m_bBreak ? 1 : 0,
+                       IdOf(pDozor->m_pUcebna), pDozor->m_pUcitel ? pDozor->m_pUcitel->GetRecordId() : 0,
+                       pDozor->m_bLocked ? 1 : 0, pDozor->m_nNumber});
+    }
+    return new CUndo_SavedObject(kKindDuty, std::move(values));
+}
+
+bool CUndo_SavedObject::RestoreDuties(CRok& rok, ITriedyView* pView, bool bApply) const {
+    CValueReader in(m_Values);
+    int nCount = 0;
+    if (!in.Read(nCount) || nCount < 0) return false;
+    struct SDuty {
+        int v[kUndoDutyValues];
+        CUcebna* pUcebna;
+        CUcitel* pUcitel;
+    };
+    std::vector<SDuty> duties(static_cast<std::size_t>(nCount));
+    for (SDuty& d : duties) {
+        for (int& v : d.v)
+            if (!in.Read(v)) return false;
+        // The place and the teacher must still be there.
+        d.pUcebna = d.v[5] ? rok.m_lstUcebne.FindById(d.v[5]) : nullptr;
+        d.pUcitel = d.v[6] ? rok.m_lstUcitelia.FindById(d.v[6]) : nullptr;
+        if ((d.v[5] && !d.pUcebna) || (d.v[6] && !d.pUcitel)) return false;
+    }
+    if (!in.AtEnd()) return false;
+    if (!bApply) return true;
+    if (std::unique_ptr<CUndo_SavedObject>(SaveDuties(rok))->m_Values == m_Values) return true;
+    // The list gets the saved length, its duties the saved values, in order.
+    while (rok.m_lstDozory.GetCount() > nCount) rok.m_lstDozory.Delete(rok.m_lstDozory.GetLast());
+    while (rok.m_lstDozory.GetCount() < nCount) rok.m_lstDozory.Add(new CDozor(&rok));
+    for (int i = 0; i < nCount; ++i) {
+        const SDuty& d = duties[static_cast<std::size_t>(i)];
+        CDozor* pDozor = rok.m_lstDozory.GetAt(i);
+        pDozor->m_nTerm = d.v[0];
+        pDozor->m_nWeek = d.v[1];
+        pDozor->m_nDay = d.v[2];
+        pDozor->m_nIndex = d.v[3];
+        pDozor->m_bBreak = d.v[4] != 0;
+        pDozor->m_pUcebna = d.pUcebna;
+        pDozor->m_pUcitel = d.pUcitel;
+        pDozor->m_bLocked = d.v[7] != 0;
+        pDozor->m_nNumber = d.v[8];
+    }
+    if (pView) pView->RedrawAllRows();
+    return true;
 }
 
 bool CUndo_SavedObject::RestoreLesson(CRok& rok, ITriedyView* pView, bool bApply, const SUndoRecordIndex& index) const {
@@ -213,6 +274,7 @@ CUndo_SavedRok::CUndo_SavedRok(CRok* pRok) : m_pRok(pRok) {
     if (!pRok) return;
     m_Objects.Reserve(pRok->m_lstHodiny.GetCount());
     for (CHodina* pHodina : pRok->m_lstHodiny) m_Objects.Add(CUndo_SavedObject::SaveLesson(*pHodina));
+    m_Objects.Add(CUndo_SavedObject::SaveDuties(*pRok));
 }
 
 bool CUndo_SavedRok::Equals(const CUndo_SavedRok& other) const {

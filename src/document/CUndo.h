@@ -1,9 +1,8 @@
 #pragma once
 // Undo and redo by snapshots of the placement state. A snapshot holds, for every
 // lesson, its terms choice and the position, lock flag and rooms of each card
-// (and, once the year has supervision duties, each duty's teacher and lock
-// flag). Everything else of the year is outside the snapshots and never
-// changed by undo or redo.
+// and the year's supervision duties (where, whose, locked). Everything else of the year is outside the snapshots and
+// never changed by undo or redo.
 //
 // Code that changes placements calls CUndo::Checkpoint after the change; an
 // operation that makes many changes holds a CUndoBatch so that the whole
@@ -49,6 +48,9 @@ public:
 
     /// The saved values of a lesson.
     static CUndo_SavedObject* SaveLesson(const CHodina& hodina);
+    /// The year's supervision duties (kind 33): their count, then per duty its term, week,
+    /// day, index, break flag, place id, teacher id (0 = none), lock flag and number.
+    static CUndo_SavedObject* SaveDuties(const CRok& rok);
 
     /// Checks (bApply false) or writes back (bApply true) the saved state. False when the
     /// record no longer fits: it is gone or its id is ambiguous, its card or slot count
@@ -59,9 +61,12 @@ public:
 
 private:
     bool RestoreLesson(CRok& rok, ITriedyView* pView, bool bApply, const SUndoRecordIndex& index) const;
+    /// The duty list takes the saved length and values (a place or teacher that is gone does not fit).
+    bool RestoreDuties(CRok& rok, ITriedyView* pView, bool bApply) const;
 };
 
-/// One snapshot of the year: every lesson in the order of the year's lesson list.
+/// One snapshot of the year: every lesson in the order of the year's lesson list, then the
+/// supervision duties.
 class CUndo_SavedRok : public CObject {
     DECLARE_DYNAMIC(CUndo_SavedRok)
 public:

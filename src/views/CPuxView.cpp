@@ -3,6 +3,7 @@
 #include "views/CPuxView.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 #include "ui/CApplicationLookDlg.h"
 #include "ui/SkinImage.h"
 #include "views/CPuxvrhWnd.h"
@@ -188,12 +191,30 @@ void CPuxView::RebuildItems() {
         }
     }
 
-    // A view of rooms puts the missing rooms first; both kinds stay active.
+    std::vector<CPuxViewMHodina*> requests = BuildRequestItems(lessons);
+
+    // A view of rooms puts the missing rooms first (both kinds active), a view of students the
+    // course requests; any other view the cards to place. The rest follows, grey.
     const CPohlad* pPohlad = pGrid->GetPohlad();
-    const bool bRoomView = pPohlad && pPohlad->GetRowObjectType() == ObjectTypeRoom;
-    std::vector<CPuxViewMHodina*> active = bRoomView ? rooms : unplaced;
-    std::vector<CPuxViewMHodina*> inactive = bRoomView ? unplaced : rooms;
-    if (bRoomView) active.insert(active.end(), inactive.begin(), inactive.end()), inactive.clear();
+    const int nRows = pPohlad ? pPohlad->GetRowObjectType() : ObjectTypeNone;
+    std::vector<CPuxViewMHodina*> active;
+    std::vector<CPuxViewMHodina*> inactive;
+    const auto append = [](std::vector<CPuxViewMHodina*>& to, const std::vector<CPuxViewMHodina*>& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    };
+    if (nRows == ObjectTypeRoom) {
+        append(active, rooms);
+        append(active, unplaced);
+        append(inactive, requests);
+    } else if (nRows == ObjectTypeStudent) {
+        append(active, requests);
+        append(inactive, unplaced);
+        append(inactive, rooms);
+    } else {
+        append(active, unplaced);
+        append(inactive, rooms);
+        append(inactive, requests);
+    }
     for (CPuxViewMHodina* pItem : inactive) pItem->m_bDisabled = true;
 
     m_items.RemoveAll();
@@ -205,7 +226,95 @@ void CPuxView::RebuildItems() {
     if (GetScrollIndex() >= m_items.GetCount()) SetScrollIndex(0);
 }
 
+std::vector<CPuxViewMHodina*> CPuxView::BuildRequestItems(const std::vector<CHodina*>& lessons) {
+    std::vector<CPuxViewMHodina*> items;
+    CRok* pRok = m_doc.m_pRok;
+    if (!pRok) return items;
+    const CRadSelector& selector = m_doc.m_Selector;
+    const int nMode = selector.m_nMode;
+    const bool bBroad = nMode == 0 || nMode == 1 || nMode == 6;
+    const std::uint64_t nFilter = selector.m_nClassFilter;
+    const CObList* pChosen = selector.GetListOfMode(nMode);
+    // The sections of each subject by the classes they are offered to.
+    std::map<std::pair<const CPredmet*, const CTrieda*>, std::vector<CHodina*>> sections;
+    for (CHodina* pHodina : pRok->m_lstHodiny)
+        if (pHodina->m_pPredmet)
+            for (CObject* p : pHodina->m_lstSeminarTriedy)
+                sections[{pHodina->m_pPredmet, static_cast<CTrieda*>(p)}].push_back(pHodina);
+    const auto offered = [&](const CPredmet* pPredmet, const CTrieda* pTrieda) -> const std::vector<CHodina*>* {
+        auto it = sections.find({pPredmet, pTrieda});
+        return it == sections.end() ? nullptr : &it->second;
+    };
+    const auto passesFilter = [&](const CTrieda* pTrieda) {
+        if (nFilter == 0) return true;
+        const int nIndex = pRok->m_lstTriedy.IndexOf(pTrieda);
+        return nIndex >= 0 && nIndex < 64 && (nFilter >> nIndex & 1U) != 0;
+    };
+    std::map<const CPredmet*, CPuxViewMHodina*> bySubject;
+    for (CZiak* pZiak : pRok->m_lstZiaci) {
+        // The students in scope: the chosen classes' or the chosen students, else all.
+        if (nMode == 1 && !(pChosen && pChosen->Contains(pZiak->m_pTrieda))) continue;
+        if (nMode == 6 && !(pChosen && pChosen->Contains(pZiak))) continue;
+        for (CObject* pObject : pZiak->m_lstZiakPredmety) {
+            auto* pRequest = static_cast<CZiakPredmet*>(pObject);
+            CPredmet* pPredmet = pRequest->m_pPredmet;
+            if (!pPredmet) continue;
+            // Requests that need no lesson never wait for one.
+            if (pRequest->m_nImportance >= 4 && pRequest->m_nImportance <= 7) continue;
+            bool bTake = false;
+            if (nMode == 4 && !(pChosen && pChosen->Contains(pPredmet))) {
+                bTake = false;
+            } else if ((nMode == 4 || bBroad) && nFilter == 0) {
+                bTake = true;
+            } else if (nMode == 1) {
+                bTake = offered(pPredmet, pZiak->m_pTrieda) && passesFilter(pZiak->m_pTrieda);
+            } else {
+                for (const CHodina* pHodina : lessons)
+                    if (pHodina->m_pPredmet == pPredmet && pHodina->m_lstSeminarTriedy.Contains(pZiak->m_pTrieda))
+                        bTake = true;
+            }
+            if (!bTake || pRequest->GetSeminarGroup() >= 0) continue;
+            CPuxViewMHodina*& pItem = bySubject[pPredmet];
+            if (!pItem) {
+                pItem = new CPuxViewMHodina;
+                pItem->m_pView = this;
+                pItem->m_pRok = pRok;
+                pItem->m_nKind = 2;
+                pItem->m_pRequestSubject = pPredmet;
+                items.push_back(pItem);
+            }
+            ++pItem->m_nCount;
+            pItem->m_requests.push_back(pRequest);
+            if (const std::vector<CHodina*>* pSections = offered(pPredmet, pZiak->m_pTrieda))
+                for (CHodina* pHodina : *pSections) pItem->AddHodina(pHodina);
+        }
+    }
+    for (CPuxViewMHodina* pItem : items) {
+        pItem->Validate(kCardPaneDerived);
+        // The subject and the students and classes of the requests, each once.
+        if (!pItem->m_lstPredmet.Contains(pItem->m_pRequestSubject)) pItem->m_lstPredmet.Add(pItem->m_pRequestSubject);
+        for (CZiakPredmet* pRequest : pItem->m_requests) {
+            if (!pItem->m_lstZiak.Contains(pRequest->m_pZiak)) pItem->m_lstZiak.Add(pRequest->m_pZiak);
+            if (pRequest->m_pZiak->m_pTrieda && !pItem->m_lstTrieda.Contains(pRequest->m_pZiak->m_pTrieda))
+                pItem->m_lstTrieda.Add(pRequest->m_pZiak->m_pTrieda);
+        }
+        pItem->m_pPredmet = pItem->m_pRequestSubject;
+    }
+    return items;
+}
+
 bool CPuxView::CanPlaceItem(const CPuxViewMHodina& item, bool bGridTest) const {
+    if (item.m_nKind == 2) {
+        // A section offered to a student's class that has a card on the timetable.
+        for (const CZiakPredmet* pRequest : item.m_requests)
+            for (CObject* p : item.m_lstHodina) {
+                const auto* pHodina = static_cast<const CHodina*>(p);
+                if (!pRequest->m_pZiak || !pHodina->m_lstSeminarTriedy.Contains(pRequest->m_pZiak->m_pTrieda)) continue;
+                for (CObject* pCard : pHodina->m_lstKarty)
+                    if (static_cast<const CKarta*>(pCard)->IsPlaced()) return true;
+            }
+        return false;
+    }
     if (item.m_nKind == 1) {
         for (CObject* p : item.m_lstKarta) {
             const auto* pKarta = static_cast<const CKarta*>(p);
@@ -271,6 +380,9 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
     int h = std::min(std::max(m_doc.m_nCellHeight, 20), limit - top);
     h = std::max(1, std::min(h, 30));
     const CardViewStyle style = CTriedyView::MakeCardStyle(pGrid->GetPohlad());
+    // Course requests are drawn as the year's first view of kind 8 draws its cards.
+    const CardViewStyle requestStyle =
+        CTriedyView::MakeCardStyle(m_doc.m_pRok ? m_doc.m_pRok->FindPohladByType(PohladStudents) : nullptr);
 
     const int nScroll = GetScrollIndex();
     enum { Skipping, Drawing, Full } state = nScroll > 0 ? Skipping : Drawing;
@@ -307,7 +419,8 @@ CPuxViewMHodina* CPuxView::LayoutItems(CDC* pDC, const CPoint* pPoint) {
             pItem->m_rect = rect;
             if (pPoint && rect.PtInRect(*pPoint)) pHit = pItem;
             if (pDC) {
-                pItem->Draw(*pDC, rect, style, pItem->m_bDisabled, false, false, false, false);
+                pItem->Draw(*pDC, rect, pItem->m_nKind == 2 ? requestStyle : style, pItem->m_bDisabled, false, false,
+                            false, false);
                 pDC->SelectObject(&grey);
                 for (int k = 1; k <= ShadowLayers(pItem->m_nCount); ++k) {
                     pDC->MoveTo(rect.left + 2 * k, rect.bottom + 2 * k - 1);

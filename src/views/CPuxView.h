@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CFastObList.h"
 #include "document/CPuxDoc.h"
@@ -18,6 +19,8 @@
 #include "platform/ViewWindow.h"
 
 class CHodina;
+class CPredmet;
+class CZiakPredmet;
 class CPopupMenu;
 class CPopupMenuItem;
 class CPuxView;
@@ -29,11 +32,15 @@ class CTriedyView;
 class CPuxViewMHodina : public CMHodina {
 public:
     CPuxView* m_pView = nullptr;
-    int m_nKind = 0;           ///< 0 cards not placed, 1 placed cards without all rooms
+    int m_nKind = 0;           ///< 0 cards not placed, 1 placed cards without all rooms, 2 open course requests
     bool m_bRowStart = false;  ///< the entry begins a row of the panel (set by the layout)
-    int m_nCount = 0;          ///< kind 0: stacked equal copies; kind 1: cards without rooms
+    int m_nCount = 0;          ///< kind 0: stacked equal copies; kind 1: cards without rooms; kind 2: requests
     bool m_bDisabled = false;  ///< shown grey, cannot be picked
     CRect m_rect;              ///< where the layout put it (empty when not shown)
+    /// Kind 2: the subject and its requests that no section covers yet (in the students'
+    /// order); the entry's lessons are the subject's sections offered to their classes.
+    CPredmet* m_pRequestSubject = nullptr;
+    std::vector<CZiakPredmet*> m_requests;
 };
 
 class CPuxView : public CViewWindow, public IPuxDocView {
@@ -67,7 +74,8 @@ public:
     CPuxViewMHodina* LayoutItems(CDC* pDC, const CPoint* pPoint);
     const CFastDObList& GetItems() const { return m_items; }
     /// Kind 0: true without the grid test, else when a row of the grid takes part in one of
-    /// its cards' lessons. Kind 1: when one of its cards still lacks a room.
+    /// its cards' lessons. Kind 1: when one of its cards still lacks a room. Kind 2: when a
+    /// section of the subject offered to one of its students' classes has a placed card.
     bool CanPlaceItem(const CPuxViewMHodina& item, bool bGridTest) const;
     /// The document holds the entry's cards for placement in the grid.
     void PickItem(CPuxViewMHodina& item);
@@ -110,12 +118,21 @@ public:
     /// The ribbon's find box: the selector shows that one record (teacher, class, subject,
     /// room or student; other records and null change nothing); the views hear hint 15.
     void SelectObjectInPanel(CObject* pRecord);
+    /// Kind 2, "#4053": the generator places the entry's requests (all open requests of the
+    /// subject when the entry has none).
+    void PlaceSeminarRequests(const CPuxViewMHodina& item);
+    /// Kind 2, "#4052": the grid shows the entry's students; when a section is placed they are
+    /// picked, else a message says why they cannot be.
+    void ShowSeminarStudents(CPuxViewMHodina& item);
 
     // --- the floating timetable window ------------------------------------------------------------
     /// Opens it (when more than 500 ms passed since the last close) or closes it, at a
     /// client point of the pane.
     void ToggleFloating(CPoint point);
     CPuxvrhWnd* GetFloating() const { return m_pFloating.get(); }
+    /// The floating window of one record (a class, teacher, room, subject or student) at a
+    /// screen rectangle, in place of an open one; other records open nothing.
+    void OpenFloatingFor(CObject* pRecord, const CRect& screen);
     /// Closes the floating window; with bRemember its closing time counts for the delay.
     void CloseFloating(bool bRemember);
     /// Prints (true) or previews (false) the document's current report; set by the window
@@ -147,6 +164,8 @@ private:
     CTriedyView* GetGridView() const;
     /// Whether a row of the grid takes part in the lesson.
     bool GridTakesPartIn(const CHodina* pHodina) const;
+    /// The entries of the open course requests in the selection, one a subject.
+    std::vector<CPuxViewMHodina*> BuildRequestItems(const std::vector<CHodina*>& lessons);
     void DrawPanel(CDC& dc);
     void DrawTabs(CDC& dc);
     void DrawInfoBox(CDC& dc);

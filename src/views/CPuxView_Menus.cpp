@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/CPuxDoc.h"
+#include "document/GenerationFrontEnd.h"
 #include "document/LessonMenu.h"
 #include "document/Placement.h"
 #include "document/RecordEditors.h"
@@ -17,11 +18,13 @@
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 #include "ui/CInputDlg.h"
 #include "ui/CPopupMenu.h"
 #include "ui/CVyberDlg.h"
@@ -48,6 +51,11 @@ constexpr int kCardPaneMenuGenerate = 37955;
 constexpr int kCardPaneMenuAll = 11;
 constexpr int kCardPaneMenuRecord = 10;
 constexpr int kCardPaneMenuGroupParallel = 13;
+constexpr int kCardPaneMenuAllRooms = 13;
+constexpr int kCardPaneMenuShowStudents = 45770;
+constexpr int kCardPaneMenuPlaceRequests = 42742;
+constexpr int kCardPaneMenuPlaceSection = 45773;
+constexpr int kCardPaneMenuPlaceSections = 45774;
 
 /// The year's records of a tab (1 classes, 2 teachers, 3 rooms, 4 subjects).
 const CFastObList* CardPaneTabRecords(const CRok& rok, int nTab) {
@@ -214,6 +222,49 @@ void CPuxView::SelectObjectInPanel(CObject* pRecord) {
     m_doc.UpdateAllViews(15);
 }
 
+// --- course requests ----------------------------------------------------------------------------------
+
+void CPuxView::PlaceSeminarRequests(const CPuxViewMHodina& item) {
+    CRok* pRok = m_doc.m_pRok;
+    if (!pRok || !item.m_pRequestSubject) return;
+    CObList requests;
+    if (item.m_requests.empty()) {
+        for (CZiakPredmet* pRequest : pRok->m_lstZiakPredmety)
+            if (pRequest->m_pPredmet == item.m_pRequestSubject && pRequest->GetSeminarGroup() < 0)
+                requests.AddTail(pRequest);
+    } else {
+        for (CZiakPredmet* pRequest : item.m_requests) requests.AddTail(pRequest);
+    }
+    if (!requests.IsEmpty()) m_doc.GenerateForObjects(&requests);
+}
+
+void CPuxView::ShowSeminarStudents(CPuxViewMHodina& item) {
+    if (!item.m_pRequestSubject) return;
+    CRadSelector& selector = m_doc.m_Selector;
+    selector.Clear(true);
+    if (CObList* pStudents = selector.GetListOfMode(6)) {
+        for (CZiakPredmet* pRequest : item.m_requests)
+            if (pRequest->m_pZiak && !pStudents->Contains(pRequest->m_pZiak)) pStudents->AddTail(pRequest->m_pZiak);
+        selector.m_nMode = 6;
+    }
+    // The grid shows the students' rows.
+    m_doc.SetActivePohladByType(PohladStudents);
+    m_doc.UpdateAllViews(15);
+    const bool bPlaceable = CanPlaceItem(item, false);
+    if (bPlaceable) PickItem(item);
+    // Their rows brought into view.
+    if (CTriedyView* pGrid = GetGridView()) {
+        std::vector<CObject*> students;
+        for (CZiakPredmet* pRequest : item.m_requests) students.push_back(pRequest->m_pZiak);
+        pGrid->ShowRecordRows(students);
+    }
+    if (bPlaceable) return;
+    tyvBox(
+        "Sorry it is not possible to place this request. Probably there are no sections of this subject defined in "
+        "appropriate classes or are not yet placed in the schedule.",
+        "", MB_OK | MB_ICONINFORMATION);
+}
+
 // --- quick positions -------------------------------------------------------------------------------------
 
 std::string CPuxView::GetQuickPositionKey(int nIndex) {
@@ -285,6 +336,8 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
     item.m_nKind = pHit->m_nKind;
     item.m_bDisabled = pHit->m_bDisabled;
     item.m_nCount = pHit->m_nCount;
+    item.m_pRequestSubject = pHit->m_pRequestSubject;
+    item.m_requests = pHit->m_requests;
     item.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
     CTriedyView* pGrid = GetGridView();
     if (!pGrid) return false;
@@ -298,8 +351,8 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
             caption += CardPaneRecordName(p);
         }
     }
-    // Unplaced cards, a missing classroom, course requests.
-    static const char* const kKindTexts[3] = {"#2770", "#3499", "#3493"};
+    // Unplaced cards, a missing classroom, course requests without a section.
+    static const char* const kKindTexts[3] = {"#2770", "#3499", "#3494"};
     std::string header = TranslateText(kKindTexts[std::clamp(item.m_nKind, 0, 2)]) + " - " + caption;
     if (item.m_nCount >= 2) header += " (" + std::to_string(item.m_nCount) + "x)";
     CPopupMenu menu;
@@ -314,6 +367,10 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
     } else if (item.m_nKind == 1) {
         menu.AddCommand(kCardPaneMenuPick, "#1761");
         menu.AddCommand(kCardPaneMenuRooms, "#3378");
+        menu.AddCommand(kCardPaneMenuAllRooms, TranslateText("#3378") + " - " + TranslateText("#3116"));
+    } else {
+        menu.AddCommand(kCardPaneMenuShowStudents, "#4052");
+        menu.AddCommand(kCardPaneMenuPlaceRequests, "#4053");
     }
     menu.AddSeparator();
     CHodina* pLesson = nullptr;
@@ -321,6 +378,10 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
     if (pLesson) {
         menu.SetItemIcon(menu.AddCommand(kCardPaneMenuEditLesson, "#1059", pLesson)->m_nId, "edit");
         CPopupMenu* pOther = menu.AddSubmenu(TranslateText("#2708"));
+        if (pLesson->m_pPredmet && pLesson->IsSeminar()) {
+            pOther->AddCommand(kCardPaneMenuPlaceSection, "Try to place seminar");
+            pOther->AddCommand(kCardPaneMenuPlaceSections, "Try to place all seminars in selected classes");
+        }
         for (int i = 0; i < kQuickPositionCount; ++i)
             pOther->AddCommand(kQuickPositionFirst + i, std::string(1, kCardPaneQuickLetters[i]));
         menu.AddSeparator();
@@ -344,6 +405,37 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
     }
     if (nValue == kCardPaneMenuPick) {
         PickItem(item);
+        return true;
+    }
+    if (nValue == kCardPaneMenuAllRooms) {
+        // The classrooms of every placed card, through the generation's room command.
+        if (IGenerationFrontEnd* pFrontEnd = m_doc.GetGenerationFrontEnd()) pFrontEnd->RunCommand(m_doc, 37959);
+        return true;
+    }
+    if (nValue == kCardPaneMenuShowStudents) {
+        ShowSeminarStudents(item);
+        return true;
+    }
+    if (nValue == kCardPaneMenuPlaceRequests) {
+        PlaceSeminarRequests(item);
+        return true;
+    }
+    if (pLesson && (nValue == kCardPaneMenuPlaceSection || nValue == kCardPaneMenuPlaceSections)) {
+        // The section itself, or every section offered to a class the tabs chose.
+        std::vector<CHodina*> sections;
+        if (nValue == kCardPaneMenuPlaceSection) {
+            sections.push_back(pLesson);
+        } else if (const CObList* pClasses = m_doc.m_Selector.GetListOfMode(1)) {
+            for (CHodina* pHodina : m_doc.m_pRok->m_lstHodiny) {
+                if (!pHodina->m_pPredmet || !pHodina->IsSeminar()) continue;
+                for (CObject* p : pHodina->m_lstSeminarTriedy)
+                    if (pClasses->Contains(p)) {
+                        sections.push_back(pHodina);
+                        break;
+                    }
+            }
+        }
+        for (CHodina* pHodina : sections) m_doc.PlaceLessonAutomatically(pHodina);
         return true;
     }
     if (nValue == kCardPaneMenuRooms) {
@@ -449,8 +541,15 @@ void CPuxView::ShowPanelMenu(CPoint point) {
         CommitCardChange();
         break;
     case kCardPaneMenuGenerate: {
+        // The selection's lessons, then the open course requests that wait for them.
         CObList objects;
         for (CObject* p : lessons) objects.AddTail(p);
+        std::vector<CHodina*> selected;
+        for (CObject* p : lessons) selected.push_back(static_cast<CHodina*>(p));
+        for (CPuxViewMHodina* pItem : BuildRequestItems(selected)) {
+            for (CZiakPredmet* pRequest : pItem->m_requests) objects.AddTail(pRequest);
+            delete pItem;
+        }
         m_doc.GenerateForObjects(&objects);
         break;
     }
@@ -488,6 +587,19 @@ void CPuxView::ToggleFloating(CPoint point) {
     const CPoint click = ClientToScreen(point);
     m_pFloating =
         std::make_unique<CPuxvrhWnd>(&m_doc, main.left + 50, click.y - 390, main.left + 650, click.y - 10, this);
+    m_pFloating->m_fnClose = [this] { CloseFloating(true); };
+    if (m_fnPrint) m_pFloating->m_fnPrint = [this](bool bPrint) { m_fnPrint(m_doc, bPrint); };
+    m_pFloating->ShowWindowAt();
+    m_bFloatingShown = true;
+    m_doc.m_bFloatingShown = true;
+}
+
+void CPuxView::OpenFloatingFor(CObject* pRecord, const CRect& screen) {
+    const int nKind = CRadSelector::GetModeOfRecord(pRecord);
+    if (CPuxvrhWnd::GetPrintKind(nKind) < 0) return;
+    CloseFloating(false);
+    m_pFloating = std::make_unique<CPuxvrhWnd>(&m_doc, screen.left, screen.top, screen.right, screen.bottom, this);
+    m_pFloating->SetRecord(nKind, pRecord);
     m_pFloating->m_fnClose = [this] { CloseFloating(true); };
     if (m_fnPrint) m_pFloating->m_fnPrint = [this](bool bPrint) { m_fnPrint(m_doc, bPrint); };
     m_pFloating->ShowWindowAt();

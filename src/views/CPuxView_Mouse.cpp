@@ -3,20 +3,32 @@
 
 #include <algorithm>
 
+#include "lessons/CHodina.h"
 #include "records/CPohlad.h"
+#include "records/CPredmet.h"
 #include "views/CPuxView.h"
 #include "views/CTriedyView.h"
 
 void CPuxView::PickItem(CPuxViewMHodina& item) {
     CObList cards;
     for (CObject* p : item.m_lstKarta) cards.AddTail(p);
-    if (cards.IsEmpty()) return;
+    if (cards.IsEmpty() && item.m_nKind != 2) return;
     // A view of students cannot take unplaced cards, a view without rooms no rooms.
     CTriedyView* pGrid = GetGridView();
     const CPohlad* pPohlad = pGrid ? pGrid->GetPohlad() : nullptr;
     const int nRows = pPohlad ? pPohlad->GetRowObjectType() : ObjectTypeNone;
     if (item.m_nKind == 0 && nRows == ObjectTypeStudent) m_doc.SetActivePohladByType(0);
     if (item.m_nKind == 1 && nRows != ObjectTypeRoom) m_doc.SetActivePohladByType(4);
+    if (item.m_nKind == 2) {
+        // The subject's sections for the entry's students: the grid shows where they lie.
+        CMHodina held;
+        held.m_pRok = m_doc.m_pRok;
+        held.SetContextObject(item.m_pRequestSubject);
+        for (CObject* p : item.m_lstHodina) held.AddHodina(static_cast<CHodina*>(p));
+        for (CObject* p : item.m_lstZiak) held.AddObject(p);
+        m_doc.SetPickedLesson(held);
+        return;
+    }
     m_doc.SetPickedCards(cards, false);
     // The grid shows the rows that can take them.
     m_doc.RevealPickedLesson();

@@ -193,6 +193,14 @@ public:
     /// The menu of a duty box under the point: remove, lock, the generator, its teacher.
     /// False when no duty box is there.
     bool ShowDutyMenu(unsigned nFlags, int x, int y);
+    /// The supervision view's menu over an empty duty slot of a place's row (add a duty in the
+    /// break or the period there) or over the header band (add or remove them in every row).
+    bool ShowEmptyDutySlotMenu(CVRiadok* pRow, int x, int y);
+    /// Finds a record in the grid: a view with rows of its kind when the current one has no
+    /// row of it, the record alone selected, its row scrolled into view.
+    void FindRecordInGrid(CRokObject* pRecord);
+    /// The record's timetable in the floating window, centred on the main window.
+    void OpenRecordTimetable(CRokObject* pRecord);
     /// The card's room submenu: per room slot the rooms of the four quality sections under
     /// coloured bars; per-slot submenus when several slots offer more than 50 rooms.
     static void AddRoomSubmenu(CPopupMenu& menu, CKarta* pKarta, int nLessonFlags);

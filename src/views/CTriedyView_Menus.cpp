@@ -13,8 +13,10 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
+#include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CDozor.h"
@@ -24,9 +26,12 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/CVolno.h"
+#include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "ui/CPopupMenu.h"
 #include "ui/DialogServices.h"
+#include "views/CPuxView.h"
+#include "views/CPuxvrhWnd.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -54,9 +59,12 @@ constexpr int kTriedyMenusRoomOffCards = 35917;
 constexpr int kTriedyMenusEditLesson = 42740;
 constexpr int kTriedyMenusPlaceAutomatically = 63450;
 constexpr int kTriedyMenusRoomsOff = 118;
-constexpr int kTriedyMenusRecordEdit = 42706;
+constexpr int kTriedyMenusRecordEdit = kRecordCommandEdit;
+constexpr int kTriedyMenusFind = 42706;
+constexpr int kTriedyMenusTimetable = 41030;
 constexpr int kTriedyMenusRecordTimeOff = 40081;
 constexpr int kTriedyMenusRecordTest = 42744;
+constexpr int kTriedyMenusDozorRemovePeriods = 42469;
 /// More teachers than this make the duty menu's columns 30 entries long instead of 20.
 constexpr int kTriedyMenusManyTeachers = 60;
 
@@ -94,6 +102,92 @@ void TriedyMenusApplyToCards(const CFastObList& cards, int nValue, CPuxDoc& doc)
             UnplaceKarta(pKarta);
         }
     }
+}
+
+/// The duty slot under x: mode 0 as duties are drawn (a period's middle half, a break across
+/// the border before it), mode 1 breaks only (from the middle of the period before to the
+/// middle of the one after), mode 2 periods only (the whole cell). The slot takes the cell's
+/// term, week, day and period; false (and the slot left alone) when none is there.
+bool TriedyMenusDutySlotAt(const CTriedyView& view, int x, int nMode, CDozor& slot) {
+    const double b = nMode == 0 ? 0.25 : nMode == 1 ? 0.5 : 0.0;
+    const double c = 1.0 - b;
+    const int nWidth = view.GetGridClientRect().right - view.m_nTitleWidth;
+    const auto toX = [&](double f) { return static_cast<int>(nWidth * f) + view.m_nTitleWidth; };
+    for (int i = 0; i < view.m_design.GetCount(); ++i) {
+        const CVPolicko* pCell = view.m_design.GetCell(i);
+        if (pCell->m_bSummary || pCell->m_nDay < 0) continue;
+        const CVPolicko* pPrev = i > 0 ? view.m_design.GetCell(i - 1) : nullptr;
+        const double w = pCell->m_dEnd - pCell->m_dStart;
+        for (const bool bBreak : {false, true}) {
+            double f0 = pCell->m_dStart + b * w;
+            double f1 = pCell->m_dStart + c * w;
+            if (bBreak) {
+                f0 = pPrev && pPrev->m_nDay == pCell->m_nDay ? pPrev->m_dStart + c * (pPrev->m_dEnd - pPrev->m_dStart)
+                                                             : pCell->m_dStart;
+                f1 = pCell->m_dStart + b * w;
+            }
+            if (x < toX(f0) || x >= toX(f1)) continue;
+            slot.m_nTerm = pCell->m_nTerm;
+            slot.m_nWeek = pCell->m_nWeek;
+            slot.m_nDay = pCell->m_nDay;
+            slot.m_nIndex = pCell->m_nPeriod;
+            slot.m_bBreak = bBreak;
+            return true;
+        }
+    }
+    slot.m_nDay = -1;
+    slot.m_nIndex = -1;
+    return false;
+}
+
+constexpr int kTriedyMenusTermSection = 63447;
+
+/// A student's request: the term section override submenu. One submenu per term that one of
+/// the subject's sections for the student's class uses, its entries the sections' groups,
+/// "no section" (0) and, with an override, "none" (-1); each entry carries the term in
+/// m_nExtra1 and the value in m_nExtra2.
+void TriedyMenusAddTermSectionMenu(CPopupMenu& menu, const CZiakPredmet& request, const CRok& rok) {
+    CPopupMenu* pSub = menu.AddSubmenu("Term section override");
+    pSub->AddItem(0, TranslateText("#3646") + ": " + std::to_string(request.GetSeminarGroup()), nullptr, false,
+                  "button");
+    pSub->AddSeparator();
+    CFastDObList descriptors;
+    request.CollectGroupDescriptors(descriptors);
+    std::vector<CMHodina*> sorted;
+    for (CObject* p : descriptors) sorted.push_back(static_cast<CMHodina*>(p));
+    const auto groupOf = [](const CMHodina* p) {
+        return p->m_lstHodina.IsEmpty() ? -1 : static_cast<CHodina*>(p->m_lstHodina.GetAt(0))->m_nSeminarGroup;
+    };
+    std::sort(sorted.begin(), sorted.end(),
+              [&](const CMHodina* a, const CMHodina* b) { return groupOf(a) < groupOf(b); });
+    bool bAnyOverride = false;
+    const int nTerms = std::min(rok.GetTermCount(), CZiakPredmet::kMaxTermSections);
+    for (int t = 0; t < nTerms; ++t) {
+        bool bUsed = false;
+        for (const CMHodina* p : sorted) bUsed = bUsed || (p->m_nTermsUsed >> t & 1U) != 0;
+        if (!bUsed) continue;
+        const int F = request.m_aTermSection[static_cast<std::size_t>(t)];
+        bAnyOverride = bAnyOverride || F >= 0;
+        const CTerm* pTerm = rok.FindTermByIndex(t);
+        std::string caption = pTerm ? pTerm->GetName() : std::to_string(t + 1);
+        if (F >= 0) caption += ": " + std::to_string(F);
+        CPopupMenu* pTermMenu = pSub->AddSubmenu(caption);
+        if (pTermMenu->m_pOwnerItem) pTermMenu->m_pOwnerItem->Check(F >= 0);
+        const auto add = [&](const std::string& text, int nValue) {
+            CPopupMenuItem* pItem = pTermMenu->AddItem(kTriedyMenusTermSection, text, nullptr, false, "button");
+            pItem->m_nExtra1 = t;
+            pItem->m_nExtra2 = nValue;
+            pItem->Check(F == nValue);
+        };
+        for (const CMHodina* p : sorted) add(std::to_string(groupOf(p)), groupOf(p));
+        pTermMenu->AddSeparator();
+        add(TranslateText("#2918"), 0);
+        if (F >= 0) {
+            pTermMenu->AddSeparator();
+            add(TranslateText("#2823"), -1);
+        }
+    }
+    if (pSub->m_pOwnerItem) pSub->m_pOwnerItem->Check(bAnyOverride);
 }
 
 }  // namespace
@@ -282,10 +376,10 @@ bool CTriedyView::ShowTitleMenu(unsigned nFlags, int x, int y) {
 }
 
 bool CTriedyView::ShowDutyMenu(unsigned /*nFlags*/, int x, int y) {
-    if (!m_pDoc || !m_pDoc->m_pRok || y < GetHeaderHeight()) return false;
-    CVRiadok* pRow = RowFromPoint(y, nullptr, false);
+    if (!m_pDoc || !m_pDoc->m_pRok || m_bSubjectColumns) return false;
+    CVRiadok* pRow = y >= GetHeaderHeight() ? RowFromPoint(y, nullptr, false) : nullptr;
     CDozor* pDozor = pRow ? pRow->DozorAt(*this, CPoint(x, y)) : nullptr;
-    if (!pDozor) return false;
+    if (!pDozor) return ShowEmptyDutySlotMenu(pRow, x, y);
     CRok& rok = *m_pDoc->m_pRok;
     CPopupMenu menu;
     if (rok.m_lstUcitelia.GetCount() > kTriedyMenusManyTeachers) menu.m_nItemsPerColumn = 30;
@@ -313,13 +407,32 @@ bool CTriedyView::ShowDutyMenu(unsigned /*nFlags*/, int x, int y) {
         if (m_fnDozorGenerator) menu.AddCommand(kTriedyMenusDozorGenerator, "#1090");
         menu.AddCommand(kTriedyMenusDozorAllTeachersOff, "#4267");
         menu.AddSeparator();
-        menu.AddItem(kTriedyMenusDozorTeacher, "#1025", nullptr, false, "button")->Check(pDozor->m_pUcitel == nullptr);
-        std::vector<CUcitel*> teachers(rok.m_lstUcitelia.begin(), rok.m_lstUcitelia.end());
+        menu.AddItem(kTriedyMenusDozorTeacher, "#3118", nullptr, false, "button")->Check(pDozor->m_pUcitel == nullptr);
+        // The teachers who suit the duty best first, those who cannot take it last; of equal
+        // ratings the lower record id first.
+        std::vector<std::pair<double, CUcitel*>> teachers;
+        for (CUcitel* pUcitel : rok.m_lstUcitelia) {
+            int nBefore = 0;
+            int nAfter = 0;
+            bool bBusy = false;
+            const int nRating = pDozor->RateTeacher(pUcitel, nBefore, nAfter, bBusy);
+            teachers.emplace_back(nRating + (1000.0 - pUcitel->GetRecordId()) / 1000.0, pUcitel);
+        }
         std::stable_sort(teachers.begin(), teachers.end(),
-                         [](const CUcitel* a, const CUcitel* b) { return a->GetName() < b->GetName(); });
-        for (CUcitel* pUcitel : teachers) {
-            CPopupMenuItem* pItem =
-                menu.AddItem(kTriedyMenusDozorTeacher, pUcitel->GetName(), pUcitel, false, "button");
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [dKey, pUcitel] : teachers) {
+            // The teacher's duties now (minutes/number), and the limits when set.
+            std::string caption = pUcitel->GetName();
+            int nCount = 0;
+            int nMinutes = 0;
+            pUcitel->CountDozor(nCount, nMinutes);
+            const bool bLimit = pUcitel->m_nMaxDozorovMinut >= 0 || pUcitel->m_nMaxDozorovPocet >= 0;
+            if (nCount > 0 || bLimit) caption += " (" + std::to_string(nMinutes) + "/" + std::to_string(nCount) + ")";
+            const auto limit = [](int n) { return n >= 0 ? std::to_string(n) : std::string("-"); };
+            if (bLimit)
+                caption += " (" + limit(pUcitel->m_nMaxDozorovMinut) + "/" + limit(pUcitel->m_nMaxDozorovPocet) + " " +
+                           TranslateText("#3001") + ")";
+            CPopupMenuItem* pItem = menu.AddItem(kTriedyMenusDozorTeacher, caption, pUcitel, false, "button");
             pItem->Check(pDozor->m_pUcitel == pUcitel);
         }
     }
@@ -346,6 +459,77 @@ bool CTriedyView::ShowDutyMenu(unsigned /*nFlags*/, int x, int y) {
     default: return true;
     }
     Invalidate();
+    m_pDoc->SaveUndoAndSetModified();
+    return true;
+}
+
+bool CTriedyView::ShowEmptyDutySlotMenu(CVRiadok* pRow, int x, int y) {
+    const CPohlad* pPohlad = GetPohlad();
+    if (!pPohlad || pPohlad->m_nType != PohladSupervision || x < m_nTitleWidth) return false;
+    const bool bHeader = y < GetHeaderHeight();
+    if (!bHeader && !pRow) return false;
+    CRok& rok = *m_pDoc->m_pRok;
+    // The slot under the point as duties are drawn, and the break and the period there.
+    CDozor hit(&rok);
+    CDozor breakSlot(&rok);
+    CDozor periodSlot(&rok);
+    const bool bHit = TriedyMenusDutySlotAt(*this, x, 0, hit);
+    TriedyMenusDutySlotAt(*this, x, 1, breakSlot);
+    TriedyMenusDutySlotAt(*this, x, 2, periodSlot);
+    // The rooms concerned: the row's, or every main row's from the header band.
+    std::vector<CUcebna*> places;
+    if (bHeader) {
+        for (CObject* p : m_rows)
+            if (auto* pUcebna = DynamicDowncast<CUcebna>(static_cast<CVRiadok*>(p)->GetObject()))
+                if (pUcebna->m_bNeedsSupervision) places.push_back(pUcebna);
+    } else if (auto* pUcebna = DynamicDowncast<CUcebna>(pRow->GetObject());
+               pUcebna && pUcebna->m_bNeedsSupervision && bHit && hit.IsPositioned()) {
+        places.push_back(pUcebna);
+    }
+    if (places.empty()) return false;
+    const CDozor* pNamed = bHit ? &hit : periodSlot.IsPositioned() ? &periodSlot : &breakSlot;
+    if (!pNamed->IsPositioned()) return false;
+    CPopupMenu menu;
+    menu.AddHeader(pNamed->GetBreakName() + " (" + std::to_string(pNamed->GetDurationMinutes()) + ")", "#e3efff");
+    int nEntries = 0;
+    const auto hasDuty = [&](const CDozor& slot) {
+        CObList found;
+        return rok.CollectDozorFor(places.front(), slot.m_nTerm, slot.m_nWeek, slot.m_nDay, slot.m_nIndex,
+                                   slot.m_bBreak ? 1 : 0, found);
+    };
+    const auto addEntry = [&](int nValue, const char* pszText, const CDozor& slot) {
+        menu.AddCommand(nValue, TranslateText(pszText) + " (" + slot.GetBreakName() + ")");
+        ++nEntries;
+    };
+    if (breakSlot.IsPositioned() && (bHeader || !hasDuty(breakSlot)))
+        addEntry(kTriedyMenusDozorAddBreaks, "#3122", breakSlot);
+    if (periodSlot.IsPositioned() && (bHeader || !hasDuty(periodSlot)))
+        addEntry(kTriedyMenusDozorAddPeriods, "#3122", periodSlot);
+    if (bHeader && breakSlot.IsPositioned()) addEntry(kTriedyMenusDozorRemove, "#3123", breakSlot);
+    if (bHeader && periodSlot.IsPositioned()) addEntry(kTriedyMenusDozorRemovePeriods, "#3123", periodSlot);
+    if (nEntries == 0) return false;
+    CPopupMenuItem* pChosen = TrackPopupMenuAt(&menu, x, y);
+    if (!pChosen) return true;
+    const int nValue = pChosen->m_nValue;
+    const CDozor& slot =
+        nValue == kTriedyMenusDozorAddBreaks || nValue == kTriedyMenusDozorRemove ? breakSlot : periodSlot;
+    for (CUcebna* pUcebna : places) {
+        if (nValue == kTriedyMenusDozorAddBreaks || nValue == kTriedyMenusDozorAddPeriods) {
+            const CDozor* pMade =
+                rok.FindOrAddDozor(pUcebna, slot.m_nTerm, slot.m_nWeek, slot.m_nDay, slot.m_nIndex, slot.m_bBreak);
+            if (pMade && pMade->m_pUcitel) InvalidateObjectRow(pMade->m_pUcitel);
+        } else if (nValue == kTriedyMenusDozorRemove || nValue == kTriedyMenusDozorRemovePeriods) {
+            CObList gone;
+            rok.CollectDozorFor(pUcebna, slot.m_nTerm, slot.m_nWeek, slot.m_nDay, slot.m_nIndex, slot.m_bBreak ? 1 : 0,
+                                gone);
+            for (CObject* p : gone)
+                if (const CUcitel* pUcitel = static_cast<CDozor*>(p)->m_pUcitel) InvalidateObjectRow(pUcitel);
+            rok.SetDozorCount(pUcebna, slot.m_nTerm, slot.m_nWeek, slot.m_nDay, slot.m_nIndex, slot.m_bBreak, 0);
+        } else {
+            return true;
+        }
+        InvalidateObjectRow(pUcebna);
+    }
     m_pDoc->SaveUndoAndSetModified();
     return true;
 }
@@ -424,9 +608,19 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
         menu.SetItemIcon(menu.AddCommand(35916, "#1618")->m_nId, "lock");
     menu.AddSeparator();
     menu.AddCommand(35915, "#4473");
+    auto* pRowRecord = DynamicDowncast<CRokObject>(pRow->GetObject());
+    if (pRowRecord) menu.AddCommand(kTriedyMenusRoomOffCards);
     if (pHodina->GetSlotCount() > 0) {
         menu.AddSeparator();
         AddRoomSubmenu(menu, pKarta, m_nLessonFlags);
+    }
+    // A student's request for a section's subject: its term section overrides.
+    CZiakPredmet* pRequest = pRow->m_pZiak && pHodina->m_pPredmet && pHodina->IsSeminar()
+                                 ? pRow->m_pZiak->GetZiakPredmet(pHodina->m_pPredmet, false)
+                                 : nullptr;
+    if (pRequest && m_pDoc->m_pRok) {
+        menu.AddSeparator();
+        TriedyMenusAddTermSectionMenu(menu, *pRequest, *m_pDoc->m_pRok);
     }
     menu.AddSeparator();
     menu.SetItemIcon(menu.AddCommand(kTriedyMenusEditLesson, "#1059")->m_nId, "edit");
@@ -456,7 +650,22 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
     for (CObject* p : pHodina->m_lstUcitelia) addRecord(p);
     for (int k = 0; k < CKarta::kSlotCount; ++k) addRecord(pKarta->GetUcebnaInSlot(k));
     if (!records.empty()) {
+        // Their timetables in the floating window (classes, teachers, rooms) and finding them
+        // in the grid (classes, teachers, rooms, subjects).
         menu.AddSeparator();
+        CPopupMenu* pTimetables = menu.AddSubmenu(TranslateText("#2757"));
+        CPopupMenu* pFind = menu.AddSubmenu(TranslateText("#3621"));
+        for (const int nKind : {ObjectTypeClass, ObjectTypeTeacher, ObjectTypeRoom, ObjectTypeSubject})
+            for (CRokObject* pRecord : records) {
+                if (GetObjectTypeCode(pRecord) != nKind) continue;
+                const char* pszKind = GetObjectTypeKeyword(nKind);
+                if (nKind != ObjectTypeSubject)
+                    pTimetables->SetItemIcon(
+                        pTimetables->AddCommand(kTriedyMenusTimetable, pRecord->GetName(), pRecord)->m_nId,
+                        pszKind ? pszKind : "");
+                pFind->SetItemIcon(pFind->AddCommand(kTriedyMenusFind, pRecord->GetName(), pRecord)->m_nId,
+                                   pszKind ? pszKind : "");
+            }
         CPopupMenu* pEdit = menu.AddSubmenu(TranslateText("#1017"));
         CPopupMenu* pTimeOff = menu.AddSubmenu(TranslateText("#1118"));
         CPopupMenu* pTest = menu.AddSubmenu(TranslateText("#2047"));
@@ -480,6 +689,18 @@ bool CTriedyView::ShowCardMenu(unsigned /*nFlags*/, int x, int y) {
     case kTriedyMenusRecordEdit:
         if (auto* pRecord = DynamicDowncast<CRokObject>(pChosen->m_pData))
             m_pDoc->RunRecordCommand(pRecord, kRecordCommandEdit);
+        return true;
+    case kTriedyMenusFind: FindRecordInGrid(DynamicDowncast<CRokObject>(pChosen->m_pData)); return true;
+    case kTriedyMenusTimetable: OpenRecordTimetable(DynamicDowncast<CRokObject>(pChosen->m_pData)); return true;
+    case kTriedyMenusRoomOffCards:
+        if (pRowRecord) RunSelectionCardCommand(kTriedyMenusRoomOffCards, {pRowRecord});
+        return true;
+    case kTriedyMenusTermSection:
+        if (pRequest && pChosen->m_nExtra1 >= 0 && pChosen->m_nExtra1 < CZiakPredmet::kMaxTermSections) {
+            pRequest->m_aTermSection[static_cast<std::size_t>(pChosen->m_nExtra1)] = pChosen->m_nExtra2;
+            m_pDoc->SetModifiedFlag();
+            m_pDoc->UpdateAllViews(0);
+        }
         return true;
     case kTriedyMenusRecordTimeOff:
         if (auto* pRecord = DynamicDowncast<CRokObject>(pChosen->m_pData)) {
@@ -668,4 +889,35 @@ void CTriedyView::AddRequestSubmenu(CPopupMenu& menu, const CVRiadok* pRow) cons
         if (const char* pszIcon = GetImportanceIconName(nStatus); pszIcon && *pszIcon)
             pSub->SetItemIcon(pItem->m_nId, pszIcon);
     }
+}
+
+void CTriedyView::FindRecordInGrid(CRokObject* pRecord) {
+    if (!pRecord || !m_pDoc) return;
+    // A view whose rows are of the record's kind, when the current one does not show it.
+    static const std::pair<int, int> kViewOfKind[] = {{ObjectTypeClass, PohladClasses},
+                                                      {ObjectTypeTeacher, PohladTeachers},
+                                                      {ObjectTypeRoom, PohladRooms},
+                                                      {ObjectTypeSubject, PohladSubjects}};
+    if (!FindRowByObject(pRecord))
+        for (const auto& [nKind, nType] : kViewOfKind)
+            if (GetObjectTypeCode(pRecord) == nKind) m_pDoc->SetActivePohladByType(nType);
+    const int nMode = CRadSelector::GetModeOfRecord(pRecord);
+    if (nMode != 0 && nMode != 5) m_pDoc->m_Selector.SelectOnly(nMode, pRecord);
+    m_pDoc->UpdateAllViews(15);
+    if (CVRiadok* pRow = FindRowByObject(pRecord)) {
+        CFastObList rows;
+        rows.Add(pRow);
+        ScrollRowsIntoView(rows);
+    }
+}
+
+void CTriedyView::OpenRecordTimetable(CRokObject* pRecord) {
+    if (!pRecord || !m_pDoc) return;
+    for (IPuxDocView* pView : m_pDoc->GetViews())
+        if (auto* pPane = dynamic_cast<CPuxView*>(pView)) {
+            const std::shared_ptr<IMainWindowHost> pHost = GetMainWindowHost();
+            pPane->OpenFloatingFor(
+                pRecord, CPuxvrhWnd::GetCentredRect(pHost ? pHost->GetMainWindowScreenRect() : CRect(0, 0, 1024, 768)));
+            return;
+        }
 }

@@ -311,8 +311,8 @@ void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
         }
     }
     if (ShowTitleMenu(nFlags, point.x, point.y)) return;
-    if (ShowPeriodHeaderMenu(nFlags, point.x, point.y)) return;
     if (ShowDutyMenu(nFlags, point.x, point.y)) return;
+    if (ShowPeriodHeaderMenu(nFlags, point.x, point.y)) return;
     if (ShowCardMenu(nFlags, point.x, point.y)) return;
     ShowCellMenu(nFlags, point.x, point.y);
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -28,9 +29,13 @@
 #include "model/CRok.h"
 #include "platform/Translate.h"
 #include "platform/qt/CQtViewWidget.h"
+#include "records/CPohlad.h"
+#include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 #include "ui/CInputDlg.h"
 #include "ui/CMainFrame.h"
 #include "views/CPuxView.h"
@@ -358,4 +363,140 @@ TEST_F(CardPaneWindowTest, ACardFromThePanelIsPlacedInTheGrid) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(pKarta->IsPlaced());
     pDoc->SetModifiedFlag(false);
+}
+
+TEST_F(CardPaneWindowTest, OpenCourseRequestsWaitInThePanelAndShowTheirStudents) {
+    gui_test::LoadEnglishTexts();
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = CardPaneMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    CTriedyView* pGrid = nullptr;
+    ASSERT_NE(CardPaneWidgetOf(pGrid), nullptr);
+    CPuxView* pPane = nullptr;
+    CQtViewWidget* pPaneWidget = CardPaneWidgetOf(pPane);
+    ASSERT_NE(pPaneWidget, nullptr);
+    const std::filesystem::path out = CardPaneArtifacts();
+    CRok& rok = *pDoc->m_pRok;
+
+    // A placed lesson of the first class becomes the class's section of its subject; a
+    // second subject has no section at all. Two students of the class request the first,
+    // one of them the second too.
+    CTrieda* pTrieda = rok.m_lstTriedy.GetAt(0);
+    CHodina* pSection = nullptr;
+    for (CHodina* p : rok.m_lstHodiny)
+        if (!pSection && p->m_pPredmet && p->m_lstSkupiny.GetCount() > 0 &&
+            static_cast<CSkupina*>(p->m_lstSkupiny.GetAt(0))->m_pTrieda == pTrieda &&
+            static_cast<CKarta*>(p->m_lstKarty.GetAt(0))->IsPlaced())
+            pSection = p;
+    ASSERT_NE(pSection, nullptr);
+    pSection->m_lstSeminarTriedy.AddUnique(pTrieda);
+    pSection->m_nSeminarGroup = 1;
+    CPredmet* pSubject = pSection->m_pPredmet;
+    CPredmet* pNoSection = nullptr;
+    for (CPredmet* p : rok.m_lstPredmety)
+        if (!pNoSection && p != pSubject) pNoSection = p;
+    ASSERT_NE(pNoSection, nullptr);
+    std::vector<CZiak*> students;
+    for (const char* name : {"Ada", "Bert"}) {
+        auto* pZiak = new CZiak(&rok);
+        pZiak->m_strFirstName = name;
+        pZiak->m_strName = name;
+        rok.AddZiak(pZiak);
+        pZiak->SetTrieda(pTrieda);
+        pZiak->GetZiakPredmet(pSubject, true);
+        students.push_back(pZiak);
+    }
+    students[0]->GetZiakPredmet(pNoSection, true);
+    pDoc->UpdateAllViews(0);
+    QCoreApplication::processEvents();
+
+    // In the class view the requests wait, grey, one entry a subject, after the cards.
+    const auto findEntry = [&](const CPredmet* pPredmet) -> CPuxViewMHodina* {
+        pPane->LayoutItems(nullptr, nullptr);
+        for (CObject* p : pPane->GetItems())
+            if (auto* pItem = static_cast<CPuxViewMHodina*>(p);
+                pItem->m_nKind == 2 && pItem->m_pRequestSubject == pPredmet)
+                return pItem;
+        return nullptr;
+    };
+    CPuxViewMHodina* pEntry = findEntry(pSubject);
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->m_nCount, 2);
+    EXPECT_TRUE(pEntry->m_bDisabled);
+    EXPECT_TRUE(pEntry->m_lstZiak.Contains(students[1]));
+    EXPECT_TRUE(pEntry->m_lstHodina.Contains(pSection));
+    EXPECT_TRUE(pPane->CanPlaceItem(*pEntry, false)) << "its section has a placed card";
+    CPuxViewMHodina* pLonely = findEntry(pNoSection);
+    ASSERT_NE(pLonely, nullptr);
+    EXPECT_EQ(pLonely->m_nCount, 1);
+    EXPECT_FALSE(pPane->CanPlaceItem(*pLonely, false));
+    // Scroll to the row of the entry when the cards fill the panel.
+    for (int i = 0; i < 40 && pEntry->m_rect.IsRectEmpty(); ++i) {
+        const int nNext = pPane->GetNeighbourRowStart(+1);
+        if (nNext < 0) break;
+        pPane->SetScrollIndex(nNext);
+        pEntry = findEntry(pSubject);
+    }
+    ASSERT_FALSE(pEntry->m_rect.IsRectEmpty());
+    pPaneWidget->repaint();
+    QCoreApplication::processEvents();
+    pWindow->grab().save(QString::fromStdString((out / "course_requests_waiting.png").string()));
+
+    // A click on the grey entry opens its menu: "Show the students" puts them into the grid's
+    // students view and holds the subject's section for them.
+    const CRect entry = pEntry->m_rect;
+    {
+        CardPaneMenuUser user({QString::fromStdString(TranslateText("#4052"))}, out / "course_request_menu.png");
+        CardPaneClick(pPaneWidget, QPoint((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2));
+        EXPECT_TRUE(user.Done());
+    }
+    EXPECT_EQ(pDoc->m_Selector.m_nMode, 6);
+    EXPECT_TRUE(pDoc->m_Selector.Contains(students[0]));
+    EXPECT_TRUE(pDoc->m_Selector.Contains(students[1]));
+    ASSERT_NE(pGrid->GetPohlad(), nullptr);
+    EXPECT_EQ(pGrid->GetPohlad()->m_nType, PohladStudents);
+    EXPECT_TRUE(pDoc->m_PickedHodina.m_lstHodina.Contains(pSection));
+    QCoreApplication::processEvents();
+    EXPECT_NE(pGrid->FindRowByObject(students[0]), nullptr);
+    pWindow->grab().save(QString::fromStdString((out / "course_request_students.png").string()));
+    pDoc->ClearPickedLesson();
+
+    // In the students view the requests come first and are active; the one without any
+    // section tells why it cannot be placed and holds nothing.
+    pLonely = findEntry(pNoSection);
+    ASSERT_NE(pLonely, nullptr);
+    EXPECT_FALSE(pLonely->m_bDisabled);
+    EXPECT_EQ(static_cast<CPuxViewMHodina*>(pPane->GetItems().GetAt(0))->m_nKind, 2);
+    for (int i = 0; i < 40 && pLonely->m_rect.IsRectEmpty(); ++i) {
+        const int nNext = pPane->GetNeighbourRowStart(+1);
+        if (nNext < 0) break;
+        pPane->SetScrollIndex(nNext);
+        pLonely = findEntry(pNoSection);
+    }
+    ASSERT_FALSE(pLonely->m_rect.IsRectEmpty());
+    const CRect lonely = pLonely->m_rect;
+    std::string message;
+    gui_test::WhenModalShown([&](QWidget* pModal) {
+        pModal->grab().save(QString::fromStdString((out / "course_request_not_placeable.png").string()));
+        for (QLabel* pLabel : pModal->findChildren<QLabel*>()) message += pLabel->text().toStdString();
+        pModal->close();
+    });
+    {
+        CardPaneMenuUser user({QString::fromStdString(TranslateText("#4052"))}, {});
+        CardPaneRightClick(pPaneWidget, QPoint((lonely.left + lonely.right) / 2, (lonely.top + lonely.bottom) / 2));
+        EXPECT_TRUE(user.Done());
+    }
+    EXPECT_NE(message.find("Sorry it is not possible to place this request."), std::string::npos) << message;
+    EXPECT_TRUE(pDoc->m_PickedHodina.IsEmpty());
+    EXPECT_EQ(pDoc->m_Selector.m_nMode, 6);
+    EXPECT_TRUE(pDoc->m_Selector.Contains(students[0]));
+    pDoc->SetModifiedFlag(false);
+    ClearTranslations();
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,21 @@
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/CMHodina.h"
+#include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
 #include "platform/Translate.h"
 #include "platform/qt/CQtViewWidget.h"
+#include "records/CDozor.h"
+#include "records/CPohlad.h"
+#include "records/CUcebna.h"
+#include "records/CUcitel.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 #include "ui/CMainFrame.h"
+#include "views/CPuxView.h"
+#include "views/CPuxvrhWnd.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -83,6 +94,56 @@ void GridMenusClick(QWidget* pWindow, int nId) {
         }
     ADD_FAILURE() << "no button " << nId;
 }
+
+/// Right-clicks the widget at a point; the menu user (a timer) acts on the popup meanwhile.
+void GridMenusRightClick(QWidget* pWidget, const QPointF& at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
+    QCoreApplication::processEvents();
+}
+
+/// A user at the open popups: opens the submenu of the first text, then chooses the entry
+/// that the picker names among the submenu's texts (the menus saved as PNGs).
+class GridMenusSubmenuUser {
+public:
+    GridMenusSubmenuUser(QString submenu, std::function<bool(const QString&)> picker, std::filesystem::path png)
+        : m_submenu(std::move(submenu)), m_picker(std::move(picker)), m_png(std::move(png)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start(20);
+    }
+    QString m_chosen;
+
+private:
+    void Tick() {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu || pMenu == m_pLast || !m_chosen.isEmpty()) return;
+        for (QAction* pAction : pMenu->actions()) {
+            const bool bSubmenu = m_nStep == 0 && pAction->menu() && pAction->text() == m_submenu;
+            const bool bEntry = m_nStep == 1 && !pAction->menu() && m_picker(pAction->text());
+            if (!bSubmenu && !bEntry) continue;
+            pMenu->grab().save(QString::fromStdString(
+                (m_png.parent_path() / (m_png.stem().string() + (m_nStep == 0 ? "" : "_sub") + ".png")).string()));
+            m_pLast = pMenu;
+            pMenu->setActiveAction(pAction);
+            if (bEntry) m_chosen = pAction->text();
+            ++m_nStep;
+            const int nKey = bSubmenu ? Qt::Key_Right : Qt::Key_Return;
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, nKey, Qt::NoModifier));
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, nKey, Qt::NoModifier));
+            return;
+        }
+    }
+    QString m_submenu;
+    std::function<bool(const QString&)> m_picker;
+    std::filesystem::path m_png;
+    QTimer m_timer;
+    int m_nStep = 0;
+    QMenu* m_pLast = nullptr;
+};
 
 }  // namespace
 
@@ -220,5 +281,272 @@ TEST_F(GridMenusWindowTest, ADayIsLockedFromItsHeaderAndUndoUnlocksIt) {
         closer.stop();
         EXPECT_TRUE(bSeen) << name;
     }
+    pDoc->SetModifiedFlag(false);
+}
+
+TEST_F(GridMenusWindowTest, AnEmptyDutySlotTakesADutyAndTheHeaderRemovesItWithUndo) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridMenusMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    auto [pGrid, pWidget] = GridMenusGrid();
+    ASSERT_NE(pGrid, nullptr);
+    const std::filesystem::path out = GridMenusArtifacts();
+    CRok& rok = *pDoc->m_pRok;
+
+    // The first room needs supervision and has no duties; the supervision view shows it.
+    CUcebna* pRoom = rok.m_lstUcebne.GetAt(0);
+    pRoom->m_bNeedsSupervision = true;
+    for (int i = rok.m_lstDozory.GetCount() - 1; i >= 0; --i)
+        if (rok.m_lstDozory.GetAt(i)->m_pUcebna == pRoom) rok.m_lstDozory.Delete(rok.m_lstDozory.GetAt(i));
+    pDoc->SaveUndoAndSetModified();
+    pDoc->SetActivePohladByType(PohladSupervision);
+    QCoreApplication::processEvents();
+    ASSERT_NE(pGrid->GetPohlad(), nullptr);
+    ASSERT_EQ(pGrid->GetPohlad()->m_nType, PohladSupervision);
+    CVRiadok* pRow = pGrid->FindRowByObject(pRoom);
+    ASSERT_NE(pRow, nullptr);
+    int top = 0;
+    int bottom = 0;
+    ASSERT_TRUE(pGrid->GetRowSpan(pRow, top, bottom));
+
+    // The second period of the first day: the middle of its cell is the period's slot.
+    CVPolicko* pCell = nullptr;
+    for (int i = 1; i < pGrid->m_design.GetCount() && !pCell; ++i)
+        if (pGrid->m_design.GetCell(i)->m_nDay == 0 && pGrid->m_design.GetCell(i - 1)->m_nDay == 0)
+            pCell = pGrid->m_design.GetCell(i);
+    ASSERT_NE(pCell, nullptr);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pCell, x0, x1);
+    CDozor period(&rok);
+    period.m_nIndex = pCell->m_nPeriod;
+    period.m_bBreak = false;
+    CDozor pause(&rok);
+    pause.m_nIndex = pCell->m_nPeriod;
+    pause.m_bBreak = true;
+    const QString addPeriod = QString::fromStdString(TranslateText("#3122") + " (" + period.GetBreakName() + ")");
+    const QString addBreak = QString::fromStdString(TranslateText("#3122") + " (" + pause.GetBreakName() + ")");
+    const QString removePeriod = QString::fromStdString(TranslateText("#3123") + " (" + period.GetBreakName() + ")");
+    const auto countDuties = [&] {
+        CObList found;
+        rok.CollectDozorFor(pRoom, pCell->m_nTerm, pCell->m_nWeek, pCell->m_nDay, pCell->m_nPeriod, 0, found);
+        return found.GetCount();
+    };
+
+    // Over the empty slot the menu offers a duty in the break and in the period; the period's is chosen.
+    QStringList offered;
+    {
+        bool bSeen = false;
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&]() {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu || bSeen) return;
+            bSeen = true;
+            for (QAction* pAction : pMenu->actions()) offered << pAction->text();
+            GridMenusChoose(pMenu, addPeriod.toStdString(), out / "duty_slot_menu.png");
+        });
+        chooser.start(20);
+        GridMenusRightClick(pWidget, QPointF((x0 + x1) / 2, (top + bottom) / 2));
+        EXPECT_TRUE(bSeen);
+    }
+    EXPECT_TRUE(offered.contains(addBreak)) << offered.join(" | ").toStdString();
+    EXPECT_TRUE(offered.contains(addPeriod));
+    EXPECT_EQ(countDuties(), 1);
+    EXPECT_TRUE(pDoc->IsModified());
+    pWindow->grab().save(QString::fromStdString((out / "duty_added.png").string()));
+
+    // The header band over the same column removes the period's duties of every row.
+    {
+        bool bSeen = false;
+        QTimer chooser;
+        QObject::connect(&chooser, &QTimer::timeout, [&]() {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu || bSeen) return;
+            bSeen = true;
+            GridMenusChoose(pMenu, removePeriod.toStdString(), out / "duty_header_menu.png");
+        });
+        chooser.start(20);
+        GridMenusRightClick(pWidget, QPointF((x0 + x1) / 2, pGrid->GetHeaderHeight() - 4));
+        EXPECT_TRUE(bSeen);
+    }
+    EXPECT_EQ(countDuties(), 0);
+
+    // Undo brings the duty back, a second undo takes it away again.
+    app.GetMainFrame()->OnCommand(57643);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(countDuties(), 1);
+    app.GetMainFrame()->OnCommand(57643);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(countDuties(), 0);
+    pDoc->SetModifiedFlag(false);
+}
+
+TEST_F(GridMenusWindowTest, TheCardMenuOpensATeachersTimetableAndFindsTheTeacher) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridMenusMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    auto [pGrid, pWidget] = GridMenusGrid();
+    ASSERT_NE(pGrid, nullptr);
+    CPuxView* pPane = nullptr;
+    for (IPuxDocView* pView : pDoc->GetViews())
+        if (auto* p = dynamic_cast<CPuxView*>(pView)) pPane = p;
+    ASSERT_NE(pPane, nullptr);
+    const std::filesystem::path out = GridMenusArtifacts();
+    CRok& rok = *pDoc->m_pRok;
+    const auto teacherNamed = [&](const QString& text) -> CUcitel* {
+        for (CUcitel* p : rok.m_lstUcitelia)
+            if (QString::fromStdString(p->GetName()) == text) return p;
+        return nullptr;
+    };
+    const auto isTeacher = [&](const QString& text) { return teacherNamed(text) != nullptr; };
+
+    // A placed card in the first row: the middle of its first period's cell.
+    auto* pRow = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0));
+    const auto* pRecord = DynamicDowncast<CRokObject>(pRow->GetObject());
+    ASSERT_NE(pRecord, nullptr);
+    CFastObList cards;
+    pRecord->GetCards(cards, 0);
+    CKarta* pKarta = nullptr;
+    for (CObject* p : cards)
+        if (!pKarta && static_cast<CKarta*>(p)->IsPlaced() && static_cast<CKarta*>(p)->m_pHodina &&
+            static_cast<CKarta*>(p)->m_pHodina->m_lstUcitelia.GetCount() > 0 &&
+            static_cast<CKarta*>(p)->m_pHodina->m_lstSkupiny.GetCount() == 1)
+            pKarta = static_cast<CKarta*>(p);
+    ASSERT_NE(pKarta, nullptr);
+    CVPolicko* pCell = nullptr;
+    for (int i = 0; i < pGrid->m_design.GetCount() && !pCell; ++i)
+        if (pGrid->m_design.GetCell(i)->m_nDay == pKarta->GetDenIndex() &&
+            pGrid->m_design.GetCell(i)->m_nPeriod == pKarta->m_nPeriod)
+            pCell = pGrid->m_design.GetCell(i);
+    ASSERT_NE(pCell, nullptr);
+    int x0 = 0;
+    int x1 = 0;
+    pGrid->GetCellSpan(pCell, x0, x1);
+    const QPointF card((x0 + x1) / 2, pGrid->GetRowTop(0) + pGrid->m_nRowHeight / 2);
+
+    // "Timetable": a teacher of the card, in the floating window centred on the main window.
+    {
+        GridMenusSubmenuUser user(QString::fromStdString(TranslateText("#2757")), isTeacher,
+                                  out / "card_timetables.png");
+        GridMenusRightClick(pWidget, card);
+        ASSERT_FALSE(user.m_chosen.isEmpty());
+        CUcitel* pUcitel = teacherNamed(user.m_chosen);
+        ASSERT_NE(pPane->GetFloating(), nullptr);
+        EXPECT_EQ(pPane->GetFloating()->GetRecord(), pUcitel);
+        EXPECT_TRUE(pDoc->m_bFloatingShown);
+        CPuxvrhWnd* pShown = nullptr;
+        for (QWidget* p : QApplication::allWidgets())
+            if (auto* pW = dynamic_cast<CQtViewWidget*>(p))
+                if (auto* pF = dynamic_cast<CPuxvrhWnd*>(pW->GetWindow())) {
+                    pShown = pF;
+                    pW->repaint();
+                    pW->grab().save(QString::fromStdString((out / "card_timetable_window.png").string()));
+                }
+        EXPECT_EQ(pShown, pPane->GetFloating());
+        pPane->CloseFloating(false);
+        QCoreApplication::processEvents();
+    }
+
+    // "Find:": the teacher alone selected, in a view of teachers, with a row of its own.
+    {
+        GridMenusSubmenuUser user(QString::fromStdString(TranslateText("#3621")), isTeacher, out / "card_find.png");
+        GridMenusRightClick(pWidget, card);
+        ASSERT_FALSE(user.m_chosen.isEmpty());
+        CUcitel* pUcitel = teacherNamed(user.m_chosen);
+        EXPECT_EQ(pDoc->m_Selector.m_nMode, 2);
+        EXPECT_TRUE(pDoc->m_Selector.Contains(pUcitel));
+        ASSERT_NE(pGrid->GetPohlad(), nullptr);
+        EXPECT_EQ(pGrid->GetPohlad()->m_nType, PohladTeachers);
+        EXPECT_NE(pGrid->FindRowByObject(pUcitel), nullptr);
+    }
+    QCoreApplication::processEvents();
+    pWindow->grab().save(QString::fromStdString((out / "card_found_teacher.png").string()));
+    pDoc->SetModifiedFlag(false);
+}
+
+TEST_F(GridMenusWindowTest, AStudentsSectionCardSetsATermSectionOverride) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = GridMenusMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    auto [pGrid, pWidget] = GridMenusGrid();
+    ASSERT_NE(pGrid, nullptr);
+    pDoc->SetActivePohladByType(PohladStudents);
+    QCoreApplication::processEvents();
+    const std::filesystem::path out = GridMenusArtifacts();
+
+    // A point over a section card of a visible student's row, the student requesting its subject.
+    QPointF at(-1, -1);
+    CZiakPredmet* pRequest = nullptr;
+    const int nBottom = pGrid->GetGridClientRect().Height();
+    for (int y = pGrid->GetHeaderHeight() + 2; y < nBottom && !pRequest; y += 3)
+        for (int x = pGrid->m_nTitleWidth + 2; x < pGrid->GetGridClientRect().right && !pRequest; x += 5) {
+            CVRiadok* pRow = nullptr;
+            CVPolicko* pCell = nullptr;
+            double dFraction = 0.0;
+            if (!pGrid->HitTest(x, y, pRow, pCell, &dFraction, true) || !pRow->m_pZiak) continue;
+            bool bThin = false;
+            CKarta* pKarta = pGrid->CardFromPoint(dFraction, pRow, pCell, bThin);
+            if (!pKarta || !pKarta->m_pHodina || !pKarta->m_pHodina->IsSeminar()) continue;
+            pRequest = pRow->m_pZiak->GetZiakPredmet(pKarta->m_pHodina->m_pPredmet, false);
+            at = QPointF(x, y);
+        }
+    ASSERT_NE(pRequest, nullptr) << "the demo's students request their sections' subjects";
+    pRequest->m_aTermSection[0] = -1;
+    CFastDObList sections;
+    pRequest->CollectGroupDescriptors(sections);
+    ASSERT_FALSE(sections.IsEmpty());
+    const int nGroup =
+        static_cast<CHodina*>(static_cast<CMHodina*>(sections.GetAt(0))->m_lstHodina.GetAt(0))->m_nSeminarGroup;
+    const CTerm* pTerm = pDoc->m_pRok->FindTermByIndex(0);
+    ASSERT_NE(pTerm, nullptr);
+
+    // "Term section override", the first term, the first section's group.
+    int nStep = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&]() {
+        auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!pMenu) return;
+        const QString wanted[3] = {QStringLiteral("Term section override"), QString::fromStdString(pTerm->GetName()),
+                                   QString::number(nGroup)};
+        if (nStep >= 3) return;
+        for (QAction* pAction : pMenu->actions()) {
+            if (pAction->text() != wanted[nStep]) continue;
+            pMenu->grab().save(
+                QString::fromStdString((out / ("term_section_" + std::to_string(nStep) + ".png")).string()));
+            pMenu->setActiveAction(pAction);
+            const int nKey = pAction->menu() ? Qt::Key_Right : Qt::Key_Return;
+            ++nStep;
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyPress, nKey, Qt::NoModifier));
+            QCoreApplication::postEvent(pMenu, new QKeyEvent(QEvent::KeyRelease, nKey, Qt::NoModifier));
+            return;
+        }
+    });
+    user.start(20);
+    GridMenusRightClick(pWidget, at);
+    user.stop();
+    EXPECT_EQ(nStep, 3);
+    EXPECT_EQ(pRequest->m_aTermSection[0], nGroup);
+    EXPECT_TRUE(pDoc->IsModified());
     pDoc->SetModifiedFlag(false);
 }

@@ -19,7 +19,9 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "records/CDozor.h"
 #include "records/CUcebna.h"
+#include "records/CUcitel.h"
 #include "support/TestDocument.h"
 
 namespace {
@@ -379,6 +381,49 @@ struct CUndoHintView : IPuxDocView, ITriedyView {
     void RepaintKarta(CKarta*) override {}
     void RepaintObjectRows(CObject*) override {}
 };
+
+TEST_F(UndoYear, SupervisionDutiesUndoAndRedoAndAGoneTeacherDoesNotFit) {
+    // Place, teacher, lock and number of each duty, in list order.
+    const auto duties = [&] {
+        std::vector<std::array<int, 5>> out;
+        for (const CDozor* p : m_pRok->m_lstDozory)
+            out.push_back({p->m_pUcebna ? p->m_pUcebna->GetRecordId() : 0,
+                           p->m_pUcitel ? p->m_pUcitel->GetRecordId() : 0, p->m_nDay, p->m_nIndex,
+                           p->m_bLocked ? 1 : 0});
+        return out;
+    };
+    CUcebna* pRoom = m_pRok->m_lstUcebne.GetAt(0);
+    CUcitel* pFirst = m_pRok->m_lstUcitelia.GetAt(0);
+    // A teacher of no other duty, so that only the new duty names it.
+    auto* pSecond = new CUcitel;
+    pSecond->SetName("Second");
+    m_pRok->AddUcitel(pSecond);
+    const auto none = duties();
+    m_pRok->FindOrAddDozor(pRoom, -1, -1, 0, 2, true)->m_pUcitel = pFirst;
+    m_pUndo->Checkpoint();
+    const auto one = duties();
+    m_pRok->m_lstDozory.GetLast()->m_pUcitel = pSecond;
+    m_pRok->m_lstDozory.GetLast()->m_bLocked = true;
+    m_pRok->FindOrAddDozor(pRoom, -1, -1, 1, 3, false);
+    m_pUndo->Checkpoint();
+    const auto two = duties();
+    ASSERT_EQ(two.size(), none.size() + 2);
+
+    EXPECT_EQ(m_pUndo->Undo(), CUndo::StepRestored);
+    EXPECT_EQ(duties(), one);
+    EXPECT_EQ(m_pUndo->Undo(), CUndo::StepRestored);
+    EXPECT_EQ(duties(), none);
+    EXPECT_EQ(m_pUndo->Redo(), CUndo::StepRestored);
+    EXPECT_EQ(m_pUndo->Redo(), CUndo::StepRestored);
+    EXPECT_EQ(duties(), two);
+
+    // A snapshot naming a teacher that is gone changes nothing.
+    EXPECT_EQ(m_pUndo->Undo(), CUndo::StepRestored);
+    m_pRok->m_lstUcitelia.RemoveAt(m_pRok->m_lstUcitelia.Find(pSecond));
+    EXPECT_EQ(m_pUndo->Redo(), CUndo::StepFailed) << "the second teacher is gone";
+    EXPECT_EQ(duties(), one);
+    m_pRok->m_lstUcitelia.Add(pSecond);
+}
 
 TEST(UndoDocument, UndoAndRedoCommands) {
     CPuxDoc doc;

@@ -181,11 +181,30 @@ TEST(GridMenus, ManyTeachersMakeTheDutyMenuColumnsLonger) {
         ASSERT_FALSE(columnStarts.empty());
         EXPECT_EQ(columnStarts.front(), nExtra > 54 ? 30 : 20);
 
-        // Choosing a teacher gives the duty that teacher, in one step.
-        CUcitel* pUcitel = f.Rok().m_lstUcitelia.GetAt(0);
+        // Choosing a teacher gives the duty that teacher, in one step (one without duties or
+        // limits: the entry is the name alone).
+        CUcitel* pUcitel = f.Rok().m_lstUcitelia.GetAt(f.Rok().m_lstUcitelia.GetCount() - 1);
         QueueMenuChoiceText(pUcitel->GetName());
         f.view.OnRButtonDown(0, point);
         EXPECT_EQ(pDozor->m_pUcitel, pUcitel);
+
+        // Its entry now counts the duty, and a limit is shown ("-" for the one not set); the
+        // entry without a teacher comes before every teacher.
+        pUcitel->m_nMaxDozorovMinut = 90;
+        ClearTrackedMenus();
+        f.view.OnRButtonDown(0, point);
+        const std::vector<CMenuModel> again = GetTrackedMenus();
+        ASSERT_EQ(again.size(), 1u);
+        const std::string expected = pUcitel->GetName() + " (" + std::to_string(pDozor->GetDurationMinutes()) +
+                                     "/1) (90/- " + TranslateText("#3001") + ")";
+        int nNoTeacher = -1;
+        int nTeacher = -1;
+        for (std::size_t i = 0; i < again[0].m_entries.size(); ++i) {
+            if (again[0].m_entries[i].m_strText == TranslateText("#3118")) nNoTeacher = static_cast<int>(i);
+            if (again[0].m_entries[i].m_strText == expected) nTeacher = static_cast<int>(i);
+        }
+        EXPECT_GE(nNoTeacher, 0);
+        EXPECT_GT(nTeacher, nNoTeacher) << expected;
     }
 }
 
@@ -345,7 +364,7 @@ TEST(GridMenus, SupervisionPlacesGetAndLoseTheirDutiesAfterAConfirmation) {
     ClearQueuedAnswers();
 }
 
-TEST(GridMenus, TheCardMenuListsTheCardsRecordsForEditingTimeOffAndTests) {
+TEST(GridMenus, TheCardMenuListsTheCardsRecordsForTimetableFindEditTimeOffAndTests) {
     GridMenusFixture f;
     CTrieda* pTrieda = f.Row(0)->m_pTrieda;
     CFastObList cards;
@@ -369,7 +388,7 @@ TEST(GridMenus, TheCardMenuListsTheCardsRecordsForEditingTimeOffAndTests) {
         if (e.m_pSubmenu)
             for (const CMenuEntry& item : e.m_pSubmenu->m_entries)
                 nWithClass += item.m_strText == pTrieda->GetName() ? 1 : 0;
-    EXPECT_EQ(nWithClass, 3) << "edit, time off and test each name the class";
+    EXPECT_EQ(nWithClass, 5) << "timetable, find, edit, time off and test each name the class";
 }
 
 TEST(GridMenus, TheStudentFeatureAddsTheRowsRequestsByStatus) {
