@@ -29,8 +29,10 @@
 #include "document/RecordEditors.h"
 #include "gui/GuiTestUtil.h"
 #include "model/CRok.h"
+#include "model/CSettings.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
+#include "records/CPohlad.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "students/dlg/CStudentsAssignToClassesDlg.h"
@@ -274,6 +276,79 @@ TEST_F(StudentsPanesWindowTest, SubjectMenuRunsTheAssignmentSearchAndSearchFinds
     for (CObject* p : pFirst->m_lstZiakPredmety)
         groups += std::to_string(static_cast<const CZiakPredmet*>(p)->GetSeminarGroup()) + " ";
     EXPECT_EQ(pFirst->GetColumnText(2009), sectionsBefore[0]) << groups;
+}
+
+}  // namespace
+
+namespace {
+
+/// The name of the demo year's seminar view of the kind, as the view list shows it.
+QString StudentsPanesViewName(const CRok& rok, int nKind) {
+    for (const CPohladSeminar* p : rok.m_lstPohladySeminar)
+        if (p->m_nType == nKind) return QString::fromStdString(p->GetName());
+    return {};
+}
+
+TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
+    CRok& rok = *m_pDoc->m_pRok;
+    rok.EnsureSeminarPohlady();
+    const QString subjects = StudentsPanesViewName(rok, kStudentsViewSubjects);
+    ASSERT_FALSE(subjects.isEmpty());
+    // A window size saved earlier; the split ratios not saved yet.
+    CSettings& s = *rok.m_pSettings;
+    s.m_rcWindow = {0, 0, 1024, 768};
+    ASSERT_EQ(s.m_dSplitHorizontal, -1.0);
+    const std::vector<std::string> left = RunStudentsPanesScript(
+        *m_pApp, kYearCommandStudents,
+        {{"dialog703",
+          [&subjects](QWidget* p) {
+              EXPECT_EQ(p->size(), QSize(1024, 768));
+              gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, subjects);
+              StudentsPanesShot(p, "students_subjects_view.png");
+              auto* pNarrow = gui_test::Ctl<QAbstractButton>(p, IDC_STUDENTS_COLUMN_FORM);
+              ASSERT_NE(pNarrow, nullptr);
+              EXPECT_FALSE(pNarrow->isChecked());
+              StudentsPanesClick(p, IDC_STUDENTS_COLUMN_FORM);
+          }},
+         {"dialog703",
+          [](QWidget* p) {
+              EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_STUDENTS_COLUMN_FORM)->isChecked());
+              StudentsPanesShot(p, "students_narrow.png");
+              StudentsPanesClick(p, IDC_STUDENTS_VIEW_CUSTOMIZE);
+          }},
+         // The current view's texts: the customise dialog, left with Cancel.
+         {"dialog587",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "students_customize_view.png");
+              StudentsPanesClick(p, IDCANCEL);
+          }},
+         {"dialog703", [](QWidget* p) { StudentsPanesClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(s.m_bAltColumns9);
+    EXPECT_FALSE(s.m_bAltColumns10);
+    EXPECT_EQ(s.m_rcWindow[2] - s.m_rcWindow[0], 1024);
+    EXPECT_EQ(s.m_rcWindow[3] - s.m_rcWindow[1], 768);
+    // The split ratios as the panes stood.
+    EXPECT_GT(s.m_dSplitHorizontal, 0.3);
+    EXPECT_LT(s.m_dSplitHorizontal, 1.0);
+    EXPECT_GT(s.m_dSplitVertical, 0.2);
+    EXPECT_LT(s.m_dSplitVertical, 0.8);
+    for (const char* pszName : {kStudentsLayoutReport, kStudentsLayoutClasses, kStudentsLayoutSubjects})
+        EXPECT_NE(s.FindLayout(pszName), nullptr) << pszName;
+
+    // Opened again: the saved size, and the narrow form of the subjects view.
+    const std::vector<std::string> again = RunStudentsPanesScript(
+        *m_pApp, kYearCommandStudents,
+        {{"dialog703",
+          [&subjects](QWidget* p) {
+              EXPECT_EQ(p->size(), QSize(1024, 768));
+              gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, subjects);
+          }},
+         {"dialog703", [](QWidget* p) {
+              EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_STUDENTS_COLUMN_FORM)->isChecked());
+              StudentsPanesClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(again.empty()) << again.front();
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ int StudentsCaptionWidth(const std::string& caption, int nWidth) {
     // the header's margins at both sides.
     const auto nChars = std::count_if(caption.begin(), caption.end(),
                                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    return std::max(nWidth, static_cast<int>(nChars) * 7 + 16);
+    return std::max(nWidth, static_cast<int>(nChars) * 9 + 16);
 }
 
 void StudentsInsertViewTools(std::vector<CControlDesc>& controls) {
