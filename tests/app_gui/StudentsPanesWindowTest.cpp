@@ -337,11 +337,18 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
         EXPECT_NE(s.FindLayout(pszName), nullptr) << pszName;
 
     // Opened again: the saved size, and the narrow form of the subjects view.
+    const QString divisions = StudentsPanesViewName(rok, kStudentsViewDivisions);
     const std::vector<std::string> again = RunStudentsPanesScript(
         *m_pApp, kYearCommandStudents,
         {{"dialog703",
-          [&subjects](QWidget* p) {
+          [&divisions](QWidget* p) {
               EXPECT_EQ(p->size(), QSize(1024, 768));
+              StudentsPanesShot(p, "students_picks_view.png");
+              gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, divisions);
+          }},
+         {"dialog703",
+          [&subjects](QWidget* p) {
+              StudentsPanesShot(p, "students_divisions_view.png");
               gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, subjects);
           }},
          {"dialog703", [](QWidget* p) {

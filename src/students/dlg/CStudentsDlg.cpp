@@ -233,6 +233,21 @@ std::string StudentsViewsNarrowDivision(const std::string& text) {
     return narrow;
 }
 
+/// A division text as shown: the group names that are text ids translated.
+std::string StudentsViewsDivisionCaption(const std::string& text) {
+    std::string caption;
+    std::size_t nStart = 0;
+    while (nStart <= text.size()) {
+        std::size_t nEnd = text.find(", ", nStart);
+        if (nEnd == std::string::npos) nEnd = text.size();
+        const std::string name = text.substr(nStart, nEnd - nStart);
+        if (!caption.empty()) caption += ", ";
+        caption += !name.empty() && name[0] == '#' ? TranslateText(name) : name;
+        nStart = nEnd + 2;
+    }
+    return caption;
+}
+
 /// A seminar cell's text: the group of a request, "-1" for a request without a group.
 std::string StudentsSeminarCellText(const CZiakPredmet* pRequest, bool bWithSubject) {
     if (!pRequest) return {};
@@ -430,21 +445,22 @@ void CStudentsDlg::BuildStudentPane() {
             AddViewColumn(c, kStudentsViewColumnId, std::to_string(i), 70, std::to_string(i), 40);
         }
     } else if (m_nViewKind == kStudentsViewDivisions) {
-        for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
-            CStringVector texts;
-            pTrieda->CollectDeleniaTexts(texts);
-            for (const std::string& text : texts)
+        // The divisions into groups (the entire class, division 0, divides nothing).
+        for (CTrieda* pTrieda : m_pRok->m_lstTriedy)
+            for (int d = 1; d < pTrieda->m_nDeleniaCount; ++d) {
+                const std::string text = pTrieda->GetDelenieText(d);
                 if (!text.empty() &&
                     std::find(m_divisionTexts.begin(), m_divisionTexts.end(), text) == m_divisionTexts.end())
                     m_divisionTexts.push_back(text);
-        }
+            }
         for (std::size_t k = 0; k < m_divisionTexts.size(); ++k) {
             SViewColumn c;
             c.nKind = kStudentsViewDivisions;
             c.nIndex = static_cast<int>(k);
             c.strDivision = m_divisionTexts[k];
-            const std::string narrow = StudentsViewsNarrowDivision(m_divisionTexts[k]);
-            AddViewColumn(c, kStudentsViewColumnId + static_cast<int>(k), m_divisionTexts[k], 80, narrow,
+            const std::string caption = StudentsViewsDivisionCaption(m_divisionTexts[k]);
+            const std::string narrow = StudentsViewsNarrowDivision(caption);
+            AddViewColumn(c, kStudentsViewColumnId + static_cast<int>(k), caption, 80, narrow,
                           std::min(StudentsCaptionWidth(narrow, 45), 80));
         }
     }
