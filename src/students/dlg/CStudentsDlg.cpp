@@ -348,6 +348,7 @@ bool CStudentsDlg::OnInitDialog() {
 void CStudentsDlg::FillClassPane() {
     const std::vector<CObject*> selected = m_reportTriedy.GetSelectedObjects();
     CReport& r = m_reportTriedy;
+    KeepPaneLayout(r, kStudentsLayoutClasses, r.GetColumnCount());
     r.RemoveAllRows();
     r.RemoveAllColumns();
     const auto add = [&r](int nId, const std::string& caption, int nKind, bool bAutoSize, int nWidth) {
@@ -378,6 +379,7 @@ void CStudentsDlg::FillClassPane() {
 void CStudentsDlg::FillSubjectPane() {
     const std::vector<CObject*> selected = m_reportPredmety.GetSelectedObjects();
     CReport& r = m_reportPredmety;
+    KeepPaneLayout(r, kStudentsLayoutSubjects, r.GetColumnCount());
     r.RemoveAllRows();
     r.RemoveAllColumns();
     const auto add = [&r](int nId, const std::string& caption, int nKind, int nWidth) {
@@ -412,6 +414,7 @@ void CStudentsDlg::FillSubjectPane() {
 
 void CStudentsDlg::BuildStudentPane() {
     CReport& r = m_report;
+    KeepPaneLayout(r, kStudentsLayoutReport, kStudentsFixedColumns);
     r.RemoveAllRows();
     r.RemoveAllColumns();
     m_viewColumns.clear();

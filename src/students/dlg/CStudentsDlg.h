@@ -159,6 +159,9 @@ public:
     void OnClassSelectionChanged();
     /// Window size, split ratios and the three panes' column widths into the year's settings.
     void SaveLayout();
+    /// Saves the widths of the pane's first columns as its layout (a pane without columns keeps
+    /// the saved one), so a rebuilt pane keeps what the user set.
+    void KeepPaneLayout(const CReport& pane, const char* pszName, int nColumns);
     /// Applies the saved column widths of a pane (fixed columns only for the student pane).
     void RestorePaneLayout(CReport& pane, const char* pszName);
 

@@ -276,18 +276,21 @@ void CStudentsDlg::SaveLayout() {
         if (nHeight > 0 && rcClasses.Height() > 0 && rcSubjects.top > rcClasses.top)
             pSettings->m_dSplitVertical = static_cast<double>(rcClasses.Height()) / nHeight;
     }
-    const auto widths = [](const CReport& pane, int nColumns) {
-        std::vector<std::int32_t> w;
-        for (int c = 0; c < nColumns && c < pane.GetColumnCount(); ++c) {
-            int nWidth = 0;
-            pane.GetColumn(c, nullptr, &nWidth);
-            w.push_back(nWidth);
-        }
-        return w;
-    };
-    pSettings->SaveLayout(kStudentsLayoutReport, widths(m_report, kStudentsFixedColumns));
-    pSettings->SaveLayout(kStudentsLayoutClasses, widths(m_reportTriedy, m_reportTriedy.GetColumnCount()));
-    pSettings->SaveLayout(kStudentsLayoutSubjects, widths(m_reportPredmety, m_reportPredmety.GetColumnCount()));
+    KeepPaneLayout(m_report, kStudentsLayoutReport, kStudentsFixedColumns);
+    KeepPaneLayout(m_reportTriedy, kStudentsLayoutClasses, m_reportTriedy.GetColumnCount());
+    KeepPaneLayout(m_reportPredmety, kStudentsLayoutSubjects, m_reportPredmety.GetColumnCount());
+}
+
+void CStudentsDlg::KeepPaneLayout(const CReport& pane, const char* pszName, int nColumns) {
+    CSettings* pSettings = m_pRok->m_pSettings.get();
+    if (!pSettings || pane.GetColumnCount() == 0) return;
+    std::vector<std::int32_t> widths;
+    for (int c = 0; c < nColumns && c < pane.GetColumnCount(); ++c) {
+        int nWidth = 0;
+        pane.GetColumn(c, nullptr, &nWidth);
+        widths.push_back(nWidth);
+    }
+    pSettings->SaveLayout(pszName, widths);
 }
 
 void CStudentsDlg::RestorePaneLayout(CReport& pane, const char* pszName) {

@@ -236,6 +236,12 @@ TEST_F(StudentsDlgSavedLayoutTest, NarrowFormsAndColumnWidthsComeBackFromTheSave
             st.GetStudentList().SetColumnWidth(0, 333);
             st.GetClassList().SetColumnWidth(0, 222);
             st.GetSubjectList().SetColumnWidth(1, 111);
+            // Rebuilding the panes (the hide flag) keeps the widths the user set.
+            d.UserCheck(IDC_STUDENTS_HIDE, BST_CHECKED);
+            d.UserCheck(IDC_STUDENTS_HIDE, BST_UNCHECKED);
+            EXPECT_EQ(Width(st.GetStudentList(), 0), 333);
+            EXPECT_EQ(Width(st.GetClassList(), 0), 222);
+            EXPECT_EQ(Width(st.GetSubjectList(), 1), 111);
         });
         QueueClick(IDOK);
         ASSERT_EQ(dlg.DoModal(), IDOK);
