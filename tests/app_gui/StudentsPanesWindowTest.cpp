@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
 
@@ -314,6 +315,15 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
           [](QWidget* p) {
               EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_STUDENTS_COLUMN_FORM)->isChecked());
               StudentsPanesShot(p, "students_narrow.png");
+              // The user moves the bars: the student pane 70 % of the width, the class pane
+              // 30 % of the side panes' height.
+              auto* pColumns = p->findChild<QSplitter*>(QStringLiteral("columnSplitter"));
+              auto* pRows = p->findChild<QSplitter*>(QStringLiteral("rowSplitter"));
+              ASSERT_TRUE(pColumns && pRows);
+              const int nWidth = pColumns->sizes()[0] + pColumns->sizes()[1];
+              const int nHeight = pRows->sizes()[0] + pRows->sizes()[1];
+              pColumns->setSizes({nWidth * 7 / 10, nWidth - nWidth * 7 / 10});
+              pRows->setSizes({nHeight * 3 / 10, nHeight - nHeight * 3 / 10});
               StudentsPanesClick(p, IDC_STUDENTS_VIEW_CUSTOMIZE);
           }},
          // The current view's texts: the customise dialog, left with Cancel.
@@ -328,11 +338,9 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
     EXPECT_FALSE(s.m_bAltColumns10);
     EXPECT_EQ(s.m_rcWindow[2] - s.m_rcWindow[0], 1024);
     EXPECT_EQ(s.m_rcWindow[3] - s.m_rcWindow[1], 768);
-    // The split ratios as the panes stood.
-    EXPECT_GT(s.m_dSplitHorizontal, 0.3);
-    EXPECT_LT(s.m_dSplitHorizontal, 1.0);
-    EXPECT_GT(s.m_dSplitVertical, 0.2);
-    EXPECT_LT(s.m_dSplitVertical, 0.8);
+    // The split ratios where the user left the bars.
+    EXPECT_NEAR(s.m_dSplitHorizontal, 0.7, 0.02);
+    EXPECT_NEAR(s.m_dSplitVertical, 0.3, 0.02);
     for (const char* pszName : {kStudentsLayoutReport, kStudentsLayoutClasses, kStudentsLayoutSubjects})
         EXPECT_NE(s.FindLayout(pszName), nullptr) << pszName;
 
@@ -343,6 +351,15 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
         {{"dialog703",
           [&divisions](QWidget* p) {
               EXPECT_EQ(p->size(), QSize(1024, 768));
+              // The bars come back where they were left.
+              const auto share = [p](const char* pszName) {
+                  auto* pSplitter = p->findChild<QSplitter*>(QString::fromLatin1(pszName));
+                  if (!pSplitter) return -1.0;
+                  const QList<int> sizes = pSplitter->sizes();
+                  return static_cast<double>(sizes[0]) / (sizes[0] + sizes[1]);
+              };
+              EXPECT_NEAR(share("columnSplitter"), 0.7, 0.02);
+              EXPECT_NEAR(share("rowSplitter"), 0.3, 0.02);
               StudentsPanesShot(p, "students_picks_view.png");
               gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, divisions);
           }},

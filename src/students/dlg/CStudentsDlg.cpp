@@ -12,6 +12,7 @@
 #include "model/CRok.h"
 #include "model/CSettings.h"
 #include "model/IRokDocument.h"
+#include "platform/DialogPaneSplit.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPohlad.h"
@@ -295,7 +296,7 @@ CStudentsDlg::CStudentsDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_STUDENTS, 
     RegisterViewTools();
 }
 
-CStudentsDlg::~CStudentsDlg() = default;
+CStudentsDlg::~CStudentsDlg() { RemoveDialogPaneSplit(this); }
 
 int CStudentsDlg::GetViewKind() const { return m_nViewKind; }
 
@@ -340,6 +341,18 @@ bool CStudentsDlg::OnInitDialog() {
         const auto& rc = pSettings->m_rcWindow;
         if (rc[2] - rc[0] > 0 && rc[3] - rc[1] > 0) GetModel().SetSize(CSize(rc[2] - rc[0], rc[3] - rc[1]));
     }
+    // Movable bars between the student pane and the side panes and between the side panes,
+    // where they were left (-1.0, not saved: where the layout puts them).
+    SDialogPaneSplit split;
+    split.m_nUpperId = IDC_STUDENTS_CLASSES;
+    split.m_nLowerId = IDC_STUDENTS_SUBJECTS;
+    split.m_nMinWidth = 300;
+    split.m_nMinHeight = 200;
+    if (const CSettings* pSettings = m_pRok->m_pSettings.get()) {
+        split.m_dColumns = pSettings->m_dSplitHorizontal;
+        split.m_dRows = pSettings->m_dSplitVertical;
+    }
+    SetDialogPaneSplit(this, split);
     FillSeminarViewGallery();
     SelectSeminarView(m_pPohlad, true);
     return true;
