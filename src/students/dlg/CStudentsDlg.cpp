@@ -353,6 +353,7 @@ bool CStudentsDlg::OnInitDialog() {
         split.m_dRows = pSettings->m_dSplitVertical;
     }
     SetDialogPaneSplit(this, split);
+    m_strLayoutAtOpen = LayoutFingerprint();
     FillSeminarViewGallery();
     SelectSeminarView(m_pPohlad, true);
     return true;

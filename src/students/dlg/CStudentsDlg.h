@@ -162,6 +162,8 @@ public:
     /// Saves the widths of the pane's first columns as its layout (a pane without columns keeps
     /// the saved one), so a rebuilt pane keeps what the user set.
     void KeepPaneLayout(const CReport& pane, const char* pszName, int nColumns);
+    /// The saved layout as text (window, ratios, the three panes' widths), to tell a change.
+    std::string LayoutFingerprint() const;
     /// Applies the saved column widths of a pane (fixed columns only for the student pane).
     void RestorePaneLayout(CReport& pane, const char* pszName);
 
@@ -258,4 +260,5 @@ private:
     bool IsAlternativeForm() const;
     std::string m_strFilterText1;  ///< a first hint value chosen in the column-header menu
     std::string m_strFilterText2;  ///< a second hint value
+    std::string m_strLayoutAtOpen;  ///< the saved layout when the dialog opened
 };

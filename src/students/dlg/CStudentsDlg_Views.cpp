@@ -279,6 +279,22 @@ void CStudentsDlg::SaveLayout() {
     KeepPaneLayout(m_report, kStudentsLayoutReport, kStudentsFixedColumns);
     KeepPaneLayout(m_reportTriedy, kStudentsLayoutClasses, m_reportTriedy.GetColumnCount());
     KeepPaneLayout(m_reportPredmety, kStudentsLayoutSubjects, m_reportPredmety.GetColumnCount());
+    // A changed layout is a change of the document, so it is offered for saving.
+    if (LayoutFingerprint() != m_strLayoutAtOpen && m_pRok->m_pDocument) m_pRok->m_pDocument->SetModifiedFlag();
+}
+
+std::string CStudentsDlg::LayoutFingerprint() const {
+    const CSettings* pSettings = m_pRok->m_pSettings.get();
+    if (!pSettings) return {};
+    std::string text;
+    for (const std::int32_t n : pSettings->m_rcWindow) text += std::to_string(n) + ",";
+    text += std::to_string(pSettings->m_dSplitHorizontal) + "," + std::to_string(pSettings->m_dSplitVertical);
+    for (const char* pszName : {kStudentsLayoutReport, kStudentsLayoutClasses, kStudentsLayoutSubjects}) {
+        text += "|";
+        if (const std::vector<std::int32_t>* pWidths = pSettings->FindLayout(pszName))
+            for (const std::int32_t n : *pWidths) text += std::to_string(n) + ",";
+    }
+    return text;
 }
 
 void CStudentsDlg::KeepPaneLayout(const CReport& pane, const char* pszName, int nColumns) {
