@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTimer>
 
@@ -35,10 +36,12 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "model/CSettings.h"
 #include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "students/CZiak.h"
@@ -360,6 +363,98 @@ TEST_F(StudentsPanesWindowTest, ImportAssignRandomlyAndTemplateExportFromTheButt
         "sys.exit(0 if len(sheets) >= 2 and '{' not in d.documentElement.toxml() else 1)\" " +
         out.string();
     EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+/// The name of the demo year's seminar view of the kind, as the view list shows it.
+QString StudentsPanesViewName(const CRok& rok, int nKind) {
+    for (const CPohladSeminar* p : rok.m_lstPohladySeminar)
+        if (p->m_nType == nKind) return QString::fromStdString(p->GetName());
+    return {};
+}
+
+TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
+    CRok& rok = *m_pDoc->m_pRok;
+    rok.EnsureSeminarPohlady();
+    const QString subjects = StudentsPanesViewName(rok, kStudentsViewSubjects);
+    ASSERT_FALSE(subjects.isEmpty());
+    // A window size saved earlier; the split ratios not saved yet.
+    CSettings& s = *rok.m_pSettings;
+    s.m_rcWindow = {0, 0, 1024, 768};
+    ASSERT_EQ(s.m_dSplitHorizontal, -1.0);
+    const std::vector<std::string> left = RunStudentsPanesScript(
+        *m_pApp, kYearCommandStudents,
+        {{"dialog703",
+          [&subjects](QWidget* p) {
+              EXPECT_EQ(p->size(), QSize(1024, 768));
+              gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, subjects);
+              StudentsPanesShot(p, "students_subjects_view.png");
+              auto* pNarrow = gui_test::Ctl<QAbstractButton>(p, IDC_STUDENTS_COLUMN_FORM);
+              ASSERT_NE(pNarrow, nullptr);
+              EXPECT_FALSE(pNarrow->isChecked());
+              StudentsPanesClick(p, IDC_STUDENTS_COLUMN_FORM);
+          }},
+         {"dialog703",
+          [](QWidget* p) {
+              EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_STUDENTS_COLUMN_FORM)->isChecked());
+              StudentsPanesShot(p, "students_narrow.png");
+              // The user moves the bars: the student pane 70 % of the width, the class pane
+              // 30 % of the side panes' height.
+              auto* pColumns = p->findChild<QSplitter*>(QStringLiteral("columnSplitter"));
+              auto* pRows = p->findChild<QSplitter*>(QStringLiteral("rowSplitter"));
+              ASSERT_TRUE(pColumns && pRows);
+              const int nWidth = pColumns->sizes()[0] + pColumns->sizes()[1];
+              const int nHeight = pRows->sizes()[0] + pRows->sizes()[1];
+              pColumns->setSizes({nWidth * 7 / 10, nWidth - nWidth * 7 / 10});
+              pRows->setSizes({nHeight * 3 / 10, nHeight - nHeight * 3 / 10});
+              StudentsPanesClick(p, IDC_STUDENTS_VIEW_CUSTOMIZE);
+          }},
+         // The current view's texts: the customise dialog, left with Cancel.
+         {"dialog587",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "students_customize_view.png");
+              StudentsPanesClick(p, IDCANCEL);
+          }},
+         {"dialog703", [](QWidget* p) { StudentsPanesClick(p, IDOK); }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(s.m_bAltColumns9);
+    EXPECT_FALSE(s.m_bAltColumns10);
+    EXPECT_EQ(s.m_rcWindow[2] - s.m_rcWindow[0], 1024);
+    EXPECT_EQ(s.m_rcWindow[3] - s.m_rcWindow[1], 768);
+    // The split ratios where the user left the bars.
+    EXPECT_NEAR(s.m_dSplitHorizontal, 0.7, 0.02);
+    EXPECT_NEAR(s.m_dSplitVertical, 0.3, 0.02);
+    for (const char* pszName : {kStudentsLayoutReport, kStudentsLayoutClasses, kStudentsLayoutSubjects})
+        EXPECT_NE(s.FindLayout(pszName), nullptr) << pszName;
+
+    // Opened again: the saved size, and the narrow form of the subjects view.
+    const QString divisions = StudentsPanesViewName(rok, kStudentsViewDivisions);
+    const std::vector<std::string> again = RunStudentsPanesScript(
+        *m_pApp, kYearCommandStudents,
+        {{"dialog703",
+          [&divisions](QWidget* p) {
+              EXPECT_EQ(p->size(), QSize(1024, 768));
+              // The bars come back where they were left.
+              const auto share = [p](const char* pszName) {
+                  auto* pSplitter = p->findChild<QSplitter*>(QString::fromLatin1(pszName));
+                  if (!pSplitter) return -1.0;
+                  const QList<int> sizes = pSplitter->sizes();
+                  return static_cast<double>(sizes[0]) / (sizes[0] + sizes[1]);
+              };
+              EXPECT_NEAR(share("columnSplitter"), 0.7, 0.02);
+              EXPECT_NEAR(share("rowSplitter"), 0.3, 0.02);
+              StudentsPanesShot(p, "students_picks_view.png");
+              gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, divisions);
+          }},
+         {"dialog703",
+          [&subjects](QWidget* p) {
+              StudentsPanesShot(p, "students_divisions_view.png");
+              gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, subjects);
+          }},
+         {"dialog703", [](QWidget* p) {
+              EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_STUDENTS_COLUMN_FORM)->isChecked());
+              StudentsPanesClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(again.empty()) << again.front();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -204,7 +205,14 @@ void CQtDialogWindow::Build() {
     pBody->setColumnStretch(1, 1);
     m_containers[0] = Container{pBody};
     m_pBodyColumns = new QHBoxLayout;
-    m_pBodyColumns->addLayout(pBody, 1);
+    if (const SDialogPaneSplit* pSplit = FindDialogPaneSplit(&m_dlg)) {
+        m_split = *pSplit;
+        m_pColumnSplitter = new QSplitter(Qt::Horizontal);
+        m_pColumnSplitter->setObjectName(QStringLiteral("columnSplitter"));
+        m_pColumnSplitter->setChildrenCollapsible(false);
+        m_pBodyColumns->addWidget(m_pColumnSplitter, 1);
+    }
+    AddBodyColumn(pBody);
     m_pMainLayout->addLayout(m_pBodyColumns, 1);
 
     // Frames first, so that controls listed before their frame find it.
@@ -254,6 +262,13 @@ void CQtDialogWindow::Build() {
     const QSize hint = sizeHint();
     const CSize modelSize = m_dlg.GetModel().GetSize();
     resize(std::max({hint.width(), 360, modelSize.cx}), std::max(hint.height(), modelSize.cy));
+    // The bars where the dialog asked for them (the shares of the splitters' room).
+    const auto place = [](QSplitter* pSplitter, double dShare) {
+        if (!pSplitter || pSplitter->count() != 2 || !(dShare > 0.0 && dShare < 1.0)) return;
+        pSplitter->setSizes({static_cast<int>(dShare * 10000), static_cast<int>((1.0 - dShare) * 10000)});
+    };
+    place(m_pColumnSplitter, m_split.m_dColumns);
+    place(m_pRowSplitter, m_split.m_dRows);
     SyncFocus();
 }
 
@@ -323,6 +338,18 @@ void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QW
     box.pRowBox->setStretch(box.pRowBox->count() - 1, bAnyStretch ? 0 : 1);
 }
 
+void CQtDialogWindow::AddBodyColumn(QGridLayout* pGrid) {
+    if (!m_pColumnSplitter) {
+        m_pBodyColumns->addLayout(pGrid, 1);
+        return;
+    }
+    auto* pHost = new QWidget;
+    pHost->setMinimumWidth(m_split.m_nMinWidth);
+    pGrid->setContentsMargins(0, 0, 0, 0);
+    pHost->setLayout(pGrid);
+    m_pColumnSplitter->addWidget(pHost);
+}
+
 void CQtDialogWindow::StartBodyColumn() {
     Container& old = m_containers[0];
     if (!old.bStretches) old.pGrid->setRowStretch(old.pGrid->rowCount(), 1);
@@ -330,7 +357,7 @@ void CQtDialogWindow::StartBodyColumn() {
     pGrid->setColumnStretch(1, 1);
     Container next{pGrid};
     next.bHasLabels = old.bHasLabels;
-    m_pBodyColumns->addLayout(pGrid, 1);
+    AddBodyColumn(pGrid);
     m_containers[0] = next;
 }
 
@@ -405,6 +432,25 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
     default: break;
     }
 
+    // The two controls of a registered row split share a splitter in one row.
+    const int nSplitId = control.GetDlgCtrlID();
+    if (m_pColumnSplitter && m_split.m_nUpperId != 0 && EffectiveGroup(control) == 0 &&
+        (nSplitId == m_split.m_nUpperId || (nSplitId == m_split.m_nLowerId && m_pRowSplitter))) {
+        if (!m_pRowSplitter) {
+            m_pRowSplitter = new QSplitter(Qt::Vertical);
+            m_pRowSplitter->setObjectName(QStringLiteral("rowSplitter"));
+            m_pRowSplitter->setChildrenCollapsible(false);
+            const int nRow = box.nRow++;
+            pGrid->addWidget(m_pRowSplitter, nRow, 0, 1, 2);
+            pGrid->setRowStretch(nRow, 3);
+            box.bStretches = true;
+        }
+        pWidget->setMinimumHeight(m_split.m_nMinHeight);
+        m_pRowSplitter->addWidget(pWidget);
+        box.pLast = nullptr;
+        pPendingLabel = nullptr;
+        return;
+    }
     QLabel* pLabel = nullptr;
     if (!control.GetLabel().empty()) {
         pLabel = new QLabel(ToQString(TranslateText(control.GetLabel())));

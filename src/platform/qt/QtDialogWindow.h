@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "platform/DialogModel.h"
+#include "platform/DialogPaneSplit.h"
 
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QSplitter;
 class QVBoxLayout;
 
 namespace pux_qt {
@@ -112,6 +114,13 @@ private:
     std::map<int, Container> m_containers;  ///< by group-box id; 0 the dialog's body
     QVBoxLayout* m_pMainLayout = nullptr;
     QHBoxLayout* m_pBodyColumns = nullptr;   ///< the body's columns side by side
+    // A dialog with a registered pane split: its columns and its two split controls sit in
+    // splitters (their bars move the panes).
+    SDialogPaneSplit m_split;
+    QSplitter* m_pColumnSplitter = nullptr;
+    QSplitter* m_pRowSplitter = nullptr;
+    /// Adds a body column: into the column splitter, else beside the others.
+    void AddBodyColumn(QGridLayout* pGrid);
     QHBoxLayout* m_pBottomRow = nullptr;
     int m_nSyncing = 0;                      ///< >0 while widgets are set from the model
     int m_nActing = 0;                       ///< >0 while a user action runs

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "core/CFastObList.h"
 #include "core/CStringVector.h"
 #include "lessons/CHodina.h"
 #include "model/CRok.h"
+#include "model/CSettings.h"
 #include "model/IRokDocument.h"
+#include "platform/DialogPaneSplit.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "records/CPohlad.h"
@@ -56,6 +59,7 @@ void RegisterStudentsTemplates() {
         };
         StudentsInsertSeminarTools(t.m_controls);
         StudentsInsertCommandTools(t.m_controls);
+        StudentsInsertViewTools(t.m_controls);
         RegisterDialogTemplate(t);
 
         CDialogTemplate m;
@@ -223,6 +227,29 @@ std::vector<CZiakPredmet*> StudentsSortedRequests(const CZiak& z) {
     return requests;
 }
 
+/// A division text in its narrow form: the group names without the blanks between them.
+std::string StudentsViewsNarrowDivision(const std::string& text) {
+    std::string narrow;
+    for (char c : text)
+        if (c != ' ') narrow += c;
+    return narrow;
+}
+
+/// A division text as shown: the group names that are text ids translated.
+std::string StudentsViewsDivisionCaption(const std::string& text) {
+    std::string caption;
+    std::size_t nStart = 0;
+    while (nStart <= text.size()) {
+        std::size_t nEnd = text.find(", ", nStart);
+        if (nEnd == std::string::npos) nEnd = text.size();
+        const std::string name = text.substr(nStart, nEnd - nStart);
+        if (!caption.empty()) caption += ", ";
+        caption += !name.empty() && name[0] == '#' ? TranslateText(name) : name;
+        nStart = nEnd + 2;
+    }
+    return caption;
+}
+
 /// A seminar cell's text: the group of a request, "-1" for a request without a group.
 std::string StudentsSeminarCellText(const CZiakPredmet* pRequest, bool bWithSubject) {
     if (!pRequest) return {};
@@ -243,9 +270,7 @@ CStudentsDlg::CStudentsDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_STUDENTS, 
     OnCommandHandler(IDC_STUDENTS_EXPORT, BN_CLICKED, [this] { OnExportMenu(); });
     OnCommandHandler(IDC_STUDENTS_HIDE, BN_CLICKED, [this] {
         m_pRok->SetStudentsHideEmpty(IsDlgButtonChecked(IDC_STUDENTS_HIDE) == BST_CHECKED);
-        FillClassPane();
-        FillSubjectPane();
-        BuildStudentPane();
+        SelectSeminarView(m_pPohlad, true);
     });
     OnCommandHandler(IDC_STUDENTS_CO_REQUESTS, BN_CLICKED, [this] {
         m_pRok->m_bStudentsCoRequests = IsDlgButtonChecked(IDC_STUDENTS_CO_REQUESTS) == BST_CHECKED;
@@ -259,27 +284,32 @@ CStudentsDlg::CStudentsDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_STUDENTS, 
     OnCommandHandler(IDC_STUDENTS_LIST, NM_RCLICK,
                      [this] { OnStudentContextMenu(m_report.GetNotifyItem(), m_report.GetNotifySubItem()); });
     OnCommandHandler(IDC_STUDENTS_LIST, NM_LIST_SELCHANGED, [this] { UpdateStatusText(); });
-    OnCommandHandler(IDC_STUDENTS_CLASSES, NM_LIST_SELCHANGED, [this] { FillStudentRows(); });
-    OnCommandHandler(IDC_STUDENTS_SUBJECTS, NM_LIST_SELCHANGED, [this] { FillStudentRows(); });
+    OnCommandHandler(IDC_STUDENTS_CLASSES, NM_LIST_SELCHANGED, [this] { OnClassSelectionChanged(); });
+    OnCommandHandler(IDC_STUDENTS_SUBJECTS, NM_LIST_SELCHANGED, [this] {
+        FilterStudentRows();
+        FilterStudentColumns();
+        UpdateStatusText();
+    });
     OnCommandHandler(IDC_STUDENTS_CLASSES, NM_RCLICK, [this] { OnClassContextMenu(m_reportTriedy.GetNotifyItem()); });
     OnCommandHandler(IDC_STUDENTS_SUBJECTS, NM_RCLICK,
                      [this] { OnSubjectContextMenu(m_reportPredmety.GetNotifyItem()); });
     RegisterSeminarTools();
     RegisterCommandTools();
+    RegisterViewTools();
 }
 
-CStudentsDlg::~CStudentsDlg() = default;
+CStudentsDlg::~CStudentsDlg() { RemoveDialogPaneSplit(this); }
 
 int CStudentsDlg::GetViewKind() const { return m_nViewKind; }
 
 void CStudentsDlg::SetViewKind(int nKind) {
-    m_nViewKind = nKind;
-    m_pPohlad = nullptr;
     for (CPohladSeminar* pPohlad : m_pRok->m_lstPohladySeminar)
         if (pPohlad->m_nType == nKind) {
-            m_pPohlad = pPohlad;
-            break;
+            SelectSeminarView(pPohlad, false);
+            return;
         }
+    m_nViewKind = nKind;
+    m_pPohlad = nullptr;
     BuildStudentPane();
 }
 
@@ -308,25 +338,45 @@ bool CStudentsDlg::OnInitDialog() {
     CheckDlgButton(IDC_STUDENTS_CO_REQUESTS, m_pRok->m_bStudentsCoRequests ? BST_CHECKED : BST_UNCHECKED);
     m_pRok->EnsureSeminarPohlady();
     m_pPohlad = m_pRok->m_lstPohladySeminar.IsEmpty() ? nullptr : m_pRok->m_lstPohladySeminar.GetAt(0);
-    m_nViewKind = m_pPohlad ? m_pPohlad->m_nType : 0;
-    FillClassPane();
-    FillSubjectPane();
-    BuildStudentPane();
+    // The window size saved when the dialog last closed (the layout keeps a smaller one larger).
+    if (const CSettings* pSettings = m_pRok->m_pSettings.get()) {
+        const auto& rc = pSettings->m_rcWindow;
+        if (rc[2] - rc[0] > 0 && rc[3] - rc[1] > 0) GetModel().SetSize(CSize(rc[2] - rc[0], rc[3] - rc[1]));
+    }
+    // Movable bars between the student pane and the side panes and between the side panes,
+    // where they were left (-1.0, not saved: where the layout puts them).
+    SDialogPaneSplit split;
+    split.m_nUpperId = IDC_STUDENTS_CLASSES;
+    split.m_nLowerId = IDC_STUDENTS_SUBJECTS;
+    split.m_nMinWidth = 300;
+    split.m_nMinHeight = 200;
+    if (const CSettings* pSettings = m_pRok->m_pSettings.get()) {
+        split.m_dColumns = pSettings->m_dSplitHorizontal;
+        split.m_dRows = pSettings->m_dSplitVertical;
+    }
+    SetDialogPaneSplit(this, split);
+    m_strLayoutAtOpen = LayoutFingerprint();
+    FillSeminarViewGallery();
+    SelectSeminarView(m_pPohlad, true);
     return true;
 }
 
 void CStudentsDlg::FillClassPane() {
     const std::vector<CObject*> selected = m_reportTriedy.GetSelectedObjects();
     CReport& r = m_reportTriedy;
+    KeepPaneLayout(r, kStudentsLayoutClasses, r.GetColumnCount());
     r.RemoveAllRows();
     r.RemoveAllColumns();
-    r.AddColumn(1, "#1635", ReportCellText, false, 70);
-    r.AddColumn(2, "#1647", ReportCellText, true, 50);
-    r.AddColumn(22003, "#2604", ReportCellText, true, 40);
-    r.AddColumn(22000, "#3374", ReportCellNumber, true, 40);
-    r.AddColumn(22001, "#2143", ReportCellNumber, true, 40);
-    r.AddColumn(22004, TranslateText("#3374") + ":>1", ReportCellNumber, true, 40);
-    r.AddColumn(22012, TranslateText("#3374") + "Boys/Girls", ReportCellText, true, 60);
+    const auto add = [&r](int nId, const std::string& caption, int nKind, bool bAutoSize, int nWidth) {
+        r.AddColumn(nId, caption, nKind, bAutoSize, StudentsCaptionWidth(TranslateText(caption), nWidth));
+    };
+    add(1, "#1635", ReportCellText, false, 70);
+    add(2, "#1647", ReportCellText, true, 50);
+    add(22003, "#2604", ReportCellText, true, 40);
+    add(22000, "#3374", ReportCellNumber, true, 40);
+    add(22001, "#2143", ReportCellNumber, true, 40);
+    add(22004, TranslateText("#3374") + ":>1", ReportCellNumber, true, 40);
+    add(22012, TranslateText("#3374") + "Boys/Girls", ReportCellText, true, 60);
     std::vector<CObject*> rows{m_pRok->GetTriedaSum()};
     for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
         if (m_pRok->IsStudentsHideEmpty() && pTrieda->GetZiakCount() == 0) continue;
@@ -338,26 +388,31 @@ void CStudentsDlg::FillClassPane() {
     for (int i = 0; i < r.GetItemCount(); ++i)
         if (std::find(selected.begin(), selected.end(), r.GetItemData(i)) != selected.end()) items.push_back(i);
     r.SelectItems(items.empty() ? std::vector<int>{0} : items);
+    RestorePaneLayout(r, kStudentsLayoutClasses);
     r.Invalidate();
 }
 
 void CStudentsDlg::FillSubjectPane() {
     const std::vector<CObject*> selected = m_reportPredmety.GetSelectedObjects();
     CReport& r = m_reportPredmety;
+    KeepPaneLayout(r, kStudentsLayoutSubjects, r.GetColumnCount());
     r.RemoveAllRows();
     r.RemoveAllColumns();
-    r.AddColumn(1, "#1635", ReportCellText, false, 100);
-    r.AddColumn(2, "#1647", ReportCellText, false, 50);
-    r.AddColumn(20000, "#3374", ReportCellNumber, false, 30);
-    r.AddColumn(20001, "#2143", ReportCellNumber, false, 30);
-    r.AddColumn(20107, "#3492", ReportCellNumber, false, 30);
-    r.AddColumn(20003, "#3375", ReportCellText, false, 180);
-    r.AddColumn(20111, "#3067", ReportCellText, false, 50);
+    const auto add = [&r](int nId, const std::string& caption, int nKind, int nWidth) {
+        r.AddColumn(nId, caption, nKind, false, StudentsCaptionWidth(TranslateText(caption), nWidth));
+    };
+    add(1, "#1635", ReportCellText, 100);
+    add(2, "#1647", ReportCellText, 50);
+    add(20000, "#3374", ReportCellNumber, 30);
+    add(20001, "#2143", ReportCellNumber, 30);
+    add(20107, "#3492", ReportCellNumber, 30);
+    add(20003, "#3375", ReportCellText, 180);
+    add(20111, "#3067", ReportCellText, 50);
     if (m_pRok->m_bStudentsCoRequests) {
         BuildStudentCoRequestLists(*m_pRok);
-        r.AddColumn(20004, "#1038", ReportCellText, false, 100);
-        r.AddColumn(20106, "#3516", ReportCellText, false, 50);
-        for (int k = 0; k < 20; ++k) r.AddColumn(20005 + k, "C" + std::to_string(k), ReportCellText, false, 80);
+        add(20004, "#1038", ReportCellText, 100);
+        add(20106, "#3516", ReportCellText, 50);
+        for (int k = 0; k < 20; ++k) add(20005 + k, "C" + std::to_string(k), ReportCellText, 80);
     }
     std::vector<CObject*> rows{m_pRok->GetPredmetSum()};
     for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
@@ -369,60 +424,68 @@ void CStudentsDlg::FillSubjectPane() {
     for (int i = 0; i < r.GetItemCount(); ++i)
         if (std::find(selected.begin(), selected.end(), r.GetItemData(i)) != selected.end()) items.push_back(i);
     r.SelectItems(items.empty() ? std::vector<int>{0} : items);
+    RestorePaneLayout(r, kStudentsLayoutSubjects);
     r.Invalidate();
 }
 
 void CStudentsDlg::BuildStudentPane() {
     CReport& r = m_report;
+    KeepPaneLayout(r, kStudentsLayoutReport, kStudentsFixedColumns);
     r.RemoveAllRows();
     r.RemoveAllColumns();
     m_viewColumns.clear();
     m_divisionTexts.clear();
-    r.AddColumn(2001, "#1635", ReportCellText, false, 140);
-    r.AddColumn(2003, "#1035", ReportCellText, false, 50);
-    r.AddColumn(2004, "#3374", ReportCellNumber, false, 30);
-    r.AddColumn(2005, "#2143", ReportCellNumber, false, 30);
-    r.AddColumn(2009, "#3409", ReportCellText, false, 40);
-    m_viewColumns.resize(5);
+    for (const auto& [nId, caption, nKind, nWidth] : {std::tuple{2001, "#1635", ReportCellText, 140},
+                                                      {2003, "#1035", ReportCellText, 50},
+                                                      {2004, "#3374", ReportCellNumber, 30},
+                                                      {2005, "#2143", ReportCellNumber, 30},
+                                                      {2009, "#3409", ReportCellText, 40}})
+        r.AddColumn(nId, caption, nKind, false, StudentsCaptionWidth(TranslateText(caption), nWidth));
+    m_viewColumns.resize(kStudentsFixedColumns);
+    RestorePaneLayout(r, kStudentsLayoutReport);
     if (m_nViewKind == kStudentsViewSubjects) {
         for (CPredmet* pPredmet : m_pRok->m_lstPredmety) {
             if (m_pRok->IsStudentsHideEmpty() && !StudentsSubjectInUse(*m_pRok, pPredmet)) continue;
-            r.AddColumn(kStudentsViewColumnId, pPredmet->GetName(), ReportCellText, false, 60);
             SViewColumn c;
             c.nKind = kStudentsViewSubjects;
             c.pPredmet = pPredmet;
-            m_viewColumns.push_back(c);
+            const std::string shortName = pPredmet->GetShortName();
+            AddViewColumn(c, kStudentsViewColumnId, pPredmet->GetName(), 60, shortName,
+                          StudentsCaptionWidth(shortName, 36));
         }
     } else if (m_nViewKind == kStudentsViewPicks) {
         int nMost = 0;
         for (CZiak* pZiak : m_pRok->m_lstZiaci) nMost = std::max(nMost, pZiak->CountActiveRequests());
         const int n = std::max(20, nMost);
         for (int i = 1; i < n; ++i) {
-            r.AddColumn(kStudentsViewColumnId, std::to_string(i), ReportCellText, false, 60);
             SViewColumn c;
             c.nKind = kStudentsViewPicks;
             c.nIndex = i - 1;
-            m_viewColumns.push_back(c);
+            AddViewColumn(c, kStudentsViewColumnId, std::to_string(i), 70, std::to_string(i), 40);
         }
     } else if (m_nViewKind == kStudentsViewDivisions) {
-        for (CTrieda* pTrieda : m_pRok->m_lstTriedy) {
-            CStringVector texts;
-            pTrieda->CollectDeleniaTexts(texts);
-            for (const std::string& text : texts)
+        // The divisions into groups (the entire class, division 0, divides nothing).
+        for (CTrieda* pTrieda : m_pRok->m_lstTriedy)
+            for (int d = 1; d < pTrieda->m_nDeleniaCount; ++d) {
+                const std::string text = pTrieda->GetDelenieText(d);
                 if (!text.empty() &&
                     std::find(m_divisionTexts.begin(), m_divisionTexts.end(), text) == m_divisionTexts.end())
                     m_divisionTexts.push_back(text);
-        }
+            }
         for (std::size_t k = 0; k < m_divisionTexts.size(); ++k) {
-            r.AddColumn(kStudentsViewColumnId + static_cast<int>(k), m_divisionTexts[k], ReportCellText, false, 80);
             SViewColumn c;
             c.nKind = kStudentsViewDivisions;
             c.nIndex = static_cast<int>(k);
             c.strDivision = m_divisionTexts[k];
-            m_viewColumns.push_back(c);
+            const std::string caption = StudentsViewsDivisionCaption(m_divisionTexts[k]);
+            const std::string narrow = StudentsViewsNarrowDivision(caption);
+            AddViewColumn(c, kStudentsViewColumnId + static_cast<int>(k), caption, 80, narrow,
+                          std::min(StudentsCaptionWidth(narrow, 45), 80));
         }
     }
     FillStudentRows();
+    FilterStudentColumns();
+    ApplyColumnForms();
 }
 
 std::vector<CTrieda*> CStudentsDlg::SelectedClasses(bool* pSummary) const {
@@ -439,11 +502,13 @@ std::vector<CTrieda*> CStudentsDlg::SelectedClasses(bool* pSummary) const {
 }
 
 bool CStudentsDlg::IsStudentVisible(const CZiak& z) const {
+    // A plain student list is not filtered.
+    if (m_nViewKind != kStudentsViewSubjects && m_nViewKind != kStudentsViewPicks &&
+        m_nViewKind != kStudentsViewDivisions)
+        return true;
     bool bAllClasses = false;
     const std::vector<CTrieda*> classes = SelectedClasses(&bAllClasses);
-    // Without any selection in the class pane every student shows.
-    if (!bAllClasses && !classes.empty() && std::find(classes.begin(), classes.end(), z.m_pTrieda) == classes.end())
-        return false;
+    if (!bAllClasses && std::find(classes.begin(), classes.end(), z.m_pTrieda) == classes.end()) return false;
     if (m_nViewKind != kStudentsViewPicks) return true;
     // Picks: the student requests every subject selected in the subject pane.
     for (CObject* p : m_reportPredmety.GetSelectedObjects()) {
@@ -466,21 +531,6 @@ void CStudentsDlg::FillStudentRows() {
     for (int i = 0; i < m_report.GetItemCount(); ++i)
         if (std::find(selected.begin(), selected.end(), m_report.GetItemData(i)) != selected.end()) items.push_back(i);
     m_report.SelectItems(items);
-    // Kind 9: the subject columns follow the subject pane's selection.
-    if (m_nViewKind == kStudentsViewSubjects) {
-        bool bAll = false;
-        std::vector<CObject*> subjects;
-        for (CObject* p : m_reportPredmety.GetSelectedObjects()) {
-            if (m_pRok->IsSummaryRecord(p)) bAll = true;
-            subjects.push_back(p);
-        }
-        for (int c = 0; c < m_report.GetColumnCount(); ++c) {
-            const SViewColumn& col = m_viewColumns[static_cast<std::size_t>(c)];
-            if (col.nKind != kStudentsViewSubjects) continue;
-            const bool bShow = bAll || std::find(subjects.begin(), subjects.end(), col.pPredmet) != subjects.end();
-            m_report.SetColumnWidth(c, bShow ? 60 : 0);
-        }
-    }
     m_report.Invalidate();
     UpdateStatusText();
 }
@@ -680,6 +730,7 @@ void CStudentsDlg::OnDeleteStudents() {
 }
 
 void CStudentsDlg::Close(int nResult) {
+    SaveLayout();
     m_pRok->RebuildStudentGroups();
     if (m_pRok->m_pDocument) m_pRok->m_pDocument->OnStructureChanged(RokTableGroups);
     EndDialog(nResult);

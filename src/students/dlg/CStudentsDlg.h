@@ -47,6 +47,13 @@ inline constexpr int IDC_STUDENTS_IMPORT = 1013;
 inline constexpr int IDC_STUDENTS_ASSIGN_RANDOMLY = 1032;
 /// Adds the import and random-assignment buttons to the students dialog's controls.
 void StudentsInsertCommandTools(std::vector<CControlDesc>& controls);
+// The seminar views (CStudentsDlg_Views.cpp).
+inline constexpr int IDC_STUDENTS_VIEWS = 1023;
+inline constexpr int IDC_STUDENTS_VIEW_CUSTOMIZE = 1024;
+inline constexpr int IDC_STUDENTS_VIEW_REDERIVE = 1025;
+inline constexpr int IDC_STUDENTS_COLUMN_FORM = 1033;
+/// Gallery item ids of the seminar views: this base plus the view's position.
+inline constexpr int kStudentsViewGalleryBase = 35790;
 
 inline constexpr int IDD_ZIAK_ADD_MORE = 707;
 inline constexpr int IDC_ADD_MORE_CLASS = 1019;
@@ -57,6 +64,18 @@ std::string StudentsStatusText(int nRows, int nSelected);
 /// Adds the seminar tools' buttons to the students dialog's controls: a row of their own below
 /// the command row's check boxes and status.
 void StudentsInsertSeminarTools(std::vector<CControlDesc>& controls);
+/// Adds the seminar view controls (view list, customise, re-derive, narrow columns) after the
+/// seminar tools.
+void StudentsInsertViewTools(std::vector<CControlDesc>& controls);
+/// A column width that shows the whole caption (the given width when that is wider).
+int StudentsCaptionWidth(const std::string& caption, int nWidth);
+
+/// Saved layout names of the three panes.
+inline constexpr const char* kStudentsLayoutReport = "StudentDlg::Report";
+inline constexpr const char* kStudentsLayoutClasses = "StudentDlg::ReportTriedy";
+inline constexpr const char* kStudentsLayoutSubjects = "StudentDlg::ReportPredmety";
+/// The student pane's fixed columns (their widths are saved; the view columns follow the form).
+inline constexpr int kStudentsFixedColumns = 5;
 
 /// The add choice's answers: one student, several students.
 inline constexpr int kStudentsAddOne = 102;
@@ -113,6 +132,45 @@ public:
     /// The current seminar view's kind (0 without a view).
     int GetViewKind() const;
     void SetViewKind(int nKind);
+    CPohladSeminar* GetCurrentView() const { return m_pPohlad; }
+
+    // --- seminar views, filters and layout (CStudentsDlg_Views.cpp) ------------------------------
+    /// Makes the view current; with rebuild the side panes are filled again too, without it
+    /// the student pane is filtered by the side panes' selection.
+    void SelectSeminarView(CPohladSeminar* pPohlad, bool bRebuild);
+    /// The view list 1023: one item per seminar view (the views renumbered by position).
+    void FillSeminarViewGallery();
+    /// A choice in the view list by gallery item id; false when no view has that id.
+    bool OnSeminarViewChosen(int nItemId);
+    /// Customises the current view's texts, then makes it current again with a rebuild.
+    void OnCustomizeView();
+    /// Re-derives the current view's text kinds, then makes it current again with a rebuild.
+    void OnRederiveView();
+    /// Toggles the alternative column form of the current view kind, then applies the forms.
+    void OnToggleColumnForm();
+    /// The stored alternative-form flag of a view kind (10, 9, 12); null for other kinds.
+    bool* ColumnFormFlag(int nKind) const;
+    /// Every view column takes the width and caption of the current kind's form; hidden
+    /// columns stay hidden.
+    void ApplyColumnForms();
+    /// Re-fills the student rows that the side panes' selection lets through (kinds 9, 10, 12).
+    void FilterStudentRows();
+    /// Shows the view columns that the side panes' selection asks for (kinds 9 and 12).
+    void FilterStudentColumns();
+    /// Kind 9 with only the summary subject selected: the subject columns of the selected
+    /// classes' subjects (every one without the hide flag).
+    void ShowSubjectColumnsForClasses();
+    /// The selection of the class pane changed.
+    void OnClassSelectionChanged();
+    /// Window size, split ratios and the three panes' column widths into the year's settings.
+    void SaveLayout();
+    /// Saves the widths of the pane's first columns as its layout (a pane without columns keeps
+    /// the saved one), so a rebuilt pane keeps what the user set.
+    void KeepPaneLayout(const CReport& pane, const char* pszName, int nColumns);
+    /// The saved layout as text (window, ratios, the three panes' widths), to tell a change.
+    std::string LayoutFingerprint() const;
+    /// Applies the saved column widths of a pane (fixed columns only for the student pane).
+    void RestorePaneLayout(CReport& pane, const char* pszName);
 
     // --- the panes --------------------------------------------------------------------------------
     void FillClassPane();
@@ -141,6 +199,9 @@ public:
         CPredmet* pPredmet = nullptr;  ///< kind 9
         int nIndex = -1;               ///< kind 10: pick index; kind 12: division text index
         std::string strDivision;       ///< kind 12
+        std::string strCaption[2];     ///< normal and alternative (narrow) form
+        int nWidth[2] = {0, 0};
+        bool bShown = true;  ///< false: hidden by a filter (width 0)
     };
     const SViewColumn& GetViewColumn(int nCol) const { return m_viewColumns[static_cast<std::size_t>(nCol)]; }
     /// The request a student-pane cell stands for (kind 9 and 10 columns), or null.
@@ -212,6 +273,13 @@ private:
     CReport m_reportPredmety;
     std::vector<SViewColumn> m_viewColumns;
     std::vector<std::string> m_divisionTexts;
+    // The seminar views (CStudentsDlg_Views.cpp).
+    void RegisterViewTools();
+    /// Adds a view column with its two forms.
+    void AddViewColumn(SViewColumn column, int nId, const std::string& caption, int nWidth,
+                       const std::string& narrowCaption, int nNarrowWidth);
+    bool IsAlternativeForm() const;
     std::string m_strFilterText1;  ///< a first hint value chosen in the column-header menu
     std::string m_strFilterText2;  ///< a second hint value
+    std::string m_strLayoutAtOpen;  ///< the saved layout when the dialog opened
 };
