@@ -66,11 +66,9 @@ struct SStudentsImportLine {
 }  // namespace
 
 void StudentsInsertCommandTools(std::vector<CControlDesc>& controls) {
-    auto at = std::find_if(controls.begin(), controls.end(),
-                           [](const CControlDesc& c) { return c.m_nId == IDC_STUDENTS_STATISTICS; });
-    if (at == controls.end())
-        at = std::find_if(controls.begin(), controls.end(),
-                          [](const CControlDesc& c) { return c.m_nId == IDC_STUDENTS_EXPORT; });
+    // On the first row, after Export: the row of the seminar tools and views is full.
+    const auto at = std::find_if(controls.begin(), controls.end(),
+                                 [](const CControlDesc& c) { return c.m_nId == IDC_STUDENTS_EXPORT; });
     const std::vector<CControlDesc> tools = {
         {IDC_STUDENTS_ASSIGN_RANDOMLY, EControlKind::Button, "#3667", "", 0, DCS_SAMEROW},
         {IDC_STUDENTS_IMPORT, EControlKind::Button, "#2792", "", 0, DCS_SAMEROW},
