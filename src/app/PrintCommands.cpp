@@ -368,6 +368,9 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
                                       CRokObject* pRecord = PreviewSheetRecord(**pCurrent, nPage, pReport);
                                       if (!pReport) pReport = doc.m_pCurrentZostava;
                                       CPrintTemplateDlg dlg(doc.m_pRok, pReport, pRecord);
+                                      // Save and Save as write the design of the sheet shown.
+                                      const CTlacZostava* pCopy = (*pCurrent)->job->GetSheetReport(nPage);
+                                      dlg.SetPreviewDesign(pCopy ? pCopy->m_pPageDesign : nullptr);
                                       dlg.DoModal();
                                       if (dlg.Changed()) doc.SetModifiedFlag(true);
                                       if (dlg.EditInPreview()) edit->bDesignMode = true;
