@@ -34,7 +34,7 @@ constexpr SLegendKindButton kLegendKindButtons[] = {
     {IDC_LEGEND_SUBJECTS, 0}, {IDC_LEGEND_TEACHERS, 3}, {IDC_LEGEND_ROOMS, 2}, {IDC_LEGEND_LESSONS, 8}};
 constexpr int kLegendMaxBlocks = 20;
 /// The preview list's width: the columns' shares of it are their printed widths.
-constexpr int kLegendPreviewWidth = 460;
+constexpr int kLegendPreviewWidth = 300;
 
 /// A colour button: its control, its label and the colour it sets.
 struct SLegendColour {
@@ -94,42 +94,44 @@ void RegisterLegendTemplate() {
         };
         const auto padding = [&t](int nGroup, const int (&ids)[2]) {
             t.m_controls.push_back(
-                {ids[0], EControlKind::Edit, "", "X:", nGroup, DCS_NOTRANSLATE, {}, CRect(0, 0, 50, 24)});
+                {ids[0], EControlKind::Edit, "", "Padding X, Y (%):", nGroup, DCS_NUMBER | DCS_NOTRANSLATE, {},
+                 CRect(0, 0, 50, 24)});
             t.m_controls.push_back(
-                {ids[1], EControlKind::Edit, "", "Y:", nGroup, DCS_NOTRANSLATE | DCS_SAMEROW, {}, CRect(0, 0, 50, 24)});
+                {ids[1], EControlKind::Edit, "", "", nGroup, DCS_NUMBER | DCS_NOTRANSLATE | DCS_SAMEROW, {},
+                 CRect(0, 0, 50, 24)});
         };
         const auto colour = [&t](int nGroup, int nId) {
             t.m_controls.push_back({nId, EControlKind::Button, "", "", nGroup, DCS_NOTRANSLATE});
         };
-        band(kLegendHeaderGroup, "Header", DCS_NEWCOLUMN);
-        t.m_controls.push_back({IDC_LEGEND_HEADER, EControlKind::Check, "Print the header", "", kLegendHeaderGroup,
-                                DCS_NOTRANSLATE});
-        t.m_controls.push_back({IDC_LEGEND_HEADER_HEIGHT, EControlKind::Edit, "", "Height (% of the legend)",
-                                kLegendHeaderGroup, DCS_NUMBER | DCS_NOTRANSLATE, {}, CRect(0, 0, 60, 24)});
-        padding(kLegendHeaderGroup, kLegendPaddings[0]);
-        colour(kLegendHeaderGroup, IDC_LEGEND_HEADER_BACK);
-        colour(kLegendHeaderGroup, IDC_LEGEND_HEADER_TEXT);
-        t.m_controls.push_back({IDC_LEGEND_HEADER_FONT, EControlKind::Button, "#2864", "", kLegendHeaderGroup});
-        band(kLegendBodyGroup, "Rows", 0);
-        padding(kLegendBodyGroup, kLegendPaddings[1]);
-        colour(kLegendBodyGroup, IDC_LEGEND_ODD);
-        colour(kLegendBodyGroup, IDC_LEGEND_EVEN);
-        colour(kLegendBodyGroup, IDC_LEGEND_BODY_TEXT);
-        t.m_controls.push_back({IDC_LEGEND_BODY_FONT, EControlKind::Button, "#2864", "", kLegendBodyGroup});
-        band(kLegendFooterGroup, "Footer", DCS_NEWCOLUMN);
-        t.m_controls.push_back({IDC_LEGEND_FOOTER, EControlKind::Check, "Print the footer", "", kLegendFooterGroup,
-                                DCS_NOTRANSLATE});
-        t.m_controls.push_back({IDC_LEGEND_FOOTER_HEIGHT, EControlKind::Edit, "", "Height (% of the legend)",
-                                kLegendFooterGroup, DCS_NUMBER | DCS_NOTRANSLATE, {}, CRect(0, 0, 60, 24)});
-        padding(kLegendFooterGroup, kLegendPaddings[2]);
-        colour(kLegendFooterGroup, IDC_LEGEND_FOOTER_BACK);
-        colour(kLegendFooterGroup, IDC_LEGEND_FOOTER_TEXT);
-        t.m_controls.push_back({IDC_LEGEND_FOOTER_FONT, EControlKind::Button, "#2864", "", kLegendFooterGroup});
         t.m_controls.push_back({IDC_LEGEND_SUMMARY_BELOW, EControlKind::Check, "Summary at the bottom"});
         t.m_controls.push_back({IDC_LEGEND_MAIN_BORDER, EControlKind::DropDownList, "", "Main border", 0,
                                 DCS_NOTRANSLATE, LegendBorderChoices()});
         t.m_controls.push_back({IDC_LEGEND_BORDERS, EControlKind::DropDownList, "", "Inner lines", 0, DCS_NOTRANSLATE,
                                 LegendBorderChoices()});
+        band(kLegendHeaderGroup, "Header", DCS_NEWCOLUMN);
+        t.m_controls.push_back({IDC_LEGEND_HEADER, EControlKind::Check, "Print the header", "", kLegendHeaderGroup,
+                                DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_LEGEND_HEADER_HEIGHT, EControlKind::Edit, "", "Height (%):",
+                                kLegendHeaderGroup, DCS_NUMBER | DCS_NOTRANSLATE, {}, CRect(0, 0, 60, 24)});
+        padding(kLegendHeaderGroup, kLegendPaddings[0]);
+        t.m_controls.push_back({IDC_LEGEND_HEADER_FONT, EControlKind::Button, "#2864", "", kLegendHeaderGroup, DCS_SAMEROW});
+        colour(kLegendHeaderGroup, IDC_LEGEND_HEADER_BACK);
+        colour(kLegendHeaderGroup, IDC_LEGEND_HEADER_TEXT);
+        band(kLegendBodyGroup, "Rows", 0);
+        padding(kLegendBodyGroup, kLegendPaddings[1]);
+        t.m_controls.push_back({IDC_LEGEND_BODY_FONT, EControlKind::Button, "#2864", "", kLegendBodyGroup, DCS_SAMEROW});
+        colour(kLegendBodyGroup, IDC_LEGEND_ODD);
+        colour(kLegendBodyGroup, IDC_LEGEND_EVEN);
+        colour(kLegendBodyGroup, IDC_LEGEND_BODY_TEXT);
+        band(kLegendFooterGroup, "Footer", 0);
+        t.m_controls.push_back({IDC_LEGEND_FOOTER, EControlKind::Check, "Print the footer", "", kLegendFooterGroup,
+                                DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_LEGEND_FOOTER_HEIGHT, EControlKind::Edit, "", "Height (%):",
+                                kLegendFooterGroup, DCS_NUMBER | DCS_NOTRANSLATE, {}, CRect(0, 0, 60, 24)});
+        padding(kLegendFooterGroup, kLegendPaddings[2]);
+        t.m_controls.push_back({IDC_LEGEND_FOOTER_FONT, EControlKind::Button, "#2864", "", kLegendFooterGroup, DCS_SAMEROW});
+        colour(kLegendFooterGroup, IDC_LEGEND_FOOTER_BACK);
+        colour(kLegendFooterGroup, IDC_LEGEND_FOOTER_TEXT);
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
         RegisterDialogTemplate(t);

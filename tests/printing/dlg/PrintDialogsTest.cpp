@@ -637,14 +637,14 @@ TEST_F(PrintDialogsTest, LegendColumnsColoursPaddingsAndFonts) {
         QueueMenuChoiceText("Column caption");
         QueueSetText(IDC_INPUT_EDIT, "Colour");
         QueueClick(IDOK);
-        // The last heading (four columns of 115 pixels): removed; then a column added at the end
+        // The last heading (four columns of 75 pixels): removed; then a column added at the end
         // takes the name property.
-        PrintDialogsLegendHeaderClick(350);
+        PrintDialogsLegendHeaderClick(250);
         QueueMenuChoiceText("Remove column");
         QueueCall([](CDialog& d) { EXPECT_EQ(static_cast<CLegendaDlg&>(d).GetPreview().GetColumnCount(), 3); });
         PrintDialogsLegendHeaderClick(5);
         QueueMenuChoiceText("Add column");
-        PrintDialogsLegendHeaderClick(350);
+        PrintDialogsLegendHeaderClick(250);
         QueueMenuChoiceText(nameCaption);
         // Colours, paddings (a padding of half the cell or more is kept below half) and a font.
         QueueColourChoice(RGB(1, 2, 3));
