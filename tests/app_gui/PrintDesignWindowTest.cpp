@@ -516,7 +516,7 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pClassReport;
     pFirst->SetPrintDesignName(0, "Framed");
 
-    bool bPreview = false, bDesigns = false, bAsked = false, bMenu = false, bLegend = false;
+    bool bPreview = false, bDesigns = false, bAsked = false, bMenu = false, bLegend = false, bNewLegend = false;
     QStringList menuEntries;
     QTimer watch;
     watch.setInterval(50);
@@ -595,6 +595,27 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
         QCoreApplication::sendEvent(pPort, &dbl);
         QCoreApplication::processEvents();
         DesignTestShot(pModal, "print-design-mode-legend.png");
+        // The right-click menu: a new legend, edited at once and kept with OK.
+        QTimer::singleShot(200, [&] {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu) return;
+            gui_test::WhenModalShown(
+                [&](QWidget* pNew) {
+                    bNewLegend = gui_test::Ctl<QAbstractButton>(pNew, IDC_LEGEND_TEACHERS) != nullptr;
+                    gui_test::Ctl<QAbstractButton>(pNew, IDOK)->click();
+                },
+                10000, pModal);
+            for (QAction* pAction : pMenu->actions())
+                if (pAction->objectName() == QStringLiteral("printDesignNewLegend")) pAction->trigger();
+            pMenu->close();
+        });
+        {
+            QPoint empty;
+            ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.4, 0.5, empty));
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, empty, pPort->mapToGlobal(empty));
+            QCoreApplication::sendEvent(pPort, &menu);
+            QCoreApplication::processEvents();
+        }
         // The right-click menu on the title: the object's properties and the end of editing.
         QTimer::singleShot(200, [&] {
             auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -621,7 +642,8 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     EXPECT_TRUE(bDesigns);
     EXPECT_TRUE(bAsked);
     EXPECT_TRUE(bMenu);
-    EXPECT_EQ(menuEntries, (QStringList{"printDesignObject", "printDesignModeEnd"}));
+    EXPECT_EQ(menuEntries, (QStringList{"printDesignObject", "printDesignNewText", "printDesignNewLegend",
+                                        "printDesignModeEnd"}));
     CPrintTemplate saved;
     saved.m_strName = "Framed";
     ASSERT_TRUE(saved.LoadPrintDesignXml());
@@ -634,10 +656,15 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     EXPECT_NEAR(r.bottom, 253000, 3000);
     // The legend lists the lessons, one row a subject.
     EXPECT_TRUE(bLegend);
-    const CPrintTemplateObj& legend = *saved.m_objects.back();
+    ASSERT_EQ(saved.m_objects.size(), 7U);
+    const CPrintTemplateObj& legend = *saved.m_objects[5];
     EXPECT_EQ(legend.m_LegendaType, 8);
     ASSERT_NE(legend.m_pReportData, nullptr);
     EXPECT_TRUE(legend.m_pReportData->m_bGroupBySubject);
+    // The new legend of the teachers, saved with the design.
+    EXPECT_TRUE(bNewLegend);
+    EXPECT_EQ(saved.m_objects[6]->m_nTyp, 3);
+    EXPECT_EQ(saved.m_objects[6]->m_LegendaType, 3);
 }
 
 TEST_F(PrintDesignWindowTest, DesignsDialogSavesSavesAsAndCopiesFromThePreview) {
