@@ -941,8 +941,7 @@ std::string CheckNewPrintDesignName(const std::string& name) {
         name == "general" || name.rfind("internal_", 0) == 0)
         return "#3173";
     std::error_code ec;
-    if (!PrintDesignFolders().strDesigns.empty() &&
-        std::filesystem::exists(PrintDesignFolders().strDesigns + name, ec))
+    if (!PrintDesignFolders().strDesigns.empty() && std::filesystem::exists(PrintDesignFolders().strDesigns + name, ec))
         return kPrintDesignExistsText;
     return {};
 }

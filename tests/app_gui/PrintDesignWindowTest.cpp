@@ -33,8 +33,8 @@
 #include "AppGuiTest.h"
 #include "RecordListRows.h"
 #include "app/AppFolders.h"
-#include "core/StringUtil.h"
 #include "app/CPuxApp.h"
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
 #include "model/CReportData.h"
@@ -642,8 +642,8 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     EXPECT_TRUE(bDesigns);
     EXPECT_TRUE(bAsked);
     EXPECT_TRUE(bMenu);
-    EXPECT_EQ(menuEntries, (QStringList{"printDesignObject", "printDesignNewText", "printDesignNewLegend",
-                                        "printDesignModeEnd"}));
+    EXPECT_EQ(menuEntries,
+              (QStringList{"printDesignObject", "printDesignNewText", "printDesignNewLegend", "printDesignModeEnd"}));
     CPrintTemplate saved;
     saved.m_strName = "Framed";
     ASSERT_TRUE(saved.LoadPrintDesignXml());

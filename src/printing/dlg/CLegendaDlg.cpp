@@ -42,14 +42,13 @@ struct SLegendColour {
     const char* pszLabel;
     COLORREF CReportData::*pColour;
 };
-constexpr SLegendColour kLegendColours[] = {
-    {IDC_LEGEND_HEADER_BACK, "#3145", &CReportData::m_ColorHeader},
-    {IDC_LEGEND_HEADER_TEXT, "#3144", &CReportData::m_fontColorHeader},
-    {IDC_LEGEND_ODD, "Odd rows", &CReportData::m_ColorOdd},
-    {IDC_LEGEND_EVEN, "Even rows", &CReportData::m_ColorEven},
-    {IDC_LEGEND_BODY_TEXT, "#3144", &CReportData::m_fontColorLegenda},
-    {IDC_LEGEND_FOOTER_BACK, "#3145", &CReportData::m_ColorFooter},
-    {IDC_LEGEND_FOOTER_TEXT, "#3144", &CReportData::m_fontColorFooter}};
+constexpr SLegendColour kLegendColours[] = {{IDC_LEGEND_HEADER_BACK, "#3145", &CReportData::m_ColorHeader},
+                                            {IDC_LEGEND_HEADER_TEXT, "#3144", &CReportData::m_fontColorHeader},
+                                            {IDC_LEGEND_ODD, "Odd rows", &CReportData::m_ColorOdd},
+                                            {IDC_LEGEND_EVEN, "Even rows", &CReportData::m_ColorEven},
+                                            {IDC_LEGEND_BODY_TEXT, "#3144", &CReportData::m_fontColorLegenda},
+                                            {IDC_LEGEND_FOOTER_BACK, "#3145", &CReportData::m_ColorFooter},
+                                            {IDC_LEGEND_FOOTER_TEXT, "#3144", &CReportData::m_fontColorFooter}};
 
 /// The padding edits of the three bands (header, body, footer), x then y.
 constexpr int kLegendPaddings[3][2] = {{IDC_LEGEND_HEADER_PAD_X, IDC_LEGEND_HEADER_PAD_Y},
@@ -92,13 +91,23 @@ void RegisterLegendTemplate() {
         const auto band = [&t](int nGroup, const char* pszTitle, unsigned nFlags) {
             t.m_controls.push_back({nGroup, EControlKind::GroupBox, pszTitle, "", 0, nFlags | DCS_NOTRANSLATE});
         };
-        const auto padding = [&t](int nGroup, const int (&ids)[2]) {
-            t.m_controls.push_back(
-                {ids[0], EControlKind::Edit, "", "Padding X, Y (%):", nGroup, DCS_NUMBER | DCS_NOTRANSLATE, {},
-                 CRect(0, 0, 50, 24)});
-            t.m_controls.push_back(
-                {ids[1], EControlKind::Edit, "", "", nGroup, DCS_NUMBER | DCS_NOTRANSLATE | DCS_SAMEROW, {},
-                 CRect(0, 0, 50, 24)});
+        const auto padding = [&t](int nGroup, const int(&ids)[2]) {
+            t.m_controls.push_back({ids[0],
+                                    EControlKind::Edit,
+                                    "",
+                                    "Padding X, Y (%):",
+                                    nGroup,
+                                    DCS_NUMBER | DCS_NOTRANSLATE,
+                                    {},
+                                    CRect(0, 0, 50, 24)});
+            t.m_controls.push_back({ids[1],
+                                    EControlKind::Edit,
+                                    "",
+                                    "",
+                                    nGroup,
+                                    DCS_NUMBER | DCS_NOTRANSLATE | DCS_SAMEROW,
+                                    {},
+                                    CRect(0, 0, 50, 24)});
         };
         const auto colour = [&t](int nGroup, int nId) {
             t.m_controls.push_back({nId, EControlKind::Button, "", "", nGroup, DCS_NOTRANSLATE});
@@ -109,27 +118,42 @@ void RegisterLegendTemplate() {
         t.m_controls.push_back({IDC_LEGEND_BORDERS, EControlKind::DropDownList, "", "Inner lines", 0, DCS_NOTRANSLATE,
                                 LegendBorderChoices()});
         band(kLegendHeaderGroup, "Header", DCS_NEWCOLUMN);
-        t.m_controls.push_back({IDC_LEGEND_HEADER, EControlKind::Check, "Print the header", "", kLegendHeaderGroup,
-                                DCS_NOTRANSLATE});
-        t.m_controls.push_back({IDC_LEGEND_HEADER_HEIGHT, EControlKind::Edit, "", "Height (%):",
-                                kLegendHeaderGroup, DCS_NUMBER | DCS_NOTRANSLATE, {}, CRect(0, 0, 60, 24)});
+        t.m_controls.push_back(
+            {IDC_LEGEND_HEADER, EControlKind::Check, "Print the header", "", kLegendHeaderGroup, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_LEGEND_HEADER_HEIGHT,
+                                EControlKind::Edit,
+                                "",
+                                "Height (%):",
+                                kLegendHeaderGroup,
+                                DCS_NUMBER | DCS_NOTRANSLATE,
+                                {},
+                                CRect(0, 0, 60, 24)});
         padding(kLegendHeaderGroup, kLegendPaddings[0]);
-        t.m_controls.push_back({IDC_LEGEND_HEADER_FONT, EControlKind::Button, "#2864", "", kLegendHeaderGroup, DCS_SAMEROW});
+        t.m_controls.push_back(
+            {IDC_LEGEND_HEADER_FONT, EControlKind::Button, "#2864", "", kLegendHeaderGroup, DCS_SAMEROW});
         colour(kLegendHeaderGroup, IDC_LEGEND_HEADER_BACK);
         colour(kLegendHeaderGroup, IDC_LEGEND_HEADER_TEXT);
         band(kLegendBodyGroup, "Rows", 0);
         padding(kLegendBodyGroup, kLegendPaddings[1]);
-        t.m_controls.push_back({IDC_LEGEND_BODY_FONT, EControlKind::Button, "#2864", "", kLegendBodyGroup, DCS_SAMEROW});
+        t.m_controls.push_back(
+            {IDC_LEGEND_BODY_FONT, EControlKind::Button, "#2864", "", kLegendBodyGroup, DCS_SAMEROW});
         colour(kLegendBodyGroup, IDC_LEGEND_ODD);
         colour(kLegendBodyGroup, IDC_LEGEND_EVEN);
         colour(kLegendBodyGroup, IDC_LEGEND_BODY_TEXT);
         band(kLegendFooterGroup, "Footer", 0);
-        t.m_controls.push_back({IDC_LEGEND_FOOTER, EControlKind::Check, "Print the footer", "", kLegendFooterGroup,
-                                DCS_NOTRANSLATE});
-        t.m_controls.push_back({IDC_LEGEND_FOOTER_HEIGHT, EControlKind::Edit, "", "Height (%):",
-                                kLegendFooterGroup, DCS_NUMBER | DCS_NOTRANSLATE, {}, CRect(0, 0, 60, 24)});
+        t.m_controls.push_back(
+            {IDC_LEGEND_FOOTER, EControlKind::Check, "Print the footer", "", kLegendFooterGroup, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_LEGEND_FOOTER_HEIGHT,
+                                EControlKind::Edit,
+                                "",
+                                "Height (%):",
+                                kLegendFooterGroup,
+                                DCS_NUMBER | DCS_NOTRANSLATE,
+                                {},
+                                CRect(0, 0, 60, 24)});
         padding(kLegendFooterGroup, kLegendPaddings[2]);
-        t.m_controls.push_back({IDC_LEGEND_FOOTER_FONT, EControlKind::Button, "#2864", "", kLegendFooterGroup, DCS_SAMEROW});
+        t.m_controls.push_back(
+            {IDC_LEGEND_FOOTER_FONT, EControlKind::Button, "#2864", "", kLegendFooterGroup, DCS_SAMEROW});
         colour(kLegendFooterGroup, IDC_LEGEND_FOOTER_BACK);
         colour(kLegendFooterGroup, IDC_LEGEND_FOOTER_TEXT);
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
@@ -339,8 +363,7 @@ void CLegendaDlg::OnColumnMenu(int nColumn, const CPoint& screen) {
     const CPopupMenuItem* pChosen = menu.Track(this, screen.x, screen.y);
     if (!pChosen) return;
     const int nChoice = pChosen->m_nValue;
-    const std::string defaultCaption =
-        pColumn && pSample ? pSample->GetPropertyCaption(pColumn->nID) : std::string();
+    const std::string defaultCaption = pColumn && pSample ? pSample->GetPropertyCaption(pColumn->nID) : std::string();
     if (nChoice == kLegendMenuAddColumn) {
         data.AddColumn(0);
     } else if (nChoice == kLegendMenuRemoveColumn) {
@@ -436,7 +459,8 @@ void CLegendaDlg::OnOK() {
             if (m_preview.GetColumn(c, nullptr, &w)) nSum += w;
         if (nSum > 0 && m_preview.GetColumnCount() == static_cast<int>(data.m_Columns.size()))
             for (int c = 0, w = 0; c < m_preview.GetColumnCount(); ++c)
-                if (m_preview.GetColumn(c, nullptr, &w)) data.m_Columns[static_cast<std::size_t>(c)]->nWidth = w * 100 / nSum;
+                if (m_preview.GetColumn(c, nullptr, &w))
+                    data.m_Columns[static_cast<std::size_t>(c)]->nWidth = w * 100 / nSum;
     }
     EndDialog(IDOK);
 }

@@ -107,9 +107,9 @@ bool CPrintKartaDlg::OnInitDialog() {
     SubclassDlgItem(IDC_CARDSTYLE_PREVIEW, this);
     // The picker of part i gives the position of part i; a click shows the card again.
     for (int i = 0; i < CPrintKartaStyle::kParts; ++i)
-        m_positions[static_cast<std::size_t>(i)] = CreatePrintPositionPicker(
-            *this, kCardStyleParts[i].nPosition, m_working.m_anPos[static_cast<std::size_t>(i)],
-            [this] { UpdateStyle(true); });
+        m_positions[static_cast<std::size_t>(i)] =
+            CreatePrintPositionPicker(*this, kCardStyleParts[i].nPosition,
+                                      m_working.m_anPos[static_cast<std::size_t>(i)], [this] { UpdateStyle(true); });
     UpdateStyle(false);
     for (int i : {2, 0, 4, 1, 3, 5, 6}) OnPartState(i);
     return bResult;

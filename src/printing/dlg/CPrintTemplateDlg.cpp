@@ -190,8 +190,8 @@ CPrintTemplate* CPrintTemplateDlg::DesignToSave() {
         m_pLoaded = LoadPrintDesignQuietly(selected);
         if (m_pLoaded) m_pLoaded->m_pRok = m_pRok;
     }
-    if (!m_pLoaded) AfxMessageBox("Cannot open file: " + PrintDesignFolders().strDesigns + selected + "/def.xml",
-                                  MB_ICONERROR);
+    if (!m_pLoaded)
+        AfxMessageBox("Cannot open file: " + PrintDesignFolders().strDesigns + selected + "/def.xml", MB_ICONERROR);
     return m_pLoaded.get();
 }
 

@@ -14,8 +14,8 @@
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/PrintFontChoice.h"
 #include "printing/dlg/PrintPositionPicker.h"
-#include "ui/CPositionCtrl.h"
 #include "ui/CPopupMenu.h"
+#include "ui/CPositionCtrl.h"
 
 namespace {
 
