@@ -126,6 +126,33 @@ bool EditPreviewDesignObject(CPrintTemplate& design, CPrintTemplateObj& obj) {
     return SavePreviewDesign(design);
 }
 
+/// A new text or legend in the design of a sheet, edited in its dialog at once; OK saves the
+/// design with it, Cancel leaves the design as it was.
+bool AddPreviewDesignObject(const SPrintCardHits& hits, int nPage, bool bLegend) {
+    const auto it = hits.headers.find(nPage);
+    if (it == hits.headers.end() || !it->second.pDesign) return false;
+    CPrintTemplate& design = *it->second.pDesign;
+    design.m_pRecord = it->second.pRecord;
+    auto pNew = std::make_unique<CPrintTemplateObj>();
+    if (bLegend) {
+        pNew->m_nTyp = 3;
+        pNew->m_LegendaType = 3;
+        pNew->m_rect = CRect(0, 0, 500000, 400000);
+        pNew->m_font.m_dRatio = 0.03;
+        ResetLegendColumns(*pNew);
+    } else {
+        pNew->m_nTyp = 1;
+        pNew->m_rect = CRect(0, 0, 500000, 100000);
+        pNew->m_text = "New text";
+        pNew->m_font.m_dRatio = 0.05;
+    }
+    if (CPrintTemplateObj* pArea = design.FindTimetableArea()) pNew->m_rectPage = pArea->m_rectPage;
+    CPrintTemplateObj* pObj = design.AddObject(std::move(pNew));
+    if (EditPreviewDesignObject(design, *pObj)) return true;
+    design.m_objects.pop_back();
+    return false;
+}
+
 /// The draggable line of a sheet at a point within a tolerance (sheet units), or null.
 const SPrintLine* FindPreviewLine(const SPrintCardHits& hits, int nPage, const CPoint& point, int nTolerance) {
     const auto it = hits.lines.find(nPage);
@@ -368,6 +395,9 @@ void AddPreviewCommands(CPuxDoc& doc, SPrintPreviewOptions& options,
                                       CRokObject* pRecord = PreviewSheetRecord(**pCurrent, nPage, pReport);
                                       if (!pReport) pReport = doc.m_pCurrentZostava;
                                       CPrintTemplateDlg dlg(doc.m_pRok, pReport, pRecord);
+                                      // Save and Save as write the design of the sheet shown.
+                                      const CTlacZostava* pCopy = (*pCurrent)->job->GetSheetReport(nPage);
+                                      dlg.SetPreviewDesign(pCopy ? pCopy->m_pPageDesign : nullptr);
                                       dlg.DoModal();
                                       if (dlg.Changed()) doc.SetModifiedFlag(true);
                                       if (dlg.EditInPreview()) edit->bDesignMode = true;
@@ -572,6 +602,10 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
                                    return pObj && pNow->m_strName == design && EditPreviewDesignObject(*pNow, *pObj);
                                }});
         }
+        entries.push_back({"New text", "printDesignNewText",
+                           [hits](int nSheet) { return AddPreviewDesignObject(*hits, nSheet, false); }});
+        entries.push_back({"New legend", "printDesignNewLegend",
+                           [hits](int nSheet) { return AddPreviewDesignObject(*hits, nSheet, true); }});
         entries.push_back({"End design editing", "printDesignModeEnd", [edit](int) {
                                edit->bDesignMode = false;
                                edit->nSelected = -1;

@@ -934,3 +934,49 @@ std::unique_ptr<CPrintTemplate> LoadPrintDesignQuietly(const std::string& name) 
     if (!bOk || !p->LoadFromXmlText(bytes)) return nullptr;
     return p;
 }
+
+std::string CheckNewPrintDesignName(const std::string& name) {
+    if (name.empty() || name.find_first_of("/\\:*?\"<>|") != std::string::npos || name == "." || name == ".." ||
+        name.front() == ' ' || name.back() == ' ' || name == kStandardDesignName || IsBuiltInPrintDesignName(name) ||
+        name == "general" || name.rfind("internal_", 0) == 0)
+        return "#3173";
+    std::error_code ec;
+    if (!PrintDesignFolders().strDesigns.empty() && std::filesystem::exists(PrintDesignFolders().strDesigns + name, ec))
+        return kPrintDesignExistsText;
+    return {};
+}
+
+bool CopyPrintDesignFolder(const std::string& from, const std::string& to, std::string* pError) {
+    const std::string folder = PrintDesignFolders().strDesigns;
+    std::error_code ec;
+    const std::filesystem::path target = folder + to;
+    std::filesystem::create_directories(target, ec);
+    if (ec) {
+        if (pError) *pError = "Cannot create folder: " + target.string();
+        return false;
+    }
+    // Only the files of the design's own folder: a design keeps no sub-folders.
+    for (std::filesystem::directory_iterator it(folder + from, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::error_code copyError;
+        std::filesystem::copy_file(it->path(), target / it->path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing, copyError);
+        if (copyError) {
+            if (pError) *pError = "Cannot open file: " + (target / it->path().filename()).string();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SavePrintDesignAs(CPrintTemplate& design, const std::string& name, std::string* pError) {
+    // The pictures and other files of the design go with it; its file then carries the new name.
+    if (!design.m_strName.empty() && !CopyPrintDesignFolder(design.m_strName, name, pError)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(PrintDesignFolders().strDesigns + name, ec);
+    const std::string old = design.m_strName;
+    design.m_strName = name;
+    const bool bOk = design.WritePrintDesignXml(pError);
+    design.m_strName = old;
+    return bOk;
+}

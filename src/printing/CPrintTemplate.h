@@ -189,3 +189,15 @@ std::vector<CRokObject*> PrintDesignKindRecords(const CRokObject& record);
 void ClearPrintDesignName(CRok& rok, const std::string& name);
 /// Reads a design from its folder without telling the user; null when it cannot be read.
 std::unique_ptr<CPrintTemplate> LoadPrintDesignQuietly(const std::string& name);
+
+/// Why a name cannot be given to a new design: "#3173" for a name that is no plain folder name or
+/// that of a design coming with the program, kPrintDesignExistsText for a design there already;
+/// empty when it can.
+inline constexpr const char* kPrintDesignExistsText = "A design of this name exists already.";
+std::string CheckNewPrintDesignName(const std::string& name);
+/// Copies every file of a design's folder into the folder of another name (created); false and
+/// the reason when a file cannot be written.
+bool CopyPrintDesignFolder(const std::string& from, const std::string& to, std::string* pError = nullptr);
+/// Writes the design under a new name: the files of its folder are copied to the new folder and
+/// its file written there with the new name. The design itself keeps its name.
+bool SavePrintDesignAs(CPrintTemplate& design, const std::string& name, std::string* pError = nullptr);

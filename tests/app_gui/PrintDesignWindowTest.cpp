@@ -34,6 +34,7 @@
 #include "RecordListRows.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "gui/GuiTestUtil.h"
 #include "model/CReportData.h"
@@ -53,6 +54,7 @@
 #include "records/CTrieda.h"
 #include "records/dlg/CRecordListDlg.h"
 #include "ui/CFontComboDlg.h"
+#include "ui/CInputDlg.h"
 
 namespace {
 
@@ -325,9 +327,13 @@ TEST_F(PrintDesignWindowTest, DesignedPagesAndCardStylesFromThePreview) {
                     10000, pCard);
                 gui_test::Ctl<QAbstractButton>(pCard, IDOK)->click();
                 gui_test::Ctl<QCheckBox>(pCard, kCardStyleParts[6].nCheck)->click();
-                auto* pPosition = gui_test::Ctl<QComboBox>(pCard, kCardStyleParts[6].nPosition);
-                pPosition->setCurrentIndex(8);
-                emit pPosition->activated(8);
+                // The time's position picker: its middle-right cell (cells of 20 x 14).
+                QWidget* pPosition = gui_test::Ctl<QWidget>(pCard, kCardStyleParts[6].nPosition);
+                ASSERT_NE(pPosition, nullptr);
+                const QPointF right(50, 21);
+                QMouseEvent press(QEvent::MouseButtonPress, right, pPosition->mapToGlobal(right), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(pPosition, &press);
                 QCoreApplication::processEvents();
                 DesignTestShot(pCard, "dialog-card-style-time-only.png");
                 gui_test::Ctl<QAbstractButton>(pCard, IDOK)->click();
@@ -510,7 +516,7 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pClassReport;
     pFirst->SetPrintDesignName(0, "Framed");
 
-    bool bPreview = false, bDesigns = false, bAsked = false, bMenu = false, bLegend = false;
+    bool bPreview = false, bDesigns = false, bAsked = false, bMenu = false, bLegend = false, bNewLegend = false;
     QStringList menuEntries;
     QTimer watch;
     watch.setInterval(50);
@@ -589,6 +595,27 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
         QCoreApplication::sendEvent(pPort, &dbl);
         QCoreApplication::processEvents();
         DesignTestShot(pModal, "print-design-mode-legend.png");
+        // The right-click menu: a new legend, edited at once and kept with OK.
+        QTimer::singleShot(200, [&] {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu) return;
+            gui_test::WhenModalShown(
+                [&](QWidget* pNew) {
+                    bNewLegend = gui_test::Ctl<QAbstractButton>(pNew, IDC_LEGEND_TEACHERS) != nullptr;
+                    gui_test::Ctl<QAbstractButton>(pNew, IDOK)->click();
+                },
+                10000, pModal);
+            for (QAction* pAction : pMenu->actions())
+                if (pAction->objectName() == QStringLiteral("printDesignNewLegend")) pAction->trigger();
+            pMenu->close();
+        });
+        {
+            QPoint empty;
+            ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.4, 0.5, empty));
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, empty, pPort->mapToGlobal(empty));
+            QCoreApplication::sendEvent(pPort, &menu);
+            QCoreApplication::processEvents();
+        }
         // The right-click menu on the title: the object's properties and the end of editing.
         QTimer::singleShot(200, [&] {
             auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -615,7 +642,8 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     EXPECT_TRUE(bDesigns);
     EXPECT_TRUE(bAsked);
     EXPECT_TRUE(bMenu);
-    EXPECT_EQ(menuEntries, (QStringList{"printDesignObject", "printDesignModeEnd"}));
+    EXPECT_EQ(menuEntries,
+              (QStringList{"printDesignObject", "printDesignNewText", "printDesignNewLegend", "printDesignModeEnd"}));
     CPrintTemplate saved;
     saved.m_strName = "Framed";
     ASSERT_TRUE(saved.LoadPrintDesignXml());
@@ -628,8 +656,110 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     EXPECT_NEAR(r.bottom, 253000, 3000);
     // The legend lists the lessons, one row a subject.
     EXPECT_TRUE(bLegend);
-    const CPrintTemplateObj& legend = *saved.m_objects.back();
+    ASSERT_EQ(saved.m_objects.size(), 7U);
+    const CPrintTemplateObj& legend = *saved.m_objects[5];
     EXPECT_EQ(legend.m_LegendaType, 8);
     ASSERT_NE(legend.m_pReportData, nullptr);
     EXPECT_TRUE(legend.m_pReportData->m_bGroupBySubject);
+    // The new legend of the teachers, saved with the design.
+    EXPECT_TRUE(bNewLegend);
+    EXPECT_EQ(saved.m_objects[6]->m_nTyp, 3);
+    EXPECT_EQ(saved.m_objects[6]->m_LegendaType, 3);
+}
+
+TEST_F(PrintDesignWindowTest, DesignsDialogSavesSavesAsAndCopiesFromThePreview) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = DesignTestMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    WriteFramedDesign("Framed");
+    CTrieda* pFirst = *pDoc->m_pRok->m_lstTriedy.begin();
+    CTlacZostava* pClassReport = pDoc->FindZostava(0);
+    ASSERT_NE(pClassReport, nullptr);
+    pDoc->m_pCurrentZostava = pClassReport;
+    for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pClassReport;
+    pFirst->SetPrintDesignName(0, "Framed");
+
+    // Types a name into the name question the next button asks.
+    const auto answerName = [](QWidget* pParent, const QString& name, bool* pAsked) {
+        gui_test::WhenModalShown(
+            [name, pAsked](QWidget* pAsk) {
+                *pAsked = true;
+                gui_test::TypeText(pAsk, IDC_INPUT_EDIT, name);
+                gui_test::Ctl<QAbstractButton>(pAsk, IDOK)->click();
+            },
+            10000, pParent);
+    };
+    bool bPreview = false, bDesigns = false, bSaveAsAsked = false, bCopyAsked = false;
+    bool bSaveShown = false, bCopyShown = false;
+    QString afterSaveAs, afterCopy;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bPreview) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        if (!pView) return;
+        bPreview = true;
+        pModal->resize(1024, 768);
+        pView->updatePreview();
+        QCoreApplication::processEvents();
+        gui_test::WhenModalShown([&](QWidget* pDesigns) {
+            bDesigns = true;
+            auto* pList = gui_test::Ctl<QComboBox>(pDesigns, IDC_DESIGNS_LIST);
+            auto* pSave = gui_test::Ctl<QAbstractButton>(pDesigns, IDC_DESIGNS_SAVE);
+            auto* pSaveAs = gui_test::Ctl<QAbstractButton>(pDesigns, IDC_DESIGNS_SAVE_AS);
+            auto* pCopy = gui_test::Ctl<QAbstractButton>(pDesigns, IDC_DESIGNS_COPY);
+            ASSERT_TRUE(pList && pSave && pSaveAs && pCopy);
+            bSaveShown = pSave->isVisible() && pSaveAs->isVisible();
+            bCopyShown = pCopy->isVisible() && pCopy->isEnabled();
+            DesignTestShot(pDesigns, "dialog-print-designs-in-use.png");
+            pSave->click();
+            QCoreApplication::processEvents();
+            answerName(pDesigns, QStringLiteral("Framed blue"), &bSaveAsAsked);
+            pSaveAs->click();
+            QCoreApplication::processEvents();
+            afterSaveAs = pList->currentText();
+            answerName(pDesigns, QStringLiteral("Framed green"), &bCopyAsked);
+            pCopy->click();
+            QCoreApplication::processEvents();
+            afterCopy = pList->currentText();
+            DesignTestShot(pDesigns, "dialog-print-designs-copied.png");
+            gui_test::Ctl<QAbstractButton>(pDesigns, IDOK)->click();
+        });
+        for (QAction* pAction : pModal->findChildren<QAction*>())
+            if (pAction->objectName() == QStringLiteral("printDesigns")) pAction->trigger();
+        QCoreApplication::processEvents();
+        DesignTestShot(pModal, "print-preview-saved-as.png");
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    EXPECT_TRUE(bPreview);
+    EXPECT_TRUE(bDesigns);
+    EXPECT_TRUE(bSaveShown);
+    EXPECT_TRUE(bCopyShown);
+    EXPECT_TRUE(bSaveAsAsked);
+    EXPECT_TRUE(bCopyAsked);
+    EXPECT_EQ(afterSaveAs, QStringLiteral("Framed blue"));
+    EXPECT_EQ(afterCopy, QStringLiteral("Framed green"));
+    // Save wrote the design as the preview holds it; saved as, it is the same design under the
+    // new name; the copy is the same file again. The class prints with the saved-as one.
+    const std::string saved = ReadFileToString(PrintDesignFolders().strDesigns + "Framed/def.xml");
+    std::string renamed = saved;
+    ReplaceAllText(renamed, "name=\"Framed\"", "name=\"Framed blue\"");
+    EXPECT_EQ(ReadFileToString(PrintDesignFolders().strDesigns + "Framed blue/def.xml"), renamed);
+    EXPECT_EQ(ReadFileToString(PrintDesignFolders().strDesigns + "Framed green/def.xml"), renamed);
+    CPrintTemplate back;
+    back.m_strName = "Framed green";
+    ASSERT_TRUE(back.LoadPrintDesignXml());
+    EXPECT_EQ(back.m_objects.size(), 6U);
+    EXPECT_EQ(pFirst->GetPrintDesignName(0), "Framed blue");
 }

@@ -7,8 +7,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "printing/dlg/PrintFontChoice.h"
+#include "printing/dlg/PrintPositionPicker.h"
 #include "printing/render/CTlacZostava.h"
 #include "printing/render/PrintCard.h"
+#include "ui/CPositionCtrl.h"
 
 const SCardStylePart kCardStyleParts[CPrintKartaStyle::kParts] = {
     {1173, "#1011", 1562, 1575, "#2860", 1544}, {1553, "#1048", 1564, 1558, "#2860", 1169},
@@ -17,10 +19,6 @@ const SCardStylePart kCardStyleParts[CPrintKartaStyle::kParts] = {
     {1578, "#1134", 1581, 0, nullptr, 1579}};
 
 namespace {
-
-/// The nine places of a text on a card, in position-code order.
-const std::vector<std::string> kCardStylePositions = {"Middle", "Top left", "Top right", "Bottom left", "Bottom right",
-                                                      "Bottom", "Top",      "Left",      "Right"};
 
 /// The option of a part as stored in the style (parts 0 to 4).
 std::int32_t* CardStyleOption(CPrintKartaStyle& s, int nPart) {
@@ -46,8 +44,8 @@ void RegisterCardStyleTemplates() {
                                     i == 4 ? static_cast<unsigned>(DCS_NEWCOLUMN) : 0u});
             t.m_controls.push_back({part.nCheck, EControlKind::Check, part.pszCheck, "", nGroup});
             t.m_controls.push_back({part.nFont, EControlKind::Button, "#2864", "", nGroup, DCS_SAMEROW});
-            t.m_controls.push_back({part.nPosition, EControlKind::DropDownList, "", "#2863", nGroup, DCS_NOTRANSLATE,
-                                    kCardStylePositions});
+            t.m_controls.push_back(
+                {part.nPosition, EControlKind::OwnerDraw, "", "#2863", nGroup, 0, {}, kPrintPositionRect});
             if (part.nOption) t.m_controls.push_back({part.nOption, EControlKind::Check, part.pszOption, "", nGroup});
         }
         t.m_controls.push_back({IDC_CARDSTYLE_DESCRIPTION, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE});
@@ -96,16 +94,22 @@ CPrintKartaDlg::CPrintKartaDlg(CPrintKartaStyle* pStyle, const STlacCardDraw* pC
     for (int i = 0; i < CPrintKartaStyle::kParts; ++i) {
         const SCardStylePart& part = kCardStyleParts[i];
         OnCommandHandler(part.nCheck, BN_CLICKED, [this, i] { OnPartState(i); });
-        OnCommandHandler(part.nPosition, CBN_SELCHANGE, [this] { UpdateStyle(true); });
         if (part.nOption) OnCommandHandler(part.nOption, BN_CLICKED, [this] { UpdateStyle(true); });
         OnCommandHandler(part.nFont, BN_CLICKED, [this, i] { OnFont(i); });
     }
     OnCommandHandler(IDC_CARDSTYLE_SET_TO_ALL, BN_CLICKED, [this] { OnSetToAll(); });
 }
 
+CPrintKartaDlg::~CPrintKartaDlg() = default;
+
 bool CPrintKartaDlg::OnInitDialog() {
     const bool bResult = CMLDialog::OnInitDialog();
     SubclassDlgItem(IDC_CARDSTYLE_PREVIEW, this);
+    // The picker of part i gives the position of part i; a click shows the card again.
+    for (int i = 0; i < CPrintKartaStyle::kParts; ++i)
+        m_positions[static_cast<std::size_t>(i)] =
+            CreatePrintPositionPicker(*this, kCardStyleParts[i].nPosition,
+                                      m_working.m_anPos[static_cast<std::size_t>(i)], [this] { UpdateStyle(true); });
     UpdateStyle(false);
     for (int i : {2, 0, 4, 1, 3, 5, 6}) OnPartState(i);
     return bResult;
@@ -115,15 +119,18 @@ void CPrintKartaDlg::UpdateStyle(bool bSave) {
     for (int i = 0; i < CPrintKartaStyle::kParts; ++i) {
         const SCardStylePart& part = kCardStyleParts[i];
         const auto k = static_cast<std::size_t>(i);
-        CDialogControl* pPosition = GetDlgItem(part.nPosition);
+        CPositionCtrl* pPosition = m_positions[k].get();
         std::int32_t* pOption = CardStyleOption(m_working, i);
         if (bSave) {
             m_working.m_abEnabled[k] = IsDlgButtonChecked(part.nCheck) ? 1 : 0;
-            if (pPosition && pPosition->GetCurSel() >= 0) m_working.m_anPos[k] = pPosition->GetCurSel();
+            if (pPosition) m_working.m_anPos[k] = pPosition->m_nPosition;
             if (pOption && part.nOption) *pOption = IsDlgButtonChecked(part.nOption) ? 1 : 0;
         } else {
             CheckDlgButton(part.nCheck, m_working.m_abEnabled[k] ? 1 : 0);
-            if (pPosition) pPosition->SetCurSel(std::clamp(m_working.m_anPos[k], 0, 8));
+            if (pPosition) {
+                pPosition->m_nPosition = std::clamp(m_working.m_anPos[k], 0, 8);
+                if (pPosition->m_pControl) pPosition->m_pControl->Invalidate();
+            }
             if (pOption && part.nOption) CheckDlgButton(part.nOption, *pOption ? 1 : 0);
         }
     }

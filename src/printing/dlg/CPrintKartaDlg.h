@@ -5,6 +5,7 @@
 // (refused while no text prints); "set to all" copies chosen parts to every card style of
 // the same print kind at once. The print preview opens it on a double click on a card.
 
+#include <array>
 #include <memory>
 
 #include "platform/DialogControl.h"
@@ -12,6 +13,7 @@
 #include "printing/render/CTlacRender.h"
 #include "ui/CMLDialog.h"
 
+class CPositionCtrl;
 class CPuxDoc;
 
 inline constexpr int IDD_PRINT_CARD_STYLE = 423;
@@ -43,6 +45,7 @@ public:
     /// Edits the style; the card drawn (when given) shows in the live preview.
     CPrintKartaDlg(CPrintKartaStyle* pStyle, const STlacCardDraw* pCard, CTlacZostava* pReport,
                    CWnd* pParent = nullptr);
+    ~CPrintKartaDlg() override;
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -65,6 +68,7 @@ private:
     CTlacZostava* m_pReport;  ///< the document's report of the card (set to all), not owned
     bool m_bHasCard = false;
     STlacCardDraw m_card;
+    std::array<std::unique_ptr<CPositionCtrl>, CPrintKartaStyle::kParts> m_positions;  ///< one a part
 };
 
 /// Copies the chosen parts of a style to every card style of its print kind in the report.

@@ -27,6 +27,9 @@ void RegisterPrintDesignsTemplate() {
         t.m_controls.push_back({IDC_DESIGNS_NEW, EControlKind::Button, "#3141"});
         t.m_controls.push_back({IDC_DESIGNS_DELETE, EControlKind::Button, "#3140"});
         t.m_controls.push_back({IDC_DESIGNS_EDIT, EControlKind::Button, "Edit in preview", "", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_DESIGNS_SAVE, EControlKind::Button, "Save", "", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_DESIGNS_SAVE_AS, EControlKind::Button, "Save as", "", 0, DCS_NOTRANSLATE});
+        t.m_controls.push_back({IDC_DESIGNS_COPY, EControlKind::Button, "#3139"});
         t.m_controls.push_back({IDC_DESIGNS_LOGO, EControlKind::Check, "#4171"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT});
         RegisterDialogTemplate(t);
@@ -53,11 +56,16 @@ CPrintTemplateDlg::CPrintTemplateDlg(CRok* pRok, CTlacZostava* pReport, CRokObje
     OnCommandHandler(IDC_DESIGNS_DELETE, BN_CLICKED, [this] { OnDelete(); });
     OnCommandHandler(IDC_DESIGNS_ALL_STANDARD, BN_CLICKED, [this] { OnAllStandard(); });
     OnCommandHandler(IDC_DESIGNS_EDIT, BN_CLICKED, [this] { OnEditInPreview(); });
+    OnCommandHandler(IDC_DESIGNS_SAVE, BN_CLICKED, [this] { OnSave(); });
+    OnCommandHandler(IDC_DESIGNS_SAVE_AS, BN_CLICKED, [this] { OnSaveAs(); });
+    OnCommandHandler(IDC_DESIGNS_COPY, BN_CLICKED, [this] { OnCopy(); });
     OnCommandHandler(IDC_DESIGNS_LOGO, BN_CLICKED, [this] {
         if (m_pReport) m_pReport->m_bPrintLogo = IsDlgButtonChecked(IDC_DESIGNS_LOGO) != 0;
         m_bChanged = true;
     });
 }
+
+CPrintTemplateDlg::~CPrintTemplateDlg() = default;
 
 int CPrintTemplateDlg::Kind() const { return m_pReport ? m_pReport->m_nTyp : 0; }
 
@@ -110,9 +118,10 @@ void CPrintTemplateDlg::UpdateButtons() {
         p->ShowWindow(bApply ? SW_SHOW : SW_HIDE);
         p->SetWindowText(caption);
     }
-    for (const int nId : {IDC_DESIGNS_DELETE, IDC_DESIGNS_EDIT})
+    for (const int nId : {IDC_DESIGNS_DELETE, IDC_DESIGNS_EDIT, IDC_DESIGNS_SAVE, IDC_DESIGNS_SAVE_AS})
         if (CDialogControl* p = GetDlgItem(nId))
             p->ShowWindow(!bApply && selected != kStandardDesignName ? SW_SHOW : SW_HIDE);
+    if (CDialogControl* p = GetDlgItem(IDC_DESIGNS_COPY)) p->EnableWindow(!selected.empty());
     std::string hint;
     if (GetCurrentDesignName() != selected)
         hint = "If you want to change the design, please press the Apply button bellow:";
@@ -154,16 +163,91 @@ void CPrintTemplateDlg::OnApply() {
     UpdateButtons();
 }
 
-void CPrintTemplateDlg::OnNew() {
+std::string CPrintTemplateDlg::AskNewDesignName() {
     std::string name;
     CInputDlg ask(&name, TranslateText("#3152"), this);
-    if (ask.DoModal() != IDOK) return;
+    if (ask.DoModal() != IDOK) return {};
     TrimSpaces(name);
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == ".." ||
-        IsBuiltInPrintDesignName(name)) {
+    if (const std::string refusal = CheckNewPrintDesignName(name); !refusal.empty()) {
+        AfxMessageBox(TranslateText(refusal));
+        return {};
+    }
+    return name;
+}
+
+void CPrintTemplateDlg::SelectDesign(const std::string& name) {
+    if (CDialogControl* pList = GetDlgItem(IDC_DESIGNS_LIST))
+        for (int i = 0; i < pList->GetCount(); ++i)
+            if (pList->GetLBText(i) == name) pList->SetCurSel(i);
+    UpdateButtons();
+}
+
+CPrintTemplate* CPrintTemplateDlg::DesignToSave() {
+    const std::string selected = GetSelectedDesignName();
+    if (selected.empty() || selected == kStandardDesignName) return nullptr;
+    if (m_pPreviewDesign && m_pPreviewDesign->m_strName == selected) return m_pPreviewDesign;
+    if (!m_pLoaded || m_pLoaded->m_strName != selected) {
+        m_pLoaded = LoadPrintDesignQuietly(selected);
+        if (m_pLoaded) m_pLoaded->m_pRok = m_pRok;
+    }
+    if (!m_pLoaded)
+        AfxMessageBox("Cannot open file: " + PrintDesignFolders().strDesigns + selected + "/def.xml", MB_ICONERROR);
+    return m_pLoaded.get();
+}
+
+void CPrintTemplateDlg::OnSave() {
+    CPrintTemplate* pDesign = DesignToSave();
+    if (!pDesign) return;
+    if (IsBuiltInPrintDesignName(pDesign->m_strName)) {
         AfxMessageBox(TranslateText("#3173"));
+        OnSaveAs();
         return;
     }
+    std::string error;
+    if (!pDesign->WritePrintDesignXml(&error)) {
+        AfxMessageBox(error, MB_ICONERROR);
+        return;
+    }
+    pDesign->m_bModified = false;
+}
+
+void CPrintTemplateDlg::OnSaveAs() {
+    CPrintTemplate* pDesign = DesignToSave();
+    if (!pDesign) return;
+    const std::string name = AskNewDesignName();
+    if (name.empty()) return;
+    std::string error;
+    if (!SavePrintDesignAs(*pDesign, name, &error)) {
+        AfxMessageBox(error, MB_ICONERROR);
+        return;
+    }
+    // The record prints with the new design from now on.
+    if (m_pRecord) m_pRecord->SetPrintDesignName(Kind(), name);
+    m_bChanged = true;
+    FillDesignList();
+}
+
+void CPrintTemplateDlg::OnCopy() {
+    const std::string selected = GetSelectedDesignName();
+    if (selected.empty()) return;
+    if (selected == kStandardDesignName) {
+        AfxMessageBox("Sorry, it is not possible to copy standard design");
+        return;
+    }
+    const std::string name = AskNewDesignName();
+    if (name.empty()) return;
+    std::string error;
+    if (!CopyPrintDesignFolder(selected, name, &error)) {
+        AfxMessageBox(error, MB_ICONERROR);
+        return;
+    }
+    FillDesignList();
+    SelectDesign(name);
+}
+
+void CPrintTemplateDlg::OnNew() {
+    const std::string name = AskNewDesignName();
+    if (name.empty()) return;
     const int nScope = AskApplyScope(TranslateText("#3156"));
     if (nScope == -1) return;
     CPrintTemplate design;

@@ -13,12 +13,11 @@
 #include "platform/Translate.h"
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/PrintFontChoice.h"
+#include "printing/dlg/PrintPositionPicker.h"
 #include "ui/CPopupMenu.h"
+#include "ui/CPositionCtrl.h"
 
 namespace {
-
-const std::vector<std::string> kDesignObjPositions = {"Middle", "Top left", "Top right", "Bottom left", "Bottom right",
-                                                      "Bottom", "Top",      "Left",      "Right"};
 
 struct SDesignObjLine {
     int nId;
@@ -44,8 +43,8 @@ void RegisterDesignObjectTemplate() {
         t.m_controls.push_back({IDC_DESIGNOBJ_FONT, EControlKind::Button, "#2864", "", nText});
         t.m_controls.push_back(
             {IDC_DESIGNOBJ_PROPERTY, EControlKind::Button, "#3119", "", nText, DCS_SAMEROW | DCS_NOTRANSLATE});
-        t.m_controls.push_back({IDC_DESIGNOBJ_POSITION, EControlKind::DropDownList, "", "#2863", nText, DCS_NOTRANSLATE,
-                                kDesignObjPositions});
+        t.m_controls.push_back(
+            {IDC_DESIGNOBJ_POSITION, EControlKind::OwnerDraw, "", "#2863", nText, 0, {}, kPrintPositionRect});
         t.m_controls.push_back({nColours, EControlKind::GroupBox, "#2219"});
         t.m_controls.push_back({IDC_DESIGNOBJ_FONT_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNOBJ_BACK_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
@@ -93,6 +92,8 @@ CPrintTemplateObjDlg::CPrintTemplateObjDlg(CPrintTemplateObj* pObj, CWnd* pParen
         OnCommandHandler(nId, BN_CLICKED, [this, nId] { OnColour(nId); });
 }
 
+CPrintTemplateObjDlg::~CPrintTemplateObjDlg() = default;
+
 bool CPrintTemplateObjDlg::OnInitDialog() {
     const bool bResult = CMLDialog::OnInitDialog();
     const CRokObject* pRecord = m_pObj->m_pTemplate ? m_pObj->m_pTemplate->m_pRecord : nullptr;
@@ -101,7 +102,7 @@ bool CPrintTemplateObjDlg::OnInitDialog() {
     if (CDialogControl* p = GetDlgItem(IDC_DESIGNOBJ_PROPERTY)) p->EnableWindow(pRecord != nullptr);
     SetDlgItemText(IDC_DESIGNOBJ_TEXT, m_pObj->GetDisplayText());
     SetDlgItemText(IDC_DESIGNOBJ_PICTURE, m_pObj->m_strBmp);
-    if (CDialogControl* p = GetDlgItem(IDC_DESIGNOBJ_POSITION)) p->SetCurSel(std::clamp(m_pObj->m_align, 0, 8));
+    m_pPosition = CreatePrintPositionPicker(*this, IDC_DESIGNOBJ_POSITION, m_pObj->m_align);
     for (const SDesignObjLine& line : kDesignObjLines)
         if (CDialogControl* p = GetDlgItem(line.nId))
             p->SetCurSel(std::max(0, std::min(m_pObj->*line.pField, p->GetCount() - 1)));
@@ -181,8 +182,7 @@ void CPrintTemplateObjDlg::OnOK() {
     m_pObj->m_fontColor = m_fontColor;
     m_pObj->m_bgColor = m_bgColor;
     m_pObj->m_lineColor = m_lineColor;
-    if (const CDialogControl* p = GetDlgItem(IDC_DESIGNOBJ_POSITION); p && p->GetCurSel() >= 0)
-        m_pObj->m_align = p->GetCurSel();
+    if (m_pPosition) m_pObj->m_align = m_pPosition->m_nPosition;
     for (const SDesignObjLine& line : kDesignObjLines)
         if (const CDialogControl* p = GetDlgItem(line.nId); p && p->GetCurSel() >= 0)
             m_pObj->*line.pField = p->GetCurSel();

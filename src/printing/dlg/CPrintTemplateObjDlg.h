@@ -3,8 +3,11 @@
 // form), its font, position, colours, lines, margins, picture file and on-top flag. The print
 // preview opens it on a double click on an object of a designed page.
 
+#include <memory>
+
 #include "ui/CMLDialog.h"
 
+class CPositionCtrl;
 class CPrintTemplateObj;
 
 inline constexpr int IDD_PRINT_DESIGN_OBJECT = 614;
@@ -32,6 +35,7 @@ int ParseDesignMargin(const std::string& text);
 class CPrintTemplateObjDlg : public CMLDialog {
 public:
     explicit CPrintTemplateObjDlg(CPrintTemplateObj* pObj, CWnd* pParent = nullptr);
+    ~CPrintTemplateObjDlg() override;
     bool OnInitDialog() override;
     void OnOK() override;
     void OnFont();
@@ -43,4 +47,5 @@ private:
 
     CPrintTemplateObj* m_pObj;
     COLORREF m_fontColor, m_bgColor, m_lineColor;
+    std::unique_ptr<CPositionCtrl> m_pPosition;
 };

@@ -8,13 +8,12 @@
 #include "platform/DialogTemplate.h"
 #include "platform/FontChooser.h"
 #include "platform/Translate.h"
+#include "printing/dlg/PrintPositionPicker.h"
 #include "printing/render/CTlacZostavaParts.h"
+#include "ui/CPositionCtrl.h"
 
 namespace {
 
-/// The nine places of the text in the cell, in position-code order.
-const std::vector<std::string> kReportCellPositions = {"Middle", "Top left", "Top right", "Bottom left", "Bottom right",
-                                                       "Bottom", "Top",      "Left",      "Right"};
 /// The contents offered: teachers and rooms.
 constexpr int kReportCellContents[] = {2, 5};
 
@@ -23,8 +22,8 @@ void RegisterReportCellTemplate() {
         CDialogTemplate t;
         t.m_nId = IDD_PRINT_REPORT_CELL;
         t.m_strCaption = "Properties";
-        t.m_controls.push_back({IDC_REPORT_CELL_POSITION, EControlKind::DropDownList, "", "#2863", 0, DCS_NOTRANSLATE,
-                                kReportCellPositions});
+        t.m_controls.push_back(
+            {IDC_REPORT_CELL_POSITION, EControlKind::OwnerDraw, "", "#2863", 0, 0, {}, kPrintPositionRect});
         t.m_controls.push_back({IDC_REPORT_CELL_CONTENT, EControlKind::DropDownList, "", "#4167", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_REPORT_CELL_FONT, EControlKind::Button, "#2864"});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
@@ -54,11 +53,12 @@ CTlacZostavaCellDlg::CTlacZostavaCellDlg(CTlacZostavaCell* pCell, CWnd* pParent)
     OnCommandHandler(IDC_REPORT_CELL_FONT, BN_CLICKED, [this] { OnFont(); });
 }
 
+CTlacZostavaCellDlg::~CTlacZostavaCellDlg() = default;
+
 bool CTlacZostavaCellDlg::OnInitDialog() {
     const bool bResult = CMLDialog::OnInitDialog();
     CTlacZostavaCellItem* pItem = ReportCellFirstItem(m_pCell);
-    if (CDialogControl* p = GetDlgItem(IDC_REPORT_CELL_POSITION))
-        p->SetCurSel(pItem ? std::clamp(pItem->m_nPosition, 0, 8) : 0);
+    m_pPosition = CreatePrintPositionPicker(*this, IDC_REPORT_CELL_POSITION, pItem ? pItem->m_nPosition : 0);
     if (CDialogControl* p = GetDlgItem(IDC_REPORT_CELL_CONTENT)) {
         p->SetItemData(p->AddString(TranslateText("#1048")), 2);
         p->SetItemData(p->AddString(TranslateText("#1092")), 5);
@@ -93,8 +93,7 @@ void CTlacZostavaCellDlg::OnOK() {
     }
     for (CObject* p : m_pCell->m_Items) {
         auto* pItem = static_cast<CTlacZostavaCellItem*>(p);
-        if (const CDialogControl* pPos = GetDlgItem(IDC_REPORT_CELL_POSITION); pPos && pPos->GetCurSel() >= 0)
-            pItem->m_nPosition = pPos->GetCurSel();
+        if (m_pPosition) pItem->m_nPosition = m_pPosition->m_nPosition;
         if (const CDialogControl* pContent = GetDlgItem(IDC_REPORT_CELL_CONTENT))
             pItem->m_nContent =
                 pContent->GetCurSel() >= 0 ? static_cast<int>(pContent->GetItemData(pContent->GetCurSel())) : -1;

@@ -3,8 +3,11 @@
 // names the teacher or the room, and its size. The print preview opens it on a double click on
 // a duty of a printed timetable. The size changes at once (a later Cancel keeps it).
 
+#include <memory>
+
 #include "ui/CMLDialog.h"
 
+class CPositionCtrl;
 class CTlacZostavaCell;
 
 inline constexpr int IDD_PRINT_REPORT_CELL = 722;
@@ -21,6 +24,7 @@ double ReportCellSizeRatio(int nLfHeight, double dBaseHeight);
 class CTlacZostavaCellDlg : public CMLDialog {
 public:
     explicit CTlacZostavaCellDlg(CTlacZostavaCell* pCell, CWnd* pParent = nullptr);
+    ~CTlacZostavaCellDlg() override;
     bool OnInitDialog() override;
     void OnOK() override;
     /// Asks for the font of the first item at its size; true when a size was stored.
@@ -28,4 +32,5 @@ public:
 
 private:
     CTlacZostavaCell* m_pCell;
+    std::unique_ptr<CPositionCtrl> m_pPosition;
 };

@@ -9,6 +9,8 @@
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
 #include "model/CRok.h"
+#include "platform/CRecordingDC.h"
+#include "platform/DialogMenu.h"
 #include "platform/DialogRunner.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
@@ -29,6 +31,7 @@
 #include "records/CUcitel.h"
 #include "ui/CFontComboDlg.h"
 #include "ui/CInputDlg.h"
+#include "ui/CPositionCtrl.h"
 #include "ui/DialogKitFixture.h"
 
 namespace {
@@ -54,6 +57,16 @@ protected:
     std::filesystem::path m_folder;
 };
 
+/// A click on the middle of the position picker's cell of a position code (cells of 20 x 14).
+void PrintDialogsClickPosition(int nId, int nCode) {
+    int nCell = 0;
+    while (nCell < 9 && CPositionCtrl::kCodes[nCell] != nCode) ++nCell;
+    CControlMouseEvent click;
+    click.m_kind = EMouseEvent::LButtonDown;
+    click.m_point = CPoint(nCell % 3 * 20 + 10, nCell / 3 * 14 + 7);
+    QueueMouse(nId, click);
+}
+
 std::unique_ptr<CPrintKartaStyle> PrintDialogsStyle(int nKind, int nLength) {
     std::unique_ptr<CPrintKartaStyle> p(CPrintKartaStyle::CreateForKind(nullptr, nKind, 1));
     p->m_nPrintArea = nKind;
@@ -71,7 +84,7 @@ TEST_F(PrintDialogsTest, AStyleWithoutPrintedPartsIsRefused) {
     QueueClick(IDOK);  // refused: the dialog stays
     QueueCall([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(IDOK) != nullptr); });
     QueueCheck(kCardStyleParts[6].nCheck, 1);
-    QueueSelect(kCardStyleParts[6].nPosition, 4);
+    PrintDialogsClickPosition(kCardStyleParts[6].nPosition, 4);
     QueueClick(kCardStyleParts[6].nCheck);  // the part's state follows its check box
     QueueCheck(kCardStyleParts[6].nCheck, 1);
     QueueClick(IDOK);
@@ -112,7 +125,7 @@ TEST_F(PrintDialogsTest, AStyleWithoutPrintedPartsIsRefused) {
         ASSERT_TRUE(f.m_LogFont.has_value());
         EXPECT_EQ(f.m_LogFont->lfFaceName, "Verdana");
     });
-    QueueSelect(kCardStyleParts[6].nPosition, 1);
+    PrintDialogsClickPosition(kCardStyleParts[6].nPosition, 1);
     QueueClick(IDCANCEL);
     cancelled.DoModal();
     EXPECT_EQ(pStyle->m_anPos, positions);
@@ -202,6 +215,123 @@ TEST_F(PrintDialogsTest, ABuiltInNameIsRefusedForANewDesign) {
     dlg.DoModal();
     EXPECT_EQ(LastBox(), "#3173");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "Sample Blue"));
+}
+
+namespace {
+
+/// A design of the designs folder with an object text and a picture file beside its file.
+std::unique_ptr<CPrintTemplate> PrintDialogsWriteDesign(CRok* pRok, const std::string& name) {
+    auto p = std::make_unique<CPrintTemplate>();
+    p->m_pRok = pRok;
+    p->m_strName = name;
+    p->AddDefaultObjects();
+    std::filesystem::create_directories(PrintDesignFolders().strDesigns + name);
+    EXPECT_TRUE(p->WritePrintDesignXml());
+    EXPECT_TRUE(WriteStringToFile(PrintDesignFolders().strDesigns + name + "/logo.png", "png"));
+    return p;
+}
+
+std::string PrintDialogsDesignFile(const std::string& name) {
+    return ReadFileToString(PrintDesignFolders().strDesigns + name + "/def.xml");
+}
+
+}  // namespace
+
+TEST_F(PrintDialogsTest, DesignsSaveSaveAsAndCopy) {
+    CRok rok;
+    auto* pClass = new CTrieda;
+    pClass->SetName("1A");
+    rok.AddTrieda(pClass, false);
+    CTlacZostava report;
+    std::unique_ptr<CPrintTemplate> pShown = PrintDialogsWriteDesign(&rok, "Mine");
+    pClass->SetPrintDesignName(0, "Mine");
+    // The preview shows the design with a change not yet in its file.
+    pShown->m_objects[1]->m_text = "Changed title";
+    CPrintTemplateDlg dlg(&rok, &report, pClass);
+    dlg.SetPreviewDesign(pShown.get());
+    bool bSaveShown = false, bSaveAsShown = false;
+    std::string afterSaveAs, afterCopy;
+    QueueCall([&](CDialog& d) {
+        bSaveShown = d.GetDlgItem(IDC_DESIGNS_SAVE)->IsWindowVisible();
+        bSaveAsShown = d.GetDlgItem(IDC_DESIGNS_SAVE_AS)->IsWindowVisible();
+    });
+    QueueClick(IDC_DESIGNS_SAVE);
+    QueueClick(IDC_DESIGNS_SAVE_AS);
+    QueueSetText(IDC_INPUT_EDIT, "Mine 2");
+    QueueClick(IDOK);
+    QueueCall([&](CDialog& d) { afterSaveAs = static_cast<CPrintTemplateDlg&>(d).GetSelectedDesignName(); });
+    QueueClick(IDC_DESIGNS_COPY);
+    QueueSetText(IDC_INPUT_EDIT, "Mine 3");
+    QueueClick(IDOK);
+    QueueCall([&](CDialog& d) { afterCopy = static_cast<CPrintTemplateDlg&>(d).GetSelectedDesignName(); });
+    // A name in use is refused: nothing of that design is overwritten.
+    QueueClick(IDC_DESIGNS_COPY);
+    QueueSetText(IDC_INPUT_EDIT, "Mine");
+    QueueClick(IDOK);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_TRUE(bSaveShown);
+    EXPECT_TRUE(bSaveAsShown);
+    EXPECT_EQ(afterSaveAs, "Mine 2");
+    EXPECT_EQ(afterCopy, "Mine 3");
+    EXPECT_EQ(LastBox(), kPrintDesignExistsText);
+
+    // Saved: the file is the writer's own text (its layout) and reads back with the change.
+    EXPECT_EQ(PrintDialogsDesignFile("Mine"), pShown->WriteXmlText());
+    const std::unique_ptr<CPrintTemplate> pMine = LoadPrintDesignQuietly("Mine");
+    ASSERT_NE(pMine, nullptr);
+    EXPECT_EQ(pMine->m_objects[1]->m_text, "Changed title");
+    // Saved as: the folder's files went along, the record prints with the new design, the shown
+    // design keeps its name.
+    const std::unique_ptr<CPrintTemplate> pMine2 = LoadPrintDesignQuietly("Mine 2");
+    ASSERT_NE(pMine2, nullptr);
+    EXPECT_EQ(pMine2->m_objects.size(), pShown->m_objects.size());
+    EXPECT_EQ(pMine2->m_objects[1]->m_text, "Changed title");
+    EXPECT_NE(PrintDialogsDesignFile("Mine 2").find("Mine 2"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "Mine 2" / "logo.png"));
+    EXPECT_EQ(pClass->GetPrintDesignName(0), "Mine 2");
+    EXPECT_EQ(pShown->m_strName, "Mine");
+    // Copied: the same files.
+    EXPECT_EQ(PrintDialogsDesignFile("Mine 3"), PrintDialogsDesignFile("Mine 2"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "Mine 3" / "logo.png"));
+    EXPECT_EQ(ListPrintDesigns(), (std::vector<std::string>{"Mine", "Mine 2", "Mine 3"}));
+}
+
+TEST_F(PrintDialogsTest, ABuiltInDesignIsSavedOnlyUnderANewName) {
+    CRok rok;
+    auto* pClass = new CTrieda;
+    pClass->SetName("1A");
+    rok.AddTrieda(pClass, false);
+    CTlacZostava report;
+    std::unique_ptr<CPrintTemplate> pShown = PrintDialogsWriteDesign(&rok, "Sample Blue");
+    const std::string before = PrintDialogsDesignFile("Sample Blue");
+    pClass->SetPrintDesignName(0, "Sample Blue");
+    pShown->m_objects[1]->m_text = "Ours";
+    CPrintTemplateDlg dlg(&rok, &report, pClass);
+    dlg.SetPreviewDesign(pShown.get());
+    // Save: refused, then asked for a new name.
+    QueueClick(IDC_DESIGNS_SAVE);
+    QueueSetText(IDC_INPUT_EDIT, "Our Blue");
+    QueueClick(IDOK);
+    // The standard design cannot be copied.
+    QueueSelectText(IDC_DESIGNS_LIST, kStandardDesignName);
+    QueueClick(IDC_DESIGNS_COPY);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    const auto boxes = GetAskedBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].m_strText, "#3173");
+    EXPECT_EQ(boxes[1].m_strText, "Sorry, it is not possible to copy standard design");
+    EXPECT_EQ(PrintDialogsDesignFile("Sample Blue"), before);
+    const std::unique_ptr<CPrintTemplate> pOurs = LoadPrintDesignQuietly("Our Blue");
+    ASSERT_NE(pOurs, nullptr);
+    EXPECT_EQ(pOurs->m_objects[1]->m_text, "Ours");
+    EXPECT_EQ(pClass->GetPrintDesignName(0), "Our Blue");
+    // Names a new design may not have.
+    for (const char* name : {"", "a/b", "..", "general", "internal_x", "Sample Green", kStandardDesignName})
+        EXPECT_EQ(CheckNewPrintDesignName(name), "#3173") << name;
+    EXPECT_EQ(CheckNewPrintDesignName("Our Blue"), kPrintDesignExistsText);
+    EXPECT_EQ(CheckNewPrintDesignName("Our Green"), "");
 }
 
 namespace {
@@ -410,6 +540,7 @@ TEST_F(PrintDialogsTest, DesignObjectMarginsLinesAndText) {
     });
     QueueSetText(IDC_DESIGNOBJ_PAD_LEFT, "");
     QueueSelect(IDC_DESIGNOBJ_LINE_MIDDLE, 11);  // "b": an ellipse
+    PrintDialogsClickPosition(IDC_DESIGNOBJ_POSITION, 3);
     QueueSetText(IDC_DESIGNOBJ_TEXT, "Hi there");
     QueueColourChoice(RGB(10, 20, 30));
     QueueClick(IDC_DESIGNOBJ_LINE_COLOUR);
@@ -420,6 +551,7 @@ TEST_F(PrintDialogsTest, DesignObjectMarginsLinesAndText) {
     EXPECT_EQ(p->m_Padding.left, -1);
     EXPECT_EQ(p->m_Padding.top, 5);
     EXPECT_EQ(p->m_lineMiddle, 11);
+    EXPECT_EQ(p->m_align, 3);  // bottom left
     EXPECT_EQ(p->m_text, "Hi there");
     EXPECT_EQ(p->m_lineColor, RGB(10, 20, 30));
 }
@@ -446,7 +578,7 @@ TEST_F(PrintDialogsTest, LegendKindColumnsGroupingAndBlocks) {
         QueueClick(IDC_LEGEND_LESSONS);
         QueueCall([&](CDialog& d) { bGroupShownAfter = d.GetDlgItem(IDC_LEGEND_GROUP)->IsWindowVisible(); });
         QueueClick(IDC_LEGEND_GROUP);
-        QueueCall([&](CDialog& d) { nPreviewRows = d.GetDlgItem(IDC_LEGEND_PREVIEW)->GetCount(); });
+        QueueCall([&](CDialog& d) { nPreviewRows = static_cast<CLegendaDlg&>(d).GetPreview().GetItemCount(); });
         QueueSelect(IDC_LEGEND_BLOCKS, 2);
         QueueSetText(IDC_LEGEND_HEADER_HEIGHT, "0");
         QueueClick(IDOK);
@@ -460,7 +592,7 @@ TEST_F(PrintDialogsTest, LegendKindColumnsGroupingAndBlocks) {
     EXPECT_TRUE(legend.m_pReportData->m_bMHodina);
     EXPECT_EQ(legend.m_nColumns, 3);
     EXPECT_EQ(legend.m_pReportData->m_nHeaderHeight, -1);                                       // not a positive number
-    EXPECT_EQ(nPreviewRows, static_cast<int>(legend.CollectLegendRecords(pClass).size()) + 1);  // and the header
+    EXPECT_EQ(nPreviewRows, static_cast<int>(legend.CollectLegendRecords(pClass).size()));
     // Back to subjects: their columns, no grouping.
     {
         CLegendaDlg dlg(&legend, pClass);
@@ -471,4 +603,116 @@ TEST_F(PrintDialogsTest, LegendKindColumnsGroupingAndBlocks) {
     EXPECT_EQ(columns(), (std::vector<int>{6, 3, 2, 1}));
     EXPECT_FALSE(legend.m_pReportData->m_bGroupBySubject);
     EXPECT_FALSE(legend.m_pReportData->m_bMHodina);
+}
+
+namespace {
+
+/// A right click on the preview's headings at a distance from their left end.
+void PrintDialogsLegendHeaderClick(int nX) {
+    CControlMouseEvent click;
+    click.m_kind = EMouseEvent::RButtonDown;
+    click.m_point = CPoint(nX, 5);
+    QueueMouse(IDC_LEGEND_PREVIEW, click);
+}
+
+}  // namespace
+
+TEST_F(PrintDialogsTest, LegendColumnsColoursPaddingsAndFonts) {
+    std::unique_ptr<CRok> pRok = GenerateSchool(SSchoolSize{});
+    CTrieda* pClass = pRok->m_lstTriedy.GetAt(0);
+    CPrintTemplate design;
+    design.m_strName = "Mine";
+    auto pObj = std::make_unique<CPrintTemplateObj>();
+    pObj->m_nTyp = 3;
+    pObj->m_LegendaType = 3;
+    pObj->m_rect = CRect(0, 0, 1000000, 500000);
+    ResetLegendColumns(*pObj);  // 6, 3, 2, 1
+    CPrintTemplateObj& legend = *design.AddObject(std::move(pObj));
+    const std::string nameCaption = pClass->m_pRok->m_lstUcitelia.GetAt(0)->GetPropertyCaption(1);
+    ASSERT_FALSE(nameCaption.empty());
+    {
+        CLegendaDlg dlg(&legend, pClass);
+        // The first heading: its caption, then the default caption again stores "{}".
+        PrintDialogsLegendHeaderClick(5);
+        QueueMenuChoiceText("Column caption");
+        QueueSetText(IDC_INPUT_EDIT, "Colour");
+        QueueClick(IDOK);
+        // The last heading (four columns of 75 pixels): removed; then a column added at the end
+        // takes the name property.
+        PrintDialogsLegendHeaderClick(250);
+        QueueMenuChoiceText("Remove column");
+        QueueCall([](CDialog& d) { EXPECT_EQ(static_cast<CLegendaDlg&>(d).GetPreview().GetColumnCount(), 3); });
+        PrintDialogsLegendHeaderClick(5);
+        QueueMenuChoiceText("Add column");
+        PrintDialogsLegendHeaderClick(250);
+        QueueMenuChoiceText(nameCaption);
+        // Colours, paddings (a padding of half the cell or more is kept below half) and a font.
+        QueueColourChoice(RGB(1, 2, 3));
+        QueueClick(IDC_LEGEND_ODD);
+        QueueColourChoice(RGB(200, 0, 0));
+        QueueClick(IDC_LEGEND_HEADER_BACK);
+        QueueSetText(IDC_LEGEND_BODY_PAD_X, "10");
+        QueueSetText(IDC_LEGEND_BODY_PAD_Y, "80");
+        QueueClick(IDC_LEGEND_HEADER_FONT);
+        QueueSelectText(IDC_FONT_COMBO_FACE, "Verdana");
+        QueueSetText(IDC_FONT_COMBO_PERCENT, "10");
+        QueueClick(IDOK);
+        QueueClick(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    const CReportData& data = *legend.m_pReportData;
+    std::vector<int> ids;
+    for (const auto& c : data.m_Columns) ids.push_back(c->nID);
+    EXPECT_EQ(ids, (std::vector<int>{6, 3, 2, 1}));
+    EXPECT_EQ(data.m_Columns[0]->strUserHeaderName, "Colour");
+    int nWidths = 0;
+    for (const auto& c : data.m_Columns) nWidths += c->nWidth;
+    EXPECT_GE(nWidths, 96);  // shares of the preview's width
+    EXPECT_LE(nWidths, 100);
+    EXPECT_EQ(data.m_ColorOdd, RGB(1, 2, 3));
+    EXPECT_EQ(data.m_ColorHeader, RGB(200, 0, 0));
+    EXPECT_EQ(data.m_nPadding[1][0], 10);
+    EXPECT_EQ(data.m_nPadding[1][1], 49);
+    ASSERT_TRUE(legend.m_fontHeader.m_LogFont.has_value());
+    EXPECT_EQ(legend.m_fontHeader.m_LogFont->lfFaceName, "Verdana");
+    EXPECT_DOUBLE_EQ(legend.m_fontHeader.m_dRatio, 0.1);
+    EXPECT_EQ(LegendColumnCaption("Name", "Name"), "{}");
+    EXPECT_EQ(LegendColumnCaption("Names", "Name"), "Names");
+
+    // Stored in the design's file and read back; drawn in its colours and header font.
+    CPrintTemplate back;
+    back.m_strName = "Mine";
+    ASSERT_TRUE(back.LoadFromXmlText(design.WriteXmlText()));
+    const CReportData& read = *back.m_objects[0]->m_pReportData;
+    EXPECT_EQ(read.m_ColorOdd, RGB(1, 2, 3));
+    EXPECT_EQ(read.m_nPadding[1][1], 49);
+    EXPECT_EQ(read.m_Columns[0]->strUserHeaderName, "Colour");
+    EXPECT_EQ(back.m_objects[0]->m_fontHeader.m_LogFont->lfFaceName, "Verdana");
+    CRecordingDC dc(CSize(4000, 4000));
+    back.DrawObjects(dc, pClass, CRect(0, 0, 4000, 4000));
+    bool bOdd = false, bHeader = false, bHeaderFont = false;
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::FillSolidRect)) {
+        bOdd = bOdd || e->colour == RGB(1, 2, 3);
+        bHeader = bHeader || e->colour == RGB(200, 0, 0);
+    }
+    for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+        if (e->text == "Colour") bHeaderFont = e->font.strFace == "Verdana";
+    EXPECT_TRUE(bOdd);
+    EXPECT_TRUE(bHeader);
+    EXPECT_TRUE(bHeaderFont);
+
+    // Cancel gives the legend back: kind, columns, colours and fonts.
+    const std::string stored = design.WriteXmlText();
+    {
+        CLegendaDlg dlg(&legend, pClass);
+        QueueClick(IDC_LEGEND_LESSONS);
+        QueueColourChoice(RGB(9, 9, 9));
+        QueueClick(IDC_LEGEND_EVEN);
+        QueueClick(IDC_LEGEND_BODY_FONT);
+        QueueSetText(IDC_FONT_COMBO_PERCENT, "20");
+        QueueClick(IDOK);
+        QueueClick(IDCANCEL);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    EXPECT_EQ(design.WriteXmlText(), stored);
 }

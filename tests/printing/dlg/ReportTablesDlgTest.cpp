@@ -56,6 +56,14 @@ CTlacZostavaExtraItem* ReportTablesExtraColumn(CTlacZostava& report, int nConten
     return p;
 }
 
+/// A click on the picker's middle-right cell (position 8; cells of 20 x 14).
+void ReportTablesClickMiddleRight(int nId) {
+    CControlMouseEvent click;
+    click.m_kind = EMouseEvent::LButtonDown;
+    click.m_point = CPoint(50, 21);
+    QueueMouse(nId, click);
+}
+
 }  // namespace
 
 TEST_F(ReportTablesDlgTest, TheChoiceIsStoredWithoutRepeatsAndCalendarTablesOnOneSide) {
@@ -250,7 +258,7 @@ TEST_F(ReportTablesDlgTest, SupervisionCellPositionContentAndACappedSize) {
         big.nHeight = 200;
         QueueFontChooserAnswer(big);
         QueueClick(IDC_REPORT_CELL_FONT);
-        QueueSelect(IDC_REPORT_CELL_POSITION, 8);
+        ReportTablesClickMiddleRight(IDC_REPORT_CELL_POSITION);
         QueueClick(IDCANCEL);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     }
@@ -258,7 +266,7 @@ TEST_F(ReportTablesDlgTest, SupervisionCellPositionContentAndACappedSize) {
     EXPECT_EQ(item.m_nPosition, 0);
     EXPECT_EQ(item.m_nContent, nContent);
     CTlacZostavaCellDlg dlg(&cell);
-    QueueSelect(IDC_REPORT_CELL_POSITION, 8);
+    ReportTablesClickMiddleRight(IDC_REPORT_CELL_POSITION);
     QueueSelectText(IDC_REPORT_CELL_CONTENT, TranslateText(nContent == 5 ? "#1048" : "#1092"));
     QueueClick(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
