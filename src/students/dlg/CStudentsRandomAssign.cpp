@@ -21,6 +21,7 @@
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "students/dlg/CStudentsDlg.h"
+#include "ui/CTyvBox.h"
 
 namespace {
 
