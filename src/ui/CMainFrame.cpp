@@ -66,6 +66,8 @@ void CMainFrame::SetFontSize(int nFontSize) {
 void CMainFrame::SetDocument(const CRok* pRok, const std::string& title) {
     // The print tab belongs to the document it was shown for.
     if (pRok != m_pRok && IsPrintTabShown()) UpdatePrintTab(false, {});
+    // The message pane spoke of the document shown before.
+    if (pRok != m_pRok) SetPaneText(kStatusMessagePane, {});
     m_pRok = pRok;
     m_find = CFindResults();
     m_pFindSelection = nullptr;
