@@ -182,9 +182,12 @@ void CPuxApp::ShowDocumentInFrame() {
     if (!pFrame) {
         SChildFrameViews views;
         views.faceName = m_strDialogFaceName;
-        views.makeGrid = [nFontSize = m_design.m_nFontSize](CPuxDoc& doc) -> std::unique_ptr<CViewWindow> {
+        views.makeGrid = [this, nFontSize = m_design.m_nFontSize](CPuxDoc& doc) -> std::unique_ptr<CViewWindow> {
             auto pGrid = std::make_unique<CTriedyView>();
             pGrid->m_nDisplaySize = nFontSize;
+            pGrid->m_fnSetStatusText = [this](const std::string& text) {
+                if (m_pMainFrame) m_pMainFrame->SetPaneText(CMainFrame::kStatusMessagePane, text);
+            };
             pGrid->m_fnDozorGenerator = [](CRok& rok) { return RunDozorGenerator(rok); };
             pGrid->m_cardDeveloperCommands = GetCardDeveloperCommands();
             pGrid->m_fnCardDeveloperCommand = [](int nCommand, CKarta* pKarta, CRok& rok) {

@@ -49,7 +49,10 @@ bool CPuxApp::OnLookCommand(int nId) {
         // A toggle of the layout the window has now, whatever the language's default.
         m_design.m_nForceRtl = IsRightToLeft() ? 0 : 1;
         RefreshKitServices();
-        break;
+        SaveDesignSettings();
+        ApplyLookToFrame();
+        RepaintLookViews(*this);  // the timetable views take the new direction
+        return true;
     case 5210: {
         if (!m_pColours) m_pColours = std::make_unique<ViewColours>(ReadViewColours());
         m_pColours->m_nCardShadows = m_pColours->m_nCardShadows ? 0 : 1;

@@ -136,6 +136,8 @@ public:
     virtual void SetCommandState(int /*nId*/, bool /*bEnabled*/, bool /*bChecked*/) {}
     virtual void SetZoom(int nSliderPosition, const std::string& paneText) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
+    /// Shows or hides the status bar at the window's bottom (the document area takes its room).
+    virtual void ShowStatusBar(bool /*bShow*/) {}
     /// The document area: a title and lines of text (the document's summary).
     virtual void SetDocumentArea(const std::string& title, const std::vector<std::string>& lines) = 0;
     /// Shows the window (a document's window) in the document area in place of the summary;

@@ -35,10 +35,12 @@ bool CMainFrame::CreateRibbon(const SRibbonLayoutOptions& options, std::shared_p
     callbacks.m_onFindResultChosen = [this](int nIndex) {
         const auto& items = m_find.GetItems();
         if (nIndex >= 0 && nIndex < static_cast<int>(items.size()) && items[nIndex].m_pRecord)
-            m_pHost->SetStatusText(items[nIndex].m_strCaption);
+            SetPaneText(kStatusMessagePane, items[nIndex].m_strCaption);
     };
     if (!m_pHost->ShowRibbon(m_model, callbacks)) return false;
     UpdateZoomPanes();
+    m_pHost->SetStatusText(GetPaneText(kStatusMessagePane));
+    if (!m_bStatusBarShown) m_pHost->ShowStatusBar(false);
     SetDocument(m_pRok, {});
     return true;
 }
@@ -64,6 +66,8 @@ void CMainFrame::SetFontSize(int nFontSize) {
 void CMainFrame::SetDocument(const CRok* pRok, const std::string& title) {
     // The print tab belongs to the document it was shown for.
     if (pRok != m_pRok && IsPrintTabShown()) UpdatePrintTab(false, {});
+    // The message pane spoke of the document shown before.
+    if (pRok != m_pRok) SetPaneText(kStatusMessagePane, {});
     m_pRok = pRok;
     m_find = CFindResults();
     m_pFindSelection = nullptr;
@@ -137,6 +141,7 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 SCommandUiState CMainFrame::GetCommandState(int nId) const {
+    if (nId == kStatusBarCommand) return SCommandUiState{true, m_bStatusBarShown};
     const auto it = m_states.find(nId);
     return it == m_states.end() ? SCommandUiState() : it->second;
 }
@@ -237,6 +242,7 @@ bool CMainFrame::RunCommand(int nId) {
         case 38984: SetZoom(-1); return true;
         case 38991: SetZoom(ZoomKeyStep(m_nZoom, true)); return true;
         case 38992: SetZoom(ZoomKeyStep(m_nZoom, false)); return true;
+        case kStatusBarCommand: ShowStatusBar(!m_bStatusBarShown); return true;
         case 57665:
             if (auto pWindow = GetMainWindowHost()) pWindow->CloseMainWindow();
             return true;
@@ -256,7 +262,43 @@ void CMainFrame::ShowZoom(int nZoom) {
 }
 
 void CMainFrame::UpdateZoomPanes() {
-    if (m_pHost) m_pHost->SetZoom(ZoomSliderPosition(m_nZoom), ZoomPaneText(m_nZoom));
+    const std::string text = ZoomPaneText(m_nZoom);
+    for (SStatusPane& pane : m_statusPanes)
+        if (pane.m_nId == kStatusZoomPane) pane.m_strText = text;
+    if (m_pHost) m_pHost->SetZoom(ZoomSliderPosition(m_nZoom), text);
+}
+
+bool CMainFrame::SetPaneText(int nPaneId, const std::string& text) {
+    for (SStatusPane& pane : m_statusPanes) {
+        if (pane.m_nId != nPaneId) continue;
+        pane.m_strText = text;
+        if (!m_pHost) return true;
+        if (nPaneId == kStatusMessagePane) m_pHost->SetStatusText(text);
+        if (nPaneId == kStatusZoomPane) m_pHost->SetZoom(ZoomSliderPosition(m_nZoom), text);
+        return true;
+    }
+    return false;
+}
+
+std::string CMainFrame::GetPaneText(int nPaneId) const {
+    for (const SStatusPane& pane : m_statusPanes)
+        if (pane.m_nId == nPaneId) return pane.m_strText;
+    return {};
+}
+
+std::vector<int> CMainFrame::GetPaneIds() const {
+    std::vector<int> ids;
+    for (const SStatusPane& pane : m_statusPanes) ids.push_back(pane.m_nId);
+    return ids;
+}
+
+void CMainFrame::ShowStatusBar(bool bShow) {
+    m_bStatusBarShown = bShow;
+    if (SRibbonControl* p = CRibbonLayout::FindControl(m_model, kStatusBarCommand)) p->m_bChecked = bShow;
+    m_states[kStatusBarCommand] = SCommandUiState{true, bShow};
+    if (!m_pHost) return;
+    m_pHost->ShowStatusBar(bShow);
+    m_pHost->SetCommandState(kStatusBarCommand, true, bShow);
 }
 
 void CMainFrame::OnZoomScroll(int nCode, int nPosition) {
@@ -290,5 +332,5 @@ void CMainFrame::OnFindText(const std::string& text) {
     std::vector<std::string> captions;
     for (const SFindResultItem& item : m_find.GetItems()) captions.push_back(item.m_strCaption);
     m_pHost->SetFindResults(captions);
-    m_pHost->SetStatusText(m_pFindSelection ? CFindResults::Caption(*m_pFindSelection) : std::string());
+    SetPaneText(kStatusMessagePane, m_pFindSelection ? CFindResults::Caption(*m_pFindSelection) : std::string());
 }

@@ -122,6 +122,24 @@ public:
     /// Receives the zoom the user sets (a percentage, -1 fit to window).
     void SetZoomHandler(std::function<void(int)> handler) { m_zoomHandler = std::move(handler); }
 
+    // --- status bar ------------------------------------------------------------------------------
+    /// The status bar's panes, left to right: the message pane (id 0), the zoom pane (5218)
+    /// and the zoom slider (5217). Pane texts are kept here and shown by the window.
+    static constexpr int kStatusMessagePane = 0;
+    static constexpr int kStatusZoomPane = 5218;
+    static constexpr int kStatusSliderPane = 5217;
+    /// The command that shows and hides the status bar (ticked while it is shown).
+    static constexpr int kStatusBarCommand = 59393;
+    /// Sets the text of the pane with that id and shows it; false for an unknown pane.
+    bool SetPaneText(int nPaneId, const std::string& text);
+    /// The pane's text (empty for an unknown pane).
+    std::string GetPaneText(int nPaneId) const;
+    /// The ids of the panes, left to right.
+    std::vector<int> GetPaneIds() const;
+    /// Shows or hides the status bar at the window's bottom.
+    void ShowStatusBar(bool bShow);
+    bool IsStatusBarShown() const { return m_bStatusBarShown; }
+
     void OnFindText(const std::string& text);
     /// Receives the find box's first match (null when nothing matched) after every change of
     /// its text: the open timetable's card pane shows that record.
@@ -156,6 +174,13 @@ private:
     int m_nZoom = 100;
     CFindResults m_find;
     const CRokObjectBase* m_pFindSelection = nullptr;
+    struct SStatusPane {
+        int m_nId = 0;
+        std::string m_strText;
+    };
+    std::vector<SStatusPane> m_statusPanes{
+        {kStatusMessagePane, {}}, {kStatusZoomPane, "100%"}, {kStatusSliderPane, {}}};
+    bool m_bStatusBarShown = true;
 
     void BuildStartScreen();
     /// The largest icon file of the skin picture up to 64 pixels; empty when there is none.

@@ -136,6 +136,8 @@ void CLessonGridDlg::ShowBar(bool bShow) {
 }
 
 void CLessonGridDlg::RefreshFromView(bool bReload) {
+    // The workload line follows every change the bar hears of, open or not.
+    if (m_pGridView) m_pGridView->UpdateWorkloadStatus();
     if (m_bBusy || !IsOpen()) return;
     if (bReload) m_pRok = nullptr;
     m_pView = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "document/CPuxDoc.h"
 #include "lessons/CHodina.h"
@@ -15,7 +16,9 @@
 #include "printing/render/CTTRowRenderer.h"
 #include "records/CPohlad.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
 #include "ui/CPopupMenu.h"
+#include "ui/DialogServices.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
 
@@ -67,6 +70,7 @@ void CTriedyView::OnInitialUpdate(CPuxDoc* pDoc) {
         m_pDoc = pDoc;
         if (m_pDoc) m_pDoc->AddView(this);
     }
+    m_bRightToLeft = IsRightToLeftLayout();
     RebuildRows(true);
     SetTimer(kBackupTimer, kBackupInterval);
 }
@@ -155,6 +159,7 @@ void CTriedyView::RebuildRows(bool bReload) {
     UpdateCompanionRowCount();
     RecalcLayout();
     NotifyLessonGridBar(bReload);
+    UpdateWorkloadStatus(bWasSubjectColumns && !m_bSubjectColumns);
 
     CRecordingDC measure;
     UpdateTitleWidth(measure);
@@ -543,6 +548,9 @@ void CTriedyView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
             break;
         case 52: UpdateCompanionRowCount(); break;
         case 0:
+            // The layout direction follows the program's (a general refresh follows its toggle).
+            if (m_bRightToLeft != IsRightToLeftLayout()) SetRightToLeft(IsRightToLeftLayout());
+            [[fallthrough]];
         case 122:
             // A general refresh or a change of the year's structure may have removed records
             // that rows show: the rows follow the view definition again before repainting.
@@ -550,4 +558,74 @@ void CTriedyView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
             break;
         default: Invalidate(); break;
     }
+}
+
+// --- right-to-left layout ----------------------------------------------------------------------------
+
+void CTriedyView::SetRightToLeft(bool bRightToLeft) {
+    if (bRightToLeft == m_bRightToLeft) return;
+    m_bRightToLeft = bRightToLeft;
+    CViewWindow::Invalidate();
+}
+
+int CTriedyView::MirrorX(int x) const {
+    // A pixel column x of the grid's width W stands at W - 1 - x.
+    return m_bRightToLeft ? GetGridClientRect().right - 1 - x : x;
+}
+
+void CTriedyView::InvalidateRect(const CRect& rect) {
+    if (!m_bRightToLeft) {
+        CViewWindow::InvalidateRect(rect);
+        return;
+    }
+    const int nRight = GetGridClientRect().right;
+    CViewWindow::InvalidateRect(CRect(nRight - rect.right, rect.top, nRight - rect.left, rect.bottom));
+}
+
+CPoint CTriedyView::ClientToScreen(const CPoint& point) const {
+    return CViewWindow::ClientToScreen(CPoint(MirrorX(point.x), point.y));
+}
+
+// --- the lesson grid's workload line -------------------------------------------------------------------
+
+namespace {
+
+/// Periods with at most two decimals, trailing zeros dropped ("4", "4.5", "4.25").
+std::string TriedyFormatPeriods(double dPeriods) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", dPeriods);
+    std::string text = buffer;
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string GetWorkloadStatusText(const CRok& rok) {
+    double dTaught = 0.0;
+    double dWithoutTeacher = 0.0;
+    for (const CHodina* pHodina : rok.m_lstHodiny) {
+        const double dPeriods = pHodina->GetPeriodsPerWeekFor(-1, -1);
+        const int nTeachers = pHodina->m_lstUcitelia.GetCount();
+        if (nTeachers > 0)
+            dTaught += nTeachers * dPeriods;
+        else
+            dWithoutTeacher += dPeriods;
+    }
+    double dContracts = 0.0;
+    for (const CUcitel* pUcitel : rok.m_lstUcitelia)
+        if (pUcitel->m_dContract > 0.0) dContracts += pUcitel->m_dContract;
+    std::string text = "Contract: " + TriedyFormatPeriods(dTaught);
+    if (dContracts > 0.0) text += "/" + TriedyFormatPeriods(dContracts);
+    if (dWithoutTeacher > 0.0) text += ", Without teacher: " + TriedyFormatPeriods(dWithoutTeacher);
+    return text;
+}
+
+void CTriedyView::UpdateWorkloadStatus(bool bLeft) {
+    if (!m_fnSetStatusText) return;
+    if (m_bSubjectColumns && m_pDoc && m_pDoc->m_pRok)
+        m_fnSetStatusText(GetWorkloadStatusText(*m_pDoc->m_pRok));
+    else if (bLeft)
+        m_fnSetStatusText({});  // the line belongs to the lesson grid only
 }

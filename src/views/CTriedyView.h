@@ -32,6 +32,8 @@ class CObList;
 class CPohlad;
 class CPopupMenu;
 class CPopupMenuItem;
+class CPredmet;
+class CRok;
 class CRokObject;
 class CTTRowRenderer;
 class CVPolicko;
@@ -43,6 +45,12 @@ int GetGridHeaderHeight(int nDisplaySize);
 /// The statistic heat colour of a value 0..1: each channel from 0xC0C0C0 toward 0x0044FF
 /// by the factor 1 - (1 - v)^4.
 COLORREF GetGridHeatColour(double dValue);
+
+/// The workload line of the lesson grid over the year's lessons: "Contract: " and the
+/// teachers' periods per week (each lesson's periods once per teacher), "/" and the sum of
+/// the teachers' contracts when one is set, then ", Without teacher: " and the periods of
+/// the lessons without a teacher when there are any.
+std::string GetWorkloadStatusText(const CRok& rok);
 
 /// The row selector's kind of a row's record: 1 classes, 2 teachers, 3 rooms, 4 subjects,
 /// 6 students; 0 for the year.
@@ -142,8 +150,24 @@ public:
     /// The client area left of the scroll bar (the whole client while no bar is shown).
     CRect GetGridClientRect() const;
 
+    // --- right-to-left layout ---------------------------------------------------------------------------
+    /// Lays the grid out right to left (the title column at the right, time running leftward,
+    /// texts aligned to the right) or back. The grid draws and hit-tests in its own left-to-right
+    /// coordinates; the window's pixels, mouse points, repainted parts and screen points are
+    /// mirrored within the grid's client width (the scroll bar stays where the window puts it).
+    void SetRightToLeft(bool bRightToLeft);
+    bool IsRightToLeft() const { return m_bRightToLeft; }
+    /// A window x as the grid's own x, and back (the same mirror both ways).
+    int MirrorX(int x) const;
+    /// Repaints a part given in the grid's own coordinates (mirrored in right-to-left layout).
+    /// It hides the window's InvalidateRect so that every part the grid names is mirrored.
+    void InvalidateRect(const CRect& rect);
+    /// A point in the grid's own coordinates on the screen (mirrored in right-to-left layout).
+    CPoint ClientToScreen(const CPoint& point) const;
+
     // --- painting (CTriedyView_Draw.cpp) ---------------------------------------------------------------
-    void OnPaint(CDC& dc) override { OnDraw(dc); }
+    /// Paints through a mirroring context in right-to-left layout.
+    void OnPaint(CDC& dc) override;
     void OnDraw(CDC& dc);
     void DrawRowTitle(CDC& dc, const CVRiadok* pRow);
     void DrawPeriodHeader(CDC& dc, const CVPolicko* pCell);
@@ -167,6 +191,23 @@ public:
     void EditLessonFromGrid(CHodina* pHodina);
     void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
+    // --- keys over teacher rows (CTriedyView_Keys.cpp) ------------------------------------------------
+    /// Delete over a card of a temporary subject in a teacher row deletes the card (one undo step).
+    bool OnTeacherRowDelete();
+    /// A character typed over a free cell of a teacher row: the last temporary subject whose key
+    /// is that character (as stored, upper- or lower-cased) gets a one-card lesson of the teacher
+    /// placed in the cell's slot; placing it is one undo step. True when a lesson was made.
+    bool OnTeacherRowChar(unsigned nChar);
+    /// The last subject of the year whose temporary key is the character; null for none.
+    static CPredmet* FindTemporarySubject(const CRok& rok, unsigned nChar);
+    /// The mouse pointer's last place over the grid (the grid's own coordinates); the keys
+    /// over teacher rows act there.
+    CPoint m_ptMouse{-1, -1};
+    /// The workload line of the lesson grid into the main window's message pane (only over the
+    /// subject columns; bLeft clears the pane once the grid has left them).
+    void UpdateWorkloadStatus(bool bLeft = false);
+    /// The main window's message pane (the application installs it; empty: no status line).
+    std::function<void(const std::string&)> m_fnSetStatusText;
     void SetHover(CVRiadok* pRow, CVPolicko* pCell);
     /// Timer 12 blinks the held lesson's cursor three times; timer 14 writes a local backup
     /// of a document changed and unsaved for more than 25 minutes, every 15 minutes.
@@ -330,6 +371,7 @@ public:
     /// Reads Shift and the view type again; rebuilds the band when the follow mode changed.
     void UpdateFollowMode();
     int m_nDisplaySize = 12;
+    bool m_bRightToLeft = false;
     COLORREF m_crBack = RGB(255, 255, 255);   ///< background of the grid
     COLORREF m_crPanel = RGB(240, 240, 240);  ///< panel colour shown while the document blanks the grid
     bool m_bStatistics = false;      ///< header and titles coloured by the analysis values

@@ -68,6 +68,8 @@ void CTriedyView::SetHover(CVRiadok* pRow, CVPolicko* pCell) {
 }
 
 void CTriedyView::OnMouseMove(unsigned /*nFlags*/, CPoint point) {
+    point.x = MirrorX(point.x);
+    m_ptMouse = point;
     UpdateFollowMode();
     CVRiadok* pRow = nullptr;
     CVPolicko* pCell = nullptr;
@@ -139,6 +141,7 @@ CKarta* CTriedyView::CardFromPoint(double dFraction, CVRiadok* pRow, CVPolicko* 
 }
 
 void CTriedyView::OnLButtonDown(unsigned nFlags, CPoint point) {
+    point.x = MirrorX(point.x);
     // A companion row's title pins or unpins its record.
     if (const int y = point.y - GetHeaderHeight(); y >= 0 && y < m_nCompanionHeight && point.x < m_nTitleWidth) {
         const int i = y / m_nCompanionRowHeight;
@@ -271,6 +274,7 @@ bool CTriedyView::OnTitleClick(unsigned nFlags, int x, int y) {
 }
 
 void CTriedyView::OnLButtonUp(unsigned nFlags, CPoint point) {
+    point.x = MirrorX(point.x);
     // Ctrl+click toggles a subject cell.
     if (!m_bSubjectColumns || !(nFlags & MK_CONTROL)) return;
     CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);
@@ -280,7 +284,11 @@ void CTriedyView::OnLButtonUp(unsigned nFlags, CPoint point) {
 }
 
 void CTriedyView::OnChar(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags*/) {
-    if (!m_bSubjectColumns || !m_pLessonGridBar) return;
+    if (!m_bSubjectColumns) {
+        OnTeacherRowChar(nChar);
+        return;
+    }
+    if (!m_pLessonGridBar) return;
     const bool bLetter = (nChar >= 'A' && nChar <= 'Z') || (nChar >= 'a' && nChar <= 'z');
     const bool bDigit = nChar >= '0' && nChar <= '9';
     if (bLetter || bDigit || nChar == 8 || nChar == '*' || nChar == '=')
@@ -288,6 +296,7 @@ void CTriedyView::OnChar(unsigned nChar, unsigned /*nRepCnt*/, unsigned /*nFlags
 }
 
 void CTriedyView::OnRButtonDown(unsigned nFlags, CPoint point) {
+    point.x = MirrorX(point.x);
     if (!m_pDoc) return;
     if (!m_pDoc->m_PickedHodina.IsEmpty()) {
         m_pDoc->ClearPickedLesson();
@@ -372,6 +381,7 @@ bool CTriedyView::ShowPeriodHeaderMenu(unsigned /*nFlags*/, int x, int y) {
 }
 
 void CTriedyView::OnLButtonDblClk(unsigned /*nFlags*/, CPoint point) {
+    point.x = MirrorX(point.x);
     // Over the subject columns a double click opens the workload list of the selected cells.
     if (m_bSubjectColumns) {
         if (m_pLessonGridBar && !m_selectedCells.empty()) m_pLessonGridBar->OpenUvazok();
@@ -486,6 +496,7 @@ void CTriedyView::OnKeyDown(unsigned nChar, unsigned /*nRepCnt*/, unsigned nFlag
         case VK_HOME: OnScroll(SB_TOP, 0); break;
         case VK_UP: OnScroll(SB_LINEUP, 0); break;
         case VK_DOWN: OnScroll(SB_LINEDOWN, 0); break;
+        case VK_DELETE: OnTeacherRowDelete(); break;
         default: break;
     }
 }

@@ -99,6 +99,29 @@ TEST(MainFrameTest, CommandsOfLaterWorkSayNotAvailableYet) {
     ClearAskedBoxes();
 }
 
+TEST(MainFrameTest, StatusPanesKeepTheirTextsAndTheStatusBarCommandTogglesTheBar) {
+    ClearAskedBoxes();
+    CMainFrame frame([](const std::string& name) { return "/nonexistent/" + name; }, "/nonexistent/");
+    ASSERT_TRUE(frame.CreateRibbon({}, nullptr));
+    EXPECT_EQ(frame.GetPaneIds(), (std::vector<int>{0, 5218, 5217}));
+    EXPECT_TRUE(frame.SetPaneText(CMainFrame::kStatusMessagePane, "Contract: 12"));
+    EXPECT_EQ(frame.GetPaneText(CMainFrame::kStatusMessagePane), "Contract: 12");
+    EXPECT_FALSE(frame.SetPaneText(59137, "CAP")) << "no such pane";
+    EXPECT_EQ(frame.GetPaneText(59137), "");
+    frame.SetZoom(-1);
+    EXPECT_EQ(frame.GetPaneText(CMainFrame::kStatusZoomPane), ZoomPaneText(-1)) << "the zoom pane follows the zoom";
+
+    // Shown and ticked at start; the command hides it and shows it again, no message.
+    EXPECT_TRUE(frame.IsStatusBarShown());
+    EXPECT_TRUE(frame.GetCommandState(59393).m_bChecked);
+    EXPECT_TRUE(frame.OnCommand(59393));
+    EXPECT_FALSE(frame.IsStatusBarShown());
+    EXPECT_FALSE(frame.GetCommandState(59393).m_bChecked);
+    EXPECT_TRUE(frame.OnCommand(59393));
+    EXPECT_TRUE(frame.IsStatusBarShown());
+    EXPECT_TRUE(GetAskedBoxes().empty());
+}
+
 TEST(ZoomControlTest, ZoomKeysStepByHalf) {
     struct SCase {
         int nZoom;

@@ -28,6 +28,7 @@
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
+#include "records/CUcitel.h"
 #include "records/CVolno.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
@@ -860,4 +861,81 @@ TEST(GridInteraction, ADutyBoxOffersLockingAndTheDutyGenerator) {
     QueueMenuChoiceText(TranslateText("#1090"));
     f.view.OnRButtonDown(0, point);
     EXPECT_EQ(pRan, f.doc.m_pRok);
+}
+
+TEST(GridRightToLeft, PaintsAndHitsMirroredWithinTheGridWidth) {
+    GridFixture f;
+    const std::string title = f.Row(0)->GetTitle();
+    const auto titleRect = [&](CRecordingDC& dc) {
+        for (const DrawEntry* p : dc.GetEntries(DrawKind::DrawText))
+            if (p->text == title) return p->rect;
+        return CRect();
+    };
+    CRecordingDC ltr(CSize(900, 400));
+    f.view.OnPaint(ltr);
+    const CRect left = titleRect(ltr);
+    ASSERT_FALSE(left.IsRectEmpty());
+    EXPECT_LT(left.left, f.view.m_nTitleWidth);
+
+    f.view.SetRightToLeft(true);
+    const int nRight = f.view.GetGridClientRect().right;
+    CRecordingDC rtl(CSize(900, 400));
+    f.view.OnPaint(rtl);
+    const CRect mirrored = titleRect(rtl);
+    EXPECT_EQ(mirrored.left, nRight - left.right);
+    EXPECT_EQ(mirrored.right, nRight - left.left);
+    EXPECT_EQ(mirrored.top, left.top);
+    // The title's alignment turns: right becomes left, left becomes right.
+    unsigned nLtrFormat = 0;
+    for (const DrawEntry* p : ltr.GetEntries(DrawKind::DrawText))
+        if (p->text == title) nLtrFormat = p->nFormat;
+    for (const DrawEntry* p : rtl.GetEntries(DrawKind::DrawText))
+        if (p->text == title && !(nLtrFormat & DT_CENTER)) {
+            EXPECT_NE((p->nFormat & DT_RIGHT) != 0, (nLtrFormat & DT_RIGHT) != 0);
+        }
+
+    // A click at a card's mirrored place picks that card; repainted parts are mirrored too.
+    CKarta* pKarta = f.LoneCard(0);
+    ASSERT_NE(pKarta, nullptr);
+    CPoint point = f.PointAt(0, f.Cell(pKarta->GetDenIndex(), pKarta->m_nPeriod));
+    EXPECT_EQ(f.view.MirrorX(f.view.MirrorX(point.x)), point.x);
+    f.view.ValidateAll();
+    f.view.InvalidateRect(CRect(0, 0, 10, 10));
+    ASSERT_EQ(f.view.GetInvalidRects().size(), 1u);
+    EXPECT_EQ(f.view.GetInvalidRects()[0], CRect(nRight - 10, 0, nRight, 10));
+    point.x = nRight - 1 - point.x;
+    f.view.OnLButtonDown(0, point);
+    EXPECT_FALSE(pKarta->IsPlaced());
+    EXPECT_TRUE(f.doc.m_PickedHodina.m_lstKarta.Contains(pKarta));
+}
+
+TEST(GridLessonGrid, WorkloadLineCountsTeachersContractsAndLessonsWithoutTeacher) {
+    GridFixture f(2, 6);
+    CRok& rok = f.Rok();
+    for (CUcitel* p : rok.m_lstUcitelia) p->m_dContract = kUnsetDecimal;
+    // Plain counts: each lesson's periods a week, once per teacher.
+    const auto count = [&](bool bTeachers) {
+        double d = 0.0;
+        for (CHodina* p : rok.m_lstHodiny)
+            if ((p->m_lstUcitelia.GetCount() > 0) == bTeachers)
+                d += p->m_nCount * p->GetPeriodsPerCard() * std::max(1, p->m_lstUcitelia.GetCount());
+        return static_cast<int>(d);
+    };
+    // Every lesson with its teacher: no contract, no lesson without a teacher.
+    for (CHodina* p : rok.m_lstHodiny)
+        if (p->m_lstUcitelia.IsEmpty()) p->m_lstUcitelia.AddTail(rok.m_lstUcitelia.GetAt(0));
+    EXPECT_EQ(GetWorkloadStatusText(rok), "Contract: " + std::to_string(count(true)));
+
+    // A second teacher counts the lesson twice; a lesson loses its teacher; two contracts.
+    CHodina* pShared = rok.m_lstHodiny.GetAt(0);
+    CHodina* pAlone = rok.m_lstHodiny.GetAt(1);
+    pShared->m_lstUcitelia.RemoveAll();
+    pShared->m_lstUcitelia.AddTail(rok.m_lstUcitelia.GetAt(0));
+    pShared->m_lstUcitelia.AddTail(rok.m_lstUcitelia.GetAt(1));
+    pAlone->m_lstUcitelia.RemoveAll();
+    rok.m_lstUcitelia.GetAt(0)->m_dContract = 20.5;
+    rok.m_lstUcitelia.GetAt(1)->m_dContract = 0.0;  // not a positive contract
+    rok.m_lstUcitelia.GetAt(2)->m_dContract = 4.25;
+    EXPECT_EQ(GetWorkloadStatusText(rok),
+              "Contract: " + std::to_string(count(true)) + "/24.75, Without teacher: " + std::to_string(count(false)));
 }

@@ -679,6 +679,10 @@ void CQtRibbonHost::SetStatusText(const std::string& text) {
     if (m_pImpl->m_pStatus) m_pImpl->m_pStatus->setText(pux_qt::ToQString(text));
 }
 
+void CQtRibbonHost::ShowStatusBar(bool bShow) {
+    if (m_pImpl->m_pWindow) m_pImpl->m_pWindow->statusBar()->setVisible(bShow);
+}
+
 void CQtRibbonHost::SetDocumentArea(const std::string& title, const std::vector<std::string>& lines) {
     if (!m_pImpl->m_pDocTitle) return;
     m_pImpl->m_pDocTitle->setText(pux_qt::ToQString(title));

@@ -20,6 +20,7 @@ public:
     void SetCommandState(int nId, bool bEnabled, bool bChecked) override;
     void SetZoom(int nSliderPosition, const std::string& paneText) override;
     void SetStatusText(const std::string& text) override;
+    void ShowStatusBar(bool bShow) override;
     void SetDocumentArea(const std::string& title, const std::vector<std::string>& lines) override;
     void SetDocumentWindow(CViewWindow* pWindow) override;
     void SetFindResults(const std::vector<std::string>& captions) override;
