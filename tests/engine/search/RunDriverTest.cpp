@@ -428,3 +428,24 @@ TEST(RunDriverRepair, ABatchWritesBackItsBestEndedPassNotItsLast) {
     }
 }
 }  // namespace
+
+namespace {
+TEST(RunDriverRepair, TheRepairPlacesTheSameWithCompiledMovesOnAndOff) {
+    // The repair's placements allow compiled moves; with them on and off the run must be the
+    // same, tries and timetable.
+    std::vector<std::vector<std::tuple<bool, int, int>>> places;
+    std::vector<std::int64_t> tries;
+    for (const char* pJit : {"jit=0", "jit=1"}) {
+        RunTestYear year(40);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, std::string("t0=1 t2=1 m_nengine_max_vykop_celkom=0 ") + pJit, false, nullptr, false,
+                        host.get());
+        EXPECT_TRUE(alg.RunAll());
+        EXPECT_GT(alg.m_nRepairSteps, 0);
+        places.push_back(CardPlaces(year.rok));
+        tries.push_back(alg.m_nTries);
+    }
+    EXPECT_EQ(places[0], places[1]);
+    EXPECT_EQ(tries[0], tries[1]);
+}
+}  // namespace
