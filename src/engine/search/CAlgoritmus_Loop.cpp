@@ -65,7 +65,15 @@ constexpr int kLoopRetryUnitsPerUnit = 200;
 /// The repair at a pass's end: for at most so many units given up ("m_nengine_repair" steps each).
 constexpr int kLoopRepairMaxUnits = 24;
 /// Steps after the last time the repair left fewer units pending, before it ends.
-constexpr int kLoopRepairStallSteps = 600;
+constexpr int kLoopRepairStallSteps = 1500;
+/// The repair's placement budgets as parts of the larger budget ("t2"): a pending unit's first
+/// try (it failed before, and almost always fails again; the rare success needs a few dozen
+/// tries) and the taken-off units' placements (nearly all succeed within ten tries).
+constexpr int kLoopRepairFirstDivisor = 10;
+constexpr int kLoopRepairReplaceDivisor = 5;
+constexpr int kLoopRepairMinBudget = 50;
+/// The repair goes back to its best state when so many more units are pending than there.
+constexpr std::size_t kLoopRepairDrift = 2;
 constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
 
 /// The units that a move places, moves or kicks out: a kick-out or a value of a variable
@@ -637,11 +645,16 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs) {
     CAlgRiesenie best(this);
     std::size_t nBest = pending.size();
     const int nSteps = m_nengine_repair * static_cast<int>(pending.size());
-    const auto placeOne = [this](CPriebeznyProblem* pUnit) {
-        return pUnit->Place(*m_pBacktrack, m_nEngine_t2, true, false);
+    const int nFirstBudget =
+        std::min(m_nEngine_t2, std::max(kLoopRepairMinBudget, m_nEngine_t2 / kLoopRepairFirstDivisor));
+    const int nReplaceBudget =
+        std::min(m_nEngine_t2, std::max(kLoopRepairMinBudget, m_nEngine_t2 / kLoopRepairReplaceDivisor));
+    const auto placeOne = [this](CPriebeznyProblem* pUnit, int nBudget) {
+        return pUnit->Place(*m_pBacktrack, nBudget, true, false);
     };
     int nStep = 0;
     int nBestStep = 0;
+    int nReturns = 0;
     for (; nStep < nSteps && nStep - nBestStep < kLoopRepairStallSteps && !pending.empty() && !m_bAbort; ++nStep) {
         if (nDeadlineUs > 0 && LoopNowUs() > nDeadlineUs) break;
         const std::size_t nPick =
@@ -649,24 +662,36 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs) {
             pending.size();
         CPriebeznyProblem* pUnit = pending[nPick];
         std::vector<CPriebeznyProblem*> taken;
-        if (!placeOne(pUnit)) {
+        if (!placeOne(pUnit, nFirstBudget)) {
             if (!ChooseFewestUnits(pUnit, taken)) continue;
             for (CPriebeznyProblem* pOther : taken) {
                 TakeOffUnit(pOther);
                 ++pOther->m_nFewestKicked;
             }
-            if (!placeOne(pUnit)) {
+            if (!placeOne(pUnit, m_nEngine_t2)) {
                 for (CPriebeznyProblem* pOther : taken) pending.push_back(pOther);
                 continue;
             }
         }
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(nPick));
         for (CPriebeznyProblem* pOther : taken)
-            if (!placeOne(pOther)) pending.push_back(pOther);
+            if (!placeOne(pOther, nReplaceBudget)) pending.push_back(pOther);
         if (pending.size() < nBest) {
             best.Capture();
             nBest = pending.size();
             nBestStep = nStep;
+        } else if (pending.size() >= nBest + kLoopRepairDrift) {
+            // A walk left to itself drifts away from its best state (on the Pireus school it
+            // spent most steps 3 to 13 units from it); it goes on from the best state instead,
+            // and the learnt counts send it another way.
+            best.Restore();
+            RequireAssignedNow();
+            pending.clear();
+            for (CObject* p : m_lstSearchOrder) {
+                auto* pOther = static_cast<CPriebeznyProblem*>(p);
+                if (pOther->m_pParameter->GetValue() < 0) pending.push_back(pOther);
+            }
+            ++nReturns;
         }
     }
     if (pending.size() > nBest) {
@@ -680,7 +705,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs) {
     }
     m_nRepairSteps += nStep;
     AddDeveloperLog("repair: " + std::to_string(nStart) + " given up, " + std::to_string(nBest) + " left after " +
-                    std::to_string(nStep) + " steps\n");
+                    std::to_string(nStep) + " steps, " + std::to_string(nReturns) + " returns to the best\n");
     ReportProgress(false);
     return nBest == 0;
 }

@@ -339,20 +339,21 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                                RunNowUs() - nRunStartUs > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000;
         const int nMaxPasses = m_nEngine_batchmode_maxStagnacia > 0 ? m_nEngine_batchmode_maxStagnacia : kRunBatchPassCap;
         if (m_nEngine_batchmode == 1) {
-            // The result is the last pass that ran to its end: a pass cut off by the time
-            // limit stopped halfway, and the pass before it is written back instead.
+            // The result is the pass that ran to its end with the fewest units left (the later
+            // of equal ones): a pass cut off by the time limit stopped halfway and is never
+            // the result when a pass before it ended; nor is a later pass that left more.
             if (bResult) {
                 pBest.reset();
                 break;
             }
             if (m_bStoppedByLimit && bOverTime) break;
             if (bOverTime || m_nBatchPasses >= nMaxPasses) {
-                pBest.reset();
+                if (!pBest || m_nUnplaced <= pBest->m_nUnplaced) pBest.reset();
                 break;
             }
             if (!pBest)
                 pBest = std::make_unique<CAlgRiesenie>(this);
-            else
+            else if (m_nUnplaced <= pBest->m_nUnplaced)
                 pBest->Capture();
             ++nCounter;
             SetRunStatus("Count: " + std::to_string(nCounter));

@@ -188,14 +188,16 @@ void CBatchPassRunner::Run() {
 
     int nOwnLast = -1;
     bool bOwnComplete = false;
-    // With helpers, the caller's best pass that ran to its end, as a helper would report it.
+    // The caller's best pass that ran to its end, as a helper would report it: also without
+    // helpers (no free core), a last pass cut off by the time limit or one that left more
+    // cards than an earlier pass is not the result.
     std::vector<std::int32_t> ownBest;
     SPassResult* pOwnBest = nullptr;
     for (int nPass = 0; nPass < m_nMaxPasses; nPass += m_nWorkers) {
         bOwnComplete = RunOnePass(nPass);
         ++m_nPassesRun;
         nOwnLast = nPass;
-        if (m_nWorkers > 1 && !bOwnComplete && !m_alg.m_bStoppedByLimit && !m_alg.m_bAbort &&
+        if (!bOwnComplete && !m_alg.m_bStoppedByLimit && !m_alg.m_bAbort &&
             (!pOwnBest || PassRunnerUnplacedCards(*m_alg.m_pRok) < pOwnBest->nUnplacedCards)) {
             if (!pOwnBest) {
                 const std::size_t nWords = (sizeof(SPassResult) + sizeof(std::int32_t) - 1) / sizeof(std::int32_t) +

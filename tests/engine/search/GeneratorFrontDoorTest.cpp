@@ -249,4 +249,36 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     EXPECT_EQ(places[2], places[0]);
 }
 
+TEST(GeneratorFrontDoor, PassesSideBySideWithoutAFreeCoreKeepTheBestEndedPass) {
+    // No free core: the caller runs every pass itself. With k passes the document holds the
+    // fewest cards left over passes 1..k (a plain count), so more passes never leave more,
+    // as on one thread.
+    CFrontDoorFreeCores freeCores(0);
+    for (int nSeed = 1; nSeed <= 6; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        int nPreviousLeft = -1;
+        for (int nPasses = 1; nPasses <= 3; ++nPasses) {
+            auto host = MakeQuietHost();
+            RunTestYear year(41);
+            SGenerateRequest request;
+            request.m_pRok = &year.rok;
+            request.m_pHost = host.get();
+            request.m_strEngineText =
+                "t0=1 t2=1 m_nengine_repair=0 batchmode=1 m_nengine_batchmode_maxstagnacia=" + std::to_string(nPasses) +
+                " rndseed=" + std::to_string(nSeed);
+            request.m_nThreads = 3;
+            request.m_bPassesSideBySide = true;
+            const SGenerateResult result = Generate(request);
+            EXPECT_FALSE(result.m_bSucceeded);
+            EXPECT_EQ(result.m_nHelpers, 0);
+            EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+            const int nLeft = year.rok.m_lstKarty.GetCount() - PlacedCards(year.rok);
+            if (nPreviousLeft >= 0) {
+                EXPECT_LE(nLeft, nPreviousLeft) << nPasses << " passes";
+            }
+            nPreviousLeft = nLeft;
+        }
+    }
+}
+
 }  // namespace

@@ -399,3 +399,53 @@ TEST(RunDriverRepair, LaterPassesOfNeighbouringSeedsDiffer) {
     EXPECT_EQ(lastPassSeed(5), nSecondOf5);
 }
 }  // namespace
+
+namespace {
+TEST(RunDriverRepair, ABatchWritesBackItsBestEndedPassNotItsLast) {
+    // A year that cannot be completed (41 cards a class, 40 positions): every pass ends with
+    // cards left, in numbers that differ from pass to pass. With k passes the document holds
+    // the fewest cards left over passes 1..k (a plain count), so more passes never leave more.
+    for (int nSeed = 1; nSeed <= 6; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        int nPreviousLeft = -1;
+        for (int nPasses = 1; nPasses <= 3; ++nPasses) {
+            RunTestYear year(41);
+            auto host = MakeQuietHost();
+            host->m_bBatchMode = true;
+            CAlgoritmus alg(&year.rok,
+                            "t0=1 t2=1 m_nengine_repair=0 batchmode=1 m_nengine_batchmode_maxstagnacia=" +
+                                std::to_string(nPasses) + " rndseed=" + std::to_string(nSeed),
+                            false, nullptr, false, host.get());
+            EXPECT_FALSE(alg.RunAll());
+            const SPlacementAudit audit = AuditPlacement(year.rok);
+            EXPECT_EQ(AuditFaults(audit), 0);
+            const int nLeft = year.rok.m_lstKarty.GetCount() - audit.nPlaced;
+            if (nPreviousLeft >= 0) {
+                EXPECT_LE(nLeft, nPreviousLeft) << nPasses << " passes";
+            }
+            nPreviousLeft = nLeft;
+        }
+    }
+}
+}  // namespace
+
+namespace {
+TEST(RunDriverRepair, TheRepairPlacesTheSameWithCompiledMovesOnAndOff) {
+    // The repair's placements allow compiled moves; with them on and off the run must be the
+    // same, tries and timetable.
+    std::vector<std::vector<std::tuple<bool, int, int>>> places;
+    std::vector<std::int64_t> tries;
+    for (const char* pJit : {"jit=0", "jit=1"}) {
+        RunTestYear year(40);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, std::string("t0=1 t2=1 m_nengine_max_vykop_celkom=0 ") + pJit, false, nullptr, false,
+                        host.get());
+        EXPECT_TRUE(alg.RunAll());
+        EXPECT_GT(alg.m_nRepairSteps, 0);
+        places.push_back(CardPlaces(year.rok));
+        tries.push_back(alg.m_nTries);
+    }
+    EXPECT_EQ(places[0], places[1]);
+    EXPECT_EQ(tries[0], tries[1]);
+}
+}  // namespace
