@@ -24,10 +24,10 @@ enum ScriptEventCode : int {
     ScriptEventSourceAttached = 17, ///< a source was attached or changed its partition (sender: the source)
 };
 
-/// A list of links between network objects that the change step never reads: the sources of a
-/// node and the bookkeeping of compiled code. Empty, it takes three pointers and no store of its
-/// own (a CFastObList keeps ten entries inline); most objects have no such links, and a network
-/// holds tens of thousands of objects.
+/// A lean list of links between network objects (a node's sources, a sum's positive and
+/// negative sources, the bookkeeping of compiled code): three pointers and its entries on the
+/// heap, where a CFastObList keeps ten entries inline. A network holds tens of thousands of
+/// objects, and most of these lists stay empty or short.
 class CScriptLinks {
 public:
     int GetCount() const { return static_cast<int>(m_links.size()); }
