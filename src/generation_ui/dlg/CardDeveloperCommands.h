@@ -2,8 +2,8 @@
 // The timetable grid's developer commands for one card (the grid offers them on a card in
 // developer mode): collisions, placing the card or its room alone, removing the lessons'
 // texts, the end optimisation, the supervision duties, marking cards by record id, texts and
-// colours of cards from a file beside the document, and a hundred generations. They report through message boxes; only the commands that say so
-// change the year.
+// colours of cards from a file beside the document, and a hundred generations. They report
+// through message boxes; only the commands that say so change the year.
 
 #include <string>
 #include <utility>
