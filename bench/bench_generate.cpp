@@ -48,6 +48,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "../tests/engine/constraints/RelationSchool.h"
 #include "../tests/engine/constraints/StudentChecker.h"
 #include "../tests/engine/constraints/StudentSchool.h"
@@ -99,6 +103,8 @@ struct SGenerateBenchRun {
     double m_dRunMs = 0.0;
     double m_dFreeMs = 0.0;
     double m_dSaveMs = 0.0;
+    double m_dDocumentMiB = 0.0;  ///< heap in use after reading the file, less before (the last pass)
+    double m_dModelMiB = 0.0;     ///< heap in use after building the generator, less before (the last pass)
     int m_nWishes = 0;         ///< the user's wishes the result does not keep (the last pass)
     long m_nJitFunctions = 0;  ///< functions compiled during the runs (the process's compiler)
     bool Complete() const {
@@ -150,8 +156,18 @@ double GenerateBenchMsSince(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
+/// Bytes of the heap in use (0 where the C library cannot tell).
+double GenerateBenchHeapMiB() {
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+#else
+    return 0.0;
+#endif
+}
+
 SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int nTimeLimit, int nThreads) {
     SGenerateBenchRun run;
+    const double dHeapBefore = GenerateBenchHeapMiB();
     const auto loadStart = std::chrono::steady_clock::now();
     CPuxDoc doc;
     std::unique_ptr<CRok> pBuilt;
@@ -162,6 +178,8 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     }
     run.m_bRead = true;
     run.m_dLoadMs = GenerateBenchMsSince(loadStart);
+    const double dHeapLoaded = GenerateBenchHeapMiB();
+    run.m_dDocumentMiB = dHeapLoaded - dHeapBefore;
     CRok& rok = pBuilt ? *pBuilt : *doc.m_pRok;
     rok.m_bNahodneGener = false;
 
@@ -185,6 +203,7 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
     {
         CAlgoritmus alg(&rok, "", false, nullptr, false, &host);
         run.m_dBuildMs = GenerateBenchMsSince(start);
+        run.m_dModelMiB = GenerateBenchHeapMiB() - dHeapLoaded;
         const auto runStart = std::chrono::steady_clock::now();
         CFastObList objects;
         objects.Add(&rok);
@@ -283,9 +302,9 @@ void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strS
                 run.Complete() ? "complete" : "INCOMPLETE");
     std::printf(
         "%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f"
-        "  | wishes not kept %d, compiled functions %ld\n",
+        "  | heap MiB: document %.1f  model %.1f | wishes not kept %d, compiled functions %ld\n",
         "", "", run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
-        run.m_dSaveMs, run.m_nWishes, run.m_nJitFunctions);
+        run.m_dSaveMs, run.m_dDocumentMiB, run.m_dModelMiB, run.m_nWishes, run.m_nJitFunctions);
     std::fflush(stdout);
 }
 

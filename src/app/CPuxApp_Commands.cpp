@@ -200,7 +200,10 @@ CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
     }
     // Anything else that is not a timetable file (a folder, a pipe) is named by the open.
     auto pDoc = std::make_unique<CPuxDoc>();
-    if (!pDoc->OnOpenDocument(path)) {
+    // A batch generation only reads the files it opens (its timetables are saved as new
+    // files), so the file on disk needs no backup copy there, and the window's list of recent
+    // files is left as it is.
+    if (!(m_bBatchGenerate ? pDoc->ReadDocumentFile(path) : pDoc->OnOpenDocument(path))) {
         m_strLastOpenError = pDoc->GetLastError();
         pDoc->OnCloseDocument();
         return nullptr;
@@ -211,7 +214,7 @@ CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
         pDoc->OnCloseDocument();
         return nullptr;
     }
-    if (bRecentFile) AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
+    if (bRecentFile && !m_bBatchGenerate) AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
     pDoc->SetGenerationFrontEnd(m_pGenerationCommands.get());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));

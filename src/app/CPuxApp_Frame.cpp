@@ -190,8 +190,8 @@ void CPuxApp::ShowDocumentInFrame() {
             };
             pGrid->m_fnDozorGenerator = [](CRok& rok) { return RunDozorGenerator(rok); };
             pGrid->m_cardDeveloperCommands = GetCardDeveloperCommands();
-            pGrid->m_fnCardDeveloperCommand = [](int nCommand, CKarta* pKarta, CRok& rok) {
-                RunCardDeveloperCommand(nCommand, pKarta, rok);
+            pGrid->m_fnCardDeveloperCommand = [pDoc = &doc](int nCommand, CKarta* pKarta, CRok& rok) {
+                RunCardDeveloperCommand(nCommand, pKarta, rok, pDoc->GetPathName());
             };
             pGrid->OnInitialUpdate(&doc);
             return pGrid;

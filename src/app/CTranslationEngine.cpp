@@ -111,10 +111,25 @@ bool FindInlineLanguageSegment(const std::string& text, int nLanguage, int nFall
     return false;
 }
 
-CTranslationEngine::STables::STables() : m_text(kTextSlots), m_english(kTextSlots), m_own(kTextSlots), m_ex(kTextSlots) {}
+CTranslationEngine::STables::STables(bool bSized) {
+    if (!bSized) return;
+    for (std::vector<std::string>* pTable : {&m_text, &m_english, &m_own, &m_ex}) pTable->resize(kTextSlots);
+}
+
+namespace {
+
+/// A slot of a text table; empty for a table not filled yet (the tables and the personal
+/// texts are made when a language file or a personal text comes, not at start-up).
+const std::string& TranslationSlot(const std::vector<std::string>& table, int nSlot) {
+    static const std::string s_empty;
+    return nSlot >= 0 && static_cast<std::size_t>(nSlot) < table.size() ? table[static_cast<std::size_t>(nSlot)]
+                                                                        : s_empty;
+}
+
+}  // namespace
 
 CTranslationEngine::CTranslationEngine()
-    : m_pTables(std::make_unique<STables>()), m_personal(kTextSlots), m_uiThread(std::this_thread::get_id()) {}
+    : m_pTables(std::make_unique<STables>()), m_uiThread(std::this_thread::get_id()) {}
 
 CTranslationEngine::~CTranslationEngine() = default;
 
@@ -138,15 +153,15 @@ std::string CTranslationEngine::TranslateWith(const std::string& text, const STa
         const int nId = ReadTextIdNumber(std::string_view(text).substr(1));
         const int nSlot = SlotOf(nId);
         if (nSlot < 0) return "???";
-        const std::string& personal = m_personal[static_cast<std::size_t>(nSlot)];
+        const std::string& personal = TranslationSlot(m_personal, nSlot);
         std::string result;
         if (!m_bEnglishTexts.load()) {
-            result = tables.m_text[static_cast<std::size_t>(nSlot)];
+            result = TranslationSlot(tables.m_text, nSlot);
             ReplaceTerminology(result);
             if (!personal.empty()) result = personal;
             if (bNote) NoteRecentText(nId);
         } else {
-            result = tables.m_english[static_cast<std::size_t>(nSlot)];
+            result = TranslationSlot(tables.m_english, nSlot);
             if (!personal.empty()) result = personal;
             if (bNote) NoteRecentText(nId);
             ReplaceTerminology(result);
@@ -174,7 +189,7 @@ int CTranslationEngine::FindTextId(const std::string& text) const {
     if (text.empty()) return -1;
     std::shared_lock lock(m_mutex);
     for (int nId = kFirstTextId; nId <= 5999; ++nId) {
-        const std::string& entry = m_pTables->m_text[static_cast<std::size_t>(nId - kFirstTextId)];
+        const std::string& entry = TranslationSlot(m_pTables->m_text, nId - kFirstTextId);
         if (!entry.empty() && TrimTrailingPunctuation(entry) == text) return nId;
     }
     return -1;
@@ -206,7 +221,7 @@ void CTranslationEngine::LoadLangLines(const std::vector<std::string>& lines) {
     const std::string fallbackCode = LangLetterToUpperCode(m_nFallbackLanguage.load());
     const std::string ownCode = LangLetterToUpperCode(nLanguage);
 
-    auto pNew = std::make_unique<STables>();
+    auto pNew = std::make_unique<STables>(true);
     int nSlot = -1;
     for (const std::string& raw : lines) {
         const std::string line = ResolveTyvEscapes(raw);
@@ -290,11 +305,12 @@ bool CTranslationEngine::AcceptPersonalText(int nTextId, const std::string& text
     if (nSlot < 0) return false;
     std::unique_lock lock(m_mutex);
     const auto slot = static_cast<std::size_t>(nSlot);
-    if (text != m_pTables->m_own[slot]) {
+    if (text != TranslationSlot(m_pTables->m_own, nSlot)) {
+        if (m_personal.size() < static_cast<std::size_t>(kTextSlots)) m_personal.resize(kTextSlots);
         m_personal[slot] = text;
         return true;
     }
-    m_personal[slot].clear();
+    if (slot < m_personal.size()) m_personal[slot].clear();
     return false;
 }
 
@@ -303,7 +319,7 @@ std::string CTranslationEngine::FormatPersonalTexts() const {
     std::string text;
     std::shared_lock lock(m_mutex);
     for (int nSlot = 0; nSlot < kTextSlots; ++nSlot) {
-        const std::string& personal = m_personal[static_cast<std::size_t>(nSlot)];
+        const std::string& personal = TranslationSlot(m_personal, nSlot);
         if (personal.empty()) continue;
         text += "#" + std::to_string(nSlot + kFirstTextId) + "\n";
         text += code + " [" + EscapePersonalText(personal) + "]\r\n\r\n";
@@ -320,38 +336,38 @@ bool CTranslationEngine::SavePersonalTexts(const std::string& basePath) {
 std::string CTranslationEngine::GetText(int nTextId) const {
     const int nSlot = SlotOf(nTextId);
     std::shared_lock lock(m_mutex);
-    return nSlot < 0 ? std::string() : m_pTables->m_text[static_cast<std::size_t>(nSlot)];
+    return TranslationSlot(m_pTables->m_text, nSlot);
 }
 
 std::string CTranslationEngine::GetTextEnglish(int nTextId) const {
     const int nSlot = SlotOf(nTextId);
     std::shared_lock lock(m_mutex);
-    return nSlot < 0 ? std::string() : m_pTables->m_english[static_cast<std::size_t>(nSlot)];
+    return TranslationSlot(m_pTables->m_english, nSlot);
 }
 
 std::string CTranslationEngine::GetTextOwn(int nTextId) const {
     const int nSlot = SlotOf(nTextId);
     std::shared_lock lock(m_mutex);
-    return nSlot < 0 ? std::string() : m_pTables->m_own[static_cast<std::size_t>(nSlot)];
+    return TranslationSlot(m_pTables->m_own, nSlot);
 }
 
 std::string CTranslationEngine::GetTextEx(int nTextId) const {
     const int nSlot = SlotOf(nTextId);
     std::shared_lock lock(m_mutex);
-    return nSlot < 0 ? std::string() : m_pTables->m_ex[static_cast<std::size_t>(nSlot)];
+    return TranslationSlot(m_pTables->m_ex, nSlot);
 }
 
 std::string CTranslationEngine::GetTextPersonal(int nTextId) const {
     const int nSlot = SlotOf(nTextId);
     std::shared_lock lock(m_mutex);
-    return nSlot < 0 ? std::string() : m_personal[static_cast<std::size_t>(nSlot)];
+    return TranslationSlot(m_personal, nSlot);
 }
 
 void CTranslationEngine::NoteRecentText(int nTextId) const {
     if (std::this_thread::get_id() != m_uiThread) return;
     if (IsUntranslatableTextId(nTextId)) return;
     const int nSlot = SlotOf(nTextId);
-    if (nSlot < 0 || m_pTables->m_own[static_cast<std::size_t>(nSlot)] == kAliasMark) return;
+    if (nSlot < 0 || TranslationSlot(m_pTables->m_own, nSlot) == kAliasMark) return;
     if (m_recentIds.count(nTextId)) return;
     while (static_cast<int>(m_listRecentTexts.size()) > kRecentTextLimit) {
         m_recentIds.erase(m_listRecentTexts.back()->m_nTextId);

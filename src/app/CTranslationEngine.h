@@ -115,7 +115,8 @@ public:
 private:
     struct STables {
         std::vector<std::string> m_text, m_english, m_own, m_ex;
-        STables();
+        /// Empty tables (every slot reads as empty), or kTextSlots empty slots each.
+        explicit STables(bool bSized = false);
     };
 
     std::string TranslateWith(const std::string& text, const STables& tables, bool bNote) const;

@@ -43,6 +43,12 @@ std::vector<std::pair<CObject*, float>> CObjectGeneration::ReadConflictShares() 
     return shares;
 }
 
+std::array<float, 960> CObjectGeneration::ReadAnalysisGrid() const {
+    CAlgoritmus::SAnalysisResults results;
+    m_pAlg->StoreAnalysisResults(results);
+    return results.grid;
+}
+
 std::vector<CErrorItemView> CObjectGeneration::ListErrorItems(int nKind) {
     CFastObList items;
     m_pAlg->BuildErrorList(items, nKind, false);

@@ -7,6 +7,7 @@
 // stop the running generator from its own thread. The runs never write into the year: the
 // model is the test's copy of the timetable, and the document keeps its cards as they were.
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <utility>
@@ -45,6 +46,11 @@ public:
     /// How much of the search's conflicts each class, teacher and room met so far (the helpers'
     /// counters add up over the runs of this generator): the record and its share, unscaled.
     std::vector<std::pair<CObject*, float>> ReadConflictShares() const;
+    /// The position analysis by day and period: three blocks (classes, teachers, rooms) of 10
+    /// days x 32 periods, block * 320 + day * 32 + period, each figure divided by the largest of
+    /// the three blocks; all 0 when no figure is above 0. Days and periods beyond the grid are
+    /// left out.
+    std::array<float, 960> ReadAnalysisGrid() const;
     /// The error items of the present state for a report kind (1..6), a points summary first;
     /// each view keeps this generator's model alive.
     std::vector<CErrorItemView> ListErrorItems(int nKind);

@@ -1,6 +1,8 @@
 #include "substitutions/SuplUpload.h"
 
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -494,48 +496,101 @@ std::string ExportTeacherNotices(const CSuplDoc& doc, int nDay, const std::files
 
 // --- sending --------------------------------------------------------------------------------
 
+namespace {
+
+/// The network library's calls the sending uses, opened once on first use.
+struct SUploadCurl {
+    bool m_bReady = false;
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easy_perform)(CURL*) = nullptr;
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*easy_cleanup)(CURL*) = nullptr;
+    const char* (*easy_strerror)(CURLcode) = nullptr;
+    curl_mime* (*mime_init)(CURL*) = nullptr;
+    curl_mimepart* (*mime_addpart)(curl_mime*) = nullptr;
+    CURLcode (*mime_name)(curl_mimepart*, const char*) = nullptr;
+    CURLcode (*mime_filedata)(curl_mimepart*, const char*) = nullptr;
+    void (*mime_free)(curl_mime*) = nullptr;
+};
+
+template <typename F>
+bool UploadCurlSymbol(void* pLibrary, const char* pName, F& function) {
+    function = reinterpret_cast<F>(dlsym(pLibrary, pName));
+    return function != nullptr;
+}
+
+const SUploadCurl& UploadCurl() {
+    static const SUploadCurl s_curl = [] {
+        SUploadCurl curl;
+        void* pLibrary = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!pLibrary) pLibrary = dlopen("libcurl.so", RTLD_NOW | RTLD_LOCAL);
+        if (!pLibrary) return curl;
+        const bool bAll = UploadCurlSymbol(pLibrary, "curl_global_init", curl.global_init) &&
+                          UploadCurlSymbol(pLibrary, "curl_easy_init", curl.easy_init) &&
+                          UploadCurlSymbol(pLibrary, "curl_easy_setopt", curl.easy_setopt) &&
+                          UploadCurlSymbol(pLibrary, "curl_easy_perform", curl.easy_perform) &&
+                          UploadCurlSymbol(pLibrary, "curl_easy_getinfo", curl.easy_getinfo) &&
+                          UploadCurlSymbol(pLibrary, "curl_easy_cleanup", curl.easy_cleanup) &&
+                          UploadCurlSymbol(pLibrary, "curl_easy_strerror", curl.easy_strerror) &&
+                          UploadCurlSymbol(pLibrary, "curl_mime_init", curl.mime_init) &&
+                          UploadCurlSymbol(pLibrary, "curl_mime_addpart", curl.mime_addpart) &&
+                          UploadCurlSymbol(pLibrary, "curl_mime_name", curl.mime_name) &&
+                          UploadCurlSymbol(pLibrary, "curl_mime_filedata", curl.mime_filedata) &&
+                          UploadCurlSymbol(pLibrary, "curl_mime_free", curl.mime_free);
+        curl.m_bReady = bAll && curl.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return curl;
+    }();
+    return s_curl;
+}
+
+}  // namespace
+
 bool SendUploadPackage(const std::string& url, const std::vector<std::filesystem::path>& files,
                        const std::string& caFile, std::string& error) {
     if (url.rfind("https://", 0) != 0) {
         error = "Only https:// addresses are used for sending: " + url;
         return false;
     }
-    static const bool s_bInit = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    CURL* pCurl = s_bInit ? curl_easy_init() : nullptr;
+    // The network library is opened on the first sending, not at start-up: linked into the
+    // program it loads some twenty libraries into every process, a batch run's included.
+    const SUploadCurl& curl = UploadCurl();
+    CURL* pCurl = curl.m_bReady ? curl.easy_init() : nullptr;
     if (!pCurl) {
         error = "The network library could not be started.";
         return false;
     }
-    curl_mime* pMime = curl_mime_init(pCurl);
+    curl_mime* pMime = curl.mime_init(pCurl);
     for (const auto& f : files) {
         if (!std::filesystem::exists(f)) continue;
-        curl_mimepart* pPart = curl_mime_addpart(pMime);
-        curl_mime_name(pPart, f.filename().string().c_str());
-        curl_mime_filedata(pPart, f.string().c_str());
+        curl_mimepart* pPart = curl.mime_addpart(pMime);
+        curl.mime_name(pPart, f.filename().string().c_str());
+        curl.mime_filedata(pPart, f.string().c_str());
     }
     std::string response;
     auto write = +[](char* data, size_t size, size_t n, void* user) -> size_t {
         static_cast<std::string*>(user)->append(data, size * n);
         return size * n;
     };
-    curl_easy_setopt(pCurl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(pCurl, CURLOPT_MIMEPOST, pMime);
-    curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(pCurl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(pCurl, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(pCurl, CURLOPT_TIMEOUT, 120L);
-    curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &response);
-    if (!caFile.empty()) curl_easy_setopt(pCurl, CURLOPT_CAINFO, caFile.c_str());
-    const CURLcode nResult = curl_easy_perform(pCurl);
+    curl.easy_setopt(pCurl, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(pCurl, CURLOPT_MIMEPOST, pMime);
+    curl.easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "https");
+    curl.easy_setopt(pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(pCurl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(pCurl, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl.easy_setopt(pCurl, CURLOPT_TIMEOUT, 120L);
+    curl.easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, write);
+    curl.easy_setopt(pCurl, CURLOPT_WRITEDATA, &response);
+    if (!caFile.empty()) curl.easy_setopt(pCurl, CURLOPT_CAINFO, caFile.c_str());
+    const CURLcode nResult = curl.easy_perform(pCurl);
     long nStatus = 0;
-    curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &nStatus);
-    curl_mime_free(pMime);
-    curl_easy_cleanup(pCurl);
+    curl.easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &nStatus);
+    curl.mime_free(pMime);
+    curl.easy_cleanup(pCurl);
     if (nResult != CURLE_OK) {
-        error = std::string("Sending to ") + url + " failed: " + curl_easy_strerror(nResult);
+        error = std::string("Sending to ") + url + " failed: " + curl.easy_strerror(nResult);
         return false;
     }
     if (nStatus < 200 || nStatus >= 300) {

@@ -3,8 +3,11 @@
 // here over the year itself, and a duty run fills the demo's duties.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -241,6 +244,46 @@ TEST_F(AlgDataDlgTest, TheDutyCommandFillsTheDemosDuties) {
     ASSERT_EQ(GetAskedBoxes().size(), 1u);
     const std::string score = GetAskedBoxes()[0].m_strText;
     EXPECT_EQ(score.size() - score.find('.'), 7u) << "six decimals: " << score;
+}
+
+TEST_F(AlgDataDlgTest, CardInfoGivesTextsAndColoursByCardNumber) {
+    CRok& rok = *doc.m_pRok;
+    ASSERT_GT(rok.m_lstKarty.GetCount(), 20);
+    std::vector<CKarta*> cards;
+    for (CKarta* p : rok.m_lstKarty) cards.push_back(p);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pux-cardinfo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        std::ofstream out(folder / "cardinfo.xml", std::ios::binary);
+        out << "<cards><card><id>3</id><text>Three</text><color>0x00ff00</color></card>"
+               "<card><id>0x14</id><text>Twenty</text><color>255</color></card>"
+               "<card><id>999999</id><text>None</text><color>1</color></card><other><id>5</id></other></cards>";
+    }
+    const std::string docPath = (folder / "school.pux").string();
+    // The first answer: no (the fill colour), then yes (the stripe colour).
+    QueueAnswer(IDNO);
+    RunCardDeveloperCommand(9, nullptr, rok, docPath);
+    EXPECT_EQ(cards[3]->m_strOwnText, "Three");
+    EXPECT_EQ(cards[3]->m_nOwnColour, 0x00ff00);
+    EXPECT_EQ(cards[20]->m_strOwnText, "Twenty");
+    EXPECT_EQ(cards[20]->m_nOwnColour, 255);
+    EXPECT_EQ(cards[5]->m_strOwnText, "") << "only the card entries count";
+    int nMarked = 0;
+    for (CKarta* p : cards) nMarked += p->m_strOwnText.empty() ? 0 : 1;
+    EXPECT_EQ(nMarked, 2);
+    QueueAnswer(IDYES);
+    RunCardDeveloperCommand(9, nullptr, rok, docPath);
+    EXPECT_EQ(cards[3]->m_nOwnColour2, 0x00ff00);
+    EXPECT_EQ(cards[3]->m_nOwnColour, 0x00ff00) << "the fill colour stays";
+    // Without the file nothing changes.
+    std::filesystem::remove_all(folder);
+    cards[3]->m_strOwnText.clear();
+    QueueAnswer(IDNO);
+    RunCardDeveloperCommand(9, nullptr, rok, docPath);
+    EXPECT_TRUE(cards[3]->m_strOwnText.empty());
+    EXPECT_EQ(ApplyCardInfoXml(rok, "", false), 0);
+    EXPECT_EQ(ApplyCardInfoXml(rok, "<cards><card>", false), 0);
 }
 
 }  // namespace

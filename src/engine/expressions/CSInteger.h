@@ -227,7 +227,7 @@ private:
 public:
     CFastObList m_IntListeners;                 ///< listeners of kind 1 (not owned)
     CFastObList m_BoolListeners;                ///< listeners of kind 0 (not owned)
-    CFastObList m_Sources;                      ///< one entry per AddListener made on a source with this node
+    CScriptLinks m_Sources;                     ///< one entry per AddListener made on a source with this node
     CSIEkvivalencia* m_pSecondEkvivalencia = nullptr;
     int m_nSecondSTyp = -1;
     int m_nSecondSlot = -1;

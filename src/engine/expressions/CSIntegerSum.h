@@ -83,8 +83,8 @@ public:
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
     void GetSources(CFastObList& list) const override;
 
-    CFastObList m_Positive;              ///< positive sources (not owned)
-    CFastObList m_Negative;              ///< negative sources (not owned)
+    CScriptLinks m_Positive;             ///< positive sources (not owned)
+    CScriptLinks m_Negative;             ///< negative sources (not owned)
     bool m_bNoLowerViaNegative = false;  ///< requests to lower the sum are not passed to negative sources
     bool m_bNoRaiseViaPositive = false;  ///< requests to raise the sum are not passed to positive sources
 };

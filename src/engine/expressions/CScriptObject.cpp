@@ -35,7 +35,7 @@ void CScriptObject::EmitJitCall(CScriptObject*, CSJitEmitter& cc, CSInteger* pSo
 
 void CScriptObject::FreeDependentJit() {
     if (m_JitDependents.IsEmpty()) return;
-    const CFastObList dependents(m_JitDependents);
+    const CScriptLinks dependents(m_JitDependents);
     for (CObject* p : dependents) static_cast<CScriptObject*>(p)->FreeJit();
 }
 

@@ -4,7 +4,9 @@
 // bookkeeping of compiled code and the common virtual protocol. Objects of the
 // network never own each other.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CSJitEmitter.h"
@@ -20,6 +22,45 @@ enum ScriptEventCode : int {
     ScriptEventRemoved = 2,         ///< a card was taken away or left a room (sender: the card)
     ScriptEventChoiceChanged = 16,  ///< a student's section choice or term override changed
     ScriptEventSourceAttached = 17, ///< a source was attached or changed its partition (sender: the source)
+};
+
+/// A lean list of links between network objects (a node's sources, a sum's positive and
+/// negative sources, the bookkeeping of compiled code): three pointers and its entries on the
+/// heap, where a CFastObList keeps ten entries inline. A network holds tens of thousands of
+/// objects, and most of these lists stay empty or short.
+class CScriptLinks {
+public:
+    int GetCount() const { return static_cast<int>(m_links.size()); }
+    bool IsEmpty() const { return m_links.empty(); }
+    CObject* const* begin() const { return m_links.data(); }
+    CObject* const* end() const { return m_links.data() + m_links.size(); }
+    bool Contains(const CObject* p) const { return std::find(m_links.begin(), m_links.end(), p) != m_links.end(); }
+    void Add(CObject* p) { m_links.push_back(p); }
+    /// Appends unless the list already holds the pointer; true when appended.
+    bool AddUnique(CObject* p) {
+        if (Contains(p)) return false;
+        m_links.push_back(p);
+        return true;
+    }
+    /// Removes the first occurrence, keeping the order; true when found.
+    bool Remove(const CObject* p) {
+        const auto it = std::find(m_links.begin(), m_links.end(), p);
+        if (it == m_links.end()) return false;
+        m_links.erase(it);
+        return true;
+    }
+    /// Removes the first occurrence by moving the last entry into its place; true when found.
+    bool RemoveFast(const CObject* p) {
+        const auto it = std::find(m_links.begin(), m_links.end(), p);
+        if (it == m_links.end()) return false;
+        *it = m_links.back();
+        m_links.pop_back();
+        return true;
+    }
+    void Clear() { m_links.clear(); }
+
+private:
+    std::vector<CObject*> m_links;
 };
 
 class CScriptObject : public CObject {
@@ -60,6 +101,6 @@ public:
     /// Forgets the contents of this object's compiled code.
     void ClearJitContents();
 
-    CFastObList m_JitContents;    ///< objects whose steps are inside this object's code (not owned)
-    CFastObList m_JitDependents;  ///< compiled objects whose code contains this object's step (not owned)
+    CScriptLinks m_JitContents;    ///< objects whose steps are inside this object's code (not owned)
+    CScriptLinks m_JitDependents;  ///< compiled objects whose code contains this object's step (not owned)
 };

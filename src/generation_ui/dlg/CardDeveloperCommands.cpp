@@ -2,8 +2,12 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "core/StringUtil.h"
+#include "core/XMLNode.h"
 #include "engine/GeneratorDeveloper.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -18,6 +22,13 @@ namespace {
 /// The duty generator's title text.
 constexpr int kCardDeveloperDutyTitle = 3121;
 
+/// A number as "%i" reads it: decimal, hexadecimal after "0x", octal after "0"; 0 when none.
+long CardInfoNumber(const std::string& strText) {
+    std::string text = strText;
+    TrimSpaces(text);
+    return text.empty() ? 0 : std::strtol(text.c_str(), nullptr, 0);
+}
+
 }  // namespace
 
 const std::vector<std::pair<int, std::string>>& GetCardDeveloperCommands() {
@@ -28,11 +39,33 @@ const std::vector<std::pair<int, std::string>>& GetCardDeveloperCommands() {
                                                                         {4, "Optimize points"},
                                                                         {7, "Supervision duties"},
                                                                         {8, "Card id"},
+                                                                        {9, "Card texts and colours from cardinfo.xml"},
                                                                         {10, "Generate 100 times"}};
     return s_commands;
 }
 
-void RunCardDeveloperCommand(int nCommand, CKarta* pKarta, CRok& rok) {
+int ApplyCardInfoXml(CRok& rok, const std::string& strXml, bool bSecondary) {
+    if (strXml.empty()) return 0;
+    const std::unique_ptr<XMLNode> pRoot = XMLNode::Parse(strXml);
+    if (!pRoot) return 0;
+    std::vector<CKarta*> cards;
+    for (CKarta* p : rok.m_lstKarty) cards.push_back(p);
+    int nChanged = 0;
+    for (int i = 0; i < pRoot->GetChildCount(); ++i) {
+        const XMLNode* pCard = pRoot->GetChild(i);
+        if (!pCard || pCard->GetName() != "card") continue;
+        const long nId = CardInfoNumber(pCard->GetChildValue("id"));
+        if (nId < 0 || nId >= static_cast<long>(cards.size())) continue;
+        CKarta* pKarta = cards[static_cast<std::size_t>(nId)];
+        pKarta->m_strOwnText = pCard->GetChildValue("text");
+        const int nColour = static_cast<int>(CardInfoNumber(pCard->GetChildValue("color")));
+        (bSecondary ? pKarta->m_nOwnColour2 : pKarta->m_nOwnColour) = nColour;
+        ++nChanged;
+    }
+    return nChanged;
+}
+
+void RunCardDeveloperCommand(int nCommand, CKarta* pKarta, CRok& rok, const std::string& strDocumentPath) {
     switch (nCommand) {
     case 0:
         if (pKarta) tyvBox(DescribeCardCollisions(rok, *pKarta), "", MB_OK);
@@ -71,6 +104,16 @@ void RunCardDeveloperCommand(int nCommand, CKarta* pKarta, CRok& rok) {
         const int nId = std::atoi(value.c_str());
         for (CKarta* p : rok.m_lstKarty)
             if (p->GetRecordId() == nId) p->m_strOwnText = std::to_string(nId);
+        break;
+    }
+    case 9: {
+        const bool bSecondary = tyvBox("Secondary color?", "", MB_YESNO) == IDYES;
+        if (strDocumentPath.empty()) break;
+        std::ifstream in(std::filesystem::path(strDocumentPath).parent_path() / "cardinfo.xml", std::ios::binary);
+        if (!in) break;  // nothing to do without the file
+        std::ostringstream text;
+        text << in.rdbuf();
+        ApplyCardInfoXml(rok, text.str(), bSecondary);
         break;
     }
     case 10: tyvBox(RunRepeatedGenerations(rok, 100, static_cast<int>(std::time(nullptr))), "", MB_OK); break;

@@ -96,6 +96,7 @@ bool CGenerAnalysisDlg::OnInitDialog() {
         };
         std::function<void(int)> fnRun = m_fnRun;
         std::function<std::vector<std::pair<CObject*, float>>()> fnRead = m_fnReadShares;
+        std::function<std::array<float, 960>()> fnReadGrid = m_fnReadGrid;
         if (!fnRun) {
             // One model for the whole analysis; its counters add up over the runs.
             m_pGenerator = std::make_unique<CObjectGeneration>(pRok);
@@ -109,14 +110,18 @@ bool CGenerAnalysisDlg::OnInitDialog() {
                 m_pRunning = nullptr;
             };
             fnRead = [this] { return m_pGenerator->ReadConflictShares(); };
+            fnReadGrid = [this] { return m_pGenerator->ReadAnalysisGrid(); };
         }
         RunGenerationAnalysisLoop(
             elapsed,
             [&](int nBudget) {
                 fnRun(nBudget);
                 std::vector<std::pair<CObject*, float>> shares = fnRead ? fnRead() : decltype(shares){};
+                const std::array<float, 960> grid = fnReadGrid ? fnReadGrid() : std::array<float, 960>{};
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_shares = std::move(shares);
+                // A run without position figures keeps the last grid that had some.
+                if (std::any_of(grid.begin(), grid.end(), [](float f) { return f > 0.0f; })) m_grid = grid;
                 m_bNewShares = true;
                 ++m_nRuns;
             },
@@ -130,12 +135,17 @@ bool CGenerAnalysisDlg::OnInitDialog() {
 
 void CGenerAnalysisDlg::Publish() {
     std::vector<std::pair<CObject*, float>> shares;
+    std::array<float, 960> grid{};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_bNewShares) return;
         m_bNewShares = false;
         shares = m_shares;
+        grid = m_grid;
     }
+    static_assert(CPuxDoc::kAnalysisHeatSize == 960, "the analysis grid: 3 blocks of 10 days x 32 periods");
+    if (std::any_of(grid.begin(), grid.end(), [](float f) { return f > 0.0f; }))
+        std::copy(grid.begin(), grid.end(), m_pDoc->m_AnalysisHeat.begin());
     float fMax = 0.0f;
     for (const auto& [pObject, fShare] : shares) fMax = std::max(fMax, fShare);
     for (const auto& [pObject, fShare] : shares)

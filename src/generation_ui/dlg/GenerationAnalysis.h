@@ -6,6 +6,7 @@
 // analysis display is on. The runs work on the generator's model: the timetable stays as it
 // was. The window shows the minute's progress and stops the analysis on request.
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -41,13 +42,17 @@ public:
     void OnTimer(int nId) override;
     /// Stops the analysis; what it found so far stays on the records.
     void OnCancel() override;
-    /// Writes the newest shares into the records (0..1 of the largest) and repaints the views.
+    /// Writes the newest shares into the records (0..1 of the largest) and the newest position
+    /// figures into the document's analysis grid, and repaints the views.
     void Publish();
 
     /// Runs one run of the budget; default: the year's generator model with random choices.
     std::function<void(int nBudget)> m_fnRun;
     /// The shares after a run (the default reads the generator's counters).
     std::function<std::vector<std::pair<CObject*, float>>()> m_fnReadShares;
+    /// The position figures after a run, by day and period (the default reads the generator's
+    /// three position nodes); a grid without a figure above 0 leaves the document's as it is.
+    std::function<std::array<float, 960>()> m_fnReadGrid;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bWorkerDone{false};
     std::atomic<int> m_nRuns{0};
@@ -62,6 +67,7 @@ private:
     std::atomic<CObjectGeneration*> m_pRunning{nullptr};
     std::mutex m_mutex;  ///< guards the shares
     std::vector<std::pair<CObject*, float>> m_shares;
+    std::array<float, 960> m_grid{};
     bool m_bNewShares = false;
     std::unique_ptr<IOwnerDrawControl> m_pBar;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -100,8 +101,19 @@ TEST_F(GenerationAnalysisTest, SharesBecomeValuesOfTheLargestAndTheDisplayTurnsO
     dlg.m_fnReadShares = [&] {
         return std::vector<std::pair<CObject*, float>>{{pClass, 2.0f * nRun}, {pTeacher, 8.0f}};
     };
+    // The position figures: the teachers' block, day 2, period 3, until the last run finds none.
+    dlg.m_fnReadGrid = [&] {
+        std::array<float, 960> grid{};
+        if (nRun < 20) grid[320 + 2 * 32 + 3] = 1.0f;
+        grid[0] = nRun < 20 ? 0.25f : 0.0f;
+        return grid;
+    };
     TickUntil(IDD_GENER_ANALYSIS, {});
     EXPECT_EQ(dlg.DoModal(), IDOK);
+    // The analysis grid of the document holds the last run with figures.
+    EXPECT_FLOAT_EQ(doc.m_AnalysisHeat[320 + 2 * 32 + 3], 1.0f);
+    EXPECT_FLOAT_EQ(doc.m_AnalysisHeat[0], 0.25f);
+    EXPECT_FLOAT_EQ(doc.m_AnalysisHeat[1], 0.0f);
     EXPECT_EQ(nRun, 20) << "quick runs: twenty at most";
     EXPECT_FLOAT_EQ(pClass->AnalysisValue, 1.0f);  // 40 of 40
     EXPECT_FLOAT_EQ(pTeacher->AnalysisValue, 0.2f);
