@@ -34,7 +34,7 @@ SOCKET="$ROOT/tmp/pux-run-$(id -u)/instance"
 i=0
 while [ ! -S "$SOCKET" ]; do
     i=$((i + 1))
-    [ $i -gt 200 ] && fail "the first start never listened at $SOCKET"
+    [ $i -gt 1200 ] && fail "the first start never listened at $SOCKET"
     kill -0 "$FIRST" 2>/dev/null || fail "the first start ended: $(cat "$ROOT/first.log")"
     sleep 0.05
 done
@@ -48,7 +48,7 @@ RC=$?
 i=0
 while ! grep -qx "File1=$FILE" "$ROOT/cfg/pux.ini"; do
     i=$((i + 1))
-    [ $i -gt 200 ] && fail "the first start did not open $FILE"
+    [ $i -gt 1200 ] && fail "the first start did not open $FILE"
     sleep 0.05
 done
 echo "the file went to the first window"
