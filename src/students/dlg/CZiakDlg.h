@@ -5,6 +5,7 @@
 // seminar group and lock, applied on OK.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/Geometry.h"
 #include "ui/CListCtrlEx.h"
 #include "ui/CMLDialog.h"
+#include "ui/CReport.h"
 
 class CPredmet;
 class CRok;
@@ -116,9 +118,10 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    CListCtrlEx& GetRequestList() { return m_list; }
-    /// Shows the student's requests again, one row each, with a thin separator row after them
-    /// when one of them needs no lesson (importance 4..7).
+    CReport& GetRequestList() { return m_list; }
+    /// Shows the student's requests again, one row each (the request's name cell and its week
+    /// timetable cell), sorted by the timetable cells, with a thin separator row (the
+    /// placeholder request, no subject) when one of them needs no lesson (importance 4..7).
     void RefillRequestList();
     /// The rectangle the dialog opens at: the stored one, else the enlarged one (or none).
     std::optional<CRect> GetOpeningRect(const CRect& current, const CRect& desktop) const;
@@ -158,7 +161,8 @@ private:
     StudentPlacementRun m_placementRun;
     std::string m_strOldName;
     std::string m_strOldShortName;
-    CListCtrlEx m_list;
+    std::unique_ptr<CZiakPredmet> m_pPlaceholder;  ///< the separator row's request (no subject)
+    CReport m_list;
 };
 
 /// "Apply student changes" (template 797): each request's group before and now; Yes (6)
