@@ -89,6 +89,9 @@ COLORREF SeminarCellGrey(int nLevel) {
 }
 
 /// The card covers the period (its start and the periods of the lesson's length after it).
+/// A card's weeks; a card without week bits takes place every week.
+int SeminarCellWeeks(const CKarta& karta) { return karta.m_nWeeks != 0 ? karta.m_nWeeks : -1; }
+
 bool SeminarCellCardCovers(const CKarta& karta, int nLength, int nPeriod) {
     return karta.m_nPlaced && karta.m_nPeriod >= 0 && nPeriod >= karta.m_nPeriod &&
            nPeriod <= karta.m_nPeriod + nLength;
@@ -323,7 +326,7 @@ bool CReportItemStudentPuxvrh::Draw(CDC& dc, const CRect& rc) {
                             if (pOther == pHodina) continue;
                             for (CObject* pko : pOther->m_lstKarty) {
                                 const auto* pK = static_cast<const CKarta*>(pko);
-                                if ((pK->m_nDays & (1 << d)) && (pK->m_nWeeks & pKarta->m_nWeeks) &&
+                                if ((pK->m_nDays & (1 << d)) && (SeminarCellWeeks(*pK) & SeminarCellWeeks(*pKarta)) &&
                                     SeminarCellCardCovers(*pK, pOther->m_nLength, p)) {
                                     addOnce(clashLists[static_cast<std::size_t>(nSlot)], pOther);
                                     break;
@@ -420,7 +423,7 @@ bool CReportItemStudentPuxvrh::Draw(CDC& dc, const CRect& rc) {
                 bool bWeeksMeet = false;
                 for (CObject* pa : pClash->m_lstKarty)
                     for (CObject* pb : h.m_lstKarty)
-                        if (static_cast<const CKarta*>(pa)->m_nWeeks & static_cast<const CKarta*>(pb)->m_nWeeks)
+                        if (SeminarCellWeeks(*static_cast<const CKarta*>(pa)) & SeminarCellWeeks(*static_cast<const CKarta*>(pb)))
                             bWeeksMeet = true;
                 if (!bTermsMeet || !bWeeksMeet) continue;
                 const bool bOwnInGroup = nOwnGroup >= 0 && nOwnGroup == h.m_nSeminarGroup;
