@@ -446,14 +446,24 @@ bool CReportItemStudentPuxvrh::Draw(CDC& dc, const CRect& rc) {
                 nBottom -= 10;
             }
             dc.FillSolidRect(CRect(nContentLeft, band.top, band.right, nBottom), back);
-            // The group's number, fitted to four fifths of the band.
-            const CRect box(nRight - 30, band.top + 2, nRight - 4, band.top + 2 + band.Height() * 4 / 5);
+            // The group's number, in a font fitted to four fifths of the band within the slot.
+            const CRect box(std::max(nContentLeft, nRight - 30), band.top + 2, nRight - 2,
+                            band.top + 2 + band.Height() * 4 / 5);
+            const std::string number = std::to_string(h.m_nSeminarGroup);
             CFont font;
-            font.CreateFont(std::max(6, std::min(25, box.Height())), 200, false, dc.GetFontSpec().strFace);
-            const CFont* pOldFont = dc.SelectObject(&font);
-            dc.SetTextColor(RGB(0, 0, 0));
-            dc.DrawText(std::to_string(h.m_nSeminarGroup), box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            dc.SelectObject(pOldFont);
+            for (int nHeight = std::min(25, box.Height()); nHeight >= 7; --nHeight) {
+                font.CreateFont(nHeight, 200, false, dc.GetFontSpec().strFace);
+                const CFont* pTry = dc.SelectObject(&font);
+                const bool bFits = dc.GetTextExtent(number).cx <= box.Width();
+                dc.SelectObject(pTry);
+                if (bFits) {
+                    const CFont* pOldFont = dc.SelectObject(&font);
+                    dc.SetTextColor(RGB(0, 0, 0));
+                    dc.DrawText(number, box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                    dc.SelectObject(pOldFont);
+                    break;
+                }
+            }
             if (bOwn && bOwnLesson) {
                 CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
                 const CPen* pOld = dc.SelectObject(&pen);

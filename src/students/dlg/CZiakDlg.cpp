@@ -1,5 +1,6 @@
 #include "students/dlg/CZiakDlg.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -28,8 +29,11 @@ IMPLEMENT_DYNAMIC(CZiakPredmetDlg, CMLDialog)
 
 namespace {
 
-constexpr int kZiakDlgSubjectColumnWidth = 160;
+constexpr int kZiakDlgSubjectColumnWidth = 200;
 constexpr int kZiakDlgGroupsColumnWidth = 300;
+/// The request list's width: the timetable column takes what the subject column leaves.
+constexpr int kZiakDlgListWidth = 720;
+constexpr int kZiakDlgScrollBarWidth = 20;
 constexpr int kZiakDlgRowHeight = 60;
 constexpr int kZiakDlgSeparatorHeight = 10;
 
@@ -51,7 +55,7 @@ void RegisterZiakTemplates() {
             {IDC_ZIAK_MOBILE, EControlKind::Edit, "", "#3769"},
             {IDC_ZIAK_MALE, EControlKind::Check, "#1056"},
             {IDC_ZIAK_CUSTOM, EControlKind::Button, "#3119"},
-            {IDC_ZIAK_REQUESTS, EControlKind::OwnerDraw},
+            {IDC_ZIAK_REQUESTS, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, kZiakDlgListWidth, 300)},
             {IDC_ZIAK_ADD, EControlKind::Button, "Add..."},
             {IDC_ZIAK_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
             {IDC_ZIAK_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
@@ -326,7 +330,9 @@ bool CZiakDlg::OnInitDialog() {
     };
     m_list.RemoveAllColumns();
     m_list.AddColumn(23000, "#1011", ReportCellSeminarName, false, kZiakDlgSubjectColumnWidth);
-    m_list.AddColumn(23001, "#3578", ReportCellStudentTimetable, false, kZiakDlgGroupsColumnWidth);
+    m_list.AddColumn(23001, "#3578", ReportCellStudentTimetable, false,
+                     std::max(kZiakDlgGroupsColumnWidth,
+                              m_list.m_clientRect.Width() - kZiakDlgSubjectColumnWidth - kZiakDlgScrollBarWidth));
     m_list.m_sortKeys = {1};
     m_list.m_nRowHeight = kZiakDlgRowHeight;
     m_list.m_nHeaderHeight = 24;
