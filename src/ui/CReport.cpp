@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/Colour.h"
-#include "lessons/CHodina.h"
-#include "lessons/CKarta.h"
 #include "core/StringUtil.h"
 #include "core/XMLNode.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CProperty.h"
 #include "model/CReportData.h"
 #include "model/CRok.h"
@@ -437,8 +437,9 @@ void DrawStudentPuxvrhColumnHeader(CDC& dc, const CReport& report, int /*nCol*/,
     CPen pen(PS_SOLID, 1, ReportColors().Get("ReportZvislaCiara"));
     const CPen* pOld = dc.SelectObject(&pen);
     const unsigned nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-    const int nSummaryLeft = report.m_pRok ? rc.right - ComputeReportSlotGeometry(*report.m_pRok, rc.Width()).nSummaryWidth
-                                           : rc.right - std::min(150, rc.Width());
+    const int nSummaryLeft = report.m_pRok
+                                 ? rc.right - ComputeReportSlotGeometry(*report.m_pRok, rc.Width()).nSummaryWidth
+                                 : rc.right - std::min(150, rc.Width());
     if (report.m_pRok) {
         const CRok& rok = *report.m_pRok;
         const SReportSlotGeometry g = ComputeReportSlotGeometry(rok, rc.Width());

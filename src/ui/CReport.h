@@ -131,8 +131,8 @@ private:
 /// summary block (the rest, at least 150) at the right.
 struct SReportSlotGeometry {
     int nDays = 1;
-    int nZero = 0;      ///< 1 when the year has the zero period
-    int nPeriods = 0;   ///< periods per day less the zero period
+    int nZero = 0;     ///< 1 when the year has the zero period
+    int nPeriods = 0;  ///< periods per day less the zero period
     int nSlots = 0;
     int nSlotWidth = 0;
     int nSummaryWidth = 0;

@@ -19,7 +19,7 @@ CReportItem::~CReportItem() = default;
 
 int CReportItem::GetColumnKind() const {
     return m_pReport && m_nColumn < m_pReport->GetColumnCount() ? m_pReport->GetReportColumn(m_nColumn).nKind
-                                                                 : ReportCellText;
+                                                                : ReportCellText;
 }
 
 int CReportItem::GetColumnId() const {
@@ -28,7 +28,7 @@ int CReportItem::GetColumnId() const {
 
 const CObject* CReportItem::GetColumnObject() const {
     return m_pReport && m_nColumn < m_pReport->GetColumnCount() ? m_pReport->GetReportColumn(m_nColumn).pObject
-                                                                 : nullptr;
+                                                                : nullptr;
 }
 
 bool CReportItem::IsRowSelected() const { return m_pReport && m_pReport->IsObjectSelected(m_pObject); }
@@ -43,7 +43,8 @@ void CReportItem::RefreshCaption() {
 }
 
 void CReportItem::DrawHighlightedCaption(CDC& dc, const CRect& rc) const {
-    if (IsRowHighlighted()) dc.FillSolidRect(rc, IsRowSelected() ? kReportHighlightSelected : kReportHighlightUnselected);
+    if (IsRowHighlighted())
+        dc.FillSolidRect(rc, IsRowSelected() ? kReportHighlightSelected : kReportHighlightUnselected);
     dc.DrawText(m_strCaption, CRect(rc.left + 4, rc.top + 2, rc.right - 4, rc.bottom),
                 DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }

@@ -45,9 +45,9 @@ public:
     CReportItem(CReport* pReport, CObject* pObject, int nColumn);
     ~CReportItem() override;
 
-    CReport* m_pReport;     ///< the grid (borrowed)
-    CObject* m_pObject;     ///< the row's object (borrowed)
-    int m_nColumn;          ///< the column the cell was created for
+    CReport* m_pReport;        ///< the grid (borrowed)
+    CObject* m_pObject;        ///< the row's object (borrowed)
+    int m_nColumn;             ///< the column the cell was created for
     std::string m_strCaption;  ///< the text the grid shows, sorts and exports
 
     int GetColumnKind() const;

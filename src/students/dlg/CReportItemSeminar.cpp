@@ -342,7 +342,8 @@ bool CReportItemStudentPuxvrh::Draw(CDC& dc, const CRect& rc) {
 
     // The summary block.
     const int nSummaryLeft = rc.right - g.nSummaryWidth;
-    dc.FillSolidRect(CRect(nSummaryLeft, rc.top, rc.right, rc.bottom), bSelected ? RGB(220, 220, 220) : RGB(230, 230, 230));
+    dc.FillSolidRect(CRect(nSummaryLeft, rc.top, rc.right, rc.bottom),
+                     bSelected ? RGB(220, 220, 220) : RGB(230, 230, 230));
     dc.MoveTo(nSummaryLeft, rc.top);
     dc.LineTo(nSummaryLeft, rc.bottom);
     const int nOwnGroup = r.GetSeminarGroup();
@@ -365,8 +366,8 @@ bool CReportItemStudentPuxvrh::Draw(CDC& dc, const CRect& rc) {
     const int nTerms = std::max(1, std::min(rok.GetTermCount(), CZiakPredmet::kMaxTermSections));
     std::vector<int> termGroups;
     for (int j = 0; j < nTerms; ++j) termGroups.push_back(r.GetSeminarGroupForTerm(j));
-    const bool bTermsDiffer = std::adjacent_find(termGroups.begin(), termGroups.end(), std::not_equal_to<>()) !=
-                              termGroups.end();
+    const bool bTermsDiffer =
+        std::adjacent_find(termGroups.begin(), termGroups.end(), std::not_equal_to<>()) != termGroups.end();
     const CObdobie* pAllTerms = SeminarCellFirstAll(rok.m_lstTermy);
     const CObdobie* pAllDays = SeminarCellFirstAll(rok.m_lstDni);
     const int nWeeks = std::max(1, rok.GetTyzdenCount());
@@ -394,7 +395,8 @@ bool CReportItemStudentPuxvrh::Draw(CDC& dc, const CRect& rc) {
             }
             int nMatchedTerm = -1;
             for (int j = 0; j < nTerms && nMatchedTerm < 0; ++j)
-                if (h.m_nSeminarGroup >= 0 && h.m_nSeminarGroup == termGroups[static_cast<std::size_t>(j)]) nMatchedTerm = j;
+                if (h.m_nSeminarGroup >= 0 && h.m_nSeminarGroup == termGroups[static_cast<std::size_t>(j)])
+                    nMatchedTerm = j;
             const bool bOwn = nMatchedTerm >= 0;
             int nContentLeft = band.left;
             if (h.m_pTermDef && h.m_pTermDef != pAllTerms) {
@@ -423,7 +425,8 @@ bool CReportItemStudentPuxvrh::Draw(CDC& dc, const CRect& rc) {
                 bool bWeeksMeet = false;
                 for (CObject* pa : pClash->m_lstKarty)
                     for (CObject* pb : h.m_lstKarty)
-                        if (SeminarCellWeeks(*static_cast<const CKarta*>(pa)) & SeminarCellWeeks(*static_cast<const CKarta*>(pb)))
+                        if (SeminarCellWeeks(*static_cast<const CKarta*>(pa)) &
+                            SeminarCellWeeks(*static_cast<const CKarta*>(pb)))
                             bWeeksMeet = true;
                 if (!bTermsMeet || !bWeeksMeet) continue;
                 const bool bOwnInGroup = nOwnGroup >= 0 && nOwnGroup == h.m_nSeminarGroup;

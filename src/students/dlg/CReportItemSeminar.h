@@ -31,9 +31,9 @@ public:
     int m_nGroup = 0;                         ///< the student's group; -1 none; 0 nothing to show
     bool m_bColour1Set = false;
     bool m_bColour2Set = false;
-    COLORREF m_clrColour1 = 0;                ///< background from the view's first colouring
-    COLORREF m_clrColour2 = 0;                ///< bottom stripe from the view's second colouring
-    bool m_bSeminarLesson = false;            ///< the subject has a seminar lesson for the class
+    COLORREF m_clrColour1 = 0;      ///< background from the view's first colouring
+    COLORREF m_clrColour2 = 0;      ///< bottom stripe from the view's second colouring
+    bool m_bSeminarLesson = false;  ///< the subject has a seminar lesson for the class
 
     void RefreshCaption() override;
     bool Draw(CDC& dc, const CRect& rc) override;
