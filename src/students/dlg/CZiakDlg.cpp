@@ -29,14 +29,6 @@ IMPLEMENT_DYNAMIC(CZiakPredmetDlg, CMLDialog)
 
 namespace {
 
-constexpr int kZiakDlgSubjectColumnWidth = 200;
-constexpr int kZiakDlgGroupsColumnWidth = 300;
-/// The request list's width: the timetable column takes what the subject column leaves.
-constexpr int kZiakDlgListWidth = 720;
-constexpr int kZiakDlgScrollBarWidth = 20;
-constexpr int kZiakDlgRowHeight = 60;
-constexpr int kZiakDlgSeparatorHeight = 10;
-
 void RegisterZiakTemplates() {
     static const bool bDone = [] {
         CDialogTemplate t;
@@ -335,7 +327,7 @@ bool CZiakDlg::OnInitDialog() {
                               m_list.m_clientRect.Width() - kZiakDlgSubjectColumnWidth - kZiakDlgScrollBarWidth));
     m_list.m_sortKeys = {1};
     m_list.m_nRowHeight = kZiakDlgRowHeight;
-    m_list.m_nHeaderHeight = 24;
+    m_list.m_nHeaderHeight = kZiakDlgHeaderHeight;
     m_list.m_crHighlight = ReportColors().Get("ReportSelectionColor");
     m_list.m_crHighlightText = RGB(0, 0, 0);
     RefillRequestList();
