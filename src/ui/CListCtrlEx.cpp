@@ -258,21 +258,41 @@ void CListCtrlEx::SetSmallImageSize(int cx, int cy) {
 
 // --- geometry ------------------------------------------------------------------------------------------
 
+int CListCtrlEx::GetItemHeight(int /*nItem*/) const { return m_nRowHeight; }
+
+bool CListCtrlEx::DrawCell(CDC& /*dc*/, int /*nItem*/, int /*nCol*/, const CRect& /*rc*/, bool /*bHighlight*/) {
+    return false;
+}
+
+bool CListCtrlEx::DrawColumnHeader(CDC& /*dc*/, int /*nCol*/, const CRect& /*rc*/) { return false; }
+
+int CListCtrlEx::RowTop(int nItem) const {
+    int top = m_nHeaderHeight;
+    for (int i = m_nTopIndex; i < nItem; ++i) top += GetItemHeight(i);
+    for (int i = nItem; i < m_nTopIndex; ++i) top -= GetItemHeight(i);
+    return top;
+}
+
 CRect CListCtrlEx::GetItemRect(int nItem, int nCode) const {
-    const int top = m_nHeaderHeight + (nItem - m_nTopIndex) * m_nRowHeight;
+    const int top = RowTop(nItem);
+    const int nHeight = GetItemHeight(nItem);
     const int col0 = (GetColumnCount() > 0 ? m_columns[0].nWidth : 0) - m_nScrollX;
     const int iconLeft = StateImageWidth() - m_nScrollX;
     const int iconRight = iconLeft + m_nSmallImageCx;
     switch (nCode) {
-    case LVIR_ICON: return CRect(iconLeft, top, iconRight, top + m_nRowHeight);
-    case LVIR_LABEL: return CRect(iconRight, top, std::max(iconRight, col0), top + m_nRowHeight);
-    default: return CRect(-m_nScrollX, top, ColumnLeft(GetColumnCount()), top + m_nRowHeight);
+    case LVIR_ICON: return CRect(iconLeft, top, iconRight, top + nHeight);
+    case LVIR_LABEL: return CRect(iconRight, top, std::max(iconRight, col0), top + nHeight);
+    default: return CRect(-m_nScrollX, top, ColumnLeft(GetColumnCount()), top + nHeight);
     }
 }
 
 int CListCtrlEx::HitTest(const CPoint& point, int* pSubItem) const {
     if (point.y < m_nHeaderHeight || point.x < 0) return -1;
-    const int nItem = m_nTopIndex + (point.y - m_nHeaderHeight) / std::max(1, m_nRowHeight);
+    int nItem = m_nTopIndex;
+    for (int top = m_nHeaderHeight; nItem < GetItemCount(); ++nItem) {
+        top += GetItemHeight(nItem);
+        if (point.y < top) break;
+    }
     if (nItem < 0 || nItem >= GetItemCount()) return -1;
     int nCol = -1;
     int x = -m_nScrollX;
@@ -524,7 +544,7 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
             if (pUcebna->IsShared()) mark(RGB(220, 30, 30), RGB(255, 255, 255));  // no entry
             if (pUcebna->m_bNeedsSupervision) mark(RGB(40, 170, 60), RGB(255, 255, 255));  // triangle
             if (!classes.empty()) {
-                dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : GetRowTextColour(nItem));
+                dc.SetTextColor(bHighlight ? m_crHighlightText : GetRowTextColour(nItem));
                 CRect rcText(x + 5, rc.top, rc.right - 6, rc.bottom);
                 dc.DrawText(FitTextToWidth(dc, classes, rcText.Width(), 0), rcText,
                             DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
@@ -554,7 +574,7 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
     }
     const std::string text = CutText(GetItemText(nItem, nCol), kMaxItemText);
     if (text.empty()) return;
-    dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : GetRowTextColour(nItem));
+    dc.SetTextColor(bHighlight ? m_crHighlightText : GetRowTextColour(nItem));
     const std::string shown = FitTextToWidth(dc, text, rc.Width(), 12);
     unsigned align = DT_LEFT;
     if (shown == text) {
@@ -584,9 +604,9 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
 
     COLORREF crBack = crRow;
     if (bHighlight) {
-        dc.SetTextColor(ListColours::kHighlightText);
-        dc.SetBkColor(ListColours::kHighlight);
-        crBack = ListColours::kHighlight;
+        dc.SetTextColor(m_crHighlightText);
+        dc.SetBkColor(m_crHighlight);
+        crBack = m_crHighlight;
     } else if (m_rowMarks1.size() == m_rows.size() && m_rowMarks2.size() == m_rows.size()) {
         if (m_rowMarks1[static_cast<std::size_t>(nItem)] == 1) crBack = m_crMark1;
         else if (m_rowMarks2[static_cast<std::size_t>(nItem)] == 1) crBack = m_crMark2;
@@ -600,9 +620,11 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
 
     // First column: its text, or the picture it names.
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(bHighlight ? RGB(255, 255, 255) : GetRowTextColour(nItem));
+    dc.SetTextColor(bHighlight ? m_crHighlightText : GetRowTextColour(nItem));
     const std::string text = CutText(row.texts.empty() ? std::string() : row.texts[0], kMaxItemText);
-    if (m_nPictureNameColumn == 0) {
+    if (GetColumnCount() > 0 && DrawCell(dc, nItem, 0, rcLabel, bHighlight)) {
+        dc.SetBkMode(TRANSPARENT);
+    } else if (m_nPictureNameColumn == 0) {
         DrawColumn(dc, nItem, 0, rcLabel, bHighlight, pRecord);
     } else {
         const std::string shown = FitTextToWidth(dc, text, rcLabel.Width(), 4);
@@ -616,7 +638,7 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
         const int w = m_columns[static_cast<std::size_t>(nCol)].nWidth;
         const CRect rc(x, rcBounds.top, x + w, rcBounds.bottom);
         x += w;
-        DrawColumn(dc, nItem, nCol, rc, bHighlight, pRecord);
+        if (!DrawCell(dc, nItem, nCol, rc, bHighlight)) DrawColumn(dc, nItem, nCol, rc, bHighlight, pRecord);
     }
     if (m_rowStruckOut.size() == m_rows.size() && m_rowStruckOut[static_cast<std::size_t>(nItem)] == 1) {
         CPen pen(PS_SOLID, 1, bHighlight ? ListColours::kHighlightText : RGB(0, 0, 0));
@@ -637,7 +659,9 @@ void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
     for (int i = 0; i < GetColumnCount(); ++i) {
         const int w = m_columns[static_cast<std::size_t>(i)].nWidth;
         const CRect rc(x, 0, x + w, m_nHeaderHeight);
-        if (m_columns[static_cast<std::size_t>(i)].nHeaderFormat & HDF_OWNERDRAW) {
+        if (DrawColumnHeader(dc, i, rc)) {
+            // painted by the column itself
+        } else if (m_columns[static_cast<std::size_t>(i)].nHeaderFormat & HDF_OWNERDRAW) {
             m_header.DrawItem(dc, i, rc, false);
         } else {
             dc.FillSolidRect(rc, ListColours::kButtonFace);
@@ -648,8 +672,8 @@ void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
         }
         x += w;
     }
-    const int nVisible = std::max(0, (client.Height() - m_nHeaderHeight + m_nRowHeight - 1) / std::max(1, m_nRowHeight));
-    for (int i = m_nTopIndex; i < GetItemCount() && i < m_nTopIndex + nVisible; ++i) {
+    int nTop = m_nHeaderHeight;
+    for (int i = m_nTopIndex; i < GetItemCount() && nTop < client.Height(); nTop += GetItemHeight(i), ++i) {
         CDrawItemStruct dis;
         dis.m_nCtlId = GetDlgCtrlID();
         dis.m_nItemId = i;

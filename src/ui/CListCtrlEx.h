@@ -189,6 +189,16 @@ public:
     /// The background and text colour of a row that is neither selected nor marked.
     virtual COLORREF GetRowBackground(int nItem) const;
     virtual COLORREF GetRowTextColour(int nItem) const;
+    /// The background and text colour of a selected row.
+    COLORREF m_crHighlight = ListColours::kHighlight;
+    COLORREF m_crHighlightText = ListColours::kHighlightText;
+    /// A row's height in pixels (m_nRowHeight unless a subclass keeps heights per row).
+    virtual int GetItemHeight(int nItem) const;
+    /// Lets a cell draw itself over the row's background: true when it did (the list then
+    /// draws nothing more in it).
+    virtual bool DrawCell(CDC& dc, int nItem, int nCol, const CRect& rc, bool bHighlight);
+    /// Lets a column paint its own heading: true when it did.
+    virtual bool DrawColumnHeader(CDC& dc, int nCol, const CRect& rc);
     /// Draws one row (m_nItemId) into the DC.
     void DrawItem(CDrawItemStruct& dis);
     void OnPaint(CDC& dc, const CRect& client) override;
@@ -230,6 +240,8 @@ private:
     };
 
     int ColumnLeft(int nCol) const;
+    /// The top of the row in client coordinates (rows above the first shown: above the header).
+    int RowTop(int nItem) const;
     int StateImageWidth() const { return m_bCheckBoxes ? 16 : 0; }
     void Notify(int nCode, int nItem, int nSubItem, unsigned nOld = 0, unsigned nNew = 0);
     void SetSelection(int nItem, unsigned nMods);

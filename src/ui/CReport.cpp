@@ -5,6 +5,8 @@
 #include "core/Colour.h"
 #include "core/StringUtil.h"
 #include "core/XMLNode.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
 #include "model/CProperty.h"
 #include "model/CReportData.h"
 #include "model/CRok.h"
@@ -14,6 +16,7 @@
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "ui/ReportColors.h"
 
 namespace {
 
@@ -25,6 +28,17 @@ bool ReportIsSummary(const CObject* p) {
 }
 
 }  // namespace
+
+CReportColorTable& ReportColors() {
+    static CReportColorTable table = [] {
+        CReportColorTable t;
+        InitReportColors(t);
+        return t;
+    }();
+    return table;
+}
+
+CReport::~CReport() = default;
 
 CReport::CReport() {
     m_bSortOnClick = true;
@@ -46,13 +60,17 @@ int CReport::AddColumn(int nId, const std::string& caption, int nKind, bool bAut
     return n;
 }
 
+void CReport::SetColumnObject(int nCol, const CObject* pObject) {
+    if (nCol >= 0 && nCol < static_cast<int>(m_reportColumns.size()))
+        m_reportColumns[static_cast<std::size_t>(nCol)].pObject = pObject;
+}
+
 void CReport::CreateColumnsFromLayout(const CReportData& layout, const CRokObject& prototype) {
     const int W = m_clientRect.Width();
     m_bDescriptorMode = layout.m_bMHodina;
     CObList defs;
     prototype.GetProperties(defs);
-    DeleteAllColumns();
-    m_reportColumns.clear();
+    RemoveAllColumns();
     for (const auto& pCol : layout.m_Columns) {
         for (int i = 0; i < defs.GetCount(); ++i) {
             const auto* pDef = static_cast<const CProperty*>(defs.GetAt(i));
@@ -85,10 +103,55 @@ std::string CReport::CellText(const CObject* pObject, int nCol) const {
     return m_cellText ? m_cellText(pObject, m_reportColumns[static_cast<std::size_t>(nCol)].nID) : std::string();
 }
 
+void CReport::CreateCells(CObject* pObject) {
+    SRowInfo& info = m_rowInfo[pObject];
+    for (int c = static_cast<int>(info.cells.size()); c < GetColumnCount(); ++c) {
+        // The dialog's own cells first (the student lists' kinds), then the grid's.
+        std::unique_ptr<CReportItem> pCell = m_createItem ? m_createItem(*this, pObject, c) : nullptr;
+        if (!pCell) switch (m_reportColumns[static_cast<std::size_t>(c)].nKind) {
+            case ReportCellImage: pCell = std::make_unique<CReportItemImage>(this, pObject, c); break;
+            case ReportCellCheckBox: pCell = std::make_unique<CReportItemCheckBox>(this, pObject, c); break;
+            default: break;
+            }
+        if (!pCell) pCell = std::make_unique<CReportItem>(this, pObject, c);
+        info.cells.push_back(std::move(pCell));
+    }
+}
+
+CReportItem* CReport::GetCellOfObject(const CObject* pObject, int nCol) {
+    const auto it = m_rowInfo.find(pObject);
+    if (it == m_rowInfo.end() || nCol < 0 || nCol >= static_cast<int>(it->second.cells.size())) return nullptr;
+    return it->second.cells[static_cast<std::size_t>(nCol)].get();
+}
+
+CReportItem* CReport::GetCell(int nItem, int nCol) {
+    if (nItem < 0 || nItem >= GetItemCount()) return nullptr;
+    return GetCellOfObject(GetItemData(nItem), nCol);
+}
+
+const CReport::SRowInfo* CReport::FindRowInfo(const CObject* pObject) const {
+    const auto it = m_rowInfo.find(pObject);
+    return it == m_rowInfo.end() ? nullptr : &it->second;
+}
+
+void CReport::SyncCaptions() {
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const auto it = m_rowInfo.find(GetItemData(i));
+        if (it == m_rowInfo.end()) continue;
+        for (std::size_t c = 0; c < it->second.cells.size() && static_cast<int>(c) < GetColumnCount(); ++c)
+            it->second.cells[c]->m_strCaption = GetItemText(i, static_cast<int>(c));
+    }
+}
+
 void CReport::RefreshRow(int nItem) {
     CObject* pObject = GetItemData(nItem);
-    for (int c = 0; c < GetColumnCount(); ++c) SetItemText(nItem, c, CellText(pObject, c));
+    CreateCells(pObject);
     SRowInfo& info = m_rowInfo[pObject];
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        CReportItem& cell = *info.cells[static_cast<std::size_t>(c)];
+        cell.RefreshCaption();
+        SetItemText(nItem, c, cell.m_strCaption);
+    }
     const CRokObject* pRecord = ReportRecordOf(pObject);
     info.bInactive = !m_bDescriptorMode && pRecord && pRecord->GetColumnText(14) == "1";
 }
@@ -96,6 +159,7 @@ void CReport::RefreshRow(int nItem) {
 void CReport::RemoveAllColumns() {
     DeleteAllColumns();
     m_reportColumns.clear();
+    for (auto& [pObject, info] : m_rowInfo) info.cells.clear();
 }
 
 void CReport::RemoveAllRows() {
@@ -119,6 +183,12 @@ void CReport::RefreshAllRows() {
     Invalidate();
 }
 
+bool CReport::IsObjectSelected(const CObject* pObject) const {
+    for (int i : GetSelectedItems())
+        if (GetItemData(i) == pObject) return true;
+    return false;
+}
+
 std::vector<CObject*> CReport::GetSelectedObjects() const {
     std::vector<CObject*> out;
     for (int i : GetSelectedItems()) out.push_back(GetItemData(i));
@@ -140,22 +210,61 @@ void CReport::SelectObject(const CObject* pObject) {
     SelectItems({});
 }
 
+int CReport::CompareRows(int a, int b) {
+    const bool bSumA = ReportIsSummary(GetItemData(a));
+    const bool bSumB = ReportIsSummary(GetItemData(b));
+    if (bSumA != bSumB) return bSumA ? -1 : 1;
+    for (int key : m_sortKeys) {
+        const int nCol = key % kDecreasing;
+        const CReportItem* pA = GetCell(a, nCol);
+        const CReportItem* pB = GetCell(b, nCol);
+        const int r = pA && pB ? pA->Compare(*pB) : 0;
+        if (r == 0) continue;
+        return key >= kDecreasing ? -r : r;
+    }
+    return 0;
+}
+
 void CReport::SortRows() {
-    SortItemsEx([this](int a, int b) {
-        const bool bSumA = ReportIsSummary(GetItemData(a));
-        const bool bSumB = ReportIsSummary(GetItemData(b));
-        if (bSumA != bSumB) return bSumA ? -1 : 1;
-        return CompareItems(a, b, this);
-    });
+    SyncCaptions();
+    SortItemsEx([this](int a, int b) { return CompareRows(a, b); });
+}
+
+int CReport::GetItemHeight(int nItem) const {
+    const SRowInfo* pInfo = nItem >= 0 && nItem < GetItemCount() ? FindRowInfo(GetItemData(nItem)) : nullptr;
+    return pInfo && pInfo->nRowHeight != -1 ? pInfo->nRowHeight : m_nRowHeight;
+}
+
+bool CReport::DrawCell(CDC& dc, int nItem, int nCol, const CRect& rc, bool /*bHighlight*/) {
+    CReportItem* pCell = GetCell(nItem, nCol);
+    if (!pCell) return false;
+    const int nSaved = dc.SaveDC();
+    const bool bDrawn = pCell->Draw(dc, rc);
+    dc.RestoreDC(nSaved);
+    return bDrawn;
+}
+
+bool CReport::DrawColumnHeader(CDC& dc, int nCol, const CRect& rc) {
+    const int nKind = m_reportColumns[static_cast<std::size_t>(nCol)].nKind;
+    if (nKind != ReportCellSeminarName && nKind != ReportCellStudentTimetable) return false;
+    dc.FillSolidRect(rc, ListColours::kButtonFace);
+    const int nSaved = dc.SaveDC();
+    if (nKind == ReportCellSeminarName)
+        DrawSeminarNameColumnHeader(dc, *this, nCol, rc);
+    else
+        DrawStudentPuxvrhColumnHeader(dc, *this, nCol, rc);
+    dc.RestoreDC(nSaved);
+    return true;
 }
 
 COLORREF CReport::GetRowBackground(int nItem) const {
-    const auto it = m_rowInfo.find(GetItemData(nItem));
-    const SRowInfo info = it == m_rowInfo.end() ? SRowInfo() : it->second;
+    const SRowInfo* pInfo = FindRowInfo(GetItemData(nItem));
+    const bool bInactiveRow = pInfo && pInfo->bInactive;
+    const COLORREF clrOwn = pInfo ? pInfo->clrBack : 0xFFFFFF;
     const bool bOdd = nItem % 2 == 1;
     COLORREF back = bOdd ? kReportAlternateColor : RGB(255, 255, 255);
-    if (info.clrBack != 0xFFFFFF) back = bOdd ? info.clrBack : LightenColor(info.clrBack, 0.2);
-    if (info.bInactive && info.clrBack != 0xFFFFFF) back = LightenColor(info.clrBack, bOdd ? 0.7 : 0.8);
+    if (clrOwn != 0xFFFFFF) back = bOdd ? clrOwn : LightenColor(clrOwn, 0.2);
+    if (bInactiveRow && clrOwn != 0xFFFFFF) back = LightenColor(clrOwn, bOdd ? 0.7 : 0.8);
     return back;
 }
 
@@ -164,10 +273,29 @@ COLORREF CReport::GetRowTextColour(int nItem) const {
     return it != m_rowInfo.end() && it->second.bInactive ? RGB(0xC2, 0xC2, 0xC2) : RGB(0, 0, 0);
 }
 
+namespace {
+
+/// The display index of each row's object.
+std::map<const CObject*, int> ReportRowIndexes(const CReport& report) {
+    std::map<const CObject*, int> rows;
+    for (int i = 0; i < report.GetItemCount(); ++i) rows.emplace(report.GetItemData(i), i);
+    return rows;
+}
+
+/// The caption of the object's cell as the grid shows it.
+std::string ReportExportCaption(const CReport& report, const std::map<const CObject*, int>& rows,
+                                const CObject* pObject, int nCol) {
+    const auto it = rows.find(pObject);
+    return it != rows.end() ? report.GetItemText(it->second, nCol) : report.CellText(pObject, nCol);
+}
+
+}  // namespace
+
 std::string CReport::ExportAsText(const std::string& suffix) const {
     std::string out;
+    const std::map<const CObject*, int> rows = ReportRowIndexes(*this);
     for (const CObject* p : m_addedOrder) {
-        for (int c = 0; c < GetColumnCount(); ++c) out += CellText(p, c) + ",";
+        for (int c = 0; c < GetColumnCount(); ++c) out += ReportExportCaption(*this, rows, p, c) + ",";
         out += suffix + "\n";
     }
     return out;
@@ -187,6 +315,15 @@ std::unique_ptr<XMLNode> CReport::ExportToXml(const std::string& sheetName) cons
     XMLNode* pInterior = pAlt->AddChild("Interior");
     pInterior->AddChildText("ss:Color", ColourToHex(kReportAlternateColor));
     pInterior->AddChildText("ss:Pattern", "Solid");
+    // The seminar cells' own styles: a group chosen, a group left.
+    for (const auto& [name, colour] : {std::pair<const char*, COLORREF>{"SeminarSelected", RGB(0xD7, 0xE1, 0xFF)},
+                                       std::pair<const char*, COLORREF>{"SeminarLeft", RGB(0xFF, 0xD7, 0xCD)}}) {
+        XMLNode* pStyle = pStyles->AddChild("Style");
+        pStyle->AddChildText("ss:ID", name);
+        XMLNode* pFill = pStyle->AddChild("Interior");
+        pFill->AddChildText("ss:Color", ColourToHex(colour));
+        pFill->AddChildText("ss:Pattern", "Solid");
+    }
     XMLNode* pSheet = pBook->AddChild("Worksheet");
     pSheet->AddChildText("ss:Name", sheetName.substr(0, 31));
     XMLNode* pTable = pSheet->AddChild("Table");
@@ -202,6 +339,7 @@ std::unique_ptr<XMLNode> CReport::ExportToXml(const std::string& sheetName) cons
         if (type == "Number" && (text.empty() || ParseDecimalText(text) == 0.0) && text != "0")
             pData->SetAttribute("ss:Type", "String");
     };
+    const std::map<const CObject*, int> rows = ReportRowIndexes(*this);
     XMLNode* pHeader = pTable->AddChild("Row");
     for (int c = 0; c < GetColumnCount(); ++c) addCell(pHeader, GetColumnHeading(c), c + 1, "String", "Bold");
     for (std::size_t r = 0; r < m_addedOrder.size(); ++r) {
@@ -210,7 +348,12 @@ std::unique_ptr<XMLNode> CReport::ExportToXml(const std::string& sheetName) cons
         for (int c = 0; c < GetColumnCount(); ++c) {
             const std::string type =
                 m_reportColumns[static_cast<std::size_t>(c)].nKind == ReportCellNumber ? "Number" : "String";
-            addCell(pRow, CellText(m_addedOrder[r], c), c + 1, type, c == 0 ? "Bold" : "");
+            const auto itInfo = m_rowInfo.find(m_addedOrder[r]);
+            const CReportItem* pCell = itInfo != m_rowInfo.end() && c < static_cast<int>(itInfo->second.cells.size())
+                                           ? itInfo->second.cells[static_cast<std::size_t>(c)].get()
+                                           : nullptr;
+            const std::string style = c == 0 ? std::string("Bold") : pCell ? pCell->GetExportStyle() : std::string();
+            addCell(pRow, ReportExportCaption(*this, rows, m_addedOrder[r], c), c + 1, type, style);
         }
     }
     return pBook;
@@ -225,4 +368,98 @@ bool CReport::ExportToFile(const std::string& sheetName) {
         return false;
     }
     return true;
+}
+
+// --- headings of the seminar and timetable columns -------------------------------------------------
+
+bool ReportUsesPeriodColumns(const CRok& rok) {
+    const int nDays = rok.GetDenCount();
+    if (nDays <= 0) return false;
+    const int nAllDays = nDays >= 31 ? -1 : (1 << nDays) - 1;
+    int nLessons = 0;
+    int nDaily = 0;
+    for (CHodina* pHodina : rok.m_lstHodiny) {
+        ++nLessons;
+        int nMask = 0;
+        for (CObject* p : pHodina->m_lstKarty) {
+            const auto* pKarta = static_cast<const CKarta*>(p);
+            if (pKarta->m_nPlaced) nMask |= pKarta->m_nDays;
+        }
+        if ((nMask & nAllDays) == nAllDays) ++nDaily;
+    }
+    return nDaily * 2 > nLessons;
+}
+
+SReportSlotGeometry ComputeReportSlotGeometry(const CRok& rok, int nWidth) {
+    SReportSlotGeometry g;
+    g.bPeriodColumns = ReportUsesPeriodColumns(rok);
+    g.nDays = g.bPeriodColumns ? 1 : std::max(1, rok.GetDenCount());
+    g.nZero = rok.IsZeroPeriodOff() ? 1 : 0;
+    g.nPeriods = std::max(0, rok.GetPeriodCount() - g.nZero);
+    g.nSlots = g.nPeriods * g.nDays;
+    g.nSlotWidth = g.nSlots > 0 ? std::max(0, nWidth - 150) / g.nSlots : 0;
+    g.nSummaryWidth = nWidth - g.nSlotWidth * g.nSlots;
+    return g;
+}
+
+namespace {
+
+/// The heading font ("Segoe UI", 12 pixels), the heading colour and a transparent background.
+void ReportSelectHeadingFont(CDC& dc, CFont& font) {
+    font.CreateFont(-12, FW_NORMAL, false, "Segoe UI");
+    dc.SelectObject(&font);
+    dc.SetTextColor(ReportColors().Get("ReportHeaderFont"));
+    dc.SetBkMode(TRANSPARENT);
+}
+
+void ReportVerticalLine(CDC& dc, int x, int top, int bottom) {
+    dc.MoveTo(x, top);
+    dc.LineTo(x, bottom);
+}
+
+}  // namespace
+
+void DrawSeminarNameColumnHeader(CDC& dc, const CReport& report, int nCol, const CRect& rc) {
+    CFont font;
+    ReportSelectHeadingFont(dc, font);
+    dc.DrawText(TranslateText(report.GetReportColumn(nCol).strCaption), CRect(rc.left, rc.top + 3, rc.right, rc.bottom),
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc.SetTextColor(RGB(0, 0, 0));
+    CPen pen(PS_SOLID, 1, ReportColors().Get("ReportZvislaCiara"));
+    const CPen* pOld = dc.SelectObject(&pen);
+    ReportVerticalLine(dc, rc.left, rc.top, rc.bottom);
+    dc.SelectObject(pOld);
+}
+
+void DrawStudentPuxvrhColumnHeader(CDC& dc, const CReport& report, int /*nCol*/, const CRect& rc) {
+    CFont font;
+    ReportSelectHeadingFont(dc, font);
+    CPen pen(PS_SOLID, 1, ReportColors().Get("ReportZvislaCiara"));
+    const CPen* pOld = dc.SelectObject(&pen);
+    const unsigned nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    const int nSummaryLeft = report.m_pRok
+                                 ? rc.right - ComputeReportSlotGeometry(*report.m_pRok, rc.Width()).nSummaryWidth
+                                 : rc.right - std::min(150, rc.Width());
+    if (report.m_pRok) {
+        const CRok& rok = *report.m_pRok;
+        const SReportSlotGeometry g = ComputeReportSlotGeometry(rok, rc.Width());
+        int x = rc.left;
+        if (g.bPeriodColumns) {
+            for (int p = g.nZero; p < rok.GetPeriodCount(); ++p, x += g.nSlotWidth) {
+                ReportVerticalLine(dc, x, rc.top, rc.bottom);
+                dc.DrawText(rok.GetPeriodOrBreakName(p, false, true), CRect(x, rc.top + 3, x + g.nSlotWidth, rc.bottom),
+                            nFormat);
+            }
+        } else {
+            const int nBlock = g.nSlotWidth * g.nPeriods;
+            for (int d = 0; d < g.nDays; ++d, x += nBlock) {
+                ReportVerticalLine(dc, x, rc.top, rc.bottom);
+                dc.DrawText(rok.GetDenNameByIndex(d, false), CRect(x, rc.top + 3, x + nBlock, rc.bottom), nFormat);
+            }
+        }
+    }
+    ReportVerticalLine(dc, nSummaryLeft, rc.top, rc.bottom);
+    dc.DrawText(TranslateText("#1746"), CRect(nSummaryLeft, rc.top + 3, rc.right, rc.bottom), nFormat);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SelectObject(pOld);
 }

@@ -19,12 +19,14 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppGuiTest.h"
@@ -37,6 +39,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "model/CSettings.h"
+#include "platform/CRecordingDC.h"
 #include "platform/FileChooser.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
@@ -46,6 +49,7 @@
 #include "records/CTrieda.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
+#include "students/dlg/CReportItemSeminar.h"
 #include "students/dlg/CStudentsAssignToClassesDlg.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "students/dlg/CZiakDlg.h"
@@ -155,6 +159,37 @@ void StudentsPanesMenuKey(QWidget* pPopup, const std::string& text, Qt::Key key)
     ADD_FAILURE() << "no menu entry " << text;
 }
 
+/// Where the student dialog's first request row shows a band of another group than the
+/// request's (its timetable cell, laid out as the dialog lays it out), and that group; a point
+/// outside the list and -1 when there is none.
+std::pair<QPoint, int> StudentsPanesOtherGroupBand(CRok& rok, CZiak& z) {
+    CReport grid;
+    InstallStudentReportCells(grid);
+    grid.m_pRok = &rok;
+    grid.m_cellText = [](const CObject* p, int nId) { return static_cast<const CZiakPredmet*>(p)->GetColumnText(nId); };
+    grid.m_clientRect = CRect(0, 0, kZiakDlgListWidth, 400);
+    grid.AddColumn(23000, "#1011", ReportCellSeminarName, false, kZiakDlgSubjectColumnWidth);
+    grid.AddColumn(
+        23001, "#3578", ReportCellStudentTimetable, false,
+        std::max(kZiakDlgGroupsColumnWidth, kZiakDlgListWidth - kZiakDlgSubjectColumnWidth - kZiakDlgScrollBarWidth));
+    grid.m_nRowHeight = kZiakDlgRowHeight;
+    grid.m_nHeaderHeight = kZiakDlgHeaderHeight;
+    grid.m_sortKeys = {1};
+    std::vector<CObject*> rows(z.m_lstZiakPredmety.begin(), z.m_lstZiakPredmety.end());
+    grid.AddRows(rows);
+    CRecordingDC dc;
+    grid.OnPaint(dc, grid.m_clientRect);
+    const auto* pRequest = static_cast<const CZiakPredmet*>(grid.GetItemData(0));
+    const auto* pCell = DynamicDowncast<CReportItemStudentPuxvrh>(grid.GetCell(0, 1));
+    for (int b = 0; pCell && b < pCell->m_nBandCount; ++b) {
+        const CHodina* pLesson = pCell->m_bandLessons[static_cast<std::size_t>(b)];
+        if (pLesson->m_nSeminarGroup == pRequest->GetSeminarGroup()) continue;
+        const CPoint at = pCell->m_bandRects[static_cast<std::size_t>(b)].CenterPoint();
+        return {QPoint(at.x, at.y), pLesson->m_nSeminarGroup};
+    }
+    return {QPoint(-1, -1), -1};
+}
+
 void StudentsPanesShot(QWidget* pWindow, const std::string& name) {
     const std::filesystem::path dir = gui_test::ArtifactDir() / "students";
     std::filesystem::create_directories(dir);
@@ -198,6 +233,7 @@ TEST_F(StudentsPanesWindowTest, SubjectMenuRunsTheAssignmentSearchAndSearchFinds
         classesBefore.push_back(z->m_pTrieda);
         sectionsBefore.push_back(z->GetColumnText(2009));
     }
+    std::pair<QPoint, int> band{QPoint(-1, -1), -1};
     const std::vector<std::string> left = RunStudentsPanesScript(
         *m_pApp, kYearCommandStudents,
         {{"dialog703",
@@ -257,18 +293,25 @@ TEST_F(StudentsPanesWindowTest, SubjectMenuRunsTheAssignmentSearchAndSearchFinds
               // The first student's dialog, then its request menu.
               StudentsPanesMouse(p, IDC_STUDENTS_LIST, QPoint(40, 30), Qt::LeftButton, true);
           }},
-         {"dialog482", [](QWidget* p) { StudentsPanesMouse(p, IDC_ZIAK_REQUESTS, QPoint(300, 30), Qt::RightButton); }},
+         {"dialog482", [&](QWidget* p) { StudentsPanesMouse(p, IDC_ZIAK_REQUESTS, QPoint(300, 30), Qt::RightButton); }},
          {"menu",
           [](QWidget* p) {
               StudentsPanesShot(p, "request_menu.png");
               // The demo's students are locked in their sections: unlock first.
               StudentsPanesMenuKey(p, "Unlock", Qt::Key_Return);
           }},
-         {"dialog482", [](QWidget* p) { StudentsPanesMouse(p, IDC_ZIAK_REQUESTS, QPoint(300, 30), Qt::RightButton); }},
+         {"dialog482",
+          [&](QWidget* p) {
+              // A band of another section in the first request's timetable cell.
+              band = StudentsPanesOtherGroupBand(rok, *rok.m_lstZiaci[0]);
+              EXPECT_GT(band.second, 0) << "the first request shows another section";
+              StudentsPanesMouse(p, IDC_ZIAK_REQUESTS, band.first, Qt::RightButton);
+          }},
          {"menu",
-          [](QWidget* p) {
+          [&](QWidget* p) {
               // Move and let the generator rearrange the others, then refuse the changes.
-              StudentsPanesMenuKey(p, "Move to section 2 and rearrange", Qt::Key_Return);
+              StudentsPanesMenuKey(p, "Move to section " + std::to_string(band.second) + " and rearrange",
+                                   Qt::Key_Return);
           }},
          {"dialog797",
           [](QWidget* p) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "core/XMLNode.h"
 #include "model/CReportData.h"
@@ -127,6 +129,83 @@ TEST(ReportGrid, Exports) {
         path.string();
     EXPECT_EQ(std::system(script.c_str()), 0) << ReadFileToString(path);
     std::filesystem::remove(path);
+}
+
+TEST(ReportGrid, CellsCompareByTheirColumnsKind) {
+    // Rows are plain objects; their texts per column id come from a table.
+    std::vector<std::unique_ptr<CTrieda>> rows;
+    const std::vector<std::vector<std::string>> texts{{"10 a", "2026-09-01 10:00", "x", "#00FF00"},
+                                                      {"9 b", "2026-09-01 9:00", "y", "/opt/pux/dog"},
+                                                      {"9 b", "no date", "z", ""}};
+    CReport grid;
+    std::map<const CObject*, std::size_t> index;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        rows.push_back(std::make_unique<CTrieda>());
+        index[rows.back().get()] = i;
+    }
+    grid.m_cellText = [&](const CObject* p, int nId) { return texts[index.at(p)][static_cast<std::size_t>(nId)]; };
+    grid.AddColumn(0, "Text", ReportCellText);
+    grid.AddColumn(1, "When", ReportCellDateTime);
+    grid.AddColumn(2, "Fixed", ReportCellNoSort);
+    grid.AddColumn(3, "Picture", ReportCellImage);
+    grid.m_strProgramFolder = "/opt/pux/";
+    grid.AddRows({rows[0].get(), rows[1].get(), rows[2].get()});
+    const auto cell = [&](std::size_t r, int c) { return grid.GetCellOfObject(rows[r].get(), c); };
+    // Leading numbers by value; equal captions 0.
+    EXPECT_LT(cell(1, 0)->Compare(*cell(0, 0)), 0);
+    EXPECT_EQ(cell(1, 0)->Compare(*cell(2, 0)), 0);
+    // 10:00 against 9:00 the same day: the hour's difference; no date sorts before every date.
+    EXPECT_EQ(cell(0, 1)->Compare(*cell(1, 1)), 1);
+    EXPECT_LT(cell(2, 1)->Compare(*cell(1, 1)), 0);
+    EXPECT_EQ(ReadReportDateTime("1.9.2026 8:05:30"), (std::array<int, 6>{2026, 9, 1, 8, 5, 30}));
+    // A column that does not sort keeps the rows' order.
+    EXPECT_EQ(cell(0, 2)->Compare(*cell(1, 2)), 0);
+    grid.m_sortKeys = {2 + CListCtrlEx::kDecreasing};
+    grid.SortRows();
+    EXPECT_EQ(grid.GetItemData(0), rows[0].get());
+    grid.m_sortKeys = {0};
+    grid.SortRows();
+    EXPECT_EQ(grid.GetItemText(0, 0), "9 b");
+    // Image cells: no caption; a colour text is a swatch, a picture name loses the folder.
+    auto* pSwatch = DynamicDowncast<CReportItemImage>(cell(0, 3));
+    ASSERT_NE(pSwatch, nullptr);
+    EXPECT_EQ(pSwatch->m_strCaption, "");
+    CRecordingDC dc;
+    EXPECT_TRUE(pSwatch->Draw(dc, CRect(0, 0, 40, 20)));
+    ASSERT_EQ(dc.GetEntries(DrawKind::FillSolidRect).size(), 1u);
+    EXPECT_EQ(dc.GetEntries(DrawKind::FillSolidRect)[0]->colour, RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetEntries(DrawKind::FillSolidRect)[0]->rect, CRect(2, 2, 38, 18));
+    auto* pPicture = DynamicDowncast<CReportItemImage>(cell(1, 3));
+    CRecordingDC pictureDc;
+    pPicture->Draw(pictureDc, CRect(0, 0, 40, 20));
+    EXPECT_EQ(pPicture->m_strImage, "dog");
+}
+
+TEST(ReportGrid, HighlightedRowsFillTheirCellsGreenWhenSelectedElseRed) {
+    CRok rok;
+    CTrieda* pA = ReportGridClass(rok, "1A", "1A");
+    CTrieda* pB = ReportGridClass(rok, "1B", "1B");
+    CReport grid;
+    grid.AddColumn(1, "Name", ReportCellText, false, 80);
+    grid.AddRows({pA, pB});
+    grid.RowInfo(0).bHighlight = true;
+    grid.RowInfo(1).bHighlight = true;
+    grid.m_bShowSelAlways = true;
+    grid.SelectItems({0});
+    for (int i = 0; i < 2; ++i) {
+        CRecordingDC dc;
+        CDrawItemStruct dis;
+        dis.m_nItemId = i;
+        dis.m_pDC = &dc;
+        grid.DrawItem(dis);
+        const auto fills = dc.GetEntries(DrawKind::FillSolidRect);
+        ASSERT_FALSE(fills.empty());
+        EXPECT_EQ(fills.back()->colour, i == 0 ? RGB(0xEB, 0xFF, 0xC8) : RGB(0xFF, 0x50, 0x50)) << i;
+        const auto textsDrawn = dc.GetEntries(DrawKind::DrawText);
+        ASSERT_EQ(textsDrawn.size(), 1u);
+        EXPECT_EQ(textsDrawn[0]->text, i == 0 ? "1A" : "1B");
+        EXPECT_TRUE(textsDrawn[0]->nFormat & DT_BOTTOM);
+    }
 }
 
 TEST(ReportLayout, XmlSumAndBlocks) {

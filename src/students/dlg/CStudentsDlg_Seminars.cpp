@@ -9,11 +9,13 @@
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "students/CSeminareKombinacia.h"
 #include "students/CZiak.h"
 #include "students/dlg/CCourseGroupsDlg.h"
+#include "students/dlg/CReportItemSeminar.h"
 #include "students/dlg/CSeminareAdvancedDlg.h"
 #include "students/dlg/CSeminareKombinacieDlg.h"
 #include "students/dlg/CStudentSections.h"
@@ -64,6 +66,19 @@ std::string StudentsStatusText(int nRows, int nSelected) {
 }
 
 void CStudentsDlg::RegisterSeminarTools() {
+    // The subject columns of the seminar view by subjects show seminar cells that follow the
+    // current view's texts and colours.
+    InstallStudentReportCells(m_report);
+    m_report.m_createItem = [this](CReport& grid, CObject* pObject, int nCol) -> std::unique_ptr<CReportItem> {
+        if (m_nViewKind != kStudentsViewSubjects || !m_pPohlad || nCol >= static_cast<int>(m_viewColumns.size()))
+            return nullptr;
+        const SViewColumn& column = m_viewColumns[static_cast<std::size_t>(nCol)];
+        if (column.nKind != kStudentsViewSubjects || !column.pPredmet) return nullptr;
+        grid.SetColumnObject(nCol, column.pPredmet);
+        auto pCell = std::make_unique<CReportItemSeminar>(&grid, pObject, nCol);
+        pCell->m_pView = m_pPohlad;
+        return pCell;
+    };
     OnCommandHandler(IDC_STUDENTS_ADD_COURSE, BN_CLICKED, [this] {
         CStudentSections sections(m_pRok, this);
         if (sections.OnAddCourse()) RefreshAfterSeminarTool();

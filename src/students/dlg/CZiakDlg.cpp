@@ -1,10 +1,12 @@
 #include "students/dlg/CZiakDlg.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
 
 #include "core/StringUtil.h"
+#include "lessons/CHodina.h"
 #include "lessons/CMHodina.h"
 #include "model/CCustomFields.h"
 #include "model/CRok.h"
@@ -17,16 +19,15 @@
 #include "records/CTrieda.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
+#include "students/dlg/CReportItemSeminar.h"
 #include "ui/CCustomFieldsDlg.h"
 #include "ui/CTyvBox.h"
+#include "ui/ReportColors.h"
 
 IMPLEMENT_DYNAMIC(CZiakDlg, CMLDialog)
 IMPLEMENT_DYNAMIC(CZiakPredmetDlg, CMLDialog)
 
 namespace {
-
-constexpr int kZiakDlgSubjectColumnWidth = 160;
-constexpr int kZiakDlgGroupsColumnWidth = 300;
 
 void RegisterZiakTemplates() {
     static const bool bDone = [] {
@@ -46,7 +47,7 @@ void RegisterZiakTemplates() {
             {IDC_ZIAK_MOBILE, EControlKind::Edit, "", "#3769"},
             {IDC_ZIAK_MALE, EControlKind::Check, "#1056"},
             {IDC_ZIAK_CUSTOM, EControlKind::Button, "#3119"},
-            {IDC_ZIAK_REQUESTS, EControlKind::OwnerDraw},
+            {IDC_ZIAK_REQUESTS, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, kZiakDlgListWidth, 300)},
             {IDC_ZIAK_ADD, EControlKind::Button, "Add..."},
             {IDC_ZIAK_EDIT, EControlKind::Button, "#1402", "", 0, DCS_SAMEROW},
             {IDC_ZIAK_DELETE, EControlKind::Button, "#1403", "", 0, DCS_SAMEROW},
@@ -260,22 +261,20 @@ CZiakDlg::CZiakDlg(CZiak* pZiak, CWnd* pParent)
     OnCommandHandler(IDC_ZIAK_CUSTOM, BN_CLICKED, [this] { OnCustomFields(); });
     OnCommandHandler(IDC_ZIAK_SUGGEST, BN_CLICKED, [this] { OnSuggest(); });
     OnCommandHandler(IDC_ZIAK_OTHER_CLASSES, BN_CLICKED, [this] { RefillRequestList(); });
+    if (pZiak) {
+        m_pPlaceholder = std::make_unique<CZiakPredmet>(m_pRok);
+        m_pPlaceholder->m_pZiak = pZiak;
+    }
     OnCommandHandler(IDC_ZIAK_REQUESTS, NM_RCLICK, [this] {
         const int nRow = m_list.GetNotifyItem();
         if (nRow < 0) return;
         auto* pRequest = static_cast<CZiakPredmet*>(m_list.GetItemData(nRow));
         if (!pRequest || !pRequest->m_pPredmet) return;
-        // The groups cell shows one box per group side by side: the box under the click.
+        // The timetable cell keeps where it drew each group's band: the band under the click.
         int nBoxGroup = -1;
-        if (m_list.GetNotifySubItem() == 1) {
-            const std::vector<int> boxes = GetBoxGroups(*pRequest);
-            int nWidth = 0;
-            m_list.GetColumn(0, nullptr, &nWidth);
-            int nGroupsWidth = 0;
-            m_list.GetColumn(1, nullptr, &nGroupsWidth);
-            const int x = m_list.GetNotifyPoint().x - nWidth;
-            if (!boxes.empty() && nGroupsWidth > 0 && x >= 0 && x < nGroupsWidth)
-                nBoxGroup = boxes[static_cast<std::size_t>(x * static_cast<int>(boxes.size()) / nGroupsWidth)];
+        if (const auto* pCell = DynamicDowncast<CReportItemStudentPuxvrh>(m_list.GetCell(nRow, 1))) {
+            const CPoint at(m_list.GetNotifyPoint().x - m_list.m_nScrollX, m_list.GetNotifyPoint().y);
+            if (const CHodina* pBand = pCell->GetLessonAt(at)) nBoxGroup = pBand->m_nSeminarGroup;
         }
         OnRequestRClick(nRow, nBoxGroup);
     });
@@ -315,8 +314,22 @@ bool CZiakDlg::OnInitDialog() {
     GotoDlgCtrl(bSplit ? IDC_ZIAK_LAST : IDC_ZIAK_NAME);
 
     m_list.Attach(this, IDC_ZIAK_REQUESTS);
-    m_list.InsertColumn(0, TranslateText("#1011"), LVCFMT_LEFT, kZiakDlgSubjectColumnWidth);
-    m_list.InsertColumn(1, TranslateText("#3578"), LVCFMT_LEFT, kZiakDlgGroupsColumnWidth);
+    InstallStudentReportCells(m_list);
+    m_list.m_pRok = m_pRok;
+    m_list.m_cellText = [](const CObject* pObject, int nId) {
+        const auto* pRequest = DynamicDowncast<CZiakPredmet>(pObject);
+        return pRequest && pRequest->m_pPredmet ? pRequest->GetColumnText(nId) : std::string();
+    };
+    m_list.RemoveAllColumns();
+    m_list.AddColumn(23000, "#1011", ReportCellSeminarName, false, kZiakDlgSubjectColumnWidth);
+    m_list.AddColumn(23001, "#3578", ReportCellStudentTimetable, false,
+                     std::max(kZiakDlgGroupsColumnWidth,
+                              m_list.m_clientRect.Width() - kZiakDlgSubjectColumnWidth - kZiakDlgScrollBarWidth));
+    m_list.m_sortKeys = {1};
+    m_list.m_nRowHeight = kZiakDlgRowHeight;
+    m_list.m_nHeaderHeight = kZiakDlgHeaderHeight;
+    m_list.m_crHighlight = ReportColors().Get("ReportSelectionColor");
+    m_list.m_crHighlightText = RGB(0, 0, 0);
     RefillRequestList();
 
     CDialogControl* pClass = GetDlgItem(IDC_ZIAK_CLASS);
@@ -369,17 +382,20 @@ void CZiakDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CZiakDlg::RefillRequestList() {
-    m_list.DeleteAllItems();
+    m_list.RemoveAllRows();
+    m_list.m_bShowAllClasses = IsDlgButtonChecked(IDC_ZIAK_OTHER_CLASSES) == BST_CHECKED;
+    std::vector<CObject*> rows;
     bool bSeparator = false;
     for (CObject* p : m_pZiak->m_lstZiakPredmety) {
-        auto* pRequest = static_cast<CZiakPredmet*>(p);
-        const int nRow = m_list.InsertItem(m_list.GetItemCount(), pRequest->GetColumnText(23000));
-        m_list.SetItemText(nRow, 1, pRequest->GetColumnText(23001));
-        m_list.SetItemData(nRow, pRequest);
-        bSeparator = bSeparator || ZiakImportanceNeedsNoLesson(pRequest->m_nImportance);
+        rows.push_back(p);
+        bSeparator = bSeparator || ZiakImportanceNeedsNoLesson(static_cast<CZiakPredmet*>(p)->m_nImportance);
     }
-    // The thin row that parts the requests that need no lesson; it carries no request.
-    if (bSeparator) m_list.SetItemData(m_list.InsertItem(m_list.GetItemCount(), ""), nullptr);
+    // The thin row that parts the requests that need no lesson: the placeholder (no subject),
+    // which the timetable cells sort between the two kinds.
+    if (bSeparator && m_pPlaceholder) rows.push_back(m_pPlaceholder.get());
+    m_list.AddRows(rows);
+    if (bSeparator && m_pPlaceholder)
+        m_list.RowInfo(FindListItemByData(m_list, m_pPlaceholder.get())).nRowHeight = kZiakDlgSeparatorHeight;
     m_list.Invalidate();
 }
 

@@ -5,6 +5,7 @@
 // seminar group and lock, applied on OK.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/Geometry.h"
 #include "ui/CListCtrlEx.h"
 #include "ui/CMLDialog.h"
+#include "ui/CReport.h"
 
 class CPredmet;
 class CRok;
@@ -66,6 +68,16 @@ inline constexpr int IDC_ZP_GROUP_LABEL = 1476;
 inline constexpr int IDC_ZP_LOCKED = 1173;
 inline constexpr int IDC_ZP_GROUP_TEXT = 2000;
 
+/// The request list: its width in the template, the subject column, the timetable column's
+/// least width (it takes what the subject column and the scroll bar leave), rows and heading.
+inline constexpr int kZiakDlgListWidth = 720;
+inline constexpr int kZiakDlgSubjectColumnWidth = 200;
+inline constexpr int kZiakDlgGroupsColumnWidth = 300;
+inline constexpr int kZiakDlgScrollBarWidth = 20;
+inline constexpr int kZiakDlgRowHeight = 60;
+inline constexpr int kZiakDlgSeparatorHeight = 10;
+inline constexpr int kZiakDlgHeaderHeight = 24;
+
 /// The settings name of the student dialog's window rectangle.
 inline constexpr const char* kZiakDlgRectName = "ZiakDlgRect";
 
@@ -116,9 +128,10 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    CListCtrlEx& GetRequestList() { return m_list; }
-    /// Shows the student's requests again, one row each, with a thin separator row after them
-    /// when one of them needs no lesson (importance 4..7).
+    CReport& GetRequestList() { return m_list; }
+    /// Shows the student's requests again, one row each (the request's name cell and its week
+    /// timetable cell), sorted by the timetable cells, with a thin separator row (the
+    /// placeholder request, no subject) when one of them needs no lesson (importance 4..7).
     void RefillRequestList();
     /// The rectangle the dialog opens at: the stored one, else the enlarged one (or none).
     std::optional<CRect> GetOpeningRect(const CRect& current, const CRect& desktop) const;
@@ -158,7 +171,8 @@ private:
     StudentPlacementRun m_placementRun;
     std::string m_strOldName;
     std::string m_strOldShortName;
-    CListCtrlEx m_list;
+    std::unique_ptr<CZiakPredmet> m_pPlaceholder;  ///< the separator row's request (no subject)
+    CReport m_list;
 };
 
 /// "Apply student changes" (template 797): each request's group before and now; Yes (6)

@@ -106,7 +106,9 @@ TEST_F(ZiakDlgTest, StudentDialogAddsARequestAndStoresTheFieldsOnOk) {
         // One request row and the thin separator row after it (importance 5 needs no lesson).
         auto& z = static_cast<CZiakDlg&>(d);
         ASSERT_EQ(z.GetRequestList().GetItemCount(), 2);
-        EXPECT_EQ(z.GetRequestList().GetItemData(1), nullptr);
+        const auto* pSeparator = static_cast<const CZiakPredmet*>(z.GetRequestList().GetItemData(0));
+        ASSERT_NE(pSeparator, nullptr);
+        EXPECT_EQ(pSeparator->m_pPredmet, nullptr);  // sorted before the importance 5 request
         EXPECT_EQ(d.GetDlgItemText(IDC_ZIAK_LAST), "Lee");
     });
     QueueClick(IDC_ZIAK_ADD);
