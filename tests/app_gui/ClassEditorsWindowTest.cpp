@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "AppGuiTest.h"
+#include "AppDemoGuiTest.h"
 #include "RecordListRows.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
@@ -183,29 +183,12 @@ bool ClassEditorGridShows(CPuxDoc& doc, const CTrieda* pTrieda) {
     return false;
 }
 
-class ClassEditorsWindowTest : public CAppGuiTest {
+class ClassEditorsWindowTest : public CAppDemoGuiTest {
 protected:
-    ClassEditorsWindowTest() : CAppGuiTest("pux-classes-gui-") {}
+    ClassEditorsWindowTest() : CAppDemoGuiTest("pux-classes-gui-") {}
     void SetUp() override {
-        CAppGuiTest::SetUp();
         std::filesystem::create_directories(gui_test::ArtifactDir() / "records");
-        m_pApp = std::make_unique<CPuxApp>(
-            SAppEnvironment{GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
-        ASSERT_TRUE(m_pApp->InitInstance({}));
-        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
-        m_pDoc = m_pApp->OpenDocumentFile((m_root / "demo.pux").string());
-        ASSERT_NE(m_pDoc, nullptr);
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        if (m_pApp) {
-            SetQuietMode(true);  // the changed timetable is not saved
-            GetMainWindowHost()->CloseMainWindow();
-            m_pApp->ExitInstance();
-            SetQuietMode(false);
-            m_pApp.reset();
-        }
-        CAppGuiTest::TearDown();
+        CAppDemoGuiTest::SetUp();
     }
     /// The steps that select the class in the classes list and press the button.
     static SClassEditorStep OnClass(const std::string& name, int nButton) {
@@ -217,9 +200,6 @@ protected:
     static SClassEditorStep CloseList(const std::string& window = "dialog131") {
         return {window, [](QWidget* p) { ClassEditorClick(p, IDOK); }};
     }
-
-    std::unique_ptr<CPuxApp> m_pApp;
-    CPuxDoc* m_pDoc = nullptr;
 };
 
 TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "AppGuiTest.h"
+#include "AppDemoGuiTest.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
@@ -34,30 +34,9 @@
 
 namespace {
 
-class StudentRequestCellsWindowTest : public CAppGuiTest {
+class StudentRequestCellsWindowTest : public CAppDemoGuiTest {
 protected:
-    StudentRequestCellsWindowTest() : CAppGuiTest("pux-request-cells-gui-") {}
-    void SetUp() override {
-        CAppGuiTest::SetUp();
-        m_pApp = std::make_unique<CPuxApp>(
-            SAppEnvironment{GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
-        ASSERT_TRUE(m_pApp->InitInstance({}));
-        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
-        m_pDoc = m_pApp->OpenDocumentFile((m_root / "demo.pux").string());
-        ASSERT_NE(m_pDoc, nullptr);
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        if (m_pApp) {
-            SetQuietMode(true);  // the changed timetable is not saved
-            GetMainWindowHost()->CloseMainWindow();
-            m_pApp->ExitInstance();
-            SetQuietMode(false);
-            m_pApp.reset();
-        }
-        CAppGuiTest::TearDown();
-    }
-
+    StudentRequestCellsWindowTest() : CAppDemoGuiTest("pux-request-cells-gui-") {}
     CPredmet* AddSubject(const std::string& name) {
         auto* p = new CPredmet;
         p->m_strName = name;
@@ -86,9 +65,6 @@ protected:
         return p;
     }
     CRok& rok() { return *m_pDoc->m_pRok; }
-
-    std::unique_ptr<CPuxApp> m_pApp;
-    CPuxDoc* m_pDoc = nullptr;
 };
 
 TEST_F(StudentRequestCellsWindowTest, RequestListShowsNameAndTimetableCells) {

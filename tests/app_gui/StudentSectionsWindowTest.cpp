@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "AppGuiTest.h"
+#include "AppDemoGuiTest.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
@@ -159,32 +159,9 @@ void SectionsGuiMenu(QWidget* pWidget, const QString& text) {
     ADD_FAILURE() << "no menu entry " << text.toStdString();
 }
 
-class StudentSectionsWindowTest : public CAppGuiTest {
+class StudentSectionsWindowTest : public CAppDemoGuiTest {
 protected:
-    StudentSectionsWindowTest() : CAppGuiTest("pux-sections-gui-") {}
-    void SetUp() override {
-        CAppGuiTest::SetUp();
-        m_pApp = std::make_unique<CPuxApp>(
-            SAppEnvironment{GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
-        ASSERT_TRUE(m_pApp->InitInstance({}));
-        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
-        m_pDoc = m_pApp->OpenDocumentFile((m_root / "demo.pux").string());
-        ASSERT_NE(m_pDoc, nullptr);
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        if (m_pApp) {
-            SetQuietMode(true);  // the changed timetable is not saved
-            GetMainWindowHost()->CloseMainWindow();
-            m_pApp->ExitInstance();
-            SetQuietMode(false);
-            m_pApp.reset();
-        }
-        CAppGuiTest::TearDown();
-    }
-
-    std::unique_ptr<CPuxApp> m_pApp;
-    CPuxDoc* m_pDoc = nullptr;
+    StudentSectionsWindowTest() : CAppDemoGuiTest("pux-sections-gui-") {}
 };
 
 TEST_F(StudentSectionsWindowTest, FiveStudentsWithRequestsGetEntireClassSections) {

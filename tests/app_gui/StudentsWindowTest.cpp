@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "AppGuiTest.h"
+#include "AppDemoGuiTest.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
@@ -128,32 +128,9 @@ void StudentsGuiShot(QWidget* pWindow, const std::string& name) {
     pWindow->grab().save(QString::fromStdString((dir / name).string()));
 }
 
-class StudentsWindowTest : public CAppGuiTest {
+class StudentsWindowTest : public CAppDemoGuiTest {
 protected:
-    StudentsWindowTest() : CAppGuiTest("pux-students-gui-") {}
-    void SetUp() override {
-        CAppGuiTest::SetUp();
-        m_pApp = std::make_unique<CPuxApp>(
-            SAppEnvironment{GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
-        ASSERT_TRUE(m_pApp->InitInstance({}));
-        std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", m_root / "demo.pux");
-        m_pDoc = m_pApp->OpenDocumentFile((m_root / "demo.pux").string());
-        ASSERT_NE(m_pDoc, nullptr);
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        if (m_pApp) {
-            SetQuietMode(true);  // the changed timetable is not saved
-            GetMainWindowHost()->CloseMainWindow();
-            m_pApp->ExitInstance();
-            SetQuietMode(false);
-            m_pApp.reset();
-        }
-        CAppGuiTest::TearDown();
-    }
-
-    std::unique_ptr<CPuxApp> m_pApp;
-    CPuxDoc* m_pDoc = nullptr;
+    StudentsWindowTest() : CAppDemoGuiTest("pux-students-gui-") {}
 };
 
 TEST_F(StudentsWindowTest, TheRibbonEntersAStudentWithARequest) {
