@@ -52,6 +52,13 @@ void RegisterDesignObjectTemplate() {
         t.m_controls.push_back({IDC_DESIGNOBJ_FONT_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNOBJ_BACK_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNOBJ_LINE_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
+        // The picture under the colours, so that the two columns come out about as tall.
+        constexpr int nPicture = 3004;
+        t.m_controls.push_back({nPicture, EControlKind::GroupBox, "#3142"});
+        t.m_controls.push_back({IDC_DESIGNOBJ_PICTURE, EControlKind::Edit, "", "", nPicture});
+        t.m_controls.push_back({IDC_DESIGNOBJ_PICTURE_CHOOSE, EControlKind::Button, "#3105", "", nPicture});
+        t.m_controls.push_back(
+            {IDC_DESIGNOBJ_PICTURE_REMOVE, EControlKind::Button, "#2823", "", nPicture, DCS_SAMEROW});
         t.m_controls.push_back({nLines, EControlKind::GroupBox, "#3143", "", 0, DCS_NEWCOLUMN});
         const char* const sides[] = {"Hore[e]Top", "Vľavo[e]Left", "Stred[e]Middle", "Vpravo[e]Right", "Dole[e]Bottom"};
         for (std::size_t i = 0; i < std::size(kDesignObjLines); ++i)
@@ -61,12 +68,6 @@ void RegisterDesignObjectTemplate() {
         t.m_controls.push_back({IDC_DESIGNOBJ_PAD_TOP, EControlKind::Edit, "", "Hore %[e]Top %", nLines});
         t.m_controls.push_back({IDC_DESIGNOBJ_PAD_RIGHT, EControlKind::Edit, "", "Vpravo %[e]Right %", nLines});
         t.m_controls.push_back({IDC_DESIGNOBJ_PAD_BOTTOM, EControlKind::Edit, "", "Dole %[e]Bottom %", nLines});
-        constexpr int nPicture = 3004;
-        t.m_controls.push_back({nPicture, EControlKind::GroupBox, "#3142"});
-        t.m_controls.push_back({IDC_DESIGNOBJ_PICTURE, EControlKind::Edit, "", "", nPicture});
-        t.m_controls.push_back({IDC_DESIGNOBJ_PICTURE_CHOOSE, EControlKind::Button, "#3105", "", nPicture});
-        t.m_controls.push_back(
-            {IDC_DESIGNOBJ_PICTURE_REMOVE, EControlKind::Button, "#2823", "", nPicture, DCS_SAMEROW});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
         RegisterDialogTemplate(t);
