@@ -702,7 +702,7 @@ TEST_F(PrintDesignWindowTest, DesignsDialogSavesSavesAsAndCopiesFromThePreview) 
             10000, pParent);
     };
     bool bPreview = false, bDesigns = false, bSaveAsAsked = false, bCopyAsked = false;
-    bool bSaveShown = false, bCopyShown = false;
+    bool bSaveShown = false, bCopyShown = false, bLogoButtons = false;
     QString afterSaveAs, afterCopy;
     QTimer watch;
     watch.setInterval(50);
@@ -735,6 +735,10 @@ TEST_F(PrintDesignWindowTest, DesignsDialogSavesSavesAsAndCopiesFromThePreview) 
             pCopy->click();
             QCoreApplication::processEvents();
             afterCopy = pList->currentText();
+            // The school logo prints: its buttons show.
+            gui_test::Ctl<QAbstractButton>(pDesigns, IDC_DESIGNS_LOGO)->click();
+            QCoreApplication::processEvents();
+            bLogoButtons = gui_test::Ctl<QAbstractButton>(pDesigns, IDC_DESIGNS_LOGO_CHOOSE)->isVisible();
             DesignTestShot(pDesigns, "dialog-print-designs-copied.png");
             gui_test::Ctl<QAbstractButton>(pDesigns, IDOK)->click();
         });
@@ -755,6 +759,7 @@ TEST_F(PrintDesignWindowTest, DesignsDialogSavesSavesAsAndCopiesFromThePreview) 
     EXPECT_TRUE(bCopyAsked);
     EXPECT_EQ(afterSaveAs, QStringLiteral("Framed blue"));
     EXPECT_EQ(afterCopy, QStringLiteral("Framed green"));
+    EXPECT_TRUE(bLogoButtons);
     // Save wrote the design as the preview holds it; saved as, it is the same design under the
     // new name; the copy is the same file again. The class prints with the saved-as one.
     const std::string saved = ReadFileToString(PrintDesignFolders().strDesigns + "Framed/def.xml");

@@ -780,7 +780,6 @@ TEST_F(PrintDialogsTest, DesignObjectPictureIsCopiedIntoTheDesignOrRefused) {
     design.m_strName = "Sample Blue";
     {
         CPrintTemplateObjDlg dlg(p);
-        QueueFileChooserAnswer(png);
         QueueClick(IDC_DESIGNOBJ_PICTURE_CHOOSE);
         QueueClick(IDOK);
         EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -788,4 +787,48 @@ TEST_F(PrintDialogsTest, DesignObjectPictureIsCopiedIntoTheDesignOrRefused) {
     EXPECT_EQ(LastBox(), TranslateText("#3173"));
     EXPECT_EQ(p->m_strBmp, "");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "Sample Blue"));
+}
+
+TEST_F(PrintDialogsTest, SchoolLogoIsChosenRefusedAndRemovedInTheDesignsDialog) {
+    CRok rok;
+    auto* pClass = new CTrieda;
+    pClass->SetName("1A");
+    rok.AddTrieda(pClass, false);
+    CTlacZostava report;
+    report.m_bPrintLogo = false;
+    const std::filesystem::path outside = m_folder / "outside";
+    std::filesystem::create_directories(outside);
+    const std::string crest = (outside / "crest.gif").string();
+    ASSERT_TRUE(WriteStringToFile(crest, "GIF89a and the rest of the picture"));
+    const std::string notes = (outside / "notes.png").string();
+    ASSERT_TRUE(WriteStringToFile(notes, "no picture at all"));
+    const std::filesystem::path logo = m_folder / "general" / "SchoolLogo.png";
+
+    // The buttons show while the logo prints; a file that is no picture is refused, a picture is
+    // copied in as the school logo, and removed again.
+    bool bHiddenFirst = false, bShownThen = false, bRemovable = false;
+    std::string afterRefusal;
+    CPrintTemplateDlg dlg(&rok, &report, pClass);
+    QueueCall([&](CDialog& d) { bHiddenFirst = !d.GetDlgItem(IDC_DESIGNS_LOGO_CHOOSE)->IsWindowVisible(); });
+    QueueClick(IDC_DESIGNS_LOGO);
+    QueueCall([&](CDialog& d) { bShownThen = d.GetDlgItem(IDC_DESIGNS_LOGO_CHOOSE)->IsWindowVisible(); });
+    QueueFileChooserAnswer(notes);
+    QueueClick(IDC_DESIGNS_LOGO_CHOOSE);
+    QueueCall([&](CDialog&) { afterRefusal = LastBox(); });
+    QueueFileChooserAnswer(crest);
+    QueueClick(IDC_DESIGNS_LOGO_CHOOSE);
+    QueueCall([&](CDialog& d) {
+        bRemovable = d.GetDlgItem(IDC_DESIGNS_LOGO_REMOVE)->IsWindowEnabled();
+        EXPECT_EQ(ReadFileToString(logo.string()), ReadFileToString(crest)) << LastBox();
+    });
+    QueueClick(IDC_DESIGNS_LOGO_REMOVE);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_TRUE(bHiddenFirst);
+    EXPECT_TRUE(bShownThen);
+    EXPECT_NE(afterRefusal.find("cannot be read as a picture"), std::string::npos) << afterRefusal;
+    EXPECT_TRUE(bRemovable);
+    EXPECT_FALSE(std::filesystem::exists(logo));
+    EXPECT_TRUE(report.m_bPrintLogo);
+    EXPECT_TRUE(dlg.Changed());
 }
