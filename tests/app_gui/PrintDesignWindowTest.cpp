@@ -810,7 +810,7 @@ TEST_F(PrintDesignWindowTest, DesignModeMenuDeletesSendsBackSavesAsAndRemovesThe
     WriteSchoolLogo();
     const std::string logo = PrintDesignFolders().strDesigns + "general/SchoolLogo.png";
     bool bPreview = false, bChooser = false, bPictureSaved = false;
-    QStringList afterRemove;
+    QStringList afterSave, afterRemove;
     QTimer watch;
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -897,8 +897,10 @@ TEST_F(PrintDesignWindowTest, DesignModeMenuDeletesSendsBackSavesAsAndRemovesThe
         runMenu(0.3, 0.1, QStringLiteral("printDesignToBack"), {});
         runMenu(0.72, 0.11, QStringLiteral("printDesignDelete"), {});
         DesignTestShot(pModal, "print-design-mode-after-menu.png");
-        // Remove the design from the class, after the question.
-        runMenu(0.5, 0.5, QStringLiteral("printDesignRemove"), [&] { answerBox(pModal, IDYES); });
+        // Saving the copy ends the editing; then the design is removed from the class, after the
+        // question.
+        runMenu(0.5, 0.5, QStringLiteral("printDesignSave"), {});
+        afterSave = runMenu(0.5, 0.5, QStringLiteral("printDesignRemove"), [&] { answerBox(pModal, IDYES); });
         afterRemove = runMenu(0.5, 0.5, QString(), {});
         pModal->reject();
     });
@@ -923,6 +925,7 @@ TEST_F(PrintDesignWindowTest, DesignModeMenuDeletesSendsBackSavesAsAndRemovesThe
     EXPECT_EQ(copy.m_objects[0]->m_text, "Timetable of {#1035:#1635}");
     EXPECT_EQ(copy.m_objects[1]->m_nTyp, 0);
     for (const auto& p : copy.m_objects) EXPECT_NE(p->m_text, "2026/27");
+    EXPECT_EQ(afterSave, (QStringList{"printDesignMode", "printDesignRemove"}));
     // Without a design the page offers no design menu.
     EXPECT_EQ(pFirst->GetPrintDesignName(0), "");
     EXPECT_TRUE(afterRemove.isEmpty()) << afterRemove.join(",").toStdString();
