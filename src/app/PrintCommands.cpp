@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CFilterDlg.h"
+#include "core/StringUtil.h"
 #include "document/CPuxDoc.h"
 #include "model/CObdobie.h"
 #include "model/CPeriod.h"
@@ -42,6 +43,7 @@
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "ui/CInputDlg.h"
 #include "ui/DialogServices.h"
 
 namespace {
@@ -151,6 +153,117 @@ bool AddPreviewDesignObject(const SPrintCardHits& hits, int nPage, bool bLegend)
     if (EditPreviewDesignObject(design, *pObj)) return true;
     design.m_objects.pop_back();
     return false;
+}
+
+/// What the entries of the design-mode menu act on: the document, the sheets' designs, the
+/// editing state and the point the menu was opened at.
+struct SPrintDesignMenuContext {
+    CPuxDoc* pDoc = nullptr;
+    std::shared_ptr<SPrintCardHits> hits;
+    std::shared_ptr<SPrintDesignEdit> edit;
+    CPoint point;
+};
+
+/// Asks for the name of a design saved under a new name; empty when cancelled or refused (the
+/// reason shown).
+std::string AskPreviewDesignName() {
+    std::string name;
+    CInputDlg ask(&name, TranslateText("#3152"));
+    if (ask.DoModal() != IDOK) return {};
+    TrimSpaces(name);
+    if (const std::string refusal = CheckNewPrintDesignName(name); !refusal.empty()) {
+        AfxMessageBox(TranslateText(refusal));
+        return {};
+    }
+    return name;
+}
+
+/// Writes the design of a sheet under a new name and gives it to the sheet's record.
+bool SavePreviewDesignAs(const SPrintDesignMenuContext& context, int nPage) {
+    const auto it = context.hits->headers.find(nPage);
+    if (it == context.hits->headers.end() || !it->second.pDesign || !it->second.pCopy) return false;
+    const std::string name = AskPreviewDesignName();
+    if (name.empty()) return false;
+    std::string error;
+    if (!SavePrintDesignAs(*it->second.pDesign, name, &error)) {
+        AfxMessageBox(error, MB_ICONERROR);
+        return false;
+    }
+    if (CRokObject* pRecord = it->second.pRecord) {
+        pRecord->SetPrintDesignName(it->second.pCopy->m_nTyp, name);
+        context.pDoc->SetModifiedFlag(true);
+    }
+    context.edit->nSelected = -1;
+    return true;
+}
+
+/// "Save design": the design is written and editing ends; a design that comes with the program
+/// is saved under a new name instead.
+bool SavePreviewDesignFromMenu(const SPrintDesignMenuContext& context, int nPage) {
+    const auto it = context.hits->headers.find(nPage);
+    if (it == context.hits->headers.end() || !it->second.pDesign) return false;
+    CPrintTemplate& design = *it->second.pDesign;
+    if (IsBuiltInPrintDesignName(design.m_strName)) {
+        AfxMessageBox(TranslateText("#3173"));
+        return SavePreviewDesignAs(context, nPage);
+    }
+    if (!SavePreviewDesign(design)) return false;
+    context.edit->bDesignMode = false;
+    context.edit->nSelected = -1;
+    return true;
+}
+
+/// The sheet's record prints without its design from now on, after the question.
+bool RemovePreviewDesign(const SPrintDesignMenuContext& context, int nPage) {
+    const auto it = context.hits->headers.find(nPage);
+    if (it == context.hits->headers.end() || !it->second.pRecord || !it->second.pCopy) return false;
+    if (AfxMessageBox("Do you want to remove the design from this object? (unsaved changes will be lost)",
+                      MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+        return false;
+    context.edit->bDesignMode = false;
+    context.edit->nSelected = -1;
+    it->second.pRecord->SetPrintDesignName(it->second.pCopy->m_nTyp, {});
+    context.pDoc->SetModifiedFlag(true);
+    return true;
+}
+
+/// The object under the menu's point leaves its design, which is saved at once; the timetable
+/// area stays (the pages need it).
+bool DeletePreviewDesignObject(const SPrintDesignMenuContext& context, int nPage) {
+    CPrintTemplate* pDesign = nullptr;
+    int nIndex = -1;
+    CPrintTemplateObj* pObj = PreviewDesignObjectAt(*context.hits, nPage, context.point, true, pDesign, nIndex);
+    if (!pObj) return false;
+    if (pObj->m_nTyp == 0) {
+        AfxMessageBox("Cannot delete timetable object");
+        return false;
+    }
+    const auto at = pDesign->m_objects.begin() + nIndex;
+    std::unique_ptr<CPrintTemplateObj> pTaken = std::move(*at);
+    pDesign->m_objects.erase(at);
+    if (!SavePreviewDesign(*pDesign)) {
+        pDesign->m_objects.insert(pDesign->m_objects.begin() + nIndex, std::move(pTaken));
+        return false;
+    }
+    context.edit->nSelected = -1;
+    return true;
+}
+
+/// The object under the menu's point goes to the head of its design's objects: drawn first,
+/// beneath the others, and found last by the mouse. The design is saved at once.
+bool SendPreviewDesignObjectToBack(const SPrintDesignMenuContext& context, int nPage) {
+    CPrintTemplate* pDesign = nullptr;
+    int nIndex = -1;
+    if (!PreviewDesignObjectAt(*context.hits, nPage, context.point, true, pDesign, nIndex) || nIndex == 0) return false;
+    auto& objects = pDesign->m_objects;
+    std::rotate(objects.begin(), objects.begin() + nIndex, objects.begin() + nIndex + 1);
+    if (!SavePreviewDesign(*pDesign)) {
+        std::rotate(objects.begin(), objects.begin() + 1, objects.begin() + nIndex + 1);
+        return false;
+    }
+    context.edit->strSelected = pDesign->m_strName;
+    context.edit->nSelected = 0;
+    return true;
 }
 
 /// The draggable line of a sheet at a point within a tolerance (sheet units), or null.
@@ -579,18 +692,62 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
         }
         return true;
     };
-    options.m_contextMenu = [hits, edit](int nPage, const CPoint& point) {
+    options.m_contextMenu = [&doc, hits, edit](int nPage, const CPoint& point) {
         std::vector<SPrintPreviewCommand> entries;
         CPrintTemplate* pDesign = nullptr;
         int nIndex = -1;
         const auto itPage = hits->headers.find(nPage);
         if (itPage == hits->headers.end() || !itPage->second.pDesign) return entries;
+        // The internal table designs are the program's own: they are neither saved nor removed here.
+        const std::string name = itPage->second.pDesign->m_strName;
+        const bool bOwn = name.rfind("internal_table_tr", 0) != 0;
+        const std::string shown = name.size() > 20 ? name.substr(0, 20) + "..." : name;
+        const SPrintDesignMenuContext context{&doc, hits, edit, point};
+        const SPrintPreviewCommand separator{};
+        const auto removeEntry = [context] {
+            return SPrintPreviewCommand{"Remove the design from this object", "printDesignRemove",
+                                        [context](int nSheet) { return RemovePreviewDesign(context, nSheet); }};
+        };
         if (!edit->bDesignMode) {
-            entries.push_back({"Edit the design", "printDesignMode", [edit](int) {
-                                   edit->bDesignMode = true;
-                                   return true;
-                               }});
+            entries.push_back(
+                {"Edit the design" + (bOwn ? ": " + shown : std::string()), "printDesignMode", [edit](int) {
+                     edit->bDesignMode = true;
+                     return true;
+                 }});
+            if (bOwn) {
+                entries.push_back(separator);
+                entries.push_back(removeEntry());
+            }
             return entries;
+        }
+        if (bOwn)
+            entries.push_back({"Save design: " + shown, "printDesignSave",
+                               [context](int nSheet) { return SavePreviewDesignFromMenu(context, nSheet); }});
+        entries.push_back({"End design editing", "printDesignModeEnd", [edit](int) {
+                               edit->bDesignMode = false;
+                               edit->nSelected = -1;
+                               return true;
+                           }});
+        if (bOwn) {
+            entries.push_back(separator);
+            entries.push_back(
+                {"#1589", "printDesignSaveAs", [context](int nSheet) { return SavePreviewDesignAs(context, nSheet); }});
+            entries.push_back(separator);
+            entries.push_back(removeEntry());
+        }
+        entries.push_back(separator);
+        entries.push_back({"New text", "printDesignNewText",
+                           [hits](int nSheet) { return AddPreviewDesignObject(*hits, nSheet, false); }});
+        entries.push_back({"New legend", "printDesignNewLegend",
+                           [hits](int nSheet) { return AddPreviewDesignObject(*hits, nSheet, true); }});
+        // The timetable area counts as an object here: deleting it is refused with the reason.
+        if (PreviewDesignObjectAt(*hits, nPage, point, true, pDesign, nIndex)) {
+            entries.push_back(separator);
+            entries.push_back({"Delete object", "printDesignDelete",
+                               [context](int nSheet) { return DeletePreviewDesignObject(context, nSheet); }});
+            entries.push_back(separator);
+            entries.push_back({"Send to back", "printDesignToBack",
+                               [context](int nSheet) { return SendPreviewDesignObjectToBack(context, nSheet); }});
         }
         if (PreviewDesignObjectAt(*hits, nPage, point, false, pDesign, nIndex)) {
             const std::string design = pDesign->m_strName;
@@ -602,15 +759,6 @@ void ShowDocumentPrintPreview(CPuxDoc& doc) {
                                    return pObj && pNow->m_strName == design && EditPreviewDesignObject(*pNow, *pObj);
                                }});
         }
-        entries.push_back({"New text", "printDesignNewText",
-                           [hits](int nSheet) { return AddPreviewDesignObject(*hits, nSheet, false); }});
-        entries.push_back({"New legend", "printDesignNewLegend",
-                           [hits](int nSheet) { return AddPreviewDesignObject(*hits, nSheet, true); }});
-        entries.push_back({"End design editing", "printDesignModeEnd", [edit](int) {
-                               edit->bDesignMode = false;
-                               edit->nSelected = -1;
-                               return true;
-                           }});
         return entries;
     };
     options.m_isLineAt = [hits](int nPage, const CPoint& point, int nTolerance) {

@@ -77,8 +77,8 @@ struct SPrintPreviewOptions {
     /// click without a move hands its rectangle unchanged. Answers true when the pages must be
     /// built again.
     std::function<bool(int nPage, const CPoint& from, const CRect& rect)> m_onObjectDrag;
-    /// The entries of the right-click menu at a point of a sheet (each run with the sheet);
-    /// empty or null: no menu.
+    /// The entries of the right-click menu at a point of a sheet (each run with the sheet); an
+    /// entry without caption and action is a separator. Empty or null: no menu.
     std::function<std::vector<SPrintPreviewCommand>(int nPage, const CPoint& point)> m_contextMenu;
 };
 

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include "core/Colour.h"
 #include "core/StringUtil.h"
@@ -979,4 +981,36 @@ bool SavePrintDesignAs(CPrintTemplate& design, const std::string& name, std::str
     const bool bOk = design.WritePrintDesignXml(pError);
     design.m_strName = old;
     return bOk;
+}
+
+bool IsPrintDesignPictureFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[8] = {};
+    if (!in.read(head, sizeof head)) return false;
+    const auto starts = [&head](std::string_view magic) { return std::string_view(head, magic.size()) == magic; };
+    return starts("\x89PNG\r\n\x1a\n") || starts("\xFF\xD8\xFF") || starts("BM") || starts("GIF87a") ||
+           starts("GIF89a");
+}
+
+bool CopyPictureIntoPrintDesign(const std::string& design, const std::string& source, std::string& name,
+                                std::string* pError) {
+    const std::filesystem::path from(source);
+    if (!IsPrintDesignPictureFile(source)) {
+        if (pError) *pError = "The file cannot be read as a picture (PNG, JPEG, BMP or GIF): " + source;
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(PrintDesignFolders().strDesigns + design);
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path target = folder / from.filename();
+    if (!std::filesystem::equivalent(from, target, ec)) {
+        std::error_code copyError;
+        std::filesystem::copy_file(from, target, std::filesystem::copy_options::overwrite_existing, copyError);
+        if (copyError) {
+            if (pError) *pError = "Cannot open file: " + target.string();
+            return false;
+        }
+    }
+    name = from.filename().string();
+    return true;
 }

@@ -201,3 +201,11 @@ bool CopyPrintDesignFolder(const std::string& from, const std::string& to, std::
 /// Writes the design under a new name: the files of its folder are copied to the new folder and
 /// its file written there with the new name. The design itself keeps its name.
 bool SavePrintDesignAs(CPrintTemplate& design, const std::string& name, std::string* pError = nullptr);
+/// Whether a file is a picture the designs can print: it opens and begins as a PNG, JPEG, BMP or
+/// GIF file does.
+bool IsPrintDesignPictureFile(const std::string& path);
+/// Copies a picture file into the design's own folder (so the design keeps everything it prints)
+/// and gives its file name there; a file already in that folder is not copied. False with the
+/// reason when the file is no readable picture or cannot be copied; nothing is changed then.
+bool CopyPictureIntoPrintDesign(const std::string& design, const std::string& source, std::string& name,
+                                std::string* pError = nullptr);

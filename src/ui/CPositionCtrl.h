@@ -25,6 +25,8 @@ public:
 
     void OnPaint(CDC& dc, const CRect& client) override;
     bool OnMouse(const CControlMouseEvent& event) override;
+    /// The size it was created with: the picker keeps it however large its dialog grows.
+    CSize GetPreferredSize() const override { return CSize(m_rcClient.Width() + 1, m_rcClient.Height() + 1); }
 
     /// The cell index under the point, -1 outside every cell.
     int CellFromPoint(const CPoint& point) const;

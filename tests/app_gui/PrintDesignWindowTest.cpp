@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -28,6 +29,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 #include "AppGuiTest.h"
@@ -41,6 +43,7 @@
 #include "model/CRok.h"
 #include "platform/FileChooser.h"
 #include "platform/FileUtil.h"
+#include "platform/Translate.h"
 #include "platform/qt/CQtDC.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
@@ -621,7 +624,8 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
             auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!pMenu) return;
             bMenu = true;
-            for (QAction* pAction : pMenu->actions()) menuEntries << pAction->objectName();
+            for (QAction* pAction : pMenu->actions())
+                if (!pAction->isSeparator()) menuEntries << pAction->objectName();
             DesignTestShot(pMenu, "print-design-mode-menu.png");
             for (QAction* pAction : pMenu->actions())
                 if (pAction->objectName() == QStringLiteral("printDesignModeEnd")) pAction->trigger();
@@ -642,8 +646,9 @@ TEST_F(PrintDesignWindowTest, DesignModeMovesAndResizesObjectsInThePreview) {
     EXPECT_TRUE(bDesigns);
     EXPECT_TRUE(bAsked);
     EXPECT_TRUE(bMenu);
-    EXPECT_EQ(menuEntries,
-              (QStringList{"printDesignObject", "printDesignNewText", "printDesignNewLegend", "printDesignModeEnd"}));
+    EXPECT_EQ(menuEntries, (QStringList{"printDesignSave", "printDesignModeEnd", "printDesignSaveAs",
+                                        "printDesignRemove", "printDesignNewText", "printDesignNewLegend",
+                                        "printDesignDelete", "printDesignToBack", "printDesignObject"}));
     CPrintTemplate saved;
     saved.m_strName = "Framed";
     ASSERT_TRUE(saved.LoadPrintDesignXml());
@@ -697,7 +702,7 @@ TEST_F(PrintDesignWindowTest, DesignsDialogSavesSavesAsAndCopiesFromThePreview) 
             10000, pParent);
     };
     bool bPreview = false, bDesigns = false, bSaveAsAsked = false, bCopyAsked = false;
-    bool bSaveShown = false, bCopyShown = false;
+    bool bSaveShown = false, bCopyShown = false, bLogoButtons = false;
     QString afterSaveAs, afterCopy;
     QTimer watch;
     watch.setInterval(50);
@@ -730,6 +735,10 @@ TEST_F(PrintDesignWindowTest, DesignsDialogSavesSavesAsAndCopiesFromThePreview) 
             pCopy->click();
             QCoreApplication::processEvents();
             afterCopy = pList->currentText();
+            // The school logo prints: its buttons show.
+            gui_test::Ctl<QAbstractButton>(pDesigns, IDC_DESIGNS_LOGO)->click();
+            QCoreApplication::processEvents();
+            bLogoButtons = gui_test::Ctl<QAbstractButton>(pDesigns, IDC_DESIGNS_LOGO_CHOOSE)->isVisible();
             DesignTestShot(pDesigns, "dialog-print-designs-copied.png");
             gui_test::Ctl<QAbstractButton>(pDesigns, IDOK)->click();
         });
@@ -750,6 +759,7 @@ TEST_F(PrintDesignWindowTest, DesignsDialogSavesSavesAsAndCopiesFromThePreview) 
     EXPECT_TRUE(bCopyAsked);
     EXPECT_EQ(afterSaveAs, QStringLiteral("Framed blue"));
     EXPECT_EQ(afterCopy, QStringLiteral("Framed green"));
+    EXPECT_TRUE(bLogoButtons);
     // Save wrote the design as the preview holds it; saved as, it is the same design under the
     // new name; the copy is the same file again. The class prints with the saved-as one.
     const std::string saved = ReadFileToString(PrintDesignFolders().strDesigns + "Framed/def.xml");
@@ -762,4 +772,161 @@ TEST_F(PrintDesignWindowTest, DesignsDialogSavesSavesAsAndCopiesFromThePreview) 
     ASSERT_TRUE(back.LoadPrintDesignXml());
     EXPECT_EQ(back.m_objects.size(), 6U);
     EXPECT_EQ(pFirst->GetPrintDesignName(0), "Framed blue");
+}
+
+TEST_F(PrintDesignWindowTest, DesignModeMenuDeletesSendsBackSavesAsAndRemovesTheDesign) {
+    const std::filesystem::path school = m_root / "school.pux";
+    std::filesystem::copy_file(GetProgramFolder() + "demos/demo.pux", school);
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = DesignTestMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->resize(1024, 768);
+    CPuxDoc* pDoc = app.OpenDocumentFile(school.string());
+    ASSERT_NE(pDoc, nullptr);
+    QCoreApplication::processEvents();
+    // A design of a name that comes with the program: it is never changed on disk.
+    WriteFramedDesign("Sample Blue");
+    const std::string builtIn = ReadFileToString(PrintDesignFolders().strDesigns + "Sample Blue/def.xml");
+    CTrieda* pFirst = *pDoc->m_pRok->m_lstTriedy.begin();
+    CTlacZostava* pClassReport = pDoc->FindZostava(0);
+    ASSERT_NE(pClassReport, nullptr);
+    pDoc->m_pCurrentZostava = pClassReport;
+    for (CObject* p : pDoc->m_Zostavy) static_cast<CTlacZostava*>(p)->m_bSelected = p == pClassReport;
+    pFirst->SetPrintDesignName(0, "Sample Blue");
+
+    // The texts of the message boxes shown, in order.
+    QStringList boxes;
+    const auto answerBox = [&boxes](QWidget* pParent, int nButton) {
+        gui_test::WhenModalShown(
+            [&boxes, nButton](QWidget* pBox) {
+                QString text;
+                for (QLabel* pLabel : pBox->findChildren<QLabel*>()) text += pLabel->text();
+                boxes << text;
+                if (auto* p = pBox->findChild<QAbstractButton*>(QStringLiteral("button%1").arg(nButton))) p->click();
+            },
+            10000, pParent);
+    };
+    WriteSchoolLogo();
+    const std::string logo = PrintDesignFolders().strDesigns + "general/SchoolLogo.png";
+    bool bPreview = false, bChooser = false, bPictureSaved = false;
+    QStringList afterSave, afterRemove;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* pModal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pModal || bPreview) return;
+        auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        if (!pView) return;
+        bPreview = true;
+        pModal->resize(1024, 768);
+        pView->fitInView();
+        pView->updatePreview();
+        QCoreApplication::processEvents();
+        auto* pGraphics = pView->findChild<QGraphicsView*>();
+        ASSERT_NE(pGraphics, nullptr);
+        QWidget* pPort = pGraphics->viewport();
+        // Opens the right-click menu at a fraction of the first page and runs one entry; before
+        // it runs, `before` may queue answers to what the entry asks. Gives the entries shown.
+        const auto runMenu = [&](double fx, double fy, const QString& entry, const std::function<void()>& before) {
+            QStringList shown;
+            QTimer::singleShot(200, [&, entry] {
+                auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!pMenu) return;
+                for (QAction* pAction : pMenu->actions())
+                    if (!pAction->isSeparator()) shown << pAction->objectName();
+                if (entry == QStringLiteral("printDesignDelete"))
+                    DesignTestShot(pMenu, "print-design-mode-menu-full.png");
+                if (before) before();
+                for (QAction* pAction : pMenu->actions())
+                    if (pAction->objectName() == entry) pAction->trigger();
+                pMenu->close();
+            });
+            QPoint at;
+            EXPECT_TRUE(DesignTestPagePoint(pGraphics, fx, fy, at));
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, pPort->mapToGlobal(at));
+            QCoreApplication::sendEvent(pPort, &menu);
+            QCoreApplication::processEvents();
+            return shown;
+        };
+        runMenu(0.3, 0.1, QStringLiteral("printDesignMode"), {});
+        // Deleting the oval of a built-in design is refused.
+        runMenu(0.72, 0.11, QStringLiteral("printDesignDelete"), [&] { answerBox(pModal, IDOK); });
+        // Saving it asks for a new name after the refusal; the class then prints with the copy.
+        runMenu(0.3, 0.1, QStringLiteral("printDesignSave"), [&] {
+            answerBox(pModal, IDOK);
+            gui_test::WhenModalShown(
+                [](QWidget* pAsk) {
+                    gui_test::TypeText(pAsk, IDC_INPUT_EDIT, QStringLiteral("Blue copy"));
+                    gui_test::Ctl<QAbstractButton>(pAsk, IDOK)->click();
+                },
+                20000, pModal);
+        });
+        // The oval of the copy gets a picture through the real file chooser: copied into the
+        // copy's folder and drawn on the page.
+        gui_test::WhenModalShown(
+            [&](QWidget* pObject) {
+                gui_test::WhenModalShown(
+                    [&](QWidget* pChooser) {
+                        auto* pFiles = qobject_cast<QFileDialog*>(pChooser);
+                        if (!pFiles) return;
+                        auto* pName = pFiles->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                        if (!pName) return;
+                        bChooser = true;
+                        pName->setText(QString::fromStdString(logo));
+                        QCoreApplication::postEvent(pName, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, {}));
+                        QCoreApplication::postEvent(pName, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, {}));
+                    },
+                    10000, pObject);
+                gui_test::Ctl<QAbstractButton>(pObject, IDC_DESIGNOBJ_PICTURE_CHOOSE)->click();
+                QCoreApplication::processEvents();
+                DesignTestShot(pObject, "dialog-design-object-picture.png");
+                gui_test::Ctl<QAbstractButton>(pObject, IDOK)->click();
+            },
+            10000, pModal);
+        QPoint ovalAt;
+        ASSERT_TRUE(DesignTestPagePoint(pGraphics, 0.72, 0.11, ovalAt));
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(ovalAt), pPort->mapToGlobal(QPointF(ovalAt)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pPort, &dbl);
+        QCoreApplication::processEvents();
+        DesignTestShot(pModal, "print-design-page-with-picture.png");
+        const std::string withPicture = ReadFileToString(PrintDesignFolders().strDesigns + "Blue copy/def.xml");
+        bPictureSaved = withPicture.find("SchoolLogo.png") != std::string::npos;
+        // The copy is the design now: the title goes beneath the others, the oval is deleted.
+        runMenu(0.3, 0.1, QStringLiteral("printDesignToBack"), {});
+        runMenu(0.72, 0.11, QStringLiteral("printDesignDelete"), {});
+        DesignTestShot(pModal, "print-design-mode-after-menu.png");
+        // Saving the copy ends the editing; then the design is removed from the class, after the
+        // question.
+        runMenu(0.5, 0.5, QStringLiteral("printDesignSave"), {});
+        afterSave = runMenu(0.5, 0.5, QStringLiteral("printDesignRemove"), [&] { answerBox(pModal, IDYES); });
+        afterRemove = runMenu(0.5, 0.5, QString(), {});
+        pModal->reject();
+    });
+    watch.start();
+    app.RunFrameCommand(57609);
+    watch.stop();
+    EXPECT_TRUE(bPreview);
+    EXPECT_TRUE(bChooser);
+    EXPECT_TRUE(bPictureSaved);
+    EXPECT_TRUE(ReadFileToString(PrintDesignFolders().strDesigns + "Blue copy/SchoolLogo.png") ==
+                ReadFileToString(logo));
+    ASSERT_EQ(boxes.size(), 3) << boxes.join(" | ").toStdString();
+    EXPECT_EQ(boxes[0].toStdString(), TranslateText("#3173"));
+    EXPECT_EQ(boxes[1].toStdString(), TranslateText("#3173"));
+    EXPECT_TRUE(boxes[2].startsWith(QStringLiteral("Do you want to remove the design from this object?")));
+    // The built-in design is as it was; the copy lost its oval and has the title first.
+    EXPECT_EQ(ReadFileToString(PrintDesignFolders().strDesigns + "Sample Blue/def.xml"), builtIn);
+    CPrintTemplate copy;
+    copy.m_strName = "Blue copy";
+    ASSERT_TRUE(copy.LoadPrintDesignXml());
+    ASSERT_EQ(copy.m_objects.size(), 5U);
+    EXPECT_EQ(copy.m_objects[0]->m_text, "Timetable of {#1035:#1635}");
+    EXPECT_EQ(copy.m_objects[1]->m_nTyp, 0);
+    for (const auto& p : copy.m_objects) EXPECT_NE(p->m_text, "2026/27");
+    EXPECT_EQ(afterSave, (QStringList{"printDesignMode", "printDesignRemove"}));
+    // Without a design the page offers no design menu.
+    EXPECT_EQ(pFirst->GetPrintDesignName(0), "");
+    EXPECT_TRUE(afterRemove.isEmpty()) << afterRemove.join(",").toStdString();
 }

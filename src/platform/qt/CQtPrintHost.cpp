@@ -390,6 +390,10 @@ public:
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("printContextMenu"));
         for (const SPrintPreviewCommand& entry : entries) {
+            if (entry.m_strCaption.empty() && !entry.m_run) {
+                menu.addSeparator();
+                continue;
+            }
             QAction* pAction = menu.addAction(ToQString(TranslateCaption(entry.m_strCaption)));
             pAction->setObjectName(ToQString(entry.m_strName));
             connect(pAction, &QAction::triggered, this, [this, entry, nPage] {

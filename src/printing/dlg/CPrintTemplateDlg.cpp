@@ -1,10 +1,12 @@
 #include "printing/dlg/CPrintTemplateDlg.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "core/StringUtil.h"
 #include "model/CRok.h"
 #include "platform/DialogTemplate.h"
+#include "platform/FileChooser.h"
 #include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "printing/CPrintTemplate.h"
@@ -31,6 +33,8 @@ void RegisterPrintDesignsTemplate() {
         t.m_controls.push_back({IDC_DESIGNS_SAVE_AS, EControlKind::Button, "Save as", "", 0, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNS_COPY, EControlKind::Button, "#3139"});
         t.m_controls.push_back({IDC_DESIGNS_LOGO, EControlKind::Check, "#4171"});
+        t.m_controls.push_back({IDC_DESIGNS_LOGO_CHOOSE, EControlKind::Button, "#3105"});
+        t.m_controls.push_back({IDC_DESIGNS_LOGO_REMOVE, EControlKind::Button, "#2823", "", 0, DCS_SAMEROW});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#1200", "", 0, DCS_DEFAULT});
         RegisterDialogTemplate(t);
         return true;
@@ -62,7 +66,10 @@ CPrintTemplateDlg::CPrintTemplateDlg(CRok* pRok, CTlacZostava* pReport, CRokObje
     OnCommandHandler(IDC_DESIGNS_LOGO, BN_CLICKED, [this] {
         if (m_pReport) m_pReport->m_bPrintLogo = IsDlgButtonChecked(IDC_DESIGNS_LOGO) != 0;
         m_bChanged = true;
+        UpdateLogoButtons();
     });
+    OnCommandHandler(IDC_DESIGNS_LOGO_CHOOSE, BN_CLICKED, [this] { OnChooseLogo(); });
+    OnCommandHandler(IDC_DESIGNS_LOGO_REMOVE, BN_CLICKED, [this] { OnRemoveLogo(); });
 }
 
 CPrintTemplateDlg::~CPrintTemplateDlg() = default;
@@ -77,6 +84,7 @@ bool CPrintTemplateDlg::OnInitDialog() {
     if (!m_pRecord && m_pRok && !m_pRok->m_lstTriedy.IsEmpty()) m_pRecord = *m_pRok->m_lstTriedy.begin();
     CheckDlgButton(IDC_DESIGNS_LOGO, m_pReport && m_pReport->m_bPrintLogo ? 1 : 0);
     FillDesignList();
+    UpdateLogoButtons();
     return bResult;
 }
 
@@ -159,6 +167,7 @@ void CPrintTemplateDlg::OnApply() {
         if (m_pReport) m_pReport->m_bPrintFarebne = pDesign->m_bPrintFarebne;
     }
     CheckDlgButton(IDC_DESIGNS_LOGO, m_pReport && m_pReport->m_bPrintLogo ? 1 : 0);
+    UpdateLogoButtons();
     m_bChanged = true;
     UpdateButtons();
 }
@@ -295,6 +304,60 @@ void CPrintTemplateDlg::OnAllStandard() {
 void CPrintTemplateDlg::OnOK() {
     if (m_pReport) m_pReport->m_bPrintLogo = IsDlgButtonChecked(IDC_DESIGNS_LOGO) != 0;
     EndDialog(IDOK);
+}
+
+namespace {
+std::string PrintDesignsSchoolLogoFile() {
+    const std::string folder = PrintDesignFolders().strDesigns;
+    return folder.empty() ? std::string() : folder + "general/SchoolLogo.png";
+}
+}  // namespace
+
+void CPrintTemplateDlg::UpdateLogoButtons() {
+    const bool bShown = IsDlgButtonChecked(IDC_DESIGNS_LOGO) != 0;
+    std::error_code ec;
+    const std::string logo = PrintDesignsSchoolLogoFile();
+    for (const int nId : {IDC_DESIGNS_LOGO_CHOOSE, IDC_DESIGNS_LOGO_REMOVE})
+        if (CDialogControl* p = GetDlgItem(nId)) p->ShowWindow(bShown ? SW_SHOW : SW_HIDE);
+    if (CDialogControl* p = GetDlgItem(IDC_DESIGNS_LOGO_REMOVE))
+        p->EnableWindow(!logo.empty() && std::filesystem::exists(logo, ec));
+}
+
+void CPrintTemplateDlg::OnChooseLogo() {
+    const std::string logo = PrintDesignsSchoolLogoFile();
+    if (logo.empty()) return;
+    const std::optional<std::string> path =
+        AskOpenFileName(TranslateText("#4171"), {}, "Pictures (*.png *.jpg *.jpeg *.bmp *.gif)");
+    if (!path || path->empty()) return;
+    if (!IsPrintDesignPictureFile(*path)) {
+        AfxMessageBox("The file cannot be read as a picture (PNG, JPEG, BMP or GIF): " + *path, MB_ICONERROR);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(logo).parent_path(), ec);
+    // A file chosen from the folder itself is the logo already.
+    if (!std::filesystem::equivalent(*path, logo, ec)) {
+        std::error_code copyError;
+        std::filesystem::copy_file(*path, logo, std::filesystem::copy_options::overwrite_existing, copyError);
+        if (copyError) {
+            AfxMessageBox("Cannot open file: " + logo, MB_ICONERROR);
+            return;
+        }
+    }
+    m_bChanged = true;
+    UpdateLogoButtons();
+}
+
+void CPrintTemplateDlg::OnRemoveLogo() {
+    const std::string logo = PrintDesignsSchoolLogoFile();
+    std::error_code ec;
+    if (logo.empty() || !std::filesystem::exists(logo, ec)) return;
+    if (!std::filesystem::remove(logo, ec) || ec) {
+        AfxMessageBox("Cannot delete file: " + logo, MB_ICONERROR);
+        return;
+    }
+    m_bChanged = true;
+    UpdateLogoButtons();
 }
 
 void CPrintTemplateDlg::OnEditInPreview() {

@@ -20,6 +20,8 @@ inline constexpr int IDC_DESIGNS_LIST = 2324;
 inline constexpr int IDC_DESIGNS_APPLY = 620;
 inline constexpr int IDC_DESIGNS_ALL_STANDARD = 1005;
 inline constexpr int IDC_DESIGNS_LOGO = 1173;
+inline constexpr int IDC_DESIGNS_LOGO_CHOOSE = 2321;
+inline constexpr int IDC_DESIGNS_LOGO_REMOVE = 2322;
 inline constexpr int IDC_DESIGNS_NEW = 1839;
 inline constexpr int IDC_DESIGNS_DELETE = 1837;
 inline constexpr int IDC_DESIGNS_EDIT = 1002;
@@ -63,6 +65,13 @@ public:
     void OnSaveAs();
     /// Copies the selected design's folder to a new name.
     void OnCopy();
+    /// Asks for the school logo's picture file (image files only) and copies it into the general
+    /// designs folder as "SchoolLogo.png"; a file that is no readable picture changes nothing.
+    void OnChooseLogo();
+    /// Deletes the school logo of the general designs folder.
+    void OnRemoveLogo();
+    /// The logo buttons show while the logo prints.
+    void UpdateLogoButtons();
     /// Asks and closes the dialog so that the preview edits the design in use.
     void OnEditInPreview();
     /// The user chose to edit the design in the preview.

@@ -1,6 +1,7 @@
 #include "printing/dlg/CPrintTemplateObjDlg.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/Colour.h"
@@ -10,6 +11,8 @@
 #include "platform/CObList.h"
 #include "platform/DialogRunner.h"
 #include "platform/DialogTemplate.h"
+#include "platform/FileChooser.h"
+#include "platform/MessageBox.h"
 #include "platform/Translate.h"
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/PrintFontChoice.h"
@@ -49,6 +52,13 @@ void RegisterDesignObjectTemplate() {
         t.m_controls.push_back({IDC_DESIGNOBJ_FONT_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNOBJ_BACK_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
         t.m_controls.push_back({IDC_DESIGNOBJ_LINE_COLOUR, EControlKind::Button, "", "", nColours, DCS_NOTRANSLATE});
+        // The picture under the colours, so that the two columns come out about as tall.
+        constexpr int nPicture = 3004;
+        t.m_controls.push_back({nPicture, EControlKind::GroupBox, "#3142"});
+        t.m_controls.push_back({IDC_DESIGNOBJ_PICTURE, EControlKind::Edit, "", "", nPicture});
+        t.m_controls.push_back({IDC_DESIGNOBJ_PICTURE_CHOOSE, EControlKind::Button, "#3105", "", nPicture});
+        t.m_controls.push_back(
+            {IDC_DESIGNOBJ_PICTURE_REMOVE, EControlKind::Button, "#2823", "", nPicture, DCS_SAMEROW});
         t.m_controls.push_back({nLines, EControlKind::GroupBox, "#3143", "", 0, DCS_NEWCOLUMN});
         const char* const sides[] = {"Hore[e]Top", "Vľavo[e]Left", "Stred[e]Middle", "Vpravo[e]Right", "Dole[e]Bottom"};
         for (std::size_t i = 0; i < std::size(kDesignObjLines); ++i)
@@ -58,7 +68,6 @@ void RegisterDesignObjectTemplate() {
         t.m_controls.push_back({IDC_DESIGNOBJ_PAD_TOP, EControlKind::Edit, "", "Hore %[e]Top %", nLines});
         t.m_controls.push_back({IDC_DESIGNOBJ_PAD_RIGHT, EControlKind::Edit, "", "Vpravo %[e]Right %", nLines});
         t.m_controls.push_back({IDC_DESIGNOBJ_PAD_BOTTOM, EControlKind::Edit, "", "Dole %[e]Bottom %", nLines});
-        t.m_controls.push_back({IDC_DESIGNOBJ_PICTURE, EControlKind::Edit, "", "#3142", 0});
         t.m_controls.push_back({IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT});
         t.m_controls.push_back({IDCANCEL, EControlKind::Button, "#1007"});
         RegisterDialogTemplate(t);
@@ -90,6 +99,9 @@ CPrintTemplateObjDlg::CPrintTemplateObjDlg(CPrintTemplateObj* pObj, CWnd* pParen
     OnCommandHandler(IDC_DESIGNOBJ_PROPERTY, BN_CLICKED, [this] { OnProperty(); });
     for (int nId : {IDC_DESIGNOBJ_FONT_COLOUR, IDC_DESIGNOBJ_BACK_COLOUR, IDC_DESIGNOBJ_LINE_COLOUR})
         OnCommandHandler(nId, BN_CLICKED, [this, nId] { OnColour(nId); });
+    OnCommandHandler(IDC_DESIGNOBJ_PICTURE_CHOOSE, BN_CLICKED, [this] { OnChoosePicture(); });
+    OnCommandHandler(IDC_DESIGNOBJ_PICTURE_REMOVE, BN_CLICKED, [this] { OnRemovePicture(); });
+    OnCommandHandler(IDC_DESIGNOBJ_PICTURE, EN_CHANGE, [this] { UpdatePictureButtons(); });
 }
 
 CPrintTemplateObjDlg::~CPrintTemplateObjDlg() = default;
@@ -112,6 +124,7 @@ bool CPrintTemplateObjDlg::OnInitDialog() {
                                            {IDC_DESIGNOBJ_PAD_BOTTOM, m_pObj->m_Padding.bottom}};
     for (const auto& [nId, nValue] : margins) SetDlgItemText(nId, nValue < 0 ? std::string() : std::to_string(nValue));
     ShowColours();
+    UpdatePictureButtons();
     return bResult;
 }
 
@@ -130,6 +143,39 @@ void CPrintTemplateObjDlg::OnColour(int nId) {
     COLORREF chosen = colour == kPrintNoFillColor ? RGB(255, 255, 255) : colour;
     if (ChooseColour(chosen, this)) colour = chosen;
     ShowColours();
+}
+
+void CPrintTemplateObjDlg::UpdatePictureButtons() {
+    // A picture is copied into the design's folder: an object without a design has none.
+    const bool bDesign = m_pObj->m_pTemplate && !m_pObj->m_pTemplate->m_strName.empty();
+    if (CDialogControl* p = GetDlgItem(IDC_DESIGNOBJ_PICTURE_CHOOSE)) p->EnableWindow(bDesign);
+    if (CDialogControl* p = GetDlgItem(IDC_DESIGNOBJ_PICTURE_REMOVE))
+        p->EnableWindow(!GetDlgItemText(IDC_DESIGNOBJ_PICTURE).empty());
+}
+
+void CPrintTemplateObjDlg::OnChoosePicture() {
+    const CPrintTemplate* pDesign = m_pObj->m_pTemplate;
+    if (!pDesign || pDesign->m_strName.empty()) return;
+    if (IsBuiltInPrintDesignName(pDesign->m_strName)) {
+        // The folder of a design that comes with the program is not changed.
+        AfxMessageBox(TranslateText("#3173"));
+        return;
+    }
+    const std::optional<std::string> path =
+        AskOpenFileName(TranslateText("#3142"), {}, "Pictures (*.png *.jpg *.jpeg *.bmp *.gif)");
+    if (!path || path->empty()) return;
+    std::string name, error;
+    if (!CopyPictureIntoPrintDesign(pDesign->m_strName, *path, name, &error)) {
+        AfxMessageBox(error, MB_ICONERROR);
+        return;
+    }
+    SetDlgItemText(IDC_DESIGNOBJ_PICTURE, name);
+    UpdatePictureButtons();
+}
+
+void CPrintTemplateObjDlg::OnRemovePicture() {
+    SetDlgItemText(IDC_DESIGNOBJ_PICTURE, {});
+    UpdatePictureButtons();
 }
 
 void CPrintTemplateObjDlg::OnFont() {

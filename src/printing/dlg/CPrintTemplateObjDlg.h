@@ -28,6 +28,8 @@ inline constexpr int IDC_DESIGNOBJ_PAD_TOP = 2331;
 inline constexpr int IDC_DESIGNOBJ_PAD_RIGHT = 2332;
 inline constexpr int IDC_DESIGNOBJ_PAD_BOTTOM = 2333;
 inline constexpr int IDC_DESIGNOBJ_PICTURE = 1874;
+inline constexpr int IDC_DESIGNOBJ_PICTURE_CHOOSE = 1871;
+inline constexpr int IDC_DESIGNOBJ_PICTURE_REMOVE = 2322;
 
 /// A margin edit's value: its number in 0 to 1000000, else -1 (the default margin).
 int ParseDesignMargin(const std::string& text);
@@ -41,9 +43,14 @@ public:
     void OnFont();
     void OnProperty();
     void OnColour(int nId);
+    /// Asks for a picture file (image files only) and copies it into the design's folder; a file
+    /// that is no readable picture is refused with the reason and changes nothing.
+    void OnChoosePicture();
+    void OnRemovePicture();
 
 private:
     void ShowColours();
+    void UpdatePictureButtons();
 
     CPrintTemplateObj* m_pObj;
     COLORREF m_fontColor, m_bgColor, m_lineColor;

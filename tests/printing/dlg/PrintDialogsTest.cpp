@@ -12,8 +12,10 @@
 #include "platform/CRecordingDC.h"
 #include "platform/DialogMenu.h"
 #include "platform/DialogRunner.h"
+#include "platform/FileChooser.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "printing/CPrintKartaStyle.h"
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/CLegendaDlg.h"
@@ -715,4 +717,118 @@ TEST_F(PrintDialogsTest, LegendColumnsColoursPaddingsAndFonts) {
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     }
     EXPECT_EQ(design.WriteXmlText(), stored);
+}
+
+TEST_F(PrintDialogsTest, DesignObjectPictureIsCopiedIntoTheDesignOrRefused) {
+    CPrintTemplate design;
+    design.m_strName = "Mine";
+    auto pObj = std::make_unique<CPrintTemplateObj>();
+    pObj->m_nTyp = 1;
+    CPrintTemplateObj* p = design.AddObject(std::move(pObj));
+    const std::filesystem::path outside = m_folder / "outside";
+    std::filesystem::create_directories(outside);
+    const std::string png = (outside / "crest.png").string();
+    ASSERT_TRUE(WriteStringToFile(png, std::string("\x89PNG\r\n\x1a\n", 8) + "rest of the picture"));
+    const std::string text = (outside / "notes.png").string();
+    ASSERT_TRUE(WriteStringToFile(text, "just some words, no picture"));
+
+    // A file that is no picture is refused with the reason; the edit keeps what it had.
+    p->m_strBmp = "old.png";
+    std::string shownAfterRefusal;
+    {
+        CPrintTemplateObjDlg dlg(p);
+        QueueFileChooserAnswer(text);
+        QueueClick(IDC_DESIGNOBJ_PICTURE_CHOOSE);
+        QueueCall([&](CDialog& d) { shownAfterRefusal = d.GetDlgItemText(IDC_DESIGNOBJ_PICTURE); });
+        QueueClick(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(shownAfterRefusal, "old.png");
+    EXPECT_NE(LastBox().find("cannot be read as a picture"), std::string::npos) << LastBox();
+    EXPECT_EQ(p->m_strBmp, "old.png");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Mine" / "notes.png"));
+
+    // A picture is copied into the design's folder and named there; Cancel keeps the old one.
+    {
+        CPrintTemplateObjDlg dlg(p);
+        QueueFileChooserAnswer(png);
+        QueueClick(IDC_DESIGNOBJ_PICTURE_CHOOSE);
+        QueueClick(IDCANCEL);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    EXPECT_EQ(p->m_strBmp, "old.png");
+    {
+        CPrintTemplateObjDlg dlg(p);
+        QueueFileChooserAnswer(png);
+        QueueClick(IDC_DESIGNOBJ_PICTURE_CHOOSE);
+        QueueClick(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(p->m_strBmp, "crest.png");
+    EXPECT_EQ(ReadFileToString((m_folder / "Mine" / "crest.png").string()), ReadFileToString(png));
+
+    // Remove takes the picture off the object.
+    {
+        CPrintTemplateObjDlg dlg(p);
+        QueueClick(IDC_DESIGNOBJ_PICTURE_REMOVE);
+        QueueClick(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(p->m_strBmp, "");
+
+    // A design that comes with the program keeps its folder as it is.
+    design.m_strName = "Sample Blue";
+    {
+        CPrintTemplateObjDlg dlg(p);
+        QueueClick(IDC_DESIGNOBJ_PICTURE_CHOOSE);
+        QueueClick(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+    }
+    EXPECT_EQ(LastBox(), TranslateText("#3173"));
+    EXPECT_EQ(p->m_strBmp, "");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "Sample Blue"));
+}
+
+TEST_F(PrintDialogsTest, SchoolLogoIsChosenRefusedAndRemovedInTheDesignsDialog) {
+    CRok rok;
+    auto* pClass = new CTrieda;
+    pClass->SetName("1A");
+    rok.AddTrieda(pClass, false);
+    CTlacZostava report;
+    report.m_bPrintLogo = false;
+    const std::filesystem::path outside = m_folder / "outside";
+    std::filesystem::create_directories(outside);
+    const std::string crest = (outside / "crest.gif").string();
+    ASSERT_TRUE(WriteStringToFile(crest, "GIF89a and the rest of the picture"));
+    const std::string notes = (outside / "notes.png").string();
+    ASSERT_TRUE(WriteStringToFile(notes, "no picture at all"));
+    const std::filesystem::path logo = m_folder / "general" / "SchoolLogo.png";
+
+    // The buttons show while the logo prints; a file that is no picture is refused, a picture is
+    // copied in as the school logo, and removed again.
+    bool bHiddenFirst = false, bShownThen = false, bRemovable = false;
+    std::string afterRefusal;
+    CPrintTemplateDlg dlg(&rok, &report, pClass);
+    QueueCall([&](CDialog& d) { bHiddenFirst = !d.GetDlgItem(IDC_DESIGNS_LOGO_CHOOSE)->IsWindowVisible(); });
+    QueueClick(IDC_DESIGNS_LOGO);
+    QueueCall([&](CDialog& d) { bShownThen = d.GetDlgItem(IDC_DESIGNS_LOGO_CHOOSE)->IsWindowVisible(); });
+    QueueFileChooserAnswer(notes);
+    QueueClick(IDC_DESIGNS_LOGO_CHOOSE);
+    QueueCall([&](CDialog&) { afterRefusal = LastBox(); });
+    QueueFileChooserAnswer(crest);
+    QueueClick(IDC_DESIGNS_LOGO_CHOOSE);
+    QueueCall([&](CDialog& d) {
+        bRemovable = d.GetDlgItem(IDC_DESIGNS_LOGO_REMOVE)->IsWindowEnabled();
+        EXPECT_EQ(ReadFileToString(logo.string()), ReadFileToString(crest)) << LastBox();
+    });
+    QueueClick(IDC_DESIGNS_LOGO_REMOVE);
+    QueueClick(IDOK);
+    dlg.DoModal();
+    EXPECT_TRUE(bHiddenFirst);
+    EXPECT_TRUE(bShownThen);
+    EXPECT_NE(afterRefusal.find("cannot be read as a picture"), std::string::npos) << afterRefusal;
+    EXPECT_TRUE(bRemovable);
+    EXPECT_FALSE(std::filesystem::exists(logo));
+    EXPECT_TRUE(report.m_bPrintLogo);
+    EXPECT_TRUE(dlg.Changed());
 }
