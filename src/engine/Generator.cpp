@@ -264,7 +264,7 @@ SGenerateResult CGeneration::Run() {
         result.m_nCpuMs = alg.m_nTimeTotalCPU > 0 ? alg.m_nTimeTotalCPU : GeneratorProcessCpuMs() - nStartCpu;
         result.m_nSearchSteps = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
                                                           alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
-        result.m_nWinningPass = std::max(alg.m_nBatchPasses - 1, 0);
+        result.m_nWinningPass = alg.m_nResultPass;
     }
     result.m_nUnplacedUnits = alg.m_nReportedUnplaced;
     result.m_nRelaxed = alg.m_nReportedViolated;

@@ -441,7 +441,11 @@ public:
     /// Of the unit's values, the one whose collisions name the fewest placed units (each
     /// counted by how often these steps took it off before, plus a random part); those units
     /// in the list, in the units' order. False when no value can be freed by taking placed units off.
-    bool ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units);
+    /// pDayKey (when given) gets the day key the chosen value puts the unit's card on (0: none).
+    bool ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units, int* pDayKey = nullptr);
+    /// Adds to the list the placed units of the cards that share a teacher with a daily
+    /// minimum of periods with the unit's card and stand on the day (the whole teacher-day).
+    void AddTeacherDayUnits(CPriebeznyProblem* pUnit, int nDayKey, std::vector<CPriebeznyProblem*>& units);
     /// Takes a placed unit off the timetable (its variable unassigned and not required).
     void TakeOffUnit(CPriebeznyProblem* pUnit);
     /// The repair at a pass's end, when a few units were given up: one at a time, a pending
@@ -474,6 +478,7 @@ public:
     // the run
     int m_nStagnacia = 0;                ///< batch passes without improvement
     int m_nBatchPasses = 0;              ///< passes of the last run
+    int m_nResultPass = 0;               ///< the pass of the last run whose values it kept (0: the first)
     CAlgRiesenie* m_pReference = nullptr; ///< the batch's best state a pass must still beat (not owned)
     std::uint8_t m_bDeveloperFiles = 0;  ///< "devfiles": write rndseed.txt, gener2.txt, backtrack.txt
     bool m_bStoppedByLimit = false;      ///< the last main loop was stopped by a limit

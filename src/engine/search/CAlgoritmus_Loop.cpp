@@ -29,6 +29,7 @@
 #include "engine/search/MixRandom.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "records/CUcitel.h"
 
 namespace {
 
@@ -565,8 +566,10 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
     m_bCollectKolizie = bOldCollect;
 }
 
-bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units) {
+bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units, int* pDayKey) {
     units.clear();
+    if (pDayKey) *pDayKey = 0;
+    auto* pCardHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
     CParameter* pVariable = pUnit->m_pParameter;
     if (!m_pBacktrack || pVariable->GetValue() >= 0 || pVariable->IsLocked()) return false;
     std::unordered_map<const CObject*, CPriebeznyProblem*> unitOf;
@@ -584,6 +587,7 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
         ClearCollisions();
         pVariable->SetValue(v);
         m_bCollectKolizie = false;
+        const int nDayKey = pCardHelper ? pCardHelper->GetDayKey() : 0;
         std::set<CPriebeznyProblem*> hit;
         bool bFreeable = true;
         for (CObject* pRecordObject : m_lstKolizie) {
@@ -614,6 +618,7 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
         if (units.empty() || dCost < dBest) {
             units.assign(hit.begin(), hit.end());
             dBest = dCost;
+            if (pDayKey) *pDayKey = nDayKey;
         }
     }
     m_bCollectKolizie = bOldCollect;
@@ -621,6 +626,32 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
     std::sort(units.begin(), units.end(),
               [](const CPriebeznyProblem* a, const CPriebeznyProblem* b) { return a->m_nIndex < b->m_nIndex; });
     return !units.empty();
+}
+
+void CAlgoritmus::AddTeacherDayUnits(CPriebeznyProblem* pUnit, int nDayKey, std::vector<CPriebeznyProblem*>& units) {
+    const CKarta* pKarta = LoopCardOf(pUnit);
+    if (!pKarta || !pKarta->m_pHodina || nDayKey == 0) return;
+    std::set<const CObject*> teachers;
+    for (CObject* p : pKarta->m_pHodina->m_lstUcitelia) {
+        const auto* pUcitel = static_cast<const CUcitel*>(p);
+        if (pUcitel->m_bPeriodsPerDay && pUcitel->m_nMinPeriodsPerDay > 1) teachers.insert(pUcitel);
+    }
+    if (teachers.empty()) return;
+    const std::set<CPriebeznyProblem*> present(units.begin(), units.end());
+    for (CObject* p : m_lstSearchOrder) {
+        auto* pOther = static_cast<CPriebeznyProblem*>(p);
+        if (pOther == pUnit || present.count(pOther) || !LoopIsRequired(pOther) ||
+            pOther->m_pParameter->m_nTyp != ParameterTypeKartaPozicia || pOther->m_pParameter->IsLocked())
+            continue;
+        auto* pHelper = DynamicDowncast<CKartaHelper>(pOther->m_pParameter->GetHelper());
+        if (!pHelper || (pHelper->GetDayKey() & nDayKey) == 0 || !pHelper->m_pKarta->m_pHodina) continue;
+        const bool bShares = std::any_of(pHelper->m_pKarta->m_pHodina->m_lstUcitelia.begin(),
+                                         pHelper->m_pKarta->m_pHodina->m_lstUcitelia.end(),
+                                         [&](CObject* pTeacher) { return teachers.count(pTeacher) != 0; });
+        if (bShares) units.push_back(pOther);
+    }
+    std::sort(units.begin(), units.end(),
+              [](const CPriebeznyProblem* a, const CPriebeznyProblem* b) { return a->m_nIndex < b->m_nIndex; });
 }
 
 void CAlgoritmus::TakeOffUnit(CPriebeznyProblem* pUnit) {
@@ -663,7 +694,11 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs) {
         CPriebeznyProblem* pUnit = pending[nPick];
         std::vector<CPriebeznyProblem*> taken;
         if (!placeOne(pUnit, nFirstBudget)) {
-            if (!ChooseFewestUnits(pUnit, taken)) continue;
+            int nDayKey = 0;
+            if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
+            // The whole teacher-day: the other cards of the card's teachers with a daily minimum
+            // on that day come off too and are laid again around it.
+            if (m_nengine_teacherday > 0) AddTeacherDayUnits(pUnit, nDayKey, taken);
             for (CPriebeznyProblem* pOther : taken) {
                 TakeOffUnit(pOther);
                 ++pOther->m_nFewestKicked;

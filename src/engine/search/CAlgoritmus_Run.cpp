@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/constraints/CChybaItem.h"
@@ -39,6 +40,14 @@ namespace {
 constexpr int kRunBatchPassCap = 100;
 /// Mixed with the pass number into the seed of a batch's later passes.
 constexpr std::int32_t kRunPassSeedSalt = 0x2c1b3c6d;
+
+// What a pass learnt of one unit, carried into the next pass ("carry").
+struct SRunCarriedWeights {
+    double dMultiplier = 0.0;
+    float fWeight = 1.0f;
+    int nFewestKicked = 0;
+    int nNavratov = 0;
+};
 /// Lines of each list of the result message before "...".
 constexpr int kRunReportLines = 10;
 
@@ -220,6 +229,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     ShowFigure(m_nReportedPoints, std::int64_t{0});
     m_nStagnacia = 0;
     m_nBatchPasses = 0;
+    m_nResultPass = 0;
     m_bBestShown = false;
     m_nSearchFlags = nFlags & ~RunFlagModeMask;
     m_nRunMode = nFlags & RunFlagModeMask;
@@ -308,6 +318,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     bool bResult = false;
     bool bResetStatistics = true;
     std::unique_ptr<CAlgRiesenie> pBest;
+    int nBestPass = 0;  // the pass pBest holds
     const std::int64_t nRunStartUs = RunNowUs();
     m_nPassesStartUs = m_nBatchStartUs > 0 ? m_nBatchStartUs : nRunStartUs;
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
@@ -327,7 +338,29 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                 MixRandom(static_cast<std::int32_t>(m_nSeed), kRunPassSeedSalt + static_cast<std::int32_t>(nPass)));
         SeedRandom(m_nSeed);
         if (m_nEngine_batchmode >= 1) WriteDeveloperFile("rndseed.txt", std::to_string(m_nSeed) + "\r\n");
+        // With "carry" a later pass starts with what the passes before learnt of each unit (its
+        // kick-out weight and the repair's take-off count), so the units they gave up start
+        // early instead of from nothing.
+        std::unordered_map<const CParameter*, SRunCarriedWeights> carried;
+        if (m_nengine_carry > 0 && m_nBatchPasses > 0) {
+            for (CObject* p : m_lstPriebezneProblemy) {
+                const auto* pUnit = static_cast<const CPriebeznyProblem*>(p);
+                carried[pUnit->m_pParameter] = {pUnit->m_dMultiplier, pUnit->m_fWeight, pUnit->m_nFewestKicked,
+                                                pUnit->m_nNavratov};
+            }
+        }
         CreatePlacementUnits(*this, toPlace);
+        if (!carried.empty()) {
+            for (CObject* p : m_lstPriebezneProblemy) {
+                auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+                const auto it = carried.find(pUnit->m_pParameter);
+                if (it == carried.end()) continue;
+                pUnit->m_dMultiplier = it->second.dMultiplier;
+                pUnit->m_fWeight = it->second.fWeight;
+                pUnit->m_nFewestKicked = it->second.nFewestKicked;
+                pUnit->m_nNavratov = it->second.nNavratov;
+            }
+        }
         bResult = RunMainLoop();
         StopRunClock();
         ReportProgress(true);
@@ -351,10 +384,13 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                 if (!pBest || m_nUnplaced <= pBest->m_nUnplaced) pBest.reset();
                 break;
             }
-            if (!pBest)
+            if (!pBest) {
                 pBest = std::make_unique<CAlgRiesenie>(this);
-            else if (m_nUnplaced <= pBest->m_nUnplaced)
+                nBestPass = m_nBatchPasses - 1;
+            } else if (m_nUnplaced <= pBest->m_nUnplaced) {
                 pBest->Capture();
+                nBestPass = m_nBatchPasses - 1;
+            }
             ++nCounter;
             SetRunStatus("Count: " + std::to_string(nCounter));
             RestoreStoredValuesOf(toPlace);
@@ -365,9 +401,11 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             ++nCounter;
             if (!pBest) {
                 pBest = std::make_unique<CAlgRiesenie>(this);
+                nBestPass = m_nBatchPasses - 1;
                 m_nStagnacia = 0;
             } else if (pBest->IsCurrentBetter()) {
                 pBest->Capture();
+                nBestPass = m_nBatchPasses - 1;
                 m_nStagnacia = 0;
             } else {
                 ++m_nStagnacia;
@@ -397,9 +435,13 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         if (m_nEngine_batchmode == 4) {
             if (!pBest) {
                 pBest = std::make_unique<CAlgRiesenie>(this);
+                nBestPass = m_nBatchPasses - 1;
                 m_nStagnacia = 1;
             } else {
-                if (pBest->IsCurrentBetter()) pBest->Capture();
+                if (pBest->IsCurrentBetter()) {
+                    pBest->Capture();
+                    nBestPass = m_nBatchPasses - 1;
+                }
                 ++m_nStagnacia;
             }
             m_bBestShown = true;
@@ -412,7 +454,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     }
 
     m_nPassesStartUs = 0;
+    m_nResultPass = std::max(m_nBatchPasses - 1, 0);
     if (pBest) {
+        m_nResultPass = nBestPass;
         pBest->Restore();
         // The units' state of the last pass gives way to the restored values.
         RequireAssignedNow();

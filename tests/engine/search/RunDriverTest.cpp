@@ -430,6 +430,36 @@ TEST(RunDriverRepair, ABatchWritesBackItsBestEndedPassNotItsLast) {
 }  // namespace
 
 namespace {
+TEST(RunDriverRepair, ABatchNamesThePassItWroteBack) {
+    // The same year: a run of three passes names the pass it wrote back, and a run that stops
+    // after that pass writes back the same timetable. On some seed the best pass is not the
+    // last (the test above), so the named pass is not always the last.
+    int nEarlier = 0;
+    const auto run = [](int nSeed, int nPasses, int* pResultPass) {
+        RunTestYear year(41);
+        auto host = MakeQuietHost();
+        host->m_bBatchMode = true;
+        CAlgoritmus alg(&year.rok,
+                        "t0=1 t2=1 m_nengine_repair=0 batchmode=1 m_nengine_batchmode_maxstagnacia=" +
+                            std::to_string(nPasses) + " rndseed=" + std::to_string(nSeed),
+                        false, nullptr, false, host.get());
+        EXPECT_FALSE(alg.RunAll());
+        EXPECT_EQ(alg.m_nBatchPasses, nPasses);
+        if (pResultPass) *pResultPass = alg.m_nResultPass;
+        return CardPlaces(year.rok);
+    };
+    for (int nSeed = 1; nSeed <= 6; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        int nPass = -1;
+        const auto places = run(nSeed, 3, &nPass);
+        ASSERT_GE(nPass, 0);
+        ASSERT_LT(nPass, 3);
+        if (nPass < 2) ++nEarlier;
+        EXPECT_EQ(run(nSeed, nPass + 1, nullptr), places) << "pass " << nPass;
+    }
+    EXPECT_GT(nEarlier, 0);
+}
+
 TEST(RunDriverRepair, TheRepairPlacesTheSameWithCompiledMovesOnAndOff) {
     // The repair's placements allow compiled moves; with them on and off the run must be the
     // same, tries and timetable.
