@@ -4,8 +4,10 @@
 
 #include "model/CRok.h"
 #include "records/CPohlad.h"
+#include "ui/DialogServices.h"
 #include "views/CLessonGridDlg.h"
 #include "views/CTriedyView.h"
+#include "views/ViewMirrorDC.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ public:
 CPohladSwitcherView::CPohladSwitcherView(CPuxDoc& doc, GridFactory makeGrid, std::string faceName)
     : m_doc(doc), m_makeGrid(std::move(makeGrid)) {
     CreateLanguageFont(m_font, kFontHeight, 0, 900, 900, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, faceName);
+    m_bRightToLeft = IsRightToLeftLayout();
     m_doc.AddView(this);
 }
 
@@ -52,7 +55,10 @@ bool CPohladSwitcherView::CreateLanguageFont(CFont& font, int nHeight, int, int 
 
 CRect CPohladSwitcherView::GetGridRect() const {
     CRect rect = GetClientRect();
-    if (m_bShowStrip) rect.left += kStripWidth + 1;
+    if (m_bShowStrip && m_bRightToLeft)
+        rect.right = std::max(rect.left, rect.right - kStripWidth - 1);
+    else if (m_bShowStrip)
+        rect.left += kStripWidth + 1;
     if (IsLessonBarShown()) rect.bottom = std::max(rect.top, rect.bottom - kLessonBarHeight);
     return rect;
 }
@@ -97,6 +103,10 @@ void CPohladSwitcherView::OnUpdate(CPuxDoc*, int nHint, CObject*) {
     if (nHint == 123) {
         LayoutChildren();
     } else if (nHint == 12 || nHint == 0) {
+        if (nHint == 0 && m_bRightToLeft != IsRightToLeftLayout()) {
+            m_bRightToLeft = IsRightToLeftLayout();
+            LayoutChildren();
+        }
         Invalidate();
     } else if (nHint == 26 && m_pLessonBar) {
         m_pLessonBar->RefreshFromView(true);  // lessons changed elsewhere (the workload list)
@@ -126,6 +136,16 @@ void CPohladSwitcherView::LayoutTabs(CDC& dc) {
 
 void CPohladSwitcherView::OnPaint(CDC& dc) {
     if (!m_bShowStrip) return;
+    if (!m_bRightToLeft) {
+        DrawStrip(dc);
+        return;
+    }
+    const CRect client = GetClientRect();
+    CViewMirrorDC mirrored(dc, client.right, client.Height());
+    DrawStrip(mirrored);
+}
+
+void CPohladSwitcherView::DrawStrip(CDC& dc) {
     const CRect client = GetClientRect();
     dc.FillSolidRect(client, kBackColour);
     LayoutTabs(dc);
@@ -172,6 +192,7 @@ const CPohladSwitcherView::STab* CPohladSwitcherView::HitTab(int y) const {
 }
 
 void CPohladSwitcherView::OnLButtonUp(unsigned, CPoint point) {
+    if (m_bRightToLeft) point.x = GetClientRect().right - 1 - point.x;
     if (point.x >= kStripWidth) return;
     const STab* pTab = HitTab(point.y);
     const CRok* pRok = m_doc.GetPrintRok();

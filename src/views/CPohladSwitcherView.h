@@ -63,6 +63,9 @@ public:
     bool IsLessonBarShown() const;
     /// The strip is shown (the grid then leaves it free).
     bool m_bShowStrip = true;
+    /// Right-to-left layout: the strip stands at the right edge, drawn mirrored, and the grid
+    /// left of it. Read when the view is made and on every general refresh.
+    bool IsRightToLeft() const { return m_bRightToLeft; }
 
     /// A font from the framework's fourteen font arguments, of which the height, escapement,
     /// orientation (taken as the escapement when that is 0), weight, underline flag and face
@@ -73,6 +76,9 @@ public:
 
 private:
     CRect GetGridRect() const;
+    /// The strip in its own left-to-right coordinates.
+    void DrawStrip(CDC& dc);
+    bool m_bRightToLeft = false;
     /// Places the grid and, while it is shown, the lesson grid bar under it.
     void LayoutChildren();
 

@@ -20,10 +20,12 @@
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
 #include "ui/CApplicationLookDlg.h"
+#include "ui/DialogServices.h"
 #include "ui/SkinImage.h"
 #include "views/CPuxvrhWnd.h"
 #include "views/CTriedyView.h"
 #include "views/CVRiadok.h"
+#include "views/ViewMirrorDC.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ int CardPaneEntryLength(const CPuxViewMHodina& item) {
 }  // namespace
 
 CPuxView::CPuxView(CPuxDoc& doc) : m_doc(doc) {
+    m_bRightToLeft = IsRightToLeftLayout();
     m_doc.AddView(this);
     m_hover.m_pRok = m_doc.m_pRok;
 }
@@ -485,6 +488,10 @@ void CPuxView::OnSize(int cx, int cy) {
 }
 
 void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
+    if (nHint == 0 && m_bRightToLeft != IsRightToLeftLayout()) {
+        m_bRightToLeft = IsRightToLeftLayout();
+        Invalidate();
+    }
     // Whatever the hint, the entries are read again before they are next used.
     m_bItemsDirty = true;
     // Records may be gone: the information box forgets what it showed.
@@ -515,6 +522,31 @@ void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
 }
 
 void CPuxView::OnPaint(CDC& dc) {
+    if (!m_bRightToLeft) {
+        DrawPane(dc);
+        return;
+    }
+    const CRect client = GetClientRect();
+    CViewMirrorDC mirrored(dc, client.right, client.Height());
+    DrawPane(mirrored);
+}
+
+int CPuxView::MirrorX(int x) const { return m_bRightToLeft ? GetClientRect().right - 1 - x : x; }
+
+void CPuxView::InvalidateRect(const CRect& rect) {
+    if (!m_bRightToLeft) {
+        CViewWindow::InvalidateRect(rect);
+        return;
+    }
+    const int nRight = GetClientRect().right;
+    CViewWindow::InvalidateRect(CRect(nRight - rect.right, rect.top, nRight - rect.left, rect.bottom));
+}
+
+CPoint CPuxView::ClientToScreen(const CPoint& point) const {
+    return CViewWindow::ClientToScreen(CPoint(MirrorX(point.x), point.y));
+}
+
+void CPuxView::DrawPane(CDC& dc) {
     const CRect client = GetClientRect();
     // The colours of the look the user chose, as saved when this paint starts.
     const SLookColours& look = SLookColours::Current();

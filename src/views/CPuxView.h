@@ -87,6 +87,7 @@ public:
     void SetScrollIndex(int nIndex);
     /// Whether parallel cards of the same class join an entry (the panel menu's option).
     bool m_bGroupParallel = false;
+    bool m_bRightToLeft = false;
 
     // --- tabs and menus (CPuxView_Menus.cpp) -------------------------------------------------------
     /// The tab unit: 24 pixels, 32 from the display size 21.
@@ -146,10 +147,22 @@ public:
     CRect GetUpArrowRect() const;
     CRect GetDownArrowRect() const;
 
+    // --- right-to-left layout --------------------------------------------------------------------
+    /// The pane lays out, draws and hit-tests left to right; in a right-to-left layout it is
+    /// mirrored within its width, as the grid is. The direction is read when the pane is made
+    /// and on every general refresh.
+    bool IsRightToLeft() const { return m_bRightToLeft; }
+    int MirrorX(int x) const;
+    /// These hide the window's own, so that every part and point the pane names is mirrored.
+    void InvalidateRect(const CRect& rect);
+    CPoint ClientToScreen(const CPoint& point) const;
+
     // --- window events -----------------------------------------------------------------------
     void OnUpdate(CPuxDoc* pDoc, int nHint, CObject* pHint) override;
     void OnSize(int cx, int cy) override;
     void OnPaint(CDC& dc) override;
+    /// The pane's drawing in its own left-to-right coordinates.
+    void DrawPane(CDC& dc);
     void OnLButtonDown(unsigned nFlags, CPoint point) override;
     void OnLButtonDblClk(unsigned nFlags, CPoint point) override { OnLButtonDown(nFlags, point); }
     void OnRButtonDown(unsigned nFlags, CPoint point) override;

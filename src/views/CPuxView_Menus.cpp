@@ -3,6 +3,7 @@
 // the floating timetable window opened from the header line.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "document/CPuxDoc.h"
@@ -49,6 +50,7 @@ constexpr int kCardPaneMenuUnplace = 35915;
 constexpr int kCardPaneMenuLock = 35916;
 constexpr int kCardPaneMenuGenerate = 37955;
 constexpr int kCardPaneMenuAll = 11;
+constexpr int kCardPaneMenuClassFilter = 12;
 constexpr int kCardPaneMenuRecord = 10;
 constexpr int kCardPaneMenuGroupParallel = 13;
 constexpr int kCardPaneMenuAllRooms = 13;
@@ -388,6 +390,7 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
         menu.AddCommand(LessonMenuSinglesAsDouble, "#4344");
         menu.AddCommand(LessonMenuDoubleToSingles, "#4345");
     } else {
+        menu.AddCommand(kCardPaneMenuLessonsBySubject, "#3107");
         CPopupMenu* pLessons = menu.AddSubmenu(TranslateText("#1059"));
         for (CObject* p : item.m_lstHodina)
             menu.SetItemIcon(pLessons->AddCommand(kCardPaneMenuEditLesson, GetMenuRecordCaption(p), p)->m_nId, "edit");
@@ -397,6 +400,13 @@ bool CPuxView::ShowItemMenu(unsigned /*nFlags*/, CPoint point) {
     const int nValue = pChosen->m_nValue;
     if (nValue == kCardPaneMenuEditLesson) {
         if (auto* pHodina = DynamicDowncast<CHodina>(pChosen->m_pData)) pGrid->EditLessonFromGrid(pHodina);
+        return true;
+    }
+    if (nValue == kCardPaneMenuLessonsBySubject) {
+        // The entry's lessons shown in the lesson grid.
+        std::vector<CHodina*> lessons;
+        for (CObject* p : item.m_lstHodina) lessons.push_back(static_cast<CHodina*>(p));
+        pGrid->ShowLessonsBySubject(lessons);
         return true;
     }
     if (nValue == kCardPaneMenuShowCard) {
@@ -490,6 +500,18 @@ void CPuxView::ShowPanelMenu(CPoint point) {
         for (CObject* p : *pRecords)
             pSub->AddCommand(kCardPaneMenuRecord, CardPaneRecordName(p), p)->Check(pChosen && pChosen->Contains(p));
     }
+    // The class filter: one bit a class of the year (the first 64), none for every class.
+    menu.AddSeparator();
+    CPopupMenu* pFilter = menu.AddSubmenu(TranslateText("#3508"));
+    if (pFilter->m_pOwnerItem) pFilter->m_pOwnerItem->Check(selector.m_nClassFilter != 0);
+    pFilter->AddCommand(kCardPaneMenuClassFilter, "#1868")->Check(selector.m_nClassFilter == 0);
+    pFilter->AddSeparator();
+    for (int i = 0; i < pRok->m_lstTriedy.GetCount() && i < 64; ++i) {
+        CObject* pTrieda = pRok->m_lstTriedy.GetAt(i);
+        CPopupMenuItem* pItem = pFilter->AddCommand(kCardPaneMenuClassFilter, CardPaneRecordName(pTrieda), pTrieda);
+        pItem->m_nExtra1 = i + 1;
+        pItem->Check((selector.m_nClassFilter >> i & 1U) != 0);
+    }
     menu.AddSeparator();
     menu.AddCommand(kCardPaneMenuGenerate);
     // The selection's placed cards.
@@ -521,6 +543,15 @@ void CPuxView::ShowPanelMenu(CPoint point) {
         break;
     case kCardPaneMenuAll:
         selector.Clear(true);
+        m_doc.UpdateAllViews(15);
+        break;
+    case kCardPaneMenuClassFilter:
+        // "All classes" clears the filter; a class switches its bit.
+        if (pChosen->m_nExtra1 <= 0)
+            selector.m_nClassFilter = 0;
+        else
+            selector.m_nClassFilter ^= std::uint64_t{1} << (pChosen->m_nExtra1 - 1);
+        m_bItemsDirty = true;
         m_doc.UpdateAllViews(15);
         break;
     case kCardPaneMenuGroupParallel:

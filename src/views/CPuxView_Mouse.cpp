@@ -35,6 +35,7 @@ void CPuxView::PickItem(CPuxViewMHodina& item) {
 }
 
 void CPuxView::OnLButtonDown(unsigned nFlags, CPoint point) {
+    point.x = MirrorX(point.x);
     // Holding cards, a click here only drops them.
     if (!m_doc.m_PickedHodina.IsEmpty()) {
         m_doc.ClearPickedLesson();
@@ -85,6 +86,7 @@ void CPuxView::OnLButtonDown(unsigned nFlags, CPoint point) {
 }
 
 void CPuxView::OnRButtonDown(unsigned nFlags, CPoint point) {
+    point.x = MirrorX(point.x);
     if (!m_doc.m_PickedHodina.IsEmpty()) {
         m_doc.ClearPickedLesson();
         return;
@@ -94,6 +96,7 @@ void CPuxView::OnRButtonDown(unsigned nFlags, CPoint point) {
 }
 
 void CPuxView::OnMouseMove(unsigned /*nFlags*/, CPoint point) {
+    point.x = MirrorX(point.x);
     CPuxViewMHodina* pItem = LayoutItems(nullptr, &point);
     if (!pItem) return;
     pItem->Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);

@@ -189,6 +189,10 @@ public:
     /// The grid's lesson-edit entry point: the lesson dialog through the record editors; on OK
     /// an undo checkpoint and a full update.
     void EditLessonFromGrid(CHodina* pHodina);
+    /// "Lessons by subject": the grid turns to the lesson grid (the year's first view of subject
+    /// columns) and selects the cells of the given lessons: their subject's column in the rows
+    /// of the classes that take part. False when the year has no lesson grid.
+    bool ShowLessonsBySubject(const std::vector<CHodina*>& lessons);
     void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
     // --- keys over teacher rows (CTriedyView_Keys.cpp) ------------------------------------------------
@@ -329,6 +333,9 @@ public:
         int nDays = 0, nPeriod = -1, nTerms = 0, nWeeks = 0, nLocked = 0;
         std::vector<CUcebna*> rooms;
     } m_lastPicked;
+    /// The last left button down picked or placed a card or opened a menu: its release opens
+    /// no duty menu.
+    bool m_bLeftDownActed = false;
     CVPolicko* m_pHoverCell = nullptr;
     CVRiadok* m_pHoverRow = nullptr;
     std::vector<std::pair<CVRiadok*, CVPolicko*>> m_selectedCells;  ///< subject columns only

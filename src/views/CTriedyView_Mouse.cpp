@@ -142,6 +142,7 @@ CKarta* CTriedyView::CardFromPoint(double dFraction, CVRiadok* pRow, CVPolicko* 
 
 void CTriedyView::OnLButtonDown(unsigned nFlags, CPoint point) {
     point.x = MirrorX(point.x);
+    m_bLeftDownActed = false;
     // A companion row's title pins or unpins its record.
     if (const int y = point.y - GetHeaderHeight(); y >= 0 && y < m_nCompanionHeight && point.x < m_nTitleWidth) {
         const int i = y / m_nCompanionRowHeight;
@@ -176,10 +177,16 @@ void CTriedyView::OnLButtonDown(unsigned nFlags, CPoint point) {
     if (!OnTitleClick(nFlags, point.x, point.y)) OnCellClick(nFlags, point.x, point.y);
 }
 
-bool CTriedyView::OnCellClick(unsigned /*nFlags*/, int x, int y) {
+bool CTriedyView::OnCellClick(unsigned nFlags, int x, int y) {
     CVRiadok* pRow = nullptr;
     CVPolicko* pCell = nullptr;
     double dFraction = 0.0;
+    // A click on a duty opens the duty menu, as a right click would.
+    if (CVRiadok* pMain = m_pDoc && y >= GetHeaderHeight() ? RowFromPoint(y, nullptr, false) : nullptr;
+        pMain && pMain->DozorAt(*this, CPoint(x, y))) {
+        m_bLeftDownActed = ShowDutyMenu(0, x, y);
+        return true;
+    }
     if (!m_pDoc || !HitTest(x, y, pRow, pCell, &dFraction, true)) return false;
     auto* pRecord = DynamicDowncast<CRokObject>(pRow->GetObject());
     if (!pRecord) return false;
@@ -210,12 +217,14 @@ bool CTriedyView::OnCellClick(unsigned /*nFlags*/, int x, int y) {
             m_lastPicked.nLocked = pKarta->m_nLocked;
             for (int k = 0; k < CKarta::kSlotCount; ++k) m_lastPicked.rooms.push_back(pKarta->GetUcebnaInSlot(k));
         }
+        m_bLeftDownActed = pKarta != nullptr || bThin;
         if (pKarta && GridDropCard(*pRecord, *this, pCell, pKarta)) m_pDoc->SaveUndoAndSetModified();
         return true;
     }
+    m_bLeftDownActed = true;
     CMHodina held;
     held.Assign(m_pDoc->m_PickedHodina);
-    if (GridPlaceHeldLesson(*pRecord, *this, held, pCell)) m_pDoc->SaveUndoAndSetModified();
+    if (GridPlaceHeldLesson(*pRecord, *this, held, pCell, nFlags, x, y)) m_pDoc->SaveUndoAndSetModified();
     return true;
 }
 
@@ -275,6 +284,15 @@ bool CTriedyView::OnTitleClick(unsigned nFlags, int x, int y) {
 
 void CTriedyView::OnLButtonUp(unsigned nFlags, CPoint point) {
     point.x = MirrorX(point.x);
+    // In the supervision view a left click on a duty slot opens the duty menu, unless its
+    // button down already picked or placed a card or opened a menu.
+    if (!m_bSubjectColumns) {
+        const CPohlad* pPohlad = GetPohlad();
+        const bool bActed = m_bLeftDownActed;
+        m_bLeftDownActed = false;
+        if (pPohlad && pPohlad->m_nType == PohladSupervision && !bActed) ShowDutyMenu(nFlags, point.x, point.y);
+        return;
+    }
     // Ctrl+click toggles a subject cell.
     if (!m_bSubjectColumns || !(nFlags & MK_CONTROL)) return;
     CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);

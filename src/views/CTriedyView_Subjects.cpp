@@ -207,3 +207,24 @@ void CTriedyView::DrawRelationMark(CDC& dc, const CMHodina& hodina, const CRect&
     for (int r = 0; r < 5; ++r)
         dc.FillSolidRect(CRect(rect.right - 1 - r, rect.bottom - 5 + r, rect.right, rect.bottom - 4 + r), crMark);
 }
+
+bool CTriedyView::ShowLessonsBySubject(const std::vector<CHodina*>& lessons) {
+    if (!m_pDoc) return false;
+    if (!m_bSubjectColumns) m_pDoc->SetActivePohladByType(PohladLessonGrid);
+    if (!m_bSubjectColumns) return false;
+    ClearCellSelection();
+    CVRiadok* pFirst = nullptr;
+    for (CHodina* pHodina : lessons) {
+        CVPolicko* pCell = FindSubjectColumn(pHodina->m_pPredmet);
+        if (!pCell) continue;
+        for (CObject* p : m_rows) {
+            auto* pRow = static_cast<CVRiadok*>(p);
+            if (!pRow->m_pTrieda || !pRow->m_pTrieda->IsInLesson(pHodina, m_nLessonFlags)) continue;
+            SelectCell(pRow, pCell, true);
+            if (!pFirst) pFirst = pRow;
+        }
+    }
+    if (pFirst) EnsureRowVisible(pFirst);
+    NotifyLessonGridBar();
+    return true;
+}

@@ -8,7 +8,11 @@
 #include "lessons/CMHodina.h"
 #include "model/CRok.h"
 #include "platform/CObList.h"
+#include "platform/Translate.h"
 #include "records/CUcebna.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
+#include "ui/CPopupMenu.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 
@@ -21,6 +25,11 @@ int GridFreeSlotFor(const CKarta& karta, const CUcebna& room) {
     for (int k = 0; k < h->GetSlotCount() && k < CHodina::kMaxSlots; ++k)
         if (!karta.IsSlotUsed(k) && h->m_aResolvedUcebne[static_cast<std::size_t>(k)].Contains(&room)) return k;
     return -1;
+}
+
+/// The section number of a section's descriptor: that of its first lesson, -1 for none.
+int GridSectionGroup(const CMHodina& section) {
+    return section.m_lstHodina.IsEmpty() ? -1 : static_cast<CHodina*>(section.m_lstHodina.GetAt(0))->m_nSeminarGroup;
 }
 
 /// A room row takes the held card: placed where it is not yet, then given the room in a free
@@ -93,10 +102,13 @@ bool GridDropCard(CRokObject& record, CTriedyView& view, CVPolicko* /*pCell*/, C
     return true;
 }
 
-bool GridPlaceHeldLesson(CRokObject& record, CTriedyView& view, const CMHodina& held, CVPolicko* pCell) {
+bool GridPlaceHeldLesson(CRokObject& record, CTriedyView& view, const CMHodina& held, CVPolicko* pCell, unsigned nFlags,
+                         int x, int y) {
     CPuxDoc* pDoc = view.GetDocument();
     if (!pDoc || !pDoc->m_pRok || !pCell || pCell->m_nDay < 0 || pCell->m_nPeriod < 0) return false;
     if (auto* pUcebna = DynamicDowncast<CUcebna>(&record)) return GridPlaceIntoRoom(*pUcebna, view, held, pCell);
+    if (auto* pZiak = DynamicDowncast<CZiak>(&record))
+        return GridPlaceStudentInSection(*pZiak, view, held, pCell, nFlags, x, y);
     const CRok& rok = *pDoc->m_pRok;
     CKarta* pKarta = nullptr;
     for (CObject* p : held.m_lstKarta) {
@@ -118,6 +130,71 @@ bool GridPlaceHeldLesson(CRokObject& record, CTriedyView& view, const CMHodina& 
         if (!static_cast<CKarta*>(p)->IsPlaced()) rest.AddTail(p);
     if (rest.IsEmpty()) pDoc->ClearPickedLesson();
     else pDoc->SetPickedCards(rest, false);
+    pDoc->UpdateAllViews(26);
+    return true;
+}
+
+bool GridPlaceStudentInSection(CZiak& student, CTriedyView& view, const CMHodina& held, CVPolicko* pCell,
+                               unsigned nFlags, int x, int y) {
+    CPuxDoc* pDoc = view.GetDocument();
+    if (!pDoc || !pDoc->m_pRok || !pCell) return false;
+    // The held subject: exactly one, from the held sections.
+    CPredmet* pPredmet = nullptr;
+    for (CObject* p : held.m_lstHodina) {
+        CPredmet* pOne = static_cast<CHodina*>(p)->m_pPredmet;
+        if (!pOne || (pPredmet && pOne != pPredmet)) return false;
+        pPredmet = pOne;
+    }
+    if (!pPredmet) return false;
+    // The student's first request of the subject, still without a section.
+    CZiakPredmet* pRequest = nullptr;
+    for (CObject* p : student.m_lstZiakPredmety)
+        if (static_cast<CZiakPredmet*>(p)->m_pPredmet == pPredmet) {
+            pRequest = static_cast<CZiakPredmet*>(p);
+            break;
+        }
+    if (!pRequest || pRequest->GetSeminarGroup() >= 0) return false;
+    // The sections open to the student's class that lie at the cell.
+    CFastDObList descriptors;
+    pRequest->CollectGroupDescriptors(descriptors);
+    std::vector<CMHodina*> candidates;
+    const int t = pCell->m_nTerm;
+    const int w = pCell->m_nWeek;
+    const int d = pCell->m_nDay;
+    const int n = pCell->m_nPeriod;
+    for (CObject* p : descriptors) {
+        auto* pGroup = static_cast<CMHodina*>(p);
+        bool bHere = false;
+        if (!pGroup->m_lstKarta.IsEmpty()) {
+            for (CObject* q : pGroup->m_lstKarta) bHere = bHere || static_cast<CKarta*>(q)->CoversSlot(t, w, d, n);
+        } else {
+            for (CObject* q : pGroup->m_lstHodina) bHere = bHere || static_cast<CHodina*>(q)->HasKartaAt(t, w, d, n);
+        }
+        if (bHere) candidates.push_back(pGroup);
+    }
+    if (candidates.empty()) return false;
+    CMHodina* pChosen = nullptr;
+    if (candidates.size() == 1 && !(nFlags & MK_SHIFT) && GridSectionGroup(*candidates.front()) >= 0) {
+        pChosen = candidates.front();
+    } else {
+        CPopupMenu menu;
+        menu.AddHeader("Select group:", "#e3efff");
+        for (CMHodina* pGroup : candidates) {
+            CPopupMenuItem* pItem =
+                menu.AddItem(10, pGroup->GetText(9, 0) + " - " + pGroup->GetText(2, 2), pGroup, false, "button");
+            menu.SetItemIcon(pItem->m_nId, "lessons");
+        }
+        menu.AddSeparator();
+        menu.AddCommand(2, "#1007");
+        const CPopupMenuItem* pItem = view.TrackPopupMenuAt(&menu, x, y);
+        if (!pItem || pItem->m_nValue != 10) return false;
+        pChosen = static_cast<CMHodina*>(pItem->m_pData);
+    }
+    const int nGroup = pChosen ? GridSectionGroup(*pChosen) : -1;
+    if (nGroup < 0 || !pRequest->SetSeminarGroup(nGroup)) return false;
+    pDoc->m_pRok->RebuildStudentGroups();
+    pDoc->ClearPickedLesson();
+    view.InvalidateObjectRow(&student);
     pDoc->UpdateAllViews(26);
     return true;
 }

@@ -10,6 +10,7 @@ class CMHodina;
 class CRokObject;
 class CTriedyView;
 class CVPolicko;
+class CZiak;
 
 /// A click on a card of the record's row. A locked card (or one that is not placed) is
 /// refused: false. Otherwise the views hear hint 104 with the card and hint 26, the card
@@ -20,4 +21,12 @@ bool GridDropCard(CRokObject& record, CTriedyView& view, CVPolicko* pCell, CKart
 /// and period (its lesson's terms and every week), when the card's periods fit in the
 /// day. The document then holds the rest of the descriptor's unplaced cards. True when
 /// a card was placed.
-bool GridPlaceHeldLesson(CRokObject& record, CTriedyView& view, const CMHodina& held, CVPolicko* pCell);
+/// A student row instead takes the student into a section of the held subject (below).
+bool GridPlaceHeldLesson(CRokObject& record, CTriedyView& view, const CMHodina& held, CVPolicko* pCell,
+                         unsigned nFlags = 0, int x = 0, int y = 0);
+/// A click on a cell of a student's row while sections of one subject are held: the student's
+/// request of that subject without a section takes the section that lies at the cell (asked
+/// through a menu, "Select group:", when several lie there or Shift is down). The document then
+/// holds nothing; true when the student was placed.
+bool GridPlaceStudentInSection(CZiak& student, CTriedyView& view, const CMHodina& held, CVPolicko* pCell,
+                               unsigned nFlags, int x, int y);

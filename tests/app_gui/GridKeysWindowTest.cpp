@@ -32,6 +32,8 @@
 #include "records/CPredmet.h"
 #include "records/CUcitel.h"
 #include "ui/CMainFrame.h"
+#include "views/CPohladSwitcherView.h"
+#include "views/CPuxView.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
 #include "views/CVRiadok.h"
@@ -232,6 +234,22 @@ TEST_F(GridKeysWindowTest, AKeyOverATeacherMakesALessonUndoTakesItOffAndTheMirro
     app.GetMainFrame()->OnCommand(717);
     QCoreApplication::processEvents();
     ASSERT_TRUE(pView->IsRightToLeft());
+    // The card pane below turns as well (its information box at the right), and the view
+    // switcher's strip stands at the right of the grid.
+    CPuxView* pPane = nullptr;
+    CPohladSwitcherView* pSwitcher = nullptr;
+    for (QWidget* p : QApplication::allWidgets())
+        if (auto* pWidget = dynamic_cast<CQtViewWidget*>(p)) {
+            if (auto* pCandidate = dynamic_cast<CPuxView*>(pWidget->GetWindow())) pPane = pCandidate;
+            if (auto* pCandidate = dynamic_cast<CPohladSwitcherView*>(pWidget->GetWindow())) pSwitcher = pCandidate;
+        }
+    ASSERT_NE(pPane, nullptr);
+    ASSERT_NE(pSwitcher, nullptr);
+    EXPECT_TRUE(pPane->IsRightToLeft());
+    EXPECT_TRUE(pSwitcher->IsRightToLeft());
+    EXPECT_EQ(pGrid->geometry().left(), 0) << "the grid stands left of the strip";
+    const int nPaneRight = pPane->GetClientRect().right;
+    EXPECT_EQ(pPane->MirrorX(10), nPaneRight - 11);
     const int nRight = pView->GetGridClientRect().right;
     EXPECT_EQ(pView->MirrorX(x0), nRight - 1 - x0);
     const QPoint mirrored(nRight - 1 - (x0 + x1) / 2, y);
@@ -250,6 +268,9 @@ TEST_F(GridKeysWindowTest, AKeyOverATeacherMakesALessonUndoTakesItOffAndTheMirro
     app.GetMainFrame()->OnCommand(717);
     QCoreApplication::processEvents();
     EXPECT_FALSE(pView->IsRightToLeft()) << "the toggle returns to left to right";
+    EXPECT_FALSE(pPane->IsRightToLeft());
+    EXPECT_FALSE(pSwitcher->IsRightToLeft());
+    EXPECT_GT(pGrid->geometry().left(), 0) << "the strip stands left of the grid again";
 
     pDoc->SetModifiedFlag(false);
     EXPECT_EQ(app.ExitInstance(), 0);

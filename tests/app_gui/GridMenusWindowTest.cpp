@@ -362,6 +362,33 @@ TEST_F(GridMenusWindowTest, AnEmptyDutySlotTakesADutyAndTheHeaderRemovesItWithUn
     EXPECT_TRUE(pDoc->IsModified());
     pWindow->grab().save(QString::fromStdString((out / "duty_added.png").string()));
 
+    // A left click on the duty opens its menu, once (the release opens no second one).
+    {
+        int nShown = 0;
+        QStringList entries;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&]() {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!pMenu) return;
+            ++nShown;
+            for (QAction* pAction : pMenu->actions()) entries << pAction->text();
+            pMenu->grab().save(QString::fromStdString((out / "duty_left_click_menu.png").string()));
+            pMenu->close();
+        });
+        closer.start(20);
+        const QPointF at((x0 + x1) / 2, (top + bottom) / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(pWidget, &release);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nShown, 1);
+        EXPECT_FALSE(entries.isEmpty());
+        EXPECT_EQ(countDuties(), 1);
+    }
+
     // The header band over the same column removes the period's duties of every row.
     {
         bool bSeen = false;

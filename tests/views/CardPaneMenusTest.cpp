@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "document/CPuxDoc.h"
@@ -22,6 +23,8 @@
 #include "views/CPuxView.h"
 #include "views/CPuxvrhWnd.h"
 #include "views/CTriedyView.h"
+#include "views/CVPolicko.h"
+#include "views/CVRiadok.h"
 
 namespace {
 
@@ -318,4 +321,70 @@ TEST(CardPaneTabs, RoomViewListsMissingRoomsFirst) {
     ASSERT_GE(f.pane->GetItems().GetCount(), 2);
     EXPECT_EQ(kindAt(0), 1) << "a view of rooms: missing rooms first";
     EXPECT_FALSE(static_cast<CPuxViewMHodina*>(f.pane->GetItems().GetAt(0))->m_bDisabled);
+}
+
+TEST(CardPanePanelMenu, TheClassFilterSwitchesAClassAndAllClassesClearsIt) {
+    CardPaneMenusFixture f;
+    CRadSelector& selector = f.doc.m_Selector;
+    const auto filterMenu = [&]() -> std::optional<CMenuModel> {
+        ClearTrackedMenus();
+        QueueMenuChoice(0);
+        f.pane->OnRButtonDown(0, CPoint(900, 40));
+        const std::vector<CMenuModel> menus = GetTrackedMenus();
+        if (menus.empty()) return std::nullopt;
+        for (const CMenuEntry& e : menus.back().m_entries)
+            if (e.m_pSubmenu && e.m_strText == TranslateText("#3508")) return *e.m_pSubmenu;
+        return std::nullopt;
+    };
+    std::optional<CMenuModel> menu = filterMenu();
+    ASSERT_TRUE(menu.has_value());
+    // "All classes", then the year's classes.
+    ASSERT_EQ(menu->m_entries.size(), 1u + static_cast<std::size_t>(f.Rok().m_lstTriedy.GetCount()));
+    EXPECT_TRUE(menu->m_entries[0].m_bChecked);
+    const CMenuEntry second = menu->m_entries[2];
+    EXPECT_EQ(second.m_strText, f.Rok().m_lstTriedy.GetAt(1)->GetName());
+    QueueMenuChoice(second.m_nId);
+    f.pane->OnRButtonDown(0, CPoint(900, 40));
+    EXPECT_EQ(selector.m_nClassFilter, 2u);
+    menu = filterMenu();
+    ASSERT_TRUE(menu.has_value());
+    EXPECT_FALSE(menu->m_entries[0].m_bChecked);
+    EXPECT_TRUE(menu->m_entries[2].m_bChecked);
+    EXPECT_FALSE(menu->m_entries[1].m_bChecked);
+    QueueMenuChoiceText(TranslateText("#1868"));
+    f.pane->OnRButtonDown(0, CPoint(900, 40));
+    EXPECT_EQ(selector.m_nClassFilter, 0u);
+}
+
+TEST(CardPaneEntryMenu, AnEntryOfSeveralLessonsShowsThemInTheLessonGrid) {
+    CardPaneMenusFixture f;
+    // With parallel cards joined ("#3620"), the halves of a class make entries of two lessons.
+    for (CHodina* p : f.Rok().m_lstHodiny)
+        for (CObject* q : p->m_lstKarty) UnplaceKarta(static_cast<CKarta*>(q));
+    QueueMenuChoiceText(TranslateText("#3620"));
+    f.pane->OnRButtonDown(0, CPoint(900, 40));
+    CPuxViewMHodina* pItem = nullptr;
+    for (CTrieda* pTrieda : f.Rok().m_lstTriedy) {
+        if (pItem) break;
+        f.doc.m_Selector.SelectOnly(1, pTrieda);
+        f.pane->RebuildItems();
+        f.pane->LayoutItems(nullptr, nullptr);
+        for (CObject* p : f.pane->GetItems())
+            if (static_cast<CPuxViewMHodina*>(p)->m_lstHodina.GetCount() >= 2) pItem = static_cast<CPuxViewMHodina*>(p);
+    }
+    ASSERT_NE(pItem, nullptr);
+    const CPoint at((pItem->m_rect.left + pItem->m_rect.right) / 2, (pItem->m_rect.top + pItem->m_rect.bottom) / 2);
+    QueueMenuChoiceText(TranslateText("#3107"));
+    EXPECT_TRUE(f.pane->ShowItemMenu(0, at));
+    ASSERT_TRUE(f.grid.m_bSubjectColumns);
+    EXPECT_FALSE(f.grid.m_selectedCells.empty());
+    for (const auto& [pRow, pCell] : f.grid.m_selectedCells) {
+        bool bOfEntry = false;
+        for (CObject* p : pItem->m_lstHodina) {
+            auto* pHodina = static_cast<CHodina*>(p);
+            bOfEntry = bOfEntry || (pCell->m_pObject == pHodina->m_pPredmet && pRow->m_pTrieda &&
+                                    pRow->m_pTrieda->IsInLesson(pHodina, 0));
+        }
+        EXPECT_TRUE(bOfEntry);
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -394,20 +395,71 @@ TEST(GridMenus, TheCardMenuListsTheCardsRecordsForTimetableFindEditTimeOffAndTes
 TEST(GridMenus, TheStudentFeatureAddsTheRowsRequestsByStatus) {
     GridMenusFixture f;
     const std::string prefix = TranslateText("#3306") + " - ";
-    const auto requestEntry = [&]() -> const CMenuEntry* {
+    // The recorded menus are copies: the entry is kept by value, not by a pointer into them.
+    const auto requestEntry = [&]() -> std::optional<CMenuEntry> {
         const std::vector<CMenuModel> menus = GetTrackedMenus();
-        if (menus.empty()) return nullptr;
+        if (menus.empty()) return std::nullopt;
         for (const CMenuEntry& e : menus.back().m_entries)
-            if (e.m_pSubmenu && e.m_strText.rfind(prefix, 0) == 0) return &e;
-        return nullptr;
+            if (e.m_pSubmenu && e.m_strText.rfind(prefix, 0) == 0) return e;
+        return std::nullopt;
     };
     f.Rok().m_nSpecialMode = 0;
     f.view.OnRButtonDown(0, f.Title(0));
-    EXPECT_EQ(requestEntry(), nullptr) << "without the student feature";
+    EXPECT_FALSE(requestEntry().has_value()) << "without the student feature";
     f.Rok().m_nSpecialMode = 1;
     ClearTrackedMenus();
     f.view.OnRButtonDown(0, f.Title(0));
-    const CMenuEntry* pEntry = requestEntry();
-    ASSERT_NE(pEntry, nullptr);
+    const std::optional<CMenuEntry> pEntry = requestEntry();
+    ASSERT_TRUE(pEntry.has_value());
     EXPECT_EQ(pEntry->m_strText, prefix + "0/0") << "a school without students";
+}
+
+TEST(GridMenus, ALeftClickOnADutySlotOpensTheDutyMenuOnce) {
+    GridMenusFixture f;
+    for (CKarta* p : f.AllCards()) UnplaceKarta(p);  // nothing in the way of the slots
+    f.view.GetPohlad()->m_nType = PohladSupervision;
+    f.view.RebuildRows(true);
+    ASSERT_GT(f.view.m_rows.GetCount(), 0);
+    CUcebna* pUcebna = f.Row(0)->m_pUcebna;
+    ASSERT_NE(pUcebna, nullptr);
+    pUcebna->m_bNeedsSupervision = true;
+    const int nPeriod = f.Rok().GetFirstPeriod() + 2;
+    int x0 = 0;
+    int x1 = 0;
+    for (int i = 0; i < f.view.m_design.GetCount(); ++i)
+        if (f.view.m_design.GetCell(i)->m_nDay == 0 && f.view.m_design.GetCell(i)->m_nPeriod == nPeriod)
+            f.view.GetCellSpan(f.view.m_design.GetCell(i), x0, x1);
+    const CPoint point((x0 + x1) / 2, f.view.GetRowTop(0) + f.view.m_nRowHeight / 2);
+    const auto click = [&] {
+        ClearTrackedMenus();
+        f.view.OnLButtonDown(0, point);
+        f.view.OnLButtonUp(0, point);
+        return GetTrackedMenus();
+    };
+    const auto hasEntry = [](const CMenuModel& menu, const std::string& prefix) {
+        for (const CMenuEntry& e : menu.m_entries)
+            if (e.m_strText.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    // An empty slot: the menu that adds a duty there, on the release.
+    std::vector<CMenuModel> menus = click();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(hasEntry(menus[0], TranslateText("#3122")));
+    // A duty there: its own menu, once (the press opens it, the release does not again).
+    CDozor* pDozor = f.Rok().FindOrAddDozor(pUcebna, -1, -1, 0, nPeriod, false);
+    ASSERT_NE(pDozor, nullptr);
+    pDozor->m_bLocked = false;
+    QueueMenuChoiceText(TranslateText("#1618"));
+    menus = click();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_TRUE(hasEntry(menus[0], TranslateText("#1618")));
+    EXPECT_TRUE(pDozor->m_bLocked);
+    EXPECT_EQ(f.UndoSteps(), 1);
+    // Outside the supervision view a release opens nothing.
+    f.view.GetPohlad()->m_nType = PohladRooms;
+    f.view.RebuildRows(true);
+    ClearTrackedMenus();
+    f.view.OnLButtonUp(0, CPoint(point.x, f.view.GetRowTop(1) + 2));
+    EXPECT_TRUE(GetTrackedMenus().empty());
+    ClearMenuChoices();
 }
