@@ -659,6 +659,13 @@ void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
                            (GetItemState(i, LVIS_FOCUSED) ? ODS_FOCUS : 0u);
         DrawItem(dis);
     }
+    if (GetItemCount() == 0 && !m_strEmptyText.empty()) {
+        // An empty list says so, centred below the header and 5 pixels inside, wrapped.
+        const CRect rc(client.left + 5, client.top + m_nHeaderHeight + 5, client.right - 5, client.bottom - 5);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.DrawText(m_strEmptyText, rc, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    }
 }
 
 // --- user input --------------------------------------------------------------------------------------------
