@@ -398,14 +398,14 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
               EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_STUDENTS_COLUMN_FORM)->isChecked());
               StudentsPanesShot(p, "students_narrow.png");
               // The user moves the bars: the student pane 70 % of the width, the class pane
-              // 30 % of the side panes' height.
+              // 40 % of the side panes' height (both above the panes' minimum sizes).
               auto* pColumns = p->findChild<QSplitter*>(QStringLiteral("columnSplitter"));
               auto* pRows = p->findChild<QSplitter*>(QStringLiteral("rowSplitter"));
               ASSERT_TRUE(pColumns && pRows);
               const int nWidth = pColumns->sizes()[0] + pColumns->sizes()[1];
               const int nHeight = pRows->sizes()[0] + pRows->sizes()[1];
               pColumns->setSizes({nWidth * 7 / 10, nWidth - nWidth * 7 / 10});
-              pRows->setSizes({nHeight * 3 / 10, nHeight - nHeight * 3 / 10});
+              pRows->setSizes({nHeight * 4 / 10, nHeight - nHeight * 4 / 10});
               StudentsPanesClick(p, IDC_STUDENTS_VIEW_CUSTOMIZE);
           }},
          // The current view's texts: the customise dialog, left with Cancel.
@@ -422,7 +422,7 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
     EXPECT_EQ(s.m_rcWindow[3] - s.m_rcWindow[1], 768);
     // The split ratios where the user left the bars.
     EXPECT_NEAR(s.m_dSplitHorizontal, 0.7, 0.02);
-    EXPECT_NEAR(s.m_dSplitVertical, 0.3, 0.02);
+    EXPECT_NEAR(s.m_dSplitVertical, 0.4, 0.02);
     for (const char* pszName : {kStudentsLayoutReport, kStudentsLayoutClasses, kStudentsLayoutSubjects})
         EXPECT_NE(s.FindLayout(pszName), nullptr) << pszName;
 
@@ -441,7 +441,7 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
                   return static_cast<double>(sizes[0]) / (sizes[0] + sizes[1]);
               };
               EXPECT_NEAR(share("columnSplitter"), 0.7, 0.02);
-              EXPECT_NEAR(share("rowSplitter"), 0.3, 0.02);
+              EXPECT_NEAR(share("rowSplitter"), 0.4, 0.02);
               StudentsPanesShot(p, "students_picks_view.png");
               gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, divisions);
           }},
