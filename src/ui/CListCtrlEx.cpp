@@ -773,6 +773,13 @@ bool CListCtrlEx::OnMouse(const CControlMouseEvent& event) {
         if (nCol >= 0) OnColumnClick(nCol, (event.m_nFlags & MK_CONTROL) != 0);
         return true;
     }
+    if (event.m_kind == EMouseEvent::RButtonDown && pt.y >= 0 && pt.y < m_nHeaderHeight) {
+        // A right click on a heading: no row, the heading's column.
+        CHeaderToolInfo info;
+        m_ptNotify = CPoint(pt.x + m_nScrollX, pt.y);
+        Notify(NM_RCLICK, -1, m_header.OnToolHitTest(pt, &info));
+        return true;
+    }
     int nSub = -1;
     const int nItem = HitTest(pt, &nSub);
     switch (event.m_kind) {

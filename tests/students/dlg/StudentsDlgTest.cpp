@@ -323,8 +323,19 @@ TEST_F(StudentsDlgTest, HeaderMenuValuesFilterTheStudentsUntilCleared) {
         };
         // A first hint value keeps the students whose request for the column's subject has it
         // (Cid, without an Art request, goes too); the status line names the filter.
+        // (A right click on the column's heading, as the user opens the menu.)
+        int nLeft = 0;
+        for (int c = 0; c < column(y.art); ++c) {
+            int nWidth = 0;
+            r.GetColumn(c, nullptr, &nWidth);
+            nLeft += nWidth;
+        }
+        CControlMouseEvent click;
+        click.m_kind = EMouseEvent::RButtonDown;
+        click.m_point = CPoint(nLeft + 5, r.m_nHeaderHeight / 2);
         QueueMenuChoiceText("Art B");
-        st.OnStudentContextMenu(-1, column(y.art));
+        EXPECT_TRUE(r.OnMouse(click));
+        EXPECT_EQ(r.GetNotifySubItem(), column(y.art));
         EXPECT_EQ(rows(), std::vector<CObject*>{y.bob});
         EXPECT_NE(d.GetDlgItemText(IDC_STUDENTS_STATUS).find("(Art: Art B)"), std::string::npos);
         // The menu now lists the shown rows' values; a second value of the same column narrows.
