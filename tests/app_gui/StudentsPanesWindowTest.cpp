@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppGuiTest.h"
@@ -455,6 +456,46 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
               StudentsPanesClick(p, IDOK);
           }}});
     EXPECT_TRUE(again.empty()) << again.front();
+}
+
+TEST_F(StudentsPanesWindowTest, AHeadingsValueFiltersTheStudents) {
+    CRok& rok = *m_pDoc->m_pRok;
+    rok.EnsureSeminarPohlady();
+    ASSERT_GE(rok.m_lstZiaci.GetCount(), 3);
+    // Two students request the first subject (the first subject column), one marked "Lab".
+    CPredmet* pFirst = rok.m_lstPredmety.GetAt(0);
+    CZiak* pLab = rok.m_lstZiaci[0];
+    pLab->GetZiakPredmet(pFirst, true)->m_strHintNazov = "Lab";
+    rok.m_lstZiaci[1]->GetZiakPredmet(pFirst, true)->m_strHintNazov = "Field";
+    // The heading of the first subject column: right of the five fixed columns.
+    int nLeft = 0;
+    for (const auto& [caption, nWidth] : std::vector<std::pair<const char*, int>>{
+             {"#1635", 140}, {"#1035", 50}, {"#3374", 30}, {"#2143", 30}, {"#3409", 40}})
+        nLeft += StudentsCaptionWidth(TranslateText(caption), nWidth);
+    const QString subjects = StudentsPanesViewName(rok, kStudentsViewSubjects);
+    QString status;
+    const std::vector<std::string> left = RunStudentsPanesScript(
+        *m_pApp, kYearCommandStudents,
+        {{"dialog703",
+          [&subjects](QWidget* p) {
+              p->resize(1024, 768);
+              gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, subjects);
+          }},
+         {"dialog703",
+          [nLeft](QWidget* p) { StudentsPanesMouse(p, IDC_STUDENTS_LIST, QPoint(nLeft + 8, 8), Qt::RightButton); }},
+         {"menu",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "students_heading_menu.png");
+              StudentsPanesMenuKey(p, "Lab", Qt::Key_Return);
+          }},
+         {"dialog703", [&status](QWidget* p) {
+              StudentsPanesShot(p, "students_heading_filter.png");
+              if (auto* pStatus = gui_test::Ctl<QLabel>(p, IDC_STUDENTS_STATUS)) status = pStatus->text();
+              StudentsPanesClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(status.contains(QStringLiteral(": Lab)"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral(" 1"))) << status.toStdString();
 }
 
 }  // namespace
