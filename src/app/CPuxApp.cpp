@@ -96,6 +96,7 @@ CPuxApp::~CPuxApp() {
     m_documents.clear();
     SetTranslationEngine(nullptr);
     SetActionTrailEnabled(true);
+    SetDisplayFontSize(12);
     SetLanguageLetter('e');
     SetFallbackLanguageLetter('e');
     if (g_pPuxApp == this) g_pPuxApp = nullptr;
@@ -109,6 +110,7 @@ void CPuxApp::RefreshKitServices() {
     const std::string code = LangLetterToCode(nLanguage);
     SetHelpLanguageCode(code.empty() ? "en" : code);
     SetSubstitutionMode(m_bSubstMode);
+    SetDisplayFontSize(NormaliseFontSize(m_design.m_nFontSize));
 }
 
 // --- languages -------------------------------------------------------------------------------

@@ -98,6 +98,7 @@ bool CPuxApp::OnLookCommand(int nId) {
         SLookColours::Reload();
         m_design.m_nRibbonColour = 695;
         m_design.m_nFontSize = 12;
+        SetDisplayFontSize(12);
         SaveDesignSettings();
         ApplyLookToFrame();
         RepaintLookViews(*this);
@@ -107,6 +108,7 @@ bool CPuxApp::OnLookCommand(int nId) {
     default: return false;
     }
     m_design.m_nFontSize = NormaliseFontSize(m_design.m_nFontSize);
+    SetDisplayFontSize(m_design.m_nFontSize);
     SaveDesignSettings();
     ApplyLookToFrame();
     return true;

@@ -14,6 +14,12 @@ struct SDialogPaneSplit {
     double m_dRows = -1.0;     ///< share of the upper control, 0..1; else the layout's
     int m_nMinWidth = 0;       ///< the narrowest a column may become
     int m_nMinHeight = 0;      ///< the lowest a control of the row split may become
+    /// With a control id: the controls before that control form rows across the whole width
+    /// above the body columns (a command bar), and the panes start below them.
+    int m_nFirstPaneId = 0;
+    /// With m_nFirstPaneId: the panes start at least this many pixels below the top of the
+    /// client area (0: right below the rows above them).
+    int m_nPanesTop = 0;
 };
 
 /// Registers (or replaces) the dialog's split; the dialog removes it when it is destroyed.

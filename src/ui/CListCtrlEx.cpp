@@ -683,6 +683,13 @@ void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
                            (GetItemState(i, LVIS_FOCUSED) ? ODS_FOCUS : 0u);
         DrawItem(dis);
     }
+    if (GetItemCount() == 0 && !m_strEmptyText.empty()) {
+        // An empty list says so, centred below the header and 5 pixels inside, wrapped.
+        const CRect rc(client.left + 5, client.top + m_nHeaderHeight + 5, client.right - 5, client.bottom - 5);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.DrawText(m_strEmptyText, rc, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+    }
 }
 
 // --- user input --------------------------------------------------------------------------------------------
@@ -788,6 +795,13 @@ bool CListCtrlEx::OnMouse(const CControlMouseEvent& event) {
         CHeaderToolInfo info;
         const int nCol = m_header.OnToolHitTest(pt, &info);
         if (nCol >= 0) OnColumnClick(nCol, (event.m_nFlags & MK_CONTROL) != 0);
+        return true;
+    }
+    if (event.m_kind == EMouseEvent::RButtonDown && pt.y >= 0 && pt.y < m_nHeaderHeight) {
+        // A right click on a heading: no row, the heading's column.
+        CHeaderToolInfo info;
+        m_ptNotify = CPoint(pt.x + m_nScrollX, pt.y);
+        Notify(NM_RCLICK, -1, m_header.OnToolHitTest(pt, &info));
         return true;
     }
     int nSub = -1;

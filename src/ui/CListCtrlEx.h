@@ -97,6 +97,7 @@ public:
     int m_nPictureNameColumn2 = -1;        ///< a second such sub-item
     std::vector<COLORREF> m_rowColours;    ///< one per row: the row's own background (used when sized to the rows)
     std::vector<int> m_rowStruckOut;       ///< one per row: 1 draws a line through the row's texts
+    std::string m_strEmptyText;            ///< drawn centred when the list has no rows; empty: nothing
 
     static constexpr int kDecreasing = 1000;
     static constexpr int kMaxItemText = 259;

@@ -19,6 +19,7 @@ struct Services {
     std::string strHelpSite;  ///< none until the settings name one
     std::string strLanguageCode = "en";
     bool bSubstitutionMode = false;
+    int nDisplayFontSize = 12;
     bool bHeaderAvailable = false;
     std::string strHeaderTemplate;
 };
@@ -146,6 +147,16 @@ void SetSubstitutionMode(bool bOn) {
 bool IsSubstitutionMode() {
     std::lock_guard lock(S().mutex);
     return S().bSubstitutionMode;
+}
+
+void SetDisplayFontSize(int nSize) {
+    std::lock_guard lock(S().mutex);
+    S().nDisplayFontSize = nSize;
+}
+
+int GetDisplayFontSize() {
+    std::lock_guard lock(S().mutex);
+    return S().nDisplayFontSize;
 }
 
 void SetDialogHeaderTemplate(bool bAvailable, const std::string& markup) {

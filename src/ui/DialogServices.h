@@ -41,6 +41,10 @@ std::string GetHelpLanguageCode();
 /// Whether the program runs as the substitution planner.
 void SetSubstitutionMode(bool bOn);
 bool IsSubstitutionMode();
+/// The application's display font size (12, 15, 18 or 21; 12 at start): dialogs that stand in
+/// for a command bar of that size read it here.
+void SetDisplayFontSize(int nSize);
+int GetDisplayFontSize();
 
 /// The dialog header template of the markup templates; bAvailable false when the
 /// application has no markup templates (then dialogs have no header).

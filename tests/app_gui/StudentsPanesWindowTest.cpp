@@ -441,14 +441,14 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
               EXPECT_TRUE(gui_test::Ctl<QAbstractButton>(p, IDC_STUDENTS_COLUMN_FORM)->isChecked());
               StudentsPanesShot(p, "students_narrow.png");
               // The user moves the bars: the student pane 70 % of the width, the class pane
-              // 30 % of the side panes' height.
+              // 40 % of the side panes' height (both above the panes' minimum sizes).
               auto* pColumns = p->findChild<QSplitter*>(QStringLiteral("columnSplitter"));
               auto* pRows = p->findChild<QSplitter*>(QStringLiteral("rowSplitter"));
               ASSERT_TRUE(pColumns && pRows);
               const int nWidth = pColumns->sizes()[0] + pColumns->sizes()[1];
               const int nHeight = pRows->sizes()[0] + pRows->sizes()[1];
               pColumns->setSizes({nWidth * 7 / 10, nWidth - nWidth * 7 / 10});
-              pRows->setSizes({nHeight * 3 / 10, nHeight - nHeight * 3 / 10});
+              pRows->setSizes({nHeight * 4 / 10, nHeight - nHeight * 4 / 10});
               StudentsPanesClick(p, IDC_STUDENTS_VIEW_CUSTOMIZE);
           }},
          // The current view's texts: the customise dialog, left with Cancel.
@@ -465,7 +465,7 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
     EXPECT_EQ(s.m_rcWindow[3] - s.m_rcWindow[1], 768);
     // The split ratios where the user left the bars.
     EXPECT_NEAR(s.m_dSplitHorizontal, 0.7, 0.02);
-    EXPECT_NEAR(s.m_dSplitVertical, 0.3, 0.02);
+    EXPECT_NEAR(s.m_dSplitVertical, 0.4, 0.02);
     for (const char* pszName : {kStudentsLayoutReport, kStudentsLayoutClasses, kStudentsLayoutSubjects})
         EXPECT_NE(s.FindLayout(pszName), nullptr) << pszName;
 
@@ -484,7 +484,7 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
                   return static_cast<double>(sizes[0]) / (sizes[0] + sizes[1]);
               };
               EXPECT_NEAR(share("columnSplitter"), 0.7, 0.02);
-              EXPECT_NEAR(share("rowSplitter"), 0.3, 0.02);
+              EXPECT_NEAR(share("rowSplitter"), 0.4, 0.02);
               StudentsPanesShot(p, "students_picks_view.png");
               gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, divisions);
           }},
@@ -498,6 +498,46 @@ TEST_F(StudentsPanesWindowTest, SeminarViewsNarrowColumnsAndTheLayoutComeBack) {
               StudentsPanesClick(p, IDOK);
           }}});
     EXPECT_TRUE(again.empty()) << again.front();
+}
+
+TEST_F(StudentsPanesWindowTest, AHeadingsValueFiltersTheStudents) {
+    CRok& rok = *m_pDoc->m_pRok;
+    rok.EnsureSeminarPohlady();
+    ASSERT_GE(rok.m_lstZiaci.GetCount(), 3);
+    // Two students request the first subject (the first subject column), one marked "Lab".
+    CPredmet* pFirst = rok.m_lstPredmety.GetAt(0);
+    CZiak* pLab = rok.m_lstZiaci[0];
+    pLab->GetZiakPredmet(pFirst, true)->m_strHintNazov = "Lab";
+    rok.m_lstZiaci[1]->GetZiakPredmet(pFirst, true)->m_strHintNazov = "Field";
+    // The heading of the first subject column: right of the five fixed columns.
+    int nLeft = 0;
+    for (const auto& [caption, nWidth] : std::vector<std::pair<const char*, int>>{
+             {"#1635", 140}, {"#1035", 50}, {"#3374", 30}, {"#2143", 30}, {"#3409", 40}})
+        nLeft += StudentsCaptionWidth(TranslateText(caption), nWidth);
+    const QString subjects = StudentsPanesViewName(rok, kStudentsViewSubjects);
+    QString status;
+    const std::vector<std::string> left = RunStudentsPanesScript(
+        *m_pApp, kYearCommandStudents,
+        {{"dialog703",
+          [&subjects](QWidget* p) {
+              p->resize(1024, 768);
+              gui_test::ChooseText(p, IDC_STUDENTS_VIEWS, subjects);
+          }},
+         {"dialog703",
+          [nLeft](QWidget* p) { StudentsPanesMouse(p, IDC_STUDENTS_LIST, QPoint(nLeft + 8, 8), Qt::RightButton); }},
+         {"menu",
+          [](QWidget* p) {
+              StudentsPanesShot(p, "students_heading_menu.png");
+              StudentsPanesMenuKey(p, "Lab", Qt::Key_Return);
+          }},
+         {"dialog703", [&status](QWidget* p) {
+              StudentsPanesShot(p, "students_heading_filter.png");
+              if (auto* pStatus = gui_test::Ctl<QLabel>(p, IDC_STUDENTS_STATUS)) status = pStatus->text();
+              StudentsPanesClick(p, IDOK);
+          }}});
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_TRUE(status.contains(QStringLiteral(": Lab)"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral(" 1"))) << status.toStdString();
 }
 
 }  // namespace

@@ -16,10 +16,13 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppDemoGuiTest.h"
@@ -37,6 +40,7 @@
 #include "students/CZiakPredmet.h"
 #include "students/dlg/CStudentsDlg.h"
 #include "students/dlg/CZiakDlg.h"
+#include "ui/CMainFrame.h"
 
 namespace {
 
@@ -180,6 +184,56 @@ TEST_F(StudentsWindowTest, TheRibbonEntersAStudentWithARequest) {
     ASSERT_EQ(pGina->m_lstZiakPredmety.GetCount(), 1);
     EXPECT_EQ(static_cast<CZiakPredmet*>(pGina->m_lstZiakPredmety.GetAt(0))->m_pPredmet, pSubject);
     EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+/// Where the student pane and the class pane start in the dialog, and the bottom of the rows
+/// of buttons above them.
+struct SStudentsPaneTops {
+    int nStudents = -1;
+    int nClasses = -1;
+    int nRowsBottom = -1;
+};
+
+SStudentsPaneTops StudentsGuiPaneTops(QWidget* pDialog) {
+    SStudentsPaneTops tops;
+    for (QWidget* p : pDialog->findChildren<QWidget*>()) {
+        const int nId = p->property("puxControlId").toInt();
+        const int nTop = p->mapTo(pDialog, QPoint(0, 0)).y();
+        if (nId == IDC_STUDENTS_LIST) tops.nStudents = nTop;
+        if (nId == IDC_STUDENTS_CLASSES) tops.nClasses = nTop;
+        if ((nId == IDC_STUDENTS_ADD || nId == IDC_STUDENTS_ADD_COURSE || nId == IDC_STUDENTS_VIEWS) && p->isVisible())
+            tops.nRowsBottom = std::max(tops.nRowsBottom, nTop + p->height());
+    }
+    return tops;
+}
+
+TEST_F(StudentsWindowTest, ThePanesStartBelowTheButtonRowsAndTheFontSizesTop) {
+    std::map<int, SStudentsPaneTops> tops;
+    for (const auto& [nCommand, nFont] : std::vector<std::pair<int, int>>{{696, 12}, {699, 21}}) {
+        m_pApp->GetMainFrame()->OnCommand(nCommand);  // the display font size, as the ribbon sets it
+        const std::vector<std::string> left = RunStudentsGuiScript(
+            kYearCommandStudents, {{"dialog703", [&tops, nFont = nFont](QWidget* p) {
+                                        p->resize(1024, 768);
+                                        QApplication::processEvents();
+                                        tops[nFont] = StudentsGuiPaneTops(p);
+                                        StudentsGuiShot(p, "students_font" + std::to_string(nFont) + ".png");
+                                        StudentsGuiClick(p, IDOK);
+                                    }}});
+        EXPECT_TRUE(left.empty()) << nFont;
+    }
+    ASSERT_EQ(tops.size(), 2U);
+    for (const auto& [nFont, t] : tops) {
+        SCOPED_TRACE(nFont);
+        ASSERT_GT(t.nRowsBottom, 0);
+        EXPECT_EQ(t.nStudents, t.nClasses) << "both sides start at one top";
+        const int nWanted = std::max(StudentsDlgPaneTop(nFont), t.nRowsBottom);
+        EXPECT_GE(t.nStudents, nWanted);
+        EXPECT_LE(t.nStudents, nWanted + 12) << "right below the rows, or at the font size's top";
+    }
+    // The rows of buttons are lower than the top for 21, so that top decides there.
+    EXPECT_LT(tops[21].nRowsBottom + 12, 146);
+    EXPECT_GE(tops[21].nStudents, 146);
+    EXPECT_LT(tops[12].nStudents, tops[21].nStudents);
 }
 
 }  // namespace

@@ -384,6 +384,38 @@ TEST(ListCtrlEx, WideColumnsScrollSideways) {
     EXPECT_FALSE(list.GetHScrollInfo(info));
 }
 
+TEST(ListCtrlEx, AnEmptyListShowsItsEmptyTextCentred) {
+    CListCtrlEx list;
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+    const auto emptyTexts = [&list]() {
+        CRecordingDC dc;  // default font: 10 pixels per character
+        list.OnPaint(dc, CRect(0, 0, 200, 100));
+        std::vector<const DrawEntry*> found;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+            if (e->text == list.m_strEmptyText) found.push_back(e);
+        return found;
+    };
+    EXPECT_TRUE(emptyTexts().empty()) << "no empty text set: nothing is drawn";
+
+    // Centred below the header, 5 pixels inside; a text wider than the list wraps.
+    list.m_strEmptyText = "No items";
+    std::vector<const DrawEntry*> drawn = emptyTexts();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->rect, CRect(5, list.m_nHeaderHeight + 5, 195, 95));
+    ASSERT_EQ(drawn[0]->lines.size(), 1u);
+    const CRect& line = drawn[0]->lines[0].rect;
+    EXPECT_EQ(line.left - 5, 195 - line.right) << "centred";
+    EXPECT_EQ(line.top, list.m_nHeaderHeight + 5);
+    list.m_strEmptyText = "There are no items to show in this list";
+    drawn = emptyTexts();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_GT(drawn[0]->lines.size(), 1u) << "wrapped";
+
+    // A row: the text goes.
+    list.InsertItem(0, "row");
+    EXPECT_TRUE(emptyTexts().empty());
+}
+
 namespace {
 
 class ListPictureRenderer : public IPictureRenderer {

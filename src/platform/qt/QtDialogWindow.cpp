@@ -213,6 +213,18 @@ void CQtDialogWindow::Build() {
         m_pBodyColumns->addWidget(m_pColumnSplitter, 1);
     }
     AddBodyColumn(pBody);
+    if (m_pColumnSplitter && m_split.m_nFirstPaneId != 0 && m_dlg.GetDlgItem(m_split.m_nFirstPaneId)) {
+        // The controls before the first pane fill rows across the whole width; the body's
+        // grid takes over at that pane.
+        m_pHead = new QWidget;
+        m_pHead->setObjectName(QStringLiteral("paneHead"));
+        auto* pHeadGrid = new QGridLayout(m_pHead);
+        pHeadGrid->setContentsMargins(0, 0, 0, 0);
+        pHeadGrid->setColumnStretch(1, 1);
+        m_containers[0] = Container{pHeadGrid};
+        m_pHeadBody = pBody;
+        m_pMainLayout->addWidget(m_pHead, 0);
+    }
     m_pMainLayout->addLayout(m_pBodyColumns, 1);
 
     // Frames first, so that controls listed before their frame find it.
@@ -259,6 +271,13 @@ void CQtDialogWindow::Build() {
     SyncControl(0, DCC_CAPTION | DCC_LAYOUT);
     UpdateTabOrder();
 
+    if (m_pHead && m_split.m_nPanesTop > 0) {
+        // The panes start no higher than asked: the rows above them take the height left.
+        const int nAbove = m_pMainLayout->contentsMargins().top() + m_pMainLayout->spacing();
+        m_pHead->setMinimumHeight(std::max(0, m_split.m_nPanesTop - nAbove));
+        auto* pHeadGrid = static_cast<QGridLayout*>(m_pHead->layout());
+        pHeadGrid->setRowStretch(pHeadGrid->rowCount(), 1);
+    }
     const QSize hint = sizeHint();
     const CSize modelSize = m_dlg.GetModel().GetSize();
     resize(std::max({hint.width(), 360, modelSize.cx}), std::max(hint.height(), modelSize.cy));
@@ -363,6 +382,12 @@ void CQtDialogWindow::StartBodyColumn() {
 
 void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl* pNext, QLabel*& pPendingLabel) {
     if (m_views.count(&control) && control.GetKind() != EControlKind::GroupBox) return;
+    if (m_pHeadBody && control.GetDlgCtrlID() == m_split.m_nFirstPaneId) {
+        Container body{m_pHeadBody};
+        body.bHasLabels = m_containers[0].bHasLabels;
+        m_containers[0] = body;
+        m_pHeadBody = nullptr;
+    }
     if ((control.GetStyle() & DCS_NEWCOLUMN) && EffectiveGroup(control) == 0) StartBodyColumn();
     const EControlKind kind = control.GetKind();
     if (kind == EControlKind::GroupBox && !m_containers.count(control.GetDlgCtrlID())) {

@@ -119,6 +119,9 @@ private:
     SDialogPaneSplit m_split;
     QSplitter* m_pColumnSplitter = nullptr;
     QSplitter* m_pRowSplitter = nullptr;
+    /// The rows above the body columns (m_nFirstPaneId) and the body grid they give way to.
+    QWidget* m_pHead = nullptr;
+    QGridLayout* m_pHeadBody = nullptr;
     /// Adds a body column: into the column splitter, else beside the others.
     void AddBodyColumn(QGridLayout* pGrid);
     QHBoxLayout* m_pBottomRow = nullptr;

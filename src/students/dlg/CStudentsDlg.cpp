@@ -350,6 +350,10 @@ bool CStudentsDlg::OnInitDialog() {
     split.m_nLowerId = IDC_STUDENTS_SUBJECTS;
     split.m_nMinWidth = 300;
     split.m_nMinHeight = 200;
+    // The rows of buttons stand where a command bar of the display font size would: the panes
+    // start below them, and no higher than that bar's height.
+    split.m_nFirstPaneId = IDC_STUDENTS_LIST;
+    split.m_nPanesTop = StudentsDlgPaneTop(GetDisplayFontSize());
     if (const CSettings* pSettings = m_pRok->m_pSettings.get()) {
         split.m_dColumns = pSettings->m_dSplitHorizontal;
         split.m_dRows = pSettings->m_dSplitVertical;
@@ -502,6 +506,7 @@ std::vector<CTrieda*> CStudentsDlg::SelectedClasses(bool* pSummary) const {
 }
 
 bool CStudentsDlg::IsStudentVisible(const CZiak& z) const {
+    if (!PassesColumnFilter(z)) return false;
     // A plain student list is not filtered.
     if (m_nViewKind != kStudentsViewSubjects && m_nViewKind != kStudentsViewPicks &&
         m_nViewKind != kStudentsViewDivisions)
@@ -586,7 +591,15 @@ void CStudentsDlg::RefreshSidePanes() {
 }
 
 void CStudentsDlg::UpdateStatusText() {
-    SetDlgItemText(IDC_STUDENTS_STATUS, StudentsStatusText(m_report.GetItemCount(), m_report.GetSelectedCount()));
+    std::string text = StudentsStatusText(m_report.GetItemCount(), m_report.GetSelectedCount());
+    // A column filter says what it lets through.
+    if (const CPredmet* pPredmet = GetFilterSubject()) {
+        text += " (" + pPredmet->GetName() + ": ";
+        text += m_strFilterText1.empty() || m_strFilterText2.empty() ? m_strFilterText1 + m_strFilterText2
+                                                                     : m_strFilterText1 + ", " + m_strFilterText2;
+        text += ")";
+    }
+    SetDlgItemText(IDC_STUDENTS_STATUS, text);
 }
 
 int CStudentsDlg::SearchStudents(const std::string& name, const std::string& number) {
@@ -605,6 +618,11 @@ int CStudentsDlg::SearchStudents(const std::string& name, const std::string& num
 void CStudentsDlg::OnSearch() {
     CZiakSearchDlg dlg(this);
     if (dlg.DoModal() != IDOK) return;
+    if (dlg.GetMode() == 0) {
+        m_pFilterPredmet = nullptr;  // search all: no column filter either
+        m_strFilterText1.clear();
+        m_strFilterText2.clear();
+    }
     if (dlg.GetMode() == 0 && m_report.GetItemCount() != m_pRok->m_lstZiaci.GetCount()) {
         // Search all: the side panes back to their summary rows, every student listed.
         m_reportTriedy.SelectItems({0});

@@ -209,10 +209,19 @@ public:
 
     // --- menus (CStudentsDlg_Menus.cpp) ----------------------------------------------------------------
     void OnStudentContextMenu(int nRow, int nCol);
-    /// The column-header menu of a subject column: the requests' hint values to filter by.
+    /// The column-header menu of a subject column: the requests' hint values to filter by, and
+    /// with a filter set, the entry that clears it.
     void ShowColumnFilterMenu(int nCol);
     const std::string& GetFilterText1() const { return m_strFilterText1; }
     const std::string& GetFilterText2() const { return m_strFilterText2; }
+    /// The subject whose requests' hint values filter the student rows; null without a filter
+    /// (or when the subject left the year).
+    CPredmet* GetFilterSubject() const;
+    /// Lists only the students whose request for the subject has the hint values (an empty
+    /// value filters nothing; both empty clear the filter); re-fills the student rows.
+    void SetColumnFilter(CPredmet* pPredmet, const std::string& text1, const std::string& text2);
+    /// The student passes the column-header filter.
+    bool PassesColumnFilter(const CZiak& z) const;
     void OnClassContextMenu(int nRow);
     void OnSubjectContextMenu(int nRow);
     /// Runs a student-pane command on the selected students with the context subject.
@@ -281,5 +290,6 @@ private:
     bool IsAlternativeForm() const;
     std::string m_strFilterText1;  ///< a first hint value chosen in the column-header menu
     std::string m_strFilterText2;  ///< a second hint value
+    CPredmet* m_pFilterPredmet = nullptr;  ///< the subject column the two hint values filter by
     std::string m_strLayoutAtOpen;  ///< the saved layout when the dialog opened
 };

@@ -44,6 +44,8 @@ constexpr int kStudentsMenuDeleteStudents = 205;
 constexpr int kStudentsMenuTimeOff = 206;
 constexpr int kStudentsMenuDeleteSubjectRequests = 207;
 constexpr int kStudentsMenuLockAll = 801;
+/// The column-header menu's entry that clears its filter (its hint values are 1000 + i and 2000 + i).
+constexpr int kStudentsColumnFilterClear = 3000;
 constexpr int kStudentsMenuUnlockAll = 802;
 constexpr int kStudentsMenuWorkload = 803;
 constexpr int kStudentsMenuAddCourse = 804;
@@ -275,16 +277,48 @@ void CStudentsDlg::ShowColumnFilterMenu(int nCol) {
         for (std::size_t i = 0; i < second.size(); ++i)
             menu.AddItem(2000 + static_cast<int>(i), second[i], nullptr, false, "button");
     }
+    if (GetFilterSubject()) {
+        menu.AddSeparator();
+        menu.AddItem(kStudentsColumnFilterClear, "Clear the filter", nullptr, false, "button");
+    }
     const CRect rect = GetDlgItem(IDC_STUDENTS_LIST)->GetWindowRect();
     CPoint at(rect.left, rect.top);
     ClientToScreen(at);
     const CPopupMenuItem* pChosen = menu.Track(this, at.x, at.y);
     if (!pChosen) return;
     const int n = pChosen->m_nValue;
+    if (n == kStudentsColumnFilterClear) {
+        SetColumnFilter(nullptr, {}, {});
+        return;
+    }
+    // A value of another subject's column starts a new filter; one of the same column narrows it.
+    const bool bSame = GetFilterSubject() == col.pPredmet;
     if (n >= 1000 && n < 1000 + static_cast<int>(first.size()))
-        m_strFilterText1 = first[static_cast<std::size_t>(n - 1000)];
+        SetColumnFilter(col.pPredmet, first[static_cast<std::size_t>(n - 1000)], bSame ? m_strFilterText2 : "");
     if (n >= 2000 && n < 2000 + static_cast<int>(second.size()))
-        m_strFilterText2 = second[static_cast<std::size_t>(n - 2000)];
+        SetColumnFilter(col.pPredmet, bSame ? m_strFilterText1 : "", second[static_cast<std::size_t>(n - 2000)]);
+}
+
+CPredmet* CStudentsDlg::GetFilterSubject() const {
+    if (!m_pFilterPredmet || (m_strFilterText1.empty() && m_strFilterText2.empty())) return nullptr;
+    return m_pRok->m_lstPredmety.IndexOf(m_pFilterPredmet) >= 0 ? m_pFilterPredmet : nullptr;
+}
+
+void CStudentsDlg::SetColumnFilter(CPredmet* pPredmet, const std::string& text1, const std::string& text2) {
+    const bool bOn = pPredmet && (!text1.empty() || !text2.empty());
+    m_pFilterPredmet = bOn ? pPredmet : nullptr;
+    m_strFilterText1 = bOn ? text1 : std::string();
+    m_strFilterText2 = bOn ? text2 : std::string();
+    FillStudentRows();
+}
+
+bool CStudentsDlg::PassesColumnFilter(const CZiak& z) const {
+    CPredmet* pPredmet = GetFilterSubject();
+    if (!pPredmet) return true;
+    const CZiakPredmet* pRequest = const_cast<CZiak&>(z).GetZiakPredmet(pPredmet, false);
+    if (!pRequest) return false;
+    if (!m_strFilterText1.empty() && pRequest->m_strHintNazov != m_strFilterText1) return false;
+    return m_strFilterText2.empty() || pRequest->m_strHintTyp == m_strFilterText2;
 }
 
 void CStudentsDlg::RunStudentCommand(int nCommand, CPredmet* pContext) {

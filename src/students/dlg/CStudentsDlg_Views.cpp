@@ -92,6 +92,12 @@ bool CStudentsDlg::OnSeminarViewChosen(int nItemId) {
 }
 
 void CStudentsDlg::SelectSeminarView(CPohladSeminar* pPohlad, bool bRebuild) {
+    if (pPohlad != m_pPohlad) {
+        // A column filter belongs to a subject column of the view it was chosen in.
+        m_pFilterPredmet = nullptr;
+        m_strFilterText1.clear();
+        m_strFilterText2.clear();
+    }
     m_pPohlad = pPohlad;
     m_nViewKind = pPohlad ? pPohlad->m_nType : 0;
     if (CDialogControl* pList = GetDlgItem(IDC_STUDENTS_VIEWS)) {
@@ -103,6 +109,7 @@ void CStudentsDlg::SelectSeminarView(CPohladSeminar* pPohlad, bool bRebuild) {
         FillClassPane();
         FillSubjectPane();
     }
+    m_report.m_strEmptyText = TranslateText("#3595");
     BuildStudentPane();
     if (!bRebuild) {
         FilterStudentRows();

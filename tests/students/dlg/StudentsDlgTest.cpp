@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CRecordingDC.h"
 #include "platform/DialogMenu.h"
 #include "students/StudentFixture.h"
 #include "students/SummaryRecords.h"
@@ -297,6 +298,85 @@ TEST_F(StudentsDlgTest, PaneExportHoldsVisibleRowsAndColumnsWithItsStyles) {
     dlg.DoModal();
 }
 
+TEST_F(StudentsDlgTest, HeaderMenuValuesFilterTheStudentsUntilCleared) {
+    Year y;
+    y.ann->GetZiakPredmet(y.art, false)->m_strHintNazov = "Art A";
+    CZiakPredmet* pBobArt = y.bob->GetZiakPredmet(y.art, false);
+    pBobArt->m_strHintNazov = "Art B";
+    pBobArt->m_strHintTyp = "evening";
+    y.ann->GetZiakPredmet(y.music, false)->m_strHintNazov = "Band";
+    y.cid->GetZiakPredmet(y.music, false)->m_strHintNazov = "Band";
+    CStudentsDlg dlg(&y.rok);
+    QueueCall([&y](CDialog& d) {
+        CStudentsDlg& st = St(d);
+        st.SetViewKind(kStudentsViewSubjects);
+        CReport& r = st.GetStudentList();
+        const auto column = [&](const CPredmet* p) {
+            for (int c = 0; c < r.GetColumnCount(); ++c)
+                if (st.GetViewColumn(c).pPredmet == p) return c;
+            return -1;
+        };
+        const auto rows = [&r]() {
+            std::vector<CObject*> out;
+            for (int i = 0; i < r.GetItemCount(); ++i) out.push_back(r.GetItemData(i));
+            return out;
+        };
+        // A first hint value keeps the students whose request for the column's subject has it
+        // (Cid, without an Art request, goes too); the status line names the filter.
+        // (A right click on the column's heading, as the user opens the menu.)
+        int nLeft = 0;
+        for (int c = 0; c < column(y.art); ++c) {
+            int nWidth = 0;
+            r.GetColumn(c, nullptr, &nWidth);
+            nLeft += nWidth;
+        }
+        CControlMouseEvent click;
+        click.m_kind = EMouseEvent::RButtonDown;
+        click.m_point = CPoint(nLeft + 5, r.m_nHeaderHeight / 2);
+        QueueMenuChoiceText("Art B");
+        EXPECT_TRUE(r.OnMouse(click));
+        EXPECT_EQ(r.GetNotifySubItem(), column(y.art));
+        EXPECT_EQ(rows(), std::vector<CObject*>{y.bob});
+        EXPECT_NE(d.GetDlgItemText(IDC_STUDENTS_STATUS).find("(Art: Art B)"), std::string::npos);
+        // The menu now lists the shown rows' values; a second value of the same column narrows.
+        QueueMenuChoiceText("evening");
+        st.OnStudentContextMenu(-1, column(y.art));
+        EXPECT_EQ(GetTrackedMenus().back().FindByText("Art A"), nullptr);
+        EXPECT_EQ(st.GetFilterText1(), "Art B");
+        EXPECT_EQ(st.GetFilterText2(), "evening");
+        EXPECT_EQ(rows(), std::vector<CObject*>{y.bob});
+        // Another column without values among the shown rows still offers the clearing.
+        QueueMenuChoiceText("Clear the filter");
+        st.OnStudentContextMenu(-1, column(y.music));
+        EXPECT_NE(GetTrackedMenus().back().FindByText("No filter possible"), nullptr);
+        EXPECT_EQ(st.GetFilterSubject(), nullptr);
+        EXPECT_EQ(rows().size(), 3U);
+        EXPECT_EQ(d.GetDlgItemText(IDC_STUDENTS_STATUS).find('('), std::string::npos);
+        // A value of another column starts a new filter; another view drops it.
+        st.SetColumnFilter(y.art, "Art A", "");
+        EXPECT_EQ(rows(), std::vector<CObject*>{y.ann});
+        QueueMenuChoiceText("Band");
+        st.OnStudentContextMenu(-1, column(y.music));
+        EXPECT_EQ(st.GetFilterSubject(), y.music);
+        EXPECT_EQ(st.GetFilterText1(), "Band");
+        EXPECT_EQ(rows(), (std::vector<CObject*>{y.ann, y.cid}));
+        st.SetViewKind(kStudentsViewPicks);
+        EXPECT_EQ(st.GetFilterSubject(), nullptr);
+        EXPECT_EQ(rows().size(), 3U);
+        // An empty pane says so.
+        EXPECT_EQ(r.m_strEmptyText, TranslateText("#3595"));
+        st.HighlightAllClasses(false);
+        ASSERT_EQ(r.GetItemCount(), 0);
+        CRecordingDC dc;
+        r.OnPaint(dc, CRect(0, 0, 400, 200));
+        bool bShown = false;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText)) bShown |= e->text == r.m_strEmptyText;
+        EXPECT_TRUE(bShown);
+        d.OnOK();
+    });
+    dlg.DoModal();
+}
+
 TEST_F(StudentsDlgTest, HeaderMenuOffersHintsAndNewClassTakesTheStudents) {
     Year y;
     CStudentsDlg dlg(&y.rok);
@@ -323,6 +403,7 @@ TEST_F(StudentsDlgTest, HeaderMenuOffersHintsAndNewClassTakesTheStudents) {
         st.OnStudentContextMenu(-1, nArt);
         EXPECT_EQ(st.GetFilterText2(), "evening");
         EXPECT_NE(GetTrackedMenus().back().FindByText("Art A"), nullptr);
+        st.SetColumnFilter(nullptr, {}, {});  // every student again for the class submenu
         // The class submenu's last entry: a new class for the selected students.
         r.SelectItems({FindRow(r, y.ann), FindRow(r, y.bob)});
         QueueMenuChoiceText(TranslateText("#3384"));
