@@ -3,10 +3,14 @@
 // the record lists and dialogs, its lessons and two relationships typed through their dialogs,
 // saved, closed and opened again with every record as typed, and generated from the ribbon
 // keeping the relationships; File > Open of a copy of the demo school, three students with
-// course requests typed through the students dialogs, a generation from the ribbon that places
+// course requests typed through the students dialogs, the dialog's seminar views switched and a
+// student with a request imported from the clipboard, a generation from the ribbon that places
 // them into sections, a card moved in the grid and taken back with Undo, the check, the print
-// preview exported to PDF, Ctrl+S, and the saved file opened again with no student in two
-// lessons at once; then the program in substitution mode: the saved school as its timetable, a
+// preview exported to PDF with a print design made and saved under a new name in its designs
+// dialog, Ctrl+S, and the saved file opened again with no student in two lessons at once; the
+// lesson grid's workload line in the status bar, which the ribbon's tick hides and shows, a
+// temporary subject's key typed over a teacher's free cell and Ctrl+Z, and the card menu's
+// Find:; then the program in substitution mode: the saved school as its timetable, a
 // teacher absent, the best ranked substitute taken in the planner, the day workbook exported,
 // and the substitution there after a new start. Everything goes through the window's own
 // buttons, menus, keys and dialogs; the documents behind it are only read, to check what the
@@ -17,10 +21,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,12 +35,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -62,14 +71,19 @@
 #include "platform/CProfile.h"
 #include "platform/MainWindowHost.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 #include "platform/qt/CQtViewWidget.h"
 #include "platform/qt/QtApp.h"
+#include "printing/CPrintTemplate.h"
+#include "printing/dlg/CPrintTemplateDlg.h"
+#include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDelenieDlg.h"
+#include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
 #include "records/dlg/CTriedaDlg.h"
@@ -85,6 +99,7 @@
 #include "substitutions/planner/CZWnd.h"
 #include "substitutions/planner/ZPanels.h"
 #include "support/XlsxReader.h"
+#include "ui/CInputDlg.h"
 #include "ui/CMainFrame.h"
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
@@ -163,6 +178,14 @@ public:
     /// The next popup menu that shows the command gets it chosen with the keyboard.
     void ChooseInMenu(int nId) { m_nMenuCommand = nId; }
     bool MenuChosen() const { return m_nMenuCommand == 0; }
+    /// The next popup menus get the entries of these texts chosen in turn with the keyboard: a
+    /// submenu's entry opened with Right, the last entry chosen with Return.
+    void ChooseInMenuPath(std::vector<QString> texts) {
+        m_menuPath = std::move(texts);
+        m_pPathMenu = nullptr;
+        m_pSettlingMenu = nullptr;
+    }
+    bool MenuPathChosen() const { return m_menuPath.empty(); }
     void SetAnswer(Answer answer) { m_answer = std::move(answer); }
     std::vector<std::string> TakeUnknown() { return std::exchange(m_unknown, {}); }
 
@@ -190,6 +213,10 @@ private:
     void Tick() {
         if (QWidget* pPopup = QApplication::activePopupWidget()) {
             auto* pMenu = qobject_cast<QMenu*>(pPopup);
+            if (pMenu && !m_menuPath.empty()) {
+                ChooseOnPath(pMenu);
+                return;
+            }
             if (!pMenu || m_nMenuCommand == 0) return;
             for (QAction* pAction : pMenu->actions())
                 if (pAction->objectName() == QStringLiteral("cmd_%1").arg(m_nMenuCommand)) {
@@ -212,8 +239,32 @@ private:
             pModal->close();
     }
 
+    /// Acts on a menu once it was the open popup at the tick before too (it is shown by then),
+    /// and on each menu once (a submenu opens on top of it).
+    void ChooseOnPath(QMenu* pMenu) {
+        if (pMenu == m_pPathMenu) return;
+        const bool bSettled = pMenu == m_pSettlingMenu;
+        m_pSettlingMenu = pMenu;
+        if (!bSettled) return;
+        for (QAction* pAction : pMenu->actions())
+            if (pAction->isEnabled() && pAction->text().remove('&') == m_menuPath.front()) {
+                m_pPathMenu = pMenu;
+                m_menuPath.erase(m_menuPath.begin());
+                pMenu->setActiveAction(pAction);
+                JourneyPostKey(pMenu, pAction->menu() ? Qt::Key_Right : Qt::Key_Return);
+                return;
+            }
+        // Not in the menu: told, and the menus closed, so the test goes on.
+        ADD_FAILURE() << "no menu entry " << m_menuPath.front().toStdString();
+        m_menuPath.clear();
+        for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+    }
+
     QTimer m_timer;
     int m_nMenuCommand = 0;
+    std::vector<QString> m_menuPath;
+    QPointer<QMenu> m_pPathMenu;
+    QPointer<QMenu> m_pSettlingMenu;
     Answer m_answer;
     std::vector<std::string> m_unknown;
 };
@@ -257,10 +308,12 @@ bool JourneyOpenFile(QMainWindow* pWindow, JourneyUser& user, CPuxApp& app, cons
     return bOpened;
 }
 
-/// The visible button of a command; the ribbon's tabs are clicked through until one shows it.
-QAbstractButton* JourneyCommandButton(QMainWindow* pWindow, int nId) {
-    const auto visible = [&]() -> QAbstractButton* {
-        for (QAbstractButton* p : pWindow->findChildren<QAbstractButton*>(QStringLiteral("cmd_%1").arg(nId)))
+/// The visible ribbon control of a command; the ribbon's tabs are clicked through until one
+/// shows it.
+template <class T>
+T* JourneyRibbonControl(QMainWindow* pWindow, int nId) {
+    const auto visible = [&]() -> T* {
+        for (T* p : pWindow->findChildren<T*>(QStringLiteral("cmd_%1").arg(nId)))
             if (p->isVisible()) return p;
         return nullptr;
     };
@@ -271,6 +324,10 @@ QAbstractButton* JourneyCommandButton(QMainWindow* pWindow, int nId) {
         QApplication::processEvents();
     }
     return visible();
+}
+
+QAbstractButton* JourneyCommandButton(QMainWindow* pWindow, int nId) {
+    return JourneyRibbonControl<QAbstractButton>(pWindow, nId);
 }
 
 /// A user's way through the record lists: steps played in order, each on the modal window it
@@ -841,6 +898,116 @@ std::string JourneyTeacherOfTheDay(const CSuplDoc& doc) {
     return {};
 }
 
+/// The first command of the ribbon's views gallery (a view's command adds its place).
+constexpr int kJourneyViewsFirst = 35790;
+constexpr int kJourneyViewsGallery = 42502;
+
+/// Chooses the year's first view of the kind in the ribbon's views gallery, as a user picks it
+/// in the drop-down list; true once the grid shows it.
+bool JourneyShowView(QMainWindow* pWindow, const CRok& rok, int nKind) {
+    int nPlace = -1;
+    for (int i = 0; i < rok.m_lstPohlady.GetCount() && nPlace < 0; ++i)
+        if (rok.m_lstPohlady.GetAt(i)->m_nType == nKind) nPlace = i;
+    auto* pViews = JourneyRibbonControl<QComboBox>(pWindow, kJourneyViewsGallery);
+    const int nItem = pViews && nPlace >= 0 ? pViews->findData(kJourneyViewsFirst + nPlace) : -1;
+    if (nItem < 0) return false;
+    pViews->setCurrentIndex(nItem);
+    emit pViews->activated(nItem);
+    return JourneyWaitFor(
+        [&] {
+            const CTriedyView* pGrid = JourneyGrid(pWindow).first;
+            return pGrid && pGrid->GetPohlad() && pGrid->GetPohlad()->m_nType == nKind;
+        },
+        20000);
+}
+
+/// Periods with at most two decimals, trailing zeros dropped.
+std::string JourneyPeriods(double d) {
+    std::string text = std::to_string(std::round(d * 100.0) / 100.0);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+/// The lesson grid's workload line counted plainly over the year (the demo's lessons all run
+/// every week): the periods of the lessons times their teachers, over the teachers' contracts,
+/// and the periods of the lessons without a teacher.
+std::string JourneyWorkload(const CRok& rok) {
+    double dTaught = 0.0;
+    double dFree = 0.0;
+    double dContracts = 0.0;
+    for (const CHodina* p : rok.m_lstHodiny) {
+        const double d = p->m_nCount * p->GetPeriodsPerCard();
+        if (p->m_lstUcitelia.GetCount() > 0)
+            dTaught += d * p->m_lstUcitelia.GetCount();
+        else
+            dFree += d;
+    }
+    for (const CUcitel* p : rok.m_lstUcitelia)
+        if (p->m_dContract > 0) dContracts += p->m_dContract;
+    std::string text = "Contract: " + JourneyPeriods(dTaught);
+    if (dContracts > 0) text += "/" + JourneyPeriods(dContracts);
+    if (dFree > 0) text += ", Without teacher: " + JourneyPeriods(dFree);
+    return text;
+}
+
+/// The teacher's placed cards that take the slot (a plain walk over the year's cards).
+std::vector<const CKarta*> JourneyTeacherCardsAt(const CRok& rok, const CUcitel* pUcitel, int nDay, int nPeriod) {
+    std::vector<const CKarta*> cards;
+    for (const CKarta* pKarta : rok.m_lstKarty)
+        if (pKarta->IsPlaced() && pKarta->m_pHodina && pKarta->m_pHodina->m_lstUcitelia.Contains(pUcitel) &&
+            (pKarta->m_nDays & (1 << nDay)) && nPeriod >= pKarta->m_nPeriod &&
+            nPeriod < pKarta->m_nPeriod + pKarta->GetLength())
+            cards.push_back(pKarta);
+    return cards;
+}
+
+void JourneyMouseMove(QWidget* pWidget, const CPoint& point) {
+    const QPointF local(point.x, point.y);
+    QMouseEvent move(QEvent::MouseMove, local, pWidget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &move);
+}
+
+void JourneyRightClick(QWidget* pWidget, const CPoint& point) {
+    const QPointF local(point.x, point.y);
+    QMouseEvent press(QEvent::MouseButtonPress, local, pWidget->mapToGlobal(local), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &release);
+}
+
+CStudentsDlg* JourneyStudentsDialog(QWidget* pWindow) {
+    auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pWindow);
+    return pDialogWindow ? dynamic_cast<CStudentsDlg*>(&pDialogWindow->GetDialog()) : nullptr;
+}
+
+/// The headings of the columns the student pane shows (a hidden column has no width).
+QStringList JourneyStudentHeadings(QWidget* pWindow) {
+    QStringList headings;
+    CStudentsDlg* pDlg = JourneyStudentsDialog(pWindow);
+    if (!pDlg) return headings;
+    const CReport& pane = pDlg->GetStudentList();
+    for (int c = 0; c < pane.GetColumnCount(); ++c) {
+        int nWidth = 0;
+        if (pane.GetColumn(c, nullptr, &nWidth) && nWidth > 0)
+            headings << QString::fromStdString(pane.GetColumnHeading(c));
+    }
+    return headings;
+}
+
+/// Whether a row of the student pane shows the text in one of its cells.
+bool JourneyStudentShown(QWidget* pWindow, const std::string& text) {
+    CStudentsDlg* pDlg = JourneyStudentsDialog(pWindow);
+    if (!pDlg) return false;
+    const CReport& pane = pDlg->GetStudentList();
+    for (int i = 0; i < pane.GetItemCount(); ++i)
+        for (int c = 0; c < pane.GetColumnCount(); ++c)
+            if (pane.GetItemText(i, c) == text) return true;
+    return false;
+}
+
 class JourneyTest : public CAppGuiTest {
 protected:
     JourneyTest() : CAppGuiTest("pux-journey-") {}
@@ -1252,6 +1419,78 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         }
     }
 
+    // --- 4b. The students dialog again: its view list shows another seminar view (other
+    // columns) and the first one again; its Import takes a student with a course request from
+    // the clipboard, copied from a spreadsheet as name, class and subject; the question is
+    // answered Yes and the student is listed, in the year with the request.
+    {
+        SCOPED_TRACE("4b. seminar views and a student imported from the clipboard");
+        const CRok& rok = *pDoc->m_pRok;
+        const CTrieda* pClass = rok.m_lstTriedy.GetAt(0);
+        ASSERT_FALSE(electives.empty());
+        const std::string imported = "Vera Lind";
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(imported + "\t" + pClass->GetShortName() + "\t" + electives[0] + "\n"));
+        const int nBefore = rok.m_lstZiaci.GetCount();
+        const std::string list = "dialog" + std::to_string(IDD_STUDENTS);
+        int nFirstView = -1;
+        QStringList firstHeadings;
+        QString question;
+        bool bListed = false;
+        const auto chooseView = [](QWidget* p, int nIndex) {
+            auto* pViews = gui_test::Ctl<QComboBox>(p, IDC_STUDENTS_VIEWS);
+            pViews->setCurrentIndex(nIndex);
+            emit pViews->activated(nIndex);
+        };
+        std::vector<JourneyScript::SStep> steps = {
+            {list,
+             [&](QWidget* p) {
+                 auto* pViews = gui_test::Ctl<QComboBox>(p, IDC_STUDENTS_VIEWS);
+                 ASSERT_TRUE(pViews && pViews->count() >= 2);
+                 nFirstView = pViews->currentIndex();
+                 firstHeadings = JourneyStudentHeadings(p);
+                 chooseView(p, nFirstView == 0 ? 1 : 0);
+             }},
+            {list,
+             [&](QWidget* p) {
+                 EXPECT_NE(JourneyStudentHeadings(p), firstHeadings) << "the other view shows other columns";
+                 JourneySnapshot(p, "journey-students-other-view.png");
+                 chooseView(p, nFirstView);
+             }},
+            {list,
+             [&](QWidget* p) {
+                 EXPECT_EQ(JourneyStudentHeadings(p), firstHeadings) << "the first view is back";
+                 JourneyScript::Click(p, IDC_STUDENTS_IMPORT);
+             }},
+            {"box",
+             [&](QWidget* p) {
+                 question = p->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+                 JourneySnapshot(p, "journey-students-import.png");
+                 JourneyUser::ClickBoxButton(p, IDYES);
+             }},
+            {list,
+             [&](QWidget* p) {
+                 bListed = JourneyStudentShown(p, imported);
+                 JourneySnapshot(p, "journey-students-imported.png");
+                 JourneyScript::Click(p, IDOK);
+             }},
+        };
+        user.ChooseInMenuPath({QStringLiteral("Students and requests from the clipboard...")});
+        JourneyRecords(pWindow, user, kYearCommandStudents, steps);
+        EXPECT_TRUE(user.MenuPathChosen());
+        EXPECT_TRUE(question.contains(QStringLiteral("Students to add: 1"))) << question.toStdString();
+        EXPECT_TRUE(bListed) << "the student pane lists the imported student";
+        ASSERT_EQ(rok.m_lstZiaci.GetCount(), nBefore + 1);
+        const CZiak* pImported = nullptr;
+        for (const CZiak* pZiak : rok.m_lstZiaci)
+            if (pZiak->GetName() == imported) pImported = pZiak;
+        ASSERT_NE(pImported, nullptr);
+        EXPECT_EQ(pImported->m_pTrieda, pClass);
+        ASSERT_EQ(pImported->m_lstZiakPredmety.GetCount(), 1);
+        EXPECT_EQ(static_cast<CZiakPredmet*>(pImported->m_lstZiakPredmety.GetHead())->m_pPredmet->GetName(),
+                  electives[0]);
+    }
+
     // --- 5. Generate from the ribbon, answered as a user: start, wait, close the summary. The
     // year has students with course requests, so the run places them into sections too (there
     // is no switch for it in the start dialog: the students' requests are always part of it).
@@ -1359,36 +1598,99 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         QAbstractButton* pPreview = JourneyCommandButton(pWindow, kJourneyPrintPreview);
         ASSERT_NE(pPreview, nullptr);
         int nPages = -1;
-        bool bExportAsked = false;
         bool bClosed = false;
         const JourneyUser::Answer fileAnswer = JourneyFileDialogAnswer(pdf);
-        user.SetAnswer([&](QWidget* pModal) {
-            if (qobject_cast<QFileDialog*>(pModal)) return fileAnswer(pModal);
-            auto* pView = pModal->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
-            if (!pView) return JourneyUser::Reply::Unknown;
-            if (!bExportAsked) {
+        const auto preview = [](QWidget* p) {
+            return p->findChild<QPrintPreviewWidget*>(QStringLiteral("printPreview"));
+        };
+        const auto named = [](QWidget* p, int nDialog) {
+            return p->objectName() == QStringLiteral("dialog%1").arg(nDialog);
+        };
+        // The preview's tool bar command, chosen from the event loop (it opens a window); by
+        // its name, else the last one whose text holds the text.
+        const auto trigger = [](QWidget* p, const QString& text, const QString& name) {
+            QAction* pChosen = nullptr;
+            for (QAction* pAction : p->findChildren<QAction*>())
+                if ((!text.isEmpty() && pAction->text().contains(text)) ||
+                    (!name.isEmpty() && pAction->objectName() == name))
+                    pChosen = pAction;
+            if (!pChosen) {
+                ADD_FAILURE() << "no preview command " << text.toStdString() << name.toStdString();
+                return false;
+            }
+            QTimer::singleShot(0, pChosen, [pChosen] { pChosen->trigger(); });
+            return true;
+        };
+        const QString design = QStringLiteral("Journey design");
+        const QString designCopy = QStringLiteral("Journey design saved");
+        QString listedAfterNew;
+        QString listedAfterSaveAs;
+        bool bSaveAsShown = false;
+        {
+            JourneyAnswers answers(user);
+            answers.Then([&](QWidget* p) {
+                QPrintPreviewWidget* pView = preview(p);
+                if (!pView) return false;
                 pView->updatePreview();
                 QCoreApplication::processEvents();
                 nPages = pView->pageCount();
-                JourneySnapshot(pModal, "journey-print-preview.png");
-                QAction* pExport = nullptr;
-                for (QAction* pAction : pModal->findChildren<QAction*>())
-                    if (pAction->text().contains(QStringLiteral("PDF"))) pExport = pAction;
-                if (!pExport) return JourneyUser::Reply::Unknown;
-                bExportAsked = true;
-                QTimer::singleShot(0, pExport, [pExport] { pExport->trigger(); });
-                return JourneyUser::Reply::Waiting;
+                JourneySnapshot(p, "journey-print-preview.png");
+                return trigger(p, QStringLiteral("PDF"), {});
+            });
+            answers.Then([&](QWidget* p) { return fileAnswer(p) == JourneyUser::Reply::Answered; });
+            // Back from the export: the designs dialog of the tool bar; New makes a design for
+            // the class shown, then Save as keeps it under a second name.
+            answers.Then([&](QWidget* p) { return preview(p) && trigger(p, {}, QStringLiteral("printDesigns")); });
+            answers.Then([&](QWidget* p) {
+                if (!named(p, IDD_PRINT_DESIGNS)) return false;
+                JourneySnapshot(p, "journey-print-designs.png");
+                JourneyScript::Click(p, IDC_DESIGNS_NEW);
+                return true;
+            });
+            for (const QString& name : {design, designCopy}) {
+                answers.Then([&, name](QWidget* p) {
+                    if (!named(p, IDD_INPUT_TEXT)) return false;
+                    JourneyScript::Type(p, IDC_INPUT_EDIT, name);
+                    return JourneyUser::Click(p, IDOK);
+                });
+                // New asks whether the design is for the class shown or for all of them.
+                if (name == design)
+                    answers.Then([&](QWidget* p) { return named(p, IDD_INPUT_RADIO) && JourneyUser::Click(p, IDOK); });
+                answers.Then([&, name](QWidget* p) {
+                    if (!named(p, IDD_PRINT_DESIGNS)) return false;
+                    auto* pList = gui_test::Ctl<QComboBox>(p, IDC_DESIGNS_LIST);
+                    auto* pSaveAs = gui_test::Ctl<QAbstractButton>(p, IDC_DESIGNS_SAVE_AS);
+                    if (!pList || !pSaveAs) return false;
+                    if (name == design) {
+                        listedAfterNew = pList->currentText();
+                        bSaveAsShown = pSaveAs->isVisible();
+                        JourneyScript::Click(p, IDC_DESIGNS_SAVE_AS);
+                        return true;
+                    }
+                    listedAfterSaveAs = pList->currentText();
+                    JourneySnapshot(p, "journey-print-designs-saved-as.png");
+                    return JourneyUser::Click(p, IDOK);
+                });
             }
-            // Back from the export: Close.
-            bClosed = true;
-            pModal->setProperty("journeyAnswered", true);
-            qobject_cast<QDialog*>(pModal)->accept();
-            return JourneyUser::Reply::Answered;
-        });
-        pPreview->click();
-        ASSERT_TRUE(JourneyWaitFor([&] { return bClosed && !QApplication::activeModalWidget(); }));
-        user.SetAnswer(nullptr);
+            answers.Then([&](QWidget* p) {
+                if (!preview(p)) return false;
+                bClosed = true;
+                p->setProperty("journeyAnswered", true);
+                qobject_cast<QDialog*>(p)->accept();
+                return true;
+            });
+            pPreview->click();
+            ASSERT_TRUE(JourneyWaitFor([&] { return bClosed && !QApplication::activeModalWidget(); }));
+            EXPECT_TRUE(answers.Done());
+        }
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+        EXPECT_EQ(listedAfterNew, design) << "the new design is the one of the class shown";
+        EXPECT_TRUE(bSaveAsShown);
+        EXPECT_EQ(listedAfterSaveAs, designCopy);
+        const std::filesystem::path designs = PrintDesignFolders().strDesigns;
+        EXPECT_TRUE(std::filesystem::is_regular_file(designs / design.toStdString() / "def.xml"));
+        EXPECT_TRUE(std::filesystem::is_regular_file(designs / designCopy.toStdString() / "def.xml"))
+            << "Save as wrote the design's folder under the new name";
         EXPECT_EQ(nPages, pDoc->m_pRok->m_lstTriedy.GetCount()) << "a page per class";
         ASSERT_TRUE(std::filesystem::exists(pdf));
         std::ifstream in(pdf, std::ios::binary);
@@ -1447,6 +1749,163 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         }
         EXPECT_EQ(JourneyStudentClashes(rok), std::vector<std::string>{});
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    }
+
+    // --- 8a. The lesson grid from the views gallery: its workload line in the status bar's
+    // message pane; the status bar's tick on the ribbon hides the bar and shows it again.
+    pDoc = app.GetActiveFrameDocument();
+    ASSERT_NE(pDoc, nullptr);
+    CRok& reopened = *pDoc->m_pRok;
+    auto* pStatusText = pWindow->findChild<QLabel*>(QStringLiteral("puxStatusText"));
+    ASSERT_NE(pStatusText, nullptr);
+    {
+        SCOPED_TRACE("8a. the status bar");
+        ASSERT_TRUE(JourneyShowView(pWindow, reopened, PohladLessonGrid));
+        EXPECT_EQ(pStatusText->text().toStdString(), JourneyWorkload(reopened));
+        JourneySnapshot(pWindow, "journey-lesson-grid.png");
+        QStatusBar* pBar = pWindow->statusBar();
+        ASSERT_TRUE(pBar->isVisible());
+        for (const bool bShown : {false, true}) {
+            QAbstractButton* pTick = JourneyCommandButton(pWindow, CMainFrame::kStatusBarCommand);
+            ASSERT_NE(pTick, nullptr);
+            EXPECT_EQ(pTick->isChecked(), !bShown);
+            pTick->click();
+            ASSERT_TRUE(JourneyWaitFor([&] { return pBar->isVisible() == bShown; }, 20000));
+            if (!bShown) JourneySnapshot(pWindow, "journey-status-bar-hidden.png");
+            pTick = JourneyCommandButton(pWindow, CMainFrame::kStatusBarCommand);
+            ASSERT_NE(pTick, nullptr);
+            EXPECT_EQ(pTick->isChecked(), bShown) << "the tick follows the bar";
+        }
+    }
+
+    // --- 8b. A key over a teacher's free cell: the subject list's Constraints make a new
+    // subject temporary with the key "D"; in the teachers view, "d" typed with the mouse over a
+    // free cell of the first teacher gives the teacher a card of the subject there, and Ctrl+Z
+    // takes the card off again.
+    {
+        SCOPED_TRACE("8b. a key over a teacher row");
+        const std::string subjectList = "dialog106";
+        const std::vector<JourneyScript::SStep> steps = {
+            {subjectList, [](QWidget* p) { JourneyScript::Click(p, IDC_RECORDLIST_ADD); }},
+            {"dialog130",
+             [](QWidget* p) {
+                 JourneyScript::Type(p, IDC_PREDMET_NAME, QStringLiteral("Duty"));
+                 JourneyScript::Type(p, IDC_PREDMET_SHORT, QStringLiteral("DU"));
+                 JourneyScript::Click(p, IDOK);
+             }},
+            {subjectList,
+             [](QWidget* p) {
+                 JourneyScript::SelectRow(p, IDC_RECORDLIST_LIST, QStringLiteral("Duty"));
+                 JourneyScript::Click(p, IDC_RECORDLIST_CONSTRAINTS);
+             }},
+            {"dialog" + std::to_string(IDD_PREDMET_DETAILS),
+             [](QWidget* p) {
+                 JourneyScript::Toggle(p, IDC_PREDMET_DETAILS_TEMPORARY);
+                 JourneyScript::Type(p, IDC_PREDMET_DETAILS_KEY, QStringLiteral("D"));
+                 JourneySnapshot(p, "journey-subject-temporary.png");
+                 JourneyScript::Click(p, IDOK);
+             }},
+            {subjectList, [](QWidget* p) { JourneyScript::Click(p, IDOK); }},
+        };
+        JourneyRecords(pWindow, user, kJourneySubjectsCommand, steps);
+        const CPredmet* pDuty = nullptr;
+        for (const CPredmet* p : reopened.m_lstPredmety)
+            if (p->GetName() == "Duty") pDuty = p;
+        ASSERT_NE(pDuty, nullptr);
+        ASSERT_TRUE(pDuty->m_bTemporary);
+        ASSERT_EQ(pDuty->m_strTemporaryKey, "D");
+
+        ASSERT_TRUE(JourneyShowView(pWindow, reopened, PohladTeachers));
+        EXPECT_EQ(pStatusText->text().toStdString(), "") << "the workload line is the lesson grid's only";
+        auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+        ASSERT_NE(pGrid, nullptr);
+        const CUcitel* pUcitel = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pUcitel;
+        ASSERT_NE(pUcitel, nullptr) << "the first row is a teacher's";
+        const CVPolicko* pFree = nullptr;
+        for (int i = 0; i < pGrid->m_design.GetCount() && !pFree; ++i) {
+            const CVPolicko* pCell = pGrid->m_design.GetCell(i);
+            if (reopened.IsValidPeriod(pCell->m_nPeriod) &&
+                JourneyTeacherCardsAt(reopened, pUcitel, pCell->m_nDay, pCell->m_nPeriod).empty())
+                pFree = pCell;
+        }
+        ASSERT_NE(pFree, nullptr);
+        const int nDay = pFree->m_nDay;
+        const int nPeriod = pFree->m_nPeriod;
+        pWindow->activateWindow();
+        ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+        pGridWidget->setFocus();
+        JourneyMouseMove(pGridWidget, JourneyCellPoint(*pGrid, 0, pFree));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+        QApplication::sendEvent(pGridWidget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+        QApplication::sendEvent(pGridWidget, &release);
+        const std::vector<const CKarta*> typed = JourneyTeacherCardsAt(reopened, pUcitel, nDay, nPeriod);
+        ASSERT_EQ(typed.size(), 1u) << "the key put a card there";
+        const CKarta* pTyped = typed.front();
+        EXPECT_EQ(pTyped->m_pHodina->m_pPredmet, pDuty);
+        EXPECT_EQ(pTyped->m_pHodina->m_lstUcitelia.GetCount(), 1);
+        QCoreApplication::processEvents();
+        JourneySnapshot(pWindow, "journey-teacher-key.png");
+        JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pGridWidget, Qt::Key_Z,
+                       Qt::ControlModifier);
+        ASSERT_TRUE(
+            JourneyWaitFor([&] { return JourneyTeacherCardsAt(reopened, pUcitel, nDay, nPeriod).empty(); }, 20000))
+            << "Ctrl+Z took the card off";
+        EXPECT_FALSE(pTyped->IsPlaced());
+    }
+
+    // --- 8c. The card menu's "Find:" on a card of the first teacher: its class chosen there,
+    // the grid shows the classes with that class selected.
+    {
+        SCOPED_TRACE("8c. find from the card menu");
+        auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+        ASSERT_NE(pGrid, nullptr);
+        const CUcitel* pUcitel = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pUcitel;
+        ASSERT_NE(pUcitel, nullptr);
+        // A card alone in its cell of the teacher's row, of one class.
+        const CKarta* pKarta = nullptr;
+        const CVPolicko* pCell = nullptr;
+        for (int i = 0; i < pGrid->m_design.GetCount() && !pKarta; ++i) {
+            const CVPolicko* p = pGrid->m_design.GetCell(i);
+            const std::vector<const CKarta*> at = JourneyTeacherCardsAt(reopened, pUcitel, p->m_nDay, p->m_nPeriod);
+            if (at.size() != 1 || at.front()->m_nPeriod != p->m_nPeriod ||
+                at.front()->m_pHodina->m_lstSkupiny.GetCount() != 1)
+                continue;
+            pKarta = at.front();
+            pCell = p;
+        }
+        ASSERT_NE(pKarta, nullptr);
+        const CTrieda* pClass = static_cast<const CSkupina*>(pKarta->m_pHodina->m_lstSkupiny.GetHead())->m_pTrieda;
+        ASSERT_NE(pClass, nullptr);
+        user.ChooseInMenuPath(
+            {QString::fromStdString(TranslateText("#3621")), QString::fromStdString(pClass->GetName())});
+        JourneyRightClick(pGridWidget, JourneyCellPoint(*pGrid, 0, pCell));
+        ASSERT_TRUE(JourneyWaitFor([&] { return user.MenuPathChosen() && !QApplication::activePopupWidget(); }, 20000));
+        auto [pFound, pFoundWidget] = JourneyGrid(pWindow);
+        ASSERT_NE(pFound, nullptr);
+        ASSERT_NE(pFound->GetPohlad(), nullptr);
+        EXPECT_EQ(pFound->GetPohlad()->m_nType, PohladClasses);
+        EXPECT_EQ(pDoc->m_Selector.m_nMode, 1);
+        EXPECT_TRUE(pDoc->m_Selector.Contains(pClass)) << pClass->GetName() << " selected";
+        EXPECT_NE(pFound->FindRowByObject(pClass), nullptr);
+        QCoreApplication::processEvents();
+        JourneySnapshot(pWindow, "journey-card-find.png");
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+    }
+
+    // The changes of 8b and 8c are not kept: Close asks to save them and is told No.
+    {
+        user.SetAnswer([](QWidget* pModal) {
+            if (!pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return JourneyUser::Reply::Unknown;
+            return JourneyUser::ClickBoxButton(pModal, IDNO) ? JourneyUser::Reply::Answered
+                                                             : JourneyUser::Reply::Waiting;
+        });
+        ASSERT_TRUE(JourneyFileMenu(pWindow, user, kJourneyFileClose, [&] {
+            return !app.GetActiveFrameDocument() && !QApplication::activeModalWidget();
+        }));
+        user.SetAnswer(nullptr);
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+        pDoc = nullptr;
     }
 
     GetMainWindowHost()->CloseMainWindow();
