@@ -291,5 +291,5 @@ private:
     std::string m_strFilterText1;  ///< a first hint value chosen in the column-header menu
     std::string m_strFilterText2;  ///< a second hint value
     CPredmet* m_pFilterPredmet = nullptr;  ///< the subject column the two hint values filter by
-    std::string m_strLayoutAtOpen;  ///< the saved layout when the dialog opened
+    std::string m_strLayoutAtOpen;         ///< the saved layout when the dialog opened
 };
