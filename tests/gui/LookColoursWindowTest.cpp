@@ -14,6 +14,7 @@
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
 #include "gui/GuiTestUtil.h"
+#include "model/CRok.h"
 #include "platform/CProfile.h"
 #include "platform/qt/QtApp.h"
 #include "platform/qt/QtExport.h"
