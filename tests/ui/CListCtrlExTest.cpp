@@ -390,26 +390,26 @@ TEST(ListCtrlEx, AnEmptyListShowsItsEmptyTextCentred) {
     const auto emptyTexts = [&list]() {
         CRecordingDC dc;  // default font: 10 pixels per character
         list.OnPaint(dc, CRect(0, 0, 200, 100));
-        std::vector<const DrawEntry*> found;
+        std::vector<DrawEntry> found;  // copies: the entries end with the drawing context
         for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
-            if (e->text == list.m_strEmptyText) found.push_back(e);
+            if (e->text == list.m_strEmptyText) found.push_back(*e);
         return found;
     };
     EXPECT_TRUE(emptyTexts().empty()) << "no empty text set: nothing is drawn";
 
     // Centred below the header, 5 pixels inside; a text wider than the list wraps.
     list.m_strEmptyText = "No items";
-    std::vector<const DrawEntry*> drawn = emptyTexts();
+    std::vector<DrawEntry> drawn = emptyTexts();
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0]->rect, CRect(5, list.m_nHeaderHeight + 5, 195, 95));
-    ASSERT_EQ(drawn[0]->lines.size(), 1u);
-    const CRect& line = drawn[0]->lines[0].rect;
+    EXPECT_EQ(drawn[0].rect, CRect(5, list.m_nHeaderHeight + 5, 195, 95));
+    ASSERT_EQ(drawn[0].lines.size(), 1u);
+    const CRect& line = drawn[0].lines[0].rect;
     EXPECT_EQ(line.left - 5, 195 - line.right) << "centred";
     EXPECT_EQ(line.top, list.m_nHeaderHeight + 5);
     list.m_strEmptyText = "There are no items to show in this list";
     drawn = emptyTexts();
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_GT(drawn[0]->lines.size(), 1u) << "wrapped";
+    EXPECT_GT(drawn[0].lines.size(), 1u) << "wrapped";
 
     // A row: the text goes.
     list.InsertItem(0, "row");
