@@ -429,7 +429,8 @@ TEST_F(StudentsDlgTest, TimeOffIsOfferedForOneStudentOnly) {
         CReport& r = st.GetStudentList();
         r.SelectItems({FindRow(r, y.ann), FindRow(r, y.bob)});
         st.OnStudentContextMenu(FindRow(r, y.ann), 0);
-        const CMenuEntry* pEntry = GetTrackedMenus().back().FindByText(TranslateText("#1033"));
+        const std::vector<CMenuModel> menus = GetTrackedMenus();  // the entry lives in this copy
+        const CMenuEntry* pEntry = menus.back().FindByText(TranslateText("#1033"));
         ASSERT_NE(pEntry, nullptr);
         EXPECT_FALSE(pEntry->m_bEnabled);
         r.SelectItems({FindRow(r, y.cid)});
