@@ -23,6 +23,7 @@
 #include "app/CPuxApp.h"
 #include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
+#include "gui/GuiTestUtil.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
@@ -46,9 +47,7 @@ protected:
 };
 
 std::filesystem::path GridKeysArtifacts() {
-    const char* dir = std::getenv("PUX_ARTIFACT_DIR");
-    std::filesystem::path path = dir && *dir ? dir : std::filesystem::temp_directory_path() / "pux-artifacts";
-    path /= "gridkeys";
+    std::filesystem::path path = gui_test::ArtifactDir() / "gridkeys";
     std::filesystem::create_directories(path);
     return path;
 }
