@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -26,4 +28,36 @@ void PrepareBatchHeap() {
     const std::uintptr_t nStart = (nEnd - kReserve + kHuge - 1) & ~(kHuge - 1);
     if (nStart < nEnd) madvise(reinterpret_cast<void*>(nStart), nEnd - nStart, MADV_HUGEPAGE);
 #endif
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBatchHeapSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kBatchHeapSanitized = true;
+#else
+constexpr bool kBatchHeapSanitized = false;
+#endif
+#else
+constexpr bool kBatchHeapSanitized = false;
+#endif
+
+bool g_bBatchHeapLeftToEnd = false;
+std::mutex g_batchHeapKeptMutex;
+/// Never freed: what it holds stays reachable until the process ends.
+std::vector<std::shared_ptr<void>>* g_pBatchHeapKept = nullptr;
+
+}  // namespace
+
+void SetFreeingLeftToProcessEnd(bool bLeft) { g_bBatchHeapLeftToEnd = bLeft && !kBatchHeapSanitized; }
+
+bool IsFreeingLeftToProcessEnd() { return g_bBatchHeapLeftToEnd; }
+
+void LeaveToProcessEnd(std::shared_ptr<void> pObject) {
+    if (!pObject || !g_bBatchHeapLeftToEnd) return;
+    std::lock_guard lock(g_batchHeapKeptMutex);
+    if (!g_pBatchHeapKept) g_pBatchHeapKept = new std::vector<std::shared_ptr<void>>();
+    g_pBatchHeapKept->push_back(std::move(pObject));
 }
