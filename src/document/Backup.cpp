@@ -183,10 +183,13 @@ std::string MakeBackupEntryName(const std::string& pathOrTitle) {
 fs::path WriteBackupZip(const fs::path& folder, const std::string& fileName, const std::string& entryName,
                         std::string_view bytes, const SBackupStamp& stamp) {
     if (folder.empty() || fileName.empty() || !CreateFolderTree(folder.string())) return {};
+    // A name must stay a plain file of the folder, whatever the caller built it from. The
+    // numbered names only add "_<n>" before the extension, so the plain name's check holds
+    // for them (the check resolves the folder's links: once, not once per taken name).
+    if (fileName.find_first_of("/\\") != std::string::npos || !IsPathInside(folder, fileName)) return {};
     for (int n = 1; n <= kMaxNameTries; ++n) {
         const std::string name = NumberedName(fileName, n);
-        // A name must stay a plain file of the folder, whatever the caller built it from.
-        if (name.find_first_of("/\\") != std::string::npos || !IsPathInside(folder, name)) return {};
+        if (name.find_first_of("/\\") != std::string::npos) return {};
         const fs::path path = folder / name;
         if (!ReserveFile(path)) {
             if (errno == EEXIST) continue;
