@@ -24,9 +24,24 @@ void PrepareBatchHeap() {
     if (!pProbe) return;
     std::free(pProbe);
     const auto nEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    if (nEnd == static_cast<std::uintptr_t>(-1) || nEnd < kReserve) return;
-    const std::uintptr_t nStart = (nEnd - kReserve + kHuge - 1) & ~(kHuge - 1);
-    if (nStart < nEnd) madvise(reinterpret_cast<void*>(nStart), nEnd - nStart, MADV_HUGEPAGE);
+    if (nEnd == static_cast<std::uintptr_t>(-1)) return;
+    // The free top of the heap starts inside a 2 MiB block the advice cannot cover (part of it
+    // lies below the heap), and the next allocations come from there: a model's first
+    // megabytes then faulted page by page (about 700 faults of 4 KiB on a 300-card school).
+    // So the advice starts at the next 2 MiB boundary, the block there (touched by the
+    // extension above) is made a huge page at once, and a block that is never freed and never
+    // touched past its header fills the top up to the boundary: everything after it comes
+    // from huge pages.
+    const std::uintptr_t nTop = nEnd - mallinfo2().keepcost;  // where the free top begins
+    std::uintptr_t nBoundary = (nTop + kHuge - 1) & ~(kHuge - 1);
+    if (nBoundary - nTop < 64) nBoundary += kHuge;
+    if (nBoundary + kHuge > nEnd) return;
+    madvise(reinterpret_cast<void*>(nBoundary), nEnd - nBoundary, MADV_HUGEPAGE);
+    constexpr int kBatchHeapCollapse = 25;  // MADV_COLLAPSE (Linux 6.1); refused by older kernels
+    madvise(reinterpret_cast<void*>(nBoundary), kHuge, kBatchHeapCollapse);
+    // A block of n bytes (n large) takes a chunk of n + 8 bytes rounded up to 16.
+    static void* s_pBatchHeapFiller = std::malloc(nBoundary - nTop - 8);
+    (void)s_pBatchHeapFiller;
 #endif
 }
 
