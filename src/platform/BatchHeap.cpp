@@ -11,6 +11,12 @@
 #include <unistd.h>
 #endif
 
+namespace {
+// Through volatile pointers: the compiler may not drop blocks nobody reads.
+void* volatile g_pBatchHeapGrow = nullptr;
+void* volatile g_pBatchHeapFiller = nullptr;  ///< never freed
+}  // namespace
+
 void PrepareBatchHeap() {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kReserve = std::size_t{256} << 20;  // address space only until touched
@@ -20,28 +26,30 @@ void PrepareBatchHeap() {
     if (mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0) return;
     mallopt(M_TOP_PAD, static_cast<int>(kReserve));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kReserve));
-    void* pProbe = std::malloc(std::size_t{1} << 20);
-    if (!pProbe) return;
-    std::free(pProbe);
-    const auto nEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    if (nEnd == static_cast<std::uintptr_t>(-1)) return;
     // The free top of the heap starts inside a 2 MiB block the advice cannot cover (part of it
     // lies below the heap), and the next allocations come from there: a model's first
     // megabytes then faulted page by page (about 700 faults of 4 KiB on a 300-card school).
-    // So the advice starts at the next 2 MiB boundary, the block there (touched by the
-    // extension above) is made a huge page at once, and a block that is never freed and never
-    // touched past its header fills the top up to the boundary: everything after it comes
-    // from huge pages.
-    const std::uintptr_t nTop = nEnd - mallinfo2().keepcost;  // where the free top begins
+    // So the top is filled up to the next 2 MiB boundary above the heap's present end by a
+    // block that is never freed and never touched past its header: everything after it comes
+    // from huge pages. A 2 MiB block whose first page is touched before the advice stays on
+    // small pages, so the heap first grows by a block that ends just below the boundary (the
+    // free top's header lands there), that block goes back, the advice is given from the
+    // boundary on, and only then the filler is taken (the top's header then lands on the
+    // boundary, on a huge page).
+    const auto nBreak = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (nBreak == static_cast<std::uintptr_t>(-1)) return;
+    const std::uintptr_t nTop = nBreak - mallinfo2().keepcost;  // where the free top begins
     std::uintptr_t nBoundary = (nTop + kHuge - 1) & ~(kHuge - 1);
-    if (nBoundary - nTop < 64) nBoundary += kHuge;
-    if (nBoundary + kHuge > nEnd) return;
-    madvise(reinterpret_cast<void*>(nBoundary), nEnd - nBoundary, MADV_HUGEPAGE);
-    constexpr int kBatchHeapCollapse = 25;  // MADV_COLLAPSE (Linux 6.1); refused by older kernels
-    madvise(reinterpret_cast<void*>(nBoundary), kHuge, kBatchHeapCollapse);
+    while (nBoundary < nBreak + 4096) nBoundary += kHuge;  // reaching it grows the heap
     // A block of n bytes (n large) takes a chunk of n + 8 bytes rounded up to 16.
-    static void* s_pBatchHeapFiller = std::malloc(nBoundary - nTop - 8);
-    (void)s_pBatchHeapFiller;
+    g_pBatchHeapGrow = std::malloc(nBoundary - nTop - 8 - 64);
+    if (!g_pBatchHeapGrow) return;
+    std::free(g_pBatchHeapGrow);
+    g_pBatchHeapGrow = nullptr;
+    const auto nEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (nEnd == static_cast<std::uintptr_t>(-1) || nEnd <= nBoundary) return;
+    madvise(reinterpret_cast<void*>(nBoundary), nEnd - nBoundary, MADV_HUGEPAGE);
+    g_pBatchHeapFiller = std::malloc(nBoundary - nTop - 8);
 #endif
 }
 
