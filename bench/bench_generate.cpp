@@ -51,6 +51,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <unistd.h>
 
 #include "../tests/engine/constraints/RelationSchool.h"
 #include "../tests/engine/constraints/StudentChecker.h"
@@ -58,6 +59,7 @@
 #include "../tests/support/PlacementAudit.h"
 #include "GeneratorBench.h"
 #include "core/Importance.h"
+#include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "engine/expressions/CSJitAsmCompiler.h"
 #include "engine/model/CAlgoritmus.h"
@@ -103,6 +105,9 @@ struct SGenerateBenchRun {
     double m_dRunMs = 0.0;
     double m_dFreeMs = 0.0;
     double m_dSaveMs = 0.0;
+    /// The save a batch run makes: the copy written to a file with its backup (the disk's
+    /// flush included).
+    double m_dDiskSaveMs = 0.0;
     double m_dDocumentMiB = 0.0;  ///< heap in use after reading the file, less before (the last pass)
     double m_dModelMiB = 0.0;     ///< heap in use after building the generator, less before (the last pass)
     int m_nWishes = 0;         ///< the user's wishes the result does not keep (the last pass)
@@ -240,6 +245,15 @@ SGenerateBenchRun GenerateBenchPass(const std::string& strPath, int nSeed, int n
         const auto saveStart = std::chrono::steady_clock::now();
         const std::vector<std::uint8_t> bytes = doc.SaveToBytes();
         run.m_dSaveMs = bytes.empty() ? 0.0 : GenerateBenchMsSince(saveStart);
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) /
+                                             ("pux-bench-save-" + std::to_string(static_cast<long>(::getpid())));
+        std::filesystem::create_directories(folder / "backup", ec);
+        SetBackupFolder(folder / "backup");
+        const auto diskStart = std::chrono::steady_clock::now();
+        if (doc.OnSaveDocument((folder / "copy_1.pux").string())) run.m_dDiskSaveMs = GenerateBenchMsSince(diskStart);
+        SetBackupFolder({});
+        std::filesystem::remove_all(folder, ec);
     }
 
     const SPlacementAudit audit = AuditPlacement(rok);
@@ -279,6 +293,7 @@ SGenerateBenchRun GenerateBenchRunOnce(const std::string& strPath, int nSeed, in
         run.m_dRunMs += total.m_dRunMs;
         run.m_dFreeMs += total.m_dFreeMs;
         run.m_dSaveMs += total.m_dSaveMs;
+        run.m_dDiskSaveMs += total.m_dDiskSaveMs;
         run.m_nJitFunctions += total.m_nJitFunctions;
         run.m_nPasses = nPass + 1;
         total = run;
@@ -300,11 +315,17 @@ void GenerateBenchPrintRun(const std::string& strSchool, const std::string& strS
                 GenerateBenchPercent(static_cast<double>(run.m_nSubtreeBranchings),
                                      static_cast<double>(run.m_nSubtreeBranchings + run.m_nSharedBranchings)),
                 run.Complete() ? "complete" : "INCOMPLETE");
+    // Outside the search as a batch run pays it: the load, the build, the run less its
+    // searches (the placement set-up and the write-back; all of the run with --time-limit 0),
+    // the save to the disk; a batch leaves its last model to the process's end (no free).
+    const double dRunOutside = std::max(0.0, run.m_dRunMs - run.m_dSearchSeconds * 1000.0);
     std::printf(
-        "%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f"
+        "%-44s %10s phases ms: load %.1f  build %.1f  run %.1f (search %.1f)  free %.1f  save %.1f  disk save %.1f"
+        "  outside the search %.1f"
         "  | heap MiB: document %.1f  model %.1f | wishes not kept %d, compiled functions %ld\n",
         "", "", run.m_dLoadMs, run.m_dBuildMs, run.m_dRunMs, run.m_dSearchSeconds * 1000.0, run.m_dFreeMs,
-        run.m_dSaveMs, run.m_dDocumentMiB, run.m_dModelMiB, run.m_nWishes, run.m_nJitFunctions);
+        run.m_dSaveMs, run.m_dDiskSaveMs, run.m_dLoadMs + run.m_dBuildMs + dRunOutside + run.m_dDiskSaveMs,
+        run.m_dDocumentMiB, run.m_dModelMiB, run.m_nWishes, run.m_nJitFunctions);
     std::fflush(stdout);
 }
 

@@ -13,6 +13,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/BatchHeap.h"
 #include "platform/FileUtil.h"
 
 namespace {
@@ -101,7 +102,7 @@ std::string GetBatchCopyName(const std::string& strTitle, int nRun) {
 }
 
 SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngineText, SBatchTotals& totals,
-                                      std::FILE* pProgress) {
+                                      std::FILE* pProgress, bool bLastOfBatch) {
     SBatchRunResult result;
     std::FILE* pLog = std::fopen(kBatchLogName, "a");
     if (!pLog) {
@@ -139,7 +140,10 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     request.m_bPassesSideBySide = true;
     request.m_pProgressLine = pProgress;
     request.m_strTitle = doc.GetTitle();
-    const SGenerateResult run = Generate(request);
+    // The generation lives until the copy is saved: the save then reuses no memory the model
+    // gave back, and the last file's model is left to the process's end.
+    CGeneration generation(request);
+    const SGenerateResult run = generation.Run();
     const std::int64_t nTries = run.m_nTries;
     const std::int64_t nTimeMs = run.m_nTimeMs;
     const std::int64_t nCpuMs = run.m_nCpuMs;
@@ -179,15 +183,18 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     WriteStringToFile("cards.txt", "");
     WriteStringToFile("order.txt", "@@@---\n\n", true);
     std::fclose(pLog);
+    if (bLastOfBatch && IsFreeingLeftToProcessEnd()) generation.LeaveModelToProcessEnd();
     return result;
 }
 
 int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& strEngineText, std::ostream& err) {
     SBatchTotals totals;
     int nExitCode = 0;
-    for (CPuxDoc* pDoc : docs) {
+    for (std::size_t nDoc = 0; nDoc < docs.size(); ++nDoc) {
+        CPuxDoc* pDoc = docs[nDoc];
         if (!pDoc) continue;
-        const SBatchRunResult result = BatchGenerateDocument(*pDoc, strEngineText, totals, stderr);
+        const SBatchRunResult result =
+            BatchGenerateDocument(*pDoc, strEngineText, totals, stderr, nDoc + 1 == docs.size());
         for (const std::string& strCard : result.m_cardsTakenOff)
             err << "pux: warning: " << pDoc->GetTitle() << ": the card " << strCard
                 << " does not fit the day and was taken off the timetable\n";

@@ -53,8 +53,10 @@ std::string GetBatchCopyName(const std::string& strTitle, int nRun);
 /// logs, generates with the fixed seed of a non-random run unless the text sets one, saves the
 /// copy, appends the figures, rewrites "final.txt". pProgress: where the progress line goes
 /// (shown only on a terminal); null for none.
+/// bLastOfBatch: no other document follows in this process, so a process that leaves its
+/// freeing to its end (IsFreeingLeftToProcessEnd) keeps the generator's model unfreed.
 SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngineText, SBatchTotals& totals,
-                                      std::FILE* pProgress);
+                                      std::FILE* pProgress, bool bLastOfBatch = false);
 
 /// The batch over the documents in order. Returns the exit code: 0 when every document was
 /// generated and its copy saved; 1 when "gener.txt" cannot be opened (the batch stops), a

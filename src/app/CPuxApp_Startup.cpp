@@ -29,6 +29,7 @@
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/CGenerWindowHost.h"
 #include "generation_ui/dlg/CGenerationCommands.h"
+#include "platform/BatchHeap.h"
 #include "platform/CProfile.h"
 #include "platform/CTime.h"
 #include "platform/FileUtil.h"
@@ -351,6 +352,8 @@ int CPuxApp::ExitInstance() {
         m_pSuplDoc.reset();
     }
     for (auto& pDoc : m_documents) pDoc->OnCloseDocument();
+    // A batch run ends right after this: its documents' memory goes back with the process's.
+    for (auto& pDoc : m_documents) LeaveToProcessEnd(std::move(pDoc));
     m_documents.clear();
     m_pLastOpenedDoc = nullptr;
     if (m_pChannel) {

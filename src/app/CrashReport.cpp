@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <system_error>
 
@@ -29,7 +30,10 @@ SCrashSetup* g_pCrashSetup = nullptr;  ///< read by the handler; replaced under 
 /// The report folder as a C string, ready before any fault (the handler allocates as little as it can).
 char g_crashFolder[4096];
 bool g_bCrashInstalled = false;
-std::vector<char> g_crashStack;  ///< the alternate stack, so a stack overflow can be reported
+/// The alternate stack, so a stack overflow can be reported. Left unwritten (not zeroed) until
+/// a fault runs on it: its pages cost nothing before.
+std::unique_ptr<char[]> g_crashStack;
+std::size_t g_nCrashStackSize = 0;
 
 /// Writes the text with plain system calls.
 void CrashWriteAll(int fd, const char* p, std::size_t n) {
@@ -195,10 +199,13 @@ void InstallCrashHandler(SCrashSetup setup) {
     SCrashSetup* pOld = g_pCrashSetup;
     g_pCrashSetup = new SCrashSetup(std::move(setup));
     delete pOld;
-    if (g_crashStack.empty()) g_crashStack.resize(std::max<std::size_t>(SIGSTKSZ, 64 * 1024));
+    if (!g_crashStack) {
+        g_nCrashStackSize = std::max<std::size_t>(SIGSTKSZ, 64 * 1024);
+        g_crashStack.reset(new char[g_nCrashStackSize]);
+    }
     stack_t altStack{};
-    altStack.ss_sp = g_crashStack.data();
-    altStack.ss_size = g_crashStack.size();
+    altStack.ss_sp = g_crashStack.get();
+    altStack.ss_size = g_nCrashStackSize;
     sigaltstack(&altStack, nullptr);
     struct sigaction action {};
     action.sa_sigaction = CrashSignalHandler;

@@ -29,6 +29,7 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
     if (cl.WantsBatchGeneration()) {
         SetTextFilesFlushed(false);
         PrepareBatchHeap();
+        SetFreeingLeftToProcessEnd(true);
     }
     CPuxApp app;
     if (!app.InitInstance(args)) {

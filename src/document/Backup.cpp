@@ -109,7 +109,7 @@ bool ReserveFile(const fs::path& path) {
 }
 
 /// Writes the zip with its single entry into an existing (reserved) file.
-bool WriteZipFile(const fs::path& path, const std::string& entryName, const std::string& bytes,
+bool WriteZipFile(const fs::path& path, const std::string& entryName, std::string_view bytes,
                   const SBackupStamp& stamp) {
     zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zf) return false;
@@ -122,7 +122,7 @@ bool WriteZipFile(const fs::path& path, const std::string& entryName, const std:
     info.tmz_date.tm_year = static_cast<uInt>(std::clamp(stamp.nYear, 1980, 2107));
     const int zip64 = bytes.size() >= 0xFFFFFFFFu ? 1 : 0;
     bool ok = zipOpenNewFileInZip64(zf, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                    Z_DEFAULT_COMPRESSION, zip64) == ZIP_OK;
+                                    Z_BEST_SPEED, zip64) == ZIP_OK;
     if (ok) {
         constexpr std::size_t kChunk = 1u << 20;
         for (std::size_t pos = 0; ok && pos < bytes.size(); pos += kChunk) {
@@ -181,12 +181,15 @@ std::string MakeBackupEntryName(const std::string& pathOrTitle) {
 }
 
 fs::path WriteBackupZip(const fs::path& folder, const std::string& fileName, const std::string& entryName,
-                        const std::string& bytes, const SBackupStamp& stamp) {
+                        std::string_view bytes, const SBackupStamp& stamp) {
     if (folder.empty() || fileName.empty() || !CreateFolderTree(folder.string())) return {};
+    // A name must stay a plain file of the folder, whatever the caller built it from. The
+    // numbered names only add "_<n>" before the extension, so the plain name's check holds
+    // for them (the check resolves the folder's links: once, not once per taken name).
+    if (fileName.find_first_of("/\\") != std::string::npos || !IsPathInside(folder, fileName)) return {};
     for (int n = 1; n <= kMaxNameTries; ++n) {
         const std::string name = NumberedName(fileName, n);
-        // A name must stay a plain file of the folder, whatever the caller built it from.
-        if (name.find_first_of("/\\") != std::string::npos || !IsPathInside(folder, name)) return {};
+        if (name.find_first_of("/\\") != std::string::npos) return {};
         const fs::path path = folder / name;
         if (!ReserveFile(path)) {
             if (errno == EEXIST) continue;
@@ -203,6 +206,12 @@ fs::path WriteBackupZip(const fs::path& folder, const std::string& fileName, con
 fs::path SaveBackupOfFile(const fs::path& folder, const std::string& path, const std::string& reason, CTime time) {
     std::string bytes;
     if (!BackupReadPlainFile(path, bytes)) return {};
+    const SBackupStamp stamp = MakeBackupStamp(time);
+    return WriteBackupZip(folder, MakeBackupFileName(stamp, path, reason), kBackupCopyEntryName, bytes, stamp);
+}
+
+fs::path SaveBackupOfWrittenFile(const fs::path& folder, const std::string& path, const std::string& reason,
+                                 std::string_view bytes, CTime time) {
     const SBackupStamp stamp = MakeBackupStamp(time);
     return WriteBackupZip(folder, MakeBackupFileName(stamp, path, reason), kBackupCopyEntryName, bytes, stamp);
 }
@@ -247,4 +256,13 @@ void CPuxDoc::SaveLocalBackup(const std::string& path, bool bSerialize, const st
         SaveBackupOfBytes(folder, path, reason, std::string(data.begin(), data.end()), now);
     } catch (...) {
     }
+}
+
+void CPuxDoc::SaveLocalBackupOfWritten(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                       const std::string& reason) {
+    try {
+        SaveBackupOfWrittenFile(GetBackupFolder(), path, reason,
+                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                CTime::GetCurrentTime());
+    } catch (...) {}
 }

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/CTime.h"
 
@@ -45,19 +46,24 @@ std::string MakeBackupEntryName(const std::string& pathOrTitle);
 /// The entry name of a copied file.
 inline constexpr const char* kBackupCopyEntryName = "tt.pux";
 
-/// Writes a new zip archive in the folder with one deflated entry holding the bytes.
+/// Writes a new zip archive in the folder with one deflated entry holding the bytes (the
+/// fastest deflate level: a save waits for its backup).
 /// The folder (with its parents) is created when missing. An existing archive of that
 /// name is never replaced: "_2", "_3", ... are tried before ".ziptt". Returns the path
 /// written; empty when nothing could be written, and then nothing is left behind.
 /// A file name that would leave the folder is refused.
 std::filesystem::path WriteBackupZip(const std::filesystem::path& folder, const std::string& fileName,
-                                     const std::string& entryName, const std::string& bytes,
-                                     const SBackupStamp& stamp);
+                                     const std::string& entryName, std::string_view bytes, const SBackupStamp& stamp);
 
 /// Copy mode: the file at the path as it is on disk, as entry "tt.pux". Empty (no
 /// archive) when the file cannot be read.
 std::filesystem::path SaveBackupOfFile(const std::filesystem::path& folder, const std::string& path,
                                        const std::string& reason, CTime time);
+
+/// Copy mode for a file just written with these bytes: the archive SaveBackupOfFile would
+/// make of it, without reading the file back.
+std::filesystem::path SaveBackupOfWrittenFile(const std::filesystem::path& folder, const std::string& path,
+                                              const std::string& reason, std::string_view bytes, CTime time);
 
 /// Serialise mode: the archive bytes of a document under the entry name of the path or title.
 std::filesystem::path SaveBackupOfBytes(const std::filesystem::path& folder, const std::string& pathOrTitle,

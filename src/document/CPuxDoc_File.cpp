@@ -208,8 +208,8 @@ bool CPuxDoc::OnSaveDocument(const std::string& path) {
     const std::string stampSaved = m_strStampSaved;
     std::string reason;
     bool bSaved = false;
+    CArchive ar;
     try {
-        CArchive ar;
         SerializeDocument(this, ar);
         bSaved = SafeFile::Replace(path, ar.GetBuffer(), reason);
     } catch (const std::exception& e) {
@@ -225,7 +225,7 @@ bool CPuxDoc::OnSaveDocument(const std::string& path) {
         tyvBox(m_strLastError, "", MB_OK | MB_ICONERROR);
         return false;
     }
-    SaveLocalBackup(path, false, "save");
+    SaveLocalBackupOfWritten(path, ar.GetBuffer(), "save");
     m_strPathName = path;
     m_strTitle = FileTitleOf(path);
     return true;

@@ -12,9 +12,11 @@
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CBatchPassRunner.h"
+#include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/BatchHeap.h"
 
 static_assert(kGenerateModeMask == CAlgoritmus::RunFlagModeMask);
 static_assert(kGenerateKeepPlacement == CAlgoritmus::RunFlagKeepPlacement);
@@ -287,4 +289,11 @@ SGenerateResult CGeneration::Run() {
 SGenerateResult Generate(const SGenerateRequest& request) {
     CGeneration generator(request);
     return generator.Run();
+}
+
+void CGeneration::LeaveModelToProcessEnd() {
+    if (!m_pOwned) return;
+    // Its threads end now; its memory goes back with the process's.
+    m_pOwned->m_pMCMaster.reset();
+    LeaveToProcessEnd(std::move(m_pOwned));
 }

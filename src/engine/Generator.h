@@ -133,6 +133,10 @@ public:
     bool HasModel() const;
     /// Reads the running generator's figures (any thread); false before its model exists.
     bool ReadFigures(SGeneratorFigures& f) const;
+    /// After the run: the model is not freed but kept until the process ends when the process
+    /// leaves its freeing to its end (IsFreeingLeftToProcessEnd: a batch run's last file, after
+    /// its save); otherwise it is freed with this object. Its threads end here.
+    void LeaveModelToProcessEnd();
 
 private:
     SGenerateRequest m_request;

@@ -2,12 +2,20 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
+
+namespace {
+// Through volatile pointers: the compiler may not drop blocks nobody reads.
+void* volatile g_pBatchHeapGrow = nullptr;
+void* volatile g_pBatchHeapFiller = nullptr;  ///< never freed
+}  // namespace
 
 void PrepareBatchHeap() {
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
@@ -18,12 +26,61 @@ void PrepareBatchHeap() {
     if (mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0) return;
     mallopt(M_TOP_PAD, static_cast<int>(kReserve));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kReserve));
-    void* pProbe = std::malloc(std::size_t{1} << 20);
-    if (!pProbe) return;
-    std::free(pProbe);
+    // The free top of the heap starts inside a 2 MiB block the advice cannot cover (part of it
+    // lies below the heap), and the next allocations come from there: a model's first
+    // megabytes then faulted page by page (about 700 faults of 4 KiB on a 300-card school).
+    // So the top is filled up to the next 2 MiB boundary above the heap's present end by a
+    // block that is never freed and never touched past its header: everything after it comes
+    // from huge pages. A 2 MiB block whose first page is touched before the advice stays on
+    // small pages, so the heap first grows by a block that ends just below the boundary (the
+    // free top's header lands there), that block goes back, the advice is given from the
+    // boundary on, and only then the filler is taken (the top's header then lands on the
+    // boundary, on a huge page).
+    const auto nBreak = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (nBreak == static_cast<std::uintptr_t>(-1)) return;
+    const std::uintptr_t nTop = nBreak - mallinfo2().keepcost;  // where the free top begins
+    std::uintptr_t nBoundary = (nTop + kHuge - 1) & ~(kHuge - 1);
+    while (nBoundary < nBreak + 4096) nBoundary += kHuge;  // reaching it grows the heap
+    // A block of n bytes (n large) takes a chunk of n + 8 bytes rounded up to 16.
+    g_pBatchHeapGrow = std::malloc(nBoundary - nTop - 8 - 64);
+    if (!g_pBatchHeapGrow) return;
+    std::free(g_pBatchHeapGrow);
+    g_pBatchHeapGrow = nullptr;
     const auto nEnd = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    if (nEnd == static_cast<std::uintptr_t>(-1) || nEnd < kReserve) return;
-    const std::uintptr_t nStart = (nEnd - kReserve + kHuge - 1) & ~(kHuge - 1);
-    if (nStart < nEnd) madvise(reinterpret_cast<void*>(nStart), nEnd - nStart, MADV_HUGEPAGE);
+    if (nEnd == static_cast<std::uintptr_t>(-1) || nEnd <= nBoundary) return;
+    madvise(reinterpret_cast<void*>(nBoundary), nEnd - nBoundary, MADV_HUGEPAGE);
+    g_pBatchHeapFiller = std::malloc(nBoundary - nTop - 8);
 #endif
+}
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBatchHeapSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kBatchHeapSanitized = true;
+#else
+constexpr bool kBatchHeapSanitized = false;
+#endif
+#else
+constexpr bool kBatchHeapSanitized = false;
+#endif
+
+bool g_bBatchHeapLeftToEnd = false;
+std::mutex g_batchHeapKeptMutex;
+/// Never freed: what it holds stays reachable until the process ends.
+std::vector<std::shared_ptr<void>>* g_pBatchHeapKept = nullptr;
+
+}  // namespace
+
+void SetFreeingLeftToProcessEnd(bool bLeft) { g_bBatchHeapLeftToEnd = bLeft && !kBatchHeapSanitized; }
+
+bool IsFreeingLeftToProcessEnd() { return g_bBatchHeapLeftToEnd; }
+
+void LeaveToProcessEnd(std::shared_ptr<void> pObject) {
+    if (!pObject || !g_bBatchHeapLeftToEnd) return;
+    std::lock_guard lock(g_batchHeapKeptMutex);
+    if (!g_pBatchHeapKept) g_pBatchHeapKept = new std::vector<std::shared_ptr<void>>();
+    g_pBatchHeapKept->push_back(std::move(pObject));
 }

@@ -1,5 +1,6 @@
 #include "spreadsheet/CExcelExport.h"
 
+#include <dlfcn.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -47,6 +48,74 @@ std::string ExcelHeaderString(const std::string& left, const std::string& centre
 }
 
 std::uint8_t ExcelBorderStyle(std::uint8_t nWeight) { return nWeight >= 3 ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN; }
+
+/// The spreadsheet library's calls, opened on the first workbook written: linked into the
+/// program it would load itself and its cryptography library into every process (some
+/// 130 page faults and several milliseconds at each start, a batch run's included).
+struct SExcelLibrary {
+    bool m_bReady = false;
+    decltype(&::workbook_new) workbook_new = nullptr;
+    decltype(&::workbook_close) workbook_close = nullptr;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet = nullptr;
+    decltype(&::workbook_add_format) workbook_add_format = nullptr;
+    decltype(&::worksheet_write_string) worksheet_write_string = nullptr;
+    decltype(&::worksheet_write_number) worksheet_write_number = nullptr;
+    decltype(&::worksheet_write_blank) worksheet_write_blank = nullptr;
+    decltype(&::worksheet_set_landscape) worksheet_set_landscape = nullptr;
+    decltype(&::worksheet_set_header) worksheet_set_header = nullptr;
+    decltype(&::worksheet_set_column) worksheet_set_column = nullptr;
+    decltype(&::worksheet_merge_range) worksheet_merge_range = nullptr;
+    decltype(&::worksheet_center_horizontally) worksheet_center_horizontally = nullptr;
+    decltype(&::lxw_strerror) lxw_strerror = nullptr;
+    decltype(&::format_set_align) format_set_align = nullptr;
+    decltype(&::format_set_top) format_set_top = nullptr;
+    decltype(&::format_set_text_wrap) format_set_text_wrap = nullptr;
+    decltype(&::format_set_right) format_set_right = nullptr;
+    decltype(&::format_set_left) format_set_left = nullptr;
+    decltype(&::format_set_italic) format_set_italic = nullptr;
+    decltype(&::format_set_font_size) format_set_font_size = nullptr;
+    decltype(&::format_set_bottom) format_set_bottom = nullptr;
+    decltype(&::format_set_bold) format_set_bold = nullptr;
+};
+
+template <typename F>
+bool ExcelSymbol(void* pLibrary, const char* pName, F& function) {
+    function = reinterpret_cast<F>(dlsym(pLibrary, pName));
+    return function != nullptr;
+}
+
+const SExcelLibrary& ExcelLibrary() {
+    static const SExcelLibrary s_library = [] {
+        SExcelLibrary lib;
+        void* pLibrary = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!pLibrary) pLibrary = dlopen("libxlsxwriter.so", RTLD_NOW | RTLD_LOCAL);
+        if (!pLibrary) return lib;
+        lib.m_bReady = ExcelSymbol(pLibrary, "workbook_new", lib.workbook_new) &&
+                       ExcelSymbol(pLibrary, "workbook_close", lib.workbook_close) &&
+                       ExcelSymbol(pLibrary, "workbook_add_worksheet", lib.workbook_add_worksheet) &&
+                       ExcelSymbol(pLibrary, "workbook_add_format", lib.workbook_add_format) &&
+                       ExcelSymbol(pLibrary, "worksheet_write_string", lib.worksheet_write_string) &&
+                       ExcelSymbol(pLibrary, "worksheet_write_number", lib.worksheet_write_number) &&
+                       ExcelSymbol(pLibrary, "worksheet_write_blank", lib.worksheet_write_blank) &&
+                       ExcelSymbol(pLibrary, "worksheet_set_landscape", lib.worksheet_set_landscape) &&
+                       ExcelSymbol(pLibrary, "worksheet_set_header", lib.worksheet_set_header) &&
+                       ExcelSymbol(pLibrary, "worksheet_set_column", lib.worksheet_set_column) &&
+                       ExcelSymbol(pLibrary, "worksheet_merge_range", lib.worksheet_merge_range) &&
+                       ExcelSymbol(pLibrary, "worksheet_center_horizontally", lib.worksheet_center_horizontally) &&
+                       ExcelSymbol(pLibrary, "lxw_strerror", lib.lxw_strerror) &&
+                       ExcelSymbol(pLibrary, "format_set_align", lib.format_set_align) &&
+                       ExcelSymbol(pLibrary, "format_set_top", lib.format_set_top) &&
+                       ExcelSymbol(pLibrary, "format_set_text_wrap", lib.format_set_text_wrap) &&
+                       ExcelSymbol(pLibrary, "format_set_right", lib.format_set_right) &&
+                       ExcelSymbol(pLibrary, "format_set_left", lib.format_set_left) &&
+                       ExcelSymbol(pLibrary, "format_set_italic", lib.format_set_italic) &&
+                       ExcelSymbol(pLibrary, "format_set_font_size", lib.format_set_font_size) &&
+                       ExcelSymbol(pLibrary, "format_set_bottom", lib.format_set_bottom) &&
+                       ExcelSymbol(pLibrary, "format_set_bold", lib.format_set_bold);
+        return lib;
+    }();
+    return s_library;
+}
 
 }  // namespace
 
@@ -231,7 +300,12 @@ bool CExcelExport::Finish(std::string& error) {
         error = "No workbook was created.";
         return false;
     }
-    lxw_workbook* pBook = workbook_new(m_strPath.c_str());
+    const SExcelLibrary& lib = ExcelLibrary();
+    if (!lib.m_bReady) {
+        error = "The spreadsheet library (libxlsxwriter) could not be loaded: " + m_strPath + " was not written.";
+        return false;
+    }
+    lxw_workbook* pBook = lib.workbook_new(m_strPath.c_str());
     if (!pBook) {
         error = "Cannot open file: " + m_strPath;
         return false;
@@ -242,34 +316,34 @@ bool CExcelExport::Finish(std::string& error) {
         const FormatKey key{bSmall, style.Key()};
         auto it = formats.find(key);
         if (it != formats.end()) return it->second;
-        lxw_format* pFormat = workbook_add_format(pBook);
-        if (bSmall) format_set_font_size(pFormat, kExcelSmallFontSize);
-        if (style.m_bBold) format_set_bold(pFormat);
-        if (style.m_bItalic) format_set_italic(pFormat);
-        if (style.m_bWrap) format_set_text_wrap(pFormat);
-        if (style.m_bHCentre) format_set_align(pFormat, LXW_ALIGN_CENTER);
-        if (style.m_bVCentre) format_set_align(pFormat, LXW_ALIGN_VERTICAL_CENTER);
-        if (style.m_border[0]) format_set_left(pFormat, ExcelBorderStyle(style.m_border[0]));
-        if (style.m_border[1]) format_set_top(pFormat, ExcelBorderStyle(style.m_border[1]));
-        if (style.m_border[2]) format_set_bottom(pFormat, ExcelBorderStyle(style.m_border[2]));
-        if (style.m_border[3]) format_set_right(pFormat, ExcelBorderStyle(style.m_border[3]));
+        lxw_format* pFormat = lib.workbook_add_format(pBook);
+        if (bSmall) lib.format_set_font_size(pFormat, kExcelSmallFontSize);
+        if (style.m_bBold) lib.format_set_bold(pFormat);
+        if (style.m_bItalic) lib.format_set_italic(pFormat);
+        if (style.m_bWrap) lib.format_set_text_wrap(pFormat);
+        if (style.m_bHCentre) lib.format_set_align(pFormat, LXW_ALIGN_CENTER);
+        if (style.m_bVCentre) lib.format_set_align(pFormat, LXW_ALIGN_VERTICAL_CENTER);
+        if (style.m_border[0]) lib.format_set_left(pFormat, ExcelBorderStyle(style.m_border[0]));
+        if (style.m_border[1]) lib.format_set_top(pFormat, ExcelBorderStyle(style.m_border[1]));
+        if (style.m_border[2]) lib.format_set_bottom(pFormat, ExcelBorderStyle(style.m_border[2]));
+        if (style.m_border[3]) lib.format_set_right(pFormat, ExcelBorderStyle(style.m_border[3]));
         formats.emplace(key, pFormat);
         return pFormat;
     };
 
     bool bOk = true;
     for (const SSheet& sheet : m_sheets) {
-        lxw_worksheet* pSheet = workbook_add_worksheet(pBook, sheet.m_strName.c_str());
+        lxw_worksheet* pSheet = lib.workbook_add_worksheet(pBook, sheet.m_strName.c_str());
         if (!pSheet) {
             error = "Cannot add the sheet \"" + sheet.m_strName + "\".";
             bOk = false;
             break;
         }
-        if (sheet.m_bLandscape) worksheet_set_landscape(pSheet);
-        if (sheet.m_bCentreHorizontally) worksheet_center_horizontally(pSheet);
+        if (sheet.m_bLandscape) lib.worksheet_set_landscape(pSheet);
+        if (sheet.m_bCentreHorizontally) lib.worksheet_center_horizontally(pSheet);
         const std::string header =
             ExcelHeaderString(sheet.m_strLeftHeader, sheet.m_strCentreHeader, sheet.m_strRightHeader);
-        if (!header.empty()) worksheet_set_header(pSheet, header.c_str());
+        if (!header.empty()) lib.worksheet_set_header(pSheet, header.c_str());
 
         const SCellStyle plain;
         std::map<int, double> widths = sheet.m_columnWidths;
@@ -283,7 +357,8 @@ bool CExcelExport::Finish(std::string& error) {
             const bool bSmall = nCol < sheet.m_nSmallColumns;
             const SCellStyle style = columnStyle(nCol);
             lxw_format* pFormat = (bSmall || style.Key() != plain.Key()) ? formatFor(style, bSmall) : nullptr;
-            worksheet_set_column(pSheet, static_cast<lxw_col_t>(nCol), static_cast<lxw_col_t>(nCol), dWidth, pFormat);
+            lib.worksheet_set_column(pSheet, static_cast<lxw_col_t>(nCol), static_cast<lxw_col_t>(nCol), dWidth,
+                                     pFormat);
         }
         auto styleOf = [&](int nRow, int nCol) {
             auto it = sheet.m_styles.find({nRow, nCol});
@@ -293,29 +368,29 @@ bool CExcelExport::Finish(std::string& error) {
         // Merges first: they write blank cells that the cells below overwrite with their own
         // value and format.
         for (const SMerge& m : sheet.m_merges)
-            worksheet_merge_range(pSheet, static_cast<lxw_row_t>(m.m_nRow - 1), static_cast<lxw_col_t>(m.m_nCol),
-                                  static_cast<lxw_row_t>(m.m_nLastRow - 1), static_cast<lxw_col_t>(m.m_nLastCol), "",
-                                  styleOf(m.m_nRow, m.m_nCol));
+            lib.worksheet_merge_range(pSheet, static_cast<lxw_row_t>(m.m_nRow - 1), static_cast<lxw_col_t>(m.m_nCol),
+                                      static_cast<lxw_row_t>(m.m_nLastRow - 1), static_cast<lxw_col_t>(m.m_nLastCol),
+                                      "", styleOf(m.m_nRow, m.m_nCol));
         std::map<std::pair<int, int>, bool> written;
         for (const auto& [pos, cell] : sheet.m_cells) {
             const auto row = static_cast<lxw_row_t>(pos.first - 1);
             const auto col = static_cast<lxw_col_t>(pos.second);
             lxw_format* pFormat = styleOf(pos.first, pos.second);
             if (cell.m_number)
-                worksheet_write_number(pSheet, row, col, *cell.m_number, pFormat);
+                lib.worksheet_write_number(pSheet, row, col, *cell.m_number, pFormat);
             else
-                worksheet_write_string(pSheet, row, col, cell.m_strText.c_str(), pFormat);
+                lib.worksheet_write_string(pSheet, row, col, cell.m_strText.c_str(), pFormat);
             written[pos] = true;
         }
         for (const auto& [pos, style] : sheet.m_styles) {
             if (written.count(pos)) continue;
-            worksheet_write_blank(pSheet, static_cast<lxw_row_t>(pos.first - 1), static_cast<lxw_col_t>(pos.second),
-                                  styleOf(pos.first, pos.second));
+            lib.worksheet_write_blank(pSheet, static_cast<lxw_row_t>(pos.first - 1), static_cast<lxw_col_t>(pos.second),
+                                      styleOf(pos.first, pos.second));
         }
     }
-    const lxw_error nResult = workbook_close(pBook);
+    const lxw_error nResult = lib.workbook_close(pBook);
     if (bOk && nResult != LXW_NO_ERROR) {
-        error = std::string("Cannot write the workbook ") + m_strPath + ": " + lxw_strerror(nResult);
+        error = std::string("Cannot write the workbook ") + m_strPath + ": " + lib.lxw_strerror(nResult);
         bOk = false;
     }
     if (!bOk) {

@@ -19,6 +19,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/BatchHeap.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -342,6 +343,30 @@ TEST_F(BatchGenerateFixture, PassesSideBySideGiveCompleteTimetablesThatAPlainCou
             EXPECT_LE(results[1].m_nUnplacedCards, results[0].m_nUnplacedCards);
         }
     }
+}
+
+TEST_F(BatchGenerateFixture, AModelLeftToTheProcessEndSavesTheSameCopy) {
+    // A batch process leaves its last model unfreed (the system takes the memory back when the
+    // process ends); the copy it saves is the one a freed model gives, seed for seed.
+    std::vector<std::string> places[2];
+    for (int i = 0; i < 2; ++i) {
+        SetFreeingLeftToProcessEnd(i == 1);
+        CBatchTestWorkFolder here(Work() / ("left" + std::to_string(i)));
+        CPuxDoc doc;
+        ASSERT_TRUE(doc.ReadDocumentFile(PlanFile().string())) << doc.GetLastError();
+        SBatchTotals totals;
+        const SBatchRunResult r = BatchGenerateDocument(doc, "rndseed=5 stoptime=0", totals, nullptr, true);
+        ASSERT_TRUE(r.m_bSaved) << r.m_strError;
+        CPuxDoc saved;
+        ASSERT_TRUE(saved.ReadDocumentFile((Work() / ("left" + std::to_string(i)) / r.m_strSavedName).string()))
+            << saved.GetLastError();
+        places[i] = BatchTestPlaces(*saved.m_pRok);
+        EXPECT_EQ(places[i], BatchTestPlaces(*doc.m_pRok));
+        saved.OnCloseDocument();
+        doc.OnCloseDocument();
+    }
+    SetFreeingLeftToProcessEnd(false);
+    EXPECT_EQ(places[0], places[1]);
 }
 
 TEST_F(BatchGenerateFixture, LogsThatCannotBeOpenedEndTheBatch) {

@@ -188,10 +188,13 @@ TEST_F(BackupFolder, DocumentBacksUpOnOpenSaveAndBySerialising) {
     }
     ASSERT_EQ(open.size(), 1u);
     ASSERT_EQ(save.size(), 1u);
-    const auto entries = ReadZip(m_folder / open[0]);
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].name, "tt.pux");
-    EXPECT_TRUE(entries[0].bytes == onDisk);
+    // Both hold the file as it is on disk (the save's is made from the bytes it wrote).
+    for (const std::string& name : {open[0], save[0]}) {
+        const auto entries = ReadZip(m_folder / name);
+        ASSERT_EQ(entries.size(), 1u) << name;
+        EXPECT_EQ(entries[0].name, "tt.pux") << name;
+        EXPECT_TRUE(entries[0].bytes == onDisk) << name;
+    }
 
     // The automatic backup writes the document itself under its title.
     opened.SetModifiedFlag(true);

@@ -469,8 +469,8 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         pBest.reset();
         bResult = m_nUnplaced == 0 && !m_bAbort;
     }
-    if (m_nEngine_batchmode >= 1)
-        WriteDeveloperFile("gener2.txt", GetDeveloperReport() + "\r\n");
+    // The report is made only where it is written (it walks the whole model).
+    if (m_nEngine_batchmode >= 1 && m_bDeveloperFiles) WriteDeveloperFile("gener2.txt", GetDeveloperReport() + "\r\n");
     if (nMode == 5) {
         for (CObject* p : m_lstParametre) {
             auto* pParameter = static_cast<CParameter*>(p);
