@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/Translate.h"
@@ -332,6 +333,9 @@ void CQtDialogWindow::NoteLast(Container& box, QWidget* pWidget, int nRow, int n
 void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QWidget* pWidget) {
     const auto stretchOf = [&box](QWidget* p, const CDialogControl* pControl) {
         if (box.bHeadingRow) return 1;
+        // A text that wraps takes the row's free width: squeezed to its smallest width it
+        // would stand as a narrow column of words cut at the row's height.
+        if (auto* pLabel = qobject_cast<QLabel*>(p); pLabel && pLabel->wordWrap()) return 1;
         return pControl && IsFieldKind(pControl->GetKind()) && p->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed ? 1 : 0;
     };
     if (!box.pRowBox) {
@@ -360,6 +364,7 @@ void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QW
 void CQtDialogWindow::AddBodyColumn(QGridLayout* pGrid) {
     if (!m_pColumnSplitter) {
         m_pBodyColumns->addLayout(pGrid, 1);
+        m_bodyColumnControls.emplace_back();
         return;
     }
     auto* pHost = new QWidget;
@@ -367,6 +372,17 @@ void CQtDialogWindow::AddBodyColumn(QGridLayout* pGrid) {
     pGrid->setContentsMargins(0, 0, 0, 0);
     pHost->setLayout(pGrid);
     m_pColumnSplitter->addWidget(pHost);
+}
+
+void CQtDialogWindow::UpdateBodyColumnStretch() {
+    if (m_pColumnSplitter || !m_pBodyColumns) return;
+    const int nCount = std::min(m_pBodyColumns->count(), static_cast<int>(m_bodyColumnControls.size()));
+    for (int i = 0; i < nCount; ++i) {
+        const auto& column = m_bodyColumnControls[static_cast<std::size_t>(i)];
+        const bool bShown = column.empty() || std::any_of(column.begin(), column.end(),
+                                                          [](const CDialogControl* p) { return p->IsWindowVisible(); });
+        if (m_pBodyColumns->stretch(i) != (bShown ? 1 : 0)) m_pBodyColumns->setStretch(i, bShown ? 1 : 0);
+    }
 }
 
 void CQtDialogWindow::StartBodyColumn() {
@@ -389,6 +405,8 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
         m_pHeadBody = nullptr;
     }
     if ((control.GetStyle() & DCS_NEWCOLUMN) && EffectiveGroup(control) == 0) StartBodyColumn();
+    if (!m_pColumnSplitter && !m_bodyColumnControls.empty() && EffectiveGroup(control) == 0 && !IsBottomButton(control))
+        m_bodyColumnControls.back().push_back(&control);
     const EControlKind kind = control.GetKind();
     if (kind == EControlKind::GroupBox && !m_containers.count(control.GetDlgCtrlID())) {
         QWidget* pBox = CreateWidget(control);
@@ -810,6 +828,7 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
         const bool bVisible = control.IsWindowVisible();
         if (!bVisible || isVisible() || pWidget->isHidden()) pWidget->setVisible(bVisible);
         if (pView->pLabel) pView->pLabel->setVisible(bVisible);
+        UpdateBodyColumnStretch();
     }
     if (what & DCC_ENABLED) {
         pWidget->setEnabled(control.IsWindowEnabled());

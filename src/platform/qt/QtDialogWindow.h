@@ -124,6 +124,11 @@ private:
     QGridLayout* m_pHeadBody = nullptr;
     /// Adds a body column: into the column splitter, else beside the others.
     void AddBodyColumn(QGridLayout* pGrid);
+    /// The controls of the body that each column beside the others holds (frames stand for
+    /// what they hold); empty with a column splitter.
+    std::vector<std::vector<const CDialogControl*>> m_bodyColumnControls;
+    /// Columns whose controls are all hidden take no share of the width; the others share it.
+    void UpdateBodyColumnStretch();
     QHBoxLayout* m_pBottomRow = nullptr;
     int m_nSyncing = 0;                      ///< >0 while widgets are set from the model
     int m_nActing = 0;                       ///< >0 while a user action runs
