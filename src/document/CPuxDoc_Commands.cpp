@@ -75,9 +75,13 @@ void TellGenerationMissing() {
 
 /// Opens the error pane in a mode (option 0), or closes it when it is open; an opened pane shows
 /// the check's report through the generation front end (the pane's mode tells it what to list).
+/// The front end shows the report in a dialog that the user has closed before any other command
+/// comes, so there the command opens the pane afresh instead of closing it unseen.
 void PuxDocShowErrorPaneWithCheck(CPuxDoc& doc, int nMode) {
+    IGenerationFrontEnd* pFrontEnd = doc.GetGenerationFrontEnd();
+    if (pFrontEnd && doc.m_bErrorPaneOpen && doc.m_nErrorPaneMode != 2) doc.CloseErrorPane();
     doc.ShowErrorPane(nMode, 0);
-    if (doc.GetGenerationFrontEnd() && doc.m_bErrorPaneOpen) doc.GetGenerationFrontEnd()->ShowCheck(doc);
+    if (pFrontEnd && doc.m_bErrorPaneOpen) pFrontEnd->ShowCheck(doc);
 }
 
 const SPuxDocCommandEntry* FindPuxDocCommand(int nId) {
