@@ -377,12 +377,34 @@ void CQtDialogWindow::AddBodyColumn(QGridLayout* pGrid) {
 void CQtDialogWindow::UpdateBodyColumnStretch() {
     if (m_pColumnSplitter || !m_pBodyColumns) return;
     const int nCount = std::min(m_pBodyColumns->count(), static_cast<int>(m_bodyColumnControls.size()));
+    bool bAnyStretch = false;
     for (int i = 0; i < nCount; ++i) {
         const auto& column = m_bodyColumnControls[static_cast<std::size_t>(i)];
-        const bool bShown = column.empty() || std::any_of(column.begin(), column.end(),
-                                                          [](const CDialogControl* p) { return p->IsWindowVisible(); });
-        if (m_pBodyColumns->stretch(i) != (bShown ? 1 : 0)) m_pBodyColumns->setStretch(i, bShown ? 1 : 0);
+        const bool bShown = column.empty() || std::any_of(column.begin(), column.end(), [](const CDialogControl* p) {
+                                return p->IsWindowVisible();
+                            });
+        bool bWraps = false;
+        for (const CDialogControl* pControl : column) {
+            const View* pView = FindView(pControl->GetDlgCtrlID());
+            const auto* pLabel = pView ? qobject_cast<const QLabel*>(pView->pWidget) : nullptr;
+            // A text its natural width would wrap onto more lines than it needs.
+            bWraps = bWraps || (pControl->IsWindowVisible() && pLabel && pLabel->wordWrap() &&
+                                pLabel->fontMetrics().horizontalAdvance(pLabel->text()) > pLabel->sizeHint().width());
+        }
+        const int nStretch = bShown && (!m_bNaturalColumns || bWraps) ? 1 : 0;
+        bAnyStretch = bAnyStretch || nStretch > 0;
+        if (m_pBodyColumns->stretch(i) != nStretch) m_pBodyColumns->setStretch(i, nStretch);
     }
+    // The spacer after the columns takes the free width that no column takes.
+    if (m_bNaturalColumns && m_pBodyColumns->count() > nCount)
+        m_pBodyColumns->setStretch(m_pBodyColumns->count() - 1, bAnyStretch ? 0 : 1);
+}
+
+void CQtDialogWindow::KeepColumnsNatural() {
+    if (m_pColumnSplitter || !m_pBodyColumns || m_bNaturalColumns) return;
+    m_bNaturalColumns = true;
+    m_pBodyColumns->addStretch(1);
+    UpdateBodyColumnStretch();
 }
 
 void CQtDialogWindow::StartBodyColumn() {
@@ -774,6 +796,7 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
         case EControlKind::Static: {
             auto* pLabel = static_cast<QLabel*>(pWidget);
             pLabel->setText(pLabel->buddy() ? ShownText(control) : StripMnemonics(ShownText(control)));
+            if (m_bNaturalColumns) UpdateBodyColumnStretch();
             break;
         }
         case EControlKind::Link:
