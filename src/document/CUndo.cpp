@@ -15,6 +15,8 @@
 #include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 IMPLEMENT_DYNAMIC(CUndo_SavedObject, CObject)
 IMPLEMENT_DYNAMIC(CUndo_SavedRok, CObject)
@@ -124,7 +126,8 @@ bool CUndo_SavedObject::Restore(CRok& rok, ITriedyView* pView, bool bApply, cons
     switch (m_nKind) {
     case kKindLesson: return RestoreLesson(rok, pView, bApply, *pIndex);
     case kKindDuty: return RestoreDuties(rok, pView, bApply);
-    case kKindMadeLesson: return true;  // made or deleted by the history's step (CUndo::Step)
+    case kKindMadeLesson:
+    case kKindMadeSection: return true;  // made or undone by the history's step (CUndo::Step)
     default: return false;
     }
 }
@@ -356,11 +359,31 @@ void UndoDeleteMadeLesson(CRok& rok, CHodina* pHodina, ITriedyView* pView) {
     rok.DeleteHodina(pHodina, true);
 }
 
+/// The student's first request of the subject the description names; null when the student
+/// or the request is gone.
+CZiakPredmet* UndoFindSectionRequest(const CRok& rok, const SUndoMadeSection& made) {
+    const CZiak* pZiak = rok.m_lstZiaci.FindById(made.nStudent);
+    if (!pZiak) return nullptr;
+    for (CObject* p : pZiak->m_lstZiakPredmety) {
+        auto* pRequest = static_cast<CZiakPredmet*>(p);
+        if (pRequest->m_pPredmet && pRequest->m_pPredmet->GetRecordId() == made.nSubject) return pRequest;
+    }
+    return nullptr;
+}
+
+/// The section the description names holds in the year: the request is in that section.
+bool UndoSectionHolds(const CRok& rok, const SUndoMadeSection& made) {
+    const CZiakPredmet* pRequest = UndoFindSectionRequest(rok, made);
+    return pRequest && pRequest->GetSeminarGroup() == made.nGroup;
+}
+
 }  // namespace
 
 // --- snapshots ---------------------------------------------------------------------------------
 
-CUndo_SavedRok::CUndo_SavedRok(CRok* pRok, const std::vector<SUndoMadeLesson>* pMade) : m_pRok(pRok) {
+CUndo_SavedRok::CUndo_SavedRok(CRok* pRok, const std::vector<SUndoMadeLesson>* pMade,
+                               const std::vector<SUndoMadeSection>* pSections)
+    : m_pRok(pRok) {
     if (!pRok) return;
     m_Objects.Reserve(pRok->m_lstHodiny.GetCount());
     for (CHodina* pHodina : pRok->m_lstHodiny) m_Objects.Add(CUndo_SavedObject::SaveLesson(*pHodina));
@@ -369,6 +392,21 @@ CUndo_SavedRok::CUndo_SavedRok(CRok* pRok, const std::vector<SUndoMadeLesson>* p
         for (const SUndoMadeLesson& made : *pMade)
             if (UndoFindMadeLesson(*pRok, made))
                 m_Objects.Add(new CUndo_SavedObject(CUndo_SavedObject::kKindMadeLesson, made.ToValues()));
+    if (pSections)
+        for (const SUndoMadeSection& made : *pSections)
+            if (UndoSectionHolds(*pRok, made))
+                m_Objects.Add(new CUndo_SavedObject(CUndo_SavedObject::kKindMadeSection,
+                                                    {made.nStudent, made.nSubject, made.nGroup}));
+}
+
+std::vector<SUndoMadeSection> CUndo_SavedRok::GetMadeSections() const {
+    std::vector<SUndoMadeSection> made;
+    for (CObject* p : m_Objects) {
+        const auto* pSaved = static_cast<const CUndo_SavedObject*>(p);
+        if (pSaved->m_nKind == CUndo_SavedObject::kKindMadeSection && pSaved->m_Values.size() == 3)
+            made.push_back({pSaved->m_Values[0], pSaved->m_Values[1], pSaved->m_Values[2]});
+    }
+    return made;
 }
 
 std::vector<SUndoMadeLesson> CUndo_SavedRok::GetMadeLessons() const {
@@ -415,6 +453,7 @@ void CUndo::Reset() {
     m_RedoList.RemoveAll();
     m_pCurrent.reset();
     m_made.clear();
+    m_sections.clear();
     try {
         m_pCurrent = std::make_unique<CUndo_SavedRok>(m_pRok);
     } catch (const std::bad_alloc&) {
@@ -426,7 +465,7 @@ void CUndo::Checkpoint() {
     if (m_bDisabled) return;
     std::unique_ptr<CUndo_SavedRok> pNew;
     try {
-        pNew = std::make_unique<CUndo_SavedRok>(m_pRok, &m_made);
+        pNew = std::make_unique<CUndo_SavedRok>(m_pRok, &m_made, &m_sections);
     } catch (const std::bad_alloc&) {
         return;
     }
@@ -452,9 +491,30 @@ void CUndo::NoteMadeLesson(const CHodina& hodina) {
     if (std::find(m_made.begin(), m_made.end(), made) == m_made.end()) m_made.push_back(made);
 }
 
+void CUndo::NoteMadeSection(const SUndoMadeSection& section) {
+    if (std::find(m_sections.begin(), m_sections.end(), section) == m_sections.end()) m_sections.push_back(section);
+}
+
 bool CUndo::RestoreWithMadeLessons(const CUndo_SavedRok& saved, ITriedyView* pView) {
     if (!m_pRok) return saved.Restore(pView);
     CRok& rok = *m_pRok;
+    // The sections the snapshot lists that the year does not hold go back to their students,
+    // whose requests must still be without a section; checked before anything changes.
+    const std::vector<SUndoMadeSection> wantedSections = saved.GetMadeSections();
+    const std::vector<SUndoMadeSection> presentSections =
+        m_pCurrent ? m_pCurrent->GetMadeSections() : std::vector<SUndoMadeSection>();
+    std::vector<std::pair<CZiakPredmet*, int>> sectionChanges;
+    for (const SUndoMadeSection& made : wantedSections) {
+        if (UndoSectionHolds(rok, made)) continue;
+        CZiakPredmet* pRequest = UndoFindSectionRequest(rok, made);
+        if (!pRequest || pRequest->GetSeminarGroup() >= 0) return false;
+        sectionChanges.emplace_back(pRequest, made.nGroup);
+    }
+    // Those the present lists and the snapshot does not are taken out, where they still hold.
+    for (const SUndoMadeSection& made : presentSections)
+        if (std::find(wantedSections.begin(), wantedSections.end(), made) == wantedSections.end() &&
+            UndoSectionHolds(rok, made))
+            sectionChanges.emplace_back(UndoFindSectionRequest(rok, made), -1);
     const std::vector<SUndoMadeLesson> wanted = saved.GetMadeLessons();
     const std::vector<SUndoMadeLesson> present = m_pCurrent ? m_pCurrent->GetMadeLessons() : std::vector<SUndoMadeLesson>();
     // The lessons the snapshot lists that the year lacks are made again (with their ids, so
@@ -490,6 +550,17 @@ bool CUndo::RestoreWithMadeLessons(const CUndo_SavedRok& saved, ITriedyView* pVi
     }
     for (const SUndoMadeLesson& made : wanted)
         if (std::find(m_made.begin(), m_made.end(), made) == m_made.end()) m_made.push_back(made);
+
+    for (auto& [pRequest, nGroup] : sectionChanges) {
+        pRequest->SetSeminarGroup(nGroup);
+        if (pView) pView->RepaintObjectRows(pRequest->m_pZiak);
+    }
+    if (!sectionChanges.empty()) rok.RebuildStudentGroups();
+    // A section taken out is no longer the history's: another edit may put the student there.
+    for (const SUndoMadeSection& made : presentSections)
+        if (std::find(wantedSections.begin(), wantedSections.end(), made) == wantedSections.end())
+            m_sections.erase(std::remove(m_sections.begin(), m_sections.end(), made), m_sections.end());
+    for (const SUndoMadeSection& made : wantedSections) NoteMadeSection(made);
     return true;
 }
 

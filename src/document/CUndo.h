@@ -3,9 +3,11 @@
 // lesson, its terms choice and the position, lock flag and rooms of each card
 // and the year's supervision duties (where, whose, locked). Everything else of the year is outside the snapshots and
 // never changed by undo or redo, with one exception: the lessons the history made
-// itself (a teacher's marker typed by its key, CUndo::NoteMadeLesson). A snapshot lists
-// those of them the year holds with what it takes to make them again, so a step takes
-// such a lesson away or brings it back with its card.
+// itself (a teacher's marker typed by its key, CUndo::NoteMadeLesson) and the course
+// sections it put students into (CUndo::NoteMadeSection). A snapshot lists those of them
+// the year holds with what it takes to make them again, so a step takes such a lesson
+// away or brings it back with its card, and takes a student out of such a section or puts
+// the student back.
 //
 // Code that changes placements calls CUndo::Checkpoint after the change; an
 // operation that makes many changes holds a CUndoBatch so that the whole
@@ -43,6 +45,8 @@ public:
     static constexpr int kKindDuty = 33;
     /// A lesson the history made (SUndoMadeLesson's values); a restore does not write it.
     static constexpr int kKindMadeLesson = 9;
+    /// A course section the history put a student into (SUndoMadeSection's values).
+    static constexpr int kKindMadeSection = 10;
 
     CUndo_SavedObject() = default;
     CUndo_SavedObject(int nKind, std::vector<std::int32_t> values) : m_nKind(nKind), m_Values(std::move(values)) {}
@@ -93,6 +97,16 @@ struct SUndoMadeLesson {
     bool operator==(const SUndoMadeLesson&) const = default;
 };
 
+/// A student the history put into a course section: the student's first request of the
+/// subject had no section and got the section of that number (by a click in the grid while the
+/// card pane holds the subject's sections). Student and subject by record id.
+struct SUndoMadeSection {
+    int nStudent = 0;
+    int nSubject = 0;
+    int nGroup = -1;
+    bool operator==(const SUndoMadeSection&) const = default;
+};
+
 /// Makes a temporary subject's lesson of one card for a teacher in the given term and week
 /// entries, with the record id given (0: the next free one), and adds it to the year with its
 /// card (not placed). The grid's key over a teacher row and the history's redo make it so.
@@ -105,7 +119,8 @@ class CUndo_SavedRok : public CObject {
     DECLARE_DYNAMIC(CUndo_SavedRok)
 public:
     /// Takes a snapshot of the year; pMade: the lessons the history made (may be null).
-    explicit CUndo_SavedRok(CRok* pRok, const std::vector<SUndoMadeLesson>* pMade = nullptr);
+    explicit CUndo_SavedRok(CRok* pRok, const std::vector<SUndoMadeLesson>* pMade = nullptr,
+                            const std::vector<SUndoMadeSection>* pSections = nullptr);
 
     CRok* m_pRok;
     CFastDObList m_Objects;  ///< CUndo_SavedObject, owned, in save order
@@ -118,6 +133,8 @@ public:
     bool Restore(ITriedyView* pView) const;
     /// The lessons the history made that the snapshot lists.
     std::vector<SUndoMadeLesson> GetMadeLessons() const;
+    /// The sections the history put students into that the snapshot lists.
+    std::vector<SUndoMadeSection> GetMadeSections() const;
 };
 
 class CUndo : public CObject {
@@ -160,6 +177,11 @@ public:
     /// then on snapshots list it, an undo past that step deletes it and a redo makes it
     /// again. Only a lesson of the shape SUndoMadeLesson describes is taken.
     void NoteMadeLesson(const CHodina& hodina);
+    /// The student was put into the section of that number of the subject by an edit that the
+    /// next checkpoint records as its step: an undo past it takes the student out of the
+    /// section again (while the student is still in it), a redo puts the student back (while
+    /// the request still has no section).
+    void NoteMadeSection(const SUndoMadeSection& section);
 
     bool CanUndo() const { return !m_UndoList.IsEmpty(); }
     bool CanRedo() const { return !m_RedoList.IsEmpty(); }
@@ -173,6 +195,7 @@ private:
     bool RestoreWithMadeLessons(const CUndo_SavedRok& saved, ITriedyView* pView);
 
     std::vector<SUndoMadeLesson> m_made;  ///< the lessons the history made (or made again)
+    std::vector<SUndoMadeSection> m_sections;  ///< the sections the history put students into
 };
 
 /// Holds undo off while an operation makes many placement changes, then takes one
