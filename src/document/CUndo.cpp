@@ -516,7 +516,8 @@ bool CUndo::RestoreWithMadeLessons(const CUndo_SavedRok& saved, ITriedyView* pVi
             UndoSectionHolds(rok, made))
             sectionChanges.emplace_back(UndoFindSectionRequest(rok, made), -1);
     const std::vector<SUndoMadeLesson> wanted = saved.GetMadeLessons();
-    const std::vector<SUndoMadeLesson> present = m_pCurrent ? m_pCurrent->GetMadeLessons() : std::vector<SUndoMadeLesson>();
+    const std::vector<SUndoMadeLesson> present =
+        m_pCurrent ? m_pCurrent->GetMadeLessons() : std::vector<SUndoMadeLesson>();
     // The lessons the snapshot lists that the year lacks are made again (with their ids, so
     // the snapshot finds them); on any failure they go again and the year stays as it was.
     std::vector<CHodina*> remade;

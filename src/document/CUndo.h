@@ -194,7 +194,7 @@ private:
     /// those the present lists and it does not. False (the year unchanged) when it does not fit.
     bool RestoreWithMadeLessons(const CUndo_SavedRok& saved, ITriedyView* pView);
 
-    std::vector<SUndoMadeLesson> m_made;  ///< the lessons the history made (or made again)
+    std::vector<SUndoMadeLesson> m_made;       ///< the lessons the history made (or made again)
     std::vector<SUndoMadeSection> m_sections;  ///< the sections the history put students into
 };
 

@@ -267,9 +267,8 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
 
     // Keys of commands that are not there yet do nothing and say nothing.
-    for (const auto& [nKey, modifiers] :
-         std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_L, Qt::ControlModifier},
-                                                            {Qt::Key_D, Qt::ControlModifier}}) {
+    for (const auto& [nKey, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+             {Qt::Key_L, Qt::ControlModifier}, {Qt::Key_D, Qt::ControlModifier}}) {
         Press(nKey, modifiers);
         Settle();
     }

@@ -380,9 +380,8 @@ void CQtDialogWindow::UpdateBodyColumnStretch() {
     bool bAnyStretch = false;
     for (int i = 0; i < nCount; ++i) {
         const auto& column = m_bodyColumnControls[static_cast<std::size_t>(i)];
-        const bool bShown = column.empty() || std::any_of(column.begin(), column.end(), [](const CDialogControl* p) {
-                                return p->IsWindowVisible();
-                            });
+        const bool bShown = column.empty() || std::any_of(column.begin(), column.end(),
+                                                          [](const CDialogControl* p) { return p->IsWindowVisible(); });
         bool bWraps = false;
         for (const CDialogControl* pControl : column) {
             const View* pView = FindView(pControl->GetDlgCtrlID());
