@@ -45,12 +45,9 @@ std::string PlaceHelpLink(const std::string& content, const std::string& helpLin
     return result;
 }
 
-namespace {
-
-/// The task dialog of the show functions with its main icon (a MB_ICON* value).
-int TyvBoxShowWithIcon(CWnd* pOwner, bool bCommandLinks, const std::string& title, const std::string& text,
-                       const std::string& helpLink, const std::vector<CMessageButton>& buttons,
-                       const std::string& checkText, bool* pCheckResult, unsigned nIcon) {
+int ShowMessage(CWnd* pOwner, bool bCommandLinks, const std::string& title, const std::string& text,
+                const std::string& helpLink, const std::vector<CMessageButton>& buttons,
+                const std::string& checkText, bool* pCheckResult) {
     CTyvBox box(pOwner);
     CTaskDialogData& data = box.m_data;
     data.m_bEnableHyperlinks = true;
@@ -69,7 +66,7 @@ int TyvBoxShowWithIcon(CWnd* pOwner, bool bCommandLinks, const std::string& titl
             data.m_buttons.emplace_back(buttons[i].first, TranslateText(buttons[i].second));
     data.m_strVerificationText = checkText;
     data.m_bVerificationChecked = false;
-    data.m_nIcon = static_cast<int>(nIcon);
+    data.m_nIcon = MB_ICONINFORMATION;
 
     bool bAutomatic = IsAnsweredAutomatically();
     int nResult = box.DoModal();
@@ -81,22 +78,6 @@ int TyvBoxShowWithIcon(CWnd* pOwner, bool bCommandLinks, const std::string& titl
     if (!checkText.empty() && pCheckResult)
         *pCheckResult = data.m_bVerificationChecked;
     return nResult;
-}
-
-/// The icon a message-box type asks for: its error, question, warning or information bits, the
-/// information icon when it names none.
-unsigned TyvBoxIconOfType(unsigned nType) {
-    const unsigned nIcon = nType & MB_ICONMASK;
-    return nIcon == MB_ICONERROR || nIcon == MB_ICONQUESTION || nIcon == MB_ICONWARNING ? nIcon : MB_ICONINFORMATION;
-}
-
-}  // namespace
-
-int ShowMessage(CWnd* pOwner, bool bCommandLinks, const std::string& title, const std::string& text,
-                const std::string& helpLink, const std::vector<CMessageButton>& buttons, const std::string& checkText,
-                bool* pCheckResult) {
-    return TyvBoxShowWithIcon(pOwner, bCommandLinks, title, text, helpLink, buttons, checkText, pCheckResult,
-                              MB_ICONINFORMATION);
 }
 
 int ShowMessage(CWnd* pOwner, bool bCommandLinks, const std::string& title, const std::string& text,
@@ -118,15 +99,18 @@ int ShowMessageButtons(CWnd* pOwner, const std::string& title, const std::string
 int ShowMessageBoxTitled(CWnd* pOwner, unsigned nType, const std::string& title, const std::string& text,
                          const std::string& helpLink) {
     const std::string ok = "OK";
-    std::vector<CMessageButton> buttons;
     switch (nType & MB_TYPEMASK) {
-    case MB_OK: buttons = {{IDOK, ok}}; break;
-    case MB_OKCANCEL: buttons = {{IDOK, ok}, {IDCANCEL, "#1007"}}; break;
-    case MB_YESNOCANCEL: buttons = {{IDYES, "#2917"}, {IDNO, "#2918"}, {IDCANCEL, "#1007"}}; break;
-    case MB_YESNO: buttons = {{IDYES, "#2917"}, {IDNO, "#2918"}}; break;
-    default: return AfxMessageBox(text, nType);
+    case MB_OK:
+        return ShowMessageButtons(pOwner, title, text, helpLink, IDOK, ok);
+    case MB_OKCANCEL:
+        return ShowMessageButtons(pOwner, title, text, helpLink, IDOK, ok, IDCANCEL, "#1007");
+    case MB_YESNOCANCEL:
+        return ShowMessageButtons(pOwner, title, text, helpLink, IDYES, "#2917", IDNO, "#2918", IDCANCEL, "#1007");
+    case MB_YESNO:
+        return ShowMessageButtons(pOwner, title, text, helpLink, IDYES, "#2917", IDNO, "#2918");
+    default:
+        return AfxMessageBox(text, nType);
     }
-    return TyvBoxShowWithIcon(pOwner, false, title, text, helpLink, buttons, {}, nullptr, TyvBoxIconOfType(nType));
 }
 
 int ShowMessageBoxFor(CWnd* pOwner, unsigned nType, const std::string& text, const std::string& helpLink) {

@@ -1,7 +1,6 @@
 #pragma once
-// The program's message box: a task dialog with translated texts, an icon (the
-// information icon; the message-box forms show the error, question or warning icon
-// their type asks for), an optional help link, up to five buttons (push buttons or command links)
+// The program's message box: a task dialog with translated texts, the information
+// icon, an optional help link, up to five buttons (push buttons or command links)
 // and an optional check box. The five show functions build it, run it and answer
 // the id of the button that ended it; Esc and the close box answer IDCANCEL (2).
 //

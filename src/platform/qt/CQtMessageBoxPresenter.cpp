@@ -27,16 +27,6 @@ MessageBoxPlan::Icon IconOfStyle(unsigned style) {
     }
 }
 
-/// The icon of a box with buttons: the icon its style bits ask for; a box that asks for none
-/// shows the information icon, except the two retry styles, which show none.
-MessageBoxPlan::Icon IconOfBox(unsigned style) {
-    const MessageBoxPlan::Icon icon = IconOfStyle(style);
-    if (icon != MessageBoxPlan::Icon::None) return icon;
-    const unsigned type = style & MB_TYPEMASK;
-    return type == MB_ABORTRETRYIGNORE || type == MB_RETRYCANCEL ? MessageBoxPlan::Icon::None
-                                                                 : MessageBoxPlan::Icon::Information;
-}
-
 }  // namespace
 
 MessageBoxPlan PlanMessageBox(const std::string& caption, unsigned style) {
@@ -52,11 +42,14 @@ MessageBoxPlan PlanMessageBox(const std::string& caption, unsigned style) {
     case MB_ABORTRETRYIGNORE:
         plan.buttons = {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
         plan.bEscCancels = false;  // no way out but the three answers
+        plan.icon = IconOfStyle(style);
         break;
-    case MB_RETRYCANCEL: plan.buttons = {{IDRETRY, "Retry"}, {IDCANCEL, cancel}}; break;
+    case MB_RETRYCANCEL:
+        plan.buttons = {{IDRETRY, "Retry"}, {IDCANCEL, cancel}};
+        plan.icon = IconOfStyle(style);
+        break;
     default: plan.buttons = {{IDOK, ok}}; break;  // MB_OK and unknown types
     }
-    plan.icon = IconOfBox(style);
     plan.nDefault = GetDefaultButton(style);
     plan.strTitle = caption.empty() ? TranslateOr("#1079", "pux") : TranslateText(caption);
     return plan;
