@@ -33,8 +33,10 @@ const SPuxDocCommandEntry kPuxDocCommands[] = {
     {35935, &CPuxDoc::OnCheckTimetable,
      [](CPuxDoc& d, CPuxDoc::SCommandState& s) { s.bChecked = d.OnUpdateCheckTimetable(); }},
     {38993, &CPuxDoc::OnCheckTimetableOutsideTutorial, nullptr},
-    {42732, &CPuxDoc::OnShowSelectionPane, nullptr},
-    {42501, &CPuxDoc::OnShowErrorListPane, nullptr},
+    {42732, &CPuxDoc::OnShowSelectionPane,
+     [](CPuxDoc& d, CPuxDoc::SCommandState& s) { s.bChecked = d.m_bErrorPaneOpen && d.m_nErrorPaneMode == 3; }},
+    {42501, &CPuxDoc::OnShowErrorListPane,
+     [](CPuxDoc& d, CPuxDoc::SCommandState& s) { s.bChecked = d.m_bErrorPaneOpen && d.m_nErrorPaneMode == 1; }},
     {121, &CPuxDoc::OnTutorialTeacherFilter, nullptr},
     {45772, &CPuxDoc::OnDeveloperStatistics, nullptr},
     {32772, &CPuxDoc::OnGenerate, nullptr},
@@ -69,6 +71,17 @@ IRecordEditors* g_pRecordEditors = nullptr;
 
 void TellGenerationMissing() {
     tyvBox("Generation is not available in this build.", "", MB_OK | MB_ICONINFORMATION);
+}
+
+/// Opens the error pane in a mode (option 0), or closes it when it is open; an opened pane shows
+/// the check's report through the generation front end (the pane's mode tells it what to list).
+/// The front end shows the report in a dialog that the user has closed before any other command
+/// comes, so there the command opens the pane afresh instead of closing it unseen.
+void PuxDocShowErrorPaneWithCheck(CPuxDoc& doc, int nMode) {
+    IGenerationFrontEnd* pFrontEnd = doc.GetGenerationFrontEnd();
+    if (pFrontEnd && doc.m_bErrorPaneOpen && doc.m_nErrorPaneMode != 2) doc.CloseErrorPane();
+    doc.ShowErrorPane(nMode, 0);
+    if (pFrontEnd && doc.m_bErrorPaneOpen) pFrontEnd->ShowCheck(doc);
 }
 
 const SPuxDocCommandEntry* FindPuxDocCommand(int nId) {
@@ -271,8 +284,7 @@ void CPuxDoc::OnGeneratorStatistics() {
 }
 
 void CPuxDoc::OnCheckTimetable() {
-    ShowErrorPane(0, 0);
-    if (m_pGenerationFrontEnd && m_bErrorPaneOpen) m_pGenerationFrontEnd->ShowCheck(*this);
+    PuxDocShowErrorPaneWithCheck(*this, 0);
     m_pFeedback->Increment(CFeedback::Kontrola);
     CountAction(PositionsRecord::Kontrola);
 }
@@ -282,9 +294,9 @@ void CPuxDoc::OnCheckTimetableOutsideTutorial() {
     OnCheckTimetable();
 }
 
-void CPuxDoc::OnShowSelectionPane() { ShowErrorPane(3, 0); }
+void CPuxDoc::OnShowSelectionPane() { PuxDocShowErrorPaneWithCheck(*this, 3); }
 
-void CPuxDoc::OnShowErrorListPane() { ShowErrorPane(1, 0); }
+void CPuxDoc::OnShowErrorListPane() { PuxDocShowErrorPaneWithCheck(*this, 1); }
 
 void CPuxDoc::CountAction(int nCounter) {
     if (nCounter < 0 || nCounter >= PositionsRecord::kCount) return;

@@ -12,8 +12,11 @@
 #include "model/CRok.h"
 #include "model/PositionMask.h"
 #include "records/CDozor.h"
+#include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
+#include "students/CZiak.h"
+#include "students/CZiakPredmet.h"
 
 IMPLEMENT_DYNAMIC(CUndo_SavedObject, CObject)
 IMPLEMENT_DYNAMIC(CUndo_SavedRok, CObject)
@@ -123,6 +126,8 @@ bool CUndo_SavedObject::Restore(CRok& rok, ITriedyView* pView, bool bApply, cons
     switch (m_nKind) {
     case kKindLesson: return RestoreLesson(rok, pView, bApply, *pIndex);
     case kKindDuty: return RestoreDuties(rok, pView, bApply);
+    case kKindMadeLesson:
+    case kKindMadeSection: return true;  // made or undone by the history's step (CUndo::Step)
     default: return false;
     }
 }
@@ -268,13 +273,151 @@ bool CUndo_SavedObject::RestoreLesson(CRok& rok, ITriedyView* pView, bool bApply
     return true;
 }
 
+// --- lessons the history made ----------------------------------------------------------------------
+
+bool SUndoMadeLesson::Describe(const CRok& rok, const CHodina& hodina, SUndoMadeLesson& out) {
+    if (!hodina.m_pPredmet || !hodina.m_pPredmet->m_bTemporary || hodina.m_lstUcitelia.GetCount() != 1 ||
+        !hodina.m_lstSkupiny.IsEmpty() || hodina.m_nCount != 1 || hodina.m_nLength != 0 ||
+        hodina.m_lstKarty.GetCount() != 1)
+        return false;
+    const auto* pUcitel = static_cast<const CUcitel*>(hodina.m_lstUcitelia.GetHead());
+    if (!pUcitel) return false;
+    out.nId = hodina.GetRecordId();
+    out.nSubject = hodina.m_pPredmet->GetRecordId();
+    out.nTeacher = pUcitel->GetRecordId();
+    out.nTermIndex = hodina.m_pTermDef ? rok.m_lstTermy.IndexOf(hodina.m_pTermDef) : -1;
+    out.nTermId = hodina.m_pTermDef ? hodina.m_pTermDef->GetRecordId() : 0;
+    out.nWeekIndex = hodina.m_pTyzdenDef ? rok.m_lstTyzdne.IndexOf(hodina.m_pTyzdenDef) : -1;
+    out.nWeekId = hodina.m_pTyzdenDef ? hodina.m_pTyzdenDef->GetRecordId() : 0;
+    // An entry outside the year's lists could not be found again.
+    return (!hodina.m_pTermDef || out.nTermIndex >= 0) && (!hodina.m_pTyzdenDef || out.nWeekIndex >= 0);
+}
+
+std::vector<std::int32_t> SUndoMadeLesson::ToValues() const {
+    return {nId, nSubject, nTeacher, nTermIndex, nTermId, nWeekIndex, nWeekId};
+}
+
+bool SUndoMadeLesson::FromValues(const std::vector<std::int32_t>& values, SUndoMadeLesson& out) {
+    if (values.size() != 7) return false;
+    out = {values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+    return true;
+}
+
+CHodina* MakeTeacherMarkLesson(CRok& rok, CPredmet* pPredmet, CUcitel* pUcitel, CTerm* pTermDef, CTyzden* pTyzdenDef,
+                               int nId) {
+    auto* pHodina = new CHodina;
+    pHodina->AttachToRok(&rok);
+    pHodina->m_nRecordId = nId;
+    pHodina->m_pPredmet = pPredmet;
+    pHodina->m_nCount = 1;
+    pHodina->m_nLength = 0;
+    if (pUcitel) pHodina->m_lstUcitelia.AddTail(pUcitel);
+    pHodina->m_pTermDef = pTermDef;
+    pHodina->m_pTyzdenDef = pTyzdenDef;
+    pHodina->ValidateTermTyzdenDen();
+    pHodina->SetDefaultUcebnaSlot();
+    rok.AddHodina(pHodina);
+    rok.CreateMissingKarta(pHodina);
+    return pHodina;
+}
+
+namespace {
+
+/// The only lesson of the year with that record id, or null.
+CHodina* UndoFindOnlyLesson(const CRok& rok, int nId) {
+    CHodina* pFound = nullptr;
+    for (CHodina* p : rok.m_lstHodiny)
+        if (p->GetRecordId() == nId) {
+            if (pFound) return nullptr;
+            pFound = p;
+        }
+    return pFound;
+}
+
+/// The lesson of the year that the description names: its id and its shape.
+CHodina* UndoFindMadeLesson(const CRok& rok, const SUndoMadeLesson& made) {
+    CHodina* pHodina = UndoFindOnlyLesson(rok, made.nId);
+    SUndoMadeLesson now;
+    return pHodina && SUndoMadeLesson::Describe(rok, *pHodina, now) && now == made ? pHodina : nullptr;
+}
+
+/// The list entry at the index when it still carries the id; null for index -1. False when
+/// the entry is gone.
+template <class T>
+bool UndoFindEntry(const CRokList<T>& list, int nIndex, int nId, T*& pOut) {
+    pOut = nullptr;
+    if (nIndex < 0) return true;
+    if (nIndex >= list.GetCount() || list.GetAt(nIndex)->GetRecordId() != nId) return false;
+    pOut = list.GetAt(nIndex);
+    return true;
+}
+
+/// Deletes a lesson the history made, repainting its placed cards first.
+void UndoDeleteMadeLesson(CRok& rok, CHodina* pHodina, ITriedyView* pView) {
+    for (CObject* p : pHodina->m_lstKarty)
+        if (static_cast<CKarta*>(p)->IsPlaced()) Repaint(pView, static_cast<CKarta*>(p));
+    rok.DeleteHodina(pHodina, true);
+}
+
+/// The student's first request of the subject the description names; null when the student
+/// or the request is gone.
+CZiakPredmet* UndoFindSectionRequest(const CRok& rok, const SUndoMadeSection& made) {
+    const CZiak* pZiak = rok.m_lstZiaci.FindById(made.nStudent);
+    if (!pZiak) return nullptr;
+    for (CObject* p : pZiak->m_lstZiakPredmety) {
+        auto* pRequest = static_cast<CZiakPredmet*>(p);
+        if (pRequest->m_pPredmet && pRequest->m_pPredmet->GetRecordId() == made.nSubject) return pRequest;
+    }
+    return nullptr;
+}
+
+/// The section the description names holds in the year: the request is in that section.
+bool UndoSectionHolds(const CRok& rok, const SUndoMadeSection& made) {
+    const CZiakPredmet* pRequest = UndoFindSectionRequest(rok, made);
+    return pRequest && pRequest->GetSeminarGroup() == made.nGroup;
+}
+
+}  // namespace
+
 // --- snapshots ---------------------------------------------------------------------------------
 
-CUndo_SavedRok::CUndo_SavedRok(CRok* pRok) : m_pRok(pRok) {
+CUndo_SavedRok::CUndo_SavedRok(CRok* pRok, const std::vector<SUndoMadeLesson>* pMade,
+                               const std::vector<SUndoMadeSection>* pSections)
+    : m_pRok(pRok) {
     if (!pRok) return;
     m_Objects.Reserve(pRok->m_lstHodiny.GetCount());
     for (CHodina* pHodina : pRok->m_lstHodiny) m_Objects.Add(CUndo_SavedObject::SaveLesson(*pHodina));
     m_Objects.Add(CUndo_SavedObject::SaveDuties(*pRok));
+    if (pMade)
+        for (const SUndoMadeLesson& made : *pMade)
+            if (UndoFindMadeLesson(*pRok, made))
+                m_Objects.Add(new CUndo_SavedObject(CUndo_SavedObject::kKindMadeLesson, made.ToValues()));
+    if (pSections)
+        for (const SUndoMadeSection& made : *pSections)
+            if (UndoSectionHolds(*pRok, made))
+                m_Objects.Add(new CUndo_SavedObject(CUndo_SavedObject::kKindMadeSection,
+                                                    {made.nStudent, made.nSubject, made.nGroup}));
+}
+
+std::vector<SUndoMadeSection> CUndo_SavedRok::GetMadeSections() const {
+    std::vector<SUndoMadeSection> made;
+    for (CObject* p : m_Objects) {
+        const auto* pSaved = static_cast<const CUndo_SavedObject*>(p);
+        if (pSaved->m_nKind == CUndo_SavedObject::kKindMadeSection && pSaved->m_Values.size() == 3)
+            made.push_back({pSaved->m_Values[0], pSaved->m_Values[1], pSaved->m_Values[2]});
+    }
+    return made;
+}
+
+std::vector<SUndoMadeLesson> CUndo_SavedRok::GetMadeLessons() const {
+    std::vector<SUndoMadeLesson> made;
+    for (CObject* p : m_Objects) {
+        const auto* pSaved = static_cast<const CUndo_SavedObject*>(p);
+        SUndoMadeLesson one;
+        if (pSaved->m_nKind == CUndo_SavedObject::kKindMadeLesson && SUndoMadeLesson::FromValues(pSaved->m_Values, one))
+            made.push_back(one);
+    }
+    return made;
 }
 
 bool CUndo_SavedRok::Equals(const CUndo_SavedRok& other) const {
@@ -309,6 +452,8 @@ void CUndo::Reset() {
     m_UndoList.RemoveAll();
     m_RedoList.RemoveAll();
     m_pCurrent.reset();
+    m_made.clear();
+    m_sections.clear();
     try {
         m_pCurrent = std::make_unique<CUndo_SavedRok>(m_pRok);
     } catch (const std::bad_alloc&) {
@@ -320,7 +465,7 @@ void CUndo::Checkpoint() {
     if (m_bDisabled) return;
     std::unique_ptr<CUndo_SavedRok> pNew;
     try {
-        pNew = std::make_unique<CUndo_SavedRok>(m_pRok);
+        pNew = std::make_unique<CUndo_SavedRok>(m_pRok, &m_made, &m_sections);
     } catch (const std::bad_alloc&) {
         return;
     }
@@ -339,10 +484,91 @@ CUndo::EStepResult CUndo::Undo(ITriedyView* pView) { return Step(m_UndoList, m_R
 
 CUndo::EStepResult CUndo::Redo(ITriedyView* pView) { return Step(m_RedoList, m_UndoList, pView); }
 
+void CUndo::NoteMadeLesson(const CHodina& hodina) {
+    if (!m_pRok) return;
+    SUndoMadeLesson made;
+    if (!SUndoMadeLesson::Describe(*m_pRok, hodina, made)) return;
+    if (std::find(m_made.begin(), m_made.end(), made) == m_made.end()) m_made.push_back(made);
+}
+
+void CUndo::NoteMadeSection(const SUndoMadeSection& section) {
+    if (std::find(m_sections.begin(), m_sections.end(), section) == m_sections.end()) m_sections.push_back(section);
+}
+
+bool CUndo::RestoreWithMadeLessons(const CUndo_SavedRok& saved, ITriedyView* pView) {
+    if (!m_pRok) return saved.Restore(pView);
+    CRok& rok = *m_pRok;
+    // The sections the snapshot lists that the year does not hold go back to their students,
+    // whose requests must still be without a section; checked before anything changes.
+    const std::vector<SUndoMadeSection> wantedSections = saved.GetMadeSections();
+    const std::vector<SUndoMadeSection> presentSections =
+        m_pCurrent ? m_pCurrent->GetMadeSections() : std::vector<SUndoMadeSection>();
+    std::vector<std::pair<CZiakPredmet*, int>> sectionChanges;
+    for (const SUndoMadeSection& made : wantedSections) {
+        if (UndoSectionHolds(rok, made)) continue;
+        CZiakPredmet* pRequest = UndoFindSectionRequest(rok, made);
+        if (!pRequest || pRequest->GetSeminarGroup() >= 0) return false;
+        sectionChanges.emplace_back(pRequest, made.nGroup);
+    }
+    // Those the present lists and the snapshot does not are taken out, where they still hold.
+    for (const SUndoMadeSection& made : presentSections)
+        if (std::find(wantedSections.begin(), wantedSections.end(), made) == wantedSections.end() &&
+            UndoSectionHolds(rok, made))
+            sectionChanges.emplace_back(UndoFindSectionRequest(rok, made), -1);
+    const std::vector<SUndoMadeLesson> wanted = saved.GetMadeLessons();
+    const std::vector<SUndoMadeLesson> present =
+        m_pCurrent ? m_pCurrent->GetMadeLessons() : std::vector<SUndoMadeLesson>();
+    // The lessons the snapshot lists that the year lacks are made again (with their ids, so
+    // the snapshot finds them); on any failure they go again and the year stays as it was.
+    std::vector<CHodina*> remade;
+    const auto fail = [&] {
+        for (CHodina* p : remade) rok.DeleteHodina(p, true);
+        return false;
+    };
+    for (const SUndoMadeLesson& made : wanted) {
+        if (UndoFindMadeLesson(rok, made)) continue;
+        // Another lesson that took the id meanwhile: the snapshot no longer fits.
+        bool bTaken = false;
+        for (CHodina* p : rok.m_lstHodiny) bTaken |= p->GetRecordId() == made.nId;
+        CPredmet* pPredmet = rok.m_lstPredmety.FindById(made.nSubject);
+        CUcitel* pUcitel = rok.m_lstUcitelia.FindById(made.nTeacher);
+        CTerm* pTerm = nullptr;
+        CTyzden* pTyzden = nullptr;
+        if (bTaken || !pPredmet || !pPredmet->m_bTemporary || !pUcitel ||
+            !UndoFindEntry(rok.m_lstTermy, made.nTermIndex, made.nTermId, pTerm) ||
+            !UndoFindEntry(rok.m_lstTyzdne, made.nWeekIndex, made.nWeekId, pTyzden))
+            return fail();
+        CHodina* pHodina = MakeTeacherMarkLesson(rok, pPredmet, pUcitel, pTerm, pTyzden, made.nId);
+        remade.push_back(pHodina);
+        if (!UndoFindMadeLesson(rok, made)) return fail();
+    }
+    if (!saved.Restore(pView)) return fail();
+    // The lessons the present lists and the snapshot does not are taken away.
+    for (const SUndoMadeLesson& made : present) {
+        if (std::find(wanted.begin(), wanted.end(), made) != wanted.end()) continue;
+        if (CHodina* pHodina = UndoFindMadeLesson(rok, made)) UndoDeleteMadeLesson(rok, pHodina, pView);
+        m_made.erase(std::remove(m_made.begin(), m_made.end(), made), m_made.end());
+    }
+    for (const SUndoMadeLesson& made : wanted)
+        if (std::find(m_made.begin(), m_made.end(), made) == m_made.end()) m_made.push_back(made);
+
+    for (auto& [pRequest, nGroup] : sectionChanges) {
+        pRequest->SetSeminarGroup(nGroup);
+        if (pView) pView->RepaintObjectRows(pRequest->m_pZiak);
+    }
+    if (!sectionChanges.empty()) rok.RebuildStudentGroups();
+    // A section taken out is no longer the history's: another edit may put the student there.
+    for (const SUndoMadeSection& made : presentSections)
+        if (std::find(wantedSections.begin(), wantedSections.end(), made) == wantedSections.end())
+            m_sections.erase(std::remove(m_sections.begin(), m_sections.end(), made), m_sections.end());
+    for (const SUndoMadeSection& made : wantedSections) NoteMadeSection(made);
+    return true;
+}
+
 CUndo::EStepResult CUndo::Step(CFastDObList& source, CFastDObList& target, ITriedyView* pView) {
     if (source.IsEmpty()) return StepNothing;
     auto* pSaved = static_cast<CUndo_SavedRok*>(source.GetLast());
-    if (!pSaved->Restore(pView)) {
+    if (!RestoreWithMadeLessons(*pSaved, pView)) {
         Reset();
         return StepFailed;
     }

@@ -4,7 +4,6 @@
 // subject placed there, and Delete over such a card removes it again.
 
 #include <cctype>
-#include <memory>
 
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
@@ -82,38 +81,28 @@ bool CTriedyView::OnTeacherRowChar(unsigned nChar) {
     CPredmet* pPredmet = FindTemporarySubject(rok, nChar);
     if (!pPredmet || !rok.IsValidPeriod(pCell->m_nPeriod)) return false;
 
-    // Whatever changed before is a step of its own; making the lesson is not a step (the
-    // history keeps card places), placing its card is: an undo takes the card off again.
+    // Whatever changed before is a step of its own; the key is one step: an undo takes the
+    // card off and the lesson away, a redo brings both back.
     CUndo* pUndo = m_pDoc->GetUndo();
     if (pUndo) pUndo->Checkpoint();
-    auto* pHodina = new CHodina;
-    pHodina->AttachToRok(&rok);
-    pHodina->m_pPredmet = pPredmet;
-    pHodina->m_nCount = 1;
-    pHodina->m_nLength = 0;
-    pHodina->m_lstUcitelia.AddTail(pRow->m_pUcitel);
     const int nTerms = TriedyKeysSlotMask(rok.m_lstTermy, pCell->m_nTerm, rok.GetTermCount());
     const int nWeeks = TriedyKeysSlotMask(rok.m_lstTyzdne, pCell->m_nWeek, rok.GetTyzdenCount());
-    pHodina->m_pTermDef = TriedyKeysSlotEntry(rok.m_lstTermy, rok.FindAllTermEntry(), nTerms);
-    pHodina->m_pTyzdenDef = TriedyKeysSlotEntry(rok.m_lstTyzdne, rok.FindAllTyzdenEntry(), nWeeks);
-    pHodina->ValidateTermTyzdenDen();
-    pHodina->SetDefaultUcebnaSlot();
-    rok.AddHodina(pHodina);
-    rok.CreateMissingKarta(pHodina);
+    CHodina* pHodina = MakeTeacherMarkLesson(rok, pPredmet, pRow->m_pUcitel,
+                                             TriedyKeysSlotEntry(rok.m_lstTermy, rok.FindAllTermEntry(), nTerms),
+                                             TriedyKeysSlotEntry(rok.m_lstTyzdne, rok.FindAllTyzdenEntry(), nWeeks));
     if (pHodina->m_lstKarty.GetCount() != 1) {
         tyvBox("Error 423480234789", "", MB_OK | MB_ICONERROR);
         m_pDoc->SetModifiedFlag();
         m_pDoc->UpdateAllViews(0);
         return false;
     }
-    if (pUndo && !pUndo->m_bDisabled) pUndo->m_pCurrent = std::make_unique<CUndo_SavedRok>(&rok);
     auto* pKarta = static_cast<CKarta*>(pHodina->m_lstKarty.GetHead());
     if (!PlaceKarta(pKarta, 1 << pCell->m_nDay, pCell->m_nPeriod, nTerms, nWeeks)) {
         // A card that cannot stand there leaves nothing behind.
         rok.DeleteHodina(pHodina, true);
-        if (pUndo && !pUndo->m_bDisabled) pUndo->m_pCurrent = std::make_unique<CUndo_SavedRok>(&rok);
         return false;
     }
+    if (pUndo) pUndo->NoteMadeLesson(*pHodina);
     m_pDoc->SaveUndoAndSetModified();
     Invalidate();
     m_pDoc->UpdateAllViews(0);

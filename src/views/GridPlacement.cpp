@@ -3,6 +3,7 @@
 #include "views/GridPlacement.h"
 
 #include "document/CPuxDoc.h"
+#include "document/CUndo.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "lessons/CMHodina.h"
@@ -191,8 +192,15 @@ bool GridPlaceStudentInSection(CZiak& student, CTriedyView& view, const CMHodina
         pChosen = static_cast<CMHodina*>(pItem->m_pData);
     }
     const int nGroup = pChosen ? GridSectionGroup(*pChosen) : -1;
-    if (nGroup < 0 || !pRequest->SetSeminarGroup(nGroup)) return false;
+    if (nGroup < 0) return false;
+    // Whatever changed before is a step of its own; the click is one step: an undo takes the
+    // student out of the section, a redo puts the student back.
+    CUndo* pUndo = pDoc->GetUndo();
+    if (pUndo) pUndo->Checkpoint();
+    if (!pRequest->SetSeminarGroup(nGroup)) return false;
     pDoc->m_pRok->RebuildStudentGroups();
+    if (pUndo) pUndo->NoteMadeSection({student.GetRecordId(), pPredmet->GetRecordId(), nGroup});
+    pDoc->SaveUndoAndSetModified();
     pDoc->ClearPickedLesson();
     view.InvalidateObjectRow(&student);
     pDoc->UpdateAllViews(26);

@@ -213,14 +213,18 @@ TEST_F(GridKeysWindowTest, AKeyOverATeacherMakesALessonUndoTakesItOffAndTheMirro
     const std::filesystem::path out = GridKeysArtifacts();
     pWindow->grab().save(QString::fromStdString((out / "teacher_key_lesson.png").string()));
 
-    // Typing again over the card makes nothing; undo takes the card off, redo puts it back.
+    // Typing again over the card makes nothing; undo takes the card off with its lesson, redo
+    // brings both back.
     GridKeysType(pGrid, Qt::Key_M, QStringLiteral("m"));
     EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons + 1) << "a key over a card makes no lesson";
     app.GetMainFrame()->OnCommand(57643);
-    EXPECT_FALSE(pKarta->IsPlaced()) << "undo takes the typed card off the timetable";
-    EXPECT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, pCell->m_nDay, pCell->m_nPeriod), 0);
+    EXPECT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, pCell->m_nDay, pCell->m_nPeriod), 0)
+        << "undo takes the typed card off the timetable";
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons) << "and the lesson it made";
+    EXPECT_EQ(GridKeysLessonsOf(rok, pLater).size(), nLaterBefore);
     app.GetMainFrame()->OnCommand(57644);
-    EXPECT_TRUE(pKarta->IsPlaced()) << "redo puts it back";
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons + 1) << "redo makes the lesson again";
+    EXPECT_EQ(GridKeysCardsAt(rok, pRow->m_pUcitel, pCell->m_nDay, pCell->m_nPeriod), 1) << "and puts its card back";
 
     // Delete over the temporary card removes it with its lesson.
     GridKeysMove(pGrid, QPoint((x0 + x1) / 2, y));

@@ -1780,8 +1780,9 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
 
     // --- 8b. A key over a teacher's free cell: the subject list's Constraints make a new
     // subject temporary with the key "D"; in the teachers view, "d" typed with the mouse over a
-    // free cell of the first teacher gives the teacher a card of the subject there, and Ctrl+Z
-    // takes the card off again.
+    // free cell of the first teacher gives the teacher a card of the subject there; Ctrl+Z
+    // takes the card off with the lesson the key made, the quick-access Redo brings both back
+    // and Ctrl+Z takes them away again.
     {
         SCOPED_TRACE("8b. a key over a teacher row");
         const std::string subjectList = "dialog106";
@@ -1831,6 +1832,13 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         ASSERT_NE(pFree, nullptr);
         const int nDay = pFree->m_nDay;
         const int nPeriod = pFree->m_nPeriod;
+        const auto dutyLessons = [&] {
+            int n = 0;
+            for (const CHodina* p : reopened.m_lstHodiny) n += p->m_pPredmet == pDuty ? 1 : 0;
+            return n;
+        };
+        const int nLessonsBefore = reopened.m_lstHodiny.GetCount();
+        ASSERT_EQ(dutyLessons(), 0);
         pWindow->activateWindow();
         ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
         pGridWidget->setFocus();
@@ -1851,7 +1859,56 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         ASSERT_TRUE(
             JourneyWaitFor([&] { return JourneyTeacherCardsAt(reopened, pUcitel, nDay, nPeriod).empty(); }, 20000))
             << "Ctrl+Z took the card off";
-        EXPECT_FALSE(pTyped->IsPlaced());
+        EXPECT_EQ(dutyLessons(), 0) << "and the lesson the key made";
+        EXPECT_EQ(reopened.m_lstHodiny.GetCount(), nLessonsBefore);
+        QAbstractButton* pRedo = JourneyCommandButton(pWindow, 57644);
+        ASSERT_NE(pRedo, nullptr);
+        ASSERT_TRUE(JourneyWaitFor([&] { return pRedo->isEnabled(); }));
+        pRedo->click();
+        ASSERT_TRUE(JourneyWaitFor([&] { return JourneyTeacherCardsAt(reopened, pUcitel, nDay, nPeriod).size() == 1; }))
+            << "Redo put the card back";
+        EXPECT_EQ(dutyLessons(), 1) << "with its lesson";
+        EXPECT_EQ(JourneyTeacherCardsAt(reopened, pUcitel, nDay, nPeriod).front()->m_pHodina->m_pPredmet, pDuty);
+        JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pGridWidget, Qt::Key_Z,
+                       Qt::ControlModifier);
+        ASSERT_TRUE(JourneyWaitFor([&] { return dutyLessons() == 0; }, 20000)) << "Ctrl+Z again";
+        EXPECT_TRUE(JourneyTeacherCardsAt(reopened, pUcitel, nDay, nPeriod).empty());
+    }
+
+    // --- 8b'. The error pane's other modes: the Data tab's "Constraints of the record" shows the
+    // check's report in the constraints mode, Ctrl+I in the selection mode; each is closed.
+    {
+        SCOPED_TRACE("8b'. the error pane's modes");
+        int nShownMode = -1;
+        int nShown = 0;
+        user.SetAnswer([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog%1").arg(IDD_CHECK)) return JourneyUser::Reply::Unknown;
+            if (!gui_test::Ctl<QWidget>(pModal, IDC_CHECK_REPORT)) return JourneyUser::Reply::Waiting;
+            nShownMode = pDoc->m_bErrorPaneOpen ? pDoc->m_nErrorPaneMode : -1;
+            if (++nShown == 1) JourneySnapshot(pModal, "journey-pane-constraints.png");
+            if (!JourneyUser::Click(pModal, IDCANCEL)) {
+                pModal->setProperty("journeyAnswered", true);
+                JourneyPostKey(pModal, Qt::Key_Escape);
+            }
+            return JourneyUser::Reply::Answered;
+        });
+        QAbstractButton* pConstraints = JourneyCommandButton(pWindow, 42501);
+        ASSERT_NE(pConstraints, nullptr);
+        pConstraints->click();
+        ASSERT_TRUE(JourneyWaitFor([&] { return nShown == 1 && !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(nShownMode, 1);
+        auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+        ASSERT_NE(pGridWidget, nullptr);
+        pWindow->activateWindow();
+        ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+        pGridWidget->setFocus();
+        JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pGridWidget, Qt::Key_I,
+                       Qt::ControlModifier);
+        ASSERT_TRUE(JourneyWaitFor([&] { return nShown == 2 && !QApplication::activeModalWidget(); }))
+            << "Ctrl+I shows the selection display";
+        EXPECT_EQ(nShownMode, 3);
+        user.SetAnswer(nullptr);
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{}) << "no \"not available\" box";
     }
 
     // --- 8c. The card menu's "Find:" on a card of the first teacher: its class chosen there,

@@ -267,15 +267,24 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
 
     // Keys of commands that are not there yet do nothing and say nothing.
-    for (const auto& [nKey, modifiers] :
-         std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_L, Qt::ControlModifier},
-                                                            {Qt::Key_I, Qt::ControlModifier},
-                                                            {Qt::Key_D, Qt::ControlModifier}}) {
+    for (const auto& [nKey, modifiers] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+             {Qt::Key_L, Qt::ControlModifier}, {Qt::Key_D, Qt::ControlModifier}}) {
         Press(nKey, modifiers);
         Settle();
     }
     EXPECT_EQ(modals.Take(), std::vector<std::string>{});
     EXPECT_EQ(app.GetActiveFrameDocument(), pDoc);
+
+    // Ctrl+I shows the error pane's selection display: the check's report, in mode 3. (The
+    // comparison Ctrl+L opened holds the pane; a press there would close it, as a second press
+    // on an open pane does.)
+    pDoc->CloseErrorPane();
+    Press(Qt::Key_I, Qt::ControlModifier);
+    Settle();
+    const std::vector<std::string> selection = modals.Take();
+    ASSERT_EQ(selection.size(), 1u) << "Ctrl+I showed nothing";
+    EXPECT_EQ(selection[0].rfind("QDialog: ", 0), 0u) << selection[0];
+    EXPECT_EQ(pDoc->m_nErrorPaneMode, 3);
 
     // Ctrl+Shift+A shows the generator's statistics.
     Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);

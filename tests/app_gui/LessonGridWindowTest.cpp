@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -157,6 +158,14 @@ TEST_F(LessonGridWindowTest, TypingInTheGridMakesLessonsAndTheBarOpensItsDialogs
     QWidget* pBarWindow = pWindow->findChild<QWidget*>(QStringLiteral("dialog606"));
     ASSERT_NE(pBarWindow, nullptr) << "the bar's controls sit in the main window";
     EXPECT_TRUE(pBarWindow->isVisible());
+    // Before a cell is chosen the bar shows its hint whole, on one or two lines.
+    auto* pHint = qobject_cast<QLabel*>(LessonGridControl(pBarWindow, IDC_LG_HINT));
+    ASSERT_NE(pHint, nullptr);
+    EXPECT_TRUE(pHint->isVisible());
+    EXPECT_EQ(pHint->text().toStdString(), TranslateText("#3114"));
+    const int nHintHeight = pHint->heightForWidth(pHint->width());
+    EXPECT_LE(nHintHeight, 2 * pHint->fontMetrics().lineSpacing() + 2) << "at most two lines: " << pHint->width();
+    EXPECT_GE(pHint->height(), nHintHeight) << "the hint's lines are not cut";
     EXPECT_GE(pBarWindow->mapTo(pWindow, QPoint(0, 0)).y(), pGrid->mapTo(pWindow, QPoint(0, pGrid->height())).y() - 1)
         << "the bar is under the grid";
 

@@ -20,6 +20,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "records/CDozor.h"
+#include "records/CPredmet.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "support/TestDocument.h"
@@ -285,6 +286,71 @@ TEST_F(UndoYear, BatchIsOneStep) {
     }
     EXPECT_EQ(m_pUndo->GetUndoCount(), 1);
     EXPECT_EQ(m_pUndo->m_bDisabled, 0);
+}
+
+TEST_F(UndoYear, ALessonTheHistoryMadeGoesWithItsStepAndComesBackWithRedo) {
+    CRok& rok = *m_pRok;
+    CPredmet* pMarker = rok.m_lstPredmety.GetAt(0);
+    pMarker->m_bTemporary = true;
+    CUcitel* pUcitel = rok.m_lstUcitelia.GetAt(0);
+    const int nLessons = rok.m_lstHodiny.GetCount();
+    const auto findMade = [&](int nId) -> CHodina* {
+        for (CHodina* p : rok.m_lstHodiny)
+            if (p->GetRecordId() == nId) return p;
+        return nullptr;
+    };
+    // Another change first: a step of its own that the lesson's undo keeps.
+    UnplaceKarta(PlacedKarta(3));
+    m_pUndo->Checkpoint();
+    const std::vector<SCardState> before = Capture(rok);
+
+    // The key's step: the lesson made, its card placed, one checkpoint.
+    CHodina* pMade = MakeTeacherMarkLesson(rok, pMarker, pUcitel, rok.FindAllTermEntry(), rok.FindAllTyzdenEntry());
+    ASSERT_EQ(pMade->m_lstKarty.GetCount(), 1);
+    ASSERT_TRUE(PlaceKarta(static_cast<CKarta*>(pMade->m_lstKarty.GetHead()), 2, 3, pMade->m_nTerms, -1));
+    const int nId = pMade->GetRecordId();
+    m_pUndo->NoteMadeLesson(*pMade);
+    m_pUndo->Checkpoint();
+    const std::vector<SCardState> after = Capture(rok);
+    ASSERT_EQ(m_pUndo->GetUndoCount(), 2);
+
+    CRecordingView view;
+    ASSERT_EQ(m_pUndo->Undo(&view), CUndo::StepRestored);
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons) << "undo takes the lesson away";
+    EXPECT_EQ(findMade(nId), nullptr);
+    EXPECT_EQ(Difference(Capture(rok), before), "") << "the earlier change stays";
+    EXPECT_GE(view.nKartaRepaints, 1) << "the card's cell is repainted";
+    ASSERT_EQ(m_pUndo->Redo(), CUndo::StepRestored);
+    ASSERT_NE(findMade(nId), nullptr) << "redo makes the lesson again";
+    EXPECT_EQ(findMade(nId)->m_pPredmet, pMarker);
+    EXPECT_TRUE(findMade(nId)->m_lstUcitelia.Contains(pUcitel));
+    EXPECT_EQ(Difference(Capture(rok), after), "") << "with its card where it stood";
+
+    // Delete takes the lesson with its last card; undo brings both back, redo deletes again.
+    rok.DeleteKarta(static_cast<CKarta*>(findMade(nId)->m_lstKarty.GetHead()));
+    m_pUndo->Checkpoint();
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons);
+    ASSERT_EQ(m_pUndo->Undo(), CUndo::StepRestored);
+    EXPECT_EQ(Difference(Capture(rok), after), "");
+    ASSERT_EQ(m_pUndo->Redo(), CUndo::StepRestored);
+    EXPECT_EQ(findMade(nId), nullptr);
+
+    // Undone again, then another lesson takes the id: the redo no longer fits and changes nothing.
+    ASSERT_EQ(m_pUndo->Undo(), CUndo::StepRestored);
+    ASSERT_EQ(m_pUndo->Undo(), CUndo::StepRestored);
+    ASSERT_EQ(findMade(nId), nullptr);
+    CHodina* pOther = MakeTeacherMarkLesson(rok, pMarker, rok.m_lstUcitelia.GetAt(1), nullptr, nullptr);
+    ASSERT_EQ(pOther->GetRecordId(), nId) << "the next free id";
+    const std::vector<SCardState> taken = Capture(rok);
+    EXPECT_EQ(m_pUndo->Redo(), CUndo::StepFailed);
+    EXPECT_EQ(Difference(Capture(rok), taken), "");
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons + 1);
+    EXPECT_EQ(findMade(nId), pOther) << "the other lesson is left alone";
+    // And a later step is undone without taking that lesson away: it was not made by the history.
+    UnplaceKarta(PlacedKarta(0));
+    m_pUndo->Checkpoint();
+    ASSERT_EQ(m_pUndo->Undo(), CUndo::StepRestored);
+    EXPECT_EQ(findMade(nId), pOther);
 }
 
 TEST_F(UndoYear, SnapshotsNameRecordsByIdNotByAddress) {

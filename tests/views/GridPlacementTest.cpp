@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
@@ -174,5 +176,36 @@ TEST(GridPlacement, AClickWhileSectionsAreHeldPutsTheStudentIntoTheSectionThere)
     doc.SetPickedLesson(held);
     copy.Assign(doc.m_PickedHodina);
     EXPECT_FALSE(GridPlaceHeldLesson(*pRequest->m_pZiak, grid, copy, &cell, 0, 0, 0));
+    doc.ClearPickedLesson();
+
+    // The click is one undo step: undo takes the student out of the section, redo puts the
+    // student back; the placements stay as they are.
+    std::vector<int> periods;
+    for (CKarta* p : rok.m_lstKarty) periods.push_back(p->IsPlaced() ? p->m_nPeriod : -1);
+    const auto samePlaces = [&] {
+        std::vector<int> now;
+        for (CKarta* p : rok.m_lstKarty) now.push_back(p->IsPlaced() ? p->m_nPeriod : -1);
+        return now == periods;
+    };
+    ASSERT_TRUE(doc.OnUpdateEditUndo());
+    doc.OnEditUndo();
+    EXPECT_LT(pRequest->GetSeminarGroup(), 0) << "undo takes the student out of the section";
+    EXPECT_TRUE(samePlaces());
+    doc.OnEditRedo();
+    EXPECT_EQ(pRequest->GetSeminarGroup(), nGroup) << "redo puts the student back";
+    EXPECT_TRUE(samePlaces());
+    // Undone again, and the student put elsewhere by another edit: the redo does not fit and
+    // leaves that section alone.
+    doc.OnEditUndo();
+    int nOther = -1;
+    for (CObject* p : sections) {
+        const int n = static_cast<CHodina*>(static_cast<CMHodina*>(p)->m_lstHodina.GetAt(0))->m_nSeminarGroup;
+        if (n >= 0 && n != nGroup) nOther = n;
+    }
+    if (nOther >= 0) {
+        ASSERT_TRUE(pRequest->SetSeminarGroup(nOther));
+        doc.OnEditRedo();
+        EXPECT_EQ(pRequest->GetSeminarGroup(), nOther);
+    }
     grid.Detach();
 }

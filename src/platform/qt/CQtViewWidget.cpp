@@ -80,6 +80,7 @@ public:
         m_pEmbedded = new pux_qt::CQtDialogWindow(*pDlg, m_pWidget, false);
         m_pEmbedded->setWindowFlags(Qt::Widget);
         m_pEmbedded->setSizeGripEnabled(false);
+        m_pEmbedded->KeepColumnsNatural();
         if (!m_pWidget->layout()) {
             auto* pLayout = new QVBoxLayout(m_pWidget);
             pLayout->setContentsMargins(0, 0, 0, 0);

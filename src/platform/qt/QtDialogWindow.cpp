@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/Translate.h"
@@ -332,6 +333,9 @@ void CQtDialogWindow::NoteLast(Container& box, QWidget* pWidget, int nRow, int n
 void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QWidget* pWidget) {
     const auto stretchOf = [&box](QWidget* p, const CDialogControl* pControl) {
         if (box.bHeadingRow) return 1;
+        // A text that wraps takes the row's free width: squeezed to its smallest width it
+        // would stand as a narrow column of words cut at the row's height.
+        if (auto* pLabel = qobject_cast<QLabel*>(p); pLabel && pLabel->wordWrap()) return 1;
         return pControl && IsFieldKind(pControl->GetKind()) && p->sizePolicy().horizontalPolicy() != QSizePolicy::Fixed ? 1 : 0;
     };
     if (!box.pRowBox) {
@@ -360,6 +364,7 @@ void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QW
 void CQtDialogWindow::AddBodyColumn(QGridLayout* pGrid) {
     if (!m_pColumnSplitter) {
         m_pBodyColumns->addLayout(pGrid, 1);
+        m_bodyColumnControls.emplace_back();
         return;
     }
     auto* pHost = new QWidget;
@@ -367,6 +372,38 @@ void CQtDialogWindow::AddBodyColumn(QGridLayout* pGrid) {
     pGrid->setContentsMargins(0, 0, 0, 0);
     pHost->setLayout(pGrid);
     m_pColumnSplitter->addWidget(pHost);
+}
+
+void CQtDialogWindow::UpdateBodyColumnStretch() {
+    if (m_pColumnSplitter || !m_pBodyColumns) return;
+    const int nCount = std::min(m_pBodyColumns->count(), static_cast<int>(m_bodyColumnControls.size()));
+    bool bAnyStretch = false;
+    for (int i = 0; i < nCount; ++i) {
+        const auto& column = m_bodyColumnControls[static_cast<std::size_t>(i)];
+        const bool bShown = column.empty() || std::any_of(column.begin(), column.end(),
+                                                          [](const CDialogControl* p) { return p->IsWindowVisible(); });
+        bool bWraps = false;
+        for (const CDialogControl* pControl : column) {
+            const View* pView = FindView(pControl->GetDlgCtrlID());
+            const auto* pLabel = pView ? qobject_cast<const QLabel*>(pView->pWidget) : nullptr;
+            // A text its natural width would wrap onto more lines than it needs.
+            bWraps = bWraps || (pControl->IsWindowVisible() && pLabel && pLabel->wordWrap() &&
+                                pLabel->fontMetrics().horizontalAdvance(pLabel->text()) > pLabel->sizeHint().width());
+        }
+        const int nStretch = bShown && (!m_bNaturalColumns || bWraps) ? 1 : 0;
+        bAnyStretch = bAnyStretch || nStretch > 0;
+        if (m_pBodyColumns->stretch(i) != nStretch) m_pBodyColumns->setStretch(i, nStretch);
+    }
+    // The spacer after the columns takes the free width that no column takes.
+    if (m_bNaturalColumns && m_pBodyColumns->count() > nCount)
+        m_pBodyColumns->setStretch(m_pBodyColumns->count() - 1, bAnyStretch ? 0 : 1);
+}
+
+void CQtDialogWindow::KeepColumnsNatural() {
+    if (m_pColumnSplitter || !m_pBodyColumns || m_bNaturalColumns) return;
+    m_bNaturalColumns = true;
+    m_pBodyColumns->addStretch(1);
+    UpdateBodyColumnStretch();
 }
 
 void CQtDialogWindow::StartBodyColumn() {
@@ -389,6 +426,8 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
         m_pHeadBody = nullptr;
     }
     if ((control.GetStyle() & DCS_NEWCOLUMN) && EffectiveGroup(control) == 0) StartBodyColumn();
+    if (!m_pColumnSplitter && !m_bodyColumnControls.empty() && EffectiveGroup(control) == 0 && !IsBottomButton(control))
+        m_bodyColumnControls.back().push_back(&control);
     const EControlKind kind = control.GetKind();
     if (kind == EControlKind::GroupBox && !m_containers.count(control.GetDlgCtrlID())) {
         QWidget* pBox = CreateWidget(control);
@@ -756,6 +795,7 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
         case EControlKind::Static: {
             auto* pLabel = static_cast<QLabel*>(pWidget);
             pLabel->setText(pLabel->buddy() ? ShownText(control) : StripMnemonics(ShownText(control)));
+            if (m_bNaturalColumns) UpdateBodyColumnStretch();
             break;
         }
         case EControlKind::Link:
@@ -810,6 +850,7 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
         const bool bVisible = control.IsWindowVisible();
         if (!bVisible || isVisible() || pWidget->isHidden()) pWidget->setVisible(bVisible);
         if (pView->pLabel) pView->pLabel->setVisible(bVisible);
+        UpdateBodyColumnStretch();
     }
     if (what & DCC_ENABLED) {
         pWidget->setEnabled(control.IsWindowEnabled());

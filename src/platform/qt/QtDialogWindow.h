@@ -31,6 +31,9 @@ public:
     ~CQtDialogWindow() override;
 
     CDialog& GetDialog() { return m_dlg; }
+    /// A bar embedded in a view: its columns keep their natural widths side by side and the
+    /// free width stays at the right, except that a column showing a wrapping text takes it.
+    void KeepColumnsNatural();
     /// Runs modally until the dialog ends; rethrows what a handler threw.
     void RunModal();
     /// Lets go of the dialog (listener, filters); the window then only waits to be deleted.
@@ -124,6 +127,12 @@ private:
     QGridLayout* m_pHeadBody = nullptr;
     /// Adds a body column: into the column splitter, else beside the others.
     void AddBodyColumn(QGridLayout* pGrid);
+    /// The controls of the body that each column beside the others holds (frames stand for
+    /// what they hold); empty with a column splitter.
+    std::vector<std::vector<const CDialogControl*>> m_bodyColumnControls;
+    /// Columns whose controls are all hidden take no share of the width; the others share it.
+    void UpdateBodyColumnStretch();
+    bool m_bNaturalColumns = false;  ///< KeepColumnsNatural: a spacer after the columns
     QHBoxLayout* m_pBottomRow = nullptr;
     int m_nSyncing = 0;                      ///< >0 while widgets are set from the model
     int m_nActing = 0;                       ///< >0 while a user action runs
