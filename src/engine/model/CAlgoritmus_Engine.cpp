@@ -65,8 +65,6 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_repair", "repair", nullptr, &CAlgoritmus::m_nengine_repair),
     EngineInt("m_nengine_carry", "carry", nullptr, &CAlgoritmus::m_nengine_carry),
     EngineInt("m_nengine_teacherday", "teacherday", nullptr, &CAlgoritmus::m_nengine_teacherday),
-    EngineInt("m_nengine_order", "order", nullptr, &CAlgoritmus::m_nengine_order),
-    EngineInt("m_nengine_daychoice", "daychoice", nullptr, &CAlgoritmus::m_nengine_daychoice),
     EngineInt("m_nengine_repairstall", "repairstall", nullptr, &CAlgoritmus::m_nengine_repairstall),
     EngineInt("m_nengine_repairrounds", "repairrounds", nullptr, &CAlgoritmus::m_nengine_repairrounds),
     EngineInt("m_nengine_mrtvost", nullptr, nullptr, &CAlgoritmus::m_nEngine_Mrtvost),

@@ -29,10 +29,6 @@ struct SEngineSettings {
     int m_nengine_carry = 0;       ///< 1: a batch pass starts with the learnt weights of the pass before
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
-    int m_nengine_daychoice =
-        0;  ///< 1: among equally good values, a card prefers the days its teachers' daily minimum needs
-    int m_nengine_order =
-        0;  ///< n > 0: the search order starts with the cards of the busiest teachers and groups, weight n
     int m_nEngine_Mrtvost = 0;
     std::uint8_t m_boptimalizujpozlave = 1;
     int m_bengine_doubleoptimtries = 0;

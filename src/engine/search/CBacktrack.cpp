@@ -1,7 +1,6 @@
 #include "engine/search/CBacktrack.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -15,19 +14,14 @@
 #include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerPlacement.h"
-#include "engine/model/CKartaHelper.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
 #include "engine/model/CParameter.h"
-#include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "engine/model/CUcitelHelper.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "engine/search/MixRandom.h"
-#include "lessons/CHodina.h"
-#include "lessons/CKarta.h"
-#include "records/CUcitel.h"
 
 IMPLEMENT_DYNAMIC(CBacktrack, CObject)
 
@@ -757,7 +751,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
         if (!bRejected) {
             double x = nChange < 0 ? dEpsilon / (1.0 - static_cast<double>(nChange)) : static_cast<double>(nChange) + dEpsilon;
             if (nMode == 1) x = 1.0;
-            dScore = 1.0 / (x + 0.01) + RankRandomPart(pMove, nCounter);
+            dScore = 1.0 / (x + 0.01) + static_cast<double>(MixRandom(m_nSeed, nCounter) % 1000) / 100000.0;
             pMove->m_bRejected = 0;
             pMove->m_nMinTries = nMinTries;
             pMove->m_dScore = dScore;
@@ -801,7 +795,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     parts.resize(static_cast<std::size_t>(nCount));
     double dMaxR = -1.0;
     for (int i = 0; i < nCount; ++i) {
-        const double dR = RankRandomPart(BacktrackMoveAt(moves, i), kBacktrackRankSalt + 1 + i);
+        const double dR = static_cast<double>(MixRandom(m_nSeed, kBacktrackRankSalt + 1 + i) % 1000) / 100000.0;
         parts[static_cast<std::size_t>(i)] = dR;
         dMaxR = std::max(dMaxR, dR);
     }
@@ -857,77 +851,6 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     pFound->m_bRejected = 0;
     pFound->m_dScore = dBest + dFoundR;
     return pFound;
-}
-
-double CBacktrack::RankRandomPart(const CRiesenie* pMove, int nCounter) {
-    const double dDraw = static_cast<double>(MixRandom(m_nSeed, nCounter) % 1000);
-    if (m_pAlgoritmus->m_nengine_daychoice <= 0) return dDraw / 100000.0;
-    const double dGoodness = DayChoiceGoodness(pMove);
-    if (dGoodness < 0.0) return dDraw / 100000.0;
-    return (750.0 * dGoodness + 0.25 * dDraw) / 100000.0;
-}
-
-double CBacktrack::DayChoiceGoodness(const CRiesenie* pMove) {
-    const auto* pSet = DynamicDowncast<CRiesenieParameter>(const_cast<CRiesenie*>(pMove));
-    if (!pSet || pSet->m_nValue < 0) return -1.0;
-    const auto* pVariable = DynamicDowncast<CParameterKartaPozicia>(pSet->m_pParameter);
-    if (!pVariable || !pVariable->m_pKartaHelper || !pVariable->m_pKartaHelper->m_pKarta) return -1.0;
-    const CKartaHelper* pCard = pVariable->m_pKartaHelper;
-    const CHodina* pHodina = pCard->m_pKarta->m_pHodina;
-    int nWeekKey = 0;
-    int nDayKey = 0;
-    int nPeriod = 0;
-    if (!pHodina || !pVariable->Decode(pSet->m_nValue, nWeekKey, nDayKey, nPeriod) || nDayKey == 0) return -1.0;
-    if (!m_bTeacherDayCardsBuilt) {
-        m_bTeacherDayCardsBuilt = true;
-        for (CObject* p : m_pAlgoritmus->m_lstParametre) {
-            const auto* pPosition = DynamicDowncast<CParameterKartaPozicia>(p);
-            if (!pPosition || !pPosition->m_pKartaHelper || !pPosition->m_pKartaHelper->m_pKarta ||
-                !pPosition->m_pKartaHelper->m_pKarta->m_pHodina)
-                continue;
-            for (CObject* pTeacher : pPosition->m_pKartaHelper->m_pKarta->m_pHodina->m_lstUcitelia) {
-                const auto* pUcitel = static_cast<const CUcitel*>(pTeacher);
-                if (pUcitel->m_bPeriodsPerDay && pUcitel->m_nMinPeriodsPerDay > 1)
-                    m_teacherDayCards[pTeacher].push_back(pPosition->m_pKartaHelper);
-            }
-        }
-    }
-    const int nLength = pHodina->m_nLength + 1;
-    double dSum = 0.0;
-    int nTeachers = 0;
-    for (CObject* pTeacher : pHodina->m_lstUcitelia) {
-        const auto it = m_teacherDayCards.find(pTeacher);
-        if (it == m_teacherDayCards.end()) continue;
-        const auto* pUcitel = static_cast<const CUcitel*>(pTeacher);
-        const int nMin = pUcitel->m_nMinPeriodsPerDay;
-        const int nMax = std::max(nMin, pUcitel->m_nMaxPeriodsPerDay);
-        // The teacher's periods on the move's day and the days already opened, without this card;
-        // the days the teacher needs at least: all periods over the daily maximum.
-        int nOnDay = 0;
-        int nOpenDays = 0;
-        int nTotal = 0;
-        for (const CKartaHelper* pOther : it->second) {
-            const int nOtherLength = pOther->m_pKarta->m_pHodina->m_nLength + 1;
-            nTotal += nOtherLength;
-            if (pOther == pCard || pOther->GetDayKey() == 0) continue;
-            nOpenDays |= pOther->GetDayKey();
-            if (pOther->GetDayKey() & nDayKey) nOnDay += nOtherLength;
-        }
-        const int nDaysNeeded = nMax > 0 ? (nTotal + nMax - 1) / nMax : 0;
-        const int nOpen = std::popcount(static_cast<unsigned>(nOpenDays));
-        double dGoodness = 0.0;
-        if (nOnDay + nLength > nMax)
-            dGoodness = 0.0;  // over the maximum: the move breaks the rule anyway
-        else if (nOnDay == 0)
-            dGoodness = nOpen < nDaysNeeded ? 0.85 : 0.1;  // a day the teacher needs, or one more than needed
-        else if (nOnDay < nMin)
-            dGoodness = 0.9 + 0.1 * (1.0 - static_cast<double>(nOnDay) / nMin);  // an open day below the minimum
-        else
-            dGoodness = 0.45;  // a day at its minimum, with room below the maximum
-        dSum += dGoodness;
-        ++nTeachers;
-    }
-    return nTeachers > 0 ? dSum / nTeachers : -1.0;
 }
 
 int CBacktrack::EstimateByVariables() {

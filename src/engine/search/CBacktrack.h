@@ -16,7 +16,6 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/CFastObList.h"
@@ -24,7 +23,6 @@
 #include "platform/CObject.h"
 
 class CCheck;
-class CKartaHelper;
 class CKolizia2;
 class CParameter;
 class CPriebeznyProblem;
@@ -164,16 +162,6 @@ private:
     mutable std::vector<const CCheck*> m_scratchChecks;  ///< reused by EstimateMinTries
     std::vector<double> m_scratchRandomParts;            ///< reused by FindResolvingMove
     int m_nStatThreshold = 0;  ///< the split threshold of 3 slaves in a splittable run; 0 otherwise
-    /// The cards of each teacher with a daily minimum (built on first use with "daychoice").
-    std::unordered_map<const CObject*, std::vector<const CKartaHelper*>> m_teacherDayCards;
-    bool m_bTeacherDayCardsBuilt = false;
-
-    /// A ranked move's random part, below 0.01: the seed's draw for the move's place in the
-    /// list; with "daychoice" three quarters of it come from DayChoiceGoodness where that applies.
-    double RankRandomPart(const CRiesenie* pMove, int nCounter);
-    /// How well the day a move puts a card on suits the card's teachers with a daily minimum
-    /// (0 worst, 1 best, averaged over them); -1 for any other move.
-    double DayChoiceGoodness(const CRiesenie* pMove);
 
     /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).
     int EstimateByAreas(bool bStrict);

@@ -1,21 +1,10 @@
 #include "engine/search/CPriebeznyProblem.h"
 
-#include <algorithm>
-#include <unordered_map>
-#include <utility>
-#include <vector>
-
 #include "engine/expressions/CCheck.h"
 #include "engine/model/CAlgoritmus.h"
-#include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/MixRandom.h"
-#include "lessons/CHodina.h"
-#include "lessons/CKarta.h"
-#include "model/CRok.h"
-#include "records/CSkupina.h"
-#include "records/CTrieda.h"
 
 IMPLEMENT_DYNAMIC(CPriebeznyProblem, CObject)
 
@@ -83,7 +72,7 @@ bool CPriebeznyProblem::Place(CBacktrack& search, int nTries, bool bCompiled, [[
 }
 
 double CPriebeznyProblem::ComputeKey() const {
-    return m_pParameter->m_dPriorita + m_dOrder + m_dBase + m_pParameter->m_dFaktor * m_dMultiplier +
+    return m_pParameter->m_dPriorita + m_dBase + m_pParameter->m_dFaktor * m_dMultiplier +
            static_cast<double>(m_nRand % 10000) / 100000.0;
 }
 
@@ -145,67 +134,6 @@ void CreatePlacementUnits(CAlgoritmus& algoritmus, const CFastObList& parameters
         if (pParameter->IsLocked()) continue;
         new CPriebeznyProblem(pParameter);
     }
-    SetBusyOrder(algoritmus);
-}
-
-namespace {
-
-/// Whether a lesson keeps the group's students busy: it teaches the group, or a group of the
-/// same class in another division (groups of different divisions always share students).
-bool PriebeznyLessonHoldsGroup(const CHodina& hodina, const CSkupina& skupina) {
-    for (CObject* p : hodina.m_lstSkupiny) {
-        const auto* pOther = static_cast<const CSkupina*>(p);
-        if (pOther == &skupina) return true;
-        if (pOther->m_pTrieda == skupina.m_pTrieda && pOther->m_nDelenie != skupina.m_nDelenie) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-void SetBusyOrder(CAlgoritmus& algoritmus) {
-    for (CObject* p : algoritmus.m_lstPriebezneProblemy) static_cast<CPriebeznyProblem*>(p)->m_dOrder = 0.0;
-    CRok* pRok = algoritmus.GetRok();
-    if (algoritmus.m_nengine_order <= 0 || !pRok) return;
-    // Periods per lesson, and the lessons of each class.
-    std::unordered_map<const CHodina*, int> periods;
-    for (CKarta* pKarta : pRok->m_lstKarty)
-        if (pKarta->m_pHodina) periods[pKarta->m_pHodina] += pKarta->m_pHodina->m_nLength + 1;
-    std::unordered_map<const CObject*, std::vector<const CHodina*>> lessonsOfClass;
-    std::unordered_map<const CObject*, double> load;
-    for (const auto& [pHodina, nPeriods] : periods) {
-        for (CObject* pTeacher : pHodina->m_lstUcitelia) load[pTeacher] += nPeriods;
-        for (CObject* p : pHodina->m_lstSkupiny) {
-            auto& lessons = lessonsOfClass[static_cast<const CSkupina*>(p)->m_pTrieda];
-            if (lessons.empty() || lessons.back() != pHodina) lessons.push_back(pHodina);
-        }
-    }
-    const auto groupLoad = [&](const CSkupina* pSkupina) {
-        const auto it = load.find(pSkupina);
-        if (it != load.end()) return it->second;
-        double dPeriods = 0.0;
-        for (const CHodina* pHodina : lessonsOfClass[pSkupina->m_pTrieda])
-            if (PriebeznyLessonHoldsGroup(*pHodina, *pSkupina)) dPeriods += periods[pHodina];
-        load[pSkupina] = dPeriods;
-        return dPeriods;
-    };
-    std::vector<std::pair<CPriebeznyProblem*, double>> busiest;
-    double dMax = 0.0;
-    for (CObject* p : algoritmus.m_lstPriebezneProblemy) {
-        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
-        if (pUnit->m_pParameter->m_nTyp != ParameterTypeKartaPozicia) continue;
-        const auto* pHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
-        const CHodina* pHodina = pHelper && pHelper->m_pKarta ? pHelper->m_pKarta->m_pHodina : nullptr;
-        if (!pHodina) continue;
-        double dBusiest = 0.0;
-        for (CObject* pTeacher : pHodina->m_lstUcitelia) dBusiest = std::max(dBusiest, load[pTeacher]);
-        for (CObject* pGroup : pHodina->m_lstSkupiny)
-            dBusiest = std::max(dBusiest, groupLoad(static_cast<const CSkupina*>(pGroup)));
-        busiest.emplace_back(pUnit, dBusiest);
-        dMax = std::max(dMax, dBusiest);
-    }
-    if (dMax <= 0.0) return;
-    for (const auto& [pUnit, dBusiest] : busiest) pUnit->m_dOrder = algoritmus.m_nengine_order * dBusiest / dMax;
 }
 
 void BuildSearchOrder(CAlgoritmus& algoritmus) {

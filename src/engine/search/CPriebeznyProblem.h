@@ -24,7 +24,7 @@ public:
     CPriebeznyProblem(const CPriebeznyProblem&) = delete;
     CPriebeznyProblem& operator=(const CPriebeznyProblem&) = delete;
 
-    /// p + order + base + f * multiplier + (Rand mod 10000) / 100000, the remainder keeping Rand's sign.
+    /// p + base + f * multiplier + (Rand mod 10000) / 100000, the remainder keeping Rand's sign.
     double ComputeKey() const;
     /// Recomputes and stores the key.
     void UpdateKey() { m_dKey = ComputeKey(); }
@@ -72,20 +72,13 @@ public:
     double m_dSpare = 0.0;
     float m_fCollisionShare = 0.0f;
     double m_dBase = 0.0;
-    double m_dOrder = 0.0;  ///< fixed part of the key: how busy the card's teachers and groups are
     double m_dMultiplier = 0.0;
     double m_dKey = 0.0;
 };
 
 /// Deletes the generator's units and creates one for each variable of the list with no
-/// lock set, in list order. With "order" on, each card's unit gets its busy part of the key
-/// (SetBusyOrder).
+/// lock set, in list order.
 void CreatePlacementUnits(CAlgoritmus& algoritmus, const CFastObList& parameters);
-/// The busy part of each card unit's key: "order" times the largest load among the card's
-/// teachers and groups (the periods of the year's cards they take part in; a group takes part
-/// in its own lessons and in those of its class's other divisions), over the largest load of
-/// any teacher or group. 0 for every unit when "order" is not positive.
-void SetBusyOrder(CAlgoritmus& algoritmus);
 /// Requires every variable that is assigned now, copies the units into the search order,
 /// sorts it, numbers the units (OriginalIndex) and sets the depth to 0.
 void BuildSearchOrder(CAlgoritmus& algoritmus);
