@@ -452,6 +452,7 @@ public:
     /// unit takes the value that ChooseFewestUnits frees, the units taken off for it are
     /// placed again or become pending; the state with the fewest pending units is kept.
     /// Ends at the deadline (steady clock, microseconds; 0: none). True when none is left.
+    /// nRound salts the walk's picks (0: the walk of a single repair).
     bool RepairGivenUp(std::int64_t nDeadlineUs, int nRound = 0);
     /// "repairrounds" repairs of the pass's end, each from the state the placement loop left,
     /// with its own random walk; the best is kept.
