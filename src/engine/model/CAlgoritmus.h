@@ -452,7 +452,11 @@ public:
     /// unit takes the value that ChooseFewestUnits frees, the units taken off for it are
     /// placed again or become pending; the state with the fewest pending units is kept.
     /// Ends at the deadline (steady clock, microseconds; 0: none). True when none is left.
-    bool RepairGivenUp(std::int64_t nDeadlineUs);
+    /// nRound salts the walk's picks (0: the walk of a single repair).
+    bool RepairGivenUp(std::int64_t nDeadlineUs, int nRound = 0);
+    /// "repairrounds" repairs of the pass's end, each from the state the placement loop left,
+    /// with its own random walk; the best is kept.
+    void RepairInRounds(std::int64_t nDeadlineUs);
     /// The variables of the objects a run generates, each once, in list order.
     void CollectRunParameters(const CFastObList& objects, CFastObList& out);
     /// The run's status text (the batch pass counter).

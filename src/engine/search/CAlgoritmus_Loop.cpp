@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -65,8 +66,6 @@ constexpr int kLoopRetryUnitsPerUnit = 200;
 
 /// The repair at a pass's end: for at most so many units given up ("m_nengine_repair" steps each).
 constexpr int kLoopRepairMaxUnits = 24;
-/// Steps after the last time the repair left fewer units pending, before it ends.
-constexpr int kLoopRepairStallSteps = 1500;
 /// The repair's placement budgets as parts of the larger budget ("t2"): a pending unit's first
 /// try (it failed before, and almost always fails again; the rare success needs a few dozen
 /// tries) and the taken-off units' placements (nearly all succeed within ten tries).
@@ -76,6 +75,7 @@ constexpr int kLoopRepairMinBudget = 50;
 /// The repair goes back to its best state when so many more units are pending than there.
 constexpr std::size_t kLoopRepairDrift = 2;
 constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
+constexpr std::int32_t kLoopRepairRoundSalt = 1000003;
 
 /// The units that a move places, moves or kicks out: a kick-out or a value of a variable
 /// names its unit directly. With nDepth above 0 the moves it stands for are followed too: a
@@ -252,7 +252,8 @@ bool CAlgoritmus::RunMainLoop() {
 
     if (!bSkipPlacement && !bAborted && !m_bAbort && !m_bFinish && !m_bStoppedByLimit) {
         const std::int64_t nStart = m_nPassesStartUs > 0 ? m_nPassesStartUs : m_nLoopStartUs;
-        RepairGivenUp(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 : 0);
+        RepairInRounds(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000
+                                                : 0);
     }
     ReportProgress(true);
     if (optimize && !m_bStoppedByLimit && !bAborted && !m_bAbort && !m_bFinish && !bSkipPlacement) {
@@ -664,7 +665,60 @@ void CAlgoritmus::TakeOffUnit(CPriebeznyProblem* pUnit) {
     m_bCollectKolizie = bOldCollect;
 }
 
-bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs) {
+void CAlgoritmus::RepairInRounds(std::int64_t nDeadlineUs) {
+    const auto countGivenUp = [this]() {
+        std::size_t n = 0;
+        for (CObject* p : m_lstSearchOrder) n += static_cast<CPriebeznyProblem*>(p)->m_bMrtvy ? 1 : 0;
+        return n;
+    };
+    const std::size_t nGivenUp = countGivenUp();
+    if (m_nengine_repairrounds <= 1 || nGivenUp == 0 || nGivenUp > static_cast<std::size_t>(kLoopRepairMaxUnits)) {
+        RepairGivenUp(nDeadlineUs);
+        return;
+    }
+    // Each round starts from the state the placement loop left, with the learnt take-off counts
+    // cleared and a walk of its own.
+    CAlgRiesenie loopEnd(this);
+    loopEnd.Capture();
+    std::vector<int> givenUp;
+    for (CObject* p : m_lstSearchOrder) givenUp.push_back(static_cast<CPriebeznyProblem*>(p)->m_bMrtvy);
+    std::unique_ptr<CAlgRiesenie> pBest;
+    std::size_t nBest = nGivenUp + 1;
+    for (int nRound = 0; nRound < m_nengine_repairrounds && !m_bAbort; ++nRound) {
+        if (nDeadlineUs > 0 && LoopNowUs() > nDeadlineUs) break;
+        if (nRound > 0) {
+            loopEnd.Restore();
+            RequireAssignedNow();
+            int i = 0;
+            for (CObject* p : m_lstSearchOrder) {
+                auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+                pUnit->m_bMrtvy = static_cast<std::uint8_t>(givenUp[static_cast<std::size_t>(i++)]);
+                if (pUnit->m_bMrtvy) pUnit->SetRequired(false);
+                pUnit->m_nFewestKicked = 0;
+            }
+        }
+        const bool bDone = RepairGivenUp(nDeadlineUs, nRound);
+        const std::size_t nLeft = countGivenUp();
+        if (nLeft < nBest) {
+            nBest = nLeft;
+            if (!pBest) pBest = std::make_unique<CAlgRiesenie>(this);
+            pBest->Capture();
+        }
+        if (bDone) return;
+    }
+    if (pBest && countGivenUp() > nBest) {
+        pBest->Restore();
+        RequireAssignedNow();
+        for (CObject* p : m_lstSearchOrder) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+            pUnit->m_bMrtvy = pUnit->m_pParameter->GetValue() < 0 ? 1 : 0;
+            if (pUnit->m_bMrtvy) pUnit->SetRequired(false);
+        }
+        ReportProgress(false);
+    }
+}
+
+bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     if ((m_nSearchFlags & RunFlagNoKickOut) || m_nRunMode == 14 || !m_pBacktrack || m_nengine_repair <= 0) return false;
     std::vector<CPriebeznyProblem*> pending;
     for (CObject* p : m_lstSearchOrder) {
@@ -686,10 +740,11 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs) {
     int nStep = 0;
     int nBestStep = 0;
     int nReturns = 0;
-    for (; nStep < nSteps && nStep - nBestStep < kLoopRepairStallSteps && !pending.empty() && !m_bAbort; ++nStep) {
+    for (; nStep < nSteps && nStep - nBestStep < m_nengine_repairstall && !pending.empty() && !m_bAbort; ++nStep) {
         if (nDeadlineUs > 0 && LoopNowUs() > nDeadlineUs) break;
         const std::size_t nPick =
-            static_cast<std::uint32_t>(MixRandom(static_cast<std::int32_t>(m_nSeed), kLoopFewestSalt - 1 - nStep)) %
+            static_cast<std::uint32_t>(MixRandom(static_cast<std::int32_t>(m_nSeed),
+                                                 kLoopFewestSalt - 1 - nStep - nRound * kLoopRepairRoundSalt)) %
             pending.size();
         CPriebeznyProblem* pUnit = pending[nPick];
         std::vector<CPriebeznyProblem*> taken;

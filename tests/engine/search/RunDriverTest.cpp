@@ -430,6 +430,41 @@ TEST(RunDriverRepair, ABatchWritesBackItsBestEndedPassNotItsLast) {
 }  // namespace
 
 namespace {
+TEST(RunDriverRepair, RepairRoundsEachStartFromTheLoopsEndAndKeepTheBest) {
+    // A year that cannot be completed (41 cards a class, 40 positions): the repair never reaches
+    // 0, so every round runs. Round 0 is the one-round repair, so the rounds' best never leaves
+    // more cards than one round (a plain count over the document), and the timetable is sound.
+    const auto run = [](int nSeed, int nRounds, int* pRepairs) {
+        RunTestYear year(41);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok,
+                        "t0=1 t2=1 m_nengine_max_vykop_celkom=0 repairstall=50 repairrounds=" +
+                            std::to_string(nRounds) + " rndseed=" + std::to_string(nSeed),
+                        false, nullptr, false, host.get());
+        EXPECT_FALSE(alg.RunAll());
+        *pRepairs = 0;
+        for (std::size_t n = alg.m_strDeveloperLog.find("repair: "); n != std::string::npos;
+             n = alg.m_strDeveloperLog.find("repair: ", n + 1))
+            ++*pRepairs;
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(AuditFaults(audit), 0);
+        EXPECT_EQ(year.rok.m_lstKarty.GetCount() - audit.nPlaced, alg.m_nUnplaced);
+        return year.rok.m_lstKarty.GetCount() - audit.nPlaced;
+    };
+    for (int nSeed = 1; nSeed <= 6; ++nSeed) {
+        SCOPED_TRACE(nSeed);
+        int nRepairs = 0;
+        const int nOneRound = run(nSeed, 1, &nRepairs);
+        EXPECT_EQ(nRepairs, 1);
+        const int nThreeRounds = run(nSeed, 3, &nRepairs);
+        EXPECT_EQ(nRepairs, 3);
+        EXPECT_GE(nThreeRounds, 4) << "one card of each class has no position";
+        EXPECT_LE(nThreeRounds, nOneRound);
+    }
+}
+}  // namespace
+
+namespace {
 TEST(RunDriverRepair, ABatchNamesThePassItWroteBack) {
     // The same year: a run of three passes names the pass it wrote back, and a run that stops
     // after that pass writes back the same timetable. On some seed the best pass is not the
