@@ -131,6 +131,8 @@ public:
     int GetHash() const override;
     /// The variable's penalty for the value (its compiled form when it has one).
     int QuickCheck() override;
+    /// The variable's answer whether its penalty for the value exceeds the budget.
+    bool QuickCheckExceeds(int nBudget) override;
     bool DoApply(CBacktrack& search) override;
     void DoUndo(CBacktrack& search) override;
 

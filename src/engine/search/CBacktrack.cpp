@@ -719,7 +719,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
         std::int64_t nChange = 0;
         int nMinTries = 0;
         bool bRejected = false;
-        if (pMove->QuickCheck() > nBudget) {
+        if (pMove->QuickCheckExceeds(nBudget)) {
             bRejected = true;
             ++algoritmus.m_nStatMovesQuickRejected;
         } else if (!pMove->m_bDirect) {
@@ -821,7 +821,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         if (!pFound && nTried >= kTriesBeforeRankingAll) return nullptr;
         auto* pMove = BacktrackMoveAt(moves, nIndex);
         if (!pMove->m_bDirect) continue;
-        if (pMove->QuickCheck() > nBudget) continue;
+        if (pMove->QuickCheckExceeds(nBudget)) continue;
         ++nTried;
         if (!pMove->Apply(*this)) continue;
         int nMinTries = 0;

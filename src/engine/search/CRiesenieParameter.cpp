@@ -32,6 +32,13 @@ int CRiesenieParameter::QuickCheck() {
     return pParameter->GetValuePenalty(m_nValue);
 }
 
+bool CRiesenieParameter::QuickCheckExceeds(int nBudget) {
+    auto* pParameter = DynamicDowncast<CParameter>(m_pParameter);
+    if (!pParameter) return 0 > nBudget;
+    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue) > nBudget;
+    return pParameter->ValuePenaltyExceeds(m_nValue, nBudget);
+}
+
 bool CRiesenieParameter::DoApply(CBacktrack& search) {
     auto* pParameter = DynamicDowncast<CParameterNetworkBase>(m_pParameter);
     m_bChanged = 0;
