@@ -281,8 +281,8 @@ int CPlocha::MaxCheckResult(CParameterBase* pVariable, int nTermMask, int nWeekM
     return nResult;
 }
 
-bool CPlocha::AnyCheckResultAbove(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod,
-                                  int nBound) {
+bool CPlocha::AnyCheckResultAbove(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
+                                  int nFirstPeriod, int nBound) {
     if (0 > nBound) return true;
     for (CObject* p : m_PlacementChecks)
         if (static_cast<CCheck*>(p)->CheckPlacement(pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod) > nBound)
