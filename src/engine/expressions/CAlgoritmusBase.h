@@ -77,9 +77,9 @@ public:
     int m_nEngine_JitCompileCountListeners = 50;   ///< listener limit for inlining
     int m_nJit = 1;                                ///< "jit": 1 compile, 0 never
     /// A variable whose collisions the kick-out search ranks is compiled (value nodes and
-    /// penalty test) at its this-many-th ranking: compiling on the first costs more than it
-    /// saves on small schools, where most variables are ranked a few times only.
-    int m_nEngine_JitRankCount = 64;
+    /// penalty test) at its this-many-th ranking: compiling earlier costs more than it saves
+    /// on runs of a few seconds, where most variables are ranked a few dozen times only.
+    int m_nEngine_JitRankCount = 512;
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
 

@@ -281,6 +281,15 @@ int CPlocha::MaxCheckResult(CParameterBase* pVariable, int nTermMask, int nWeekM
     return nResult;
 }
 
+bool CPlocha::AnyCheckResultAbove(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
+                                  int nFirstPeriod, int nBound) {
+    if (0 > nBound) return true;
+    for (CObject* p : m_PlacementChecks)
+        if (static_cast<CCheck*>(p)->CheckPlacement(pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod) > nBound)
+            return true;
+    return false;
+}
+
 void CPlocha::EmitMaxCheckResult(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
                                  SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result) {
     pRoot->AddJitContent(this);

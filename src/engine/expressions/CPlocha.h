@@ -191,6 +191,9 @@ public:
     CCheck* FindCheckByType(int nType, int nSign) const;
     /// The largest placement answer of the placement checks, from 0.
     int MaxCheckResult(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
+    /// MaxCheckResult(...) > nBound, ending at the first placement check whose answer is above.
+    bool AnyCheckResultAbove(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod,
+                             int nBound);
     /// Emits MaxCheckResult: the area joins the root's contents, then each placement check's
     /// compiled test in list order, the largest answer (from 0) into result.
     void EmitMaxCheckResult(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,

@@ -116,7 +116,14 @@ void CKartaPlacementBase::RegisterRoomNode(CScriptObject* pNode) {
 
 IKartaPlacement* KartaPlacementOf(CObject* pSender) {
     if (!pSender) return nullptr;
-    if (pSender->IsKindOf(RUNTIME_CLASS(CKartaPlacementBase))) return static_cast<CKartaPlacementBase*>(pSender);
+    // Every card event of a generator comes from cards of one class: the class found to be a
+    // card last time is known without walking its bases again.
+    thread_local const CRuntimeClass* t_pCardClass = nullptr;
+    const CRuntimeClass* pClass = pSender->GetRuntimeClass();
+    if (pClass == t_pCardClass || pClass->IsDerivedFrom(RUNTIME_CLASS(CKartaPlacementBase))) {
+        t_pCardClass = pClass;
+        return static_cast<CKartaPlacementBase*>(pSender);
+    }
     return dynamic_cast<IKartaPlacement*>(pSender);
 }
 

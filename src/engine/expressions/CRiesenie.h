@@ -36,6 +36,9 @@ public:
     virtual int GetHash() const;
     /// The cheap rejection code of the move (0 accepts); compared with the search budget.
     virtual int QuickCheck();
+    /// QuickCheck() > nBudget, the only question the search asks of it; a move may answer it
+    /// without computing the whole code (the base computes it).
+    virtual bool QuickCheckExceeds(int nBudget) { return QuickCheck() > nBudget; }
     /// Applies the move on the search's path; false when it cannot be applied.
     virtual bool Apply(CBacktrack& search) = 0;
     /// Undoes what a successful Apply did.

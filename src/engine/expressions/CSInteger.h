@@ -273,7 +273,8 @@ inline void CSInteger::ApplyChange(int nIndex, int nDelta) {
         return;
     }
     m_nChangeCount += m_nChangeCount != INT_MAX;
-    if (m_pAlgoritmus) {
+    // The count is compared first: below it (nearly every change) the switches are not read.
+    if (m_pAlgoritmus && m_nChangeCount >= m_pAlgoritmus->m_nEngine_JitCompileCount) {
         const int nCompileAt = m_pAlgoritmus->GetJitCompileCount();
         if (nCompileAt > 0 && m_nChangeCount >= nCompileAt && CompileForChange()) {
             m_pJitCode(nIndex, nDelta);

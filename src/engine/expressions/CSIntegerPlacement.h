@@ -21,6 +21,7 @@
 #include "engine/expressions/CSInteger.h"
 
 class IHodinaPlacement;
+class CParameterNetworkBase;
 
 /// A card's placement: the positions it covers. Read from the card when it is placed and
 /// kept by the nodes that count it, so that taking it away withdraws exactly what was added.
@@ -131,6 +132,8 @@ public:
     int GetHash() const override;
     /// The variable's penalty for the value (its compiled form when it has one).
     int QuickCheck() override;
+    /// The variable's answer whether its penalty for the value exceeds the budget.
+    bool QuickCheckExceeds(int nBudget) override;
     bool DoApply(CBacktrack& search) override;
     void DoUndo(CBacktrack& search) override;
 
@@ -140,6 +143,10 @@ public:
     int m_nPrevious = -1;       ///< the variable's value before DoApply
     std::uint8_t m_bChanged = 0;     ///< DoApply changed the value (and pushed the variable)
     std::uint8_t m_bLockedHere = 0;  ///< DoApply set the variable's move lock
+    /// What the variable is, found on the first quick check (the search asks it of every
+    /// ranked move): 0 not known yet, 1 a generator variable, 2 another object.
+    std::uint8_t m_nVariableKind = 0;
+    CParameterNetworkBase* m_pApplied = nullptr;  ///< the variable DoApply set (DoUndo's)
 };
 
 /// A new unassigning move of the variable (from the thread's free list).

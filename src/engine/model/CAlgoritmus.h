@@ -514,6 +514,8 @@ public:
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)
     std::int64_t m_nLoopStartUs = 0;     ///< steady clock at the main loop's start (microseconds)
+    /// Steady clock of the last count of violated checks in a progress report (microseconds).
+    std::int64_t m_nViolatedCountedUs = 0;
     /// Steady clock at the start of the run's first pass (microseconds): "stoptime" bounds the
     /// whole run, not each pass; 0 outside a run (the loop's own start counts then).
     std::int64_t m_nPassesStartUs = 0;

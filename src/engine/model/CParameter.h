@@ -75,6 +75,9 @@ public:
     virtual void ApplyToDocument(int nValue);
     /// The rejection code of a tentative value (0 accepts); base 0.
     virtual int GetValuePenalty(int nValue);
+    /// GetValuePenalty(nValue) > nBound; a kind may stop at the first test above the bound
+    /// (the base computes the whole penalty).
+    virtual bool ValuePenaltyExceeds(int nValue, int nBound) { return GetValuePenalty(nValue) > nBound; }
     /// The document object the variable is about; base the helper's.
     virtual CObject* GetObject() const;
     /// Marks a value for the developer views; base nothing.

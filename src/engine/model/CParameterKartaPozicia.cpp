@@ -123,6 +123,37 @@ int CParameterKartaPozicia::GetValuePenalty(int nValue) {
     return nResult;
 }
 
+bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
+    // The penalty is the largest of the answers below, from 0: it exceeds the bound as soon
+    // as one answer does, and the search's rejections are mostly decided by the first areas.
+    if (m_nValue >= 0 || nValue < 0) return 0 > nBound;
+    CHodinaHelper* pHodina = m_pKartaHelper->m_pHodinaHelper;
+    if (pHodina->m_nCount > 1) {
+        for (CObject* p : pHodina->m_Karty) {
+            auto* pOther = static_cast<CKartaHelper*>(p);
+            if (pOther != m_pKartaHelper && pOther->m_pPozicia && pOther->m_pPozicia->GetValue() == nValue)
+                return 1000003 > nBound;
+        }
+    }
+    const int nTerm = pHodina->m_nTerm;
+    if (nTerm == 0) return 0 > nBound;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!Decode(nValue, nWeekKey, nDayKey, nPeriod)) return 0 > nBound;
+    if (0 > nBound) return true;
+    for (CObject* p : pHodina->m_PlacementPlochy)
+        if (static_cast<CPlocha*>(p)->AnyCheckResultAbove(this, nTerm, nWeekKey, nDayKey, nPeriod, nBound)) return true;
+    for (int i = m_pKartaHelper->m_nRoomSlotCount - 1; i >= 0; --i) {
+        CUcebnaHelper* pUcebna = m_pKartaHelper->GetRoom(i);
+        if (!pUcebna) continue;
+        if (CPlocha* pPlocha = pUcebna->GetOwnPlocha();
+            pPlocha && pPlocha->AnyCheckResultAbove(this, nTerm, nWeekKey, nDayKey, nPeriod, nBound))
+            return true;
+    }
+    return false;
+}
+
 std::string CParameterKartaPozicia::GetValueText(int nValue) const {
     int nWeekKey = 0;
     int nDayKey = 0;

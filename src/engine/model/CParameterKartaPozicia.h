@@ -30,6 +30,8 @@ public:
     /// holds the value; 0 while the lesson has no term; otherwise the largest placement answer
     /// of the lesson's quick-check areas and of the current rooms' areas.
     int GetValuePenalty(int nValue) override;
+    /// GetValuePenalty's tests in the same order, ending at the first answer above the bound.
+    bool ValuePenaltyExceeds(int nValue, int nBound) override;
     /// "neumiestnena", or week name ":" day name ":" period; then "(" value ")".
     std::string GetValueText(int nValue) const override;
     /// Adds the card's length at its day and start period to an analysis node (0 classes,

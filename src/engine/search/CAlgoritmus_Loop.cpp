@@ -34,6 +34,10 @@
 
 namespace {
 
+/// The shortest time between two counts of the violated checks in progress reports that are
+/// not final (microseconds): a progress display reads them a few times a second.
+constexpr std::int64_t kLoopViolatedCountUs = 100000;
+
 /// The steady clock in microseconds: a limit of 0 seconds is passed as soon as any time has.
 std::int64_t LoopNowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -128,6 +132,7 @@ void LoopCollectCollidingUnits(const CFastObList& moves, const std::unordered_ma
 bool CAlgoritmus::RunMainLoop() {
     const bool bSkipPlacement = (m_nSearchFlags & RunFlagNoPlacement) != 0;
     m_nLoopStartUs = LoopNowUs();
+    m_nViolatedCountedUs = 0;
     m_nRandomCounter = 0x3c5da636;
     m_bStoppedByLimit = false;
 
@@ -811,7 +816,15 @@ void CAlgoritmus::ReportProgress(bool bFinal) {
     }
     m_nUnplaced = nUnplaced;
     m_nRelaxLevel = 0;
-    CountViolatedChecks();
+    // Counting the violated checks walks every check of the model; the count is shown, and read
+    // by the batch's comparison of passes after a final report. Between final reports it is
+    // counted at most every kLoopViolatedCountUs: a long kick-out walk reports after every
+    // successful step, and the walk over the checks used to cost 2-3 % of a run.
+    const std::int64_t nNow = LoopNowUs();
+    if (bFinal || nNow - m_nViolatedCountedUs >= kLoopViolatedCountUs) {
+        CountViolatedChecks();
+        m_nViolatedCountedUs = nNow;
+    }
     if (m_bBestShown) return;
     ShowFigure(m_nReportedUnplaced, m_nUnplaced);
     ShowFigure(m_nReportedViolated, m_nViolated);

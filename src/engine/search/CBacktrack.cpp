@@ -719,7 +719,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
         std::int64_t nChange = 0;
         int nMinTries = 0;
         bool bRejected = false;
-        if (pMove->QuickCheck() > nBudget) {
+        if (pMove->QuickCheckExceeds(nBudget)) {
             bRejected = true;
             ++algoritmus.m_nStatMovesQuickRejected;
         } else if (!pMove->m_bDirect) {
@@ -731,18 +731,23 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             if (!pMove->Apply(*this)) {
                 bRejected = true;
             } else {
-                if (nVersion == 4)
+                // The default estimate's walk gives the summed violation as well.
+                std::int64_t nTotal = 0;
+                bool bTotalKnown = false;
+                if (nVersion == 4) {
                     nMinTries = EstimateMinTriesByAreasStrict();
-                else if (nVersion == 3)
+                } else if (nVersion == 3) {
                     nMinTries = EstimateMinTriesByAreas();
-                else if (nVersion == 2)
+                } else if (nVersion == 2) {
                     nMinTries = EstimateByVariables();
-                else
-                    nMinTries = EstimateDefaultOrReject();
+                } else {
+                    nMinTries = EstimateDefaultOrRejectWithTotal(nTotal);
+                    bTotalKnown = true;
+                }
                 if (nMinTries >= kImpossibleTries)
                     bRejected = true;
                 else
-                    nChange = TotalViolation() - nBefore;
+                    nChange = (bTotalKnown ? nTotal : TotalViolation()) - nBefore;
                 pMove->Undo(*this);
                 if (!bRejected && nChange < 0) bImproved = true;
             }
@@ -821,19 +826,23 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         if (!pFound && nTried >= kTriesBeforeRankingAll) return nullptr;
         auto* pMove = BacktrackMoveAt(moves, nIndex);
         if (!pMove->m_bDirect) continue;
-        if (pMove->QuickCheck() > nBudget) continue;
+        if (pMove->QuickCheckExceeds(nBudget)) continue;
         ++nTried;
         if (!pMove->Apply(*this)) continue;
         int nMinTries = 0;
-        if (nVersion == 4)
+        std::int64_t nTotal = 0;
+        bool bTotalKnown = false;
+        if (nVersion == 4) {
             nMinTries = EstimateMinTriesByAreasStrict();
-        else if (nVersion == 3)
+        } else if (nVersion == 3) {
             nMinTries = EstimateMinTriesByAreas();
-        else if (nVersion == 2)
+        } else if (nVersion == 2) {
             nMinTries = EstimateByVariables();
-        else
-            nMinTries = EstimateDefaultOrReject();
-        const bool bResolves = nMinTries < kImpossibleTries && TotalViolation() == 0;
+        } else {
+            nMinTries = EstimateDefaultOrRejectWithTotal(nTotal);
+            bTotalKnown = true;
+        }
+        const bool bResolves = nMinTries < kImpossibleTries && (bTotalKnown ? nTotal : TotalViolation()) == 0;
         pMove->Undo(*this);
         if (!bResolves) continue;
         // Two moves that remove every violation with the same random part: their order is the sort's.
@@ -870,7 +879,7 @@ int CBacktrack::EstimateByVariables() {
     return n + (bOther ? 2 : 0);
 }
 
-int CBacktrack::EstimateDefaultOrReject() {
+int CBacktrack::EstimateDefaultOrRejectWithTotal(std::int64_t& nTotal) {
     const bool bModeZero = m_pAlgoritmus->m_nBacktrackMode == 0;
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
@@ -880,7 +889,27 @@ int CBacktrack::EstimateDefaultOrReject() {
             return kImpossibleTries;
         if (bModeZero && BacktrackIsHopelessType8(pCheck)) return kImpossibleTries;
     }
-    return EstimateMinTries();
+    // EstimateMinTries and TotalViolation in one walk.
+    int nEstimate = 0;
+    nTotal = 0;
+    std::vector<const CCheck*>& walked = m_scratchChecks;
+    walked.clear();
+    for (CObject* pObject : m_lstKolizie) {
+        const auto* pRecord = static_cast<const CKolizia2*>(pObject);
+        const std::int64_t nExcess = GetExcess(pRecord);
+        nTotal += nExcess;
+        if (!pRecord->m_pCheck || nExcess <= 0) continue;
+        bool bAlike = false;
+        for (const CCheck* pEarlier : walked)
+            if (BacktrackChecksAlike(pRecord->m_pCheck, pEarlier)) {
+                bAlike = true;
+                break;
+            }
+        walked.push_back(pRecord->m_pCheck);
+        if (!bAlike) nEstimate += pRecord->m_pCheck->m_pPriebeznyProblem ? 1 : 2;
+    }
+    if (m_pCurrent && !m_lstKolizie.Contains(m_pCurrent)) nTotal += GetExcess(m_pCurrent);
+    return nEstimate;
 }
 
 bool CBacktrack::RecordSolution() {

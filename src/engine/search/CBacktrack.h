@@ -167,8 +167,10 @@ private:
     int EstimateByAreas(bool bStrict);
     /// Violated parameter records, plus 2 when another violated record with a check exists.
     int EstimateByVariables();
-    /// The default estimate, or kImpossibleTries for a record no move can ever satisfy.
-    int EstimateDefaultOrReject();
+    /// The default estimate (EstimateMinTries), or kImpossibleTries for a record no move can
+    /// ever satisfy; when it does not reject, TotalViolation into nTotal from the same walk over
+    /// the collisions (each record's excess read once).
+    int EstimateDefaultOrRejectWithTotal(std::int64_t& nTotal);
     /// The solution from the changed variables, each once in first-change order.
     void RebuildSolution();
     /// Run mode 13: the position analysis after a card position was tried.

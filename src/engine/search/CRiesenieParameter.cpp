@@ -25,15 +25,34 @@ int CRiesenieParameter::GetHash() const {
     return static_cast<int>(((nValue << 3) ^ nVariable) << 8);
 }
 
+namespace {
+
+/// The move's variable as a generator variable, or null; the runtime-class test is made
+/// once per move.
+CParameter* RiesenieParameterVariable(CRiesenieParameter& move) {
+    if (move.m_nVariableKind == 0) move.m_nVariableKind = DynamicDowncast<CParameter>(move.m_pParameter) ? 1 : 2;
+    return move.m_nVariableKind == 1 ? static_cast<CParameter*>(move.m_pParameter) : nullptr;
+}
+
+}  // namespace
+
 int CRiesenieParameter::QuickCheck() {
-    auto* pParameter = DynamicDowncast<CParameter>(m_pParameter);
+    auto* pParameter = RiesenieParameterVariable(*this);
     if (!pParameter) return 0;
     if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue);
     return pParameter->GetValuePenalty(m_nValue);
 }
 
+bool CRiesenieParameter::QuickCheckExceeds(int nBudget) {
+    auto* pParameter = RiesenieParameterVariable(*this);
+    if (!pParameter) return 0 > nBudget;
+    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue) > nBudget;
+    return pParameter->ValuePenaltyExceeds(m_nValue, nBudget);
+}
+
 bool CRiesenieParameter::DoApply(CBacktrack& search) {
     auto* pParameter = DynamicDowncast<CParameterNetworkBase>(m_pParameter);
+    m_pApplied = pParameter;
     m_bChanged = 0;
     m_bLockedHere = 0;
     if (!pParameter) return false;
@@ -52,7 +71,8 @@ bool CRiesenieParameter::DoApply(CBacktrack& search) {
 }
 
 void CRiesenieParameter::DoUndo(CBacktrack& search) {
-    auto* pParameter = DynamicDowncast<CParameterNetworkBase>(m_pParameter);
+    // DoApply's variable: without an apply the flags are clear and nothing is undone.
+    CParameterNetworkBase* pParameter = m_pApplied;
     if (!pParameter) return;
     if (m_bChanged && !search.m_lstChanged.IsEmpty()) search.m_lstChanged.RemoveAt(search.m_lstChanged.GetCount() - 1);
     // Only the lock this move set: an outer move's lock on the same variable stays.

@@ -16,6 +16,7 @@
 #include "../constraints/GenerateYear.h"
 #include "document/CPuxDoc.h"
 #include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/expressions/CSJitAsmCompiler.h"
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
@@ -183,6 +184,46 @@ TEST(CompiledSearch, CompiledPenaltyAnswersAsTheInterpretedTest) {
     EXPECT_GT(nObjections, 0) << "the comparison met objections";
     EXPECT_GT(nFirm, 0) << "and firm ones";
     EXPECT_GT(nCompared, 10000);
+    doc.OnCloseDocument();
+}
+
+// The search asks only whether a move's penalty exceeds its budget; the variable answers it
+// test by test and stops at the first answer above. The verdict must be the penalty's, for
+// every value and for budgets at and around each answer the tests give.
+TEST(CompiledSearch, PenaltyVerdictAgainstABudgetIsTheWholePenaltys) {
+    CPuxDoc doc;
+    ASSERT_TRUE(doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string())) << doc.GetLastError();
+    auto pHost = CompiledSearchHost();
+    int nCompared = 0;
+    int nAbove = 0;
+    pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), 7, "jit=0", [&](CAlgoritmus& alg) {
+        std::vector<CParameterKartaPozicia*> variables;
+        for (CObject* p : alg.m_lstParametre)
+            if (auto* pVariable = DynamicDowncast<CParameterKartaPozicia>(p); pVariable && pVariable->IsFree())
+                variables.push_back(pVariable);
+        ASSERT_FALSE(variables.empty());
+        std::vector<std::pair<CParameterKartaPozicia*, int>> taken;
+        for (std::size_t i = 0; i < variables.size(); i += 3) {
+            taken.emplace_back(variables[i], variables[i]->GetValue());
+            variables[i]->SetValue(-1);
+        }
+        for (CParameterKartaPozicia* pVariable : variables) {
+            for (int v = -1; v <= pVariable->GetValueCount(); ++v) {
+                const int nPenalty = pVariable->GetValuePenalty(v);
+                for (int nBound : {-1, 0, 1, 2, 3, 150, 1000001, 1000002, 1000003, nPenalty - 1, nPenalty}) {
+                    ASSERT_EQ(pVariable->ValuePenaltyExceeds(v, nBound), nPenalty > nBound)
+                        << pVariable->m_sName << " value " << v << " bound " << nBound;
+                    ++nCompared;
+                    nAbove += nPenalty > nBound && nBound >= 0 ? 1 : 0;
+                }
+                CRiesenieParameter move(pVariable, v);
+                EXPECT_EQ(move.QuickCheckExceeds(99), move.QuickCheck() > 99);
+            }
+        }
+        for (auto& [pVariable, nValue] : taken) pVariable->SetValue(nValue);
+    });
+    EXPECT_GT(nAbove, 1000) << "the values met objections above a budget";
+    EXPECT_GT(nCompared, 100000);
     doc.OnCloseDocument();
 }
 
