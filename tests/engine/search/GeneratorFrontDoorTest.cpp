@@ -281,4 +281,48 @@ TEST(GeneratorFrontDoor, PassesSideBySideWithoutAFreeCoreKeepTheBestEndedPass) {
     }
 }
 
+TEST(GeneratorFrontDoor, OneThreadBatchNamesTheWrittenBackPassWithItsTriesAndTheWholeRunsTime) {
+    // Every pass fails on this year; with a pass budget the result is the pass with the fewest
+    // cards left, often an earlier one. Its tries are the ones a run that stops after that pass
+    // reports (that run's last pass is the same pass: the passes do not depend on the budget),
+    // and the time is the whole run's, every pass included, not the last pass's clock.
+    const auto run = [](int nSeed, int nPasses, std::int64_t* pWallMs) {
+        auto host = MakeQuietHost();
+        RunTestYear year(44);
+        year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 4);
+        SGenerateRequest request;
+        request.m_pRok = &year.rok;
+        request.m_pHost = host.get();
+        request.m_strEngineText =
+            "t0=1 t2=1 m_nengine_max_vykop_celkom=5 batchmode=1 "
+            "m_nengine_batchmode_maxstagnacia=" +
+            std::to_string(nPasses) + " rndseed=" + std::to_string(nSeed);
+        request.m_nThreads = 1;
+        const auto start = std::chrono::steady_clock::now();
+        const SGenerateResult result = Generate(request);
+        if (pWallMs)
+            *pWallMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_FALSE(result.m_bSucceeded);
+        return result;
+    };
+    constexpr int kPasses = 6;
+    // Seed 29 writes back its fifth pass; the others are looked at when a change of the search
+    // moves that.
+    int nFound = 0;
+    for (int nTry = 0; nTry <= 40 && nFound == 0; ++nTry) {
+        const int nSeed = nTry == 0 ? 29 : nTry;
+        std::int64_t nWallMs = 0;
+        const SGenerateResult result = run(nSeed, kPasses, &nWallMs);
+        EXPECT_LE(result.m_nTimeMs, nWallMs + 1);
+        EXPECT_GE(result.m_nTimeMs * 10, nWallMs * 9) << "the time of the whole run, seed " << nSeed;
+        if (result.m_nWinningPass >= kPasses - 1) continue;
+        ++nFound;
+        const SGenerateResult alone = run(nSeed, result.m_nWinningPass + 1, nullptr);
+        EXPECT_EQ(alone.m_nWinningPass, result.m_nWinningPass) << nSeed;
+        EXPECT_EQ(alone.m_nPlaced, result.m_nPlaced) << nSeed;
+        EXPECT_EQ(alone.m_nTries, result.m_nTries) << "the tries of the pass written back, seed " << nSeed;
+    }
+    EXPECT_EQ(nFound, 1) << "no seed among 1-40 writes back an earlier pass";
+}
 }  // namespace
