@@ -172,14 +172,17 @@ private:
 
 TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountConfirms) {
     // One thread, four threads on an idle machine (up to three helpers; a first pass that
-    // completes within the helpers' grace time runs alone), four threads where no core is free
-    // (no helper: the run of one thread).
+    // completes within the helpers' grace time runs alone), four threads whose helpers start at
+    // once (forked in the middle of the first pass, which each of them stops), four threads
+    // where no core is free (no helper: the run of one thread).
     struct SCase {
         int nThreads;
         int nFreeCores;
+        int nMinHelpers;
         int nMaxHelpers;
+        const char* pszText;
     };
-    const SCase cases[] = {{1, 8, 0}, {4, 8, 3}, {4, 0, 0}};
+    const SCase cases[] = {{1, 8, 0, 0, ""}, {4, 8, 0, 3, ""}, {4, 8, 3, 3, " helperstart=0"}, {4, 0, 0, 0, ""}};
     for (const int nSeed : {3, 4}) {
         std::vector<std::tuple<bool, int, int>> onOneThread;
         for (const SCase& c : cases) {
@@ -189,15 +192,16 @@ TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountCo
             SGenerateRequest request;
             request.m_pRok = &year.rok;
             request.m_pHost = host.get();
-            request.m_strEngineText = "rndseed=" + std::to_string(nSeed) + " batchmode=1";
+            request.m_strEngineText = "rndseed=" + std::to_string(nSeed) + " batchmode=1" + c.pszText;
             request.m_nThreads = c.nThreads;
             request.m_bPassesSideBySide = true;
             const SGenerateResult result = Generate(request);
-            EXPECT_TRUE(result.m_bSucceeded) << c.nThreads << " " << c.nFreeCores;
+            EXPECT_TRUE(result.m_bSucceeded) << c.nThreads << " " << c.nFreeCores << c.pszText;
+            EXPECT_GE(result.m_nHelpers, c.nMinHelpers);
             EXPECT_LE(result.m_nHelpers, c.nMaxHelpers);
             EXPECT_EQ(PlacedCards(year.rok), year.rok.m_lstKarty.GetCount());
             EXPECT_EQ(result.m_nPlaced, year.rok.m_lstKarty.GetCount());
-            EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0) << c.nThreads << " " << c.nFreeCores;
+            EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0) << c.nThreads << " " << c.nFreeCores << c.pszText;
             if (c.nMaxHelpers == 0) {
                 // Without helpers the timetable is the one of one thread, every time.
                 if (onOneThread.empty()) onOneThread = CardPlaces(year.rok);
