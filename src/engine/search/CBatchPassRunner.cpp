@@ -34,10 +34,12 @@ namespace {
 /// Passes of batch mode 1 when no pass budget is set (the run driver's own cap).
 constexpr int kPassRunnerPassCap = 100;
 
-/// How long the caller's first pass runs alone, unless it fails before: most schools that
-/// complete at all complete in their first pass, and a pass that ends within this time never
-/// pays for the helpers' page copies.
-constexpr int kPassRunnerHelperGraceMs = 300;
+/// How long the caller's first pass runs alone, unless it fails before: about what starting the
+/// helpers costs (each copies the pages it shares with the caller, 40-100 ms for a process of
+/// 16-75 MB on a virtual machine whose page copies are slow, and the caller's pass pays faults
+/// meanwhile). A pass that ends within this time never pays for them; a longer one has paid at
+/// most as much again by waiting (the rule of renting until the rent reaches the price).
+constexpr int kPassRunnerHelperGraceMs = 100;
 
 std::int64_t PassRunnerNowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -202,17 +204,7 @@ void CBatchPassRunner::Run() {
     SPassResult* pOwnBest = nullptr;
     for (int nPass = 0; nPass < m_nMaxPasses; nPass += m_nWorkers) {
         m_nCallerPass = nPass;
-        try {
-            bOwnComplete = RunOnePass(nPass);
-        } catch (...) {
-            if (m_nHelperNumber > 0) _exit(1);
-            throw;
-        }
-        // A helper forked during this pass has stopped it and now runs passes of its own.
-        if (m_nHelperNumber > 0) {
-            const SHelper& own = m_helpers[static_cast<std::size_t>(m_nHelperNumber - 1)];
-            HelperMain(m_nFirstHelperPass + m_nHelperNumber, own.pShared, own.nWriteFd);
-        }
+        bOwnComplete = RunOnePass(nPass);
         ++m_nPassesRun;
         nOwnLast = nPass;
         if (!bOwnComplete && !m_alg.m_bStoppedByLimit && !m_alg.m_bAbort &&
@@ -345,8 +337,9 @@ void CBatchPassRunner::Reached() {
         const pid_t nPid = fork();
         if (nPid == 0) {
             // A helper: it ends with the caller, holds only its own pipe end, takes a compiler
-            // of its own (the compiled code's memory is shared with the caller) and stops the
-            // pass it was forked in. Nothing of the caller's lock or threads is used from here.
+            // of its own (the compiled code's memory is shared with the caller) and leaves the
+            // pass it was forked in where it stands: its passes start from here and it never
+            // returns into that pass (nothing of the caller's lock or threads is used either).
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != nParent) _exit(1);
             for (std::size_t k = 0; k < m_helpers.size(); ++k) {
@@ -354,11 +347,17 @@ void CBatchPassRunner::Reached() {
                 m_helpers[k].nReadFd = -1;
                 if (k != j && m_helpers[k].nWriteFd >= 0) close(m_helpers[k].nWriteFd);
             }
+            // "busycores=2" (measuring only): a session of its own, which a scheduler that
+            // shares the cores by session (autogroups) gives a share of its own, as a helper
+            // on a free core of an idle machine has.
+            if (m_alg.m_nEngineBusyCores >= 2) setsid();
             m_nHelperNumber = static_cast<int>(j) + 1;
+            // Its own copy of every page it shares with the caller, in one call per run of pages,
+            // before its passes write to them one fault at a time.
+            PassRunnerTakeOwnPages();
             if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
             m_alg.m_pSafePoint = nullptr;
-            m_alg.m_bAbort = true;
-            return;
+            HelperMain(m_nFirstHelperPass + m_nHelperNumber, m_helpers[j].pShared, m_helpers[j].nWriteFd);
         }
         if (nPid < 0) break;
         m_helpers[j].nPid = nPid;
@@ -380,7 +379,6 @@ void CBatchPassRunner::Reached() {
 
 void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd) {
     int nExit = 1;
-    PassRunnerTakeOwnPages();
     m_alg.m_bAbort = false;
     try {
         bool bHeld = false;

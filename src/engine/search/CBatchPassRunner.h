@@ -8,7 +8,8 @@
 // pass has failed), the caller forks the N - 1 helpers at the next point of its placement loop
 // where the model is whole (CRunSafePoint): each helper is a copy of the process whose pages the
 // system copies only when one side writes to them, so nothing is read or built again. A helper
-// stops the pass it was forked in and starts passes of its own from the model as built: with
+// leaves the pass it was forked in and starts passes of its own (each pass starts from the
+// values the document holds, as every pass does): with
 // the caller at pass p, helper j runs passes p + j, p + j + N, ...; the caller goes on with p,
 // then p + N, p + 2N, ... The first pass that places everything wins and ends the others: a
 // helper's winning values come back through shared memory and are written into the caller's
@@ -77,8 +78,8 @@ private:
     /// Makes the helpers' shared memory and pipes; nothing when any of it fails.
     void PrepareHelpers(int nHelpers);
     /// The caller's placement loop at a point where the model is whole, with the helpers due:
-    /// forks them. In a helper the pass it was forked in stops (the run's loop then takes the
-    /// helper to HelperMain).
+    /// forks them. A helper goes on in HelperMain from there and never returns into the pass
+    /// it was forked in.
     void Reached() override;
     /// In a helper process: runs passes nFirst, nFirst + m_nWorkers, ... and leaves the one that
     /// ends its share of the run in the shared memory. Never returns.
