@@ -352,11 +352,16 @@ void CBatchPassRunner::Reached() {
             // on a free core of an idle machine has.
             if (m_alg.m_nEngineBusyCores >= 2) setsid();
             m_nHelperNumber = static_cast<int>(j) + 1;
-            // Its own copy of every page it shares with the caller, in one call per run of pages,
-            // before its passes write to them one fault at a time.
-            PassRunnerTakeOwnPages();
-            if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
             m_alg.m_pSafePoint = nullptr;
+            try {
+                // Its own copy of every page it shares with the caller, in one call per run of
+                // pages, before its passes write to them one fault at a time.
+                PassRunnerTakeOwnPages();
+                if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
+            } catch (...) {
+                // Never back into the caller's pass: a copy of it would go on as the caller.
+                _exit(1);
+            }
             HelperMain(m_nFirstHelperPass + m_nHelperNumber, m_helpers[j].pShared, m_helpers[j].nWriteFd);
         }
         if (nPid < 0) break;
