@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "RunTestYear.h"
 #include "engine/Generator.h"
@@ -329,4 +332,41 @@ TEST(GeneratorFrontDoor, OneThreadBatchNamesTheWrittenBackPassWithItsTriesAndThe
     }
     EXPECT_EQ(nFound, 1) << "no seed among 1-40 writes back an earlier pass";
 }
+TEST(GeneratorFrontDoor, PassesSideBySideStoppedFromOutsideEndWithEveryHelperGone) {
+    // Helpers forked at once in a batch of failing passes; another thread stops the run. The run
+    // ends, every helper process is gone (none left to reap), and the document holds a whole
+    // pass's cards with nothing double booked.
+    CFrontDoorFreeCores freeCores(8);
+    auto host = MakeQuietHost();
+    RunTestYear year(44);
+    year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 4);
+    SGenerateRequest request;
+    request.m_pRok = &year.rok;
+    request.m_pHost = host.get();
+    request.m_strEngineText = "rndseed=5 batchmode=1 m_nengine_batchmode_maxstagnacia=100000 helperstart=0";
+    request.m_nThreads = 3;
+    request.m_bPassesSideBySide = true;
+    CGeneration generation(request);
+    SGenerateResult result;
+    std::atomic<bool> bDone{false};
+    std::thread worker([&] {
+        result = generation.Run();
+        bDone = true;
+    });
+    SGeneratorFigures figures;
+    while (!generation.ReadFigures(figures)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    generation.Stop();
+    for (int i = 0; i < 1000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(bDone) << "the stopped run did not end within 10 s";
+    worker.join();
+    EXPECT_EQ(result.m_nHelpers, 2);
+    EXPECT_FALSE(result.m_bSucceeded);
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
+    EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+}
+
 }  // namespace
