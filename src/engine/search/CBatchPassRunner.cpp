@@ -71,8 +71,8 @@ int PassRunnerProcsRunning() {
 /// and each first write then costs a fault that copies one small page (the batch heap's huge
 /// pages are split for it). Taking a copy of every resident private page in one call per run of
 /// pages is far cheaper than the faults one by one. Best effort: a kernel without the call
-/// leaves the faults as they were.
-void PassRunnerTakeOwnPages() {
+/// leaves the faults as they were. Stops between two runs of pages once pStop is set.
+void PassRunnerTakeOwnPages(const std::atomic<bool>* pStop = nullptr) {
 #if defined(MADV_POPULATE_WRITE)
     std::ifstream maps("/proc/self/maps");
     std::string strLine;
@@ -84,21 +84,27 @@ void PassRunnerTakeOwnPages() {
         char aPerms[5] = {};
         if (std::sscanf(strLine.c_str(), "%lx-%lx %4s", &nFrom, &nTo, aPerms) != 3) continue;
         if (aPerms[0] != 'r' || aPerms[1] != 'w' || aPerms[3] != 'p' || nTo <= nFrom) continue;
-        const std::size_t nPages = (nTo - nFrom) / nPage;
-        resident.assign(nPages, 0);
-        if (mincore(reinterpret_cast<void*>(nFrom), nTo - nFrom, resident.data()) != 0) continue;
-        std::size_t i = 0;
-        while (i < nPages) {
-            if (!(resident[i] & 1)) {
-                ++i;
-                continue;
+        // A window at a time: a mapping may be reserved far larger than it is used (an
+        // address sanitizer's shadow), and the residency list stays small.
+        constexpr std::size_t kWindowPages = 16384;
+        for (unsigned long nWindow = nFrom; nWindow < nTo; nWindow += kWindowPages * nPage) {
+            const std::size_t nPages = std::min<std::size_t>(kWindowPages, (nTo - nWindow) / nPage);
+            resident.assign(nPages, 0);
+            if (mincore(reinterpret_cast<void*>(nWindow), nPages * nPage, resident.data()) != 0) break;
+            std::size_t i = 0;
+            while (i < nPages) {
+                if (pStop && pStop->load(std::memory_order_relaxed)) return;
+                if (!(resident[i] & 1)) {
+                    ++i;
+                    continue;
+                }
+                std::size_t j = i;
+                while (j < nPages && (resident[j] & 1)) ++j;
+                if (madvise(reinterpret_cast<void*>(nWindow + i * nPage), (j - i) * nPage, MADV_POPULATE_WRITE) != 0 &&
+                    errno == EINVAL)
+                    return;
+                i = j;
             }
-            std::size_t j = i;
-            while (j < nPages && (resident[j] & 1)) ++j;
-            if (madvise(reinterpret_cast<void*>(nFrom + i * nPage), (j - i) * nPage, MADV_POPULATE_WRITE) != 0 &&
-                errno == EINVAL)
-                return;
-            i = j;
         }
     }
 #endif
@@ -227,6 +233,7 @@ void CBatchPassRunner::Run() {
     }
     m_alg.m_pSafePoint = nullptr;
     m_bDue.store(false);
+    m_bCallerEnded.store(true);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bCallerDone = true;
@@ -451,8 +458,9 @@ void CBatchPassRunner::WatchHelpers() {
         m_callerChanged.wait(lock, [this] { return m_bCallerDone || m_bForked; });
         if (!m_bForked) return;
     }
-    // From now on the caller writes pages the helpers share with it: one copy of them all.
-    if (m_nHelpersStarted > 0) PassRunnerTakeOwnPages();
+    // From now on the caller writes pages the helpers share with it: one copy of them all,
+    // given up when the caller's passes end first (the run waits for this thread).
+    if (m_nHelpersStarted > 0) PassRunnerTakeOwnPages(&m_bCallerEnded);
     std::vector<pollfd> fds;
     std::vector<std::size_t> owners;
     for (;;) {

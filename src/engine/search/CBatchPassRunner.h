@@ -23,6 +23,7 @@
 // one-minute load average and the processes running at that moment (the caller's own thread
 // counts among them), counted once when the run starts.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -116,6 +117,7 @@ private:
     std::condition_variable m_callerChanged;
     bool m_bOwnFailed = false;  ///< a pass of the caller ended without ending the run
     bool m_bCallerDone = false;
+    std::atomic<bool> m_bCallerEnded{false};  ///< m_bCallerDone, read without the lock
     int m_nHelpersStarted = 0;
     int m_nCompleteHelper = -1;   ///< the helper whose pass completed first; -1: none
     bool m_bOwnComplete = false;  ///< the caller's own pass completed before any helper's

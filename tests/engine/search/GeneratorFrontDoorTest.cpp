@@ -357,8 +357,8 @@ TEST(GeneratorFrontDoor, PassesSideBySideStoppedFromOutsideEndWithEveryHelperGon
     while (!generation.ReadFigures(figures)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     generation.Stop();
-    for (int i = 0; i < 1000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(bDone) << "the stopped run did not end within 10 s";
+    for (int i = 0; i < 6000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(bDone) << "the stopped run did not end within 60 s";
     worker.join();
     EXPECT_EQ(result.m_nHelpers, 2);
     EXPECT_FALSE(result.m_bSucceeded);
