@@ -261,9 +261,11 @@ SGenerateResult CGeneration::Run() {
             result.m_bSucceeded = alg.Run(objects, m_request.m_nRunFlags);
             progress.Stop();
         }
+        // The tries are those of the pass written back; the time is the whole run's (model
+        // build and every pass), as with the passes side by side, not the last pass's clock.
         result.m_nTries = alg.m_nTries;
-        result.m_nTimeMs = alg.m_nTimeTotal > 0 ? alg.m_nTimeTotal : GeneratorSteadyMs() - nStartMs;
-        result.m_nCpuMs = alg.m_nTimeTotalCPU > 0 ? alg.m_nTimeTotalCPU : GeneratorProcessCpuMs() - nStartCpu;
+        result.m_nTimeMs = GeneratorSteadyMs() - nStartMs;
+        result.m_nCpuMs = GeneratorProcessCpuMs() - nStartCpu;
         result.m_nSearchSteps = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
                                                           alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
         result.m_nWinningPass = alg.m_nResultPass;

@@ -44,6 +44,16 @@ class CParameter;
 class CPriebeznyProblem;
 class CPodmWarning;
 class CRok;
+
+/// A point of the placement loop where the model is whole (between two units): the passes of
+/// a batch side by side start their helpers there, from the running pass's own process. The
+/// loop calls Reached when m_bDue is set; Reached may stop the pass (m_bAbort).
+class CRunSafePoint {
+public:
+    virtual ~CRunSafePoint() = default;
+    std::atomic<bool> m_bDue{false};
+    virtual void Reached() = 0;
+};
 class CRokHelper;
 class CSInteger;
 class IGeneratorHost;
@@ -295,6 +305,8 @@ public:
     /// Steady clock (us) at the start of the whole batch whose pass this run is; 0: the run's
     /// own start. The time limit counts from it, so a later pass gets only what is left.
     std::int64_t m_nBatchStartUs = 0;
+    /// Called between units of the placement loop when it is due; null: none.
+    CRunSafePoint* m_pSafePoint = nullptr;
     std::uint32_t m_nRandomCounter = 0;  ///< counter of the run's mixed random values
 
     // --- search state ------------------------------------------------------------------------

@@ -98,6 +98,7 @@ const SEngineKey kEngineKeyTable[] = {
      nullptr},
     EngineInt("splitsearch", nullptr, nullptr, &CAlgoritmus::m_nEngineSplitSearch),
     EngineInt("busycores", nullptr, nullptr, &CAlgoritmus::m_nEngineBusyCores),
+    EngineInt("helperstart", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperStart),
     EngineInt("dumpfail", nullptr, nullptr, &CAlgoritmus::dumpfail),
     EngineFlag("optimize", EngineKeyKind::FlagNotZero, &CAlgoritmus::optimize),
     EngineFlag("autogenerzlav", EngineKeyKind::FlagNotZero, &CAlgoritmus::autogenerzlav),
@@ -269,6 +270,7 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineThreads = 1;
     m_nEngineSplitSearch = 0;
     m_nEngineBusyCores = 0;
+    m_nEngineHelperStart = -1;
 
     m_bEngine_zlava_enabled = m_pRok->m_nRelaxMode != 0 ? 1 : 0;
     m_bNahodneGener = m_pRok->m_bNahodneGener ? 1 : 0;

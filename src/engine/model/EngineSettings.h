@@ -58,6 +58,9 @@ struct SEngineSettings {
     /// "busycores": 1 lets a batch's passes side by side start their helpers where the load
     /// leaves no core free (0: only on free cores; for measuring on a shared machine).
     int m_nEngineBusyCores = 0;
+    /// "helperstart": milliseconds a batch's first pass runs alone before the helpers of the
+    /// passes side by side start (-1: the runner decides from the model's size).
+    int m_nEngineHelperStart = -1;
     int dumpfail = 0;
     std::uint8_t optimize = 1;
     std::uint8_t autogenerzlav = 0;

@@ -318,7 +318,8 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     bool bResult = false;
     bool bResetStatistics = true;
     std::unique_ptr<CAlgRiesenie> pBest;
-    int nBestPass = 0;  // the pass pBest holds
+    int nBestPass = 0;            // the pass pBest holds
+    std::int64_t nBestTries = 0;  // its tries (each pass counts its own where passes restart the figures)
     const std::int64_t nRunStartUs = RunNowUs();
     m_nPassesStartUs = m_nBatchStartUs > 0 ? m_nBatchStartUs : nRunStartUs;
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
@@ -387,9 +388,11 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             if (!pBest) {
                 pBest = std::make_unique<CAlgRiesenie>(this);
                 nBestPass = m_nBatchPasses - 1;
+                nBestTries = m_nTries;
             } else if (m_nUnplaced <= pBest->m_nUnplaced) {
                 pBest->Capture();
                 nBestPass = m_nBatchPasses - 1;
+                nBestTries = m_nTries;
             }
             ++nCounter;
             SetRunStatus("Count: " + std::to_string(nCounter));
@@ -402,10 +405,12 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             if (!pBest) {
                 pBest = std::make_unique<CAlgRiesenie>(this);
                 nBestPass = m_nBatchPasses - 1;
+                nBestTries = m_nTries;
                 m_nStagnacia = 0;
             } else if (pBest->IsCurrentBetter()) {
                 pBest->Capture();
                 nBestPass = m_nBatchPasses - 1;
+                nBestTries = m_nTries;
                 m_nStagnacia = 0;
             } else {
                 ++m_nStagnacia;
@@ -436,11 +441,13 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             if (!pBest) {
                 pBest = std::make_unique<CAlgRiesenie>(this);
                 nBestPass = m_nBatchPasses - 1;
+                nBestTries = m_nTries;
                 m_nStagnacia = 1;
             } else {
                 if (pBest->IsCurrentBetter()) {
                     pBest->Capture();
                     nBestPass = m_nBatchPasses - 1;
+                    nBestTries = m_nTries;
                 }
                 ++m_nStagnacia;
             }
@@ -457,6 +464,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     m_nResultPass = std::max(m_nBatchPasses - 1, 0);
     if (pBest) {
         m_nResultPass = nBestPass;
+        // The figures name the pass written back: where each pass counts its own tries, the
+        // tries are that pass's, not the last pass's.
+        if (bResetStatistics) ShowFigure(m_nTries, nBestTries);
         pBest->Restore();
         // The units' state of the last pass gives way to the restored values.
         RequireAssignedNow();

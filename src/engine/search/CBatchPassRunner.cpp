@@ -34,10 +34,12 @@ namespace {
 /// Passes of batch mode 1 when no pass budget is set (the run driver's own cap).
 constexpr int kPassRunnerPassCap = 100;
 
-/// How long the caller's first pass runs alone, unless it fails before: most schools that
-/// complete at all complete in their first pass, and a pass that ends within this time never
-/// pays for the helpers' page copies.
-constexpr int kPassRunnerHelperGraceMs = 300;
+/// How long the caller's first pass runs alone, unless it fails before: about what starting the
+/// helpers costs (each copies the pages it shares with the caller, 40-100 ms for a process of
+/// 16-75 MB on a virtual machine whose page copies are slow, and the caller's pass pays faults
+/// meanwhile). A pass that ends within this time never pays for them; a longer one has paid at
+/// most as much again by waiting (the rule of renting until the rent reaches the price).
+constexpr int kPassRunnerHelperGraceMs = 100;
 
 std::int64_t PassRunnerNowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -69,8 +71,8 @@ int PassRunnerProcsRunning() {
 /// and each first write then costs a fault that copies one small page (the batch heap's huge
 /// pages are split for it). Taking a copy of every resident private page in one call per run of
 /// pages is far cheaper than the faults one by one. Best effort: a kernel without the call
-/// leaves the faults as they were.
-void PassRunnerTakeOwnPages() {
+/// leaves the faults as they were. Stops between two runs of pages once pStop is set.
+void PassRunnerTakeOwnPages(const std::atomic<bool>* pStop = nullptr) {
 #if defined(MADV_POPULATE_WRITE)
     std::ifstream maps("/proc/self/maps");
     std::string strLine;
@@ -82,21 +84,27 @@ void PassRunnerTakeOwnPages() {
         char aPerms[5] = {};
         if (std::sscanf(strLine.c_str(), "%lx-%lx %4s", &nFrom, &nTo, aPerms) != 3) continue;
         if (aPerms[0] != 'r' || aPerms[1] != 'w' || aPerms[3] != 'p' || nTo <= nFrom) continue;
-        const std::size_t nPages = (nTo - nFrom) / nPage;
-        resident.assign(nPages, 0);
-        if (mincore(reinterpret_cast<void*>(nFrom), nTo - nFrom, resident.data()) != 0) continue;
-        std::size_t i = 0;
-        while (i < nPages) {
-            if (!(resident[i] & 1)) {
-                ++i;
-                continue;
+        // A window at a time: a mapping may be reserved far larger than it is used (an
+        // address sanitizer's shadow), and the residency list stays small.
+        constexpr std::size_t kWindowPages = 16384;
+        for (unsigned long nWindow = nFrom; nWindow < nTo; nWindow += kWindowPages * nPage) {
+            const std::size_t nPages = std::min<std::size_t>(kWindowPages, (nTo - nWindow) / nPage);
+            resident.assign(nPages, 0);
+            if (mincore(reinterpret_cast<void*>(nWindow), nPages * nPage, resident.data()) != 0) break;
+            std::size_t i = 0;
+            while (i < nPages) {
+                if (pStop && pStop->load(std::memory_order_relaxed)) return;
+                if (!(resident[i] & 1)) {
+                    ++i;
+                    continue;
+                }
+                std::size_t j = i;
+                while (j < nPages && (resident[j] & 1)) ++j;
+                if (madvise(reinterpret_cast<void*>(nWindow + i * nPage), (j - i) * nPage, MADV_POPULATE_WRITE) != 0 &&
+                    errno == EINVAL)
+                    return;
+                i = j;
             }
-            std::size_t j = i;
-            while (j < nPages && (resident[j] & 1)) ++j;
-            if (madvise(reinterpret_cast<void*>(nFrom + i * nPage), (j - i) * nPage, MADV_POPULATE_WRITE) != 0 &&
-                errno == EINVAL)
-                return;
-            i = j;
         }
     }
 #endif
@@ -147,13 +155,14 @@ CBatchPassRunner::CBatchPassRunner(CAlgoritmus& alg) : m_alg(alg) {}
 
 CBatchPassRunner::~CBatchPassRunner() {
     // Run reaps its helpers; this only guards against an exception between fork and reaping.
-    if (m_nKeeperPid > 0) {
-        kill(-m_nKeeperPid, SIGKILL);
-        waitpid(m_nKeeperPid, nullptr, 0);
-    }
-    if (m_nGoFd >= 0) close(m_nGoFd);
+    if (m_alg.m_pSafePoint == this) m_alg.m_pSafePoint = nullptr;
     for (SHelper& helper : m_helpers) {
+        if (helper.nPid > 0) {
+            kill(helper.nPid, SIGKILL);
+            waitpid(helper.nPid, nullptr, 0);
+        }
         if (helper.nReadFd >= 0) close(helper.nReadFd);
+        if (helper.nWriteFd >= 0) close(helper.nWriteFd);
         if (helper.pShared) munmap(helper.pShared, helper.nSharedBytes);
     }
 }
@@ -169,6 +178,7 @@ void CBatchPassRunner::Run() {
     m_nStopTimeUs =
         m_alg.m_nengine_stop_time >= 0 ? static_cast<std::int64_t>(m_alg.m_nengine_stop_time) * 1000000 : -1;
     m_nStartUs = PassRunnerNowUs();
+    m_nGraceMs = m_alg.m_nEngineHelperStart >= 0 ? m_alg.m_nEngineHelperStart : kPassRunnerHelperGraceMs;
 
     // Every worker runs one pass at a time with the number it is given; the time limit counts
     // from here for all of them.
@@ -181,10 +191,15 @@ void CBatchPassRunner::Run() {
         int (*pQuery)() = PassRunnerFreeCoresQuery().load();
         nHelpers = std::min(nHelpers, pQuery ? pQuery() : CountFreeCores());
     }
-    if (nHelpers > 0) StartHelpers(nHelpers);
+    if (nHelpers > 0) PrepareHelpers(nHelpers);
 
     std::thread watcher;
-    if (!m_helpers.empty()) watcher = std::thread([this] { WatchHelpers(); });
+    if (!m_helpers.empty()) {
+        m_alg.m_pSafePoint = this;
+        // Helpers asked for at once are forked at the first point of the first pass.
+        if (m_nGraceMs == 0) m_bDue.store(true);
+        watcher = std::thread([this] { WatchHelpers(); });
+    }
 
     int nOwnLast = -1;
     bool bOwnComplete = false;
@@ -194,6 +209,7 @@ void CBatchPassRunner::Run() {
     std::vector<std::int32_t> ownBest;
     SPassResult* pOwnBest = nullptr;
     for (int nPass = 0; nPass < m_nMaxPasses; nPass += m_nWorkers) {
+        m_nCallerPass = nPass;
         bOwnComplete = RunOnePass(nPass);
         ++m_nPassesRun;
         nOwnLast = nPass;
@@ -215,6 +231,9 @@ void CBatchPassRunner::Run() {
         }
         m_callerChanged.notify_all();
     }
+    m_alg.m_pSafePoint = nullptr;
+    m_bDue.store(false);
+    m_bCallerEnded.store(true);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bCallerDone = true;
@@ -229,10 +248,10 @@ void CBatchPassRunner::Run() {
         if (m_bOwnComplete || (m_alg.m_bAbort && m_nCompleteHelper < 0)) StopHelpersLocked();
     }
     if (watcher.joinable()) watcher.join();
-    if (m_nGoFd >= 0) close(m_nGoFd);
-    m_nGoFd = -1;
-    if (m_nKeeperPid > 0) waitpid(m_nKeeperPid, nullptr, 0);
-    m_nKeeperPid = -1;
+    for (SHelper& helper : m_helpers) {
+        if (helper.nPid > 0) waitpid(helper.nPid, nullptr, 0);
+        helper.nPid = -1;
+    }
     m_alg.m_nEngine_batchmode = nBatchMode;
     m_alg.m_nPassOffset = 0;
     m_alg.m_nBatchStartUs = 0;
@@ -276,16 +295,17 @@ void CBatchPassRunner::Run() {
     for (SHelper& helper : m_helpers) {
         if (helper.nReadFd >= 0) close(helper.nReadFd);
         helper.nReadFd = -1;
+        if (helper.nWriteFd >= 0) close(helper.nWriteFd);
+        helper.nWriteFd = -1;
         if (helper.pShared) munmap(helper.pShared, helper.nSharedBytes);
         helper.pShared = nullptr;
     }
 }
 
-void CBatchPassRunner::StartHelpers(int nHelpers) {
+void CBatchPassRunner::PrepareHelpers(int nHelpers) {
     const std::size_t nValues = static_cast<std::size_t>(m_alg.m_lstParametre.GetCount());
     const std::size_t nBytes = sizeof(SPassResult) + nValues * sizeof(std::int32_t);
     m_helpers.reserve(static_cast<std::size_t>(nHelpers));
-    std::vector<int> writeFds;
     for (int j = 1; j <= nHelpers; ++j) {
         void* pMemory = mmap(nullptr, nBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (pMemory == MAP_FAILED) break;
@@ -296,67 +316,82 @@ void CBatchPassRunner::StartHelpers(int nHelpers) {
         }
         SHelper helper;
         helper.nReadFd = aPipe[0];
+        helper.nWriteFd = aPipe[1];
         helper.pShared = new (pMemory) SPassResult();
         helper.nSharedBytes = nBytes;
         m_helpers.push_back(helper);
-        writeFds.push_back(aPipe[1]);
     }
-    int aGo[2] = {-1, -1};
-    const bool bReady = static_cast<int>(m_helpers.size()) == nHelpers && pipe(aGo) == 0;
+    if (static_cast<int>(m_helpers.size()) == nHelpers) return;
+    for (SHelper& helper : m_helpers) {
+        close(helper.nReadFd);
+        close(helper.nWriteFd);
+        munmap(helper.pShared, helper.nSharedBytes);
+    }
+    m_helpers.clear();
+}
+
+void CBatchPassRunner::Reached() {
+    m_bDue.store(false);
+    if (m_bForkTried || m_nHelperNumber > 0) return;
+    m_bForkTried = true;
+    // The helpers' numbers are fixed now: with the caller at pass p, helper j runs passes p + j,
+    // p + j + N, ... (the values every helper takes with its copy of the process).
+    m_nFirstHelperPass = m_nCallerPass;
+    m_nWorkers = 1 + static_cast<int>(m_helpers.size());
     const pid_t nParent = getpid();
-    const pid_t nKeeper = bReady ? fork() : -1;
-    if (nKeeper == 0) {
-        // The keeper: a copy of the built model that nobody writes to, in a process group of
-        // its own (stopped as a whole). Told to go, it forks the helpers from that copy.
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != nParent) _exit(1);
-        setpgid(0, 0);
-        close(aGo[1]);
-        for (const SHelper& helper : m_helpers) close(helper.nReadFd);
-        char cGo = 0;
-        ssize_t nRead = 0;
-        do nRead = read(aGo[0], &cGo, 1);
-        while (nRead < 0 && errno == EINTR);
-        if (nRead == 1) {
-            const pid_t nKeeperPid = getpid();
-            for (std::size_t j = 0; j < m_helpers.size(); ++j) {
-                const pid_t nPid = fork();
-                if (nPid != 0) continue;
-                prctl(PR_SET_PDEATHSIG, SIGKILL);
-                if (getppid() != nKeeperPid) _exit(1);
-                close(aGo[0]);
-                for (std::size_t k = 0; k < writeFds.size(); ++k)
-                    if (k != j) close(writeFds[k]);
-                HelperMain(static_cast<int>(j) + 1, m_helpers[j].pShared, writeFds[j]);
+    int nStarted = 0;
+    for (std::size_t j = 0; j < m_helpers.size(); ++j) {
+        const pid_t nPid = fork();
+        if (nPid == 0) {
+            // A helper: it ends with the caller, holds only its own pipe end, takes a compiler
+            // of its own (the compiled code's memory is shared with the caller) and leaves the
+            // pass it was forked in where it stands: its passes start from here and it never
+            // returns into that pass (nothing of the caller's lock or threads is used either).
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != nParent) _exit(1);
+            for (std::size_t k = 0; k < m_helpers.size(); ++k) {
+                if (m_helpers[k].nReadFd >= 0) close(m_helpers[k].nReadFd);
+                m_helpers[k].nReadFd = -1;
+                if (k != j && m_helpers[k].nWriteFd >= 0) close(m_helpers[k].nWriteFd);
             }
+            // "busycores=2" (measuring only): a session of its own, which a scheduler that
+            // shares the cores by session (autogroups) gives a share of its own, as a helper
+            // on a free core of an idle machine has.
+            if (m_alg.m_nEngineBusyCores >= 2) setsid();
+            m_nHelperNumber = static_cast<int>(j) + 1;
+            m_alg.m_pSafePoint = nullptr;
+            try {
+                // Its own copy of every page it shares with the caller, in one call per run of
+                // pages, before its passes write to them one fault at a time.
+                PassRunnerTakeOwnPages();
+                if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
+            } catch (...) {
+                // Never back into the caller's pass: a copy of it would go on as the caller.
+                _exit(1);
+            }
+            HelperMain(m_nFirstHelperPass + m_nHelperNumber, m_helpers[j].pShared, m_helpers[j].nWriteFd);
         }
-        for (const int nFd : writeFds) close(nFd);
-        while (wait(nullptr) > 0 || errno == EINTR) {}
-        _exit(0);
+        if (nPid < 0) break;
+        m_helpers[j].nPid = nPid;
+        ++nStarted;
     }
-    for (const int nFd : writeFds) close(nFd);
-    if (bReady) close(aGo[0]);
-    if (nKeeper < 0) {
-        if (bReady) close(aGo[1]);
-        for (SHelper& helper : m_helpers) {
-            close(helper.nReadFd);
-            munmap(helper.pShared, helper.nSharedBytes);
-        }
-        m_helpers.clear();
-        return;
+    // The caller keeps only the reading ends; a helper that could not be forked is gone.
+    for (std::size_t j = 0; j < m_helpers.size(); ++j) {
+        close(m_helpers[j].nWriteFd);
+        m_helpers[j].nWriteFd = -1;
     }
-    setpgid(nKeeper, nKeeper);
-    m_nKeeperPid = nKeeper;
-    m_nGoFd = aGo[1];
-    // The helpers' numbers are fixed now: helper j runs passes j, j + N, ...
-    m_nWorkers = 1 + nHelpers;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (std::size_t j = static_cast<std::size_t>(nStarted); j < m_helpers.size(); ++j) m_helpers[j].bGone = true;
+        m_nHelpersStarted = nStarted;
+        m_bForked = true;
+    }
+    m_callerChanged.notify_all();
 }
 
 void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd) {
     int nExit = 1;
-    PassRunnerTakeOwnPages();
-    // The compiled code's memory is shared with the caller: new code goes into memory of its own.
-    if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
+    m_alg.m_bAbort = false;
     try {
         bool bHeld = false;
         for (int nPass = nFirst; nPass < m_nMaxPasses; nPass += m_nWorkers) {
@@ -412,20 +447,20 @@ void CBatchPassRunner::FillResult(SPassResult& result, int nPass, bool bComplete
 
 void CBatchPassRunner::WatchHelpers() {
     {
-        // The helpers start once the caller's first pass has run a while or failed; a run that
-        // ends before never pays for them (closing the keeper's pipe ends it).
+        // The helpers are due once the caller's first pass has run a while or a pass failed; a
+        // run that ends before never pays for them. The caller forks them at its next point
+        // where the model is whole.
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_callerChanged.wait_for(lock, std::chrono::milliseconds(kPassRunnerHelperGraceMs),
+        m_callerChanged.wait_for(lock, std::chrono::milliseconds(m_nGraceMs),
                                  [this] { return m_bCallerDone || m_bOwnFailed; });
-        if (!m_bCallerDone) {
-            const char cGo = 1;
-            if (write(m_nGoFd, &cGo, 1) == 1) m_nHelpersStarted = static_cast<int>(m_helpers.size());
-        }
-        close(m_nGoFd);
-        m_nGoFd = -1;
+        if (m_bCallerDone) return;
+        m_bDue.store(true, std::memory_order_release);
+        m_callerChanged.wait(lock, [this] { return m_bCallerDone || m_bForked; });
+        if (!m_bForked) return;
     }
-    // From now on the caller writes pages the helpers share with it: one copy of them all.
-    if (m_nHelpersStarted > 0) PassRunnerTakeOwnPages();
+    // From now on the caller writes pages the helpers share with it: one copy of them all,
+    // given up when the caller's passes end first (the run waits for this thread).
+    if (m_nHelpersStarted > 0) PassRunnerTakeOwnPages(&m_bCallerEnded);
     std::vector<pollfd> fds;
     std::vector<std::size_t> owners;
     for (;;) {
@@ -469,9 +504,10 @@ void CBatchPassRunner::WatchHelpers() {
 }
 
 void CBatchPassRunner::StopHelpersLocked() {
-    // The keeper and its helpers as one group; their pipes end, which the watching thread sees
-    // (it alone closes the pipes).
-    if (m_nKeeperPid > 0) kill(-m_nKeeperPid, SIGKILL);
+    // Their pipes end, which the watching thread sees (it alone closes the pipes); the caller
+    // reaps them.
+    for (const SHelper& helper : m_helpers)
+        if (helper.nPid > 0 && !helper.bGone) kill(helper.nPid, SIGKILL);
 }
 
 void CBatchPassRunner::ApplyHelperResult(const SPassResult& result) {

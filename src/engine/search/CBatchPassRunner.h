@@ -4,21 +4,26 @@
 // the seed of the run mixed with k, so the passes do not depend on each other.
 //
 // With N workers (the threads asked for, at most the free cores) the model is built once, by
-// the caller, and a keeper process is forked right after: a copy of the built model that
-// nobody writes to (the system copies a page only when one side writes to it). Once the
-// caller's first pass has run a while (or failed), the keeper forks the N - 1 helpers; helper j
-// runs passes j, j + N, j + 2N, ...; the caller's own generator runs passes 0, N, 2N, ... on
-// the calling thread. The first pass that places everything wins and ends the others: a
+// the caller, and its first pass starts at once, alone. Once that pass has run a while (or a
+// pass has failed), the caller forks the N - 1 helpers at the next point of its placement loop
+// where the model is whole (CRunSafePoint): each helper is a copy of the process whose pages the
+// system copies only when one side writes to them, so nothing is read or built again. A helper
+// leaves the pass it was forked in and starts passes of its own (each pass starts from the
+// values the document holds, as every pass does): with
+// the caller at pass p, helper j runs passes p + j, p + j + N, ...; the caller goes on with p,
+// then p + N, p + 2N, ... The first pass that places everything wins and ends the others: a
 // helper's winning values come back through shared memory and are written into the caller's
 // generator and year. When no pass completes before the time limit or the pass budget, the
 // result is the one with the fewest cards left (equal: the lowest pass). One worker (or no
 // free core, or no fork) runs passes 0, 1, 2, ... itself: the run of one thread, the same for
-// a fixed seed every time. With several workers the result is the one that finished first, so
-// it depends on the timing as well as on the seed.
+// a fixed seed every time; a first pass that ends before the helpers are due is that run too,
+// and it shares no page with any other process. With several workers the result is the one
+// that finished first, so it depends on the timing as well as on the seed.
 // A helper starts only on a free core: the cores this process may use less the larger of the
 // one-minute load average and the processes running at that moment (the caller's own thread
 // counts among them), counted once when the run starts.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -27,13 +32,13 @@
 
 #include <sys/types.h>
 
-class CAlgoritmus;
+#include "engine/model/CAlgoritmus.h"
 
-class CBatchPassRunner {
+class CBatchPassRunner : private CRunSafePoint {
 public:
     /// alg: the user's generator over its year, built and not yet run.
     explicit CBatchPassRunner(CAlgoritmus& alg);
-    ~CBatchPassRunner();
+    ~CBatchPassRunner() override;
     CBatchPassRunner(const CBatchPassRunner&) = delete;
     CBatchPassRunner& operator=(const CBatchPassRunner&) = delete;
 
@@ -62,16 +67,21 @@ private:
     struct SPassResult;
     /// A helper process and the shared memory its result comes back through.
     struct SHelper {
+        pid_t nPid = -1;  ///< the helper process; -1: not started (or reaped)
         int nReadFd = -1;
+        int nWriteFd = -1;  ///< the helper's end, held by the caller until the fork
         SPassResult* pShared = nullptr;
         std::size_t nSharedBytes = 0;
         bool bReported = false;  ///< its result is in pShared
         bool bGone = false;      ///< reported, ended or stopped: its pipe is closed
     };
 
-    /// Makes the helpers' shared memory and pipes and forks the keeper: a copy of the process
-    /// that waits, and forks the nHelpers helpers when told to go. Nothing when any of it fails.
-    void StartHelpers(int nHelpers);
+    /// Makes the helpers' shared memory and pipes; nothing when any of it fails.
+    void PrepareHelpers(int nHelpers);
+    /// The caller's placement loop at a point where the model is whole, with the helpers due:
+    /// forks them. A helper goes on in HelperMain from there and never returns into the pass
+    /// it was forked in.
+    void Reached() override;
     /// In a helper process: runs passes nFirst, nFirst + m_nWorkers, ... and leaves the one that
     /// ends its share of the run in the shared memory. Never returns.
     [[noreturn]] void HelperMain(int nFirst, SPassResult* pShared, int nWriteFd);
@@ -85,7 +95,7 @@ private:
     /// The caller's thread while helpers run: reads their reports, stops the caller's pass when
     /// a helper completes, ends when every helper is gone (reported, ended or killed).
     void WatchHelpers();
-    /// Stops every helper not yet gone and reaps them. Under m_mutex.
+    /// Stops every helper not yet gone (the caller reaps them at the end). Under m_mutex.
     void StopHelpersLocked();
     void ApplyHelperResult(const SPassResult& result);
 
@@ -95,14 +105,19 @@ private:
     int m_nWorkers = 1;
     std::int64_t m_nStopTimeUs = -1;
     std::int64_t m_nStartUs = 0;
+    int m_nGraceMs = 0;  ///< how long the caller's first pass runs alone before the helpers start
 
     std::mutex m_mutex;
     std::vector<SHelper> m_helpers;
-    pid_t m_nKeeperPid = -1;  ///< the keeper, leader of the helpers' process group; -1: none
-    int m_nGoFd = -1;         ///< written to start the helpers, closed to end the keeper
+    bool m_bForkTried = false;   ///< the caller reached its fork point (its thread only)
+    bool m_bForked = false;      ///< the helpers were forked (or tried to be); under m_mutex
+    int m_nCallerPass = 0;       ///< the pass the caller runs now
+    int m_nFirstHelperPass = 0;  ///< the caller's pass when the helpers were forked
+    int m_nHelperNumber = 0;     ///< in a helper process its number (1 to N - 1); 0 in the caller
     std::condition_variable m_callerChanged;
     bool m_bOwnFailed = false;  ///< a pass of the caller ended without ending the run
     bool m_bCallerDone = false;
+    std::atomic<bool> m_bCallerEnded{false};  ///< m_bCallerDone, read without the lock
     int m_nHelpersStarted = 0;
     int m_nCompleteHelper = -1;   ///< the helper whose pass completed first; -1: none
     bool m_bOwnComplete = false;  ///< the caller's own pass completed before any helper's

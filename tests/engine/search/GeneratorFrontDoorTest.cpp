@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "RunTestYear.h"
 #include "engine/Generator.h"
@@ -172,14 +175,17 @@ private:
 
 TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountConfirms) {
     // One thread, four threads on an idle machine (up to three helpers; a first pass that
-    // completes within the helpers' grace time runs alone), four threads where no core is free
-    // (no helper: the run of one thread).
+    // completes within the helpers' grace time runs alone), four threads whose helpers start at
+    // once (forked in the middle of the first pass, which each of them stops), four threads
+    // where no core is free (no helper: the run of one thread).
     struct SCase {
         int nThreads;
         int nFreeCores;
+        int nMinHelpers;
         int nMaxHelpers;
+        const char* pszText;
     };
-    const SCase cases[] = {{1, 8, 0}, {4, 8, 3}, {4, 0, 0}};
+    const SCase cases[] = {{1, 8, 0, 0, ""}, {4, 8, 0, 3, ""}, {4, 8, 3, 3, " helperstart=0"}, {4, 0, 0, 0, ""}};
     for (const int nSeed : {3, 4}) {
         std::vector<std::tuple<bool, int, int>> onOneThread;
         for (const SCase& c : cases) {
@@ -189,15 +195,16 @@ TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountCo
             SGenerateRequest request;
             request.m_pRok = &year.rok;
             request.m_pHost = host.get();
-            request.m_strEngineText = "rndseed=" + std::to_string(nSeed) + " batchmode=1";
+            request.m_strEngineText = "rndseed=" + std::to_string(nSeed) + " batchmode=1" + c.pszText;
             request.m_nThreads = c.nThreads;
             request.m_bPassesSideBySide = true;
             const SGenerateResult result = Generate(request);
-            EXPECT_TRUE(result.m_bSucceeded) << c.nThreads << " " << c.nFreeCores;
+            EXPECT_TRUE(result.m_bSucceeded) << c.nThreads << " " << c.nFreeCores << c.pszText;
+            EXPECT_GE(result.m_nHelpers, c.nMinHelpers);
             EXPECT_LE(result.m_nHelpers, c.nMaxHelpers);
             EXPECT_EQ(PlacedCards(year.rok), year.rok.m_lstKarty.GetCount());
             EXPECT_EQ(result.m_nPlaced, year.rok.m_lstKarty.GetCount());
-            EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0) << c.nThreads << " " << c.nFreeCores;
+            EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0) << c.nThreads << " " << c.nFreeCores << c.pszText;
             if (c.nMaxHelpers == 0) {
                 // Without helpers the timetable is the one of one thread, every time.
                 if (onOneThread.empty()) onOneThread = CardPlaces(year.rok);
@@ -279,6 +286,87 @@ TEST(GeneratorFrontDoor, PassesSideBySideWithoutAFreeCoreKeepTheBestEndedPass) {
             nPreviousLeft = nLeft;
         }
     }
+}
+
+TEST(GeneratorFrontDoor, OneThreadBatchNamesTheWrittenBackPassWithItsTriesAndTheWholeRunsTime) {
+    // Every pass fails on this year; with a pass budget the result is the pass with the fewest
+    // cards left, often an earlier one. Its tries are the ones a run that stops after that pass
+    // reports (that run's last pass is the same pass: the passes do not depend on the budget),
+    // and the time is the whole run's, every pass included, not the last pass's clock.
+    const auto run = [](int nSeed, int nPasses, std::int64_t* pWallMs) {
+        auto host = MakeQuietHost();
+        RunTestYear year(44);
+        year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 4);
+        SGenerateRequest request;
+        request.m_pRok = &year.rok;
+        request.m_pHost = host.get();
+        request.m_strEngineText =
+            "t0=1 t2=1 m_nengine_max_vykop_celkom=5 batchmode=1 "
+            "m_nengine_batchmode_maxstagnacia=" +
+            std::to_string(nPasses) + " rndseed=" + std::to_string(nSeed);
+        request.m_nThreads = 1;
+        const auto start = std::chrono::steady_clock::now();
+        const SGenerateResult result = Generate(request);
+        if (pWallMs)
+            *pWallMs =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_FALSE(result.m_bSucceeded);
+        return result;
+    };
+    constexpr int kPasses = 6;
+    // Seed 29 writes back its fifth pass; the others are looked at when a change of the search
+    // moves that.
+    int nFound = 0;
+    for (int nTry = 0; nTry <= 40 && nFound == 0; ++nTry) {
+        const int nSeed = nTry == 0 ? 29 : nTry;
+        std::int64_t nWallMs = 0;
+        const SGenerateResult result = run(nSeed, kPasses, &nWallMs);
+        EXPECT_LE(result.m_nTimeMs, nWallMs + 1);
+        EXPECT_GE(result.m_nTimeMs * 10, nWallMs * 9) << "the time of the whole run, seed " << nSeed;
+        if (result.m_nWinningPass >= kPasses - 1) continue;
+        ++nFound;
+        const SGenerateResult alone = run(nSeed, result.m_nWinningPass + 1, nullptr);
+        EXPECT_EQ(alone.m_nWinningPass, result.m_nWinningPass) << nSeed;
+        EXPECT_EQ(alone.m_nPlaced, result.m_nPlaced) << nSeed;
+        EXPECT_EQ(alone.m_nTries, result.m_nTries) << "the tries of the pass written back, seed " << nSeed;
+    }
+    EXPECT_EQ(nFound, 1) << "no seed among 1-40 writes back an earlier pass";
+}
+TEST(GeneratorFrontDoor, PassesSideBySideStoppedFromOutsideEndWithEveryHelperGone) {
+    // Helpers forked at once in a batch of failing passes; another thread stops the run. The run
+    // ends, every helper process is gone (none left to reap), and the document holds a whole
+    // pass's cards with nothing double booked.
+    CFrontDoorFreeCores freeCores(8);
+    auto host = MakeQuietHost();
+    RunTestYear year(44);
+    year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 4);
+    SGenerateRequest request;
+    request.m_pRok = &year.rok;
+    request.m_pHost = host.get();
+    request.m_strEngineText = "rndseed=5 batchmode=1 m_nengine_batchmode_maxstagnacia=100000 helperstart=0";
+    request.m_nThreads = 3;
+    request.m_bPassesSideBySide = true;
+    CGeneration generation(request);
+    SGenerateResult result;
+    std::atomic<bool> bDone{false};
+    std::thread worker([&] {
+        result = generation.Run();
+        bDone = true;
+    });
+    SGeneratorFigures figures;
+    while (!generation.ReadFigures(figures)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    generation.Stop();
+    for (int i = 0; i < 6000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(bDone) << "the stopped run did not end within 60 s";
+    worker.join();
+    EXPECT_EQ(result.m_nHelpers, 2);
+    EXPECT_FALSE(result.m_bSucceeded);
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
+    EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
 }
 
 }  // namespace
