@@ -69,7 +69,7 @@ constexpr int kLoopRetryMinUnits = 2;
 constexpr int kLoopRetryUnitsPerUnit = 200;
 
 /// The repair at a pass's end: for at most so many units given up ("m_nengine_repair" steps each).
-constexpr int kLoopRepairMaxUnits = 24;
+constexpr int kLoopRepairMaxUnits = 240;
 /// The repair's placement budgets as parts of the larger budget ("t2"): a pending unit's first
 /// try (it failed before, and almost always fails again; the rare success needs a few dozen
 /// tries) and the taken-off units' placements (nearly all succeed within ten tries).
