@@ -49,13 +49,19 @@ int UcitelReachableTeachingDays(CUcitelHelper* pUcitel, int nMinPerDay) {
         const auto* pHodina = static_cast<const CHodina*>(p);
         nPeriods += pHodina->m_nCount * pHodina->GetPeriodsPerCard();
     }
+    // The grid's blocks are read as they stand (reading through AccessCells would create the
+    // missing ones, copies of the first): a period is open when some block leaves it open.
+    const CVolno* pVolno = pRecord->m_pVolno;
+    const bool bAllOpen = !pVolno || (pVolno->GetBlockCount() == 0 && pVolno->GetDefaultValue() != kVolnoUnavailable);
     int nDays = 0;
-    for (int d = 0; d < pRok->GetDenCount(); ++d) {
+    for (int d = 0; d < std::min(pRok->GetDenCount(), CVolnoTT::kDays); ++d) {
         int nOpen = 0;
-        for (int h = pRok->GetFirstPeriod(); h < pRok->GetPeriodCount(); ++h)
-            if (!pRecord->m_pVolno ||
-                pRecord->m_pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpMax) != kVolnoUnavailable)
-                ++nOpen;
+        for (int h = pRok->GetFirstPeriod(); h < std::min(pRok->GetPeriodCount(), CVolnoTT::kPeriods); ++h) {
+            bool bOpen = bAllOpen;
+            for (int b = 0; !bOpen && pVolno && b < pVolno->GetBlockCount(); ++b)
+                bOpen = pVolno->GetBlockAt(b)->Cell(d, h) != kVolnoUnavailable;
+            if (bOpen) ++nOpen;
+        }
         if (nOpen >= nMinPerDay) ++nDays;
     }
     return std::min(nDays, nPeriods / nMinPerDay);
