@@ -1,11 +1,16 @@
 #include "engine/constraints/TeacherConstraints.h"
 
+#include <algorithm>
+
 #include "core/Importance.h"
 #include "engine/expressions/CCheck.h"
+#include "engine/expressions/CPlocha.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CUcitelHelper.h"
+#include "lessons/CHodina.h"
 #include "model/CRok.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 
 IMPLEMENT_DYNAMIC(CPodmUcitelLimit, CPodmienka)
 IMPLEMENT_DYNAMIC(CPodmUcitelDiery, CPodmUcitelLimit)
@@ -27,6 +32,39 @@ CCheck* UcitelCheck(CPodmienka* pPodmienka, CUcitelHelper* pUcitel, int nType, i
     CCheck* pCheck = CreateCheckForNode(pPodmienka, nType, pUcitel->GetOwnPlocha(), nLimit);
     if (nImportance >= 0) pCheck->SetImportance(nImportance);
     return pCheck;
+}
+
+constexpr int kUcitelNoDaysBound = 1 << 30;
+
+/// The most days a week on which the teacher can teach at least nMinPerDay periods: a day
+/// counts when the teacher's time off leaves it that many valid periods (in some term and
+/// week), and the teacher's periods a week (every card of the own lessons) fill at most
+/// periods / nMinPerDay such days. Both bounds only ever count too many, never too few.
+int UcitelReachableTeachingDays(CUcitelHelper* pUcitel, int nMinPerDay) {
+    const CRok* pRok = pUcitel->GetAlgoritmus() ? pUcitel->GetAlgoritmus()->GetRok() : nullptr;
+    CUcitel* pRecord = pUcitel->m_pUcitel;
+    if (!pRok || nMinPerDay <= 0) return kUcitelNoDaysBound;
+    int nPeriods = 0;
+    for (CObject* p : pUcitel->GetOwnPlocha()->m_Hodiny) {
+        const auto* pHodina = static_cast<const CHodina*>(p);
+        nPeriods += pHodina->m_nCount * pHodina->GetPeriodsPerCard();
+    }
+    // The grid's blocks are read as they stand (reading through AccessCells would create the
+    // missing ones, copies of the first): a period is open when some block leaves it open.
+    const CVolno* pVolno = pRecord->m_pVolno;
+    const bool bAllOpen = !pVolno || (pVolno->GetBlockCount() == 0 && pVolno->GetDefaultValue() != kVolnoUnavailable);
+    int nDays = 0;
+    for (int d = 0; d < std::min(pRok->GetDenCount(), CVolnoTT::kDays); ++d) {
+        int nOpen = 0;
+        for (int h = pRok->GetFirstPeriod(); h < std::min(pRok->GetPeriodCount(), CVolnoTT::kPeriods); ++h) {
+            bool bOpen = bAllOpen;
+            for (int b = 0; !bOpen && pVolno && b < pVolno->GetBlockCount(); ++b)
+                bOpen = pVolno->GetBlockAt(b)->Cell(d, h) != kVolnoUnavailable;
+            if (bOpen) ++nOpen;
+        }
+        if (nOpen >= nMinPerDay) ++nDays;
+    }
+    return std::min(nDays, nPeriods / nMinPerDay);
 }
 
 }  // namespace
@@ -75,8 +113,13 @@ CPodmUcitelMinMaxHodinDen::CPodmUcitelMinMaxHodinDen(CUcitelHelper* pUcitel) : C
     m_pNastavObject = pUcitel->m_pUcitel;
     if (pRecord->m_nMinPeriodsPerDay > 0) {
         UcitelCheck(this, pUcitel, CheckTypeMinPeriodsPerLessonDay, pRecord->m_nMinPeriodsPerDay, ImportanceNormal);
+        // At least the allowed days, but never more days than the teacher's periods and time
+        // off can give at the minimum a day: such a limit could not be met by any timetable.
         if (pRecord->m_bMaxDaysWeek)
-            UcitelCheck(this, pUcitel, CheckTypeMinDaysPerWeek, pRecord->m_nMaxDaysWeek, ImportanceNormal);
+            UcitelCheck(
+                this, pUcitel, CheckTypeMinDaysPerWeek,
+                std::min(pRecord->m_nMaxDaysWeek, UcitelReachableTeachingDays(pUcitel, pRecord->m_nMinPeriodsPerDay)),
+                ImportanceNormal);
     }
     UcitelCheck(this, pUcitel, CheckTypeMaxPeriodsPerDay, pRecord->m_nMaxPeriodsPerDay, ImportanceNormal);
     PrepareChecks(kUcitelKeyPeriodsDay);

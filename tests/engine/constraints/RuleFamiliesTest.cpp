@@ -197,6 +197,50 @@ TEST_F(RuleFixture, TeacherGapRuleTypesAndPeriodsADay) {
     EXPECT_EQ(Types(Find<CPodmUcitelMinMaxHodinDen>(Ucitel(Y().t1))), (std::vector<int>{5, 19, 8}));
 }
 
+TEST_F(RuleFixture, TeacherDaysAWeekAskNoMoreThanThePeriodsAndTimeOffGive) {
+    // "At least the allowed days" beside "at least two periods a day": a teacher whose periods
+    // or free days cannot fill the allowed days is asked for the days he can fill.
+    Y().t1->m_bPeriodsPerDay = 1;
+    Y().t1->m_nMinPeriodsPerDay = 2;
+    Y().t1->m_nMaxPeriodsPerDay = 6;
+    Y().t1->m_bMaxDaysWeek = 1;
+    Y().t1->m_nMaxDaysWeek = 4;
+    CHodina* pMath = Y().rok.m_lstHodiny.GetAt(0);
+    const int nFirst = Y().rok.GetFirstPeriod();
+    struct SCase {
+        int m_nCards;
+        std::vector<std::pair<int, int>> m_off;  ///< (day, period) of the teacher's time off; period -1: the whole day
+        int m_nLimit;
+    };
+    const std::vector<SCase> cases = {
+        // more cards from row to row: cards are only ever added
+        {2, {}, 1},                                // two periods fill one day
+        {7, {}, 3},                                // seven periods fill three days
+        {10, {}, 4},                               // enough periods and days: the allowed days
+        {10, {{0, -1}, {1, -1}}, 3},               // two whole days off
+        {10, {{0, -1}, {1, -1}, {2, nFirst}}, 3},  // a day with one period off still holds two
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_nCards);
+        pMath->m_nCount = c.m_nCards;
+        Y().rok.CreateMissingKarta(pMath);
+        Y().t1->m_pVolno->AccessCellsAt(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+        for (const auto& [d, h] : c.m_off)
+            Y().t1->m_pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(kVolnoUnavailable));
+        Build();
+        auto* pMinMax = Find<CPodmUcitelMinMaxHodinDen>(Ucitel(Y().t1));
+        ASSERT_EQ(Types(pMinMax), (std::vector<int>{5, 19, 8}));
+        EXPECT_EQ(CheckAt(pMinMax, 1)->m_nLimit, c.m_nLimit);
+    }
+    // A day of the teacher with a single free period is no teaching day.
+    Y().t1->m_pVolno->AccessCellsAt(-1, -1, -1, -1, nullptr, CVolno::OpSet(kVolnoUnavailable));
+    for (int d = 0; d < 3; ++d)
+        Y().t1->m_pVolno->AccessCellsAt(-1, -1, d, nFirst, nullptr, CVolno::OpSet(kVolnoAvailable));
+    Y().t1->m_pVolno->AccessCellsAt(-1, -1, 3, -1, nullptr, CVolno::OpSet(kVolnoAvailable));
+    Build();
+    EXPECT_EQ(CheckAt(Find<CPodmUcitelMinMaxHodinDen>(Ucitel(Y().t1)), 1)->m_nLimit, 1);
+}
+
 // --- rooms ---------------------------------------------------------------------------------------
 
 struct RoomFixture : RuleFixture {

@@ -188,6 +188,32 @@ SRuleYear MakeClassDaysYear(bool bRule) {
     return r;
 }
 
+SRuleYear MakeTeacherPeriodsADayYear(bool bRule) {
+    // Four single cards of a teacher who may teach on five days and needs at least two periods
+    // on a day he teaches: he can teach on two days at most, so the rule's "at least the
+    // allowed days" must not ask for more than that.
+    SRuleYear r;
+    TinyYear& y = *r.m_pYear;
+    CHodina* pMath = y.rok.m_lstHodiny.GetAt(0);
+    pMath->m_nCount = 4;
+    y.rok.CreateMissingKarta(pMath);
+    y.t1->m_bPeriodsPerDay = bRule ? 1 : 0;
+    y.t1->m_nMinPeriodsPerDay = 2;
+    y.t1->m_nMaxPeriodsPerDay = 6;
+    y.t1->m_bMaxDaysWeek = 1;
+    y.t1->m_nMaxDaysWeek = 5;
+    RuleHoldGroupStrictly(y.rok, ZlavaTeacherLoadPerDay);
+    const CUcitel* pUcitel = y.t1;
+    r.m_measure = [pUcitel](const SPlacedCards& cards) {
+        int nShortDays = 0;
+        for (const auto& [day, periods] :
+             RuleOccupied(cards, [&](const SPlacedCard& c) { return RuleHasTeacher(c.m_pHodina, pUcitel); }))
+            nShortDays += periods.size() < 2 ? 1 : 0;
+        return nShortDays;
+    };
+    return r;
+}
+
 struct SRuleFamily {
     const char* m_pszName;
     SRuleYear (*m_make)(bool bRule);
@@ -213,6 +239,7 @@ const std::vector<SRuleFamily>& RuleFamilies() {
         {"rooms that seat the class", MakeCapacityYear, "CPodmKartaUcebnaKapacita"},
         {"a subject first of the day", MakeFirstOfDayYear, "CPodmVztahPrvaAleboPosledna"},
         {"a class on at most two days", MakeClassDaysYear, "CPodmTriedaMaxDni"},
+        {"a teacher's periods a day with few periods", MakeTeacherPeriodsADayYear, "CPodmUcitelMinMaxHodinDen"},
     };
     return families;
 }
