@@ -68,8 +68,6 @@ constexpr int kLoopRetryRounds = 3;
 constexpr int kLoopRetryMinUnits = 2;
 constexpr int kLoopRetryUnitsPerUnit = 200;
 
-/// The repair at a pass's end: for at most so many units given up ("m_nengine_repair" steps each).
-constexpr int kLoopRepairMaxUnits = 240;
 /// The repair's placement budgets as parts of the larger budget ("t2"): a pending unit's first
 /// try (it failed before, and almost always fails again; the rare success needs a few dozen
 /// tries) and the taken-off units' placements (nearly all succeed within ten tries).
@@ -678,7 +676,7 @@ void CAlgoritmus::RepairInRounds(std::int64_t nDeadlineUs) {
         return n;
     };
     const std::size_t nGivenUp = countGivenUp();
-    if (m_nengine_repairrounds <= 1 || nGivenUp == 0 || nGivenUp > static_cast<std::size_t>(kLoopRepairMaxUnits)) {
+    if (m_nengine_repairrounds <= 1 || nGivenUp == 0 || nGivenUp > static_cast<std::size_t>(std::max(0, m_nengine_repairmax))) {
         RepairGivenUp(nDeadlineUs);
         return;
     }
@@ -731,7 +729,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
         auto* pUnit = static_cast<CPriebeznyProblem*>(p);
         if (pUnit->m_bMrtvy) pending.push_back(pUnit);
     }
-    if (pending.empty() || static_cast<int>(pending.size()) > kLoopRepairMaxUnits) return false;
+    if (pending.empty() || static_cast<int>(pending.size()) > m_nengine_repairmax) return false;
     const std::size_t nStart = pending.size();
     CAlgRiesenie best(this);
     std::size_t nBest = pending.size();
