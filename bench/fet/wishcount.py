@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """A plain count of FET's hard teacher and students limits that a generated timetable breaks,
 independent of pux's engine: reads the school's FET file (its active constraints of weight 100)
-and `puxdump FILE.pux` (each card's FET activity, day, period and length; days and periods are
-FET's own indices). In the default batch these limits are wishes, so the count is the number of
-wishes the timetable does not keep, judged the way FET judges them. Counted, one per teacher or
+and `puxdump FILE.pux` (each card's FET activity, day, period and length; the days are FET's
+days, a period less the dump's first period is FET's hour; schools whose FET days were folded
+into longer pux days are not counted right). In the default batch these limits are wishes, so
+the count is the number of wishes the timetable does not keep, judged the way FET judges them. Counted, one per teacher or
 students set (and per day for the daily limits) that breaks its limit:
 
   teacher(s) max gaps per week / per day, max hours daily, max days per week, min hours daily;
-  students (set) max hours daily, students (set) max gaps per week / per day.
+  students (set) max and min hours daily, students (set) max gaps per week.
 
 A gap is a free period between the first and the last busy period of a day; a period the teacher
-(or set) is not available in, or a break, is not a gap (as FET counts them). Prints one line:
+(or set) is not available in, or a break, is not a gap (as FET counts them). A students set's
+limits hold for each of its subgroups (a group without subgroups, a year without groups), over
+every activity that subgroup takes part in, whichever set the activity names (as FET counts
+them: a year's "max gaps 0" forbids gaps in each of its groups' days). Prints one line:
 `broken N` and then the broken limits by kind.
 
   wishcount.py SCHOOL.fet DUMP.txt
@@ -32,27 +36,45 @@ def main():
     hours = [text(h, "Name") for h in root.find("Hours_List").findall("Hour")]
     day_ix = {n: i for i, n in enumerate(days)}
     hour_ix = {n: i for i, n in enumerate(hours)}
+    atoms = {}  # students set -> its subgroups
+    for y in root.find("Students_List").findall("Year"):
+        year_atoms = set()
+        for g in y.findall("Group"):
+            subs = {text(x, "Name") for x in g.findall("Subgroup")} or {text(g, "Name")}
+            for x in subs:
+                atoms[x] = {x}
+            atoms[text(g, "Name")] = atoms.get(text(g, "Name"), set()) | subs
+            year_atoms |= subs
+        atoms[text(y, "Name")] = year_atoms or {text(y, "Name")}
+
+    def atoms_of(students):
+        return atoms.get(students, {students})
+
     acts = {}
     for a in root.iter("Activity"):
         ident = text(a, "Id")
         if ident is not None:
             acts[ident] = ([t.text for t in a.findall("Teacher")], [s.text for s in a.findall("Students")])
 
-    busy = defaultdict(set)  # ("t"|"s", name) -> {(day, period)}
+    busy = defaultdict(set)  # ("t"|"s", name) -> {(day, FET hour)}
+    first_period = 0
     for line in open(dump, encoding="utf-8"):
         f = line.rstrip("\n").split("\t")
+        if f[0] == "year":
+            first_period = int(f[3])
         if f[0] != "card" or f[4] != "1":
             continue
         ident = f[3][4:] if f[3].startswith("fet:") else None
         if ident not in acts:
             continue
-        day, period, length = int(f[6]), int(f[7]), max(int(f[8]), 1)
+        day, period, length = int(f[6]), int(f[7]) - first_period, max(int(f[8]), 1)
         teachers, students = acts[ident]
         for p in range(period, period + length):
             for t in teachers:
                 busy[("t", t)].add((day, p))
             for s in students:
-                busy[("s", s)].add((day, p))
+                for atom in atoms_of(s):
+                    busy[("s", atom)].add((day, p))
 
     off = defaultdict(set)  # not available slots and breaks (key None: everybody)
     hard = []
@@ -67,11 +89,16 @@ def main():
                 off[("t", text(c, "Teacher"))].add((day_ix.get(text(s, "Day")), hour_ix.get(text(s, "Hour"))))
         elif c.tag == "ConstraintStudentsSetNotAvailableTimes":
             for s in c.findall("Not_Available_Time"):
-                off[("s", text(c, "Students"))].add((day_ix.get(text(s, "Day")), hour_ix.get(text(s, "Hour"))))
+                for atom in atoms_of(text(c, "Students")):
+                    off[("s", atom)].add((day_ix.get(text(s, "Day")), hour_ix.get(text(s, "Hour"))))
         else:
             hard.append(c)
 
     teachers = [text(t, "Name") for t in root.find("Teachers_List").findall("Teacher")]
+    all_atoms = sorted(set().union(*atoms.values())) if atoms else []
+
+    def students_of(c, tag_of_one_set):
+        return sorted(atoms_of(text(c, "Students"))) if c.tag == tag_of_one_set else all_atoms
 
     def gaps(key, day):
         slots = sorted(p for d, p in busy[key] if d == day)
@@ -108,13 +135,17 @@ def main():
             broken[tag] += sum(1 for t in who if len({d for d, _ in busy[("t", t)]}) > limit)
         elif tag in ("ConstraintStudentsSetMaxHoursDaily", "ConstraintStudentsMaxHoursDaily"):
             limit = int(text(c, "Maximum_Hours_Daily"))
-            who = [text(c, "Students")] if tag == "ConstraintStudentsSetMaxHoursDaily" else \
-                sorted({k[1] for k in busy if k[0] == "s"})
+            who = students_of(c, "ConstraintStudentsSetMaxHoursDaily")
             broken[tag] += sum(1 for s in who for d in range(len(days)) if hours_on(("s", s), d) > limit)
+        elif tag in ("ConstraintStudentsSetMinHoursDaily", "ConstraintStudentsMinHoursDaily"):
+            limit = int(text(c, "Minimum_Hours_Daily"))
+            who = students_of(c, "ConstraintStudentsSetMinHoursDaily")
+            empty_ok = text(c, "Allow_Empty_Days", "true") == "true"
+            broken[tag] += sum(1 for s in who for d in range(len(days))
+                               if hours_on(("s", s), d) < limit and (hours_on(("s", s), d) > 0 or not empty_ok))
         elif tag in ("ConstraintStudentsSetMaxGapsPerWeek", "ConstraintStudentsMaxGapsPerWeek"):
             limit = int(text(c, "Max_Gaps"))
-            who = [text(c, "Students")] if tag == "ConstraintStudentsSetMaxGapsPerWeek" else \
-                sorted({k[1] for k in busy if k[0] == "s"})
+            who = students_of(c, "ConstraintStudentsSetMaxGapsPerWeek")
             broken[tag] += sum(1 for s in who if sum(gaps(("s", s), d) for d in range(len(days))) > limit)
     print("broken", sum(broken.values()))
     for tag, n in sorted(broken.items()):
