@@ -676,7 +676,8 @@ void CAlgoritmus::RepairInRounds(std::int64_t nDeadlineUs) {
         return n;
     };
     const std::size_t nGivenUp = countGivenUp();
-    if (m_nengine_repairrounds <= 1 || nGivenUp == 0 || nGivenUp > static_cast<std::size_t>(std::max(0, m_nengine_repairmax))) {
+    if (m_nengine_repairrounds <= 1 || nGivenUp == 0 ||
+        nGivenUp > static_cast<std::size_t>(std::max(0, m_nengine_repairmax))) {
         RepairGivenUp(nDeadlineUs);
         return;
     }
