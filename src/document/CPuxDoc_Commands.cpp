@@ -8,6 +8,7 @@
 #include "document/CPositionsRecord.h"
 #include "document/CPuxDoc.h"
 #include "document/GenerationFrontEnd.h"
+#include "document/PlacementView.h"
 #include "document/RecordEditors.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -76,12 +77,26 @@ void TellGenerationMissing() {
 /// Opens the error pane in a mode (option 0), or closes it when it is open; an opened pane shows
 /// the check's report through the generation front end (the pane's mode tells it what to list).
 /// The front end shows the report in a dialog that the user has closed before any other command
-/// comes, so there the command opens the pane afresh instead of closing it unseen.
+/// comes, so there the command opens the pane afresh instead of closing it unseen. The rows the
+/// opening gave the window's lower part go back when that dialog closes: the report is not shown
+/// there, and the card pane would otherwise stay taller than the user left it.
 void PuxDocShowErrorPaneWithCheck(CPuxDoc& doc, int nMode) {
     IGenerationFrontEnd* pFrontEnd = doc.GetGenerationFrontEnd();
     if (pFrontEnd && doc.m_bErrorPaneOpen && doc.m_nErrorPaneMode != 2) doc.CloseErrorPane();
+    IErrorPaneSplitter* pSplitter = pFrontEnd ? GetErrorPaneSplitter() : nullptr;
+    int nRow0 = -1, nMin0 = 0, nRow1 = -1, nMin1 = 0;
+    if (pSplitter) {
+        pSplitter->GetRowInfo(0, nRow0, nMin0);
+        pSplitter->GetRowInfo(1, nRow1, nMin1);
+    }
     doc.ShowErrorPane(nMode, 0);
-    if (pFrontEnd && doc.m_bErrorPaneOpen) pFrontEnd->ShowCheck(doc);
+    if (!pFrontEnd || !doc.m_bErrorPaneOpen) return;
+    pFrontEnd->ShowCheck(doc);
+    if (pSplitter && pSplitter == GetErrorPaneSplitter() && nRow0 >= 0 && nRow1 >= 0) {
+        pSplitter->SetRowInfo(0, nRow0, nMin0);
+        pSplitter->SetRowInfo(1, nRow1, nMin1);
+        pSplitter->RecalcLayout();
+    }
 }
 
 const SPuxDocCommandEntry* FindPuxDocCommand(int nId) {

@@ -25,6 +25,7 @@
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "document/CPuxDoc.h"
+#include "document/PlacementView.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/CProfile.h"
@@ -278,13 +279,22 @@ TEST_F(KeyboardShortcutTest, EveryKeyOfTheCommandTableWorksOnTheDemoSchool) {
     // Ctrl+I shows the error pane's selection display: the check's report, in mode 3. (The
     // comparison Ctrl+L opened holds the pane; a press there would close it, as a second press
     // on an open pane does.)
+    // The report shows in a dialog; once it is closed the card pane has the height it had (a
+    // first opening, with no height remembered, doubles the lower row while the dialog shows).
     pDoc->CloseErrorPane();
+    pDoc->m_nErrorPaneHeight = 0;
+    IErrorPaneSplitter* pSplitter = GetErrorPaneSplitter();
+    ASSERT_NE(pSplitter, nullptr);
+    int nCardPane = 0, nCardPaneAfter = 0, nMinimum = 0;
+    pSplitter->GetRowInfo(1, nCardPane, nMinimum);
     Press(Qt::Key_I, Qt::ControlModifier);
     Settle();
     const std::vector<std::string> selection = modals.Take();
     ASSERT_EQ(selection.size(), 1u) << "Ctrl+I showed nothing";
     EXPECT_EQ(selection[0].rfind("QDialog: ", 0), 0u) << selection[0];
     EXPECT_EQ(pDoc->m_nErrorPaneMode, 3);
+    pSplitter->GetRowInfo(1, nCardPaneAfter, nMinimum);
+    EXPECT_EQ(nCardPaneAfter, nCardPane);
 
     // Ctrl+Shift+A shows the generator's statistics.
     Press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
