@@ -105,6 +105,9 @@ public:
     /// Queued and delivered after the current user action (PumpPostedMessages).
     void PostMessage(unsigned nMsg, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     void PumpPostedMessages();
+    /// The dialog's window painted now (DCC_PAINT) while the caller goes on working in the
+    /// user-interface thread; headless nothing happens.
+    void UpdateWindow() { m_model.NotifyChanged(0, DCC_PAINT); }
 
     // timers: the presenter fires the due ones on the user-interface thread; headless a test
     // delivers a tick itself (UserTimer)

@@ -96,6 +96,9 @@ inline constexpr unsigned DCC_RECT = 0x0200;
 inline constexpr unsigned DCC_ADDED = 0x0400;    ///< a control was added after the dialog opened
 inline constexpr unsigned DCC_CAPTION = 0x0800;  ///< the dialog's caption (id 0)
 inline constexpr unsigned DCC_LAYOUT = 0x1000;   ///< the dialog's layout flags (id 0)
+/// The dialog (id 0) is to be painted now, as its controls stand: the program works on in
+/// the user-interface thread meanwhile (a progress window).
+inline constexpr unsigned DCC_PAINT = 0x2000;
 
 /// Kinds that hold items (combos, lists, owner-drawn lists).
 bool IsListControlKind(EControlKind kind);
@@ -296,7 +299,7 @@ private:
 class IDialogModelListener {
 public:
     virtual ~IDialogModelListener() = default;
-    /// id 0 with DCC_CAPTION or DCC_LAYOUT: the dialog itself.
+    /// id 0 with DCC_CAPTION, DCC_LAYOUT or DCC_PAINT: the dialog itself.
     virtual void OnControlChanged(int nId, unsigned what) = 0;
 };
 

@@ -30,8 +30,12 @@ public:
     void SetProgress(int nPos);
     /// Moves the bar one step.
     void StepIt();
-    /// Lets the window handle what is waiting.
-    void PumpMessages() { PumpPostedMessages(); }
+    /// Lets the window handle what is waiting and shows the bar and the percentage as they
+    /// stand (the work goes on in the user-interface thread).
+    void PumpMessages() {
+        PumpPostedMessages();
+        UpdateWindow();
+    }
     void DestroyWindow() override;
 
     /// x = max(p - L, 1) * 100 / max(H - L, 1) in single precision, whole hundreds above 100

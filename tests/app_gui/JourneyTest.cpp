@@ -9,8 +9,11 @@
 // preview exported to PDF with a print design made and saved under a new name in its designs
 // dialog, Ctrl+S, and the saved file opened again with no student in two lessons at once; the
 // lesson grid's workload line in the status bar, which the ribbon's tick hides and shows, a
-// temporary subject's key typed over a teacher's free cell and Ctrl+Z, and the card menu's
-// Find:; then the program in substitution mode: the saved school as its timetable, a
+// temporary subject's key typed over a teacher's free cell and Ctrl+Z, the card menu's Find:,
+// and the supervision duties: one added in a period from the empty slot's menu, every duty's
+// teacher removed from the duty menu and the duties generated from it through the weights
+// dialog, no teacher on duty during a lesson or on two duties at once, and both taken back
+// with Ctrl+Z; then the program in substitution mode: the saved school as its timetable, a
 // teacher absent, the best ranked substitute taken in the planner, the day workbook exported,
 // and the substitution there after a new start. Everything goes through the window's own
 // buttons, menus, keys and dialogs; the documents behind it are only read, to check what the
@@ -37,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -76,6 +80,7 @@
 #include "platform/qt/QtApp.h"
 #include "printing/CPrintTemplate.h"
 #include "printing/dlg/CPrintTemplateDlg.h"
+#include "records/CDozor.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
@@ -83,6 +88,7 @@
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
 #include "records/dlg/CDelenieDlg.h"
+#include "records/dlg/CDozorGenerDlg.h"
 #include "records/dlg/CPredmetDetailsDlg.h"
 #include "records/dlg/CPredmetDlg.h"
 #include "records/dlg/CRecordListDlg.h"
@@ -101,6 +107,7 @@
 #include "support/XlsxReader.h"
 #include "ui/CInputDlg.h"
 #include "ui/CMainFrame.h"
+#include "ui/CProgressDlg.h"
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
 #include "views/CVPolicko.h"
@@ -179,7 +186,8 @@ public:
     void ChooseInMenu(int nId) { m_nMenuCommand = nId; }
     bool MenuChosen() const { return m_nMenuCommand == 0; }
     /// The next popup menus get the entries of these texts chosen in turn with the keyboard: a
-    /// submenu's entry opened with Right, the last entry chosen with Return.
+    /// submenu's entry opened with Right, the last entry chosen with Return (or, in a menu
+    /// whose entries run in columns of buttons, its button clicked).
     void ChooseInMenuPath(std::vector<QString> texts) {
         m_menuPath = std::move(texts);
         m_pPathMenu = nullptr;
@@ -254,8 +262,21 @@ private:
                 JourneyPostKey(pMenu, pAction->menu() ? Qt::Key_Right : Qt::Key_Return);
                 return;
             }
+        // A menu in columns shows its entries as buttons: the last entry's is clicked.
+        for (QPushButton* pButton : pMenu->findChildren<QPushButton*>())
+            if (m_menuPath.size() == 1 && pButton->isVisible() && pButton->isEnabled() && !pButton->menu() &&
+                pButton->text().remove('&') == m_menuPath.front()) {
+                m_pPathMenu = pMenu;
+                m_menuPath.clear();
+                pButton->click();
+                return;
+            }
         // Not in the menu: told, and the menus closed, so the test goes on.
-        ADD_FAILURE() << "no menu entry " << m_menuPath.front().toStdString();
+        QStringList entries;
+        for (QAction* pAction : pMenu->actions()) entries << pAction->text();
+        for (QPushButton* pButton : pMenu->findChildren<QPushButton*>()) entries << pButton->text();
+        ADD_FAILURE() << "no menu entry " << m_menuPath.front().toStdString() << " among "
+                      << entries.join(" | ").toStdString();
         m_menuPath.clear();
         for (int i = 0; i < 10 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
     }
@@ -976,6 +997,55 @@ void JourneyRightClick(QWidget* pWidget, const CPoint& point) {
     QMouseEvent release(QEvent::MouseButtonRelease, local, pWidget->mapToGlobal(local), Qt::RightButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(pWidget, &release);
+}
+
+/// The middle of the first unlocked duty's box the supervision grid shows inside its widget
+/// (the box the duty menu answers to), or (-1, -1).
+CPoint JourneyUnlockedDutyPoint(CTriedyView& grid, const QWidget* pWidget) {
+    CPoint at(-1, -1);
+    for (int i = 0; i < grid.m_rows.GetCount() && at.x < 0; ++i)
+        static_cast<CVRiadok*>(grid.m_rows.GetAt(i))->ForEachDutyBox(grid, [&](const CDozor& duty, const CRect& box) {
+            const CPoint middle((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+            if (at.x < 0 && !duty.m_bLocked && box.Width() > 2 && box.Height() > 2 && middle.x < pWidget->width() &&
+                middle.y < pWidget->height())
+                at = middle;
+        });
+    return at;
+}
+
+/// Every duty of the year in list order as its place, slot and teacher ("-" for none).
+std::vector<std::string> JourneyDutyTeachers(const CRok& rok) {
+    std::vector<std::string> duties;
+    for (const CDozor* p : rok.m_lstDozory)
+        duties.push_back((p->m_pUcebna ? p->m_pUcebna->GetShortName() : std::string("?")) + " day " +
+                         std::to_string(p->m_nDay) + (p->m_bBreak ? " break " : " period ") +
+                         std::to_string(p->m_nIndex) + " week " + std::to_string(p->m_nWeek) + " term " +
+                         std::to_string(p->m_nTerm) + ": " + (p->m_pUcitel ? p->m_pUcitel->GetShortName() : "-"));
+    return duties;
+}
+
+/// A plain count over the year of the duties whose teacher is elsewhere then: a card of the
+/// teacher in the duty's period, or running across the duty's break (the periods on both
+/// sides of it); or another duty of the teacher at the same time (weeks and terms overlapping).
+std::vector<std::string> JourneyDutyClashes(const CRok& rok) {
+    std::vector<std::string> clashes;
+    const auto overlap = [](int a, int b) { return a < 0 || b < 0 || a == b; };
+    for (const CDozor* p : rok.m_lstDozory) {
+        if (!p->m_pUcitel) continue;
+        const std::string where = p->m_pUcitel->GetShortName() + " day " + std::to_string(p->m_nDay) +
+                                  (p->m_bBreak ? " break " : " period ") + std::to_string(p->m_nIndex);
+        if (!p->m_bBreak && !JourneyTeacherCardsAt(rok, p->m_pUcitel, p->m_nDay, p->m_nIndex).empty())
+            clashes.push_back("lesson in the duty's period: " + where);
+        if (p->m_bBreak && p->m_nIndex > 0)
+            for (const CKarta* pKarta : JourneyTeacherCardsAt(rok, p->m_pUcitel, p->m_nDay, p->m_nIndex - 1))
+                if (pKarta->m_nPeriod + pKarta->GetLength() > p->m_nIndex)
+                    clashes.push_back("lesson across the duty's break: " + where);
+        for (const CDozor* q : rok.m_lstDozory)
+            if (q != p && q->m_pUcitel == p->m_pUcitel && q->m_nDay == p->m_nDay && q->m_nIndex == p->m_nIndex &&
+                q->m_bBreak == p->m_bBreak && overlap(q->m_nWeek, p->m_nWeek) && overlap(q->m_nTerm, p->m_nTerm))
+                clashes.push_back("two duties at once: " + where);
+    }
+    return clashes;
 }
 
 CStudentsDlg* JourneyStudentsDialog(QWidget* pWindow) {
@@ -1950,7 +2020,120 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
     }
 
-    // The changes of 8b and 8c are not kept: Close asks to save them and is told No.
+    // --- 8d. The supervision duties generated: in the supervision view the empty slot's menu
+    // adds a duty in a period of the first room (the demo's duties are all in breaks); a right
+    // click on an unlocked duty opens the duty menu, whose "Remove the teachers of all
+    // supervisions" leaves every duty without a teacher; the menu's Generate opens the weights
+    // dialog, OK runs the generator with its progress window, and every unlocked duty has a
+    // teacher who has no lesson and no other duty then; Ctrl+Z takes the generation back, and
+    // again the removal.
+    {
+        SCOPED_TRACE("8d. generate the supervision duties");
+        ASSERT_TRUE(JourneyShowView(pWindow, reopened, PohladSupervision));
+        {
+            auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+            ASSERT_NE(pGrid, nullptr);
+            const CUcebna* pRoom = static_cast<CVRiadok*>(pGrid->m_rows.GetAt(0))->m_pUcebna;
+            ASSERT_NE(pRoom, nullptr) << "the first row is a room's";
+            // The first period of the room without a duty in it.
+            const CVPolicko* pCell = nullptr;
+            for (int i = 0; i < pGrid->m_design.GetCount() && !pCell; ++i) {
+                const CVPolicko* p = pGrid->m_design.GetCell(i);
+                CObList found;
+                if (reopened.IsValidPeriod(p->m_nPeriod) &&
+                    !reopened.CollectDozorFor(pRoom, p->m_nTerm, p->m_nWeek, p->m_nDay, p->m_nPeriod, 0, found))
+                    pCell = p;
+            }
+            ASSERT_NE(pCell, nullptr);
+            CDozor slot(&reopened);
+            slot.m_nIndex = pCell->m_nPeriod;
+            slot.m_bBreak = false;
+            const int nDutiesBefore = reopened.m_lstDozory.GetCount();
+            user.ChooseInMenuPath({QString::fromStdString(TranslateText("#3122") + " (" + slot.GetBreakName() + ")")});
+            JourneyRightClick(pGridWidget, JourneyCellPoint(*pGrid, 0, pCell));
+            ASSERT_TRUE(
+                JourneyWaitFor([&] { return user.MenuPathChosen() && !QApplication::activePopupWidget(); }, 20000));
+            ASSERT_EQ(reopened.m_lstDozory.GetCount(), nDutiesBefore + 1);
+            int nAdded = 0;
+            for (const CDozor* p : reopened.m_lstDozory)
+                if (p->m_pUcebna == pRoom && !p->m_bBreak && p->m_nDay == pCell->m_nDay &&
+                    p->m_nIndex == pCell->m_nPeriod)
+                    ++nAdded;
+            EXPECT_EQ(nAdded, 1) << "a duty in the period";
+        }
+        const std::vector<std::string> demoDuties = JourneyDutyTeachers(reopened);
+        const auto countDuties = [&](bool bLocked, bool bWithTeacher) {
+            int n = 0;
+            for (const CDozor* p : reopened.m_lstDozory)
+                n += p->m_bLocked == bLocked && (p->m_pUcitel != nullptr) == bWithTeacher ? 1 : 0;
+            return n;
+        };
+        const int nUnlocked = countDuties(false, true) + countDuties(false, false);
+        ASSERT_GT(nUnlocked, 0) << "the demo has unlocked duties";
+        const auto rightClickDuty = [&](const QString& entry) {
+            auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+            ASSERT_NE(pGrid, nullptr);
+            const CPoint at = JourneyUnlockedDutyPoint(*pGrid, pGridWidget);
+            ASSERT_GE(at.x, 0) << "an unlocked duty in sight";
+            user.ChooseInMenuPath({entry});
+            JourneyRightClick(pGridWidget, at);
+            ASSERT_TRUE(
+                JourneyWaitFor([&] { return user.MenuPathChosen() && !QApplication::activePopupWidget(); }, 20000));
+        };
+        rightClickDuty(QString::fromStdString(TranslateText("#4267")));
+        EXPECT_EQ(countDuties(false, true) + countDuties(true, true), 0) << "no duty has a teacher";
+        const std::vector<std::string> cleared = JourneyDutyTeachers(reopened);
+
+        // The weights dialog is answered OK; the progress window shows, and is painted again
+        // as the generator runs.
+        int nWeightsShown = 0;
+        user.SetAnswer([&](QWidget* pModal) {
+            if (pModal->objectName() != QStringLiteral("dialog%1").arg(IDD_DOZOR_GENER))
+                return JourneyUser::Reply::Unknown;
+            if (++nWeightsShown == 1) JourneySnapshot(pModal, "journey-supervision-weights.png");
+            return JourneyUser::Click(pModal, IDOK) ? JourneyUser::Reply::Answered : JourneyUser::Reply::Waiting;
+        });
+        struct SProgressSeen : QObject {
+            int nShown = 0;
+            int nPainted = 0;
+            bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+                if (pObject->isWidgetType() && pObject->objectName() == QStringLiteral("dialog%1").arg(IDD_PROGRESS)) {
+                    nShown += pEvent->type() == QEvent::Show ? 1 : 0;
+                    nPainted += pEvent->type() == QEvent::Paint ? 1 : 0;
+                }
+                return false;
+            }
+        } progress;
+        qApp->installEventFilter(&progress);
+        rightClickDuty(QString::fromStdString(TranslateText("#1090")));
+        ASSERT_TRUE(JourneyWaitFor([&] { return nWeightsShown > 0 && !QApplication::activeModalWidget(); }, 20000));
+        qApp->removeEventFilter(&progress);
+        user.SetAnswer(nullptr);
+        EXPECT_EQ(user.TakeUnknown(), std::vector<std::string>{});
+        EXPECT_EQ(nWeightsShown, 1) << "the weights dialog";
+        EXPECT_EQ(progress.nShown, 1) << "the progress window";
+        EXPECT_GE(progress.nPainted, 2) << "its bar drawn more than once";
+        EXPECT_EQ(countDuties(false, false), 0) << "every unlocked duty has a teacher";
+        EXPECT_EQ(JourneyDutyClashes(reopened), std::vector<std::string>{});
+        QCoreApplication::processEvents();
+        JourneySnapshot(pWindow, "journey-supervision-generated.png");
+
+        // Ctrl+Z brings the duties without teachers back, a second one the demo's teachers (the
+        // added duty still without one).
+        auto [pGrid, pGridWidget] = JourneyGrid(pWindow);
+        ASSERT_NE(pGridWidget, nullptr);
+        pWindow->activateWindow();
+        ASSERT_TRUE(JourneyWaitFor([&] { return QApplication::activeWindow() == pWindow; }));
+        pGridWidget->setFocus();
+        for (const std::vector<std::string>* pBefore : {&cleared, &demoDuties}) {
+            JourneyPostKey(QApplication::focusWidget() ? QApplication::focusWidget() : pGridWidget, Qt::Key_Z,
+                           Qt::ControlModifier);
+            JourneyWaitFor([&] { return JourneyDutyTeachers(reopened) == *pBefore; }, 20000);
+            EXPECT_EQ(JourneyDutyTeachers(reopened), *pBefore) << "Ctrl+Z";
+        }
+    }
+
+    // The changes of 8b, 8c and 8d are not kept: Close asks to save them and is told No.
     {
         user.SetAnswer([](QWidget* pModal) {
             if (!pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return JourneyUser::Reply::Unknown;

@@ -23,6 +23,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <set>
@@ -770,11 +771,21 @@ void CQtDialogWindow::SyncControl(int nId, unsigned what) {
     if (nId == 0) {
         if (what & DCC_CAPTION) setWindowTitle(ToQString(m_dlg.GetModel().GetCaption()));
         if (what & DCC_LAYOUT) setLayoutDirection(m_dlg.GetModel().IsRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        if ((what & DCC_PAINT) && isVisible()) PaintNow();
         --m_nSyncing;
         return;
     }
     --m_nSyncing;
     if (View* pView = FindView(nId)) SyncView(*pView, what);
+}
+
+void CQtDialogWindow::PaintNow() {
+    // The event loop does not run while the program works: until the window system has
+    // exposed the new window, its waiting events are taken in (the user's input stays queued);
+    // an exposed window is painted at once.
+    if (windowHandle() && !windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
 }
 
 void CQtDialogWindow::SyncView(View& view, unsigned what) {

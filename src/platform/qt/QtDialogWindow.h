@@ -97,6 +97,8 @@ private:
     bool ExpandsVertically(const CDialogControl& control, int nDepth = 0) const;
     Container& ContainerOf(const CDialogControl& control);
     void SyncControl(int nId, unsigned what);
+    /// DCC_PAINT: the window painted now, while the program goes on working.
+    void PaintNow();
     void SyncView(View& view, unsigned what);
     void SyncItems(const CDialogControl& control, QWidget* pWidget);
     void SyncSelection(const CDialogControl& control, QWidget* pWidget);
