@@ -592,7 +592,8 @@ TEST(ClassConstraints, AManualBlockWithoutMinimumHoldsTheGapsOfTheClassDay) {
     // last, so a day may start late, and one half alone may open or close it. Inside that
     // stretch the halves are taught side by side, also where neither half has a free period.
     // Per day, from the first period: W a whole-class card, S a card of each half, A or B one
-    // half alone, - an empty period.
+    // half alone, - an empty period, x the class's time off (no card; not a gap of the block,
+    // an idle period for the plain count).
     struct Case {
         const char* pName;
         std::vector<std::string> days;
@@ -600,6 +601,7 @@ TEST(ClassConstraints, AManualBlockWithoutMinimumHoldsTheGapsOfTheClassDay) {
         bool bViolated;
     } cases[] = {
         {"late starts, no gap", {"--WWW", "WWSS", "-WW", "WSW", "SS"}, false, false},
+        {"time off inside a day", {"WxW", "WW", "SxS", "WW", "W"}, true, false},
         {"one half opens the day, the other closes it", {"AWWWB", "WWW", "BSA", "WW", "W"}, false, false},
         {"an empty period inside a day", {"WWW", "WW-W", "WW", "WW", "SS"}, true, true},
         {"a half idle between two periods", {"WWW", "WAW", "WW", "WW", "W"}, true, true},
@@ -639,6 +641,7 @@ TEST(ClassConstraints, AManualBlockWithoutMinimumHoldsTheGapsOfTheClassDay) {
             const std::string& day = c.days[static_cast<std::size_t>(d)];
             for (std::size_t i = 0; i < day.size(); ++i) {
                 const int h = nFirst + static_cast<int>(i);
+                if (day[i] == 'x') pTrieda->m_pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(kVolnoUnavailable));
                 std::vector<CKarta*> cards;
                 if (day[i] == 'W') cards.push_back(static_cast<CKarta*>(pWhole->m_lstKarty.GetAt(nW++)));
                 if (day[i] == 'S' || day[i] == 'A') cards.push_back(static_cast<CKarta*>(pHalfA->m_lstKarty.GetAt(nA++)));
