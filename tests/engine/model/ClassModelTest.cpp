@@ -586,6 +586,89 @@ TEST(ClassConstraints, BlockChecksHoldOnASoundTimetableOfADividedClass) {
     }
 }
 
+TEST(ClassConstraints, AManualBlockWithoutMinimumHoldsTheGapsOfTheClassDay) {
+    // A class in halves in a manual block with no minimum block and an open window: the
+    // block is only the stretch between the end of the day's first card and the start of its
+    // last, so a day may start late, and one half alone may open or close it. Inside that
+    // stretch the halves are taught side by side, also where neither half has a free period.
+    // Per day, from the first period: W a whole-class card, S a card of each half, A or B one
+    // half alone, - an empty period, x the class's time off (no card; not a gap of the block,
+    // an idle period for the plain count).
+    struct Case {
+        const char* pName;
+        std::vector<std::string> days;
+        bool bStudentGap;
+        bool bViolated;
+    } cases[] = {
+        {"late starts, no gap", {"--WWW", "WWSS", "-WW", "WSW", "SS"}, false, false},
+        {"time off inside a day", {"WxW", "WW", "SxS", "WW", "W"}, true, false},
+        {"one half opens the day, the other closes it", {"AWWWB", "WWW", "BSA", "WW", "W"}, false, false},
+        {"an empty period inside a day", {"WWW", "WW-W", "WW", "WW", "SS"}, true, true},
+        {"a half idle between two periods", {"WWW", "WAW", "WW", "WW", "W"}, true, true},
+        {"the halves one after the other", {"WWW", "AABB", "WW", "WW", "W"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        TinyYear year;
+        auto* pTrieda = new CTrieda;
+        pTrieda->AttachToRok(&year.rok);
+        pTrieda->m_strName = pTrieda->m_strShortName = "3A";
+        pTrieda->CreateDefaultSkupina(false);
+        pTrieda->m_nManualnyBlok = 1;
+        pTrieda->m_nMinBlokOd = -1;
+        pTrieda->m_nMinBlokDo = -1;
+        pTrieda->m_nMaxVyucOd = -1;
+        pTrieda->m_nMaxVyucDo = -1;
+        year.rok.AddTrieda(pTrieda, true);
+        CFastObList halves;
+        pTrieda->CollectSkupinaOfDelenie(1, halves);
+        ASSERT_EQ(halves.GetCount(), 2);
+        int nW = 0;
+        int nA = 0;
+        int nB = 0;
+        for (const std::string& day : c.days)
+            for (char x : day) {
+                nW += x == 'W';
+                nA += x == 'S' || x == 'A';
+                nB += x == 'S' || x == 'B';
+            }
+        CHodina* pWhole = year.AddLesson(year.s1, {year.AddTeacher("Whole")}, {pTrieda->GetEntireSkupina()}, nW);
+        CHodina* pHalfA = year.AddLesson(year.s2, {year.AddTeacher("HalfA")}, {static_cast<CSkupina*>(halves.GetAt(0))}, nA);
+        CHodina* pHalfB = year.AddLesson(year.s2, {year.AddTeacher("HalfB")}, {static_cast<CSkupina*>(halves.GetAt(1))}, nB);
+        nW = nA = nB = 0;
+        const int nFirst = year.rok.GetFirstPeriod();
+        for (int d = 0; d < 5; ++d) {
+            const std::string& day = c.days[static_cast<std::size_t>(d)];
+            for (std::size_t i = 0; i < day.size(); ++i) {
+                const int h = nFirst + static_cast<int>(i);
+                if (day[i] == 'x') pTrieda->m_pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(kVolnoUnavailable));
+                std::vector<CKarta*> cards;
+                if (day[i] == 'W') cards.push_back(static_cast<CKarta*>(pWhole->m_lstKarty.GetAt(nW++)));
+                if (day[i] == 'S' || day[i] == 'A') cards.push_back(static_cast<CKarta*>(pHalfA->m_lstKarty.GetAt(nA++)));
+                if (day[i] == 'S' || day[i] == 'B') cards.push_back(static_cast<CKarta*>(pHalfB->m_lstKarty.GetAt(nB++)));
+                for (CKarta* pKarta : cards) ASSERT_TRUE(PlaceKarta(pKarta, 1 << d, h, -1, -1));
+            }
+        }
+        EXPECT_EQ(CountStudentGaps(year.rok) > 0, c.bStudentGap) << "the plain count agrees with the case";
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
+        CTriedaHelper* pHelper = ClassHelperOf(alg, pTrieda);
+        ASSERT_NE(pHelper, nullptr);
+        ASSERT_FALSE(pHelper->m_bNoBlok) << "the class has a block";
+        EXPECT_EQ(ClassModelEveryValue(pHelper->m_pMinBlok, *alg.GetEkvivalenciaPool()),
+                  ClassModelEveryValue(alg.m_pZeroH, *alg.GetEkvivalenciaPool()))
+            << "no minimum block";
+        int nViolated = 0;
+        for (CObject* p : alg.m_lstChecks) {
+            const auto* pCheck = static_cast<const CCheck*>(p);
+            if (pCheck->m_pPodmienka && pCheck->m_pPodmienka->m_sName == "CPodmBlok" && !pCheck->IsDisabled() &&
+                !pCheck->IsSatisfied())
+                ++nViolated;
+        }
+        EXPECT_EQ(nViolated > 0, c.bViolated);
+    }
+}
+
 TEST(ClassConstraints, ParallelSeminarSectionsAreOnePeriodOfTheClassBlock) {
     // Per day, from the first period: W a whole-class card, E both sections side by side,
     // - an empty period. The block runs from the first period to the third and stretches
