@@ -149,6 +149,7 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     const std::int64_t nCpuMs = run.m_nCpuMs;
     const std::int64_t nFourSum = run.m_nSearchSteps;
     result.m_nWinningPass = run.m_nWinningPass;
+    result.m_warnings = run.m_warnings;
     result.m_nBrokenWishes = run.m_nBrokenWishes;
     const double dSeconds = static_cast<double>(nTimeMs) / 1000.0;
     doc.UpdateAllViews(0);
@@ -195,6 +196,10 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
         if (!pDoc) continue;
         const SBatchRunResult result =
             BatchGenerateDocument(*pDoc, strEngineText, totals, stderr, nDoc + 1 == docs.size());
+        // What the model could not take as the year states it (a class whose no-gaps rule it
+        // switched off, an engine setting it does not know): the result would hide it.
+        for (const std::string& strWarning : result.m_warnings)
+            err << "pux: warning: " << pDoc->GetTitle() << ": " << strWarning << "\n";
         for (const std::string& strCard : result.m_cardsTakenOff)
             err << "pux: warning: " << pDoc->GetTitle() << ": the card " << strCard
                 << " does not fit the day and was taken off the timetable\n";

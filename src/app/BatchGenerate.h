@@ -38,6 +38,8 @@ struct SBatchRunResult {
     /// Placed cards that no longer fitted the year's days and were taken off the timetable
     /// before the run, each named.
     std::vector<std::string> m_cardsTakenOff;
+    /// The model's warnings ("text" or "record: text"), told on standard error.
+    std::vector<std::string> m_warnings;
 };
 
 /// Takes off the timetable every placed card that no longer fits the year's days: one that

@@ -7,15 +7,18 @@
 #include <ctime>
 #include <thread>
 
+#include "engine/expressions/CHelper.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CConsoleProgress.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/CPodmienka.h"
 #include "engine/search/CBatchPassRunner.h"
 #include "engine/search/CMCMaster.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "model/CRokObject.h"
 #include "platform/BatchHeap.h"
 
 static_assert(kGenerateModeMask == CAlgoritmus::RunFlagModeMask);
@@ -197,6 +200,44 @@ bool CGeneration::ReadFigures(SGeneratorFigures& f) const {
     return true;
 }
 
+namespace {
+
+/// The model's warnings as a user reads them: one line per text, with the records that
+/// raised it (the first five named), in the order of the helpers.
+std::vector<std::string> GenerationModelWarnings(const CAlgoritmus& alg) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> byText;
+    for (CObject* pObject : alg.m_lstAllHelpers) {
+        const auto* pHelper = dynamic_cast<const CHelper*>(pObject);
+        if (!pHelper) continue;
+        for (CObject* pConstraint : pHelper->m_Podmienky) {
+            // A warning with no problem kind found nothing to warn of (an unfillable block
+            // position that every class gets and that stays empty).
+            const auto* pWarning = dynamic_cast<const CPodmWarning*>(pConstraint);
+            if (!pWarning || pWarning->m_lstZlavaKeys.empty() ||
+                pWarning->m_sUINazov.rfind("Using engine parameters", 0) == 0)
+                continue;
+            auto it = std::find_if(byText.begin(), byText.end(),
+                                   [&](const auto& entry) { return entry.first == pWarning->m_sUINazov; });
+            if (it == byText.end()) it = byText.insert(byText.end(), {pWarning->m_sUINazov, {}});
+            // The year's own warnings name no record.
+            const auto* pRecord = dynamic_cast<const CRokObject*>(pWarning->m_pNastavObject);
+            if (pRecord && !dynamic_cast<const CRok*>(pRecord)) it->second.push_back(pRecord->GetNameText());
+        }
+    }
+    constexpr std::size_t kNamed = 5;
+    std::vector<std::string> warnings;
+    for (const auto& [strText, records] : byText) {
+        std::string strLine = strText;
+        for (std::size_t i = 0; i < records.size() && i < kNamed; ++i)
+            strLine += (i == 0 ? ": " : ", ") + records[i];
+        if (records.size() > kNamed) strLine += " and " + std::to_string(records.size() - kNamed) + " more";
+        warnings.push_back(strLine);
+    }
+    return warnings;
+}
+
+}  // namespace
+
 SGenerateResult CGeneration::Run() {
     SGenerateResult result;
     CRok* pRok = m_request.m_pRok;
@@ -218,6 +259,7 @@ SGenerateResult CGeneration::Run() {
     // (the model's warning names the first excess).
     result.m_bBuilt = !alg.m_bModelRefused;
     if (alg.m_bModelRefused) result.m_strError = "The school year exceeds the generator's limits.";
+    result.m_warnings = GenerationModelWarnings(alg);
     const auto countCards = [&result, pRok] {
         for (CKarta* pKarta : pRok->m_lstKarty)
             if (!pKarta->IsPlaced()) ++result.m_nUnplaced;

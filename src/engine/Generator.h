@@ -85,6 +85,11 @@ struct SGenerateResult {
     int m_nWinningPass = 0;           ///< the batch pass whose result was kept (0: the first)
     int m_nHelpers = 0;               ///< passes side by side: the helpers that ran beside the caller
     std::string m_strError;           ///< why the run could not run (the model's limits); empty otherwise
+    /// The warnings the model raised while it was built (a rule it cannot hold as set, a
+    /// setting it does not know), one line per text in the order first raised: the text, then
+    /// the records it names ("text: 5.A, 5.B and 3 more"); the note that names the engine
+    /// settings in use is not among them.
+    std::vector<std::string> m_warnings;
     /// With m_bWithErrorItems: the result message's lines (unplaced units, broken rules, broken wishes).
     std::vector<std::string> m_errorItems;
     /// With m_bWithCardDetails: per card, its units' tries, the kick-outs charged to them and

@@ -517,4 +517,56 @@ TEST_F(BatchGenerateFixture, CardsPastTheDaysEndAreTakenOffAndCountedUnplaced) {
     copy.OnCloseDocument();
 }
 
+TEST_F(BatchGenerateFixture, RulesTheModelCannotHoldAreToldOnceForAllTheClassesTheyName) {
+    // Classes with the no-gaps block and only two lessons a week: a block of three periods
+    // cannot be reached, so the model switches the rule off. The batch says so on standard
+    // error, one line for the text with the classes it names.
+    const std::filesystem::path file = m_root.Path() / "in" / "small.pux";
+    std::filesystem::create_directories(file.parent_path());
+    const std::vector<std::string> classes = {"1A", "1B", "1C", "1D", "1E", "1F", "1G"};
+    {
+        CPuxDoc doc;
+        CRok& rok = *doc.m_pRok;
+        auto* pPredmet = new CPredmet;
+        pPredmet->m_strName = pPredmet->m_strShortName = "Art";
+        rok.AddPredmet(pPredmet);
+        for (const std::string& strName : classes) {
+            auto* pUcitel = new CUcitel;
+            pUcitel->m_strName = pUcitel->m_strShortName = "T" + strName;
+            rok.AddUcitel(pUcitel);
+            auto* pTrieda = new CTrieda;
+            pTrieda->AttachToRok(&rok);
+            pTrieda->m_strName = pTrieda->m_strShortName = strName;
+            pTrieda->CreateDefaultSkupina(true);
+            rok.AddTrieda(pTrieda, true);
+            auto* p = new CHodina;
+            p->AttachToRok(&rok);
+            p->m_pPredmet = pPredmet;
+            p->m_lstUcitelia.AddTail(pUcitel);
+            p->m_lstSkupiny.AddTail(pTrieda->GetEntireSkupina());
+            p->m_nCount = 2;
+            rok.AddHodina(p);
+            rok.CreateMissingKarta(p);
+        }
+        ASSERT_TRUE(doc.OnSaveDocument(file.string())) << doc.GetLastError();
+        doc.OnCloseDocument();
+    }
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int nExit = RunApp({file.string(), "/g", "--seed", "3"});
+    const std::string strOut = testing::internal::GetCapturedStdout();
+    const std::string strErr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nExit, 0) << strErr;
+    EXPECT_NE(strOut.find("small_1.pux: 14 of 14 cards placed"), std::string::npos) << strOut;
+    std::vector<std::string> lines;
+    std::istringstream in(strErr);
+    for (std::string strLine; std::getline(in, strLine);)
+        if (strLine.rfind("pux: warning: small.pux: ", 0) == 0) lines.push_back(strLine);
+    const auto named = std::count_if(lines.begin(), lines.end(), [](const std::string& strLine) {
+        return strLine.find(": 1A, 1B, 1C, 1D, 1E and 2 more") != std::string::npos;
+    });
+    EXPECT_EQ(named, 1) << strErr;
+    EXPECT_EQ(strErr.find("Using engine parameters"), std::string::npos) << strErr;
+}
+
 }  // namespace
