@@ -76,6 +76,19 @@ constexpr int kLoopRepairReplaceDivisor = 5;
 constexpr int kLoopRepairMinBudget = 50;
 /// The repair goes back to its best state when so many more units are pending than there.
 constexpr std::size_t kLoopRepairDrift = 2;
+/// The most given-up units the repair takes up when "repairmax" is not set: the larger of the
+/// fixed limit and one unit in so many. A year whose passes give up a few per cent of many units
+/// (Malta's 956 cards: 60-110 of 1785 units) still gets its repair; a small year that gives up
+/// a sixth of its units ends its passes as before.
+constexpr int kLoopRepairMaxUnits = 24;
+constexpr int kLoopRepairUnitsPerUnit = 12;
+
+/// The repair's limit of given-up units for a pass over nUnits units.
+std::size_t LoopRepairMax(int nSetting, int nUnits) {
+    if (nSetting >= 0) return static_cast<std::size_t>(nSetting);
+    return static_cast<std::size_t>(std::max(kLoopRepairMaxUnits, nUnits / kLoopRepairUnitsPerUnit));
+}
+
 constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
 constexpr std::int32_t kLoopRepairRoundSalt = 1000003;
 
@@ -677,7 +690,7 @@ void CAlgoritmus::RepairInRounds(std::int64_t nDeadlineUs) {
     };
     const std::size_t nGivenUp = countGivenUp();
     if (m_nengine_repairrounds <= 1 || nGivenUp == 0 ||
-        nGivenUp > static_cast<std::size_t>(std::max(0, m_nengine_repairmax))) {
+        nGivenUp > LoopRepairMax(m_nengine_repairmax, m_lstSearchOrder.GetCount())) {
         RepairGivenUp(nDeadlineUs);
         return;
     }
@@ -730,7 +743,8 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
         auto* pUnit = static_cast<CPriebeznyProblem*>(p);
         if (pUnit->m_bMrtvy) pending.push_back(pUnit);
     }
-    if (pending.empty() || static_cast<int>(pending.size()) > m_nengine_repairmax) return false;
+    if (pending.empty() || pending.size() > LoopRepairMax(m_nengine_repairmax, m_lstSearchOrder.GetCount()))
+        return false;
     const std::size_t nStart = pending.size();
     CAlgRiesenie best(this);
     std::size_t nBest = pending.size();

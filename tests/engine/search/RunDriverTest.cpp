@@ -514,3 +514,69 @@ TEST(RunDriverRepair, TheRepairPlacesTheSameWithCompiledMovesOnAndOff) {
     EXPECT_EQ(tries[0], tries[1]);
 }
 }  // namespace
+
+namespace {
+/// nBlocks blocks of four classes of nFill cards each, each block taught by five teachers of its
+/// own, as the run test year's four classes are: 40 positions a class, so a class of more than
+/// 40 cards keeps the rest without a place.
+struct CBlocksYear : pux_gen_test::TinyYear {
+    CBlocksYear(int nBlocks, int nFill) {
+        rok.m_bNahodneGener = false;
+        const int nHave[] = {2, 1};
+        int nLesson = 0;
+        for (int b = 0; b < nBlocks; ++b) {
+            std::vector<CUcitel*> teachers;
+            for (int i = 0; i < 5; ++i)
+                teachers.push_back(b == 0 && i < 2 ? (i == 0 ? t1 : t2) : AddTeacher("T" + std::to_string(b * 5 + i)));
+            for (int c = 0; c < 4; ++c) {
+                const int nClass = b * 4 + c;
+                CTrieda* pClass = nClass < 2 ? (nClass == 0 ? c1 : c2) : AddClass("K" + std::to_string(nClass));
+                for (int nLeft = nFill - (nClass < 2 ? nHave[nClass] : 0); nLeft > 0; nLeft -= 4, ++nLesson)
+                    AddLesson(nLesson % 2 ? s1 : s2, {teachers[static_cast<std::size_t>(nLesson % 5)]},
+                              {pClass->GetEntireSkupina()}, std::min(4, nLeft));
+            }
+        }
+    }
+};
+
+TEST(RunDriverRepair, TheRepairTakesUpMoreGivenUpUnitsInALargeYear) {
+    // Budgets of one try with no kick-out total make a pass give up units that have a place.
+    // Sixty full classes (2400 units): a pass gives up more than the fixed limit of 24 but
+    // fewer than one unit in 12, so by default the repair takes them up and completes the
+    // year; with the old limit set it does not run. Four classes of 48 cards (192 units, each
+    // class 8 cards too many) give up more than 24 too, and keep the limit of 24.
+    struct Case {
+        int nBlocks;
+        int nFill;
+        const char* pLimit;
+        bool bRepaired;
+        bool bComplete;
+    } cases[] = {
+        {15, 40, "", true, true},
+        {15, 40, " repairmax=24", false, false},
+        {15, 40, " repairmax=0", false, false},
+        {15, 40, " repairmax=100", true, true},
+        {1, 48, "", false, false},
+        {1, 48, " repairmax=40", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nBlocks * 4) + " classes of " + std::to_string(c.nFill) + c.pLimit);
+        CBlocksYear year(c.nBlocks, c.nFill);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, std::string("t0=1 t2=1 m_nengine_max_vykop_celkom=0 repairstall=100") + c.pLimit,
+                        false, nullptr, false, host.get());
+        EXPECT_EQ(alg.RunAll(), c.bComplete);
+        const bool bRepaired = alg.m_strDeveloperLog.find("repair: ") != std::string::npos;
+        EXPECT_EQ(bRepaired, c.bRepaired) << alg.m_strDeveloperLog;
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(AuditFaults(audit), 0);
+        const int nLeft = year.rok.m_lstKarty.GetCount() - audit.nPlaced;
+        EXPECT_EQ(nLeft, alg.m_nUnplaced);
+        if (c.bComplete) {
+            EXPECT_EQ(nLeft, 0);
+        } else {
+            EXPECT_GT(nLeft, 24) << "the pass gives up more than the fixed limit";
+        }
+    }
+}
+}  // namespace
