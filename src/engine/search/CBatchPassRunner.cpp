@@ -393,12 +393,10 @@ void CBatchPassRunner::Reached() {
             m_nHelperNumber = static_cast<int>(j) + 1;
             m_alg.m_pSafePoint = nullptr;
             try {
-                if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
                 // Its own copy of every page it shares with the caller, in one call per run of
-                // pages, taken by a thread of its own while its first pass starts: the pass no
-                // longer waits 20-45 ms for it, and a page the pass writes before the copy comes
-                // to it costs one fault as before.
-                std::thread([] { PassRunnerTakeOwnPages(); }).detach();
+                // pages, before its passes write to them one fault at a time.
+                PassRunnerTakeOwnPages();
+                if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
             } catch (...) {
                 // Never back into the caller's pass: a copy of it would go on as the caller.
                 _exit(1);
