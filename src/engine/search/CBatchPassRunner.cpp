@@ -40,6 +40,8 @@ constexpr int kPassRunnerPassCap = 100;
 /// meanwhile). A pass that ends within this time never pays for them; a longer one has paid at
 /// most as much again by waiting (the rule of renting until the rent reaches the price).
 constexpr int kPassRunnerHelperGraceMs = 100;
+/// With no free core when the helpers are due, the free cores are counted again this often.
+constexpr int kPassRunnerFreeCoresRecountMs = 250;
 
 std::int64_t PassRunnerNowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -165,6 +167,8 @@ CBatchPassRunner::~CBatchPassRunner() {
         if (helper.nWriteFd >= 0) close(helper.nWriteFd);
         if (helper.pShared) munmap(helper.pShared, helper.nSharedBytes);
     }
+    for (int& nFd : m_aWakePipe)
+        if (nFd >= 0) close(nFd);
 }
 
 bool CBatchPassRunner::IsWanted(const CAlgoritmus& alg, const std::string& strEngineText) {
@@ -186,18 +190,20 @@ void CBatchPassRunner::Run() {
     m_alg.m_nEngine_batchmode = 0;
     m_alg.m_nBatchStartUs = m_nStartUs;
 
-    int nHelpers = std::min(m_alg.m_nEngineThreads, m_nMaxPasses) - 1;
-    if (nHelpers > 0 && m_alg.m_nEngineBusyCores == 0) {
-        int (*pQuery)() = PassRunnerFreeCoresQuery().load();
-        nHelpers = std::min(nHelpers, pQuery ? pQuery() : CountFreeCores());
-    }
+    // The helpers asked for; how many of them start is counted on the free cores when they are
+    // due (WatchHelpers).
+    const int nHelpers = std::min(m_alg.m_nEngineThreads, m_nMaxPasses) - 1;
     if (nHelpers > 0) PrepareHelpers(nHelpers);
 
     std::thread watcher;
     if (!m_helpers.empty()) {
         m_alg.m_pSafePoint = this;
-        // Helpers asked for at once are forked at the first point of the first pass.
-        if (m_nGraceMs == 0) m_bDue.store(true);
+        // Helpers asked for at once are forked at the first point of the first pass, on the cores
+        // free now (with none free the watching thread counts them again later).
+        if (m_nGraceMs == 0) {
+            m_nHelpersDue = CountHelpersDue();
+            if (m_nHelpersDue > 0) m_bDue.store(true);
+        }
         watcher = std::thread([this] { WatchHelpers(); });
     }
 
@@ -248,9 +254,29 @@ void CBatchPassRunner::Run() {
         if (m_bOwnComplete || (m_alg.m_bAbort && m_nCompleteHelper < 0)) StopHelpersLocked();
     }
     if (watcher.joinable()) watcher.join();
+    // Once a pass completed, the stopped helpers may still be ending (a process of 16-75 MB takes
+    // 3-10 ms to give its memory back): the run does not wait for that, a thread of its own reaps
+    // them. A run stopped from outside or ended without a complete pass ends with every helper
+    // reaped.
+    const bool bDecided = m_bOwnComplete || m_nCompleteHelper >= 0;
+    std::vector<pid_t> ending;
     for (SHelper& helper : m_helpers) {
-        if (helper.nPid > 0) waitpid(helper.nPid, nullptr, 0);
+        if (helper.nPid > 0 && (!bDecided || waitpid(helper.nPid, nullptr, WNOHANG) != helper.nPid))
+            ending.push_back(helper.nPid);
         helper.nPid = -1;
+    }
+    if (!bDecided) {
+        for (const pid_t nPid : ending) waitpid(nPid, nullptr, 0);
+        ending.clear();
+    }
+    if (!ending.empty()) {
+        try {
+            std::thread([ending] {
+                for (const pid_t nPid : ending) waitpid(nPid, nullptr, 0);
+            }).detach();
+        } catch (...) {
+            for (const pid_t nPid : ending) waitpid(nPid, nullptr, 0);
+        }
     }
     m_alg.m_nEngine_batchmode = nBatchMode;
     m_alg.m_nPassOffset = 0;
@@ -321,7 +347,8 @@ void CBatchPassRunner::PrepareHelpers(int nHelpers) {
         helper.nSharedBytes = nBytes;
         m_helpers.push_back(helper);
     }
-    if (static_cast<int>(m_helpers.size()) == nHelpers) return;
+    if (static_cast<int>(m_helpers.size()) == nHelpers && pipe(m_aWakePipe) == 0) return;
+    m_aWakePipe[0] = m_aWakePipe[1] = -1;
     for (SHelper& helper : m_helpers) {
         close(helper.nReadFd);
         close(helper.nWriteFd);
@@ -337,10 +364,11 @@ void CBatchPassRunner::Reached() {
     // The helpers' numbers are fixed now: with the caller at pass p, helper j runs passes p + j,
     // p + j + N, ... (the values every helper takes with its copy of the process).
     m_nFirstHelperPass = m_nCallerPass;
-    m_nWorkers = 1 + static_cast<int>(m_helpers.size());
+    const std::size_t nToFork = std::min(m_helpers.size(), static_cast<std::size_t>(std::max(0, m_nHelpersDue)));
+    m_nWorkers = 1 + static_cast<int>(nToFork);
     const pid_t nParent = getpid();
     int nStarted = 0;
-    for (std::size_t j = 0; j < m_helpers.size(); ++j) {
+    for (std::size_t j = 0; j < nToFork; ++j) {
         const pid_t nPid = fork();
         if (nPid == 0) {
             // A helper: it ends with the caller, holds only its own pipe end, takes a compiler
@@ -353,6 +381,10 @@ void CBatchPassRunner::Reached() {
                 if (m_helpers[k].nReadFd >= 0) close(m_helpers[k].nReadFd);
                 m_helpers[k].nReadFd = -1;
                 if (k != j && m_helpers[k].nWriteFd >= 0) close(m_helpers[k].nWriteFd);
+            }
+            for (int& nFd : m_aWakePipe) {
+                close(nFd);
+                nFd = -1;
             }
             // "busycores=2" (measuring only): a session of its own, which a scheduler that
             // shares the cores by session (autogroups) gives a share of its own, as a helper
@@ -445,6 +477,13 @@ void CBatchPassRunner::FillResult(SPassResult& result, int nPass, bool bComplete
     result.nValues = nCount;
 }
 
+int CBatchPassRunner::CountHelpersDue() const {
+    const int nAsked = static_cast<int>(m_helpers.size());
+    if (m_alg.m_nEngineBusyCores != 0) return nAsked;
+    int (*pQuery)() = PassRunnerFreeCoresQuery().load();
+    return std::min(nAsked, pQuery ? pQuery() : CountFreeCores());
+}
+
 void CBatchPassRunner::WatchHelpers() {
     {
         // The helpers are due once the caller's first pass has run a while or a pass failed; a
@@ -453,7 +492,21 @@ void CBatchPassRunner::WatchHelpers() {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_callerChanged.wait_for(lock, std::chrono::milliseconds(m_nGraceMs),
                                  [this] { return m_bCallerDone || m_bOwnFailed; });
-        if (m_bCallerDone) return;
+        // The helpers start on the cores free now; with none free, the count is taken again
+        // every so often while the caller's passes go on (the machine's load changes: a long
+        // search of 30 s that began on a busy machine gets its helpers once cores are free).
+        while (m_nHelpersDue == 0) {
+            if (m_bCallerDone) return;
+            lock.unlock();
+            const int nFree = CountHelpersDue();
+            lock.lock();
+            if (nFree > 0) {
+                m_nHelpersDue = nFree;
+                break;
+            }
+            m_callerChanged.wait_for(lock, std::chrono::milliseconds(kPassRunnerFreeCoresRecountMs),
+                                     [this] { return m_bCallerDone; });
+        }
         m_bDue.store(true, std::memory_order_release);
         m_callerChanged.wait(lock, [this] { return m_bCallerDone || m_bForked; });
         if (!m_bForked) return;
@@ -468,22 +521,29 @@ void CBatchPassRunner::WatchHelpers() {
         owners.clear();
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_bHelpersStopped) {
+                // Decided: the helpers were stopped, and nothing they could still say counts.
+                for (SHelper& helper : m_helpers) helper.bGone = true;
+                return;
+            }
+            fds.push_back({m_aWakePipe[0], POLLIN, 0});
+            owners.push_back(m_helpers.size());
             for (std::size_t i = 0; i < m_helpers.size(); ++i) {
                 if (m_helpers[i].bGone) continue;
                 fds.push_back({m_helpers[i].nReadFd, POLLIN, 0});
                 owners.push_back(i);
             }
         }
-        if (fds.empty()) return;
+        if (fds.size() == 1) return;
         const int nReady = poll(fds.data(), fds.size(), -1);
         if (nReady < 0 && errno == EINTR) continue;
         if (nReady < 0) {
             std::lock_guard<std::mutex> lock(m_mutex);
             StopHelpersLocked();
-            for (const std::size_t i : owners) m_helpers[i].bGone = true;
+            for (SHelper& helper : m_helpers) helper.bGone = true;
             return;
         }
-        for (std::size_t k = 0; k < fds.size(); ++k) {
+        for (std::size_t k = 1; k < fds.size(); ++k) {
             if (fds[k].revents == 0) continue;
             SHelper& helper = m_helpers[owners[k]];
             char cDone = 0;
@@ -508,6 +568,12 @@ void CBatchPassRunner::StopHelpersLocked() {
     // reaps them.
     for (const SHelper& helper : m_helpers)
         if (helper.nPid > 0 && !helper.bGone) kill(helper.nPid, SIGKILL);
+    // The watching thread need not wait for them to end.
+    m_bHelpersStopped = true;
+    if (m_aWakePipe[1] >= 0) {
+        const char cWake = 1;
+        [[maybe_unused]] const ssize_t nWritten = write(m_aWakePipe[1], &cWake, 1);
+    }
 }
 
 void CBatchPassRunner::ApplyHelperResult(const SPassResult& result) {

@@ -21,7 +21,8 @@
 // that finished first, so it depends on the timing as well as on the seed.
 // A helper starts only on a free core: the cores this process may use less the larger of the
 // one-minute load average and the processes running at that moment (the caller's own thread
-// counts among them), counted once when the run starts.
+// counts among them), counted when the helpers are due and, while none is free, again every
+// 250 ms as the caller's passes go on.
 
 #include <atomic>
 #include <condition_variable>
@@ -76,6 +77,8 @@ private:
         bool bGone = false;      ///< reported, ended or stopped: its pipe is closed
     };
 
+    /// The helpers to start now: those asked for, at most the free cores ("busycores": all).
+    int CountHelpersDue() const;
     /// Makes the helpers' shared memory and pipes; nothing when any of it fails.
     void PrepareHelpers(int nHelpers);
     /// The caller's placement loop at a point where the model is whole, with the helpers due:
@@ -109,11 +112,14 @@ private:
 
     std::mutex m_mutex;
     std::vector<SHelper> m_helpers;
+    int m_aWakePipe[2] = {-1, -1};  ///< wakes the watching thread once the helpers are stopped
+    bool m_bHelpersStopped = false;  ///< under m_mutex
     bool m_bForkTried = false;   ///< the caller reached its fork point (its thread only)
     bool m_bForked = false;      ///< the helpers were forked (or tried to be); under m_mutex
     int m_nCallerPass = 0;       ///< the pass the caller runs now
     int m_nFirstHelperPass = 0;  ///< the caller's pass when the helpers were forked
     int m_nHelperNumber = 0;     ///< in a helper process its number (1 to N - 1); 0 in the caller
+    int m_nHelpersDue = 0;       ///< the helpers to fork (the free cores when they were due), set before m_bDue
     std::condition_variable m_callerChanged;
     bool m_bOwnFailed = false;  ///< a pass of the caller ended without ending the run
     bool m_bCallerDone = false;

@@ -163,14 +163,16 @@ class CFrontDoorFreeCores {
 public:
     explicit CFrontDoorFreeCores(int nFree) {
         s_nFree = nFree;
-        CBatchPassRunner::SetFreeCoresQuery([] { return s_nFree; });
+        CBatchPassRunner::SetFreeCoresQuery([] { return s_nFree.load(); });
     }
     ~CFrontDoorFreeCores() { CBatchPassRunner::SetFreeCoresQuery(nullptr); }
+    /// The machine's load changes while a run goes on.
+    void Set(int nFree) { s_nFree = nFree; }
     CFrontDoorFreeCores(const CFrontDoorFreeCores&) = delete;
     CFrontDoorFreeCores& operator=(const CFrontDoorFreeCores&) = delete;
 
 private:
-    static inline int s_nFree = 0;
+    static inline std::atomic<int> s_nFree{0};
 };
 
 TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountConfirms) {
@@ -356,6 +358,46 @@ TEST(GeneratorFrontDoor, PassesSideBySideStoppedFromOutsideEndWithEveryHelperGon
     SGeneratorFigures figures;
     while (!generation.ReadFigures(figures)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    generation.Stop();
+    for (int i = 0; i < 6000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(bDone) << "the stopped run did not end within 60 s";
+    worker.join();
+    EXPECT_EQ(result.m_nHelpers, 2);
+    EXPECT_FALSE(result.m_bSucceeded);
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
+    EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+}
+
+TEST(GeneratorFrontDoor, PassesSideBySideStartTheirHelpersOnceCoresAreFree) {
+    // No core is free when the run starts; later two are. The free cores are counted again while
+    // the caller's passes go on, and as many helpers start as are free then (two of the three
+    // asked for). Stopped from outside, the run ends with every helper gone and a whole pass's
+    // cards in the document.
+    CFrontDoorFreeCores freeCores(0);
+    auto host = MakeQuietHost();
+    RunTestYear year(44);
+    year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 4);
+    SGenerateRequest request;
+    request.m_pRok = &year.rok;
+    request.m_pHost = host.get();
+    request.m_strEngineText = "rndseed=5 batchmode=1 m_nengine_batchmode_maxstagnacia=100000 helperstart=0";
+    request.m_nThreads = 4;
+    request.m_bPassesSideBySide = true;
+    CGeneration generation(request);
+    SGenerateResult result;
+    std::atomic<bool> bDone{false};
+    std::thread worker([&] {
+        result = generation.Run();
+        bDone = true;
+    });
+    SGeneratorFigures figures;
+    while (!generation.ReadFigures(figures)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    freeCores.Set(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
     generation.Stop();
     for (int i = 0; i < 6000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(bDone) << "the stopped run did not end within 60 s";
