@@ -17,7 +17,6 @@ std::string CPlochaAlgoritmus::GetLessonDebugName(const CHodina* pHodina) const 
 
 CSInteger* CPlochaAlgoritmus::CreateBuildingNode(const CFastObList&, CObject*, CFastObList*) { return nullptr; }
 
-int CPlochaAlgoritmus::GetFirstPeriodIndex() const { return std::max(m_nFirstHodina, 0); }
 
 int CPlochaAlgoritmus::GetLastPeriodIndex() const {
     const int nLastOfDay = m_pEkvivalenciaPool ? m_pEkvivalenciaPool->GetDim(STypH) - 1 : 0;

@@ -33,7 +33,7 @@ public:
     virtual CSInteger* CreateBuildingNode(const CFastObList& lessons, CObject* pBudova, CFastObList* pOwner);
 
     /// The first and last period index in use, inside 0 .. periods per day - 1.
-    int GetFirstPeriodIndex() const;
+    int GetFirstPeriodIndex() const { return m_nFirstHodina > 0 ? m_nFirstHodina : 0; }
     int GetLastPeriodIndex() const;
 
     int m_nFirstHodina = 0;              ///< first period index in use (0 or 1)

@@ -253,8 +253,11 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngine_t1 = 0;
     m_nEngine_t2 = 500;
     m_nEngine_max_vykop_celkom = 60;
-    m_nEngine_min_vykop = 5;
-    m_nEngine_max_vykop = 20;
+    // A kick-out step takes off at least 4 and at most 15 colliding units (was 5 and 20): on the
+    // converted schools with FET's hard rules binding the smaller steps need fewer tries to a
+    // complete pass (bench RESULTS, branch s12-mid); the modes below that set their own keep them.
+    m_nEngine_min_vykop = 4;
+    m_nEngine_max_vykop = 15;
     m_fEngine_max_dozadu_percent = 0.1f;
     m_fEngine_mrtva_stress = 0.3f;
     m_nEngine_Suvis_Kolko = 200;

@@ -71,11 +71,24 @@ CParameterKartaPozicia::CParameterKartaPozicia(CKartaHelper* pKartaHelper)
 int CParameterKartaPozicia::ComputeValueCount() const { return m_nW * m_nD * m_nP; }
 
 bool CParameterKartaPozicia::Decode(int nValue, int& nWeekKey, int& nDayKey, int& nPeriod) const {
-    if (nValue < 0 || nValue >= ComputeValueCount() || m_nP <= 0) return false;
-    const int nWeekDay = nValue / m_nP;
-    nWeekKey = PoziciaOptionMask(m_pWeeksDef, nWeekDay / m_nD);
-    nDayKey = PoziciaOptionMask(m_pDaysDef, nWeekDay % m_nD);
-    nPeriod = nValue % m_nP + (m_pGenerator ? m_pGenerator->GetFirstPeriodIndex() : 0);
+    const int nFirst = m_pGenerator ? m_pGenerator->GetFirstPeriodIndex() : 0;
+    if (nFirst != m_nDecodeFirstPeriod) {
+        m_aDecodeTable.clear();
+        const int nCount = m_nP > 0 ? ComputeValueCount() : 0;
+        m_aDecodeTable.reserve(static_cast<std::size_t>(std::max(nCount, 0)) * 3);
+        for (int v = 0; v < nCount; ++v) {
+            const int nWeekDay = v / m_nP;
+            m_aDecodeTable.push_back(PoziciaOptionMask(m_pWeeksDef, nWeekDay / m_nD));
+            m_aDecodeTable.push_back(PoziciaOptionMask(m_pDaysDef, nWeekDay % m_nD));
+            m_aDecodeTable.push_back(v % m_nP + nFirst);
+        }
+        m_nDecodeFirstPeriod = nFirst;
+    }
+    if (nValue < 0 || static_cast<std::size_t>(nValue) * 3 >= m_aDecodeTable.size()) return false;
+    const int* pEntry = &m_aDecodeTable[static_cast<std::size_t>(nValue) * 3];
+    nWeekKey = pEntry[0];
+    nDayKey = pEntry[1];
+    nPeriod = pEntry[2];
     return true;
 }
 

@@ -54,6 +54,13 @@ public:
     int m_nD;
     int m_nP;
     std::vector<int> m_aPenaltyDecode;  ///< the compiled penalty's tables: week keys, day keys, periods per value
+
+private:
+    /// Decode's table: week key, day key and period of each value, made at the first decode
+    /// (and again when the generator's first period in use is another): a card's every move and
+    /// every quick check of the search decode a value, and the divisions cost more than the reads.
+    mutable std::vector<int> m_aDecodeTable;
+    mutable int m_nDecodeFirstPeriod = -1;
 };
 
 /// The card position value of a week key, day key and period over the definitions (option

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/expressions/CCheck.h"
@@ -92,27 +91,32 @@ std::size_t LoopRepairMax(int nSetting, int nUnits) {
 constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
 constexpr std::int32_t kLoopRepairRoundSalt = 1000003;
 
+/// The placement unit of a move's variable: the unit a variable registers with when the run
+/// makes it (and leaves when it goes); null for a variable without one.
+CPriebeznyProblem* LoopUnitOfVariable(CObject* pVariable) {
+    auto* pParameter = DynamicDowncast<CParameter>(pVariable);
+    return pParameter ? pParameter->m_pPriebeznyProblem : nullptr;
+}
+
 /// The units that a move places, moves or kicks out: a kick-out or a value of a variable
 /// names its unit directly. With nDepth above 0 the moves it stands for are followed too: a
 /// compound names the units of its parts, an indirect move (a request on a node) those of
 /// the node's proposals, nDepth levels down.
-void LoopCollectMovedUnits(CObject* pMove, const std::unordered_map<const CObject*, CPriebeznyProblem*>& unitOf,
-                           int nDepth, std::set<CPriebeznyProblem*>& hit) {
+void LoopCollectMovedUnits(CObject* pMove, int nDepth, std::set<CPriebeznyProblem*>& hit) {
     if (auto* pKick = DynamicDowncast<CRiesenieVykopni>(pMove)) {
         if (pKick->m_pUnit) hit.insert(pKick->m_pUnit);
     } else if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) {
-        const auto it = unitOf.find(pSet->m_pParameter);
-        if (it != unitOf.end()) hit.insert(it->second);
+        if (CPriebeznyProblem* pUnit = LoopUnitOfVariable(pSet->m_pParameter)) hit.insert(pUnit);
     } else if (nDepth <= 0) {
         return;
     } else if (auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(pMove)) {
-        for (int i = 0; i < pCompound->GetCount(); ++i) LoopCollectMovedUnits(pCompound->GetAt(i), unitOf, nDepth, hit);
+        for (int i = 0; i < pCompound->GetCount(); ++i) LoopCollectMovedUnits(pCompound->GetAt(i), nDepth, hit);
     } else if (auto* pIndirect = DynamicDowncast<CRiesenieNepriameSI>(pMove)) {
         if (!pIndirect->m_pNode) return;
         CFastObList proposals;
         pIndirect->m_pNode->GetRiesenia(pIndirect->GetRequest(), proposals);
         for (CObject* p : proposals) {
-            LoopCollectMovedUnits(p, unitOf, nDepth - 1, hit);
+            LoopCollectMovedUnits(p, nDepth - 1, hit);
             delete p;
         }
     }
@@ -123,11 +127,10 @@ void LoopCollectMovedUnits(CObject* pMove, const std::unordered_map<const CObjec
 /// and indirect moves: a rule over several cards (cards that must start together) answers
 /// its collision only with such moves, and the cards it ties to the unit are the ones that
 /// collide with it.
-void LoopCollectCollidingUnits(const CFastObList& moves, const std::unordered_map<const CObject*, CPriebeznyProblem*>& unitOf,
-                               const CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
+void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
     for (int nDepth : {0, kLoopProbeDepth}) {
         std::set<CPriebeznyProblem*> moved;
-        for (CObject* pMove : moves) LoopCollectMovedUnits(pMove, unitOf, nDepth, moved);
+        for (CObject* pMove : moves) LoopCollectMovedUnits(pMove, nDepth, moved);
         bool bFound = false;
         for (CPriebeznyProblem* pOther : moved)
             if (pOther != pUnit && LoopIsRequired(pOther)) {
@@ -556,11 +559,6 @@ void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
 void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
     CParameter* pVariable = pUnit->m_pParameter;
     if (pVariable->GetValue() >= 0 || pVariable->IsLocked() || !m_pBacktrack) return;
-    std::unordered_map<const CObject*, CPriebeznyProblem*> unitOf;
-    for (CObject* p : m_lstPriebezneProblemy) {
-        auto* pOther = static_cast<CPriebeznyProblem*>(p);
-        unitOf[pOther->m_pParameter] = pOther;
-    }
     const bool bOldCollect = m_bCollectKolizie;
     const int nValues = pVariable->GetValueCount();
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
@@ -574,7 +572,7 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
             if (!CBacktrack::IsViolated(pRecord)) continue;
             CFastObList moves;
             m_pBacktrack->GenerateMoves(pRecord, moves);
-            LoopCollectCollidingUnits(moves, unitOf, pUnit, hit);
+            LoopCollectCollidingUnits(moves, pUnit, hit);
             for (CObject* pMove : moves) delete pMove;
         }
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
@@ -590,11 +588,6 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
     auto* pCardHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
     CParameter* pVariable = pUnit->m_pParameter;
     if (!m_pBacktrack || pVariable->GetValue() >= 0 || pVariable->IsLocked()) return false;
-    std::unordered_map<const CObject*, CPriebeznyProblem*> unitOf;
-    for (CObject* p : m_lstPriebezneProblemy) {
-        auto* pOther = static_cast<CPriebeznyProblem*>(p);
-        unitOf[pOther->m_pParameter] = pOther;
-    }
     // For each value, the placed units its collisions would move or kick out; a value with a
     // collision that names none of them cannot be freed this way.
     const bool bOldCollect = m_bCollectKolizie;
@@ -614,7 +607,7 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
             CFastObList moves;
             m_pBacktrack->GenerateMoves(pRecord, moves);
             std::set<CPriebeznyProblem*> one;
-            LoopCollectCollidingUnits(moves, unitOf, pUnit, one);
+            LoopCollectCollidingUnits(moves, pUnit, one);
             for (CObject* pMove : moves) delete pMove;
             if (one.empty()) {
                 bFreeable = false;

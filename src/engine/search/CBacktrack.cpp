@@ -881,15 +881,8 @@ int CBacktrack::EstimateByVariables() {
 
 int CBacktrack::EstimateDefaultOrRejectWithTotal(std::int64_t& nTotal) {
     const bool bModeZero = m_pAlgoritmus->m_nBacktrackMode == 0;
-    for (CObject* pObject : m_lstKolizie) {
-        const auto* pRecord = static_cast<const CKolizia2*>(pObject);
-        CCheck* pCheck = pRecord->m_pCheck;
-        if (!pCheck) continue;
-        if (pCheck->m_nTyp == CheckTypeNoCardsOnTimeOff && IsViolated(pRecord) && BacktrackHasNoProposal(pRecord))
-            return kImpossibleTries;
-        if (bModeZero && BacktrackIsHopelessType8(pCheck)) return kImpossibleTries;
-    }
-    // EstimateMinTries and TotalViolation in one walk.
+    // The hopeless records, EstimateMinTries and TotalViolation in one walk: a hopeless record
+    // anywhere in the list rejects, whatever was summed before it.
     int nEstimate = 0;
     nTotal = 0;
     std::vector<const CCheck*>& walked = m_scratchChecks;
@@ -897,8 +890,14 @@ int CBacktrack::EstimateDefaultOrRejectWithTotal(std::int64_t& nTotal) {
     for (CObject* pObject : m_lstKolizie) {
         const auto* pRecord = static_cast<const CKolizia2*>(pObject);
         const std::int64_t nExcess = GetExcess(pRecord);
+        CCheck* pCheck = pRecord->m_pCheck;
+        if (pCheck) {
+            if (pCheck->m_nTyp == CheckTypeNoCardsOnTimeOff && nExcess > 0 && BacktrackHasNoProposal(pRecord))
+                return kImpossibleTries;
+            if (bModeZero && BacktrackIsHopelessType8(pCheck)) return kImpossibleTries;
+        }
         nTotal += nExcess;
-        if (!pRecord->m_pCheck || nExcess <= 0) continue;
+        if (!pCheck || nExcess <= 0) continue;
         bool bAlike = false;
         for (const CCheck* pEarlier : walked)
             if (BacktrackChecksAlike(pRecord->m_pCheck, pEarlier)) {

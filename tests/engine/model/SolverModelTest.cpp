@@ -115,6 +115,17 @@ TEST_F(ModelFixture, PositionValuesOfACard) {
     EXPECT_EQ(Card(pSingle, 0)->GetDayKey(), 1 << 4);
     EXPECT_EQ(pOne->GetDocumentValue(), 79);
     EXPECT_FALSE(pOne->Decode(80, w, d, h));
+    EXPECT_FALSE(pOne->Decode(-1, w, d, h));
+    // The decoded period follows the generator's first period in use when that changes.
+    CAlgoritmus* pGenerator = pOne->GetAlgoritmus();
+    const int nFirst = pGenerator->GetFirstPeriodIndex();
+    pGenerator->m_nFirstHodina = nFirst + 1;
+    ASSERT_TRUE(pOne->Decode(79, w, d, h));
+    EXPECT_EQ(h, 8);
+    EXPECT_EQ(d, 1 << 4);
+    pGenerator->m_nFirstHodina = nFirst;
+    ASSERT_TRUE(pOne->Decode(79, w, d, h));
+    EXPECT_EQ(h, 7);
 }
 
 TEST_F(ModelFixture, SameLessonPenaltyOnlyForSeveralCards) {
