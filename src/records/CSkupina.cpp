@@ -166,8 +166,13 @@ void CSkupina::AddHodinaSorted(CHodina* pHodina) {
     for (int i = 0; i < m_lstHodiny.GetCount(); ++i) {
         const auto* pOther = static_cast<const CHodina*>(m_lstHodiny.GetAt(i));
         const int nTeachers = CompareTextLocale(pOther->GetUcitelText(), teachers);
-        const int nSubject = CompareTextLocale(pOther->m_pPredmet ? pOther->m_pPredmet->m_strName : std::string(), subject);
-        if (nTeachers == 3 || (nTeachers == 2 && nSubject == 3)) {
+        // The subjects decide only between equal teachers (a comparison of texts is costly:
+        // a file's lessons are put in order one by one as it is read).
+        if (nTeachers != 3 && nTeachers != 2) continue;
+        const bool bBefore =
+            nTeachers == 3 ||
+            CompareTextLocale(pOther->m_pPredmet ? pOther->m_pPredmet->m_strName : std::string(), subject) == 3;
+        if (bBefore) {
             m_lstHodiny.InsertAt(i, pHodina);
             return;
         }
