@@ -161,7 +161,8 @@ std::string CSkupina::GetPeriodsPerWeekText() const {
 
 void CSkupina::AddHodinaSorted(CHodina* pHodina) {
     if (!pHodina || m_lstHodiny.Contains(pHodina)) return;
-    const std::string teachers = pHodina->GetUcitelText();
+    // The new lesson's texts are prepared once for the comparisons with every lesson there.
+    const SLocaleTextKey teachers = MakeLocaleTextKey(pHodina->GetUcitelText());
     const std::string subject = pHodina->m_pPredmet ? pHodina->m_pPredmet->m_strName : std::string();
     for (int i = 0; i < m_lstHodiny.GetCount(); ++i) {
         const auto* pOther = static_cast<const CHodina*>(m_lstHodiny.GetAt(i));
