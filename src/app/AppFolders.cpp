@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,20 +90,41 @@ std::string GetErrorLogPath() {
     return GetTempFolder() + "tterror.log";
 }
 
+namespace {
+
+struct SErrorLogLine {
+    std::string m_strKey;
+    std::string m_strLine;
+};
+bool g_bErrorLogHeld = false;
+std::vector<SErrorLogLine> g_heldErrorLogLines;
+
+/// One rewrite of the log for the entries in order: each drops the lines that hold its key
+/// (an empty key drops none) and adds its own line at the end.
+void RewriteErrorLog(const std::string& path, const std::vector<SErrorLogLine>& entries) {
+    bool bRead = false;
+    std::string text = ReadFileToString(path, &bRead);
+    if (!bRead) text.clear();
+    for (const SErrorLogLine& entry : entries) {
+        std::string kept;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            const std::string line = text.substr(start, end - start);
+            if (!line.empty() && (entry.m_strKey.empty() || line.find(entry.m_strKey) == std::string::npos))
+                kept += line + "\n";
+            start = end + 1;
+        }
+        text = kept + entry.m_strLine + "\n";
+    }
+    WriteStringToFile(path, text);
+}
+
+}  // namespace
+
 void WriteErrorLogEntry(const std::string& key, const std::string& text, bool bTimeStamp) {
     const std::string path = GetErrorLogPath();
-    std::lock_guard lock(g_appLogMutex);
-    bool bRead = false;
-    const std::string old = ReadFileToString(path, &bRead);
-    std::string kept;
-    std::size_t start = 0;
-    while (bRead && start < old.size()) {
-        std::size_t end = old.find('\n', start);
-        if (end == std::string::npos) end = old.size();
-        const std::string line = old.substr(start, end - start);
-        if (!line.empty() && (key.empty() || line.find(key) == std::string::npos)) kept += line + "\n";
-        start = end + 1;
-    }
     std::string line = key;
     if (!text.empty()) line += " " + text;
     if (bTimeStamp) {
@@ -112,5 +134,19 @@ void WriteErrorLogEntry(const std::string& key, const std::string& text, bool bT
         line += fmt::format(" [{:04}-{:02}-{:02} {:02}:{:02}:{:02}]", local.tm_year + 1900, local.tm_mon + 1,
                             local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     }
-    WriteStringToFile(path, kept + line + "\n");
+    std::lock_guard lock(g_appLogMutex);
+    if (g_bErrorLogHeld) {
+        g_heldErrorLogLines.push_back({key, std::move(line)});
+        return;
+    }
+    RewriteErrorLog(path, {{key, std::move(line)}});
+}
+
+void HoldErrorLogEntries(bool bHold) {
+    const std::string path = GetErrorLogPath();
+    std::lock_guard lock(g_appLogMutex);
+    g_bErrorLogHeld = bHold;
+    if (bHold || g_heldErrorLogLines.empty()) return;
+    RewriteErrorLog(path, g_heldErrorLogLines);
+    g_heldErrorLogLines.clear();
 }

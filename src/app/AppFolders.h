@@ -28,3 +28,6 @@ std::string GetErrorLogPath();
 /// Rewrites the error log: drops every line that holds the key and appends one line with
 /// the key and the text (and the date and time when asked). Failures are silent.
 void WriteErrorLogEntry(const std::string& key, const std::string& text, bool bTimeStamp);
+/// While held, entries wait in memory; releasing writes the waiting ones in one rewrite of
+/// the log, to the same lines as one rewrite each (a batch's start-up writes two).
+void HoldErrorLogEntries(bool bHold);

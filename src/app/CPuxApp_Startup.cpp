@@ -83,6 +83,9 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     m_rgbButtonFace = RGB(240, 240, 240);
 
     SetErrorLogPath(m_strTempFolder + "tterror.log");
+    // A batch run's start-up entries ("Start", "CmdLine:") go to the log in one rewrite.
+    const bool bHoldLog = ParseCommandLine(args).WantsBatchGeneration();
+    if (bHoldLog) HoldErrorLogEntries(true);
     WriteErrorLogEntry("Start", "", true);
 
     LoadDesignSettings();
@@ -157,6 +160,7 @@ bool CPuxApp::InitInstance(const std::vector<std::string>& args) {
     LoadPersonalTexts();
 
     WriteErrorLogEntry("CmdLine:", m_commandLine.GetText(), true);
+    if (bHoldLog) HoldErrorLogEntries(false);
 
     m_strAppName = TranslateId(62559).substr(0, 99);
     m_strDialogFaceName = TranslateText("#3589");

@@ -4,6 +4,7 @@
 
 #include "app/CPuxApp.h"
 #include "platform/BatchHeap.h"
+#include "platform/CProfile.h"
 #include "platform/FileUtil.h"
 #include "platform/MainWindowHost.h"
 
@@ -28,6 +29,7 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
     // each to the disk (the timetable copy still is).
     if (cl.WantsBatchGeneration()) {
         SetTextFilesFlushed(false);
+        SetProfileFilesReadOnce(true);
         PrepareBatchHeap();
         SetFreeingLeftToProcessEnd(true);
     }

@@ -26,5 +26,36 @@ CRecord* FindIn(const List& list, int nId) {
 }
 }  // namespace
 
-CRecord* FindRecordById(const CFastObList& list, int nId) { return FindIn(list, nId); }
+thread_local const CRecordIdLookup* t_pRecordIdLookup = nullptr;
+
+CRecord* FindRecordById(const CFastObList& list, int nId) {
+    CRecord* pFound = nullptr;
+    if (t_pRecordIdLookup && t_pRecordIdLookup->Find(list, nId, pFound)) return pFound;
+    return FindIn(list, nId);
+}
+
+CRecordIdLookup::CRecordIdLookup(std::initializer_list<const CFastObList*> lists) : m_pOuter(t_pRecordIdLookup) {
+    for (const CFastObList* pList : lists) {
+        if (!pList) continue;
+        SIndex index{pList, pList->GetCount(), {}};
+        index.m_first.reserve(static_cast<std::size_t>(pList->GetCount()));
+        for (CObject* p : *pList)
+            if (auto* r = static_cast<CRecord*>(p)) index.m_first.emplace(r->GetRecordId(), r);  // keeps the first
+        m_indexes.push_back(std::move(index));
+    }
+    t_pRecordIdLookup = this;
+}
+
+CRecordIdLookup::~CRecordIdLookup() { t_pRecordIdLookup = m_pOuter; }
+
+bool CRecordIdLookup::Find(const CFastObList& list, int nId, CRecord*& pFound) const {
+    for (const SIndex& index : m_indexes) {
+        if (index.m_pList != &list) continue;
+        if (index.m_nCount != list.GetCount()) break;
+        const auto it = index.m_first.find(nId);
+        pFound = it == index.m_first.end() ? nullptr : it->second;
+        return true;
+    }
+    return m_pOuter && m_pOuter->Find(list, nId, pFound);
+}
 CRecord* FindRecordById(const CObList& list, int nId) { return FindIn(list, nId); }

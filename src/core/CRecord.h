@@ -4,7 +4,10 @@
 // hierarchy (CChrontaObj and below) derives from it, so the core's lists and
 // JSON operations can store records by id without knowing the model.
 
+#include <initializer_list>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/CObject.h"
 
@@ -38,3 +41,27 @@ private:
 /// The first record of the list with that record id, or null.
 CRecord* FindRecordById(const CFastObList& list, int nId);
 CRecord* FindRecordById(const CObList& list, int nId);
+
+/// While one lives on this thread, FindRecordById over the lists it was given answers from an
+/// index of each list's first record per id, made once (a file's lessons look up their groups
+/// and teachers by id, a few times each); a list whose count has changed since is searched
+/// as without it. The lists' records and their ids must not change while it lives.
+class CRecordIdLookup {
+public:
+    explicit CRecordIdLookup(std::initializer_list<const CFastObList*> lists);
+    ~CRecordIdLookup();
+    CRecordIdLookup(const CRecordIdLookup&) = delete;
+    CRecordIdLookup& operator=(const CRecordIdLookup&) = delete;
+
+    /// True with the answer in pFound when the list is one of this lookup's.
+    bool Find(const CFastObList& list, int nId, CRecord*& pFound) const;
+
+private:
+    struct SIndex {
+        const CFastObList* m_pList;
+        int m_nCount;
+        std::unordered_map<int, CRecord*> m_first;
+    };
+    std::vector<SIndex> m_indexes;
+    const CRecordIdLookup* m_pOuter;
+};

@@ -251,6 +251,26 @@ std::string ReplaceDotsAndColons(const std::string& text) {
     return out;
 }
 
+SLocaleTextKey MakeLocaleTextKey(const std::string& text) {
+    SLocaleTextKey key{text, FoldCaseUtf8(text), {}};
+    key.m_strBase = MapText(key.m_strFold, BaseLetter);
+    return key;
+}
+
+int CompareTextLocale(const std::string& a, const SLocaleTextKey& key) {
+    const std::string& b = key.m_strText;
+    if (a == b) return 2;
+    if (!IsPlainCollation()) {
+        if (int n = std::strcoll(a.c_str(), b.c_str()); n != 0) return ToCompareCode(n);
+        return ToCompareCode(a.compare(b));
+    }
+    const std::string foldA = FoldCaseUtf8(a);
+    const std::string baseA = MapText(foldA, BaseLetter);
+    if (int n = baseA.compare(key.m_strBase); n != 0) return ToCompareCode(n);
+    if (int n = foldA.compare(key.m_strFold); n != 0) return ToCompareCode(n);
+    return ToCompareCode(a.compare(b));
+}
+
 int CompareTextLocale(const std::string& a, const std::string& b) {
     if (a == b) return 2;
     if (!IsPlainCollation()) {

@@ -54,6 +54,15 @@ void ReplaceAllText(std::string& text, const std::string& pattern, const std::st
 /// Under the "C"/"POSIX" locale it orders by letters without case and accents
 /// first, then with accents, then by case and bytes.
 int CompareTextLocale(const std::string& a, const std::string& b);
+/// A text to compare with many others (CompareTextLocale): its folded forms made once.
+struct SLocaleTextKey {
+    std::string m_strText;
+    std::string m_strFold;  ///< case-folded (the "C" locale's second key)
+    std::string m_strBase;  ///< case-folded letters without accents (its first key)
+};
+SLocaleTextKey MakeLocaleTextKey(const std::string& text);
+/// The same as CompareTextLocale(a, key.m_strText).
+int CompareTextLocale(const std::string& a, const SLocaleTextKey& key);
 /// As CompareTextLocale, but leading numbers (after leading blanks) compare by value
 /// first, so "9.A" comes before "10.A".
 int CompareNatural(const std::string& a, const std::string& b);

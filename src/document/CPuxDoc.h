@@ -609,6 +609,7 @@ private:
 
     bool m_bModified = false;
     bool m_bLoadFailed = false;  ///< an open failed: the contents are not a timetable to save
+    std::size_t m_nFileBytes = 0;  ///< the size of the file last read or written (a save's first guess)
     std::string m_strPathName;
     std::string m_strTitle;
     std::string m_strLastError;

@@ -155,6 +155,7 @@ bool CPuxDoc::ReadDocumentFile(const std::string& path) {
             tyvBox(m_strLastError, "", MB_OK | MB_ICONERROR);
             return false;
         }
+        m_nFileBytes = bytes.size();
         CArchive ar(std::move(bytes));
         if (!SerializeDocument(this, ar)) {
             m_strLastError = "The file " + path + " was saved by a newer version of the program.";
@@ -209,8 +210,12 @@ bool CPuxDoc::OnSaveDocument(const std::string& path) {
     std::string reason;
     bool bSaved = false;
     CArchive ar;
+    // The file comes out about as large as it was read or last written: one buffer of that
+    // size and a little more, not a chain of doublings, each copied and left behind.
+    if (m_nFileBytes > 0) ar.Reserve(m_nFileBytes + m_nFileBytes / 8 + 4096);
     try {
         SerializeDocument(this, ar);
+        m_nFileBytes = ar.GetBuffer().size();
         bSaved = SafeFile::Replace(path, ar.GetBuffer(), reason);
     } catch (const std::exception& e) {
         reason = e.what();

@@ -148,6 +148,9 @@ public:
     void AddHodina(CHodina* pHodina);
     /// Registers a card with its lesson, the year and once with each class of the lesson's groups.
     void AddKarta(CKarta* pKarta);
+    /// AddKarta for a card known not to be in the year's list yet (one just read from the
+    /// file): the year's list is not searched for it.
+    void AddUnlistedKarta(CKarta* pKarta);
     /// Creates cards until the lesson has as many as its count.
     void CreateMissingKarta(CHodina* pHodina);
     /// Edits a lesson in place keeping its cards' placements (the model side; the dialog flag is
@@ -521,6 +524,8 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    /// The rest of AddKarta once the card is in the year's list: its lesson and classes.
+    void RegisterListedKarta(CKarta* pKarta);
     struct ArchiveStep;
     static const ArchiveStep s_archiveSteps[];
     static const ArchiveStep s_postLoadSteps[];

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CRecord.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -207,6 +208,8 @@ void CRok::SerializeHodiny(CArchive& ar) {
     while (!m_lstHodiny.IsEmpty()) DeleteHodina(m_lstHodiny.GetLast(), true);
     while (!m_lstKarty.IsEmpty()) DetachKarta(m_lstKarty.GetLast(), true);
     const int n = ar.ReadCount("the year", "lessons", 1);
+    // The lessons name their groups, teachers and seminar classes by id.
+    const CRecordIdLookup ids({&m_lstSkupiny, &m_lstUcitelia, &m_lstTriedy});
     for (int i = 0; i < n; ++i) {
         auto* pHodina = new CHodina;
         try {
@@ -236,7 +239,7 @@ void CRok::SerializeHodiny(CArchive& ar) {
                 delete pKarta;
                 CArchive::ThrowBadFormat("A card names another lesson than the one it is stored with");
             }
-            AddKarta(pKarta);
+            AddUnlistedKarta(pKarta);  // made just now: not in the year's list
         }
     }
 }

@@ -18,11 +18,23 @@ void CollectSkupinaTriedy(const CHodina& hodina, CFastObList& out) {
 
 void CRok::AddKarta(CKarta* pKarta) {
     if (!pKarta) return;
-    pKarta->AttachOwner(this);
-    if (m_lstKarty.IndexOf(pKarta) < 0) {
-        if (pKarta->m_nRecordId == 0) pKarta->m_nRecordId = m_lstKarty.GetNextFreeId();
-        m_lstKarty.Add(pKarta);
+    if (m_lstKarty.IndexOf(pKarta) >= 0) {
+        pKarta->AttachOwner(this);
+        RegisterListedKarta(pKarta);
+        return;
     }
+    AddUnlistedKarta(pKarta);
+}
+
+void CRok::AddUnlistedKarta(CKarta* pKarta) {
+    if (!pKarta) return;
+    pKarta->AttachOwner(this);
+    if (pKarta->m_nRecordId == 0) pKarta->m_nRecordId = m_lstKarty.GetNextFreeId();
+    m_lstKarty.Add(pKarta);
+    RegisterListedKarta(pKarta);
+}
+
+void CRok::RegisterListedKarta(CKarta* pKarta) {
     if (CHodina* pHodina = pKarta->m_pHodina) {
         if (!pHodina->m_lstKarty.Contains(pKarta)) pHodina->m_lstKarty.AddTail(pKarta);
         CFastObList triedy;

@@ -57,6 +57,8 @@ public:
 
     /// The bytes written so far (storing) or the whole data (loading).
     const std::vector<std::uint8_t>& GetBuffer() const { return m_data; }
+    /// Room for this many bytes of a store, taken at once (no growth step by step).
+    void Reserve(std::size_t nBytes) { m_data.reserve(nBytes); }
     std::size_t GetPosition() const { return m_nPos; }
     std::size_t GetRemaining() const { return m_data.size() - m_nPos; }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <pwd.h>
 #include <unistd.h>
@@ -129,6 +130,22 @@ const Line* FindEntry(const std::vector<Line>& lines, const std::string& section
     return nullptr;
 }
 
+/// Profile files read once (SetProfileFilesReadOnce): each path's lines as last read or
+/// written by this process. Under s_fileMutex.
+bool s_bReadOnce = false;
+std::map<fs::path, std::vector<Line>> s_readOnce;
+
+/// The file's lines: from the file, or (read once) from the copy kept since its first read.
+const std::vector<Line>& ReadProfileLines(const fs::path& path, std::vector<Line>& fresh) {
+    if (!s_bReadOnce) {
+        fresh = Parse(ReadFileToString(path));
+        return fresh;
+    }
+    auto it = s_readOnce.find(path);
+    if (it == s_readOnce.end()) it = s_readOnce.emplace(path, Parse(ReadFileToString(path))).first;
+    return it->second;
+}
+
 fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     struct passwd pw {};
@@ -143,8 +160,8 @@ fs::path HomeFolder() {
 
 std::string CProfile::GetString(const std::string& section, const std::string& entry, const std::string& def) const {
     std::lock_guard lock(s_fileMutex);
-    const std::vector<Line> lines = Parse(ReadFileToString(m_path));
-    const Line* line = FindEntry(lines, section, entry);
+    std::vector<Line> fresh;
+    const Line* line = FindEntry(ReadProfileLines(m_path, fresh), section, entry);
     return line ? line->value : def;
 }
 
@@ -197,7 +214,10 @@ bool CProfile::WriteString(const std::string& section, const std::string& entry,
     std::string out;
     for (const Line& line : lines) out += line.text + "\n";
     if (m_path.has_parent_path() && !CreateFolderTree(m_path.parent_path().string())) return false;
-    return WriteStringToFile(m_path, out, false);
+    const bool bWritten = WriteStringToFile(m_path, out, false);
+    // The copy read once follows the file as this process writes it.
+    if (s_bReadOnce) s_readOnce.erase(m_path);
+    return bWritten;
 }
 
 bool CProfile::WriteInt(const std::string& section, const std::string& entry, int value) const {
@@ -213,6 +233,12 @@ fs::path GetProfilePath() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return fs::path(xdg) / "Tyv" / "pux.ini";
     return HomeFolder() / ".config" / "Tyv" / "pux.ini";
+}
+
+void SetProfileFilesReadOnce(bool bOnce) {
+    std::lock_guard lock(s_fileMutex);
+    s_bReadOnce = bOnce;
+    s_readOnce.clear();
 }
 
 void SetProfilePathOverride(const fs::path& path) {

@@ -1,7 +1,8 @@
 #pragma once
 // The profile in place of the Windows registry: one INI file of UTF-8 text,
-// "[Section]" headers and "Entry=value" lines. Every call reads the file afresh and
-// every write replaces it atomically (temporary file, then rename), under one lock.
+// "[Section]" headers and "Entry=value" lines. Every call reads the file afresh (a batch
+// run reads it once: SetProfileFilesReadOnce) and every write replaces it atomically
+// (temporary file, then rename), under one lock.
 
 #include <filesystem>
 #include <string>
@@ -33,6 +34,10 @@ private:
 std::filesystem::path GetProfilePath();
 /// Points the application's profile at the given file; an empty path restores the default.
 void SetProfilePathOverride(const std::filesystem::path& path);
+/// On (a batch run): each profile file is read once, its later reads come from that copy,
+/// and the process's own writes still replace the file and are read back; changes another
+/// program makes meanwhile are not seen. Off (the default): every read reads the file.
+void SetProfileFilesReadOnce(bool bOnce);
 
 std::string GetProfileString(const std::string& section, const std::string& entry, const std::string& def = "");
 int GetProfileInt(const std::string& section, const std::string& entry, int def = 0);

@@ -74,7 +74,11 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string CodePageName(int nCodePage) {
+namespace {
+
+/// The iconv name of the code page, or null for one the program does not know. A literal:
+/// every text of a file is converted through here, most of them plain ASCII.
+const char* FindCodePageName(int nCodePage) {
     switch (nCodePage) {
         case 65001: return "UTF-8";
         case 874: return "CP874";
@@ -82,17 +86,33 @@ std::string CodePageName(int nCodePage) {
         case 936: return "CP936";
         case 949: return "CP949";
         case 950: return "CP950";
-        case 1250: case 1251: case 1252: case 1253: case 1254:
-        case 1255: case 1256: case 1257: case 1258:
-            return "CP" + std::to_string(nCodePage);
+        case 1250: return "CP1250";
+        case 1251: return "CP1251";
+        case 1252: return "CP1252";
+        case 1253: return "CP1253";
+        case 1254: return "CP1254";
+        case 1255: return "CP1255";
+        case 1256: return "CP1256";
+        case 1257: return "CP1257";
+        case 1258: return "CP1258";
         case 28591: return "ISO-8859-1";
         case 28592: return "ISO-8859-2";
-        default: throw CCodePageError("Unknown code page " + std::to_string(nCodePage));
+        default: return nullptr;
     }
 }
 
+const char* RequireCodePageName(int nCodePage) {
+    const char* pName = FindCodePageName(nCodePage);
+    if (!pName) throw CCodePageError("Unknown code page " + std::to_string(nCodePage));
+    return pName;
+}
+
+}  // namespace
+
+std::string CodePageName(int nCodePage) { return RequireCodePageName(nCodePage); }
+
 std::string CodePageToUtf8(std::string_view bytes, int nCodePage) {
-    const std::string name = CodePageName(nCodePage);
+    const char* name = RequireCodePageName(nCodePage);
     bool ascii = true;
     for (char c : bytes) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) return std::string(bytes);
@@ -112,7 +132,7 @@ std::string CodePageToUtf8(std::string_view bytes, int nCodePage) {
 }
 
 std::string Utf8ToCodePage(std::string_view text, int nCodePage, bool* pLost) {
-    const std::string name = CodePageName(nCodePage);
+    const char* name = RequireCodePageName(nCodePage);
     bool ascii = true;
     for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) return std::string(text);

@@ -161,13 +161,19 @@ std::string CSkupina::GetPeriodsPerWeekText() const {
 
 void CSkupina::AddHodinaSorted(CHodina* pHodina) {
     if (!pHodina || m_lstHodiny.Contains(pHodina)) return;
-    const std::string teachers = pHodina->GetUcitelText();
+    // The new lesson's texts are prepared once for the comparisons with every lesson there.
+    const SLocaleTextKey teachers = MakeLocaleTextKey(pHodina->GetUcitelText());
     const std::string subject = pHodina->m_pPredmet ? pHodina->m_pPredmet->m_strName : std::string();
     for (int i = 0; i < m_lstHodiny.GetCount(); ++i) {
         const auto* pOther = static_cast<const CHodina*>(m_lstHodiny.GetAt(i));
         const int nTeachers = CompareTextLocale(pOther->GetUcitelText(), teachers);
-        const int nSubject = CompareTextLocale(pOther->m_pPredmet ? pOther->m_pPredmet->m_strName : std::string(), subject);
-        if (nTeachers == 3 || (nTeachers == 2 && nSubject == 3)) {
+        // The subjects decide only between equal teachers (a comparison of texts is costly:
+        // a file's lessons are put in order one by one as it is read).
+        if (nTeachers != 3 && nTeachers != 2) continue;
+        const bool bBefore =
+            nTeachers == 3 ||
+            CompareTextLocale(pOther->m_pPredmet ? pOther->m_pPredmet->m_strName : std::string(), subject) == 3;
+        if (bBefore) {
             m_lstHodiny.InsertAt(i, pHodina);
             return;
         }

@@ -1,7 +1,9 @@
 #include "records/CVolno.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/JSONNode.h"
 #include "lessons/CKarta.h"
@@ -294,12 +296,16 @@ void CVolno::Serialize(CArchive& ar) {
         ar << static_cast<std::uint8_t>(bHasData ? 1 : 0);
         if (bHasData) {
             const int nTerms = GetTermCount(), nWeeks = GetWeekCount();
+            // A block's cells go out in one piece: the same 32-bit values, day by day.
+            std::array<std::int32_t, CVolnoTT::kCells> cells{};
             for (int t = 0; t < nTerms; ++t)
                 for (int w = 0; w < nWeeks; ++w) {
                     const CVolnoTT* pBlock = GetBlock(t, w);
+                    std::size_t k = 0;
                     for (int d = 0; d < CVolnoTT::kDays; ++d)
                         for (int p = 0; p < CVolnoTT::kPeriods; ++p)
-                            ar << static_cast<std::int32_t>(IsValidPeriodIndex(p) ? pBlock->Cell(d, p) : kVolnoNoCell);
+                            cells[k++] = static_cast<std::int32_t>(IsValidPeriodIndex(p) ? pBlock->Cell(d, p) : kVolnoNoCell);
+                    ar.Write(cells.data(), k * sizeof(std::int32_t));
                 }
         }
     } else {
@@ -332,15 +338,15 @@ void CVolno::Serialize(CArchive& ar) {
             }
         }
         if (bHasData) {
+            // A block's cells come in one piece (older files have fewer days or periods).
+            std::vector<std::int32_t> cells(static_cast<std::size_t>(nDays) * static_cast<std::size_t>(nPeriods));
             for (int t = 0; t < nTerms; ++t)
                 for (int w = 0; w < nWeeks; ++w) {
                     CVolnoTT* pBlock = GetBlock(t, w);
+                    ar.Read(cells.data(), cells.size() * sizeof(std::int32_t));
+                    std::size_t k = 0;
                     for (int d = 0; d < nDays; ++d)
-                        for (int p = 0; p < nPeriods; ++p) {
-                            std::int32_t v = 0;
-                            ar >> v;
-                            StoreLoadedValue(*pBlock, d, p, v);
-                        }
+                        for (int p = 0; p < nPeriods; ++p) StoreLoadedValue(*pBlock, d, p, cells[k++]);
                 }
         } else if (GetDefaultValue() != kVolnoAvailable) {
             // No data stands for "every cell 4"; a grid whose cells start at 0 must be told.

@@ -370,3 +370,33 @@ TEST_F(PathFileRefusalTest, TheErrorLogKeepsEveryRefusedLine) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ErrorLogHoldTest : app_test::CAppTest {};
+
+TEST_F(ErrorLogHoldTest, HeldEntriesGiveTheLinesOfOneRewriteEach) {
+    // The same entries written one by one and held then released leave the same log.
+    const std::string strOld = "Start [2026-01-01 08:00:00]\nCmdLine: old [2026-01-01 08:00:00]\nBackup: /etc/\n";
+    const auto write = [](bool bHold) {
+        if (bHold) HoldErrorLogEntries(true);
+        WriteErrorLogEntry("Start", "", false);
+        WriteErrorLogEntry("Backup:", "/tmp/x", false);
+        WriteErrorLogEntry("CmdLine:", "in.pux /g", false);
+        WriteErrorLogEntry("", "plain", false);
+    };
+    Env();  // makes the temporary folder
+    SetErrorLogPath(TempFolder() + "one.log");
+    ASSERT_TRUE(WriteStringToFile(TempFolder() + "one.log", strOld));
+    write(false);
+    SetErrorLogPath(TempFolder() + "held.log");
+    ASSERT_TRUE(WriteStringToFile(TempFolder() + "held.log", strOld));
+    write(true);
+    EXPECT_EQ(ReadFileToString(TempFolder() + "held.log"), strOld) << "nothing written while held";
+    HoldErrorLogEntries(false);
+    const std::string strOne = ReadFileToString(TempFolder() + "one.log");
+    EXPECT_EQ(strOne, "Start\nBackup: /tmp/x\nCmdLine: in.pux /g\n plain\n");
+    EXPECT_EQ(ReadFileToString(TempFolder() + "held.log"), strOne);
+}
+
+}  // namespace

@@ -36,6 +36,13 @@ TEST(CodePage, RoundTripsAndMissingCharacters) {
     }
 }
 
+TEST(CodePage, NamesOfTheKnownPages) {
+    const std::pair<int, const char*> cases[] = {{65001, "UTF-8"},  {874, "CP874"},   {950, "CP950"},
+                                                 {1250, "CP1250"},  {1254, "CP1254"}, {1258, "CP1258"},
+                                                 {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"}};
+    for (const auto& [nCodePage, pName] : cases) EXPECT_EQ(CodePageName(nCodePage), pName) << nCodePage;
+}
+
 TEST(CodePage, UnknownCodePageThrows) {
     for (int codePage : {0, 1234, 1249, 1259, 65000}) {
         SCOPED_TRACE(codePage);

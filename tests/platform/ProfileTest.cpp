@@ -238,3 +238,30 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileTest, ABatchReadsTheFileOnceAndSeesItsOwnWrites) {
+    ASSERT_TRUE(WriteProfileString("Web", "Site", "first"));
+    ASSERT_TRUE(WriteProfileInt("versioncheck", "usage", 3));
+    SetProfileFilesReadOnce(true);
+    EXPECT_EQ(GetProfileString("Web", "Site"), "first");
+    // Another program rewrites the file: the batch keeps what it read.
+    ASSERT_TRUE(WriteStringToFile(m_path, "[Web]\nSite=second\n[versioncheck]\nusage=9\n"));
+    EXPECT_EQ(GetProfileString("Web", "Site"), "first");
+    EXPECT_EQ(GetProfileInt("versioncheck", "usage"), 3);
+    // Its own write goes over the file as it now stands and is read back.
+    ASSERT_TRUE(WriteProfileString("Language", "Lang0", "d"));
+    EXPECT_EQ(GetProfileString("Language", "Lang0"), "d");
+    EXPECT_EQ(GetProfileString("Web", "Site"), "second");
+    EXPECT_EQ(GetProfileInt("versioncheck", "usage"), 9);
+    // Another file (a test's override) is read once on its own.
+    const fs::path other = m_dir / "other.ini";
+    ASSERT_TRUE(WriteStringToFile(other, "[A]\nb=1\n"));
+    EXPECT_EQ(CProfile(other).GetInt("A", "b"), 1);
+    SetProfileFilesReadOnce(false);
+    ASSERT_TRUE(WriteStringToFile(m_path, "[Web]\nSite=third\n"));
+    EXPECT_EQ(GetProfileString("Web", "Site"), "third") << "off again: every read reads the file";
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/constraints/CChybaItem.h"
@@ -824,10 +825,22 @@ int CPodmVztahAdv2::GetLimit() {
 CPlocha* GetRelationSidePlocha(CPlocha* pBase, const CVztahAdv& vztah, int nSide) {
     const SAdvSideFilter f = AdvSideFilter(vztah, nSide);
     CAlgoritmus* pAlg = pBase->m_pHelper->GetAlgoritmus();
+    // Every lesson of the base is tried (the root's: every lesson of the year, once per side of
+    // each relation): its groups' classes are looked up in a set, not in the relation's list.
+    std::unordered_set<const CObject*> classes;
+    if (f.m_bClasses)
+        for (CObject* p : f.m_classes) classes.insert(p);
+    const auto hasClass = [&classes](const CHodina* pHodina) {
+        for (CObject* p : pHodina->m_lstSkupiny) {
+            const auto* pSkupina = DynamicDowncast<CSkupina>(p);
+            if (pSkupina && classes.count(pSkupina->m_pTrieda) != 0) return true;
+        }
+        return false;
+    };
     CFastObList kept;
     for (CObject* p : pBase->m_Hodiny) {
         auto* pHodina = static_cast<CHodina*>(p);
-        if (f.m_bClasses && !AdvHasClassIn(pHodina, f.m_classes)) continue;
+        if (f.m_bClasses && !hasClass(pHodina)) continue;
         if (f.m_bTeachers && !AdvHasTeacherIn(pHodina, f.m_teachers)) continue;
         if (f.m_bSubjects && !AdvListed(f.m_subjects, pHodina->m_pPredmet)) continue;
         if (f.m_nFilter != 0 && pAlg && !pAlg->MatchesClassFilter(f.m_nFilter, pHodina, nullptr)) continue;

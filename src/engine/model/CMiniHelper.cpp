@@ -1,5 +1,9 @@
 #include "engine/expressions/CMiniHelper.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "core/CRecord.h"
 #include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
@@ -14,7 +18,22 @@
 
 IMPLEMENT_DYNAMIC(CMiniHelper, CMicroHelper)
 
-bool IsSameHelperLessonSet(const CFastObList& a, const CFastObList& b) { return a.ContainsAll(b) && b.ContainsAll(a); }
+bool IsSameHelperLessonSet(const CFastObList& a, const CFastObList& b) {
+    // The same objects in the same order (the common case: one list copied from the other).
+    if (a.IsEqualOrdered(b)) return true;
+    // Small lists: each one's members looked up in the other. Long ones (a root helper's area
+    // holds every lesson of the year, compared once per advanced relation): their distinct
+    // members sorted and compared, the same answer without a search per member.
+    constexpr int kLinearProduct = 4096;
+    if (static_cast<long long>(a.GetCount()) * b.GetCount() <= kLinearProduct) return a.ContainsAll(b) && b.ContainsAll(a);
+    const auto distinct = [](const CFastObList& list) {
+        std::vector<const CObject*> members(list.begin(), list.end());
+        std::sort(members.begin(), members.end(), std::less<const CObject*>());
+        members.erase(std::unique(members.begin(), members.end()), members.end());
+        return members;
+    };
+    return distinct(a) == distinct(b);
+}
 
 CMiniHelper::CMiniHelper(CHelper* pOwner) : m_pOwner(pOwner) {}
 

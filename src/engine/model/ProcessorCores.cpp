@@ -79,7 +79,11 @@ int CountCoresInSysfs(const std::filesystem::path& root, const std::set<int>& al
     if (!std::filesystem::is_directory(root, ec)) return 0;
     const std::string online = ReadCoresFileLine(root / "online");
     const std::set<int> onlineCpus = online.empty() ? std::set<int>() : ParseCpuList(online);
+    // No core runs two threads ("smt/active" 0): every processor is a core of its own, and
+    // the two topology files of each (thirty files on a machine of fifteen) need not be read.
+    const bool bOneThreadPerCore = ReadCoresFileLine(root / "smt" / "active") == "0";
     std::set<std::pair<std::string, std::string>> cores;
+    int nSingleThreadCores = 0;
     for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
         const std::string name = entry.path().filename().string();
         if (name.size() < 4 || name.compare(0, 3, "cpu") != 0) continue;
@@ -89,11 +93,16 @@ int CountCoresInSysfs(const std::filesystem::path& root, const std::set<int>& al
         const int nCpu = std::stoi(name.substr(3));
         if (!onlineCpus.empty() && !onlineCpus.count(nCpu)) continue;
         if (!allowed.empty() && !allowed.count(nCpu)) continue;
+        if (bOneThreadPerCore) {
+            std::error_code ecTopology;
+            if (std::filesystem::is_directory(entry.path() / "topology", ecTopology)) ++nSingleThreadCores;
+            continue;
+        }
         const std::string core = ReadCoresFileLine(entry.path() / "topology" / "core_id");
         if (core.empty()) continue;
         cores.emplace(ReadCoresFileLine(entry.path() / "topology" / "physical_package_id"), core);
     }
-    return static_cast<int>(cores.size());
+    return bOneThreadPerCore ? nSingleThreadCores : static_cast<int>(cores.size());
 }
 
 int CountProcessorCores() {

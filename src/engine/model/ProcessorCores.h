@@ -16,7 +16,8 @@ int GetCoreCountForThreads();
 
 /// Distinct (package, core) pairs of the processors under root ("cpu<N>/topology"), counting
 /// only the processors in the set when it is not empty and only the online ones when root
-/// has an "online" list; 0 when none can be read.
+/// has an "online" list; 0 when none can be read. Where root's "smt/active" says 0 (no core
+/// runs two threads), each such processor with a topology folder is a core of its own.
 int CountCoresInSysfs(const std::filesystem::path& root, const std::set<int>& allowed = {});
 /// The processor numbers of a list such as "0-3,8,10-11"; empty for a malformed list.
 std::set<int> ParseCpuList(const std::string& text);

@@ -86,6 +86,46 @@ TEST_F(HelperFixture, AreasByLessonSetAndMask) {
     EXPECT_EQ(owner->m_Plochy.GetCount(), 5);
 }
 
+TEST(HelperLessonSet, SameMembersWhateverTheOrderAndRepeats) {
+    // Short lists are looked up member by member, long ones sorted: both must give the set's
+    // answer (repeats and order do not count, one member more or less does).
+    std::vector<CObject> objects(200);
+    const auto list = [&objects](std::initializer_list<std::pair<int, int>> runs) {
+        CFastObList l;
+        for (const auto& [first, last] : runs) {
+            const int nStep = first <= last ? 1 : -1;
+            for (int i = first;; i += nStep) {
+                l.Add(&objects[static_cast<std::size_t>(i)]);
+                if (i == last) break;
+            }
+        }
+        return l;
+    };
+    struct Case {
+        CFastObList a, b;
+        bool bSame;
+        const char* pWhat;
+    };
+    const Case cases[] = {
+        {list({}), list({}), true, "both empty"},
+        {list({{0, 2}}), list({{2, 0}}), true, "short, reversed"},
+        {list({{0, 2}}), list({{0, 2}, {1, 1}}), true, "short, a repeat"},
+        {list({{0, 2}}), list({{0, 3}}), false, "short, one more"},
+        {list({{0, 199}}), list({{0, 199}}), true, "long, the same order"},
+        {list({{0, 199}}), list({{199, 0}}), true, "long, reversed"},
+        {list({{0, 199}}), list({{100, 199}, {0, 99}, {5, 9}}), true, "long, rotated with repeats"},
+        {list({{0, 199}}), list({{0, 198}}), false, "long, one fewer"},
+        {list({{0, 198}}), list({{1, 199}}), false, "long, one swapped for another"},
+        {list({{0, 99}, {0, 99}}), list({{0, 99}}), true, "long, every member twice"},
+        {list({{0, 199}}), list({}), false, "long against empty"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSameHelperLessonSet(c.a, c.b), c.bSame) << c.pWhat;
+        EXPECT_EQ(IsSameHelperLessonSet(c.b, c.a), c.bSame) << c.pWhat << " (swapped)";
+        EXPECT_EQ(c.a.ContainsAll(c.b) && c.b.ContainsAll(c.a), c.bSame) << c.pWhat << " (member by member)";
+    }
+}
+
 TEST_F(HelperFixture, MiniHelperAreasAreKeptByTheOwner) {
     auto* pMini = new CMiniHelper(owner);
     pMini->SetAlgoritmus(alg.get());

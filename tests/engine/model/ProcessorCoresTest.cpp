@@ -92,6 +92,16 @@ TEST(ProcessorCores, SysfsTopology) {
     EXPECT_EQ(CountCoresInSysfs(root, {0, 2, 4}), 3);
     ASSERT_TRUE(WriteStringToFile(root / "online", "0-3\n"));
     EXPECT_EQ(CountCoresInSysfs(root), 2) << "offline processors do not count";
+    // The kernel's word that no core runs two threads: each processor is a core; "1" (or
+    // anything else) leaves the count to the topology files.
+    std::filesystem::create_directories(root / "smt");
+    ASSERT_TRUE(WriteStringToFile(root / "smt" / "active", "0\n"));
+    EXPECT_EQ(CountCoresInSysfs(root), 4) << "four online processors, one thread each";
+    EXPECT_EQ(CountCoresInSysfs(root, {1, 2, 7}), 2) << "the allowed ones among the online";
+    ASSERT_TRUE(WriteStringToFile(root / "online", "0-9\n"));
+    EXPECT_EQ(CountCoresInSysfs(root), 8) << "cpu9 has no topology";
+    ASSERT_TRUE(WriteStringToFile(root / "smt" / "active", "1\n"));
+    EXPECT_EQ(CountCoresInSysfs(root), 4);
     std::filesystem::remove_all(root);
 }
 
