@@ -302,6 +302,12 @@ public:
     /// Added to the pass number in each pass's seed: a one-pass run that stands for pass k of
     /// a batch (the passes of a batch run side by side) sets k.
     int m_nPassOffset = 0;
+    /// The larger budget ("t2") and the kicks per step ("maxk") of a batch's first pass, kept by
+    /// the outermost run while its passes go on: a later pass widens them from these
+    /// ("laterpasses"), never from a pass's widened values.
+    bool m_bPassBasesKept = false;
+    int m_nPassBaseT2 = 0;
+    int m_nPassBaseMaxKick = 0;
     /// Steady clock (us) at the start of the whole batch whose pass this run is; 0: the run's
     /// own start. The time limit counts from it, so a later pass gets only what is left.
     std::int64_t m_nBatchStartUs = 0;

@@ -323,12 +323,34 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     const std::int64_t nRunStartUs = RunNowUs();
     m_nPassesStartUs = m_nBatchStartUs > 0 ? m_nBatchStartUs : nRunStartUs;
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
+    // The first pass's budgets, kept while the passes go on: a pass side by side runs inside
+    // another pass's run, which must not widen them twice.
+    const bool bOuterRun = !m_bPassBasesKept;
+    if (bOuterRun) {
+        m_bPassBasesKept = true;
+        m_nPassBaseT2 = m_nEngine_t2;
+        m_nPassBaseMaxKick = m_nEngine_max_vykop;
+    }
     int nCounter = 0;
     for (;;) {
+        m_nEngine_t2 = m_nPassBaseT2;
+        m_nEngine_max_vykop = m_nPassBaseMaxKick;
         // Range values are drawn anew for each pass; a text without ranges is not parsed
         // again (each parse records what it used).
         const std::string strRanges = EngineTextRangeTokens(m_pHost->GetEngineParameters());
         if (!strRanges.empty()) ParseEngineParameters(strRanges, true, EngineTextUser);
+        // A later pass of a batch comes after a pass that did not place everything (or runs
+        // beside the first, which may not): it places each unit with twice the larger budget and
+        // kicks out half as many units a step. On a school whose first passes complete at random
+        // (Greece Gymnasio with FET's rules binding: 6 of 15 passes) such passes complete 15 of 15
+        // in a third of the time (bench/RESULTS.md); a school that completes in its first pass is
+        // not touched.
+        if (m_nengine_laterpasses > 0 && m_nBatchPasses + m_nPassOffset > 0) {
+            if (m_nEngine_t2 > 0) m_nEngine_t2 *= 2;
+            m_nEngine_max_vykop = std::max(m_nEngine_min_vykop, m_nEngine_max_vykop / 2);
+        }
+        AddDeveloperLog("pass " + std::to_string(m_nBatchPasses + m_nPassOffset) + ": t2=" + std::to_string(m_nEngine_t2) +
+                        " maxk=" + std::to_string(m_nEngine_max_vykop) + "\n");
         StartRunClock(bResetStatistics);
         // Later passes of a batch start from another seed, mixed from the first and the pass
         // number: a batch of equal passes would find nothing new, a fixed seed stays
@@ -461,6 +483,11 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     }
 
     m_nPassesStartUs = 0;
+    if (bOuterRun) {
+        m_nEngine_t2 = m_nPassBaseT2;
+        m_nEngine_max_vykop = m_nPassBaseMaxKick;
+        m_bPassBasesKept = false;
+    }
     m_nResultPass = std::max(m_nBatchPasses - 1, 0);
     if (pBest) {
         m_nResultPass = nBestPass;
