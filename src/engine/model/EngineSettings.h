@@ -30,7 +30,7 @@ struct SEngineSettings {
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = 24;      ///< the repair runs for a pass that gave up at most so many units
-    int m_nengine_laterpasses = 1;     ///< 1: a batch's later passes get twice "t2" and half "maxk"; 0: all alike
+    int m_nengine_widenafter = 200;    ///< a pass widens its budgets so after so many kick-out steps; -1: never
     int m_nEngine_Mrtvost = 0;
     std::uint8_t m_boptimalizujpozlave = 1;
     int m_bengine_doubleoptimtries = 0;

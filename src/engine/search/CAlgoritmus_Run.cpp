@@ -201,6 +201,13 @@ void CAlgoritmus::CollectRunParameters(const CFastObList& objects, CFastObList& 
     }
 }
 
+void CAlgoritmus::WidenPassBudgets() {
+    if (m_bPassWidened) return;
+    if (m_nEngine_t2 > 0) m_nEngine_t2 *= 2;
+    m_nEngine_max_vykop = std::max(m_nEngine_min_vykop, m_nEngine_max_vykop / 2);
+    m_bPassWidened = true;
+}
+
 bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     // A year beyond the model's limits has no model: nothing can be generated.
     if (m_bModelRefused) return false;
@@ -323,8 +330,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     const std::int64_t nRunStartUs = RunNowUs();
     m_nPassesStartUs = m_nBatchStartUs > 0 ? m_nBatchStartUs : nRunStartUs;
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
-    // The first pass's budgets, kept while the passes go on: a pass side by side runs inside
-    // another pass's run, which must not widen them twice.
+    // The run's budgets, kept while the passes go on: each pass starts from them (a pass that
+    // widened its budgets leaves them widened), and a pass side by side runs inside another
+    // pass's run, which must not take that pass's widened budgets for the run's own.
     const bool bOuterRun = !m_bPassBasesKept;
     if (bOuterRun) {
         m_bPassBasesKept = true;
@@ -339,18 +347,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         // again (each parse records what it used).
         const std::string strRanges = EngineTextRangeTokens(m_pHost->GetEngineParameters());
         if (!strRanges.empty()) ParseEngineParameters(strRanges, true, EngineTextUser);
-        // A later pass of a batch comes after a pass that did not place everything (or runs
-        // beside the first, which may not): it places each unit with twice the larger budget and
-        // kicks out half as many units a step. On a school whose first passes complete at random
-        // (Greece Gymnasio with FET's rules binding: 6 of 15 passes) such passes complete 15 of 15
-        // in a third of the time (bench/RESULTS.md); a school that completes in its first pass is
-        // not touched.
-        if (m_nengine_laterpasses > 0 && m_nBatchPasses + m_nPassOffset > 0) {
-            if (m_nEngine_t2 > 0) m_nEngine_t2 *= 2;
-            m_nEngine_max_vykop = std::max(m_nEngine_min_vykop, m_nEngine_max_vykop / 2);
-        }
-        AddDeveloperLog("pass " + std::to_string(m_nBatchPasses + m_nPassOffset) + ": t2=" + std::to_string(m_nEngine_t2) +
-                        " maxk=" + std::to_string(m_nEngine_max_vykop) + "\n");
+        m_bPassWidened = false;
         StartRunClock(bResetStatistics);
         // Later passes of a batch start from another seed, mixed from the first and the pass
         // number: a batch of equal passes would find nothing new, a fixed seed stays

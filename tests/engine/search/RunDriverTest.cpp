@@ -430,22 +430,21 @@ TEST(RunDriverRepair, ABatchWritesBackItsBestEndedPassNotItsLast) {
 }  // namespace
 
 namespace {
-TEST(RunDriverRepair, LaterPassesWidenTheFirstPassBudgetsOnceAndTheRunRestoresThem) {
-    // A year that cannot be completed (41 cards a class, 40 positions) runs three passes, twice
-    // on one generator. Each pass logs the budgets it ran with: the first pass those of the
-    // settings, every later pass twice "t2" and half "maxk" of them (never widened again from a
-    // widened pass), not below "mink"; after the run the settings are as they were, so a second
-    // run on the generator starts from the same budgets. With "laterpasses=0" every pass is alike.
+TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunRestoresThem) {
+    // A year that cannot be completed (41 cards a class, 40 positions) runs two passes, twice on
+    // one generator; every pass needs many kick-out steps. Each pass that reaches "widenafter"
+    // steps widens once, from the run's budgets (never from the pass before's widened ones):
+    // twice "t2" (a "t2" of 0 stays) and half "maxk", not below "mink". After the run the
+    // settings are as they were, so the second run widens the same way.
     struct Case {
         const char* pszKeys;
-        const char* pszFirst;
-        const char* pszLater;
+        const char* pszWidened;  // nullptr: never widened
     };
     const Case cases[] = {
-        {"t2=10 maxk=8 mink=2", "t2=10 maxk=8", "t2=20 maxk=4"},
-        {"t2=10 maxk=8 mink=5", "t2=10 maxk=8", "t2=20 maxk=5"},
-        {"t2=0 maxk=8 mink=2", "t2=0 maxk=8", "t2=0 maxk=4"},
-        {"t2=10 maxk=8 mink=2 laterpasses=0", "t2=10 maxk=8", "t2=10 maxk=8"},
+        {"t2=10 maxk=8 mink=2 widenafter=3", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=8 mink=5 widenafter=0", "widened after 1 kick-out steps: t2=20 maxk=5\n"},
+        {"t2=0 maxk=8 mink=2 widenafter=3", "widened after 3 kick-out steps: t2=0 maxk=4\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=-1", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszKeys);
@@ -453,7 +452,7 @@ TEST(RunDriverRepair, LaterPassesWidenTheFirstPassBudgetsOnceAndTheRunRestoresTh
         auto host = MakeQuietHost();
         host->m_bBatchMode = true;
         CAlgoritmus alg(&year.rok,
-                        std::string("t0=1 m_nengine_repair=0 batchmode=1 m_nengine_batchmode_maxstagnacia=3 rndseed=4 ") +
+                        std::string("t0=1 m_nengine_repair=0 batchmode=1 m_nengine_batchmode_maxstagnacia=2 rndseed=4 ") +
                             c.pszKeys,
                         false, nullptr, false, host.get());
         const int nT2 = alg.m_nEngine_t2;
@@ -462,16 +461,14 @@ TEST(RunDriverRepair, LaterPassesWidenTheFirstPassBudgetsOnceAndTheRunRestoresTh
             SCOPED_TRACE(nRun);
             alg.m_strDeveloperLog.clear();
             EXPECT_FALSE(alg.RunAll());
-            EXPECT_EQ(alg.m_nBatchPasses, 3);
-            const std::string expected = std::string("pass 0: ") + c.pszFirst + "\n" + "pass 1: " + c.pszLater + "\n" +
-                                         "pass 2: " + c.pszLater + "\n";
+            EXPECT_EQ(alg.m_nBatchPasses, 2);
             std::string logged;
-            for (std::size_t n = alg.m_strDeveloperLog.find("pass "); n != std::string::npos;
-                 n = alg.m_strDeveloperLog.find("pass ", n + 1)) {
+            for (std::size_t n = alg.m_strDeveloperLog.find("widened "); n != std::string::npos;
+                 n = alg.m_strDeveloperLog.find("widened ", n + 1)) {
                 const std::size_t nEnd = alg.m_strDeveloperLog.find('\n', n);
                 logged += alg.m_strDeveloperLog.substr(n, nEnd - n + 1);
             }
-            EXPECT_EQ(logged, expected);
+            EXPECT_EQ(logged, c.pszWidened ? std::string(c.pszWidened) + c.pszWidened : std::string());
             EXPECT_EQ(alg.m_nEngine_t2, nT2);
             EXPECT_EQ(alg.m_nEngine_max_vykop, nMaxKick);
         }
