@@ -239,8 +239,8 @@ bool CAlgoritmus::RunMainLoop() {
             return RunFailureDump();
         }
         if (KickOut()) {
-            // A pass that has needed many kick-out steps goes on with the wider budgets of a
-            // later pass; the budgets of the run come back when the run ends.
+            // A pass that has needed many kick-out steps goes on with wider budgets (twice the
+            // larger budget, half the kicks a step) for the rest of its loop and its repair.
             if (m_bPassBasesKept && !m_bPassWidened && m_nengine_widenafter >= 0 &&
                 ++nPassKickSteps >= m_nengine_widenafter) {
                 WidenPassBudgets();

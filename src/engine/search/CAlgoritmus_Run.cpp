@@ -330,9 +330,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     const std::int64_t nRunStartUs = RunNowUs();
     m_nPassesStartUs = m_nBatchStartUs > 0 ? m_nBatchStartUs : nRunStartUs;
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
-    // The run's budgets, kept while the passes go on: each pass starts from them (a pass that
-    // widened its budgets leaves them widened), and a pass side by side runs inside another
-    // pass's run, which must not take that pass's widened budgets for the run's own.
+    // The run's budgets, kept while the passes go on: each pass starts from them, and a pass
+    // side by side runs inside another pass's run (perhaps widened), which must not take that
+    // pass's widened budgets for the run's own.
     const bool bOuterRun = !m_bPassBasesKept;
     if (bOuterRun) {
         m_bPassBasesKept = true;
