@@ -302,6 +302,13 @@ public:
     /// Added to the pass number in each pass's seed: a one-pass run that stands for pass k of
     /// a batch (the passes of a batch run side by side) sets k.
     int m_nPassOffset = 0;
+    /// The larger budget ("t2") and the kicks per step ("maxk") of the run, kept by the outermost
+    /// run while its passes go on: each pass starts from them, and a pass that widens them
+    /// ("widenafter") widens these, never a widened pass's values.
+    bool m_bPassBasesKept = false;
+    bool m_bPassWidened = false;  ///< this pass runs with the wider budgets
+    int m_nPassBaseT2 = 0;
+    int m_nPassBaseMaxKick = 0;
     /// Steady clock (us) at the start of the whole batch whose pass this run is; 0: the run's
     /// own start. The time limit counts from it, so a later pass gets only what is left.
     std::int64_t m_nBatchStartUs = 0;
@@ -385,6 +392,9 @@ public:
     void StopRunClock();
     /// One pass over the search order; true when every unit is placed and no limit stopped it.
     bool RunMainLoop();
+    /// Twice "t2" (when positive) and half "maxk" (not below "mink") for the rest of the pass,
+    /// once a pass.
+    void WidenPassBudgets();
     /// Places units directly from the current depth on with the small budget; false at the
     /// first failure (the depth then points at it).
     bool PlaceDirect();

@@ -168,6 +168,9 @@ bool CAlgoritmus::RunMainLoop() {
     // moved elsewhere) leave room that a new pass from the start would have to find again. With
     // many units given up the rounds only lengthen a pass that fails anyway.
     int nRetryRounds = 0;
+    int nPassKickSteps = 0;
+    const int nT2AtStart = m_nEngine_t2;
+    const int nMaxKickAtStart = m_nEngine_max_vykop;
     const auto retryGivenUp = [this, &nRetryRounds]() {
         if (m_bAbort || m_bFinish || nRetryRounds >= kLoopRetryRounds) return false;
         const int nUnits = m_lstSearchOrder.GetCount();
@@ -252,6 +255,14 @@ bool CAlgoritmus::RunMainLoop() {
             return RunFailureDump();
         }
         if (KickOut()) {
+            // A pass that has needed many kick-out steps goes on with wider budgets (twice the
+            // larger budget, half the kicks a step) for the rest of its loop and its repair.
+            if (m_bPassBasesKept && !m_bPassWidened && m_nengine_widenafter >= 0 &&
+                ++nPassKickSteps >= m_nengine_widenafter) {
+                WidenPassBudgets();
+                AddDeveloperLog("widened after " + std::to_string(nPassKickSteps) + " kick-out steps: t2=" +
+                                std::to_string(m_nEngine_t2) + " maxk=" + std::to_string(m_nEngine_max_vykop) + "\n");
+            }
             ReportProgress(false);
             continue;
         }
@@ -275,6 +286,10 @@ bool CAlgoritmus::RunMainLoop() {
         RepairInRounds(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000
                                                 : 0);
     }
+    // The widened budgets are the placement loop's and the repair's; the end optimisation keeps
+    // the pass's own.
+    m_nEngine_t2 = nT2AtStart;
+    m_nEngine_max_vykop = nMaxKickAtStart;
     ReportProgress(true);
     if (optimize && !m_bStoppedByLimit && !bAborted && !m_bAbort && !m_bFinish && !bSkipPlacement) {
         const std::int64_t nTriesBefore = m_nTries;

@@ -201,6 +201,13 @@ void CAlgoritmus::CollectRunParameters(const CFastObList& objects, CFastObList& 
     }
 }
 
+void CAlgoritmus::WidenPassBudgets() {
+    if (m_bPassWidened) return;
+    if (m_nEngine_t2 > 0) m_nEngine_t2 *= 2;
+    m_nEngine_max_vykop = std::max(m_nEngine_min_vykop, m_nEngine_max_vykop / 2);
+    m_bPassWidened = true;
+}
+
 bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     // A year beyond the model's limits has no model: nothing can be generated.
     if (m_bModelRefused) return false;
@@ -323,12 +330,24 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     const std::int64_t nRunStartUs = RunNowUs();
     m_nPassesStartUs = m_nBatchStartUs > 0 ? m_nBatchStartUs : nRunStartUs;
     const bool bNoStagnationLimit = m_nEngine_batchmode_maxStagnacia < 0;
+    // The run's budgets, kept while the passes go on: each pass starts from them, and a pass
+    // side by side runs inside another pass's run (perhaps widened), which must not take that
+    // pass's widened budgets for the run's own.
+    const bool bOuterRun = !m_bPassBasesKept;
+    if (bOuterRun) {
+        m_bPassBasesKept = true;
+        m_nPassBaseT2 = m_nEngine_t2;
+        m_nPassBaseMaxKick = m_nEngine_max_vykop;
+    }
     int nCounter = 0;
     for (;;) {
+        m_nEngine_t2 = m_nPassBaseT2;
+        m_nEngine_max_vykop = m_nPassBaseMaxKick;
         // Range values are drawn anew for each pass; a text without ranges is not parsed
         // again (each parse records what it used).
         const std::string strRanges = EngineTextRangeTokens(m_pHost->GetEngineParameters());
         if (!strRanges.empty()) ParseEngineParameters(strRanges, true, EngineTextUser);
+        m_bPassWidened = false;
         StartRunClock(bResetStatistics);
         // Later passes of a batch start from another seed, mixed from the first and the pass
         // number: a batch of equal passes would find nothing new, a fixed seed stays
@@ -461,6 +480,11 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     }
 
     m_nPassesStartUs = 0;
+    if (bOuterRun) {
+        m_nEngine_t2 = m_nPassBaseT2;
+        m_nEngine_max_vykop = m_nPassBaseMaxKick;
+        m_bPassBasesKept = false;
+    }
     m_nResultPass = std::max(m_nBatchPasses - 1, 0);
     if (pBest) {
         m_nResultPass = nBestPass;

@@ -430,6 +430,53 @@ TEST(RunDriverRepair, ABatchWritesBackItsBestEndedPassNotItsLast) {
 }  // namespace
 
 namespace {
+TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunRestoresThem) {
+    // A year that cannot be completed (41 cards a class, 40 positions) runs two passes, twice on
+    // one generator; every pass needs many kick-out steps. Each pass that reaches "widenafter"
+    // steps widens once, from the run's budgets (never from the pass before's widened ones):
+    // twice "t2" (a "t2" of 0 stays) and half "maxk", not below "mink". After the run the
+    // settings are as they were, so the second run widens the same way.
+    struct Case {
+        const char* pszKeys;
+        const char* pszWidened;  // nullptr: never widened
+    };
+    const Case cases[] = {
+        {"t2=10 maxk=8 mink=2 widenafter=3", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=8 mink=5 widenafter=0", "widened after 1 kick-out steps: t2=20 maxk=5\n"},
+        {"t2=0 maxk=8 mink=2 widenafter=3", "widened after 3 kick-out steps: t2=0 maxk=4\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=-1", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszKeys);
+        RunTestYear year(41);
+        auto host = MakeQuietHost();
+        host->m_bBatchMode = true;
+        CAlgoritmus alg(&year.rok,
+                        std::string("t0=1 m_nengine_repair=0 batchmode=1 m_nengine_batchmode_maxstagnacia=2 rndseed=4 ") +
+                            c.pszKeys,
+                        false, nullptr, false, host.get());
+        const int nT2 = alg.m_nEngine_t2;
+        const int nMaxKick = alg.m_nEngine_max_vykop;
+        for (int nRun = 0; nRun < 2; ++nRun) {
+            SCOPED_TRACE(nRun);
+            alg.m_strDeveloperLog.clear();
+            EXPECT_FALSE(alg.RunAll());
+            EXPECT_EQ(alg.m_nBatchPasses, 2);
+            std::string logged;
+            for (std::size_t n = alg.m_strDeveloperLog.find("widened "); n != std::string::npos;
+                 n = alg.m_strDeveloperLog.find("widened ", n + 1)) {
+                const std::size_t nEnd = alg.m_strDeveloperLog.find('\n', n);
+                logged += alg.m_strDeveloperLog.substr(n, nEnd - n + 1);
+            }
+            EXPECT_EQ(logged, c.pszWidened ? std::string(c.pszWidened) + c.pszWidened : std::string());
+            EXPECT_EQ(alg.m_nEngine_t2, nT2);
+            EXPECT_EQ(alg.m_nEngine_max_vykop, nMaxKick);
+        }
+    }
+}
+}  // namespace
+
+namespace {
 TEST(RunDriverRepair, RepairRoundsEachStartFromTheLoopsEndAndKeepTheBest) {
     // A year that cannot be completed (41 cards a class, 40 positions): the repair never reaches
     // 0, so every round runs. Round 0 is the one-round repair, so the rounds' best never leaves
