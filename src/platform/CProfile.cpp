@@ -1,10 +1,13 @@
 #include "platform/CProfile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -146,6 +149,30 @@ const std::vector<Line>& ReadProfileLines(const fs::path& path, std::vector<Line
     return it->second;
 }
 
+/// Another start of the program may write the same file at the same time (a second start
+/// hands its file to the first and counts its own use while the first records the file in its
+/// recent list): each read-modify-write holds an advisory lock on a file beside the profile, so
+/// neither replaces the file with a copy that misses the other's change. Where the lock file
+/// cannot be made (a read-only folder) the write goes on without it.
+class CProfileFileLock {
+public:
+    explicit CProfileFileLock(const fs::path& path) {
+        const std::string strLock = path.string() + ".lock";
+        m_fd = ::open(strLock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0) return;
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~CProfileFileLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CProfileFileLock(const CProfileFileLock&) = delete;
+    CProfileFileLock& operator=(const CProfileFileLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 fs::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     struct passwd pw {};
@@ -178,6 +205,8 @@ int CProfile::GetInt(const std::string& section, const std::string& entry, int d
 bool CProfile::WriteString(const std::string& section, const std::string& entry, const std::string& value) const {
     if (!IsStorableName(section, false) || !IsStorableName(entry, true) || m_path.empty()) return false;
     std::lock_guard lock(s_fileMutex);
+    if (m_path.has_parent_path() && !CreateFolderTree(m_path.parent_path().string())) return false;
+    const CProfileFileLock fileLock(m_path);
     bool bRead = false;
     const std::string content = ReadFileToString(m_path, &bRead);
     std::error_code ec;
@@ -213,7 +242,6 @@ bool CProfile::WriteString(const std::string& section, const std::string& entry,
 
     std::string out;
     for (const Line& line : lines) out += line.text + "\n";
-    if (m_path.has_parent_path() && !CreateFolderTree(m_path.parent_path().string())) return false;
     const bool bWritten = WriteStringToFile(m_path, out, false);
     // The copy read once follows the file as this process writes it.
     if (s_bReadOnce) s_readOnce.erase(m_path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <climits>
 #include <cstdlib>
@@ -235,6 +236,35 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
     for (int t = 0; t < kThreads; ++t)
         for (int i = 0; i < kWrites; ++i)
             EXPECT_EQ(GetProfileInt("Thread" + std::to_string(t), "Entry" + std::to_string(i), -1), t * 100 + i);
+}
+
+TEST_F(ProfileTest, ProgramsWritingTheSameFileAtOnceLoseNothing) {
+    // Two starts of the program at once (the second hands its file to the first and counts its
+    // own use while the first records the file): each writer's keys all reach the file.
+    constexpr int kWriters = 3;
+    constexpr int kWrites = 40;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool bAll = true;
+            for (int i = 0; i < kWrites; ++i)
+                bAll = WriteProfileInt("Writer" + std::to_string(w), "Entry" + std::to_string(i), w * 100 + i) && bAll;
+            ::_exit(bAll ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    }
+    int nMissing = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kWrites; ++i)
+            nMissing += GetProfileInt("Writer" + std::to_string(w), "Entry" + std::to_string(i), -1) == w * 100 + i ? 0 : 1;
+    EXPECT_EQ(nMissing, 0);
 }
 
 }  // namespace
