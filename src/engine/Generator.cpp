@@ -7,7 +7,6 @@
 #include <ctime>
 #include <thread>
 
-#include "engine/expressions/CHelper.h"
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/CConsoleProgress.h"
 #include "engine/model/CKartaHelper.h"
@@ -205,24 +204,17 @@ namespace {
 /// The model's warnings as a user reads them: one line per text, with the records that
 /// raised it (the first five named), in the order of the helpers.
 std::vector<std::string> GenerationModelWarnings(const CAlgoritmus& alg) {
+    std::vector<const CPodmWarning*> raised;
+    alg.CollectWarnings(raised);
     std::vector<std::pair<std::string, std::vector<std::string>>> byText;
-    for (CObject* pObject : alg.m_lstAllHelpers) {
-        const auto* pHelper = dynamic_cast<const CHelper*>(pObject);
-        if (!pHelper) continue;
-        for (CObject* pConstraint : pHelper->m_Podmienky) {
-            // A warning with no problem kind found nothing to warn of (an unfillable block
-            // position that every class gets and that stays empty).
-            const auto* pWarning = dynamic_cast<const CPodmWarning*>(pConstraint);
-            if (!pWarning || pWarning->m_lstZlavaKeys.empty() ||
-                pWarning->m_sUINazov.rfind("Using engine parameters", 0) == 0)
-                continue;
-            auto it = std::find_if(byText.begin(), byText.end(),
-                                   [&](const auto& entry) { return entry.first == pWarning->m_sUINazov; });
-            if (it == byText.end()) it = byText.insert(byText.end(), {pWarning->m_sUINazov, {}});
-            // The year's own warnings name no record.
-            const auto* pRecord = dynamic_cast<const CRokObject*>(pWarning->m_pNastavObject);
-            if (pRecord && !dynamic_cast<const CRok*>(pRecord)) it->second.push_back(pRecord->GetNameText());
-        }
+    for (const CPodmWarning* pWarning : raised) {
+        if (pWarning->m_sUINazov.rfind("Using engine parameters", 0) == 0) continue;
+        auto it = std::find_if(byText.begin(), byText.end(),
+                               [&](const auto& entry) { return entry.first == pWarning->m_sUINazov; });
+        if (it == byText.end()) it = byText.insert(byText.end(), {pWarning->m_sUINazov, {}});
+        // The year's own warnings name no record.
+        const auto* pRecord = dynamic_cast<const CRokObject*>(pWarning->m_pNastavObject);
+        if (pRecord && !dynamic_cast<const CRok*>(pRecord)) it->second.push_back(pRecord->GetNameText());
     }
     constexpr std::size_t kNamed = 5;
     std::vector<std::string> warnings;

@@ -111,6 +111,29 @@ TEST(BatchCommandLineTest, CopyNameIsTheTitleInTheCurrentFolder) {
     for (const auto& [title, name] : cases) EXPECT_EQ(GetBatchCopyName(title, 1), name) << title;
 }
 
+/// A class of the year with its entire-class group.
+CTrieda* BatchTestAddClass(CRok& rok, const std::string& strName) {
+    auto* pTrieda = new CTrieda;
+    pTrieda->AttachToRok(&rok);
+    pTrieda->m_strName = pTrieda->m_strShortName = strName;
+    pTrieda->CreateDefaultSkupina(true);
+    rok.AddTrieda(pTrieda, true);
+    return pTrieda;
+}
+
+/// A lesson of the class's entire group with its cards (nLength periods each).
+void BatchTestAddLesson(CRok& rok, CPredmet* pPredmet, CUcitel* pUcitel, CTrieda* pTrieda, int nCount, int nLength) {
+    auto* p = new CHodina;
+    p->AttachToRok(&rok);
+    p->m_pPredmet = pPredmet;
+    p->m_lstUcitelia.AddTail(pUcitel);
+    p->m_lstSkupiny.AddTail(pTrieda->GetEntireSkupina());
+    p->m_nCount = nCount;
+    p->m_nLength = nLength - 1;
+    rok.AddHodina(p);
+    rok.CreateMissingKarta(p);
+}
+
 struct BatchGenerateFixture : CAppTest {
     std::filesystem::path Work() const { return m_root.Path() / "work"; }
     /// The demo school copied to in/plan.pux.
@@ -466,24 +489,10 @@ TEST_F(BatchGenerateFixture, CardsPastTheDaysEndAreTakenOffAndCountedUnplaced) {
         auto* pUcitel = new CUcitel;
         pUcitel->m_strName = pUcitel->m_strShortName = "Kim";
         rok.AddUcitel(pUcitel);
-        auto* pTrieda = new CTrieda;
-        pTrieda->AttachToRok(&rok);
-        pTrieda->m_strName = pTrieda->m_strShortName = "1A";
-        pTrieda->CreateDefaultSkupina(true);
-        rok.AddTrieda(pTrieda, true);
+        CTrieda* pTrieda = BatchTestAddClass(rok, "1A");
         const int nLengths[] = {8, 1};
         const int nPeriods[] = {1, 6};
-        for (int i = 0; i < 2; ++i) {
-            auto* p = new CHodina;
-            p->AttachToRok(&rok);
-            p->m_pPredmet = pPredmet;
-            p->m_lstUcitelia.AddTail(pUcitel);
-            p->m_lstSkupiny.AddTail(pTrieda->GetEntireSkupina());
-            p->m_nCount = 1;
-            p->m_nLength = nLengths[i] - 1;
-            rok.AddHodina(p);
-            rok.CreateMissingKarta(p);
-        }
+        for (int i = 0; i < 2; ++i) BatchTestAddLesson(rok, pPredmet, pUcitel, pTrieda, 1, nLengths[i]);
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(PlaceKarta(rok.m_lstKarty.GetAt(i), 1, nPeriods[i], -1, -1)) << i;
         ASSERT_TRUE(rok.SetPeriodCount(2));
         ASSERT_TRUE(rok.m_lstKarty.GetAt(0)->IsPlaced()) << "the fixture needs cards left past the day's end";
@@ -534,19 +543,7 @@ TEST_F(BatchGenerateFixture, RulesTheModelCannotHoldAreToldOnceForAllTheClassesT
             auto* pUcitel = new CUcitel;
             pUcitel->m_strName = pUcitel->m_strShortName = "T" + strName;
             rok.AddUcitel(pUcitel);
-            auto* pTrieda = new CTrieda;
-            pTrieda->AttachToRok(&rok);
-            pTrieda->m_strName = pTrieda->m_strShortName = strName;
-            pTrieda->CreateDefaultSkupina(true);
-            rok.AddTrieda(pTrieda, true);
-            auto* p = new CHodina;
-            p->AttachToRok(&rok);
-            p->m_pPredmet = pPredmet;
-            p->m_lstUcitelia.AddTail(pUcitel);
-            p->m_lstSkupiny.AddTail(pTrieda->GetEntireSkupina());
-            p->m_nCount = 2;
-            rok.AddHodina(p);
-            rok.CreateMissingKarta(p);
+            BatchTestAddLesson(rok, pPredmet, pUcitel, BatchTestAddClass(rok, strName), 2, 1);
         }
         ASSERT_TRUE(doc.OnSaveDocument(file.string())) << doc.GetLastError();
         doc.OnCloseDocument();

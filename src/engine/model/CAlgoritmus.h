@@ -231,6 +231,8 @@ public:
     }
     /// The placement unit at the current depth of the search order; null outside it.
     CObject* GetCurrentSearchItem() const;
+    /// The warning constraints that found a problem, in creation order.
+    void CollectWarnings(std::vector<const CPodmWarning*>& out) const;
     /// The texts of the warning constraints that found a problem, in creation order.
     void CollectWarningTexts(std::vector<std::string>& out) const;
     CRok* GetRok() const { return m_pRok; }

@@ -212,16 +212,22 @@ CObject* CAlgoritmus::GetCurrentSearchItem() const {
     return m_nDepth >= 0 && m_nDepth < m_lstSearchOrder.GetCount() ? m_lstSearchOrder.GetAt(m_nDepth) : nullptr;
 }
 
-void CAlgoritmus::CollectWarningTexts(std::vector<std::string>& out) const {
+void CAlgoritmus::CollectWarnings(std::vector<const CPodmWarning*>& out) const {
     auto collect = [&out](const CHelper* pHelper) {
         for (CObject* p : pHelper->m_Podmienky)
             if (auto* pWarning = DynamicDowncast<CPodmWarning>(p); pWarning && !pWarning->m_lstZlavaKeys.empty())
-                out.push_back(pWarning->m_sUINazov);
+                out.push_back(pWarning);
     };
     collect(m_pRootHelper.get());
     for (const CFastDObList& list : m_HelperLists)
         for (CObject* p : list)
             if (auto* pHelper = DynamicDowncast<CHelper>(p)) collect(pHelper);
+}
+
+void CAlgoritmus::CollectWarningTexts(std::vector<std::string>& out) const {
+    std::vector<const CPodmWarning*> warnings;
+    CollectWarnings(warnings);
+    for (const CPodmWarning* pWarning : warnings) out.push_back(pWarning->m_sUINazov);
 }
 
 void CAlgoritmus::ClearCollisions() { m_lstKolizie.RemoveAll(); }
