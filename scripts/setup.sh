@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ ccache pkg-config libgtest-dev libgmock-dev
           libpugixml-dev nlohmann-json3-dev libfmt-dev libbenchmark-dev
           zlib1g-dev libminizip-dev unzip qt6-base-dev libgl-dev libasmjit-dev
-          locales poppler-utils libxlsxwriter-dev python3-openpyxl
+          locales poppler-utils fonts-dejavu-core libxlsxwriter-dev python3-openpyxl
           libcurl4-openssl-dev openssl)  # locale sources: the tests build a comma-decimal locale of their own
 missing=()
 for p in "${packages[@]}"; do

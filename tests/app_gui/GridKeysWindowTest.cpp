@@ -265,8 +265,12 @@ TEST_F(GridKeysWindowTest, AKeyOverATeacherMakesALessonUndoTakesItOffAndTheMirro
     QCoreApplication::processEvents();
     const QImage image = pGrid->grab().toImage();
     pWindow->grab().save(QString::fromStdString((out / "grid_right_to_left.png").string()));
-    const QColor titleLeft = image.pixelColor(pView->m_nTitleWidth / 2, y);
-    const QColor titleRight = image.pixelColor(nRight - 1 - pView->m_nTitleWidth / 2, y);
+    // A band of the row across the title's width: at the right it holds the row's name, at
+    // the left whatever cells stand there (an empty cell has the title's grey, so single
+    // pixels may agree).
+    const int nTitle = pView->m_nTitleWidth;
+    const QImage titleLeft = image.copy(QRect(0, y - 4, nTitle, 9));
+    const QImage titleRight = image.copy(QRect(nRight - nTitle, y - 4, nTitle, 9));
     EXPECT_NE(titleLeft, titleRight);
     app.GetMainFrame()->OnCommand(717);
     QCoreApplication::processEvents();
