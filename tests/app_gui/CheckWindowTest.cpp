@@ -26,16 +26,23 @@
 #include "app_gui/AppGuiTest.h"
 #include "document/CPuxDoc.h"
 #include "generation_ui/dlg/CAdvisorDlg.h"
+#include "generation_ui/dlg/CAdvisorTask.h"
 #include "generation_ui/dlg/CCheckDlg.h"
 #include "generation_ui/dlg/CErrorItemCollector.h"
 #include "generation_ui/dlg/GenerationTest.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "lessons/dlg/CHodinaDlg.h"
 #include "model/CRok.h"
 #include "model/RokTypes.h"
 #include "platform/CProfile.h"
 #include "platform/qt/QtApp.h"
+#include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CDelenieDlg.h"
+#include "records/dlg/CUvazokDlg.h"
+#include "records/dlg/CVolnoDlg.h"
+#include "students/dlg/CStudentsDlg.h"
 #include "records/CVolno.h"
 #include "ui/CMainFrame.h"
 
@@ -229,6 +236,56 @@ TEST_F(CheckWindowTest, TheAdvisorStopsAGenerationAndNamesTheTeacher) {
 }  // namespace
 
 namespace {
+
+TEST_F(CheckWindowTest, TheAdvisorsFixActionsOpenTheirEditors) {
+    CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});
+    ASSERT_TRUE(app.InitInstance({}));
+    CPuxDoc* pDoc = app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux");
+    ASSERT_NE(pDoc, nullptr);
+    CRok& rok = *pDoc->m_pRok;
+    BuildAdvisorTasks(*pDoc);
+    CAdvisorTask* pTask = FindAdvisorTask(*pDoc, 1);
+    ASSERT_NE(pTask, nullptr);
+    ASSERT_GT(rok.m_lstTriedy.GetCount(), 0);
+    ASSERT_GT(rok.m_lstHodiny.GetCount(), 0);
+    CRokObject* pClass = rok.m_lstTriedy.GetAt(0);
+    CRokObject* pLesson = rok.m_lstHodiny.GetAt(0);
+    const int nLessons = rok.m_lstHodiny.GetCount();
+
+    // Each fix code with the record a check would have named: the editor it opens (closed with
+    // Cancel at once) and what the fix answers.
+    struct SCase {
+        const char* pszCode;
+        CRokObject* pObject;
+        int nDialog;
+        bool bResult;
+    };
+    for (const SCase& c : {SCase{"0", pClass, IDD_UVAZOK, true}, SCase{"1", pClass, IDD_DELENIA_DEF, true},
+                           SCase{"2", pClass, IDD_VOLNO, false}, SCase{"7", pLesson, IDD_HODINA, true},
+                           SCase{"9", nullptr, IDD_STUDENTS, true}}) {
+        pTask->m_pObject = c.pObject;
+        std::string opened;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&]() {
+            QWidget* pModal = QApplication::activeModalWidget();
+            if (!pModal || !opened.empty()) return;
+            opened = pModal->objectName().toStdString();
+            if (auto* pDialog = qobject_cast<QDialog*>(pModal)) pDialog->reject();
+        });
+        driver.start(50);
+        const bool bResult = pTask->Fix(c.pszCode);
+        driver.stop();
+        EXPECT_EQ(opened, "dialog" + std::to_string(c.nDialog)) << "code " << c.pszCode;
+        EXPECT_EQ(bResult, c.bResult) << "code " << c.pszCode;
+    }
+    // A lesson fix on a record that is no lesson opens nothing.
+    pTask->m_pObject = pClass;
+    EXPECT_FALSE(pTask->Fix("7"));
+    EXPECT_FALSE(pTask->Fix("x"));
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nLessons) << "cancelled editors change nothing";
+    pDoc->SetModifiedFlag(false);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
 
 TEST_F(CheckWindowTest, TheGenerationTestFromTheRibbonReportsEveryObject) {
     CPuxApp app({GetProgramFolder(), (m_root / "user").string(), (m_root / "temp").string()});

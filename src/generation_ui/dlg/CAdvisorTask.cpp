@@ -198,15 +198,18 @@ void CAdvisorTask::AddFailingRecord(CRokObject* pRecord, const std::string& strT
 
 bool CAdvisorTask::Fix(const std::string& strCode) {
     IRecordEditors* pEditors = GetRecordEditors();
-    const auto openList = [this, pEditors](int nKind) {
-        if (!m_pDoc || !pEditors) {
-            ShowMessageBox(MB_OK, TranslateText("This command is not available yet."));
-            return false;
-        }
-        const bool bChanged = pEditors->EditRecordList(*m_pDoc, nKind);
-        m_pDoc->UpdateAllViews(0);
+    if (!m_pDoc || !pEditors) {
+        ShowMessageBox(MB_OK, TranslateText("#4390"));
+        return false;
+    }
+    CPuxDoc& doc = *m_pDoc;
+    // What an editor changed is one step of the undo history, and every view shows it.
+    const auto changed = [&doc](bool bChanged) {
+        if (bChanged) doc.SaveUndoAndSetModified();
+        doc.UpdateAllViews(0);
         return bChanged;
     };
+    const auto openList = [&](int nKind) { return changed(pEditors->EditRecordList(doc, nKind)); };
     const auto listOfObject = [this]() {
         switch (GetObjectTypeCode(m_pObject)) {
         case ObjectTypeClass: return static_cast<int>(RecordListClasses);
@@ -216,29 +219,46 @@ bool CAdvisorTask::Fix(const std::string& strCode) {
         default: return -1;
         }
     };
-    if (strCode == "0" || strCode == "2") {
-        // The record's workload and time off are edited in its list's editor; a time-off edit
-        // left without a change answers false.
-        const int nKind = listOfObject();
-        if (nKind < 0) return false;
-        const bool bChanged = openList(nKind);
-        return strCode == "0" ? true : bChanged;
+    if (strCode == "0") {
+        // The record's lessons: its workload dialog.
+        if (!m_pObject) return false;
+        changed(pEditors->RunRecordCommand(doc, m_pObject, kRecordCommandWorkload));
+        return true;
+    }
+    if (strCode == "1") {
+        auto* pTrieda = DynamicDowncast<CTrieda>(m_pObject);
+        if (!pTrieda) return false;
+        changed(pEditors->RunRecordCommand(doc, pTrieda, kRecordCommandDivisions));
+        return true;
+    }
+    if (strCode == "2") {
+        // The record's time off; a grid left unconfirmed changes nothing and answers false.
+        if (!m_pObject) return false;
+        return changed(pEditors->RunRecordCommand(doc, m_pObject, kRecordCommandTimeOff));
     }
     if (strCode == "3") return openList(RecordListSubjects), true;
     if (strCode == "4") return openList(RecordListTeachers), true;
+    if (strCode == "5") {
+        doc.OnCommand(32780);
+        return true;
+    }
     if (strCode == "6") return openList(RecordListRooms), true;
+    if (strCode == "7") {
+        // The lesson's dialog; its cards keep their places.
+        auto* pHodina = DynamicDowncast<CHodina>(m_pObject);
+        if (!pHodina) return false;
+        changed(pEditors->EditLesson(doc, pHodina, nullptr));
+        return true;
+    }
     if (strCode == "8") {
         const int nKind = listOfObject();
         if (nKind >= 0) openList(nKind);
         return true;
     }
-    if (strCode == "5" && m_pDoc) {
-        m_pDoc->OnCommand(32780);
+    if (strCode == "9") {
+        // The students dialog writes its changes into the year as they are made.
+        changed(pEditors->RunYearCommand(doc, kYearCommandStudents));
         return true;
-    }
-    if (strCode == "1" || strCode == "7" || strCode == "9") {
-        ShowMessageBox(MB_OK, TranslateText("This command is not available yet."));
-        return false;
     }
     return false;
 }
