@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,6 +50,8 @@
 #include "records/dlg/CRecordListDlg.h"
 #include "records/dlg/CTriedaDlg.h"
 #include "records/dlg/CUcitelDlg.h"
+#include "records/dlg/CVolnoDlg.h"
+#include "records/CVolno.h"
 #include "ui/CMainFrame.h"
 #include "ui/CVyberDlg.h"
 #include "views/CTriedyView.h"
@@ -254,8 +257,27 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
               gui_test::TypeText(p, IDC_TD_LUNCH_TO, QStringLiteral("6"));
               gui_test::ChooseText(p, IDC_TD_QUESTION, QStringLiteral("2"));
               ClassEditorShot(p, "class_details.png");
-              ClassEditorClick(p, IDC_TD_ADVANCED);
+              // Checking the class-teacher positions opens their grid at once.
+              ClassEditorClick(p, IDC_TD_CLASS_TEACHER_POS);
           }},
+         {"dialog146",
+          [&](QWidget* p) {
+              QWidget* pGrid = gui_test::Ctl<QWidget>(p, IDC_VOLNO_GRID);
+              ASSERT_NE(pGrid, nullptr);
+              // A left click on the first day's header makes the whole day positions.
+              const int nHeaderWidth = std::min(pGrid->width() * 12 / 100, 50);
+              const int nHeaderHeight = pGrid->height() * 12 / 100;
+              const int nRowHeight = (pGrid->height() - nHeaderHeight) / rok.GetDenCount();
+              const QPoint header(nHeaderWidth / 2, nHeaderHeight + nRowHeight / 2);
+              QMouseEvent press(QEvent::MouseButtonPress, header, pGrid->mapToGlobal(header), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+              QApplication::sendEvent(pGrid, &press);
+              QMouseEvent release(QEvent::MouseButtonRelease, header, pGrid->mapToGlobal(header), Qt::LeftButton,
+                                  Qt::NoButton, Qt::NoModifier);
+              QApplication::sendEvent(pGrid, &release);
+              ClassEditorClick(p, IDOK);
+          }},
+         {"dialog233", [](QWidget* p) { ClassEditorClick(p, IDC_TD_ADVANCED); }},
          // Mode 1 with B before A is refused; the dialog stays open.
          {"dialog30746",
           [](QWidget* p) {
@@ -298,6 +320,10 @@ TEST_F(ClassEditorsWindowTest, ClassesCommandAddsADividedClassWithItsRules) {
     EXPECT_EQ(pNew->m_nManualnyBlok, 1);
     EXPECT_EQ(pNew->m_nMaxVyucOd, 4);
     EXPECT_EQ(pNew->m_nMinBlokOd, 5);
+    EXPECT_EQ(pNew->m_bClassTeacherPos, 1);
+    EXPECT_NE(pNew->m_VolnoClassTeacher.AccessCellsAt(0, 0, 0, -1, nullptr, CVolno::OpMin), 0)
+        << "the first day is the class teacher's";
+    EXPECT_EQ(pNew->m_VolnoClassTeacher.AccessCellsAt(0, 0, 1, -1, nullptr, CVolno::OpMax), 0);
     EXPECT_TRUE(m_pDoc->IsModified());
     EXPECT_TRUE(ClassEditorGridShows(*m_pDoc, pNew)) << "the grid has a row of the new class";
 }

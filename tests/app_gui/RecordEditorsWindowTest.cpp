@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@
 #include "records/CBudova.h"
 #include "records/CPohlad.h"
 #include "records/CPredmet.h"
+#include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/CUcitel.h"
@@ -57,6 +59,7 @@
 #include "records/dlg/CUcitelDetailsDlg.h"
 #include "records/dlg/CUcitelDlg.h"
 #include "records/dlg/CUvazokDlg.h"
+#include "ui/CVyberDlg.h"
 #include "records/dlg/CVolnoDlg.h"
 #include "records/dlg/CZmazatPuxvrhDlg.h"
 #include "ui/CMainFrame.h"
@@ -1003,6 +1006,78 @@ TEST_F(RecordEditorsWindowTest, LessonsOfATeacherSortAndDelete) {
     EXPECT_EQ(m_pDoc->m_SortOrders[5], std::vector<int>{1000});
     EXPECT_EQ(pTeacher->m_lstHodiny.GetCount(), nLessons - 1);
     EXPECT_EQ(rok.m_lstHodiny.GetCount(), nYear - 1);
+    EXPECT_TRUE(m_pDoc->IsModified());
+}
+
+TEST_F(RecordEditorsWindowTest, CopyInTheWorkloadGivesTheLessonToAnotherTeacherOrClass) {
+    CRok& rok = *m_pDoc->m_pRok;
+    CUcitel* pTeacher = nullptr;
+    for (CUcitel* p : rok.m_lstUcitelia)
+        if (p->m_lstHodiny.GetCount() >= 1) {
+            pTeacher = p;
+            break;
+        }
+    ASSERT_NE(pTeacher, nullptr);
+    CUcitel* pOther = nullptr;
+    for (CUcitel* p : rok.m_lstUcitelia)
+        if (p != pTeacher && (!pOther || p->m_lstHodiny.GetCount() < pOther->m_lstHodiny.GetCount())) pOther = p;
+    ASSERT_NE(pOther, nullptr);
+    const std::string name = pTeacher->GetName();
+    // The class that gets a copy: the last class, whatever the lesson's class is.
+    CTrieda* pClass = rok.m_lstTriedy.GetAt(rok.m_lstTriedy.GetCount() - 1);
+    const auto lessonsOf = [&rok](auto pred) {
+        int n = 0;
+        for (CHodina* h : rok.m_lstHodiny) n += pred(*h) ? 1 : 0;
+        return n;
+    };
+    const auto taughtBy = [](const CUcitel* p) { return [p](const CHodina& h) { return h.m_lstUcitelia.Contains(p); }; };
+    const auto ofClass = [pClass](const CHodina& h) {
+        for (CObject* p : h.m_lstSkupiny)
+            if (static_cast<CSkupina*>(p)->m_pTrieda == pClass) return true;
+        return h.m_lstSeminarTriedy.Contains(pClass);
+    };
+    const int nYear = rok.m_lstHodiny.GetCount();
+    const int nOther = lessonsOf(taughtBy(pOther));
+    const int nTeacher = lessonsOf(taughtBy(pTeacher));
+    const int nClass = lessonsOf(ofClass);
+
+    // Copy of the first row, once to another teacher (chosen by name in the selection dialog),
+    // once to a class.
+    const auto copyTo = [&](int nButton, const std::string& target) {
+        return std::vector<SRecordEditorStep>{
+            {"dialog135",
+             [](QWidget* p) {
+                 QWidget* pList = gui_test::Ctl<QWidget>(p, IDC_UVAZOK_LIST);
+                 ASSERT_NE(pList, nullptr);
+                 RecordEditorMouse(pList, QPoint(60, 30), Qt::LeftButton);
+                 RecordEditorClick(p, IDC_UVAZOK_COPY);
+             }},
+            {"box", [nButton](QWidget* p) { RecordEditorClick(p, nButton); }},
+            {"dialog206",
+             [target](QWidget* p) {
+                 auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+                 ASSERT_NE(pNames, nullptr);
+                 pNames->setPlainText(QString::fromStdString(target));
+                 RecordEditorClick(p, IDC_VYBER_ADD_NAMES);
+             }},
+            {"box", [](QWidget* p) { RecordEditorClick(p, IDOK); }},
+            {"dialog206", [](QWidget* p) { RecordEditorClick(p, IDOK); }}};
+    };
+    std::vector<SRecordEditorStep> steps{{"dialog133", [name](QWidget* p) {
+                                              RecordEditorSelectRow(p, QString::fromStdString(name));
+                                              RecordEditorClick(p, IDC_RECORDLIST_LESSONS);
+                                          }}};
+    for (auto& step : copyTo(10, pOther->GetName())) steps.push_back(step);
+    for (auto& step : copyTo(20, pClass->GetName())) steps.push_back(step);
+    steps.push_back({"dialog135", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+    steps.push_back({"dialog133", [](QWidget* p) { RecordEditorClick(p, IDOK); }});
+    const std::vector<std::string> left = RunRecordEditorScript(*m_pApp, 32774, steps);
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(rok.m_lstHodiny.GetCount(), nYear + 2);
+    EXPECT_EQ(lessonsOf(taughtBy(pOther)), nOther + 1) << "the other teacher has the copy";
+    EXPECT_EQ(lessonsOf(taughtBy(pTeacher)), nTeacher + 1) << "only the class's copy keeps the shown teacher";
+    EXPECT_EQ(lessonsOf(ofClass), nClass + 1) << "the class has its copy";
+    for (CHodina* h : rok.m_lstHodiny) EXPECT_EQ(h->m_lstKarty.GetCount() > 0, h->m_nCount > 0) << "every copy has its cards";
     EXPECT_TRUE(m_pDoc->IsModified());
 }
 

@@ -342,7 +342,8 @@ void CRecordListDlg::OnConstraints() {
         // The details and the advanced settings write into the class whatever the result,
         // and may change other classes too.
         CTriedaDetailyDlg dlg(pTrieda, this);
-        if (dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened()) m_bChanged = true;
+        if (dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened() || dlg.PositionsChanged())
+            m_bChanged = true;
     }
     FillList(pRecord);
 }
@@ -403,7 +404,8 @@ bool CRecordEditors::RunRecordCommand(CPuxDoc& doc, CObject* pRecord, int nComma
         case kRecordCommandEdit: return CTriedaDlg(pTrieda).DoModal() == IDOK;
         case kRecordCommandDetails: {
             CTriedaDetailyDlg dlg(pTrieda);
-            return dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened();
+            return dlg.DoModal() == IDOK || dlg.OtherClassesChanged() || dlg.AdvancedOpened() ||
+                   dlg.PositionsChanged();
         }
         case kRecordCommandDivisions: {
             CDeleniaDefDlg dlg(pTrieda);

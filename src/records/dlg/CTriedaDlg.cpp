@@ -12,6 +12,7 @@
 #include "records/CGrade.h"
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
+#include "records/dlg/CVolnoDlg.h"
 #include "ui/CColorPictureDlg.h"
 #include "ui/CCustomFieldsDlg.h"
 #include "ui/CVyberDlg.h"
@@ -319,8 +320,11 @@ void CTriedaDetailyDlg::OnClassTeacherPos() {
 }
 
 void CTriedaDetailyDlg::OnClassTeacherGrid() {
-    // The positions grid is edited in the time-off editor, which this build does not have yet.
-    tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+    // The positions are edited in the class's own grid at once (and copied to other classes
+    // from the grid editor): they stay whatever this dialog's end.
+    CVolnoDlg dlg(&m_pTrieda->m_VolnoClassTeacher, m_pTrieda->GetName(), {}, this);
+    if (dlg.DoModal() == IDOK) m_bPositionsChanged = true;
+    if (dlg.m_bChangedOthers) m_bOtherClassesChanged = true;
 }
 
 void CTriedaDetailyDlg::OnAdvanced() {

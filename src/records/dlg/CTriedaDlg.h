@@ -101,6 +101,8 @@ public:
     bool OtherClassesChanged() const { return m_bOtherClassesChanged; }
     /// The advanced settings were opened (they write into the class whatever this dialog's result).
     bool AdvancedOpened() const { return m_bAdvancedOpened; }
+    /// The class-teacher positions grid was edited and confirmed (kept whatever this dialog's end).
+    bool PositionsChanged() const { return m_bPositionsChanged; }
 
 private:
     CTrieda* m_pTrieda;  ///< not owned
@@ -112,6 +114,7 @@ private:
     int m_bLunch = 0;
     bool m_bOtherClassesChanged = false;
     bool m_bAdvancedOpened = false;
+    bool m_bPositionsChanged = false;
 };
 
 class CTriedaAdvancedDlg : public CMLDialog {

@@ -1,6 +1,7 @@
 #include "records/dlg/CUvazokDlg.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "document/CPuxDoc.h"
@@ -19,6 +20,8 @@
 #include "records/CTrieda.h"
 #include "records/CUcitel.h"
 #include "ui/CPopupMenu.h"
+#include "ui/CTyvBox.h"
+#include "ui/CVyberDlg.h"
 #include "ui/DialogServices.h"
 
 IMPLEMENT_DYNAMIC(CUvazokDlg, CMLDialog)
@@ -104,8 +107,7 @@ CUvazokDlg::CUvazokDlg(CRokObject* pRecord, int nKind, CRok* pRok, CWnd* pParent
     if (nKind == UvazokTeacher) m_pFilterTeacher = pRecord;
     OnCommandHandler(IDC_UVAZOK_DELETE, BN_CLICKED, [this] { OnDelete(); });
     OnCommandHandler(IDC_UVAZOK_SEVERAL, BN_CLICKED, [this] { OnSeveral(); });
-    for (int nId : {IDC_UVAZOK_COPY})
-        OnCommandHandler(nId, BN_CLICKED, [this] { OnNeedsLessonDialog(); });
+    OnCommandHandler(IDC_UVAZOK_COPY, BN_CLICKED, [this] { OnCopy(); });
     OnCommandHandler(IDC_UVAZOK_NEW, BN_CLICKED, [this] { OnNewLesson(); });
     OnCommandHandler(IDC_UVAZOK_EDIT, BN_CLICKED, [this] { OnEditLesson(); });
     OnCommandHandler(IDC_UVAZOK_LIST, NM_RCLICK, [this] { OnListMenu(); });
@@ -361,9 +363,87 @@ void CUvazokDlg::OnEditLesson() {
     FillList();
 }
 
-void CUvazokDlg::OnNeedsLessonDialog() {
-    // Copying lessons is not part of this build yet.
-    tyvBox(TranslateText("#4390"), "", MB_OK | MB_ICONINFORMATION);
+namespace {
+
+/// The class a lesson is taught from: its first seminar class, else the class of its first group.
+CTrieda* UvazokMainClass(const CHodina& h) {
+    for (CObject* p : h.m_lstSeminarTriedy)
+        if (auto* pTrieda = DynamicDowncast<CTrieda>(p)) return pTrieda;
+    for (CObject* p : h.m_lstSkupiny)
+        if (auto* pSkupina = DynamicDowncast<CSkupina>(p); pSkupina && pSkupina->m_pTrieda) return pSkupina->m_pTrieda;
+    return nullptr;
+}
+
+/// A copy of the lesson added to the year with its cards.
+CHodina* UvazokAddCopy(CRok& rok, CHodina* pLesson) {
+    auto pCopy = std::make_unique<CHodina>();
+    pCopy->AttachToRok(&rok);
+    pCopy->InitFrom(pLesson);
+    CHodina* pAdded = pCopy.release();
+    pAdded->RebuildSlotUcebna();
+    rok.AddHodina(pAdded);
+    rok.CreateMissingKarta(pAdded);
+    return pAdded;
+}
+
+}  // namespace
+
+void CUvazokDlg::OnCopy() {
+    std::vector<CHodina*> lessons;
+    const std::vector<int> selected = m_list.GetSelectedItems();
+    for (auto it = selected.rbegin(); it != selected.rend(); ++it)
+        if (auto* p = static_cast<CHodina*>(m_list.GetItemData(*it))) lessons.push_back(p);
+    if (lessons.empty()) {
+        tyvBox(TranslateText("#1633"), "", MB_OK);
+        return;
+    }
+    // The other week is offered in a year of two weeks to lessons of one week.
+    const auto singleWeek = [](const CHodina* h) {
+        return h->m_pTyzdenDef && h->m_pTyzdenDef->m_nTyp == ObdobieSingle && h->m_pTyzdenDef->m_nIndex >= 0;
+    };
+    const bool bOtherWeek = m_pRok->GetTyzdenCount() == 2 && std::any_of(lessons.begin(), lessons.end(), singleWeek);
+    const int nChoice = ShowMessage(this, false, {}, TranslateText("#3940") + ":" + TranslateText("#1063"), {},
+                                    {{10, "#3941"}, {20, "#3942"}, {bOtherWeek ? 40 : -1, "#4440"}, {30, "#1007"}});
+    if (nChoice == 10) {
+        CObList teachers;
+        CVyberDlg dlg(m_pRok, VyberUcitelia, &teachers);
+        if (dlg.DoModal() != IDOK) return;
+        for (CObject* pChosen : teachers) {
+            auto* pTeacher = DynamicDowncast<CUcitel>(pChosen);
+            if (!pTeacher) continue;
+            for (CHodina* pLesson : lessons) {
+                CHodina* pCopy = UvazokAddCopy(*m_pRok, pLesson);
+                // The shown teacher's place goes to the chosen one; without a teacher filter the
+                // copy is the chosen teacher's alone.
+                if (m_pFilterTeacher) pCopy->m_lstUcitelia.RemoveAllOf(m_pFilterTeacher);
+                else pCopy->m_lstUcitelia.RemoveAll();
+                if (!pCopy->m_lstUcitelia.Contains(pTeacher)) pCopy->m_lstUcitelia.AddTail(pTeacher);
+            }
+        }
+    } else if (nChoice == 20) {
+        CObList classes;
+        CVyberDlg dlg(m_pRok, VyberTriedy, &classes);
+        if (dlg.DoModal() != IDOK) return;
+        for (CObject* pChosen : classes) {
+            auto* pTrieda = DynamicDowncast<CTrieda>(pChosen);
+            if (!pTrieda) continue;
+            for (CHodina* pLesson : lessons)
+                if (CTrieda* pFrom = UvazokMainClass(*pLesson)) pTrieda->CopyHodinaFromTrieda(pLesson, pFrom);
+        }
+    } else if (nChoice == 40) {
+        for (CHodina* pLesson : lessons) {
+            if (!singleWeek(pLesson)) continue;
+            CTyzden* pNext = m_pRok->FindTyzdenByIndex((pLesson->m_pTyzdenDef->m_nIndex + 1) % m_pRok->GetTyzdenCount());
+            if (!pNext) continue;
+            CHodina* pCopy = UvazokAddCopy(*m_pRok, pLesson);
+            pCopy->m_pTyzdenDef = pNext;
+        }
+    } else {
+        return;
+    }
+    m_bChanged = true;
+    m_bLessonsChanged = true;
+    FillList();
 }
 
 void CUvazokDlg::OnSeveral() {

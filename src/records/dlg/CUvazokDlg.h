@@ -50,8 +50,9 @@ public:
     void OnNewLesson();
     /// Edit (or a double click): the lesson dialog on the one selected lesson.
     void OnEditLesson();
-    /// The commands that are not part of this build (copying lessons).
-    void OnNeedsLessonDialog();
+    /// Copy: the selected lessons copied to other teachers, to other classes or, in a year of
+    /// two weeks, to the other week.
+    void OnCopy();
 
     /// Fills the rows from the lessons, sorted by the keys.
     void FillList();
