@@ -1052,7 +1052,11 @@ TEST_F(RecordEditorsWindowTest, CopyInTheWorkloadGivesTheLessonToAnotherTeacherO
                  RecordEditorMouse(pList, QPoint(60, 30), Qt::LeftButton);
                  RecordEditorClick(p, IDC_UVAZOK_COPY);
              }},
-            {"box", [nButton](QWidget* p) { RecordEditorClick(p, nButton); }},
+            {"box",
+             [nButton](QWidget* p) {
+                 RecordEditorShot(p, "workload_copy.png");
+                 RecordEditorClick(p, nButton);
+             }},
             {"dialog206",
              [target](QWidget* p) {
                  auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);

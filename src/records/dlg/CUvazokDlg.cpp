@@ -402,7 +402,7 @@ void CUvazokDlg::OnCopy() {
         return h->m_pTyzdenDef && h->m_pTyzdenDef->m_nTyp == ObdobieSingle && h->m_pTyzdenDef->m_nIndex >= 0;
     };
     const bool bOtherWeek = m_pRok->GetTyzdenCount() == 2 && std::any_of(lessons.begin(), lessons.end(), singleWeek);
-    const int nChoice = ShowMessage(this, false, {}, TranslateText("#3940") + ":" + TranslateText("#1063"), {},
+    const int nChoice = ShowMessage(this, false, {}, TranslateText("#3940") + ": " + TranslateText("#1063"), {},
                                     {{10, "#3941"}, {20, "#3942"}, {bOtherWeek ? 40 : -1, "#4440"}, {30, "#1007"}});
     if (nChoice == 10) {
         CObList teachers;
