@@ -106,7 +106,12 @@ std::string CTriedyView::GetToolTipText(CPoint point) const {
     };
     std::string text = pDozor->m_pUcitel ? named(*pDozor->m_pUcitel) : TranslateText("#3118");
     if (pDozor->m_pUcebna) text += "\n" + named(*pDozor->m_pUcebna);
-    text += "\n" + pDozor->GetBreakName() + " (" + std::to_string(pDozor->GetDurationMinutes()) + ")";
+    text += "\n";
+    if (pDozor->m_nDay >= 0) {
+        const std::string strDay = m_pDoc->m_pRok->GetDenNameByIndex(pDozor->m_nDay);
+        if (!strDay.empty()) text += strDay + " ";
+    }
+    text += pDozor->GetBreakName() + " (" + std::to_string(pDozor->GetDurationMinutes()) + ")";
     return text;
 }
 

@@ -277,12 +277,12 @@ const CRokObject* CVRiadok::GetDutyPartner(const CDozor& dozor) const {
 
 void CVRiadok::DrawDutyText(CDC& dc, const CDozor& dozor, const CRect& box, COLORREF crFill) const {
     const CRokObject* pPartner = GetDutyPartner(dozor);
-    const std::string text = pPartner ? pPartner->GetShortName() : std::string("?");
+    std::string text = pPartner ? pPartner->GetShortName() : std::string("?");
     // Inside the frame, as a card's text stays inside its box.
     const CRect inner(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
     if (text.empty() || inner.IsRectEmpty()) return;
     // The cards' size where the box is tall and wide enough, smaller (down to the smallest
-    // readable size) where it is not; a name still too wide shows its beginning, cut at the frame.
+    // readable size) where it is not.
     int nHeight = std::clamp(inner.Height() + 2, kDutyMinFontHeight, kDutyFontHeight);
     CFont font;
     font.CreateFont(nHeight, FW_NORMAL, false, kDutyFontFace);
@@ -292,7 +292,21 @@ void CVRiadok::DrawDutyText(CDC& dc, const CDozor& dozor, const CRect& box, COLO
         font.CreateFont(nHeight, FW_NORMAL, false, kDutyFontFace);
         dc.SelectObject(&font);
     }
+    // A name still too wide shows the characters that fit whole (at least its first one, cut
+    // at the frame), from the left: no half letters at the edge.
     const bool bFits = dc.GetTextExtent(text).cx <= inner.Width();
+    if (!bFits) {
+        std::size_t nEnd = text.size();
+        while (nEnd > 0 && dc.GetTextExtent(std::string_view(text).substr(0, nEnd)).cx > inner.Width()) {
+            --nEnd;
+            while (nEnd > 0 && (static_cast<unsigned char>(text[nEnd]) & 0xC0) == 0x80) --nEnd;
+        }
+        if (nEnd == 0) {
+            nEnd = 1;
+            while (nEnd < text.size() && (static_cast<unsigned char>(text[nEnd]) & 0xC0) == 0x80) ++nEnd;
+        }
+        text.resize(nEnd);
+    }
     dc.SetTextColor(ReadableTextColour(crFill));
     dc.DrawText(text, inner, (bFits ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

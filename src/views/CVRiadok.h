@@ -70,8 +70,8 @@ public:
     /// teacher's row (null while the duty has none).
     const CRokObject* GetDutyPartner(const CDozor& dozor) const;
     /// The duty box's text: the partner's short name ("?" without one), centred in a font
-    /// fitted to the box, or its beginning cut at the frame where even the smallest size is too
-    /// wide; white on a dark fill.
+    /// fitted to the box, or, where even the smallest size is too wide, the characters of its
+    /// beginning that fit whole; white on a dark fill.
     void DrawDutyText(CDC& dc, const CDozor& dozor, const CRect& box, COLORREF crFill) const;
     /// The cards' text size and face, and the smallest size a duty's name shrinks to.
     static constexpr int kDutyFontHeight = 13;

@@ -659,7 +659,16 @@ TEST(GridPaint, ADutyBoxNamesTheOtherSideFittedAndClippedAndItsHoverTextSaysWhoW
         for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
             if (box.PtInRect(e->rect.CenterPoint())) pText = e;
         ASSERT_NE(pText, nullptr) << dc.Describe();
-        EXPECT_EQ(pText->text, strText);
+        if (c.bWhole) {
+            EXPECT_EQ(pText->text, strText);
+        } else {
+            // The characters that fit whole, from the left.
+            ASSERT_FALSE(pText->text.empty());
+            EXPECT_EQ(strText.rfind(pText->text, 0), 0u) << pText->text;
+            const int nChar = CRecordingDC::CharWidth(pText->font.nHeight);
+            EXPECT_LE(static_cast<int>(pText->text.size()) * nChar, box.Width() - 2);
+            EXPECT_GT(static_cast<int>(pText->text.size() + 1) * nChar, box.Width() - 2);
+        }
         // Inside the frame, in a size between the smallest readable one and the cards' own.
         const CRect inner(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
         EXPECT_EQ(pText->rect, inner);
@@ -675,12 +684,12 @@ TEST(GridPaint, ADutyBoxNamesTheOtherSideFittedAndClippedAndItsHoverTextSaysWhoW
             EXPECT_EQ(pText->colour, c.bDarkPlace ? RGB(255, 255, 255) : RGB(0, 0, 0));
         }
 
-        // The hover text: who (or nobody), where, and the break with its minutes.
+        // The hover text: who (or nobody), where, and the day's break with its minutes.
         ASSERT_TRUE(!c.pUcitel || !c.pUcitel->GetName().empty());
         const std::string strWho = c.pUcitel ? c.pUcitel->GetShortName() + " - " + c.pUcitel->GetName()
                                              : TranslateText("#3118");
         EXPECT_EQ(f.view.GetToolTipText(box.CenterPoint()),
-                  strWho + "\nR1 - Hall\n" + pDozor->GetBreakName() + " (" +
+                  strWho + "\nR1 - Hall\n" + rok.GetDenNameByIndex(0) + " " + pDozor->GetBreakName() + " (" +
                       std::to_string(pDozor->GetDurationMinutes()) + ")");
     }
     // Beside the boxes there is no hover text, nor over the header band.
