@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Geometry.h"
@@ -143,6 +144,8 @@ public:
     virtual void OnVScroll(int /*nCode*/, int /*nPos*/) {}
     /// A popup window (IMainWindowHost::ShowPopupWindow) became active or lost the activation.
     virtual void OnActivate(bool /*bActive*/) {}
+    /// The tooltip at the client point (the back-end asks when the pointer rests); empty for none.
+    virtual std::string GetToolTipText(CPoint /*point*/) const { return {}; }
 
     // --- the back-end's side ----------------------------------------------------------------------
     void AttachPeer(std::unique_ptr<IViewWindowPeer> pPeer);

@@ -115,23 +115,94 @@ void CPohladSwitcherView::OnUpdate(CPuxDoc*, int nHint, CObject*) {
 
 void CPohladSwitcherView::OnSize(int, int) { LayoutChildren(); }
 
+namespace {
+
+/// Byte offset of the start of the last character of a non-empty UTF-8 text.
+std::size_t SwitcherLastCharStart(const std::string& text) {
+    std::size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+
+/// The text cut at its end, with an ellipsis, to at most nWidth pixels (just the ellipsis, or
+/// nothing, when not even one character fits).
+std::string SwitcherElide(const CDC& dc, const std::string& text, int nWidth) {
+    static const std::string kEllipsis = "\xE2\x80\xA6";  // U+2026
+    std::string kept = text;
+    while (!kept.empty() && dc.GetTextExtent(kept + kEllipsis).cx > nWidth) kept.erase(SwitcherLastCharStart(kept));
+    if (kept.empty() && dc.GetTextExtent(kEllipsis).cx > nWidth) return {};
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();  // "Supervision…", not "Supervision …"
+    return kept + kEllipsis;
+}
+
+}  // namespace
+
 void CPohladSwitcherView::LayoutTabs(CDC& dc) {
     m_tabs.clear();
     const CRok* pRok = m_doc.GetPrintRok();
     if (!pRok) return;
     const CFont* pOld = static_cast<const CFont*>(dc.SelectObject(&m_font));
-    int y = 10;
+    std::vector<int> widths;
     for (CPohlad* p : pRok->m_lstPohlady) {
         if (static_cast<int>(m_tabs.size()) >= kMaxTabs) break;
         if (!p->IsAvailable()) continue;
         STab tab;
         tab.pPohlad = p;
-        tab.nStart = y + 5;
-        tab.nEnd = tab.nStart + dc.GetTextExtent(p->m_strName).cx;
-        y = tab.nEnd + 5;
+        tab.strName = p->m_strName;
+        tab.strText = p->m_strName;
         m_tabs.push_back(tab);
+        widths.push_back(dc.GetTextExtent(p->m_strName).cx);
+    }
+    const int n = static_cast<int>(m_tabs.size());
+    int nNames = 0;
+    for (const int w : widths) nNames += w;
+    // A gap of g either side of each name and 2g before the first: the usual g is 5 (the first
+    // name at 15, names 10 apart); a strip too short for that narrows the gaps, and one too
+    // short even then shortens the longest names, so that every tab stays in the strip.
+    const int nRoom = GetClientRect().Height() - kTailSpace;
+    const auto spacing = [n](int g) { return 3 * g + 2 * g * std::max(0, n - 1); };
+    int g = 5;
+    while (g > kMinGap && spacing(g) + nNames > nRoom) --g;
+    if (n > 0 && spacing(g) + nNames > nRoom) {
+        // The longest names give way first: every name is cut to one length, the largest that
+        // lets them all fit (the shorter names stay whole).
+        const int nForNames = std::max(0, nRoom - spacing(g));
+        std::vector<int> sorted = widths;
+        std::sort(sorted.begin(), sorted.end());
+        int nCap = 0;
+        int nBelow = 0;  // the widths of the names shorter than the cap
+        for (int i = 0; i < n; ++i) {
+            const int nEach = (nForNames - nBelow) / (n - i);
+            if (nEach < sorted[static_cast<std::size_t>(i)]) {
+                nCap = nEach;
+                break;
+            }
+            nBelow += sorted[static_cast<std::size_t>(i)];
+        }
+        for (int i = 0; i < n; ++i) {
+            if (widths[static_cast<std::size_t>(i)] <= nCap) continue;
+            STab& tab = m_tabs[static_cast<std::size_t>(i)];
+            tab.strText = SwitcherElide(dc, tab.strText, nCap);
+            tab.bElided = true;
+            widths[static_cast<std::size_t>(i)] = dc.GetTextExtent(tab.strText).cx;
+        }
+    }
+    int y = 2 * g;
+    for (int i = 0; i < n; ++i) {
+        STab& tab = m_tabs[static_cast<std::size_t>(i)];
+        tab.nStart = y + g;
+        tab.nEnd = tab.nStart + widths[static_cast<std::size_t>(i)];
+        y = tab.nEnd + g;
     }
     dc.SelectObject(pOld);
+}
+
+std::string CPohladSwitcherView::GetToolTipText(CPoint point) const {
+    if (!m_bShowStrip) return {};
+    if (m_bRightToLeft) point.x = GetClientRect().right - 1 - point.x;
+    if (point.x >= kStripWidth) return {};
+    const STab* pTab = HitTab(point.y);
+    return pTab && pTab->bElided ? pTab->strName : std::string();
 }
 
 void CPohladSwitcherView::OnPaint(CDC& dc) {
@@ -176,7 +247,7 @@ void CPohladSwitcherView::DrawStrip(CDC& dc) {
         const CPoint corners[4] = {CPoint(kStripWidth, pTab->nStart - 8), CPoint(0, pTab->nStart),
                                    CPoint(0, pTab->nEnd), CPoint(kStripWidth, pTab->nEnd + 8)};
         dc.Polygon(corners, 4);
-        dc.TextOut((kStripWidth - kFontHeight) / 2, pTab->nEnd, pTab->pPohlad->m_strName);
+        dc.TextOut((kStripWidth - kFontHeight) / 2, pTab->nEnd, pTab->strText);
     }
     dc.MoveTo(kStripWidth, 0);
     dc.LineTo(kStripWidth, client.bottom);

@@ -29,12 +29,20 @@ public:
     static constexpr COLORREF kBackColour = RGB(0xDD, 0xE7, 0xF4);
     static constexpr COLORREF kTabColour = RGB(0xB9, 0xCD, 0xE8);
 
-    /// One laid-out tab: its view definition and its extent along y.
+    /// One laid-out tab: its view definition, its extent along y and the text it shows (the
+    /// name, shortened with an ellipsis when the strip is too short for every full name).
     struct STab {
         CPohlad* pPohlad = nullptr;
         int nStart = 0;
         int nEnd = 0;
+        std::string strName;  ///< the full name
+        std::string strText;
+        bool bElided = false;
     };
+    /// Space left free below the last tab's name.
+    static constexpr int kTailSpace = 4;
+    /// The narrowest gap either side of a name when the strip is short (the usual one is 5).
+    static constexpr int kMinGap = 3;
 
     /// makeGrid makes the grid the switcher hosts (null: an empty view); faceName is the
     /// dialog font's face.
@@ -51,8 +59,12 @@ public:
     /// Keys go to the grid.
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
 
-    /// Lays the tabs out with the context's measure (the rotated font is selected).
+    /// Lays the tabs out with the context's measure (the rotated font is selected) in the
+    /// strip's height: the usual spacing while every name fits, then narrower gaps, then the
+    /// longest names shortened (with an ellipsis) until the tabs fit.
     void LayoutTabs(CDC& dc);
+    /// Over a shortened tab, its full name.
+    std::string GetToolTipText(CPoint point) const override;
     const std::vector<STab>& GetTabs() const { return m_tabs; }
     /// The tab whose extent holds y, or null.
     const STab* HitTab(int y) const;

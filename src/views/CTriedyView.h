@@ -180,6 +180,9 @@ public:
     void OnSize(int cx, int cy) override;
     void OnVScroll(int nCode, int nPos) override { OnScroll(nCode, nPos); }
     void OnMouseMove(unsigned nFlags, CPoint point) override;
+    /// Over a duty box: its teacher (or "(no teacher)"), its place, and its day with its break
+    /// or period and the minutes, one a line.
+    std::string GetToolTipText(CPoint point) const override;
     void OnLButtonDown(unsigned nFlags, CPoint point) override;
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
     void OnRButtonDown(unsigned nFlags, CPoint point) override;

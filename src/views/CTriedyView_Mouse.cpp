@@ -23,6 +23,7 @@
 #include "records/CPohlad.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
+#include "records/CUcitel.h"
 #include "ui/CPopupMenu.h"
 #include "ui/DialogServices.h"
 #include "views/CTriedyView.h"
@@ -88,6 +89,30 @@ void CTriedyView::OnMouseMove(unsigned /*nFlags*/, CPoint point) {
     m_pDoc->m_HighlightedHodina.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
     if (!hodina.Equals(m_pDoc->m_HighlightedHodina)) m_pDoc->SetHighlightedLesson(hodina);
     if (m_nBlinkPhase > 2) m_nBlinkPhase = 6;
+}
+
+std::string CTriedyView::GetToolTipText(CPoint point) const {
+    if (!m_pDoc || !m_pDoc->m_pRok || m_bSubjectColumns) return {};
+    point.x = MirrorX(point.x);
+    if (point.y < GetHeaderHeight()) return {};
+    const CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);
+    // The duty boxes are laid out by the view; asking for them changes nothing.
+    const CDozor* pDozor = pRow ? pRow->DozorAt(const_cast<CTriedyView&>(*this), point) : nullptr;
+    if (!pDozor) return {};
+    const auto named = [](const CRokObject& record) {
+        return record.GetShortName() == record.GetName() || record.GetName().empty()
+                   ? record.GetShortName()
+                   : record.GetShortName() + " - " + record.GetName();
+    };
+    std::string text = pDozor->m_pUcitel ? named(*pDozor->m_pUcitel) : TranslateText("#3118");
+    if (pDozor->m_pUcebna) text += "\n" + named(*pDozor->m_pUcebna);
+    text += "\n";
+    if (pDozor->m_nDay >= 0) {
+        const std::string strDay = m_pDoc->m_pRok->GetDenNameByIndex(pDozor->m_nDay);
+        if (!strDay.empty()) text += strDay + " ";
+    }
+    text += pDozor->GetBreakName() + " (" + std::to_string(pDozor->GetDurationMinutes()) + ")";
+    return text;
 }
 
 void CTriedyView::StartBlink() {

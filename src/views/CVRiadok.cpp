@@ -2,6 +2,7 @@
 
 #include "views/CVRiadok.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -269,6 +270,47 @@ CDozor* CVRiadok::DozorAt(CTriedyView& view, CPoint point) const {
     return const_cast<CDozor*>(pFound);
 }
 
+const CRokObject* CVRiadok::GetDutyPartner(const CDozor& dozor) const {
+    if (m_pUcitel && !m_pUcebna) return dozor.m_pUcebna;
+    return dozor.m_pUcitel;
+}
+
+void CVRiadok::DrawDutyText(CDC& dc, const CDozor& dozor, const CRect& box, COLORREF crFill) const {
+    const CRokObject* pPartner = GetDutyPartner(dozor);
+    std::string text = pPartner ? pPartner->GetShortName() : std::string("?");
+    // Inside the frame, as a card's text stays inside its box.
+    const CRect inner(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
+    if (text.empty() || inner.IsRectEmpty()) return;
+    // The cards' size where the box is tall and wide enough, smaller (down to the smallest
+    // readable size) where it is not.
+    int nHeight = std::clamp(inner.Height() + 2, kDutyMinFontHeight, kDutyFontHeight);
+    CFont font;
+    font.CreateFont(nHeight, FW_NORMAL, false, kDutyFontFace);
+    dc.SelectObject(&font);
+    while (nHeight > kDutyMinFontHeight && dc.GetTextExtent(text).cx > inner.Width()) {
+        --nHeight;
+        font.CreateFont(nHeight, FW_NORMAL, false, kDutyFontFace);
+        dc.SelectObject(&font);
+    }
+    // A name still too wide shows the characters that fit whole (at least its first one, cut
+    // at the frame), from the left: no half letters at the edge.
+    const bool bFits = dc.GetTextExtent(text).cx <= inner.Width();
+    if (!bFits) {
+        std::size_t nEnd = text.size();
+        while (nEnd > 0 && dc.GetTextExtent(std::string_view(text).substr(0, nEnd)).cx > inner.Width()) {
+            --nEnd;
+            while (nEnd > 0 && (static_cast<unsigned char>(text[nEnd]) & 0xC0) == 0x80) --nEnd;
+        }
+        if (nEnd == 0) {
+            nEnd = 1;
+            while (nEnd < text.size() && (static_cast<unsigned char>(text[nEnd]) & 0xC0) == 0x80) ++nEnd;
+        }
+        text.resize(nEnd);
+    }
+    dc.SetTextColor(ReadableTextColour(crFill));
+    dc.DrawText(text, inner, (bFits ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
 void CVRiadok::DrawDuties(CDC& dc, CTriedyView& view) {
     CRokObject* pRecord = m_pUcebna ? static_cast<CRokObject*>(m_pUcebna) : static_cast<CRokObject*>(m_pUcitel);
     if (!pRecord || !pRecord->m_pRok) return;
@@ -286,6 +328,12 @@ void CVRiadok::DrawDuties(CDC& dc, CTriedyView& view) {
         else if (m_pUcebna && pDozor->m_pUcebna)
             crFill = pDozor->m_pUcebna->GetColor();
         dc.FillSolidRect(box, crFill);
+        // Who takes the duty (a place's row) or where (a teacher's row): "?" while nobody does.
+        {
+            const int nText = dc.SaveDC();
+            DrawDutyText(dc, *pDozor, box, crFill);
+            dc.RestoreDC(nText);
+        }
         // A bar at the left edge: the week's grey (or the term's) when there are several.
         const auto bar = [&](int nIndex, int nCount) {
             const int g = nCount > 1 ? nIndex * 255 / (nCount - 1) : 0;
@@ -298,7 +346,6 @@ void CVRiadok::DrawDuties(CDC& dc, CTriedyView& view) {
         dc.SelectObject(&black);
         dc.SelectStockObject(NULL_BRUSH);
         dc.Rectangle(box);
-        if (!pDozor->m_pUcitel) dc.DrawText("?", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
         if (pDozor->m_bLocked) {
             const bool bClose = AreColoursClose(crFill, RGB(0xC0, 0xC0, 0xC0));
             const CPen sign(PS_SOLID, 1, bClose ? RGB(0, 0, 0) : RGB(0xC0, 0xC0, 0xC0));

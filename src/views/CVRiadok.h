@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/CObject.h"
+#include "platform/Colour.h"
 #include "platform/Geometry.h"
 
 class CDC;
@@ -23,6 +24,7 @@ class CVPolicko;
 class CVRiadokDesign;
 class CZiak;
 class CDozor;
+class CRokObject;
 
 class CVRiadok : public CObject {
 public:
@@ -64,6 +66,17 @@ public:
     /// (kind 1, across the border with the column before on the same day), stacked in the
     /// row's middle half.
     void DrawDuties(CDC& dc, CTriedyView& view);
+    /// The other side of a duty in this row: the teacher in a place's row, the place in a
+    /// teacher's row (null while the duty has none).
+    const CRokObject* GetDutyPartner(const CDozor& dozor) const;
+    /// The duty box's text: the partner's short name ("?" without one), centred in a font
+    /// fitted to the box, or, where even the smallest size is too wide, the characters of its
+    /// beginning that fit whole; white on a dark fill.
+    void DrawDutyText(CDC& dc, const CDozor& dozor, const CRect& box, COLORREF crFill) const;
+    /// The cards' text size and face, and the smallest size a duty's name shrinks to.
+    static constexpr int kDutyFontHeight = 13;
+    static constexpr int kDutyMinFontHeight = 10;
+    static constexpr const char* kDutyFontFace = "Arial";
     /// The duty whose box (as DrawDuties draws it) holds the point, or null.
     CDozor* DozorAt(CTriedyView& view, CPoint point) const;
     /// Every duty box of the row: the duty and its rectangle, in drawing order.

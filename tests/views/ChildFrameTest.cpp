@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,78 @@ TEST(ViewSwitcher, ClickOnATabMakesItCurrentAndAGapChangesNothing) {
     switcher.OnLButtonUp(0, CPoint(5, stale.back().nStart + 1));
     EXPECT_EQ(rok.GetCurrentPohlad(), pCurrent);
     delete pGone;
+}
+
+TEST(ViewSwitcher, AShortStripNarrowsTheGapsThenShortensTheLongestNamesWithTheFullNameAsTooltip) {
+    // Five tabs, 61 characters of 8 px: 488 px of names.
+    const std::vector<std::string> names = {"Classes", "Teachers", "Subjects", "Supervision duties",
+                                            "Unfulfilled requests"};
+    const std::string kEllipsis = "\xE2\x80\xA6";
+    struct Case {
+        const char* what;
+        int nStrip;          ///< the strip's height
+        int nGap;            ///< the gap either side of a name
+        int nElided;         ///< names shortened
+    };
+    const Case cases[] = {
+        {"room for the usual spacing", 600, 5, 0},
+        {"narrower gaps", 540, 4, 0},
+        {"the narrowest gaps just fit", 488 + 9 + 24 + CPohladSwitcherView::kTailSpace, 3, 0},
+        {"the two longest names give way", 400, 3, 2},
+        {"every name gives way, to a letter", 130, 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameFixture f(15, CSize(900, c.nStrip + 150 + CSplitterWnd::kBarHeight));
+        CPohladSwitcherView& switcher = *f.frame.GetSwitcher();
+        ASSERT_EQ(switcher.GetClientRect().Height(), c.nStrip);
+        auto tabs = LaidOutTabs(switcher);
+        ASSERT_EQ(tabs.size(), names.size());
+        for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i].pPohlad->m_strName = names[i];
+        tabs = LaidOutTabs(switcher);
+
+        int nElided = 0;
+        int nPrevEnd = 2 * c.nGap - c.nGap;
+        for (std::size_t i = 0; i < tabs.size(); ++i) {
+            const auto& tab = tabs[i];
+            SCOPED_TRACE(names[i]);
+            EXPECT_EQ(tab.nStart, nPrevEnd + 2 * c.nGap) << "gaps of " << c.nGap;
+            nPrevEnd = tab.nEnd;
+            EXPECT_EQ(tab.nEnd - tab.nStart,
+                      static_cast<int>(tab.strText.size() - (tab.bElided ? kEllipsis.size() - 1 : 0)) *
+                          CRecordingDC::CharWidth(CPohladSwitcherView::kFontHeight));
+            const CPoint middle(5, (tab.nStart + tab.nEnd) / 2);
+            if (tab.bElided) {
+                ++nElided;
+                ASSERT_GE(tab.strText.size(), kEllipsis.size());
+                const std::string kept = tab.strText.substr(0, tab.strText.size() - kEllipsis.size());
+                EXPECT_EQ(tab.strText.substr(kept.size()), kEllipsis);
+                EXPECT_EQ(names[i].rfind(kept, 0), 0u) << tab.strText;
+                EXPECT_NE(kept.empty() ? ' ' : kept.back(), ' ') << "no space before the ellipsis";
+                EXPECT_EQ(switcher.GetToolTipText(middle), names[i]);
+            } else {
+                EXPECT_EQ(tab.strText, names[i]);
+                EXPECT_EQ(switcher.GetToolTipText(middle), "");
+            }
+            EXPECT_EQ(switcher.GetToolTipText(CPoint(CPohladSwitcherView::kStripWidth + 3, middle.y)), "");
+            // Each tab is still what a click on it chooses.
+            if (tab.nEnd > tab.nStart) {
+                switcher.OnLButtonUp(0, middle);
+                EXPECT_EQ(f.doc.m_pRok->GetCurrentPohlad(), tab.pPohlad);
+            }
+        }
+        EXPECT_EQ(nElided, c.nElided);
+        EXPECT_LE(tabs.back().nEnd, c.nStrip - CPohladSwitcherView::kTailSpace) << "the last name stays in the strip";
+        // The shortened names share one length: none is longer than a whole name left beside them.
+        if (c.nElided > 0 && c.nElided < static_cast<int>(tabs.size())) {
+            int nLongestWhole = 0;
+            int nLongestCut = 0;
+            for (const auto& tab : tabs)
+                (tab.bElided ? nLongestCut : nLongestWhole) =
+                    std::max(tab.bElided ? nLongestCut : nLongestWhole, tab.nEnd - tab.nStart);
+            EXPECT_GE(nLongestCut, nLongestWhole);
+        }
+    }
 }
 
 TEST(ViewSwitcher, PaintsTheCurrentTabLastInWhite) {

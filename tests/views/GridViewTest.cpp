@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "core/Colour.h"
 #include "document/Backup.h"
 #include "document/CPuxDoc.h"
 #include "document/CUndo.h"
@@ -597,6 +598,106 @@ TEST(GridPaint, TwoDutiesInOneBreakShareTheMiddleBand) {
     for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
         if (e->text == "?") ++nQuestion;
     EXPECT_EQ(nQuestion, nWithout);
+}
+
+TEST(GridPaint, ADutyBoxNamesTheOtherSideFittedAndClippedAndItsHoverTextSaysWhoWhereAndWhen) {
+    GridFixture f;
+    f.view.MoveWindow(CRect(0, 0, 3000, 400));  // boxes wide enough for a short name
+    CRok& rok = f.Rok();
+    ASSERT_GE(rok.m_lstUcitelia.GetCount(), 2);
+    CUcitel* pShort = rok.m_lstUcitelia.GetAt(0);
+    CUcitel* pLong = rok.m_lstUcitelia.GetAt(1);
+    pShort->m_strShortName = "Ab";
+    pLong->m_strShortName = "Longname";
+    const int nPeriod = rok.GetFirstPeriod() + 2;
+    struct Case {
+        const char* pszWhat;
+        int nView;             ///< rooms or teachers
+        CUcitel* pUcitel;      ///< the duty's teacher
+        bool bDarkPlace;       ///< a place whose colour (a room row's fill) is dark
+        std::string strText;   ///< what the box shows
+        bool bWhole;           ///< centred whole, else its beginning from the left
+    };
+    const Case cases[] = {
+        {"room row: the teacher", PohladRooms, pShort, false, "Ab", true},
+        {"dark place: white text", PohladRooms, pShort, true, "Ab", true},
+        {"too long: its beginning, cut", PohladRooms, pLong, false, "Longname", false},
+        {"nobody yet", PohladRooms, nullptr, false, "?", true},
+        {"teacher row: the place", PohladTeachers, pShort, true, "", true},
+    };
+    // Rooms take their colours from the palette by position: one light place, one dark.
+    const auto placeOf = [&](bool bDark) -> CUcebna* {
+        for (CUcebna* p : rok.m_lstUcebne)
+            if ((ColourLuma(p->GetColor()) < 128) == bDark) return p;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        f.view.GetPohlad()->m_nType = c.nView;
+        f.view.RebuildRows(true);
+        ASSERT_GT(f.view.m_rows.GetCount(), 0);
+        CUcebna* pPlace = placeOf(c.bDarkPlace);
+        ASSERT_NE(pPlace, nullptr);
+        pPlace->m_strShortName = "R1";
+        pPlace->m_strName = "Hall";
+        CDozor* pDozor = rok.FindOrAddDozor(pPlace, -1, -1, 0, nPeriod, true);
+        pDozor->m_pUcitel = c.pUcitel;
+        int nRow = -1;
+        for (int i = 0; i < f.view.m_rows.GetCount() && nRow < 0; ++i)
+            if (c.nView == PohladRooms ? f.Row(i)->m_pUcebna == pPlace : f.Row(i)->m_pUcitel == c.pUcitel) nRow = i;
+        ASSERT_GE(nRow, 0);
+        CRect box;
+        f.Row(nRow)->ForEachDutyBox(f.view, [&](const CDozor& d, const CRect& r) {
+            if (&d == pDozor) box = r;
+        });
+        ASSERT_FALSE(box.IsRectEmpty());
+        const std::string strText = c.strText.empty() ? pPlace->m_strShortName : c.strText;
+
+        CRecordingDC dc(CSize(3000, 400));
+        f.view.OnDraw(dc);
+        const DrawEntry* pText = nullptr;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+            if (box.PtInRect(e->rect.CenterPoint())) pText = e;
+        ASSERT_NE(pText, nullptr) << dc.Describe();
+        if (c.bWhole) {
+            EXPECT_EQ(pText->text, strText);
+        } else {
+            // The characters that fit whole, from the left.
+            ASSERT_FALSE(pText->text.empty());
+            EXPECT_EQ(strText.rfind(pText->text, 0), 0u) << pText->text;
+            const int nChar = CRecordingDC::CharWidth(pText->font.nHeight);
+            EXPECT_LE(static_cast<int>(pText->text.size()) * nChar, box.Width() - 2);
+            EXPECT_GT(static_cast<int>(pText->text.size() + 1) * nChar, box.Width() - 2);
+        }
+        // Inside the frame, in a size between the smallest readable one and the cards' own.
+        const CRect inner(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
+        EXPECT_EQ(pText->rect, inner);
+        EXPECT_FALSE(pText->nFormat & DT_NOCLIP);
+        EXPECT_GE(pText->font.nHeight, CVRiadok::kDutyMinFontHeight);
+        EXPECT_LE(pText->font.nHeight, CVRiadok::kDutyFontHeight);
+        EXPECT_EQ((pText->nFormat & DT_CENTER) != 0, c.bWhole);
+        if (c.bWhole)
+            EXPECT_LE(static_cast<int>(strText.size()) * CRecordingDC::CharWidth(pText->font.nHeight), inner.Width());
+        else
+            EXPECT_EQ(pText->font.nHeight, CVRiadok::kDutyMinFontHeight) << "shrunk as far as it goes first";
+        if (c.nView == PohladRooms) {
+            EXPECT_EQ(pText->colour, c.bDarkPlace ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        }
+
+        // The hover text: who (or nobody), where, and the day's break with its minutes.
+        ASSERT_TRUE(!c.pUcitel || !c.pUcitel->GetName().empty());
+        const std::string strWho = c.pUcitel ? c.pUcitel->GetShortName() + " - " + c.pUcitel->GetName()
+                                             : TranslateText("#3118");
+        EXPECT_EQ(f.view.GetToolTipText(box.CenterPoint()),
+                  strWho + "\nR1 - Hall\n" + rok.GetDenNameByIndex(0) + " " + pDozor->GetBreakName() + " (" +
+                      std::to_string(pDozor->GetDurationMinutes()) + ")");
+    }
+    // Beside the boxes there is no hover text, nor over the header band.
+    int x0 = 0;
+    int x1 = 0;
+    f.view.GetCellSpan(f.Cell(0, nPeriod), x0, x1);
+    EXPECT_EQ(f.view.GetToolTipText(CPoint((x0 + x1) / 2, f.view.GetRowTop(0) + 2)), "");
+    EXPECT_EQ(f.view.GetToolTipText(CPoint((x0 + x1) / 2, 2)), "");
 }
 
 TEST(GridTimers, AutomaticBackupOnlyForALongUnsavedChangeWithNothingHeld) {

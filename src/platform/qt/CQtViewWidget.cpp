@@ -1,6 +1,7 @@
 #include "platform/qt/CQtViewWidget.h"
 
 #include <QCursor>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -9,10 +10,12 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "platform/qt/CQtDC.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtInput.h"
 
@@ -211,6 +214,21 @@ void CQtViewWidget::keyPressEvent(QKeyEvent* pEvent) {
 void CQtViewWidget::changeEvent(QEvent* pEvent) {
     QWidget::changeEvent(pEvent);
     if (pEvent->type() == QEvent::ActivationChange && isWindow() && m_pWindow) m_pWindow->OnActivate(isActiveWindow());
+}
+
+bool CQtViewWidget::event(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::ToolTip) {
+        const auto* pHelp = static_cast<QHelpEvent*>(pEvent);
+        const std::string text = m_pWindow ? m_pWindow->GetToolTipText(FromQPoint(pHelp->pos())) : std::string();
+        if (text.empty()) {
+            QToolTip::hideText();
+            pEvent->ignore();
+        } else {
+            QToolTip::showText(pHelp->globalPos(), ToQString(text), this);
+        }
+        return true;
+    }
+    return QWidget::event(pEvent);
 }
 
 CQtViewWidget* pux_qt::ShowViewWindowTree(CViewWindow& window, QWidget* pParent) {
