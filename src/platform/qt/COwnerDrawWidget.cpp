@@ -118,18 +118,11 @@ int COwnerDrawWidget::SyncHScrollBar() {
 }
 
 bool COwnerDrawWidget::event(QEvent* pEvent) {
-    if (pEvent->type() == QEvent::ToolTip) {
-        auto* pHelp = static_cast<QHelpEvent*>(pEvent);
-        IOwnerDrawControl* pOwner = Owner();
-        const std::string text = pOwner ? pOwner->GetToolTipText(FromQPoint(pHelp->pos())) : std::string();
-        if (text.empty()) {
-            QToolTip::hideText();
-            pEvent->ignore();
-        } else {
-            QToolTip::showText(pHelp->globalPos(), ToQString(text), this);
-        }
+    if (pux_qt::AnswerToolTip(*this, *pEvent, [this](int x, int y) {
+            IOwnerDrawControl* pOwner = Owner();
+            return pOwner ? pOwner->GetToolTipText(CPoint(x, y)) : std::string();
+        }))
         return true;
-    }
     return QWidget::event(pEvent);
 }
 

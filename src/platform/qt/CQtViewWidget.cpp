@@ -217,17 +217,10 @@ void CQtViewWidget::changeEvent(QEvent* pEvent) {
 }
 
 bool CQtViewWidget::event(QEvent* pEvent) {
-    if (pEvent->type() == QEvent::ToolTip) {
-        const auto* pHelp = static_cast<QHelpEvent*>(pEvent);
-        const std::string text = m_pWindow ? m_pWindow->GetToolTipText(FromQPoint(pHelp->pos())) : std::string();
-        if (text.empty()) {
-            QToolTip::hideText();
-            pEvent->ignore();
-        } else {
-            QToolTip::showText(pHelp->globalPos(), ToQString(text), this);
-        }
+    if (pux_qt::AnswerToolTip(*this, *pEvent, [this](int x, int y) {
+            return m_pWindow ? m_pWindow->GetToolTipText(CPoint(x, y)) : std::string();
+        }))
         return true;
-    }
     return QWidget::event(pEvent);
 }
 

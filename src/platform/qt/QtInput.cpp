@@ -2,7 +2,10 @@
 
 #include "platform/qt/QtInput.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
+#include <QWidget>
 
 namespace pux_qt {
 
@@ -63,6 +66,19 @@ unsigned CharOf(const QKeyEvent& event) {
     if (text.isEmpty()) return 0;
     const char32_t c = text.toUcs4().value(0);
     return c >= 0x20 && c != 0x7F ? static_cast<unsigned>(c) : 0;
+}
+
+bool AnswerToolTip(QWidget& widget, QEvent& event, const std::function<std::string(int x, int y)>& textAt) {
+    if (event.type() != QEvent::ToolTip) return false;
+    const auto& help = static_cast<const QHelpEvent&>(event);
+    const std::string text = textAt(help.pos().x(), help.pos().y());
+    if (text.empty()) {
+        QToolTip::hideText();
+        event.ignore();
+    } else {
+        QToolTip::showText(help.globalPos(), QString::fromStdString(text), &widget);
+    }
+    return true;
 }
 
 }  // namespace pux_qt

@@ -4,9 +4,14 @@
 
 #include <Qt>
 
+#include <functional>
+#include <string>
+
 #include "platform/DialogModel.h"
 
+class QEvent;
 class QKeyEvent;
+class QWidget;
 class QMouseEvent;
 class QWheelEvent;
 
@@ -22,5 +27,9 @@ unsigned VirtualKeyOf(int nQtKey);
 CControlKeyEvent KeyDownOf(const QKeyEvent& event);
 /// The character of a key press (0 when it types none).
 unsigned CharOf(const QKeyEvent& event);
+/// Answers a tool-tip event of the widget with the text of the point it asks about (the
+/// widget's own coordinates): shown, or hidden and the event ignored when the text is empty.
+/// False for any other event.
+bool AnswerToolTip(QWidget& widget, QEvent& event, const std::function<std::string(int x, int y)>& textAt);
 
 }  // namespace pux_qt
