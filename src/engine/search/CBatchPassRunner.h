@@ -53,6 +53,15 @@ public:
     /// Replaces CountFreeCores for the runs that follow (null: the real count again); for tests.
     static void SetFreeCoresQuery(int (*pQuery)());
 
+    /// With "portfolio" (the default), helper nHelper (1 to N - 1) runs its passes with search
+    /// settings of its own, drawn over the run's: helper 1 half the larger budget ("t2"), helper 2
+    /// the wider budgets of a hard pass from its first kick-out step ("widenafter=0"), helper 3
+    /// smaller kick-out steps (three quarters of "mink", two thirds of "maxk"); helpers past the
+    /// table take it again from its start. Sets them on alg, the budgets a pass starts from as
+    /// well when a run is going on, and answers what it changed as engine text (empty: nothing,
+    /// for the caller's number 0 and with "portfolio=0").
+    static std::string ApplyHelperSettings(CAlgoritmus& alg, int nHelper);
+
     /// Runs the passes and leaves the winning pass in the generator and the year.
     void Run();
 
