@@ -187,7 +187,11 @@ TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountCo
         int nMaxHelpers;
         const char* pszText;
     };
-    const SCase cases[] = {{1, 8, 0, 0, ""}, {4, 8, 0, 3, ""}, {4, 8, 3, 3, " helperstart=0"}, {4, 0, 0, 0, ""}};
+    const SCase cases[] = {{1, 8, 0, 0, ""},
+                           {4, 8, 0, 3, ""},
+                           {4, 8, 3, 3, " helperstart=0"},
+                           {4, 8, 3, 3, " helperstart=0 portfolio=0"},
+                           {4, 0, 0, 0, ""}};
     for (const int nSeed : {3, 4}) {
         std::vector<std::tuple<bool, int, int>> onOneThread;
         for (const SCase& c : cases) {
@@ -212,6 +216,59 @@ TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountCo
                 if (onOneThread.empty()) onOneThread = CardPlaces(year.rok);
                 EXPECT_EQ(CardPlaces(year.rok), onOneThread);
             }
+        }
+    }
+}
+
+TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
+    // Each helper's settings over the run's (batch mode's defaults: t2=1500, mink=4, maxk=15,
+    // widenafter=200), the table taken again past its end; the caller (0) and "portfolio=0" keep
+    // the run's. Inside a run the budgets its passes start from change with them, from the run's
+    // kept values (not those of a pass that widened its own); a larger budget stays positive and
+    // the kick-out step's largest count never falls below its smallest.
+    struct SCase {
+        const char* pszText;
+        int nHelper;
+        bool bInRun;  ///< the helper is forked inside a run whose pass widened its budgets
+        int nT2, nMinKick, nMaxKick, nWidenAfter;
+        const char* pszChanged;
+    };
+    const SCase cases[] = {
+        {"", 0, false, 1500, 4, 15, 200, ""},
+        {"", 1, false, 750, 4, 15, 200, "t2=750"},
+        {"", 2, false, 1500, 4, 15, 0, "widenafter=0"},
+        {"", 3, false, 1500, 3, 10, 200, "mink=3 maxk=10"},
+        {"", 4, false, 750, 4, 15, 200, "t2=750"},
+        {"", 6, false, 1500, 3, 10, 200, "mink=3 maxk=10"},
+        {"portfolio=0", 1, false, 1500, 4, 15, 200, ""},
+        {"portfolio=0", 2, false, 1500, 4, 15, 200, ""},
+        {"", 1, true, 750, 4, 15, 200, "t2=750"},
+        {"", 3, true, 1500, 3, 10, 200, "mink=3 maxk=10"},
+        {"t2=1 mink=1 maxk=1", 1, false, 1, 1, 1, 200, "t2=1"},
+        {"t2=1 mink=1 maxk=1", 3, false, 1, 1, 1, 200, "mink=1 maxk=1"},
+        {"t2=0", 1, false, 0, 4, 15, 200, ""},
+        {"mink=6 maxk=7", 3, true, 1500, 4, 4, 200, "mink=4 maxk=4"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pszText) + " helper " + std::to_string(c.nHelper) + (c.bInRun ? " in a run" : ""));
+        auto host = MakeQuietHost();
+        RunTestYear year(3);
+        CAlgoritmus alg(&year.rok, std::string("batchmode=1 ") + c.pszText, false, nullptr, false, host.get());
+        if (c.bInRun) {
+            // The run keeps its budgets; its pass has widened the present ones.
+            alg.m_bPassBasesKept = true;
+            alg.m_nPassBaseT2 = alg.m_nEngine_t2;
+            alg.m_nPassBaseMaxKick = alg.m_nEngine_max_vykop;
+            alg.WidenPassBudgets();
+        }
+        EXPECT_EQ(CBatchPassRunner::ApplyHelperSettings(alg, c.nHelper), c.pszChanged);
+        EXPECT_EQ(alg.m_nEngine_t2, c.nT2);
+        EXPECT_EQ(alg.m_nEngine_min_vykop, c.nMinKick);
+        EXPECT_EQ(alg.m_nEngine_max_vykop, c.nMaxKick);
+        EXPECT_EQ(alg.m_nengine_widenafter, c.nWidenAfter);
+        if (c.bInRun) {
+            EXPECT_EQ(alg.m_nPassBaseT2, c.nT2);
+            EXPECT_EQ(alg.m_nPassBaseMaxKick, c.nMaxKick);
         }
     }
 }
