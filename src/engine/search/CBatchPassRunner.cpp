@@ -480,8 +480,15 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
         const std::string strOwn = ApplyHelperSettings(m_alg, m_nHelperNumber);
         if (!strOwn.empty()) m_alg.AddDeveloperLog("helper " + std::to_string(m_nHelperNumber) + ": " + strOwn + "\n");
         bool bHeld = false;
+        // A long pass is cut and the next one starts, each allowed twice the tries of the one
+        // before: on a school where some passes run for minutes and most end in seconds, the
+        // helpers go on to other passes while the caller's own pass runs to its end.
+        std::int64_t nCap = m_alg.m_nEngineHelperCap > 0 ? m_alg.m_nEngineHelperCap : 0;
         for (int nPass = nFirst; nPass < m_nMaxPasses; nPass += m_nWorkers) {
+            m_alg.m_nPassTriesCap = nCap;
             const bool bComplete = RunOnePass(nPass);
+            m_alg.m_nPassTriesCap = 0;
+            if (nCap > 0) nCap = nCap <= std::numeric_limits<std::int64_t>::max() / 2 ? nCap * 2 : 0;
             // A pass the time limit cut off gives way to an earlier one that ran to its end.
             const bool bCut = !bComplete && m_alg.m_bStoppedByLimit;
             if (bComplete || !bHeld || (!bCut && PassRunnerUnplacedCards(*m_alg.m_pRok) < pShared->nUnplacedCards)) {

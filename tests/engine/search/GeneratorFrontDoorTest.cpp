@@ -275,18 +275,20 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
 
 TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     // Every pass fails on this year; the pass budget ends the run. The result is a whole pass's
-    // timetable: the document's cards agree with the result and nothing is double booked.
+    // timetable: the document's cards agree with the result and nothing is double booked, also
+    // with helpers that cut their passes after a step or two of their placement loops.
     const std::string strText =
         "rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=4 t0=1 t2=1 m_nengine_max_vykop_celkom=5";
     struct SCase {
         int nThreads;
         int nFreeCores;
+        const char* pszText;
     };
-    const SCase cases[] = {{1, 8}, {3, 8}, {3, 0}};
-    std::vector<std::tuple<bool, int, int>> places[3];
-    int nWinning[3] = {-1, -1, -1};
-    int nHelpers[3] = {-1, -1, -1};
-    for (int i = 0; i < 3; ++i) {
+    const SCase cases[] = {{1, 8, ""}, {3, 8, ""}, {3, 0, ""}, {3, 8, " helpercap=1"}};
+    std::vector<std::tuple<bool, int, int>> places[4];
+    int nWinning[4] = {-1, -1, -1, -1};
+    int nHelpers[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
         CFrontDoorFreeCores freeCores(cases[i].nFreeCores);
         auto host = MakeQuietHost();
         RunTestYear year(44);
@@ -294,7 +296,7 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
         SGenerateRequest request;
         request.m_pRok = &year.rok;
         request.m_pHost = host.get();
-        request.m_strEngineText = strText;
+        request.m_strEngineText = strText + cases[i].pszText;
         request.m_nThreads = cases[i].nThreads;
         request.m_bPassesSideBySide = cases[i].nThreads > 1;
         const SGenerateResult result = Generate(request);
@@ -307,6 +309,9 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     }
     EXPECT_EQ(nHelpers[1], 2);
     EXPECT_EQ(nHelpers[2], 0);
+    EXPECT_EQ(nHelpers[3], 2);
+    EXPECT_GE(nWinning[3], 0);
+    EXPECT_LE(nWinning[3], 3);
     EXPECT_EQ(nWinning[0], 3);  // one thread: the last pass allowed
     EXPECT_GE(nWinning[1], 0);
     EXPECT_LE(nWinning[1], 3);
