@@ -11,7 +11,10 @@
 // leaves the pass it was forked in and starts passes of its own (each pass starts from the
 // values the document holds, as every pass does): with
 // the caller at pass p, helper j runs passes p + j, p + j + N, ...; the caller goes on with p,
-// then p + N, p + 2N, ... The first pass that places everything wins and ends the others: a
+// then p + N, p + 2N, ... A helper runs its passes with search settings of its own
+// ("portfolio", ApplyHelperSettings) and cuts a long pass after so many tries, each later pass
+// allowed twice as many ("helpercap"); the caller's passes are those of one thread, run to their
+// ends. The first pass that places everything wins and ends the others: a
 // helper's winning values come back through shared memory and are written into the caller's
 // generator and year. When no pass completes before the time limit or the pass budget, the
 // result is the one with the fewest cards left (equal: the lowest pass). One worker (or no
