@@ -68,8 +68,9 @@ struct SEngineSettings {
     /// settings of its own (CBatchPassRunner's table; the caller keeps the run's); 0: every
     /// helper runs the run's settings.
     int m_nEnginePortfolio = 1;
-    /// "helpercap": tries after which a helper of the passes side by side cuts its first pass and
-    /// starts its next, each later pass of the helper allowed twice the one before (0: no cut).
+    /// "helpercap": tries after which the helper of the passes side by side that cuts its long
+    /// passes (CBatchPassRunner::HelperFirstPassTries) cuts its first pass and starts its next,
+    /// each later pass of the helper allowed twice the one before (0: no cut).
     int m_nEngineHelperCap = 200000;
     int dumpfail = 0;
     std::uint8_t optimize = 1;

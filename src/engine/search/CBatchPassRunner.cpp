@@ -119,17 +119,27 @@ void PassRunnerTakeOwnPages(const std::atomic<bool>* pStop = nullptr) {
 /// of the mean pass's), while other settings lose on some schools and seeds and win on others,
 /// and on a school whose passes of the run's settings may run for minutes (CONCORDIA set-2, seed
 /// 1: no complete pass in 20 s) each of these completed in 1-3 s on most seeds (bench/RESULTS.md).
+/// The last column: the helper cuts its long passes ("helpercap"); the others run theirs to their
+/// ends, so that a school whose every pass is long (Bethlen, a million tries a pass) still gets
+/// whole passes from most helpers within its time limit.
 struct SPassRunnerHelperSettings {
     int nT2Percent;
     int nMinKickPercent;
     int nMaxKickPercent;
     int nWidenAfter;
+    bool bCutsLongPasses;
 };
 constexpr SPassRunnerHelperSettings kPassRunnerHelperSettings[] = {
-    {50, 100, 100, -2},
-    {100, 100, 100, 0},
-    {100, 75, 67, -2},
+    {50, 100, 100, -2, false},
+    {100, 100, 100, 0, false},
+    {100, 75, 67, -2, true},
 };
+
+/// Helper nHelper's row (1 the first), the table taken again past its end.
+const SPassRunnerHelperSettings& PassRunnerHelperSettingsOf(int nHelper) {
+    constexpr int nTable = static_cast<int>(std::size(kPassRunnerHelperSettings));
+    return kPassRunnerHelperSettings[(nHelper - 1) % nTable];
+}
 
 int PassRunnerUnplacedCards(const CRok& rok) {
     int nUnplaced = 0;
@@ -172,10 +182,14 @@ int CBatchPassRunner::CountFreeCores() {
 
 void CBatchPassRunner::SetFreeCoresQuery(int (*pQuery)()) { PassRunnerFreeCoresQuery().store(pQuery); }
 
+std::int64_t CBatchPassRunner::HelperFirstPassTries(const CAlgoritmus& alg, int nHelper) {
+    if (nHelper <= 0 || alg.m_nEnginePortfolio == 0 || alg.m_nEngineHelperCap <= 0) return 0;
+    return PassRunnerHelperSettingsOf(nHelper).bCutsLongPasses ? alg.m_nEngineHelperCap : 0;
+}
+
 std::string CBatchPassRunner::ApplyHelperSettings(CAlgoritmus& alg, int nHelper) {
     if (nHelper <= 0 || alg.m_nEnginePortfolio == 0) return {};
-    constexpr int nTable = static_cast<int>(std::size(kPassRunnerHelperSettings));
-    const SPassRunnerHelperSettings& settings = kPassRunnerHelperSettings[(nHelper - 1) % nTable];
+    const SPassRunnerHelperSettings& settings = PassRunnerHelperSettingsOf(nHelper);
     // A run going on keeps the budgets its passes start from (a pass may have widened its own):
     // the helper's passes start from its settings over those.
     int nT2 = alg.m_bPassBasesKept ? alg.m_nPassBaseT2 : alg.m_nEngine_t2;
@@ -482,8 +496,8 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
         bool bHeld = false;
         // A long pass is cut and the next one starts, each allowed twice the tries of the one
         // before: on a school where some passes run for minutes and most end in seconds, the
-        // helpers go on to other passes while the caller's own pass runs to its end.
-        std::int64_t nCap = m_alg.m_nEngineHelperCap > 0 ? m_alg.m_nEngineHelperCap : 0;
+        // helper goes on to other passes while the caller's own pass runs to its end.
+        std::int64_t nCap = HelperFirstPassTries(m_alg, m_nHelperNumber);
         for (int nPass = nFirst; nPass < m_nMaxPasses; nPass += m_nWorkers) {
             m_alg.m_nPassTriesCap = nCap;
             const bool bComplete = RunOnePass(nPass);

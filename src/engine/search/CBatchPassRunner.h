@@ -12,9 +12,9 @@
 // values the document holds, as every pass does): with
 // the caller at pass p, helper j runs passes p + j, p + j + N, ...; the caller goes on with p,
 // then p + N, p + 2N, ... A helper runs its passes with search settings of its own
-// ("portfolio", ApplyHelperSettings) and cuts a long pass after so many tries, each later pass
-// allowed twice as many ("helpercap"); the caller's passes are those of one thread, run to their
-// ends. The first pass that places everything wins and ends the others: a
+// ("portfolio", ApplyHelperSettings), and one in three cuts a long pass after so many tries, each
+// later pass allowed twice as many ("helpercap"); the caller's passes are those of one thread, run
+// to their ends. The first pass that places everything wins and ends the others: a
 // helper's winning values come back through shared memory and are written into the caller's
 // generator and year. When no pass completes before the time limit or the pass budget, the
 // result is the one with the fewest cards left (equal: the lowest pass). One worker (or no
@@ -64,6 +64,10 @@ public:
     /// well when a run is going on, and answers what it changed as engine text (empty: nothing,
     /// for the caller's number 0 and with "portfolio=0").
     static std::string ApplyHelperSettings(CAlgoritmus& alg, int nHelper);
+    /// The tries after which helper nHelper cuts its first pass ("helpercap"; each later pass of
+    /// the helper is allowed twice the one before); 0: its passes run to their ends. Only helper 3
+    /// of the table (6, 9, ...) cuts, and only with "portfolio".
+    static std::int64_t HelperFirstPassTries(const CAlgoritmus& alg, int nHelper);
 
     /// Runs the passes and leaves the winning pass in the generator and the year.
     void Run();

@@ -225,29 +225,31 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
     // widenafter=200), the table taken again past its end; the caller (0) and "portfolio=0" keep
     // the run's. Inside a run the budgets its passes start from change with them, from the run's
     // kept values (not those of a pass that widened its own); a larger budget stays positive and
-    // the kick-out step's largest count never falls below its smallest.
+    // the kick-out step's largest count never falls below its smallest. Only the third helper of
+    // the table cuts its long passes (after "helpercap" tries, 200000 by default).
     struct SCase {
         const char* pszText;
         int nHelper;
         bool bInRun;  ///< the helper is forked inside a run whose pass widened its budgets
         int nT2, nMinKick, nMaxKick, nWidenAfter;
         const char* pszChanged;
+        std::int64_t nFirstPassTries;
     };
     const SCase cases[] = {
-        {"", 0, false, 1500, 4, 15, 200, ""},
-        {"", 1, false, 750, 4, 15, 200, "t2=750"},
-        {"", 2, false, 1500, 4, 15, 0, "widenafter=0"},
-        {"", 3, false, 1500, 3, 10, 200, "mink=3 maxk=10"},
-        {"", 4, false, 750, 4, 15, 200, "t2=750"},
-        {"", 6, false, 1500, 3, 10, 200, "mink=3 maxk=10"},
-        {"portfolio=0", 1, false, 1500, 4, 15, 200, ""},
-        {"portfolio=0", 2, false, 1500, 4, 15, 200, ""},
-        {"", 1, true, 750, 4, 15, 200, "t2=750"},
-        {"", 3, true, 1500, 3, 10, 200, "mink=3 maxk=10"},
-        {"t2=1 mink=1 maxk=1", 1, false, 1, 1, 1, 200, "t2=1"},
-        {"t2=1 mink=1 maxk=1", 3, false, 1, 1, 1, 200, "mink=1 maxk=1"},
-        {"t2=0", 1, false, 0, 4, 15, 200, ""},
-        {"mink=6 maxk=7", 3, true, 1500, 4, 4, 200, "mink=4 maxk=4"},
+        {"", 0, false, 1500, 4, 15, 200, "", 0},
+        {"", 1, false, 750, 4, 15, 200, "t2=750", 0},
+        {"", 2, false, 1500, 4, 15, 0, "widenafter=0", 0},
+        {"", 3, false, 1500, 3, 10, 200, "mink=3 maxk=10", 200000},
+        {"", 4, false, 750, 4, 15, 200, "t2=750", 0},
+        {"helpercap=5000", 6, false, 1500, 3, 10, 200, "mink=3 maxk=10", 5000},
+        {"portfolio=0", 1, false, 1500, 4, 15, 200, "", 0},
+        {"portfolio=0", 3, false, 1500, 4, 15, 200, "", 0},
+        {"", 1, true, 750, 4, 15, 200, "t2=750", 0},
+        {"helpercap=0", 3, true, 1500, 3, 10, 200, "mink=3 maxk=10", 0},
+        {"t2=1 mink=1 maxk=1", 1, false, 1, 1, 1, 200, "t2=1", 0},
+        {"t2=1 mink=1 maxk=1", 3, false, 1, 1, 1, 200, "mink=1 maxk=1", 200000},
+        {"t2=0", 1, false, 0, 4, 15, 200, "", 0},
+        {"mink=6 maxk=7", 3, true, 1500, 4, 4, 200, "mink=4 maxk=4", 200000},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::string(c.pszText) + " helper " + std::to_string(c.nHelper) + (c.bInRun ? " in a run" : ""));
@@ -262,6 +264,7 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
             alg.WidenPassBudgets();
         }
         EXPECT_EQ(CBatchPassRunner::ApplyHelperSettings(alg, c.nHelper), c.pszChanged);
+        EXPECT_EQ(CBatchPassRunner::HelperFirstPassTries(alg, c.nHelper), c.nFirstPassTries);
         EXPECT_EQ(alg.m_nEngine_t2, c.nT2);
         EXPECT_EQ(alg.m_nEngine_min_vykop, c.nMinKick);
         EXPECT_EQ(alg.m_nEngine_max_vykop, c.nMaxKick);
@@ -276,7 +279,7 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
 TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     // Every pass fails on this year; the pass budget ends the run. The result is a whole pass's
     // timetable: the document's cards agree with the result and nothing is double booked, also
-    // with helpers that cut their passes after a step or two of their placement loops.
+    // with a helper (the third) that cuts its passes after a step or two of their placement loops.
     const std::string strText =
         "rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=4 t0=1 t2=1 m_nengine_max_vykop_celkom=5";
     struct SCase {
@@ -284,7 +287,7 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
         int nFreeCores;
         const char* pszText;
     };
-    const SCase cases[] = {{1, 8, ""}, {3, 8, ""}, {3, 0, ""}, {3, 8, " helpercap=1"}};
+    const SCase cases[] = {{1, 8, ""}, {3, 8, ""}, {3, 0, ""}, {4, 8, " helpercap=1"}};
     std::vector<std::tuple<bool, int, int>> places[4];
     int nWinning[4] = {-1, -1, -1, -1};
     int nHelpers[4] = {-1, -1, -1, -1};
@@ -309,7 +312,7 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     }
     EXPECT_EQ(nHelpers[1], 2);
     EXPECT_EQ(nHelpers[2], 0);
-    EXPECT_EQ(nHelpers[3], 2);
+    EXPECT_EQ(nHelpers[3], 3);
     EXPECT_GE(nWinning[3], 0);
     EXPECT_LE(nWinning[3], 3);
     EXPECT_EQ(nWinning[0], 3);  // one thread: the last pass allowed
