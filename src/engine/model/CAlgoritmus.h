@@ -304,6 +304,9 @@ public:
     /// Added to the pass number in each pass's seed: a one-pass run that stands for pass k of
     /// a batch (the passes of a batch run side by side) sets k.
     int m_nPassOffset = 0;
+    /// Above 0: the placement loop stops, as at a limit, once the pass has made more tries (a
+    /// helper of the passes side by side cuts its long passes so).
+    std::int64_t m_nPassTriesCap = 0;
     /// The larger budget ("t2") and the kicks per step ("maxk") of the run, kept by the outermost
     /// run while its passes go on: each pass starts from them, and a pass that widens them
     /// ("widenafter") widens these, never a widened pass's values.

@@ -101,6 +101,8 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("splitsearch", nullptr, nullptr, &CAlgoritmus::m_nEngineSplitSearch),
     EngineInt("busycores", nullptr, nullptr, &CAlgoritmus::m_nEngineBusyCores),
     EngineInt("helperstart", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperStart),
+    EngineInt("portfolio", nullptr, nullptr, &CAlgoritmus::m_nEnginePortfolio),
+    EngineInt("helpercap", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperCap),
     EngineInt("dumpfail", nullptr, nullptr, &CAlgoritmus::dumpfail),
     EngineFlag("optimize", EngineKeyKind::FlagNotZero, &CAlgoritmus::optimize),
     EngineFlag("autogenerzlav", EngineKeyKind::FlagNotZero, &CAlgoritmus::autogenerzlav),
@@ -276,6 +278,8 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineSplitSearch = 0;
     m_nEngineBusyCores = 0;
     m_nEngineHelperStart = -1;
+    m_nEnginePortfolio = 1;
+    m_nEngineHelperCap = 200000;
 
     m_bEngine_zlava_enabled = m_pRok->m_nRelaxMode != 0 ? 1 : 0;
     m_bNahodneGener = m_pRok->m_bNahodneGener ? 1 : 0;

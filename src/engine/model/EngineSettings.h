@@ -64,6 +64,14 @@ struct SEngineSettings {
     /// "helperstart": milliseconds a batch's first pass runs alone before the helpers of the
     /// passes side by side start (-1: the runner decides from the model's size).
     int m_nEngineHelperStart = -1;
+    /// "portfolio": 1 lets each helper of the passes side by side run its passes with search
+    /// settings of its own (CBatchPassRunner's table; the caller keeps the run's); 0: every
+    /// helper runs the run's settings.
+    int m_nEnginePortfolio = 1;
+    /// "helpercap": tries after which the helper of the passes side by side that cuts its long
+    /// passes (CBatchPassRunner::HelperFirstPassTries) cuts its first pass and starts its next,
+    /// each later pass of the helper allowed twice the one before (0: no cut).
+    int m_nEngineHelperCap = 200000;
     int dumpfail = 0;
     std::uint8_t optimize = 1;
     std::uint8_t autogenerzlav = 0;

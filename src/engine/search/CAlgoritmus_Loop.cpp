@@ -218,6 +218,10 @@ bool CAlgoritmus::RunMainLoop() {
             m_bStoppedByLimit = true;
             break;
         }
+        if (m_nPassTriesCap > 0 && static_cast<std::int64_t>(m_nTries) > m_nPassTriesCap) {
+            m_bStoppedByLimit = true;
+            break;
+        }
         if (m_nengine_stop_time_dokonci >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time_dokonci) * 1000000)
             m_bFinish = true;
         ShowFigure(m_nDepthShown, m_nDepth);

@@ -112,6 +112,35 @@ void PassRunnerTakeOwnPages(const std::atomic<bool>* pStop = nullptr) {
 #endif
 }
 
+/// The helpers' own search settings under "portfolio", over the run's: the larger budget in
+/// percent, the kick-out step's smallest and largest count in percent, and the kick-out steps
+/// after which a pass widens its budgets (-2: the run's). Why these: a complete pass's tries
+/// spread little between seeds of the same settings (the fastest of four passes took 0.74-0.85
+/// of the mean pass's), while other settings lose on some schools and seeds and win on others,
+/// and on a school whose passes of the run's settings may run for minutes (CONCORDIA set-2, seed
+/// 1: no complete pass in 20 s) each of these completed in 1-3 s on most seeds (bench/RESULTS.md).
+/// The last column: the helper cuts its long passes ("helpercap"); the others run theirs to their
+/// ends, so that a school whose every pass is long (Bethlen, a million tries a pass) still gets
+/// whole passes from most helpers within its time limit.
+struct SPassRunnerHelperSettings {
+    int nT2Percent;
+    int nMinKickPercent;
+    int nMaxKickPercent;
+    int nWidenAfter;
+    bool bCutsLongPasses;
+};
+constexpr SPassRunnerHelperSettings kPassRunnerHelperSettings[] = {
+    {50, 100, 100, -2, false},
+    {100, 100, 100, 0, false},
+    {100, 75, 67, -2, true},
+};
+
+/// Helper nHelper's row (1 the first), the table taken again past its end.
+const SPassRunnerHelperSettings& PassRunnerHelperSettingsOf(int nHelper) {
+    constexpr int nTable = static_cast<int>(std::size(kPassRunnerHelperSettings));
+    return kPassRunnerHelperSettings[(nHelper - 1) % nTable];
+}
+
 int PassRunnerUnplacedCards(const CRok& rok) {
     int nUnplaced = 0;
     for (CKarta* pKarta : rok.m_lstKarty) nUnplaced += pKarta->IsPlaced() ? 0 : 1;
@@ -152,6 +181,43 @@ int CBatchPassRunner::CountFreeCores() {
 }
 
 void CBatchPassRunner::SetFreeCoresQuery(int (*pQuery)()) { PassRunnerFreeCoresQuery().store(pQuery); }
+
+std::int64_t CBatchPassRunner::HelperFirstPassTries(const CAlgoritmus& alg, int nHelper) {
+    if (nHelper <= 0 || alg.m_nEnginePortfolio == 0 || alg.m_nEngineHelperCap <= 0) return 0;
+    return PassRunnerHelperSettingsOf(nHelper).bCutsLongPasses ? alg.m_nEngineHelperCap : 0;
+}
+
+std::string CBatchPassRunner::ApplyHelperSettings(CAlgoritmus& alg, int nHelper) {
+    if (nHelper <= 0 || alg.m_nEnginePortfolio == 0) return {};
+    const SPassRunnerHelperSettings& settings = PassRunnerHelperSettingsOf(nHelper);
+    // A run going on keeps the budgets its passes start from (a pass may have widened its own):
+    // the helper's passes start from its settings over those.
+    int nT2 = alg.m_bPassBasesKept ? alg.m_nPassBaseT2 : alg.m_nEngine_t2;
+    int nMaxKick = alg.m_bPassBasesKept ? alg.m_nPassBaseMaxKick : alg.m_nEngine_max_vykop;
+    std::string strText;
+    // A larger budget of 0 or less stays as it is (no larger budget); a positive one stays positive.
+    if (settings.nT2Percent != 100 && nT2 > 0) {
+        nT2 = std::max(1, static_cast<int>(static_cast<std::int64_t>(nT2) * settings.nT2Percent / 100));
+        strText += " t2=" + std::to_string(nT2);
+    }
+    if (settings.nMinKickPercent != 100 || settings.nMaxKickPercent != 100) {
+        const int nMinKick = std::max(1, alg.m_nEngine_min_vykop * settings.nMinKickPercent / 100);
+        nMaxKick = std::max(nMinKick, nMaxKick * settings.nMaxKickPercent / 100);
+        alg.m_nEngine_min_vykop = nMinKick;
+        strText += " mink=" + std::to_string(nMinKick) + " maxk=" + std::to_string(nMaxKick);
+    }
+    if (settings.nWidenAfter != -2) {
+        alg.m_nengine_widenafter = settings.nWidenAfter;
+        strText += " widenafter=" + std::to_string(settings.nWidenAfter);
+    }
+    alg.m_nEngine_t2 = nT2;
+    alg.m_nEngine_max_vykop = nMaxKick;
+    if (alg.m_bPassBasesKept) {
+        alg.m_nPassBaseT2 = nT2;
+        alg.m_nPassBaseMaxKick = nMaxKick;
+    }
+    return strText.empty() ? strText : strText.substr(1);
+}
 
 CBatchPassRunner::CBatchPassRunner(CAlgoritmus& alg) : m_alg(alg) {}
 
@@ -425,9 +491,18 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
     int nExit = 1;
     m_alg.m_bAbort = false;
     try {
+        const std::string strOwn = ApplyHelperSettings(m_alg, m_nHelperNumber);
+        if (!strOwn.empty()) m_alg.AddDeveloperLog("helper " + std::to_string(m_nHelperNumber) + ": " + strOwn + "\n");
         bool bHeld = false;
+        // A long pass is cut and the next one starts, each allowed twice the tries of the one
+        // before: on a school where some passes run for minutes and most end in seconds, the
+        // helper goes on to other passes while the caller's own pass runs to its end.
+        std::int64_t nCap = HelperFirstPassTries(m_alg, m_nHelperNumber);
         for (int nPass = nFirst; nPass < m_nMaxPasses; nPass += m_nWorkers) {
+            m_alg.m_nPassTriesCap = nCap;
             const bool bComplete = RunOnePass(nPass);
+            m_alg.m_nPassTriesCap = 0;
+            if (nCap > 0) nCap = nCap <= std::numeric_limits<std::int64_t>::max() / 2 ? nCap * 2 : 0;
             // A pass the time limit cut off gives way to an earlier one that ran to its end.
             const bool bCut = !bComplete && m_alg.m_bStoppedByLimit;
             if (bComplete || !bHeld || (!bCut && PassRunnerUnplacedCards(*m_alg.m_pRok) < pShared->nUnplacedCards)) {

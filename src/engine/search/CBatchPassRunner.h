@@ -11,7 +11,10 @@
 // leaves the pass it was forked in and starts passes of its own (each pass starts from the
 // values the document holds, as every pass does): with
 // the caller at pass p, helper j runs passes p + j, p + j + N, ...; the caller goes on with p,
-// then p + N, p + 2N, ... The first pass that places everything wins and ends the others: a
+// then p + N, p + 2N, ... A helper runs its passes with search settings of its own
+// ("portfolio", ApplyHelperSettings), and one in three cuts a long pass after so many tries, each
+// later pass allowed twice as many ("helpercap"); the caller's passes are those of one thread, run
+// to their ends. The first pass that places everything wins and ends the others: a
 // helper's winning values come back through shared memory and are written into the caller's
 // generator and year. When no pass completes before the time limit or the pass budget, the
 // result is the one with the fewest cards left (equal: the lowest pass). One worker (or no
@@ -52,6 +55,19 @@ public:
     static int CountFreeCores();
     /// Replaces CountFreeCores for the runs that follow (null: the real count again); for tests.
     static void SetFreeCoresQuery(int (*pQuery)());
+
+    /// With "portfolio" (the default), helper nHelper (1 to N - 1) runs its passes with search
+    /// settings of its own, drawn over the run's: helper 1 half the larger budget ("t2"), helper 2
+    /// the wider budgets of a hard pass from its first kick-out step ("widenafter=0"), helper 3
+    /// smaller kick-out steps (three quarters of "mink", two thirds of "maxk"); helpers past the
+    /// table take it again from its start. Sets them on alg, the budgets a pass starts from as
+    /// well when a run is going on, and answers what it changed as engine text (empty: nothing,
+    /// for the caller's number 0 and with "portfolio=0").
+    static std::string ApplyHelperSettings(CAlgoritmus& alg, int nHelper);
+    /// The tries after which helper nHelper cuts its first pass ("helpercap"; each later pass of
+    /// the helper is allowed twice the one before); 0: its passes run to their ends. Only helper 3
+    /// of the table (6, 9, ...) cuts, and only with "portfolio".
+    static std::int64_t HelperFirstPassTries(const CAlgoritmus& alg, int nHelper);
 
     /// Runs the passes and leaves the winning pass in the generator and the year.
     void Run();

@@ -187,7 +187,11 @@ TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountCo
         int nMaxHelpers;
         const char* pszText;
     };
-    const SCase cases[] = {{1, 8, 0, 0, ""}, {4, 8, 0, 3, ""}, {4, 8, 3, 3, " helperstart=0"}, {4, 0, 0, 0, ""}};
+    const SCase cases[] = {{1, 8, 0, 0, ""},
+                           {4, 8, 0, 3, ""},
+                           {4, 8, 3, 3, " helperstart=0"},
+                           {4, 8, 3, 3, " helperstart=0 portfolio=0"},
+                           {4, 0, 0, 0, ""}};
     for (const int nSeed : {3, 4}) {
         std::vector<std::tuple<bool, int, int>> onOneThread;
         for (const SCase& c : cases) {
@@ -216,20 +220,78 @@ TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountCo
     }
 }
 
+TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
+    // Each helper's settings over the run's (batch mode's defaults: t2=1500, mink=4, maxk=15,
+    // widenafter=200), the table taken again past its end; the caller (0) and "portfolio=0" keep
+    // the run's. Inside a run the budgets its passes start from change with them, from the run's
+    // kept values (not those of a pass that widened its own); a larger budget stays positive and
+    // the kick-out step's largest count never falls below its smallest. Only the third helper of
+    // the table cuts its long passes (after "helpercap" tries, 200000 by default).
+    struct SCase {
+        const char* pszText;
+        int nHelper;
+        bool bInRun;  ///< the helper is forked inside a run whose pass widened its budgets
+        int nT2, nMinKick, nMaxKick, nWidenAfter;
+        const char* pszChanged;
+        std::int64_t nFirstPassTries;
+    };
+    const SCase cases[] = {
+        {"", 0, false, 1500, 4, 15, 200, "", 0},
+        {"", 1, false, 750, 4, 15, 200, "t2=750", 0},
+        {"", 2, false, 1500, 4, 15, 0, "widenafter=0", 0},
+        {"", 3, false, 1500, 3, 10, 200, "mink=3 maxk=10", 200000},
+        {"", 4, false, 750, 4, 15, 200, "t2=750", 0},
+        {"helpercap=5000", 6, false, 1500, 3, 10, 200, "mink=3 maxk=10", 5000},
+        {"portfolio=0", 1, false, 1500, 4, 15, 200, "", 0},
+        {"portfolio=0", 3, false, 1500, 4, 15, 200, "", 0},
+        {"", 1, true, 750, 4, 15, 200, "t2=750", 0},
+        {"helpercap=0", 3, true, 1500, 3, 10, 200, "mink=3 maxk=10", 0},
+        {"t2=1 mink=1 maxk=1", 1, false, 1, 1, 1, 200, "t2=1", 0},
+        {"t2=1 mink=1 maxk=1", 3, false, 1, 1, 1, 200, "mink=1 maxk=1", 200000},
+        {"t2=0", 1, false, 0, 4, 15, 200, "", 0},
+        {"mink=6 maxk=7", 3, true, 1500, 4, 4, 200, "mink=4 maxk=4", 200000},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pszText) + " helper " + std::to_string(c.nHelper) + (c.bInRun ? " in a run" : ""));
+        auto host = MakeQuietHost();
+        RunTestYear year(3);
+        CAlgoritmus alg(&year.rok, std::string("batchmode=1 ") + c.pszText, false, nullptr, false, host.get());
+        if (c.bInRun) {
+            // The run keeps its budgets; its pass has widened the present ones.
+            alg.m_bPassBasesKept = true;
+            alg.m_nPassBaseT2 = alg.m_nEngine_t2;
+            alg.m_nPassBaseMaxKick = alg.m_nEngine_max_vykop;
+            alg.WidenPassBudgets();
+        }
+        EXPECT_EQ(CBatchPassRunner::ApplyHelperSettings(alg, c.nHelper), c.pszChanged);
+        EXPECT_EQ(CBatchPassRunner::HelperFirstPassTries(alg, c.nHelper), c.nFirstPassTries);
+        EXPECT_EQ(alg.m_nEngine_t2, c.nT2);
+        EXPECT_EQ(alg.m_nEngine_min_vykop, c.nMinKick);
+        EXPECT_EQ(alg.m_nEngine_max_vykop, c.nMaxKick);
+        EXPECT_EQ(alg.m_nengine_widenafter, c.nWidenAfter);
+        if (c.bInRun) {
+            EXPECT_EQ(alg.m_nPassBaseT2, c.nT2);
+            EXPECT_EQ(alg.m_nPassBaseMaxKick, c.nMaxKick);
+        }
+    }
+}
+
 TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     // Every pass fails on this year; the pass budget ends the run. The result is a whole pass's
-    // timetable: the document's cards agree with the result and nothing is double booked.
+    // timetable: the document's cards agree with the result and nothing is double booked, also
+    // with a helper (the third) that cuts its passes after a step or two of their placement loops.
     const std::string strText =
         "rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=4 t0=1 t2=1 m_nengine_max_vykop_celkom=5";
     struct SCase {
         int nThreads;
         int nFreeCores;
+        const char* pszText;
     };
-    const SCase cases[] = {{1, 8}, {3, 8}, {3, 0}};
-    std::vector<std::tuple<bool, int, int>> places[3];
-    int nWinning[3] = {-1, -1, -1};
-    int nHelpers[3] = {-1, -1, -1};
-    for (int i = 0; i < 3; ++i) {
+    const SCase cases[] = {{1, 8, ""}, {3, 8, ""}, {3, 0, ""}, {4, 8, " helpercap=1"}};
+    std::vector<std::tuple<bool, int, int>> places[4];
+    int nWinning[4] = {-1, -1, -1, -1};
+    int nHelpers[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
         CFrontDoorFreeCores freeCores(cases[i].nFreeCores);
         auto host = MakeQuietHost();
         RunTestYear year(44);
@@ -237,7 +299,7 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
         SGenerateRequest request;
         request.m_pRok = &year.rok;
         request.m_pHost = host.get();
-        request.m_strEngineText = strText;
+        request.m_strEngineText = strText + cases[i].pszText;
         request.m_nThreads = cases[i].nThreads;
         request.m_bPassesSideBySide = cases[i].nThreads > 1;
         const SGenerateResult result = Generate(request);
@@ -250,6 +312,9 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     }
     EXPECT_EQ(nHelpers[1], 2);
     EXPECT_EQ(nHelpers[2], 0);
+    EXPECT_EQ(nHelpers[3], 3);
+    EXPECT_GE(nWinning[3], 0);
+    EXPECT_LE(nWinning[3], 3);
     EXPECT_EQ(nWinning[0], 3);  // one thread: the last pass allowed
     EXPECT_GE(nWinning[1], 0);
     EXPECT_LE(nWinning[1], 3);

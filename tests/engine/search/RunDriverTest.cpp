@@ -477,6 +477,38 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
 }  // namespace
 
 namespace {
+TEST(RunDriverRepair, APassCutByItsTriesCapStopsAsAtALimitAndTheNextPassRunsWhole) {
+    // A helper of the passes side by side cuts a long pass once it has made more tries than its
+    // cap: the pass stops as at a time limit (no repair), a little past the cap (the loop looks at
+    // it between two units), and the next pass on the same generator, without the cap, runs to
+    // its end as before. The year cannot be completed (41 cards a class, 40 positions): every
+    // pass needs many kick-out steps.
+    RunTestYear year(41);
+    auto host = MakeQuietHost();
+    host->m_bBatchMode = true;
+    CAlgoritmus alg(&year.rok, "t0=1 t2=10 m_nengine_repair=0 batchmode=1 m_nengine_batchmode_maxstagnacia=1 rndseed=4",
+                    false, nullptr,
+                    false, host.get());
+    EXPECT_FALSE(alg.RunAll());
+    EXPECT_FALSE(alg.m_bStoppedByLimit);
+    const std::int64_t nWholeTries = alg.m_nTries;
+    const auto whole = CardPlaces(year.rok);
+    ASSERT_GT(nWholeTries, 100);
+    for (const std::int64_t nCap : {std::int64_t{1}, nWholeTries / 2}) {
+        SCOPED_TRACE(nCap);
+        alg.m_nPassTriesCap = nCap;
+        EXPECT_FALSE(alg.RunAll());
+        EXPECT_TRUE(alg.m_bStoppedByLimit);
+        EXPECT_GT(alg.m_nTries, nCap);
+        EXPECT_LT(alg.m_nTries, nCap + 200);  // one step of the loop past the cap, not the rest of the pass
+        alg.m_nPassTriesCap = 0;
+        EXPECT_FALSE(alg.RunAll());
+        EXPECT_FALSE(alg.m_bStoppedByLimit);
+        EXPECT_EQ(alg.m_nTries, nWholeTries);
+        EXPECT_EQ(CardPlaces(year.rok), whole);
+    }
+}
+
 TEST(RunDriverRepair, RepairRoundsEachStartFromTheLoopsEndAndKeepTheBest) {
     // A year that cannot be completed (41 cards a class, 40 positions): the repair never reaches
     // 0, so every round runs. Round 0 is the one-round repair, so the rounds' best never leaves
