@@ -34,7 +34,7 @@ struct SEngineSettings {
     int m_nengine_widenafter = 200;    ///< a pass widens its budgets so after so many kick-out steps; -1: never
     /// The tries a larger-budget placement of the placement loop may use before it fails (its
     /// budget still shapes its tree): 0 no cap, above 0 that many, -1 a cap the pass learns.
-    int m_nengine_t2cap = -1;
+    int m_nengine_t2cap = 0;
     int m_nengine_t0cap = 0;           ///< the same for the direct placements of the loop (0 or above 0)
     int m_nEngine_Mrtvost = 0;
     std::uint8_t m_boptimalizujpozlave = 1;

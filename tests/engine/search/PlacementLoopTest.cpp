@@ -119,7 +119,8 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     RunTestYear year(8);
     auto host = MakeQuietHost();
     CAlgoritmus alg(&year.rok, "t2=1500", false, nullptr, false, host.get());
-    EXPECT_EQ(alg.m_nengine_t2cap, -1) << "learnt by default";
+    EXPECT_EQ(alg.m_nengine_t2cap, 0) << "no cap by default";
+    alg.m_nengine_t2cap = -1;
     const auto learn = [&alg](const Case& c) {
         alg.ResetCapLearning();
         for (std::size_t i = 0; i < c.nSamples; ++i)
