@@ -312,6 +312,13 @@ public:
     /// ("widenafter") widens these, never a widened pass's values.
     bool m_bPassBasesKept = false;
     bool m_bPassWidened = false;  ///< this pass runs with the wider budgets
+    /// What the pass learnt of its larger-budget placements for the learnt cap ("t2cap=-1"):
+    /// each uncapped one's tries and outcome, and the tries and kick-out steps at the pass's
+    /// start (or at its widening, which starts the learning again).
+    std::vector<std::pair<int, bool>> m_CapSamples;
+    int m_nCapSearches = 0;
+    std::int64_t m_nCapStartTries = 0;
+    std::int64_t m_nCapStartKicks = 0;
     int m_nPassBaseT2 = 0;
     int m_nPassBaseMaxKick = 0;
     /// Steady clock (us) at the start of the whole batch whose pass this run is; 0: the run's
@@ -405,6 +412,10 @@ public:
     bool PlaceDirect();
     /// The larger-budget placement of the current unit (with relaxation when enabled).
     bool PlaceWithTries();
+    /// The try cap of the next larger-budget placement ("t2cap"; 0: none).
+    int LargerBudgetCap();
+    /// Forgets what the pass learnt for the learnt cap.
+    void ResetCapLearning();
     /// Kicks out earlier units that collide with the current one and moves it back.
     bool KickOut();
     /// The units whose placements collide with the current unit, cut to the configured size.

@@ -88,6 +88,13 @@ std::size_t LoopRepairMax(int nSetting, int nUnits) {
     return static_cast<std::size_t>(std::max(kLoopRepairMaxUnits, nUnits / kLoopRepairUnitsPerUnit));
 }
 
+/// The learnt cap of the larger-budget placements ("t2cap=-1"): the caps it chooses from, the
+/// uncapped placements it needs before it caps at all, and how often a placement runs uncapped
+/// all the same, so that the learning goes on (a capped one tells nothing of what lies beyond).
+constexpr int kLoopCapLadder[] = {100, 150, 200, 300, 400, 600};
+constexpr std::size_t kLoopCapMinSamples = 12;
+constexpr int kLoopCapExploreEvery = 8;
+
 constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
 constexpr std::int32_t kLoopRepairRoundSalt = 1000003;
 
@@ -151,6 +158,7 @@ bool CAlgoritmus::RunMainLoop() {
     m_bStoppedByLimit = false;
 
     BuildSearchOrder(*this);
+    ResetCapLearning();
     m_OriginalOrder.clear();
     for (CObject* p : m_lstSearchOrder) m_OriginalOrder.push_back(static_cast<CPriebeznyProblem*>(p));
     RefreshChecks(false);
@@ -349,7 +357,10 @@ bool CAlgoritmus::PlaceDirect() {
         if (pUnit->m_nFirstTouchTries < 0) pUnit->m_nFirstTouchTries = m_nTries;
         if (m_nDepth < static_cast<int>(m_OriginalOrder.size()))
             ++m_OriginalOrder[static_cast<std::size_t>(m_nDepth)]->m_nDirectVisits;
-        if (!pUnit->Place(*m_pBacktrack, m_nEngine_t0, false, false)) return false;
+        m_pBacktrack->m_nTryCap = std::max(0, m_nengine_t0cap);
+        const bool bPlaced = pUnit->Place(*m_pBacktrack, m_nEngine_t0, false, false);
+        m_pBacktrack->m_nTryCap = 0;
+        if (!bPlaced) return false;
         if (m_bAbort) return false;
     }
     return true;
@@ -385,7 +396,13 @@ bool CAlgoritmus::PlaceWithTries() {
     m_nRelaxLevel = nLevel;
     int nBudget = m_nEngine_t2;
     if (m_nSearchFlags & RunFlagNoKickOut) nBudget = std::min(nBudget, 150);
+    const int nCap = LargerBudgetCap();
+    const std::int64_t nTriesBefore = m_nTries;
+    m_pBacktrack->m_nTryCap = nCap;
     const bool bPlaced = pUnit->Place(*m_pBacktrack, nBudget, true, false);
+    m_pBacktrack->m_nTryCap = 0;
+    if (m_nengine_t2cap < 0 && nCap == 0)
+        m_CapSamples.emplace_back(static_cast<int>(m_nTries - nTriesBefore), bPlaced);
 
     if (nLevel > 0) {
         m_nRelaxLevel = 0;
@@ -403,6 +420,39 @@ bool CAlgoritmus::PlaceWithTries() {
     }
     if (FindWatchUnit()) ++m_nWatchUnitFailures;
     return false;
+}
+
+void CAlgoritmus::ResetCapLearning() {
+    m_CapSamples.clear();
+    m_nCapSearches = 0;
+    m_nCapStartTries = m_nTries;
+    m_nCapStartKicks = m_nKickOutSteps;
+}
+
+int CAlgoritmus::LargerBudgetCap() {
+    // A pass that has widened its budgets is a hard one, which its wider searches carry (Greece
+    // Gymnasio: capped there, 2 of 6 runs left a card after 60 s against none uncapped).
+    if ((m_nSearchFlags & RunFlagNoKickOut) || m_bPassWidened) return 0;
+    if (m_nengine_t2cap >= 0) return m_nengine_t2cap;
+    ++m_nCapSearches;
+    if (m_CapSamples.size() < kLoopCapMinSamples || m_nCapSearches % kLoopCapExploreEvery == 0) return 0;
+    // A placement the cap cuts off that would have succeeded costs a kick-out step; what a step
+    // has cost the pass so far (its tries over its steps) prices it. The smallest cap whose saved
+    // tries over the uncapped placements seen pay for the placements it would have lost wins.
+    const std::int64_t nKicks = std::max<std::int64_t>(1, m_nKickOutSteps - m_nCapStartKicks);
+    const double dKickCost = static_cast<double>(m_nTries - m_nCapStartTries) / static_cast<double>(nKicks);
+    for (int nCap : kLoopCapLadder) {
+        if (nCap >= m_nEngine_t2) break;
+        std::int64_t nSaved = 0;
+        int nLost = 0;
+        for (const auto& [nTries, bPlaced] : m_CapSamples) {
+            if (nTries <= nCap) continue;
+            nSaved += nTries - nCap;
+            nLost += bPlaced ? 1 : 0;
+        }
+        if (nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost) return nCap;
+    }
+    return 0;
 }
 
 bool CAlgoritmus::KickOut() {

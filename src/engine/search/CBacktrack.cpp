@@ -273,6 +273,8 @@ bool CBacktrack::Run(int nTries) {
     }
     m_nInitialTries = nTries;
     m_nDepth = 0;
+    m_nRunTries = 0;
+    m_bCapReached = 0;
     Log("Ries0 t=" + std::to_string(nTries));
     m_bSplitActive = 0;
     CMCMaster* pMaster = m_pAlgoritmus->GetMCMaster();
@@ -340,6 +342,7 @@ bool CBacktrack::Run(int nTries) {
 bool CBacktrack::Step(int nTries) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
     if (BacktrackAborted(algoritmus)) return false;
+    if (m_bCapReached) return false;
     if (m_bLog)
         LogIndented("BT t=" + std::to_string(nTries) + " " + " k=" + std::to_string(m_lstKolizie.GetCount()) +
                     " s=" + std::to_string(m_lstPending.GetCount()) + " a=" + (m_pCurrent ? "1" : "0"));
@@ -429,6 +432,13 @@ bool CBacktrack::ResolveCollision(int nTries) {
         if (bMayLearn) RaiseUnitWeights(false);
         return false;
     }
+    // The cap ends the whole run at the first try it refuses.
+    if (m_nTryCap > 0 && m_nRunTries >= m_nTryCap) {
+        Log("FAIL - cap");
+        m_bCapReached = 1;
+        return false;
+    }
+    ++m_nRunTries;
     if (m_bCountTries) CAlgoritmus::ShowFigure(algoritmus.m_nTriesUsed, algoritmus.m_nTriesUsed + 1);
     int nLeft = nTries - 1;
     CFastDObList moves;

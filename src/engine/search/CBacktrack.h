@@ -128,6 +128,12 @@ public:
     std::uint64_t m_nSharedBranchings = 0;
     std::uint32_t m_nPathHash = 0;
     std::uint8_t m_bCountTries = 0;      ///< maintain the generator's tries given and used
+    /// A run ends, failing, when it would make one try more than this (0: only its budget bounds
+    /// it). Unlike a smaller budget this keeps the tree the budget shapes: a solution the run
+    /// finds within the cap it still finds, with the same tries.
+    int m_nTryCap = 0;
+    int m_nRunTries = 0;                 ///< tries the present run has made
+    std::uint8_t m_bCapReached = 0;      ///< the present run was refused a try by its cap
     std::uint8_t m_bCompile = 0;         ///< compile the variable whose collision is ranked
     std::int32_t m_nSeed = 0;
     // splitting one run over the slave threads (CMCMaster)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -636,4 +637,68 @@ TEST(PlaceUnits, CompiledPropagationMakesTheSameSearch) {
         EXPECT_EQ(compiled.second, interpreted.second);
         EXPECT_GT(pCompiler->GetCompiledCount(), nBefore) << "the run went through compiled code";
     }
+}
+
+namespace {
+
+/// The crowded year placed unit by unit (budget 500) up to unit nLast, which gets the try cap
+/// nCap (0: none): each placement's tries and result, and every card's position at the end.
+struct SCappedReplay {
+    std::vector<long> tries;
+    std::vector<bool> placed;
+    std::vector<int> positions;
+};
+SCappedReplay ReplayCrowdedYear(std::uint32_t nSeed, int nLast, int nCap) {
+    CrowdedYear year;
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "threads=1 jit=0", false, nullptr, false, host.get());
+    alg.m_nSeed = nSeed;
+    for (CKarta* pKarta : year.rok.m_lstKarty)
+        if (pKarta->m_pHodina == year.pDouble) alg.GetHelperAs<CKartaHelper>(pKarta)->m_pPozicia->m_dPriorita = -100.0;
+    CreatePlacementUnits(alg, alg.m_lstParametre);
+    BuildSearchOrder(alg);
+    SCappedReplay out;
+    for (int i = 0; i <= nLast && i < alg.m_lstSearchOrder.GetCount(); ++i) {
+        auto* pUnit = static_cast<CPriebeznyProblem*>(alg.m_lstSearchOrder.GetAt(i));
+        const long nBefore = static_cast<long>(alg.m_nTries);
+        alg.m_pBacktrack->m_nTryCap = i == nLast ? nCap : 0;
+        out.placed.push_back(pUnit->Place(*alg.m_pBacktrack, 500, false, true));
+        alg.m_pBacktrack->m_nTryCap = 0;
+        out.tries.push_back(static_cast<long>(alg.m_nTries) - nBefore);
+    }
+    for (CKarta* pKarta : year.rok.m_lstKarty)
+        out.positions.push_back(alg.GetHelperAs<CKartaHelper>(pKarta)->m_pPozicia->GetValue());
+    return out;
+}
+
+}  // namespace
+
+// A cap on a search's tries keeps the tree its budget shapes: a placement that needs T tries
+// finds the same solution with the same tries under a cap of T, and under a cap of T - 1 it
+// fails after exactly T - 1 tries, leaving every card where it stood and the unit unplaced.
+TEST(PlaceUnits, TryCapKeepsTheBudgetsTreeAndFailsCleanly) {
+    int nCapped = 0;
+    for (std::uint32_t nSeed : {1u, 7u, 99u, 12345u, 0x67549854u}) {
+        SCOPED_TRACE(nSeed);
+        const SCappedReplay free = ReplayCrowdedYear(nSeed, 1 << 20, 0);
+        // The costliest placement of the run.
+        const auto it = std::max_element(free.tries.begin(), free.tries.end());
+        const int nUnit = static_cast<int>(it - free.tries.begin());
+        const int nTries = static_cast<int>(*it);
+        ASSERT_TRUE(free.placed[static_cast<std::size_t>(nUnit)]);
+        if (nTries < 3) continue;
+        ++nCapped;
+        const SCappedReplay before = ReplayCrowdedYear(nSeed, nUnit - 1, 0);
+        const SCappedReplay enough = ReplayCrowdedYear(nSeed, nUnit, nTries);
+        const SCappedReplay uncapped = ReplayCrowdedYear(nSeed, nUnit, 0);
+        EXPECT_TRUE(enough.placed.back());
+        EXPECT_EQ(enough.tries.back(), nTries);
+        EXPECT_EQ(enough.positions, uncapped.positions);
+
+        const SCappedReplay cut = ReplayCrowdedYear(nSeed, nUnit, nTries - 1);
+        EXPECT_FALSE(cut.placed.back());
+        EXPECT_EQ(cut.tries.back(), nTries - 1);
+        EXPECT_EQ(cut.positions, before.positions) << "a search cut by its cap changes nothing";
+    }
+    EXPECT_GT(nCapped, 0) << "some seed needs a placement of several tries";
 }

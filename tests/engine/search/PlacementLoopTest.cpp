@@ -97,4 +97,76 @@ TEST(PlacementLoop, AbortEndsThePassAndStillWritesBack) {
     EXPECT_EQ(alg.m_nReportedUnplaced, alg.m_lstSearchOrder.GetCount());
 }
 
+TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
+    // The learnt cap ("t2cap=-1") weighs the tries a cap would have saved on the uncapped
+    // larger-budget placements seen against the placements it would have lost, each priced at
+    // what a kick-out step has cost the pass (its tries over its steps), and takes the smallest
+    // cap of its ladder that pays.
+    struct Case {
+        const char* pWhat;
+        int nFailTries, nPlacedTries;  ///< six samples of each
+        std::size_t nSamples;          ///< of those, the first so many
+        int nPassTries, nKicks;
+        int nExpected;
+    } cases[] = {
+        {"fewer than twelve seen: no cap", 600, 50, 11, 10000, 10, 0},
+        {"quick successes: the smallest cap loses none", 600, 50, 12, 10000, 10, 100},
+        {"successes that come late cost more than the cap saves", 600, 500, 12, 10000, 10, 0},
+        {"cheap kick-out steps: then they pay", 600, 500, 12, 3000, 10, 100},
+        {"a cap above the successes", 600, 120, 12, 10000, 10, 150},
+        {"no kick-out step yet: the pass's tries price a lost one", 600, 500, 12, 10000, 0, 0},
+    };
+    RunTestYear year(8);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "t2=1500", false, nullptr, false, host.get());
+    EXPECT_EQ(alg.m_nengine_t2cap, 0) << "no cap by default";
+    alg.m_nengine_t2cap = -1;
+    const auto learn = [&alg](const Case& c) {
+        alg.ResetCapLearning();
+        for (std::size_t i = 0; i < c.nSamples; ++i)
+            alg.m_CapSamples.emplace_back(i % 2 ? c.nPlacedTries : c.nFailTries, i % 2 == 1);
+        alg.m_nTries = alg.m_nCapStartTries + c.nPassTries;
+        alg.m_nKickOutSteps = alg.m_nCapStartKicks + c.nKicks;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pWhat);
+        learn(c);
+        EXPECT_EQ(alg.LargerBudgetCap(), c.nExpected);
+    }
+    // Every eighth placement runs uncapped, so that the learning goes on.
+    learn(cases[4]);
+    alg.m_nCapSearches = 7;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
+    EXPECT_EQ(alg.LargerBudgetCap(), 150);
+    // No cap of the ladder lies below a budget of 100.
+    alg.m_nEngine_t2 = 100;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
+    // A fixed cap; 0 none; a pass that has widened its budgets caps nothing.
+    alg.m_nengine_t2cap = 200;
+    EXPECT_EQ(alg.LargerBudgetCap(), 200);
+    alg.m_nengine_t2cap = 0;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
+    alg.m_nEngine_t2 = 1500;
+    learn(cases[4]);
+    alg.m_nCapSearches = 0;
+    alg.m_bPassWidened = true;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
+    alg.m_nengine_t2cap = 200;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
+}
+
+TEST(PlacementLoop, CappedPlacementsStillCompleteTheYear) {
+    // Tiny caps cut nearly every search that needs tries; the kick-out steps carry the pass.
+    for (const char* pParameters : {"t2cap=0", "t2cap=1", "t2cap=1 t0cap=1", "t2cap=-1 t0cap=2"}) {
+        SCOPED_TRACE(pParameters);
+        RunTestYear year(40);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, pParameters, false, nullptr, false, host.get());
+        EXPECT_TRUE(alg.RunAll());
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount());
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+    }
+}
+
 }  // namespace
