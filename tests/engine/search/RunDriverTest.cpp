@@ -445,6 +445,10 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
         {"t2=10 maxk=8 mink=5 widenafter=0", "widened after 1 kick-out steps: t2=20 maxk=5\n"},
         {"t2=0 maxk=8 mink=2 widenafter=3", "widened after 3 kick-out steps: t2=0 maxk=4\n"},
         {"t2=10 maxk=8 mink=2 widenafter=-1", nullptr},
+        // Only a pass of at most "widenunits" units widens (below 0: any number).
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=1", nullptr},
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=100000", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=-1", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszKeys);
