@@ -15,6 +15,7 @@
 #include "RunTestYear.h"
 #include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "lessons/CKarta.h"
@@ -481,6 +482,47 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
 }  // namespace
 
 namespace {
+TEST(RunDriverRepair, HardFirstStartsTheOrderWithTheMostContendedCards) {
+    // Class 1A has eight cards of one teacher, class 2A one card of another: each card of 1A
+    // shares its class and teacher with eight periods, the card of 2A with one. With
+    // "hardfirst" the first order places every card of 1A before it, whatever the seed;
+    // without, the order is the seed's.
+    struct Case {
+        const char* pszKeys;
+        bool bHardFirst;
+    };
+    const Case cases[] = {{"hardfirst=100", true}, {"hardfirst=0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszKeys);
+        int nLastSeen = 0;
+        for (int nSeed = 1; nSeed <= 4; ++nSeed) {
+            SCOPED_TRACE(nSeed);
+            pux_gen_test::TinyYear year;
+            for (int i = 0; i < 3; ++i) year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 2);
+            auto host = MakeQuietHost();
+            CAlgoritmus alg(&year.rok, std::string("rndseed=") + std::to_string(nSeed) + " " + c.pszKeys, false,
+                            nullptr, false, host.get());
+            ASSERT_TRUE(alg.RunAll());
+            std::vector<const CKarta*> cards;  // the cards' position units in the first order
+            for (const CPriebeznyProblem* pUnit : alg.m_OriginalOrder) {
+                if (pUnit->m_pParameter->m_nTyp != ParameterTypeKartaPozicia) continue;
+                auto* pHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
+                ASSERT_NE(pHelper, nullptr);
+                cards.push_back(pHelper->m_pKarta);
+            }
+            ASSERT_EQ(cards.size(), 9u);
+            const bool bLast = cards.back()->m_pHodina->m_pPredmet == year.s2;
+            if (c.bHardFirst) {
+                EXPECT_TRUE(bLast);
+            }
+            nLastSeen += bLast ? 1 : 0;
+        }
+        if (!c.bHardFirst) {
+            EXPECT_LT(nLastSeen, 4);
+        }
+    }
+}
+
 TEST(RunDriverRepair, RepairRoundsEachStartFromTheLoopsEndAndKeepTheBest) {
     // A year that cannot be completed (41 cards a class, 40 positions): the repair never reaches
     // 0, so every round runs. Round 0 is the one-round repair, so the rounds' best never leaves
