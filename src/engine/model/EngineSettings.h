@@ -33,7 +33,7 @@ struct SEngineSettings {
                                        ///< the larger of 24 and one unit in 12
     int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
     int m_nengine_widenafter = 200;    ///< a pass widens its budgets so after so many kick-out steps; -1: never
-    int m_nengine_widenunits = 1000;   ///< only a pass of at most so many units widens; below 0: any
+    int m_nengine_widenunits = 700;    ///< only a pass of at most so many units widens; below 0: any
     int m_nEngine_Mrtvost = 0;
     std::uint8_t m_boptimalizujpozlave = 1;
     int m_bengine_doubleoptimtries = 0;

@@ -577,7 +577,8 @@ void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
 bool CAlgoritmus::WidenAllowed() const {
     // A pass of many units needs many kick-out steps whatever its difficulty (Malta's 1785 units:
     // about 3000 a pass); widened after 200, every later failed placement costs twice as much and
-    // each step takes off half as many units, and its placement loop no longer ends within 120 s.
+    // each step takes off half as many units, and its placement loop no longer ends within 120 s
+    // (Romania's 748 units: a pass cut off by the limit, 50-65 cards fewer).
     return m_nengine_widenunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_widenunits;
 }
 
