@@ -484,6 +484,14 @@ public:
     /// Adds to the list the placed units of the cards that share a teacher with a daily
     /// minimum of periods with the unit's card and stand on the day (the whole teacher-day).
     void AddTeacherDayUnits(CPriebeznyProblem* pUnit, int nDayKey, std::vector<CPriebeznyProblem*>& units);
+    /// With "hardfirst" (hundredths) each card position unit starts with so much more base,
+    /// scaled by how contended its card is (the periods of the cards that share an
+    /// at-most-one area with it, over the largest such count): the first order starts with
+    /// the cards that have the fewest places left once others stand.
+    void AddContentionToUnits();
+    /// Whether the present pass may widen its budgets: it has at most "widenunits" units
+    /// (below 0: any number).
+    bool WidenAllowed() const;
     /// Takes a placed unit off the timetable (its variable unassigned and not required).
     void TakeOffUnit(CPriebeznyProblem* pUnit);
     /// The repair at a pass's end, when a few units were given up: one at a time, a pending

@@ -70,6 +70,8 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_widenafter", "widenafter", nullptr, &CAlgoritmus::m_nengine_widenafter),
     EngineInt("m_nengine_t2cap", "t2cap", nullptr, &CAlgoritmus::m_nengine_t2cap),
     EngineInt("m_nengine_t0cap", "t0cap", nullptr, &CAlgoritmus::m_nengine_t0cap),
+    EngineInt("m_nengine_widenunits", "widenunits", nullptr, &CAlgoritmus::m_nengine_widenunits),
+    EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_repairrounds", "repairrounds", nullptr, &CAlgoritmus::m_nengine_repairrounds),
     EngineInt("m_nengine_mrtvost", nullptr, nullptr, &CAlgoritmus::m_nEngine_Mrtvost),
     EngineFlag("m_boptimalizujpozlave", EngineKeyKind::Flag, &CAlgoritmus::m_boptimalizujpozlave),

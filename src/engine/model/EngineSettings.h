@@ -31,11 +31,13 @@ struct SEngineSettings {
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:
                                        ///< the larger of 24 and one unit in 12
+    int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
     int m_nengine_widenafter = 200;    ///< a pass widens its budgets so after so many kick-out steps; -1: never
     /// The tries a larger-budget placement of the placement loop may use before it fails (its
     /// budget still shapes its tree): 0 no cap, above 0 that many, -1 a cap the pass learns.
     int m_nengine_t2cap = 0;
     int m_nengine_t0cap = 0;           ///< the same for the direct placements of the loop (0 or above 0)
+    int m_nengine_widenunits = 700;    ///< only a pass of at most so many units widens; below 0: any
     int m_nEngine_Mrtvost = 0;
     std::uint8_t m_boptimalizujpozlave = 1;
     int m_bengine_doubleoptimtries = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/expressions/CCheck.h"
@@ -19,6 +20,7 @@
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/model/IGeneratorHost.h"
@@ -269,7 +271,8 @@ bool CAlgoritmus::RunMainLoop() {
         if (KickOut()) {
             // A pass that has needed many kick-out steps goes on with wider budgets (twice the
             // larger budget, half the kicks a step) for the rest of its loop and its repair.
-            if (m_bPassBasesKept && !m_bPassWidened && m_nengine_widenafter >= 0 &&
+            // A pass of many units is left as it is (see WidenAllowed).
+            if (m_bPassBasesKept && !m_bPassWidened && m_nengine_widenafter >= 0 && WidenAllowed() &&
                 ++nPassKickSteps >= m_nengine_widenafter) {
                 WidenPassBudgets();
                 AddDeveloperLog("widened after " + std::to_string(nPassKickSteps) + " kick-out steps: t2=" +
@@ -623,6 +626,59 @@ void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
             pOther->m_dMultiplier += 5.0 / nUnits;
         }
     }
+}
+
+bool CAlgoritmus::WidenAllowed() const {
+    // A pass of many units needs many kick-out steps whatever its difficulty (Malta's 1785 units:
+    // about 3000 a pass); widened after 200, every later failed placement costs twice as much and
+    // each step takes off half as many units, and its placement loop no longer ends within 120 s
+    // (Romania's 748 units: a pass cut off by the limit, 50-65 cards fewer).
+    return m_nengine_widenunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_widenunits;
+}
+
+void CAlgoritmus::AddContentionToUnits() {
+    if (m_nengine_hardfirst <= 0) return;
+    // Per lesson (the cards of a lesson share their areas): the periods of the cards of every
+    // lesson that shares an at-most-one area (a teacher, a group, a single room) with it.
+    std::unordered_map<const CHodina*, double> byLesson;
+    std::vector<std::pair<CPriebeznyProblem*, double>> scores;
+    double dMax = 0.0;
+    for (CObject* p : m_lstPriebezneProblemy) {
+        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+        if (pUnit->m_pParameter->m_nTyp != ParameterTypeKartaPozicia) continue;
+        CKarta* pKarta = LoopCardOf(pUnit);
+        auto* pCardHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
+        if (!pKarta || !pKarta->m_pHodina || !pCardHelper) continue;
+        auto it = byLesson.find(pKarta->m_pHodina);
+        if (it == byLesson.end()) {
+            CFastObList linked;
+            if (pCardHelper->m_pHodinaHelper) pCardHelper->m_pHodinaHelper->CollectLinkedHelpers(linked);
+            std::set<CObject*> lessons;
+            for (CObject* pLinked : linked) {
+                auto* pHelper = DynamicDowncast<CHelper>(pLinked);
+                if (!pHelper) continue;
+                for (CObject* pArea : pHelper->m_Plochy) {
+                    auto* pPlocha = static_cast<CPlocha*>(pArea);
+                    if (!pPlocha->m_Hodiny.Contains(pKarta->m_pHodina)) continue;
+                    const bool bAtMostOne =
+                        std::any_of(pPlocha->m_SimpleChecks.begin(), pPlocha->m_SimpleChecks.end(),
+                                    [](CObject* pCheck) { return static_cast<CCheck*>(pCheck)->m_nLimit == 1; });
+                    if (bAtMostOne) lessons.insert(pPlocha->m_Hodiny.begin(), pPlocha->m_Hodiny.end());
+                }
+            }
+            double dPeriods = 0.0;
+            for (CObject* pLesson : lessons) {
+                const auto* pHodina = static_cast<const CHodina*>(pLesson);
+                dPeriods += static_cast<double>(pHodina->m_lstKarty.GetCount()) * (pHodina->m_nLength + 1);
+            }
+            it = byLesson.emplace(pKarta->m_pHodina, dPeriods).first;
+        }
+        scores.emplace_back(pUnit, it->second);
+        dMax = std::max(dMax, it->second);
+    }
+    if (dMax <= 0.0) return;
+    const double dWeight = m_nengine_hardfirst / 100.0;
+    for (const auto& [pUnit, dScore] : scores) pUnit->m_dBase += dWeight * dScore / dMax;
 }
 
 void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {

@@ -370,6 +370,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             }
         }
         CreatePlacementUnits(*this, toPlace);
+        AddContentionToUnits();
         if (!carried.empty()) {
             for (CObject* p : m_lstPriebezneProblemy) {
                 auto* pUnit = static_cast<CPriebeznyProblem*>(p);

@@ -15,6 +15,7 @@
 #include "RunTestYear.h"
 #include "document/CPuxDoc.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "lessons/CKarta.h"
@@ -445,6 +446,10 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
         {"t2=10 maxk=8 mink=5 widenafter=0", "widened after 1 kick-out steps: t2=20 maxk=5\n"},
         {"t2=0 maxk=8 mink=2 widenafter=3", "widened after 3 kick-out steps: t2=0 maxk=4\n"},
         {"t2=10 maxk=8 mink=2 widenafter=-1", nullptr},
+        // Only a pass of at most "widenunits" units widens (below 0: any number).
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=1", nullptr},
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=100000", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=-1", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszKeys);
@@ -506,6 +511,47 @@ TEST(RunDriverRepair, APassCutByItsTriesCapStopsAsAtALimitAndTheNextPassRunsWhol
         EXPECT_FALSE(alg.m_bStoppedByLimit);
         EXPECT_EQ(alg.m_nTries, nWholeTries);
         EXPECT_EQ(CardPlaces(year.rok), whole);
+    }
+}
+
+TEST(RunDriverRepair, HardFirstStartsTheOrderWithTheMostContendedCards) {
+    // Class 1A has eight cards of one teacher, class 2A one card of another: each card of 1A
+    // shares its class and teacher with eight periods, the card of 2A with one. With
+    // "hardfirst" the first order places every card of 1A before it, whatever the seed;
+    // without, the order is the seed's.
+    struct Case {
+        const char* pszKeys;
+        bool bHardFirst;
+    };
+    const Case cases[] = {{"hardfirst=100", true}, {"hardfirst=0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszKeys);
+        int nLastSeen = 0;
+        for (int nSeed = 1; nSeed <= 4; ++nSeed) {
+            SCOPED_TRACE(nSeed);
+            pux_gen_test::TinyYear year;
+            for (int i = 0; i < 3; ++i) year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 2);
+            auto host = MakeQuietHost();
+            CAlgoritmus alg(&year.rok, std::string("rndseed=") + std::to_string(nSeed) + " " + c.pszKeys, false,
+                            nullptr, false, host.get());
+            ASSERT_TRUE(alg.RunAll());
+            std::vector<const CKarta*> cards;  // the cards' position units in the first order
+            for (const CPriebeznyProblem* pUnit : alg.m_OriginalOrder) {
+                if (pUnit->m_pParameter->m_nTyp != ParameterTypeKartaPozicia) continue;
+                auto* pHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
+                ASSERT_NE(pHelper, nullptr);
+                cards.push_back(pHelper->m_pKarta);
+            }
+            ASSERT_EQ(cards.size(), 9u);
+            const bool bLast = cards.back()->m_pHodina->m_pPredmet == year.s2;
+            if (c.bHardFirst) {
+                EXPECT_TRUE(bLast);
+            }
+            nLastSeen += bLast ? 1 : 0;
+        }
+        if (!c.bHardFirst) {
+            EXPECT_LT(nLastSeen, 4);
+        }
     }
 }
 
