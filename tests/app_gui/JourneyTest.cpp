@@ -2133,7 +2133,57 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         }
     }
 
-    // The changes of 8b, 8c and 8d are not kept: Close asks to save them and is told No.
+    // --- 8e. The workload's Copy: the ribbon's Lessons, the first row, Copy, "To other
+    // teachers", a teacher picked by name; the year has the copy with its cards, taught by that
+    // teacher (a change of the year's lessons, which the undo history does not take back).
+    {
+        SCOPED_TRACE("8e. copy a lesson to another teacher");
+        const int nLessons = reopened.m_lstHodiny.GetCount();
+        const int nCards = reopened.m_lstKarty.GetCount();
+        const CUcitel* pTarget = reopened.m_lstUcitelia.GetAt(reopened.m_lstUcitelia.GetCount() - 1);
+        const auto taughtBy = [&reopened](const CUcitel* pUcitel) {
+            int n = 0;
+            for (CHodina* h : reopened.m_lstHodiny) n += h->m_lstUcitelia.Contains(pUcitel) ? 1 : 0;
+            return n;
+        };
+        const int nTarget = taughtBy(pTarget);
+        const QString target = QString::fromStdString(pTarget->GetName());
+        JourneyRecords(pWindow, user, kJourneyLessonsCommand,
+                       {{"dialog" + std::to_string(IDD_UVAZOK),
+                         [](QWidget* p) {
+                             QWidget* pList = gui_test::Ctl<QWidget>(p, IDC_UVAZOK_LIST);
+                             ASSERT_NE(pList, nullptr);
+                             JourneyClickAt(pList, CPoint(60, 30));
+                             JourneyScript::Click(p, IDC_UVAZOK_COPY);
+                         }},
+                        {"box",
+                         [](QWidget* p) {
+                             JourneySnapshot(p, "journey-lesson-copy.png");
+                             EXPECT_TRUE(JourneyUser::ClickBoxButton(p, 10)) << "To other teachers";
+                         }},
+                        {"dialog" + std::to_string(IDD_VYBER),
+                         [target](QWidget* p) {
+                             auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
+                             ASSERT_NE(pNames, nullptr);
+                             pNames->setPlainText(target);
+                             JourneyScript::Click(p, IDC_VYBER_ADD_NAMES);
+                         }},
+                        {"box",
+                         [](QWidget* p) {
+                             for (QAbstractButton* b : p->findChildren<QAbstractButton*>())
+                                 if (b->isVisible()) {
+                                     QTimer::singleShot(0, b, [b] { b->click(); });
+                                     return;
+                                 }
+                         }},
+                        {"dialog" + std::to_string(IDD_VYBER), [](QWidget* p) { JourneyScript::Click(p, IDOK); }},
+                        {"dialog" + std::to_string(IDD_UVAZOK), [](QWidget* p) { JourneyScript::Click(p, IDOK); }}});
+        EXPECT_EQ(reopened.m_lstHodiny.GetCount(), nLessons + 1);
+        EXPECT_EQ(taughtBy(pTarget), nTarget + 1) << "the copy is the chosen teacher's";
+        EXPECT_GT(reopened.m_lstKarty.GetCount(), nCards) << "the copy has its cards";
+    }
+
+    // The changes of 8b to 8e are not kept: Close asks to save them and is told No.
     {
         user.SetAnswer([](QWidget* pModal) {
             if (!pModal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) return JourneyUser::Reply::Unknown;
