@@ -203,7 +203,7 @@ bool CAdvisorTask::Fix(const std::string& strCode) {
         return false;
     }
     CPuxDoc& doc = *m_pDoc;
-    // What an editor changed is one step of the undo history, and every view shows it.
+    // What an editor changed takes an undo checkpoint and marks the year modified; every view shows it.
     const auto changed = [&doc](bool bChanged) {
         if (bChanged) doc.SaveUndoAndSetModified();
         doc.UpdateAllViews(0);
