@@ -157,6 +157,20 @@ struct BatchGenerateFixture : CAppTest {
         app.ExitInstance();
         return nCode;
     }
+    /// What a run printed, with its exit code.
+    struct SCapturedRun {
+        int nExit;
+        std::string strOut;
+        std::string strErr;
+    };
+    /// RunApp with standard output and standard error captured.
+    SCapturedRun RunAppCaptured(const std::vector<std::string>& args) {
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int nExit = RunApp(args);
+        std::string strOut = testing::internal::GetCapturedStdout();
+        return {nExit, std::move(strOut), testing::internal::GetCapturedStderr()};
+    }
 };
 
 TEST_F(BatchGenerateFixture, BatchWithoutAFileWritesNothing) {
@@ -437,11 +451,8 @@ TEST_F(BatchGenerateFixture, FailuresToWriteAreToldWithANonZeroExit) {
     // A copy that cannot be saved (a folder holds its name): the reason, exit code 1, and
     // no temporary file of the save is left in the folder.
     std::filesystem::create_directories(Work() / "plan_1.pux");
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(RunApp({plan.string(), "/g", "--time-limit", "0"}), 1);
-    const std::string strOut = testing::internal::GetCapturedStdout();
-    const std::string strErr = testing::internal::GetCapturedStderr();
+    const auto [nExit, strOut, strErr] = RunAppCaptured({plan.string(), "/g", "--time-limit", "0"});
+    EXPECT_EQ(nExit, 1);
     EXPECT_NE(strErr.find("pux: The file plan_1.pux cannot be saved: It is a folder, not a file.\n"), std::string::npos)
         << strErr;
     EXPECT_NE(strOut.find(", not saved"), std::string::npos) << strOut;
@@ -499,11 +510,7 @@ TEST_F(BatchGenerateFixture, CardsPastTheDaysEndAreTakenOffAndCountedUnplaced) {
         ASSERT_TRUE(doc.OnSaveDocument(file.string())) << doc.GetLastError();
         doc.OnCloseDocument();
     }
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    const int nExit = RunApp({file.string(), "/g", "--seed", "3"});
-    const std::string strOut = testing::internal::GetCapturedStdout();
-    const std::string strErr = testing::internal::GetCapturedStderr();
+    const auto [nExit, strOut, strErr] = RunAppCaptured({file.string(), "/g", "--seed", "3"});
     EXPECT_EQ(nExit, 0) << strErr;
     EXPECT_NE(strErr.find("pux: warning: short.pux: the card Lab 1A Kim (periods 1-8"), std::string::npos) << strErr;
     EXPECT_NE(strErr.find("pux: warning: short.pux: the card Lab 1A Kim (period 6"), std::string::npos) << strErr;
@@ -548,11 +555,7 @@ TEST_F(BatchGenerateFixture, RulesTheModelCannotHoldAreToldOnceForAllTheClassesT
         ASSERT_TRUE(doc.OnSaveDocument(file.string())) << doc.GetLastError();
         doc.OnCloseDocument();
     }
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    const int nExit = RunApp({file.string(), "/g", "--seed", "3"});
-    const std::string strOut = testing::internal::GetCapturedStdout();
-    const std::string strErr = testing::internal::GetCapturedStderr();
+    const auto [nExit, strOut, strErr] = RunAppCaptured({file.string(), "/g", "--seed", "3"});
     EXPECT_EQ(nExit, 0) << strErr;
     EXPECT_NE(strOut.find("small_1.pux: 14 of 14 cards placed"), std::string::npos) << strOut;
     std::vector<std::string> lines;

@@ -150,6 +150,23 @@ void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem
     }
 }
 
+/// The lessons of every area of the linked helpers that holds the lesson and whose check allows
+/// at most one card at a time (a teacher, a group, a single room): the lessons that compete with
+/// it for its periods, the lesson itself among them.
+void LoopAtMostOneLessons(const CFastObList& linked, const CHodina* pHodina, std::set<CObject*>& out) {
+    for (CObject* pLinked : linked) {
+        auto* pHelper = DynamicDowncast<CHelper>(pLinked);
+        if (!pHelper) continue;
+        for (CObject* pArea : pHelper->m_Plochy) {
+            auto* pPlocha = static_cast<CPlocha*>(pArea);
+            if (!pPlocha->m_Hodiny.Contains(pHodina)) continue;
+            const bool bAtMostOne = std::any_of(pPlocha->m_SimpleChecks.begin(), pPlocha->m_SimpleChecks.end(),
+                                                [](CObject* pCheck) { return static_cast<CCheck*>(pCheck)->m_nLimit == 1; });
+            if (bAtMostOne) out.insert(pPlocha->m_Hodiny.begin(), pPlocha->m_Hodiny.end());
+        }
+    }
+}
+
 }  // namespace
 
 bool CAlgoritmus::RunMainLoop() {
@@ -597,17 +614,7 @@ void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
         CFastObList linked;
         pCardHelper->CollectLinkedHelpers(linked);
         std::set<CObject*> lessons;
-        for (CObject* pLinked : linked) {
-            auto* pHelper = DynamicDowncast<CHelper>(pLinked);
-            if (!pHelper) continue;
-            for (CObject* pArea : pHelper->m_Plochy) {
-                auto* pPlocha = static_cast<CPlocha*>(pArea);
-                if (!pPlocha->m_Hodiny.Contains(pKarta->m_pHodina)) continue;
-                const bool bAtMostOne = std::any_of(pPlocha->m_SimpleChecks.begin(), pPlocha->m_SimpleChecks.end(),
-                                                    [](CObject* pCheck) { return static_cast<CCheck*>(pCheck)->m_nLimit == 1; });
-                if (bAtMostOne) lessons.insert(pPlocha->m_Hodiny.begin(), pPlocha->m_Hodiny.end());
-            }
-        }
+        LoopAtMostOneLessons(linked, pKarta->m_pHodina, lessons);
         if (!lessons.empty()) {
             for (CObject* p : m_lstPriebezneProblemy) {
                 auto* pOther = static_cast<CPriebeznyProblem*>(p);
@@ -654,18 +661,7 @@ void CAlgoritmus::AddContentionToUnits() {
             CFastObList linked;
             if (pCardHelper->m_pHodinaHelper) pCardHelper->m_pHodinaHelper->CollectLinkedHelpers(linked);
             std::set<CObject*> lessons;
-            for (CObject* pLinked : linked) {
-                auto* pHelper = DynamicDowncast<CHelper>(pLinked);
-                if (!pHelper) continue;
-                for (CObject* pArea : pHelper->m_Plochy) {
-                    auto* pPlocha = static_cast<CPlocha*>(pArea);
-                    if (!pPlocha->m_Hodiny.Contains(pKarta->m_pHodina)) continue;
-                    const bool bAtMostOne =
-                        std::any_of(pPlocha->m_SimpleChecks.begin(), pPlocha->m_SimpleChecks.end(),
-                                    [](CObject* pCheck) { return static_cast<CCheck*>(pCheck)->m_nLimit == 1; });
-                    if (bAtMostOne) lessons.insert(pPlocha->m_Hodiny.begin(), pPlocha->m_Hodiny.end());
-                }
-            }
+            LoopAtMostOneLessons(linked, pKarta->m_pHodina, lessons);
             double dPeriods = 0.0;
             for (CObject* pLesson : lessons) {
                 const auto* pHodina = static_cast<const CHodina*>(pLesson);

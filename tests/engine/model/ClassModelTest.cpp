@@ -489,6 +489,44 @@ int ClassModelCountConstraints(const CHelper* pHelper, const std::string& name) 
     return n;
 }
 
+/// The block checks of the generator that are switched on and not satisfied; the count of all
+/// its block checks in pAll.
+int ClassModelBrokenBlockChecks(const CAlgoritmus& alg, int* pAll = nullptr) {
+    int nAll = 0;
+    int nBroken = 0;
+    for (CObject* p : alg.m_lstChecks) {
+        const auto* pCheck = static_cast<const CCheck*>(p);
+        if (!pCheck->m_pPodmienka || pCheck->m_pPodmienka->m_sName != "CPodmBlok") continue;
+        ++nAll;
+        if (!pCheck->IsDisabled() && !pCheck->IsSatisfied()) ++nBroken;
+    }
+    if (pAll) *pAll = nAll;
+    return nBroken;
+}
+
+/// Places a class in halves day by day, from the first period: W the next whole-class card,
+/// S the next card of each half side by side, A or B the next card of one half alone, x the
+/// class's time off there (no card), anything else an empty period.
+void ClassModelPlaceHalvesDays(CRok& rok, CTrieda& trieda, const std::vector<std::string>& days,
+                               const std::vector<CKarta*>& whole, const CHodina& halfA, const CHodina& halfB) {
+    std::size_t nWhole = 0;
+    int nA = 0;
+    int nB = 0;
+    const int nFirst = rok.GetFirstPeriod();
+    for (int d = 0; d < static_cast<int>(days.size()); ++d) {
+        const std::string& day = days[static_cast<std::size_t>(d)];
+        for (std::size_t i = 0; i < day.size(); ++i) {
+            const int h = nFirst + static_cast<int>(i);
+            if (day[i] == 'x') trieda.m_pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(kVolnoUnavailable));
+            std::vector<CKarta*> cards;
+            if (day[i] == 'W') cards.push_back(whole.at(nWhole++));
+            if (day[i] == 'S' || day[i] == 'A') cards.push_back(static_cast<CKarta*>(halfA.m_lstKarty.GetAt(nA++)));
+            if (day[i] == 'S' || day[i] == 'B') cards.push_back(static_cast<CKarta*>(halfB.m_lstKarty.GetAt(nB++)));
+            for (CKarta* pKarta : cards) ASSERT_TRUE(PlaceKarta(pKarta, 1 << d, h, -1, -1));
+        }
+    }
+}
+
 }  // namespace
 
 TEST(ClassConstraints, BlockPlacementRejectsACardReachingOutsideTheRange) {
@@ -553,34 +591,14 @@ TEST(ClassConstraints, BlockChecksHoldOnASoundTimetableOfADividedClass) {
                 wholeCards.push_back(static_cast<CKarta*>(k));
         CHodina* pHalfA = year.AddLesson(year.s2, {year.AddTeacher("HalfA")}, {static_cast<CSkupina*>(halves.GetAt(0))}, 6);
         CHodina* pHalfB = year.AddLesson(year.s2, {year.AddTeacher("HalfB")}, {static_cast<CSkupina*>(halves.GetAt(1))}, 6);
-        std::size_t nWhole = 0;
-        int nA = 0;
-        int nB = 0;
-        const int nFirst = year.rok.GetFirstPeriod();
-        for (int d = 0; d < 5; ++d) {
-            const std::string& day = c.days[static_cast<std::size_t>(d)];
-            for (std::size_t i = 0; i < day.size(); ++i) {
-                const int h = nFirst + static_cast<int>(i);
-                std::vector<CKarta*> cards;
-                if (day[i] == 'W') cards.push_back(wholeCards.at(nWhole++));
-                if (day[i] == 'S' || day[i] == 'A') cards.push_back(static_cast<CKarta*>(pHalfA->m_lstKarty.GetAt(nA++)));
-                if (day[i] == 'S' || day[i] == 'B') cards.push_back(static_cast<CKarta*>(pHalfB->m_lstKarty.GetAt(nB++)));
-                for (CKarta* pKarta : cards) ASSERT_TRUE(PlaceKarta(pKarta, 1 << d, h, -1, -1));
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(ClassModelPlaceHalvesDays(year.rok, *pTrieda, c.days, wholeCards, *pHalfA, *pHalfB));
         EXPECT_EQ(CountStudentGaps(year.rok) > 0, c.bStudentGap) << "the plain count agrees with the case";
         auto host = MakeQuietHost();
         CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
         ASSERT_NE(ClassHelperOf(alg, pTrieda), nullptr);
         EXPECT_FALSE(ClassHelperOf(alg, pTrieda)->m_bNoBlok) << "the class has a block";
         int nBlockChecks = 0;
-        int nViolated = 0;
-        for (CObject* p : alg.m_lstChecks) {
-            const auto* pCheck = static_cast<const CCheck*>(p);
-            if (!pCheck->m_pPodmienka || pCheck->m_pPodmienka->m_sName != "CPodmBlok") continue;
-            ++nBlockChecks;
-            if (!pCheck->IsDisabled() && !pCheck->IsSatisfied()) ++nViolated;
-        }
+        const int nViolated = ClassModelBrokenBlockChecks(alg, &nBlockChecks);
         EXPECT_GE(nBlockChecks, 3) << "the range, the unfilled positions and the halves";
         EXPECT_EQ(nViolated > 0, c.bViolated);
     }
@@ -635,20 +653,9 @@ TEST(ClassConstraints, AManualBlockWithoutMinimumHoldsTheGapsOfTheClassDay) {
         CHodina* pWhole = year.AddLesson(year.s1, {year.AddTeacher("Whole")}, {pTrieda->GetEntireSkupina()}, nW);
         CHodina* pHalfA = year.AddLesson(year.s2, {year.AddTeacher("HalfA")}, {static_cast<CSkupina*>(halves.GetAt(0))}, nA);
         CHodina* pHalfB = year.AddLesson(year.s2, {year.AddTeacher("HalfB")}, {static_cast<CSkupina*>(halves.GetAt(1))}, nB);
-        nW = nA = nB = 0;
-        const int nFirst = year.rok.GetFirstPeriod();
-        for (int d = 0; d < 5; ++d) {
-            const std::string& day = c.days[static_cast<std::size_t>(d)];
-            for (std::size_t i = 0; i < day.size(); ++i) {
-                const int h = nFirst + static_cast<int>(i);
-                if (day[i] == 'x') pTrieda->m_pVolno->AccessCellsAt(-1, -1, d, h, nullptr, CVolno::OpSet(kVolnoUnavailable));
-                std::vector<CKarta*> cards;
-                if (day[i] == 'W') cards.push_back(static_cast<CKarta*>(pWhole->m_lstKarty.GetAt(nW++)));
-                if (day[i] == 'S' || day[i] == 'A') cards.push_back(static_cast<CKarta*>(pHalfA->m_lstKarty.GetAt(nA++)));
-                if (day[i] == 'S' || day[i] == 'B') cards.push_back(static_cast<CKarta*>(pHalfB->m_lstKarty.GetAt(nB++)));
-                for (CKarta* pKarta : cards) ASSERT_TRUE(PlaceKarta(pKarta, 1 << d, h, -1, -1));
-            }
-        }
+        std::vector<CKarta*> wholeCards;
+        for (CObject* k : pWhole->m_lstKarty) wholeCards.push_back(static_cast<CKarta*>(k));
+        ASSERT_NO_FATAL_FAILURE(ClassModelPlaceHalvesDays(year.rok, *pTrieda, c.days, wholeCards, *pHalfA, *pHalfB));
         EXPECT_EQ(CountStudentGaps(year.rok) > 0, c.bStudentGap) << "the plain count agrees with the case";
         auto host = MakeQuietHost();
         CAlgoritmus alg(&year.rok, "", false, nullptr, false, host.get());
@@ -658,14 +665,7 @@ TEST(ClassConstraints, AManualBlockWithoutMinimumHoldsTheGapsOfTheClassDay) {
         EXPECT_EQ(ClassModelEveryValue(pHelper->m_pMinBlok, *alg.GetEkvivalenciaPool()),
                   ClassModelEveryValue(alg.m_pZeroH, *alg.GetEkvivalenciaPool()))
             << "no minimum block";
-        int nViolated = 0;
-        for (CObject* p : alg.m_lstChecks) {
-            const auto* pCheck = static_cast<const CCheck*>(p);
-            if (pCheck->m_pPodmienka && pCheck->m_pPodmienka->m_sName == "CPodmBlok" && !pCheck->IsDisabled() &&
-                !pCheck->IsSatisfied())
-                ++nViolated;
-        }
-        EXPECT_EQ(nViolated > 0, c.bViolated);
+        EXPECT_EQ(ClassModelBrokenBlockChecks(alg) > 0, c.bViolated);
     }
 }
 
@@ -722,14 +722,7 @@ TEST(ClassConstraints, ParallelSeminarSectionsAreOnePeriodOfTheClassBlock) {
             EXPECT_EQ(pHelper->m_pBlokVelkostAktivnaW->GetValue(nPos), pHelper->m_pMaxInBlokW->GetValue(nPos))
                 << "every block period filled, none counted twice";
         }
-        int nViolated = 0;
-        for (CObject* p : alg.m_lstChecks) {
-            const auto* pCheck = static_cast<const CCheck*>(p);
-            if (pCheck->m_pPodmienka && pCheck->m_pPodmienka->m_sName == "CPodmBlok" && !pCheck->IsDisabled() &&
-                !pCheck->IsSatisfied())
-                ++nViolated;
-        }
-        EXPECT_EQ(nViolated > 0, c.bViolated);
+        EXPECT_EQ(ClassModelBrokenBlockChecks(alg) > 0, c.bViolated);
     }
 }
 

@@ -559,19 +559,28 @@ struct CrowdedYear : TinyYear {
     CHodina* pDouble = nullptr;
 };
 
-TEST(PlaceUnits, EveryUnitOfASmallYearPlacedOneByOneWithoutClashes) {
-    int nMoved = 0;  // seeds where some placement had to move other cards
-    for (std::uint32_t nSeed : {1u, 7u, 0x67549854u, 99u, 12345u}) {
-        CrowdedYear year;
-        auto host = MakeQuietHost();
-        CAlgoritmus alg(&year.rok, "threads=1 jit=0", false, nullptr, false, host.get());
+/// The crowded year with its placement units in their search order (threads=1 jit=0, the seed
+/// given), the double card's unit last: by then the first teacher's two free periods are seldom
+/// next to each other, so placing it takes moving others.
+struct CCrowdedSearch {
+    explicit CCrowdedSearch(std::uint32_t nSeed) {
         alg.m_nSeed = nSeed;
-        // The double card last: by then the first teacher's two free periods are seldom
-        // next to each other, so placing it takes moving others.
         for (CKarta* pKarta : year.rok.m_lstKarty)
             if (pKarta->m_pHodina == year.pDouble) alg.GetHelperAs<CKartaHelper>(pKarta)->m_pPozicia->m_dPriorita = -100.0;
         CreatePlacementUnits(alg, alg.m_lstParametre);
         BuildSearchOrder(alg);
+    }
+    CrowdedYear year;
+    std::unique_ptr<CHeadlessGeneratorHost> host = MakeQuietHost();
+    CAlgoritmus alg{&year.rok, "threads=1 jit=0", false, nullptr, false, host.get()};
+};
+
+TEST(PlaceUnits, EveryUnitOfASmallYearPlacedOneByOneWithoutClashes) {
+    int nMoved = 0;  // seeds where some placement had to move other cards
+    for (std::uint32_t nSeed : {1u, 7u, 0x67549854u, 99u, 12345u}) {
+        CCrowdedSearch crowded(nSeed);
+        CrowdedYear& year = crowded.year;
+        CAlgoritmus& alg = crowded.alg;
         ASSERT_GE(alg.m_lstSearchOrder.GetCount(), year.rok.m_lstKarty.GetCount());
         CBacktrack& search = *alg.m_pBacktrack;
         for (CObject* pObject : alg.m_lstSearchOrder) {
@@ -649,14 +658,9 @@ struct SCappedReplay {
     std::vector<int> positions;
 };
 SCappedReplay ReplayCrowdedYear(std::uint32_t nSeed, int nLast, int nCap) {
-    CrowdedYear year;
-    auto host = MakeQuietHost();
-    CAlgoritmus alg(&year.rok, "threads=1 jit=0", false, nullptr, false, host.get());
-    alg.m_nSeed = nSeed;
-    for (CKarta* pKarta : year.rok.m_lstKarty)
-        if (pKarta->m_pHodina == year.pDouble) alg.GetHelperAs<CKartaHelper>(pKarta)->m_pPozicia->m_dPriorita = -100.0;
-    CreatePlacementUnits(alg, alg.m_lstParametre);
-    BuildSearchOrder(alg);
+    CCrowdedSearch crowded(nSeed);
+    CrowdedYear& year = crowded.year;
+    CAlgoritmus& alg = crowded.alg;
     SCappedReplay out;
     for (int i = 0; i <= nLast && i < alg.m_lstSearchOrder.GetCount(); ++i) {
         auto* pUnit = static_cast<CPriebeznyProblem*>(alg.m_lstSearchOrder.GetAt(i));

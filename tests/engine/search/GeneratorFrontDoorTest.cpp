@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -399,19 +400,17 @@ TEST(GeneratorFrontDoor, OneThreadBatchNamesTheWrittenBackPassWithItsTriesAndThe
     }
     EXPECT_EQ(nFound, 1) << "no seed among 1-40 writes back an earlier pass";
 }
-TEST(GeneratorFrontDoor, PassesSideBySideStoppedFromOutsideEndWithEveryHelperGone) {
-    // Helpers forked at once in a batch of failing passes; another thread stops the run. The run
-    // ends, every helper process is gone (none left to reap), and the document holds a whole
-    // pass's cards with nothing double booked.
-    CFrontDoorFreeCores freeCores(8);
+/// A batch of failing passes side by side on the year (one more lesson of four cards), with the
+/// threads asked for; once the run is going, whileRunning runs on this thread and the run is then
+/// stopped from here. The run must end within 60 s.
+SGenerateResult FrontDoorRunStoppedFromOutside(RunTestYear& year, int nThreads, const std::function<void()>& whileRunning) {
     auto host = MakeQuietHost();
-    RunTestYear year(44);
     year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 4);
     SGenerateRequest request;
     request.m_pRok = &year.rok;
     request.m_pHost = host.get();
     request.m_strEngineText = "rndseed=5 batchmode=1 m_nengine_batchmode_maxstagnacia=100000 helperstart=0";
-    request.m_nThreads = 3;
+    request.m_nThreads = nThreads;
     request.m_bPassesSideBySide = true;
     CGeneration generation(request);
     SGenerateResult result;
@@ -422,11 +421,23 @@ TEST(GeneratorFrontDoor, PassesSideBySideStoppedFromOutsideEndWithEveryHelperGon
     });
     SGeneratorFigures figures;
     while (!generation.ReadFigures(figures)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    whileRunning();
     generation.Stop();
     for (int i = 0; i < 6000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(bDone) << "the stopped run did not end within 60 s";
     worker.join();
+    return result;
+}
+
+TEST(GeneratorFrontDoor, PassesSideBySideStoppedFromOutsideEndWithEveryHelperGone) {
+    // Helpers forked at once in a batch of failing passes; another thread stops the run. The run
+    // ends, every helper process is gone (none left to reap), and the document holds a whole
+    // pass's cards with nothing double booked.
+    CFrontDoorFreeCores freeCores(8);
+    RunTestYear year(44);
+    const SGenerateResult result = FrontDoorRunStoppedFromOutside(year, 3, [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
     EXPECT_EQ(result.m_nHelpers, 2);
     EXPECT_FALSE(result.m_bSucceeded);
     errno = 0;
@@ -442,31 +453,12 @@ TEST(GeneratorFrontDoor, PassesSideBySideStartTheirHelpersOnceCoresAreFree) {
     // asked for). Stopped from outside, the run ends with every helper gone and a whole pass's
     // cards in the document.
     CFrontDoorFreeCores freeCores(0);
-    auto host = MakeQuietHost();
     RunTestYear year(44);
-    year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 4);
-    SGenerateRequest request;
-    request.m_pRok = &year.rok;
-    request.m_pHost = host.get();
-    request.m_strEngineText = "rndseed=5 batchmode=1 m_nengine_batchmode_maxstagnacia=100000 helperstart=0";
-    request.m_nThreads = 4;
-    request.m_bPassesSideBySide = true;
-    CGeneration generation(request);
-    SGenerateResult result;
-    std::atomic<bool> bDone{false};
-    std::thread worker([&] {
-        result = generation.Run();
-        bDone = true;
+    const SGenerateResult result = FrontDoorRunStoppedFromOutside(year, 4, [&freeCores] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        freeCores.Set(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
     });
-    SGeneratorFigures figures;
-    while (!generation.ReadFigures(figures)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    freeCores.Set(2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    generation.Stop();
-    for (int i = 0; i < 6000 && !bDone; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(bDone) << "the stopped run did not end within 60 s";
-    worker.join();
     EXPECT_EQ(result.m_nHelpers, 2);
     EXPECT_FALSE(result.m_bSucceeded);
     errno = 0;
