@@ -89,6 +89,12 @@ std::string MaskToBitString(std::uint64_t mask, int nCount);
 /// characters past the 64th are ignored.
 std::uint64_t BitStringToMask(const std::string& text);
 
+/// The text without trailing blanks, then without a trailing run of ':', then of '.', then
+/// of ',', and finally without surrounding blanks.
+std::string TrimLabel(const std::string& text);
+/// TrimLabel, then lower-cased (ASCII letters).
+std::string TrimLabelLower(const std::string& text);
+
 /// Lower-case form for case-insensitive matching: ASCII, Latin-1, Latin Extended-A,
 /// Greek and Cyrillic capitals are folded; other characters and invalid bytes are kept.
 std::string FoldCaseUtf8(std::string_view text);

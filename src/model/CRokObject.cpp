@@ -261,6 +261,10 @@ bool CRokObject::SetDbColumnValue(int nField, const std::string& value, IDbColum
     return false;
 }
 
+std::string CRokObject::GetColumnTextFor(int nColumn, const CRokObject* /*pContext*/) const {
+    return GetColumnText(nColumn);
+}
+
 std::string CRokObject::GetColumnText(int nColumn) const {
     switch (nColumn) {
     case 1: return GetName();

@@ -115,6 +115,9 @@ public:
     /// List column texts: 1 name, 2 short name, 3 picture name; a negative id names a
     /// custom field (CCustomFields::GetFieldColumnId); empty for other ids.
     virtual std::string GetColumnText(int nColumn) const;
+    /// A column evaluated for another record (a class's column for a subject); without a use
+    /// of the context, GetColumnText.
+    virtual std::string GetColumnTextFor(int nColumn, const CRokObject* pContext) const;
     /// Appends the record's properties (new CProperty items the caller deletes): id 0 without a
     /// caption, 1 name, 2 short name, 6 colour, 3 picture (kind 3), 5 note; records add theirs.
     virtual void GetProperties(CObList& out) const;

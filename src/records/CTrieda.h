@@ -138,6 +138,11 @@ public:
     void MakeMHodinaPerPredmet(CFastObList& list) const;
     /// The teacher text of the first of the class's lessons with the subject, or empty text.
     std::string GetUcitelTextForPredmet(const CPredmet* pPredmet) const;
+    /// How the class's students of the subject split into courses: the number of the
+    /// entire-class group's students asking for it (importance 6 left out), then each course
+    /// row as "hint[teacher]:count" or "teacher:count"; "* " in front once per class lesson
+    /// of the subject ("* * 12 Ger[KL]:7 Ger[MN]:5 ").
+    std::string GetSeminarSplitText(CPredmet* pPredmet) const;
     /// Copies a lesson of class pOther into this class (the lesson taught to this class instead);
     /// copies the division it needs when this class lacks it. True when a lesson was added.
     bool CopyHodinaFromTrieda(CHodina* pHodina, CTrieda* pOther);
@@ -187,6 +192,8 @@ public:
     /// students with open requests, 22005 class teachers, 22006 home classrooms, 22007 periods
     /// per week, 22008 and 22009 the study-level texts, 22012 boys "|" girls; others as the base.
     std::string GetColumnText(int nColumn) const override;
+    /// Columns 22010 (the subject's teachers) and 22011 (the seminar split) for a subject.
+    std::string GetColumnTextFor(int nColumn, const CRokObject* pContext) const override;
     /// The base's properties, 22005..22007, the extra properties, 22009 and 22008, then one per
     /// custom field.
     void GetProperties(CObList& out) const override;

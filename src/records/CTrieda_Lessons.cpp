@@ -21,8 +21,10 @@
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
 #include "students/CZiak.h"
 #include "students/CZiakPredmet.h"
+#include "students/CourseRows.h"
 
 namespace {
 /// Custom field that holds the class's study level.
@@ -149,6 +151,48 @@ std::string CTrieda::GetUcitelTextForPredmet(const CPredmet* pPredmet) const {
         if (pHodina->m_pPredmet == pPredmet) return pHodina->GetUcitelText();
     }
     return {};
+}
+
+std::string CTrieda::GetSeminarSplitText(CPredmet* pPredmet) const {
+    if (!pPredmet) return {};
+    CFastObList members;
+    CollectEntireZiak(&members, false);
+    CXList asking;
+    for (CObject* p : members) {
+        const auto* pZiak = static_cast<const CZiak*>(p);
+        for (CObject* q : pZiak->m_lstZiakPredmety) {
+            const auto* pRequest = static_cast<const CZiakPredmet*>(q);
+            if (pRequest->m_pPredmet != pPredmet || pRequest->m_nImportance == 6) continue;
+            asking.AddTail(p);
+            break;
+        }
+    }
+    std::vector<CourseRow> rows;
+    FillZiakPredmetRows(pPredmet, asking, rows, true);
+    std::string text = asking.GetCount() > 0 ? std::to_string(asking.GetCount()) : std::string();
+    text += ' ';
+    for (const CourseRow& row : rows) {
+        const std::string count = std::to_string(row.m_lstZiaci.GetCount());
+        if (!row.m_strNameHint.empty()) {
+            text += row.m_strNameHint;
+            if (row.m_pUcitel) text += "[" + row.m_pUcitel->GetShortName() + "]";
+            text += ":" + count + " ";
+        } else if (row.m_pUcitel) {
+            text += row.m_pUcitel->GetShortName() + ":" + count + " ";
+        }
+    }
+    CFastObList lessons;
+    CollectLessons(lessons, true);
+    for (CObject* p : lessons)
+        if (static_cast<const CHodina*>(p)->m_pPredmet == pPredmet) text.insert(0, "* ");
+    return text;
+}
+
+std::string CTrieda::GetColumnTextFor(int nColumn, const CRokObject* pContext) const {
+    auto* pPredmet = const_cast<CPredmet*>(DynamicDowncast<CPredmet>(pContext));
+    if (nColumn == 22010) return GetUcitelTextForPredmet(pPredmet);
+    if (nColumn == 22011) return GetSeminarSplitText(pPredmet);
+    return GetColumnText(nColumn);
 }
 
 // --- copying a lesson from another class --------------------------------------------------------

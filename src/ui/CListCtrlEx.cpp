@@ -551,7 +551,7 @@ void CListCtrlEx::DrawColumn(CDC& dc, int nItem, int nCol, const CRect& rc, bool
             }
             return;
         }
-        if (m_nTimeOffColumn < 0 && nCol == 3 &&
+        if (m_nTimeOffColumn == -1 && nCol == 3 &&
             (pUcebna || DynamicDowncast<CTrieda>(pRecord) || DynamicDowncast<CPredmet>(pRecord)))
             DrawVolnoGrid(dc, rc, pRecord);
         if (pHodina && (nCol == m_nWeeksColumn || nCol == m_nTermsColumn)) {

@@ -89,7 +89,10 @@ public:
     bool m_bSortOnClick = false;
     COLORREF m_crMark1 = RGB(255, 179, 174);
     COLORREF m_crMark2 = RGB(0, 179, 174);
-    int m_nTimeOffColumn = -1;             ///< sub-item with the record's time-off miniature
+    /// Sub-item with the record's time-off miniature; -1: sub-item 3 for rooms, classes and
+    /// subjects; kNoTimeOffColumn: none.
+    int m_nTimeOffColumn = -1;
+    static constexpr int kNoTimeOffColumn = -2;
     int m_nWeeksColumn = -1;               ///< sub-item with a lesson's week pattern
     int m_nTermsColumn = -1;               ///< sub-item with a lesson's term pattern
     int m_nIconColumn = -1;                ///< sub-item with a lesson's or room's marks

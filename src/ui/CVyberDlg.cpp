@@ -205,7 +205,7 @@ void CVyberDlg::AddRow(CListCtrlEx& list, CObject* p, const std::string& iconTex
     if (const auto* pRecord = DynamicDowncast<CRokObject>(p)) {
         list.SetItemText(i, 1, pRecord->GetName());
         list.SetItemText(i, 2, pRecord->GetShortName());
-        if (m_nExtraColumn != -1) list.SetItemText(i, 3, pRecord->GetColumnText(m_nExtraColumn));
+        if (m_nExtraColumn != -1) list.SetItemText(i, 3, pRecord->GetColumnTextFor(m_nExtraColumn, m_pColumnContext));
     }
 }
 
@@ -314,9 +314,15 @@ bool CVyberDlg::OnInitDialog() {
         pList->m_crMark1 = kHighlightedBack;
         pList->m_crMark2 = kSpecialRoomBack;
         pList->InsertColumn(0, "", LVCFMT_LEFT, 30);
-        pList->InsertColumn(1, TranslateText("#2100"), LVCFMT_LEFT, 150);
-        pList->InsertColumn(2, TranslateText("#1647"), LVCFMT_LEFT, 80);
-        if (m_nExtraColumn != -1) pList->InsertColumn(3, TranslateText(m_strExtraHeader), LVCFMT_LEFT, 100);
+        // With an extra column the four columns still fit the list's width beside its scroll bar.
+        const bool bExtra = m_nExtraColumn != -1;
+        pList->InsertColumn(1, TranslateText("#2100"), LVCFMT_LEFT, bExtra ? 100 : 150);
+        pList->InsertColumn(2, TranslateText("#1647"), LVCFMT_LEFT, bExtra ? 60 : 80);
+        if (bExtra) {
+            // The extra column holds text, not the records' time-off miniature.
+            pList->InsertColumn(3, TranslateText(m_strExtraHeader), LVCFMT_LEFT, 115);
+            pList->m_nTimeOffColumn = CListCtrlEx::kNoTimeOffColumn;
+        }
     }
 
     const bool bSections = m_nKind == VyberUcebneSections;
@@ -331,7 +337,9 @@ bool CVyberDlg::OnInitDialog() {
     FillLeft();
     FillRight();
     FillCombo();
-    return CMLDialog::OnInitDialog();
+    const bool bResult = CMLDialog::OnInitDialog();
+    if (!m_strTitle.empty()) SetWindowText(m_strTitle);
+    return bResult;
 }
 
 void CVyberDlg::OnOK() {

@@ -89,6 +89,8 @@ public:
     bool m_bStruckOut = false;           ///< candidate rows shown struck out
     bool m_bHideUcebnaKind4 = false;     ///< rooms of special kind 4 are not offered
     ISavedSelections* m_pSavedSelections = nullptr;  ///< null: the year's document when it has them
+    const CRokObject* m_pColumnContext = nullptr;  ///< the record the extra column is evaluated for
+    std::string m_strTitle;              ///< the window's caption instead of the template's, when set
 
     // --- the dialog -------------------------------------------------------------------------------
     bool OnInitDialog() override;

@@ -175,30 +175,6 @@ std::string GetDialogHeaderTemplate() {
     return S().strHeaderTemplate;
 }
 
-std::string TrimLabel(const std::string& text) {
-    std::string s = text;
-    auto trimTrailing = [&s](char c) {
-        while (!s.empty() && s.back() == c)
-            s.pop_back();
-    };
-    trimTrailing(' ');
-    trimTrailing(':');
-    trimTrailing('.');
-    trimTrailing(',');
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::string TrimLabelLower(const std::string& text) {
-    std::string s = TrimLabel(text);
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 void TranslateDialogControls(CDialog& dlg) {
     dlg.SetWindowText(TranslatePrefixed(dlg.GetWindowText()));
     for (auto& c : dlg.GetModel().GetControls()) {

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "core/StringUtil.h"  // TrimLabel, TrimLabelLower
+
 class CDialog;
 
 /// Whether dialogs are laid out right to left (the effective setting of the user's language).
@@ -52,11 +54,6 @@ void SetDialogHeaderTemplate(bool bAvailable, const std::string& markup = {});
 bool HasDialogHeaderTemplate();
 std::string GetDialogHeaderTemplate();
 
-/// The text without trailing blanks, then without a trailing run of ':', then of '.', then
-/// of ',', and finally without surrounding blanks.
-std::string TrimLabel(const std::string& text);
-/// TrimLabel, then lower-cased (ASCII letters).
-std::string TrimLabelLower(const std::string& text);
 /// Translates the dialog's caption and the texts of its buttons (push buttons, check boxes,
 /// radios, group boxes) and static texts: a text longer than 4 characters has its first five
 /// characters translated and the rest appended unchanged ("#3333:" gives text 3333 and ":").

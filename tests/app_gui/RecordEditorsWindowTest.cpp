@@ -1058,7 +1058,8 @@ TEST_F(RecordEditorsWindowTest, CopyInTheWorkloadGivesTheLessonToAnotherTeacherO
                  RecordEditorClick(p, nButton);
              }},
             {"dialog206",
-             [target](QWidget* p) {
+             [target, nButton](QWidget* p) {
+                 RecordEditorShot(p, nButton == 20 ? "workload_copy_classes.png" : "workload_copy_teachers.png");
                  auto* pNames = gui_test::Ctl<QPlainTextEdit>(p, IDC_VYBER_NAMES);
                  ASSERT_NE(pNames, nullptr);
                  pNames->setPlainText(QString::fromStdString(target));

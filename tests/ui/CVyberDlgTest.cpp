@@ -9,6 +9,7 @@
 #include "model/CRok.h"
 #include "platform/DialogModel.h"
 #include "platform/MessageBox.h"
+#include "records/CPredmet.h"
 #include "records/CTrieda.h"
 #include "records/CUcebna.h"
 #include "records/UcebnaSections.h"
@@ -299,3 +300,24 @@ TEST(CVyberDlgPictures, SectionPicturesAreInTheStandardSkin) {
 }
 
 }  // namespace
+
+// An extra column evaluated for another record: a class's teachers of a subject, as text.
+TEST_F(VyberDlgTest, TheExtraColumnIsEvaluatedForTheGivenRecord) {
+    CTrieda* pClass = static_cast<CTrieda*>(Trieda(0));
+    CPredmet* pSubject = nullptr;
+    for (CPredmet* p : rok->m_lstPredmety)
+        if (!pClass->GetUcitelTextForPredmet(p).empty()) pSubject = p;
+    ASSERT_NE(pSubject, nullptr);
+    CXList selection;
+    CVyberDlg dlg(rok.get(), VyberTriedy, &selection, 22010, "#1048");
+    dlg.m_pColumnContext = pSubject;
+    QueueClick(IDOK);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    CListCtrlEx& list = dlg.GetCandidateList();
+    ASSERT_EQ(list.GetItemCount(), rok->m_lstTriedy.GetCount());
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const auto* pRow = static_cast<const CTrieda*>(list.GetItemData(i));
+        EXPECT_EQ(list.GetItemText(i, 3), pRow->GetUcitelTextForPredmet(pSubject)) << pRow->GetName();
+    }
+    EXPECT_EQ(list.m_nTimeOffColumn, CListCtrlEx::kNoTimeOffColumn) << "text, not the time-off miniature";
+}

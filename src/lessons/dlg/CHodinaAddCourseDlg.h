@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/CXList.h"
+#include "students/CourseRows.h"
 #include "ui/CComboBoxLGUcitel.h"
 #include "ui/CComboBoxPux.h"
 #include "ui/CMLDialog.h"
@@ -47,26 +48,6 @@ inline constexpr std::array<int, kCourseGroupRows> kCourseCountIds = {2334, 2335
                                                                       2340, 2341, 2350, 2351, 2352, 2353};
 inline constexpr std::array<int, kCourseGroupRows> kCourseTextIds = {2342, 2343, 2344, 2345, 2346, 2347,
                                                                      2348, 2349, 2354, 2355, 2356, 2357};
-/// Course rows beyond this many are not grouped.
-inline constexpr int kMaxCourseRows = 2000;
-
-/// One group pre-formed from the students' course requests.
-struct CourseRow {
-    std::string m_strNameHint;     ///< the request's "hintnazov"
-    std::string m_strGroupHint;    ///< "hintgroup"
-    std::string m_strDisplay;      ///< the name hint, with "[class]" unless asked not to
-    CUcitel* m_pUcitel = nullptr;  ///< the teacher named by "hintucitel" (not owned)
-    std::string m_strCountHint;    ///< "hintpocet"
-    CXList m_lstZiaci;             ///< the students (not owned)
-    unsigned char m_nFlag = 0;
-    CTrieda* m_pTrieda = nullptr;   ///< the student's class with the class suffix, else null
-    unsigned char m_bDissolve = 0;  ///< set by OK for a group shown as "#4295"
-};
-
-/// Fills the rows from the subject's course requests of the listed students (importance 6
-/// left out): requests of one group hint, or without one of equal name hint, teacher, count
-/// hint and class, share a row; at most kMaxCourseRows rows. Answers the row count.
-int FillZiakPredmetRows(CPredmet* pPredmet, const CObList& students, std::vector<CourseRow>& rows, bool bNoClassSuffix);
 
 class CHodinaAddCourseDlg : public CMLDialog {
     DECLARE_DYNAMIC(CHodinaAddCourseDlg)

@@ -422,7 +422,9 @@ void CUvazokDlg::OnCopy() {
         }
     } else if (nChoice == 20) {
         CObList classes;
-        CVyberDlg dlg(m_pRok, VyberTriedy, &classes);
+        // Beside each class: who teaches it the first lesson's subject.
+        CVyberDlg dlg(m_pRok, VyberTriedy, &classes, 22010, "#1048");
+        dlg.m_pColumnContext = lessons.front()->m_pPredmet;
         if (dlg.DoModal() != IDOK) return;
         for (CObject* pChosen : classes) {
             auto* pTrieda = DynamicDowncast<CTrieda>(pChosen);

@@ -92,7 +92,11 @@ bool CStudentSections::OnAddCourse() {
 bool CStudentSections::CreateLessonsForSelectedClasses(CPredmet* pPredmet) {
     if (!pPredmet) return false;
     CObList classes;
-    CVyberDlg dlg(m_pRok, VyberTriedy, &classes);
+    // Beside each class: how its students of the subject split into courses.
+    const std::string title = "Create new lessons for: " + pPredmet->GetName();
+    CVyberDlg dlg(m_pRok, VyberTriedy, &classes, 22011, pPredmet->GetName());
+    dlg.m_pColumnContext = pPredmet;
+    dlg.m_strTitle = title;
     if (dlg.DoModal() != IDOK) return false;
     if (classes.IsEmpty()) {
         ShowMessageBox(MB_OK, "Please select some classes");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CFastObList.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CHodina.h"
 #include "lessons/dlg/CHodinaAddCourseDlg.h"
@@ -146,3 +147,45 @@ TEST_F(HodinaAddCourseDlgTest, DissolvedGroupGoesToTheGroupWithFewest) {
 }
 
 }  // namespace
+
+// The class's seminar split (the class selection's extra column when lessons are made for
+// classes): its own students asking for the subject, their course rows, a star per lesson.
+TEST_F(HodinaAddCourseDlgTest, AClassSplitTextCountsItsOwnStudentsCourses) {
+    CTrieda* pClass = Student(0)->m_pTrieda;
+    ASSERT_NE(pClass, nullptr);
+    CFastObList members;
+    ASSERT_GE(pClass->CollectEntireZiak(&members, false), 4);
+    const auto member = [&members](int i) { return static_cast<CZiak*>(members.GetAt(i)); };
+    CZiak* pOutsider = nullptr;
+    for (CZiak* z : m_pRok->m_lstZiaci)
+        if (z->m_pTrieda != pClass) pOutsider = z;
+    ASSERT_NE(pOutsider, nullptr);
+    CUcitel* pA = m_pRok->m_lstUcitelia.GetAt(0);
+    CUcitel* pB = m_pRok->m_lstUcitelia.GetAt(1);
+    EXPECT_EQ(pClass->GetSeminarSplitText(m_pSubject), " ") << "nobody asks: no count";
+
+    Request(member(0), "", "Drama", pA->GetName());
+    Request(member(1), "", "Drama", pA->GetName());
+    Request(member(2), "", "", pB->GetName());
+    Request(member(3), "", "Drama", "", 6);         // importance 6 does not count
+    Request(pOutsider, "", "Drama", pA->GetName());  // another class's student
+    const std::string split = "3 Drama[" + pA->GetShortName() + "]:2 " + pB->GetShortName() + ":1 ";
+    EXPECT_EQ(pClass->GetSeminarSplitText(m_pSubject), split);
+    EXPECT_EQ(pClass->GetColumnTextFor(22011, m_pSubject), split);
+    EXPECT_EQ(pClass->GetColumnTextFor(22011, nullptr), "") << "no subject: empty";
+
+    // Two seminar lessons of the subject for the class: a star for each; the subject's teacher column.
+    for (int n = 1; n <= 2; ++n) {
+        auto* p = new CHodina;
+        p->AttachToRok(m_pRok.get());
+        p->m_pPredmet = m_pSubject;
+        p->m_lstSeminarTriedy.AddTail(pClass);
+        p->m_lstUcitelia.AddTail(pB);
+        p->m_nSeminar = 1;
+        p->m_nSeminarGroup = n;
+        m_pRok->AddHodina(p);
+    }
+    EXPECT_EQ(pClass->GetColumnTextFor(22011, m_pSubject), "* * " + split);
+    EXPECT_EQ(pClass->GetColumnTextFor(22010, m_pSubject), pB->GetName());
+    EXPECT_EQ(pClass->GetColumnTextFor(22003, m_pSubject), pClass->GetColumnText(22003)) << "other columns as without a context";
+}
