@@ -269,7 +269,15 @@ void CTriedyView::GetCellSpan(const CVPolicko* pCell, int& x0, int& x1) const {
     x1 = static_cast<int>(nWidth * pCell->m_dEnd) + m_nTitleWidth;
 }
 
-CVRiadok* CTriedyView::RowFromPoint(int y, double* pFraction, bool /*bCompanion*/) const {
+CVRiadok* CTriedyView::RowFromPoint(int y, double* pFraction, bool bCompanion) const {
+    // The companion band does not scroll: its rows lie right below the header.
+    const int yBand = y - GetHeaderHeight();
+    if (bCompanion && yBand >= 0 && yBand < m_nCompanionHeight && m_nCompanionRowHeight > 0) {
+        const int nIndex = yBand / m_nCompanionRowHeight;
+        if (nIndex >= m_companionRows.GetCount()) return nullptr;
+        if (pFraction) *pFraction = static_cast<double>(yBand % m_nCompanionRowHeight) / m_nCompanionRowHeight;
+        return static_cast<CVRiadok*>(m_companionRows.GetAt(nIndex));
+    }
     int y2 = y - m_nCompanionHeight - GetHeaderHeight();
     if (y2 < 0) return nullptr;
     y2 += GetScrollPos();

@@ -95,7 +95,7 @@ std::string CTriedyView::GetToolTipText(CPoint point) const {
     if (!m_pDoc || !m_pDoc->m_pRok || m_bSubjectColumns) return {};
     point.x = MirrorX(point.x);
     if (point.y < GetHeaderHeight()) return {};
-    const CVRiadok* pRow = RowFromPoint(point.y, nullptr, false);
+    const CVRiadok* pRow = RowFromPoint(point.y, nullptr, true);
     // The duty boxes are laid out by the view; asking for them changes nothing.
     const CDozor* pDozor = pRow ? pRow->DozorAt(const_cast<CTriedyView&>(*this), point) : nullptr;
     if (!pDozor) return {};

@@ -178,3 +178,22 @@ TEST(CompanionRows, ShiftFollowsTheLessonUnderTheMouse) {
     f.view.OnMouseMove(0, CPoint(1, 1));
     EXPECT_FALSE(f.view.m_bFollowHighlight);
 }
+
+TEST(CompanionRows, PointsInTheBandFindTheCompanionRowsAndTheRowsBelowAreUnmoved) {
+    CompanionFixture f;
+    f.ShowRows(3);
+    CHodina* pLesson = f.Lesson();
+    ASSERT_NE(pLesson, nullptr);
+    f.Hold(pLesson);
+    ASSERT_EQ(f.view.m_companionRows.GetCount(), 2);
+    const int H = f.view.GetHeaderHeight();
+    double dFraction = -1;
+    EXPECT_EQ(f.view.RowFromPoint(H + 25, &dFraction, true), f.Row(1));
+    EXPECT_DOUBLE_EQ(dFraction, 0.25);
+    EXPECT_EQ(f.view.RowFromPoint(H + 5, nullptr, true), f.Row(0));
+    EXPECT_EQ(f.view.RowFromPoint(H + 45, nullptr, true), nullptr) << "the band's third row is empty";
+    EXPECT_EQ(f.view.RowFromPoint(H + 5, nullptr, false), nullptr) << "without companions the band holds no row";
+    const int nBelow = H + f.view.m_nCompanionHeight + 1;
+    EXPECT_EQ(f.view.RowFromPoint(nBelow, nullptr, true), f.view.m_rows.GetAt(0));
+    EXPECT_EQ(f.view.RowFromPoint(nBelow, nullptr, false), f.view.m_rows.GetAt(0));
+}
