@@ -80,10 +80,16 @@ void CTriedyView::OnMouseMove(unsigned /*nFlags*/, CPoint point) {
     CMHodina hodina;
     hodina.SetContextObject(reinterpret_cast<CObject*>(m_pDoc->m_pRok));
     if (pRow) hodina.SetContextObject(pRow->GetObject());
-    SetHover(pRow, pCell);
+    // The band's rows are not the hovered row (their titles have no hover look).
+    if (!pRow || !m_companionRows.Contains(pRow)) SetHover(pRow, pCell);
     if (!m_bSubjectColumns && pRow) {
-        bool bThin = false;
-        if (CKarta* pKarta = CardFromPoint(dFraction, pRow, pCell, bThin)) hodina.AddKarta(pKarta);
+        // A duty under the mouse is the highlighted item (the card pane describes it); else a card.
+        if (CDozor* pDozor = pRow->DozorAt(*this, point)) {
+            hodina.AddDozor(pDozor);
+        } else {
+            bool bThin = false;
+            if (CKarta* pKarta = CardFromPoint(dFraction, pRow, pCell, bThin)) hodina.AddKarta(pKarta);
+        }
     }
     hodina.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
     m_pDoc->m_HighlightedHodina.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);

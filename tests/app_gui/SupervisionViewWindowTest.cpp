@@ -213,6 +213,23 @@ TEST_F(SupervisionViewWindowTest, TheDutyBoxesNameTheirTeachersAndTellWhoWhereAn
         });
     }
     EXPECT_EQ(nBoxes, rok.m_lstDozory.GetCount()) << "every duty of the demo is in view";
+    // The pointer moved onto a duty: it becomes the highlighted item the card pane describes.
+    const CDozor* pHovered = nullptr;
+    CRect hoveredBox;
+    static_cast<const CVRiadok*>(pView->m_rows.GetAt(0))->ForEachDutyBox(*pView, [&](const CDozor& dozor, const CRect& box) {
+        if (!pHovered) {
+            pHovered = &dozor;
+            hoveredBox = box;
+        }
+    });
+    ASSERT_NE(pHovered, nullptr);
+    const QPoint at(hoveredBox.CenterPoint().x, hoveredBox.CenterPoint().y);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(pGrid->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pGrid, &move);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_pDoc->m_HighlightedHodina.m_lstDozor.Contains(pHovered));
+    pWindow->grab().save(QString::fromStdString((SupervisionArtifacts() / "duty_hovered_1024x768.png").string()));
     // An empty stretch of a row stays plain: no text and no hover text over it.
     const auto* pFirst = static_cast<const CVRiadok*>(pView->m_rows.GetAt(0));
     const int y = pView->GetRowTop(0) + pView->m_nRowHeight / 2;

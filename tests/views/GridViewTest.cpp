@@ -691,6 +691,10 @@ TEST(GridPaint, ADutyBoxNamesTheOtherSideFittedAndClippedAndItsHoverTextSaysWhoW
         EXPECT_EQ(f.view.GetToolTipText(box.CenterPoint()),
                   strWho + "\nR1 - Hall\n" + rok.GetDenNameByIndex(0) + " " + pDozor->GetBreakName() + " (" +
                       std::to_string(pDozor->GetDurationMinutes()) + ")");
+        // Under the mouse the duty is the highlighted item, which the card pane describes.
+        f.view.OnMouseMove(0, box.CenterPoint());
+        EXPECT_TRUE(f.doc.m_HighlightedHodina.m_lstDozor.Contains(pDozor));
+        EXPECT_TRUE(f.doc.m_HighlightedHodina.m_lstKarta.IsEmpty());
     }
     // Beside the boxes there is no hover text, nor over the header band.
     int x0 = 0;
