@@ -516,7 +516,12 @@ void CPuxView::OnUpdate(CPuxDoc* /*pDoc*/, int nHint, CObject* pHint) {
         m_doc.UpdateAllViews(15);
         return;
     }
-    case 121: InvalidateRect(m_rectInfo); return;
+    case 121:
+        // The highlighted item changed (here or in the grid): the information box describes it.
+        m_hover.Assign(m_doc.m_HighlightedHodina);
+        m_hover.m_pRok = m_doc.m_HighlightedHodina.m_pRok ? m_doc.m_HighlightedHodina.m_pRok : m_doc.m_pRok;
+        InvalidateRect(m_rectInfo);
+        return;
     default: Invalidate();
     }
 }

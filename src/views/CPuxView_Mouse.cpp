@@ -99,12 +99,10 @@ void CPuxView::OnMouseMove(unsigned /*nFlags*/, CPoint point) {
     point.x = MirrorX(point.x);
     CPuxViewMHodina* pItem = LayoutItems(nullptr, &point);
     if (!pItem) return;
-    pItem->Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
-    m_hover.Validate(CMHodina::kValidLists | CMHodina::kValidPeriods);
-    if (pItem->Equals(m_hover)) return;
-    m_hover.Assign(*pItem);
-    m_hover.m_pRok = m_doc.m_pRok;
-    InvalidateRect(m_rectInfo);
+    // The entry under the mouse is the document's highlighted item: every view shows it, and
+    // the information boxes describe it (hint 121).
+    if (!pItem->m_pRok) pItem->m_pRok = m_doc.m_pRok;
+    m_doc.SetHighlightedLesson(*pItem);
 }
 
 void CPuxView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {
