@@ -488,7 +488,8 @@ public:
     /// scaled by how contended its card is (the periods of the cards that share an
     /// at-most-one area with it, over the largest such count): the first order starts with
     /// the cards that have the fewest places left once others stand.
-    void AddContentionToUnits();
+    /// nWeight is in hundredths ("hardfirst" when below 0); 0 adds nothing.
+    void AddContentionToUnits(int nWeight = -1);
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
     /// (below 0: any number).
     bool WidenAllowed() const;

@@ -37,6 +37,9 @@ struct SEngineSettings {
     /// budget still shapes its tree): 0 no cap, above 0 that many, -1 a cap the pass learns.
     int m_nengine_t2cap = 0;
     int m_nengine_t0cap = 0;           ///< the same for the direct placements of the loop (0 or above 0)
+    int m_nengine_wident2 = 200;       ///< a widened pass's "t2", per cent of the run's
+    int m_nengine_widenmaxk = 50;      ///< a widened pass's "maxk", per cent of the run's (not below "mink")
+    int m_nengine_widenhard = 0;       ///< hundredths of the contention a unit's base gets when its pass widens; 0: none
     int m_nengine_widenunits = 700;    ///< only a pass of at most so many units widens; below 0: any
     int m_nEngine_Mrtvost = 0;
     std::uint8_t m_boptimalizujpozlave = 1;

@@ -292,6 +292,11 @@ bool CAlgoritmus::RunMainLoop() {
             if (m_bPassBasesKept && !m_bPassWidened && m_nengine_widenafter >= 0 && WidenAllowed() &&
                 ++nPassKickSteps >= m_nengine_widenafter) {
                 WidenPassBudgets();
+                // "widenhard": from here on the contended cards come first in the order's sorts.
+                if (m_nengine_widenhard > 0) {
+                    AddContentionToUnits(m_nengine_widenhard);
+                    SortSearchOrder(*this, m_nDepth, m_lstSearchOrder.GetCount());
+                }
                 AddDeveloperLog("widened after " + std::to_string(nPassKickSteps) + " kick-out steps: t2=" +
                                 std::to_string(m_nEngine_t2) + " maxk=" + std::to_string(m_nEngine_max_vykop) + "\n");
             }
@@ -643,8 +648,9 @@ bool CAlgoritmus::WidenAllowed() const {
     return m_nengine_widenunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_widenunits;
 }
 
-void CAlgoritmus::AddContentionToUnits() {
-    if (m_nengine_hardfirst <= 0) return;
+void CAlgoritmus::AddContentionToUnits(int nWeight) {
+    if (nWeight < 0) nWeight = m_nengine_hardfirst;
+    if (nWeight <= 0) return;
     // Per lesson (the cards of a lesson share their areas): the periods of the cards of every
     // lesson that shares an at-most-one area (a teacher, a group, a single room) with it.
     std::unordered_map<const CHodina*, double> byLesson;
@@ -673,7 +679,7 @@ void CAlgoritmus::AddContentionToUnits() {
         dMax = std::max(dMax, it->second);
     }
     if (dMax <= 0.0) return;
-    const double dWeight = m_nengine_hardfirst / 100.0;
+    const double dWeight = nWeight / 100.0;
     for (const auto& [pUnit, dScore] : scores) pUnit->m_dBase += dWeight * dScore / dMax;
 }
 

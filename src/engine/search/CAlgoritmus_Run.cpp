@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -203,8 +204,14 @@ void CAlgoritmus::CollectRunParameters(const CFastObList& objects, CFastObList& 
 
 void CAlgoritmus::WidenPassBudgets() {
     if (m_bPassWidened) return;
-    if (m_nEngine_t2 > 0) m_nEngine_t2 *= 2;
-    m_nEngine_max_vykop = std::max(m_nEngine_min_vykop, m_nEngine_max_vykop / 2);
+    // "wident2" and "widenmaxk" are per cent of the run's budgets (200 and 50: twice "t2", half
+    // "maxk"); a "t2" of 0 stays 0 and "maxk" never falls below "mink".
+    if (m_nEngine_t2 > 0)
+        m_nEngine_t2 = static_cast<int>(std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(m_nEngine_t2) * std::max(0, m_nengine_wident2) / 100, 1, std::numeric_limits<int>::max()));
+    m_nEngine_max_vykop = std::max(
+        m_nEngine_min_vykop,
+        static_cast<int>(static_cast<std::int64_t>(m_nEngine_max_vykop) * std::max(0, m_nengine_widenmaxk) / 100));
     m_bPassWidened = true;
 }
 

@@ -435,7 +435,7 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
     // A year that cannot be completed (41 cards a class, 40 positions) runs two passes, twice on
     // one generator; every pass needs many kick-out steps. Each pass that reaches "widenafter"
     // steps widens once, from the run's budgets (never from the pass before's widened ones):
-    // twice "t2" (a "t2" of 0 stays) and half "maxk", not below "mink". After the run the
+    // by default twice "t2" (a "t2" of 0 stays) and half "maxk", not below "mink". After the run the
     // settings are as they were, so the second run widens the same way.
     struct Case {
         const char* pszKeys;
@@ -450,6 +450,13 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
         {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=1", nullptr},
         {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=100000", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
         {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=-1", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        // "wident2" and "widenmaxk": the widened budgets in per cent of the run's, "maxk" not
+        // below "mink", "t2" at least 1.
+        {"t2=10 maxk=8 mink=2 widenafter=3 wident2=300 widenmaxk=75", "widened after 3 kick-out steps: t2=30 maxk=6\n"},
+        {"t2=10 maxk=8 mink=3 widenafter=3 wident2=100 widenmaxk=10", "widened after 3 kick-out steps: t2=10 maxk=3\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=3 wident2=0 widenmaxk=100", "widened after 3 kick-out steps: t2=1 maxk=8\n"},
+        // "widenhard" reorders the units when the pass widens; the budgets widen as ever.
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenhard=100", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszKeys);
