@@ -489,6 +489,8 @@ public:
     /// at-most-one area with it, over the largest such count): the first order starts with
     /// the cards that have the fewest places left once others stand.
     void AddContentionToUnits();
+    /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
+    bool LearntCapAllowed() const;
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
     /// (below 0: any number).
     bool WidenAllowed() const;

@@ -71,6 +71,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_t2cap", "t2cap", nullptr, &CAlgoritmus::m_nengine_t2cap),
     EngineInt("m_nengine_t0cap", "t0cap", nullptr, &CAlgoritmus::m_nengine_t0cap),
     EngineInt("m_nengine_widenunits", "widenunits", nullptr, &CAlgoritmus::m_nengine_widenunits),
+    EngineInt("m_nengine_capunits", "capunits", nullptr, &CAlgoritmus::m_nengine_capunits),
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_repairrounds", "repairrounds", nullptr, &CAlgoritmus::m_nengine_repairrounds),
     EngineInt("m_nengine_mrtvost", nullptr, nullptr, &CAlgoritmus::m_nEngine_Mrtvost),
