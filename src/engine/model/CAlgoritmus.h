@@ -490,6 +490,8 @@ public:
     /// the cards that have the fewest places left once others stand.
     /// nWeight is in hundredths ("hardfirst" when below 0); 0 adds nothing.
     void AddContentionToUnits(int nWeight = -1);
+    /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
+    bool LearntCapAllowed() const;
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
     /// (below 0: any number).
     bool WidenAllowed() const;

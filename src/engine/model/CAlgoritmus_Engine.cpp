@@ -74,6 +74,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_widenmaxk", "widenmaxk", nullptr, &CAlgoritmus::m_nengine_widenmaxk),
     EngineInt("m_nengine_widenhard", "widenhard", nullptr, &CAlgoritmus::m_nengine_widenhard),
     EngineInt("m_nengine_widenunits", "widenunits", nullptr, &CAlgoritmus::m_nengine_widenunits),
+    EngineInt("m_nengine_capunits", "capunits", nullptr, &CAlgoritmus::m_nengine_capunits),
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_repairrounds", "repairrounds", nullptr, &CAlgoritmus::m_nengine_repairrounds),
     EngineInt("m_nengine_mrtvost", nullptr, nullptr, &CAlgoritmus::m_nEngine_Mrtvost),

@@ -34,8 +34,10 @@ struct SEngineSettings {
     int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
     int m_nengine_widenafter = 200;    ///< a pass widens its budgets so after so many kick-out steps; -1: never
     /// The tries a larger-budget placement of the placement loop may use before it fails (its
-    /// budget still shapes its tree): 0 no cap, above 0 that many, -1 a cap the pass learns.
-    int m_nengine_t2cap = 0;
+    /// budget still shapes its tree): 0 no cap, above 0 that many, -1 a cap the pass learns
+    /// (in a pass of at most "capunits" units; a larger pass caps nothing).
+    int m_nengine_t2cap = -1;
+    int m_nengine_capunits = 700;      ///< the learnt cap works only in a pass of at most so many units; below 0: any
     int m_nengine_t0cap = 0;           ///< the same for the direct placements of the loop (0 or above 0)
     int m_nengine_wident2 = 200;       ///< a widened pass's "t2", per cent of the run's
     int m_nengine_widenmaxk = 50;      ///< a widened pass's "maxk", per cent of the run's (not below "mink")

@@ -426,7 +426,7 @@ bool CAlgoritmus::PlaceWithTries() {
     m_pBacktrack->m_nTryCap = nCap;
     const bool bPlaced = pUnit->Place(*m_pBacktrack, nBudget, true, false);
     m_pBacktrack->m_nTryCap = 0;
-    if (m_nengine_t2cap < 0 && nCap == 0)
+    if (m_nengine_t2cap < 0 && nCap == 0 && LearntCapAllowed())
         m_CapSamples.emplace_back(static_cast<int>(m_nTries - nTriesBefore), bPlaced);
 
     if (nLevel > 0) {
@@ -459,6 +459,7 @@ int CAlgoritmus::LargerBudgetCap() {
     // Gymnasio: capped there, 2 of 6 runs left a card after 60 s against none uncapped).
     if ((m_nSearchFlags & RunFlagNoKickOut) || m_bPassWidened) return 0;
     if (m_nengine_t2cap >= 0) return m_nengine_t2cap;
+    if (!LearntCapAllowed()) return 0;
     ++m_nCapSearches;
     if (m_CapSamples.size() < kLoopCapMinSamples || m_nCapSearches % kLoopCapExploreEvery == 0) return 0;
     // A placement the cap cuts off that would have succeeded costs a kick-out step; what a step
@@ -478,6 +479,13 @@ int CAlgoritmus::LargerBudgetCap() {
         if (nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost) return nCap;
     }
     return 0;
+}
+
+bool CAlgoritmus::LearntCapAllowed() const {
+    // A pass of many units pays for each placement the cap turns into a kick-out step more than
+    // its tries tell (the Malta school's 1785 units: its first pass no longer ended within 120 s;
+    // Morocco's 1386 and GYR's steps are dear too), so the learnt cap is for the smaller ones.
+    return m_nengine_capunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_capunits;
 }
 
 bool CAlgoritmus::KickOut() {

@@ -119,8 +119,13 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     RunTestYear year(8);
     auto host = MakeQuietHost();
     CAlgoritmus alg(&year.rok, "t2=1500", false, nullptr, false, host.get());
-    EXPECT_EQ(alg.m_nengine_t2cap, 0) << "no cap by default";
-    alg.m_nengine_t2cap = -1;
+    EXPECT_EQ(alg.m_nengine_t2cap, -1) << "the learnt cap by default";
+    EXPECT_EQ(alg.m_nengine_capunits, 700);
+    // The learnt cap works only in a pass of at most "capunits" units: a run leaves its units in
+    // the order, so the limit can be set on either side of their number.
+    ASSERT_TRUE(alg.RunAll());
+    const int nUnits = alg.m_lstSearchOrder.GetCount();
+    ASSERT_GT(nUnits, 0);
     const auto learn = [&alg](const Case& c) {
         alg.ResetCapLearning();
         for (std::size_t i = 0; i < c.nSamples; ++i)
@@ -153,6 +158,19 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     EXPECT_EQ(alg.LargerBudgetCap(), 0);
     alg.m_nengine_t2cap = 200;
     EXPECT_EQ(alg.LargerBudgetCap(), 0);
+    // Over "capunits" units the pass learns nothing and caps nothing; a fixed cap still holds.
+    alg.m_bPassWidened = false;
+    alg.m_nengine_t2cap = -1;
+    for (const auto& [nLimit, nExpected] : {std::pair{nUnits, 150}, {nUnits - 1, 0}, {-1, 150}}) {
+        SCOPED_TRACE(nLimit);
+        alg.m_nengine_capunits = nLimit;
+        learn(cases[4]);
+        alg.m_nCapSearches = 0;
+        EXPECT_EQ(alg.LargerBudgetCap(), nExpected);
+    }
+    alg.m_nengine_capunits = nUnits - 1;
+    alg.m_nengine_t2cap = 200;
+    EXPECT_EQ(alg.LargerBudgetCap(), 200);
 }
 
 TEST(PlacementLoop, CappedPlacementsStillCompleteTheYear) {
