@@ -21,7 +21,6 @@
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,8 +56,6 @@ constexpr int kPassRunnerPassCap = 100;
 constexpr int kPassRunnerHelperGraceMs = 100;
 /// With no free core when the helpers are due, the free cores are counted again this often.
 constexpr int kPassRunnerFreeCoresRecountMs = 250;
-/// The helpers' scheduling priority (nice): the lowest.
-constexpr int kPassRunnerHelperNice = 19;
 /// Helpers forked at most (the threads asked for less one).
 constexpr std::size_t kPassRunnerMaxHelpers = 256;
 /// The longest the caller waits after the fork for its helpers to hold their own pages.
@@ -547,15 +544,16 @@ void CBatchPassRunner::Reached() {
                 close(nFd);
                 nFd = -1;
             }
-            // "busycores=2" (measuring only): a session of its own, which a scheduler that
-            // shares the cores by session (autogroups) gives a share of its own, as a helper
-            // on a free core of an idle machine has.
-            if (m_alg.m_nEngineBusyCores >= 2) setsid();
-            // The lowest priority: where a helper shares a core with the caller (a machine
-            // busier than the free cores counted said, the helpers in the caller's scheduler
-            // session), the caller's pass goes first and the helper takes what is left. On a
-            // free core the priority changes nothing.
-            setpriority(PRIO_PROCESS, 0, kPassRunnerHelperNice);
+            // A scheduler session of its own: a scheduler that shares the cores by session
+            // (autogroups) then gives the helper a share of its own, as a process of its own
+            // has, instead of dividing the caller's share among the caller and its helpers
+            // (where a helper shares a core with another process the caller's pass then ran
+            // at a fraction of its speed: at load 26-30 on 15 cores four threads took 0.72
+            // times the speed of one; the lowest priority for the helpers in the caller's
+            // session kept the caller's speed but starved the helpers wherever their core was
+            // shared: Spain 2 at load 10, 1.21 times one thread against 1.44 in sessions of
+            // their own; bench/RESULTS.md).
+            setsid();
             m_nHelperNumber = static_cast<int>(j) + 1;
             m_alg.m_pSafePoint = nullptr;
             try {

@@ -25,8 +25,9 @@
 // A helper starts only on a free core: the cores this process may use less the larger of the
 // one-minute load average and the processes running at that moment (the caller's own thread
 // counts among them), counted when the helpers are due and, while none is free, again every
-// 250 ms as the caller's passes go on. Helpers run at the lowest priority, so that where one
-// shares a core with the caller (the machine busier than counted), the caller's pass goes first.
+// 250 ms as the caller's passes go on. Each helper runs in a scheduler session of its own, so
+// that a scheduler sharing the cores by session does not divide the caller's share among its
+// helpers.
 
 #include <atomic>
 #include <condition_variable>

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "RunTestYear.h"
@@ -465,33 +464,34 @@ std::vector<pid_t> FrontDoorChildren() {
     return children;
 }
 
-TEST(GeneratorFrontDoor, HelpersRunAtTheLowestPriorityAndEndWithTheRunWithEitherPageCopy) {
-    // A helper that shares a core with the caller must leave it to the caller's pass: every
-    // helper runs at the lowest priority, whether it copies its pages page by page (the default)
-    // or takes whole blocks while the caller waits ("helperpages=1"); stopped from outside, the
-    // run ends with every helper gone and a whole pass's cards in the document.
+TEST(GeneratorFrontDoor, HelpersRunInSessionsOfTheirOwnAndEndWithTheRunWithEitherPageCopy) {
+    // A scheduler that shares the cores by session must not divide the caller's share among its
+    // helpers: every helper runs in a session of its own, whether it copies its pages page by
+    // page (the default) or takes whole blocks while the caller waits ("helperpages=1"); stopped
+    // from outside, the run ends with every helper gone and a whole pass's cards in the document.
     for (const char* pszPages : {"", "helperpages=1"}) {
         SCOPED_TRACE(pszPages);
         CFrontDoorFreeCores freeCores(8);
         RunTestYear year(44);
-        std::vector<int> niceOfHelpers;
+        std::vector<pid_t> sessions;
         const SGenerateResult result = FrontDoorRunStoppedFromOutside(
             year, 3,
-            [&niceOfHelpers] {
-                // A helper just forked may not have lowered its priority yet: looked at again.
-                for (int i = 0; i < 300 && niceOfHelpers != std::vector<int>(2, 19); ++i) {
+            [&sessions] {
+                // A helper just forked may not have left the caller's session yet: looked at again.
+                const auto bOwn = [](pid_t nSession) { return nSession > 0 && nSession != getsid(0); };
+                for (int i = 0; i < 300 && !(sessions.size() == 2 && std::all_of(sessions.begin(), sessions.end(), bOwn));
+                     ++i) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    niceOfHelpers.clear();
-                    for (const pid_t nPid : FrontDoorChildren()) {
-                        errno = 0;
-                        const int nNice = getpriority(PRIO_PROCESS, static_cast<id_t>(nPid));
-                        if (errno == 0) niceOfHelpers.push_back(nNice);
-                    }
+                    sessions.clear();
+                    for (const pid_t nPid : FrontDoorChildren()) sessions.push_back(getsid(nPid));
                 }
             },
             pszPages);
         EXPECT_EQ(result.m_nHelpers, 2);
-        EXPECT_EQ(niceOfHelpers, std::vector<int>(2, 19));
+        ASSERT_EQ(sessions.size(), 2U);
+        EXPECT_NE(sessions[0], getsid(0));
+        EXPECT_NE(sessions[1], getsid(0));
+        EXPECT_NE(sessions[0], sessions[1]);
         errno = 0;
         EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
         EXPECT_EQ(errno, ECHILD);
