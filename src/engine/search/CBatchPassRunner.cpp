@@ -557,9 +557,10 @@ void CBatchPassRunner::Reached() {
             m_nHelperNumber = static_cast<int>(j) + 1;
             m_alg.m_pSafePoint = nullptr;
             try {
-                // Its own copy of every page it shares with the caller: its own huge pages for
-                // the blocks the caller holds in huge pages, then the rest in one call per run
-                // of pages, before its passes write to them one fault at a time.
+                // Its own copy of every page it shares with the caller, in one call per run of
+                // pages, before its passes write to them one fault at a time; with "helperpages"
+                // first huge pages of its own for the blocks held whole, and then it says so
+                // (the caller waits for that before it writes).
                 if (m_alg.m_nEngineHelperPages != 0)
                     TakeOwnPagesAfterFork();
                 else
