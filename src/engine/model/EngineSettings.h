@@ -83,6 +83,12 @@ struct SEngineSettings {
     /// passes (CBatchPassRunner::HelperFirstPassTries) cuts its first pass and starts its next,
     /// each later pass of the helper allowed twice the one before (0: no cut).
     int m_nEngineHelperCap = 200000;
+    /// "helperpages": 1 lets each helper of the passes side by side copy the 2 MiB blocks it
+    /// shares with the caller into huge pages of its own while the caller waits (at most 150 ms)
+    /// before it writes anything, so that neither side's huge pages are split into small ones
+    /// (CBatchPassRunner::TakeOwnPagesAfterFork); 0: the helpers and the caller copy their
+    /// pages page by page while the caller's pass goes on.
+    int m_nEngineHelperPages = 0;
     int dumpfail = 0;
     std::uint8_t optimize = 1;
     std::uint8_t autogenerzlav = 0;

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <limits>
@@ -29,6 +30,19 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 
+// An address sanitizer checks every copy against its shadow: the copy of whole blocks below is
+// left out under it (its heap has no huge pages anyway).
+#if defined(__SANITIZE_ADDRESS__)
+#define PASS_RUNNER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PASS_RUNNER_SANITIZED 1
+#endif
+#endif
+#ifndef PASS_RUNNER_SANITIZED
+#define PASS_RUNNER_SANITIZED 0
+#endif
+
 namespace {
 
 /// Passes of batch mode 1 when no pass budget is set (the run driver's own cap).
@@ -42,6 +56,10 @@ constexpr int kPassRunnerPassCap = 100;
 constexpr int kPassRunnerHelperGraceMs = 100;
 /// With no free core when the helpers are due, the free cores are counted again this often.
 constexpr int kPassRunnerFreeCoresRecountMs = 250;
+/// Helpers forked at most (the threads asked for less one).
+constexpr std::size_t kPassRunnerMaxHelpers = 256;
+/// The longest the caller waits after the fork for its helpers to hold their own pages.
+constexpr int kPassRunnerPagesWaitMs = 150;
 
 std::int64_t PassRunnerNowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -112,6 +130,69 @@ void PassRunnerTakeOwnPages(const std::atomic<bool>* pStop = nullptr) {
 #endif
 }
 
+/// In a helper just forked: its own huge pages in place of the 2 MiB blocks it shares with the
+/// caller, before anything writes to them ("helperpages"). A write to a shared huge page
+/// splits it into small pages on the side that writes (the system copies a small page at a
+/// time), and the process then runs its pass on small pages (Hong Kong: the caller's 32 MiB of
+/// huge pages and the helpers' all split after the fork). Here each run of wholly resident, aligned 2 MiB
+/// blocks is copied into fresh memory advised for huge pages, which is then moved over the
+/// blocks: the helper gets huge pages of its own in one copy, and the caller's blocks are
+/// mapped by the caller alone again at once, unsplit. Nothing may allocate or write the copied
+/// memory between the copy and the move (the helper has one thread, and this allocates only
+/// before it starts). Best effort: a block it cannot move stays shared for the page copy after.
+void PassRunnerTakeOwnHugeBlocks() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MREMAP_FIXED) && !PASS_RUNNER_SANITIZED
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const std::uintptr_t nPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (nPage == 0 || kHuge % nPage != 0) return;
+    const std::size_t nPagesPerBlock = kHuge / nPage;
+    // The runs of blocks, found first: the maps' reading allocates.
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> runs;
+    {
+        std::ifstream maps("/proc/self/maps");
+        std::string strLine;
+        std::vector<unsigned char> resident(nPagesPerBlock);
+        while (std::getline(maps, strLine)) {
+            unsigned long nFrom = 0;
+            unsigned long nTo = 0;
+            char aPerms[5] = {};
+            if (std::sscanf(strLine.c_str(), "%lx-%lx %4s", &nFrom, &nTo, aPerms) != 3) continue;
+            if (aPerms[0] != 'r' || aPerms[1] != 'w' || aPerms[3] != 'p') continue;
+            const std::uintptr_t nFirst = (nFrom + kHuge - 1) & ~(kHuge - 1);
+            // A mapping reserved far larger than it is used (a heap's reserve, a sanitizer's
+            // shadow) ends its walk at the first run of untouched blocks after the used ones.
+            int nUntouched = 0;
+            for (std::uintptr_t nBlock = nFirst; nBlock + kHuge <= nTo && nUntouched < 64; nBlock += kHuge) {
+                if (mincore(reinterpret_cast<void*>(nBlock), kHuge, resident.data()) != 0) break;
+                const bool bWhole = std::all_of(resident.begin(), resident.end(), [](unsigned char c) { return c & 1; });
+                const bool bNone = std::none_of(resident.begin(), resident.end(), [](unsigned char c) { return c & 1; });
+                nUntouched = bNone ? nUntouched + 1 : 0;
+                if (!bWhole) continue;
+                if (!runs.empty() && runs.back().second == nBlock)
+                    runs.back().second = nBlock + kHuge;
+                else
+                    runs.emplace_back(nBlock, nBlock + kHuge);
+            }
+        }
+    }
+    for (const auto& [nFrom, nTo] : runs) {
+        const std::size_t nBytes = nTo - nFrom;
+        void* pRaw = mmap(nullptr, nBytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pRaw == MAP_FAILED) continue;
+        const auto nRaw = reinterpret_cast<std::uintptr_t>(pRaw);
+        const std::uintptr_t nFresh = (nRaw + kHuge - 1) & ~(kHuge - 1);
+        if (nFresh > nRaw) munmap(pRaw, nFresh - nRaw);
+        if (nRaw + nBytes + kHuge > nFresh + nBytes)
+            munmap(reinterpret_cast<void*>(nFresh + nBytes), nRaw + nBytes + kHuge - (nFresh + nBytes));
+        void* pFresh = reinterpret_cast<void*>(nFresh);
+        madvise(pFresh, nBytes, MADV_HUGEPAGE);
+        std::memcpy(pFresh, reinterpret_cast<const void*>(nFrom), nBytes);
+        if (mremap(pFresh, nBytes, nBytes, MREMAP_MAYMOVE | MREMAP_FIXED, reinterpret_cast<void*>(nFrom)) == MAP_FAILED)
+            munmap(pFresh, nBytes);
+    }
+#endif
+}
+
 /// The helpers' own search settings under "portfolio", over the run's: the larger budget in
 /// percent, the kick-out step's smallest and largest count in percent, and the kick-out steps
 /// after which a pass widens its budgets (-2: the run's). Why these: a complete pass's tries
@@ -160,6 +241,9 @@ struct CBatchPassRunner::SPassResult {
     std::int64_t nTries = 0;
     std::int64_t nSearchSteps = 0;
     std::array<std::int32_t, 8> aReportedByType{};
+    /// Set by the helper once it holds its own pages (1) or gave up before (2): the caller
+    /// writes nothing it shares with the helper until then.
+    std::atomic<std::int32_t> nPagesTaken{0};
 
     std::int32_t* Values() { return reinterpret_cast<std::int32_t*>(this + 1); }
     const std::int32_t* Values() const { return reinterpret_cast<const std::int32_t*>(this + 1); }
@@ -178,6 +262,11 @@ int CBatchPassRunner::CountFreeCores() {
     // at once. Either one may count this run's own thread.
     const double dBusy = std::max(dLoad, static_cast<double>(PassRunnerProcsRunning()));
     return std::max(0, nCores - static_cast<int>(std::lround(dBusy)));
+}
+
+void CBatchPassRunner::TakeOwnPagesAfterFork() {
+    PassRunnerTakeOwnHugeBlocks();
+    PassRunnerTakeOwnPages();
 }
 
 void CBatchPassRunner::SetFreeCoresQuery(int (*pQuery)()) { PassRunnerFreeCoresQuery().store(pQuery); }
@@ -430,7 +519,10 @@ void CBatchPassRunner::Reached() {
     // The helpers' numbers are fixed now: with the caller at pass p, helper j runs passes p + j,
     // p + j + N, ... (the values every helper takes with its copy of the process).
     m_nFirstHelperPass = m_nCallerPass;
-    const std::size_t nToFork = std::min(m_helpers.size(), static_cast<std::size_t>(std::max(0, m_nHelpersDue)));
+    // The helpers' ids are kept on the stack until they hold their own pages (below): the
+    // stack has small pages of its own, while the runner's members may share a huge page.
+    std::array<pid_t, kPassRunnerMaxHelpers> aPids{};
+    const std::size_t nToFork = std::min({m_helpers.size(), static_cast<std::size_t>(std::max(0, m_nHelpersDue)), aPids.size()});
     m_nWorkers = 1 + static_cast<int>(nToFork);
     const pid_t nParent = getpid();
     int nStarted = 0;
@@ -452,27 +544,66 @@ void CBatchPassRunner::Reached() {
                 close(nFd);
                 nFd = -1;
             }
-            // "busycores=2" (measuring only): a session of its own, which a scheduler that
-            // shares the cores by session (autogroups) gives a share of its own, as a helper
-            // on a free core of an idle machine has.
-            if (m_alg.m_nEngineBusyCores >= 2) setsid();
+            // A scheduler session of its own: a scheduler that shares the cores by session
+            // (autogroups) then gives the helper a share of its own, as a process of its own
+            // has, instead of dividing the caller's share among the caller and its helpers
+            // (where a helper shares a core with another process the caller's pass then ran
+            // at a fraction of its speed: at load 26-30 on 15 cores four threads took 0.72
+            // times the speed of one; the lowest priority for the helpers in the caller's
+            // session kept the caller's speed but starved the helpers wherever their core was
+            // shared: Spain 2 at load 10, 1.21 times one thread against 1.44 in sessions of
+            // their own; bench/RESULTS.md).
+            setsid();
             m_nHelperNumber = static_cast<int>(j) + 1;
             m_alg.m_pSafePoint = nullptr;
             try {
                 // Its own copy of every page it shares with the caller, in one call per run of
-                // pages, before its passes write to them one fault at a time.
-                PassRunnerTakeOwnPages();
+                // pages, before its passes write to them one fault at a time; with "helperpages"
+                // first huge pages of its own for the blocks held whole, and then it says so
+                // (the caller waits for that before it writes).
+                if (m_alg.m_nEngineHelperPages != 0)
+                    TakeOwnPagesAfterFork();
+                else
+                    PassRunnerTakeOwnPages();
+                m_helpers[j].pShared->nPagesTaken.store(1, std::memory_order_release);
                 if (m_alg.m_pJitCompiler) m_alg.m_pJitCompiler = RenewProcessJitCompilerAfterFork();
             } catch (...) {
                 // Never back into the caller's pass: a copy of it would go on as the caller.
+                m_helpers[j].pShared->nPagesTaken.store(2, std::memory_order_release);
                 _exit(1);
             }
             HelperMain(m_nFirstHelperPass + m_nHelperNumber, m_helpers[j].pShared, m_helpers[j].nWriteFd);
         }
         if (nPid < 0) break;
-        m_helpers[j].nPid = nPid;
+        aPids[j] = nPid;
         ++nStarted;
     }
+    // With "helperpages" the caller writes nothing until its helpers hold their own pages: a
+    // write of the caller's to a page still shared copies it, and a shared huge page is split
+    // into small pages for it (without the key the caller's 32 MiB of huge pages on Hong Kong
+    // were all split within its pass). Waiting costs the time of the helpers' copy (10-150 ms
+    // on a busy machine), once per run; what keeping the huge pages gives did not show beyond
+    // the noise of a busy machine (bench/RESULTS.md), so the key is off by default.
+    const std::int64_t nWaitFromUs = PassRunnerNowUs();
+    m_bCallerPagesOwn = nStarted > 0 && m_alg.m_nEngineHelperPages != 0;
+    for (bool bAll = !m_bCallerPagesOwn; !bAll;) {
+        bAll = true;
+        for (int j = 0; j < nStarted; ++j)
+            bAll = bAll && m_helpers[static_cast<std::size_t>(j)].pShared->nPagesTaken.load(std::memory_order_acquire) != 0;
+        if (bAll) break;
+        if (PassRunnerNowUs() - nWaitFromUs > kPassRunnerPagesWaitMs * 1000) {
+            m_bCallerPagesOwn = false;
+            break;
+        }
+        usleep(200);
+    }
+    for (int j = 0; j < nStarted; ++j) m_helpers[static_cast<std::size_t>(j)].nPid = aPids[static_cast<std::size_t>(j)];
+    if (nStarted > 0 && m_alg.m_nEngineHelperPages != 0)
+        m_alg.AddDeveloperLog(std::to_string(nStarted) + " helpers forked; " +
+                              (m_bCallerPagesOwn ? "they held their own pages after " +
+                                                       std::to_string((PassRunnerNowUs() - nWaitFromUs) / 1000) + " ms\n"
+                                                 : "not all held their own pages within " +
+                                                       std::to_string(kPassRunnerPagesWaitMs) + " ms\n"));
     // The caller keeps only the reading ends; a helper that could not be forked is gone.
     for (std::size_t j = 0; j < m_helpers.size(); ++j) {
         close(m_helpers[j].nWriteFd);
@@ -586,9 +717,10 @@ void CBatchPassRunner::WatchHelpers() {
         m_callerChanged.wait(lock, [this] { return m_bCallerDone || m_bForked; });
         if (!m_bForked) return;
     }
-    // From now on the caller writes pages the helpers share with it: one copy of them all,
-    // given up when the caller's passes end first (the run waits for this thread).
-    if (m_nHelpersStarted > 0) PassRunnerTakeOwnPages(&m_bCallerEnded);
+    // The caller's pages are its own once the helpers hold theirs (it waited for that in
+    // Reached); one copy of them all, given up when the caller's passes end first, is left for
+    // helpers that did not say in time that they hold their own pages.
+    if (m_nHelpersStarted > 0 && !m_bCallerPagesOwn) PassRunnerTakeOwnPages(&m_bCallerEnded);
     std::vector<pollfd> fds;
     std::vector<std::size_t> owners;
     for (;;) {

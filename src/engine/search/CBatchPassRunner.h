@@ -25,7 +25,9 @@
 // A helper starts only on a free core: the cores this process may use less the larger of the
 // one-minute load average and the processes running at that moment (the caller's own thread
 // counts among them), counted when the helpers are due and, while none is free, again every
-// 250 ms as the caller's passes go on.
+// 250 ms as the caller's passes go on. Each helper runs in a scheduler session of its own, so
+// that a scheduler sharing the cores by session does not divide the caller's share among its
+// helpers.
 
 #include <atomic>
 #include <condition_variable>
@@ -55,6 +57,12 @@ public:
     static int CountFreeCores();
     /// Replaces CountFreeCores for the runs that follow (null: the real count again); for tests.
     static void SetFreeCoresQuery(int (*pQuery)());
+
+    /// In a process just forked, with one thread: its own copy of every private page it shares
+    /// with its parent, the 2 MiB blocks the parent holds whole as huge pages of its own (so that
+    /// the parent's stay whole too), the rest page by page. The memory's contents stay as they
+    /// were. Best effort: what it cannot copy stays shared until written.
+    static void TakeOwnPagesAfterFork();
 
     /// With "portfolio" (the default), helper nHelper (1 to N - 1) runs its passes with search
     /// settings of its own, drawn over the run's: helper 1 half the larger budget ("t2"), helper 2
@@ -132,6 +140,7 @@ private:
     bool m_bHelpersStopped = false;  ///< under m_mutex
     bool m_bForkTried = false;   ///< the caller reached its fork point (its thread only)
     bool m_bForked = false;      ///< the helpers were forked (or tried to be); under m_mutex
+    bool m_bCallerPagesOwn = false;  ///< every helper said it holds its own pages before the caller went on
     int m_nCallerPass = 0;       ///< the pass the caller runs now
     int m_nFirstHelperPass = 0;  ///< the caller's pass when the helpers were forked
     int m_nHelperNumber = 0;     ///< in a helper process its number (1 to N - 1); 0 in the caller

@@ -8,13 +8,18 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 
 #include "RunTestYear.h"
@@ -403,13 +408,14 @@ TEST(GeneratorFrontDoor, OneThreadBatchNamesTheWrittenBackPassWithItsTriesAndThe
 /// A batch of failing passes side by side on the year (one more lesson of four cards), with the
 /// threads asked for; once the run is going, whileRunning runs on this thread and the run is then
 /// stopped from here. The run must end within 60 s.
-SGenerateResult FrontDoorRunStoppedFromOutside(RunTestYear& year, int nThreads, const std::function<void()>& whileRunning) {
+SGenerateResult FrontDoorRunStoppedFromOutside(RunTestYear& year, int nThreads, const std::function<void()>& whileRunning,
+                                               const std::string& strMoreEngineText = {}) {
     auto host = MakeQuietHost();
     year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 4);
     SGenerateRequest request;
     request.m_pRok = &year.rok;
     request.m_pHost = host.get();
-    request.m_strEngineText = "rndseed=5 batchmode=1 m_nengine_batchmode_maxstagnacia=100000 helperstart=0";
+    request.m_strEngineText = "rndseed=5 batchmode=1 m_nengine_batchmode_maxstagnacia=100000 helperstart=0 " + strMoreEngineText;
     request.m_nThreads = nThreads;
     request.m_bPassesSideBySide = true;
     CGeneration generation(request);
@@ -447,6 +453,53 @@ TEST(GeneratorFrontDoor, PassesSideBySideStoppedFromOutsideEndWithEveryHelperGon
     EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
 }
 
+/// The processes this process has forked and not yet reaped, from every thread's list.
+std::vector<pid_t> FrontDoorChildren() {
+    std::vector<pid_t> children;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream list(task.path() / "children");
+        for (pid_t nPid = 0; list >> nPid;) children.push_back(nPid);
+    }
+    return children;
+}
+
+TEST(GeneratorFrontDoor, HelpersRunInSessionsOfTheirOwnAndEndWithTheRunWithEitherPageCopy) {
+    // A scheduler that shares the cores by session must not divide the caller's share among its
+    // helpers: every helper runs in a session of its own, whether it copies its pages page by
+    // page (the default) or takes whole blocks while the caller waits ("helperpages=1"); stopped
+    // from outside, the run ends with every helper gone and a whole pass's cards in the document.
+    for (const char* pszPages : {"", "helperpages=1"}) {
+        SCOPED_TRACE(pszPages);
+        CFrontDoorFreeCores freeCores(8);
+        RunTestYear year(44);
+        std::vector<pid_t> sessions;
+        const SGenerateResult result = FrontDoorRunStoppedFromOutside(
+            year, 3,
+            [&sessions] {
+                // A helper just forked may not have left the caller's session yet: looked at again.
+                const auto bOwn = [](pid_t nSession) { return nSession > 0 && nSession != getsid(0); };
+                for (int i = 0; i < 300 && !(sessions.size() == 2 && std::all_of(sessions.begin(), sessions.end(), bOwn));
+                     ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    sessions.clear();
+                    for (const pid_t nPid : FrontDoorChildren()) sessions.push_back(getsid(nPid));
+                }
+            },
+            pszPages);
+        EXPECT_EQ(result.m_nHelpers, 2);
+        ASSERT_EQ(sessions.size(), 2U);
+        EXPECT_NE(sessions[0], getsid(0));
+        EXPECT_NE(sessions[1], getsid(0));
+        EXPECT_NE(sessions[0], sessions[1]);
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+        EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
+        EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+    }
+}
+
 TEST(GeneratorFrontDoor, PassesSideBySideStartTheirHelpersOnceCoresAreFree) {
     // No core is free when the run starts; later two are. The free cores are counted again while
     // the caller's passes go on, and as many helpers start as are free then (two of the three
@@ -466,6 +519,55 @@ TEST(GeneratorFrontDoor, PassesSideBySideStartTheirHelpersOnceCoresAreFree) {
     EXPECT_EQ(errno, ECHILD);
     EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
     EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+}
+
+// A helper takes its own pages before its passes write to them: whole 2 MiB blocks are copied
+// into fresh memory moved over them. After the copy the helper's memory reads as before (a block
+// run of huge pages, heap objects linked by pointers, a block only partly touched), its writes
+// stay its own, and the parent's memory is untouched by them.
+TEST(GeneratorFrontDoor, AHelpersOwnCopyOfItsPagesKeepsEveryByteAndLeavesTheParentsAlone) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    constexpr std::size_t kBlocks = 3;
+    // Aligned blocks advised for huge pages and touched whole, one more touched in part.
+    void* pRaw = mmap(nullptr, (kBlocks + 2) * kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(pRaw, MAP_FAILED);
+    auto* pBlocks = reinterpret_cast<std::uint32_t*>((reinterpret_cast<std::uintptr_t>(pRaw) + kHuge - 1) & ~(kHuge - 1));
+    madvise(pBlocks, (kBlocks + 1) * kHuge, MADV_HUGEPAGE);
+    const std::size_t nWhole = kBlocks * kHuge / sizeof(std::uint32_t);
+    const std::size_t nPart = nWhole + 1000;
+    for (std::size_t i = 0; i < nPart; ++i) pBlocks[i] = static_cast<std::uint32_t>(i * 2654435761U);
+    std::map<int, std::string> linked;
+    for (int i = 0; i < 20000; ++i) linked[i * 7] = std::to_string(i) + "-value";
+    std::vector<std::uint64_t> heap(3 * kHuge / sizeof(std::uint64_t));
+    for (std::size_t i = 0; i < heap.size(); ++i) heap[i] = i ^ 0x5a5a5a5aULL;
+
+    const auto contentsAsBefore = [&] {
+        for (std::size_t i = 0; i < nPart; ++i)
+            if (pBlocks[i] != static_cast<std::uint32_t>(i * 2654435761U)) return false;
+        int n = 0;
+        for (const auto& [nKey, strValue] : linked)
+            if (nKey != n * 7 || strValue != std::to_string(n++) + "-value") return false;
+        for (std::size_t i = 0; i < heap.size(); ++i)
+            if (heap[i] != (i ^ 0x5a5a5a5aULL)) return false;
+        return n == 20000;
+    };
+    const pid_t nPid = fork();
+    ASSERT_GE(nPid, 0);
+    if (nPid == 0) {
+        CBatchPassRunner::TakeOwnPagesAfterFork();
+        bool bOk = contentsAsBefore();
+        for (std::size_t i = 0; i < nPart; i += 1024) pBlocks[i] = 7;
+        for (std::size_t i = 0; i < heap.size(); i += 512) heap[i] = 7;
+        linked[1] = "the helper's";
+        bOk = bOk && pBlocks[1024] == 7 && heap[512] == 7 && linked.size() == 20001;
+        _exit(bOk ? 0 : 3);
+    }
+    int nStatus = -1;
+    ASSERT_EQ(waitpid(nPid, &nStatus, 0), nPid);
+    ASSERT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 0) << "the helper's memory changed in its copy";
+    EXPECT_TRUE(contentsAsBefore()) << "the helper's writes reached the parent";
+    munmap(pRaw, (kBlocks + 2) * kHuge);
 }
 
 }  // namespace
