@@ -12,7 +12,7 @@ class CObList;
 
 class CFastObList {
 public:
-    static constexpr int kInline = 10;
+    static constexpr int kInline = 4;
 
     explicit CFastObList(bool bOwns = false) : m_bOwns(bOwns) {}
     /// A copy holds the same pointers and never owns them.

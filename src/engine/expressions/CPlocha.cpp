@@ -3,6 +3,7 @@
 #include "engine/expressions/CPlocha.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/expressions/CCheck.h"
@@ -102,6 +103,8 @@ CPlocha::CPlocha(CPlochaAlgoritmus* pAlgoritmus, const CFastObList& lessons, CHe
         m_bAllCertain = true;
         for (CObject* p : m_Hodiny)
             if (!pHelper->IsLessonCertain(static_cast<CHodina*>(p))) m_bAllCertain = false;
+        m_SortedHodiny.assign(m_Hodiny.begin(), m_Hodiny.end());
+        std::sort(m_SortedHodiny.begin(), m_SortedHodiny.end(), std::less<const CObject*>());
     } catch (...) {
         // The half-built area must not stay in the helper's lists.
         pHelper->m_Plochy.Remove(this);
@@ -121,7 +124,13 @@ CHodinaHelperBase* CPlocha::GetHodinaHelper(CHodina* pHodina) const {
     return m_pAlgoritmus ? m_pAlgoritmus->GetHodinaHelper(pHodina) : nullptr;
 }
 
-bool CPlocha::ContainsHodina(const CHodina* pHodina) const { return pHodina && m_Hodiny.Contains(pHodina); }
+bool CPlocha::ContainsHodina(const CHodina* pHodina) const {
+    if (!pHodina) return false;
+    // A long list searched from its start cost 400 instructions a test on the large schools.
+    if (m_SortedHodiny.size() != static_cast<std::size_t>(m_Hodiny.GetCount())) return m_Hodiny.Contains(pHodina);
+    const CObject* pLesson = pHodina;
+    return std::binary_search(m_SortedHodiny.begin(), m_SortedHodiny.end(), pLesson, std::less<const CObject*>());
+}
 
 // --- aggregates ---------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CPlochaServices.h"
@@ -183,6 +184,8 @@ public:
     int GetImpliedDaysLimit(int nType);
     /// The smallest calendar level of the lessons, from 4 (H).
     int GetCalendarLevel() const;
+    /// Whether the lesson is one of the area's (the placement test asks it for every
+    /// tentative position: a binary search over the lessons sorted at construction).
     bool ContainsHodina(const CHodina* pHodina) const;
 
     // --- checks ---------------------------------------------------------------------------
@@ -226,6 +229,9 @@ public:
 
 private:
     std::array<std::uint8_t, PAK_KIND_COUNT> m_bBuilding{};  ///< a kind's recipe is running
+    /// m_Hodiny sorted by address, made by the constructor; the lookup falls back to the list
+    /// when m_Hodiny no longer has the count it had then.
+    std::vector<const CObject*> m_SortedHodiny;
     /// GetAggregate of a kind not built yet (or outside 0..99).
     CSInteger* FindOrBuildAggregate(int nKind);
     /// The lesson helper of a lesson; throws when the model has none.

@@ -48,7 +48,10 @@ void CSInteger::FreeJit() {
 
 void CSInteger::AddListener(int nKind, CScriptObject* pListener) {
     FreeDependentJit();
-    (nKind == SIListenerBool ? m_BoolListeners : m_IntListeners).Add(pListener);
+    if (nKind == SIListenerBool)
+        m_BoolListeners.Add(pListener);
+    else
+        m_IntListeners.Add(pListener);
     SyncListenerFields();
     if (auto* pNode = DynamicDowncast<CSInteger>(pListener)) pNode->m_Sources.Add(this);
     m_bPrepared = false;

@@ -25,6 +25,25 @@ class CRok;
 class CVolno;
 struct SDumpLinks;
 
+/// A pointer list that takes its storage with its first entry: nearly every node of a large
+/// school's network has no bool listener, and an empty list kept in the node cost it 72 bytes.
+class CSILazyListenerList {
+public:
+    int GetCount() const { return m_pList ? m_pList->GetCount() : 0; }
+    bool IsEmpty() const { return !m_pList || m_pList->IsEmpty(); }
+    CObject* GetAt(int i) const { return m_pList->GetAt(i); }
+    void Add(CObject* p) {
+        if (!m_pList) m_pList = std::make_unique<CFastObList>();
+        m_pList->Add(p);
+    }
+    bool RemoveFast(const CObject* p) { return m_pList && m_pList->RemoveFast(p); }
+    CObject* const* begin() const { return m_pList ? m_pList->begin() : nullptr; }
+    CObject* const* end() const { return m_pList ? m_pList->end() : nullptr; }
+
+private:
+    std::unique_ptr<CFastObList> m_pList;
+};
+
 /// Listener kinds of AddListener.
 enum SIListenerKind : int {
     SIListenerBool = 0,  ///< receives +1 / -1 when a value crosses between below 1 and at least 1
@@ -226,7 +245,7 @@ private:
 
 public:
     CFastObList m_IntListeners;                 ///< listeners of kind 1 (not owned)
-    CFastObList m_BoolListeners;                ///< listeners of kind 0 (not owned)
+    CSILazyListenerList m_BoolListeners;        ///< listeners of kind 0 (not owned)
     CScriptLinks m_Sources;                     ///< one entry per AddListener made on a source with this node
     CSIEkvivalencia* m_pSecondEkvivalencia = nullptr;
     int m_nSecondSTyp = -1;

@@ -113,7 +113,7 @@ void CSInteger::DumpLinks(SDumpLinks& request) {
         }
     } else if (key == "boollisteners") {
         request.m_strCaption = "Bool listeners: " + std::to_string(m_BoolListeners.GetCount());
-        request.m_childObjects.Append(m_BoolListeners);
+        for (CObject* p : m_BoolListeners) request.m_childObjects.Add(p);
     } else if (key == "intlisteners") {
         request.m_strCaption = "Int listeners: " + std::to_string(m_IntListeners.GetCount());
         request.m_childObjects.Append(m_IntListeners);

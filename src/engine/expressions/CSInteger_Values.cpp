@@ -197,6 +197,31 @@ bool DayScanSelectedBits(int nMask, int nCount, std::uint32_t& nBits) {
     return true;
 }
 
+/// The usual day scan of the placement tests, one term, one week and one day (a card's
+/// tentative place), without the general walk's set-up: 1 with the selected day's row of the
+/// class table and its periods nFrom..nTo-1, 0 when nothing is selected, -1 when the masks
+/// select more (or a level has more than 32 coordinates): the general walk then.
+inline int SingleDayScan(const CSIEkvivalenciaPool& pool, const int* pClass, int nTermMask, int nWeekMask, int nDayMask,
+                         int nFirstPeriod, int nPeriodCount, const int*& pDayClass, int& nFrom, int& nTo) {
+    const auto t = static_cast<std::uint32_t>(nTermMask);
+    const auto w = static_cast<std::uint32_t>(nWeekMask);
+    const auto d = static_cast<std::uint32_t>(nDayMask);
+    // Not std::has_single_bit: without a popcount instruction in the target it is a call.
+    if (t == 0 || w == 0 || d == 0 || ((t & (t - 1)) | (w & (w - 1)) | (d & (d - 1))) != 0) return -1;
+    const int nT = pool.GetDim(STypT);
+    const int nW = pool.GetDim(STypW);
+    const int nD = pool.GetDim(STypD);
+    if (nT > 32 || nW > 32 || nD > 32) return -1;
+    const int nTerm = std::countr_zero(t);
+    const int nWeek = std::countr_zero(w);
+    const int nDay = std::countr_zero(d);
+    nFrom = std::max(nFirstPeriod, 0);
+    nTo = std::min(nFirstPeriod + std::max(nPeriodCount, 1), pool.GetDim(STypH));
+    if (nTerm >= nT || nWeek >= nW || nDay >= nD || nFrom >= nTo) return 0;
+    pDayClass = pClass + nTerm * pool.GetStride(STypT) + nWeek * pool.GetStride(STypW) + nDay * pool.GetStride(STypD);
+    return 1;
+}
+
 }  // namespace
 
 template <class F>
@@ -251,6 +276,18 @@ void CSInteger::ForEachDayScanPosition(int nTermMask, int nWeekMask, int nDayMas
 
 int CSInteger::GetMaxOverDays(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount) const {
     int nMax = kSIEmptyMax;
+    if (!m_pClassTable) return nMax;
+    const int* pDayClass = nullptr;
+    int nFrom = 0;
+    int nTo = 0;
+    switch (SingleDayScan(*m_pPool, m_pClassTable, nTermMask, nWeekMask, nDayMask, nFirstPeriod, nPeriodCount, pDayClass,
+                          nFrom, nTo)) {
+    case 0: return nMax;
+    case 1:
+        for (int h = nFrom; h < nTo; ++h) nMax = std::max(nMax, m_pValues[static_cast<std::size_t>(pDayClass[h])]);
+        return nMax;
+    default: break;
+    }
     ForEachDayScanPosition(nTermMask, nWeekMask, nDayMask, nFirstPeriod, nPeriodCount,
                            [&nMax](int v) { nMax = std::max(nMax, v); });
     return nMax;
@@ -258,6 +295,18 @@ int CSInteger::GetMaxOverDays(int nTermMask, int nWeekMask, int nDayMask, int nF
 
 int CSInteger::GetMinOverDays(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount) const {
     int nMin = kSIEmptyMin;
+    if (!m_pClassTable) return nMin;
+    const int* pDayClass = nullptr;
+    int nFrom = 0;
+    int nTo = 0;
+    switch (SingleDayScan(*m_pPool, m_pClassTable, nTermMask, nWeekMask, nDayMask, nFirstPeriod, nPeriodCount, pDayClass,
+                          nFrom, nTo)) {
+    case 0: return nMin;
+    case 1:
+        for (int h = nFrom; h < nTo; ++h) nMin = std::min(nMin, m_pValues[static_cast<std::size_t>(pDayClass[h])]);
+        return nMin;
+    default: break;
+    }
     ForEachDayScanPosition(nTermMask, nWeekMask, nDayMask, nFirstPeriod, nPeriodCount,
                            [&nMin](int v) { nMin = std::min(nMin, v); });
     return nMin;

@@ -275,7 +275,7 @@ bool CBacktrack::Run(int nTries) {
     m_nDepth = 0;
     m_nRunTries = 0;
     m_bCapReached = 0;
-    Log("Ries0 t=" + std::to_string(nTries));
+    if (m_bLog) Log("Ries0 t=" + std::to_string(nTries));
     m_bSplitActive = 0;
     CMCMaster* pMaster = m_pAlgoritmus->GetMCMaster();
     if (pMaster) {
@@ -348,7 +348,7 @@ bool CBacktrack::Step(int nTries) {
                     " s=" + std::to_string(m_lstPending.GetCount()) + " a=" + (m_pCurrent ? "1" : "0"));
     const int nMode = algoritmus.m_nBacktrackMode;
     if (nMode == 2 && !m_lstChanged.IsEmpty()) {
-        Log("MANELOCKNUTERIESENIE - naslo sa");
+        if (m_bLog) Log("MANELOCKNUTERIESENIE - naslo sa");
         return true;
     }
     if (m_pCurrent) return ResolveCollision(nTries);
@@ -393,7 +393,7 @@ bool CBacktrack::ResolveCollision(int nTries) {
     const std::int32_t nSeedOnEntry = m_nSeed;
     const int nMode = algoritmus.m_nBacktrackMode;
     if (!IsViolated(pCollision)) {
-        Log("je OK");
+        if (m_bLog) Log("je OK");
         m_pCurrent = nullptr;
         const bool bResult = Step(nTries);
         m_pCurrent = pCollision;
@@ -402,7 +402,7 @@ bool CBacktrack::ResolveCollision(int nTries) {
     if (m_bLog) {
         LogIndented(DescribeCollision(pCollision));
         if (m_lstKolizie.GetCount() > 1) {
-            Log("Dalsie kolizie:");
+            if (m_bLog) Log("Dalsie kolizie:");
             for (CObject* pObject : m_lstKolizie) {
                 auto* pOther = static_cast<CKolizia2*>(pObject);
                 if (pOther != pCollision && IsViolated(pOther)) LogIndented("  " + DescribeCollision(pOther));
@@ -416,7 +416,7 @@ bool CBacktrack::ResolveCollision(int nTries) {
     if (nMode == 1) {
         CPriebeznyProblem* pUnit = GetCheckUnit(pCheck);
         if (pUnit && !pUnit->m_bVykopnuty) {
-            Log("VykopPP");
+            if (m_bLog) Log("VykopPP");
             auto* pKick = new CRiesenieVykopni(pUnit);
             m_pCurrent = nullptr;
             m_lstPending.Add(pKick);
@@ -428,13 +428,13 @@ bool CBacktrack::ResolveCollision(int nTries) {
         }
     }
     if (nTries < 1) {
-        Log("FAIL - Nemam tries");
+        if (m_bLog) Log("FAIL - Nemam tries");
         if (bMayLearn) RaiseUnitWeights(false);
         return false;
     }
     // The cap ends the whole run at the first try it refuses.
     if (m_nTryCap > 0 && m_nRunTries >= m_nTryCap) {
-        Log("FAIL - cap");
+        if (m_bLog) Log("FAIL - cap");
         m_bCapReached = 1;
         return false;
     }
@@ -443,9 +443,9 @@ bool CBacktrack::ResolveCollision(int nTries) {
     int nLeft = nTries - 1;
     CFastDObList moves;
     GenerateMoves(pCollision, moves);
-    Log("r=" + std::to_string(moves.GetCount()));
+    if (m_bLog) Log("r=" + std::to_string(moves.GetCount()));
     if (moves.IsEmpty()) {
-        Log("FAIL - Ziadne riesenie");
+        if (m_bLog) Log("FAIL - Ziadne riesenie");
         if (bMayLearn) RaiseUnitWeights(false);
         return false;
     }
@@ -507,7 +507,7 @@ bool CBacktrack::ResolveCollision(int nTries) {
         nLeft = nLeft - nShare > 0 ? nLeft - nShare : 0;
         dSum -= pMove->m_dScore;
     }
-    Log("VETVENIE");
+    if (m_bLog) Log("VETVENIE");
     m_pCurrent = nullptr;
     bool bResult = false;
     int nCounter = kBacktrackWalkSalt;
@@ -554,7 +554,7 @@ bool CBacktrack::SplitSkips(CRiesenie* pMove, int nTries, int nCounter) {
         MixRandom(m_nSeed, static_cast<std::int32_t>(static_cast<std::uint32_t>(pMove->GetHash()) +
                                                      static_cast<std::uint32_t>(nCounter))));
     if (pMove->m_nTries > m_nSplitThreshold) return false;
-    Log("  Split possible");
+    if (m_bLog) Log("  Split possible");
     const int nIndex = m_nSplitCounter++;
     // Past the claim counters every thread explores the subtree itself.
     if (!m_pSplitClaims || nIndex >= CMCMaster::kClaimCount) return false;
@@ -563,7 +563,7 @@ bool CBacktrack::SplitSkips(CRiesenie* pMove, int nTries, int nCounter) {
         return false;
     }
     if (m_bCountTries) CAlgoritmus::ShowFigure(m_pAlgoritmus->m_nTriesUsed, m_pAlgoritmus->m_nTriesUsed + pMove->m_nTries);
-    Log("  Skipped");
+    if (m_bLog) Log("  Skipped");
     return true;
 }
 
@@ -708,7 +708,7 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
 
 void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
-    Log("Puxhadzovanie ###");
+    if (m_bLog) Log("Puxhadzovanie ###");
     const std::int64_t nBefore = TotalViolation();
     CParameter* pWatched = m_pCurrent ? BacktrackCheckVariable(m_pCurrent->m_pCheck) : nullptr;
     if (pWatched) {
@@ -925,7 +925,7 @@ bool CBacktrack::RecordSolution() {
     switch (m_pAlgoritmus->m_nBacktrackMode) {
     case 0:
         RebuildSolution();
-        Log("OK riesenie r=" + std::to_string(m_lstSolution.GetCount()));
+        if (m_bLog) Log("OK riesenie r=" + std::to_string(m_lstSolution.GetCount()));
         return true;
     case 2:
         return true;
@@ -934,13 +934,13 @@ bool CBacktrack::RecordSolution() {
         return false;
     case 3: {
         const std::int64_t nPoints = m_pAlgoritmus->m_nPoints;
-        Log("OK riesenie r=" + std::to_string(m_lstChanged.GetCount()) + " body=" + std::to_string(nPoints));
+        if (m_bLog) Log("OK riesenie r=" + std::to_string(m_lstChanged.GetCount()) + " body=" + std::to_string(nPoints));
         if (m_nBestPoints == -1 || nPoints < m_nBestPoints) {
-            Log("BODY lepsie. orig_body=" + std::to_string(m_nBestPoints));
+            if (m_bLog) Log("BODY lepsie. orig_body=" + std::to_string(m_nBestPoints));
             m_nBestPoints = nPoints;
             RebuildSolution();
         } else {
-            Log("BODY horsie. orig_body=" + std::to_string(m_nBestPoints));
+            if (m_bLog) Log("BODY horsie. orig_body=" + std::to_string(m_nBestPoints));
         }
         return false;
     }
