@@ -495,10 +495,7 @@ public:
     /// With "exchange": places the pending card position unit by exchanging two windows of its
     /// card's length for the closed set of cards in its way (CAlgoritmus_Exchange.cpp); true when
     /// it stands placed with no check violated, else everything is as it was.
-    /// With "exchange=2" an exchange may also leave a few placed units in the way: the one that
-    /// leaves the fewest is made, those units are taken off and listed in taken (each counted in
-    /// m_nFewestKicked), for the caller to place again.
-    bool TryExchangeForUnit(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& taken);
+    bool TryExchangeForUnit(CPriebeznyProblem* pUnit);
     /// The placed units that the violated records of the collision list would move or kick out
     /// (not pUnit); false when a violated record names none.
     bool CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit);
@@ -570,7 +567,6 @@ public:
     std::int64_t m_nExchangeAsked = 0;   ///< pending cards the exchange looked at
     std::int64_t m_nExchangeTried = 0;   ///< exchanges the model checked
     std::int64_t m_nExchangeMade = 0;    ///< exchanges kept (a pending card placed)
-    std::int64_t m_nExchangeKicked = 0;  ///< of them, exchanges that took placed units off
     struct SExchangeState;
     struct ExchangeStateDeleter {
         void operator()(SExchangeState* p) const;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <set>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -35,8 +36,6 @@ constexpr int kExchangeMaxPeriods = 32;
 /// The most cards one exchange moves, and the most exchanges the model checks for one card.
 constexpr std::size_t kExchangeMaxChain = 80;
 constexpr std::size_t kExchangeMaxTrials = 24;
-/// With "exchange=2": the most placed units an exchange may leave in the way, to be placed again.
-constexpr std::size_t kExchangeMaxKicked = 3;
 constexpr std::int32_t kExchangeSalt = 0x2b7e1516;
 
 /// One placed card as the exchange sees it.
@@ -329,9 +328,8 @@ struct CAlgoritmus::SExchangeState {
 
 void CAlgoritmus::ExchangeStateDeleter::operator()(SExchangeState* p) const { delete p; }
 
-bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& taken) {
+bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit) {
     using namespace exchange_detail;
-    taken.clear();
     if (m_nengine_exchange <= 0 || !m_pBacktrack) return false;
     CParameter* pVariable = pUnit->m_pParameter;
     if (pVariable->m_nTyp != ParameterTypeKartaPozicia || pVariable->GetValue() >= 0 || pVariable->IsLocked()) return false;
@@ -388,11 +386,12 @@ bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, std::vector<CPrie
         return a.nChain != b.nChain ? a.nChain < b.nChain : a.nRandom < b.nRandom;
     });
     const bool bOldCollect = m_bCollectKolizie;
-    const bool bKick = m_nengine_exchange >= 2;
-    // Applies a candidate (the moved cards and the pending card's value), collecting the
-    // collisions that raises; undo puts every value back.
     std::vector<int> oldValues;
-    const auto apply = [&](const SCandidate& candidate) {
+    std::size_t nTrials = 0;
+    for (const SCandidate& candidate : candidates) {
+        if (nTrials++ >= kExchangeMaxTrials || m_bAbort) break;
+        ++m_nExchangeTried;
+        // The moved cards and the pending card's value, collecting the collisions that raises.
         oldValues.clear();
         m_bCollectKolizie = true;
         ClearCollisions();
@@ -403,28 +402,9 @@ bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, std::vector<CPrie
         }
         pVariable->SetValue(candidate.nValue);
         m_bCollectKolizie = false;
-    };
-    const auto undo = [&](const SCandidate& candidate) {
-        m_bCollectKolizie = true;
-        ClearCollisions();
-        pVariable->SetValue(-1);
-        for (std::size_t i = candidate.moves.size(); i-- > 0;)
-            picture.Card(candidate.moves[i].first).pVariable->SetValue(oldValues[i]);
-        ClearCollisions();
-        m_bCollectKolizie = bOldCollect;
-    };
-    const SCandidate* pBest = nullptr;
-    double dBest = 0.0;
-    std::vector<CPriebeznyProblem*> bestHit;
-    std::size_t nTrials = 0;
-    for (const SCandidate& candidate : candidates) {
-        if (nTrials++ >= kExchangeMaxTrials || m_bAbort) break;
-        ++m_nExchangeTried;
-        apply(candidate);
         std::set<CPriebeznyProblem*> hit;
-        const bool bFreeable = CollectViolationUnits(pUnit, hit);
-        if (bFreeable && hit.empty()) {
-            // Clean: the card stands, nothing else had to go.
+        if (CollectViolationUnits(pUnit, hit) && hit.empty()) {
+            // No check is violated: the card stands, nothing else had to go.
             m_bCollectKolizie = true;
             ClearCollisions();
             pUnit->SetRequired(true);
@@ -433,52 +413,14 @@ bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, std::vector<CPrie
             ++m_nExchangeMade;
             return true;
         }
-        if (bKick && bFreeable && hit.size() <= kExchangeMaxKicked) {
-            // Units the repair took off before cost more, as in ChooseFewestUnits.
-            double dCost = static_cast<double>(candidate.nRandom & 0xffff) / 65536.0;
-            for (CPriebeznyProblem* pOther : hit) dCost += 1.0 + pOther->m_nFewestKicked;
-            if (!pBest || dCost < dBest) {
-                pBest = &candidate;
-                dBest = dCost;
-                bestHit.assign(hit.begin(), hit.end());
-            }
-        }
-        undo(candidate);
-    }
-    if (!pBest) return false;
-    apply(*pBest);
-    ClearCollisions();
-    std::sort(bestHit.begin(), bestHit.end(),
-              [](const CPriebeznyProblem* a, const CPriebeznyProblem* b) { return a->m_nIndex < b->m_nIndex; });
-    std::vector<int> hitValues;
-    for (CPriebeznyProblem* pOther : bestHit) {
-        hitValues.push_back(pOther->m_pParameter->GetValue());
-        TakeOffUnit(pOther);
-    }
-    m_bCollectKolizie = true;
-    ClearCollisions();
-    pUnit->SetRequired(true);
-    std::set<CPriebeznyProblem*> left;
-    const bool bClean = CollectViolationUnits(pUnit, left) && left.empty();
-    ClearCollisions();
-    m_bCollectKolizie = bOldCollect;
-    if (!bClean) {
-        // Taking the units off did not clear the way (a check over several cards): the card goes
-        // off again and everything goes back as it was.
-        pUnit->SetRequired(false);
-        undo(*pBest);
+        // Undone exactly: every value back, the pending card unplaced again.
         m_bCollectKolizie = true;
-        for (std::size_t i = 0; i < bestHit.size(); ++i) {
-            bestHit[i]->m_pParameter->SetValue(hitValues[i]);
-            bestHit[i]->SetRequired(true);
-        }
+        ClearCollisions();
+        pVariable->SetValue(-1);
+        for (std::size_t k = candidate.moves.size(); k-- > 0;)
+            picture.Card(candidate.moves[k].first).pVariable->SetValue(oldValues[k]);
         ClearCollisions();
         m_bCollectKolizie = bOldCollect;
-        return false;
     }
-    for (CPriebeznyProblem* pOther : bestHit) ++pOther->m_nFewestKicked;
-    ++m_nExchangeMade;
-    ++m_nExchangeKicked;
-    taken = bestHit;
-    return true;
+    return false;
 }

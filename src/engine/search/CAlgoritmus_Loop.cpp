@@ -280,16 +280,9 @@ bool CAlgoritmus::RunMainLoop() {
         }
         // "exchangeloop": an exchange of two windows that places the unit with nothing taken off
         // spares the kick-out step.
-        if (m_nengine_exchangeloop > 0 && m_nengine_exchange > 0) {
-            std::vector<CPriebeznyProblem*> none;
-            const int nMode = m_nengine_exchange;
-            m_nengine_exchange = 1;
-            const bool bExchanged = TryExchangeForUnit(pUnit, none);
-            m_nengine_exchange = nMode;
-            if (bExchanged) {
-                ++m_nDepth;
-                continue;
-            }
+        if (m_nengine_exchangeloop > 0 && m_nengine_exchange > 0 && TryExchangeForUnit(pUnit)) {
+            ++m_nDepth;
+            continue;
         }
         const int nCelkom = m_nEngine_max_vykop_celkom;
         const double dRatio = nCelkom > 0 ? static_cast<double>(pUnit->m_nVykop) / nCelkom / pUnit->m_fWeight : 1.0;
@@ -909,7 +902,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             pending.size();
         CPriebeznyProblem* pUnit = pending[nPick];
         std::vector<CPriebeznyProblem*> taken;
-        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, taken)) {
+        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit)) {
             int nDayKey = 0;
             if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
             // The whole teacher-day: the other cards of the card's teachers with a daily minimum

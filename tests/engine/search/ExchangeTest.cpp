@@ -36,7 +36,6 @@ TEST(Exchange, TwoWindowsChangePlacesForTheCardsInTheWayOfAPendingCard) {
     // periods for group A's card (or B's) frees one.
     const SExchangeCase cases[] = {
         {"exchange=1", false, false, true, -1},
-        {"exchange=2", false, false, true, -1},
         // The model's check refuses moving A's card onto its teacher's time off; moving B's
         // card to the first period is left.
         {"exchange=1", false, true, true, 1},
@@ -86,9 +85,7 @@ TEST(Exchange, TwoWindowsChangePlacesForTheCardsInTheWayOfAPendingCard) {
         CPriebeznyProblem* pPending = position(pWhole)->m_pPriebeznyProblem;
         ASSERT_NE(pPending, nullptr);
 
-        std::vector<CPriebeznyProblem*> taken;
-        EXPECT_EQ(alg.TryExchangeForUnit(pPending, taken), c.bMade);
-        EXPECT_TRUE(taken.empty()) << "nothing else stood in the way";
+        EXPECT_EQ(alg.TryExchangeForUnit(pPending), c.bMade);
         if (c.bMade) {
             EXPECT_GE(position(pWhole)->GetValue(), 0);
             if (c.nPendingValue >= 0) {
