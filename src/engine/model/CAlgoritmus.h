@@ -495,7 +495,7 @@ public:
     /// With "exchange": places the pending card position unit by exchanging two windows of its
     /// card's length for the closed set of cards in its way (CAlgoritmus_Exchange.cpp); true when
     /// it stands placed with no check violated, else everything is as it was.
-    bool TryExchangeForUnit(CPriebeznyProblem* pUnit);
+    bool TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers = false);
     /// The placed units that the violated records of the collision list would move or kick out
     /// (not pUnit); false when a violated record names none.
     bool CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit);

@@ -122,11 +122,16 @@ public:
     /// T: false when it cannot be made or leaves the card's groups or teachers busy at T; else the
     /// cards it moves, with their new values.
     /// Marks the placed cards that share students with card nCard (before Propose calls for it).
-    void MarkMeetsPending(int nCard) {
+    /// With bTeachers a card that shares a teacher with it counts too, and the exchanges' sets
+    /// are closed over the teachers as well as the students.
+    void MarkMeetsPending(int nCard, bool bTeachers) {
         const SExchangeCard& pending = m_cards[static_cast<std::size_t>(nCard)];
+        m_bTeachers = bTeachers;
+        if (m_inTeachers.size() != m_teacherCount) m_inTeachers.assign(m_teacherCount, 0);
         m_meetsPending.assign(m_cards.size(), 0);
         for (std::size_t e = 0; e < m_cards.size(); ++e)
-            if (m_cards[e].nDay >= 0 && static_cast<int>(e) != nCard && Meets(m_cards[e].groups, pending.groups))
+            if (m_cards[e].nDay >= 0 && static_cast<int>(e) != nCard &&
+                (Meets(m_cards[e].groups, pending.groups) || (bTeachers && SharesTeacher(m_cards[e], pending))))
                 m_meetsPending[e] = 1;
     }
 
@@ -159,7 +164,7 @@ public:
             for (const SExchangeWindow& W : {T, C})
                 for (int o = 0; o < nLength; ++o)
                     for (int e : m_cells[Cell(W.nDay, W.nPeriod + o)]) {
-                        if (e == nCard || m_inChain[static_cast<std::size_t>(e)] || !MeetsChain(m_cards[static_cast<std::size_t>(e)].groups))
+                        if (e == nCard || m_inChain[static_cast<std::size_t>(e)] || !MeetsChain(m_cards[static_cast<std::size_t>(e)]))
                             continue;
                         if (!Take(e, T, C, nLength, chain)) return false;
                         bGrown = true;
@@ -266,8 +271,17 @@ private:
                 if (GroupsMeet(x, y)) return true;
         return false;
     }
-    bool MeetsChain(const std::vector<int>& groups) const {
-        for (int g : groups) {
+    static bool SharesTeacher(const SExchangeCard& a, const SExchangeCard& b) {
+        for (int x : a.teachers)
+            for (int y : b.teachers)
+                if (x == y) return true;
+        return false;
+    }
+    bool MeetsChain(const SExchangeCard& card) const {
+        if (m_bTeachers)
+            for (int t : card.teachers)
+                if (m_inTeachers[static_cast<std::size_t>(t)]) return true;
+        for (int g : card.groups) {
             if (m_inGroups[static_cast<std::size_t>(g)]) return true;
             const std::uint32_t nDivisions = m_classDivisions[static_cast<std::size_t>(m_groupClass[static_cast<std::size_t>(g)])];
             if (nDivisions & ~m_groupDivisionBit[static_cast<std::size_t>(g)]) return true;
@@ -283,6 +297,12 @@ private:
         m_inChain[static_cast<std::size_t>(e)] = 1;
         chain.push_back(e);
         m_chainTouched.push_back(e);
+        if (m_bTeachers)
+            for (int t : card.teachers)
+                if (!m_inTeachers[static_cast<std::size_t>(t)]) {
+                    m_inTeachers[static_cast<std::size_t>(t)] = 1;
+                    m_teachersTouched.push_back(t);
+                }
         for (int g : card.groups) {
             if (!m_inGroups[static_cast<std::size_t>(g)]) {
                 m_inGroups[static_cast<std::size_t>(g)] = 1;
@@ -296,6 +316,8 @@ private:
     void ClearChain() {
         for (int e : m_chainTouched) m_inChain[static_cast<std::size_t>(e)] = 0;
         for (int g : m_groupsTouched) m_inGroups[static_cast<std::size_t>(g)] = 0;
+        for (int t : m_teachersTouched) m_inTeachers[static_cast<std::size_t>(t)] = 0;
+        m_teachersTouched.clear();
         m_chainTouched.clear();
         m_groupsTouched.clear();
         std::fill(m_classDivisions.begin(), m_classDivisions.end(), 0u);
@@ -314,6 +336,9 @@ private:
     std::vector<char> m_inChain;
     std::vector<char> m_meetsPending;
     std::vector<char> m_inGroups;
+    std::vector<char> m_inTeachers;
+    std::vector<int> m_teachersTouched;
+    bool m_bTeachers = false;
     std::vector<std::uint32_t> m_classDivisions;
     std::vector<int> m_chainTouched;
     std::vector<int> m_groupsTouched;
@@ -328,7 +353,7 @@ struct CAlgoritmus::SExchangeState {
 
 void CAlgoritmus::ExchangeStateDeleter::operator()(SExchangeState* p) const { delete p; }
 
-bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit) {
+bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers) {
     using namespace exchange_detail;
     if (m_nengine_exchange <= 0 || !m_pBacktrack) return false;
     CParameter* pVariable = pUnit->m_pParameter;
@@ -366,7 +391,7 @@ bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit) {
     };
     std::vector<SCandidate> candidates;
     std::vector<std::pair<int, int>> moves;
-    picture.MarkMeetsPending(nCard);
+    picture.MarkMeetsPending(nCard, bTeachers);
     for (const auto& [T, nValue] : windows) {
         if (!picture.BlockersMovable(nCard, T, nLength)) continue;
         for (const auto& [C, nOther] : windows) {

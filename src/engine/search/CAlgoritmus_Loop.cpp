@@ -902,7 +902,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             pending.size();
         CPriebeznyProblem* pUnit = pending[nPick];
         std::vector<CPriebeznyProblem*> taken;
-        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit)) {
+        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, m_nengine_exchange >= 2)) {
             int nDayKey = 0;
             if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
             // The whole teacher-day: the other cards of the card's teachers with a daily minimum

@@ -22,6 +22,23 @@ namespace {
 using pux_gen_test::MakeQuietHost;
 using pux_gen_test::TinyYear;
 
+/// Splits the class into the groups "A" and "B" of a new division.
+std::vector<CSkupina*> SplitInTwo(TinyYear& y, CTrieda* pClass) {
+    std::vector<CSkupina*> groups;
+    const int nDelenie = pClass->m_nDeleniaCount;
+    for (const char* pszName : {"A", "B"}) {
+        auto* pGroup = new CSkupina;
+        pGroup->m_strNazov = pszName;
+        pGroup->m_nDelenie = nDelenie;
+        pGroup->m_pTrieda = pClass;
+        pClass->AddSkupina(pGroup);
+        y.rok.AddSkupina(pGroup);
+        groups.push_back(pGroup);
+    }
+    pClass->RenumberSkupina();
+    return groups;
+}
+
 struct SExchangeCase {
     const char* pszKeys;
     bool bSameTeacher;   ///< both groups' cards have one teacher: no exchange keeps him free
@@ -47,18 +64,7 @@ TEST(Exchange, TwoWindowsChangePlacesForTheCardsInTheWayOfAPendingCard) {
         SCOPED_TRACE(std::string(c.pszKeys) + (c.bSameTeacher ? " same teacher" : "") + (c.bTimeOff ? " time off" : ""));
         TinyYear y(1, 1, 1);
         CTrieda* pClass = y.AddClass("3A");
-        std::vector<CSkupina*> groups;
-        const int nDelenie = pClass->m_nDeleniaCount;
-        for (const char* pszName : {"A", "B"}) {
-            auto* pGroup = new CSkupina;
-            pGroup->m_strNazov = pszName;
-            pGroup->m_nDelenie = nDelenie;
-            pGroup->m_pTrieda = pClass;
-            pClass->AddSkupina(pGroup);
-            y.rok.AddSkupina(pGroup);
-            groups.push_back(pGroup);
-        }
-        pClass->RenumberSkupina();
+        const std::vector<CSkupina*> groups = SplitInTwo(y, pClass);
         CUcitel* pTeacherA = y.AddTeacher("A teacher");
         CUcitel* pTeacherB = c.bSameTeacher ? pTeacherA : y.AddTeacher("B teacher");
         CUcitel* pTeacherWhole = y.AddTeacher("Whole");
@@ -102,6 +108,57 @@ TEST(Exchange, TwoWindowsChangePlacesForTheCardsInTheWayOfAPendingCard) {
         alg.ApplySolution();
         const SPlacementAudit audit = AuditPlacement(y.rok);
         EXPECT_EQ(audit.nPlaced, c.bMade ? 3 : 2);
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+    }
+}
+
+TEST(Exchange, ASetClosedOverTeachersAlsoMovesTheCardThatHoldsThePendingCardsTeacher) {
+    // As above, group A's card at the first period, group B's at the second; the whole-class
+    // card's teacher teaches class 4A at the first period, and B's teacher class 5A there. Over
+    // the students alone neither exchange does: A's card away leaves the teacher busy at the
+    // first period, B's card cannot come to it. Closed over the teachers too, the 4A card (or
+    // the 5A card) changes places as well.
+    for (const bool bTeachers : {false, true}) {
+        SCOPED_TRACE(bTeachers ? "students and teachers" : "students");
+        TinyYear y(1, 1, 1);
+        CTrieda* pClass = y.AddClass("3A");
+        const std::vector<CSkupina*> groups = SplitInTwo(y, pClass);
+        CUcitel* pTeacherA = y.AddTeacher("A teacher");
+        CUcitel* pTeacherB = y.AddTeacher("B teacher");
+        CUcitel* pTeacherWhole = y.AddTeacher("Whole");
+        CHodina* pWhole = y.AddLesson(y.s1, {pTeacherWhole}, {pClass->GetEntireSkupina()}, 1);
+        CHodina* pA = y.AddLesson(y.s2, {pTeacherA}, {groups[0]}, 1);
+        CHodina* pB = y.AddLesson(y.s2, {pTeacherB}, {groups[1]}, 1);
+        CHodina* p4A = y.AddLesson(y.s2, {pTeacherWhole}, {y.AddClass("4A")->GetEntireSkupina()}, 1);
+        CHodina* p5A = y.AddLesson(y.s2, {pTeacherB}, {y.AddClass("5A")->GetEntireSkupina()}, 1);
+
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, "exchange=1", false, nullptr, false, host.get());
+        const auto position = [&](CHodina* pHodina) {
+            return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetHead())->m_pPozicia;
+        };
+        position(pA)->SetValue(0);
+        position(pB)->SetValue(1);
+        position(p4A)->SetValue(0);
+        position(p5A)->SetValue(0);
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        CPriebeznyProblem* pPending = position(pWhole)->m_pPriebeznyProblem;
+        ASSERT_NE(pPending, nullptr);
+
+        EXPECT_EQ(alg.TryExchangeForUnit(pPending, bTeachers), bTeachers);
+        if (bTeachers) {
+            EXPECT_GE(position(pWhole)->GetValue(), 0);
+            EXPECT_EQ(position(pA)->GetValue(), position(pB)->GetValue());
+        } else {
+            EXPECT_EQ(position(pWhole)->GetValue(), -1);
+            EXPECT_EQ(position(pA)->GetValue(), 0);
+            EXPECT_EQ(position(pB)->GetValue(), 1);
+            EXPECT_EQ(position(p4A)->GetValue(), 0);
+        }
+        alg.ApplySolution();
+        const SPlacementAudit audit = AuditPlacement(y.rok);
+        EXPECT_EQ(audit.nPlaced, bTeachers ? 5 : 4);
         EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
     }
 }
