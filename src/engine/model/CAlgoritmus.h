@@ -495,6 +495,13 @@ public:
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
     /// (below 0: any number).
     bool WidenAllowed() const;
+    /// With "exchange": places the pending card position unit by exchanging two windows of its
+    /// card's length for the closed set of cards in its way (CAlgoritmus_Exchange.cpp); true when
+    /// it stands placed with no check violated, else everything is as it was.
+    bool TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers = false);
+    /// The placed units that the violated records of the collision list would move or kick out
+    /// (not pUnit); false when a violated record names none.
+    bool CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit);
     /// Takes a placed unit off the timetable (its variable unassigned and not required).
     void TakeOffUnit(CPriebeznyProblem* pUnit);
     /// The repair at a pass's end, when a few units were given up: one at a time, a pending
@@ -560,6 +567,14 @@ public:
     int m_nProgressRange = -1;           ///< the last range given to the progress display
     std::int64_t m_nKickOutSteps = 0;    ///< kick-out steps of the run
     std::int64_t m_nRepairSteps = 0;     ///< steps of the repairs at the passes' ends
+    std::int64_t m_nExchangeAsked = 0;   ///< pending cards the exchange looked at
+    std::int64_t m_nExchangeTried = 0;   ///< exchanges the model checked
+    std::int64_t m_nExchangeMade = 0;    ///< exchanges kept (a pending card placed)
+    struct SExchangeState;
+    struct ExchangeStateDeleter {
+        void operator()(SExchangeState* p) const;
+    };
+    std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)
     std::int64_t m_nLoopStartUs = 0;     ///< steady clock at the main loop's start (microseconds)

@@ -76,6 +76,8 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_widenunits", "widenunits", nullptr, &CAlgoritmus::m_nengine_widenunits),
     EngineInt("m_nengine_capunits", "capunits", nullptr, &CAlgoritmus::m_nengine_capunits),
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
+    EngineInt("m_nengine_exchange", "exchange", nullptr, &CAlgoritmus::m_nengine_exchange),
+    EngineInt("m_nengine_exchangeloop", "exchangeloop", nullptr, &CAlgoritmus::m_nengine_exchangeloop),
     EngineInt("m_nengine_repairrounds", "repairrounds", nullptr, &CAlgoritmus::m_nengine_repairrounds),
     EngineInt("m_nengine_mrtvost", nullptr, nullptr, &CAlgoritmus::m_nEngine_Mrtvost),
     EngineFlag("m_boptimalizujpozlave", EngineKeyKind::Flag, &CAlgoritmus::m_boptimalizujpozlave),

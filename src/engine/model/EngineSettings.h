@@ -32,6 +32,8 @@ struct SEngineSettings {
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:
                                        ///< the larger of 24 and one unit in 12
     int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
+    int m_nengine_exchangeloop = 0;    ///< 1: with "exchange", the placement loop tries an exchange before a kick-out step
+    int m_nengine_exchange = 0;        ///< 1: the repair frees a pending card's window by exchanging two windows; 0: off
     int m_nengine_widenafter = 200;    ///< a pass widens its budgets so after so many kick-out steps; -1: never
     /// The tries a larger-budget placement of the placement loop may use before it fails (its
     /// budget still shapes its tree): 0 no cap, above 0 that many, -1 a cap the pass learns

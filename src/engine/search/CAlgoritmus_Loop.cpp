@@ -278,6 +278,12 @@ bool CAlgoritmus::RunMainLoop() {
             bAborted = true;
             break;
         }
+        // "exchangeloop": an exchange of two windows that places the unit with nothing taken off
+        // spares the kick-out step.
+        if (m_nengine_exchangeloop > 0 && m_nengine_exchange > 0 && TryExchangeForUnit(pUnit)) {
+            ++m_nDepth;
+            continue;
+        }
         const int nCelkom = m_nEngine_max_vykop_celkom;
         const double dRatio = nCelkom > 0 ? static_cast<double>(pUnit->m_nVykop) / nCelkom / pUnit->m_fWeight : 1.0;
         if (dumpfail > 0) {
@@ -774,6 +780,21 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
     return !units.empty();
 }
 
+bool CAlgoritmus::CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
+    for (CObject* pRecordObject : m_lstKolizie) {
+        auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
+        if (!CBacktrack::IsViolated(pRecord)) continue;
+        CFastObList moves;
+        m_pBacktrack->GenerateMoves(pRecord, moves);
+        std::set<CPriebeznyProblem*> one;
+        LoopCollectCollidingUnits(moves, pUnit, one);
+        for (CObject* pMove : moves) delete pMove;
+        if (one.empty()) return false;
+        hit.insert(one.begin(), one.end());
+    }
+    return true;
+}
+
 void CAlgoritmus::AddTeacherDayUnits(CPriebeznyProblem* pUnit, int nDayKey, std::vector<CPriebeznyProblem*>& units) {
     const CKarta* pKarta = LoopCardOf(pUnit);
     if (!pKarta || !pKarta->m_pHodina || nDayKey == 0) return;
@@ -895,7 +916,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             pending.size();
         CPriebeznyProblem* pUnit = pending[nPick];
         std::vector<CPriebeznyProblem*> taken;
-        if (!placeOne(pUnit, nFirstBudget)) {
+        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, m_nengine_exchange >= 2)) {
             int nDayKey = 0;
             if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
             // The whole teacher-day: the other cards of the card's teachers with a daily minimum
@@ -943,6 +964,10 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     m_nRepairSteps += nStep;
     AddDeveloperLog("repair: " + std::to_string(nStart) + " given up, " + std::to_string(nBest) + " left after " +
                     std::to_string(nStep) + " steps, " + std::to_string(nReturns) + " returns to the best\n");
+    if (m_nengine_exchange > 0)
+        AddDeveloperLog("exchange: " + std::to_string(m_nExchangeAsked) + " cards looked at, " +
+                        std::to_string(m_nExchangeTried) + " exchanges checked, " + std::to_string(m_nExchangeMade) +
+                        " made\n");
     ReportProgress(false);
     return nBest == 0;
 }

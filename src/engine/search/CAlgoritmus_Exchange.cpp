@@ -1,0 +1,451 @@
+// CAlgoritmus: the period exchange of the repair at a pass's end ("exchange"). A pending card
+// whose groups have no free window where its teachers and rooms allow it gets one by exchanging
+// two windows of its length for a closed set of cards: the cards that stand in the way at the
+// target window, and every card in either window that shares students with those already taken,
+// change places with each other (each keeps its offset inside the window). The students' weeks
+// stay as full as they were, so on a year whose student weeks are all taught the move reaches
+// timetables that taking off and placing cards one at a time does not (whole lanes of parallel
+// lessons move together). A plain picture of the timetable (groups, teachers, cells) proposes the
+// exchanges; the model's own checks decide: an exchange is kept only when, with the pending card
+// placed, no check is violated.
+
+#include <algorithm>
+#include <bit>
+#include <set>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CHodinaHelper.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameter.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "engine/search/CBacktrack.h"
+#include "engine/search/CPriebeznyProblem.h"
+#include "engine/search/MixRandom.h"
+#include "lessons/CHodina.h"
+#include "lessons/CKarta.h"
+#include "records/CSkupina.h"
+#include "records/CUcitel.h"
+
+namespace exchange_detail {
+
+constexpr int kExchangeMaxDays = 32;
+constexpr int kExchangeMaxPeriods = 32;
+/// The most cards one exchange moves, and the most exchanges the model checks for one card.
+constexpr std::size_t kExchangeMaxChain = 80;
+constexpr std::size_t kExchangeMaxTrials = 24;
+constexpr std::int32_t kExchangeSalt = 0x2b7e1516;
+
+/// One placed card as the exchange sees it.
+struct SExchangeCard {
+    CKartaHelper* pHelper = nullptr;
+    CParameterKartaPozicia* pVariable = nullptr;
+    int nDay = -1;
+    int nPeriod = -1;
+    int nLength = 1;
+    bool bMovable = false;
+    std::vector<int> groups;    ///< indices into the groups' tables
+    std::vector<int> teachers;  ///< indices into the teachers' table
+};
+
+/// A window: a day and the first of nLength periods.
+struct SExchangeWindow {
+    int nDay = -1;
+    int nPeriod = -1;
+};
+
+/// The plain picture of the timetable that proposes exchanges.
+class CExchangePicture {
+public:
+    bool Build(CAlgoritmus& alg) {
+        for (CObject* p : alg.GetHelpers(HelperKindKarta)) {
+            auto* pHelper = DynamicDowncast<CKartaHelper>(p);
+            if (!pHelper || !pHelper->m_pPozicia || !pHelper->m_pKarta || !pHelper->m_pKarta->m_pHodina) continue;
+            const CHodina* pHodina = pHelper->m_pKarta->m_pHodina;
+            // Sections chosen by students and weeks of several options are not pictured: the
+            // groups of a card would not tell who meets whom.
+            if (pHodina->IsSeminar() || pHelper->m_pPozicia->m_nW != 1) return false;
+            m_cardOf[pHelper] = static_cast<int>(m_cards.size());
+            SExchangeCard card;
+            card.pHelper = pHelper;
+            card.pVariable = pHelper->m_pPozicia;
+            card.nLength = pHelper->m_nExtraPeriods + 1;
+            for (CObject* pGroup : pHodina->m_lstSkupiny) {
+                const auto* pSkupina = DynamicDowncast<CSkupina>(pGroup);
+                if (pSkupina) card.groups.push_back(GroupIndex(pSkupina));
+            }
+            for (CObject* pTeacher : pHodina->m_lstUcitelia) card.teachers.push_back(TeacherIndex(pTeacher));
+            m_cards.push_back(std::move(card));
+        }
+        m_inChain.assign(m_cards.size(), 0);
+        m_inGroups.assign(m_groupClass.size(), 0);
+        m_classDivisions.assign(m_classIndex.size(), 0);
+        return true;
+    }
+
+    /// The cards' places and the cells as the model holds them now.
+    void Refresh() {
+        m_cells.assign(static_cast<std::size_t>(kExchangeMaxDays * kExchangeMaxPeriods), {});
+        m_teacherCells.assign(m_teacherCount * static_cast<std::size_t>(kExchangeMaxDays * kExchangeMaxPeriods), -1);
+        for (std::size_t i = 0; i < m_cards.size(); ++i) {
+            SExchangeCard& card = m_cards[i];
+            card.nDay = -1;
+            if (card.pVariable->GetValue() < 0) continue;
+            const unsigned nDayKey = static_cast<unsigned>(card.pHelper->GetDayKey());
+            const int nPeriod = card.pHelper->GetPeriod();
+            const bool bOneDay = std::popcount(nDayKey) == 1;
+            card.bMovable = bOneDay && card.pVariable->m_pPriebeznyProblem && !card.pVariable->IsLocked();
+            for (int d = 0; d < kExchangeMaxDays; ++d) {
+                if (!(nDayKey & (1u << d))) continue;
+                if (bOneDay) {
+                    card.nDay = d;
+                    card.nPeriod = nPeriod;
+                }
+                for (int q = nPeriod; q < nPeriod + card.nLength && q < kExchangeMaxPeriods; ++q) {
+                    if (q < 0) continue;
+                    m_cells[Cell(d, q)].push_back(static_cast<int>(i));
+                    for (int t : card.teachers) m_teacherCells[TeacherCell(t, d, q)] = static_cast<int>(i);
+                }
+            }
+            if (!bOneDay) card.bMovable = false;
+        }
+    }
+
+    int CardOf(CKartaHelper* pHelper) const {
+        auto it = m_cardOf.find(pHelper);
+        return it == m_cardOf.end() ? -1 : it->second;
+    }
+
+    /// The exchange of windows T and C (nLength periods) for the cards in the way of card nCard at
+    /// T: false when it cannot be made or leaves the card's groups or teachers busy at T; else the
+    /// cards it moves, with their new values.
+    /// Marks the placed cards that share students with card nCard (before Propose calls for it).
+    /// With bTeachers a card that shares a teacher with it counts too, and the exchanges' sets
+    /// are closed over the teachers as well as the students.
+    void MarkMeetsPending(int nCard, bool bTeachers) {
+        const SExchangeCard& pending = m_cards[static_cast<std::size_t>(nCard)];
+        m_bTeachers = bTeachers;
+        if (m_inTeachers.size() != m_teacherCount) m_inTeachers.assign(m_teacherCount, 0);
+        m_meetsPending.assign(m_cards.size(), 0);
+        for (std::size_t e = 0; e < m_cards.size(); ++e)
+            if (m_cards[e].nDay >= 0 && static_cast<int>(e) != nCard &&
+                (Meets(m_cards[e].groups, pending.groups) || (bTeachers && SharesTeacher(m_cards[e], pending))))
+                m_meetsPending[e] = 1;
+    }
+
+    /// Whether the cards in the way of card nCard at T all lie inside T and may move.
+    bool BlockersMovable(int nCard, SExchangeWindow T, int nLength) const {
+        for (int o = 0; o < nLength; ++o)
+            for (int e : m_cells[Cell(T.nDay, T.nPeriod + o)])
+                if (e != nCard && m_meetsPending[static_cast<std::size_t>(e)] &&
+                    (!m_cards[static_cast<std::size_t>(e)].bMovable || !InWindow(m_cards[static_cast<std::size_t>(e)], T, nLength)))
+                    return false;
+        return true;
+    }
+
+    bool Propose(int nCard, SExchangeWindow T, SExchangeWindow C, int nLength,
+                 std::vector<std::pair<int, int>>& moves) {
+        moves.clear();
+        const SExchangeCard& pending = m_cards[static_cast<std::size_t>(nCard)];
+        ClearChain();
+        // The seed: the cards that share students with the pending card at T.
+        std::vector<int> chain;
+        for (int o = 0; o < nLength; ++o)
+            for (int e : m_cells[Cell(T.nDay, T.nPeriod + o)])
+                if (e != nCard && !m_inChain[static_cast<std::size_t>(e)] && m_meetsPending[static_cast<std::size_t>(e)]) {
+                    if (!Take(e, T, C, nLength, chain)) return false;
+                }
+        if (chain.empty()) return false;
+        // The closure: every card in either window that meets the students already taken.
+        for (bool bGrown = true; bGrown;) {
+            bGrown = false;
+            for (const SExchangeWindow& W : {T, C})
+                for (int o = 0; o < nLength; ++o)
+                    for (int e : m_cells[Cell(W.nDay, W.nPeriod + o)]) {
+                        if (e == nCard || m_inChain[static_cast<std::size_t>(e)] || !MeetsChain(m_cards[static_cast<std::size_t>(e)]))
+                            continue;
+                        if (!Take(e, T, C, nLength, chain)) return false;
+                        bGrown = true;
+                    }
+        }
+        // After the exchange the pending card's groups are free at T: what comes there from C
+        // must not meet them.
+        for (int e : chain) {
+            const SExchangeCard& card = m_cards[static_cast<std::size_t>(e)];
+            if (card.nDay == C.nDay && card.nPeriod >= C.nPeriod && card.nPeriod < C.nPeriod + nLength &&
+                Meets(card.groups, pending.groups))
+                return false;
+        }
+        // Teachers: a moved card's teacher is not held at its new cells by a card that stays, and
+        // the pending card's teachers are free at T afterwards.
+        for (int e : chain) {
+            const SExchangeCard& card = m_cards[static_cast<std::size_t>(e)];
+            const bool bFromT = InWindow(card, T, nLength);
+            const SExchangeWindow from = bFromT ? T : C;
+            const SExchangeWindow to = bFromT ? C : T;
+            const int nNewPeriod = card.nPeriod - from.nPeriod + to.nPeriod;
+            for (int t : card.teachers)
+                for (int q = nNewPeriod; q < nNewPeriod + card.nLength; ++q) {
+                    const int nHolder = m_teacherCells[TeacherCell(t, to.nDay, q)];
+                    if (nHolder >= 0 && !m_inChain[static_cast<std::size_t>(nHolder)]) return false;
+                }
+            const int nValue = card.pHelper->m_pHodinaHelper->PositionIndexOf(
+                card.pHelper->GetWeekKey(), 1 << to.nDay, nNewPeriod);
+            if (nValue < 0) return false;
+            moves.emplace_back(e, nValue);
+        }
+        for (int t : pending.teachers)
+            for (int o = 0; o < nLength; ++o) {
+                const int nAtT = m_teacherCells[TeacherCell(t, T.nDay, T.nPeriod + o)];
+                if (nAtT >= 0 && !m_inChain[static_cast<std::size_t>(nAtT)]) return false;
+                const int nAtC = m_teacherCells[TeacherCell(t, C.nDay, C.nPeriod + o)];
+                if (nAtC >= 0 && m_inChain[static_cast<std::size_t>(nAtC)]) return false;
+            }
+        return true;
+    }
+
+    const SExchangeCard& Card(int n) const { return m_cards[static_cast<std::size_t>(n)]; }
+
+    /// Whether every cell of the window holds a card of a class of the card's groups: a cell no
+    /// card of the class uses (a break, a period the class is kept free) is left out.
+    bool ClassUses(int nCard, SExchangeWindow W, int nLength) const {
+        const SExchangeCard& card = m_cards[static_cast<std::size_t>(nCard)];
+        for (int o = 0; o < nLength; ++o) {
+            bool bUsed = false;
+            for (int e : m_cells[Cell(W.nDay, W.nPeriod + o)]) {
+                for (int g : m_cards[static_cast<std::size_t>(e)].groups) {
+                    for (int h : card.groups)
+                        if (m_groupClass[static_cast<std::size_t>(g)] == m_groupClass[static_cast<std::size_t>(h)]) {
+                            bUsed = true;
+                            break;
+                        }
+                    if (bUsed) break;
+                }
+                if (bUsed) break;
+            }
+            if (!bUsed) return false;
+        }
+        return true;
+    }
+
+private:
+    static std::size_t Cell(int nDay, int nPeriod) {
+        return static_cast<std::size_t>(nDay * kExchangeMaxPeriods + std::clamp(nPeriod, 0, kExchangeMaxPeriods - 1));
+    }
+    std::size_t TeacherCell(int nTeacher, int nDay, int nPeriod) const {
+        return static_cast<std::size_t>(nTeacher) * static_cast<std::size_t>(kExchangeMaxDays * kExchangeMaxPeriods) +
+               Cell(nDay, nPeriod);
+    }
+    static bool InWindow(const SExchangeCard& card, SExchangeWindow W, int nLength) {
+        return card.nDay == W.nDay && card.nPeriod >= W.nPeriod && card.nPeriod + card.nLength <= W.nPeriod + nLength;
+    }
+
+    int GroupIndex(const CSkupina* pSkupina) {
+        auto it = m_groupIndex.find(pSkupina);
+        if (it != m_groupIndex.end()) return it->second;
+        auto itClass = m_classIndex.find(pSkupina->m_pTrieda);
+        if (itClass == m_classIndex.end())
+            itClass = m_classIndex.emplace(pSkupina->m_pTrieda, static_cast<int>(m_classIndex.size())).first;
+        const int n = static_cast<int>(m_groupClass.size());
+        m_groupClass.push_back(itClass->second);
+        m_groupDivisionBit.push_back(1u << std::clamp(pSkupina->m_nDelenie, 0, 31));
+        m_groupIndex.emplace(pSkupina, n);
+        return n;
+    }
+    int TeacherIndex(const CObject* pTeacher) {
+        auto it = m_teacherIndex.find(pTeacher);
+        if (it == m_teacherIndex.end()) it = m_teacherIndex.emplace(pTeacher, static_cast<int>(m_teacherCount++)).first;
+        return it->second;
+    }
+
+    /// Two groups meet when they are one group or groups of two divisions of one class.
+    bool GroupsMeet(int a, int b) const {
+        return a == b || (m_groupClass[static_cast<std::size_t>(a)] == m_groupClass[static_cast<std::size_t>(b)] &&
+                          m_groupDivisionBit[static_cast<std::size_t>(a)] != m_groupDivisionBit[static_cast<std::size_t>(b)]);
+    }
+    bool Meets(const std::vector<int>& a, const std::vector<int>& b) const {
+        for (int x : a)
+            for (int y : b)
+                if (GroupsMeet(x, y)) return true;
+        return false;
+    }
+    static bool SharesTeacher(const SExchangeCard& a, const SExchangeCard& b) {
+        for (int x : a.teachers)
+            for (int y : b.teachers)
+                if (x == y) return true;
+        return false;
+    }
+    bool MeetsChain(const SExchangeCard& card) const {
+        if (m_bTeachers)
+            for (int t : card.teachers)
+                if (m_inTeachers[static_cast<std::size_t>(t)]) return true;
+        for (int g : card.groups) {
+            if (m_inGroups[static_cast<std::size_t>(g)]) return true;
+            const std::uint32_t nDivisions = m_classDivisions[static_cast<std::size_t>(m_groupClass[static_cast<std::size_t>(g)])];
+            if (nDivisions & ~m_groupDivisionBit[static_cast<std::size_t>(g)]) return true;
+        }
+        return false;
+    }
+    bool Take(int e, SExchangeWindow T, SExchangeWindow C, int nLength, std::vector<int>& chain) {
+        const SExchangeCard& card = m_cards[static_cast<std::size_t>(e)];
+        if (!card.bMovable || chain.size() >= kExchangeMaxChain) return false;
+        if (!InWindow(card, T, nLength) && !InWindow(card, C, nLength)) return false;
+        // A card of C that shares students with the pending card would come to T.
+        if (m_meetsPending[static_cast<std::size_t>(e)] && InWindow(card, C, nLength)) return false;
+        m_inChain[static_cast<std::size_t>(e)] = 1;
+        chain.push_back(e);
+        m_chainTouched.push_back(e);
+        if (m_bTeachers)
+            for (int t : card.teachers)
+                if (!m_inTeachers[static_cast<std::size_t>(t)]) {
+                    m_inTeachers[static_cast<std::size_t>(t)] = 1;
+                    m_teachersTouched.push_back(t);
+                }
+        for (int g : card.groups) {
+            if (!m_inGroups[static_cast<std::size_t>(g)]) {
+                m_inGroups[static_cast<std::size_t>(g)] = 1;
+                m_groupsTouched.push_back(g);
+            }
+            m_classDivisions[static_cast<std::size_t>(m_groupClass[static_cast<std::size_t>(g)])] |=
+                m_groupDivisionBit[static_cast<std::size_t>(g)];
+        }
+        return true;
+    }
+    void ClearChain() {
+        for (int e : m_chainTouched) m_inChain[static_cast<std::size_t>(e)] = 0;
+        for (int g : m_groupsTouched) m_inGroups[static_cast<std::size_t>(g)] = 0;
+        for (int t : m_teachersTouched) m_inTeachers[static_cast<std::size_t>(t)] = 0;
+        m_teachersTouched.clear();
+        m_chainTouched.clear();
+        m_groupsTouched.clear();
+        std::fill(m_classDivisions.begin(), m_classDivisions.end(), 0u);
+    }
+
+    std::vector<SExchangeCard> m_cards;
+    std::unordered_map<const CKartaHelper*, int> m_cardOf;
+    std::unordered_map<const CSkupina*, int> m_groupIndex;
+    std::unordered_map<const CObject*, int> m_classIndex;
+    std::unordered_map<const CObject*, int> m_teacherIndex;
+    std::size_t m_teacherCount = 0;
+    std::vector<int> m_groupClass;
+    std::vector<std::uint32_t> m_groupDivisionBit;
+    std::vector<std::vector<int>> m_cells;
+    std::vector<int> m_teacherCells;
+    std::vector<char> m_inChain;
+    std::vector<char> m_meetsPending;
+    std::vector<char> m_inGroups;
+    std::vector<char> m_inTeachers;
+    std::vector<int> m_teachersTouched;
+    bool m_bTeachers = false;
+    std::vector<std::uint32_t> m_classDivisions;
+    std::vector<int> m_chainTouched;
+    std::vector<int> m_groupsTouched;
+};
+
+}  // namespace exchange_detail
+
+struct CAlgoritmus::SExchangeState {
+    exchange_detail::CExchangePicture picture;
+    bool bUsable = false;
+};
+
+void CAlgoritmus::ExchangeStateDeleter::operator()(SExchangeState* p) const { delete p; }
+
+bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers) {
+    using namespace exchange_detail;
+    if (m_nengine_exchange <= 0 || !m_pBacktrack) return false;
+    CParameter* pVariable = pUnit->m_pParameter;
+    if (pVariable->m_nTyp != ParameterTypeKartaPozicia || pVariable->GetValue() >= 0 || pVariable->IsLocked()) return false;
+    auto* pHelper = DynamicDowncast<CKartaHelper>(pVariable->GetHelper());
+    if (!pHelper) return false;
+    if (!m_pExchange) {
+        m_pExchange.reset(new SExchangeState);
+        m_pExchange->bUsable = m_pExchange->picture.Build(*this);
+    }
+    if (!m_pExchange->bUsable) return false;
+    CExchangePicture& picture = m_pExchange->picture;
+    const int nCard = picture.CardOf(pHelper);
+    if (nCard < 0) return false;
+    picture.Refresh();
+    auto* pPozicia = static_cast<CParameterKartaPozicia*>(pVariable);
+    const int nLength = pHelper->m_nExtraPeriods + 1;
+    // The windows: the card's own values, on one-day keys.
+    std::vector<std::pair<SExchangeWindow, int>> windows;
+    for (int v = 0; v < pPozicia->GetValueCount(); ++v) {
+        int nWeekKey = 0;
+        int nDayKey = 0;
+        int nPeriod = -1;
+        if (!pPozicia->Decode(v, nWeekKey, nDayKey, nPeriod)) continue;
+        const unsigned nKey = static_cast<unsigned>(nDayKey);
+        if (std::popcount(nKey) != 1 || nPeriod < 0 || nPeriod + nLength > kExchangeMaxPeriods) continue;
+        const SExchangeWindow W{std::countr_zero(nKey), nPeriod};
+        if (picture.ClassUses(nCard, W, nLength)) windows.push_back({W, v});
+    }
+    struct SCandidate {
+        std::size_t nChain;
+        std::uint32_t nRandom;
+        int nValue;
+        std::vector<std::pair<int, int>> moves;
+    };
+    std::vector<SCandidate> candidates;
+    std::vector<std::pair<int, int>> moves;
+    picture.MarkMeetsPending(nCard, bTeachers);
+    for (const auto& [T, nValue] : windows) {
+        if (!picture.BlockersMovable(nCard, T, nLength)) continue;
+        for (const auto& [C, nOther] : windows) {
+            if (nOther == nValue) continue;
+            // Two windows that overlap on one day cannot change places.
+            if (C.nDay == T.nDay && C.nPeriod < T.nPeriod + nLength && T.nPeriod < C.nPeriod + nLength) continue;
+            if (!picture.Propose(nCard, T, C, nLength, moves)) continue;
+            const auto nRandom = static_cast<std::uint32_t>(
+                MixRandom(static_cast<std::int32_t>(m_nSeed),
+                          static_cast<std::int32_t>(static_cast<std::uint32_t>(kExchangeSalt) + m_nRandomCounter++)));
+            candidates.push_back({moves.size(), nRandom, nValue, moves});
+        }
+    }
+    ++m_nExchangeAsked;
+    if (candidates.empty()) return false;
+    std::sort(candidates.begin(), candidates.end(), [](const SCandidate& a, const SCandidate& b) {
+        return a.nChain != b.nChain ? a.nChain < b.nChain : a.nRandom < b.nRandom;
+    });
+    const bool bOldCollect = m_bCollectKolizie;
+    std::vector<int> oldValues;
+    std::size_t nTrials = 0;
+    for (const SCandidate& candidate : candidates) {
+        if (nTrials++ >= kExchangeMaxTrials || m_bAbort) break;
+        ++m_nExchangeTried;
+        // The moved cards and the pending card's value, collecting the collisions that raises.
+        oldValues.clear();
+        m_bCollectKolizie = true;
+        ClearCollisions();
+        for (const auto& [e, nNew] : candidate.moves) {
+            CParameterKartaPozicia* pMoved = picture.Card(e).pVariable;
+            oldValues.push_back(pMoved->GetValue());
+            pMoved->SetValue(nNew);
+        }
+        pVariable->SetValue(candidate.nValue);
+        m_bCollectKolizie = false;
+        std::set<CPriebeznyProblem*> hit;
+        if (CollectViolationUnits(pUnit, hit) && hit.empty()) {
+            // No check is violated: the card stands, nothing else had to go.
+            m_bCollectKolizie = true;
+            ClearCollisions();
+            pUnit->SetRequired(true);
+            ClearCollisions();
+            m_bCollectKolizie = bOldCollect;
+            ++m_nExchangeMade;
+            return true;
+        }
+        // Undone exactly: every value back, the pending card unplaced again.
+        m_bCollectKolizie = true;
+        ClearCollisions();
+        pVariable->SetValue(-1);
+        for (std::size_t k = candidate.moves.size(); k-- > 0;)
+            picture.Card(candidate.moves[k].first).pVariable->SetValue(oldValues[k]);
+        ClearCollisions();
+        m_bCollectKolizie = bOldCollect;
+    }
+    return false;
+}

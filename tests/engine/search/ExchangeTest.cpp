@@ -1,0 +1,166 @@
+// The period exchange ("exchange"): a pending card whose class has no window free for all its
+// groups gets one when two windows change places for the closed set of cards in its way; the
+// model's checks have the last word, and a refused exchange leaves every card where it stood.
+// Checked by a plain count over the document.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../support/PlacementAudit.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CKarta.h"
+#include "records/CVolno.h"
+#include "../model/GeneratorTestYear.h"
+
+namespace {
+
+using pux_gen_test::MakeQuietHost;
+using pux_gen_test::TinyYear;
+
+/// Splits the class into the groups "A" and "B" of a new division.
+std::vector<CSkupina*> SplitInTwo(TinyYear& y, CTrieda* pClass) {
+    std::vector<CSkupina*> groups;
+    const int nDelenie = pClass->m_nDeleniaCount;
+    for (const char* pszName : {"A", "B"}) {
+        auto* pGroup = new CSkupina;
+        pGroup->m_strNazov = pszName;
+        pGroup->m_nDelenie = nDelenie;
+        pGroup->m_pTrieda = pClass;
+        pClass->AddSkupina(pGroup);
+        y.rok.AddSkupina(pGroup);
+        groups.push_back(pGroup);
+    }
+    pClass->RenumberSkupina();
+    return groups;
+}
+
+struct SExchangeCase {
+    const char* pszKeys;
+    bool bSameTeacher;   ///< both groups' cards have one teacher: no exchange keeps him free
+    bool bTimeOff;       ///< the first group's teacher is off at the second period
+    bool bMade;
+    int nPendingValue;   ///< where the whole-class card stands afterwards (-1 anywhere, when made)
+};
+
+TEST(Exchange, TwoWindowsChangePlacesForTheCardsInTheWayOfAPendingCard) {
+    // One day; class 3A in two groups. Group A has a card at the first period, group B one at
+    // the second, so the whole-class card has no period free for both groups. Exchanging the two
+    // periods for group A's card (or B's) frees one.
+    const SExchangeCase cases[] = {
+        {"exchange=1", false, false, true, -1},
+        // The model's check refuses moving A's card onto its teacher's time off; moving B's
+        // card to the first period is left.
+        {"exchange=1", false, true, true, 1},
+        // One teacher for both groups' cards: either exchange puts both of his cards at one period.
+        {"exchange=1", true, false, false, -1},
+        {"exchange=0", false, false, false, -1},
+    };
+    for (const SExchangeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.pszKeys) + (c.bSameTeacher ? " same teacher" : "") + (c.bTimeOff ? " time off" : ""));
+        TinyYear y(1, 1, 1);
+        CTrieda* pClass = y.AddClass("3A");
+        const std::vector<CSkupina*> groups = SplitInTwo(y, pClass);
+        CUcitel* pTeacherA = y.AddTeacher("A teacher");
+        CUcitel* pTeacherB = c.bSameTeacher ? pTeacherA : y.AddTeacher("B teacher");
+        CUcitel* pTeacherWhole = y.AddTeacher("Whole");
+        CHodina* pWhole = y.AddLesson(y.s1, {pTeacherWhole}, {pClass->GetEntireSkupina()}, 1);
+        CHodina* pA = y.AddLesson(y.s2, {pTeacherA}, {groups[0]}, 1);
+        CHodina* pB = y.AddLesson(y.s2, {pTeacherB}, {groups[1]}, 1);
+        const int nFirst = y.rok.GetFirstPeriod();
+        if (c.bTimeOff) pTeacherA->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst + 1, nullptr, CVolno::OpSet(0));
+
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
+        const auto position = [&](CHodina* pHodina) {
+            return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetHead())->m_pPozicia;
+        };
+        int nWeekKey = 0;
+        int nDayKey = 0;
+        int nPeriod = -1;
+        ASSERT_TRUE(position(pA)->Decode(1, nWeekKey, nDayKey, nPeriod));
+        ASSERT_EQ(nPeriod, nFirst + 1) << "value 1 is the second period, where the time off lies";
+        position(pA)->SetValue(0);
+        position(pB)->SetValue(1);
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        CPriebeznyProblem* pPending = position(pWhole)->m_pPriebeznyProblem;
+        ASSERT_NE(pPending, nullptr);
+
+        EXPECT_EQ(alg.TryExchangeForUnit(pPending), c.bMade);
+        if (c.bMade) {
+            EXPECT_GE(position(pWhole)->GetValue(), 0);
+            if (c.nPendingValue >= 0) {
+                EXPECT_EQ(position(pWhole)->GetValue(), c.nPendingValue);
+            }
+            EXPECT_EQ(position(pA)->GetValue(), position(pB)->GetValue()) << "the two groups now share a period";
+            EXPECT_EQ(alg.m_nExchangeMade, 1);
+        } else {
+            EXPECT_EQ(position(pWhole)->GetValue(), -1);
+            EXPECT_EQ(position(pA)->GetValue(), 0) << "a refused exchange leaves the cards where they stood";
+            EXPECT_EQ(position(pB)->GetValue(), 1);
+            EXPECT_EQ(alg.m_nExchangeMade, 0);
+        }
+        alg.ApplySolution();
+        const SPlacementAudit audit = AuditPlacement(y.rok);
+        EXPECT_EQ(audit.nPlaced, c.bMade ? 3 : 2);
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+    }
+}
+
+TEST(Exchange, ASetClosedOverTeachersAlsoMovesTheCardThatHoldsThePendingCardsTeacher) {
+    // As above, group A's card at the first period, group B's at the second; the whole-class
+    // card's teacher teaches class 4A at the first period, and B's teacher class 5A there. Over
+    // the students alone neither exchange does: A's card away leaves the teacher busy at the
+    // first period, B's card cannot come to it. Closed over the teachers too, the 4A card (or
+    // the 5A card) changes places as well.
+    for (const bool bTeachers : {false, true}) {
+        SCOPED_TRACE(bTeachers ? "students and teachers" : "students");
+        TinyYear y(1, 1, 1);
+        CTrieda* pClass = y.AddClass("3A");
+        const std::vector<CSkupina*> groups = SplitInTwo(y, pClass);
+        CUcitel* pTeacherA = y.AddTeacher("A teacher");
+        CUcitel* pTeacherB = y.AddTeacher("B teacher");
+        CUcitel* pTeacherWhole = y.AddTeacher("Whole");
+        CHodina* pWhole = y.AddLesson(y.s1, {pTeacherWhole}, {pClass->GetEntireSkupina()}, 1);
+        CHodina* pA = y.AddLesson(y.s2, {pTeacherA}, {groups[0]}, 1);
+        CHodina* pB = y.AddLesson(y.s2, {pTeacherB}, {groups[1]}, 1);
+        CHodina* p4A = y.AddLesson(y.s2, {pTeacherWhole}, {y.AddClass("4A")->GetEntireSkupina()}, 1);
+        CHodina* p5A = y.AddLesson(y.s2, {pTeacherB}, {y.AddClass("5A")->GetEntireSkupina()}, 1);
+
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, "exchange=1", false, nullptr, false, host.get());
+        const auto position = [&](CHodina* pHodina) {
+            return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetHead())->m_pPozicia;
+        };
+        position(pA)->SetValue(0);
+        position(pB)->SetValue(1);
+        position(p4A)->SetValue(0);
+        position(p5A)->SetValue(0);
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        CPriebeznyProblem* pPending = position(pWhole)->m_pPriebeznyProblem;
+        ASSERT_NE(pPending, nullptr);
+
+        EXPECT_EQ(alg.TryExchangeForUnit(pPending, bTeachers), bTeachers);
+        if (bTeachers) {
+            EXPECT_GE(position(pWhole)->GetValue(), 0);
+            EXPECT_EQ(position(pA)->GetValue(), position(pB)->GetValue());
+        } else {
+            EXPECT_EQ(position(pWhole)->GetValue(), -1);
+            EXPECT_EQ(position(pA)->GetValue(), 0);
+            EXPECT_EQ(position(pB)->GetValue(), 1);
+            EXPECT_EQ(position(p4A)->GetValue(), 0);
+        }
+        alg.ApplySolution();
+        const SPlacementAudit audit = AuditPlacement(y.rok);
+        EXPECT_EQ(audit.nPlaced, bTeachers ? 5 : 4);
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+    }
+}
+
+}  // namespace
