@@ -25,8 +25,10 @@ struct SEngineSettings {
     int m_nengine_suvis_pridaj = 0;
     int m_nengine_suvis_t2 = 0;
     int m_nengine_repair = 400;  ///< steps per given-up unit of the repair at a pass's end; 0: no repair
-    int m_nengine_kickwide = 0;    ///< above 0: the kick-out's probe, as "repairwide" for the repair
-    int m_nengine_repairwide = 0;  ///< above 0: the repair leaves on the units of a collision naming more than this many
+    /// Above 0: the repair's fewest units weigh a collision that names more units than this only
+    /// with the value's other collisions' units off for a moment (CollectValueUnits); 0: off.
+    int m_nengine_repairwide = 0;
+    int m_nengine_kickwide = 0;  ///< the same for the kick-out's probe of collision shares
     /// Above 0: the passes of a batch are cut after so many tries times the pass's term of the
     /// sequence 1, 1, 2, 1, 1, 2, 4, ... (restarts); 0: every pass runs to its end.
     int m_nengine_passcap = 0;
