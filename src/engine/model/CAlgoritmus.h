@@ -474,6 +474,11 @@ public:
     /// its variable is tried, and every placed unit that a move of a raised collision would
     /// move or kick out gets its part of that value's collisions.
     void ProbeCollisionShares(CPriebeznyProblem* pUnit);
+    /// With the unit's variable set to a value and its collisions collected: the placed units those
+    /// collisions' moves would move or kick out. A collision naming more than nWide units (above
+    /// 0) names them only when it stays broken with the other collisions' units off. With
+    /// bAllNamed a collision that names no unit answers false (the value cannot be freed).
+    bool CollectValueUnits(CPriebeznyProblem* pUnit, int nWide, bool bAllNamed, std::set<CPriebeznyProblem*>& hit);
     /// Gives the unit up and counts it unplaced.
     void GiveUpUnit(CPriebeznyProblem* pUnit);
     /// Of the unit's values, the one whose collisions name the fewest placed units (each
@@ -510,6 +515,10 @@ public:
     /// Ends at the deadline (steady clock, microseconds; 0: none). True when none is left.
     /// nRound salts the walk's picks (0: the walk of a single repair).
     bool RepairGivenUp(std::int64_t nDeadlineUs, int nRound = 0);
+    /// The tries cap of a batch's pass k (0 first) under "passcap": nBase times the k-th term of
+    /// the sequence 1, 1, 2, 1, 1, 2, 4, 1, ... (each restart length comes back as often as all
+    /// the shorter ones together).
+    static std::int64_t RestartPassCap(int nBase, int nPass);
     /// "repairrounds" repairs of the pass's end, each from the state the placement loop left,
     /// with its own random walk; the best is kept.
     void RepairInRounds(std::int64_t nDeadlineUs);

@@ -25,6 +25,13 @@ struct SEngineSettings {
     int m_nengine_suvis_pridaj = 0;
     int m_nengine_suvis_t2 = 0;
     int m_nengine_repair = 400;  ///< steps per given-up unit of the repair at a pass's end; 0: no repair
+    /// Above 0: the repair's fewest units weigh a collision that names more units than this only
+    /// with the value's other collisions' units off for a moment (CollectValueUnits); 0: off.
+    int m_nengine_repairwide = 0;
+    int m_nengine_kickwide = 0;  ///< the same for the kick-out's probe of collision shares
+    /// Above 0: the passes of a batch are cut after so many tries times the pass's term of the
+    /// sequence 1, 1, 2, 1, 1, 2, 4, ... (restarts); 0: every pass runs to its end.
+    int m_nengine_passcap = 0;
     int m_nengine_teacherday = 0;  ///< 1: the repair takes off the whole teacher-day of a card's new day
     int m_nengine_carry = 0;       ///< 1: a batch pass starts with the learnt weights of the pass before
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state

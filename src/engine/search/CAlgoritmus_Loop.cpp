@@ -708,19 +708,67 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
         pVariable->SetValue(v);
         m_bCollectKolizie = false;
         std::set<CPriebeznyProblem*> hit;
-        for (CObject* pRecordObject : m_lstKolizie) {
-            auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
-            if (!CBacktrack::IsViolated(pRecord)) continue;
-            CFastObList moves;
-            m_pBacktrack->GenerateMoves(pRecord, moves);
-            LoopCollectCollidingUnits(moves, pUnit, hit);
-            for (CObject* pMove : moves) delete pMove;
+        if (m_nengine_kickwide > 0) {
+            CollectValueUnits(pUnit, m_nengine_kickwide, false, hit);
+        } else {
+            for (CObject* pRecordObject : m_lstKolizie) {
+                auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
+                if (!CBacktrack::IsViolated(pRecord)) continue;
+                CFastObList moves;
+                m_pBacktrack->GenerateMoves(pRecord, moves);
+                LoopCollectCollidingUnits(moves, pUnit, hit);
+                for (CObject* pMove : moves) delete pMove;
+            }
         }
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
         pVariable->SetValue(-1);
         ClearCollisions();
     }
     m_bCollectKolizie = bOldCollect;
+}
+
+bool CAlgoritmus::CollectValueUnits(CPriebeznyProblem* pUnit, int nWide, bool bAllNamed, std::set<CPriebeznyProblem*>& hit) {
+    std::set<CPriebeznyProblem*> narrow;
+    std::vector<std::pair<CKolizia2*, std::set<CPriebeznyProblem*>>> wide;
+    for (CObject* pRecordObject : m_lstKolizie) {
+        auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
+        if (!CBacktrack::IsViolated(pRecord)) continue;
+        CFastObList moves;
+        m_pBacktrack->GenerateMoves(pRecord, moves);
+        std::set<CPriebeznyProblem*> one;
+        LoopCollectCollidingUnits(moves, pUnit, one);
+        for (CObject* pMove : moves) delete pMove;
+        if (one.empty()) {
+            if (bAllNamed) return false;
+            continue;
+        }
+        if (nWide > 0 && one.size() > static_cast<std::size_t>(nWide))
+            wide.emplace_back(pRecord, std::move(one));
+        else
+            narrow.insert(one.begin(), one.end());
+    }
+    if (!wide.empty()) {
+        // A rule over a teacher's whole week (gaps, periods a day) names every card of the
+        // teacher, and taking them all off lays the week again from nothing. Often it is broken
+        // only because the card's own collisions are still placed: the card on the period of
+        // another card of its teacher leaves the teacher's days as they are once that card is
+        // off. So the narrow collisions' units come off for a moment, and only the wide rules
+        // still broken then name their units.
+        std::vector<std::pair<CPriebeznyProblem*, int>> off;
+        for (CPriebeznyProblem* pOther : narrow) {
+            off.emplace_back(pOther, pOther->m_pParameter->GetValue());
+            pOther->SetRequired(false);
+            pOther->m_pParameter->SetValue(-1);
+        }
+        for (const auto& [pRecord, one] : wide)
+            if (CBacktrack::IsViolated(pRecord)) hit.insert(one.begin(), one.end());
+        for (auto it = off.rbegin(); it != off.rend(); ++it) {
+            it->first->m_pParameter->SetValue(it->second);
+            it->first->SetRequired(true);
+        }
+    }
+    hit.insert(narrow.begin(), narrow.end());
+    return true;
 }
 
 bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& units, int* pDayKey) {
@@ -734,6 +782,7 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
     const bool bOldCollect = m_bCollectKolizie;
     const int nValues = pVariable->GetValueCount();
     double dBest = 0.0;
+    bool bChosen = false;
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
         m_bCollectKolizie = true;
         ClearCollisions();
@@ -741,21 +790,7 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
         m_bCollectKolizie = false;
         const int nDayKey = pCardHelper ? pCardHelper->GetDayKey() : 0;
         std::set<CPriebeznyProblem*> hit;
-        bool bFreeable = true;
-        for (CObject* pRecordObject : m_lstKolizie) {
-            auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
-            if (!CBacktrack::IsViolated(pRecord)) continue;
-            CFastObList moves;
-            m_pBacktrack->GenerateMoves(pRecord, moves);
-            std::set<CPriebeznyProblem*> one;
-            LoopCollectCollidingUnits(moves, pUnit, one);
-            for (CObject* pMove : moves) delete pMove;
-            if (one.empty()) {
-                bFreeable = false;
-                break;
-            }
-            hit.insert(one.begin(), one.end());
-        }
+        const bool bFreeable = CollectValueUnits(pUnit, m_nengine_repairwide, true, hit);
         pVariable->SetValue(-1);
         ClearCollisions();
         if (!bFreeable || hit.empty()) continue;
@@ -767,7 +802,8 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
                                            0xffff) /
                        65536.0;
         for (CPriebeznyProblem* pOther : hit) dCost += 1.0 + pOther->m_nFewestKicked;
-        if (units.empty() || dCost < dBest) {
+        if (!bChosen || dCost < dBest) {
+            bChosen = true;
             units.assign(hit.begin(), hit.end());
             dBest = dCost;
             if (pDayKey) *pDayKey = nDayKey;
@@ -777,7 +813,7 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
     // In the units' own order, not the order of their addresses: a fixed seed gives the same run.
     std::sort(units.begin(), units.end(),
               [](const CPriebeznyProblem* a, const CPriebeznyProblem* b) { return a->m_nIndex < b->m_nIndex; });
-    return !units.empty();
+    return bChosen;
 }
 
 bool CAlgoritmus::CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
@@ -820,6 +856,7 @@ void CAlgoritmus::AddTeacherDayUnits(CPriebeznyProblem* pUnit, int nDayKey, std:
     std::sort(units.begin(), units.end(),
               [](const CPriebeznyProblem* a, const CPriebeznyProblem* b) { return a->m_nIndex < b->m_nIndex; });
 }
+
 
 void CAlgoritmus::TakeOffUnit(CPriebeznyProblem* pUnit) {
     const bool bOldCollect = m_bCollectKolizie;

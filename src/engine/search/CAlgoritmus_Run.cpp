@@ -389,7 +389,11 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
                 pUnit->m_nNavratov = it->second.nNavratov;
             }
         }
+        const std::int64_t nCapBefore = m_nPassTriesCap;
+        if (bOuterRun && m_nEngine_batchmode == 1 && m_nengine_passcap > 0)
+            m_nPassTriesCap = RestartPassCap(m_nengine_passcap, m_nBatchPasses + m_nPassOffset);
         bResult = RunMainLoop();
+        m_nPassTriesCap = nCapBefore;
         StopRunClock();
         ReportProgress(true);
         ++m_nBatchPasses;
@@ -603,4 +607,16 @@ int CAlgoritmus::ReportResult(const std::string& strTitle, int nType) {
     ReportProgress(true);
     const std::string strText = strTitle + "\r\n\r\n" + FormatResultLines();
     return m_pHost->ShowMessage(strText, static_cast<unsigned>(nType));
+}
+
+std::int64_t CAlgoritmus::RestartPassCap(int nBase, int nPass) {
+    // The term i (from 1) of the sequence: 2^(k-1) when i = 2^k - 1, else the term i - 2^(k-1) + 1
+    // for the k with 2^(k-1) <= i < 2^k - 1.
+    std::int64_t i = static_cast<std::int64_t>(std::max(nPass, 0)) + 1;
+    for (;;) {
+        int k = 1;
+        while ((std::int64_t{1} << k) - 1 < i) ++k;
+        if ((std::int64_t{1} << k) - 1 == i) return static_cast<std::int64_t>(nBase) << (k - 1);
+        i -= (std::int64_t{1} << (k - 1)) - 1;
+    }
 }

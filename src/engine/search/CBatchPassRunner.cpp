@@ -371,7 +371,10 @@ void CBatchPassRunner::Run() {
     SPassResult* pOwnBest = nullptr;
     for (int nPass = 0; nPass < m_nMaxPasses; nPass += m_nWorkers) {
         m_nCallerPass = nPass;
+        if (m_alg.m_nengine_passcap > 0)
+            m_alg.m_nPassTriesCap = CAlgoritmus::RestartPassCap(m_alg.m_nengine_passcap, m_nPassesRun);
         bOwnComplete = RunOnePass(nPass);
+        m_alg.m_nPassTriesCap = 0;
         ++m_nPassesRun;
         nOwnLast = nPass;
         if (!bOwnComplete && !m_alg.m_bStoppedByLimit && !m_alg.m_bAbort &&

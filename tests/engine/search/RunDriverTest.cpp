@@ -352,8 +352,13 @@ namespace {
 TEST(RunDriverRepair, UnitsGivenUpAtThePassEndArePlacedByTakingOffTheFewest) {
     // Every class fills all 40 positions, and budgets of one try with no kick-out total give
     // units up during the pass; the repair at its end places them, checked by a plain count.
+    // "repairwide=1" makes every collision that names more than one unit a wide one: the units of
+    // the others come off for a moment while each value is weighed, and the timetable must be
+    // whole again afterwards.
     for (const char* pParameters :
-         {"t0=1 t2=1 m_nengine_max_vykop_celkom=0", "t0=1 t2=1 mink=1 maxk=1 m_nengine_max_vykop_celkom=1"}) {
+         {"t0=1 t2=1 m_nengine_max_vykop_celkom=0", "t0=1 t2=1 mink=1 maxk=1 m_nengine_max_vykop_celkom=1",
+          "t0=1 t2=1 m_nengine_max_vykop_celkom=0 repairwide=1",
+          "t0=1 t2=1 mink=1 maxk=1 m_nengine_max_vykop_celkom=1 repairwide=1"}) {
         SCOPED_TRACE(pParameters);
         RunTestYear year(40);
         auto host = MakeQuietHost();
@@ -519,6 +524,32 @@ TEST(RunDriverRepair, APassCutByItsTriesCapStopsAsAtALimitAndTheNextPassRunsWhol
         EXPECT_EQ(alg.m_nTries, nWholeTries);
         EXPECT_EQ(CardPlaces(year.rok), whole);
     }
+}
+
+TEST(RunDriverRepair, RestartCapsFollowTheDoublingSequence) {
+    // "passcap": pass k's cap is the base times the k-th term of 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, ...
+    const std::vector<std::int64_t> expected = {1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, 1};
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(CAlgoritmus::RestartPassCap(1000, static_cast<int>(k)), expected[k] * 1000) << k;
+    EXPECT_EQ(CAlgoritmus::RestartPassCap(3, 62), std::int64_t{3} << 5);
+}
+
+TEST(RunDriverRepair, PassCapCutsEveryPassOfABatchAtItsOwnCap) {
+    // A year that cannot be completed (41 cards a class, 40 positions), three passes with
+    // "passcap=20": the third pass is cut a little past 40 tries, as at a limit; the batch goes on
+    // after the cut passes, and the cap is the run's own, not left on the generator.
+    RunTestYear year(41);
+    auto host = MakeQuietHost();
+    host->m_bBatchMode = true;
+    CAlgoritmus alg(&year.rok,
+                    "t0=1 t2=10 m_nengine_repair=0 batchmode=1 m_nengine_batchmode_maxstagnacia=3 rndseed=4 passcap=20",
+                    false, nullptr, false, host.get());
+    EXPECT_FALSE(alg.RunAll());
+    EXPECT_EQ(alg.m_nBatchPasses, 3);
+    EXPECT_TRUE(alg.m_bStoppedByLimit);
+    EXPECT_GT(alg.m_nTries, 40);
+    EXPECT_LT(alg.m_nTries, 240);
+    EXPECT_EQ(alg.m_nPassTriesCap, 0);
 }
 
 TEST(RunDriverRepair, HardFirstStartsTheOrderWithTheMostContendedCards) {
