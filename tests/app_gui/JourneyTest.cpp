@@ -5,7 +5,8 @@
 // keeping the relationships; File > Open of a copy of the demo school, three students with
 // course requests typed through the students dialogs, the dialog's seminar views switched and a
 // student with a request imported from the clipboard, a generation from the ribbon that places
-// them into sections, a card moved in the grid and taken back with Undo, the check, the print
+// them into sections, a card rested on (the highlighted item), moved in the grid and taken back
+// with Undo, the check, the print
 // preview exported to PDF with a print design made and saved under a new name in its designs
 // dialog, Ctrl+S, and the saved file opened again with no student in two lessons at once; the
 // lesson grid's workload line in the status bar, which the ribbon's tick hides and shows, a
@@ -1620,6 +1621,16 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         const SJourneyPlace before = JourneyPlaceOf(*pKarta);
         const int nDay = pKarta->GetDenIndex();
 
+        // Resting on the card first: it is the highlighted item the card pane describes.
+        {
+            const CPoint cell = JourneyCellPoint(*pGrid, 0, JourneyCell(*pGrid, nDay, pKarta->m_nPeriod));
+            const QPointF at(cell.x, cell.y);
+            QMouseEvent move(QEvent::MouseMove, at, pGridWidget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(pGridWidget, &move);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(pDoc->m_HighlightedHodina.m_lstKarta.Contains(pKarta)) << "the card under the mouse";
+        }
         JourneyClickAt(pGridWidget, JourneyCellPoint(*pGrid, 0, JourneyCell(*pGrid, nDay, pKarta->m_nPeriod)));
         ASSERT_TRUE(JourneyWaitFor([&] { return !pKarta->IsPlaced(); })) << "the click picked the card up";
         JourneyClickAt(pGridWidget, JourneyCellPoint(*pGrid, 0, JourneyCell(*pGrid, nDay, nTarget)));
