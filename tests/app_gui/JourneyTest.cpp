@@ -7,8 +7,8 @@
 // student with a request imported from the clipboard, a generation from the ribbon that places
 // them into sections, a card rested on (the highlighted item), moved in the grid and taken back
 // with Undo, the check, the print preview exported to PDF with a print design made and saved
-// under a new name in its designs dialog, Ctrl+S, and the saved file opened again with no student in two lessons at once; the
-// lesson grid's workload line in the status bar, which the ribbon's tick hides and shows, a
+// under a new name in its designs dialog, Ctrl+S, and the saved file opened again with no
+// student in two lessons at once; the lesson grid's workload line in the status bar, which the ribbon's tick hides and shows, a
 // temporary subject's key typed over a teacher's free cell and Ctrl+Z, the card menu's Find:,
 // and the supervision duties: one added in a period from the empty slot's menu, every duty's
 // teacher removed from the duty menu and the duties generated from it through the weights
