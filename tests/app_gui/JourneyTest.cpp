@@ -1,23 +1,22 @@
-// One user's journey through the main window, from the start to a saved and reopened
-// timetable: the start screen, File New with its settings sheet, a small school typed through
-// the record lists and dialogs, its lessons and two relationships typed through their dialogs,
-// saved, closed and opened again with every record as typed, and generated from the ribbon
-// keeping the relationships; File > Open of a copy of the demo school, three students with
-// course requests typed through the students dialogs, the dialog's seminar views switched and a
-// student with a request imported from the clipboard, a generation from the ribbon that places
-// them into sections, a card rested on (the highlighted item), moved in the grid and taken back
-// with Undo, the check, the print preview exported to PDF with a print design made and saved
-// under a new name in its designs dialog, Ctrl+S, and the saved file opened again with no
-// student in two lessons at once; the lesson grid's workload line in the status bar, which the ribbon's tick hides and shows, a
-// temporary subject's key typed over a teacher's free cell and Ctrl+Z, the card menu's Find:,
-// and the supervision duties: one added in a period from the empty slot's menu, every duty's
-// teacher removed from the duty menu and the duties generated from it through the weights
-// dialog, no teacher on duty during a lesson or on two duties at once, and both taken back
-// with Ctrl+Z; then the program in substitution mode: the saved school as its timetable, a
-// teacher absent, the best ranked substitute taken in the planner, the day workbook exported,
-// and the substitution there after a new start. Everything goes through the window's own
-// buttons, menus, keys and dialogs; the documents behind it are only read, to check what the
-// user would see.
+// One user's journey through the main window, from the start to a saved and reopened timetable: the
+// start screen, File New with its settings sheet, a small school typed through the record lists and
+// dialogs, its lessons and two relationships typed through their dialogs, saved, closed and opened
+// again with every record as typed, and generated from the ribbon keeping the relationships; File >
+// Open of a copy of the demo school, three students with course requests typed through the students
+// dialogs, the dialog's seminar views switched and a student with a request imported from the
+// clipboard, a generation from the ribbon that places them into sections, a card rested on (the
+// highlighted item), moved in the grid and taken back with Undo, the check, the print preview
+// exported to PDF with a print design made and saved under a new name in its designs dialog,
+// Ctrl+S, and the saved file opened again with no student in two lessons at once; the lesson grid's
+// workload line in the status bar, which the ribbon's tick hides and shows, a temporary subject's
+// key typed over a teacher's free cell and Ctrl+Z, the card menu's Find:, and the supervision
+// duties: one added in a period from the empty slot's menu, every duty's teacher removed from the
+// duty menu and the duties generated from it through the weights dialog, no teacher on duty during
+// a lesson or on two duties at once, and both taken back with Ctrl+Z; then the program in
+// substitution mode: the saved school as its timetable, a teacher absent, the best ranked
+// substitute taken in the planner, the day workbook exported, and the substitution there after a
+// new start. Everything goes through the window's own buttons, menus, keys and dialogs; the
+// documents behind it are only read, to check what the user would see.
 
 #include <gtest/gtest.h>
 
