@@ -44,6 +44,42 @@ private:
     std::unique_ptr<CFastObList> m_pList;
 };
 
+/// A node's name, kept off the node (one pointer; null while empty): most nodes of a network
+/// are intermediate and unnamed, and a string in each node cost it 32 bytes.
+class CSINodeName {
+public:
+    CSINodeName() = default;
+    CSINodeName(const CSINodeName& other) { *this = other; }
+    CSINodeName& operator=(const CSINodeName& other) {
+        if (this != &other) *this = other.str();
+        return *this;
+    }
+    CSINodeName& operator=(std::string sName) {
+        if (sName.empty())
+            m_pName.reset();
+        else if (m_pName)
+            *m_pName = std::move(sName);
+        else
+            m_pName = std::make_unique<std::string>(std::move(sName));
+        return *this;
+    }
+    bool empty() const { return !m_pName; }
+    const std::string& str() const {
+        static const std::string kEmpty;
+        return m_pName ? *m_pName : kEmpty;
+    }
+    operator const std::string&() const { return str(); }
+    friend std::string operator+(const std::string& a, const CSINodeName& b) { return a + b.str(); }
+    friend std::string operator+(const char* a, const CSINodeName& b) { return a + b.str(); }
+    friend std::string operator+(const CSINodeName& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(const CSINodeName& a, const char* b) { return a.str() + b; }
+    friend bool operator==(const CSINodeName& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const CSINodeName& a, const char* b) { return a.str() == b; }
+
+private:
+    std::unique_ptr<std::string> m_pName;
+};
+
 /// Listener kinds of AddListener.
 enum SIListenerKind : int {
     SIListenerBool = 0,  ///< receives +1 / -1 when a value crosses between below 1 and at least 1
@@ -250,7 +286,7 @@ public:
     CSIEkvivalencia* m_pSecondEkvivalencia = nullptr;
     int m_nSecondSTyp = -1;
     int m_nSecondSlot = -1;
-    std::string m_sName;                        ///< empty for intermediate nodes
+    CSINodeName m_sName;                        ///< empty for intermediate nodes
     bool m_bConst = false;                      ///< values never change through generator moves
     bool m_bPrepared = false;                   ///< Prepare ran since the last structural change
     bool m_bNeverNegative = false;

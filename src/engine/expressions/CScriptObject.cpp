@@ -35,7 +35,7 @@ void CScriptObject::EmitJitCall(CScriptObject*, CSJitEmitter& cc, CSInteger* pSo
 
 void CScriptObject::FreeDependentJit() {
     if (m_JitDependents.IsEmpty()) return;
-    const CScriptLinks dependents(m_JitDependents);
+    const CScriptLazyLinks dependents(m_JitDependents);
     for (CObject* p : dependents) static_cast<CScriptObject*>(p)->FreeJit();
 }
 

@@ -5,6 +5,7 @@
 // network never own each other.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,46 @@ private:
     std::vector<CObject*> m_links;
 };
 
+/// A CScriptLinks that takes its storage with its first entry (one pointer while empty): the
+/// bookkeeping of compiled code, which most objects of a network never need.
+class CScriptLazyLinks {
+public:
+    CScriptLazyLinks() = default;
+    CScriptLazyLinks(const CScriptLazyLinks& other)
+        : m_pLinks(other.m_pLinks ? std::make_unique<std::vector<CObject*>>(*other.m_pLinks) : nullptr) {}
+    CScriptLazyLinks& operator=(const CScriptLazyLinks&) = delete;
+
+    int GetCount() const { return m_pLinks ? static_cast<int>(m_pLinks->size()) : 0; }
+    bool IsEmpty() const { return !m_pLinks || m_pLinks->empty(); }
+    CObject* const* begin() const { return m_pLinks ? m_pLinks->data() : nullptr; }
+    CObject* const* end() const { return m_pLinks ? m_pLinks->data() + m_pLinks->size() : nullptr; }
+    bool Contains(const CObject* p) const { return std::find(begin(), end(), p) != end(); }
+    void Add(CObject* p) {
+        if (!m_pLinks) m_pLinks = std::make_unique<std::vector<CObject*>>();
+        m_pLinks->push_back(p);
+    }
+    /// Appends unless the list already holds the pointer; true when appended.
+    bool AddUnique(CObject* p) {
+        if (Contains(p)) return false;
+        Add(p);
+        return true;
+    }
+    /// Removes the first occurrence by moving the last entry into its place; true when found.
+    bool RemoveFast(const CObject* p) {
+        if (!m_pLinks) return false;
+        const auto it = std::find(m_pLinks->begin(), m_pLinks->end(), p);
+        if (it == m_pLinks->end()) return false;
+        *it = m_pLinks->back();
+        m_pLinks->pop_back();
+        return true;
+    }
+    /// Empties the list and gives its storage back.
+    void Clear() { m_pLinks.reset(); }
+
+private:
+    std::unique_ptr<std::vector<CObject*>> m_pLinks;
+};
+
 class CScriptObject : public CObject {
     DECLARE_DYNAMIC(CScriptObject)
 public:
@@ -101,6 +142,6 @@ public:
     /// Forgets the contents of this object's compiled code.
     void ClearJitContents();
 
-    CScriptLinks m_JitContents;    ///< objects whose steps are inside this object's code (not owned)
-    CScriptLinks m_JitDependents;  ///< compiled objects whose code contains this object's step (not owned)
+    CScriptLazyLinks m_JitContents;    ///< objects whose steps are inside this object's code (not owned)
+    CScriptLazyLinks m_JitDependents;  ///< compiled objects whose code contains this object's step (not owned)
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -111,11 +112,12 @@ CPriebeznyProblem* LoopUnitOfVariable(CObject* pVariable) {
 /// names its unit directly. With nDepth above 0 the moves it stands for are followed too: a
 /// compound names the units of its parts, an indirect move (a request on a node) those of
 /// the node's proposals, nDepth levels down.
-void LoopCollectMovedUnits(CObject* pMove, int nDepth, std::set<CPriebeznyProblem*>& hit) {
+/// The units go to the end of hit as met, repeats included.
+void LoopCollectMovedUnits(CObject* pMove, int nDepth, std::vector<CPriebeznyProblem*>& hit) {
     if (auto* pKick = DynamicDowncast<CRiesenieVykopni>(pMove)) {
-        if (pKick->m_pUnit) hit.insert(pKick->m_pUnit);
+        if (pKick->m_pUnit) hit.push_back(pKick->m_pUnit);
     } else if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) {
-        if (CPriebeznyProblem* pUnit = LoopUnitOfVariable(pSet->m_pParameter)) hit.insert(pUnit);
+        if (CPriebeznyProblem* pUnit = LoopUnitOfVariable(pSet->m_pParameter)) hit.push_back(pUnit);
     } else if (nDepth <= 0) {
         return;
     } else if (auto* pCompound = DynamicDowncast<CRiesenieNepriameCompound>(pMove)) {
@@ -136,18 +138,36 @@ void LoopCollectMovedUnits(CObject* pMove, int nDepth, std::set<CPriebeznyProble
 /// and indirect moves: a rule over several cards (cards that must start together) answers
 /// its collision only with such moves, and the cards it ties to the unit are the ones that
 /// collide with it.
-void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
+/// The units go to the end of hit, repeats included (LoopSortUnique makes it a set); moved is
+/// scratch space, kept by the caller so that a probe of many values allocates once.
+void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit,
+                               std::vector<CPriebeznyProblem*>& moved) {
     for (int nDepth : {0, kLoopProbeDepth}) {
-        std::set<CPriebeznyProblem*> moved;
+        moved.clear();
         for (CObject* pMove : moves) LoopCollectMovedUnits(pMove, nDepth, moved);
         bool bFound = false;
         for (CPriebeznyProblem* pOther : moved)
             if (pOther != pUnit && LoopIsRequired(pOther)) {
-                hit.insert(pOther);
+                hit.push_back(pOther);
                 bFound = true;
             }
         if (bFound) return;
     }
+}
+
+/// The same units as a set (the collections that weigh wide rules keep sets of their own).
+void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
+    std::vector<CPriebeznyProblem*> found;
+    std::vector<CPriebeznyProblem*> moved;
+    LoopCollectCollidingUnits(moves, pUnit, found, moved);
+    hit.insert(found.begin(), found.end());
+}
+
+/// Sorts the units by address and drops the repeats: the order, and the members, a
+/// std::set<CPriebeznyProblem*> of them would iterate in.
+void LoopSortUnique(std::vector<CPriebeznyProblem*>& units) {
+    std::sort(units.begin(), units.end(), std::less<CPriebeznyProblem*>());
+    units.erase(std::unique(units.begin(), units.end()), units.end());
 }
 
 /// The lessons of every area of the linked helpers that holds the lesson and whose check allows
@@ -702,24 +722,29 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
     if (pVariable->GetValue() >= 0 || pVariable->IsLocked() || !m_pBacktrack) return;
     const bool bOldCollect = m_bCollectKolizie;
     const int nValues = pVariable->GetValueCount();
+    std::vector<CPriebeznyProblem*> hit;
+    std::vector<CPriebeznyProblem*> moved;
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
         m_bCollectKolizie = true;
         ClearCollisions();
         pVariable->SetValue(v);
         m_bCollectKolizie = false;
-        std::set<CPriebeznyProblem*> hit;
+        hit.clear();
         if (m_nengine_kickwide > 0) {
-            CollectValueUnits(pUnit, m_nengine_kickwide, false, hit);
+            std::set<CPriebeznyProblem*> wide;
+            CollectValueUnits(pUnit, m_nengine_kickwide, false, wide);
+            hit.assign(wide.begin(), wide.end());
         } else {
             for (CObject* pRecordObject : m_lstKolizie) {
                 auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
                 if (!CBacktrack::IsViolated(pRecord)) continue;
                 CFastObList moves;
                 m_pBacktrack->GenerateMoves(pRecord, moves);
-                LoopCollectCollidingUnits(moves, pUnit, hit);
+                LoopCollectCollidingUnits(moves, pUnit, hit, moved);
                 for (CObject* pMove : moves) delete pMove;
             }
         }
+        LoopSortUnique(hit);
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
         pVariable->SetValue(-1);
         ClearCollisions();
@@ -783,17 +808,39 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
     const int nValues = pVariable->GetValueCount();
     double dBest = 0.0;
     bool bChosen = false;
+    std::vector<CPriebeznyProblem*> hit;
+    std::vector<CPriebeznyProblem*> moved;
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
         m_bCollectKolizie = true;
         ClearCollisions();
         pVariable->SetValue(v);
         m_bCollectKolizie = false;
         const int nDayKey = pCardHelper ? pCardHelper->GetDayKey() : 0;
-        std::set<CPriebeznyProblem*> hit;
-        const bool bFreeable = CollectValueUnits(pUnit, m_nengine_repairwide, true, hit);
+        hit.clear();
+        bool bFreeable = true;
+        if (m_nengine_repairwide > 0) {
+            std::set<CPriebeznyProblem*> wide;
+            bFreeable = CollectValueUnits(pUnit, m_nengine_repairwide, true, wide);
+            hit.assign(wide.begin(), wide.end());
+        } else {
+            for (CObject* pRecordObject : m_lstKolizie) {
+                auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
+                if (!CBacktrack::IsViolated(pRecord)) continue;
+                CFastObList moves;
+                m_pBacktrack->GenerateMoves(pRecord, moves);
+                const std::size_t nBefore = hit.size();
+                LoopCollectCollidingUnits(moves, pUnit, hit, moved);
+                for (CObject* pMove : moves) delete pMove;
+                if (hit.size() == nBefore) {
+                    bFreeable = false;
+                    break;
+                }
+            }
+        }
         pVariable->SetValue(-1);
         ClearCollisions();
         if (!bFreeable || hit.empty()) continue;
+        LoopSortUnique(hit);
         // Units these steps took off before cost more, so that two units do not take each
         // other off in turn; the random part breaks ties.
         double dCost = static_cast<double>(MixRandom(static_cast<std::int32_t>(m_nSeed),
