@@ -65,6 +65,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_repair", "repair", nullptr, &CAlgoritmus::m_nengine_repair),
     EngineInt("m_nengine_carry", "carry", nullptr, &CAlgoritmus::m_nengine_carry),
     EngineInt("m_nengine_teacherday", "teacherday", nullptr, &CAlgoritmus::m_nengine_teacherday),
+    EngineInt("m_nengine_valuecompact", "valuecompact", nullptr, &CAlgoritmus::m_nengine_valuecompact),
     EngineInt("m_nengine_repairstall", "repairstall", nullptr, &CAlgoritmus::m_nengine_repairstall),
     EngineInt("m_nengine_repairmax", "repairmax", nullptr, &CAlgoritmus::m_nengine_repairmax),
     EngineInt("m_nengine_widenafter", "widenafter", nullptr, &CAlgoritmus::m_nengine_widenafter),
