@@ -112,6 +112,7 @@ int CKartaHelper::CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod,
             }
         }
     }
+    if (m_aTeacherMates.empty()) return -1;
     if (nDayKey == 0 || nPeriod < 0) return 0;
     const int nAfter = nPeriod + m_nExtraPeriods + 1;
     int n = 0;

@@ -63,7 +63,8 @@ public:
     /// after the given place (each adjacent card of each shared teacher counts once); the
     /// search's "valuecompact" value order reads it. The card itself is not counted. With
     /// pSameDay, also the number of those cards on the same day and week at all. With
-    /// bGapsOnly only the teachers with a limit of gaps (a week's or a day's) count.
+    /// bGapsOnly only the teachers with a limit of gaps (a week's or a day's) count. -1 when no
+    /// other card shares a counted teacher.
     int CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay = nullptr, bool bGapsOnly = false);
 
     // --- virtual operations ----------------------------------------------------------------

@@ -710,31 +710,33 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
 
 double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     const auto nRandom = static_cast<int>(MixRandom(m_nSeed, nCounter) % 1000);
+    const double dPlain = static_cast<double>(nRandom) / 100000.0;
     const int nCompact = m_pAlgoritmus->m_nengine_valuecompact;
-    if (nCompact <= 0) return static_cast<double>(nRandom) / 100000.0;
+    if (nCompact <= 0) return dPlain;
     // "valuecompact": a card's position goes first where more of its teachers' cards stand right
-    // before or after it (0 to 3 such cards make four bands; the random part orders a band).
+    // before or after it (four bands; the random number orders a band). A move that is no card's
+    // position, or of a card that shares no counted teacher with another, keeps the plain part,
+    // so a school without such teachers is searched as without the key.
+    auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove);
+    auto* pPozicia = pParameterMove ? DynamicDowncast<CParameterKartaPozicia>(pParameterMove->m_pParameter) : nullptr;
+    if (!pPozicia) return dPlain;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod);
     int nLevel = 0;
-    if (auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove)) {
-        if (auto* pPozicia = DynamicDowncast<CParameterKartaPozicia>(pParameterMove->m_pParameter)) {
-            int nWeekKey = 0;
-            int nDayKey = 0;
-            int nPeriod = -1;
-            if (pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod)) {
-                if (nCompact != 2) {
-                    // 3: only the teachers with a limit of gaps count.
-                    nLevel = std::min(3, pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr,
-                                                                                           nCompact == 3));
-                } else {
-                    // 2: next to two of the teachers' cards (a hole filled), next to one, on a
-                    // day none of them stands on, and last beside none on a day they teach (a
-                    // gap made).
-                    int nSameDay = 0;
-                    const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, &nSameDay);
-                    nLevel = nNext >= 2 ? 3 : nNext == 1 ? 2 : nSameDay == 0 ? 1 : 0;
-                }
-            }
-        }
+    if (nCompact != 2) {
+        // 3: only the teachers with a limit of gaps count.
+        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr, nCompact == 3);
+        if (nNext < 0) return dPlain;
+        nLevel = std::min(3, nNext);
+    } else {
+        // 2: next to two of the teachers' cards (a hole filled), next to one, on a day none of
+        // them stands on, and last beside none on a day they teach (a gap made).
+        int nSameDay = 0;
+        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, &nSameDay);
+        if (nNext < 0) return dPlain;
+        nLevel = nNext >= 2 ? 3 : nNext == 1 ? 2 : nSameDay == 0 ? 1 : 0;
     }
     return static_cast<double>(nLevel * 1000 + nRandom) / 400000.0;
 }
