@@ -8,8 +8,8 @@
 // Also here: CKartaHelperPotrebnaUcebna, one room slot of one card.
 
 #include <array>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/expressions/CPositionServices.h"
 

@@ -25,7 +25,7 @@ struct SEngineSettings {
     int m_nengine_suvis_pridaj = 0;
     int m_nengine_suvis_t2 = 0;
     int m_nengine_repair = 400;  ///< steps per given-up unit of the repair at a pass's end; 0: no repair
-    int m_nengine_valuecompact = 0;  ///< 1: the search tries a card's positions next to its teachers' cards first
+    int m_nengine_valuecompact = 0;  ///< 1-3: a card's positions next to its teachers' cards first (search README); 0: off
     int m_nengine_teacherday = 0;  ///< 1: the repair takes off the whole teacher-day of a card's new day
     int m_nengine_carry = 0;       ///< 1: a batch pass starts with the learnt weights of the pass before
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
