@@ -19,6 +19,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "records/CUcebna.h"
+#include "records/CUcitel.h"
 
 IMPLEMENT_DYNAMIC(CKartaHelper, CKartaPlacementBase)
 IMPLEMENT_DYNAMIC(CKartaHelperPotrebnaUcebna, CObject)
@@ -84,6 +85,44 @@ void CKartaHelper::SetPosition(int nWeekKey, int nDayKey, int nPeriod) {
         m_nFirstPeriod = -1;
     }
     m_nSingleDay = KartaSingleBitIndex(m_nDayMask);
+}
+
+int CKartaHelper::CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay, bool bGapsOnly) {
+    if (pSameDay) *pSameDay = 0;
+    const int nMode = bGapsOnly ? 2 : 1;
+    if (m_nTeacherMatesMode != nMode) {
+        m_nTeacherMatesMode = nMode;
+        m_aTeacherMates.clear();
+        const CHodina* pHodina = m_pKarta->m_pHodina;
+        const CRok* pRok = m_pGenerator->GetRok();
+        const auto counted = [&](const CObject* pObject) {
+            if (!bGapsOnly) return true;
+            const auto* pUcitel = static_cast<const CUcitel*>(pObject);
+            return pUcitel->m_bMaxGapsWeek != 0 || pUcitel->m_nMaxGapsDayCode != 0 ||
+                   (pRok && pRok->m_bUcitelDiery && pRok->m_nUcitelDiery >= 0);
+        };
+        if (pHodina) {
+            for (CObject* pObject : m_pGenerator->GetHelpers(HelperKindKarta)) {
+                auto* pOther = static_cast<CKartaHelper*>(pObject);
+                if (pOther == this || !pOther->m_pKarta->m_pHodina) continue;
+                for (CObject* pTeacher : pHodina->m_lstUcitelia)
+                    if (counted(pTeacher))
+                        for (CObject* pOtherTeacher : pOther->m_pKarta->m_pHodina->m_lstUcitelia)
+                            if (pTeacher == pOtherTeacher) m_aTeacherMates.push_back(pOther);
+            }
+        }
+    }
+    if (m_aTeacherMates.empty()) return -1;
+    if (nDayKey == 0 || nPeriod < 0) return 0;
+    const int nAfter = nPeriod + m_nExtraPeriods + 1;
+    int n = 0;
+    for (const CKartaHelper* pOther : m_aTeacherMates) {
+        if ((pOther->m_nDayMask & nDayKey) == 0 || (pOther->m_nWeekMask & nWeekKey) == 0 || pOther->m_nFirstPeriod < 0)
+            continue;
+        if (pSameDay) ++*pSameDay;
+        if (pOther->m_nFirstPeriod == nAfter || pOther->m_nFirstPeriod + pOther->m_nExtraPeriods + 1 == nPeriod) ++n;
+    }
+    return n;
 }
 
 void CKartaHelper::SetRoom(int nSlot, CUcebnaHelper* pUcebna) {

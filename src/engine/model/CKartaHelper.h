@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/expressions/CPositionServices.h"
 
@@ -58,6 +59,13 @@ public:
     int GetWeekKey() const { return m_nWeekMask; }
     int GetDayKey() const { return m_nDayMask; }
     int GetPeriod() const { return m_nFirstPeriod; }
+    /// How many of the cards sharing a teacher with this card stand on the day right before or
+    /// after the given place (each adjacent card of each shared teacher counts once); the
+    /// search's "valuecompact" value order reads it. The card itself is not counted. With
+    /// pSameDay, also the number of those cards on the same day and week at all. With
+    /// bGapsOnly only the teachers with a limit of gaps (a week's or a day's) count. -1 when no
+    /// other card shares a counted teacher.
+    int CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay = nullptr, bool bGapsOnly = false);
 
     // --- virtual operations ----------------------------------------------------------------
     void Describe(SDumpLinks& request) override;
@@ -81,6 +89,8 @@ public:
     const CObdobie* m_pDaysDef;
     int m_nRoomSlotCount = 0;
     std::array<CKartaHelperPotrebnaUcebna*, 7> m_aRoomSlots{};
+    std::vector<CKartaHelper*> m_aTeacherMates;  ///< the other cards sharing a teacher, one entry per shared teacher
+    int m_nTeacherMatesMode = 0;                 ///< m_aTeacherMates made for: 0 not yet, 1 every teacher, 2 gap-limited ones
 };
 
 /// One room slot of one card.

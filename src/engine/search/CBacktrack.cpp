@@ -16,6 +16,8 @@
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/model/CMnozinaUcebniHelper.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/CParameterKartaPozicia.h"
+#include "engine/model/CKartaHelper.h"
 #include "engine/model/CTriedaHelper.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "engine/model/CUcitelHelper.h"
@@ -706,6 +708,39 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
     return n + 2 * k;
 }
 
+double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
+    const auto nRandom = static_cast<int>(MixRandom(m_nSeed, nCounter) % 1000);
+    const double dPlain = static_cast<double>(nRandom) / 100000.0;
+    const int nCompact = m_pAlgoritmus->m_nengine_valuecompact;
+    if (nCompact <= 0) return dPlain;
+    // "valuecompact": a card's position goes first where more of its teachers' cards stand right
+    // before or after it (four bands; the random number orders a band). A move that is no card's
+    // position, or of a card that shares no counted teacher with another, keeps the plain part,
+    // so a school without such teachers is searched as without the key.
+    auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove);
+    auto* pPozicia = pParameterMove ? DynamicDowncast<CParameterKartaPozicia>(pParameterMove->m_pParameter) : nullptr;
+    if (!pPozicia) return dPlain;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod);
+    int nLevel = 0;
+    if (nCompact != 2) {
+        // 3: only the teachers with a limit of gaps count.
+        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr, nCompact == 3);
+        if (nNext < 0) return dPlain;
+        nLevel = std::min(3, nNext);
+    } else {
+        // 2: next to two of the teachers' cards (a hole filled), next to one, on a day none of
+        // them stands on, and last beside none on a day they teach (a gap made).
+        int nSameDay = 0;
+        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, &nSameDay);
+        if (nNext < 0) return dPlain;
+        nLevel = nNext >= 2 ? 3 : nNext == 1 ? 2 : nSameDay == 0 ? 1 : 0;
+    }
+    return static_cast<double>(nLevel * 1000 + nRandom) / 400000.0;
+}
+
 void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
     if (m_bLog) Log("Puxhadzovanie ###");
@@ -766,7 +801,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
         if (!bRejected) {
             double x = nChange < 0 ? dEpsilon / (1.0 - static_cast<double>(nChange)) : static_cast<double>(nChange) + dEpsilon;
             if (nMode == 1) x = 1.0;
-            dScore = 1.0 / (x + 0.01) + static_cast<double>(MixRandom(m_nSeed, nCounter) % 1000) / 100000.0;
+            dScore = 1.0 / (x + 0.01) + RankRandomPart(pMove, nCounter);
             pMove->m_bRejected = 0;
             pMove->m_nMinTries = nMinTries;
             pMove->m_dScore = dScore;
@@ -810,7 +845,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     parts.resize(static_cast<std::size_t>(nCount));
     double dMaxR = -1.0;
     for (int i = 0; i < nCount; ++i) {
-        const double dR = static_cast<double>(MixRandom(m_nSeed, kBacktrackRankSalt + 1 + i) % 1000) / 100000.0;
+        const double dR = RankRandomPart(BacktrackMoveAt(moves, i), kBacktrackRankSalt + 1 + i);
         parts[static_cast<std::size_t>(i)] = dR;
         dMaxR = std::max(dMaxR, dR);
     }

@@ -73,6 +73,10 @@ public:
     /// leaves no collision; it is returned only when no other value could outrank it. Null
     /// when that cannot be shown within a few tries (then RankMoves ranks them all).
     CRiesenie* FindResolvingMove(CFastObList& moves, int nBudget);
+    /// The random part of a ranked move's score (below 0.01) from the seed and the move's
+    /// counter; with "valuecompact" a card position move's part is raised by how many of its
+    /// teachers' cards stand next to the position.
+    double RankRandomPart(CRiesenie* pMove, int nCounter) const;
     int EstimateMinTries() const;
     int EstimateMinTriesByAreas();
     int EstimateMinTriesByAreasStrict();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,6 +20,9 @@
 #include "engine/model/CParameter.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "lessons/CKarta.h"
+#include "records/CTrieda.h"
+#include "records/CUcitel.h"
+#include "lessons/CHodina.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 
@@ -589,6 +593,61 @@ TEST(RunDriverRepair, HardFirstStartsTheOrderWithTheMostContendedCards) {
         }
         if (!c.bHardFirst) {
             EXPECT_LT(nLastSeen, 4);
+        }
+    }
+}
+
+TEST(RunDriverRepair, ValueCompactPlacesATeachersCardsNextToEachOther) {
+    // Teacher Horak has three one-card lessons and nothing else binds them (class 2A and 3A have
+    // only his cards). With "valuecompact" each of his cards after the first goes next to one
+    // already placed, so the three stand on one day in a row, whatever the seed; "valuecompact=3"
+    // counts only teachers with a limit of gaps. Without the key the places are the seed's.
+    struct Case {
+        const char* pszKeys;
+        bool bGapsLimit;  // Horak gets a weekly limit of gaps
+        bool bCompact;    // expected on every seed
+    };
+    const Case cases[] = {
+        {"valuecompact=1", false, true}, {"valuecompact=2", false, true}, {"valuecompact=3", true, true},
+        {"valuecompact=3", false, false}, {"valuecompact=0", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pszKeys) + (c.bGapsLimit ? " gaps limit" : ""));
+        int nCompactSeen = 0;
+        for (int nSeed = 1; nSeed <= 4; ++nSeed) {
+            SCOPED_TRACE(nSeed);
+            pux_gen_test::TinyYear year;
+            CTrieda* c3 = year.AddClass("3A");
+            year.AddLesson(year.s1, {year.t2}, {year.c2->GetEntireSkupina()}, 1);
+            year.AddLesson(year.s1, {year.t2}, {c3->GetEntireSkupina()}, 1);
+            if (c.bGapsLimit) {
+                year.t2->m_bMaxGapsWeek = 1;
+                year.t2->m_nMaxGapsWeek = 10;
+            }
+            auto host = MakeQuietHost();
+            CAlgoritmus alg(&year.rok, std::string("rndseed=") + std::to_string(nSeed) + " " + c.pszKeys, false,
+                            nullptr, false, host.get());
+            ASSERT_TRUE(alg.RunAll());
+            std::vector<int> days;
+            std::vector<int> periods;
+            for (CKarta* pKarta : year.rok.m_lstKarty) {
+                const CHodina* pHodina = pKarta->m_pHodina;
+                if (!pHodina || pHodina->m_lstUcitelia.GetHead() != year.t2) continue;
+                ASSERT_TRUE(pKarta->IsPlaced());
+                days.push_back(pKarta->m_nDays);
+                periods.push_back(pKarta->m_nPeriod);
+            }
+            ASSERT_EQ(days.size(), 3u);
+            std::sort(periods.begin(), periods.end());
+            const bool bCompact = days[0] == days[1] && days[1] == days[2] && periods[1] == periods[0] + 1 &&
+                                  periods[2] == periods[1] + 1;
+            if (c.bCompact) {
+                EXPECT_TRUE(bCompact);
+            }
+            nCompactSeen += bCompact ? 1 : 0;
+        }
+        if (!c.bCompact) {
+            EXPECT_LT(nCompactSeen, 4);
         }
     }
 }
