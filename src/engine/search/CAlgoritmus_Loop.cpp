@@ -155,12 +155,22 @@ void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem
     }
 }
 
-/// The same units as a set (the collections that weigh wide rules keep sets of their own).
-void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
-    std::vector<CPriebeznyProblem*> found;
-    std::vector<CPriebeznyProblem*> moved;
-    LoopCollectCollidingUnits(moves, pUnit, found, moved);
-    hit.insert(found.begin(), found.end());
+/// Walks the violated collisions of a tried value: for each, the units its moves would move or
+/// kick out go to the end of found (repeats included), then visit(record, index of the first
+/// of them) answers whether to go on.
+template <class Collisions, class Visit>
+void LoopWalkViolated(CBacktrack& backtrack, const Collisions& collisions, const CPriebeznyProblem* pUnit,
+                      std::vector<CPriebeznyProblem*>& found, std::vector<CPriebeznyProblem*>& moved, Visit visit) {
+    for (CObject* pRecordObject : collisions) {
+        auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
+        if (!CBacktrack::IsViolated(pRecord)) continue;
+        CFastObList moves;
+        backtrack.GenerateMoves(pRecord, moves);
+        const std::size_t nFrom = found.size();
+        LoopCollectCollidingUnits(moves, pUnit, found, moved);
+        for (CObject* pMove : moves) delete pMove;
+        if (!visit(pRecord, nFrom)) return;
+    }
 }
 
 /// Sorts the units by address and drops the repeats: the order, and the members, a
@@ -735,14 +745,7 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
             CollectValueUnits(pUnit, m_nengine_kickwide, false, wide);
             hit.assign(wide.begin(), wide.end());
         } else {
-            for (CObject* pRecordObject : m_lstKolizie) {
-                auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
-                if (!CBacktrack::IsViolated(pRecord)) continue;
-                CFastObList moves;
-                m_pBacktrack->GenerateMoves(pRecord, moves);
-                LoopCollectCollidingUnits(moves, pUnit, hit, moved);
-                for (CObject* pMove : moves) delete pMove;
-            }
+            LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pUnit, hit, moved, [](CKolizia2*, std::size_t) { return true; });
         }
         LoopSortUnique(hit);
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
@@ -755,23 +758,23 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
 bool CAlgoritmus::CollectValueUnits(CPriebeznyProblem* pUnit, int nWide, bool bAllNamed, std::set<CPriebeznyProblem*>& hit) {
     std::set<CPriebeznyProblem*> narrow;
     std::vector<std::pair<CKolizia2*, std::set<CPriebeznyProblem*>>> wide;
-    for (CObject* pRecordObject : m_lstKolizie) {
-        auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
-        if (!CBacktrack::IsViolated(pRecord)) continue;
-        CFastObList moves;
-        m_pBacktrack->GenerateMoves(pRecord, moves);
-        std::set<CPriebeznyProblem*> one;
-        LoopCollectCollidingUnits(moves, pUnit, one);
-        for (CObject* pMove : moves) delete pMove;
+    std::vector<CPriebeznyProblem*> found;
+    std::vector<CPriebeznyProblem*> moved;
+    bool bNamed = true;
+    LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pUnit, found, moved, [&](CKolizia2* pRecord, std::size_t nFrom) {
+        std::set<CPriebeznyProblem*> one(found.begin() + static_cast<std::ptrdiff_t>(nFrom), found.end());
+        found.resize(nFrom);
         if (one.empty()) {
-            if (bAllNamed) return false;
-            continue;
+            bNamed = false;
+            return !bAllNamed;
         }
         if (nWide > 0 && one.size() > static_cast<std::size_t>(nWide))
             wide.emplace_back(pRecord, std::move(one));
         else
             narrow.insert(one.begin(), one.end());
-    }
+        return true;
+    });
+    if (!bNamed && bAllNamed) return false;
     if (!wide.empty()) {
         // A rule over a teacher's whole week (gaps, periods a day) names every card of the
         // teacher, and taking them all off lays the week again from nothing. Often it is broken
@@ -823,19 +826,11 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
             bFreeable = CollectValueUnits(pUnit, m_nengine_repairwide, true, wide);
             hit.assign(wide.begin(), wide.end());
         } else {
-            for (CObject* pRecordObject : m_lstKolizie) {
-                auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
-                if (!CBacktrack::IsViolated(pRecord)) continue;
-                CFastObList moves;
-                m_pBacktrack->GenerateMoves(pRecord, moves);
-                const std::size_t nBefore = hit.size();
-                LoopCollectCollidingUnits(moves, pUnit, hit, moved);
-                for (CObject* pMove : moves) delete pMove;
-                if (hit.size() == nBefore) {
-                    bFreeable = false;
-                    break;
-                }
-            }
+            // A collision that names none of the placed units cannot be freed this way.
+            LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pUnit, hit, moved, [&](CKolizia2*, std::size_t nFrom) {
+                bFreeable = hit.size() > nFrom;
+                return bFreeable;
+            });
         }
         pVariable->SetValue(-1);
         ClearCollisions();
@@ -864,17 +859,15 @@ bool CAlgoritmus::ChooseFewestUnits(CPriebeznyProblem* pUnit, std::vector<CPrieb
 }
 
 bool CAlgoritmus::CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit) {
-    for (CObject* pRecordObject : m_lstKolizie) {
-        auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
-        if (!CBacktrack::IsViolated(pRecord)) continue;
-        CFastObList moves;
-        m_pBacktrack->GenerateMoves(pRecord, moves);
-        std::set<CPriebeznyProblem*> one;
-        LoopCollectCollidingUnits(moves, pUnit, one);
-        for (CObject* pMove : moves) delete pMove;
-        if (one.empty()) return false;
-        hit.insert(one.begin(), one.end());
-    }
+    std::vector<CPriebeznyProblem*> found;
+    std::vector<CPriebeznyProblem*> moved;
+    bool bNamed = true;
+    LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pUnit, found, moved, [&](CKolizia2*, std::size_t nFrom) {
+        bNamed = found.size() > nFrom;
+        return bNamed;
+    });
+    if (!bNamed) return false;
+    hit.insert(found.begin(), found.end());
     return true;
 }
 
