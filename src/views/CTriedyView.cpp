@@ -278,7 +278,7 @@ CVRiadok* CTriedyView::RowFromPoint(int y, double* pFraction, bool bCompanion) c
         if (pFraction) *pFraction = static_cast<double>(yBand % m_nCompanionRowHeight) / m_nCompanionRowHeight;
         return static_cast<CVRiadok*>(m_companionRows.GetAt(nIndex));
     }
-    int y2 = y - m_nCompanionHeight - GetHeaderHeight();
+    int y2 = yBand - m_nCompanionHeight;
     if (y2 < 0) return nullptr;
     y2 += GetScrollPos();
     const int nIndex = y2 / m_nRowHeight;

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <set>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -118,9 +118,6 @@ public:
         return it == m_cardOf.end() ? -1 : it->second;
     }
 
-    /// The exchange of windows T and C (nLength periods) for the cards in the way of card nCard at
-    /// T: false when it cannot be made or leaves the card's groups or teachers busy at T; else the
-    /// cards it moves, with their new values.
     /// Marks the placed cards that share students with card nCard (before Propose calls for it).
     /// With bTeachers a card that shares a teacher with it counts too, and the exchanges' sets
     /// are closed over the teachers as well as the students.
@@ -145,6 +142,9 @@ public:
         return true;
     }
 
+    /// The exchange of windows T and C (nLength periods) for the cards in the way of card nCard at
+    /// T: false when it cannot be made or leaves the card's groups or teachers busy at T; else the
+    /// cards it moves, with their new values.
     bool Propose(int nCard, SExchangeWindow T, SExchangeWindow C, int nLength,
                  std::vector<std::pair<int, int>>& moves) {
         moves.clear();
