@@ -213,6 +213,19 @@ void CRok::SerializeHodiny(CArchive& ar) {
     // The highest card id read so far: a card stored without an id takes the next one, as
     // AddUnlistedKarta would give it by a walk over every card read before it.
     int nMaxKartaId = 0;
+    // A class's week cycle depends on its cards alone: computed once per class at the end (also
+    // when the reading fails half way) rather than over all its cards after each one.
+    struct SPendingWeekCycles {
+        CRok& rok;
+        std::vector<CTrieda*> classes;
+        explicit SPendingWeekCycles(CRok& r) : rok(r) { rok.m_pPendingWeekCycles = &classes; }
+        ~SPendingWeekCycles() {
+            rok.m_pPendingWeekCycles = nullptr;
+            std::sort(classes.begin(), classes.end());
+            classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+            for (CTrieda* pTrieda : classes) pTrieda->RecalcWeekCycle();
+        }
+    } pendingWeekCycles(*this);
     for (int i = 0; i < n; ++i) {
         auto* pHodina = new CHodina;
         try {

@@ -282,8 +282,10 @@ TEST(Volno, MinCellAtReadsAsTheWalkReads) {
     }
     for (int t : {0, 1, 2, 31, 32, -1})
         for (int w : {0, 1, 3, 32})
-            for (int d : {0, 1, 4, 7, 9, 10, 31, 32})
-                for (int p : {-1, 0, 1, 3, 8, 9, 31}) {
+            // Cells that do not exist come first: the block of a new term and week must be made
+            // even by a read that finds no cell.
+            for (int d : {32, 10, 31, 9, 7, 4, 1, 0})
+                for (int p : {0, 9, 31, 1, 3, 8, -1}) {
                     const int nWalk = b.grid.AccessCells(IndexToMask(t), IndexToMask(w), IndexToMask(d), p, nullptr,
                                                          CVolno::OpMin);
                     EXPECT_EQ(a.grid.MinCellAt(t, w, d, p), nWalk) << t << " " << w << " " << d << " " << p;
