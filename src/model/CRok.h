@@ -526,6 +526,9 @@ public:
 private:
     /// The rest of AddKarta once the card is in the year's list: its lesson and classes.
     void RegisterListedKarta(CKarta* pKarta);
+    /// While the lessons are read: the classes that got cards, whose week cycle is computed
+    /// once when the reading ends instead of after every card (null otherwise).
+    std::vector<CTrieda*>* m_pPendingWeekCycles = nullptr;
     struct ArchiveStep;
     static const ArchiveStep s_archiveSteps[];
     static const ArchiveStep s_postLoadSteps[];

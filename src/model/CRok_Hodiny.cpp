@@ -210,6 +210,22 @@ void CRok::SerializeHodiny(CArchive& ar) {
     const int n = ar.ReadCount("the year", "lessons", 1);
     // The lessons name their groups, teachers and seminar classes by id.
     const CRecordIdLookup ids({&m_lstSkupiny, &m_lstUcitelia, &m_lstTriedy});
+    // The highest card id read so far: a card stored without an id takes the next one, as
+    // AddUnlistedKarta would give it by a walk over every card read before it.
+    int nMaxKartaId = 0;
+    // A class's week cycle depends on its cards alone: computed once per class at the end (also
+    // when the reading fails half way) rather than over all its cards after each one.
+    struct SPendingWeekCycles {
+        CRok& rok;
+        std::vector<CTrieda*> classes;
+        explicit SPendingWeekCycles(CRok& r) : rok(r) { rok.m_pPendingWeekCycles = &classes; }
+        ~SPendingWeekCycles() {
+            rok.m_pPendingWeekCycles = nullptr;
+            std::sort(classes.begin(), classes.end());
+            classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+            for (CTrieda* pTrieda : classes) pTrieda->RecalcWeekCycle();
+        }
+    } pendingWeekCycles(*this);
     for (int i = 0; i < n; ++i) {
         auto* pHodina = new CHodina;
         try {
@@ -239,6 +255,8 @@ void CRok::SerializeHodiny(CArchive& ar) {
                 delete pKarta;
                 CArchive::ThrowBadFormat("A card names another lesson than the one it is stored with");
             }
+            if (pKarta->m_nRecordId == 0) pKarta->m_nRecordId = nMaxKartaId + 1;
+            nMaxKartaId = std::max(nMaxKartaId, pKarta->m_nRecordId);
             AddUnlistedKarta(pKarta);  // made just now: not in the year's list
         }
     }

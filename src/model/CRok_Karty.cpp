@@ -42,7 +42,10 @@ void CRok::RegisterListedKarta(CKarta* pKarta) {
         for (CObject* p : triedy) {
             auto* pTrieda = static_cast<CTrieda*>(p);
             pTrieda->m_lstKarty.AddUnique(pKarta);
-            pTrieda->RecalcWeekCycle();
+            if (m_pPendingWeekCycles)
+                m_pPendingWeekCycles->push_back(pTrieda);
+            else
+                pTrieda->RecalcWeekCycle();
         }
     }
     SetModified();

@@ -198,6 +198,17 @@ int CVolno::AccessCellsInScope(int nTermMask, int nWeekMask, int nDayMask, int n
     return bTest ? 0 : nAcc;
 }
 
+int CVolno::MinCellAt(int nTerm, int nWeek, int nDay, int nPeriod) {
+    if (nPeriod < 0) return AccessCells(IndexToMask(nTerm), IndexToMask(nWeek), IndexToMask(nDay), nPeriod, nullptr, OpMin);
+    // A term or week outside 0..31 has no mask bit and selects nothing (no block is made); a
+    // day selects nothing at or past the block's days, a period outside the valid ones neither,
+    // but the block of the term and week is made first, as the walk makes it.
+    if (nTerm < 0 || nTerm >= 32 || nWeek < 0 || nWeek >= 32) return kVolnoNoCell;
+    CVolnoTT* pBlock = GetBlock(nTerm, nWeek);
+    if (nDay < 0 || nDay >= CVolnoTT::kDays || !IsValidPeriodIndex(nPeriod)) return kVolnoNoCell;
+    return std::min(kVolnoNoCell, pBlock->Cell(nDay, nPeriod));
+}
+
 int CVolno::AccessCellsAt(int nTerm, int nWeek, int nDay, int nPeriod, const CKarta* pKarta, unsigned nOp) {
     // An index above 31 has no bit of its own; it selects nothing rather than everything.
     auto toMask = [](int nIndex) { return nIndex < 0 ? -1 : IndexToMask(nIndex); };

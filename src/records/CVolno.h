@@ -142,6 +142,11 @@ public:
                            unsigned nOp);
     /// The same with indexes: a negative index means all.
     int AccessCellsAt(int nTerm, int nWeek, int nDay, int nPeriod, const CKarta* pKarta, unsigned nOp);
+    /// AccessCells(IndexToMask(nTerm), IndexToMask(nWeek), IndexToMask(nDay), nPeriod, nullptr,
+    /// OpMin) without the walk's set-up, for reading a grid one position at a time: the cell's
+    /// value, kVolnoNoCell where the indexes name no cell; the block of that term and week is
+    /// created on demand just as there (period -1: every valid period, by AccessCells itself).
+    int MinCellAt(int nTerm, int nWeek, int nDay, int nPeriod);
     /// The block of that term and week, created on demand as a copy of the first block.
     CVolnoTT* GetBlock(int nTerm, int nWeek);
     /// The lowest value under a placed card (its lesson's terms, the card's weeks and

@@ -469,6 +469,27 @@ TEST(HodinaYear, LessonsAndCardsRoundTripThroughTheYear) {
     }
 }
 
+TEST(HodinaYear, ReadingNumbersTheCardsAndGivesClassesTheirWeekCycle) {
+    LessonYear y;
+    CHodina* a = y.AddLesson(y.s1, {y.t1}, {y.g1}, 3);
+    CHodina* b = y.AddLesson(y.s2, {y.t1}, {y.g1}, 1);
+    a->m_nWeekCycle = 2;
+    b->m_nWeekCycle = 3;
+    CArchive out;
+    y.rok.Serialize(out);
+    CTestDocument doc2;
+    CRok rok2(&doc2);
+    CArchive in(out.GetBuffer());
+    rok2.Serialize(in);
+    // The file keeps no card ids: the cards are numbered from 1 in the order read.
+    std::vector<int> ids;
+    for (CKarta* k : rok2.m_lstKarty) ids.push_back(k->GetRecordId());
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
+    CTrieda* c1 = rok2.m_lstTriedy.GetAt(0);
+    EXPECT_EQ(c1->m_lstKarty.GetCount(), 4);
+    EXPECT_EQ(c1->m_nWeekCycle, 6);  // both lessons' cycles, once every card is read
+}
+
 TEST(HodinaYear, ACardStoredWithAnotherLessonIsRefused) {
     LessonYear y;
     CHodina* a = y.AddLesson(y.s1, {y.t1}, {y.g1});

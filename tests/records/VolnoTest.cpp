@@ -12,6 +12,7 @@
 #include "model/CObdobie.h"
 #include "model/CRok.h"
 #include "model/CRokObject.h"
+#include "model/PositionMask.h"
 #include "platform/CArchive.h"
 #include "platform/CRecordingDC.h"
 #include "platform/Colour.h"
@@ -267,6 +268,30 @@ TEST(Volno, AccessCellsMasksAndOps) {
     EXPECT_EQ(free.AccessCellsAt(0, 0, 9, 31, nullptr, CVolno::OpSet(2)), 2);
     EXPECT_EQ(free.AccessCells(-1, -1, -1, -1, nullptr, CVolno::OpMin), 2);
     EXPECT_EQ(free.AccessCellsAt(0, 0, 0, 32, nullptr, CVolno::OpMin), 6);
+}
+
+TEST(Volno, MinCellAtReadsAsTheWalkReads) {
+    // Two equal grids: one read a cell at a time, the other through the walk with one-bit
+    // masks. Values and the blocks made on demand must agree, edges included (indexes past the
+    // year's counts, past a block's 10 days, past 31, the switched-off zero period, every period).
+    VolnoFixture a(2, 2, 5, 9), b(2, 2, 5, 9);
+    for (VolnoFixture* f : {&a, &b}) {
+        f->Set(0, 0, 1, 3, 2);
+        f->Set(1, 1, 7, 8, 0);
+        f->Set(0, 0, 4, 1, 1);
+    }
+    for (int t : {0, 1, 2, 31, 32, -1})
+        for (int w : {0, 1, 3, 32})
+            // Cells that do not exist come first: the block of a new term and week must be made
+            // even by a read that finds no cell.
+            for (int d : {32, 10, 31, 9, 7, 4, 1, 0})
+                for (int p : {0, 9, 31, 1, 3, 8, -1}) {
+                    const int nWalk = b.grid.AccessCells(IndexToMask(t), IndexToMask(w), IndexToMask(d), p, nullptr,
+                                                         CVolno::OpMin);
+                    EXPECT_EQ(a.grid.MinCellAt(t, w, d, p), nWalk) << t << " " << w << " " << d << " " << p;
+                    ASSERT_EQ(a.grid.GetBlockCount(), b.grid.GetBlockCount()) << t << " " << w << " " << d << " " << p;
+                }
+    EXPECT_GT(a.grid.GetBlockCount(), 2);  // the sweep did make blocks on demand
 }
 
 TEST(Volno, CardScopeAndMinValueOverKarta) {

@@ -356,13 +356,13 @@ void BuildSeminarCollisionConstraints(CAlgoritmus* pAlgoritmus) {
     if (!lessons.IsEmpty()) (new CPodmKoliziaSeminarov(pRoot))->Build(lessons);
 
     CPodmKoliziaSeminarViacHodin* pSame = nullptr;
-    for (int a = 0; a < lessons.GetCount(); ++a)
+    for (int a = 0; a < lessons.GetCount(); ++a) {
+        auto* pA = static_cast<CHodina*>(lessons.GetAt(a));
+        // Only seminar lessons have a seminar group to share; ordinary lessons of a class
+        // are kept apart by the class's own rules.
+        if (!pA->IsSeminar() || pA->m_nSeminarGroup < 1) continue;
         for (int b = a + 1; b < lessons.GetCount(); ++b) {
-            auto* pA = static_cast<CHodina*>(lessons.GetAt(a));
             auto* pB = static_cast<CHodina*>(lessons.GetAt(b));
-            // Only seminar lessons have a seminar group to share; ordinary lessons of a class
-            // are kept apart by the class's own rules.
-            if (!pA->IsSeminar() || pA->m_nSeminarGroup < 1) continue;
             if (pA->m_pPredmet != pB->m_pPredmet || pA->m_nSeminarGroup != pB->m_nSeminarGroup) continue;
             const CFastObList classesB = SeminarLessonClasses(*pB);
             for (CObject* pClass : SeminarLessonClasses(*pA)) {
@@ -376,4 +376,5 @@ void BuildSeminarCollisionConstraints(CAlgoritmus* pAlgoritmus) {
                 CreateCheckForNode(pSame, CheckTypeMaxCardsAtPosition, pTrieda->FindOrCreatePlocha(pair), 1);
             }
         }
+    }
 }

@@ -247,9 +247,20 @@ void CCheck::CollectCollisions(CFastObList& list) {
 bool CCheck::IsSatisfied() const {
     if (!m_pBody || !m_pBody->IsBound()) return true;
     const int nClasses = m_pBody->GetClassCount();
-    for (int c = 0; c < nClasses; ++c)
-        if (static_cast<std::int64_t>(m_pBody->GetClassValue(c)) - GetAllowedAt(m_pBody->GetFirstPosition(c)) > 0)
-            return false;
+    // GetAllowedAt with the relaxation read once (it is the same at every position); without a
+    // tolerance node the allowance is the same everywhere too, and the classes' values are only
+    // compared with it (the count of violated checks walks every check of the model).
+    const int nRelaxation = GetRelaxation();
+    if (!m_pTolerance) {
+        const int nAllowedAt = m_nAllowed + std::max(nRelaxation, 0);
+        for (int c = 0; c < nClasses; ++c)
+            if (static_cast<std::int64_t>(m_pBody->GetClassValue(c)) - nAllowedAt > 0) return false;
+        return true;
+    }
+    for (int c = 0; c < nClasses; ++c) {
+        const int nAllowedAt = m_nAllowed + std::max(nRelaxation, m_pTolerance->GetValue(m_pBody->GetFirstPosition(c)));
+        if (static_cast<std::int64_t>(m_pBody->GetClassValue(c)) - nAllowedAt > 0) return false;
+    }
     return true;
 }
 

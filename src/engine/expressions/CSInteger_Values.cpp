@@ -132,9 +132,8 @@ void CSInteger::SetFromVolno(CVolno* pVolno) {
     const int nClasses = GetClassCount();
     for (int c = 0; c < nClasses; ++c) {
         const int p = GetFirstPosition(c);
-        const int v = pVolno->AccessCells(IndexToMask(pool.GetCoord(STypT, p)), IndexToMask(pool.GetCoord(STypW, p)),
-                                          IndexToMask(pool.GetCoord(STypD, p)), pool.GetCoord(STypH, p), nullptr,
-                                          CVolno::OpMin);
+        const int v = pVolno->MinCellAt(pool.GetCoord(STypT, p), pool.GetCoord(STypW, p), pool.GetCoord(STypD, p),
+                                        pool.GetCoord(STypH, p));
         SetClassValue(c, v);
     }
     ShrinkEkvivalencia();
@@ -148,9 +147,8 @@ void CSInteger::SetFromVolnoRange(CAlgoritmusBase* pAlgoritmus, CVolno* pVolno, 
     const int nClasses = GetClassCount();
     for (int c = 0; c < nClasses; ++c) {
         const int p = GetFirstPosition(c);
-        const int v = pVolno->AccessCells(IndexToMask(pool.GetCoord(STypT, p)), IndexToMask(pool.GetCoord(STypW, p)),
-                                          IndexToMask(pool.GetCoord(STypD, p)), pool.GetCoord(STypH, p), nullptr,
-                                          CVolno::OpMin);
+        const int v = pVolno->MinCellAt(pool.GetCoord(STypT, p), pool.GetCoord(STypW, p), pool.GetCoord(STypD, p),
+                                        pool.GetCoord(STypH, p));
         if (v >= nLow && v <= nHigh) SetClassValue(c, 1);
     }
     ShrinkEkvivalencia();

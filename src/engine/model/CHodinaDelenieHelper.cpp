@@ -44,7 +44,7 @@ CHodinaDelenieHelper::CHodinaDelenieHelper(CHodinaHelper* pHodinaHelper, CDeleni
         for (CObject* p : pDelenie->m_pSkupiny->m_Skupiny) names.Add(static_cast<CSkupinaHelper*>(p)->m_pSkupina);
         pSkupiny = &names;
     }
-    m_sName = "HodinaDelenie: " + GetLessonDebugName(pHodinaHelper->m_pHodina) + " - " +
+    m_sName = "HodinaDelenie: " + pHodinaHelper->m_sLessonName + " - " +
               GetDivisionDebugName(m_pTrieda->m_pTrieda, pSkupiny, true);
 }
 

@@ -79,7 +79,8 @@ CHodinaHelper::CHodinaHelper(CAlgoritmus* pAlgoritmus, CHodina* pHodina)
     m_pPositionPartition = pPartition;
     m_nTerm = 0;
 
-    m_sName = "Hodina: " + GetLessonDebugName(pHodina);
+    m_sLessonName = GetLessonDebugName(pHodina);
+    m_sName = "Hodina: " + m_sLessonName;
     m_pObject = pHodina;
     pAlgoritmus->AddHelper(HelperKindHodina, this);
     GetOwnPlocha();

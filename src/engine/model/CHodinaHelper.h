@@ -88,6 +88,7 @@ public:
     const CObdobie* m_pDaysDef = nullptr;
     int m_nCardKind = -1;                ///< 100 or 101: every term and week on one day; -1 otherwise
     CObject* m_pSeminarHelper = nullptr; ///< the class-seminar helper of the lesson, or null
+    std::string m_sLessonName;           ///< GetLessonDebugName, made once for the lesson, its cards and divisions
     CPredmet* m_pPredmet = nullptr;
     CPredmetHelper* m_pPredmetHelper = nullptr;
     int m_nCount = 0;                    ///< cards per week

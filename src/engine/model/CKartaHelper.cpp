@@ -47,7 +47,7 @@ CKartaHelper::CKartaHelper(CHodinaHelper* pHodinaHelper, CKarta* pKarta)
     m_pObject = pKarta;
     m_pGenerator->SetHelperFor(pKarta, this);
     m_pGenerator->AddHelper(HelperKindKarta, this);
-    m_sName = "Karta: " + GetLessonDebugName(pHodinaHelper->m_pHodina) + "#" + std::to_string(m_nIndex);
+    m_sName = "Karta: " + pHodinaHelper->m_sLessonName + "#" + std::to_string(m_nIndex);
     m_nWeekMask = 0;
     m_nDayMask = 0;
     m_nFirstPeriod = -1;

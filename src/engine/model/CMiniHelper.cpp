@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "core/CRecord.h"
@@ -70,20 +71,18 @@ void CMiniHelper::GetErrorPlace(CObject*&, CObject*&) const {}
 // --- named objects ----------------------------------------------------------------------
 
 std::string CMiniHelper::AddNamedObject(const std::string& strName, CObject* pObject) {
-    std::string strFinal = strName;
-    if (m_NamedObjects.count(strFinal)) {
-        for (int n = 1;; ++n) {
-            std::string strCandidate = strName + "@" + std::to_string(n);
-            if (!m_NamedObjects.count(strCandidate)) {
-                strFinal = std::move(strCandidate);
-                break;
-            }
-        }
-    }
-    m_NamedObjects.emplace(strFinal, pObject);
+    // One look-up for a name not taken yet (nearly every name); a taken one gets the first
+    // free "@n" after it.
+    auto [it, bAdded] = m_NamedObjects.try_emplace(strName, pObject);
+    for (int n = 1; !bAdded; ++n) std::tie(it, bAdded) = m_NamedObjects.try_emplace(strName + "@" + std::to_string(n), pObject);
+    const std::string& strFinal = it->first;
     m_NameOrder.push_back(strFinal);
-    if (auto* pNode = DynamicDowncast<CSInteger>(pObject); pNode && pNode->m_sName.empty())
-        pNode->m_sName = strFinal + " <- " + m_sName;
+    if (auto* pNode = DynamicDowncast<CSInteger>(pObject); pNode && pNode->m_sName.empty()) {
+        std::string strNode;
+        strNode.reserve(strFinal.size() + 4 + m_sName.size());
+        strNode.append(strFinal).append(" <- ").append(m_sName);
+        pNode->m_sName = std::move(strNode);
+    }
     return strFinal;
 }
 
