@@ -145,6 +145,27 @@ TEST_F(ChangeStepFixture, EveryListenerHearsAChangeOnceAfterTheListsGrowAndShrin
     for (const CTestProbe& p : bools) EXPECT_EQ(p.m_calls.size(), 1u);
 }
 
+// A node left with one int listener and no bool listener takes the step's shortest path (the
+// listener called in tail position): it must still hear every delta, 0 included, and a node
+// left with none must only store its value.
+TEST_F(ChangeStepFixture, TheLastIntListenerHearsEveryDeltaOnceTheOthersLeave) {
+    CSInteger* pNode = NewNode();
+    CTestProbe kept, gone, boolGone;
+    pNode->AddListener(SIListenerInt, &gone);
+    pNode->AddListener(SIListenerBool, &boolGone);
+    pNode->AddListener(SIListenerInt, &kept);
+    pNode->RemoveListener(&gone);
+    pNode->RemoveListener(&boolGone);
+    for (int nDelta : {3, 0, -5}) pNode->ApplyChange(0, nDelta);
+    EXPECT_EQ(kept.m_calls, (std::vector<Call>{{pNode, 0, 3}, {pNode, 0, 0}, {pNode, 0, -5}}));
+    EXPECT_TRUE(gone.m_calls.empty());
+    EXPECT_TRUE(boolGone.m_calls.empty());
+    pNode->RemoveListener(&kept);
+    pNode->ApplyChange(0, 4);
+    EXPECT_EQ(kept.m_calls.size(), 3u);
+    EXPECT_EQ(pNode->GetClassValue(0), 2);
+}
+
 TEST_F(ChangeStepFixture, DetachFromSourcesLeavesTheSourcesWithoutTheNode) {
     CSInteger* pA = NewNode();
     CSInteger* pB = NewNode();

@@ -23,6 +23,29 @@ CSInteger::~CSInteger() {
 
 // --- compiled code -------------------------------------------------------------------
 
+void CSInteger::ApplyChangeAtCompileCount(int nIndex, int nDelta) {
+    const int nCompileAt = m_pAlgoritmus->GetJitCompileCount();
+    if (nCompileAt > 0 && m_nChangeCount >= nCompileAt && CompileForChange()) {
+        m_pJitCode(nIndex, nDelta);
+        return;
+    }
+    ApplyChangeInterpreted(nIndex, nDelta);
+}
+
+void CSInteger::PassChangeOn(int nIndex, int nDelta, int nOld, int nNew) {
+    if (m_nBoolListenerCount != 0) {
+        const int nStep = nOld < 1 ? (nNew >= 1 ? 1 : 0) : (nNew < 1 ? -1 : 0);
+        if (nStep != 0) {
+            // Indexed: a listener may not rewire during propagation, but a reallocation
+            // of the list must never leave a dangling iterator.
+            for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
+                static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
+        }
+    }
+    for (int k = 0; k < m_nIntListenerCount; ++k)
+        static_cast<CScriptObject*>(m_pIntListenerData[k])->OnSourceChanged(this, nIndex, nDelta);
+}
+
 bool CSInteger::CompileForChange() {
     CSJitCompiler* pCompiler = m_pAlgoritmus->m_pJitCompiler;
     if (pCompiler->GetAllocatedSize() < CAlgoritmusBase::kJitMemoryLimit && CompileJit()) return true;

@@ -294,6 +294,13 @@ public:
 
 private:
     bool CompileForChange();
+    /// The change step once the change count reached the compile count: compiles the node
+    /// when the switches say so, then runs the change (compiled or interpreted).
+    void ApplyChangeAtCompileCount(int nIndex, int nDelta);
+    /// The listeners' part of the interpreted change step (the value changed from nOld to
+    /// nNew): bool listeners on a crossing between below 1 and at least 1, then every int
+    /// listener.
+    void PassChangeOn(int nIndex, int nDelta, int nOld, int nNew);
     /// Refreshes the listener fields of the change step from the two lists.
     void SyncListenerFields();
     /// Joins like AssignFrom: bind to the other's pool when unbound, join when pools agree.
@@ -323,6 +330,8 @@ public:
 };
 
 inline void CSInteger::ApplyChange(int nIndex, int nDelta) {
+    // Every call below is the step's last act (a jump, no frame kept): the common change, an
+    // interpreted node with one int listener, reaches the listener without saving a register.
     if (m_pJitCode) {
         m_pJitCode(nIndex, nDelta);
         return;
@@ -330,11 +339,8 @@ inline void CSInteger::ApplyChange(int nIndex, int nDelta) {
     m_nChangeCount += m_nChangeCount != INT_MAX;
     // The count is compared first: below it (nearly every change) the switches are not read.
     if (m_pAlgoritmus && m_nChangeCount >= m_pAlgoritmus->m_nEngine_JitCompileCount) {
-        const int nCompileAt = m_pAlgoritmus->GetJitCompileCount();
-        if (nCompileAt > 0 && m_nChangeCount >= nCompileAt && CompileForChange()) {
-            m_pJitCode(nIndex, nDelta);
-            return;
-        }
+        ApplyChangeAtCompileCount(nIndex, nDelta);
+        return;
     }
     ApplyChangeInterpreted(nIndex, nDelta);
 }
@@ -345,15 +351,12 @@ inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {
     // Values wrap like the machine's integers: the network does not check for overflow.
     const int nNew = static_cast<int>(static_cast<std::uint32_t>(nOld) + static_cast<std::uint32_t>(nDelta));
     nCell = nNew;
-    if (m_nBoolListenerCount != 0) {
-        const int nStep = nOld < 1 ? (nNew >= 1 ? 1 : 0) : (nNew < 1 ? -1 : 0);
-        if (nStep != 0) {
-            // Indexed: a listener may not rewire during propagation, but a reallocation
-            // of the list must never leave a dangling iterator.
-            for (int k = 0; k < m_BoolListeners.GetCount(); ++k)
-                static_cast<CScriptObject*>(m_BoolListeners.GetAt(k))->OnSourceChanged(this, nIndex, nStep);
+    if (m_nBoolListenerCount == 0) {
+        if (m_nIntListenerCount == 1) {
+            static_cast<CScriptObject*>(m_pIntListenerData[0])->OnSourceChanged(this, nIndex, nDelta);
+            return;
         }
+        if (m_nIntListenerCount == 0) return;
     }
-    for (int k = 0; k < m_nIntListenerCount; ++k)
-        static_cast<CScriptObject*>(m_pIntListenerData[k])->OnSourceChanged(this, nIndex, nDelta);
+    PassChangeOn(nIndex, nDelta, nOld, nNew);
 }

@@ -60,7 +60,7 @@ CSIntegerKrajnaHodina::CSIntegerKrajnaHodina(int nLast, CSInteger* pSource, CFas
     pSource->AddListener(SIListenerBool, this);
 }
 
-int CSIntegerKrajnaHodina::ComputeAt(int nPosition) const {
+inline int CSIntegerKrajnaHodina::ComputeAt(int nPosition) const {
     const int nH = m_pPool->GetDim(STypH);
     return ScanEdge(m_pSource, UnitStart(*m_pPool, STypD, nPosition), nH, 1, m_bLast != 0);
 }

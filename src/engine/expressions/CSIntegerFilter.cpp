@@ -36,7 +36,7 @@ void CSIntegerFilter::SetSources(CSInteger* pValue, CSInteger* pCondition, bool 
     pCondition->AddListener(SIListenerBool, this);
 }
 
-int CSIntegerFilter::ComputeAt(int nPosition) const {
+inline int CSIntegerFilter::ComputeAt(int nPosition) const {
     const bool bPass = (m_pCondition->GetValue(nPosition) >= 1) != m_bInvert;
     return bPass ? m_pValueSource->GetValue(nPosition) : 0;
 }
@@ -131,7 +131,7 @@ CSIntegerThreshold::CSIntegerThreshold(CSInteger* pValue, CSInteger* pLimit, int
     if (pLimit) pLimit->AddListener(SIListenerInt, this);
 }
 
-int CSIntegerThreshold::ComputeAt(int nPosition) const {
+inline int CSIntegerThreshold::ComputeAt(int nPosition) const {
     int v = m_pValueNode->GetValue(nPosition);
     if (m_pLimitNode) v = WrapSub(v, m_pLimitNode->GetValue(nPosition));
     v = WrapSub(v, m_nDelta);

@@ -20,11 +20,23 @@ bool PlacementCovers(const CSIEkvivalenciaPool& pool, const SKartaPlacement& pla
 
 namespace {
 
-/// The classes of the positions, sorted, with repeats.
+/// The classes of the positions, sorted, with repeats. A card covers one to a few positions:
+/// those are sorted in place as they come (std::sort's set-up cost more than the sort).
 void ClassesOf(const CSInteger& node, const std::vector<int>& positions, std::vector<int>& classes) {
+    constexpr std::size_t kInsertionSortUpTo = 16;
     classes.clear();
-    for (int p : positions) classes.push_back(node.GetClassOf(p));
-    std::sort(classes.begin(), classes.end());
+    if (positions.size() > kInsertionSortUpTo) {
+        for (int p : positions) classes.push_back(node.GetClassOf(p));
+        std::sort(classes.begin(), classes.end());
+        return;
+    }
+    for (int p : positions) {
+        const int c = node.GetClassOf(p);
+        classes.push_back(c);
+        std::size_t i = classes.size() - 1;
+        for (; i > 0 && classes[i - 1] > c; --i) classes[i] = classes[i - 1];
+        classes[i] = c;
+    }
 }
 
 /// Every class met holds only covered positions (positions are distinct).
