@@ -79,6 +79,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_widenhard", "widenhard", nullptr, &CAlgoritmus::m_nengine_widenhard),
     EngineInt("m_nengine_widenunits", "widenunits", nullptr, &CAlgoritmus::m_nengine_widenunits),
     EngineInt("m_nengine_capunits", "capunits", nullptr, &CAlgoritmus::m_nengine_capunits),
+    EngineInt("m_nengine_bigcap", "bigcap", nullptr, &CAlgoritmus::m_nengine_bigcap),
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_exchange", "exchange", nullptr, &CAlgoritmus::m_nengine_exchange),
     EngineInt("m_nengine_exchangeloop", "exchangeloop", nullptr, &CAlgoritmus::m_nengine_exchangeloop),

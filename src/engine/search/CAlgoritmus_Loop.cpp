@@ -495,7 +495,11 @@ int CAlgoritmus::LargerBudgetCap() {
     // Gymnasio: capped there, 2 of 6 runs left a card after 60 s against none uncapped).
     if ((m_nSearchFlags & RunFlagNoKickOut) || m_bPassWidened) return 0;
     if (m_nengine_t2cap >= 0) return m_nengine_t2cap;
-    if (!LearntCapAllowed()) return 0;
+    if (!LearntCapAllowed()) {
+        // A pass of many units learns no cap (see LearntCapAllowed); "bigcap" caps it at a fixed
+        // number of tries, well above what most successful placements need.
+        return m_nengine_bigcap > 0 && m_nengine_bigcap < m_nEngine_t2 ? m_nengine_bigcap : 0;
+    }
     ++m_nCapSearches;
     if (m_CapSamples.size() < kLoopCapMinSamples || m_nCapSearches % kLoopCapExploreEvery == 0) return 0;
     // A placement the cap cuts off that would have succeeded costs a kick-out step; what a step

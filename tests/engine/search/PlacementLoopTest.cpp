@@ -171,6 +171,23 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     alg.m_nengine_capunits = nUnits - 1;
     alg.m_nengine_t2cap = 200;
     EXPECT_EQ(alg.LargerBudgetCap(), 200);
+    // "bigcap" caps a pass over "capunits" units at its fixed number (none at or above the budget);
+    // a pass within "capunits" learns as before, and a widened pass caps nothing.
+    alg.m_nengine_t2cap = -1;
+    alg.m_nengine_bigcap = 400;
+    for (const auto& [nLimit, nT2, nExpected] :
+         {std::tuple{nUnits - 1, 1500, 400}, {nUnits - 1, 400, 0}, {nUnits, 1500, 150}}) {
+        SCOPED_TRACE(nT2);
+        alg.m_nengine_capunits = nLimit;
+        alg.m_nEngine_t2 = nT2;
+        learn(cases[4]);
+        alg.m_nCapSearches = 0;
+        EXPECT_EQ(alg.LargerBudgetCap(), nExpected);
+    }
+    alg.m_nengine_capunits = nUnits - 1;
+    alg.m_nEngine_t2 = 1500;
+    alg.m_bPassWidened = true;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
 }
 
 TEST(PlacementLoop, CappedPlacementsStillCompleteTheYear) {
