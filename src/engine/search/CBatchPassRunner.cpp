@@ -54,14 +54,15 @@ constexpr int kPassRunnerPassCap = 100;
 /// meanwhile). A pass that ends within this time never pays for them; a longer one has paid at
 /// most as much again by waiting (the rule of renting until the rent reaches the price).
 constexpr int kPassRunnerHelperGraceMs = 100;
-/// With "helpertries" the helpers are due sooner once the caller's first pass has made so many
-/// tries (checked between two units, so a unit's search of 2000 tries counts at its end): a pass
-/// that searches is rarely short, while the tiny schools' passes make a few hundred tries at
-/// most. Off by default: measured against the grace alone on a busy machine (200 tries: Hong
-/// Kong, GYR and Concordia 2016 fork after 20-40 ms instead of 100 ms; Spain 2 and South Africa
-/// reach 200 tries only at the end of a first search of 1300-2100 tries, at about 100 ms), the
-/// speed-ups of four threads moved within the noise (bench/RESULTS.md, branch s16-threads).
-constexpr int kPassRunnerHelperGraceTries = 0;
+/// The helpers are due sooner once the caller's first pass has made this many tries (checked
+/// between two units, so a unit's search of 2000 tries counts at its end): a pass that searches
+/// is rarely short, while the tiny schools' passes make a few tries and never reach it. Hong
+/// Kong, GYR and Concordia 2016 fork after 20-40 ms instead of 100 ms (Spain 2 and South Africa
+/// reach it only at the end of a first search of 1300-2100 tries, at about 100 ms); four threads
+/// were faster than with the grace alone on 14 of 15 paired rows of the large schools, by 8 % in
+/// the mean, the small schools the same within the clock's step (bench/RESULTS.md, branch
+/// s16-threads).
+constexpr int kPassRunnerHelperGraceTries = 200;
 /// With no free core when the helpers are due, the free cores are counted again this often.
 constexpr int kPassRunnerFreeCoresRecountMs = 250;
 /// Helpers forked at most (the threads asked for less one).

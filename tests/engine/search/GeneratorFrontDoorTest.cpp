@@ -531,7 +531,8 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
         int nFreeAtFirst;
         int nHelpers;
     };
-    const SCase cases[] = {{"helpertries=1", 8, 3},
+    const SCase cases[] = {{"", 8, 3},  // the runner's own count of 200 tries
+                           {"helpertries=1", 8, 3},
                            {"helpertries=100", 8, 3},
                            {"helpertries=1", 0, 2},
                            {"helpertries=0", 8, 0},
