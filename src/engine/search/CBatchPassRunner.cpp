@@ -59,8 +59,8 @@ constexpr int kPassRunnerHelperGraceMs = 100;
 /// is rarely short, while the tiny schools' passes make a few tries and never reach it. Hong
 /// Kong, GYR and Concordia 2016 fork after 20-40 ms instead of 100 ms (Spain 2 and South Africa
 /// reach it only at the end of a first search of 1300-2100 tries, at about 100 ms); four threads
-/// were faster than with the grace alone on 14 of 15 paired rows of the large schools, by 8 % in
-/// the mean, the small schools the same within the clock's step (bench/RESULTS.md, branch
+/// were faster than with the grace alone on 13 of 15 paired rows of the large schools (one
+/// equal), by 7 % in the mean, the small schools the same within the clock's step (bench/RESULTS.md, branch
 /// s16-threads).
 constexpr int kPassRunnerHelperGraceTries = 200;
 /// With no free core when the helpers are due, the free cores are counted again this often.
