@@ -52,6 +52,9 @@ class CRunSafePoint {
 public:
     virtual ~CRunSafePoint() = default;
     std::atomic<bool> m_bDue{false};
+    /// The caller's tries in its pass at which Reached is called as well (-1: never); read and
+    /// written by the caller's thread only.
+    std::int64_t m_nDueTries = -1;
     virtual void Reached() = 0;
 };
 class CRokHelper;

@@ -116,6 +116,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("splitsearch", nullptr, nullptr, &CAlgoritmus::m_nEngineSplitSearch),
     EngineInt("busycores", nullptr, nullptr, &CAlgoritmus::m_nEngineBusyCores),
     EngineInt("helperstart", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperStart),
+    EngineInt("helpertries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperTries),
     EngineInt("portfolio", nullptr, nullptr, &CAlgoritmus::m_nEnginePortfolio),
     EngineInt("helpercap", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperCap),
     EngineInt("helperpages", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperPages),
@@ -294,6 +295,7 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineSplitSearch = 0;
     m_nEngineBusyCores = 0;
     m_nEngineHelperStart = -1;
+    m_nEngineHelperTries = -1;
     m_nEnginePortfolio = 1;
     m_nEngineHelperCap = 200000;
     m_nEngineHelperPages = 0;

@@ -86,6 +86,10 @@ struct SEngineSettings {
     /// "helperstart": milliseconds a batch's first pass runs alone before the helpers of the
     /// passes side by side start (-1: the runner decides from the model's size).
     int m_nEngineHelperStart = -1;
+    /// "helpertries": the tries of a batch's first pass after which the helpers of the passes
+    /// side by side are due, if "helperstart"'s time has not come before (0: by the time
+    /// alone; -1: the runner's own count, 200).
+    int m_nEngineHelperTries = -1;
     /// "portfolio": 1 lets each helper of the passes side by side run its passes with search
     /// settings of its own (CBatchPassRunner's table; the caller keeps the run's); 0: every
     /// helper runs the run's settings.

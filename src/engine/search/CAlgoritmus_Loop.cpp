@@ -282,7 +282,9 @@ bool CAlgoritmus::RunMainLoop() {
         if (m_nengine_stop_time_dokonci >= 0 && nElapsed > static_cast<std::int64_t>(m_nengine_stop_time_dokonci) * 1000000)
             m_bFinish = true;
         ShowFigure(m_nDepthShown, m_nDepth);
-        if (m_pSafePoint && m_pSafePoint->m_bDue.load(std::memory_order_acquire)) m_pSafePoint->Reached();
+        if (m_pSafePoint && (m_pSafePoint->m_bDue.load(std::memory_order_acquire) ||
+                             (m_pSafePoint->m_nDueTries >= 0 && m_nTries >= m_pSafePoint->m_nDueTries)))
+            m_pSafePoint->Reached();
         if (m_bAbort) {
             bAborted = true;
             break;

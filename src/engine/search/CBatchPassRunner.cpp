@@ -54,6 +54,15 @@ constexpr int kPassRunnerPassCap = 100;
 /// meanwhile). A pass that ends within this time never pays for them; a longer one has paid at
 /// most as much again by waiting (the rule of renting until the rent reaches the price).
 constexpr int kPassRunnerHelperGraceMs = 100;
+/// The helpers are due sooner once the caller's first pass has made this many tries (checked
+/// between two units, so a unit's search of 2000 tries counts at its end): a pass that searches
+/// is rarely short, while the tiny schools' passes make a few tries and never reach it. Hong
+/// Kong, GYR and Concordia 2016 fork after 20-40 ms instead of 100 ms (Spain 2 and South Africa
+/// reach it only at the end of a first search of 1300-2100 tries, at about 100 ms); four threads
+/// were faster than with the grace alone on 13 of 15 paired rows of the large schools (one
+/// equal), by 7 % in the mean, the small schools the same within the clock's step (bench/RESULTS.md, branch
+/// s16-threads).
+constexpr int kPassRunnerHelperGraceTries = 200;
 /// With no free core when the helpers are due, the free cores are counted again this often.
 constexpr int kPassRunnerFreeCoresRecountMs = 250;
 /// Helpers forked at most (the threads asked for less one).
@@ -338,6 +347,7 @@ void CBatchPassRunner::Run() {
         m_alg.m_nengine_stop_time >= 0 ? static_cast<std::int64_t>(m_alg.m_nengine_stop_time) * 1000000 : -1;
     m_nStartUs = PassRunnerNowUs();
     m_nGraceMs = m_alg.m_nEngineHelperStart >= 0 ? m_alg.m_nEngineHelperStart : kPassRunnerHelperGraceMs;
+    const int nGraceTries = m_alg.m_nEngineHelperTries >= 0 ? m_alg.m_nEngineHelperTries : kPassRunnerHelperGraceTries;
 
     // Every worker runs one pass at a time with the number it is given; the time limit counts
     // from here for all of them.
@@ -358,6 +368,10 @@ void CBatchPassRunner::Run() {
         if (m_nGraceMs == 0) {
             m_nHelpersDue = CountHelpersDue();
             if (m_nHelpersDue > 0) m_bDue.store(true);
+        } else if (nGraceTries > 0) {
+            // Or once the first pass has made so many tries (the caller tells the watching
+            // thread, which counts the free cores).
+            m_nDueTries = nGraceTries;
         }
         watcher = std::thread([this] { WatchHelpers(); });
     }
@@ -397,6 +411,7 @@ void CBatchPassRunner::Run() {
     }
     m_alg.m_pSafePoint = nullptr;
     m_bDue.store(false);
+    m_nDueTries = -1;
     m_bCallerEnded.store(true);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -516,6 +531,23 @@ void CBatchPassRunner::PrepareHelpers(int nHelpers) {
 }
 
 void CBatchPassRunner::Reached() {
+    m_nDueTries = -1;
+    if (!m_bDue.load(std::memory_order_acquire)) {
+        // The first pass's tries came before its time: the caller counts the free cores itself
+        // and forks here (waking the watching thread first would give a pass that ends soon
+        // after the time to end before the fork). With none free the watching thread counts
+        // them again later.
+        const int nFree = CountHelpersDue();
+        bool bFork = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bTriesDue = true;
+            if (m_nHelpersDue == 0) m_nHelpersDue = nFree;
+            bFork = m_nHelpersDue > 0;
+        }
+        m_callerChanged.notify_all();
+        if (!bFork) return;
+    }
     m_bDue.store(false);
     if (m_bForkTried || m_nHelperNumber > 0) return;
     m_bForkTried = true;
@@ -695,12 +727,12 @@ int CBatchPassRunner::CountHelpersDue() const {
 
 void CBatchPassRunner::WatchHelpers() {
     {
-        // The helpers are due once the caller's first pass has run a while or a pass failed; a
-        // run that ends before never pays for them. The caller forks them at its next point
-        // where the model is whole.
+        // The helpers are due once the caller's first pass has run a while or made its tries,
+        // or a pass failed; a run that ends before never pays for them. The caller forks them
+        // at its next point where the model is whole.
         std::unique_lock<std::mutex> lock(m_mutex);
         m_callerChanged.wait_for(lock, std::chrono::milliseconds(m_nGraceMs),
-                                 [this] { return m_bCallerDone || m_bOwnFailed; });
+                                 [this] { return m_bCallerDone || m_bOwnFailed || m_bTriesDue; });
         // The helpers start on the cores free now; with none free, the count is taken again
         // every so often while the caller's passes go on (the machine's load changes: a long
         // search of 30 s that began on a busy machine gets its helpers once cores are free).
@@ -709,6 +741,7 @@ void CBatchPassRunner::WatchHelpers() {
             lock.unlock();
             const int nFree = CountHelpersDue();
             lock.lock();
+            if (m_nHelpersDue > 0) break;  // the caller counted them at its tries
             if (nFree > 0) {
                 m_nHelpersDue = nFree;
                 break;

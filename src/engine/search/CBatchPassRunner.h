@@ -147,6 +147,7 @@ private:
     int m_nHelpersDue = 0;       ///< the helpers to fork (the free cores when they were due), set before m_bDue
     std::condition_variable m_callerChanged;
     bool m_bOwnFailed = false;  ///< a pass of the caller ended without ending the run
+    bool m_bTriesDue = false;   ///< the caller's first pass made the tries after which the helpers are due
     bool m_bCallerDone = false;
     std::atomic<bool> m_bCallerEnded{false};  ///< m_bCallerDone, read without the lock
     int m_nHelpersStarted = 0;

@@ -521,6 +521,42 @@ TEST(GeneratorFrontDoor, PassesSideBySideStartTheirHelpersOnceCoresAreFree) {
     EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
 }
 
+TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
+    // A first pass that runs on for the whole 300 ms without failing, helpers due only after
+    // ten minutes of it: its tries bring them sooner (forked at once where cores are free, or
+    // once the free cores counted again allow), never when the tries do not count or are not
+    // reached. Every stopped run ends with its helpers gone.
+    struct SCase {
+        const char* pszText;
+        int nFreeAtFirst;
+        int nHelpers;
+    };
+    const SCase cases[] = {{"", 8, 3},  // the runner's own count of 200 tries
+                           {"helpertries=1", 8, 3},
+                           {"helpertries=100", 8, 3},
+                           {"helpertries=1", 0, 2},
+                           {"helpertries=0", 8, 0},
+                           {"helpertries=100000000", 8, 0}};
+    for (const SCase& c : cases) {
+        CFrontDoorFreeCores freeCores(c.nFreeAtFirst);
+        RunTestYear year(44);
+        const SGenerateResult result = FrontDoorRunStoppedFromOutside(
+            year, 4,
+            [&freeCores] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                freeCores.Set(2);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            },
+            std::string("helperstart=600000 ") + c.pszText);
+        EXPECT_EQ(result.m_nHelpers, c.nHelpers) << c.pszText << " " << c.nFreeAtFirst;
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+        EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
+        EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+    }
+}
+
 // A helper takes its own pages before its passes write to them: whole 2 MiB blocks are copied
 // into fresh memory moved over them. After the copy the helper's memory reads as before (a block
 // run of huge pages, heap objects linked by pointers, a block only partly touched), its writes
