@@ -228,6 +228,12 @@ bool CAlgoritmus::RunMainLoop() {
     int nPassKickSteps = 0;
     const int nT2AtStart = m_nEngine_t2;
     const int nMaxKickAtStart = m_nEngine_max_vykop;
+    const int nMinKickAtStart = m_nEngine_min_vykop;
+    // A pass of few units takes smaller kick-out steps (see SmallStepsAllowed).
+    if (SmallStepsAllowed()) {
+        m_nEngine_min_vykop = std::min(m_nEngine_min_vykop, std::max(1, m_nengine_smallmink));
+        m_nEngine_max_vykop = std::max(m_nEngine_min_vykop, std::min(m_nEngine_max_vykop, m_nengine_smallmaxk));
+    }
     const auto retryGivenUp = [this, &nRetryRounds]() {
         if (m_bAbort || m_bFinish || nRetryRounds >= kLoopRetryRounds) return false;
         const int nUnits = m_lstSearchOrder.GetCount();
@@ -363,6 +369,7 @@ bool CAlgoritmus::RunMainLoop() {
     // the pass's own.
     m_nEngine_t2 = nT2AtStart;
     m_nEngine_max_vykop = nMaxKickAtStart;
+    m_nEngine_min_vykop = nMinKickAtStart;
     ReportProgress(true);
     if (optimize && !m_bStoppedByLimit && !bAborted && !m_bAbort && !m_bFinish && !bSkipPlacement) {
         const std::int64_t nTriesBefore = m_nTries;
@@ -682,6 +689,14 @@ void CAlgoritmus::CollectKickCandidates(CFastObList& out) {
             pOther->m_dMultiplier += 5.0 / nUnits;
         }
     }
+}
+
+bool CAlgoritmus::SmallStepsAllowed() const {
+    // On the converted schools of at most 700 units, with FET's hard rules binding, kick-out steps
+    // of 1 to 8 units needed fewer tries than 4 to 15 (Italy 2009 0.65 of the tries over 24 seeds,
+    // Vietnam Le-Qui-Don 0.67, DGS-Pro 0.77); on the larger ones (Hong Kong, GYR, the demo) more.
+    if (m_nengine_smallunits == 0 || m_nengine_smallmaxk <= 0) return false;
+    return m_nengine_smallunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_smallunits;
 }
 
 bool CAlgoritmus::WidenAllowed() const {
