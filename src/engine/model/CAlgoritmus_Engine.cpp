@@ -81,6 +81,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_smallunits", "smallunits", nullptr, &CAlgoritmus::m_nengine_smallunits),
     EngineInt("m_nengine_smallmink", "smallmink", nullptr, &CAlgoritmus::m_nengine_smallmink),
     EngineInt("m_nengine_smallmaxk", "smallmaxk", nullptr, &CAlgoritmus::m_nengine_smallmaxk),
+    EngineInt("m_nengine_smallwidened", "smallwidened", nullptr, &CAlgoritmus::m_nengine_smallwidened),
     EngineInt("m_nengine_capunits", "capunits", nullptr, &CAlgoritmus::m_nengine_capunits),
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_exchange", "exchange", nullptr, &CAlgoritmus::m_nengine_exchange),

@@ -58,6 +58,7 @@ struct SEngineSettings {
     int m_nengine_smallunits = 700;
     int m_nengine_smallmink = 1;
     int m_nengine_smallmaxk = 8;
+    int m_nengine_smallwidened = 0;  ///< 1: a widened pass keeps the smaller steps; 0: it widens from the run's
     int m_nEngine_Mrtvost = 0;
     std::uint8_t m_boptimalizujpozlave = 1;
     int m_bengine_doubleoptimtries = 0;

@@ -467,13 +467,16 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
         // "widenhard" reorders the units when the pass widens; the budgets widen as ever.
         {"t2=10 maxk=8 mink=2 widenafter=3 widenhard=100 smallunits=0", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
         // A pass of at most "smallunits" units (700 by default) takes kick-out steps of at most
-        // "smallmaxk" (8) and at least "smallmink" (1) units where the run's are larger; it widens
-        // from those. A pass of more units keeps the run's.
-        {"t2=10 maxk=15 mink=4 widenafter=3", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
-        {"t2=10 maxk=6 mink=4 widenafter=3", "widened after 3 kick-out steps: t2=20 maxk=3\n"},
-        {"t2=10 maxk=15 mink=4 widenafter=3 smallmaxk=12 smallmink=8", "widened after 3 kick-out steps: t2=20 maxk=6\n"},
-        {"t2=10 maxk=15 mink=4 widenafter=3 smallunits=1", "widened after 3 kick-out steps: t2=20 maxk=7\n"},
-        {"t2=10 maxk=15 mink=4 widenafter=3 smallunits=-1", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        // "smallmaxk" (8) and at least "smallmink" (1) units where the run's are larger; with
+        // "smallwidened" it widens from those, by default from the run's own. A pass of more units
+        // keeps the run's.
+        {"t2=10 maxk=15 mink=4 widenafter=3 smallwidened=1", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=6 mink=4 widenafter=3 smallwidened=1", "widened after 3 kick-out steps: t2=20 maxk=3\n"},
+        {"t2=10 maxk=15 mink=4 widenafter=3 smallwidened=1 smallmaxk=12 smallmink=8",
+         "widened after 3 kick-out steps: t2=20 maxk=6\n"},
+        {"t2=10 maxk=15 mink=4 widenafter=3 smallwidened=1 smallunits=1", "widened after 3 kick-out steps: t2=20 maxk=7\n"},
+        {"t2=10 maxk=15 mink=4 widenafter=3 smallwidened=1 smallunits=-1", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=15 mink=4 widenafter=3", "widened after 3 kick-out steps: t2=20 maxk=7\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszKeys);
