@@ -503,6 +503,9 @@ public:
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
     /// (below 0: any number).
     bool WidenAllowed() const;
+    /// Whether the present pass takes smaller kick-out steps ("smallmink" to "smallmaxk"): it
+    /// has at most "smallunits" units (below 0: any number; 0: no pass).
+    bool SmallStepsAllowed() const;
     /// With "exchange": places the pending card position unit by exchanging two windows of its
     /// card's length for the closed set of cards in its way (CAlgoritmus_Exchange.cpp); true when
     /// it stands placed with no check violated, else everything is as it was.

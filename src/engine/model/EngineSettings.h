@@ -54,6 +54,12 @@ struct SEngineSettings {
     int m_nengine_widenmaxk = 50;      ///< a widened pass's "maxk", per cent of the run's (not below "mink")
     int m_nengine_widenhard = 0;       ///< hundredths of the contention a unit's base gets when its pass widens; 0: none
     int m_nengine_widenunits = 700;    ///< only a pass of at most so many units widens; below 0: any
+    /// A pass of at most "smallunits" units (below 0: any; 0: none) kicks out at most
+    /// "smallmaxk" and at least "smallmink" units a step (when fewer than "maxk" and "mink").
+    int m_nengine_smallunits = 700;
+    int m_nengine_smallmink = 1;
+    int m_nengine_smallmaxk = 8;
+    int m_nengine_smallwidened = 0;  ///< 1: a widened pass keeps the smaller steps; 0: it widens from the run's
     int m_nEngine_Mrtvost = 0;
     std::uint8_t m_boptimalizujpozlave = 1;
     int m_bengine_doubleoptimtries = 0;

@@ -451,21 +451,32 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
         const char* pszWidened;  // nullptr: never widened
     };
     const Case cases[] = {
-        {"t2=10 maxk=8 mink=2 widenafter=3", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
-        {"t2=10 maxk=8 mink=5 widenafter=0", "widened after 1 kick-out steps: t2=20 maxk=5\n"},
-        {"t2=0 maxk=8 mink=2 widenafter=3", "widened after 3 kick-out steps: t2=0 maxk=4\n"},
-        {"t2=10 maxk=8 mink=2 widenafter=-1", nullptr},
+        {"t2=10 maxk=8 mink=2 widenafter=3 smallunits=0", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=8 mink=5 widenafter=0 smallunits=0", "widened after 1 kick-out steps: t2=20 maxk=5\n"},
+        {"t2=0 maxk=8 mink=2 widenafter=3 smallunits=0", "widened after 3 kick-out steps: t2=0 maxk=4\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=-1 smallunits=0", nullptr},
         // Only a pass of at most "widenunits" units widens (below 0: any number).
-        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=1", nullptr},
-        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=100000", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
-        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=-1", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=1 smallunits=0", nullptr},
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=100000 smallunits=0", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenunits=-1 smallunits=0", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
         // "wident2" and "widenmaxk": the widened budgets in per cent of the run's, "maxk" not
         // below "mink", "t2" at least 1.
-        {"t2=10 maxk=8 mink=2 widenafter=3 wident2=300 widenmaxk=75", "widened after 3 kick-out steps: t2=30 maxk=6\n"},
-        {"t2=10 maxk=8 mink=3 widenafter=3 wident2=100 widenmaxk=10", "widened after 3 kick-out steps: t2=10 maxk=3\n"},
-        {"t2=10 maxk=8 mink=2 widenafter=3 wident2=0 widenmaxk=100", "widened after 3 kick-out steps: t2=1 maxk=8\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=3 wident2=300 widenmaxk=75 smallunits=0", "widened after 3 kick-out steps: t2=30 maxk=6\n"},
+        {"t2=10 maxk=8 mink=3 widenafter=3 wident2=100 widenmaxk=10 smallunits=0", "widened after 3 kick-out steps: t2=10 maxk=3\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=3 wident2=0 widenmaxk=100 smallunits=0", "widened after 3 kick-out steps: t2=1 maxk=8\n"},
         // "widenhard" reorders the units when the pass widens; the budgets widen as ever.
-        {"t2=10 maxk=8 mink=2 widenafter=3 widenhard=100", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=8 mink=2 widenafter=3 widenhard=100 smallunits=0", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        // A pass of at most "smallunits" units (700 by default) takes kick-out steps of at most
+        // "smallmaxk" (8) and at least "smallmink" (1) units where the run's are larger; with
+        // "smallwidened" it widens from those, by default from the run's own. A pass of more units
+        // keeps the run's.
+        {"t2=10 maxk=15 mink=4 widenafter=3 smallwidened=1", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=6 mink=4 widenafter=3 smallwidened=1", "widened after 3 kick-out steps: t2=20 maxk=3\n"},
+        {"t2=10 maxk=15 mink=4 widenafter=3 smallwidened=1 smallmaxk=12 smallmink=8",
+         "widened after 3 kick-out steps: t2=20 maxk=6\n"},
+        {"t2=10 maxk=15 mink=4 widenafter=3 smallwidened=1 smallunits=1", "widened after 3 kick-out steps: t2=20 maxk=7\n"},
+        {"t2=10 maxk=15 mink=4 widenafter=3 smallwidened=1 smallunits=-1", "widened after 3 kick-out steps: t2=20 maxk=4\n"},
+        {"t2=10 maxk=15 mink=4 widenafter=3", "widened after 3 kick-out steps: t2=20 maxk=7\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszKeys);
@@ -478,6 +489,7 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
                         false, nullptr, false, host.get());
         const int nT2 = alg.m_nEngine_t2;
         const int nMaxKick = alg.m_nEngine_max_vykop;
+        const int nMinKick = alg.m_nEngine_min_vykop;
         for (int nRun = 0; nRun < 2; ++nRun) {
             SCOPED_TRACE(nRun);
             alg.m_strDeveloperLog.clear();
@@ -492,6 +504,7 @@ TEST(RunDriverRepair, APassWidensItsBudgetsOnceAfterSoManyKickOutStepsAndTheRunR
             EXPECT_EQ(logged, c.pszWidened ? std::string(c.pszWidened) + c.pszWidened : std::string());
             EXPECT_EQ(alg.m_nEngine_t2, nT2);
             EXPECT_EQ(alg.m_nEngine_max_vykop, nMaxKick);
+            EXPECT_EQ(alg.m_nEngine_min_vykop, nMinKick);
         }
     }
 }
