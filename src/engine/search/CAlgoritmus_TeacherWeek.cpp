@@ -33,6 +33,8 @@ constexpr std::size_t kTeacherWeekMaxDisplaced = 4;
 /// The most values a level of the search tries before it goes back (the values are ordered,
 /// so the first few are the likely ones).
 constexpr std::size_t kTeacherWeekBranch = 3;
+/// The most cards of hers that one lay may swap out and lay again.
+constexpr int kTeacherWeekMaxSwaps = 3;
 /// The budget is shared by at least so many attempts, each of at least so many tried values a
 /// card of the week.
 constexpr std::int64_t kTeacherWeekAttempts = 4;
@@ -59,6 +61,7 @@ struct CAlgoritmus::STeacherWeekSearch {
     int nMaxPerDay = 0;
     std::int64_t nEvals = 0;
     std::int64_t nBudget = 0;
+    int nSwaps = 0;                              ///< cards of hers swapped out so far
 };
 
 bool CAlgoritmus::TeacherWeekLay(STeacherWeekSearch& s, std::size_t nLevel) {
@@ -72,6 +75,7 @@ bool CAlgoritmus::TeacherWeekLay(STeacherWeekSearch& s, std::size_t nLevel) {
         double dScore;
         int nValue;
         std::vector<CPriebeznyProblem*> units;
+        CPriebeznyProblem* pOwn;
     };
     std::vector<SValue> values;
     const int nValues = pVariable->GetValueCount();
@@ -84,13 +88,19 @@ bool CAlgoritmus::TeacherWeekLay(STeacherWeekSearch& s, std::size_t nLevel) {
         std::set<CPriebeznyProblem*> hit;
         bool bOk = CollectViolationUnits(pUnit, hit);
         std::size_t nNew = 0;
+        CPriebeznyProblem* pOwn = nullptr;
         for (CPriebeznyProblem* pOther : hit) {
-            // The teacher's own cards stay: a value that needs one of them moved breaks her week.
-            if (s.inWeek.count(pOther) || pOther->m_pParameter->IsLocked()) {
+            // The teacher's own cards stay, but for one swap: the card takes the period of one
+            // card of hers (her days as they were), and that card is laid again at the end.
+            if (pOther->m_pParameter->IsLocked() ||
+                (s.inWeek.count(pOther) && (pOwn || s.nSwaps >= kTeacherWeekMaxSwaps))) {
                 bOk = false;
                 break;
             }
-            ++nNew;
+            if (s.inWeek.count(pOther))
+                pOwn = pOther;
+            else
+                ++nNew;
         }
         if (bOk && s.displaced.size() + nNew <= kTeacherWeekMaxDisplaced) {
             int nSameDay = 0;
@@ -99,7 +109,7 @@ bool CAlgoritmus::TeacherWeekLay(STeacherWeekSearch& s, std::size_t nLevel) {
                                                                  pHelper->GetPeriod(), &nSameDay);
             // Fewest class cards taken off first, then next to her other cards on a day that is
             // open and not full, so that her days fill up to their minimum without gaps.
-            double dScore = 8.0 * static_cast<double>(nNew) - 2.0 * std::max(0, nNext);
+            double dScore = 8.0 * static_cast<double>(nNew) - 2.0 * std::max(0, nNext) + (pOwn ? 12.0 : 0.0);
             if (nSameDay > 0 && (s.nMaxPerDay <= 0 || nSameDay < s.nMaxPerDay)) dScore -= 2.0;
             dScore += 3.0 *
                       static_cast<double>(MixRandom(static_cast<std::int32_t>(m_nSeed),
@@ -107,8 +117,9 @@ bool CAlgoritmus::TeacherWeekLay(STeacherWeekSearch& s, std::size_t nLevel) {
                                                                               m_nRandomCounter++)) &
                                           0xffff) /
                       65536.0;
-            SValue value{dScore, v, {}};
-            value.units.assign(hit.begin(), hit.end());
+            SValue value{dScore, v, {}, pOwn};
+            for (CPriebeznyProblem* pOther : hit)
+                if (pOther != pOwn) value.units.push_back(pOther);
             std::sort(value.units.begin(), value.units.end(),
                       [](const CPriebeznyProblem* a, const CPriebeznyProblem* b) { return a->m_nIndex < b->m_nIndex; });
             values.push_back(std::move(value));
@@ -126,6 +137,12 @@ bool CAlgoritmus::TeacherWeekLay(STeacherWeekSearch& s, std::size_t nLevel) {
             s.displaced.push_back(pOther);
             s.displacedValues.push_back(pOther->m_pParameter->GetValue());
             TakeOffUnit(pOther);
+        }
+        const int nOwnValue = value.pOwn ? value.pOwn->m_pParameter->GetValue() : -1;
+        if (value.pOwn) {
+            TakeOffUnit(value.pOwn);
+            s.week.push_back(value.pOwn);
+            ++s.nSwaps;
         }
         ++s.nEvals;
         m_bCollectKolizie = true;
@@ -149,8 +166,16 @@ bool CAlgoritmus::TeacherWeekLay(STeacherWeekSearch& s, std::size_t nLevel) {
             ClearCollisions();
             m_bCollectKolizie = bOldCollect;
         }
-        // The class cards back where they stood, the latest first.
+        // The swapped card and the class cards back where they stood, the latest first.
         m_bCollectKolizie = true;
+        if (value.pOwn) {
+            s.week.pop_back();
+            --s.nSwaps;
+            ClearCollisions();
+            value.pOwn->m_pParameter->SetValue(nOwnValue);
+            value.pOwn->SetRequired(true);
+            ClearCollisions();
+        }
         while (s.displaced.size() > nMark) {
             CPriebeznyProblem* pOther = s.displaced.back();
             ClearCollisions();
