@@ -7,7 +7,8 @@
 // placed cards off together with the failing card and lays them again with a small depth-first
 // search that keeps her rules with every card it lays: a value stands when its broken checks
 // name only cards of other teachers (the class cards on that period), which are taken off and
-// handed back to the caller to be placed again.
+// handed back to the caller to be placed again, or besides them one card of hers, whose period
+// the card takes (her days stay as they were) and which is laid again at the search's end.
 
 #include <algorithm>
 #include <cstdint>
