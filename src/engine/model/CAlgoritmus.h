@@ -515,6 +515,20 @@ public:
     bool CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit);
     /// Takes a placed unit off the timetable (its variable unassigned and not required).
     void TakeOffUnit(CPriebeznyProblem* pUnit);
+    /// The teacher-week move ("teacherweek", "teacherweekloop"; CAlgoritmus_TeacherWeek.cpp): the
+    /// failing card position unit and every placed card of its teacher with a daily minimum of
+    /// periods come off and are laid again by a depth-first search of at most nBudget tried
+    /// values that keeps her rules with every card; the cards of other teachers in the way (at
+    /// most a few) are taken off and listed in displaced, for the caller to place again. True
+    /// when the unit and her week stand placed; else everything is as it was.
+    bool TeacherWeekMove(CPriebeznyProblem* pUnit, int nBudget, std::vector<CPriebeznyProblem*>& displaced);
+    struct STeacherWeekSearch;
+    /// "teacherweekloop": the placement loop's teacher-week move for the unit at the loop's depth;
+    /// the units it took off follow the unit in the order. True when the unit stands placed.
+    bool PlaceByTeacherWeek(CPriebeznyProblem* pUnit);
+    /// The units from the loop's depth on that are neither placed nor given up.
+    int UnitsLeftToPlace() const;
+    bool TeacherWeekLay(STeacherWeekSearch& search, std::size_t nLevel);
     /// The repair at a pass's end, when a few units were given up: one at a time, a pending
     /// unit takes the value that ChooseFewestUnits frees, the units taken off for it are
     /// placed again or become pending; the state with the fewest pending units is kept.
@@ -585,6 +599,8 @@ public:
     std::int64_t m_nExchangeAsked = 0;   ///< pending cards the exchange looked at
     std::int64_t m_nExchangeTried = 0;   ///< exchanges the model checked
     std::int64_t m_nExchangeMade = 0;    ///< exchanges kept (a pending card placed)
+    std::int64_t m_nTeacherWeekTried = 0;  ///< teacher-week moves searched
+    std::int64_t m_nTeacherWeekMade = 0;   ///< teacher-week moves that laid the week
     struct SExchangeState;
     struct ExchangeStateDeleter {
         void operator()(SExchangeState* p) const;

@@ -65,6 +65,8 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_repair", "repair", nullptr, &CAlgoritmus::m_nengine_repair),
     EngineInt("m_nengine_carry", "carry", nullptr, &CAlgoritmus::m_nengine_carry),
     EngineInt("m_nengine_teacherday", "teacherday", nullptr, &CAlgoritmus::m_nengine_teacherday),
+    EngineInt("m_nengine_teacherweek", "teacherweek", nullptr, &CAlgoritmus::m_nengine_teacherweek),
+    EngineInt("m_nengine_teacherweekloop", "teacherweekloop", nullptr, &CAlgoritmus::m_nengine_teacherweekloop),
     EngineInt("m_nengine_repairwide", "repairwide", nullptr, &CAlgoritmus::m_nengine_repairwide),
     EngineInt("m_nengine_passcap", "passcap", nullptr, &CAlgoritmus::m_nengine_passcap),
     EngineInt("m_nengine_kickwide", "kickwide", nullptr, &CAlgoritmus::m_nengine_kickwide),

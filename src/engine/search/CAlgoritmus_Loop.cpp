@@ -98,6 +98,9 @@ constexpr int kLoopCapLadder[] = {100, 150, 200, 300, 400, 600};
 constexpr std::size_t kLoopCapMinSamples = 12;
 constexpr int kLoopCapExploreEvery = 8;
 
+/// The loop's teacher-week move is tried only when at most so many units are left to place.
+constexpr int kLoopTeacherWeekLeft = 8;
+
 constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
 constexpr std::int32_t kLoopRepairRoundSalt = 1000003;
 
@@ -317,6 +320,12 @@ bool CAlgoritmus::RunMainLoop() {
             bAborted = true;
             break;
         }
+        // "teacherweekloop": the unit's teacher's week laid again around it; the class cards
+        // it took off come right after the unit in the order, to be placed next.
+        // Only near a pass's end, with few units left to place: earlier the kick-out's cheaper
+        // steps do, and a move for every failing unit made the loop longer.
+        if (m_nengine_teacherweekloop > 0 && UnitsLeftToPlace() <= kLoopTeacherWeekLeft && PlaceByTeacherWeek(pUnit))
+            continue;
         // "exchangeloop": an exchange of two windows that places the unit with nothing taken off
         // spares the kick-out step.
         if (m_nengine_exchangeloop > 0 && m_nengine_exchange > 0 && TryExchangeForUnit(pUnit)) {
@@ -393,6 +402,42 @@ bool CAlgoritmus::RunMainLoop() {
     }
     ApplySolution();
     return m_nUnplaced == 0 && !m_bStoppedByLimit && !bAborted;
+}
+
+int CAlgoritmus::UnitsLeftToPlace() const {
+    int n = 0;
+    for (int i = m_nDepth; i < m_lstSearchOrder.GetCount(); ++i) {
+        const CPriebeznyProblem* pUnit = LoopUnitAt(*this, i);
+        n += !pUnit->m_bMrtvy && !LoopIsRequired(pUnit) ? 1 : 0;
+    }
+    return n;
+}
+
+bool CAlgoritmus::PlaceByTeacherWeek(CPriebeznyProblem* pUnit) {
+    std::vector<CPriebeznyProblem*> displaced;
+    if (!TeacherWeekMove(pUnit, m_nengine_teacherweekloop, displaced)) return false;
+    // The order from the unit's place down: the units before it that stay, the unit, the
+    // displaced units, the rest; the loop goes on at the unit (placed, so the next one).
+    const std::set<CPriebeznyProblem*> moved(displaced.begin(), displaced.end());
+    const int nUnits = m_lstSearchOrder.GetCount();
+    int nFirst = m_nDepth;
+    for (int i = 0; i < m_nDepth; ++i)
+        if (moved.count(LoopUnitAt(*this, i))) {
+            nFirst = i;
+            break;
+        }
+    std::vector<CObject*> tail;
+    for (int i = nFirst; i < m_nDepth; ++i)
+        if (!moved.count(LoopUnitAt(*this, i))) tail.push_back(LoopUnitAt(*this, i));
+    const int nUnitAt = nFirst + static_cast<int>(tail.size());
+    tail.push_back(pUnit);
+    for (CPriebeznyProblem* pOther : displaced) tail.push_back(pOther);
+    for (int i = m_nDepth + 1; i < nUnits; ++i)
+        if (!moved.count(LoopUnitAt(*this, i))) tail.push_back(LoopUnitAt(*this, i));
+    for (std::size_t i = 0; i < tail.size(); ++i) m_lstSearchOrder.SetAt(nFirst + static_cast<int>(i), tail[i]);
+    m_nDepth = nUnitAt + 1;
+    ReportProgress(false);
+    return true;
 }
 
 bool CAlgoritmus::RunFailureDump() {
@@ -1023,7 +1068,10 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             pending.size();
         CPriebeznyProblem* pUnit = pending[nPick];
         std::vector<CPriebeznyProblem*> taken;
-        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, m_nengine_exchange >= 2)) {
+        // "teacherweek": the card's teacher's whole week laid again around it, the class cards in
+        // its way taken off (and placed again below).
+        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, m_nengine_exchange >= 2) &&
+            !(m_nengine_teacherweek > 0 && TeacherWeekMove(pUnit, m_nengine_teacherweek, taken))) {
             int nDayKey = 0;
             if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
             // The whole teacher-day: the other cards of the card's teachers with a daily minimum
@@ -1071,6 +1119,9 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     m_nRepairSteps += nStep;
     AddDeveloperLog("repair: " + std::to_string(nStart) + " given up, " + std::to_string(nBest) + " left after " +
                     std::to_string(nStep) + " steps, " + std::to_string(nReturns) + " returns to the best\n");
+    if (m_nengine_teacherweek > 0 || m_nengine_teacherweekloop > 0)
+        AddDeveloperLog("teacher week: " + std::to_string(m_nTeacherWeekTried) + " searched, " +
+                        std::to_string(m_nTeacherWeekMade) + " laid\n");
     if (m_nengine_exchange > 0)
         AddDeveloperLog("exchange: " + std::to_string(m_nExchangeAsked) + " cards looked at, " +
                         std::to_string(m_nExchangeTried) + " exchanges checked, " + std::to_string(m_nExchangeMade) +

@@ -815,3 +815,40 @@ TEST(RunDriverRepair, TheRepairTakesUpMoreGivenUpUnitsInALargeYear) {
     }
 }
 }  // namespace
+
+namespace {
+TEST(RunDriverRepair, TheTeacherWeekMoveLaysAWeekThatKeepsTheDailyLimits) {
+    // Full classes (40 cards on 40 positions) and a teacher who must teach 6 or 7 periods on
+    // each day she teaches; budgets of one try give units up, so the move lays her week again
+    // with class cards taken off. The timetable must come out whole (a plain count) and keep her
+    // daily limits, also where a move was searched and not laid (everything back as it was).
+    for (const char* pParameters : {"t0=1 t2=1 m_nengine_max_vykop_celkom=0 teacherweek=2000",
+                                    "t0=1 t2=1 mink=1 maxk=1 repair=0 teacherweekloop=2000"}) {
+        SCOPED_TRACE(pParameters);
+        RunTestYear year(40);
+        year.t1->m_bPeriodsPerDay = 1;
+        year.t1->m_nMinPeriodsPerDay = 6;
+        year.t1->m_nMaxPeriodsPerDay = 7;
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.rok, std::string(pParameters) + " importance:CPodmUcitelMinMaxHodinDen=strict", false,
+                        nullptr, false, host.get());
+        EXPECT_TRUE(alg.RunAll());
+        EXPECT_GT(alg.m_nTeacherWeekMade, 0);
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount());
+        EXPECT_EQ(AuditFaults(audit), 0);
+        std::vector<int> perDay(5, 0);
+        for (CKarta* pKarta : year.rok.m_lstKarty) {
+            const auto& teachers = pKarta->m_pHodina->m_lstUcitelia;
+            if (std::find(teachers.begin(), teachers.end(), year.t1) == teachers.end() || !pKarta->IsPlaced()) continue;
+            for (int d = 0; d < 5; ++d)
+                if (pKarta->m_nDays & (1 << d)) ++perDay[static_cast<std::size_t>(d)];
+        }
+        for (int d = 0; d < 5; ++d) {
+            SCOPED_TRACE(d);
+            const int n = perDay[static_cast<std::size_t>(d)];
+            EXPECT_TRUE(n == 0 || (n >= 6 && n <= 7)) << n;
+        }
+    }
+}
+}  // namespace
