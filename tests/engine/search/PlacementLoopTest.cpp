@@ -158,9 +158,11 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     EXPECT_EQ(alg.LargerBudgetCap(), 0);
     alg.m_nengine_t2cap = 200;
     EXPECT_EQ(alg.LargerBudgetCap(), 0);
-    // Over "capunits" units the pass learns nothing and caps nothing; a fixed cap still holds.
+    // Over "capunits" units the pass learns nothing and, without "bigcap", caps nothing; a fixed
+    // cap still holds.
     alg.m_bPassWidened = false;
     alg.m_nengine_t2cap = -1;
+    alg.m_nengine_bigcap = 0;
     for (const auto& [nLimit, nExpected] : {std::pair{nUnits, 150}, {nUnits - 1, 0}, {-1, 150}}) {
         SCOPED_TRACE(nLimit);
         alg.m_nengine_capunits = nLimit;
