@@ -228,6 +228,8 @@ bool CAlgoritmus::RunMainLoop() {
     int nPassKickSteps = 0;
     const int nT2AtStart = m_nEngine_t2;
     const int nMaxKickAtStart = m_nEngine_max_vykop;
+    const int nKickTotalAtStart = m_nEngine_max_vykop_celkom;
+    bool bLate = false;
     const auto retryGivenUp = [this, &nRetryRounds]() {
         if (m_bAbort || m_bFinish || nRetryRounds >= kLoopRetryRounds) return false;
         const int nUnits = m_lstSearchOrder.GetCount();
@@ -275,6 +277,20 @@ bool CAlgoritmus::RunMainLoop() {
             m_bStoppedByLimit = true;
             break;
         }
+        // A placement loop that has run for half the time limit gives its units up sooner, so
+        // that it ends and its repair gets the rest of the time: a pass the limit cuts off is
+        // written back with every unit it had not reached (Malta: a loop of about 3000 kick-out
+        // steps, 90-110 s of processor time alone, cut off under load with 150 cards or more
+        // left). A pass that started late is measured from its own start.
+        if (!bLate && m_nengine_stop_time >= 0 && m_nengine_lateloop >= 0 &&
+            nElapsed * 100 > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 * m_nengine_lateloop) {
+            bLate = true;
+            if (m_nengine_latekicks > 0 && m_nengine_latekicks < m_nEngine_max_vykop_celkom) {
+                m_nEngine_max_vykop_celkom = m_nengine_latekicks;
+                AddDeveloperLog("late loop: units given up after " + std::to_string(m_nengine_latekicks) +
+                                " kick-outs from " + std::to_string(nElapsed / 1000000) + " s of the loop\n");
+            }
+        }
         if (m_nPassTriesCap > 0 && static_cast<std::int64_t>(m_nTries) > m_nPassTriesCap) {
             m_bStoppedByLimit = true;
             break;
@@ -310,7 +326,7 @@ bool CAlgoritmus::RunMainLoop() {
         }
         // "exchangeloop": an exchange of two windows that places the unit with nothing taken off
         // spares the kick-out step.
-        if (m_nengine_exchangeloop > 0 && m_nengine_exchange > 0 && TryExchangeForUnit(pUnit)) {
+        if (ExchangeInLoop() && TryExchangeForUnit(pUnit)) {
             ++m_nDepth;
             continue;
         }
@@ -354,6 +370,7 @@ bool CAlgoritmus::RunMainLoop() {
         ReportProgress(false);
     }
 
+    m_nEngine_max_vykop_celkom = nKickTotalAtStart;
     if (!bSkipPlacement && !bAborted && !m_bAbort && !m_bFinish && !m_bStoppedByLimit) {
         const std::int64_t nStart = m_nPassesStartUs > 0 ? m_nPassesStartUs : m_nLoopStartUs;
         RepairInRounds(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000
@@ -993,7 +1010,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
             pending.size();
         CPriebeznyProblem* pUnit = pending[nPick];
         std::vector<CPriebeznyProblem*> taken;
-        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, m_nengine_exchange >= 2)) {
+        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, ExchangeForm() >= 2)) {
             int nDayKey = 0;
             if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
             // The whole teacher-day: the other cards of the card's teachers with a daily minimum
@@ -1041,7 +1058,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     m_nRepairSteps += nStep;
     AddDeveloperLog("repair: " + std::to_string(nStart) + " given up, " + std::to_string(nBest) + " left after " +
                     std::to_string(nStep) + " steps, " + std::to_string(nReturns) + " returns to the best\n");
-    if (m_nengine_exchange > 0)
+    if (m_nExchangeAsked > 0)
         AddDeveloperLog("exchange: " + std::to_string(m_nExchangeAsked) + " cards looked at, " +
                         std::to_string(m_nExchangeTried) + " exchanges checked, " + std::to_string(m_nExchangeMade) +
                         " made\n");
