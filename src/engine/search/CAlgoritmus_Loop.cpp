@@ -281,8 +281,10 @@ bool CAlgoritmus::RunMainLoop() {
         // that it ends and its repair gets the rest of the time: a pass the limit cuts off is
         // written back with every unit it had not reached (Malta: a loop of about 3000 kick-out
         // steps, 90-110 s of processor time alone, cut off under load with 150 cards or more
-        // left). A pass that started late is measured from its own start.
-        if (!bLate && m_nengine_stop_time >= 0 && m_nengine_lateloop >= 0 &&
+        // left). A pass that started late is measured from its own start. A pass that widened
+        // its budgets is a hard one that its wider searches carry, and is left as it is (Pireus:
+        // a loop of 60 s and more that, given up sooner, left 4 cards instead of 2).
+        if (!bLate && !m_bPassWidened && m_nengine_stop_time >= 0 && m_nengine_lateloop >= 0 &&
             nElapsed * 100 > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 * m_nengine_lateloop) {
             bLate = true;
             if (m_nengine_latekicks > 0 && m_nengine_latekicks < m_nEngine_max_vykop_celkom) {
