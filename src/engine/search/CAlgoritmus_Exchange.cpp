@@ -313,10 +313,9 @@ private:
     }
 
     /// A class's week: every cell some value of one of its cards covers, less the class's time
-    /// off. A group's students are taught at least the periods of
-    /// its own cards plus, for each other division of its class, the fewest periods of one of
-    /// that division's groups (groups of two divisions meet). The group's week is full when that
-    /// reaches the class's week.
+    /// off. A group's students are taught at least the periods of its own cards plus, for each
+    /// other division of its class, the fewest periods of one of that division's groups (groups
+    /// of two divisions meet). The group's week is full when that reaches the class's week.
     void CountFullWeeks() {
         const std::size_t nClasses = m_classIndex.size();
         std::vector<std::vector<char>> classCells(nClasses, std::vector<char>(kExchangeMaxDays * kExchangeMaxPeriods, 0));
