@@ -510,6 +510,12 @@ public:
     /// card's length for the closed set of cards in its way (CAlgoritmus_Exchange.cpp); true when
     /// it stands placed with no check violated, else everything is as it was.
     bool TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers = false);
+    /// The exchange's form: "exchange" when set (0 off, 1 over the students, 2 closed over the
+    /// teachers too); below 0 by the rule, 2 where nearly every group's week is full, else 0.
+    int ExchangeForm();
+    /// Whether the placement loop tries the exchange ("exchangeloop": 1 whenever the exchange is
+    /// on, below 0 when the rule switched it on, 0 never).
+    bool ExchangeInLoop();
     /// The placed units that the violated records of the collision list would move or kick out
     /// (not pUnit); false when a violated record names none.
     bool CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit);
@@ -605,6 +611,7 @@ public:
     struct ExchangeStateDeleter {
         void operator()(SExchangeState* p) const;
     };
+    SExchangeState* ExchangeState();
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)

@@ -42,8 +42,12 @@ struct SEngineSettings {
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:
                                        ///< the larger of 24 and one unit in 12
     int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
-    int m_nengine_exchangeloop = 0;    ///< 1: with "exchange", the placement loop tries an exchange before a kick-out step
-    int m_nengine_exchange = 0;        ///< 1: the repair frees a pending card's window by exchanging two windows; 0: off
+    int m_nengine_exchangeloop = -1;   ///< 1: with the exchange on, the placement loop tries it before a kick-out step; below 0: when the rule switched it on; 0: never
+    int m_nengine_exchange = -1;       ///< 1: the repair frees a pending card's window by exchanging two windows (2: closed over the teachers too); 0: off; below 0: by the full weeks' rule
+    /// Per cent of the time limit ("stoptime"): a placement loop that has run so long gives a unit
+    /// up after "latekicks" kick-outs from then on (when fewer than its total); below 0: never.
+    int m_nengine_lateloop = 50;
+    int m_nengine_latekicks = 10;
     int m_nengine_widenafter = 200;    ///< a pass widens its budgets so after so many kick-out steps; -1: never
     /// The tries a larger-budget placement of the placement loop may use before it fails (its
     /// budget still shapes its tree): 0 no cap, above 0 that many, -1 a cap the pass learns

@@ -10,6 +10,7 @@
 // placed, no check is violated.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <set>
@@ -27,6 +28,8 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "records/CVolno.h"
 #include "records/CUcitel.h"
 
 namespace exchange_detail {
@@ -37,6 +40,11 @@ constexpr int kExchangeMaxPeriods = 32;
 constexpr std::size_t kExchangeMaxChain = 80;
 constexpr std::size_t kExchangeMaxTrials = 24;
 constexpr std::int32_t kExchangeSalt = 0x2b7e1516;
+/// "exchange" below 0: the exchange is on where at least this share (percent) of the groups have
+/// full weeks.
+constexpr double kExchangeFullPercent = 90.0;
+/// ... and its cards list at least so many groups on average (lanes of parallel lessons).
+constexpr double kExchangeMinGroupsPerCard = 2.0;
 
 /// One placed card as the exchange sees it.
 struct SExchangeCard {
@@ -48,6 +56,9 @@ struct SExchangeCard {
     bool bMovable = false;
     std::vector<int> groups;    ///< indices into the groups' tables
     std::vector<int> teachers;  ///< indices into the teachers' table
+    int nPictured = -1;         ///< the value the picture shows the card at (-1: not placed)
+    unsigned nPicturedKey = 0;  ///< its day key and first period
+    int nPicturedPeriod = -1;
 };
 
 /// A window: a day and the first of nLength periods.
@@ -82,34 +93,46 @@ public:
         m_inChain.assign(m_cards.size(), 0);
         m_inGroups.assign(m_groupClass.size(), 0);
         m_classDivisions.assign(m_classIndex.size(), 0);
+        CountFullWeeks();
         return true;
     }
 
-    /// The cards' places and the cells as the model holds them now.
+    /// The share of the groups whose students are taught every period their class can be taught
+    /// (0 to 1), counted once when the picture is built.
+    double FullShare() const { return m_dFullShare; }
+    /// The groups a card lists, on average over the cards.
+    double GroupsPerCard() const { return m_dGroupsPerCard; }
+
+    /// The cards' places and the cells as the model holds them now. Only the cards whose value
+    /// changed since the last refresh move in the picture; every cell lists its cards by index
+    /// and names the highest-indexed card holding each teacher, as a picture made afresh would.
     void Refresh() {
-        m_cells.assign(static_cast<std::size_t>(kExchangeMaxDays * kExchangeMaxPeriods), {});
-        m_teacherCells.assign(m_teacherCount * static_cast<std::size_t>(kExchangeMaxDays * kExchangeMaxPeriods), -1);
+        if (m_cells.empty()) {
+            m_cells.assign(static_cast<std::size_t>(kExchangeMaxDays * kExchangeMaxPeriods), {});
+            m_teacherCells.assign(m_teacherCount * static_cast<std::size_t>(kExchangeMaxDays * kExchangeMaxPeriods), -1);
+        }
         for (std::size_t i = 0; i < m_cards.size(); ++i) {
             SExchangeCard& card = m_cards[i];
-            card.nDay = -1;
-            if (card.pVariable->GetValue() < 0) continue;
-            const unsigned nDayKey = static_cast<unsigned>(card.pHelper->GetDayKey());
-            const int nPeriod = card.pHelper->GetPeriod();
-            const bool bOneDay = std::popcount(nDayKey) == 1;
-            card.bMovable = bOneDay && card.pVariable->m_pPriebeznyProblem && !card.pVariable->IsLocked();
-            for (int d = 0; d < kExchangeMaxDays; ++d) {
-                if (!(nDayKey & (1u << d))) continue;
-                if (bOneDay) {
-                    card.nDay = d;
-                    card.nPeriod = nPeriod;
-                }
-                for (int q = nPeriod; q < nPeriod + card.nLength && q < kExchangeMaxPeriods; ++q) {
-                    if (q < 0) continue;
-                    m_cells[Cell(d, q)].push_back(static_cast<int>(i));
-                    for (int t : card.teachers) m_teacherCells[TeacherCell(t, d, q)] = static_cast<int>(i);
+            const int nValue = card.pVariable->GetValue();
+            if (nValue != card.nPictured) {
+                if (card.nPictured >= 0) Unpicture(static_cast<int>(i));
+                card.nPictured = nValue;
+                card.nPicturedKey = 0;
+                card.nPicturedPeriod = -1;
+                if (nValue >= 0) {
+                    card.nPicturedKey = static_cast<unsigned>(card.pHelper->GetDayKey());
+                    card.nPicturedPeriod = card.pHelper->GetPeriod();
+                    Picture(static_cast<int>(i));
                 }
             }
-            if (!bOneDay) card.bMovable = false;
+            card.nDay = -1;
+            if (nValue < 0) continue;
+            const bool bOneDay = std::popcount(card.nPicturedKey) == 1;
+            card.bMovable = bOneDay && card.pVariable->m_pPriebeznyProblem && !card.pVariable->IsLocked();
+            if (bOneDay) {
+                card.nDay = std::countr_zero(card.nPicturedKey);
+                card.nPeriod = card.nPicturedPeriod;
+            }
         }
     }
 
@@ -122,21 +145,26 @@ public:
     /// With bTeachers a card that shares a teacher with it counts too, and the exchanges' sets
     /// are closed over the teachers as well as the students.
     void MarkMeetsPending(int nCard, bool bTeachers) {
-        const SExchangeCard& pending = m_cards[static_cast<std::size_t>(nCard)];
         m_bTeachers = bTeachers;
         if (m_inTeachers.size() != m_teacherCount) m_inTeachers.assign(m_teacherCount, 0);
-        m_meetsPending.assign(m_cards.size(), 0);
-        for (std::size_t e = 0; e < m_cards.size(); ++e)
-            if (m_cards[e].nDay >= 0 && static_cast<int>(e) != nCard &&
-                (Meets(m_cards[e].groups, pending.groups) || (bTeachers && SharesTeacher(m_cards[e], pending))))
-                m_meetsPending[e] = 1;
+        // Answered card by card when asked (only the cards of the windows are), kept until the next
+        // pending card.
+        m_nPending = nCard;
+        if (m_meetsStamp.size() != m_cards.size()) {
+            m_meetsStamp.assign(m_cards.size(), 0);
+            m_meetsValue.assign(m_cards.size(), 0);
+        }
+        if (++m_nMeetsStamp == 0) {
+            std::fill(m_meetsStamp.begin(), m_meetsStamp.end(), 0u);
+            m_nMeetsStamp = 1;
+        }
     }
 
     /// Whether the cards in the way of card nCard at T all lie inside T and may move.
     bool BlockersMovable(int nCard, SExchangeWindow T, int nLength) const {
         for (int o = 0; o < nLength; ++o)
             for (int e : m_cells[Cell(T.nDay, T.nPeriod + o)])
-                if (e != nCard && m_meetsPending[static_cast<std::size_t>(e)] &&
+                if (e != nCard && MeetsPending(e) &&
                     (!m_cards[static_cast<std::size_t>(e)].bMovable || !InWindow(m_cards[static_cast<std::size_t>(e)], T, nLength)))
                     return false;
         return true;
@@ -154,7 +182,7 @@ public:
         std::vector<int> chain;
         for (int o = 0; o < nLength; ++o)
             for (int e : m_cells[Cell(T.nDay, T.nPeriod + o)])
-                if (e != nCard && !m_inChain[static_cast<std::size_t>(e)] && m_meetsPending[static_cast<std::size_t>(e)]) {
+                if (e != nCard && !m_inChain[static_cast<std::size_t>(e)] && MeetsPending(e)) {
                     if (!Take(e, T, C, nLength, chain)) return false;
                 }
         if (chain.empty()) return false;
@@ -231,6 +259,120 @@ public:
     }
 
 private:
+    /// Whether placed card e shares students (with MarkMeetsPending's bTeachers, or a teacher)
+    /// with the pending card.
+    bool MeetsPending(int e) const {
+        const auto i = static_cast<std::size_t>(e);
+        if (m_meetsStamp[i] != m_nMeetsStamp) {
+            m_meetsStamp[i] = m_nMeetsStamp;
+            const SExchangeCard& pending = m_cards[static_cast<std::size_t>(m_nPending)];
+            m_meetsValue[i] = m_cards[i].nDay >= 0 && e != m_nPending &&
+                              (Meets(m_cards[i].groups, pending.groups) || (m_bTeachers && SharesTeacher(m_cards[i], pending)));
+        }
+        return m_meetsValue[i] != 0;
+    }
+
+    /// Enters card i into the cells of its pictured place.
+    void Picture(int i) {
+        const SExchangeCard& card = m_cards[static_cast<std::size_t>(i)];
+        ForPicturedCells(card, [&](int d, int q) {
+            std::vector<int>& cell = m_cells[Cell(d, q)];
+            cell.insert(std::lower_bound(cell.begin(), cell.end(), i), i);
+            for (int t : card.teachers) {
+                int& nHolder = m_teacherCells[TeacherCell(t, d, q)];
+                nHolder = std::max(nHolder, i);
+            }
+        });
+    }
+    /// Takes card i out of the cells of its pictured place.
+    void Unpicture(int i) {
+        const SExchangeCard& card = m_cards[static_cast<std::size_t>(i)];
+        ForPicturedCells(card, [&](int d, int q) {
+            std::vector<int>& cell = m_cells[Cell(d, q)];
+            const auto it = std::lower_bound(cell.begin(), cell.end(), i);
+            if (it != cell.end() && *it == i) cell.erase(it);
+            for (int t : card.teachers) {
+                int& nHolder = m_teacherCells[TeacherCell(t, d, q)];
+                if (nHolder != i) continue;
+                nHolder = -1;
+                for (int e : cell)
+                    if (std::find(m_cards[static_cast<std::size_t>(e)].teachers.begin(),
+                                  m_cards[static_cast<std::size_t>(e)].teachers.end(), t) !=
+                        m_cards[static_cast<std::size_t>(e)].teachers.end())
+                        nHolder = std::max(nHolder, e);
+            }
+        });
+    }
+    template <class Visit>
+    static void ForPicturedCells(const SExchangeCard& card, Visit visit) {
+        for (int d = 0; d < kExchangeMaxDays; ++d) {
+            if (!(card.nPicturedKey & (1u << d))) continue;
+            for (int q = std::max(0, card.nPicturedPeriod); q < card.nPicturedPeriod + card.nLength && q < kExchangeMaxPeriods; ++q)
+                visit(d, q);
+        }
+    }
+
+    /// A class's week: every cell some value of one of its cards covers, less the class's time
+    /// off. A group's students are taught at least the periods of its own cards plus, for each
+    /// other division of its class, the fewest periods of one of that division's groups (groups
+    /// of two divisions meet). The group's week is full when that reaches the class's week.
+    void CountFullWeeks() {
+        const std::size_t nClasses = m_classIndex.size();
+        std::vector<std::vector<char>> classCells(nClasses, std::vector<char>(kExchangeMaxDays * kExchangeMaxPeriods, 0));
+        std::vector<int> groupLoad(m_groupClass.size(), 0);
+        std::vector<int> classOf;
+        for (const SExchangeCard& card : m_cards) {
+            classOf.clear();
+            for (int g : card.groups) {
+                groupLoad[static_cast<std::size_t>(g)] += card.nLength;
+                classOf.push_back(m_groupClass[static_cast<std::size_t>(g)]);
+            }
+            std::sort(classOf.begin(), classOf.end());
+            classOf.erase(std::unique(classOf.begin(), classOf.end()), classOf.end());
+            CParameterKartaPozicia* pPozicia = card.pVariable;
+            for (int v = 0; v < pPozicia->GetValueCount(); ++v) {
+                int nWeekKey = 0;
+                int nDayKey = 0;
+                int nPeriod = -1;
+                if (!pPozicia->Decode(v, nWeekKey, nDayKey, nPeriod) || nPeriod < 0) continue;
+                for (int d = 0; d < kExchangeMaxDays; ++d) {
+                    if (!(static_cast<unsigned>(nDayKey) & (1u << d))) continue;
+                    for (int q = nPeriod; q < nPeriod + card.nLength && q < kExchangeMaxPeriods; ++q)
+                        for (int c : classOf) classCells[static_cast<std::size_t>(c)][Cell(d, q)] = 1;
+                }
+            }
+        }
+        // The fewest periods of a group of each division of each class.
+        std::vector<std::array<int, 32>> fewest(nClasses);
+        for (auto& row : fewest) row.fill(-1);
+        for (std::size_t g = 0; g < groupLoad.size(); ++g) {
+            int& n = fewest[static_cast<std::size_t>(m_groupClass[g])][static_cast<std::size_t>(std::countr_zero(m_groupDivisionBit[g]))];
+            n = n < 0 ? groupLoad[g] : std::min(n, groupLoad[g]);
+        }
+        std::size_t nFull = 0;
+        for (std::size_t g = 0; g < groupLoad.size(); ++g) {
+            const auto c = static_cast<std::size_t>(m_groupClass[g]);
+            const int nDivision = std::countr_zero(m_groupDivisionBit[g]);
+            int nTaught = groupLoad[g];
+            for (int d = 0; d < 32; ++d)
+                if (d != nDivision && fewest[c][static_cast<std::size_t>(d)] > 0) nTaught += fewest[c][static_cast<std::size_t>(d)];
+            // The week: the class's cells outside its time off (a break is time off of the class).
+            const CSkupina* pSkupina = m_groupRecords[g];
+            CVolno* pClassOff = pSkupina->m_pTrieda ? pSkupina->m_pTrieda->m_pVolno : nullptr;
+            int nWeek = 0;
+            for (int d = 0; d < kExchangeMaxDays; ++d)
+                for (int q = 0; q < kExchangeMaxPeriods; ++q)
+                    if (classCells[c][Cell(d, q)] &&
+                        (!pClassOff || pClassOff->AccessCellsAt(-1, -1, d, q, nullptr, CVolno::OpMin) > kVolnoUnavailable))
+                        ++nWeek;
+            if (nWeek > 0 && nTaught >= nWeek) ++nFull;
+        }
+        m_dFullShare = groupLoad.empty() ? 0.0 : static_cast<double>(nFull) / static_cast<double>(groupLoad.size());
+        std::size_t nCardGroups = 0;
+        for (const SExchangeCard& card : m_cards) nCardGroups += card.groups.size();
+        m_dGroupsPerCard = m_cards.empty() ? 0.0 : static_cast<double>(nCardGroups) / static_cast<double>(m_cards.size());
+    }
+
     static std::size_t Cell(int nDay, int nPeriod) {
         return static_cast<std::size_t>(nDay * kExchangeMaxPeriods + std::clamp(nPeriod, 0, kExchangeMaxPeriods - 1));
     }
@@ -252,6 +394,7 @@ private:
         m_groupClass.push_back(itClass->second);
         m_groupDivisionBit.push_back(1u << std::clamp(pSkupina->m_nDelenie, 0, 31));
         m_groupIndex.emplace(pSkupina, n);
+        m_groupRecords.push_back(pSkupina);
         return n;
     }
     int TeacherIndex(const CObject* pTeacher) {
@@ -293,7 +436,7 @@ private:
         if (!card.bMovable || chain.size() >= kExchangeMaxChain) return false;
         if (!InWindow(card, T, nLength) && !InWindow(card, C, nLength)) return false;
         // A card of C that shares students with the pending card would come to T.
-        if (m_meetsPending[static_cast<std::size_t>(e)] && InWindow(card, C, nLength)) return false;
+        if (MeetsPending(e) && InWindow(card, C, nLength)) return false;
         m_inChain[static_cast<std::size_t>(e)] = 1;
         chain.push_back(e);
         m_chainTouched.push_back(e);
@@ -334,7 +477,10 @@ private:
     std::vector<std::vector<int>> m_cells;
     std::vector<int> m_teacherCells;
     std::vector<char> m_inChain;
-    std::vector<char> m_meetsPending;
+    int m_nPending = -1;
+    mutable std::vector<unsigned> m_meetsStamp;
+    mutable std::vector<char> m_meetsValue;
+    unsigned m_nMeetsStamp = 0;
     std::vector<char> m_inGroups;
     std::vector<char> m_inTeachers;
     std::vector<int> m_teachersTouched;
@@ -342,6 +488,9 @@ private:
     std::vector<std::uint32_t> m_classDivisions;
     std::vector<int> m_chainTouched;
     std::vector<int> m_groupsTouched;
+    double m_dFullShare = 0.0;
+    double m_dGroupsPerCard = 0.0;
+    std::vector<const CSkupina*> m_groupRecords;
 };
 
 }  // namespace exchange_detail
@@ -353,18 +502,46 @@ struct CAlgoritmus::SExchangeState {
 
 void CAlgoritmus::ExchangeStateDeleter::operator()(SExchangeState* p) const { delete p; }
 
+CAlgoritmus::SExchangeState* CAlgoritmus::ExchangeState() {
+    if (!m_pExchange) {
+        m_pExchange.reset(new SExchangeState);
+        m_pExchange->bUsable = m_pExchange->picture.Build(*this);
+        if (m_nengine_exchange < 0)
+            AddDeveloperLog("exchange: " + std::to_string(m_pExchange->picture.FullShare()) +
+                            " of the groups' weeks full, " + std::to_string(m_pExchange->picture.GroupsPerCard()) +
+                            " groups a card\n");
+    }
+    return m_pExchange.get();
+}
+
+int CAlgoritmus::ExchangeForm() {
+    if (m_nengine_exchange >= 0) return m_nengine_exchange;
+    // By the rule: where nearly every student week is full and the cards are parallel lanes of
+    // several groups each, a card fits only where all its groups are free at once, and moving
+    // whole lanes is what places it. Where a card holds one group the kick-out search moves it as
+    // well (Saudi Arabia, Concordia 2016, Spain 2: full weeks, one group a card, 1.1 to 1.2 times
+    // the tries with the exchange on); where weeks have free periods a card finds a free window.
+    const SExchangeState* pState = ExchangeState();
+    return pState->bUsable && pState->picture.FullShare() * 100.0 >= exchange_detail::kExchangeFullPercent &&
+                   pState->picture.GroupsPerCard() >= exchange_detail::kExchangeMinGroupsPerCard
+               ? 2
+               : 0;
+}
+
+bool CAlgoritmus::ExchangeInLoop() {
+    if (m_nengine_exchangeloop == 0) return false;
+    if (m_nengine_exchangeloop < 0 && m_nengine_exchange >= 0) return false;
+    return ExchangeForm() > 0;
+}
+
 bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers) {
     using namespace exchange_detail;
-    if (m_nengine_exchange <= 0 || !m_pBacktrack) return false;
+    if (!m_pBacktrack || ExchangeForm() <= 0) return false;
     CParameter* pVariable = pUnit->m_pParameter;
     if (pVariable->m_nTyp != ParameterTypeKartaPozicia || pVariable->GetValue() >= 0 || pVariable->IsLocked()) return false;
     auto* pHelper = DynamicDowncast<CKartaHelper>(pVariable->GetHelper());
     if (!pHelper) return false;
-    if (!m_pExchange) {
-        m_pExchange.reset(new SExchangeState);
-        m_pExchange->bUsable = m_pExchange->picture.Build(*this);
-    }
-    if (!m_pExchange->bUsable) return false;
+    if (!ExchangeState()->bUsable) return false;
     CExchangePicture& picture = m_pExchange->picture;
     const int nCard = picture.CardOf(pHelper);
     if (nCard < 0) return false;

@@ -238,6 +238,8 @@ bool CAlgoritmus::RunMainLoop() {
         m_nEngine_min_vykop = std::min(m_nEngine_min_vykop, std::max(1, m_nengine_smallmink));
         m_nEngine_max_vykop = std::max(m_nEngine_min_vykop, std::min(m_nEngine_max_vykop, m_nengine_smallmaxk));
     }
+    const int nKickTotalAtStart = m_nEngine_max_vykop_celkom;
+    bool bLate = false;
     const auto retryGivenUp = [this, &nRetryRounds]() {
         if (m_bAbort || m_bFinish || nRetryRounds >= kLoopRetryRounds) return false;
         const int nUnits = m_lstSearchOrder.GetCount();
@@ -285,6 +287,22 @@ bool CAlgoritmus::RunMainLoop() {
             m_bStoppedByLimit = true;
             break;
         }
+        // A placement loop that has run for half the time limit gives its units up sooner, so
+        // that it ends and its repair gets the rest of the time: a pass the limit cuts off is
+        // written back with every unit it had not reached (Malta: a loop of about 3000 kick-out
+        // steps, 90-110 s of processor time alone, cut off under load with 150 cards or more
+        // left). A pass that started late is measured from its own start. A pass that widened
+        // its budgets is a hard one that its wider searches carry, and is left as it is (Pireus:
+        // a loop of 60 s and more that, given up sooner, left 4 cards instead of 2).
+        if (!bLate && !m_bPassWidened && m_nengine_stop_time >= 0 && m_nengine_lateloop >= 0 &&
+            nElapsed * 100 > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 * m_nengine_lateloop) {
+            bLate = true;
+            if (m_nengine_latekicks > 0 && m_nengine_latekicks < m_nEngine_max_vykop_celkom) {
+                m_nEngine_max_vykop_celkom = m_nengine_latekicks;
+                AddDeveloperLog("late loop: units given up after " + std::to_string(m_nengine_latekicks) +
+                                " kick-outs from " + std::to_string(nElapsed / 1000000) + " s of the loop\n");
+            }
+        }
         if (m_nPassTriesCap > 0 && static_cast<std::int64_t>(m_nTries) > m_nPassTriesCap) {
             m_bStoppedByLimit = true;
             break;
@@ -328,7 +346,7 @@ bool CAlgoritmus::RunMainLoop() {
             continue;
         // "exchangeloop": an exchange of two windows that places the unit with nothing taken off
         // spares the kick-out step.
-        if (m_nengine_exchangeloop > 0 && m_nengine_exchange > 0 && TryExchangeForUnit(pUnit)) {
+        if (ExchangeInLoop() && TryExchangeForUnit(pUnit)) {
             ++m_nDepth;
             continue;
         }
@@ -378,6 +396,7 @@ bool CAlgoritmus::RunMainLoop() {
         ReportProgress(false);
     }
 
+    m_nEngine_max_vykop_celkom = nKickTotalAtStart;
     if (!bSkipPlacement && !bAborted && !m_bAbort && !m_bFinish && !m_bStoppedByLimit) {
         const std::int64_t nStart = m_nPassesStartUs > 0 ? m_nPassesStartUs : m_nLoopStartUs;
         RepairInRounds(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000
@@ -1070,7 +1089,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
         std::vector<CPriebeznyProblem*> taken;
         // "teacherweek": the card's teacher's whole week laid again around it, the class cards in
         // its way taken off (and placed again below).
-        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, m_nengine_exchange >= 2) &&
+        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, ExchangeForm() >= 2) &&
             !(m_nengine_teacherweek > 0 && TeacherWeekMove(pUnit, m_nengine_teacherweek, taken))) {
             int nDayKey = 0;
             if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
@@ -1122,7 +1141,7 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     if (m_nengine_teacherweek > 0 || m_nengine_teacherweekloop > 0)
         AddDeveloperLog("teacher week: " + std::to_string(m_nTeacherWeekTried) + " searched, " +
                         std::to_string(m_nTeacherWeekMade) + " laid\n");
-    if (m_nengine_exchange > 0)
+    if (m_nExchangeAsked > 0)
         AddDeveloperLog("exchange: " + std::to_string(m_nExchangeAsked) + " cards looked at, " +
                         std::to_string(m_nExchangeTried) + " exchanges checked, " + std::to_string(m_nExchangeMade) +
                         " made\n");

@@ -163,4 +163,64 @@ TEST(Exchange, ASetClosedOverTeachersAlsoMovesTheCardThatHoldsThePendingCardsTea
     }
 }
 
+struct SRuleCase {
+    const char* pszKeys;
+    bool bLanes;        ///< each class also has a lesson of three parallel groups
+    int nFreePeriods;   ///< periods of the day class 1A keeps beside its cards (not time off)
+    int nForm;
+};
+
+TEST(Exchange, TheRuleSwitchesItOnWhereFullWeeksAreTaughtInParallelLanes) {
+    // One day. Class 1A has two whole-class cards, class 2A one; with lanes each class is also
+    // split into three groups taught together on two cards (three groups a card). Every period
+    // of the day beyond the classes' lessons is time off of the class, so every group's week is
+    // full, unless 1A keeps free periods.
+    const SRuleCase cases[] = {
+        {"", true, 0, 2},
+        // A period 1A may be taught but is not: most of its groups' weeks are not full.
+        {"", true, 1, 0},
+        // Full weeks of cards of one group each: the kick-out search moves them as well.
+        {"", false, 0, 0},
+        // The keys override the rule either way.
+        {"exchange=0", true, 0, 0},
+        {"exchange=1", false, 1, 1},
+    };
+    for (const SRuleCase& c : cases) {
+        SCOPED_TRACE(std::string("keys \"") + c.pszKeys + "\"" + (c.bLanes ? " lanes" : "") + " free " +
+                     std::to_string(c.nFreePeriods));
+        TinyYear y(1, 1, 1);
+        int nTaught1A = 2;
+        int nTaught2A = 1;
+        if (c.bLanes) {
+            for (CTrieda* pClass : {y.c1, y.c2}) {
+                std::vector<CSkupina*> groups;
+                const int nDelenie = pClass->m_nDeleniaCount;
+                for (const char* pszName : {"A", "B", "C"}) {
+                    auto* pGroup = new CSkupina;
+                    pGroup->m_strNazov = pszName;
+                    pGroup->m_nDelenie = nDelenie;
+                    pGroup->m_pTrieda = pClass;
+                    pClass->AddSkupina(pGroup);
+                    y.rok.AddSkupina(pGroup);
+                    groups.push_back(pGroup);
+                }
+                pClass->RenumberSkupina();
+                y.AddLesson(y.s2, {y.AddTeacher(pClass->m_strName + " lanes")}, groups, 2);
+            }
+            nTaught1A += 2;
+            nTaught2A += 2;
+        }
+        const int nFirst = y.rok.GetFirstPeriod();
+        const int nLast = y.rok.GetPeriodCount();
+        ASSERT_GT(nLast - nFirst, nTaught1A + 1) << "the day has room for the free period";
+        for (int q = nFirst; q < nLast; ++q) {
+            if (q >= nFirst + nTaught1A + c.nFreePeriods) y.c1->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
+            if (q >= nFirst + nTaught2A) y.c2->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
+        }
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
+        EXPECT_EQ(alg.ExchangeForm(), c.nForm);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,58 @@
+// The late loop ("lateloop", "latekicks"): a placement loop that has run for a share of the time
+// limit gives its units up after fewer kick-outs, and the pass's own total is back for the next
+// pass and the repair.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/CFastObList.h"
+#include "engine/model/CAlgoritmus.h"
+#include "engine/model/IGeneratorHost.h"
+#include "records/CVolno.h"
+#include "../model/GeneratorTestYear.h"
+
+namespace {
+
+using pux_gen_test::TinyYear;
+
+TEST(LateLoop, AUnitThatCannotBePlacedIsGivenUpAfterTheLateKickOuts) {
+    // One day; class 1A's two Math cards have one period between them (the rest is the class's
+    // time off), so one card is kicked out back and forth until it is given up. Switched at once
+    // ("lateloop=0"), the loop gives it up after a single kick-out.
+    struct SCase {
+        const char* pszKeys;
+        bool bLate;
+    };
+    const SCase cases[] = {{"lateloop=-1", false}, {"lateloop=0 latekicks=1", true}, {"latekicks=1", false}};
+    long long nTriesNotLate = -1;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszKeys);
+        TinyYear y(1, 1, 1);
+        for (int q = y.rok.GetFirstPeriod() + 1; q < y.rok.GetPeriodCount(); ++q)
+            y.c1->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
+        CHeadlessGeneratorHost host;
+        host.m_bSeveralCores = false;
+        host.m_nDeveloperMode = 0;
+        // One pass with a limit far away: only the late loop's own share of it counts.
+        CAlgoritmus alg(&y.rok, std::string("rndseed=3 batchmode=1 stoptime=1000 ") + c.pszKeys, false, nullptr,
+                        false, &host);
+        alg.BuildModel();
+        const int nTotal = alg.m_nEngine_max_vykop_celkom;
+        ASSERT_GT(nTotal, 1);
+        CFastObList objects;
+        objects.Add(&y.rok);
+        alg.Run(objects, 0);
+        EXPECT_EQ(alg.m_nEngine_max_vykop_celkom, nTotal) << "the pass's total is restored";
+        EXPECT_GE(alg.m_nUnplaced, 1);
+        if (!c.bLate) {
+            if (nTriesNotLate < 0) nTriesNotLate = alg.m_nTries;
+            EXPECT_EQ(alg.m_nTries, nTriesNotLate) << "without the switch the keys change nothing";
+        } else {
+            ASSERT_GT(nTriesNotLate, 0);
+            EXPECT_LT(alg.m_nTries, nTriesNotLate);
+        }
+    }
+}
+
+}  // namespace
