@@ -93,13 +93,19 @@ public:
         m_inChain.assign(m_cards.size(), 0);
         m_inGroups.assign(m_groupClass.size(), 0);
         m_classDivisions.assign(m_classIndex.size(), 0);
-        CountFullWeeks();
+        std::size_t nCardGroups = 0;
+        for (const SExchangeCard& card : m_cards) nCardGroups += card.groups.size();
+        m_dGroupsPerCard = m_cards.empty() ? 0.0 : static_cast<double>(nCardGroups) / static_cast<double>(m_cards.size());
         return true;
     }
 
     /// The share of the groups whose students are taught every period their class can be taught
-    /// (0 to 1), counted once when the picture is built.
-    double FullShare() const { return m_dFullShare; }
+    /// (0 to 1), counted at the first call (a walk over every value of every card: ask it only
+    /// where the answer matters).
+    double FullShare() {
+        if (m_dFullShare < 0.0) CountFullWeeks();
+        return m_dFullShare;
+    }
     /// The groups a card lists, on average over the cards.
     double GroupsPerCard() const { return m_dGroupsPerCard; }
 
@@ -368,9 +374,6 @@ private:
             if (nWeek > 0 && nTaught >= nWeek) ++nFull;
         }
         m_dFullShare = groupLoad.empty() ? 0.0 : static_cast<double>(nFull) / static_cast<double>(groupLoad.size());
-        std::size_t nCardGroups = 0;
-        for (const SExchangeCard& card : m_cards) nCardGroups += card.groups.size();
-        m_dGroupsPerCard = m_cards.empty() ? 0.0 : static_cast<double>(nCardGroups) / static_cast<double>(m_cards.size());
     }
 
     static std::size_t Cell(int nDay, int nPeriod) {
@@ -488,7 +491,7 @@ private:
     std::vector<std::uint32_t> m_classDivisions;
     std::vector<int> m_chainTouched;
     std::vector<int> m_groupsTouched;
-    double m_dFullShare = 0.0;
+    double m_dFullShare = -1.0;  ///< below 0: not counted yet
     double m_dGroupsPerCard = 0.0;
     std::vector<const CSkupina*> m_groupRecords;
 };
@@ -498,6 +501,7 @@ private:
 struct CAlgoritmus::SExchangeState {
     exchange_detail::CExchangePicture picture;
     bool bUsable = false;
+    int nRuleForm = -1;  ///< the rule's form once decided (-1: not yet)
 };
 
 void CAlgoritmus::ExchangeStateDeleter::operator()(SExchangeState* p) const { delete p; }
@@ -506,10 +510,6 @@ CAlgoritmus::SExchangeState* CAlgoritmus::ExchangeState() {
     if (!m_pExchange) {
         m_pExchange.reset(new SExchangeState);
         m_pExchange->bUsable = m_pExchange->picture.Build(*this);
-        if (m_nengine_exchange < 0)
-            AddDeveloperLog("exchange: " + std::to_string(m_pExchange->picture.FullShare()) +
-                            " of the groups' weeks full, " + std::to_string(m_pExchange->picture.GroupsPerCard()) +
-                            " groups a card\n");
     }
     return m_pExchange.get();
 }
@@ -521,11 +521,20 @@ int CAlgoritmus::ExchangeForm() {
     // whole lanes is what places it. Where a card holds one group the kick-out search moves it as
     // well (Saudi Arabia, Concordia 2016, Spain 2: full weeks, one group a card, 1.1 to 1.2 times
     // the tries with the exchange on); where weeks have free periods a card finds a free window.
-    const SExchangeState* pState = ExchangeState();
-    return pState->bUsable && pState->picture.FullShare() * 100.0 >= exchange_detail::kExchangeFullPercent &&
-                   pState->picture.GroupsPerCard() >= exchange_detail::kExchangeMinGroupsPerCard
-               ? 2
-               : 0;
+    // The groups a card come first: the full weeks take a walk over every value of every card,
+    // and most schools have about one group a card.
+    SExchangeState* pState = ExchangeState();
+    if (pState->nRuleForm < 0) {
+        exchange_detail::CExchangePicture& picture = pState->picture;
+        std::string strLog = "exchange: " + std::to_string(picture.GroupsPerCard()) + " groups a card";
+        pState->nRuleForm = 0;
+        if (pState->bUsable && picture.GroupsPerCard() >= exchange_detail::kExchangeMinGroupsPerCard) {
+            strLog += ", " + std::to_string(picture.FullShare()) + " of the groups' weeks full";
+            if (picture.FullShare() * 100.0 >= exchange_detail::kExchangeFullPercent) pState->nRuleForm = 2;
+        }
+        AddDeveloperLog(strLog + "\n");
+    }
+    return pState->nRuleForm;
 }
 
 bool CAlgoritmus::ExchangeInLoop() {

@@ -369,8 +369,8 @@ void CBatchPassRunner::Run() {
             m_nHelpersDue = CountHelpersDue();
             if (m_nHelpersDue > 0) m_bDue.store(true);
         } else if (nGraceTries > 0) {
-            // Or once the first pass has made so many tries (the caller tells the watching
-            // thread, which counts the free cores).
+            // Or once the first pass has made so many tries (the caller counts the free cores
+            // there itself: PrepareHelpers).
             m_nDueTries = nGraceTries;
         }
         watcher = std::thread([this] { WatchHelpers(); });
