@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,11 @@ namespace {
 using pux_gen_test::MakeQuietHost;
 using pux_gen_test::TinyYear;
 
-/// Splits the class into the groups "A" and "B" of a new division.
-std::vector<CSkupina*> SplitInTwo(TinyYear& y, CTrieda* pClass) {
+/// Splits the class into the named groups of a new division.
+std::vector<CSkupina*> SplitInto(TinyYear& y, CTrieda* pClass, std::initializer_list<const char*> names) {
     std::vector<CSkupina*> groups;
     const int nDelenie = pClass->m_nDeleniaCount;
-    for (const char* pszName : {"A", "B"}) {
+    for (const char* pszName : names) {
         auto* pGroup = new CSkupina;
         pGroup->m_strNazov = pszName;
         pGroup->m_nDelenie = nDelenie;
@@ -38,6 +39,9 @@ std::vector<CSkupina*> SplitInTwo(TinyYear& y, CTrieda* pClass) {
     pClass->RenumberSkupina();
     return groups;
 }
+
+/// Splits the class into the groups "A" and "B" of a new division.
+std::vector<CSkupina*> SplitInTwo(TinyYear& y, CTrieda* pClass) { return SplitInto(y, pClass, {"A", "B"}); }
 
 struct SExchangeCase {
     const char* pszKeys;
@@ -193,18 +197,7 @@ TEST(Exchange, TheRuleSwitchesItOnWhereFullWeeksAreTaughtInParallelLanes) {
         int nTaught2A = 1;
         if (c.bLanes) {
             for (CTrieda* pClass : {y.c1, y.c2}) {
-                std::vector<CSkupina*> groups;
-                const int nDelenie = pClass->m_nDeleniaCount;
-                for (const char* pszName : {"A", "B", "C"}) {
-                    auto* pGroup = new CSkupina;
-                    pGroup->m_strNazov = pszName;
-                    pGroup->m_nDelenie = nDelenie;
-                    pGroup->m_pTrieda = pClass;
-                    pClass->AddSkupina(pGroup);
-                    y.rok.AddSkupina(pGroup);
-                    groups.push_back(pGroup);
-                }
-                pClass->RenumberSkupina();
+                const std::vector<CSkupina*> groups = SplitInto(y, pClass, {"A", "B", "C"});
                 y.AddLesson(y.s2, {y.AddTeacher(pClass->m_strName + " lanes")}, groups, 2);
             }
             nTaught1A += 2;
