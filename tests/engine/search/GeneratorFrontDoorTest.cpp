@@ -60,6 +60,16 @@ int FrontDoorDoubleBookings(CRok& rok) {
     return nClashes;
 }
 
+/// Every helper of the run has ended (none left to reap), and the year holds the result: the
+/// cards it says it placed, without a double booking.
+void ExpectNoHelperLeftAndResultInYear(const SGenerateResult& result, RunTestYear& year) {
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
+    EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+}
+
 TEST(GeneratorFrontDoor, ResultAgreesWithAPlainCountAndTheSeedIsTheEngineTexts) {
     auto host = MakeQuietHost();
     RunTestYear year(20);
@@ -446,11 +456,7 @@ TEST(GeneratorFrontDoor, PassesSideBySideStoppedFromOutsideEndWithEveryHelperGon
     });
     EXPECT_EQ(result.m_nHelpers, 2);
     EXPECT_FALSE(result.m_bSucceeded);
-    errno = 0;
-    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
-    EXPECT_EQ(errno, ECHILD);
-    EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
-    EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+    ExpectNoHelperLeftAndResultInYear(result, year);
 }
 
 /// The processes this process has forked and not yet reaped, from every thread's list.
@@ -492,11 +498,7 @@ TEST(GeneratorFrontDoor, HelpersRunInSessionsOfTheirOwnAndEndWithTheRunWithEithe
         EXPECT_NE(sessions[0], getsid(0));
         EXPECT_NE(sessions[1], getsid(0));
         EXPECT_NE(sessions[0], sessions[1]);
-        errno = 0;
-        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
-        EXPECT_EQ(errno, ECHILD);
-        EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
-        EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+        ExpectNoHelperLeftAndResultInYear(result, year);
     }
 }
 
@@ -514,11 +516,7 @@ TEST(GeneratorFrontDoor, PassesSideBySideStartTheirHelpersOnceCoresAreFree) {
     });
     EXPECT_EQ(result.m_nHelpers, 2);
     EXPECT_FALSE(result.m_bSucceeded);
-    errno = 0;
-    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
-    EXPECT_EQ(errno, ECHILD);
-    EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
-    EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+    ExpectNoHelperLeftAndResultInYear(result, year);
 }
 
 TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
@@ -549,11 +547,7 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
             },
             std::string("helperstart=600000 ") + c.pszText);
         EXPECT_EQ(result.m_nHelpers, c.nHelpers) << c.pszText << " " << c.nFreeAtFirst;
-        errno = 0;
-        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
-        EXPECT_EQ(errno, ECHILD);
-        EXPECT_EQ(result.m_nPlaced, PlacedCards(year.rok));
-        EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+        ExpectNoHelperLeftAndResultInYear(result, year);
     }
 }
 
