@@ -102,6 +102,11 @@ struct SEngineSettings {
     /// side by side are due, if "helperstart"'s time has not come before (0: by the time
     /// alone; -1: the runner's own count, 200).
     int m_nEngineHelperTries = -1;
+    /// "helpersoon": at "helpertries" the helpers wait while the first pass has at most a
+    /// "helpersoon"-th of the units it placed left to place and none given up (at that rate it
+    /// ends within that part of the time it has run); they are due again at twice the tries or
+    /// at "helperstart"'s time. 10 by default; 0: never wait.
+    int m_nEngineHelperSoon = 10;
     /// "portfolio": 1 lets each helper of the passes side by side run its passes with search
     /// settings of its own (CBatchPassRunner's table; the caller keeps the run's); 0: every
     /// helper runs the run's settings.

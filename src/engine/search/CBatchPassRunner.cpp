@@ -129,10 +129,19 @@ void PassRunnerTakeOwnPages(const std::atomic<bool>* pStop = nullptr) {
                 }
                 std::size_t j = i;
                 while (j < nPages && (resident[j] & 1)) ++j;
-                if (madvise(reinterpret_cast<void*>(nWindow + i * nPage), (j - i) * nPage, MADV_POPULATE_WRITE) != 0 &&
-                    errno == EINVAL)
-                    return;
-                i = j;
+                // With a stop flag the run goes in pieces that end on 2 MiB boundaries: one call
+                // over a run of 12 MiB took 17 ms, and the caller, whose pass had ended, waited
+                // for it before its save (Indonesia: 7 of the 30 ms its helpers cost it).
+                const std::size_t nPiece = pStop ? std::max<std::size_t>(1, (std::size_t{2} << 20) / nPage) : nPages;
+                while (i < j) {
+                    const std::uintptr_t nAt = nWindow + i * nPage;
+                    const std::size_t nToBoundary = nPiece - (nAt / nPage) % nPiece;
+                    const std::size_t nCount = std::min(j - i, nToBoundary);
+                    if (madvise(reinterpret_cast<void*>(nAt), nCount * nPage, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+                        return;
+                    i += nCount;
+                    if (i < j && pStop && pStop->load(std::memory_order_relaxed)) return;
+                }
             }
         }
     }
@@ -533,6 +542,18 @@ void CBatchPassRunner::PrepareHelpers(int nHelpers) {
 void CBatchPassRunner::Reached() {
     m_nDueTries = -1;
     if (!m_bDue.load(std::memory_order_acquire)) {
+        // A first pass that, at the rate it has placed its units, ends within a tenth of the
+        // time it has run gets no helpers yet: a helper's pass would have to do again all the
+        // caller has done, and forking six helpers cost a pass of 30 ms another 30 ms
+        // (Indonesia, Spain 3, Vietnam HungYen: 2-8 % of their units left at their 200 tries,
+        // against 12-80 % on the schools whose first pass runs on or fails). They are due
+        // again at twice the tries, or at the grace's time at the latest, and then no longer
+        // wait: a pass that has made as many tries again has not ended soon.
+        if (!m_bWaitedForEnd && PassEndsSoon()) {
+            m_bWaitedForEnd = true;
+            m_nDueTries = std::max<std::int64_t>(1, 2 * m_alg.m_nTries);
+            return;
+        }
         // The first pass's tries came before its time: the caller counts the free cores itself
         // and forks here (waking the watching thread first would give a pass that ends soon
         // after the time to end before the fork). With none free the watching thread counts
@@ -686,6 +707,13 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
     }
     // No destructors, no buffers flushed twice: the process is a copy of the caller's.
     _exit(nExit);
+}
+
+bool CBatchPassRunner::PassEndsSoon() const {
+    if (m_alg.m_nEngineHelperSoon <= 0 || m_alg.m_nUnplaced > 0) return false;
+    const int nUnits = m_alg.m_lstSearchOrder.GetCount();
+    const int nLeft = m_alg.UnitsLeftToPlace();
+    return static_cast<std::int64_t>(nLeft) * m_alg.m_nEngineHelperSoon <= static_cast<std::int64_t>(nUnits - nLeft);
 }
 
 bool CBatchPassRunner::RunOnePass(int nPass) {

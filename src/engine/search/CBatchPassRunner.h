@@ -112,6 +112,9 @@ private:
     /// In a helper process: runs passes nFirst, nFirst + m_nWorkers, ... and leaves the one that
     /// ends its share of the run in the shared memory. Never returns.
     [[noreturn]] void HelperMain(int nFirst, SPassResult* pShared, int nWriteFd);
+    /// Whether the caller's pass, at the rate it has placed its units, is about to end: its units
+    /// left at most a "helpersoon"-th of those it has placed, none given up.
+    bool PassEndsSoon() const;
     /// Runs one pass on the caller's or a helper's generator (the same object after a fork).
     bool RunOnePass(int nPass);
     /// Whether pass nPass is the last one its worker may run: the time is up, the pass budget
@@ -148,6 +151,7 @@ private:
     std::condition_variable m_callerChanged;
     bool m_bOwnFailed = false;  ///< a pass of the caller ended without ending the run
     bool m_bTriesDue = false;   ///< the caller's first pass made the tries after which the helpers are due
+    bool m_bWaitedForEnd = false;  ///< at its tries the first pass was about to end: the helpers waited once
     bool m_bCallerDone = false;
     std::atomic<bool> m_bCallerEnded{false};  ///< m_bCallerDone, read without the lock
     int m_nHelpersStarted = 0;

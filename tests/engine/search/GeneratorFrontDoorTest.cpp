@@ -601,3 +601,39 @@ TEST(GeneratorFrontDoor, AHelpersOwnCopyOfItsPagesKeepsEveryByteAndLeavesThePare
 }
 
 }  // namespace
+
+TEST(GeneratorFrontDoor, AFirstPassAboutToEndAtItsTriesRunsWithoutHelpers) {
+    // Every class's week full, one try per direct placement: the first pass makes its tries
+    // with a few units left and completes. At its tries it is about to end, so the helpers wait
+    // and are never forked: the run is the run of one thread (the same tries and timetable).
+    // With "helpersoon=0" the same tries fork the three helpers.
+    for (int nSeed : {1, 2, 3}) {
+        SCOPED_TRACE(nSeed);
+        const auto run = [nSeed](int nThreads, const std::string& strMore, std::vector<std::tuple<bool, int, int>>* pPlaces) {
+            auto host = MakeQuietHost();
+            RunTestYear year(40);
+            SGenerateRequest request;
+            request.m_pRok = &year.rok;
+            request.m_pHost = host.get();
+            request.m_strEngineText =
+                "t0=1 batchmode=1 helperstart=600000 helpertries=1 rndseed=" + std::to_string(nSeed) + " " + strMore;
+            request.m_nThreads = nThreads;
+            request.m_bPassesSideBySide = true;
+            const SGenerateResult result = Generate(request);
+            EXPECT_TRUE(result.m_bSucceeded);
+            EXPECT_EQ(PlacedCards(year.rok), year.rok.m_lstKarty.GetCount());
+            EXPECT_EQ(FrontDoorDoubleBookings(year.rok), 0);
+            if (pPlaces) *pPlaces = CardPlaces(year.rok);
+            return result;
+        };
+        CFrontDoorFreeCores freeCores(8);
+        std::vector<std::tuple<bool, int, int>> alone;
+        std::vector<std::tuple<bool, int, int>> waited;
+        const SGenerateResult one = run(1, "", &alone);
+        const SGenerateResult four = run(4, "", &waited);
+        EXPECT_EQ(four.m_nHelpers, 0);
+        EXPECT_EQ(four.m_nTries, one.m_nTries);
+        EXPECT_EQ(waited, alone);
+        EXPECT_EQ(run(4, "helpersoon=0", nullptr).m_nHelpers, 3);
+    }
+}
