@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -100,8 +101,9 @@ int PassRunnerProcsRunning() {
 /// and each first write then costs a fault that copies one small page (the batch heap's huge
 /// pages are split for it). Taking a copy of every resident private page in one call per run of
 /// pages is far cheaper than the faults one by one. Best effort: a kernel without the call
-/// leaves the faults as they were. Stops between two runs of pages once pStop is set.
-void PassRunnerTakeOwnPages(const std::atomic<bool>* pStop = nullptr) {
+/// leaves the faults as they were. With a stop test: in pieces, and stops between two of them
+/// once the test says so.
+void PassRunnerTakeOwnPages(const std::function<bool()>& stop = {}) {
 #if defined(MADV_POPULATE_WRITE)
     std::ifstream maps("/proc/self/maps");
     std::string strLine;
@@ -122,17 +124,18 @@ void PassRunnerTakeOwnPages(const std::atomic<bool>* pStop = nullptr) {
             if (mincore(reinterpret_cast<void*>(nWindow), nPages * nPage, resident.data()) != 0) break;
             std::size_t i = 0;
             while (i < nPages) {
-                if (pStop && pStop->load(std::memory_order_relaxed)) return;
                 if (!(resident[i] & 1)) {
                     ++i;
                     continue;
                 }
+                if (stop && stop()) return;
                 std::size_t j = i;
                 while (j < nPages && (resident[j] & 1)) ++j;
-                // With a stop flag the run goes in pieces that end on 2 MiB boundaries: one call
-                // over a run of 12 MiB took 17 ms, and the caller, whose pass had ended, waited
-                // for it before its save (Indonesia: 7 of the 30 ms its helpers cost it).
-                const std::size_t nPiece = pStop ? std::max<std::size_t>(1, (std::size_t{2} << 20) / nPage) : nPages;
+                // With a stop test the run goes in pieces that end on 2 MiB boundaries: one call
+                // over a run of 12 MiB took 17 ms, and the caller, whose pass had ended (or whose
+                // helper had completed), waited for it (Indonesia: 7 of the 30 ms its helpers
+                // cost it).
+                const std::size_t nPiece = stop ? std::max<std::size_t>(1, (std::size_t{2} << 20) / nPage) : nPages;
                 while (i < j) {
                     const std::uintptr_t nAt = nWindow + i * nPage;
                     const std::size_t nToBoundary = nPiece - (nAt / nPage) % nPiece;
@@ -140,7 +143,7 @@ void PassRunnerTakeOwnPages(const std::atomic<bool>* pStop = nullptr) {
                     if (madvise(reinterpret_cast<void*>(nAt), nCount * nPage, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
                         return;
                     i += nCount;
-                    if (i < j && pStop && pStop->load(std::memory_order_relaxed)) return;
+                    if (i < j && stop && stop()) return;
                 }
             }
         }
@@ -784,7 +787,19 @@ void CBatchPassRunner::WatchHelpers() {
     // The caller's pages are its own once the helpers hold theirs (it waited for that in
     // Reached); one copy of them all, given up when the caller's passes end first, is left for
     // helpers that did not say in time that they hold their own pages.
-    if (m_nHelpersStarted > 0 && !m_bCallerPagesOwn) PassRunnerTakeOwnPages(&m_bCallerEnded);
+    // The copy gives way as soon as a helper says something (a complete pass stops the caller's
+    // at once; Argentina: a helper's report read 14 ms late, when the copy ended) or the
+    // caller's passes end.
+    if (m_nHelpersStarted > 0 && !m_bCallerPagesOwn) {
+        std::vector<pollfd> reports;
+        for (const SHelper& helper : m_helpers)
+            if (helper.nPid > 0 && helper.nReadFd >= 0) reports.push_back({helper.nReadFd, POLLIN, 0});
+        PassRunnerTakeOwnPages([this, &reports] {
+            if (m_bCallerEnded.load(std::memory_order_relaxed)) return true;
+            for (pollfd& report : reports) report.revents = 0;
+            return !reports.empty() && poll(reports.data(), reports.size(), 0) != 0;
+        });
+    }
     std::vector<pollfd> fds;
     std::vector<std::size_t> owners;
     for (;;) {
