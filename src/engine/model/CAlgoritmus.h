@@ -477,6 +477,9 @@ public:
     /// its variable is tried, and every placed unit that a move of a raised collision would
     /// move or kick out gets its part of that value's collisions.
     void ProbeCollisionShares(CPriebeznyProblem* pUnit);
+    /// "keepvalue": puts the unit back at the value a kick-out step took it off, when that value
+    /// breaks nothing; false (and the unit as it was) otherwise.
+    bool PlaceAtKeptValue(CPriebeznyProblem* pUnit);
     /// With the unit's variable set to a value and its collisions collected: the placed units those
     /// collisions' moves would move or kick out. A collision naming more than nWide units (above
     /// 0) names them only when it stays broken with the other collisions' units off. With

@@ -29,6 +29,10 @@ struct SEngineSettings {
     /// with the value's other collisions' units off for a moment (CollectValueUnits); 0: off.
     int m_nengine_repairwide = 0;
     int m_nengine_kickwide = 0;  ///< the same for the kick-out's probe of collision shares
+    /// A unit a kick-out step took off goes back to the value it held when that value breaks
+    /// nothing, before its direct placement searches: 1 the units after the failing one in the
+    /// order (the default), 2 every unit the step takes off; 0: off.
+    int m_nengine_keepvalue = 1;
     /// Above 0: the passes of a batch are cut after so many tries times the pass's term of the
     /// sequence 1, 1, 2, 1, 1, 2, 4, ... (restarts); 0: every pass runs to its end.
     int m_nengine_passcap = 0;

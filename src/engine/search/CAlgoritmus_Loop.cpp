@@ -210,6 +210,7 @@ bool CAlgoritmus::RunMainLoop() {
     m_bStoppedByLimit = false;
 
     BuildSearchOrder(*this);
+    for (CObject* p : m_lstPriebezneProblemy) static_cast<CPriebeznyProblem*>(p)->m_nKeptValue = -1;
     ResetCapLearning();
     m_OriginalOrder.clear();
     for (CObject* p : m_lstSearchOrder) m_OriginalOrder.push_back(static_cast<CPriebeznyProblem*>(p));
@@ -498,6 +499,7 @@ bool CAlgoritmus::PlaceDirect() {
         if (pUnit->m_nFirstTouchTries < 0) pUnit->m_nFirstTouchTries = m_nTries;
         if (m_nDepth < static_cast<int>(m_OriginalOrder.size()))
             ++m_OriginalOrder[static_cast<std::size_t>(m_nDepth)]->m_nDirectVisits;
+        if (pUnit->m_nKeptValue >= 0 && PlaceAtKeptValue(pUnit)) continue;
         m_pBacktrack->m_nTryCap = std::max(0, m_nengine_t0cap);
         const bool bPlaced = pUnit->Place(*m_pBacktrack, m_nEngine_t0, false, false);
         m_pBacktrack->m_nTryCap = 0;
@@ -505,6 +507,27 @@ bool CAlgoritmus::PlaceDirect() {
         if (m_bAbort) return false;
     }
     return true;
+}
+
+bool CAlgoritmus::PlaceAtKeptValue(CPriebeznyProblem* pUnit) {
+    const int nValue = pUnit->m_nKeptValue;
+    pUnit->m_nKeptValue = -1;
+    CParameter* pVariable = pUnit->m_pParameter;
+    if (pVariable->GetValue() >= 0 || pVariable->IsLocked() || nValue >= pVariable->GetValueCount()) return false;
+    // The value is set with the unit not yet required, so that only the collisions the value
+    // itself raises are collected; one that stays violated sends the unit to its search.
+    const bool bOldCollect = m_bCollectKolizie;
+    m_bCollectKolizie = true;
+    ClearCollisions();
+    pVariable->SetValue(nValue);
+    m_bCollectKolizie = false;
+    const bool bClean = std::none_of(m_lstKolizie.begin(), m_lstKolizie.end(),
+                                     [](CObject* p) { return CBacktrack::IsViolated(static_cast<CKolizia2*>(p)); });
+    if (!bClean) pVariable->SetValue(-1);
+    ClearCollisions();
+    m_bCollectKolizie = bOldCollect;
+    if (bClean) pUnit->SetRequired(true);
+    return bClean;
 }
 
 bool CAlgoritmus::PlaceWithTries() {
@@ -652,6 +675,10 @@ bool CAlgoritmus::KickOut() {
         if (p != d && LoopIsRequired(pOther) && inK.count(pOther)) {
             m_bCollectKolizie = true;
             ClearCollisions();
+            // "keepvalue": the unit goes back to its value when nothing stands there any more (see
+            // PlaceAtKeptValue); 1 for the units after the failing one, 2 for every unit.
+            if (m_nengine_keepvalue >= 2 || (m_nengine_keepvalue == 1 && p > d))
+                pOther->m_nKeptValue = pOther->m_pParameter->GetValue();
             pOther->SetRequired(false);
             pOther->m_pParameter->SetValue(-1);
             ClearCollisions();

@@ -61,6 +61,7 @@ public:
     int m_nNavratov = 0;                   ///< kick-out steps in which this unit failed
     int m_nVykop = 0;                      ///< kick-out count charged to the unit
     int m_nFewestKicked = 0;               ///< times the repair at the pass's end took this unit off
+    int m_nKeptValue = -1;                 ///< "keepvalue": the value a kick-out step took the unit off; -1 none
     float m_fWeight = 1.0f;
     std::int64_t m_nFirstTouchTries = -1;
     std::int64_t m_nFirstMrtvaTries = -1;

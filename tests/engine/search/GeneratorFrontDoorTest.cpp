@@ -383,8 +383,10 @@ TEST(GeneratorFrontDoor, OneThreadBatchNamesTheWrittenBackPassWithItsTriesAndThe
         SGenerateRequest request;
         request.m_pRok = &year.rok;
         request.m_pHost = host.get();
+        // "keepvalue=0": with the kicked units put back where they stood, every pass of this year
+        // ends with the same four cards left, and the last pass is written back.
         request.m_strEngineText =
-            "t0=1 t2=1 m_nengine_max_vykop_celkom=5 batchmode=1 "
+            "t0=1 t2=1 m_nengine_max_vykop_celkom=5 keepvalue=0 batchmode=1 "
             "m_nengine_batchmode_maxstagnacia=" +
             std::to_string(nPasses) + " rndseed=" + std::to_string(nSeed);
         request.m_nThreads = 1;

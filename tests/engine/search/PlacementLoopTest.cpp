@@ -8,7 +8,10 @@
 #include "../../support/PlacementAudit.h"
 #include "RunTestYear.h"
 #include "engine/model/CAlgoritmus.h"
+#include "engine/model/CKartaHelper.h"
+#include "engine/model/CParameter.h"
 #include "engine/search/CPriebeznyProblem.h"
+#include "lessons/CHodina.h"
 
 namespace {
 
@@ -192,9 +195,61 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     EXPECT_EQ(alg.LargerBudgetCap(), 0);
 }
 
+TEST(PlacementLoop, KeptValueIsTakenOnlyWhereItBreaksNothing) {
+    // "keepvalue": a unit a kick-out step took off goes back to its old value when that value
+    // breaks nothing, and is left to its search otherwise; the kept value is used once.
+    RunTestYear year(40);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "keepvalue=1", false, nullptr, false, host.get());
+    ASSERT_TRUE(alg.RunAll());
+    // Two placed position units of the same full class: every period of 1A is taken, so the
+    // other one's value is a clash.
+    CPriebeznyProblem* pFirst = nullptr;
+    CPriebeznyProblem* pSecond = nullptr;
+    for (CObject* p : alg.m_lstSearchOrder) {
+        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+        auto* pHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
+        if (pUnit->m_pParameter->m_nTyp != ParameterTypeKartaPozicia || !pHelper ||
+            !pHelper->m_pKarta->m_pHodina->m_lstSkupiny.Contains(year.c1->GetEntireSkupina()))
+            continue;
+        (pFirst ? pSecond : pFirst) = pUnit;
+        if (pSecond) break;
+    }
+    ASSERT_TRUE(pFirst && pSecond);
+    const int nOwn = pFirst->m_pParameter->GetValue();
+    const int nOther = pSecond->m_pParameter->GetValue();
+    ASSERT_GE(nOwn, 0);
+    ASSERT_NE(nOwn, nOther);
+    struct Case {
+        const char* pWhat;
+        int nKept;
+        bool bPlaced;
+    } cases[] = {
+        {"its own free value", nOwn, true},
+        {"a value another card of the class holds", nOther, false},
+        {"a value past the variable's values", pFirst->m_pParameter->GetValueCount(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pWhat);
+        alg.TakeOffUnit(pFirst);
+        pFirst->m_nKeptValue = c.nKept;
+        EXPECT_EQ(alg.PlaceAtKeptValue(pFirst), c.bPlaced);
+        EXPECT_EQ(pFirst->m_nKeptValue, -1);
+        EXPECT_EQ(pFirst->m_pParameter->GetValue(), c.bPlaced ? c.nKept : -1);
+        EXPECT_EQ(pFirst->m_pParameter->GetCheckNode()->m_bRequired != 0, c.bPlaced);
+        EXPECT_TRUE(alg.m_lstKolizie.IsEmpty());
+        if (!c.bPlaced) {
+            EXPECT_EQ(pSecond->m_pParameter->GetValue(), nOther) << "the other card keeps its place";
+            pFirst->m_pParameter->SetValue(nOwn);
+            pFirst->SetRequired(true);
+        }
+    }
+}
+
 TEST(PlacementLoop, CappedPlacementsStillCompleteTheYear) {
     // Tiny caps cut nearly every search that needs tries; the kick-out steps carry the pass.
-    for (const char* pParameters : {"t2cap=0", "t2cap=1", "t2cap=1 t0cap=1", "t2cap=-1 t0cap=2"}) {
+    for (const char* pParameters :
+         {"t2cap=0", "t2cap=1", "t2cap=1 t0cap=1", "t2cap=-1 t0cap=2", "t2cap=1 keepvalue=1", "t2cap=1 keepvalue=2"}) {
         SCOPED_TRACE(pParameters);
         RunTestYear year(40);
         auto host = MakeQuietHost();

@@ -358,11 +358,13 @@ TEST(RunDriverRepair, UnitsGivenUpAtThePassEndArePlacedByTakingOffTheFewest) {
     // units up during the pass; the repair at its end places them, checked by a plain count.
     // "repairwide=1" makes every collision that names more than one unit a wide one: the units of
     // the others come off for a moment while each value is weighed, and the timetable must be
-    // whole again afterwards.
+    // whole again afterwards. With a kick-out total of one the kicked units go to fresh places
+    // ("keepvalue=0"): put back where they stood, they left the failing units room and the loop
+    // gave nothing up.
     for (const char* pParameters :
-         {"t0=1 t2=1 m_nengine_max_vykop_celkom=0", "t0=1 t2=1 mink=1 maxk=1 m_nengine_max_vykop_celkom=1",
+         {"t0=1 t2=1 m_nengine_max_vykop_celkom=0", "t0=1 t2=1 mink=1 maxk=1 m_nengine_max_vykop_celkom=1 keepvalue=0",
           "t0=1 t2=1 m_nengine_max_vykop_celkom=0 repairwide=1",
-          "t0=1 t2=1 mink=1 maxk=1 m_nengine_max_vykop_celkom=1 repairwide=1"}) {
+          "t0=1 t2=1 mink=1 maxk=1 m_nengine_max_vykop_celkom=1 keepvalue=0 repairwide=1"}) {
         SCOPED_TRACE(pParameters);
         RunTestYear year(40);
         auto host = MakeQuietHost();
