@@ -593,6 +593,26 @@ void CBacktrack::GenerateMoves(CKolizia2* pCollision, CFastObList& moves) {
     if (!bWasOpen) random.ClosePathStream();
 }
 
+void CBacktrack::CollectDirectTargets(CKolizia2* pCollision, std::vector<CObject*>& out) {
+    CCheck* pCheck = pCollision->m_pCheck;
+    if (pCheck && pCheck->m_pParamObject) {
+        if ((pCollision->m_nFlags == 1 && pCollision->m_nThreshold > 0) ||
+            (pCollision->m_nFlags == 0 && pCollision->m_nThreshold < 0))
+            return;
+        auto* pVariable = DynamicDowncast<CParameterNetworkBase>(pCheck->m_pParamObject);
+        if (!pVariable || pVariable->IsLocked()) return;
+        if (pVariable->GetValueCount() > 0) out.push_back(pVariable);
+        return;
+    }
+    if (!pCollision->m_pNode) return;
+    // As GenerateMoves: the kinds that still build their moves draw from the node's stream.
+    CGeneratorRandom& random = m_pAlgoritmus->GetRandom();
+    const bool bWasOpen = random.IsPathStreamOpen();
+    random.OpenPathStream(static_cast<std::uint32_t>(MixRandom(m_nSeed, kMoveRandomSalt)));
+    pCollision->m_pNode->CollectDirectTargets(BacktrackRequestOf(pCollision), out);
+    if (!bWasOpen) random.ClosePathStream();
+}
+
 void CBacktrack::DropEqualMoves(CFastObList& moves) {
     const int nCount = moves.GetCount();
     for (int i = 0; i < nCount; ++i) BacktrackMoveAt(moves, i)->m_nHash = BacktrackMoveAt(moves, i)->GetHash();
