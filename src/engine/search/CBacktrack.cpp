@@ -746,8 +746,11 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod);
     int nLevel = 0;
     if (nCompact != 2) {
-        // 3: only the teachers with a limit of gaps count.
-        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr, nCompact == 3);
+        // 3: only the teachers with a limit of gaps count; 4: only those with a limit a week.
+        const int nCounted = nCompact == 3   ? CKartaHelper::TeacherMatesGaps
+                             : nCompact >= 4 ? CKartaHelper::TeacherMatesWeekGaps
+                                             : CKartaHelper::TeacherMatesAll;
+        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr, nCounted);
         if (nNext < 0) return dPlain;
         nLevel = std::min(3, nNext);
     } else {
