@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CRiesenie.h"
@@ -89,3 +90,11 @@ void MergeIntoCompoundRiesenie(CObject*& pSlot, CObject* pMove);
 /// an indirect move is expanded at once through its node's GetRiesenia and deleted; any
 /// other move is appended.
 void AppendRiesenieToList(CObject* pMove, CFastObList& moves);
+
+/// The variables of the direct moves of a list's first level (CSInteger::CollectDirectTargets).
+void CollectDirectTargetsOf(const CFastObList& moves, std::vector<CObject*>& out);
+
+/// CollectDirectTargets of what a slot holding nothing but CreateRiesenieNepriameSI(pNode,
+/// request) adds through AppendRiesenieToList. A slot that merged two moves or more holds a
+/// compound, which names none at the first level.
+void CollectSingleIndirectTargets(CSInteger* pNode, const SRiesenieRequest& request, std::vector<CObject*>& out);

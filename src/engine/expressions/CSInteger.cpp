@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/expressions/CRiesenieNepriame.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 
 IMPLEMENT_DYNAMIC(CSInteger, CScriptObject)
@@ -267,6 +268,13 @@ void CSInteger::Finalize() {}
 
 void CSInteger::GetRiesenia(const SRiesenieRequest&, CFastObList&) {}
 
+void CSInteger::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    CFastObList moves;
+    GetRiesenia(request, moves);
+    CollectDirectTargetsOf(moves, out);
+    moves.DeleteAll();
+}
+
 void CSInteger::GetSources(CFastObList&) const {}
 
 // --- generator moves -----------------------------------------------------------------
@@ -278,6 +286,12 @@ bool CSInteger::ProposeStepMove(const SRiesenieRequest& request, CFastObList& mo
     if (request.m_bAtLeast ? v == t - 1 : v == t + 1) return false;
     moves.Add(new CRieseniePostupneSI(this, request));
     return true;
+}
+
+bool CSInteger::StepMoveEnds(const SRiesenieRequest& request) const {
+    const std::int64_t v = GetValue(request.m_nPosition);
+    const std::int64_t t = request.m_nTarget;
+    return !(request.m_bAtLeast ? v == t - 1 : v == t + 1);
 }
 
 std::string CSInteger::GetDebugName() const {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CAlgoritmusBase.h"
@@ -199,6 +200,9 @@ public:
     /// The common first step of GetRiesenia: true when the request is satisfied (nothing
     /// proposed) or a step-wise move was proposed; false when the value is one step away.
     bool ProposeStepMove(const SRiesenieRequest& request, CFastObList& moves);
+    /// ProposeStepMove's answer without its move: true when the request is met or more than
+    /// one step away (a step-wise move, never direct), false when one step away.
+    bool StepMoveEnds(const SRiesenieRequest& request) const;
 
     // --- compiled code ------------------------------------------------------------------
     /// Builds and installs the compiled change step through the generator's compiler.
@@ -248,6 +252,13 @@ public:
     virtual void Finalize();
     /// Appends moves that would bring the value at the request's position to the target.
     virtual void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves);
+    /// The variables of the direct moves (a variable's new value) that GetRiesenia(request)
+    /// would append to the list itself, not inside a compound nor behind an indirect move,
+    /// appended to out (repeats included): what the kick-out probe reads of a collision's
+    /// moves at their first level. The default builds the moves and reads them; the kinds on
+    /// the probe's common paths answer without building any. A kind that overrides
+    /// GetRiesenia overrides this too, or its base's answer is wrong for it.
+    virtual void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out);
     /// Appends every source once (not when already in the list).
     virtual void GetSources(CFastObList& list) const;
     /// The node's entry in the generator's developer data browser.

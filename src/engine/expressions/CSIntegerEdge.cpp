@@ -48,6 +48,25 @@ void ProposeEdgeMoves(CSInteger* pSource, bool bLast, int nValue, int nStart, in
     AppendRiesenieToList(pMove, moves);
 }
 
+/// ProposeEdgeMoves' direct targets: its one move is a compound unless it clears one sub-unit.
+void CollectEdgeTargets(CSInteger* pSource, bool bLast, int nValue, int nStart, int nCount, int nSize,
+                        const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    if (!pSource) return;
+    const int t = request.m_nTarget;
+    int nCleared = 0;
+    int nOne = 0;
+    auto clear = [&](int k) {
+        const int q = nStart + k * nSize;
+        if (pSource->GetValue(q) > 0 && nCleared++ == 0) nOne = q;
+    };
+    if (request.m_bAtLeast && !bLast && nValue < t) {
+        for (int k = std::max(nValue, 0); k < nCount && k < t; ++k) clear(k);
+    } else if (!request.m_bAtLeast && bLast && t < nValue) {
+        for (int k = std::min(nValue, nCount - 1); k >= 0 && k > t; --k) clear(k);
+    }
+    if (nCleared == 1) CollectSingleIndirectTargets(pSource, SRiesenieRequest{nOne, 0, 0}, out);
+}
+
 }  // namespace
 
 // --- CSIntegerKrajnaHodina ------------------------------------------------------------------
@@ -123,6 +142,13 @@ void CSIntegerKrajnaHodina::GetRiesenia(const SRiesenieRequest& request, CFastOb
                      moves);
 }
 
+void CSIntegerKrajnaHodina::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    if (!m_pEkvivalencia || !m_pSource) return;
+    const int p = request.m_nPosition;
+    CollectEdgeTargets(m_pSource, m_bLast != 0, GetValue(p), UnitStart(*m_pPool, STypD, p), m_pPool->GetDim(STypH), 1, request,
+                       out);
+}
+
 void CSIntegerKrajnaHodina::GetSources(CFastObList& list) const { AddSourceOnce(list, m_pSource); }
 
 // --- CSIntegerOkraj -----------------------------------------------------------------------
@@ -169,6 +195,13 @@ void CSIntegerOkraj::GetRiesenia(const SRiesenieRequest& request, CFastObList& m
     const int p = request.m_nPosition;
     ProposeEdgeMoves(m_pSource, m_bLast != 0, GetValue(p), UnitStart(*m_pPool, m_nSTyp, p), m_nSubUnits, m_nSubUnitSize, request,
                      moves);
+}
+
+void CSIntegerOkraj::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    if (!m_pEkvivalencia || !m_pSource) return;
+    const int p = request.m_nPosition;
+    CollectEdgeTargets(m_pSource, m_bLast != 0, GetValue(p), UnitStart(*m_pPool, m_nSTyp, p), m_nSubUnits, m_nSubUnitSize, request,
+                       out);
 }
 
 void CSIntegerOkraj::GetSources(CFastObList& list) const { AddSourceOnce(list, m_pSource); }

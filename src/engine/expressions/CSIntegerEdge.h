@@ -33,6 +33,7 @@ public:
     /// Raising a first edge (lowering a last edge) proposes one move clearing every
     /// occupied period between the edge and the target.
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
     void GetSources(CFastObList& list) const override;
 
     CSInteger* m_pSource = nullptr;
@@ -53,6 +54,7 @@ public:
     void HandleEvent(int nCode, CObject* pSender) override;
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
     void GetSources(CFastObList& list) const override;
 
     CSInteger* m_pSource = nullptr;

@@ -101,6 +101,26 @@ void CSIntegerFilter::GetRiesenia(const SRiesenieRequest& request, CFastObList& 
     moves.Add(pCompound);
 }
 
+void CSIntegerFilter::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    const int p = request.m_nPosition;
+    const int t = request.m_nTarget;
+    const bool bAtLeast = request.m_bAtLeast != 0;
+    const int a = m_pValueSource->GetValue(p);
+    const bool bPassing = (m_pCondition->GetValue(p) >= 1) != m_bInvert;
+    const SRiesenieRequest open = m_bInvert ? SRiesenieRequest{p, 0, 0} : SRiesenieRequest{p, 1, 1};
+    if (bPassing) {
+        m_pValueSource->CollectDirectTargets(request, out);
+        if ((bAtLeast && t > 0) || (!bAtLeast && t < 0)) return;
+        const SRiesenieRequest close = m_bInvert ? SRiesenieRequest{p, 1, 1} : SRiesenieRequest{p, 0, 0};
+        m_pCondition->CollectDirectTargets(close, out);
+        return;
+    }
+    if (m_bNoCompound) return;
+    const bool bValueMeets = bAtLeast ? a >= t : a <= t;
+    if (bValueMeets) m_pCondition->CollectDirectTargets(open, out);
+    // Otherwise the filter's one move is a compound.
+}
+
 void CSIntegerFilter::GetSources(CFastObList& list) const {
     AddSourceOnce(list, m_pValueSource);
     AddSourceOnce(list, m_pCondition);
@@ -183,6 +203,24 @@ void CSIntegerThreshold::GetRiesenia(const SRiesenieRequest& request, CFastObLis
         m_pValueNode->GetRiesenia(SRiesenieRequest{p, WrapSub(WrapAdd(c, a), 1), 0}, moves);
         if (m_pLimitNode && !m_bNoLimitRaise)
             m_pLimitNode->GetRiesenia(SRiesenieRequest{p, WrapAdd(WrapSub(WrapSub(b, a), m_nDelta), 1), 1}, moves);
+    }
+}
+
+void CSIntegerThreshold::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    if (!m_pEkvivalencia) return;
+    const int p = request.m_nPosition;
+    if (!request.m_bAtLeast && request.m_nTarget < 0) return;
+    if (StepMoveEnds(request)) return;
+    const int a = GetValue(p);
+    const int b = m_pValueNode->GetValue(p);
+    const int c = m_pLimitNode ? WrapAdd(m_nDelta, m_pLimitNode->GetValue(p)) : m_nDelta;
+    if (request.m_bAtLeast) {
+        m_pValueNode->CollectDirectTargets(SRiesenieRequest{p, WrapAdd(WrapAdd(c, a), 1), 1}, out);
+        if (m_pLimitNode) m_pLimitNode->CollectDirectTargets(SRiesenieRequest{p, WrapSub(WrapSub(WrapSub(b, a), m_nDelta), 1), 0}, out);
+    } else {
+        m_pValueNode->CollectDirectTargets(SRiesenieRequest{p, WrapSub(WrapAdd(c, a), 1), 0}, out);
+        if (m_pLimitNode && !m_bNoLimitRaise)
+            m_pLimitNode->CollectDirectTargets(SRiesenieRequest{p, WrapAdd(WrapSub(WrapSub(b, a), m_nDelta), 1), 1}, out);
     }
 }
 

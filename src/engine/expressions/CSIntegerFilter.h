@@ -27,6 +27,7 @@ public:
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Finalize() override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
     void GetSources(CFastObList& list) const override;
 
     CSInteger* m_pValueSource = nullptr;
@@ -74,6 +75,7 @@ public:
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
     void GetSources(CFastObList& list) const override;
     /// The node's entry, with a "delta" child key for a non-zero constant.
     void DumpLinks(SDumpLinks& request) override;

@@ -254,4 +254,24 @@ void CSIntegerConstantMultiply::GetRiesenia(const SRiesenieRequest& request, CFa
     if (Meets(WrapSub(v, m_nFactor), request)) m_pSource->GetRiesenia(SRiesenieRequest{p, WrapSub(s, 1), 0}, moves);
 }
 
+void CSIntegerConstantMultiply::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    if (!m_pEkvivalencia || !m_pSource) return;
+    const int p = request.m_nPosition;
+    const int t = request.m_nTarget;
+    const int v = GetValue(p);
+    if (m_bBoolSource) {
+        if (request.m_bAtLeast && v < t && t <= m_nFactor)
+            m_pSource->CollectDirectTargets(SRiesenieRequest{p, 1, 1}, out);
+        else if (!request.m_bAtLeast && t < v && t >= 0)
+            m_pSource->CollectDirectTargets(SRiesenieRequest{p, 0, 0}, out);
+        return;
+    }
+    if (Meets(v, request)) return;
+    const std::int64_t nMissing = std::llabs(static_cast<std::int64_t>(t) - v);
+    if (nMissing > std::llabs(static_cast<std::int64_t>(m_nFactor))) return;  // a step-wise move at most
+    const int s = m_pSource->GetValue(p);
+    if (Meets(WrapAdd(v, m_nFactor), request)) m_pSource->CollectDirectTargets(SRiesenieRequest{p, WrapAdd(s, 1), 1}, out);
+    if (Meets(WrapSub(v, m_nFactor), request)) m_pSource->CollectDirectTargets(SRiesenieRequest{p, WrapSub(s, 1), 0}, out);
+}
+
 void CSIntegerConstantMultiply::GetSources(CFastObList& list) const { AddSourceOnce(list, m_pSource); }

@@ -84,6 +84,7 @@ public:
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Finalize() override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
     void GetSources(CFastObList& list) const override;
 
     CSInteger* m_pSource = nullptr;

@@ -109,6 +109,23 @@ void CSIntegerMax::GetRiesenia(const SRiesenieRequest& request, CFastObList& mov
     AppendRiesenieToList(pSlot, moves);
 }
 
+void CSIntegerMax::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    const int p = request.m_nPosition;
+    if (request.m_bAtLeast) {
+        for (CObject* o : m_lstSources) static_cast<CSInteger*>(o)->CollectDirectTargets(request, out);
+        return;
+    }
+    if (request.m_nTarget >= GetValue(p)) return;
+    // One move for every source above the target: a compound unless there is one.
+    int nCount = 0;
+    CSInteger* pOne = nullptr;
+    for (CObject* o : m_lstSources) {
+        auto* pSource = static_cast<CSInteger*>(o);
+        if (pSource->GetValue(p) > request.m_nTarget && nCount++ == 0) pOne = pSource;
+    }
+    if (nCount == 1) CollectSingleIndirectTargets(pOne, request, out);
+}
+
 void CSIntegerMax::GetSources(CFastObList& list) const { AddEachSourceOnce(list, m_lstSources); }
 
 // --- minimum ------------------------------------------------------------------------------
@@ -161,6 +178,21 @@ void CSIntegerMin::GetRiesenia(const SRiesenieRequest& request, CFastObList& mov
             MergeIntoCompoundRiesenie(pSlot, CreateRiesenieNepriameSI(pSource, request));
     }
     AppendRiesenieToList(pSlot, moves);
+}
+
+void CSIntegerMin::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    if (m_lstSources.IsEmpty()) return;
+    if (!request.m_bAtLeast) {
+        for (CObject* o : m_lstSources) static_cast<CSInteger*>(o)->CollectDirectTargets(request, out);
+        return;
+    }
+    int nCount = 0;
+    CSInteger* pOne = nullptr;
+    for (CObject* o : m_lstSources) {
+        auto* pSource = static_cast<CSInteger*>(o);
+        if (pSource->GetValue(request.m_nPosition) < request.m_nTarget && nCount++ == 0) pOne = pSource;
+    }
+    if (nCount == 1) CollectSingleIndirectTargets(pOne, request, out);
 }
 
 void CSIntegerMin::GetSources(CFastObList& list) const { AddEachSourceOnce(list, m_lstSources); }

@@ -19,6 +19,7 @@ public:
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
     void GetSources(CFastObList& list) const override;
 
     CFastObList m_lstSources;     ///< in the order added (not owned)
@@ -42,6 +43,7 @@ public:
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
     void GetSources(CFastObList& list) const override;
 
     CFastObList m_lstSources;     ///< in the order added (not owned)

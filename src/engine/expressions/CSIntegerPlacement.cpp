@@ -212,3 +212,35 @@ void CSIntegerHodinaPos2::GetRiesenia(const SRiesenieRequest& request, CFastObLi
     }
     AppendRiesenieToList(pMove, moves);
 }
+
+void CSIntegerHodinaPos2::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    if (!m_pEkvivalencia || request.m_bAtLeast) return;
+    const int p = request.m_nPosition;
+    const int t = request.m_nTarget;
+    if (GetValue(p) == 0 || t < 0) return;
+    if (CObject* pLesson = m_pHelper->GetLessonParameter(); pLesson && !m_pHelper->IsLessonParameterLocked())
+        out.push_back(pLesson);
+    if (t != 0) {
+        if (StepMoveEnds(request)) return;
+        for (int i = 0; i < m_pHelper->GetCardCount(); ++i) {
+            IKartaPlacement* pKarta = m_pHelper->GetCard(i);
+            const SKartaPlacement* pCounted = pKarta ? FindCounted(pKarta) : nullptr;
+            if (!pCounted || !PlacementCovers(*m_pPool, *pCounted, m_nMode, p)) continue;
+            if (!pKarta->IsPositionLocked())
+                if (CObject* pParameter = pKarta->GetPositionParameter()) out.push_back(pParameter);
+        }
+        return;
+    }
+    // The covering cards' one move: direct when a single card covers the position, a compound
+    // when several do, none when one of them is locked.
+    int nCovering = 0;
+    CObject* pOne = nullptr;
+    for (int i = 0; i < m_pHelper->GetCardCount(); ++i) {
+        IKartaPlacement* pKarta = m_pHelper->GetCard(i);
+        const SKartaPlacement* pCounted = pKarta ? FindCounted(pKarta) : nullptr;
+        if (!pCounted || !PlacementCovers(*m_pPool, *pCounted, m_nMode, p)) continue;
+        if (pKarta->IsPositionLocked() || !pKarta->GetPositionParameter()) return;
+        if (nCovering++ == 0) pOne = pKarta->GetPositionParameter();
+    }
+    if (nCovering == 1) out.push_back(pOne);
+}

@@ -170,6 +170,7 @@ public:
     /// Codes 1 and 2 from the lesson's cards; a rebinding of nothing else is heard.
     void HandleEvent(int nCode, CObject* pSender) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
 
     /// The placement counted for a card; null when the card is not counted.
     const SKartaPlacement* FindCounted(const IKartaPlacement* pKarta) const;

@@ -37,6 +37,10 @@ public:
                            CSInteger* pLessonPos, CSInteger* pChosen, CFastObList* pOwner);
     /// The lesson's own moves, then: keep the covering card and drop the student's choice.
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    /// Built from the moves (not the filter's answer).
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override {
+        CSInteger::CollectDirectTargets(request, out);
+    }
 
     CZiakSeminarPredmetHelperBase* m_pChoiceHelper;
     CHodinaPlacementBase* m_pLessonHelper;

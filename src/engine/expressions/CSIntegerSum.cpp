@@ -157,6 +157,60 @@ void CSIntegerSum::GetRiesenia(const SRiesenieRequest& request, CFastObList& mov
     }
 }
 
+void CSIntegerSum::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    // GetRiesenia's walk, asking the sources for their direct targets instead of their moves.
+    if (!m_pEkvivalencia) return;
+    const int p = request.m_nPosition;
+    const int t = request.m_nTarget;
+    const bool bAtLeast = request.m_bAtLeast != 0;
+    const int b = GetClassOf(p);
+    if (m_bNeverNegative && !bAtLeast) {
+        if (t < 0) return;
+        if (t == 0 && GetValue(p) > 1) {
+            // One move for every positive source above 0: a compound unless there is one.
+            int nCount = 0;
+            CSInteger* pOne = nullptr;
+            int nOne = 0;
+            for (CObject* o : m_Positive) {
+                auto* pSource = static_cast<CSInteger*>(o);
+                ForEachSourcePositionOf(this, b, pSource, [&](int q) {
+                    if (pSource->GetValue(q) > 0 && nCount++ == 0) {
+                        pOne = pSource;
+                        nOne = q;
+                    }
+                });
+            }
+            if (nCount == 1) CollectSingleIndirectTargets(pOne, SRiesenieRequest{nOne, 0, 0}, out);
+            return;
+        }
+    }
+    if (StepMoveEnds(request)) return;
+    const int d = bAtLeast ? 1 : -1;
+    if (!(bAtLeast && m_bNoRaiseViaPositive)) {
+        for (CObject* o : m_Positive) {
+            auto* pSource = static_cast<CSInteger*>(o);
+            auto ask = [&](int q) {
+                const int e = WrapAdd(pSource->GetValue(q), d);
+                if (!pSource->m_bNeverNegative || e >= 0 || bAtLeast)
+                    pSource->CollectDirectTargets(SRiesenieRequest{q, e, request.m_bAtLeast}, out);
+            };
+            if (pSource->m_nSlot == m_nSlot)
+                ask(pSource->GetFirstPosition(b));
+            else
+                ForEachSourcePositionOf(this, b, pSource, ask);
+        }
+    }
+    if (!(!bAtLeast && m_bNoLowerViaNegative)) {
+        const std::uint8_t bOpposite = bAtLeast ? 0 : 1;
+        for (CObject* o : m_Negative) {
+            auto* pSource = static_cast<CSInteger*>(o);
+            ForEachSourcePositionOf(this, b, pSource, [&](int q) {
+                pSource->CollectDirectTargets(SRiesenieRequest{q, WrapSub(pSource->GetValue(q), d), bOpposite}, out);
+            });
+        }
+    }
+}
+
 void CSIntegerSum::GetSources(CFastObList& list) const {
     for (CObject* p : m_Positive) list.AddUnique(p);
     for (CObject* p : m_Negative) list.AddUnique(p);
@@ -230,6 +284,23 @@ void CSIntegerSumBool::GetRiesenia(const SRiesenieRequest& request, CFastObList&
                 pSource->GetRiesenia(SRiesenieRequest{q, 1, 1}, moves);
             else if (!request.m_bAtLeast && v > 0)
                 pSource->GetRiesenia(SRiesenieRequest{q, 0, 0}, moves);
+        });
+    }
+}
+
+void CSIntegerSumBool::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    if (!m_pEkvivalencia) return;
+    if (!request.m_bAtLeast && request.m_nTarget < 0) return;
+    if (StepMoveEnds(request)) return;
+    const int b = GetClassOf(request.m_nPosition);
+    for (CObject* o : m_lstSources) {
+        auto* pSource = static_cast<CSInteger*>(o);
+        ForEachSourcePositionOf(this, b, pSource, [&](int q) {
+            const int v = pSource->GetValue(q);
+            if (request.m_bAtLeast && v < 1)
+                pSource->CollectDirectTargets(SRiesenieRequest{q, 1, 1}, out);
+            else if (!request.m_bAtLeast && v > 0)
+                pSource->CollectDirectTargets(SRiesenieRequest{q, 0, 0}, out);
         });
     }
 }

@@ -81,6 +81,7 @@ public:
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void Finalize() override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
     void GetSources(CFastObList& list) const override;
 
     CScriptLinks m_Positive;             ///< positive sources (not owned)
@@ -132,6 +133,7 @@ public:
     void OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) override;
     void EmitJitChange(CScriptObject* pRoot, CSJitEmitter& cc, CSInteger* pSource, SJitVar index, SJitVar delta) override;
     void GetRiesenia(const SRiesenieRequest& request, CFastObList& moves) override;
+    void CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) override;
     void GetSources(CFastObList& list) const override;
 
     CFastObList m_lstSources;  ///< the counted sources in the order added (not owned)

@@ -87,17 +87,21 @@ void CKartaHelper::SetPosition(int nWeekKey, int nDayKey, int nPeriod) {
     m_nSingleDay = KartaSingleBitIndex(m_nDayMask);
 }
 
-int CKartaHelper::CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay, bool bGapsOnly) {
+int CKartaHelper::CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay, int nCounted) {
     if (pSameDay) *pSameDay = 0;
-    const int nMode = bGapsOnly ? 2 : 1;
-    if (m_nTeacherMatesMode != nMode) {
-        m_nTeacherMatesMode = nMode;
+    if (m_nTeacherMatesMode != nCounted) {
+        m_nTeacherMatesMode = nCounted;
         m_aTeacherMates.clear();
         const CHodina* pHodina = m_pKarta->m_pHodina;
         const CRok* pRok = m_pGenerator->GetRok();
         const auto counted = [&](const CObject* pObject) {
-            if (!bGapsOnly) return true;
+            if (nCounted == TeacherMatesAll) return true;
             const auto* pUcitel = static_cast<const CUcitel*>(pObject);
+            if (nCounted == TeacherMatesWeekGaps) {
+                // The weekly limit the teacher's gaps rule is made with: her own, else the year's.
+                if (!pRok || !pRok->m_bUcitelDiery) return false;
+                return (pUcitel->m_bMaxGapsWeek ? pUcitel->m_nMaxGapsWeek : pRok->m_nUcitelDiery) >= 0;
+            }
             return pUcitel->m_bMaxGapsWeek != 0 || pUcitel->m_nMaxGapsDayCode != 0 ||
                    (pRok && pRok->m_bUcitelDiery && pRok->m_nUcitelDiery >= 0);
         };

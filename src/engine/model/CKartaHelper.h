@@ -62,10 +62,14 @@ public:
     /// How many of the cards sharing a teacher with this card stand on the day right before or
     /// after the given place (each adjacent card of each shared teacher counts once); the
     /// search's "valuecompact" value order reads it. The card itself is not counted. With
-    /// pSameDay, also the number of those cards on the same day and week at all. With
-    /// bGapsOnly only the teachers with a limit of gaps (a week's or a day's) count. -1 when no
-    /// other card shares a counted teacher.
-    int CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay = nullptr, bool bGapsOnly = false);
+    /// pSameDay, also the number of those cards on the same day and week at all. nCounted says
+    /// which teachers count: TeacherMatesAll every one, TeacherMatesGaps those with a limit of
+    /// gaps (a week's or a day's, their own or the year's), TeacherMatesWeekGaps those with a
+    /// limit of gaps a week. -1 when no other card shares a counted teacher.
+    int CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay = nullptr, int nCounted = TeacherMatesAll);
+    static constexpr int TeacherMatesAll = 1;
+    static constexpr int TeacherMatesGaps = 2;
+    static constexpr int TeacherMatesWeekGaps = 3;
 
     // --- virtual operations ----------------------------------------------------------------
     void Describe(SDumpLinks& request) override;
@@ -90,7 +94,7 @@ public:
     int m_nRoomSlotCount = 0;
     std::array<CKartaHelperPotrebnaUcebna*, 7> m_aRoomSlots{};
     std::vector<CKartaHelper*> m_aTeacherMates;  ///< the other cards sharing a teacher, one entry per shared teacher
-    int m_nTeacherMatesMode = 0;                 ///< m_aTeacherMates made for: 0 not yet, 1 every teacher, 2 gap-limited ones
+    int m_nTeacherMatesMode = 0;                 ///< m_aTeacherMates made for: 0 not yet, else the nCounted it was made for
 };
 
 /// One room slot of one card.

@@ -161,17 +161,28 @@ void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem
 /// Walks the violated collisions of a tried value: for each, the units its moves would move or
 /// kick out go to the end of found (repeats included), then visit(record, index of the first
 /// of them) answers whether to go on.
+/// The moves' first level is asked of the collision without building them (the kick-out
+/// probe asks for every value of a unit, and a teacher's week rule builds thousands of moves);
+/// only a collision whose first level names no such unit has its moves built and followed.
 template <class Collisions, class Visit>
 void LoopWalkViolated(CBacktrack& backtrack, const Collisions& collisions, const CPriebeznyProblem* pUnit,
                       std::vector<CPriebeznyProblem*>& found, std::vector<CPriebeznyProblem*>& moved, Visit visit) {
+    std::vector<CObject*> targets;
     for (CObject* pRecordObject : collisions) {
         auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
         if (!CBacktrack::IsViolated(pRecord)) continue;
-        CFastObList moves;
-        backtrack.GenerateMoves(pRecord, moves);
         const std::size_t nFrom = found.size();
-        LoopCollectCollidingUnits(moves, pUnit, found, moved);
-        for (CObject* pMove : moves) delete pMove;
+        targets.clear();
+        backtrack.CollectDirectTargets(pRecord, targets);
+        for (CObject* pVariable : targets)
+            if (CPriebeznyProblem* pOther = LoopUnitOfVariable(pVariable); pOther && pOther != pUnit && LoopIsRequired(pOther))
+                found.push_back(pOther);
+        if (found.size() == nFrom) {
+            CFastObList moves;
+            backtrack.GenerateMoves(pRecord, moves);
+            LoopCollectCollidingUnits(moves, pUnit, found, moved);
+            for (CObject* pMove : moves) delete pMove;
+        }
         if (!visit(pRecord, nFrom)) return;
     }
 }

@@ -593,6 +593,26 @@ void CBacktrack::GenerateMoves(CKolizia2* pCollision, CFastObList& moves) {
     if (!bWasOpen) random.ClosePathStream();
 }
 
+void CBacktrack::CollectDirectTargets(CKolizia2* pCollision, std::vector<CObject*>& out) {
+    CCheck* pCheck = pCollision->m_pCheck;
+    if (pCheck && pCheck->m_pParamObject) {
+        if ((pCollision->m_nFlags == 1 && pCollision->m_nThreshold > 0) ||
+            (pCollision->m_nFlags == 0 && pCollision->m_nThreshold < 0))
+            return;
+        auto* pVariable = DynamicDowncast<CParameterNetworkBase>(pCheck->m_pParamObject);
+        if (!pVariable || pVariable->IsLocked()) return;
+        if (pVariable->GetValueCount() > 0) out.push_back(pVariable);
+        return;
+    }
+    if (!pCollision->m_pNode) return;
+    // As GenerateMoves: the kinds that still build their moves draw from the node's stream.
+    CGeneratorRandom& random = m_pAlgoritmus->GetRandom();
+    const bool bWasOpen = random.IsPathStreamOpen();
+    random.OpenPathStream(static_cast<std::uint32_t>(MixRandom(m_nSeed, kMoveRandomSalt)));
+    pCollision->m_pNode->CollectDirectTargets(BacktrackRequestOf(pCollision), out);
+    if (!bWasOpen) random.ClosePathStream();
+}
+
 void CBacktrack::DropEqualMoves(CFastObList& moves) {
     const int nCount = moves.GetCount();
     for (int i = 0; i < nCount; ++i) BacktrackMoveAt(moves, i)->m_nHash = BacktrackMoveAt(moves, i)->GetHash();
@@ -726,8 +746,11 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod);
     int nLevel = 0;
     if (nCompact != 2) {
-        // 3: only the teachers with a limit of gaps count.
-        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr, nCompact == 3);
+        // 3: only the teachers with a limit of gaps count; 4: only those with a limit a week.
+        const int nCounted = nCompact == 3   ? CKartaHelper::TeacherMatesGaps
+                             : nCompact >= 4 ? CKartaHelper::TeacherMatesWeekGaps
+                                             : CKartaHelper::TeacherMatesAll;
+        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr, nCounted);
         if (nNext < 0) return dPlain;
         nLevel = std::min(3, nNext);
     } else {

@@ -63,6 +63,9 @@ public:
     bool ResolveCollision(int nTries);
     /// The candidate moves for the collision, appended to the list.
     void GenerateMoves(CKolizia2* pCollision, CFastObList& moves);
+    /// The variables of the direct moves GenerateMoves would append to the list itself (not
+    /// inside a compound nor behind an indirect move), appended to out, without building them.
+    void CollectDirectTargets(CKolizia2* pCollision, std::vector<CObject*>& out);
     /// Removes (and deletes) moves equal to one kept earlier.
     void DropEqualMoves(CFastObList& moves);
     /// Scores the moves (applying and undoing the direct ones); rejected moves are deleted

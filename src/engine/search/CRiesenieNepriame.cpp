@@ -4,6 +4,7 @@
 #include "engine/expressions/BlockPool.h"
 #include "engine/expressions/CCheckServices.h"
 #include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/search/CBacktrack.h"
 
 IMPLEMENT_DYNAMIC(CRiesenieNepriameSI, CRiesenieNepriame)
@@ -122,6 +123,24 @@ void MergeIntoCompoundRiesenie(CObject*& pSlot, CObject* pMove) {
     pCompound->AddSubMove(pSlot);
     pCompound->AddSubMove(pMove);
     pSlot = pCompound;
+}
+
+void CollectDirectTargetsOf(const CFastObList& moves, std::vector<CObject*>& out) {
+    for (CObject* pMove : moves)
+        if (auto* pSet = DynamicDowncast<CRiesenieParameter>(pMove)) out.push_back(pSet->m_pParameter);
+}
+
+void CollectSingleIndirectTargets(CSInteger* pNode, const SRiesenieRequest& request, std::vector<CObject*>& out) {
+    if (!request.m_bAtLeast && request.m_nTarget == 0 && pNode->m_bZeroedByOneMove) {
+        // The node's own proposal may stand in for the request: built as the slot builds it.
+        CFastObList moves;
+        AppendRiesenieToList(CreateRiesenieNepriameSI(pNode, request), moves);
+        CollectDirectTargetsOf(moves, out);
+        moves.DeleteAll();
+        return;
+    }
+    // A new indirect move, which AppendRiesenieToList expands at once into the node's moves.
+    pNode->CollectDirectTargets(request, out);
 }
 
 void AppendRiesenieToList(CObject* pMove, CFastObList& moves) {

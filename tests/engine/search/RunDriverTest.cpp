@@ -616,18 +616,21 @@ TEST(RunDriverRepair, ValueCompactPlacesATeachersCardsNextToEachOther) {
     // Teacher Horak has three one-card lessons and nothing else binds them (class 2A and 3A have
     // only his cards). With "valuecompact" each of his cards after the first goes next to one
     // already placed, so the three stand on one day in a row, whatever the seed; "valuecompact=3"
-    // counts only teachers with a limit of gaps. Without the key the places are the seed's.
+    // counts only teachers with a limit of gaps, 4 (the default) only those with a weekly one.
+    // Without the key the places are the seed's.
+    enum Gaps { None, Week, DayOnly };
     struct Case {
         const char* pszKeys;
-        bool bGapsLimit;  // Horak gets a weekly limit of gaps
-        bool bCompact;    // expected on every seed
+        Gaps gaps;      // Horak's limit of gaps (the year's gaps rules on, no limit of the year's)
+        bool bCompact;  // expected on every seed
     };
     const Case cases[] = {
-        {"valuecompact=1", false, true}, {"valuecompact=2", false, true}, {"valuecompact=3", true, true},
-        {"valuecompact=3", false, false}, {"valuecompact=0", true, false},
+        {"valuecompact=1", None, true},     {"valuecompact=2", None, true},     {"valuecompact=3", Week, true},
+        {"valuecompact=3", DayOnly, true},  {"valuecompact=3", None, false},    {"valuecompact=4", Week, true},
+        {"valuecompact=4", DayOnly, false}, {"", Week, true},                   {"valuecompact=0", Week, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.pszKeys) + (c.bGapsLimit ? " gaps limit" : ""));
+        SCOPED_TRACE(std::string(c.pszKeys) + " gaps " + std::to_string(c.gaps));
         int nCompactSeen = 0;
         for (int nSeed = 1; nSeed <= 4; ++nSeed) {
             SCOPED_TRACE(nSeed);
@@ -635,10 +638,15 @@ TEST(RunDriverRepair, ValueCompactPlacesATeachersCardsNextToEachOther) {
             CTrieda* c3 = year.AddClass("3A");
             year.AddLesson(year.s1, {year.t2}, {year.c2->GetEntireSkupina()}, 1);
             year.AddLesson(year.s1, {year.t2}, {c3->GetEntireSkupina()}, 1);
-            if (c.bGapsLimit) {
+            if (c.gaps != None) {
+                year.rok.m_bUcitelDiery = true;
+                year.rok.m_nUcitelDiery = -1;
+            }
+            if (c.gaps == Week) {
                 year.t2->m_bMaxGapsWeek = 1;
                 year.t2->m_nMaxGapsWeek = 10;
             }
+            if (c.gaps == DayOnly) year.t2->m_nMaxGapsDayCode = 1;
             auto host = MakeQuietHost();
             CAlgoritmus alg(&year.rok, std::string("rndseed=") + std::to_string(nSeed) + " " + c.pszKeys, false,
                             nullptr, false, host.get());

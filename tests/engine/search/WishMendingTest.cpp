@@ -49,16 +49,18 @@ TEST(WishMending, ABatchRunWithAutogenerzlavMendsTheTeachersGaps) {
     host->m_bBatchMode = true;
     host->m_programFolder = folder;
 
+    // The value order that packs a teacher's day (on by default for teachers with a weekly
+    // limit of gaps) would leave no gap to mend: both runs place as without it.
     int nBrokenWithout = 0;
     for (unsigned nSeed = 1; nSeed <= 12; ++nSeed) {
         SCOPED_TRACE(nSeed);
         SWishMendingYear plain;
-        std::filesystem::remove(folder / "autogenerparam.txt");
+        ASSERT_TRUE(WriteStringToFile(folder / "autogenerparam.txt", "valuecompact=0"));
         EXPECT_TRUE(pux_gen_test::GenerateYear(plain.y.rok, host.get(), nSeed));
         nBrokenWithout += plain.Gaps() > 0 ? 1 : 0;
 
         SWishMendingYear mended;
-        ASSERT_TRUE(WriteStringToFile(folder / "autogenerparam.txt", "autogenerzlav=1"));
+        ASSERT_TRUE(WriteStringToFile(folder / "autogenerparam.txt", "autogenerzlav=1 valuecompact=0"));
         EXPECT_TRUE(pux_gen_test::GenerateYear(mended.y.rok, host.get(), nSeed));
         EXPECT_EQ(pux_rule_check::CountUnplacedCards(mended.y.rok), 0);
         EXPECT_EQ(mended.Gaps(), 0) << "the end optimisation keeps the wish";
