@@ -516,8 +516,8 @@ public:
     /// Whether the placement loop tries the exchange ("exchangeloop": 1 whenever the exchange is
     /// on, below 0 when the rule switched it on, 0 never).
     bool ExchangeInLoop();
-    /// The windows of a pending card that a chain of exchanges tries ("exchangechain": when set,
-    /// with the exchange on; below 0 by the exchange's rule); 0: none.
+    /// The windows of a pending card that a chain of exchanges tries ("exchangechain", where the
+    /// exchange is on; below 0: 12); 0: none.
     int ExchangeChainBlockers();
     /// A chain of exchanges for the pending card position unit: at up to nWindows of its windows
     /// where one or two cards stand in its way (students or a teacher), the fewest first, each

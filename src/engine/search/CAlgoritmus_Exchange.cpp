@@ -44,7 +44,7 @@ constexpr std::size_t kExchangeMaxTrials = 24;
 constexpr std::int32_t kExchangeSalt = 0x2b7e1516;
 constexpr std::int32_t kExchangeChainSalt = 0x3c6ef372;
 /// "exchangechain" below 0: the windows of a pending card whose cards in the way a chain step
-/// moves, and the most cards in the way of such a window.
+/// moves; the most cards in the way of such a window.
 constexpr int kExchangeChainBlockers = 12;
 constexpr std::size_t kExchangeChainMaxBlockers = 3;
 /// "exchange" below 0: the exchange is on where at least this share (percent) of the groups have
@@ -680,8 +680,8 @@ bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers) {
 }
 
 int CAlgoritmus::ExchangeChainBlockers() {
-    if (m_nengine_exchangechain >= 0) return ExchangeForm() > 0 ? m_nengine_exchangechain : 0;
-    return ExchangeForm() > 0 ? exchange_detail::kExchangeChainBlockers : 0;
+    if (m_nengine_exchangechain == 0 || ExchangeForm() <= 0) return 0;
+    return m_nengine_exchangechain > 0 ? m_nengine_exchangechain : exchange_detail::kExchangeChainBlockers;
 }
 
 bool CAlgoritmus::TryExchangeChainForUnit(CPriebeznyProblem* pUnit, int nWindows, int nBudget) {
