@@ -31,8 +31,8 @@
 #include "lessons/CKarta.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
-#include "records/CVolno.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 
 namespace exchange_detail {
 
@@ -688,7 +688,8 @@ bool CAlgoritmus::TryExchangeChainForUnit(CPriebeznyProblem* pUnit, int nWindows
     using namespace exchange_detail;
     if (!m_pBacktrack || nWindows <= 0 || ExchangeForm() <= 0) return false;
     CParameter* pVariable = pUnit->m_pParameter;
-    if (pVariable->m_nTyp != ParameterTypeKartaPozicia || pVariable->GetValue() >= 0 || pVariable->IsLocked()) return false;
+    if (pVariable->m_nTyp != ParameterTypeKartaPozicia || pVariable->GetValue() >= 0 || pVariable->IsLocked())
+        return false;
     auto* pHelper = DynamicDowncast<CKartaHelper>(pVariable->GetHelper());
     if (!pHelper || !ExchangeState()->bUsable) return false;
     CExchangePicture& picture = m_pExchange->picture;
@@ -711,9 +712,9 @@ bool CAlgoritmus::TryExchangeChainForUnit(CPriebeznyProblem* pUnit, int nWindows
     for (const auto& w : windows) {
         picture.Blockers(nCard, {w.first}, nLength, blockers);
         if (blockers.empty() || blockers.size() > kExchangeChainMaxBlockers) continue;
-        const auto nRandom = static_cast<std::uint32_t>(MixRandom(
-            static_cast<std::int32_t>(m_nSeed),
-            static_cast<std::int32_t>(static_cast<std::uint32_t>(kExchangeChainSalt) + m_nRandomCounter++)));
+        const auto nRandom = static_cast<std::uint32_t>(
+            MixRandom(static_cast<std::int32_t>(m_nSeed),
+                      static_cast<std::int32_t>(static_cast<std::uint32_t>(kExchangeChainSalt) + m_nRandomCounter++)));
         chosen.push_back({blockers.size(), nRandom, w.first, blockers});
     }
     if (chosen.empty()) return false;

@@ -1080,17 +1080,19 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     int nBestStep = 0;
     int nReturns = 0;
     int nStepLimit = nSteps;
-    // Once the walk stalls (or its steps run out) with time left before the run's limit, it goes
-    // on from its best state with chains of exchanges: the cards in the pending card's way at a
-    // window moved elsewhere by exchanges of their own, then the pending card placed. Where the students'
-    // weeks are all full the walk's last steps only trade one pending card for another; the time
-    // left would go to a new pass from nothing, which the limit cuts off (Malta).
+    // With "exchangechain", once the walk stalls (or its steps run out) with time left before the
+    // run's limit, it goes on from its best state with chains of exchanges: the cards in the
+    // pending card's way at a window moved elsewhere by exchanges of their own, then the pending
+    // card placed. Where the students' weeks are all full the walk's last steps only trade one
+    // pending card for another, and the time left goes to a new pass from nothing that the limit
+    // cuts off (Malta).
     const int nChainBlockers = ExchangeChainBlockers();
     bool bChainStage = false;
     int nChainStageStep = -1;
     std::size_t nChainStagePending = 0;
     for (;;) {
-        for (; nStep < nStepLimit && nStep - nBestStep < m_nengine_repairstall && !pending.empty() && !m_bAbort; ++nStep) {
+        for (; nStep < nStepLimit && nStep - nBestStep < m_nengine_repairstall && !pending.empty() && !m_bAbort;
+             ++nStep) {
             if (nDeadlineUs > 0 && LoopNowUs() > nDeadlineUs) break;
             const std::size_t nPick =
                 static_cast<std::uint32_t>(MixRandom(static_cast<std::int32_t>(m_nSeed),
@@ -1175,9 +1177,9 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                         std::to_string(m_nTeacherWeekMade) + " laid\n");
     if (bChainStage)
         AddDeveloperLog("exchange chains from step " + std::to_string(nChainStageStep) + ": " +
-                        std::to_string(nChainStagePending) + " pending, " + std::to_string(m_nExchangeChainTried) + " tried, " +
-                        std::to_string(m_nExchangeChainMoved) + " moved, " + std::to_string(m_nExchangeChainMade) +
-                        " made\n");
+                        std::to_string(nChainStagePending) + " pending, " + std::to_string(m_nExchangeChainTried) +
+                        " tried, " + std::to_string(m_nExchangeChainMoved) + " moved, " +
+                        std::to_string(m_nExchangeChainMade) + " made\n");
     if (m_nExchangeAsked > 0)
         AddDeveloperLog("exchange: " + std::to_string(m_nExchangeAsked) + " cards looked at, " +
                         std::to_string(m_nExchangeTried) + " exchanges checked, " + std::to_string(m_nExchangeMade) +
