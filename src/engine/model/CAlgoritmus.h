@@ -519,6 +519,15 @@ public:
     /// Whether the placement loop tries the exchange ("exchangeloop": 1 whenever the exchange is
     /// on, below 0 when the rule switched it on, 0 never).
     bool ExchangeInLoop();
+    /// The windows of a pending card that a chain of exchanges tries ("exchangechain", where the
+    /// exchange is on; below 0: 12); 0: none.
+    int ExchangeChainBlockers();
+    /// A chain of exchanges for the pending card position unit: at up to nWindows of its windows
+    /// where one or two cards stand in its way (students or a teacher), the fewest first, each
+    /// of those is taken off and placed elsewhere by an exchange of its own, then the unit is
+    /// placed (budget nBudget) or exchanged in; true when it stands with no check violated, else
+    /// everything is as it was.
+    bool TryExchangeChainForUnit(CPriebeznyProblem* pUnit, int nWindows, int nBudget);
     /// The placed units that the violated records of the collision list would move or kick out
     /// (not pUnit); false when a violated record names none.
     bool CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit);
@@ -608,6 +617,9 @@ public:
     std::int64_t m_nExchangeAsked = 0;   ///< pending cards the exchange looked at
     std::int64_t m_nExchangeTried = 0;   ///< exchanges the model checked
     std::int64_t m_nExchangeMade = 0;    ///< exchanges kept (a pending card placed)
+    std::int64_t m_nExchangeChainTried = 0;  ///< chains of two exchanges tried (a card in the way moved)
+    std::int64_t m_nExchangeChainMoved = 0;  ///< chains whose cards in the way all moved
+    std::int64_t m_nExchangeChainMade = 0;   ///< chains kept (the pending card placed)
     std::int64_t m_nTeacherWeekTried = 0;  ///< teacher-week moves searched
     std::int64_t m_nTeacherWeekMade = 0;   ///< teacher-week moves that laid the week
     struct SExchangeState;

@@ -90,6 +90,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_exchange", "exchange", nullptr, &CAlgoritmus::m_nengine_exchange),
     EngineInt("m_nengine_exchangeloop", "exchangeloop", nullptr, &CAlgoritmus::m_nengine_exchangeloop),
+    EngineInt("m_nengine_exchangechain", "exchangechain", nullptr, &CAlgoritmus::m_nengine_exchangechain),
     EngineInt("m_nengine_lateloop", "lateloop", nullptr, &CAlgoritmus::m_nengine_lateloop),
     EngineInt("m_nengine_latekicks", "latekicks", nullptr, &CAlgoritmus::m_nengine_latekicks),
     EngineInt("m_nengine_repairrounds", "repairrounds", nullptr, &CAlgoritmus::m_nengine_repairrounds),

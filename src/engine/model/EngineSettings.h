@@ -47,6 +47,10 @@ struct SEngineSettings {
                                        ///< the larger of 24 and one unit in 12
     int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
     int m_nengine_exchangeloop = -1;   ///< 1: with the exchange on, the placement loop tries it before a kick-out step; below 0: when the rule switched it on; 0: never
+    /// The repair's chains of exchanges once its walk stalls with time left: the windows of a
+    /// pending card whose cards in the way are moved first, where the exchange is on (0 off;
+    /// below 0: 12).
+    int m_nengine_exchangechain = 0;
     int m_nengine_exchange = -1;       ///< 1: the repair frees a pending card's window by exchanging two windows (2: closed over the teachers too); 0: off; below 0: by the full weeks' rule
     /// Per cent of the time limit ("stoptime"): a placement loop that has run so long gives a unit
     /// up after "latekicks" kick-outs from then on (when fewer than its total); below 0: never.

@@ -7,7 +7,8 @@
 // timetables that taking off and placing cards one at a time does not (whole lanes of parallel
 // lessons move together). A plain picture of the timetable (groups, teachers, cells) proposes the
 // exchanges; the model's own checks decide: an exchange is kept only when, with the pending card
-// placed, no check is violated.
+// placed, no check is violated. A chain ("exchangechain") first moves the one to three cards in
+// the pending card's way at a window elsewhere by exchanges of their own, then places the card.
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,7 @@
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
 #include "engine/model/CParameterKartaPozicia.h"
+#include "engine/search/CAlgRiesenie.h"
 #include "engine/search/CBacktrack.h"
 #include "engine/search/CPriebeznyProblem.h"
 #include "engine/search/MixRandom.h"
@@ -29,8 +31,8 @@
 #include "lessons/CKarta.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
-#include "records/CVolno.h"
 #include "records/CUcitel.h"
+#include "records/CVolno.h"
 
 namespace exchange_detail {
 
@@ -40,6 +42,11 @@ constexpr int kExchangeMaxPeriods = 32;
 constexpr std::size_t kExchangeMaxChain = 80;
 constexpr std::size_t kExchangeMaxTrials = 24;
 constexpr std::int32_t kExchangeSalt = 0x2b7e1516;
+constexpr std::int32_t kExchangeChainSalt = 0x3c6ef372;
+/// "exchangechain" below 0: the windows of a pending card whose cards in the way a chain step
+/// moves; the most cards in the way of such a window.
+constexpr int kExchangeChainBlockers = 12;
+constexpr std::size_t kExchangeChainMaxBlockers = 3;
 /// "exchange" below 0: the exchange is on where at least this share (percent) of the groups have
 /// full weeks.
 constexpr double kExchangeFullPercent = 90.0;
@@ -262,6 +269,22 @@ public:
             if (!bUsed) return false;
         }
         return true;
+    }
+
+    /// The movable placed cards standing in card nCard's way in the windows: a card in one of
+    /// their cells that shares students or a teacher with it (each once, by index).
+    void Blockers(int nCard, const std::vector<SExchangeWindow>& windows, int nLength, std::vector<int>& out) const {
+        out.clear();
+        const SExchangeCard& pending = m_cards[static_cast<std::size_t>(nCard)];
+        for (const SExchangeWindow& W : windows)
+            for (int o = 0; o < nLength; ++o)
+                for (int e : m_cells[Cell(W.nDay, W.nPeriod + o)]) {
+                    const SExchangeCard& card = m_cards[static_cast<std::size_t>(e)];
+                    if (e == nCard || !card.bMovable) continue;
+                    if (Meets(card.groups, pending.groups) || SharesTeacher(card, pending)) out.push_back(e);
+                }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
 private:
@@ -500,6 +523,11 @@ private:
 
 struct CAlgoritmus::SExchangeState {
     exchange_detail::CExchangePicture picture;
+    /// A chain's target: the exchanges that move the cards in its way leave these cells alone
+    /// (nAvoidDay below 0: none).
+    int nAvoidDay = -1;
+    int nAvoidFirst = 0;
+    int nAvoidEnd = 0;
     bool bUsable = false;
     int nRuleForm = -1;  ///< the rule's form once decided (-1: not yet)
 };
@@ -543,6 +571,26 @@ bool CAlgoritmus::ExchangeInLoop() {
     return ExchangeForm() > 0;
 }
 
+namespace exchange_detail {
+
+/// The windows of a card: its own values on one-day keys whose every cell its class uses.
+static void CardWindows(CExchangePicture& picture, CParameterKartaPozicia* pPozicia, int nCard, int nLength,
+                        std::vector<std::pair<SExchangeWindow, int>>& windows) {
+    windows.clear();
+    for (int v = 0; v < pPozicia->GetValueCount(); ++v) {
+        int nWeekKey = 0;
+        int nDayKey = 0;
+        int nPeriod = -1;
+        if (!pPozicia->Decode(v, nWeekKey, nDayKey, nPeriod)) continue;
+        const unsigned nKey = static_cast<unsigned>(nDayKey);
+        if (std::popcount(nKey) != 1 || nPeriod < 0 || nPeriod + nLength > kExchangeMaxPeriods) continue;
+        const SExchangeWindow W{std::countr_zero(nKey), nPeriod};
+        if (picture.ClassUses(nCard, W, nLength)) windows.push_back({W, v});
+    }
+}
+
+}  // namespace exchange_detail
+
 bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers) {
     using namespace exchange_detail;
     if (!m_pBacktrack || ExchangeForm() <= 0) return false;
@@ -557,18 +605,13 @@ bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers) {
     picture.Refresh();
     auto* pPozicia = static_cast<CParameterKartaPozicia*>(pVariable);
     const int nLength = pHelper->m_nExtraPeriods + 1;
-    // The windows: the card's own values, on one-day keys.
     std::vector<std::pair<SExchangeWindow, int>> windows;
-    for (int v = 0; v < pPozicia->GetValueCount(); ++v) {
-        int nWeekKey = 0;
-        int nDayKey = 0;
-        int nPeriod = -1;
-        if (!pPozicia->Decode(v, nWeekKey, nDayKey, nPeriod)) continue;
-        const unsigned nKey = static_cast<unsigned>(nDayKey);
-        if (std::popcount(nKey) != 1 || nPeriod < 0 || nPeriod + nLength > kExchangeMaxPeriods) continue;
-        const SExchangeWindow W{std::countr_zero(nKey), nPeriod};
-        if (picture.ClassUses(nCard, W, nLength)) windows.push_back({W, v});
-    }
+    CardWindows(picture, pPozicia, nCard, nLength, windows);
+    if (m_pExchange->nAvoidDay >= 0)
+        std::erase_if(windows, [&](const std::pair<SExchangeWindow, int>& w) {
+            return w.first.nDay == m_pExchange->nAvoidDay && w.first.nPeriod < m_pExchange->nAvoidEnd &&
+                   m_pExchange->nAvoidFirst < w.first.nPeriod + nLength;
+        });
     struct SCandidate {
         std::size_t nChain;
         std::uint32_t nRandom;
@@ -632,6 +675,88 @@ bool CAlgoritmus::TryExchangeForUnit(CPriebeznyProblem* pUnit, bool bTeachers) {
             picture.Card(candidate.moves[k].first).pVariable->SetValue(oldValues[k]);
         ClearCollisions();
         m_bCollectKolizie = bOldCollect;
+    }
+    return false;
+}
+
+int CAlgoritmus::ExchangeChainBlockers() {
+    if (m_nengine_exchangechain == 0 || ExchangeForm() <= 0) return 0;
+    return m_nengine_exchangechain > 0 ? m_nengine_exchangechain : exchange_detail::kExchangeChainBlockers;
+}
+
+bool CAlgoritmus::TryExchangeChainForUnit(CPriebeznyProblem* pUnit, int nWindows, int nBudget) {
+    using namespace exchange_detail;
+    if (!m_pBacktrack || nWindows <= 0 || ExchangeForm() <= 0) return false;
+    CParameter* pVariable = pUnit->m_pParameter;
+    if (pVariable->m_nTyp != ParameterTypeKartaPozicia || pVariable->GetValue() >= 0 || pVariable->IsLocked())
+        return false;
+    auto* pHelper = DynamicDowncast<CKartaHelper>(pVariable->GetHelper());
+    if (!pHelper || !ExchangeState()->bUsable) return false;
+    CExchangePicture& picture = m_pExchange->picture;
+    const int nCard = picture.CardOf(pHelper);
+    if (nCard < 0) return false;
+    picture.Refresh();
+    const int nLength = pHelper->m_nExtraPeriods + 1;
+    std::vector<std::pair<SExchangeWindow, int>> windows;
+    CardWindows(picture, static_cast<CParameterKartaPozicia*>(pVariable), nCard, nLength, windows);
+    // The windows where one to three cards stand in the card's way (students or a teacher), the
+    // fewest first (ties by the run's seed).
+    struct SWindow {
+        std::size_t nBlockers;
+        std::uint32_t nRandom;
+        SExchangeWindow target;
+        std::vector<int> blockers;
+    };
+    std::vector<SWindow> chosen;
+    std::vector<int> blockers;
+    for (const auto& w : windows) {
+        picture.Blockers(nCard, {w.first}, nLength, blockers);
+        if (blockers.empty() || blockers.size() > kExchangeChainMaxBlockers) continue;
+        const auto nRandom = static_cast<std::uint32_t>(
+            MixRandom(static_cast<std::int32_t>(m_nSeed),
+                      static_cast<std::int32_t>(static_cast<std::uint32_t>(kExchangeChainSalt) + m_nRandomCounter++)));
+        chosen.push_back({blockers.size(), nRandom, w.first, blockers});
+    }
+    if (chosen.empty()) return false;
+    std::sort(chosen.begin(), chosen.end(), [](const SWindow& a, const SWindow& b) {
+        return a.nBlockers != b.nBlockers ? a.nBlockers < b.nBlockers : a.nRandom < b.nRandom;
+    });
+    if (chosen.size() > static_cast<std::size_t>(nWindows)) chosen.resize(static_cast<std::size_t>(nWindows));
+    const bool bTeachers = ExchangeForm() >= 2;
+    CAlgRiesenie before(this);
+    before.Capture();
+    for (const SWindow& window : chosen) {
+        if (m_bAbort) break;
+        ++m_nExchangeChainTried;
+        // Each card in the way goes elsewhere by an exchange of its own that leaves the target's
+        // cells alone (an exchange into them would bring the card's students back), then the
+        // pending card tries again.
+        m_pExchange->nAvoidDay = window.target.nDay;
+        m_pExchange->nAvoidFirst = window.target.nPeriod;
+        m_pExchange->nAvoidEnd = window.target.nPeriod + nLength;
+        bool bMoved = true;
+        for (int e : window.blockers) {
+            CPriebeznyProblem* pOther = picture.Card(e).pVariable->m_pPriebeznyProblem;
+            if (!pOther || pOther == pUnit || pOther->m_pParameter->GetValue() < 0) {
+                bMoved = false;
+                break;
+            }
+            TakeOffUnit(pOther);
+            if (!TryExchangeForUnit(pOther, bTeachers)) {
+                bMoved = false;
+                break;
+            }
+        }
+        m_pExchange->nAvoidDay = -1;
+        if (bMoved) {
+            ++m_nExchangeChainMoved;
+            if (pUnit->Place(*m_pBacktrack, nBudget, true, false) || TryExchangeForUnit(pUnit, bTeachers)) {
+                ++m_nExchangeChainMade;
+                return true;
+            }
+        }
+        before.Restore();
+        RequireAssignedNow();
     }
     return false;
 }

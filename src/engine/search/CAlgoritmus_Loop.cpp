@@ -1117,52 +1117,86 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     int nStep = 0;
     int nBestStep = 0;
     int nReturns = 0;
-    for (; nStep < nSteps && nStep - nBestStep < m_nengine_repairstall && !pending.empty() && !m_bAbort; ++nStep) {
-        if (nDeadlineUs > 0 && LoopNowUs() > nDeadlineUs) break;
-        const std::size_t nPick =
-            static_cast<std::uint32_t>(MixRandom(static_cast<std::int32_t>(m_nSeed),
-                                                 kLoopFewestSalt - 1 - nStep - nRound * kLoopRepairRoundSalt)) %
-            pending.size();
-        CPriebeznyProblem* pUnit = pending[nPick];
-        std::vector<CPriebeznyProblem*> taken;
-        // "teacherweek": the card's teacher's whole week laid again around it, the class cards in
-        // its way taken off (and placed again below).
-        if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, ExchangeForm() >= 2) &&
-            !(m_nengine_teacherweek > 0 && TeacherWeekMove(pUnit, m_nengine_teacherweek, taken))) {
-            int nDayKey = 0;
-            if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
-            // The whole teacher-day: the other cards of the card's teachers with a daily minimum
-            // on that day come off too and are laid again around it.
-            if (m_nengine_teacherday > 0) AddTeacherDayUnits(pUnit, nDayKey, taken);
-            for (CPriebeznyProblem* pOther : taken) {
-                TakeOffUnit(pOther);
-                ++pOther->m_nFewestKicked;
+    int nStepLimit = nSteps;
+    // With "exchangechain", once the walk stalls (or its steps run out) with time left before the
+    // run's limit, it goes on from its best state with chains of exchanges: the cards in the
+    // pending card's way at a window moved elsewhere by exchanges of their own, then the pending
+    // card placed. Where the students' weeks are all full the walk's last steps only trade one
+    // pending card for another, and the time left goes to a new pass from nothing that the limit
+    // cuts off (Malta).
+    const int nChainBlockers = ExchangeChainBlockers();
+    bool bChainStage = false;
+    int nChainStageStep = -1;
+    std::size_t nChainStagePending = 0;
+    for (;;) {
+        for (; nStep < nStepLimit && nStep - nBestStep < m_nengine_repairstall && !pending.empty() && !m_bAbort;
+             ++nStep) {
+            if (nDeadlineUs > 0 && LoopNowUs() > nDeadlineUs) break;
+            const std::size_t nPick =
+                static_cast<std::uint32_t>(MixRandom(static_cast<std::int32_t>(m_nSeed),
+                                                     kLoopFewestSalt - 1 - nStep - nRound * kLoopRepairRoundSalt)) %
+                pending.size();
+            CPriebeznyProblem* pUnit = pending[nPick];
+            std::vector<CPriebeznyProblem*> taken;
+            // "teacherweek": the card's teacher's whole week laid again around it, the class cards in
+            // its way taken off (and placed again below).
+            if (!placeOne(pUnit, nFirstBudget) && !TryExchangeForUnit(pUnit, ExchangeForm() >= 2) &&
+                !(bChainStage && TryExchangeChainForUnit(pUnit, nChainBlockers, nFirstBudget)) &&
+                !(m_nengine_teacherweek > 0 && TeacherWeekMove(pUnit, m_nengine_teacherweek, taken))) {
+                int nDayKey = 0;
+                if (!ChooseFewestUnits(pUnit, taken, &nDayKey)) continue;
+                // The whole teacher-day: the other cards of the card's teachers with a daily minimum
+                // on that day come off too and are laid again around it.
+                if (m_nengine_teacherday > 0) AddTeacherDayUnits(pUnit, nDayKey, taken);
+                for (CPriebeznyProblem* pOther : taken) {
+                    TakeOffUnit(pOther);
+                    ++pOther->m_nFewestKicked;
+                }
+                if (!placeOne(pUnit, m_nEngine_t2)) {
+                    for (CPriebeznyProblem* pOther : taken) pending.push_back(pOther);
+                    continue;
+                }
             }
-            if (!placeOne(pUnit, m_nEngine_t2)) {
-                for (CPriebeznyProblem* pOther : taken) pending.push_back(pOther);
-                continue;
+            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(nPick));
+            for (CPriebeznyProblem* pOther : taken)
+                if (!placeOne(pOther, nReplaceBudget)) pending.push_back(pOther);
+            if (pending.size() < nBest) {
+                best.Capture();
+                nBest = pending.size();
+                nBestStep = nStep;
+            } else if (pending.size() >= nBest + kLoopRepairDrift) {
+                // A walk left to itself drifts away from its best state (on the Pireus school it
+                // spent most steps 3 to 13 units from it); it goes on from the best state instead,
+                // and the learnt counts send it another way.
+                best.Restore();
+                RequireAssignedNow();
+                pending.clear();
+                for (CObject* p : m_lstSearchOrder) {
+                    auto* pOther = static_cast<CPriebeznyProblem*>(p);
+                    if (pOther->m_pParameter->GetValue() < 0) pending.push_back(pOther);
+                }
+                ++nReturns;
             }
         }
-        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(nPick));
-        for (CPriebeznyProblem* pOther : taken)
-            if (!placeOne(pOther, nReplaceBudget)) pending.push_back(pOther);
-        if (pending.size() < nBest) {
-            best.Capture();
-            nBest = pending.size();
+        if (!bChainStage && nChainBlockers > 0 && !pending.empty() && !m_bAbort && nDeadlineUs > 0 &&
+            LoopNowUs() < nDeadlineUs) {
+            if (pending.size() > nBest) {
+                best.Restore();
+                RequireAssignedNow();
+                pending.clear();
+                for (CObject* p : m_lstSearchOrder) {
+                    auto* pOther = static_cast<CPriebeznyProblem*>(p);
+                    if (pOther->m_pParameter->GetValue() < 0) pending.push_back(pOther);
+                }
+            }
+            bChainStage = true;
+            nChainStageStep = nStep;
+            nChainStagePending = pending.size();
             nBestStep = nStep;
-        } else if (pending.size() >= nBest + kLoopRepairDrift) {
-            // A walk left to itself drifts away from its best state (on the Pireus school it
-            // spent most steps 3 to 13 units from it); it goes on from the best state instead,
-            // and the learnt counts send it another way.
-            best.Restore();
-            RequireAssignedNow();
-            pending.clear();
-            for (CObject* p : m_lstSearchOrder) {
-                auto* pOther = static_cast<CPriebeznyProblem*>(p);
-                if (pOther->m_pParameter->GetValue() < 0) pending.push_back(pOther);
-            }
-            ++nReturns;
+            nStepLimit = nStep + nSteps;
+            continue;
         }
+        break;
     }
     if (pending.size() > nBest) {
         best.Restore();
@@ -1179,6 +1213,11 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     if (m_nengine_teacherweek > 0 || m_nengine_teacherweekloop > 0)
         AddDeveloperLog("teacher week: " + std::to_string(m_nTeacherWeekTried) + " searched, " +
                         std::to_string(m_nTeacherWeekMade) + " laid\n");
+    if (bChainStage)
+        AddDeveloperLog("exchange chains from step " + std::to_string(nChainStageStep) + ": " +
+                        std::to_string(nChainStagePending) + " pending, " + std::to_string(m_nExchangeChainTried) +
+                        " tried, " + std::to_string(m_nExchangeChainMoved) + " moved, " +
+                        std::to_string(m_nExchangeChainMade) + " made\n");
     if (m_nExchangeAsked > 0)
         AddDeveloperLog("exchange: " + std::to_string(m_nExchangeAsked) + " cards looked at, " +
                         std::to_string(m_nExchangeTried) + " exchanges checked, " + std::to_string(m_nExchangeMade) +

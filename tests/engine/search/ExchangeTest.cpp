@@ -167,6 +167,70 @@ TEST(Exchange, ASetClosedOverTeachersAlsoMovesTheCardThatHoldsThePendingCardsTea
     }
 }
 
+TEST(Exchange, AChainOfTwoExchangesMovesACardInTheWayFirst) {
+    // One day of four periods for class 3A, in groups A and B. A has a double lesson at periods
+    // 0-1 and a card at 2 (free at 3); B has cards at 1, 2 and 3 (free at 0). The whole-class card
+    // fits at 3 only when B's card there leaves, and the teacher of that card is off at 0: no
+    // single exchange does it (the double lesson reaches outside any window of one period, B's
+    // other cards would come to 3). A chain does: B's card at 3 goes to 1 by an exchange of its
+    // own, B's card at 1 to 0, then the whole-class card to 3. With the teachers of B's other
+    // cards and of the whole-class card off at 0 too the card has no place at all: the chains
+    // tried are undone, and every card stays where it stood.
+    for (const bool bAllOff : {false, true}) {
+        SCOPED_TRACE(bAllOff ? "no place at all" : "one teacher off at 0");
+        TinyYear y(1, 1, 1);
+        CTrieda* pClass = y.AddClass("3A");
+        const std::vector<CSkupina*> groups = SplitInTwo(y, pClass);
+        CUcitel* pWholeTeacher = y.AddTeacher("Whole");
+        CHodina* pWhole = y.AddLesson(y.s1, {pWholeTeacher}, {pClass->GetEntireSkupina()}, 1);
+        CHodina* pDouble = y.AddLesson(y.s2, {y.AddTeacher("Double")}, {groups[0]}, 1);
+        pDouble->m_nLength = 1;
+        CHodina* pA2 = y.AddLesson(y.s2, {y.AddTeacher("A2")}, {groups[0]}, 1);
+        std::vector<CHodina*> b;
+        std::vector<CUcitel*> bTeachers;
+        for (const char* pszName : {"B1", "B2", "B3"}) {
+            bTeachers.push_back(y.AddTeacher(pszName));
+            b.push_back(y.AddLesson(y.s2, {bTeachers.back()}, {groups[1]}, 1));
+        }
+        const int nFirst = y.rok.GetFirstPeriod();
+        for (int q = nFirst + 4; q < y.rok.GetPeriodCount(); ++q)
+            pClass->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
+        for (std::size_t i = bAllOff ? 0 : 2; i < 3; ++i)
+            bTeachers[i]->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst, nullptr, CVolno::OpSet(0));
+        if (bAllOff) pWholeTeacher->m_pVolno->AccessCellsAt(-1, -1, 0, nFirst, nullptr, CVolno::OpSet(0));
+
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, "exchange=2", false, nullptr, false, host.get());
+        const auto position = [&](CHodina* pHodina) {
+            return alg.GetHelperAs<CKartaHelper>(pHodina->m_lstKarty.GetHead())->m_pPozicia;
+        };
+        position(pDouble)->SetValue(0);
+        position(pA2)->SetValue(2);
+        for (int i = 0; i < 3; ++i) position(b[static_cast<std::size_t>(i)])->SetValue(i + 1);
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        CPriebeznyProblem* pPending = position(pWhole)->m_pPriebeznyProblem;
+        ASSERT_NE(pPending, nullptr);
+
+        EXPECT_FALSE(alg.TryExchangeForUnit(pPending, true)) << "no single exchange places it";
+        EXPECT_EQ(alg.TryExchangeChainForUnit(pPending, 8, 100), !bAllOff);
+        EXPECT_GT(alg.m_nExchangeChainTried, 0);
+        if (!bAllOff) {
+            EXPECT_EQ(position(pWhole)->GetValue(), 3);
+            EXPECT_EQ(alg.m_nExchangeChainMade, 1);
+        } else {
+            EXPECT_EQ(position(pWhole)->GetValue(), -1);
+            EXPECT_EQ(position(pDouble)->GetValue(), 0) << "a refused chain leaves the cards where they stood";
+            EXPECT_EQ(position(pA2)->GetValue(), 2);
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(position(b[static_cast<std::size_t>(i)])->GetValue(), i + 1);
+        }
+        alg.ApplySolution();
+        const SPlacementAudit audit = AuditPlacement(y.rok);
+        EXPECT_EQ(audit.nPlaced, bAllOff ? 5 : 6);
+        EXPECT_EQ(audit.nTeacherClashes + audit.nGroupClashes + audit.nOnTimeOff + audit.nOutside, 0);
+    }
+}
+
 struct SRuleCase {
     const char* pszKeys;
     bool bLanes;        ///< each class also has a lesson of three parallel groups
