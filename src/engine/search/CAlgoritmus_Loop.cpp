@@ -791,10 +791,10 @@ bool CAlgoritmus::BlockOrder() {
     // periods and the cards of the most taught groups, and those of several groups, have the
     // fewest places; their teachers' loads say little there (the contention over teachers alone:
     // Italy 2010 1.04 of the tries). On the converted schools of at most 700 units with a block
-    // (Italy 2009 and 2010, Greece Gymnasio, Vietnam Le-Qui-Don, Bulgaria Lom) the order by the
-    // groups' contention with the cards' positions next to their teachers' cards first
-    // ("valuecompact=3") needed fewer tries; on those without a block (DGS-Pro, Argentina, Spain
-    // primaria, Vietnam Hung Yen) more.
+    // (Italy 2009 and 2010, Greece Gymnasio, Bulgaria Lom) the order by the groups' contention
+    // with the cards' positions next to their teachers' cards first ("valuecompact=3") needed
+    // fewer tries; on those without a block (DGS-Pro, Argentina, Spain primaria, Vietnam Hung
+    // Yen) more.
     if (m_nengine_blockorder >= 0) return m_nengine_blockorder > 0;
     if (m_nBlockOrder < 0) {
         m_nBlockOrder = 0;
