@@ -46,6 +46,7 @@ struct SEngineSettings {
     /// (where "valuecompact" is 0); 0 off; below 0 by the rule (BlockOrder).
     int m_nengine_blockorder = -1;
     int m_nengine_blockhard = 30;
+    int m_nengine_blockrepair = 0;  ///< 1: the repair ranks values as the block order does; 0: by "valuecompact"
     int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
     int m_nengine_exchangeloop = -1;   ///< 1: with the exchange on, the placement loop tries it before a kick-out step; below 0: when the rule switched it on; 0: never
     int m_nengine_exchange = -1;       ///< 1: the repair frees a pending card's window by exchanging two windows (2: closed over the teachers too); 0: off; below 0: by the full weeks' rule

@@ -1040,6 +1040,16 @@ void CAlgoritmus::TakeOffUnit(CPriebeznyProblem* pUnit) {
 }
 
 void CAlgoritmus::RepairInRounds(std::int64_t nDeadlineUs) {
+    // The block order's value ranking is for the placement loop: in the repair of the Greek Pireus
+    // school (its passes end with given-up units) it left more cards unplaced (seeds 1-8: 3298
+    // cards against 3322 with the run's own ranking in the repair).
+    const int nValueCompact = m_nValueCompact;
+    if (m_nengine_blockrepair <= 0) m_nValueCompact = m_nengine_valuecompact;
+    struct SRestore {
+        int& n;
+        int nOld;
+        ~SRestore() { n = nOld; }
+    } restore{m_nValueCompact, nValueCompact};
     const auto countGivenUp = [this]() {
         std::size_t n = 0;
         for (CObject* p : m_lstSearchOrder) n += static_cast<CPriebeznyProblem*>(p)->m_bMrtvy ? 1 : 0;
