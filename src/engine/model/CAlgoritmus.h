@@ -500,7 +500,15 @@ public:
     /// at-most-one area with it, over the largest such count): the first order starts with
     /// the cards that have the fewest places left once others stand.
     /// nWeight is in hundredths ("hardfirst" when below 0); 0 adds nothing.
-    void AddContentionToUnits(int nWeight = -1);
+    /// With bNoTeachers the teachers' lessons are left out of the count (the groups and single
+    /// rooms count).
+    void AddContentionToUnits(int nWeight = -1, bool bNoTeachers = false);
+    /// Whether this run takes the block order ("blockorder"): by the rule, where some class keeps
+    /// its teaching block (no gaps) and the first pass has at most 700 units; decided at the
+    /// first pass, kept for the later ones.
+    bool BlockOrder();
+    /// The value order the search uses ("valuecompact", or the block order's in its pass).
+    int ValueCompact() const { return m_nValueCompact >= 0 ? m_nValueCompact : m_nengine_valuecompact; }
     /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
     bool LearntCapAllowed() const;
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
@@ -628,6 +636,8 @@ public:
     };
     SExchangeState* ExchangeState();
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
+    int m_nBlockOrder = -1;    ///< BlockOrder's decision by the rule (-1: not yet)
+    int m_nValueCompact = -1;  ///< the value order a pass set (ValueCompact; -1: none yet, "valuecompact")
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)
     std::int64_t m_nLoopStartUs = 0;     ///< steady clock at the main loop's start (microseconds)

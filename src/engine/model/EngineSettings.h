@@ -45,6 +45,12 @@ struct SEngineSettings {
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:
                                        ///< the larger of 24 and one unit in 12
+    /// The block order: 1 every pass starts with its cards ordered by their groups' contention
+    /// ("blockhard" hundredths, where "hardfirst" is 0) and values them as "valuecompact=3"
+    /// (where "valuecompact" is 0); 0 off; below 0 by the rule (BlockOrder).
+    int m_nengine_blockorder = -1;
+    int m_nengine_blockhard = 30;
+    int m_nengine_blockrepair = 0;  ///< 1: the repair ranks values as the block order does; 0: by "valuecompact"
     int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
     int m_nengine_exchangeloop = -1;   ///< 1: with the exchange on, the placement loop tries it before a kick-out step; below 0: when the rule switched it on; 0: never
     /// The repair's chains of exchanges once its walk stalls with time left: the windows of a

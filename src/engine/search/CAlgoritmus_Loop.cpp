@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/constraints/ClassConstraints.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
@@ -24,6 +25,8 @@
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CKartaHelper.h"
 #include "engine/model/CParameter.h"
+#include "engine/model/CTriedaHelper.h"
+#include "engine/model/CUcitelHelper.h"
 #include "engine/model/IGeneratorHost.h"
 #include "engine/search/CAlgRiesenie.h"
 #include "engine/search/CBacktrack.h"
@@ -84,6 +87,9 @@ constexpr std::size_t kLoopRepairDrift = 2;
 /// a sixth of its units ends its passes as before.
 constexpr int kLoopRepairMaxUnits = 24;
 constexpr int kLoopRepairUnitsPerUnit = 12;
+/// "blockorder" below 0: the block order is for a run whose first pass has at most so many units
+/// (the larger schools' passes were not measured with it).
+constexpr int kLoopBlockOrderMaxUnits = 700;
 
 /// The repair's limit of given-up units for a pass over nUnits units.
 std::size_t LoopRepairMax(int nSetting, int nUnits) {
@@ -197,10 +203,12 @@ void LoopSortUnique(std::vector<CPriebeznyProblem*>& units) {
 /// The lessons of every area of the linked helpers that holds the lesson and whose check allows
 /// at most one card at a time (a teacher, a group, a single room): the lessons that compete with
 /// it for its periods, the lesson itself among them.
-void LoopAtMostOneLessons(const CFastObList& linked, const CHodina* pHodina, std::set<CObject*>& out) {
+void LoopAtMostOneLessons(const CFastObList& linked, const CHodina* pHodina, std::set<CObject*>& out,
+                          bool bNoTeachers = false) {
     for (CObject* pLinked : linked) {
         auto* pHelper = DynamicDowncast<CHelper>(pLinked);
         if (!pHelper) continue;
+        if (bNoTeachers && DynamicDowncast<CUcitelHelper>(pLinked)) continue;
         for (CObject* pArea : pHelper->m_Plochy) {
             auto* pPlocha = static_cast<CPlocha*>(pArea);
             if (!pPlocha->m_Hodiny.Contains(pHodina)) continue;
@@ -816,6 +824,35 @@ bool CAlgoritmus::SmallStepsAllowed() const {
     return m_nengine_smallunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_smallunits;
 }
 
+bool CAlgoritmus::BlockOrder() {
+    // Where a class's students have no gaps (its teaching block), a group's day is one run of
+    // periods and the cards of the most taught groups, and those of several groups, have the
+    // fewest places; their teachers' loads say little there (the contention over teachers alone:
+    // Italy 2010 1.04 of the tries). On the converted schools of at most 700 units with a block
+    // (Italy 2009 and 2010, Greece Gymnasio, Bulgaria Lom) the order by the groups' contention
+    // with the cards' positions next to their teachers' cards first ("valuecompact=3") needed
+    // fewer tries; on those without a block (DGS-Pro, Argentina, Spain primaria, Vietnam Hung
+    // Yen) more.
+    if (m_nengine_blockorder >= 0) return m_nengine_blockorder > 0;
+    if (m_nBlockOrder < 0) {
+        m_nBlockOrder = 0;
+        const int nUnits = m_lstPriebezneProblemy.GetCount();
+        if (nUnits > 0 && nUnits <= kLoopBlockOrderMaxUnits) {
+            for (CObject* p : GetHelpers(HelperKindTrieda)) {
+                auto* pTrieda = DynamicDowncast<CTriedaHelper>(p);
+                if (!pTrieda || pTrieda->m_bNoBlok) continue;
+                if (std::any_of(pTrieda->m_Podmienky.begin(), pTrieda->m_Podmienky.end(),
+                                [](CObject* pCondition) { return DynamicDowncast<CPodmBlok>(pCondition) != nullptr; })) {
+                    m_nBlockOrder = 1;
+                    break;
+                }
+            }
+            AddDeveloperLog(std::string("block order: ") + (m_nBlockOrder ? "on" : "off") + "\n");
+        }
+    }
+    return m_nBlockOrder > 0;
+}
+
 bool CAlgoritmus::WidenAllowed() const {
     // A pass of many units needs many kick-out steps whatever its difficulty (Malta's 1785 units:
     // about 3000 a pass); widened after 200, every later failed placement costs twice as much and
@@ -824,7 +861,7 @@ bool CAlgoritmus::WidenAllowed() const {
     return m_nengine_widenunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_widenunits;
 }
 
-void CAlgoritmus::AddContentionToUnits(int nWeight) {
+void CAlgoritmus::AddContentionToUnits(int nWeight, bool bNoTeachers) {
     if (nWeight < 0) nWeight = m_nengine_hardfirst;
     if (nWeight <= 0) return;
     // Per lesson (the cards of a lesson share their areas): the periods of the cards of every
@@ -843,7 +880,7 @@ void CAlgoritmus::AddContentionToUnits(int nWeight) {
             CFastObList linked;
             if (pCardHelper->m_pHodinaHelper) pCardHelper->m_pHodinaHelper->CollectLinkedHelpers(linked);
             std::set<CObject*> lessons;
-            LoopAtMostOneLessons(linked, pKarta->m_pHodina, lessons);
+            LoopAtMostOneLessons(linked, pKarta->m_pHodina, lessons, bNoTeachers);
             double dPeriods = 0.0;
             for (CObject* pLesson : lessons) {
                 const auto* pHodina = static_cast<const CHodina*>(pLesson);
@@ -1041,6 +1078,16 @@ void CAlgoritmus::TakeOffUnit(CPriebeznyProblem* pUnit) {
 }
 
 void CAlgoritmus::RepairInRounds(std::int64_t nDeadlineUs) {
+    // The block order's value ranking is for the placement loop: in the repair of the Greek Pireus
+    // school (its passes end with given-up units) it left more cards unplaced (seeds 1-8: 3298
+    // cards against 3322 with the run's own ranking in the repair).
+    const int nValueCompact = m_nValueCompact;
+    if (m_nengine_blockrepair <= 0) m_nValueCompact = m_nengine_valuecompact;
+    struct SRestore {
+        int& n;
+        int nOld;
+        ~SRestore() { n = nOld; }
+    } restore{m_nValueCompact, nValueCompact};
     const auto countGivenUp = [this]() {
         std::size_t n = 0;
         for (CObject* p : m_lstSearchOrder) n += static_cast<CPriebeznyProblem*>(p)->m_bMrtvy ? 1 : 0;

@@ -377,7 +377,16 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             }
         }
         CreatePlacementUnits(*this, toPlace);
-        AddContentionToUnits();
+        m_nValueCompact = m_nengine_valuecompact;
+        if (BlockOrder()) {
+            if (m_nValueCompact == 0) m_nValueCompact = 3;
+            if (m_nengine_hardfirst > 0)
+                AddContentionToUnits();
+            else
+                AddContentionToUnits(m_nengine_blockhard, true);
+        } else {
+            AddContentionToUnits();
+        }
         if (!carried.empty()) {
             for (CObject* p : m_lstPriebezneProblemy) {
                 auto* pUnit = static_cast<CPriebeznyProblem*>(p);

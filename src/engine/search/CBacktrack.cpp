@@ -731,7 +731,7 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
 double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     const auto nRandom = static_cast<int>(MixRandom(m_nSeed, nCounter) % 1000);
     const double dPlain = static_cast<double>(nRandom) / 100000.0;
-    const int nCompact = m_pAlgoritmus->m_nengine_valuecompact;
+    const int nCompact = m_pAlgoritmus->ValueCompact();
     if (nCompact <= 0) return dPlain;
     // "valuecompact": a card's position goes first where more of its teachers' cards stand right
     // before or after it (four bands; the random number orders a band). A move that is no card's
