@@ -498,6 +498,10 @@ public:
     /// the cards that have the fewest places left once others stand.
     /// nWeight is in hundredths ("hardfirst" when below 0); 0 adds nothing.
     void AddContentionToUnits(int nWeight = -1);
+    /// The weight "hardfirst" gives the contention (hundredths): the key when set, else by the
+    /// rule: 100 where nearly every card belongs to a class held to one block a day whose groups
+    /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.
+    int HardFirstWeight();
     /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
     bool LearntCapAllowed() const;
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
@@ -612,6 +616,7 @@ public:
         void operator()(SExchangeState* p) const;
     };
     SExchangeState* ExchangeState();
+    int m_nHardFirstRule = -1;  ///< the rule's weight for "hardfirst" once decided (-1: not yet)
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)

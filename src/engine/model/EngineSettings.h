@@ -41,7 +41,8 @@ struct SEngineSettings {
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:
                                        ///< the larger of 24 and one unit in 12
-    int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
+    int m_nengine_hardfirst = -1;      ///< hundredths: the first order starts the most contended cards first; 0: off;
+                                       ///< below 0: by the rule of the groups taught apart (search README)
     int m_nengine_exchangeloop = -1;   ///< 1: with the exchange on, the placement loop tries it before a kick-out step; below 0: when the rule switched it on; 0: never
     int m_nengine_exchange = -1;       ///< 1: the repair frees a pending card's window by exchanging two windows (2: closed over the teachers too); 0: off; below 0: by the full weeks' rule
     /// Per cent of the time limit ("stoptime"): a placement loop that has run so long gives a unit
