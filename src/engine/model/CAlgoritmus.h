@@ -509,6 +509,10 @@ public:
     bool BlockOrder();
     /// The value order the search uses ("valuecompact", or the block order's in its pass).
     int ValueCompact() const { return m_nValueCompact >= 0 ? m_nValueCompact : m_nengine_valuecompact; }
+    /// The weight "hardfirst" gives the contention (hundredths): the key when set, else by the
+    /// rule: 100 where nearly every card belongs to a class held to one block a day whose groups
+    /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.
+    int HardFirstWeight();
     /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
     bool LearntCapAllowed() const;
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
@@ -635,6 +639,7 @@ public:
         void operator()(SExchangeState* p) const;
     };
     SExchangeState* ExchangeState();
+    int m_nHardFirstRule = -1;  ///< the rule's weight for "hardfirst" once decided (-1: not yet)
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     int m_nBlockOrder = -1;    ///< BlockOrder's decision by the rule (-1: not yet)
     int m_nValueCompact = -1;  ///< the value order a pass set (ValueCompact; -1: none yet, "valuecompact")

@@ -51,7 +51,8 @@ struct SEngineSettings {
     int m_nengine_blockorder = -1;
     int m_nengine_blockhard = 30;
     int m_nengine_blockrepair = 0;  ///< 1: the repair ranks values as the block order does; 0: by "valuecompact"
-    int m_nengine_hardfirst = 0;       ///< hundredths: the first order starts the most contended cards first; 0: off
+    int m_nengine_hardfirst = -1;      ///< hundredths: the first order starts the most contended cards first; 0: off;
+                                       ///< below 0: by the rule of the groups taught apart (search README)
     int m_nengine_exchangeloop = -1;   ///< 1: with the exchange on, the placement loop tries it before a kick-out step; below 0: when the rule switched it on; 0: never
     /// The repair's chains of exchanges once its walk stalls with time left: the windows of a
     /// pending card whose cards in the way are moved first, where the exchange is on (0 off;

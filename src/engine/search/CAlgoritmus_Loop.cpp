@@ -35,6 +35,8 @@
 #include "engine/search/MixRandom.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
 #include "records/CUcitel.h"
 
 namespace {
@@ -837,7 +839,11 @@ bool CAlgoritmus::BlockOrder() {
     if (m_nBlockOrder < 0) {
         m_nBlockOrder = 0;
         const int nUnits = m_lstPriebezneProblemy.GetCount();
-        if (nUnits > 0 && nUnits <= kLoopBlockOrderMaxUnits) {
+        // Where the rule of the groups taught apart gives "hardfirst" its weight (Pireus), its
+        // contention over every area orders the cards and the run keeps its value order: with
+        // the block order there, none of 12 runs completed against 2 of 13 before.
+        const bool bApartRule = m_nengine_hardfirst < 0 && HardFirstWeight() > 0;
+        if (!bApartRule && nUnits > 0 && nUnits <= kLoopBlockOrderMaxUnits) {
             for (CObject* p : GetHelpers(HelperKindTrieda)) {
                 auto* pTrieda = DynamicDowncast<CTriedaHelper>(p);
                 if (!pTrieda || pTrieda->m_bNoBlok) continue;
@@ -861,8 +867,48 @@ bool CAlgoritmus::WidenAllowed() const {
     return m_nengine_widenunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_widenunits;
 }
 
+int CAlgoritmus::HardFirstWeight() {
+    if (m_nengine_hardfirst >= 0) return m_nengine_hardfirst;
+    if (m_nHardFirstRule >= 0) return m_nHardFirstRule;
+    // By the rule: a class held to one block a day ties its groups together (every group taught
+    // from the day's first period, the groups of a division side by side), so where its groups
+    // are taught apart, each group's week in its own lessons, the class's days must take one
+    // shape across all of them. With the teachers' daily minimums on top (the Greek Pireus
+    // school, FET's rules binding: three such classes, every card in one) a pass that places
+    // the cards in random order rarely ends (5-6 M tries), and one that places the most
+    // contended cards first mostly ends within 1-2 M (bench RESULTS.md, branch s17-pireus).
+    struct SClassCount {
+        std::size_t nCards = 0;
+        bool bTogether = false;
+        std::set<const CSkupina*> groups;
+    };
+    std::unordered_map<const CTrieda*, SClassCount> classes;
+    std::size_t nCards = 0;
+    for (CObject* p : GetHelpers(HelperKindKarta)) {
+        const auto* pHelper = DynamicDowncast<CKartaHelper>(p);
+        if (!pHelper || !pHelper->m_pKarta || !pHelper->m_pKarta->m_pHodina) continue;
+        ++nCards;
+        std::unordered_map<const CTrieda*, int> perClass;
+        for (CObject* pGroup : pHelper->m_pKarta->m_pHodina->m_lstSkupiny) {
+            const auto* pSkupina = DynamicDowncast<CSkupina>(pGroup);
+            if (!pSkupina || !pSkupina->m_pTrieda) continue;
+            SClassCount& count = classes[pSkupina->m_pTrieda];
+            if (++perClass[pSkupina->m_pTrieda] > 1 || pSkupina->m_bEntireClass) count.bTogether = true;
+            count.groups.insert(pSkupina);
+        }
+        for (const auto& [pTrieda, n] : perClass) ++classes[pTrieda].nCards;
+    }
+    std::size_t nApart = 0;
+    for (const auto& [pTrieda, count] : classes)
+        if (pTrieda->m_nManualnyBlok == 0 && !count.bTogether && count.groups.size() >= 2) nApart += count.nCards;
+    m_nHardFirstRule = nCards > 0 && nApart * 10 >= nCards * 9 ? 100 : 0;
+    AddDeveloperLog("hardfirst: " + std::to_string(nApart) + " of " + std::to_string(nCards) +
+                    " cards in block classes whose groups are taught apart, weight " + std::to_string(m_nHardFirstRule) + "\n");
+    return m_nHardFirstRule;
+}
+
 void CAlgoritmus::AddContentionToUnits(int nWeight, bool bNoTeachers) {
-    if (nWeight < 0) nWeight = m_nengine_hardfirst;
+    if (nWeight < 0) nWeight = HardFirstWeight();
     if (nWeight <= 0) return;
     // Per lesson (the cards of a lesson share their areas): the periods of the cards of every
     // lesson that shares an at-most-one area (a teacher, a group, a single room) with it.

@@ -1,0 +1,91 @@
+// The rule behind "hardfirst": the most contended cards come first where nearly every card belongs
+// to a class held to one block a day whose groups are taught apart (each group in lessons of its
+// own), and nowhere else unless the key says so.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/model/CAlgoritmus.h"
+#include "lessons/CHodina.h"
+#include "records/CSkupina.h"
+#include "records/CTrieda.h"
+#include "../model/GeneratorTestYear.h"
+
+namespace hardfirst_rule_test {
+
+using pux_gen_test::MakeQuietHost;
+using pux_gen_test::TinyYear;
+
+/// Splits the class into the groups "A" and "B" of a new division.
+std::vector<CSkupina*> SplitInTwo(TinyYear& y, CTrieda* pClass) {
+    std::vector<CSkupina*> groups;
+    const int nDelenie = pClass->m_nDeleniaCount;
+    for (const char* pszName : {"A", "B"}) {
+        auto* pGroup = new CSkupina;
+        pGroup->m_strNazov = pszName;
+        pGroup->m_nDelenie = nDelenie;
+        pGroup->m_pTrieda = pClass;
+        pClass->AddSkupina(pGroup);
+        y.rok.AddSkupina(pGroup);
+        groups.push_back(pGroup);
+    }
+    pClass->RenumberSkupina();
+    return groups;
+}
+
+enum class EShape {
+    Apart,           ///< every lesson holds one group of its class
+    TwoGroupsOnOne,  ///< one lesson of 1A holds both its groups
+    EntireClass,     ///< 1A keeps a whole-class lesson besides its groups' own
+    NoBlock,         ///< the groups are taught apart, but 1A's free periods are allowed
+};
+
+struct SRuleCase {
+    const char* pszKeys;
+    EShape shape;
+    int nWeight;
+};
+
+TEST(HardFirstRule, ContendedCardsFirstWhereBlockClassesTeachTheirGroupsApart) {
+    const SRuleCase cases[] = {
+        {"", EShape::Apart, 100},
+        // 1A's four cards of seven no longer count: 3 of 7 is far below nine in ten.
+        {"", EShape::TwoGroupsOnOne, 0},
+        {"", EShape::EntireClass, 0},
+        {"", EShape::NoBlock, 0},
+        // The key overrides the rule either way.
+        {"hardfirst=0", EShape::Apart, 0},
+        {"hardfirst=40", EShape::TwoGroupsOnOne, 40},
+    };
+    for (const SRuleCase& c : cases) {
+        SCOPED_TRACE(std::string("keys \"") + c.pszKeys + "\" shape " + std::to_string(static_cast<int>(c.shape)));
+        TinyYear y;
+        // Without the year's whole-class lessons: each class is taught in its groups only.
+        std::vector<CHodina*> wholeClass;
+        for (CObject* p : y.rok.m_lstHodiny) wholeClass.push_back(static_cast<CHodina*>(p));
+        for (CHodina* pHodina : wholeClass) y.rok.DeleteHodina(pHodina, true);
+        std::vector<std::vector<CSkupina*>> groups;
+        for (CTrieda* pClass : {y.c1, y.c2}) {
+            groups.push_back(SplitInTwo(y, pClass));
+            pClass->m_nManualnyBlok = 0;
+        }
+        if (c.shape == EShape::NoBlock) y.c1->m_nManualnyBlok = 2;
+        if (c.shape == EShape::TwoGroupsOnOne) {
+            y.AddLesson(y.s1, {y.t1}, groups[0], 2);
+            y.AddLesson(y.s2, {y.t2}, {groups[0][0]}, 2);
+        } else {
+            y.AddLesson(y.s1, {y.t1}, {groups[0][0]}, 2);
+            y.AddLesson(y.s2, {y.t2}, {groups[0][1]}, 2);
+        }
+        if (c.shape == EShape::EntireClass) y.AddLesson(y.s2, {y.t2}, {y.c1->GetEntireSkupina()}, 1);
+        y.AddLesson(y.s1, {y.AddTeacher("Kral")}, {groups[1][0]}, 2);
+        y.AddLesson(y.s2, {y.AddTeacher("Sykora")}, {groups[1][1]}, 1);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
+        EXPECT_EQ(alg.HardFirstWeight(), c.nWeight);
+    }
+}
+
+}  // namespace hardfirst_rule_test
