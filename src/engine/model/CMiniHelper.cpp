@@ -70,13 +70,13 @@ void CMiniHelper::GetErrorPlace(CObject*&, CObject*&) const {}
 
 // --- named objects ----------------------------------------------------------------------
 
-std::string CMiniHelper::AddNamedObject(const std::string& strName, CObject* pObject) {
+const std::string& CMiniHelper::AddNamedObject(const std::string& strName, CObject* pObject) {
     // One look-up for a name not taken yet (nearly every name); a taken one gets the first
     // free "@n" after it.
     auto [it, bAdded] = m_NamedObjects.try_emplace(strName, pObject);
     for (int n = 1; !bAdded; ++n) std::tie(it, bAdded) = m_NamedObjects.try_emplace(strName + "@" + std::to_string(n), pObject);
     const std::string& strFinal = it->first;
-    m_NameOrder.push_back(strFinal);
+    m_NameOrder.push_back(&strFinal);
     if (auto* pNode = DynamicDowncast<CSInteger>(pObject); pNode && pNode->m_sName.empty()) {
         std::string strNode;
         strNode.reserve(strFinal.size() + 4 + m_sName.size());
@@ -86,8 +86,15 @@ std::string CMiniHelper::AddNamedObject(const std::string& strName, CObject* pOb
     return strFinal;
 }
 
-std::string CMiniHelper::AddNamedObject(int nResourceId, CObject* pObject) {
+const std::string& CMiniHelper::AddNamedObject(int nResourceId, CObject* pObject) {
     return AddNamedObject(LoadTranslatedString(nResourceId), pObject);
+}
+
+std::vector<std::string> CMiniHelper::GetNameOrder() const {
+    std::vector<std::string> names;
+    names.reserve(m_NameOrder.size());
+    for (const std::string* pName : m_NameOrder) names.push_back(*pName);
+    return names;
 }
 
 CObject* CMiniHelper::FindNamedObject(const std::string& strName) const {
@@ -134,7 +141,7 @@ void CMiniHelper::Describe(SDumpLinks& request) {
         if (!m_Podplochy.IsEmpty()) request.m_childKeys.push_back("Podplochy_KartyMozuBytSpolu");
     } else if (strKey == "fields") {
         request.m_strCaption = "Fields";
-        for (const std::string& strName : m_NameOrder) request.m_childObjects.Add(FindNamedObject(strName));
+        for (const std::string* pName : m_NameOrder) request.m_childObjects.Add(FindNamedObject(*pName));
     } else if (strKey == "hodiny") {
         request.m_strCaption = "Hodiny: " + std::to_string(m_Hodiny.GetCount());
         if (m_pAlgoritmus)
