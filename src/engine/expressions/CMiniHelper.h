@@ -10,6 +10,7 @@
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CMicroHelper.h"
+#include "engine/expressions/SINodeNameParts.h"
 
 class CAlgoritmus;
 class CHelper;
@@ -84,7 +85,13 @@ protected:
     CHelper* m_pOwner;                   ///< the helper that keeps the areas
 
 private:
-    std::unordered_map<std::string, CObject*> m_NamedObjects;
+    /// A named object, and the parts of the name its node takes when it has none (the key
+    /// and the helper's name).
+    struct SNamedObject {
+        CObject* m_pObject = nullptr;
+        SSINodeNameParts m_NodeName;
+    };
+    std::unordered_map<std::string, SNamedObject> m_NamedObjects;
     /// The names in registration order: the map's own keys (a map's entries stay where they
     /// are when it grows), not copies of them.
     std::vector<const std::string*> m_NameOrder;

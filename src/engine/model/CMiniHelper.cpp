@@ -73,15 +73,16 @@ void CMiniHelper::GetErrorPlace(CObject*&, CObject*&) const {}
 const std::string& CMiniHelper::AddNamedObject(const std::string& strName, CObject* pObject) {
     // One look-up for a name not taken yet (nearly every name); a taken one gets the first
     // free "@n" after it.
-    auto [it, bAdded] = m_NamedObjects.try_emplace(strName, pObject);
-    for (int n = 1; !bAdded; ++n) std::tie(it, bAdded) = m_NamedObjects.try_emplace(strName + "@" + std::to_string(n), pObject);
+    auto [it, bAdded] = m_NamedObjects.try_emplace(strName, SNamedObject{pObject, {}});
+    for (int n = 1; !bAdded; ++n)
+        std::tie(it, bAdded) = m_NamedObjects.try_emplace(strName + "@" + std::to_string(n), SNamedObject{pObject, {}});
     const std::string& strFinal = it->first;
     m_NameOrder.push_back(&strFinal);
     if (auto* pNode = DynamicDowncast<CSInteger>(pObject); pNode && pNode->m_sName.empty()) {
-        std::string strNode;
-        strNode.reserve(strFinal.size() + 4 + m_sName.size());
-        strNode.append(strFinal).append(" <- ").append(m_sName);
-        pNode->m_sName = std::move(strNode);
+        // The map's entry and the helper stay where they are: the node's name is composed
+        // from them when read.
+        it->second.m_NodeName = SSINodeNameParts{&strFinal, &m_sName};
+        pNode->m_sName.SetParts(&it->second.m_NodeName);
     }
     return strFinal;
 }
@@ -99,7 +100,7 @@ std::vector<std::string> CMiniHelper::GetNameOrder() const {
 
 CObject* CMiniHelper::FindNamedObject(const std::string& strName) const {
     const auto it = m_NamedObjects.find(strName);
-    return it == m_NamedObjects.end() ? nullptr : it->second;
+    return it == m_NamedObjects.end() ? nullptr : it->second.m_pObject;
 }
 
 // --- areas -----------------------------------------------------------------------------
