@@ -91,12 +91,6 @@ CHodinaHelper::CHodinaHelper(CAlgoritmus* pAlgoritmus, CHodina* pHodina)
     m_pStudentTotal = new CSIntegerSum(STypY, &m_OwnedObjects);
     m_pStudentTotal->BindPool(pPool);
     m_pStudentTotal->AddSource(m_pGroupSizes);
-    m_pAssignedStudents = new CSIntegerSumBoolY(&m_OwnedObjects);
-    m_pAssignedStudents->BindPool(pPool);
-    // A section's students are those assigned to it: they count with the groups' sizes.
-    m_pStudentTotal->AddSource(m_pAssignedStudents);
-    m_pStudentsSecond = new CSIntegerSumBoolY(&m_OwnedObjects);
-    m_pStudentsSecond->BindPool(pPool);
 
     BuildDivisions();
 
@@ -134,7 +128,6 @@ CHodinaHelper::CHodinaHelper(CAlgoritmus* pAlgoritmus, CHodina* pHodina)
     AddNamedObject("MoznyW", m_pMoznyW);
     AddNamedObject("MoznyD", m_pMoznyD);
     AddNamedObject("UmiestnenychKarietY", m_pPlaced);
-    AddNamedObject("PridelenychZiakov", m_pAssignedStudents);
     AddNamedObject("NeumiestnenychKarietY", m_pUnplaced);
     if (CSInteger* pBreak = GetBigBreakNode()) AddNamedObject("VelkaPrestavkaPredHodinou", pBreak);
 
@@ -147,6 +140,25 @@ CHodinaHelper::CHodinaHelper(CAlgoritmus* pAlgoritmus, CHodina* pHodina)
 }
 
 CHodinaHelper::~CHodinaHelper() = default;
+
+CSIntegerSumBool* CHodinaHelper::GetAssignedStudents() {
+    if (!m_pAssignedStudents) {
+        m_pAssignedStudents = new CSIntegerSumBoolY(&m_OwnedObjects);
+        m_pAssignedStudents->BindPool(m_pGenerator->GetEkvivalenciaPool());
+        // A section's students are those assigned to it: they count with the groups' sizes.
+        m_pStudentTotal->AddSource(m_pAssignedStudents);
+        AddNamedObject("PridelenychZiakov", m_pAssignedStudents);
+    }
+    return m_pAssignedStudents;
+}
+
+CSIntegerSumBool* CHodinaHelper::GetStudentsSecond() {
+    if (!m_pStudentsSecond) {
+        m_pStudentsSecond = new CSIntegerSumBoolY(&m_OwnedObjects);
+        m_pStudentsSecond->BindPool(m_pGenerator->GetEkvivalenciaPool());
+    }
+    return m_pStudentsSecond;
+}
 
 void CHodinaHelper::BuildDivisions() {
     CAlgoritmus* pAlgoritmus = m_pGenerator;
