@@ -56,7 +56,7 @@ bool GenDevDescribe(CAlgoritmus& alg, CObject* pObject, SDumpLinks& request) {
         }
     } else if (auto* pUnit = DynamicDowncast<CPriebeznyProblem>(pObject)) {
         if (request.m_strKey.empty()) {
-            request.m_strCaption = pUnit->m_sName;
+            request.m_strCaption = pUnit->GetName();
             request.m_strDetails = pUnit->Describe();
             if (pUnit->m_pParameter) request.m_childObjects.Add(pUnit->m_pParameter);
         }

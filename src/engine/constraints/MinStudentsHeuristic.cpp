@@ -63,7 +63,7 @@ CPodmH_TriedaHodinyMinZiakov::CPodmH_TriedaHodinyMinZiakov(CTriedaHelper* pTried
         auto* pNeeded = new CSIntegerMaxW(&m_lstNodes);
         pNeeded->BindPool(pPool);
         pNeeded->AddSource(new CSIntegerConstantW(pPool, MinStudentsOfLesson(pHodina), &m_lstNodes));
-        if (pHodina->m_pAssignedStudents) pNeeded->AddSource(pHodina->m_pAssignedStudents);
+        pNeeded->AddSource(pHodina->GetAssignedStudents());
         CSInteger* pPos = pHodina->GetOwnPlocha()->GetAggregate(PAK_POS);
         if (pPos) pSum->AddSource(new CSIntegerMultiply(pPos, pNeeded, &m_lstNodes));
     }

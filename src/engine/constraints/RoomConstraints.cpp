@@ -46,6 +46,53 @@ CCheck* RoomKapacitaCheck(CPodmienka* pPodmienka, CSIEkvivalenciaPool* pPool, CS
     return pCheck;
 }
 
+/// The node keeps its values whatever the search does: a constant, or a node over constants
+/// only (a sum without sources among them).
+bool NodeNeverChanges(const CSInteger* pNode, int nDepth = 0) {
+    if (pNode->m_bConst) return true;
+    if (nDepth >= 4) return false;
+    CFastObList sources;
+    pNode->GetSources(sources);
+    for (CObject* p : sources) {
+        const auto* pSource = DynamicDowncast<CSInteger>(p);
+        if (!pSource || !NodeNeverChanges(pSource, nDepth + 1)) return false;
+    }
+    return true;
+}
+
+/// The capacity rule of the card could be broken: its lesson's students may grow (a student's
+/// choice of a section counts in them), or a room of known capacity is smaller than they are, or the slots'
+/// largest rooms together hold fewer (the rule's draft key). A rule that can never be broken
+/// is not made: on a large school whose rooms all hold every lesson its nodes were an eighth of
+/// the model (Morocco: 1380 cards, 5 MiB) for checks that always held.
+bool CapacityRuleCanBreak(const CKartaHelper& karta) {
+    // The students' choices (CZiakSeminarPredmetHelper) are linked into the lessons' students
+    // after this rule is made.
+    if (!karta.m_pGenerator->GetHelpers(HelperKindZiakSeminarPredmet).IsEmpty()) return true;
+    const CSInteger* pStudents = karta.m_pHodinaHelper->m_pStudentTotal;
+    if (!pStudents || !NodeNeverChanges(pStudents)) return true;
+    const int nStudents = pStudents->GetMaxValue();
+    int nTotal = 0;
+    bool bUnknown = false;
+    for (int i = 0; i < karta.m_nRoomSlotCount; ++i) {
+        const CKartaHelperPotrebnaUcebna* pSlot = karta.GetRoomSlot(i);
+        if (!pSlot || !pSlot->m_pParameter || !pSlot->m_pPotrebna) continue;
+        const CFastObList& rooms = pSlot->m_pPotrebna->m_UcebnaHelpers;
+        int nLargest = 0;
+        for (int j = 0; j < rooms.GetCount() && j < pSlot->m_pParameter->GetValueCount(); ++j) {
+            const int nCapacity = static_cast<const CUcebnaHelper*>(rooms.GetAt(j))->m_pUcebna->m_nCapacity;
+            if (nCapacity < 0) {
+                bUnknown = true;
+                continue;
+            }
+            if (nCapacity < nStudents) return true;
+            nLargest = std::max(nLargest, nCapacity);
+        }
+        nTotal += nLargest;
+    }
+    return nTotal < nStudents && !bUnknown;
+}
+
 }  // namespace
 
 // --- capacity ----------------------------------------------------------------------------------
@@ -151,7 +198,8 @@ void CPodmKartaUcebnaPriorita::ReportErrors(CChybaItem& item) {
 
 void AddKartaUcebnaConstraints(CKartaHelper* pKarta) {
     if (pKarta->m_nRoomSlotCount <= 0) return;
-    if (!pKarta->m_pGenerator->IsZlavaOff(kUcebnaKeyCapacity)) new CPodmKartaUcebnaKapacita(pKarta);
+    if (!pKarta->m_pGenerator->IsZlavaOff(kUcebnaKeyCapacity) && CapacityRuleCanBreak(*pKarta))
+        new CPodmKartaUcebnaKapacita(pKarta);
     bool bLevels = false;
     for (int i = 0; i < pKarta->m_nRoomSlotCount; ++i) {
         const CKartaHelperPotrebnaUcebna* pSlot = pKarta->GetRoomSlot(i);

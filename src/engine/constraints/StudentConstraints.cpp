@@ -262,6 +262,6 @@ CPodmHodinaPridelenychZiakov::CPodmHodinaPridelenychZiakov(CHodinaHelper* pHodin
 }
 
 void CPodmHodinaPridelenychZiakov::ReportErrors(CChybaItem& item) {
-    CSInteger* pAssigned = m_pHodina->m_pAssignedStudents;
+    CSInteger* pAssigned = m_pHodina->GetAssignedStudents();
     item.AppendMessage(TranslateText("#2604") + ": " + std::to_string(pAssigned ? pAssigned->GetValue(0) : 0), 0);
 }

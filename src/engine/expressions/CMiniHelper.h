@@ -10,6 +10,7 @@
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CMicroHelper.h"
+#include "engine/expressions/SINodeNameParts.h"
 
 class CAlgoritmus;
 class CHelper;
@@ -49,14 +50,14 @@ public:
     // --- named objects ---------------------------------------------------------------------
     /// Registers the object under a unique name: a name already taken gets "@" and the first
     /// free number 1, 2, 3 ... A node without a name takes the final name, " <- " and the
-    /// helper's name. Returns the final name.
-    std::string AddNamedObject(const std::string& strName, CObject* pObject);
+    /// helper's name. Returns the final name (kept by the helper as long as it lives).
+    const std::string& AddNamedObject(const std::string& strName, CObject* pObject);
     /// The same with the text of a string resource (or text id number) as the name.
-    std::string AddNamedObject(int nResourceId, CObject* pObject);
+    const std::string& AddNamedObject(int nResourceId, CObject* pObject);
     /// The object registered under exactly that name, or null.
     CObject* FindNamedObject(const std::string& strName) const;
     /// The names in registration order.
-    const std::vector<std::string>& GetNameOrder() const { return m_NameOrder; }
+    std::vector<std::string> GetNameOrder() const;
 
     // --- areas (kept by the owner) ---------------------------------------------------------
     /// The area over exactly the helper's lessons, made on first use.
@@ -84,8 +85,16 @@ protected:
     CHelper* m_pOwner;                   ///< the helper that keeps the areas
 
 private:
-    std::unordered_map<std::string, CObject*> m_NamedObjects;
-    std::vector<std::string> m_NameOrder;
+    /// A named object, and the parts of the name its node takes when it has none (the key
+    /// and the helper's name).
+    struct SNamedObject {
+        CObject* m_pObject = nullptr;
+        SSINodeNameParts m_NodeName;
+    };
+    std::unordered_map<std::string, SNamedObject> m_NamedObjects;
+    /// The names in registration order: the map's own keys (a map's entries stay where they
+    /// are when it grows), not copies of them.
+    std::vector<const std::string*> m_NameOrder;
 };
 
 /// Both lists hold the same objects, whatever the order (two empty lists match).

@@ -134,36 +134,53 @@ bool CPlocha::ContainsHodina(const CHodina* pHodina) const {
 
 // --- aggregates ---------------------------------------------------------------------------
 
+CPlocha::SAggregateSlot& CPlocha::AggregateSlot(int nKind) {
+    for (SAggregateSlot& slot : m_AggregateSlots)
+        if (slot.m_nKind == nKind) return slot;
+    if (m_AggregateSlots.empty()) m_AggregateSlots.reserve(4);
+    SAggregateSlot& slot = m_AggregateSlots.emplace_back();
+    slot.m_nKind = static_cast<std::uint8_t>(nKind);
+    return slot;
+}
+
 CSInteger* CPlocha::FindOrBuildAggregate(int nKind) {
     if (nKind < 0 || nKind >= PAK_KIND_COUNT) return nullptr;
-    const auto k = static_cast<std::size_t>(nKind);
-    if (m_bBuilt[k]) return m_Aggregates[k];
-    // A recipe that comes back to its own kind (a helper that answers through its own
-    // area without supplying the node) would never end: it gets null instead.
-    if (m_bBuilding[k]) return nullptr;
-    m_bBuilding[k] = 1;
+    {
+        SAggregateSlot& slot = AggregateSlot(nKind);
+        if (slot.m_bBuilt) return slot.m_pNode;
+        // A recipe that comes back to its own kind (a helper that answers through its own
+        // area without supplying the node) would never end: it gets null instead.
+        if (slot.m_bBuilding) return nullptr;
+        slot.m_bBuilding = true;
+    }
+    // The recipes ask for other kinds of this area, which makes slots: the kind's slot is
+    // looked up again after each.
     struct SDone {
-        std::uint8_t& m_bFlag;
-        ~SDone() { m_bFlag = 0; }
-    } done{m_bBuilding[k]};
+        CPlocha& m_area;
+        int m_nKind;
+        ~SDone() { m_area.AggregateSlot(m_nKind).m_bBuilding = false; }
+    } done{*this, nKind};
     if (!m_pMask && m_pHelper) {
         m_pHelper->CreateAggregate(*this, nKind);
-        if (m_bBuilt[k]) return m_Aggregates[k];
+        if (const SAggregateSlot* pSlot = FindAggregateSlot(nKind); pSlot->m_bBuilt) return pSlot->m_pNode;
     }
     CSInteger* pNode = BuildAggregate(nKind);
-    m_Aggregates[k] = pNode;
-    m_bBuilt[k] = 1;
+    SAggregateSlot& slot = AggregateSlot(nKind);
+    slot.m_pNode = pNode;
+    slot.m_bBuilt = true;
     return pNode;
 }
 
 void CPlocha::SetAggregate(int nKind, CSInteger* pNode) {
     if (nKind < 0 || nKind >= PAK_KIND_COUNT) return;
-    m_Aggregates[static_cast<std::size_t>(nKind)] = pNode;
-    m_bBuilt[static_cast<std::size_t>(nKind)] = 1;
+    SAggregateSlot& slot = AggregateSlot(nKind);
+    slot.m_pNode = pNode;
+    slot.m_bBuilt = true;
 }
 
 bool CPlocha::IsAggregateBuilt(int nKind) const {
-    return nKind >= 0 && nKind < PAK_KIND_COUNT && m_bBuilt[static_cast<std::size_t>(nKind)];
+    const SAggregateSlot* pSlot = nKind >= 0 && nKind < PAK_KIND_COUNT ? FindAggregateSlot(nKind) : nullptr;
+    return pSlot && pSlot->m_bBuilt;
 }
 
 int CPlocha::GetFamilyKind(int nKind, int nLevel) {

@@ -142,9 +142,9 @@ public:
     /// The cached node of a kind, built on first request (the owner helper is asked first
     /// when the area has no mask); null for a kind without a recipe or outside 0..99.
     CSInteger* GetAggregate(int nKind) {
-        // A cached node is never null: one line of the cache answers the usual request.
-        if (nKind >= 0 && nKind < PAK_KIND_COUNT)
-            if (CSInteger* pNode = m_Aggregates[static_cast<std::size_t>(nKind)]) return pNode;
+        // A cached node is never null: a short walk over the area's few kinds answers the
+        // usual request.
+        if (const SAggregateSlot* pSlot = FindAggregateSlot(nKind); pSlot && pSlot->m_pNode) return pSlot->m_pNode;
         return FindOrBuildAggregate(nKind);
     }
     /// Stores a node as the kind's cached aggregate (what a helper's CreateAggregate does).
@@ -220,15 +220,30 @@ public:
     CFastObList m_SimpleChecks;          ///< checks whose own area this is
     CSInteger* m_pMask = nullptr;        ///< period-level 0/1 mask in m_Nodes; null = every position
     CPlocha* m_pParent = nullptr;        ///< with a mask: the unmasked area over the same lessons
-    std::array<CSInteger*, PAK_KIND_COUNT> m_Aggregates{};
-    std::array<std::uint8_t, PAK_KIND_COUNT> m_bBuilt{};
     CFastObList m_BuildingNodes;
     bool m_bAllCertain = false;          ///< every lesson belongs to the owner helper for certain
     CFastObList m_SubPlochy;             ///< masked areas whose parent this is
     CFastObList m_PlacementChecks;       ///< checks evaluated by MaxCheckResult
 
 private:
-    std::array<std::uint8_t, PAK_KIND_COUNT> m_bBuilding{};  ///< a kind's recipe is running
+    /// A kind asked of the area: its node once built (null when the kind has no recipe here),
+    /// and whether its recipe is running. An area is asked for a few of the hundred kinds, so
+    /// it keeps one slot per kind asked, in the order asked, instead of a table of every kind.
+    struct SAggregateSlot {
+        CSInteger* m_pNode = nullptr;
+        std::uint8_t m_nKind = 0;
+        bool m_bBuilt = false;
+        bool m_bBuilding = false;
+    };
+    std::vector<SAggregateSlot> m_AggregateSlots;
+    const SAggregateSlot* FindAggregateSlot(int nKind) const {
+        for (const SAggregateSlot& slot : m_AggregateSlots)
+            if (slot.m_nKind == nKind) return &slot;
+        return nullptr;
+    }
+    /// The kind's slot, made when the kind was not asked yet (nKind in 0..99). The reference
+    /// lasts until the next slot is made.
+    SAggregateSlot& AggregateSlot(int nKind);
     /// m_Hodiny sorted by address, made by the constructor; the lookup falls back to the list
     /// when m_Hodiny no longer has the count it had then.
     std::vector<const CObject*> m_SortedHodiny;

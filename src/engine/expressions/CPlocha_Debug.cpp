@@ -25,7 +25,7 @@ void CPlocha::FillDebugInfo(SDumpLinks& request) {
         if (m_pMask) request.m_childKeys.push_back("ibapozicie");
         for (const char* pKey : {"hodiny", "simplechecks", "nadplochy", "podplochy"}) request.m_childKeys.push_back(pKey);
         for (int k = 0; k < PAK_KIND_COUNT; ++k)
-            if (m_bBuilt[static_cast<std::size_t>(k)]) request.m_childKeys.push_back(GetAggregateName(k));
+            if (IsAggregateBuilt(k)) request.m_childKeys.push_back(GetAggregateName(k));
     } else if (strKey == "ibapozicie") {
         request.m_strCaption = "IbaPozocie";
         if (m_pMask) request.m_childObjects.Add(m_pMask);

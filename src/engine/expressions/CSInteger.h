@@ -21,6 +21,7 @@
 #include "engine/expressions/CRieseniePostupneSI.h"
 #include "engine/expressions/CSIEkvivalencia.h"
 #include "engine/expressions/CScriptObject.h"
+#include "engine/expressions/SINodeNameParts.h"
 
 class CRok;
 class CVolno;
@@ -45,31 +46,47 @@ private:
     std::unique_ptr<CFastObList> m_pList;
 };
 
-/// A node's name, kept off the node (one pointer; null while empty): most nodes of a network
-/// are intermediate and unnamed, and a string in each node cost it 32 bytes.
+/// A node's name, kept off the node (one word; 0 while empty): most nodes of a network are
+/// intermediate and unnamed, and a string in each node cost it 32 bytes. A name a helper gives
+/// is kept as its parts (SSINodeNameParts, owned by the helper, which outlives its nodes' use):
+/// its text is only read by developer texts and logs, and composing it for each of some 20 000
+/// nodes of a large school cost two allocations a node.
 class CSINodeName {
 public:
     CSINodeName() = default;
+    ~CSINodeName() { Reset(); }
     CSINodeName(const CSINodeName& other) { *this = other; }
     CSINodeName& operator=(const CSINodeName& other) {
         if (this != &other) *this = other.str();
         return *this;
     }
     CSINodeName& operator=(std::string sName) {
-        if (sName.empty())
-            m_pName.reset();
-        else if (m_pName)
-            *m_pName = std::move(sName);
-        else
-            m_pName = std::make_unique<std::string>(std::move(sName));
+        if (std::string* pOwn = Owned()) {
+            if (!sName.empty()) {
+                *pOwn = std::move(sName);
+                return *this;
+            }
+        }
+        Reset();
+        if (!sName.empty()) m_nBits = reinterpret_cast<std::uintptr_t>(new std::string(std::move(sName)));
         return *this;
     }
-    bool empty() const { return !m_pName; }
-    const std::string& str() const {
-        static const std::string kEmpty;
-        return m_pName ? *m_pName : kEmpty;
+    /// The name "first <- second" of parts that stay where they are while it is read.
+    void SetParts(const SSINodeNameParts* pParts) {
+        Reset();
+        m_nBits = reinterpret_cast<std::uintptr_t>(pParts) | kPartsBit;
     }
-    operator const std::string&() const { return str(); }
+    bool empty() const { return m_nBits == 0; }
+    std::string str() const {
+        if (const std::string* pOwn = Owned()) return *pOwn;
+        if (m_nBits == 0) return {};
+        const auto* pParts = reinterpret_cast<const SSINodeNameParts*>(m_nBits & ~kPartsBit);
+        std::string text;
+        text.reserve(pParts->m_pFirst->size() + 4 + pParts->m_pSecond->size());
+        text.append(*pParts->m_pFirst).append(" <- ").append(*pParts->m_pSecond);
+        return text;
+    }
+    operator std::string() const { return str(); }
     friend std::string operator+(const std::string& a, const CSINodeName& b) { return a + b.str(); }
     friend std::string operator+(const char* a, const CSINodeName& b) { return a + b.str(); }
     friend std::string operator+(const CSINodeName& a, const std::string& b) { return a.str() + b; }
@@ -78,7 +95,15 @@ public:
     friend bool operator==(const CSINodeName& a, const char* b) { return a.str() == b; }
 
 private:
-    std::unique_ptr<std::string> m_pName;
+    static constexpr std::uintptr_t kPartsBit = 1;
+    std::string* Owned() const {
+        return m_nBits != 0 && (m_nBits & kPartsBit) == 0 ? reinterpret_cast<std::string*>(m_nBits) : nullptr;
+    }
+    void Reset() {
+        delete Owned();
+        m_nBits = 0;
+    }
+    std::uintptr_t m_nBits = 0;  ///< an owned std::string*, or SSINodeNameParts* | kPartsBit
 };
 
 /// Listener kinds of AddListener.

@@ -280,6 +280,12 @@ public:
     CSInteger* m_pHodinaMinut = nullptr;       ///< the length of each period in minutes
     CSInteger* m_pZeroW = nullptr;
     CSInteger* m_pZeroD = nullptr;
+    /// The lessons' calendar constants (CHodinaHelper::BuildCalendarNodes), one chain for each
+    /// set of the terms, weeks and days its definitions allow (the unions' masks), owned by
+    /// m_lstNamedNodes: most lessons of a school share one.
+    std::map<std::array<int, 3>, std::array<CSInteger*, 5>> m_LessonCalendarNodes;
+    /// The lessons' card counts (year-level constants), one node for each count.
+    std::map<int, CSInteger*> m_LessonCountNodes;
     CSInteger* m_pZeroH = nullptr;
     CSInteger* m_pOneH = nullptr;
     CSInteger* m_pVikend = nullptr;            ///< D: 1 on the sixth and later days of the week

@@ -91,12 +91,6 @@ CHodinaHelper::CHodinaHelper(CAlgoritmus* pAlgoritmus, CHodina* pHodina)
     m_pStudentTotal = new CSIntegerSum(STypY, &m_OwnedObjects);
     m_pStudentTotal->BindPool(pPool);
     m_pStudentTotal->AddSource(m_pGroupSizes);
-    m_pAssignedStudents = new CSIntegerSumBoolY(&m_OwnedObjects);
-    m_pAssignedStudents->BindPool(pPool);
-    // A section's students are those assigned to it: they count with the groups' sizes.
-    m_pStudentTotal->AddSource(m_pAssignedStudents);
-    m_pStudentsSecond = new CSIntegerSumBoolY(&m_OwnedObjects);
-    m_pStudentsSecond->BindPool(pPool);
 
     BuildDivisions();
 
@@ -134,7 +128,6 @@ CHodinaHelper::CHodinaHelper(CAlgoritmus* pAlgoritmus, CHodina* pHodina)
     AddNamedObject("MoznyW", m_pMoznyW);
     AddNamedObject("MoznyD", m_pMoznyD);
     AddNamedObject("UmiestnenychKarietY", m_pPlaced);
-    AddNamedObject("PridelenychZiakov", m_pAssignedStudents);
     AddNamedObject("NeumiestnenychKarietY", m_pUnplaced);
     if (CSInteger* pBreak = GetBigBreakNode()) AddNamedObject("VelkaPrestavkaPredHodinou", pBreak);
 
@@ -147,6 +140,25 @@ CHodinaHelper::CHodinaHelper(CAlgoritmus* pAlgoritmus, CHodina* pHodina)
 }
 
 CHodinaHelper::~CHodinaHelper() = default;
+
+CSIntegerSumBool* CHodinaHelper::GetAssignedStudents() {
+    if (!m_pAssignedStudents) {
+        m_pAssignedStudents = new CSIntegerSumBoolY(&m_OwnedObjects);
+        m_pAssignedStudents->BindPool(m_pGenerator->GetEkvivalenciaPool());
+        // A section's students are those assigned to it: they count with the groups' sizes.
+        m_pStudentTotal->AddSource(m_pAssignedStudents);
+        AddNamedObject("PridelenychZiakov", m_pAssignedStudents);
+    }
+    return m_pAssignedStudents;
+}
+
+CSIntegerSumBool* CHodinaHelper::GetStudentsSecond() {
+    if (!m_pStudentsSecond) {
+        m_pStudentsSecond = new CSIntegerSumBoolY(&m_OwnedObjects);
+        m_pStudentsSecond->BindPool(m_pGenerator->GetEkvivalenciaPool());
+    }
+    return m_pStudentsSecond;
+}
 
 void CHodinaHelper::BuildDivisions() {
     CAlgoritmus* pAlgoritmus = m_pGenerator;
@@ -199,9 +211,14 @@ int CHodinaHelper::FullMaskOfTerms() const {
 }
 
 void CHodinaHelper::BuildCalendarNodes() {
-    CSIEkvivalenciaPool* pPool = m_pGenerator->GetEkvivalenciaPool();
+    CAlgoritmus* pAlgoritmus = m_pGenerator;
+    CSIEkvivalenciaPool* pPool = pAlgoritmus->GetEkvivalenciaPool();
+    // The nodes are constants of the lesson's definitions, which the search never changes: the
+    // lessons whose definitions allow the same terms, weeks and days share them (each chain was
+    // six nodes a lesson, 2 MiB of a school of 1400 lessons).
+    CFastObList* pOwner = &pAlgoritmus->m_lstNamedNodes;
     auto levelConstant = [&](int nLevel, int nMask) {
-        auto* pNode = new CSIntegerConstant(pPool, nLevel, 0, &m_OwnedObjects);
+        auto* pNode = new CSIntegerConstant(pPool, nLevel, 0, pOwner);
         pNode->SetEkvivalencia(pPool->GetLevelEkvivalencia(nLevel));
         const int nUnits = pPool->GetDim(nLevel);
         for (int i = 0; i < nUnits; ++i) {
@@ -213,13 +230,26 @@ void CHodinaHelper::BuildCalendarNodes() {
         }
         return pNode;
     };
-    m_pMoznyTConst = levelConstant(STypT, HodinaOptionUnion(m_pTermsDef));
+    const std::array<int, 3> key{HodinaOptionUnion(m_pTermsDef), HodinaOptionUnion(m_pWeeksDef),
+                                 HodinaOptionUnion(m_pDaysDef)};
+    auto [it, bNew] = pAlgoritmus->m_LessonCalendarNodes.try_emplace(key);
+    std::array<CSInteger*, 5>& chain = it->second;
+    if (bNew) {
+        chain[0] = levelConstant(STypT, key[0]);
+        chain[1] = levelConstant(STypW, key[1]);
+        chain[2] = new CSIntegerFilter(chain[1], chain[0], false, pOwner);
+        chain[3] = levelConstant(STypD, key[2]);
+        chain[4] = new CSIntegerFilter(chain[3], chain[2], false, pOwner);
+    }
+    m_pMoznyTConst = chain[0];
     m_pMoznyT = m_pMoznyTConst;
-    m_pWeekConst = levelConstant(STypW, HodinaOptionUnion(m_pWeeksDef));
-    m_pMoznyW = new CSIntegerFilter(m_pWeekConst, m_pMoznyT, false, &m_OwnedObjects);
-    m_pDayConst = levelConstant(STypD, HodinaOptionUnion(m_pDaysDef));
-    m_pMoznyD = new CSIntegerFilter(m_pDayConst, m_pMoznyW, false, &m_OwnedObjects);
-    m_pCountNode = new CSIntegerConstantY(pPool, m_nCount, &m_OwnedObjects);
+    m_pWeekConst = chain[1];
+    m_pMoznyW = chain[2];
+    m_pDayConst = chain[3];
+    m_pMoznyD = chain[4];
+    CSInteger*& pCount = pAlgoritmus->m_LessonCountNodes[m_nCount];
+    if (!pCount) pCount = new CSIntegerConstantY(pPool, m_nCount, pOwner);
+    m_pCountNode = pCount;
 }
 
 void CHodinaHelper::BuildForbidden() {

@@ -113,12 +113,19 @@ public:
     CSIntegerSumBool* m_pForbidden = nullptr;  ///< H: >= 1 where the lesson may not be
     CSIntegerSum* m_pPlaced = nullptr;   ///< "UmiestnenychKarietY"
     CSInteger* m_pUnplaced = nullptr;    ///< "NeumiestnenychKarietY"
-    CSIntegerSumBool* m_pAssignedStudents = nullptr;  ///< "PridelenychZiakov"
-    CSIntegerSumBool* m_pStudentsSecond = nullptr;    ///< aggregate kind PAK_CELKOVO_ZIAKOV_MAXNEUMIESTNENYCH
     CSIntegerSum* m_pGroupSizes = nullptr;
     CSIntegerSum* m_pStudentTotal = nullptr;  ///< the groups' sizes plus the assigned students
+    /// Y: the students assigned to the lesson as a section ("PridelenychZiakov"), a source of
+    /// the student total; made on first use (only a year with students' choices of sections
+    /// fills it: elsewhere it was two nodes a lesson that stayed 0).
+    CSIntegerSumBool* GetAssignedStudents();
+    /// Y: the aggregate kind PAK_CELKOVO_ZIAKOV_MAXNEUMIESTNENYCH; made on first use.
+    CSIntegerSumBool* GetStudentsSecond();
 
 private:
+    CSIntegerSumBool* m_pAssignedStudents = nullptr;
+    CSIntegerSumBool* m_pStudentsSecond = nullptr;
+
     void BuildDivisions();
     void BuildTerm();
     void BuildCalendarNodes();

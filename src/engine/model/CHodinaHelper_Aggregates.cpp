@@ -65,7 +65,7 @@ void CHodinaHelper::CreateAggregate(CPlocha& plocha, int nKind) {
         pNode = CreateLevelSumNode(plocha.GetAggregate(PAK_TYZDEN_MAXNEUMIESTNENYCH), STypY, pNodes);
         break;
     case PAK_ROK_MAXNEUMIESTNENYCH_TYZDNOV: pNode = Multiply(m_pUnplaced, m_nTermsPerCard * m_nWeeksPerCard, STypY); break;
-    case PAK_CELKOVO_ZIAKOV: pNode = m_pAssignedStudents; break;
+    case PAK_CELKOVO_ZIAKOV: pNode = GetAssignedStudents(); break;
     case PAK_POHLAVIE_A:
     case PAK_POHLAVIE_B: {
         // The student links of the gender (filled by the student helpers; none yet counts 0).
@@ -73,8 +73,8 @@ void CHodinaHelper::CreateAggregate(CPlocha& plocha, int nKind) {
         pNode = CreateSumBoolNode(pPool, STypY, links, pNodes);
         break;
     }
-    case PAK_CELKOVO_ZIAKOV_MAXNEUMIESTNENYCH: pNode = m_pStudentsSecond; break;
-    case PAK_CELKOVO_ZIAKOV_TERM: pNode = m_pAssignedStudents; break;
+    case PAK_CELKOVO_ZIAKOV_MAXNEUMIESTNENYCH: pNode = GetStudentsSecond(); break;
+    case PAK_CELKOVO_ZIAKOV_TERM: pNode = GetAssignedStudents(); break;
     case PAK_TYZDEN_HODIN_FLOAT:
     case PAK_TERM_HODIN_FLOAT: {
         const int nLevel = nKind == PAK_TYZDEN_HODIN_FLOAT ? STypW : STypT;

@@ -70,29 +70,37 @@ void CMiniHelper::GetErrorPlace(CObject*&, CObject*&) const {}
 
 // --- named objects ----------------------------------------------------------------------
 
-std::string CMiniHelper::AddNamedObject(const std::string& strName, CObject* pObject) {
+const std::string& CMiniHelper::AddNamedObject(const std::string& strName, CObject* pObject) {
     // One look-up for a name not taken yet (nearly every name); a taken one gets the first
     // free "@n" after it.
-    auto [it, bAdded] = m_NamedObjects.try_emplace(strName, pObject);
-    for (int n = 1; !bAdded; ++n) std::tie(it, bAdded) = m_NamedObjects.try_emplace(strName + "@" + std::to_string(n), pObject);
+    auto [it, bAdded] = m_NamedObjects.try_emplace(strName, SNamedObject{pObject, {}});
+    for (int n = 1; !bAdded; ++n)
+        std::tie(it, bAdded) = m_NamedObjects.try_emplace(strName + "@" + std::to_string(n), SNamedObject{pObject, {}});
     const std::string& strFinal = it->first;
-    m_NameOrder.push_back(strFinal);
+    m_NameOrder.push_back(&strFinal);
     if (auto* pNode = DynamicDowncast<CSInteger>(pObject); pNode && pNode->m_sName.empty()) {
-        std::string strNode;
-        strNode.reserve(strFinal.size() + 4 + m_sName.size());
-        strNode.append(strFinal).append(" <- ").append(m_sName);
-        pNode->m_sName = std::move(strNode);
+        // The map's entry and the helper stay where they are: the node's name is composed
+        // from them when read.
+        it->second.m_NodeName = SSINodeNameParts{&strFinal, &m_sName};
+        pNode->m_sName.SetParts(&it->second.m_NodeName);
     }
     return strFinal;
 }
 
-std::string CMiniHelper::AddNamedObject(int nResourceId, CObject* pObject) {
+const std::string& CMiniHelper::AddNamedObject(int nResourceId, CObject* pObject) {
     return AddNamedObject(LoadTranslatedString(nResourceId), pObject);
+}
+
+std::vector<std::string> CMiniHelper::GetNameOrder() const {
+    std::vector<std::string> names;
+    names.reserve(m_NameOrder.size());
+    for (const std::string* pName : m_NameOrder) names.push_back(*pName);
+    return names;
 }
 
 CObject* CMiniHelper::FindNamedObject(const std::string& strName) const {
     const auto it = m_NamedObjects.find(strName);
-    return it == m_NamedObjects.end() ? nullptr : it->second;
+    return it == m_NamedObjects.end() ? nullptr : it->second.m_pObject;
 }
 
 // --- areas -----------------------------------------------------------------------------
@@ -134,7 +142,7 @@ void CMiniHelper::Describe(SDumpLinks& request) {
         if (!m_Podplochy.IsEmpty()) request.m_childKeys.push_back("Podplochy_KartyMozuBytSpolu");
     } else if (strKey == "fields") {
         request.m_strCaption = "Fields";
-        for (const std::string& strName : m_NameOrder) request.m_childObjects.Add(FindNamedObject(strName));
+        for (const std::string* pName : m_NameOrder) request.m_childObjects.Add(FindNamedObject(*pName));
     } else if (strKey == "hodiny") {
         request.m_strCaption = "Hodiny: " + std::to_string(m_Hodiny.GetCount());
         if (m_pAlgoritmus)

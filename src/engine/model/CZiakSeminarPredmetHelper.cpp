@@ -59,8 +59,8 @@ void CZiakSeminarPredmetHelperMoznostHodina::BuildNodes() {
         if (pPart->m_pMax) pPart->m_pMax->AddSource(m_pMoznost->m_pValueNode);
         if (pPart->m_pCount) pPart->m_pCount->AddSource(pUnassigned);
     }
-    m_pHodinaHelper->m_pAssignedStudents->AddSource(m_pMoznost->m_pValueNode);
-    m_pHodinaHelper->m_pStudentsSecond->AddSource(pUnassigned);
+    m_pHodinaHelper->GetAssignedStudents()->AddSource(m_pMoznost->m_pValueNode);
+    m_pHodinaHelper->GetStudentsSecond()->AddSource(pUnassigned);
 }
 
 CSInteger* CZiakSeminarPredmetHelperMoznostHodina::GetAggregate(int nKind) {

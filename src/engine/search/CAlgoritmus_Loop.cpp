@@ -515,8 +515,10 @@ bool CAlgoritmus::PlaceDirect() {
             m_pProgress->PumpMessages();
         }
         CPriebeznyProblem* pUnit = LoopUnitAt(*this, m_nDepth);
-        ShowPlacedKarta(LoopCardOf(pUnit));
+        // The walk passes the placed units again after each kick-out step (a lock and the card's
+        // day for each): only the unit it places is shown.
         if (pUnit->m_bMrtvy || LoopIsRequired(pUnit)) continue;
+        ShowPlacedKarta(LoopCardOf(pUnit));
         if (pUnit->m_nFirstTouchTries < 0) pUnit->m_nFirstTouchTries = m_nTries;
         if (m_nDepth < static_cast<int>(m_OriginalOrder.size()))
             ++m_OriginalOrder[static_cast<std::size_t>(m_nDepth)]->m_nDirectVisits;

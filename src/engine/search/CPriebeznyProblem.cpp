@@ -15,7 +15,6 @@ constexpr std::int32_t kPriebeznyRandSalt = 0x75f4e8bc;
 CPriebeznyProblem::CPriebeznyProblem(CParameter* pParameter)
     : m_pAlgoritmus(pParameter->GetAlgoritmus()),
       m_nIndex(m_pAlgoritmus->m_lstPriebezneProblemy.GetCount()),
-      m_sName("PP: " + pParameter->m_sName),
       m_nRand(MixRandom(static_cast<std::int32_t>(m_pAlgoritmus->m_nSeed),
                         static_cast<std::int32_t>(static_cast<std::uint32_t>(m_nIndex) +
                                                   static_cast<std::uint32_t>(kPriebeznyRandSalt)))),
@@ -103,14 +102,16 @@ double CPriebeznyProblem::GetKickRatio() const {
     return nMax > 0 ? static_cast<double>(m_nVykop) / nMax : 1.0;
 }
 
-std::string CPriebeznyProblem::GetLogName() const { return "PP#" + std::to_string(m_nIndex) + " " + m_sName; }
+std::string CPriebeznyProblem::GetName() const { return "PP: " + m_pParameter->m_sName; }
+
+std::string CPriebeznyProblem::GetLogName() const { return "PP#" + std::to_string(m_nIndex) + " " + GetName(); }
 
 std::string CPriebeznyProblem::Describe() const {
     std::string s;
     const auto line = [&s](const std::string& strLabel, const std::string& strValue) {
         s += strLabel + strValue + "\r\n";
     };
-    line("PP: ", m_sName.size() > 4 ? m_sName.substr(4) : m_sName);
+    line("PP: ", m_pParameter->m_sName);
     line("Mrtvy: ", std::to_string(m_bMrtvy));
     line("Tries: ", std::to_string(m_nTries));
     line("Body: ", std::to_string(ComputeKey()));

@@ -44,13 +44,14 @@ public:
     /// Vykop over the generator's "max_vykop_celkom", 1.0 when that is not positive.
     double GetKickRatio() const;
     /// "PP#" + index + " " + name.
+    /// "PP: " and the variable's name (made when asked: only developer texts read it).
+    std::string GetName() const;
     std::string GetLogName() const;
     /// Developer text, one "Field: value" line per field (CR LF ends each line).
     std::string Describe() const;
 
     CAlgoritmus* m_pAlgoritmus;
     int m_nIndex;                          ///< position in the generator's list of units at creation
-    std::string m_sName;                   ///< "PP: " + the variable's name
     std::int32_t m_nRand;                  ///< fixed random value of the unit
     CParameter* m_pParameter;
     std::uint8_t m_bALocked = 0;           ///< 1 while the unit's own placement search runs

@@ -326,6 +326,25 @@ TEST_F(RoomFixture, ToleranceOfTenPercentSeats28In25) {
     EXPECT_EQ(item.m_TextAppend, "29>25");
 }
 
+TEST_F(RoomFixture, NoCapacityRuleWhereEveryRoomSeatsTheStudents) {
+    // A rule that no choice of rooms could break is not made; a room of known capacity that is
+    // too small, however, keeps it (an unknown capacity counts as seating them).
+    struct SCase {
+        int m_nBig;
+        int m_nSmall;
+        int m_nStudents;
+        bool m_bRule;
+    };
+    for (const SCase& c : {SCase{20, 10, 10, false}, SCase{20, 10, 0, false}, SCase{20, 10, 11, true},
+                           SCase{-1, -1, 40, false}, SCase{-1, 40, 40, false}, SCase{-1, 39, 40, true}}) {
+        SCOPED_TRACE(std::to_string(c.m_nBig) + " " + std::to_string(c.m_nSmall) + " " + std::to_string(c.m_nStudents));
+        Fresh();
+        SetUpRooms(c.m_nBig, c.m_nSmall, c.m_nStudents);
+        Build();
+        EXPECT_EQ(Find<CPodmKartaUcebnaKapacita>(Card()) != nullptr, c.m_bRule);
+    }
+}
+
 TEST_F(RoomFixture, UnknownCapacityShowsNoViolation) {
     SetUpRooms(-1, 10, 40);
     Build();

@@ -102,6 +102,26 @@ TEST_F(ParameterFixture, NamesOfRegisteredNodes) {
     EXPECT_EQ(pNode->m_sName, "Par=3") << "a named node keeps its own name";
 }
 
+TEST_F(ParameterFixture, HelperGivenNodeNamesReadAsText) {
+    // The helper keeps a given name's parts; the text is composed when read, survives a copy
+    // and the map growing, and an own name put over it replaces it.
+    std::vector<CSInteger*> nodes;
+    for (int i = 0; i < 40; ++i) {
+        nodes.push_back(new CSInteger(STypY, &helper->m_OwnedObjects));
+        helper->AddNamedObject("N" + std::to_string(i), nodes.back());
+    }
+    EXPECT_EQ(nodes[0]->m_sName, "N0 <- Karta: 1");
+    EXPECT_EQ(nodes[39]->m_sName.str(), "N39 <- Karta: 1");
+    EXPECT_EQ(helper->GetNameOrder().front(), "N0");
+    CSINodeName copy = nodes[7]->m_sName;
+    nodes[7]->m_sName = std::string("Own");
+    EXPECT_EQ(copy, "N7 <- Karta: 1");
+    EXPECT_EQ(nodes[7]->m_sName, "Own");
+    nodes[8]->m_sName = std::string();
+    EXPECT_TRUE(nodes[8]->m_sName.empty());
+    EXPECT_EQ(helper->FindNamedObject("N8"), nodes[8]);
+}
+
 TEST_F(ParameterFixture, ListIndexLocksAndMoves) {
     // The built model's own variables come first.
     const int nBase = alg.m_lstParametre.GetCount();

@@ -97,14 +97,14 @@ TEST(StudentModel, OptionsFollowTheFirstLessonOfEachSeminarGroup) {
     // The week's periods of the seminar area: the option that brings the most (group 3's two).
     EXPECT_EQ(pZiak->GetSeminarPlocha()->GetAggregate(PAK_TYZDEN_HODIN)->GetMaxValue(), 2);
     auto* pLesson = alg.GetHelperAs<CHodinaHelper>(s.seminars[1]);
-    EXPECT_EQ(pLesson->m_pAssignedStudents->GetValue(0), 0);
+    EXPECT_EQ(pLesson->GetAssignedStudents()->GetValue(0), 0);
     v->SetValue(2);
     EXPECT_EQ(h->m_nDefaultSection, 1);
-    EXPECT_EQ(pLesson->m_pAssignedStudents->GetValue(0), 1);
-    EXPECT_EQ(alg.GetHelperAs<CHodinaHelper>(s.seminars[0])->m_pAssignedStudents->GetValue(0), 0);
+    EXPECT_EQ(pLesson->GetAssignedStudents()->GetValue(0), 1);
+    EXPECT_EQ(alg.GetHelperAs<CHodinaHelper>(s.seminars[0])->GetAssignedStudents()->GetValue(0), 0);
     EXPECT_EQ(pZiak->GetLessonAggregate(s.seminars[1], PAK_VYBRATA)->GetValue(0), 1);
     v->SetValue(1);
-    EXPECT_EQ(pLesson->m_pAssignedStudents->GetValue(0), 0);
+    EXPECT_EQ(pLesson->GetAssignedStudents()->GetValue(0), 0);
     EXPECT_EQ(h->m_nDefaultSection, 3);
 }
 

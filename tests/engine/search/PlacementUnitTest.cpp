@@ -60,7 +60,7 @@ TEST_F(PlacementUnitFixture, LockedVariablesGetNoUnit) {
     ASSERT_EQ(alg.m_lstPriebezneProblemy.GetCount(), 1);
     auto* pUnit = static_cast<CPriebeznyProblem*>(alg.m_lstPriebezneProblemy.GetAt(0));
     EXPECT_EQ(pUnit->m_pParameter, pFree);
-    EXPECT_EQ(pUnit->m_sName, "PP: a");
+    EXPECT_EQ(pUnit->GetName(), "PP: a");
     EXPECT_EQ(pUnit->GetLogName(), "PP#0 PP: a");
     EXPECT_EQ(pUnit->m_nOriginalIndex, -1);
 
@@ -107,7 +107,7 @@ TEST_F(PlacementUnitFixture, OrderLargestKeyFirstAndRepeatable) {
     std::vector<std::string> first;
     for (int i = 0; i < 12; ++i) {
         CPriebeznyProblem* pUnit = Order(i);
-        first.push_back(pUnit->m_sName);
+        first.push_back(pUnit->GetName());
         EXPECT_EQ(pUnit->m_nOriginalIndex, i);
         EXPECT_EQ(pUnit->m_nRand, MixRandom(4711, static_cast<std::int32_t>(pUnit->m_nIndex + 0x75f4e8bc)));
         if (i > 0) {
@@ -119,7 +119,7 @@ TEST_F(PlacementUnitFixture, OrderLargestKeyFirstAndRepeatable) {
 
     CreatePlacementUnits(alg, vars);
     BuildSearchOrder(alg);
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(Order(i)->m_sName, first[i]) << "same seed, same order";
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Order(i)->GetName(), first[i]) << "same seed, same order";
 }
 
 TEST_F(PlacementUnitFixture, SortRangeLeavesOtherPositions) {
