@@ -58,11 +58,13 @@ TEST(BlockOrder, TheRuleTurnsItOnWhereAClassKeepsItsBlockAndTheKeysOverrideIt) {
         int nValueCompact;
     };
     const SCase cases[] = {
-        {"", true, true, 3},
-        {"", false, false, 0},
-        {"blockorder=0", true, false, 0},
-        {"blockorder=1", false, true, 3},
-        // A value order the keys set is kept.
+        // Without a value order of its own the block order ranks as "valuecompact=3".
+        {"valuecompact=0", true, true, 3},
+        {"valuecompact=0", false, false, 0},
+        {"valuecompact=0 blockorder=0", true, false, 0},
+        {"valuecompact=0 blockorder=1", false, true, 3},
+        // A value order the keys or the defaults set is kept.
+        {"", true, true, 4},
         {"valuecompact=1", true, true, 1},
         {"valuecompact=2", false, false, 2},
     };
