@@ -514,7 +514,12 @@ public:
     /// first pass, kept for the later ones.
     bool BlockOrder();
     /// The value order the search uses ("valuecompact", or the block order's in its pass).
-    int ValueCompact() const { return m_nValueCompact >= 0 ? m_nValueCompact : m_nengine_valuecompact; }
+    int ValueCompact() const {
+        return m_nValueCompact >= 0 ? m_nValueCompact : m_nengine_valuecompact >= 0 ? m_nengine_valuecompact : 4;
+    }
+    /// The value order a run's pass starts with: the "valuecompact" key when set; else 4, but 0
+    /// where the rule of the groups taught apart gives "hardfirst" its weight (HardFirstWeight).
+    int RunValueCompact();
     /// The weight "hardfirst" gives the contention (hundredths): the key when set, else by the
     /// rule: 100 where nearly every card belongs to a class held to one block a day whose groups
     /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.

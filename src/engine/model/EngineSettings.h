@@ -36,7 +36,8 @@ struct SEngineSettings {
     /// Above 0: the passes of a batch are cut after so many tries times the pass's term of the
     /// sequence 1, 1, 2, 1, 1, 2, 4, ... (restarts); 0: every pass runs to its end.
     int m_nengine_passcap = 0;
-    int m_nengine_valuecompact = 4;  ///< 1-4: a card's positions next to its teachers' cards first (search README); 0: off
+    int m_nengine_valuecompact = -1;  ///< 1-4: a card's positions next to its teachers' cards first (search README); 0: off;
+                                     ///< below 0: 4, or 0 where the rule of the groups taught apart fires (RunValueCompact)
     int m_nengine_teacherday = 0;  ///< 1: the repair takes off the whole teacher-day of a card's new day
     int m_nengine_teacherweek = 0;      ///< above 0: the repair's teacher-week move, its budget of tried values; 0: off
     int m_nengine_teacherweekloop = 0;  ///< above 0: the placement loop's teacher-week move before a kick-out step, its budget

@@ -828,6 +828,15 @@ bool CAlgoritmus::SmallStepsAllowed() const {
     return m_nengine_smallunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_smallunits;
 }
 
+int CAlgoritmus::RunValueCompact() {
+    if (m_nengine_valuecompact >= 0) return m_nengine_valuecompact;
+    // Where the groups taught apart order the cards (Pireus), packing the teachers' days fights
+    // the class blocks' day shapes: one thread, 120 s, seeds 1-8, 1 run complete with the
+    // positions next to the teachers' cards first against 5 without.
+    if (m_nengine_hardfirst < 0 && HardFirstWeight() > 0) return 0;
+    return 4;
+}
+
 bool CAlgoritmus::BlockOrder() {
     // Where a class's students have no gaps (its teaching block), a group's day is one run of
     // periods and the cards of the most taught groups, and those of several groups, have the
@@ -1130,7 +1139,7 @@ void CAlgoritmus::RepairInRounds(std::int64_t nDeadlineUs) {
     // school (its passes end with given-up units) it left more cards unplaced (seeds 1-8: 3298
     // cards against 3322 with the run's own ranking in the repair).
     const int nValueCompact = m_nValueCompact;
-    if (m_nengine_blockrepair <= 0) m_nValueCompact = m_nengine_valuecompact;
+    if (m_nengine_blockrepair <= 0) m_nValueCompact = RunValueCompact();
     struct SRestore {
         int& n;
         int nOld;

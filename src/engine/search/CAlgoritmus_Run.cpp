@@ -377,7 +377,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             }
         }
         CreatePlacementUnits(*this, toPlace);
-        m_nValueCompact = m_nengine_valuecompact;
+        m_nValueCompact = RunValueCompact();
         if (BlockOrder()) {
             if (m_nValueCompact == 0) m_nValueCompact = 3;
             if (m_nengine_hardfirst > 0)

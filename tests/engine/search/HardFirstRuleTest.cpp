@@ -85,6 +85,10 @@ TEST(HardFirstRule, ContendedCardsFirstWhereBlockClassesTeachTheirGroupsApart) {
         auto host = MakeQuietHost();
         CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
         EXPECT_EQ(alg.HardFirstWeight(), c.nWeight);
+        // Where the rule fires the run keeps no value order of its own; elsewhere the default.
+        if (c.pszKeys[0] == '\0') {
+            EXPECT_EQ(alg.RunValueCompact(), c.nWeight > 0 ? 0 : 4);
+        }
     }
 }
 
