@@ -1229,6 +1229,16 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
     // pending card for another, and the time left goes to a new pass from nothing that the limit
     // cuts off (Malta).
     const int nChainBlockers = ExchangeChainBlockers();
+    // Back to the best state, the pending units those it left unplaced.
+    auto backToBest = [&] {
+        best.Restore();
+        RequireAssignedNow();
+        pending.clear();
+        for (CObject* p : m_lstSearchOrder) {
+            auto* pOther = static_cast<CPriebeznyProblem*>(p);
+            if (pOther->m_pParameter->GetValue() < 0) pending.push_back(pOther);
+        }
+    };
     bool bChainStage = false;
     int nChainStageStep = -1;
     std::size_t nChainStagePending = 0;
@@ -1272,26 +1282,14 @@ bool CAlgoritmus::RepairGivenUp(std::int64_t nDeadlineUs, int nRound) {
                 // A walk left to itself drifts away from its best state (on the Pireus school it
                 // spent most steps 3 to 13 units from it); it goes on from the best state instead,
                 // and the learnt counts send it another way.
-                best.Restore();
-                RequireAssignedNow();
-                pending.clear();
-                for (CObject* p : m_lstSearchOrder) {
-                    auto* pOther = static_cast<CPriebeznyProblem*>(p);
-                    if (pOther->m_pParameter->GetValue() < 0) pending.push_back(pOther);
-                }
+                backToBest();
                 ++nReturns;
             }
         }
         if (!bChainStage && nChainBlockers > 0 && !pending.empty() && !m_bAbort && nDeadlineUs > 0 &&
             LoopNowUs() < nDeadlineUs) {
             if (pending.size() > nBest) {
-                best.Restore();
-                RequireAssignedNow();
-                pending.clear();
-                for (CObject* p : m_lstSearchOrder) {
-                    auto* pOther = static_cast<CPriebeznyProblem*>(p);
-                    if (pOther->m_pParameter->GetValue() < 0) pending.push_back(pOther);
-                }
+                backToBest();
             }
             bChainStage = true;
             nChainStageStep = nStep;

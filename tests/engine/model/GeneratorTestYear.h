@@ -3,6 +3,7 @@
 // entire-class groups, a divided class, two teachers, two subjects, a room and a few
 // lessons with cards), and a headless host whose every answer the test sets.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,26 @@ struct TinyYear {
         return p;
     }
 };
+
+/// Splits the class into the named groups of a new division.
+inline std::vector<CSkupina*> SplitInto(TinyYear& y, CTrieda* pClass, std::initializer_list<const char*> names) {
+    std::vector<CSkupina*> groups;
+    const int nDelenie = pClass->m_nDeleniaCount;
+    for (const char* pszName : names) {
+        auto* pGroup = new CSkupina;
+        pGroup->m_strNazov = pszName;
+        pGroup->m_nDelenie = nDelenie;
+        pGroup->m_pTrieda = pClass;
+        pClass->AddSkupina(pGroup);
+        y.rok.AddSkupina(pGroup);
+        groups.push_back(pGroup);
+    }
+    pClass->RenumberSkupina();
+    return groups;
+}
+
+/// Splits the class into the groups "A" and "B" of a new division.
+inline std::vector<CSkupina*> SplitInTwo(TinyYear& y, CTrieda* pClass) { return SplitInto(y, pClass, {"A", "B"}); }
 
 /// The warnings' texts of a generator.
 inline std::vector<std::string> Warnings(const CAlgoritmus& alg) {

@@ -21,27 +21,9 @@
 namespace {
 
 using pux_gen_test::MakeQuietHost;
+using pux_gen_test::SplitInto;
+using pux_gen_test::SplitInTwo;
 using pux_gen_test::TinyYear;
-
-/// Splits the class into the named groups of a new division.
-std::vector<CSkupina*> SplitInto(TinyYear& y, CTrieda* pClass, std::initializer_list<const char*> names) {
-    std::vector<CSkupina*> groups;
-    const int nDelenie = pClass->m_nDeleniaCount;
-    for (const char* pszName : names) {
-        auto* pGroup = new CSkupina;
-        pGroup->m_strNazov = pszName;
-        pGroup->m_nDelenie = nDelenie;
-        pGroup->m_pTrieda = pClass;
-        pClass->AddSkupina(pGroup);
-        y.rok.AddSkupina(pGroup);
-        groups.push_back(pGroup);
-    }
-    pClass->RenumberSkupina();
-    return groups;
-}
-
-/// Splits the class into the groups "A" and "B" of a new division.
-std::vector<CSkupina*> SplitInTwo(TinyYear& y, CTrieda* pClass) { return SplitInto(y, pClass, {"A", "B"}); }
 
 struct SExchangeCase {
     const char* pszKeys;

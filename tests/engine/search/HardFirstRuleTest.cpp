@@ -16,24 +16,8 @@
 namespace hardfirst_rule_test {
 
 using pux_gen_test::MakeQuietHost;
+using pux_gen_test::SplitInTwo;
 using pux_gen_test::TinyYear;
-
-/// Splits the class into the groups "A" and "B" of a new division.
-std::vector<CSkupina*> SplitInTwo(TinyYear& y, CTrieda* pClass) {
-    std::vector<CSkupina*> groups;
-    const int nDelenie = pClass->m_nDeleniaCount;
-    for (const char* pszName : {"A", "B"}) {
-        auto* pGroup = new CSkupina;
-        pGroup->m_strNazov = pszName;
-        pGroup->m_nDelenie = nDelenie;
-        pGroup->m_pTrieda = pClass;
-        pClass->AddSkupina(pGroup);
-        y.rok.AddSkupina(pGroup);
-        groups.push_back(pGroup);
-    }
-    pClass->RenumberSkupina();
-    return groups;
-}
 
 enum class EShape {
     Apart,           ///< every lesson holds one group of its class
