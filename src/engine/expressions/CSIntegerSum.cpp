@@ -6,6 +6,41 @@
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerKindUtil.h"
 
+namespace {
+
+/// The step-wise requests a sum passes on to its sources for a request one step or more away:
+/// each positive source a step the same way (not below 0 where it never goes negative, when
+/// lowering), each negative source a step the other way; ask(source, request) for each.
+template <class Ask>
+void ForEachStepRequest(CSIntegerSum* pSum, const SRiesenieRequest& request, int b, Ask&& ask) {
+    const bool bAtLeast = request.m_bAtLeast != 0;
+    const int d = bAtLeast ? 1 : -1;
+    if (!(bAtLeast && pSum->m_bNoRaiseViaPositive)) {
+        for (CObject* o : pSum->m_Positive) {
+            auto* pSource = static_cast<CSInteger*>(o);
+            auto askAt = [&](int q) {
+                const int e = WrapAdd(pSource->GetValue(q), d);
+                if (!pSource->m_bNeverNegative || e >= 0 || bAtLeast) ask(pSource, SRiesenieRequest{q, e, request.m_bAtLeast});
+            };
+            if (pSource->m_nSlot == pSum->m_nSlot)
+                askAt(pSource->GetFirstPosition(b));
+            else
+                ForEachSourcePositionOf(pSum, b, pSource, askAt);
+        }
+    }
+    if (!(!bAtLeast && pSum->m_bNoLowerViaNegative)) {
+        const std::uint8_t bOpposite = bAtLeast ? 0 : 1;
+        for (CObject* o : pSum->m_Negative) {
+            auto* pSource = static_cast<CSInteger*>(o);
+            ForEachSourcePositionOf(pSum, b, pSource, [&](int q) {
+                ask(pSource, SRiesenieRequest{q, WrapSub(pSource->GetValue(q), d), bOpposite});
+            });
+        }
+    }
+}
+
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CSIntegerConstant, CSInteger)
 IMPLEMENT_DYNAMIC(CSIntegerConstantY, CSIntegerConstant)
 IMPLEMENT_DYNAMIC(CSIntegerConstantT, CSIntegerConstant)
@@ -131,30 +166,9 @@ void CSIntegerSum::GetRiesenia(const SRiesenieRequest& request, CFastObList& mov
         }
     }
     if (ProposeStepMove(request, moves)) return;
-    const int d = bAtLeast ? 1 : -1;
-    if (!(bAtLeast && m_bNoRaiseViaPositive)) {
-        for (CObject* o : m_Positive) {
-            auto* pSource = static_cast<CSInteger*>(o);
-            auto ask = [&](int q) {
-                const int e = WrapAdd(pSource->GetValue(q), d);
-                if (!pSource->m_bNeverNegative || e >= 0 || bAtLeast)
-                    pSource->GetRiesenia(SRiesenieRequest{q, e, request.m_bAtLeast}, moves);
-            };
-            if (pSource->m_nSlot == m_nSlot)
-                ask(pSource->GetFirstPosition(b));
-            else
-                ForEachSourcePositionOf(this, b, pSource, ask);
-        }
-    }
-    if (!(!bAtLeast && m_bNoLowerViaNegative)) {
-        const std::uint8_t bOpposite = bAtLeast ? 0 : 1;
-        for (CObject* o : m_Negative) {
-            auto* pSource = static_cast<CSInteger*>(o);
-            ForEachSourcePositionOf(this, b, pSource, [&](int q) {
-                pSource->GetRiesenia(SRiesenieRequest{q, WrapSub(pSource->GetValue(q), d), bOpposite}, moves);
-            });
-        }
-    }
+    ForEachStepRequest(this, request, b, [&](CSInteger* pSource, const SRiesenieRequest& step) {
+        pSource->GetRiesenia(step, moves);
+    });
 }
 
 void CSIntegerSum::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
@@ -185,30 +199,9 @@ void CSIntegerSum::CollectDirectTargets(const SRiesenieRequest& request, std::ve
         }
     }
     if (StepMoveEnds(request)) return;
-    const int d = bAtLeast ? 1 : -1;
-    if (!(bAtLeast && m_bNoRaiseViaPositive)) {
-        for (CObject* o : m_Positive) {
-            auto* pSource = static_cast<CSInteger*>(o);
-            auto ask = [&](int q) {
-                const int e = WrapAdd(pSource->GetValue(q), d);
-                if (!pSource->m_bNeverNegative || e >= 0 || bAtLeast)
-                    pSource->CollectDirectTargets(SRiesenieRequest{q, e, request.m_bAtLeast}, out);
-            };
-            if (pSource->m_nSlot == m_nSlot)
-                ask(pSource->GetFirstPosition(b));
-            else
-                ForEachSourcePositionOf(this, b, pSource, ask);
-        }
-    }
-    if (!(!bAtLeast && m_bNoLowerViaNegative)) {
-        const std::uint8_t bOpposite = bAtLeast ? 0 : 1;
-        for (CObject* o : m_Negative) {
-            auto* pSource = static_cast<CSInteger*>(o);
-            ForEachSourcePositionOf(this, b, pSource, [&](int q) {
-                pSource->CollectDirectTargets(SRiesenieRequest{q, WrapSub(pSource->GetValue(q), d), bOpposite}, out);
-            });
-        }
-    }
+    ForEachStepRequest(this, request, b, [&](CSInteger* pSource, const SRiesenieRequest& step) {
+        pSource->CollectDirectTargets(step, out);
+    });
 }
 
 void CSIntegerSum::GetSources(CFastObList& list) const {

@@ -89,6 +89,21 @@ bool BacktrackChecksAlike(const CCheck* pA, const CCheck* pB) {
     return BacktrackAreasAlike(pA->m_pPlocha, pB->m_pPlocha);
 }
 
+/// The node's path stream of random numbers opened for a while (GenerateMoves), closed again at
+/// the end unless it was open before.
+struct SNodePathStream {
+    CGeneratorRandom& random;
+    const bool bWasOpen;
+    SNodePathStream(CGeneratorRandom& r, std::int32_t nSeed) : random(r), bWasOpen(r.IsPathStreamOpen()) {
+        random.OpenPathStream(static_cast<std::uint32_t>(MixRandom(nSeed, CBacktrack::kMoveRandomSalt)));
+    }
+    ~SNodePathStream() {
+        if (!bWasOpen) random.ClosePathStream();
+    }
+    SNodePathStream(const SNodePathStream&) = delete;
+    SNodePathStream& operator=(const SNodePathStream&) = delete;
+};
+
 /// The helpers of a kind that own the areas: 1 teachers, 2 classes, 4 rooms and room sets.
 int BacktrackOwnerKind(const CObject* pHelper) {
     if (DynamicDowncast<CUcitelHelper>(pHelper)) return 1;
@@ -586,11 +601,8 @@ void CBacktrack::GenerateMoves(CKolizia2* pCollision, CFastObList& moves) {
     // this node's own stream: the choice depends on the path alone, so every thread of a split
     // search makes the same one at the same node. Within a run the stream stays open for the
     // ranking of the node's moves (Run closes it).
-    CGeneratorRandom& random = m_pAlgoritmus->GetRandom();
-    const bool bWasOpen = random.IsPathStreamOpen();
-    random.OpenPathStream(static_cast<std::uint32_t>(MixRandom(m_nSeed, kMoveRandomSalt)));
+    const SNodePathStream stream(m_pAlgoritmus->GetRandom(), m_nSeed);
     pCollision->m_pNode->GetRiesenia(BacktrackRequestOf(pCollision), moves);
-    if (!bWasOpen) random.ClosePathStream();
 }
 
 void CBacktrack::CollectDirectTargets(CKolizia2* pCollision, std::vector<CObject*>& out) {
@@ -606,11 +618,8 @@ void CBacktrack::CollectDirectTargets(CKolizia2* pCollision, std::vector<CObject
     }
     if (!pCollision->m_pNode) return;
     // As GenerateMoves: the kinds that still build their moves draw from the node's stream.
-    CGeneratorRandom& random = m_pAlgoritmus->GetRandom();
-    const bool bWasOpen = random.IsPathStreamOpen();
-    random.OpenPathStream(static_cast<std::uint32_t>(MixRandom(m_nSeed, kMoveRandomSalt)));
+    const SNodePathStream stream(m_pAlgoritmus->GetRandom(), m_nSeed);
     pCollision->m_pNode->CollectDirectTargets(BacktrackRequestOf(pCollision), out);
-    if (!bWasOpen) random.ClosePathStream();
 }
 
 void CBacktrack::DropEqualMoves(CFastObList& moves) {

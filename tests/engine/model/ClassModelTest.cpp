@@ -63,19 +63,9 @@ std::string ClassModelGroupName(int i) { return "g" + std::to_string(i + 1); }
 
 /// A new division of the class with n groups (named by number); the groups in order.
 std::vector<CSkupina*> AddDivision(TinyYear& year, CTrieda* pTrieda, int nGroups) {
-    const int nDelenie = pTrieda->m_nDeleniaCount;
-    std::vector<CSkupina*> groups;
-    for (int i = 0; i < nGroups; ++i) {
-        auto* pSkupina = new CSkupina;
-        pSkupina->m_strNazov = ClassModelGroupName(i);
-        pSkupina->m_nDelenie = nDelenie;
-        pSkupina->m_pTrieda = pTrieda;
-        pTrieda->AddSkupina(pSkupina);
-        year.rok.AddSkupina(pSkupina);
-        groups.push_back(pSkupina);
-    }
-    pTrieda->RenumberSkupina();
-    return groups;
+    std::vector<std::string> names;
+    for (int i = 0; i < nGroups; ++i) names.push_back(ClassModelGroupName(i));
+    return pux_gen_test::SplitInto(year, pTrieda, names);
 }
 
 std::string ClassModelEveryValue(const CSInteger* pNode, const CSIEkvivalenciaPool& pool) {

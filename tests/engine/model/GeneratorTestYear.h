@@ -101,12 +101,12 @@ struct TinyYear {
 };
 
 /// Splits the class into the named groups of a new division.
-inline std::vector<CSkupina*> SplitInto(TinyYear& y, CTrieda* pClass, std::initializer_list<const char*> names) {
+inline std::vector<CSkupina*> SplitInto(TinyYear& y, CTrieda* pClass, const std::vector<std::string>& names) {
     std::vector<CSkupina*> groups;
     const int nDelenie = pClass->m_nDeleniaCount;
-    for (const char* pszName : names) {
+    for (const std::string& strName : names) {
         auto* pGroup = new CSkupina;
-        pGroup->m_strNazov = pszName;
+        pGroup->m_strNazov = strName;
         pGroup->m_nDelenie = nDelenie;
         pGroup->m_pTrieda = pClass;
         pClass->AddSkupina(pGroup);
@@ -115,6 +115,10 @@ inline std::vector<CSkupina*> SplitInto(TinyYear& y, CTrieda* pClass, std::initi
     }
     pClass->RenumberSkupina();
     return groups;
+}
+
+inline std::vector<CSkupina*> SplitInto(TinyYear& y, CTrieda* pClass, std::initializer_list<const char*> names) {
+    return SplitInto(y, pClass, std::vector<std::string>(names.begin(), names.end()));
 }
 
 /// Splits the class into the groups "A" and "B" of a new division.
