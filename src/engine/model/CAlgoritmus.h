@@ -520,6 +520,8 @@ public:
     /// The value order a run's pass starts with: the "valuecompact" key when set; else 4, but 0
     /// where the rule of the groups taught apart gives "hardfirst" its weight (HardFirstWeight).
     int RunValueCompact();
+    /// Whether the search puts a card's positions that leave its class a hole last ("valuehole").
+    bool ValueHole() const { return m_bValueHole; }
     /// The weight "hardfirst" gives the contention (hundredths): the key when set, else by the
     /// rule: 100 where nearly every card belongs to a class held to one block a day whose groups
     /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.
@@ -653,6 +655,7 @@ public:
     int m_nHardFirstRule = -1;  ///< the rule's weight for "hardfirst" once decided (-1: not yet)
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     int m_nBlockOrder = -1;    ///< BlockOrder's decision by the rule (-1: not yet)
+    bool m_bValueHole = false; ///< the pass's "valuehole" (ValueHole)
     int m_nValueCompact = -1;  ///< the value order a pass set (ValueCompact; -1: none yet, "valuecompact")
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)

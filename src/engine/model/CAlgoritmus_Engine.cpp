@@ -89,6 +89,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_bigcap", "bigcap", nullptr, &CAlgoritmus::m_nengine_bigcap),
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_blockorder", "blockorder", nullptr, &CAlgoritmus::m_nengine_blockorder),
+    EngineInt("m_nengine_valuehole", "valuehole", nullptr, &CAlgoritmus::m_nengine_valuehole),
     EngineInt("m_nengine_blockhard", "blockhard", nullptr, &CAlgoritmus::m_nengine_blockhard),
     EngineInt("m_nengine_blockrepair", "blockrepair", nullptr, &CAlgoritmus::m_nengine_blockrepair),
     EngineInt("m_nengine_exchange", "exchange", nullptr, &CAlgoritmus::m_nengine_exchange),

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/expressions/CCheck.h"
+#include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSIntegerParameter.h"
 #include "engine/expressions/CSIntegerPosition.h"
@@ -13,6 +15,7 @@
 #include "engine/model/CHodinaHelper.h"
 #include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/CParameterKartaUcebna.h"
+#include "engine/model/CTriedaHelper.h"
 #include "engine/model/CUcebnaHelper.h"
 #include "engine/model/GeneratorNames.h"
 #include "lessons/CHodina.h"
@@ -127,6 +130,55 @@ int CKartaHelper::CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod,
         if (pOther->m_nFirstPeriod == nAfter || pOther->m_nFirstPeriod + pOther->m_nExtraPeriods + 1 == nPeriod) ++n;
     }
     return n;
+}
+
+bool CKartaHelper::LeavesClassHole(int nWeekKey, int nDayKey, int nPeriod, int nBound) {
+    if (!m_bClassMatesMade) {
+        m_bClassMatesMade = true;
+        const CHodina* pHodina = m_pKarta->m_pHodina;
+        CFastObList linked;
+        if (m_pHodinaHelper) m_pHodinaHelper->CollectLinkedHelpers(linked);
+        std::vector<const CHodina*> lessons;
+        for (CObject* pLinked : linked) {
+            auto* pTrieda = DynamicDowncast<CTriedaHelper>(pLinked);
+            if (!pTrieda) continue;
+            for (CObject* pArea : pTrieda->m_Plochy) {
+                auto* pPlocha = static_cast<CPlocha*>(pArea);
+                if (!pPlocha->m_Hodiny.Contains(pHodina)) continue;
+                if (std::none_of(pPlocha->m_SimpleChecks.begin(), pPlocha->m_SimpleChecks.end(),
+                                 [](CObject* pCheck) { return static_cast<CCheck*>(pCheck)->m_nLimit == 1; }))
+                    continue;
+                for (CObject* pLesson : pPlocha->m_Hodiny) {
+                    const auto* pOther = static_cast<const CHodina*>(pLesson);
+                    if (std::find(lessons.begin(), lessons.end(), pOther) == lessons.end()) lessons.push_back(pOther);
+                }
+            }
+        }
+        for (const CHodina* pOther : lessons) {
+            auto* pHelper = m_pGenerator->GetHelperAs<CHodinaHelper>(pOther);
+            if (!pHelper) continue;
+            for (CObject* pCard : pHelper->m_Karty) {
+                auto* pMate = DynamicDowncast<CKartaHelper>(pCard);
+                if (pMate && pMate != this && pMate->m_pPozicia) m_aClassMates.push_back(pMate);
+            }
+        }
+    }
+    if (m_aClassMates.empty() || nDayKey == 0 || nPeriod < 0) return false;
+    const int nAfter = nPeriod + m_nExtraPeriods + 1;
+    if (nAfter >= m_pPozicia->m_nP) return false;
+    for (const CKartaHelper* pMate : m_aClassMates) {
+        if ((pMate->m_nDayMask & nDayKey) == 0 || (pMate->m_nWeekMask & nWeekKey) == 0 || pMate->m_nFirstPeriod < 0)
+            continue;
+        if (pMate->m_nFirstPeriod <= nAfter && nAfter <= pMate->m_nFirstPeriod + pMate->m_nExtraPeriods) return false;
+    }
+    const int nOwn = m_pHodinaHelper->PositionIndexOf(nWeekKey, nDayKey, nAfter);
+    if (nOwn < 0 || m_pPozicia->ValuePenaltyExceeds(nOwn, nBound)) return false;
+    for (CKartaHelper* pMate : m_aClassMates) {
+        if (pMate->m_pPozicia->GetValue() >= 0 || pMate->m_pPozicia->IsLocked()) continue;
+        const int nValue = pMate->m_pHodinaHelper->PositionIndexOf(nWeekKey, nDayKey, nAfter);
+        if (nValue >= 0 && !pMate->m_pPozicia->ValuePenaltyExceeds(nValue, nBound)) return false;
+    }
+    return true;
 }
 
 void CKartaHelper::SetRoom(int nSlot, CUcebnaHelper* pUcebna) {

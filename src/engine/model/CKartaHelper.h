@@ -67,6 +67,13 @@ public:
     /// gaps (a week's or a day's, their own or the year's), TeacherMatesWeekGaps those with a
     /// limit of gaps a week. -1 when no other card shares a counted teacher.
     int CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay = nullptr, int nCounted = TeacherMatesAll);
+    /// Whether the card at the given place leaves a hole in its class's day: the period right
+    /// after it on that day is free for the card's groups, the card itself could start there
+    /// (its penalty there at most nBound), and no other unplaced card of those groups can (the
+    /// search's "valuehole" value order reads it). The cards of the groups are those of the
+    /// lessons sharing an area of one card a period with the card's lesson in its classes; a
+    /// place whose card ends the day's last period leaves no hole.
+    bool LeavesClassHole(int nWeekKey, int nDayKey, int nPeriod, int nBound);
     static constexpr int TeacherMatesAll = 1;
     static constexpr int TeacherMatesGaps = 2;
     static constexpr int TeacherMatesWeekGaps = 3;
@@ -95,6 +102,8 @@ public:
     std::array<CKartaHelperPotrebnaUcebna*, 7> m_aRoomSlots{};
     std::vector<CKartaHelper*> m_aTeacherMates;  ///< the other cards sharing a teacher, one entry per shared teacher
     int m_nTeacherMatesMode = 0;                 ///< m_aTeacherMates made for: 0 not yet, else the nCounted it was made for
+    std::vector<CKartaHelper*> m_aClassMates;    ///< the other cards of the lessons sharing a class area with this card's
+    bool m_bClassMatesMade = false;
 };
 
 /// One room slot of one card.

@@ -50,6 +50,10 @@ struct SEngineSettings {
     /// ("blockhard" hundredths, where "hardfirst" is 0) and values them as "valuecompact=3"
     /// (where "valuecompact" is 0); 0 off; below 0 by the rule (BlockOrder).
     int m_nengine_blockorder = -1;
+    /// Above 0: a card's positions after which no other card of its class can start the next period
+    /// of the day go first ("valuehole", search README); 0 off (the default); below 0 where the
+    /// block order is on.
+    int m_nengine_valuehole = 0;
     int m_nengine_blockhard = 30;
     int m_nengine_blockrepair = 0;  ///< 1: the repair ranks values as the block order does; 0: by "valuecompact"
     int m_nengine_hardfirst = -1;      ///< hundredths: the first order starts the most contended cards first; 0: off;

@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kBacktrackWalkSalt = 38948;
 constexpr int kBacktrackRankSalt = 9991749;
+/// "valuehole": a card can take a period when its penalty there is at most this.
+constexpr int kBacktrackHoleBound = 1000;
 constexpr std::size_t kBacktrackJitMemoryLimit = 536870912;
 
 /// The generator's stop request, or its master's for a slave's search.
@@ -741,7 +743,8 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     const auto nRandom = static_cast<int>(MixRandom(m_nSeed, nCounter) % 1000);
     const double dPlain = static_cast<double>(nRandom) / 100000.0;
     const int nCompact = m_pAlgoritmus->ValueCompact();
-    if (nCompact <= 0) return dPlain;
+    const bool bHole = m_pAlgoritmus->ValueHole();
+    if (nCompact <= 0 && !bHole) return dPlain;
     // "valuecompact": a card's position goes first where more of its teachers' cards stand right
     // before or after it (four bands; the random number orders a band). A move that is no card's
     // position, or of a card that shares no counted teacher with another, keeps the plain part,
@@ -754,23 +757,30 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     int nPeriod = -1;
     pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod);
     int nLevel = 0;
-    if (nCompact != 2) {
+    bool bTeachers = false;
+    if (nCompact > 0 && nCompact != 2) {
         // 3: only the teachers with a limit of gaps count; 4: only those with a limit a week.
         const int nCounted = nCompact == 3   ? CKartaHelper::TeacherMatesGaps
                              : nCompact >= 4 ? CKartaHelper::TeacherMatesWeekGaps
                                              : CKartaHelper::TeacherMatesAll;
         const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr, nCounted);
-        if (nNext < 0) return dPlain;
-        nLevel = std::min(3, nNext);
-    } else {
+        bTeachers = nNext >= 0;
+        nLevel = std::min(3, std::max(0, nNext));
+    } else if (nCompact == 2) {
         // 2: next to two of the teachers' cards (a hole filled), next to one, on a day none of
         // them stands on, and last beside none on a day they teach (a gap made).
         int nSameDay = 0;
         const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, &nSameDay);
-        if (nNext < 0) return dPlain;
-        nLevel = nNext >= 2 ? 3 : nNext == 1 ? 2 : nSameDay == 0 ? 1 : 0;
+        bTeachers = nNext >= 0;
+        if (bTeachers) nLevel = nNext >= 2 ? 3 : nNext == 1 ? 2 : nSameDay == 0 ? 1 : 0;
     }
-    return static_cast<double>(nLevel * 1000 + nRandom) / 400000.0;
+    if (!bHole) return bTeachers ? static_cast<double>(nLevel * 1000 + nRandom) / 400000.0 : dPlain;
+    // "valuehole": a position after which no other card of the class can start the next period
+    // of its day (the card itself could) goes first, four bands above the teachers' four. In a
+    // class whose groups' days are single runs of periods such a period can only end the day:
+    // the card closes that day now instead of a card that could still go elsewhere.
+    if (pPozicia->m_pKartaHelper->LeavesClassHole(nWeekKey, nDayKey, nPeriod, kBacktrackHoleBound)) nLevel += 4;
+    return static_cast<double>(nLevel * 1000 + nRandom) / 800000.0;
 }
 
 void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
