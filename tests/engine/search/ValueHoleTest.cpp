@@ -27,14 +27,18 @@ TEST(ValueHole, APeriodOnlyTheCardCouldTakeIsAHole) {
         int nMalyElsewhere;   ///< day and period of Maly's card in 2A, as day * 10 + period; -1 unplaced
         int nArt;             ///< Art placed at day * 10 + period; -1 unplaced
         int nKralElsewhere;   ///< Kral's card in 1A; -1 unplaced
+        int nBound;           ///< a card can take a period where its penalty is at most this
         bool bHole;
     };
     const SCase cases[] = {
-        {"Maly teaches 2A at period 2: only Math could take it", 1, 2, -1, -1, true},
-        {"Maly teaches 2A on another day: Art can take period 2", 1, 12, -1, -1, false},
-        {"Art already takes period 2", 1, 12, 2, -1, false},
-        {"Kral teaches 1A at period 2: Math could not take it either", 1, 2, -1, 2, false},
-        {"Math ends the day: no period after it", -1, 2, -1, -1, false},
+        // A double booking costs 2 in a year without engine text: with a bound of 0 a card
+        // cannot take a period its teacher or its class already has.
+        {"Maly teaches 2A at period 2: only Math could take it", 1, 2, -1, -1, 0, true},
+        {"Maly teaches 2A on another day: Art can take period 2", 1, 12, -1, -1, 0, false},
+        {"Art already takes period 2", 1, 12, 2, -1, 0, false},
+        {"Art takes period 2, and a class's double booking is within the bound", 1, 12, 2, -1, 1000, false},
+        {"Kral teaches 1A at period 2: Math could not take it either", 1, 2, -1, 2, 0, false},
+        {"Math ends the day: no period after it", -1, 2, -1, -1, 0, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -68,9 +72,7 @@ TEST(ValueHole, APeriodOnlyTheCardCouldTakeIsAHole) {
         int nDay = 0;
         int nPeriod = -1;
         ASSERT_TRUE(pMathCard->m_pPozicia->Decode(c.nMathPeriod >= 0 ? c.nMathPeriod : nP - 1, nWeek, nDay, nPeriod));
-        // A teacher's double booking costs 2 in a year without engine text: with a bound of 0
-        // a card cannot take a period its teacher teaches elsewhere.
-        EXPECT_EQ(pMathCard->LeavesClassHole(nWeek, nDay, nPeriod, 0), c.bHole);
+        EXPECT_EQ(pMathCard->LeavesClassHole(nWeek, nDay, nPeriod, c.nBound), c.bHole);
     }
 }
 
