@@ -528,6 +528,8 @@ public:
     int HardFirstWeight();
     /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
     bool LearntCapAllowed() const;
+    /// The learnt cap of a pass of many units ("bigcaplearn"): nBig or a smaller one.
+    int LearntBigCap(int nBig);
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
     /// (below 0: any number).
     bool WidenAllowed() const;

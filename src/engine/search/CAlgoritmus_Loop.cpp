@@ -105,6 +105,10 @@ std::size_t LoopRepairMax(int nSetting, int nUnits) {
 constexpr int kLoopCapLadder[] = {100, 150, 200, 300, 400, 600};
 constexpr std::size_t kLoopCapMinSamples = 12;
 constexpr int kLoopCapExploreEvery = 8;
+/// The same for a pass of many units ("bigcaplearn"): the caps below "bigcap" it chooses from,
+/// and how often a placement runs at "bigcap" all the same.
+constexpr int kLoopBigCapLadder[] = {150, 200, 250, 300};
+constexpr int kLoopBigCapExploreEvery = 4;
 
 /// The loop's teacher-week move is tried only when at most so many units are left to place.
 constexpr int kLoopTeacherWeekLeft = 8;
@@ -590,6 +594,8 @@ bool CAlgoritmus::PlaceWithTries() {
     m_pBacktrack->m_nTryCap = 0;
     if (m_nengine_t2cap < 0 && nCap == 0 && LearntCapAllowed())
         m_CapSamples.emplace_back(static_cast<int>(m_nTries - nTriesBefore), bPlaced);
+    else if (m_nengine_t2cap < 0 && m_nengine_bigcaplearn > 0 && nCap > 0 && nCap == m_nengine_bigcap && !LearntCapAllowed())
+        m_CapSamples.emplace_back(static_cast<int>(m_nTries - nTriesBefore), bPlaced);
 
     if (nLevel > 0) {
         m_nRelaxLevel = 0;
@@ -624,7 +630,9 @@ int CAlgoritmus::LargerBudgetCap() {
     if (!LearntCapAllowed()) {
         // A pass of many units learns no cap (see LearntCapAllowed); "bigcap" caps it at a fixed
         // number of tries, well above what most successful placements need.
-        return m_nengine_bigcap > 0 && m_nengine_bigcap < m_nEngine_t2 ? m_nengine_bigcap : 0;
+        const int nBig = m_nengine_bigcap > 0 && m_nengine_bigcap < m_nEngine_t2 ? m_nengine_bigcap : 0;
+        if (nBig == 0 || m_nengine_bigcaplearn <= 0) return nBig;
+        return LearntBigCap(nBig);
     }
     ++m_nCapSearches;
     if (m_CapSamples.size() < kLoopCapMinSamples || m_nCapSearches % kLoopCapExploreEvery == 0) return 0;
@@ -645,6 +653,28 @@ int CAlgoritmus::LargerBudgetCap() {
         if (nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost) return nCap;
     }
     return 0;
+}
+
+int CAlgoritmus::LearntBigCap(int nBig) {
+    // The samples are the placements capped at nBig itself: every one of them tells what a
+    // smaller cap would have saved and lost, as nothing above nBig is ever asked of it.
+    ++m_nCapSearches;
+    if (m_CapSamples.size() < kLoopCapMinSamples || m_nCapSearches % kLoopBigCapExploreEvery == 0) return nBig;
+    const std::int64_t nKicks = std::max<std::int64_t>(1, m_nKickOutSteps - m_nCapStartKicks);
+    const double dKickCost = static_cast<double>(m_nTries - m_nCapStartTries) / static_cast<double>(nKicks) *
+                             (static_cast<double>(m_nengine_bigcaplearn) / 100.0);
+    for (int nCap : kLoopBigCapLadder) {
+        if (nCap >= nBig) break;
+        std::int64_t nSaved = 0;
+        int nLost = 0;
+        for (const auto& [nTries, bPlaced] : m_CapSamples) {
+            if (nTries <= nCap) continue;
+            nSaved += nTries - nCap;
+            nLost += bPlaced ? 1 : 0;
+        }
+        if (nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost) return nCap;
+    }
+    return nBig;
 }
 
 bool CAlgoritmus::LearntCapAllowed() const {

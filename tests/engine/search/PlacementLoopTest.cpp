@@ -195,6 +195,60 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     EXPECT_EQ(alg.LargerBudgetCap(), 0);
 }
 
+TEST(PlacementLoop, BigPassLearnsACapBelowBigcap) {
+    // "bigcaplearn": a pass over "capunits" units weighs its placements capped at "bigcap" as the
+    // learnt cap of the smaller passes does its uncapped ones, a kick-out step priced at
+    // bigcaplearn per cent of its tries, and takes the smallest cap of 150-300 that pays.
+    struct Case {
+        const char* pWhat;
+        int nLearn;
+        int nPlacedTries;        ///< six successes; six failures ran into the cap (401 tries)
+        std::size_t nSamples;    ///< of those, the first so many
+        int nPassTries;          ///< over 10 kick-out steps
+        int nExpected;
+    } cases[] = {
+        {"off: the fixed cap", 0, 120, 12, 10000, 400},
+        {"fewer than twelve seen: the fixed cap", 100, 120, 11, 10000, 400},
+        {"quick successes: the smallest cap loses none", 100, 120, 12, 10000, 150},
+        {"a cap above the successes", 100, 220, 12, 10000, 250},
+        {"late successes cost more than any smaller cap saves", 100, 350, 12, 10000, 400},
+        {"cheap kick-out steps: then they pay", 100, 350, 12, 2000, 150},
+        {"the same steps priced at three times their tries", 300, 350, 12, 2000, 400},
+    };
+    RunTestYear year(8);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "t2=1500", false, nullptr, false, host.get());
+    ASSERT_TRUE(alg.RunAll());
+    const int nUnits = alg.m_lstSearchOrder.GetCount();
+    ASSERT_GT(nUnits, 1);
+    alg.m_nengine_capunits = nUnits - 1;
+    EXPECT_EQ(alg.m_nengine_bigcap, 400);
+    const auto learn = [&alg](const Case& c) {
+        alg.m_nengine_bigcaplearn = c.nLearn;
+        alg.ResetCapLearning();
+        for (std::size_t i = 0; i < c.nSamples; ++i)
+            alg.m_CapSamples.emplace_back(i % 2 ? c.nPlacedTries : 401, i % 2 == 1);
+        alg.m_nTries = alg.m_nCapStartTries + c.nPassTries;
+        alg.m_nKickOutSteps = alg.m_nCapStartKicks + 10;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pWhat);
+        learn(c);
+        EXPECT_EQ(alg.LargerBudgetCap(), c.nExpected);
+    }
+    // Every fourth placement runs at "bigcap", so that the learning goes on.
+    learn(cases[2]);
+    alg.m_nCapSearches = 3;
+    EXPECT_EQ(alg.LargerBudgetCap(), 400);
+    EXPECT_EQ(alg.LargerBudgetCap(), 150);
+    // No cap below a "bigcap" of 200 but 150; a widened pass caps nothing.
+    alg.m_nengine_bigcap = 200;
+    learn(cases[3]);
+    EXPECT_EQ(alg.LargerBudgetCap(), 200);
+    alg.m_bPassWidened = true;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
+}
+
 TEST(PlacementLoop, KeptValueIsTakenOnlyWhereItBreaksNothing) {
     // "keepvalue": a unit a kick-out step took off goes back to its old value when that value
     // breaks nothing, and is left to its search otherwise; the kept value is used once.
