@@ -102,7 +102,7 @@ std::size_t LoopRepairMax(int nSetting, int nUnits) {
 /// The learnt cap of the larger-budget placements ("t2cap=-1"): the caps it chooses from, the
 /// uncapped placements it needs before it caps at all, and how often a placement runs uncapped
 /// all the same, so that the learning goes on (a capped one tells nothing of what lies beyond).
-constexpr int kLoopCapLadder[] = {100, 150, 200, 300, 400, 600};
+constexpr int kLoopCapLadder[] = {50, 100, 150, 200, 300, 400, 600};
 constexpr std::size_t kLoopCapMinSamples = 12;
 constexpr int kLoopCapExploreEvery = 8;
 
@@ -644,6 +644,7 @@ int CAlgoritmus::LargerBudgetCap() {
     const std::int64_t nKicks = std::max<std::int64_t>(1, m_nKickOutSteps - m_nCapStartKicks);
     const double dKickCost = static_cast<double>(m_nTries - m_nCapStartTries) / static_cast<double>(nKicks);
     for (int nCap : kLoopCapLadder) {
+        if (nCap < m_nengine_capmin) continue;
         if (nCap >= m_nEngine_t2 || (nCeiling > 0 && nCap >= nCeiling)) break;
         std::int64_t nSaved = 0;
         int nLost = 0;
