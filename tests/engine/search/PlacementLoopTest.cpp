@@ -228,6 +228,18 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
         alg.m_nCapSearches = static_cast<int>(c.nSearches);
         EXPECT_EQ(alg.LargerBudgetCap(), c.nExpected);
     }
+    // "capmin": the ladder's lowest caps below it are left out; 50 may be learnt where it pays.
+    alg.m_nengine_capwarm = 300;
+    alg.m_nengine_capceiling = 0;
+    alg.m_nEngine_t2 = 1500;
+    for (const auto& [nMin, nExpected] : {std::pair{100, 100}, {50, 50}, {200, 200}}) {
+        SCOPED_TRACE(nMin);
+        alg.m_nengine_capmin = nMin;
+        learn(cases[1]);
+        alg.m_nCapSearches = 0;
+        EXPECT_EQ(alg.LargerBudgetCap(), nExpected);
+    }
+    alg.m_nengine_capmin = 100;
     // A widened pass still caps nothing.
     alg.m_nengine_capceiling = 300;
     alg.m_bPassWidened = true;
