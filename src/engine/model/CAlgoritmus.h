@@ -322,10 +322,11 @@ public:
     bool m_bPassBasesKept = false;
     bool m_bPassWidened = false;  ///< this pass runs with the wider budgets
     /// What the pass learnt of its larger-budget placements for the learnt cap ("t2cap=-1"):
-    /// each uncapped one's tries and outcome, and the tries and kick-out steps at the pass's
+    /// each one's tries and outcome at the ceiling ("capceiling"; uncapped without one), and the tries and kick-out steps at the pass's
     /// start (or at its widening, which starts the learning again).
     std::vector<std::pair<int, bool>> m_CapSamples;
     int m_nCapSearches = 0;
+    bool m_bCapSample = false;  ///< the next larger-budget placement is a sample of the learning
     std::int64_t m_nCapStartTries = 0;
     std::int64_t m_nCapStartKicks = 0;
     int m_nPassBaseT2 = 0;
@@ -530,6 +531,9 @@ public:
     bool LearntCapAllowed() const;
     /// The learnt cap of a pass of many units ("bigcaplearn"): nBig or a smaller one.
     int LearntBigCap(int nBig);
+    /// The cap a learning pass's otherwise uncapped larger-budget placements take ("capceiling",
+    /// none at or above "t2"; 0: none), the learnt cap lying below it.
+    int LearntCapCeiling() const;
     /// Whether the present pass may widen its budgets: it has at most "widenunits" units
     /// (below 0: any number).
     bool WidenAllowed() const;

@@ -102,7 +102,7 @@ std::size_t LoopRepairMax(int nSetting, int nUnits) {
 /// The learnt cap of the larger-budget placements ("t2cap=-1"): the caps it chooses from, the
 /// uncapped placements it needs before it caps at all, and how often a placement runs uncapped
 /// all the same, so that the learning goes on (a capped one tells nothing of what lies beyond).
-constexpr int kLoopCapLadder[] = {100, 150, 200, 300, 400, 600};
+constexpr int kLoopCapLadder[] = {50, 100, 150, 200, 300, 400, 600};
 constexpr std::size_t kLoopCapMinSamples = 12;
 constexpr int kLoopCapExploreEvery = 8;
 /// The same for a pass of many units ("bigcaplearn"): the caps below "bigcap" it chooses from,
@@ -592,7 +592,7 @@ bool CAlgoritmus::PlaceWithTries() {
     m_pBacktrack->m_nTryCap = nCap;
     const bool bPlaced = pUnit->Place(*m_pBacktrack, nBudget, true, false);
     m_pBacktrack->m_nTryCap = 0;
-    if (m_nengine_t2cap < 0 && nCap == 0 && LearntCapAllowed())
+    if (m_bCapSample)
         m_CapSamples.emplace_back(static_cast<int>(m_nTries - nTriesBefore), bPlaced);
     else if (m_nengine_t2cap < 0 && m_nengine_bigcaplearn > 0 && nCap > 0 && nCap == m_nengine_bigcap && !LearntCapAllowed())
         m_CapSamples.emplace_back(static_cast<int>(m_nTries - nTriesBefore), bPlaced);
@@ -623,6 +623,7 @@ void CAlgoritmus::ResetCapLearning() {
 }
 
 int CAlgoritmus::LargerBudgetCap() {
+    m_bCapSample = false;
     // A pass that has widened its budgets is a hard one, which its wider searches carry (Greece
     // Gymnasio: capped there, 2 of 6 runs left a card after 60 s against none uncapped).
     if ((m_nSearchFlags & RunFlagNoKickOut) || m_bPassWidened) return 0;
@@ -635,14 +636,24 @@ int CAlgoritmus::LargerBudgetCap() {
         return LearntBigCap(nBig);
     }
     ++m_nCapSearches;
-    if (m_CapSamples.size() < kLoopCapMinSamples || m_nCapSearches % kLoopCapExploreEvery == 0) return 0;
+    // What the learning runs without a cap of the ladder is a sample of it.
+    m_bCapSample = true;
+    const int nCeiling = LearntCapCeiling();
+    // The warm-up: a pass of few larger-budget placements spends most of its tries before it
+    // holds its twelve samples (Argentina: six to a dozen failures of about 700 tries each, and
+    // rarely a twelfth sample), so "capwarm" caps them. A sample capped at c tells the ladder's
+    // caps below c exactly what an uncapped one would, and a cap at or above c nothing.
+    if (m_CapSamples.size() < kLoopCapMinSamples)
+        return m_nengine_capwarm > 0 && m_nengine_capwarm < m_nEngine_t2 ? m_nengine_capwarm : nCeiling;
+    if (m_nCapSearches % kLoopCapExploreEvery == 0) return nCeiling;
     // A placement the cap cuts off that would have succeeded costs a kick-out step; what a step
     // has cost the pass so far (its tries over its steps) prices it. The smallest cap whose saved
-    // tries over the uncapped placements seen pay for the placements it would have lost wins.
+    // tries over the samples pay for the placements it would have lost wins.
     const std::int64_t nKicks = std::max<std::int64_t>(1, m_nKickOutSteps - m_nCapStartKicks);
     const double dKickCost = static_cast<double>(m_nTries - m_nCapStartTries) / static_cast<double>(nKicks);
     for (int nCap : kLoopCapLadder) {
-        if (nCap >= m_nEngine_t2) break;
+        if (nCap < m_nengine_capmin) continue;
+        if (nCap >= m_nEngine_t2 || (nCeiling > 0 && nCap >= nCeiling)) break;
         std::int64_t nSaved = 0;
         int nLost = 0;
         for (const auto& [nTries, bPlaced] : m_CapSamples) {
@@ -650,9 +661,16 @@ int CAlgoritmus::LargerBudgetCap() {
             nSaved += nTries - nCap;
             nLost += bPlaced ? 1 : 0;
         }
-        if (nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost) return nCap;
+        if (nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost) {
+            m_bCapSample = false;
+            return nCap;
+        }
     }
-    return 0;
+    return nCeiling;
+}
+
+int CAlgoritmus::LearntCapCeiling() const {
+    return m_nengine_capceiling > 0 && m_nengine_capceiling < m_nEngine_t2 ? m_nengine_capceiling : 0;
 }
 
 int CAlgoritmus::LearntBigCap(int nBig) {

@@ -112,7 +112,7 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
         int nPassTries, nKicks;
         int nExpected;
     } cases[] = {
-        {"fewer than twelve seen: no cap", 600, 50, 11, 10000, 10, 0},
+        {"fewer than twelve seen: the warm-up's cap", 600, 50, 11, 10000, 10, 300},
         {"quick successes: the smallest cap loses none", 600, 50, 12, 10000, 10, 100},
         {"successes that come late cost more than the cap saves", 600, 500, 12, 10000, 10, 0},
         {"cheap kick-out steps: then they pay", 600, 500, 12, 3000, 10, 100},
@@ -124,6 +124,7 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     CAlgoritmus alg(&year.rok, "t2=1500", false, nullptr, false, host.get());
     EXPECT_EQ(alg.m_nengine_t2cap, -1) << "the learnt cap by default";
     EXPECT_EQ(alg.m_nengine_capunits, 700);
+    EXPECT_EQ(alg.m_nengine_capwarm, 300);
     // The learnt cap works only in a pass of at most "capunits" units: a run leaves its units in
     // the order, so the limit can be set on either side of their number.
     ASSERT_TRUE(alg.RunAll());
@@ -191,6 +192,56 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     }
     alg.m_nengine_capunits = nUnits - 1;
     alg.m_nEngine_t2 = 1500;
+    alg.m_bPassWidened = true;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
+    // "capwarm" caps a learning pass's placements before its twelve samples, and only those;
+    // "capceiling" caps what the learning would run uncapped (before the twelve samples without
+    // "capwarm", every eighth placement, no cap paying), the learnt cap lying below it. A cap at
+    // or above the budget is none.
+    alg.m_bPassWidened = false;
+    alg.m_nengine_capunits = 700;
+    struct CeilingCase {
+        const char* pWhat;
+        int nWarm, nCeiling, nT2;
+        std::size_t nCase, nSearches;
+        int nExpected;
+    } ceilings[] = {
+        {"the warm-up without a cap", 0, 0, 1500, 0, 0, 0},
+        {"the warm-up's own cap", 200, 0, 1500, 0, 0, 200},
+        {"the warm-up's cap at the budget is none", 1500, 0, 1500, 0, 0, 0},
+        {"after the warm-up: every eighth placement uncapped", 200, 0, 1500, 4, 7, 0},
+        {"after the warm-up: no cap of the ladder pays", 200, 0, 1500, 2, 0, 0},
+        {"the warm-up at the ceiling", 0, 300, 1500, 0, 0, 300},
+        {"the warm-up's cap before the ceiling", 200, 300, 1500, 0, 0, 200},
+        {"every eighth placement at the ceiling", 0, 300, 1500, 4, 7, 300},
+        {"no cap of the ladder pays: the ceiling", 0, 300, 1500, 2, 0, 300},
+        {"a learnt cap below the ceiling", 0, 300, 1500, 4, 0, 150},
+        {"never above the ceiling", 0, 150, 1500, 4, 0, 150},
+        {"a ceiling at the budget is none", 0, 1500, 1500, 2, 0, 0},
+    };
+    for (const CeilingCase& c : ceilings) {
+        SCOPED_TRACE(c.pWhat);
+        alg.m_nengine_capwarm = c.nWarm;
+        alg.m_nengine_capceiling = c.nCeiling;
+        alg.m_nEngine_t2 = c.nT2;
+        learn(cases[c.nCase]);
+        alg.m_nCapSearches = static_cast<int>(c.nSearches);
+        EXPECT_EQ(alg.LargerBudgetCap(), c.nExpected);
+    }
+    // "capmin": the ladder's lowest caps below it are left out; 50 may be learnt where it pays.
+    alg.m_nengine_capwarm = 300;
+    alg.m_nengine_capceiling = 0;
+    alg.m_nEngine_t2 = 1500;
+    for (const auto& [nMin, nExpected] : {std::pair{100, 100}, {50, 50}, {200, 200}}) {
+        SCOPED_TRACE(nMin);
+        alg.m_nengine_capmin = nMin;
+        learn(cases[1]);
+        alg.m_nCapSearches = 0;
+        EXPECT_EQ(alg.LargerBudgetCap(), nExpected);
+    }
+    alg.m_nengine_capmin = 100;
+    // A widened pass still caps nothing.
+    alg.m_nengine_capceiling = 300;
     alg.m_bPassWidened = true;
     EXPECT_EQ(alg.LargerBudgetCap(), 0);
 }
