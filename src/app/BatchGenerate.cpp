@@ -1,5 +1,8 @@
 #include "app/BatchGenerate.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "document/CPuxDoc.h"
 #include "engine/Generator.h"
@@ -38,16 +42,39 @@ int BatchHigh32(std::int64_t n) {
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(n) >> 32));
 }
 
+/// The profiling texts beside the log: truncated or appended to in place. Nobody reads them
+/// while the batch runs, so the new content needs no temporary file renamed over the old one
+/// (the file system writes a file replaced that way out at once). Failures are ignored.
+void BatchWriteText(const char* pName, std::string_view text, bool bAppend) {
+    std::FILE* pFile = std::fopen(pName, bAppend ? "ab" : "wb");
+    if (!pFile) return;
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), pFile);
+    std::fclose(pFile);
+}
+
 /// Writes final.txt: the totals, each line ended by CR LF. False when it cannot be written.
+/// The text goes over the old one from its start and the file is then cut to the text's
+/// length: a file first emptied and then written is written out to the disk at its close
+/// (ext4 does so for a file truncated to nothing), half a millisecond for three lines.
 bool BatchWriteFinal(const SBatchTotals& totals) {
-    std::FILE* pFile = std::fopen(kBatchFinalName, "wb");
-    if (!pFile) return false;
     const int nTime = BatchLow32(totals.m_nCpuTime);
     const int nTries = BatchLow32(totals.m_nTries);
     const double dTps = static_cast<double>(nTries) / static_cast<double>(nTime);  // 0 time: inf or nan, as it is
-    const bool bWritten =
-        std::fprintf(pFile, "TotalTime:%d\r\nTotalTries:%d\r\nTotalTPS:%03f\r\n", nTime, nTries, dTps) > 0;
-    return std::fclose(pFile) == 0 && bWritten;
+    char text[160];
+    const int nText = std::snprintf(text, sizeof text, "TotalTime:%d\r\nTotalTries:%d\r\nTotalTPS:%03f\r\n", nTime,
+                                    nTries, dTps);
+    if (nText <= 0 || static_cast<std::size_t>(nText) >= sizeof text) return false;
+    const int fd = ::open(kBatchFinalName, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool bWritten = true;
+    for (std::size_t nDone = 0; bWritten && nDone < static_cast<std::size_t>(nText);) {
+        const ssize_t n = ::write(fd, text + nDone, static_cast<std::size_t>(nText) - nDone);
+        if (n < 0 && errno == EINTR) continue;
+        bWritten = n > 0;
+        if (bWritten) nDone += static_cast<std::size_t>(n);
+    }
+    bWritten = bWritten && ::ftruncate(fd, nText) == 0;
+    return ::close(fd) == 0 && bWritten;
 }
 
 /// "Math 1A Adams" for a card of that lesson.
@@ -119,9 +146,9 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     std::fprintf(pLog, "Timetable:  %s\n", doc.GetTitle().c_str());
     std::fprintf(pLog, "Parameters: %s\n", strEngineText.c_str());
     // The profiling texts have no producer: their files get only the separators.
-    WriteStringToFile("profile.txt", "");
-    WriteStringToFile("cards.txt", "");
-    WriteStringToFile("order.txt", "");
+    BatchWriteText("profile.txt", "", false);
+    BatchWriteText("cards.txt", "", false);
+    BatchWriteText("order.txt", "", false);
 
     CRok* pRok = doc.m_pRok;
     pRok->m_bNahodneGener = false;
@@ -180,9 +207,9 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     totals.m_nCpuTime += BatchLow32(nCpuMs);
     totals.m_nTries += BatchLow32(nTries);
 
-    WriteStringToFile("profile.txt", "@@@---\n\n", true);
-    WriteStringToFile("cards.txt", "");
-    WriteStringToFile("order.txt", "@@@---\n\n", true);
+    BatchWriteText("profile.txt", "@@@---\n\n", true);
+    BatchWriteText("cards.txt", "", false);
+    BatchWriteText("order.txt", "@@@---\n\n", true);
     std::fclose(pLog);
     if (bLastOfBatch && IsFreeingLeftToProcessEnd()) generation.LeaveModelToProcessEnd();
     return result;

@@ -108,6 +108,35 @@ bool ReserveFile(const fs::path& path) {
     return true;
 }
 
+/// Whether the n-th name of the file is taken (anything at all stands there).
+bool NumberedNameTaken(const fs::path& folder, const std::string& fileName, int n) {
+    struct stat st {};
+    return ::lstat((folder / NumberedName(fileName, n)).c_str(), &st) == 0 || errno != ENOENT;
+}
+
+/// The number to try first: where the run of taken names 1, 2, ... ends. The names of a minute
+/// are taken in order, one per save, so a batch of runs within a minute finds its number by
+/// doubling and halving, a few looks instead of one try per earlier save. A gap (a backup
+/// removed by hand) only means a free number is found there.
+int FirstFreeNameNumber(const fs::path& folder, const std::string& fileName) {
+    if (!NumberedNameTaken(folder, fileName, 1)) return 1;
+    int nTaken = 1;  // known taken
+    int nFree = 2;   // to look at; known free once the doubling stops
+    while (nFree <= kMaxNameTries && NumberedNameTaken(folder, fileName, nFree)) {
+        nTaken = nFree;
+        nFree *= 2;
+    }
+    nFree = std::min(nFree, kMaxNameTries + 1);
+    while (nFree - nTaken > 1) {
+        const int nMiddle = nTaken + (nFree - nTaken) / 2;
+        if (NumberedNameTaken(folder, fileName, nMiddle))
+            nTaken = nMiddle;
+        else
+            nFree = nMiddle;
+    }
+    return nFree;
+}
+
 /// Writes the zip with its single entry into an existing (reserved) file.
 bool WriteZipFile(const fs::path& path, const std::string& entryName, std::string_view bytes,
                   const SBackupStamp& stamp) {
@@ -187,7 +216,8 @@ fs::path WriteBackupZip(const fs::path& folder, const std::string& fileName, con
     // numbered names only add "_<n>" before the extension, so the plain name's check holds
     // for them (the check resolves the folder's links: once, not once per taken name).
     if (fileName.find_first_of("/\\") != std::string::npos || !IsPathInside(folder, fileName)) return {};
-    for (int n = 1; n <= kMaxNameTries; ++n) {
+    // From the first free number on, one by one: another save may take a name first.
+    for (int n = FirstFreeNameNumber(folder, fileName); n <= kMaxNameTries; ++n) {
         const std::string name = NumberedName(fileName, n);
         if (name.find_first_of("/\\") != std::string::npos) return {};
         const fs::path path = folder / name;
@@ -258,11 +288,14 @@ void CPuxDoc::SaveLocalBackup(const std::string& path, bool bSerialize, const st
     }
 }
 
-void CPuxDoc::SaveLocalBackupOfWritten(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                       const std::string& reason) {
+std::string CPuxDoc::SaveLocalBackupOfWritten(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                              const std::string& reason) {
     try {
-        SaveBackupOfWrittenFile(GetBackupFolder(), path, reason,
-                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                CTime::GetCurrentTime());
-    } catch (...) {}
+        return SaveBackupOfWrittenFile(GetBackupFolder(), path, reason,
+                                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                       CTime::GetCurrentTime())
+            .string();
+    } catch (...) {
+    }
+    return {};
 }

@@ -278,9 +278,10 @@ public:
     /// the backup folder with the reason text. Never fails the caller.
     void SaveLocalBackup(const std::string& path, bool bSerialize, const std::string& reason);
     /// The backup of a file just written with these bytes (the same archive as SaveLocalBackup
-    /// in copy mode gives, without reading the file back). Never fails the caller.
-    void SaveLocalBackupOfWritten(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                  const std::string& reason);
+    /// in copy mode gives, without reading the file back). Never fails the caller. The
+    /// archive's path, empty when none was made.
+    std::string SaveLocalBackupOfWritten(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                         const std::string& reason);
 
     // --- bulk lesson commands (CPuxDoc_LessonConversions.cpp) ---------------------------
     /// Carries out one command of the lessons menu (LessonMenuCommand) on the given cards and

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,12 +215,31 @@ bool CPuxDoc::OnSaveDocument(const std::string& path) {
     // The file comes out about as large as it was read or last written: one buffer of that
     // size and a little more, not a chain of doublings, each copied and left behind.
     if (m_nFileBytes > 0) ar.Reserve(m_nFileBytes + m_nFileBytes / 8 + 4096);
+    // The backup of the bytes is compressed and written while the file is written and flushed
+    // (the flush mostly waits for the disk): a save waits for the longer of the two, not for
+    // both one after the other. It stays only when the file is saved.
+    std::future<std::string> backup;
     try {
         SerializeDocument(this, ar);
         m_nFileBytes = ar.GetBuffer().size();
+        try {
+            backup = std::async(std::launch::async,
+                                [this, &path, &ar] { return SaveLocalBackupOfWritten(path, ar.GetBuffer(), "save"); });
+        } catch (const std::system_error&) {
+            // No thread for it: it is made after the save.
+        }
         bSaved = SafeFile::Replace(path, ar.GetBuffer(), reason);
     } catch (const std::exception& e) {
         reason = e.what();
+    }
+    std::string strBackup;
+    if (backup.valid())
+        strBackup = backup.get();
+    else if (bSaved)
+        strBackup = SaveLocalBackupOfWritten(path, ar.GetBuffer(), "save");
+    if (!bSaved && !strBackup.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(strBackup, ec);
     }
     if (!bSaved) {
         m_bModified = bWasModified;
@@ -230,7 +251,6 @@ bool CPuxDoc::OnSaveDocument(const std::string& path) {
         tyvBox(m_strLastError, "", MB_OK | MB_ICONERROR);
         return false;
     }
-    SaveLocalBackupOfWritten(path, ar.GetBuffer(), "save");
     m_strPathName = path;
     m_strTitle = FileTitleOf(path);
     return true;

@@ -2,6 +2,8 @@
 // a short summary of it, and the application shell for "pux" (the main window) and the
 // application's switches. The Qt back-end is a module loaded only when windows are wanted.
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/PuxApplication.h"
 #include "app/PuxCommand.h"
+#include "platform/BatchHeap.h"
 #ifdef PUX_HAVE_QT
 #include "main/QtBackendLoader.h"
 #endif
@@ -29,7 +32,16 @@ int main(int argc, char** argv) {
                 std::cerr << "pux: cannot load the window system: " << strError << "\n";
         }
 #endif
-        return RunPuxApplication(args, std::cout, std::cerr);
+        const int nExitCode = RunPuxApplication(args, std::cout, std::cerr);
+        if (IsFreeingLeftToProcessEnd()) {
+            // A batch run has saved and closed everything, and leaves its memory to the
+            // system: the destructors of the program's tables would free it piece by piece.
+            std::cout.flush();
+            std::cerr.flush();
+            std::fflush(nullptr);
+            std::_Exit(nExitCode);
+        }
+        return nExitCode;
     }
     return RunPuxCommand(args, std::cout, std::cerr);
 }

@@ -74,9 +74,28 @@ void CArchive::Read(void* p, std::size_t n) {
     m_nPos += n;
 }
 
-#define PUX_ARCHIVE_SCALAR(T)                                        \
-    CArchive& CArchive::operator<<(T v) { Write(&v, sizeof v); return *this; } \
-    CArchive& CArchive::operator>>(T& v) { Read(&v, sizeof v); return *this; }
+// A document is tens of thousands of these: each goes straight into the buffer (a fixed-size
+// copy, no call) while the buffer has room, the rest through Write and Read.
+#define PUX_ARCHIVE_SCALAR(T)                                                           \
+    CArchive& CArchive::operator<<(T v) {                                               \
+        if (m_mode != store || m_bClosed) RequireStoring();                             \
+        const std::size_t nOld = m_data.size();                                         \
+        if (m_data.capacity() - nOld < sizeof v) {                                      \
+            Write(&v, sizeof v);                                                        \
+            return *this;                                                               \
+        }                                                                               \
+        m_data.resize(nOld + sizeof v);                                                 \
+        std::memcpy(m_data.data() + nOld, &v, sizeof v);                                \
+        return *this;                                                                   \
+    }                                                                                   \
+    CArchive& CArchive::operator>>(T& v) {                                              \
+        if (m_mode != load) RequireLoading();                                           \
+        if (sizeof v > m_data.size() - m_nPos)                                          \
+            throw CArchiveException(endOfFile, "Unexpected end of archive");            \
+        std::memcpy(&v, m_data.data() + m_nPos, sizeof v);                              \
+        m_nPos += sizeof v;                                                             \
+        return *this;                                                                   \
+    }
 
 PUX_ARCHIVE_SCALAR(std::int32_t)
 PUX_ARCHIVE_SCALAR(std::uint32_t)

@@ -205,6 +205,13 @@ int CProfile::GetInt(const std::string& section, const std::string& entry, int d
 bool CProfile::WriteString(const std::string& section, const std::string& entry, const std::string& value) const {
     if (!IsStorableName(section, false) || !IsStorableName(entry, true) || m_path.empty()) return false;
     std::lock_guard lock(s_fileMutex);
+    if (s_bReadOnce) {
+        // Read once: the copy already says so, and nothing is written (a batch run's exit sets
+        // the same few keys again; each check under the lock read the file for nothing).
+        const auto it = s_readOnce.find(m_path);
+        const Line* found = it == s_readOnce.end() ? nullptr : FindEntry(it->second, section, entry);
+        if (found && found->text == found->name + "=" + Escape(value)) return true;
+    }
     if (m_path.has_parent_path() && !CreateFolderTree(m_path.parent_path().string())) return false;
     const CProfileFileLock fileLock(m_path);
     bool bRead = false;

@@ -90,6 +90,33 @@ struct SafeFileDescriptor {
     }
 };
 
+/// Puts the new file (tmp) in the place of the old one (name) in one step and removes the old
+/// one. A rename over an existing file makes the file system write the new content out at once
+/// (ext4 does, to save programs that never flush): about half a millisecond for a small log,
+/// the cost the unflushed replace declines. The exchange keeps what the rename promises, a
+/// reader sees the old file or the new one, without that write. False when the exchange is
+/// not possible here (an older kernel or another file system, the target gone): the caller
+/// renames.
+bool SafeFileExchange(int nDirFd, const std::string& tmp, const std::string& name) {
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(nDirFd, tmp.c_str(), nDirFd, name.c_str(), RENAME_EXCHANGE) != 0) return false;
+    // What came out is the old target, a plain file unless it changed since it was looked at:
+    // anything else goes back, and the rename then decides as it always did.
+    struct stat st {};
+    if (::fstatat(nDirFd, tmp.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+        // Not given back: the new file stands at the name all the same.
+        return ::renameat2(nDirFd, tmp.c_str(), nDirFd, name.c_str(), RENAME_EXCHANGE) != 0;
+    }
+    ::unlinkat(nDirFd, tmp.c_str(), 0);
+    return true;
+#else
+    (void)nDirFd;
+    (void)tmp;
+    (void)name;
+    return false;
+#endif
+}
+
 }  // namespace
 
 int SafeFile::RemoveStaleTemps(const fs::path& target) {
@@ -240,6 +267,10 @@ bool SafeFile::Replace(const fs::path& path, std::string_view bytes, std::string
     const int fd = file.fd;
     file.fd = -1;
     if (::close(fd) != 0) return Fail(errno);
+    if (!bFlush && bExists && SafeFileExchange(dir.fd, tmp, name)) {
+        RemoveStaleTemps(target);
+        return true;
+    }
     if (::renameat(dir.fd, tmp.c_str(), dir.fd, name.c_str()) != 0) return Fail(errno);
     // The rename itself reaches the disk only with the folder.
     if (bFlush && ::fsync(dir.fd) != 0 && errno != EINVAL) {

@@ -22,7 +22,10 @@ public:
     static bool Replace(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes, std::string& error);
     /// The same; with bFlush false the new file and the folder are not flushed to the disk
     /// (the rename still keeps readers from a mixture, but a power cut may lose the new
-    /// content, and a delayed write error goes unreported). For settings and logs only.
+    /// content, and a delayed write error goes unreported). For settings and logs only. An
+    /// existing target is then exchanged with the new file and the old one removed, where the
+    /// system can exchange two names: a rename over it would have the file system write the
+    /// new content out at once.
     static bool Replace(const std::filesystem::path& path, std::string_view bytes, std::string& error, bool bFlush);
 
     /// The file a save to the path writes: the path itself, or the end of its chain of

@@ -20,6 +20,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/BatchHeap.h"
+#include "platform/FileUtil.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -181,6 +182,10 @@ TEST_F(BatchGenerateFixture, BatchWithoutAFileWritesNothing) {
 TEST_F(BatchGenerateFixture, BatchSavesTheCopyHereAndLogsTheRun) {
     const std::filesystem::path plan = PlanFile();
     const std::string original = BatchTestRead(plan);
+    // Longer texts of an older run: each file ends up holding the new text alone.
+    std::filesystem::create_directories(Work());
+    for (const char* pName : {"final.txt", "profile.txt", "cards.txt", "order.txt"})
+        ASSERT_TRUE(WriteStringToFile(Work() / pName, std::string(300, 'z') + "\r\n"));
     // A time limit of 0 stops the placement at once: this test is about the files.
     ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "0"}), 0);
     ASSERT_EQ(RunApp({plan.string(), "/g", "--seed", "7", "--time-limit", "0"}), 0);
@@ -209,6 +214,7 @@ TEST_F(BatchGenerateFixture, BatchSavesTheCopyHereAndLogsTheRun) {
         strFinal, std::regex("TotalTime:-?\\d+\r\nTotalTries:-?\\d+\r\nTotalTPS:([0-9.]+|inf|-?nan)\r\n")))
         << strFinal;
     EXPECT_EQ(BatchTestRead(Work() / "profile.txt"), "@@@---\n\n");
+    EXPECT_EQ(BatchTestRead(Work() / "order.txt"), "@@@---\n\n");
     EXPECT_EQ(BatchTestRead(Work() / "cards.txt"), "");
 }
 

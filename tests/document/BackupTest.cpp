@@ -3,6 +3,7 @@
 // backup folder; and the document's backups on open, save and serialise.
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <minizip/unzip.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,6 +149,26 @@ TEST_F(BackupFolder, BackupsOfOneMinuteAreAllKept) {
     EXPECT_EQ(ReadZip(m_folder / names[0])[0].bytes, "first");
     EXPECT_EQ(ReadZip(m_folder / names[1])[0].bytes, "second");
     EXPECT_EQ(ReadZip(m_folder / names[2])[0].bytes, "third");
+}
+
+TEST_F(BackupFolder, AMinuteWithManyBackupsTakesTheNextNumber) {
+    // The numbers taken so far, 1 .. n: the next backup is n + 1, whatever n is.
+    const SBackupStamp stamp = MakeBackupStamp(JuneMorning());
+    const std::string plain = "timetable_2024_6_3__7_5_plan_save.ziptt";
+    const auto numbered = [](int n) {
+        return n == 1 ? std::string("timetable_2024_6_3__7_5_plan_save.ziptt")
+                      : "timetable_2024_6_3__7_5_plan_save_" + std::to_string(n) + ".ziptt";
+    };
+    int nPlanted = 0;
+    for (const int nTaken : {0, 1, 2, 3, 7, 8, 9, 40, 998}) {
+        for (; nPlanted < nTaken; ++nPlanted) std::ofstream(m_folder / numbered(nPlanted + 1)).put('x');
+        const fs::path zip = WriteBackupZip(m_folder, plain, "tt.pux", "x", stamp);
+        EXPECT_EQ(zip.filename(), numbered(nTaken + 1)) << nTaken << " taken";
+        ++nPlanted;
+    }
+    // Every number taken: no backup, and nothing left behind.
+    EXPECT_TRUE(WriteBackupZip(m_folder, plain, "tt.pux", "x", stamp).empty());
+    EXPECT_EQ(FilesIn(m_folder).size(), 999u);
 }
 
 TEST_F(BackupFolder, NothingIsLeftBehindOrOutsideTheFolder) {

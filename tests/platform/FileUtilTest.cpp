@@ -175,6 +175,32 @@ TEST_F(SafeFileTest, PlainFilesOnlyAndLinksWrittenThrough) {
     EXPECT_EQ(FileCount(), 3);
 }
 
+// Flushed or not (a setting or a log), a replace is one step: the name holds the old file or
+// the new one; a reader of the old file and a hard link to it keep the old bytes; the mode
+// stays; nothing is left beside it.
+TEST_F(SafeFileTest, AReplaceFlushedOrNotSwapsWholeFiles) {
+    for (const bool bFlush : {true, false}) {
+        const fs::path file = m_dir / (bFlush ? "flushed.ini" : "unflushed.ini");
+        const fs::path hard = m_dir / (bFlush ? "flushed.old" : "unflushed.old");
+        std::string reason;
+        ASSERT_TRUE(SafeFile::Replace(file, std::string_view("old"), reason, bFlush)) << reason;
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        fs::create_hard_link(file, hard);
+        const int fdReader = ::open(file.c_str(), O_RDONLY);
+        ASSERT_GE(fdReader, 0);
+        ASSERT_TRUE(SafeFile::Replace(file, std::string_view("new content"), reason, bFlush)) << reason;
+        EXPECT_EQ(ReadFileToString(file), "new content") << bFlush;
+        EXPECT_EQ(ReadFileToString(hard), "old") << bFlush;
+        char buf[8] = {};
+        EXPECT_EQ(::read(fdReader, buf, sizeof buf), 3) << bFlush;
+        ::close(fdReader);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << bFlush;
+    }
+    EXPECT_EQ(FileCount(), 4);
+}
+
 TEST_F(SafeFileTest, ASaveRemovesTheStaleTemporaryFilesOfItsDocument) {
     // A process that has ended: the number of a child that exited.
     const pid_t child = ::fork();

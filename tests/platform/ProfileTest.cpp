@@ -280,6 +280,9 @@ TEST_F(ProfileTest, ABatchReadsTheFileOnceAndSeesItsOwnWrites) {
     ASSERT_TRUE(WriteStringToFile(m_path, "[Web]\nSite=second\n[versioncheck]\nusage=9\n"));
     EXPECT_EQ(GetProfileString("Web", "Site"), "first");
     EXPECT_EQ(GetProfileInt("versioncheck", "usage"), 3);
+    // Writing what its copy holds writes nothing: the other program's file stays as it is.
+    ASSERT_TRUE(WriteProfileString("Web", "Site", "first"));
+    EXPECT_EQ(ReadFileToString(m_path), "[Web]\nSite=second\n[versioncheck]\nusage=9\n");
     // Its own write goes over the file as it now stands and is read back.
     ASSERT_TRUE(WriteProfileString("Language", "Lang0", "d"));
     EXPECT_EQ(GetProfileString("Language", "Lang0"), "d");
