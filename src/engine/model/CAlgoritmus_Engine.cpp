@@ -87,6 +87,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_smallwidened", "smallwidened", nullptr, &CAlgoritmus::m_nengine_smallwidened),
     EngineInt("m_nengine_capunits", "capunits", nullptr, &CAlgoritmus::m_nengine_capunits),
     EngineInt("m_nengine_bigcap", "bigcap", nullptr, &CAlgoritmus::m_nengine_bigcap),
+    EngineInt("m_nengine_midcap", "midcap", nullptr, &CAlgoritmus::m_nengine_midcap),
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_blockorder", "blockorder", nullptr, &CAlgoritmus::m_nengine_blockorder),
     EngineInt("m_nengine_blockhard", "blockhard", nullptr, &CAlgoritmus::m_nengine_blockhard),

@@ -71,6 +71,7 @@ struct SEngineSettings {
     int m_nengine_t2cap = -1;
     int m_nengine_capunits = 700;      ///< the learnt cap works only in a pass of at most so many units; below 0: any
     int m_nengine_bigcap = 400;        ///< with "t2cap=-1", the fixed cap of a pass over "capunits" units; 0: none
+    int m_nengine_midcap = 200;        ///< the lower cap such a pass takes unless its "bigcap" placements say it does not pay; 0: "bigcap" always
     int m_nengine_t0cap = 0;           ///< the same for the direct placements of the loop (0 or above 0)
     int m_nengine_wident2 = 200;       ///< a widened pass's "t2", per cent of the run's
     int m_nengine_widenmaxk = 50;      ///< a widened pass's "maxk", per cent of the run's (not below "mink")
