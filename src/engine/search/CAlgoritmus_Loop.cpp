@@ -629,6 +629,11 @@ int CAlgoritmus::LargerBudgetCap() {
         // at a fixed number of tries, well above what most successful placements need.
         const int nBig = m_nengine_bigcap > 0 && m_nengine_bigcap < m_nEngine_t2 ? m_nengine_bigcap : 0;
         if (nBig == 0 || m_nengine_midcap <= 0 || m_nengine_midcap >= nBig) return nBig;
+        // Where the cards are lanes of several groups in full weeks (the period exchange's rule,
+        // ExchangeForm: the Malta school) a kick-out step is dear in time and cheap in tries, and
+        // with the lower cap the placement loop ended later: 929 and 941 of 956 cards in 120 s
+        // against 939 and 948 (seeds 1 and 2).
+        if (ExchangeForm() > 0) return nBig;
         // "midcap": the lower cap, unless the placements run at "bigcap" say that it does not pay,
         // by the learnt cap's rule over the two caps (the tries it saves on them against the
         // successes between the caps, each priced at what a kick-out step has cost the pass).
