@@ -322,11 +322,16 @@ public:
     bool m_bPassBasesKept = false;
     bool m_bPassWidened = false;  ///< this pass runs with the wider budgets
     /// What the pass learnt of its larger-budget placements for the learnt cap ("t2cap=-1"):
-    /// each one's tries and outcome at the ceiling ("capceiling"; uncapped without one), and the tries and kick-out steps at the pass's
-    /// start (or at its widening, which starts the learning again).
+    /// each sample's tries and outcome (in a smaller pass at the ceiling, "capceiling", or
+    /// uncapped without one; in a pass over "capunits" units at "bigcap", to teach "midcap" or
+    /// "bigcaplearn"), and the tries and kick-out steps at the pass's start (or at its widening,
+    /// which starts the learning again).
     std::vector<std::pair<int, bool>> m_CapSamples;
     int m_nCapSearches = 0;
-    bool m_bCapSample = false;  ///< the next larger-budget placement is a sample of the learning
+    /// The larger-budget placement under way is a sample of the learning (its tries and outcome
+    /// go to m_CapSamples).
+    bool m_bCapSample = false;
+    std::int64_t m_nCapFirstKickTries = -1;  ///< the pass's tries at its first kick-out step (-1: none yet)
     std::int64_t m_nCapStartTries = 0;
     std::int64_t m_nCapStartKicks = 0;
     int m_nPassBaseT2 = 0;
@@ -424,6 +429,10 @@ public:
     bool PlaceWithTries();
     /// The try cap of the next larger-budget placement ("t2cap"; 0: none).
     int LargerBudgetCap();
+    /// Whether capping the placements of m_CapSamples at nCap saves at least the tries of the
+    /// kick-out steps its lost successes would cost, each priced at the pass's tries per step
+    /// (counted from its first step when bSinceFirstKick) times dPrice.
+    bool CapPays(int nCap, bool bSinceFirstKick = false, double dPrice = 1.0) const;
     /// Forgets what the pass learnt for the learnt cap.
     void ResetCapLearning();
     /// Kicks out earlier units that collide with the current one and moves it back.

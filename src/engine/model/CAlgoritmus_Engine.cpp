@@ -91,6 +91,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_capceiling", "capceiling", nullptr, &CAlgoritmus::m_nengine_capceiling),
     EngineInt("m_nengine_capwarm", "capwarm", nullptr, &CAlgoritmus::m_nengine_capwarm),
     EngineInt("m_nengine_capmin", "capmin", nullptr, &CAlgoritmus::m_nengine_capmin),
+    EngineInt("m_nengine_midcap", "midcap", nullptr, &CAlgoritmus::m_nengine_midcap),
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_blockorder", "blockorder", nullptr, &CAlgoritmus::m_nengine_blockorder),
     EngineInt("m_nengine_valuehole", "valuehole", nullptr, &CAlgoritmus::m_nengine_valuehole),

@@ -79,6 +79,7 @@ struct SEngineSettings {
     int m_nengine_capmin = 100;        ///< with "t2cap=-1", the lowest cap a pass may learn (its ladder: 50, 100, 150, 200, 300, 400, 600)
     int m_nengine_capwarm = 300;       ///< with "t2cap=-1", the cap of a learning pass's first twelve placements; 0: the ceiling
     int m_nengine_capceiling = 0;      ///< with "t2cap=-1", the cap of a learning pass's placements the learnt cap leaves uncapped; 0: none
+    int m_nengine_midcap = 200;        ///< the lower cap such a pass takes unless its "bigcap" placements say it does not pay; 0: "bigcap" always
     int m_nengine_t0cap = 0;           ///< the same for the direct placements of the loop (0 or above 0)
     int m_nengine_wident2 = 200;       ///< a widened pass's "t2", per cent of the run's
     int m_nengine_widenmaxk = 50;      ///< a widened pass's "maxk", per cent of the run's (not below "mink")

@@ -592,10 +592,12 @@ bool CAlgoritmus::PlaceWithTries() {
     m_pBacktrack->m_nTryCap = nCap;
     const bool bPlaced = pUnit->Place(*m_pBacktrack, nBudget, true, false);
     m_pBacktrack->m_nTryCap = 0;
-    if (m_bCapSample)
+    // A sample of a learning: the placement LargerBudgetCap marked, or one at "bigcap" where
+    // "bigcaplearn" learns below it.
+    if (m_bCapSample ||
+        (m_nengine_t2cap < 0 && m_nengine_bigcaplearn > 0 && nCap > 0 && nCap == m_nengine_bigcap && !LearntCapAllowed()))
         m_CapSamples.emplace_back(static_cast<int>(m_nTries - nTriesBefore), bPlaced);
-    else if (m_nengine_t2cap < 0 && m_nengine_bigcaplearn > 0 && nCap > 0 && nCap == m_nengine_bigcap && !LearntCapAllowed())
-        m_CapSamples.emplace_back(static_cast<int>(m_nTries - nTriesBefore), bPlaced);
+    m_bCapSample = false;
 
     if (nLevel > 0) {
         m_nRelaxLevel = 0;
@@ -618,6 +620,8 @@ bool CAlgoritmus::PlaceWithTries() {
 void CAlgoritmus::ResetCapLearning() {
     m_CapSamples.clear();
     m_nCapSearches = 0;
+    m_bCapSample = false;
+    m_nCapFirstKickTries = -1;
     m_nCapStartTries = m_nTries;
     m_nCapStartKicks = m_nKickOutSteps;
 }
@@ -629,11 +633,30 @@ int CAlgoritmus::LargerBudgetCap() {
     if ((m_nSearchFlags & RunFlagNoKickOut) || m_bPassWidened) return 0;
     if (m_nengine_t2cap >= 0) return m_nengine_t2cap;
     if (!LearntCapAllowed()) {
-        // A pass of many units learns no cap (see LearntCapAllowed); "bigcap" caps it at a fixed
-        // number of tries, well above what most successful placements need.
+        // A pass of many units learns no cap of its own (see LearntCapAllowed); "bigcap" caps it
+        // at a fixed number of tries, well above what most successful placements need.
         const int nBig = m_nengine_bigcap > 0 && m_nengine_bigcap < m_nEngine_t2 ? m_nengine_bigcap : 0;
-        if (nBig == 0 || m_nengine_bigcaplearn <= 0) return nBig;
-        return LearntBigCap(nBig);
+        if (nBig == 0) return nBig;
+        if (m_nengine_bigcaplearn > 0) return LearntBigCap(nBig);
+        if (m_nengine_midcap <= 0 || m_nengine_midcap >= nBig) return nBig;
+        // Where the cards are lanes of several groups in full weeks (the period exchange's rule,
+        // ExchangeForm: the Malta school) a kick-out step is dear in time and cheap in tries, and
+        // with the lower cap the placement loop ended later: 929 and 941 of 956 cards in 120 s
+        // against 939 and 948 (seeds 1 and 2).
+        if (ExchangeForm() > 0) return nBig;
+        // "midcap": the lower cap, unless the placements run at "bigcap" say that it does not pay,
+        // by the learnt cap's rule over the two caps (the tries it saves on them against the
+        // successes between the caps, each priced at what a kick-out step has cost the pass).
+        // Every eighth placement runs at "bigcap" and is a sample; until twelve are seen the pass
+        // takes the lower cap. The price counts the pass's tries from its first kick-out step:
+        // those of the walk before it, the first placement of nearly every unit, are no step's
+        // cost (with them the price stayed high, and the lower cap out, for the first hundred
+        // placements of South Africa's pass).
+        ++m_nCapSearches;
+        m_bCapSample = m_nCapSearches % kLoopCapExploreEvery == 0;
+        if (m_bCapSample) return nBig;
+        if (m_CapSamples.size() < kLoopCapMinSamples) return m_nengine_midcap;
+        return CapPays(m_nengine_midcap, true) ? m_nengine_midcap : nBig;
     }
     ++m_nCapSearches;
     // What the learning runs without a cap of the ladder is a sample of it.
@@ -649,19 +672,10 @@ int CAlgoritmus::LargerBudgetCap() {
     // A placement the cap cuts off that would have succeeded costs a kick-out step; what a step
     // has cost the pass so far (its tries over its steps) prices it. The smallest cap whose saved
     // tries over the samples pay for the placements it would have lost wins.
-    const std::int64_t nKicks = std::max<std::int64_t>(1, m_nKickOutSteps - m_nCapStartKicks);
-    const double dKickCost = static_cast<double>(m_nTries - m_nCapStartTries) / static_cast<double>(nKicks);
     for (int nCap : kLoopCapLadder) {
         if (nCap < m_nengine_capmin) continue;
         if (nCap >= m_nEngine_t2 || (nCeiling > 0 && nCap >= nCeiling)) break;
-        std::int64_t nSaved = 0;
-        int nLost = 0;
-        for (const auto& [nTries, bPlaced] : m_CapSamples) {
-            if (nTries <= nCap) continue;
-            nSaved += nTries - nCap;
-            nLost += bPlaced ? 1 : 0;
-        }
-        if (nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost) {
+        if (CapPays(nCap)) {
             m_bCapSample = false;
             return nCap;
         }
@@ -675,24 +689,29 @@ int CAlgoritmus::LearntCapCeiling() const {
 
 int CAlgoritmus::LearntBigCap(int nBig) {
     // The samples are the placements capped at nBig itself: every one of them tells what a
-    // smaller cap would have saved and lost, as nothing above nBig is ever asked of it.
+    // smaller cap would have saved and lost, as nothing above nBig is ever asked of it. A lost
+    // placement is priced at "bigcaplearn" per cent of what a kick-out step has cost the pass.
     ++m_nCapSearches;
     if (m_CapSamples.size() < kLoopCapMinSamples || m_nCapSearches % kLoopBigCapExploreEvery == 0) return nBig;
-    const std::int64_t nKicks = std::max<std::int64_t>(1, m_nKickOutSteps - m_nCapStartKicks);
-    const double dKickCost = static_cast<double>(m_nTries - m_nCapStartTries) / static_cast<double>(nKicks) *
-                             (static_cast<double>(m_nengine_bigcaplearn) / 100.0);
     for (int nCap : kLoopBigCapLadder) {
         if (nCap >= nBig) break;
-        std::int64_t nSaved = 0;
-        int nLost = 0;
-        for (const auto& [nTries, bPlaced] : m_CapSamples) {
-            if (nTries <= nCap) continue;
-            nSaved += nTries - nCap;
-            nLost += bPlaced ? 1 : 0;
-        }
-        if (nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost) return nCap;
+        if (CapPays(nCap, false, static_cast<double>(m_nengine_bigcaplearn) / 100.0)) return nCap;
     }
     return nBig;
+}
+
+bool CAlgoritmus::CapPays(int nCap, bool bSinceFirstKick, double dPrice) const {
+    const std::int64_t nKicks = std::max<std::int64_t>(1, m_nKickOutSteps - m_nCapStartKicks);
+    const std::int64_t nFrom = bSinceFirstKick && m_nCapFirstKickTries >= 0 ? m_nCapFirstKickTries : m_nCapStartTries;
+    const double dKickCost = static_cast<double>(m_nTries - nFrom) / static_cast<double>(nKicks) * dPrice;
+    std::int64_t nSaved = 0;
+    int nLost = 0;
+    for (const auto& [nTries, bPlaced] : m_CapSamples) {
+        if (nTries <= nCap) continue;
+        nSaved += nTries - nCap;
+        nLost += bPlaced ? 1 : 0;
+    }
+    return nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost;
 }
 
 bool CAlgoritmus::LearntCapAllowed() const {
@@ -784,6 +803,7 @@ bool CAlgoritmus::KickOut() {
     }
     for (std::size_t i = 0; i < tail.size(); ++i) m_lstSearchOrder.SetAt(p + static_cast<int>(i), tail[i]);
 
+    if (m_nCapFirstKickTries < 0) m_nCapFirstKickTries = m_nTries;
     ++m_nKickOutSteps;
     m_nDepth = p;
     pUnit->m_nVykop += k - k0;

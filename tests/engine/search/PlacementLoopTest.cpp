@@ -178,9 +178,11 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     alg.m_nengine_t2cap = 200;
     EXPECT_EQ(alg.LargerBudgetCap(), 200);
     // "bigcap" caps a pass over "capunits" units at its fixed number (none at or above the budget);
-    // a pass within "capunits" learns as before, and a widened pass caps nothing.
+    // a pass within "capunits" learns as before, and a widened pass caps nothing (here without
+    // "midcap", below).
     alg.m_nengine_t2cap = -1;
     alg.m_nengine_bigcap = 400;
+    alg.m_nengine_midcap = 0;
     for (const auto& [nLimit, nT2, nExpected] :
          {std::tuple{nUnits - 1, 1500, 400}, {nUnits - 1, 400, 0}, {nUnits, 1500, 150}}) {
         SCOPED_TRACE(nT2);
@@ -194,6 +196,42 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     alg.m_nEngine_t2 = 1500;
     alg.m_bPassWidened = true;
     EXPECT_EQ(alg.LargerBudgetCap(), 0);
+    // "midcap": such a pass takes the lower cap unless its placements capped at "bigcap" say it
+    // does not pay (the learnt cap's rule over the two caps); every eighth placement runs at
+    // "bigcap" and is a sample, and until twelve are seen the pass takes the lower cap.
+    alg.m_bPassWidened = false;
+    struct MidCase {
+        const char* pWhat;
+        int nFailTries, nPlacedTries;
+        std::size_t nSamples;
+        int nPassTries, nKicks, nMidcap, nExpected;
+    } midCases[] = {
+        {"fewer than twelve samples: midcap while it learns", 400, 300, 11, 10000, 10, 200, 200},
+        {"failures at bigcap, quick successes: midcap", 400, 50, 12, 10000, 10, 200, 200},
+        {"successes between the caps cost more than it saves", 400, 300, 12, 10000, 10, 200, 400},
+        {"cheap kick-out steps pay for them", 400, 300, 12, 1000, 10, 200, 200},
+        {"midcap off", 400, 50, 12, 10000, 10, 0, 400},
+        {"midcap not below bigcap", 400, 50, 12, 10000, 10, 400, 400},
+    };
+    for (const MidCase& c : midCases) {
+        SCOPED_TRACE(c.pWhat);
+        alg.m_nengine_midcap = c.nMidcap;
+        learn(Case{c.pWhat, c.nFailTries, c.nPlacedTries, c.nSamples, c.nPassTries, c.nKicks, 0});
+        EXPECT_EQ(alg.LargerBudgetCap(), c.nExpected);
+        EXPECT_FALSE(alg.m_bCapSample);
+    }
+    alg.m_nengine_midcap = 200;
+    // The tries before the pass's first kick-out step price no step: from there the steps above
+    // cost 100 tries each, and the late successes are worth losing.
+    learn(Case{"", 400, 300, 12, 10000, 10, 0});
+    alg.m_nCapFirstKickTries = alg.m_nCapStartTries + 9000;
+    EXPECT_EQ(alg.LargerBudgetCap(), 200);
+    learn(Case{"", 400, 300, 12, 10000, 10, 0});
+    alg.m_nCapSearches = 7;
+    EXPECT_EQ(alg.LargerBudgetCap(), 400) << "every eighth placement teaches";
+    EXPECT_TRUE(alg.m_bCapSample);
+    EXPECT_EQ(alg.LargerBudgetCap(), 400);
+    EXPECT_FALSE(alg.m_bCapSample);
     // "capwarm" caps a learning pass's placements before its twelve samples, and only those;
     // "capceiling" caps what the learning would run uncapped (before the twelve samples without
     // "capwarm", every eighth placement, no cap paying), the learnt cap lying below it. A cap at
@@ -274,6 +312,7 @@ TEST(PlacementLoop, BigPassLearnsACapBelowBigcap) {
     ASSERT_GT(nUnits, 1);
     alg.m_nengine_capunits = nUnits - 1;
     EXPECT_EQ(alg.m_nengine_bigcap, 400);
+    alg.m_nengine_midcap = 0;  // off, the fixed cap is "bigcap" itself
     const auto learn = [&alg](const Case& c) {
         alg.m_nengine_bigcaplearn = c.nLearn;
         alg.ResetCapLearning();
