@@ -102,6 +102,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_exchangechain", "exchangechain", nullptr, &CAlgoritmus::m_nengine_exchangechain),
     EngineInt("m_nengine_lateloop", "lateloop", nullptr, &CAlgoritmus::m_nengine_lateloop),
     EngineInt("m_nengine_latekicks", "latekicks", nullptr, &CAlgoritmus::m_nengine_latekicks),
+    EngineInt("m_nengine_latesteps", "latesteps", nullptr, &CAlgoritmus::m_nengine_latesteps),
     EngineInt("m_nengine_repairrounds", "repairrounds", nullptr, &CAlgoritmus::m_nengine_repairrounds),
     EngineInt("m_nengine_mrtvost", nullptr, nullptr, &CAlgoritmus::m_nEngine_Mrtvost),
     EngineFlag("m_boptimalizujpozlave", EngineKeyKind::Flag, &CAlgoritmus::m_boptimalizujpozlave),

@@ -68,6 +68,10 @@ struct SEngineSettings {
     /// up after "latekicks" kick-outs from then on (when fewer than its total); below 0: never.
     int m_nengine_lateloop = 50;
     int m_nengine_latekicks = 10;
+    /// Kick-out steps of a placement loop after which it gives units up after "latekicks" as at
+    /// "lateloop" (whichever comes first): 0 never; below 0 by the rule (where the exchange is in
+    /// the placement loop: kLoopLateStepsByRule; else never).
+    int m_nengine_latesteps = -1;
     int m_nengine_widenafter = 200;    ///< a pass widens its budgets so after so many kick-out steps; -1: never
     /// The tries a larger-budget placement of the placement loop may use before it fails (its
     /// budget still shapes its tree): 0 no cap, above 0 that many, -1 a cap the pass learns

@@ -75,6 +75,10 @@ constexpr int kLoopRetryRounds = 3;
 constexpr int kLoopRetryMinUnits = 2;
 constexpr int kLoopRetryUnitsPerUnit = 200;
 
+/// The kick-out steps after which a placement loop gives its units up sooner (see "latesteps")
+/// where the exchange is in the loop by its rule.
+constexpr int kLoopLateStepsByRule = 2000;
+
 /// The repair's placement budgets as parts of the larger budget ("t2"): a pending unit's first
 /// try (it failed before, and almost always fails again; the rare success needs a few dozen
 /// tries) and the taken-off units' placements (nearly all succeed within ten tries).
@@ -266,6 +270,10 @@ bool CAlgoritmus::RunMainLoop() {
     }
     const int nKickTotalAtStart = m_nEngine_max_vykop_celkom;
     bool bLate = false;
+    const std::int64_t nLoopKicksAtStart = m_nKickOutSteps;
+    const int nLateSteps = m_nengine_latesteps >= 0 ? m_nengine_latesteps
+                           : ExchangeInLoop()       ? kLoopLateStepsByRule
+                                                    : 0;
     const auto retryGivenUp = [this, &nRetryRounds]() {
         if (m_bAbort || m_bFinish || nRetryRounds >= kLoopRetryRounds) return false;
         const int nUnits = m_lstSearchOrder.GetCount();
@@ -320,13 +328,19 @@ bool CAlgoritmus::RunMainLoop() {
         // left). A pass that started late is measured from its own start. A pass that widened
         // its budgets is a hard one that its wider searches carry, and is left as it is (Pireus:
         // a loop of 60 s and more that, given up sooner, left 4 cards instead of 2).
-        if (!bLate && !m_bPassWidened && m_nengine_stop_time >= 0 && m_nengine_lateloop >= 0 &&
-            nElapsed * 100 > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 * m_nengine_lateloop) {
+        // Where the loop's kick-out steps are counted ("latesteps") the switch comes after so many
+        // of them, so that one thread's run does not depend on the machine's speed; the clock's
+        // switch stays for a slow machine.
+        if (!bLate && !m_bPassWidened &&
+            ((m_nengine_stop_time >= 0 && m_nengine_lateloop >= 0 &&
+              nElapsed * 100 > static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 * m_nengine_lateloop) ||
+             (nLateSteps > 0 && m_nKickOutSteps - nLoopKicksAtStart >= nLateSteps))) {
             bLate = true;
             if (m_nengine_latekicks > 0 && m_nengine_latekicks < m_nEngine_max_vykop_celkom) {
                 m_nEngine_max_vykop_celkom = m_nengine_latekicks;
                 AddDeveloperLog("late loop: units given up after " + std::to_string(m_nengine_latekicks) +
-                                " kick-outs from " + std::to_string(nElapsed / 1000000) + " s of the loop\n");
+                                " kick-outs from " + std::to_string(nElapsed / 1000000) + " s of the loop (" +
+                                std::to_string(m_nKickOutSteps - nLoopKicksAtStart) + " kick-out steps)\n");
             }
         }
         if (m_nPassTriesCap > 0 && static_cast<std::int64_t>(m_nTries) > m_nPassTriesCap) {

@@ -1,5 +1,5 @@
-// The late loop ("lateloop", "latekicks"): a placement loop that has run for a share of the time
-// limit gives its units up after fewer kick-outs, and the pass's own total is back for the next
+// The late loop ("lateloop", "latekicks", "latesteps"): a placement loop that has run for a share
+// of the time limit, or made so many kick-out steps, gives its units up after fewer kick-outs, and the pass's own total is back for the next
 // pass and the repair.
 
 #include <gtest/gtest.h>
@@ -24,7 +24,12 @@ TEST(LateLoop, AUnitThatCannotBePlacedIsGivenUpAfterTheLateKickOuts) {
         const char* pszKeys;
         bool bLate;
     };
-    const SCase cases[] = {{"lateloop=-1", false}, {"lateloop=0 latekicks=1", true}, {"latekicks=1", false}};
+    // "latesteps=1" switches after the first kick-out step whatever the clock says.
+    const SCase cases[] = {{"lateloop=-1", false},
+                           {"lateloop=0 latekicks=1", true},
+                           {"latekicks=1", false},
+                           {"lateloop=-1 latesteps=1 latekicks=1", true},
+                           {"lateloop=-1 latesteps=0 latekicks=1", false}};
     long long nTriesNotLate = -1;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszKeys);
