@@ -369,23 +369,25 @@ void CBatchPassRunner::Run() {
 
     // The helpers asked for; how many of them start is counted on the free cores when they are
     // due (WatchHelpers).
-    const int nHelpers = std::min(m_alg.m_nEngineThreads, m_nMaxPasses) - 1;
-    if (nHelpers > 0) PrepareHelpers(nHelpers);
-
-    std::thread watcher;
-    if (!m_helpers.empty()) {
+    m_nHelpersAsked = std::max(0, std::min(m_alg.m_nEngineThreads, m_nMaxPasses) - 1);
+    // The helpers' pipes and shared blocks and the watching thread cost 0.2-0.3 ms (a thread,
+    // 14 pipes' ends, the blocks, and the thread's stack given back): a first pass that ends
+    // within half the grace never pays for them. They are made at the first pass's first point
+    // past that time, at its tries or when it fails, whichever comes first; the watching thread
+    // then still has half the grace before the helpers are due by time, so they come when they
+    // would with the thread made at the start.
+    m_nWatchFromUs = static_cast<std::int64_t>(m_nGraceMs) * 1000 / 2;
+    if (nGraceTries > 0) m_nTriesDueAt = nGraceTries;
+    if (m_nHelpersAsked > 0) {
         m_alg.m_pSafePoint = this;
         // Helpers asked for at once are forked at the first point of the first pass, on the cores
         // free now (with none free the watching thread counts them again later).
         if (m_nGraceMs == 0) {
-            m_nHelpersDue = CountHelpersDue();
-            if (m_nHelpersDue > 0) m_bDue.store(true);
-        } else if (nGraceTries > 0) {
-            // Or once the first pass has made so many tries (the caller counts the free cores
-            // there itself: PrepareHelpers).
-            m_nDueTries = nGraceTries;
+            StartWatching(true);
+        } else {
+            // The first pass looks at its time at every point until the thread runs (Reached).
+            m_nDueTries = 0;
         }
-        watcher = std::thread([this] { WatchHelpers(); });
     }
 
     int nOwnLast = -1;
@@ -414,6 +416,7 @@ void CBatchPassRunner::Run() {
             FillResult(*pOwnBest, nPass, false, true);
         }
         if (m_alg.m_bAbort || bOwnComplete || EndsWorker(nPass)) break;
+        if (m_nHelpersAsked > 0 && !m_bWatching && StartWatching()) m_nDueTries = m_nTriesDueAt;
         {
             // A pass that failed: the helpers are needed now.
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -438,7 +441,7 @@ void CBatchPassRunner::Run() {
         // run that nobody completed waits for the helpers' own last passes.
         if (m_bOwnComplete || (m_alg.m_bAbort && m_nCompleteHelper < 0)) StopHelpersLocked();
     }
-    if (watcher.joinable()) watcher.join();
+    if (m_watcher.joinable()) m_watcher.join();
     // Once a pass completed, the stopped helpers may still be ending (a process of 16-75 MB takes
     // 3-10 ms to give its memory back): the run does not wait for that, a thread of its own reaps
     // them. A run stopped from outside or ended without a complete pass ends with every helper
@@ -542,7 +545,51 @@ void CBatchPassRunner::PrepareHelpers(int nHelpers) {
     m_helpers.clear();
 }
 
+bool CBatchPassRunner::StartWatching(bool bCountNow) {
+    if (m_bWatching) return true;
+    PrepareHelpers(m_nHelpersAsked);
+    if (!m_helpers.empty()) {
+        if (bCountNow) {
+            m_nHelpersDue = CountHelpersDue();
+            if (m_nHelpersDue > 0) m_bDue.store(true);
+        }
+        try {
+            m_watcher = std::thread([this] { WatchHelpers(); });
+            m_bWatching = true;
+            return true;
+        } catch (...) {
+            // No thread: no helpers either (their blocks and pipes go with the runner).
+        }
+    }
+    m_nHelpersAsked = 0;
+    m_alg.m_pSafePoint = nullptr;
+    m_nDueTries = -1;
+    return false;
+}
+
 void CBatchPassRunner::Reached() {
+    if (!m_bWatching) {
+        // Until the watching thread runs the first pass comes here at every point: the thread is
+        // made past half the grace, or at the pass's tries unless the pass is about to end
+        // (as below).
+        const std::int64_t nTries = m_alg.m_nTries;
+        const bool bTries = m_nTriesDueAt >= 0 && nTries >= m_nTriesDueAt;
+        if (!bTries && PassRunnerNowUs() - m_nStartUs < m_nWatchFromUs) {
+            m_nDueTries = 0;
+            return;
+        }
+        if (bTries && !m_bWaitedForEnd && PassEndsSoon()) {
+            m_bWaitedForEnd = true;
+            m_nTriesDueAt = std::max<std::int64_t>(1, 2 * nTries);
+            m_nDueTries = 0;
+            return;
+        }
+        if (!StartWatching()) return;
+        if (!bTries) {
+            m_nDueTries = m_nTriesDueAt;
+            return;
+        }
+    }
     m_nDueTries = -1;
     if (!m_bDue.load(std::memory_order_acquire)) {
         // A first pass that, at the rate it has placed its units, ends within a tenth of the
@@ -762,7 +809,10 @@ void CBatchPassRunner::WatchHelpers() {
         // or a pass failed; a run that ends before never pays for them. The caller forks them
         // at its next point where the model is whole.
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_callerChanged.wait_for(lock, std::chrono::milliseconds(m_nGraceMs),
+        // The grace counts from the run's start (the thread is made within it).
+        const std::int64_t nGraceLeftUs =
+            std::max<std::int64_t>(0, static_cast<std::int64_t>(m_nGraceMs) * 1000 - (PassRunnerNowUs() - m_nStartUs));
+        m_callerChanged.wait_for(lock, std::chrono::microseconds(nGraceLeftUs),
                                  [this] { return m_bCallerDone || m_bOwnFailed || m_bTriesDue; });
         // The helpers start on the cores free now; with none free, the count is taken again
         // every so often while the caller's passes go on (the machine's load changes: a long

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/types.h>
@@ -105,6 +106,10 @@ private:
     int CountHelpersDue() const;
     /// Makes the helpers' shared memory and pipes; nothing when any of it fails.
     void PrepareHelpers(int nHelpers);
+    /// Makes the helpers' shared memory and pipes and starts the watching thread, once; false
+    /// (and no safe point any more) when the helpers could not be prepared. With bCountNow the
+    /// helpers are due at once on the cores free now.
+    bool StartWatching(bool bCountNow = false);
     /// The caller's placement loop at a point where the model is whole, with the helpers due:
     /// forks them. A helper goes on in HelperMain from there and never returns into the pass
     /// it was forked in.
@@ -136,6 +141,11 @@ private:
     std::int64_t m_nStopTimeUs = -1;
     std::int64_t m_nStartUs = 0;
     int m_nGraceMs = 0;  ///< how long the caller's first pass runs alone before the helpers start
+    int m_nHelpersAsked = 0;       ///< the helpers the run may fork (the threads asked for less one)
+    std::int64_t m_nWatchFromUs = 0;  ///< the first pass's time after which the watching thread starts
+    std::int64_t m_nTriesDueAt = -1;  ///< the first pass's tries after which the helpers are due (-1: none)
+    bool m_bWatching = false;      ///< the helpers are prepared and the watching thread runs (caller's thread)
+    std::thread m_watcher;
 
     std::mutex m_mutex;
     std::vector<SHelper> m_helpers;

@@ -536,7 +536,10 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
                            {"helpertries=100", 8, 3},
                            {"helpertries=1", 0, 2},
                            {"helpertries=0", 8, 0},
-                           {"helpertries=100000000", 8, 0}};
+                           {"helpertries=100000000", 8, 0},
+                           // Without tries that count, the grace's time alone: the watching
+                           // thread, made partway through the grace, still brings them.
+                           {"helpertries=0 helperstart=40", 8, 3}};
     for (const SCase& c : cases) {
         CFrontDoorFreeCores freeCores(c.nFreeAtFirst);
         RunTestYear year(44);
