@@ -247,6 +247,23 @@ TEST_F(ValuesFixture, TimeOffGrids) {
         EXPECT_EQ(crosses.GetValue(p), pPool->GetCoord(STypD, p) == 2 && pPool->GetCoord(STypH, p) == 3 ? 1 : 0) << p;
     EXPECT_FALSE(crosses.GetEkvivalencia()->IsIndependent(STypD));
     EXPECT_TRUE(crosses.GetEkvivalencia()->IsIndependent(STypW));  // shrunk: the same in both weeks
+
+    // A range no cell holds: a node as made stays on the year's one class at 0, and a node
+    // that already holds values keeps them (the grid only sets the positions in the range).
+    CSInteger none(STypH);
+    none.SetFromVolnoRange(&alg, &volno, 7, 9);
+    EXPECT_EQ(none.GetEkvivalencia(), pPool->GetLevelEkvivalencia(STypY));
+    EXPECT_EQ(none.GetMaxValue(), 0);
+    CSInteger kept(STypH);
+    kept.SetAlgoritmus(&alg);
+    kept.SetAllValues(1);
+    kept.SetFromVolnoRange(&alg, &volno, 7, 9);
+    EXPECT_EQ(kept.GetMinValue(), 1);
+    CSInteger twos(STypH);  // only the question mark's cells are 2
+    twos.SetFromVolnoRange(&alg, &volno, 2, 2);
+    for (int p = 0; p < pPool->GetPositionCount(); ++p)
+        EXPECT_EQ(twos.GetValue(p), pPool->GetCoord(STypW, p) == 1 && pPool->GetCoord(STypD, p) == 4 &&
+                                            pPool->GetCoord(STypH, p) == 1 ? 1 : 0) << p;
 }
 
 TEST_F(ValuesFixture, DayPatterns) {

@@ -339,6 +339,11 @@ private:
     void PassChangeOn(int nIndex, int nDelta, int nOld, int nNew);
     /// Refreshes the listener fields of the change step from the two lists.
     void SyncListenerFields();
+    /// No listener yet, on the year's one class, value 0 (a node as made).
+    bool IsFreshZeroNode() const;
+    /// Whether a cell of the grid at a position of the node's full level lies in nLow..nHigh
+    /// (true also where that level has a single class).
+    bool AnyVolnoCellInRange(CVolno* pVolno, int nLow, int nHigh) const;
     /// Joins like AssignFrom: bind to the other's pool when unbound, join when pools agree.
     void JoinForCopy(const CSInteger* pOther, bool bTestPool);
     /// The combination of the present partition with the full partition projected to the level.

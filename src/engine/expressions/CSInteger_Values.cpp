@@ -142,6 +142,15 @@ void CSInteger::SetFromVolno(CVolno* pVolno) {
 void CSInteger::SetFromVolnoRange(CAlgoritmusBase* pAlgoritmus, CVolno* pVolno, int nLow, int nHigh) {
     SetAlgoritmus(pAlgoritmus);
     if (!pVolno || !m_pEkvivalencia) return;
+    if (IsFreshZeroNode() && !AnyVolnoCellInRange(pVolno, nLow, nHigh)) {
+        // Refined to every position, left at zeros and shrunk back, the node would end on the
+        // year's one class with the value 0, as it is: the model build makes many of these
+        // (a time-off grid that has no cell in the range), and the round trip cost two
+        // partitions' worth of copying each.
+        FreeDependentJit();
+        m_bPrepared = false;
+        return;
+    }
     RefineToFullLevel();
     const CSIEkvivalenciaPool& pool = *m_pPool;
     const int nClasses = GetClassCount();
@@ -152,6 +161,25 @@ void CSInteger::SetFromVolnoRange(CAlgoritmusBase* pAlgoritmus, CVolno* pVolno, 
         if (v >= nLow && v <= nHigh) SetClassValue(c, 1);
     }
     ShrinkEkvivalencia();
+}
+
+bool CSInteger::IsFreshZeroNode() const {
+    return m_nIntListenerCount == 0 && m_BoolListeners.IsEmpty() && m_pPool &&
+           m_pEkvivalencia == m_pPool->GetLevelEkvivalencia(STypY) && m_pValues[0] == 0;
+}
+
+bool CSInteger::AnyVolnoCellInRange(CVolno* pVolno, int nLow, int nHigh) const {
+    CSIEkvivalenciaPool& pool = *m_pPool;
+    const CSIEkvivalencia* pFull = pool.GetFullEkvivalencia()->ProjectToLevel(m_nSTyp);
+    // A level of one class refines nothing: the long way keeps the partition it combines.
+    if (pFull->GetClassCount() <= 1) return true;
+    for (int c = 0; c < pFull->GetClassCount(); ++c) {
+        const int p = pFull->GetFirstPosition(c);
+        const int v = pVolno->MinCellAt(pool.GetCoord(STypT, p), pool.GetCoord(STypW, p), pool.GetCoord(STypD, p),
+                                        pool.GetCoord(STypH, p));
+        if (v >= nLow && v <= nHigh) return true;
+    }
+    return false;
 }
 
 // --- queries --------------------------------------------------------------------------

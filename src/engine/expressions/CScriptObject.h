@@ -5,6 +5,7 @@
 // network never own each other.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,42 +27,82 @@ enum ScriptEventCode : int {
 };
 
 /// A lean list of links between network objects (a node's sources, a sum's positive and
-/// negative sources, the bookkeeping of compiled code): three pointers and its entries on the
-/// heap, where a CFastObList keeps ten entries inline. A network holds tens of thousands of
-/// objects, and most of these lists stay empty or short.
+/// negative sources): its first entry inline, more on the heap, 16 bytes where a CFastObList
+/// keeps ten entries inline. A network holds tens of thousands of objects, and most of these
+/// lists stay empty or hold one entry: a node has one source mostly, and building the list on
+/// the heap cost the model build an allocation for each of them.
 class CScriptLinks {
 public:
-    int GetCount() const { return static_cast<int>(m_links.size()); }
-    bool IsEmpty() const { return m_links.empty(); }
-    CObject* const* begin() const { return m_links.data(); }
-    CObject* const* end() const { return m_links.data() + m_links.size(); }
-    bool Contains(const CObject* p) const { return std::find(m_links.begin(), m_links.end(), p) != m_links.end(); }
-    void Add(CObject* p) { m_links.push_back(p); }
+    CScriptLinks() = default;
+    ~CScriptLinks() { FreeHeap(); }
+    CScriptLinks(const CScriptLinks& other) { CopyFrom(other); }
+    CScriptLinks& operator=(const CScriptLinks& other) {
+        if (this != &other) {
+            m_nCount = 0;
+            CopyFrom(other);
+        }
+        return *this;
+    }
+
+    int GetCount() const { return static_cast<int>(m_nCount); }
+    bool IsEmpty() const { return m_nCount == 0; }
+    CObject* const* begin() const { return m_nCapacity > 1 ? m_pHeap : &m_pOne; }
+    CObject* const* end() const { return begin() + m_nCount; }
+    bool Contains(const CObject* p) const { return std::find(begin(), end(), p) != end(); }
+    void Add(CObject* p) {
+        if (m_nCount == m_nCapacity) Grow(m_nCapacity < 4 ? 4 : 2 * m_nCapacity);
+        Data()[m_nCount++] = p;
+    }
     /// Appends unless the list already holds the pointer; true when appended.
     bool AddUnique(CObject* p) {
         if (Contains(p)) return false;
-        m_links.push_back(p);
+        Add(p);
         return true;
     }
     /// Removes the first occurrence, keeping the order; true when found.
     bool Remove(const CObject* p) {
-        const auto it = std::find(m_links.begin(), m_links.end(), p);
-        if (it == m_links.end()) return false;
-        m_links.erase(it);
+        CObject** pData = Data();
+        CObject** it = std::find(pData, pData + m_nCount, p);
+        if (it == pData + m_nCount) return false;
+        std::copy(it + 1, pData + m_nCount, it);
+        --m_nCount;
         return true;
     }
     /// Removes the first occurrence by moving the last entry into its place; true when found.
     bool RemoveFast(const CObject* p) {
-        const auto it = std::find(m_links.begin(), m_links.end(), p);
-        if (it == m_links.end()) return false;
-        *it = m_links.back();
-        m_links.pop_back();
+        CObject** pData = Data();
+        CObject** it = std::find(pData, pData + m_nCount, p);
+        if (it == pData + m_nCount) return false;
+        *it = pData[m_nCount - 1];
+        --m_nCount;
         return true;
     }
-    void Clear() { m_links.clear(); }
+    void Clear() { m_nCount = 0; }
 
 private:
-    std::vector<CObject*> m_links;
+    CObject** Data() { return m_nCapacity > 1 ? m_pHeap : &m_pOne; }
+    void Grow(std::uint32_t nCapacity) {
+        auto* pNew = new CObject*[nCapacity];
+        std::copy(begin(), end(), pNew);
+        FreeHeap();
+        m_pHeap = pNew;
+        m_nCapacity = nCapacity;
+    }
+    void FreeHeap() {
+        if (m_nCapacity > 1) delete[] m_pHeap;
+    }
+    void CopyFrom(const CScriptLinks& other) {
+        if (other.m_nCount > m_nCapacity) Grow(other.m_nCapacity);
+        std::copy(other.begin(), other.end(), Data());
+        m_nCount = other.m_nCount;
+    }
+
+    union {
+        CObject* m_pOne = nullptr;  ///< the entry while the capacity is 1
+        CObject** m_pHeap;          ///< the entries once it is more
+    };
+    std::uint32_t m_nCount = 0;
+    std::uint32_t m_nCapacity = 1;
 };
 
 /// A CScriptLinks that takes its storage with its first entry (one pointer while empty): the
@@ -79,7 +120,12 @@ public:
     CObject* const* end() const { return m_pLinks ? m_pLinks->data() + m_pLinks->size() : nullptr; }
     bool Contains(const CObject* p) const { return std::find(begin(), end(), p) != end(); }
     void Add(CObject* p) {
-        if (!m_pLinks) m_pLinks = std::make_unique<std::vector<CObject*>>();
+        if (!m_pLinks) {
+            // The first entry takes the room of three: the heap's smallest block holds three
+            // pointers anyway, and growing from one cost a list of three entries three allocations.
+            m_pLinks = std::make_unique<std::vector<CObject*>>();
+            m_pLinks->reserve(3);
+        }
         m_pLinks->push_back(p);
     }
     /// Appends unless the list already holds the pointer; true when appended.

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <unordered_map>
 
 #include "core/Importance.h"
 #include "engine/constraints/AdvancedRelationConstraints.h"
@@ -468,13 +469,21 @@ void CAlgoritmus::BuildModel() {
 
 void CAlgoritmus::ApplyImportanceOverrides() {
     if (m_ImportanceOverrides.empty()) return;
+    // Constraints of one kind share their name (each teacher has her own of each kind): the
+    // override of a name is looked up once, not lower-cased and looked up for each constraint.
+    std::unordered_map<std::string, int> levelsByName;
     for (CObject* p : m_lstAllHelpers) {
         auto* pHelper = DynamicDowncast<CHelper>(p);
         if (!pHelper) continue;
         for (CObject* q : pHelper->m_Podmienky) {
             auto* pPodm = static_cast<CPodmienka*>(q);
-            const std::string strKeyword = GetImportanceOverride(pPodm->m_sName);
-            const int nLevel = strKeyword.empty() ? -1 : ParseImportanceKeyword(strKeyword);
+            if (pPodm->m_lstChecks.IsEmpty()) continue;
+            auto it = levelsByName.find(pPodm->m_sName);
+            if (it == levelsByName.end()) {
+                const std::string strKeyword = GetImportanceOverride(pPodm->m_sName);
+                it = levelsByName.emplace(pPodm->m_sName, strKeyword.empty() ? -1 : ParseImportanceKeyword(strKeyword)).first;
+            }
+            const int nLevel = it->second;
             if (nLevel < 0) continue;
             for (CObject* c : pPodm->m_lstChecks) {
                 auto* pCheck = static_cast<CCheck*>(c);
