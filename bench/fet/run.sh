@@ -44,6 +44,9 @@ export PUXDUMP="$PUX_BUILD/fet2pux-tools/puxdump"
 BIN="$BENCH_DIR"; rm -rf "$BIN"; mkdir -p "$BIN"
 cp "$PUX_PROGRAM" "$BIN/pux"; cp "$FET2PUX/autogenerparam.txt" "$BIN/"
 export PUX_BACKUP_DIR="$BIN/.backup" PUX_CONFIG_HOME="$BIN/.config"
+# A temporary folder of its own too: pux keeps its error log there, one file for every pux
+# process of the user, which several run.sh at once would otherwise rewrite in turn.
+mkdir -p "$BIN/.tmp"; export TMPDIR="$BIN/.tmp"
 thr=(); [ -n "$THREADS" ] && thr=(--threads "$THREADS")
 
 fet_run() {  # fet_run REDUCED.fet DIR -> wall seconds, or TL
@@ -57,10 +60,10 @@ fet_run() {  # fet_run REDUCED.fet DIR -> wall seconds, or TL
     --writetimetablesactivities=false >"$2/fet.out" 2>&1
   t1=$(date +%s.%N)
   if grep -q "Simulation successful" "$2/fet.out" "$2"/*/logs/*.txt 2>/dev/null || ! grep -qi "impossible\|interrupted\|time exceeded" "$2/fet.out"; then
-    awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.2f", b-a}'
+    awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.3f", b-a}'
   else echo TL; fi
 }
-median() { sort -g | awk '{a[NR]=$1} END{ if (NR==0) {print "-"; exit} if (NR%2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2 }'; }
+median() { sort -g | awk '{a[NR]=$1} END{ if (NR==0) {print "-"; exit} if (NR%2) print a[(NR+1)/2]; else printf "%.3f\n", (a[NR/2]+a[NR/2+1])/2 }'; }
 
 rows=(); ratios=()
 while IFS= read -r f; do
@@ -78,7 +81,7 @@ while IFS= read -r f; do
     t0=$(date +%s.%N)
     ( cd "$d" && timeout $((LIMIT + 20)) "$BIN/pux" in.pux /g --seed "$s" --time-limit "$LIMIT" "${thr[@]}" >pux.out 2>&1 )
     t1=$(date +%s.%N)
-    pt=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.2f", b-a}')
+    pt=$(awk -v a="$t0" -v b="$t1" 'BEGIN{printf "%.3f", b-a}')
     line="$(grep -E 'cards placed' "$d/pux.out" | tail -1)"
     placed=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\1/p'); total=$(echo "$line" | sed -nE 's/.*: ([0-9]+) of ([0-9]+) cards.*/\2/p')
     placedlist+=("${placed:-?}")
