@@ -39,6 +39,24 @@ void ForEachStepRequest(CSIntegerSum* pSum, const SRiesenieRequest& request, int
     }
 }
 
+/// The requests a bool sum passes on to its sources: each source position of the request's class
+/// that stands on the wrong side, set where the sum must reach at least one, cleared where it must
+/// be none; ask(source, request) for each.
+template <class Ask>
+void ForEachSourceRequest(CSIntegerSumBool* pSum, const SRiesenieRequest& request, Ask&& ask) {
+    const int b = pSum->GetClassOf(request.m_nPosition);
+    for (CObject* o : pSum->m_lstSources) {
+        auto* pSource = static_cast<CSInteger*>(o);
+        ForEachSourcePositionOf(pSum, b, pSource, [&](int q) {
+            const int v = pSource->GetValue(q);
+            if (request.m_bAtLeast && v < 1)
+                ask(pSource, SRiesenieRequest{q, 1, 1});
+            else if (!request.m_bAtLeast && v > 0)
+                ask(pSource, SRiesenieRequest{q, 0, 0});
+        });
+    }
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CSIntegerConstant, CSInteger)
@@ -268,34 +286,14 @@ void CSIntegerSumBool::GetRiesenia(const SRiesenieRequest& request, CFastObList&
     if (!m_pEkvivalencia) return;
     if (!request.m_bAtLeast && request.m_nTarget < 0) return;
     if (ProposeStepMove(request, moves)) return;
-    const int b = GetClassOf(request.m_nPosition);
-    for (CObject* o : m_lstSources) {
-        auto* pSource = static_cast<CSInteger*>(o);
-        ForEachSourcePositionOf(this, b, pSource, [&](int q) {
-            const int v = pSource->GetValue(q);
-            if (request.m_bAtLeast && v < 1)
-                pSource->GetRiesenia(SRiesenieRequest{q, 1, 1}, moves);
-            else if (!request.m_bAtLeast && v > 0)
-                pSource->GetRiesenia(SRiesenieRequest{q, 0, 0}, moves);
-        });
-    }
+    ForEachSourceRequest(this, request, [&](CSInteger* pSource, const SRiesenieRequest& ask) { pSource->GetRiesenia(ask, moves); });
 }
 
 void CSIntegerSumBool::CollectDirectTargets(const SRiesenieRequest& request, std::vector<CObject*>& out) {
     if (!m_pEkvivalencia) return;
     if (!request.m_bAtLeast && request.m_nTarget < 0) return;
     if (StepMoveEnds(request)) return;
-    const int b = GetClassOf(request.m_nPosition);
-    for (CObject* o : m_lstSources) {
-        auto* pSource = static_cast<CSInteger*>(o);
-        ForEachSourcePositionOf(this, b, pSource, [&](int q) {
-            const int v = pSource->GetValue(q);
-            if (request.m_bAtLeast && v < 1)
-                pSource->CollectDirectTargets(SRiesenieRequest{q, 1, 1}, out);
-            else if (!request.m_bAtLeast && v > 0)
-                pSource->CollectDirectTargets(SRiesenieRequest{q, 0, 0}, out);
-        });
-    }
+    ForEachSourceRequest(this, request, [&](CSInteger* pSource, const SRiesenieRequest& ask) { pSource->CollectDirectTargets(ask, out); });
 }
 
 void CSIntegerSumBool::GetSources(CFastObList& list) const {

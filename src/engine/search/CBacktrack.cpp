@@ -586,14 +586,29 @@ bool CBacktrack::SplitSkips(CRiesenie* pMove, int nTries, int nCounter) {
     return true;
 }
 
+namespace {
+
+/// Whether the collision is of a check on a variable of its own (the check's parameter object),
+/// and that variable when it may be moved: null where the collision asks nothing of it (a met
+/// threshold) or the variable is not a network variable or is locked.
+bool BacktrackCheckVariable(const CKolizia2* pCollision, CParameterNetworkBase*& pVariable) {
+    pVariable = nullptr;
+    const CCheck* pCheck = pCollision->m_pCheck;
+    if (!pCheck || !pCheck->m_pParamObject) return false;
+    if ((pCollision->m_nFlags == 1 && pCollision->m_nThreshold > 0) ||
+        (pCollision->m_nFlags == 0 && pCollision->m_nThreshold < 0))
+        return true;
+    pVariable = DynamicDowncast<CParameterNetworkBase>(pCheck->m_pParamObject);
+    if (pVariable && pVariable->IsLocked()) pVariable = nullptr;
+    return true;
+}
+
+}  // namespace
+
 void CBacktrack::GenerateMoves(CKolizia2* pCollision, CFastObList& moves) {
-    CCheck* pCheck = pCollision->m_pCheck;
-    if (pCheck && pCheck->m_pParamObject) {
-        if ((pCollision->m_nFlags == 1 && pCollision->m_nThreshold > 0) ||
-            (pCollision->m_nFlags == 0 && pCollision->m_nThreshold < 0))
-            return;
-        auto* pVariable = DynamicDowncast<CParameterNetworkBase>(pCheck->m_pParamObject);
-        if (!pVariable || pVariable->IsLocked()) return;
+    CParameterNetworkBase* pVariable = nullptr;
+    if (BacktrackCheckVariable(pCollision, pVariable)) {
+        if (!pVariable) return;
         const int nValues = pVariable->GetValueCount();
         for (int v = 0; v < nValues; ++v) moves.Add(new CRiesenieParameter(pVariable, v));
         return;
@@ -608,14 +623,9 @@ void CBacktrack::GenerateMoves(CKolizia2* pCollision, CFastObList& moves) {
 }
 
 void CBacktrack::CollectDirectTargets(CKolizia2* pCollision, std::vector<CObject*>& out) {
-    CCheck* pCheck = pCollision->m_pCheck;
-    if (pCheck && pCheck->m_pParamObject) {
-        if ((pCollision->m_nFlags == 1 && pCollision->m_nThreshold > 0) ||
-            (pCollision->m_nFlags == 0 && pCollision->m_nThreshold < 0))
-            return;
-        auto* pVariable = DynamicDowncast<CParameterNetworkBase>(pCheck->m_pParamObject);
-        if (!pVariable || pVariable->IsLocked()) return;
-        if (pVariable->GetValueCount() > 0) out.push_back(pVariable);
+    CParameterNetworkBase* pVariable = nullptr;
+    if (BacktrackCheckVariable(pCollision, pVariable)) {
+        if (pVariable && pVariable->GetValueCount() > 0) out.push_back(pVariable);
         return;
     }
     if (!pCollision->m_pNode) return;
