@@ -4,6 +4,7 @@
 // compilation settings. The generator (CAlgoritmus) derives from it.
 
 #include <cstddef>
+#include <vector>
 
 class CSIEkvivalenciaPool;
 class CSInteger;
@@ -53,6 +54,13 @@ public:
     virtual std::size_t GetAllocatedSize() const = 0;
 };
 
+/// One entry of the network's trail: a value cell (or a cell of a node's own state) and
+/// what it held before a change.
+struct SNetworkTrailEntry {
+    int* m_pCell;
+    int m_nOld;
+};
+
 class CAlgoritmusBase {
 public:
     /// Compilation is allowed only while the code memory in use is below this (512 MiB).
@@ -83,6 +91,58 @@ public:
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
 
+    // --- the trail: a trial change taken back by restoring the cells it changed ------------
+    /// Starts recording every value change (cell, old value) into the trail; the trail is
+    /// emptied first. While nothing records, top and end are both null.
+    void BeginTrail() {
+        if (m_Trail.empty()) m_Trail.resize(kTrailInitialEntries);
+        m_pTrailTop = m_Trail.data();
+        m_pTrailEnd = m_Trail.data() + m_Trail.size();
+        m_bTrailBroken = false;
+    }
+    /// Stops recording. True when the trail holds every change since BeginTrail (it did not
+    /// fill up and no node was rebound to another partition); then RestoreTrail may take the
+    /// changes back. A full trail grows for the next time.
+    bool EndTrail() {
+        const bool bFull = m_pTrailTop == m_pTrailEnd;
+        m_nTrailCount = static_cast<std::size_t>(m_pTrailTop - m_Trail.data());
+        m_pTrailTop = m_pTrailEnd = nullptr;
+        if (bFull && m_Trail.size() < kTrailMaxEntries) m_Trail.resize(m_Trail.size() * 2);
+        return !bFull && !m_bTrailBroken;
+    }
+    /// Puts back every recorded cell, the latest first: the values are as they were at
+    /// BeginTrail. Only after an EndTrail that answered true.
+    void RestoreTrail() {
+        for (std::size_t i = m_nTrailCount; i-- > 0;) *m_Trail[i].m_pCell = m_Trail[i].m_nOld;
+        m_nTrailCount = 0;
+    }
+    /// Records a cell before it changes; false while not recording or when the trail is full.
+    bool RecordTrail(int* pCell, int nOld) {
+        if (m_pTrailTop == m_pTrailEnd) return false;
+        *m_pTrailTop++ = SNetworkTrailEntry{pCell, nOld};
+        return true;
+    }
+    /// A node's cells moved (a rebinding): what the trail holds can no longer be put back.
+    void BreakTrail() {
+        if (m_pTrailTop) m_bTrailBroken = true;
+    }
+    bool IsTrailRecording() const { return m_pTrailTop != nullptr; }
+
+    static constexpr std::size_t kTrailInitialEntries = std::size_t{1} << 14;
+    static constexpr std::size_t kTrailMaxEntries = std::size_t{1} << 24;
+    /// The next free entry while recording; compiled change steps write here too. Top equal
+    /// to end: not recording (both null) or full.
+    SNetworkTrailEntry* m_pTrailTop = nullptr;
+    SNetworkTrailEntry* m_pTrailEnd = nullptr;
+    /// While set the change step's entry points change nothing and tell nobody: the values
+    /// were put back from the trail, and the rest of an undo runs without the network.
+    bool m_bNetworkFrozen = false;
+
 protected:
     CSIEkvivalenciaPool* m_pEkvivalenciaPool;
+
+private:
+    std::vector<SNetworkTrailEntry> m_Trail;
+    std::size_t m_nTrailCount = 0;
+    bool m_bTrailBroken = false;
 };

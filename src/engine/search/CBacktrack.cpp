@@ -825,7 +825,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             ++algoritmus.m_nStatMovesIndirect;
         } else {
             ++algoritmus.m_nStatMovesApplied;
-            if (!pMove->Apply(*this)) {
+            if (!ApplyTrial(*pMove)) {
                 bRejected = true;
             } else {
                 // The default estimate's walk gives the summed violation as well.
@@ -845,7 +845,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
                     bRejected = true;
                 else
                     nChange = (bTotalKnown ? nTotal : TotalViolation()) - nBefore;
-                pMove->Undo(*this);
+                UndoTrial(*pMove);
                 if (!bRejected && nChange < 0) bImproved = true;
             }
         }
@@ -874,6 +874,40 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     moves.Clear();
     moves.Append(kept);
     if (bImproved && pWatched) ++pWatched->m_nImproved;
+}
+
+bool CBacktrack::ApplyTrial(CRiesenie& move) {
+    CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    m_bTrialTrail = false;
+    if (algoritmus.m_nengine_trailundo == 0) return move.Apply(*this);
+    m_nTrialBody = algoritmus.m_nBody;
+    algoritmus.BeginTrail();
+    bool bApplied = false;
+    try {
+        bApplied = move.Apply(*this);
+    } catch (...) {
+        algoritmus.EndTrail();
+        throw;
+    }
+    m_bTrialTrail = algoritmus.EndTrail() && bApplied;
+    return bApplied;
+}
+
+void CBacktrack::UndoTrial(CRiesenie& move) {
+    CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    if (!m_bTrialTrail) {
+        move.Undo(*this);
+        return;
+    }
+    m_bTrialTrail = false;
+    algoritmus.RestoreTrail();
+    algoritmus.m_nBody = m_nTrialBody;
+    struct SFrozen {
+        CAlgoritmus& m_alg;
+        explicit SFrozen(CAlgoritmus& alg) : m_alg(alg) { m_alg.m_bNetworkFrozen = true; }
+        ~SFrozen() { m_alg.m_bNetworkFrozen = false; }
+    } frozen(algoritmus);
+    move.Undo(*this);
 }
 
 CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
@@ -925,7 +959,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         if (!pMove->m_bDirect) continue;
         if (pMove->QuickCheckExceeds(nBudget)) continue;
         ++nTried;
-        if (!pMove->Apply(*this)) continue;
+        if (!ApplyTrial(*pMove)) continue;
         int nMinTries = 0;
         std::int64_t nTotal = 0;
         bool bTotalKnown = false;
@@ -940,7 +974,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
             bTotalKnown = true;
         }
         const bool bResolves = nMinTries < kImpossibleTries && (bTotalKnown ? nTotal : TotalViolation()) == 0;
-        pMove->Undo(*this);
+        UndoTrial(*pMove);
         if (!bResolves) continue;
         // Two moves that remove every violation with the same random part: their order is the sort's.
         if (pFound) return nullptr;
