@@ -91,30 +91,52 @@ public:
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
 
-    // --- the trail: a trial change taken back by restoring the cells it changed ------------
-    /// Starts recording every value change (cell, old value) into the trail; the trail is
-    /// emptied first. While nothing records, top and end are both null.
-    void BeginTrail() {
-        if (m_Trail.empty()) m_Trail.resize(kTrailInitialEntries);
-        m_pTrailTop = m_Trail.data();
-        m_pTrailEnd = m_Trail.data() + m_Trail.size();
-        m_bTrailBroken = false;
+    // --- the trail: changes taken back by restoring the cells they changed ------------------
+    // Levels nest: a level opens (OpenTrail) before a change, and closes when the change is
+    // taken back (CloseTrail), after every level opened inside it closed. While a level is
+    // open every value change is recorded.
+
+    /// Where a level of the trail starts.
+    struct STrailMark {
+        std::size_t m_nIndex = 0;  ///< entries below it belong to outer levels
+        int m_nDepth = 0;          ///< the level's number, 1 for the outermost
+    };
+    /// Opens a level: from here on every change is recorded (the outermost level starts with
+    /// an empty trail, twice as long when the last one filled up).
+    STrailMark OpenTrail() {
+        if (m_nTrailDepth == 0) {
+            if (m_Trail.empty()) m_Trail.resize(kTrailInitialEntries);
+            if (m_bTrailFilled && m_Trail.size() < kTrailMaxEntries) m_Trail.resize(m_Trail.size() * 2);
+            m_bTrailFilled = false;
+            m_pTrailTop = m_Trail.data();
+            m_pTrailEnd = m_Trail.data() + m_Trail.size();
+        }
+        return STrailMark{static_cast<std::size_t>(m_pTrailTop - m_Trail.data()), ++m_nTrailDepth};
     }
-    /// Stops recording. True when the trail holds every change since BeginTrail (it did not
-    /// fill up and no node was rebound to another partition); then RestoreTrail may take the
-    /// changes back. A full trail grows for the next time.
-    bool EndTrail() {
-        const bool bFull = m_pTrailTop == m_pTrailEnd;
-        m_nTrailCount = static_cast<std::size_t>(m_pTrailTop - m_Trail.data());
-        m_pTrailTop = m_pTrailEnd = nullptr;
-        if (bFull && m_Trail.size() < kTrailMaxEntries) m_Trail.resize(m_Trail.size() * 2);
-        return !bFull && !m_bTrailBroken;
+    /// True when the level's changes can be taken back from the trail: it did not fill up and
+    /// no node was rebound or rewired since the level opened. Asked of the innermost level.
+    bool IsTrailWhole(const STrailMark& mark) {
+        if (m_pTrailTop == m_pTrailEnd) {
+            m_bTrailFilled = true;
+            m_nTrailBrokenDepth = m_nTrailDepth;  // entries were lost for every open level
+        }
+        return mark.m_nDepth > m_nTrailBrokenDepth;
     }
-    /// Puts back every recorded cell, the latest first: the values are as they were at
-    /// BeginTrail. Only after an EndTrail that answered true.
-    void RestoreTrail() {
-        for (std::size_t i = m_nTrailCount; i-- > 0;) *m_Trail[i].m_pCell = m_Trail[i].m_nOld;
-        m_nTrailCount = 0;
+    /// Puts back the cells the level's changes touched, the latest first: every value is as it
+    /// was when the level opened. Only when IsTrailWhole answered true.
+    void RestoreTrail(const STrailMark& mark) {
+        SNetworkTrailEntry* const pBottom = m_Trail.data() + mark.m_nIndex;
+        for (SNetworkTrailEntry* p = m_pTrailTop; p-- != pBottom;) *p->m_pCell = p->m_nOld;
+        m_pTrailTop = pBottom;
+    }
+    /// Closes the innermost level (its changes taken back, from the trail or by propagation);
+    /// the entries it left go. The outermost level stops the recording.
+    void CloseTrail(const STrailMark& mark) {
+        if (m_pTrailTop == m_pTrailEnd) m_bTrailFilled = true;
+        m_pTrailTop = m_Trail.data() + mark.m_nIndex;
+        m_nTrailDepth = mark.m_nDepth - 1;
+        if (m_nTrailBrokenDepth > m_nTrailDepth) m_nTrailBrokenDepth = m_nTrailDepth;
+        if (m_nTrailDepth == 0) m_pTrailTop = m_pTrailEnd = nullptr;
     }
     /// Records a cell before it changes; false while not recording or when the trail is full.
     bool RecordTrail(int* pCell, int nOld) {
@@ -122,13 +144,11 @@ public:
         *m_pTrailTop++ = SNetworkTrailEntry{pCell, nOld};
         return true;
     }
-    /// A node's cells moved (a rebinding): what the trail holds can no longer be put back.
-    void BreakTrail() {
-        if (m_pTrailTop) m_bTrailBroken = true;
-    }
-    bool IsTrailRecording() const { return m_pTrailTop != nullptr; }
+    /// A node's cells moved (a rebinding) or its listeners changed: no open level can be taken
+    /// back from the trail.
+    void BreakTrail() { m_nTrailBrokenDepth = m_nTrailDepth; }
 
-    static constexpr std::size_t kTrailInitialEntries = std::size_t{1} << 14;
+    static constexpr std::size_t kTrailInitialEntries = std::size_t{1} << 16;
     static constexpr std::size_t kTrailMaxEntries = std::size_t{1} << 24;
     /// The next free entry while recording; compiled change steps write here too. Top equal
     /// to end: not recording (both null) or full.
@@ -143,6 +163,7 @@ protected:
 
 private:
     std::vector<SNetworkTrailEntry> m_Trail;
-    std::size_t m_nTrailCount = 0;
-    bool m_bTrailBroken = false;
+    int m_nTrailDepth = 0;         ///< open levels
+    int m_nTrailBrokenDepth = 0;   ///< the open levels up to this one cannot be taken back from the trail
+    bool m_bTrailFilled = false;   ///< the trail filled up since the outermost level opened
 };

@@ -397,10 +397,11 @@ bool CBacktrack::Step(int nTries) {
             for (CObject* pSub : pCompound->m_lstRiesenia) LogIndented("  " + static_cast<CRiesenie*>(pSub)->ToString());
     }
     bool bResult = false;
-    if (pMove->Apply(*this)) {
+    STrial trial;
+    if (ApplyTrial(*pMove, trial, 2)) {
         if (algoritmus.m_nRunMode == 13 && m_lstPending.IsEmpty()) AnalysePosition(pMove);
         bResult = Step(nTries);
-        pMove->Undo(*this);
+        UndoTrial(*pMove, trial);
     }
     m_lstPending.Add(pMove);
     return bResult;
@@ -825,7 +826,8 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             ++algoritmus.m_nStatMovesIndirect;
         } else {
             ++algoritmus.m_nStatMovesApplied;
-            if (!ApplyTrial(*pMove)) {
+            STrial trial;
+            if (!ApplyTrial(*pMove, trial, 1)) {
                 bRejected = true;
             } else {
                 // The default estimate's walk gives the summed violation as well.
@@ -845,7 +847,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
                     bRejected = true;
                 else
                     nChange = (bTotalKnown ? nTotal : TotalViolation()) - nBefore;
-                UndoTrial(*pMove);
+                UndoTrial(*pMove, trial);
                 if (!bRejected && nChange < 0) bImproved = true;
             }
         }
@@ -876,37 +878,55 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     if (bImproved && pWatched) ++pWatched->m_nImproved;
 }
 
-bool CBacktrack::ApplyTrial(CRiesenie& move) {
+bool CBacktrack::ApplyTrial(CRiesenie& move, STrial& trial, int nLevel) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
-    m_bTrialTrail = false;
-    if (algoritmus.m_nengine_trailundo == 0) return move.Apply(*this);
-    m_nTrialBody = algoritmus.m_nBody;
-    algoritmus.BeginTrail();
+    trial.m_bOpen = false;
+    trial.m_bWhole = false;
+    if (algoritmus.m_nengine_trailundo < nLevel) return move.Apply(*this);
+    trial.m_nBody = algoritmus.m_nBody;
+    trial.m_mark = algoritmus.OpenTrail();
     bool bApplied = false;
     try {
         bApplied = move.Apply(*this);
     } catch (...) {
-        algoritmus.EndTrail();
+        algoritmus.CloseTrail(trial.m_mark);
         throw;
     }
-    m_bTrialTrail = algoritmus.EndTrail() && bApplied;
-    return bApplied;
+    // A move that could not be made took back what it had changed itself.
+    if (!bApplied) {
+        algoritmus.CloseTrail(trial.m_mark);
+        return false;
+    }
+    trial.m_bOpen = true;
+    return true;
 }
 
-void CBacktrack::UndoTrial(CRiesenie& move) {
+void CBacktrack::UndoTrial(CRiesenie& move, STrial& trial) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
-    if (!m_bTrialTrail) {
+    if (!trial.m_bOpen) {
         move.Undo(*this);
         return;
     }
-    m_bTrialTrail = false;
-    algoritmus.RestoreTrail();
-    algoritmus.m_nBody = m_nTrialBody;
+    trial.m_bOpen = false;
+    trial.m_bWhole = algoritmus.IsTrailWhole(trial.m_mark);
+    if (!trial.m_bWhole) {
+        move.Undo(*this);
+        algoritmus.CloseTrail(trial.m_mark);
+        return;
+    }
+    algoritmus.RestoreTrail(trial.m_mark);
+    algoritmus.m_nBody = trial.m_nBody;
     struct SFrozen {
         CAlgoritmus& m_alg;
-        explicit SFrozen(CAlgoritmus& alg) : m_alg(alg) { m_alg.m_bNetworkFrozen = true; }
-        ~SFrozen() { m_alg.m_bNetworkFrozen = false; }
-    } frozen(algoritmus);
+        const CAlgoritmusBase::STrailMark& m_mark;
+        SFrozen(CAlgoritmus& alg, const CAlgoritmusBase::STrailMark& mark) : m_alg(alg), m_mark(mark) {
+            m_alg.m_bNetworkFrozen = true;
+        }
+        ~SFrozen() {
+            m_alg.m_bNetworkFrozen = false;
+            m_alg.CloseTrail(m_mark);
+        }
+    } frozen(algoritmus, trial.m_mark);
     move.Undo(*this);
 }
 
@@ -959,7 +979,8 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         if (!pMove->m_bDirect) continue;
         if (pMove->QuickCheckExceeds(nBudget)) continue;
         ++nTried;
-        if (!ApplyTrial(*pMove)) continue;
+        STrial trial;
+        if (!ApplyTrial(*pMove, trial, 1)) continue;
         int nMinTries = 0;
         std::int64_t nTotal = 0;
         bool bTotalKnown = false;
@@ -974,7 +995,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
             bTotalKnown = true;
         }
         const bool bResolves = nMinTries < kImpossibleTries && (bTotalKnown ? nTotal : TotalViolation()) == 0;
-        UndoTrial(*pMove);
+        UndoTrial(*pMove, trial);
         if (!bResolves) continue;
         // Two moves that remove every violation with the same random part: their order is the sort's.
         if (pFound) return nullptr;

@@ -76,14 +76,22 @@ public:
     /// leaves no collision; it is returned only when no other value could outrank it. Null
     /// when that cannot be shown within a few tries (then RankMoves ranks them all).
     CRiesenie* FindResolvingMove(CFastObList& moves, int nBudget);
-    /// A ranked move's trial: applies it with the network's trail recording (and, with
-    /// "trailundo" on, notes the points' total); false when the move cannot be made.
-    bool ApplyTrial(CRiesenie& move);
-    /// Takes the trial back: with a whole trail the recorded cells are put back and the
-    /// move's own undo runs with the network frozen (its variables, locks, cards and lists
-    /// go back as before, the nodes hear nothing); otherwise the move's undo propagates.
-    /// The network ends in the same state either way.
-    void UndoTrial(CRiesenie& move);
+    /// A move applied with a level of the network's trail open (see ApplyTrial).
+    struct STrial {
+        CAlgoritmusBase::STrailMark m_mark;
+        std::int64_t m_nBody = 0;    ///< the points' total before the move
+        bool m_bOpen = false;        ///< the level is open
+        bool m_bWhole = false;       ///< UndoTrial took the move back from the trail
+    };
+    /// Applies a move with a level of the network's trail open (with "trailundo" at least
+    /// nLevel: 1 a ranked move's trial, 2 a move of the walk; otherwise a plain Apply); false
+    /// when the move cannot be made (the level is closed again).
+    bool ApplyTrial(CRiesenie& move, STrial& trial, int nLevel);
+    /// Takes the move back: with a whole trail the recorded cells and the points' total are put
+    /// back and the move's own undo runs with the network frozen (its variables, locks, cards
+    /// and lists go back by the usual code, the nodes hear nothing); otherwise the move's undo
+    /// propagates. The network ends in the same state either way.
+    void UndoTrial(CRiesenie& move, STrial& trial);
     /// The random part of a ranked move's score (below 0.01) from the seed and the move's
     /// counter; with "valuecompact" a card position move's part is raised by how many of its
     /// teachers' cards stand next to the position.
@@ -130,9 +138,6 @@ public:
 
     // --- fields ------------------------------------------------------------------------------
     CAlgoritmus* m_pAlgoritmus;
-    /// The points' total at the last ApplyTrial and whether its trail is whole.
-    std::int64_t m_nTrialBody = 0;
-    bool m_bTrialTrail = false;
     CFastObList m_lstKolizie;            ///< collision records still to solve (not owned)
     CFastObList m_lstPending;            ///< moves for the next Step, last pushed on top (not owned)
     CKolizia2* m_pCurrent = nullptr;     ///< the record being resolved

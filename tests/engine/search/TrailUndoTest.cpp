@@ -3,7 +3,9 @@
 // runs with the network frozen. Whatever way the move is taken back, the whole network must end
 // exactly as it was: every value of every node reachable from the checks and the variables,
 // the points' total and the variables themselves. A second run takes the moves back by
-// propagation ("trailundo=0") and must leave the same states.
+// propagation ("trailundo=0") and must leave the same states. The kick-out walk's own moves are
+// taken back the same way ("trailundo=2"): whole generations must give the same timetable and
+// tries with every setting.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "engine/search/CBacktrack.h"
 #include "fixtures/SchoolGenerator.h"
 #include "model/CRok.h"
+#include "lessons/CKarta.h"
 #include "platform/FileUtil.h"
 #include "records/CUcitel.h"
 
@@ -118,11 +122,12 @@ STrailRun TrailRunTrials(CRok& rok, const std::string& strEngine, int nStride) {
             const STrailNetworkState before = TrailNetworkStateOf(alg, nodes);
             CRiesenieParameter move(pVariable, nValue);
             ++run.nTrials;
-            if (!search.ApplyTrial(move)) continue;
-            run.nWholeTrails += search.m_bTrialTrail ? 1 : 0;
+            CBacktrack::STrial trial;
+            if (!search.ApplyTrial(move, trial, 1)) continue;
             run.applied.push_back(TrailNetworkStateOf(alg, nodes));
             run.nChanged += run.applied.back() == before ? 0 : 1;
-            search.UndoTrial(move);
+            search.UndoTrial(move, trial);
+            run.nWholeTrails += trial.m_bWhole ? 1 : 0;
             if (!(TrailNetworkStateOf(alg, nodes) == before)) {
                 ADD_FAILURE() << "the network differs after the undo";
                 return run;
@@ -190,4 +195,38 @@ TEST(TrailUndo, TakesTrialsBackExactlyOnTheDemo) {
         },
         97, {"jit=0"});
     for (auto& pDoc : documents) pDoc->OnCloseDocument();
+}
+
+TEST(TrailUndo, WholeGenerationsAgreeWithPropagatedUndos) {
+    // The walk's moves, nested around the rankings' trials, and the trials alone.
+    struct SGeneration {
+        std::vector<std::tuple<bool, int, int>> places;
+        std::int64_t nTries = 0;
+        bool operator==(const SGeneration&) const = default;
+    };
+    auto generate = [](const std::string& strEngine, unsigned nSeed) {
+        std::unique_ptr<CRok> pRok = TrailSchool();
+        CHeadlessGeneratorHost host;
+        host.m_bSeveralCores = false;
+        host.m_nDeveloperMode = 0;
+        CAlgoritmus alg(pRok.get(), strEngine + " importance:CPodmUcitelMinMaxHodinDen=strict rndseed=" + std::to_string(nSeed),
+                        false, nullptr, false, &host);
+        alg.BuildModel();
+        CFastObList objects;
+        objects.Add(pRok.get());
+        alg.Run(objects, 0);
+        alg.ApplySolution();
+        SGeneration generation;
+        generation.nTries = alg.m_nTries;
+        for (CKarta* pKarta : pRok->m_lstKarty) generation.places.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod);
+        return generation;
+    };
+    for (const std::string strJit : {"jit=0", "jit=1 m_nengine_jitcompilecount=3"})
+        for (const unsigned nSeed : {2U, 9U}) {
+            SCOPED_TRACE(strJit + ", seed " + std::to_string(nSeed));
+            const SGeneration propagated = generate(strJit + " trailundo=0", nSeed);
+            EXPECT_GT(propagated.nTries, 0);
+            EXPECT_TRUE(generate(strJit + " trailundo=1", nSeed) == propagated);
+            EXPECT_TRUE(generate(strJit + " trailundo=2", nSeed) == propagated);
+        }
 }
