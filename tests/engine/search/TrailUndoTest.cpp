@@ -230,3 +230,54 @@ TEST(TrailUndo, WholeGenerationsAgreeWithPropagatedUndos) {
             EXPECT_TRUE(generate(strJit + " trailundo=2", nSeed) == propagated);
         }
 }
+
+TEST(TrailUndo, NestedLevelsFallBackToPropagationAfterABreak) {
+    // A rebinding or rewiring (here: BreakTrail itself) makes every level open at that moment fall
+    // back to the propagated undo, and only those; the network ends as it was either way.
+    enum EBreak { BreakNone, BreakInInner, BreakBeforeInner };
+    for (const EBreak eBreak : {BreakNone, BreakInInner, BreakBeforeInner}) {
+        SCOPED_TRACE("break " + std::to_string(eBreak));
+        std::unique_ptr<CRok> pRok = TrailSchool();
+        CHeadlessGeneratorHost host;
+        host.m_bSeveralCores = false;
+        host.m_nDeveloperMode = 0;
+        CAlgoritmus alg(pRok.get(), "jit=0 rndseed=4", false, nullptr, false, &host);
+        alg.BuildModel();
+        CFastObList objects;
+        objects.Add(pRok.get());
+        alg.Run(objects, 0);
+        const std::vector<CSInteger*> nodes = TrailNetworkNodes(alg);
+        std::vector<CParameter*> variables;
+        for (CObject* p : alg.m_lstParametre) {
+            auto* pVariable = static_cast<CParameter*>(p);
+            if (!pVariable->IsLocked() && pVariable->GetValueCount() >= 2 && pVariable->GetValue() >= 0) variables.push_back(pVariable);
+            if (variables.size() == 2) break;
+        }
+        ASSERT_EQ(variables.size(), 2U);
+        CRiesenieParameter outer(variables[0], -1);
+        CRiesenieParameter inner(variables[1], (variables[1]->GetValue() + 1) % variables[1]->GetValueCount());
+        CBacktrack& search = *alg.m_pBacktrack;
+        const STrailNetworkState before = TrailNetworkStateOf(alg, nodes);
+        CBacktrack::STrial outerTrial;
+        CBacktrack::STrial innerTrial;
+        ASSERT_TRUE(search.ApplyTrial(outer, outerTrial, 2));
+        if (eBreak == BreakBeforeInner) alg.BreakTrail();
+        const STrailNetworkState afterOuter = TrailNetworkStateOf(alg, nodes);
+        EXPECT_FALSE(afterOuter == before);
+        ASSERT_TRUE(search.ApplyTrial(inner, innerTrial, 2));
+        EXPECT_FALSE(TrailNetworkStateOf(alg, nodes) == afterOuter);
+        if (eBreak == BreakInInner) alg.BreakTrail();
+        search.UndoTrial(inner, innerTrial);
+        EXPECT_EQ(innerTrial.m_bWhole, eBreak != BreakInInner);
+        EXPECT_TRUE(TrailNetworkStateOf(alg, nodes) == afterOuter);
+        search.UndoTrial(outer, outerTrial);
+        EXPECT_EQ(outerTrial.m_bWhole, eBreak == BreakNone);
+        EXPECT_TRUE(TrailNetworkStateOf(alg, nodes) == before);
+        // The next level starts whole again.
+        CBacktrack::STrial again;
+        ASSERT_TRUE(search.ApplyTrial(inner, again, 2));
+        search.UndoTrial(inner, again);
+        EXPECT_TRUE(again.m_bWhole);
+        EXPECT_TRUE(TrailNetworkStateOf(alg, nodes) == before);
+    }
+}
