@@ -101,6 +101,8 @@ CSIntegerKolidujeZiak::CSIntegerKolidujeZiak(const CFastObList& first, const CFa
 }
 
 void CSIntegerKolidujeZiak::OnSourceChanged(CSInteger* pSource, int, int nDelta) {
+    // The count is the node's own state beside its value: a trial change's trail keeps it too.
+    if (m_pAlgoritmus) m_pAlgoritmus->RecordTrail(&m_nPairCount, m_nPairCount);
     for (int i = 0; i < m_lstFirst.GetCount(); ++i)
         if (m_lstFirst.GetAt(i) == pSource && i < m_lstSecond.GetCount() &&
             static_cast<CSInteger*>(m_lstSecond.GetAt(i))->GetValue(0) > 0)

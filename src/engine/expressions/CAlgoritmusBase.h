@@ -4,6 +4,7 @@
 // compilation settings. The generator (CAlgoritmus) derives from it.
 
 #include <cstddef>
+#include <vector>
 
 class CSIEkvivalenciaPool;
 class CSInteger;
@@ -53,6 +54,13 @@ public:
     virtual std::size_t GetAllocatedSize() const = 0;
 };
 
+/// One entry of the network's trail: a value cell (or a cell of a node's own state) and
+/// what it held before a change.
+struct SNetworkTrailEntry {
+    int* m_pCell;
+    int m_nOld;
+};
+
 class CAlgoritmusBase {
 public:
     /// Compilation is allowed only while the code memory in use is below this (512 MiB).
@@ -83,6 +91,79 @@ public:
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
 
+    // --- the trail: changes taken back by restoring the cells they changed ------------------
+    // Levels nest: a level opens (OpenTrail) before a change, and closes when the change is
+    // taken back (CloseTrail), after every level opened inside it closed. While a level is
+    // open every value change is recorded.
+
+    /// Where a level of the trail starts.
+    struct STrailMark {
+        std::size_t m_nIndex = 0;  ///< entries below it belong to outer levels
+        int m_nDepth = 0;          ///< the level's number, 1 for the outermost
+    };
+    /// Opens a level: from here on every change is recorded (the outermost level starts with
+    /// an empty trail, twice as long when the last one filled up).
+    STrailMark OpenTrail() {
+        if (m_nTrailDepth == 0) {
+            if (m_Trail.empty()) m_Trail.resize(kTrailInitialEntries);
+            if (m_bTrailFilled && m_Trail.size() < kTrailMaxEntries) m_Trail.resize(m_Trail.size() * 2);
+            m_bTrailFilled = false;
+            m_pTrailTop = m_Trail.data();
+            m_pTrailEnd = m_Trail.data() + m_Trail.size();
+        }
+        return STrailMark{static_cast<std::size_t>(m_pTrailTop - m_Trail.data()), ++m_nTrailDepth};
+    }
+    /// True when the level's changes can be taken back from the trail: it did not fill up and
+    /// no node was rebound or rewired since the level opened. Asked of the innermost level.
+    bool IsTrailWhole(const STrailMark& mark) {
+        if (m_pTrailTop == m_pTrailEnd) {
+            m_bTrailFilled = true;
+            m_nTrailBrokenDepth = m_nTrailDepth;  // entries were lost for every open level
+        }
+        return mark.m_nDepth > m_nTrailBrokenDepth;
+    }
+    /// Puts back the cells the level's changes touched, the latest first: every value is as it
+    /// was when the level opened. Only when IsTrailWhole answered true.
+    void RestoreTrail(const STrailMark& mark) {
+        SNetworkTrailEntry* const pBottom = m_Trail.data() + mark.m_nIndex;
+        for (SNetworkTrailEntry* p = m_pTrailTop; p-- != pBottom;) *p->m_pCell = p->m_nOld;
+        m_pTrailTop = pBottom;
+    }
+    /// Closes the innermost level (its changes taken back, from the trail or by propagation);
+    /// the entries it left go. The outermost level stops the recording.
+    void CloseTrail(const STrailMark& mark) {
+        if (m_pTrailTop == m_pTrailEnd) m_bTrailFilled = true;
+        m_pTrailTop = m_Trail.data() + mark.m_nIndex;
+        m_nTrailDepth = mark.m_nDepth - 1;
+        if (m_nTrailBrokenDepth > m_nTrailDepth) m_nTrailBrokenDepth = m_nTrailDepth;
+        if (m_nTrailDepth == 0) m_pTrailTop = m_pTrailEnd = nullptr;
+    }
+    /// Records a cell before it changes; false while not recording or when the trail is full.
+    bool RecordTrail(int* pCell, int nOld) {
+        if (m_pTrailTop == m_pTrailEnd) return false;
+        *m_pTrailTop++ = SNetworkTrailEntry{pCell, nOld};
+        return true;
+    }
+    /// A node's cells moved (a rebinding) or its listeners changed: no open level can be taken
+    /// back from the trail.
+    void BreakTrail() { m_nTrailBrokenDepth = m_nTrailDepth; }
+
+    static constexpr std::size_t kTrailInitialEntries = std::size_t{1} << 16;
+    static constexpr std::size_t kTrailMaxEntries = std::size_t{1} << 24;
+    /// The next free entry while recording; compiled change steps write here too. Top equal
+    /// to end: not recording (both null) or full.
+    SNetworkTrailEntry* m_pTrailTop = nullptr;
+    SNetworkTrailEntry* m_pTrailEnd = nullptr;
+    /// While set the change step's entry points change nothing and tell nobody: the values
+    /// were put back from the trail, and the rest of an undo runs without the network.
+    bool m_bNetworkFrozen = false;
+
 protected:
     CSIEkvivalenciaPool* m_pEkvivalenciaPool;
+
+private:
+    std::vector<SNetworkTrailEntry> m_Trail;
+    int m_nTrailDepth = 0;         ///< open levels
+    int m_nTrailBrokenDepth = 0;   ///< the open levels up to this one cannot be taken back from the trail
+    bool m_bTrailFilled = false;   ///< the trail filled up since the outermost level opened
 };

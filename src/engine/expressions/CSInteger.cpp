@@ -72,6 +72,9 @@ void CSInteger::FreeJit() {
 
 void CSInteger::AddListener(int nKind, CScriptObject* pListener) {
     FreeDependentJit();
+    // A listener wired during a trial change starts from the values of that moment: the
+    // trail cannot give it back the values it would have after the change is taken back.
+    if (m_pAlgoritmus) m_pAlgoritmus->BreakTrail();
     if (nKind == SIListenerBool)
         m_BoolListeners.Add(pListener);
     else
@@ -102,6 +105,7 @@ void CSInteger::SyncListenerFields() {
 void CSInteger::RemoveListener(CScriptObject* pListener) {
     // Compiled code that contains this node's step may call the listener: it must go too.
     FreeDependentJit();
+    if (m_pAlgoritmus) m_pAlgoritmus->BreakTrail();
     if (auto* pNode = DynamicDowncast<CSInteger>(pListener)) pNode->m_Sources.Remove(this);
     while (m_BoolListeners.RemoveFast(pListener)) {}
     while (m_IntListeners.RemoveFast(pListener)) {}
@@ -121,6 +125,8 @@ void CSInteger::SetEkvivalencia(CSIEkvivalencia* pPartition) {
     FreeDependentJit();
     m_bPrepared = false;
     if (!pPartition || pPartition == m_pEkvivalencia) return;
+    // The values move to a new block: a trail that points at the old one cannot be replayed.
+    if (m_pAlgoritmus) m_pAlgoritmus->BreakTrail();
     m_pPool = pPartition->GetPool();
     const int nClasses = pPartition->GetClassCount();
     std::unique_ptr<int[]> pNewBlock;

@@ -129,7 +129,8 @@ public:
     /// on crossings between < 1 and >= 1, then every int listener (also for a delta of 0).
     inline void ApplyChange(int nIndex, int nDelta);
     /// Steps 3-5 of the change step without the compiled-code hand-over; compiled code of the
-    /// node has exactly this effect.
+    /// node has exactly this effect. While the generator records its trail the cell's old
+    /// value is written there first (compiled code does the same).
     inline void ApplyChangeInterpreted(int nIndex, int nDelta);
 
     // --- wiring --------------------------------------------------------------------------
@@ -174,6 +175,10 @@ public:
     int GetValue(int nPosition) const {
         return m_pClassTable ? m_pValues[static_cast<std::size_t>(m_pClassTable[static_cast<std::size_t>(nPosition)])] : 0;
     }
+    /// True while the generator's network is frozen (an undo from the trail): the entry points
+    /// of the change step from outside the network (SetClassValue, AddValuesOf, AddOverDays,
+    /// AddOverPlacement) then change nothing.
+    bool IsFrozen() const { return m_pAlgoritmus && m_pAlgoritmus->m_bNetworkFrozen; }
     /// Sets one class through the change step (nothing when the value is already there).
     void SetClassValue(int nClass, int nValue);
     /// Sets the class of a position through the change step.
@@ -389,6 +394,9 @@ inline void CSInteger::ApplyChange(int nIndex, int nDelta) {
 inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {
     int& nCell = m_pValues[static_cast<std::size_t>(nIndex)];
     const int nOld = nCell;
+    // The reverse change the trail saves counts toward the node's compilation, as it did
+    // when an undo propagated it.
+    if (m_pAlgoritmus && m_pAlgoritmus->RecordTrail(&nCell, nOld)) m_nChangeCount += m_nChangeCount != INT_MAX;
     // Values wrap like the machine's integers: the network does not check for overflow.
     const int nNew = static_cast<int>(static_cast<std::uint32_t>(nOld) + static_cast<std::uint32_t>(nDelta));
     nCell = nNew;

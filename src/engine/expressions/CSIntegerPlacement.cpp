@@ -91,7 +91,7 @@ private:
 }  // namespace
 
 void AddOverPlacement(CSInteger& node, const SKartaPlacement& placement, int nMode, int nDelta) {
-    if (!node.IsBound()) return;
+    if (!node.IsBound() || node.IsFrozen()) return;
     CSIEkvivalenciaPool& pool = *node.GetPool();
     CPlacementScratchLease lease;
     std::vector<int>& positions = lease.Get().m_positions;

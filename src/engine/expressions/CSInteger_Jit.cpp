@@ -25,9 +25,9 @@ void CSInteger::EmitJitChangeBody(CScriptObject* pRoot, CSJitEmitter& cc, SJitVa
     const SJitVar newValue = bCrossing ? cc.NewVar() : SJitVar{};
     // A partition of one class keeps its cell at a fixed address, whatever the index.
     if (GetClassCount() == 1)
-        cc.AddCell(m_pValues, delta, oldValue, newValue);
+        cc.AddCell(this, m_pValues, delta, oldValue, newValue);
     else
-        cc.AddIndexed(m_pValues, index, delta, oldValue, newValue);
+        cc.AddIndexed(this, m_pValues, index, delta, oldValue, newValue);
 
     if (bCrossing) {
         // Bool listeners hear +1 / -1 on a crossing between below 1 and at least 1, as in the

@@ -32,6 +32,7 @@ int ValueAt(const CSInteger* pNode, int nPosition) {
 }  // namespace
 
 void CSInteger::SetClassValue(int nClass, int nValue) {
+    if (IsFrozen()) return;
     const int d = WrapDiff(nValue, m_pValues[static_cast<std::size_t>(nClass)]);
     if (d != 0) ApplyChange(nClass, d);
 }
@@ -70,7 +71,7 @@ void CSInteger::SetOneWhere(const CSInteger* pOther) {
 }
 
 void CSInteger::AddValuesOf(const CSInteger* pOther) {
-    if (!pOther) return;
+    if (!pOther || IsFrozen()) return;
     JoinForCopy(pOther, true);
     const int nClasses = GetClassCount();
     for (int c = 0; c < nClasses; ++c) {
@@ -80,7 +81,7 @@ void CSInteger::AddValuesOf(const CSInteger* pOther) {
 }
 
 void CSInteger::AddOverDays(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount, int nDelta) {
-    if (!m_pEkvivalencia) return;
+    if (!m_pEkvivalencia || IsFrozen()) return;
     const CSIEkvivalenciaPool& pool = *m_pPool;
     const int nH = pool.GetDim(STypH);
     const int nFrom = std::max(nFirstPeriod, 0);

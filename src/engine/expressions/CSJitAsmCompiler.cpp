@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/expressions/CPlocha.h"
@@ -100,12 +101,13 @@ public:
     void LoadFlag(SJitVar dst, const bool* pFlag) override {
         m_cc.movzx(Reg(dst), Fixed(pFlag, 1));
     }
-    void AddIndexed(int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue, SJitVar newValue) override {
+    void AddIndexed(CSInteger* pNode, int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue,
+                    SJitVar newValue) override {
         const aj::x86::Mem cell = Indexed(pBase, Index(index), 2, 4);
-        StoreSum(cell, delta, oldValue, newValue);
+        StoreSum(pNode, cell, delta, oldValue, newValue);
     }
-    void AddCell(int* pCell, SJitVar delta, SJitVar oldValue, SJitVar newValue) override {
-        StoreSum(Fixed(pCell, 4), delta, oldValue, newValue);
+    void AddCell(CSInteger* pNode, int* pCell, SJitVar delta, SJitVar oldValue, SJitVar newValue) override {
+        StoreSum(pNode, Fixed(pCell, 4), delta, oldValue, newValue);
     }
     void LoadRow(SJitPtr row, const int* const* ppRows, SJitVar index) override {
         m_cc.mov(Ptr(row), Indexed(ppRows, Index(index), 3, 8));
@@ -190,7 +192,34 @@ private:
         m_cc.movsxd(r, Reg(index));
         return r;
     }
-    void StoreSum(const aj::x86::Mem& cell, SJitVar delta, SJitVar oldValue, SJitVar newValue) {
+    void StoreSum(CSInteger* pNode, const aj::x86::Mem& cell, SJitVar delta, SJitVar oldValue,
+                  SJitVar newValue) {
+        if (m_pTrailOwner && pNode) {
+            // The trail, as the interpreted step writes it: (cell, old value) while recording.
+            const aj::x86::Gp old = oldValue.m_nId < 0 ? m_cc.newInt32() : Reg(oldValue);
+            m_cc.mov(old, cell);
+            const aj::x86::Gp top = m_cc.newIntPtr();
+            const aj::Label skip = m_cc.newLabel();
+            m_cc.mov(top, Fixed(&m_pTrailOwner->m_pTrailTop, 8));
+            m_cc.cmp(top, Fixed(&m_pTrailOwner->m_pTrailEnd, 8));
+            m_cc.je(skip);
+            const aj::x86::Gp address = m_cc.newIntPtr();
+            m_cc.lea(address, cell);
+            m_cc.mov(aj::x86::qword_ptr(top, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_pCell))), address);
+            m_cc.mov(aj::x86::dword_ptr(top, static_cast<std::int32_t>(offsetof(SNetworkTrailEntry, m_nOld))), old);
+            m_cc.add(top, aj::imm(static_cast<int>(sizeof(SNetworkTrailEntry))));
+            m_cc.mov(Fixed(&m_pTrailOwner->m_pTrailTop, 8), top);
+            m_cc.bind(skip);
+            if (oldValue.m_nId < 0) {
+                m_cc.add(old, Reg(delta));
+                m_cc.mov(cell, old);
+                return;
+            }
+            m_cc.mov(Reg(newValue), Reg(oldValue));
+            m_cc.add(Reg(newValue), Reg(delta));
+            m_cc.mov(cell, Reg(newValue));
+            return;
+        }
         if (oldValue.m_nId < 0) {
             m_cc.add(cell, Reg(delta));  // nobody reads the values: one add to memory
             return;
@@ -217,6 +246,10 @@ private:
     std::vector<aj::Label> m_labels;
     aj::x86::Gp m_anchor;
     std::intptr_t m_nAnchor = 0;
+
+public:
+    /// The generator whose trail the change steps write (null: none).
+    CAlgoritmusBase* m_pTrailOwner = nullptr;
 };
 
 struct CSJitAsmCompiler::SImpl {
@@ -247,6 +280,7 @@ SJitChangeFn CSJitAsmCompiler::Compile(CSInteger& node) {
     pFunc->setArg(0, emitter.Reg(index));
     pFunc->setArg(1, emitter.Reg(delta));
     emitter.SetAnchor(node.m_pValues);
+    emitter.m_pTrailOwner = node.m_pAlgoritmus;
     node.EmitJitChangeBody(&node, emitter, index, delta);
     cc.endFunc();
     SJitChangeFn pFn = nullptr;

@@ -76,10 +76,12 @@ public:
     /// dst = *pFlag (0 or 1).
     virtual void LoadFlag(SJitVar dst, const bool* pFlag) = 0;
     /// old = pBase[index]; pBase[index] = old + delta; new = old + delta. Old and new may
-    /// both be unset (id -1) when nothing reads them.
-    virtual void AddIndexed(int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue, SJitVar newValue) = 0;
-    /// The same on one fixed cell.
-    virtual void AddCell(int* pCell, SJitVar delta, SJitVar oldValue, SJitVar newValue) = 0;
+    /// both be unset (id -1) when nothing reads them. The cell is class index of pNode's
+    /// values: while pNode's generator records its trail, (cell, old) is written there.
+    virtual void AddIndexed(CSInteger* pNode, int* pBase, SJitVar index, SJitVar delta, SJitVar oldValue,
+                            SJitVar newValue) = 0;
+    /// The same on one fixed cell, class 0 of pNode.
+    virtual void AddCell(CSInteger* pNode, int* pCell, SJitVar delta, SJitVar oldValue, SJitVar newValue) = 0;
 
     /// row = ppRows[index].
     virtual void LoadRow(SJitPtr row, const int* const* ppRows, SJitVar index) = 0;

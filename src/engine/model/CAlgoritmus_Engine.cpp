@@ -104,6 +104,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_latekicks", "latekicks", nullptr, &CAlgoritmus::m_nengine_latekicks),
     EngineInt("m_nengine_latesteps", "latesteps", nullptr, &CAlgoritmus::m_nengine_latesteps),
     EngineInt("m_nengine_repairrounds", "repairrounds", nullptr, &CAlgoritmus::m_nengine_repairrounds),
+    EngineInt("m_nengine_trailundo", "trailundo", nullptr, &CAlgoritmus::m_nengine_trailundo),
     EngineInt("m_nengine_mrtvost", nullptr, nullptr, &CAlgoritmus::m_nEngine_Mrtvost),
     EngineFlag("m_boptimalizujpozlave", EngineKeyKind::Flag, &CAlgoritmus::m_boptimalizujpozlave),
     EngineInt("m_bengine_doubleoptimtries", nullptr, nullptr, &CAlgoritmus::m_bengine_doubleoptimtries),

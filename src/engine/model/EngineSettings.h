@@ -55,6 +55,10 @@ struct SEngineSettings {
     /// block order is on.
     int m_nengine_valuehole = 0;
     int m_nengine_blockhard = 30;
+    /// Moves taken back by restoring the cells their change touched (the network's trail)
+    /// instead of propagating the reverse change: 1 a ranked move's trial, 2 the kick-out
+    /// walk's moves too; 0 every undo propagates.
+    int m_nengine_trailundo = 2;
     int m_nengine_blockrepair = 0;  ///< 1: the repair ranks values as the block order does; 0: by "valuecompact"
     int m_nengine_hardfirst = -1;      ///< hundredths: the first order starts the most contended cards first; 0: off;
                                        ///< below 0: by the rule of the groups taught apart (search README)

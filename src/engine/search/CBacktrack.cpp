@@ -397,10 +397,11 @@ bool CBacktrack::Step(int nTries) {
             for (CObject* pSub : pCompound->m_lstRiesenia) LogIndented("  " + static_cast<CRiesenie*>(pSub)->ToString());
     }
     bool bResult = false;
-    if (pMove->Apply(*this)) {
+    STrial trial;
+    if (ApplyTrial(*pMove, trial, 2)) {
         if (algoritmus.m_nRunMode == 13 && m_lstPending.IsEmpty()) AnalysePosition(pMove);
         bResult = Step(nTries);
-        pMove->Undo(*this);
+        UndoTrial(*pMove, trial);
     }
     m_lstPending.Add(pMove);
     return bResult;
@@ -825,7 +826,8 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             ++algoritmus.m_nStatMovesIndirect;
         } else {
             ++algoritmus.m_nStatMovesApplied;
-            if (!pMove->Apply(*this)) {
+            STrial trial;
+            if (!ApplyTrial(*pMove, trial, 1)) {
                 bRejected = true;
             } else {
                 // The default estimate's walk gives the summed violation as well.
@@ -845,7 +847,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
                     bRejected = true;
                 else
                     nChange = (bTotalKnown ? nTotal : TotalViolation()) - nBefore;
-                pMove->Undo(*this);
+                UndoTrial(*pMove, trial);
                 if (!bRejected && nChange < 0) bImproved = true;
             }
         }
@@ -874,6 +876,58 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     moves.Clear();
     moves.Append(kept);
     if (bImproved && pWatched) ++pWatched->m_nImproved;
+}
+
+bool CBacktrack::ApplyTrial(CRiesenie& move, STrial& trial, int nLevel) {
+    CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    trial.m_bOpen = false;
+    trial.m_bWhole = false;
+    if (algoritmus.m_nengine_trailundo < nLevel) return move.Apply(*this);
+    trial.m_nBody = algoritmus.m_nBody;
+    trial.m_mark = algoritmus.OpenTrail();
+    bool bApplied = false;
+    try {
+        bApplied = move.Apply(*this);
+    } catch (...) {
+        algoritmus.CloseTrail(trial.m_mark);
+        throw;
+    }
+    // A move that could not be made took back what it had changed itself.
+    if (!bApplied) {
+        algoritmus.CloseTrail(trial.m_mark);
+        return false;
+    }
+    trial.m_bOpen = true;
+    return true;
+}
+
+void CBacktrack::UndoTrial(CRiesenie& move, STrial& trial) {
+    CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    if (!trial.m_bOpen) {
+        move.Undo(*this);
+        return;
+    }
+    trial.m_bOpen = false;
+    trial.m_bWhole = algoritmus.IsTrailWhole(trial.m_mark);
+    if (!trial.m_bWhole) {
+        move.Undo(*this);
+        algoritmus.CloseTrail(trial.m_mark);
+        return;
+    }
+    algoritmus.RestoreTrail(trial.m_mark);
+    algoritmus.m_nBody = trial.m_nBody;
+    struct SFrozen {
+        CAlgoritmus& m_alg;
+        const CAlgoritmusBase::STrailMark& m_mark;
+        SFrozen(CAlgoritmus& alg, const CAlgoritmusBase::STrailMark& mark) : m_alg(alg), m_mark(mark) {
+            m_alg.m_bNetworkFrozen = true;
+        }
+        ~SFrozen() {
+            m_alg.m_bNetworkFrozen = false;
+            m_alg.CloseTrail(m_mark);
+        }
+    } frozen(algoritmus, trial.m_mark);
+    move.Undo(*this);
 }
 
 CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
@@ -925,7 +979,8 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         if (!pMove->m_bDirect) continue;
         if (pMove->QuickCheckExceeds(nBudget)) continue;
         ++nTried;
-        if (!pMove->Apply(*this)) continue;
+        STrial trial;
+        if (!ApplyTrial(*pMove, trial, 1)) continue;
         int nMinTries = 0;
         std::int64_t nTotal = 0;
         bool bTotalKnown = false;
@@ -940,7 +995,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
             bTotalKnown = true;
         }
         const bool bResolves = nMinTries < kImpossibleTries && (bTotalKnown ? nTotal : TotalViolation()) == 0;
-        pMove->Undo(*this);
+        UndoTrial(*pMove, trial);
         if (!bResolves) continue;
         // Two moves that remove every violation with the same random part: their order is the sort's.
         if (pFound) return nullptr;

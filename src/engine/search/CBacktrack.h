@@ -76,6 +76,22 @@ public:
     /// leaves no collision; it is returned only when no other value could outrank it. Null
     /// when that cannot be shown within a few tries (then RankMoves ranks them all).
     CRiesenie* FindResolvingMove(CFastObList& moves, int nBudget);
+    /// A move applied with a level of the network's trail open (see ApplyTrial).
+    struct STrial {
+        CAlgoritmusBase::STrailMark m_mark;
+        std::int64_t m_nBody = 0;    ///< the points' total before the move
+        bool m_bOpen = false;        ///< the level is open
+        bool m_bWhole = false;       ///< UndoTrial took the move back from the trail
+    };
+    /// Applies a move with a level of the network's trail open (with "trailundo" at least
+    /// nLevel: 1 a ranked move's trial, 2 a move of the walk; otherwise a plain Apply); false
+    /// when the move cannot be made (the level is closed again).
+    bool ApplyTrial(CRiesenie& move, STrial& trial, int nLevel);
+    /// Takes the move back: with a whole trail the recorded cells and the points' total are put
+    /// back and the move's own undo runs with the network frozen (its variables, locks, cards
+    /// and lists go back by the usual code, the nodes hear nothing); otherwise the move's undo
+    /// propagates. The network ends in the same state either way.
+    void UndoTrial(CRiesenie& move, STrial& trial);
     /// The random part of a ranked move's score (below 0.01) from the seed and the move's
     /// counter; with "valuecompact" a card position move's part is raised by how many of its
     /// teachers' cards stand next to the position.
