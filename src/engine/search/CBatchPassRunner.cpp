@@ -227,21 +227,34 @@ struct SPassRunnerHelperSettings {
     const char* pszKeys;  ///< "key=value ..." set on the helper over the run's; empty: none
     bool bCutsLongPasses;
 };
-/// The helpers of a run whose pass widens its budgets (at most "widenunits" units: Greece
-/// Gymnasio, Vietnam Le-Qui-Don, the Italian schools, Pireus). Such a pass is a fixed walk of
-/// about 200 kick-out steps and then a wait of a constant chance per widened step (Gymnasio: 1
-/// in 195; bench/RESULTS.md, branch s18-gymn), so the shortest of k passes side by side has
-/// about a k-th of the wait: every helper should run a pass of the lowest mean. A cut pass pays
-/// the walk again for the same chance, so none of them cuts.
+/// "portfolio=1" (the default): one table for every run. Why these: a complete pass's tries
+/// spread little between seeds of the same settings (the fastest of four passes took 0.74-0.85
+/// of the mean pass's), while other settings lose on some schools and seeds and win on others,
+/// and on a school whose passes of the run's settings may run for minutes (CONCORDIA set-2, seed
+/// 1: no complete pass in 20 s) each of these completed in 1-3 s on most seeds (bench/RESULTS.md,
+/// branch s13-portfolio). In a pass that does not widen (more than "widenunits" units) the
+/// second row's "widenafter=0" changes nothing: that helper runs the run's settings there.
+constexpr SPassRunnerHelperSettings kPassRunnerHelpers[] = {
+    {50, 100, 100, -2, "", false},
+    {100, 100, 100, 0, "", false},
+    {100, 75, 67, -2, "", true},
+};
+/// "portfolio=2": a table by the kind of the run's pass. For a pass that widens its budgets (at
+/// most "widenunits" units: Greece Gymnasio, Vietnam Le-Qui-Don, the Italian schools, Pireus),
+/// the settings whose one-thread passes had the lowest tries on Gymnasio and Le-Qui-Don (seeds
+/// 1-15; "t2" halved and "widenafter=0" cost Gymnasio 1.3 and 1.7 times the tries), none
+/// cutting: such a pass is a fixed walk of about 200 kick-out steps and then a wait of a
+/// constant chance per widened step (bench/RESULTS.md, branch s18-gymn), and a cut pass walks
+/// again for the same chance. Measured with four threads (bench/RESULTS.md, branch
+/// s20-portfolio): the same winning tries and wall time as "portfolio=1" within the noise, so it
+/// is not the default.
 constexpr SPassRunnerHelperSettings kPassRunnerHelpersWidening[] = {
     {100, 100, 100, -2, "capwarm=0", false},
     {100, 100, 100, -2, "valuecompact=0", false},
     {100, 150, 134, -2, "", false},
 };
-/// The helpers of a run whose passes are larger and do not widen (Hong Kong, GYR, Spain, both
-/// Concordia years). A complete pass's tries spread little between seeds there, while a pass of
-/// CONCORDIA set-2 now and then runs for millions of tries under any setting: other settings
-/// draw other passes, and the third helper cuts its long ones.
+/// "portfolio=2", a larger pass (Hong Kong, GYR, Spain, both Concordia years): the default
+/// table with "midcap=0" in place of the second row, which changes nothing there.
 constexpr SPassRunnerHelperSettings kPassRunnerHelpersMany[] = {
     {50, 100, 100, -2, "", false},
     {100, 100, 100, -2, "midcap=0", false},
@@ -265,7 +278,11 @@ std::vector<std::string> SplitEngineKeys(const char* pszKeys) {
 }
 
 /// Helper nHelper's row (1 the first), the table taken again past its end.
-const SPassRunnerHelperSettings& PassRunnerHelperSettingsOf(int nHelper, bool bWidens) {
+const SPassRunnerHelperSettings& PassRunnerHelperSettingsOf(const CAlgoritmus& alg, int nHelper, bool bWidens) {
+    if (alg.m_nEnginePortfolio != 2) {
+        constexpr int nTable = static_cast<int>(std::size(kPassRunnerHelpers));
+        return kPassRunnerHelpers[(nHelper - 1) % nTable];
+    }
     if (bWidens) {
         constexpr int nTable = static_cast<int>(std::size(kPassRunnerHelpersWidening));
         return kPassRunnerHelpersWidening[(nHelper - 1) % nTable];
@@ -325,7 +342,7 @@ void CBatchPassRunner::SetFreeCoresQuery(int (*pQuery)()) { PassRunnerFreeCoresQ
 
 std::int64_t CBatchPassRunner::HelperFirstPassTries(const CAlgoritmus& alg, int nHelper, bool bWidens) {
     if (nHelper <= 0 || alg.m_nEnginePortfolio == 0 || alg.m_nEngineHelperCap <= 0) return 0;
-    return PassRunnerHelperSettingsOf(nHelper, bWidens).bCutsLongPasses ? alg.m_nEngineHelperCap : 0;
+    return PassRunnerHelperSettingsOf(alg, nHelper, bWidens).bCutsLongPasses ? alg.m_nEngineHelperCap : 0;
 }
 
 bool CBatchPassRunner::HelperPassesWiden(const CAlgoritmus& alg) {
@@ -334,7 +351,7 @@ bool CBatchPassRunner::HelperPassesWiden(const CAlgoritmus& alg) {
 
 std::string CBatchPassRunner::ApplyHelperSettings(CAlgoritmus& alg, int nHelper, bool bWidens) {
     if (nHelper <= 0 || alg.m_nEnginePortfolio == 0) return {};
-    const SPassRunnerHelperSettings& settings = PassRunnerHelperSettingsOf(nHelper, bWidens);
+    const SPassRunnerHelperSettings& settings = PassRunnerHelperSettingsOf(alg, nHelper, bWidens);
     // A run going on keeps the budgets its passes start from (a pass may have widened its own):
     // the helper's passes start from its settings over those.
     int nT2 = alg.m_bPassBasesKept ? alg.m_nPassBaseT2 : alg.m_nEngine_t2;

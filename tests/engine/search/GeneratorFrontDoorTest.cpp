@@ -238,13 +238,14 @@ TEST(GeneratorFrontDoor, PassesSideBySideGiveCompleteTimetablesThatAPlainCountCo
 
 TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
     // Each helper's settings over the run's (batch mode's defaults: t2=1500, mink=4, maxk=15,
-    // widenafter=200), from the table of passes that widen or the one of larger passes, each
-    // taken again past its end; the caller (0) and "portfolio=0" keep the run's. Inside a run
-    // the budgets its passes start from change with them, from the run's kept values (not those
-    // of a pass that widened its own); a larger budget stays positive and the kick-out step's
-    // largest count never falls below its smallest. Only the third helper of the larger passes'
-    // table cuts its long passes (after "helpercap" tries, 200000 by default); a widening pass's
-    // helpers never cut. A further key of a row is set as given, over the run's own.
+    // widenafter=200), the table taken again past its end; the caller (0) and "portfolio=0" keep
+    // the run's. Inside a run the budgets its passes start from change with them, from the run's
+    // kept values (not those of a pass that widened its own); a larger budget stays positive and
+    // the kick-out step's largest count never falls below its smallest. With "portfolio=1" (the
+    // default) one table serves every pass and its third helper cuts its long passes (after
+    // "helpercap" tries, 200000 by default); with "portfolio=2" the table follows the kind of
+    // pass (bWidens), a widening pass's helpers never cut, and a row's further keys are set as
+    // given, over the run's own.
     struct SCase {
         const char* pszText;
         int nHelper;
@@ -256,29 +257,35 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
     };
     const SCase cases[] = {
         {"", 0, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
-        {"", 0, false, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
-        {"", 1, true, false, 1500, 4, 15, 200, -1, 0, 200, "capwarm=0", 0},
-        {"", 2, true, false, 1500, 4, 15, 200, 0, 300, 200, "valuecompact=0", 0},
-        {"", 3, true, false, 1500, 6, 20, 200, -1, 300, 200, "mink=6 maxk=20", 0},
-        {"", 4, true, false, 1500, 4, 15, 200, -1, 0, 200, "capwarm=0", 0},
-        {"valuecompact=3 capwarm=250", 1, true, true, 1500, 4, 15, 200, 3, 0, 200, "capwarm=0", 0},
-        {"", 1, false, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
-        {"", 2, false, false, 1500, 4, 15, 200, -1, 300, 0, "midcap=0", 0},
+        {"", 1, true, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"", 2, true, false, 1500, 4, 15, 0, -1, 300, 200, "widenafter=0", 0},
+        {"", 3, true, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 200000},
         {"", 3, false, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 200000},
         {"", 4, false, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
-        {"helpercap=5000", 6, false, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 5000},
-        {"helpercap=5000", 6, true, false, 1500, 6, 20, 200, -1, 300, 200, "mink=6 maxk=20", 0},
+        {"helpercap=5000", 6, true, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 5000},
         {"portfolio=0", 1, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
         {"portfolio=0", 3, false, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
-        {"", 1, false, true, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
-        {"", 3, true, true, 1500, 6, 20, 200, -1, 300, 200, "mink=6 maxk=20", 0},
-        {"helpercap=0", 3, false, true, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 0},
-        {"t2=1 mink=1 maxk=1", 1, false, false, 1, 1, 1, 200, -1, 300, 200, "t2=1", 0},
-        {"t2=1 mink=1 maxk=1", 3, false, false, 1, 1, 1, 200, -1, 300, 200, "mink=1 maxk=1", 200000},
-        {"t2=0", 1, false, false, 0, 4, 15, 200, -1, 300, 200, "", 0},
-        {"t2=0 mink=1 maxk=1", 3, true, false, 0, 1, 1, 200, -1, 300, 200, "mink=1 maxk=1", 0},
-        {"mink=6 maxk=7", 3, false, true, 1500, 4, 4, 200, -1, 300, 200, "mink=4 maxk=4", 200000},
-        {"widenafter=-1", 2, false, false, 1500, 4, 15, -1, -1, 300, 0, "midcap=0", 0},
+        {"", 1, true, true, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"helpercap=0", 3, true, true, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 0},
+        {"t2=1 mink=1 maxk=1", 1, true, false, 1, 1, 1, 200, -1, 300, 200, "t2=1", 0},
+        {"t2=1 mink=1 maxk=1", 3, true, false, 1, 1, 1, 200, -1, 300, 200, "mink=1 maxk=1", 200000},
+        {"t2=0", 1, true, false, 0, 4, 15, 200, -1, 300, 200, "", 0},
+        {"mink=6 maxk=7", 3, true, true, 1500, 4, 4, 200, -1, 300, 200, "mink=4 maxk=4", 200000},
+        {"portfolio=2", 0, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
+        {"portfolio=2", 1, true, false, 1500, 4, 15, 200, -1, 0, 200, "capwarm=0", 0},
+        {"portfolio=2", 2, true, false, 1500, 4, 15, 200, 0, 300, 200, "valuecompact=0", 0},
+        {"portfolio=2", 3, true, false, 1500, 6, 20, 200, -1, 300, 200, "mink=6 maxk=20", 0},
+        {"portfolio=2", 4, true, false, 1500, 4, 15, 200, -1, 0, 200, "capwarm=0", 0},
+        {"portfolio=2 valuecompact=3 capwarm=250", 1, true, true, 1500, 4, 15, 200, 3, 0, 200, "capwarm=0", 0},
+        {"portfolio=2", 3, true, true, 1500, 6, 20, 200, -1, 300, 200, "mink=6 maxk=20", 0},
+        {"portfolio=2 helpercap=5000", 6, true, false, 1500, 6, 20, 200, -1, 300, 200, "mink=6 maxk=20", 0},
+        {"portfolio=2 t2=0 mink=1 maxk=1", 3, true, false, 0, 1, 1, 200, -1, 300, 200, "mink=1 maxk=1", 0},
+        {"portfolio=2", 1, false, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"portfolio=2", 2, false, false, 1500, 4, 15, 200, -1, 300, 0, "midcap=0", 0},
+        {"portfolio=2", 3, false, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 200000},
+        {"portfolio=2 helpercap=5000", 6, false, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 5000},
+        {"portfolio=2", 1, false, true, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"portfolio=2 widenafter=-1", 2, false, false, 1500, 4, 15, -1, -1, 300, 0, "midcap=0", 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::string(c.pszText) + " helper " + std::to_string(c.nHelper) + (c.bWidens ? " widening" : "") +
@@ -314,8 +321,7 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
 TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     // Every pass fails on this year; the pass budget ends the run. The result is a whole pass's
     // timetable: the document's cards agree with the result and nothing is double booked, also
-    // with a helper (the third) that cuts its passes after a step or two of their placement loops
-    // (the larger passes' table: these passes never widen).
+    // with a helper (the third) that cuts its passes after a step or two of their placement loops.
     const std::string strText =
         "rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=4 t0=1 t2=1 m_nengine_max_vykop_celkom=5";
     struct SCase {
@@ -323,7 +329,7 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
         int nFreeCores;
         const char* pszText;
     };
-    const SCase cases[] = {{1, 8, ""}, {3, 8, ""}, {3, 0, ""}, {4, 8, " helpercap=1 widenafter=-1"}};
+    const SCase cases[] = {{1, 8, ""}, {3, 8, ""}, {3, 0, ""}, {4, 8, " helpercap=1"}};
     std::vector<std::tuple<bool, int, int>> places[4];
     int nWinning[4] = {-1, -1, -1, -1};
     int nHelpers[4] = {-1, -1, -1, -1};
