@@ -151,6 +151,9 @@ public:
     /// as they stand). Each illegal token adds the warning "Illegal advanced parameter: " and
     /// the token; a parse that accepted tokens adds "Using engine parameters: " and the list.
     void ParseEngineParameters(const std::string& strText, bool bRangesOnly, EngineTextSource source = EngineTextOther);
+    /// Sets one engine key given as "key=value" (a text's source other than the user's own), as
+    /// a token of the engine text does; false, and nothing set, for a token the text would refuse.
+    bool SetEngineKey(const std::string& strToken);
     /// The importance keyword an "importance:" token set for a constraint class (the name
     /// compares without case); empty when none.
     std::string GetImportanceOverride(const std::string& strConstraintName) const;

@@ -445,6 +445,12 @@ void CAlgoritmus::ParseEngineParameters(const std::string& strText, bool bRanges
     if (!strUsed.empty()) AddWarning(ProblemKindNone, "Using engine parameters: " + strUsed, m_pRok, "advanced", "");
 }
 
+bool CAlgoritmus::SetEngineKey(const std::string& strToken) {
+    const std::size_t nEq = strToken.find('=');
+    if (nEq == std::string::npos || nEq == 0 || nEq + 1 == strToken.size()) return false;
+    return ApplyEngineToken(EngineToLower(strToken.substr(0, nEq)), strToken.substr(nEq + 1), EngineTextOther);
+}
+
 bool CAlgoritmus::ApplyEngineToken(const std::string& strKey, const std::string& strValue, EngineTextSource source) {
     if (strKey == "devfiles") {
         // Developer files go into the current folder: only the user's own settings ask for them.

@@ -141,8 +141,9 @@ struct SEngineSettings {
     /// at "helperstart"'s time. 10 by default; 0: never wait.
     int m_nEngineHelperSoon = 10;
     /// "portfolio": 1 lets each helper of the passes side by side run its passes with search
-    /// settings of its own (CBatchPassRunner's table; the caller keeps the run's); 0: every
-    /// helper runs the run's settings.
+    /// settings of its own (CBatchPassRunner's table; the caller keeps the run's); 2: a table by
+    /// the kind of pass (one for passes that widen, one for larger ones); 0: every helper runs
+    /// the run's settings.
     int m_nEnginePortfolio = 1;
     /// "helpercap": tries after which the helper of the passes side by side that cuts its long
     /// passes (CBatchPassRunner::HelperFirstPassTries) cuts its first pass and starts its next,

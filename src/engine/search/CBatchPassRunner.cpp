@@ -215,32 +215,80 @@ void PassRunnerTakeOwnHugeBlocks() {
 }
 
 /// The helpers' own search settings under "portfolio", over the run's: the larger budget in
-/// percent, the kick-out step's smallest and largest count in percent, and the kick-out steps
-/// after which a pass widens its budgets (-2: the run's). Why these: a complete pass's tries
-/// spread little between seeds of the same settings (the fastest of four passes took 0.74-0.85
-/// of the mean pass's), while other settings lose on some schools and seeds and win on others,
-/// and on a school whose passes of the run's settings may run for minutes (CONCORDIA set-2, seed
-/// 1: no complete pass in 20 s) each of these completed in 1-3 s on most seeds (bench/RESULTS.md).
-/// The last column: the helper cuts its long passes ("helpercap"); the others run theirs to their
-/// ends, so that a school whose every pass is long (Bethlen, a million tries a pass) still gets
-/// whole passes from most helpers within its time limit.
+/// percent, the kick-out step's smallest and largest count in percent, the kick-out steps after
+/// which a pass widens its budgets (-2: the run's), further engine keys set as given, and
+/// whether the helper cuts its long passes ("helpercap"; the others run theirs to their ends, so
+/// that a school whose every pass is long still gets whole passes from them within its limit).
 struct SPassRunnerHelperSettings {
     int nT2Percent;
     int nMinKickPercent;
     int nMaxKickPercent;
     int nWidenAfter;
+    const char* pszKeys;  ///< "key=value ..." set on the helper over the run's; empty: none
     bool bCutsLongPasses;
 };
-constexpr SPassRunnerHelperSettings kPassRunnerHelperSettings[] = {
-    {50, 100, 100, -2, false},
-    {100, 100, 100, 0, false},
-    {100, 75, 67, -2, true},
+/// "portfolio=1" (the default): one table for every run. Why these: a complete pass's tries
+/// spread little between seeds of the same settings (the fastest of four passes took 0.74-0.85
+/// of the mean pass's), while other settings lose on some schools and seeds and win on others,
+/// and on a school whose passes of the run's settings may run for minutes (CONCORDIA set-2, seed
+/// 1: no complete pass in 20 s) each of these completed in 1-3 s on most seeds (bench/RESULTS.md,
+/// branch s13-portfolio). In a pass that does not widen (more than "widenunits" units) the
+/// second row's "widenafter=0" changes nothing: that helper runs the run's settings there.
+constexpr SPassRunnerHelperSettings kPassRunnerHelpers[] = {
+    {50, 100, 100, -2, "", false},
+    {100, 100, 100, 0, "", false},
+    {100, 75, 67, -2, "", true},
+};
+/// "portfolio=2": a table by the kind of the run's pass. For a pass that widens its budgets (at
+/// most "widenunits" units: Greece Gymnasio, Vietnam Le-Qui-Don, the Italian schools, Pireus),
+/// the settings whose one-thread passes had the lowest tries on Gymnasio and Le-Qui-Don (seeds
+/// 1-15; "t2" halved and "widenafter=0" cost Gymnasio 1.3 and 1.7 times the tries), none
+/// cutting: such a pass is a fixed walk of about 200 kick-out steps and then a wait of a
+/// constant chance per widened step (bench/RESULTS.md, branch s18-gymn), and a cut pass walks
+/// again for the same chance. Measured with four threads (bench/RESULTS.md, branch
+/// s20-portfolio): the same winning tries and wall time as "portfolio=1" within the noise, so it
+/// is not the default.
+constexpr SPassRunnerHelperSettings kPassRunnerHelpersWidening[] = {
+    {100, 100, 100, -2, "capwarm=0", false},
+    {100, 100, 100, -2, "valuecompact=0", false},
+    {100, 150, 134, -2, "", false},
+};
+/// "portfolio=2", a larger pass (Hong Kong, GYR, Spain, both Concordia years): the default
+/// table with "midcap=0" in place of the second row, which changes nothing there.
+constexpr SPassRunnerHelperSettings kPassRunnerHelpersMany[] = {
+    {50, 100, 100, -2, "", false},
+    {100, 100, 100, -2, "midcap=0", false},
+    {100, 75, 67, -2, "", true},
 };
 
+/// The "key=value" tokens of a row's further keys.
+std::vector<std::string> SplitEngineKeys(const char* pszKeys) {
+    std::vector<std::string> tokens;
+    std::string strToken;
+    for (const char* p = pszKeys; ; ++p) {
+        if (*p == ' ' || *p == 0) {
+            if (strToken.find('=') != std::string::npos) tokens.push_back(strToken);
+            strToken.clear();
+            if (*p == 0) break;
+        } else {
+            strToken += *p;
+        }
+    }
+    return tokens;
+}
+
 /// Helper nHelper's row (1 the first), the table taken again past its end.
-const SPassRunnerHelperSettings& PassRunnerHelperSettingsOf(int nHelper) {
-    constexpr int nTable = static_cast<int>(std::size(kPassRunnerHelperSettings));
-    return kPassRunnerHelperSettings[(nHelper - 1) % nTable];
+const SPassRunnerHelperSettings& PassRunnerHelperSettingsOf(const CAlgoritmus& alg, int nHelper, bool bWidens) {
+    if (alg.m_nEnginePortfolio != 2) {
+        constexpr int nTable = static_cast<int>(std::size(kPassRunnerHelpers));
+        return kPassRunnerHelpers[(nHelper - 1) % nTable];
+    }
+    if (bWidens) {
+        constexpr int nTable = static_cast<int>(std::size(kPassRunnerHelpersWidening));
+        return kPassRunnerHelpersWidening[(nHelper - 1) % nTable];
+    }
+    constexpr int nTable = static_cast<int>(std::size(kPassRunnerHelpersMany));
+    return kPassRunnerHelpersMany[(nHelper - 1) % nTable];
 }
 
 int PassRunnerUnplacedCards(const CRok& rok) {
@@ -292,14 +340,18 @@ void CBatchPassRunner::TakeOwnPagesAfterFork() {
 
 void CBatchPassRunner::SetFreeCoresQuery(int (*pQuery)()) { PassRunnerFreeCoresQuery().store(pQuery); }
 
-std::int64_t CBatchPassRunner::HelperFirstPassTries(const CAlgoritmus& alg, int nHelper) {
+std::int64_t CBatchPassRunner::HelperFirstPassTries(const CAlgoritmus& alg, int nHelper, bool bWidens) {
     if (nHelper <= 0 || alg.m_nEnginePortfolio == 0 || alg.m_nEngineHelperCap <= 0) return 0;
-    return PassRunnerHelperSettingsOf(nHelper).bCutsLongPasses ? alg.m_nEngineHelperCap : 0;
+    return PassRunnerHelperSettingsOf(alg, nHelper, bWidens).bCutsLongPasses ? alg.m_nEngineHelperCap : 0;
 }
 
-std::string CBatchPassRunner::ApplyHelperSettings(CAlgoritmus& alg, int nHelper) {
+bool CBatchPassRunner::HelperPassesWiden(const CAlgoritmus& alg) {
+    return alg.m_nengine_widenafter >= 0 && alg.WidenAllowed();
+}
+
+std::string CBatchPassRunner::ApplyHelperSettings(CAlgoritmus& alg, int nHelper, bool bWidens) {
     if (nHelper <= 0 || alg.m_nEnginePortfolio == 0) return {};
-    const SPassRunnerHelperSettings& settings = PassRunnerHelperSettingsOf(nHelper);
+    const SPassRunnerHelperSettings& settings = PassRunnerHelperSettingsOf(alg, nHelper, bWidens);
     // A run going on keeps the budgets its passes start from (a pass may have widened its own):
     // the helper's passes start from its settings over those.
     int nT2 = alg.m_bPassBasesKept ? alg.m_nPassBaseT2 : alg.m_nEngine_t2;
@@ -320,6 +372,8 @@ std::string CBatchPassRunner::ApplyHelperSettings(CAlgoritmus& alg, int nHelper)
         alg.m_nengine_widenafter = settings.nWidenAfter;
         strText += " widenafter=" + std::to_string(settings.nWidenAfter);
     }
+    for (const std::string& strToken : SplitEngineKeys(settings.pszKeys))
+        if (alg.SetEngineKey(strToken)) strText += " " + strToken;
     alg.m_nEngine_t2 = nT2;
     alg.m_nEngine_max_vykop = nMaxKick;
     if (alg.m_bPassBasesKept) {
@@ -728,13 +782,15 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
     int nExit = 1;
     m_alg.m_bAbort = false;
     try {
-        const std::string strOwn = ApplyHelperSettings(m_alg, m_nHelperNumber);
+        // The helper was forked inside the caller's pass: its units are the ones every pass has.
+        const bool bWidens = HelperPassesWiden(m_alg);
+        const std::string strOwn = ApplyHelperSettings(m_alg, m_nHelperNumber, bWidens);
         if (!strOwn.empty()) m_alg.AddDeveloperLog("helper " + std::to_string(m_nHelperNumber) + ": " + strOwn + "\n");
         bool bHeld = false;
         // A long pass is cut and the next one starts, each allowed twice the tries of the one
         // before: on a school where some passes run for minutes and most end in seconds, the
         // helper goes on to other passes while the caller's own pass runs to its end.
-        std::int64_t nCap = HelperFirstPassTries(m_alg, m_nHelperNumber);
+        std::int64_t nCap = HelperFirstPassTries(m_alg, m_nHelperNumber, bWidens);
         for (int nPass = nFirst; nPass < m_nMaxPasses; nPass += m_nWorkers) {
             m_alg.m_nPassTriesCap = nCap;
             const bool bComplete = RunOnePass(nPass);

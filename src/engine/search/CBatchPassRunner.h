@@ -65,18 +65,24 @@ public:
     /// were. Best effort: what it cannot copy stays shared until written.
     static void TakeOwnPagesAfterFork();
 
-    /// With "portfolio" (the default), helper nHelper (1 to N - 1) runs its passes with search
+    /// With "portfolio" (1, the default), helper nHelper (1 to N - 1) runs its passes with search
     /// settings of its own, drawn over the run's: helper 1 half the larger budget ("t2"), helper 2
     /// the wider budgets of a hard pass from its first kick-out step ("widenafter=0"), helper 3
     /// smaller kick-out steps (three quarters of "mink", two thirds of "maxk"); helpers past the
-    /// table take it again from its start. Sets them on alg, the budgets a pass starts from as
-    /// well when a run is going on, and answers what it changed as engine text (empty: nothing,
-    /// for the caller's number 0 and with "portfolio=0").
-    static std::string ApplyHelperSettings(CAlgoritmus& alg, int nHelper);
+    /// table take it again from its start. "portfolio=2" takes a table by the kind of pass
+    /// instead: bWidens for a run whose passes widen their budgets (HelperPassesWiden), else the
+    /// one for larger passes. Sets them on alg, the budgets a pass starts from as well when a run
+    /// is going on, and answers what it changed as engine text (empty: nothing, for the caller's
+    /// number 0 and with "portfolio=0").
+    static std::string ApplyHelperSettings(CAlgoritmus& alg, int nHelper, bool bWidens);
+    /// Whether a helper forked inside alg's pass takes the table of passes that widen: the run's
+    /// passes widen ("widenafter" not below 0) and this pass may (CAlgoritmus::WidenAllowed).
+    static bool HelperPassesWiden(const CAlgoritmus& alg);
     /// The tries after which helper nHelper cuts its first pass ("helpercap"; each later pass of
     /// the helper is allowed twice the one before); 0: its passes run to their ends. Only helper 3
-    /// of the table (6, 9, ...) cuts, and only with "portfolio".
-    static std::int64_t HelperFirstPassTries(const CAlgoritmus& alg, int nHelper);
+    /// of the table (6, 9, ...) cuts, and only with "portfolio"; with "portfolio=2" only in a
+    /// pass that does not widen.
+    static std::int64_t HelperFirstPassTries(const CAlgoritmus& alg, int nHelper, bool bWidens);
 
     /// Runs the passes and leaves the winning pass in the generator and the year.
     void Run();

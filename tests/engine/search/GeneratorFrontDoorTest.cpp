@@ -241,34 +241,55 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
     // widenafter=200), the table taken again past its end; the caller (0) and "portfolio=0" keep
     // the run's. Inside a run the budgets its passes start from change with them, from the run's
     // kept values (not those of a pass that widened its own); a larger budget stays positive and
-    // the kick-out step's largest count never falls below its smallest. Only the third helper of
-    // the table cuts its long passes (after "helpercap" tries, 200000 by default).
+    // the kick-out step's largest count never falls below its smallest. With "portfolio=1" (the
+    // default) one table serves every pass and its third helper cuts its long passes (after
+    // "helpercap" tries, 200000 by default); with "portfolio=2" the table follows the kind of
+    // pass (bWidens), a widening pass's helpers never cut, and a row's further keys are set as
+    // given, over the run's own.
     struct SCase {
         const char* pszText;
         int nHelper;
-        bool bInRun;  ///< the helper is forked inside a run whose pass widened its budgets
-        int nT2, nMinKick, nMaxKick, nWidenAfter;
+        bool bWidens;  ///< the run's passes widen (at most "widenunits" units)
+        bool bInRun;   ///< the helper is forked inside a run whose pass widened its budgets
+        int nT2, nMinKick, nMaxKick, nWidenAfter, nValueCompact, nCapWarm, nMidCap;
         const char* pszChanged;
         std::int64_t nFirstPassTries;
     };
     const SCase cases[] = {
-        {"", 0, false, 1500, 4, 15, 200, "", 0},
-        {"", 1, false, 750, 4, 15, 200, "t2=750", 0},
-        {"", 2, false, 1500, 4, 15, 0, "widenafter=0", 0},
-        {"", 3, false, 1500, 3, 10, 200, "mink=3 maxk=10", 200000},
-        {"", 4, false, 750, 4, 15, 200, "t2=750", 0},
-        {"helpercap=5000", 6, false, 1500, 3, 10, 200, "mink=3 maxk=10", 5000},
-        {"portfolio=0", 1, false, 1500, 4, 15, 200, "", 0},
-        {"portfolio=0", 3, false, 1500, 4, 15, 200, "", 0},
-        {"", 1, true, 750, 4, 15, 200, "t2=750", 0},
-        {"helpercap=0", 3, true, 1500, 3, 10, 200, "mink=3 maxk=10", 0},
-        {"t2=1 mink=1 maxk=1", 1, false, 1, 1, 1, 200, "t2=1", 0},
-        {"t2=1 mink=1 maxk=1", 3, false, 1, 1, 1, 200, "mink=1 maxk=1", 200000},
-        {"t2=0", 1, false, 0, 4, 15, 200, "", 0},
-        {"mink=6 maxk=7", 3, true, 1500, 4, 4, 200, "mink=4 maxk=4", 200000},
+        {"", 0, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
+        {"", 1, true, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"", 2, true, false, 1500, 4, 15, 0, -1, 300, 200, "widenafter=0", 0},
+        {"", 3, true, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 200000},
+        {"", 3, false, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 200000},
+        {"", 4, false, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"helpercap=5000", 6, true, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 5000},
+        {"portfolio=0", 1, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
+        {"portfolio=0", 3, false, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
+        {"", 1, true, true, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"helpercap=0", 3, true, true, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 0},
+        {"t2=1 mink=1 maxk=1", 1, true, false, 1, 1, 1, 200, -1, 300, 200, "t2=1", 0},
+        {"t2=1 mink=1 maxk=1", 3, true, false, 1, 1, 1, 200, -1, 300, 200, "mink=1 maxk=1", 200000},
+        {"t2=0", 1, true, false, 0, 4, 15, 200, -1, 300, 200, "", 0},
+        {"mink=6 maxk=7", 3, true, true, 1500, 4, 4, 200, -1, 300, 200, "mink=4 maxk=4", 200000},
+        {"portfolio=2", 0, true, false, 1500, 4, 15, 200, -1, 300, 200, "", 0},
+        {"portfolio=2", 1, true, false, 1500, 4, 15, 200, -1, 0, 200, "capwarm=0", 0},
+        {"portfolio=2", 2, true, false, 1500, 4, 15, 200, 0, 300, 200, "valuecompact=0", 0},
+        {"portfolio=2", 3, true, false, 1500, 6, 20, 200, -1, 300, 200, "mink=6 maxk=20", 0},
+        {"portfolio=2", 4, true, false, 1500, 4, 15, 200, -1, 0, 200, "capwarm=0", 0},
+        {"portfolio=2 valuecompact=3 capwarm=250", 1, true, true, 1500, 4, 15, 200, 3, 0, 200, "capwarm=0", 0},
+        {"portfolio=2", 3, true, true, 1500, 6, 20, 200, -1, 300, 200, "mink=6 maxk=20", 0},
+        {"portfolio=2 helpercap=5000", 6, true, false, 1500, 6, 20, 200, -1, 300, 200, "mink=6 maxk=20", 0},
+        {"portfolio=2 t2=0 mink=1 maxk=1", 3, true, false, 0, 1, 1, 200, -1, 300, 200, "mink=1 maxk=1", 0},
+        {"portfolio=2", 1, false, false, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"portfolio=2", 2, false, false, 1500, 4, 15, 200, -1, 300, 0, "midcap=0", 0},
+        {"portfolio=2", 3, false, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 200000},
+        {"portfolio=2 helpercap=5000", 6, false, false, 1500, 3, 10, 200, -1, 300, 200, "mink=3 maxk=10", 5000},
+        {"portfolio=2", 1, false, true, 750, 4, 15, 200, -1, 300, 200, "t2=750", 0},
+        {"portfolio=2 widenafter=-1", 2, false, false, 1500, 4, 15, -1, -1, 300, 0, "midcap=0", 0},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(std::string(c.pszText) + " helper " + std::to_string(c.nHelper) + (c.bInRun ? " in a run" : ""));
+        SCOPED_TRACE(std::string(c.pszText) + " helper " + std::to_string(c.nHelper) + (c.bWidens ? " widening" : "") +
+                     (c.bInRun ? " in a run" : ""));
         auto host = MakeQuietHost();
         RunTestYear year(3);
         CAlgoritmus alg(&year.rok, std::string("batchmode=1 ") + c.pszText, false, nullptr, false, host.get());
@@ -279,12 +300,17 @@ TEST(GeneratorFrontDoor, HelpersRunTheirPassesWithSettingsOfTheirOwn) {
             alg.m_nPassBaseMaxKick = alg.m_nEngine_max_vykop;
             alg.WidenPassBudgets();
         }
-        EXPECT_EQ(CBatchPassRunner::ApplyHelperSettings(alg, c.nHelper), c.pszChanged);
-        EXPECT_EQ(CBatchPassRunner::HelperFirstPassTries(alg, c.nHelper), c.nFirstPassTries);
+        // The table a helper takes: the widening one where the run's passes widen.
+        EXPECT_EQ(CBatchPassRunner::HelperPassesWiden(alg), std::string(c.pszText).find("widenafter=-1") == std::string::npos);
+        EXPECT_EQ(CBatchPassRunner::ApplyHelperSettings(alg, c.nHelper, c.bWidens), c.pszChanged);
+        EXPECT_EQ(CBatchPassRunner::HelperFirstPassTries(alg, c.nHelper, c.bWidens), c.nFirstPassTries);
         EXPECT_EQ(alg.m_nEngine_t2, c.nT2);
         EXPECT_EQ(alg.m_nEngine_min_vykop, c.nMinKick);
         EXPECT_EQ(alg.m_nEngine_max_vykop, c.nMaxKick);
         EXPECT_EQ(alg.m_nengine_widenafter, c.nWidenAfter);
+        EXPECT_EQ(alg.m_nengine_valuecompact, c.nValueCompact);
+        EXPECT_EQ(alg.m_nengine_capwarm, c.nCapWarm);
+        EXPECT_EQ(alg.m_nengine_midcap, c.nMidCap);
         if (c.bInRun) {
             EXPECT_EQ(alg.m_nPassBaseT2, c.nT2);
             EXPECT_EQ(alg.m_nPassBaseMaxKick, c.nMaxKick);
