@@ -522,6 +522,10 @@ public:
     /// With bNoTeachers the teachers' lessons are left out of the count (the groups and single
     /// rooms count).
     void AddContentionToUnits(int nWeight = -1, bool bNoTeachers = false);
+    /// With "bigfirst" (hundredths) each card position unit starts with so much more base,
+    /// scaled by its card's groups times its length over the largest: the first order starts
+    /// with the long lessons of many groups, before the single lessons of the same groups.
+    void AddSizeToUnits(int nWeight);
     /// Whether this run takes the block order ("blockorder"): by the rule, where some class keeps
     /// its teaching block (no gaps) and the first pass has at most 700 units; decided at the
     /// first pass, kept for the later ones.
@@ -631,6 +635,7 @@ public:
     int m_nResultPass = 0;               ///< the pass of the last run whose values it kept (0: the first)
     CAlgRiesenie* m_pReference = nullptr; ///< the batch's best state a pass must still beat (not owned)
     std::uint8_t m_bDeveloperFiles = 0;  ///< "devfiles": write rndseed.txt, gener2.txt, backtrack.txt
+    bool m_bPassCutAtGiveUp = false;     ///< this pass ends once its loop has given up more than "giveupcutunits" units ("giveupcut")
     bool m_bStoppedByLimit = false;      ///< the last main loop was stopped by a limit
     int m_nWatchUnit = -1;               ///< the unit the placement statistics watch; -1 none
     /// The document card being placed as the progress window shows it: the card and its

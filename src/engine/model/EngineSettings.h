@@ -62,6 +62,17 @@ struct SEngineSettings {
     int m_nengine_blockrepair = 0;  ///< 1: the repair ranks values as the block order does; 0: by "valuecompact"
     int m_nengine_hardfirst = -1;      ///< hundredths: the first order starts the most contended cards first; 0: off;
                                        ///< below 0: by the rule of the groups taught apart (search README)
+    /// hundredths: the first order starts the cards of the most groups times periods first (a
+    /// card's groups times its length, over the largest); 0: off.
+    /// A pass ends (cut, as at a limit) once its placement loop has given up more than
+    /// "giveupcutunits" units, so that its worker goes on with its next pass: 1 in the helpers,
+    /// 2 in every pass, 0 (and below) never. Only passes that start before "giveupcutuntil" per
+    /// cent of the time limit are cut.
+    int m_nengine_giveupcut = 0;
+    int m_nengine_giveupcutunits = 2;
+    int m_nengine_giveupcutuntil = 50;
+    int m_nengine_bigfirst = 0;
+    int m_nengine_bigfirstpow = 1;     ///< "bigfirst" counts a card's groups times its length to this power
     int m_nengine_exchangeloop = -1;   ///< 1: with the exchange on, the placement loop tries it before a kick-out step; below 0: when the rule switched it on; 0: never
     /// The repair's chains of exchanges once its walk stalls with time left: the windows of a
     /// pending card whose cards in the way are moved first, where the exchange is on (0 off;

@@ -343,6 +343,12 @@ bool CAlgoritmus::RunMainLoop() {
                                 std::to_string(m_nKickOutSteps - nLoopKicksAtStart) + " kick-out steps)\n");
             }
         }
+        if (m_bPassCutAtGiveUp && m_nUnplaced > std::max(0, m_nengine_giveupcutunits)) {
+            AddDeveloperLog("pass cut at " + std::to_string(m_nUnplaced) + " units given up, after " +
+                            std::to_string(m_nKickOutSteps - nLoopKicksAtStart) + " kick-out steps\n");
+            m_bStoppedByLimit = true;
+            break;
+        }
         if (m_nPassTriesCap > 0 && static_cast<std::int64_t>(m_nTries) > m_nPassTriesCap) {
             m_bStoppedByLimit = true;
             break;
@@ -1029,6 +1035,25 @@ void CAlgoritmus::AddContentionToUnits(int nWeight, bool bNoTeachers) {
         }
         scores.emplace_back(pUnit, it->second);
         dMax = std::max(dMax, it->second);
+    }
+    if (dMax <= 0.0) return;
+    const double dWeight = nWeight / 100.0;
+    for (const auto& [pUnit, dScore] : scores) pUnit->m_dBase += dWeight * dScore / dMax;
+}
+
+void CAlgoritmus::AddSizeToUnits(int nWeight) {
+    if (nWeight <= 0) return;
+    std::vector<std::pair<CPriebeznyProblem*, double>> scores;
+    double dMax = 0.0;
+    for (CObject* p : m_lstPriebezneProblemy) {
+        auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+        if (pUnit->m_pParameter->m_nTyp != ParameterTypeKartaPozicia) continue;
+        const CKarta* pKarta = LoopCardOf(pUnit);
+        if (!pKarta || !pKarta->m_pHodina) continue;
+        const double dSize = static_cast<double>(pKarta->m_pHodina->m_lstSkupiny.GetCount()) *
+                             std::pow(static_cast<double>(pKarta->m_pHodina->m_nLength + 1), std::max(0, m_nengine_bigfirstpow));
+        scores.emplace_back(pUnit, dSize);
+        dMax = std::max(dMax, dSize);
     }
     if (dMax <= 0.0) return;
     const double dWeight = nWeight / 100.0;

@@ -388,6 +388,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         } else {
             AddContentionToUnits();
         }
+        AddSizeToUnits(m_nengine_bigfirst);
         if (!carried.empty()) {
             for (CObject* p : m_lstPriebezneProblemy) {
                 auto* pUnit = static_cast<CPriebeznyProblem*>(p);
@@ -402,7 +403,15 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         const std::int64_t nCapBefore = m_nPassTriesCap;
         if (bOuterRun && m_nEngine_batchmode == 1 && m_nengine_passcap > 0)
             m_nPassTriesCap = RestartPassCap(m_nengine_passcap, m_nBatchPasses + m_nPassOffset);
+        // "giveupcut=2" cuts every pass at its first unit given up, also where one worker runs the
+        // passes (for measuring how often a loop ends clean).
+        const bool bCutBefore = m_bPassCutAtGiveUp;
+        if (bOuterRun && m_nEngine_batchmode == 1 && m_nengine_giveupcut == 2 &&
+            (m_nengine_stop_time < 0 || (RunNowUs() - m_nPassesStartUs) * 100 <
+                                            static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 * m_nengine_giveupcutuntil))
+            m_bPassCutAtGiveUp = true;
         bResult = RunMainLoop();
+        m_bPassCutAtGiveUp = bCutBefore;
         m_nPassTriesCap = nCapBefore;
         StopRunClock();
         ReportProgress(true);

@@ -455,7 +455,9 @@ void CBatchPassRunner::Run() {
         m_nCallerPass = nPass;
         if (m_alg.m_nengine_passcap > 0)
             m_alg.m_nPassTriesCap = CAlgoritmus::RestartPassCap(m_alg.m_nengine_passcap, m_nPassesRun);
+        m_alg.m_bPassCutAtGiveUp = CutsAtGiveUp(false);
         bOwnComplete = RunOnePass(nPass);
+        m_alg.m_bPassCutAtGiveUp = false;
         m_alg.m_nPassTriesCap = 0;
         ++m_nPassesRun;
         nOwnLast = nPass;
@@ -793,7 +795,9 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
         std::int64_t nCap = HelperFirstPassTries(m_alg, m_nHelperNumber, bWidens);
         for (int nPass = nFirst; nPass < m_nMaxPasses; nPass += m_nWorkers) {
             m_alg.m_nPassTriesCap = nCap;
+            m_alg.m_bPassCutAtGiveUp = CutsAtGiveUp(true);
             const bool bComplete = RunOnePass(nPass);
+            m_alg.m_bPassCutAtGiveUp = false;
             m_alg.m_nPassTriesCap = 0;
             if (nCap > 0) nCap = nCap <= std::numeric_limits<std::int64_t>::max() / 2 ? nCap * 2 : 0;
             // A pass the time limit cut off gives way to an earlier one that ran to its end.
@@ -827,6 +831,18 @@ bool CBatchPassRunner::RunOnePass(int nPass) {
     CFastObList objects;
     objects.Add(m_alg.m_pRok);
     return m_alg.Run(objects, 0);
+}
+
+bool CBatchPassRunner::CutsAtGiveUp(bool bHelper) const {
+    // With "giveupcut=1" a helper's pass that gives up its first unit ends there and the helper
+    // tries its next seed, while the caller's pass runs on to its repair; "giveupcut=2" cuts the
+    // caller's passes too. A pass that starts late runs whole.
+    const int nKey = m_alg.m_nengine_giveupcut;
+    if (nKey <= 0 || (nKey == 1 && !bHelper)) return false;
+    if (m_nStopTimeUs >= 0 &&
+        (PassRunnerNowUs() - m_nStartUs) * 100 >= m_nStopTimeUs * static_cast<std::int64_t>(m_alg.m_nengine_giveupcutuntil))
+        return false;
+    return true;
 }
 
 bool CBatchPassRunner::EndsWorker(int nPass) const {

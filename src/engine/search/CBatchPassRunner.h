@@ -130,6 +130,8 @@ private:
     bool RunOnePass(int nPass);
     /// Whether pass nPass is the last one its worker may run: the time is up, the pass budget
     /// is used, or the pass was told to finish.
+    /// Whether the worker's next pass ends at its first unit given up ("giveupcut").
+    bool CutsAtGiveUp(bool bHelper) const;
     bool EndsWorker(int nPass) const;
     /// The figures of the pass just run, with the variables' values when pValues is given.
     void FillResult(SPassResult& result, int nPass, bool bComplete, bool bWithValues) const;

@@ -61,3 +61,49 @@ TEST(LateLoop, AUnitThatCannotBePlacedIsGivenUpAfterTheLateKickOuts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LateLoop, APassCutAtItsFirstUnitGivenUpEndsThere) {
+    // The year of the test above: one Math card of 1A cannot be placed and is given up. With
+    // "giveupcut=2" and "giveupcutunits=0" the pass ends there, as at a limit (no retry rounds, no
+    // repair); one unit given up is within the default of 2; "giveupcut=1" cuts only the helpers'
+    // passes, and a pass that starts past "giveupcutuntil" per cent of the time limit runs whole,
+    // as without the key.
+    struct SCase {
+        const char* pszKeys;
+        bool bCut;
+    };
+    const SCase cases[] = {{"", false},
+                           {"giveupcut=2 giveupcutunits=0", true},
+                           {"giveupcut=2", false},
+                           {"giveupcut=1 giveupcutunits=0", false},
+                           {"giveupcut=2 giveupcutunits=0 giveupcutuntil=0", false}};
+    long long nTriesWhole = -1;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszKeys);
+        TinyYear y(1, 1, 1);
+        for (int q = y.rok.GetFirstPeriod() + 1; q < y.rok.GetPeriodCount(); ++q)
+            y.c1->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
+        CHeadlessGeneratorHost host;
+        host.m_bSeveralCores = false;
+        host.m_nDeveloperMode = 0;
+        CAlgoritmus alg(&y.rok, std::string("rndseed=3 batchmode=1 stoptime=1000 ") + c.pszKeys, false, nullptr,
+                        false, &host);
+        alg.BuildModel();
+        CFastObList objects;
+        objects.Add(&y.rok);
+        EXPECT_FALSE(alg.Run(objects, 0));
+        EXPECT_EQ(alg.m_bStoppedByLimit, c.bCut);
+        EXPECT_FALSE(alg.m_bPassCutAtGiveUp) << "the flag is the pass's own";
+        if (!c.bCut) {
+            if (nTriesWhole < 0) nTriesWhole = alg.m_nTries;
+            EXPECT_EQ(alg.m_nTries, nTriesWhole) << "a pass not cut is the pass without the key";
+        } else {
+            ASSERT_GT(nTriesWhole, 0);
+            EXPECT_LT(alg.m_nTries, nTriesWhole);
+        }
+    }
+}
+
+}  // namespace
