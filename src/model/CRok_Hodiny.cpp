@@ -37,9 +37,10 @@ std::vector<CTrieda*> CollectHodinaTriedy(const CHodina& hodina) {
 }
 
 /// Links the lesson into the lesson lists of its teachers, groups, classes and subject.
-void LinkHodina(CHodina& hodina) {
+/// bGroupsInOrder: the groups' lists hold only lessons linked so (a file being read).
+void LinkHodina(CHodina& hodina, bool bGroupsInOrder = false) {
     for (CObject* p : hodina.m_lstUcitelia) static_cast<CUcitel*>(p)->m_lstHodiny.AddUnique(&hodina);
-    for (CObject* p : hodina.m_lstSkupiny) static_cast<CSkupina*>(p)->AddHodinaSorted(&hodina);
+    for (CObject* p : hodina.m_lstSkupiny) static_cast<CSkupina*>(p)->AddHodinaSorted(&hodina, bGroupsInOrder);
     for (CTrieda* p : CollectHodinaTriedy(hodina)) p->m_lstHodiny.AddUnique(&hodina);
     if (hodina.m_pPredmet) hodina.m_pPredmet->m_lstHodiny.AddUnique(&hodina);
 }
@@ -207,6 +208,10 @@ void CRok::SerializeHodiny(CArchive& ar) {
 
     while (!m_lstHodiny.IsEmpty()) DeleteHodina(m_lstHodiny.GetLast(), true);
     while (!m_lstKarty.IsEmpty()) DetachKarta(m_lstKarty.GetLast(), true);
+    // With every group's list empty here, the lessons read are the only ones put in order in
+    // them (by the walk's order), so each finds its place by a binary search.
+    const bool bGroupsEmptyAtStart =
+        std::all_of(m_lstSkupiny.begin(), m_lstSkupiny.end(), [](const CSkupina* p) { return p->m_lstHodiny.IsEmpty(); });
     const int n = ar.ReadCount("the year", "lessons", 1);
     // The lessons name their groups, teachers and seminar classes by id.
     const CRecordIdLookup ids({&m_lstSkupiny, &m_lstUcitelia, &m_lstTriedy});
@@ -236,7 +241,7 @@ void CRok::SerializeHodiny(CArchive& ar) {
             throw;
         }
         m_lstHodiny.Add(pHodina);
-        LinkHodina(*pHodina);
+        LinkHodina(*pHodina, bGroupsEmptyAtStart);
 
         const int nKarty = ar.ReadCount("the year", "a lesson's cards", 1);
         for (int k = 0; k < nKarty; ++k) {

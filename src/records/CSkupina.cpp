@@ -159,21 +159,43 @@ std::string CSkupina::GetPeriodsPerWeekText() const {
     return hodina.GetText(7, 0);
 }
 
-void CSkupina::AddHodinaSorted(CHodina* pHodina) {
+void CSkupina::AddHodinaSorted(CHodina* pHodina, bool bListInOrder) {
     if (!pHodina || m_lstHodiny.Contains(pHodina)) return;
     // The new lesson's texts are prepared once for the comparisons with every lesson there.
     const SLocaleTextKey teachers = MakeLocaleTextKey(pHodina->GetUcitelText());
     const std::string subject = pHodina->m_pPredmet ? pHodina->m_pPredmet->m_strName : std::string();
-    for (int i = 0; i < m_lstHodiny.GetCount(); ++i) {
+    // The listed lesson comes after the new one: a greater teacher text, or an equal one and a
+    // greater subject (a comparison of texts is costly, so the subjects decide only between
+    // equal teachers).
+    const auto after = [&](int i) {
         const auto* pOther = static_cast<const CHodina*>(m_lstHodiny.GetAt(i));
         const int nTeachers = CompareTextLocale(pOther->GetUcitelText(), teachers);
-        // The subjects decide only between equal teachers (a comparison of texts is costly:
-        // a file's lessons are put in order one by one as it is read).
-        if (nTeachers != 3 && nTeachers != 2) continue;
-        const bool bBefore =
-            nTeachers == 3 ||
-            CompareTextLocale(pOther->m_pPredmet ? pOther->m_pPredmet->m_strName : std::string(), subject) == 3;
-        if (bBefore) {
+        if (nTeachers != 3 && nTeachers != 2) return false;
+        return nTeachers == 3 ||
+               CompareTextLocale(pOther->m_pPredmet ? pOther->m_pPredmet->m_strName : std::string(), subject) == 3;
+    };
+    const int nCount = m_lstHodiny.GetCount();
+    if (bListInOrder) {
+        // In a list in this order the lessons that come after the new one are a tail: its first
+        // is the first the walk below finds (a file's lessons are put in order one by one as it
+        // is read, and the walk compared each with every lesson of its groups).
+        int nLow = 0;
+        int nHigh = nCount;
+        while (nLow < nHigh) {
+            const int nMid = nLow + (nHigh - nLow) / 2;
+            if (after(nMid))
+                nHigh = nMid;
+            else
+                nLow = nMid + 1;
+        }
+        if (nLow < nCount)
+            m_lstHodiny.InsertAt(nLow, pHodina);
+        else
+            m_lstHodiny.AddTail(pHodina);
+        return;
+    }
+    for (int i = 0; i < nCount; ++i) {
+        if (after(i)) {
             m_lstHodiny.InsertAt(i, pHodina);
             return;
         }

@@ -47,7 +47,10 @@ public:
     void ResolveSeminar();
     /// Inserts the lesson (unless listed) before the first listed lesson whose teacher text is
     /// greater, or equal with a greater subject name (user's locale); otherwise at the end.
-    void AddHodinaSorted(CHodina* pHodina);
+    /// bListInOrder: the caller knows the list is in that order (every lesson of it was added
+    /// here and no teacher or subject name changed since, as while a file is read), and the
+    /// place is found by a binary search, the same place as the walk finds in such a list.
+    void AddHodinaSorted(CHodina* pHodina, bool bListInOrder = false);
     /// One of the lesson's groups belongs to the group's class and is this group or a group of
     /// another division (their students meet); with flag 2 also when the lesson's seminar
     /// classes hold the group's class.
