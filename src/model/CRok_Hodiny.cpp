@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CRecord.h"
@@ -195,6 +196,16 @@ int CRok::GetCycleLength(bool bIncludePredmety) const {
 // each card's Serialize. A card reads its lesson by id, so the lesson is in the year's
 // list before its cards are read.
 
+struct CRok::SReadHodinaIds {
+    std::unordered_map<int, CHodina*> byId;  ///< the first lesson read with each id
+};
+
+CHodina* CRok::FindHodinaById(int nId) const {
+    if (!m_pReadHodinaIds) return m_lstHodiny.FindById(nId);
+    const auto it = m_pReadHodinaIds->byId.find(nId);
+    return it == m_pReadHodinaIds->byId.end() ? nullptr : it->second;
+}
+
 void CRok::SerializeHodiny(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << static_cast<std::int32_t>(m_lstHodiny.GetCount());
@@ -231,6 +242,14 @@ void CRok::SerializeHodiny(CArchive& ar) {
             for (CTrieda* pTrieda : classes) pTrieda->RecalcWeekCycle();
         }
     } pendingWeekCycles(*this);
+    // The year's list holds exactly the lessons read so far, in order: the index keeps the first
+    // of them with each id, the one FindById would find in the list.
+    struct SReadIds {
+        CRok& rok;
+        SReadHodinaIds ids;
+        explicit SReadIds(CRok& r) : rok(r) { rok.m_pReadHodinaIds = &ids; }
+        ~SReadIds() { rok.m_pReadHodinaIds = nullptr; }
+    } readIds(*this);
     for (int i = 0; i < n; ++i) {
         auto* pHodina = new CHodina;
         try {
@@ -241,6 +260,7 @@ void CRok::SerializeHodiny(CArchive& ar) {
             throw;
         }
         m_lstHodiny.Add(pHodina);
+        readIds.ids.byId.try_emplace(pHodina->GetRecordId(), pHodina);
         LinkHodina(*pHodina, bGroupsEmptyAtStart);
 
         const int nKarty = ar.ReadCount("the year", "a lesson's cards", 1);
