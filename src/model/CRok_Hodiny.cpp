@@ -38,10 +38,10 @@ std::vector<CTrieda*> CollectHodinaTriedy(const CHodina& hodina) {
 }
 
 /// Links the lesson into the lesson lists of its teachers, groups, classes and subject.
-/// bGroupsInOrder: the groups' lists hold only lessons linked so (a file being read).
-void LinkHodina(CHodina& hodina, bool bGroupsInOrder = false) {
+/// pGroupsInOrder: the groups' lists hold only lessons linked so (a file being read).
+void LinkHodina(CHodina& hodina, CHodinaOrderKeys* pGroupsInOrder = nullptr) {
     for (CObject* p : hodina.m_lstUcitelia) static_cast<CUcitel*>(p)->m_lstHodiny.AddUnique(&hodina);
-    for (CObject* p : hodina.m_lstSkupiny) static_cast<CSkupina*>(p)->AddHodinaSorted(&hodina, bGroupsInOrder);
+    for (CObject* p : hodina.m_lstSkupiny) static_cast<CSkupina*>(p)->AddHodinaSorted(&hodina, pGroupsInOrder);
     for (CTrieda* p : CollectHodinaTriedy(hodina)) p->m_lstHodiny.AddUnique(&hodina);
     if (hodina.m_pPredmet) hodina.m_pPredmet->m_lstHodiny.AddUnique(&hodina);
 }
@@ -223,6 +223,7 @@ void CRok::SerializeHodiny(CArchive& ar) {
     // them (by the walk's order), so each finds its place by a binary search.
     const bool bGroupsEmptyAtStart =
         std::all_of(m_lstSkupiny.begin(), m_lstSkupiny.end(), [](const CSkupina* p) { return p->m_lstHodiny.IsEmpty(); });
+    CHodinaOrderKeys orderKeys;
     const int n = ar.ReadCount("the year", "lessons", 1);
     // The lessons name their groups, teachers and seminar classes by id.
     const CRecordIdLookup ids({&m_lstSkupiny, &m_lstUcitelia, &m_lstTriedy});
@@ -261,7 +262,7 @@ void CRok::SerializeHodiny(CArchive& ar) {
         }
         m_lstHodiny.Add(pHodina);
         readIds.ids.byId.try_emplace(pHodina->GetRecordId(), pHodina);
-        LinkHodina(*pHodina, bGroupsEmptyAtStart);
+        LinkHodina(*pHodina, bGroupsEmptyAtStart ? &orderKeys : nullptr);
 
         const int nKarty = ar.ReadCount("the year", "a lesson's cards", 1);
         for (int k = 0; k < nKarty; ++k) {

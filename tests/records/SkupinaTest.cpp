@@ -478,10 +478,11 @@ TEST(Skupina, LessonsInOrderByBinarySearchAsByTheWalk) {
         std::shuffle(made.begin(), made.end(), rng);
         CSkupina walked;
         CSkupina searched;
+        CHodinaOrderKeys keys;
         for (CHodina* pHodina : made) {
             walked.AddHodinaSorted(pHodina);
-            searched.AddHodinaSorted(pHodina, true);
-            searched.AddHodinaSorted(pHodina, true);  // listed already: not again
+            searched.AddHodinaSorted(pHodina, &keys);
+            searched.AddHodinaSorted(pHodina, &keys);  // listed already: not again
         }
         ASSERT_EQ(searched.m_lstHodiny.GetCount(), static_cast<int>(made.size()));
         for (int i = 0; i < walked.m_lstHodiny.GetCount(); ++i)
