@@ -271,6 +271,19 @@ int CompareTextLocale(const std::string& a, const SLocaleTextKey& key) {
     return ToCompareCode(a.compare(b));
 }
 
+int CompareTextLocale(const SLocaleTextKey& keyA, const SLocaleTextKey& keyB) {
+    const std::string& a = keyA.m_strText;
+    const std::string& b = keyB.m_strText;
+    if (a == b) return 2;
+    if (!IsPlainCollation()) {
+        if (int n = std::strcoll(a.c_str(), b.c_str()); n != 0) return ToCompareCode(n);
+        return ToCompareCode(a.compare(b));
+    }
+    if (int n = keyA.m_strBase.compare(keyB.m_strBase); n != 0) return ToCompareCode(n);
+    if (int n = keyA.m_strFold.compare(keyB.m_strFold); n != 0) return ToCompareCode(n);
+    return ToCompareCode(a.compare(b));
+}
+
 int CompareTextLocale(const std::string& a, const std::string& b) {
     if (a == b) return 2;
     if (!IsPlainCollation()) {

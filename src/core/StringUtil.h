@@ -63,6 +63,8 @@ struct SLocaleTextKey {
 SLocaleTextKey MakeLocaleTextKey(const std::string& text);
 /// The same as CompareTextLocale(a, key.m_strText).
 int CompareTextLocale(const std::string& a, const SLocaleTextKey& key);
+/// The same as CompareTextLocale(a.m_strText, b.m_strText), both texts prepared.
+int CompareTextLocale(const SLocaleTextKey& a, const SLocaleTextKey& b);
 /// As CompareTextLocale, but leading numbers (after leading blanks) compare by value
 /// first, so "9.A" comes before "10.A".
 int CompareNatural(const std::string& a, const std::string& b);

@@ -288,7 +288,7 @@ void CKarta::Serialize(CArchive& ar) {
     m_nLocked = ar.ReadInt();
 
     const int nHodinaId = ar.ReadInt();
-    m_pHodina = m_pRok ? m_pRok->m_lstHodiny.FindById(nHodinaId) : nullptr;
+    m_pHodina = m_pRok ? m_pRok->FindHodinaById(nHodinaId) : nullptr;
     if (m_pHodina) {
         const int nSlots = GetLessonSlotCount();
         for (int k = 0; k < nSlots; ++k) {

@@ -523,9 +523,17 @@ public:
     /// CArchiveException (the year is then half-read and must be discarded).
     void Serialize(CArchive& ar) override;
 
+    /// The lesson with the record id as m_lstHodiny.FindById gives it (the first listed with it):
+    /// while the lessons are read, from an index of the lessons read so far (a card read names
+    /// its lesson by id, and the walk over the list missed the caches at every lesson).
+    CHodina* FindHodinaById(int nId) const;
+
 private:
     /// The rest of AddKarta once the card is in the year's list: its lesson and classes.
     void RegisterListedKarta(CKarta* pKarta);
+    /// While the lessons are read: the first lesson read with each record id (null otherwise).
+    struct SReadHodinaIds;
+    SReadHodinaIds* m_pReadHodinaIds = nullptr;
     /// While the lessons are read: the classes that got cards, whose week cycle is computed
     /// once when the reading ends instead of after every card (null otherwise).
     std::vector<CTrieda*>* m_pPendingWeekCycles = nullptr;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CRecord.h"
@@ -37,9 +38,10 @@ std::vector<CTrieda*> CollectHodinaTriedy(const CHodina& hodina) {
 }
 
 /// Links the lesson into the lesson lists of its teachers, groups, classes and subject.
-void LinkHodina(CHodina& hodina) {
+/// pGroupsInOrder: the groups' lists hold only lessons linked so (a file being read).
+void LinkHodina(CHodina& hodina, CHodinaOrderKeys* pGroupsInOrder = nullptr) {
     for (CObject* p : hodina.m_lstUcitelia) static_cast<CUcitel*>(p)->m_lstHodiny.AddUnique(&hodina);
-    for (CObject* p : hodina.m_lstSkupiny) static_cast<CSkupina*>(p)->AddHodinaSorted(&hodina);
+    for (CObject* p : hodina.m_lstSkupiny) static_cast<CSkupina*>(p)->AddHodinaSorted(&hodina, pGroupsInOrder);
     for (CTrieda* p : CollectHodinaTriedy(hodina)) p->m_lstHodiny.AddUnique(&hodina);
     if (hodina.m_pPredmet) hodina.m_pPredmet->m_lstHodiny.AddUnique(&hodina);
 }
@@ -194,6 +196,16 @@ int CRok::GetCycleLength(bool bIncludePredmety) const {
 // each card's Serialize. A card reads its lesson by id, so the lesson is in the year's
 // list before its cards are read.
 
+struct CRok::SReadHodinaIds {
+    std::unordered_map<int, CHodina*> byId;  ///< the first lesson read with each id
+};
+
+CHodina* CRok::FindHodinaById(int nId) const {
+    if (!m_pReadHodinaIds) return m_lstHodiny.FindById(nId);
+    const auto it = m_pReadHodinaIds->byId.find(nId);
+    return it == m_pReadHodinaIds->byId.end() ? nullptr : it->second;
+}
+
 void CRok::SerializeHodiny(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << static_cast<std::int32_t>(m_lstHodiny.GetCount());
@@ -207,6 +219,11 @@ void CRok::SerializeHodiny(CArchive& ar) {
 
     while (!m_lstHodiny.IsEmpty()) DeleteHodina(m_lstHodiny.GetLast(), true);
     while (!m_lstKarty.IsEmpty()) DetachKarta(m_lstKarty.GetLast(), true);
+    // With every group's list empty here, the lessons read are the only ones put in order in
+    // them (by the walk's order), so each finds its place by a binary search.
+    const bool bGroupsEmptyAtStart =
+        std::all_of(m_lstSkupiny.begin(), m_lstSkupiny.end(), [](const CSkupina* p) { return p->m_lstHodiny.IsEmpty(); });
+    CHodinaOrderKeys orderKeys;
     const int n = ar.ReadCount("the year", "lessons", 1);
     // The lessons name their groups, teachers and seminar classes by id.
     const CRecordIdLookup ids({&m_lstSkupiny, &m_lstUcitelia, &m_lstTriedy});
@@ -226,6 +243,14 @@ void CRok::SerializeHodiny(CArchive& ar) {
             for (CTrieda* pTrieda : classes) pTrieda->RecalcWeekCycle();
         }
     } pendingWeekCycles(*this);
+    // The year's list holds exactly the lessons read so far, in order: the index keeps the first
+    // of them with each id, the one FindById would find in the list.
+    struct SReadIds {
+        CRok& rok;
+        SReadHodinaIds ids;
+        explicit SReadIds(CRok& r) : rok(r) { rok.m_pReadHodinaIds = &ids; }
+        ~SReadIds() { rok.m_pReadHodinaIds = nullptr; }
+    } readIds(*this);
     for (int i = 0; i < n; ++i) {
         auto* pHodina = new CHodina;
         try {
@@ -236,7 +261,8 @@ void CRok::SerializeHodiny(CArchive& ar) {
             throw;
         }
         m_lstHodiny.Add(pHodina);
-        LinkHodina(*pHodina);
+        readIds.ids.byId.try_emplace(pHodina->GetRecordId(), pHodina);
+        LinkHodina(*pHodina, bGroupsEmptyAtStart ? &orderKeys : nullptr);
 
         const int nKarty = ar.ReadCount("the year", "a lesson's cards", 1);
         for (int k = 0; k < nKarty; ++k) {

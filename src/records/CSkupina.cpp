@@ -159,21 +159,50 @@ std::string CSkupina::GetPeriodsPerWeekText() const {
     return hodina.GetText(7, 0);
 }
 
-void CSkupina::AddHodinaSorted(CHodina* pHodina) {
+const SLocaleTextKey& CHodinaOrderKeys::TeachersOf(const CHodina* pHodina) {
+    auto it = m_keys.find(pHodina);
+    if (it == m_keys.end()) it = m_keys.emplace(pHodina, MakeLocaleTextKey(pHodina->GetUcitelText())).first;
+    return it->second;
+}
+
+void CSkupina::AddHodinaSorted(CHodina* pHodina, CHodinaOrderKeys* pInOrder) {
     if (!pHodina || m_lstHodiny.Contains(pHodina)) return;
-    // The new lesson's texts are prepared once for the comparisons with every lesson there.
-    const SLocaleTextKey teachers = MakeLocaleTextKey(pHodina->GetUcitelText());
     const std::string subject = pHodina->m_pPredmet ? pHodina->m_pPredmet->m_strName : std::string();
-    for (int i = 0; i < m_lstHodiny.GetCount(); ++i) {
+    // The listed lesson comes after the new one: a greater teacher text, or an equal one and a
+    // greater subject (a comparison of texts is costly, so the subjects decide only between
+    // equal teachers).
+    const auto afterBySubject = [&](const CHodina* pOther, int nTeachers) {
+        if (nTeachers != 3 && nTeachers != 2) return false;
+        return nTeachers == 3 ||
+               CompareTextLocale(pOther->m_pPredmet ? pOther->m_pPredmet->m_strName : std::string(), subject) == 3;
+    };
+    const int nCount = m_lstHodiny.GetCount();
+    if (pInOrder) {
+        // In a list in this order the lessons that come after the new one are a tail: its first
+        // is the first the walk below finds (a file's lessons are put in order one by one as it
+        // is read, and the walk compared each with every lesson of its groups).
+        const SLocaleTextKey& teachers = pInOrder->TeachersOf(pHodina);
+        int nLow = 0;
+        int nHigh = nCount;
+        while (nLow < nHigh) {
+            const int nMid = nLow + (nHigh - nLow) / 2;
+            const auto* pOther = static_cast<const CHodina*>(m_lstHodiny.GetAt(nMid));
+            if (afterBySubject(pOther, CompareTextLocale(pInOrder->TeachersOf(pOther), teachers)))
+                nHigh = nMid;
+            else
+                nLow = nMid + 1;
+        }
+        if (nLow < nCount)
+            m_lstHodiny.InsertAt(nLow, pHodina);
+        else
+            m_lstHodiny.AddTail(pHodina);
+        return;
+    }
+    // The new lesson's teacher text is prepared once for the comparisons with every lesson there.
+    const SLocaleTextKey teachers = MakeLocaleTextKey(pHodina->GetUcitelText());
+    for (int i = 0; i < nCount; ++i) {
         const auto* pOther = static_cast<const CHodina*>(m_lstHodiny.GetAt(i));
-        const int nTeachers = CompareTextLocale(pOther->GetUcitelText(), teachers);
-        // The subjects decide only between equal teachers (a comparison of texts is costly:
-        // a file's lessons are put in order one by one as it is read).
-        if (nTeachers != 3 && nTeachers != 2) continue;
-        const bool bBefore =
-            nTeachers == 3 ||
-            CompareTextLocale(pOther->m_pPredmet ? pOther->m_pPredmet->m_strName : std::string(), subject) == 3;
-        if (bBefore) {
+        if (afterBySubject(pOther, CompareTextLocale(pOther->GetUcitelText(), teachers))) {
             m_lstHodiny.InsertAt(i, pHodina);
             return;
         }

@@ -4,13 +4,27 @@
 // The year's groups list owns every group; classes, lessons and students only point.
 
 #include <string>
+#include <unordered_map>
 
 #include "core/CXList.h"
+#include "core/StringUtil.h"
 #include "model/CRokObject.h"
 
 class CHodina;
 class CSeminar;
 class CTrieda;
+
+/// While a year's lessons are read into groups that held none: every group's list is in the
+/// order AddHodinaSorted keeps, and each lesson's teacher text is prepared for comparison once
+/// (not once for every comparison in every group of it).
+class CHodinaOrderKeys {
+public:
+    /// The lesson's teacher text, prepared; made at the first ask.
+    const SLocaleTextKey& TeachersOf(const CHodina* pHodina);
+
+private:
+    std::unordered_map<const CHodina*, SLocaleTextKey> m_keys;
+};
 
 /// The custom-field table of groups.
 inline constexpr int kSkupinaCustomFieldTable = 6;
@@ -47,7 +61,11 @@ public:
     void ResolveSeminar();
     /// Inserts the lesson (unless listed) before the first listed lesson whose teacher text is
     /// greater, or equal with a greater subject name (user's locale); otherwise at the end.
-    void AddHodinaSorted(CHodina* pHodina);
+    /// pInOrder: the caller knows the list is in that order (every lesson of it was added here
+    /// and no teacher or subject name changed since, as while a file is read); the place is
+    /// found by a binary search, the same place as the walk finds in such a list, with the
+    /// teacher texts prepared once per lesson.
+    void AddHodinaSorted(CHodina* pHodina, CHodinaOrderKeys* pInOrder = nullptr);
     /// One of the lesson's groups belongs to the group's class and is this group or a group of
     /// another division (their students meet); with flag 2 also when the lesson's seminar
     /// classes hold the group's class.

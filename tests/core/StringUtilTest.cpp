@@ -108,11 +108,13 @@ TEST(StringUtil, LocaleAndNaturalCompare) {
     EXPECT_EQ(CompareTextLocale("Zebra", "apple"), 3);  // letters before case
     EXPECT_EQ(CompareTextLocale("10", "9"), 1);         // no number rule here
     EXPECT_NE(CompareTextLocale("abc", "ABC"), 2);      // only identical texts are equal
-    // A prepared text compares as the text itself, whichever key decides.
+    // A prepared text compares as the text itself, whichever key decides; so do two prepared texts.
     const char* texts[] = {"", "abc", "ABC", "Abc", "abd", "Čech", "Cech", "čech", "Dvořák", "dvorak", "Zebra", "10", "9"};
     for (const char* a : texts)
-        for (const char* b : texts)
+        for (const char* b : texts) {
             EXPECT_EQ(CompareTextLocale(a, MakeLocaleTextKey(b)), CompareTextLocale(a, b)) << a << " / " << b;
+            EXPECT_EQ(CompareTextLocale(MakeLocaleTextKey(a), MakeLocaleTextKey(b)), CompareTextLocale(a, b)) << a << " / " << b;
+        }
 }
 
 TEST(StringUtil, ExtractBetween) {

@@ -695,6 +695,34 @@ TEST(KartaYear, AddRegistersOnceAndDeleteTakesTheLastLesson) {
     EXPECT_EQ(y.rok.m_lstKarty.GetCount(), 1);
 }
 
+// A card read names its lesson by id: each finds its own lesson among many (the year looks
+// the id up among the lessons read so far), and where two lessons share an id the card of the
+// second is taken for the first's, as the walk over the list took it, and the file is refused.
+TEST(KartaYear, ReadCardsFindTheirLessonsById) {
+    CardYear y;
+    std::vector<CHodina*> lessons = {y.pDouble, y.pSingle};
+    for (int nId = 20; nId < 60; nId += 3) lessons.push_back(y.AddLesson(nId, 1, 0));
+    for (CHodina* pHodina : lessons) {
+        y.NewCard(pHodina);
+        if (pHodina->m_nRecordId % 2 == 0) y.NewCard(pHodina);
+    }
+    const std::unique_ptr<CRok> read = YearRoundTrip(y.rok, &y.doc);
+    ASSERT_EQ(read->m_lstHodiny.GetCount(), static_cast<int>(lessons.size()));
+    ASSERT_EQ(read->m_lstKarty.GetCount(), y.rok.m_lstKarty.GetCount());
+    for (int i = 0; i < read->m_lstHodiny.GetCount(); ++i) {
+        CHodina* pRead = read->m_lstHodiny.GetAt(i);
+        EXPECT_EQ(pRead->m_nRecordId, lessons[static_cast<std::size_t>(i)]->m_nRecordId);
+        EXPECT_EQ(pRead->m_lstKarty.GetCount(), lessons[static_cast<std::size_t>(i)]->m_lstKarty.GetCount());
+        for (CObject* p : pRead->m_lstKarty) EXPECT_EQ(static_cast<CKarta*>(p)->m_pHodina, pRead) << "lesson " << i;
+    }
+    EXPECT_EQ(read->FindHodinaById(29), read->m_lstHodiny.GetAt(5)) << "after the reading: the list's walk";
+
+    lessons[6]->m_nRecordId = lessons[3]->m_nRecordId;
+    auto damaged = std::make_unique<CRok>(&y.doc);
+    CArchive in(StoreYearToBytes(y.rok));
+    EXPECT_THROW(damaged->Serialize(in), CArchiveException);
+}
+
 TEST(KartaYear, WeekCycleOfCards) {
     CardYear y;
     y.pDouble->m_nWeekCycle = 4;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/CRok.h"
 #include "platform/CArchive.h"
 #include "platform/Translate.h"
+#include "RecordSchool.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "support/ArchiveTestUtil.h"
@@ -443,6 +445,51 @@ TEST(TriedaDivisions, CollectEntireZiak) {
     EXPECT_EQ(cls.CollectEntireZiak(&list, true), 3);
     EXPECT_EQ(std::vector<CObject*>(list.begin(), list.end()), (std::vector<CObject*>{&adam, &bob, &zoe}));
     EXPECT_EQ(cls.GetZiakCount(), 3);
+}
+
+// A file's lessons find their place in their groups by a binary search (the lists hold only
+// lessons put in order there): the same place as the walk over the list, in every order of
+// insertion, with equal teachers decided by the subject, equal lessons after each other, and
+// teacher texts that differ only by case, accents or a second teacher.
+TEST(Skupina, LessonsInOrderByBinarySearchAsByTheWalk) {
+    RecordSchool school;
+    CUcitel* pSmith2 = school.AddTeacher("smith", "S2");
+    CUcitel* pAccent = school.AddTeacher("Jon\xC3\xA9s", "JE");
+    CUcitel* pAdams = school.AddTeacher("Adams", "AD");
+    CSkupina* pGroup = Group(*school.a, 0);
+    struct SLesson {
+        CPredmet* pSubject;
+        std::vector<CUcitel*> teachers;
+    };
+    const std::vector<SLesson> lessons = {
+        {school.math, {school.smith}}, {school.physics, {school.smith}}, {school.art, {school.smith}},
+        {school.math, {school.smith}}, {school.math, {pSmith2}},          {school.art, {school.jones}},
+        {school.math, {pAccent}},      {school.math, {school.jones, pAdams}}, {school.physics, {pAdams}},
+        {nullptr, {pAdams}},           {school.art, {}},                  {school.math, {school.jones}},
+    };
+    std::vector<CHodina*> made;
+    for (const SLesson& lesson : lessons) {
+        CHodina* pHodina = school.AddLesson(lesson.pSubject, {pGroup}, nullptr, 1, 1, {});
+        for (CUcitel* pTeacher : lesson.teachers) pHodina->m_lstUcitelia.AddTail(pTeacher);
+        made.push_back(pHodina);
+    }
+    std::mt19937 rng(5);
+    for (int nRound = 0; nRound < 20; ++nRound) {
+        std::shuffle(made.begin(), made.end(), rng);
+        CSkupina walked;
+        CSkupina searched;
+        CHodinaOrderKeys keys;
+        for (CHodina* pHodina : made) {
+            walked.AddHodinaSorted(pHodina);
+            searched.AddHodinaSorted(pHodina, &keys);
+            searched.AddHodinaSorted(pHodina, &keys);  // listed already: not again
+        }
+        ASSERT_EQ(searched.m_lstHodiny.GetCount(), static_cast<int>(made.size()));
+        for (int i = 0; i < walked.m_lstHodiny.GetCount(); ++i)
+            EXPECT_EQ(searched.m_lstHodiny.GetAt(i), walked.m_lstHodiny.GetAt(i)) << "round " << nRound << ", place " << i;
+        walked.m_lstHodiny.RemoveAll();
+        searched.m_lstHodiny.RemoveAll();
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/expressions/CSIntegerFilter.h"
 #include "engine/expressions/CSIntegerParameter.h"
@@ -190,6 +191,44 @@ void SortByDoubleKeyDescending(T** pItems, int nFirst, int nLast, KeyFn key) {
         if (nFirst < j) SortByDoubleKeyDescending(pItems, nFirst, j, key);
         nFirst = i;
     }
+}
+
+/// The same sort over a copy of the keys beside the pointers: the same pivots, comparisons and
+/// swaps, so the same order, ties included; the keys are read once each instead of through every
+/// pointer at every comparison (a search order of thousands of units spread over a large model
+/// missed the caches at each). buffer is scratch space the caller may keep between sorts.
+template <class T, class KeyFn>
+void SortByDoubleKeyDescendingPacked(T** pItems, int nFirst, int nLast, KeyFn key,
+                                     std::vector<std::pair<double, T*>>& buffer) {
+    if (nFirst >= nLast) return;
+    buffer.clear();
+    for (int i = nFirst; i <= nLast; ++i) buffer.emplace_back(key(pItems[i]), pItems[i]);
+    std::pair<double, T*>* pKeyed = buffer.data();
+    int nFrom = 0;
+    int nTo = nLast - nFirst;
+    // The recursion of SortByDoubleKeyDescending on the left part, as a stack of ranges.
+    std::vector<std::pair<int, int>> pending;
+    for (;;) {
+        while (nFrom < nTo) {
+            const double dPivot = pKeyed[nFrom + (nTo - nFrom) / 2].first;
+            int i = nFrom;
+            int j = nTo;
+            while (i <= j) {
+                while (pKeyed[i].first > dPivot) ++i;
+                while (pKeyed[j].first < dPivot) --j;
+                if (i <= j) std::swap(pKeyed[i++], pKeyed[j--]);
+            }
+            // The left part is sorted before the right one in the recursive form; the parts do
+            // not overlap, so the order of the two does not change the result.
+            if (nFrom < j) pending.emplace_back(nFrom, j);
+            nFrom = i;
+        }
+        if (pending.empty()) break;
+        nFrom = pending.back().first;
+        nTo = pending.back().second;
+        pending.pop_back();
+    }
+    for (int i = nFirst; i <= nLast; ++i) pItems[i] = pKeyed[i - nFirst].second;
 }
 
 /// In-place quicksort of pointers by an int key, smallest first (as above).

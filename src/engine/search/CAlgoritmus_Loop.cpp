@@ -770,10 +770,15 @@ bool CAlgoritmus::KickOut() {
     if (pUnit->GetKickRatio() >= 1.0) return false;
 
     SortSearchOrder(*this, 0, d);
-    const std::set<CObject*> inK(candidates.begin(), candidates.end());
-    const int nBack = std::max(10, static_cast<int>(nUnits * m_fEngine_max_dozadu_percent));
+    // The candidates and the units taken off are marked on the units for the step (a walk over
+    // thousands of units asks of each), and unmarked when it ends.
+    for (CObject* pCandidate : candidates) static_cast<CPriebeznyProblem*>(pCandidate)->m_bKickCandidate = 1;
     std::vector<CPriebeznyProblem*> kicked;
-    std::set<CPriebeznyProblem*> kickedSet;
+    const auto unmark = [&candidates, &kicked]() {
+        for (CObject* pCandidate : candidates) static_cast<CPriebeznyProblem*>(pCandidate)->m_bKickCandidate = 0;
+        for (CPriebeznyProblem* pKicked : kicked) pKicked->m_bKickedNow = 0;
+    };
+    const int nBack = std::max(10, static_cast<int>(nUnits * m_fEngine_max_dozadu_percent));
     int k = 0;
     int k0 = 0;
     int nSameCard = 0;
@@ -782,7 +787,7 @@ bool CAlgoritmus::KickOut() {
     const bool bOldCollect = m_bCollectKolizie;
     for (; p >= 0; --p) {
         CPriebeznyProblem* pOther = LoopUnitAt(*this, p);
-        if (p != d && LoopIsRequired(pOther) && inK.count(pOther)) {
+        if (p != d && pOther->m_bKickCandidate && LoopIsRequired(pOther)) {
             m_bCollectKolizie = true;
             ClearCollisions();
             // "keepvalue": the unit goes back to its value when nothing stands there any more (see
@@ -794,7 +799,7 @@ bool CAlgoritmus::KickOut() {
             ClearCollisions();
             m_bCollectKolizie = bOldCollect;
             kicked.push_back(pOther);
-            kickedSet.insert(pOther);
+            pOther->m_bKickedNow = 1;
             ++k;
             if (m_nEngine_VykopMaxZMojej >= 0 && pOther->m_pParameter->GetHelper() == pUnit->m_pParameter->GetHelper())
                 ++nSameCard;
@@ -811,7 +816,10 @@ bool CAlgoritmus::KickOut() {
         }
     }
     if (!bStopped) p = 0;
-    if (k == 0) return false;
+    if (k == 0) {
+        unmark();
+        return false;
+    }
 
     // The new order from p: the unit, the kicked units in kick order, then the others.
     std::vector<CObject*> tail;
@@ -819,9 +827,10 @@ bool CAlgoritmus::KickOut() {
     for (CPriebeznyProblem* pKicked : kicked) tail.push_back(pKicked);
     for (int i = p; i < nUnits; ++i) {
         CPriebeznyProblem* pOther = LoopUnitAt(*this, i);
-        if (pOther != pUnit && !kickedSet.count(pOther)) tail.push_back(pOther);
+        if (pOther != pUnit && !pOther->m_bKickedNow) tail.push_back(pOther);
     }
     for (std::size_t i = 0; i < tail.size(); ++i) m_lstSearchOrder.SetAt(p + static_cast<int>(i), tail[i]);
+    unmark();
 
     if (m_nCapFirstKickTries < 0) m_nCapFirstKickTries = m_nTries;
     ++m_nKickOutSteps;

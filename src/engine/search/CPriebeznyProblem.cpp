@@ -152,9 +152,19 @@ void BuildSearchOrder(CAlgoritmus& algoritmus) {
 }
 
 void SortSearchOrder(CAlgoritmus& algoritmus, int nFrom, int nTo) {
-    for (CObject* pObject : algoritmus.m_lstPriebezneProblemy) static_cast<CPriebeznyProblem*>(pObject)->UpdateKey();
     if (nTo - nFrom < 2) return;
     auto** pItems = const_cast<CObject**>(algoritmus.m_lstSearchOrder.begin());
-    SortByDoubleKeyDescending(pItems, nFrom, nTo - 1,
-                              [](const CObject* p) { return static_cast<const CPriebeznyProblem*>(p)->m_dKey; });
+    // Each kick-out step sorts two parts of the order. Only the sort reads the keys, so only the
+    // part's units have theirs brought up to date, once each as the keys are packed beside the
+    // pointers; the packed keys keep the sort in the caches (the same order as the plain sort,
+    // ties included).
+    thread_local std::vector<std::pair<double, CObject*>> t_keyed;
+    SortByDoubleKeyDescendingPacked(
+        pItems, nFrom, nTo - 1,
+        [](CObject* p) {
+            auto* pUnit = static_cast<CPriebeznyProblem*>(p);
+            pUnit->UpdateKey();
+            return pUnit->m_dKey;
+        },
+        t_keyed);
 }

@@ -57,6 +57,8 @@ public:
     std::uint8_t m_bALocked = 0;           ///< 1 while the unit's own placement search runs
     std::uint8_t m_bMrtvy = 0;             ///< the unit has been given up
     std::uint8_t m_bVykopnuty = 0;         ///< kicked out by a move on the search's path
+    std::uint8_t m_bKickCandidate = 0;     ///< during a kick-out step: among the failing unit's candidates
+    std::uint8_t m_bKickedNow = 0;         ///< during a kick-out step: taken off by it
     CFastObList m_lstNeighbours;           ///< other units (not owned)
     int m_nOriginalIndex = -1;             ///< position in the search order when it was built
     int m_nNavratov = 0;                   ///< kick-out steps in which this unit failed
@@ -84,6 +86,6 @@ void CreatePlacementUnits(CAlgoritmus& algoritmus, const CFastObList& parameters
 /// Requires every variable that is assigned now, copies the units into the search order,
 /// sorts it, numbers the units (OriginalIndex) and sets the depth to 0.
 void BuildSearchOrder(CAlgoritmus& algoritmus);
-/// Recomputes every unit's key and sorts search-order positions nFrom .. nTo - 1, largest
-/// key first (equal keys in no particular order).
+/// Recomputes the keys of the units at search-order positions nFrom .. nTo - 1 (only this sort
+/// reads them) and sorts those positions, largest key first (equal keys in no particular order).
 void SortSearchOrder(CAlgoritmus& algoritmus, int nFrom, int nTo);

@@ -194,4 +194,34 @@ TEST(ParameterSorts, AgreeWithTheStandardSort) {
     }
 }
 
+// The search order's sort over packed keys must give the plain sort's order exactly, ties
+// included (an unstable sort's order of equal keys is part of the search's decisions), also on a
+// part of the list and when its scratch space is reused.
+TEST(ParameterSorts, PackedKeysGiveThePlainOrder) {
+    struct SItem {
+        double d;
+    };
+    struct SCase {
+        int nSize;
+        int nKeys;  // distinct keys: few give many ties
+        int nFirst;
+        int nLast;
+    };
+    const SCase cases[] = {{0, 1, 0, -1}, {1, 1, 0, 0}, {2, 1, 0, 1}, {5, 2, 0, 4}, {40, 3, 0, 39},
+                           {300, 7, 0, 299}, {300, 300, 0, 299}, {300, 4, 17, 250}, {64, 1, 3, 60}};
+    std::mt19937 rng(11);
+    std::vector<std::pair<double, SItem*>> buffer;
+    for (const SCase& c : cases) {
+        std::vector<SItem> items(static_cast<std::size_t>(c.nSize));
+        for (SItem& item : items) item.d = static_cast<double>(rng() % static_cast<unsigned>(c.nKeys)) - 1.5;
+        std::vector<SItem*> plain;
+        for (SItem& item : items) plain.push_back(&item);
+        std::vector<SItem*> packed = plain;
+        const auto key = [](const SItem* p) { return p->d; };
+        SortByDoubleKeyDescending(plain.data(), c.nFirst, c.nLast, key);
+        SortByDoubleKeyDescendingPacked(packed.data(), c.nFirst, c.nLast, key, buffer);
+        EXPECT_EQ(packed, plain) << "size " << c.nSize << ", keys " << c.nKeys << ", from " << c.nFirst;
+    }
+}
+
 }  // namespace
