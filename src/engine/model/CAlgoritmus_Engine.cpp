@@ -144,6 +144,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("helperstart", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperStart),
     EngineInt("helpertries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperTries),
     EngineInt("helpersoon", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperSoon),
+    EngineInt("helperunittries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperUnitTries),
     EngineInt("portfolio", nullptr, nullptr, &CAlgoritmus::m_nEnginePortfolio),
     EngineInt("helpercap", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperCap),
     EngineInt("helperpages", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperPages),
@@ -324,6 +325,7 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineHelperStart = -1;
     m_nEngineHelperTries = -1;
     m_nEngineHelperSoon = 10;
+    m_nEngineHelperUnitTries = 0;
     m_nEnginePortfolio = 1;
     m_nEngineHelperCap = 200000;
     m_nEngineHelperPages = 0;

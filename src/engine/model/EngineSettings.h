@@ -151,6 +151,11 @@ struct SEngineSettings {
     /// ends within that part of the time it has run); they are due again at twice the tries or
     /// at "helperstart"'s time. 10 by default; 0: never wait.
     int m_nEngineHelperSoon = 10;
+    /// "helperunittries": in a batch's first pass that does not widen its budgets (a larger pass,
+    /// CBatchPassRunner::HelperPassesWiden), the helpers of the passes side by side are due only
+    /// once the pass has made this many tries per unit it searches (or it fails), not at
+    /// "helpertries" or "helperstart"'s time; 0 (the default): as in any pass.
+    int m_nEngineHelperUnitTries = 0;
     /// "portfolio": 1 lets each helper of the passes side by side run its passes with search
     /// settings of its own (CBatchPassRunner's table; the caller keeps the run's); 2: a table by
     /// the kind of pass (one for passes that widen, one for larger ones); 0: every helper runs

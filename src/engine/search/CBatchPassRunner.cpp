@@ -625,19 +625,23 @@ bool CBatchPassRunner::StartWatching(bool bCountNow) {
 
 void CBatchPassRunner::Reached() {
     if (!m_bWatching) {
+        if (!m_bPassKindSeen) {
+            m_bPassKindSeen = true;
+            DelayHelpersOfLargerPass();
+        }
         // Until the watching thread runs the first pass comes here at every point: the thread is
         // made past half the grace, or at the pass's tries unless the pass is about to end
-        // (as below).
+        // (as below). A larger pass whose helpers wait for its tries comes only at those.
         const std::int64_t nTries = m_alg.m_nTries;
         const bool bTries = m_nTriesDueAt >= 0 && nTries >= m_nTriesDueAt;
-        if (!bTries && PassRunnerNowUs() - m_nStartUs < m_nWatchFromUs) {
-            m_nDueTries = 0;
+        if (!bTries && (m_bTriesOnly || PassRunnerNowUs() - m_nStartUs < m_nWatchFromUs)) {
+            m_nDueTries = m_bTriesOnly ? m_nTriesDueAt : 0;
             return;
         }
         if (bTries && !m_bWaitedForEnd && PassEndsSoon()) {
             m_bWaitedForEnd = true;
             m_nTriesDueAt = std::max<std::int64_t>(1, 2 * nTries);
-            m_nDueTries = 0;
+            m_nDueTries = m_bTriesOnly ? m_nTriesDueAt : 0;
             return;
         }
         if (!StartWatching()) return;
@@ -817,6 +821,22 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
     }
     // No destructors, no buffers flushed twice: the process is a copy of the caller's.
     _exit(nExit);
+}
+
+void CBatchPassRunner::DelayHelpersOfLargerPass() {
+    // "helperunittries" (off by default): a larger pass gets its helpers only once it has made
+    // several times the tries such a pass usually needs (or fails), never by time; the passes
+    // that widen keep theirs at 200 tries. Four threads then run one thread's pass exactly
+    // wherever the first pass is short (GYR, 0.85-0.95 times one thread's speed from 200 tries),
+    // but a helper started late gains less on the long passes (CONCORDIA set-2) and none on the
+    // schools whose four passes from 200 tries are faster than one (Hong Kong, Concordia 2016:
+    // 1.1-1.3 times), and a start partway through a usual pass (10-30 tries a unit) loses there
+    // (bench/RESULTS.md, branch s21-helpers).
+    if (m_alg.m_nEngineHelperUnitTries <= 0 || HelperPassesWiden(m_alg)) return;
+    const std::int64_t nTries =
+        static_cast<std::int64_t>(m_alg.m_nEngineHelperUnitTries) * m_alg.m_lstSearchOrder.GetCount();
+    m_nTriesDueAt = std::max(m_nTriesDueAt, nTries);
+    m_bTriesOnly = true;
 }
 
 bool CBatchPassRunner::PassEndsSoon() const {

@@ -126,6 +126,9 @@ private:
     /// Whether the caller's pass, at the rate it has placed its units, is about to end: its units
     /// left at most a "helpersoon"-th of those it has placed, none given up.
     bool PassEndsSoon() const;
+    /// At the first pass's first point: a pass that does not widen ("helperunittries" above 0)
+    /// gets its helpers only at that many tries per unit it searches, not by time.
+    void DelayHelpersOfLargerPass();
     /// Runs one pass on the caller's or a helper's generator (the same object after a fork).
     bool RunOnePass(int nPass);
     /// Whether pass nPass is the last one its worker may run: the time is up, the pass budget
@@ -170,6 +173,8 @@ private:
     bool m_bOwnFailed = false;  ///< a pass of the caller ended without ending the run
     bool m_bTriesDue = false;   ///< the caller's first pass made the tries after which the helpers are due
     bool m_bWaitedForEnd = false;  ///< at its tries the first pass was about to end: the helpers waited once
+    bool m_bPassKindSeen = false;  ///< the first pass's kind was looked at (DelayHelpersOfLargerPass)
+    bool m_bTriesOnly = false;     ///< the first pass's helpers are due at its tries alone, not by time
     bool m_bCallerDone = false;
     std::atomic<bool> m_bCallerEnded{false};  ///< m_bCallerDone, read without the lock
     int m_nHelpersStarted = 0;

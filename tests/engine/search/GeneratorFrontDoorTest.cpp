@@ -551,7 +551,8 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
     // A first pass that runs on for the whole 300 ms without failing, helpers due only after
     // ten minutes of it: its tries bring them sooner (forked at once where cores are free, or
     // once the free cores counted again allow), never when the tries do not count or are not
-    // reached. Every stopped run ends with its helpers gone.
+    // reached ("helperunittries": those of a pass that does not widen, per unit it searches).
+    // Every stopped run ends with its helpers gone.
     struct SCase {
         const char* pszText;
         int nFreeAtFirst;
@@ -565,7 +566,14 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
                            {"helpertries=100000000", 8, 0},
                            // Without tries that count, the grace's time alone: the watching
                            // thread, made partway through the grace, still brings them.
-                           {"helpertries=0 helperstart=40", 8, 3}};
+                           {"helpertries=0 helperstart=40", 8, 3},
+                           // A pass that does not widen waits for its tries per unit instead,
+                           // never for the time; a pass that widens keeps the count of 200.
+                           {"widenafter=-1 helperunittries=1", 8, 3},
+                           {"widenafter=-1 helperunittries=100000000", 8, 0},
+                           {"helpertries=0 helperstart=40 widenafter=-1 helperunittries=100000000", 8, 0},
+                           {"helpertries=0 helperstart=40 widenafter=-1 helperunittries=0", 8, 3},
+                           {"helperunittries=100000000", 8, 3}};
     for (const SCase& c : cases) {
         CFrontDoorFreeCores freeCores(c.nFreeAtFirst);
         RunTestYear year(44);
