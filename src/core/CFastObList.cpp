@@ -134,6 +134,16 @@ bool CFastObList::RemoveFast(const CObject* p) {
     return true;
 }
 
+bool CFastObList::RemoveFastLast(const CObject* p) {
+    for (CObject** it = m_pEnd; it != m_pBegin;) {
+        if (*--it != p) continue;
+        *it = m_pEnd[-1];
+        --m_pEnd;
+        return true;
+    }
+    return false;
+}
+
 void CFastObList::RemoveFastAt(int i) {
     m_pBegin[i] = m_pEnd[-1];
     --m_pEnd;

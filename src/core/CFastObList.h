@@ -58,8 +58,15 @@ public:
     bool Remove(const CObject* p);
     /// Removes the first occurrence by moving the last element into its place.
     bool RemoveFast(const CObject* p);
+    /// Removes the last occurrence by moving the last element into its place: for an element
+    /// listed once the same as RemoveFast, found sooner in a list that grows at its end.
+    bool RemoveFastLast(const CObject* p);
     void RemoveFastAt(int i);
     void RemoveAt(int i);
+    /// Drops the elements from index n on, keeping the first n (nothing is deleted).
+    void Truncate(int n) {
+        if (n < GetCount()) m_pEnd = m_pBegin + (n > 0 ? n : 0);
+    }
     void InsertAt(int i, CObject* p);
 
     /// Empties the list, deleting the objects when the list owns them.
