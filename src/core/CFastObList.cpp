@@ -48,11 +48,6 @@ void CFastObList::Reserve(int n) {
     if (n > m_pCapacity - m_pBegin) Grow(static_cast<std::size_t>(n));
 }
 
-void CFastObList::Add(CObject* p) {
-    if (m_pEnd == m_pCapacity) Grow(static_cast<std::size_t>(m_pCapacity - m_pBegin) + 1);
-    *m_pEnd++ = p;
-}
-
 bool CFastObList::AddUnique(CObject* p) {
     if (Contains(p)) return false;
     Add(p);

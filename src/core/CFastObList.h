@@ -33,7 +33,11 @@ public:
     CObject* const* begin() const { return m_pBegin; }
     CObject* const* end() const { return m_pEnd; }
 
-    void Add(CObject* p);
+    void Add(CObject* p) {
+        // Inline: the search adds to its move and collision lists some ten times a try.
+        if (m_pEnd == m_pCapacity) Grow(static_cast<std::size_t>(m_pCapacity - m_pBegin) + 1);
+        *m_pEnd++ = p;
+    }
     /// Appends unless the list already holds the pointer; true when appended.
     bool AddUnique(CObject* p);
     bool AppendUnique(CObject* p) { return AddUnique(p); }
