@@ -48,11 +48,6 @@ void CFastObList::Reserve(int n) {
     if (n > m_pCapacity - m_pBegin) Grow(static_cast<std::size_t>(n));
 }
 
-void CFastObList::Add(CObject* p) {
-    if (m_pEnd == m_pCapacity) Grow(static_cast<std::size_t>(m_pCapacity - m_pBegin) + 1);
-    *m_pEnd++ = p;
-}
-
 bool CFastObList::AddUnique(CObject* p) {
     if (Contains(p)) return false;
     Add(p);
@@ -132,6 +127,16 @@ bool CFastObList::RemoveFast(const CObject* p) {
     if (i < 0) return false;
     RemoveFastAt(i);
     return true;
+}
+
+bool CFastObList::RemoveFastLast(const CObject* p) {
+    for (CObject** it = m_pEnd; it != m_pBegin;) {
+        if (*--it != p) continue;
+        *it = m_pEnd[-1];
+        --m_pEnd;
+        return true;
+    }
+    return false;
 }
 
 void CFastObList::RemoveFastAt(int i) {

@@ -33,7 +33,11 @@ public:
     CObject* const* begin() const { return m_pBegin; }
     CObject* const* end() const { return m_pEnd; }
 
-    void Add(CObject* p);
+    void Add(CObject* p) {
+        // Inline: the search adds to its move and collision lists some ten times a try.
+        if (m_pEnd == m_pCapacity) Grow(static_cast<std::size_t>(m_pCapacity - m_pBegin) + 1);
+        *m_pEnd++ = p;
+    }
     /// Appends unless the list already holds the pointer; true when appended.
     bool AddUnique(CObject* p);
     bool AppendUnique(CObject* p) { return AddUnique(p); }
@@ -58,8 +62,15 @@ public:
     bool Remove(const CObject* p);
     /// Removes the first occurrence by moving the last element into its place.
     bool RemoveFast(const CObject* p);
+    /// Removes the last occurrence by moving the last element into its place: for an element
+    /// listed once the same as RemoveFast, found sooner in a list that grows at its end.
+    bool RemoveFastLast(const CObject* p);
     void RemoveFastAt(int i);
     void RemoveAt(int i);
+    /// Drops the elements from index n on, keeping the first n (nothing is deleted).
+    void Truncate(int n) {
+        if (n < GetCount()) m_pEnd = m_pBegin + (n > 0 ? n : 0);
+    }
     void InsertAt(int i, CObject* p);
 
     /// Empties the list, deleting the objects when the list owns them.

@@ -25,6 +25,29 @@ TEST(FastObList, GrowsPastInlineStoreAndRemovesFast) {
     EXPECT_FALSE(list.Remove(&items[0]));
 }
 
+TEST(FastObList, RemovesTheLastOccurrenceAndTruncates) {
+    CObject a, b, c;
+    CFastObList list;
+    for (CObject* p : {&a, &b, &a, &c}) list.Add(p);
+    EXPECT_TRUE(list.RemoveFastLast(&a));  // the second a; c takes its place
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list[0], &a);
+    EXPECT_EQ(list[1], &b);
+    EXPECT_EQ(list[2], &c);
+    EXPECT_TRUE(list.RemoveFastLast(&c));  // the last element itself
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_FALSE(list.RemoveFastLast(&c));
+
+    list.Truncate(5);  // longer than the list: nothing changes
+    EXPECT_EQ(list.GetCount(), 2);
+    list.Truncate(1);
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list[0], &a);
+    list.Truncate(-1);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_FALSE(list.RemoveFastLast(&a));
+}
+
 TEST(FastObList, SetQueries) {
     CObject a, b, c;
     CFastObList x, y, empty;

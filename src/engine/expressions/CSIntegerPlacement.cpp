@@ -20,46 +20,58 @@ bool PlacementCovers(const CSIEkvivalenciaPool& pool, const SKartaPlacement& pla
 
 namespace {
 
-/// The classes of the positions, sorted, with repeats. A card covers one to a few positions:
-/// those are sorted in place as they come (std::sort's set-up cost more than the sort).
-void ClassesOf(const CSInteger& node, const std::vector<int>& positions, std::vector<int>& classes) {
+/// The classes of the positions, sorted, with repeats (classes holds room for all of them).
+/// A card covers one to a few positions: those are sorted in place as they come (std::sort's
+/// set-up cost more than the sort).
+void ClassesOf(const CSInteger& node, const int* pPositions, std::size_t nPositions, int* pClasses) {
     constexpr std::size_t kInsertionSortUpTo = 16;
-    classes.clear();
-    if (positions.size() > kInsertionSortUpTo) {
-        for (int p : positions) classes.push_back(node.GetClassOf(p));
-        std::sort(classes.begin(), classes.end());
+    if (nPositions > kInsertionSortUpTo) {
+        for (std::size_t k = 0; k < nPositions; ++k) pClasses[k] = node.GetClassOf(pPositions[k]);
+        std::sort(pClasses, pClasses + nPositions);
         return;
     }
-    for (int p : positions) {
-        const int c = node.GetClassOf(p);
-        classes.push_back(c);
-        std::size_t i = classes.size() - 1;
-        for (; i > 0 && classes[i - 1] > c; --i) classes[i] = classes[i - 1];
-        classes[i] = c;
+    for (std::size_t k = 0; k < nPositions; ++k) {
+        const int c = node.GetClassOf(pPositions[k]);
+        std::size_t i = k;
+        for (; i > 0 && pClasses[i - 1] > c; --i) pClasses[i] = pClasses[i - 1];
+        pClasses[i] = c;
     }
 }
 
 /// Every class met holds only covered positions (positions are distinct).
-bool CoversWholeClasses(const CSInteger& node, const std::vector<int>& classes) {
+bool CoversWholeClasses(const CSInteger& node, const int* pClasses, std::size_t nClasses) {
     const CSIEkvivalencia& partition = *node.GetEkvivalencia();
-    for (std::size_t i = 0; i < classes.size();) {
+    for (std::size_t i = 0; i < nClasses;) {
         std::size_t j = i;
-        while (j < classes.size() && classes[j] == classes[i]) ++j;
+        while (j < nClasses && pClasses[j] == pClasses[i]) ++j;
         const std::size_t nCovered = j - i;
         std::size_t nSize = 0;
-        for (int p = partition.GetFirstPosition(classes[i]); p >= 0 && nSize <= nCovered; p = partition.GetNextPosition(p)) ++nSize;
+        for (int p = partition.GetFirstPosition(pClasses[i]); p >= 0 && nSize <= nCovered; p = partition.GetNextPosition(p)) ++nSize;
         if (nSize != nCovered) return false;
         i = j;
     }
     return true;
 }
 
-}  // namespace
+/// AddOverPlacement's work once the covered positions are known (distinct, at least one):
+/// classes holds room for as many entries as there are positions.
+void AddOverPositions(CSInteger& node, const int* pPositions, std::size_t nPositions, int* pClasses, int nDelta) {
+    ClassesOf(node, pPositions, nPositions, pClasses);
+    if (!CoversWholeClasses(node, pClasses, nPositions)) {
+        // The partition merges covered and uncovered positions: split them.
+        CSIEkvivalenciaPool& pool = *node.GetPool();
+        std::vector<int> covered(static_cast<std::size_t>(pool.GetPositionCount()), 0);
+        for (std::size_t k = 0; k < nPositions; ++k) covered[static_cast<std::size_t>(pPositions[k])] = 1;
+        node.JoinEkvivalencia(pool.FromClasses(covered));
+        ClassesOf(node, pPositions, nPositions, pClasses);
+    }
+    const std::size_t nClasses = static_cast<std::size_t>(std::unique(pClasses, pClasses + nPositions) - pClasses);
+    for (std::size_t k = 0; k < nClasses; ++k) node.ApplyChange(pClasses[k], nDelta);
+}
 
-namespace {
-
-/// Per-thread buffers of AddOverPlacement, one pair per nesting depth (a listener may place
-/// while a placement is being added), so that adding allocates nothing once warm.
+/// Per-thread buffers of AddOverPlacement for placements of more positions than it keeps on
+/// its stack, one pair per nesting depth (a listener may place while a placement is being
+/// added), so that adding allocates nothing once warm.
 struct SPlacementScratch {
     std::vector<int> m_positions;
     std::vector<int> m_classes;
@@ -93,22 +105,29 @@ private:
 void AddOverPlacement(CSInteger& node, const SKartaPlacement& placement, int nMode, int nDelta) {
     if (!node.IsBound() || node.IsFrozen()) return;
     CSIEkvivalenciaPool& pool = *node.GetPool();
+    // Nearly every card covers a few periods of one day: those positions and their classes
+    // stay on the stack; a card of more positions (several days or weeks) takes the thread's
+    // buffers.
+    constexpr std::size_t kOnStack = 16;
+    int aPositions[kOnStack];
+    std::size_t nPositions = 0;
+    ForEachPlacementPosition(pool, placement, nMode, [&](int p) {
+        if (nPositions < kOnStack) aPositions[nPositions] = p;
+        ++nPositions;
+    });
+    if (nPositions == 0) return;
+    if (nPositions <= kOnStack) {
+        int aClasses[kOnStack];
+        AddOverPositions(node, aPositions, nPositions, aClasses, nDelta);
+        return;
+    }
     CPlacementScratchLease lease;
     std::vector<int>& positions = lease.Get().m_positions;
     std::vector<int>& classes = lease.Get().m_classes;
     positions.clear();
     ForEachPlacementPosition(pool, placement, nMode, [&](int p) { positions.push_back(p); });
-    if (positions.empty()) return;
-    ClassesOf(node, positions, classes);
-    if (!CoversWholeClasses(node, classes)) {
-        // The partition merges covered and uncovered positions: split them.
-        std::vector<int> covered(static_cast<std::size_t>(pool.GetPositionCount()), 0);
-        for (int p : positions) covered[static_cast<std::size_t>(p)] = 1;
-        node.JoinEkvivalencia(pool.FromClasses(covered));
-        ClassesOf(node, positions, classes);
-    }
-    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
-    for (int c : classes) node.ApplyChange(c, nDelta);
+    classes.resize(positions.size());
+    AddOverPositions(node, positions.data(), positions.size(), classes.data(), nDelta);
 }
 
 // --- parameter moves --------------------------------------------------------------------

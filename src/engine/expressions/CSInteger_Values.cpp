@@ -38,6 +38,8 @@ void CSInteger::SetClassValue(int nClass, int nValue) {
 }
 
 void CSInteger::SetAllValues(int nValue) {
+    // Frozen, every class's SetClassValue would return at once: the loop is skipped.
+    if (IsFrozen()) return;
     const int nClasses = GetClassCount();
     for (int c = 0; c < nClasses; ++c) SetClassValue(c, nValue);
 }

@@ -199,12 +199,15 @@ void CBacktrack::HarvestCollisions() {
 }
 
 void CBacktrack::DropCollisionsFrom(int nLength) {
-    for (int i = m_lstKolizie.GetCount() - 1; i >= nLength && i >= 0; --i) {
+    // The latest records first, each listed once with its check (its latest records last: the
+    // search from the back finds them at once); the list is cut once at the end.
+    const int nKeep = std::max(nLength, 0);
+    for (int i = m_lstKolizie.GetCount() - 1; i >= nKeep; --i) {
         auto* pRecord = static_cast<CKolizia2*>(m_lstKolizie.GetAt(i));
-        m_lstKolizie.RemoveAt(i);
-        if (pRecord->m_pCheck) pRecord->m_pCheck->m_lstActiveKolizie.RemoveFast(pRecord);
+        if (pRecord->m_pCheck) pRecord->m_pCheck->m_lstActiveKolizie.RemoveFastLast(pRecord);
         delete pRecord;
     }
+    m_lstKolizie.Truncate(nKeep);
 }
 
 void CBacktrack::ClearCollisions() {
