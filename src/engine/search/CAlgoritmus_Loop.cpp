@@ -1076,10 +1076,23 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
     const int nValues = pVariable->GetValueCount();
     std::vector<CPriebeznyProblem*> hit;
     std::vector<CPriebeznyProblem*> moved;
+    // Each value is set with a level of the trail open and taken back from it as a search's
+    // trial is (CBacktrack::UndoTrial): the cells and the points' total put back, then the
+    // variable's own undo with the network frozen. The network ends as before either way.
+    const bool bTrail = m_nengine_trailundo >= 1;
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
+        const std::int64_t nBody = m_nBody;
+        STrailMark mark;
+        if (bTrail) mark = OpenTrail();
         m_bCollectKolizie = true;
         ClearCollisions();
-        pVariable->SetValue(v);
+        try {
+            pVariable->SetValue(v);
+        } catch (...) {
+            m_bCollectKolizie = bOldCollect;
+            if (bTrail) CloseTrail(mark);
+            throw;
+        }
         m_bCollectKolizie = false;
         hit.clear();
         if (m_nengine_kickwide > 0) {
@@ -1091,7 +1104,16 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
         }
         LoopSortUnique(hit);
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
-        pVariable->SetValue(-1);
+        if (bTrail && IsTrailWhole(mark)) {
+            RestoreTrail(mark);
+            m_nBody = nBody;
+            m_bNetworkFrozen = true;
+            pVariable->SetValue(-1);
+            m_bNetworkFrozen = false;
+        } else {
+            pVariable->SetValue(-1);
+        }
+        if (bTrail) CloseTrail(mark);
         ClearCollisions();
     }
     m_bCollectKolizie = bOldCollect;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "engine/model/CParameter.h"
 #include "engine/model/IGeneratorHost.h"
 #include "engine/search/CBacktrack.h"
+#include "engine/search/CPriebeznyProblem.h"
 #include "fixtures/SchoolGenerator.h"
 #include "model/CRok.h"
 #include "lessons/CKarta.h"
@@ -279,5 +281,48 @@ TEST(TrailUndo, NestedLevelsFallBackToPropagationAfterABreak) {
         search.UndoTrial(inner, again);
         EXPECT_TRUE(again.m_bWhole);
         EXPECT_TRUE(TrailNetworkStateOf(alg, nodes) == before);
+    }
+}
+
+TEST(TrailUndo, KickOutProbeLeavesTheNetworkAndAgreesWithPropagatedUndos) {
+    // The kick-out step's probe sets each value of a unit that failed and takes it back: from
+    // the trail ("trailundo" 1 or more) or by propagation (0). Both must leave the network as it
+    // was and give every unit the same collision share.
+    auto probe = [](const std::string& strEngine) {
+        std::unique_ptr<CRok> pRok = TrailSchool();
+        CHeadlessGeneratorHost host;
+        host.m_bSeveralCores = false;
+        host.m_nDeveloperMode = 0;
+        CAlgoritmus alg(pRok.get(), strEngine + " importance:CPodmUcitelMinMaxHodinDen=strict rndseed=3", false, nullptr,
+                        false, &host);
+        alg.BuildModel();
+        CFastObList objects;
+        objects.Add(pRok.get());
+        alg.Run(objects, 0);
+        const std::vector<CSInteger*> nodes = TrailNetworkNodes(alg);
+        std::vector<float> shares;
+        int nVariable = 0;
+        for (CObject* p : alg.m_lstParametre) {
+            auto* pVariable = static_cast<CParameter*>(p);
+            if (pVariable->IsLocked() || pVariable->GetValue() < 0 || !pVariable->m_pPriebeznyProblem ||
+                nVariable++ % 7 != 0)
+                continue;
+            const int nValue = pVariable->GetValue();
+            pVariable->SetValue(-1);
+            for (CObject* pUnit : alg.m_lstPriebezneProblemy) static_cast<CPriebeznyProblem*>(pUnit)->m_fCollisionShare = 0.0f;
+            const STrailNetworkState before = TrailNetworkStateOf(alg, nodes);
+            alg.ProbeCollisionShares(pVariable->m_pPriebeznyProblem);
+            EXPECT_TRUE(TrailNetworkStateOf(alg, nodes) == before) << pVariable->m_sName;
+            for (CObject* pUnit : alg.m_lstPriebezneProblemy) shares.push_back(static_cast<CPriebeznyProblem*>(pUnit)->m_fCollisionShare);
+            pVariable->SetValue(nValue);
+        }
+        return shares;
+    };
+    for (const std::string strJit : {"jit=0", "jit=1 m_nengine_jitcompilecount=3"}) {
+        SCOPED_TRACE(strJit);
+        const std::vector<float> propagated = probe(strJit + " trailundo=0");
+        EXPECT_TRUE(std::any_of(propagated.begin(), propagated.end(), [](float f) { return f > 0.0f; }))
+            << "no value collided: the test shows nothing";
+        EXPECT_TRUE(probe(strJit + " trailundo=1") == propagated);
     }
 }
