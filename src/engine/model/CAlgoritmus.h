@@ -496,6 +496,31 @@ public:
     /// its variable is tried, and every placed unit that a move of a raised collision would
     /// move or kick out gets its part of that value's collisions.
     void ProbeCollisionShares(CPriebeznyProblem* pUnit);
+    /// Takes back the changes made since the trail's level opened and closes the level: from
+    /// the trail when the level is whole (its cells and the points' total nBody put back, then
+    /// fnUndo runs with the network frozen, for what lives outside the network), otherwise by
+    /// fnUndo propagating the reverse change. True when the trail gave them back.
+    template <class FUndo>
+    bool TakeBackTrailLevel(const STrailMark& mark, std::int64_t nBody, FUndo&& fnUndo) {
+        if (!IsTrailWhole(mark)) {
+            fnUndo();
+            CloseTrail(mark);
+            return false;
+        }
+        RestoreTrail(mark);
+        m_nBody = nBody;
+        struct SFrozen {
+            CAlgoritmus& m_alg;
+            const STrailMark& m_mark;
+            SFrozen(CAlgoritmus& alg, const STrailMark& mark) : m_alg(alg), m_mark(mark) { m_alg.m_bNetworkFrozen = true; }
+            ~SFrozen() {
+                m_alg.m_bNetworkFrozen = false;
+                m_alg.CloseTrail(m_mark);
+            }
+        } frozen(*this, mark);
+        fnUndo();
+        return true;
+    }
     /// "keepvalue": puts the unit back at the value a kick-out step took it off, when that value
     /// breaks nothing; false (and the unit as it was) otherwise.
     bool PlaceAtKeptValue(CPriebeznyProblem* pUnit);

@@ -1077,7 +1077,7 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
     std::vector<CPriebeznyProblem*> hit;
     std::vector<CPriebeznyProblem*> moved;
     // Each value is set with a level of the trail open and taken back from it as a search's
-    // trial is (CBacktrack::UndoTrial): the cells and the points' total put back, then the
+    // trial is (TakeBackTrailLevel): the cells and the points' total put back, then the
     // variable's own undo with the network frozen. The network ends as before either way.
     const bool bTrail = m_nengine_trailundo >= 1;
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
@@ -1104,16 +1104,10 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
         }
         LoopSortUnique(hit);
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
-        if (bTrail && IsTrailWhole(mark)) {
-            RestoreTrail(mark);
-            m_nBody = nBody;
-            m_bNetworkFrozen = true;
+        if (bTrail)
+            TakeBackTrailLevel(mark, nBody, [pVariable] { pVariable->SetValue(-1); });
+        else
             pVariable->SetValue(-1);
-            m_bNetworkFrozen = false;
-        } else {
-            pVariable->SetValue(-1);
-        }
-        if (bTrail) CloseTrail(mark);
         ClearCollisions();
     }
     m_bCollectKolizie = bOldCollect;

@@ -911,26 +911,7 @@ void CBacktrack::UndoTrial(CRiesenie& move, STrial& trial) {
         return;
     }
     trial.m_bOpen = false;
-    trial.m_bWhole = algoritmus.IsTrailWhole(trial.m_mark);
-    if (!trial.m_bWhole) {
-        move.Undo(*this);
-        algoritmus.CloseTrail(trial.m_mark);
-        return;
-    }
-    algoritmus.RestoreTrail(trial.m_mark);
-    algoritmus.m_nBody = trial.m_nBody;
-    struct SFrozen {
-        CAlgoritmus& m_alg;
-        const CAlgoritmusBase::STrailMark& m_mark;
-        SFrozen(CAlgoritmus& alg, const CAlgoritmusBase::STrailMark& mark) : m_alg(alg), m_mark(mark) {
-            m_alg.m_bNetworkFrozen = true;
-        }
-        ~SFrozen() {
-            m_alg.m_bNetworkFrozen = false;
-            m_alg.CloseTrail(m_mark);
-        }
-    } frozen(algoritmus, trial.m_mark);
-    move.Undo(*this);
+    trial.m_bWhole = algoritmus.TakeBackTrailLevel(trial.m_mark, trial.m_nBody, [&] { move.Undo(*this); });
 }
 
 CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {

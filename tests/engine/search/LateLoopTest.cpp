@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/CFastObList.h"
@@ -15,6 +16,27 @@
 namespace {
 
 using pux_gen_test::TinyYear;
+
+/// One day with only its first period free for class 1A, whose two Math cards cannot both be
+/// placed; a generator of one core for it, built with the engine text given.
+struct SOneCardTooMany {
+    TinyYear y{1, 1, 1};
+    CHeadlessGeneratorHost host;
+    std::unique_ptr<CAlgoritmus> pAlg;
+    explicit SOneCardTooMany(const std::string& strEngine) {
+        for (int q = y.rok.GetFirstPeriod() + 1; q < y.rok.GetPeriodCount(); ++q)
+            y.c1->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
+        host.m_bSeveralCores = false;
+        host.m_nDeveloperMode = 0;
+        pAlg = std::make_unique<CAlgoritmus>(&y.rok, strEngine, false, nullptr, false, &host);
+        pAlg->BuildModel();
+    }
+    bool Run() {
+        CFastObList objects;
+        objects.Add(&y.rok);
+        return pAlg->Run(objects, 0);
+    }
+};
 
 TEST(LateLoop, AUnitThatCannotBePlacedIsGivenUpAfterTheLateKickOuts) {
     // One day; class 1A's two Math cards have one period between them (the rest is the class's
@@ -33,21 +55,12 @@ TEST(LateLoop, AUnitThatCannotBePlacedIsGivenUpAfterTheLateKickOuts) {
     long long nTriesNotLate = -1;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszKeys);
-        TinyYear y(1, 1, 1);
-        for (int q = y.rok.GetFirstPeriod() + 1; q < y.rok.GetPeriodCount(); ++q)
-            y.c1->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
-        CHeadlessGeneratorHost host;
-        host.m_bSeveralCores = false;
-        host.m_nDeveloperMode = 0;
         // One pass with a limit far away: only the late loop's own share of it counts.
-        CAlgoritmus alg(&y.rok, std::string("rndseed=3 batchmode=1 stoptime=1000 ") + c.pszKeys, false, nullptr,
-                        false, &host);
-        alg.BuildModel();
+        SOneCardTooMany year(std::string("rndseed=3 batchmode=1 stoptime=1000 ") + c.pszKeys);
+        CAlgoritmus& alg = *year.pAlg;
         const int nTotal = alg.m_nEngine_max_vykop_celkom;
         ASSERT_GT(nTotal, 1);
-        CFastObList objects;
-        objects.Add(&y.rok);
-        alg.Run(objects, 0);
+        year.Run();
         EXPECT_EQ(alg.m_nEngine_max_vykop_celkom, nTotal) << "the pass's total is restored";
         EXPECT_GE(alg.m_nUnplaced, 1);
         if (!c.bLate) {
@@ -59,10 +72,6 @@ TEST(LateLoop, AUnitThatCannotBePlacedIsGivenUpAfterTheLateKickOuts) {
         }
     }
 }
-
-}  // namespace
-
-namespace {
 
 TEST(LateLoop, APassCutAtItsFirstUnitGivenUpEndsThere) {
     // The year of the test above: one Math card of 1A cannot be placed and is given up. With
@@ -82,18 +91,9 @@ TEST(LateLoop, APassCutAtItsFirstUnitGivenUpEndsThere) {
     long long nTriesWhole = -1;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszKeys);
-        TinyYear y(1, 1, 1);
-        for (int q = y.rok.GetFirstPeriod() + 1; q < y.rok.GetPeriodCount(); ++q)
-            y.c1->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
-        CHeadlessGeneratorHost host;
-        host.m_bSeveralCores = false;
-        host.m_nDeveloperMode = 0;
-        CAlgoritmus alg(&y.rok, std::string("rndseed=3 batchmode=1 stoptime=1000 ") + c.pszKeys, false, nullptr,
-                        false, &host);
-        alg.BuildModel();
-        CFastObList objects;
-        objects.Add(&y.rok);
-        EXPECT_FALSE(alg.Run(objects, 0));
+        SOneCardTooMany year(std::string("rndseed=3 batchmode=1 stoptime=1000 ") + c.pszKeys);
+        CAlgoritmus& alg = *year.pAlg;
+        EXPECT_FALSE(year.Run());
         EXPECT_EQ(alg.m_bStoppedByLimit, c.bCut);
         EXPECT_FALSE(alg.m_bPassCutAtGiveUp) << "the flag is the pass's own";
         if (!c.bCut) {
