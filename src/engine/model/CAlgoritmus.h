@@ -324,6 +324,9 @@ public:
     /// ("widenafter") widens these, never a widened pass's values.
     bool m_bPassBasesKept = false;
     bool m_bPassWidened = false;  ///< this pass runs with the wider budgets
+    /// The pass's placement loop caps its placements at the early caps ("earlycap"): its
+    /// kick-out steps left until they end (0: not, or no longer).
+    int m_nEarlyCapStepsLeft = 0;
     /// What the pass learnt of its larger-budget placements for the learnt cap ("t2cap=-1"):
     /// each sample's tries and outcome (in a smaller pass at the ceiling, "capceiling", or
     /// uncapped without one; in a pass over "capunits" units at "bigcap", to teach "midcap" or
@@ -570,6 +573,8 @@ public:
     int HardFirstWeight();
     /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
     bool LearntCapAllowed() const;
+    /// Whether a pass starts with the early caps ("earlycap").
+    bool EarlyCapsAllowed() const;
     /// The learnt cap of a pass of many units ("bigcaplearn"): nBig or a smaller one.
     int LearntBigCap(int nBig);
     /// The cap a learning pass's otherwise uncapped larger-budget placements take ("capceiling",

@@ -100,6 +100,13 @@ struct SEngineSettings {
     int m_nengine_capceiling = 0;      ///< with "t2cap=-1", the cap of a learning pass's placements the learnt cap leaves uncapped; 0: none
     int m_nengine_midcap = 200;        ///< the lower cap such a pass takes unless its "bigcap" placements say it does not pay; 0: "bigcap" always
     int m_nengine_t0cap = 0;           ///< the same for the direct placements of the loop (0 or above 0)
+    /// The early caps of a pass of at most "capunits" units, with "t2cap" and "t0cap" as by
+    /// default: until the pass has made so many kick-out steps (and while it has not widened) its
+    /// direct placements are capped at "earlyt0cap" tries and its larger-budget ones at
+    /// "earlyt2cap"; 0: off. 100 by default (bench/RESULTS.md, branch s23-small).
+    int m_nengine_earlycap = 100;
+    int m_nengine_earlyt0cap = 40;     ///< the early cap of a direct placement
+    int m_nengine_earlyt2cap = 50;     ///< the early cap of a larger-budget placement
     int m_nengine_wident2 = 200;       ///< a widened pass's "t2", per cent of the run's
     int m_nengine_widenmaxk = 50;      ///< a widened pass's "maxk", per cent of the run's (not below "mink")
     int m_nengine_widenhard = 0;       ///< hundredths of the contention a unit's base gets when its pass widens; 0: none

@@ -241,6 +241,7 @@ bool CAlgoritmus::RunMainLoop() {
     BuildSearchOrder(*this);
     for (CObject* p : m_lstPriebezneProblemy) static_cast<CPriebeznyProblem*>(p)->m_nKeptValue = -1;
     ResetCapLearning();
+    m_nEarlyCapStepsLeft = EarlyCapsAllowed() ? m_nengine_earlycap : 0;
     m_OriginalOrder.clear();
     for (CObject* p : m_lstSearchOrder) m_OriginalOrder.push_back(static_cast<CPriebeznyProblem*>(p));
     RefreshChecks(false);
@@ -404,6 +405,7 @@ bool CAlgoritmus::RunMainLoop() {
             return RunFailureDump();
         }
         if (KickOut()) {
+            if (m_nEarlyCapStepsLeft > 0) --m_nEarlyCapStepsLeft;
             // A pass that has needed many kick-out steps goes on with wider budgets (twice the
             // larger budget, half the kicks a step) for the rest of its loop and its repair.
             // A pass of many units is left as it is (see WidenAllowed).
@@ -443,6 +445,7 @@ bool CAlgoritmus::RunMainLoop() {
     }
 
     m_nEngine_max_vykop_celkom = nKickTotalAtStart;
+    m_nEarlyCapStepsLeft = 0;
     if (!bSkipPlacement && !bAborted && !m_bAbort && !m_bFinish && !m_bStoppedByLimit) {
         const std::int64_t nStart = m_nPassesStartUs > 0 ? m_nPassesStartUs : m_nLoopStartUs;
         RepairInRounds(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000
@@ -547,7 +550,7 @@ bool CAlgoritmus::PlaceDirect() {
         if (m_nDepth < static_cast<int>(m_OriginalOrder.size()))
             ++m_OriginalOrder[static_cast<std::size_t>(m_nDepth)]->m_nDirectVisits;
         if (pUnit->m_nKeptValue >= 0 && PlaceAtKeptValue(pUnit)) continue;
-        m_pBacktrack->m_nTryCap = std::max(0, m_nengine_t0cap);
+        m_pBacktrack->m_nTryCap = m_nEarlyCapStepsLeft > 0 ? std::max(0, m_nengine_earlyt0cap) : std::max(0, m_nengine_t0cap);
         const bool bPlaced = pUnit->Place(*m_pBacktrack, m_nEngine_t0, false, false);
         m_pBacktrack->m_nTryCap = 0;
         if (!bPlaced) return false;
@@ -651,6 +654,9 @@ int CAlgoritmus::LargerBudgetCap() {
     // A pass that has widened its budgets is a hard one, which its wider searches carry (Greece
     // Gymnasio: capped there, 2 of 6 runs left a card after 60 s against none uncapped).
     if ((m_nSearchFlags & RunFlagNoKickOut) || m_bPassWidened) return 0;
+    // The early caps (see EarlyCapsAllowed): no sample is taken meanwhile, so the learning
+    // starts once they end.
+    if (m_nEarlyCapStepsLeft > 0) return m_nengine_earlyt2cap > 0 && m_nengine_earlyt2cap < m_nEngine_t2 ? m_nengine_earlyt2cap : 0;
     if (m_nengine_t2cap >= 0) return m_nengine_t2cap;
     if (!LearntCapAllowed()) {
         // A pass of many units learns no cap of its own (see LearntCapAllowed); "bigcap" caps it
@@ -732,6 +738,12 @@ bool CAlgoritmus::CapPays(int nCap, bool bSinceFirstKick, double dPrice) const {
         nLost += bPlaced ? 1 : 0;
     }
     return nSaved > 0 && static_cast<double>(nSaved) >= dKickCost * nLost;
+}
+
+bool CAlgoritmus::EarlyCapsAllowed() const {
+    // Only where the caps are as by default, in a pass that learns its cap and can kick out.
+    return m_nengine_earlycap > 0 && m_nengine_t2cap < 0 && m_nengine_t0cap <= 0 && LearntCapAllowed() &&
+           (m_nSearchFlags & RunFlagNoKickOut) == 0;
 }
 
 bool CAlgoritmus::LearntCapAllowed() const {

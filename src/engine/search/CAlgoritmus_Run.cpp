@@ -213,6 +213,7 @@ void CAlgoritmus::WidenPassBudgets() {
         m_nEngine_min_vykop,
         static_cast<int>(static_cast<std::int64_t>(m_nEngine_max_vykop) * std::max(0, m_nengine_widenmaxk) / 100));
     m_bPassWidened = true;
+    m_nEarlyCapStepsLeft = 0;
 }
 
 bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {

@@ -284,6 +284,63 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
     EXPECT_EQ(alg.LargerBudgetCap(), 0);
 }
 
+TEST(PlacementLoop, EarlyCapsOnlyWhereTheCapsAreTheDefaultsAndUntilTheirSteps) {
+    // "earlycap": a pass of at most "capunits" units, with "t2cap" and "t0cap" as by default,
+    // caps its placements at "earlyt0cap" and "earlyt2cap" for its first so many kick-out steps.
+    RunTestYear year(8);
+    auto host = MakeQuietHost();
+    CAlgoritmus alg(&year.rok, "t2=1500 earlycap=10 earlyt0cap=40 earlyt2cap=50", false, nullptr, false, host.get());
+    ASSERT_TRUE(alg.RunAll());
+    EXPECT_EQ(alg.m_nEarlyCapStepsLeft, 0) << "the early caps end with the placement loop";
+    const int nUnits = alg.m_lstSearchOrder.GetCount();
+    ASSERT_GT(nUnits, 1);
+    struct Case {
+        const char* pWhat;
+        int nEarly, nT2cap, nT0cap, nCapUnits;
+        bool bExpected;
+    } cases[] = {
+        {"the defaults", 10, -1, 0, 700, true},
+        {"off", 0, -1, 0, 700, false},
+        {"a fixed larger-budget cap", 10, 200, 0, 700, false},
+        {"no larger-budget cap", 10, 0, 0, 700, false},
+        {"a direct placements' cap", 10, -1, 30, 700, false},
+        {"a pass over capunits units", 10, -1, 0, nUnits - 1, false},
+        {"capunits at the pass's units", 10, -1, 0, nUnits, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pWhat);
+        alg.m_nengine_earlycap = c.nEarly;
+        alg.m_nengine_t2cap = c.nT2cap;
+        alg.m_nengine_t0cap = c.nT0cap;
+        alg.m_nengine_capunits = c.nCapUnits;
+        EXPECT_EQ(alg.EarlyCapsAllowed(), c.bExpected);
+    }
+    // While steps are left the larger-budget placements take the early cap (none at or above
+    // the budget) and no sample; a widened pass caps nothing; then the learning's warm-up.
+    alg.m_nengine_earlycap = 10;
+    alg.m_nengine_t2cap = -1;
+    alg.m_nengine_t0cap = 0;
+    alg.m_nengine_capunits = 700;
+    alg.ResetCapLearning();
+    alg.m_nEarlyCapStepsLeft = 3;
+    EXPECT_EQ(alg.LargerBudgetCap(), 50);
+    EXPECT_FALSE(alg.m_bCapSample);
+    EXPECT_EQ(alg.m_nCapSearches, 0);
+    alg.m_nEngine_t2 = 50;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
+    alg.m_nEngine_t2 = 1500;
+    alg.m_bPassWidened = true;
+    EXPECT_EQ(alg.LargerBudgetCap(), 0);
+    alg.m_bPassWidened = false;
+    alg.m_nEarlyCapStepsLeft = 0;
+    EXPECT_EQ(alg.LargerBudgetCap(), 300);
+    EXPECT_TRUE(alg.m_bCapSample);
+    // Widening ends them.
+    alg.m_nEarlyCapStepsLeft = 3;
+    alg.WidenPassBudgets();
+    EXPECT_EQ(alg.m_nEarlyCapStepsLeft, 0);
+}
+
 TEST(PlacementLoop, BigPassLearnsACapBelowBigcap) {
     // "bigcaplearn": a pass over "capunits" units weighs its placements capped at "bigcap" as the
     // learnt cap of the smaller passes does its uncapped ones, a kick-out step priced at
@@ -393,7 +450,8 @@ TEST(PlacementLoop, KeptValueIsTakenOnlyWhereItBreaksNothing) {
 TEST(PlacementLoop, CappedPlacementsStillCompleteTheYear) {
     // Tiny caps cut nearly every search that needs tries; the kick-out steps carry the pass.
     for (const char* pParameters :
-         {"t2cap=0", "t2cap=1", "t2cap=1 t0cap=1", "t2cap=-1 t0cap=2", "t2cap=1 keepvalue=1", "t2cap=1 keepvalue=2"}) {
+         {"t2cap=0", "t2cap=1", "t2cap=1 t0cap=1", "t2cap=-1 t0cap=2", "t2cap=1 keepvalue=1", "t2cap=1 keepvalue=2",
+          "earlycap=100000 earlyt0cap=1 earlyt2cap=1", "earlycap=3 earlyt0cap=1 earlyt2cap=1 widenafter=2"}) {
         SCOPED_TRACE(pParameters);
         RunTestYear year(40);
         auto host = MakeQuietHost();
