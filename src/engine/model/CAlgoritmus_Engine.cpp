@@ -80,6 +80,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_earlycap", "earlycap", nullptr, &CAlgoritmus::m_nengine_earlycap),
     EngineInt("m_nengine_earlyt0cap", "earlyt0cap", nullptr, &CAlgoritmus::m_nengine_earlyt0cap),
     EngineInt("m_nengine_earlyt2cap", "earlyt2cap", nullptr, &CAlgoritmus::m_nengine_earlyt2cap),
+    EngineInt("m_nengine_earlyunits", "earlyunits", nullptr, &CAlgoritmus::m_nengine_earlyunits),
     EngineInt("m_nengine_wident2", "wident2", nullptr, &CAlgoritmus::m_nengine_wident2),
     EngineInt("m_nengine_widenmaxk", "widenmaxk", nullptr, &CAlgoritmus::m_nengine_widenmaxk),
     EngineInt("m_nengine_widenhard", "widenhard", nullptr, &CAlgoritmus::m_nengine_widenhard),

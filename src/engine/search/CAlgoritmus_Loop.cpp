@@ -741,8 +741,10 @@ bool CAlgoritmus::CapPays(int nCap, bool bSinceFirstKick, double dPrice) const {
 }
 
 bool CAlgoritmus::EarlyCapsAllowed() const {
-    // Only where the caps are as by default, in a pass that learns its cap and can kick out.
-    return m_nengine_earlycap > 0 && m_nengine_t2cap < 0 && m_nengine_t0cap <= 0 && LearntCapAllowed() &&
+    // Only where the caps are as by default, in a pass of at most "earlyunits" units that can
+    // kick out.
+    return m_nengine_earlycap > 0 && m_nengine_t2cap < 0 && m_nengine_t0cap <= 0 &&
+           (m_nengine_earlyunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_earlyunits) &&
            (m_nSearchFlags & RunFlagNoKickOut) == 0;
 }
 

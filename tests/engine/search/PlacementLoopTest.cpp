@@ -285,7 +285,7 @@ TEST(PlacementLoop, LargerBudgetCapFixedOrLearnt) {
 }
 
 TEST(PlacementLoop, EarlyCapsOnlyWhereTheCapsAreTheDefaultsAndUntilTheirSteps) {
-    // "earlycap": a pass of at most "capunits" units, with "t2cap" and "t0cap" as by default,
+    // "earlycap": a pass of at most "earlyunits" units, with "t2cap" and "t0cap" as by default,
     // caps its placements at "earlyt0cap" and "earlyt2cap" for its first so many kick-out steps.
     RunTestYear year(8);
     auto host = MakeQuietHost();
@@ -296,7 +296,7 @@ TEST(PlacementLoop, EarlyCapsOnlyWhereTheCapsAreTheDefaultsAndUntilTheirSteps) {
     ASSERT_GT(nUnits, 1);
     struct Case {
         const char* pWhat;
-        int nEarly, nT2cap, nT0cap, nCapUnits;
+        int nEarly, nT2cap, nT0cap, nEarlyUnits;
         bool bExpected;
     } cases[] = {
         {"the defaults", 10, -1, 0, 700, true},
@@ -304,15 +304,16 @@ TEST(PlacementLoop, EarlyCapsOnlyWhereTheCapsAreTheDefaultsAndUntilTheirSteps) {
         {"a fixed larger-budget cap", 10, 200, 0, 700, false},
         {"no larger-budget cap", 10, 0, 0, 700, false},
         {"a direct placements' cap", 10, -1, 30, 700, false},
-        {"a pass over capunits units", 10, -1, 0, nUnits - 1, false},
-        {"capunits at the pass's units", 10, -1, 0, nUnits, true},
+        {"a pass over earlyunits units", 10, -1, 0, nUnits - 1, false},
+        {"earlyunits at the pass's units", 10, -1, 0, nUnits, true},
+        {"earlyunits below 0: any pass", 10, -1, 0, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pWhat);
         alg.m_nengine_earlycap = c.nEarly;
         alg.m_nengine_t2cap = c.nT2cap;
         alg.m_nengine_t0cap = c.nT0cap;
-        alg.m_nengine_capunits = c.nCapUnits;
+        alg.m_nengine_earlyunits = c.nEarlyUnits;
         EXPECT_EQ(alg.EarlyCapsAllowed(), c.bExpected);
     }
     // While steps are left the larger-budget placements take the early cap (none at or above
@@ -320,7 +321,7 @@ TEST(PlacementLoop, EarlyCapsOnlyWhereTheCapsAreTheDefaultsAndUntilTheirSteps) {
     alg.m_nengine_earlycap = 10;
     alg.m_nengine_t2cap = -1;
     alg.m_nengine_t0cap = 0;
-    alg.m_nengine_capunits = 700;
+    alg.m_nengine_earlyunits = 700;
     alg.ResetCapLearning();
     alg.m_nEarlyCapStepsLeft = 3;
     EXPECT_EQ(alg.LargerBudgetCap(), 50);
