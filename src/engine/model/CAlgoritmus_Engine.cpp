@@ -328,7 +328,7 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineHelperTries = -1;
     m_nEngineHelperSoon = 10;
     m_nEngineHelperUnitTries = 0;
-    m_nEngineHelperLargeHeap = 34;
+    m_nEngineHelperLargeHeap = 35;
     m_nEngineHelperLargeUnitTries = 40;
     m_nEnginePortfolio = 1;
     m_nEngineHelperCap = 200000;

@@ -846,20 +846,20 @@ void CBatchPassRunner::DelayHelpersOfLargerPass() {
     // schools whose four passes from 200 tries are faster than one (Hong Kong, Concordia 2016:
     // 1.1-1.3 times), and a start partway through a usual pass (10-30 tries a unit) loses there
     // (bench/RESULTS.md, branch s21-helpers).
-    // "helperlargeheap" (34 MiB by default): without "helperunittries", a larger pass whose
+    // "helperlargeheap" (35 MiB by default): without "helperunittries", a larger pass whose
     // process holds at least that much heap waits for "helperlargeunittries" tries a unit (40)
     // all the same: GYR's and Morocco's passes make 4-8 tries a unit, so they do not fork, and a
     // pass that runs on past that (some 75 000 tries on GYR, 2-3 s) or fails gets its helpers. What a
     // helper costs the caller grows with the model (the copy of every page, the faults of the
     // caller's writes to pages still shared, three more searches of that size beside it in the
     // machine's cache), and so does what four searches at once cost each other: on the two
-    // largest models whose first pass forks helpers, GYR (38 MiB in use at the first point) and
-    // Morocco (37 MiB), four threads were slower than one in most rounds (0.85-0.97), their short
-    // passes (0.2-0.4 s, 4-8 tries a unit) leaving a helper little to win, and with the wait
-    // they run one thread's pass (40 seeds each: 1.00 and 1.01 times one thread's speed, a third
-    // of the processor time). The schools below it keep their helpers at 200 tries: Malta 32.5
-    // MiB, Spain 2 29, Bethlen 2007 25, CONCORDIA set-2 23, Concordia 2016 21, Hong Kong 21
-    // (bench/RESULTS.md, branch s23-threads).
+    // largest models whose first pass forks helpers, GYR (38.4-39.5 MiB in use at the first
+    // point, seeds 1-5) and Morocco (36.0-37.5 MiB), four threads were slower than one in most
+    // rounds (0.85-0.97), their short passes (0.2-0.4 s, 4-8 tries a unit) leaving a helper
+    // little to win, and with the wait they run one thread's pass (40 runs each: 1.00 and 1.01
+    // times one thread's speed, a third of the processor time). The schools below it keep their
+    // helpers at 200 tries: Malta 32.0-33.2 MiB, Spain 2 28.1-29.6, Bethlen 2007 25.1-26.6,
+    // CONCORDIA set-2 23, Concordia 2016 21, Hong Kong 21 (bench/RESULTS.md, branch s23-threads).
     if (HelperPassesWiden(m_alg)) return;
     int nUnitTries = m_alg.m_nEngineHelperUnitTries;
     if (nUnitTries <= 0 && m_alg.m_nEngineHelperLargeHeap > 0 &&
