@@ -149,6 +149,8 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("helpertries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperTries),
     EngineInt("helpersoon", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperSoon),
     EngineInt("helperunittries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperUnitTries),
+    EngineInt("helperlargeheap", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperLargeHeap),
+    EngineInt("helperlargeunittries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperLargeUnitTries),
     EngineInt("portfolio", nullptr, nullptr, &CAlgoritmus::m_nEnginePortfolio),
     EngineInt("helpercap", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperCap),
     EngineInt("helperpages", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperPages),
@@ -330,6 +332,8 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineHelperTries = -1;
     m_nEngineHelperSoon = 10;
     m_nEngineHelperUnitTries = 0;
+    m_nEngineHelperLargeHeap = 35;
+    m_nEngineHelperLargeUnitTries = 40;
     m_nEnginePortfolio = 1;
     m_nEngineHelperCap = 200000;
     m_nEngineHelperPages = 0;

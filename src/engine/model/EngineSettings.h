@@ -164,6 +164,13 @@ struct SEngineSettings {
     /// once the pass has made this many tries per unit it searches (or it fails), not at
     /// "helpertries" or "helperstart"'s time; 0 (the default): as in any pass.
     int m_nEngineHelperUnitTries = 0;
+    /// "helperlargeheap": with "helperunittries" 0, a larger first pass whose process holds at
+    /// least this many MiB of heap in use (document, model and pass) waits for
+    /// "helperlargeunittries" tries per unit before its helpers are due, as "helperunittries"
+    /// would; 35 by default; 0: never.
+    int m_nEngineHelperLargeHeap = 35;
+    /// "helperlargeunittries": the tries per unit such a pass waits for (40 by default).
+    int m_nEngineHelperLargeUnitTries = 40;
     /// "portfolio": 1 lets each helper of the passes side by side run its passes with search
     /// settings of its own (CBatchPassRunner's table; the caller keeps the run's); 2: a table by
     /// the kind of pass (one for passes that widen, one for larger ones); 0: every helper runs

@@ -19,6 +19,9 @@
 #include <vector>
 
 #include <poll.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -70,6 +73,17 @@ constexpr int kPassRunnerFreeCoresRecountMs = 250;
 constexpr std::size_t kPassRunnerMaxHelpers = 256;
 /// The longest the caller waits after the fork for its helpers to hold their own pages.
 constexpr int kPassRunnerPagesWaitMs = 150;
+
+/// The heap in use, in MiB: the document, the model and the pass's own state (0 where the
+/// allocator does not say).
+double PassRunnerHeapInUseMiB() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
+}
 
 std::int64_t PassRunnerNowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -832,9 +846,27 @@ void CBatchPassRunner::DelayHelpersOfLargerPass() {
     // schools whose four passes from 200 tries are faster than one (Hong Kong, Concordia 2016:
     // 1.1-1.3 times), and a start partway through a usual pass (10-30 tries a unit) loses there
     // (bench/RESULTS.md, branch s21-helpers).
-    if (m_alg.m_nEngineHelperUnitTries <= 0 || HelperPassesWiden(m_alg)) return;
-    const std::int64_t nTries =
-        static_cast<std::int64_t>(m_alg.m_nEngineHelperUnitTries) * m_alg.m_lstSearchOrder.GetCount();
+    // "helperlargeheap" (35 MiB by default): without "helperunittries", a larger pass whose
+    // process holds at least that much heap waits for "helperlargeunittries" tries a unit (40)
+    // all the same: GYR's and Morocco's passes make 4-8 tries a unit, so they do not fork, and a
+    // pass that runs on past that (some 75 000 tries on GYR, 2-3 s) or fails gets its helpers. What a
+    // helper costs the caller grows with the model (the copy of every page, the faults of the
+    // caller's writes to pages still shared, three more searches of that size beside it in the
+    // machine's cache), and so does what four searches at once cost each other: on the two
+    // largest models whose first pass forks helpers, GYR (38.4-39.5 MiB in use at the first
+    // point, seeds 1-5) and Morocco (36.0-37.5 MiB), four threads were slower than one in most
+    // rounds (0.85-0.97), their short passes (0.2-0.4 s, 4-8 tries a unit) leaving a helper
+    // little to win, and with the wait they run one thread's pass (40 runs each: 1.00 and 1.01
+    // times one thread's speed, a third of the processor time). The schools below it keep their
+    // helpers at 200 tries: Malta 32.0-33.2 MiB, Spain 2 28.1-29.6, Bethlen 2007 25.1-26.6,
+    // CONCORDIA set-2 23, Concordia 2016 21, Hong Kong 21 (bench/RESULTS.md, branch s23-threads).
+    if (HelperPassesWiden(m_alg)) return;
+    int nUnitTries = m_alg.m_nEngineHelperUnitTries;
+    if (nUnitTries <= 0 && m_alg.m_nEngineHelperLargeHeap > 0 &&
+        PassRunnerHeapInUseMiB() >= static_cast<double>(m_alg.m_nEngineHelperLargeHeap))
+        nUnitTries = m_alg.m_nEngineHelperLargeUnitTries;
+    if (nUnitTries <= 0) return;
+    const std::int64_t nTries = static_cast<std::int64_t>(nUnitTries) * m_alg.m_lstSearchOrder.GetCount();
     m_nTriesDueAt = std::max(m_nTriesDueAt, nTries);
     m_bTriesOnly = true;
 }

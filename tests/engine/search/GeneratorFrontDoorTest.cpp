@@ -551,7 +551,8 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
     // A first pass that runs on for the whole 300 ms without failing, helpers due only after
     // ten minutes of it: its tries bring them sooner (forked at once where cores are free, or
     // once the free cores counted again allow), never when the tries do not count or are not
-    // reached ("helperunittries": those of a pass that does not widen, per unit it searches).
+    // reached ("helperunittries": those of a pass that does not widen, per unit it searches;
+    // "helperlargeheap": 40 of them where the process's heap is large).
     // Every stopped run ends with its helpers gone.
     struct SCase {
         const char* pszText;
@@ -572,8 +573,17 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
                            {"widenafter=-1 helperunittries=1", 8, 3},
                            {"widenafter=-1 helperunittries=100000000", 8, 0},
                            {"helpertries=0 helperstart=40 widenafter=-1 helperunittries=100000000", 8, 0},
-                           {"helpertries=0 helperstart=40 widenafter=-1 helperunittries=0", 8, 3},
-                           {"helperunittries=100000000", 8, 3}};
+                           {"helpertries=0 helperstart=40 widenafter=-1 helperunittries=0 helperlargeheap=0", 8, 3},
+                           {"helperunittries=100000000", 8, 3},
+                           // A process holding at least "helperlargeheap" MiB of heap makes a
+                           // pass that does not widen wait for "helperlargeunittries" tries a
+                           // unit all the same; below the threshold, with tries a unit of its
+                           // own, or in a pass that widens, the count stays.
+                           {"widenafter=-1 helperlargeheap=1 helperlargeunittries=100000000", 8, 0},
+                           {"widenafter=-1 helperlargeheap=1 helperlargeunittries=1", 8, 3},
+                           {"widenafter=-1 helperlargeheap=100000 helperlargeunittries=100000000", 8, 3},
+                           {"widenafter=-1 helperlargeheap=1 helperlargeunittries=100000000 helperunittries=1", 8, 3},
+                           {"helperlargeheap=1 helperlargeunittries=100000000", 8, 3}};
     for (const SCase& c : cases) {
         CFrontDoorFreeCores freeCores(c.nFreeAtFirst);
         RunTestYear year(44);
