@@ -85,7 +85,7 @@ public:
 
     int m_nEngine_JitCompileCount = 1000;          ///< interpreted changes before compilation
     int m_nEngine_JitCompileCountListeners = 50;   ///< listener limit for inlining
-    int m_nJit = 1;                                ///< "jit": 1 compile, 2 assemble directly, 0 never
+    int m_nJit = 2;                                ///< "jit": 2 assemble directly, 1 through the allocator, 0 never
     /// A variable whose collisions the kick-out search ranks is compiled (value nodes and
     /// penalty test) at its this-many-th ranking: compiling earlier costs more than it saves
     /// on runs of a few seconds, where most variables are ranked a few dozen times only.
