@@ -5,14 +5,17 @@
 // another; every change step it causes is counted.
 //
 // The second argument is "jit": 0 runs the interpreted change steps, 1 lets hot nodes
-// be compiled (after 1000 changes, the generator's default). Compiled steps do not
+// be compiled through AsmJit's register allocator (after 1000 changes), 2 assembles them
+// directly (every variable in a stack slot, the generator's default). Compiled steps do not
 // count themselves, so the changes per move are measured over the same moves with
-// jit=0 first and the rate with jit=1 is moves per second times that figure.
+// jit=0 first and the rate compiled is moves per second times that figure. "warm-up ms"
+// is the time of the rounds that compile (interpreted: the same rounds without compiling).
 // PUX_BENCH_LISTENERS=n in the environment sets the listener limit for inlining.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -140,12 +143,12 @@ void BM_MoveCards(benchmark::State& state) {
         for (const auto& m : moves) move(m);
     const double dChangesPerMove =
         static_cast<double>(net.ChangeSteps() - nStepsBefore) / static_cast<double>(kCountRounds * moves.size());
-    if (bJit) {
-        alg.m_nJit = 1;
-        // Warm-up: every node that is hot enough gets compiled.
-        for (int r = 0; r < 8; ++r)
-            for (const auto& m : moves) move(m);
-    }
+    // Warm-up: every node that is hot enough gets compiled.
+    alg.m_nJit = static_cast<int>(state.range(1));
+    const auto warmStart = std::chrono::steady_clock::now();
+    for (int r = 0; r < 8; ++r)
+        for (const auto& m : moves) move(m);
+    const double dWarmMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - warmStart).count();
     std::int64_t nMoves = 0;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -160,10 +163,18 @@ void BM_MoveCards(benchmark::State& state) {
     state.counters["changes/move"] = dChangesPerMove;
     state.counters["nodes"] = static_cast<double>(net.all.size());
     state.counters["compiled"] = static_cast<double>(nCompiled);
+    state.counters["warm-up ms"] = dWarmMs;
     state.counters["code KiB"] = alg.m_pJitCompiler ? static_cast<double>(alg.m_pJitCompiler->GetAllocatedSize()) / 1024.0 : 0.0;
 }
 // 500 lessons is the school this is about; 50 shows the same network when it fits in the caches.
-BENCHMARK(BM_MoveCards)->ArgNames({"lessons", "jit"})->Args({500, 0})->Args({500, 1})->Args({50, 0})->Args({50, 1});
+BENCHMARK(BM_MoveCards)
+    ->ArgNames({"lessons", "jit"})
+    ->Args({500, 0})
+    ->Args({500, 1})
+    ->Args({500, 2})
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Args({50, 2});
 
 }  // namespace
 

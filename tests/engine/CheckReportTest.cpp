@@ -212,6 +212,11 @@ TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
     ASSERT_NE(fn, nullptr);
     const SJitPlacementFn fnSets = pCompiler->CompilePlacementTest(*pWithLesson, card);  // type 33 alone
     ASSERT_NE(fnSets, nullptr);
+    // The same tests assembled directly (no register allocation) must answer alike.
+    const SJitPlacementFn fnDirect = pCompiler->CompilePlacementTest(*Own(), card, true);
+    const SJitPlacementFn fnSetsDirect = pCompiler->CompilePlacementTest(*pWithLesson, card, true);
+    ASSERT_NE(fnDirect, nullptr);
+    ASSERT_NE(fnSetsDirect, nullptr);
     EXPECT_TRUE(card.m_JitContents.Contains(Own()));
     EXPECT_TRUE(card.m_JitContents.Contains(pAtMostTwo));
     std::map<int, int> answers;
@@ -224,9 +229,11 @@ TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
         SCOPED_TRACE(testing::Message() << "masks " << t << ' ' << wk << ' ' << d << " first " << first << " round " << i);
         const int nAnswer = Own()->MaxCheckResult(&card, t, wk, d, first);
         ASSERT_EQ(fn(t, wk, d, first), nAnswer);
+        ASSERT_EQ(fnDirect(t, wk, d, first), nAnswer);
         ++answers[nAnswer];
         const int nSets = pWithLesson->MaxCheckResult(&card, t, wk, d, first);
         ASSERT_EQ(fnSets(t, wk, d, first), nSets);
+        ASSERT_EQ(fnSetsDirect(t, wk, d, first), nSets);
         nSetObjections += nSets == 2;
     }
     EXPECT_TRUE(card.m_JitContents.Contains(pWithLesson));
@@ -234,6 +241,6 @@ TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
     EXPECT_GT(answers[1000002], 0);
     EXPECT_GT(answers[100002], 0);
     EXPECT_GT(nSetObjections, 0);
-    for (SJitPlacementFn f : {fn, fnSets}) pCompiler->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(f)));
+    for (SJitPlacementFn f : {fn, fnSets, fnDirect, fnSetsDirect}) pCompiler->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(f)));
     card.ClearJitContents();
 }

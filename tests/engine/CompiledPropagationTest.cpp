@@ -1,6 +1,6 @@
 // Compiled propagation: the real code generator against the interpreted path. The
 // property test runs the same random networks and change streams (the oracle harness)
-// once with jit=0 and once with jit=1 and compares, step by step, every value, every
+// once with jit=0, with jit=1 and with jit=2 (code assembled directly) and compares, step by step, every value, every
 // notification a listener hears and every collision record. The unit tests pin the
 // counting, release and inlining rules on real compiled code.
 
@@ -108,7 +108,7 @@ SJitRunResult RunJitCase(const SOracleConfig& base, std::uint64_t nSeed, int nJi
     return result;
 }
 
-/// Runs seeds with jit=0 and jit=1 and expects equal traces; returns the functions compiled.
+/// Runs seeds with jit=0, 1 and 2 and expects equal traces; returns the functions compiled.
 long ExpectCompiledEqualsInterpreted(const SOracleConfig& cfg, int nCases, std::uint64_t nBaseSeed) {
     long nCompiled = 0;
     int nFailures = 0;
@@ -117,20 +117,23 @@ long ExpectCompiledEqualsInterpreted(const SOracleConfig& cfg, int nCases, std::
         const int nCount = 1 + static_cast<int>(nSeed % 4);
         const int nLimit = 1 + static_cast<int>(nSeed % 7);
         const SJitRunResult interpreted = RunJitCase(cfg, nSeed, 0, nCount, nLimit);
-        const SJitRunResult compiled = RunJitCase(cfg, nSeed, 1, nCount, nLimit);
         EXPECT_EQ(interpreted.m_nCompiled, 0) << "seed " << nSeed;
-        nCompiled += compiled.m_nCompiled;
-        bool bOk = interpreted.m_strError.empty() && compiled.m_strError.empty() && interpreted.m_trace == compiled.m_trace;
-        if (bOk) continue;
-        ++nFailures;
-        ADD_FAILURE() << "seed " << nSeed << " compile count " << nCount << " listener limit " << nLimit
-                      << "\ninterpreted: " << interpreted.m_strError << "\ncompiled: " << compiled.m_strError;
-        for (std::size_t s = 0; s < std::min(interpreted.m_trace.size(), compiled.m_trace.size()); ++s)
-            if (interpreted.m_trace[s] != compiled.m_trace[s]) {
-                ADD_FAILURE() << "first difference\ninterpreted " << interpreted.m_trace[s] << "\ncompiled    "
-                              << compiled.m_trace[s];
-                break;
-            }
+        // Both ways of making code: through the register allocator (1) and assembled directly (2).
+        for (const int nJit : {1, 2}) {
+            const SJitRunResult compiled = RunJitCase(cfg, nSeed, nJit, nCount, nLimit);
+            nCompiled += compiled.m_nCompiled;
+            bool bOk = interpreted.m_strError.empty() && compiled.m_strError.empty() && interpreted.m_trace == compiled.m_trace;
+            if (bOk) continue;
+            ++nFailures;
+            ADD_FAILURE() << "seed " << nSeed << " jit " << nJit << " compile count " << nCount << " listener limit "
+                          << nLimit << "\ninterpreted: " << interpreted.m_strError << "\ncompiled: " << compiled.m_strError;
+            for (std::size_t s = 0; s < std::min(interpreted.m_trace.size(), compiled.m_trace.size()); ++s)
+                if (interpreted.m_trace[s] != compiled.m_trace[s]) {
+                    ADD_FAILURE() << "first difference\ninterpreted " << interpreted.m_trace[s] << "\ncompiled    "
+                                  << compiled.m_trace[s];
+                    break;
+                }
+        }
     }
     return nCompiled;
 }

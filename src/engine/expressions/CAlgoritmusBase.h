@@ -42,10 +42,12 @@ public:
     /// Builds the node's compiled change step; null when it cannot.
     virtual SJitChangeFn Compile(CSInteger& node) = 0;
     /// Builds an area's placement test for a variable; null when it cannot (the base).
-    virtual SJitPlacementFn CompilePlacementTest(CPlocha&, CParameterBase&) { return nullptr; }
+    /// bDirect: assembled without register allocation ("jit" 2), cheaper to make.
+    virtual SJitPlacementFn CompilePlacementTest(CPlocha&, CParameterBase&, bool /*bDirect*/ = false) { return nullptr; }
     /// Builds a value test whose code the body emits, with the root as the owner of the code's
     /// contents (released through the root's FreeJit); null when it cannot (the base).
-    virtual SJitValueTestFn CompileValueTest(CScriptObject&, const void* /*pAnchor*/, CSJitValueTestBody&) {
+    virtual SJitValueTestFn CompileValueTest(CScriptObject&, const void* /*pAnchor*/, CSJitValueTestBody&,
+                                             bool /*bDirect*/ = false) {
         return nullptr;
     }
     /// Releases a function made by Compile (or, cast, by CompilePlacementTest or CompileValueTest).
@@ -83,7 +85,7 @@ public:
 
     int m_nEngine_JitCompileCount = 1000;          ///< interpreted changes before compilation
     int m_nEngine_JitCompileCountListeners = 50;   ///< listener limit for inlining
-    int m_nJit = 1;                                ///< "jit": 1 compile, 0 never
+    int m_nJit = 2;                                ///< "jit": 2 assemble directly, 1 through the allocator, 0 never
     /// A variable whose collisions the kick-out search ranks is compiled (value nodes and
     /// penalty test) at its this-many-th ranking: compiling earlier costs more than it saves
     /// on runs of a few seconds, where most variables are ranked a few dozen times only.

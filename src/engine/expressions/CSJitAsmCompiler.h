@@ -10,6 +10,8 @@
 
 #include "engine/expressions/CAlgoritmusBase.h"
 
+class CSJitEmitter;
+
 class CSJitAsmCompiler : public CSJitCompiler {
 public:
     CSJitAsmCompiler();
@@ -20,11 +22,14 @@ public:
     /// Emits the node's change step (CSInteger::EmitJitChangeBody) into one function, then
     /// compiles the called listeners that have no code of their own. Null when the code
     /// cannot be made (no code memory).
+    /// The node's generator decides the way: "jit" 2 assembles directly (CompileDirect), else
+    /// through AsmJit's function compiler with its register allocation.
     SJitChangeFn Compile(CSInteger& node) override;
     /// The area's placement test (CPlocha::MaxCheckResult) for one variable as one function.
-    SJitPlacementFn CompilePlacementTest(CPlocha& plocha, CParameterBase& variable) override;
+    SJitPlacementFn CompilePlacementTest(CPlocha& plocha, CParameterBase& variable, bool bDirect = false) override;
     /// A value test (a variable's penalty) whose code the body emits, as one function.
-    SJitValueTestFn CompileValueTest(CScriptObject& root, const void* pAnchor, CSJitValueTestBody& body) override;
+    SJitValueTestFn CompileValueTest(CScriptObject& root, const void* pAnchor, CSJitValueTestBody& body,
+                                     bool bDirect = false) override;
     void Release(SJitChangeFn pCode) override;
     std::size_t GetAllocatedSize() const override;
 
@@ -34,6 +39,12 @@ public:
     bool IsUsable() const;
 
 private:
+    /// The change step assembled without register allocation: every variable in a stack slot
+    /// (a tenth of the compiler's cost to make, longer code).
+    SJitChangeFn CompileDirect(CSInteger& node);
+    /// Compiles the called listeners that the root's code requested.
+    void CompilePending(CSInteger& node, const CSJitEmitter& emitter);
+
     struct SImpl;
     SImpl* m_pImpl;
 };

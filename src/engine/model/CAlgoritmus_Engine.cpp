@@ -323,7 +323,7 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nengine_stop_time_dokonci = -1;
     m_nEngine_batchmode = 0;
     m_nEngine_batchmode_maxStagnacia = -1;
-    m_nJit = 1;
+    m_nJit = 2;
     m_fMr.fill(1.0f);
     m_nEngineThreads = 1;
     m_nEngineSplitSearch = 0;

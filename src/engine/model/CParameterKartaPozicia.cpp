@@ -295,7 +295,7 @@ void CParameterKartaPozicia::EmitPenaltyJit() {
         m_aPenaltyDecode[static_cast<std::size_t>(2 * nCount + i)] = nPeriod;
     }
     CPoziciaPenaltyBody body(*this);
-    m_pPenaltyJit = compiler.CompileValueTest(*this, m_aPenaltyDecode.data(), body);
+    m_pPenaltyJit = compiler.CompileValueTest(*this, m_aPenaltyDecode.data(), body, m_pGenerator->m_nJit >= 2);
 }
 
 void CParameterKartaPozicia::CompileJitForCard() {

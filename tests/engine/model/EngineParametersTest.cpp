@@ -60,7 +60,7 @@ TEST_F(EngineFixture, ParameterTextTable) {
          {"Illegal advanced parameter: mr:6=2", "Illegal advanced parameter: mr:2=0"}},
         {"mr:2=1.5", [](const CAlgoritmus& a) { return a.m_fMr[2] == 1.5f; }, {"Using engine parameters: mr:2=1.5"}},
         // A bare key is illegal: it must not set a value cut from its own name.
-        {"jit", [](const CAlgoritmus& a) { return a.m_nJit == 1; }, {"Illegal advanced parameter: jit"}},
+        {"jit", [](const CAlgoritmus& a) { return a.m_nJit == 2; }, {"Illegal advanced parameter: jit"}},
         {"optimize=0 optimize", [](const CAlgoritmus& a) { return a.optimize == 0; },
          {"Illegal advanced parameter: optimize", "Using engine parameters: optimize=0"}},
         {"optimize=no timers=2 hsmode=0",
@@ -146,7 +146,7 @@ TEST_F(EngineFixture, LayersOfTheConstructor) {
     // points optimisation of the year stays.
     year.rok.m_nRelaxMode = 2;
     CAlgoritmus quick(&year.rok, "jit=0 t2=1000 m_nEngine_OptimalizujBody=0", true, nullptr, true, host.get());
-    EXPECT_EQ(quick.m_nJit, 1);
+    EXPECT_EQ(quick.m_nJit, 2);
     EXPECT_EQ(quick.m_nEngine_t2, 1500);
     EXPECT_EQ(quick.m_nEngine_OptimalizujBody, 0);
 
@@ -247,7 +247,7 @@ TEST_F(EngineFixture, UploadKeysOnlyFromTheUsersOwnSettings) {
 TEST_F(EngineFixture, SettingsAreListed) {
     auto alg = Make("importance:CPodmBlok=low");
     const std::string text = alg->GetEngineSettingsText();
-    for (const char* pLine : {"t0=150\n", "t2=1500\n", "threads=1\n", "jit=1\n", "maxkp=0.1\n", "hsmode=1\n",
+    for (const char* pLine : {"t0=150\n", "t2=1500\n", "threads=1\n", "jit=2\n", "maxkp=0.1\n", "hsmode=1\n",
                               "mr:5=1\n", "importance:cpodmblok=low\n"})
         EXPECT_NE(text.find(pLine), std::string::npos) << pLine;
 }

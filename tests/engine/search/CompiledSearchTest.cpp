@@ -103,21 +103,26 @@ SCompiledSearchRun CompiledSearchSchool(int nJit, unsigned nSeed) {
 }
 
 TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacements) {
+    // jit=1 compiles through the register allocator, jit=2 assembles directly.
     for (unsigned nSeed : {1u, 2u}) {
         const SCompiledSearchRun off = CompiledSearchDemo(0, nSeed);
-        const SCompiledSearchRun on = CompiledSearchDemo(1, nSeed);
         EXPECT_EQ(off.nFunctions, 0) << "jit=0 never compiles";
-        if (GetProcessJitCompiler()) {
-            EXPECT_GT(on.nFunctions, 0) << "the search compiles with jit=1";
+        for (const int nJit : {1, 2}) {
+            const SCompiledSearchRun on = CompiledSearchDemo(nJit, nSeed);
+            if (GetProcessJitCompiler()) {
+                EXPECT_GT(on.nFunctions, 0) << "the search compiles with jit=" << nJit;
+            }
+            EXPECT_EQ(on.nTries, off.nTries) << "demo, seed " << nSeed << ", jit=" << nJit;
+            EXPECT_EQ(on.places, off.places) << "demo, seed " << nSeed << ", jit=" << nJit;
         }
-        EXPECT_EQ(on.nTries, off.nTries) << "demo, seed " << nSeed;
-        EXPECT_EQ(on.places, off.places) << "demo, seed " << nSeed;
     }
     for (unsigned nSeed : {3u, 4u}) {
         const SCompiledSearchRun off = CompiledSearchSchool(0, nSeed);
-        const SCompiledSearchRun on = CompiledSearchSchool(1, nSeed);
-        EXPECT_EQ(on.nTries, off.nTries) << "generated school, seed " << nSeed;
-        EXPECT_EQ(on.places, off.places) << "generated school, seed " << nSeed;
+        for (const int nJit : {1, 2}) {
+            const SCompiledSearchRun on = CompiledSearchSchool(nJit, nSeed);
+            EXPECT_EQ(on.nTries, off.nTries) << "generated school, seed " << nSeed << ", jit=" << nJit;
+            EXPECT_EQ(on.places, off.places) << "generated school, seed " << nSeed << ", jit=" << nJit;
+        }
     }
 }
 
@@ -131,13 +136,20 @@ TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacementsOnConvertedSchools) {
         if (!std::filesystem::exists(strPath)) continue;
         SCOPED_TRACE(pName);
         const SCompiledSearchRun off = CompiledSearchFile(strPath, 0, 1);
-        const SCompiledSearchRun on = CompiledSearchFile(strPath, 1, 1);
-        EXPECT_EQ(on.nTries, off.nTries);
-        EXPECT_EQ(on.places, off.places);
+        for (const int nJit : {1, 2}) {
+            const SCompiledSearchRun on = CompiledSearchFile(strPath, nJit, 1);
+            EXPECT_EQ(on.nTries, off.nTries) << "jit=" << nJit;
+            EXPECT_EQ(on.places, off.places) << "jit=" << nJit;
+        }
     }
 }
 
-TEST(CompiledSearch, CompiledPenaltyAnswersAsTheInterpretedTest) {
+class CompiledPenalty : public ::testing::TestWithParam<const char*> {};
+
+// Made through the register allocator ("jit=1") and assembled directly ("jit=2").
+INSTANTIATE_TEST_SUITE_P(CompiledSearch, CompiledPenalty, ::testing::Values("jit=1", "jit=2"));
+
+TEST_P(CompiledPenalty, AnswersAsTheInterpretedTest) {
     if (!GetProcessJitCompiler()) GTEST_SKIP() << "no run-time code generator on this machine";
     CPuxDoc doc;
     ASSERT_TRUE(doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string())) << doc.GetLastError();
@@ -145,7 +157,7 @@ TEST(CompiledSearch, CompiledPenaltyAnswersAsTheInterpretedTest) {
     int nCompared = 0;
     int nObjections = 0;
     int nFirm = 0;
-    pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), 7, "jit=1", [&](CAlgoritmus& alg) {
+    pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), 7, GetParam(), [&](CAlgoritmus& alg) {
         std::vector<CParameterKartaPozicia*> variables;
         for (CObject* p : alg.m_lstParametre)
             if (auto* pVariable = DynamicDowncast<CParameterKartaPozicia>(p); pVariable && pVariable->IsFree())

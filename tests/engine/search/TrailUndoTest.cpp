@@ -180,9 +180,10 @@ void ExpectTrialsTakenBackExactly(const std::function<CRok&()>& makeYear, int nS
 TEST(TrailUndo, TakesTrialsBackExactlyOnTheFixturesSchool) {
     std::vector<std::unique_ptr<CRok>> years;
     ExpectTrialsTakenBackExactly([&]() -> CRok& { return *years.emplace_back(TrailSchool()); }, 3,
-                                 // Interpreted, and compiled after a few changes: the compiled
+                                 // Interpreted, and compiled after a few changes (through the
+                                 // register allocator and assembled directly): the compiled
                                  // steps write the trail too.
-                                 {"jit=0", "jit=1 m_nengine_jitcompilecount=3"});
+                                 {"jit=0", "jit=1 m_nengine_jitcompilecount=3", "jit=2 m_nengine_jitcompilecount=3"});
 }
 
 TEST(TrailUndo, TakesTrialsBackExactlyOnTheDemo) {
@@ -318,7 +319,7 @@ TEST(TrailUndo, KickOutProbeLeavesTheNetworkAndAgreesWithPropagatedUndos) {
         }
         return shares;
     };
-    for (const std::string strJit : {"jit=0", "jit=1 m_nengine_jitcompilecount=3"}) {
+    for (const std::string strJit : {"jit=0", "jit=1 m_nengine_jitcompilecount=3", "jit=2 m_nengine_jitcompilecount=3"}) {
         SCOPED_TRACE(strJit);
         const std::vector<float> propagated = probe(strJit + " trailundo=0");
         EXPECT_TRUE(std::any_of(propagated.begin(), propagated.end(), [](float f) { return f > 0.0f; }))
