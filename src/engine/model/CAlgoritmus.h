@@ -613,6 +613,15 @@ public:
     /// period where none of them breaks anything (the values from a random one on); the mates move
     /// to just after nAt in the order. False, nothing changed, when there is no such period.
     bool PlaceBlockUnit(CPriebeznyProblem* pUnit, int nAt);
+    /// "blockunit" with 32, inside the kick-out probe with pUnit's variable set for a moment: each
+    /// pending mate of pUnit's block card (one card of its length of each other part) is set at the
+    /// card's period for a moment too, and the placed units its violated collisions would move or
+    /// kick out go to the end of hit; moved is scratch space.
+    void ProbeBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit,
+                           std::vector<CPriebeznyProblem*>& moved);
+    /// The pending mates of pUnit's placed block card (one card of its length of each other part
+    /// that has one pending) with their values at the card's period (CAlgoritmus_Blocks.cpp).
+    void PendingBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<std::pair<CPriebeznyProblem*, int>>& out);
     /// Whether "blockunit" is on and the year has blocks it uses.
     bool BlockUnitsInUse();
     /// Sets the value to the pending unit's variable, kept only when none of the collisions the

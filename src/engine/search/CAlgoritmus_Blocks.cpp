@@ -32,6 +32,7 @@
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
+#include "model/CRok.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
 #include "records/CVolno.h"
@@ -154,6 +155,9 @@ void CAlgoritmus::BlockStateDeleter::operator()(SBlockState* p) const { delete p
 
 void CAlgoritmus::SBlockState::Find(CAlgoritmus& alg) {
     using namespace blocks_detail;
+    // A card's cells are its weeks, days and periods: in a year of several terms two cards of one
+    // group may share a cell in different terms, and a load equal to the cells proves nothing.
+    if (!alg.GetRok() || alg.GetRok()->GetTermCount() != 1) return;
     // The cards by lesson, and each card's cells: every cell a value of it covers (a value over
     // several days or weeks makes its lesson's groups unusable).
     std::unordered_map<const CObject*, std::vector<int>> cardsOfLesson;
@@ -583,4 +587,31 @@ bool CAlgoritmus::PlaceBlockUnit(CPriebeznyProblem* pUnit, int nAt) {
         takeBack(pUnit);
     }
     return false;
+}
+
+void CAlgoritmus::PendingBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<std::pair<CPriebeznyProblem*, int>>& out) {
+    out.clear();
+    if (!BlockUnitsInUse()) return;
+    SBlockState& state = *BlockState();
+    const blocks_detail::SBlockCard* pCard = BlockCardOf(state, m_nengine_blockunit, pUnit);
+    if (!pCard) return;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!BlockCardPlace(pCard->pHelper, nWeekKey, nDayKey, nPeriod)) return;
+    const blocks_detail::SBlock& block = state.blocks[static_cast<std::size_t>(pCard->nBlock)];
+    for (std::size_t q = 0; q < block.parts.size(); ++q) {
+        if (static_cast<int>(q) == pCard->nPart) continue;
+        for (int c : block.parts[q]) {
+            const blocks_detail::SBlockCard& other = state.cards[static_cast<std::size_t>(c)];
+            if (other.nLength != pCard->nLength || other.pHelper->m_pPozicia->GetValue() >= 0 ||
+                other.pHelper->m_pPozicia->IsLocked())
+                continue;
+            CPriebeznyProblem* pOtherUnit = other.pHelper->m_pPozicia->m_pPriebeznyProblem;
+            if (!pOtherUnit || pOtherUnit->m_bMrtvy) continue;
+            const int nValue = other.pHelper->m_pHodinaHelper->PositionIndexOf(nWeekKey, nDayKey, nPeriod);
+            if (nValue >= 0 && nValue < pOtherUnit->m_pParameter->GetValueCount()) out.emplace_back(pOtherUnit, nValue);
+            break;
+        }
+    }
 }

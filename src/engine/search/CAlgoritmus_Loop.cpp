@@ -1109,6 +1109,7 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
     // trial is (TakeBackTrailLevel): the cells and the points' total put back, then the
     // variable's own undo with the network frozen. The network ends as before either way.
     const bool bTrail = m_nengine_trailundo >= 1;
+    const bool bBlockMates = (m_nengine_blockunit & 32) && BlockUnitsInUse();
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
         const std::int64_t nBody = m_nBody;
         STrailMark mark;
@@ -1131,12 +1132,32 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
         } else {
             LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pUnit, hit, moved, [](CKolizia2*, std::size_t) { return true; });
         }
+        // "blockunit" with 32: the value is the block's period, so what stands in the way of the
+        // card's pending mates there shares the value too.
+        if (bBlockMates) ProbeBlockMatesAt(pUnit, hit, moved);
         LoopSortUnique(hit);
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
         if (bTrail)
             TakeBackTrailLevel(mark, nBody, [pVariable] { pVariable->SetValue(-1); });
         else
             pVariable->SetValue(-1);
+        ClearCollisions();
+    }
+    m_bCollectKolizie = bOldCollect;
+}
+
+void CAlgoritmus::ProbeBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit,
+                                    std::vector<CPriebeznyProblem*>& moved) {
+    std::vector<std::pair<CPriebeznyProblem*, int>> mates;
+    PendingBlockMatesAt(pUnit, mates);
+    const bool bOldCollect = m_bCollectKolizie;
+    for (const auto& [pMate, nMateValue] : mates) {
+        m_bCollectKolizie = true;
+        ClearCollisions();
+        pMate->m_pParameter->SetValue(nMateValue);
+        m_bCollectKolizie = false;
+        LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pMate, hit, moved, [](CKolizia2*, std::size_t) { return true; });
+        pMate->m_pParameter->SetValue(-1);
         ClearCollisions();
     }
     m_bCollectKolizie = bOldCollect;

@@ -28,13 +28,13 @@ using pux_gen_test::TinyYear;
 /// periods every period of both groups is taught, so X and Y (and W alone) form the exact
 /// covers: X and Y are a rigid block.
 struct SBlockYear {
-    TinyYear y{1, 1, 1};
+    TinyYear y;
     CHodina* pX = nullptr;
     CHodina* pY = nullptr;
     CHodina* pW = nullptr;
     CUcitel* pTeacherY = nullptr;
     int nFirst = 0;
-    SBlockYear(int nFree, int nCards, bool bShared) {
+    SBlockYear(int nFree, int nCards, bool bShared, int nTerms = 1) : y(nTerms, 1, 1) {
         CTrieda* pClass = y.AddClass("3A");
         const std::vector<CSkupina*> groups = SplitInTwo(y, pClass);
         pTeacherY = y.AddTeacher("Y teacher");
@@ -67,6 +67,7 @@ TEST(BlockUnit, BlocksAreFoundOnlyWhereTheFullWeeksForceThem) {
         bool bShared;
         const char* pszKeys;
         bool bInUse;
+        int nTerms = 1;
     };
     const SCase cases[] = {
         {"two groups' full weeks and a lesson of both", 3, 2, true, "blockunit=3", true},
@@ -76,10 +77,12 @@ TEST(BlockUnit, BlocksAreFoundOnlyWhereTheFullWeeksForceThem) {
         // Groups that share no lesson are two components of one part each: nothing to tie.
         {"no lesson of both groups", 2, 2, false, "blockunit=3", false},
         {"key off", 3, 2, true, "", false},
+        // Two terms: a cell of one term is not the same cell of the other.
+        {"two terms", 3, 2, true, "blockunit=3", false, 2},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszName);
-        SBlockYear year(c.nFree, c.nCards, c.bShared);
+        SBlockYear year(c.nFree, c.nCards, c.bShared, c.nTerms);
         auto host = MakeQuietHost();
         CAlgoritmus alg(&year.y.rok, c.pszKeys, false, nullptr, false, host.get());
         alg.BuildModel();
@@ -208,20 +211,25 @@ TEST(BlockUnit, AKickOutStepTakesTheMateOffWithTheCard) {
 }
 
 TEST(BlockUnit, ARunPlacesTheBlocksPartsTogether) {
-    SBlockYear year(3, 2, true);
-    auto host = MakeQuietHost();
-    CAlgoritmus alg(&year.y.rok, "rndseed=5 blockunit=3", false, nullptr, false, host.get());
-    alg.BuildModel();
-    CFastObList objects;
-    objects.Add(&year.y.rok);
-    ASSERT_TRUE(alg.Run(objects, 0));
-    std::vector<int> x{PeriodOf(Position(alg, year.pX, 0)), PeriodOf(Position(alg, year.pX, 1))};
-    std::vector<int> yy{PeriodOf(Position(alg, year.pY, 0)), PeriodOf(Position(alg, year.pY, 1))};
-    std::sort(x.begin(), x.end());
-    std::sort(yy.begin(), yy.end());
-    EXPECT_EQ(std::count(x.begin(), x.end(), -1), 0);
-    EXPECT_EQ(x, yy) << "X and Y at the same periods";
-    EXPECT_GE(alg.m_nBlockMatesPlaced, 1) << "a mate came with its card";
+    // The mates following and coming off together; placed with their card at one period; and
+    // the kick-out probe asked for the mates' periods too.
+    for (const char* pszKeys : {"blockunit=3", "blockunit=17", "blockunit=51"}) {
+        SCOPED_TRACE(pszKeys);
+        SBlockYear year(3, 2, true);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, std::string("rndseed=5 ") + pszKeys, false, nullptr, false, host.get());
+        alg.BuildModel();
+        CFastObList objects;
+        objects.Add(&year.y.rok);
+        ASSERT_TRUE(alg.Run(objects, 0));
+        std::vector<int> x{PeriodOf(Position(alg, year.pX, 0)), PeriodOf(Position(alg, year.pX, 1))};
+        std::vector<int> yy{PeriodOf(Position(alg, year.pY, 0)), PeriodOf(Position(alg, year.pY, 1))};
+        std::sort(x.begin(), x.end());
+        std::sort(yy.begin(), yy.end());
+        EXPECT_EQ(std::count(x.begin(), x.end(), -1), 0);
+        EXPECT_EQ(x, yy) << "X and Y at the same periods";
+        EXPECT_GE(alg.m_nBlockMatesPlaced, 1) << "a mate came with its card";
+    }
 }
 
 }  // namespace
