@@ -622,6 +622,12 @@ public:
     /// The pending mates of pUnit's placed block card (one card of its length of each other part
     /// that has one pending) with their values at the card's period (CAlgoritmus_Blocks.cpp).
     void PendingBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<std::pair<CPriebeznyProblem*, int>>& out);
+    /// "blockunit" with 64: the block cards' values before a placement's search (empty when off)...
+    void SnapshotBlockCards(std::vector<int>& values);
+    /// ... and after it: each block card the search moved takes its mates that stood with it at its
+    /// old period (and the search left there) to its new period where that breaks nothing. The
+    /// number of mates moved.
+    int FollowMovedBlockCards(const std::vector<int>& before);
     /// Whether "blockunit" is on and the year has blocks it uses.
     bool BlockUnitsInUse();
     /// Sets the value to the pending unit's variable, kept only when none of the collisions the
@@ -736,6 +742,7 @@ public:
     std::unique_ptr<SBlockState, BlockStateDeleter> m_pBlocks;  ///< the rigid blocks, found at first use
     std::int64_t m_nBlockMatesPlaced = 0;  ///< cards "blockunit" set at their block mate's period
     std::int64_t m_nBlockMatesKicked = 0;  ///< cards a kick-out step took off with their block mate
+    std::vector<int> m_BlockValuesBefore;  ///< "blockunit" 64: the block cards' values before a placement's search
     std::int64_t m_nBlockUnitsPlaced = 0;  ///< "blockunit" 16: block units placed at one period
     std::int64_t m_nBlockUnitTrials = 0;   ///< ... and the periods tried for them
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use

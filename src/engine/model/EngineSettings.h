@@ -39,7 +39,8 @@ struct SEngineSettings {
     /// 4 only the blocks of one card length (else every block whose parts have the same card
     /// lengths); 8 the mates count as units of the step; 16 a block card's direct placement first
     /// looks for a period where it and its pending mates all stand; 32 the kick-out probe of a block
-    /// card also names what stands in its pending mates' way at each of its periods. 0: off (the
+    /// card also names what stands in its pending mates' way at each of its periods; 64 a block
+    /// card a placement's search moved takes its mates from its old period along. 0: off (the
     /// default).
     int m_nengine_blockunit = 0;
     /// Above 0: the passes of a batch are cut after so many tries times the pass's term of the

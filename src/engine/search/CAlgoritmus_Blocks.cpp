@@ -615,3 +615,75 @@ void CAlgoritmus::PendingBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<std:
         }
     }
 }
+
+void CAlgoritmus::SnapshotBlockCards(std::vector<int>& values) {
+    values.clear();
+    if (!(m_nengine_blockunit & 64) || !BlockUnitsInUse()) return;
+    const SBlockState& state = *BlockState();
+    values.reserve(state.cards.size());
+    for (const blocks_detail::SBlockCard& card : state.cards) values.push_back(card.nBlock >= 0 ? card.pHelper->m_pPozicia->GetValue() : -1);
+}
+
+int CAlgoritmus::FollowMovedBlockCards(const std::vector<int>& before) {
+    if (!(m_nengine_blockunit & 64) || before.empty() || !BlockUnitsInUse()) return 0;
+    SBlockState& state = *BlockState();
+    const bool bOldCollect = m_bCollectKolizie;
+    int nMoved = 0;
+    for (std::size_t i = 0; i < state.cards.size() && i < before.size(); ++i) {
+        const blocks_detail::SBlockCard& card = state.cards[i];
+        if (card.nBlock < 0 || before[i] < 0) continue;
+        CParameterKartaPozicia* pPozicia = card.pHelper->m_pPozicia;
+        const int nNow = pPozicia->GetValue();
+        if (nNow < 0 || nNow == before[i] || !pPozicia->m_pPriebeznyProblem) continue;
+        const blocks_detail::SBlock& block = state.blocks[static_cast<std::size_t>(card.nBlock)];
+        if (!((m_nengine_blockunit & 4) ? block.bOneLength : block.bAligned)) continue;
+        int nOldWeek = 0;
+        int nOldDay = 0;
+        int nOldPeriod = -1;
+        int nWeek = 0;
+        int nDay = 0;
+        int nPeriod = -1;
+        if (!pPozicia->Decode(before[i], nOldWeek, nOldDay, nOldPeriod) || !pPozicia->Decode(nNow, nWeek, nDay, nPeriod)) continue;
+        // The search moved the card: its mates at its old period (that the search left there) go
+        // with it where that breaks nothing, else they stay.
+        for (std::size_t q = 0; q < block.parts.size(); ++q) {
+            if (static_cast<int>(q) == card.nPart) continue;
+            for (int c : block.parts[q]) {
+                const blocks_detail::SBlockCard& other = state.cards[static_cast<std::size_t>(c)];
+                if (other.nLength != card.nLength) continue;
+                CParameterKartaPozicia* pOther = other.pHelper->m_pPozicia;
+                const int nOtherValue = pOther->GetValue();
+                if (nOtherValue < 0 || static_cast<std::size_t>(c) >= before.size() || before[static_cast<std::size_t>(c)] != nOtherValue)
+                    continue;
+                int w = 0;
+                int d = 0;
+                int p = -1;
+                if (!pOther->Decode(nOtherValue, w, d, p) || w != nOldWeek || d != nOldDay || p != nOldPeriod) continue;
+                CPriebeznyProblem* pMate = pOther->m_pPriebeznyProblem;
+                if (!pMate || pOther->IsLocked() || !pMate->m_pParameter->GetCheckNode()->m_bRequired) break;
+                const int nTarget = other.pHelper->m_pHodinaHelper->PositionIndexOf(nWeek, nDay, nPeriod);
+                if (nTarget < 0) break;
+                m_bCollectKolizie = true;
+                ClearCollisions();
+                pMate->SetRequired(false);
+                pOther->SetValue(-1);
+                ClearCollisions();
+                m_bCollectKolizie = bOldCollect;
+                if (PlaceAtValueIfClean(pMate, nTarget)) {
+                    ++nMoved;
+                    ++m_nBlockMatesPlaced;
+                } else {
+                    // Back where it stood: nothing else moved meanwhile, so it breaks nothing there.
+                    m_bCollectKolizie = true;
+                    ClearCollisions();
+                    pOther->SetValue(nOtherValue);
+                    ClearCollisions();
+                    m_bCollectKolizie = bOldCollect;
+                    pMate->SetRequired(true);
+                }
+                break;
+            }
+        }
+    }
+    return nMoved;
+}

@@ -557,9 +557,11 @@ bool CAlgoritmus::PlaceDirect() {
         }
         if ((m_nengine_blockunit & 16) && PlaceBlockUnit(pUnit, m_nDepth)) continue;
         m_pBacktrack->m_nTryCap = std::max(0, m_nengine_t0cap);
+        if (m_nengine_blockunit & 64) SnapshotBlockCards(m_BlockValuesBefore);
         const bool bPlaced = pUnit->Place(*m_pBacktrack, m_nEngine_t0, false, false);
         m_pBacktrack->m_nTryCap = 0;
         if (!bPlaced) return false;
+        if (m_nengine_blockunit & 64) FollowMovedBlockCards(m_BlockValuesBefore);
         if (m_nengine_blockunit & 1) PlaceBlockMates(pUnit, m_nDepth);
         if (m_bAbort) return false;
     }
@@ -606,8 +608,10 @@ bool CAlgoritmus::PlaceWithTries() {
     const int nCap = LargerBudgetCap();
     const std::int64_t nTriesBefore = m_nTries;
     m_pBacktrack->m_nTryCap = nCap;
+    if (m_nengine_blockunit & 64) SnapshotBlockCards(m_BlockValuesBefore);
     const bool bPlaced = pUnit->Place(*m_pBacktrack, nBudget, true, false);
     m_pBacktrack->m_nTryCap = 0;
+    if (bPlaced && (m_nengine_blockunit & 64)) FollowMovedBlockCards(m_BlockValuesBefore);
     // A sample of a learning: the placement LargerBudgetCap marked, or one at "bigcap" where
     // "bigcaplearn" learns below it.
     if (m_bCapSample ||

@@ -210,6 +210,35 @@ TEST(BlockUnit, AKickOutStepTakesTheMateOffWithTheCard) {
     }
 }
 
+TEST(BlockUnit, ACardTheSearchMovedTakesItsMateAlong) {
+    // X's and Y's first cards stand at the first period; a search moves X's card to the second.
+    // Its mate follows it there; where Y's teacher is off at the second period it stays placed
+    // where it stood.
+    for (const bool bTimeOff : {false, true}) {
+        SCOPED_TRACE(bTimeOff ? "the mate's teacher off there" : "free");
+        SBlockYear year(3, 2, true);
+        if (bTimeOff) year.pTeacherY->m_pVolno->AccessCellsAt(-1, -1, 0, year.nFirst + 1, nullptr, CVolno::OpSet(0));
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, "blockunit=64", false, nullptr, false, host.get());
+        alg.BuildModel();
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        CParameterKartaPozicia* pX = Position(alg, year.pX, 0);
+        CParameterKartaPozicia* pY = Position(alg, year.pY, 0);
+        ASSERT_TRUE(alg.PlaceAtValueIfClean(pX->m_pPriebeznyProblem, 0));
+        ASSERT_TRUE(alg.PlaceAtValueIfClean(pY->m_pPriebeznyProblem, 0));
+        std::vector<int> before;
+        alg.SnapshotBlockCards(before);
+        ASSERT_FALSE(before.empty());
+        pX->SetValue(-1);
+        pX->SetValue(1);
+        ASSERT_EQ(PeriodOf(pX), year.nFirst + 1);
+        EXPECT_EQ(alg.FollowMovedBlockCards(before), bTimeOff ? 0 : 1);
+        EXPECT_EQ(PeriodOf(pY), bTimeOff ? year.nFirst : year.nFirst + 1);
+        EXPECT_TRUE(pY->GetCheckNode()->m_bRequired) << "the mate stays placed either way";
+    }
+}
+
 TEST(BlockUnit, ARunPlacesTheBlocksPartsTogether) {
     // The mates following and coming off together; placed with their card at one period; and
     // the kick-out probe asked for the mates' periods too.
