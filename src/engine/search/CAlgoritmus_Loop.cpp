@@ -786,8 +786,8 @@ bool CAlgoritmus::KickOut() {
     int p = nUnits - 1;
     bool bStopped = false;
     const bool bOldCollect = m_bCollectKolizie;
-    // "blockunit": a card's block mates at its period come off with it (not counted as units of
-    // the step: the block is one piece); they may stand anywhere in the order.
+    // "blockunit" with 2: a card's block mates at its period come off with it, counted as units
+    // of the step only with 8 (else the block is one piece); they may stand anywhere in the order.
     const bool bBlocks = (m_nengine_blockunit & 2) && BlockUnitsInUse();
     const bool bCountMates = (m_nengine_blockunit & 8) != 0;
     bool bMatesKicked = false;
