@@ -605,6 +605,39 @@ public:
     /// placed (budget nBudget) or exchanged in; true when it stands with no check violated, else
     /// everything is as it was.
     bool TryExchangeChainForUnit(CPriebeznyProblem* pUnit, int nWindows, int nBudget);
+    /// "blockunit": after pUnit came to stand placed at search-order position nAt, each other part
+    /// of its card's rigid block without a card of that length at the card's period gets one of
+    /// its pending cards of that length set there when that breaks nothing; those units move to
+    /// just after nAt in the order. The number of cards so placed (CAlgoritmus_Blocks.cpp).
+    int PlaceBlockMates(CPriebeznyProblem* pUnit, int nAt);
+    /// "blockunit": the placed units of the cards of pUnit's block, of pUnit's card's length,
+    /// standing at its card's period (pUnit placed), that may be taken off (not locked).
+    void CollectPlacedBlockMates(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& out);
+    /// "blockunit" with 16: places the pending block card pUnit (at search-order position nAt)
+    /// together with one pending card of its length of each other part of its block, all at one
+    /// period where none of them breaks anything (the values from a random one on); the mates move
+    /// to just after nAt in the order. False, nothing changed, when there is no such period.
+    bool PlaceBlockUnit(CPriebeznyProblem* pUnit, int nAt);
+    /// "blockunit" with 32, inside the kick-out probe with pUnit's variable set for a moment: each
+    /// pending mate of pUnit's block card (one card of its length of each other part) is set at the
+    /// card's period for a moment too, and the placed units its violated collisions would move or
+    /// kick out go to the end of hit; moved is scratch space.
+    void ProbeBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit,
+                           std::vector<CPriebeznyProblem*>& moved);
+    /// The pending mates of pUnit's placed block card (one card of its length of each other part
+    /// that has one pending) with their values at the card's period (CAlgoritmus_Blocks.cpp).
+    void PendingBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<std::pair<CPriebeznyProblem*, int>>& out);
+    /// "blockunit" with 64: the block cards' values before a placement's search (empty when off)...
+    void SnapshotBlockCards(std::vector<int>& values);
+    /// ... and after it: each block card the search moved takes its mates that stood with it at its
+    /// old period (and the search left there) to its new period where that breaks nothing. The
+    /// number of mates moved.
+    int FollowMovedBlockCards(const std::vector<int>& before);
+    /// Whether "blockunit" is on and the year has blocks it uses.
+    bool BlockUnitsInUse();
+    /// Sets the value to the pending unit's variable, kept only when none of the collisions the
+    /// value raises is violated (the unit is then required); false and nothing changed otherwise.
+    bool PlaceAtValueIfClean(CPriebeznyProblem* pUnit, int nValue);
     /// The placed units that the violated records of the collision list would move or kick out
     /// (not pUnit); false when a violated record names none.
     bool CollectViolationUnits(CPriebeznyProblem* pUnit, std::set<CPriebeznyProblem*>& hit);
@@ -706,6 +739,17 @@ public:
     };
     SExchangeState* ExchangeState();
     int m_nHardFirstRule = -1;  ///< the rule's weight for "hardfirst" once decided (-1: not yet)
+    struct SBlockState;
+    struct BlockStateDeleter {
+        void operator()(SBlockState* p) const;
+    };
+    SBlockState* BlockState();
+    std::unique_ptr<SBlockState, BlockStateDeleter> m_pBlocks;  ///< the rigid blocks, found at first use
+    std::int64_t m_nBlockMatesPlaced = 0;  ///< cards "blockunit" set at their block mate's period
+    std::int64_t m_nBlockMatesKicked = 0;  ///< cards a kick-out step took off with their block mate
+    std::vector<int> m_BlockValuesBefore;  ///< "blockunit" 64: the block cards' values before a placement's search
+    std::int64_t m_nBlockUnitsPlaced = 0;  ///< "blockunit" 16: block units placed at one period
+    std::int64_t m_nBlockUnitTrials = 0;   ///< ... and the periods tried for them
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     int m_nBlockOrder = -1;    ///< BlockOrder's decision by the rule (-1: not yet)
     bool m_bValueHole = false; ///< the pass's "valuehole" (ValueHole)

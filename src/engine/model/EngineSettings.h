@@ -33,6 +33,16 @@ struct SEngineSettings {
     /// nothing, before its direct placement searches: 1 the units after the failing one in the
     /// order (the default), 2 every unit the step takes off; 0: off.
     int m_nengine_keepvalue = 1;
+    /// The rigid blocks the groups' full weeks force (CAlgoritmus_Blocks.cpp), a sum of: 1 the loop
+    /// places a card's mates (one card of its length of each other part of its block) at its period
+    /// once it has placed the card; 2 a kick-out step takes a card's mates at its period off with it;
+    /// 4 only the blocks of one card length (else every block whose parts have the same card
+    /// lengths); 8 the mates count as units of the step; 16 a block card's direct placement first
+    /// looks for a period where it and its pending mates all stand; 32 the kick-out probe of a block
+    /// card also names what stands in its pending mates' way at each of its periods; 64 a block
+    /// card a placement's search moved takes its mates from its old period along. 0: off (the
+    /// default).
+    int m_nengine_blockunit = 0;
     /// Above 0: the passes of a batch are cut after so many tries times the pass's term of the
     /// sequence 1, 1, 2, 1, 1, 2, 4, ... (restarts); 0: every pass runs to its end.
     int m_nengine_passcap = 0;

@@ -446,6 +446,11 @@ bool CAlgoritmus::RunMainLoop() {
 
     m_nEngine_max_vykop_celkom = nKickTotalAtStart;
     m_nEarlyCapStepsLeft = 0;
+    if (m_nengine_blockunit > 0 && BlockUnitsInUse())
+        AddDeveloperLog("blocks: " + std::to_string(m_nBlockMatesPlaced) + " cards placed at their block mate's period, " +
+                        std::to_string(m_nBlockMatesKicked) + " taken off with their mate, " +
+                        std::to_string(m_nBlockUnitsPlaced) + " units placed at one period (" +
+                        std::to_string(m_nBlockUnitTrials) + " periods tried)\n");
     if (!bSkipPlacement && !bAborted && !m_bAbort && !m_bFinish && !m_bStoppedByLimit) {
         const std::int64_t nStart = m_nPassesStartUs > 0 ? m_nPassesStartUs : m_nLoopStartUs;
         RepairInRounds(m_nengine_stop_time >= 0 ? nStart + static_cast<std::int64_t>(m_nengine_stop_time) * 1000000
@@ -549,11 +554,18 @@ bool CAlgoritmus::PlaceDirect() {
         if (pUnit->m_nFirstTouchTries < 0) pUnit->m_nFirstTouchTries = m_nTries;
         if (m_nDepth < static_cast<int>(m_OriginalOrder.size()))
             ++m_OriginalOrder[static_cast<std::size_t>(m_nDepth)]->m_nDirectVisits;
-        if (pUnit->m_nKeptValue >= 0 && PlaceAtKeptValue(pUnit)) continue;
+        if (pUnit->m_nKeptValue >= 0 && PlaceAtKeptValue(pUnit)) {
+            if (m_nengine_blockunit & 1) PlaceBlockMates(pUnit, m_nDepth);
+            continue;
+        }
+        if ((m_nengine_blockunit & 16) && PlaceBlockUnit(pUnit, m_nDepth)) continue;
         m_pBacktrack->m_nTryCap = m_nEarlyCapStepsLeft > 0 ? std::max(0, m_nengine_earlyt0cap) : std::max(0, m_nengine_t0cap);
+        if (m_nengine_blockunit & 64) SnapshotBlockCards(m_BlockValuesBefore);
         const bool bPlaced = pUnit->Place(*m_pBacktrack, m_nEngine_t0, false, false);
         m_pBacktrack->m_nTryCap = 0;
         if (!bPlaced) return false;
+        if (m_nengine_blockunit & 64) FollowMovedBlockCards(m_BlockValuesBefore);
+        if (m_nengine_blockunit & 1) PlaceBlockMates(pUnit, m_nDepth);
         if (m_bAbort) return false;
     }
     return true;
@@ -562,22 +574,8 @@ bool CAlgoritmus::PlaceDirect() {
 bool CAlgoritmus::PlaceAtKeptValue(CPriebeznyProblem* pUnit) {
     const int nValue = pUnit->m_nKeptValue;
     pUnit->m_nKeptValue = -1;
-    CParameter* pVariable = pUnit->m_pParameter;
-    if (pVariable->GetValue() >= 0 || pVariable->IsLocked() || nValue >= pVariable->GetValueCount()) return false;
-    // The value is set with the unit not yet required, so that only the collisions the value
-    // itself raises are collected; one that stays violated sends the unit to its search.
-    const bool bOldCollect = m_bCollectKolizie;
-    m_bCollectKolizie = true;
-    ClearCollisions();
-    pVariable->SetValue(nValue);
-    m_bCollectKolizie = false;
-    const bool bClean = std::none_of(m_lstKolizie.begin(), m_lstKolizie.end(),
-                                     [](CObject* p) { return CBacktrack::IsViolated(static_cast<CKolizia2*>(p)); });
-    if (!bClean) pVariable->SetValue(-1);
-    ClearCollisions();
-    m_bCollectKolizie = bOldCollect;
-    if (bClean) pUnit->SetRequired(true);
-    return bClean;
+    // A value that raises a violated collision sends the unit to its search.
+    return PlaceAtValueIfClean(pUnit, nValue);
 }
 
 bool CAlgoritmus::PlaceWithTries() {
@@ -613,8 +611,10 @@ bool CAlgoritmus::PlaceWithTries() {
     const int nCap = LargerBudgetCap();
     const std::int64_t nTriesBefore = m_nTries;
     m_pBacktrack->m_nTryCap = nCap;
+    if (m_nengine_blockunit & 64) SnapshotBlockCards(m_BlockValuesBefore);
     const bool bPlaced = pUnit->Place(*m_pBacktrack, nBudget, true, false);
     m_pBacktrack->m_nTryCap = 0;
+    if (bPlaced && (m_nengine_blockunit & 64)) FollowMovedBlockCards(m_BlockValuesBefore);
     // A sample of a learning: the placement LargerBudgetCap marked, or one at "bigcap" where
     // "bigcaplearn" learns below it.
     if (m_bCapSample ||
@@ -633,6 +633,7 @@ bool CAlgoritmus::PlaceWithTries() {
         ReportProgress(false);
     }
     if (bPlaced) {
+        if (m_nengine_blockunit & 1) PlaceBlockMates(pUnit, m_nDepth);
         ++m_nDepth;
         return true;
     }
@@ -799,22 +800,41 @@ bool CAlgoritmus::KickOut() {
     int p = nUnits - 1;
     bool bStopped = false;
     const bool bOldCollect = m_bCollectKolizie;
+    // "blockunit" with 2: a card's block mates at its period come off with it, counted as units
+    // of the step only with 8 (else the block is one piece); they may stand anywhere in the order.
+    const bool bBlocks = (m_nengine_blockunit & 2) && BlockUnitsInUse();
+    const bool bCountMates = (m_nengine_blockunit & 8) != 0;
+    bool bMatesKicked = false;
+    std::vector<CPriebeznyProblem*> mates;
+    const auto takeOff = [&](CPriebeznyProblem* pOff) {
+        m_bCollectKolizie = true;
+        ClearCollisions();
+        pOff->SetRequired(false);
+        pOff->m_pParameter->SetValue(-1);
+        ClearCollisions();
+        m_bCollectKolizie = bOldCollect;
+        kicked.push_back(pOff);
+        pOff->m_bKickedNow = 1;
+    };
     for (; p >= 0; --p) {
         CPriebeznyProblem* pOther = LoopUnitAt(*this, p);
         if (p != d && pOther->m_bKickCandidate && LoopIsRequired(pOther)) {
-            m_bCollectKolizie = true;
-            ClearCollisions();
+            mates.clear();
+            if (bBlocks) CollectPlacedBlockMates(pOther, mates);
             // "keepvalue": the unit goes back to its value when nothing stands there any more (see
             // PlaceAtKeptValue); 1 for the units after the failing one, 2 for every unit.
             if (m_nengine_keepvalue >= 2 || (m_nengine_keepvalue == 1 && p > d))
                 pOther->m_nKeptValue = pOther->m_pParameter->GetValue();
-            pOther->SetRequired(false);
-            pOther->m_pParameter->SetValue(-1);
-            ClearCollisions();
-            m_bCollectKolizie = bOldCollect;
-            kicked.push_back(pOther);
-            pOther->m_bKickedNow = 1;
+            takeOff(pOther);
             ++k;
+            for (CPriebeznyProblem* pMate : mates) {
+                if (!LoopIsRequired(pMate) || pMate->m_bKickedNow) continue;
+                pMate->m_nKeptValue = -1;
+                takeOff(pMate);
+                bMatesKicked = true;
+                ++m_nBlockMatesKicked;
+                if (bCountMates) ++k;
+            }
             if (m_nEngine_VykopMaxZMojej >= 0 && pOther->m_pParameter->GetHelper() == pUnit->m_pParameter->GetHelper())
                 ++nSameCard;
         }
@@ -835,15 +855,28 @@ bool CAlgoritmus::KickOut() {
         return false;
     }
 
-    // The new order from p: the unit, the kicked units in kick order, then the others.
+    // The new order from p: the unit, the kicked units in kick order, then the others. Block
+    // mates taken off before p move too: from the first of them to p the units that stay come
+    // first, placed as they were, and the unit follows them.
+    int nFrom = p;
+    if (bMatesKicked)
+        for (int i = 0; i < p; ++i)
+            if (LoopUnitAt(*this, i)->m_bKickedNow) {
+                nFrom = i;
+                break;
+            }
     std::vector<CObject*> tail;
+    for (int i = nFrom; i < p; ++i)
+        if (!LoopUnitAt(*this, i)->m_bKickedNow) tail.push_back(LoopUnitAt(*this, i));
+    const int nUnitAt = nFrom + static_cast<int>(tail.size());
     tail.push_back(pUnit);
     for (CPriebeznyProblem* pKicked : kicked) tail.push_back(pKicked);
     for (int i = p; i < nUnits; ++i) {
         CPriebeznyProblem* pOther = LoopUnitAt(*this, i);
         if (pOther != pUnit && !pOther->m_bKickedNow) tail.push_back(pOther);
     }
-    for (std::size_t i = 0; i < tail.size(); ++i) m_lstSearchOrder.SetAt(p + static_cast<int>(i), tail[i]);
+    for (std::size_t i = 0; i < tail.size(); ++i) m_lstSearchOrder.SetAt(nFrom + static_cast<int>(i), tail[i]);
+    p = nUnitAt;
     unmark();
 
     if (m_nCapFirstKickTries < 0) m_nCapFirstKickTries = m_nTries;
@@ -1094,6 +1127,7 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
     // trial is (TakeBackTrailLevel): the cells and the points' total put back, then the
     // variable's own undo with the network frozen. The network ends as before either way.
     const bool bTrail = m_nengine_trailundo >= 1;
+    const bool bBlockMates = (m_nengine_blockunit & 32) && BlockUnitsInUse();
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
         const std::int64_t nBody = m_nBody;
         STrailMark mark;
@@ -1116,12 +1150,32 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
         } else {
             LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pUnit, hit, moved, [](CKolizia2*, std::size_t) { return true; });
         }
+        // "blockunit" with 32: the value is the block's period, so what stands in the way of the
+        // card's pending mates there shares the value too.
+        if (bBlockMates) ProbeBlockMatesAt(pUnit, hit, moved);
         LoopSortUnique(hit);
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
         if (bTrail)
             TakeBackTrailLevel(mark, nBody, [pVariable] { pVariable->SetValue(-1); });
         else
             pVariable->SetValue(-1);
+        ClearCollisions();
+    }
+    m_bCollectKolizie = bOldCollect;
+}
+
+void CAlgoritmus::ProbeBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit,
+                                    std::vector<CPriebeznyProblem*>& moved) {
+    std::vector<std::pair<CPriebeznyProblem*, int>> mates;
+    PendingBlockMatesAt(pUnit, mates);
+    const bool bOldCollect = m_bCollectKolizie;
+    for (const auto& [pMate, nMateValue] : mates) {
+        m_bCollectKolizie = true;
+        ClearCollisions();
+        pMate->m_pParameter->SetValue(nMateValue);
+        m_bCollectKolizie = false;
+        LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pMate, hit, moved, [](CKolizia2*, std::size_t) { return true; });
+        pMate->m_pParameter->SetValue(-1);
         ClearCollisions();
     }
     m_bCollectKolizie = bOldCollect;
