@@ -667,6 +667,11 @@ public:
     /// the sequence 1, 1, 2, 1, 1, 2, 4, 1, ... (each restart length comes back as often as all
     /// the shorter ones together).
     static std::int64_t RestartPassCap(int nBase, int nPass);
+    /// The base of the restarts' caps ("passcap"): the key when set; else by the rule, the
+    /// tries of kPassCapByRule where the rule of the groups taught apart gives "hardfirst" its
+    /// weight (HardFirstWeight), 0 (no cut) elsewhere.
+    int PassCap();
+    static constexpr int kPassCapByRule = 4000000;
     /// "repairrounds" repairs of the pass's end, each from the state the placement loop left,
     /// with its own random walk; the best is kept.
     void RepairInRounds(std::int64_t nDeadlineUs);

@@ -44,8 +44,9 @@ struct SEngineSettings {
     /// default).
     int m_nengine_blockunit = 0;
     /// Above 0: the passes of a batch are cut after so many tries times the pass's term of the
-    /// sequence 1, 1, 2, 1, 1, 2, 4, ... (restarts); 0: every pass runs to its end.
-    int m_nengine_passcap = 0;
+    /// sequence 1, 1, 2, 1, 1, 2, 4, ... (restarts); 0: every pass runs to its end; below 0: by
+    /// the rule of the groups taught apart (PassCap, search README).
+    int m_nengine_passcap = -1;
     int m_nengine_valuecompact = -1;  ///< 1-4: a card's positions next to its teachers' cards first (search README); 0: off;
                                      ///< below 0: 4, or 0 where the rule of the groups taught apart fires (RunValueCompact)
     int m_nengine_teacherday = 0;  ///< 1: the repair takes off the whole teacher-day of a card's new day
@@ -72,6 +73,10 @@ struct SEngineSettings {
     int m_nengine_blockrepair = 0;  ///< 1: the repair ranks values as the block order does; 0: by "valuecompact"
     int m_nengine_hardfirst = -1;      ///< hundredths: the first order starts the most contended cards first; 0: off;
                                        ///< below 0: by the rule of the groups taught apart (search README)
+    /// Above 0: the contention of "hardfirst" and the block order counts of a class only the
+    /// lessons of the card's own group (the class's smallest area of one card a period holding
+    /// the card's lesson), not those of the whole class; 0: every such area (search README).
+    int m_nengine_hardgroup = 0;
     /// hundredths: the first order starts the cards of the most groups times periods first (a
     /// card's groups times its length, over the largest); 0: off.
     /// A pass ends (cut, as at a limit) once its placement loop has given up more than

@@ -214,18 +214,27 @@ void LoopSortUnique(std::vector<CPriebeznyProblem*>& units) {
 /// at most one card at a time (a teacher, a group, a single room): the lessons that compete with
 /// it for its periods, the lesson itself among them.
 void LoopAtMostOneLessons(const CFastObList& linked, const CHodina* pHodina, std::set<CObject*>& out,
-                          bool bNoTeachers = false) {
+                          bool bNoTeachers = false, bool bClassSmallest = false) {
     for (CObject* pLinked : linked) {
         auto* pHelper = DynamicDowncast<CHelper>(pLinked);
         if (!pHelper) continue;
         if (bNoTeachers && DynamicDowncast<CUcitelHelper>(pLinked)) continue;
+        // With bClassSmallest a class counts only its smallest such area (the lesson's group),
+        // not the area over the whole class that holds every group's lessons.
+        const bool bSmallest = bClassSmallest && DynamicDowncast<CTriedaHelper>(pLinked);
+        const CPlocha* pSmallest = nullptr;
         for (CObject* pArea : pHelper->m_Plochy) {
             auto* pPlocha = static_cast<CPlocha*>(pArea);
             if (!pPlocha->m_Hodiny.Contains(pHodina)) continue;
             const bool bAtMostOne = std::any_of(pPlocha->m_SimpleChecks.begin(), pPlocha->m_SimpleChecks.end(),
                                                 [](CObject* pCheck) { return static_cast<CCheck*>(pCheck)->m_nLimit == 1; });
-            if (bAtMostOne) out.insert(pPlocha->m_Hodiny.begin(), pPlocha->m_Hodiny.end());
+            if (!bAtMostOne) continue;
+            if (!bSmallest)
+                out.insert(pPlocha->m_Hodiny.begin(), pPlocha->m_Hodiny.end());
+            else if (!pSmallest || pPlocha->m_Hodiny.GetCount() < pSmallest->m_Hodiny.GetCount())
+                pSmallest = pPlocha;
         }
+        if (pSmallest) out.insert(pSmallest->m_Hodiny.begin(), pSmallest->m_Hodiny.end());
     }
 }
 
@@ -1081,7 +1090,7 @@ void CAlgoritmus::AddContentionToUnits(int nWeight, bool bNoTeachers) {
             CFastObList linked;
             if (pCardHelper->m_pHodinaHelper) pCardHelper->m_pHodinaHelper->CollectLinkedHelpers(linked);
             std::set<CObject*> lessons;
-            LoopAtMostOneLessons(linked, pKarta->m_pHodina, lessons, bNoTeachers);
+            LoopAtMostOneLessons(linked, pKarta->m_pHodina, lessons, bNoTeachers, m_nengine_hardgroup > 0);
             double dPeriods = 0.0;
             for (CObject* pLesson : lessons) {
                 const auto* pHodina = static_cast<const CHodina*>(pLesson);

@@ -402,8 +402,8 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             }
         }
         const std::int64_t nCapBefore = m_nPassTriesCap;
-        if (bOuterRun && m_nEngine_batchmode == 1 && m_nengine_passcap > 0)
-            m_nPassTriesCap = RestartPassCap(m_nengine_passcap, m_nBatchPasses + m_nPassOffset);
+        if (bOuterRun && m_nEngine_batchmode == 1 && PassCap() > 0)
+            m_nPassTriesCap = RestartPassCap(PassCap(), m_nBatchPasses + m_nPassOffset);
         // "giveupcut=2" cuts every pass at its first unit given up, also where one worker runs the
         // passes (for measuring how often a loop ends clean).
         const bool bCutBefore = m_bPassCutAtGiveUp;
@@ -627,6 +627,16 @@ int CAlgoritmus::ReportResult(const std::string& strTitle, int nType) {
     ReportProgress(true);
     const std::string strText = strTitle + "\r\n\r\n" + FormatResultLines();
     return m_pHost->ShowMessage(strText, static_cast<unsigned>(nType));
+}
+
+int CAlgoritmus::PassCap() {
+    if (m_nengine_passcap >= 0) return m_nengine_passcap;
+    // Where the groups taught apart order the cards (Pireus), a pass either completes within
+    // 0.7-3.7 M tries or runs into a wall at about 5 M, where its units reach their kick-out
+    // total together, and its repair then leaves one to three cards: cut at 4 M, the next pass
+    // starts some 25 s of processor time sooner (bench RESULTS.md, branch s23-pireus).
+    if (m_nengine_hardfirst < 0 && HardFirstWeight() > 0) return kPassCapByRule;
+    return 0;
 }
 
 std::int64_t CAlgoritmus::RestartPassCap(int nBase, int nPass) {

@@ -467,8 +467,7 @@ void CBatchPassRunner::Run() {
     SPassResult* pOwnBest = nullptr;
     for (int nPass = 0; nPass < m_nMaxPasses; nPass += m_nWorkers) {
         m_nCallerPass = nPass;
-        if (m_alg.m_nengine_passcap > 0)
-            m_alg.m_nPassTriesCap = CAlgoritmus::RestartPassCap(m_alg.m_nengine_passcap, m_nPassesRun);
+        if (m_alg.PassCap() > 0) m_alg.m_nPassTriesCap = CAlgoritmus::RestartPassCap(m_alg.PassCap(), m_nPassesRun);
         m_alg.m_bPassCutAtGiveUp = CutsAtGiveUp(false);
         bOwnComplete = RunOnePass(nPass);
         m_alg.m_bPassCutAtGiveUp = false;

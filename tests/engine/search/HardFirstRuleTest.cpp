@@ -1,6 +1,7 @@
 // The rule behind "hardfirst": the most contended cards come first where nearly every card belongs
 // to a class held to one block a day whose groups are taught apart (each group in lessons of its
-// own), and nowhere else unless the key says so.
+// own), and nowhere else unless the key says so. The same rule cuts such a run's passes at their
+// tries ("passcap").
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,21 @@ struct SRuleCase {
     const char* pszKeys;
     EShape shape;
     int nWeight;
+    int nPassCap;
 };
 
 TEST(HardFirstRule, ContendedCardsFirstWhereBlockClassesTeachTheirGroupsApart) {
     const SRuleCase cases[] = {
-        {"", EShape::Apart, 100},
+        {"", EShape::Apart, 100, CAlgoritmus::kPassCapByRule},
         // 1A's four cards of seven no longer count: 3 of 7 is far below nine in ten.
-        {"", EShape::TwoGroupsOnOne, 0},
-        {"", EShape::EntireClass, 0},
-        {"", EShape::NoBlock, 0},
-        // The key overrides the rule either way.
-        {"hardfirst=0", EShape::Apart, 0},
-        {"hardfirst=40", EShape::TwoGroupsOnOne, 40},
+        {"", EShape::TwoGroupsOnOne, 0, 0},
+        {"", EShape::EntireClass, 0, 0},
+        {"", EShape::NoBlock, 0, 0},
+        // The keys override the rule either way; a "hardfirst" of its own leaves the rule's cap out.
+        {"hardfirst=0", EShape::Apart, 0, 0},
+        {"hardfirst=40", EShape::TwoGroupsOnOne, 40, 0},
+        {"passcap=0", EShape::Apart, 100, 0},
+        {"passcap=7", EShape::NoBlock, 0, 7},
     };
     for (const SRuleCase& c : cases) {
         SCOPED_TRACE(std::string("keys \"") + c.pszKeys + "\" shape " + std::to_string(static_cast<int>(c.shape)));
@@ -69,6 +73,7 @@ TEST(HardFirstRule, ContendedCardsFirstWhereBlockClassesTeachTheirGroupsApart) {
         auto host = MakeQuietHost();
         CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
         EXPECT_EQ(alg.HardFirstWeight(), c.nWeight);
+        EXPECT_EQ(alg.PassCap(), c.nPassCap);
         // Where the rule fires the run keeps no value order of its own; elsewhere the default.
         if (c.pszKeys[0] == '\0') {
             EXPECT_EQ(alg.RunValueCompact(), c.nWeight > 0 ? 0 : 4);
