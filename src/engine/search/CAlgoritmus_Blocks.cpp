@@ -541,15 +541,6 @@ bool CAlgoritmus::PlaceBlockUnit(CPriebeznyProblem* pUnit, int nAt) {
     CParameter* pVariable = pUnit->m_pParameter;
     const int nValues = pVariable->GetValueCount();
     if (nValues <= 0) return false;
-    const bool bOldCollect = m_bCollectKolizie;
-    const auto takeBack = [this, bOldCollect](CPriebeznyProblem* pOff) {
-        m_bCollectKolizie = true;
-        ClearCollisions();
-        pOff->SetRequired(false);
-        pOff->m_pParameter->SetValue(-1);
-        ClearCollisions();
-        m_bCollectKolizie = bOldCollect;
-    };
     // The values from a random one on: the first where the card and every mate break nothing.
     const auto nStart = static_cast<int>(static_cast<std::uint32_t>(MixRandom(static_cast<std::int32_t>(m_nSeed),
                                                                               static_cast<std::int32_t>(m_nRandomCounter++))) %
@@ -583,8 +574,8 @@ bool CAlgoritmus::PlaceBlockUnit(CPriebeznyProblem* pUnit, int nAt) {
             ++m_nBlockUnitsPlaced;
             return true;
         }
-        while (nSet > 0) takeBack(unit[--nSet].first);
-        takeBack(pUnit);
+        while (nSet > 0) TakeOffUnit(unit[--nSet].first);
+        TakeOffUnit(pUnit);
     }
     return false;
 }
@@ -663,12 +654,7 @@ int CAlgoritmus::FollowMovedBlockCards(const std::vector<int>& before) {
                 if (!pMate || pOther->IsLocked() || !pMate->m_pParameter->GetCheckNode()->m_bRequired) break;
                 const int nTarget = other.pHelper->m_pHodinaHelper->PositionIndexOf(nWeek, nDay, nPeriod);
                 if (nTarget < 0) break;
-                m_bCollectKolizie = true;
-                ClearCollisions();
-                pMate->SetRequired(false);
-                pOther->SetValue(-1);
-                ClearCollisions();
-                m_bCollectKolizie = bOldCollect;
+                TakeOffUnit(pMate);
                 if (PlaceAtValueIfClean(pMate, nTarget)) {
                     ++nMoved;
                     ++m_nBlockMatesPlaced;

@@ -808,7 +808,6 @@ bool CAlgoritmus::KickOut() {
     int nSameCard = 0;
     int p = nUnits - 1;
     bool bStopped = false;
-    const bool bOldCollect = m_bCollectKolizie;
     // "blockunit" with 2: a card's block mates at its period come off with it, counted as units
     // of the step only with 8 (else the block is one piece); they may stand anywhere in the order.
     const bool bBlocks = (m_nengine_blockunit & 2) && BlockUnitsInUse();
@@ -816,12 +815,7 @@ bool CAlgoritmus::KickOut() {
     bool bMatesKicked = false;
     std::vector<CPriebeznyProblem*> mates;
     const auto takeOff = [&](CPriebeznyProblem* pOff) {
-        m_bCollectKolizie = true;
-        ClearCollisions();
-        pOff->SetRequired(false);
-        pOff->m_pParameter->SetValue(-1);
-        ClearCollisions();
-        m_bCollectKolizie = bOldCollect;
+        TakeOffUnit(pOff);
         kicked.push_back(pOff);
         pOff->m_bKickedNow = 1;
     };
