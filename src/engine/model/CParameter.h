@@ -42,8 +42,10 @@ enum ParameterLock : int {
     ParameterLockRun = 2,       ///< "OLocked": the run mode keeps the type fixed
 };
 
-/// The compiled penalty test of a variable: the same answer as GetValuePenalty.
-using SPenaltyJitFn = int (*)(int nValue);
+/// The compiled penalty test of a variable against a budget: above the budget exactly when
+/// GetValuePenalty is (it may stop at the first answer above it, as ValuePenaltyExceeds
+/// does); with INT_MAX as the budget, GetValuePenalty's answer.
+using SPenaltyJitFn = int (*)(int nValue, int nBudget);
 
 class CParameter : public CParameterNetworkBase {
     DECLARE_DYNAMIC(CParameter)

@@ -1,6 +1,8 @@
 // The kick-out search's side of CRiesenieParameter: its text, its identity for the
 // duplicate filter, its quick check and the set/restore step of the direct protocol.
 
+#include <limits>
+
 #include "core/StringUtil.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/model/CParameter.h"
@@ -39,14 +41,14 @@ CParameter* RiesenieParameterVariable(CRiesenieParameter& move) {
 int CRiesenieParameter::QuickCheck() {
     auto* pParameter = RiesenieParameterVariable(*this);
     if (!pParameter) return 0;
-    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue);
+    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue, std::numeric_limits<int>::max());
     return pParameter->GetValuePenalty(m_nValue);
 }
 
 bool CRiesenieParameter::QuickCheckExceeds(int nBudget) {
     auto* pParameter = RiesenieParameterVariable(*this);
     if (!pParameter) return 0 > nBudget;
-    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue) > nBudget;
+    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue, nBudget) > nBudget;
     return pParameter->ValuePenaltyExceeds(m_nValue, nBudget);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -157,6 +158,7 @@ TEST_P(CompiledPenalty, AnswersAsTheInterpretedTest) {
     int nCompared = 0;
     int nObjections = 0;
     int nFirm = 0;
+    int nStopped = 0;
     pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), 7, GetParam(), [&](CAlgoritmus& alg) {
         std::vector<CParameterKartaPozicia*> variables;
         for (CObject* p : alg.m_lstParametre)
@@ -176,10 +178,21 @@ TEST_P(CompiledPenalty, AnswersAsTheInterpretedTest) {
         for (CParameterKartaPozicia* pVariable : variables) {
             for (int v = -1; v <= pVariable->GetValueCount(); ++v) {
                 const int nInterpreted = pVariable->GetValuePenalty(v);
-                ASSERT_EQ(pVariable->m_pPenaltyJit(v), nInterpreted) << pVariable->m_sName << " value " << v;
+                ASSERT_EQ(pVariable->m_pPenaltyJit(v, std::numeric_limits<int>::max()), nInterpreted)
+                    << pVariable->m_sName << " value " << v;
                 ++nCompared;
                 nObjections += nInterpreted > 0 ? 1 : 0;
                 nFirm += nInterpreted >= 1000000 ? 1 : 0;
+                // Against a budget the code may stop at the first answer above it: the
+                // decision is still the whole penalty's, and the interpreted test's.
+                for (const int nBudget : {-1, 0, 1, nInterpreted - 1, nInterpreted, 999999, 1000002, 1000003}) {
+                    const int nAnswer = pVariable->m_pPenaltyJit(v, nBudget);
+                    ASSERT_EQ(nAnswer > nBudget, nInterpreted > nBudget)
+                        << pVariable->m_sName << " value " << v << " budget " << nBudget << " answer " << nAnswer;
+                    ASSERT_EQ(pVariable->ValuePenaltyExceeds(v, nBudget), nInterpreted > nBudget)
+                        << pVariable->m_sName << " value " << v << " budget " << nBudget;
+                    nStopped += nAnswer > nBudget && nAnswer < nInterpreted ? 1 : 0;
+                }
             }
         }
         // Rewiring an area inside the code frees it; the variable compiles anew on demand.
@@ -195,6 +208,7 @@ TEST_P(CompiledPenalty, AnswersAsTheInterpretedTest) {
     });
     EXPECT_GT(nObjections, 0) << "the comparison met objections";
     EXPECT_GT(nFirm, 0) << "and firm ones";
+    EXPECT_GT(nStopped, 0) << "and budgets the code stopped short of the whole penalty for";
     EXPECT_GT(nCompared, 10000);
     doc.OnCloseDocument();
 }
