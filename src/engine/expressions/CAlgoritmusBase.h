@@ -93,6 +93,9 @@ public:
     /// penalty test) at its this-many-th ranking: compiling earlier costs more than it saves
     /// on runs of a few seconds, where most variables are ranked a few dozen times only.
     int m_nEngine_JitRankCount = 512;
+    /// Above 0: a variable's penalty test is compiled on its own at its this-many-th quick
+    /// check answered interpreted (before the variable's ranking count compiles the rest).
+    int m_nEngine_JitPenaltyCount = 0;
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
 

@@ -136,6 +136,7 @@ public:
     int m_nStoredValue = -1;             ///< the value a new pass starts from
     int m_nRanked = 0;                   ///< ranked counter of the kick-out search
     int m_nImproved = 0;                 ///< improved counter of the kick-out search
+    int m_nPenaltyChecked = 0;           ///< quick checks answered interpreted since the penalty's code went
     std::int16_t m_nReserved = 0;
     SPenaltyJitFn m_pPenaltyJit = nullptr;
     CPriebeznyProblem* m_pPriebeznyProblem = nullptr;  ///< the variable's placement unit; null none

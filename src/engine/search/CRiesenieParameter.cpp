@@ -5,6 +5,7 @@
 
 #include "core/StringUtil.h"
 #include "engine/expressions/CSIntegerPlacement.h"
+#include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CBacktrack.h"
 
@@ -49,6 +50,14 @@ bool CRiesenieParameter::QuickCheckExceeds(int nBudget) {
     auto* pParameter = RiesenieParameterVariable(*this);
     if (!pParameter) return 0 > nBudget;
     if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue, nBudget) > nBudget;
+    // With a penalty count the test is compiled once, at that count (a test that makes no code
+    // stays interpreted without being tried again).
+    if (const CAlgoritmus* pGenerator = pParameter->m_pGenerator;
+        pGenerator && pGenerator->m_nEngine_JitPenaltyCount > 0 &&
+        ++pParameter->m_nPenaltyChecked == pGenerator->m_nEngine_JitPenaltyCount) {
+        pParameter->EmitPenaltyJit();
+        if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue, nBudget) > nBudget;
+    }
     return pParameter->ValuePenaltyExceeds(m_nValue, nBudget);
 }
 

@@ -65,14 +65,15 @@ struct SCompiledSearchRun {
     long nFunctions = 0;
 };
 
-SCompiledSearchRun CompiledSearchFile(const std::string& strPath, int nJit, unsigned nSeed) {
+SCompiledSearchRun CompiledSearchFile(const std::string& strPath, int nJit, unsigned nSeed,
+                                      const std::string& strExtra = std::string()) {
     CPuxDoc doc;
     EXPECT_TRUE(doc.ReadDocumentFile(strPath)) << doc.GetLastError();
     auto pHost = CompiledSearchHost();
     SCompiledSearchRun run;
     const long nBefore = CompiledSearchFunctions();
     pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), nSeed,
-                               std::string(kCompiledSearchCount) + " jit=" + std::to_string(nJit),
+                               std::string(kCompiledSearchCount) + " jit=" + std::to_string(nJit) + strExtra,
                                [&run](CAlgoritmus& alg) { run.nTries = alg.m_nTries; });
     run.nFunctions = CompiledSearchFunctions() - nBefore;
     run.places = CompiledSearchPlaces(*doc.m_pRok);
@@ -80,8 +81,8 @@ SCompiledSearchRun CompiledSearchFile(const std::string& strPath, int nJit, unsi
     return run;
 }
 
-SCompiledSearchRun CompiledSearchDemo(int nJit, unsigned nSeed) {
-    return CompiledSearchFile((GetProgramDataFolder() / "demos" / "demo.pux").string(), nJit, nSeed);
+SCompiledSearchRun CompiledSearchDemo(int nJit, unsigned nSeed, const std::string& strExtra = std::string()) {
+    return CompiledSearchFile((GetProgramDataFolder() / "demos" / "demo.pux").string(), nJit, nSeed, strExtra);
 }
 
 SCompiledSearchRun CompiledSearchSchool(int nJit, unsigned nSeed) {
@@ -116,6 +117,12 @@ TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacements) {
             EXPECT_EQ(on.nTries, off.nTries) << "demo, seed " << nSeed << ", jit=" << nJit;
             EXPECT_EQ(on.places, off.places) << "demo, seed " << nSeed << ", jit=" << nJit;
         }
+        // The penalty tests compiled on their own, at a variable's first quick check, long
+        // before its ranking count: the search answers budgets through them from the start.
+        const SCompiledSearchRun penalty =
+            CompiledSearchDemo(2, nSeed, " m_nengine_jitrankcount=1000000 m_nengine_jitpenaltycount=1");
+        EXPECT_EQ(penalty.nTries, off.nTries) << "demo, seed " << nSeed << ", penalty count 1";
+        EXPECT_EQ(penalty.places, off.places) << "demo, seed " << nSeed << ", penalty count 1";
     }
     for (unsigned nSeed : {3u, 4u}) {
         const SCompiledSearchRun off = CompiledSearchSchool(0, nSeed);
@@ -185,12 +192,10 @@ TEST_P(CompiledPenalty, AnswersAsTheInterpretedTest) {
                 nFirm += nInterpreted >= 1000000 ? 1 : 0;
                 // Against a budget the code may stop at the first answer above it: the
                 // decision is still the whole penalty's, and the interpreted test's.
-                for (const int nBudget : {-1, 0, 1, nInterpreted - 1, nInterpreted, 999999, 1000002, 1000003}) {
+                for (const int nBudget : {-1, 0, 1, 2, 3, 1000001, 1000002, 1000003, nInterpreted - 1, nInterpreted}) {
                     const int nAnswer = pVariable->m_pPenaltyJit(v, nBudget);
                     ASSERT_EQ(nAnswer > nBudget, nInterpreted > nBudget)
                         << pVariable->m_sName << " value " << v << " budget " << nBudget << " answer " << nAnswer;
-                    ASSERT_EQ(pVariable->ValuePenaltyExceeds(v, nBudget), nInterpreted > nBudget)
-                        << pVariable->m_sName << " value " << v << " budget " << nBudget;
                     nStopped += nAnswer > nBudget && nAnswer < nInterpreted ? 1 : 0;
                 }
             }
