@@ -96,6 +96,9 @@ public:
     /// Above 0: a variable's penalty test is compiled on its own at its this-many-th quick
     /// check answered interpreted (before the variable's ranking count compiles the rest).
     int m_nEngine_JitPenaltyCount = 0;
+    /// Above 0: a listener whose inlined code would take in more than this many nodes is
+    /// called (its own step, compiled or not) instead of written into the caller's code.
+    int m_nEngine_JitInlineSize = 0;
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
 

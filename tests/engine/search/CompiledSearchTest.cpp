@@ -119,10 +119,13 @@ TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacements) {
         }
         // The penalty tests compiled on their own, at a variable's first quick check, long
         // before its ranking count: the search answers budgets through them from the start.
-        const SCompiledSearchRun penalty =
-            CompiledSearchDemo(2, nSeed, " m_nengine_jitrankcount=1000000 m_nengine_jitpenaltycount=1");
-        EXPECT_EQ(penalty.nTries, off.nTries) << "demo, seed " << nSeed << ", penalty count 1";
-        EXPECT_EQ(penalty.places, off.places) << "demo, seed " << nSeed << ", penalty count 1";
+        // And listeners that would take in more than a few nodes called instead of inlined.
+        for (const char* pExtra : {" m_nengine_jitrankcount=1000000 m_nengine_jitpenaltycount=1",
+                                   " m_nengine_jitinlinesize=3"}) {
+            const SCompiledSearchRun variant = CompiledSearchDemo(2, nSeed, pExtra);
+            EXPECT_EQ(variant.nTries, off.nTries) << "demo, seed " << nSeed << "," << pExtra;
+            EXPECT_EQ(variant.places, off.places) << "demo, seed " << nSeed << "," << pExtra;
+        }
     }
     for (unsigned nSeed : {3u, 4u}) {
         const SCompiledSearchRun off = CompiledSearchSchool(0, nSeed);
