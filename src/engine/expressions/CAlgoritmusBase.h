@@ -16,9 +16,11 @@ using SJitChangeFn = void (*)(int nIndex, int nDelta);
 /// what the interpreted test gives for the same placement.
 using SJitPlacementFn = int (*)(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
 
-/// Entry of a compiled test of one value of a variable (a penalty test): what the
-/// interpreted test answers for the value.
-using SJitValueTestFn = int (*)(int nValue);
+/// Entry of a compiled test of one value of a variable (a penalty test) against a budget:
+/// the interpreted test's answer for the value when no answer is above the budget, otherwise
+/// the first answer found above it (the test stops there). So the result is above the budget
+/// exactly when the whole answer is; with INT_MAX as the budget it is the whole answer.
+using SJitValueTestFn = int (*)(int nValue, int nBudget);
 
 class CParameterBase;
 class CPlocha;
@@ -27,11 +29,12 @@ class CSJitEmitter;
 struct SJitVar;
 
 /// The body of a compiled value test: emits, into the emitter, the code that leaves the
-/// answer for the value in the result variable (set to 0 before the body).
+/// answer for the value in the result variable (set to 0 before the body), and may end as
+/// soon as the result is above the budget variable.
 class CSJitValueTestBody {
 public:
     virtual ~CSJitValueTestBody() = default;
-    virtual void Emit(CSJitEmitter& cc, SJitVar value, SJitVar result) = 0;
+    virtual void Emit(CSJitEmitter& cc, SJitVar value, SJitVar budget, SJitVar result) = 0;
 };
 
 /// The run-time code generator of change steps. The generator installs one; without it
@@ -90,6 +93,12 @@ public:
     /// penalty test) at its this-many-th ranking: compiling earlier costs more than it saves
     /// on runs of a few seconds, where most variables are ranked a few dozen times only.
     int m_nEngine_JitRankCount = 512;
+    /// Above 0: a variable's penalty test is compiled on its own at its this-many-th quick
+    /// check answered interpreted (before the variable's ranking count compiles the rest).
+    int m_nEngine_JitPenaltyCount = 0;
+    /// Above 0: a listener whose inlined code would take in more than this many nodes is
+    /// called (its own step, compiled or not) instead of written into the caller's code.
+    int m_nEngine_JitInlineSize = 0;
     int m_nengine_simple_puxvrh = 0;               ///< 1: the same timetable in every week and term
     CSJitCompiler* m_pJitCompiler = nullptr;       ///< not owned; null = interpreted only
 

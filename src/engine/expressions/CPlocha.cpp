@@ -317,14 +317,19 @@ bool CPlocha::AnyCheckResultAbove(CParameterBase* pVariable, int nTermMask, int 
 }
 
 void CPlocha::EmitMaxCheckResult(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
-                                 SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result) {
+                                 SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result,
+                                 SJitVar budget) {
     pRoot->AddJitContent(this);
     cc.SetImm(result, 0);
     const SJitVar answer = cc.NewVar();
+    const bool bBudget = budget.m_nId >= 0;
+    const SJitLabel above = bBudget ? cc.NewLabel() : SJitLabel{};
     for (CObject* p : m_PlacementChecks) {
         static_cast<CCheck*>(p)->EmitCheckPlacement(pRoot, cc, pVariable, termMask, weekMask, dayMask, firstPeriod, answer);
         cc.MaxVar(result, answer);
+        if (bBudget) cc.JumpIfVar(result, EJitCond::Gt, budget, above);
     }
+    if (bBudget) cc.Bind(above);
 }
 
 namespace {

@@ -198,9 +198,12 @@ public:
     bool AnyCheckResultAbove(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod,
                              int nBound);
     /// Emits MaxCheckResult: the area joins the root's contents, then each placement check's
-    /// compiled test in list order, the largest answer (from 0) into result.
+    /// compiled test in list order, the largest answer (from 0) into result. With a valid
+    /// budget variable the code ends the area at the first answer above it (result holds it),
+    /// as AnyCheckResultAbove does.
     void EmitMaxCheckResult(CScriptObject* pRoot, CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask,
-                            SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result);
+                            SJitVar weekMask, SJitVar dayMask, SJitVar firstPeriod, SJitVar result,
+                            SJitVar budget = SJitVar{});
     /// Emits a call of the interpreted MaxCheckResult into result.
     void EmitMaxCheckResultCall(CSJitEmitter& cc, CParameterBase* pVariable, SJitVar termMask, SJitVar weekMask,
                                 SJitVar dayMask, SJitVar firstPeriod, SJitVar result);

@@ -7,13 +7,35 @@
 
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 
+namespace {
+
+/// The nodes the inlined code of a listener takes in (the listener and, inlined below it, its
+/// own listeners, repeats counted), counted until it passes nCap. A node with nListenerLimit
+/// listeners or more calls them, so it counts as one.
+int JitInlinedSize(CScriptObject* p, int nCap, int nListenerLimit) {
+    auto* pNode = DynamicDowncast<CSInteger>(p);
+    if (!pNode) return 1;
+    const int nListeners = pNode->m_BoolListeners.GetCount() + pNode->m_IntListeners.GetCount();
+    if (nListeners >= nListenerLimit) return 1;
+    int n = 1;
+    for (int k = 0; k < pNode->m_BoolListeners.GetCount() && n <= nCap; ++k)
+        n += JitInlinedSize(static_cast<CScriptObject*>(pNode->m_BoolListeners.GetAt(k)), nCap - n, nListenerLimit);
+    for (int k = 0; k < pNode->m_IntListeners.GetCount() && n <= nCap; ++k)
+        n += JitInlinedSize(static_cast<CScriptObject*>(pNode->m_IntListeners.GetAt(k)), nCap - n, nListenerLimit);
+    return n;
+}
+
+}  // namespace
+
 void CSInteger::EmitJitChangeBody(CScriptObject* pRoot, CSJitEmitter& cc, SJitVar index, SJitVar delta) {
     pRoot->AddJitContent(this);
     const int nListeners = m_BoolListeners.GetCount() + m_IntListeners.GetCount();
     const bool bInline = m_pAlgoritmus && nListeners < m_pAlgoritmus->m_nEngine_JitCompileCountListeners;
+    const int nInlineSize = m_pAlgoritmus ? m_pAlgoritmus->m_nEngine_JitInlineSize : 0;
     auto emitListener = [&](CObject* p, SJitVar d) {
         auto* pListener = static_cast<CScriptObject*>(p);
-        if (bInline)
+        if (bInline && (nInlineSize <= 0 || JitInlinedSize(pListener, nInlineSize,
+                                                           m_pAlgoritmus->m_nEngine_JitCompileCountListeners) <= nInlineSize))
             pListener->EmitJitChange(pRoot, cc, this, index, d);
         else
             pListener->EmitJitCall(pRoot, cc, this, index, d);

@@ -79,6 +79,7 @@ void CParameter::FreeJit() {
     if (m_pPenaltyJit && m_pAlgoritmus && m_pAlgoritmus->m_pJitCompiler)
         m_pAlgoritmus->m_pJitCompiler->Release(reinterpret_cast<SJitChangeFn>(reinterpret_cast<void (*)()>(m_pPenaltyJit)));
     m_pPenaltyJit = nullptr;
+    m_nPenaltyChecked = 0;
     // The areas and checks inside the penalty's code no longer need to free it.
     ClearJitContents();
     CParameterNetworkBase::FreeJit();

@@ -42,8 +42,10 @@ enum ParameterLock : int {
     ParameterLockRun = 2,       ///< "OLocked": the run mode keeps the type fixed
 };
 
-/// The compiled penalty test of a variable: the same answer as GetValuePenalty.
-using SPenaltyJitFn = int (*)(int nValue);
+/// The compiled penalty test of a variable against a budget: above the budget exactly when
+/// GetValuePenalty is (it may stop at the first answer above it, as ValuePenaltyExceeds
+/// does); with INT_MAX as the budget, GetValuePenalty's answer.
+using SPenaltyJitFn = int (*)(int nValue, int nBudget);
 
 class CParameter : public CParameterNetworkBase {
     DECLARE_DYNAMIC(CParameter)
@@ -134,6 +136,7 @@ public:
     int m_nStoredValue = -1;             ///< the value a new pass starts from
     int m_nRanked = 0;                   ///< ranked counter of the kick-out search
     int m_nImproved = 0;                 ///< improved counter of the kick-out search
+    int m_nPenaltyChecked = 0;           ///< quick checks answered interpreted since the penalty's code went
     std::int16_t m_nReserved = 0;
     SPenaltyJitFn m_pPenaltyJit = nullptr;
     CPriebeznyProblem* m_pPriebeznyProblem = nullptr;  ///< the variable's placement unit; null none

@@ -207,12 +207,13 @@ int PoziciaJitRoomsPenalty(void* pObject, void*, int nTerm, int nWeekKey, int nD
 }
 
 /// The compiled penalty of a position variable: GetValuePenalty's steps with the lesson's
-/// other cards, its quick-check areas and the decoding of values fixed in the code.
+/// other cards, its quick-check areas and the decoding of values fixed in the code. Like
+/// ValuePenaltyExceeds it ends at the first answer above the budget.
 class CPoziciaPenaltyBody : public CSJitValueTestBody {
 public:
     explicit CPoziciaPenaltyBody(CParameterKartaPozicia& variable) : m_variable(variable) {}
 
-    void Emit(CSJitEmitter& cc, SJitVar value, SJitVar result) override {
+    void Emit(CSJitEmitter& cc, SJitVar value, SJitVar budget, SJitVar result) override {
         CParameterKartaPozicia& v = m_variable;
         CHodinaHelper* pHodina = v.m_pKartaHelper->m_pHodinaHelper;
         const SJitLabel end = cc.NewLabel();
@@ -256,11 +257,13 @@ public:
         cc.LoadIndexed(week, v.m_aPenaltyDecode.data(), value);
         cc.LoadIndexed(day, v.m_aPenaltyDecode.data() + nCount, value);
         cc.LoadIndexed(period, v.m_aPenaltyDecode.data() + 2 * nCount, value);
-        // 5. The lesson's quick-check areas, each with its own compiled checks.
+        // 5. The lesson's quick-check areas, each with its own compiled checks, until an
+        // answer is above the budget.
         const SJitVar answer = cc.NewVar();
         for (CObject* p : pHodina->m_PlacementPlochy) {
-            static_cast<CPlocha*>(p)->EmitMaxCheckResult(&v, cc, &v, term, week, day, period, answer);
+            static_cast<CPlocha*>(p)->EmitMaxCheckResult(&v, cc, &v, term, week, day, period, answer, budget);
             cc.MaxVar(result, answer);
+            cc.JumpIfVar(result, EJitCond::Gt, budget, end);
         }
         // 6. The rooms the slots hold when the test runs.
         if (v.m_pKartaHelper->m_nRoomSlotCount > 0) {

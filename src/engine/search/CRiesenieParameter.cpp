@@ -1,8 +1,11 @@
 // The kick-out search's side of CRiesenieParameter: its text, its identity for the
 // duplicate filter, its quick check and the set/restore step of the direct protocol.
 
+#include <limits>
+
 #include "core/StringUtil.h"
 #include "engine/expressions/CSIntegerPlacement.h"
+#include "engine/model/CAlgoritmus.h"
 #include "engine/model/CParameter.h"
 #include "engine/search/CBacktrack.h"
 
@@ -39,14 +42,22 @@ CParameter* RiesenieParameterVariable(CRiesenieParameter& move) {
 int CRiesenieParameter::QuickCheck() {
     auto* pParameter = RiesenieParameterVariable(*this);
     if (!pParameter) return 0;
-    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue);
+    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue, std::numeric_limits<int>::max());
     return pParameter->GetValuePenalty(m_nValue);
 }
 
 bool CRiesenieParameter::QuickCheckExceeds(int nBudget) {
     auto* pParameter = RiesenieParameterVariable(*this);
     if (!pParameter) return 0 > nBudget;
-    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue) > nBudget;
+    if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue, nBudget) > nBudget;
+    // With a penalty count the test is compiled once, at that count (a test that makes no code
+    // stays interpreted without being tried again).
+    if (const CAlgoritmus* pGenerator = pParameter->m_pGenerator;
+        pGenerator && pGenerator->m_nEngine_JitPenaltyCount > 0 &&
+        ++pParameter->m_nPenaltyChecked == pGenerator->m_nEngine_JitPenaltyCount) {
+        pParameter->EmitPenaltyJit();
+        if (pParameter->m_pPenaltyJit) return pParameter->m_pPenaltyJit(m_nValue, nBudget) > nBudget;
+    }
     return pParameter->ValuePenaltyExceeds(m_nValue, nBudget);
 }
 

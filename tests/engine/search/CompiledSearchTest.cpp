@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -64,14 +65,15 @@ struct SCompiledSearchRun {
     long nFunctions = 0;
 };
 
-SCompiledSearchRun CompiledSearchFile(const std::string& strPath, int nJit, unsigned nSeed) {
+SCompiledSearchRun CompiledSearchFile(const std::string& strPath, int nJit, unsigned nSeed,
+                                      const std::string& strExtra = std::string()) {
     CPuxDoc doc;
     EXPECT_TRUE(doc.ReadDocumentFile(strPath)) << doc.GetLastError();
     auto pHost = CompiledSearchHost();
     SCompiledSearchRun run;
     const long nBefore = CompiledSearchFunctions();
     pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), nSeed,
-                               std::string(kCompiledSearchCount) + " jit=" + std::to_string(nJit),
+                               std::string(kCompiledSearchCount) + " jit=" + std::to_string(nJit) + strExtra,
                                [&run](CAlgoritmus& alg) { run.nTries = alg.m_nTries; });
     run.nFunctions = CompiledSearchFunctions() - nBefore;
     run.places = CompiledSearchPlaces(*doc.m_pRok);
@@ -79,8 +81,8 @@ SCompiledSearchRun CompiledSearchFile(const std::string& strPath, int nJit, unsi
     return run;
 }
 
-SCompiledSearchRun CompiledSearchDemo(int nJit, unsigned nSeed) {
-    return CompiledSearchFile((GetProgramDataFolder() / "demos" / "demo.pux").string(), nJit, nSeed);
+SCompiledSearchRun CompiledSearchDemo(int nJit, unsigned nSeed, const std::string& strExtra = std::string()) {
+    return CompiledSearchFile((GetProgramDataFolder() / "demos" / "demo.pux").string(), nJit, nSeed, strExtra);
 }
 
 SCompiledSearchRun CompiledSearchSchool(int nJit, unsigned nSeed) {
@@ -114,6 +116,15 @@ TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacements) {
             }
             EXPECT_EQ(on.nTries, off.nTries) << "demo, seed " << nSeed << ", jit=" << nJit;
             EXPECT_EQ(on.places, off.places) << "demo, seed " << nSeed << ", jit=" << nJit;
+        }
+        // The penalty tests compiled on their own, at a variable's first quick check, long
+        // before its ranking count: the search answers budgets through them from the start.
+        // And listeners that would take in more than a few nodes called instead of inlined.
+        for (const char* pExtra : {" m_nengine_jitrankcount=1000000 m_nengine_jitpenaltycount=1",
+                                   " m_nengine_jitinlinesize=3"}) {
+            const SCompiledSearchRun variant = CompiledSearchDemo(2, nSeed, pExtra);
+            EXPECT_EQ(variant.nTries, off.nTries) << "demo, seed " << nSeed << "," << pExtra;
+            EXPECT_EQ(variant.places, off.places) << "demo, seed " << nSeed << "," << pExtra;
         }
     }
     for (unsigned nSeed : {3u, 4u}) {
@@ -157,6 +168,7 @@ TEST_P(CompiledPenalty, AnswersAsTheInterpretedTest) {
     int nCompared = 0;
     int nObjections = 0;
     int nFirm = 0;
+    int nStopped = 0;
     pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), 7, GetParam(), [&](CAlgoritmus& alg) {
         std::vector<CParameterKartaPozicia*> variables;
         for (CObject* p : alg.m_lstParametre)
@@ -176,10 +188,19 @@ TEST_P(CompiledPenalty, AnswersAsTheInterpretedTest) {
         for (CParameterKartaPozicia* pVariable : variables) {
             for (int v = -1; v <= pVariable->GetValueCount(); ++v) {
                 const int nInterpreted = pVariable->GetValuePenalty(v);
-                ASSERT_EQ(pVariable->m_pPenaltyJit(v), nInterpreted) << pVariable->m_sName << " value " << v;
+                ASSERT_EQ(pVariable->m_pPenaltyJit(v, std::numeric_limits<int>::max()), nInterpreted)
+                    << pVariable->m_sName << " value " << v;
                 ++nCompared;
                 nObjections += nInterpreted > 0 ? 1 : 0;
                 nFirm += nInterpreted >= 1000000 ? 1 : 0;
+                // Against a budget the code may stop at the first answer above it: the
+                // decision is still the whole penalty's, and the interpreted test's.
+                for (const int nBudget : {-1, 0, 1, 2, 3, 1000001, 1000002, 1000003, nInterpreted - 1, nInterpreted}) {
+                    const int nAnswer = pVariable->m_pPenaltyJit(v, nBudget);
+                    ASSERT_EQ(nAnswer > nBudget, nInterpreted > nBudget)
+                        << pVariable->m_sName << " value " << v << " budget " << nBudget << " answer " << nAnswer;
+                    nStopped += nAnswer > nBudget && nAnswer < nInterpreted ? 1 : 0;
+                }
             }
         }
         // Rewiring an area inside the code frees it; the variable compiles anew on demand.
@@ -195,6 +216,7 @@ TEST_P(CompiledPenalty, AnswersAsTheInterpretedTest) {
     });
     EXPECT_GT(nObjections, 0) << "the comparison met objections";
     EXPECT_GT(nFirm, 0) << "and firm ones";
+    EXPECT_GT(nStopped, 0) << "and budgets the code stopped short of the whole penalty for";
     EXPECT_GT(nCompared, 10000);
     doc.OnCloseDocument();
 }
