@@ -803,15 +803,20 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
     try {
         // The helper was forked inside the caller's pass: its units are the ones every pass has.
         const bool bWidens = HelperPassesWiden(m_alg);
-        const std::string strOwn = ApplyHelperSettings(m_alg, m_nHelperNumber, bWidens);
+        // A run that restarts its passes at a number of tries ("passcap"; by the rule of the
+        // groups taught apart, Pireus) knows where its passes complete: its helpers run the run's
+        // own settings with the same restarts, on their own seeds, not the table's.
+        const int nRunCap = m_alg.PassCap();
+        const std::string strOwn = nRunCap > 0 ? std::string() : ApplyHelperSettings(m_alg, m_nHelperNumber, bWidens);
         if (!strOwn.empty()) m_alg.AddDeveloperLog("helper " + std::to_string(m_nHelperNumber) + ": " + strOwn + "\n");
         bool bHeld = false;
         // A long pass is cut and the next one starts, each allowed twice the tries of the one
         // before: on a school where some passes run for minutes and most end in seconds, the
         // helper goes on to other passes while the caller's own pass runs to its end.
-        std::int64_t nCap = HelperFirstPassTries(m_alg, m_nHelperNumber, bWidens);
+        std::int64_t nCap = nRunCap > 0 ? 0 : HelperFirstPassTries(m_alg, m_nHelperNumber, bWidens);
+        int nOwnPasses = 0;
         for (int nPass = nFirst; nPass < m_nMaxPasses; nPass += m_nWorkers) {
-            m_alg.m_nPassTriesCap = nCap;
+            m_alg.m_nPassTriesCap = nRunCap > 0 ? CAlgoritmus::RestartPassCap(nRunCap, nOwnPasses++) : nCap;
             m_alg.m_bPassCutAtGiveUp = CutsAtGiveUp(true);
             const bool bComplete = RunOnePass(nPass);
             m_alg.m_bPassCutAtGiveUp = false;

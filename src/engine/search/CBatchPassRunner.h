@@ -14,7 +14,8 @@
 // then p + N, p + 2N, ... A helper runs its passes with search settings of its own
 // ("portfolio", ApplyHelperSettings), and one in three cuts a long pass after so many tries, each
 // later pass allowed twice as many ("helpercap"); the caller's passes are those of one thread, run
-// to their ends. The first pass that places everything wins and ends the others: a
+// to their ends. A run that restarts its passes ("passcap", CAlgoritmus::PassCap) gives every
+// helper the run's own settings and the same restarts instead. The first pass that places everything wins and ends the others: a
 // helper's winning values come back through shared memory and are written into the caller's
 // generator and year. When no pass completes before the time limit or the pass budget, the
 // result is the one with the fewest cards left (equal: the lowest pass). One worker (or no
