@@ -15,9 +15,9 @@
 // ("portfolio", ApplyHelperSettings), and one in three cuts a long pass after so many tries, each
 // later pass allowed twice as many ("helpercap"); the caller's passes are those of one thread, run
 // to their ends. A run that restarts its passes ("passcap", CAlgoritmus::PassCap) gives every
-// helper the run's own settings and the same restarts instead. The first pass that places everything wins and ends the others: a
-// helper's winning values come back through shared memory and are written into the caller's
-// generator and year. When no pass completes before the time limit or the pass budget, the
+// helper the run's own settings and the same restarts instead. The first pass that places
+// everything wins and ends the others: a helper's winning values come back through shared
+// memory and are written into the caller's generator and year. When no pass completes before the time limit or the pass budget, the
 // result is the one with the fewest cards left (equal: the lowest pass). One worker (or no
 // free core, or no fork) runs passes 0, 1, 2, ... itself: the run of one thread, the same for
 // a fixed seed every time; a first pass that ends before the helpers are due is that run too,
