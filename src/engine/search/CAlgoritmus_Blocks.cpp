@@ -379,6 +379,11 @@ CAlgoritmus::SBlockState* CAlgoritmus::BlockState() {
 
 namespace {
 
+/// Whether the block is of the kind the key places: one card length with 4, else aligned.
+bool BlockOfKeysKind(const blocks_detail::SBlock& block, int nKey) {
+    return (nKey & 4) ? block.bOneLength : block.bAligned;
+}
+
 /// The block card of a placement unit of the key's kind of block, or null.
 const blocks_detail::SBlockCard* BlockCardOf(CAlgoritmus::SBlockState& state, int nKey, const CPriebeznyProblem* pUnit) {
     if (pUnit->m_pParameter->m_nTyp != ParameterTypeKartaPozicia) return nullptr;
@@ -387,7 +392,7 @@ const blocks_detail::SBlockCard* BlockCardOf(CAlgoritmus::SBlockState& state, in
     const blocks_detail::SBlockCard& card = state.cards[static_cast<std::size_t>(it->second)];
     if (card.nBlock < 0) return nullptr;
     const blocks_detail::SBlock& block = state.blocks[static_cast<std::size_t>(card.nBlock)];
-    if (!((nKey & 4) ? block.bOneLength : block.bAligned)) return nullptr;
+    if (!BlockOfKeysKind(block, nKey)) return nullptr;
     return &card;
 }
 
@@ -395,6 +400,35 @@ const blocks_detail::SBlockCard* BlockCardOf(CAlgoritmus::SBlockState& state, in
 bool BlockCardPlace(const CKartaHelper* pHelper, int& nWeekKey, int& nDayKey, int& nPeriod) {
     const int nValue = pHelper->m_pPozicia->GetValue();
     return nValue >= 0 && pHelper->m_pPozicia->Decode(nValue, nWeekKey, nDayKey, nPeriod);
+}
+
+/// A placed unit's block card, its block and the card's first cell.
+struct SPlacedBlockCard {
+    const blocks_detail::SBlockCard* pCard = nullptr;
+    const blocks_detail::SBlock* pBlock = nullptr;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+};
+
+/// The unit's card when it is placed and of the key's kind of block; false otherwise.
+bool PlacedBlockCardOf(CAlgoritmus::SBlockState& state, int nKey, const CPriebeznyProblem* pUnit, SPlacedBlockCard& out) {
+    out.pCard = BlockCardOf(state, nKey, pUnit);
+    if (!out.pCard || !BlockCardPlace(out.pCard->pHelper, out.nWeekKey, out.nDayKey, out.nPeriod)) return false;
+    out.pBlock = &state.blocks[static_cast<std::size_t>(out.pCard->nBlock)];
+    return true;
+}
+
+/// Moves a mate just placed to right after the unit at nAt and the nMoved mates moved before it
+/// in the order (the placed units stand before the loop's place); one pending before the unit
+/// stays where it stands (placed now, the walk passes it). nMoved grows when it moved.
+void MoveMateAfter(CFastObList& order, CPriebeznyProblem* pMate, int nAt, int& nMoved) {
+    const int nFrom = order.Find(pMate);
+    const int nTo = nAt + 1 + nMoved;
+    if (nFrom < nTo) return;
+    for (int i = nFrom; i > nTo; --i) order.SetAt(i, order.GetAt(i - 1));
+    order.SetAt(nTo, pMate);
+    ++nMoved;
 }
 
 }  // namespace
@@ -406,7 +440,7 @@ bool CAlgoritmus::BlockUnitsInUse() {
         pState->nUsedForKey = m_nengine_blockunit;
         pState->nUsedBlocks = 0;
         for (const blocks_detail::SBlock& b : pState->blocks)
-            pState->nUsedBlocks += ((m_nengine_blockunit & 4) ? b.bOneLength : b.bAligned) ? 1 : 0;
+            pState->nUsedBlocks += BlockOfKeysKind(b, m_nengine_blockunit) ? 1 : 0;
     }
     return pState->nUsedBlocks > 0;
 }
@@ -433,13 +467,13 @@ bool CAlgoritmus::PlaceAtValueIfClean(CPriebeznyProblem* pUnit, int nValue) {
 int CAlgoritmus::PlaceBlockMates(CPriebeznyProblem* pUnit, int nAt) {
     if (!(m_nengine_blockunit & 1) || !BlockUnitsInUse()) return 0;
     SBlockState& state = *BlockState();
-    const blocks_detail::SBlockCard* pCard = BlockCardOf(state, m_nengine_blockunit, pUnit);
-    if (!pCard) return 0;
-    int nWeekKey = 0;
-    int nDayKey = 0;
-    int nPeriod = -1;
-    if (!BlockCardPlace(pCard->pHelper, nWeekKey, nDayKey, nPeriod)) return 0;
-    const blocks_detail::SBlock& block = state.blocks[static_cast<std::size_t>(pCard->nBlock)];
+    SPlacedBlockCard placed;
+    if (!PlacedBlockCardOf(state, m_nengine_blockunit, pUnit, placed)) return 0;
+    const blocks_detail::SBlockCard* pCard = placed.pCard;
+    const blocks_detail::SBlock& block = *placed.pBlock;
+    const int nWeekKey = placed.nWeekKey;
+    const int nDayKey = placed.nDayKey;
+    const int nPeriod = placed.nPeriod;
     int nPlaced = 0;
     int nMoved = 0;
     for (std::size_t q = 0; q < block.parts.size(); ++q) {
@@ -474,16 +508,7 @@ int CAlgoritmus::PlaceBlockMates(CPriebeznyProblem* pUnit, int nAt) {
         pMate->m_nKeptValue = -1;
         ++nPlaced;
         ++m_nBlockMatesPlaced;
-        // The mate comes right after the unit (and the mates moved before it) in the order: the
-        // placed units stand before the loop's place. One pending before the unit stays where it
-        // stands (placed now, the walk passes it).
-        const int nFrom = m_lstSearchOrder.Find(pMate);
-        const int nTo = nAt + 1 + nMoved;
-        if (nFrom >= nTo) {
-            for (int i = nFrom; i > nTo; --i) m_lstSearchOrder.SetAt(i, m_lstSearchOrder.GetAt(i - 1));
-            m_lstSearchOrder.SetAt(nTo, pMate);
-            ++nMoved;
-        }
+        MoveMateAfter(m_lstSearchOrder, pMate, nAt, nMoved);
     }
     return nPlaced;
 }
@@ -491,13 +516,13 @@ int CAlgoritmus::PlaceBlockMates(CPriebeznyProblem* pUnit, int nAt) {
 void CAlgoritmus::CollectPlacedBlockMates(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& out) {
     if (!BlockUnitsInUse()) return;
     SBlockState& state = *BlockState();
-    const blocks_detail::SBlockCard* pCard = BlockCardOf(state, m_nengine_blockunit, pUnit);
-    if (!pCard) return;
-    int nWeekKey = 0;
-    int nDayKey = 0;
-    int nPeriod = -1;
-    if (!BlockCardPlace(pCard->pHelper, nWeekKey, nDayKey, nPeriod)) return;
-    const blocks_detail::SBlock& block = state.blocks[static_cast<std::size_t>(pCard->nBlock)];
+    SPlacedBlockCard placed;
+    if (!PlacedBlockCardOf(state, m_nengine_blockunit, pUnit, placed)) return;
+    const blocks_detail::SBlockCard* pCard = placed.pCard;
+    const blocks_detail::SBlock& block = *placed.pBlock;
+    const int nWeekKey = placed.nWeekKey;
+    const int nDayKey = placed.nDayKey;
+    const int nPeriod = placed.nPeriod;
     for (std::size_t q = 0; q < block.parts.size(); ++q) {
         if (static_cast<int>(q) == pCard->nPart) continue;
         for (int c : block.parts[q]) {
@@ -563,13 +588,7 @@ bool CAlgoritmus::PlaceBlockUnit(CPriebeznyProblem* pUnit, int nAt) {
             for (auto& [pMate, pHelper] : unit) {
                 pMate->m_nKeptValue = -1;
                 ++m_nBlockMatesPlaced;
-                const int nFrom = m_lstSearchOrder.Find(pMate);
-                const int nTo = nAt + 1 + nMoved;
-                if (nFrom >= nTo) {
-                    for (int j = nFrom; j > nTo; --j) m_lstSearchOrder.SetAt(j, m_lstSearchOrder.GetAt(j - 1));
-                    m_lstSearchOrder.SetAt(nTo, pMate);
-                    ++nMoved;
-                }
+                MoveMateAfter(m_lstSearchOrder, pMate, nAt, nMoved);
             }
             ++m_nBlockUnitsPlaced;
             return true;
@@ -584,13 +603,13 @@ void CAlgoritmus::PendingBlockMatesAt(CPriebeznyProblem* pUnit, std::vector<std:
     out.clear();
     if (!BlockUnitsInUse()) return;
     SBlockState& state = *BlockState();
-    const blocks_detail::SBlockCard* pCard = BlockCardOf(state, m_nengine_blockunit, pUnit);
-    if (!pCard) return;
-    int nWeekKey = 0;
-    int nDayKey = 0;
-    int nPeriod = -1;
-    if (!BlockCardPlace(pCard->pHelper, nWeekKey, nDayKey, nPeriod)) return;
-    const blocks_detail::SBlock& block = state.blocks[static_cast<std::size_t>(pCard->nBlock)];
+    SPlacedBlockCard placed;
+    if (!PlacedBlockCardOf(state, m_nengine_blockunit, pUnit, placed)) return;
+    const blocks_detail::SBlockCard* pCard = placed.pCard;
+    const blocks_detail::SBlock& block = *placed.pBlock;
+    const int nWeekKey = placed.nWeekKey;
+    const int nDayKey = placed.nDayKey;
+    const int nPeriod = placed.nPeriod;
     for (std::size_t q = 0; q < block.parts.size(); ++q) {
         if (static_cast<int>(q) == pCard->nPart) continue;
         for (int c : block.parts[q]) {
@@ -627,7 +646,7 @@ int CAlgoritmus::FollowMovedBlockCards(const std::vector<int>& before) {
         const int nNow = pPozicia->GetValue();
         if (nNow < 0 || nNow == before[i] || !pPozicia->m_pPriebeznyProblem) continue;
         const blocks_detail::SBlock& block = state.blocks[static_cast<std::size_t>(card.nBlock)];
-        if (!((m_nengine_blockunit & 4) ? block.bOneLength : block.bAligned)) continue;
+        if (!BlockOfKeysKind(block, m_nengine_blockunit)) continue;
         int nOldWeek = 0;
         int nOldDay = 0;
         int nOldPeriod = -1;
