@@ -176,6 +176,8 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     const std::int64_t nCpuMs = run.m_nCpuMs;
     const std::int64_t nFourSum = run.m_nSearchSteps;
     result.m_nWinningPass = run.m_nWinningPass;
+    result.m_nFailedPasses = run.m_nFailedPasses;
+    result.m_nAllTries = run.m_nAllTries;
     result.m_warnings = run.m_warnings;
     result.m_nBrokenWishes = run.m_nBrokenWishes;
     const double dSeconds = static_cast<double>(nTimeMs) / 1000.0;
@@ -247,9 +249,18 @@ int RunBatchGeneration(const std::vector<CPuxDoc*>& docs, const std::string& str
         const std::string strWithoutRoom =
             result.m_nPlacedWithoutRoom > 0 ? ", " + std::to_string(result.m_nPlacedWithoutRoom) + " of them without a room"
                                             : std::string();
-        // A result of a later pass names its pass (counted from 1).
-        const std::string strPass =
-            result.m_nWinningPass > 0 ? ", pass " + std::to_string(result.m_nWinningPass + 1) : std::string();
+        // A result of a later pass names its pass (counted from 1) and the passes that failed
+        // before it; the tries are the result's pass's. One worker ran them one after the
+        // other: their tries in all follow. Side by side a later pass is often a helper's first,
+        // won while the caller's own first still ran (none failed).
+        std::string strPass;
+        if (result.m_nWinningPass > 0) {
+            strPass = ", pass " + std::to_string(result.m_nWinningPass + 1);
+            if (result.m_nAllTries < 0) strPass += ", side by side";
+            strPass += ", " + std::to_string(result.m_nFailedPasses) +
+                       (result.m_nFailedPasses == 1 ? " pass failed" : " passes failed");
+            if (result.m_nAllTries >= 0) strPass += ", " + std::to_string(result.m_nAllTries) + " tries in all";
+        }
         std::printf("%s: %d of %d cards placed%s in %.2f s (%lld tries%s), %d wishes not kept%s\n",
                     result.m_strSavedName.c_str(), result.m_nCards - result.m_nUnplacedCards, result.m_nCards,
                     strWithoutRoom.c_str(), result.m_dSeconds, result.m_nTries, strPass.c_str(), result.m_nBrokenWishes,

@@ -30,6 +30,8 @@ struct SBatchRunResult {
     long long m_nTries = 0;
     int m_nBrokenWishes = 0;   ///< rules given as wishes that the result breaks
     int m_nWinningPass = 0;    ///< the pass whose result was kept (0: the first)
+    int m_nFailedPasses = 0;   ///< passes that ended without placing every card before the result
+    long long m_nAllTries = -1;  ///< one worker: the tries of every pass; -1 with passes side by side
     std::string m_strSavedName;  ///< the copy's file name ("plan_1.pux")
     bool m_bSaved = false;
     /// Why the run could not start or its copy could not be saved ("The file ... cannot be

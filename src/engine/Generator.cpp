@@ -288,6 +288,9 @@ SGenerateResult CGeneration::Run() {
         result.m_nSearchSteps = runner.GetSearchSteps();
         result.m_nWinningPass = runner.GetWinningPass();
         result.m_nHelpers = runner.GetHelpersStarted();
+        result.m_nFailedPasses = runner.GetFailedPasses();
+        // Without helpers the caller ran every pass itself: its passes' tries are all there were.
+        if (result.m_nHelpers == 0) result.m_nAllTries = runner.GetOwnTries();
     }
     if (!bSideBySide) {
         {
@@ -303,6 +306,8 @@ SGenerateResult CGeneration::Run() {
         result.m_nSearchSteps = static_cast<std::int64_t>(alg.m_nStatBranchings + alg.m_nStatMovesEvaluated +
                                                           alg.m_nStatMovesApplied + alg.m_nStatMovesIndirect);
         result.m_nWinningPass = alg.m_nResultPass;
+        result.m_nFailedPasses = std::max(0, alg.m_nBatchPasses - (result.m_bSucceeded ? 1 : 0));
+        result.m_nAllTries = alg.m_nAllPassesTries;
     }
     result.m_nUnplacedUnits = alg.m_nReportedUnplaced;
     result.m_nRelaxed = alg.m_nReportedViolated;

@@ -84,6 +84,12 @@ struct SGenerateResult {
     int m_nBrokenWishes = 0;          ///< rules given as wishes that the result breaks
     int m_nWinningPass = 0;           ///< the batch pass whose result was kept (0: the first)
     int m_nHelpers = 0;               ///< passes side by side: the helpers that ran beside the caller
+    /// Passes that ended without placing every card (every worker's; with the passes side by side
+    /// a helper's pass counts once it ended, and the winner's number says nothing of them).
+    int m_nFailedPasses = 0;
+    /// One worker: the tries of every pass, the result's and the failed ones; -1 with passes
+    /// side by side (the helpers' stopped passes are not counted anywhere).
+    std::int64_t m_nAllTries = -1;
     std::string m_strError;           ///< why the run could not run (the model's limits); empty otherwise
     /// The warnings the model raised while it was built (a rule it cannot hold as set, a
     /// setting it does not know), one line per text in the order first raised: the text, then

@@ -371,6 +371,14 @@ TEST_F(BatchGenerateFixture, PassesSideBySideGiveCompleteTimetablesThatAPlainCou
             saved.OnCloseDocument();
             doc.OnCloseDocument();
         }
+        // One worker runs its passes one after the other: every pass before the one written
+        // back failed (and with two allowed and none complete, both), and the tries in all
+        // are the result's pass's and the failed ones'.
+        EXPECT_EQ(results[0].m_nFailedPasses, results[0].m_bComplete ? results[0].m_nWinningPass : 2) << strCap;
+        EXPECT_GT(results[0].m_nAllTries, results[0].m_nTries) << strCap;
+        if (results[1].m_nAllTries >= 0) {
+            EXPECT_GE(results[1].m_nAllTries, results[1].m_nTries) << strCap;
+        }
         if (strCap.empty()) {
             EXPECT_GT(results[0].m_nWinningPass, 0) << "the first pass must fail for this test";
             EXPECT_TRUE(results[0].m_bComplete);

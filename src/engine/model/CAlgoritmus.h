@@ -700,6 +700,7 @@ public:
     // the run
     int m_nStagnacia = 0;                ///< batch passes without improvement
     int m_nBatchPasses = 0;              ///< passes of the last run
+    std::int64_t m_nAllPassesTries = 0;  ///< the tries of every pass of the last run, summed
     int m_nResultPass = 0;               ///< the pass of the last run whose values it kept (0: the first)
     CAlgRiesenie* m_pReference = nullptr; ///< the batch's best state a pass must still beat (not owned)
     std::uint8_t m_bDeveloperFiles = 0;  ///< "devfiles": write rndseed.txt, gener2.txt, backtrack.txt

@@ -244,6 +244,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     ShowFigure(m_nReportedPoints, std::int64_t{0});
     m_nStagnacia = 0;
     m_nBatchPasses = 0;
+    m_nAllPassesTries = 0;
     m_nResultPass = 0;
     m_bBestShown = false;
     m_nSearchFlags = nFlags & ~RunFlagModeMask;
@@ -411,7 +412,9 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
             (m_nengine_stop_time < 0 || (RunNowUs() - m_nPassesStartUs) * 100 <
                                             static_cast<std::int64_t>(m_nengine_stop_time) * 1000000 * m_nengine_giveupcutuntil))
             m_bPassCutAtGiveUp = true;
+        const std::int64_t nTriesBeforePass = static_cast<std::int64_t>(m_nTries);
         bResult = RunMainLoop();
+        m_nAllPassesTries += static_cast<std::int64_t>(m_nTries) - nTriesBeforePass;
         m_bPassCutAtGiveUp = bCutBefore;
         m_nPassTriesCap = nCapBefore;
         StopRunClock();

@@ -327,6 +327,9 @@ struct CBatchPassRunner::SPassResult {
     /// Set by the helper once it holds its own pages (1) or gave up before (2): the caller
     /// writes nothing it shares with the helper until then.
     std::atomic<std::int32_t> nPagesTaken{0};
+    /// The helper's passes that ended without placing every card, counted after each pass (the
+    /// caller reads it at the run's end, whichever pass won).
+    std::atomic<std::int32_t> nFailedPasses{0};
 
     std::int32_t* Values() { return reinterpret_cast<std::int32_t*>(this + 1); }
     const std::int32_t* Values() const { return reinterpret_cast<const std::int32_t*>(this + 1); }
@@ -474,6 +477,9 @@ void CBatchPassRunner::Run() {
         m_alg.m_nPassTriesCap = 0;
         ++m_nPassesRun;
         nOwnLast = nPass;
+        m_nOwnTries += static_cast<std::int64_t>(m_alg.m_nTries);
+        // A pass a helper's win or the user stopped did not fail; one cut by a limit did.
+        if (!bOwnComplete && !m_alg.m_bAbort) ++m_nFailedPasses;
         if (!bOwnComplete && !m_alg.m_bStoppedByLimit && !m_alg.m_bAbort &&
             (!pOwnBest || PassRunnerUnplacedCards(*m_alg.m_pRok) < pOwnBest->nUnplacedCards)) {
             if (!pOwnBest) {
@@ -566,6 +572,8 @@ void CBatchPassRunner::Run() {
             }
         }
     }
+    for (const SHelper& helper : m_helpers)
+        if (helper.pShared) m_nFailedPasses += helper.pShared->nFailedPasses.load(std::memory_order_relaxed);
     if (pWinner) {
         ApplyHelperResult(*pWinner);
     } else {
@@ -821,6 +829,7 @@ void CBatchPassRunner::HelperMain(int nFirst, SPassResult* pShared, int nWriteFd
             const bool bComplete = RunOnePass(nPass);
             m_alg.m_bPassCutAtGiveUp = false;
             m_alg.m_nPassTriesCap = 0;
+            if (!bComplete && !m_alg.m_bAbort) pShared->nFailedPasses.fetch_add(1, std::memory_order_relaxed);
             if (nCap > 0) nCap = nCap <= std::numeric_limits<std::int64_t>::max() / 2 ? nCap * 2 : 0;
             // A pass the time limit cut off gives way to an earlier one that ran to its end.
             const bool bCut = !bComplete && m_alg.m_bStoppedByLimit;

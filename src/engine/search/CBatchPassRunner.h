@@ -94,6 +94,10 @@ public:
     std::int64_t GetTries() const { return m_nTries; }              ///< tries of the winning pass
     std::int64_t GetSearchSteps() const { return m_nSearchSteps; }  ///< branchings and moves of the winning pass
     int GetHelpersStarted() const { return m_nHelpersStarted; }     ///< helpers that ran passes beside the caller
+    /// Passes of every worker that ended without placing every card (a helper's pass counts once
+    /// it ended; the passes a complete one stopped did not fail).
+    int GetFailedPasses() const { return m_nFailedPasses; }
+    std::int64_t GetOwnTries() const { return m_nOwnTries; }        ///< tries of the caller's own passes, summed
 
 private:
     /// What a pass leaves: its figures, then (for a helper) every variable's value.
@@ -185,6 +189,8 @@ private:
     bool m_bComplete = false;
     int m_nWinningPass = -1;
     int m_nPassesRun = 0;
+    int m_nFailedPasses = 0;
+    std::int64_t m_nOwnTries = 0;
     std::int64_t m_nTries = 0;
     std::int64_t m_nSearchSteps = 0;
 };
