@@ -10,6 +10,7 @@
 // relaxation level (the check's relaxation table) or position by position (the
 // tolerance node). Relaxation changes satisfaction and collisions, never points.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -182,6 +183,19 @@ public:
     // --- placement test ------------------------------------------------------------------
     /// How bad a tentative placement of the variable's card would be for this check.
     int CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
+    /// The largest answer CheckPlacement can give, whatever the placement, the network's state
+    /// and the check's tolerance: 0 for the types that always answer 0, 2 for a clash, 1000002
+    /// for a time off, INT_MAX for a constraint's own test. A budget at or above it cannot be
+    /// exceeded by this check: the quick checks do not ask it.
+    int PlacementAnswerBound() const {
+        switch (m_nTyp) {
+        case CheckTypeCustom: return INT_MAX;
+        case CheckTypeMaxCardsAtPosition:
+        case CheckTypeMaxSetsAtPeriod: return 2;
+        case CheckTypeNoCardsOnTimeOff: return 1000002;
+        default: return 0;
+        }
+    }
     /// Emits a jump to the label when the check is tolerant (IsTolerant) at run time.
     void EmitTolerantTest(CSJitEmitter& cc, SJitLabel target);
     /// Emits CheckPlacement for the variable into result: types 4, 33 and 36 as code (day scans
