@@ -222,6 +222,39 @@ TEST_F(CheckReportFixture, TheQuickTestSkipsOnlyChecksThatCannotExceedTheBudget)
     }
 }
 
+TEST_F(CheckReportFixture, AConstantTimeOffAnswersFromItsTableAsTheDayScanWould) {
+    // The owner's time off is a constant node: the check answers from a table of its periods
+    // made at the first test. Crosses at day 0 period 3 and day 1 period 0, at the day's ends.
+    CSInteger plain(STypH);
+    plain.SetEkvivalencia(pool.GetFullEkvivalencia());
+    plain.SetValue(pool.GetPosition(0, 0, 0, 3), 1);
+    plain.SetValue(pool.GetPosition(0, 0, 1, 0), 2);
+    auto* pConstant = new CSIntegerConstant(&plain, &w.leaves);
+    w.owner->m_supplied[PAK_KRIZIKY] = pConstant;
+    auto* pCheck = new CCheck(&podm);
+    pCheck->m_nTyp = CheckTypeNoCardsOnTimeOff;
+    pCheck->AddPlocha(Own());
+    Own()->m_bAllCertain = true;
+    CTestParameter card(&pool, 1);
+    card.m_pHodina = w.L(0);
+    const bool crossed[2][4] = {{false, false, false, true}, {true, false, false, false}};
+    for (int nLength = 1; nLength <= 3; ++nLength)
+        for (int nDays = 1; nDays <= 3; ++nDays)  // day 0, day 1, both (the day scan's case)
+            for (int nFirst = -1; nFirst <= 4; ++nFirst) {
+                card.m_nLengthMinusOne = nLength - 1;
+                bool bMet = false;
+                for (int d = 0; d < 2; ++d)
+                    for (int h = std::max(nFirst, 0); h < std::min(nFirst + nLength, 4); ++h)
+                        bMet = bMet || ((nDays >> d & 1) && crossed[d][h]);
+                EXPECT_EQ(pCheck->CheckPlacement(&card, 1, 1, nDays, nFirst), bMet ? 1000002 : 0)
+                    << "days " << nDays << " first " << nFirst << " length " << nLength;
+            }
+    EXPECT_EQ(pCheck->m_nTimeOffTable, 1);
+    EXPECT_EQ(pCheck->CheckPlacement(&card, 1, 1, 4, 0), 0);  // a day past the pool's
+    pCheck->m_bRelaxed = true;                                // a relaxed check never objects
+    EXPECT_EQ(pCheck->CheckPlacement(&card, 1, 1, 2, 0), 0);
+}
+
 TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
     CSJitCompiler* pCompiler = GetProcessJitCompiler();
     if (!pCompiler) GTEST_SKIP() << "no code generator on this build or processor";

@@ -196,6 +196,14 @@ public:
         default: return 0;
         }
     }
+    /// A time-off check's table of its constant time off: per day of the pool (term, week, day),
+    /// bit h for period h when the time off is there. Made at the check's first placement test
+    /// (the model is built then); none when the time off is not a constant node or the pool is
+    /// larger than the table holds.
+    void MakeTimeOffTable();
+    /// Whether the tentative periods meet the table's time off (1) or not (0); -1 when the
+    /// masks name more than one day (the day scan answers then).
+    int TimeOffTableAnswer(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount) const;
     /// Emits a jump to the label when the check is tolerant (IsTolerant) at run time.
     void EmitTolerantTest(CSJitEmitter& cc, SJitLabel target);
     /// Emits CheckPlacement for the variable into result: types 4, 33 and 36 as code (day scans
@@ -225,6 +233,9 @@ public:
 
     // --- fields: the ones the change step and the placement test read first, close together --
     bool m_bRelaxed = false;             ///< in the generator's list of relaxed checks
+    std::int8_t m_nTimeOffTable = -1;    ///< MakeTimeOffTable: -1 not made yet, 0 none, 1 made
+    int m_nTimeOffDims[4] = {0, 0, 0, 0};  ///< the table's terms, weeks, days and periods
+    std::vector<std::uint64_t> m_TimeOffDays;
     int m_nTyp = CheckTypeNone;
     int m_nLimit = -1;                   ///< the user's limit; -1 none
     int m_nAllowed = 0;
