@@ -196,6 +196,10 @@ public:
         default: return 0;
         }
     }
+    /// How many times a check was registered with its areas and lessons in this process
+    /// (RegisterWithHelpers): a list made from the areas' placement checks is out of date once
+    /// the count moves.
+    static int GetPlacementRegistrations();
     /// A time-off check's table of its constant time off: per day of the pool (term, week, day),
     /// bit h for period h when the time off is there. Made at the check's first placement test
     /// (the model is built then); none when the time off is not a constant node or the pool is
