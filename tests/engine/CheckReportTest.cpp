@@ -168,6 +168,93 @@ TEST_F(CheckReportFixture, PlacementAnswersByType) {
     EXPECT_EQ(pAtMostOne->CheckPlacement(&card, 1, 1, 1, 1), 0);
 }
 
+TEST_F(CheckReportFixture, TheQuickTestSkipsOnlyChecksThatCannotExceedTheBudget) {
+    // The area's budgeted test leaves out the checks whose type cannot answer above the budget:
+    // it must still answer "some answer above the budget" exactly, for every budget.
+    CSInteger* pCross = new CSInteger(STypH, &w.leaves);
+    pCross->SetEkvivalencia(pool.GetFullEkvivalencia());
+    w.owner->m_supplied[PAK_KRIZIKY] = pCross;
+    pCross->SetValue(pool.GetPosition(0, 0, 1, 0), 1);  // a cross at day 1 period 0
+    w.Set(1, 0, pool.GetPosition(0, 0, 0, 1), 1);       // a lesson at day 0 period 1
+    CTestParameter card(&pool, 1);
+    card.m_pHodina = w.L(0);
+    card.m_nLengthMinusOne = 0;
+    auto check = [&](int nTyp, int nLimit) {
+        auto* p = new CCheck(&podm);
+        p->m_nTyp = nTyp;
+        p->m_nLimit = nLimit;
+        p->AddPlocha(Own());
+        p->WatchNode(Own()->GetAggregate(PAK_POS), std::max(nLimit, 0));
+        p->RegisterWithHelpers();
+        return p;
+    };
+    check(CheckTypeMaxCardsAtPosition, 1);
+    check(CheckTypeNoCardsOnTimeOff, 0);
+    check(CheckTypeMaxPeriodsPerDay, 1);
+    check(CheckTypeCustom, -1);
+    ASSERT_EQ(Own()->m_PlacementChecks.GetCount(), 4);
+    const int budgets[] = {-1, 0, 1, 2, 3, 100002, 100003, 1000001, 1000002, 1000003};
+    struct Case {
+        int nDay, nPeriod;
+        bool bAllCertain;
+        int nCustom;  // the constraint's own answer
+    };
+    const Case cases[] = {
+        {0, 1, false, 0},       // a clash (2)
+        {0, 2, false, 0},       // free
+        {1, 0, true, 0},        // on a cross, lessons surely the area's (1000002)
+        {1, 0, false, 0},       // on a cross (2)
+        {0, 2, false, 100002},  // only the constraint objects
+        {0, 1, true, 1000001},  // a clash and the constraint
+    };
+    for (const Case& c : cases) {
+        Own()->m_bAllCertain = c.bAllCertain;
+        podm.m_nPlacementAnswer = c.nCustom;
+        const int nAnswer = Own()->MaxCheckResult(&card, 1, 1, 1 << c.nDay, c.nPeriod);
+        for (CObject* p : Own()->m_PlacementChecks) {
+            auto* pCheck = static_cast<CCheck*>(p);
+            EXPECT_LE(pCheck->CheckPlacement(&card, 1, 1, 1 << c.nDay, c.nPeriod), pCheck->PlacementAnswerBound())
+                << "type " << pCheck->m_nTyp;
+        }
+        for (int nBudget : budgets)
+            EXPECT_EQ(Own()->AnyCheckResultAbove(&card, 1, 1, 1 << c.nDay, c.nPeriod, nBudget), nAnswer > nBudget)
+                << "day " << c.nDay << " period " << c.nPeriod << " answer " << nAnswer << " budget " << nBudget;
+    }
+}
+
+TEST_F(CheckReportFixture, AConstantTimeOffAnswersFromItsTableAsTheDayScanWould) {
+    // The owner's time off is a constant node: the check answers from a table of its periods
+    // made at the first test. Crosses at day 0 period 3 and day 1 period 0, at the day's ends.
+    CSInteger plain(STypH);
+    plain.SetEkvivalencia(pool.GetFullEkvivalencia());
+    plain.SetValue(pool.GetPosition(0, 0, 0, 3), 1);
+    plain.SetValue(pool.GetPosition(0, 0, 1, 0), 2);
+    auto* pConstant = new CSIntegerConstant(&plain, &w.leaves);
+    w.owner->m_supplied[PAK_KRIZIKY] = pConstant;
+    auto* pCheck = new CCheck(&podm);
+    pCheck->m_nTyp = CheckTypeNoCardsOnTimeOff;
+    pCheck->AddPlocha(Own());
+    Own()->m_bAllCertain = true;
+    CTestParameter card(&pool, 1);
+    card.m_pHodina = w.L(0);
+    const bool crossed[2][4] = {{false, false, false, true}, {true, false, false, false}};
+    for (int nLength = 1; nLength <= 3; ++nLength)
+        for (int nDays = 1; nDays <= 3; ++nDays)  // day 0, day 1, both (the day scan's case)
+            for (int nFirst = -1; nFirst <= 4; ++nFirst) {
+                card.m_nLengthMinusOne = nLength - 1;
+                bool bMet = false;
+                for (int d = 0; d < 2; ++d)
+                    for (int h = std::max(nFirst, 0); h < std::min(nFirst + nLength, 4); ++h)
+                        bMet = bMet || ((nDays >> d & 1) && crossed[d][h]);
+                EXPECT_EQ(pCheck->CheckPlacement(&card, 1, 1, nDays, nFirst), bMet ? 1000002 : 0)
+                    << "days " << nDays << " first " << nFirst << " length " << nLength;
+            }
+    EXPECT_EQ(pCheck->m_nTimeOffTable, 1);
+    EXPECT_EQ(pCheck->CheckPlacement(&card, 1, 1, 4, 0), 0);  // a day past the pool's
+    pCheck->m_bRelaxed = true;                                // a relaxed check never objects
+    EXPECT_EQ(pCheck->CheckPlacement(&card, 1, 1, 2, 0), 0);
+}
+
 TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
     CSJitCompiler* pCompiler = GetProcessJitCompiler();
     if (!pCompiler) GTEST_SKIP() << "no code generator on this build or processor";

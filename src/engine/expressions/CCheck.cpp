@@ -3,6 +3,7 @@
 #include "engine/expressions/CCheck.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #include "engine/expressions/CPlocha.h"
@@ -117,7 +118,16 @@ void CCheck::AddPlocha(CPlocha* pPlocha) {
     pPlocha->m_SimpleChecks.Add(this);
 }
 
+namespace {
+
+std::atomic<int> g_nPlacementRegistrations{0};
+
+}  // namespace
+
+int CCheck::GetPlacementRegistrations() { return g_nPlacementRegistrations.load(std::memory_order_relaxed); }
+
 void CCheck::RegisterWithHelpers() {
+    g_nPlacementRegistrations.fetch_add(1, std::memory_order_relaxed);
     for (CObject* pObject : m_Plochy) {
         auto* pPlocha = static_cast<CPlocha*>(pObject);
         pPlocha->m_PlacementChecks.AddUnique(this);

@@ -10,6 +10,7 @@
 // relaxation level (the check's relaxation table) or position by position (the
 // tolerance node). Relaxation changes satisfaction and collisions, never points.
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -182,6 +183,31 @@ public:
     // --- placement test ------------------------------------------------------------------
     /// How bad a tentative placement of the variable's card would be for this check.
     int CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
+    /// The largest answer CheckPlacement can give, whatever the placement, the network's state
+    /// and the check's tolerance: 0 for the types that always answer 0, 2 for a clash, 1000002
+    /// for a time off, INT_MAX for a constraint's own test. A budget at or above it cannot be
+    /// exceeded by this check: the quick checks do not ask it.
+    int PlacementAnswerBound() const {
+        switch (m_nTyp) {
+        case CheckTypeCustom: return INT_MAX;
+        case CheckTypeMaxCardsAtPosition:
+        case CheckTypeMaxSetsAtPeriod: return 2;
+        case CheckTypeNoCardsOnTimeOff: return 1000002;
+        default: return 0;
+        }
+    }
+    /// How many times a check was registered with its areas and lessons in this process
+    /// (RegisterWithHelpers): a list made from the areas' placement checks is out of date once
+    /// the count moves.
+    static int GetPlacementRegistrations();
+    /// A time-off check's table of its constant time off: per day of the pool (term, week, day),
+    /// bit h for period h when the time off is there. Made at the check's first placement test
+    /// (the model is built then); none when the time off is not a constant node or the pool is
+    /// larger than the table holds.
+    void MakeTimeOffTable();
+    /// Whether the tentative periods meet the table's time off (1) or not (0); -1 when the
+    /// masks name more than one day (the day scan answers then).
+    int TimeOffTableAnswer(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount) const;
     /// Emits a jump to the label when the check is tolerant (IsTolerant) at run time.
     void EmitTolerantTest(CSJitEmitter& cc, SJitLabel target);
     /// Emits CheckPlacement for the variable into result: types 4, 33 and 36 as code (day scans
@@ -211,6 +237,9 @@ public:
 
     // --- fields: the ones the change step and the placement test read first, close together --
     bool m_bRelaxed = false;             ///< in the generator's list of relaxed checks
+    std::int8_t m_nTimeOffTable = -1;    ///< MakeTimeOffTable: -1 not made yet, 0 none, 1 made
+    int m_nTimeOffDims[4] = {0, 0, 0, 0};  ///< the table's terms, weeks, days and periods
+    std::vector<std::uint64_t> m_TimeOffDays;
     int m_nTyp = CheckTypeNone;
     int m_nLimit = -1;                   ///< the user's limit; -1 none
     int m_nAllowed = 0;

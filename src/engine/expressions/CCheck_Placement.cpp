@@ -2,7 +2,9 @@
 
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
+#include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSInteger.h"
+#include "engine/expressions/CSIntegerSum.h"
 
 namespace {
 
@@ -40,13 +42,68 @@ int CCheck::CheckPlacement(CParameterBase* pVariable, int nTermMask, int nWeekMa
     }
     case CheckTypeNoCardsOnTimeOff: {
         if (IsTolerant() || !m_pPlocha) return 0;
-        const int f =
-            MaxOverPlacement(m_pPlocha->GetAggregate(PAK_KRIZIKY), *pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod);
-        if (f <= 0) return 0;
+        if (m_nTimeOffTable < 0) MakeTimeOffTable();
+        int nMet = m_nTimeOffTable > 0 ? TimeOffTableAnswer(nTermMask, nWeekMask, nDayMask, nFirstPeriod,
+                                                             pVariable->m_nLengthMinusOne + 1)
+                                       : -1;
+        if (nMet < 0)
+            nMet = MaxOverPlacement(m_pPlocha->GetAggregate(PAK_KRIZIKY), *pVariable, nTermMask, nWeekMask, nDayMask,
+                                    nFirstPeriod) > 0;
+        if (nMet == 0) return 0;
         return m_pPlocha->m_bAllCertain ? 1000002 : 2;
     }
     default: return 0;
     }
+}
+
+void CCheck::MakeTimeOffTable() {
+    m_nTimeOffTable = 0;
+    m_TimeOffDays.clear();
+    // Only a constant time off (the owner's, as the area's recipe makes it) keeps its periods
+    // for good; a node that may change is scanned at every test.
+    const CSInteger* pNode = m_pPlocha ? m_pPlocha->GetAggregate(PAK_KRIZIKY) : nullptr;
+    if (!pNode || !DynamicDowncast<CSIntegerConstant>(pNode) || !pNode->IsBound() || !pNode->GetPool()) return;
+    const CSIEkvivalenciaPool& pool = *pNode->GetPool();
+    const int nT = pool.GetDim(STypT);
+    const int nW = pool.GetDim(STypW);
+    const int nD = pool.GetDim(STypD);
+    const int nH = pool.GetDim(STypH);
+    if (nT > 32 || nW > 32 || nD > 32 || nH > 64 || nT <= 0 || nW <= 0 || nD <= 0 || nH <= 0) return;
+    m_TimeOffDays.assign(static_cast<std::size_t>(nT * nW * nD), 0);
+    for (int t = 0; t < nT; ++t)
+        for (int w = 0; w < nW; ++w)
+            for (int d = 0; d < nD; ++d) {
+                const int nStart = t * pool.GetStride(STypT) + w * pool.GetStride(STypW) + d * pool.GetStride(STypD);
+                std::uint64_t nBits = 0;
+                for (int h = 0; h < nH; ++h)
+                    if (pNode->GetValue(nStart + h) > 0) nBits |= std::uint64_t{1} << h;
+                m_TimeOffDays[static_cast<std::size_t>((t * nW + w) * nD + d)] = nBits;
+            }
+    m_nTimeOffDims[0] = nT;
+    m_nTimeOffDims[1] = nW;
+    m_nTimeOffDims[2] = nD;
+    m_nTimeOffDims[3] = nH;
+    m_nTimeOffTable = 1;
+}
+
+int CCheck::TimeOffTableAnswer(int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod, int nPeriodCount) const {
+    // The usual case, one bit in each mask (a card's tentative place), from the table; any
+    // other case is the day scan's (-1).
+    const auto t = static_cast<std::uint32_t>(nTermMask);
+    const auto w = static_cast<std::uint32_t>(nWeekMask);
+    const auto d = static_cast<std::uint32_t>(nDayMask);
+    if (t == 0 || w == 0 || d == 0 || ((t & (t - 1)) | (w & (w - 1)) | (d & (d - 1))) != 0) return -1;
+    const int nTerm = std::countr_zero(t);
+    const int nWeek = std::countr_zero(w);
+    const int nDay = std::countr_zero(d);
+    const int nFrom = std::max(nFirstPeriod, 0);
+    const int nTo = std::min(nFirstPeriod + std::max(nPeriodCount, 1), m_nTimeOffDims[3]);
+    if (nTerm >= m_nTimeOffDims[0] || nWeek >= m_nTimeOffDims[1] || nDay >= m_nTimeOffDims[2] || nFrom >= nTo) return 0;
+    const std::uint64_t nBits =
+        m_TimeOffDays[static_cast<std::size_t>((nTerm * m_nTimeOffDims[1] + nWeek) * m_nTimeOffDims[2] + nDay)];
+    const int nCount = nTo - nFrom;
+    const std::uint64_t nRange = (nCount >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << nCount) - 1) << nFrom;
+    return (nBits & nRange) != 0 ? 1 : 0;
 }
 
 namespace {

@@ -310,9 +310,13 @@ int CPlocha::MaxCheckResult(CParameterBase* pVariable, int nTermMask, int nWeekM
 bool CPlocha::AnyCheckResultAbove(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
                                   int nFirstPeriod, int nBound) {
     if (0 > nBound) return true;
-    for (CObject* p : m_PlacementChecks)
-        if (static_cast<CCheck*>(p)->CheckPlacement(pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod) > nBound)
-            return true;
+    // Most of the search's budgets are above a clash's answer (2): then only the checks that can
+    // answer more (a time off, a constraint's own test) are asked.
+    for (CObject* p : m_PlacementChecks) {
+        auto* pCheck = static_cast<CCheck*>(p);
+        if (pCheck->PlacementAnswerBound() <= nBound) continue;
+        if (pCheck->CheckPlacement(pVariable, nTermMask, nWeekMask, nDayMask, nFirstPeriod) > nBound) return true;
+    }
     return false;
 }
 

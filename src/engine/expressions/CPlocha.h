@@ -194,7 +194,8 @@ public:
     CCheck* FindCheckByType(int nType, int nSign) const;
     /// The largest placement answer of the placement checks, from 0.
     int MaxCheckResult(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod);
-    /// MaxCheckResult(...) > nBound, ending at the first placement check whose answer is above.
+    /// MaxCheckResult(...) > nBound, ending at the first placement check whose answer is above;
+    /// the checks whose answers cannot exceed the bound (PlacementAnswerBound) are not asked.
     bool AnyCheckResultAbove(CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask, int nFirstPeriod,
                              int nBound);
     /// Emits MaxCheckResult: the area joins the root's contents, then each placement check's

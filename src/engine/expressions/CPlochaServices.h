@@ -6,6 +6,7 @@
 // CKartaHelper derive from these classes.
 
 #include <string>
+#include <vector>
 
 #include "core/CFastObList.h"
 #include "engine/expressions/CCheckServices.h"
@@ -58,6 +59,10 @@ public:
     CHodina* m_pHodina;
     int m_nCalendarLevel = 4;            ///< 1 T, 2 W, 3 D when that definition has variants, else 4
     CFastObList m_PlacementPlochy;       ///< areas with placement checks over the lesson (CPlocha)
+    /// The placement checks of m_PlacementPlochy, each once, in the areas' order (the quick check
+    /// asks them in one walk), as of the registration count m_nPlacementChecksMadeAt (-1: none).
+    std::vector<CCheck*> m_PlacementChecks;
+    int m_nPlacementChecksMadeAt = -1;
     CFastObList m_MembershipHelpers;     ///< the class, group and student helpers of the lesson
     CFastObList m_UcitelHelpers;         ///< the teacher helpers of the lesson
     CFastObList m_Ucebne;                ///< the possible rooms, in order

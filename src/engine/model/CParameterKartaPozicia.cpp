@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSInteger.h"
 #include "engine/expressions/CSJitEmitter.h"
@@ -136,6 +137,24 @@ int CParameterKartaPozicia::GetValuePenalty(int nValue) {
     return nResult;
 }
 
+namespace {
+
+/// The lesson's placement checks over all its quick-check areas, made again when a check was
+/// registered since they were made.
+const std::vector<CCheck*>& LessonPlacementChecks(CHodinaHelper& hodina) {
+    const int nNow = CCheck::GetPlacementRegistrations();
+    if (hodina.m_nPlacementChecksMadeAt == nNow) return hodina.m_PlacementChecks;
+    std::vector<CCheck*>& checks = hodina.m_PlacementChecks;
+    checks.clear();
+    for (CObject* p : hodina.m_PlacementPlochy)
+        for (CObject* q : static_cast<CPlocha*>(p)->m_PlacementChecks)
+            if (std::find(checks.begin(), checks.end(), q) == checks.end()) checks.push_back(static_cast<CCheck*>(q));
+    hodina.m_nPlacementChecksMadeAt = nNow;
+    return checks;
+}
+
+}  // namespace
+
 bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
     // The penalty is the largest of the answers below, from 0: it exceeds the bound as soon
     // as one answer does, and the search's rejections are mostly decided by the first areas.
@@ -155,8 +174,12 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
     int nPeriod = -1;
     if (!Decode(nValue, nWeekKey, nDayKey, nPeriod)) return 0 > nBound;
     if (0 > nBound) return true;
-    for (CObject* p : pHodina->m_PlacementPlochy)
-        if (static_cast<CPlocha*>(p)->AnyCheckResultAbove(this, nTerm, nWeekKey, nDayKey, nPeriod, nBound)) return true;
+    // The lesson's areas' checks in one walk (a check of several areas is asked once), those
+    // that cannot answer above the budget left out, as CPlocha::AnyCheckResultAbove does.
+    for (CCheck* pCheck : LessonPlacementChecks(*pHodina))
+        if (pCheck->PlacementAnswerBound() > nBound &&
+            pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
+            return true;
     for (int i = m_pKartaHelper->m_nRoomSlotCount - 1; i >= 0; --i) {
         CUcebnaHelper* pUcebna = m_pKartaHelper->GetRoom(i);
         if (!pUcebna) continue;

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "../constraints/GenerateYear.h"
+#include "../CheckTestDoubles.h"
 #include "document/CPuxDoc.h"
+#include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
 #include "engine/expressions/CSIntegerPlacement.h"
 #include "engine/expressions/CSJitAsmCompiler.h"
@@ -254,6 +256,27 @@ TEST(CompiledSearch, PenaltyVerdictAgainstABudgetIsTheWholePenaltys) {
                 EXPECT_EQ(move.QuickCheckExceeds(99), move.QuickCheck() > 99);
             }
         }
+        // The verdict walks a list of the lesson's checks made at its first test: a check
+        // registered with one of the lesson's areas after that is asked all the same.
+        bool bAdded = false;
+        for (auto& [pVariable, nValue] : taken) {
+            CHodinaHelper* pHodina = pVariable->m_pKartaHelper->m_pHodinaHelper;
+            if (pHodina->m_PlacementPlochy.IsEmpty() || nValue < 0) continue;
+            ASSERT_FALSE(pVariable->ValuePenaltyExceeds(nValue, 2000000));
+            auto* pArea = static_cast<CPlocha*>(pHodina->m_PlacementPlochy.GetAt(0));
+            pux_test::CTestPodmienka podm(&alg);
+            podm.m_nPlacementAnswer = 2000001;
+            auto* pLate = new CCheck(&podm, true);  // the constraint's; not in the generator's list
+            pLate->m_nTyp = CheckTypeCustom;
+            pLate->AddPlocha(pArea);
+            pLate->RegisterWithHelpers();
+            EXPECT_TRUE(pVariable->ValuePenaltyExceeds(nValue, 2000000));
+            pArea->m_PlacementChecks.Remove(pLate);
+            pArea->m_SimpleChecks.Remove(pLate);
+            bAdded = true;
+            break;
+        }
+        EXPECT_TRUE(bAdded) << "a lesson with an area to add the check to";
         for (auto& [pVariable, nValue] : taken) pVariable->SetValue(nValue);
     });
     EXPECT_GT(nAbove, 1000) << "the values met objections above a budget";
