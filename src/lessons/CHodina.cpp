@@ -27,7 +27,9 @@ IMPLEMENT_DYNCREATE(CHodina, CRokObject)
 namespace {
 
 int IdOf(const CObject* p) {
-    const auto* pRecord = dynamic_cast<const CRecord*>(p);
+    // By the run-time class, not dynamic_cast: a save asks this for every id of every
+    // lesson, and the cast's walk over the type hierarchy was a sixth of the lessons' save.
+    const auto* pRecord = DynamicDowncast<CRecord>(p);
     return pRecord ? pRecord->GetRecordId() : -1;
 }
 

@@ -294,11 +294,12 @@ void CRok::ResolveHodinaIds(CArchive&) {
             pHodina->m_pPredmet = m_lstPredmety.GetAt(0);
             pHodina->m_pPredmet->m_lstHodiny.AddUnique(pHodina);
         }
-        pHodina->RebuildSlotUcebna();
         pHodina->AssignSeminarGroupNumber();
     }
     // Cards of files before 206 kept their position in the old fields.
     for (CKarta* pKarta : m_lstKarty) pKarta->ApplyOldPosition();
+    // The lessons' derived room lists once, after the shared rooms are known (nothing above
+    // reads them).
     RebuildUcebnaCaches();
 }
 

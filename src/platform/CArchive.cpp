@@ -84,8 +84,10 @@ void CArchive::Read(void* p, std::size_t n) {
             Write(&v, sizeof v);                                                        \
             return *this;                                                               \
         }                                                                               \
-        m_data.resize(nOld + sizeof v);                                                 \
-        std::memcpy(m_data.data() + nOld, &v, sizeof v);                                \
+        /* byte by byte: push_back within the capacity is inline, resize is a call */   \
+        std::uint8_t bytes[sizeof v];                                                   \
+        std::memcpy(bytes, &v, sizeof v);                                               \
+        for (const std::uint8_t b : bytes) m_data.push_back(b);                         \
         return *this;                                                                   \
     }                                                                                   \
     CArchive& CArchive::operator>>(T& v) {                                              \
@@ -171,6 +173,14 @@ std::uint32_t CArchive::ReadTextLength(bool& bUtf16) {
 
 CArchive& CArchive::operator<<(const std::string& s) {
     RequireStoring();
+    // A document saves tens of thousands of texts, nearly all ASCII, which every code page
+    // keeps as they are: once the page is known to convert, they skip the conversion's copy.
+    if (m_nCodePage == m_nCheckedCodePage &&
+        std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        WriteTextLength(s.size());
+        Write(s.data(), s.size());
+        return *this;
+    }
     std::string bytes;
     bool bLost = false;
     try {
@@ -178,6 +188,7 @@ CArchive& CArchive::operator<<(const std::string& s) {
     } catch (const CCodePageError& e) {
         throw CArchiveException(badCodePage, e.what());
     }
+    m_nCheckedCodePage = m_nCodePage;
     if (bLost) {
         // The code page lacks some letter: the text goes in the UTF-16 form every reader of
         // the archive accepts, so nothing becomes '?'. Stray bytes count as Latin-1 here too.

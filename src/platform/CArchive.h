@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -144,4 +145,7 @@ private:
     std::filesystem::path m_path;
     bool m_bClosed = false;
     int m_nCodePage;
+    /// The code page a text was last converted to without an error (none yet: empty): an
+    /// ASCII text goes out as it is then, as the conversion would give it.
+    std::optional<int> m_nCheckedCodePage;
 };

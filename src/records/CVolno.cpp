@@ -209,6 +209,21 @@ int CVolno::MinCellAt(int nTerm, int nWeek, int nDay, int nPeriod) {
     return std::min(kVolnoNoCell, pBlock->Cell(nDay, nPeriod));
 }
 
+CVolno::CMinCellReader::CMinCellReader(CVolno& volno)
+    : m_volno(volno), m_nFirstPeriod(volno.GetFirstPeriod()), m_nPeriodCount(volno.GetPeriodCount()) {}
+
+int CVolno::CMinCellReader::MinCellAt(int nTerm, int nWeek, int nDay, int nPeriod) {
+    if (nPeriod < 0) return m_volno.MinCellAt(nTerm, nWeek, nDay, nPeriod);
+    if (nTerm < 0 || nTerm >= 32 || nWeek < 0 || nWeek >= 32) return kVolnoNoCell;
+    if (!m_pBlock || nTerm != m_nTerm || nWeek != m_nWeek) {
+        m_pBlock = m_volno.GetBlock(nTerm, nWeek);  // blocks stay where they are once made
+        m_nTerm = nTerm;
+        m_nWeek = nWeek;
+    }
+    if (nDay < 0 || nDay >= CVolnoTT::kDays || nPeriod < m_nFirstPeriod || nPeriod >= m_nPeriodCount) return kVolnoNoCell;
+    return std::min(kVolnoNoCell, m_pBlock->Cell(nDay, nPeriod));
+}
+
 int CVolno::AccessCellsAt(int nTerm, int nWeek, int nDay, int nPeriod, const CKarta* pKarta, unsigned nOp) {
     // An index above 31 has no bit of its own; it selects nothing rather than everything.
     auto toMask = [](int nIndex) { return nIndex < 0 ? -1 : IndexToMask(nIndex); };

@@ -147,6 +147,21 @@ public:
     /// value, kVolnoNoCell where the indexes name no cell; the block of that term and week is
     /// created on demand just as there (period -1: every valid period, by AccessCells itself).
     int MinCellAt(int nTerm, int nWeek, int nDay, int nPeriod);
+    /// MinCellAt of one grid at many positions: the valid periods read once, the block of
+    /// the last term and week kept (the same answers, the same blocks made on demand).
+    class CMinCellReader {
+    public:
+        explicit CMinCellReader(CVolno& volno);
+        int MinCellAt(int nTerm, int nWeek, int nDay, int nPeriod);
+
+    private:
+        CVolno& m_volno;
+        int m_nFirstPeriod;
+        int m_nPeriodCount;
+        int m_nTerm = -1;
+        int m_nWeek = -1;
+        CVolnoTT* m_pBlock = nullptr;
+    };
     /// The block of that term and week, created on demand as a copy of the first block.
     CVolnoTT* GetBlock(int nTerm, int nWeek);
     /// The lowest value under a placed card (its lesson's terms, the card's weeks and

@@ -94,6 +94,26 @@ TEST_F(ChangeStepFixture, AddListenerReplaysCurrentValues) {
     EXPECT_EQ(intProbe.m_events[0], std::make_pair(int(ScriptEventSourceAttached), static_cast<CObject*>(pNode)));
 }
 
+TEST_F(ChangeStepFixture, AddListenerReplaysEveryNonZeroClassOfALongNodeInOrder) {
+    // Twenty classes: values at the ends and in the middle of runs of four, four classes
+    // after a value that add up to 0, negatives (heard by int listeners only), zeros at the end.
+    CSInteger* pNode = NewNode(STypH);
+    pNode->SetEkvivalencia(pool.GetFullEkvivalencia()->ProjectToLevel(STypH));
+    ASSERT_EQ(pNode->GetClassCount(), 20);
+    const std::vector<std::pair<int, int>> values = {{0, 2}, {3, -1}, {4, 5}, {5, 3}, {6, -3}, {9, -4}, {10, 1}, {15, 7}};
+    for (const auto& [c, v] : values) pNode->ApplyChange(c, v);
+    CTestProbe intProbe, boolProbe;
+    pNode->AddListener(SIListenerInt, &intProbe);
+    pNode->AddListener(SIListenerBool, &boolProbe);
+    std::vector<Call> ints, bools;
+    for (const auto& [c, v] : values) {
+        ints.push_back({pNode, c, v});
+        if (v > 0) bools.push_back({pNode, c, 1});
+    }
+    EXPECT_EQ(intProbe.m_calls, ints);
+    EXPECT_EQ(boolProbe.m_calls, bools);
+}
+
 TEST_F(ChangeStepFixture, AddingTwiceDoublesAndOneRemoveListenerRemovesBoth) {
     CSInteger* pNode = NewNode();
     CSInteger* pOther = NewNode();

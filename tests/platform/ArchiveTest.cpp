@@ -60,6 +60,22 @@ TEST(Archive, TextGoesThroughTheCodePage) {
     EXPECT_EQ(back, "\xC5\xBD" "ilina");
 }
 
+TEST(Archive, AnUnknownCodePageRefusesEvenAsciiTexts) {
+    // Plain ASCII texts skip the conversion once the page is known to convert: a page
+    // changed to one that does not exist must still be refused, before and after that.
+    CArchive ar;
+    ar.SetCodePage(4242);
+    EXPECT_THROW(ar << std::string("abc"), CArchiveException);
+    ar.SetCodePage(1250);
+    ar << std::string("abc") << std::string("\xC5\xBD");
+    ar.SetCodePage(4242);
+    EXPECT_THROW(ar << std::string("abc"), CArchiveException);
+    ar.SetCodePage(1250);
+    ar << std::string("de");
+    const std::vector<std::uint8_t> expected = {3, 'a', 'b', 'c', 1, 0x8E, 2, 'd', 'e'};
+    EXPECT_EQ(ar.GetBuffer(), expected);
+}
+
 TEST(Archive, ReadsUtf16Form) {
     // 0xFF 0xFFFE announces UTF-16; then the length again and two bytes per character.
     const std::vector<std::uint8_t> bytes = {0xFF, 0xFE, 0xFF, 3, 'A', 0, 0x0D, 0x01, 'b', 0};

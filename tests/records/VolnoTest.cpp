@@ -274,12 +274,15 @@ TEST(Volno, MinCellAtReadsAsTheWalkReads) {
     // Two equal grids: one read a cell at a time, the other through the walk with one-bit
     // masks. Values and the blocks made on demand must agree, edges included (indexes past the
     // year's counts, past a block's 10 days, past 31, the switched-off zero period, every period).
-    VolnoFixture a(2, 2, 5, 9), b(2, 2, 5, 9);
-    for (VolnoFixture* f : {&a, &b}) {
+    // A third grid is read through one CMinCellReader over the whole sweep (its kept block
+    // changes with the term and week): the same values and blocks.
+    VolnoFixture a(2, 2, 5, 9), b(2, 2, 5, 9), c(2, 2, 5, 9);
+    for (VolnoFixture* f : {&a, &b, &c}) {
         f->Set(0, 0, 1, 3, 2);
         f->Set(1, 1, 7, 8, 0);
         f->Set(0, 0, 4, 1, 1);
     }
+    CVolno::CMinCellReader reader(c.grid);
     for (int t : {0, 1, 2, 31, 32, -1})
         for (int w : {0, 1, 3, 32})
             // Cells that do not exist come first: the block of a new term and week must be made
@@ -290,6 +293,8 @@ TEST(Volno, MinCellAtReadsAsTheWalkReads) {
                                                          CVolno::OpMin);
                     EXPECT_EQ(a.grid.MinCellAt(t, w, d, p), nWalk) << t << " " << w << " " << d << " " << p;
                     ASSERT_EQ(a.grid.GetBlockCount(), b.grid.GetBlockCount()) << t << " " << w << " " << d << " " << p;
+                    EXPECT_EQ(reader.MinCellAt(t, w, d, p), nWalk) << "reader " << t << " " << w << " " << d << " " << p;
+                    ASSERT_EQ(c.grid.GetBlockCount(), b.grid.GetBlockCount()) << "reader " << t << " " << w << " " << d << " " << p;
                 }
     EXPECT_GT(a.grid.GetBlockCount(), 2);  // the sweep did make blocks on demand
 }

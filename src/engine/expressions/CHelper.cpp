@@ -45,9 +45,14 @@ std::string CHelper::GetDebugName() const {
 }
 
 CPlocha* CHelper::FindOrCreateUnmaskedPlocha(const CFastObList& lessons) {
-    if (m_pPlocha && IsSameHelperLessonSet(lessons, m_pPlocha->m_Hodiny)) return m_pPlocha;
-    for (CObject* p : m_UnmaskedPlochy)
-        if (IsSameHelperLessonSet(static_cast<CPlocha*>(p)->m_Hodiny, lessons)) return static_cast<CPlocha*>(p);
+    // A helper holds up to thousands of areas: those whose lesson bits differ are not compared.
+    const std::uint64_t nBits = HelperSetBits(lessons);
+    if (m_pPlocha && m_pPlocha->MayHoldSameLessons(nBits) && IsSameHelperLessonSet(lessons, m_pPlocha->m_Hodiny))
+        return m_pPlocha;
+    for (CObject* p : m_UnmaskedPlochy) {
+        auto* pPlocha = static_cast<CPlocha*>(p);
+        if (pPlocha->MayHoldSameLessons(nBits) && IsSameHelperLessonSet(pPlocha->m_Hodiny, lessons)) return pPlocha;
+    }
     return new CPlocha(m_pAlgoritmus, lessons, this, nullptr);  // appends itself to the lists
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdint>
 // CMiniHelper: a solver helper that stands for a document object (or for a part
 // of one) and a list of its lessons. It names the nodes registered for it, owns
 // the objects it creates (decision variables, small parts) and reaches its areas
@@ -99,3 +101,6 @@ private:
 
 /// Both lists hold the same objects, whatever the order (two empty lists match).
 bool IsSameHelperLessonSet(const CFastObList& a, const CFastObList& b);
+/// A bit per object of the list, by its address: lists that IsSameHelperLessonSet matches
+/// have the same bits, so lists whose bits differ need no comparison.
+std::uint64_t HelperSetBits(const CFastObList& list);

@@ -87,9 +87,12 @@ bool IsSamePlochaMask(const CSInteger* pMaskNode, CObject* pMask, CPlochaAlgorit
 
 // --- construction ------------------------------------------------------------------------
 
+
 CPlocha::CPlocha(CPlochaAlgoritmus* pAlgoritmus, const CFastObList& lessons, CHelper* pHelper, CObject* pMask)
     : m_pAlgoritmus(pAlgoritmus), m_pHelper(pHelper) {
     m_Hodiny.Append(lessons);
+    m_nHodinyBits = HelperSetBits(m_Hodiny);
+    m_nHodinyBitsCount = m_Hodiny.GetCount();
     pHelper->m_Plochy.Add(this);
     try {
         m_pMask = BuildPlochaMask(pMask, pAlgoritmus, &m_Nodes);

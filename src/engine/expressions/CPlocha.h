@@ -219,6 +219,15 @@ public:
     CPlochaAlgoritmus* m_pAlgoritmus;
     CFastDObList m_Nodes;                ///< every node the area builds (owned)
     CFastObList m_Hodiny;                ///< the lessons (CHodina), in the constructor's order
+    /// HelperSetBits of m_Hodiny as the constructor found it: two lists of the same lessons,
+    /// in any order and with any repeats, have the same bits.
+    std::uint64_t m_nHodinyBits = 0;
+    int m_nHodinyBitsCount = -1;         ///< m_Hodiny's count when the bits were made
+    /// False only when the lessons cannot be the same set as m_Hodiny (their bits differ and
+    /// m_Hodiny has its constructor's count): the area look-up's quick test.
+    bool MayHoldSameLessons(std::uint64_t nBits) const {
+        return nBits == m_nHodinyBits || m_Hodiny.GetCount() != m_nHodinyBitsCount;
+    }
     CHelper* m_pHelper;                  ///< the owner helper
     std::string m_sName = "Plocha";
     CFastObList m_SimpleChecks;          ///< checks whose own area this is

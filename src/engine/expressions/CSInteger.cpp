@@ -85,14 +85,22 @@ void CSInteger::AddListener(int nKind, CScriptObject* pListener) {
     if (m_pAlgoritmus) pListener->SetAlgoritmus(m_pAlgoritmus);
     pListener->HandleEvent(ScriptEventSourceAttached, this);
     // Replay: a listener that starts from zeros is consistent with this node on return.
+    // Most classes of a node being built hold 0: the walk skips them four at a time, in
+    // the same order of classes, and reads the values afresh after each listener's reply.
     const int nClasses = GetClassCount();
+    const bool bBool = nKind == SIListenerBool;
     for (int c = 0; c < nClasses; ++c) {
-        const int v = m_pValues[static_cast<std::size_t>(c)];
-        if (nKind == SIListenerBool) {
-            if (v > 0) pListener->OnSourceChanged(this, c, 1);
-        } else if (v != 0) {
-            pListener->OnSourceChanged(this, c, v);
+        const int* pValues = m_pValues;
+        if (bBool) {
+            while (c + 4 <= nClasses && std::max({pValues[c], pValues[c + 1], pValues[c + 2], pValues[c + 3]}) <= 0)
+                c += 4;
+            while (c < nClasses && pValues[c] <= 0) ++c;
+        } else {
+            while (c + 4 <= nClasses && (pValues[c] | pValues[c + 1] | pValues[c + 2] | pValues[c + 3]) == 0) c += 4;
+            while (c < nClasses && pValues[c] == 0) ++c;
         }
+        if (c >= nClasses) break;
+        pListener->OnSourceChanged(this, c, bBool ? 1 : pValues[c]);
     }
 }
 

@@ -176,10 +176,11 @@ bool CSInteger::AnyVolnoCellInRange(CVolno* pVolno, int nLow, int nHigh) const {
     const CSIEkvivalencia* pFull = pool.GetFullEkvivalencia()->ProjectToLevel(m_nSTyp);
     // A level of one class refines nothing: the long way keeps the partition it combines.
     if (pFull->GetClassCount() <= 1) return true;
+    CVolno::CMinCellReader cells(*pVolno);
     for (int c = 0; c < pFull->GetClassCount(); ++c) {
         const int p = pFull->GetFirstPosition(c);
-        const int v = pVolno->MinCellAt(pool.GetCoord(STypT, p), pool.GetCoord(STypW, p), pool.GetCoord(STypD, p),
-                                        pool.GetCoord(STypH, p));
+        const int v = cells.MinCellAt(pool.GetCoord(STypT, p), pool.GetCoord(STypW, p), pool.GetCoord(STypD, p),
+                                      pool.GetCoord(STypH, p));
         if (v >= nLow && v <= nHigh) return true;
     }
     return false;

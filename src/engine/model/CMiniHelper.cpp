@@ -36,6 +36,13 @@ bool IsSameHelperLessonSet(const CFastObList& a, const CFastObList& b) {
     return distinct(a) == distinct(b);
 }
 
+std::uint64_t HelperSetBits(const CFastObList& list) {
+    std::uint64_t nBits = 0;
+    for (CObject* p : list)
+        nBits |= std::uint64_t{1} << ((reinterpret_cast<std::uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 58);
+    return nBits;
+}
+
 CMiniHelper::CMiniHelper(CHelper* pOwner) : m_pOwner(pOwner) {}
 
 CMiniHelper::~CMiniHelper() { m_OwnedObjects.RemoveAll(); }

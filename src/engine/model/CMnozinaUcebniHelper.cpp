@@ -13,6 +13,8 @@ IMPLEMENT_DYNAMIC(CMnozinaUcebniHelper, CHelper)
 
 CMnozinaUcebniHelper::CMnozinaUcebniHelper(CAlgoritmus* pAlgoritmus, const CFastObList& ucebnaHelpers) : CHelper(pAlgoritmus) {
     m_UcebnaHelpers.Append(ucebnaHelpers);
+    m_nUcebnaHelperBits = HelperSetBits(m_UcebnaHelpers);
+    m_nUcebnaHelperBitsCount = m_UcebnaHelpers.GetCount();
     for (CObject* p : m_UcebnaHelpers) {
         auto* pUcebna = static_cast<CUcebnaHelper*>(p);
         m_Ucebne.Add(pUcebna->m_pUcebna);
@@ -42,8 +44,11 @@ void CMnozinaUcebniHelper::Describe(SDumpLinks& request) {
 }
 
 CMnozinaUcebniHelper* FindRoomSet(const CAlgoritmus& algoritmus, const CFastObList& ucebnaHelpers) {
+    const std::uint64_t nBits = HelperSetBits(ucebnaHelpers);
     for (CObject* p : algoritmus.GetHelpers(HelperKindMnozinaUcebni)) {
         auto* pSet = static_cast<CMnozinaUcebniHelper*>(p);
+        if (nBits != pSet->m_nUcebnaHelperBits && pSet->m_UcebnaHelpers.GetCount() == pSet->m_nUcebnaHelperBitsCount)
+            continue;  // not the same helpers
         if (IsSameHelperLessonSet(pSet->m_UcebnaHelpers, ucebnaHelpers)) return pSet;
     }
     return nullptr;

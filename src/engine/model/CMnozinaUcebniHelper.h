@@ -19,6 +19,10 @@ public:
 
     CSInteger* m_pPosPotrebne = nullptr;
     CFastObList m_UcebnaHelpers;
+    /// HelperSetBits of m_UcebnaHelpers and its count as the constructor made them (the
+    /// look-up of a set compares only sets of the same bits while the count stays).
+    std::uint64_t m_nUcebnaHelperBits = 0;
+    int m_nUcebnaHelperBitsCount = -1;
     CFastObList m_Ucebne;                ///< the rooms (CUcebna) in the same order
     CFastObList m_Users;                 ///< the lesson room slots that need the set
     bool m_bMissingRoom = false;         ///< a locked placed card of a user has no room in its slot

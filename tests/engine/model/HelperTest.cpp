@@ -84,6 +84,11 @@ TEST_F(HelperFixture, AreasByLessonSetAndMask) {
     EXPECT_EQ(owner->m_UnmaskedPlochy.GetCount(), 3) << "masked areas are kept by their unmasked area";
     EXPECT_EQ(pTwo->m_SubPlochy.GetCount(), 2);
     EXPECT_EQ(owner->m_Plochy.GetCount(), 5);
+
+    // An area whose lessons grew after it was made is still found by what it holds now.
+    pEmpty->m_Hodiny.Add(l2);
+    EXPECT_EQ(owner->FindOrCreatePlocha(List({l2})), pEmpty);
+    EXPECT_EQ(owner->m_UnmaskedPlochy.GetCount(), 3);
 }
 
 TEST(HelperLessonSet, SameMembersWhateverTheOrderAndRepeats) {
@@ -123,6 +128,10 @@ TEST(HelperLessonSet, SameMembersWhateverTheOrderAndRepeats) {
         EXPECT_EQ(IsSameHelperLessonSet(c.a, c.b), c.bSame) << c.pWhat;
         EXPECT_EQ(IsSameHelperLessonSet(c.b, c.a), c.bSame) << c.pWhat << " (swapped)";
         EXPECT_EQ(c.a.ContainsAll(c.b) && c.b.ContainsAll(c.a), c.bSame) << c.pWhat << " (member by member)";
+        // The look-ups skip lists of other bits: matching lists must have the same.
+        if (c.bSame) {
+            EXPECT_EQ(HelperSetBits(c.a), HelperSetBits(c.b)) << c.pWhat << " (bits)";
+        }
     }
 }
 
