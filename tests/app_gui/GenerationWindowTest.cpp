@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "app/AppFolders.h"
@@ -52,6 +54,29 @@ bool GenerationTestClick(QWidget* pDialog, int nId) {
     return false;
 }
 
+/// Whether the progress dialog's status line has a text (set at its first update).
+bool GenerationTestStatusShown(QWidget* pDialog) {
+    for (QLabel* pLabel : pDialog->findChildren<QLabel*>())
+        if (pLabel->property("puxControlId").toInt() == 1821) return !pLabel->text().isEmpty();
+    return false;
+}
+
+/// Calls back when the watched window is hidden: the progress dialog updates its figures one
+/// last time before it closes, so a run shorter than the dialog's first update still shows
+/// them there, whatever the tests' own timer saw.
+class GenerationTestHideWatch : public QObject {
+public:
+    explicit GenerationTestHideWatch(std::function<void(QWidget*)> onHide) : m_onHide(std::move(onHide)) {}
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Hide)
+            if (auto* pWidget = qobject_cast<QWidget*>(pObject)) m_onHide(pWidget);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_onHide;
+};
+
 class GenerationWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,6 +113,11 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
     QString summaryUnplaced;
     QString summaryTeacher;
     QString summaryClass;
+    GenerationTestHideWatch progressHidden([&](QWidget* pDialog) {
+        if (!GenerationTestStatusShown(pDialog)) return;
+        pDialog->grab().save(QString::fromStdString((out / "progress.png").string()));
+        nProgressShots = 1;
+    });
     // The modal dialogs run their own event loops; a timer answers them as a user would.
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&]() {
@@ -102,15 +132,14 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
             seen.insert(name);
             GenerationTestClick(pModal, 1);
         } else if (name == "dialog148") {
-            if (!seen.count(name)) progressClock.start();
+            if (!seen.count(name)) {
+                progressClock.start();
+                pModal->installEventFilter(&progressHidden);
+            }
             seen.insert(name);
-            // After the first update (the status line then has a text): the demo completes in
-            // about a second.
-            bool bUpdated = false;
-            for (QLabel* pLabel : pModal->findChildren<QLabel*>())
-                if (pLabel->property("puxControlId").toInt() == 1821) bUpdated = !pLabel->text().isEmpty();
-            // Saved again on every later tick, so the picture shows the run as far as it got.
-            if (bUpdated) {
+            // After the first update (the status line then has a text), saved again on every
+            // later tick and as the dialog closes, so the picture shows the run as far as it got.
+            if (GenerationTestStatusShown(pModal)) {
                 save("progress.png");
                 nProgressShots = 1;
             }
@@ -151,7 +180,7 @@ TEST_F(GenerationWindowTest, DemoSchoolGeneratedFromTheRibbon) {
     EXPECT_TRUE(seen.count("dialog563"));
     EXPECT_TRUE(seen.count("dialog148"));
     EXPECT_TRUE(seen.count("dialog394"));
-    EXPECT_EQ(nProgressShots, 1) << "the run ended before the progress could be photographed";
+    EXPECT_EQ(nProgressShots, 1) << "the progress dialog closed without showing its figures";
     int nPlaced = 0;
     for (CKarta* k : pDoc->m_pRok->m_lstKarty) nPlaced += k->IsPlaced() ? 1 : 0;
     EXPECT_GT(nPlaced, 0);
