@@ -116,6 +116,19 @@ int BacktrackOwnerKind(const CObject* pHelper) {
 
 }  // namespace
 
+/// A fresh value order epoch for a stretch in which the cards stand still; the one before
+/// is put back at the end.
+struct CBacktrack::SValueOrderEpoch {
+    CBacktrack& search;
+    const std::uint64_t nBefore;
+    explicit SValueOrderEpoch(CBacktrack& s) : search(s), nBefore(s.m_nValueOrderEpoch) {
+        search.m_nValueOrderEpoch = CKartaHelper::NextValueOrderEpoch();
+    }
+    ~SValueOrderEpoch() { search.m_nValueOrderEpoch = nBefore; }
+    SValueOrderEpoch(const SValueOrderEpoch&) = delete;
+    SValueOrderEpoch& operator=(const SValueOrderEpoch&) = delete;
+};
+
 const int* RiesenieValueCell(CSInteger* pNode, int nPosition) {
     if (!pNode || !pNode->m_pEkvivalencia || !pNode->m_pValues) return nullptr;
     return &pNode->m_pValues[static_cast<std::size_t>(pNode->GetClassOf(nPosition))];
@@ -766,10 +779,11 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove);
     auto* pPozicia = pParameterMove ? DynamicDowncast<CParameterKartaPozicia>(pParameterMove->m_pParameter) : nullptr;
     if (!pPozicia) return dPlain;
-    int nWeekKey = 0;
-    int nDayKey = 0;
-    int nPeriod = -1;
-    pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod);
+    CKartaHelper* pCard = pPozicia->m_pKartaHelper;
+    // The card's own variable: the count may come from the card's table for the ranking's
+    // epoch (the other cards stand still while one node's moves are ranked).
+    const std::uint64_t nEpoch = pCard->m_pPozicia == pPozicia ? m_nValueOrderEpoch : 0;
+    const int nValue = pParameterMove->m_nValue;
     int nLevel = 0;
     bool bTeachers = false;
     if (nCompact > 0 && nCompact != 2) {
@@ -777,18 +791,22 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
         const int nCounted = nCompact == 3   ? CKartaHelper::TeacherMatesGaps
                              : nCompact >= 4 ? CKartaHelper::TeacherMatesWeekGaps
                                              : CKartaHelper::TeacherMatesAll;
-        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr, nCounted);
+        const int nNext = pCard->CountTeacherNeighboursAt(nValue, nEpoch, nullptr, nCounted);
         bTeachers = nNext >= 0;
         nLevel = std::min(3, std::max(0, nNext));
     } else if (nCompact == 2) {
         // 2: next to two of the teachers' cards (a hole filled), next to one, on a day none of
         // them stands on, and last beside none on a day they teach (a gap made).
         int nSameDay = 0;
-        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, &nSameDay);
+        const int nNext = pCard->CountTeacherNeighboursAt(nValue, nEpoch, &nSameDay);
         bTeachers = nNext >= 0;
         if (bTeachers) nLevel = nNext >= 2 ? 3 : nNext == 1 ? 2 : nSameDay == 0 ? 1 : 0;
     }
     if (!bHole) return bTeachers ? static_cast<double>(nLevel * 1000 + nRandom) / 400000.0 : dPlain;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    pPozicia->Decode(nValue, nWeekKey, nDayKey, nPeriod);
     // "valuehole": a position after which no other card of the class can start the next period
     // of its day (the card itself could) goes first, four bands above the teachers' four. In a
     // class whose groups' days are single runs of periods such a period can only end the day:
@@ -801,6 +819,9 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
     if (m_bLog) Log("Puxhadzovanie ###");
     const std::int64_t nBefore = TotalViolation();
+    // Every move is tried and taken back before its random part is drawn: the cards stand
+    // still for the value order's counts.
+    const SValueOrderEpoch epoch(*this);
     CParameter* pWatched = m_pCurrent ? BacktrackCheckVariable(m_pCurrent->m_pCheck) : nullptr;
     if (pWatched) {
         ++pWatched->m_nRanked;
@@ -934,10 +955,13 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     std::vector<double>& parts = m_scratchRandomParts;
     parts.resize(static_cast<std::size_t>(nCount));
     double dMaxR = -1.0;
-    for (int i = 0; i < nCount; ++i) {
-        const double dR = RankRandomPart(BacktrackMoveAt(moves, i), kBacktrackRankSalt + 1 + i);
-        parts[static_cast<std::size_t>(i)] = dR;
-        dMaxR = std::max(dMaxR, dR);
+    {
+        const SValueOrderEpoch epoch(*this);
+        for (int i = 0; i < nCount; ++i) {
+            const double dR = RankRandomPart(BacktrackMoveAt(moves, i), kBacktrackRankSalt + 1 + i);
+            parts[static_cast<std::size_t>(i)] = dR;
+            dMaxR = std::max(dMaxR, dR);
+        }
     }
     CParameter* pWatched = m_pCurrent ? BacktrackCheckVariable(m_pCurrent->m_pCheck) : nullptr;
     if (pWatched && m_bCompile &&

@@ -190,6 +190,10 @@ public:
 private:
     mutable std::vector<const CCheck*> m_scratchChecks;  ///< reused by EstimateMinTries
     std::vector<double> m_scratchRandomParts;            ///< reused by FindResolvingMove
+    /// While one node's moves get their random parts (the cards standing still): the epoch of
+    /// the cards' value order tables (CKartaHelper::CountTeacherNeighboursAt); 0 otherwise.
+    std::uint64_t m_nValueOrderEpoch = 0;
+    struct SValueOrderEpoch;
     int m_nStatThreshold = 0;  ///< the split threshold of 3 slaves in a splittable run; 0 otherwise
 
     /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).
