@@ -257,6 +257,7 @@ void CBacktrack::Reset() {
     m_nPathHash = 0;
     m_nSplitCounter = 0;
     m_nSplitExplored = 0;
+    m_pRankMemoMoves = nullptr;
     m_pAlgoritmus->m_nBacktrackMode = 0;
 }
 
@@ -833,9 +834,16 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     const double dEpsilon = algoritmus.m_bengine_fastchecktries05 == 1 && nBudget > 99 ? 0.5 : 0.1;
     bool bImproved = false;
     int nCounter = kBacktrackRankSalt;
+    // FindResolvingMove's memo of this list, when it has just given up on it.
+    const SRankMemo* pMemo = m_pRankMemoMoves == &moves &&
+                                     m_rankMemo.size() == static_cast<std::size_t>(moves.GetCount())
+                                 ? m_rankMemo.data()
+                                 : nullptr;
+    m_pRankMemoMoves = nullptr;
     CFastObList kept;
     for (CObject* pObject : moves) {
         auto* pMove = static_cast<CRiesenie*>(pObject);
+        const SRankMemo* pKnown = pMemo ? pMemo + (nCounter - kBacktrackRankSalt) : nullptr;
         ++nCounter;
         ++algoritmus.m_nStatMovesEvaluated;
         std::int64_t nChange = 0;
@@ -848,6 +856,16 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             nChange = 10;
             nMinTries = 2;
             ++algoritmus.m_nStatMovesIndirect;
+        } else if (pKnown && pKnown->nTrial != 0) {
+            // Tried by FindResolvingMove on this same state: its answer, not a second trial.
+            ++algoritmus.m_nStatMovesApplied;
+            if (pKnown->nTrial == 1 || pKnown->nMinTries >= kImpossibleTries) {
+                bRejected = true;
+            } else {
+                nMinTries = pKnown->nMinTries;
+                nChange = pKnown->nTotal - nBefore;
+                if (nChange < 0) bImproved = true;
+            }
         } else {
             ++algoritmus.m_nStatMovesApplied;
             STrial trial;
@@ -879,7 +897,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
         if (!bRejected) {
             double x = nChange < 0 ? dEpsilon / (1.0 - static_cast<double>(nChange)) : static_cast<double>(nChange) + dEpsilon;
             if (nMode == 1) x = 1.0;
-            dScore = 1.0 / (x + 0.01) + RankRandomPart(pMove, nCounter);
+            dScore = 1.0 / (x + 0.01) + (pKnown ? pKnown->dPart : RankRandomPart(pMove, nCounter));
             pMove->m_bRejected = 0;
             pMove->m_nMinTries = nMinTries;
             pMove->m_dScore = dScore;
@@ -944,6 +962,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     // one with the largest r comes first. RankMoves' other effects are counts that the
     // search never reads.
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    m_pRankMemoMoves = nullptr;
     const int nCount = moves.GetCount();
     if (nCount < 2) return nullptr;
     const std::int64_t nBefore = TotalViolation();
@@ -963,6 +982,10 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
             dMaxR = std::max(dMaxR, dR);
         }
     }
+    // What RankMoves needs of the moves, should this give up: the parts now, the trials below.
+    m_rankMemo.assign(static_cast<std::size_t>(nCount), SRankMemo{});
+    for (int i = 0; i < nCount; ++i) m_rankMemo[static_cast<std::size_t>(i)].dPart = parts[static_cast<std::size_t>(i)];
+    m_pRankMemoMoves = &moves;
     CParameter* pWatched = m_pCurrent ? BacktrackCheckVariable(m_pCurrent->m_pCheck) : nullptr;
     if (pWatched && m_bCompile &&
         (!algoritmus.m_pJitCompiler || algoritmus.m_pJitCompiler->GetAllocatedSize() < kBacktrackJitMemoryLimit))
@@ -987,8 +1010,12 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         if (!pMove->m_bDirect) continue;
         if (pMove->QuickCheckExceeds(nBudget)) continue;
         ++nTried;
+        SRankMemo& known = m_rankMemo[static_cast<std::size_t>(nIndex)];
         STrial trial;
-        if (!ApplyTrial(*pMove, trial, 1)) continue;
+        if (!ApplyTrial(*pMove, trial, 1)) {
+            known.nTrial = 1;
+            continue;
+        }
         int nMinTries = 0;
         std::int64_t nTotal = 0;
         bool bTotalKnown = false;
@@ -1002,8 +1029,12 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
             nMinTries = EstimateDefaultOrRejectWithTotal(nTotal);
             bTotalKnown = true;
         }
-        const bool bResolves = nMinTries < kImpossibleTries && (bTotalKnown ? nTotal : TotalViolation()) == 0;
+        if (nMinTries < kImpossibleTries && !bTotalKnown) nTotal = TotalViolation();
+        const bool bResolves = nMinTries < kImpossibleTries && nTotal == 0;
         UndoTrial(*pMove, trial);
+        known.nTrial = 2;
+        known.nMinTries = nMinTries;
+        known.nTotal = nTotal;
         if (!bResolves) continue;
         // Two moves that remove every violation with the same random part: their order is the sort's.
         if (pFound) return nullptr;
@@ -1013,6 +1044,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     }
     // Every move that leaves a violation scores at most dNext + dMaxR.
     if (!pFound || dBest + dFoundR <= dNext + dMaxR + 1e-9) return nullptr;
+    m_pRankMemoMoves = nullptr;
     if (pWatched) {
         ++pWatched->m_nRanked;
         ++pWatched->m_nImproved;

@@ -194,6 +194,18 @@ private:
     /// the cards' value order tables (CKartaHelper::CountTeacherNeighboursAt); 0 otherwise.
     std::uint64_t m_nValueOrderEpoch = 0;
     struct SValueOrderEpoch;
+    /// What FindResolvingMove learnt of each move of a list it gave up on (its random part, and
+    /// for the moves it tried, the trial's estimate and summed violation), for the RankMoves of
+    /// the same list that follows at once, on the same state: it takes them instead of drawing
+    /// and trying again.
+    struct SRankMemo {
+        double dPart = 0.0;
+        std::int64_t nTotal = 0;
+        int nMinTries = 0;
+        std::int8_t nTrial = 0;  ///< 0 not tried, 1 the move could not be made, 2 tried
+    };
+    std::vector<SRankMemo> m_rankMemo;
+    const CFastObList* m_pRankMemoMoves = nullptr;  ///< the list m_rankMemo is for; null: none
     int m_nStatThreshold = 0;  ///< the split threshold of 3 slaves in a splittable run; 0 otherwise
 
     /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).
