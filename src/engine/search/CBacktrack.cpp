@@ -859,6 +859,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
         } else if (pKnown && pKnown->nTrial != 0) {
             // Tried by FindResolvingMove on this same state: its answer, not a second trial.
             ++algoritmus.m_nStatMovesApplied;
+            ++m_nStatMemoTrials;
             if (pKnown->nTrial == 1 || pKnown->nMinTries >= kImpossibleTries) {
                 bRejected = true;
             } else {

@@ -123,6 +123,8 @@ public:
     std::uint8_t m_bRankEveryMove = 0;
     /// Collisions whose best move was found without ranking every move (a figure only).
     std::uint64_t m_nStatFoundAtOnce = 0;
+    /// Ranked moves whose trial the ranking took from the shortcut's memo (a figure only).
+    std::uint64_t m_nStatMemoTrials = 0;
 
     // --- log -------------------------------------------------------------------------------
     void Log(const std::string& strText);
