@@ -849,7 +849,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
         std::int64_t nChange = 0;
         int nMinTries = 0;
         bool bRejected = false;
-        if (pMove->QuickCheckExceeds(nBudget)) {
+        if (pKnown && pKnown->nQuick != 0 ? pKnown->nQuick == 1 : pMove->QuickCheckExceeds(nBudget)) {
             bRejected = true;
             ++algoritmus.m_nStatMovesQuickRejected;
         } else if (!pMove->m_bDirect) {
@@ -1009,9 +1009,11 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         if (!pFound && nTried >= kTriesBeforeRankingAll) return nullptr;
         auto* pMove = BacktrackMoveAt(moves, nIndex);
         if (!pMove->m_bDirect) continue;
-        if (pMove->QuickCheckExceeds(nBudget)) continue;
-        ++nTried;
         SRankMemo& known = m_rankMemo[static_cast<std::size_t>(nIndex)];
+        const bool bExceeds = pMove->QuickCheckExceeds(nBudget);
+        known.nQuick = bExceeds ? 1 : 2;
+        if (bExceeds) continue;
+        ++nTried;
         STrial trial;
         if (!ApplyTrial(*pMove, trial, 1)) {
             known.nTrial = 1;

@@ -196,8 +196,8 @@ private:
     /// the cards' value order tables (CKartaHelper::CountTeacherNeighboursAt); 0 otherwise.
     std::uint64_t m_nValueOrderEpoch = 0;
     struct SValueOrderEpoch;
-    /// What FindResolvingMove learnt of each move of a list it gave up on (its random part, and
-    /// for the moves it tried, the trial's estimate and summed violation), for the RankMoves of
+    /// What FindResolvingMove learnt of each move of a list it gave up on (its random part, its
+    /// quick check, and for the moves it tried, the trial's estimate and summed violation), for the RankMoves of
     /// the same list that follows at once, on the same state: it takes them instead of drawing
     /// and trying again.
     struct SRankMemo {
@@ -205,6 +205,7 @@ private:
         std::int64_t nTotal = 0;
         int nMinTries = 0;
         std::int8_t nTrial = 0;  ///< 0 not tried, 1 the move could not be made, 2 tried
+        std::int8_t nQuick = 0;  ///< the quick check at the budget: 0 not asked, 1 exceeds, 2 within
     };
     std::vector<SRankMemo> m_rankMemo;
     const CFastObList* m_pRankMemoMoves = nullptr;  ///< the list m_rankMemo is for; null: none
