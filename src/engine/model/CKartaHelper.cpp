@@ -3,6 +3,7 @@
 #include "engine/model/CKartaHelper.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CPlocha.h"
@@ -90,35 +91,44 @@ void CKartaHelper::SetPosition(int nWeekKey, int nDayKey, int nPeriod) {
     m_nSingleDay = KartaSingleBitIndex(m_nDayMask);
 }
 
+void CKartaHelper::MakeTeacherMates(int nCounted) {
+    m_nTeacherMatesMode = nCounted;
+    m_aTeacherMates.clear();
+    m_bNeighbourTable = false;
+    m_nNeighbourEpoch = 0;
+    const CHodina* pHodina = m_pKarta->m_pHodina;
+    const CRok* pRok = m_pGenerator->GetRok();
+    const auto counted = [&](const CObject* pObject) {
+        if (nCounted == TeacherMatesAll) return true;
+        const auto* pUcitel = static_cast<const CUcitel*>(pObject);
+        if (nCounted == TeacherMatesWeekGaps) {
+            // The weekly limit the teacher's gaps rule is made with: her own, else the year's.
+            if (!pRok || !pRok->m_bUcitelDiery) return false;
+            return (pUcitel->m_bMaxGapsWeek ? pUcitel->m_nMaxGapsWeek : pRok->m_nUcitelDiery) >= 0;
+        }
+        return pUcitel->m_bMaxGapsWeek != 0 || pUcitel->m_nMaxGapsDayCode != 0 ||
+               (pRok && pRok->m_bUcitelDiery && pRok->m_nUcitelDiery >= 0);
+    };
+    if (!pHodina) return;
+    // The counted teachers first: a card without one has no mates, and the walk over every
+    // card of the year is left out (on a school without such teachers it was most of the
+    // value order's work).
+    std::vector<const CObject*> teachers;
+    for (CObject* pTeacher : pHodina->m_lstUcitelia)
+        if (counted(pTeacher)) teachers.push_back(pTeacher);
+    if (teachers.empty()) return;
+    for (CObject* pObject : m_pGenerator->GetHelpers(HelperKindKarta)) {
+        auto* pOther = static_cast<CKartaHelper*>(pObject);
+        if (pOther == this || !pOther->m_pKarta->m_pHodina) continue;
+        for (const CObject* pTeacher : teachers)
+            for (CObject* pOtherTeacher : pOther->m_pKarta->m_pHodina->m_lstUcitelia)
+                if (pTeacher == pOtherTeacher) m_aTeacherMates.push_back(pOther);
+    }
+}
+
 int CKartaHelper::CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay, int nCounted) {
     if (pSameDay) *pSameDay = 0;
-    if (m_nTeacherMatesMode != nCounted) {
-        m_nTeacherMatesMode = nCounted;
-        m_aTeacherMates.clear();
-        const CHodina* pHodina = m_pKarta->m_pHodina;
-        const CRok* pRok = m_pGenerator->GetRok();
-        const auto counted = [&](const CObject* pObject) {
-            if (nCounted == TeacherMatesAll) return true;
-            const auto* pUcitel = static_cast<const CUcitel*>(pObject);
-            if (nCounted == TeacherMatesWeekGaps) {
-                // The weekly limit the teacher's gaps rule is made with: her own, else the year's.
-                if (!pRok || !pRok->m_bUcitelDiery) return false;
-                return (pUcitel->m_bMaxGapsWeek ? pUcitel->m_nMaxGapsWeek : pRok->m_nUcitelDiery) >= 0;
-            }
-            return pUcitel->m_bMaxGapsWeek != 0 || pUcitel->m_nMaxGapsDayCode != 0 ||
-                   (pRok && pRok->m_bUcitelDiery && pRok->m_nUcitelDiery >= 0);
-        };
-        if (pHodina) {
-            for (CObject* pObject : m_pGenerator->GetHelpers(HelperKindKarta)) {
-                auto* pOther = static_cast<CKartaHelper*>(pObject);
-                if (pOther == this || !pOther->m_pKarta->m_pHodina) continue;
-                for (CObject* pTeacher : pHodina->m_lstUcitelia)
-                    if (counted(pTeacher))
-                        for (CObject* pOtherTeacher : pOther->m_pKarta->m_pHodina->m_lstUcitelia)
-                            if (pTeacher == pOtherTeacher) m_aTeacherMates.push_back(pOther);
-            }
-        }
-    }
+    if (m_nTeacherMatesMode != nCounted) MakeTeacherMates(nCounted);
     if (m_aTeacherMates.empty()) return -1;
     if (nDayKey == 0 || nPeriod < 0) return 0;
     const int nAfter = nPeriod + m_nExtraPeriods + 1;
@@ -130,6 +140,69 @@ int CKartaHelper::CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod,
         if (pOther->m_nFirstPeriod == nAfter || pOther->m_nFirstPeriod + pOther->m_nExtraPeriods + 1 == nPeriod) ++n;
     }
     return n;
+}
+
+std::uint64_t CKartaHelper::NextValueOrderEpoch() {
+    static std::atomic<std::uint64_t> s_nEpoch{0};
+    return s_nEpoch.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+int CKartaHelper::CountTeacherNeighboursAt(int nValue, std::uint64_t nEpoch, int* pSameDay, int nCounted) {
+    if (m_nTeacherMatesMode != nCounted) MakeTeacherMates(nCounted);
+    if (m_aTeacherMates.empty()) {
+        if (pSameDay) *pSameDay = 0;
+        return -1;
+    }
+    const int nPeriods = m_pPozicia ? m_pPozicia->m_nP : 0;
+    const int nValues = nPeriods > 0 ? m_pPozicia->ComputeValueCount() : 0;
+    bool bTable = nEpoch != 0 && nValue >= 0 && nValue < nValues;
+    if (bTable) {
+        if (nEpoch != m_nNeighbourEpoch) {
+            m_nNeighbourEpoch = nEpoch;
+            m_nNeighbourAsks = 0;
+            m_bNeighbourTable = false;
+        }
+        // One count of an epoch is cheaper made directly than through a table.
+        if (!m_bNeighbourTable && ++m_nNeighbourAsks >= 2) MakeNeighbourTable(nValues, nPeriods);
+        bTable = m_bNeighbourTable;
+    }
+    if (!bTable) {
+        int nWeekKey = 0;
+        int nDayKey = 0;
+        int nPeriod = -1;
+        if (m_pPozicia) m_pPozicia->Decode(nValue, nWeekKey, nDayKey, nPeriod);
+        return CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, pSameDay, nCounted);
+    }
+    if (pSameDay) *pSameDay = m_aNeighbourTable[static_cast<std::size_t>(nValues + nValue / nPeriods)];
+    return m_aNeighbourTable[static_cast<std::size_t>(nValue)];
+}
+
+void CKartaHelper::MakeNeighbourTable(int nValues, int nPeriods) {
+    // The values of one week and day option are nPeriods periods from the option's first value
+    // on (CParameterKartaPozicia::Decode). A placed card of a shared teacher on that day stands
+    // right after the card at one period of it and right before it at another.
+    const int nOptions = nValues / nPeriods;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nFirst = -1;
+    if (nOptions <= 0 || !m_pPozicia->Decode(0, nWeekKey, nDayKey, nFirst) || nFirst < 0) return;
+    m_aNeighbourTable.assign(static_cast<std::size_t>(nValues + nOptions), 0);
+    for (int nOption = 0; nOption < nOptions; ++nOption) {
+        m_pPozicia->Decode(nOption * nPeriods, nWeekKey, nDayKey, nFirst);
+        if (nDayKey == 0) continue;
+        int* pCounts = &m_aNeighbourTable[static_cast<std::size_t>(nOption * nPeriods)];
+        int& nSameDay = m_aNeighbourTable[static_cast<std::size_t>(nValues + nOption)];
+        for (const CKartaHelper* pOther : m_aTeacherMates) {
+            if ((pOther->m_nDayMask & nDayKey) == 0 || (pOther->m_nWeekMask & nWeekKey) == 0 || pOther->m_nFirstPeriod < 0)
+                continue;
+            ++nSameDay;
+            const int nBefore = pOther->m_nFirstPeriod - m_nExtraPeriods - 1 - nFirst;
+            if (nBefore >= 0 && nBefore < nPeriods) ++pCounts[nBefore];
+            const int nAfter = pOther->m_nFirstPeriod + pOther->m_nExtraPeriods + 1 - nFirst;
+            if (nAfter >= 0 && nAfter < nPeriods) ++pCounts[nAfter];
+        }
+    }
+    m_bNeighbourTable = true;
 }
 
 bool CKartaHelper::LeavesClassHole(int nWeekKey, int nDayKey, int nPeriod, int nBound) {

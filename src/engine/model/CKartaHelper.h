@@ -8,6 +8,7 @@
 // Also here: CKartaHelperPotrebnaUcebna, one room slot of one card.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,15 @@ public:
     /// gaps (a week's or a day's, their own or the year's), TeacherMatesWeekGaps those with a
     /// limit of gaps a week. -1 when no other card shares a counted teacher.
     int CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay = nullptr, int nCounted = TeacherMatesAll);
+    /// CountTeacherNeighbours at the place of value nValue of the card's own position variable,
+    /// for a caller that counts many values while the cards stand still: nEpoch names such a
+    /// stretch (NextValueOrderEpoch; 0 none). From the second count of an epoch on, every value's
+    /// count is read from a table made once for the epoch (the teachers' placed cards walked
+    /// once per week and day option, not once per value).
+    int CountTeacherNeighboursAt(int nValue, std::uint64_t nEpoch, int* pSameDay = nullptr,
+                                 int nCounted = TeacherMatesAll);
+    /// A new epoch for CountTeacherNeighboursAt, never 0 and never given twice in the process.
+    static std::uint64_t NextValueOrderEpoch();
     /// Whether the card at the given place leaves a hole in its class's day: the period right
     /// after it on that day is free for the card's groups, the card itself could start there
     /// (its penalty there at most nBound), and no other unplaced card of those groups can (the
@@ -74,6 +84,10 @@ public:
     /// lessons sharing an area of one card a period with the card's lesson in its classes; a
     /// place whose card ends the day's last period leaves no hole.
     bool LeavesClassHole(int nWeekKey, int nDayKey, int nPeriod, int nBound);
+private:
+    void MakeTeacherMates(int nCounted);
+    void MakeNeighbourTable(int nValues, int nPeriods);
+public:
     static constexpr int TeacherMatesAll = 1;
     static constexpr int TeacherMatesGaps = 2;
     static constexpr int TeacherMatesWeekGaps = 3;
@@ -102,6 +116,12 @@ public:
     std::array<CKartaHelperPotrebnaUcebna*, 7> m_aRoomSlots{};
     std::vector<CKartaHelper*> m_aTeacherMates;  ///< the other cards sharing a teacher, one entry per shared teacher
     int m_nTeacherMatesMode = 0;                 ///< m_aTeacherMates made for: 0 not yet, else the nCounted it was made for
+    /// CountTeacherNeighboursAt's table: each value's count, then each week and day option's
+    /// cards on that day; valid for m_nNeighbourEpoch once m_bNeighbourTable is set.
+    std::vector<int> m_aNeighbourTable;
+    std::uint64_t m_nNeighbourEpoch = 0;
+    int m_nNeighbourAsks = 0;  ///< counts of m_nNeighbourEpoch so far (the first one is made directly)
+    bool m_bNeighbourTable = false;
     std::vector<CKartaHelper*> m_aClassMates;    ///< the other cards of the lessons sharing a class area with this card's
     bool m_bClassMatesMade = false;
 };

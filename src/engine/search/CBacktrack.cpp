@@ -116,6 +116,19 @@ int BacktrackOwnerKind(const CObject* pHelper) {
 
 }  // namespace
 
+/// A fresh value order epoch for a stretch in which the cards stand still; the one before
+/// is put back at the end.
+struct CBacktrack::SValueOrderEpoch {
+    CBacktrack& search;
+    const std::uint64_t nBefore;
+    explicit SValueOrderEpoch(CBacktrack& s) : search(s), nBefore(s.m_nValueOrderEpoch) {
+        search.m_nValueOrderEpoch = CKartaHelper::NextValueOrderEpoch();
+    }
+    ~SValueOrderEpoch() { search.m_nValueOrderEpoch = nBefore; }
+    SValueOrderEpoch(const SValueOrderEpoch&) = delete;
+    SValueOrderEpoch& operator=(const SValueOrderEpoch&) = delete;
+};
+
 const int* RiesenieValueCell(CSInteger* pNode, int nPosition) {
     if (!pNode || !pNode->m_pEkvivalencia || !pNode->m_pValues) return nullptr;
     return &pNode->m_pValues[static_cast<std::size_t>(pNode->GetClassOf(nPosition))];
@@ -244,6 +257,7 @@ void CBacktrack::Reset() {
     m_nPathHash = 0;
     m_nSplitCounter = 0;
     m_nSplitExplored = 0;
+    m_pRankMemoMoves = nullptr;
     m_pAlgoritmus->m_nBacktrackMode = 0;
 }
 
@@ -766,10 +780,11 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove);
     auto* pPozicia = pParameterMove ? DynamicDowncast<CParameterKartaPozicia>(pParameterMove->m_pParameter) : nullptr;
     if (!pPozicia) return dPlain;
-    int nWeekKey = 0;
-    int nDayKey = 0;
-    int nPeriod = -1;
-    pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod);
+    CKartaHelper* pCard = pPozicia->m_pKartaHelper;
+    // The card's own variable: the count may come from the card's table for the ranking's
+    // epoch (the other cards stand still while one node's moves are ranked).
+    const std::uint64_t nEpoch = pCard->m_pPozicia == pPozicia ? m_nValueOrderEpoch : 0;
+    const int nValue = pParameterMove->m_nValue;
     int nLevel = 0;
     bool bTeachers = false;
     if (nCompact > 0 && nCompact != 2) {
@@ -777,18 +792,22 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
         const int nCounted = nCompact == 3   ? CKartaHelper::TeacherMatesGaps
                              : nCompact >= 4 ? CKartaHelper::TeacherMatesWeekGaps
                                              : CKartaHelper::TeacherMatesAll;
-        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, nullptr, nCounted);
+        const int nNext = pCard->CountTeacherNeighboursAt(nValue, nEpoch, nullptr, nCounted);
         bTeachers = nNext >= 0;
         nLevel = std::min(3, std::max(0, nNext));
     } else if (nCompact == 2) {
         // 2: next to two of the teachers' cards (a hole filled), next to one, on a day none of
         // them stands on, and last beside none on a day they teach (a gap made).
         int nSameDay = 0;
-        const int nNext = pPozicia->m_pKartaHelper->CountTeacherNeighbours(nWeekKey, nDayKey, nPeriod, &nSameDay);
+        const int nNext = pCard->CountTeacherNeighboursAt(nValue, nEpoch, &nSameDay);
         bTeachers = nNext >= 0;
         if (bTeachers) nLevel = nNext >= 2 ? 3 : nNext == 1 ? 2 : nSameDay == 0 ? 1 : 0;
     }
     if (!bHole) return bTeachers ? static_cast<double>(nLevel * 1000 + nRandom) / 400000.0 : dPlain;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    pPozicia->Decode(nValue, nWeekKey, nDayKey, nPeriod);
     // "valuehole": a position after which no other card of the class can start the next period
     // of its day (the card itself could) goes first, four bands above the teachers' four. In a
     // class whose groups' days are single runs of periods such a period can only end the day:
@@ -801,6 +820,9 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
     if (m_bLog) Log("Puxhadzovanie ###");
     const std::int64_t nBefore = TotalViolation();
+    // Every move is tried and taken back before its random part is drawn: the cards stand
+    // still for the value order's counts.
+    const SValueOrderEpoch epoch(*this);
     CParameter* pWatched = m_pCurrent ? BacktrackCheckVariable(m_pCurrent->m_pCheck) : nullptr;
     if (pWatched) {
         ++pWatched->m_nRanked;
@@ -812,21 +834,39 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     const double dEpsilon = algoritmus.m_bengine_fastchecktries05 == 1 && nBudget > 99 ? 0.5 : 0.1;
     bool bImproved = false;
     int nCounter = kBacktrackRankSalt;
+    // FindResolvingMove's memo of this list, when it has just given up on it.
+    const SRankMemo* pMemo = m_pRankMemoMoves == &moves &&
+                                     m_rankMemo.size() == static_cast<std::size_t>(moves.GetCount())
+                                 ? m_rankMemo.data()
+                                 : nullptr;
+    m_pRankMemoMoves = nullptr;
     CFastObList kept;
     for (CObject* pObject : moves) {
         auto* pMove = static_cast<CRiesenie*>(pObject);
+        const SRankMemo* pKnown = pMemo ? pMemo + (nCounter - kBacktrackRankSalt) : nullptr;
         ++nCounter;
         ++algoritmus.m_nStatMovesEvaluated;
         std::int64_t nChange = 0;
         int nMinTries = 0;
         bool bRejected = false;
-        if (pMove->QuickCheckExceeds(nBudget)) {
+        if (pKnown && pKnown->nQuick != 0 ? pKnown->nQuick == 1 : pMove->QuickCheckExceeds(nBudget)) {
             bRejected = true;
             ++algoritmus.m_nStatMovesQuickRejected;
         } else if (!pMove->m_bDirect) {
             nChange = 10;
             nMinTries = 2;
             ++algoritmus.m_nStatMovesIndirect;
+        } else if (pKnown && pKnown->nTrial != 0) {
+            // Tried by FindResolvingMove on this same state: its answer, not a second trial.
+            ++algoritmus.m_nStatMovesApplied;
+            ++m_nStatMemoTrials;
+            if (pKnown->nTrial == 1 || pKnown->nMinTries >= kImpossibleTries) {
+                bRejected = true;
+            } else {
+                nMinTries = pKnown->nMinTries;
+                nChange = pKnown->nTotal - nBefore;
+                if (nChange < 0) bImproved = true;
+            }
         } else {
             ++algoritmus.m_nStatMovesApplied;
             STrial trial;
@@ -858,7 +898,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
         if (!bRejected) {
             double x = nChange < 0 ? dEpsilon / (1.0 - static_cast<double>(nChange)) : static_cast<double>(nChange) + dEpsilon;
             if (nMode == 1) x = 1.0;
-            dScore = 1.0 / (x + 0.01) + RankRandomPart(pMove, nCounter);
+            dScore = 1.0 / (x + 0.01) + (pKnown ? pKnown->dPart : RankRandomPart(pMove, nCounter));
             pMove->m_bRejected = 0;
             pMove->m_nMinTries = nMinTries;
             pMove->m_dScore = dScore;
@@ -923,6 +963,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     // one with the largest r comes first. RankMoves' other effects are counts that the
     // search never reads.
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    m_pRankMemoMoves = nullptr;
     const int nCount = moves.GetCount();
     if (nCount < 2) return nullptr;
     const std::int64_t nBefore = TotalViolation();
@@ -934,11 +975,18 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     std::vector<double>& parts = m_scratchRandomParts;
     parts.resize(static_cast<std::size_t>(nCount));
     double dMaxR = -1.0;
-    for (int i = 0; i < nCount; ++i) {
-        const double dR = RankRandomPart(BacktrackMoveAt(moves, i), kBacktrackRankSalt + 1 + i);
-        parts[static_cast<std::size_t>(i)] = dR;
-        dMaxR = std::max(dMaxR, dR);
+    {
+        const SValueOrderEpoch epoch(*this);
+        for (int i = 0; i < nCount; ++i) {
+            const double dR = RankRandomPart(BacktrackMoveAt(moves, i), kBacktrackRankSalt + 1 + i);
+            parts[static_cast<std::size_t>(i)] = dR;
+            dMaxR = std::max(dMaxR, dR);
+        }
     }
+    // What RankMoves needs of the moves, should this give up: the parts now, the trials below.
+    m_rankMemo.assign(static_cast<std::size_t>(nCount), SRankMemo{});
+    for (int i = 0; i < nCount; ++i) m_rankMemo[static_cast<std::size_t>(i)].dPart = parts[static_cast<std::size_t>(i)];
+    m_pRankMemoMoves = &moves;
     CParameter* pWatched = m_pCurrent ? BacktrackCheckVariable(m_pCurrent->m_pCheck) : nullptr;
     if (pWatched && m_bCompile &&
         (!algoritmus.m_pJitCompiler || algoritmus.m_pJitCompiler->GetAllocatedSize() < kBacktrackJitMemoryLimit))
@@ -961,10 +1009,16 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         if (!pFound && nTried >= kTriesBeforeRankingAll) return nullptr;
         auto* pMove = BacktrackMoveAt(moves, nIndex);
         if (!pMove->m_bDirect) continue;
-        if (pMove->QuickCheckExceeds(nBudget)) continue;
+        SRankMemo& known = m_rankMemo[static_cast<std::size_t>(nIndex)];
+        const bool bExceeds = pMove->QuickCheckExceeds(nBudget);
+        known.nQuick = bExceeds ? 1 : 2;
+        if (bExceeds) continue;
         ++nTried;
         STrial trial;
-        if (!ApplyTrial(*pMove, trial, 1)) continue;
+        if (!ApplyTrial(*pMove, trial, 1)) {
+            known.nTrial = 1;
+            continue;
+        }
         int nMinTries = 0;
         std::int64_t nTotal = 0;
         bool bTotalKnown = false;
@@ -978,8 +1032,12 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
             nMinTries = EstimateDefaultOrRejectWithTotal(nTotal);
             bTotalKnown = true;
         }
-        const bool bResolves = nMinTries < kImpossibleTries && (bTotalKnown ? nTotal : TotalViolation()) == 0;
+        if (nMinTries < kImpossibleTries && !bTotalKnown) nTotal = TotalViolation();
+        const bool bResolves = nMinTries < kImpossibleTries && nTotal == 0;
         UndoTrial(*pMove, trial);
+        known.nTrial = 2;
+        known.nMinTries = nMinTries;
+        known.nTotal = nTotal;
         if (!bResolves) continue;
         // Two moves that remove every violation with the same random part: their order is the sort's.
         if (pFound) return nullptr;
@@ -989,6 +1047,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     }
     // Every move that leaves a violation scores at most dNext + dMaxR.
     if (!pFound || dBest + dFoundR <= dNext + dMaxR + 1e-9) return nullptr;
+    m_pRankMemoMoves = nullptr;
     if (pWatched) {
         ++pWatched->m_nRanked;
         ++pWatched->m_nImproved;

@@ -123,6 +123,8 @@ public:
     std::uint8_t m_bRankEveryMove = 0;
     /// Collisions whose best move was found without ranking every move (a figure only).
     std::uint64_t m_nStatFoundAtOnce = 0;
+    /// Ranked moves whose trial the ranking took from the shortcut's memo (a figure only).
+    std::uint64_t m_nStatMemoTrials = 0;
 
     // --- log -------------------------------------------------------------------------------
     void Log(const std::string& strText);
@@ -190,6 +192,23 @@ public:
 private:
     mutable std::vector<const CCheck*> m_scratchChecks;  ///< reused by EstimateMinTries
     std::vector<double> m_scratchRandomParts;            ///< reused by FindResolvingMove
+    /// While one node's moves get their random parts (the cards standing still): the epoch of
+    /// the cards' value order tables (CKartaHelper::CountTeacherNeighboursAt); 0 otherwise.
+    std::uint64_t m_nValueOrderEpoch = 0;
+    struct SValueOrderEpoch;
+    /// What FindResolvingMove learnt of each move of a list it gave up on (its random part, its
+    /// quick check, and for the moves it tried, the trial's estimate and summed violation), for the RankMoves of
+    /// the same list that follows at once, on the same state: it takes them instead of drawing
+    /// and trying again.
+    struct SRankMemo {
+        double dPart = 0.0;
+        std::int64_t nTotal = 0;
+        int nMinTries = 0;
+        std::int8_t nTrial = 0;  ///< 0 not tried, 1 the move could not be made, 2 tried
+        std::int8_t nQuick = 0;  ///< the quick check at the budget: 0 not asked, 1 exceeds, 2 within
+    };
+    std::vector<SRankMemo> m_rankMemo;
+    const CFastObList* m_pRankMemoMoves = nullptr;  ///< the list m_rankMemo is for; null: none
     int m_nStatThreshold = 0;  ///< the split threshold of 3 slaves in a splittable run; 0 otherwise
 
     /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).

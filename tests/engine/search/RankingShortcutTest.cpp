@@ -2,7 +2,7 @@
 // parts and stops at the first that leaves no collision, when that value is sure to rank
 // first; otherwise it ranks them all. Both ways must give the same timetable and the same
 // tries: a differential run over the same school and seed, the placements read back from the
-// cards themselves.
+// cards themselves. Where the shortcut gives up, the ranking takes the trials it made.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ struct SRankingShortcutRun {
     std::vector<RankingShortcutPlace> places;
     std::int64_t nTries = 0;
     std::uint64_t nFoundAtOnce = 0;
+    std::uint64_t nMemoTrials = 0;
 };
 
 SRankingShortcutRun RankingShortcutGenerate(CRok& rok, unsigned nSeed, bool bRankEveryMove,
@@ -50,6 +51,7 @@ SRankingShortcutRun RankingShortcutGenerate(CRok& rok, unsigned nSeed, bool bRan
     SRankingShortcutRun run;
     run.nTries = alg.m_nTries;
     run.nFoundAtOnce = alg.m_pBacktrack->m_nStatFoundAtOnce;
+    run.nMemoTrials = alg.m_pBacktrack->m_nStatMemoTrials;
     alg.ApplySolution();
     for (CKarta* pKarta : rok.m_lstKarty) {
         CFastObList rooms;
@@ -98,6 +100,7 @@ TEST(RankingShortcut, GivesTheTimetableOfAFullRankingOnTheFixturesSchool) {
             EXPECT_GT(RankingShortcutPlaced(full), 0);
             EXPECT_EQ(full.nFoundAtOnce, 0U);
             EXPECT_GT(shortcut.nFoundAtOnce, 0U) << "the shortcut was never taken: the test shows nothing";
+            EXPECT_GT(shortcut.nMemoTrials, 0U) << "no ranking took the shortcut's trials: the test shows nothing";
             EXPECT_EQ(shortcut.nTries, full.nTries);
             EXPECT_EQ(shortcut.places, full.places);
         }
@@ -112,6 +115,7 @@ TEST(RankingShortcut, GivesTheTimetableOfAFullRankingOnTheDemo) {
     ASSERT_TRUE(shortcut.ReadDocumentFile(path)) << shortcut.GetLastError();
     const SRankingShortcutRun shortcutRun = RankingShortcutGenerate(*shortcut.m_pRok, 11, false);
     EXPECT_GT(shortcutRun.nFoundAtOnce, 0U);
+    EXPECT_GT(shortcutRun.nMemoTrials, 0U);
     EXPECT_EQ(shortcutRun.nTries, fullRun.nTries);
     EXPECT_EQ(shortcutRun.places, fullRun.places);
     shortcut.OnCloseDocument();
