@@ -567,6 +567,18 @@ public:
     int RunValueCompact();
     /// Whether the search puts a card's positions that leave its class a hole last ("valuehole").
     bool ValueHole() const { return m_bValueHole; }
+    /// Whether the search puts a card's positions that leave a full component's period with no
+    /// cover its parts can still fill last ("coverorder", CoverLevelAt).
+    bool CoverOrder() const { return m_bCoverOrder; }
+    /// "coverorder": a new picture of the cards is taken at the next CoverLevelAt (the search
+    /// calls it before it ranks a list of moves: the cards stand as they stood for the whole list).
+    void BeginCoverRanking() { ++m_nCoverStamp; }
+    /// "coverorder": for the card at (nWeekKey, nDayKey, nPeriod), 1 where every period it covers
+    /// keeps an exact cover of its component that holds the parts standing there and the card's
+    /// part, and whose other parts still have cards pending; 0 where some period keeps none; -1
+    /// where the card lies in no component of full weeks whose covers were listed
+    /// (CAlgoritmus_Blocks.cpp).
+    int CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDayKey, int nPeriod);
     /// The weight "hardfirst" gives the contention (hundredths): the key when set, else by the
     /// rule: 100 where nearly every card belongs to a class held to one block a day whose groups
     /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.
@@ -635,6 +647,9 @@ public:
     int FollowMovedBlockCards(const std::vector<int>& before);
     /// Whether "blockunit" is on and the year has blocks it uses.
     bool BlockUnitsInUse();
+    /// Whether the year has a component of full weeks whose exact covers were listed (the
+    /// components "coverorder" ranks by).
+    bool HasCoverComponents();
     /// Sets the value to the pending unit's variable, kept only when none of the collisions the
     /// value raises is violated (the unit is then required); false and nothing changed otherwise.
     bool PlaceAtValueIfClean(CPriebeznyProblem* pUnit, int nValue);
@@ -758,6 +773,8 @@ public:
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     int m_nBlockOrder = -1;    ///< BlockOrder's decision by the rule (-1: not yet)
     bool m_bValueHole = false; ///< the pass's "valuehole" (ValueHole)
+    bool m_bCoverOrder = false; ///< the pass's "coverorder" (CoverOrder)
+    std::int64_t m_nCoverStamp = 0; ///< "coverorder": the picture of the cards in use (BeginCoverRanking)
     int m_nValueCompact = -1;  ///< the value order a pass set (ValueCompact; -1: none yet, "valuecompact")
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)

@@ -55,6 +55,8 @@ struct SBlockCard {
     int nLength = 1;
     int nBlock = -1;
     int nPart = -1;  ///< the part's index inside its block
+    int nCoverComponent = -1;  ///< the component of full weeks whose covers were listed
+    int nCoverPart = -1;       ///< the card's part inside that component
 };
 
 struct SBlock {
@@ -65,6 +67,22 @@ struct SBlock {
 
 /// A set of small indices as words of bits.
 using Bits = std::vector<std::uint64_t>;
+
+/// A component of full weeks with its exact covers listed ("coverorder"), and a picture of its
+/// cards taken once per ranked list of moves.
+struct SCoverComponent {
+    std::vector<int> cards;          ///< its cards (indices into the cards)
+    std::vector<int> cells;          ///< its groups' cells, sorted
+    std::size_t nCoverWords = 0;     ///< words of a set of covers
+    std::size_t nPartWords = 0;      ///< words of a set of parts
+    std::vector<Bits> partCovers;    ///< each part's covers
+    // The picture, valid while nStamp is the algorithm's stamp.
+    std::int64_t nStamp = -1;
+    std::vector<int> pending;            ///< each part's periods of cards not placed
+    std::vector<std::uint64_t> present;  ///< each cell's parts standing there (nPartWords a cell)
+    std::vector<std::uint64_t> inCovers; ///< each cell's covers holding every part standing there
+    std::vector<std::uint64_t> closed;   ///< each cell's covers holding a part neither there nor pending
+};
 
 bool Intersects(const Bits& a, const Bits& b) {
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -145,6 +163,7 @@ struct CAlgoritmus::SBlockState {
     std::vector<blocks_detail::SBlockCard> cards;
     std::unordered_map<const CObject*, int> cardOfHelper;
     std::vector<blocks_detail::SBlock> blocks;
+    std::vector<blocks_detail::SCoverComponent> coverComponents;
     int nUsedBlocks = 0;  ///< blocks of the key's kind
     int nUsedForKey = -1; ///< the key nUsedBlocks was counted for
 
@@ -308,6 +327,24 @@ void CAlgoritmus::SBlockState::Find(CAlgoritmus& alg) {
         std::vector<std::vector<int>> covers;
         CExactCovers search(static_cast<int>(members.size()), parts);
         if (!search.List(covers) || covers.empty()) continue;
+        {
+            SCoverComponent component;
+            component.cells = groups[static_cast<std::size_t>(members[0])].cells;
+            component.nCoverWords = (covers.size() + 63) / 64;
+            component.nPartWords = (componentParts.size() + 63) / 64;
+            component.partCovers.assign(componentParts.size(), Bits(component.nCoverWords, 0));
+            for (std::size_t k = 0; k < covers.size(); ++k)
+                for (int i : covers[k])
+                    component.partCovers[static_cast<std::size_t>(i)][k / 64] |= std::uint64_t{1} << (k % 64);
+            const int nComponent = static_cast<int>(coverComponents.size());
+            for (std::size_t j = 0; j < componentParts.size(); ++j)
+                for (int c : partCards[static_cast<std::size_t>(componentParts[j])]) {
+                    cards[static_cast<std::size_t>(c)].nCoverComponent = nComponent;
+                    cards[static_cast<std::size_t>(c)].nCoverPart = static_cast<int>(j);
+                    component.cards.push_back(c);
+                }
+            coverComponents.push_back(std::move(component));
+        }
         // Each part's mates: the parts in every cover that holds it.
         const std::size_t nParts = parts.size();
         std::vector<std::vector<char>> together(nParts);
@@ -372,7 +409,8 @@ CAlgoritmus::SBlockState* CAlgoritmus::BlockState() {
         }
         AddDeveloperLog("blocks: " + std::to_string(m_pBlocks->blocks.size()) + " rigid blocks of " +
                         std::to_string(nCards) + " cards, " + std::to_string(nAligned) + " aligned, " +
-                        std::to_string(nOne) + " of one card length\n");
+                        std::to_string(nOne) + " of one card length, " +
+                        std::to_string(m_pBlocks->coverComponents.size()) + " components with their covers\n");
     }
     return m_pBlocks.get();
 }
@@ -443,6 +481,105 @@ bool CAlgoritmus::BlockUnitsInUse() {
             pState->nUsedBlocks += BlockOfKeysKind(b, m_nengine_blockunit) ? 1 : 0;
     }
     return pState->nUsedBlocks > 0;
+}
+
+bool CAlgoritmus::HasCoverComponents() { return !BlockState()->coverComponents.empty(); }
+
+namespace {
+
+/// The cell's index among the component's cells, or -1.
+int CoverCellIndex(const blocks_detail::SCoverComponent& component, int nCell) {
+    auto it = std::lower_bound(component.cells.begin(), component.cells.end(), nCell);
+    return it != component.cells.end() && *it == nCell ? static_cast<int>(it - component.cells.begin()) : -1;
+}
+
+/// The component's picture of its cards as they stand: each part's pending periods, and at each
+/// cell the parts standing there, the covers holding all of them and the covers holding a part
+/// that neither stands there nor has a card pending.
+void TakeCoverPicture(CAlgoritmus::SBlockState& state, blocks_detail::SCoverComponent& component) {
+    using namespace blocks_detail;
+    const std::size_t nCells = component.cells.size();
+    const std::size_t nParts = component.partCovers.size();
+    const std::size_t nCw = component.nCoverWords;
+    const std::size_t nPw = component.nPartWords;
+    component.pending.assign(nParts, 0);
+    component.present.assign(nCells * nPw, 0);
+    component.inCovers.assign(nCells * nCw, ~std::uint64_t{0});
+    component.closed.assign(nCells * nCw, 0);
+    for (int c : component.cards) {
+        const SBlockCard& card = state.cards[static_cast<std::size_t>(c)];
+        const auto nPart = static_cast<std::size_t>(card.nCoverPart);
+        int nWeekKey = 0;
+        int nDayKey = 0;
+        int nPeriod = -1;
+        if (!BlockCardPlace(card.pHelper, nWeekKey, nDayKey, nPeriod)) {
+            component.pending[nPart] += card.nLength;
+            continue;
+        }
+        if (std::popcount(static_cast<unsigned>(nWeekKey)) != 1 || std::popcount(static_cast<unsigned>(nDayKey)) != 1) continue;
+        const int nWeek = std::countr_zero(static_cast<unsigned>(nWeekKey));
+        const int nDay = std::countr_zero(static_cast<unsigned>(nDayKey));
+        for (int q = nPeriod; q < nPeriod + card.nLength; ++q) {
+            const int nIndex = CoverCellIndex(component, CellOf(nWeek, nDay, q));
+            if (nIndex < 0) continue;
+            const auto i = static_cast<std::size_t>(nIndex);
+            component.present[i * nPw + nPart / 64] |= std::uint64_t{1} << (nPart % 64);
+            for (std::size_t w = 0; w < nCw; ++w) component.inCovers[i * nCw + w] &= component.partCovers[nPart][w];
+        }
+    }
+    for (std::size_t i = 0; i < nCells; ++i)
+        for (std::size_t j = 0; j < nParts; ++j) {
+            if (component.pending[j] > 0 || (component.present[i * nPw + j / 64] >> (j % 64) & 1u)) continue;
+            for (std::size_t w = 0; w < nCw; ++w) component.closed[i * nCw + w] |= component.partCovers[j][w];
+        }
+}
+
+}  // namespace
+
+int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDayKey, int nPeriod) {
+    using namespace blocks_detail;
+    SBlockState* pState = BlockState();
+    auto it = pState->cardOfHelper.find(pKartaHelper);
+    if (it == pState->cardOfHelper.end()) return -1;
+    const SBlockCard& card = pState->cards[static_cast<std::size_t>(it->second)];
+    if (card.nCoverComponent < 0) return -1;
+    if (std::popcount(static_cast<unsigned>(nWeekKey)) != 1 || std::popcount(static_cast<unsigned>(nDayKey)) != 1 || nPeriod < 0)
+        return -1;
+    SCoverComponent& component = pState->coverComponents[static_cast<std::size_t>(card.nCoverComponent)];
+    if (component.nStamp != m_nCoverStamp) {
+        TakeCoverPicture(*pState, component);
+        component.nStamp = m_nCoverStamp;
+    }
+    const std::size_t nCw = component.nCoverWords;
+    const std::size_t nPw = component.nPartWords;
+    const auto nPart = static_cast<std::size_t>(card.nCoverPart);
+    const Bits& own = component.partCovers[nPart];
+    const bool bOwnClosed = component.pending[nPart] == 0;
+    const int nWeek = std::countr_zero(static_cast<unsigned>(nWeekKey));
+    const int nDay = std::countr_zero(static_cast<unsigned>(nDayKey));
+    for (int q = nPeriod; q < nPeriod + card.nLength; ++q) {
+        const int nIndex = CoverCellIndex(component, CellOf(nWeek, nDay, q));
+        if (nIndex < 0) return 0;
+        const auto i = static_cast<std::size_t>(nIndex);
+        const bool bOwnThere = component.present[i * nPw + nPart / 64] >> (nPart % 64) & 1u;
+        bool bOpen = false;
+        if (bOwnClosed && !bOwnThere) {
+            // The card's part counts among the closed parts of the cell (its cards all stand
+            // elsewhere, this one among them): the closed covers without it.
+            Bits closed(nCw, 0);
+            for (std::size_t j = 0; j < component.partCovers.size(); ++j) {
+                if (j == nPart || component.pending[j] > 0 || (component.present[i * nPw + j / 64] >> (j % 64) & 1u)) continue;
+                for (std::size_t w = 0; w < nCw; ++w) closed[w] |= component.partCovers[j][w];
+            }
+            for (std::size_t w = 0; w < nCw && !bOpen; ++w)
+                bOpen = (component.inCovers[i * nCw + w] & own[w] & ~closed[w]) != 0;
+        } else {
+            for (std::size_t w = 0; w < nCw && !bOpen; ++w)
+                bOpen = (component.inCovers[i * nCw + w] & own[w] & ~component.closed[i * nCw + w]) != 0;
+        }
+        if (!bOpen) return 0;
+    }
+    return 1;
 }
 
 bool CAlgoritmus::PlaceAtValueIfClean(CPriebeznyProblem* pUnit, int nValue) {

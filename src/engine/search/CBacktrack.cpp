@@ -754,6 +754,26 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
 }
 
 double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
+    const double dRank = RankValueOrder(pMove, nCounter);
+    if (!m_pAlgoritmus->CoverOrder()) return dRank;
+    // "coverorder": a card's position that leaves one of its periods with no exact cover of its
+    // component the parts standing there and those with cards pending can still make goes after
+    // every other move (two bands, the value order's part below ordering each).
+    return (dRank + (CoverLevelOfMove(pMove) != 0 ? 0.01 : 0.0)) / 2.0;
+}
+
+int CBacktrack::CoverLevelOfMove(CRiesenie* pMove) const {
+    auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove);
+    auto* pPozicia = pParameterMove ? DynamicDowncast<CParameterKartaPozicia>(pParameterMove->m_pParameter) : nullptr;
+    if (!pPozicia || pParameterMove->m_nValue < 0) return -1;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod)) return -1;
+    return m_pAlgoritmus->CoverLevelAt(pPozicia->m_pKartaHelper, nWeekKey, nDayKey, nPeriod);
+}
+
+double CBacktrack::RankValueOrder(CRiesenie* pMove, int nCounter) const {
     const auto nRandom = static_cast<int>(MixRandom(m_nSeed, nCounter) % 1000);
     const double dPlain = static_cast<double>(nRandom) / 100000.0;
     const int nCompact = m_pAlgoritmus->ValueCompact();
@@ -799,6 +819,7 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
 
 void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    algoritmus.BeginCoverRanking();
     if (m_bLog) Log("Puxhadzovanie ###");
     const std::int64_t nBefore = TotalViolation();
     CParameter* pWatched = m_pCurrent ? BacktrackCheckVariable(m_pCurrent->m_pCheck) : nullptr;
@@ -812,6 +833,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     const double dEpsilon = algoritmus.m_bengine_fastchecktries05 == 1 && nBudget > 99 ? 0.5 : 0.1;
     bool bImproved = false;
     int nCounter = kBacktrackRankSalt;
+    const bool bCoverFilter = algoritmus.CoverOrder() && algoritmus.m_nengine_coverorder >= 2;
     CFastObList kept;
     for (CObject* pObject : moves) {
         auto* pMove = static_cast<CRiesenie*>(pObject);
@@ -855,6 +877,9 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             }
         }
         double dScore = 0.0;
+        // "coverorder" 2: a position that leaves a period of its component with no cover to make
+        // scores as one more violation.
+        if (!bRejected && bCoverFilter && CoverLevelOfMove(pMove) == 0) ++nChange;
         if (!bRejected) {
             double x = nChange < 0 ? dEpsilon / (1.0 - static_cast<double>(nChange)) : static_cast<double>(nChange) + dEpsilon;
             if (nMode == 1) x = 1.0;
@@ -931,6 +956,8 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     const double dBest = 1.0 / (dEpsilon / (1.0 + static_cast<double>(nBefore)) + 0.01);
     const double dNext = 1.0 / (dEpsilon / static_cast<double>(nBefore) + 0.01);
     if (dBest - dNext <= 0.02) return nullptr;
+    algoritmus.BeginCoverRanking();
+    const bool bCoverFilter = algoritmus.CoverOrder() && algoritmus.m_nengine_coverorder >= 2;
     std::vector<double>& parts = m_scratchRandomParts;
     parts.resize(static_cast<std::size_t>(nCount));
     double dMaxR = -1.0;
@@ -962,6 +989,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         auto* pMove = BacktrackMoveAt(moves, nIndex);
         if (!pMove->m_bDirect) continue;
         if (pMove->QuickCheckExceeds(nBudget)) continue;
+        if (bCoverFilter && CoverLevelOfMove(pMove) == 0) continue;
         ++nTried;
         STrial trial;
         if (!ApplyTrial(*pMove, trial, 1)) continue;

@@ -262,3 +262,81 @@ TEST(BlockUnit, ARunPlacesTheBlocksPartsTogether) {
 }
 
 }  // namespace
+
+TEST(CoverOrder, APositionIsOpenWhileACoverOfItsPeriodCanStillBeMade) {
+    // The covers of groups A and B over the three periods: {X, Y} and {W}. A position is open
+    // when some cover holds the parts standing at its period and the card's part, and the rest of
+    // that cover still has cards pending.
+    enum ELesson { X, Y, W };
+    struct SPlaced {
+        ELesson lesson;
+        int nCard;
+        int nValue;
+    };
+    struct SCase {
+        const char* pszName;
+        std::vector<SPlaced> placed;
+        SPlaced query;
+        int nLevel;
+    };
+    const SCase cases[] = {
+        {"nothing placed", {}, {X, 0, 0}, 1},
+        {"beside the lesson of both groups", {{W, 0, 1}}, {X, 0, 1}, 0},
+        {"the lesson of both groups elsewhere", {{W, 0, 1}}, {X, 0, 0}, 1},
+        {"beside its block mate", {{Y, 0, 0}}, {X, 0, 0}, 1},
+        // Y's cards all stand at the first two periods: no card of Y can join X at the third.
+        {"the mate's cards all placed elsewhere", {{Y, 0, 0}, {Y, 1, 1}}, {X, 0, 2}, 0},
+        {"the other cover there", {{Y, 0, 0}, {Y, 1, 1}}, {W, 0, 2}, 1},
+        // X's cards both placed; moving one to the third period leaves X with nothing pending,
+        // and the position is judged as if the card left its own period.
+        {"a placed card moved", {{X, 0, 0}, {X, 1, 1}}, {X, 0, 2}, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SBlockYear year(3, 2, true);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, "coverorder=1", false, nullptr, false, host.get());
+        alg.BuildModel();
+        ASSERT_TRUE(alg.HasCoverComponents());
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        const auto lesson = [&](ELesson e) { return e == X ? year.pX : e == Y ? year.pY : year.pW; };
+        for (const SPlaced& p : c.placed)
+            ASSERT_TRUE(alg.PlaceAtValueIfClean(Position(alg, lesson(p.lesson), p.nCard)->m_pPriebeznyProblem, p.nValue));
+        CParameterKartaPozicia* pQuery = Position(alg, lesson(c.query.lesson), c.query.nCard);
+        int nWeekKey = 0;
+        int nDayKey = 0;
+        int nPeriod = -1;
+        ASSERT_TRUE(pQuery->Decode(c.query.nValue, nWeekKey, nDayKey, nPeriod));
+        alg.BeginCoverRanking();
+        EXPECT_EQ(alg.CoverLevelAt(pQuery->m_pKartaHelper, nWeekKey, nDayKey, nPeriod), c.nLevel);
+    }
+}
+
+TEST(CoverOrder, NoComponentWithoutFullWeeksAndRunsComplete) {
+    {
+        // A free period: the groups' weeks are not full, no cover holds at every period.
+        SBlockYear year(4, 2, true);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, "coverorder=1", false, nullptr, false, host.get());
+        alg.BuildModel();
+        EXPECT_FALSE(alg.HasCoverComponents());
+    }
+    for (const char* pszKeys : {"coverorder=1", "coverorder=2"}) {
+        SCOPED_TRACE(pszKeys);
+        SBlockYear year(3, 2, true);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, std::string("rndseed=5 ") + pszKeys, false, nullptr, false, host.get());
+        alg.BuildModel();
+        CFastObList objects;
+        objects.Add(&year.y.rok);
+        ASSERT_TRUE(alg.Run(objects, 0));
+        EXPECT_TRUE(alg.CoverOrder());
+        std::vector<int> x{PeriodOf(Position(alg, year.pX, 0)), PeriodOf(Position(alg, year.pX, 1))};
+        std::vector<int> yy{PeriodOf(Position(alg, year.pY, 0)), PeriodOf(Position(alg, year.pY, 1))};
+        std::sort(x.begin(), x.end());
+        std::sort(yy.begin(), yy.end());
+        EXPECT_EQ(std::count(x.begin(), x.end(), -1), 0);
+        EXPECT_EQ(x, yy) << "X and Y at the same periods";
+    }
+}
