@@ -573,11 +573,12 @@ public:
     /// "coverorder": a new picture of the cards is taken at the next CoverLevelAt (the search
     /// calls it before it ranks a list of moves: the cards stand as they stood for the whole list).
     void BeginCoverRanking() { ++m_nCoverStamp; }
-    /// "coverorder": for the card at (nWeekKey, nDayKey, nPeriod), 1 where every period it covers
+    /// "coverorder": for the card at (nWeekKey, nDayKey, nPeriod), 2 where every period it covers
     /// keeps an exact cover of its component that holds the parts standing there and the card's
-    /// part, and whose other parts still have cards pending; 0 where some period keeps none; -1
-    /// where the card lies in no component of full weeks whose covers were listed
-    /// (CAlgoritmus_Blocks.cpp).
+    /// part, and whose other parts still have cards pending (an open cover); 0 where some period
+    /// keeps none; 1 instead of 2 with "coverorder" 4 where a period's open covers left drop every
+    /// one holding a pending part that has no more periods open than periods pending; -1 where the
+    /// card lies in no component of full weeks whose covers were listed (CAlgoritmus_Blocks.cpp).
     int CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDayKey, int nPeriod);
     /// The weight "hardfirst" gives the contention (hundredths): the key when set, else by the
     /// rule: 100 where nearly every card belongs to a class held to one block a day whose groups
@@ -775,6 +776,7 @@ public:
     bool m_bValueHole = false; ///< the pass's "valuehole" (ValueHole)
     bool m_bCoverOrder = false; ///< the pass's "coverorder" (CoverOrder)
     std::int64_t m_nCoverStamp = 0; ///< "coverorder": the picture of the cards in use (BeginCoverRanking)
+    std::vector<std::uint64_t> m_CoverScratch; ///< "coverorder": a cell's open covers (CoverLevelAt)
     int m_nValueCompact = -1;  ///< the value order a pass set (ValueCompact; -1: none yet, "valuecompact")
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)

@@ -82,6 +82,8 @@ struct SCoverComponent {
     std::vector<std::uint64_t> present;  ///< each cell's parts standing there (nPartWords a cell)
     std::vector<std::uint64_t> inCovers; ///< each cell's covers holding every part standing there
     std::vector<std::uint64_t> closed;   ///< each cell's covers holding a part neither there nor pending
+    std::vector<std::uint64_t> openTo;   ///< each cell's parts pending that could still join it (nPartWords a cell)
+    std::vector<int> tight;              ///< the parts pending with no more open cells than periods pending
 };
 
 bool Intersects(const Bits& a, const Bits& b) {
@@ -496,7 +498,7 @@ int CoverCellIndex(const blocks_detail::SCoverComponent& component, int nCell) {
 /// The component's picture of its cards as they stand: each part's pending periods, and at each
 /// cell the parts standing there, the covers holding all of them and the covers holding a part
 /// that neither stands there nor has a card pending.
-void TakeCoverPicture(CAlgoritmus::SBlockState& state, blocks_detail::SCoverComponent& component) {
+void TakeCoverPicture(CAlgoritmus::SBlockState& state, blocks_detail::SCoverComponent& component, bool bTight) {
     using namespace blocks_detail;
     const std::size_t nCells = component.cells.size();
     const std::size_t nParts = component.partCovers.size();
@@ -532,6 +534,24 @@ void TakeCoverPicture(CAlgoritmus::SBlockState& state, blocks_detail::SCoverComp
             if (component.pending[j] > 0 || (component.present[i * nPw + j / 64] >> (j % 64) & 1u)) continue;
             for (std::size_t w = 0; w < nCw; ++w) component.closed[i * nCw + w] |= component.partCovers[j][w];
         }
+    // "coverorder" with 4: the cells each pending part could still join (an open cover there
+    // holds it), and the parts with no more of them than their pending periods.
+    component.tight.clear();
+    if (!bTight) return;
+    component.openTo.assign(nCells * nPw, 0);
+    std::vector<int> open(nParts, 0);
+    for (std::size_t i = 0; i < nCells; ++i)
+        for (std::size_t j = 0; j < nParts; ++j) {
+            if (component.pending[j] == 0 || (component.present[i * nPw + j / 64] >> (j % 64) & 1u)) continue;
+            bool bOpen = false;
+            for (std::size_t w = 0; w < nCw && !bOpen; ++w)
+                bOpen = (component.inCovers[i * nCw + w] & component.partCovers[j][w] & ~component.closed[i * nCw + w]) != 0;
+            if (!bOpen) continue;
+            component.openTo[i * nPw + j / 64] |= std::uint64_t{1} << (j % 64);
+            ++open[j];
+        }
+    for (std::size_t j = 0; j < nParts; ++j)
+        if (component.pending[j] > 0 && open[j] <= component.pending[j]) component.tight.push_back(static_cast<int>(j));
 }
 
 }  // namespace
@@ -547,7 +567,7 @@ int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDa
         return -1;
     SCoverComponent& component = pState->coverComponents[static_cast<std::size_t>(card.nCoverComponent)];
     if (component.nStamp != m_nCoverStamp) {
-        TakeCoverPicture(*pState, component);
+        TakeCoverPicture(*pState, component, (m_nengine_coverorder & 4) != 0);
         component.nStamp = m_nCoverStamp;
     }
     const std::size_t nCw = component.nCoverWords;
@@ -557,12 +577,15 @@ int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDa
     const bool bOwnClosed = component.pending[nPart] == 0;
     const int nWeek = std::countr_zero(static_cast<unsigned>(nWeekKey));
     const int nDay = std::countr_zero(static_cast<unsigned>(nDayKey));
+    bool bTakes = false;
     for (int q = nPeriod; q < nPeriod + card.nLength; ++q) {
         const int nIndex = CoverCellIndex(component, CellOf(nWeek, nDay, q));
         if (nIndex < 0) return 0;
         const auto i = static_cast<std::size_t>(nIndex);
         const bool bOwnThere = component.present[i * nPw + nPart / 64] >> (nPart % 64) & 1u;
         bool bOpen = false;
+        Bits& covers = m_CoverScratch;
+        covers.assign(nCw, 0);
         if (bOwnClosed && !bOwnThere) {
             // The card's part counts among the closed parts of the cell (its cards all stand
             // elsewhere, this one among them): the closed covers without it.
@@ -571,15 +594,28 @@ int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDa
                 if (j == nPart || component.pending[j] > 0 || (component.present[i * nPw + j / 64] >> (j % 64) & 1u)) continue;
                 for (std::size_t w = 0; w < nCw; ++w) closed[w] |= component.partCovers[j][w];
             }
-            for (std::size_t w = 0; w < nCw && !bOpen; ++w)
-                bOpen = (component.inCovers[i * nCw + w] & own[w] & ~closed[w]) != 0;
+            for (std::size_t w = 0; w < nCw; ++w) {
+                covers[w] = component.inCovers[i * nCw + w] & own[w] & ~closed[w];
+                bOpen = bOpen || covers[w] != 0;
+            }
         } else {
-            for (std::size_t w = 0; w < nCw && !bOpen; ++w)
-                bOpen = (component.inCovers[i * nCw + w] & own[w] & ~component.closed[i * nCw + w]) != 0;
+            for (std::size_t w = 0; w < nCw; ++w) {
+                covers[w] = component.inCovers[i * nCw + w] & own[w] & ~component.closed[i * nCw + w];
+                bOpen = bOpen || covers[w] != 0;
+            }
         }
         if (!bOpen) return 0;
+        // With 4: a tight pending part (not the card's) open at this cell that no cover left
+        // here holds loses a cell it needs.
+        for (int j : component.tight) {
+            const auto nJ = static_cast<std::size_t>(j);
+            if (nJ == nPart || !(component.openTo[i * nPw + nJ / 64] >> (nJ % 64) & 1u)) continue;
+            bool bKeeps = false;
+            for (std::size_t w = 0; w < nCw && !bKeeps; ++w) bKeeps = (covers[w] & component.partCovers[nJ][w]) != 0;
+            if (!bKeeps) bTakes = true;
+        }
     }
-    return 1;
+    return bTakes ? 1 : 2;
 }
 
 bool CAlgoritmus::PlaceAtValueIfClean(CPriebeznyProblem* pUnit, int nValue) {

@@ -759,7 +759,11 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     // "coverorder": a card's position that leaves one of its periods with no exact cover of its
     // component the parts standing there and those with cards pending can still make goes after
     // every other move (two bands, the value order's part below ordering each).
-    return (dRank + (CoverLevelOfMove(pMove) != 0 ? 0.01 : 0.0)) / 2.0;
+    // With 4 a third band: a position that takes the last open periods a pending part needs
+    // goes between the two.
+    if (!(m_pAlgoritmus->m_nengine_coverorder & 4)) return (dRank + (CoverLevelOfMove(pMove) != 0 ? 0.01 : 0.0)) / 2.0;
+    const int nLevel = CoverLevelOfMove(pMove);
+    return (dRank + (nLevel < 0 ? 2 : nLevel) * 0.01) / 3.0;
 }
 
 int CBacktrack::CoverLevelOfMove(CRiesenie* pMove) const {
@@ -833,7 +837,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     const double dEpsilon = algoritmus.m_bengine_fastchecktries05 == 1 && nBudget > 99 ? 0.5 : 0.1;
     bool bImproved = false;
     int nCounter = kBacktrackRankSalt;
-    const bool bCoverFilter = algoritmus.CoverOrder() && algoritmus.m_nengine_coverorder >= 2;
+    const bool bCoverFilter = algoritmus.CoverOrder() && (algoritmus.m_nengine_coverorder & 2);
     CFastObList kept;
     for (CObject* pObject : moves) {
         auto* pMove = static_cast<CRiesenie*>(pObject);
@@ -957,7 +961,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     const double dNext = 1.0 / (dEpsilon / static_cast<double>(nBefore) + 0.01);
     if (dBest - dNext <= 0.02) return nullptr;
     algoritmus.BeginCoverRanking();
-    const bool bCoverFilter = algoritmus.CoverOrder() && algoritmus.m_nengine_coverorder >= 2;
+    const bool bCoverFilter = algoritmus.CoverOrder() && (algoritmus.m_nengine_coverorder & 2);
     std::vector<double>& parts = m_scratchRandomParts;
     parts.resize(static_cast<std::size_t>(nCount));
     double dMaxR = -1.0;

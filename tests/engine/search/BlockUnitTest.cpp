@@ -278,24 +278,30 @@ TEST(CoverOrder, APositionIsOpenWhileACoverOfItsPeriodCanStillBeMade) {
         std::vector<SPlaced> placed;
         SPlaced query;
         int nLevel;
+        const char* pszKeys = "coverorder=1";
     };
     const SCase cases[] = {
-        {"nothing placed", {}, {X, 0, 0}, 1},
+        {"nothing placed", {}, {X, 0, 0}, 2},
         {"beside the lesson of both groups", {{W, 0, 1}}, {X, 0, 1}, 0},
-        {"the lesson of both groups elsewhere", {{W, 0, 1}}, {X, 0, 0}, 1},
-        {"beside its block mate", {{Y, 0, 0}}, {X, 0, 0}, 1},
+        {"the lesson of both groups elsewhere", {{W, 0, 1}}, {X, 0, 0}, 2},
+        {"beside its block mate", {{Y, 0, 0}}, {X, 0, 0}, 2},
         // Y's cards all stand at the first two periods: no card of Y can join X at the third.
         {"the mate's cards all placed elsewhere", {{Y, 0, 0}, {Y, 1, 1}}, {X, 0, 2}, 0},
-        {"the other cover there", {{Y, 0, 0}, {Y, 1, 1}}, {W, 0, 2}, 1},
+        {"the other cover there", {{Y, 0, 0}, {Y, 1, 1}}, {W, 0, 2}, 2},
         // X's cards both placed; moving one to the third period leaves X with nothing pending,
         // and the position is judged as if the card left its own period.
-        {"a placed card moved", {{X, 0, 0}, {X, 1, 1}}, {X, 0, 2}, 1},
+        {"a placed card moved", {{X, 0, 0}, {X, 1, 1}}, {X, 0, 2}, 2},
+        // W at the third period leaves X and Y exactly the first two: W moved to the first takes
+        // one of them (with 4 only).
+        {"a pending part's last periods taken", {{W, 0, 2}}, {W, 0, 0}, 1, "coverorder=5"},
+        {"the same without 4", {{W, 0, 2}}, {W, 0, 0}, 2},
+        {"a pending part's periods kept", {{W, 0, 2}}, {X, 0, 0}, 2, "coverorder=5"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         SBlockYear year(3, 2, true);
         auto host = MakeQuietHost();
-        CAlgoritmus alg(&year.y.rok, "coverorder=1", false, nullptr, false, host.get());
+        CAlgoritmus alg(&year.y.rok, c.pszKeys, false, nullptr, false, host.get());
         alg.BuildModel();
         ASSERT_TRUE(alg.HasCoverComponents());
         CreatePlacementUnits(alg, alg.m_lstParametre);
@@ -322,7 +328,7 @@ TEST(CoverOrder, NoComponentWithoutFullWeeksAndRunsComplete) {
         alg.BuildModel();
         EXPECT_FALSE(alg.HasCoverComponents());
     }
-    for (const char* pszKeys : {"coverorder=1", "coverorder=2"}) {
+    for (const char* pszKeys : {"coverorder=1", "coverorder=2", "coverorder=5"}) {
         SCOPED_TRACE(pszKeys);
         SBlockYear year(3, 2, true);
         auto host = MakeQuietHost();
