@@ -84,6 +84,8 @@ struct SCoverComponent {
     std::vector<std::uint64_t> closed;   ///< each cell's covers holding a part neither there nor pending
     std::vector<std::uint64_t> openTo;   ///< each cell's parts pending that could still join it (nPartWords a cell)
     std::vector<int> tight;              ///< the parts pending with no more open cells than periods pending
+    std::vector<std::uint64_t> needs;    ///< each cell's pending parts held by every open cover there (nPartWords a cell)
+    std::vector<int> needed;             ///< each part's cells whose open covers all hold it
 };
 
 bool Intersects(const Bits& a, const Bits& b) {
@@ -498,7 +500,7 @@ int CoverCellIndex(const blocks_detail::SCoverComponent& component, int nCell) {
 /// The component's picture of its cards as they stand: each part's pending periods, and at each
 /// cell the parts standing there, the covers holding all of them and the covers holding a part
 /// that neither stands there nor has a card pending.
-void TakeCoverPicture(CAlgoritmus::SBlockState& state, blocks_detail::SCoverComponent& component, bool bTight) {
+void TakeCoverPicture(CAlgoritmus::SBlockState& state, blocks_detail::SCoverComponent& component, bool bTight, bool bNeeded) {
     using namespace blocks_detail;
     const std::size_t nCells = component.cells.size();
     const std::size_t nParts = component.partCovers.size();
@@ -537,19 +539,32 @@ void TakeCoverPicture(CAlgoritmus::SBlockState& state, blocks_detail::SCoverComp
     // "coverorder" with 4: the cells each pending part could still join (an open cover there
     // holds it), and the parts with no more of them than their pending periods.
     component.tight.clear();
-    if (!bTight) return;
+    if (!bTight && !bNeeded) return;
     component.openTo.assign(nCells * nPw, 0);
+    component.needs.assign(nCells * nPw, 0);
+    component.needed.assign(nParts, 0);
     std::vector<int> open(nParts, 0);
     for (std::size_t i = 0; i < nCells; ++i)
         for (std::size_t j = 0; j < nParts; ++j) {
             if (component.pending[j] == 0 || (component.present[i * nPw + j / 64] >> (j % 64) & 1u)) continue;
             bool bOpen = false;
-            for (std::size_t w = 0; w < nCw && !bOpen; ++w)
-                bOpen = (component.inCovers[i * nCw + w] & component.partCovers[j][w] & ~component.closed[i * nCw + w]) != 0;
+            bool bAll = true;
+            bool bAny = false;
+            for (std::size_t w = 0; w < nCw; ++w) {
+                const std::uint64_t nOpen = component.inCovers[i * nCw + w] & ~component.closed[i * nCw + w];
+                bOpen = bOpen || (nOpen & component.partCovers[j][w]) != 0;
+                bAll = bAll && (nOpen & ~component.partCovers[j][w]) == 0;
+                bAny = bAny || nOpen != 0;
+            }
             if (!bOpen) continue;
             component.openTo[i * nPw + j / 64] |= std::uint64_t{1} << (j % 64);
             ++open[j];
+            if (bAll && bAny) {
+                component.needs[i * nPw + j / 64] |= std::uint64_t{1} << (j % 64);
+                ++component.needed[j];
+            }
         }
+    if (!bTight) return;
     for (std::size_t j = 0; j < nParts; ++j)
         if (component.pending[j] > 0 && open[j] <= component.pending[j]) component.tight.push_back(static_cast<int>(j));
 }
@@ -567,7 +582,7 @@ int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDa
         return -1;
     SCoverComponent& component = pState->coverComponents[static_cast<std::size_t>(card.nCoverComponent)];
     if (component.nStamp != m_nCoverStamp) {
-        TakeCoverPicture(*pState, component, (m_nengine_coverorder & 4) != 0);
+        TakeCoverPicture(*pState, component, (m_nengine_coverorder & 4) != 0, (m_nengine_coverorder & 8) != 0);
         component.nStamp = m_nCoverStamp;
     }
     const std::size_t nCw = component.nCoverWords;
@@ -578,6 +593,10 @@ int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDa
     const int nWeek = std::countr_zero(static_cast<unsigned>(nWeekKey));
     const int nDay = std::countr_zero(static_cast<unsigned>(nDayKey));
     bool bTakes = false;
+    // With 8: a pending card of a part that other cells need (their open covers all hold it)
+    // placed where its part's cards left pending no longer reach all of them.
+    const bool bNeeded = (m_nengine_coverorder & 8) && card.pHelper->m_pPozicia->GetValue() < 0;
+    int nNeededLeft = bNeeded ? component.needed[nPart] : 0;
     for (int q = nPeriod; q < nPeriod + card.nLength; ++q) {
         const int nIndex = CoverCellIndex(component, CellOf(nWeek, nDay, q));
         if (nIndex < 0) return 0;
@@ -605,6 +624,7 @@ int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDa
             }
         }
         if (!bOpen) return 0;
+        if (bNeeded && (component.needs[i * nPw + nPart / 64] >> (nPart % 64) & 1u)) --nNeededLeft;
         // With 4: a tight pending part (not the card's) open at this cell that no cover left
         // here holds loses a cell it needs.
         for (int j : component.tight) {
@@ -615,6 +635,7 @@ int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDa
             if (!bKeeps) bTakes = true;
         }
     }
+    if (bNeeded && component.pending[nPart] - card.nLength < nNeededLeft) bTakes = true;
     return bTakes ? 1 : 2;
 }
 

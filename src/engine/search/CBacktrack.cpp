@@ -759,9 +759,9 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     // "coverorder": a card's position that leaves one of its periods with no exact cover of its
     // component the parts standing there and those with cards pending can still make goes after
     // every other move (two bands, the value order's part below ordering each).
-    // With 4 a third band: a position that takes the last open periods a pending part needs
-    // goes between the two.
-    if (!(m_pAlgoritmus->m_nengine_coverorder & 4)) return (dRank + (CoverLevelOfMove(pMove) != 0 ? 0.01 : 0.0)) / 2.0;
+    // With 4 or 8 a third band: a position that takes the last open periods a pending part needs,
+    // or leaves a part fewer cards pending than the periods that need it, goes between the two.
+    if (!(m_pAlgoritmus->m_nengine_coverorder & 12)) return (dRank + (CoverLevelOfMove(pMove) != 0 ? 0.01 : 0.0)) / 2.0;
     const int nLevel = CoverLevelOfMove(pMove);
     return (dRank + (nLevel < 0 ? 2 : nLevel) * 0.01) / 3.0;
 }

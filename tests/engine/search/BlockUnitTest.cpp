@@ -328,7 +328,7 @@ TEST(CoverOrder, NoComponentWithoutFullWeeksAndRunsComplete) {
         alg.BuildModel();
         EXPECT_FALSE(alg.HasCoverComponents());
     }
-    for (const char* pszKeys : {"coverorder=1", "coverorder=2", "coverorder=5"}) {
+    for (const char* pszKeys : {"coverorder=1", "coverorder=2", "coverorder=5", "coverorder=13"}) {
         SCOPED_TRACE(pszKeys);
         SBlockYear year(3, 2, true);
         auto host = MakeQuietHost();
