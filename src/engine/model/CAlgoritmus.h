@@ -648,6 +648,11 @@ public:
     int FollowMovedBlockCards(const std::vector<int>& before);
     /// Whether "blockunit" is on and the year has blocks it uses.
     bool BlockUnitsInUse();
+    /// "coverorder" with 16, inside the kick-out probe with pUnit's variable set for a moment: the
+    /// placed units (not locked) sharing a cell with its card whose part lies in no exact cover
+    /// with the card's go to the end of hit, so the step can take off what keeps the cell from
+    /// being covered.
+    void ProbeCoverBlockersAt(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit);
     /// Whether the year has a component of full weeks whose exact covers were listed (the
     /// components "coverorder" ranks by).
     bool HasCoverComponents();
@@ -771,6 +776,7 @@ public:
     std::vector<int> m_BlockValuesBefore;  ///< "blockunit" 64: the block cards' values before a placement's search
     std::int64_t m_nBlockUnitsPlaced = 0;  ///< "blockunit" 16: block units placed at one period
     std::int64_t m_nBlockUnitTrials = 0;   ///< ... and the periods tried for them
+    std::int64_t m_nCoverBlockersHit = 0;  ///< "coverorder" 16: units the kick-out probe named as keeping a cell uncovered
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     int m_nBlockOrder = -1;    ///< BlockOrder's decision by the rule (-1: not yet)
     bool m_bValueHole = false; ///< the pass's "valuehole" (ValueHole)

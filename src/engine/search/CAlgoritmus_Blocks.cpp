@@ -639,6 +639,43 @@ int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDa
     return bTakes ? 1 : 2;
 }
 
+void CAlgoritmus::ProbeCoverBlockersAt(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit) {
+    using namespace blocks_detail;
+    SBlockState* pState = BlockState();
+    auto it = pState->cardOfHelper.find(pUnit->m_pParameter->GetHelper());
+    if (it == pState->cardOfHelper.end()) return;
+    const SBlockCard& card = pState->cards[static_cast<std::size_t>(it->second)];
+    if (card.nCoverComponent < 0) return;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!BlockCardPlace(card.pHelper, nWeekKey, nDayKey, nPeriod)) return;
+    if (std::popcount(static_cast<unsigned>(nWeekKey)) != 1 || std::popcount(static_cast<unsigned>(nDayKey)) != 1) return;
+    const SCoverComponent& component = pState->coverComponents[static_cast<std::size_t>(card.nCoverComponent)];
+    const Bits& own = component.partCovers[static_cast<std::size_t>(card.nCoverPart)];
+    const std::size_t nFirst = hit.size();
+    for (int c : component.cards) {
+        const SBlockCard& other = pState->cards[static_cast<std::size_t>(c)];
+        if (&other == &card) continue;
+        int nOtherWeek = 0;
+        int nOtherDay = 0;
+        int nOtherPeriod = -1;
+        if (!BlockCardPlace(other.pHelper, nOtherWeek, nOtherDay, nOtherPeriod)) continue;
+        if (nOtherWeek != nWeekKey || nOtherDay != nDayKey || nOtherPeriod + other.nLength <= nPeriod ||
+            nOtherPeriod >= nPeriod + card.nLength)
+            continue;
+        // Sharing a cell: a part in no cover with the card's part keeps the cell from being made.
+        const Bits& theirs = component.partCovers[static_cast<std::size_t>(other.nCoverPart)];
+        bool bTogether = false;
+        for (std::size_t w = 0; w < own.size() && !bTogether; ++w) bTogether = (own[w] & theirs[w]) != 0;
+        if (bTogether) continue;
+        CPriebeznyProblem* pOther = other.pHelper->m_pPozicia->m_pPriebeznyProblem;
+        if (!pOther || pOther->m_pParameter->IsLocked()) continue;
+        hit.push_back(pOther);
+    }
+    m_nCoverBlockersHit += static_cast<std::int64_t>(hit.size() - nFirst);
+}
+
 bool CAlgoritmus::PlaceAtValueIfClean(CPriebeznyProblem* pUnit, int nValue) {
     CParameter* pVariable = pUnit->m_pParameter;
     if (pVariable->GetValue() >= 0 || pVariable->IsLocked() || nValue < 0 || nValue >= pVariable->GetValueCount()) return false;

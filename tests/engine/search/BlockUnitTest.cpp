@@ -20,6 +20,7 @@ namespace {
 
 using pux_gen_test::MakeQuietHost;
 using pux_gen_test::SplitInTwo;
+using pux_gen_test::SplitInto;
 using pux_gen_test::TinyYear;
 
 /// One day; class 3A, in groups A and B, is taught only at the first nFree periods (time off
@@ -344,5 +345,37 @@ TEST(CoverOrder, NoComponentWithoutFullWeeksAndRunsComplete) {
         std::sort(yy.begin(), yy.end());
         EXPECT_EQ(std::count(x.begin(), x.end(), -1), 0);
         EXPECT_EQ(x, yy) << "X and Y at the same periods";
+    }
+}
+
+TEST(CoverOrder, TheKickOutProbeNamesAPartThatShareNoCoverWithTheCard) {
+    // Groups A, B and C of one class, two periods, all taught: X (A), Y (B, C), Z (B) and V (A, C)
+    // make the covers {X, Y} and {Z, V}. X at a period of Z leaves C uncovered there though X and
+    // Z share no group; at a period of Y nothing is in its way.
+    for (const bool bZ : {true, false}) {
+        SCOPED_TRACE(bZ ? "Z there" : "Y there");
+        TinyYear y(1, 1, 1);
+        CTrieda* pClass = y.AddClass("3A");
+        const std::vector<CSkupina*> g = SplitInto(y, pClass, {"A", "B", "C"});
+        CHodina* pX = y.AddLesson(y.s1, {y.AddTeacher("TX")}, {g[0]}, 1);
+        CHodina* pY = y.AddLesson(y.s1, {y.AddTeacher("TY")}, {g[1], g[2]}, 1);
+        CHodina* pZ = y.AddLesson(y.s2, {y.AddTeacher("TZ")}, {g[1]}, 1);
+        y.AddLesson(y.s2, {y.AddTeacher("TV")}, {g[0], g[2]}, 1);
+        for (int q = y.rok.GetFirstPeriod() + 2; q < y.rok.GetPeriodCount(); ++q)
+            pClass->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, "coverorder=17", false, nullptr, false, host.get());
+        alg.BuildModel();
+        ASSERT_TRUE(alg.HasCoverComponents());
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        CParameterKartaPozicia* pOther = Position(alg, bZ ? pZ : pY, 0);
+        ASSERT_TRUE(alg.PlaceAtValueIfClean(pOther->m_pPriebeznyProblem, 0));
+        CParameterKartaPozicia* pCard = Position(alg, pX, 0);
+        std::vector<CPriebeznyProblem*> hit;
+        pCard->SetValue(0);
+        alg.ProbeCoverBlockersAt(pCard->m_pPriebeznyProblem, hit);
+        pCard->SetValue(-1);
+        EXPECT_EQ(hit, bZ ? std::vector<CPriebeznyProblem*>{pOther->m_pPriebeznyProblem} : std::vector<CPriebeznyProblem*>{});
     }
 }
