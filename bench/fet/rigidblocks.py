@@ -21,7 +21,10 @@ units of one card per part, each unit's cards at one period).
 With DUMP (puxdump of a timetable; each card carries its FET activity id) it also prints the
 blocks whose placed cards do not share their periods (0 in a complete timetable that keeps the
 school's rules) and each card left with the block it belongs to:
-  TIMETABLE placed=.. left=.. left_in_blocks=.. blocks_split=..
+  TIMETABLE placed=.. left=.. left_in_blocks=.. blocks_split=.. holes=.. dead=..
+where "holes" counts the periods of a component of full weeks at which the placed activities leave
+some of its subgroups untaught, and "dead" those of them where no exact cover holds the parts placed
+there and, besides, only parts with activities left (the activities left cannot complete them).
 """
 import sys
 import collections
@@ -125,7 +128,7 @@ def rigid_blocks(acts, free):
         by_part[st].append((ident, dur))
         for s in st:
             load[s] += dur
-    blocks, report = [], []
+    blocks, report, covered = [], [], []
     for ps in components(list(by_part)):
         universe = frozenset().union(*ps)
         full = all(load[s] == free[s] for s in universe)
@@ -133,6 +136,7 @@ def rigid_blocks(acts, free):
         report.append((len(universe), len(ps), full, None if covers is None else len(covers)))
         if covers is None:
             continue
+        covered.append((ps, covers))
         together = {}
         for c in covers:
             for i in c:
@@ -145,7 +149,35 @@ def rigid_blocks(acts, free):
             if len(mates) > 1 and all(together[j] == mates for j in mates):
                 done |= mates
                 blocks.append([ps[j] for j in sorted(mates)])
-    return blocks, by_part, report
+    return blocks, by_part, report, covered
+
+
+def holes(covered, by_part, pos):
+    """(holes, dead): the cells of the components of full weeks where the placed parts leave some
+    subgroup untaught, and of them those where no exact cover holds the parts placed there and
+    only parts with activities still unplaced besides (no placement of the activities left can
+    complete the cell without taking a placed one off)."""
+    n_holes = n_dead = 0
+    for ps, covers in covered:
+        universe = frozenset().union(*ps)
+        cover_sets = [set(c) for c in covers]
+        pending = set()
+        at = collections.defaultdict(set)
+        for i, p in enumerate(ps):
+            for ident, _ in by_part[p]:
+                cells = pos.get(ident)
+                if not cells:
+                    pending.add(i)
+                    continue
+                for cell in cells:
+                    at[cell].add(i)
+        for present in at.values():
+            if frozenset().union(*(ps[i] for i in present)) == universe:
+                continue
+            n_holes += 1
+            if not any(present <= c and c - present <= pending for c in cover_sets):
+                n_dead += 1
+    return n_holes, n_dead
 
 
 def read_dump(path):
@@ -167,7 +199,7 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     acts, free = read_school(sys.argv[1])
-    blocks, by_part, report = rigid_blocks(acts, free)
+    blocks, by_part, report, covered = rigid_blocks(acts, free)
     for size, nparts, full, ncovers in report:
         state = "not full" if not full else ("covers over %d" % COVER_LIMIT if ncovers is None else "%d covers" % ncovers)
         print("component subgroups=%d parts=%d %s" % (size, nparts, state))
@@ -204,8 +236,9 @@ def main():
     for ident in left:
         k = block_of.get(ident)
         print("left activity %s: %s" % (ident, "block %d of %d parts" % (k, len(blocks[k])) if k is not None else "no block"))
-    print("TIMETABLE placed=%d left=%d left_in_blocks=%d blocks_split=%d" % (
-        len(acts) - len(left), len(left), sum(1 for i in left if i in block_of), split))
+    n_holes, n_dead = holes(covered, by_part, pos)
+    print("TIMETABLE placed=%d left=%d left_in_blocks=%d blocks_split=%d holes=%d dead=%d" % (
+        len(acts) - len(left), len(left), sum(1 for i in left if i in block_of), split, n_holes, n_dead))
 
 
 if __name__ == "__main__":

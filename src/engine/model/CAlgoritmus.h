@@ -567,6 +567,19 @@ public:
     int RunValueCompact();
     /// Whether the search puts a card's positions that leave its class a hole last ("valuehole").
     bool ValueHole() const { return m_bValueHole; }
+    /// Whether the search puts a card's positions that leave a full component's period with no
+    /// cover its parts can still fill last ("coverorder", CoverLevelAt).
+    bool CoverOrder() const { return m_bCoverOrder; }
+    /// "coverorder": a new picture of the cards is taken at the next CoverLevelAt (the search
+    /// calls it before it ranks a list of moves: the cards stand as they stood for the whole list).
+    void BeginCoverRanking() { ++m_nCoverStamp; }
+    /// "coverorder": for the card at (nWeekKey, nDayKey, nPeriod), 2 where every period it covers
+    /// keeps an exact cover of its component that holds the parts standing there and the card's
+    /// part, and whose other parts still have cards pending (an open cover); 0 where some period
+    /// keeps none; 1 instead of 2 with "coverorder" 4 where a period's open covers left drop every
+    /// one holding a pending part that has no more periods open than periods pending; -1 where the
+    /// card lies in no component of full weeks whose covers were listed (CAlgoritmus_Blocks.cpp).
+    int CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDayKey, int nPeriod);
     /// The weight "hardfirst" gives the contention (hundredths): the key when set, else by the
     /// rule: 100 where nearly every card belongs to a class held to one block a day whose groups
     /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.
@@ -635,6 +648,14 @@ public:
     int FollowMovedBlockCards(const std::vector<int>& before);
     /// Whether "blockunit" is on and the year has blocks it uses.
     bool BlockUnitsInUse();
+    /// "coverorder" with 16, inside the kick-out probe with pUnit's variable set for a moment: the
+    /// placed units (not locked) sharing a cell with its card whose part lies in no exact cover
+    /// with the card's go to the end of hit, so the step can take off what keeps the cell from
+    /// being covered.
+    void ProbeCoverBlockersAt(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit);
+    /// Whether the year has a component of full weeks whose exact covers were listed (the
+    /// components "coverorder" ranks by).
+    bool HasCoverComponents();
     /// Sets the value to the pending unit's variable, kept only when none of the collisions the
     /// value raises is violated (the unit is then required); false and nothing changed otherwise.
     bool PlaceAtValueIfClean(CPriebeznyProblem* pUnit, int nValue);
@@ -756,9 +777,13 @@ public:
     std::vector<int> m_BlockValuesBefore;  ///< "blockunit" 64: the block cards' values before a placement's search
     std::int64_t m_nBlockUnitsPlaced = 0;  ///< "blockunit" 16: block units placed at one period
     std::int64_t m_nBlockUnitTrials = 0;   ///< ... and the periods tried for them
+    std::int64_t m_nCoverBlockersHit = 0;  ///< "coverorder" 16: units the kick-out probe named as keeping a cell uncovered
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     int m_nBlockOrder = -1;    ///< BlockOrder's decision by the rule (-1: not yet)
     bool m_bValueHole = false; ///< the pass's "valuehole" (ValueHole)
+    bool m_bCoverOrder = false; ///< the pass's "coverorder" (CoverOrder)
+    std::int64_t m_nCoverStamp = 0; ///< "coverorder": the picture of the cards in use (BeginCoverRanking)
+    std::vector<std::uint64_t> m_CoverScratch; ///< "coverorder": a cell's open covers (CoverLevelAt)
     int m_nValueCompact = -1;  ///< the value order a pass set (ValueCompact; -1: none yet, "valuecompact")
     std::int64_t m_nRunKickOuts = 0;     ///< units kicked out in the run
     std::int64_t m_nRunStartMs = 0;      ///< steady clock at the run start (ms)

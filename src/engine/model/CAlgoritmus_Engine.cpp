@@ -74,6 +74,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_kickwide", "kickwide", nullptr, &CAlgoritmus::m_nengine_kickwide),
     EngineInt("m_nengine_keepvalue", "keepvalue", nullptr, &CAlgoritmus::m_nengine_keepvalue),
     EngineInt("m_nengine_blockunit", "blockunit", nullptr, &CAlgoritmus::m_nengine_blockunit),
+    EngineInt("m_nengine_coverorder", "coverorder", nullptr, &CAlgoritmus::m_nengine_coverorder),
     EngineInt("m_nengine_valuecompact", "valuecompact", nullptr, &CAlgoritmus::m_nengine_valuecompact),
     EngineInt("m_nengine_repairstall", "repairstall", nullptr, &CAlgoritmus::m_nengine_repairstall),
     EngineInt("m_nengine_repairmax", "repairmax", nullptr, &CAlgoritmus::m_nengine_repairmax),

@@ -43,6 +43,11 @@ struct SEngineSettings {
     /// card a placement's search moved takes its mates from its old period along. 0: off (the
     /// default).
     int m_nengine_blockunit = 0;
+    /// Above 0: the search ranks a card's position in a component of full weeks (its groups taught
+    /// at every free period) after the positions that keep an exact cover of the component at
+    /// each of its periods fillable by the parts standing there and parts with cards pending;
+    /// 0: off (the default).
+    int m_nengine_coverorder = 0;
     /// Above 0: the passes of a batch are cut after so many tries times the pass's term of the
     /// sequence 1, 1, 2, 1, 1, 2, 4, ... (restarts); 0: every pass runs to its end; below 0: by
     /// the rule of the groups taught apart (PassCap, search README).

@@ -55,6 +55,8 @@ struct SBlockCard {
     int nLength = 1;
     int nBlock = -1;
     int nPart = -1;  ///< the part's index inside its block
+    int nCoverComponent = -1;  ///< the component of full weeks whose covers were listed
+    int nCoverPart = -1;       ///< the card's part inside that component
 };
 
 struct SBlock {
@@ -65,6 +67,26 @@ struct SBlock {
 
 /// A set of small indices as words of bits.
 using Bits = std::vector<std::uint64_t>;
+
+/// A component of full weeks with its exact covers listed ("coverorder"), and a picture of its
+/// cards taken once per ranked list of moves.
+struct SCoverComponent {
+    std::vector<int> cards;          ///< its cards (indices into the cards)
+    std::vector<int> cells;          ///< its groups' cells, sorted
+    std::size_t nCoverWords = 0;     ///< words of a set of covers
+    std::size_t nPartWords = 0;      ///< words of a set of parts
+    std::vector<Bits> partCovers;    ///< each part's covers
+    // The picture, valid while nStamp is the algorithm's stamp.
+    std::int64_t nStamp = -1;
+    std::vector<int> pending;            ///< each part's periods of cards not placed
+    std::vector<std::uint64_t> present;  ///< each cell's parts standing there (nPartWords a cell)
+    std::vector<std::uint64_t> inCovers; ///< each cell's covers holding every part standing there
+    std::vector<std::uint64_t> closed;   ///< each cell's covers holding a part neither there nor pending
+    std::vector<std::uint64_t> openTo;   ///< each cell's parts pending that could still join it (nPartWords a cell)
+    std::vector<int> tight;              ///< the parts pending with no more open cells than periods pending
+    std::vector<std::uint64_t> needs;    ///< each cell's pending parts held by every open cover there (nPartWords a cell)
+    std::vector<int> needed;             ///< each part's cells whose open covers all hold it
+};
 
 bool Intersects(const Bits& a, const Bits& b) {
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -145,6 +167,7 @@ struct CAlgoritmus::SBlockState {
     std::vector<blocks_detail::SBlockCard> cards;
     std::unordered_map<const CObject*, int> cardOfHelper;
     std::vector<blocks_detail::SBlock> blocks;
+    std::vector<blocks_detail::SCoverComponent> coverComponents;
     int nUsedBlocks = 0;  ///< blocks of the key's kind
     int nUsedForKey = -1; ///< the key nUsedBlocks was counted for
 
@@ -308,6 +331,24 @@ void CAlgoritmus::SBlockState::Find(CAlgoritmus& alg) {
         std::vector<std::vector<int>> covers;
         CExactCovers search(static_cast<int>(members.size()), parts);
         if (!search.List(covers) || covers.empty()) continue;
+        {
+            SCoverComponent component;
+            component.cells = groups[static_cast<std::size_t>(members[0])].cells;
+            component.nCoverWords = (covers.size() + 63) / 64;
+            component.nPartWords = (componentParts.size() + 63) / 64;
+            component.partCovers.assign(componentParts.size(), Bits(component.nCoverWords, 0));
+            for (std::size_t k = 0; k < covers.size(); ++k)
+                for (int i : covers[k])
+                    component.partCovers[static_cast<std::size_t>(i)][k / 64] |= std::uint64_t{1} << (k % 64);
+            const int nComponent = static_cast<int>(coverComponents.size());
+            for (std::size_t j = 0; j < componentParts.size(); ++j)
+                for (int c : partCards[static_cast<std::size_t>(componentParts[j])]) {
+                    cards[static_cast<std::size_t>(c)].nCoverComponent = nComponent;
+                    cards[static_cast<std::size_t>(c)].nCoverPart = static_cast<int>(j);
+                    component.cards.push_back(c);
+                }
+            coverComponents.push_back(std::move(component));
+        }
         // Each part's mates: the parts in every cover that holds it.
         const std::size_t nParts = parts.size();
         std::vector<std::vector<char>> together(nParts);
@@ -372,7 +413,8 @@ CAlgoritmus::SBlockState* CAlgoritmus::BlockState() {
         }
         AddDeveloperLog("blocks: " + std::to_string(m_pBlocks->blocks.size()) + " rigid blocks of " +
                         std::to_string(nCards) + " cards, " + std::to_string(nAligned) + " aligned, " +
-                        std::to_string(nOne) + " of one card length\n");
+                        std::to_string(nOne) + " of one card length, " +
+                        std::to_string(m_pBlocks->coverComponents.size()) + " components with their covers\n");
     }
     return m_pBlocks.get();
 }
@@ -443,6 +485,195 @@ bool CAlgoritmus::BlockUnitsInUse() {
             pState->nUsedBlocks += BlockOfKeysKind(b, m_nengine_blockunit) ? 1 : 0;
     }
     return pState->nUsedBlocks > 0;
+}
+
+bool CAlgoritmus::HasCoverComponents() { return !BlockState()->coverComponents.empty(); }
+
+namespace {
+
+/// The cell's index among the component's cells, or -1.
+int CoverCellIndex(const blocks_detail::SCoverComponent& component, int nCell) {
+    auto it = std::lower_bound(component.cells.begin(), component.cells.end(), nCell);
+    return it != component.cells.end() && *it == nCell ? static_cast<int>(it - component.cells.begin()) : -1;
+}
+
+/// The component's picture of its cards as they stand: each part's pending periods, and at each
+/// cell the parts standing there, the covers holding all of them and the covers holding a part
+/// that neither stands there nor has a card pending.
+void TakeCoverPicture(CAlgoritmus::SBlockState& state, blocks_detail::SCoverComponent& component, bool bTight, bool bNeeded) {
+    using namespace blocks_detail;
+    const std::size_t nCells = component.cells.size();
+    const std::size_t nParts = component.partCovers.size();
+    const std::size_t nCw = component.nCoverWords;
+    const std::size_t nPw = component.nPartWords;
+    component.pending.assign(nParts, 0);
+    component.present.assign(nCells * nPw, 0);
+    component.inCovers.assign(nCells * nCw, ~std::uint64_t{0});
+    component.closed.assign(nCells * nCw, 0);
+    for (int c : component.cards) {
+        const SBlockCard& card = state.cards[static_cast<std::size_t>(c)];
+        const auto nPart = static_cast<std::size_t>(card.nCoverPart);
+        int nWeekKey = 0;
+        int nDayKey = 0;
+        int nPeriod = -1;
+        if (!BlockCardPlace(card.pHelper, nWeekKey, nDayKey, nPeriod)) {
+            component.pending[nPart] += card.nLength;
+            continue;
+        }
+        if (std::popcount(static_cast<unsigned>(nWeekKey)) != 1 || std::popcount(static_cast<unsigned>(nDayKey)) != 1) continue;
+        const int nWeek = std::countr_zero(static_cast<unsigned>(nWeekKey));
+        const int nDay = std::countr_zero(static_cast<unsigned>(nDayKey));
+        for (int q = nPeriod; q < nPeriod + card.nLength; ++q) {
+            const int nIndex = CoverCellIndex(component, CellOf(nWeek, nDay, q));
+            if (nIndex < 0) continue;
+            const auto i = static_cast<std::size_t>(nIndex);
+            component.present[i * nPw + nPart / 64] |= std::uint64_t{1} << (nPart % 64);
+            for (std::size_t w = 0; w < nCw; ++w) component.inCovers[i * nCw + w] &= component.partCovers[nPart][w];
+        }
+    }
+    for (std::size_t i = 0; i < nCells; ++i)
+        for (std::size_t j = 0; j < nParts; ++j) {
+            if (component.pending[j] > 0 || (component.present[i * nPw + j / 64] >> (j % 64) & 1u)) continue;
+            for (std::size_t w = 0; w < nCw; ++w) component.closed[i * nCw + w] |= component.partCovers[j][w];
+        }
+    // "coverorder" with 4: the cells each pending part could still join (an open cover there
+    // holds it), and the parts with no more of them than their pending periods.
+    component.tight.clear();
+    if (!bTight && !bNeeded) return;
+    component.openTo.assign(nCells * nPw, 0);
+    component.needs.assign(nCells * nPw, 0);
+    component.needed.assign(nParts, 0);
+    std::vector<int> open(nParts, 0);
+    for (std::size_t i = 0; i < nCells; ++i)
+        for (std::size_t j = 0; j < nParts; ++j) {
+            if (component.pending[j] == 0 || (component.present[i * nPw + j / 64] >> (j % 64) & 1u)) continue;
+            bool bOpen = false;
+            bool bAll = true;
+            bool bAny = false;
+            for (std::size_t w = 0; w < nCw; ++w) {
+                const std::uint64_t nOpen = component.inCovers[i * nCw + w] & ~component.closed[i * nCw + w];
+                bOpen = bOpen || (nOpen & component.partCovers[j][w]) != 0;
+                bAll = bAll && (nOpen & ~component.partCovers[j][w]) == 0;
+                bAny = bAny || nOpen != 0;
+            }
+            if (!bOpen) continue;
+            component.openTo[i * nPw + j / 64] |= std::uint64_t{1} << (j % 64);
+            ++open[j];
+            if (bAll && bAny) {
+                component.needs[i * nPw + j / 64] |= std::uint64_t{1} << (j % 64);
+                ++component.needed[j];
+            }
+        }
+    if (!bTight) return;
+    for (std::size_t j = 0; j < nParts; ++j)
+        if (component.pending[j] > 0 && open[j] <= component.pending[j]) component.tight.push_back(static_cast<int>(j));
+}
+
+}  // namespace
+
+int CAlgoritmus::CoverLevelAt(const CObject* pKartaHelper, int nWeekKey, int nDayKey, int nPeriod) {
+    using namespace blocks_detail;
+    SBlockState* pState = BlockState();
+    auto it = pState->cardOfHelper.find(pKartaHelper);
+    if (it == pState->cardOfHelper.end()) return -1;
+    const SBlockCard& card = pState->cards[static_cast<std::size_t>(it->second)];
+    if (card.nCoverComponent < 0) return -1;
+    if (std::popcount(static_cast<unsigned>(nWeekKey)) != 1 || std::popcount(static_cast<unsigned>(nDayKey)) != 1 || nPeriod < 0)
+        return -1;
+    SCoverComponent& component = pState->coverComponents[static_cast<std::size_t>(card.nCoverComponent)];
+    if (component.nStamp != m_nCoverStamp) {
+        TakeCoverPicture(*pState, component, (m_nengine_coverorder & 4) != 0, (m_nengine_coverorder & 8) != 0);
+        component.nStamp = m_nCoverStamp;
+    }
+    const std::size_t nCw = component.nCoverWords;
+    const std::size_t nPw = component.nPartWords;
+    const auto nPart = static_cast<std::size_t>(card.nCoverPart);
+    const Bits& own = component.partCovers[nPart];
+    const bool bOwnClosed = component.pending[nPart] == 0;
+    const int nWeek = std::countr_zero(static_cast<unsigned>(nWeekKey));
+    const int nDay = std::countr_zero(static_cast<unsigned>(nDayKey));
+    bool bTakes = false;
+    // With 8: a pending card of a part that other cells need (their open covers all hold it)
+    // placed where its part's cards left pending no longer reach all of them.
+    const bool bNeeded = (m_nengine_coverorder & 8) && card.pHelper->m_pPozicia->GetValue() < 0;
+    int nNeededLeft = bNeeded ? component.needed[nPart] : 0;
+    for (int q = nPeriod; q < nPeriod + card.nLength; ++q) {
+        const int nIndex = CoverCellIndex(component, CellOf(nWeek, nDay, q));
+        if (nIndex < 0) return 0;
+        const auto i = static_cast<std::size_t>(nIndex);
+        const bool bOwnThere = component.present[i * nPw + nPart / 64] >> (nPart % 64) & 1u;
+        bool bOpen = false;
+        Bits& covers = m_CoverScratch;
+        covers.assign(nCw, 0);
+        if (bOwnClosed && !bOwnThere) {
+            // The card's part counts among the closed parts of the cell (its cards all stand
+            // elsewhere, this one among them): the closed covers without it.
+            Bits closed(nCw, 0);
+            for (std::size_t j = 0; j < component.partCovers.size(); ++j) {
+                if (j == nPart || component.pending[j] > 0 || (component.present[i * nPw + j / 64] >> (j % 64) & 1u)) continue;
+                for (std::size_t w = 0; w < nCw; ++w) closed[w] |= component.partCovers[j][w];
+            }
+            for (std::size_t w = 0; w < nCw; ++w) {
+                covers[w] = component.inCovers[i * nCw + w] & own[w] & ~closed[w];
+                bOpen = bOpen || covers[w] != 0;
+            }
+        } else {
+            for (std::size_t w = 0; w < nCw; ++w) {
+                covers[w] = component.inCovers[i * nCw + w] & own[w] & ~component.closed[i * nCw + w];
+                bOpen = bOpen || covers[w] != 0;
+            }
+        }
+        if (!bOpen) return 0;
+        if (bNeeded && (component.needs[i * nPw + nPart / 64] >> (nPart % 64) & 1u)) --nNeededLeft;
+        // With 4: a tight pending part (not the card's) open at this cell that no cover left
+        // here holds loses a cell it needs.
+        for (int j : component.tight) {
+            const auto nJ = static_cast<std::size_t>(j);
+            if (nJ == nPart || !(component.openTo[i * nPw + nJ / 64] >> (nJ % 64) & 1u)) continue;
+            bool bKeeps = false;
+            for (std::size_t w = 0; w < nCw && !bKeeps; ++w) bKeeps = (covers[w] & component.partCovers[nJ][w]) != 0;
+            if (!bKeeps) bTakes = true;
+        }
+    }
+    if (bNeeded && component.pending[nPart] - card.nLength < nNeededLeft) bTakes = true;
+    return bTakes ? 1 : 2;
+}
+
+void CAlgoritmus::ProbeCoverBlockersAt(CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit) {
+    using namespace blocks_detail;
+    SBlockState* pState = BlockState();
+    auto it = pState->cardOfHelper.find(pUnit->m_pParameter->GetHelper());
+    if (it == pState->cardOfHelper.end()) return;
+    const SBlockCard& card = pState->cards[static_cast<std::size_t>(it->second)];
+    if (card.nCoverComponent < 0) return;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!BlockCardPlace(card.pHelper, nWeekKey, nDayKey, nPeriod)) return;
+    if (std::popcount(static_cast<unsigned>(nWeekKey)) != 1 || std::popcount(static_cast<unsigned>(nDayKey)) != 1) return;
+    const SCoverComponent& component = pState->coverComponents[static_cast<std::size_t>(card.nCoverComponent)];
+    const Bits& own = component.partCovers[static_cast<std::size_t>(card.nCoverPart)];
+    const std::size_t nFirst = hit.size();
+    for (int c : component.cards) {
+        const SBlockCard& other = pState->cards[static_cast<std::size_t>(c)];
+        if (&other == &card) continue;
+        int nOtherWeek = 0;
+        int nOtherDay = 0;
+        int nOtherPeriod = -1;
+        if (!BlockCardPlace(other.pHelper, nOtherWeek, nOtherDay, nOtherPeriod)) continue;
+        if (nOtherWeek != nWeekKey || nOtherDay != nDayKey || nOtherPeriod + other.nLength <= nPeriod ||
+            nOtherPeriod >= nPeriod + card.nLength)
+            continue;
+        // Sharing a cell: a part in no cover with the card's part keeps the cell from being made.
+        const Bits& theirs = component.partCovers[static_cast<std::size_t>(other.nCoverPart)];
+        bool bTogether = false;
+        for (std::size_t w = 0; w < own.size() && !bTogether; ++w) bTogether = (own[w] & theirs[w]) != 0;
+        if (bTogether) continue;
+        CPriebeznyProblem* pOther = other.pHelper->m_pPozicia->m_pPriebeznyProblem;
+        if (!pOther || pOther->m_pParameter->IsLocked()) continue;
+        hit.push_back(pOther);
+    }
+    m_nCoverBlockersHit += static_cast<std::int64_t>(hit.size() - nFirst);
 }
 
 bool CAlgoritmus::PlaceAtValueIfClean(CPriebeznyProblem* pUnit, int nValue) {

@@ -1131,6 +1131,7 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
     // variable's own undo with the network frozen. The network ends as before either way.
     const bool bTrail = m_nengine_trailundo >= 1;
     const bool bBlockMates = (m_nengine_blockunit & 32) && BlockUnitsInUse();
+    const bool bCoverBlockers = (m_nengine_coverorder & 16) && CoverOrder();
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
         const std::int64_t nBody = m_nBody;
         STrailMark mark;
@@ -1156,6 +1157,8 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
         // "blockunit" with 32: the value is the block's period, so what stands in the way of the
         // card's pending mates there shares the value too.
         if (bBlockMates) ProbeBlockMatesAt(pUnit, hit, moved);
+        // "coverorder" with 16: what keeps the cell from being covered with the card there.
+        if (bCoverBlockers) ProbeCoverBlockersAt(pUnit, hit);
         LoopSortUnique(hit);
         for (CPriebeznyProblem* pOther : hit) pOther->m_fCollisionShare += 1.0f / static_cast<float>(hit.size());
         if (bTrail)

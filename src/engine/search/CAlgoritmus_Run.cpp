@@ -381,6 +381,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         CreatePlacementUnits(*this, toPlace);
         m_nValueCompact = RunValueCompact();
         m_bValueHole = m_nengine_valuehole > 0 || (m_nengine_valuehole < 0 && BlockOrder());
+        m_bCoverOrder = m_nengine_coverorder > 0 && HasCoverComponents();
         if (BlockOrder()) {
             if (m_nValueCompact == 0) m_nValueCompact = 3;
             if (m_nengine_hardfirst > 0)

@@ -768,6 +768,30 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
 }
 
 double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
+    const double dRank = RankValueOrder(pMove, nCounter);
+    if (!m_pAlgoritmus->CoverOrder()) return dRank;
+    // "coverorder": a card's position that leaves one of its periods with no exact cover of its
+    // component the parts standing there and those with cards pending can still make goes after
+    // every other move (two bands, the value order's part below ordering each).
+    // With 4 or 8 a third band: a position that takes the last open periods a pending part needs,
+    // or leaves a part fewer cards pending than the periods that need it, goes between the two.
+    if (!(m_pAlgoritmus->m_nengine_coverorder & 12)) return (dRank + (CoverLevelOfMove(pMove) != 0 ? 0.01 : 0.0)) / 2.0;
+    const int nLevel = CoverLevelOfMove(pMove);
+    return (dRank + (nLevel < 0 ? 2 : nLevel) * 0.01) / 3.0;
+}
+
+int CBacktrack::CoverLevelOfMove(CRiesenie* pMove) const {
+    auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove);
+    auto* pPozicia = pParameterMove ? DynamicDowncast<CParameterKartaPozicia>(pParameterMove->m_pParameter) : nullptr;
+    if (!pPozicia || pParameterMove->m_nValue < 0) return -1;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod)) return -1;
+    return m_pAlgoritmus->CoverLevelAt(pPozicia->m_pKartaHelper, nWeekKey, nDayKey, nPeriod);
+}
+
+double CBacktrack::RankValueOrder(CRiesenie* pMove, int nCounter) const {
     const auto nRandom = static_cast<int>(MixRandom(m_nSeed, nCounter) % 1000);
     const double dPlain = static_cast<double>(nRandom) / 100000.0;
     const int nCompact = m_pAlgoritmus->ValueCompact();
@@ -818,6 +842,7 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
 
 void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     CAlgoritmus& algoritmus = *m_pAlgoritmus;
+    algoritmus.BeginCoverRanking();
     if (m_bLog) Log("Puxhadzovanie ###");
     const std::int64_t nBefore = TotalViolation();
     // Every move is tried and taken back before its random part is drawn: the cards stand
@@ -840,6 +865,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
                                  ? m_rankMemo.data()
                                  : nullptr;
     m_pRankMemoMoves = nullptr;
+    const bool bCoverFilter = algoritmus.CoverOrder() && (algoritmus.m_nengine_coverorder & 2);
     CFastObList kept;
     for (CObject* pObject : moves) {
         auto* pMove = static_cast<CRiesenie*>(pObject);
@@ -895,6 +921,9 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             }
         }
         double dScore = 0.0;
+        // "coverorder" 2: a position that leaves a period of its component with no cover to make
+        // scores as one more violation.
+        if (!bRejected && bCoverFilter && CoverLevelOfMove(pMove) == 0) ++nChange;
         if (!bRejected) {
             double x = nChange < 0 ? dEpsilon / (1.0 - static_cast<double>(nChange)) : static_cast<double>(nChange) + dEpsilon;
             if (nMode == 1) x = 1.0;
@@ -972,6 +1001,8 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
     const double dBest = 1.0 / (dEpsilon / (1.0 + static_cast<double>(nBefore)) + 0.01);
     const double dNext = 1.0 / (dEpsilon / static_cast<double>(nBefore) + 0.01);
     if (dBest - dNext <= 0.02) return nullptr;
+    algoritmus.BeginCoverRanking();
+    const bool bCoverFilter = algoritmus.CoverOrder() && (algoritmus.m_nengine_coverorder & 2);
     std::vector<double>& parts = m_scratchRandomParts;
     parts.resize(static_cast<std::size_t>(nCount));
     double dMaxR = -1.0;
@@ -1013,6 +1044,7 @@ CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {
         const bool bExceeds = pMove->QuickCheckExceeds(nBudget);
         known.nQuick = bExceeds ? 1 : 2;
         if (bExceeds) continue;
+        if (bCoverFilter && CoverLevelOfMove(pMove) == 0) continue;
         ++nTried;
         STrial trial;
         if (!ApplyTrial(*pMove, trial, 1)) {

@@ -94,8 +94,15 @@ public:
     void UndoTrial(CRiesenie& move, STrial& trial);
     /// The random part of a ranked move's score (below 0.01) from the seed and the move's
     /// counter; with "valuecompact" a card position move's part is raised by how many of its
-    /// teachers' cards stand next to the position.
+    /// teachers' cards stand next to the position; with "coverorder" the value order's part is
+    /// halved and a position that keeps its component's periods fillable goes above every one
+    /// that does not.
     double RankRandomPart(CRiesenie* pMove, int nCounter) const;
+    /// The value order's part of RankRandomPart (the plain random part, "valuecompact", "valuehole").
+    double RankValueOrder(CRiesenie* pMove, int nCounter) const;
+    /// "coverorder": the move's CAlgoritmus::CoverLevelAt (-1 where it is no card position of a
+    /// component with covers).
+    int CoverLevelOfMove(CRiesenie* pMove) const;
     int EstimateMinTries() const;
     int EstimateMinTriesByAreas();
     int EstimateMinTriesByAreasStrict();

@@ -20,6 +20,7 @@ namespace {
 
 using pux_gen_test::MakeQuietHost;
 using pux_gen_test::SplitInTwo;
+using pux_gen_test::SplitInto;
 using pux_gen_test::TinyYear;
 
 /// One day; class 3A, in groups A and B, is taught only at the first nFree periods (time off
@@ -262,3 +263,119 @@ TEST(BlockUnit, ARunPlacesTheBlocksPartsTogether) {
 }
 
 }  // namespace
+
+TEST(CoverOrder, APositionIsOpenWhileACoverOfItsPeriodCanStillBeMade) {
+    // The covers of groups A and B over the three periods: {X, Y} and {W}. A position is open
+    // when some cover holds the parts standing at its period and the card's part, and the rest of
+    // that cover still has cards pending.
+    enum ELesson { X, Y, W };
+    struct SPlaced {
+        ELesson lesson;
+        int nCard;
+        int nValue;
+    };
+    struct SCase {
+        const char* pszName;
+        std::vector<SPlaced> placed;
+        SPlaced query;
+        int nLevel;
+        const char* pszKeys = "coverorder=1";
+    };
+    const SCase cases[] = {
+        {"nothing placed", {}, {X, 0, 0}, 2},
+        {"beside the lesson of both groups", {{W, 0, 1}}, {X, 0, 1}, 0},
+        {"the lesson of both groups elsewhere", {{W, 0, 1}}, {X, 0, 0}, 2},
+        {"beside its block mate", {{Y, 0, 0}}, {X, 0, 0}, 2},
+        // Y's cards all stand at the first two periods: no card of Y can join X at the third.
+        {"the mate's cards all placed elsewhere", {{Y, 0, 0}, {Y, 1, 1}}, {X, 0, 2}, 0},
+        {"the other cover there", {{Y, 0, 0}, {Y, 1, 1}}, {W, 0, 2}, 2},
+        // X's cards both placed; moving one to the third period leaves X with nothing pending,
+        // and the position is judged as if the card left its own period.
+        {"a placed card moved", {{X, 0, 0}, {X, 1, 1}}, {X, 0, 2}, 2},
+        // W at the third period leaves X and Y exactly the first two: W moved to the first takes
+        // one of them (with 4 only).
+        {"a pending part's last periods taken", {{W, 0, 2}}, {W, 0, 0}, 1, "coverorder=5"},
+        {"the same without 4", {{W, 0, 2}}, {W, 0, 0}, 2},
+        {"a pending part's periods kept", {{W, 0, 2}}, {X, 0, 0}, 2, "coverorder=5"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SBlockYear year(3, 2, true);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, c.pszKeys, false, nullptr, false, host.get());
+        alg.BuildModel();
+        ASSERT_TRUE(alg.HasCoverComponents());
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        const auto lesson = [&](ELesson e) { return e == X ? year.pX : e == Y ? year.pY : year.pW; };
+        for (const SPlaced& p : c.placed)
+            ASSERT_TRUE(alg.PlaceAtValueIfClean(Position(alg, lesson(p.lesson), p.nCard)->m_pPriebeznyProblem, p.nValue));
+        CParameterKartaPozicia* pQuery = Position(alg, lesson(c.query.lesson), c.query.nCard);
+        int nWeekKey = 0;
+        int nDayKey = 0;
+        int nPeriod = -1;
+        ASSERT_TRUE(pQuery->Decode(c.query.nValue, nWeekKey, nDayKey, nPeriod));
+        alg.BeginCoverRanking();
+        EXPECT_EQ(alg.CoverLevelAt(pQuery->m_pKartaHelper, nWeekKey, nDayKey, nPeriod), c.nLevel);
+    }
+}
+
+TEST(CoverOrder, NoComponentWithoutFullWeeksAndRunsComplete) {
+    {
+        // A free period: the groups' weeks are not full, no cover holds at every period.
+        SBlockYear year(4, 2, true);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, "coverorder=1", false, nullptr, false, host.get());
+        alg.BuildModel();
+        EXPECT_FALSE(alg.HasCoverComponents());
+    }
+    for (const char* pszKeys : {"coverorder=1", "coverorder=2", "coverorder=5", "coverorder=13"}) {
+        SCOPED_TRACE(pszKeys);
+        SBlockYear year(3, 2, true);
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&year.y.rok, std::string("rndseed=5 ") + pszKeys, false, nullptr, false, host.get());
+        alg.BuildModel();
+        CFastObList objects;
+        objects.Add(&year.y.rok);
+        ASSERT_TRUE(alg.Run(objects, 0));
+        EXPECT_TRUE(alg.CoverOrder());
+        std::vector<int> x{PeriodOf(Position(alg, year.pX, 0)), PeriodOf(Position(alg, year.pX, 1))};
+        std::vector<int> yy{PeriodOf(Position(alg, year.pY, 0)), PeriodOf(Position(alg, year.pY, 1))};
+        std::sort(x.begin(), x.end());
+        std::sort(yy.begin(), yy.end());
+        EXPECT_EQ(std::count(x.begin(), x.end(), -1), 0);
+        EXPECT_EQ(x, yy) << "X and Y at the same periods";
+    }
+}
+
+TEST(CoverOrder, TheKickOutProbeNamesAPartThatShareNoCoverWithTheCard) {
+    // Groups A, B and C of one class, two periods, all taught: X (A), Y (B, C), Z (B) and V (A, C)
+    // make the covers {X, Y} and {Z, V}. X at a period of Z leaves C uncovered there though X and
+    // Z share no group; at a period of Y nothing is in its way.
+    for (const bool bZ : {true, false}) {
+        SCOPED_TRACE(bZ ? "Z there" : "Y there");
+        TinyYear y(1, 1, 1);
+        CTrieda* pClass = y.AddClass("3A");
+        const std::vector<CSkupina*> g = SplitInto(y, pClass, {"A", "B", "C"});
+        CHodina* pX = y.AddLesson(y.s1, {y.AddTeacher("TX")}, {g[0]}, 1);
+        CHodina* pY = y.AddLesson(y.s1, {y.AddTeacher("TY")}, {g[1], g[2]}, 1);
+        CHodina* pZ = y.AddLesson(y.s2, {y.AddTeacher("TZ")}, {g[1]}, 1);
+        y.AddLesson(y.s2, {y.AddTeacher("TV")}, {g[0], g[2]}, 1);
+        for (int q = y.rok.GetFirstPeriod() + 2; q < y.rok.GetPeriodCount(); ++q)
+            pClass->m_pVolno->AccessCellsAt(-1, -1, 0, q, nullptr, CVolno::OpSet(0));
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, "coverorder=17", false, nullptr, false, host.get());
+        alg.BuildModel();
+        ASSERT_TRUE(alg.HasCoverComponents());
+        CreatePlacementUnits(alg, alg.m_lstParametre);
+        BuildSearchOrder(alg);
+        CParameterKartaPozicia* pOther = Position(alg, bZ ? pZ : pY, 0);
+        ASSERT_TRUE(alg.PlaceAtValueIfClean(pOther->m_pPriebeznyProblem, 0));
+        CParameterKartaPozicia* pCard = Position(alg, pX, 0);
+        std::vector<CPriebeznyProblem*> hit;
+        pCard->SetValue(0);
+        alg.ProbeCoverBlockersAt(pCard->m_pPriebeznyProblem, hit);
+        pCard->SetValue(-1);
+        EXPECT_EQ(hit, bZ ? std::vector<CPriebeznyProblem*>{pOther->m_pPriebeznyProblem} : std::vector<CPriebeznyProblem*>{});
+    }
+}
