@@ -6,7 +6,9 @@ cards) that placing it there would break: its students busy, a teacher off or bu
 max hours daily, max gaps per day, max gaps per week (the teacher's other unplaced cards may
 still fill as many gaps), max hours continuously, min hours daily (the periods missing on the days taught, against the
 teacher's other unplaced cards), a gap in the students' day, a break, its preferred times, its min days
-from a placed activity or its one room busy; each as far as the file states it
+from a placed activity or no room for it (its preferred room or rooms, of the activity, its subject or
+tags, while every room-bound card standing at those periods keeps one of its own: a search over the
+rooms, so a room another card could leave counts as free); each as far as the file states it
 (for one teacher or for all, at 100 %). Prints the periods left free."""
 import sys, collections
 import xml.etree.ElementTree as ET
@@ -33,6 +35,8 @@ hours = [h.findtext("Name") for h in r.find("Hours_List").findall("Hour")]
 breaks = set(); mindays = collections.defaultdict(list); allowed = {}
 for c in r.find("Time_Constraints_List"):
     if (c.findtext("Active") or "true") != "true" or (c.findtext("Weight_Percentage") or "100") != "100": continue
+    if c.tag == "ConstraintTeacherNotAvailableTimes":
+        for t in c.findall("Not_Available_Time"): off[c.findtext("Teacher")].add((days.index(t.findtext("Day")), hours.index(t.findtext("Hour"))))
     if c.tag == "ConstraintBreakTimes":
         for b in c.findall("Break_Time"): breaks.add((days.index(b.findtext("Day")), hours.index(b.findtext("Hour"))))
     if c.tag == "ConstraintMinDaysBetweenActivities":
@@ -44,14 +48,26 @@ for c in r.find("Time_Constraints_List"):
         i = c.findtext("Activity_Id").strip()
         allowed[i] = (allowed[i] & cells) if i in allowed else cells
         allowed[i + "/slots"] = c.tag.endswith("TimeSlots")
-# An activity held to one room (its preferred room at 100 %) finds the room busy where another
-# such activity stands.
-room = {}
+# An activity's rooms: the preferred room(s) of the activity, its subject, its activity tags
+# and subject with tag (100 %), intersected; an activity no such rule names needs no room (home
+# rooms are not read). A card fits a period only if every room-bound card standing there can
+# still be given one of its rooms (`rooms_fit`).
+rooms = {}
 sp = r.find("Space_Constraints_List")
 for c in (sp if sp is not None else []):
-    if c.tag == "ConstraintActivityPreferredRoom" and (c.findtext("Active") or "true") == "true" and \
-            (c.findtext("Weight_Percentage") or "100") == "100":
-        room[c.findtext("Activity_Id").strip()] = c.findtext("Room")
+    if (c.findtext("Active") or "true") != "true" or (c.findtext("Weight_Percentage") or "100") != "100": continue
+    rs = {x.text for x in c.findall("Preferred_Room")} | ({c.findtext("Room")} if c.find("Room") is not None else set())
+    if c.tag in ("ConstraintActivityPreferredRoom", "ConstraintActivityPreferredRooms"):
+        ids = [c.findtext("Activity_Id").strip()]
+    elif c.tag in ("ConstraintSubjectPreferredRoom", "ConstraintSubjectPreferredRooms"):
+        ids = [i for i, a in acts.items() if a.findtext("Subject") == c.findtext("Subject")]
+    elif c.tag in ("ConstraintActivityTagPreferredRoom", "ConstraintActivityTagPreferredRooms"):
+        ids = [i for i, a in acts.items() if c.findtext("Activity_Tag") in [x.text for x in a.findall("Activity_Tag")]]
+    elif c.tag in ("ConstraintSubjectActivityTagPreferredRoom", "ConstraintSubjectActivityTagPreferredRooms"):
+        ids = [i for i, a in acts.items() if a.findtext("Subject") == c.findtext("Subject") and
+               c.findtext("Activity_Tag") in [x.text for x in a.findall("Activity_Tag")]]
+    else: continue
+    for i in ids: rooms[i] = rooms[i] & rs if i in rooms else set(rs)
 # A students set stands for its subgroups (a year or group without any, for itself): two sets
 # meet where they share one.
 atoms = collections.defaultdict(set)
@@ -70,15 +86,13 @@ def duration(a):
     return int(a.findtext("Duration") or 1)
 def limit(table, t, default):
     return table.get(t, table.get(None, default))
-    if c.tag == "ConstraintTeacherNotAvailableTimes":
-        for t in c.findall("Not_Available_Time"): off[c.findtext("Teacher")].add((days.index(t.findtext("Day")), [h.findtext("Name") for h in r.find("Hours_List").findall("Hour")].index(t.findtext("Hour"))))
 pos = {}; unplaced = []
 for line in open(sys.argv[2], encoding="utf-8"):
     f = line.rstrip("\n").split("\t")
     if f[0] != "card" or not f[3].startswith("fet:"): continue
     if f[4] == "1": pos[f[3][4:]] = (int(f[6]), int(f[7]) - 1)
     else: unplaced.append(f[3][4:])
-T = collections.defaultdict(set); S = collections.defaultdict(set); R = collections.defaultdict(set); tun = collections.Counter()
+T = collections.defaultdict(set); S = collections.defaultdict(set); tun = collections.Counter()
 for i, a in acts.items():
     ts = [t.text for t in a.findall("Teacher")]; ss = [s.text for s in a.findall("Students")]
     if i in pos:
@@ -86,9 +100,34 @@ for i, a in acts.items():
         for k in range(duration(a)):
             for t in ts: T[t].add((d, h + k))
             for s in atoms_of(ss): S[s].add((d, h + k))
-            if i in room: R[room[i]].add((d, h + k))
     else:
         for t in ts: tun[t] += 1
+def cells_of(j):
+    d, h = pos[j]; return {(d, h + k) for k in range(duration(acts[j]))}
+def rooms_fit(i, cs):
+    """Whether card i at cells cs and the placed room-bound cards can all have rooms: an exact
+    search over the cards that meet cs, directly or through cards sharing a cell and a room
+    they may use (the others keep rooms outside those)."""
+    if i not in rooms: return True
+    cells, rs, group = set(cs), set(rooms[i]), {i: set(cs)}
+    grew = True
+    while grew:
+        grew = False
+        for j in pos:
+            if j not in group and j in rooms and rooms[j] & rs and cells_of(j) & cells:
+                group[j] = cells_of(j); cells |= group[j]; rs |= rooms[j]; grew = True
+    order = sorted(group, key=lambda j: len(rooms[j])); taken = set()
+    def solve(k):
+        if k == len(order): return True
+        j = order[k]
+        for rm in rooms[j]:
+            use = {(rm, c) for c in group[j]}
+            if use & taken: continue
+            taken.update(use)
+            if solve(k + 1): return True
+            taken.difference_update(use)
+        return False
+    return solve(0)
 def gaps(cells, d):
     hs = sorted(h for dd, h in cells if dd == d)
     return (hs[-1] - hs[0] + 1 - len(hs)) if hs else 0
@@ -123,7 +162,7 @@ for i in unplaced:
             if any(c in S[s] for c in cs for s in atoms_of(ss)): why["students busy"] += 1; continue
             if any(c in off[t] for c in cs for t in ts): why["teacher off"] += 1; continue
             if any(c in T[t] for c in cs for t in ts): why["teacher busy"] += 1; continue
-            if i in room and any(c in R[room[i]] for c in cs): why["room busy"] += 1; continue
+            if not rooms_fit(i, cs): why["no room"] += 1; continue
             if any(j in pos and abs(pos[j][0] - d) < n for n, js in mindays.get(i, []) for j in js):
                 why["min days between"] += 1; continue
             bad = [teacher_ok(t, T[t] | set(cs), tun[t] - 1) for t in ts]
