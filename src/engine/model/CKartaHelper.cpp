@@ -117,13 +117,15 @@ void CKartaHelper::MakeTeacherMates(int nCounted) {
     for (CObject* pTeacher : pHodina->m_lstUcitelia)
         if (counted(pTeacher)) teachers.push_back(pTeacher);
     if (teachers.empty()) return;
-    for (CObject* pObject : m_pGenerator->GetHelpers(HelperKindKarta)) {
-        auto* pOther = static_cast<CKartaHelper*>(pObject);
-        if (pOther == this || !pOther->m_pKarta->m_pHodina) continue;
-        for (const CObject* pTeacher : teachers)
-            for (CObject* pOtherTeacher : pOther->m_pKarta->m_pHodina->m_lstUcitelia)
-                if (pTeacher == pOtherTeacher) m_aTeacherMates.push_back(pOther);
-    }
+    // Each teacher's cards from the generator's index (made once for the model), not a walk
+    // over every card of the year for each card.
+    for (const CObject* pTeacher : teachers)
+        for (CKartaHelper* pOther : m_pGenerator->GetTeacherCards(pTeacher))
+            if (pOther != this) m_aTeacherMates.push_back(pOther);
+    // In card order, a card's entries by the card's teachers: the order of a walk over the cards.
+    if (teachers.size() > 1)
+        std::stable_sort(m_aTeacherMates.begin(), m_aTeacherMates.end(),
+                         [](const CKartaHelper* a, const CKartaHelper* b) { return a->m_nIndex < b->m_nIndex; });
 }
 
 int CKartaHelper::CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay, int nCounted) {
