@@ -38,6 +38,7 @@ class CBacktrack;
 class CCheck;
 class CHelper;
 class CKarta;
+class CKartaHelper;
 class CMiniHelper;
 class CMCMaster;
 class CParameter;
@@ -217,6 +218,10 @@ public:
     const CFastDObList& GetHelpers(int nKind) const { return m_HelperLists[static_cast<std::size_t>(nKind)]; }
     /// A named constant node of the root helper, or null.
     CSInteger* GetNamedNode(const std::string& strName) const;
+    /// The card helpers whose lesson lists the teacher, in card order (a card once for each
+    /// time its lesson lists the teacher); empty for none. The index behind it is made from
+    /// every card helper at the first ask after the card helpers changed.
+    const std::vector<CKartaHelper*>& GetTeacherCards(const CObject* pTeacher);
 
     // --- model -------------------------------------------------------------------------
     /// A new warning constraint under the helper of the object (the root helper when the
@@ -895,5 +900,9 @@ private:
     std::unique_ptr<IGeneratorProgress> m_pProgress;
     std::unique_ptr<CRokHelper> m_pRootHelper;
     std::unordered_map<const CObject*, CMiniHelper*> m_HelperByRecord;
+    /// GetTeacherCards' index: a teacher's card helpers; made for m_nTeacherCardsMadeFor card
+    /// helpers (-1 not made).
+    std::unordered_map<const CObject*, std::vector<CKartaHelper*>> m_TeacherCards;
+    int m_nTeacherCardsMadeFor = -1;
     CGeneratorRandom m_Random;
 };

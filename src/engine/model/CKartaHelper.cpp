@@ -95,6 +95,7 @@ void CKartaHelper::MakeTeacherMates(int nCounted) {
     m_nTeacherMatesMode = nCounted;
     m_aTeacherMates.clear();
     m_bNeighbourTable = false;
+    m_bNeighbourTableKept = false;
     m_nNeighbourEpoch = 0;
     const CHodina* pHodina = m_pKarta->m_pHodina;
     const CRok* pRok = m_pGenerator->GetRok();
@@ -117,13 +118,15 @@ void CKartaHelper::MakeTeacherMates(int nCounted) {
     for (CObject* pTeacher : pHodina->m_lstUcitelia)
         if (counted(pTeacher)) teachers.push_back(pTeacher);
     if (teachers.empty()) return;
-    for (CObject* pObject : m_pGenerator->GetHelpers(HelperKindKarta)) {
-        auto* pOther = static_cast<CKartaHelper*>(pObject);
-        if (pOther == this || !pOther->m_pKarta->m_pHodina) continue;
-        for (const CObject* pTeacher : teachers)
-            for (CObject* pOtherTeacher : pOther->m_pKarta->m_pHodina->m_lstUcitelia)
-                if (pTeacher == pOtherTeacher) m_aTeacherMates.push_back(pOther);
-    }
+    // Each teacher's cards from the generator's index (made once for the model), not a walk
+    // over every card of the year for each card.
+    for (const CObject* pTeacher : teachers)
+        for (CKartaHelper* pOther : m_pGenerator->GetTeacherCards(pTeacher))
+            if (pOther != this) m_aTeacherMates.push_back(pOther);
+    // In card order, a card's entries by the card's teachers: the order of a walk over the cards.
+    if (teachers.size() > 1)
+        std::stable_sort(m_aTeacherMates.begin(), m_aTeacherMates.end(),
+                         [](const CKartaHelper* a, const CKartaHelper* b) { return a->m_nIndex < b->m_nIndex; });
 }
 
 int CKartaHelper::CountTeacherNeighbours(int nWeekKey, int nDayKey, int nPeriod, int* pSameDay, int nCounted) {
@@ -186,6 +189,24 @@ void CKartaHelper::MakeNeighbourTable(int nValues, int nPeriods) {
     int nDayKey = 0;
     int nFirst = -1;
     if (nOptions <= 0 || !m_pPozicia->Decode(0, nWeekKey, nDayKey, nFirst) || nFirst < 0) return;
+    // The table of an earlier epoch still holds when every mate stands where it stood then:
+    // one walk over the mates instead of one per week and day option.
+    if (m_bNeighbourTableKept && m_nNeighbourTableValues == nValues && m_nNeighbourTableFirst == nFirst) {
+        const int* pSeen = m_aNeighbourMatesSeen.data();
+        bool bSame = true;
+        for (const CKartaHelper* pOther : m_aTeacherMates) {
+            if (pSeen[0] != pOther->m_nWeekMask || pSeen[1] != pOther->m_nDayMask || pSeen[2] != pOther->m_nFirstPeriod) {
+                bSame = false;
+                break;
+            }
+            pSeen += 3;
+        }
+        if (bSame) {
+            m_bNeighbourTable = true;
+            return;
+        }
+    }
+    m_bNeighbourTableKept = false;
     m_aNeighbourTable.assign(static_cast<std::size_t>(nValues + nOptions), 0);
     for (int nOption = 0; nOption < nOptions; ++nOption) {
         m_pPozicia->Decode(nOption * nPeriods, nWeekKey, nDayKey, nFirst);
@@ -202,6 +223,17 @@ void CKartaHelper::MakeNeighbourTable(int nValues, int nPeriods) {
             if (nAfter >= 0 && nAfter < nPeriods) ++pCounts[nAfter];
         }
     }
+    m_aNeighbourMatesSeen.resize(m_aTeacherMates.size() * 3);
+    int* pSeen = m_aNeighbourMatesSeen.data();
+    for (const CKartaHelper* pOther : m_aTeacherMates) {
+        pSeen[0] = pOther->m_nWeekMask;
+        pSeen[1] = pOther->m_nDayMask;
+        pSeen[2] = pOther->m_nFirstPeriod;
+        pSeen += 3;
+    }
+    m_bNeighbourTableKept = true;
+    m_nNeighbourTableValues = nValues;
+    m_nNeighbourTableFirst = nFirst;
     m_bNeighbourTable = true;
 }
 

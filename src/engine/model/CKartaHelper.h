@@ -122,6 +122,13 @@ public:
     std::uint64_t m_nNeighbourEpoch = 0;
     int m_nNeighbourAsks = 0;  ///< counts of m_nNeighbourEpoch so far (the first one is made directly)
     bool m_bNeighbourTable = false;
+    /// The table as made in an earlier epoch: for its value count and first period, with each
+    /// mate's week key, day key and first period then (three entries a mate). A later epoch
+    /// whose mates all stand there takes it as it is.
+    bool m_bNeighbourTableKept = false;
+    int m_nNeighbourTableValues = 0;
+    int m_nNeighbourTableFirst = -1;
+    std::vector<int> m_aNeighbourMatesSeen;
     std::vector<CKartaHelper*> m_aClassMates;    ///< the other cards of the lessons sharing a class area with this card's
     bool m_bClassMatesMade = false;
 };

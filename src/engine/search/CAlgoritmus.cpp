@@ -8,6 +8,7 @@
 
 #include "engine/expressions/CSIEkvivalenciaPool.h"
 #include "engine/expressions/CSJitAsmCompiler.h"
+#include "engine/model/CKartaHelper.h"
 #include "engine/model/CPodmienka.h"
 #include "engine/model/CRokHelper.h"
 #include "engine/model/GeneratorNames.h"
@@ -113,6 +114,8 @@ CAlgoritmus::~CAlgoritmus() {
     m_lstAllHelpers.RemoveAll();
     m_lstPrepareOrder.RemoveAll();
     m_HelperByRecord.clear();
+    m_TeacherCards.clear();
+    m_nTeacherCardsMadeFor = -1;
     for (CFastDObList& list : m_HelperLists) list.RemoveAll();
     m_pRootHelper.reset();
     m_ImportanceOverrides.clear();
@@ -206,6 +209,22 @@ CMiniHelper* CAlgoritmus::GetHelperFor(const CObject* pRecord) const {
     if (!pRecord) return nullptr;
     const auto it = m_HelperByRecord.find(pRecord);
     return it == m_HelperByRecord.end() ? nullptr : it->second;
+}
+
+const std::vector<CKartaHelper*>& CAlgoritmus::GetTeacherCards(const CObject* pTeacher) {
+    static const std::vector<CKartaHelper*> s_none;
+    const CFastDObList& cards = GetHelpers(HelperKindKarta);
+    if (m_nTeacherCardsMadeFor != cards.GetCount()) {
+        m_TeacherCards.clear();
+        for (CObject* pObject : cards) {
+            auto* pCard = static_cast<CKartaHelper*>(pObject);
+            if (!pCard->m_pKarta->m_pHodina) continue;
+            for (CObject* pCardTeacher : pCard->m_pKarta->m_pHodina->m_lstUcitelia) m_TeacherCards[pCardTeacher].push_back(pCard);
+        }
+        m_nTeacherCardsMadeFor = cards.GetCount();
+    }
+    const auto it = m_TeacherCards.find(pTeacher);
+    return it == m_TeacherCards.end() ? s_none : it->second;
 }
 
 CObject* CAlgoritmus::GetCurrentSearchItem() const {
