@@ -50,6 +50,24 @@ struct SReportSchool {
         pCheck->WatchNode(Own()->GetAggregate(PAK_DEN_SUM), nLimit);
         return pCheck;
     }
+    /// The owner's time off: a node of crosses over every position, none set yet.
+    CSInteger* AddCrosses() {
+        auto* pCross = new CSInteger(STypH, &w.leaves);
+        pCross->SetEkvivalencia(pool.GetFullEkvivalencia());
+        w.owner->m_supplied[PAK_KRIZIKY] = pCross;
+        return pCross;
+    }
+    /// A placement check of the type over the own area, watching the lessons' positions, and
+    /// registered with the helpers (the search's quick checks find it there) unless told not to.
+    CCheck* PlacementCheck(int nTyp, int nLimit, bool bRegister = true) {
+        auto* pCheck = new CCheck(&podm);
+        pCheck->m_nTyp = nTyp;
+        pCheck->m_nLimit = nLimit;
+        pCheck->AddPlocha(Own());
+        pCheck->WatchNode(Own()->GetAggregate(PAK_POS), std::max(nLimit, 0));
+        if (bRegister) pCheck->RegisterWithHelpers();
+        return pCheck;
+    }
 };
 
 struct CheckReportFixture : ::testing::Test, SReportSchool {};
@@ -126,25 +144,14 @@ TEST_F(CheckReportFixture, ACheckWithoutBodyStillReportsItsTypeAndLimit) {
 // --- placement tests --------------------------------------------------------------------
 
 TEST_F(CheckReportFixture, PlacementAnswersByType) {
-    CSInteger* pCross = new CSInteger(STypH, &w.leaves);
-    pCross->SetEkvivalencia(pool.GetFullEkvivalencia());
-    w.owner->m_supplied[PAK_KRIZIKY] = pCross;
-    pCross->SetValue(pool.GetPosition(0, 0, 1, 0), 1);  // a cross at day 1 period 0
-    w.Set(1, 0, pool.GetPosition(0, 0, 0, 1), 1);       // a lesson at day 0 period 1
+    AddCrosses()->SetValue(pool.GetPosition(0, 0, 1, 0), 1);  // a cross at day 1 period 0
+    w.Set(1, 0, pool.GetPosition(0, 0, 0, 1), 1);             // a lesson at day 0 period 1
     CTestParameter card(&pool, 1);
     card.m_pHodina = w.L(0);
     card.m_nLengthMinusOne = 0;
-    auto check = [&](int nTyp, int nLimit) {
-        auto* p = new CCheck(&podm);
-        p->m_nTyp = nTyp;
-        p->m_nLimit = nLimit;
-        p->AddPlocha(Own());
-        p->WatchNode(Own()->GetAggregate(PAK_POS), nLimit);
-        return p;
-    };
-    CCheck* pAtMostOne = check(CheckTypeMaxCardsAtPosition, 1);
-    CCheck* pCrossCheck = check(CheckTypeNoCardsOnTimeOff, 0);
-    CCheck* pPerDay = check(CheckTypeMaxPeriodsPerDay, 1);
+    CCheck* pAtMostOne = PlacementCheck(CheckTypeMaxCardsAtPosition, 1, false);
+    CCheck* pCrossCheck = PlacementCheck(CheckTypeNoCardsOnTimeOff, 0, false);
+    CCheck* pPerDay = PlacementCheck(CheckTypeMaxPeriodsPerDay, 1, false);
     struct Case {
         CCheck* pCheck;
         int nDay, nPeriod;
@@ -171,27 +178,15 @@ TEST_F(CheckReportFixture, PlacementAnswersByType) {
 TEST_F(CheckReportFixture, TheQuickTestSkipsOnlyChecksThatCannotExceedTheBudget) {
     // The area's budgeted test leaves out the checks whose type cannot answer above the budget:
     // it must still answer "some answer above the budget" exactly, for every budget.
-    CSInteger* pCross = new CSInteger(STypH, &w.leaves);
-    pCross->SetEkvivalencia(pool.GetFullEkvivalencia());
-    w.owner->m_supplied[PAK_KRIZIKY] = pCross;
-    pCross->SetValue(pool.GetPosition(0, 0, 1, 0), 1);  // a cross at day 1 period 0
-    w.Set(1, 0, pool.GetPosition(0, 0, 0, 1), 1);       // a lesson at day 0 period 1
+    AddCrosses()->SetValue(pool.GetPosition(0, 0, 1, 0), 1);  // a cross at day 1 period 0
+    w.Set(1, 0, pool.GetPosition(0, 0, 0, 1), 1);             // a lesson at day 0 period 1
     CTestParameter card(&pool, 1);
     card.m_pHodina = w.L(0);
     card.m_nLengthMinusOne = 0;
-    auto check = [&](int nTyp, int nLimit) {
-        auto* p = new CCheck(&podm);
-        p->m_nTyp = nTyp;
-        p->m_nLimit = nLimit;
-        p->AddPlocha(Own());
-        p->WatchNode(Own()->GetAggregate(PAK_POS), std::max(nLimit, 0));
-        p->RegisterWithHelpers();
-        return p;
-    };
-    check(CheckTypeMaxCardsAtPosition, 1);
-    check(CheckTypeNoCardsOnTimeOff, 0);
-    check(CheckTypeMaxPeriodsPerDay, 1);
-    check(CheckTypeCustom, -1);
+    PlacementCheck(CheckTypeMaxCardsAtPosition, 1);
+    PlacementCheck(CheckTypeNoCardsOnTimeOff, 0);
+    PlacementCheck(CheckTypeMaxPeriodsPerDay, 1);
+    PlacementCheck(CheckTypeCustom, -1);
     ASSERT_EQ(Own()->m_PlacementChecks.GetCount(), 4);
     const int budgets[] = {-1, 0, 1, 2, 3, 100002, 100003, 1000001, 1000002, 1000003};
     struct Case {
@@ -260,25 +255,14 @@ TEST_F(CheckReportFixture, CompiledPlacementTestGivesTheInterpretedAnswers) {
     if (!pCompiler) GTEST_SKIP() << "no code generator on this build or processor";
     std::mt19937_64 rng(11);
     auto rand = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    CSInteger* pCross = new CSInteger(STypH, &w.leaves);
-    pCross->SetEkvivalencia(pool.GetFullEkvivalencia());
-    w.owner->m_supplied[PAK_KRIZIKY] = pCross;
+    CSInteger* pCross = AddCrosses();
     for (int p = 0; p < pool.GetPositionCount(); ++p) {
         if (rand(0, 3) == 0) pCross->SetValue(p, rand(-1, 2));
         for (int l = 0; l < 3; ++l) w.Set(l, 0, p, rand(0, l == 2 ? 2 : 1));
     }
-    auto placementCheck = [&](int nTyp, int nLimit) {
-        auto* p = new CCheck(&podm);
-        p->m_nTyp = nTyp;
-        p->m_nLimit = nLimit;
-        p->AddPlocha(Own());
-        p->WatchNode(Own()->GetAggregate(PAK_POS), std::max(nLimit, 0));
-        p->RegisterWithHelpers();
-        return p;
-    };
-    CCheck* pAtMostTwo = placementCheck(CheckTypeMaxCardsAtPosition, 2);
-    CCheck* pCrosses = placementCheck(CheckTypeNoCardsOnTimeOff, 0);
-    placementCheck(CheckTypeCustom, -1);  // the constraint's own answer, through a call
+    CCheck* pAtMostTwo = PlacementCheck(CheckTypeMaxCardsAtPosition, 2);
+    CCheck* pCrosses = PlacementCheck(CheckTypeNoCardsOnTimeOff, 0);
+    PlacementCheck(CheckTypeCustom, -1);  // the constraint's own answer, through a call
     // At most 2 of several sets at a time: the own area, one with the card's lesson, one without.
     CPlocha* pWithLesson = w.owner->FindOrCreatePlocha(w.Lessons({0, 1}));
     CPlocha* pWithout = w.owner->FindOrCreatePlocha(w.Lessons({2}));

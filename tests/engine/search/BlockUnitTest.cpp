@@ -60,6 +60,13 @@ int PeriodOf(CParameterKartaPozicia* pPozicia) {
     return nPeriod;
 }
 
+/// The periods of a lesson's two cards, sorted (-1 for a card left unplaced).
+std::vector<int> SortedPeriods(CAlgoritmus& alg, CHodina* pHodina) {
+    std::vector<int> periods{PeriodOf(Position(alg, pHodina, 0)), PeriodOf(Position(alg, pHodina, 1))};
+    std::sort(periods.begin(), periods.end());
+    return periods;
+}
+
 TEST(BlockUnit, BlocksAreFoundOnlyWhereTheFullWeeksForceThem) {
     struct SCase {
         const char* pszName;
@@ -252,10 +259,8 @@ TEST(BlockUnit, ARunPlacesTheBlocksPartsTogether) {
         CFastObList objects;
         objects.Add(&year.y.rok);
         ASSERT_TRUE(alg.Run(objects, 0));
-        std::vector<int> x{PeriodOf(Position(alg, year.pX, 0)), PeriodOf(Position(alg, year.pX, 1))};
-        std::vector<int> yy{PeriodOf(Position(alg, year.pY, 0)), PeriodOf(Position(alg, year.pY, 1))};
-        std::sort(x.begin(), x.end());
-        std::sort(yy.begin(), yy.end());
+        const std::vector<int> x = SortedPeriods(alg, year.pX);
+        const std::vector<int> yy = SortedPeriods(alg, year.pY);
         EXPECT_EQ(std::count(x.begin(), x.end(), -1), 0);
         EXPECT_EQ(x, yy) << "X and Y at the same periods";
         EXPECT_GE(alg.m_nBlockMatesPlaced, 1) << "a mate came with its card";
@@ -339,10 +344,8 @@ TEST(CoverOrder, NoComponentWithoutFullWeeksAndRunsComplete) {
         objects.Add(&year.y.rok);
         ASSERT_TRUE(alg.Run(objects, 0));
         EXPECT_TRUE(alg.CoverOrder());
-        std::vector<int> x{PeriodOf(Position(alg, year.pX, 0)), PeriodOf(Position(alg, year.pX, 1))};
-        std::vector<int> yy{PeriodOf(Position(alg, year.pY, 0)), PeriodOf(Position(alg, year.pY, 1))};
-        std::sort(x.begin(), x.end());
-        std::sort(yy.begin(), yy.end());
+        const std::vector<int> x = SortedPeriods(alg, year.pX);
+        const std::vector<int> yy = SortedPeriods(alg, year.pY);
         EXPECT_EQ(std::count(x.begin(), x.end(), -1), 0);
         EXPECT_EQ(x, yy) << "X and Y at the same periods";
     }
