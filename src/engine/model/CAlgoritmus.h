@@ -590,7 +590,7 @@ public:
     /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.
     int HardFirstWeight();
     /// The weight of the contention where the key "hardfirst" is not set and its rule gives none
-    /// ("hardperday", hundredths): 100 (or the key when above 0) where nearly every teacher (nine
+    /// ("hardperday", hundredths): 300 (or the key when above 0) where nearly every teacher (nine
     /// in ten) is held to a maximum of periods a day and none has a limit of gaps, days or periods
     /// in a row; else 0. Decided once.
     int TeacherDayWeight();

@@ -83,7 +83,7 @@ struct SEngineSettings {
     /// the card's lesson), not those of the whole class; 0: every such area (search README).
     int m_nengine_hardgroup = 0;
     /// The contention order where nearly every teacher's one limit is her periods a day (with
-    /// "hardfirst" not set and its own rule not firing): below 0 100 there, 0 off, above 0 that
+    /// "hardfirst" not set and its own rule not firing): below 0 300 there, 0 off, above 0 that
     /// weight there (hundredths; search README).
     int m_nengine_hardperday = -1;
     /// hundredths: the first order starts the cards of the most groups times periods first (a

@@ -1069,13 +1069,17 @@ int CAlgoritmus::HardFirstWeight() {
 int CAlgoritmus::TeacherDayWeight() {
     if (m_nengine_hardperday == 0) return 0;
     if (m_nTeacherDayRule < 0) {
-        // Where a teacher's one limit is her periods a day, her week can be filled in any order
-        // and what a pass fails on late is the clashes of the lessons that share the most
-        // teachers, groups and rooms: placed first, Hong Kong YCIS (all 76 teachers held to a
-        // maximum a day, nothing else) needed 0.59 of the tries and Belize 0.49, while the order
-        // cost the schools whose teachers have no limit (South Africa 1.42, Spain 2 1.63,
-        // Concordia 2016 1.97) or gaps and days limits too (DGS-Pro 1.25, Italy 2010 1.67;
-        // bench/RESULTS.md, branch s27-hk).
+        // Where a teacher's one limit is her periods a day, her week can be filled in any order,
+        // and what a pass fails on is the clashes of the lessons that share the most teachers,
+        // groups and rooms. Placed at random, Hong Kong YCIS (all 76 teachers held to a maximum a
+        // day, nothing else) failed them early in the order and laid again much of the week at
+        // each kick-out step; placed first, at 300, it needs about half the tries (Belize, the
+        // same limits, 0.8), while the order costs the schools whose teachers have no limit
+        // (South Africa 1.42 at 100, Spain 2 1.63, Concordia 2016 1.97) or limits of gaps, days or
+        // periods in a row (DGS-Pro 1.25, Italy 2010 1.67; bench/RESULTS.md, branch s27-hk).
+        // At 300 the contention keeps more of its lead over the base the kick-out steps add:
+        // against 300, 100 took Hong Kong 1.11 of the tries (seeds 1-40), 1000 1.03 and 3000 1.11
+        // (seeds 1-16).
         int nTeachers = 0;
         int nPerDay = 0;
         int nOther = 0;
@@ -1100,7 +1104,7 @@ int CAlgoritmus::TeacherDayWeight() {
                         (m_nTeacherDayRule ? "on" : "off") + "\n");
     }
     if (m_nTeacherDayRule == 0) return 0;
-    return m_nengine_hardperday > 0 ? m_nengine_hardperday : 100;
+    return m_nengine_hardperday > 0 ? m_nengine_hardperday : 300;
 }
 
 int CAlgoritmus::ContentionWeight() {

@@ -97,7 +97,7 @@ TEST(HardFirstRule, ContendedCardsFirstWhereTheTeachersOnlyLimitIsTheirPeriodsAD
         int nWeight;
     };
     const SCase cases[] = {
-        {"", ETeachers::AllPerDay, 100},
+        {"", ETeachers::AllPerDay, 300},
         {"", ETeachers::OnePerDay, 0},
         {"", ETeachers::PerDayAndDays, 0},
         {"", ETeachers::PerDayAndGaps, 0},
