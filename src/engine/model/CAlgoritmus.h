@@ -551,7 +551,7 @@ public:
     /// scaled by how contended its card is (the periods of the cards that share an
     /// at-most-one area with it, over the largest such count): the first order starts with
     /// the cards that have the fewest places left once others stand.
-    /// nWeight is in hundredths ("hardfirst" when below 0); 0 adds nothing.
+    /// nWeight is in hundredths (ContentionWeight when below 0); 0 adds nothing.
     /// With bNoTeachers the teachers' lessons are left out of the count (the groups and single
     /// rooms count).
     void AddContentionToUnits(int nWeight = -1, bool bNoTeachers = false);
@@ -589,6 +589,14 @@ public:
     /// rule: 100 where nearly every card belongs to a class held to one block a day whose groups
     /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.
     int HardFirstWeight();
+    /// The weight of the contention where the key "hardfirst" is not set and its rule gives none
+    /// ("hardperday", hundredths): 300 (or the key when above 0) where nearly every teacher (nine
+    /// in ten) is held to a maximum of periods a day and none has a limit of gaps, days or periods
+    /// in a row; else 0. Decided once.
+    int TeacherDayWeight();
+    /// The contention's weight for the first order (AddContentionToUnits without a weight): the
+    /// key "hardfirst" when set, else its rule's weight, else TeacherDayWeight.
+    int ContentionWeight();
     /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
     bool LearntCapAllowed() const;
     /// Whether a pass starts with the early caps ("earlycap").
@@ -771,6 +779,7 @@ public:
     };
     SExchangeState* ExchangeState();
     int m_nHardFirstRule = -1;  ///< the rule's weight for "hardfirst" once decided (-1: not yet)
+    int m_nTeacherDayRule = -1;  ///< whether the rule of "hardperday" fires, once decided (-1: not yet)
     struct SBlockState;
     struct BlockStateDeleter {
         void operator()(SBlockState* p) const;

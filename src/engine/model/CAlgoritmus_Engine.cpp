@@ -102,6 +102,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_midcap", "midcap", nullptr, &CAlgoritmus::m_nengine_midcap),
     EngineInt("m_nengine_hardfirst", "hardfirst", nullptr, &CAlgoritmus::m_nengine_hardfirst),
     EngineInt("m_nengine_hardgroup", "hardgroup", nullptr, &CAlgoritmus::m_nengine_hardgroup),
+    EngineInt("m_nengine_hardperday", "hardperday", nullptr, &CAlgoritmus::m_nengine_hardperday),
     EngineInt("m_nengine_giveupcut", "giveupcut", nullptr, &CAlgoritmus::m_nengine_giveupcut),
     EngineInt("m_nengine_giveupcutunits", "giveupcutunits", nullptr, &CAlgoritmus::m_nengine_giveupcutunits),
     EngineInt("m_nengine_giveupcutuntil", "giveupcutuntil", nullptr, &CAlgoritmus::m_nengine_giveupcutuntil),

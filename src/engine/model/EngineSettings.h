@@ -82,6 +82,10 @@ struct SEngineSettings {
     /// lessons of the card's own group (the class's smallest area of one card a period holding
     /// the card's lesson), not those of the whole class; 0: every such area (search README).
     int m_nengine_hardgroup = 0;
+    /// The contention order where nearly every teacher's one limit is her periods a day (with
+    /// "hardfirst" not set and its own rule not firing): below 0 300 there, 0 off, above 0 that
+    /// weight there (hundredths; search README).
+    int m_nengine_hardperday = -1;
     /// hundredths: the first order starts the cards of the most groups times periods first (a
     /// card's groups times its length, over the largest); 0: off.
     /// A pass ends (cut, as at a limit) once its placement loop has given up more than

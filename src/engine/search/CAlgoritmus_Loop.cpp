@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/constraints/ClassConstraints.h"
+#include "engine/constraints/TeacherConstraints.h"
 #include "engine/expressions/CCheck.h"
 #include "engine/expressions/CHelper.h"
 #include "engine/expressions/CPlocha.h"
@@ -1065,8 +1066,55 @@ int CAlgoritmus::HardFirstWeight() {
     return m_nHardFirstRule;
 }
 
+int CAlgoritmus::TeacherDayWeight() {
+    if (m_nengine_hardperday == 0) return 0;
+    if (m_nTeacherDayRule < 0) {
+        // Where a teacher's one limit is her periods a day, her week can be filled in any order,
+        // and what a pass fails on is the clashes of the lessons that share the most teachers,
+        // groups and rooms. Placed at random, Hong Kong YCIS (all 76 teachers held to a maximum a
+        // day, nothing else) failed them early in the order and laid again much of the week at
+        // each kick-out step; placed first, at 300, it needs about half the tries (Belize, the
+        // same limits, 0.8), while the order costs the schools whose teachers have no limit
+        // (South Africa 1.42 at 100, Spain 2 1.63, Concordia 2016 1.97) or limits of gaps, days or
+        // periods in a row (DGS-Pro 1.25, Italy 2010 1.67; bench/RESULTS.md, branch s27-hk).
+        // At 300 the contention keeps more of its lead over the base the kick-out steps add:
+        // against 300, 100 took Hong Kong 1.11 of the tries (seeds 1-40), 1000 1.03 and 3000 1.11
+        // (seeds 1-16).
+        int nTeachers = 0;
+        int nPerDay = 0;
+        int nOther = 0;
+        for (CObject* p : GetHelpers(HelperKindUcitel)) {
+            const auto* pTeacher = DynamicDowncast<CUcitelHelper>(p);
+            if (!pTeacher) continue;
+            ++nTeachers;
+            bool bPerDay = false;
+            bool bOther = false;
+            for (CObject* pCondition : pTeacher->m_Podmienky) {
+                if (DynamicDowncast<CPodmUcitelMinMaxHodinDen>(pCondition)) bPerDay = true;
+                if (DynamicDowncast<CPodmUcitelDiery>(pCondition) || DynamicDowncast<CPodmUcitelDieryDen>(pCondition) ||
+                    DynamicDowncast<CPodmUcitelDni>(pCondition) || DynamicDowncast<CPodmUcitelZaSebou>(pCondition))
+                    bOther = true;
+            }
+            nPerDay += bPerDay ? 1 : 0;
+            nOther += bOther ? 1 : 0;
+        }
+        m_nTeacherDayRule = nTeachers > 0 && nPerDay * 10 >= nTeachers * 9 && nOther == 0 ? 1 : 0;
+        AddDeveloperLog("hardperday: " + std::to_string(nPerDay) + " of " + std::to_string(nTeachers) +
+                        " teachers held to their periods a day, " + std::to_string(nOther) + " with other limits: " +
+                        (m_nTeacherDayRule ? "on" : "off") + "\n");
+    }
+    if (m_nTeacherDayRule == 0) return 0;
+    return m_nengine_hardperday > 0 ? m_nengine_hardperday : 300;
+}
+
+int CAlgoritmus::ContentionWeight() {
+    if (m_nengine_hardfirst >= 0) return m_nengine_hardfirst;
+    if (const int nWeight = HardFirstWeight(); nWeight > 0) return nWeight;
+    return TeacherDayWeight();
+}
+
 void CAlgoritmus::AddContentionToUnits(int nWeight, bool bNoTeachers) {
-    if (nWeight < 0) nWeight = HardFirstWeight();
+    if (nWeight < 0) nWeight = ContentionWeight();
     if (nWeight <= 0) return;
     // Per lesson (the cards of a lesson share their areas): the periods of the cards of every
     // lesson that shares an at-most-one area (a teacher, a group, a single room) with it.

@@ -12,6 +12,7 @@
 #include "lessons/CHodina.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
+#include "records/CUcitel.h"
 #include "../model/GeneratorTestYear.h"
 
 namespace hardfirst_rule_test {
@@ -78,6 +79,58 @@ TEST(HardFirstRule, ContendedCardsFirstWhereBlockClassesTeachTheirGroupsApart) {
         if (c.pszKeys[0] == '\0') {
             EXPECT_EQ(alg.RunValueCompact(), c.nWeight > 0 ? 0 : 4);
         }
+    }
+}
+
+// The rule of "hardperday": the contention order where nearly every teacher (nine in ten) is held
+// to a maximum of periods a day and none has another limit of her week or day.
+TEST(HardFirstRule, ContendedCardsFirstWhereTheTeachersOnlyLimitIsTheirPeriodsADay) {
+    enum class ETeachers {
+        AllPerDay,       ///< both teachers held to their periods a day, nothing else
+        OnePerDay,       ///< one of the two: half, far below nine in ten
+        PerDayAndDays,   ///< both, and Novak's teaching days limited too
+        PerDayAndGaps,   ///< both, and the year's limit of gaps a week on
+    };
+    struct SCase {
+        const char* pszKeys;
+        ETeachers teachers;
+        int nWeight;
+    };
+    const SCase cases[] = {
+        {"", ETeachers::AllPerDay, 300},
+        {"", ETeachers::OnePerDay, 0},
+        {"", ETeachers::PerDayAndDays, 0},
+        {"", ETeachers::PerDayAndGaps, 0},
+        {"hardperday=0", ETeachers::AllPerDay, 0},
+        {"hardperday=40", ETeachers::AllPerDay, 40},
+        {"hardperday=40", ETeachers::OnePerDay, 0},
+        // "hardfirst" set decides alone.
+        {"hardfirst=0", ETeachers::AllPerDay, 0},
+        {"hardfirst=30", ETeachers::OnePerDay, 30},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string("keys \"") + c.pszKeys + "\" teachers " + std::to_string(static_cast<int>(c.teachers)));
+        TinyYear y;
+        for (CUcitel* pTeacher : {y.t1, y.t2}) {
+            if (c.teachers == ETeachers::OnePerDay && pTeacher == y.t2) continue;
+            pTeacher->m_bPeriodsPerDay = 1;
+            pTeacher->m_nMaxPeriodsPerDay = 4;
+        }
+        if (c.teachers == ETeachers::PerDayAndDays) {
+            y.t1->m_bMaxDaysWeek = 1;
+            y.t1->m_nMaxDaysWeek = 4;
+        }
+        if (c.teachers == ETeachers::PerDayAndGaps) {
+            y.rok.m_bUcitelDiery = 1;
+            y.rok.m_nUcitelDiery = 2;
+        }
+        auto host = MakeQuietHost();
+        CAlgoritmus alg(&y.rok, c.pszKeys, false, nullptr, false, host.get());
+        EXPECT_EQ(alg.ContentionWeight(), c.nWeight);
+        // The rule of the groups taught apart, and what hangs on it (the pass cap, the value
+        // order), stays as it was.
+        EXPECT_EQ(alg.HardFirstWeight(), c.pszKeys == std::string("hardfirst=30") ? 30 : 0);
+        EXPECT_EQ(alg.PassCap(), 0);
     }
 }
 

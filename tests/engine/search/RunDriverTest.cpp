@@ -575,19 +575,31 @@ TEST(RunDriverRepair, HardFirstStartsTheOrderWithTheMostContendedCards) {
     // Class 1A has eight cards of one teacher, class 2A one card of another: each card of 1A
     // shares its class and teacher with eight periods, the card of 2A with one. With
     // "hardfirst" the first order places every card of 1A before it, whatever the seed;
-    // without, the order is the seed's.
+    // without, the order is the seed's. Where both teachers' one limit is their periods a day
+    // the rule of "hardperday" orders them so without a key.
     struct Case {
         const char* pszKeys;
+        bool bPerDay;
         bool bHardFirst;
     };
-    const Case cases[] = {{"hardfirst=100", true}, {"hardfirst=0", false}};
+    const Case cases[] = {{"hardfirst=100", false, true},
+                          {"hardfirst=0", false, false},
+                          {"", true, true},
+                          {"hardperday=0", true, false},
+                          {"", false, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszKeys);
+        SCOPED_TRACE(std::string(c.pszKeys) + (c.bPerDay ? " per day" : ""));
         int nLastSeen = 0;
         for (int nSeed = 1; nSeed <= 4; ++nSeed) {
             SCOPED_TRACE(nSeed);
             pux_gen_test::TinyYear year;
             for (int i = 0; i < 3; ++i) year.AddLesson(year.s1, {year.t1}, {year.c1->GetEntireSkupina()}, 2);
+            if (c.bPerDay) {
+                for (CUcitel* pTeacher : {year.t1, year.t2}) {
+                    pTeacher->m_bPeriodsPerDay = 1;
+                    pTeacher->m_nMaxPeriodsPerDay = 8;
+                }
+            }
             auto host = MakeQuietHost();
             CAlgoritmus alg(&year.rok, std::string("rndseed=") + std::to_string(nSeed) + " " + c.pszKeys, false,
                             nullptr, false, host.get());
