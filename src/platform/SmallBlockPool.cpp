@@ -27,7 +27,7 @@ void CSmallBlockPool::Register(SSmallBlockCache& cache) {
     if (cache.m_bInTable) m_apCaches[n].store(&cache, std::memory_order_release);
 }
 
-char* CSmallBlockPool::TakeChunk(SSmallBlockCache& cache, int nClass) {
+void* CSmallBlockPool::AllocateFromNewChunk(SSmallBlockCache& cache, int nClass) {
     if (!cache.m_bRegistered) Register(cache);
     const std::size_t nChunk = m_nUsed.fetch_add(kChunkBytes, std::memory_order_relaxed);
     if (nChunk > m_nBytes - kChunkBytes) {
@@ -37,6 +37,8 @@ char* CSmallBlockPool::TakeChunk(SSmallBlockCache& cache, int nClass) {
     m_pChunkClass[nChunk / kChunkBytes] = static_cast<unsigned char>(nClass);
     char* pChunk = m_pBase + nChunk;
     cache.m_apEnd[nClass] = pChunk + kChunkBytes;
+    cache.m_apNext[nClass] = pChunk + StrideOf(nClass);
+    Count(cache, nClass, 1);
     return pChunk;
 }
 
@@ -45,7 +47,9 @@ std::int64_t CSmallBlockPool::BytesInUse() const {
     const int nCaches = std::min(m_nCaches.load(std::memory_order_relaxed), kMaxCaches);
     for (int k = 0; k < nCaches; ++k)
         if (const SSmallBlockCache* pCache = m_apCaches[k].load(std::memory_order_acquire))
-            nBytes += pCache->m_nBytes.load(std::memory_order_relaxed);
+            for (int nClass = 1; nClass <= kClassCount; ++nClass)
+                nBytes += pCache->m_anBlocks[nClass].load(std::memory_order_relaxed) *
+                          SystemChunkBytes(static_cast<std::size_t>(nClass) << 3);
     return nBytes;
 }
 

@@ -39,9 +39,9 @@ struct SSmallBlockCache {
     SFree* m_apFree[kClassCount + 1] = {};
     char* m_apNext[kClassCount + 1] = {};
     char* m_apEnd[kClassCount + 1] = {};
-    /// Bytes in use counted as the system allocator would count them (its header and rounding
-    /// included); written by the owning thread only, read by anyone.
-    std::atomic<std::int64_t> m_nBytes{0};
+    /// Blocks in use per class taken or freed through this cache (negative when it frees more
+    /// than it took); written by the owning thread only, read by anyone.
+    std::atomic<std::int64_t> m_anBlocks[kClassCount + 1] = {};
     bool m_bRegistered = false;
     bool m_bInTable = false;  ///< summed from the pool's table (else counted in its overflow)
 };
@@ -65,14 +65,11 @@ public:
         } else {
             char* pNext = cache.m_apNext[nClass];
             const std::size_t nStride = StrideOf(nClass);
-            if (static_cast<std::size_t>(cache.m_apEnd[nClass] - pNext) < nStride) {
-                pNext = TakeChunk(cache, nClass);
-                if (!pNext) return nullptr;
-            }
+            if (static_cast<std::size_t>(cache.m_apEnd[nClass] - pNext) < nStride) return AllocateFromNewChunk(cache, nClass);
             pBlock = pNext;
             cache.m_apNext[nClass] = pNext + nStride;
         }
-        Count(cache, SystemChunkBytes(static_cast<std::size_t>(nClass) << 3));
+        Count(cache, nClass, 1);
         return pBlock;
     }
     /// A block this pool holds (Holds(p)), back on the cache's list of its class.
@@ -83,7 +80,7 @@ public:
         pFree->m_pNext = cache.m_apFree[nClass];
         cache.m_apFree[nClass] = pFree;
         if (!cache.m_bRegistered) Register(cache);
-        Count(cache, -SystemChunkBytes(static_cast<std::size_t>(nClass) << 3));
+        Count(cache, nClass, -1);
     }
     /// Blocks in use over every cache that has used this pool, as the system allocator would
     /// count them (its mallinfo2's uordblks for the same blocks).
@@ -100,14 +97,16 @@ private:
     /// A class's blocks lie 16 bytes apart or a multiple of it: every block is 16-aligned, as
     /// the system allocator's are.
     static std::size_t StrideOf(int nClass) { return ((static_cast<std::size_t>(nClass) << 3) + 15) & ~std::size_t{15}; }
-    /// A fresh chunk for the class, its carving started (nullptr when the range is used up).
-    char* TakeChunk(SSmallBlockCache& cache, int nClass);
+    /// A block of the class from a fresh chunk (nullptr when the range is used up).
+    void* AllocateFromNewChunk(SSmallBlockCache& cache, int nClass);
     void Register(SSmallBlockCache& cache);
-    void Count(SSmallBlockCache& cache, std::int64_t nBytes) {
+    void Count(SSmallBlockCache& cache, int nClass, int nBlocks) {
         if (cache.m_bInTable)
-            cache.m_nBytes.store(cache.m_nBytes.load(std::memory_order_relaxed) + nBytes, std::memory_order_relaxed);
+            cache.m_anBlocks[nClass].store(cache.m_anBlocks[nClass].load(std::memory_order_relaxed) + nBlocks,
+                                           std::memory_order_relaxed);
         else
-            m_nUnregisteredBytes.fetch_add(nBytes, std::memory_order_relaxed);
+            m_nUnregisteredBytes.fetch_add(nBlocks * SystemChunkBytes(static_cast<std::size_t>(nClass) << 3),
+                                           std::memory_order_relaxed);
     }
 
     char* m_pBase = nullptr;
