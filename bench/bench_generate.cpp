@@ -69,6 +69,7 @@
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
 #include "platform/BatchHeap.h"
+#include "platform/SmallBlockPool.h"
 #include "platform/FileUtil.h"
 #include "platform/MessageBox.h"
 
@@ -164,7 +165,7 @@ double GenerateBenchMsSince(std::chrono::steady_clock::time_point since) {
 /// Bytes of the heap in use (0 where the C library cannot tell).
 double GenerateBenchHeapMiB() {
 #if defined(__GLIBC__)
-    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    return static_cast<double>(mallinfo2().uordblks + small_block_pool::ProcessPoolBytesInUse()) / (1024.0 * 1024.0);
 #else
     return 0.0;
 #endif

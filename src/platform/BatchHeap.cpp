@@ -1,5 +1,7 @@
 #include "platform/BatchHeap.h"
 
+#include "platform/SmallBlockPool.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -18,6 +20,9 @@ void* volatile g_pBatchHeapFiller = nullptr;  ///< never freed
 }  // namespace
 
 void PrepareBatchHeap() {
+    // Operator new's small blocks from a pool of their own from here on (SmallBlockPool.h),
+    // whatever becomes of the heap's reserve below.
+    small_block_pool::ReserveProcessPool();
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kReserve = std::size_t{256} << 20;  // address space only until touched
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;

@@ -7,8 +7,8 @@
 /// pages where it can: a cold model build touches tens of megabytes of fresh small
 /// allocations, and each 4 KiB page of them cost a page fault (a third of the build on the
 /// loaded development machine). Call once, early, before the big allocations. Large
-/// allocations then come from the heap as well. Does nothing where the system has no such
-/// advice.
+/// allocations then come from the heap as well, and operator new's small blocks from a pool of
+/// their own (SmallBlockPool.h). Does nothing where the system has no such advice.
 void PrepareBatchHeap();
 
 /// Whether this process leaves its large structures (a generator's model, the documents) to

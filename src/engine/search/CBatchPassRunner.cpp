@@ -33,6 +33,7 @@
 #include "engine/model/CParameter.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
+#include "platform/SmallBlockPool.h"
 
 // An address sanitizer checks every copy against its shadow: the copy of whole blocks below is
 // left out under it (its heap has no huge pages anyway).
@@ -79,7 +80,8 @@ constexpr int kPassRunnerPagesWaitMs = 150;
 double PassRunnerHeapInUseMiB() {
 #if defined(__GLIBC__)
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    return static_cast<double>(info.uordblks + info.hblkhd + small_block_pool::ProcessPoolBytesInUse()) /
+           (1024.0 * 1024.0);
 #else
     return 0;
 #endif
