@@ -28,12 +28,6 @@ CObject* CRuntimeClass::CreateObject() const {
     return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
 }
 
-bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBase) const {
-    for (const CRuntimeClass* p = this; p; p = p->m_pBaseClass)
-        if (p == pBase) return true;
-    return false;
-}
-
 const CRuntimeClass* CRuntimeClass::FromName(std::string_view name) {
     Registry& r = GetRegistry();
     std::lock_guard guard(r.lock);
@@ -50,6 +44,3 @@ const CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(COb
 
 void CObject::Serialize(CArchive&) {}
 
-bool CObject::IsKindOf(const CRuntimeClass* pClass) const {
-    return GetRuntimeClass()->IsDerivedFrom(pClass);
-}

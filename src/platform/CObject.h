@@ -13,7 +13,12 @@ struct CRuntimeClass {
     const CRuntimeClass* m_pBaseClass;
 
     CObject* CreateObject() const;
-    bool IsDerivedFrom(const CRuntimeClass* pBase) const;
+    /// Inline: the search's down-casts of moves and variables ask it millions of times a run.
+    bool IsDerivedFrom(const CRuntimeClass* pBase) const {
+        for (const CRuntimeClass* p = this; p; p = p->m_pBaseClass)
+            if (p == pBase) return true;
+        return false;
+    }
 
     /// The registered class of that name, or null.
     static const CRuntimeClass* FromName(std::string_view name);
@@ -37,7 +42,7 @@ public:
     virtual const CRuntimeClass* GetRuntimeClass() const;
     /// Reads or writes the object, by the archive's direction.
     virtual void Serialize(CArchive& ar);
-    bool IsKindOf(const CRuntimeClass* pClass) const;
+    bool IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
     static const CRuntimeClass classCObject;
     static const CRuntimeClass* GetThisClass() { return &classCObject; }

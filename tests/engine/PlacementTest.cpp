@@ -155,6 +155,38 @@ TEST_F(PlacementFixture, ACoarsePartitionIsRefinedByPlacements) {
 // A random stream of placements, lock changes and removals: the lesson nodes of every mode
 // and the building nodes always equal a recount from the cards, and removing every card
 // brings them back to 0.
+TEST(PlacementCoversTest, AnswersAsTheWalkOverTheCoveredPositions) {
+    // Two terms, two weeks, three days, four periods: every coordinate has its own stride.
+    const CSIEkvivalenciaPool pool{2, 2, 3, 4};
+    auto placement = [](int nFirst, int nExtent, int nDays, int nWeeks, int nTerms, int nDayNumber = -1, int nKind = 0) {
+        return SKartaPlacement{nFirst, nExtent, nDays, nWeeks, nTerms, nDayNumber, nKind};
+    };
+    const std::vector<SKartaPlacement> placements = {
+        placement(1, 0, 0b001, 0b01, 0),          // one period, every term
+        placement(2, 3, 0b110, 0b11, 0b10),       // runs past the day's end, term 1 only
+        placement(-1, 2, 0b101, 0b10, 0b01),      // starts before the day
+        placement(0, -3, -1, -1, kHodinaPlacementNoTerm),  // every day and week bit, no term chosen
+        placement(3, 1, 0b111, 0, 0),             // no week
+        placement(2, 1, 0, 0, 0, 5, kHodinaKindDayPeriods),
+        placement(3, 2, 0, 0, 0, 4, kHodinaKindDayPeriods),   // past the day's end: not into the next day
+        placement(3, 2, 0, 0, 0, 11, kHodinaKindDayPeriods),  // the last day, past its end
+        placement(1, 2, 0, 0, 0, 12, kHodinaKindDayPeriods),  // no such day
+        placement(-1, 3, 0, 0, 0, 0, kHodinaKindDayPeriods),
+        placement(2, 3, 0, 0, 0, 7, kHodinaKindDayPosition),
+        placement(4, 0, 0, 0, 0, 7, kHodinaKindDayPosition),  // no such period
+        placement(0, 0, 0, 0, 0, -1, kHodinaKindDayPosition),
+    };
+    for (std::size_t i = 0; i < placements.size(); ++i)
+        for (int nMode = -2; nMode <= 2; ++nMode) {
+            std::vector<int> covered(static_cast<std::size_t>(pool.GetPositionCount()), 0);
+            ForEachPlacementPosition(pool, placements[i], nMode, [&](int p) { covered[static_cast<std::size_t>(p)] = 1; });
+            for (int p = -1; p <= pool.GetPositionCount(); ++p) {
+                const bool bWalk = p >= 0 && p < pool.GetPositionCount() && covered[static_cast<std::size_t>(p)] != 0;
+                EXPECT_EQ(PlacementCovers(pool, placements[i], nMode, p), bWalk) << "placement " << i << ", mode " << nMode << ", position " << p;
+            }
+        }
+}
+
 TEST(PlacementProperty, NodesEqualARecountOfTheCards) {
     for (std::uint64_t nSeed = 1; nSeed <= 60; ++nSeed) {
         SCOPED_TRACE(testing::Message() << "seed " << nSeed);

@@ -180,7 +180,9 @@ public:
     /// AddOverPlacement) then change nothing.
     bool IsFrozen() const { return m_pAlgoritmus && m_pAlgoritmus->m_bNetworkFrozen; }
     /// Sets one class through the change step (nothing when the value is already there).
-    void SetClassValue(int nClass, int nValue);
+    /// Inline: most calls of the recomputing kinds (thresholds, filters, edges, sequences)
+    /// find the value already there, and that answer then costs no call.
+    inline void SetClassValue(int nClass, int nValue);
     /// Sets the class of a position through the change step.
     void SetValue(int nPosition, int nValue) { SetClassValue(GetClassOf(nPosition), nValue); }
 
@@ -334,6 +336,8 @@ public:
     bool m_bZeroedByOneMove = false;            ///< one direct generator move brings the value to 0
 
 private:
+    /// SetClassValue's change, out of line: the inline part stays small at every caller.
+    void ApplyClassValueChange(int nClass, int nDelta);
     bool CompileForChange();
     /// The change step once the change count reached the compile count: compiles the node
     /// when the switches say so, then runs the change (compiled or interpreted).
@@ -389,6 +393,13 @@ inline void CSInteger::ApplyChange(int nIndex, int nDelta) {
         return;
     }
     ApplyChangeInterpreted(nIndex, nDelta);
+}
+
+inline void CSInteger::SetClassValue(int nClass, int nValue) {
+    if (IsFrozen()) return;
+    const int d = static_cast<int>(static_cast<std::uint32_t>(nValue) -
+                                   static_cast<std::uint32_t>(m_pValues[static_cast<std::size_t>(nClass)]));
+    if (d != 0) ApplyClassValueChange(nClass, d);
 }
 
 inline void CSInteger::ApplyChangeInterpreted(int nIndex, int nDelta) {

@@ -13,9 +13,27 @@ IMPLEMENT_DYNAMIC(CSIntegerHodinaPos2, CSInteger)
 // --- coverage -------------------------------------------------------------------------------
 
 bool PlacementCovers(const CSIEkvivalenciaPool& pool, const SKartaPlacement& placement, int nMode, int nPosition) {
-    bool bCovers = false;
-    ForEachPlacementPosition(pool, placement, nMode, [&](int p) { bCovers = bCovers || p == nPosition; });
-    return bCovers;
+    // The answer of a walk over ForEachPlacementPosition's positions, read from the position's
+    // coordinates instead (the lessons' moves ask it of every counted card).
+    if (nMode < -1 || nMode > 1 || nPosition < 0 || nPosition >= pool.GetPositionCount()) return false;
+    const int nH = pool.GetDim(STypH);
+    const int nFirst = placement.m_nFirstPeriod;
+    const int nLast = placement.m_nFirstPeriod + (placement.m_nExtent > 0 ? placement.m_nExtent : 0);
+    const int nFrom = std::max(nMode == 1 ? nLast : nFirst, 0);
+    const int nTo = std::min(nMode == -1 ? nFirst : nLast, nH - 1);
+    if (placement.m_nLessonKind == kHodinaKindDayPosition || placement.m_nLessonKind == kHodinaKindDayPeriods) {
+        const int nDays = pool.GetPositionCount() / (nH > 0 ? nH : 1);
+        if (placement.m_nDayNumber < 0 || placement.m_nDayNumber >= nDays) return false;
+        const int nInDay = nPosition - placement.m_nDayNumber * nH;
+        if (placement.m_nLessonKind == kHodinaKindDayPosition) return nFirst >= 0 && nFirst < nH && nInDay == nFirst;
+        return nInDay >= nFrom && nInDay <= nTo;
+    }
+    const int h = pool.GetCoord(STypH, nPosition);
+    if (h < nFrom || h > nTo) return false;
+    const int nTermMask = placement.m_nTermMask == 0 ? -1 : placement.m_nTermMask;
+    auto has = [](int nMask, int c) { return ((static_cast<unsigned>(nMask) >> (c & 31)) & 1u) != 0; };
+    return has(nTermMask, pool.GetCoord(STypT, nPosition)) && has(placement.m_nWeekMask, pool.GetCoord(STypW, nPosition)) &&
+           has(placement.m_nDayMask, pool.GetCoord(STypD, nPosition));
 }
 
 namespace {

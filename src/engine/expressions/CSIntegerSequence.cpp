@@ -60,17 +60,20 @@ int CSIntegerSekvencia::ScanValueAt(int nPosition) const {
 int CSIntegerSekvencia::ComputeAt(int nPosition) const { return m_pEkvivalencia ? ScanValueAt(nPosition) : 0; }
 
 void CSIntegerSekvencia::RecomputeParent(int nPosition) {
+    // The parent's units are its first position and the next GetDim - 1 at the level's
+    // stride (the parent unit starts at the level's coordinate 0).
     const int nStride = m_pPool->GetStride(m_nSTyp);
     int x = UnitStart(*m_pPool, ParentLevel(), nPosition);
-    while (x >= 0) {
-        if (!IsOccupied(x)) {
+    const int nEnd = x + m_pPool->GetDim(m_nSTyp) * nStride;
+    while (x < nEnd) {
+        if (!Occupied(x)) {
             SetValue(x, 0);
-            x = NextUnit(x);
+            x += nStride;
             continue;
         }
         int nLength = 1;
-        int y = NextUnit(x);
-        for (; y >= 0 && IsOccupied(y); y = NextUnit(y)) ++nLength;
+        int y = x + nStride;
+        for (; y < nEnd && Occupied(y); y += nStride) ++nLength;
         for (int k = 1; k < nLength; ++k) SetValue(x + k * nStride, 0);
         SetValue(x, RunValue(x, nLength));
         x = y;
@@ -171,6 +174,7 @@ void CSIntegerSekvencia_USA_LESSONS::GetRiesenia(const SRiesenieRequest& request
 
 CSIntegerSekvenciaAB::CSIntegerSekvenciaAB(int nSTyp, CSInteger* pB, CFastObList* pOwner)
     : CSIntegerSekvencia(nSTyp, pOwner), m_pSourceB(pB) {
+    m_bPlainOccupancy = false;  // occupied where A or B is
     // B's partition is in before A replays: the first runs read B.
     if (pB) {
         BindPool(pB->GetPool());

@@ -42,6 +42,14 @@ protected:
     virtual int RunValue(int nStart, int nLength) const;
     /// Whether the unit counts as occupied.
     virtual bool IsOccupied(int nPosition) const;
+    /// IsOccupied without the virtual call for the kinds that keep the plain test (the source
+    /// at least 1): a recomputation asks it of every unit of the parent.
+    bool Occupied(int nPosition) const {
+        return m_bPlainOccupancy ? m_pSource && m_pSource->GetValue(nPosition) >= 1 : IsOccupied(nPosition);
+    }
+
+    /// IsOccupied is the plain test (a kind that overrides it clears this).
+    bool m_bPlainOccupancy = true;
 
     /// Units are periods (level H) or days (level D); other levels have no runs.
     bool HasRuns() const { return m_nSTyp == STypH || m_nSTyp == STypD; }

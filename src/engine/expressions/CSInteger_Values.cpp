@@ -15,10 +15,6 @@
 
 namespace {
 
-int WrapDiff(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
 bool MaskHas(int nMask, int nCoord) { return (static_cast<std::uint32_t>(nMask) >> (nCoord & 31)) & 1u; }
 
 /// The other node's value at a position; 0 where it has none (unbound, or another pool
@@ -31,11 +27,7 @@ int ValueAt(const CSInteger* pNode, int nPosition) {
 
 }  // namespace
 
-void CSInteger::SetClassValue(int nClass, int nValue) {
-    if (IsFrozen()) return;
-    const int d = WrapDiff(nValue, m_pValues[static_cast<std::size_t>(nClass)]);
-    if (d != 0) ApplyChange(nClass, d);
-}
+void CSInteger::ApplyClassValueChange(int nClass, int nDelta) { ApplyChange(nClass, nDelta); }
 
 void CSInteger::SetAllValues(int nValue) {
     // Frozen, every class's SetClassValue would return at once: the loop is skipped.
