@@ -589,6 +589,10 @@ public:
     /// rule: 100 where nearly every card belongs to a class held to one block a day whose groups
     /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.
     int HardFirstWeight();
+    /// The weight "bigfirst" gives the cards' size (hundredths): the key when 0 or above, else by
+    /// the rule: 100 where the pass takes the block order (BlockOrder) and cards of two periods
+    /// or more carry at least a quarter of the year's periods, else 0. Decided once.
+    int BigFirstWeight();
     /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
     bool LearntCapAllowed() const;
     /// Whether a pass starts with the early caps ("earlycap").
@@ -771,6 +775,7 @@ public:
     };
     SExchangeState* ExchangeState();
     int m_nHardFirstRule = -1;  ///< the rule's weight for "hardfirst" once decided (-1: not yet)
+    int m_nBigFirstRule = -1;   ///< the rule's weight for "bigfirst" once decided (-1: not yet)
     struct SBlockState;
     struct BlockStateDeleter {
         void operator()(SBlockState* p) const;
