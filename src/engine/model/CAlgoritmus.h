@@ -590,7 +590,7 @@ public:
     /// are taught apart (no lesson holds two of them or the entire class), else 0. Decided once.
     int HardFirstWeight();
     /// The weight "bigfirst" gives the cards' size (hundredths): the key when 0 or above, else by
-    /// the rule: 100 where the pass takes the block order (BlockOrder) and cards of two periods
+    /// the rule: 200 where the pass takes the block order (BlockOrder) and cards of two periods
     /// or more carry at least a quarter of the year's periods, else 0. Decided once.
     int BigFirstWeight();
     /// Whether this pass may learn a cap of its larger-budget placements ("capunits").

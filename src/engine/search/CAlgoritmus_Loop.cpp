@@ -121,7 +121,7 @@ constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
 
 /// "bigfirst" by its rule (BigFirstWeight): the weight, and the share of the year's periods
 /// (one in so many at least) that the long cards must carry.
-constexpr int kBigFirstByRule = 100;
+constexpr int kBigFirstByRule = 200;
 constexpr std::int64_t kBigFirstLongShare = 4;
 constexpr std::int32_t kLoopRepairRoundSalt = 1000003;
 

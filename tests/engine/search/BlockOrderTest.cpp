@@ -118,7 +118,7 @@ TEST(BlockOrder, LongCardsComeFirstByTheRuleWhereTheyCarryAQuarterOfThePeriods) 
         int nBigFirst;
     };
     const SCase cases[] = {
-        {"", true, 15, 3, 100},  // 6 of 24 periods in doubles: a quarter
+        {"", true, 15, 3, 200},  // 6 of 24 periods in doubles: a quarter
         {"", true, 16, 3, 0},    // 6 of 25
         {"", false, 15, 3, 0},   // no block: no block order, no rule
         {"bigfirst=0", true, 15, 3, 0},
