@@ -597,6 +597,10 @@ public:
     /// The contention's weight for the first order (AddContentionToUnits without a weight): the
     /// key "hardfirst" when set, else its rule's weight, else TeacherDayWeight.
     int ContentionWeight();
+    /// The weight "bigfirst" gives the cards' size (hundredths): the key when 0 or above, else by
+    /// the rule: 200 where the pass takes the block order (BlockOrder) and cards of two periods
+    /// or more carry at least a quarter of the year's periods, else 0. Decided once.
+    int BigFirstWeight();
     /// Whether this pass may learn a cap of its larger-budget placements ("capunits").
     bool LearntCapAllowed() const;
     /// Whether a pass starts with the early caps ("earlycap").
@@ -780,6 +784,7 @@ public:
     SExchangeState* ExchangeState();
     int m_nHardFirstRule = -1;  ///< the rule's weight for "hardfirst" once decided (-1: not yet)
     int m_nTeacherDayRule = -1;  ///< whether the rule of "hardperday" fires, once decided (-1: not yet)
+    int m_nBigFirstRule = -1;   ///< the rule's weight for "bigfirst" once decided (-1: not yet)
     struct SBlockState;
     struct BlockStateDeleter {
         void operator()(SBlockState* p) const;

@@ -95,7 +95,7 @@ struct SEngineSettings {
     int m_nengine_giveupcut = 0;
     int m_nengine_giveupcutunits = 2;
     int m_nengine_giveupcutuntil = 50;
-    int m_nengine_bigfirst = 0;
+    int m_nengine_bigfirst = -1;
     int m_nengine_bigfirstpow = 1;     ///< "bigfirst" counts a card's groups times its length to this power
     int m_nengine_exchangeloop = -1;   ///< 1: with the exchange on, the placement loop tries it before a kick-out step; below 0: when the rule switched it on; 0: never
     /// The repair's chains of exchanges once its walk stalls with time left: the windows of a

@@ -119,6 +119,11 @@ constexpr int kLoopBigCapExploreEvery = 4;
 constexpr int kLoopTeacherWeekLeft = 8;
 
 constexpr std::int32_t kLoopFewestSalt = 0x4d2a91c3;
+
+/// "bigfirst" by its rule (BigFirstWeight): the weight, and the share of the year's periods
+/// (one in so many at least) that the long cards must carry.
+constexpr int kBigFirstByRule = 200;
+constexpr std::int64_t kBigFirstLongShare = 4;
 constexpr std::int32_t kLoopRepairRoundSalt = 1000003;
 
 /// The placement unit of a move's variable: the unit a variable registers with when the run
@@ -1024,6 +1029,33 @@ bool CAlgoritmus::WidenAllowed() const {
     // each step takes off half as many units, and its placement loop no longer ends within 120 s
     // (Romania's 748 units: a pass cut off by the limit, 50-65 cards fewer).
     return m_nengine_widenunits < 0 || m_lstSearchOrder.GetCount() <= m_nengine_widenunits;
+}
+
+int CAlgoritmus::BigFirstWeight() {
+    if (m_nengine_bigfirst >= 0) return m_nengine_bigfirst;
+    if (m_nBigFirstRule >= 0) return m_nBigFirstRule;
+    m_nBigFirstRule = 0;
+    if (!BlockOrder()) return m_nBigFirstRule;
+    // In a block-order year a long card fits only where each of its groups' blocks has a run of
+    // free periods as long as the card (a card of several groups only where all their blocks
+    // have one, with its teachers free there). Where long cards carry much of the week (Italy
+    // 2009: half its periods, Bulgaria Lom a third), placed among the single cards in the order
+    // of their groups' contention they are the cards the kick-out steps fail on again and again;
+    // placed first, the single cards fill the blocks around them. Where they are few (Italy
+    // 2010: a fifth of its periods; Greece Gymnasio: none) the contention's order stays.
+    std::int64_t nPeriods = 0;
+    std::int64_t nLong = 0;
+    for (CObject* p : GetHelpers(HelperKindKarta)) {
+        const auto* pHelper = DynamicDowncast<CKartaHelper>(p);
+        if (!pHelper || !pHelper->m_pKarta || !pHelper->m_pKarta->m_pHodina) continue;
+        const std::int64_t nLength = pHelper->m_pKarta->m_pHodina->m_nLength + 1;
+        nPeriods += nLength;
+        if (nLength >= 2) nLong += nLength;
+    }
+    if (nPeriods > 0 && nLong * kBigFirstLongShare >= nPeriods) m_nBigFirstRule = kBigFirstByRule;
+    AddDeveloperLog("bigfirst: " + std::to_string(nLong) + " of " + std::to_string(nPeriods) +
+                    " periods in long cards, weight " + std::to_string(m_nBigFirstRule) + "\n");
+    return m_nBigFirstRule;
 }
 
 int CAlgoritmus::HardFirstWeight() {

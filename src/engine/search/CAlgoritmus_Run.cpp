@@ -391,7 +391,7 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
         } else {
             AddContentionToUnits();
         }
-        AddSizeToUnits(m_nengine_bigfirst);
+        AddSizeToUnits(BigFirstWeight());
         if (!carried.empty()) {
             for (CObject* p : m_lstPriebezneProblemy) {
                 auto* pUnit = static_cast<CPriebeznyProblem*>(p);

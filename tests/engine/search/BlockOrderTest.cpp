@@ -23,6 +23,7 @@ using pux_gen_test::TinyYear;
 struct SBlockOrderRun {
     bool bOrder = false;
     int nValueCompact = 0;
+    int nBigFirst = 0;
     std::map<const CHodina*, double> baseOf;  ///< each lesson's units' start base (the last one read)
 };
 
@@ -40,6 +41,7 @@ SBlockOrderRun RunBlockOrder(TinyYear& y, const std::string& keys) {
     SBlockOrderRun run;
     run.bOrder = alg.BlockOrder();
     run.nValueCompact = alg.ValueCompact();
+    run.nBigFirst = alg.BigFirstWeight();
     for (CObject* p : alg.m_lstPriebezneProblemy) {
         auto* pUnit = static_cast<CPriebeznyProblem*>(p);
         auto* pHelper = DynamicDowncast<CKartaHelper>(pUnit->m_pParameter->GetHelper());
@@ -100,6 +102,45 @@ TEST(BlockOrder, TheGroupsContentionLeavesTheTeachersLessonsOut) {
 
     const SBlockOrderRun every = RunBlockOrder(y, "blockorder=0 hardfirst=30");
     EXPECT_GT(every.baseOf.at(pMath), every.baseOf.at(pArt));
+}
+
+TEST(BlockOrder, LongCardsComeFirstByTheRuleWhereTheyCarryAQuarterOfThePeriods) {
+    // Class 3A keeps its block (or not) and has single periods of Math and double periods of Art;
+    // the tiny year's own lessons add three single periods. Nothing fails in these years, so the
+    // units' bases are the order's start bases. The rule orders the long cards first
+    // only in a block-order year whose cards of two periods or more carry at least a quarter of
+    // its periods; "bigfirst" set overrides it.
+    struct SCase {
+        const char* pszKeys;
+        bool bBlock;
+        int nSingles;
+        int nDoubles;
+        int nBigFirst;
+    };
+    const SCase cases[] = {
+        {"", true, 15, 3, 200},  // 6 of 24 periods in doubles: a quarter
+        {"", true, 16, 3, 0},    // 6 of 25
+        {"", false, 15, 3, 0},   // no block: no block order, no rule
+        {"bigfirst=0", true, 15, 3, 0},
+        {"bigfirst=40", false, 16, 3, 40},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string("keys \"") + c.pszKeys + "\"" + (c.bBlock ? " block" : "") + " singles " +
+                     std::to_string(c.nSingles) + " doubles " + std::to_string(c.nDoubles));
+        TinyYear y;
+        CTrieda* pBusy = y.AddClass("3A");
+        pBusy->m_nManualnyBlok = c.bBlock ? 0 : 2;
+        CHodina* pSingle = y.AddLesson(y.s1, {y.AddTeacher("Kral")}, {pBusy->GetEntireSkupina()}, c.nSingles);
+        CHodina* pDouble = y.AddLesson(y.s2, {y.AddTeacher("Maly")}, {pBusy->GetEntireSkupina()}, c.nDoubles);
+        pDouble->m_nLength = 1;
+        const SBlockOrderRun run = RunBlockOrder(y, c.pszKeys);
+        EXPECT_EQ(run.nBigFirst, c.nBigFirst);
+        ASSERT_TRUE(run.baseOf.count(pSingle) && run.baseOf.count(pDouble));
+        if (c.nBigFirst > 0)
+            EXPECT_GT(run.baseOf.at(pDouble), run.baseOf.at(pSingle));
+        else
+            EXPECT_DOUBLE_EQ(run.baseOf.at(pDouble), run.baseOf.at(pSingle));
+    }
 }
 
 }  // namespace
