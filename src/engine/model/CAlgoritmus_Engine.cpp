@@ -153,6 +153,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("helperstart", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperStart),
     EngineInt("helpertries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperTries),
     EngineInt("helpersoon", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperSoon),
+    EngineInt("helperbuild", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperBuild),
     EngineInt("helperunittries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperUnitTries),
     EngineInt("helperlargeheap", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperLargeHeap),
     EngineInt("helperlargeunittries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperLargeUnitTries),
@@ -336,6 +337,7 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineHelperStart = -1;
     m_nEngineHelperTries = -1;
     m_nEngineHelperSoon = 10;
+    m_nEngineHelperBuild = 100;
     m_nEngineHelperUnitTries = 0;
     m_nEngineHelperLargeHeap = 35;
     m_nEngineHelperLargeUnitTries = 40;
