@@ -449,20 +449,23 @@ void CBatchPassRunner::Run() {
     // would with the thread made at the start.
     m_nWatchFromUs = static_cast<std::int64_t>(m_nGraceMs) * 1000 / 2;
     if (nGraceTries > 0) m_nTriesDueAt = nGraceTries;
-    // "helperbuild": the tries bring the helpers only once the first pass has run as long as the
-    // model took to build (100 percent of it; never past the grace, when the time brings them
-    // anyway): renting until the rent reaches the price, with the build's time for the price.
-    // What forking costs the caller is of that order: after the fork the caller's first write to
-    // each page of the model faults and copies it (its huge pages are split into small ones for
-    // it), and the build wrote each of those pages once (Denmark: a build of 1.4 ms, a fork that
-    // cost its pass 4-5 ms; Bulgaria: 7-13 ms, and 13-25 ms). A pass that ends sooner never pays
-    // for helpers, which could hardly end before it: Denmark's pass of 1-3 ms forked six at its
-    // 200 tries (1 ms in) and ended at 6-8 ms. The schools whose helpers win (DGS-Pro, the
-    // Italian ones, Hong Kong) build in 5-14 ms and run 70-430 ms; twice the build cost Hong
-    // Kong and DGS-Pro 5-6 % (bench/RESULTS.md, branch s27-short).
+    // "helperbuild", "helperforkus": the tries bring the helpers only once the first pass has run
+    // as long as the model took to build (100 percent of it) and 3 ms more (never past the
+    // grace, when the time brings them anyway): renting until the rent reaches the price, with
+    // what a fork costs the caller for the price. After the fork the caller's first write to each
+    // page of the model faults and copies it (its huge pages are split into small ones for it),
+    // and the build wrote each of those pages once; the forks themselves and the pages outside
+    // the model (the program's, the document's) are the fixed part (Denmark: a build of 1.4 ms,
+    // a fork that cost its pass 4-5 ms; Bulgaria: a build of 7-13 ms, 13-25 ms). A pass that
+    // ends sooner never pays for helpers, which could hardly end before it: Denmark's pass of
+    // 1-3 ms forked six at its 200 tries (1 ms in) and ended at 6-8 ms. The schools whose helpers
+    // win (DGS-Pro, the Italian ones, Hong Kong) build in 5-14 ms and run 70-430 ms, and fork a
+    // few ms later or as before; twice the build cost Hong Kong and DGS-Pro 5-6 %
+    // (bench/RESULTS.md, branch s27-short).
     if (m_alg.m_nEngineHelperBuild > 0 && m_nModelBuildUs > 0)
         m_nTriesFromUs = std::min(static_cast<std::int64_t>(m_nGraceMs) * 1000,
-                                  m_nModelBuildUs * m_alg.m_nEngineHelperBuild / 100);
+                                  m_nModelBuildUs * m_alg.m_nEngineHelperBuild / 100 +
+                                      static_cast<std::int64_t>(std::max(0, m_alg.m_nEngineHelperForkUs)));
     if (m_nHelpersAsked > 0) {
         m_alg.m_pSafePoint = this;
         // Helpers asked for at once are forked at the first point of the first pass, on the cores
