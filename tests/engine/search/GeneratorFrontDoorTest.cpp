@@ -661,7 +661,8 @@ TEST(GeneratorFrontDoor, AFirstPassAboutToEndAtItsTriesRunsWithoutHelpers) {
     // with a few units left and completes. At its tries it is about to end, so the helpers wait
     // and are never forked: the run is the run of one thread (the same tries and timetable).
     // With "helpersoon=0" the same tries fork the three helpers once they count at once
-    // ("helperbuild=0": the pass is shorter than its model's build, which spares it too).
+    // ("helperbuild=0": the pass ends within its model's build time and 3 ms, which spares it
+    // too).
     for (int nSeed : {1, 2, 3}) {
         SCOPED_TRACE(nSeed);
         const auto run = [nSeed](int nThreads, const std::string& strMore, std::vector<std::tuple<bool, int, int>>* pPlaces) {
