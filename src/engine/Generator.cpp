@@ -237,10 +237,13 @@ SGenerateResult CGeneration::Run() {
     m_bRan = true;
     const std::int64_t nStartMs = GeneratorSteadyMs();
     const std::int64_t nStartCpu = GeneratorProcessCpuMs();
+    const auto buildStart = std::chrono::steady_clock::now();
 
     // The model: built on this thread; from then on other threads may read its figures.
     m_pOwned =
         std::make_unique<CAlgoritmus>(pRok, GeneratorRequestText(m_request), false, nullptr, false, m_request.m_pHost);
+    const std::int64_t nBuildUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - buildStart).count();
     CAlgoritmus& alg = *m_pOwned;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -279,6 +282,7 @@ SGenerateResult CGeneration::Run() {
         // The passes run side by side in helpers that start from the model built above; the
         // first complete pass wins.
         CBatchPassRunner runner(alg);
+        runner.SetModelBuildUs(nBuildUs);
         runner.Run();
         bSideBySide = true;
         result.m_bSucceeded = runner.IsComplete();

@@ -154,6 +154,8 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("helperstart", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperStart),
     EngineInt("helpertries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperTries),
     EngineInt("helpersoon", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperSoon),
+    EngineInt("helperbuild", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperBuild),
+    EngineInt("helperforkus", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperForkUs),
     EngineInt("helperunittries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperUnitTries),
     EngineInt("helperlargeheap", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperLargeHeap),
     EngineInt("helperlargeunittries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperLargeUnitTries),
@@ -337,6 +339,8 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineHelperStart = -1;
     m_nEngineHelperTries = -1;
     m_nEngineHelperSoon = 10;
+    m_nEngineHelperBuild = 100;
+    m_nEngineHelperForkUs = 3000;
     m_nEngineHelperUnitTries = 0;
     m_nEngineHelperLargeHeap = 35;
     m_nEngineHelperLargeUnitTries = 40;

@@ -183,6 +183,14 @@ struct SEngineSettings {
     /// ends within that part of the time it has run); they are due again at twice the tries or
     /// at "helperstart"'s time. 10 by default; 0: never wait.
     int m_nEngineHelperSoon = 10;
+    /// "helperbuild": the tries of a batch's first pass ("helpertries") bring the helpers of the
+    /// passes side by side only once the pass has run this percentage of the time the model took
+    /// to build and "helperforkus" more (at most "helperstart"'s time); 100 by default; 0: at the
+    /// tries alone.
+    int m_nEngineHelperBuild = 100;
+    /// "helperforkus": microseconds added to "helperbuild"'s share of the build: the part of a
+    /// fork's cost that does not grow with the model (3000 by default).
+    int m_nEngineHelperForkUs = 3000;
     /// "helperunittries": in a batch's first pass that does not widen its budgets (a larger pass,
     /// CBatchPassRunner::HelperPassesWiden), the helpers of the passes side by side are due only
     /// once the pass has made this many tries per unit it searches (or it fails), not at

@@ -451,6 +451,23 @@ void CBatchPassRunner::Run() {
     // would with the thread made at the start.
     m_nWatchFromUs = static_cast<std::int64_t>(m_nGraceMs) * 1000 / 2;
     if (nGraceTries > 0) m_nTriesDueAt = nGraceTries;
+    // "helperbuild", "helperforkus": the tries bring the helpers only once the first pass has run
+    // as long as the model took to build (100 percent of it) and 3 ms more (never past the
+    // grace, when the time brings them anyway): renting until the rent reaches the price, with
+    // what a fork costs the caller for the price. After the fork the caller's first write to each
+    // page of the model faults and copies it (its huge pages are split into small ones for it),
+    // and the build wrote each of those pages once; the forks themselves and the pages outside
+    // the model (the program's, the document's) are the fixed part (Denmark: a build of 1.4 ms,
+    // a fork that cost its pass 4-5 ms; Bulgaria: a build of 7-13 ms, 13-25 ms). A pass that
+    // ends sooner never pays for helpers, which could hardly end before it: Denmark's pass of
+    // 1-3 ms forked six at its 200 tries (1 ms in) and ended at 6-8 ms. The schools whose helpers
+    // win (DGS-Pro, the Italian ones, Hong Kong) build in 5-14 ms and run 70-430 ms, and fork a
+    // few ms later or as before; twice the build cost Hong Kong and DGS-Pro 5-6 %
+    // (bench/RESULTS.md, branch s27-short).
+    if (m_alg.m_nEngineHelperBuild > 0 && m_nModelBuildUs > 0)
+        m_nTriesFromUs = std::min(static_cast<std::int64_t>(m_nGraceMs) * 1000,
+                                  m_nModelBuildUs * m_alg.m_nEngineHelperBuild / 100 +
+                                      static_cast<std::int64_t>(std::max(0, m_alg.m_nEngineHelperForkUs)));
     if (m_nHelpersAsked > 0) {
         m_alg.m_pSafePoint = this;
         // Helpers asked for at once are forked at the first point of the first pass, on the cores
@@ -656,7 +673,8 @@ void CBatchPassRunner::Reached() {
         // made past half the grace, or at the pass's tries unless the pass is about to end
         // (as below). A larger pass whose helpers wait for its tries comes only at those.
         const std::int64_t nTries = m_alg.m_nTries;
-        const bool bTries = m_nTriesDueAt >= 0 && nTries >= m_nTriesDueAt;
+        // Tries made before the pass has run long enough look at the time at every point.
+        const bool bTries = m_nTriesDueAt >= 0 && nTries >= m_nTriesDueAt && TriesMayBringHelpers();
         if (!bTries && (m_bTriesOnly || PassRunnerNowUs() - m_nStartUs < m_nWatchFromUs)) {
             m_nDueTries = m_bTriesOnly ? m_nTriesDueAt : 0;
             return;
@@ -675,6 +693,11 @@ void CBatchPassRunner::Reached() {
     }
     m_nDueTries = -1;
     if (!m_bDue.load(std::memory_order_acquire)) {
+        // Here by the tries, before the pass has run long enough: again at every point.
+        if (!TriesMayBringHelpers()) {
+            m_nDueTries = 0;
+            return;
+        }
         // A first pass that, at the rate it has placed its units, ends within a tenth of the
         // time it has run gets no helpers yet: a helper's pass would have to do again all the
         // caller has done, and forking six helpers cost a pass of 30 ms another 30 ms
@@ -884,6 +907,10 @@ void CBatchPassRunner::DelayHelpersOfLargerPass() {
     const std::int64_t nTries = static_cast<std::int64_t>(nUnitTries) * m_alg.m_lstSearchOrder.GetCount();
     m_nTriesDueAt = std::max(m_nTriesDueAt, nTries);
     m_bTriesOnly = true;
+}
+
+bool CBatchPassRunner::TriesMayBringHelpers() const {
+    return m_nTriesFromUs <= 0 || PassRunnerNowUs() - m_nStartUs >= m_nTriesFromUs;
 }
 
 bool CBatchPassRunner::PassEndsSoon() const {

@@ -85,6 +85,11 @@ public:
     /// pass that does not widen.
     static std::int64_t HelperFirstPassTries(const CAlgoritmus& alg, int nHelper, bool bWidens);
 
+    /// How long the model took to build (wall microseconds, the generator's construction): the
+    /// first pass's tries bring its helpers only once the pass has run "helperbuild"'s share of
+    /// it and "helperforkus" more. 0 (the default): no such wait.
+    void SetModelBuildUs(std::int64_t nUs) { m_nModelBuildUs = nUs; }
+
     /// Runs the passes and leaves the winning pass in the generator and the year.
     void Run();
 
@@ -131,6 +136,9 @@ private:
     /// Whether the caller's pass, at the rate it has placed its units, is about to end: its units
     /// left at most a "helpersoon"-th of those it has placed, none given up.
     bool PassEndsSoon() const;
+    /// Whether the first pass has run long enough for its tries to bring its helpers
+    /// ("helperbuild", "helperforkus"; caller's thread).
+    bool TriesMayBringHelpers() const;
     /// At the first pass's first point: a pass that does not widen ("helperunittries" above 0)
     /// gets its helpers only at that many tries per unit it searches, not by time.
     void DelayHelpersOfLargerPass();
@@ -160,6 +168,9 @@ private:
     int m_nHelpersAsked = 0;       ///< the helpers the run may fork (the threads asked for less one)
     std::int64_t m_nWatchFromUs = 0;  ///< the first pass's time after which the watching thread starts
     std::int64_t m_nTriesDueAt = -1;  ///< the first pass's tries after which the helpers are due (-1: none)
+    std::int64_t m_nModelBuildUs = 0;  ///< SetModelBuildUs
+    /// The first pass's time before which its tries do not bring the helpers (0: none)
+    std::int64_t m_nTriesFromUs = 0;
     bool m_bWatching = false;      ///< the helpers are prepared and the watching thread runs (caller's thread)
     std::thread m_watcher;
 

@@ -552,7 +552,8 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
     // ten minutes of it: its tries bring them sooner (forked at once where cores are free, or
     // once the free cores counted again allow), never when the tries do not count or are not
     // reached ("helperunittries": those of a pass that does not widen, per unit it searches;
-    // "helperlargeheap": 40 of them where the process's heap is large).
+    // "helperlargeheap": 40 of them where the process's heap is large), nor before the pass has
+    // run its share of the model's build time ("helperbuild").
     // Every stopped run ends with its helpers gone.
     struct SCase {
         const char* pszText;
@@ -565,6 +566,10 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
                            {"helpertries=1", 0, 2},
                            {"helpertries=0", 8, 0},
                            {"helpertries=100000000", 8, 0},
+                           // The tries count only once the pass has run a million times its
+                           // model's build time (longer than this run), or at once.
+                           {"helpertries=1 helperbuild=100000000", 8, 0},
+                           {"helpertries=1 helperbuild=0", 8, 3},
                            // Without tries that count, the grace's time alone: the watching
                            // thread, made partway through the grace, still brings them.
                            {"helpertries=0 helperstart=40", 8, 3},
@@ -655,7 +660,9 @@ TEST(GeneratorFrontDoor, AFirstPassAboutToEndAtItsTriesRunsWithoutHelpers) {
     // Every class's week full, one try per direct placement: the first pass makes its tries
     // with a few units left and completes. At its tries it is about to end, so the helpers wait
     // and are never forked: the run is the run of one thread (the same tries and timetable).
-    // With "helpersoon=0" the same tries fork the three helpers.
+    // With "helpersoon=0" the same tries fork the three helpers once they count at once
+    // ("helperbuild=0": the pass ends within its model's build time and 3 ms, which spares it
+    // too).
     for (int nSeed : {1, 2, 3}) {
         SCOPED_TRACE(nSeed);
         const auto run = [nSeed](int nThreads, const std::string& strMore, std::vector<std::tuple<bool, int, int>>* pPlaces) {
@@ -683,6 +690,6 @@ TEST(GeneratorFrontDoor, AFirstPassAboutToEndAtItsTriesRunsWithoutHelpers) {
         EXPECT_EQ(four.m_nHelpers, 0);
         EXPECT_EQ(four.m_nTries, one.m_nTries);
         EXPECT_EQ(waited, alone);
-        EXPECT_EQ(run(4, "helpersoon=0", nullptr).m_nHelpers, 3);
+        EXPECT_EQ(run(4, "helpersoon=0 helperbuild=0", nullptr).m_nHelpers, 3);
     }
 }
