@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""componentsat.py SCHOOL.fet DUMP.txt OUT.txt COMPONENT|auto SECONDS [--days 0,3] [--only ID,..] [--pin]
+"""componentsat.py SCHOOL.fet DUMP.txt OUT.txt COMPONENT|auto SECONDS [--days 0,3] [--only ID,..] [--pin] [--teachers]
 
 A large move, searched exactly: the cards of one component of the students (the subgroups joined
 by shared activities; "auto": the component with most cards left) that stand on the given days
@@ -15,7 +15,8 @@ Prints one line: the component, the days, the cards set again, the solver's answ
 solution is checked again by `swapcount.py`'s own check and written to OUT.txt as a dump (the
 cards' rooms there are pux's old ones: judge it with times pinned and rooms free). --pin holds
 the placed cards to their present starts (a check of the encoding: a timetable's own component
-must then be satisfiable)."""
+must then be satisfiable). --teachers also sets again, on those days, every card of the teachers of
+the component's cards left, whatever its students."""
 import sys
 import os
 import runpy
@@ -34,7 +35,8 @@ for flag in ("--days", "--only"):
         opts[flag] = args[k + 1]
         del args[k:k + 2]
 pin = "--pin" in args
-args = [a for a in args if a != "--pin"]
+wide = "--teachers" in args
+args = [a for a in args if a not in ("--pin", "--teachers")]
 if len(args) != 5:
     sys.exit(__doc__)
 fet, dump, out, which, secs = args[0], args[1], args[2], args[3], int(args[4])
@@ -53,6 +55,10 @@ if which == "auto":
 comp = which
 days = {int(x) for x in opts["--days"].split(",")} if "--days" in opts else set(range(D))
 free = [j for j in list(start) + left if comp_of.get(j) == comp and j not in allowed and (j in left or start[j][0] in days)]
+if wide:
+    # The cards of the left cards' teachers on those days, whatever their students, set again too.
+    ts = {t for j in left if comp_of.get(j) == comp for t in teach[j]}
+    free += [j for j in start if j not in free and j not in allowed and start[j][0] in days and teach[j] & ts]
 fset = set(free)
 fixed = [j for j in start if j not in fset]
 tfix, sfix = set(), set()
