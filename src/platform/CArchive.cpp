@@ -38,6 +38,8 @@ CArchive::~CArchive() = default;
 void CArchive::Close() {
     if (m_bClosed) return;
     m_bClosed = true;
+    TrimStore();
+    m_pStoreCur = m_pStoreEnd = nullptr;
     if (m_mode != store || m_path.empty()) return;
 
     // A fresh temporary file beside the target, flushed and renamed over it: the old
@@ -62,8 +64,36 @@ void CArchive::ThrowBadFormat(const std::string& what) {
 
 void CArchive::Write(const void* p, std::size_t n) {
     RequireStoring();
-    const auto* b = static_cast<const std::uint8_t*>(p);
-    m_data.insert(m_data.end(), b, b + n);
+    if (n > static_cast<std::size_t>(m_pStoreEnd - m_pStoreCur)) MakeStoreRoom(n);
+    if (n) std::memcpy(m_pStoreCur, p, n);
+    m_pStoreCur += n;
+}
+
+void CArchive::MakeStoreRoom(std::size_t n) {
+    const std::size_t nUsed = StoredBytes();
+    if (n > m_data.max_size() - nUsed) throw std::length_error("Archive too large");
+    const std::size_t nNeed = nUsed + n;
+    std::size_t nRoom = std::max({nNeed, 2 * nUsed, std::size_t{256}});
+    // After a trim the capacity is still there: grow into it, not past it, when it is enough.
+    if (m_data.capacity() >= nNeed) nRoom = std::min(nRoom, m_data.capacity());
+    m_data.resize(nRoom);
+    m_pStoreCur = m_data.data() + nUsed;
+    m_pStoreEnd = m_data.data() + m_data.size();
+}
+
+void CArchive::TrimStore() const {
+    if (!m_pStoreCur) return;
+    m_data.resize(static_cast<std::size_t>(m_pStoreCur - m_data.data()));
+    m_pStoreEnd = m_pStoreCur;
+}
+
+void CArchive::Reserve(std::size_t nBytes) {
+    if (m_mode != store || m_bClosed) {
+        m_data.reserve(nBytes);
+        return;
+    }
+    const std::size_t nUsed = StoredBytes();
+    if (nBytes > nUsed) MakeStoreRoom(nBytes - nUsed);
 }
 
 void CArchive::Read(void* p, std::size_t n) {
@@ -74,41 +104,6 @@ void CArchive::Read(void* p, std::size_t n) {
     m_nPos += n;
 }
 
-// A document is tens of thousands of these: each goes straight into the buffer (a fixed-size
-// copy, no call) while the buffer has room, the rest through Write and Read.
-#define PUX_ARCHIVE_SCALAR(T)                                                           \
-    CArchive& CArchive::operator<<(T v) {                                               \
-        if (m_mode != store || m_bClosed) RequireStoring();                             \
-        const std::size_t nOld = m_data.size();                                         \
-        if (m_data.capacity() - nOld < sizeof v) {                                      \
-            Write(&v, sizeof v);                                                        \
-            return *this;                                                               \
-        }                                                                               \
-        /* byte by byte: push_back within the capacity is inline, resize is a call */   \
-        std::uint8_t bytes[sizeof v];                                                   \
-        std::memcpy(bytes, &v, sizeof v);                                               \
-        for (const std::uint8_t b : bytes) m_data.push_back(b);                         \
-        return *this;                                                                   \
-    }                                                                                   \
-    CArchive& CArchive::operator>>(T& v) {                                              \
-        if (m_mode != load) RequireLoading();                                           \
-        if (sizeof v > m_data.size() - m_nPos)                                          \
-            throw CArchiveException(endOfFile, "Unexpected end of archive");            \
-        std::memcpy(&v, m_data.data() + m_nPos, sizeof v);                              \
-        m_nPos += sizeof v;                                                             \
-        return *this;                                                                   \
-    }
-
-PUX_ARCHIVE_SCALAR(std::int32_t)
-PUX_ARCHIVE_SCALAR(std::uint32_t)
-PUX_ARCHIVE_SCALAR(std::int16_t)
-PUX_ARCHIVE_SCALAR(std::uint16_t)
-PUX_ARCHIVE_SCALAR(std::uint8_t)
-PUX_ARCHIVE_SCALAR(std::int64_t)
-PUX_ARCHIVE_SCALAR(std::uint64_t)
-PUX_ARCHIVE_SCALAR(double)
-PUX_ARCHIVE_SCALAR(float)
-#undef PUX_ARCHIVE_SCALAR
 
 void CArchive::ExchangeByteFlag(bool& flag) {
     if (IsStoring()) {
