@@ -151,7 +151,7 @@ private:
     void WriteTextLength(std::size_t n);
 
     template <class T>
-    CArchive& StoreScalar(T v) {
+    [[gnu::always_inline]] CArchive& StoreScalar(T v) {
         if (static_cast<std::size_t>(m_pStoreEnd - m_pStoreCur) >= sizeof v) [[likely]] {
             std::memcpy(m_pStoreCur, &v, sizeof v);
             m_pStoreCur += sizeof v;
@@ -161,7 +161,7 @@ private:
         return *this;
     }
     template <class T>
-    CArchive& LoadScalar(T& v) {
+    [[gnu::always_inline]] CArchive& LoadScalar(T& v) {
         if (m_mode == load && sizeof v <= m_data.size() - m_nPos) [[likely]] {
             std::memcpy(&v, m_data.data() + m_nPos, sizeof v);
             m_nPos += sizeof v;
