@@ -167,11 +167,20 @@ std::uint32_t CArchive::ReadTextLength(bool& bUtf16) {
 }
 
 CArchive& CArchive::operator<<(const std::string& s) {
-    RequireStoring();
     // A document saves tens of thousands of texts, nearly all ASCII, which every code page
-    // keeps as they are: once the page is known to convert, they skip the conversion's copy.
-    if (m_nCodePage == m_nCheckedCodePage &&
-        std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    // keeps as they are: once the page is known to convert, they skip the conversion's copy,
+    // and a short one that the room holds goes there with its 1-byte length at once (room
+    // exists only while storing).
+    const bool bAscii = m_nCodePage == m_nCheckedCodePage &&
+                        std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (bAscii && s.size() < 0xFF && s.size() < static_cast<std::size_t>(m_pStoreEnd - m_pStoreCur)) {
+        *m_pStoreCur++ = static_cast<std::uint8_t>(s.size());
+        if (!s.empty()) std::memcpy(m_pStoreCur, s.data(), s.size());
+        m_pStoreCur += s.size();
+        return *this;
+    }
+    RequireStoring();
+    if (bAscii) {
         WriteTextLength(s.size());
         Write(s.data(), s.size());
         return *this;

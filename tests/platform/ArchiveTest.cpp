@@ -286,6 +286,9 @@ TEST(Archive, StoreKeepsEveryByteWhateverTheRoom) {
     le(0xFF, 1);
     le(300, 2);
     expected.insert(expected.end(), big.begin(), big.end());
+    const std::string longest(254, 'y');  // the longest with a 1-byte length
+    le(254, 1);
+    expected.insert(expected.end(), longest.begin(), longest.end());
 
     for (const std::size_t nReserve : {std::size_t{0}, std::size_t{1}, std::size_t{5}, expected.size(), std::size_t{1} << 16}) {
         for (const bool bLookMidway : {false, true}) {
@@ -299,7 +302,7 @@ TEST(Archive, StoreKeepsEveryByteWhateverTheRoom) {
                 EXPECT_EQ(ar.GetPosition(), nFirstHalf);
             }
             for (std::uint32_t i = 0; i < 100; ++i) ar << i * 0x01010101u;
-            ar << big;
+            ar << big << longest;
             EXPECT_EQ(ar.GetBuffer(), expected);
             EXPECT_EQ(ar.GetRemaining(), 0u);
             CArchive in(ar.GetBuffer());
