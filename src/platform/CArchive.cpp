@@ -16,6 +16,7 @@ using enum CArchiveException::Cause;
 
 namespace {
 constexpr std::uint32_t kTimeTag = 0x8000000A;
+constexpr std::size_t kStoreRoomStep = 64 * 1024;
 }
 
 CArchive::CArchive() : m_mode(store), m_nCodePage(GetAnsiCodePage()) {}
@@ -73,10 +74,10 @@ void CArchive::MakeStoreRoom(std::size_t n) {
     const std::size_t nUsed = StoredBytes();
     if (n > m_data.max_size() - nUsed) throw std::length_error("Archive too large");
     const std::size_t nNeed = nUsed + n;
-    std::size_t nRoom = std::max({nNeed, 2 * nUsed, std::size_t{256}});
-    // After a trim the capacity is still there: grow into it, not past it, when it is enough.
-    if (m_data.capacity() >= nNeed) nRoom = std::min(nRoom, m_data.capacity());
-    m_data.resize(nRoom);
+    // The capacity grows by doublings (or to what Reserve asked), the room within it by steps of
+    // 64 KiB: the room is zeroed when taken, and a step touches few pages the bytes will not.
+    if (nNeed > m_data.capacity()) m_data.reserve(std::max({nNeed, 2 * m_data.capacity(), std::size_t{256}}));
+    m_data.resize(std::min(m_data.capacity(), std::max(nNeed, nUsed + kStoreRoomStep)));
     m_pStoreCur = m_data.data() + nUsed;
     m_pStoreEnd = m_data.data() + m_data.size();
 }
@@ -92,8 +93,14 @@ void CArchive::Reserve(std::size_t nBytes) {
         m_data.reserve(nBytes);
         return;
     }
+    // Capacity only: the room is taken from it step by step as the bytes come.
     const std::size_t nUsed = StoredBytes();
-    if (nBytes > nUsed) MakeStoreRoom(nBytes - nUsed);
+    if (nBytes <= m_data.capacity()) return;
+    m_data.reserve(nBytes);
+    if (m_pStoreCur) {
+        m_pStoreCur = m_data.data() + nUsed;
+        m_pStoreEnd = m_data.data() + m_data.size();
+    }
 }
 
 void CArchive::Read(void* p, std::size_t n) {

@@ -170,7 +170,7 @@ private:
         }
         return *this;
     }
-    /// Room for n more bytes at the store's cursor: the buffer grows to at least twice its size.
+    /// Room for n more bytes at the store's cursor (the capacity by doublings, the room by steps).
     void MakeStoreRoom(std::size_t n);
     /// Sets the buffer's size to the bytes stored (the room beyond them goes; the capacity stays).
     void TrimStore() const;

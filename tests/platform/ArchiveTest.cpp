@@ -265,9 +265,10 @@ TEST(Archive, FileRoundTripReplacesAtomically) {
     std::filesystem::remove_all(dir);
 }
 
-// The store writes through a cursor into room it takes ahead: whatever room there was (none,
-// a few bytes, the exact total, far more) and wherever the buffer is looked at in between, the
-// bytes are those of the items one after the other and nothing of the room shows.
+// The store writes through a cursor into room it takes ahead (80 KB here: more than one step of
+// room): whatever room there was (none, a few bytes, the exact total, far more) and wherever the
+// buffer is looked at in between, the bytes are those of the items one after the other and
+// nothing of the room shows.
 TEST(Archive, StoreKeepsEveryByteWhateverTheRoom) {
     std::vector<std::uint8_t> expected;
     const auto le = [&expected](std::uint64_t v, int n) {
@@ -281,7 +282,7 @@ TEST(Archive, StoreKeepsEveryByteWhateverTheRoom) {
     le(3, 1);                                                // text
     expected.insert(expected.end(), {'a', 'b', 'c'});
     const std::size_t nFirstHalf = expected.size();
-    for (std::uint32_t i = 0; i < 100; ++i) le(i * 0x01010101u, 4);
+    for (std::uint32_t i = 0; i < 20000; ++i) le(i * 0x01010101u, 4);
     const std::string big(300, 'z');
     le(0xFF, 1);
     le(300, 2);
@@ -301,7 +302,7 @@ TEST(Archive, StoreKeepsEveryByteWhateverTheRoom) {
                 EXPECT_EQ(ar.GetBuffer(), std::vector<std::uint8_t>(expected.begin(), expected.begin() + nFirstHalf));
                 EXPECT_EQ(ar.GetPosition(), nFirstHalf);
             }
-            for (std::uint32_t i = 0; i < 100; ++i) ar << i * 0x01010101u;
+            for (std::uint32_t i = 0; i < 20000; ++i) ar << i * 0x01010101u;
             ar << big << longest;
             EXPECT_EQ(ar.GetBuffer(), expected);
             EXPECT_EQ(ar.GetRemaining(), 0u);
