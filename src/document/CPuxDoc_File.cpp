@@ -47,21 +47,30 @@ const char* DocFileKindText(mode_t mode) {
     return "not a plain file";
 }
 
-/// Reads up to nMax bytes from the descriptor into out; false with errno kept on failure.
-bool DocFileReadUpTo(int fd, std::size_t nMax, Bytes& out) {
-    out.clear();
-    std::uint8_t chunk[65536];
-    while (out.size() < nMax) {
-        const std::size_t nWant = std::min(sizeof chunk, nMax - out.size());
-        const ssize_t n = ::read(fd, chunk, nWant);
+/// Reads from the descriptor onto the end of out until the file ends or out holds nMax bytes;
+/// false with errno kept on failure. The reads go straight into out, whose room is taken for
+/// nHint bytes (the file's size) and one more at once (the last read finds the end there), so
+/// a document is neither copied from a chunk nor moved by a chain of doublings.
+bool DocFileReadUpTo(int fd, std::size_t nMax, Bytes& out, std::size_t nHint) {
+    std::size_t nUsed = out.size();
+    bool bOk = true;
+    while (nUsed < nMax) {
+        if (nUsed == out.size()) {
+            // A file that grew past its size while read goes on by doublings.
+            const std::size_t nRoom = nHint >= nUsed ? nHint + 1 : nUsed + std::max<std::size_t>(nUsed, 65536);
+            out.resize(std::min(nMax, nRoom));
+        }
+        const ssize_t n = ::read(fd, out.data() + nUsed, out.size() - nUsed);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            bOk = false;
+            break;
         }
         if (n == 0) break;
-        out.insert(out.end(), chunk, chunk + n);
+        nUsed += static_cast<std::size_t>(n);
     }
-    return true;
+    out.resize(nUsed);
+    return bOk;
 }
 
 /// True when the first bytes can begin a timetable this program reads: a version 0..kNewestReadableFileVersion
@@ -106,7 +115,7 @@ CPuxDoc::FileReadResult CPuxDoc::ReadTimetableBytes(const std::string& path, Byt
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         reason = path + " is " + DocFileKindText(st.st_mode) + ", not a timetable file.";
         result = FileReadResult::Unreadable;
-    } else if (!DocFileReadUpTo(fd, kHeaderCheckBytes, out)) {
+    } else if (!DocFileReadUpTo(fd, kHeaderCheckBytes, out, static_cast<std::size_t>(st.st_size))) {
         reason = "The file " + path + " cannot be read: " + std::strerror(errno) + ".";
         result = FileReadResult::Unreadable;
     } else if (!DocFileHeaderLooksRight(out)) {
@@ -115,12 +124,10 @@ CPuxDoc::FileReadResult CPuxDoc::ReadTimetableBytes(const std::string& path, Byt
         reason = "The file " + path + " is too large for a timetable (" + std::to_string(st.st_size) + " bytes).";
         result = FileReadResult::Unreadable;
     } else {
-        Bytes rest;
-        if (!DocFileReadUpTo(fd, kMaxDocumentBytes + 1 - out.size(), rest)) {
+        if (!DocFileReadUpTo(fd, kMaxDocumentBytes + 1, out, static_cast<std::size_t>(st.st_size))) {
             reason = "The file " + path + " cannot be read: " + std::strerror(errno) + ".";
             result = FileReadResult::Unreadable;
         } else {
-            out.insert(out.end(), rest.begin(), rest.end());
             if (out.size() > kMaxDocumentBytes) {
                 reason = "The file " + path + " is too large for a timetable.";
                 result = FileReadResult::Unreadable;

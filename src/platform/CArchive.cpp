@@ -16,6 +16,7 @@ using enum CArchiveException::Cause;
 
 namespace {
 constexpr std::uint32_t kTimeTag = 0x8000000A;
+constexpr std::size_t kStoreRoomStep = 64 * 1024;
 }
 
 CArchive::CArchive() : m_mode(store), m_nCodePage(GetAnsiCodePage()) {}
@@ -38,6 +39,8 @@ CArchive::~CArchive() = default;
 void CArchive::Close() {
     if (m_bClosed) return;
     m_bClosed = true;
+    TrimStore();
+    m_pStoreCur = m_pStoreEnd = nullptr;
     if (m_mode != store || m_path.empty()) return;
 
     // A fresh temporary file beside the target, flushed and renamed over it: the old
@@ -62,8 +65,42 @@ void CArchive::ThrowBadFormat(const std::string& what) {
 
 void CArchive::Write(const void* p, std::size_t n) {
     RequireStoring();
-    const auto* b = static_cast<const std::uint8_t*>(p);
-    m_data.insert(m_data.end(), b, b + n);
+    if (n > static_cast<std::size_t>(m_pStoreEnd - m_pStoreCur)) MakeStoreRoom(n);
+    if (n) std::memcpy(m_pStoreCur, p, n);
+    m_pStoreCur += n;
+}
+
+void CArchive::MakeStoreRoom(std::size_t n) {
+    const std::size_t nUsed = StoredBytes();
+    if (n > m_data.max_size() - nUsed) throw std::length_error("Archive too large");
+    const std::size_t nNeed = nUsed + n;
+    // The capacity grows by doublings (or to what Reserve asked), the room within it by steps of
+    // 64 KiB: the room is zeroed when taken, and a step touches few pages the bytes will not.
+    if (nNeed > m_data.capacity()) m_data.reserve(std::max({nNeed, 2 * m_data.capacity(), std::size_t{256}}));
+    m_data.resize(std::min(m_data.capacity(), std::max(nNeed, nUsed + kStoreRoomStep)));
+    m_pStoreCur = m_data.data() + nUsed;
+    m_pStoreEnd = m_data.data() + m_data.size();
+}
+
+void CArchive::TrimStore() const {
+    if (!m_pStoreCur) return;
+    m_data.resize(static_cast<std::size_t>(m_pStoreCur - m_data.data()));
+    m_pStoreEnd = m_pStoreCur;
+}
+
+void CArchive::Reserve(std::size_t nBytes) {
+    if (m_mode != store || m_bClosed) {
+        m_data.reserve(nBytes);
+        return;
+    }
+    // Capacity only: the room is taken from it step by step as the bytes come.
+    const std::size_t nUsed = StoredBytes();
+    if (nBytes <= m_data.capacity()) return;
+    m_data.reserve(nBytes);
+    if (m_pStoreCur) {
+        m_pStoreCur = m_data.data() + nUsed;
+        m_pStoreEnd = m_data.data() + m_data.size();
+    }
 }
 
 void CArchive::Read(void* p, std::size_t n) {
@@ -74,41 +111,6 @@ void CArchive::Read(void* p, std::size_t n) {
     m_nPos += n;
 }
 
-// A document is tens of thousands of these: each goes straight into the buffer (a fixed-size
-// copy, no call) while the buffer has room, the rest through Write and Read.
-#define PUX_ARCHIVE_SCALAR(T)                                                           \
-    CArchive& CArchive::operator<<(T v) {                                               \
-        if (m_mode != store || m_bClosed) RequireStoring();                             \
-        const std::size_t nOld = m_data.size();                                         \
-        if (m_data.capacity() - nOld < sizeof v) {                                      \
-            Write(&v, sizeof v);                                                        \
-            return *this;                                                               \
-        }                                                                               \
-        /* byte by byte: push_back within the capacity is inline, resize is a call */   \
-        std::uint8_t bytes[sizeof v];                                                   \
-        std::memcpy(bytes, &v, sizeof v);                                               \
-        for (const std::uint8_t b : bytes) m_data.push_back(b);                         \
-        return *this;                                                                   \
-    }                                                                                   \
-    CArchive& CArchive::operator>>(T& v) {                                              \
-        if (m_mode != load) RequireLoading();                                           \
-        if (sizeof v > m_data.size() - m_nPos)                                          \
-            throw CArchiveException(endOfFile, "Unexpected end of archive");            \
-        std::memcpy(&v, m_data.data() + m_nPos, sizeof v);                              \
-        m_nPos += sizeof v;                                                             \
-        return *this;                                                                   \
-    }
-
-PUX_ARCHIVE_SCALAR(std::int32_t)
-PUX_ARCHIVE_SCALAR(std::uint32_t)
-PUX_ARCHIVE_SCALAR(std::int16_t)
-PUX_ARCHIVE_SCALAR(std::uint16_t)
-PUX_ARCHIVE_SCALAR(std::uint8_t)
-PUX_ARCHIVE_SCALAR(std::int64_t)
-PUX_ARCHIVE_SCALAR(std::uint64_t)
-PUX_ARCHIVE_SCALAR(double)
-PUX_ARCHIVE_SCALAR(float)
-#undef PUX_ARCHIVE_SCALAR
 
 void CArchive::ExchangeByteFlag(bool& flag) {
     if (IsStoring()) {
@@ -172,11 +174,20 @@ std::uint32_t CArchive::ReadTextLength(bool& bUtf16) {
 }
 
 CArchive& CArchive::operator<<(const std::string& s) {
-    RequireStoring();
     // A document saves tens of thousands of texts, nearly all ASCII, which every code page
-    // keeps as they are: once the page is known to convert, they skip the conversion's copy.
-    if (m_nCodePage == m_nCheckedCodePage &&
-        std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    // keeps as they are: once the page is known to convert, they skip the conversion's copy,
+    // and a short one that the room holds goes there with its 1-byte length at once (room
+    // exists only while storing).
+    const bool bAscii = m_nCodePage == m_nCheckedCodePage &&
+                        std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (bAscii && s.size() < 0xFF && s.size() < static_cast<std::size_t>(m_pStoreEnd - m_pStoreCur)) {
+        *m_pStoreCur++ = static_cast<std::uint8_t>(s.size());
+        if (!s.empty()) std::memcpy(m_pStoreCur, s.data(), s.size());
+        m_pStoreCur += s.size();
+        return *this;
+    }
+    RequireStoring();
+    if (bAscii) {
         WriteTextLength(s.size());
         Write(s.data(), s.size());
         return *this;

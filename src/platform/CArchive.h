@@ -8,6 +8,7 @@
 // CArchiveException; nothing is read past the end of the data.
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -56,12 +57,19 @@ public:
     /// failure raises fileError with the reason and leaves any previous file as it was.
     void Close();
 
-    /// The bytes written so far (storing) or the whole data (loading).
-    const std::vector<std::uint8_t>& GetBuffer() const { return m_data; }
-    /// Room for this many bytes of a store, taken at once (no growth step by step).
-    void Reserve(std::size_t nBytes) { m_data.reserve(nBytes); }
-    std::size_t GetPosition() const { return m_nPos; }
-    std::size_t GetRemaining() const { return m_data.size() - m_nPos; }
+    /// The bytes written so far (storing) or the whole data (loading). A storing archive's
+    /// buffer is cut to its bytes here, so the first call after a write changes it; further
+    /// calls only read (threads may share it then).
+    const std::vector<std::uint8_t>& GetBuffer() const {
+        if (m_pStoreCur != m_pStoreEnd) TrimStore();
+        return m_data;
+    }
+    /// Room for this many bytes of a store in all, taken at once (no growth step by step).
+    void Reserve(std::size_t nBytes);
+    /// The bytes read so far (loading) or written so far (storing).
+    std::size_t GetPosition() const { return m_mode == load ? m_nPos : StoredBytes(); }
+    /// The bytes left to read (none while storing).
+    std::size_t GetRemaining() const { return m_mode == load ? m_data.size() - m_nPos : 0; }
 
     /// Code page of the counted texts (Windows number; 65001 = UTF-8).
     int GetCodePage() const { return m_nCodePage; }
@@ -74,15 +82,17 @@ public:
     void Write(const void* p, std::size_t n);
     void Read(void* p, std::size_t n);
 
-    CArchive& operator<<(std::int32_t v);
-    CArchive& operator<<(std::uint32_t v);
-    CArchive& operator<<(std::int16_t v);
-    CArchive& operator<<(std::uint16_t v);
-    CArchive& operator<<(std::uint8_t v);
-    CArchive& operator<<(std::int64_t v);
-    CArchive& operator<<(std::uint64_t v);
-    CArchive& operator<<(double v);
-    CArchive& operator<<(float v);
+    // A document is tens of thousands of scalars: each is a fixed-size copy at the store's
+    // cursor while the room holds it, and goes through Write (growth, the mode's checks) else.
+    CArchive& operator<<(std::int32_t v) { return StoreScalar(v); }
+    CArchive& operator<<(std::uint32_t v) { return StoreScalar(v); }
+    CArchive& operator<<(std::int16_t v) { return StoreScalar(v); }
+    CArchive& operator<<(std::uint16_t v) { return StoreScalar(v); }
+    CArchive& operator<<(std::uint8_t v) { return StoreScalar(v); }
+    CArchive& operator<<(std::int64_t v) { return StoreScalar(v); }
+    CArchive& operator<<(std::uint64_t v) { return StoreScalar(v); }
+    CArchive& operator<<(double v) { return StoreScalar(v); }
+    CArchive& operator<<(float v) { return StoreScalar(v); }
     CArchive& operator<<(const std::string& s);
     CArchive& operator<<(const char* s) { return *this << std::string(s); }
     CArchive& operator<<(CTime t);
@@ -90,15 +100,16 @@ public:
     CArchive& operator<<(bool) = delete;  // say which width: a byte or an int32
     CArchive& operator<<(char) = delete;
 
-    CArchive& operator>>(std::int32_t& v);
-    CArchive& operator>>(std::uint32_t& v);
-    CArchive& operator>>(std::int16_t& v);
-    CArchive& operator>>(std::uint16_t& v);
-    CArchive& operator>>(std::uint8_t& v);
-    CArchive& operator>>(std::int64_t& v);
-    CArchive& operator>>(std::uint64_t& v);
-    CArchive& operator>>(double& v);
-    CArchive& operator>>(float& v);
+    // The same for a read: a fixed-size copy while the data holds it, Read's checks else.
+    CArchive& operator>>(std::int32_t& v) { return LoadScalar(v); }
+    CArchive& operator>>(std::uint32_t& v) { return LoadScalar(v); }
+    CArchive& operator>>(std::int16_t& v) { return LoadScalar(v); }
+    CArchive& operator>>(std::uint16_t& v) { return LoadScalar(v); }
+    CArchive& operator>>(std::uint8_t& v) { return LoadScalar(v); }
+    CArchive& operator>>(std::int64_t& v) { return LoadScalar(v); }
+    CArchive& operator>>(std::uint64_t& v) { return LoadScalar(v); }
+    CArchive& operator>>(double& v) { return LoadScalar(v); }
+    CArchive& operator>>(float& v) { return LoadScalar(v); }
     CArchive& operator>>(std::string& s);
     /// Reads a counted text as operator>> does; pStored (when given) receives the bytes the
     /// archive holds for it, before the code page's decoding (empty for a UTF-16 text).
@@ -139,9 +150,43 @@ private:
     std::uint32_t ReadTextLength(bool& bUtf16);
     void WriteTextLength(std::size_t n);
 
+    template <class T>
+    [[gnu::always_inline]] CArchive& StoreScalar(T v) {
+        if (static_cast<std::size_t>(m_pStoreEnd - m_pStoreCur) >= sizeof v) [[likely]] {
+            std::memcpy(m_pStoreCur, &v, sizeof v);
+            m_pStoreCur += sizeof v;
+        } else {
+            Write(&v, sizeof v);
+        }
+        return *this;
+    }
+    template <class T>
+    [[gnu::always_inline]] CArchive& LoadScalar(T& v) {
+        if (m_mode == load && sizeof v <= m_data.size() - m_nPos) [[likely]] {
+            std::memcpy(&v, m_data.data() + m_nPos, sizeof v);
+            m_nPos += sizeof v;
+        } else {
+            Read(&v, sizeof v);
+        }
+        return *this;
+    }
+    /// Room for n more bytes at the store's cursor (the capacity by doublings, the room by steps).
+    void MakeStoreRoom(std::size_t n);
+    /// Sets the buffer's size to the bytes stored (the room beyond them goes; the capacity stays).
+    void TrimStore() const;
+    std::size_t StoredBytes() const {
+        return m_pStoreCur ? static_cast<std::size_t>(m_pStoreCur - m_data.data()) : m_data.size();
+    }
+
     Mode m_mode;
-    std::vector<std::uint8_t> m_data;
+    /// Loading: the data. Storing: the bytes written, then (while m_pStoreCur is set) the room
+    /// for more up to m_pStoreEnd; TrimStore cuts the room off before the buffer is shown.
+    mutable std::vector<std::uint8_t> m_data;
     std::size_t m_nPos = 0;
+    /// Storing only (else both null, and null again once closed): the next byte to write and
+    /// the end of the room within m_data.
+    std::uint8_t* m_pStoreCur = nullptr;
+    mutable std::uint8_t* m_pStoreEnd = nullptr;
     std::filesystem::path m_path;
     bool m_bClosed = false;
     int m_nCodePage;

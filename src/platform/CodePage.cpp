@@ -3,17 +3,62 @@
 #include <atomic>
 #include <cerrno>
 #include <iconv.h>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 std::atomic<int> g_nAnsiCodePage{1252};
 
+/// A conversion between two pages. The descriptors are opened once and kept (a save or a read
+/// converts thousands of texts, and an open costs more than a text): each use takes one from
+/// the pool, reset to its first state, and gives it back, so threads never share one.
 struct Iconv {
-    iconv_t cd;
-    Iconv(const std::string& to, const std::string& from) : cd(iconv_open(to.c_str(), from.c_str())) {
+    struct Kept {
+        std::string to, from;
+        iconv_t cd;
+    };
+    static std::mutex& PoolMutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<Kept>& Pool() {
+        static std::vector<Kept>* p = new std::vector<Kept>;  // left to the process's end
+        return *p;
+    }
+
+    std::string to, from;
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    Iconv(const char* pTo, const char* pFrom) : to(pTo), from(pFrom) {
+        {
+            const std::lock_guard<std::mutex> lock(PoolMutex());
+            std::vector<Kept>& pool = Pool();
+            for (std::size_t i = pool.size(); i-- > 0;)
+                if (pool[i].to == to && pool[i].from == from) {
+                    cd = pool[i].cd;
+                    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+        }
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            return;
+        }
+        cd = iconv_open(pTo, pFrom);
         if (cd == reinterpret_cast<iconv_t>(-1))
             throw CCodePageError("Code page conversion " + from + " -> " + to + " is not available");
     }
-    ~Iconv() { iconv_close(cd); }
+    ~Iconv() {
+        try {
+            const std::lock_guard<std::mutex> lock(PoolMutex());
+            if (Pool().size() < 64) {
+                Pool().push_back({std::move(to), std::move(from), cd});
+                return;
+            }
+        } catch (...) {
+        }
+        iconv_close(cd);
+    }
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
 

@@ -265,6 +265,84 @@ TEST(Archive, FileRoundTripReplacesAtomically) {
     std::filesystem::remove_all(dir);
 }
 
+// The store writes through a cursor into room it takes ahead (80 KB here: more than one step of
+// room): whatever room there was (none, a few bytes, the exact total, far more) and wherever the
+// buffer is looked at in between, the bytes are those of the items one after the other and
+// nothing of the room shows.
+TEST(Archive, StoreKeepsEveryByteWhateverTheRoom) {
+    std::vector<std::uint8_t> expected;
+    const auto le = [&expected](std::uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) expected.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    le(0xFFFFFFF9u, 4);                                      // int32 -7
+    le(0xAB, 1);                                             // byte
+    le(0xBEEF, 2);                                           // uint16
+    le(0x0123456789ABCDEFull, 8);                            // int64
+    le(0x400921FB54442D18ull, 8);                            // double pi
+    le(3, 1);                                                // text
+    expected.insert(expected.end(), {'a', 'b', 'c'});
+    const std::size_t nFirstHalf = expected.size();
+    for (std::uint32_t i = 0; i < 20000; ++i) le(i * 0x01010101u, 4);
+    const std::string big(300, 'z');
+    le(0xFF, 1);
+    le(300, 2);
+    expected.insert(expected.end(), big.begin(), big.end());
+    const std::string longest(254, 'y');  // the longest with a 1-byte length
+    le(254, 1);
+    expected.insert(expected.end(), longest.begin(), longest.end());
+
+    for (const std::size_t nReserve : {std::size_t{0}, std::size_t{1}, std::size_t{5}, expected.size(), std::size_t{1} << 16}) {
+        for (const bool bLookMidway : {false, true}) {
+            SCOPED_TRACE("reserve " + std::to_string(nReserve) + (bLookMidway ? ", looked at midway" : ""));
+            CArchive ar;
+            ar.Reserve(nReserve);
+            ar << std::int32_t{-7} << std::uint8_t{0xAB} << std::uint16_t{0xBEEF}
+               << std::int64_t{0x0123456789ABCDEF} << 3.141592653589793 << std::string("abc");
+            if (bLookMidway) {
+                EXPECT_EQ(ar.GetBuffer(), std::vector<std::uint8_t>(expected.begin(), expected.begin() + nFirstHalf));
+                EXPECT_EQ(ar.GetPosition(), nFirstHalf);
+            }
+            for (std::uint32_t i = 0; i < 20000; ++i) ar << i * 0x01010101u;
+            ar << big << longest;
+            EXPECT_EQ(ar.GetBuffer(), expected);
+            EXPECT_EQ(ar.GetRemaining(), 0u);
+            CArchive in(ar.GetBuffer());
+            std::int32_t n = 0;
+            in >> n;
+            EXPECT_EQ(n, -7);
+        }
+    }
+}
+
+TEST(Archive, ClosedFileHoldsJustTheBytesAndTakesNoMore) {
+    const auto dir = std::filesystem::temp_directory_path() / ("pux_archive_room-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "a.bin";
+    {
+        CArchive ar(path, CArchive::store);
+        ar.Reserve(1 << 20);
+        ar << std::int32_t{802} << std::string("ZELQA");
+        ar.Close();
+        EXPECT_THROW(ar << std::int32_t{1}, CArchiveException);
+        EXPECT_THROW(ar.Write("x", 1), CArchiveException);
+        EXPECT_EQ(ar.GetBuffer().size(), 10u);
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 10u);
+    {
+        // A file that cannot be written is an error, not a silent loss.
+        CArchive ar(dir / "no-such-folder" / "b.bin", CArchive::store);
+        ar << std::int32_t{1};
+        try {
+            ar.Close();
+            ADD_FAILURE() << "closed";
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::fileError);
+        }
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 10u);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Archive, RandomBytesNeverCrashTheReader) {
     std::mt19937 rng(12345);
     for (int round = 0; round < 3000; ++round) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/CodePage.h"
 
@@ -50,6 +52,35 @@ TEST(CodePage, UnknownCodePageThrows) {
         EXPECT_THROW(Utf8ToCodePage("abc", codePage), CCodePageError);
         EXPECT_THROW(CodePageToUtf8("abc", codePage), CCodePageError);
     }
+}
+
+// The conversions are kept open between texts: one that stopped inside a character (a cut
+// double-byte character, a letter the page lacks) must leave nothing behind for the next text,
+// and threads converting at once must each get what a lone conversion gives.
+TEST(CodePage, KeptConversionsStartFreshForEveryText) {
+    const std::string kana = CodePageToUtf8("\x82\xA0\x82\xA2", 932);
+    ASSERT_EQ(kana, "\xE3\x81\x82\xE3\x81\x84");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(CodePageToUtf8("a\x82", 932), "a\xEF\xBF\xBD");  // cut at its end
+        EXPECT_EQ(CodePageToUtf8("\x82\xA0\x82\xA2", 932), kana);
+        EXPECT_EQ(Utf8ToCodePage("\xE3\x81\x82\xD0\x96", 932, nullptr).substr(0, 2), "\x82\xA0");
+        bool bLost = false;
+        EXPECT_EQ(Utf8ToCodePage("aЖb", 1252, &bLost), "a?b");
+        EXPECT_TRUE(bLost);
+        EXPECT_EQ(Utf8ToCodePage("Café €", 1252), "Caf\xE9 \x80");
+    }
+    std::vector<std::thread> threads;
+    std::vector<int> bad(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &bad, &kana] {
+            for (int i = 0; i < 300; ++i) {
+                if (CodePageToUtf8("\x82\xA0\x82\xA2", 932) != kana) ++bad[static_cast<std::size_t>(t)];
+                if (Utf8ToCodePage("Žluťoučký", 1250) != "\x8Elu\x9Dou\xE8k\xFD") ++bad[static_cast<std::size_t>(t)];
+                if (CodePageToUtf8("Caf\xE9", 1252) != "Café") ++bad[static_cast<std::size_t>(t)];
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(bad, std::vector<int>(4, 0));
 }
 
 }  // namespace
