@@ -131,9 +131,12 @@ void CSIntegerMax::GetSources(CFastObList& list) const { AddEachSourceOnce(list,
 // --- minimum ------------------------------------------------------------------------------
 
 void CSIntegerMin::AddSource(CSInteger* pSource) {
-    m_bRecomputing = false;
     m_lstSources.Add(pSource);
+    // The listener's replay of the source's values would fold every source at each class the
+    // source holds a value in; the folds below give the same values once.
+    m_bRecomputing = true;
     pSource->AddListener(SIListenerInt, this);
+    m_bRecomputing = false;
     const int nClasses = GetClassCount();
     // The node follows its sources from here on, so a later source only folds itself into what
     // the node holds (the first one replaces what it held): a fold over every source for each
