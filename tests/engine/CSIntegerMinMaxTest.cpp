@@ -96,6 +96,31 @@ TEST_F(MinMaxFixture, AddingSourcesToAMinimumRecomputesEveryClassAMaximumReplays
     EXPECT_EQ(probe.m_calls[0].nDelta, 4);
 }
 
+TEST_F(MinMaxFixture, AMinimumsLaterSourceFoldsIntoWhatItsSourcesHoldNow) {
+    // A source folds itself into the node's values, so those must be the current minimum:
+    // the first source replaces what the node held, changes since are followed, and a
+    // source that joins a finer partition splits the classes before it folds.
+    auto* pMin = new CSIntegerMin(STypD, &owner);
+    pMin->BindPool(&pool);
+    pMin->SetAllValues(2);  // held before any source: the first source replaces it
+    CTestRequestProbe* pFirst = NewLeaf(9);
+    pMin->AddSource(pFirst);
+    EXPECT_EQ(pMin->GetValue(0), 9);
+    pFirst->ApplyChange(0, -2);  // 7 everywhere
+    pMin->AddSource(NewLeaf(8));
+    EXPECT_EQ(pMin->GetValue(0), 7);
+    auto* pDays = new CSInteger(STypD, &owner);
+    pDays->SetEkvivalencia(pool.GetLevelEkvivalencia(STypD));
+    pDays->SetClassValue(0, 3);   // day 0: 3
+    pDays->SetClassValue(1, 12);  // day 1: 12
+    pMin->AddSource(pDays);
+    EXPECT_EQ(pMin->GetValue(0), 3);
+    EXPECT_EQ(pMin->GetValue(2), 7);
+    pFirst->ApplyChange(0, 6);  // 13: day 1's minimum is the second source's 8
+    EXPECT_EQ(pMin->GetValue(0), 3);
+    EXPECT_EQ(pMin->GetValue(2), 8);
+}
+
 TEST_F(MinMaxFixture, Proposals) {
     struct Case {
         bool bMax;

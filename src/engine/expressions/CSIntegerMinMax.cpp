@@ -131,11 +131,28 @@ void CSIntegerMax::GetSources(CFastObList& list) const { AddEachSourceOnce(list,
 // --- minimum ------------------------------------------------------------------------------
 
 void CSIntegerMin::AddSource(CSInteger* pSource) {
-    m_bRecomputing = false;
     m_lstSources.Add(pSource);
+    // The listener's replay of the source's values would fold every source at each class the
+    // source holds a value in; the folds below give the same values once.
+    m_bRecomputing = true;
     pSource->AddListener(SIListenerInt, this);
+    m_bRecomputing = false;
     const int nClasses = GetClassCount();
-    for (int c = 0; c < nClasses; ++c) RecomputeFrom(c, kSIEmptyMin);
+    // The node follows its sources from here on, so a later source only folds itself into what
+    // the node holds (the first one replaces what it held): a fold over every source for each
+    // one added made a node of n sources cost n*n reads (a class's block nodes over its many
+    // divisions).
+    if (m_lstSources.GetCount() == 1) {
+        for (int c = 0; c < nClasses; ++c) RecomputeFrom(c, kSIEmptyMin);
+        return;
+    }
+    for (int c = 0; c < nClasses; ++c) {
+        const int s = pSource->GetValue(GetFirstPosition(c));
+        if (s >= GetClassValue(c)) continue;
+        m_bRecomputing = true;
+        SetClassValue(c, s);
+        m_bRecomputing = false;
+    }
 }
 
 void CSIntegerMin::RecomputeFrom(int nClass, int nStart) {

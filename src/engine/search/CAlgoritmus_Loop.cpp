@@ -219,8 +219,9 @@ void LoopSortUnique(std::vector<CPriebeznyProblem*>& units) {
 /// The lessons of every area of the linked helpers that holds the lesson and whose check allows
 /// at most one card at a time (a teacher, a group, a single room): the lessons that compete with
 /// it for its periods, the lesson itself among them.
-void LoopAtMostOneLessons(const CFastObList& linked, const CHodina* pHodina, std::set<CObject*>& out,
-                          bool bNoTeachers = false, bool bClassSmallest = false) {
+template <class TAdd>
+void ForAtMostOneLessons(const CFastObList& linked, const CHodina* pHodina, bool bNoTeachers, bool bClassSmallest,
+                         TAdd&& add) {
     for (CObject* pLinked : linked) {
         auto* pHelper = DynamicDowncast<CHelper>(pLinked);
         if (!pHelper) continue;
@@ -236,12 +237,28 @@ void LoopAtMostOneLessons(const CFastObList& linked, const CHodina* pHodina, std
                                                 [](CObject* pCheck) { return static_cast<CCheck*>(pCheck)->m_nLimit == 1; });
             if (!bAtMostOne) continue;
             if (!bSmallest)
-                out.insert(pPlocha->m_Hodiny.begin(), pPlocha->m_Hodiny.end());
+                add(pPlocha->m_Hodiny);
             else if (!pSmallest || pPlocha->m_Hodiny.GetCount() < pSmallest->m_Hodiny.GetCount())
                 pSmallest = pPlocha;
         }
-        if (pSmallest) out.insert(pSmallest->m_Hodiny.begin(), pSmallest->m_Hodiny.end());
+        if (pSmallest) add(pSmallest->m_Hodiny);
     }
+}
+
+void LoopAtMostOneLessons(const CFastObList& linked, const CHodina* pHodina, std::set<CObject*>& out,
+                          bool bNoTeachers = false, bool bClassSmallest = false) {
+    ForAtMostOneLessons(linked, pHodina, bNoTeachers, bClassSmallest,
+                        [&out](const CFastObList& lessons) { out.insert(lessons.begin(), lessons.end()); });
+}
+
+/// The same lessons in a sorted vector without repeats (a set's order, without its nodes).
+void LoopAtMostOneLessons(const CFastObList& linked, const CHodina* pHodina, std::vector<CObject*>& out,
+                          bool bNoTeachers, bool bClassSmallest) {
+    out.clear();
+    ForAtMostOneLessons(linked, pHodina, bNoTeachers, bClassSmallest,
+                        [&out](const CFastObList& lessons) { out.insert(out.end(), lessons.begin(), lessons.end()); });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 }  // namespace
@@ -1152,6 +1169,7 @@ void CAlgoritmus::AddContentionToUnits(int nWeight, bool bNoTeachers) {
     // lesson that shares an at-most-one area (a teacher, a group, a single room) with it.
     std::unordered_map<const CHodina*, double> byLesson;
     std::vector<std::pair<CPriebeznyProblem*, double>> scores;
+    std::vector<CObject*> lessons;
     double dMax = 0.0;
     for (CObject* p : m_lstPriebezneProblemy) {
         auto* pUnit = static_cast<CPriebeznyProblem*>(p);
@@ -1163,7 +1181,6 @@ void CAlgoritmus::AddContentionToUnits(int nWeight, bool bNoTeachers) {
         if (it == byLesson.end()) {
             CFastObList linked;
             if (pCardHelper->m_pHodinaHelper) pCardHelper->m_pHodinaHelper->CollectLinkedHelpers(linked);
-            std::set<CObject*> lessons;
             LoopAtMostOneLessons(linked, pKarta->m_pHodina, lessons, bNoTeachers, m_nengine_hardgroup > 0);
             double dPeriods = 0.0;
             for (CObject* pLesson : lessons) {
