@@ -47,7 +47,9 @@ void CXList::RemoveAll() {
         return;
     }
     m_items.clear();
-    DeletePlaceholders();
+    // Most lists never hold a placeholder (a lesson's derived room lists are emptied a few
+    // times each while a year is read): no call for them.
+    if (!m_placeholders.empty()) DeletePlaceholders();
 }
 
 void CXList::DeleteAll() {

@@ -247,18 +247,22 @@ void CHodina::Serialize(CArchive& ar) {
     SerializeRecordIds(ar, m_lstSkupiny, pRok ? &pRok->m_lstSkupiny : nullptr, "groups");
     SerializeRecordIds(ar, m_lstUcitelia, pRok ? &pRok->m_lstUcitelia : nullptr, "teachers");
     {
-        CFastObList rooms;
-        if (pRok) {
-            rooms.Append(pRok->m_lstUcebne);
-            if (v >= 269) rooms.Append(pRok->m_lstSpecialUcebne);
-        }
+        // A slot's ids name classrooms or, from version 269, special rooms: the first classroom
+        // with the id, else the first special room, as a search of the two lists one after the
+        // other finds it (the year's read indexes both lists once).
+        const CFastObList* pRooms = pRok ? &pRok->m_lstUcebne : nullptr;
+        const CFastObList* pSpecial = pRok && v >= 269 ? &pRok->m_lstSpecialUcebne : nullptr;
         for (int i = 0; i < nStoredSlots; ++i) {
-            CXList read;
-            read.SerializeIds(ar, &rooms);
-            if (i >= kMaxSlots) continue;
-            CXList& slot = m_aSlotUcebne[static_cast<std::size_t>(i)];
-            for (CObject* p : read)
-                if (p) slot.AddTail(p);  // ids that name no room are left out
+            CXList* pSlot = i < kMaxSlots ? &m_aSlotUcebne[static_cast<std::size_t>(i)] : nullptr;
+            const int n = ar.ReadCount("a record", "record ids");
+            for (int k = 0; k < n; ++k) {
+                std::int32_t id = 0;
+                ar >> id;
+                if (!pSlot || !pRooms || id == -1 || id > CXList::kMaxRecordId) continue;
+                CRecord* p = FindRecordById(*pRooms, id);
+                if (!p && pSpecial) p = FindRecordById(*pSpecial, id);
+                if (p) pSlot->AddTail(p);  // ids that name no room are left out
+            }
         }
     }
     if (v >= 5) {

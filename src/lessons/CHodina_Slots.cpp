@@ -89,9 +89,14 @@ void CHodina::GetUcebnaOfSpecialKind(int nKind, CObList& out) const {
 // --- derived room lists -----------------------------------------------------------------------
 
 void CHodina::ClearDerivedUcebne() {
-    for (CXList& list : m_aResolvedUcebne) list.RemoveAll();
+    // Most of these lists are empty already (a lesson uses few slots; a year's read rebuilds
+    // every lesson once its lists are in): emptying one that holds nothing does nothing.
+    const auto clear = [](CXList& list) {
+        if (!list.IsEmpty() || list.HasPlaceholders()) list.RemoveAll();
+    };
+    for (CXList& list : m_aResolvedUcebne) clear(list);
     for (auto& section : m_aSectionUcebne)
-        for (CXList& list : section) list.RemoveAll();
+        for (CXList& list : section) clear(list);
 }
 
 void CHodina::ExpandInto(const CObList& entries, CXList& out, int nDepth, unsigned& nExpandedKinds) const {

@@ -225,8 +225,8 @@ void CRok::SerializeHodiny(CArchive& ar) {
         std::all_of(m_lstSkupiny.begin(), m_lstSkupiny.end(), [](const CSkupina* p) { return p->m_lstHodiny.IsEmpty(); });
     CHodinaOrderKeys orderKeys;
     const int n = ar.ReadCount("the year", "lessons", 1);
-    // The lessons name their groups, teachers and seminar classes by id.
-    const CRecordIdLookup ids({&m_lstSkupiny, &m_lstUcitelia, &m_lstTriedy});
+    // The lessons name their groups, teachers, rooms and seminar classes by id.
+    const CRecordIdLookup ids({&m_lstSkupiny, &m_lstUcitelia, &m_lstTriedy, &m_lstUcebne, &m_lstSpecialUcebne});
     // The highest card id read so far: a card stored without an id takes the next one, as
     // AddUnlistedKarta would give it by a walk over every card read before it.
     int nMaxKartaId = 0;

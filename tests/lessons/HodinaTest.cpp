@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/CRecord.h"
 #include "core/JSONNode.h"
 #include "lessons/CHodina.h"
 #include "lessons/CKarta.h"
@@ -217,6 +219,41 @@ TEST(HodinaArchive, OldRoomFlagsBecomeSpecialChoicesBeforeTheRooms) {
         std::vector<std::string> names;
         for (CObject* p : h->GetSlotList(0)) names.push_back(static_cast<CUcebna*>(p)->m_strName);
         EXPECT_EQ(names, c.expected) << c.v;
+    }
+}
+
+// A slot's id names the first classroom with it, else (from 269) the first special room with
+// it; the year's read answers from an index of both lists, which must agree with the search.
+TEST(HodinaArchive, SlotRoomIdsNameClassroomsBeforeSpecialRooms) {
+    LessonYear y;
+    const int nShared = y.Special(UcebnaSpecialShared)->GetRecordId();
+    const int nHome = y.Special(UcebnaSpecialHome)->GetRecordId();
+    y.B->m_nRecordId = nHome;  // a classroom that shares a special room's id wins
+    const std::string shared = y.Special(UcebnaSpecialShared)->m_strName;
+    struct Case {
+        int v;
+        std::vector<int> ids;
+        V expected;
+    };
+    const std::vector<Case> cases = {
+        {335, {y.A->GetRecordId(), nShared, 150000, -1, 250000}, {"A", shared}},  // unknown ids left out
+        {335, {nHome, nShared, nShared}, {"B", shared, shared}},
+        {268, {nShared, y.C->GetRecordId()}, {"C"}},  // no special rooms by id before 269
+    };
+    for (const bool bIndexed : {false, true}) {
+        std::optional<CRecordIdLookup> index;
+        if (bIndexed) index.emplace(std::initializer_list<const CFastObList*>{&y.rok.m_lstUcebne, &y.rok.m_lstSpecialUcebne});
+        for (const Case& c : cases) {
+            y.doc.m_nVersion = c.v;
+            OldLesson old;
+            old.slotIds = {c.ids};
+            std::size_t nRest = 1;
+            auto h = LoadHodina(y.rok, old.Write(c.v), &nRest);
+            EXPECT_EQ(nRest, 0u) << c.v;
+            std::vector<std::string> names;
+            for (CObject* p : h->GetSlotList(0)) names.push_back(static_cast<CUcebna*>(p)->m_strName);
+            EXPECT_EQ(names, c.expected) << c.v << (bIndexed ? " indexed" : " searched");
+        }
     }
 }
 
