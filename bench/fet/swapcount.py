@@ -170,13 +170,35 @@ def cells(i, s):
 tcell = collections.defaultdict(set)   # (teacher, cell) -> cards
 scell = collections.defaultdict(set)   # (subgroup, cell) -> cards
 at = collections.defaultdict(set)      # cell -> cards
-for i, s in start.items():
+tcards = collections.defaultdict(set)  # teacher -> placed cards
+
+
+def lay(i, s):
+    """Card i entered at start s in the grids of cells, teachers and subgroups."""
     for c in cells(i, s):
         at[c].add(i)
         for t in teach[i]:
             tcell[t, c].add(i)
         for x in studs[i]:
             scell[x, c].add(i)
+    for t in teach[i]:
+        tcards[t].add(i)
+
+
+def lift(i, s):
+    """Card i at start s taken out of the grids (the reverse of lay)."""
+    for c in cells(i, s):
+        at[c].discard(i)
+        for t in teach[i]:
+            tcell[t, c].discard(i)
+        for x in studs[i]:
+            scell[x, c].discard(i)
+    for t in teach[i]:
+        tcards[t].discard(i)
+
+
+for i, s in start.items():
+    lay(i, s)
 by_comp = collections.defaultdict(list)
 by_year = collections.defaultdict(list)
 for i in start:
@@ -184,10 +206,6 @@ for i in start:
         by_comp[comp_of[i]].append(i)
     for y in {year_of.get(x) for x in studs[i]}:
         by_year[y].append(i)
-tcards = collections.defaultdict(set)
-for i in start:
-    for t in teach[i]:
-        tcards[t].add(i)
 
 
 def limit(table, t, default):
@@ -413,27 +431,13 @@ def check_partial(new, off_cards):
     """check(new) with the cards off_cards taken off the timetable (standing nowhere)."""
     saved = {x: start.pop(x) for x in off_cards}
     for x, s in saved.items():
-        for c in cells(x, s):
-            at[c].discard(x)
-            for t in teach[x]:
-                tcell[t, c].discard(x)
-            for y in studs[x]:
-                scell[y, c].discard(x)
-        for t in teach[x]:
-            tcards[t].discard(x)
+        lift(x, s)
     try:
         return check(new)
     finally:
         for x, s in saved.items():
             start[x] = s
-            for c in cells(x, s):
-                at[c].add(x)
-                for t in teach[x]:
-                    tcell[t, c].add(x)
-                for y in studs[x]:
-                    scell[y, c].add(x)
-            for t in teach[x]:
-                tcards[t].add(x)
+            lay(x, s)
 
 
 def chain(i, steps, budget, widest=3):
