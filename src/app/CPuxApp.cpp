@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "app/AppFolders.h"
@@ -124,6 +125,10 @@ void CPuxApp::LoadLangFile() {
         // Without the file there is no text to show: the reason is given in English.
         if (text.empty()) text = "The language file cannot be read: " + GetLangFilePath();
         tyvBox(text, "", MB_OK | MB_ICONERROR);
+        // A run without a window shows no box: its messages would come out with empty texts,
+        // so the reason goes to standard error once, at the start.
+        if (m_commandLine.WantsBatchGeneration() || m_commandLine.WantsPrintPdf())
+            std::cerr << "pux: warning: " << text << "\n";
     }
     RefreshKitServices();
 }

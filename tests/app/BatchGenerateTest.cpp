@@ -445,6 +445,17 @@ TEST_F(BatchGenerateFixture, LogsThatCannotBeOpenedEndTheBatch) {
     doc.OnCloseDocument();
 }
 
+TEST_F(BatchGenerateFixture, AProgramWithoutItsLanguageFileSaysSoAndStillGenerates) {
+    const std::filesystem::path plan = PlanFile();
+    std::filesystem::remove(ProgramFolder() + "lang/lang.tyv");
+    const SCapturedRun run = RunAppCaptured({plan.string(), "/g", "--time-limit", "0"});
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.strErr.find("pux: warning: The language file cannot be read: " + ProgramFolder() + "lang/lang.tyv\n"),
+              0u)
+        << run.strErr;
+    EXPECT_TRUE(std::filesystem::exists(Work() / "plan_1.pux"));
+}
+
 TEST_F(BatchGenerateFixture, FailuresToWriteAreToldWithANonZeroExit) {
     const std::filesystem::path plan = PlanFile();
     // A current folder that is gone: nothing can be written there.
