@@ -319,8 +319,8 @@ TEST_F(DialogWindowTest, ColumnsThatTheTemplatesPlacesShowStandSideBySide) {
     };
     const SCase cases[] = {
         {"columns", CRect(10, 10, 290, 410), CRect(300, 10, 890, 410), true},
-        {"text and field", CRect(10, 10, 290, 40), CRect(300, 10, 890, 40), false},
-        {"report below", CRect(10, 10, 290, 210), CRect(10, 220, 890, 410), false},
+        {"text-and-field", CRect(10, 10, 290, 40), CRect(300, 10, 890, 40), false},
+        {"report-below", CRect(10, 10, 290, 210), CRect(10, 220, 890, 410), false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.pszName);
