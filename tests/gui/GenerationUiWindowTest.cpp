@@ -111,7 +111,12 @@ TEST_F(GenerationUiWindowTest, TheAdvisorNamesTheOverbookedRecords) {
     EXPECT_TRUE(FindAdvisorTask(m_doc, 1)->m_bFound);
     EXPECT_TRUE(FindAdvisorTask(m_doc, 2)->m_bFound) << FindAdvisorTask(m_doc, 2)->GetMessage();
     CAdvisorDlg dlg(&m_doc);
-    Shoot("advisor", dlg);
+    bool bListFocused = false;
+    Shoot("advisor", dlg, [&] {
+        bListFocused = QApplication::focusWidget() == gui_test::Ctl<QWidget>(QApplication::activeModalWidget(), IDC_ADVISOR_LIST);
+        return true;
+    });
+    EXPECT_TRUE(bListFocused) << "the list of problems has the focus, not the summary line";
 }
 
 TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
