@@ -140,8 +140,16 @@ constexpr int kListKeyScrollStep = 20;
 
 int CListCtrlEx::ColumnLeft(int nCol) const {
     int x = -m_nScrollX;
-    for (int i = 0; i < nCol && i < GetColumnCount(); ++i) x += m_columns[static_cast<std::size_t>(i)].nWidth;
+    for (int i = 0; i < nCol && i < GetColumnCount(); ++i) x += ShownColumnWidth(i);
     return x;
+}
+
+int CListCtrlEx::ShownColumnWidth(int nCol) const {
+    const int nWidth = m_columns[static_cast<std::size_t>(nCol)].nWidth;
+    if (!m_bFillLastColumn || nCol + 1 != GetColumnCount()) return nWidth;
+    int nOthers = 0;
+    for (int i = 0; i < nCol; ++i) nOthers += m_columns[static_cast<std::size_t>(i)].nWidth;
+    return std::max(nWidth, m_clientRect.Width() - nOthers);
 }
 
 // --- rows ----------------------------------------------------------------------------------------------
@@ -276,7 +284,7 @@ int CListCtrlEx::RowTop(int nItem) const {
 CRect CListCtrlEx::GetItemRect(int nItem, int nCode) const {
     const int top = RowTop(nItem);
     const int nHeight = GetItemHeight(nItem);
-    const int col0 = (GetColumnCount() > 0 ? m_columns[0].nWidth : 0) - m_nScrollX;
+    const int col0 = (GetColumnCount() > 0 ? ShownColumnWidth(0) : 0) - m_nScrollX;
     const int iconLeft = StateImageWidth() - m_nScrollX;
     const int iconRight = iconLeft + m_nSmallImageCx;
     switch (nCode) {
@@ -297,7 +305,7 @@ int CListCtrlEx::HitTest(const CPoint& point, int* pSubItem) const {
     int nCol = -1;
     int x = -m_nScrollX;
     for (int i = 0; i < GetColumnCount(); ++i) {
-        const int w = m_columns[static_cast<std::size_t>(i)].nWidth;
+        const int w = ShownColumnWidth(i);
         if (point.x >= x && point.x < x + w) {
             nCol = i;
             break;
@@ -635,7 +643,7 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
     // Further columns.
     int x = rcLabel.right;
     for (int nCol = 1; nCol < GetColumnCount(); ++nCol) {
-        const int w = m_columns[static_cast<std::size_t>(nCol)].nWidth;
+        const int w = ShownColumnWidth(nCol);
         const CRect rc(x, rcBounds.top, x + w, rcBounds.bottom);
         x += w;
         if (!DrawCell(dc, nItem, nCol, rc, bHighlight)) DrawColumn(dc, nItem, nCol, rc, bHighlight, pRecord);
@@ -657,7 +665,7 @@ void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
     OnHScroll(m_nScrollX);  // a wider control or narrower columns need less scrolling
     int x = -m_nScrollX;
     for (int i = 0; i < GetColumnCount(); ++i) {
-        const int w = m_columns[static_cast<std::size_t>(i)].nWidth;
+        const int w = ShownColumnWidth(i);
         const CRect rc(x, 0, x + w, m_nHeaderHeight);
         if (DrawColumnHeader(dc, i, rc)) {
             // painted by the column itself
@@ -784,10 +792,10 @@ bool CListCtrlEx::OnMouse(const CControlMouseEvent& event) {
     }
     if (event.m_kind == EMouseEvent::LButtonDown && pt.y >= 0 && pt.y < m_nHeaderHeight)
         for (int c = 0; c < GetColumnCount(); ++c) {
-            const int nRight = ColumnLeft(c) + m_columns[static_cast<std::size_t>(c)].nWidth;
+            const int nRight = ColumnLeft(c) + ShownColumnWidth(c);
             if (std::abs(pt.x - nRight) <= 3) {
                 m_nResizeColumn = c;
-                m_nResizeGrab = pt.x - m_columns[static_cast<std::size_t>(c)].nWidth;
+                m_nResizeGrab = pt.x - ShownColumnWidth(c);
                 return true;
             }
         }

@@ -101,6 +101,9 @@ public:
     std::vector<COLORREF> m_rowColours;    ///< one per row: the row's own background (used when sized to the rows)
     std::vector<int> m_rowStruckOut;       ///< one per row: 1 draws a line through the row's texts
     std::string m_strEmptyText;            ///< drawn centred when the list has no rows; empty: nothing
+    /// The last column takes the width the others leave of the client (never less than its
+    /// own width), so the header and the rows reach the right edge.
+    bool m_bFillLastColumn = false;
 
     static constexpr int kDecreasing = 1000;
     static constexpr int kMaxItemText = 259;
@@ -244,6 +247,8 @@ private:
     };
 
     int ColumnLeft(int nCol) const;
+    /// The width a column is drawn with (the last one wider with m_bFillLastColumn).
+    int ShownColumnWidth(int nCol) const;
     /// The top of the row in client coordinates (rows above the first shown: above the header).
     int RowTop(int nItem) const;
     int StateImageWidth() const { return m_bCheckBoxes ? 16 : 0; }

@@ -54,7 +54,25 @@ int CSliderCtrlEx::PixelToValue(int nX, int nWidth) const {
     return std::clamp(static_cast<int>(std::lround(dValue)), m_nMin, m_nMax);
 }
 
-void CSliderCtrlEx::OnPaint(CDC& dc, const CRect& client) {
+void CSliderCtrlEx::OnPaint(CDC& dc, const CRect& whole) {
+    CRect client = whole;
+    if (!m_valueLabels.empty()) {
+        // The names below the channel, each under its tick and inside the control.
+        client.bottom = std::max(client.top, whole.bottom - kLabelLineHeight);
+        dc.FillSolidRect(CRect(whole.left, client.bottom, whole.right, whole.bottom), kSliderChannelColour);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(kSliderEdgeColour);
+        const int nCount = static_cast<int>(m_valueLabels.size());
+        for (int i = 0; i < nCount && m_nMin + i <= m_nMax; ++i) {
+            const int x = whole.left + ValueToPixel(m_nMin + i, whole.Width());
+            const bool bFirst = i == 0, bLast = m_nMin + i == m_nMax;
+            const CRect rc(bFirst ? whole.left : bLast ? whole.left : x - whole.Width(), client.bottom,
+                           bLast ? whole.right : bFirst ? whole.right : x + whole.Width(), whole.bottom);
+            dc.DrawText(m_valueLabels[static_cast<std::size_t>(i)], rc,
+                        (bFirst && !bLast ? DT_LEFT : bLast && !bFirst ? DT_RIGHT : DT_CENTER) | DT_SINGLELINE |
+                            DT_VCENTER | DT_NOPREFIX);
+        }
+    }
     const int nWidth = client.Width();
     const int nMid = client.top + client.Height() / 2;
     const CRect channel(client.left + kThumbHalf, nMid - 3, client.right - kThumbHalf, nMid + 3);

@@ -4,6 +4,7 @@
 // over them. It takes over an owner-drawn control of a dialog: a click or a drag moves the
 // thumb to the nearest value, the arrow, Page and Home/End keys step it.
 
+#include <string>
 #include <vector>
 
 #include "platform/Colour.h"
@@ -40,6 +41,12 @@ public:
     std::vector<clrRange> m_colorList;
     /// Ranges that reach the slider's ends are extended to the control's edges (on).
     bool m_bExtendColours = true;
+    /// Names of the values from the minimum up, drawn in a line below the channel under their
+    /// ticks (the first from its tick to the right, the last up to its tick, the others
+    /// centred); empty: no line. A click on a name moves the thumb to its value.
+    std::vector<std::string> m_valueLabels;
+    /// The height of the line of names.
+    static constexpr int kLabelLineHeight = 18;
 
     /// The pixel of a value's centre in a control of that width.
     int ValueToPixel(int nValue, int nWidth) const;
@@ -50,7 +57,7 @@ public:
     void OnPaint(CDC& dc, const CRect& client) override;
     bool OnMouse(const CControlMouseEvent& event) override;
     bool OnKey(const CControlKeyEvent& event) override;
-    CSize GetPreferredSize() const override { return {240, 26}; }
+    CSize GetPreferredSize() const override { return {240, m_valueLabels.empty() ? 26 : 26 + kLabelLineHeight}; }
 
     /// Half the thumb's width: the channel starts and ends this far inside the control.
     static constexpr int kThumbHalf = 5;

@@ -313,6 +313,7 @@ bool CVyberDlg::OnInitDialog() {
     for (CListCtrlEx* pList : {&m_left, &m_right}) {
         pList->m_crMark1 = kHighlightedBack;
         pList->m_crMark2 = kSpecialRoomBack;
+        pList->m_bFillLastColumn = true;  // the lists are as wide as the dialog makes them
         pList->InsertColumn(0, "", LVCFMT_LEFT, 30);
         // With an extra column the four columns still fit the list's width beside its scroll bar.
         const bool bExtra = m_nExtraColumn != -1;

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -108,6 +110,16 @@ TEST_P(RibbonWindowTest, DemoSchoolInTheMainWindow) {
         QCoreApplication::processEvents();
         RecordProperty("switch_tab_" + std::to_string(i) + "_ms", std::to_string(switchClock.elapsed()));
         QWidget* pPage = pPages->currentWidget();
+        // A page that fits the window shows no sideways bar; one wider than the window does,
+        // also at once after the window was narrower.
+        pWindow->resize(600, 768);
+        QCoreApplication::processEvents();
+        pWindow->resize(1366, 768);
+        if (auto* pScroll = qobject_cast<QAbstractScrollArea*>(pPage)) {
+            const QScrollBar* pBar = pScroll->horizontalScrollBar();
+            EXPECT_EQ(pBar->isVisible(), pBar->maximum() > pBar->minimum())
+                << caption.toStdString() << ": range " << pBar->minimum() << "-" << pBar->maximum();
+        }
         for (QAbstractButton* pButton : pPage->findChildren<QAbstractButton*>()) {
             if (!pButton->isVisibleTo(pWindow) || !pButton->property("commandId").isValid()) continue;
             const int nId = pButton->property("commandId").toInt();

@@ -338,6 +338,9 @@ TEST_F(AllDialogsScreenshotTest, GenerationDialogsFitASmallScreen) {
         LookAtSize("generation-parameters", dlg);
     }
     {
+        // The year named its draft groups when it was made, before the fixture loaded the
+        // English texts; named again, they read as a user's year names them.
+        rok.CreateZlavaGroups();
         CDraftDlg dlg(&rok);
         LookAtSize("generation-draft", dlg);
     }

@@ -305,6 +305,74 @@ TEST_F(DialogWindowTest, AFieldBesideTheControlBeforeItLeavesTheTextAboveInTheDi
     UnregisterDialogTemplate(kRow);
 }
 
+TEST_F(DialogWindowTest, ColumnsThatTheTemplatesPlacesShowStandSideBySide) {
+    // A description at the left, a report at the right and buttons below both, as a template
+    // drawn by hand places them; the same controls where the places show no columns stay in
+    // rows: a text and its field side by side, and a report that comes back left beside the
+    // description.
+    constexpr int kPlaced = kTemplate + 8;
+    constexpr int kDescription = 2101, kReport = 2102, kHelpButton = 2103, kSettings = 2104;
+    struct SCase {
+        const char* pszName;
+        CRect description, report;
+        bool bColumns;
+    };
+    const SCase cases[] = {
+        {"columns", CRect(10, 10, 290, 410), CRect(300, 10, 890, 410), true},
+        {"text-and-field", CRect(10, 10, 290, 40), CRect(300, 10, 890, 40), false},
+        {"report-below", CRect(10, 10, 290, 210), CRect(10, 220, 890, 410), false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CDialogTemplate t;
+        t.m_nId = kPlaced;
+        t.m_strCaption = "Check";
+        t.m_size = CSize(900, 460);
+        t.m_controls = {
+            {kDescription, EControlKind::Edit, "", "", 0, DCS_MULTILINE | DCS_READONLY, {}, c.description},
+            {kReport, EControlKind::ListBox, "", "", 0, 0, {"class", "lessons"}, c.report},
+            {kHelpButton, EControlKind::Button, "Help", "", 0, 0, {}, CRect(10, 420, 110, 445)},
+            {kSettings, EControlKind::Button, "Settings", "", 0, 0, {}, CRect(120, 420, 240, 445)},
+            {IDCANCEL, EControlKind::Button, "Close", "", 0, 0, {}, CRect(790, 420, 890, 445)},
+        };
+        RegisterDialogTemplate(t);
+        CDialog dlg(kPlaced);
+        bool bChecked = false;
+        gui_test::WhenModalShown([&](QWidget* pWindow) {
+            bChecked = true;
+            const auto place = [pWindow](int nId) {
+                QWidget* p = pWindow->findChild<QWidget*>(QStringLiteral("ctl%1").arg(nId));
+                return p ? QRect(p->mapTo(pWindow, QPoint(0, 0)), p->size()) : QRect();
+            };
+            const QRect description = place(kDescription), report = place(kReport);
+            const QRect help = place(kHelpButton), settings = place(kSettings);
+            ASSERT_FALSE(description.isEmpty());
+            ASSERT_FALSE(report.isEmpty());
+            if (c.bColumns) {
+                EXPECT_GT(report.left(), description.right());
+                EXPECT_EQ(report.top(), description.top());
+                // The columns share the width as the template does (280 against 590).
+                EXPECT_GT(report.width(), 3 * description.width() / 2);
+                EXPECT_LT(report.width(), 3 * description.width());
+                EXPECT_LE(pWindow->height(), 460 + 60);
+            } else {
+                EXPECT_GT(report.top(), description.bottom());
+            }
+            // The buttons stand below both, in one row, Help first.
+            EXPECT_GT(help.top(), std::max(description.bottom(), report.bottom()));
+            EXPECT_EQ(help.top(), settings.top());
+            EXPECT_LT(help.right(), settings.left());
+            for (const QRect& r : {description, report, help, settings}) EXPECT_TRUE(pWindow->rect().contains(r));
+            pWindow->grab().save(
+                QString::fromStdString((gui_test::ArtifactDir() / ("dialog-placed-" + std::string(c.pszName) + ".png")).string()));
+            Ctl<QPushButton>(pWindow, IDCANCEL)->click();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(bChecked);
+        UnregisterDialogTemplate(kPlaced);
+    }
+}
+
 TEST_F(DialogWindowTest, AHandlerThatThrowsEndsTheRunWithMinusOne) {
     CTeacherTestDlg dlg;
     dlg.OnCommandHandler(kPartTime, BN_CLICKED, [] { throw std::runtime_error("broken handler"); });

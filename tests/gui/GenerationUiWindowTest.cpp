@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRect>
 #include <QThread>
 
 #include <algorithm>
@@ -110,13 +111,36 @@ TEST_F(GenerationUiWindowTest, TheAdvisorNamesTheOverbookedRecords) {
     EXPECT_TRUE(FindAdvisorTask(m_doc, 1)->m_bFound);
     EXPECT_TRUE(FindAdvisorTask(m_doc, 2)->m_bFound) << FindAdvisorTask(m_doc, 2)->GetMessage();
     CAdvisorDlg dlg(&m_doc);
-    Shoot("advisor", dlg);
+    bool bListFocused = false;
+    Shoot("advisor", dlg, [&] {
+        bListFocused = QApplication::focusWidget() == gui_test::Ctl<QWidget>(QApplication::activeModalWidget(), IDC_ADVISOR_LIST);
+        return true;
+    });
+    EXPECT_TRUE(bListFocused) << "the list of problems has the focus, not the summary line";
 }
 
 TEST_F(GenerationUiWindowTest, TheCheckListsTheDemoSchoolsBrokenRules) {
     ASSERT_TRUE(m_doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string()));
     CCheckDlg dlg(&m_doc);
-    Shoot("check", dlg);
+    QRect description, report;
+    Shoot("check", dlg, [&] {
+        QWidget* pWindow = QApplication::activeModalWidget();
+        const auto place = [pWindow](int nId) {
+            QWidget* p = gui_test::Ctl<QWidget>(pWindow, nId);
+            return p ? QRect(p->mapTo(pWindow, QPoint(0, 0)), p->size()) : QRect();
+        };
+        description = place(IDC_CHECK_DESCRIPTION);
+        report = place(IDC_CHECK_REPORT);
+        return true;
+    });
+    // The description at the left, the report beside it at the right, as the template has them.
+    ASSERT_FALSE(description.isEmpty());
+    EXPECT_GT(report.left(), description.right());
+    EXPECT_EQ(report.top(), description.top());
+    EXPECT_GT(report.width(), description.width());
+    // Even when no row is one the grid can show, the description tells of the first fault.
+    ASSERT_FALSE(dlg.m_rows.empty());
+    EXPECT_NE(dlg.GetDlgItemText(IDC_CHECK_DESCRIPTION), "");
 }
 
 TEST_F(GenerationUiWindowTest, TheGenerationTestListsTheObjectsThatFail) {

@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -148,6 +149,55 @@ TEST_F(ListCtrlWindowTest, ScrollsWithTheArrowKeysResizesColumnsAndShowsHeadingT
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(bChecked);
+}
+
+/// A list whose columns are wider than its place in the template but narrower than the
+/// place the window gives it.
+class CWideListTestDlg : public CDialog {
+public:
+    CWideListTestDlg() : CDialog(kListTemplate + 1) {}
+    bool OnInitDialog() override {
+        CDialog::OnInitDialog();
+        m_list.Attach(this, kList);
+        m_list.InsertColumn(0, "Teacher", LVCFMT_LEFT, 200);
+        m_list.InsertColumn(1, "Periods", LVCFMT_LEFT, 200);
+        m_list.InsertItem(0, "Teacher 1");
+        return true;
+    }
+    CListCtrlEx m_list;
+};
+
+TEST_F(ListCtrlWindowTest, AListMadeWiderThanItsColumnsShowsNoSidewaysBarOnItsFirstPaint) {
+    CDialogTemplate t;
+    t.m_nId = kListTemplate + 1;
+    t.m_strCaption = "Teachers";
+    t.m_controls = {
+        {kList, EControlKind::OwnerDraw, "", "", 0, 0, {}, CRect(0, 0, 300, 200)},
+        {IDOK, EControlKind::Button, "OK"},
+    };
+    RegisterDialogTemplate(t);
+    CWideListTestDlg dlg;
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bChecked = true;
+        auto* pList = gui_test::Ctl<pux_qt::COwnerDrawWidget>(pWindow, kList);
+        ASSERT_NE(pList, nullptr);
+        // At the template's width the columns scroll sideways.
+        ASSERT_LT(pList->width(), 400);
+        EXPECT_FALSE(pList->grab().isNull());
+        ASSERT_NE(pList->GetHScrollBar(), nullptr);
+        EXPECT_TRUE(pList->GetHScrollBar()->isVisible());
+        // Made wider, the first paint at the new width learns it and shows no bar.
+        pWindow->resize(700, pWindow->height());
+        ASSERT_GT(pList->width(), 420);
+        EXPECT_FALSE(pList->grab().isNull());
+        EXPECT_FALSE(pList->GetHScrollBar()->isVisible());
+        EXPECT_EQ(dlg.m_list.m_clientRect.Height(), pList->height());
+        gui_test::Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    UnregisterDialogTemplate(kListTemplate + 1);
 }
 
 }  // namespace

@@ -384,6 +384,34 @@ TEST(ListCtrlEx, WideColumnsScrollSideways) {
     EXPECT_FALSE(list.GetHScrollInfo(info));
 }
 
+TEST(ListCtrlEx, TheLastColumnFillsTheWidthTheOthersLeave) {
+    CListCtrlEx list;
+    list.m_bFillLastColumn = true;
+    list.InsertColumn(0, "Where", LVCFMT_LEFT, 60);
+    list.InsertColumn(1, "Description", LVCFMT_LEFT, 80);
+    list.InsertItem(0, "class");
+    list.SetItemText(0, 1, "Even distribution");
+    CRecordingDC wide;
+    list.OnPaint(wide, CRect(0, 0, 300, 100));
+    // Rows, hits and the header reach the right edge; nothing to scroll; the stored width stays.
+    EXPECT_EQ(list.GetItemRect(0, LVIR_BOUNDS).right, 300);
+    int nSub = -1;
+    EXPECT_EQ(list.HitTest(CPoint(290, 30), &nSub), 0);
+    EXPECT_EQ(nSub, 1);
+    CScrollInfo info;
+    EXPECT_FALSE(list.GetHScrollInfo(info));
+    int nWidth = 0;
+    list.GetColumn(1, nullptr, &nWidth);
+    EXPECT_EQ(nWidth, 80);
+
+    // Narrower than the columns: the last one keeps its own width and the columns scroll.
+    CRecordingDC narrow;
+    list.OnPaint(narrow, CRect(0, 0, 100, 100));
+    EXPECT_EQ(list.GetItemRect(0, LVIR_BOUNDS).right, 140);
+    ASSERT_TRUE(list.GetHScrollInfo(info));
+    EXPECT_EQ(info.m_nMax, 139);
+}
+
 TEST(ListCtrlEx, AnEmptyListShowsItsEmptyTextCentred) {
     CListCtrlEx list;
     list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);

@@ -156,6 +156,9 @@ bool CAdvisorDlg::OnInitDialog() {
     SubclassDlgItem(IDC_ADVISOR_LIST, &m_cards);
     FillList();
     BuildSummary();
+    // The list of problems takes the keys, not the summary line above it (a read-only field
+    // that would show its text selected).
+    GotoDlgCtrl(IDC_ADVISOR_LIST);
     return true;
 }
 

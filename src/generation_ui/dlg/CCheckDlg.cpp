@@ -85,7 +85,9 @@ bool CCheckDlg::OnInitDialog() {
     m_report.InsertColumn(1, "", LVCFMT_LEFT, 70);
     m_report.InsertColumn(2, TranslateText("#3181"), LVCFMT_LEFT, 140);
     m_report.InsertColumn(3, TranslateText("#4457"), LVCFMT_RIGHT, 70);
-    m_report.InsertColumn(4, TranslateText("#1276"), LVCFMT_LEFT, 500);
+    // The description takes the width the other columns leave.
+    m_report.InsertColumn(4, TranslateText("#1276"), LVCFMT_LEFT, 240);
+    m_report.m_bFillLastColumn = true;
     FillReport();
     return true;
 }
@@ -123,7 +125,14 @@ void CCheckDlg::FillReport() {
         m_report.SelectItems({nFirst});
         SelectRow(nFirst);
     } else {
-        GetDlgItem(IDC_CHECK_DESCRIPTION)->SetWindowText(m_rows.empty() ? TranslateText("#3509") : std::string());
+        // Nothing the grid can show: the description still tells what the first fault is
+        // (the first row that is no total of points), without making it the current one.
+        const CErrorListEntry* pDescribed = nullptr;
+        for (const CErrorListEntry* pEntry : m_rows)
+            if (!pDescribed && pEntry->Item().GetKind() != 2) pDescribed = pEntry;
+        if (!pDescribed && !m_rows.empty()) pDescribed = m_rows.front();
+        GetDlgItem(IDC_CHECK_DESCRIPTION)
+            ->SetWindowText(pDescribed ? DescribeCheckItem(pDescribed->Item()) : TranslateText("#3509"));
         GetDlgItem(IDC_CHECK_SETTINGS)->EnableWindow(false);
     }
     m_report.Invalidate();

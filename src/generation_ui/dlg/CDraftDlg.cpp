@@ -3,6 +3,7 @@
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
 #include "platform/MessageBox.h"
+#include "platform/Translate.h"
 
 IMPLEMENT_DYNAMIC(CDraftDlg, CMLDialog)
 
@@ -38,7 +39,14 @@ CDraftDlg::CDraftDlg(CRok* pRok, CWnd* pParent) : CMLDialog(IDD_DRAFT, pParent),
 }
 
 std::string CDraftDlg::FormatRow(const CDraftZlavaObject& entry) {
-    return (entry.m_bChild ? "      " : "") + entry.GetStatePictureName() + "  " + entry.GetName();
+    // The state in words (its picture's name means nothing to the user): off, strict,
+    // relaxed, or both for a group whose members differ.
+    std::string state = TranslateText("#3727");
+    if (entry.m_bActive)
+        state = entry.m_nZlavaState == ZlavaStateRelax   ? TranslateText("#3072")
+                : entry.m_nZlavaState == ZlavaStateMixed ? TranslateText("#3073") + "/" + TranslateText("#3072")
+                                                         : TranslateText("#3073");
+    return (entry.m_bChild ? "      " : "") + entry.GetName() + " (" + state + ")";
 }
 
 void CDraftDlg::FillRows() {

@@ -25,7 +25,8 @@ public:
     void ApplyToSelection(int nCommand);
     /// Enables the three state commands by the first selected entry.
     void RefreshCommandStates();
-    /// The row text of an entry: its state picture name and its name (children indented).
+    /// The row text of an entry: its name (children indented) and its state in words, "(Off)",
+    /// "(Strict)", "(Relaxed)" or "(Strict/Relaxed)" for a group whose members differ.
     static std::string FormatRow(const CDraftZlavaObject& entry);
 
 private:

@@ -22,9 +22,11 @@ void RegisterGenerStartTemplate() {
         t.m_controls.push_back({IDC_GSTART_PIC2, EControlKind::Button, "", "", 9001, DCS_HIDDEN});
         t.m_controls.push_back({IDC_GSTART_PIC3, EControlKind::Button, "", "", 9001, DCS_HIDDEN});
         t.m_controls.push_back({IDC_GSTART_LEVEL, EControlKind::OwnerDraw, "", "", 9001, 0, {}, CRect(0, 0, 300, 28)});
-        t.m_controls.push_back({IDC_GSTART_LABEL1, EControlKind::Static, "#1349", "", 9001, DCS_CENTER});
-        t.m_controls.push_back({IDC_GSTART_LABEL2, EControlKind::Static, "#1350", "", 9001, DCS_CENTER | DCS_SAMEROW});
-        t.m_controls.push_back({IDC_GSTART_LABEL3, EControlKind::Static, "#1351", "", 9001, DCS_CENTER | DCS_SAMEROW});
+        // The levels' names: the slider draws them under its ticks (texts in a row of their
+        // own would not line up with the ticks).
+        t.m_controls.push_back({IDC_GSTART_LABEL1, EControlKind::Static, "#1349", "", 9001, DCS_CENTER | DCS_HIDDEN});
+        t.m_controls.push_back({IDC_GSTART_LABEL2, EControlKind::Static, "#1350", "", 9001, DCS_CENTER | DCS_SAMEROW | DCS_HIDDEN});
+        t.m_controls.push_back({IDC_GSTART_LABEL3, EControlKind::Static, "#1351", "", 9001, DCS_CENTER | DCS_SAMEROW | DCS_HIDDEN});
         t.m_controls.push_back({-1, EControlKind::Static, "?complexity_of_generation", "", 9001});
         t.m_controls.push_back({9002, EControlKind::GroupBox, "#1336"});
         t.m_controls.push_back({IDC_GSTART_STRICT, EControlKind::Radio, "#3073", "", 9002, DCS_GROUPSTART});
@@ -91,6 +93,7 @@ bool CGenerStartDlg::OnInitDialog() {
     }
     CMLDialog::OnInitDialog();
     m_slider.Attach(this, IDC_GSTART_LEVEL);
+    m_slider.m_valueLabels = {TranslateText("#1349"), TranslateText("#1350"), TranslateText("#1351")};
     m_slider.SetRange(1, 3);
     m_slider.SetPos(m_pRok->m_nGenerLevel);
     GetDlgItem(IDC_GSTART_OPTIMIZE_ONLY)->ShowWindow(SW_HIDE);

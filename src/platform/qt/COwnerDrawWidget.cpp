@@ -52,11 +52,17 @@ IOwnerDrawControl* COwnerDrawWidget::Owner() const {
     return pControl ? pControl->GetOwnerDraw() : nullptr;
 }
 
+bool COwnerDrawWidget::WantsScrollBar(bool bHorizontal) const {
+    IOwnerDrawControl* pOwner = Owner();
+    CScrollInfo info;
+    return pOwner && (bHorizontal ? pOwner->GetHScrollInfo(info) : pOwner->GetVScrollInfo(info)) &&
+           info.m_nMax - info.m_nMin + 1 > info.m_nPage;
+}
+
 int COwnerDrawWidget::SyncScrollBar() {
     IOwnerDrawControl* pOwner = Owner();
     CScrollInfo info;
-    const bool bWanted = pOwner && pOwner->GetVScrollInfo(info) && info.m_nMax - info.m_nMin + 1 > info.m_nPage;
-    if (!bWanted) {
+    if (!WantsScrollBar(false) || !pOwner->GetVScrollInfo(info)) {
         if (m_pScrollBar) m_pScrollBar->hide();
         return 0;
     }
@@ -87,8 +93,7 @@ int COwnerDrawWidget::SyncScrollBar() {
 int COwnerDrawWidget::SyncHScrollBar() {
     IOwnerDrawControl* pOwner = Owner();
     CScrollInfo info;
-    const bool bWanted = pOwner && pOwner->GetHScrollInfo(info) && info.m_nMax - info.m_nMin + 1 > info.m_nPage;
-    if (!bWanted) {
+    if (!WantsScrollBar(true) || !pOwner->GetHScrollInfo(info)) {
         if (m_pHScrollBar) m_pHScrollBar->hide();
         return 0;
     }
@@ -127,12 +132,19 @@ bool COwnerDrawWidget::event(QEvent* pEvent) {
 }
 
 void COwnerDrawWidget::paintEvent(QPaintEvent*) {
-    // The horizontal bar first: the rows left above it decide whether the vertical one shows.
-    const int nScrollHeight = SyncHScrollBar();
-    const int nScrollWidth = SyncScrollBar();
-    if (nScrollHeight) SyncHScrollBar();
     QPainter painter(this);
-    m_window.PaintOwnerDraw(m_nId, painter, QSize(width(), height() - nScrollHeight), nScrollWidth, nScrollHeight);
+    int nScrollHeight = 0, nScrollWidth = 0;
+    // A control may learn its size from its paint (a list measures its columns against the
+    // width it was painted in): the first paint at a new size can leave it asking for bars
+    // other than those it was painted with, and then it is painted again with them.
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        // The horizontal bar first: the rows left above it decide whether the vertical one shows.
+        nScrollHeight = SyncHScrollBar();
+        nScrollWidth = SyncScrollBar();
+        if (nScrollHeight) SyncHScrollBar();
+        m_window.PaintOwnerDraw(m_nId, painter, QSize(width(), height() - nScrollHeight), nScrollWidth, nScrollHeight);
+        if (WantsScrollBar(true) == (nScrollHeight > 0) && WantsScrollBar(false) == (nScrollWidth > 0)) break;
+    }
     // The corner between both scroll bars belongs to neither: it takes the window's colour.
     if (nScrollWidth && nScrollHeight)
         painter.fillRect(QRect(width() - nScrollWidth, height() - nScrollHeight, nScrollWidth, nScrollHeight),

@@ -49,6 +49,8 @@ private:
     int SyncScrollBar();
     /// The same for the horizontal scroll bar; answers the height it takes.
     int SyncHScrollBar();
+    /// Whether the control asks for the vertical (bHorizontal: horizontal) scroll bar now.
+    bool WantsScrollBar(bool bHorizontal) const;
 
     CQtDialogWindow& m_window;
     int m_nId;

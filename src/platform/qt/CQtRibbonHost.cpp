@@ -115,6 +115,31 @@ bool QtRibbonSameAccelerators(const std::vector<SRibbonAccelerator>& a, const st
     return true;
 }
 
+/// A ribbon page's scroll area: the sideways bar shows exactly while the page is wider than
+/// the area, decided on every resize and show. Qt's own choice follows a change of the page's
+/// room only once the event loop comes back (and not at all for a page shown after it was
+/// sized while hidden), so a page that fits would show a bar with nothing to scroll.
+class CQtRibbonPageScroll final : public QScrollArea {
+public:
+    explicit CQtRibbonPageScroll(QWidget* pParent) : QScrollArea(pParent) {}
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override {
+        QScrollArea::resizeEvent(pEvent);
+        UpdateBar();
+    }
+    void showEvent(QShowEvent* pEvent) override {
+        QScrollArea::showEvent(pEvent);
+        UpdateBar();
+    }
+
+private:
+    void UpdateBar() {
+        const bool bWider = widget() && widget()->minimumSizeHint().width() > width();
+        setHorizontalScrollBarPolicy(bWider ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
+};
+
 }  // namespace
 
 /// Watches the application's events for the main window's keys.
@@ -476,7 +501,7 @@ struct CQtRibbonHost::SImpl {
             m_pTabs->setTabData(nIndex, tab.m_nId);
             // A page wider than the window scrolls sideways rather than squeezing its buttons.
             QWidget* pPage = MakePage(tab);
-            auto* pScroll = new QScrollArea(m_pPages);
+            auto* pScroll = new CQtRibbonPageScroll(m_pPages);
             pScroll->setObjectName(QStringLiteral("tabScroll_%1").arg(tab.m_nId));
             pScroll->setFrameShape(QFrame::NoFrame);
             pScroll->setWidgetResizable(true);

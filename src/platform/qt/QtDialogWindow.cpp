@@ -214,6 +214,7 @@ void CQtDialogWindow::Build() {
         m_pColumnSplitter->setChildrenCollapsible(false);
         m_pBodyColumns->addWidget(m_pColumnSplitter, 1);
     }
+    if (!m_pColumnSplitter) InferTemplateColumns();
     AddBodyColumn(pBody);
     if (m_pColumnSplitter && m_split.m_nFirstPaneId != 0 && m_dlg.GetDlgItem(m_split.m_nFirstPaneId)) {
         // The controls before the first pane fill rows across the whole width; the body's
@@ -266,7 +267,8 @@ void CQtDialogWindow::Build() {
     AlignLabelColumns();
 
     // Without a control that takes extra height, the extra height goes below the body.
-    if (!m_containers[0].bStretches) m_containers[0].pGrid->setRowStretch(m_containers[0].pGrid->rowCount(), 1);
+    if (!m_containers[0].bStretches && !m_bInFoot)
+        m_containers[0].pGrid->setRowStretch(m_containers[0].pGrid->rowCount(), 1);
 
     for (auto& entry : m_views)
         SyncView(entry.second, DCC_TEXT | DCC_CHECK | DCC_ITEMS | DCC_SELECTION | DCC_VISIBLE | DCC_ENABLED | DCC_STYLE);
@@ -391,7 +393,11 @@ void CQtDialogWindow::UpdateBodyColumnStretch() {
             bWraps = bWraps || (pControl->IsWindowVisible() && pLabel && pLabel->wordWrap() &&
                                 pLabel->fontMetrics().horizontalAdvance(pLabel->text()) > pLabel->sizeHint().width());
         }
-        const int nStretch = bShown && (!m_bNaturalColumns || bWraps) ? 1 : 0;
+        // Columns from the template's places share the width as the template does.
+        const int nWeight = static_cast<std::size_t>(i) < m_bodyColumnWeights.size()
+                                ? m_bodyColumnWeights[static_cast<std::size_t>(i)]
+                                : 1;
+        const int nStretch = bShown && (!m_bNaturalColumns || bWraps) ? nWeight : 0;
         bAnyStretch = bAnyStretch || nStretch > 0;
         if (m_pBodyColumns->stretch(i) != nStretch) m_pBodyColumns->setStretch(i, nStretch);
     }
@@ -418,6 +424,65 @@ void CQtDialogWindow::StartBodyColumn() {
     m_containers[0] = next;
 }
 
+void CQtDialogWindow::InferTemplateColumns() {
+    // A template laid out by hand shows its columns through its places: a control that lies
+    // right of every control of its column and beside them starts the next column; controls
+    // that come back to the left start the rows below every column. The template says
+    // nothing of columns where any body control has no place, where its own flags place
+    // columns, where a column is no taller than a row (a text and its field side by side),
+    // or where a control comes back left while beside the columns.
+    constexpr int kMinColumnHeight = 60;
+    std::vector<const CDialogControl*> body;
+    for (const auto& pControl : m_dlg.GetModel().GetControls()) {
+        if (EffectiveGroup(*pControl) != 0 || IsBottomButton(*pControl)) continue;
+        const CRect rect = pControl->GetWindowRect();
+        if (rect.IsRectEmpty() || (pControl->GetStyle() & (DCS_NEWCOLUMN | DCS_SAMEROW))) return;
+        body.push_back(pControl.get());
+    }
+    if (body.size() < 2) return;
+    struct SColumn {
+        const CDialogControl* pStart;
+        CRect extent;
+    };
+    std::vector<SColumn> columns{{body.front(), body.front()->GetWindowRect()}};
+    const CDialogControl* pFoot = nullptr;
+    int nColumnsBottom = columns.back().extent.bottom;
+    int nFootTop = 0;
+    for (std::size_t i = 1; i < body.size(); ++i) {
+        const CRect rect = body[i]->GetWindowRect();
+        CRect& column = columns.back().extent;
+        if (pFoot) {
+            if (rect.top < nFootTop) return;
+        } else if (rect.left >= column.right && rect.top < column.bottom && rect.bottom > column.top &&
+                   column.Height() >= kMinColumnHeight) {
+            columns.push_back({body[i], rect});
+        } else if (columns.size() > 1 && rect.left < column.left) {
+            if (rect.top < nColumnsBottom) return;
+            pFoot = body[i];
+            nFootTop = nColumnsBottom;
+        } else {
+            column.UnionRect(column, rect);
+        }
+        if (!pFoot) nColumnsBottom = std::max(nColumnsBottom, columns.back().extent.bottom);
+    }
+    if (columns.size() < 2 || columns.back().extent.Height() < kMinColumnHeight) return;
+    for (std::size_t i = 1; i < columns.size(); ++i) m_templateColumnStarts.insert(columns[i].pStart);
+    for (const SColumn& column : columns) m_bodyColumnWeights.push_back(std::max(1, column.extent.Width()));
+    m_pTemplateFoot = pFoot;
+}
+
+void CQtDialogWindow::StartBodyFoot() {
+    Container& old = m_containers[0];
+    if (!old.bStretches) old.pGrid->setRowStretch(old.pGrid->rowCount(), 1);
+    auto* pGrid = new QGridLayout;
+    pGrid->setColumnStretch(1, 1);
+    Container next{pGrid};
+    next.bHasLabels = old.bHasLabels;
+    m_pMainLayout->addLayout(pGrid, 0);
+    m_containers[0] = next;
+    m_bInFoot = true;
+}
+
 void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl* pNext, QLabel*& pPendingLabel) {
     if (m_views.count(&control) && control.GetKind() != EControlKind::GroupBox) return;
     if (m_pHeadBody && control.GetDlgCtrlID() == m_split.m_nFirstPaneId) {
@@ -426,8 +491,11 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
         m_containers[0] = body;
         m_pHeadBody = nullptr;
     }
-    if ((control.GetStyle() & DCS_NEWCOLUMN) && EffectiveGroup(control) == 0) StartBodyColumn();
-    if (!m_pColumnSplitter && !m_bodyColumnControls.empty() && EffectiveGroup(control) == 0 && !IsBottomButton(control))
+    if (((control.GetStyle() & DCS_NEWCOLUMN) || m_templateColumnStarts.count(&control)) && EffectiveGroup(control) == 0)
+        StartBodyColumn();
+    if (&control == m_pTemplateFoot) StartBodyFoot();
+    if (!m_pColumnSplitter && !m_bInFoot && !m_bodyColumnControls.empty() && EffectiveGroup(control) == 0 &&
+        !IsBottomButton(control))
         m_bodyColumnControls.back().push_back(&control);
     const EControlKind kind = control.GetKind();
     if (kind == EControlKind::GroupBox && !m_containers.count(control.GetDlgCtrlID())) {

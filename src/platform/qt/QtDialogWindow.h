@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/DialogModel.h"
@@ -90,6 +91,10 @@ private:
     static void NoteLast(Container& box, QWidget* pWidget, int nRow, int nColumn, int nSpan);
     /// Ends the body's column and starts another to its right.
     void StartBodyColumn();
+    /// Ends the body's columns: the rest of the body fills rows across the whole width.
+    void StartBodyFoot();
+    /// The columns that the template's places show (when every body control has one).
+    void InferTemplateColumns();
     QWidget* CreateWidget(CDialogControl& control);
     void ApplyStyle(const CDialogControl& control, QWidget* pWidget);
     /// The group box that holds the control, or 0 (also for a broken chain of groups).
@@ -135,6 +140,13 @@ private:
     /// Columns whose controls are all hidden take no share of the width; the others share it.
     void UpdateBodyColumnStretch();
     bool m_bNaturalColumns = false;  ///< KeepColumnsNatural: a spacer after the columns
+    /// Columns taken from the template's places: the controls that start a column, the
+    /// template width of each column (its share of the width) and the first control of the
+    /// rows below all columns (null: none).
+    std::set<const CDialogControl*> m_templateColumnStarts;
+    std::vector<int> m_bodyColumnWeights;
+    const CDialogControl* m_pTemplateFoot = nullptr;
+    bool m_bInFoot = false;
     QHBoxLayout* m_pBottomRow = nullptr;
     int m_nSyncing = 0;                      ///< >0 while widgets are set from the model
     int m_nActing = 0;                       ///< >0 while a user action runs

@@ -25,6 +25,7 @@
 #include "lessons/CKarta.h"
 #include "model/CDraftZlavaObject.h"
 #include "model/CRok.h"
+#include "platform/Translate.h"
 #include "records/CPredmet.h"
 #include "records/CSkupina.h"
 #include "records/CTrieda.h"
@@ -241,6 +242,12 @@ TEST_F(GenerationCommandsTest, DraftPanelSetsGroupsAndTheirChildren) {
         EXPECT_EQ(pParent->m_nZlavaState, ZlavaStateMixed);
         EXPECT_TRUE(pParent->m_bActive);
         CDialogControl* pList = d.GetDlgItem(IDC_DRAFT_LIST);
+        // The rows say their states in words, never the names of the state pictures.
+        const std::string strict = TranslateText("#3073"), relaxed = TranslateText("#3072");
+        EXPECT_EQ(pList->GetItemText(nParent), pParent->GetName() + " (" + strict + "/" + relaxed + ")");
+        EXPECT_EQ(pList->GetItemText(nChild1), "      " + static_cast<CDraftZlavaObject*>(children.GetAt(0))->GetName() + " (" + relaxed + ")");
+        for (int i = 0; i < pList->GetCount(); ++i)
+            EXPECT_EQ(pList->GetItemText(i).find("activedraft"), std::string::npos) << pList->GetItemText(i);
         pList->SetSel(-1, false);
         // The first selected entry decides the commands: the relaxed first child stays out.
         for (int i = 1; i < children.GetCount(); ++i)
