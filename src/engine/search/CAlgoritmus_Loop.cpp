@@ -643,7 +643,11 @@ bool CAlgoritmus::PlaceDirect() {
         if ((m_nengine_blockunit & 16) && PlaceBlockUnit(pUnit, m_nDepth)) continue;
         m_pBacktrack->m_nTryCap = m_nEarlyCapStepsLeft > 0 ? std::max(0, m_nengine_earlyt0cap) : std::max(0, m_nengine_t0cap);
         if (m_nengine_blockunit & 64) SnapshotBlockCards(m_BlockValuesBefore);
+        // A direct placement that fails hands its trials to the larger-budget placement of the
+        // unit that follows (CBacktrack::CarryTrials).
+        m_pBacktrack->CarryTrials(m_nRelaxLevel == 0 ? 1 : 0, pUnit);
         const bool bPlaced = pUnit->Place(*m_pBacktrack, m_nEngine_t0, false, false);
+        m_pBacktrack->CarryTrials(0, nullptr);
         m_pBacktrack->m_nTryCap = 0;
         if (!bPlaced) return false;
         if (m_nengine_blockunit & 64) FollowMovedBlockCards(m_BlockValuesBefore);
@@ -694,7 +698,10 @@ bool CAlgoritmus::PlaceWithTries() {
     const std::int64_t nTriesBefore = m_nTries;
     m_pBacktrack->m_nTryCap = nCap;
     if (m_nengine_blockunit & 64) SnapshotBlockCards(m_BlockValuesBefore);
+    // The unit's direct placement has just failed on this same state (unrelaxed: nLevel 0).
+    m_pBacktrack->CarryTrials(nLevel == 0 ? 2 : 0, pUnit);
     const bool bPlaced = pUnit->Place(*m_pBacktrack, nBudget, true, false);
+    m_pBacktrack->CarryTrials(0, nullptr);
     m_pBacktrack->m_nTryCap = 0;
     if (bPlaced && (m_nengine_blockunit & 64)) FollowMovedBlockCards(m_BlockValuesBefore);
     // A sample of a learning: the placement LargerBudgetCap marked, or one at "bigcap" where
