@@ -46,6 +46,7 @@ public:
 
     std::uint8_t m_bDirect = 0;    ///< changes the timetable itself (a compound: every sub-move does)
     int m_nHash = 0;               ///< filled by the duplicate filter
+    int m_nListIndex = 0;          ///< the move's place in its node's list before the ranking (the carried trials' path)
     std::uint8_t m_bRejected = 0;  ///< kept only to be printed in the search log
     double m_dScore = 0.0;         ///< ranking score
     int m_nMinTries = 0;           ///< the least budget the search expects the move to need

@@ -17,6 +17,7 @@ public:
     void Seed(std::uint32_t nSeed) { m_engine.seed(nSeed); }
     /// The next value, 0 .. kMax (from the path stream while one is open).
     int Next() {
+        ++m_nDraws;
         if (m_bPathStream) {
             m_nPathState = m_nPathState * 1664525u + 1013904223u;
             return static_cast<int>((m_nPathState >> 16) & static_cast<std::uint32_t>(kMax));
@@ -34,6 +35,9 @@ public:
     }
     void ClosePathStream() { m_bPathStream = false; }
     bool IsPathStreamOpen() const { return m_bPathStream; }
+    /// The values drawn so far, from either sequence (a search that reuses what it learnt on a
+    /// path asks whether anything was drawn meanwhile).
+    std::uint64_t GetDrawCount() const { return m_nDraws; }
     /// A seed from the clock.
     static std::uint32_t TimeSeed();
 
@@ -41,4 +45,5 @@ private:
     std::mt19937 m_engine;
     bool m_bPathStream = false;
     std::uint32_t m_nPathState = 0;
+    std::uint64_t m_nDraws = 0;
 };

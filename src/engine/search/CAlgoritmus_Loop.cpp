@@ -165,7 +165,8 @@ void LoopCollectMovedUnits(CObject* pMove, int nDepth, std::vector<CPriebeznyPro
 /// collide with it.
 /// The units go to the end of hit, repeats included (LoopSortUnique makes it a set); moved is
 /// scratch space, kept by the caller so that a probe of many values allocates once.
-void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit,
+/// Answers whether the moves' first level (depth 0) named such a unit.
+bool LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem* pUnit, std::vector<CPriebeznyProblem*>& hit,
                                std::vector<CPriebeznyProblem*>& moved) {
     for (int nDepth : {0, kLoopProbeDepth}) {
         moved.clear();
@@ -176,9 +177,34 @@ void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem
                 hit.push_back(pOther);
                 bFound = true;
             }
-        if (bFound) return;
+        if (bFound) return nDepth == 0;
     }
+    return false;
 }
+
+/// What the kick-out probe's walks over the values of one unit remember (LoopWalkViolated).
+/// A record is known by its check, node and request, which are all that its direct targets and
+/// its moves are asked with.
+struct SLoopProbeMemo {
+    struct SKey {
+        const CCheck* pCheck;
+        const CSInteger* pNode;
+        int nPosition;
+        int nThreshold;
+        std::uint8_t nFlags;
+        bool operator==(const SKey&) const = default;
+    };
+    static SKey KeyOf(const CKolizia2* pRecord) {
+        return {pRecord->m_pCheck, pRecord->m_pNode, pRecord->m_nPosition, pRecord->m_nThreshold, pRecord->m_nFlags};
+    }
+    static bool Holds(const std::vector<SKey>& keys, const SKey& key) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    }
+    /// Records whose direct targets named no placed unit at an earlier value of the unit.
+    std::vector<SKey> noDirect;
+    /// The records walked at the present value (cleared for each value).
+    std::vector<SKey> walked;
+};
 
 /// Walks the violated collisions of a tried value: for each, the units its moves would move or
 /// kick out go to the end of found (repeats included), then visit(record, index of the first
@@ -186,24 +212,48 @@ void LoopCollectCollidingUnits(const CFastObList& moves, const CPriebeznyProblem
 /// The moves' first level is asked of the collision without building them (the kick-out
 /// probe asks for every value of a unit, and a teacher's week rule builds thousands of moves);
 /// only a collision whose first level names no such unit has its moves built and followed.
+/// With a memo (the kick-out probe, whose visit only gathers the units as a set), two shortcuts
+/// that name the same set of units: a record met again in the same walk (the same check, node and
+/// request in the same network) adds nothing and is not walked again; and a record whose direct
+/// targets named no placed unit at an earlier value of the unit has its moves built at once: the
+/// direct targets are the variables of the moves' first level (CSInteger::CollectDirectTargets),
+/// which the moves' own walk names first, so only the cost of asking them is saved. Such a record
+/// that names a unit at the first level after all is asked directly again from then on.
 template <class Collisions, class Visit>
 void LoopWalkViolated(CBacktrack& backtrack, const Collisions& collisions, const CPriebeznyProblem* pUnit,
-                      std::vector<CPriebeznyProblem*>& found, std::vector<CPriebeznyProblem*>& moved, Visit visit) {
+                      std::vector<CPriebeznyProblem*>& found, std::vector<CPriebeznyProblem*>& moved, Visit visit,
+                      SLoopProbeMemo* pMemo = nullptr) {
     std::vector<CObject*> targets;
     for (CObject* pRecordObject : collisions) {
         auto* pRecord = static_cast<CKolizia2*>(pRecordObject);
         if (!CBacktrack::IsViolated(pRecord)) continue;
         const std::size_t nFrom = found.size();
-        targets.clear();
-        backtrack.CollectDirectTargets(pRecord, targets);
-        for (CObject* pVariable : targets)
-            if (CPriebeznyProblem* pOther = LoopUnitOfVariable(pVariable); pOther && pOther != pUnit && LoopIsRequired(pOther))
-                found.push_back(pOther);
+        SLoopProbeMemo::SKey key{};
+        bool bMovesAtOnce = false;
+        if (pMemo) {
+            key = SLoopProbeMemo::KeyOf(pRecord);
+            if (SLoopProbeMemo::Holds(pMemo->walked, key)) {
+                if (!visit(pRecord, nFrom)) return;
+                continue;
+            }
+            pMemo->walked.push_back(key);
+            bMovesAtOnce = SLoopProbeMemo::Holds(pMemo->noDirect, key);
+        }
+        if (!bMovesAtOnce) {
+            targets.clear();
+            backtrack.CollectDirectTargets(pRecord, targets);
+            for (CObject* pVariable : targets)
+                if (CPriebeznyProblem* pOther = LoopUnitOfVariable(pVariable); pOther && pOther != pUnit && LoopIsRequired(pOther))
+                    found.push_back(pOther);
+        }
         if (found.size() == nFrom) {
+            if (pMemo && !bMovesAtOnce) pMemo->noDirect.push_back(key);
             CFastObList moves;
             backtrack.GenerateMoves(pRecord, moves);
-            LoopCollectCollidingUnits(moves, pUnit, found, moved);
+            const bool bFirstLevel = LoopCollectCollidingUnits(moves, pUnit, found, moved);
             for (CObject* pMove : moves) delete pMove;
+            if (bMovesAtOnce && bFirstLevel)
+                pMemo->noDirect.erase(std::find(pMemo->noDirect.begin(), pMemo->noDirect.end(), key));
         }
         if (!visit(pRecord, nFrom)) return;
     }
@@ -593,7 +643,11 @@ bool CAlgoritmus::PlaceDirect() {
         if ((m_nengine_blockunit & 16) && PlaceBlockUnit(pUnit, m_nDepth)) continue;
         m_pBacktrack->m_nTryCap = m_nEarlyCapStepsLeft > 0 ? std::max(0, m_nengine_earlyt0cap) : std::max(0, m_nengine_t0cap);
         if (m_nengine_blockunit & 64) SnapshotBlockCards(m_BlockValuesBefore);
+        // A direct placement that fails hands its trials to the larger-budget placement of the
+        // unit that follows (CBacktrack::CarryTrials).
+        m_pBacktrack->CarryTrials(m_nRelaxLevel == 0 ? 1 : 0, pUnit);
         const bool bPlaced = pUnit->Place(*m_pBacktrack, m_nEngine_t0, false, false);
+        m_pBacktrack->CarryTrials(0, nullptr);
         m_pBacktrack->m_nTryCap = 0;
         if (!bPlaced) return false;
         if (m_nengine_blockunit & 64) FollowMovedBlockCards(m_BlockValuesBefore);
@@ -644,7 +698,10 @@ bool CAlgoritmus::PlaceWithTries() {
     const std::int64_t nTriesBefore = m_nTries;
     m_pBacktrack->m_nTryCap = nCap;
     if (m_nengine_blockunit & 64) SnapshotBlockCards(m_BlockValuesBefore);
+    // The unit's direct placement has just failed on this same state (unrelaxed: nLevel 0).
+    m_pBacktrack->CarryTrials(nLevel == 0 ? 2 : 0, pUnit);
     const bool bPlaced = pUnit->Place(*m_pBacktrack, nBudget, true, false);
+    m_pBacktrack->CarryTrials(0, nullptr);
     m_pBacktrack->m_nTryCap = 0;
     if (bPlaced && (m_nengine_blockunit & 64)) FollowMovedBlockCards(m_BlockValuesBefore);
     // A sample of a learning: the placement LargerBudgetCap marked, or one at "bigcap" where
@@ -1229,6 +1286,7 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
     const bool bTrail = m_nengine_trailundo >= 1;
     const bool bBlockMates = (m_nengine_blockunit & 32) && BlockUnitsInUse();
     const bool bCoverBlockers = (m_nengine_coverorder & 16) && CoverOrder();
+    SLoopProbeMemo memo;
     for (int v = 0; v < nValues && !m_bAbort; ++v) {
         const std::int64_t nBody = m_nBody;
         STrailMark mark;
@@ -1249,7 +1307,9 @@ void CAlgoritmus::ProbeCollisionShares(CPriebeznyProblem* pUnit) {
             CollectValueUnits(pUnit, m_nengine_kickwide, false, wide);
             hit.assign(wide.begin(), wide.end());
         } else {
-            LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pUnit, hit, moved, [](CKolizia2*, std::size_t) { return true; });
+            memo.walked.clear();
+            LoopWalkViolated(*m_pBacktrack, m_lstKolizie, pUnit, hit, moved, [](CKolizia2*, std::size_t) { return true; },
+                             &memo);
         }
         // "blockunit" with 32: the value is the block's period, so what stands in the way of the
         // card's pending mates there shares the value too.

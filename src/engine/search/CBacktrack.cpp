@@ -326,11 +326,13 @@ bool CBacktrack::Run(int nTries) {
     // Random choices of the run come from path streams (see GenerateMoves): the generator's
     // main sequence is the same after a run whatever part of the tree this thread walked.
     CGeneratorRandom& random = m_pAlgoritmus->GetRandom();
+    BeginCarriedTrials(pMaster != nullptr);
     const bool bStreamWasOpen = random.IsPathStreamOpen();
     random.OpenPathStream(static_cast<std::uint32_t>(MixRandom(m_nSeed, kMoveRandomSalt)));
     m_bRunning = 1;
     bool bResult = Step(nTries);
     m_bRunning = 0;
+    EndCarriedTrials();
     if (!bStreamWasOpen) random.ClosePathStream();
     if (m_pAlgoritmus->m_nBacktrackMode == 3) bResult = m_nBestPoints >= 0;
     if (pMaster && m_bSplitActive) {
@@ -487,6 +489,8 @@ bool CBacktrack::ResolveCollision(int nTries) {
         return false;
     }
     if ((!pCheck || !pCheck->m_pParamObject) && moves.GetCount() >= 2) DropEqualMoves(moves);
+    if (m_nCarryNow)
+        for (int i = 0; i < moves.GetCount(); ++i) BacktrackMoveAt(moves, i)->m_nListIndex = i;
     const int nEstimate = EstimateMinTries();
     const int nNeed = nEstimate <= 1 ? 0 : nEstimate - 1;
     double dSum = 0.0;
@@ -560,9 +564,11 @@ bool CBacktrack::ResolveCollision(int nTries) {
             }
             m_lstPending.Add(pMove);
             m_nSeed = MixRandom(m_nSeed, nCounter);
+            if (m_nCarryNow) m_carryPath.push_back(pMove->m_nListIndex);
             ++m_nDepth;
             const bool bFound = Step(pMove->m_nTries);
             --m_nDepth;
+            if (m_nCarryNow) m_carryPath.pop_back();
             BacktrackPop(m_lstPending);
             m_nSeed = nSeedOnEntry;
             if (bFound) {
@@ -865,6 +871,9 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
                                  ? m_rankMemo.data()
                                  : nullptr;
     m_pRankMemoMoves = nullptr;
+    SCarriedRanking* pCarried = m_nCarryNow ? CarriedRankingHere(moves) : nullptr;
+    const bool bKeepTrials = pCarried && m_nCarryNow == 1;
+    const bool bTakeTrials = pCarried && m_nCarryNow == 2;
     const bool bCoverFilter = algoritmus.CoverOrder() && (algoritmus.m_nengine_coverorder & 2);
     CFastObList kept;
     for (CObject* pObject : moves) {
@@ -882,22 +891,30 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             nChange = 10;
             nMinTries = 2;
             ++algoritmus.m_nStatMovesIndirect;
-        } else if (pKnown && pKnown->nTrial != 0) {
-            // Tried by FindResolvingMove on this same state: its answer, not a second trial.
+        } else if (const SRankMemo* pTrial =
+                       pKnown && pKnown->nTrial != 0
+                           ? pKnown
+                           : (bTakeTrials && pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)].nTrial != 0
+                                  ? &pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)]
+                                  : nullptr)) {
+            // Tried by FindResolvingMove on this same state, or by the run that carried its
+            // trials on the same path: its answer, not a second trial.
             ++algoritmus.m_nStatMovesApplied;
-            ++m_nStatMemoTrials;
-            if (pKnown->nTrial == 1 || pKnown->nMinTries >= kImpossibleTries) {
+            ++(pTrial == pKnown ? m_nStatMemoTrials : m_nStatCarriedTrials);
+            if (pTrial->nTrial == 1 || pTrial->nMinTries >= kImpossibleTries) {
                 bRejected = true;
             } else {
-                nMinTries = pKnown->nMinTries;
-                nChange = pKnown->nTotal - nBefore;
+                nMinTries = pTrial->nMinTries;
+                nChange = pTrial->nTotal - nBefore;
                 if (nChange < 0) bImproved = true;
             }
+            if (bKeepTrials) pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)] = *pTrial;
         } else {
             ++algoritmus.m_nStatMovesApplied;
             STrial trial;
             if (!ApplyTrial(*pMove, trial, 1)) {
                 bRejected = true;
+                if (bKeepTrials) pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)].nTrial = 1;
             } else {
                 // The default estimate's walk gives the summed violation as well.
                 std::int64_t nTotal = 0;
@@ -917,6 +934,12 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
                 else
                     nChange = (bTotalKnown ? nTotal : TotalViolation()) - nBefore;
                 UndoTrial(*pMove, trial);
+                if (bKeepTrials) {
+                    SRankMemo& carried = pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)];
+                    carried.nTrial = 2;
+                    carried.nMinTries = nMinTries;
+                    carried.nTotal = nChange + nBefore;
+                }
                 if (!bRejected && nChange < 0) bImproved = true;
             }
         }
@@ -981,6 +1004,79 @@ void CBacktrack::UndoTrial(CRiesenie& move, STrial& trial) {
     }
     trial.m_bOpen = false;
     trial.m_bWhole = algoritmus.TakeBackTrailLevel(trial.m_mark, trial.m_nBody, [&] { move.Undo(*this); });
+}
+
+void CBacktrack::BeginCarriedTrials(bool bSplit) {
+    ++m_nRunCount;
+    m_nCarryNow = m_nCarryNext;
+    const CObject* pOwner = m_pCarryNextOwner;
+    m_nCarryNext = 0;
+    m_pCarryNextOwner = nullptr;
+    // Only a plain first-solution run of one thread: a split, logged or learning run walks
+    // otherwise.
+    if (bSplit || m_bLog || m_pAlgoritmus->m_nBacktrackMode != 0) m_nCarryNow = 0;
+    if (m_nCarryNow == 2 && (m_nCarriedRun + 1 != m_nRunCount || pOwner != m_pCarriedOwner || m_nCarried == 0))
+        m_nCarryNow = 0;
+    if (m_nCarryNow != 2) m_nCarried = 0;
+    if (m_nCarryNow == 1) {
+        m_nCarriedRun = m_nRunCount;
+        m_pCarriedOwner = pOwner;
+    }
+    m_carryPath.clear();
+    m_nCarryDraws = m_pAlgoritmus->GetRandom().GetDrawCount();
+}
+
+void CBacktrack::EndCarriedTrials() {
+    // A run that drew a random number may have built a list its seed chose: its trials stay
+    // with it. A run that took the trials leaves none for another.
+    if (m_nCarryNow == 2 || m_pAlgoritmus->GetRandom().GetDrawCount() != m_nCarryDraws) m_nCarried = 0;
+    m_nCarryNow = 0;
+    m_carryPath.clear();
+}
+
+namespace {
+
+std::uint64_t BacktrackPathHash(const std::vector<int>& path) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    for (int i : path) h = (h ^ static_cast<std::uint32_t>(i)) * 0x100000001b3ULL;
+    return h;
+}
+
+}  // namespace
+
+CBacktrack::SCarriedRanking* CBacktrack::CarriedRankingHere(const CFastObList& moves) {
+    if (!m_pCurrent) return nullptr;
+    const CKolizia2& record = *m_pCurrent;
+    const int nMoves = moves.GetCount();
+    const std::uint64_t nHash = BacktrackPathHash(m_carryPath);
+    if (m_nCarryNow == 1) {
+        if (m_nCarried == m_carried.size()) m_carried.emplace_back();
+        SCarriedRanking& ranking = m_carried[m_nCarried++];
+        ranking.nPathHash = nHash;
+        ranking.path = m_carryPath;
+        ranking.pNode = record.m_pNode;
+        ranking.nPosition = record.m_nPosition;
+        ranking.nThreshold = record.m_nThreshold;
+        ranking.nFlags = record.m_nFlags;
+        ranking.nMoves = nMoves;
+        ranking.trials.assign(static_cast<std::size_t>(nMoves), SRankMemo{});
+        return &ranking;
+    }
+    // Taken only while this run has drawn nothing: then every list on its path is the one the
+    // state gives, the list the carrying run had there.
+    if (m_pAlgoritmus->GetRandom().GetDrawCount() != m_nCarryDraws) return nullptr;
+    SCarriedRanking* pFound = nullptr;
+    for (std::size_t i = 0; i < m_nCarried; ++i) {
+        SCarriedRanking& ranking = m_carried[i];
+        if (ranking.nPathHash != nHash || ranking.path != m_carryPath) continue;
+        // Two rankings on one path: neither is taken.
+        if (pFound) return nullptr;
+        pFound = &ranking;
+    }
+    if (!pFound || pFound->nMoves != nMoves || pFound->pNode != record.m_pNode || pFound->nPosition != record.m_nPosition ||
+        pFound->nThreshold != record.m_nThreshold || pFound->nFlags != record.m_nFlags)
+        return nullptr;
+    return pFound;
 }
 
 CRiesenie* CBacktrack::FindResolvingMove(CFastObList& moves, int nBudget) {

@@ -133,6 +133,21 @@ public:
     /// Ranked moves whose trial the ranking took from the shortcut's memo (a figure only).
     std::uint64_t m_nStatMemoTrials = 0;
 
+    /// The carried trials: a placement that fails and the larger-budget placement of the same
+    /// unit that follows at once start from the same state, and wherever the second walks a path
+    /// of the first (the same moves chosen from the same lists), its ranking finds the state the
+    /// first ranked there. The placement loop asks the first run to keep its trials
+    /// (CarryTrials(1)) and the second to take them (CarryTrials(2)); any other run between them
+    /// drops them. Off (0) the second tries every move again (the differential test).
+    std::uint8_t m_bCarryTrials = 1;
+    /// The mode of the next run for the unit (or any object) it is asked for; 0 for none.
+    void CarryTrials(int nMode, const CObject* pOwner) {
+        m_nCarryNext = m_bCarryTrials ? static_cast<std::uint8_t>(nMode) : 0;
+        m_pCarryNextOwner = pOwner;
+    }
+    /// Ranked moves whose trial the ranking took from the carried trials (a figure only).
+    std::uint64_t m_nStatCarriedTrials = 0;
+
     // --- log -------------------------------------------------------------------------------
     void Log(const std::string& strText);
     void LogIndented(const std::string& strText);
@@ -216,6 +231,38 @@ private:
     };
     std::vector<SRankMemo> m_rankMemo;
     const CFastObList* m_pRankMemoMoves = nullptr;  ///< the list m_rankMemo is for; null: none
+    /// The carried trials of one ranking: the collision ranked and its list's length, and for each
+    /// move (by its place in the list) the trial's outcome as SRankMemo keeps it.
+    struct SCarriedRanking {
+        std::uint64_t nPathHash = 0;
+        std::vector<int> path;
+        const CSInteger* pNode = nullptr;
+        int nPosition = 0;
+        int nThreshold = 0;
+        std::uint8_t nFlags = 0;
+        int nMoves = 0;
+        std::vector<SRankMemo> trials;
+    };
+    /// The rankings of the run that kept its trials (the first m_nCarried; the rest are storage
+    /// kept for the next), each with its path: the list places of the moves walked from the root
+    /// to it (m_carryPath at the ranking).
+    std::vector<SCarriedRanking> m_carried;
+    std::size_t m_nCarried = 0;
+    std::vector<int> m_carryPath;
+    std::uint64_t m_nCarriedRun = 0;    ///< the run that kept m_carried (m_nRunCount)
+    std::uint64_t m_nRunCount = 0;      ///< runs so far
+    std::uint64_t m_nCarryDraws = 0;    ///< the random draws when the present run began
+    std::uint8_t m_nCarryNext = 0;      ///< CarryTrials' mode for the next run
+    std::uint8_t m_nCarryNow = 0;       ///< the present run's: 1 keeps its trials, 2 takes them
+    const CObject* m_pCarryNextOwner = nullptr;
+    const CObject* m_pCarriedOwner = nullptr;  ///< whose run kept m_carried
+    /// The carried ranking of the collision at the present path, or null: a new one to fill
+    /// where the run keeps its trials, the kept one where it takes them.
+    SCarriedRanking* CarriedRankingHere(const CFastObList& moves);
+    /// At a run's start and end: the mode it takes (none for a split run: bSplit), and what
+    /// stays for the next.
+    void BeginCarriedTrials(bool bSplit);
+    void EndCarriedTrials();
     int m_nStatThreshold = 0;  ///< the split threshold of 3 slaves in a splittable run; 0 otherwise
 
     /// The two area estimates (strict: every occurrence of an area, and the hopeless type-8 test).
