@@ -768,7 +768,11 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
 }
 
 double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
-    const double dRank = RankValueOrder(pMove, nCounter);
+    double dRank = RankValueOrder(pMove, nCounter);
+    // "tiedorder": a tied card's positions by how many of its tied areas start a card there or
+    // could (two bands' width, the value order's part ordering each). A card tied to none keeps
+    // its part, so a school without the together rule is searched as without the key.
+    if (m_pAlgoritmus->m_nengine_tiedorder > 0) dRank = RankTiedBand(pMove, dRank);
     if (!m_pAlgoritmus->CoverOrder()) return dRank;
     // "coverorder": a card's position that leaves one of its periods with no exact cover of its
     // component the parts standing there and those with cards pending can still make goes after
@@ -778,6 +782,19 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     if (!(m_pAlgoritmus->m_nengine_coverorder & 12)) return (dRank + (CoverLevelOfMove(pMove) != 0 ? 0.01 : 0.0)) / 2.0;
     const int nLevel = CoverLevelOfMove(pMove);
     return (dRank + (nLevel < 0 ? 2 : nLevel) * 0.01) / 3.0;
+}
+
+double CBacktrack::RankTiedBand(CRiesenie* pMove, double dRank) const {
+    auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove);
+    auto* pPozicia = pParameterMove ? DynamicDowncast<CParameterKartaPozicia>(pParameterMove->m_pParameter) : nullptr;
+    if (!pPozicia || pParameterMove->m_nValue < 0) return dRank;
+    const CKartaHelper& card = *pPozicia->m_pKartaHelper;
+    if (m_pAlgoritmus->TiedPartnersOf(card).empty()) return dRank;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod)) return dRank;
+    return (dRank + 0.01 * m_pAlgoritmus->TiedPartnersAbleAt(card, nWeekKey, nDayKey, nPeriod)) / 2.0;
 }
 
 int CBacktrack::CoverLevelOfMove(CRiesenie* pMove) const {
