@@ -80,10 +80,14 @@ double CAlgoritmus::TiedPartnersAbleAt(const CKartaHelper& card, int nWeekKey, i
         bool bAble = std::any_of(partners.begin(), partners.end(), [&](const CKartaHelper* pPartner) {
             return TiedCardStartsAt(*pPartner, nWeekKey, nDayKey, nPeriod);
         });
+        // One unplaced card of each lesson is asked: the lesson's other cards would answer the same.
+        const CHodinaHelper* pAsked = nullptr;
         for (std::size_t i = 0; !bAble && i < partners.size(); ++i) {
             CParameterKartaPozicia* pVariable = partners[i]->m_pPozicia;
-            if (!pVariable || pVariable->GetValue() >= 0 || pVariable->IsLocked()) continue;
-            const int nValue = partners[i]->m_pHodinaHelper->PositionIndexOf(nWeekKey, nDayKey, nPeriod);
+            if (!pVariable || pVariable->GetValue() >= 0 || pVariable->IsLocked() || partners[i]->m_pHodinaHelper == pAsked)
+                continue;
+            pAsked = partners[i]->m_pHodinaHelper;
+            const int nValue = pAsked->PositionIndexOf(nWeekKey, nDayKey, nPeriod);
             bAble = nValue >= 0 && nValue < pVariable->GetValueCount() && !pVariable->ValuePenaltyExceeds(nValue, 0);
         }
         if (bAble) ++nAble;
