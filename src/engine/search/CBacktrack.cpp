@@ -768,11 +768,14 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
 }
 
 double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
-    double dRank = RankValueOrder(pMove, nCounter);
+    bool bBanded = false;
+    double dRank = RankValueOrder(pMove, nCounter, &bBanded);
     // "tiedorder": a tied card's positions by how many of its tied areas start a card there or
-    // could (two bands' width, the value order's part ordering each). A card tied to none keeps
-    // its part, so a school without the together rule is searched as without the key.
-    if (m_pAlgoritmus->m_nengine_tiedorder > 0) dRank = RankTiedBand(pMove, dRank);
+    // could (two bands' width, the random part ordering each), where no other value order puts
+    // the move in a band. A card tied to none keeps its part, so a school without the together
+    // rule is searched as without the key.
+    if (m_pAlgoritmus->m_nengine_tiedorder > 0 && (!bBanded || m_pAlgoritmus->m_nengine_tiedorder >= 2))
+        dRank = RankTiedBand(pMove, dRank);
     if (!m_pAlgoritmus->CoverOrder()) return dRank;
     // "coverorder": a card's position that leaves one of its periods with no exact cover of its
     // component the parts standing there and those with cards pending can still make goes after
@@ -808,7 +811,7 @@ int CBacktrack::CoverLevelOfMove(CRiesenie* pMove) const {
     return m_pAlgoritmus->CoverLevelAt(pPozicia->m_pKartaHelper, nWeekKey, nDayKey, nPeriod);
 }
 
-double CBacktrack::RankValueOrder(CRiesenie* pMove, int nCounter) const {
+double CBacktrack::RankValueOrder(CRiesenie* pMove, int nCounter, bool* pBanded) const {
     const auto nRandom = static_cast<int>(MixRandom(m_nSeed, nCounter) % 1000);
     const double dPlain = static_cast<double>(nRandom) / 100000.0;
     const int nCompact = m_pAlgoritmus->ValueCompact();
@@ -844,7 +847,11 @@ double CBacktrack::RankValueOrder(CRiesenie* pMove, int nCounter) const {
         bTeachers = nNext >= 0;
         if (bTeachers) nLevel = nNext >= 2 ? 3 : nNext == 1 ? 2 : nSameDay == 0 ? 1 : 0;
     }
-    if (!bHole) return bTeachers ? static_cast<double>(nLevel * 1000 + nRandom) / 400000.0 : dPlain;
+    if (!bHole) {
+        if (pBanded) *pBanded = bTeachers;
+        return bTeachers ? static_cast<double>(nLevel * 1000 + nRandom) / 400000.0 : dPlain;
+    }
+    if (pBanded) *pBanded = true;
     int nWeekKey = 0;
     int nDayKey = 0;
     int nPeriod = -1;
