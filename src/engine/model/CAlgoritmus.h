@@ -504,6 +504,10 @@ public:
     /// its variable is tried, and every placed unit that a move of a raised collision would
     /// move or kick out gets its part of that value's collisions.
     void ProbeCollisionShares(CPriebeznyProblem* pUnit);
+    /// The value order of the cards tied by the together rule ("tiedorder"): the key when 0 or
+    /// above; below 0 by the rule: 1 where the rule of "hardperday" fires (TeacherDayWeight above
+    /// 0), else 0.
+    int TiedOrder() { return m_nengine_tiedorder >= 0 ? m_nengine_tiedorder : TeacherDayWeight() > 0 ? 1 : 0; }
     /// The cards tied to the card by the together rule (CheckTypeTogether): for each other area of
     /// each together check with an area that holds the card's lesson, that area's cards of the
     /// card's length (all its cards when none has it), one list per such area, each list once;

@@ -774,7 +774,7 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     // could (two bands' width, the random part ordering each), where no other value order puts
     // the move in a band. A card tied to none keeps its part, so a school without the together
     // rule is searched as without the key.
-    if (m_pAlgoritmus->m_nengine_tiedorder > 0 && (!bBanded || m_pAlgoritmus->m_nengine_tiedorder >= 2))
+    if (const int nTied = m_pAlgoritmus->TiedOrder(); nTied > 0 && (!bBanded || nTied >= 2))
         dRank = RankTiedBand(pMove, dRank);
     if (!m_pAlgoritmus->CoverOrder()) return dRank;
     // "coverorder": a card's position that leaves one of its periods with no exact cover of its
