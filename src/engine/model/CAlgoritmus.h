@@ -504,6 +504,19 @@ public:
     /// its variable is tried, and every placed unit that a move of a raised collision would
     /// move or kick out gets its part of that value's collisions.
     void ProbeCollisionShares(CPriebeznyProblem* pUnit);
+    /// The value order of the cards tied by the together rule ("tiedorder"): the key when 0 or
+    /// above; below 0 by the rule: 1 where the rule of "hardperday" fires (TeacherDayWeight above
+    /// 0), else 0.
+    int TiedOrder() { return m_nengine_tiedorder >= 0 ? m_nengine_tiedorder : TeacherDayWeight() > 0 ? 1 : 0; }
+    /// The cards tied to the card by the together rule (CheckTypeTogether): for each other area of
+    /// each together check with an area that holds the card's lesson, that area's cards of the
+    /// card's length (all its cards when none has it), one list per such area, each list once;
+    /// made for every card at the first call.
+    const std::vector<std::vector<CKartaHelper*>>& TiedPartnersOf(const CKartaHelper& card);
+    /// "tiedorder": the share of the card's tied areas (TiedPartnersOf) that have a card starting
+    /// at the place or an unplaced card that could start there with nothing in its way (its quick
+    /// check at 0); 0 for a card tied to none.
+    double TiedPartnersAbleAt(const CKartaHelper& card, int nWeekKey, int nDayKey, int nPeriod);
     /// Takes back the changes made since the trail's level opened and closes the level: from
     /// the trail when the level is whole (its cells and the points' total nBody put back, then
     /// fnUndo runs with the network frozen, for what lives outside the network), otherwise by
@@ -800,6 +813,8 @@ public:
     std::unique_ptr<SExchangeState, ExchangeStateDeleter> m_pExchange;  ///< the exchange's plain picture, made at first use
     int m_nBlockOrder = -1;    ///< BlockOrder's decision by the rule (-1: not yet)
     bool m_bValueHole = false; ///< the pass's "valuehole" (ValueHole)
+    std::vector<std::vector<std::vector<CKartaHelper*>>> m_TiedPartners; ///< TiedPartnersOf, by card index
+    bool m_bTiedPartnersMade = false;
     bool m_bCoverOrder = false; ///< the pass's "coverorder" (CoverOrder)
     std::int64_t m_nCoverStamp = 0; ///< "coverorder": the picture of the cards in use (BeginCoverRanking)
     std::vector<std::uint64_t> m_CoverScratch; ///< "coverorder": a cell's open covers (CoverLevelAt)

@@ -110,6 +110,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_bigfirstpow", "bigfirstpow", nullptr, &CAlgoritmus::m_nengine_bigfirstpow),
     EngineInt("m_nengine_blockorder", "blockorder", nullptr, &CAlgoritmus::m_nengine_blockorder),
     EngineInt("m_nengine_valuehole", "valuehole", nullptr, &CAlgoritmus::m_nengine_valuehole),
+    EngineInt("m_nengine_tiedorder", "tiedorder", nullptr, &CAlgoritmus::m_nengine_tiedorder),
     EngineInt("m_nengine_blockhard", "blockhard", nullptr, &CAlgoritmus::m_nengine_blockhard),
     EngineInt("m_nengine_blockrepair", "blockrepair", nullptr, &CAlgoritmus::m_nengine_blockrepair),
     EngineInt("m_nengine_exchange", "exchange", nullptr, &CAlgoritmus::m_nengine_exchange),

@@ -70,6 +70,11 @@ struct SEngineSettings {
     /// of the day go first ("valuehole", search README); 0 off (the default); below 0 where the
     /// block order is on.
     int m_nengine_valuehole = 0;
+    /// A card tied to others by the together rule tries first the positions where the most of its
+    /// tied areas have a card starting or could start one ("tiedorder", search README): 1 where no
+    /// other value order puts the card's positions in bands, 2 always, 0 off; below 0 by the rule
+    /// (CAlgoritmus::TiedOrder: 1 where the rule of "hardperday" fires).
+    int m_nengine_tiedorder = -1;
     int m_nengine_blockhard = 30;
     /// Moves taken back by restoring the cells their change touched (the network's trail)
     /// instead of propagating the reverse change: 1 a ranked move's trial, 2 the kick-out

@@ -774,7 +774,14 @@ int CBacktrack::EstimateByAreas(bool bStrict) {
 }
 
 double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
-    const double dRank = RankValueOrder(pMove, nCounter);
+    bool bBanded = false;
+    double dRank = RankValueOrder(pMove, nCounter, &bBanded);
+    // "tiedorder": a tied card's positions by how many of its tied areas start a card there or
+    // could (two bands' width, the random part ordering each), where no other value order puts
+    // the move in a band. A card tied to none keeps its part, so a school without the together
+    // rule is searched as without the key.
+    if (const int nTied = m_pAlgoritmus->TiedOrder(); nTied > 0 && (!bBanded || nTied >= 2))
+        dRank = RankTiedBand(pMove, dRank);
     if (!m_pAlgoritmus->CoverOrder()) return dRank;
     // "coverorder": a card's position that leaves one of its periods with no exact cover of its
     // component the parts standing there and those with cards pending can still make goes after
@@ -784,6 +791,19 @@ double CBacktrack::RankRandomPart(CRiesenie* pMove, int nCounter) const {
     if (!(m_pAlgoritmus->m_nengine_coverorder & 12)) return (dRank + (CoverLevelOfMove(pMove) != 0 ? 0.01 : 0.0)) / 2.0;
     const int nLevel = CoverLevelOfMove(pMove);
     return (dRank + (nLevel < 0 ? 2 : nLevel) * 0.01) / 3.0;
+}
+
+double CBacktrack::RankTiedBand(CRiesenie* pMove, double dRank) const {
+    auto* pParameterMove = DynamicDowncast<CRiesenieParameter>(pMove);
+    auto* pPozicia = pParameterMove ? DynamicDowncast<CParameterKartaPozicia>(pParameterMove->m_pParameter) : nullptr;
+    if (!pPozicia || pParameterMove->m_nValue < 0) return dRank;
+    const CKartaHelper& card = *pPozicia->m_pKartaHelper;
+    if (m_pAlgoritmus->TiedPartnersOf(card).empty()) return dRank;
+    int nWeekKey = 0;
+    int nDayKey = 0;
+    int nPeriod = -1;
+    if (!pPozicia->Decode(pParameterMove->m_nValue, nWeekKey, nDayKey, nPeriod)) return dRank;
+    return (dRank + 0.01 * m_pAlgoritmus->TiedPartnersAbleAt(card, nWeekKey, nDayKey, nPeriod)) / 2.0;
 }
 
 int CBacktrack::CoverLevelOfMove(CRiesenie* pMove) const {
@@ -797,7 +817,7 @@ int CBacktrack::CoverLevelOfMove(CRiesenie* pMove) const {
     return m_pAlgoritmus->CoverLevelAt(pPozicia->m_pKartaHelper, nWeekKey, nDayKey, nPeriod);
 }
 
-double CBacktrack::RankValueOrder(CRiesenie* pMove, int nCounter) const {
+double CBacktrack::RankValueOrder(CRiesenie* pMove, int nCounter, bool* pBanded) const {
     const auto nRandom = static_cast<int>(MixRandom(m_nSeed, nCounter) % 1000);
     const double dPlain = static_cast<double>(nRandom) / 100000.0;
     const int nCompact = m_pAlgoritmus->ValueCompact();
@@ -833,7 +853,11 @@ double CBacktrack::RankValueOrder(CRiesenie* pMove, int nCounter) const {
         bTeachers = nNext >= 0;
         if (bTeachers) nLevel = nNext >= 2 ? 3 : nNext == 1 ? 2 : nSameDay == 0 ? 1 : 0;
     }
-    if (!bHole) return bTeachers ? static_cast<double>(nLevel * 1000 + nRandom) / 400000.0 : dPlain;
+    if (!bHole) {
+        if (pBanded) *pBanded = bTeachers;
+        return bTeachers ? static_cast<double>(nLevel * 1000 + nRandom) / 400000.0 : dPlain;
+    }
+    if (pBanded) *pBanded = true;
     int nWeekKey = 0;
     int nDayKey = 0;
     int nPeriod = -1;

@@ -99,7 +99,13 @@ public:
     /// that does not.
     double RankRandomPart(CRiesenie* pMove, int nCounter) const;
     /// The value order's part of RankRandomPart (the plain random part, "valuecompact", "valuehole").
-    double RankValueOrder(CRiesenie* pMove, int nCounter) const;
+    /// pBanded (when given) is set when the part is not the plain random part ("valuecompact" or
+    /// "valuehole" put the move in a band).
+    double RankValueOrder(CRiesenie* pMove, int nCounter, bool* pBanded = nullptr) const;
+    /// "tiedorder": for a card position move of a card tied to others by the together rule, dRank
+    /// halved and raised by half a band times the share of the card's tied areas that start a
+    /// card at the position or could (CAlgoritmus::TiedPartnersAbleAt); any other move's dRank.
+    double RankTiedBand(CRiesenie* pMove, double dRank) const;
     /// "coverorder": the move's CAlgoritmus::CoverLevelAt (-1 where it is no card position of a
     /// component with covers).
     int CoverLevelOfMove(CRiesenie* pMove) const;
