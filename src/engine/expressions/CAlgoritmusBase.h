@@ -93,6 +93,11 @@ public:
     /// penalty test) at its this-many-th ranking: compiling earlier costs more than it saves
     /// on runs of a few seconds, where most variables are ranked a few dozen times only.
     int m_nEngine_JitRankCount = 512;
+    /// Above 0: the chain a card variable's unassigned node reaches, from the node the
+    /// lesson's cards share (the lesson's placed count: its unplaced threshold, the weekly
+    /// "most unplaced" multiples, their sums and checks), is compiled at the variable's
+    /// this-many-th ranking, once for the lesson, long before the ranking count above.
+    int m_nEngine_JitUnassignedCount = 1;
     /// Above 0: a variable's penalty test is compiled on its own at its this-many-th quick
     /// check answered interpreted (before the variable's ranking count compiles the rest).
     int m_nEngine_JitPenaltyCount = 0;
