@@ -140,10 +140,11 @@ TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacements) {
     }
 }
 
-// The chain a card's unassigned node reaches is propagated at every value a ranking tries;
-// from the lesson's placed count on (the part the lesson's cards share) it is compiled at the
-// variable's first ranking ("m_nengine_jitunassignedcount", 1 by default), at the network's
-// own compile count: the run is the one of the chain left interpreted.
+// The chain a card's unassigned node reaches is propagated at each ranking of its variable and
+// each placement; from the lesson's placed count on (the part the lesson's cards share) it is
+// compiled at the variable's "m_nengine_jitunassignedcount"-th ranking (16 by default; here at
+// the first), long before the network's own compile count: the run is the one of the chain
+// left interpreted.
 TEST(CompiledSearch, LessonChainCompiledAtTheFirstRankingKeepsThePlacements) {
     if (!GetProcessJitCompiler()) GTEST_SKIP() << "no run-time code generator on this machine";
     struct SChainRun {
@@ -176,12 +177,13 @@ TEST(CompiledSearch, LessonChainCompiledAtTheFirstRankingKeepsThePlacements) {
     };
     for (unsigned nSeed : {1u, 2u}) {
         const SChainRun off = runDemo(nSeed, "jit=2 m_nengine_jitunassignedcount=0");
-        const SChainRun on = runDemo(nSeed, "jit=2");
+        const SChainRun on = runDemo(nSeed, "jit=2 m_nengine_jitunassignedcount=1");
+        const SChainRun byDefault = runDemo(nSeed, "jit=2");
         const SChainRun interpreted = runDemo(nSeed, "jit=0");
         EXPECT_GT(on.nChains, 0) << "seed " << nSeed;
         EXPECT_GT(on.nCompiled, off.nCompiled) << "seed " << nSeed << ": the ranked cards' lessons compiled";
         EXPECT_EQ(interpreted.nCompiled, 0);
-        for (const SChainRun* pRun : {&on, &interpreted}) {
+        for (const SChainRun* pRun : {&on, &byDefault, &interpreted}) {
             EXPECT_EQ(pRun->run.nTries, off.run.nTries) << "seed " << nSeed;
             EXPECT_EQ(pRun->run.places, off.run.places) << "seed " << nSeed;
         }
