@@ -93,6 +93,16 @@ public:
     /// penalty test) at its this-many-th ranking: compiling earlier costs more than it saves
     /// on runs of a few seconds, where most variables are ranked a few dozen times only.
     int m_nEngine_JitRankCount = 512;
+    /// Above 0: the chain a card variable's unassigned node reaches, from the node the
+    /// lesson's cards share (the lesson's placed count: its unplaced threshold, the weekly
+    /// "most unplaced" multiples, their sums and checks), is compiled at the variable's
+    /// this-many-th ranking, once for the lesson, long before the ranking count above (the
+    /// rankings propagate it once each, under the search's hold, "rankhold").
+    int m_nEngine_JitUnassignedCount = 16;
+    /// Above 0: the kick-out search's ranking tries the values of the variable whose
+    /// collision it ranks with the variable's unassigned node held at "assigned"
+    /// (CParameterNetworkBase::HoldUnassigned), the node's chain propagated once for them all.
+    int m_nEngine_RankHold = 1;
     /// Above 0: a variable's penalty test is compiled on its own at its this-many-th quick
     /// check answered interpreted (before the variable's ranking count compiles the rest).
     int m_nEngine_JitPenaltyCount = 0;

@@ -215,7 +215,12 @@ void CParameterNetworkBase::SetValue(int nValue) {
     update(nValue);
     for (int i = 0; i < m_lstDependents.GetCount(); ++i) static_cast<CSIntegerParameterToInt*>(m_lstDependents.GetAt(i))->Update();
     ApplyValue(nOld, nValue);
-    m_Neprideleny.SetAllValues(nValue < 0 ? 1 : 0);
+    if (!m_bUnassignedHeld) m_Neprideleny.SetAllValues(nValue < 0 ? 1 : 0);
+}
+
+void CParameterNetworkBase::HoldUnassigned(bool bHold) {
+    m_bUnassignedHeld = bHold ? 1 : 0;
+    m_Neprideleny.SetAllValues(bHold || m_nValue >= 0 ? 0 : 1);
 }
 
 CSInteger* CParameterNetworkBase::GetValueNode(int nValue) {

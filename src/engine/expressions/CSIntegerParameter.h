@@ -150,6 +150,11 @@ public:
     virtual std::string GetValueText(int nValue) const;
     /// A node that SetValue updates after every change (CSIntegerParameterToInt).
     void AddValueDependent(CSIntegerParameterToInt* pNode) { m_lstDependents.AddUnique(pNode); }
+    /// The ranking's hold on the unassigned node: held, the node reads 0 (assigned) whatever
+    /// the value, so the values a ranking tries one after the other propagate only their own
+    /// nodes, not the unassigned node's chain each time; released, it follows the value again.
+    void HoldUnassigned(bool bHold);
+    bool IsUnassignedHeld() const { return m_bUnassignedHeld != 0; }
 
     CAlgoritmusBase* m_pAlgoritmus;
     CFastDObList m_lstOwnNodes;          ///< value nodes when no owner list was given (owned)
@@ -159,6 +164,7 @@ public:
     int m_nNoPositionValue = -1;         ///< value index meaning "not placed"; -1 none
     int m_nTyp = 0;                      ///< parameter type: 0 card position, 1 card room, 2 seminar group, 3 term-section override, 4 lesson term, 5 internal
     std::array<std::uint8_t, kLockCount> m_aLock{};
+    std::uint8_t m_bUnassignedHeld = 0;  ///< HoldUnassigned: the unassigned node reads 0
     CSIntegerParameterNeprideleny m_Neprideleny;
     CSIntegerParameterCheckPrideleny m_CheckPrideleny;
     std::vector<CSIntegerParameterHodnota*> m_ValueNodes;  ///< per value index, null until built

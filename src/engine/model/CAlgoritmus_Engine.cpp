@@ -57,6 +57,8 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_jitcompilecount", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitCompileCount),
     EngineInt("m_nengine_jitcompilecountlisteners", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitCompileCountListeners),
     EngineInt("m_nengine_jitrankcount", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitRankCount),
+    EngineInt("m_nengine_jitunassignedcount", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitUnassignedCount),
+    EngineInt("m_nengine_rankhold", "rankhold", nullptr, &CAlgoritmus::m_nEngine_RankHold),
     EngineInt("m_nengine_jitpenaltycount", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitPenaltyCount),
     EngineInt("m_nengine_jitinlinesize", nullptr, nullptr, &CAlgoritmus::m_nEngine_JitInlineSize),
     EngineInt("m_nengine_fast_triesmin", nullptr, nullptr, &CAlgoritmus::m_nengine_fast_triesmin),

@@ -66,7 +66,10 @@ CKartaHelper::CKartaHelper(CHodinaHelper* pHodinaHelper, CKarta* pKarta)
         m_OwnedObjects.Add(pSlot);
         m_RoomSlots[static_cast<std::size_t>(i)].m_pParameter = pSlot->m_pParameter;
     }
-    if (pHodinaHelper->m_pPlaced) pHodinaHelper->m_pPlaced->BindAndAddSource(m_pPozicia->GetAssignedNode());
+    if (pHodinaHelper->m_pPlaced) {
+        pHodinaHelper->m_pPlaced->BindAndAddSource(m_pPozicia->GetAssignedNode());
+        m_pPozicia->m_pUnassignedChain = pHodinaHelper->m_pPlaced;
+    }
 
     if (pKarta->IsLocked()) {
         ReadFromDocument();

@@ -65,6 +65,12 @@ CSInteger* CParameter::GetValueNode(int nValue) {
 
 void CParameter::CompileJit() {
     if (IsLocked()) return;
+    // The unassigned node's chain is propagated at every value a ranking tries (and taken
+    // back from the trail): the part the lesson's cards share is compiled once for them all,
+    // at the first rankings; the variable's own nodes wait for the ranking count below.
+    const int nChainCount = m_pGenerator ? m_pGenerator->m_nEngine_JitUnassignedCount : 0;
+    if (m_pUnassignedChain && nChainCount > 0 && m_nRanked >= nChainCount && !m_pUnassignedChain->m_pJitCode)
+        m_pUnassignedChain->CompileJit();
     // Compiled once the search has come back to the variable often enough to pay for it.
     if (m_pGenerator && m_nRanked < m_pGenerator->m_nEngine_JitRankCount) return;
     for (CSIntegerParameterHodnota* pNode : m_ValueNodes)

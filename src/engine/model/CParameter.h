@@ -140,6 +140,10 @@ public:
     std::int16_t m_nReserved = 0;
     SPenaltyJitFn m_pPenaltyJit = nullptr;
     CPriebeznyProblem* m_pPriebeznyProblem = nullptr;  ///< the variable's placement unit; null none
+    /// The first node of the unassigned node's chain that the lesson's cards share (the
+    /// lesson's placed count), compiled at the ranking count "m_nengine_jitunassignedcount";
+    /// null: none.
+    CSInteger* m_pUnassignedChain = nullptr;
 
 protected:
     void ApplyValue(int nOldValue, int nNewValue) override;

@@ -31,6 +31,23 @@ namespace {
 
 constexpr int kBacktrackWalkSalt = 38948;
 constexpr int kBacktrackRankSalt = 9991749;
+
+/// The ranking's hold on a variable's unassigned node as a move of its own, around the trials
+/// of the variable's values (CParameterNetworkBase::HoldUnassigned): the collisions its chain
+/// poses are harvested once and stand for every trial.
+class CRiesenieHoldUnassigned final : public CRieseniePriame {
+public:
+    explicit CRiesenieHoldUnassigned(CParameterNetworkBase* pVariable) : m_pVariable(pVariable) {}
+    std::string ToString() const override { return "Riesenie: hold unassigned"; }
+    bool DoApply(CBacktrack&) override {
+        m_pVariable->HoldUnassigned(true);
+        return true;
+    }
+    void DoUndo(CBacktrack&) override { m_pVariable->HoldUnassigned(false); }
+
+private:
+    CParameterNetworkBase* m_pVariable;
+};
 /// "valuehole": a card can take a period when its penalty there is at most this.
 constexpr int kBacktrackHoleBound = 1000;
 constexpr std::size_t kBacktrackJitMemoryLimit = 536870912;
@@ -888,7 +905,6 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     const int nVersion = algoritmus.m_nengine_mintriesver;
     const double dEpsilon = algoritmus.m_bengine_fastchecktries05 == 1 && nBudget > 99 ? 0.5 : 0.1;
     bool bImproved = false;
-    int nCounter = kBacktrackRankSalt;
     // FindResolvingMove's memo of this list, when it has just given up on it.
     const SRankMemo* pMemo = m_pRankMemoMoves == &moves &&
                                      m_rankMemo.size() == static_cast<std::size_t>(moves.GetCount())
@@ -899,21 +915,60 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
     const bool bKeepTrials = pCarried && m_nCarryNow == 1;
     const bool bTakeTrials = pCarried && m_nCarryNow == 2;
     const bool bCoverFilter = algoritmus.CoverOrder() && (algoritmus.m_nengine_coverorder & 2);
-    CFastObList kept;
-    for (CObject* pObject : moves) {
-        auto* pMove = static_cast<CRiesenie*>(pObject);
-        const SRankMemo* pKnown = pMemo ? pMemo + (nCounter - kBacktrackRankSalt) : nullptr;
-        ++nCounter;
+    // The trials of the watched variable's own values may run under the hold on its unassigned
+    // node ("rankhold"): its chain is propagated once for them all instead of once a value.
+    const bool bHold = algoritmus.m_nEngine_RankHold > 0 && pWatched && pWatched->GetValue() < 0 &&
+                       !pWatched->IsLocked() && !pWatched->IsUnassignedHeld();
+    const int nCount = moves.GetCount();
+    std::vector<SRankedMove>& ranked = m_scratchRanked;
+    ranked.assign(static_cast<std::size_t>(nCount), SRankedMove{});
+    bool bAnyHeld = false;
+    auto tryMove = [&](CRiesenie* pMove, SRankedMove& r) {
+        ++algoritmus.m_nStatMovesApplied;
+        STrial trial;
+        if (!ApplyTrial(*pMove, trial, 1)) {
+            r.bRejected = true;
+            if (bKeepTrials) pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)].nTrial = 1;
+            return;
+        }
+        // The default estimate's walk gives the summed violation as well.
+        std::int64_t nTotal = 0;
+        bool bTotalKnown = false;
+        if (nVersion == 4) {
+            r.nMinTries = EstimateMinTriesByAreasStrict();
+        } else if (nVersion == 3) {
+            r.nMinTries = EstimateMinTriesByAreas();
+        } else if (nVersion == 2) {
+            r.nMinTries = EstimateByVariables();
+        } else {
+            r.nMinTries = EstimateDefaultOrRejectWithTotal(nTotal);
+            bTotalKnown = true;
+        }
+        if (r.nMinTries >= kImpossibleTries)
+            r.bRejected = true;
+        else
+            r.nChange = (bTotalKnown ? nTotal : TotalViolation()) - nBefore;
+        UndoTrial(*pMove, trial);
+        if (bKeepTrials) {
+            SRankMemo& carried = pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)];
+            carried.nTrial = 2;
+            carried.nMinTries = r.nMinTries;
+            carried.nTotal = r.nChange + nBefore;
+        }
+        if (!r.bRejected && r.nChange < 0) bImproved = true;
+    };
+    // The quick checks, the memo and the trials of other moves first, in the list's order.
+    for (int i = 0; i < nCount; ++i) {
+        auto* pMove = static_cast<CRiesenie*>(moves.GetAt(i));
+        SRankedMove& r = ranked[static_cast<std::size_t>(i)];
+        const SRankMemo* pKnown = pMemo ? pMemo + i : nullptr;
         ++algoritmus.m_nStatMovesEvaluated;
-        std::int64_t nChange = 0;
-        int nMinTries = 0;
-        bool bRejected = false;
         if (pKnown && pKnown->nQuick != 0 ? pKnown->nQuick == 1 : pMove->QuickCheckExceeds(nBudget)) {
-            bRejected = true;
+            r.bRejected = true;
             ++algoritmus.m_nStatMovesQuickRejected;
         } else if (!pMove->m_bDirect) {
-            nChange = 10;
-            nMinTries = 2;
+            r.nChange = 10;
+            r.nMinTries = 2;
             ++algoritmus.m_nStatMovesIndirect;
         } else if (const SRankMemo* pTrial =
                        pKnown && pKnown->nTrial != 0
@@ -926,47 +981,41 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             ++algoritmus.m_nStatMovesApplied;
             ++(pTrial == pKnown ? m_nStatMemoTrials : m_nStatCarriedTrials);
             if (pTrial->nTrial == 1 || pTrial->nMinTries >= kImpossibleTries) {
-                bRejected = true;
+                r.bRejected = true;
             } else {
-                nMinTries = pTrial->nMinTries;
-                nChange = pTrial->nTotal - nBefore;
-                if (nChange < 0) bImproved = true;
+                r.nMinTries = pTrial->nMinTries;
+                r.nChange = pTrial->nTotal - nBefore;
+                if (r.nChange < 0) bImproved = true;
             }
             if (bKeepTrials) pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)] = *pTrial;
+        } else if (const auto* pValue = bHold ? DynamicDowncast<CRiesenieParameter>(pMove) : nullptr;
+                   pValue && pValue->m_pParameter == static_cast<CObject*>(pWatched) && pValue->m_nValue >= 0) {
+            r.bHeld = true;
+            bAnyHeld = true;
         } else {
-            ++algoritmus.m_nStatMovesApplied;
-            STrial trial;
-            if (!ApplyTrial(*pMove, trial, 1)) {
-                bRejected = true;
-                if (bKeepTrials) pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)].nTrial = 1;
-            } else {
-                // The default estimate's walk gives the summed violation as well.
-                std::int64_t nTotal = 0;
-                bool bTotalKnown = false;
-                if (nVersion == 4) {
-                    nMinTries = EstimateMinTriesByAreasStrict();
-                } else if (nVersion == 3) {
-                    nMinTries = EstimateMinTriesByAreas();
-                } else if (nVersion == 2) {
-                    nMinTries = EstimateByVariables();
-                } else {
-                    nMinTries = EstimateDefaultOrRejectWithTotal(nTotal);
-                    bTotalKnown = true;
-                }
-                if (nMinTries >= kImpossibleTries)
-                    bRejected = true;
-                else
-                    nChange = (bTotalKnown ? nTotal : TotalViolation()) - nBefore;
-                UndoTrial(*pMove, trial);
-                if (bKeepTrials) {
-                    SRankMemo& carried = pCarried->trials[static_cast<std::size_t>(pMove->m_nListIndex)];
-                    carried.nTrial = 2;
-                    carried.nMinTries = nMinTries;
-                    carried.nTotal = nChange + nBefore;
-                }
-                if (!bRejected && nChange < 0) bImproved = true;
-            }
+            tryMove(pMove, r);
         }
+    }
+    // The watched variable's values, its unassigned node held at "assigned" for them all.
+    if (bAnyHeld) {
+        CRiesenieHoldUnassigned hold(pWatched);
+        STrial holdTrial;
+        const bool bHeld = ApplyTrial(hold, holdTrial, 1);
+        for (int i = 0; i < nCount; ++i) {
+            if (!ranked[static_cast<std::size_t>(i)].bHeld) continue;
+            tryMove(static_cast<CRiesenie*>(moves.GetAt(i)), ranked[static_cast<std::size_t>(i)]);
+            m_nStatHeldTrials += bHeld ? 1 : 0;
+        }
+        if (bHeld) UndoTrial(hold, holdTrial);
+    }
+    CFastObList kept;
+    for (int i = 0; i < nCount; ++i) {
+        auto* pMove = static_cast<CRiesenie*>(moves.GetAt(i));
+        const SRankedMove& r = ranked[static_cast<std::size_t>(i)];
+        const SRankMemo* pKnown = pMemo ? pMemo + i : nullptr;
+        const int nCounter = kBacktrackRankSalt + 1 + i;
+        std::int64_t nChange = r.nChange;
+        const bool bRejected = r.bRejected;
         double dScore = 0.0;
         // "coverorder" 2: a position that leaves a period of its component with no cover to make
         // scores as one more violation.
@@ -976,7 +1025,7 @@ void CBacktrack::RankMoves(CFastObList& moves, int nBudget, double& dSum) {
             if (nMode == 1) x = 1.0;
             dScore = 1.0 / (x + 0.01) + (pKnown ? pKnown->dPart : RankRandomPart(pMove, nCounter));
             pMove->m_bRejected = 0;
-            pMove->m_nMinTries = nMinTries;
+            pMove->m_nMinTries = r.nMinTries;
             pMove->m_dScore = dScore;
             dSum += dScore;
         } else if (m_bLog) {

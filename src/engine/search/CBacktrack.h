@@ -138,6 +138,8 @@ public:
     std::uint64_t m_nStatFoundAtOnce = 0;
     /// Ranked moves whose trial the ranking took from the shortcut's memo (a figure only).
     std::uint64_t m_nStatMemoTrials = 0;
+    /// RankMoves' trials made under the hold on the watched variable's unassigned node.
+    std::uint64_t m_nStatHeldTrials = 0;
 
     /// The carried trials: a placement that fails and the larger-budget placement of the same
     /// unit that follows at once start from the same state, and wherever the second walks a path
@@ -236,6 +238,14 @@ private:
         std::int8_t nQuick = 0;  ///< the quick check at the budget: 0 not asked, 1 exceeds, 2 within
     };
     std::vector<SRankMemo> m_rankMemo;
+    /// RankMoves' answer for one move of its list, between its quick checks and trials and its scores.
+    struct SRankedMove {
+        bool bRejected = false;
+        bool bHeld = false;         ///< tried under the hold on the watched variable's unassigned node
+        std::int64_t nChange = 0;
+        int nMinTries = 0;
+    };
+    std::vector<SRankedMove> m_scratchRanked;
     const CFastObList* m_pRankMemoMoves = nullptr;  ///< the list m_rankMemo is for; null: none
     /// The carried trials of one ranking: the collision ranked and its list's length, and for each
     /// move (by its place in the list) the trial's outcome as SRankMemo keeps it.

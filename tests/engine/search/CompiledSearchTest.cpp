@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -135,6 +136,56 @@ TEST(CompiledSearch, JitOnAndOffGiveTheSamePlacements) {
             const SCompiledSearchRun on = CompiledSearchSchool(nJit, nSeed);
             EXPECT_EQ(on.nTries, off.nTries) << "generated school, seed " << nSeed << ", jit=" << nJit;
             EXPECT_EQ(on.places, off.places) << "generated school, seed " << nSeed << ", jit=" << nJit;
+        }
+    }
+}
+
+// The chain a card's unassigned node reaches is propagated at each ranking of its variable and
+// each placement; from the lesson's placed count on (the part the lesson's cards share) it is
+// compiled at the variable's "m_nengine_jitunassignedcount"-th ranking (16 by default; here at
+// the first), long before the network's own compile count: the run is the one of the chain
+// left interpreted.
+TEST(CompiledSearch, LessonChainCompiledAtTheFirstRankingKeepsThePlacements) {
+    if (!GetProcessJitCompiler()) GTEST_SKIP() << "no run-time code generator on this machine";
+    struct SChainRun {
+        SCompiledSearchRun run;
+        int nChains = 0;    ///< card variables that name the lesson's placed count
+        int nCompiled = 0;  ///< of those, the counts with code of their own after the run
+    };
+    auto runDemo = [](unsigned nSeed, const std::string& strText) {
+        CPuxDoc doc;
+        EXPECT_TRUE(doc.ReadDocumentFile((GetProgramDataFolder() / "demos" / "demo.pux").string())) << doc.GetLastError();
+        auto pHost = CompiledSearchHost();
+        SChainRun chain;
+        pux_gen_test::GenerateYear(*doc.m_pRok, pHost.get(), nSeed, strText, [&chain](CAlgoritmus& alg) {
+            chain.run.nTries = alg.m_nTries;
+            std::vector<const CSInteger*> counts;
+            for (CObject* p : alg.m_lstParametre) {
+                auto* pVariable = DynamicDowncast<CParameterKartaPozicia>(p);
+                if (!pVariable || !pVariable->m_pUnassignedChain) continue;
+                ++chain.nChains;
+                EXPECT_EQ(pVariable->m_pUnassignedChain, pVariable->m_pKartaHelper->m_pHodinaHelper->m_pPlaced);
+                counts.push_back(pVariable->m_pUnassignedChain);
+            }
+            std::sort(counts.begin(), counts.end());
+            counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+            for (const CSInteger* pCount : counts) chain.nCompiled += pCount->m_pJitCode ? 1 : 0;
+        });
+        chain.run.places = CompiledSearchPlaces(*doc.m_pRok);
+        doc.OnCloseDocument();
+        return chain;
+    };
+    for (unsigned nSeed : {1u, 2u}) {
+        const SChainRun off = runDemo(nSeed, "jit=2 m_nengine_jitunassignedcount=0");
+        const SChainRun on = runDemo(nSeed, "jit=2 m_nengine_jitunassignedcount=1");
+        const SChainRun byDefault = runDemo(nSeed, "jit=2");
+        const SChainRun interpreted = runDemo(nSeed, "jit=0");
+        EXPECT_GT(on.nChains, 0) << "seed " << nSeed;
+        EXPECT_GT(on.nCompiled, off.nCompiled) << "seed " << nSeed << ": the ranked cards' lessons compiled";
+        EXPECT_EQ(interpreted.nCompiled, 0);
+        for (const SChainRun* pRun : {&on, &byDefault, &interpreted}) {
+            EXPECT_EQ(pRun->run.nTries, off.run.nTries) << "seed " << nSeed;
+            EXPECT_EQ(pRun->run.places, off.run.places) << "seed " << nSeed;
         }
     }
 }
