@@ -177,29 +177,9 @@ std::vector<std::string> ScreensCheckWindow(QWidget* pWindow, const std::string&
             !ScreensLabelledOrInLabelledRow(a, pWindow, labels, fields))
             faults.push_back(nameOf(a) + " has no label");
     }
-    // The labels left of their fields in one frame (or in the body) end alike: with a colon
-    // when any of them has one. A dash between two fields of a range is no label.
-    std::map<QWidget*, std::vector<QLabel*>> rowLabelsIn;
-    for (QLabel* pLabel : labels) {
-        const QString text = pLabel->text().trimmed();
-        if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); })) continue;
-        const QRect label = ScreensRectIn(pLabel, pWindow);
-        for (QWidget* pField : fields) {
-            const QRect field = ScreensRectIn(pField, pWindow);
-            if ((pLabel->buddy() == pField || !pLabel->buddy()) && label.right() <= field.left() + 2 &&
-                field.left() - label.right() < 200 && label.top() < field.bottom() && label.bottom() > field.top()) {
-                rowLabelsIn[pLabel->parentWidget()].push_back(pLabel);
-                break;
-            }
-        }
-    }
-    const auto endsWithColon = [](QLabel* pLabel) { return pLabel->text().trimmed().endsWith(QLatin1Char(':')); };
-    for (const auto& [pParent, rowLabels] : rowLabelsIn)
-        if (std::any_of(rowLabels.begin(), rowLabels.end(), endsWithColon))
-            for (QLabel* pLabel : rowLabels)
-                if (!endsWithColon(pLabel))
-                    faults.push_back(nameOf(pLabel) + " \"" + pLabel->text().toStdString() +
-                                     "\" lacks the colon the other labels beside it have");
+    // The labels left of their fields in one frame (or in the body) end alike.
+    for (const std::string& label : gui_test::LabelsWithoutTheirNeighboursColon(pWindow))
+        faults.push_back(label + " lacks the colon the other labels beside it have");
     return faults;
 }
 
