@@ -77,7 +77,8 @@ std::string CVztahObject::GetColumnText(int nColumn) const {
     case 1907: return GetImportanceIcon();
     case 1908: return m_bEnabled ? std::string() : std::string("inactive");
     case 1909: return m_strNote;
-    case 1910: return std::to_string(m_nPoradie);
+    // The order in the common list; a relationship not numbered yet shows none.
+    case 1910: return m_nPoradie > 0 ? std::to_string(m_nPoradie) : std::string();
     case 1911: return GetTypeText();
     default: return CRokObject::GetColumnText(nColumn);
     }

@@ -7,6 +7,13 @@ IMPLEMENT_DYNCREATE(CDraftZlavaObject, CRokObject)
 CDraftZlavaObject::CDraftZlavaObject(int nKey, const std::string& name, bool bChild) : m_bChild(bChild) {
     m_nRecordId = nKey;
     m_strName = name;
+    m_strMadeName = name;
+}
+
+const std::string& CDraftZlavaObject::GetName() const {
+    if (m_strName != m_strMadeName) return m_strName;
+    m_strShownName = DefaultZlavaGroupName(GetKey());
+    return m_strShownName.empty() ? m_strName : m_strShownName;
 }
 
 void CDraftZlavaObject::SetState(bool bActive, bool bRelax) {

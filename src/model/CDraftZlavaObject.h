@@ -53,6 +53,10 @@ public:
     /// top-level entry gives the same flag and state to its children.
     void SetState(bool bActive, bool bRelax);
 
+    /// The name shown: while the group keeps the name the year gave it, that name in the
+    /// current language (so a change of language renames it); a name given since, as it is.
+    const std::string& GetName() const override;
+
     /// "inactive", "activedraft_relax", "activedraft_mixed" or "activedraft_strict".
     std::string GetStatePictureName() const;
     /// Column 29300 the state picture name, 29301 the name, other columns the base text.
@@ -62,4 +66,12 @@ public:
     int m_nZlavaState = ZlavaStateStrict;
     bool m_bChild = false;
     int m_nReserved = -1;               ///< kept for the draft panel, not read by the generator
+
+private:
+    std::string m_strMadeName;          ///< the name the year gave the group, in its language then
+    mutable std::string m_strShownName;  ///< GetName's answer for a group keeping that name
 };
+
+/// The name the year gives the group of the key, in the current language; empty for a key that
+/// names no group.
+std::string DefaultZlavaGroupName(int nKey);

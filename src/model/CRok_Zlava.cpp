@@ -51,6 +51,12 @@ std::string BuildRokZlavaName(const SRokZlavaGroup& group) {
 
 }  // namespace
 
+std::string DefaultZlavaGroupName(int nKey) {
+    for (const SRokZlavaGroup& group : kRokZlavaGroups)
+        if (group.m_nKey == nKey) return BuildRokZlavaName(group);
+    return {};
+}
+
 void CRok::CreateZlavaGroups() {
     m_lstZlava.RemoveAll();
     for (const SRokZlavaGroup& group : kRokZlavaGroups) {

@@ -40,7 +40,8 @@ int MergeOccupationType(int nExisting, int nNew) {
     return n < 99 ? nNew : nExisting;
 }
 
-std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay) {
+std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay,
+                                 const CRurazuriziAbstract* pLeftOut) {
     std::vector<int> cells(32, SuplCellFree);
     CRok* pRok = doc.GetRokForDay(nDay);
     const CUcitel* pCounterpart = ucitel.Resolve(pRok);
@@ -73,7 +74,7 @@ std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel,
         }
     }
     for (const auto& r : records) {
-        if (r->m_pSubstitute != &ucitel || r->m_nCancelled) continue;
+        if (r->m_pSubstitute != &ucitel || r->m_nCancelled || r.get() == pLeftOut) continue;
         if (!r->IsDuty()) {
             put(r->m_nPeriod, SuplCellSubstitution);
         } else if (const CDozor* d = static_cast<const CRurazuriziDozor&>(*r).GetDozor(); d && !d->m_bBreak) {
@@ -83,7 +84,8 @@ std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel,
     return cells;
 }
 
-std::vector<int> BuildTeacherBreaks(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay) {
+std::vector<int> BuildTeacherBreaks(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay,
+                                    const CRurazuriziAbstract* pLeftOut) {
     std::vector<int> breaks(32, SuplCellFree);
     auto put = [&](int p, int t) {
         if (p < 0 || p >= 32) return;
@@ -111,7 +113,7 @@ std::vector<int> BuildTeacherBreaks(const CSuplDoc& doc, const CSuplUcitel& ucit
         }
     }
     for (const auto& r : records) {
-        if (!r->IsDuty() || r->m_pSubstitute != &ucitel || r->m_nCancelled) continue;
+        if (!r->IsDuty() || r->m_pSubstitute != &ucitel || r->m_nCancelled || r.get() == pLeftOut) continue;
         const CDozor* d = static_cast<const CRurazuriziDozor&>(*r).GetDozor();
         if (d && d->m_bBreak) put(d->m_nIndex, SuplCellSubstitution);
     }
@@ -201,8 +203,8 @@ std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRuraz
         row.m_pUcitel = t.get();
         row.m_scores.assign(kSuplCriteriaCount, 0);
         row.m_bChosen = record.m_pSubstitute == t.get();
-        const std::vector<int> cells = BuildTeacherDay(doc, *t, nDay);
-        const std::vector<int> breaks = BuildTeacherBreaks(doc, *t, nDay);
+        const std::vector<int> cells = BuildTeacherDay(doc, *t, nDay, &record);
+        const std::vector<int> breaks = BuildTeacherBreaks(doc, *t, nDay, &record);
         const int p = record.m_nPeriod;
         const bool bBusy =
             p >= 0 && p < 32 &&

@@ -34,17 +34,22 @@ struct CSuplCandidate {
     bool m_bBusy = false;
 };
 
-/// The teacher's occupation of each period 0..31 on the record's day.
-std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay);
+/// The teacher's occupation of each period 0..31 on the record's day. A record given as
+/// pLeftOut does not occupy him: a record being scored is not a clash with its own substitute.
+std::vector<int> BuildTeacherDay(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay,
+                                 const CRurazuriziAbstract* pLeftOut = nullptr);
 /// The teacher's duties in the breaks of the record's day: cell p is the break before period p
-/// (his own duty; cancelled when someone else covers it; a duty he covers).
-std::vector<int> BuildTeacherBreaks(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay);
+/// (his own duty; cancelled when someone else covers it; a duty he covers, except pLeftOut).
+std::vector<int> BuildTeacherBreaks(const CSuplDoc& doc, const CSuplUcitel& ucitel, int nDay,
+                                    const CRurazuriziAbstract* pLeftOut = nullptr);
 /// The gap value of the gap criterion at the period over the periods (side 0) and the breaks
 /// (side 1); nSide 1 for a duty in the break before the period, 0 otherwise.
 int ComputeGapValue(const std::vector<int>& cells, const std::vector<int>& breaks, int nPeriod, int nSide);
 /// The same with no duties in the breaks, for a lesson record.
 int ComputeGapValue(const std::vector<int>& cells, int nPeriod);
-/// Scores every teacher (except the record's own absent teacher) and sorts.
+/// Scores every teacher (except the record's own absent teacher) and sorts. The record itself
+/// is left out of every teacher's day: it is no clash of its chosen substitute and takes none of
+/// his periods left (the month's count does take it as one he covers).
 std::vector<CSuplCandidate> BuildCandidateList(const CSuplDoc& doc, const CRurazuriziAbstract& record);
 /// Stable sort by total, the chosen candidate first.
 void SortCandidates(std::vector<CSuplCandidate>& rows);

@@ -572,6 +572,8 @@ void JourneyChoose(QWidget* pWindow, int nId, const QString& text) {
 /// A picture of the window for the one who looks at the dialogs.
 void JourneySnapshot(QWidget* pWindow, const char* pszName) {
     pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / pszName).string()));
+    // The labels beside fields end alike: with a colon when any beside them has one.
+    EXPECT_EQ(gui_test::LabelsWithoutTheirNeighboursColon(pWindow), std::vector<std::string>()) << pszName;
 }
 
 /// The year's records of one list as "name (short)".

@@ -165,7 +165,8 @@ TEST_F(RelationshipsWindowTest, TheRibbonOpensTheListWhoseAddPutsARelationshipIn
     EXPECT_EQ(pAdded->m_nTyp, VztahNesmuZaSebou);
     EXPECT_EQ(pAdded->m_bVsetkyTriedy, 1);
     EXPECT_EQ(pAdded->m_strNote, "Typed in the window");
-    EXPECT_EQ(pAdded->m_nPoradie, -1) << "numbered when the list is filled again";
+    EXPECT_EQ(pAdded->m_nPoradie, rok.m_lstVztahy.GetCount() + rok.m_lstVztahyAdv.GetCount())
+        << "numbered last as soon as it is added";
     EXPECT_TRUE(pDoc->IsModified());
 
     // Cancel in the relationship dialog adds nothing.

@@ -14,9 +14,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,9 @@ std::vector<std::string> ScreensCheckWindow(QWidget* pWindow, const std::string&
             !ScreensLabelledOrInLabelledRow(a, pWindow, labels, fields))
             faults.push_back(nameOf(a) + " has no label");
     }
+    // The labels left of their fields in one frame (or in the body) end alike.
+    for (const std::string& label : gui_test::LabelsWithoutTheirNeighboursColon(pWindow))
+        faults.push_back(label + " lacks the colon the other labels beside it have");
     return faults;
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -371,6 +372,72 @@ TEST_F(DialogWindowTest, ColumnsThatTheTemplatesPlacesShowStandSideBySide) {
         EXPECT_TRUE(bChecked);
         UnregisterDialogTemplate(kPlaced);
     }
+}
+
+TEST_F(DialogWindowTest, HiddenLabelledFieldsTakeNoPlaceInTheLabelColumns) {
+    // A frame of radios and a button with a labelled drop-down that only some choices show,
+    // and two labelled fields below the frame: while the drop-down is hidden, its long label
+    // moves neither the frame's radios and button off its left edge nor the fields below
+    // away from their own short labels; shown, it lines them all up behind it again.
+    constexpr int kHiddenLabels = kTemplate + 9;
+    constexpr int kFrame = 2201, kInOrder = 2202, kAnyOrder = 2203, kSettingsButton = 2204, kHidden = 2205;
+    constexpr int kImportance = 2206, kRemark = 2207;
+    CDialogTemplate t;
+    t.m_nId = kHiddenLabels;
+    t.m_strCaption = "Parameters";
+    t.m_controls = {
+        {kFrame, EControlKind::GroupBox, "Parameters"},
+        {kInOrder, EControlKind::Radio, "in this order", "", kFrame, DCS_GROUPSTART},
+        {kAnyOrder, EControlKind::Radio, "any order", "", kFrame},
+        {kSettingsButton, EControlKind::Button, "Settings...", "", kFrame},
+        {kHidden, EControlKind::DropDownList, "", "The number of lessons to be kept apart", kFrame, DCS_HIDDEN, {"1", "2"}},
+        {kImportance, EControlKind::DropDownList, "", "Importance:", 0, 0, {"Normal", "High"}},
+        {kRemark, EControlKind::Edit, "", "Note:"},
+        {IDOK, EControlKind::Button, "OK"},
+    };
+    RegisterDialogTemplate(t);
+    CDialog dlg(kHiddenLabels);
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bChecked = true;
+        const auto place = [pWindow](int nId) {
+            QWidget* p = pWindow->findChild<QWidget*>(QStringLiteral("ctl%1").arg(nId));
+            return p && p->isVisible() ? QRect(p->mapTo(pWindow, QPoint(0, 0)), p->size()) : QRect();
+        };
+        const auto labelOf = [pWindow](int nId) {
+            QWidget* p = pWindow->findChild<QLabel*>(QStringLiteral("label%1").arg(nId));
+            return p && p->isVisible() ? QRect(p->mapTo(pWindow, QPoint(0, 0)), p->size()) : QRect();
+        };
+        const QRect frame = place(kFrame);
+        ASSERT_FALSE(frame.isEmpty());
+        EXPECT_TRUE(place(kHidden).isEmpty());
+        for (int nId : {kInOrder, kAnyOrder, kSettingsButton}) {
+            SCOPED_TRACE(nId);
+            ASSERT_FALSE(place(nId).isEmpty());
+            EXPECT_LT(place(nId).left() - frame.left(), 30) << "starts at the frame's left edge";
+        }
+        const QRect importanceLabel = labelOf(kImportance);
+        ASSERT_FALSE(importanceLabel.isEmpty());
+        EXPECT_LT(place(kImportance).left() - importanceLabel.right(), 40) << "beside its own label";
+        EXPECT_EQ(place(kImportance).left(), place(kRemark).left());
+
+        dlg.GetDlgItem(kHidden)->ShowWindow(SW_SHOW);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        pWindow->layout()->activate();
+        const QRect shown = place(kHidden);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_GT(shown.left(), labelOf(kHidden).right());
+        for (int nId : {kInOrder, kAnyOrder, kSettingsButton}) {
+            SCOPED_TRACE(nId);
+            EXPECT_EQ(place(nId).left(), shown.left()) << "in the field column beside the shown label";
+        }
+        EXPECT_EQ(place(kImportance).left(), shown.left());
+        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-hidden-labels.png").string()));
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    UnregisterDialogTemplate(kHiddenLabels);
 }
 
 TEST_F(DialogWindowTest, AHandlerThatThrowsEndsTheRunWithMinusOne) {

@@ -7,17 +7,23 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/FileUtil.h"
 #include "platform/Translate.h"
@@ -117,6 +123,46 @@ inline void WhenModalShown(std::function<void(QWidget*)> action, int nTimeoutMs 
         }
     });
     pTimer->start();
+}
+
+/// The labels left of their fields that end without the colon the other labels beside fields
+/// in their frame (or in the window's body) end with, as "objectName \"text\"". A text without
+/// letters (the dash between the two fields of a range) is no label.
+inline std::vector<std::string> LabelsWithoutTheirNeighboursColon(QWidget* pWindow) {
+    const auto rectIn = [pWindow](QWidget* p) { return QRect(p->mapTo(pWindow, QPoint(0, 0)), p->size()); };
+    std::vector<QLabel*> labels;
+    std::vector<QWidget*> fields;
+    for (QWidget* p : pWindow->findChildren<QWidget*>()) {
+        const QString name = p->objectName();
+        if (!p->isVisibleTo(pWindow) || !(name.startsWith(QStringLiteral("ctl")) || name.startsWith(QStringLiteral("label"))))
+            continue;
+        if (auto* pLabel = qobject_cast<QLabel*>(p)) labels.push_back(pLabel);
+        if (qobject_cast<QLineEdit*>(p) || qobject_cast<QComboBox*>(p) || qobject_cast<QPlainTextEdit*>(p) ||
+            qobject_cast<QListWidget*>(p))
+            fields.push_back(p);
+    }
+    std::map<QWidget*, std::vector<QLabel*>> rowLabelsIn;
+    for (QLabel* pLabel : labels) {
+        const QString text = pLabel->text().trimmed();
+        if (!std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); })) continue;
+        const QRect label = rectIn(pLabel);
+        for (QWidget* pField : fields) {
+            const QRect field = rectIn(pField);
+            if ((pLabel->buddy() == pField || !pLabel->buddy()) && label.right() <= field.left() + 2 &&
+                field.left() - label.right() < 200 && label.top() < field.bottom() && label.bottom() > field.top()) {
+                rowLabelsIn[pLabel->parentWidget()].push_back(pLabel);
+                break;
+            }
+        }
+    }
+    const auto endsWithColon = [](QLabel* pLabel) { return pLabel->text().trimmed().endsWith(QLatin1Char(':')); };
+    std::vector<std::string> lacking;
+    for (const auto& [pParent, rowLabels] : rowLabelsIn)
+        if (std::any_of(rowLabels.begin(), rowLabels.end(), endsWithColon))
+            for (QLabel* pLabel : rowLabels)
+                if (!endsWithColon(pLabel))
+                    lacking.push_back(pLabel->objectName().toStdString() + " \"" + pLabel->text().toStdString() + "\"");
+    return lacking;
 }
 
 }  // namespace gui_test

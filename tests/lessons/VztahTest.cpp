@@ -183,7 +183,10 @@ TEST(Vztah, NewRelationshipDefaults) {
     EXPECT_EQ(v.m_nPrvaAleboPosledna, 0);
     EXPECT_FALSE(v.m_pRovnomerne);
     EXPECT_STREQ(v.GetJsonTableName(), "cardrelationships");
-    EXPECT_EQ(v.GetColumnText(1910), "-1");
+    EXPECT_EQ(v.GetColumnText(1910), "") << "no order number before the list numbers it";
+    v.m_nPoradie = 4;
+    EXPECT_EQ(v.GetColumnText(1910), "4");
+    v.m_nPoradie = -1;
     EXPECT_EQ(v.GetColumnText(1908), "");
     EXPECT_EQ(v.GetColumnText(1907), "importance_normal");
     v.SetTyp(4);

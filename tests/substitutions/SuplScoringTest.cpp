@@ -103,6 +103,20 @@ TEST(SuplRanking, BusyCandidatesLoseAndTheChosenOneComesFirst) {
     rows = BuildCandidateList(doc, r);
     EXPECT_EQ(rows.front().m_pUcitel, y.T("T1"));
     EXPECT_EQ(rows.front().m_scores[0], -1000 * doc.m_criteriaWeights[0]);
+    // Chosen while free, T3 keeps the gap and the periods left he had before: the record
+    // itself is no clash of its own substitute and takes none of his periods. Only the
+    // month's count takes it as one he covers.
+    doc.SetSubstitute(&r, nullptr);
+    rows = BuildCandidateList(doc, r);
+    ASSERT_EQ(rows.front().m_pUcitel, y.T("T3"));
+    std::vector<int> expected = rows.front().m_scores;
+    expected[8] -= doc.m_criteriaWeights[8];
+    doc.SetSubstitute(&r, y.T("T3"));
+    rows = BuildCandidateList(doc, r);
+    ASSERT_EQ(rows.front().m_pUcitel, y.T("T3"));
+    EXPECT_EQ(rows.front().m_scores, expected);
+    EXPECT_GT(rows.front().m_nTotal, 0);
+    doc.SetSubstitute(&r, y.T("T1"));
     // Not allowed to substitute.
     y.T("T3")->m_nMaySubstitute = 0;
     rows = BuildCandidateList(doc, r);

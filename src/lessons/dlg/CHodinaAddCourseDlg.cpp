@@ -29,7 +29,7 @@ void RegisterAddCourseTemplate() {
         t.m_strCaption = "#3372";
         t.m_size = CSize(460, 420);
         t.m_controls = {
-            {IDC_COURSE_SUBJECT, EControlKind::DropDownList, "", "#1011", 0, DCS_OWNERDRAWITEMS},
+            {IDC_COURSE_SUBJECT, EControlKind::DropDownList, "", "#1072", 0, DCS_OWNERDRAWITEMS},
             {IDC_COURSE_CLASSES, EControlKind::Button, "#1054"},
             {IDC_COURSE_CLASSES_TEXT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
             {IDC_COURSE_STAT_A, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
@@ -38,11 +38,11 @@ void RegisterAddCourseTemplate() {
             {IDC_COURSE_GROUPS, EControlKind::DropDownList, "", "", 0, DCS_NOTRANSLATE},
             {IDC_COURSE_COUNT, EControlKind::ComboBox, "", "#3287", 0, DCS_NOTRANSLATE},
             {IDC_COURSE_ROOMS, EControlKind::Button, "", "#1019", 0, DCS_NOTRANSLATE},
-            {1993, EControlKind::Static, "#3528"},
+            {1993, EControlKind::Static, "#6386"},
             {IDC_COURSE_RANGE, EControlKind::Edit, ""},
-            {IDC_COURSE_WEEK_LABEL, EControlKind::Static, "#1608", "", 0, DCS_HIDDEN},
+            {IDC_COURSE_WEEK_LABEL, EControlKind::Static, "#6390", "", 0, DCS_HIDDEN},
             {IDC_COURSE_WEEK, EControlKind::DropDownList, "", "", 0, DCS_OWNERDRAWITEMS | DCS_HIDDEN},
-            {IDC_COURSE_TERM_LABEL, EControlKind::Static, "#3327", "", 0, DCS_HIDDEN},
+            {IDC_COURSE_TERM_LABEL, EControlKind::Static, "#6389", "", 0, DCS_HIDDEN},
             {IDC_COURSE_TERM, EControlKind::DropDownList, "", "", 0, DCS_OWNERDRAWITEMS | DCS_HIDDEN},
         };
         // The group rows sit in a frame headed by the teachers' caption.

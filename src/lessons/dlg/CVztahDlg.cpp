@@ -72,7 +72,7 @@ void RegisterNovyVztahTemplate() {
             {IDC_VZTAH_OMAN1, EControlKind::DropDownList, "", "#3593", nOptions},
             {IDC_VZTAH_OMAN2, EControlKind::DropDownList, "", "#3594", nOptions},
             {IDC_VZTAH_FIRST_LAST, EControlKind::DropDownList, "", "#3757", nOptions},
-            {IDC_VZTAH_IMPORTANCE, EControlKind::DropDownList, "", "#3063"},
+            {IDC_VZTAH_IMPORTANCE, EControlKind::DropDownList, "", "#6387"},
             {IDC_VZTAH_ACTIVE, EControlKind::Button, "#3773"},
             {IDC_VZTAH_NOTE, EControlKind::Edit, "", "#1463"},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},

@@ -191,6 +191,9 @@ void CVztahyDlg::AppendToYear(CVztahObject* pVztah) {
         pBasic->m_nRecordId = m_pRok->m_lstVztahy.GetNextFreeId();
         m_pRok->m_lstVztahy.Add(pBasic);
     }
+    // The common numbering gives the new relationship the next order, shown in the first column.
+    CObList all;
+    m_pRok->GetRelationsInOrder(all);
     m_bChanged = true;
     m_pRok->SetModified();
 }

@@ -265,6 +265,7 @@ void CQtDialogWindow::Build() {
     m_pMainLayout->addLayout(m_pBottomRow);
 
     AlignLabelColumns();
+    m_bLabelsAligned = true;
 
     // Without a control that takes extra height, the extra height goes below the body.
     if (!m_containers[0].bStretches && !m_bInFoot)
@@ -308,8 +309,21 @@ void CQtDialogWindow::AlignLabelColumns() {
         const int nOwn = pBox->contentsMargins().left() + m_containers[nGroup].pGrid->contentsMargins().left();
         return insets[nGroup] = nOwn + insetOf(EffectiveGroup(*pGroup), nDepth + 1);
     };
-    // The widest label decides where the fields of the body and of every frame begin.
+    // A label stands while the field it names (or, without a field, its own control) is shown:
+    // hidden fields take no place in the label column (the widgets' own state is not yet the
+    // model's before the window shows).
+    std::map<const QWidget*, const CDialogControl*> controlOf;
+    for (const auto& [pControl, view] : m_views)
+        if (view.pWidget) controlOf[view.pWidget] = pControl;
+    const auto shown = [&](const QLabel* pLabel) {
+        const QWidget* pFor = pLabel->buddy() ? pLabel->buddy() : pLabel;
+        const auto it = controlOf.find(pFor);
+        return it == controlOf.end() || it->second->IsWindowVisible();
+    };
+    // The widest shown label decides where the fields of the body and of every frame begin;
+    // a frame whose labels are all hidden gives its controls the whole width.
     int nColumn = 0;
+    std::map<int, bool> labelsShown;
     for (auto& [nGroup, box] : m_containers) {
         if (!box.bHasLabels) continue;
         for (int nRow = 0; nRow < box.pGrid->rowCount(); ++nRow) {
@@ -317,11 +331,28 @@ void CQtDialogWindow::AlignLabelColumns() {
             auto* pLabel = pItem ? qobject_cast<QLabel*>(pItem->widget()) : nullptr;
             int nRowSpan = 0, nColSpan = 0, r = 0, c = 0;
             if (pLabel) box.pGrid->getItemPosition(box.pGrid->indexOf(pLabel), &r, &c, &nRowSpan, &nColSpan);
-            if (pLabel && nColSpan == 1) nColumn = std::max(nColumn, pLabel->sizeHint().width() + insetOf(nGroup, 0));
+            if (!pLabel || nColSpan != 1 || !shown(pLabel)) continue;
+            labelsShown[nGroup] = true;
+            nColumn = std::max(nColumn, pLabel->sizeHint().width() + insetOf(nGroup, 0));
         }
     }
-    for (auto& [nGroup, box] : m_containers)
-        if (box.bHasLabels) box.pGrid->setColumnMinimumWidth(0, std::max(0, nColumn - insetOf(nGroup, 0)));
+    for (auto& [nGroup, box] : m_containers) {
+        if (!box.bHasLabels) continue;
+        const bool bShown = labelsShown[nGroup];
+        box.pGrid->setColumnMinimumWidth(0, bShown ? std::max(0, nColumn - insetOf(nGroup, 0)) : 0);
+        // The controls that stand in the field column beside no label of their own (check
+        // boxes, radios, rows of buttons) take both columns while no label is shown.
+        for (QLayoutItem* pShifted : box.fieldColumnItems) {
+            const int n = box.pGrid->indexOf(pShifted);
+            if (n < 0) continue;
+            int r = 0, c = 0, nRowSpan = 0, nColSpan = 0;
+            box.pGrid->getItemPosition(n, &r, &c, &nRowSpan, &nColSpan);
+            const int nWantColumn = bShown ? 1 : 0, nWantSpan = bShown ? 1 : 2;
+            if (c == nWantColumn && nColSpan == nWantSpan) continue;
+            const Qt::Alignment align = pShifted->alignment();
+            box.pGrid->addItem(box.pGrid->takeAt(n), r, nWantColumn, 1, nWantSpan, align);
+        }
+    }
 }
 
 void CQtDialogWindow::NoteLast(Container& box, QWidget* pWidget, int nRow, int nColumn, int nSpan) {
@@ -346,6 +377,11 @@ void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QW
         box.bHeadingRow = qobject_cast<QLabel*>(box.pLast) && box.nLastColumn == 1 && box.nLastSpan == 1;
         const int nAlone = box.pGrid->indexOf(box.pLast);
         const Qt::Alignment align = nAlone >= 0 ? box.pGrid->itemAt(nAlone)->alignment() : Qt::Alignment();
+        // The row of controls stands where the last control stood, also in the field column.
+        const auto shifted = std::find(box.fieldColumnItems.begin(), box.fieldColumnItems.end(),
+                                       nAlone >= 0 ? box.pGrid->itemAt(nAlone) : nullptr);
+        const bool bShifted = shifted != box.fieldColumnItems.end();
+        if (bShifted) box.fieldColumnItems.erase(shifted);
         box.pGrid->removeWidget(box.pLast);
         box.pRowBox = new QHBoxLayout;
         box.pRowBox->setContentsMargins(0, 0, 0, 0);
@@ -355,6 +391,7 @@ void CQtDialogWindow::PlaceInSameRow(Container& box, CDialogControl& control, QW
         box.pRowBox->addWidget(box.pLast, stretchOf(box.pLast, pLastControl));
         box.pRowBox->addStretch(0);
         box.pGrid->addLayout(box.pRowBox, box.nLastRow, box.nLastColumn, 1, box.nLastSpan, align);
+        if (bShifted) box.fieldColumnItems.push_back(box.pRowBox);
     }
     const int nStretch = stretchOf(pWidget, &control);
     box.pRowBox->insertWidget(box.pRowBox->count() - 1, pWidget, nStretch);
@@ -553,9 +590,10 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
         if (!box.pButtonRow) {
             box.pButtonRow = new QHBoxLayout;
             box.pButtonRow->addStretch(1);
-            if (box.bHasLabels)
+            if (box.bHasLabels) {
                 pGrid->addLayout(box.pButtonRow, box.nRow++, 1);
-            else
+                box.fieldColumnItems.push_back(box.pButtonRow);
+            } else
                 pGrid->addLayout(box.pButtonRow, box.nRow++, 0, 1, 2);
         }
         box.pButtonRow->insertWidget(box.pButtonRow->count() - 1, pWidget);
@@ -601,6 +639,7 @@ void CQtDialogWindow::PlaceControl(CDialogControl& control, const CDialogControl
         view.pLabel = pLabel;  // shown, hidden and enabled with the field
     } else if (box.bHasLabels && (kind == EControlKind::Check || kind == EControlKind::Radio || kind == EControlKind::Link)) {
         pGrid->addWidget(pWidget, nRow, 1);
+        if (QLayoutItem* pItem = pGrid->itemAtPosition(nRow, 1)) box.fieldColumnItems.push_back(pItem);
         NoteLast(box, pWidget, nRow, 1, 1);
     } else {
         pGrid->addWidget(pWidget, nRow, 0, 1, 2);
@@ -929,6 +968,8 @@ void CQtDialogWindow::SyncView(View& view, unsigned what) {
         const bool bVisible = control.IsWindowVisible();
         if (!bVisible || isVisible() || pWidget->isHidden()) pWidget->setVisible(bVisible);
         if (pView->pLabel) pView->pLabel->setVisible(bVisible);
+        // A label shown or hidden can change the label column (AlignLabelColumns).
+        if (pView->pLabel && m_bLabelsAligned) AlignLabelColumns();
         UpdateBodyColumnStretch();
     }
     if (what & DCC_ENABLED) {

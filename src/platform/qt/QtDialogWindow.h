@@ -21,6 +21,7 @@
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QLayoutItem;
 class QSplitter;
 class QVBoxLayout;
 
@@ -80,6 +81,9 @@ private:
         int nLastRow = 0, nLastColumn = 0, nLastSpan = 1;
         QHBoxLayout* pRowBox = nullptr;     ///< the cell's row of controls once one joined it
         bool bHeadingRow = false;      ///< the row of pRowBox holds column headings
+        /// Check boxes, radios and button rows in the field column beside no label: they take
+        /// both columns while the container shows no label (AlignLabelColumns).
+        std::vector<QLayoutItem*> fieldColumnItems = {};
     };
 
     void Build();
@@ -151,6 +155,7 @@ private:
     int m_nSyncing = 0;                      ///< >0 while widgets are set from the model
     int m_nActing = 0;                       ///< >0 while a user action runs
     bool m_bFinished = false;
+    bool m_bLabelsAligned = false;  ///< Build has aligned the label columns once
     std::exception_ptr m_error;
     QMetaObject::Connection m_focusConnection;
 };

@@ -17,7 +17,7 @@ void RegisterPredmetDetailsTemplate() {
         t.m_strCaption = "#3071";
         t.m_controls = {
             {IDC_PREDMET_DETAILS_PREPARATION, EControlKind::Check, "#1018"},
-            {IDC_PREDMET_DETAILS_QUESTION_LABEL, EControlKind::Static, "#1020"},
+            {IDC_PREDMET_DETAILS_QUESTION_LABEL, EControlKind::Static, "#6385"},
             {IDC_PREDMET_DETAILS_QUESTION, EControlKind::DropDownList},
             {IDC_PREDMET_DETAILS_BREAK, EControlKind::Check, "#2744"},
             {IDC_PREDMET_DETAILS_LUNCH, EControlKind::Check, "#3545"},
@@ -31,7 +31,7 @@ void RegisterPredmetDetailsTemplate() {
             {IDC_PREDMET_DETAILS_TEMPORARY, EControlKind::Check, "#4025"},
             {IDC_PREDMET_DETAILS_KEY_LABEL, EControlKind::Static, "#4043", "", 0, DCS_HIDDEN},
             {IDC_PREDMET_DETAILS_KEY, EControlKind::Edit, "", "", 0, DCS_HIDDEN},
-            {IDC_COMBO_GRADES, EControlKind::DropDownList, "", "#3665"},
+            {IDC_COMBO_GRADES, EControlKind::DropDownList, "", "#6395"},
             {IDOK, EControlKind::Button, "#3333", "", 0, DCS_DEFAULT},
             {IDCANCEL, EControlKind::Button, "#1049"},
         };

@@ -48,7 +48,7 @@ void RegisterTemplate() {
             {IDC_UD_GAPS_DAY, EControlKind::Check, "#1220"},
             {IDC_UD_COPY_GAPS_DAY, EControlKind::Button, "#1216", "", 0, DCS_SAMEROW},
             {IDC_UD_GAPS_DAY_STRICT, EControlKind::Check, "#1222"},
-            {1259, EControlKind::Static, "#1020"},
+            {1259, EControlKind::Static, "#6385"},
             {IDC_UD_QUESTION, EControlKind::DropDownList},
             {IDC_UD_OPTION2743, EControlKind::Check, "#2743"},
             {IDC_UD_BUILDING_CHECK, EControlKind::Check, "#2969"},

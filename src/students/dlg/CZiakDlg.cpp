@@ -37,9 +37,9 @@ void RegisterZiakTemplates() {
         t.m_controls = {
             {IDC_ZIAK_NAME_LABEL, EControlKind::Static, "#1050"},
             {IDC_ZIAK_NAME, EControlKind::Edit},
-            {IDC_ZIAK_FIRST_LABEL, EControlKind::Static, "#3657"},
+            {IDC_ZIAK_FIRST_LABEL, EControlKind::Static, "#6383"},
             {IDC_ZIAK_FIRST, EControlKind::Edit},
-            {IDC_ZIAK_LAST_LABEL, EControlKind::Static, "#3658"},
+            {IDC_ZIAK_LAST_LABEL, EControlKind::Static, "#6384"},
             {IDC_ZIAK_LAST, EControlKind::Edit},
             {IDC_ZIAK_CLASS, EControlKind::DropDownList, "", "#1074"},
             {IDC_ZIAK_NUMBER, EControlKind::Edit, "", "#4343"},
@@ -63,7 +63,7 @@ void RegisterZiakTemplates() {
         r.m_strCaption = "#2609";
         r.m_controls = {
             {IDC_ZP_SUBJECT, EControlKind::DropDownList, "", "#1072"},
-            {IDC_ZP_IMPORTANCE, EControlKind::DropDownList, "", "#3067:"},
+            {IDC_ZP_IMPORTANCE, EControlKind::DropDownList, "", "#6387"},
             {IDC_ZP_ALTERNATIVE_LABEL, EControlKind::Static, "#3310:"},
             {IDC_ZP_ALTERNATIVE, EControlKind::DropDownList},
             {IDC_ZP_GROUP_LABEL, EControlKind::Static, "#1101:"},

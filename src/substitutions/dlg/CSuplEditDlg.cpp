@@ -14,9 +14,9 @@ void RegisterSuplEditTemplate() {
         t.m_strCaption = "#1474";
         t.m_controls = {
             {IDC_SUPL_EDIT_LESSON, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
-            {IDC_SUPL_EDIT_TEACHER, EControlKind::Edit, "", "#2037", 0, DCS_NOTRANSLATE | DCS_READONLY},
-            {IDC_SUPL_EDIT_SUBSTITUTE, EControlKind::DropDownList, "", "#2041"},
-            {IDC_SUPL_EDIT_PERIOD_TEXT, EControlKind::Edit, "", "#2043", 0, DCS_NOTRANSLATE | DCS_READONLY},
+            {IDC_SUPL_EDIT_TEACHER, EControlKind::Edit, "", "#1071", 0, DCS_NOTRANSLATE | DCS_READONLY},
+            {IDC_SUPL_EDIT_SUBSTITUTE, EControlKind::DropDownList, "", "#6393"},
+            {IDC_SUPL_EDIT_PERIOD_TEXT, EControlKind::Edit, "", "#6394", 0, DCS_NOTRANSLATE | DCS_READONLY},
             {IDC_SUPL_EDIT_PERIOD, EControlKind::DropDownList, "", "->"},
             {IDC_SUPL_EDIT_TYPE, EControlKind::DropDownList, "", "#1483"},
             {IDC_SUPL_EDIT_CANCELLED, EControlKind::Check, "#1476"},

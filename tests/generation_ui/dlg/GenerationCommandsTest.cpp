@@ -269,6 +269,42 @@ TEST_F(GenerationCommandsTest, DraftPanelSetsGroupsAndTheirChildren) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+TEST_F(GenerationCommandsTest, DraftGroupsShowTheirNamesInTheCurrentLanguageUnlessRenamed) {
+    // The year named its groups when it was made; the language changes after that.
+    CDraftZlavaObject* pTeachers = Rok().FindZlava(ZlavaTeacherTimeOff);
+    CDraftZlavaObject* pRooms = Rok().FindZlava(ZlavaRoomAssignment);
+    CDraftZlavaObject* pGaps = Rok().FindZlava(ZlavaTeacherGaps);
+    ASSERT_TRUE(pTeachers && pRooms && pGaps);
+    pRooms->m_strName = "Our rooms";  // a name the user gave it
+    struct SLanguage {
+        const char* pszTimeOff;
+        const char* pszTeachers;
+        const char* pszGaps;
+    };
+    const SLanguage languages[] = {{"Time off", "Teachers", "Gaps"}, {"Volno", "Ucitelia", "Okna"}};
+    for (const SLanguage& language : languages) {
+        SCOPED_TRACE(language.pszTimeOff);
+        RegisterTranslation("#1033", language.pszTimeOff);
+        RegisterTranslation("#1038", language.pszTeachers);
+        RegisterTranslation("#3461", language.pszGaps);
+        const std::string teachers = std::string(language.pszTimeOff) + "-" + language.pszTeachers;
+        const std::string gaps = std::string("     ") + language.pszTeachers + " - " + language.pszGaps;
+        EXPECT_EQ(pTeachers->GetName(), teachers);
+        EXPECT_EQ(pGaps->GetName(), gaps);
+        EXPECT_EQ(pRooms->GetName(), "Our rooms");
+        CDraftDlg dlg(&Rok());
+        QueueFor(IDD_DRAFT, [&](CDialog& d) {
+            CDialogControl* pList = d.GetDlgItem(IDC_DRAFT_LIST);
+            const auto row = [&](const CDraftZlavaObject* p) { return pList->GetItemText(Rok().m_lstZlava.IndexOf(p)); };
+            EXPECT_EQ(row(pTeachers).rfind(teachers + " (", 0), 0u) << row(pTeachers);
+            EXPECT_NE(row(pGaps).find(gaps + " ("), std::string::npos) << row(pGaps);
+            EXPECT_EQ(row(pRooms).rfind("Our rooms (", 0), 0u) << row(pRooms);
+            d.EndDialog(IDCANCEL);
+        });
+        dlg.DoModal();
+    }
+}
+
 // --- the generate command ---------------------------------------------------------------------------
 
 TEST_F(GenerationCommandsTest, OutcomesOfAFullGeneration) {

@@ -313,13 +313,14 @@ TEST_F(VztahDlgTest, TheListMovesBlocksTestsCopiesAndAdds) {
             EXPECT_TRUE(pCopy->m_lstPredmety.Contains(m_pRok->m_lstPredmety.GetAt(0)));
         });
         QueueClick(IDOK);
-        // New: the row shows at the end with order -1 until the grid is filled again.
+        // New: the row shows at the end with the next order number, as the copy's row does.
         QueueClick(IDC_VZTAHY_NEW);
         QueueClick(IDOK);
         QueueCall([&](CDialog& d) {
             auto& list = static_cast<CVztahyDlg&>(d);
             const int nLast = list.GetGrid().GetItemCount() - 1;
-            EXPECT_EQ(list.GetGrid().GetItemText(nLast, 0), "-1");
+            EXPECT_EQ(list.GetGrid().GetItemText(nLast, 0), "7");
+            EXPECT_EQ(list.GetGrid().GetItemText(nLast - 1, 0), "6");
             EXPECT_EQ(list.GetRows().size(), 7u);
         });
         QueueClick(IDOK);

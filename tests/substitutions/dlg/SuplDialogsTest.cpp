@@ -157,6 +157,20 @@ TEST_F(SuplDialogsTest, EditDialogSetsSubstituteTypeCancelledAndNote) {
     EXPECT_EQ(r.m_strNote, "room 5");
     EXPECT_EQ(r.m_nState, SuplSettled);
     EXPECT_TRUE(y.doc.m_calendar[kMonday].m_nChanged);
+    // Opened again, the chosen substitute stands first with his score for the record, which
+    // his own substitution of it does not turn into a clash.
+    QueueCall([&r](CDialog& d) {
+        const auto& rows = static_cast<CSuplEditDlg&>(d).GetCandidates();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front().m_pUcitel, r.m_pSubstitute);
+        EXPECT_GT(rows.front().m_nTotal, 0);
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_EDIT_SUBSTITUTE)->GetCurSel(), 1);
+        EXPECT_EQ(d.GetDlgItem(IDC_SUPL_EDIT_SUBSTITUTE)->GetItemText(1),
+                  r.m_pSubstitute->m_strName + " (" + std::to_string(rows.front().m_nTotal) + ")");
+    });
+    QueueClick(IDCANCEL);
+    CSuplEditDlg again(y.doc, r);
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
 }
 
 TEST_F(SuplDialogsTest, ReasonAndTypeDialogs) {
