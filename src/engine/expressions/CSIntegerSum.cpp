@@ -15,25 +15,31 @@ template <class Ask>
 void ForEachStepRequest(CSIntegerSum* pSum, const SRiesenieRequest& request, int b, Ask&& ask) {
     const bool bAtLeast = request.m_bAtLeast != 0;
     const int d = bAtLeast ? 1 : -1;
+    const int* const* const* pRows = pSum->KeptSourceRows();
     if (!(bAtLeast && pSum->m_bNoRaiseViaPositive)) {
         for (CObject* o : pSum->m_Positive) {
             auto* pSource = static_cast<CSInteger*>(o);
-            auto askAt = [&](int q) {
-                const int e = WrapAdd(pSource->GetValue(q), d);
-                if (!pSource->m_bNeverNegative || e >= 0 || bAtLeast) ask(pSource, SRiesenieRequest{q, e, request.m_bAtLeast});
+            const int* const* pSourceRows = *pRows++;
+            // Lowering a source that never goes negative asks only where it is above 0.
+            const bool bAll = !pSource->m_bNeverNegative || bAtLeast;
+            auto askAt = [&](int c, int v) {
+                const int e = WrapAdd(v, d);
+                if (bAll || e >= 0) ask(pSource, SRiesenieRequest{pSource->GetFirstPosition(c), e, request.m_bAtLeast});
             };
             if (pSource->m_nSlot == pSum->m_nSlot)
-                askAt(pSource->GetFirstPosition(b));
+                askAt(b, pSource->GetClassValue(b));
             else
-                ForEachSourcePositionOf(pSum, b, pSource, askAt);
+                ForEachSourceClassIn(pSourceRows, b, pSource, askAt);
         }
+    } else {
+        pRows += pSum->m_Positive.GetCount();
     }
     if (!(!bAtLeast && pSum->m_bNoLowerViaNegative)) {
         const std::uint8_t bOpposite = bAtLeast ? 0 : 1;
         for (CObject* o : pSum->m_Negative) {
             auto* pSource = static_cast<CSInteger*>(o);
-            ForEachSourcePositionOf(pSum, b, pSource, [&](int q) {
-                ask(pSource, SRiesenieRequest{q, WrapSub(pSource->GetValue(q), d), bOpposite});
+            ForEachSourceClassIn(*pRows++, b, pSource, [&](int c, int v) {
+                ask(pSource, SRiesenieRequest{pSource->GetFirstPosition(c), WrapSub(v, d), bOpposite});
             });
         }
     }
@@ -45,14 +51,14 @@ void ForEachStepRequest(CSIntegerSum* pSum, const SRiesenieRequest& request, int
 template <class Ask>
 void ForEachSourceRequest(CSIntegerSumBool* pSum, const SRiesenieRequest& request, Ask&& ask) {
     const int b = pSum->GetClassOf(request.m_nPosition);
+    const int* const* const* pRows = pSum->KeptSourceRows();
     for (CObject* o : pSum->m_lstSources) {
         auto* pSource = static_cast<CSInteger*>(o);
-        ForEachSourcePositionOf(pSum, b, pSource, [&](int q) {
-            const int v = pSource->GetValue(q);
+        ForEachSourceClassIn(*pRows++, b, pSource, [&](int c, int v) {
             if (request.m_bAtLeast && v < 1)
-                ask(pSource, SRiesenieRequest{q, 1, 1});
+                ask(pSource, SRiesenieRequest{pSource->GetFirstPosition(c), 1, 1});
             else if (!request.m_bAtLeast && v > 0)
-                ask(pSource, SRiesenieRequest{q, 0, 0});
+                ask(pSource, SRiesenieRequest{pSource->GetFirstPosition(c), 0, 0});
         });
     }
 }
@@ -172,11 +178,13 @@ void CSIntegerSum::GetRiesenia(const SRiesenieRequest& request, CFastObList& mov
         if (t == 0 && GetValue(p) > 1) {
             // Every positive source above 0 must come down together: one move.
             CObject* pSlot = nullptr;
+            const int* const* const* pRows = KeptSourceRows();
             for (CObject* o : m_Positive) {
                 auto* pSource = static_cast<CSInteger*>(o);
-                ForEachSourcePositionOf(this, b, pSource, [&](int q) {
-                    if (pSource->GetValue(q) > 0)
-                        MergeIntoCompoundRiesenie(pSlot, CreateRiesenieNepriameSI(pSource, SRiesenieRequest{q, 0, 0}));
+                ForEachSourceClassIn(*pRows++, b, pSource, [&](int c, int v) {
+                    if (v > 0)
+                        MergeIntoCompoundRiesenie(pSlot,
+                                                  CreateRiesenieNepriameSI(pSource, SRiesenieRequest{pSource->GetFirstPosition(c), 0, 0}));
                 });
             }
             AppendRiesenieToList(pSlot, moves);
@@ -203,12 +211,13 @@ void CSIntegerSum::CollectDirectTargets(const SRiesenieRequest& request, std::ve
             int nCount = 0;
             CSInteger* pOne = nullptr;
             int nOne = 0;
+            const int* const* const* pRows = KeptSourceRows();
             for (CObject* o : m_Positive) {
                 auto* pSource = static_cast<CSInteger*>(o);
-                ForEachSourcePositionOf(this, b, pSource, [&](int q) {
-                    if (pSource->GetValue(q) > 0 && nCount++ == 0) {
+                ForEachSourceClassIn(*pRows++, b, pSource, [&](int c, int v) {
+                    if (v > 0 && nCount++ == 0) {
                         pOne = pSource;
-                        nOne = q;
+                        nOne = pSource->GetFirstPosition(c);
                     }
                 });
             }

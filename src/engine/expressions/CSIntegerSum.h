@@ -8,6 +8,10 @@
 // translates the source's class through the pool's translation rows and ends in
 // ApplyChange.
 
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
 #include "engine/expressions/CSInteger.h"
 
 class CSIEkvivalenciaPool;
@@ -64,6 +68,37 @@ CSIntegerConstantD* CreateConstantD(CSIEkvivalenciaPool* pPool, int nValue, CFas
 
 // --- sums ---------------------------------------------------------------------------------
 
+/// The translation rows from a node's partition (at its level) to each of its sources'
+/// partitions, kept between walks of the node's move proposals so that a walk reads a
+/// source's row of a class with two loads instead of the translation lookup: m_rows[i] is the
+/// table of the i-th source in the order given, null for an unbound source. Refilled when a
+/// node anywhere was rebound since (g_nSIRebindings) or the number of sources changed; the
+/// tables themselves are built once and live as long as the pool.
+struct SSISourceRows {
+    std::uint64_t m_nRebindings = 0;
+    std::vector<const int* const*> m_rows;
+
+    template <class... Lists>
+    void Refresh(CSInteger* pNode, const Lists&... lists) {
+        const std::uint64_t n = g_nSIRebindings.load(std::memory_order_relaxed);
+        const std::size_t nSources = (static_cast<std::size_t>(lists.GetCount()) + ... + 0);
+        if (n == m_nRebindings && nSources == m_rows.size()) return;
+        m_rows.clear();
+        m_rows.reserve(nSources);
+        auto add = [&](const auto& list) {
+            for (CObject* o : list) {
+                const auto* pSource = static_cast<const CSInteger*>(o);
+                m_rows.push_back(pSource->m_pEkvivalencia
+                                     ? pNode->m_pEkvivalencia->GetTranslation(pNode->m_nSTyp, pSource->m_nSlot).m_pRows
+                                     : nullptr);
+            }
+        };
+        (add(lists), ...);
+        m_nRebindings = n;
+    }
+};
+
+
 /// The sum of the positive sources minus the negative sources; a coarser sum adds each
 /// finer unit of a source once.
 class CSIntegerSum : public CSInteger {
@@ -88,6 +123,16 @@ public:
     CScriptLinks m_Negative;             ///< negative sources (not owned)
     bool m_bNoLowerViaNegative = false;  ///< requests to lower the sum are not passed to negative sources
     bool m_bNoRaiseViaPositive = false;  ///< requests to raise the sum are not passed to positive sources
+
+    /// The kept translation rows of the positive, then the negative sources (the move
+    /// proposals' walks; see SSISourceRows). The node must be bound.
+    const int* const* const* KeptSourceRows() {
+        m_sourceRows.Refresh(this, m_Positive, m_Negative);
+        return m_sourceRows.m_rows.data();
+    }
+
+private:
+    SSISourceRows m_sourceRows;
 };
 
 class CSIntegerSumY : public CSIntegerSum {
@@ -137,6 +182,16 @@ public:
     void GetSources(CFastObList& list) const override;
 
     CFastObList m_lstSources;  ///< the counted sources in the order added (not owned)
+
+    /// The kept translation rows of the sources (the move proposals' walks; see
+    /// SSISourceRows). The node must be bound.
+    const int* const* const* KeptSourceRows() {
+        m_sourceRows.Refresh(this, m_lstSources);
+        return m_sourceRows.m_rows.data();
+    }
+
+private:
+    SSISourceRows m_sourceRows;
 };
 
 class CSIntegerSumBoolY : public CSIntegerSumBool {
