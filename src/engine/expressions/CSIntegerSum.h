@@ -8,6 +8,7 @@
 // translates the source's class through the pool's translation rows and ends in
 // ApplyChange.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -75,8 +76,23 @@ CSIntegerConstantD* CreateConstantD(CSIEkvivalenciaPool* pPool, int nValue, CFas
 /// node anywhere was rebound since (g_nSIRebindings) or the number of sources changed; the
 /// tables themselves are built once and live as long as the pool.
 struct SSISourceRows {
+    /// One class of a source that a node's class lists: the source and its class.
+    struct SEntry {
+        CSInteger* m_pSource;
+        int m_nClass;
+    };
+    /// Every entry the rows list for one class of the node, the sources in the order given and
+    /// each source's row in its order; the first m_nFirstList come from the first list.
+    struct SClassWalk {
+        std::vector<SEntry> m_entries;
+        std::size_t m_nFirstList = 0;
+        bool m_bOwnSlotInFirst = false;  ///< a source of the first list shares the node's slot
+        bool m_bBuilt = false;
+    };
+
     std::uint64_t m_nRebindings = 0;
     std::vector<const int* const*> m_rows;
+    std::vector<SClassWalk> m_byClass;  ///< by the node's class, built on first use
 
     template <class... Lists>
     void Refresh(CSInteger* pNode, const Lists&... lists) {
@@ -85,6 +101,7 @@ struct SSISourceRows {
         if (n == m_nRebindings && nSources == m_rows.size()) return;
         m_rows.clear();
         m_rows.reserve(nSources);
+        m_byClass.clear();
         auto add = [&](const auto& list) {
             for (CObject* o : list) {
                 const auto* pSource = static_cast<const CSInteger*>(o);
@@ -96,8 +113,30 @@ struct SSISourceRows {
         (add(lists), ...);
         m_nRebindings = n;
     }
-};
 
+    /// The entries of the node's class b (after Refresh with the same lists).
+    template <class First, class... Lists>
+    const SClassWalk& ClassWalk(CSInteger* pNode, int b, const First& first, const Lists&... lists) {
+        if (m_byClass.empty()) m_byClass.resize(static_cast<std::size_t>(std::max(pNode->GetClassCount(), 1)));
+        SClassWalk& walk = m_byClass[static_cast<std::size_t>(b)];
+        if (walk.m_bBuilt) return walk;
+        std::size_t i = 0;
+        auto add = [&](const auto& list) {
+            for (CObject* o : list) {
+                auto* pSource = static_cast<CSInteger*>(o);
+                if (const int* const* pRows = m_rows[i++])
+                    for (const int* pRow = pRows[b]; *pRow >= 0; ++pRow) walk.m_entries.push_back({pSource, *pRow});
+            }
+        };
+        add(first);
+        walk.m_nFirstList = walk.m_entries.size();
+        for (CObject* o : first)
+            if (static_cast<const CSInteger*>(o)->m_nSlot == pNode->m_nSlot) walk.m_bOwnSlotInFirst = true;
+        (add(lists), ...);
+        walk.m_bBuilt = true;
+        return walk;
+    }
+};
 
 /// The sum of the positive sources minus the negative sources; a coarser sum adds each
 /// finer unit of a source once.
@@ -129,6 +168,11 @@ public:
     const int* const* const* KeptSourceRows() {
         m_sourceRows.Refresh(this, m_Positive, m_Negative);
         return m_sourceRows.m_rows.data();
+    }
+    /// The kept entries of class b: the positive sources' first (see SSISourceRows).
+    const SSISourceRows::SClassWalk& KeptClassWalk(int b) {
+        m_sourceRows.Refresh(this, m_Positive, m_Negative);
+        return m_sourceRows.ClassWalk(this, b, m_Positive, m_Negative);
     }
 
 private:
@@ -185,9 +229,10 @@ public:
 
     /// The kept translation rows of the sources (the move proposals' walks; see
     /// SSISourceRows). The node must be bound.
-    const int* const* const* KeptSourceRows() {
+    /// The kept entries of class b (see SSISourceRows).
+    const SSISourceRows::SClassWalk& KeptClassWalk(int b) {
         m_sourceRows.Refresh(this, m_lstSources);
-        return m_sourceRows.m_rows.data();
+        return m_sourceRows.ClassWalk(this, b, m_lstSources);
     }
 
 private:
