@@ -98,7 +98,13 @@ struct SSISourceRows {
     void Refresh(CSInteger* pNode, const Lists&... lists) {
         const std::uint64_t n = g_nSIRebindings.load(std::memory_order_relaxed);
         const std::size_t nSources = (static_cast<std::size_t>(lists.GetCount()) + ... + 0);
-        if (n == m_nRebindings && nSources == m_rows.size()) return;
+        if (n == m_nRebindings && nSources == m_rows.size()) [[likely]]
+            return;
+        Refill(n, nSources, pNode, lists...);
+    }
+
+    template <class... Lists>
+    [[gnu::noinline]] void Refill(std::uint64_t n, std::size_t nSources, CSInteger* pNode, const Lists&... lists) {
         m_rows.clear();
         m_rows.reserve(nSources);
         m_byClass.clear();
@@ -117,9 +123,18 @@ struct SSISourceRows {
     /// The entries of the node's class b (after Refresh with the same lists).
     template <class First, class... Lists>
     const SClassWalk& ClassWalk(CSInteger* pNode, int b, const First& first, const Lists&... lists) {
+        if (!m_byClass.empty()) [[likely]] {
+            const SClassWalk& walk = m_byClass[static_cast<std::size_t>(b)];
+            if (walk.m_bBuilt) [[likely]]
+                return walk;
+        }
+        return BuildClassWalk(pNode, b, first, lists...);
+    }
+
+    template <class First, class... Lists>
+    [[gnu::noinline]] const SClassWalk& BuildClassWalk(CSInteger* pNode, int b, const First& first, const Lists&... lists) {
         if (m_byClass.empty()) m_byClass.resize(static_cast<std::size_t>(std::max(pNode->GetClassCount(), 1)));
         SClassWalk& walk = m_byClass[static_cast<std::size_t>(b)];
-        if (walk.m_bBuilt) return walk;
         std::size_t i = 0;
         auto add = [&](const auto& list) {
             for (CObject* o : list) {
