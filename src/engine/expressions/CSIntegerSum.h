@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/expressions/CSInteger.h"
@@ -87,12 +88,14 @@ struct SSISourceRows {
         std::vector<SEntry> m_entries;
         std::size_t m_nFirstList = 0;
         bool m_bOwnSlotInFirst = false;  ///< a source of the first list shares the node's slot
-        bool m_bBuilt = false;
     };
 
     std::uint64_t m_nRebindings = 0;
     std::vector<const int* const*> m_rows;
-    std::vector<SClassWalk> m_byClass;  ///< by the node's class, built on first use
+    /// By the node's class, the index of its walk in m_walks (-1 until built); sized on the
+    /// first walk. The walks are built for the classes walked only, each at its own address.
+    std::vector<int> m_walkOfClass;
+    std::vector<std::unique_ptr<SClassWalk>> m_walks;
 
     template <class... Lists>
     void Refresh(CSInteger* pNode, const Lists&... lists) {
@@ -107,7 +110,8 @@ struct SSISourceRows {
     [[gnu::noinline]] void Refill(std::uint64_t n, std::size_t nSources, CSInteger* pNode, const Lists&... lists) {
         m_rows.clear();
         m_rows.reserve(nSources);
-        m_byClass.clear();
+        m_walkOfClass.clear();
+        m_walks.clear();
         auto add = [&](const auto& list) {
             for (CObject* o : list) {
                 const auto* pSource = static_cast<const CSInteger*>(o);
@@ -123,18 +127,19 @@ struct SSISourceRows {
     /// The entries of the node's class b (after Refresh with the same lists).
     template <class First, class... Lists>
     const SClassWalk& ClassWalk(CSInteger* pNode, int b, const First& first, const Lists&... lists) {
-        if (!m_byClass.empty()) [[likely]] {
-            const SClassWalk& walk = m_byClass[static_cast<std::size_t>(b)];
-            if (walk.m_bBuilt) [[likely]]
-                return walk;
+        if (!m_walkOfClass.empty()) [[likely]] {
+            const int nWalk = m_walkOfClass[static_cast<std::size_t>(b)];
+            if (nWalk >= 0) [[likely]]
+                return *m_walks[static_cast<std::size_t>(nWalk)];
         }
         return BuildClassWalk(pNode, b, first, lists...);
     }
 
     template <class First, class... Lists>
     [[gnu::noinline]] const SClassWalk& BuildClassWalk(CSInteger* pNode, int b, const First& first, const Lists&... lists) {
-        if (m_byClass.empty()) m_byClass.resize(static_cast<std::size_t>(std::max(pNode->GetClassCount(), 1)));
-        SClassWalk& walk = m_byClass[static_cast<std::size_t>(b)];
+        if (m_walkOfClass.empty()) m_walkOfClass.assign(static_cast<std::size_t>(std::max(pNode->GetClassCount(), 1)), -1);
+        m_walkOfClass[static_cast<std::size_t>(b)] = static_cast<int>(m_walks.size());
+        SClassWalk& walk = *m_walks.emplace_back(std::make_unique<SClassWalk>());
         std::size_t i = 0;
         auto add = [&](const auto& list) {
             for (CObject* o : list) {
@@ -148,7 +153,7 @@ struct SSISourceRows {
         for (CObject* o : first)
             if (static_cast<const CSInteger*>(o)->m_nSlot == pNode->m_nSlot) walk.m_bOwnSlotInFirst = true;
         (add(lists), ...);
-        walk.m_bBuilt = true;
+        walk.m_entries.shrink_to_fit();
         return walk;
     }
 };
@@ -181,17 +186,24 @@ public:
     /// The kept translation rows of the positive, then the negative sources (the move
     /// proposals' walks; see SSISourceRows). The node must be bound.
     const int* const* const* KeptSourceRows() {
-        m_sourceRows.Refresh(this, m_Positive, m_Negative);
-        return m_sourceRows.m_rows.data();
+        SSISourceRows& rows = SourceRows();
+        rows.Refresh(this, m_Positive, m_Negative);
+        return rows.m_rows.data();
     }
     /// The kept entries of class b: the positive sources' first (see SSISourceRows).
     const SSISourceRows::SClassWalk& KeptClassWalk(int b) {
-        m_sourceRows.Refresh(this, m_Positive, m_Negative);
-        return m_sourceRows.ClassWalk(this, b, m_Positive, m_Negative);
+        SSISourceRows& rows = SourceRows();
+        rows.Refresh(this, m_Positive, m_Negative);
+        return rows.ClassWalk(this, b, m_Positive, m_Negative);
     }
 
 private:
-    SSISourceRows m_sourceRows;
+    SSISourceRows& SourceRows() {
+        if (!m_pSourceRows) [[unlikely]]
+            m_pSourceRows = std::make_unique<SSISourceRows>();
+        return *m_pSourceRows;
+    }
+    std::unique_ptr<SSISourceRows> m_pSourceRows;  ///< made at the first walk (most sums are never walked)
 };
 
 class CSIntegerSumY : public CSIntegerSum {
@@ -246,12 +258,14 @@ public:
     /// SSISourceRows). The node must be bound.
     /// The kept entries of class b (see SSISourceRows).
     const SSISourceRows::SClassWalk& KeptClassWalk(int b) {
-        m_sourceRows.Refresh(this, m_lstSources);
-        return m_sourceRows.ClassWalk(this, b, m_lstSources);
+        if (!m_pSourceRows) [[unlikely]]
+            m_pSourceRows = std::make_unique<SSISourceRows>();
+        m_pSourceRows->Refresh(this, m_lstSources);
+        return m_pSourceRows->ClassWalk(this, b, m_lstSources);
     }
 
 private:
-    SSISourceRows m_sourceRows;
+    std::unique_ptr<SSISourceRows> m_pSourceRows;  ///< made at the first walk (most counts are never walked)
 };
 
 class CSIntegerSumBoolY : public CSIntegerSumBool {
