@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "TestNodeKinds.h"
@@ -384,4 +385,54 @@ TEST_F(BasicFixture, ThresholdOverACoarseValueAndAFineLimit) {
     auto* pThreshold = new CSIntegerThreshold(pValue, pLimit, 2, &owner);
     EXPECT_EQ(pThreshold->GetValue(0), 2);
     for (int p = 1; p < pool.GetPositionCount(); ++p) EXPECT_EQ(pThreshold->GetValue(p), 1) << p;
+}
+
+TEST_F(BasicFixture, SumsAndCountsAskAReboundSourceByItsNewClasses) {
+    // The sums and counts keep their sources' translation rows between walks; a source bound
+    // to another partition afterwards must be asked by its new classes, as a node built after
+    // the rebinding asks it. The source holds 1 on day 1 (positions 4-7): by days it is asked
+    // once (position 4), by positions four times.
+    struct Case {
+        const char* szKind;
+        bool bAtLeast;
+        std::vector<int> before, after;  // the positions the source is asked at
+    };
+    const Case cases[] = {
+        {"sum", false, {4}, {4, 5, 6, 7}},
+        {"count", false, {4}, {4, 5, 6, 7}},
+        {"count", true, {0, 8, 12, 16}, {0, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.szKind << (c.bAtLeast ? " raised" : " lowered"));
+        auto* pSource = new CTestRequestProbe(STypH, &owner);
+        pSource->SetEkvivalencia(pool.GetFullEkvivalencia()->ProjectToLevel(STypD));
+        pSource->m_bNeverNegative = true;
+        for (int p = 4; p < 8; ++p) pSource->SetValue(p, 1);
+        auto newNode = [&]() -> CSInteger* {
+            if (std::string(c.szKind) == "sum") {
+                auto* pSum = new CSIntegerSum(STypW, &owner);
+                pSum->BindAndAddSource(pSource);
+                pSum->Prepare();
+                return pSum;
+            }
+            auto* pCount = new CSIntegerSumBool(STypW, &owner);
+            pCount->BindAndAddSource(pSource);
+            return pCount;
+        };
+        // A request one step from the node's value, so that it asks its sources.
+        auto asked = [&](CSInteger* pNode) {
+            pSource->m_requests.clear();
+            const int v = pNode->GetValue(0);
+            CFastDObList moves;
+            pNode->GetRiesenia(SRiesenieRequest{0, c.bAtLeast ? v + 1 : v - 1, static_cast<std::uint8_t>(c.bAtLeast)}, moves);
+            std::vector<int> positions;
+            for (const SRiesenieRequest& r : pSource->m_requests) positions.push_back(r.m_nPosition);
+            return positions;
+        };
+        CSInteger* pNode = newNode();
+        EXPECT_EQ(asked(pNode), c.before);
+        pSource->SetEkvivalencia(pool.GetFullEkvivalencia());
+        EXPECT_EQ(asked(pNode), c.after);
+        EXPECT_EQ(asked(newNode()), c.after);
+    }
 }

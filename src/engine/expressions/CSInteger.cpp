@@ -155,6 +155,7 @@ void CSInteger::SetEkvivalencia(CSIEkvivalencia* pPartition) {
     m_pEkvivalencia = pPartition;
     m_pClassTable = pPartition->GetClassTable();
     m_nSlot = pPartition->GetSlot(m_nSTyp);
+    g_nSIRebindings.fetch_add(1, std::memory_order_relaxed);
     UpdateSecondEkvivalencia();
     if (m_pValues != m_aSmallValues) delete[] m_pValues;
     if (pNewBlock) {

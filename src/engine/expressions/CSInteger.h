@@ -9,6 +9,7 @@
 // the affected classes and ends in ApplyChange, the only way a value changes.
 // ApplyChange hands a node over to compiled code once it is hot.
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -115,6 +116,11 @@ enum SIListenerKind : int {
 /// The empty-selection values of the day scans.
 inline constexpr int kSIEmptyMax = -1000000;
 inline constexpr int kSIEmptyMin = 1000000;
+
+/// Counts the rebindings of nodes to partitions (SetEkvivalencia, every network and thread).
+/// What a node keeps of its sources' partitions (their translation rows) holds while the
+/// count stands still.
+inline std::atomic<std::uint64_t> g_nSIRebindings{1};
 
 class CSInteger : public CScriptObject {
     DECLARE_DYNAMIC(CSInteger)

@@ -24,15 +24,14 @@ inline void ForEachMappedClass(const CSInteger* pNode, CSInteger* pSource, int n
         f(*pRow);
 }
 
-/// Calls f(position) with the first position of every class of pSource that the translation
-/// row from pNode's partition (at pNode's level) to pSource's slot lists for pNode's class
-/// nClass. Nothing when the source is unbound.
+/// Calls f(class, value) for every class of pSource that a source's kept table
+/// (SSISourceRows::m_rows) lists in its row of the node's class nClass, with the source's
+/// value there (its value at the class's first position, GetFirstPosition(class)); nothing for
+/// an unbound source (a null table).
 template <class F>
-inline void ForEachSourcePositionOf(CSInteger* pNode, int nClass, const CSInteger* pSource, F&& f) {
-    if (!pSource->m_pEkvivalencia) return;
-    for (const int* pRow = pNode->m_pEkvivalencia->GetTranslationRow(pNode->m_nSTyp, pSource->m_nSlot, nClass); *pRow >= 0;
-         ++pRow)
-        f(pSource->GetFirstPosition(*pRow));
+inline void ForEachSourceClassIn(const int* const* pRows, int nClass, const CSInteger* pSource, F&& f) {
+    if (!pRows) return;
+    for (const int* pRow = pRows[nClass]; *pRow >= 0; ++pRow) f(*pRow, pSource->GetClassValue(*pRow));
 }
 
 inline int WrapAdd(int a, int b) { return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b)); }

@@ -11,30 +11,70 @@ namespace {
 /// The step-wise requests a sum passes on to its sources for a request one step or more away:
 /// each positive source a step the same way (not below 0 where it never goes negative, when
 /// lowering), each negative source a step the other way; ask(source, request) for each.
+/// ForEachStepRequest source by source, for a sum with a positive source in its own slot (asked
+/// at the request's class itself).
 template <class Ask>
-void ForEachStepRequest(CSIntegerSum* pSum, const SRiesenieRequest& request, int b, Ask&& ask) {
+void ForEachStepRequestBySource(CSIntegerSum* pSum, const SRiesenieRequest& request, int b, Ask&& ask) {
     const bool bAtLeast = request.m_bAtLeast != 0;
     const int d = bAtLeast ? 1 : -1;
+    const int* const* const* pRows = pSum->KeptSourceRows();
     if (!(bAtLeast && pSum->m_bNoRaiseViaPositive)) {
         for (CObject* o : pSum->m_Positive) {
             auto* pSource = static_cast<CSInteger*>(o);
-            auto askAt = [&](int q) {
-                const int e = WrapAdd(pSource->GetValue(q), d);
-                if (!pSource->m_bNeverNegative || e >= 0 || bAtLeast) ask(pSource, SRiesenieRequest{q, e, request.m_bAtLeast});
+            const int* const* pSourceRows = *pRows++;
+            // Lowering a source that never goes negative asks only where it is above 0.
+            const bool bAll = !pSource->m_bNeverNegative || bAtLeast;
+            auto askAt = [&](int c, int v) {
+                const int e = WrapAdd(v, d);
+                if (bAll || e >= 0) ask(pSource, SRiesenieRequest{pSource->GetFirstPosition(c), e, request.m_bAtLeast});
             };
             if (pSource->m_nSlot == pSum->m_nSlot)
-                askAt(pSource->GetFirstPosition(b));
+                askAt(b, pSource->GetClassValue(b));
             else
-                ForEachSourcePositionOf(pSum, b, pSource, askAt);
+                ForEachSourceClassIn(pSourceRows, b, pSource, askAt);
         }
+    } else {
+        pRows += pSum->m_Positive.GetCount();
     }
     if (!(!bAtLeast && pSum->m_bNoLowerViaNegative)) {
         const std::uint8_t bOpposite = bAtLeast ? 0 : 1;
         for (CObject* o : pSum->m_Negative) {
             auto* pSource = static_cast<CSInteger*>(o);
-            ForEachSourcePositionOf(pSum, b, pSource, [&](int q) {
-                ask(pSource, SRiesenieRequest{q, WrapSub(pSource->GetValue(q), d), bOpposite});
+            ForEachSourceClassIn(*pRows++, b, pSource, [&](int c, int v) {
+                ask(pSource, SRiesenieRequest{pSource->GetFirstPosition(c), WrapSub(v, d), bOpposite});
             });
+        }
+    }
+}
+
+template <class Ask>
+void ForEachStepRequest(CSIntegerSum* pSum, const SRiesenieRequest& request, int b, Ask&& ask) {
+    const bool bAtLeast = request.m_bAtLeast != 0;
+    const int d = bAtLeast ? 1 : -1;
+    const SSISourceRows::SClassWalk& walk = pSum->KeptClassWalk(b);
+    if (walk.m_bOwnSlotInFirst) {
+        ForEachStepRequestBySource(pSum, request, b, ask);
+        return;
+    }
+    // The kept entries: the positive sources' classes first, then the negative sources'.
+    const SSISourceRows::SEntry* pEntry = walk.m_entries.data();
+    const SSISourceRows::SEntry* pNegative = pEntry + walk.m_nFirstList;
+    const SSISourceRows::SEntry* pEnd = pEntry + walk.m_entries.size();
+    if (!(bAtLeast && pSum->m_bNoRaiseViaPositive)) {
+        for (; pEntry != pNegative; ++pEntry) {
+            CSInteger* pSource = pEntry->m_pSource;
+            const int e = WrapAdd(pSource->GetClassValue(pEntry->m_nClass), d);
+            // Lowering a source that never goes negative asks only where it is above 0.
+            if (e >= 0 || bAtLeast || !pSource->m_bNeverNegative)
+                ask(pSource, SRiesenieRequest{pSource->GetFirstPosition(pEntry->m_nClass), e, request.m_bAtLeast});
+        }
+    }
+    if (!(!bAtLeast && pSum->m_bNoLowerViaNegative)) {
+        const std::uint8_t bOpposite = bAtLeast ? 0 : 1;
+        for (pEntry = pNegative; pEntry != pEnd; ++pEntry) {
+            CSInteger* pSource = pEntry->m_pSource;
+            ask(pSource, SRiesenieRequest{pSource->GetFirstPosition(pEntry->m_nClass),
+                                          WrapSub(pSource->GetClassValue(pEntry->m_nClass), d), bOpposite});
         }
     }
 }
@@ -45,15 +85,12 @@ void ForEachStepRequest(CSIntegerSum* pSum, const SRiesenieRequest& request, int
 template <class Ask>
 void ForEachSourceRequest(CSIntegerSumBool* pSum, const SRiesenieRequest& request, Ask&& ask) {
     const int b = pSum->GetClassOf(request.m_nPosition);
-    for (CObject* o : pSum->m_lstSources) {
-        auto* pSource = static_cast<CSInteger*>(o);
-        ForEachSourcePositionOf(pSum, b, pSource, [&](int q) {
-            const int v = pSource->GetValue(q);
-            if (request.m_bAtLeast && v < 1)
-                ask(pSource, SRiesenieRequest{q, 1, 1});
-            else if (!request.m_bAtLeast && v > 0)
-                ask(pSource, SRiesenieRequest{q, 0, 0});
-        });
+    for (const SSISourceRows::SEntry& e : pSum->KeptClassWalk(b).m_entries) {
+        const int v = e.m_pSource->GetClassValue(e.m_nClass);
+        if (request.m_bAtLeast && v < 1)
+            ask(e.m_pSource, SRiesenieRequest{e.m_pSource->GetFirstPosition(e.m_nClass), 1, 1});
+        else if (!request.m_bAtLeast && v > 0)
+            ask(e.m_pSource, SRiesenieRequest{e.m_pSource->GetFirstPosition(e.m_nClass), 0, 0});
     }
 }
 
@@ -172,12 +209,12 @@ void CSIntegerSum::GetRiesenia(const SRiesenieRequest& request, CFastObList& mov
         if (t == 0 && GetValue(p) > 1) {
             // Every positive source above 0 must come down together: one move.
             CObject* pSlot = nullptr;
-            for (CObject* o : m_Positive) {
-                auto* pSource = static_cast<CSInteger*>(o);
-                ForEachSourcePositionOf(this, b, pSource, [&](int q) {
-                    if (pSource->GetValue(q) > 0)
-                        MergeIntoCompoundRiesenie(pSlot, CreateRiesenieNepriameSI(pSource, SRiesenieRequest{q, 0, 0}));
-                });
+            const SSISourceRows::SClassWalk& walk = KeptClassWalk(b);
+            for (std::size_t i = 0; i < walk.m_nFirstList; ++i) {
+                const SSISourceRows::SEntry& e = walk.m_entries[i];
+                if (e.m_pSource->GetClassValue(e.m_nClass) > 0)
+                    MergeIntoCompoundRiesenie(
+                        pSlot, CreateRiesenieNepriameSI(e.m_pSource, SRiesenieRequest{e.m_pSource->GetFirstPosition(e.m_nClass), 0, 0}));
             }
             AppendRiesenieToList(pSlot, moves);
             return;
@@ -203,14 +240,13 @@ void CSIntegerSum::CollectDirectTargets(const SRiesenieRequest& request, std::ve
             int nCount = 0;
             CSInteger* pOne = nullptr;
             int nOne = 0;
-            for (CObject* o : m_Positive) {
-                auto* pSource = static_cast<CSInteger*>(o);
-                ForEachSourcePositionOf(this, b, pSource, [&](int q) {
-                    if (pSource->GetValue(q) > 0 && nCount++ == 0) {
-                        pOne = pSource;
-                        nOne = q;
-                    }
-                });
+            const SSISourceRows::SClassWalk& walk = KeptClassWalk(b);
+            for (std::size_t i = 0; i < walk.m_nFirstList; ++i) {
+                const SSISourceRows::SEntry& e = walk.m_entries[i];
+                if (e.m_pSource->GetClassValue(e.m_nClass) > 0 && nCount++ == 0) {
+                    pOne = e.m_pSource;
+                    nOne = e.m_pSource->GetFirstPosition(e.m_nClass);
+                }
             }
             if (nCount == 1) CollectSingleIndirectTargets(pOne, SRiesenieRequest{nOne, 0, 0}, out);
             return;

@@ -8,6 +8,12 @@
 // translates the source's class through the pool's translation rows and ends in
 // ApplyChange.
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "engine/expressions/CSInteger.h"
 
 class CSIEkvivalenciaPool;
@@ -64,6 +70,94 @@ CSIntegerConstantD* CreateConstantD(CSIEkvivalenciaPool* pPool, int nValue, CFas
 
 // --- sums ---------------------------------------------------------------------------------
 
+/// The translation rows from a node's partition (at its level) to each of its sources'
+/// partitions, kept between walks of the node's move proposals so that a walk reads a
+/// source's row of a class with two loads instead of the translation lookup: m_rows[i] is the
+/// table of the i-th source in the order given, null for an unbound source. Refilled when a
+/// node anywhere was rebound since (g_nSIRebindings) or the number of sources changed; the
+/// tables themselves are built once and live as long as the pool.
+struct SSISourceRows {
+    /// One class of a source that a node's class lists: the source and its class.
+    struct SEntry {
+        CSInteger* m_pSource;
+        int m_nClass;
+    };
+    /// Every entry the rows list for one class of the node, the sources in the order given and
+    /// each source's row in its order; the first m_nFirstList come from the first list.
+    struct SClassWalk {
+        std::vector<SEntry> m_entries;
+        std::size_t m_nFirstList = 0;
+        bool m_bOwnSlotInFirst = false;  ///< a source of the first list shares the node's slot
+    };
+
+    std::uint64_t m_nRebindings = 0;
+    std::vector<const int* const*> m_rows;
+    /// By the node's class, the index of its walk in m_walks (-1 until built); sized on the
+    /// first walk. The walks are built for the classes walked only, each at its own address.
+    std::vector<int> m_walkOfClass;
+    std::vector<std::unique_ptr<SClassWalk>> m_walks;
+
+    template <class... Lists>
+    void Refresh(CSInteger* pNode, const Lists&... lists) {
+        const std::uint64_t n = g_nSIRebindings.load(std::memory_order_relaxed);
+        const std::size_t nSources = (static_cast<std::size_t>(lists.GetCount()) + ... + 0);
+        if (n == m_nRebindings && nSources == m_rows.size()) [[likely]]
+            return;
+        Refill(n, nSources, pNode, lists...);
+    }
+
+    template <class... Lists>
+    [[gnu::noinline]] void Refill(std::uint64_t n, std::size_t nSources, CSInteger* pNode, const Lists&... lists) {
+        m_rows.clear();
+        m_rows.reserve(nSources);
+        m_walkOfClass.clear();
+        m_walks.clear();
+        auto add = [&](const auto& list) {
+            for (CObject* o : list) {
+                const auto* pSource = static_cast<const CSInteger*>(o);
+                m_rows.push_back(pSource->m_pEkvivalencia
+                                     ? pNode->m_pEkvivalencia->GetTranslation(pNode->m_nSTyp, pSource->m_nSlot).m_pRows
+                                     : nullptr);
+            }
+        };
+        (add(lists), ...);
+        m_nRebindings = n;
+    }
+
+    /// The entries of the node's class b (after Refresh with the same lists).
+    template <class First, class... Lists>
+    const SClassWalk& ClassWalk(CSInteger* pNode, int b, const First& first, const Lists&... lists) {
+        if (!m_walkOfClass.empty()) [[likely]] {
+            const int nWalk = m_walkOfClass[static_cast<std::size_t>(b)];
+            if (nWalk >= 0) [[likely]]
+                return *m_walks[static_cast<std::size_t>(nWalk)];
+        }
+        return BuildClassWalk(pNode, b, first, lists...);
+    }
+
+    template <class First, class... Lists>
+    [[gnu::noinline]] const SClassWalk& BuildClassWalk(CSInteger* pNode, int b, const First& first, const Lists&... lists) {
+        if (m_walkOfClass.empty()) m_walkOfClass.assign(static_cast<std::size_t>(std::max(pNode->GetClassCount(), 1)), -1);
+        m_walkOfClass[static_cast<std::size_t>(b)] = static_cast<int>(m_walks.size());
+        SClassWalk& walk = *m_walks.emplace_back(std::make_unique<SClassWalk>());
+        std::size_t i = 0;
+        auto add = [&](const auto& list) {
+            for (CObject* o : list) {
+                auto* pSource = static_cast<CSInteger*>(o);
+                if (const int* const* pRows = m_rows[i++])
+                    for (const int* pRow = pRows[b]; *pRow >= 0; ++pRow) walk.m_entries.push_back({pSource, *pRow});
+            }
+        };
+        add(first);
+        walk.m_nFirstList = walk.m_entries.size();
+        for (CObject* o : first)
+            if (static_cast<const CSInteger*>(o)->m_nSlot == pNode->m_nSlot) walk.m_bOwnSlotInFirst = true;
+        (add(lists), ...);
+        walk.m_entries.shrink_to_fit();
+        return walk;
+    }
+};
+
 /// The sum of the positive sources minus the negative sources; a coarser sum adds each
 /// finer unit of a source once.
 class CSIntegerSum : public CSInteger {
@@ -88,6 +182,28 @@ public:
     CScriptLinks m_Negative;             ///< negative sources (not owned)
     bool m_bNoLowerViaNegative = false;  ///< requests to lower the sum are not passed to negative sources
     bool m_bNoRaiseViaPositive = false;  ///< requests to raise the sum are not passed to positive sources
+
+    /// The kept translation rows of the positive, then the negative sources (the move
+    /// proposals' walks; see SSISourceRows). The node must be bound.
+    const int* const* const* KeptSourceRows() {
+        SSISourceRows& rows = SourceRows();
+        rows.Refresh(this, m_Positive, m_Negative);
+        return rows.m_rows.data();
+    }
+    /// The kept entries of class b: the positive sources' first (see SSISourceRows).
+    const SSISourceRows::SClassWalk& KeptClassWalk(int b) {
+        SSISourceRows& rows = SourceRows();
+        rows.Refresh(this, m_Positive, m_Negative);
+        return rows.ClassWalk(this, b, m_Positive, m_Negative);
+    }
+
+private:
+    SSISourceRows& SourceRows() {
+        if (!m_pSourceRows) [[unlikely]]
+            m_pSourceRows = std::make_unique<SSISourceRows>();
+        return *m_pSourceRows;
+    }
+    std::unique_ptr<SSISourceRows> m_pSourceRows;  ///< made at the first walk (most sums are never walked)
 };
 
 class CSIntegerSumY : public CSIntegerSum {
@@ -137,6 +253,19 @@ public:
     void GetSources(CFastObList& list) const override;
 
     CFastObList m_lstSources;  ///< the counted sources in the order added (not owned)
+
+    /// The kept translation rows of the sources (the move proposals' walks; see
+    /// SSISourceRows). The node must be bound.
+    /// The kept entries of class b (see SSISourceRows).
+    const SSISourceRows::SClassWalk& KeptClassWalk(int b) {
+        if (!m_pSourceRows) [[unlikely]]
+            m_pSourceRows = std::make_unique<SSISourceRows>();
+        m_pSourceRows->Refresh(this, m_lstSources);
+        return m_pSourceRows->ClassWalk(this, b, m_lstSources);
+    }
+
+private:
+    std::unique_ptr<SSISourceRows> m_pSourceRows;  ///< made at the first walk (most counts are never walked)
 };
 
 class CSIntegerSumBoolY : public CSIntegerSumBool {
