@@ -64,9 +64,9 @@ void RegisterZiakTemplates() {
         r.m_controls = {
             {IDC_ZP_SUBJECT, EControlKind::DropDownList, "", "#1072"},
             {IDC_ZP_IMPORTANCE, EControlKind::DropDownList, "", "#6387"},
-            {IDC_ZP_ALTERNATIVE_LABEL, EControlKind::Static, "#3310:"},
+            {IDC_ZP_ALTERNATIVE_LABEL, EControlKind::Static, "#6396"},
             {IDC_ZP_ALTERNATIVE, EControlKind::DropDownList},
-            {IDC_ZP_GROUP_LABEL, EControlKind::Static, "#1101:"},
+            {IDC_ZP_GROUP_LABEL, EControlKind::Static, "#6397"},
             {IDC_ZP_GROUP, EControlKind::DropDownList},
             {IDC_ZP_LOCKED, EControlKind::Check, "#3627"},
             {IDC_ZP_GROUP_TEXT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
