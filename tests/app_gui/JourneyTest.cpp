@@ -1478,7 +1478,19 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                                          JourneyScript::Click(p, IDC_ZIAK_ADD);
                                          return;
                                      }
-                                     if (bFirst) JourneySnapshot(p, "journey-student.png");
+                                     if (bFirst) {
+                                         JourneySnapshot(p, "journey-student.png");
+                                         // The request list's columns reach its right edge.
+                                         auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
+                                         auto* pDlg = pDialogWindow ? dynamic_cast<CZiakDlg*>(&pDialogWindow->GetDialog())
+                                                                    : nullptr;
+                                         ASSERT_NE(pDlg, nullptr);
+                                         CReport& requests = pDlg->GetRequestList();
+                                         int nColumns = 0;
+                                         for (int c = 0, w = 0; c < requests.GetColumnCount(); ++c)
+                                             if (requests.GetColumn(c, nullptr, &w)) nColumns += w;
+                                         EXPECT_EQ(nColumns, gui_test::Ctl<QWidget>(p, IDC_ZIAK_REQUESTS)->width());
+                                     }
                                      JourneyScript::Click(p, IDOK);
                                  }});
             }
