@@ -105,6 +105,14 @@ bool CListCtrlEx::GetColumn(int nCol, int* pFormat, int* pWidth) const {
     return true;
 }
 
+void CListCtrlEx::FitFillColumn() {
+    if (m_nFillColumn < 0 || m_nFillColumn >= GetColumnCount()) return;
+    int nOthers = 0;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        if (i != m_nFillColumn) nOthers += m_columns[static_cast<std::size_t>(i)].nWidth;
+    m_columns[static_cast<std::size_t>(m_nFillColumn)].nWidth = std::max(m_nFillMinWidth, m_clientRect.Width() - nOthers);
+}
+
 bool CListCtrlEx::SetColumnWidth(int nCol, int nWidth) {
     if (nCol < 0 || nCol >= GetColumnCount()) return false;
     m_columns[static_cast<std::size_t>(nCol)].nWidth = std::max(0, nWidth);
@@ -661,6 +669,7 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
 
 void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
     m_clientRect = client;
+    FitFillColumn();
     dc.FillSolidRect(client, ListColours::kWindow);
     OnHScroll(m_nScrollX);  // a wider control or narrower columns need less scrolling
     int x = -m_nScrollX;

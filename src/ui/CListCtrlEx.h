@@ -122,6 +122,8 @@ public:
     /// The column's format and width; false when there is no such column.
     bool GetColumn(int nCol, int* pFormat, int* pWidth) const;
     bool SetColumnWidth(int nCol, int nWidth);
+    /// Gives the fill column (m_nFillColumn) what the others leave of the client area.
+    void FitFillColumn();
     std::string GetColumnHeading(int nCol) const;
     void SetColumnHeading(int nCol, const std::string& heading);
     /// Header item format (HDF_ flags) and writing it back.
@@ -165,6 +167,10 @@ public:
     int m_nTopIndex = 0;                  ///< first row shown
     int m_nScrollX = 0;                   ///< pixels the columns are scrolled to the left
     CRect m_clientRect{0, 0, 400, 300};   ///< set by OnPaint and Attach
+    /// A column that takes the width the other columns leave of the client area (the area a
+    /// shown scroll bar leaves), at least m_nFillMinWidth; -1 for none. Set again at each paint.
+    int m_nFillColumn = -1;
+    int m_nFillMinWidth = 0;
 
     /// Row rectangles in client coordinates (LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL).
     CRect GetItemRect(int nItem, int nCode) const;

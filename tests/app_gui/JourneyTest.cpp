@@ -1458,7 +1458,19 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                 const QString subject = QString::fromStdString(electives[(i + k) % electives.size()]);
                 steps.push_back({request, [subject, bFirst, k](QWidget* p) {
                                      JourneyChoose(p, IDC_ZP_SUBJECT, subject);
-                                     if (bFirst && k == 0) JourneySnapshot(p, "journey-student-request.png");
+                                     if (bFirst && k == 0) {
+                                         // With an importance that takes an alternative, the
+                                         // alternative's and the group's labels both show and
+                                         // the picture's colon check sees them; then back.
+                                         const QString normal =
+                                             gui_test::Ctl<QComboBox>(p, IDC_ZP_IMPORTANCE)->currentText();
+                                         JourneyChoose(p, IDC_ZP_IMPORTANCE,
+                                                       QString::fromStdString(TranslateText("#3310")));
+                                         for (int nId : {IDC_ZP_ALTERNATIVE_LABEL, IDC_ZP_GROUP_LABEL})
+                                             EXPECT_TRUE(gui_test::Ctl<QLabel>(p, nId)->isVisibleTo(p)) << nId;
+                                         JourneySnapshot(p, "journey-student-request.png");
+                                         JourneyChoose(p, IDC_ZP_IMPORTANCE, normal);
+                                     }
                                      JourneyScript::Click(p, IDOK);
                                  }});
                 steps.push_back({student, [bFirst, k](QWidget* p) {
@@ -1466,7 +1478,19 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
                                          JourneyScript::Click(p, IDC_ZIAK_ADD);
                                          return;
                                      }
-                                     if (bFirst) JourneySnapshot(p, "journey-student.png");
+                                     if (bFirst) {
+                                         JourneySnapshot(p, "journey-student.png");
+                                         // The request list's columns reach its right edge.
+                                         auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(p);
+                                         auto* pDlg = pDialogWindow ? dynamic_cast<CZiakDlg*>(&pDialogWindow->GetDialog())
+                                                                    : nullptr;
+                                         ASSERT_NE(pDlg, nullptr);
+                                         CReport& requests = pDlg->GetRequestList();
+                                         int nColumns = 0;
+                                         for (int c = 0, w = 0; c < requests.GetColumnCount(); ++c)
+                                             if (requests.GetColumn(c, nullptr, &w)) nColumns += w;
+                                         EXPECT_EQ(nColumns, gui_test::Ctl<QWidget>(p, IDC_ZIAK_REQUESTS)->width());
+                                     }
                                      JourneyScript::Click(p, IDOK);
                                  }});
             }

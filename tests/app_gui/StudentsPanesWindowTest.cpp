@@ -169,9 +169,9 @@ std::pair<QPoint, int> StudentsPanesOtherGroupBand(CRok& rok, CZiak& z) {
     grid.m_cellText = [](const CObject* p, int nId) { return static_cast<const CZiakPredmet*>(p)->GetColumnText(nId); };
     grid.m_clientRect = CRect(0, 0, kZiakDlgListWidth, 400);
     grid.AddColumn(23000, "#1011", ReportCellSeminarName, false, kZiakDlgSubjectColumnWidth);
-    grid.AddColumn(
-        23001, "#3578", ReportCellStudentTimetable, false,
-        std::max(kZiakDlgGroupsColumnWidth, kZiakDlgListWidth - kZiakDlgSubjectColumnWidth - kZiakDlgScrollBarWidth));
+    grid.AddColumn(23001, "#3578", ReportCellStudentTimetable, false, kZiakDlgGroupsColumnWidth);
+    grid.m_nFillColumn = 1;
+    grid.m_nFillMinWidth = kZiakDlgGroupsColumnWidth;
     grid.m_nRowHeight = kZiakDlgRowHeight;
     grid.m_nHeaderHeight = kZiakDlgHeaderHeight;
     grid.m_sortKeys = {1};

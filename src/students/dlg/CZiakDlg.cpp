@@ -64,9 +64,9 @@ void RegisterZiakTemplates() {
         r.m_controls = {
             {IDC_ZP_SUBJECT, EControlKind::DropDownList, "", "#1072"},
             {IDC_ZP_IMPORTANCE, EControlKind::DropDownList, "", "#6387"},
-            {IDC_ZP_ALTERNATIVE_LABEL, EControlKind::Static, "#3310:"},
+            {IDC_ZP_ALTERNATIVE_LABEL, EControlKind::Static, "#6396"},
             {IDC_ZP_ALTERNATIVE, EControlKind::DropDownList},
-            {IDC_ZP_GROUP_LABEL, EControlKind::Static, "#1101:"},
+            {IDC_ZP_GROUP_LABEL, EControlKind::Static, "#6397"},
             {IDC_ZP_GROUP, EControlKind::DropDownList},
             {IDC_ZP_LOCKED, EControlKind::Check, "#3627"},
             {IDC_ZP_GROUP_TEXT, EControlKind::Static, "", "", 0, DCS_NOTRANSLATE},
@@ -322,9 +322,12 @@ bool CZiakDlg::OnInitDialog() {
     };
     m_list.RemoveAllColumns();
     m_list.AddColumn(23000, "#1011", ReportCellSeminarName, false, kZiakDlgSubjectColumnWidth);
-    m_list.AddColumn(23001, "#3578", ReportCellStudentTimetable, false,
-                     std::max(kZiakDlgGroupsColumnWidth,
-                              m_list.m_clientRect.Width() - kZiakDlgSubjectColumnWidth - kZiakDlgScrollBarWidth));
+    // The timetable column fills what the subject column leaves of the list, at every size and
+    // with or without a scroll bar (the list's client area is what a shown bar leaves).
+    m_list.AddColumn(23001, "#3578", ReportCellStudentTimetable, false, kZiakDlgGroupsColumnWidth);
+    m_list.m_nFillColumn = 1;
+    m_list.m_nFillMinWidth = kZiakDlgGroupsColumnWidth;
+    m_list.FitFillColumn();
     m_list.m_sortKeys = {1};
     m_list.m_nRowHeight = kZiakDlgRowHeight;
     m_list.m_nHeaderHeight = kZiakDlgHeaderHeight;

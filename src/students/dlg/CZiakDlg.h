@@ -69,11 +69,11 @@ inline constexpr int IDC_ZP_LOCKED = 1173;
 inline constexpr int IDC_ZP_GROUP_TEXT = 2000;
 
 /// The request list: its width in the template, the subject column, the timetable column's
-/// least width (it takes what the subject column and the scroll bar leave), rows and heading.
+/// least width (it takes what the subject column leaves of the list's client area), rows and
+/// heading.
 inline constexpr int kZiakDlgListWidth = 720;
 inline constexpr int kZiakDlgSubjectColumnWidth = 200;
 inline constexpr int kZiakDlgGroupsColumnWidth = 300;
-inline constexpr int kZiakDlgScrollBarWidth = 20;
 inline constexpr int kZiakDlgRowHeight = 60;
 inline constexpr int kZiakDlgSeparatorHeight = 10;
 inline constexpr int kZiakDlgHeaderHeight = 24;

@@ -47,8 +47,10 @@ bool CSuplEditDlg::OnInitDialog() {
     pSubstitute->AddString("-");
     int nSel = 0;
     for (std::size_t i = 0; i < m_candidates.size(); ++i) {
-        pSubstitute->AddString(m_candidates[i].m_pUcitel->m_strName + " (" + std::to_string(m_candidates[i].m_nTotal) +
-                               ")");
+        // A busy candidate's score is the busy penalty: a word says it better than the number.
+        const CSuplCandidate& c = m_candidates[i];
+        pSubstitute->AddString(c.m_pUcitel->m_strName + " (" +
+                               (c.m_bBusy ? TranslateText("#6398") : std::to_string(c.m_nTotal)) + ")");
         if (m_candidates[i].m_pUcitel == m_record.m_pSubstitute) nSel = static_cast<int>(i) + 1;
     }
     pSubstitute->SetCurSel(nSel);

@@ -173,6 +173,29 @@ TEST_F(SuplDialogsTest, EditDialogSetsSubstituteTypeCancelledAndNote) {
     EXPECT_EQ(again.DoModal(), IDCANCEL);
 }
 
+TEST_F(SuplDialogsTest, EditDialogNamesABusyCandidateInsteadOfHisPenalty) {
+    SuplYear y;
+    y.Absent("T2", kMonday);
+    CRurazuriziAbstract& r = *y.doc.m_records.Day(kMonday).front();
+    r.m_nPeriod = 3;  // onto T1's double lesson: T1 is busy then, T3 free
+    RegisterTranslation("#6398", "busy");
+    QueueCall([&y](CDialog& d) {
+        const auto& rows = static_cast<CSuplEditDlg&>(d).GetCandidates();
+        ASSERT_EQ(rows.size(), 2u);
+        const CDialogControl* pCombo = d.GetDlgItem(IDC_SUPL_EDIT_SUBSTITUTE);
+        ASSERT_EQ(pCombo->GetCount(), 3);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool bBusy = rows[i].m_pUcitel == y.T("T1");
+            EXPECT_EQ(rows[i].m_bBusy, bBusy);
+            EXPECT_EQ(pCombo->GetItemText(static_cast<int>(i) + 1),
+                      rows[i].m_pUcitel->m_strName + " (" + (bBusy ? "busy" : std::to_string(rows[i].m_nTotal)) + ")");
+        }
+    });
+    QueueClick(IDCANCEL);
+    CSuplEditDlg dlg(y.doc, r);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(SuplDialogsTest, ReasonAndTypeDialogs) {
     CDovodChybania reason;
     QueueSetText(IDC_SUPL_RECORD_NAME, "Course");
