@@ -17,6 +17,7 @@
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/IGeneratorHost.h"
 #include "engine/search/CBacktrack.h"
+#include "DifferentialSearchSchool.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using CarriedTrialsPlace = std::tuple<bool, int, int, std::vector<std::string>>;
+using CarriedTrialsPlace = pux_differential_test::CardPlace;
 
 struct SCarriedTrialsRun {
     std::vector<CarriedTrialsPlace> places;
@@ -52,13 +53,7 @@ SCarriedTrialsRun CarriedTrialsGenerate(CRok& rok, unsigned nSeed, bool bCarry, 
     run.nKickOutSteps = alg.m_nKickOutSteps;
     run.nCarried = alg.m_pBacktrack->m_nStatCarriedTrials;
     alg.ApplySolution();
-    for (CKarta* pKarta : rok.m_lstKarty) {
-        CFastObList rooms;
-        pKarta->AppendUcebna(rooms);
-        std::vector<std::string> names;
-        for (CObject* pRoom : rooms) names.push_back(static_cast<const CUcebna*>(pRoom)->m_strName);
-        run.places.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod, names);
-    }
+    run.places = pux_differential_test::CardPlacesWithRooms(rok);
     return run;
 }
 
@@ -66,19 +61,7 @@ SCarriedTrialsRun CarriedTrialsGenerate(CRok& rok, unsigned nSeed, bool bCarry, 
 /// 2-5 periods on each day he teaches (strictly, in the second shape also at least 3): placements
 /// that fail, larger-budget placements after them, and kick-out steps.
 std::unique_ptr<CRok> CarriedTrialsSchool(int nMinPerDay) {
-    SSchoolSize size;
-    size.nClasses = 8;
-    size.nTeachers = 16;
-    size.nLessons = 160;
-    size.nStudents = 0;
-    size.bCompleteTimetable = true;
-    std::unique_ptr<CRok> pRok = GenerateSchool(size);
-    for (CUcitel* pUcitel : pRok->m_lstUcitelia) {
-        pUcitel->m_bPeriodsPerDay = 1;
-        pUcitel->m_nMinPeriodsPerDay = nMinPerDay;
-        pUcitel->m_nMaxPeriodsPerDay = 5;
-    }
-    return pRok;
+    return pux_differential_test::DifferentialSearchSchool(nMinPerDay);
 }
 
 TEST(CarriedTrials, GiveTheTimetableOfSearchesThatTryEveryMoveThemselves) {

@@ -23,6 +23,7 @@
 #include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/IGeneratorHost.h"
 #include "engine/search/CBacktrack.h"
+#include "DifferentialSearchSchool.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-using RankHoldPlace = std::tuple<bool, int, int, std::vector<std::string>>;
+using RankHoldPlace = pux_differential_test::CardPlace;
 
 struct SRankHoldRun {
     std::vector<RankHoldPlace> places;
@@ -55,13 +56,7 @@ SRankHoldRun RankHoldGenerate(CRok& rok, unsigned nSeed, const std::string& strT
     run.nHeldTrials = alg.m_pBacktrack->m_nStatHeldTrials;
     if (pAfterRun) pAfterRun(alg);
     alg.ApplySolution();
-    for (CKarta* pKarta : rok.m_lstKarty) {
-        CFastObList rooms;
-        pKarta->AppendUcebna(rooms);
-        std::vector<std::string> names;
-        for (CObject* pRoom : rooms) names.push_back(static_cast<const CUcebna*>(pRoom)->m_strName);
-        run.places.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod, names);
-    }
+    run.places = pux_differential_test::CardPlacesWithRooms(rok);
     return run;
 }
 
@@ -69,20 +64,7 @@ SRankHoldRun RankHoldGenerate(CRok& rok, unsigned nSeed, const std::string& strT
 /// shape, every teacher held to 2-5 periods on each day he teaches, strictly (the weekly and
 /// daily counts the unassigned node's chain reaches then decide).
 std::unique_ptr<CRok> RankHoldSchool(bool bTeacherDays) {
-    SSchoolSize size;
-    size.nClasses = 8;
-    size.nTeachers = 16;
-    size.nLessons = 160;
-    size.nStudents = 0;
-    size.bCompleteTimetable = true;
-    std::unique_ptr<CRok> pRok = GenerateSchool(size);
-    if (bTeacherDays)
-        for (CUcitel* pUcitel : pRok->m_lstUcitelia) {
-            pUcitel->m_bPeriodsPerDay = 1;
-            pUcitel->m_nMinPeriodsPerDay = 2;
-            pUcitel->m_nMaxPeriodsPerDay = 5;
-        }
-    return pRok;
+    return pux_differential_test::DifferentialSearchSchool(bTeacherDays ? 2 : 0);
 }
 
 TEST(RankHold, GivesTheTimetableOfTrialsOneByOne) {

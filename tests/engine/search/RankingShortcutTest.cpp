@@ -17,6 +17,7 @@
 #include "engine/model/CAlgoritmus.h"
 #include "engine/model/IGeneratorHost.h"
 #include "engine/search/CBacktrack.h"
+#include "DifferentialSearchSchool.h"
 #include "fixtures/SchoolGenerator.h"
 #include "lessons/CKarta.h"
 #include "model/CRok.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using RankingShortcutPlace = std::tuple<bool, int, int, std::vector<std::string>>;
+using RankingShortcutPlace = pux_differential_test::CardPlace;
 
 struct SRankingShortcutRun {
     std::vector<RankingShortcutPlace> places;
@@ -53,13 +54,7 @@ SRankingShortcutRun RankingShortcutGenerate(CRok& rok, unsigned nSeed, bool bRan
     run.nFoundAtOnce = alg.m_pBacktrack->m_nStatFoundAtOnce;
     run.nMemoTrials = alg.m_pBacktrack->m_nStatMemoTrials;
     alg.ApplySolution();
-    for (CKarta* pKarta : rok.m_lstKarty) {
-        CFastObList rooms;
-        pKarta->AppendUcebna(rooms);
-        std::vector<std::string> names;
-        for (CObject* pRoom : rooms) names.push_back(static_cast<const CUcebna*>(pRoom)->m_strName);
-        run.places.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod, names);
-    }
+    run.places = pux_differential_test::CardPlacesWithRooms(rok);
     return run;
 }
 
@@ -72,20 +67,7 @@ int RankingShortcutPlaced(const SRankingShortcutRun& run) {
 /// The fixtures' school with a third of its sound timetable taken away, and, in the second
 /// shape, every teacher held to 2-5 periods on each day he teaches, strictly.
 std::unique_ptr<CRok> RankingShortcutSchool(bool bTeacherDays) {
-    SSchoolSize size;
-    size.nClasses = 8;
-    size.nTeachers = 16;
-    size.nLessons = 160;
-    size.nStudents = 0;
-    size.bCompleteTimetable = true;
-    std::unique_ptr<CRok> pRok = GenerateSchool(size);
-    if (bTeacherDays)
-        for (CUcitel* pUcitel : pRok->m_lstUcitelia) {
-            pUcitel->m_bPeriodsPerDay = 1;
-            pUcitel->m_nMinPeriodsPerDay = 2;
-            pUcitel->m_nMaxPeriodsPerDay = 5;
-        }
-    return pRok;
+    return pux_differential_test::DifferentialSearchSchool(bTeacherDays ? 2 : 0);
 }
 
 TEST(RankingShortcut, GivesTheTimetableOfAFullRankingOnTheFixturesSchool) {
