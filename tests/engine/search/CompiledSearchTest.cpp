@@ -27,25 +27,16 @@
 #include "engine/model/CParameterKartaPozicia.h"
 #include "engine/model/IGeneratorHost.h"
 #include "fixtures/SchoolGenerator.h"
+#include "DifferentialSearchSchool.h"
 #include "lessons/CKarta.h"
 #include "platform/FileUtil.h"
 #include "records/CUcebna.h"
 
 namespace {
 
-using CompiledSearchPlace = std::tuple<bool, int, int, std::vector<std::string>>;
+using CompiledSearchPlace = pux_differential_test::CardPlace;
 
-std::vector<CompiledSearchPlace> CompiledSearchPlaces(CRok& rok) {
-    std::vector<CompiledSearchPlace> out;
-    for (CKarta* pKarta : rok.m_lstKarty) {
-        CFastObList rooms;
-        pKarta->AppendUcebna(rooms);
-        std::vector<std::string> names;
-        for (CObject* pRoom : rooms) names.push_back(static_cast<const CUcebna*>(pRoom)->m_strName);
-        out.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod, names);
-    }
-    return out;
-}
+std::vector<CompiledSearchPlace> CompiledSearchPlaces(CRok& rok) { return pux_differential_test::CardPlacesWithRooms(rok); }
 
 std::unique_ptr<CHeadlessGeneratorHost> CompiledSearchHost() {
     auto pHost = std::make_unique<CHeadlessGeneratorHost>();

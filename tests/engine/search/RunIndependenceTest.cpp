@@ -14,26 +14,17 @@
 #include "RunTestYear.h"
 #include "document/CPuxDoc.h"
 #include "fixtures/SchoolGenerator.h"
+#include "DifferentialSearchSchool.h"
 #include "lessons/CKarta.h"
 #include "platform/FileUtil.h"
 #include "records/CUcebna.h"
 
 namespace {
 
-using RunIndependencePlace = std::tuple<bool, int, int, std::vector<std::string>>;
+using RunIndependencePlace = pux_differential_test::CardPlace;
 
 /// Every card's placed flag, days, period and room names, in card order.
-std::vector<RunIndependencePlace> RunIndependencePlaces(CRok& rok) {
-    std::vector<RunIndependencePlace> out;
-    for (CKarta* pKarta : rok.m_lstKarty) {
-        CFastObList rooms;
-        pKarta->AppendUcebna(rooms);
-        std::vector<std::string> names;
-        for (CObject* pRoom : rooms) names.push_back(static_cast<const CUcebna*>(pRoom)->m_strName);
-        out.emplace_back(pKarta->IsPlaced(), pKarta->m_nDays, pKarta->m_nPeriod, names);
-    }
-    return out;
-}
+std::vector<RunIndependencePlace> RunIndependencePlaces(CRok& rok) { return pux_differential_test::CardPlacesWithRooms(rok); }
 
 /// The application's own engine text on one thread.
 std::unique_ptr<CHeadlessGeneratorHost> RunIndependenceHost() {
