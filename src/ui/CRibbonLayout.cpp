@@ -357,6 +357,7 @@ SRibbonModel CRibbonLayout::Build(const SRibbonLayoutOptions& options, const CCo
     SRibbonControl optionsPopup = RibbonLayoutMake(5209, Kind::Popup, optionsMenu);
     optionsPopup.m_bRightAligned = true;
     optionsPopup.m_strCaptionId = "#3256";
+    optionsPopup.m_strIconName = "look";  // shown alone where the tab row is short of room
     model.m_tabRow.push_back(optionsPopup);
     return model;
 }

@@ -9,21 +9,18 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMainWindow>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include <chrono>
 #include <filesystem>
-#include <map>
-#include <set>
 
+#include "RibbonFitCheck.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "platform/CProfile.h"
@@ -176,26 +173,6 @@ TEST_P(RibbonWindowTest, DemoSchoolInTheMainWindow) {
     EXPECT_EQ(RibbonTestMainWindow(), nullptr);
 }
 
-/// The commands of a menu and its submenus (a submenu counts as the command it opens).
-void RibbonTestMenuCommands(const QMenu* pMenu, std::set<int>& ids) {
-    for (const QAction* pAction : pMenu->actions()) {
-        QString name = pAction->objectName();
-        if (const QMenu* pSub = pAction->menu()) {
-            name = pSub->objectName();
-            RibbonTestMenuCommands(pSub, ids);
-        }
-        if (name.startsWith(QStringLiteral("cmd_"))) ids.insert(name.mid(4).toInt());
-    }
-}
-
-/// The command widgets of a group that the window shows.
-std::vector<QWidget*> RibbonTestShownCommands(QWidget* pGroup, const QWidget* pWindow) {
-    std::vector<QWidget*> shown;
-    for (QWidget* pWidget : pGroup->findChildren<QWidget*>())
-        if (pWidget->property("commandId").isValid() && pWidget->isVisibleTo(pWindow)) shown.push_back(pWidget);
-    return shown;
-}
-
 // Every command of every ribbon page is in reach at the common window widths without the
 // page's sideways bar: shown whole inside the page's visible width, or in the menu of its
 // folded group, whose button is inside it. Nothing overlaps and no caption is cut.
@@ -210,80 +187,10 @@ TEST_P(RibbonWindowTest, EveryCommandOfEveryPageInReachAtCommonWidths) {
     QCoreApplication::processEvents();
     ASSERT_NE(app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux"), nullptr);
     QCoreApplication::processEvents();
-    auto* pTabs = pWindow->findChild<QTabBar*>(QStringLiteral("puxRibbonTabs"));
-    auto* pPages = pWindow->findChild<QStackedWidget*>(QStringLiteral("puxRibbonPages"));
-    ASSERT_NE(pTabs, nullptr);
-    ASSERT_NE(pPages, nullptr);
-    const std::filesystem::path out = RibbonTestArtifacts();
-    int nFolded = 0;
-    for (int i = 0; i < pTabs->count(); ++i) {
-        if (!pTabs->isTabVisible(i)) continue;
-        pTabs->setCurrentIndex(i);
-        const std::string page = lang + " page " + std::to_string(i) + " " + pTabs->tabText(i).toStdString();
-        // The page's commands at full size, group by group, in a window wide enough for all.
-        pWindow->resize(4000, 768);
-        QCoreApplication::processEvents();
-        auto* pScroll = qobject_cast<QAbstractScrollArea*>(pPages->currentWidget());
-        ASSERT_NE(pScroll, nullptr) << page;
-        const QList<QFrame*> groups = pScroll->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^group_")));
-        ASSERT_FALSE(groups.empty()) << page;
-        std::map<QFrame*, std::set<int>> full;
-        for (QFrame* pGroup : groups) {
-            for (QWidget* pWidget : RibbonTestShownCommands(pGroup, pWindow))
-                full[pGroup].insert(pWidget->property("commandId").toInt());
-            EXPECT_FALSE(full[pGroup].empty()) << page << " " << pGroup->objectName().toStdString();
-        }
-        for (const int nWidth : {1280, 1024, 800}) {
-            pWindow->resize(nWidth, 768);
-            QCoreApplication::processEvents();
-            const std::string at = page + " at " + std::to_string(nWidth);
-            const std::string name = "fit_" + lang + "_" + std::to_string(i) + "_" + std::to_string(nWidth) + ".png";
-            EXPECT_TRUE(pWindow->menuWidget()->grab().save(QString::fromStdString((out / name).string())));
-            EXPECT_FALSE(pScroll->horizontalScrollBar()->isVisible()) << at;
-            EXPECT_LE(pTabs->sizeHint().width(), pTabs->width()) << at << ": every tab shown";
-            const QRect room = pScroll->viewport()->rect();
-            std::vector<std::pair<QRect, std::string>> shown;
-            const auto inRoom = [&](QWidget* pWidget) {
-                const QRect rect(pWidget->mapTo(pScroll->viewport(), QPoint(0, 0)), pWidget->size());
-                EXPECT_TRUE(room.contains(rect)) << at << ": " << pWidget->objectName().toStdString() << " at "
-                                                 << rect.x() << "+" << rect.width() << " outside " << room.width();
-                // The whole caption: a button is never narrower than it asks to be.
-                if (qobject_cast<QToolButton*>(pWidget)) {
-                    EXPECT_GE(pWidget->width(), pWidget->sizeHint().width()) << at << ": " << pWidget->objectName().toStdString();
-                }
-                for (const auto& [other, otherName] : shown)
-                    EXPECT_FALSE(other.intersects(rect)) << at << ": " << pWidget->objectName().toStdString() << " over " << otherName;
-                shown.emplace_back(rect, pWidget->objectName().toStdString());
-            };
-            for (QFrame* pGroup : groups) {
-                const std::string group = at + " " + pGroup->objectName().toStdString();
-                auto* pFold = pGroup->findChild<QToolButton*>(QStringLiteral("fold_") + pGroup->objectName().mid(6));
-                ASSERT_NE(pFold, nullptr) << group;
-                std::set<int> reached;
-                if (pFold->isVisibleTo(pWindow)) {
-                    ++nFolded;
-                    inRoom(pFold);
-                    EXPECT_FALSE(pFold->text().isEmpty()) << group;
-                    EXPECT_FALSE(pFold->text().startsWith('#')) << group << " " << pFold->text().toStdString();
-                    ASSERT_NE(pFold->menu(), nullptr) << group;
-                    emit pFold->menu()->aboutToShow();
-                    RibbonTestMenuCommands(pFold->menu(), reached);
-                    EXPECT_TRUE(RibbonTestShownCommands(pGroup, pWindow).empty()) << group;
-                } else {
-                    for (QWidget* pWidget : RibbonTestShownCommands(pGroup, pWindow)) {
-                        inRoom(pWidget);
-                        reached.insert(pWidget->property("commandId").toInt());
-                        // A button shown as its icon alone names itself in its tooltip.
-                        if (auto* pButton = qobject_cast<QToolButton*>(pWidget);
-                            pButton && pButton->toolButtonStyle() == Qt::ToolButtonIconOnly) {
-                            EXPECT_TRUE(pButton->toolTip().contains(QString(pButton->text()).remove('&'))) << group;
-                        }
-                    }
-                }
-                EXPECT_EQ(reached, full[pGroup]) << group;
-            }
-        }
-    }
+    // The print preview's page as well (shown while a preview is open).
+    app.GetMainFrame()->UpdatePrintTab(true, {});
+    QCoreApplication::processEvents();
+    const int nFolded = ribbon_test::ExpectEveryCommandInReach(pWindow, lang, RibbonTestArtifacts() / ("fit_" + lang));
     RecordProperty("folded_groups", std::to_string(nFolded));
     GetMainWindowHost()->CloseMainWindow();
     EXPECT_EQ(app.ExitInstance(), 0);

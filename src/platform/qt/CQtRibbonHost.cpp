@@ -116,17 +116,43 @@ bool QtRibbonSameAccelerators(const std::vector<SRibbonAccelerator>& a, const st
 }
 
 /// The find box at the tab row's end: its own width while the row has room, narrower (down to
-/// half of it) where the tabs need the room.
+/// a third of it) where the tabs need the room.
 class CQtRibbonFindBox final : public QLineEdit {
 public:
     CQtRibbonFindBox(int nWidth, QWidget* pParent) : QLineEdit(pParent), m_nWidth(nWidth) {
-        setMinimumWidth(nWidth / 2);
+        setMinimumWidth(nWidth / 3);
         setMaximumWidth(nWidth);
     }
     QSize sizeHint() const override { return {m_nWidth, QLineEdit::sizeHint().height()}; }
 
 private:
     int m_nWidth;
+};
+
+/// The ribbon's tab row. Its buttons at the end show their captions; where the row is too
+/// narrow for the tabs, the find box and the captions, those with an icon show it alone (the
+/// caption in the tooltip).
+class CQtRibbonTabRow final : public QWidget {
+public:
+    explicit CQtRibbonTabRow(QWidget* pParent) : QWidget(pParent) {}
+    std::vector<QToolButton*> m_shrinking;
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override {
+        QWidget::resizeEvent(pEvent);
+        if (m_shrinking.empty() || !layout()) return;
+        int nNeed = layout()->minimumSize().width();
+        for (QToolButton* pButton : m_shrinking) {
+            if (pButton->toolButtonStyle() == Qt::ToolButtonTextOnly) continue;
+            const int nIcon = pButton->sizeHint().width();
+            pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            nNeed += pButton->sizeHint().width() - nIcon;
+            pButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        const Qt::ToolButtonStyle style = nNeed <= width() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
+        for (QToolButton* pButton : m_shrinking)
+            if (pButton->toolButtonStyle() != style) pButton->setToolButtonStyle(style);
+    }
 };
 
 /// A ribbon group at any of its size steps. Its controls are made once and laid out again
@@ -666,9 +692,10 @@ struct CQtRibbonHost::SImpl {
             QObject::connect(pAction, &QAction::triggered, pRibbon, [this, nId] { Command(nId); });
         }
 
-        auto* pTabRow = new QWidget(pRibbon);
+        auto* pTabRow = new CQtRibbonTabRow(pRibbon);
         auto* pTabLayout = new QHBoxLayout(pTabRow);
         pTabLayout->setContentsMargins(2, 0, 4, 0);
+        pTabLayout->setSpacing(2);
         auto* pFile = new QToolButton(pTabRow);
         pFile->setObjectName(QStringLiteral("puxFileButton"));
         pFile->setText(QtRibbonCaption(model.m_systemButton));
@@ -705,7 +732,10 @@ struct CQtRibbonHost::SImpl {
                 pTabLayout->addSpacing(8);
             } else {
                 QWidget* pWidget = MakeControl(control, pTabRow, false);
-                if (auto* pButton = qobject_cast<QToolButton*>(pWidget)) pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                if (auto* pButton = qobject_cast<QToolButton*>(pWidget)) {
+                    pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                    if (!pButton->icon().isNull()) pTabRow->m_shrinking.push_back(pButton);
+                }
                 pTabLayout->addWidget(pWidget);
             }
         }
