@@ -181,4 +181,14 @@ TEST_F(RibbonShrinkWindowTest, GroupsShrinkStepByStepAndAFoldedGroupRunsItsComma
     EXPECT_EQ(m_commands, std::vector<int>{1040});
 }
 
+// A ribbon built again (a command's changed captions) is shown at once, not only once the event
+// loop comes back: a picture or paint in between had an empty ribbon.
+TEST_F(RibbonShrinkWindowTest, ARebuiltRibbonShowsAtOnce) {
+    m_host.UpdateRibbon(RibbonShrinkModel());
+    ASSERT_NE(m_pWindow->menuWidget(), nullptr);
+    EXPECT_TRUE(m_pWindow->menuWidget()->isVisible());
+    ASSERT_NE(Button(1000), nullptr);
+    EXPECT_TRUE(Button(1000)->isVisible());
+}
+
 }  // namespace

@@ -775,6 +775,9 @@ struct CQtRibbonHost::SImpl {
         m_pPages->setVisible(!model.m_bMinimised);
         QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pPages, &QStackedWidget::setCurrentIndex);
         pWindow->setMenuWidget(pRibbon);
+        // Shown at once: the window's layout would show it only once the event loop is back,
+        // and a picture of the window taken before (or a paint) had an empty ribbon.
+        if (pWindow->isVisible()) pRibbon->show();
         m_pRibbon = pRibbon;
         ApplyLook();
     }
