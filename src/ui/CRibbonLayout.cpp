@@ -388,16 +388,30 @@ void CRibbonLayout::ApplyCommandTable(SRibbonModel& model, const CCommandTable& 
 
 std::vector<ERibbonGroupStep> CRibbonLayout::ChooseGroupSteps(const std::vector<RibbonGroupWidths>& widths, int nRoom) {
     std::vector<ERibbonGroupStep> steps(widths.size(), ERibbonGroupStep::Large);
+    const auto width = [&](std::size_t i) { return widths[i][static_cast<int>(steps[i])]; };
     long long nTotal = 0;
-    for (const RibbonGroupWidths& width : widths) nTotal += width[0];
+    for (std::size_t i = 0; i < widths.size(); ++i) nTotal += width(i);
     // One step at a time: every group takes a step, the rightmost first, before any takes the
     // next, so the page keeps one look from left to right as long as it can.
-    for (int nStep = 1; nStep < kRibbonGroupSteps && nTotal > nRoom; ++nStep)
+    std::vector<std::pair<std::size_t, ERibbonGroupStep>> round;  // the last round's groups, their step before
+    for (int nStep = 1; nStep < kRibbonGroupSteps && nTotal > nRoom; ++nStep) {
+        round.clear();
         for (std::size_t i = widths.size(); i-- > 0 && nTotal > nRoom;) {
-            const int nNow = widths[i][static_cast<int>(steps[i])];
-            if (widths[i][nStep] >= nNow) continue;  // not narrower: the group keeps its size
-            nTotal -= nNow - widths[i][nStep];
+            if (widths[i][nStep] >= width(i)) continue;  // not narrower: the group keeps its size
+            round.emplace_back(i, steps[i]);
+            nTotal -= width(i) - widths[i][nStep];
             steps[i] = static_cast<ERibbonGroupStep>(nStep);
+        }
+    }
+    // The last round may have gone further than the room asks: a group whose step is not
+    // needed takes it back (in the order they took it), so no room is left over that a group
+    // could use.
+    if (nTotal <= nRoom)
+        for (const auto& [i, before] : round) {
+            const int nBack = widths[i][static_cast<int>(before)] - width(i);
+            if (nTotal + nBack > nRoom) continue;
+            nTotal += nBack;
+            steps[i] = before;
         }
     return steps;
 }

@@ -190,7 +190,11 @@ TEST_P(RibbonWindowTest, EveryCommandOfEveryPageInReachAtCommonWidths) {
     // The print preview's page as well (shown while a preview is open).
     app.GetMainFrame()->UpdatePrintTab(true, {});
     QCoreApplication::processEvents();
-    const int nFolded = ribbon_test::ExpectEveryCommandInReach(pWindow, lang, RibbonTestArtifacts() / ("fit_" + lang));
+    int nFolded = ribbon_test::ExpectEveryCommandInReach(pWindow, lang, RibbonTestArtifacts() / ("fit_" + lang));
+    // The largest text size: its large buttons have 64-pixel icons.
+    app.GetMainFrame()->SetFontSize(21);
+    QCoreApplication::processEvents();
+    nFolded += ribbon_test::ExpectEveryCommandInReach(pWindow, lang + " text size 21", RibbonTestArtifacts() / ("fit21_" + lang));
     RecordProperty("folded_groups", std::to_string(nFolded));
     GetMainWindowHost()->CloseMainWindow();
     EXPECT_EQ(app.ExitInstance(), 0);

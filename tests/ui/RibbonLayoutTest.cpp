@@ -136,7 +136,8 @@ TEST(RibbonLayoutTest, EveryControlOfTheTimetableLayoutHasACaption) {
 
 // The groups of a page shrink one step at a time, the rightmost first, every group taking a step
 // before any takes the next; a step that is not narrower is passed over (the third group's
-// small buttons and its folded button are wider than what it has before them).
+// small buttons and its folded button are wider than what it has before them); the groups of
+// the last round take back the steps the room does not need.
 TEST(RibbonLayoutTest, GroupsShrinkStepByStepFromTheRight) {
     using S = ERibbonGroupStep;
     const std::vector<RibbonGroupWidths> widths{{300, 200, 100, 60}, {200, 150, 80, 60}, {100, 120, 50, 70}};
@@ -145,11 +146,17 @@ TEST(RibbonLayoutTest, GroupsShrinkStepByStepFromTheRight) {
         std::vector<ERibbonGroupStep> m_steps;
     };
     const SCase cases[] = {
-        {2000, {S::Large, S::Large, S::Large}},    {600, {S::Large, S::Large, S::Large}},
-        {599, {S::Large, S::Small, S::Large}},     {500, {S::Small, S::Small, S::Large}},
-        {450, {S::Small, S::Small, S::Large}},     {449, {S::Small, S::Small, S::IconOnly}},
-        {350, {S::Small, S::IconOnly, S::IconOnly}}, {250, {S::IconOnly, S::IconOnly, S::IconOnly}},
-        {229, {S::IconOnly, S::Folded, S::IconOnly}}, {200, {S::Folded, S::Folded, S::IconOnly}},
+        {2000, {S::Large, S::Large, S::Large}},
+        {600, {S::Large, S::Large, S::Large}},
+        {599, {S::Large, S::Small, S::Large}},
+        {500, {S::Small, S::Large, S::Large}},  // the middle group's step is taken back
+        {450, {S::Small, S::Small, S::Large}},
+        {449, {S::Small, S::Small, S::IconOnly}},
+        {350, {S::Small, S::IconOnly, S::IconOnly}},
+        {280, {S::IconOnly, S::IconOnly, S::Large}},  // back to large: its small step was passed over
+        {250, {S::IconOnly, S::IconOnly, S::IconOnly}},
+        {229, {S::IconOnly, S::Folded, S::IconOnly}},
+        {200, {S::Folded, S::IconOnly, S::IconOnly}},
         {100, {S::Folded, S::Folded, S::IconOnly}},  // too narrow for the smallest: the page scrolls
     };
     for (const SCase& c : cases) {
