@@ -4,6 +4,7 @@
 // and icon files); a GUI back-end turns it into widgets and reports the user's actions
 // back through the callbacks. Without a back-end there is no host and the model stays data.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,8 @@ struct SRibbonControl {
 struct SRibbonGroup {
     int m_nId = 0;
     bool m_bVisible = true;
+    std::string m_strCaptionId;  ///< the text of the group's name (its folded button's caption)
+    std::string m_strCaption;
     std::vector<SRibbonControl> m_controls;
 };
 
@@ -103,6 +106,14 @@ struct SStartScreenModel {
 /// The start screen's lists, as the choice callback names them.
 enum EStartScreenList { StartScreenTiles = 0, StartScreenRecent = 1, StartScreenDemos = 2 };
 
+/// The sizes a ribbon group takes as the window narrows: large buttons (the icon above the
+/// caption), small buttons (a small icon, the caption beside it), small icons alone (the caption
+/// in the tooltip), and folded into one drop-down button that opens the group's commands.
+enum class ERibbonGroupStep { Large = 0, Small = 1, IconOnly = 2, Folded = 3 };
+constexpr int kRibbonGroupSteps = 4;
+/// A group's width in pixels at each step (indexed by ERibbonGroupStep).
+using RibbonGroupWidths = std::array<int, kRibbonGroupSteps>;
+
 /// What the user does in the ribbon and the status bar.
 struct SRibbonCallbacks {
     std::function<void(int)> m_onCommand;                          ///< a command id was executed
@@ -117,6 +128,9 @@ struct SRibbonCallbacks {
     /// The program is idle (a few times a second while the window is open): the frame brings
     /// the enabled and checked states of its commands up to date.
     std::function<void()> m_onIdle;
+    /// The step of each group of a page for the page's room in pixels, from the groups' widths
+    /// at every step (the ribbon layout's rule). Empty: every group stays large.
+    std::function<std::vector<ERibbonGroupStep>(const std::vector<RibbonGroupWidths>&, int nRoom)> m_chooseGroupSteps;
 };
 
 /// Slider scroll codes, as the zoom logic reads them.

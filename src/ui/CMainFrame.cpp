@@ -32,6 +32,7 @@ bool CMainFrame::CreateRibbon(const SRibbonLayoutOptions& options, std::shared_p
     callbacks.m_onFindText = [this](const std::string& text) { OnFindText(text); };
     callbacks.m_onStartScreenChoice = [this](int nList, int nIndex) { OnStartScreenChoice(nList, nIndex); };
     callbacks.m_onIdle = [this] { UpdateCommandStates(); };
+    callbacks.m_chooseGroupSteps = &CRibbonLayout::ChooseGroupSteps;
     callbacks.m_onFindResultChosen = [this](int nIndex) {
         const auto& items = m_find.GetItems();
         if (nIndex >= 0 && nIndex < static_cast<int>(items.size()) && items[nIndex].m_pRecord)

@@ -39,10 +39,37 @@ SRibbonControl RibbonLayoutGallery(int nId, int nWidth, bool bVisible) {
     return combo;
 }
 
+/// The text of a group's name, shown on the group's button once the group is folded (a group
+/// without one shows its first command's caption there).
+const char* RibbonLayoutGroupCaptionId(int nId) {
+    struct SRibbonLayoutGroupCaption {
+        int m_nId;
+        const char* m_pszText;
+    };
+    static constexpr SRibbonLayoutGroupCaption kCaptions[] = {
+        {1947, "#1572"},  {1948, "#3536"},  {1973, "#1579"},  {1974, "#1599"},  {1979, "#1610"},  {1981, "#2785"},
+        {1982, "#2968"},  {1983, "#1610"},  {1984, "#1335"},  {1985, "#3204"},  {1987, "#1605"},  {1989, "#1624"},
+        {1992, "#2551"},  {1993, "#1578"},  {1996, "#3230"},  {2005, "#2629"},  {2006, "#2614"},  {2180, "#1591"},
+        {2189, "#1579"},  {2196, "#2901"},  {2202, "#1995"},  {2207, "#3798"},  {2210, "#1578"},  {2215, "#2087"},
+        {4000, "#2634"},  {4001, "#3798"},  {4002, "#1594"},  {4003, "#2708"},  {4004, "#3269"},  {5255, "#3031"},
+        {5256, "#4047"},  {707, "#1591"},   {42713, "#1591"}, {42714, "#1592"}, {42715, "#3750"}, {42720, "#1429"},
+        {42726, "#1324"}, {42747, "#1503"}, {45753, "#1429"}};
+    for (const SRibbonLayoutGroupCaption& caption : kCaptions)
+        if (caption.m_nId == nId) return caption.m_pszText;
+    return "";
+}
+
 SRibbonGroup RibbonLayoutGroup(int nId, std::vector<SRibbonControl> controls) {
     SRibbonGroup group;
     group.m_nId = nId;
+    group.m_strCaptionId = RibbonLayoutGroupCaptionId(nId);
     group.m_controls = std::move(controls);
+    return group;
+}
+
+SRibbonGroup RibbonLayoutGroupNamed(int nId, const char* pszCaptionId, std::vector<SRibbonControl> controls) {
+    SRibbonGroup group = RibbonLayoutGroup(nId, std::move(controls));
+    group.m_strCaptionId = pszCaptionId;
     return group;
 }
 
@@ -168,7 +195,7 @@ void RibbonLayoutTimetableTabs(SRibbonModel& model, const SRibbonLayoutOptions& 
     model.m_tabs.push_back(RibbonLayoutTab(
         1978, {RibbonLayoutBackGroup(), RibbonLayoutGroup(1979, generate),
                RibbonLayoutGroup(1984, RibbonLayoutButtons({36940, 42501, 35935, 36943, 41149})),
-               RibbonLayoutGroup(1984, RibbonLayoutButtons({37959, 35906, 35907, 35905}))}));
+               RibbonLayoutGroupNamed(1984, "#2791", RibbonLayoutButtons({37959, 35906, 35907, 35905}))}));
 
     std::vector<SRibbonControl> look{RibbonLayoutLabel()};
     for (int nId : {695, 694, 692, 693}) look.push_back(RibbonLayoutButton(nId));
@@ -330,6 +357,7 @@ SRibbonModel CRibbonLayout::Build(const SRibbonLayoutOptions& options, const CCo
     SRibbonControl optionsPopup = RibbonLayoutMake(5209, Kind::Popup, optionsMenu);
     optionsPopup.m_bRightAligned = true;
     optionsPopup.m_strCaptionId = "#3256";
+    optionsPopup.m_strIconName = "look";  // shown alone where the tab row is short of room
     model.m_tabRow.push_back(optionsPopup);
     return model;
 }
@@ -337,7 +365,10 @@ SRibbonModel CRibbonLayout::Build(const SRibbonLayoutOptions& options, const CCo
 void CRibbonLayout::ApplyCommandTable(SRibbonModel& model, const CCommandTable& table, CCommandIconLoader& icons) {
     for (SRibbonTab& tab : model.m_tabs) {
         tab.m_strCaption = table.GetCommandInfo(tab.m_nId).m_strCaption;
-        for (SRibbonGroup& group : tab.m_groups) table.ApplyCommandInfo(group.m_controls);
+        for (SRibbonGroup& group : tab.m_groups) {
+            table.ApplyCommandInfo(group.m_controls);
+            group.m_strCaption = group.m_strCaptionId.empty() ? std::string() : FinishCommandText(group.m_strCaptionId);
+        }
     }
     table.ApplyCommandInfo(model.m_tabRow);
     table.ApplyCommandInfo(model.m_systemButton.m_items);
@@ -353,6 +384,36 @@ void CRibbonLayout::ApplyCommandTable(SRibbonModel& model, const CCommandTable& 
     fill(model.m_systemButton.m_items);
     fill(model.m_quickAccess);
     icons.LoadCommandIconSet(model.m_systemButton.m_strIconName, model.m_systemButton.m_icons);
+}
+
+std::vector<ERibbonGroupStep> CRibbonLayout::ChooseGroupSteps(const std::vector<RibbonGroupWidths>& widths, int nRoom) {
+    std::vector<ERibbonGroupStep> steps(widths.size(), ERibbonGroupStep::Large);
+    const auto width = [&](std::size_t i) { return widths[i][static_cast<int>(steps[i])]; };
+    long long nTotal = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) nTotal += width(i);
+    // One step at a time: every group takes a step, the rightmost first, before any takes the
+    // next, so the page keeps one look from left to right as long as it can.
+    std::vector<std::pair<std::size_t, ERibbonGroupStep>> round;  // the last round's groups, their step before
+    for (int nStep = 1; nStep < kRibbonGroupSteps && nTotal > nRoom; ++nStep) {
+        round.clear();
+        for (std::size_t i = widths.size(); i-- > 0 && nTotal > nRoom;) {
+            if (widths[i][nStep] >= width(i)) continue;  // not narrower: the group keeps its size
+            round.emplace_back(i, steps[i]);
+            nTotal -= width(i) - widths[i][nStep];
+            steps[i] = static_cast<ERibbonGroupStep>(nStep);
+        }
+    }
+    // The last round may have gone further than the room asks: a group whose step is not
+    // needed takes it back (in the order they took it), so no room is left over that a group
+    // could use.
+    if (nTotal <= nRoom)
+        for (const auto& [i, before] : round) {
+            const int nBack = widths[i][static_cast<int>(before)] - width(i);
+            if (nTotal + nBack > nRoom) continue;
+            nTotal += nBack;
+            steps[i] = before;
+        }
+    return steps;
 }
 
 SRibbonControl* CRibbonLayout::FindControl(SRibbonModel& model, int nId) {

@@ -5,6 +5,7 @@
 // data; the command table gives it captions, tooltips and icons afterwards.
 
 #include <string>
+#include <vector>
 
 #include "platform/RibbonModel.h"
 
@@ -33,6 +34,15 @@ public:
     /// Applies the table to every tab, control, menu item and the quick-access bar, and
     /// loads the icons of the controls that name one.
     static void ApplyCommandTable(SRibbonModel& model, const CCommandTable& table, CCommandIconLoader& icons);
+
+    /// The step of each of a page's groups for the page's room (pixels), from the groups' widths
+    /// at every step. The groups start large; while they are wider than the room they shrink
+    /// one step at a time, every group taking a step (the rightmost first) before any takes the
+    /// next. A step no narrower than the group's size so far is passed over. The groups of the
+    /// last round then take back, in the order they took it, each step the room does not need.
+    /// When even the smallest steps are too wide, every group has its smallest (and the page
+    /// scrolls).
+    static std::vector<ERibbonGroupStep> ChooseGroupSteps(const std::vector<RibbonGroupWidths>& widths, int nRoom);
 
     /// The first control with the id, searching depth-first into popups; null when none.
     static SRibbonControl* FindControl(SRibbonModel& model, int nId);

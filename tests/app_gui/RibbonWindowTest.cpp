@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "RibbonFitCheck.h"
 #include "app/AppFolders.h"
 #include "app/CPuxApp.h"
 #include "platform/CProfile.h"
@@ -170,6 +171,33 @@ TEST_P(RibbonWindowTest, DemoSchoolInTheMainWindow) {
     QCoreApplication::processEvents();
     EXPECT_LT(closeClock.elapsed(), 1000);
     EXPECT_EQ(RibbonTestMainWindow(), nullptr);
+}
+
+// Every command of every ribbon page is in reach at the common window widths without the
+// page's sideways bar: shown whole inside the page's visible width, or in the menu of its
+// folded group, whose button is inside it. Nothing overlaps and no caption is cut.
+TEST_P(RibbonWindowTest, EveryCommandOfEveryPageInReachAtCommonWidths) {
+    const std::string lang = GetParam();
+    CPuxApp app(Env());
+    ASSERT_TRUE(app.InitInstance({}));
+    QMainWindow* pWindow = RibbonTestMainWindow();
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->showNormal();
+    pWindow->resize(1024, 768);
+    QCoreApplication::processEvents();
+    ASSERT_NE(app.OpenDocumentFile(GetProgramFolder() + "demos/demo.pux"), nullptr);
+    QCoreApplication::processEvents();
+    // The print preview's page as well (shown while a preview is open).
+    app.GetMainFrame()->UpdatePrintTab(true, {});
+    QCoreApplication::processEvents();
+    int nFolded = ribbon_test::ExpectEveryCommandInReach(pWindow, lang, RibbonTestArtifacts() / ("fit_" + lang));
+    // The largest text size: its large buttons have 64-pixel icons.
+    app.GetMainFrame()->SetFontSize(21);
+    QCoreApplication::processEvents();
+    nFolded += ribbon_test::ExpectEveryCommandInReach(pWindow, lang + " text size 21", RibbonTestArtifacts() / ("fit21_" + lang));
+    RecordProperty("folded_groups", std::to_string(nFolded));
+    GetMainWindowHost()->CloseMainWindow();
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RibbonWindowTest, ::testing::Values("e", "s"));

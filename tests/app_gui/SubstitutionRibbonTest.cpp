@@ -1,5 +1,6 @@
 // The substitution layout of the ribbon in a real main window: screenshots of its
-// categories, and a caption (the arrows and date faces aside) and an icon on every command.
+// categories, a caption (the arrows and date faces aside) and an icon on every command, and
+// every command in reach at the common window widths.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 
+#include "RibbonFitCheck.h"
 #include "app/AppFolders.h"
 #include "app/CTranslationEngine.h"
 #include "platform/MainWindowHost.h"
@@ -74,6 +76,12 @@ TEST(SubstitutionRibbonTest, EveryCategoryShowsCaptionsAndIcons) {
         EXPECT_TRUE(pWindow->menuWidget()->grab().save(
             QString::fromStdString((out / ("substitution_" + std::to_string(i) + ".png")).string())));
     }
+    // Every page in reach at the common widths, the day's print page too. The start screen
+    // shown without a school is wider than the narrowest of them: it goes.
+    GetRibbonHost()->ShowStartScreen(nullptr);
+    frame.ShowSubstitutionPrintTab(true);
+    QCoreApplication::processEvents();
+    ribbon_test::ExpectEveryCommandInReach(pWindow, "substitutions", out / "substitution_fit");
     pHost->DestroyMainWindow();
     SetTranslationEngine(nullptr);
     UninstallQtBackend();

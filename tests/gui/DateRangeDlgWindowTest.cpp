@@ -52,6 +52,9 @@ protected:
         ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
         SetQuietMode(false);
         ClearTranslations();
+        // The language file's English texts, so the picture shows what users read; the texts
+        // the checks name are set on top of them.
+        gui_test::LoadEnglishTexts();
         RegisterTranslation("#3818", "Date range");
         RegisterTranslation("#3785", "Date");
         RegisterTranslation("#1457", "From:");

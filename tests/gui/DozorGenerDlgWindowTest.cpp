@@ -24,6 +24,9 @@ protected:
         ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
         SetQuietMode(false);
         ClearTranslations();
+        // The language file's English texts, so the pictures show what users read; the texts
+        // the checks name are set on top of them.
+        gui_test::LoadEnglishTexts();
         const std::pair<const char*, const char*> texts[] = {
             {"#3121", "Supervision duties"}, {"#2071", "Criteria"}, {"#3207", "Too few duties"},
             {"#3220", "Same place"},         {"#3333", "OK"},       {"#1007", "Cancel"},

@@ -29,6 +29,9 @@ protected:
         ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
         SetQuietMode(false);
         ClearTranslations();
+        // The language file's English texts, so the pictures show what users read; the texts
+        // the checks name are set on top of them.
+        gui_test::LoadEnglishTexts();
         const std::pair<const char*, const char*> texts[] = {
             {"#3830", "Seminar combinations"}, {"#2713", "Seminars"}, {"#2974", "Upper"}, {"#2975", "Lower"},
             {"#3333", "OK"},                   {"#1007", "Cancel"},

@@ -29,6 +29,9 @@ protected:
         ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
         SetQuietMode(false);
         ClearTranslations();
+        // The language file's English texts, so the pictures show what users read; the texts
+        // the checks name are set on top of them.
+        gui_test::LoadEnglishTexts();
         const std::pair<const char*, const char*> texts[] = {
             {"#1206", "Teacher details"}, {"#1208", "Teacher"},        {"#1209", "Workload"},
             {"#1212", "Limit gaps"},      {"#1213", "Limit days"},     {"#1218", "Limit consecutive"},

@@ -43,6 +43,9 @@ protected:
         ASSERT_TRUE(InstallQtBackend()) << GetQtApplicationError();
         SetQuietMode(false);
         ClearTranslations();
+        // The language file's English texts, so the pictures show what users read; the texts
+        // the checks name are set on top of them.
+        gui_test::LoadEnglishTexts();
         const std::pair<const char*, const char*> texts[] = {
             {"#1048", "Teacher"},      {"#1050", "Name"},      {"#3657", "First name"},
             {"#3658", "Last name"},    {"#4046", "Titles"},    {"#1051", "Short"},

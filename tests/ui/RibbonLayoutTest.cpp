@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/FileUtil.h"
 #include "platform/Translate.h"
 #include "ui/CCommandTable.h"
 #include "ui/CRibbonLayout.h"
@@ -130,6 +132,78 @@ TEST(RibbonLayoutTest, EveryControlOfTheTimetableLayoutHasACaption) {
                     }
                 }
     }
+}
+
+// The groups of a page shrink one step at a time, the rightmost first, every group taking a step
+// before any takes the next; a step that is not narrower is passed over (the third group's
+// small buttons and its folded button are wider than what it has before them); the groups of
+// the last round take back the steps the room does not need.
+TEST(RibbonLayoutTest, GroupsShrinkStepByStepFromTheRight) {
+    using S = ERibbonGroupStep;
+    const std::vector<RibbonGroupWidths> widths{{300, 200, 100, 60}, {200, 150, 80, 60}, {100, 120, 50, 70}};
+    struct SCase {
+        int m_nRoom;
+        std::vector<ERibbonGroupStep> m_steps;
+    };
+    const SCase cases[] = {
+        {2000, {S::Large, S::Large, S::Large}},
+        {600, {S::Large, S::Large, S::Large}},
+        {599, {S::Large, S::Small, S::Large}},
+        {500, {S::Small, S::Large, S::Large}},  // the middle group's step is taken back
+        {450, {S::Small, S::Small, S::Large}},
+        {449, {S::Small, S::Small, S::IconOnly}},
+        {350, {S::Small, S::IconOnly, S::IconOnly}},
+        {280, {S::IconOnly, S::IconOnly, S::Large}},  // back to large: its small step was passed over
+        {250, {S::IconOnly, S::IconOnly, S::IconOnly}},
+        {229, {S::IconOnly, S::Folded, S::IconOnly}},
+        {200, {S::Folded, S::IconOnly, S::IconOnly}},
+        {100, {S::Folded, S::Folded, S::IconOnly}},  // too narrow for the smallest: the page scrolls
+    };
+    for (const SCase& c : cases) {
+        const std::vector<ERibbonGroupStep> steps = CRibbonLayout::ChooseGroupSteps(widths, c.m_nRoom);
+        std::vector<int> got;
+        std::vector<int> expected;
+        for (ERibbonGroupStep step : steps) got.push_back(static_cast<int>(step));
+        for (ERibbonGroupStep step : c.m_steps) expected.push_back(static_cast<int>(step));
+        EXPECT_EQ(got, expected) << "room " << c.m_nRoom;
+    }
+    EXPECT_TRUE(CRibbonLayout::ChooseGroupSteps({}, 100).empty());
+}
+
+// A folded group's button shows the group's name: every group of both layouts has one, and
+// the two groups of the generation page that share an id have names of their own.
+TEST(RibbonLayoutTest, EveryGroupHasAName) {
+    // The English texts of the program's language file.
+    std::ifstream in(GetProgramDataFolder() / "lang" / "lang.tyv");
+    ASSERT_TRUE(in);
+    std::string line;
+    std::string id;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '#') id = line;
+        else if (!id.empty() && line.rfind("EN [", 0) == 0) RegisterTranslation(id, line.substr(4, line.rfind(']') - 4));
+    }
+    CCommandTable table;
+    CCommandIconLoader icons({}, "");
+    for (bool bSubstitution : {false, true}) {
+        SRibbonLayoutOptions options;
+        options.m_bSubstitutionMode = bSubstitution;
+        SRibbonModel model = CRibbonLayout::Build(options, table);
+        CRibbonLayout::ApplyCommandTable(model, table, icons);
+        for (const SRibbonTab& tab : model.m_tabs)
+            for (const SRibbonGroup& group : tab.m_groups) {
+                if (group.m_nId == 42725 || group.m_nId == 2206) continue;  // named by their one command
+                EXPECT_FALSE(group.m_strCaption.empty()) << tab.m_nId << " " << group.m_nId;
+                EXPECT_NE(group.m_strCaption.front(), '#') << group.m_nId;
+            }
+    }
+    SRibbonModel model = CRibbonLayout::Build({}, table);
+    CRibbonLayout::ApplyCommandTable(model, table, icons);
+    const SRibbonTab* pGeneration = CRibbonLayout::FindTab(model, 1978);
+    ASSERT_NE(pGeneration, nullptr);
+    std::set<std::string> names;
+    for (const SRibbonGroup& group : pGeneration->m_groups) names.insert(group.m_strCaption);
+    EXPECT_EQ(names.size(), pGeneration->m_groups.size());
+    ClearTranslations();
 }
 
 }  // namespace

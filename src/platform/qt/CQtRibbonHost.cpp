@@ -115,25 +115,237 @@ bool QtRibbonSameAccelerators(const std::vector<SRibbonAccelerator>& a, const st
     return true;
 }
 
-/// A ribbon page's scroll area: the sideways bar shows exactly while the page is wider than
-/// the area, decided on every resize and show. Qt's own choice follows a change of the page's
-/// room only once the event loop comes back (and not at all for a page shown after it was
-/// sized while hidden), so a page that fits would show a bar with nothing to scroll.
+/// The find box at the tab row's end: its own width while the row has room, narrower (down to
+/// a third of it) where the tabs need the room.
+class CQtRibbonFindBox final : public QLineEdit {
+public:
+    CQtRibbonFindBox(int nWidth, QWidget* pParent) : QLineEdit(pParent), m_nWidth(nWidth) {
+        setMinimumWidth(nWidth / 3);
+        setMaximumWidth(nWidth);
+    }
+    QSize sizeHint() const override { return {m_nWidth, QLineEdit::sizeHint().height()}; }
+
+private:
+    int m_nWidth;
+};
+
+/// The ribbon's tab row. Its buttons at the end show their captions; where the row is too
+/// narrow for the tabs, the find box and the captions, those with an icon show it alone (the
+/// caption in the tooltip).
+class CQtRibbonTabRow final : public QWidget {
+public:
+    explicit CQtRibbonTabRow(QWidget* pParent) : QWidget(pParent) {}
+    std::vector<QToolButton*> m_shrinking;
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override {
+        QWidget::resizeEvent(pEvent);
+        if (m_shrinking.empty() || !layout()) return;
+        int nNeed = layout()->minimumSize().width();
+        for (QToolButton* pButton : m_shrinking) {
+            if (pButton->toolButtonStyle() == Qt::ToolButtonTextOnly) continue;
+            const int nIcon = pButton->sizeHint().width();
+            pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            nNeed += pButton->sizeHint().width() - nIcon;
+            pButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+        const Qt::ToolButtonStyle style = nNeed <= width() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
+        for (QToolButton* pButton : m_shrinking)
+            if (pButton->toolButtonStyle() != style) pButton->setToolButtonStyle(style);
+    }
+};
+
+/// A ribbon group at any of its size steps. Its controls are made once and laid out again
+/// for a step: large buttons (the icon above the caption), small buttons (a small icon, the
+/// caption beside it), small icons alone (the caption in the tooltip); folded, they hide and
+/// the group shows one large drop-down button whose menu holds the group's commands.
+class CQtRibbonGroup final : public QFrame {
+public:
+    struct SItem {
+        SRibbonControl m_control;
+        QWidget* m_pWidget = nullptr;
+        bool m_bLargeAtFull = false;  ///< large at the group's full size
+    };
+
+    CQtRibbonGroup(const SRibbonGroup& group, int nIconSize, QWidget* pParent)
+        : QFrame(pParent), m_nIconSize(nIconSize) {
+        setObjectName(QStringLiteral("group_%1").arg(group.m_nId));
+        setProperty("groupId", group.m_nId);
+        auto* pRow = new QHBoxLayout(this);
+        pRow->setContentsMargins(4, 2, 4, 2);
+        pRow->setSpacing(0);
+        m_pBody = new QWidget(this);
+        m_pBody->setObjectName(QStringLiteral("groupBody_%1").arg(group.m_nId));
+        pRow->addWidget(m_pBody);
+        m_pFold = new QToolButton(this);
+        m_pFold->setObjectName(QStringLiteral("fold_%1").arg(group.m_nId));
+        m_pFold->setProperty("groupId", group.m_nId);
+        m_pFold->setAutoRaise(true);
+        m_pFold->setPopupMode(QToolButton::InstantPopup);
+        m_pFold->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        m_pFold->setIconSize(QSize(nIconSize, nIconSize));
+        m_pFold->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        m_pFold->setMenu(new QMenu(m_pFold));
+        m_pFold->hide();
+        pRow->addWidget(m_pFold);
+    }
+
+    std::vector<SItem> m_items;
+    QWidget* m_pBody = nullptr;
+    QToolButton* m_pFold = nullptr;
+    RibbonGroupWidths m_widths{};
+    int m_nHeight = 0;  ///< the tallest of the steps
+    ERibbonGroupStep m_step = ERibbonGroupStep::Large;
+
+    /// The widths of every step; the group is left at its full size.
+    void Measure() {
+        m_nHeight = 0;
+        for (int nStep = kRibbonGroupSteps; nStep-- > 0;) {
+            Arrange(static_cast<ERibbonGroupStep>(nStep));
+            // Asked of the parts themselves: the group's own layout keeps what its parts
+            // asked for before they were laid out again.
+            QSize hint = nStep == static_cast<int>(ERibbonGroupStep::Folded) ? m_pFold->sizeHint()
+                                                                             : m_pBody->layout()->sizeHint();
+            const QMargins margins = layout()->contentsMargins();
+            hint += QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+            m_widths[nStep] = hint.width();
+            m_nHeight = std::max(m_nHeight, hint.height());
+        }
+    }
+
+    void Arrange(ERibbonGroupStep step) {
+        m_step = step;
+        const bool bFolded = step == ERibbonGroupStep::Folded;
+        m_pBody->setVisible(!bFolded);
+        m_pFold->setVisible(bFolded);
+        if (!bFolded) {
+            delete m_pBody->layout();
+            auto* pRow = new QHBoxLayout(m_pBody);
+            pRow->setContentsMargins(0, 0, 0, 0);
+            pRow->setSpacing(2);
+            QVBoxLayout* pColumn = nullptr;
+            int nInColumn = 0;
+            for (SItem& item : m_items) {
+                const bool bLarge = step == ERibbonGroupStep::Large && item.m_bLargeAtFull;
+                Style(item, step, bLarge);
+                if (bLarge) {
+                    if (pColumn) pColumn->addStretch();
+                    pRow->addWidget(item.m_pWidget);
+                    pColumn = nullptr;
+                    continue;
+                }
+                if (!pColumn || nInColumn == 3) {
+                    if (pColumn) pColumn->addStretch();
+                    pColumn = new QVBoxLayout;
+                    pColumn->setSpacing(1);
+                    pRow->addLayout(pColumn);
+                    nInColumn = 0;
+                }
+                // At its own width: a popup's arrow stays beside its caption.
+                pColumn->addWidget(item.m_pWidget, 0, Qt::AlignLeft);
+                ++nInColumn;
+            }
+            if (pColumn) pColumn->addStretch();
+            pRow->invalidate();
+        }
+        layout()->invalidate();
+        updateGeometry();
+    }
+
+private:
+    int m_nIconSize = 32;
+
+    void Style(SItem& item, ERibbonGroupStep step, bool bLarge) const {
+        auto* pButton = qobject_cast<QToolButton*>(item.m_pWidget);
+        if (!pButton) return;
+        pButton->setMinimumWidth(0);
+        if (bLarge) {
+            pButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            pButton->setIconSize(QSize(m_nIconSize, m_nIconSize));
+            // Never narrower than its caption.
+            pButton->setMinimumWidth(
+                std::max(item.m_control.m_nWidth > 0 ? item.m_control.m_nWidth : 56, pButton->sizeHint().width()));
+            pButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+            return;
+        }
+        Qt::ToolButtonStyle style = Qt::ToolButtonTextBesideIcon;
+        if (item.m_control.m_style == ERibbonButtonStyle::CaptionOnly || pButton->icon().isNull())
+            style = Qt::ToolButtonTextOnly;
+        else if (step == ERibbonGroupStep::IconOnly)
+            style = Qt::ToolButtonIconOnly;  // the caption is the tooltip's first line
+        pButton->setToolButtonStyle(style);
+        pButton->setIconSize(QSize(16, 16));
+        pButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+};
+
+/// A ribbon page: its groups side by side with lines between them. It fits its groups to a
+/// width by the layout's rule (each group's step from the groups' widths at every step).
+class CQtRibbonPage final : public QWidget {
+public:
+    using Chooser = std::function<std::vector<ERibbonGroupStep>(const std::vector<RibbonGroupWidths>&, int)>;
+
+    std::vector<CQtRibbonGroup*> m_groups;
+    std::vector<QWidget*> m_lines;
+    Chooser m_choose;
+
+    void Measure() {
+        int nHeight = 0;
+        for (CQtRibbonGroup* pGroup : m_groups) {
+            pGroup->Measure();
+            nHeight = std::max(nHeight, pGroup->m_nHeight);
+        }
+        const QMargins margins = layout()->contentsMargins();
+        setMinimumHeight(nHeight + margins.top() + margins.bottom());
+        m_nFitted = -1;
+    }
+
+    /// Chooses the groups' steps for the width, when it changed.
+    void Fit(int nWidth) {
+        if (nWidth == m_nFitted || m_groups.empty()) return;
+        m_nFitted = nWidth;
+        if (!m_choose) return;
+        const QMargins margins = layout()->contentsMargins();
+        int nRoom = nWidth - margins.left() - margins.right();
+        for (const QWidget* pLine : m_lines) nRoom -= pLine->sizeHint().width();
+        std::vector<RibbonGroupWidths> widths;
+        for (const CQtRibbonGroup* pGroup : m_groups) widths.push_back(pGroup->m_widths);
+        const std::vector<ERibbonGroupStep> steps = m_choose(widths, nRoom);
+        for (std::size_t i = 0; i < m_groups.size() && i < steps.size(); ++i)
+            if (m_groups[i]->m_step != steps[i]) m_groups[i]->Arrange(steps[i]);
+        layout()->invalidate();
+    }
+
+private:
+    int m_nFitted = -1;
+};
+
+/// A ribbon page's scroll area. The page's groups shrink to the area's width first; the page
+/// scrolls sideways only where even its smallest groups do not fit. The sideways bar shows
+/// exactly while the page is wider than the area, decided on every resize and show. Qt's own
+/// choice follows a change of the page's room only once the event loop comes back (and not at
+/// all for a page shown after it was sized while hidden), so a page that fits would show a bar
+/// with nothing to scroll.
 class CQtRibbonPageScroll final : public QScrollArea {
 public:
     explicit CQtRibbonPageScroll(QWidget* pParent) : QScrollArea(pParent) {}
 
 protected:
     void resizeEvent(QResizeEvent* pEvent) override {
+        FitPage();
         QScrollArea::resizeEvent(pEvent);
         UpdateBar();
     }
     void showEvent(QShowEvent* pEvent) override {
+        FitPage();
         QScrollArea::showEvent(pEvent);
         UpdateBar();
     }
 
 private:
+    void FitPage() {
+        if (auto* pPage = dynamic_cast<CQtRibbonPage*>(widget())) pPage->Fit(width());
+    }
     void UpdateBar() {
         const bool bWider = widget() && widget()->minimumSizeHint().width() > width();
         setHorizontalScrollBarPolicy(bWider ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -349,50 +561,81 @@ struct CQtRibbonHost::SImpl {
         return pButton;
     }
 
-    /// A group: up to three large buttons side by side; where a group holds more than three
-    /// buttons the later ones stack as small buttons in columns of three.
-    QWidget* MakeGroup(const SRibbonGroup& group, QWidget* pParent) {
-        auto* pFrame = new QFrame(pParent);
-        pFrame->setObjectName(QStringLiteral("group_%1").arg(group.m_nId));
-        auto* pRow = new QHBoxLayout(pFrame);
-        pRow->setContentsMargins(4, 2, 4, 2);
-        pRow->setSpacing(2);
+    /// A group: at its full size up to four buttons are large, side by side; where a group
+    /// holds more, the first two are large and the later ones stack as small buttons in
+    /// columns of three (a button of the large style is large wherever it stands).
+    CQtRibbonGroup* MakeGroup(const SRibbonGroup& group, QWidget* pParent) {
+        auto* pGroup = new CQtRibbonGroup(group, m_nIconSize, pParent);
         std::vector<const SRibbonControl*> controls;
         for (const SRibbonControl& control : group.m_controls)
             if (control.m_bVisible) controls.push_back(&control);
         const std::size_t nLarge = controls.size() <= 4 ? controls.size() : 2;
-        QVBoxLayout* pColumn = nullptr;
-        int nInColumn = 0;
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const SRibbonControl& control = *controls[i];
             const bool bSmallKind = control.m_kind == ERibbonControlKind::CheckBox ||
                                     control.m_kind == ERibbonControlKind::GalleryCombo ||
                                     control.m_kind == ERibbonControlKind::Label;
-            const bool bLarge = !bSmallKind && (i < nLarge || control.m_style == ERibbonButtonStyle::Large);
-            QWidget* pWidget = MakeControl(control, pFrame, bLarge);
-            if (bLarge) {
-                if (pColumn) pColumn->addStretch();
-                pRow->addWidget(pWidget);
-                pColumn = nullptr;
-                continue;
-            }
-            if (!pColumn || nInColumn == 3) {
-                if (pColumn) pColumn->addStretch();
-                pColumn = new QVBoxLayout;
-                pColumn->setSpacing(1);
-                pRow->addLayout(pColumn);
-                nInColumn = 0;
-            }
-            pColumn->addWidget(pWidget);
-            ++nInColumn;
+            CQtRibbonGroup::SItem item;
+            item.m_control = control;
+            item.m_bLargeAtFull = !bSmallKind && (i < nLarge || control.m_style == ERibbonButtonStyle::Large);
+            item.m_pWidget = MakeControl(control, pGroup->m_pBody, item.m_bLargeAtFull);
+            pGroup->m_items.push_back(std::move(item));
         }
-        if (pColumn) pColumn->addStretch();
-        return pFrame;
+        // The folded group's button: the group's name under the first command's icon.
+        QToolButton* pFold = pGroup->m_pFold;
+        QString caption = pux_qt::ToQString(group.m_strCaption);
+        for (const SRibbonControl* pControl : controls) {
+            if (caption.isEmpty() && !pControl->m_strCaption.empty()) caption = QtRibbonCaption(*pControl);
+            if (pFold->icon().isNull() && !pControl->m_icons.empty()) pFold->setIcon(QtRibbonIcon(*pControl));
+        }
+        pFold->setText(caption);
+        pFold->setToolTip(caption);
+        QMenu* pMenu = pFold->menu();
+        QObject::connect(pMenu, &QMenu::aboutToShow, pMenu, [this, pGroup, pMenu] {
+            if (pMenu->isEmpty()) FillFoldMenu(pMenu, *pGroup);
+        });
+        return pGroup;
     }
 
-    QWidget* MakePage(const SRibbonTab& tab) {
-        auto* pPage = new QWidget;
+    /// The folded group's menu: the group's commands as entries (a popup and a gallery as a
+    /// submenu), enabled and checked as the group's own controls are now. Made when first
+    /// opened; from then on the command states reach it as they reach the controls.
+    void FillFoldMenu(QMenu* pMenu, const CQtRibbonGroup& group) {
+        std::vector<SRibbonControl> entries;
+        std::string label;
+        for (const CQtRibbonGroup::SItem& item : group.m_items) {
+            SRibbonControl entry = item.m_control;
+            if (entry.m_kind == ERibbonControlKind::Label) {
+                // A label names the gallery after it ("Report:"): the gallery's submenu takes it.
+                label = entry.m_strCaption;
+                while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+                continue;
+            }
+            if (entry.m_kind == ERibbonControlKind::GalleryCombo) {
+                if (entry.m_strCaption.empty()) entry.m_strCaption = label;
+                entry.m_kind = ERibbonControlKind::Popup;
+            }
+            label.clear();
+            entries.push_back(std::move(entry));
+        }
+        FillMenu(pMenu, entries);
+        for (QAction* pAction : pMenu->findChildren<QAction*>()) {
+            const QString name = pAction->objectName();
+            if (!name.startsWith(QStringLiteral("cmd_"))) continue;
+            if (const auto* pButton = group.m_pBody->findChild<QAbstractButton*>(name)) {
+                pAction->setEnabled(pButton->isEnabled());
+                if (pAction->isCheckable()) pAction->setChecked(pButton->isChecked());
+            } else if (const auto* pOwn = group.m_pBody->findChild<QAction*>(name)) {
+                pAction->setEnabled(pOwn->isEnabled());
+                if (pAction->isCheckable()) pAction->setChecked(pOwn->isChecked());
+            }
+        }
+    }
+
+    CQtRibbonPage* MakePage(const SRibbonTab& tab) {
+        auto* pPage = new CQtRibbonPage;
         pPage->setObjectName(QStringLiteral("tab_%1").arg(tab.m_nId));
+        pPage->m_choose = m_callbacks.m_chooseGroupSteps;
         auto* pRow = new QHBoxLayout(pPage);
         pRow->setContentsMargins(2, 2, 2, 2);
         pRow->setSpacing(0);
@@ -407,11 +650,15 @@ struct CQtRibbonHost::SImpl {
                 pLine->setFrameShape(QFrame::VLine);
                 pLine->setFrameShadow(QFrame::Sunken);
                 pRow->addWidget(pLine);
+                pPage->m_lines.push_back(pLine);
             }
             bFirst = false;
-            pRow->addWidget(MakeGroup(group, pPage));
+            CQtRibbonGroup* pGroup = MakeGroup(group, pPage);
+            pRow->addWidget(pGroup);
+            pPage->m_groups.push_back(pGroup);
         }
         pRow->addStretch();
+        pPage->Measure();
         return pPage;
     }
 
@@ -445,9 +692,10 @@ struct CQtRibbonHost::SImpl {
             QObject::connect(pAction, &QAction::triggered, pRibbon, [this, nId] { Command(nId); });
         }
 
-        auto* pTabRow = new QWidget(pRibbon);
+        auto* pTabRow = new CQtRibbonTabRow(pRibbon);
         auto* pTabLayout = new QHBoxLayout(pTabRow);
         pTabLayout->setContentsMargins(2, 0, 4, 0);
+        pTabLayout->setSpacing(2);
         auto* pFile = new QToolButton(pTabRow);
         pFile->setObjectName(QStringLiteral("puxFileButton"));
         pFile->setText(QtRibbonCaption(model.m_systemButton));
@@ -470,12 +718,11 @@ struct CQtRibbonHost::SImpl {
         m_pFind = nullptr;
         for (const SRibbonControl& control : model.m_tabRow) {
             if (control.m_kind == ERibbonControlKind::FindBox) {
-                m_pFind = new QLineEdit(pTabRow);
+                m_pFind = new CQtRibbonFindBox(control.m_nWidth, pTabRow);
                 m_pFind->setObjectName(QStringLiteral("puxFindBox"));
                 m_pFind->setPlaceholderText(QtRibbonCaption(control));
                 m_pFind->setToolTip(QtRibbonTooltip(control));
                 m_pFind->setClearButtonEnabled(true);
-                m_pFind->setFixedWidth(control.m_nWidth);
                 m_pFind->setVisible(control.m_bVisible);
                 QObject::connect(m_pFind, &QLineEdit::textChanged, m_pFind, [this](const QString& text) {
                     if (m_callbacks.m_onFindText) m_callbacks.m_onFindText(pux_qt::FromQString(text));
@@ -485,7 +732,10 @@ struct CQtRibbonHost::SImpl {
                 pTabLayout->addSpacing(8);
             } else {
                 QWidget* pWidget = MakeControl(control, pTabRow, false);
-                if (auto* pButton = qobject_cast<QToolButton*>(pWidget)) pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                if (auto* pButton = qobject_cast<QToolButton*>(pWidget)) {
+                    pButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                    if (!pButton->icon().isNull()) pTabRow->m_shrinking.push_back(pButton);
+                }
                 pTabLayout->addWidget(pWidget);
             }
         }
@@ -499,8 +749,9 @@ struct CQtRibbonHost::SImpl {
             const int nIndex = m_pTabs->addTab(pux_qt::ToQString(tab.m_strCaption));
             m_pTabs->setTabVisible(nIndex, tab.m_bVisible);
             m_pTabs->setTabData(nIndex, tab.m_nId);
-            // A page wider than the window scrolls sideways rather than squeezing its buttons.
-            QWidget* pPage = MakePage(tab);
+            // A page wider than the window shrinks its groups; where even its smallest groups
+            // are too wide it scrolls sideways rather than squeezing its buttons.
+            CQtRibbonPage* pPage = MakePage(tab);
             auto* pScroll = new CQtRibbonPageScroll(m_pPages);
             pScroll->setObjectName(QStringLiteral("tabScroll_%1").arg(tab.m_nId));
             pScroll->setFrameShape(QFrame::NoFrame);
@@ -508,10 +759,13 @@ struct CQtRibbonHost::SImpl {
             pScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             pScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
             pScroll->setWidget(pPage);
-            pScroll->setMinimumHeight(pPage->sizeHint().height() + pScroll->horizontalScrollBar()->sizeHint().height());
+            pScroll->setMinimumHeight(std::max(pPage->sizeHint().height(), pPage->minimumHeight()) +
+                                      pScroll->horizontalScrollBar()->sizeHint().height());
             m_pPages->addWidget(pScroll);
             m_tabIds.push_back(tab.m_nId);
         }
+        // Every tab stays in view: in a narrow window the find box gives up its room first.
+        m_pTabs->setMinimumWidth(m_pTabs->sizeHint().width());
         auto* pLine = new QFrame(pRibbon);
         pLine->setFrameShape(QFrame::HLine);
         pLine->setFrameShadow(QFrame::Sunken);
@@ -521,6 +775,9 @@ struct CQtRibbonHost::SImpl {
         m_pPages->setVisible(!model.m_bMinimised);
         QObject::connect(m_pTabs, &QTabBar::currentChanged, m_pPages, &QStackedWidget::setCurrentIndex);
         pWindow->setMenuWidget(pRibbon);
+        // Shown at once: the window's layout would show it only once the event loop is back,
+        // and a picture of the window taken before (or a paint) had an empty ribbon.
+        if (pWindow->isVisible()) pRibbon->show();
         m_pRibbon = pRibbon;
         ApplyLook();
     }

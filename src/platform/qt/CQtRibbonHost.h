@@ -1,7 +1,8 @@
 #pragma once
 // The Qt form of the main window's ribbon: a row with the file menu, the category tabs,
 // the find box and the options menu; one page of groups per category (large and small
-// buttons, menus, galleries, check boxes); the quick-access bar; the status bar with the
+// buttons, menus, galleries, check boxes), whose groups shrink step by step to the window's
+// width (the steps chosen by the callbacks' rule); the quick-access bar; the status bar with the
 // zoom pane and slider; and the document area. Built into the main window from the model,
 // with the model's keyboard shortcuts bound in the main window.
 
