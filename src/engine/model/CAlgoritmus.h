@@ -487,6 +487,8 @@ public:
     void RestoreStoredValues();
     /// The same for the variables of the list.
     void RestoreStoredValuesOf(const CFastObList& parameters);
+    /// "startstate": the values the run's passes start from (CAlgoritmus_StartState.cpp).
+    void SetPassStartValues(const CFastObList& parameters);
     /// Soft checks get their last-resort threshold as tolerance everywhere (unless skipped);
     /// relaxed checks without one go back to no tolerance.
     void RefreshChecks(bool bSkipThresholds);

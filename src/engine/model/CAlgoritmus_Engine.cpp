@@ -68,6 +68,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("m_nengine_suvis_t2", nullptr, nullptr, &CAlgoritmus::m_nengine_suvis_t2),
     EngineInt("m_nengine_repair", "repair", nullptr, &CAlgoritmus::m_nengine_repair),
     EngineInt("m_nengine_carry", "carry", nullptr, &CAlgoritmus::m_nengine_carry),
+    EngineInt("m_nengine_startstate", "startstate", nullptr, &CAlgoritmus::m_nengine_startstate),
     EngineInt("m_nengine_teacherday", "teacherday", nullptr, &CAlgoritmus::m_nengine_teacherday),
     EngineInt("m_nengine_teacherweek", "teacherweek", nullptr, &CAlgoritmus::m_nengine_teacherweek),
     EngineInt("m_nengine_teacherweekloop", "teacherweekloop", nullptr, &CAlgoritmus::m_nengine_teacherweekloop),

@@ -58,6 +58,7 @@ struct SEngineSettings {
     int m_nengine_teacherweek = 0;      ///< above 0: the repair's teacher-week move, its budget of tried values; 0: off
     int m_nengine_teacherweekloop = 0;  ///< above 0: the placement loop's teacher-week move before a kick-out step, its budget
     int m_nengine_carry = 0;       ///< 1: a batch pass starts with the learnt weights of the pass before
+    int m_nengine_startstate = 0;  ///< 1: a pass starts from the document's placement (CAlgoritmus_StartState.cpp); 0: off
     int m_nengine_repairrounds = 1;    ///< repairs of a pass's end, each from the placement loop's end state
     int m_nengine_repairstall = 1500;  ///< the repair ends so many steps after it last left fewer units pending
     int m_nengine_repairmax = -1;      ///< the repair runs for a pass that gave up at most so many units; below 0:

@@ -328,7 +328,10 @@ bool CAlgoritmus::Run(const CFastObList& objects, int nFlags) {
     }
     // Only the variables of this run start again from their stored values: a run for one
     // class leaves the rest of the timetable as it is.
-    if (!bKeepPlacement && !bNoPlacement) RestoreStoredValuesOf(toPlace);
+    if (!bKeepPlacement && !bNoPlacement) {
+        SetPassStartValues(toPlace);
+        RestoreStoredValuesOf(toPlace);
+    }
 
     // Passes.
     bool bResult = false;

@@ -874,3 +874,49 @@ TEST(RunDriverRepair, TheTeacherWeekMoveLaysAWeekThatKeepsTheDailyLimits) {
     }
 }
 }  // namespace
+
+TEST(RunDriverStartState, APassStartsFromTheDocumentsPlacementOnlyWithTheKey) {
+    // A complete timetable with every fifth card taken off: with "startstate=1" the pass starts
+    // from the cards still placed: the cards taken off go into the holes without a kick-out step
+    // and the others keep their places but the few a direct placement's search moves; without it
+    // the pass (another seed) lays the week from nothing and nearly every card lands elsewhere.
+    // Checked by a plain count over the document.
+    struct Case {
+        const char* pParameters;
+        bool bKept;
+    } cases[] = {{"rndseed=7 startstate=1", true}, {"rndseed=7", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pParameters);
+        RunTestYear year(40);
+        auto host = MakeQuietHost();
+        {
+            CAlgoritmus first(&year.rok, "", false, nullptr, false, host.get());
+            ASSERT_TRUE(first.RunAll());
+        }
+        std::vector<bool> stays;
+        for (int i = 0; i < year.rok.m_lstKarty.GetCount(); ++i) {
+            stays.push_back(i % 5 != 0);
+            if (i % 5 == 0) UnplaceKarta(year.rok.m_lstKarty.GetAt(i));
+        }
+        const auto before = CardPlaces(year.rok);
+        CAlgoritmus alg(&year.rok, c.pParameters, false, nullptr, false, host.get());
+        EXPECT_TRUE(alg.RunAll());
+        const SPlacementAudit audit = AuditPlacement(year.rok);
+        EXPECT_EQ(audit.nPlaced, year.rok.m_lstKarty.GetCount());
+        EXPECT_EQ(AuditFaults(audit), 0);
+        const auto after = CardPlaces(year.rok);
+        int nMoved = 0;
+        int nStayed = 0;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            nStayed += stays[i] ? 1 : 0;
+            nMoved += stays[i] && after[i] != before[i] ? 1 : 0;
+        }
+        if (c.bKept) {
+            // A direct placement's own search may move a few placed cards (here 10 of 128).
+            EXPECT_LT(nMoved * 8, nStayed);
+            EXPECT_EQ(alg.m_nKickOutSteps, 0);
+        } else {
+            EXPECT_GT(nMoved * 2, nStayed);
+        }
+    }
+}
