@@ -334,6 +334,10 @@ int CPodmSeminarKrizikTrieda::CheckPlacement(CCheck*, CParameterBase* pVariable,
     return nMax > 0 ? RejectSeminarCross : RejectNone;
 }
 
+bool CPodmSeminarKrizikTrieda::IsPlacementAnswerFixed(const CCheck*) const {
+    return m_pKriziky && DynamicDowncast<CSIntegerConstant>(m_pKriziky) && m_pKriziky->IsBound();
+}
+
 // --- the year's seminar collision rules -----------------------------------------------------------------
 
 void BuildSeminarCollisionConstraints(CAlgoritmus* pAlgoritmus) {

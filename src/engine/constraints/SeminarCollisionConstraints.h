@@ -85,6 +85,8 @@ public:
     /// 100002 when the tentative card covers a crossed-out position of the class, else 0.
     int CheckPlacement(CCheck* pCheck, CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
                        int nFirstPeriod) override;
+    /// True while the crossed-out positions are a constant node (the class's own time off).
+    bool IsPlacementAnswerFixed(const CCheck* pCheck) const override;
 
     CTriedaHelper* m_pTrieda;
     CFastObList m_lstHodiny;             ///< the class's single-class lessons

@@ -30,3 +30,5 @@ CPodmienkaBase::~CPodmienkaBase() {
 }
 
 int CPodmienkaBase::CheckPlacement(CCheck*, CParameterBase*, int, int, int, int) { return 0; }
+
+bool CPodmienkaBase::IsPlacementAnswerFixed(const CCheck*) const { return false; }

@@ -114,6 +114,10 @@ public:
     /// The constraint's own placement answer for a custom (type 0) check; base 0.
     virtual int CheckPlacement(CCheck* pCheck, CParameterBase* pVariable, int nTermMask, int nWeekMask, int nDayMask,
                                int nFirstPeriod);
+    /// Whether that answer depends on the tentative placement alone (the constraint reads only
+    /// constant nodes), so that a card may keep it per value (the quick check's fixed answers);
+    /// base false.
+    virtual bool IsPlacementAnswerFixed(const CCheck* pCheck) const;
 
     CCheckAlgoritmus* m_pAlgoritmus;
     std::string m_sName;

@@ -175,11 +175,35 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
     if (!Decode(nValue, nWeekKey, nDayKey, nPeriod)) return 0 > nBound;
     if (0 > nBound) return true;
     // The lesson's areas' checks in one walk (a check of several areas is asked once), those
-    // that cannot answer above the budget left out, as CPlocha::AnyCheckResultAbove does.
-    for (CCheck* pCheck : LessonPlacementChecks(*pHodina))
-        if (pCheck->PlacementAnswerBound() > nBound &&
-            pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
-            return true;
+    // that cannot answer above the budget left out, as CPlocha::AnyCheckResultAbove does. The
+    // answer is whether any check answers above the bound, whatever the order they are asked in:
+    // the checks whose answers are fixed (a time off of a constant table, a constraint over
+    // constant nodes) answer from this card's table of their answers (a time off refuses a value
+    // at once) while none of them is tolerant, and of the others the clash checks come before the
+    // constraints' own tests.
+    const std::vector<CCheck*>& checks = LessonPlacementChecks(*pHodina);
+    SFixedAnswers& fixed = FixedAnswers(checks, nTerm);
+    bool bFixed = static_cast<std::size_t>(nValue) < fixed.answers.size();
+    for (const CCheck* pCheck : fixed.fixedChecks)
+        if (pCheck->IsTolerant()) bFixed = false;
+    if (bFixed) {
+        int& nFixed = fixed.answers[static_cast<std::size_t>(nValue)];
+        if (nFixed < 0) {
+            nFixed = 0;
+            for (CCheck* pCheck : fixed.fixedChecks)
+                nFixed = std::max(nFixed, pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod));
+        }
+        if (nFixed > nBound) return true;
+        for (CCheck* pCheck : fixed.askedChecks)
+            if (pCheck->PlacementAnswerBound() > nBound &&
+                pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
+                return true;
+    } else {
+        for (CCheck* pCheck : checks)
+            if (pCheck->PlacementAnswerBound() > nBound &&
+                pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
+                return true;
+    }
     for (int i = m_pKartaHelper->m_nRoomSlotCount - 1; i >= 0; --i) {
         CUcebnaHelper* pUcebna = m_pKartaHelper->GetRoom(i);
         if (!pUcebna) continue;
@@ -188,6 +212,44 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
             return true;
     }
     return false;
+}
+
+CParameterKartaPozicia::SFixedAnswers& CParameterKartaPozicia::FixedAnswers(const std::vector<CCheck*>& checks, int nTerm) {
+    SFixedAnswers& fixed = m_fixed;
+    const int nNow = CCheck::GetPlacementRegistrations();
+    const int nFirst = m_pGenerator ? m_pGenerator->GetFirstPeriodIndex() : 0;
+    if (fixed.nMadeAt == nNow && fixed.nTerm == nTerm && fixed.nFirstPeriod == nFirst &&
+        fixed.nLengthMinusOne == m_nLengthMinusOne)
+        return fixed;
+    fixed.nMadeAt = nNow;
+    fixed.nTerm = nTerm;
+    fixed.nFirstPeriod = nFirst;
+    fixed.nLengthMinusOne = m_nLengthMinusOne;
+    fixed.fixedChecks.clear();
+    fixed.askedChecks.clear();
+    const int nCount = ComputeValueCount();
+    // A value's answer is made at its first test (-1 until then).
+    fixed.answers.assign(static_cast<std::size_t>(std::max(nCount, 0)), -1);
+    for (CCheck* pCheck : checks) {
+        // A time off of a constant table (while the check is strict), and a constraint that reads
+        // only constant nodes: their answer at a value is the placement's alone.
+        bool bFixed = false;
+        if (pCheck->m_nTyp == CheckTypeNoCardsOnTimeOff && pCheck->m_pPlocha && !pCheck->IsTolerant()) {
+            if (pCheck->m_nTimeOffTable < 0) pCheck->MakeTimeOffTable();
+            bFixed = pCheck->m_nTimeOffTable > 0;
+        } else if (pCheck->m_nTyp == CheckTypeCustom && pCheck->m_pPodmienka) {
+            bFixed = pCheck->m_pPodmienka->IsPlacementAnswerFixed(pCheck);
+        }
+        if (!bFixed) {
+            fixed.askedChecks.push_back(pCheck);
+            continue;
+        }
+        fixed.fixedChecks.push_back(pCheck);
+    }
+    std::stable_sort(fixed.askedChecks.begin(), fixed.askedChecks.end(), [](const CCheck* a, const CCheck* b) {
+        return a->PlacementAnswerBound() < b->PlacementAnswerBound();
+    });
+    return fixed;
 }
 
 std::string CParameterKartaPozicia::GetValueText(int nValue) const {

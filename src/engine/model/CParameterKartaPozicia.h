@@ -56,6 +56,26 @@ public:
     std::vector<int> m_aPenaltyDecode;  ///< the compiled penalty's tables: week keys, day keys, periods per value
 
 private:
+    /// ValuePenaltyExceeds' split of the lesson's placement checks for this card: the checks whose
+    /// answer at a value is the placement's alone (a strict time-off check of a constant table,
+    /// CCheck::MakeTimeOffTable; a constraint that says so, CPodmienkaBase::IsPlacementAnswerFixed),
+    /// kept as the largest of their answers per value (made at the value's first test while they
+    /// are strict), and the other checks, asked at every test
+    /// (those that can answer no more than a clash first). Made again when a check was registered,
+    /// or the lesson's term, the first period in use or the card's length is another.
+    struct SFixedAnswers {
+        int nMadeAt = -1;               ///< CCheck::GetPlacementRegistrations when made; -1 never
+        int nTerm = 0;
+        int nFirstPeriod = -1;
+        int nLengthMinusOne = -1;
+        std::vector<CCheck*> fixedChecks;   ///< answered from the table below while none is tolerant
+        std::vector<CCheck*> askedChecks;   ///< the others
+        std::vector<int> answers;           ///< per value: the largest answer of the fixed checks; -1 not made yet
+    };
+    SFixedAnswers m_fixed;
+    /// m_fixed for the present registrations, term, first period and length.
+    SFixedAnswers& FixedAnswers(const std::vector<CCheck*>& checks, int nTerm);
+
     /// Decode's table: week key, day key and period of each value, made at the first decode
     /// (and again when the generator's first period in use is another): a card's every move and
     /// every quick check of the search decode a value, and the divisions cost more than the reads.

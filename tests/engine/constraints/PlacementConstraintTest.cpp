@@ -151,4 +151,66 @@ TEST_F(PlacementFixture, TwoCardsAtOnePositionAndTheTeachersConstraints) {
     EXPECT_TRUE(pTwoAgain->IsSatisfied());
 }
 
+// The quick check's verdict for a card's value against a budget (ValuePenaltyExceeds) takes a
+// time off of a constant table from the card's own table of those answers, made at its first
+// test; the verdict must stay the whole penalty's (GetValuePenalty, the areas' own walk) at every
+// value and budget: with a clash beside the time off, with the time-off check relaxed (it then
+// answers nothing) and strict again, and after another card of the teacher moved.
+TEST_F(PlacementFixture, QuickCheckVerdictOfATimeOffFromTheCardsTableIsThePenaltys) {
+    // Crossed cells of the first teacher (the day as a mask): Monday period 2, Tuesday periods 3-4.
+    year.t1->m_pVolno->AccessCells(-1, -1, 1, 2, nullptr, CVolno::OpSet(0));
+    year.t1->m_pVolno->AccessCells(-1, -1, 2, 3, nullptr, CVolno::OpSet(0));
+    year.t1->m_pVolno->AccessCells(-1, -1, 2, 4, nullptr, CVolno::OpSet(0));
+    // And of the class: Wednesday period 5 (the seminar rule of the class's crossed positions
+    // reads that constant node: its answer is fixed too).
+    year.c2->m_pVolno->AccessCells(-1, -1, 4, 5, nullptr, CVolno::OpSet(0));
+    CHodina* pA = year.rok.m_lstHodiny.GetAt(0);
+    CHodina* pB = year.AddLesson(year.s2, {year.t1}, {year.c2->GetEntireSkupina()});
+    CHodina* pDouble = year.AddLesson(year.s1, {year.t1}, {year.c2->GetEntireSkupina()});
+    pDouble->m_nLength = 1;
+    Build();
+    std::vector<CCheck*> timeOff;
+    int nFixedRules = 0;
+    for (CObject* pArea : Lesson(pB)->m_PlacementPlochy)
+        for (CObject* p : static_cast<CPlocha*>(pArea)->m_PlacementChecks) {
+            auto* pCheck = static_cast<CCheck*>(p);
+            if (pCheck->m_nTyp == CheckTypeNoCardsOnTimeOff) timeOff.push_back(pCheck);
+            if (pCheck->m_nTyp == CheckTypeCustom && pCheck->m_pPodmienka->IsPlacementAnswerFixed(pCheck)) ++nFixedRules;
+        }
+    ASSERT_FALSE(timeOff.empty());
+    EXPECT_GT(nFixedRules, 0) << "the class's crossed positions";
+    CParameterKartaPozicia* pFirst = Card(pA, 0)->m_pPozicia;
+    const std::vector<CParameterKartaPozicia*> asked = {Card(pB, 0)->m_pPozicia, Card(pDouble, 0)->m_pPozicia};
+    const int nFirstPeriod = alg->GetFirstPeriodIndex();
+    int nTimeOff = 0;
+    int nClash = 0;
+    const auto compare = [&](const char* pWhen) {
+        for (CParameterKartaPozicia* pVariable : asked)
+            for (int v = -1; v <= pVariable->GetValueCount(); ++v) {
+                const int nPenalty = pVariable->GetValuePenalty(v);
+                nTimeOff += nPenalty == 1000002 ? 1 : 0;
+                nClash += nPenalty == 2 ? 1 : 0;
+                for (int nBound : {-1, 0, 1, 2, 3, 1000001, 1000002, 1000003})
+                    ASSERT_EQ(pVariable->ValuePenaltyExceeds(v, nBound), nPenalty > nBound)
+                        << pWhen << ": " << pVariable->m_sName << " value " << v << " bound " << nBound;
+            }
+    };
+    const int nCrossed = ValueAt(*asked[0], 0, 2, nFirstPeriod);
+    pFirst->SetValue(ValueAt(*pFirst, 3, 4, nFirstPeriod));
+    compare("a clash and the time off");
+    EXPECT_TRUE(asked[0]->ValuePenaltyExceeds(nCrossed, 2));
+    EXPECT_TRUE(asked[1]->ValuePenaltyExceeds(ValueAt(*asked[1], 1, 2, nFirstPeriod), 2)) << "the double's second period crossed";
+    for (CCheck* pCheck : timeOff) pCheck->SetRelaxed(true);
+    compare("the time off relaxed");
+    EXPECT_FALSE(asked[0]->ValuePenaltyExceeds(nCrossed, 2));
+    for (CCheck* pCheck : timeOff) pCheck->SetRelaxed(false);
+    pFirst->SetValue(-1);
+    pFirst->SetValue(ValueAt(*pFirst, 0, 3, nFirstPeriod));
+    compare("strict again, the other card moved");
+    EXPECT_TRUE(asked[0]->ValuePenaltyExceeds(nCrossed, 2));
+    EXPECT_TRUE(asked[0]->ValuePenaltyExceeds(ValueAt(*asked[0], 2, 5, nFirstPeriod), 2)) << "the class's crossed cell";
+    EXPECT_GT(nTimeOff, 0);
+    EXPECT_GT(nClash, 0);
+}
+
 }  // namespace
