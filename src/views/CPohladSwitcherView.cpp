@@ -115,32 +115,15 @@ void CPohladSwitcherView::OnUpdate(CPuxDoc*, int nHint, CObject*) {
 
 void CPohladSwitcherView::OnSize(int, int) { LayoutChildren(); }
 
-namespace {
-
-/// Byte offset of the start of the last character of a non-empty UTF-8 text.
-std::size_t SwitcherLastCharStart(const std::string& text) {
-    std::size_t i = text.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-    return i;
-}
-
-/// The text cut at its end, with an ellipsis, to at most nWidth pixels (just the ellipsis, or
-/// nothing, when not even one character fits).
-std::string SwitcherElide(const CDC& dc, const std::string& text, int nWidth) {
-    static const std::string kEllipsis = "\xE2\x80\xA6";  // U+2026
-    std::string kept = text;
-    while (!kept.empty() && dc.GetTextExtent(kept + kEllipsis).cx > nWidth) kept.erase(SwitcherLastCharStart(kept));
-    if (kept.empty() && dc.GetTextExtent(kEllipsis).cx > nWidth) return {};
-    while (!kept.empty() && kept.back() == ' ') kept.pop_back();  // "Supervision…", not "Supervision …"
-    return kept + kEllipsis;
-}
-
-}  // namespace
-
 void CPohladSwitcherView::LayoutTabs(CDC& dc) {
     m_tabs.clear();
+    m_bScrolling = false;
+    m_nMaxScroll = 0;
     const CRok* pRok = m_doc.GetPrintRok();
-    if (!pRok) return;
+    if (!pRok) {
+        m_nScroll = 0;
+        return;
+    }
     const CFont* pOld = static_cast<const CFont*>(dc.SelectObject(&m_font));
     std::vector<int> widths;
     for (CPohlad* p : pRok->m_lstPohlady) {
@@ -149,44 +132,21 @@ void CPohladSwitcherView::LayoutTabs(CDC& dc) {
         STab tab;
         tab.pPohlad = p;
         tab.strName = p->m_strName;
-        tab.strText = p->m_strName;
         m_tabs.push_back(tab);
         widths.push_back(dc.GetTextExtent(p->m_strName).cx);
     }
+    dc.SelectObject(pOld);
     const int n = static_cast<int>(m_tabs.size());
     int nNames = 0;
     for (const int w : widths) nNames += w;
     // A gap of g either side of each name and 2g before the first: the usual g is 5 (the first
     // name at 15, names 10 apart); a strip too short for that narrows the gaps, and one too
-    // short even then shortens the longest names, so that every tab stays in the strip.
-    const int nRoom = GetClientRect().Height() - kTailSpace;
+    // short even then scrolls, the names whole, above its two scroll buttons.
+    const int nHeight = GetClientRect().Height();
     const auto spacing = [n](int g) { return 3 * g + 2 * g * std::max(0, n - 1); };
     int g = 5;
-    while (g > kMinGap && spacing(g) + nNames > nRoom) --g;
-    if (n > 0 && spacing(g) + nNames > nRoom) {
-        // The longest names give way first: every name is cut to one length, the largest that
-        // lets them all fit (the shorter names stay whole).
-        const int nForNames = std::max(0, nRoom - spacing(g));
-        std::vector<int> sorted = widths;
-        std::sort(sorted.begin(), sorted.end());
-        int nCap = 0;
-        int nBelow = 0;  // the widths of the names shorter than the cap
-        for (int i = 0; i < n; ++i) {
-            const int nEach = (nForNames - nBelow) / (n - i);
-            if (nEach < sorted[static_cast<std::size_t>(i)]) {
-                nCap = nEach;
-                break;
-            }
-            nBelow += sorted[static_cast<std::size_t>(i)];
-        }
-        for (int i = 0; i < n; ++i) {
-            if (widths[static_cast<std::size_t>(i)] <= nCap) continue;
-            STab& tab = m_tabs[static_cast<std::size_t>(i)];
-            tab.strText = SwitcherElide(dc, tab.strText, nCap);
-            tab.bElided = true;
-            widths[static_cast<std::size_t>(i)] = dc.GetTextExtent(tab.strText).cx;
-        }
-    }
+    while (g > kMinGap && spacing(g) + nNames > nHeight - kTailSpace) --g;
+    m_bScrolling = n > 0 && spacing(g) + nNames > nHeight - kTailSpace;
     int y = 2 * g;
     for (int i = 0; i < n; ++i) {
         STab& tab = m_tabs[static_cast<std::size_t>(i)];
@@ -194,15 +154,45 @@ void CPohladSwitcherView::LayoutTabs(CDC& dc) {
         tab.nEnd = tab.nStart + widths[static_cast<std::size_t>(i)];
         y = tab.nEnd + g;
     }
-    dc.SelectObject(pOld);
+    if (m_bScrolling) {
+        // The last name ends kTailSpace above the buttons when scrolled to the end.
+        const int nArea = GetTabsBottom();
+        m_nMaxScroll = std::max(0, m_tabs.back().nEnd + kTailSpace - nArea);
+        const CPohlad* pCurrent = pRok->GetCurrentPohlad();
+        if (pCurrent != m_pShownCurrent) {
+            m_pShownCurrent = pCurrent;
+            for (const STab& tab : m_tabs)
+                if (tab.pPohlad == pCurrent) {
+                    // The current tab whole in view, as far from the top as the first tab stands.
+                    if (tab.nStart - m_nScroll < 3 * g) m_nScroll = tab.nStart - 3 * g;
+                    if (tab.nEnd + kTailSpace - m_nScroll > nArea) m_nScroll = tab.nEnd + kTailSpace - nArea;
+                }
+        }
+    } else {
+        m_pShownCurrent = pRok->GetCurrentPohlad();
+    }
+    m_nScroll = std::clamp(m_nScroll, 0, m_nMaxScroll);
+    for (STab& tab : m_tabs) {
+        tab.nStart -= m_nScroll;
+        tab.nEnd -= m_nScroll;
+    }
 }
 
-std::string CPohladSwitcherView::GetToolTipText(CPoint point) const {
-    if (!m_bShowStrip) return {};
-    if (m_bRightToLeft) point.x = GetClientRect().right - 1 - point.x;
-    if (point.x >= kStripWidth) return {};
-    const STab* pTab = HitTab(point.y);
-    return pTab && pTab->bElided ? pTab->strName : std::string();
+int CPohladSwitcherView::GetTabsBottom() const {
+    const int nHeight = GetClientRect().Height();
+    return m_bScrolling ? std::max(0, nHeight - 2 * kScrollButtonHeight) : nHeight;
+}
+
+void CPohladSwitcherView::ScrollTabs(int dy) {
+    const int nScroll = std::clamp(m_nScroll + dy, 0, m_nMaxScroll);
+    if (nScroll == m_nScroll) return;
+    const int nMove = nScroll - m_nScroll;
+    m_nScroll = nScroll;
+    for (STab& tab : m_tabs) {
+        tab.nStart -= nMove;
+        tab.nEnd -= nMove;
+    }
+    Invalidate();
 }
 
 void CPohladSwitcherView::OnPaint(CDC& dc) {
@@ -242,12 +232,38 @@ void CPohladSwitcherView::DrawStrip(CDC& dc) {
     const CFont* pOldFont = static_cast<const CFont*>(dc.SelectObject(&m_font));
     dc.SetTextColor(RGB(0, 0, 0));
     dc.SetBkMode(TRANSPARENT);
+    const int nTabsBottom = GetTabsBottom();
+    const int nSaved = m_bScrolling ? dc.SaveDC() : 0;
+    if (m_bScrolling) dc.IntersectClipRect(CRect(0, 0, kStripWidth + 1, nTabsBottom));
     for (const STab* pTab : order) {
+        if (pTab->nEnd + 8 < 0 || pTab->nStart - 8 > nTabsBottom) continue;  // scrolled out of sight
         dc.SelectObject(pTab == pCurrentTab ? &white : &tabBrush);
         const CPoint corners[4] = {CPoint(kStripWidth, pTab->nStart - 8), CPoint(0, pTab->nStart),
                                    CPoint(0, pTab->nEnd), CPoint(kStripWidth, pTab->nEnd + 8)};
         dc.Polygon(corners, 4);
-        dc.TextOut((kStripWidth - kFontHeight) / 2, pTab->nEnd, pTab->strText);
+        dc.TextOut((kStripWidth - kFontHeight) / 2, pTab->nEnd, pTab->strName);
+    }
+    if (m_bScrolling) {
+        dc.RestoreDC(nSaved);
+        // Two buttons: the upper one scrolls towards the first tabs, the lower one towards the
+        // last; a button that can go no further is drawn in grey.
+        CBrush face(kBackColour);
+        CBrush arrow(RGB(0, 0, 0));
+        CBrush spent(RGB(0xA0, 0xA8, 0xB4));
+        for (int i = 0; i < 2; ++i) {
+            const int top = nTabsBottom + i * kScrollButtonHeight;
+            dc.SelectObject(&face);
+            const CPoint box[4] = {CPoint(0, top), CPoint(kStripWidth, top), CPoint(kStripWidth, top + kScrollButtonHeight),
+                                   CPoint(0, top + kScrollButtonHeight)};
+            dc.Polygon(box, 4);
+            const bool bCan = i == 0 ? m_nScroll > 0 : m_nScroll < m_nMaxScroll;
+            dc.SelectObject(bCan ? &arrow : &spent);
+            const int cx = kStripWidth / 2;
+            const int cy = top + kScrollButtonHeight / 2;
+            const CPoint up[3] = {CPoint(cx - 4, cy + 2), CPoint(cx + 4, cy + 2), CPoint(cx, cy - 2)};
+            const CPoint down[3] = {CPoint(cx - 4, cy - 2), CPoint(cx + 4, cy - 2), CPoint(cx, cy + 2)};
+            dc.Polygon(i == 0 ? up : down, 3);
+        }
     }
     dc.MoveTo(kStripWidth, 0);
     dc.LineTo(kStripWidth, client.bottom);
@@ -257,6 +273,7 @@ void CPohladSwitcherView::DrawStrip(CDC& dc) {
 }
 
 const CPohladSwitcherView::STab* CPohladSwitcherView::HitTab(int y) const {
+    if (y < 0 || y >= GetTabsBottom()) return nullptr;
     for (const STab& tab : m_tabs)
         if (tab.nStart <= y && tab.nEnd >= y) return &tab;
     return nullptr;
@@ -265,10 +282,22 @@ const CPohladSwitcherView::STab* CPohladSwitcherView::HitTab(int y) const {
 void CPohladSwitcherView::OnLButtonUp(unsigned, CPoint point) {
     if (m_bRightToLeft) point.x = GetClientRect().right - 1 - point.x;
     if (point.x >= kStripWidth) return;
+    if (m_bScrolling && point.y >= GetTabsBottom()) {
+        ScrollTabs(point.y < GetTabsBottom() + kScrollButtonHeight ? -kScrollStep : kScrollStep);
+        return;
+    }
     const STab* pTab = HitTab(point.y);
     const CRok* pRok = m_doc.GetPrintRok();
     if (!pTab || !pRok || pRok->m_lstPohlady.IndexOf(pTab->pPohlad) < 0) return;
     m_doc.SetActivePohlad(pTab->pPohlad);
+}
+
+void CPohladSwitcherView::OnMouseWheel(unsigned, int nDelta, CPoint point) {
+    if (!m_bShowStrip || !m_bScrolling) return;
+    if (m_bRightToLeft) point.x = GetClientRect().right - 1 - point.x;
+    if (point.x > kStripWidth) return;
+    // A notch (120) away from the user shows the earlier tabs.
+    ScrollTabs(-nDelta * kScrollStep / 120);
 }
 
 void CPohladSwitcherView::OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) {

@@ -1,8 +1,9 @@
 #pragma once
 // CPohladSwitcherView: the upper row of a timetable document's window. A narrow strip
 // on the left holds one tab per view definition the year can show (the current one in
-// white), with its name written upward; a click on a tab makes that view definition
-// current. The rest of the area hosts the timetable grid.
+// white), with its whole name written upward; a click on a tab makes that view definition
+// current. A strip too short for every name scrolls (two buttons at its foot, the wheel).
+// The rest of the area hosts the timetable grid.
 
 #include <functional>
 #include <memory>
@@ -29,20 +30,22 @@ public:
     static constexpr COLORREF kBackColour = RGB(0xDD, 0xE7, 0xF4);
     static constexpr COLORREF kTabColour = RGB(0xB9, 0xCD, 0xE8);
 
-    /// One laid-out tab: its view definition, its extent along y and the text it shows (the
-    /// name, shortened with an ellipsis when the strip is too short for every full name).
+    /// One laid-out tab: its view definition, its extent along y in the window (scrolled; it
+    /// may lie partly or wholly outside the tabs' area) and the name it shows whole.
     struct STab {
         CPohlad* pPohlad = nullptr;
         int nStart = 0;
         int nEnd = 0;
-        std::string strName;  ///< the full name
-        std::string strText;
-        bool bElided = false;
+        std::string strName;
     };
     /// Space left free below the last tab's name.
     static constexpr int kTailSpace = 4;
     /// The narrowest gap either side of a name when the strip is short (the usual one is 5).
     static constexpr int kMinGap = 3;
+    /// The height of each of the two scroll buttons at the foot of a scrolling strip.
+    static constexpr int kScrollButtonHeight = 16;
+    /// How far a scroll button's click or a wheel step moves the tabs.
+    static constexpr int kScrollStep = 40;
 
     /// makeGrid makes the grid the switcher hosts (null: an empty view); faceName is the
     /// dialog font's face.
@@ -54,20 +57,31 @@ public:
     void OnUpdate(CPuxDoc* pDoc, int nHint, CObject* pHint) override;
     void OnSize(int cx, int cy) override;
     void OnPaint(CDC& dc) override;
-    /// A release in the strip makes the view definition of the tab under it current.
+    /// A release in the strip makes the view definition of the tab under it current; on a
+    /// scroll button it scrolls the tabs.
     void OnLButtonUp(unsigned nFlags, CPoint point) override;
+    /// The wheel over the strip scrolls the tabs.
+    void OnMouseWheel(unsigned nFlags, int nDelta, CPoint point) override;
     /// Keys go to the grid.
     void OnKeyDown(unsigned nChar, unsigned nRepCnt, unsigned nFlags) override;
 
     /// Lays the tabs out with the context's measure (the rotated font is selected) in the
-    /// strip's height: the usual spacing while every name fits, then narrower gaps, then the
-    /// longest names shortened (with an ellipsis) until the tabs fit.
+    /// strip's height: the usual spacing while every name fits, then narrower gaps; a strip
+    /// too short even then keeps the names whole and scrolls (the current tab is brought into
+    /// view whenever the current view definition changes).
     void LayoutTabs(CDC& dc);
-    /// Over a shortened tab, its full name.
-    std::string GetToolTipText(CPoint point) const override;
     const std::vector<STab>& GetTabs() const { return m_tabs; }
-    /// The tab whose extent holds y, or null.
+    /// The tab whose extent holds y inside the tabs' area, or null.
     const STab* HitTab(int y) const;
+    /// The strip scrolls: its names need more than its height.
+    bool IsScrolling() const { return m_bScrolling; }
+    /// How far the tabs are scrolled (0: the first at its place), and the most they can be.
+    int GetScroll() const { return m_nScroll; }
+    int GetMaxScroll() const { return m_nMaxScroll; }
+    /// The bottom of the tabs' area: the strip's height, less the scroll buttons when it scrolls.
+    int GetTabsBottom() const;
+    /// Moves the tabs by dy (positive: towards the later tabs), kept within the range.
+    void ScrollTabs(int dy);
     CViewWindow* GetGrid() const { return m_pGrid.get(); }
     /// The lesson grid bar under a class grid (null for other grids).
     CLessonGridDlg* GetLessonGridBar() const { return m_pLessonBar.get(); }
@@ -101,4 +115,8 @@ private:
     std::unique_ptr<CViewWindow> m_pGrid;
     std::unique_ptr<CViewWindow> m_pBarPane;
     std::vector<STab> m_tabs;
+    bool m_bScrolling = false;
+    int m_nScroll = 0;
+    int m_nMaxScroll = 0;
+    const CPohlad* m_pShownCurrent = nullptr;  ///< the current view definition the scroll was last fitted to
 };

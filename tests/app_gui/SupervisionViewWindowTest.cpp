@@ -1,7 +1,6 @@
 // The view switcher and the supervision duties view in the real window with the demo school:
-// at the window sizes of small and larger screens every tab of the strip stays inside it (whole
-// where the strip has room, shortened with its full name as a tooltip where it has not) and a
-// click on a tab chooses its view; the supervision view's duty boxes name their teachers and say who, where
+// at the window sizes of small and larger screens every tab of the strip shows its whole name
+// (the strip scrolls where it is too short for them all) and a click on a tab chooses its view; the supervision view's duty boxes name their teachers and say who, where
 // and when on hover. The windows are saved as PNGs.
 
 #include <gtest/gtest.h>
@@ -91,7 +90,7 @@ int SupervisionAvailableViews(const CRok& rok) {
 
 }  // namespace
 
-TEST_F(SupervisionViewWindowTest, EveryTabOfTheStripFitsAtSmallScreenSizesAndStillChoosesItsView) {
+TEST_F(SupervisionViewWindowTest, EveryTabOfTheStripShowsItsWholeNameAtSmallScreenSizesAndChoosesItsView) {
     QMainWindow* pWindow = SupervisionMainWindow();
     ASSERT_NE(pWindow, nullptr);
     CRok& rok = *m_pDoc->m_pRok;
@@ -100,56 +99,63 @@ TEST_F(SupervisionViewWindowTest, EveryTabOfTheStripFitsAtSmallScreenSizesAndSti
     struct Case {
         int cx;
         int cy;
-        bool bWhole;    ///< room for every full name
-        int nMinKept;   ///< the fewest letters a shortened name keeps
+        bool bScrolls;  ///< the strip too short for every name
     };
-    const std::string kEllipsis = "\xE2\x80\xA6";
-    // 1280 x 1024 has room for every full name; 1024 x 768 with the window filling the screen,
+    // 1280 x 1024 has room for every name; 1024 x 768 with the window filling the screen,
     // 1024 x 700 the window's own first size there and 1024 x 600 a small laptop's screen do
-    // not (the demo's eight names take some 640 px, the strip at 1024 x 768 466).
-    for (const Case& c : {Case{1280, 1024, true, 0}, Case{1024, 768, false, 7}, Case{1024, 700, false, 3},
-                          Case{1024, 600, false, 1}}) {
+    // not (the demo's eight names take some 640 px, the strip at 1024 x 768 466): the strip
+    // scrolls there, each name whole.
+    for (const Case& c : {Case{1280, 1024, false}, Case{1024, 768, true}, Case{1024, 700, true}, Case{1024, 600, true}}) {
         SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy));
         pWindow->resize(c.cx, c.cy);
         QCoreApplication::processEvents();
         CPohladSwitcherView* pSwitcher = nullptr;
         CQtViewWidget* pStrip = SupervisionWidgetOf(pSwitcher);
         ASSERT_NE(pStrip, nullptr);
-        const QImage image = pStrip->grab().toImage();  // paints: the tabs are laid out for this height
+        pStrip->grab();  // paints: the tabs are laid out for this height
+        // The first tab chosen: the strip scrolls back to show it.
+        ASSERT_FALSE(pSwitcher->GetTabs().empty());
+        m_pDoc->SetActivePohlad(pSwitcher->GetTabs().front().pPohlad);
+        pStrip->grab();
+        EXPECT_EQ(pSwitcher->GetScroll(), 0);
         pWindow->grab().save(QString::fromStdString(
             (SupervisionArtifacts() / ("strip_" + std::to_string(c.cx) + "x" + std::to_string(c.cy) + ".png")).string()));
-        const auto tabs = pSwitcher->GetTabs();
-        ASSERT_EQ(static_cast<int>(tabs.size()), nViews);
-        const int nHeight = pSwitcher->GetClientRect().Height();
-        EXPECT_LE(tabs.back().nEnd, nHeight - CPohladSwitcherView::kTailSpace)
-            << "the last tab, \"" << tabs.back().strName << "\", ends inside the strip of " << nHeight;
-        bool bAllWhole = true;
-        for (const auto& tab : tabs) {
+        ASSERT_EQ(static_cast<int>(pSwitcher->GetTabs().size()), nViews);
+        EXPECT_EQ(pSwitcher->IsScrolling(), c.bScrolls) << "the strip of " << pSwitcher->GetClientRect().Height() << " px";
+        const int nBottom = pSwitcher->GetTabsBottom();
+        if (!c.bScrolls) {
+            EXPECT_LE(pSwitcher->GetTabs().back().nEnd, nBottom - CPohladSwitcherView::kTailSpace)
+                << "the last tab, \"" << pSwitcher->GetTabs().back().strName << "\", ends inside the strip";
+        }
+        const QPoint lowerButton(CPohladSwitcherView::kStripWidth / 2,
+                                 nBottom + CPohladSwitcherView::kScrollButtonHeight * 3 / 2);
+        for (std::size_t i = 0; i < pSwitcher->GetTabs().size(); ++i) {
+            // The lower scroll button clicked until the tab is whole in view.
+            for (int n = 0; n < 40 && pSwitcher->GetTabs()[i].nEnd + CPohladSwitcherView::kTailSpace > nBottom; ++n)
+                SupervisionClick(pStrip, lowerButton);
+            const auto tab = pSwitcher->GetTabs()[i];
             SCOPED_TRACE(tab.strName);
+            EXPECT_GE(tab.nStart, 0);
+            ASSERT_LE(tab.nEnd + CPohladSwitcherView::kTailSpace, nBottom) << "scrolled into view";
+            EXPECT_EQ(tab.strName, tab.pPohlad->m_strName);
+            // The whole name is drawn: dark text pixels from the tab's start to near its end
+            // (its first and last letters), on the light tab.
+            const QImage image = pStrip->grab().toImage();
+            const auto inkAt = [&](int y0, int y1) {
+                for (int y = y0; y < y1; ++y)
+                    for (int x = 2; x < CPohladSwitcherView::kStripWidth - 2; ++x)
+                        if (qGray(image.pixel(x, y)) < 100) return true;
+                return false;
+            };
+            EXPECT_TRUE(inkAt(tab.nStart, tab.nStart + 6)) << "the name's last letter";
+            EXPECT_TRUE(inkAt(tab.nEnd - 6, tab.nEnd)) << "the name's first letter";
             const QPoint middle(CPohladSwitcherView::kStripWidth / 2, (tab.nStart + tab.nEnd) / 2);
-            if (tab.bElided) {
-                bAllWhole = false;
-                // The beginning of its name (enough to tell the views apart) and the ellipsis.
-                ASSERT_GE(tab.strText.size(), kEllipsis.size());
-                const std::string kept = tab.strText.substr(0, tab.strText.size() - kEllipsis.size());
-                EXPECT_GE(static_cast<int>(kept.size()), c.nMinKept) << tab.strText;
-                EXPECT_EQ(tab.strText.substr(kept.size()), kEllipsis);
-                EXPECT_EQ(tab.strName.rfind(kept, 0), 0u) << tab.strText;
-                EXPECT_EQ(SupervisionToolTipAt(pStrip, middle).toStdString(), tab.strName);
-            } else {
-                EXPECT_EQ(tab.strText, tab.strName);
-                EXPECT_EQ(pSwitcher->GetToolTipText(CPoint(middle.x(), middle.y())), "");
-            }
-            // The name is drawn: the tab's middle holds dark text pixels on the light tab.
-            bool bInk = false;
-            for (int y = tab.nStart; y < tab.nEnd && !bInk; ++y)
-                for (int x = 2; x < CPohladSwitcherView::kStripWidth - 2 && !bInk; ++x)
-                    bInk = qGray(image.pixel(x, y)) < 100;
-            EXPECT_TRUE(bInk);
             SupervisionClick(pStrip, middle);
             EXPECT_EQ(rok.GetCurrentPohlad(), tab.pPohlad);
         }
-        EXPECT_EQ(bAllWhole, c.bWhole) << "the strip of " << nHeight << " px";
+        if (c.bScrolls) {
+            EXPECT_EQ(pSwitcher->GetScroll(), pSwitcher->GetMaxScroll()) << "scrolled to the last tab";
+        }
     }
 }
 

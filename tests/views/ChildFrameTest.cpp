@@ -161,23 +161,23 @@ TEST(ViewSwitcher, ClickOnATabMakesItCurrentAndAGapChangesNothing) {
     delete pGone;
 }
 
-TEST(ViewSwitcher, AShortStripNarrowsTheGapsThenShortensTheLongestNamesWithTheFullNameAsTooltip) {
+TEST(ViewSwitcher, AShortStripNarrowsTheGapsThenScrollsWithEveryNameWhole) {
     // Five tabs, 61 characters of 8 px: 488 px of names.
     const std::vector<std::string> names = {"Classes", "Teachers", "Subjects", "Supervision duties",
                                             "Unfulfilled requests"};
-    const std::string kEllipsis = "\xE2\x80\xA6";
     struct Case {
         const char* what;
-        int nStrip;          ///< the strip's height
-        int nGap;            ///< the gap either side of a name
-        int nElided;         ///< names shortened
+        int nStrip;  ///< the strip's height
+        int nGap;    ///< the gap either side of a name
+        bool bScrolls;
     };
     const Case cases[] = {
-        {"room for the usual spacing", 600, 5, 0},
-        {"narrower gaps", 540, 4, 0},
-        {"the narrowest gaps just fit", 488 + 9 + 24 + CPohladSwitcherView::kTailSpace, 3, 0},
-        {"the two longest names give way", 400, 3, 2},
-        {"every name gives way, to a letter", 130, 3, 5},
+        {"room for the usual spacing", 600, 5, false},
+        {"narrower gaps", 540, 4, false},
+        {"the narrowest gaps just fit", 488 + 9 + 24 + CPohladSwitcherView::kTailSpace, 3, false},
+        {"one pixel less scrolls", 488 + 9 + 24 + CPohladSwitcherView::kTailSpace - 1, 3, true},
+        {"a short strip scrolls", 400, 3, true},
+        {"shorter than the longest name", 130, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,48 +188,89 @@ TEST(ViewSwitcher, AShortStripNarrowsTheGapsThenShortensTheLongestNamesWithTheFu
         ASSERT_EQ(tabs.size(), names.size());
         for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i].pPohlad->m_strName = names[i];
         tabs = LaidOutTabs(switcher);
-
-        int nElided = 0;
+        EXPECT_EQ(switcher.IsScrolling(), c.bScrolls);
+        const int nBottom = switcher.GetTabsBottom();
+        EXPECT_EQ(nBottom, c.nStrip - (c.bScrolls ? 2 * CPohladSwitcherView::kScrollButtonHeight : 0));
+        // The first tab current: the tabs at their places, every name whole.
+        EXPECT_EQ(switcher.GetScroll(), 0);
         int nPrevEnd = 2 * c.nGap - c.nGap;
         for (std::size_t i = 0; i < tabs.size(); ++i) {
-            const auto& tab = tabs[i];
             SCOPED_TRACE(names[i]);
-            EXPECT_EQ(tab.nStart, nPrevEnd + 2 * c.nGap) << "gaps of " << c.nGap;
-            nPrevEnd = tab.nEnd;
-            EXPECT_EQ(tab.nEnd - tab.nStart,
-                      static_cast<int>(tab.strText.size() - (tab.bElided ? kEllipsis.size() - 1 : 0)) *
-                          CRecordingDC::CharWidth(CPohladSwitcherView::kFontHeight));
-            const CPoint middle(5, (tab.nStart + tab.nEnd) / 2);
-            if (tab.bElided) {
-                ++nElided;
-                ASSERT_GE(tab.strText.size(), kEllipsis.size());
-                const std::string kept = tab.strText.substr(0, tab.strText.size() - kEllipsis.size());
-                EXPECT_EQ(tab.strText.substr(kept.size()), kEllipsis);
-                EXPECT_EQ(names[i].rfind(kept, 0), 0u) << tab.strText;
-                EXPECT_NE(kept.empty() ? ' ' : kept.back(), ' ') << "no space before the ellipsis";
-                EXPECT_EQ(switcher.GetToolTipText(middle), names[i]);
-            } else {
-                EXPECT_EQ(tab.strText, names[i]);
-                EXPECT_EQ(switcher.GetToolTipText(middle), "");
-            }
-            EXPECT_EQ(switcher.GetToolTipText(CPoint(CPohladSwitcherView::kStripWidth + 3, middle.y)), "");
-            // Each tab is still what a click on it chooses.
-            if (tab.nEnd > tab.nStart) {
-                switcher.OnLButtonUp(0, middle);
-                EXPECT_EQ(f.doc.m_pRok->GetCurrentPohlad(), tab.pPohlad);
+            EXPECT_EQ(tabs[i].strName, names[i]);
+            EXPECT_EQ(tabs[i].nStart, nPrevEnd + 2 * c.nGap) << "gaps of " << c.nGap;
+            EXPECT_EQ(tabs[i].nEnd - tabs[i].nStart, NameWidth(names[i]));
+            nPrevEnd = tabs[i].nEnd;
+        }
+        if (!c.bScrolls) {
+            EXPECT_LE(tabs.back().nEnd, c.nStrip - CPohladSwitcherView::kTailSpace) << "the last name in the strip";
+            EXPECT_EQ(switcher.GetMaxScroll(), 0);
+            continue;
+        }
+        // Scrolled to the end, the last name ends kTailSpace above the buttons.
+        EXPECT_EQ(switcher.GetMaxScroll(), tabs.back().nEnd + CPohladSwitcherView::kTailSpace - nBottom);
+        // The lower button scrolls on by a step, the upper one back; neither beyond the ends.
+        const CPoint upper(8, nBottom + CPohladSwitcherView::kScrollButtonHeight / 2);
+        const CPoint lower(8, nBottom + CPohladSwitcherView::kScrollButtonHeight * 3 / 2);
+        CPohlad* const pFirst = f.doc.m_pRok->GetCurrentPohlad();
+        switcher.OnLButtonUp(0, lower);
+        EXPECT_EQ(switcher.GetScroll(), std::min(CPohladSwitcherView::kScrollStep, switcher.GetMaxScroll()));
+        EXPECT_EQ(switcher.GetTabs().front().nStart, tabs.front().nStart - switcher.GetScroll());
+        EXPECT_EQ(f.doc.m_pRok->GetCurrentPohlad(), pFirst) << "a button chooses no view";
+        switcher.OnLButtonUp(0, upper);
+        switcher.OnLButtonUp(0, upper);
+        EXPECT_EQ(switcher.GetScroll(), 0);
+        // The wheel: a notch towards the user shows later tabs.
+        switcher.OnMouseWheel(0, -120, CPoint(8, 50));
+        EXPECT_EQ(switcher.GetScroll(), std::min(CPohladSwitcherView::kScrollStep, switcher.GetMaxScroll()));
+        switcher.OnMouseWheel(0, -120 * 100, CPoint(8, 50));
+        EXPECT_EQ(switcher.GetScroll(), switcher.GetMaxScroll());
+        switcher.OnMouseWheel(0, 120 * 100, CPoint(8, 50));
+        EXPECT_EQ(switcher.GetScroll(), 0);
+        // Each tab, its name's end scrolled into sight with the lower button, is what a click on
+        // its shown middle chooses; choosing a tab in view does not move the tabs.
+        const auto inView = [&](const CPohladSwitcherView::STab& tab) {
+            return tab.nStart >= 0 && tab.nEnd + CPohladSwitcherView::kTailSpace <= nBottom;
+        };
+        for (std::size_t i = 0; i < tabs.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            for (int n = 0; n < 40 && switcher.GetTabs()[i].nEnd + CPohladSwitcherView::kTailSpace > nBottom; ++n)
+                switcher.OnLButtonUp(0, lower);
+            const auto tab = switcher.GetTabs()[i];
+            const int nScroll = switcher.GetScroll();
+            switcher.OnLButtonUp(0, CPoint(5, (std::max(tab.nStart, 0) + std::min(tab.nEnd, nBottom - 1)) / 2));
+            EXPECT_EQ(f.doc.m_pRok->GetCurrentPohlad(), tab.pPohlad);
+            LaidOutTabs(switcher);
+            if (inView(tab)) {
+                EXPECT_EQ(switcher.GetScroll(), nScroll);
             }
         }
-        EXPECT_EQ(nElided, c.nElided);
-        EXPECT_LE(tabs.back().nEnd, c.nStrip - CPohladSwitcherView::kTailSpace) << "the last name stays in the strip";
-        // The shortened names share one length: none is longer than a whole name left beside them.
-        if (c.nElided > 0 && c.nElided < static_cast<int>(tabs.size())) {
-            int nLongestWhole = 0;
-            int nLongestCut = 0;
-            for (const auto& tab : tabs)
-                (tab.bElided ? nLongestCut : nLongestWhole) =
-                    std::max(tab.bElided ? nLongestCut : nLongestWhole, tab.nEnd - tab.nStart);
-            EXPECT_GE(nLongestCut, nLongestWhole);
+        // A choice made elsewhere brings the current tab whole into view (as far as it fits),
+        // the first one back to its place.
+        for (std::size_t i = tabs.size(); i-- > 0;) {
+            SCOPED_TRACE(names[i]);
+            f.doc.SetActivePohlad(tabs[i].pPohlad);
+            const auto shown = LaidOutTabs(switcher);
+            if (NameWidth(names[i]) + 2 * CPohladSwitcherView::kTailSpace <= nBottom) {
+                EXPECT_TRUE(inView(shown[i]));
+            }
         }
+        EXPECT_EQ(switcher.GetScroll(), 0);
+        // A click below the tabs' area on a tab scrolled under the buttons chooses nothing.
+        f.doc.SetActivePohlad(pFirst);
+        LaidOutTabs(switcher);
+        ASSERT_GT(switcher.GetTabs().back().nEnd, nBottom);
+        EXPECT_EQ(switcher.HitTab(nBottom), nullptr);
+        // Painted: whole names, clipped to the tabs' area; the buttons below it.
+        CRecordingDC dc;
+        switcher.OnPaint(dc);
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::TextOut)) {
+            EXPECT_NE(std::find(names.begin(), names.end(), e->text), names.end()) << e->text;
+            EXPECT_LE(e->clip.bottom, nBottom) << e->text;
+        }
+        int nButtons = 0;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::Polygon))
+            if (!e->points.empty() && e->points.front().y >= nBottom) ++nButtons;
+        EXPECT_EQ(nButtons, 4) << "two buttons, each with its arrow";
     }
 }
 

@@ -211,6 +211,17 @@ void CZTable::SelectRow(int nRow) {
     if (nRow >= m_list.m_nTopRow + nVisible) m_list.m_nTopRow = nRow - nVisible + 1;
 }
 
+void CZTable::FitHeaders(const CDC& dc) {
+    for (int c = 0; c < m_list.GetColumnCount(); ++c) {
+        CZList::SColumn& col = m_list.Column(c);
+        const std::string& caption = col.m_strHeader;
+        // A two-letter abbreviation ("P.") gives way in a narrow column instead (see Paint).
+        if (caption.empty() || (caption.size() == 2 && caption[1] == '.')) continue;
+        const int nNeeded = dc.GetTextExtent(caption).cx + 2 * kHeaderPadding + kSortMarkReserve;
+        col.m_nWidth = std::max(col.m_nWidth, nNeeded);
+    }
+}
+
 void CZTable::Paint(CDC& dc) {
     const int nSaved = dc.SaveDC();
     dc.IntersectClipRect(m_rect);
@@ -225,13 +236,14 @@ void CZTable::Paint(CDC& dc) {
     dc.SelectObject(&bold);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0x1A, 0x1E, 0x51));
+    FitHeaders(dc);
     int left = m_rect.left;
     for (int c = 0; c < m_list.GetColumnCount(); ++c) {
         const int w = m_list.Column(c).m_nWidth;
         int nMark = 0;
         for (const CZSortColumn& s : m_list.m_sortColumns)
             if (s.m_nColumn == c) nMark = s.m_nDirection == 1 ? 1 : 2;
-        const int reserve = nMark ? 10 : 0;
+        const int reserve = nMark ? kSortMarkReserve : 0;
         std::string caption = m_list.Column(c).m_strHeader;
         if (caption.size() == 2 && caption[1] == '.' && dc.GetTextExtent(caption).cx > w - reserve) caption.clear();
         const CRect item(left, header.top, left + w - reserve, header.bottom);

@@ -158,6 +158,14 @@ public:
     /// The skin image of a named-image cell: its picture file (16 px) for the cell text.
     std::function<std::string(const std::string& name)> m_fnImagePath;
 
+    /// The room a header's sort mark takes at its right end, and the least space either side
+    /// of a header's text.
+    static constexpr int kSortMarkReserve = 10;
+    static constexpr int kHeaderPadding = 3;
+    /// Widens every column whose header (in the context's font, the header's bold one) would
+    /// not fit whole beside a sort mark; no column is made narrower. Paint calls it.
+    void FitHeaders(const CDC& dc);
+
 private:
     void DrawCell(CDC& dc, int nRow, int nColumn, const CRect& cell);
 };

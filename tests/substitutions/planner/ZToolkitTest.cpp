@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/XMLNode.h"
+#include "platform/CRecordingDC.h"
 #include "substitutions/planner/ZComponent.h"
 #include "substitutions/planner/ZList.h"
 #include "substitutions/planner/ZSkin.h"
@@ -242,6 +243,49 @@ TEST(ZListTest, HoldsAtMostAThousandRows) {
     CZList list;
     for (int r = 0; r < 1005; ++r) list.SetCellText(r, 0, "r");
     EXPECT_EQ(list.GetRowCount(), CZList::kMaxRows);
+}
+
+TEST(ZTableTest, HeadersFitTheirColumnsWholeBesideTheSortMark) {
+    // The recording context measures 0.6 x 14 = 8 px a character in the header's 14-px font.
+    struct Case {
+        const char* header;
+        int nWidth;     ///< the width the column is given
+        int nExpected;  ///< the width it is painted in
+    };
+    const int kChar = CRecordingDC::CharWidth(14);
+    const int kExtra = 2 * CZTable::kHeaderPadding + CZTable::kSortMarkReserve;
+    const Case cases[] = {
+        {"Period", 40, 6 * kChar + kExtra},  // too narrow for its title: widened
+        {"Note", 100, 100},                  // room enough: kept
+        {"P.", 12, 12},                      // an abbreviation gives way in a narrow column
+        {"", 25, 25},                        // a picture column
+    };
+    CZList list;
+    for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+        CZColumnLook look;
+        look.m_nWidth = cases[c].nWidth;
+        list.AddColumn(c, cases[c].header, &look);
+        list.Column(c).m_pLook = nullptr;
+    }
+    list.SetCellText(0, 0, "2");
+    list.AddSortColumn(0, false);  // the sorted column shows its mark
+    CZTable table(nullptr, list, "list");
+    table.SetRect(CRect(0, 0, 600, 200));
+    CRecordingDC dc;
+    table.Paint(dc);
+    for (int c = 0; c < static_cast<int>(std::size(cases)); ++c) {
+        SCOPED_TRACE(cases[c].header);
+        EXPECT_EQ(list.Column(c).m_nWidth, cases[c].nExpected);
+        if (!*cases[c].header || list.Column(c).m_nWidth == 12) continue;
+        const CRect cell = table.GetCellRect(0, c);
+        const DrawEntry* pHeader = nullptr;
+        for (const DrawEntry* e : dc.GetEntries(DrawKind::DrawText))
+            if (e->text == cases[c].header && e->rect.top == 0) pHeader = e;
+        ASSERT_NE(pHeader, nullptr);
+        EXPECT_EQ(pHeader->rect.left, cell.left);
+        EXPECT_LE(pHeader->rect.right, cell.right);
+        EXPECT_LE(static_cast<int>(pHeader->text.size()) * CRecordingDC::CharWidth(pHeader->font.nHeight), pHeader->rect.Width()) << "the whole title shows";
+    }
 }
 
 }  // namespace
