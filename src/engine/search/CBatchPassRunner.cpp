@@ -68,6 +68,8 @@ constexpr int kPassRunnerHelperGraceMs = 100;
 /// equal), by 7 % in the mean, the small schools the same within the clock's step (bench/RESULTS.md, branch
 /// s16-threads).
 constexpr int kPassRunnerHelperGraceTries = 200;
+/// The longest the grace grows to for a large process's price ("helpermibus").
+constexpr int kPassRunnerPriceCapMs = 500;
 /// With no free core when the helpers are due, the free cores are counted again this often.
 constexpr int kPassRunnerFreeCoresRecountMs = 250;
 /// Helpers forked at most (the threads asked for less one).
@@ -464,7 +466,6 @@ void CBatchPassRunner::Run() {
     // past that time, at its tries or when it fails, whichever comes first; the watching thread
     // then still has half the grace before the helpers are due by time, so they come when they
     // would with the thread made at the start.
-    m_nWatchFromUs = static_cast<std::int64_t>(m_nGraceMs) * 1000 / 2;
     if (nGraceTries > 0) m_nTriesDueAt = nGraceTries;
     // "helperbuild", "helperforkus": the tries bring the helpers only once the first pass has run
     // as long as the model took to build (100 percent of it) and 3 ms more (never past the
@@ -479,7 +480,7 @@ void CBatchPassRunner::Run() {
     // win (DGS-Pro, the Italian ones, Hong Kong) build in 5-14 ms and run 70-430 ms, and fork a
     // few ms later or as before; twice the build cost Hong Kong and DGS-Pro 5-6 %
     // (bench/RESULTS.md, branch s27-short).
-    // "helpermibus" (5000 microseconds per MiB): the price also grows with the process's
+    // "helpermibus" (10000 microseconds per MiB): the price also grows with the process's
     // anonymous resident memory, the pages a fork shares with its helpers and that the caller
     // copies (or faults on) after it; the larger of the two shares counts. On a machine whose
     // page copies are slow (a virtual machine at a load of 5-12: the caller's copy of its pages
@@ -494,10 +495,20 @@ void CBatchPassRunner::Run() {
         m_alg.m_nEngineHelperMibUs > 0 && m_nHelpersAsked > 0
             ? static_cast<std::int64_t>(PassRunnerAnonResidentMiB() * m_alg.m_nEngineHelperMibUs)
             : 0;
-    if (nBuildShareUs > 0 || nMemoryShareUs > 0)
-        m_nTriesFromUs = std::min(static_cast<std::int64_t>(m_nGraceMs) * 1000,
-                                  std::max(nBuildShareUs, nMemoryShareUs) +
-                                      static_cast<std::int64_t>(std::max(0, m_alg.m_nEngineHelperForkUs)));
+    // A memory's share longer than the grace makes the grace that long too (at most
+    // kPassRunnerPriceCapMs): a pass shorter than the price pays for helpers by the time no less
+    // than by its tries (Saudi Arabia's and Italy 2010's passes of 100-200 ms forked at the
+    // grace's 100 ms and took 1.2-1.4 times one thread's wall). A grace given ("helperstart")
+    // stays as given.
+    if (nBuildShareUs > 0 || nMemoryShareUs > 0) {
+        const std::int64_t nPriceUs = std::max(nBuildShareUs, nMemoryShareUs) +
+                                      static_cast<std::int64_t>(std::max(0, m_alg.m_nEngineHelperForkUs));
+        if (m_alg.m_nEngineHelperStart < 0 && m_nGraceMs > 0 &&
+            nMemoryShareUs > static_cast<std::int64_t>(m_nGraceMs) * 1000)
+            m_nGraceMs = static_cast<int>(std::min<std::int64_t>(kPassRunnerPriceCapMs, (nMemoryShareUs + 999) / 1000));
+        m_nTriesFromUs = std::min(static_cast<std::int64_t>(m_nGraceMs) * 1000, nPriceUs);
+    }
+    m_nWatchFromUs = static_cast<std::int64_t>(m_nGraceMs) * 1000 / 2;
     if (m_nHelpersAsked > 0) {
         m_alg.m_pSafePoint = this;
         // Helpers asked for at once are forked at the first point of the first pass, on the cores
