@@ -345,7 +345,7 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineHelperSoon = 10;
     m_nEngineHelperBuild = 100;
     m_nEngineHelperForkUs = 3000;
-    m_nEngineHelperMibUs = 10000;
+    m_nEngineHelperMibUs = 20000;
     m_nEngineHelperUnitTries = 0;
     m_nEngineHelperLargeHeap = 35;
     m_nEngineHelperLargeUnitTries = 40;

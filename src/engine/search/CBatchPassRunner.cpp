@@ -69,7 +69,7 @@ constexpr int kPassRunnerHelperGraceMs = 100;
 /// s16-threads).
 constexpr int kPassRunnerHelperGraceTries = 200;
 /// The longest the grace grows to for a large process's price ("helpermibus").
-constexpr int kPassRunnerPriceCapMs = 500;
+constexpr int kPassRunnerPriceCapMs = 300;
 /// With no free core when the helpers are due, the free cores are counted again this often.
 constexpr int kPassRunnerFreeCoresRecountMs = 250;
 /// Helpers forked at most (the threads asked for less one).
@@ -480,15 +480,18 @@ void CBatchPassRunner::Run() {
     // win (DGS-Pro, the Italian ones, Hong Kong) build in 5-14 ms and run 70-430 ms, and fork a
     // few ms later or as before; twice the build cost Hong Kong and DGS-Pro 5-6 %
     // (bench/RESULTS.md, branch s27-short).
-    // "helpermibus" (10000 microseconds per MiB): the price also grows with the process's
+    // "helpermibus" (20000 microseconds per MiB): the price also grows with the process's
     // anonymous resident memory, the pages a fork shares with its helpers and that the caller
-    // copies (or faults on) after it; the larger of the two shares counts. On a machine whose
-    // page copies are slow (a virtual machine at a load of 5-12: the caller's copy of its pages
-    // took 0.7-5 ms a MiB, Bulgaria 12.5 MiB in 11-13 ms, Saudi Arabia 13 MiB in 69 ms) the
-    // build's time alone let Bulgaria and Argentina (passes of 2-5 times their build) fork
-    // 5-15 ms into passes of 25-45 ms, which took 1.2-1.5 times one thread's wall; with the
-    // memory's share they run alone unless their pass runs on (bench/RESULTS.md, branch
-    // s31-threads). The same price holds for a failed pass (WatchHelpers).
+    // copies (or faults on) after it, as each helper does before its first pass; the larger of
+    // the two shares counts. On a machine whose page copies are slow (a virtual machine at a
+    // load of 5-12: the caller's copy of its pages took 0.7-5 ms a MiB, Bulgaria 12.5 MiB in
+    // 11-13 ms, Saudi Arabia 13 MiB in 69 ms) the build's time alone let Bulgaria and Argentina
+    // (passes of 2-5 times their build) fork 5-15 ms into passes of 25-45 ms, which took 1.2-1.5
+    // times one thread's wall, and Saudi Arabia, the Italian schools and DGS-Pro forked into
+    // passes of 100-400 ms that no helper could end first (1.1-1.3 times). Of 1.5, 3, 5, 10 and
+    // 20 ms a MiB the last brought every short school within 0.88-1.05 of one thread while
+    // Gymnasio and CONCORDIA set-2 kept their helpers (bench/RESULTS.md, branch s31-threads).
+    // The same price holds for a failed pass (WatchHelpers).
     const std::int64_t nBuildShareUs =
         m_alg.m_nEngineHelperBuild > 0 ? m_nModelBuildUs * m_alg.m_nEngineHelperBuild / 100 : 0;
     const std::int64_t nMemoryShareUs =
@@ -498,8 +501,8 @@ void CBatchPassRunner::Run() {
     // A memory's share longer than the grace makes the grace that long too (at most
     // kPassRunnerPriceCapMs): a pass shorter than the price pays for helpers by the time no less
     // than by its tries (Saudi Arabia's and Italy 2010's passes of 100-200 ms forked at the
-    // grace's 100 ms and took 1.2-1.4 times one thread's wall). A grace given ("helperstart")
-    // stays as given.
+    // grace's 100 ms and took 1.2-1.4 times one thread's wall); the cap keeps a long search's
+    // helpers within 0.3 s of its start. A grace given ("helperstart") stays as given.
     if (nBuildShareUs > 0 || nMemoryShareUs > 0) {
         const std::int64_t nPriceUs = std::max(nBuildShareUs, nMemoryShareUs) +
                                       static_cast<std::int64_t>(std::max(0, m_alg.m_nEngineHelperForkUs));
