@@ -160,6 +160,7 @@ const SEngineKey kEngineKeyTable[] = {
     EngineInt("helpersoon", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperSoon),
     EngineInt("helperbuild", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperBuild),
     EngineInt("helperforkus", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperForkUs),
+    EngineInt("helpermibus", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperMibUs),
     EngineInt("helperunittries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperUnitTries),
     EngineInt("helperlargeheap", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperLargeHeap),
     EngineInt("helperlargeunittries", nullptr, nullptr, &CAlgoritmus::m_nEngineHelperLargeUnitTries),
@@ -345,6 +346,7 @@ void CAlgoritmus::InitEngineSettings(int nMode) {
     m_nEngineHelperSoon = 10;
     m_nEngineHelperBuild = 100;
     m_nEngineHelperForkUs = 3000;
+    m_nEngineHelperMibUs = 20000;
     m_nEngineHelperUnitTries = 0;
     m_nEngineHelperLargeHeap = 35;
     m_nEngineHelperLargeUnitTries = 40;

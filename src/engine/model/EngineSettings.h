@@ -197,6 +197,13 @@ struct SEngineSettings {
     /// "helperforkus": microseconds added to "helperbuild"'s share of the build: the part of a
     /// fork's cost that does not grow with the model (3000 by default).
     int m_nEngineHelperForkUs = 3000;
+    /// "helpermibus": microseconds per MiB of the process's anonymous resident memory when the
+    /// first pass starts: that share of a fork's price counts where it is larger than
+    /// "helperbuild"'s share of the build (20000 by default; 0: none); where it is longer than
+    /// the grace of an unset "helperstart" the grace grows to it (at most 300 ms). The price
+    /// (with "helperforkus", at most the grace) is also how long a run whose first pass failed
+    /// waits before that failure brings the helpers.
+    int m_nEngineHelperMibUs = 20000;
     /// "helperunittries": in a batch's first pass that does not widen its budgets (a larger pass,
     /// CBatchPassRunner::HelperPassesWiden), the helpers of the passes side by side are due only
     /// once the pass has made this many tries per unit it searches (or it fails), not at

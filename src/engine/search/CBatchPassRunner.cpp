@@ -68,6 +68,8 @@ constexpr int kPassRunnerHelperGraceMs = 100;
 /// equal), by 7 % in the mean, the small schools the same within the clock's step (bench/RESULTS.md, branch
 /// s16-threads).
 constexpr int kPassRunnerHelperGraceTries = 200;
+/// The longest the grace grows to for a large process's price ("helpermibus").
+constexpr int kPassRunnerPriceCapMs = 300;
 /// With no free core when the helpers are due, the free cores are counted again this often.
 constexpr int kPassRunnerFreeCoresRecountMs = 250;
 /// Helpers forked at most (the threads asked for less one).
@@ -85,6 +87,18 @@ double PassRunnerHeapInUseMiB() {
 #else
     return 0;
 #endif
+}
+
+/// The process's anonymous resident memory in MiB ("RssAnon": resident less file-backed
+/// resident pages, /proc/self/statm); 0 where the system does not say.
+double PassRunnerAnonResidentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long long nSize = 0;
+    long long nResident = 0;
+    long long nShared = 0;
+    if (!(statm >> nSize >> nResident >> nShared) || nResident <= nShared) return 0;
+    const long nPage = sysconf(_SC_PAGESIZE);
+    return static_cast<double>(nResident - nShared) * static_cast<double>(nPage > 0 ? nPage : 4096) / (1024.0 * 1024.0);
 }
 
 std::int64_t PassRunnerNowUs() {
@@ -416,7 +430,10 @@ CBatchPassRunner::~CBatchPassRunner() {
         if (helper.nWriteFd >= 0) close(helper.nWriteFd);
         if (helper.pShared) munmap(helper.pShared, helper.nSharedBytes);
     }
-    for (int& nFd : m_aWakePipe)
+}
+
+CBatchPassRunner::SWatchShared::~SWatchShared() {
+    for (int& nFd : aWakePipe)
         if (nFd >= 0) close(nFd);
 }
 
@@ -449,7 +466,6 @@ void CBatchPassRunner::Run() {
     // past that time, at its tries or when it fails, whichever comes first; the watching thread
     // then still has half the grace before the helpers are due by time, so they come when they
     // would with the thread made at the start.
-    m_nWatchFromUs = static_cast<std::int64_t>(m_nGraceMs) * 1000 / 2;
     if (nGraceTries > 0) m_nTriesDueAt = nGraceTries;
     // "helperbuild", "helperforkus": the tries bring the helpers only once the first pass has run
     // as long as the model took to build (100 percent of it) and 3 ms more (never past the
@@ -464,10 +480,38 @@ void CBatchPassRunner::Run() {
     // win (DGS-Pro, the Italian ones, Hong Kong) build in 5-14 ms and run 70-430 ms, and fork a
     // few ms later or as before; twice the build cost Hong Kong and DGS-Pro 5-6 %
     // (bench/RESULTS.md, branch s27-short).
-    if (m_alg.m_nEngineHelperBuild > 0 && m_nModelBuildUs > 0)
-        m_nTriesFromUs = std::min(static_cast<std::int64_t>(m_nGraceMs) * 1000,
-                                  m_nModelBuildUs * m_alg.m_nEngineHelperBuild / 100 +
-                                      static_cast<std::int64_t>(std::max(0, m_alg.m_nEngineHelperForkUs)));
+    // "helpermibus" (20000 microseconds per MiB): the price also grows with the process's
+    // anonymous resident memory, the pages a fork shares with its helpers and that the caller
+    // copies (or faults on) after it, as each helper does before its first pass; the larger of
+    // the two shares counts. On a machine whose page copies are slow (a virtual machine at a
+    // load of 5-12: the caller's copy of its pages took 0.7-5 ms a MiB, Bulgaria 12.5 MiB in
+    // 11-13 ms, Saudi Arabia 13 MiB in 69 ms) the build's time alone let Bulgaria and Argentina
+    // (passes of 2-5 times their build) fork 5-15 ms into passes of 25-45 ms, which took 1.2-1.5
+    // times one thread's wall, and Saudi Arabia, the Italian schools and DGS-Pro forked into
+    // passes of 100-400 ms that no helper could end first (1.1-1.3 times). Of 1.5, 3, 5, 10 and
+    // 20 ms a MiB the last brought every short school within 0.88-1.05 of one thread while
+    // Gymnasio and CONCORDIA set-2 kept their helpers (bench/RESULTS.md, branch s31-threads).
+    // The same price holds for a failed pass (WatchHelpers).
+    const std::int64_t nBuildShareUs =
+        m_alg.m_nEngineHelperBuild > 0 ? m_nModelBuildUs * m_alg.m_nEngineHelperBuild / 100 : 0;
+    const std::int64_t nMemoryShareUs =
+        m_alg.m_nEngineHelperMibUs > 0 && m_nHelpersAsked > 0
+            ? static_cast<std::int64_t>(PassRunnerAnonResidentMiB() * m_alg.m_nEngineHelperMibUs)
+            : 0;
+    // A memory's share longer than the grace makes the grace that long too (at most
+    // kPassRunnerPriceCapMs): a pass shorter than the price pays for helpers by the time no less
+    // than by its tries (Saudi Arabia's and Italy 2010's passes of 100-200 ms forked at the
+    // grace's 100 ms and took 1.2-1.4 times one thread's wall); the cap keeps a long search's
+    // helpers within 0.3 s of its start. A grace given ("helperstart") stays as given.
+    if (nBuildShareUs > 0 || nMemoryShareUs > 0) {
+        const std::int64_t nPriceUs = std::max(nBuildShareUs, nMemoryShareUs) +
+                                      static_cast<std::int64_t>(std::max(0, m_alg.m_nEngineHelperForkUs));
+        if (m_alg.m_nEngineHelperStart < 0 && m_nGraceMs > 0 &&
+            nMemoryShareUs > static_cast<std::int64_t>(m_nGraceMs) * 1000)
+            m_nGraceMs = static_cast<int>(std::min<std::int64_t>(kPassRunnerPriceCapMs, (nMemoryShareUs + 999) / 1000));
+        m_nTriesFromUs = std::min(static_cast<std::int64_t>(m_nGraceMs) * 1000, nPriceUs);
+    }
+    m_nWatchFromUs = static_cast<std::int64_t>(m_nGraceMs) * 1000 / 2;
     if (m_nHelpersAsked > 0) {
         m_alg.m_pSafePoint = this;
         // Helpers asked for at once are forked at the first point of the first pass, on the cores
@@ -535,7 +579,25 @@ void CBatchPassRunner::Run() {
         // run that nobody completed waits for the helpers' own last passes.
         if (m_bOwnComplete || (m_alg.m_bAbort && m_nCompleteHelper < 0)) StopHelpersLocked();
     }
-    if (m_watcher.joinable()) m_watcher.join();
+    if (m_watcher.joinable()) {
+        // Once the helpers were forked and stopped the watching thread has nothing left to do
+        // but wake and end: a run decided by a complete pass does not wait for that (the thread
+        // took 1-10 ms to be scheduled beside its helpers on a busy machine, Italy 2010 and Hong
+        // Kong, and a copy of its pages under way ended only at its next piece). It touches
+        // nothing of the runner once it sees bRunnerGone.
+        bool bLeave = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_bForked && m_bHelpersStopped) {
+                m_pWatch->bRunnerGone = true;
+                bLeave = true;
+            }
+        }
+        if (bLeave)
+            m_watcher.detach();
+        else
+            m_watcher.join();
+    }
     // Once a pass completed, the stopped helpers may still be ending (a process of 16-75 MB takes
     // 3-10 ms to give its memory back): the run does not wait for that, a thread of its own reaps
     // them. A run stopped from outside or ended without a complete pass ends with every helper
@@ -970,6 +1032,11 @@ int CBatchPassRunner::CountHelpersDue() const {
 }
 
 void CBatchPassRunner::WatchHelpers() {
+    // The caller may leave the runner once the run is decided (Run): the shared block stays the
+    // thread's, and after each time it takes the lock the thread looks at bRunnerGone first.
+    const std::shared_ptr<SWatchShared> pWatch = m_pWatch;
+    std::vector<pollfd> reports;
+    bool bCopy = false;
     {
         // The helpers are due once the caller's first pass has run a while or made its tries,
         // or a pass failed; a run that ends before never pays for them. The caller forks them
@@ -980,6 +1047,15 @@ void CBatchPassRunner::WatchHelpers() {
             std::max<std::int64_t>(0, static_cast<std::int64_t>(m_nGraceMs) * 1000 - (PassRunnerNowUs() - m_nStartUs));
         m_callerChanged.wait_for(lock, std::chrono::microseconds(nGraceLeftUs),
                                  [this] { return m_bCallerDone || m_bOwnFailed || m_bTriesDue; });
+        // A failed pass brings the helpers only once the run has run the fork's price, as the
+        // tries do (TriesMayBringHelpers): a run whose next pass completes within it never pays
+        // for helpers (Argentina: first passes of 5-20 ms that fail, a second one as short).
+        if (!m_bCallerDone && !m_bTriesDue && m_bOwnFailed) {
+            const std::int64_t nPriceLeftUs = m_nTriesFromUs - (PassRunnerNowUs() - m_nStartUs);
+            if (nPriceLeftUs > 0)
+                m_callerChanged.wait_for(lock, std::chrono::microseconds(nPriceLeftUs),
+                                         [this] { return m_bCallerDone || m_bTriesDue; });
+        }
         // The helpers start on the cores free now; with none free, the count is taken again
         // every so often while the caller's passes go on (the machine's load changes: a long
         // search of 30 s that began on a busy machine gets its helpers once cores are free).
@@ -997,21 +1073,24 @@ void CBatchPassRunner::WatchHelpers() {
                                      [this] { return m_bCallerDone; });
         }
         m_bDue.store(true, std::memory_order_release);
-        m_callerChanged.wait(lock, [this] { return m_bCallerDone || m_bForked; });
-        if (!m_bForked) return;
+        // Once forked, the caller may decide the run and leave before this thread wakes.
+        m_callerChanged.wait(lock, [this, &pWatch] { return pWatch->bRunnerGone || m_bCallerDone || m_bForked; });
+        if (pWatch->bRunnerGone || !m_bForked) return;
+        // What the copy below needs, taken under the lock: the runner may be gone before it ends.
+        bCopy = m_nHelpersStarted > 0 && !m_bCallerPagesOwn;
+        if (bCopy)
+            for (const SHelper& helper : m_helpers)
+                if (helper.nPid > 0 && helper.nReadFd >= 0) reports.push_back({helper.nReadFd, POLLIN, 0});
     }
     // The caller's pages are its own once the helpers hold theirs (it waited for that in
     // Reached); one copy of them all, given up when the caller's passes end first, is left for
     // helpers that did not say in time that they hold their own pages.
     // The copy gives way as soon as a helper says something (a complete pass stops the caller's
-    // at once; Argentina: a helper's report read 14 ms late, when the copy ended) or the
+    // at once; Argentina: a helper's report was read 14 ms late, when the copy ended) or the
     // caller's passes end.
-    if (m_nHelpersStarted > 0 && !m_bCallerPagesOwn) {
-        std::vector<pollfd> reports;
-        for (const SHelper& helper : m_helpers)
-            if (helper.nPid > 0 && helper.nReadFd >= 0) reports.push_back({helper.nReadFd, POLLIN, 0});
-        PassRunnerTakeOwnPages([this, &reports] {
-            if (m_bCallerEnded.load(std::memory_order_relaxed)) return true;
+    if (bCopy) {
+        PassRunnerTakeOwnPages([&pWatch, &reports] {
+            if (pWatch->bCallerEnded.load(std::memory_order_relaxed)) return true;
             for (pollfd& report : reports) report.revents = 0;
             return !reports.empty() && poll(reports.data(), reports.size(), 0) != 0;
         });
@@ -1022,7 +1101,8 @@ void CBatchPassRunner::WatchHelpers() {
         fds.clear();
         owners.clear();
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::lock_guard<std::mutex> lock(pWatch->mutex);
+            if (pWatch->bRunnerGone) return;
             if (m_bHelpersStopped) {
                 // Decided: the helpers were stopped, and nothing they could still say counts.
                 for (SHelper& helper : m_helpers) helper.bGone = true;
@@ -1039,8 +1119,9 @@ void CBatchPassRunner::WatchHelpers() {
         if (fds.size() == 1) return;
         const int nReady = poll(fds.data(), fds.size(), -1);
         if (nReady < 0 && errno == EINTR) continue;
+        std::lock_guard<std::mutex> lock(pWatch->mutex);
+        if (pWatch->bRunnerGone) return;
         if (nReady < 0) {
-            std::lock_guard<std::mutex> lock(m_mutex);
             StopHelpersLocked();
             for (SHelper& helper : m_helpers) helper.bGone = true;
             return;
@@ -1049,9 +1130,10 @@ void CBatchPassRunner::WatchHelpers() {
             if (fds[k].revents == 0) continue;
             SHelper& helper = m_helpers[owners[k]];
             char cDone = 0;
-            const ssize_t nRead = read(helper.nReadFd, &cDone, 1);
-            if (nRead < 0 && errno == EINTR) continue;
-            std::lock_guard<std::mutex> lock(m_mutex);
+            ssize_t nRead = -1;
+            do {
+                nRead = read(helper.nReadFd, &cDone, 1);
+            } while (nRead < 0 && errno == EINTR);
             helper.bGone = true;
             if (nRead != 1) continue;  // ended without a result (stopped, or failed)
             helper.bReported = true;

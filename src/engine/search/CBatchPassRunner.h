@@ -33,6 +33,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -107,6 +108,20 @@ public:
 private:
     /// What a pass leaves: its figures, then (for a helper) every variable's value.
     struct SPassResult;
+    /// What the watching thread shares with the caller and may still touch once the run has
+    /// left the runner: a run decided by a complete pass does not wait for the thread to wake
+    /// and end (WatchHelpers looks at bRunnerGone first whenever it takes the lock).
+    struct SWatchShared {
+        std::mutex mutex;
+        std::condition_variable callerChanged;
+        bool bRunnerGone = false;  ///< under mutex: the runner's own members are no longer the thread's
+        std::atomic<bool> bCallerEnded{false};
+        int aWakePipe[2] = {-1, -1};  ///< wakes the watching thread once the helpers are stopped
+        SWatchShared() = default;
+        SWatchShared(const SWatchShared&) = delete;
+        SWatchShared& operator=(const SWatchShared&) = delete;
+        ~SWatchShared();
+    };
     /// A helper process and the shared memory its result comes back through.
     struct SHelper {
         pid_t nPid = -1;  ///< the helper process; -1: not started (or reaped)
@@ -174,9 +189,10 @@ private:
     bool m_bWatching = false;      ///< the helpers are prepared and the watching thread runs (caller's thread)
     std::thread m_watcher;
 
-    std::mutex m_mutex;
+    std::shared_ptr<SWatchShared> m_pWatch = std::make_shared<SWatchShared>();
+    std::mutex& m_mutex = m_pWatch->mutex;
     std::vector<SHelper> m_helpers;
-    int m_aWakePipe[2] = {-1, -1};  ///< wakes the watching thread once the helpers are stopped
+    int (&m_aWakePipe)[2] = m_pWatch->aWakePipe;
     bool m_bHelpersStopped = false;  ///< under m_mutex
     bool m_bForkTried = false;   ///< the caller reached its fork point (its thread only)
     bool m_bForked = false;      ///< the helpers were forked (or tried to be); under m_mutex
@@ -185,14 +201,14 @@ private:
     int m_nFirstHelperPass = 0;  ///< the caller's pass when the helpers were forked
     int m_nHelperNumber = 0;     ///< in a helper process its number (1 to N - 1); 0 in the caller
     int m_nHelpersDue = 0;       ///< the helpers to fork (the free cores when they were due), set before m_bDue
-    std::condition_variable m_callerChanged;
+    std::condition_variable& m_callerChanged = m_pWatch->callerChanged;
     bool m_bOwnFailed = false;  ///< a pass of the caller ended without ending the run
     bool m_bTriesDue = false;   ///< the caller's first pass made the tries after which the helpers are due
     bool m_bWaitedForEnd = false;  ///< at its tries the first pass was about to end: the helpers waited once
     bool m_bPassKindSeen = false;  ///< the first pass's kind was looked at (DelayHelpersOfLargerPass)
     bool m_bTriesOnly = false;     ///< the first pass's helpers are due at its tries alone, not by time
     bool m_bCallerDone = false;
-    std::atomic<bool> m_bCallerEnded{false};  ///< m_bCallerDone, read without the lock
+    std::atomic<bool>& m_bCallerEnded = m_pWatch->bCallerEnded;  ///< m_bCallerDone, read without the lock
     int m_nHelpersStarted = 0;
     int m_nCompleteHelper = -1;   ///< the helper whose pass completed first; -1: none
     bool m_bOwnComplete = false;  ///< the caller's own pass completed before any helper's

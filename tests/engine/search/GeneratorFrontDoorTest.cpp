@@ -323,7 +323,9 @@ TEST(GeneratorFrontDoor, PassesSideBySideThatAllFailKeepTheFewestCardsLeft) {
     // timetable: the document's cards agree with the result and nothing is double booked, also
     // with a helper (the third) that cuts its passes after a step or two of their placement loops.
     const std::string strText =
-        "rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=4 t0=1 t2=1 m_nengine_max_vykop_celkom=5";
+        "rndseed=41 batchmode=1 m_nengine_batchmode_maxstagnacia=4 t0=1 t2=1 m_nengine_max_vykop_celkom=5"
+        // The first failure brings the helpers at once: the fork is priced at nothing.
+        " helperbuild=0 helpermibus=0";
     struct SCase {
         int nThreads;
         int nFreeCores;
@@ -553,7 +555,7 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
     // once the free cores counted again allow), never when the tries do not count or are not
     // reached ("helperunittries": those of a pass that does not widen, per unit it searches;
     // "helperlargeheap": 40 of them where the process's heap is large), nor before the pass has
-    // run its share of the model's build time ("helperbuild").
+    // run its share of the model's build time ("helperbuild") or of its memory ("helpermibus").
     // Every stopped run ends with its helpers gone.
     struct SCase {
         const char* pszText;
@@ -570,6 +572,10 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
                            // model's build time (longer than this run), or at once.
                            {"helpertries=1 helperbuild=100000000", 8, 0},
                            {"helpertries=1 helperbuild=0", 8, 3},
+                           // Or a million microseconds per MiB of the process's memory, larger
+                           // than the build's share; without the memory's share, the build's.
+                           {"helpertries=1 helperbuild=0 helpermibus=1000000", 8, 0},
+                           {"helpertries=1 helperbuild=100000000 helpermibus=1000000", 8, 0},
                            // Without tries that count, the grace's time alone: the watching
                            // thread, made partway through the grace, still brings them.
                            {"helpertries=0 helperstart=40", 8, 3},
@@ -599,8 +605,38 @@ TEST(GeneratorFrontDoor, HelpersAreDueOnceTheFirstPassHasMadeItsTries) {
                 freeCores.Set(2);
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             },
-            std::string("helperstart=600000 ") + c.pszText);
+            // The test process's own memory is no price of this year's fork: the build's share
+            // alone, unless a row says otherwise.
+            std::string("helperstart=600000 helpermibus=0 ") + c.pszText);
         EXPECT_EQ(result.m_nHelpers, c.nHelpers) << c.pszText << " " << c.nFreeAtFirst;
+        ExpectNoHelperLeftAndResultInYear(result, year);
+    }
+}
+
+TEST(GeneratorFrontDoor, AFailedPassBringsTheHelpersOnceTheRunHasRunTheForksPrice) {
+    // Failing passes (the first ends some 250 ms in), for a second; neither the grace's time nor the tries
+    // bring the helpers. The first failure brings them once the run has run the fork's price
+    // (the model's build time or the process's memory at so many microseconds a MiB, and
+    // "helperforkus"), at once when it is priced at nothing; a price longer than the run keeps
+    // the caller alone, as one thread runs it. Every stopped run ends with its helpers gone.
+    struct SCase {
+        const char* pszText;
+        int nHelpers;
+    };
+    const SCase cases[] = {{"helperbuild=0 helpermibus=0", 3},
+                           {"helperbuild=0 helpermibus=1 helperforkus=100", 3},
+                           {"helperbuild=0 helpermibus=1 helperforkus=500000", 3},
+                           {"helperbuild=0 helpermibus=1000000", 0},
+                           {"helperbuild=100000000 helpermibus=0", 0},
+                           {"helperbuild=0 helpermibus=1 helperforkus=100000000", 0}};
+    for (const SCase& c : cases) {
+        CFrontDoorFreeCores freeCores(8);
+        RunTestYear year(44);
+        const SGenerateResult result = FrontDoorRunStoppedFromOutside(
+            year, 4, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1000)); },
+            std::string("t0=1 t2=1 m_nengine_max_vykop_celkom=5 helperstart=600000 helpertries=0 ") + c.pszText);
+        EXPECT_EQ(result.m_nHelpers, c.nHelpers) << c.pszText;
+        EXPECT_FALSE(result.m_bSucceeded);
         ExpectNoHelperLeftAndResultInYear(result, year);
     }
 }
@@ -661,8 +697,8 @@ TEST(GeneratorFrontDoor, AFirstPassAboutToEndAtItsTriesRunsWithoutHelpers) {
     // with a few units left and completes. At its tries it is about to end, so the helpers wait
     // and are never forked: the run is the run of one thread (the same tries and timetable).
     // With "helpersoon=0" the same tries fork the three helpers once they count at once
-    // ("helperbuild=0": the pass ends within its model's build time and 3 ms, which spares it
-    // too).
+    // ("helperbuild=0 helpermibus=0": the pass ends within the fork's price, its model's build
+    // time or its memory's share and 3 ms, which spares it too).
     for (int nSeed : {1, 2, 3}) {
         SCOPED_TRACE(nSeed);
         const auto run = [nSeed](int nThreads, const std::string& strMore, std::vector<std::tuple<bool, int, int>>* pPlaces) {
@@ -690,6 +726,6 @@ TEST(GeneratorFrontDoor, AFirstPassAboutToEndAtItsTriesRunsWithoutHelpers) {
         EXPECT_EQ(four.m_nHelpers, 0);
         EXPECT_EQ(four.m_nTries, one.m_nTries);
         EXPECT_EQ(waited, alone);
-        EXPECT_EQ(run(4, "helpersoon=0 helperbuild=0", nullptr).m_nHelpers, 3);
+        EXPECT_EQ(run(4, "helpersoon=0 helperbuild=0 helpermibus=0", nullptr).m_nHelpers, 3);
     }
 }
