@@ -93,6 +93,7 @@ int CListCtrlEx::InsertColumn(int nCol, const std::string& heading, int nFormat,
     c.nWidth = std::max(0, nWidth);
     c.nHeaderFormat = static_cast<unsigned>(c.nFormat);
     m_columns.insert(m_columns.begin() + nCol, c);
+    ++m_nTextsVersion;
     for (Row& r : m_rows)
         if (static_cast<int>(r.texts.size()) > nCol) r.texts.insert(r.texts.begin() + nCol, std::string());
     return nCol;
@@ -116,11 +117,26 @@ void CListCtrlEx::FitFillColumn() {
 bool CListCtrlEx::SetColumnWidth(int nCol, int nWidth) {
     if (nCol < 0 || nCol >= GetColumnCount()) return false;
     m_columns[static_cast<std::size_t>(nCol)].nWidth = std::max(0, nWidth);
+    m_columns[static_cast<std::size_t>(nCol)].bWidthSet = true;
     return true;
 }
 
+bool CListCtrlEx::IsColumnWidthSet(int nCol) const {
+    return nCol >= 0 && nCol < GetColumnCount() && m_columns[static_cast<std::size_t>(nCol)].bWidthSet;
+}
+
+void CListCtrlEx::PlaceColumnWidth(int nCol, int nWidth) {
+    if (nCol >= 0 && nCol < GetColumnCount()) m_columns[static_cast<std::size_t>(nCol)].nWidth = std::max(0, nWidth);
+}
+
+void CListCtrlEx::FitColumns(const CDC&) {}
+
+int CListCtrlEx::ColumnTextInset(int nCol) const { return nCol == 0 ? StateImageWidth() + m_nSmallImageCx : 0; }
+
 void CListCtrlEx::SetColumnHeading(int nCol, const std::string& heading) {
-    if (nCol >= 0 && nCol < GetColumnCount()) m_columns[static_cast<std::size_t>(nCol)].strHeading = heading;
+    if (nCol < 0 || nCol >= GetColumnCount()) return;
+    m_columns[static_cast<std::size_t>(nCol)].strHeading = heading;
+    ++m_nTextsVersion;
 }
 
 std::string CListCtrlEx::GetColumnHeading(int nCol) const {
@@ -138,6 +154,7 @@ void CListCtrlEx::SetHeaderFormat(int nCol, unsigned nFormat) {
 
 void CListCtrlEx::DeleteAllColumns() {
     m_columns.clear();
+    ++m_nTextsVersion;
     for (Row& r : m_rows) r.texts.clear();
 }
 
@@ -170,12 +187,14 @@ int CListCtrlEx::InsertItem(int nItem, const std::string& text, int nImage) {
     if (m_bCheckBoxes) r.nState = INDEXTOSTATEIMAGEMASK(1);
     m_rows.insert(m_rows.begin() + nItem, std::move(r));
     if (m_nAnchor >= nItem) ++m_nAnchor;
+    ++m_nTextsVersion;
     return nItem;
 }
 
 bool CListCtrlEx::DeleteItem(int nItem) {
     if (nItem < 0 || nItem >= GetItemCount()) return false;
     m_rows.erase(m_rows.begin() + nItem);
+    ++m_nTextsVersion;
     if (m_nAnchor == nItem) m_nAnchor = -1;
     else if (m_nAnchor > nItem) --m_nAnchor;
     return true;
@@ -185,12 +204,14 @@ void CListCtrlEx::DeleteAllItems() {
     m_rows.clear();
     m_nAnchor = -1;
     m_nTopIndex = 0;
+    ++m_nTextsVersion;
 }
 
 bool CListCtrlEx::SetItemText(int nItem, int nSubItem, const std::string& text) {
     if (nItem < 0 || nItem >= GetItemCount() || nSubItem < 0) return false;
     auto& texts = m_rows[static_cast<std::size_t>(nItem)].texts;
     if (static_cast<int>(texts.size()) <= nSubItem) texts.resize(static_cast<std::size_t>(nSubItem) + 1);
+    if (texts[static_cast<std::size_t>(nSubItem)] != text) ++m_nTextsVersion;
     texts[static_cast<std::size_t>(nSubItem)] = text;
     return true;
 }
@@ -669,6 +690,7 @@ void CListCtrlEx::DrawItem(CDrawItemStruct& dis) {
 
 void CListCtrlEx::OnPaint(CDC& dc, const CRect& client) {
     m_clientRect = client;
+    FitColumns(dc);
     FitFillColumn();
     dc.FillSolidRect(client, ListColours::kWindow);
     OnHScroll(m_nScrollX);  // a wider control or narrower columns need less scrolling

@@ -121,7 +121,10 @@ public:
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     /// The column's format and width; false when there is no such column.
     bool GetColumn(int nCol, int* pFormat, int* pWidth) const;
+    /// A width the program or the user chose: the column keeps it (IsColumnWidthSet).
     bool SetColumnWidth(int nCol, int nWidth);
+    /// SetColumnWidth or a drag of the heading's edge gave the column its width.
+    bool IsColumnWidthSet(int nCol) const;
     /// Gives the fill column (m_nFillColumn) what the others leave of the client area.
     void FitFillColumn();
     std::string GetColumnHeading(int nCol) const;
@@ -212,6 +215,13 @@ public:
     virtual bool DrawCell(CDC& dc, int nItem, int nCol, const CRect& rc, bool bHighlight);
     /// Lets a column paint its own heading: true when it did.
     virtual bool DrawColumnHeader(CDC& dc, int nCol, const CRect& rc);
+    /// Called at each paint with the paint's DC (its font) before the fill column is sized:
+    /// a subclass sizes its columns here (report grids: auto-size columns).
+    virtual void FitColumns(const CDC& dc);
+    /// Pixels before a cell's text in the column (column 0: the check box and icon areas).
+    int ColumnTextInset(int nCol) const;
+    /// Counts every change of a text, row or column: equal counts, equal texts.
+    std::uint64_t GetTextsVersion() const { return m_nTextsVersion; }
     /// Draws one row (m_nItemId) into the DC.
     void DrawItem(CDrawItemStruct& dis);
     void OnPaint(CDC& dc, const CRect& client) override;
@@ -244,6 +254,7 @@ private:
         int nFormat = LVCFMT_LEFT;
         int nWidth = 80;
         unsigned nHeaderFormat = HDF_LEFT;
+        bool bWidthSet = false;  ///< SetColumnWidth or the user's drag gave the width
     };
     struct Row {
         std::vector<std::string> texts;
@@ -253,6 +264,10 @@ private:
     };
 
     int ColumnLeft(int nCol) const;
+protected:
+    /// Sets the width a layout computed (the column stays free: IsColumnWidthSet unchanged).
+    void PlaceColumnWidth(int nCol, int nWidth);
+private:
     /// The width a column is drawn with (the last one wider with m_bFillLastColumn).
     int ShownColumnWidth(int nCol) const;
     /// The top of the row in client coordinates (rows above the first shown: above the header).
@@ -283,6 +298,7 @@ private:
     int m_nNotifySubItem = -1;
     unsigned m_nNotifyOldState = 0;
     unsigned m_nNotifyNewState = 0;
+    std::uint64_t m_nTextsVersion = 0;
 };
 
 /// Index of the first row whose item data is the object; 0 when none has it.

@@ -56,6 +56,7 @@ int CReport::AddColumn(int nId, const std::string& caption, int nKind, bool bAut
     c.nKind = nKind;
     c.strCaption = caption;
     c.bAutoSize = bAutoSize;
+    c.nGivenWidth = std::max(0, nWidth);
     m_reportColumns.push_back(c);
     return n;
 }
@@ -76,8 +77,9 @@ void CReport::CreateColumnsFromLayout(const CReportData& layout, const CRokObjec
             const auto* pDef = static_cast<const CProperty*>(defs.GetAt(i));
             if (pDef->m_nId != pCol->nID) continue;
             const int p = pCol->nWidth == -1 ? 10 : pCol->nWidth;
-            const int n = AddColumn(pCol->nID, pDef->m_strCaption, pDef->m_nKind, pCol->nWidth == -1);
-            SetColumnWidth(n, static_cast<int>(static_cast<double>(W) * p / 100.0));
+            // An auto-size column starts at a tenth of the grid and grows to its texts.
+            const int n = AddColumn(pCol->nID, pDef->m_strCaption, pDef->m_nKind, pCol->nWidth == -1,
+                                    static_cast<int>(static_cast<double>(W) * p / 100.0));
             std::string caption;
             if (!pCol->strScreenCaption.empty())
                 caption = pCol->strScreenCaption == "*" ? std::string() : pCol->strScreenCaption;
@@ -97,6 +99,58 @@ void CReport::ApplyLayoutSort(const CReportData& layout) {
     }
     SortRows();
     Invalidate();
+}
+
+int CReport::MeasureAutoColumn(const CDC& dc, int nCol, int nCap) const {
+    const SColumn& column = m_reportColumns[static_cast<std::size_t>(nCol)];
+    // The heading: its text 4 pixels in at each side, and room for the sort mark.
+    int nWidth = std::max(column.nGivenWidth, dc.GetTextExtent(GetColumnHeading(nCol)).cx + 8 + 12);
+    const bool bText = column.nKind == ReportCellText || column.nKind == ReportCellNumber ||
+                       column.nKind == ReportCellNoSort || column.nKind == ReportCellDateTime ||
+                       column.nKind == ReportCellDivision;
+    if (bText) {
+        // The cells draw 4 pixels in at each side; the list's own texts leave 12 pixels.
+        const int nInset = ColumnTextInset(nCol) + 12;
+        for (int i = 0; i < GetItemCount() && nWidth < nCap; ++i) {
+            const std::string text = GetItemText(i, nCol);
+            if (!text.empty()) nWidth = std::max(nWidth, dc.GetTextExtent(text).cx + nInset);
+        }
+    }
+    return std::min(nWidth, std::max(nCap, column.nGivenWidth));
+}
+
+void CReport::FitColumns(const CDC& dc) {
+    std::vector<int> autoColumns;
+    for (int c = 0; c < GetColumnCount() && c < static_cast<int>(m_reportColumns.size()); ++c)
+        if (m_reportColumns[static_cast<std::size_t>(c)].bAutoSize && !IsColumnWidthSet(c)) autoColumns.push_back(c);
+    if (autoColumns.empty()) return;
+    const int nClient = m_clientRect.Width();
+    const int nProbe = dc.GetTextExtent("Xg").cx;
+    if (m_nFittedTexts != GetTextsVersion() || m_nFittedProbe != nProbe ||
+        m_fittedWidths.size() != static_cast<std::size_t>(GetColumnCount()) || m_nFittedWidth != nClient) {
+        m_fittedWidths.assign(static_cast<std::size_t>(GetColumnCount()), -1);
+        for (int c : autoColumns)
+            m_fittedWidths[static_cast<std::size_t>(c)] = MeasureAutoColumn(dc, c, std::max(nClient, 1));
+        m_nFittedTexts = GetTextsVersion();
+        m_nFittedProbe = nProbe;
+        m_nFittedWidth = nClient;
+    }
+    // The room the columns leave of the grid goes to the auto-size columns in equal shares
+    // (the first ones a pixel more); a fill column takes it itself.
+    int nTotal = 0;
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        int nWidth = 0;
+        GetColumn(c, nullptr, &nWidth);
+        const int nFitted = m_fittedWidths[static_cast<std::size_t>(c)];
+        nTotal += nFitted >= 0 ? nFitted : nWidth;
+    }
+    const bool bShare = m_nFillColumn < 0 && !m_bFillLastColumn && nTotal < nClient;
+    const int nRoom = bShare ? nClient - nTotal : 0;
+    const int nCount = static_cast<int>(autoColumns.size());
+    for (int k = 0; k < nCount; ++k) {
+        const int c = autoColumns[static_cast<std::size_t>(k)];
+        PlaceColumnWidth(c, m_fittedWidths[static_cast<std::size_t>(c)] + nRoom / nCount + (k < nRoom % nCount ? 1 : 0));
+    }
 }
 
 std::string CReport::CellText(const CObject* pObject, int nCol) const {

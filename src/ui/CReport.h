@@ -7,6 +7,7 @@
 // first when sorting (the cells compare), and export as a SpreadsheetML worksheet or as
 // comma-separated text. Columns of kinds 9 and 10 paint their own headings.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,7 +39,11 @@ public:
         int nID = 0;
         int nKind = ReportCellText;
         std::string strCaption;  ///< as given (a text id or plain text)
+        /// Grows to its widest cell text and its caption (within the grid's width) and shares
+        /// the room the columns leave of the grid, until a width is set (SetColumnWidth, the
+        /// user's drag) or the columns are made again.
         bool bAutoSize = false;
+        int nGivenWidth = 100;  ///< the width AddColumn was given: an auto-size column's least
         const CObject* pObject = nullptr;
     };
     struct SRowInfo {
@@ -63,7 +68,8 @@ public:
     /// (image, check box, else a plain cell).
     std::function<std::unique_ptr<CReportItem>(CReport&, CObject* pObject, int nColumn)> m_createItem;
 
-    /// Appends a column; the shown caption is the translated caption.
+    /// Appends a column; the shown caption is the translated caption. An auto-size column
+    /// takes its width from its texts at each paint (SColumn::bAutoSize).
     int AddColumn(int nId, const std::string& caption, int nKind = ReportCellText, bool bAutoSize = false,
                   int nWidth = 100);
     const SColumn& GetReportColumn(int nCol) const { return m_reportColumns[static_cast<std::size_t>(nCol)]; }
@@ -100,6 +106,13 @@ public:
     int GetItemHeight(int nItem) const override;
     bool DrawCell(CDC& dc, int nItem, int nCol, const CRect& rc, bool bHighlight) override;
     bool DrawColumnHeader(CDC& dc, int nCol, const CRect& rc) override;
+    /// Sizes the auto-size columns with the paint's font (measured again when a text, a
+    /// column, the font or the grid's width changed).
+    void FitColumns(const CDC& dc) override;
+    /// The width an auto-size column's texts need: the widest cell text (text, number and
+    /// date cells; other kinds draw pictures) and the caption, with the cell and heading
+    /// margins, at least its given width and at most nCap.
+    int MeasureAutoColumn(const CDC& dc, int nCol, int nCap) const;
 
     // --- export ---------------------------------------------------------------------------------
     /// Rows in the order they were added, columns in creation order.
@@ -124,6 +137,11 @@ private:
     std::vector<SColumn> m_reportColumns;
     std::vector<CObject*> m_addedOrder;
     std::map<const CObject*, SRowInfo> m_rowInfo;
+    /// What the auto-size widths were last fitted to (texts, font, width, columns).
+    std::uint64_t m_nFittedTexts = ~std::uint64_t{0};
+    int m_nFittedProbe = -1;
+    int m_nFittedWidth = -1;
+    std::vector<int> m_fittedWidths;
 };
 
 /// The slots of a student timetable cell or heading of width W: one per day and period

@@ -28,6 +28,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,6 +55,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordListRows.h"
@@ -574,6 +576,32 @@ void JourneySnapshot(QWidget* pWindow, const char* pszName) {
     pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / pszName).string()));
     // The labels beside fields end alike: with a colon when any beside them has one.
     EXPECT_EQ(gui_test::LabelsWithoutTheirNeighboursColon(pWindow), std::vector<std::string>()) << pszName;
+}
+
+/// The class and subject panes of the students dialog show every name and short name whole
+/// (their cells draw the text 4 pixels in at each side) where the pane is wide enough for it.
+void JourneyStudentPanesShowWholeNames(QWidget* pWindow) {
+    auto* pDialogWindow = dynamic_cast<pux_qt::CQtDialogWindow*>(pWindow);
+    auto* pDlg = pDialogWindow ? dynamic_cast<CStudentsDlg*>(&pDialogWindow->GetDialog()) : nullptr;
+    ASSERT_NE(pDlg, nullptr);
+    for (const auto& [nId, pPane] : {std::pair{IDC_STUDENTS_CLASSES, &pDlg->GetClassList()},
+                                     std::pair{IDC_STUDENTS_SUBJECTS, &pDlg->GetSubjectList()}}) {
+        auto* pWidget = gui_test::Ctl<QWidget>(pWindow, nId);
+        ASSERT_NE(pWidget, nullptr) << nId;
+        const QFontMetrics metrics(pWidget->font());
+        ASSERT_GT(pPane->GetItemCount(), 1) << nId;
+        for (int c = 0; c < 2; ++c) {
+            int nWidth = 0;
+            ASSERT_TRUE(pPane->GetColumn(c, nullptr, &nWidth));
+            for (int i = 0; i < pPane->GetItemCount(); ++i) {
+                const std::string text = pPane->GetItemText(i, c);
+                const int nNeeded = metrics.horizontalAdvance(QString::fromStdString(text)) + 8 + pPane->ColumnTextInset(c);
+                if (nNeeded <= pWidget->width() - 20) {
+                    EXPECT_GE(nWidth, nNeeded) << "pane " << nId << " column " << c << " cuts \"" << text << "\"";
+                }
+            }
+        }
+    }
 }
 
 /// The year's records of one list as "name (short)".
@@ -1436,7 +1464,10 @@ TEST_F(JourneyTest, NewTimetableThenDemoGeneratedMovedUndoneSavedAndReopened) {
         for (std::size_t i = 0; i < std::size(kJourneyStudents); ++i) {
             const bool bFirst = i == 0;
             steps.push_back({list, [bFirst](QWidget* p) {
-                                 if (bFirst) JourneySnapshot(p, "journey-students.png");
+                                 if (bFirst) {
+                                     JourneySnapshot(p, "journey-students.png");
+                                     JourneyStudentPanesShowWholeNames(p);
+                                 }
                                  JourneyScript::Click(p, IDC_STUDENTS_ADD);
                              }});
             steps.push_back({"box", [](QWidget* p) {

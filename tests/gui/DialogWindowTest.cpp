@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <stdexcept>
 
@@ -438,6 +440,56 @@ TEST_F(DialogWindowTest, HiddenLabelledFieldsTakeNoPlaceInTheLabelColumns) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_TRUE(bChecked);
     UnregisterDialogTemplate(kHiddenLabels);
+}
+
+TEST_F(DialogWindowTest, DropDownListsAreAsWideAsTheirItemsWithinTheDialog) {
+    // A drop-down list whose width the template leaves open shows its longest item whole, one
+    // with items longer than a dialog may be stays within the screen, and one the template
+    // gives a width asks for that width while its open list shows every item whole.
+    constexpr int kDropDowns = kTemplate + 10;
+    constexpr int kOpen = 2301, kHuge = 2302, kGiven = 2303;
+    const std::string longItem = "Change Students in a seminar lesson of every class";
+    const std::string hugeItem = std::string(300, 'W');
+    CDialogTemplate t;
+    t.m_nId = kDropDowns;
+    t.m_strCaption = "Change";
+    t.m_controls = {
+        {kOpen, EControlKind::DropDownList, "", "Action:", 0, 0, {"Short", longItem}},
+        {kHuge, EControlKind::DropDownList, "", "Other:", 0, 0, {"A", hugeItem}},
+        {kGiven, EControlKind::DropDownList, "", "Given:", 0, 0, {"B", longItem}, CRect(0, 0, 90, 22)},
+        {IDOK, EControlKind::Button, "OK"},
+    };
+    RegisterDialogTemplate(t);
+    CDialog dlg(kDropDowns);
+    bool bChecked = false;
+    gui_test::WhenModalShown([&](QWidget* pWindow) {
+        bChecked = true;
+        const auto field = [](QComboBox* pCombo) {
+            QStyleOptionComboBox option;
+            option.initFrom(pCombo);
+            option.editable = false;
+            return pCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pCombo);
+        };
+        auto* pOpen = Ctl<QComboBox>(pWindow, kOpen);
+        auto* pHuge = Ctl<QComboBox>(pWindow, kHuge);
+        auto* pGiven = Ctl<QComboBox>(pWindow, kGiven);
+        ASSERT_TRUE(pOpen && pHuge && pGiven);
+        const QFontMetrics metrics(pOpen->font());
+        const int nLong = metrics.horizontalAdvance(QString::fromStdString(longItem));
+        EXPECT_GE(field(pOpen).width(), nLong) << "the longest item shows whole";
+        EXPECT_LE(pWindow->width(), 1024);
+        EXPECT_LT(pHuge->width(), metrics.horizontalAdvance(QString::fromStdString(hugeItem)));
+        EXPECT_EQ(pGiven->sizeHint().width(), 90);
+        EXPECT_EQ(pGiven->minimumSizeHint().width(), 90);
+        pGiven->showPopup();
+        EXPECT_GE(pGiven->view()->width(), nLong) << "the open list shows every item whole";
+        pGiven->hidePopup();
+        pWindow->grab().save(QString::fromStdString((gui_test::ArtifactDir() / "dialog-drop-down-widths.png").string()));
+        Ctl<QPushButton>(pWindow, IDOK)->click();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(bChecked);
+    UnregisterDialogTemplate(kDropDowns);
 }
 
 TEST_F(DialogWindowTest, AHandlerThatThrowsEndsTheRunWithMinusOne) {

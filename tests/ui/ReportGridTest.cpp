@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/XMLNode.h"
@@ -263,4 +265,85 @@ TEST(ReportLayout, SevenRowsInThreeBlocks) {
     ASSERT_EQ(fills.size(), 7u);
     for (std::size_t i = 0; i < fills.size(); ++i)
         EXPECT_EQ(fills[i], i % 2 == 0 ? RGB(255, 0, 0) : RGB(0, 0, 255)) << i;
+}
+
+namespace {
+
+/// The widths of the grid's columns, in order.
+std::vector<int> ReportGridWidths(const CReport& grid) {
+    std::vector<int> widths;
+    for (int c = 0, w = 0; c < grid.GetColumnCount(); ++c)
+        if (grid.GetColumn(c, nullptr, &w)) widths.push_back(w);
+    return widths;
+}
+
+}  // namespace
+
+TEST(ReportGrid, AutoSizeColumnsFitTheirTextsAndShareTheRoomLeft) {
+    CRok rok;
+    CTrieda* pShort = ReportGridClass(rok, "1A", "x");
+    CTrieda* pLong = ReportGridClass(rok, "All classes of the lower school", "yy");
+    // Column 0 fixed at 60 (its texts are cut), 1 auto-size from 40 over the long name,
+    // 2 auto-size over short texts whose caption is the wider.
+    const auto build = [&](CReport& grid) {
+        grid.RemoveAllRows();
+        grid.RemoveAllColumns();
+        grid.AddColumn(1, "Name", ReportCellText, false, 60);
+        grid.AddColumn(1, "Name", ReportCellText, true, 40);
+        grid.AddColumn(2, "A long caption", ReportCellText, true, 20);
+        grid.AddRows({pShort, pLong});
+    };
+    // What the texts need in the grid's font: a cell's text and 12 pixels, a caption and 20
+    // (its margins and the sort mark).
+    CRecordingDC measure;
+    const int nName = std::max(measure.GetTextExtent("All classes of the lower school").cx + 12,
+                               measure.GetTextExtent("Name").cx + 20);
+    const int nCaption = std::max(measure.GetTextExtent("yy").cx + 12, measure.GetTextExtent("A long caption").cx + 20);
+    ASSERT_GT(nName, 40);
+    ASSERT_GT(nCaption, 20);
+    struct SCase {
+        const char* pszWhat;
+        int nClient;
+        std::vector<int> expected;
+    };
+    const int nRoom = 1000 - 60 - nName - nCaption;
+    ASSERT_GT(nRoom, 0);
+    const SCase cases[] = {
+        {"room to share in two shares", 1000, {60, nName + (nRoom + 1) / 2, nCaption + nRoom / 2}},
+        {"just no room", 60 + nName + nCaption - 1, {60, nName, nCaption}},
+        {"narrower than the long text", nName - 5, {60, nName - 5, std::min(nCaption, nName - 5)}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        CReport grid;
+        build(grid);
+        CRecordingDC dc;
+        grid.OnPaint(dc, CRect(0, 0, c.nClient, 300));
+        EXPECT_EQ(ReportGridWidths(grid), c.expected);
+    }
+
+    CReport grid;
+    build(grid);
+    CRecordingDC dc;
+    grid.OnPaint(dc, CRect(0, 0, 3000, 300));
+    // A longer text later: the column grows at the next paint.
+    pShort->SetName("The first class of the upper school and then some more");
+    const int nLonger = measure.GetTextExtent(pShort->GetName()).cx + 12;
+    grid.RefreshAllRows();
+    grid.OnPaint(dc, CRect(0, 0, 60 + nLonger + nCaption, 300));
+    EXPECT_EQ(ReportGridWidths(grid), (std::vector<int>{60, nLonger, nCaption}));
+    // A width the user drags keeps; the other auto-size column takes the room.
+    grid.SetColumnWidth(1, 77);
+    grid.OnPaint(dc, CRect(0, 0, 900, 300));
+    EXPECT_EQ(ReportGridWidths(grid), (std::vector<int>{60, 77, 900 - 60 - 77}));
+    EXPECT_TRUE(grid.IsColumnWidthSet(1));
+    // Made again, the columns fit their texts again.
+    build(grid);
+    EXPECT_FALSE(grid.IsColumnWidthSet(1));
+    grid.OnPaint(dc, CRect(0, 0, 60 + nLonger + nCaption, 300));
+    EXPECT_EQ(ReportGridWidths(grid), (std::vector<int>{60, nLonger, nCaption}));
+    // A fill column takes the room itself: the auto-size columns keep to their texts.
+    grid.m_nFillColumn = 0;
+    grid.OnPaint(dc, CRect(0, 0, 3000, 300));
+    EXPECT_EQ(ReportGridWidths(grid), (std::vector<int>{3000 - nLonger - nCaption, nLonger, nCaption}));
 }

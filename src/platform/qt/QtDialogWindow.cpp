@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTimer>
@@ -50,6 +52,23 @@ constexpr const char* kIdProperty = "puxControlId";
 bool IsFieldKind(EControlKind kind) {
     return kind == EControlKind::Edit || kind == EControlKind::ComboBox || kind == EControlKind::DropDownList ||
            kind == EControlKind::ListBox || kind == EControlKind::OwnerDraw;
+}
+
+/// The widest a drop-down list whose width the template leaves open grows to its items: the
+/// dialog's width less its margins where the template gives one, else half the screen's.
+int DropDownListWidthCap(const CSize& dialogSize) {
+    if (dialogSize.cx > 0) return std::max(120, dialogSize.cx - 40);
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    return std::max(360, (pScreen ? pScreen->availableGeometry().width() : 1024) / 2);
+}
+
+/// The width the open list of a combo box needs to show its widest item whole.
+int ComboItemsWidth(QComboBox& combo) {
+    QAbstractItemView* pView = combo.view();
+    int nWidth = pView->sizeHintForColumn(0) + 2 * pView->frameWidth() + 8;
+    if (combo.count() > combo.maxVisibleItems()) nWidth += pView->verticalScrollBar()->sizeHint().width();
+    const QScreen* pScreen = combo.screen();
+    return pScreen ? std::min(nWidth, pScreen->availableGeometry().width()) : nWidth;
 }
 
 bool IsMultiline(const CDialogControl& control) {
@@ -175,6 +194,38 @@ int CQtDialogWindow::EffectiveGroup(const CDialogControl& control) const {
     return control.GetGroup();
 }
 
+int CQtDialogWindow::FitDropDownsWidth(int nWidth) {
+    // Drop-down lists sized to their items widen the dialog up to the screen's width (at most
+    // the smallest screen's, 1024): past that they share the width the dialog has without them.
+    std::vector<CPuxComboBox*> combos;
+    for (CPuxComboBox* pCombo : findChildren<CPuxComboBox*>())
+        if (pCombo->m_bFitsItems) combos.push_back(pCombo);
+    if (combos.empty()) return nWidth;
+    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int nLimit = std::min(1024, pScreen ? pScreen->availableGeometry().width() : 1024);
+    if (nWidth <= nLimit) return nWidth;
+    // The window is not shown yet: the widgets' cached sizes and every layout's (nested ones
+    // too) are dropped by hand.
+    const std::function<void(QLayout*)> invalidateLayout = [&invalidateLayout](QLayout* pLayout) {
+        for (int i = 0; i < pLayout->count(); ++i)
+            if (QLayout* pInner = pLayout->itemAt(i)->layout()) invalidateLayout(pInner);
+        pLayout->invalidate();
+    };
+    const auto invalidate = [this, &combos, &invalidateLayout](bool bCompact) {
+        for (CPuxComboBox* pCombo : combos) {
+            pCombo->m_bCompactHint = bCompact;
+            for (QWidget* p = pCombo; p && p != this; p = p->parentWidget()) p->updateGeometry();
+        }
+        for (QWidget* p : findChildren<QWidget*>())
+            if (p->layout()) invalidateLayout(p->layout());
+        if (layout()) invalidateLayout(layout());
+    };
+    invalidate(true);
+    const int nCompact = sizeHint().width();
+    invalidate(false);
+    return std::max(nCompact, nLimit);
+}
+
 bool CQtDialogWindow::ExpandsVertically(const CDialogControl& control, int nDepth) const {
     switch (control.GetKind()) {
     case EControlKind::ListBox: return true;
@@ -285,7 +336,7 @@ void CQtDialogWindow::Build() {
     }
     const QSize hint = sizeHint();
     const CSize modelSize = m_dlg.GetModel().GetSize();
-    resize(std::max({hint.width(), 360, modelSize.cx}), std::max(hint.height(), modelSize.cy));
+    resize(std::max({FitDropDownsWidth(hint.width()), 360, modelSize.cx}), std::max(hint.height(), modelSize.cy));
     // The bars where the dialog asked for them (the shares of the splitters' room).
     const auto place = [](QSplitter* pSplitter, double dShare) {
         if (!pSplitter || pSplitter->count() != 2 || !(dShare > 0.0 && dShare < 1.0)) return;
@@ -741,8 +792,20 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
         auto* pCombo = new CPuxComboBox;
         pCombo->setEditable(control.GetKind() == EControlKind::ComboBox);
         pCombo->setInsertPolicy(QComboBox::NoInsert);
-        pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         pCombo->setMinimumContentsLength(12);
+        // A drop-down list is as wide as its widest item (at least 12 characters) unless the
+        // template gives it a width, which it keeps; the open list shows every item whole.
+        const int nGivenWidth = control.GetWindowRect().Width();
+        if (nGivenWidth > 0) {
+            pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            pCombo->m_nGivenWidth = nGivenWidth;
+        } else if (kind == EControlKind::DropDownList) {
+            pCombo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+            pCombo->setMaximumWidth(DropDownListWidthCap(m_dlg.GetModel().GetSize()));
+            pCombo->m_bFitsItems = true;
+        } else {
+            pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        }
         connect(pCombo, &QComboBox::activated, this, [this, nId](int nIndex) {
             Act(nId, [&]() { m_dlg.UserSelect(nId, nIndex); });
         });
@@ -752,7 +815,7 @@ QWidget* CQtDialogWindow::CreateWidget(CDialogControl& control) {
                 Act(nId, [&]() { m_dlg.UserSetText(nId, value); });
             });
         pCombo->m_onPopup = [this, pCombo, pControl, nId](bool bShown) {
-            if (bShown) pCombo->view()->setMinimumWidth(pControl->GetDroppedWidth());
+            if (bShown) pCombo->view()->setMinimumWidth(std::max(pControl->GetDroppedWidth(), ComboItemsWidth(*pCombo)));
             if (m_nSyncing) return;
             Act(nId, [&]() { pControl->Notify(bShown ? CBN_DROPDOWN : CBN_CLOSEUP); });
         };

@@ -103,6 +103,9 @@ private:
     void ApplyStyle(const CDialogControl& control, QWidget* pWidget);
     /// The group box that holds the control, or 0 (also for a broken chain of groups).
     int EffectiveGroup(const CDialogControl& control) const;
+    /// The dialog's width (its layout's wish) with the drop-down lists sized to their items
+    /// kept within the screen: never narrower than the dialog with compact lists.
+    int FitDropDownsWidth(int nWidth);
     bool ExpandsVertically(const CDialogControl& control, int nDepth = 0) const;
     Container& ContainerOf(const CDialogControl& control);
     void SyncControl(int nId, unsigned what);

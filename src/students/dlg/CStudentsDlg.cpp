@@ -374,7 +374,7 @@ void CStudentsDlg::FillClassPane() {
     const auto add = [&r](int nId, const std::string& caption, int nKind, bool bAutoSize, int nWidth) {
         r.AddColumn(nId, caption, nKind, bAutoSize, StudentsCaptionWidth(TranslateText(caption), nWidth));
     };
-    add(1, "#1635", ReportCellText, false, 70);
+    add(1, "#1635", ReportCellText, true, 70);
     add(2, "#1647", ReportCellText, true, 50);
     add(22003, "#2604", ReportCellText, true, 40);
     add(22000, "#3374", ReportCellNumber, true, 40);
@@ -402,11 +402,12 @@ void CStudentsDlg::FillSubjectPane() {
     KeepPaneLayout(r, kStudentsLayoutSubjects, r.GetColumnCount());
     r.RemoveAllRows();
     r.RemoveAllColumns();
-    const auto add = [&r](int nId, const std::string& caption, int nKind, int nWidth) {
-        r.AddColumn(nId, caption, nKind, false, StudentsCaptionWidth(TranslateText(caption), nWidth));
+    const auto add = [&r](int nId, const std::string& caption, int nKind, int nWidth, bool bAutoSize = false) {
+        r.AddColumn(nId, caption, nKind, bAutoSize, StudentsCaptionWidth(TranslateText(caption), nWidth));
     };
-    add(1, "#1635", ReportCellText, 100);
-    add(2, "#1647", ReportCellText, 50);
+    // The name and short name grow to the longest subject's.
+    add(1, "#1635", ReportCellText, 100, true);
+    add(2, "#1647", ReportCellText, 50, true);
     add(20000, "#3374", ReportCellNumber, 30);
     add(20001, "#2143", ReportCellNumber, 30);
     add(20107, "#3492", ReportCellNumber, 30);

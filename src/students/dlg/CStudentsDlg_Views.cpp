@@ -311,6 +311,8 @@ void CStudentsDlg::KeepPaneLayout(const CReport& pane, const char* pszName, int 
     for (int c = 0; c < nColumns && c < pane.GetColumnCount(); ++c) {
         int nWidth = 0;
         pane.GetColumn(c, nullptr, &nWidth);
+        // An auto-size column nobody gave a width is kept as 0: it fits its texts again.
+        if (pane.GetReportColumn(c).bAutoSize && !pane.IsColumnWidthSet(c)) nWidth = 0;
         widths.push_back(nWidth);
     }
     pSettings->SaveLayout(pszName, widths);
