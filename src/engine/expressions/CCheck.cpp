@@ -148,11 +148,12 @@ void CCheck::HandleEvent(int nCode, CObject* pSender) {
 }
 
 void CCheck::OnSourceChanged(CSInteger* pSource, int nIndex, int nDelta) {
-    if (nDelta <= 0 || !m_pAlgoritmus || !m_pAlgoritmus->m_bCollectKolizie) return;
-    if (pSource != m_pBody || IsDisabled()) return;
+    if (nDelta <= 0 || !m_pAlgoritmus || !m_pAlgoritmus->m_bCollectKolizie || pSource != m_pBody) return;
+    // The body's value at the changed class (its cell, the value at the class's first
+    // position) is read first: most changes leave it at or below the allowed value.
+    const int b = m_pBody->GetClassValue(nIndex);
+    if (b <= m_nAllowed || IsDisabled()) return;
     const int p = pSource->GetFirstPosition(nIndex);
-    const int b = m_pBody->GetValue(p);
-    if (b <= m_nAllowed) return;
     const int t = GetAllowedAt(p);
     if (static_cast<std::int64_t>(b) - t > 0) AddCollision(p, t);
 }

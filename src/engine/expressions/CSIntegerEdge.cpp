@@ -92,8 +92,26 @@ void CSIntegerKrajnaHodina::HandleEvent(int nCode, CObject* pSender) {
         for (int c = 0; c < GetClassCount(); ++c) SetClassValue(c, ComputeAt(GetFirstPosition(c)));
 }
 
-void CSIntegerKrajnaHodina::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
+void CSIntegerKrajnaHodina::OnSourceChanged(CSInteger* pSource, int nIndex, int nStep) {
     if (pSource != m_pSource || !m_pEkvivalencia) return;
+    // A source class of one position (a period of a teacher's or class's day, the usual
+    // case) in the day the node's class is computed from: a crossing behind the present
+    // edge leaves it where it is, an occupied period before it is the new edge; only a
+    // freed edge is scanned for again.
+    const CSIEkvivalencia* pSourcePartition = pSource->GetEkvivalencia();
+    const int p = pSourcePartition->GetFirstPosition(nIndex);
+    if (p >= 0 && pSourcePartition->GetNextPosition(p) < 0) {
+        const int c = GetClassOf(p);
+        const int h = p - UnitStart(*m_pPool, STypD, GetFirstPosition(c));
+        if (h >= 0 && h < m_pPool->GetDim(STypH)) {
+            const int nEdge = GetClassValue(c);
+            if (m_bLast ? h < nEdge : h > nEdge) return;
+            if (nStep > 0 && h != nEdge) {
+                SetClassValue(c, h);
+                return;
+            }
+        }
+    }
     ForEachMappedClassOnce(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
 }
 

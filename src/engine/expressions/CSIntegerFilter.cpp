@@ -42,6 +42,14 @@ inline int CSIntegerFilter::ComputeAt(int nPosition) const {
 }
 
 void CSIntegerFilter::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
+    // The usual case: the filter and both sources share one partition (one slot), so the
+    // changed class is the filter's own and the sources' values are read by class, not
+    // through the class's first position and the sources' class tables (the same cells).
+    if (pSource->m_nSlot == m_nSlot && m_pValueSource->m_nSlot == m_nSlot && m_pCondition->m_nSlot == m_nSlot && m_nSlot >= 0) {
+        const bool bPass = (m_pCondition->GetClassValue(nIndex) >= 1) != m_bInvert;
+        SetClassValue(nIndex, bPass ? m_pValueSource->GetClassValue(nIndex) : 0);
+        return;
+    }
     ForEachMappedClass(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
 }
 
@@ -159,6 +167,16 @@ inline int CSIntegerThreshold::ComputeAt(int nPosition) const {
 }
 
 void CSIntegerThreshold::OnSourceChanged(CSInteger* pSource, int nIndex, int) {
+    // As the filter's: with the threshold, its value node and its limit node (when it has
+    // one) in one slot, ComputeAt's cells are the sources' cells of the changed class.
+    if (pSource->m_nSlot == m_nSlot && m_pValueNode->m_nSlot == m_nSlot && m_nSlot >= 0 &&
+        (!m_pLimitNode || m_pLimitNode->m_nSlot == m_nSlot)) {
+        int v = m_pValueNode->GetClassValue(nIndex);
+        if (m_pLimitNode) v = WrapSub(v, m_pLimitNode->GetClassValue(nIndex));
+        v = WrapSub(v, m_nDelta);
+        SetClassValue(nIndex, v < 0 ? 0 : v);
+        return;
+    }
     ForEachMappedClass(this, pSource, nIndex, [this](int c) { SetClassValue(c, ComputeAt(GetFirstPosition(c))); });
 }
 
