@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <chrono>
 #include <new>
+#include <thread>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -75,6 +77,37 @@ bool ReserveProcessPool() {
     return g_processPool.IsActive();
 #else
     return false;
+#endif
+}
+
+void StartProcessPoolWarming() {
+#if defined(__linux__) && !SMALL_BLOCK_POOL_SANITIZED
+    if (!g_processPool.IsActive()) return;
+    std::thread([] {
+        // A fresh huge page costs this machine 0.1-6 ms to back (zeroed by the kernel, often
+        // given back by the host first); done here, beside the read and the build, instead of
+        // in them. Backing a page already touched changes nothing in it.
+        constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE (Linux 5.14)
+        constexpr std::size_t kStep = std::size_t{2} << 20;
+        constexpr std::size_t kLead = std::size_t{4} << 20;
+        constexpr auto kIdleEnd = std::chrono::milliseconds(50);
+        char* const pBase = g_processPool.Base();
+        const std::size_t nBytes = g_processPool.Bytes();
+        std::size_t nDone = 0;
+        auto idleSince = std::chrono::steady_clock::now();
+        for (;;) {
+            const std::size_t nUsed = g_processPool.UsedBytes();
+            const std::size_t nWant = std::min(((nUsed + kStep - 1) & ~(kStep - 1)) + kLead, nBytes);
+            if (nDone < nWant) {
+                if (madvise(pBase + nDone, kStep, kPopulateWrite) != 0) return;  // an older kernel
+                nDone += kStep;
+                idleSince = std::chrono::steady_clock::now();
+                continue;
+            }
+            if (std::chrono::steady_clock::now() - idleSince > kIdleEnd) return;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }).detach();
 #endif
 }
 

@@ -53,6 +53,10 @@ public:
     /// Takes [pBase, pBase + nBytes) (aligned to kChunkBytes; nBytes a multiple of it).
     void Attach(char* pBase, std::size_t nBytes);
     bool IsActive() const { return m_nBytes != 0; }
+    /// The range's start and size, and how far into it chunks have been carved.
+    char* Base() const { return m_pBase; }
+    std::size_t Bytes() const { return m_nBytes; }
+    std::size_t UsedBytes() const { return m_nUsed.load(std::memory_order_relaxed); }
     bool Holds(const void* p) const {
         return reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(m_pBase) < m_nBytes;
     }
@@ -126,6 +130,11 @@ extern constinit CSmallBlockPool g_processPool;
 /// Reserves the process's pool; once, early, in a batch process. False where the system gives
 /// no such range (everything stays as it was).
 bool ReserveProcessPool();
+/// Starts a thread that backs the process pool's pages (huge pages where the system gives
+/// them) a few megabytes ahead of the chunks carved so far, so that the document's read and the
+/// model's build find them backed instead of waiting for each fresh page to be zeroed; the thread
+/// ends once the pool has not grown for 50 ms. Nothing when the pool is not reserved.
+void StartProcessPoolWarming();
 /// The process pool's blocks in use (0 when not reserved), counted as the system allocator
 /// would count them.
 std::int64_t ProcessPoolBytesInUse();
