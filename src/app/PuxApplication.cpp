@@ -1,5 +1,7 @@
 #include "app/PuxApplication.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "app/CPuxApp.h"
@@ -30,7 +32,14 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
     if (cl.WantsBatchGeneration()) {
         SetTextFilesFlushed(false);
         SetProfileFilesReadOnce(true);
-        PrepareBatchHeap();
+        // The pool's pages warmed ahead of the build only for a large school's document.
+        std::uintmax_t nLargest = 0;
+        for (const std::string& file : cl.m_files) {
+            std::error_code ec;
+            const std::uintmax_t n = std::filesystem::file_size(file, ec);
+            if (!ec) nLargest = std::max(nLargest, n);
+        }
+        PrepareBatchHeap(WantsWarmPool(nLargest));
         SetFreeingLeftToProcessEnd(true);
     }
     CPuxApp app;

@@ -19,11 +19,11 @@ void* volatile g_pBatchHeapGrow = nullptr;
 void* volatile g_pBatchHeapFiller = nullptr;  ///< never freed
 }  // namespace
 
-void PrepareBatchHeap() {
+void PrepareBatchHeap(bool bWarmPool) {
     // Operator new's small blocks from a pool of their own from here on (SmallBlockPool.h),
     // whatever becomes of the heap's reserve below.
     small_block_pool::ReserveProcessPool();
-    small_block_pool::StartProcessPoolWarming();
+    if (bWarmPool) small_block_pool::StartProcessPoolWarming();
 #if defined(__linux__) && defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kReserve = std::size_t{256} << 20;  // address space only until touched
     constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;

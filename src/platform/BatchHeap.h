@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 // The heap of a process that builds a generator's model once and ends (a batch run).
 
@@ -9,7 +10,16 @@
 /// loaded development machine). Call once, early, before the big allocations. Large
 /// allocations then come from the heap as well, and operator new's small blocks from a pool of
 /// their own (SmallBlockPool.h). Does nothing where the system has no such advice.
-void PrepareBatchHeap();
+/// With bWarmPool a thread backs the pool's pages ahead of the blocks carved
+/// (StartProcessPoolWarming): it pays on a large school's model (tens of megabytes) and costs a
+/// small one a few milliseconds of processor time for pages it never needs.
+void PrepareBatchHeap(bool bWarmPool = true);
+
+/// Whether a batch run of a document of this many bytes has the pool warmed: documents of
+/// kWarmPoolDocumentBytes and more (about a thousand cards and up; the converted schools'
+/// small ones lie below, their large ones above).
+inline constexpr std::uintmax_t kWarmPoolDocumentBytes = std::uintmax_t{320} << 10;
+inline bool WantsWarmPool(std::uintmax_t nDocumentBytes) { return nDocumentBytes >= kWarmPoolDocumentBytes; }
 
 /// Whether this process leaves its large structures (a generator's model, the documents) to
 /// the system at its end instead of freeing them piece by piece: a batch run frees tens of
