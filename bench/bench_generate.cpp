@@ -481,15 +481,8 @@ int main(int argc, char** argv) {
     }
     // The heap as a batch run prepares it (one reserve on huge pages), so that the first pass's
     // phases are the ones a `pux X.pux /g` process pays; --plain-heap leaves the default heap.
-    if (bBatchHeap) {
-        std::uintmax_t nLargest = 0;  // warmed as the batch run of the largest school would be
-        for (const std::string& file : files) {
-            std::error_code ec;
-            const std::uintmax_t n = std::filesystem::file_size(file, ec);
-            if (!ec) nLargest = std::max(nLargest, n);
-        }
-        PrepareBatchHeap(files.empty() || WantsWarmPool(nLargest));
-    }
+    // Warmed as the batch run of its largest school would be.
+    if (bBatchHeap) PrepareBatchHeap(files.empty() || WantsWarmPool(files));
     const bool bStudentSchool = files.empty() || bStudentsOnly;
     if (files.empty() && !bStudentsOnly) files = GenerateBenchDefaultFiles();
     SetQuietMode(true);

@@ -1,7 +1,5 @@
 #include "app/PuxApplication.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <ostream>
 
 #include "app/CPuxApp.h"
@@ -33,13 +31,7 @@ int RunPuxApplication(const std::vector<std::string>& args, std::ostream& out, s
         SetTextFilesFlushed(false);
         SetProfileFilesReadOnce(true);
         // The pool's pages warmed ahead of the build only for a large school's document.
-        std::uintmax_t nLargest = 0;
-        for (const std::string& file : cl.m_files) {
-            std::error_code ec;
-            const std::uintmax_t n = std::filesystem::file_size(file, ec);
-            if (!ec) nLargest = std::max(nLargest, n);
-        }
-        PrepareBatchHeap(WantsWarmPool(nLargest));
+        PrepareBatchHeap(WantsWarmPool(cl.m_files));
         SetFreeingLeftToProcessEnd(true);
     }
     CPuxApp app;

@@ -2,8 +2,10 @@
 
 #include "platform/SmallBlockPool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -18,6 +20,16 @@ namespace {
 void* volatile g_pBatchHeapGrow = nullptr;
 void* volatile g_pBatchHeapFiller = nullptr;  ///< never freed
 }  // namespace
+
+bool WantsWarmPool(const std::vector<std::string>& files) {
+    std::uintmax_t nLargest = 0;
+    for (const std::string& file : files) {
+        std::error_code ec;
+        const std::uintmax_t n = std::filesystem::file_size(file, ec);
+        if (!ec) nLargest = std::max(nLargest, n);
+    }
+    return nLargest >= kWarmPoolDocumentBytes;
+}
 
 void PrepareBatchHeap(bool bWarmPool) {
     // Operator new's small blocks from a pool of their own from here on (SmallBlockPool.h),

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 // The heap of a process that builds a generator's model once and ends (a batch run).
 
 /// Reserves the process heap in one large step and asks the system to back it with huge
@@ -18,8 +20,10 @@ void PrepareBatchHeap(bool bWarmPool = true);
 /// Whether a batch run of a document of this many bytes has the pool warmed: documents of
 /// kWarmPoolDocumentBytes and more (about a thousand cards and up; the converted schools'
 /// small ones lie below, their large ones above).
+/// Asked of the files a batch run names: the largest of them counts (a name that is no readable
+/// file counts as empty).
 inline constexpr std::uintmax_t kWarmPoolDocumentBytes = std::uintmax_t{320} << 10;
-inline bool WantsWarmPool(std::uintmax_t nDocumentBytes) { return nDocumentBytes >= kWarmPoolDocumentBytes; }
+bool WantsWarmPool(const std::vector<std::string>& files);
 
 /// Whether this process leaves its large structures (a generator's model, the documents) to
 /// the system at its end instead of freeing them piece by piece: a batch run frees tens of

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #if defined(__linux__)
@@ -83,7 +84,7 @@ bool ReserveProcessPool() {
 void StartProcessPoolWarming() {
 #if defined(__linux__) && !SMALL_BLOCK_POOL_SANITIZED
     if (!g_processPool.IsActive()) return;
-    std::thread([] {
+    const auto warm = [] {
         // A fresh huge page costs this machine 0.1-6 ms to back (zeroed by the kernel, often
         // given back by the host first); done here, beside the read and the build, instead of
         // in them. Backing a page already touched changes nothing in it.
@@ -107,7 +108,12 @@ void StartProcessPoolWarming() {
             if (std::chrono::steady_clock::now() - idleSince > kIdleEnd) return;
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-    }).detach();
+    };
+    // Only a help: where the system gives no thread, the build backs its own pages as before.
+    try {
+        std::thread(warm).detach();
+    } catch (const std::system_error&) {
+    }
 #endif
 }
 

@@ -186,6 +186,7 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
     bool bFixed = static_cast<std::size_t>(nValue) < fixed.answers.size();
     for (const CCheck* pCheck : fixed.fixedChecks)
         if (pCheck->IsTolerant()) bFixed = false;
+    const std::vector<CCheck*>* pAsked = &checks;
     if (bFixed) {
         int& nFixed = fixed.answers[static_cast<std::size_t>(nValue)];
         if (nFixed < 0) {
@@ -194,16 +195,12 @@ bool CParameterKartaPozicia::ValuePenaltyExceeds(int nValue, int nBound) {
                 nFixed = std::max(nFixed, pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod));
         }
         if (nFixed > nBound) return true;
-        for (CCheck* pCheck : fixed.askedChecks)
-            if (pCheck->PlacementAnswerBound() > nBound &&
-                pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
-                return true;
-    } else {
-        for (CCheck* pCheck : checks)
-            if (pCheck->PlacementAnswerBound() > nBound &&
-                pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
-                return true;
+        pAsked = &fixed.askedChecks;
     }
+    for (CCheck* pCheck : *pAsked)
+        if (pCheck->PlacementAnswerBound() > nBound &&
+            pCheck->CheckPlacement(this, nTerm, nWeekKey, nDayKey, nPeriod) > nBound)
+            return true;
     for (int i = m_pKartaHelper->m_nRoomSlotCount - 1; i >= 0; --i) {
         CUcebnaHelper* pUcebna = m_pKartaHelper->GetRoom(i);
         if (!pUcebna) continue;
