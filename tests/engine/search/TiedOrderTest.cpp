@@ -64,6 +64,20 @@ struct STiedYear {
     }
 };
 
+/// A host without developer texts.
+struct SQuietHost : CHeadlessGeneratorHost {
+    SQuietHost() { m_nDeveloperMode = 0; }
+};
+
+/// The year above with its generator model built.
+struct STiedModel {
+    STiedYear year;
+    SQuietHost host;
+    CAlgoritmus alg{&year.y.rok, "", false, nullptr, false, &host};
+
+    STiedModel() { alg.BuildModel(); }
+};
+
 std::vector<CKartaHelper*> CardsOf(CAlgoritmus& alg, const CHodina* pLesson) {
     std::vector<CKartaHelper*> cards;
     for (CObject* p : alg.GetHelperAs<CHodinaHelper>(pLesson)->m_Karty) cards.push_back(static_cast<CKartaHelper*>(p));
@@ -71,12 +85,10 @@ std::vector<CKartaHelper*> CardsOf(CAlgoritmus& alg, const CHodina* pLesson) {
 }
 
 TEST(TiedOrder, APartnerIsTheOtherAreasCardOfTheSameLength) {
-    STiedYear year;
-    CHeadlessGeneratorHost host;
-    host.m_nDeveloperMode = 0;
-    CAlgoritmus alg(&year.y.rok, "", false, nullptr, false, &host);
-    alg.BuildModel();
-    ASSERT_FALSE(alg.m_bModelRefused);
+    STiedModel model;
+    ASSERT_FALSE(model.alg.m_bModelRefused);
+    STiedYear& year = model.year;
+    CAlgoritmus& alg = model.alg;
     using Lists = std::vector<std::vector<CKartaHelper*>>;
     const auto one = [&](const CHodina* pLesson) { return Lists{CardsOf(alg, pLesson)}; };
     struct SCase {
@@ -99,12 +111,10 @@ TEST(TiedOrder, APartnerIsTheOtherAreasCardOfTheSameLength) {
 }
 
 TEST(TiedOrder, AnAreaCountsWhereItsCardStartsOrCouldStart) {
-    STiedYear year;
-    CHeadlessGeneratorHost host;
-    host.m_nDeveloperMode = 0;
-    CAlgoritmus alg(&year.y.rok, "", false, nullptr, false, &host);
-    alg.BuildModel();
-    ASSERT_FALSE(alg.m_bModelRefused);
+    STiedModel model;
+    ASSERT_FALSE(model.alg.m_bModelRefused);
+    STiedYear& year = model.year;
+    CAlgoritmus& alg = model.alg;
     CKartaHelper* pDoubleA = CardsOf(alg, year.pDoubleA).front();
     CKartaHelper* pDoubleB = CardsOf(alg, year.pDoubleB).front();
     CKartaHelper* pDoubleC = CardsOf(alg, year.pDoubleC).front();
