@@ -187,10 +187,19 @@ SBatchRunResult BatchGenerateDocument(CPuxDoc& doc, const std::string& strEngine
     // The copy goes to its own file; the opened document keeps its path and title.
     const std::string strPath = doc.GetPathName();
     const std::string strTitle = doc.GetTitle();
-    result.m_bSaved = doc.OnSaveDocument(result.m_strSavedName);
-    if (!result.m_bSaved)
+    // Saved by its whole path (the current folder's), so that its backup copy carries its name.
+    // The messages name it as the result line does.
+    std::error_code ec;
+    const std::filesystem::path savedPath = std::filesystem::absolute(result.m_strSavedName, ec);
+    const std::string strSavePath = ec ? result.m_strSavedName : savedPath.lexically_normal().string();
+    result.m_bSaved = doc.OnSaveDocument(strSavePath);
+    if (!result.m_bSaved) {
         result.m_strError =
             doc.GetLastError().empty() ? "The file " + result.m_strSavedName + " was not saved." : doc.GetLastError();
+        for (std::size_t at = result.m_strError.find(strSavePath); at != std::string::npos;
+             at = result.m_strError.find(strSavePath, at + result.m_strSavedName.size()))
+            result.m_strError.replace(at, strSavePath.size(), result.m_strSavedName);
+    }
     doc.SetPathName(strPath);
     doc.SetTitle(strTitle);
 

@@ -198,12 +198,17 @@ CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
         m_strLastOpenError = "The file " + path + " does not exist.";
         return nullptr;
     }
+    // The document keeps the whole path: a name given relative to the folder the program was
+    // started in would name another file in the recent-file list of a later start, and its
+    // backups would all be named "noname" (the base name is what follows the last separator).
+    const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+    const std::string strOpened = ec ? path : whole.lexically_normal().string();
     // Anything else that is not a timetable file (a folder, a pipe) is named by the open.
     auto pDoc = std::make_unique<CPuxDoc>();
     // A batch generation only reads the files it opens (its timetables are saved as new
     // files), so the file on disk needs no backup copy there, and the window's list of recent
     // files is left as it is.
-    if (!(m_bBatchGenerate ? pDoc->ReadDocumentFile(path) : pDoc->OnOpenDocument(path))) {
+    if (!(m_bBatchGenerate ? pDoc->ReadDocumentFile(strOpened) : pDoc->OnOpenDocument(strOpened))) {
         m_strLastOpenError = pDoc->GetLastError();
         pDoc->OnCloseDocument();
         return nullptr;
@@ -214,7 +219,7 @@ CPuxDoc* CPuxApp::OpenTimetable(const std::string& path, bool bRecentFile) {
         pDoc->OnCloseDocument();
         return nullptr;
     }
-    if (bRecentFile && !m_bBatchGenerate) AddToRecentFiles(pDoc->GetPathName().empty() ? path : pDoc->GetPathName());
+    if (bRecentFile && !m_bBatchGenerate) AddToRecentFiles(pDoc->GetPathName().empty() ? strOpened : pDoc->GetPathName());
     pDoc->SetGenerationFrontEnd(m_pGenerationCommands.get());
     m_pLastOpenedDoc = pDoc.get();
     m_documents.push_back(std::move(pDoc));

@@ -218,6 +218,21 @@ TEST_F(BatchGenerateFixture, BatchSavesTheCopyHereAndLogsTheRun) {
     EXPECT_EQ(BatchTestRead(Work() / "cards.txt"), "");
 }
 
+TEST_F(BatchGenerateFixture, AFileNamedRelativeToTheFolderGivesBackupsWithItsName) {
+    const std::filesystem::path plan = PlanFile();
+    std::filesystem::create_directories(Work());
+    // Named from the work folder: the copy goes there, and its backup carries the copy's name
+    // (a name without its folder once gave every batch backup the name "noname").
+    ASSERT_EQ(RunApp({"../in/plan.pux", "/g", "--seed", "7", "--time-limit", "0"}), 0);
+    EXPECT_TRUE(std::filesystem::exists(Work() / "plan_1.pux"));
+    std::vector<std::string> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(GetBackupFolder()))
+        backups.push_back(entry.path().filename().string());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(std::regex_match(backups[0], std::regex(R"(timetable_\d+_\d+_\d+__\d+_\d+_plan_1_save\.ziptt)")))
+        << backups[0];
+}
+
 /// Placed cards of the year that leave a slot with rooms to choose empty: a plain count.
 int BatchTestCardsWithoutRoom(CRok& rok) {
     int nCount = 0;
