@@ -43,7 +43,7 @@ export PUXDUMP="$PUX_BUILD/fet2pux-tools/puxdump"
 # The measuring program: pux beside the strict engine settings, with its own data and config.
 BIN="$BENCH_DIR"; rm -rf "$BIN"; mkdir -p "$BIN"
 cp "$PUX_PROGRAM" "$BIN/pux"; cp "$FET2PUX/autogenerparam.txt" "$BIN/"
-export PUX_BACKUP_DIR="$BIN/.backup" PUX_CONFIG_HOME="$BIN/.config"
+export PUX_BACKUP_DIR="$BIN/.backup" PUX_CONFIG_HOME="$BIN/.config" XDG_DATA_HOME="$BIN/.data"
 # A temporary folder of its own too: pux keeps its error log there, one file for every pux
 # process of the user, which several run.sh at once would otherwise rewrite in turn.
 mkdir -p "$BIN/.tmp"; export TMPDIR="$BIN/.tmp"

@@ -23,7 +23,7 @@ LIMIT="${LIMIT:-120}"; EXTRA="${EXTRA:-}"
 FET2PUX="${FET2PUX:-$SRC/../shared/tools/fet2pux}"; PUXDUMP="${PUXDUMP:-$SRC/build/ci/fet2pux-tools/puxdump}"
 WORK="${WORK:-/tmp/pux-speedup-bench}"; mkdir -p "$WORK/bin"
 [ -f "$FET2PUX/autogenerparam.txt" ] || { echo "no fet2pux tools at $FET2PUX (set FET2PUX)" >&2; exit 1; }
-export PUX_BACKUP_DIR="$WORK/.backup" PUX_CONFIG_HOME="$WORK/.config"
+export PUX_BACKUP_DIR="$WORK/.backup" PUX_CONFIG_HOME="$WORK/.config" XDG_DATA_HOME="$WORK/.data"
 cp "$PUX_PROGRAM" "$WORK/bin/pux"
 [ -f "$(dirname "$PUX_PROGRAM")/pux-qt.so" ] && cp "$(dirname "$PUX_PROGRAM")/pux-qt.so" "$WORK/bin/"
 echo "$(cat "$FET2PUX/autogenerparam.txt") $EXTRA" >"$WORK/bin/autogenerparam.txt"

@@ -15,7 +15,7 @@ OLD="$1"; NEW="$2"; DOC="$3"; FET="$4"; SEEDS="${5:-5}"; THREADS="${6:-1 4}"
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
 FET2PUX="${FET2PUX:-$SRC/../shared/tools/fet2pux}"; PUXDUMP="${PUXDUMP:-$SRC/build/ci/fet2pux-tools/puxdump}"
 WORK="${WORK:-/tmp/pux-threads-bench}"; mkdir -p "$WORK"
-export PUX_BACKUP_DIR="$WORK/.backup" PUX_CONFIG_HOME="$WORK/.config"
+export PUX_BACKUP_DIR="$WORK/.backup" PUX_CONFIG_HOME="$WORK/.config" XDG_DATA_HOME="$WORK/.data"
 for v in old new; do
   mkdir -p "$WORK/bin-$v"; [ $v = old ] && p="$OLD" || p="$NEW"
   cp "$p" "$WORK/bin-$v/pux"; [ -f "$(dirname "$p")/pux-qt.so" ] && cp "$(dirname "$p")/pux-qt.so" "$WORK/bin-$v/"

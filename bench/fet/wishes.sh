@@ -29,7 +29,7 @@ for mode in plain mend; do
   rm -f "$WORK/data-$mode/autogenerparam.txt"
 done
 echo "${MEND:-autogenerzlav=1}" >"$WORK/data-mend/autogenerparam.txt"
-export PUX_CONFIG_HOME="$WORK/config" PUX_BACKUP_DIR="$WORK/backup" QT_QPA_PLATFORM=offscreen
+export PUX_CONFIG_HOME="$WORK/config" PUX_BACKUP_DIR="$WORK/backup" XDG_DATA_HOME="$WORK/data" QT_QPA_PLATFORM=offscreen
 printf "%-48s %4s %5s %7s %11s %4s %4s %6s %6s\n" school seed mode seconds placed tcl scl broken pux
 for pux in "$DIR"/*.pux; do
   name="$(basename "$pux" .pux)"
