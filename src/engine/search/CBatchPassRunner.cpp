@@ -316,9 +316,10 @@ std::vector<std::string> SplitEngineKeys(const char* pszKeys) {
 /// each row of the default table lowers that chance or throws the walk away there: half "t2"
 /// 1.3 times a pass's tries, "widenafter=0" 1.7-2.3 times, and the third row's cut at
 /// "helpercap" ends the passes that run past 200 k tries, half of them. Seven workers on the
-/// run's own settings won after a median of 107 k tries against 151 k (Gymnasio seeds 1-10,
-/// 0.70 of the wall time; bench/RESULTS.md, branch s32-tail). "portfolio=3" keeps the default
-/// table for every run.
+/// run's own settings won after a median of 120 k tries against 160 k, 0.83 of the wall time
+/// (Gymnasio seeds 21-60; seeds 1-10 0.71, 11-20 1.22); the schools of at most 700 units whose
+/// helpers fork less often within the noise (bench/RESULTS.md, branch s32-tail). "portfolio=3"
+/// keeps the default table for every run.
 bool PassRunnerHelperTakesRow(const CAlgoritmus& alg, bool bWidens) {
     if (alg.m_nEnginePortfolio <= 0) return false;
     return alg.m_nEnginePortfolio != 1 || !bWidens;
